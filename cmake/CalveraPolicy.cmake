@@ -1,0 +1,29 @@
+# Compiler policy for the whole tree.
+#
+# Every numeric routine relies on long double being the x87 80-bit extended type and on
+# IEEE semantics being kept exactly: no fast-math, no 64-bit long double, and no fused
+# multiply-add contraction, so that a result does not depend on what the optimiser chose.
+# The polynomial and root-set types have a member named `or`, hence -fno-operator-names.
+
+if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i[3-6]86")
+  message(WARNING "calvera expects x86 with the 80-bit long double; results may differ here")
+endif()
+
+add_library(calvera_policy INTERFACE)
+target_compile_options(calvera_policy INTERFACE
+  -Wall -Wextra
+  -ffp-contract=off
+  -fno-fast-math
+  $<$<COMPILE_LANGUAGE:CXX>:-fno-operator-names>)
+
+if(CALVERA_SANITIZE)
+  target_compile_options(calvera_policy INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(calvera_policy INTERFACE -fsanitize=address,undefined)
+endif()
+
+foreach(flag IN ITEMS -ffast-math -mlong-double-64 -Ofast)
+  if(CMAKE_CXX_FLAGS MATCHES "${flag}")
+    message(FATAL_ERROR "${flag} breaks the numeric code of calvera; remove it from CMAKE_CXX_FLAGS")
+  endif()
+endforeach()
