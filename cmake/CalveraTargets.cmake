@@ -11,6 +11,9 @@
 
 function(calvera_library)
   cmake_parse_arguments(A "QT" "NAME" "SOURCES;DEPS" ${ARGN})
+  if(NOT A_SOURCES)
+    return()  # a folder whose first source has not come yet
+  endif()
   add_library(calvera_${A_NAME} STATIC ${A_SOURCES})
   target_include_directories(calvera_${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(calvera_${A_NAME} PUBLIC calvera_policy ${A_DEPS})
@@ -21,7 +24,7 @@ endfunction()
 
 function(calvera_test)
   cmake_parse_arguments(A "QT" "NAME" "SOURCES;DEPS" ${ARGN})
-  if(A_QT AND NOT CALVERA_WITH_QT)
+  if((A_QT AND NOT CALVERA_WITH_QT) OR NOT A_SOURCES)
     return()
   endif()
   set(exe test_${A_NAME})

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 if [[ "${1:-}" == "--sanitize" ]]; then
   shift
