@@ -22,6 +22,13 @@ if(CALVERA_SANITIZE)
   target_link_options(calvera_policy INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The fuzz build instruments every library for coverage; the targets add the fuzzer driver.
+if(CALVERA_BUILD_FUZZ)
+  target_compile_options(calvera_policy INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(calvera_policy INTERFACE -fsanitize=address,undefined)
+endif()
+
 foreach(flag IN ITEMS -ffast-math -mlong-double-64 -Ofast)
   if(CMAKE_CXX_FLAGS MATCHES "${flag}")
     message(FATAL_ERROR "${flag} breaks the numeric code of calvera; remove it from CMAKE_CXX_FLAGS")
