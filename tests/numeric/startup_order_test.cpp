@@ -1,0 +1,34 @@
+// The shared constants must hold their values before any static object of any translation
+// unit is built. They are constant-initialised: constinit proves it at compile time, and the
+// dynamically initialised object below reads them during start-up of this test program.
+#include "numeric/constants.h"
+#include "numeric/guarded.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constinit long double pi_copy = pi;
+constinit long double tiny_copy = tiny;
+constinit long double ten_100_copy = ten_100;
+
+struct StartupReader {
+    long double half_power;
+    long double two_pi_value;
+    StartupReader() : half_power(db20(sqrt2_2)), two_pi_value(two_pi) {}
+};
+
+// Built during dynamic initialisation of this unit, in no particular order with the others.
+const StartupReader reader;
+
+TEST(StartupOrder, ScalarConstantsAreReadyBeforeDynamicInitialisation)
+{
+    EXPECT_EQ(pi_copy, pi);
+    EXPECT_EQ(tiny_copy, tiny);
+    EXPECT_EQ(ten_100_copy, ten_100);
+    EXPECT_EQ(reader.two_pi_value, two_pi);
+    EXPECT_EQ(reader.half_power, db20(sqrt2_2));
+    EXPECT_NE(reader.half_power, 0);
+}
+
+}  // namespace
