@@ -1,6 +1,7 @@
 // The shared constants must hold their values before any static object of any translation
 // unit is built. They are constant-initialised: constinit proves it at compile time, and the
 // dynamically initialised object below reads them during start-up of this test program.
+#include "numeric/complexl.h"
 #include "numeric/constants.h"
 #include "numeric/guarded.h"
 
@@ -11,11 +12,14 @@ namespace {
 constinit long double pi_copy = pi;
 constinit long double tiny_copy = tiny;
 constinit long double ten_100_copy = ten_100;
+constinit complexl i_copy = cl_i;
+constinit complexl minus_one_copy = cl_minus_one;
 
 struct StartupReader {
     long double half_power;
     long double two_pi_value;
-    StartupReader() : half_power(db20(sqrt2_2)), two_pi_value(two_pi) {}
+    complexl i_squared;
+    StartupReader() : half_power(db20(sqrt2_2)), two_pi_value(two_pi), i_squared(cl_i * cl_i) {}
 };
 
 // Built during dynamic initialisation of this unit, in no particular order with the others.
@@ -29,6 +33,9 @@ TEST(StartupOrder, ScalarConstantsAreReadyBeforeDynamicInitialisation)
     EXPECT_EQ(reader.two_pi_value, two_pi);
     EXPECT_EQ(reader.half_power, db20(sqrt2_2));
     EXPECT_NE(reader.half_power, 0);
+    EXPECT_EQ(i_copy, complexl(0, 1));
+    EXPECT_EQ(minus_one_copy, complexl(-1, 0));
+    EXPECT_EQ(reader.i_squared, cl_minus_one);
 }
 
 }  // namespace

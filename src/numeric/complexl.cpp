@@ -1,0 +1,258 @@
+#include "numeric/complexl.h"
+
+#include <cmath>
+
+namespace {
+
+// z times a real factor r with the exact shortcuts; every operand order uses it.
+complexl times_real(complexl z, long double r)
+{
+    if (r == c_0) return cl_zero;
+    if (r == c_1) return z;
+    if (r == c_m1) return complexl(-z.re, -z.im);
+    if (z.im == c_0) {
+        if (z.re == c_1) return complexl(r, c_0);
+        if (z.re == c_m1) return complexl(-r, c_0);
+    }
+    if (z.re == c_0) {
+        if (z.im == c_1) return complexl(c_0, r);
+        if (z.im == c_m1) return complexl(c_0, -r);
+    }
+    return complexl(z.re * r, z.im * r);
+}
+
+bool is_zero(complexl z) { return z.re == c_0 && z.im == c_0; }
+
+}  // namespace
+
+complexl::complexl(polarl p) noexcept
+    : re(p.magnitude * cosl(p.angle)), im(p.magnitude * sinl(p.angle))
+{
+}
+
+polarl::polarl(complexl z) noexcept : magnitude(c_0), angle(c_0)
+{
+    if (is_zero(z)) return;
+    magnitude = sqrtl(z.re * z.re + z.im * z.im);
+    angle = atan2l(z.im, z.re);
+}
+
+complexl to_complexl(polarl p) { return complexl(p); }
+complexl polar(long double m, long double a) { return complexl(polarl(m, a)); }
+polarl to_polarl(complexl z) { return polarl(abs(z), arg(z)); }
+complexl polar_parts(complexl z) { return complexl(abs(z), arg(z)); }
+
+long double abs(complexl z)
+{
+    if (z == c_0) return c_0;
+    if (z.im == c_0) return absl(z.re);
+    if (z.re == c_0) return absl(z.im);
+    return sqrtl(z.re * z.re + z.im * z.im);
+}
+
+long double arg(complexl z)
+{
+    if (is_zero(z)) return c_0;
+    return atan2l(z.im, z.re);
+}
+
+long double arg_deg(complexl z) { return arg(z) * deg_per_rad; }
+long double arg_unguarded(complexl z) { return atan2_rad(z.im, z.re); }
+complexl conj(complexl z) { return complexl(z.re, -z.im); }
+complexl operator-(complexl z) { return complexl(-z.re, -z.im); }
+
+complexl complexl::negate()
+{
+    re = -re;
+    im = -im;
+    return *this;
+}
+
+complexl complexl::operator+=(complexl w)
+{
+    re += w.re;
+    im += w.im;
+    return *this;
+}
+
+complexl complexl::operator-=(complexl w)
+{
+    re -= w.re;
+    im -= w.im;
+    return *this;
+}
+
+complexl complexl::operator*=(complexl w)
+{
+    const long double x = re, y = im, u = w.re, v = w.im;
+    if (u == c_1 && v == c_0) return *this;
+    if (u == c_m1 && v == c_0) {
+        re = -x;
+        im = -y;
+    } else if (x == c_0 && y == c_0) {
+        return *this;
+    } else if (u == c_0 && v == c_0) {
+        *this = cl_zero;
+    } else if (x == c_1 && y == c_0) {
+        *this = w;
+    } else if (x == c_0 && y == c_1) {
+        re = -v;
+        im = u;
+    } else if (u == c_0 && v == c_1) {
+        re = -y;
+        im = x;
+    } else if (y == c_0 && v == c_0) {
+        re = u * x;
+        im = c_0;
+    } else if (x == c_0 && u == c_0) {
+        re = -v * y;
+        im = c_0;
+    } else if (x == c_0 && v == c_0) {
+        re = c_0;
+        im = u * y;
+    } else if (y == c_0 && u == c_0) {
+        re = c_0;
+        im = x * v;
+    } else if (v == c_0) {
+        re = u * x;
+        im = u * y;
+    } else if (u == c_0) {
+        re = -y * v;
+        im = x * v;
+    } else if (y == c_0) {
+        re = u * x;
+        im = x * v;
+    } else if (x == c_0) {
+        re = -v * y;
+        im = u * y;
+    } else {
+        const long double ux = u * x, vy = v * y, uy = u * y, vx = v * x;
+        re = ux - vy;
+        im = uy + vx;
+    }
+    return *this;
+}
+
+complexl complexl::operator/=(complexl w)
+{
+    const long double x = re, y = im, u = w.re, v = w.im;
+    if (u == c_0 && v == c_0) {
+        *this = cl_zero;  // a zero divisor never produces an infinity
+    } else if (u == c_1 && v == c_0) {
+        return *this;
+    } else if (u == c_m1 && v == c_0) {
+        re = -x;
+        im = -y;
+    } else if (x == c_0 && y == c_0) {
+        return *this;
+    } else if (x == u && y == v) {
+        *this = cl_one;
+    } else if (u == c_0 && v == c_1) {
+        re = y;
+        im = -x;
+    } else if (u > huge_2468 || v > huge_2468 || u < minus_huge_2468 || v < minus_huge_2468) {
+        *this = cl_zero;  // the squared modulus would overflow the extended range
+    } else if (y == c_0 && v == c_0) {
+        re = x / u;
+    } else if (x == c_0 && u == c_0) {
+        re = y / v;
+        im = c_0;
+    } else if (x == c_0 && v == c_0) {
+        im = y / u;
+    } else if (y == c_0 && u == c_0) {
+        re = c_0;
+        im = -x / v;
+    } else if (v == c_0) {
+        re = x / u;
+        im = y / u;
+    } else if (u == c_0) {
+        re = y / v;
+        im = -x / v;
+    } else {
+        // No scaling by the larger part: the range guard above keeps the squares finite.
+        const long double uu = u * u, vv = v * v;
+        const long double d = uu + vv;
+        *this *= complexl(u, -v);
+        if (d == c_0) {
+            *this = cl_zero;
+        } else if (d != c_1) {
+            re /= d;
+            im /= d;
+        }
+    }
+    return *this;
+}
+
+complexl complexl::par_combine_with(complexl w)
+{
+    if (is_zero(w) || is_zero(*this)) {
+        *this = cl_zero;  // a short circuit across either branch
+    } else if (w.re == -re && w.im == -im) {
+        *this = complexl(minus_ten_100, c_0);  // resonance
+    } else {
+        const complexl sum = *this + w;
+        *this *= w;
+        *this /= sum;
+    }
+    return *this;
+}
+
+complexl complexl::par_combine_with(long double x)
+{
+    if (x == c_0 || is_zero(*this)) {
+        *this = cl_zero;
+    } else if (x == -re && im == c_0) {
+        *this = complexl(minus_ten_100, c_0);
+    } else {
+        par_combine_with(complexl(x, c_0));
+    }
+    return *this;
+}
+
+complexl operator+(complexl z, complexl w) { return z += w; }
+complexl operator+(complexl z, long double x) { return complexl(z.re + x, z.im); }
+complexl operator+(complexl z, double x) { return complexl(z.re + x, z.im); }
+complexl operator+(long double x, complexl z) { return complexl(z.re + x, z.im); }
+complexl operator-(complexl z, complexl w) { return z -= w; }
+complexl operator-(complexl z, long double x) { return complexl(z.re - x, z.im); }
+complexl operator-(complexl z, double x) { return complexl(z.re - x, z.im); }
+complexl operator-(long double x, complexl z) { return complexl(x - z.re, -z.im); }
+complexl operator-(double x, complexl z) { return complexl(x - z.re, -z.im); }
+complexl operator*(complexl z, complexl w) { return z *= w; }
+complexl operator*(complexl z, long double r) { return times_real(z, r); }
+complexl operator*(complexl z, double r) { return times_real(z, r); }
+complexl operator*(long double r, complexl z) { return times_real(z, r); }
+complexl operator*(double r, complexl z) { return times_real(z, r); }
+complexl operator/(complexl z, complexl w) { return z /= w; }
+
+complexl operator/(complexl z, long double x)
+{
+    if (x == c_0) return cl_zero;
+    if (x == c_1) return z;
+    if (x == c_m1) return complexl(-z.re, -z.im);
+    return complexl(z.re / x, z.im / x);
+}
+
+// A double zero divisor gives (0, 0) like the extended one, so no division yields an infinity.
+complexl operator/(complexl z, double x) { return z / static_cast<long double>(x); }
+
+complexl operator/(long double x, complexl z) { return complexl(x) /= z; }
+complexl operator/(double x, complexl z) { return complexl(x) /= z; }
+
+complexl par_combine(complexl z, complexl w) { return z.par_combine_with(w); }
+complexl par_combine(long double x, complexl z) { return z.par_combine_with(x); }
+
+bool operator==(complexl z, complexl w) { return z.re == w.re && z.im == w.im; }
+bool operator==(complexl z, long double x) { return z.re == x && z.im == c_0; }
+bool operator==(complexl z, double x) { return z.re == x && z.im == c_0; }
+bool operator!=(complexl z, complexl w) { return !(z == w); }
+bool operator!=(complexl z, long double x) { return !(z == x); }
+bool operator!=(complexl z, double x) { return !(z == x); }
+bool operator<(complexl z, long double x) { return abs(z) < absl(x); }
+bool operator<(complexl z, double x) { return abs(z) < fabsd(x); }
+bool operator<(long double x, complexl z) { return absl(x) < abs(z); }
+bool operator>(complexl z, long double x) { return abs(z) > absl(x); }
+bool operator>(complexl z, double x) { return abs(z) > fabsd(x); }
+bool operator>(long double x, complexl z) { return absl(x) > abs(z); }
+bool operator<=(complexl z, long double x) { return abs(z) <= absl(x); }
+bool operator<=(complexl z, double x) { return abs(z) <= fabsd(x); }
