@@ -1,0 +1,6 @@
+// Everything of the control model in one include: components, controls and forms.
+#pragma once
+
+#include "platform/controls_base.h"
+#include "platform/controls_std.h"
+#include "platform/forms.h"

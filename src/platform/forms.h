@@ -1,0 +1,261 @@
+// Forms, frames, the screen and the application object.
+//
+// A form is built in two phases: construct it (the constructor builds its controls and
+// binds its handlers), then run OnCreate; CreateForm<T>(owner) does both. Show runs OnShow
+// and activates the form, and its first paint follows from the message loop; ShowModal
+// runs OnShow and one paint at once, and returns as soon as the form has closed (so a form
+// that closes itself in its first paint returns without any loop). Close runs OnClose at
+// once; Release destroys the form later, from the message loop, unless it was destroyed
+// before. Repaint runs OnPaint at once, also on a hidden form.
+#pragma once
+
+#include "platform/controls_base.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TMainMenu;
+
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum TWindowState { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
+enum TPosition { poDesigned, poScreenCenter, poMainFormCenter };
+
+constexpr int mrNone = 0;
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
+
+// Fixed window-frame sizes, so that Width - ClientWidth and Height - ClientHeight are known
+// numbers whatever the desktop draws.
+struct FrameMetrics {
+    int border = 0;   // each side
+    int caption = 0;  // title bar height
+};
+FrameMetrics frame_metrics(TFormBorderStyle style);
+constexpr int MainMenuHeight = 20;
+
+class TMonitor {
+public:
+    int MonitorNum() const { return num_; }
+    int Left() const { return info_.bounds.Left; }
+    int Top() const { return info_.bounds.Top; }
+    int Width() const { return info_.bounds.Width(); }
+    int Height() const { return info_.bounds.Height(); }
+    TRect BoundsRect() const { return info_.bounds; }
+    TRect WorkareaRect() const { return info_.work_area; }
+    bool Primary() const { return info_.primary; }
+
+private:
+    friend class TScreen;
+    int num_ = 0;
+    MonitorInfo info_;
+};
+
+class TCustomForm : public TWinControl {
+public:
+    explicit TCustomForm(TComponent* owner);
+    ~TCustomForm() override;
+
+    // ---- frame and size
+    TFormBorderStyle BorderStyle() const { return border_style_; }
+    void SetBorderStyle(TFormBorderStyle v);
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    void SetClientWidth(int v) override;
+    void SetClientHeight(int v) override;
+    TFormStyle FormStyle() const { return form_style_; }
+    // Stay-on-top is applied at once, also on a visible form. The embedded (MDI) styles
+    // are recorded here and take effect with the embedded-window support.
+    void SetFormStyle(TFormStyle v);
+    TWindowState WindowState() const { return window_state_; }
+    void SetWindowState(TWindowState v);
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition v) { position_ = v; }
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* menu);
+    // The monitor that holds the centre of the form (the nearest when none does).
+    TMonitor* Monitor() const;
+
+    // ---- life cycle
+    void SetVisible(bool visible) override;
+    // Shows the form (OnShow when it was hidden), brings it to the front and activates it.
+    void Show();
+    void Hide() { SetVisible(false); }
+    // Runs the form modally and returns its modal result (mrCancel after Close). Throws
+    // std::logic_error when the form is already visible.
+    int ShowModal();
+    bool Modal() const { return modal_; }
+    int ModalResult() const { return modal_result_; }
+    void SetModalResult(int v);
+    // Runs OnClose at once; then hides, minimises or releases the form as the action says.
+    void Close();
+    // Destroys the form from the message loop; a destruction before that cancels it.
+    void Release();
+    // Runs OnPaint at once, shown or hidden.
+    void Repaint() override;
+    // Asks for a paint from the message loop (several requests give one paint).
+    void Invalidate() override;
+
+    // ---- activation and focus
+    bool Active() const;
+    void SetFocus() override;
+    TWinControl* ActiveControl() const { return active_control_.get(); }
+    void SetActiveControl(TWinControl* control);
+    bool KeyPreview() const { return key_preview_; }
+    void SetKeyPreview(bool v) { key_preview_ = v; }
+    void BringToFront() override;
+    void SendToBack() override;
+
+    // ---- events
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TNotifyEvent OnPaint;
+    TCloseEvent OnClose;
+
+    // Runs OnCreate (the second phase of creation).
+    void DoCreate();
+
+    // From the mirror: the user closed the window or activated it.
+    void close_from_view() { Close(); }
+    void activate_from_view();
+    void paint_requested_from_view() { Repaint(); }
+
+protected:
+    void BoundsChanged(bool resized) override;
+
+private:
+    friend class TScreen;
+    friend class TApplication;
+    void activate();
+    void post_paint();
+    FrameMetrics metrics() const;
+
+    TFormBorderStyle border_style_ = bsSizeable;
+    TFormStyle form_style_ = fsNormal;
+    TWindowState window_state_ = wsNormal;
+    TRect normal_bounds_;
+    TPosition position_ = poDesigned;
+    TMainMenu* menu_ = nullptr;
+    bool modal_ = false;
+    int modal_result_ = mrNone;
+    bool key_preview_ = false;
+    bool paint_pending_ = false;
+    TRef<TWinControl> active_control_;
+};
+
+class TForm : public TCustomForm {
+public:
+    explicit TForm(TComponent* owner) : TCustomForm(owner) {}
+};
+
+// Two-phase creation: construct, then OnCreate. Extra arguments go to the constructor.
+template <class F, class... A>
+F* CreateForm(TComponent* owner, A&&... args) {
+    F* form = new F(owner, std::forward<A>(args)...);
+    form->DoCreate();
+    return form;
+}
+
+// A reusable group of controls placed in a form or in another frame. Its constructor
+// builds its controls; it is destroyed with its owner.
+class TFrame : public TWinControl {
+public:
+    explicit TFrame(TComponent* owner);
+};
+
+// ---- screen and application -------------------------------------------------------------
+
+class TScreen {
+public:
+    // Size of the primary monitor.
+    int Width() const;
+    int Height() const;
+    int DesktopLeft() const;
+    int DesktopTop() const;
+    int DesktopWidth() const;
+    int DesktopHeight() const;
+    int MonitorCount() const;
+    TMonitor* Monitors(int i) const;
+    TMonitor* MonitorFromRect(const TRect& r) const;
+    int PixelsPerInch() const { return ScreenPixelsPerInch; }
+
+    // The active form, or nullptr.
+    TCustomForm* ActiveForm() const { return active_form_.get(); }
+    // Every existing form, front to back for the visible ones.
+    int FormCount() const { return static_cast<int>(forms_.size()); }
+    TCustomForm* Forms(int i) const { return forms_.at(static_cast<std::size_t>(i)); }
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor c);
+
+private:
+    friend class TCustomForm;
+    void refresh_monitors() const;
+    TMonitor* primary() const;
+    TRect desktop() const;
+    void add_form(TCustomForm* f);
+    void remove_form(TCustomForm* f);
+    void to_front(TCustomForm* f);
+    void set_active(TCustomForm* f);
+    void activate_next(TCustomForm* leaving);
+
+    std::vector<TCustomForm*> forms_;  // front first
+    TRef<TCustomForm> active_form_;
+    TCursor cursor_ = crDefault;
+    mutable std::vector<std::unique_ptr<TMonitor>> monitors_;
+    mutable int count_ = 0;
+};
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    TCustomForm* MainForm() const { return main_form_.get(); }
+    // The first form created with CreateForm below becomes the main form.
+    void SetMainForm(TCustomForm* f) { main_form_ = f; }
+    template <class F, class... A>
+    F* CreateForm(A&&... args) {
+        F* form = ::CreateForm<F>(this, std::forward<A>(args)...);
+        if (!main_form_) main_form_ = form;
+        return form;
+    }
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& t) { title_ = t; }
+    bool ShowHint() const { return show_hint_; }
+    void SetShowHint(bool v) { show_hint_ = v; }
+
+    // Queues work for the message loop.
+    void Post(std::function<void()> work);
+    // Runs queued work (and pending window-system events) until none is left.
+    void ProcessMessages();
+    int PendingMessages() const { return static_cast<int>(queue_.size()); }
+    // Shows the main form and runs the loop until Terminate.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+private:
+    bool run_queue();
+
+    TRef<TCustomForm> main_form_;
+    std::string title_;
+    bool show_hint_ = true;
+    bool terminated_ = false;
+    std::deque<std::function<void()>> queue_;
+};
+
+TScreen* Screen();
+TApplication* Application();
+
+// ---- modal responder (so no test waits for a person) ------------------------------------
+
+// Called instead of a modal loop when installed: it should act as the user would (set
+// controls, click buttons) and close the form. A form it leaves open is closed afterwards.
+using ModalResponder = std::function<void(TCustomForm& form)>;
+// Installs a responder (empty: none) and returns the previous one.
+ModalResponder set_modal_responder(ModalResponder responder);
