@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation
   clang libclang-rt-14-dev
+  python3
   "$@"
 )
 
