@@ -1,0 +1,61 @@
+#pragma once
+// A transfer function split into second-order sections that are multiplied together (cascade
+// form, sumvsprod 0) or added together (parallel form, sumvsprod 1). Section 0 is the gain or the
+// direct term; sections 1..npol the first- and second-order sections. meml[0] is the whole
+// function as first given, meml[1] is kept in step with the sections.
+//
+// The record is large (about 400 KB): keep it in static or heap storage, not in arrays on the
+// stack.
+
+#include <cstdint>
+
+#include "numeric/complexl.h"
+#include "numeric/poly2.h"
+
+struct polyml {
+    static constexpr int capacity = 204;
+    static constexpr int max_section = capacity - 1;
+
+    std::int32_t npol;
+    polys2l section[capacity];
+    std::uint8_t val;
+    std::uint8_t repr;
+    std::uint8_t sumvsprod;
+    std::uint8_t nopar;
+    long double k;
+    long double Q[capacity];
+    long double Qn[capacity];
+    long double wo[capacity];
+    long double wn[capacity];
+    long double Qlo[capacity];
+    long double wolo[capacity];
+    long double womid[capacity];
+    poly2l meml[2];
+
+    // Cleared: npol 0, k 1, section 0 the constant 1/1.
+    polyml();
+    void clear();
+    // clear(), then npol = n (a count above 203 is refused: npol stays 0).
+    void clear(int n);
+    // A cascade form of the one section f (cut to order 5), meml[0] = meml[1] = f.
+    explicit polyml(const poly2l& f);
+
+    polyml operator*=(long double x);
+    polyml operator*=(double x);
+    // A zero divisor only clears val.
+    polyml operator/=(long double x);
+    // Product with a rational function: every section of a parallel form, one more section of a
+    // cascade form (refused with a notice when all 204 are in use).
+    polyml operator*=(const poly2l& f);
+
+    long double evaluate(long double x) const;
+    complexl evaluate(complexl s) const;
+    long double magnitude(complexl s) const;
+
+    void normalize();
+    void scale_variable(long double x);
+    void invert_variable();
+    void lowpass_to_bandpass(long double w);
+};
+
+polyml operator*(polyml m, long double x);

@@ -1,0 +1,178 @@
+#include "numeric/poly2.h"
+#include "numeric/polyml.h"
+
+#include "numeric/tolerance.h"
+#include "poly_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using numeric_test::eps;
+using numeric_test::relatively_near;
+using poly_test::make;
+
+poly2l ratio(std::initializer_list<long double> n, std::initializer_list<long double> d)
+{
+    poly2l f;
+    f.num = make<polyl>(n);
+    f.den = make<polyl>(d);
+    return f;
+}
+
+TEST(PolynomialValue, ShortcutsAtZeroAndOne)
+{
+    const polyl p = make<polyl>({0.1L, 0.2L, 0.3L});
+    EXPECT_EQ(p.evaluate(0.0L), 0.1L);
+    EXPECT_EQ(p.evaluate(1.0L), (0.1L + 0.2L) + 0.3L);
+    EXPECT_EQ(make<polysl>({4, 5}).evaluate(0.0L), 4.0L);
+    polyl empty_poly = make<polyl>({7, 1});
+    empty_poly.or = -1;
+    EXPECT_EQ(empty_poly.evaluate(3.0L), 7.0L);
+}
+
+TEST(PolynomialValue, AscendingPowersNotHorner)
+{
+    const polyl p = make<polyl>({0.1L, 0.2L, 0.3L, 0.7L});
+    const long double x = 1.1L;
+    long double power = 1;
+    long double sum = p.co[0];
+    for (int i = 1; i <= 3; ++i) {
+        power = power * x;
+        sum = sum + p.co[i] * power;
+    }
+    EXPECT_EQ(p.evaluate(x), sum);
+    EXPECT_TRUE(relatively_near(p.evaluate(x), ((0.7L * x + 0.3L) * x + 0.2L) * x + 0.1L, 8));
+}
+
+TEST(PolynomialValue, ComplexPointsAndTheRealPath)
+{
+    const polyl p = make<polyl>({1, 0, 1});  // s^2 + 1
+    const complexl at_j = p.evaluate(complexl(0, 1));
+    EXPECT_EQ(at_j.re, 0.0L);
+    EXPECT_EQ(at_j.im, 0.0L);
+    const complexl at_two = p.evaluate(complexl(2, 0));
+    EXPECT_EQ(at_two.re, 5.0L);
+    EXPECT_EQ(at_two.im, 0.0L);
+    const complexl at_1j = make<polyl>({1, 1}).evaluate(complexl(1, 1));
+    EXPECT_TRUE(at_1j == complexl(2, 1));
+    EXPECT_TRUE(make<polysl>({1, 1}).evaluate(complexl(0, 2)) == complexl(1, 2));
+    // A tiny imaginary part takes the complex path: the result keeps an imaginary part.
+    EXPECT_NE(make<polyl>({0, 1}).evaluate(complexl(0, 1e-20L)).im, 0.0L);
+}
+
+TEST(PolynomialValue, DescendingPowerForm)
+{
+    const polyl p = make<polyl>({2, 3, 4});  // (4 z^2 + 3 z + 2) / z^2
+    EXPECT_EQ(p.evaluate_over_power(0.0L), 2.0L);
+    EXPECT_EQ(p.evaluate_over_power(1.0L), 9.0L);
+    EXPECT_TRUE(relatively_near(p.evaluate_over_power(2.0L), 4 + 1.5L + 0.5L, 4));
+    EXPECT_TRUE(p.evaluate_over_power(cl_zero) == cl_zero);
+    EXPECT_TRUE(make<polyl>({5}).evaluate_over_power(complexl(0, 3)) == complexl(5, 0));
+    EXPECT_TRUE(make<polyl>({5}).evaluate_over_power(cl_zero) == cl_zero);
+    EXPECT_TRUE(p.evaluate_over_power(complexl(2, 0)) == complexl(p.evaluate_over_power(2.0L), 0));
+    // At z = j: (4 j^2 + 3 j + 2) / j^2 = (-2 + 3j) / -1 = 2 - 3j.
+    const complexl at_j = p.evaluate_over_power(complexl(0, 1));
+    EXPECT_EQ(at_j.re, 2.0L);
+    EXPECT_EQ(at_j.im, -3.0L);
+}
+
+TEST(RationalValue, ClearedFunctionIsZeroEverywhere)
+{
+    const poly2l f;
+    EXPECT_EQ(f.evaluate(0.0L), 0.0L);
+    EXPECT_EQ(f.evaluate(2.0L), 0.0L);
+    EXPECT_TRUE(f.evaluate(complexl(1, 1)) == cl_zero);
+}
+
+TEST(RationalValue, PoleAtTheOrigin)
+{
+    const poly2l f = ratio({3, 1}, {0, 1});  // (s + 3)/s
+    EXPECT_EQ(f.evaluate(0.0L), 3.0L);
+    const complexl s(0, 2);
+    const complexl expected = complexl(3, 2) / s;
+    EXPECT_TRUE(f.evaluate(s) == expected);
+}
+
+TEST(RationalValue, VanishingDenominatorGuards)
+{
+    EXPECT_EQ(ratio({1}, {1e-301L}).evaluate(2.0L), 0.0L);
+    EXPECT_EQ(ratio({1}, {1e-300}).evaluate(2.0L), 1.0L / static_cast<long double>(1e-300));
+    // At x = 0 no guard applies: a tiny constant divides.
+    EXPECT_EQ(ratio({1}, {1e-301L}).evaluate(0.0L), 1.0L / 1e-301L);
+    // The complex guard needs both parts inside the bound.
+    poly2l f = ratio({1}, {1e-301L, 0, 0});
+    f.den.or = 0;
+    EXPECT_TRUE(f.evaluate(complexl(0, 1)) == cl_zero);
+    const poly2l g = ratio({0, 1}, {1e-301L, 1});  // s / (s + 1e-301) at s = j: D = (1e-301, 1)
+    const complexl v = g.evaluate(complexl(0, 1));
+    EXPECT_TRUE(relatively_near(v.re, 1, 4));
+}
+
+TEST(RationalValue, RealAndComplexPointsAndMagnitude)
+{
+    const poly2l f = ratio({3}, {4, 1});  // 3/(s + 4)
+    EXPECT_EQ(f.evaluate(1.0L), 3.0L / 5);
+    EXPECT_EQ(f.evaluate(2.0L), 0.5L);
+    const complexl at_two = f.evaluate(complexl(2, 0));
+    EXPECT_EQ(at_two.re, 0.5L);
+    EXPECT_EQ(at_two.im, 0.0L);
+    EXPECT_TRUE(relatively_near(f.magnitude(complexl(0, 3)), 0.6L, 4));
+    polys2l s;
+    s.num = make<polysl>({3});
+    s.den = make<polysl>({4, 1});
+    EXPECT_EQ(s.evaluate(2.0L), 0.5L);
+    EXPECT_TRUE(s.evaluate(complexl(0, 3)) == f.evaluate(complexl(0, 3)));
+}
+
+// A sectioned form with the given sections (numerator and denominator constants or first order).
+std::unique_ptr<polyml> sectioned(bool parallel)
+{
+    auto m = std::make_unique<polyml>();
+    m->sumvsprod = parallel ? 1 : 0;
+    return m;
+}
+
+TEST(SectionedValue, ParallelCascadeAndEmptyForms)
+{
+    auto parallel = sectioned(true);
+    parallel->section[0].num = make<polysl>({3});
+    EXPECT_EQ(parallel->evaluate(2.0L), 3.0L);
+
+    auto cascade = sectioned(false);
+    cascade->section[0].num = make<polysl>({3});
+    cascade->npol = 1;
+    cascade->section[1].num = make<polysl>({1});
+    cascade->section[1].den = make<polysl>({0, 1});
+    EXPECT_EQ(cascade->evaluate(2.0L), 1.5L);
+    const complexl s(0, 2);
+    EXPECT_TRUE(cascade->evaluate(s) == complexl(3, 0) * (cl_one / s));
+    EXPECT_TRUE(relatively_near(cascade->magnitude(s), 1.5L, 4));
+
+    parallel->npol = -1;
+    cascade->npol = -1;
+    EXPECT_EQ(parallel->evaluate(2.0L), 0.0L);
+    EXPECT_EQ(cascade->evaluate(2.0L), 1.0L);
+    EXPECT_TRUE(parallel->evaluate(complexl(0, 1)) == cl_zero);
+    EXPECT_TRUE(cascade->evaluate(complexl(0, 1)) == cl_one);
+}
+
+TEST(SectionedValue, ParallelFormAddsItsSections)
+{
+    auto m = sectioned(true);
+    m->section[0].num = make<polysl>({0.5L});
+    m->npol = 2;
+    m->section[1].num = make<polysl>({1});
+    m->section[1].den = make<polysl>({1, 1});
+    m->section[2].num = make<polysl>({2});
+    m->section[2].den = make<polysl>({3, 1});
+    const complexl s(0.5L, 2);
+    const complexl expected =
+        (complexl(0.5L, 0) + m->section[1].evaluate(s)) + m->section[2].evaluate(s);
+    EXPECT_TRUE(m->evaluate(s) == expected);
+    EXPECT_EQ(m->evaluate(1.0L), 0.5L + 0.5L + 0.5L);
+}
+
+}  // namespace
