@@ -1,0 +1,353 @@
+#include "numeric/number_text.h"
+
+#include "numeric/constants.h"
+#include "numeric/param.h"
+#include "numeric/tolerance.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// parse_value
+
+struct ParseCase {
+    const char* name;
+    const char* text;
+    long double expected;
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name << " \"" << c.text << "\""; }
+
+class ParseValue : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseValue, ReadsTheNumber)
+{
+    const ParseCase& c = GetParam();
+    EXPECT_EQ(parse_value(c.text), c.expected);
+    EXPECT_EQ(parse_value(std::string(c.text)), c.expected);
+}
+
+// Expected values are the decimal literal times the shared prefix constant, which is exactly
+// what a correct reading computes.
+const ParseCase parse_cases[] = {
+    {"empty", "", 0},
+    {"blanks_only", "     ", 0},
+    {"letters", "abc", 0},
+    {"leading_comma", ",5", 0},
+    {"leading_slash", "/2", 0},
+    {"two_blanks", "  12", 12},
+    {"plus_sign", "+5", 5},
+    {"pico", "4.7p", 4.7L * pico},
+    {"pico_farad", "4.7 pF", 4.7L * pico},
+    {"kilo_ohm", "10 kOhm", 10 * kilo},
+    {"kilo", "1k", kilo},
+    {"upper_kilo", "3K", 3 * kilo},
+    {"micro", "2.2u", 2.2L * micro},
+    {"giga_hertz", "1.5GHz", 1.5L * giga},
+    {"mega", "1M", mega},
+    {"mega_not_milli", "2.2MHz", 2.2L * mega},
+    {"milli", "2m", 2 * milli},
+    {"nano_negative", "-3.3n", -3.3L * nano},
+    {"femto", "7f", 7 * femto},
+    {"tera", "1T", tera},
+    {"peta", "2P", 2 * peta},
+    {"mil_with_blank", "3 mil", 3},
+    {"mil", "10mil", 10},
+    {"minutes_are_milli", "5 min", 5 * milli},
+    {"ohm_word", "50 Ohm", 50},
+    {"ohm_lower_case", "1.5 ohm", 1.5L},
+    {"mega_ohm_r", "10Mr", 10},
+    {"exponent", "1e3", 1000},
+    {"negative_exponent", "1e-3", 1e-3L},
+    {"upper_exponent", "2.5E2", 250},
+    {"r_prefix_kilo", "r2k", -2 * kilo},
+    {"re_suffix_kilo", "2kre", -2 * kilo},
+    {"r_prefix", "r5", -5},
+    {"R_prefix", "R5", -5},
+    {"re_suffix", "5re", -5},
+    {"RE_suffix_blank", "5 RE", -5},
+    {"letter_after_sign", "-m", 0},
+    {"leading_point", ".25", 0.25L},
+    {"hex_is_not_read", "0x10", 0},
+    {"inf_is_not_read", "+inf", 0},
+    {"volts", "12V", 12},
+    {"blank_then_unit", "47 Hz", 47},
+};
+
+INSTANTIATE_TEST_SUITE_P(NumberText, ParseValue, ::testing::ValuesIn(parse_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseValueInput, NullAndLongTexts)
+{
+    EXPECT_EQ(parse_value(static_cast<const char*>(nullptr)), 0.0L);
+    // Only the first 202 characters are read: 250 blanks leave nothing.
+    EXPECT_EQ(parse_value(std::string(250, ' ') + "7"), 0.0L);
+    // More than 30 blanks: the first 30 are dropped, the rest are skipped as blanks.
+    EXPECT_EQ(parse_value(std::string(40, ' ') + "7"), 7.0L);
+    // A long run of digits.
+    const std::string digits = "1" + std::string(260, '0');
+    EXPECT_EQ(parse_value(digits), 1e201L);
+    EXPECT_TRUE(std::isinf(parse_value("1e99999")));
+}
+
+// Texts of every shape, printable or not: the reader must stay inside the text (the sanitizer
+// build checks that) and give a finite number or an infinity, never crash.
+TEST(ParseValueInput, ArbitraryBytesAreSafe)
+{
+    std::mt19937 rng(12345);
+    const char alphabet[] = " 0123456789+-.eErRkKmMGTPfpnuiloO,/\t\x80\xff";
+    for (int round = 0; round < 20000; ++round) {
+        const int len = static_cast<int>(rng() % 40);
+        std::string text;
+        for (int i = 0; i < len; ++i) {
+            if (rng() % 5 == 0)
+                text += static_cast<char>(1 + rng() % 255);
+            else
+                text += alphabet[rng() % (sizeof alphabet - 1)];
+        }
+        const long double v = parse_value(text);
+        EXPECT_FALSE(std::isnan(v)) << text;
+    }
+}
+
+TEST(TextToLongDouble, DecimalNumbersOnly)
+{
+    EXPECT_EQ(text_to_long_double("  1.5e3xyz"), 1500.0L);
+    EXPECT_EQ(text_to_long_double("-.5e1"), -5.0L);
+    EXPECT_EQ(text_to_long_double("1e"), 1.0L);
+    EXPECT_EQ(text_to_long_double("1e+"), 1.0L);
+    EXPECT_EQ(text_to_long_double("2k"), 2.0L);
+    EXPECT_EQ(text_to_long_double("0x10"), 0.0L);
+    EXPECT_EQ(text_to_long_double("nan"), 0.0L);
+    EXPECT_EQ(text_to_long_double(""), 0.0L);
+    EXPECT_EQ(text_to_long_double("."), 0.0L);
+    EXPECT_EQ(text_to_long_double(std::string("0.1")), 0.1L);
+}
+
+// ---------------------------------------------------------------------------------------
+// format_value
+
+struct FormatCase {
+    const char* name;
+    long double x;
+    int digits;
+    bool keep_zeros;
+    const char* unit;
+    const char* expected;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class FormatValue : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatValue, GivesTheText)
+{
+    const FormatCase& c = GetParam();
+    EXPECT_EQ(format_value(c.x, c.digits, c.keep_zeros, c.unit), c.expected);
+}
+
+const FormatCase format_cases[] = {
+    {"kilohertz", 1234, 4, false, "Hz", "1.234 KHz"},
+    {"millifarad", 0.0015L, 4, false, "F", "1.5 mF"},
+    {"negative_millifarad", -0.0015L, 4, false, "F", "-1.5 mF"},
+    {"no_unit", 10, 4, false, "", "10 "},
+    {"zero_keep_zeros", 0, 4, true, "Hz", "0.000"},
+    {"zero", 0, 4, false, "Hz", "0"},
+    {"below_1e_300", 1e-301L, 4, false, "Hz", "0"},
+    {"one", 1, 4, false, "Hz", "1 Hz"},
+    {"one_keep_zeros", 1, 4, true, "Hz", "1.000 Hz"},
+    {"prefix_before_rounding", 999.96L, 4, false, "Hz", "1000 Hz"},
+    {"four_digit_rounding", 12345.678L, 4, false, "", "12.35 K"},
+    {"micro_keep_zeros", 0.000123456L, 4, true, "A", "123.5 uA"},
+    {"microfarad", 2.2e-6L, 4, false, "F", "2.2 uF"},
+    {"megahertz", 2.2e6L, 4, false, "Hz", "2.2 MHz"},
+    {"negative_kilo_ohm", -4700, 4, false, "Ohm", "-4.7 KOhm"},
+    {"millisecond", 1e-3L, 4, false, "s", "1 ms"},
+    {"two_digits", 1234, 2, false, "Hz", "1.2 KHz"},
+    {"one_digit", 1789, 1, false, "", "2 K"},
+    {"peta_branch", 1e18L, 4, false, "Hz", "1000 PHz"},
+    {"femto_edge", 5e-15L, 4, false, "F", "5 fF"},
+    {"below_femto", 1e-16L, 4, false, "F", ".1 fF"},
+    {"decibel", -3.0103L, 3, false, "dB", "-3.01 dB"},
+    {"re_unit_two_blanks", -3.0103L, 3, false, " RE", "-3.01  RE"},
+    {"nopre", 2.5L, 4, false, "NOPRE", "2.5 "},
+    {"mil_unit", 12.5L, 4, false, "mil", "12.5 mil"},
+    {"percent_unit_is_text", 50, 3, false, "/%", "50 /%"},
+    {"unit_is_never_a_format", 1, 4, false, "%s%n", "1 %s%n"},
+    {"infinity", std::numeric_limits<long double>::infinity(), 4, false, "Hz", "inf Hz"},
+};
+
+INSTANTIATE_TEST_SUITE_P(NumberText, FormatValue, ::testing::ValuesIn(format_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FormatValueDouble, SameAsExtended)
+{
+    EXPECT_EQ(format_value(1234.0, 4, false, "Hz"), "1.234 KHz");
+    EXPECT_EQ(format_value(0.0015, 4, false, "F"), "1.5 mF");
+    EXPECT_EQ(format_value(1.0, 4, false, nullptr), "1 ");
+}
+
+TEST(FormatIntValue, PlainDecimal)
+{
+    EXPECT_EQ(format_int_value(3, 4, ""), "3");
+    EXPECT_EQ(format_int_value(10000, 4, ""), "10000");
+    EXPECT_EQ(format_int_value(-5, 2, "V"), "-5 V");
+    EXPECT_EQ(format_int_value(7, 1, nullptr), "7");
+}
+
+// ---------------------------------------------------------------------------------------
+// value_to_text and value_to_trimmed_text
+
+struct DecimalCase {
+    const char* name;
+    long double x;
+    int digits;
+    const char* text;
+    const char* trimmed;
+};
+
+void PrintTo(const DecimalCase& c, std::ostream* os) { *os << c.name; }
+
+class DecimalText : public ::testing::TestWithParam<DecimalCase> {};
+
+TEST_P(DecimalText, GivesTheText)
+{
+    const DecimalCase& c = GetParam();
+    EXPECT_EQ(value_to_text(c.x, c.digits), c.text);
+    EXPECT_EQ(value_to_trimmed_text(c.x, c.digits), c.trimmed);
+}
+
+const DecimalCase decimal_cases[] = {
+    {"zero", 0, 20, "0", "0"},
+    {"one", 1, 20, "1", "1"},
+    {"minus_one", -1, 20, "-1", "-1"},
+    {"almost_one", 1 + 1e-26L, 20, "1", "1"},
+    {"one_within_digits", 1 + 1e-6L, 4, "1", "1.0"},
+    {"carry_raises_exponent", 9.9999999999999999999L, 4, "10.", "10."},
+    {"two_full_digits", 2, 20, "2.", "2."},
+    {"integer", 1500, 4, "1500", "1500.0"},
+    {"one_and_half", 1.5L, 20, "1.5", "1.5"},
+    {"half", 0.5L, 20, ".5", ".5"},
+    {"minus_quarter", -0.25L, 20, "-.25", "-.25"},
+    {"tenth", 0.1L, 20, ".1", ".1"},
+    {"small_exponent", 1.5e-5L, 20, "1.5e-05", "1.5e-05"},
+    {"point_without_digits", 1e-5L, 20, "1.e-05", "1.e-05"},
+    {"large_exponent", 1e25L, 20, "1.e+25", "1.e+25"},
+    {"rounded_exponent", 123456, 4, "1.235e+05", "1.235e+05"},
+    {"negative_exponent_two_digits", -3.25e-12L, 6, "-3.25e-12", "-3.25e-12"},
+    {"rounded_positional", 123.456L, 5, "123.46", "123.46"},
+    {"below_1e_300", 1e-301L, 4, "0", "0.0"},
+    {"more_than_20_digits", 1.25L, 40, "1.25", "1.25"},
+};
+
+INSTANTIATE_TEST_SUITE_P(NumberText, DecimalText, ::testing::ValuesIn(decimal_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The design file keeps 20 digits: reading the text back gives the value again.
+TEST(DecimalTextRoundTrip, TwentyDigitsReadBack)
+{
+    for (long double x : {3.14159265358979323846L, -2.718281828459045235L, 1.0e-7L / 3,
+                          6.02214076e23L, 0.999999L}) {
+        const std::string text = value_to_trimmed_text(x, 20);
+        EXPECT_TRUE(numeric_test::relatively_near(text_to_long_double(text), x, 1)) << text;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// format_coefficient
+
+struct CoefficientCase {
+    const char* name;
+    long double x;
+    int qtype;
+    int bits;
+    double range;
+    bool right_justify;
+    const char* expected;
+};
+
+void PrintTo(const CoefficientCase& c, std::ostream* os) { *os << c.name; }
+
+class Coefficient : public ::testing::TestWithParam<CoefficientCase> {};
+
+TEST_P(Coefficient, GivesTheText)
+{
+    const CoefficientCase& c = GetParam();
+    param p;
+    p.qtype = c.qtype;
+    p.sigdig = c.bits;
+    p.range = c.range;
+    p.rightjust = c.right_justify ? 1 : 0;
+    EXPECT_EQ(format_coefficient(c.x, p), c.expected);
+}
+
+const CoefficientCase coefficient_cases[] = {
+    {"zero", 0, 3, 16, 1, false, "0"},
+    {"decimal", 0.123456L, 0, 4, 1, false, ".1235"},
+    {"unknown_format_is_decimal", 0.123456L, 9, 4, 1, false, ".1235"},
+    {"fixed_minus_full_scale", -1, 3, 16, 1, false, "8000"},
+    {"fixed_half", 0.5L, 3, 16, 1, false, "4000"},
+    {"fixed_minus_half", -0.5L, 3, 16, 1, false, "C000"},
+    {"fixed_clipped_at_full_scale", 2, 3, 16, 1, false, "7FFF"},
+    {"fixed_range_two", 0.5L, 3, 8, 2, false, "20"},
+    {"magnitude_quarter", 0.25L, 4, 8, 1, false, "40"},
+    {"magnitude_minus_quarter", -0.25L, 4, 8, 1, false, "-40"},
+    {"magnitude_clipped", 1, 4, 8, 1, false, "FF"},
+    {"magnitude_right_justified", 0.25L, 4, 6, 1, true, "10"},
+    {"magnitude_left_justified", 0.25L, 4, 6, 1, false, "40"},
+    {"signed_float_one", 1, 1, 16, 1, false, ".4000e+02"},
+    {"signed_float_half", 0.5L, 1, 16, 1, false, ".4000e-00"},
+    {"signed_float_minus_one", -1, 1, 16, 1, false, ".C000e+02"},
+    {"signed_float_small", 0.09375L, 1, 8, 1, false, ".60e-03"},
+    {"unsigned_float_one", 1, 2, 16, 1, false, ".8000e+01"},
+    {"unsigned_float_minus_three", -3, 2, 16, 1, false, "-.C000e+02"},
+    {"unsigned_float_rounding_carry", 0.99999L, 2, 4, 1, false, ".8e+01"},
+    {"bits_below_one_read_as_one", 0.75L, 2, 0, 1, false, ".8e-00"},
+    {"bits_above_64_read_as_64", 1, 2, 100, 1, false, ".8000000000000000e+01"},
+    {"not_a_number", std::numeric_limits<long double>::quiet_NaN(), 1, 16, 1, false, "nan"},
+};
+
+INSTANTIATE_TEST_SUITE_P(NumberText, Coefficient, ::testing::ValuesIn(coefficient_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------
+// Digit alphabets
+
+TEST(DigitAlphabet, SixtyFourDigits)
+{
+    const char* const expected = "0123456789ABCDEFGHJKMNPQRSTUVWXYZabcdefghjkmnpqrstuvwxyzLio?=$+&";
+    ASSERT_EQ(std::strlen(expected), 64u);
+    for (int v = 0; v < 64; ++v) {
+        EXPECT_EQ(digit_to_char64(v), expected[v]) << v;
+        EXPECT_EQ(char_to_digit64(expected[v]), v) << v;
+    }
+    EXPECT_EQ(digit_to_char64(-1), '?');  // 48 + the low four bits of -1
+    EXPECT_EQ(digit_to_char64(64), '6');  // code 64 - 10
+    EXPECT_EQ(char_to_digit64('I'), 'I' & 15);
+}
+
+TEST(DigitAlphabet, ThirtyThreeDigitsAndHexAgreement)
+{
+    EXPECT_EQ(char_to_digit33('0'), 0);
+    EXPECT_EQ(char_to_digit33('K'), 19);
+    EXPECT_EQ(char_to_digit33('k'), 19);
+    EXPECT_EQ(char_to_digit33('Z'), 32);
+    EXPECT_EQ(char_to_digit33('z'), 32);
+    EXPECT_EQ(char_to_digit33('I'), 'I' & 15);
+    EXPECT_EQ(char_to_digit33('#'), '#' & 15);
+    const char hex[] = "0123456789ABCDEF";
+    for (int v = 0; v < 16; ++v) {
+        EXPECT_EQ(digit_to_char64(v), hex[v]);
+        EXPECT_EQ(char_to_digit64(hex[v]), v);
+        EXPECT_EQ(char_to_digit33(hex[v]), v);
+    }
+}
+
+}  // namespace
