@@ -1,5 +1,6 @@
-// Cost of the hot number operations: complex and multi-precision multiply and divide.
+// Cost of the hot number operations: complex and multi-precision arithmetic.
 #include "numeric/complexl.h"
+#include "numeric/precise.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,5 +37,42 @@ void complexl_multiply_shortcut(benchmark::State& state)
     }
 }
 BENCHMARK(complexl_multiply_shortcut);
+
+// Full ten-digit operands, so that no shortcut applies.
+precise full_digits(long double x)
+{
+    precise p = p_1 / precise(x);
+    return p;
+}
+
+void precise_multiply(benchmark::State& state)
+{
+    const precise a = full_digits(3.0L), b = full_digits(7.0L);
+    for (auto _ : state) {
+        precise r = a * b;
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(precise_multiply);
+
+void precise_divide(benchmark::State& state)
+{
+    const precise a = full_digits(3.0L), b = full_digits(7.0L);
+    for (auto _ : state) {
+        precise r = a / b;
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(precise_divide);
+
+void precise_add(benchmark::State& state)
+{
+    const precise a = full_digits(3.0L), b = full_digits(7.0L);
+    for (auto _ : state) {
+        precise r = a + b;
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(precise_add);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "numeric/complexl.h"
 #include "numeric/constants.h"
 #include "numeric/guarded.h"
+#include "numeric/precise.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,17 @@ constinit long double tiny_copy = tiny;
 constinit long double ten_100_copy = ten_100;
 constinit complexl i_copy = cl_i;
 constinit complexl minus_one_copy = cl_minus_one;
+constinit precise ten_100_precise_copy = p_ten_100;
 
 struct StartupReader {
     long double half_power;
     long double two_pi_value;
     complexl i_squared;
-    StartupReader() : half_power(db20(sqrt2_2)), two_pi_value(two_pi), i_squared(cl_i * cl_i) {}
+    precise two;
+    StartupReader()
+        : half_power(db20(sqrt2_2)), two_pi_value(two_pi), i_squared(cl_i * cl_i), two(p_1 + p_1)
+    {
+    }
 };
 
 // Built during dynamic initialisation of this unit, in no particular order with the others.
@@ -36,6 +42,9 @@ TEST(StartupOrder, ScalarConstantsAreReadyBeforeDynamicInitialisation)
     EXPECT_EQ(i_copy, complexl(0, 1));
     EXPECT_EQ(minus_one_copy, complexl(-1, 0));
     EXPECT_EQ(reader.i_squared, cl_minus_one);
+    EXPECT_TRUE(ten_100_precise_copy.is_identical(p_ten_100));
+    EXPECT_EQ(to_long_double(ten_100_precise_copy), ten_100);
+    EXPECT_TRUE(reader.two.is_identical(p_2));
 }
 
 }  // namespace
