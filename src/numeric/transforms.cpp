@@ -91,9 +91,12 @@ void scale_rational_variable(F& f, long double x)
     f.normalize();
 }
 
+// rmid is a double: it is compared with the double 1e100, so that a stored 1e100 is never divided.
+constexpr double rmid_limit = 1e100;
+
 void divide_rmid(::param& p, long double x)
 {
-    if (fabsd(p.rmid) < ten_100) p.rmid = static_cast<double>(p.rmid / x);
+    if (fabsd(p.rmid) < rmid_limit) p.rmid = static_cast<double>(p.rmid / x);
 }
 
 // Numerator made monic over a monic denominator: exact-zero leads dropped, then both divided by

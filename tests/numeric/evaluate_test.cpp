@@ -3,6 +3,7 @@
 
 #include "numeric/tolerance.h"
 #include "poly_helpers.h"
+#include "rational_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,9 @@ namespace {
 using numeric_test::eps;
 using numeric_test::relatively_near;
 using poly_test::make;
-
-poly2l ratio(std::initializer_list<long double> n, std::initializer_list<long double> d)
-{
-    poly2l f;
-    f.num = make<polyl>(n);
-    f.den = make<polyl>(d);
-    return f;
-}
+using poly_test::close;
+using poly_test::ratio;
+using poly_test::section;
 
 TEST(PolynomialValue, ShortcutsAtZeroAndOne)
 {
