@@ -1,0 +1,168 @@
+// Fixed-capacity vectors and square matrices indexed from 1, the direct solvers for A x = b,
+// the inversion of small complex matrices and the operations on nodal admittance matrices.
+//
+// Every type is a plain value without heap storage: a count n of elements (or the order of a
+// matrix), flags, and N slots per dimension of which 1..n are in use; slot 0 exists, is cleared
+// and copied, and takes no part in the arithmetic. A system therefore has at most N - 1
+// equations. An operation that would pass the capacity leaves its object unchanged and reports
+// through report_capacity_exceeded instead of writing past the end.
+//
+// The solvers and invert keep function-static work objects: they are not re-entrant.
+#pragma once
+
+#include <cstdint>
+
+#include "numeric/capacity.h"
+#include "numeric/complexl.h"
+
+struct polyl;
+struct polysl;
+
+template <class T, int N>
+struct fixed_vector {
+    using scalar_type = T;
+    static constexpr int capacity = N;
+
+    std::int32_t n = 0;     // elements in use: 1..n
+    std::uint8_t valid = 0; // set by constructors from data and by successful solves
+    T e[N] = {};
+
+    T& operator[](int i) { return e[i]; }
+    const T& operator[](int i) const { return e[i]; }
+
+    // n = 0, valid = 0, every slot zero.
+    void clear();
+    // n, valid and slots 0..n of the source; the slots above the source's n keep their values.
+    void copy_used(const fixed_vector& source)
+    {
+        if (source.n > N - 1) {
+            report_capacity_exceeded("vector copy_used", source.n, N - 1);
+            return;
+        }
+        n = source.n;
+        valid = source.valid;
+        for (int i = 0; i <= source.n; ++i) e[i] = source.e[i];
+    }
+};
+
+template <class T, int N>
+struct fixed_matrix {
+    using scalar_type = T;
+    static constexpr int capacity = N;
+
+    std::int32_t n = 0;         // order: rows and columns 1..n
+    std::int32_t aux = 0;       // carried by copies, read by nothing here
+    std::uint8_t valid = 0;     // result of the last invert
+    std::uint8_t symmetric = 0; // set by the user of a symmetric nodal matrix
+    T e[N][N] = {};             // element (i, j): row i, column j
+
+    T& operator()(int i, int j) { return e[i][j]; }
+    const T& operator()(int i, int j) const { return e[i][j]; }
+
+    // n, aux, valid and symmetric zero, every element zero.
+    void clear();
+    // n set, aux and valid zero, symmetric kept, elements (i, j) with 0 <= i, j <= n zero.
+    void clear(int order)
+    {
+        if (order > N - 1) {
+            report_capacity_exceeded("matrix clear(int)", order, N - 1);
+            return;
+        }
+        n = order;
+        aux = 0;
+        valid = 0;
+        for (int i = 0; i <= order; ++i)
+            for (int j = 0; j <= order; ++j) e[i][j] = T();
+    }
+};
+
+struct vectorl : fixed_vector<long double, 86> {};
+struct vectorcl : fixed_vector<complexl, 86> {};
+
+struct vectorlT : fixed_vector<long double, 160> {
+    vectorlT() = default;
+    // n = order + 1, valid = 1, element i = coefficient i - 1 (constant term in element 1).
+    explicit vectorlT(const polyl& p);
+};
+
+struct vectorsl : fixed_vector<long double, 13> {
+    vectorsl() = default;
+    explicit vectorsl(const polysl& p);
+    // n set, valid = 0, slots 0..n zero, the others untouched.
+    void clear(int count);
+    using fixed_vector::clear;
+    // Elements 1..n divided by d (no test of d); returns a copy.
+    vectorsl operator/=(long double d);
+    // Sum of the absolute values of elements 1..n; 0 when n < 1.
+    long double norm1() const;
+};
+
+struct vectorscl : fixed_vector<complexl, 13> {
+    void clear(int count);
+    using fixed_vector::clear;
+};
+
+struct matrixl : fixed_matrix<long double, 86> {};
+struct matrixlT : fixed_matrix<long double, 160> {};
+struct matrixcl : fixed_matrix<complexl, 86> {};
+
+struct matrixsl : fixed_matrix<long double, 13> {
+    // Deletes a column and a row: in rows 1..n the columns after `col` move one left, then in
+    // columns 1..n the rows after `row` move one up; n decreases by one.
+    void remove_row_column(int row, int col);
+    void remove_node(int k);
+    // Kron reduction of node k, then remove_node(k). False (and no change) for node 0, a node
+    // outside 1..n or a zero diagonal element.
+    bool eliminate_node(int k);
+};
+
+struct matrixscl : fixed_matrix<complexl, 13> {
+    // n, aux, valid and elements (i, j) with 0 <= i, j <= source n; keeps its own symmetric.
+    void copy_used(const matrixscl& source);
+    // Identity of order `order` (or of the current n) in rows and columns 1..n.
+    void set_identity(int order);
+    void set_identity();
+    // Replaces the matrix by its inverse; sets valid to the result.
+    bool invert();
+    // Element by element, parts that cancel below 1e-10 of the operands become exactly 0.
+    void operator+=(const matrixscl& other);
+    void add_node();
+    void add_nodes(int count);
+    void remove_row_column(int row, int col);
+    void remove_node(int k);
+    bool eliminate_node(int k);
+    // Eliminates nodes until node 1 and the port node remain.
+    bool reduce_to_ports(int port);
+    // Element (i, j) = element (j, i) for 1 <= i < j <= n.
+    void mirror_lower_triangle();
+};
+
+// ---------------------------------------------------------------------------------------
+
+template <class T, int N>
+void fixed_vector<T, N>::clear()
+{
+    n = 0;
+    valid = 0;
+    for (T& x : e) x = T();
+}
+
+template <class T, int N>
+void fixed_matrix<T, N>::clear()
+{
+    n = 0;
+    aux = 0;
+    valid = 0;
+    symmetric = 0;
+    for (auto& row : e)
+        for (T& x : row) x = T();
+}
+
+// Solves A x = b by Gauss elimination with partial pivoting (orders 1 and 2 directly). A and b
+// are overwritten by the elimination. The result has b's n and valid = 1; a singular system
+// gives n = 0, valid = 0 and b's entry values in the element slots.
+vectorlT solve(matrixlT& a, vectorlT& b);
+vectorl solve(matrixl& a, vectorl& b);
+vectorsl solve(matrixsl& a, vectorsl& b);
+vectorcl solve(matrixcl& a, vectorcl& b);
+vectorscl solve(matrixscl& a, vectorscl& b);
