@@ -5,7 +5,8 @@
 #   without any Qt header on the include path.
 # calvera_test(NAME <name> SOURCES ... [DEPS ...] [QT])
 #   A GoogleTest binary test_<name>, registered with CTest test by test. QT tests get
-#   the offscreen platform and a QApplication made by tests/support/qt_test_main.cpp.
+#   the offscreen platform (with the screen of tests/support/offscreen.json) and a
+#   QApplication made by tests/support/qt_test_main.cpp.
 # calvera_bench(NAME <name> SOURCES ... [DEPS ...])
 #   A Google Benchmark program bench_<name>.
 
@@ -38,7 +39,10 @@ function(calvera_test)
   if(A_QT)
     target_sources(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/qt_test_main.cpp)
     target_link_libraries(${exe} PRIVATE Qt6::Widgets Qt6::Test)
-    set(env "QT_QPA_PLATFORM=offscreen")
+    # One 1920 x 1080 screen at 96 dpi, without the fake window frames of the default.
+    set(offscreen_config ${PROJECT_SOURCE_DIR}/tests/support/offscreen.json)
+    target_compile_definitions(${exe} PRIVATE CALVERA_OFFSCREEN_CONFIG="${offscreen_config}")
+    set(env "QT_QPA_PLATFORM=offscreen:configfile=${offscreen_config}")
   else()
     target_link_libraries(${exe} PRIVATE GTest::gtest_main)
   endif()

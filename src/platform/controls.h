@@ -2,5 +2,6 @@
 #pragma once
 
 #include "platform/controls_base.h"
+#include "platform/controls_dialogs.h"
 #include "platform/controls_std.h"
 #include "platform/forms.h"

@@ -120,7 +120,7 @@ int TCustomForm::ShowModal() {
     modal_result_ = mrNone;
     auto open = [&self] {
         TCustomForm* f = self.get();
-        return f && f->modal_ && f->Visible() && f->modal_result_ == mrNone;
+        return f && f->modal_ && f->Visible() && f->modal_result_ == mrNone && !Application()->Terminated();
     };
     SetVisible(true);
     // The first paint comes at once, as the window appears; a form may close itself here.
@@ -130,7 +130,7 @@ int TCustomForm::ShowModal() {
             g_modal_responder(*this);
             if (open()) Close();
         } else if (PlatformBackend* backend = platform_backend()) {
-            backend->run_until(open);
+            backend->run_until([&open] { return !open(); });
         } else {
             modal_ = false;
             Hide();

@@ -233,6 +233,8 @@ public:
     void Post(std::function<void()> work);
     // Runs queued work (and pending window-system events) until none is left.
     void ProcessMessages();
+    // Runs queued work only; the event loop calls this after a backend's wake().
+    void RunQueued() { run_queue(); }
     int PendingMessages() const { return static_cast<int>(queue_.size()); }
     // Shows the main form and runs the loop until Terminate.
     void Run();

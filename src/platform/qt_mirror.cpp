@@ -1,0 +1,562 @@
+// The Qt backend of the control model and the views of forms.
+#include "platform/qt_mirror.h"
+
+#include "platform/controls_dialogs.h"
+#include "platform/qt_mirror_views.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include <algorithm>
+
+// ---- conversions -------------------------------------------------------------------------
+
+QColor to_qcolor(TColor color) {
+    const TColor c = ColorToRGB(color);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+QFont to_qfont(const TFont& font) {
+    install_font_substitutions();
+    QFont f(qstr(font.Name()));
+    // A negative height is the character height; a positive one the cell height, of which
+    // the character takes about four fifths.
+    const int px = font.Height() < 0 ? -font.Height() : std::max(1, (font.Height() * 4 + 2) / 5);
+    f.setPixelSize(std::max(px, 1));
+    f.setBold((font.Style() & fsBold) != 0);
+    f.setItalic((font.Style() & fsItalic) != 0);
+    f.setUnderline((font.Style() & fsUnderline) != 0);
+    f.setStrikeOut((font.Style() & fsStrikeOut) != 0);
+    return f;
+}
+
+void install_font_substitutions() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    const QStringList sans = {"Liberation Sans", "DejaVu Sans"};
+    for (const char* name : {"MS Sans Serif", "MS Sans Sarif", "Microsoft Sans Serif", "Arial", "Tahoma", "Helvetica"}) {
+        QFont::insertSubstitutions(name, sans);
+    }
+    const QStringList mono = {"Liberation Mono", "DejaVu Sans Mono"};
+    for (const char* name : {"Courier", "Courier New"}) QFont::insertSubstitutions(name, mono);
+    QFont::insertSubstitutions("Times New Roman", {"Liberation Serif", "DejaVu Serif"});
+}
+
+namespace {
+
+TShiftState shift_of(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
+    TShiftState s = 0;
+    if (mods & Qt::ShiftModifier) s |= ssShift;
+    if (mods & Qt::ControlModifier) s |= ssCtrl;
+    if (mods & Qt::AltModifier) s |= ssAlt;
+    if (buttons & Qt::LeftButton) s |= ssLeft;
+    if (buttons & Qt::RightButton) s |= ssRight;
+    if (buttons & Qt::MiddleButton) s |= ssMiddle;
+    return s;
+}
+
+bool button_of(Qt::MouseButton b, TMouseButton& out) {
+    switch (b) {
+        case Qt::LeftButton: out = mbLeft; return true;
+        case Qt::RightButton: out = mbRight; return true;
+        case Qt::MiddleButton: out = mbMiddle; return true;
+        default: return false;
+    }
+}
+
+// The virtual key code of a Qt key, or 0 for keys the program never looks at.
+std::uint16_t virtual_key(int key) {
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
+        return static_cast<std::uint16_t>(key);
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<std::uint16_t>(112 + (key - Qt::Key_F1));
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return VK_RETURN;
+        case Qt::Key_Escape: return VK_ESCAPE;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return VK_TAB;
+        case Qt::Key_Backspace: return VK_BACK;
+        case Qt::Key_Delete: return VK_DELETE;
+        case Qt::Key_Insert: return 45;
+        case Qt::Key_Space: return 32;
+        case Qt::Key_PageUp: return 33;
+        case Qt::Key_PageDown: return 34;
+        case Qt::Key_End: return 35;
+        case Qt::Key_Home: return 36;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_Shift: return 16;
+        case Qt::Key_Control: return 17;
+        case Qt::Key_Alt: return 18;
+        default: return 0;
+    }
+}
+
+// Marks widgets whose input some view handles.
+constexpr const char* watched_property = "calvera_watched";
+
+// True when a mouse event at `pos` of `source` was first meant for a watched widget inside
+// it, and has only been passed up to `source` because that widget ignored it. Each control
+// sees a mouse event once, as the form library delivers it to the window under the mouse.
+bool passed_up_from_child(QWidget* source, QPoint pos) {
+    for (QWidget* w = source->childAt(pos); w && w != source; w = w->parentWidget()) {
+        if (w->property(watched_property).isValid()) return true;
+    }
+    return false;
+}
+
+// Key events go to the focused control; Qt passes keys that a widget ignored up to its
+// parents, which then must not see them again.
+bool key_meant_for(QWidget* source) {
+    QWidget* focus = source->window()->focusWidget();
+    if (!focus || focus == source || !source->isAncestorOf(focus)) return true;
+    for (QWidget* w = focus; w && w != source; w = w->parentWidget()) {
+        if (w->property(watched_property).isValid()) return false;
+    }
+    return true;
+}
+
+Qt::CursorShape cursor_shape(TCursor c) {
+    switch (c) {
+        case crHourGlass: return Qt::WaitCursor;
+        case crHandPoint: return Qt::PointingHandCursor;
+        case crCross: return Qt::CrossCursor;
+        case crIBeam: return Qt::IBeamCursor;
+        default: return Qt::ArrowCursor;
+    }
+}
+
+}  // namespace
+
+// ---- the view base -----------------------------------------------------------------------
+
+QtView::QtView(TControl& model, QWidget* widget) : model_(model), widget_(widget) { watch(widget); }
+
+QtView::~QtView() {
+    if (widget_) {
+        widget_->removeEventFilter(this);
+        delete widget_.data();
+    }
+}
+
+void QtView::watch(QWidget* w) {
+    w->installEventFilter(this);
+    w->setProperty(watched_property, true);
+    w->setMouseTracking(true);
+    // Pop-up menus are the program's own (attached through the model), never the widget's.
+    w->setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void QtView::sync_all() {
+    for (ViewProp p : {ViewProp::Font, ViewProp::Color, ViewProp::Bounds, ViewProp::Enabled, ViewProp::Hint,
+                       ViewProp::Cursor, ViewProp::Text, ViewProp::Style, ViewProp::Items, ViewProp::ItemIndex,
+                       ViewProp::Checked, ViewProp::Range, ViewProp::Position, ViewProp::Columns,
+                       ViewProp::ReadOnly, ViewProp::Selection, ViewProp::Cells, ViewProp::Tabs,
+                       ViewProp::FormStyle, ViewProp::WindowState, ViewProp::Menu, ViewProp::ZOrder,
+                       ViewProp::Visible}) {
+        update(p);
+    }
+}
+
+void QtView::apply_bounds() { widget_->setGeometry(model_.Left(), model_.Top(), model_.Width(), model_.Height()); }
+
+void QtView::apply_colors() {
+    QPalette p = widget_->palette();
+    p.setColor(colour_is_base_ ? QPalette::Base : QPalette::Window, to_qcolor(model_.Color()));
+    const QColor text = to_qcolor(model_.Font()->Color());
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::ButtonText, text);
+    widget_->setPalette(p);
+}
+
+void QtView::update(ViewProp what) {
+    if (!widget_) return;
+    SyncScope scope(syncing_, widget_);
+    switch (what) {
+        case ViewProp::Bounds: apply_bounds(); break;
+        case ViewProp::Visible: widget_->setVisible(model_.Visible()); break;
+        case ViewProp::Enabled: widget_->setEnabled(model_.Enabled()); break;
+        case ViewProp::Hint:
+            widget_->setToolTip(model_.ShowHint() && Application()->ShowHint() ? qstr(model_.Hint()) : QString());
+            break;
+        case ViewProp::Color: apply_colors(); break;
+        case ViewProp::Font:
+            widget_->setFont(to_qfont(*model_.Font()));
+            apply_colors();
+            break;
+        case ViewProp::Cursor:
+            if (model_.Cursor() == crDefault) {
+                widget_->unsetCursor();
+            } else {
+                widget_->setCursor(QCursor(cursor_shape(model_.Cursor())));
+            }
+            break;
+        case ViewProp::ZOrder:
+            if (const TWinControl* parent = model_.Parent()) {
+                // Raise every sibling's widget in model order, the last ends in front. This
+                // view may still be in the making (not yet the control's view).
+                for (int i = 0; i < parent->ControlCount(); ++i) {
+                    const TControl* sibling = parent->Controls(i);
+                    auto* v = sibling == &model_ ? this : dynamic_cast<QtView*>(sibling->View());
+                    if (v && v->widget_) v->widget_->raise();
+                }
+            }
+            break;
+        case ViewProp::Focus: widget_->setFocus(Qt::OtherFocusReason); break;
+        case ViewProp::Repaint: widget_->update(); break;
+        default: break;
+    }
+    update_kind(what);
+}
+
+QPoint QtView::to_model(QWidget* source, QPoint p) const {
+    return source == widget_ ? p : source->mapTo(widget_, p);
+}
+
+bool QtView::eventFilter(QObject* watched, QEvent* event) {
+    auto* source = qobject_cast<QWidget*>(watched);
+    if (!source || !widget_) return false;
+    TRef<TControl> alive(&model_);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            TMouseButton b;
+            if (!button_of(me->button(), b) || passed_up_from_child(source, me->position().toPoint())) return false;
+            const QPoint p = to_model(source, me->position().toPoint());
+            const TShiftState s = shift_of(me->modifiers(), me->buttons() | me->button());
+            if (event->type() == QEvent::MouseButtonPress) {
+                model_.mouse_down_from_view(b, s, p.x(), p.y());
+            } else {
+                model_.mouse_up_from_view(b, s, p.x(), p.y());
+            }
+            return !alive;
+        }
+        case QEvent::MouseMove: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (passed_up_from_child(source, me->position().toPoint())) return false;
+            const QPoint p = to_model(source, me->position().toPoint());
+            model_.mouse_move_from_view(shift_of(me->modifiers(), me->buttons()), p.x(), p.y());
+            return !alive;
+        }
+        case QEvent::Enter:
+            if (source == widget_ && model_.OnMouseEnter) model_.OnMouseEnter(&model_);
+            return !alive;
+        case QEvent::Leave:
+            if (source == widget_ && model_.OnMouseLeave) model_.OnMouseLeave(&model_);
+            return !alive;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            auto* control = dynamic_cast<TWinControl*>(&model_);
+            if (!control || !key_meant_for(source)) return false;
+            auto* ke = static_cast<QKeyEvent*>(event);
+            const std::uint16_t vk = virtual_key(ke->key());
+            const TShiftState s = shift_of(ke->modifiers(), Qt::NoButton);
+            if (event->type() == QEvent::KeyRelease) {
+                if (vk != 0 && control->key_up_from_view(vk, s) == 0) return true;
+                return !alive;
+            }
+            if (vk != 0 && control->key_down_from_view(vk, s) == 0) return true;
+            if (!alive) return true;
+            const QList<uint> chars = ke->text().toUcs4();
+            if (!chars.isEmpty() && control->key_press_from_view(chars.front()) == 0) return true;
+            return !alive;
+        }
+        case QEvent::FocusIn:
+            if (auto* control = dynamic_cast<TWinControl*>(&model_); control && !syncing_) {
+                if (TCustomForm* form = GetParentForm(control); form && form != control) {
+                    form->SetActiveControl(control);
+                }
+            }
+            return !alive;
+        default: return false;
+    }
+}
+
+QWidget* parent_container(const TControl& control) {
+    const TWinControl* parent = control.Parent();
+    auto* v = parent ? dynamic_cast<QtView*>(parent->View()) : nullptr;
+    return v ? v->container() : nullptr;
+}
+
+// ---- forms -------------------------------------------------------------------------------
+
+namespace {
+
+class FormView;
+
+class FormWidget : public QWidget {
+public:
+    explicit FormWidget(FormView& view) : QWidget(nullptr, Qt::Window), view_(view) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    FormView& view_;
+};
+
+class FormView : public QtView {
+public:
+    explicit FormView(TCustomForm& form) : QtView(form, new FormWidget(*this)), form_(form) {
+        client_ = new QWidget(widget());
+        client_->setAutoFillBackground(true);
+        widget()->setAutoFillBackground(true);
+        watch(client_);
+    }
+
+    QWidget* container() const override { return client_; }
+
+    void user_closed() {
+        form_.close_from_view();
+    }
+    void user_activated() {
+        if (!syncing_) form_.activate_from_view();
+    }
+    // The window manager moved or resized the window.
+    void user_moved() {
+        if (syncing_ || form_.WindowState() != wsNormal) return;
+        const FrameMetrics m = frame_metrics(form_.BorderStyle());
+        const QRect g = widget()->geometry();
+        form_.SetBounds(g.x() - m.border, g.y() - m.border - m.caption, g.width() + 2 * m.border,
+                        g.height() + 2 * m.border + m.caption);
+    }
+
+protected:
+    void apply_bounds() override {
+        const FrameMetrics m = frame_metrics(form_.BorderStyle());
+        const int menu = form_.Menu() ? MainMenuHeight : 0;
+        if (form_.WindowState() == wsNormal) {
+            widget()->setGeometry(form_.Left() + m.border, form_.Top() + m.border + m.caption, form_.ClientWidth(),
+                                  form_.ClientHeight() + menu);
+        }
+        client_->setGeometry(0, menu, form_.ClientWidth(), form_.ClientHeight());
+    }
+
+    void apply_colors() override {
+        QtView::apply_colors();
+        client_->setPalette(widget()->palette());
+    }
+
+    void update_kind(ViewProp what) override {
+        QWidget* w = widget();
+        switch (what) {
+            case ViewProp::Text: w->setWindowTitle(qstr(form_.Caption())); break;
+            case ViewProp::FormStyle: apply_flags(); break;
+            case ViewProp::Visible:
+                break;
+            case ViewProp::WindowState:
+                if (form_.Visible()) apply_state();
+                break;
+            case ViewProp::Activate:
+                if (form_.Visible()) {
+                    w->raise();
+                    w->activateWindow();
+                }
+                break;
+            case ViewProp::ZOrder:
+                if (form_.Visible()) w->raise();
+                break;
+            case ViewProp::Menu: apply_bounds(); break;
+            default: break;
+        }
+    }
+
+    void apply_flags() {
+        QWidget* w = widget();
+        Qt::WindowFlags flags = Qt::Window;
+        switch (form_.BorderStyle()) {
+            case bsNone: flags |= Qt::FramelessWindowHint; break;
+            case bsToolWindow:
+            case bsSizeToolWin: flags = Qt::Tool; break;
+            default: break;
+        }
+        if (form_.FormStyle() == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+        if (w->windowFlags() == flags) return;
+        const bool shown = w->isVisible();
+        w->setWindowFlags(flags);  // hides the window; show it again without any event
+        apply_bounds();
+        if (shown) w->show();
+    }
+
+    void apply_state() {
+        QWidget* w = widget();
+        switch (form_.WindowState()) {
+            case wsNormal: w->setWindowState(Qt::WindowNoState); break;
+            case wsMinimized: w->setWindowState(Qt::WindowMinimized); break;
+            case wsMaximized: w->setWindowState(Qt::WindowMaximized); break;
+        }
+    }
+
+public:
+    void show_or_hide() {
+        SyncScope scope(syncing_, widget());
+        QWidget* w = widget();
+        if (form_.Visible()) {
+            w->setWindowModality(form_.Modal() ? Qt::ApplicationModal : Qt::NonModal);
+            apply_bounds();
+            w->show();
+            apply_state();
+        } else {
+            w->hide();
+            w->setWindowModality(Qt::NonModal);
+        }
+    }
+
+    void update(ViewProp what) override {
+        if (what == ViewProp::Visible) {
+            show_or_hide();
+            return;
+        }
+        QtView::update(what);
+    }
+
+private:
+    TCustomForm& form_;
+    QWidget* client_ = nullptr;
+};
+
+void FormWidget::closeEvent(QCloseEvent* event) {
+    // The model decides: OnClose runs and the action hides, minimises or releases.
+    event->ignore();
+    view_.user_closed();
+}
+
+void FormWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) view_.user_activated();
+}
+
+void FormWidget::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (event->spontaneous()) view_.user_moved();
+}
+
+void FormWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (event->spontaneous()) view_.user_moved();
+}
+
+// ---- the backend -------------------------------------------------------------------------
+
+class QtBackend : public PlatformBackend {
+public:
+    std::unique_ptr<ControlView> create_view(TControl& control) override {
+        if (auto* form = dynamic_cast<TCustomForm*>(&control)) {
+            auto view = std::make_unique<FormView>(*form);
+            view->sync_all();
+            return view;
+        }
+        if (!parent_container(control)) return nullptr;
+        return make_control_view(control);
+    }
+
+    TSize measure_text(const TFont& font, const std::string& text) override {
+        const QFontMetrics fm(to_qfont(font));
+        return {fm.horizontalAdvance(qstr(text)), fm.height()};
+    }
+
+    void wake() override {
+        if (wake_pending_) return;
+        wake_pending_ = true;
+        QMetaObject::invokeMethod(
+            qApp,
+            [this] {
+                wake_pending_ = false;
+                Application()->RunQueued();
+            },
+            Qt::QueuedConnection);
+    }
+
+    void process_events() override {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+
+    void run_until(const std::function<bool()>& done) override {
+        while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    void quit() override {
+        QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);  // wakes a waiting loop
+    }
+
+    std::vector<MonitorInfo> monitors() override {
+        std::vector<MonitorInfo> out;
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        for (const QScreen* s : QGuiApplication::screens()) {
+            const QRect g = s->geometry();
+            const QRect a = s->availableGeometry();
+            MonitorInfo m;
+            m.bounds = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+            m.work_area = {a.left(), a.top(), a.left() + a.width(), a.top() + a.height()};
+            m.primary = s == primary;
+            out.push_back(m);
+        }
+        return out;
+    }
+
+    bool run_file_dialog(TOpenDialog& dialog, bool save) override {
+        QFileDialog fd(nullptr, qstr(dialog.Title()), qstr(dialog.InitialDir()));
+        fd.setOption(QFileDialog::DontUseNativeDialog, true);
+        fd.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        fd.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::AnyFile);
+        const std::vector<FileFilter> filters = dialog.Filters();
+        QStringList names;
+        for (const FileFilter& f : filters) {
+            QString patterns = qstr(f.patterns);
+            patterns.replace(';', ' ');
+            names << qstr(f.name) + " (" + patterns + ")";
+        }
+        if (!names.isEmpty()) {
+            fd.setNameFilters(names);
+            const int index = std::clamp(dialog.FilterIndex(), 1, static_cast<int>(names.size())) - 1;
+            fd.selectNameFilter(names.at(index));
+        }
+        if (!dialog.DefaultExt().empty()) fd.setDefaultSuffix(qstr(dialog.DefaultExt()));
+        if (!dialog.FileName().empty()) fd.selectFile(qstr(dialog.FileName()));
+        if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty()) return false;
+        dialog.SetFileName(ustr(fd.selectedFiles().front()));
+        dialog.SetFilterIndex(static_cast<int>(names.indexOf(fd.selectedNameFilter())) + 1);
+        return true;
+    }
+
+private:
+    bool wake_pending_ = false;
+};
+
+QtBackend* g_qt_backend = nullptr;
+
+}  // namespace
+
+void install_qt_mirror() {
+    install_font_substitutions();
+    if (!g_qt_backend) g_qt_backend = new QtBackend();  // lives as long as the program
+    set_platform_backend(g_qt_backend);
+}
+
+void uninstall_qt_mirror() {
+    if (platform_backend() == g_qt_backend) set_platform_backend(nullptr);
+}
+
+QWidget* qt_widget(const TControl* control) {
+    auto* v = control ? dynamic_cast<QtView*>(control->View()) : nullptr;
+    return v ? v->widget() : nullptr;
+}

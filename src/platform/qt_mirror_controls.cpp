@@ -1,0 +1,572 @@
+// Views of the standard controls.
+#include "platform/qt_mirror.h"
+#include "platform/qt_mirror_views.h"
+
+#include <QAbstractSlider>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QToolButton>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Copies a list of strings into a widget's item list when they differ.
+template <class Widget>
+bool same_items(const Widget* w, const TStrings& items) {
+    if (w->count() != items.Count()) return false;
+    for (int i = 0; i < items.Count(); ++i) {
+        if (w->itemText(i) != qstr(items.Strings(i))) return false;
+    }
+    return true;
+}
+
+Qt::Alignment qt_alignment(TAlignment a) {
+    switch (a) {
+        case taRightJustify: return Qt::AlignRight | Qt::AlignTop;
+        case taCenter: return Qt::AlignHCenter | Qt::AlignTop;
+        default: return Qt::AlignLeft | Qt::AlignTop;
+    }
+}
+
+// ---- labels ------------------------------------------------------------------------------
+
+class LabelView : public QtView {
+public:
+    explicit LabelView(TLabel& label) : QtView(label, new QLabel(parent_container(label))), label_(label) {}
+
+protected:
+    void update_kind(ViewProp what) override {
+        auto* w = static_cast<QLabel*>(widget());
+        switch (what) {
+            case ViewProp::Text: w->setText(qstr(label_.DisplayText())); break;
+            case ViewProp::Style: w->setAlignment(qt_alignment(label_.Alignment())); break;
+            case ViewProp::Color: w->setAutoFillBackground(!label_.Transparent()); break;
+            default: break;
+        }
+    }
+
+private:
+    TLabel& label_;
+};
+
+class StaticTextView : public QtView {
+public:
+    explicit StaticTextView(TStaticText& text) : QtView(text, new QLabel(parent_container(text))), text_(text) {}
+
+protected:
+    void update_kind(ViewProp what) override {
+        auto* w = static_cast<QLabel*>(widget());
+        if (what == ViewProp::Text) w->setText(qstr(text_.DisplayText()));
+        if (what == ViewProp::Color) w->setAutoFillBackground(!text_.Transparent());
+    }
+
+private:
+    TStaticText& text_;
+};
+
+// Check boxes and radio buttons react to a click anywhere on the control, not only on the
+// indicator and the caption text.
+template <class Base>
+class WholeAreaButton : public Base {
+public:
+    using Base::Base;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+using CheckBoxWidget = WholeAreaButton<QCheckBox>;
+using RadioButtonWidget = WholeAreaButton<QRadioButton>;
+
+// ---- buttons -----------------------------------------------------------------------------
+
+class ButtonView : public QtView {
+public:
+    explicit ButtonView(TControl& button, QAbstractButton* w) : QtView(button, w) {
+        QObject::connect(w, &QAbstractButton::clicked, this, [this] {
+            if (!syncing_) from_user([this] { model().Click(); }, ViewProp::Text);
+        });
+    }
+
+protected:
+    void update_kind(ViewProp what) override {
+        if (what == ViewProp::Text) static_cast<QAbstractButton*>(widget())->setText(qstr(model().Caption()));
+    }
+};
+
+// Check boxes and radio buttons: a click runs the model's Click (toggle, or check), after
+// which the widget shows the model's state again.
+template <class Model, class Widget>
+class CheckableView : public QtView {
+public:
+    explicit CheckableView(Model& model) : QtView(model, new Widget(parent_container(model))), model_(model) {
+        auto* w = static_cast<Widget*>(widget());
+        w->setAutoExclusive(false);  // radio partners are cleared by the model
+        QObject::connect(w, &Widget::clicked, this, [this] {
+            if (!syncing_) from_user([this] { model_.Click(); }, ViewProp::Checked);
+        });
+    }
+
+protected:
+    void update_kind(ViewProp what) override {
+        auto* w = static_cast<Widget*>(widget());
+        if (what == ViewProp::Text) w->setText(qstr(model_.Caption()));
+        if (what == ViewProp::Checked) w->setChecked(model_.Checked());
+    }
+
+private:
+    Model& model_;
+};
+using CheckBoxView = CheckableView<TCheckBox, CheckBoxWidget>;
+using RadioButtonView = CheckableView<TRadioButton, RadioButtonWidget>;
+
+// ---- containers --------------------------------------------------------------------------
+
+class PanelWidget : public QFrame {
+public:
+    explicit PanelWidget(QWidget* parent, TPanel& panel) : QFrame(parent), panel_(panel) { setAutoFillBackground(true); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        const std::string caption = strip_accelerators(panel_.Caption());
+        if (caption.empty()) return;
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        const Qt::Alignment h = panel_.Alignment() == taLeftJustify    ? Qt::AlignLeft
+                                : panel_.Alignment() == taRightJustify ? Qt::AlignRight
+                                                                       : Qt::AlignHCenter;
+        p.drawText(contentsRect(), static_cast<int>(h | Qt::AlignVCenter), qstr(caption));
+    }
+
+private:
+    TPanel& panel_;
+};
+
+class PanelView : public QtView {
+public:
+    explicit PanelView(TPanel& panel) : QtView(panel, new PanelWidget(parent_container(panel), panel)), panel_(panel) {}
+
+protected:
+    void update_kind(ViewProp what) override {
+        auto* w = static_cast<QFrame*>(widget());
+        if (what == ViewProp::Style) {
+            w->setFrameShape(panel_.BevelOuter() == bvNone ? QFrame::NoFrame : QFrame::Panel);
+            w->setFrameShadow(panel_.BevelOuter() == bvLowered ? QFrame::Sunken : QFrame::Raised);
+            w->update();
+        }
+        if (what == ViewProp::Text) w->update();
+    }
+
+private:
+    TPanel& panel_;
+};
+
+// A plain container: frames.
+class ContainerView : public QtView {
+public:
+    explicit ContainerView(TWinControl& control) : QtView(control, new QWidget(parent_container(control))) {
+        widget()->setAutoFillBackground(true);
+    }
+};
+
+class GroupBoxView : public QtView {
+public:
+    explicit GroupBoxView(TGroupBox& box) : QtView(box, new QGroupBox(parent_container(box))) {
+        widget()->setAutoFillBackground(true);
+    }
+
+protected:
+    void update_kind(ViewProp what) override {
+        if (what == ViewProp::Text) static_cast<QGroupBox*>(widget())->setTitle(qstr(model().Caption()));
+    }
+};
+
+// A group box whose radio items are laid out in columns, items filling a column first.
+class RadioGroupView : public GroupBoxView {
+public:
+    explicit RadioGroupView(TRadioGroup& group) : GroupBoxView(group), group_(group) {}
+
+    QRadioButton* button(int i) const { return i >= 0 && i < static_cast<int>(buttons_.size()) ? buttons_[i] : nullptr; }
+
+protected:
+    void update_kind(ViewProp what) override {
+        GroupBoxView::update_kind(what);
+        switch (what) {
+            case ViewProp::Items: rebuild(); break;
+            case ViewProp::ItemIndex: check(); break;
+            case ViewProp::Bounds:
+            case ViewProp::Columns:
+            case ViewProp::Font: layout(); break;
+            default: break;
+        }
+    }
+
+private:
+    void rebuild() {
+        const TStrings& items = *group_.Items();
+        while (static_cast<int>(buttons_.size()) > items.Count()) {
+            delete buttons_.back();
+            buttons_.pop_back();
+        }
+        while (static_cast<int>(buttons_.size()) < items.Count()) {
+            const int index = static_cast<int>(buttons_.size());
+            auto* b = new RadioButtonWidget(widget());
+            b->setAutoExclusive(false);
+            watch(b);
+            QObject::connect(b, &QRadioButton::clicked, this, [this, index] {
+                if (!syncing_) from_user([this, index] { group_.ClickItem(index); }, ViewProp::ItemIndex);
+            });
+            buttons_.push_back(b);
+            b->show();
+        }
+        for (int i = 0; i < items.Count(); ++i) buttons_[i]->setText(qstr(items.Strings(i)));
+        layout();
+        check();
+    }
+
+    void check() {
+        for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
+            const QSignalBlocker block(buttons_[i]);
+            buttons_[i]->setChecked(i == group_.ItemIndex());
+        }
+    }
+
+    void layout() {
+        const int n = static_cast<int>(buttons_.size());
+        if (n == 0) return;
+        const int columns = std::min(group_.Columns(), n);
+        const int rows = (n + columns - 1) / columns;
+        const int top = QFontMetrics(widget()->font()).height() + 2;
+        const int margin = 8;
+        const int width = std::max(group_.Width() - 2 * margin, 0);
+        const int height = std::max(group_.Height() - top - 4, 0);
+        const int column_width = width / columns;
+        const int row_height = std::max(height / rows, 1);
+        for (int i = 0; i < n; ++i) {
+            const int c = i / rows;
+            const int r = i % rows;
+            buttons_[i]->setGeometry(margin + c * column_width, top + r * row_height, column_width, row_height);
+        }
+    }
+
+    TRadioGroup& group_;
+    std::vector<QRadioButton*> buttons_;
+};
+
+// ---- edits -------------------------------------------------------------------------------
+
+class EditView : public QtView {
+public:
+    explicit EditView(TEdit& edit) : QtView(edit, new QLineEdit(parent_container(edit))), edit_(edit) {
+        colour_is_base_ = true;
+        auto* w = static_cast<QLineEdit*>(widget());
+        QObject::connect(w, &QLineEdit::textEdited, this, [this, w](const QString& text) {
+            if (syncing_) return;
+            from_user([this, w, text] { edit_.text_from_view(ustr(text), w->cursorPosition()); }, ViewProp::Text);
+        });
+        QObject::connect(w, &QLineEdit::selectionChanged, this, [this, w] {
+            if (syncing_) return;
+            if (w->hasSelectedText()) {
+                edit_.selection_from_view(w->selectionStart(), static_cast<int>(w->selectedText().size()));
+            } else {
+                edit_.selection_from_view(w->cursorPosition(), 0);
+            }
+        });
+        QObject::connect(w, &QLineEdit::cursorPositionChanged, this, [this, w](int, int pos) {
+            if (!syncing_ && !w->hasSelectedText()) edit_.selection_from_view(pos, 0);
+        });
+    }
+
+protected:
+    void update_kind(ViewProp what) override {
+        auto* w = static_cast<QLineEdit*>(widget());
+        switch (what) {
+            case ViewProp::Text:
+                if (w->text() != qstr(edit_.Text())) w->setText(qstr(edit_.Text()));
+                break;
+            case ViewProp::ReadOnly: w->setReadOnly(edit_.ReadOnly()); break;
+            case ViewProp::Style: w->setFrame(edit_.BorderStyle() != bsNone); break;
+            case ViewProp::Selection:
+                if (edit_.SelLength() > 0) {
+                    w->setSelection(edit_.SelStart(), edit_.SelLength());
+                } else {
+                    w->setCursorPosition(edit_.SelStart());
+                }
+                break;
+            default: break;
+        }
+    }
+
+private:
+    TEdit& edit_;
+};
+
+class MemoView : public QtView {
+public:
+    explicit MemoView(TMemo& memo) : QtView(memo, new QPlainTextEdit(parent_container(memo))), memo_(memo) {
+        colour_is_base_ = true;
+        auto* w = static_cast<QPlainTextEdit*>(widget());
+        watch(w->viewport());
+        QObject::connect(w, &QPlainTextEdit::textChanged, this, [this, w] {
+            if (syncing_) return;
+            // The widget keeps what was typed (a trailing line break, say) while the model
+            // holds its lines; copying back would move the caret.
+            const int caret = w->textCursor().position();
+            TRef<TControl> alive(&model());
+            typing_ = true;
+            memo_.text_from_view(ustr(w->toPlainText()), caret);
+            if (alive) typing_ = false;
+        });
+    }
+
+protected:
+    void update_kind(ViewProp what) override {
+        auto* w = static_cast<QPlainTextEdit*>(widget());
+        switch (what) {
+            case ViewProp::Text:
+                if (!typing_ && w->toPlainText() != qstr(memo_.Text())) w->setPlainText(qstr(memo_.Text()));
+                break;
+            case ViewProp::ReadOnly: w->setReadOnly(memo_.ReadOnly()); break;
+            case ViewProp::Style:
+                w->setLineWrapMode(memo_.WordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+                w->setFrameShape(memo_.BorderStyle() == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+                w->setVerticalScrollBarPolicy(memo_.ScrollBars() == ssVertical || memo_.ScrollBars() == ssBoth
+                                                  ? Qt::ScrollBarAlwaysOn
+                                                  : Qt::ScrollBarAlwaysOff);
+                w->setHorizontalScrollBarPolicy(memo_.ScrollBars() == ssHorizontal || memo_.ScrollBars() == ssBoth
+                                                    ? Qt::ScrollBarAlwaysOn
+                                                    : Qt::ScrollBarAlwaysOff);
+                break;
+            default: break;
+        }
+    }
+
+private:
+    TMemo& memo_;
+    bool typing_ = false;
+};
+
+// ---- item lists --------------------------------------------------------------------------
+
+class ComboWidget : public QComboBox {
+public:
+    ComboWidget(QWidget* parent, TComboBox& box) : QComboBox(parent), box_(box) {}
+    void showPopup() override {
+        TRef<TComboBox> alive(&box_);
+        box_.drop_down_from_view();
+        if (alive) QComboBox::showPopup();
+    }
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        box_.close_up_from_view();
+    }
+
+private:
+    TComboBox& box_;
+};
+
+class ComboBoxView : public QtView {
+public:
+    explicit ComboBoxView(TComboBox& box) : QtView(box, new ComboWidget(parent_container(box), box)), box_(box) {
+        colour_is_base_ = true;
+        auto* w = static_cast<QComboBox*>(widget());
+        QObject::connect(w, &QComboBox::activated, this, [this](int index) {
+            if (!syncing_) from_user([this, index] { box_.select_from_view(index); }, ViewProp::ItemIndex);
+        });
+    }
+
+protected:
+    void update_kind(ViewProp what) override {
+        auto* w = static_cast<QComboBox*>(widget());
+        switch (what) {
+            case ViewProp::Style: apply_style(); break;
+            case ViewProp::Items:
+                if (!same_items(w, *box_.Items())) {
+                    w->clear();
+                    for (const std::string& s : box_.Items()->items()) w->addItem(qstr(s));
+                }
+                show_selection();
+                break;
+            case ViewProp::ItemIndex:
+            case ViewProp::Text: show_selection(); break;
+            default: break;
+        }
+    }
+
+private:
+    void apply_style() {
+        auto* w = static_cast<QComboBox*>(widget());
+        const bool editable = box_.Style() == csDropDown;
+        if (w->isEditable() != editable) {
+            w->setEditable(editable);
+            if (editable) {
+                watch(w->lineEdit());
+                QObject::connect(w->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+                    if (!syncing_) from_user([this, text] { box_.text_from_view(ustr(text)); }, ViewProp::Text);
+                });
+            }
+        }
+        show_selection();
+    }
+
+    void show_selection() {
+        auto* w = static_cast<QComboBox*>(widget());
+        const QSignalBlocker block(w);
+        w->setCurrentIndex(box_.ItemIndex());
+        if (w->isEditable() && w->currentText() != qstr(box_.Text())) w->setEditText(qstr(box_.Text()));
+    }
+
+    TComboBox& box_;
+};
+
+class ListBoxView : public QtView {
+public:
+    explicit ListBoxView(TListBox& list) : QtView(list, new QListWidget(parent_container(list))), list_(list) {
+        colour_is_base_ = true;
+        auto* w = static_cast<QListWidget*>(widget());
+        watch(w->viewport());
+        // The selection, not the current row: a list taking the focus makes a row current
+        // without selecting it, and that is no click.
+        QObject::connect(w, &QListWidget::itemSelectionChanged, this, [this, w] {
+            if (syncing_) return;
+            const QList<QListWidgetItem*> selected = w->selectedItems();
+            if (selected.isEmpty()) return;
+            const int row = w->row(selected.front());
+            from_user([this, row] { list_.ClickItem(row); }, ViewProp::ItemIndex);
+        });
+    }
+
+protected:
+    void update_kind(ViewProp what) override {
+        auto* w = static_cast<QListWidget*>(widget());
+        switch (what) {
+            case ViewProp::Items: {
+                w->clear();
+                for (const std::string& s : list_.Items()->items()) {
+                    auto* item = new QListWidgetItem(qstr(s), w);
+                    item->setSizeHint(QSize(0, list_.ItemHeight()));
+                }
+                show_selection();
+                break;
+            }
+            case ViewProp::ItemIndex: show_selection(); break;
+            case ViewProp::Position:
+                if (QListWidgetItem* item = w->item(list_.TopIndex())) w->scrollToItem(item, QAbstractItemView::PositionAtTop);
+                break;
+            default: break;
+        }
+    }
+
+private:
+    void show_selection() {
+        auto* w = static_cast<QListWidget*>(widget());
+        const QSignalBlocker block(w);
+        const QSignalBlocker block_selection(w->selectionModel());
+        w->clearSelection();
+        if (list_.ItemIndex() >= 0) w->setCurrentRow(list_.ItemIndex());
+    }
+
+    TListBox& list_;
+};
+
+// ---- scroll bars -------------------------------------------------------------------------
+
+TScrollCode scroll_code(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: return scLineDown;
+        case QAbstractSlider::SliderSingleStepSub: return scLineUp;
+        case QAbstractSlider::SliderPageStepAdd: return scPageDown;
+        case QAbstractSlider::SliderPageStepSub: return scPageUp;
+        case QAbstractSlider::SliderToMinimum: return scTop;
+        case QAbstractSlider::SliderToMaximum: return scBottom;
+        case QAbstractSlider::SliderMove: return scTrack;
+        default: return scPosition;
+    }
+}
+
+class ScrollBarView : public QtView {
+public:
+    explicit ScrollBarView(TScrollBar& bar) : QtView(bar, new QScrollBar(parent_container(bar))), bar_(bar) {
+        auto* w = static_cast<QScrollBar*>(widget());
+        QObject::connect(w, &QScrollBar::actionTriggered, this, [this, w](int action) {
+            if (syncing_ || action == QAbstractSlider::SliderNoAction) return;
+            // The slider position already holds the target of the action.
+            const int target = w->sliderPosition();
+            from_user([this, action, target] { bar_.scroll_from_view(scroll_code(action), target); },
+                      ViewProp::Position);
+            if (!syncing_) w->setSliderPosition(bar_.Position());
+        });
+    }
+
+protected:
+    void update_kind(ViewProp what) override {
+        auto* w = static_cast<QScrollBar*>(widget());
+        switch (what) {
+            case ViewProp::Style:
+                w->setOrientation(bar_.Kind() == sbHorizontal ? Qt::Horizontal : Qt::Vertical);
+                break;
+            case ViewProp::Range:
+                w->setRange(bar_.Min(), bar_.Max());
+                w->setPageStep(std::max(bar_.LargeChange(), 1));
+                w->setSingleStep(std::max(bar_.SmallChange(), 1));
+                w->setValue(bar_.Position());
+                break;
+            case ViewProp::Position:
+                w->setValue(bar_.Position());
+                w->setSliderPosition(bar_.Position());
+                break;
+            default: break;
+        }
+    }
+
+private:
+    TScrollBar& bar_;
+};
+
+template <class V, class M, class... A>
+std::unique_ptr<ControlView> make(M& model, A&&... args) {
+    auto view = std::make_unique<V>(model, std::forward<A>(args)...);
+    view->sync_all();
+    return view;
+}
+
+}  // namespace
+
+std::unique_ptr<ControlView> make_control_view(TControl& c) {
+    QWidget* parent = parent_container(c);
+    if (auto* x = dynamic_cast<TLabel*>(&c)) return make<LabelView>(*x);
+    if (auto* x = dynamic_cast<TStaticText*>(&c)) return make<StaticTextView>(*x);
+    if (auto* x = dynamic_cast<TButton*>(&c)) return make<ButtonView>(*x, new QPushButton(parent));
+    if (auto* x = dynamic_cast<TSpeedButton*>(&c)) return make<ButtonView>(*x, new QToolButton(parent));
+    if (auto* x = dynamic_cast<TCheckBox*>(&c)) return make<CheckBoxView>(*x);
+    if (auto* x = dynamic_cast<TRadioButton*>(&c)) return make<RadioButtonView>(*x);
+    if (auto* x = dynamic_cast<TRadioGroup*>(&c)) return make<RadioGroupView>(*x);
+    if (auto* x = dynamic_cast<TGroupBox*>(&c)) return make<GroupBoxView>(*x);
+    if (auto* x = dynamic_cast<TPanel*>(&c)) return make<PanelView>(*x);
+    if (auto* x = dynamic_cast<TMemo*>(&c)) return make<MemoView>(*x);
+    if (auto* x = dynamic_cast<TEdit*>(&c)) return make<EditView>(*x);
+    if (auto* x = dynamic_cast<TComboBox*>(&c)) return make<ComboBoxView>(*x);
+    if (auto* x = dynamic_cast<TListBox*>(&c)) return make<ListBoxView>(*x);
+    if (auto* x = dynamic_cast<TScrollBar*>(&c)) return make<ScrollBarView>(*x);
+    if (auto* x = dynamic_cast<TFrame*>(&c)) return make<ContainerView>(*x);
+    return nullptr;
+}
+
+// Lets tests reach the button of one radio item.
+QWidget* qt_radio_item(const TRadioGroup* group, int index) {
+    auto* v = group ? dynamic_cast<RadioGroupView*>(group->View()) : nullptr;
+    return v ? v->button(index) : nullptr;
+}

@@ -1,0 +1,88 @@
+// Internal to the Qt mirror: the view base class and the conversions at the widget boundary.
+#pragma once
+
+#include "platform/controls.h"
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+inline QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline std::string ustr(const QString& s) { return s.toUtf8().toStdString(); }
+QColor to_qcolor(TColor color);
+QFont to_qfont(const TFont& font);
+
+// One widget mirroring one control. The view copies model state to the widget (with the
+// widget's signals blocked), and turns user input on the widget into calls of the model's
+// setters, after which it copies the model state back (a handler may have changed it).
+class QtView : public QObject, public ControlView {
+public:
+    QtView(TControl& model, QWidget* widget);
+    ~QtView() override;
+
+    void update(ViewProp what) override;
+    QWidget* widget() const { return widget_; }
+    // The widget that holds the children's widgets.
+    virtual QWidget* container() const { return widget_; }
+    TControl& model() const { return model_; }
+    // Copies every property to the widget.
+    void sync_all();
+
+protected:
+    // Kind-specific properties; the base handles geometry, visibility, enabling, hints,
+    // colours, fonts, cursor, z-order, focus and repaint.
+    virtual void update_kind(ViewProp /*what*/) {}
+    virtual void apply_bounds();
+    virtual void apply_colors();
+    // Runs `input` (a call into the model for a user action) and then re-syncs `what`.
+    template <class F>
+    void from_user(F&& input, ViewProp what) {
+        TRef<TControl> alive(&model_);
+        QPointer<QObject> self(this);
+        input();
+        if (alive && self) update(what);
+    }
+    // Watches a (sub-)widget for mouse, key and focus input.
+    void watch(QWidget* w);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A point of a watched (sub-)widget in the control's coordinates.
+    QPoint to_model(QWidget* source, QPoint p) const;
+
+    bool syncing_ = false;  // set while copying model state into the widget
+    bool colour_is_base_ = false;  // the colour fills the text area (edits, lists)
+
+private:
+    TControl& model_;
+    QPointer<QWidget> widget_;
+};
+
+// Blocks the widget's signals and marks the view as syncing for a scope.
+class SyncScope {
+public:
+    SyncScope(bool& flag, QObject* object) : flag_(flag), old_(flag), blocked_(object->blockSignals(true)), object_(object) {
+        flag_ = true;
+    }
+    ~SyncScope() {
+        object_->blockSignals(blocked_);
+        flag_ = old_;
+    }
+    SyncScope(const SyncScope&) = delete;
+    SyncScope& operator=(const SyncScope&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+    bool blocked_;
+    QObject* object_;
+};
+
+// The widget that a new child of `control`'s parent goes into, or nullptr.
+QWidget* parent_container(const TControl& control);
+// Views of the standard controls (nullptr for kinds that are not shown).
+std::unique_ptr<ControlView> make_control_view(TControl& control);

@@ -1,0 +1,296 @@
+// The Qt mirror: widgets show the controls' state, and user input on a widget runs the
+// same handlers, once, as setting the value from code does.
+#include "platform/controls.h"
+#include "platform/forms_modal.h"
+#include "platform/qt_mirror.h"
+#include "platform/qt_mirror_views.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A small window built like the program's forms.
+class TDemoForm : public TForm {
+public:
+    explicit TDemoForm(TComponent* owner) : TForm(owner) {
+        SetName("Demo");
+        SetCaption("Demo");
+        SetBorderStyle(bsSingle);
+        SetBounds(100, 100, 500, 400);
+        Box = add<TGroupBox>("Box", this, 8, 8, 300, 300);
+        Box->SetCaption("Filter Attributes");
+        Ripple = add<TEdit>("Ripple", Box, 8, 20, 80, 21);
+        Ripple->SetText("0.5");
+        ZigZag = add<TCheckBox>("ZigZag", Box, 8, 50, 120, 17);
+        ZigZag->SetCaption("Zig Zag");
+        Order = add<TLabel>("OrderLabel", Box, 8, 75, 0, 0);
+        Order->SetCaption("Sallen && Key");
+        FilType = add<TRadioGroup>("FilType", this, 320, 8, 160, 150);
+        for (const char* s : {"Gaussian", "Bessel", "Butterworth"}) FilType->Items()->Add(s);
+        FilType->SetItemIndex(0);
+        OK = add<TButton>("OK", this, 320, 330, 75, 25);
+        OK->SetCaption("OK");
+        OK->OnClick = bind_event(this, &TDemoForm::OKClick);
+    }
+
+    template <class T>
+    T* add(const char* name, TWinControl* parent, int l, int t, int w, int h) {
+        auto* c = new T(this);
+        c->SetName(name);
+        c->SetParent(parent);
+        if (w > 0) c->SetBounds(l, t, w, h);
+        else c->SetBounds(l, t, c->Width(), c->Height());
+        return c;
+    }
+
+    void OKClick(TObject*) { Close(); }
+
+    TGroupBox* Box;
+    TEdit* Ripple;
+    TCheckBox* ZigZag;
+    TLabel* Order;
+    TRadioGroup* FilType;
+    TButton* OK;
+};
+
+class QtMirror : public ::testing::Test {
+protected:
+    void SetUp() override { install_qt_mirror(); }
+    void TearDown() override {
+        form.reset();
+        Application()->ProcessMessages();
+        uninstall_qt_mirror();
+    }
+    void show() {
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(qt_widget(form.get())));
+    }
+
+    std::unique_ptr<TDemoForm> form = std::make_unique<TDemoForm>(nullptr);
+};
+
+template <class W>
+W* widget_of(const TControl* c) {
+    return qobject_cast<W*>(qt_widget(c));
+}
+
+TEST_F(QtMirror, WidgetsAppearWhenTheFormIsFirstShown) {
+    EXPECT_EQ(qt_widget(form->Ripple), nullptr);
+    show();
+    ASSERT_NE(widget_of<QLineEdit>(form->Ripple), nullptr);
+    EXPECT_EQ(widget_of<QLineEdit>(form->Ripple)->text(), "0.5");
+    EXPECT_EQ(widget_of<QCheckBox>(form->ZigZag)->text(), "Zig Zag");
+    EXPECT_EQ(widget_of<QLabel>(form->Order)->text(), "Sallen & Key");
+    EXPECT_EQ(widget_of<QGroupBox>(form->Box)->title(), "Filter Attributes");
+    EXPECT_EQ(qt_widget(form.get())->windowTitle(), "Demo");
+    auto* second = qobject_cast<QRadioButton*>(qt_radio_item(form->FilType, 1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->text(), "Bessel");
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(qt_radio_item(form->FilType, 0))->isChecked());
+    EXPECT_EQ(widget_of<QLineEdit>(form->Ripple)->geometry(), QRect(8, 20, 80, 21));
+}
+
+TEST_F(QtMirror, ModelChangesReachTheWidgets) {
+    show();
+    form->Ripple->SetText("0.01");
+    form->ZigZag->SetChecked(true);
+    form->FilType->SetItemIndex(2);
+    form->Order->SetCaption("Order");
+    form->Ripple->SetBounds(10, 22, 90, 21);
+    EXPECT_EQ(widget_of<QLineEdit>(form->Ripple)->text(), "0.01");
+    EXPECT_TRUE(widget_of<QCheckBox>(form->ZigZag)->isChecked());
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(qt_radio_item(form->FilType, 2))->isChecked());
+    EXPECT_FALSE(qobject_cast<QRadioButton*>(qt_radio_item(form->FilType, 0))->isChecked());
+    EXPECT_EQ(widget_of<QLabel>(form->Order)->text(), "Order");
+    EXPECT_EQ(widget_of<QLineEdit>(form->Ripple)->geometry(), QRect(10, 22, 90, 21));
+    form->FilType->Items()->BeginUpdate();
+    form->FilType->Items()->Add("Chebyshev");
+    form->FilType->Items()->EndUpdate();
+    ASSERT_NE(qt_radio_item(form->FilType, 3), nullptr);
+    EXPECT_EQ(qobject_cast<QRadioButton*>(qt_radio_item(form->FilType, 3))->text(), "Chebyshev");
+}
+
+TEST_F(QtMirror, UserClickOnTheWidgetRunsTheHandlerOnce) {
+    int runs = 0;
+    form->ZigZag->OnClick = [&](TObject*) { ++runs; };
+    show();
+    QTest::mouseClick(widget_of<QCheckBox>(form->ZigZag), Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(form->ZigZag->Checked());
+}
+
+TEST_F(QtMirror, UserClickOnOkClosesTheForm) {
+    show();
+    QTest::mouseClick(widget_of<QPushButton>(form->OK), Qt::LeftButton);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_FALSE(qt_widget(form.get())->isVisible());
+}
+
+TEST_F(QtMirror, HiddenParentHidesTheWidgetButNotTheFlag) {
+    show();
+    form->Box->Hide();
+    EXPECT_TRUE(form->ZigZag->Visible());
+    EXPECT_FALSE(widget_of<QCheckBox>(form->ZigZag)->isVisible());
+    EXPECT_FALSE(widget_of<QCheckBox>(form->ZigZag)->isHidden());
+    form->ZigZag->Hide();
+    EXPECT_TRUE(widget_of<QCheckBox>(form->ZigZag)->isHidden());
+}
+
+TEST_F(QtMirror, ClosingTheWindowRunsOnClose) {
+    std::string log;
+    form->OnClose = [&](TObject*, TCloseAction& action) {
+        log += "close;";
+        action = caNone;
+    };
+    show();
+    qt_widget(form.get())->close();
+    EXPECT_EQ(log, "close;");
+    EXPECT_TRUE(form->Visible());  // the handler kept it open
+    form->OnClose = nullptr;
+    qt_widget(form.get())->close();
+    EXPECT_FALSE(form->Visible());
+}
+
+TEST_F(QtMirror, ControlAddedToAShownFormGetsAWidget) {
+    show();
+    auto* late = new TEdit(form.get());
+    late->SetParent(form->Box);
+    late->SetText("late");
+    ASSERT_NE(widget_of<QLineEdit>(late), nullptr);
+    EXPECT_EQ(widget_of<QLineEdit>(late)->text(), "late");
+    EXPECT_TRUE(widget_of<QLineEdit>(late)->isVisible());
+    delete late;
+    EXPECT_EQ(form->Box->ControlCount(), 3);
+}
+
+TEST_F(QtMirror, ZOrderFollowsTheModel) {
+    auto* under = form->add<TPanel>("Under", form.get(), 0, 0, 100, 100);
+    auto* over = form->add<TPanel>("Over", form.get(), 0, 0, 100, 100);
+    show();
+    QWidget* client = qt_widget(under)->parentWidget();
+    EXPECT_EQ(client->childAt(50, 50), qt_widget(over));
+    under->BringToFront();
+    EXPECT_EQ(client->childAt(50, 50), qt_widget(under));
+    under->SendToBack();
+    EXPECT_EQ(client->childAt(50, 50), qt_widget(over));
+}
+
+TEST_F(QtMirror, MouseAndKeysReachTheHandlers) {
+    auto* memo = form->add<TMemo>("Notes", form.get(), 320, 170, 150, 100);
+    std::string log;
+    memo->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState s, int x, int y) {
+        log += "down(" + std::to_string(b) + "," + std::to_string((s & ssShift) != 0) + "," + std::to_string(x) + "," +
+               std::to_string(y) + ");";
+    };
+    form->SetKeyPreview(true);
+    form->OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState) {
+        log += "form(" + std::to_string(key) + ");";
+        if (key == 'X') key = 0;  // swallowed before the control sees it
+    };
+    form->Ripple->OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState) { log += "edit(" + std::to_string(key) + ");"; };
+    show();
+    auto* viewport = widget_of<QPlainTextEdit>(memo)->viewport();
+    QTest::mouseClick(viewport, Qt::RightButton, Qt::ShiftModifier,
+                      viewport->mapFrom(qt_widget(memo), QPoint(10, 20)));
+    form->Ripple->SetFocus();
+    EXPECT_EQ(form->ActiveControl(), form->Ripple);
+    QTest::keyClick(widget_of<QLineEdit>(form->Ripple), Qt::Key_Return);
+    QTest::keyClick(widget_of<QLineEdit>(form->Ripple), Qt::Key_X);
+    EXPECT_EQ(log, "down(1,1,10,20);form(13);edit(13);form(88);");
+}
+
+TEST_F(QtMirror, ModalLoopEndsWhenTheFormCloses) {
+    bool clicked = false;
+    QTimer::singleShot(0, QCoreApplication::instance(), [this, &clicked] {
+        EXPECT_TRUE(form->Modal());
+        clicked = true;
+        form->OK->Click();
+    });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(form->Visible());
+}
+
+TEST_F(QtMirror, ModalScriptAnswersInPlaceOfAPerson) {
+    ModalScript script;
+    script.then([](TCustomForm& f) {
+        find_component<TEdit>(&f, "Ripple")->SetText("3");
+        find_component<TButton>(&f, "OK")->Click();
+    });
+    form->ShowModal();
+    EXPECT_EQ(form->Ripple->Text(), "3");
+    EXPECT_EQ(script.handled(), 1);
+    EXPECT_EQ(script.unexpected(), 0);
+    form->ShowModal();  // nothing scripted: closed and counted
+    EXPECT_EQ(script.unexpected(), 1);
+    EXPECT_EQ(script.seen(), (std::vector<std::string>{"Demo", "Demo"}));
+}
+
+TEST_F(QtMirror, ScreenIsTheConfiguredOne) {
+    EXPECT_EQ(Screen()->Width(), 1920);
+    EXPECT_EQ(Screen()->Height(), 1080);
+    EXPECT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInch(), 96);
+    EXPECT_EQ(form->Monitor()->BoundsRect(), (TRect{0, 0, 1920, 1080}));
+}
+
+TEST_F(QtMirror, FormsOfTheProgramUseMetricCompatibleFonts) {
+    for (const char* name : {"MS Sans Serif", "Arial", "Tahoma", "MS Sans Sarif"}) {
+        TFont f;
+        f.SetName(name);
+        EXPECT_EQ(QFontInfo(to_qfont(f)).family(), "Liberation Sans") << name;
+    }
+}
+
+TEST_F(QtMirror, LabelsMeasureWithQtMetrics) {
+    form->Order->Font()->SetName("Arial");
+    form->Order->Font()->SetHeight(-12);
+    TFont f;
+    f.SetName("Arial");
+    f.SetHeight(-12);
+    const QFontMetrics fm(to_qfont(f));
+    EXPECT_EQ(form->Order->Width(), fm.horizontalAdvance("Sallen & Key"));
+    EXPECT_EQ(form->Order->Height(), fm.height());
+}
+
+TEST_F(QtMirror, FileDialogScriptAnswersExecute) {
+    FileDialogScript script;
+    TSaveDialog dialog(nullptr);
+    dialog.SetName("SaveData");
+    dialog.SetFilter("Text Files (*.txt)|*.txt|All Files (*.*)|*.*|CSV Files (*.csv)|*.csv");
+    dialog.SetInitialDir("/tmp");
+    script.choose("/tmp/data1.csv", 3);
+    script.cancel();
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName(), "/tmp/data1.csv");
+    EXPECT_EQ(dialog.FilterIndex(), 3);
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(script.unexpected(), 1);
+    ASSERT_EQ(script.asked().size(), 3u);
+    EXPECT_EQ(script.asked()[0].name, "SaveData");
+    EXPECT_TRUE(script.asked()[0].save);
+    EXPECT_EQ(dialog.Filters().size(), 3u);
+    EXPECT_EQ(dialog.Filters()[2].patterns, "*.csv");
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+// What a user's action on a widget runs: a table of control kinds, each acted on through
+// its Qt widget, counting handler runs. Together with the code table (controls_events_test)
+// this gives, per kind, {same value, new value, user action} -> handler runs.
+#include "platform/controls.h"
+#include "platform/qt_mirror.h"
+
+#include <QAbstractSlider>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct UserCase {
+    std::string name;
+    // Builds the control on the form and hooks `runs` to the event under test.
+    std::function<TControl*(TForm&, int& runs)> make;
+    // Acts on the control's widget as a user would.
+    std::function<void(TControl*)> act;
+    int expected_runs;
+    // The model state afterwards.
+    std::function<bool(TControl*)> check;
+};
+
+void PrintTo(const UserCase& c, std::ostream* os) { *os << c.name; }
+
+template <class W>
+W* widget_of(const TControl* c) {
+    return qobject_cast<W*>(qt_widget(c));
+}
+
+template <class T>
+T* place(TForm& form, int left, int top, int width, int height) {
+    auto* c = new T(&form);
+    c->SetParent(&form);
+    c->SetBounds(left, top, width, height);
+    return c;
+}
+
+TNotifyEvent count(int& runs) {
+    return [&runs](TObject*) { ++runs; };
+}
+
+TComboBox* make_combo(TForm& form, TComboBoxStyle style) {
+    auto* box = place<TComboBox>(form, 10, 10, 150, 21);
+    box->SetStyle(style);
+    for (const char* s : {"Copper", "Gold", "Silver"}) box->Items()->Add(s);
+    box->SetItemIndex(0);
+    return box;
+}
+
+TRadioGroup* make_group(TForm& form) {
+    auto* group = place<TRadioGroup>(form, 10, 10, 200, 120);
+    for (const char* s : {"Low Pass", "High Pass", "Band Pass"}) group->Items()->Add(s);
+    group->SetItemIndex(0);
+    return group;
+}
+
+void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+const UserCase user_cases[] = {
+    {"CheckBoxClick",
+     [](TForm& f, int& n) {
+         auto* c = place<TCheckBox>(f, 10, 10, 120, 17);
+         c->OnClick = count(n);
+         return c;
+     },
+     [](TControl* c) { click(widget_of<QCheckBox>(c)); }, 1,
+     [](TControl* c) { return static_cast<TCheckBox*>(c)->Checked(); }},
+    {"CheckBoxTwoClicks",
+     [](TForm& f, int& n) {
+         auto* c = place<TCheckBox>(f, 10, 10, 120, 17);
+         c->OnClick = count(n);
+         return c;
+     },
+     [](TControl* c) {
+         click(widget_of<QCheckBox>(c));
+         click(widget_of<QCheckBox>(c));
+     },
+     2, [](TControl* c) { return !static_cast<TCheckBox*>(c)->Checked(); }},
+    {"RadioButtonClick",
+     [](TForm& f, int& n) {
+         place<TRadioButton>(f, 10, 40, 120, 17)->SetChecked(true);
+         auto* c = place<TRadioButton>(f, 10, 10, 120, 17);
+         c->OnClick = count(n);
+         return c;
+     },
+     [](TControl* c) { click(widget_of<QRadioButton>(c)); }, 1,
+     [](TControl* c) { return static_cast<TRadioButton*>(c)->Checked(); }},
+    {"RadioButtonClickWhenChecked",
+     [](TForm& f, int& n) {
+         auto* c = place<TRadioButton>(f, 10, 10, 120, 17);
+         c->SetChecked(true);
+         c->OnClick = count(n);
+         return c;
+     },
+     [](TControl* c) { click(widget_of<QRadioButton>(c)); }, 0,
+     [](TControl* c) { return static_cast<TRadioButton*>(c)->Checked() && widget_of<QRadioButton>(c)->isChecked(); }},
+    {"RadioGroupItemClick",
+     [](TForm& f, int& n) {
+         auto* g = make_group(f);
+         g->OnClick = count(n);
+         return g;
+     },
+     [](TControl* c) { click(qt_radio_item(static_cast<TRadioGroup*>(c), 2)); }, 1,
+     [](TControl* c) { return static_cast<TRadioGroup*>(c)->ItemIndex() == 2; }},
+    {"RadioGroupSelectedItemClick",
+     [](TForm& f, int& n) {
+         auto* g = make_group(f);
+         g->OnClick = count(n);
+         return g;
+     },
+     [](TControl* c) { click(qt_radio_item(static_cast<TRadioGroup*>(c), 0)); }, 0,
+     [](TControl* c) {
+         auto* g = static_cast<TRadioGroup*>(c);
+         return g->ItemIndex() == 0 && qobject_cast<QRadioButton*>(qt_radio_item(g, 0))->isChecked();
+     }},
+    {"EditTypingRunsOncePerKey",
+     [](TForm& f, int& n) {
+         auto* e = place<TEdit>(f, 10, 10, 100, 21);
+         e->OnChange = count(n);
+         return e;
+     },
+     [](TControl* c) { QTest::keyClicks(widget_of<QLineEdit>(c), "1k5"); }, 3,
+     [](TControl* c) { return c->Text() == "1k5"; }},
+    {"EditArrowKeyChangesNothing",
+     [](TForm& f, int& n) {
+         auto* e = place<TEdit>(f, 10, 10, 100, 21);
+         e->SetText("12");
+         e->OnChange = count(n);
+         return e;
+     },
+     [](TControl* c) { QTest::keyClick(widget_of<QLineEdit>(c), Qt::Key_Left); }, 0,
+     [](TControl* c) { return c->Text() == "12"; }},
+    {"MemoTyping",
+     [](TForm& f, int& n) {
+         auto* m = place<TMemo>(f, 10, 10, 150, 80);
+         m->OnChange = count(n);
+         return m;
+     },
+     [](TControl* c) { QTest::keyClicks(widget_of<QPlainTextEdit>(c), "s2"); }, 2,
+     [](TControl* c) { return c->Text() == "s2"; }},
+    {"ScrollBarStep",
+     [](TForm& f, int& n) {
+         auto* s = place<TScrollBar>(f, 10, 10, 17, 40);
+         s->SetKind(sbVertical);
+         s->SetParams(5, 0, 10);
+         s->OnChange = count(n);
+         return s;
+     },
+     [](TControl* c) { widget_of<QScrollBar>(c)->triggerAction(QAbstractSlider::SliderSingleStepAdd); }, 1,
+     [](TControl* c) {
+         return static_cast<TScrollBar*>(c)->Position() == 6 && widget_of<QScrollBar>(c)->value() == 6;
+     }},
+    {"ScrollBarStepRunsOnScroll",
+     [](TForm& f, int& n) {
+         auto* s = place<TScrollBar>(f, 10, 10, 100, 17);
+         s->SetParams(5, 0, 10);
+         s->OnScroll = [&n](TObject*, TScrollCode code, int& pos) {
+             EXPECT_EQ(code, scLineUp);
+             EXPECT_EQ(pos, 4);
+             ++n;
+         };
+         return s;
+     },
+     [](TControl* c) { widget_of<QScrollBar>(c)->triggerAction(QAbstractSlider::SliderSingleStepSub); }, 1,
+     [](TControl* c) { return static_cast<TScrollBar*>(c)->Position() == 4; }},
+    {"ScrollBarStepAtTheEnd",
+     [](TForm& f, int& n) {
+         auto* s = place<TScrollBar>(f, 10, 10, 100, 17);
+         s->SetParams(10, 0, 10);
+         s->OnChange = count(n);
+         return s;
+     },
+     [](TControl* c) { widget_of<QScrollBar>(c)->triggerAction(QAbstractSlider::SliderSingleStepAdd); }, 0,
+     [](TControl* c) { return static_cast<TScrollBar*>(c)->Position() == 10; }},
+    {"ComboBoxSelection",
+     [](TForm& f, int& n) {
+         auto* b = make_combo(f, csDropDownList);
+         b->OnChange = count(n);
+         return b;
+     },
+     [](TControl* c) { QTest::keyClick(widget_of<QComboBox>(c), Qt::Key_Down); }, 1,
+     [](TControl* c) { return static_cast<TComboBox*>(c)->ItemIndex() == 1 && c->Text() == "Gold"; }},
+    {"ComboBoxTyping",
+     [](TForm& f, int& n) {
+         auto* b = make_combo(f, csDropDown);
+         b->OnChange = count(n);
+         return b;
+     },
+     [](TControl* c) {
+         QLineEdit* line = widget_of<QComboBox>(c)->lineEdit();
+         line->selectAll();
+         QTest::keyClicks(line, "Tin");
+     },
+     3, [](TControl* c) { return c->Text() == "Tin" && static_cast<TComboBox*>(c)->ItemIndex() == -1; }},
+    {"ListBoxClick",
+     [](TForm& f, int& n) {
+         auto* l = place<TListBox>(f, 10, 10, 180, 136);
+         for (const char* s : {"Pi", "Tee", "Bridged Tee"}) l->Items()->Add(s);
+         l->OnClick = count(n);
+         return l;
+     },
+     [](TControl* c) {
+         auto* w = widget_of<QListWidget>(c);
+         QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, w->visualItemRect(w->item(1)).center());
+     },
+     1, [](TControl* c) { return static_cast<TListBox*>(c)->ItemIndex() == 1; }},
+    {"ButtonClick",
+     [](TForm& f, int& n) {
+         auto* b = place<TButton>(f, 10, 10, 75, 25);
+         b->SetCaption("&Save");
+         b->OnClick = count(n);
+         return b;
+     },
+     [](TControl* c) { click(widget_of<QPushButton>(c)); }, 1, [](TControl*) { return true; }},
+    {"DisabledButtonClick",
+     [](TForm& f, int& n) {
+         auto* b = place<TButton>(f, 10, 10, 75, 25);
+         b->SetEnabled(false);
+         b->OnClick = count(n);
+         return b;
+     },
+     [](TControl* c) { click(widget_of<QPushButton>(c)); }, 0, [](TControl*) { return true; }},
+};
+
+class UserActsOnWidget : public ::testing::TestWithParam<UserCase> {
+protected:
+    void SetUp() override {
+        install_qt_mirror();
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(50, 50, 400, 300);
+    }
+    void TearDown() override {
+        form.reset();
+        Application()->ProcessMessages();
+        uninstall_qt_mirror();
+    }
+    std::unique_ptr<TForm> form;
+};
+
+TEST_P(UserActsOnWidget, RunsTheHandlerAsOften) {
+    const UserCase& c = GetParam();
+    int runs = 0;
+    TControl* control = c.make(*form, runs);
+    runs = 0;  // setting up may have run it
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(qt_widget(form.get())));
+    if (auto* w = dynamic_cast<TWinControl*>(control)) w->SetFocus();
+    c.act(control);
+    EXPECT_EQ(runs, c.expected_runs);
+    EXPECT_TRUE(c.check(control));
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, UserActsOnWidget, ::testing::ValuesIn(user_cases),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
