@@ -1,0 +1,133 @@
+// The window-layout file: its line format, atol's reading of each line, short and odd files,
+// and the desktop clamps of the stored place.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "ui/layout_file.h"
+
+namespace fs = std::filesystem;
+using namespace calvera::ui;
+
+namespace {
+
+class LayoutFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("calvera-layout-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        path_ = (dir_ / layout_file_name).string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    void write_text(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
+    std::string read_text() const {
+        std::ifstream in(path_, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path dir_;
+    std::string path_;
+};
+
+}  // namespace
+
+TEST_F(LayoutFile, WritesTwelveDecimalLinesAndReadsThemBack) {
+    const layout_values v{12, -34, 500, 779, 1750, 1038, 1, 2, 1, 0, 1, 0};
+    ASSERT_TRUE(write_layout_file(path_, v));
+    EXPECT_EQ(read_text(), "12\n-34\n500\n779\n1750\n1038\n1\n2\n1\n0\n1\n0\n");
+    const auto r = read_layout_file(path_);
+    ASSERT_TRUE(r.has_value());
+    for (int i = 0; i < layout_line_count; ++i) {
+        ASSERT_TRUE(r->lines[i].has_value()) << i;
+        EXPECT_EQ(*r->lines[i], v[i]) << i;
+    }
+}
+
+TEST_F(LayoutFile, MissingFileIsNotRead) { EXPECT_FALSE(read_layout_file(path_).has_value()); }
+
+TEST_F(LayoutFile, ShortFileGivesTheLinesThatAreThere) {
+    write_text("7\n8\n9");
+    const auto r = read_layout_file(path_);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->lines[0], 7);
+    EXPECT_EQ(r->lines[1], 8);
+    EXPECT_EQ(r->lines[2], 9);
+    for (int i = 3; i < layout_line_count; ++i) EXPECT_FALSE(r->lines[i].has_value()) << i;
+}
+
+TEST_F(LayoutFile, NonNumericLineReadsAsZero) {
+    write_text("abc\n  42xyz\n-\n");
+    const auto r = read_layout_file(path_);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->lines[0], 0);
+    EXPECT_EQ(r->lines[1], 42);
+    EXPECT_EQ(r->lines[2], 0);
+}
+
+TEST_F(LayoutFile, LongLineIsReadInPiecesOf99Characters) {
+    // A 150-digit line: the first read takes 99 characters, the next read the rest.
+    write_text(std::string(99, '1') + std::string(51, '2') + "\n5\n");
+    const auto r = read_layout_file(path_);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->lines[0], INT_MAX);  // far beyond the int range: held at its edge
+    EXPECT_EQ(r->lines[1], INT_MAX);
+    EXPECT_EQ(r->lines[2], 5);
+}
+
+TEST_F(LayoutFile, UnwritableFolderIsReportedAsFalse) {
+    EXPECT_FALSE(write_layout_file((dir_ / "no-such-folder" / layout_file_name).string(), layout_values{}));
+}
+
+struct atol_case {
+    const char* text;
+    int value;
+};
+
+void PrintTo(const atol_case& c, std::ostream* os) { *os << '"' << c.text << "\" -> " << c.value; }
+
+class AtolClamped : public ::testing::TestWithParam<atol_case> {};
+
+TEST_P(AtolClamped, ReadsAsTheCLibraryDoes) { EXPECT_EQ(atol_clamped(GetParam().text), GetParam().value); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, AtolClamped,
+    ::testing::Values(atol_case{"", 0}, atol_case{"0", 0}, atol_case{"17\n", 17}, atol_case{" \t-17", -17},
+                      atol_case{"+5", 5}, atol_case{"3.9", 3}, atol_case{"- 4", 0}, atol_case{"x12", 0},
+                      atol_case{"2147483647", INT_MAX}, atol_case{"2147483648", INT_MAX},
+                      atol_case{"-2147483648", INT_MIN}, atol_case{"-99999999999999999999", INT_MIN}),
+    [](const ::testing::TestParamInfo<atol_case>& info) { return "case" + std::to_string(info.index); });
+
+struct clamp_case {
+    int stored;
+    int expected_top;
+    int expected_left;
+};
+
+void PrintTo(const clamp_case& c, std::ostream* os) {
+    *os << "stored " << c.stored << " -> top " << c.expected_top << ", left " << c.expected_left;
+}
+
+class LayoutClamp : public ::testing::TestWithParam<clamp_case> {};
+
+// A desktop at (-1920, 0) spanning 3840 x 1080, and a window 779 pixels wide.
+TEST_P(LayoutClamp, KeepsTheWindowReachable) {
+    const TRect desktop{-1920, 0, 1920, 1080};
+    EXPECT_EQ(clamp_layout_top(GetParam().stored, desktop), GetParam().expected_top);
+    EXPECT_EQ(clamp_layout_left(GetParam().stored, desktop, 779), GetParam().expected_left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, LayoutClamp,
+    ::testing::Values(clamp_case{0, 0, 0}, clamp_case{500, 500, 500}, clamp_case{980, 980, 980},
+                      clamp_case{981, 980, 981}, clamp_case{100000, 980, 1820},
+                      clamp_case{-5, 0, -5}, clamp_case{-2599, 0, -2599}, clamp_case{-2600, 0, -2599},
+                      clamp_case{INT_MIN, 0, -2599}, clamp_case{INT_MAX, 980, 1820}),
+    [](const ::testing::TestParamInfo<clamp_case>& info) { return "case" + std::to_string(info.index); });
