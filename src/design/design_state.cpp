@@ -1,0 +1,273 @@
+#include "design/design_state.h"
+
+#include <cstddef>
+
+int variant_end_style(circuit_variant v)
+{
+    switch (v) {
+    case variant_Eres:
+    case variant_ELres:
+    case variant_EMres:
+        return 1;
+    case variant_ESres:
+    case variant_ESLres:
+    case variant_ESMres:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+int active_slot_index(int slot)
+{
+    if (slot >= 0 && slot <= 8) {
+        return slot;
+    }
+    if (slot >= 10 && slot <= 12) {
+        return slot - 1;
+    }
+    return -1;
+}
+
+// Every member is built by its own constructor, in declaration order: the palettes get the
+// standard colours, the option blocks and graph option blocks their cleared or default values,
+// the circuits and graph records are built and cleared. The view records' validity bytes are
+// not written by their constructor: the record lives in static storage, so they start at 0.
+design_state::design_state() = default;
+
+data_init_table& design_state::graph_table(int n)
+{
+    return n == graph_table_count ? graph_table_14 : graph_tables_1_13[n - 1];
+}
+
+design_state& design_objects()
+{
+    // Built on first use, destroyed after main returns in the reverse order of its members.
+    static design_state state;
+    return state;
+}
+
+#define CALVERA_DEFINE_DESIGN_NAME(type, name, member) \
+    std::type_identity_t<type>& name = design_objects().member;
+CALVERA_DESIGN_OBJECTS(CALVERA_DEFINE_DESIGN_NAME)
+#undef CALVERA_DEFINE_DESIGN_NAME
+
+namespace {
+
+void set_traces(data_init& block, const display_trace_defaults& set)
+{
+    block.flag[data_init::mag] = set.mag;
+    block.flag[data_init::phase] = set.phase;
+    block.flag[data_init::delay] = set.delay;
+    block.flag[data_init::dB] = set.dB;
+    block.flag[data_init::Deg] = set.deg;
+}
+
+void set_time(data_init& block)
+{
+    block.flag[data_init::Step] = display_defaults.step;
+    block.flag[data_init::Ramp] = display_defaults.ramp;
+    block.flag[data_init::Impulse] = display_defaults.impulse;
+}
+
+// The recipes by which the reset takes the display defaults into the graph option blocks.
+void recipe_ideal_frequency(data_init& b)
+{
+    b.flag[data_init::Base] = 0;
+    set_traces(b, display_defaults.frequency);
+}
+
+void recipe_frequency_without_chart(data_init& b)
+{
+    b.flag[data_init::Base] = display_defaults.base;
+    set_traces(b, display_defaults.frequency);
+}
+
+void recipe_frequency(data_init& b)
+{
+    b.flag[data_init::Base] = display_defaults.base;
+    b.flag[data_init::smith] = display_defaults.frequency.smith;
+    set_traces(b, display_defaults.frequency);
+}
+
+void recipe_sparameter(data_init& b)
+{
+    b.flag[data_init::Base] = display_defaults.base;
+    b.flag[data_init::smith] = display_defaults.sparameter.smith;
+    set_traces(b, display_defaults.sparameter);
+}
+
+void recipe_third_set(data_init& b)
+{
+    b.flag[data_init::Base] = display_defaults.base;
+    set_traces(b, display_defaults.third);
+}
+
+void recipe_ideal_time(data_init& b)
+{
+    b.flag[data_init::Base] = 0;
+    set_traces(b, display_defaults.frequency);  // flags a time graph does not read
+    set_time(b);
+}
+
+void recipe_time(data_init& b)
+{
+    b.flag[data_init::Base] = display_defaults.base;
+    set_time(b);
+}
+
+template <std::size_t N>
+void for_each_block(data_init (&blocks)[N], void (*recipe)(data_init&))
+{
+    for (auto& b : blocks) {
+        recipe(b);
+    }
+}
+
+void set_defaults(data_init& b)
+{
+    b.set_defaults();
+}
+
+// Per-slot option step: both blocks cleared, then the display defaults.
+void reset_window_options(design_state& d, int k)
+{
+    trn_init& line = d.trninit[k];
+    cir_init& lumped = d.lcirinit[k];
+    line.clear();
+    lumped.clear();
+    line.sigdig = lumped.sigdig = display_defaults.sigdig;
+    line.zoom = lumped.zoom = display_defaults.zoom;
+    line.balcheck = lumped.balcheck = display_defaults.balcheck;
+    lumped.bal2check = display_defaults.bal2check;
+    line.parcheck = lumped.parcheck = display_defaults.parcheck;
+}
+
+// Slot k of every circuit table becomes a copy of the template cir[0]: the 54 variant tables,
+// then the result tables in the order cir_def2b, cir2b, cir_defb, cirb, cir_bas, cir_def, cir
+// (for k = 0 the last copy is the template onto itself).
+void reset_circuit_slot(design_state& d, int k)
+{
+    const circuit& templ = d.cir[0];
+    for (auto& group : d.variant_tables) {
+        for (auto& table : group) {
+            table[k] = templ;
+        }
+    }
+    for (circuit_table* table : {&d.cir_def2b, &d.cir2b, &d.cir_defb, &d.cirb, &d.cir_bas,
+                                 &d.cir_def}) {
+        (*table)[k] = templ;
+    }
+    if (k != 0) {
+        d.cir[k] = templ;
+    }
+}
+
+void reset_view_and_graph_records(design_state& d)
+{
+    for (auto& rec : d.cir_tf_init) {
+        rec.param.prl = 1.0;
+        rec.param.prg = 0.0;
+    }
+    for (data* rec : {&d.gsplane, &d.gsprotoplane, &d.gzplane, &d.gsplane_def,
+                      &d.gsprotoplane_def, &d.gzplane_def}) {
+        rec->init();
+    }
+    // Slot 0 is the source of active slots 1..8; slots 10..12 are left alone.
+    d.act_tf_init[0].param.prl = 1.0;
+    d.act_tf_init[0].param.prg = 0.0;
+    int source = 0;
+    for (int slot : {8, 7, 6, 5, 4, 2, 3, 1}) {
+        d.act_tf_init[slot] = d.act_tf_init[source];
+        source = slot;
+    }
+}
+
+void reset_graph_option_blocks(design_state& d)
+{
+    // Step 1: the defaults, single blocks first, then element k of every table but table 6.
+    for (data_init* b : {&d.freq_init, &d.freqz_init, &d.freq_plain_init, &d.spar_init,
+                         &d.time_init, &d.timez_init, &d.time_plain_init}) {
+        b->set_defaults();
+    }
+    for_each_block(d.unused_graph_blocks, set_defaults);
+    for_each_block(d.act_freq_init, set_defaults);
+    for_each_block(d.act_third_init, set_defaults);
+    for_each_block(d.act_time_init, set_defaults);
+    for (int k = 0; k < slot_count; ++k) {
+        for (int n = 1; n <= graph_table_count; ++n) {
+            if (n != 6) {
+                d.graph_table(n)[k].set_defaults();
+            }
+        }
+    }
+
+    // Step 2: the recipes.
+    recipe_ideal_frequency(d.freq_init);
+    recipe_ideal_frequency(d.freqz_init);
+    recipe_frequency_without_chart(d.freq_plain_init);
+    for_each_block(d.act_freq_init, recipe_frequency_without_chart);
+    recipe_sparameter(d.spar_init);
+    recipe_ideal_time(d.time_init);
+    recipe_ideal_time(d.timez_init);
+    recipe_time(d.time_plain_init);
+    for_each_block(d.act_third_init, recipe_third_set);
+    for_each_block(d.act_time_init, recipe_time);
+    for_each_block(d.graph_table(1), recipe_frequency);
+    for_each_block(d.graph_table(7), recipe_frequency);
+    for (int n : {2, 4, 8, 10}) {
+        for_each_block(d.graph_table(n), recipe_third_set);
+    }
+    for (int n : {3, 5, 9, 11}) {
+        for_each_block(d.graph_table(n), recipe_sparameter);
+    }
+    for (int n : {12, 14}) {
+        for_each_block(d.graph_table(n), recipe_time);
+    }
+}
+
+}  // namespace
+
+void reset_design_data()
+{
+    design_state& d = design_objects();
+
+    // 1. The template.
+    d.cir[0].clear();
+    synthesis_ok = 1;
+
+    // 2. Window option blocks and circuit tables, slot by slot.
+    for (int k = 0; k < slot_count; ++k) {
+        reset_window_options(d, k);
+        reset_circuit_slot(d, k);
+    }
+
+    // 3. Auxiliary circuits.
+    for (auto& c : d.cir_raw) {
+        c = d.cir[0];
+    }
+
+    // 4 and 5. View records, graph records and graph option blocks.
+    reset_view_and_graph_records(d);
+    reset_graph_option_blocks(d);
+
+    // 6. Scalars.
+    for (auto& s : iseq) {
+        s = 0;
+    }
+    fir_mode = 0;
+
+    // 8. The main window's result invalidation, twice.
+    reset_design_followup();
+    reset_design_followup();
+}
+
+void mark_design_stale()
+{
+    if (design_busy) {
+        return;
+    }
+    const std::uint8_t saved_auto_update = auto_update;
+    auto_update = 0;
+    auto_update = saved_auto_update;
+}
