@@ -200,6 +200,13 @@ long double vectorsl::norm1() const
 
 void vectorscl::clear(int count) { clear_to(*this, count, "vectorscl::clear(int)"); }
 
+vectorp::vectorp(const precise& value)
+{
+    n = 1;
+    valid = 1;
+    e[1] = value;
+}
+
 // ---------------------------------------------------------------------------------------
 // Solvers
 

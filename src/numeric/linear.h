@@ -14,6 +14,7 @@
 
 #include "numeric/capacity.h"
 #include "numeric/complexl.h"
+#include "numeric/precise.h"
 
 struct polyl;
 struct polysl;
@@ -100,6 +101,12 @@ struct vectorsl : fixed_vector<long double, 13> {
 struct vectorscl : fixed_vector<complexl, 13> {
     void clear(int count);
     using fixed_vector::clear;
+};
+
+struct vectorp : fixed_vector<precise, 86> {
+    vectorp() = default;
+    // Every slot the precise zero, n = 1, valid = 1, element 1 = the value.
+    explicit vectorp(const precise& value);
 };
 
 struct matrixl : fixed_matrix<long double, 86> {};

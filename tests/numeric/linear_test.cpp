@@ -276,6 +276,18 @@ TEST(Vectors, FromPolynomials)
     EXPECT_EQ(capacity_refusal_count(), before + 1);
 }
 
+TEST(Vectors, PreciseVectorHoldsOneValue)
+{
+    const precise third = precise(1) / precise(3);
+    const vectorp v(third);
+    EXPECT_EQ(v.n, 1);
+    EXPECT_EQ(v.valid, 1);
+    EXPECT_TRUE(v[1] == third);
+    EXPECT_TRUE(v[0].is_zero());
+    for (int i = 2; i < vectorp::capacity; ++i) EXPECT_TRUE(v[i].is_zero()) << i;
+    EXPECT_EQ(vectorp::capacity, 86);
+}
+
 TEST(Vectors, DivisionAndNorm)
 {
     vectorsl v;
