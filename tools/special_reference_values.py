@@ -81,3 +81,29 @@ def tube(u, v):
 print("// tube_bessel_ratio: u, v, value")
 rows("tube_bessel_ratio", [(a(u), a(v), f(tube(ld(u), ld(v))))
                            for u, v in (("1.5", "2.5"), ("0.3", "0.9"), ("3", "7"))])
+
+
+def c(re, im):
+    return mp.mpc(ld(re), ld(im))
+
+
+def cpair(v):
+    return "complexl(%s, %s)" % (f(mp.re(v)), f(mp.im(v)))
+
+
+print("// complex J_n(z): re, im, n, value")
+rows("complex_bessel_j", [(a(re), a(im), str(n), cpair(mp.besselj(n, c(re, im))))
+                          for re, im, n in (("1", "2", 0), ("3", "-1", 1), ("0.5", "0.5", 2),
+                                            ("-2", "1.5", 3), ("30", "5", 0), ("26", "-3", 1),
+                                            ("28", "2", 4))])
+print("// complex J_nu(z): re, im, nu, value")
+rows("complex_bessel_jv", [(a(re), a(im), a(nu), cpair(mp.besselj(ld(nu), c(re, im))))
+                           for re, im, nu in (("1", "1", "0.3"), ("2", "-1", "1.7"),
+                                              ("0.5", "2", "2.4"), ("3", "0.5", "-0.6"))])
+print("// complex Y_n(z): re, im, n, value")
+rows("complex_bessel_yn", [(a(re), a(im), str(n), cpair(mp.bessely(n, c(re, im))))
+                           for re, im, n in (("1", "1", 0), ("2", "0.5", 1), ("0.7", "-1.2", 2),
+                                             ("3", "2", 3))])
+print("// complex tube ratio: u, v")
+rows("complex_tube", [(a(ur), a(ui), a(vr), a(vi), cpair(tube(c(ur, ui), c(vr, vi))))
+                      for ur, ui, vr, vi in (("1", "0.5", "2", "1"), ("0.3", "-0.2", "0.9", "-0.6"))])

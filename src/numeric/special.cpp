@@ -6,25 +6,15 @@
 
 #include "numeric/constants.h"
 #include "numeric/guarded.h"
+#include "numeric/special_internal.h"
 
 namespace {
 
+using special_internal::series_pass_limit;
+using special_internal::steps_of;
+using special_internal::to_int_saturated;
+
 constexpr long double euler_gamma = 0.577215664901532865549L;
-
-// Open-ended series and products stop on their tolerance; these limits only end a loop whose
-// terms can no longer meet it (an infinite or NaN argument, or a sum that overflowed). They
-// lie far beyond the number of passes any finite argument in a function's domain needs.
-constexpr int series_pass_limit = 200000;
-
-// long double -> int without undefined behaviour: saturates beyond the int range, NaN gives 0.
-int to_int_saturated(long double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= static_cast<long double>(std::numeric_limits<int>::max()))
-    return std::numeric_limits<int>::max();
-  if (v <= static_cast<long double>(std::numeric_limits<int>::min()))
-    return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
 
 // J_0 or J_1 by Hankel's asymptotic expansion (x > 35).
 long double bessel_hankel(long double x, int n) {
@@ -81,12 +71,6 @@ long double recur_down(long double x, long double first, long long steps, long d
     v = next;
   }
   return v;
-}
-
-long long steps_of(long double count) {
-  if (!(count > 0)) return 0;
-  if (count > 1e15L) return 1000000000000000LL;
-  return static_cast<long long>(count);
 }
 
 // A Bessel function of real order nu >= 2 or nu < 0 from the orders f + 1 and f, with
