@@ -309,6 +309,8 @@ bool matrixscl::invert()
         }
     }
 
+    // A zero pivot found here leaves the matrix as the elimination left it (its content is then
+    // not an inverse of anything; only valid = 0 and the result false carry meaning).
     for (int c = 1; c <= n; ++c) {
         if (a(p[n], n) == cl_zero) {
             valid = 0;

@@ -412,6 +412,9 @@ std::string format_coefficient(long double x, const param& p) {
       }
       group_bits(bits, h, digits);
       std::string text = "." + digit_text(digits, h, b, right_justify);
+      // The shown exponent is e + 2 for e >= 0 and |e + 1| for e < 0 (so it jumps from +02 at
+      // x = 1 to -00 at x = 0.5). Kept as it is: stored designs and readers of these texts
+      // expect exactly this form.
       return text + (e >= 0 ? exponent_text(e + 2, true) : exponent_text(-(e + 1), false));
     }
     case 2: {  // sign character, magnitude bits and a binary exponent
@@ -428,6 +431,8 @@ std::string format_coefficient(long double x, const param& p) {
     }
     case 3: {  // fixed point against the range, two's complement
       const long double f = p.range;
+      // The full negative scale is a fixed text; right justification applies only to the
+      // digits rendered from bits.
       if (x <= -f) return "8" + std::string(static_cast<std::size_t>(h - 1), '0');
       if (absl(x) < 1e-300L) return "0";
       const long double top = f * (c_1 - ldexpl(c_1, 1 - b));

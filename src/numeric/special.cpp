@@ -386,6 +386,8 @@ long double elliptic_k_core(long double x, bool slope, bool inverse) {
   const long double k = absl(x);
   if (k == c_0) return pi_2;
   if (k >= c_1) return dbl_huge;
+  // Within 1e-10 of 1: the logarithmic form, returned unchanged for a slope request too (no
+  // derivative is defined this close to 1; the value itself is what the slope callers get).
   if (k > c_1 - 1e-10L) return logl_safe(c_16 / (c_1 - k * k)) / c_2;
   if (k >= 0.99L) {
     const long double u = -log10l_safe(c_1 - k);
@@ -419,7 +421,7 @@ long double elliptic_k_slope(long double k) {
   const bool negative = k < c_0;
   k = absl(k);
   if (k == c_0) return c_0;
-  if (k >= c_1) return dbl_huge;
+  if (k >= c_1) return dbl_huge;  // the fixed value, whatever the sign of k
   long double r;
   if (k >= 0.99L) {
     r = elliptic_k_with_slope(k, true);
