@@ -215,17 +215,6 @@ polysl polysl::operator*=(const polysl& q)
 // ---------------------------------------------------------------------------------------------
 // polycl
 
-polycl::polycl()
-{
-    clear();
-}
-
-polycl::polycl(complexl c)
-{
-    clear();
-    co[0] = c;
-}
-
 polycl::polycl(complexl a, complexl b)
 {
     clear();
@@ -313,12 +302,6 @@ polyL::polyL(int n)
 {
     set_order_or_refuse(*this, n, "polyL(int)");
 }
-
-// ---------------------------------------------------------------------------------------------
-// Constants of the complex kind
-
-const polycl polycl_zero{cl_zero};
-const polycl polycl_one{cl_one};
 
 // ---------------------------------------------------------------------------------------------
 // Builders

@@ -147,9 +147,9 @@ struct polysl : poly_storage<long double, 6> {
 // polycl
 
 struct polycl : poly_storage<complexl, 44> {
-    polycl();
+    constexpr polycl() : poly_storage{0, 0, {}} {}
     // The constant c.
-    explicit polycl(complexl c);
+    constexpr explicit polycl(complexl c) : polycl() { co[0] = c; }
     // a*s + b.
     polycl(complexl a, complexl b);
     // Real coefficients as complex ones with zero imaginary parts (an order above 43 is refused:
@@ -199,8 +199,8 @@ inline constexpr polysl polysl_one = [] {
     p.co[0] = c_1;
     return p;
 }();
-extern const polycl polycl_zero;
-extern const polycl polycl_one;
+inline constexpr polycl polycl_zero{cl_zero};
+inline constexpr polycl polycl_one{cl_one};
 
 // ---------------------------------------------------------------------------------------------
 // Builders (every other slot zero, flag 0).

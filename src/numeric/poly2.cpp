@@ -2,22 +2,16 @@
 
 #include "numeric/poly2.h"
 
-#include <cstring>
 #include <utility>
 
 #include "numeric/capacity.h"
 #include "numeric/constants.h"
 #include "numeric/guarded.h"
+#include "numeric/rational_fields.h"
 
 namespace pk = poly_kernel;
 
 namespace {
-
-template <std::size_t N>
-void clear_text(char (&text)[N])
-{
-    std::memset(text, 0, N);
-}
 
 bool is_zero_constant(const polyl& p)
 {
@@ -158,19 +152,9 @@ poly2l::poly2l()
 
 void poly2l::clear()
 {
-    val = 0;
     num = polyl();
     den = polyl();
-    clear_text(caption);
-    sigdig = 4;
-    spare = 0;
-    zoom = 0;
-    param = ::param();
-    clear_text(timestamp);
-    mark = plot();
-    flag = 0;
-    clear_text(name1);
-    clear_text(name2);
+    clear_display_fields(*this);
 }
 
 poly2l::poly2l(const polyl& p) : poly2l()
@@ -241,17 +225,9 @@ polys2l::polys2l()
 
 void polys2l::clear()
 {
-    val = 0;
     num = polysl();
     den = polysl();
-    clear_text(caption);
-    sigdig = 4;
-    zoom = 0;
-    flag = 0;
-    param = ::param();
-    clear_text(timestamp);
-    mark = plot();
-    extra = c_0;
+    clear_display_fields(*this);
 }
 
 polys2l::polys2l(const poly2l& f) : polys2l()
@@ -276,12 +252,7 @@ poly2cl::poly2cl() : poly2cl(polycl(), polycl()) {}
 
 poly2cl::poly2cl(const polycl& n, const polycl& d) : num(n), den(d)
 {
-    val = 0;
-    clear_text(caption);
-    sigdig = 4;
-    zoom = 0;
-    clear_text(timestamp);
-    flag = 0;
+    clear_display_fields(*this);
 }
 
 poly2cl::poly2cl(const poly2l& f) : poly2cl(polycl(f.num), polycl(f.den)) {}

@@ -1,0 +1,76 @@
+#pragma once
+// The multi-precision records: the polynomials polyp (44 coefficients) and polysp (6) and the
+// rational function poly2p. They follow the rules of their
+// extended twins (numeric/poly.h, numeric/roots.h, numeric/poly2.h).
+
+#include "numeric/poly.h"
+#include "numeric/poly2.h"
+#include "numeric/precise.h"
+#include "numeric/roots.h"
+
+template <>
+struct poly_scalar<precise> {
+    static constexpr precise zero() { return p_0; }
+    static constexpr precise one() { return p_1; }
+    static bool is_zero(const precise& x) { return x == p_0; }
+    static bool is_one(const precise& x) { return x == p_1; }
+};
+
+struct polyp : poly_storage<precise, 44> {
+    // Order 0, flag 0, every coefficient the precise zero.
+    constexpr polyp() : poly_storage{0, 0, {}} {}
+    // The constant c.
+    constexpr explicit polyp(precise c) : polyp() { co[0] = c; }
+    polyp(precise a, precise b);
+    polyp(precise a, precise b, precise c);
+    // Conversion of each coefficient to precise (an order above 43 is refused: the zero constant).
+    explicit polyp(const polyl& p);
+
+    void clear();
+    // This polynomial set to a*s^2 + b*s + c; returns a copy.
+    polyp assign_quadratic(precise a, precise b, precise c);
+
+    polyp operator/=(precise x);
+    polyp negate();
+    polyp shift_up(int n);
+    polyp shift_down(int n);
+    // Sum with cancellation (relative 1e-50, in precise arithmetic).
+    polyp operator+=(const polyp& q);
+    polyp operator*=(const polyp& q);
+};
+
+struct polysp : poly_storage<precise, 6> {
+    constexpr polysp() : poly_storage{0, 0, {}} {}
+    constexpr explicit polysp(precise c) : polysp() { co[0] = c; }
+};
+
+// Constants: order 0, flag 0, the constant coefficient 0 or 1.
+inline constexpr polyp polyp_zero{p_0};
+inline constexpr polyp polyp_one{p_1};
+inline constexpr polysp polysp_zero{p_0};
+inline constexpr polysp polysp_one{p_1};
+
+struct poly2p {
+    std::uint8_t val;
+    polyp num;
+    polyp den;
+    char caption[200];
+    std::int32_t sigdig;
+    std::int32_t spare;
+    std::uint8_t zoom;
+    ::param param;
+    char timestamp[40];
+    plot mark;
+    std::uint8_t flag;
+    char name1[150];
+    char name2[150];
+
+    poly2p();
+    void clear();
+    // Coefficients converted to precise; val, sigdig, spare, zoom, param, mark and flag taken; the
+    // texts stay empty. Orders above 43 are refused (the cleared function and a notice).
+    explicit poly2p(const poly2l& f);
+    poly2p(const poly2p&) = default;
+    poly2p& operator=(const poly2p&) = default;
+    poly2p operator=(const poly2l& f);
+};
