@@ -1,5 +1,6 @@
 // Cost of the hot number operations: complex and multi-precision arithmetic.
 #include "numeric/complexl.h"
+#include "numeric/complexp.h"
 #include "numeric/precise.h"
 
 #include <benchmark/benchmark.h>
@@ -74,5 +75,25 @@ void precise_add(benchmark::State& state)
     }
 }
 BENCHMARK(precise_add);
+
+void complexp_multiply(benchmark::State& state)
+{
+    const complexp a(full_digits(3.0L), full_digits(-7.0L)), b(full_digits(11.0L), full_digits(13.0L));
+    for (auto _ : state) {
+        complexp r = a * b;
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(complexp_multiply);
+
+void complexp_divide(benchmark::State& state)
+{
+    const complexp a(full_digits(3.0L), full_digits(-7.0L)), b(full_digits(11.0L), full_digits(13.0L));
+    for (auto _ : state) {
+        complexp r = a / b;
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(complexp_divide);
 
 }  // namespace

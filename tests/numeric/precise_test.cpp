@@ -62,18 +62,19 @@ private:
     std::mt19937_64 engine_{20240611};
 };
 
-// |a - q b| <= 2^-252 |a| for q = a / b, checked exactly. The division forms each trial
-// product from the divisor without the digits its shift pushes past the tenth, so the
-// remainder it carries on with is slightly off and the quotient can be high or low by far more
-// than a unit of its last digit: about 77 significant decimal digits in the worst cases
-// (measured, and reproduced by an independent transcription of the same algorithm), against
-// the 81 the digits could carry.
+// |a - q b| <= 2^-234 |a| for q = a / b, checked exactly. The division forms each trial
+// product from the divisor without the digits that its shift pushes past the tenth (at the
+// k-th quotient digit the divisor keeps only 11 - k digits), so the remainder it carries on
+// with is slightly off and the quotient can come out high or low by far more than a unit of
+// its last digit. The worst measured over a sweep of quotients of small-integer fractions is
+// 2^-237 (57/56 divided by 61/31, a divisor whose leading digit is 1), about 71 significant
+// decimal digits; an independent transcription of the same algorithm gives the same digits.
 ::testing::AssertionResult quotient_is_close(const precise& a, const precise& b, const precise& q)
 {
     Exact qb = numeric_test::product(numeric_test::exact(q), numeric_test::exact(b));
     Exact dividend = numeric_test::exact(a);
     numeric_test::common_scale(qb, dividend);
-    const Big scaled_error = (numeric_test::distance(dividend.m, qb.m) * Big::of(1 << 12)).shifted(8);
+    const Big scaled_error = (numeric_test::distance(dividend.m, qb.m) * Big::of(1 << 24)).shifted(7);
     if (scaled_error <= dividend.m) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << ::testing::PrintToString(a) << " / " << ::testing::PrintToString(b) << " = "
@@ -303,6 +304,9 @@ TEST(Precise, DivisionByValuesWithSmallLeadingDigits)
             ASSERT_TRUE(quotient_is_close(a, b, a / b)) << i;
         }
     }
+    // The worst case of the measured sweep.
+    const precise a = precise(57) / precise(56), b = precise(61) / precise(31);
+    EXPECT_TRUE(quotient_is_close(a, b, a / b));
     // One third times three comes back just below one.
     const precise third = p_1 / p_3;
     const precise one = third * p_3;

@@ -2,6 +2,7 @@
 // unit is built. They are constant-initialised: constinit proves it at compile time, and the
 // dynamically initialised object below reads them during start-up of this test program.
 #include "numeric/complexl.h"
+#include "numeric/complexp.h"
 #include "numeric/constants.h"
 #include "numeric/guarded.h"
 #include "numeric/precise.h"
@@ -16,6 +17,7 @@ constinit long double ten_100_copy = ten_100;
 constinit complexl i_copy = cl_i;
 constinit complexl minus_one_copy = cl_minus_one;
 constinit precise ten_100_precise_copy = p_ten_100;
+constinit complexp minus_i_precise_copy = cp_minus_i;
 
 struct StartupReader {
     long double half_power;
@@ -45,6 +47,8 @@ TEST(StartupOrder, ScalarConstantsAreReadyBeforeDynamicInitialisation)
     EXPECT_TRUE(ten_100_precise_copy.is_identical(p_ten_100));
     EXPECT_EQ(to_long_double(ten_100_precise_copy), ten_100);
     EXPECT_TRUE(reader.two.is_identical(p_2));
+    EXPECT_TRUE(minus_i_precise_copy.re.is_identical(p_0));
+    EXPECT_TRUE(minus_i_precise_copy.im.is_identical(precise(-1)));
 }
 
 }  // namespace
