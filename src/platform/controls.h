@@ -3,5 +3,7 @@
 
 #include "platform/controls_base.h"
 #include "platform/controls_dialogs.h"
+#include "platform/controls_extra.h"
+#include "platform/controls_grids.h"
 #include "platform/controls_std.h"
 #include "platform/forms.h"

@@ -1,5 +1,6 @@
 #include "platform/controls_base.h"
 
+#include "platform/controls_extra.h"
 #include "platform/forms.h"
 
 #include <algorithm>
@@ -328,6 +329,17 @@ void TControl::SetCursor(TCursor cursor) {
     if (cursor == cursor_) return;
     cursor_ = cursor;
     update_view(ViewProp::Cursor);
+}
+
+TPopupMenu* TControl::PopupMenu() const { return static_cast<TPopupMenu*>(popup_menu_.get()); }
+
+void TControl::SetPopupMenu(TPopupMenu* menu) { popup_menu_ = menu; }
+
+void TControl::context_menu_from_view(int screen_x, int screen_y) {
+    if (TPopupMenu* menu = PopupMenu()) {
+        menu->SetPopupComponent(this);
+        menu->Popup(screen_x, screen_y);
+    }
 }
 
 void TControl::BringToFront() {

@@ -13,6 +13,7 @@
 
 class TWinControl;
 class TCustomForm;
+class TPopupMenu;
 
 // ---- components --------------------------------------------------------------------------
 
@@ -138,6 +139,9 @@ public:
     void SetParentFont(bool parent_font);
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor);
+    // The pop-up menu a right click on the control shows, or nullptr.
+    TPopupMenu* PopupMenu() const;
+    void SetPopupMenu(TPopupMenu* menu);
 
     // ---- z-order among the parent's children (last = front); forms: among the forms
     virtual void BringToFront();
@@ -171,6 +175,8 @@ public:
     void mouse_down_from_view(TMouseButton button, TShiftState shift, int x, int y);
     void mouse_up_from_view(TMouseButton button, TShiftState shift, int x, int y);
     void mouse_move_from_view(TShiftState shift, int x, int y);
+    // A right click asked for the control's pop-up menu at a screen point.
+    void context_menu_from_view(int screen_x, int screen_y);
 
 protected:
     void update_view(ViewProp what) const;
@@ -206,6 +212,7 @@ private:
     bool parent_font_ = true;
     bool inheriting_ = false;
     TCursor cursor_ = crDefault;
+    TRef<TComponent> popup_menu_;
     std::unique_ptr<ControlView> view_;
 };
 

@@ -15,6 +15,7 @@
 class TControl;
 class TFont;
 class TOpenDialog;
+class TPopupMenu;
 
 enum class ViewProp {
     Bounds,
@@ -78,6 +79,10 @@ public:
     virtual std::vector<MonitorInfo> monitors() = 0;
     // Shows a file dialog; true when the user chose a file (stored in the dialog).
     virtual bool run_file_dialog(TOpenDialog& dialog, bool save) = 0;
+    // Calls tick every interval_ms from the event loop until the returned function is called.
+    virtual std::function<void()> start_timer(int interval_ms, std::function<void()> tick) = 0;
+    // Shows a pop-up menu at a screen point without waiting for the choice.
+    virtual void popup_menu(TPopupMenu& menu, int x, int y) = 0;
 };
 
 // The backend in use, or nullptr. The Qt backend installs itself (install_qt_mirror).

@@ -1,5 +1,7 @@
 #include "platform/forms.h"
 
+#include "platform/controls_extra.h"
+
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -46,7 +48,7 @@ int TCustomForm::ClientWidth() const { return std::max(Width() - 2 * metrics().b
 
 int TCustomForm::ClientHeight() const {
     const FrameMetrics m = metrics();
-    return std::max(Height() - 2 * m.border - m.caption - (menu_ ? MainMenuHeight : 0), 0);
+    return std::max(Height() - 2 * m.border - m.caption - (Menu() ? MainMenuHeight : 0), 0);
 }
 
 void TCustomForm::SetClientWidth(int v) { SetWidth(v + (Width() - ClientWidth())); }
@@ -79,9 +81,18 @@ void TCustomForm::SetWindowState(TWindowState v) {
     update_view(ViewProp::WindowState);
 }
 
+TMainMenu* TCustomForm::Menu() const { return static_cast<TMainMenu*>(menu_.get()); }
+
 void TCustomForm::SetMenu(TMainMenu* menu) {
-    if (menu == menu_) return;
+    if (menu == Menu()) return;
+    if (TMainMenu* old = Menu()) old->on_change = nullptr;
     menu_ = menu;
+    if (menu) {
+        TRef<TCustomForm> self(this);
+        menu->on_change = [self] {
+            if (TCustomForm* f = self.get()) f->update_view(ViewProp::Menu);
+        };
+    }
     update_view(ViewProp::Menu);
     Realign();
 }

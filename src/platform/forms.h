@@ -73,7 +73,8 @@ public:
     void SetWindowState(TWindowState v);
     TPosition Position() const { return position_; }
     void SetPosition(TPosition v) { position_ = v; }
-    TMainMenu* Menu() const { return menu_; }
+    TMainMenu* Menu() const;
+    // Attaches a menu bar (nullptr: none); it takes MainMenuHeight from the client height.
     void SetMenu(TMainMenu* menu);
     // The monitor that holds the centre of the form (the nearest when none does).
     TMonitor* Monitor() const;
@@ -140,7 +141,7 @@ private:
     TWindowState window_state_ = wsNormal;
     TRect normal_bounds_;
     TPosition position_ = poDesigned;
-    TMainMenu* menu_ = nullptr;
+    TRef<TComponent> menu_;
     bool modal_ = false;
     int modal_result_ = mrNone;
     bool key_preview_ = false;

@@ -13,8 +13,12 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -240,9 +244,22 @@ bool QtView::eventFilter(QObject* watched, QEvent* event) {
             const QPoint p = to_model(source, me->position().toPoint());
             const TShiftState s = shift_of(me->modifiers(), me->buttons() | me->button());
             if (event->type() == QEvent::MouseButtonPress) {
+                if (b == mbLeft) left_pressed_ = true;
                 model_.mouse_down_from_view(b, s, p.x(), p.y());
-            } else {
-                model_.mouse_up_from_view(b, s, p.x(), p.y());
+                return !alive;
+            }
+            model_.mouse_up_from_view(b, s, p.x(), p.y());
+            if (!alive) return true;
+            const bool inside = QRect(QPoint(0, 0), widget_->size()).contains(p);
+            if (b == mbLeft && left_pressed_ && inside && click_on_release_) {
+                left_pressed_ = false;
+                model_.Click();
+                if (!alive) return true;
+            }
+            if (b == mbLeft) left_pressed_ = false;
+            if (b == mbRight && inside && model_.PopupMenu()) {
+                const QPoint g = me->globalPosition().toPoint();
+                model_.context_menu_from_view(g.x(), g.y());
             }
             return !alive;
         }
@@ -293,6 +310,64 @@ QWidget* parent_container(const TControl& control) {
     return v ? v->container() : nullptr;
 }
 
+// ---- menus -------------------------------------------------------------------------------
+
+namespace {
+
+QKeySequence key_sequence(TShortCut shortcut) {
+    if (shortcut == 0) return {};
+    int key = shortcut & 0x0FFF;
+    if (key >= 112 && key <= 123) key = Qt::Key_F1 + (key - 112);  // function keys
+    int mods = 0;
+    if (shortcut & scShift) mods |= Qt::SHIFT;
+    if (shortcut & scCtrl) mods |= Qt::CTRL;
+    if (shortcut & scAlt) mods |= Qt::ALT;
+    return QKeySequence(key | mods);
+}
+
+void add_item(QWidget* menu, const TMenuItem& item);
+
+}  // namespace
+
+void fill_qt_menu(QMenu* menu, const TMenuItem& item) {
+    for (int i = 0; i < item.Count(); ++i) add_item(menu, *item.Items(i));
+}
+
+namespace {
+
+void add_item(QWidget* target, const TMenuItem& item) {
+    if (!item.Visible()) return;
+    auto* menu = qobject_cast<QMenu*>(target);
+    auto* bar = qobject_cast<QMenuBar*>(target);
+    if (item.IsLine()) {
+        if (menu) menu->addSeparator();
+        if (bar) bar->addSeparator();
+        return;
+    }
+    if (item.Count() > 0) {
+        auto* sub = new QMenu(qstr(item.Caption()), target);
+        sub->setEnabled(item.Enabled());
+        sub->setToolTipsVisible(false);
+        fill_qt_menu(sub, item);
+        if (menu) menu->addMenu(sub);
+        if (bar) bar->addMenu(sub);
+        return;
+    }
+    auto* action = new QAction(qstr(item.Caption()), target);
+    action->setEnabled(item.Enabled());
+    action->setStatusTip(qstr(item.Hint()));
+    action->setShortcut(key_sequence(item.ShortCut()));
+    action->setCheckable(item.Checked());
+    action->setChecked(item.Checked());
+    TRef<TMenuItem> ref(const_cast<TMenuItem*>(&item));
+    QObject::connect(action, &QAction::triggered, action, [ref] {
+        if (TMenuItem* i = ref.get()) i->Click();
+    });
+    target->addAction(action);
+}
+
+}  // namespace
+
 // ---- forms -------------------------------------------------------------------------------
 
 namespace {
@@ -324,6 +399,18 @@ public:
 
     QWidget* container() const override { return client_; }
 
+    void rebuild_menu() {
+        delete bar_;
+        bar_ = nullptr;
+        if (TMainMenu* menu = form_.Menu()) {
+            bar_ = new QMenuBar(widget());
+            bar_->setNativeMenuBar(false);
+            for (int i = 0; i < menu->Items()->Count(); ++i) add_item(bar_, *menu->Items()->Items(i));
+            bar_->show();
+        }
+        apply_bounds();
+    }
+
     void user_closed() {
         form_.close_from_view();
     }
@@ -348,6 +435,7 @@ protected:
                                   form_.ClientHeight() + menu);
         }
         client_->setGeometry(0, menu, form_.ClientWidth(), form_.ClientHeight());
+        if (bar_) bar_->setGeometry(0, 0, form_.ClientWidth(), MainMenuHeight);
     }
 
     void apply_colors() override {
@@ -374,7 +462,7 @@ protected:
             case ViewProp::ZOrder:
                 if (form_.Visible()) w->raise();
                 break;
-            case ViewProp::Menu: apply_bounds(); break;
+            case ViewProp::Menu: rebuild_menu(); break;
             default: break;
         }
     }
@@ -431,6 +519,7 @@ public:
 private:
     TCustomForm& form_;
     QWidget* client_ = nullptr;
+    QPointer<QMenuBar> bar_;
 };
 
 void FormWidget::closeEvent(QCloseEvent* event) {
@@ -538,8 +627,32 @@ public:
         return true;
     }
 
+    std::function<void()> start_timer(int interval_ms, std::function<void()> tick) override {
+        auto* timer = new QTimer(qApp);
+        timer->setInterval(interval_ms);
+        QObject::connect(timer, &QTimer::timeout, timer, std::move(tick));
+        timer->start();
+        QPointer<QTimer> guard(timer);
+        return [guard] {
+            if (!guard) return;
+            guard->stop();
+            guard->deleteLater();  // may be stopping from inside its own tick
+        };
+    }
+
+    void popup_menu(TPopupMenu& popup, int x, int y) override {
+        auto* menu = new QMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        fill_qt_menu(menu, *popup.Items());
+        last_popup_ = menu;
+        menu->popup(QPoint(x, y));
+    }
+
+    QMenu* last_popup() const { return last_popup_; }
+
 private:
     bool wake_pending_ = false;
+    QPointer<QMenu> last_popup_;
 };
 
 QtBackend* g_qt_backend = nullptr;
@@ -554,6 +667,13 @@ void install_qt_mirror() {
 
 void uninstall_qt_mirror() {
     if (platform_backend() == g_qt_backend) set_platform_backend(nullptr);
+}
+
+QMenu* qt_last_popup_menu() { return g_qt_backend ? g_qt_backend->last_popup() : nullptr; }
+
+QWidget* qt_menu_bar(const TCustomForm* form) {
+    QWidget* w = qt_widget(form);
+    return w ? w->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 QWidget* qt_widget(const TControl* control) {

@@ -2,9 +2,12 @@
 // screen, Qt's font metrics, the Qt event loop, the monitors and the file dialogs.
 #pragma once
 
+class QMenu;
 class QWidget;
 class TControl;
+class TCustomForm;
 class TRadioGroup;
+class TTabControl;
 
 // Installs the Qt backend (a QApplication must exist). Forms shown afterwards get widgets.
 void install_qt_mirror();
@@ -14,6 +17,12 @@ void uninstall_qt_mirror();
 QWidget* qt_widget(const TControl* control);
 // The radio button of one item of a radio group, or nullptr.
 QWidget* qt_radio_item(const TRadioGroup* group, int index);
+// The tab bar of a tab control, or nullptr.
+QWidget* qt_tab_bar(const TTabControl* tabs);
+// The menu bar of a form's window, or nullptr.
+QWidget* qt_menu_bar(const TCustomForm* form);
+// The pop-up menu shown last, while it is open.
+QMenu* qt_last_popup_menu();
 // Maps the font names the program uses ("MS Sans Serif", "Arial", "Tahoma", "Courier", …)
 // to installed metric-compatible fonts (Liberation, then DejaVu). Idempotent.
 void install_font_substitutions();

@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QHeaderView>
+#include <QTabBar>
+#include <QTableWidget>
 #include <QTextBlock>
 #include <QToolButton>
 
@@ -45,7 +48,9 @@ Qt::Alignment qt_alignment(TAlignment a) {
 
 class LabelView : public QtView {
 public:
-    explicit LabelView(TLabel& label) : QtView(label, new QLabel(parent_container(label))), label_(label) {}
+    explicit LabelView(TLabel& label) : QtView(label, new QLabel(parent_container(label))), label_(label) {
+        click_on_release_ = true;
+    }
 
 protected:
     void update_kind(ViewProp what) override {
@@ -64,7 +69,9 @@ private:
 
 class StaticTextView : public QtView {
 public:
-    explicit StaticTextView(TStaticText& text) : QtView(text, new QLabel(parent_container(text))), text_(text) {}
+    explicit StaticTextView(TStaticText& text) : QtView(text, new QLabel(parent_container(text))), text_(text) {
+        click_on_release_ = true;
+    }
 
 protected:
     void update_kind(ViewProp what) override {
@@ -157,7 +164,9 @@ private:
 
 class PanelView : public QtView {
 public:
-    explicit PanelView(TPanel& panel) : QtView(panel, new PanelWidget(parent_container(panel), panel)), panel_(panel) {}
+    explicit PanelView(TPanel& panel) : QtView(panel, new PanelWidget(parent_container(panel), panel)), panel_(panel) {
+        click_on_release_ = true;
+    }
 
 protected:
     void update_kind(ViewProp what) override {
@@ -177,8 +186,9 @@ private:
 // A plain container: frames.
 class ContainerView : public QtView {
 public:
-    explicit ContainerView(TWinControl& control) : QtView(control, new QWidget(parent_container(control))) {
+    explicit ContainerView(TControl& control) : QtView(control, new QWidget(parent_container(control))) {
         widget()->setAutoFillBackground(true);
+        click_on_release_ = true;
     }
 };
 
@@ -186,6 +196,7 @@ class GroupBoxView : public QtView {
 public:
     explicit GroupBoxView(TGroupBox& box) : QtView(box, new QGroupBox(parent_container(box))) {
         widget()->setAutoFillBackground(true);
+        click_on_release_ = true;
     }
 
 protected:
@@ -197,7 +208,9 @@ protected:
 // A group box whose radio items are laid out in columns, items filling a column first.
 class RadioGroupView : public GroupBoxView {
 public:
-    explicit RadioGroupView(TRadioGroup& group) : GroupBoxView(group), group_(group) {}
+    explicit RadioGroupView(TRadioGroup& group) : GroupBoxView(group), group_(group) {
+        click_on_release_ = false;  // only a click on an item selects (and runs OnClick)
+    }
 
     QRadioButton* button(int i) const { return i >= 0 && i < static_cast<int>(buttons_.size()) ? buttons_[i] : nullptr; }
 
@@ -536,6 +549,193 @@ private:
     TScrollBar& bar_;
 };
 
+// ---- grids -------------------------------------------------------------------------------
+
+// A table without Qt's headers: the fixed rows and columns are ordinary cells painted in
+// the button colour, as the grid shows them.
+class GridTable : public QTableWidget {
+public:
+    explicit GridTable(QWidget* parent) : QTableWidget(parent) {
+        horizontalHeader()->hide();
+        verticalHeader()->hide();
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setSelectionBehavior(QAbstractItemView::SelectItems);
+        setWordWrap(false);
+    }
+};
+
+class StringGridView : public QtView {
+public:
+    explicit StringGridView(TStringGrid& grid) : QtView(grid, new GridTable(parent_container(grid))), grid_(grid) {
+        colour_is_base_ = true;
+        auto* w = static_cast<QTableWidget*>(widget());
+        watch(w->viewport());
+        QObject::connect(w, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+            if (syncing_) return;
+            const int col = item->column();
+            const int row = item->row();
+            const std::string text = ustr(item->text());
+            from_user([this, col, row, text] { grid_.edit_from_view(col, row, text); }, ViewProp::Cells);
+        });
+        QObject::connect(w, &QTableWidget::cellPressed, this, [this](int row, int col) {
+            if (!syncing_) from_user([this, col, row] { grid_.select_from_view(col, row); }, ViewProp::Selection);
+        });
+    }
+
+protected:
+    void update_kind(ViewProp what) override {
+        auto* w = static_cast<QTableWidget*>(widget());
+        switch (what) {
+            case ViewProp::Cells:
+            case ViewProp::Style:
+            case ViewProp::ReadOnly: refill(w); break;
+            case ViewProp::Selection: w->setCurrentCell(grid_.Row(), grid_.Col()); break;
+            default: break;
+        }
+    }
+
+private:
+    void refill(QTableWidget* w) {
+        const QSignalBlocker block(w);
+        w->setColumnCount(grid_.ColCount());
+        w->setRowCount(grid_.RowCount());
+        const QColor fixed = to_qcolor(clBtnFace);
+        for (int c = 0; c < grid_.ColCount(); ++c) w->setColumnWidth(c, grid_.ColWidths(c));
+        for (int r = 0; r < grid_.RowCount(); ++r) {
+            w->setRowHeight(r, grid_.RowHeights(r));
+            for (int c = 0; c < grid_.ColCount(); ++c) {
+                QTableWidgetItem* item = w->item(r, c);
+                if (!item) {
+                    item = new QTableWidgetItem();
+                    w->setItem(r, c, item);
+                }
+                const QString text = qstr(grid_.Cells(c, r));
+                if (item->text() != text) item->setText(text);
+                const bool is_fixed = c < grid_.FixedCols() || r < grid_.FixedRows();
+                Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+                if (grid_.Editing() && !is_fixed) flags |= Qt::ItemIsEditable;
+                item->setFlags(flags);
+                if (is_fixed) item->setBackground(fixed);
+            }
+        }
+    }
+
+    TStringGrid& grid_;
+};
+
+// Data rows only; the title row is the header.
+class ValueListView : public QtView {
+public:
+    explicit ValueListView(TValueListEditor& editor)
+        : QtView(editor, new QTableWidget(parent_container(editor))), editor_(editor) {
+        colour_is_base_ = true;
+        auto* w = static_cast<QTableWidget*>(widget());
+        w->verticalHeader()->hide();
+        w->setColumnCount(2);
+        w->horizontalHeader()->setStretchLastSection(true);
+        w->setSelectionMode(QAbstractItemView::SingleSelection);
+        watch(w->viewport());
+        QObject::connect(w, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+            if (syncing_) return;
+            const int col = item->column();
+            const int row = item->row() + 1;
+            const std::string text = ustr(item->text());
+            from_user([this, col, row, text] { editor_.edit_from_view(col, row, text); }, ViewProp::Cells);
+        });
+        QObject::connect(w, &QTableWidget::cellPressed, this, [this](int row, int) {
+            if (!syncing_) from_user([this, row] { editor_.select_from_view(row + 1); }, ViewProp::Selection);
+        });
+    }
+
+protected:
+    void update_kind(ViewProp what) override {
+        auto* w = static_cast<QTableWidget*>(widget());
+        switch (what) {
+            case ViewProp::Cells:
+            case ViewProp::Style: {
+                const QSignalBlocker block(w);
+                w->setHorizontalHeaderLabels({qstr(editor_.Cells(0, 0)), qstr(editor_.Cells(1, 0))});
+                w->setRowCount(editor_.RowCount() - 1);
+                w->setColumnWidth(0, editor_.ColWidths(0));
+                for (int r = 1; r < editor_.RowCount(); ++r) {
+                    w->setRowHeight(r - 1, editor_.DefaultRowHeight());
+                    for (int c = 0; c < 2; ++c) {
+                        QTableWidgetItem* item = w->item(r - 1, c);
+                        if (!item) {
+                            item = new QTableWidgetItem();
+                            w->setItem(r - 1, c, item);
+                        }
+                        const QString text = qstr(editor_.Cells(c, r));
+                        if (item->text() != text) item->setText(text);
+                        // Keys are fixed; values are edited.
+                        item->setFlags(c == 0 ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                                              : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+                    }
+                }
+                break;
+            }
+            case ViewProp::Selection: w->setCurrentCell(editor_.Row() - 1, 1); break;
+            default: break;
+        }
+    }
+
+private:
+    TValueListEditor& editor_;
+};
+
+// ---- tab control -------------------------------------------------------------------------
+
+// A frame holding the pages' controls, with the tab bar along its top or bottom edge.
+class TabControlView : public QtView {
+public:
+    explicit TabControlView(TTabControl& tabs) : QtView(tabs, new QFrame(parent_container(tabs))), tabs_(tabs) {
+        auto* frame = static_cast<QFrame*>(widget());
+        frame->setFrameShape(QFrame::StyledPanel);
+        frame->setAutoFillBackground(true);
+        bar_ = new QTabBar(frame);
+        bar_->setDrawBase(false);
+        bar_->setExpanding(false);
+        watch(bar_);
+        QObject::connect(bar_, &QTabBar::currentChanged, this, [this](int index) {
+            if (!syncing_) from_user([this, index] { tabs_.tab_from_view(index); }, ViewProp::ItemIndex);
+        });
+    }
+
+    QTabBar* bar() const { return bar_; }
+
+protected:
+    void update_kind(ViewProp what) override {
+        const QSignalBlocker block(bar_);
+        switch (what) {
+            case ViewProp::Tabs:
+                while (bar_->count() > 0) bar_->removeTab(bar_->count() - 1);
+                for (const std::string& s : tabs_.Tabs()->items()) bar_->addTab(qstr(s));
+                bar_->setCurrentIndex(tabs_.TabIndex());
+                place_bar();
+                break;
+            case ViewProp::ItemIndex: bar_->setCurrentIndex(tabs_.TabIndex()); break;
+            case ViewProp::Style:
+                bar_->setShape(tabs_.TabPosition() == tpBottom ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+                place_bar();
+                break;
+            case ViewProp::Bounds:
+            case ViewProp::Font: place_bar(); break;
+            default: break;
+        }
+    }
+
+private:
+    void place_bar() {
+        const int h = bar_->sizeHint().height();
+        const int y = tabs_.TabPosition() == tpBottom ? tabs_.Height() - h : 0;
+        bar_->setGeometry(0, y, tabs_.Width(), h);
+        bar_->raise();
+    }
+
+    TTabControl& tabs_;
+    QTabBar* bar_ = nullptr;
+};
+
 template <class V, class M, class... A>
 std::unique_ptr<ControlView> make(M& model, A&&... args) {
     auto view = std::make_unique<V>(model, std::forward<A>(args)...);
@@ -562,7 +762,16 @@ std::unique_ptr<ControlView> make_control_view(TControl& c) {
     if (auto* x = dynamic_cast<TListBox*>(&c)) return make<ListBoxView>(*x);
     if (auto* x = dynamic_cast<TScrollBar*>(&c)) return make<ScrollBarView>(*x);
     if (auto* x = dynamic_cast<TFrame*>(&c)) return make<ContainerView>(*x);
+    if (auto* x = dynamic_cast<TImage*>(&c)) return make<ContainerView>(*x);
+    if (auto* x = dynamic_cast<TStringGrid*>(&c)) return make<StringGridView>(*x);
+    if (auto* x = dynamic_cast<TValueListEditor*>(&c)) return make<ValueListView>(*x);
+    if (auto* x = dynamic_cast<TTabControl*>(&c)) return make<TabControlView>(*x);
     return nullptr;
+}
+
+QWidget* qt_tab_bar(const TTabControl* tabs) {
+    auto* v = tabs ? dynamic_cast<TabControlView*>(tabs->View()) : nullptr;
+    return v ? v->bar() : nullptr;
 }
 
 // Lets tests reach the button of one radio item.

@@ -56,11 +56,18 @@ protected:
 
     bool syncing_ = false;  // set while copying model state into the widget
     bool colour_is_base_ = false;  // the colour fills the text area (edits, lists)
+    bool click_on_release_ = false;  // a left click on the widget runs the model's Click
 
 private:
     TControl& model_;
     QPointer<QWidget> widget_;
+    bool left_pressed_ = false;
 };
+
+class QMenu;
+// Fills a Qt menu with the visible sub-items of a menu item (recursively); choosing an
+// entry runs the item's Click.
+void fill_qt_menu(QMenu* menu, const TMenuItem& item);
 
 // Blocks the widget's signals and marks the view as syncing for a scope.
 class SyncScope {

@@ -239,6 +239,38 @@ const CodeCase code_cases[] = {
      },
      [](TControl* c) { as<TListBox>(c)->SetItemIndex(-1); },
      [](TControl* c) { as<TListBox>(c)->SetItemIndex(1); }, 0, 0},
+    {"TabControlTabIndex",
+     [](TForm& f, Counter& n) {
+         auto* t = new TTabControl(&f);
+         t->SetParent(&f);
+         t->Tabs()->Add("Topology");
+         t->Tabs()->Add("Parasitics");
+         t->OnChange = n.handler();
+         return t;
+     },
+     [](TControl* c) { static_cast<TTabControl*>(c)->SetTabIndex(0); },
+     [](TControl* c) { static_cast<TTabControl*>(c)->SetTabIndex(1); }, 0, 0},
+    {"StringGridCells",
+     [](TForm& f, Counter& n) {
+         auto* g = new TStringGrid(&f);
+         g->SetParent(&f);
+         g->SetCells(1, 1, "50");
+         g->OnSetEditText = [&n](TObject*, int, int, const std::string&) { ++n.runs; };
+         g->OnClick = n.handler();
+         return g;
+     },
+     [](TControl* c) { static_cast<TStringGrid*>(c)->SetCells(1, 1, "50"); },
+     [](TControl* c) { static_cast<TStringGrid*>(c)->SetCells(1, 1, "75"); }, 0, 0},
+    {"ValueListCells",
+     [](TForm& f, Counter& n) {
+         auto* v = new TValueListEditor(&f);
+         v->SetParent(&f);
+         v->InsertRow("Order", "5", true);
+         v->OnSetEditText = [&n](TObject*, int, int, const std::string&) { ++n.runs; };
+         return v;
+     },
+     [](TControl* c) { static_cast<TValueListEditor*>(c)->SetCells(1, 1, "5"); },
+     [](TControl* c) { static_cast<TValueListEditor*>(c)->SetCells(1, 1, "7"); }, 0, 0},
     {"LabelCaption",
      [](TForm& f, Counter& n) {
          auto* l = new TLabel(&f);

@@ -4,6 +4,7 @@
 #include "platform/forms_modal.h"
 #include "platform/qt_mirror.h"
 #include "platform/qt_mirror_views.h"
+#include "qt_test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,21 +77,7 @@ public:
     TButton* OK;
 };
 
-class QtMirror : public ::testing::Test {
-protected:
-    void SetUp() override { install_qt_mirror(); }
-    void TearDown() override {
-        form.reset();
-        Application()->ProcessMessages();
-        uninstall_qt_mirror();
-    }
-    void show() {
-        form->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(qt_widget(form.get())));
-    }
-
-    std::unique_ptr<TDemoForm> form = std::make_unique<TDemoForm>(nullptr);
-};
+using QtMirror = WithQtMirror<TDemoForm>;
 
 template <class W>
 W* widget_of(const TControl* c) {
@@ -291,6 +281,85 @@ TEST_F(QtMirror, FileDialogScriptAnswersExecute) {
     EXPECT_TRUE(script.asked()[0].save);
     EXPECT_EQ(dialog.Filters().size(), 3u);
     EXPECT_EQ(dialog.Filters()[2].patterns, "*.csv");
+}
+
+}  // namespace
+
+namespace {
+
+using QtMenusAndTimers = WithQtMirror<TForm>;
+
+TEST_F(QtMenusAndTimers, MainMenuShowsAndRunsItems) {
+    auto* menu = new TMainMenu(form.get());
+    auto* file = new TMenuItem(form.get());
+    file->SetCaption("&File");
+    auto* open = new TMenuItem(form.get());
+    open->SetCaption("&Open");
+    open->SetShortCut(ShortCut('O', ssCtrl));
+    auto* hidden = new TMenuItem(form.get());
+    hidden->SetCaption("&Examples -->");
+    hidden->SetVisible(false);
+    file->Add(open);
+    file->Add(hidden);
+    menu->Items()->Add(file);
+    form->SetBorderStyle(bsSingle);
+    form->SetClientHeight(300);
+    form->SetMenu(menu);
+    int clicks = 0;
+    open->OnClick = [&](TObject*) { ++clicks; };
+    show();
+    auto* bar = qobject_cast<QMenuBar*>(qt_menu_bar(form.get()));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 1);
+    QMenu* file_menu = bar->actions().front()->menu();
+    ASSERT_NE(file_menu, nullptr);
+    EXPECT_EQ(file_menu->title(), "&File");
+    ASSERT_EQ(file_menu->actions().size(), 1);  // the hidden item is not shown
+    QAction* open_action = file_menu->actions().front();
+    EXPECT_EQ(open_action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    open_action->trigger();
+    EXPECT_EQ(clicks, 1);
+    // The client area sits below the bar.
+    EXPECT_EQ(qt_widget(form.get())->height(), form->ClientHeight() + MainMenuHeight);
+    // A caption changed at run time reaches the bar.
+    file->SetCaption("&Advanced");
+    bar = qobject_cast<QMenuBar*>(qt_menu_bar(form.get()));
+    EXPECT_EQ(bar->actions().front()->menu()->title(), "&Advanced");
+}
+
+TEST_F(QtMenusAndTimers, RightClickShowsThePopupMenuOfTheControl) {
+    auto* popup = new TPopupMenu(form.get());
+    auto* clear = new TMenuItem(form.get());
+    clear->SetCaption("&Clear All Entries");
+    popup->Items()->Add(clear);
+    auto* grid = new TStringGrid(form.get());
+    grid->SetParent(form.get());
+    grid->SetPopupMenu(popup);
+    TControl* target = nullptr;
+    clear->OnClick = [&](TObject*) { target = popup->PopupComponent(); };
+    show();
+    auto* viewport = qobject_cast<QTableWidget*>(qt_widget(grid))->viewport();
+    QTest::mouseClick(viewport, Qt::RightButton, {}, QPoint(20, 20));
+    QMenu* shown = qt_last_popup_menu();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->actions().size(), 1);
+    shown->actions().front()->trigger();
+    shown->close();
+    EXPECT_EQ(target, grid);
+}
+
+TEST_F(QtMenusAndTimers, TimerTicksFromTheEventLoop) {
+    TTimer timer(nullptr);
+    int ticks = 0;
+    timer.OnTimer = [&](TObject*) {
+        if (++ticks == 3) timer.SetEnabled(false);  // stopping inside its own tick
+    };
+    timer.SetInterval(5);
+    EXPECT_TRUE(timer.Running());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
+    EXPECT_FALSE(timer.Running());
+    QTest::qWait(30);
+    EXPECT_EQ(ticks, 3);
 }
 
 }  // namespace

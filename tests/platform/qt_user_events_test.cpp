@@ -3,8 +3,10 @@
 // this gives, per kind, {same value, new value, user action} -> handler runs.
 #include "platform/controls.h"
 #include "platform/qt_mirror.h"
+#include "qt_test_support.h"
 
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -218,6 +222,99 @@ const UserCase user_cases[] = {
          QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, w->visualItemRect(w->item(1)).center());
      },
      1, [](TControl* c) { return static_cast<TListBox*>(c)->ItemIndex() == 1; }},
+    {"TabClick",
+     [](TForm& f, int& n) {
+         auto* t = place<TTabControl>(f, 10, 10, 300, 200);
+         t->SetTabPosition(tpBottom);
+         for (const char* s : {"Topology", "Parasitics"}) t->Tabs()->Add(s);
+         t->OnChange = count(n);
+         return t;
+     },
+     [](TControl* c) {
+         auto* bar = qobject_cast<QTabBar*>(qt_tab_bar(static_cast<TTabControl*>(c)));
+         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+     },
+     1, [](TControl* c) { return static_cast<TTabControl*>(c)->TabIndex() == 1; }},
+    {"GridCellEdit",
+     [](TForm& f, int& n) {
+         auto* g = place<TStringGrid>(f, 10, 10, 300, 150);
+         g->SetEditing(true);
+         g->OnSetEditText = [&n](TObject*, int col, int row, const std::string& v) {
+             EXPECT_EQ(col, 2);
+             EXPECT_EQ(row, 1);
+             EXPECT_EQ(v, "22p");
+             ++n;
+         };
+         return g;
+     },
+     [](TControl* c) {
+         auto* w = widget_of<QTableWidget>(c);
+         w->setCurrentCell(1, 2);
+         w->editItem(w->item(1, 2));
+         auto* editor = w->viewport()->findChild<QLineEdit*>();
+         ASSERT_NE(editor, nullptr);
+         QTest::keyClicks(editor, "22p");
+         QTest::keyClick(editor, Qt::Key_Return);
+         QCoreApplication::processEvents();  // the table commits an edit from its queue
+     },
+     1, [](TControl* c) { return static_cast<TStringGrid*>(c)->Cells(2, 1) == "22p"; }},
+    {"GridFixedCellIsNotEditable",
+     [](TForm& f, int& n) {
+         auto* g = place<TStringGrid>(f, 10, 10, 300, 150);
+         g->SetEditing(true);
+         g->OnSetEditText = [&n](TObject*, int, int, const std::string&) { ++n; };
+         return g;
+     },
+     [](TControl* c) {
+         auto* w = widget_of<QTableWidget>(c);
+         EXPECT_FALSE(w->item(0, 2)->flags() & Qt::ItemIsEditable);
+         EXPECT_FALSE(w->item(3, 0)->flags() & Qt::ItemIsEditable);
+         EXPECT_TRUE(w->item(1, 1)->flags() & Qt::ItemIsEditable);
+     },
+     0, [](TControl*) { return true; }},
+    {"ValueListEdit",
+     [](TForm& f, int& n) {
+         auto* v = place<TValueListEditor>(f, 10, 10, 300, 150);
+         v->InsertRow("Order", "5", true);
+         v->InsertRow("Ripple", "0.1", true);
+         v->OnSetEditText = [&n](TObject*, int, int, const std::string&) { ++n; };
+         return v;
+     },
+     [](TControl* c) { widget_of<QTableWidget>(c)->item(1, 1)->setText("0.5"); }, 1,
+     [](TControl* c) { return static_cast<TValueListEditor*>(c)->Values("Ripple") == "0.5"; }},
+    {"LabelClick",
+     [](TForm& f, int& n) {
+         auto* l = place<TLabel>(f, 10, 10, 0, 0);
+         l->SetCaption("Tutorial");
+         l->OnClick = count(n);
+         return l;
+     },
+     [](TControl* c) { click(qt_widget(c)); }, 1, [](TControl*) { return true; }},
+    {"PanelClick",
+     [](TForm& f, int& n) {
+         auto* p = place<TPanel>(f, 10, 10, 100, 50);
+         p->OnClick = count(n);
+         return p;
+     },
+     [](TControl* c) { click(qt_widget(c)); }, 1, [](TControl*) { return true; }},
+    {"ImageClick",
+     [](TForm& f, int& n) {
+         auto* i = place<TImage>(f, 10, 10, 64, 48);
+         i->OnClick = count(n);
+         return i;
+     },
+     [](TControl* c) { click(qt_widget(c)); }, 1, [](TControl*) { return true; }},
+    {"ImagePressAndReleaseElsewhere",
+     [](TForm& f, int& n) {
+         auto* i = place<TImage>(f, 10, 10, 64, 48);
+         i->OnClick = count(n);
+         return i;
+     },
+     [](TControl* c) {
+         QTest::mousePress(qt_widget(c), Qt::LeftButton, {}, QPoint(5, 5));
+         QTest::mouseRelease(qt_widget(c), Qt::LeftButton, {}, QPoint(100, 5));
+     },
+     0, [](TControl*) { return true; }},
     {"ButtonClick",
      [](TForm& f, int& n) {
          auto* b = place<TButton>(f, 10, 10, 75, 25);
@@ -236,19 +333,12 @@ const UserCase user_cases[] = {
      [](TControl* c) { click(widget_of<QPushButton>(c)); }, 0, [](TControl*) { return true; }},
 };
 
-class UserActsOnWidget : public ::testing::TestWithParam<UserCase> {
+class UserActsOnWidget : public WithQtMirror<TForm, ::testing::TestWithParam<UserCase>> {
 protected:
     void SetUp() override {
-        install_qt_mirror();
-        form = std::make_unique<TForm>(nullptr);
+        WithQtMirror::SetUp();
         form->SetBounds(50, 50, 400, 300);
     }
-    void TearDown() override {
-        form.reset();
-        Application()->ProcessMessages();
-        uninstall_qt_mirror();
-    }
-    std::unique_ptr<TForm> form;
 };
 
 TEST_P(UserActsOnWidget, RunsTheHandlerAsOften) {
@@ -256,8 +346,7 @@ TEST_P(UserActsOnWidget, RunsTheHandlerAsOften) {
     int runs = 0;
     TControl* control = c.make(*form, runs);
     runs = 0;  // setting up may have run it
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(qt_widget(form.get())));
+    show();
     if (auto* w = dynamic_cast<TWinControl*>(control)) w->SetFocus();
     c.act(control);
     EXPECT_EQ(runs, c.expected_runs);
