@@ -145,6 +145,15 @@ TEST(Precise, ConversionFarOutsideTheExactRange)
     }
 }
 
+TEST(Precise, ConversionBackBeyondTheDoubleRangeIsInfiniteNotNan)
+{
+    // The double scale overflows to infinity; zero digits must not turn the sum into NaN.
+    EXPECT_EQ(to_double(precise(1e400L)), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(to_double(precise(-1e400L)), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(to_double(precise(1e-400L)), 0.0);
+    EXPECT_TRUE(relatively_near(to_long_double(precise(1e400L)), 1e400L, 4));
+}
+
 TEST(Precise, InfinityNanAndZeroDivisorsAreGuarded)
 {
     const long double inf = std::numeric_limits<long double>::infinity();
