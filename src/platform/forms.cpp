@@ -131,7 +131,7 @@ int TCustomForm::ShowModal() {
     modal_result_ = mrNone;
     auto open = [&self] {
         TCustomForm* f = self.get();
-        return f && f->modal_ && f->Visible() && f->modal_result_ == mrNone && !Application()->Terminated();
+        return f && f->modal_ && f->Visible() && f->modal_result_ == mrNone;
     };
     SetVisible(true);
     // The first paint comes at once, as the window appears; a form may close itself here.
@@ -435,5 +435,13 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
     terminated_ = true;
+    // Modal forms end as cancelled, so their loops return.
+    std::vector<TRef<TCustomForm>> modal;
+    for (int i = 0; i < Screen()->FormCount(); ++i) {
+        if (Screen()->Forms(i)->Modal()) modal.emplace_back(Screen()->Forms(i));
+    }
+    for (const TRef<TCustomForm>& f : modal) {
+        if (f && f->Modal() && f->ModalResult() == mrNone) f->SetModalResult(mrCancel);
+    }
     if (PlatformBackend* backend = platform_backend()) backend->quit();
 }

@@ -417,3 +417,76 @@ TEST(Screen, MaximisedFormFillsItsMonitorAndRestores) {
 }
 
 }  // namespace
+
+namespace {
+
+// A notice box that, shown without waiting, moves its text elsewhere at its first paint
+// and closes itself; the caller releases it right after showing it.
+TEST(FormLifeCycle, NonModalBoxClosingInItsFirstPaintFromTheLoop) {
+    std::string strip;
+    auto* box = new TNoticeForm(nullptr);
+    TRef<TNoticeForm> ref(box);
+    box->Text1->SetCaption("Notice");
+    box->OnPaint = [&](TObject*) {
+        strip = box->Text1->Caption();
+        box->Close();
+        box->Release();
+    };
+    box->Show();
+    EXPECT_EQ(strip, "");  // painting waits for the loop
+    Application()->ProcessMessages();
+    EXPECT_EQ(strip, "Notice");
+    EXPECT_FALSE(ref);
+}
+
+TEST(Focus, RequestsOnControlsThatCannotTakeTheFocusDoNothing) {
+    TForm form(nullptr);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    int enters = 0;
+    edit->OnEnter = [&](TObject*) { ++enters; };
+    edit->SetFocus();  // the form is hidden
+    EXPECT_EQ(form.ActiveControl(), nullptr);
+    form.Show();
+    edit->SetEnabled(false);
+    edit->SetFocus();
+    EXPECT_EQ(form.ActiveControl(), nullptr);
+    edit->SetEnabled(true);
+    edit->SetFocus();
+    EXPECT_EQ(form.ActiveControl(), edit);
+    EXPECT_TRUE(edit->Focused());
+    EXPECT_EQ(enters, 1);
+    form.Hide();
+    EXPECT_FALSE(edit->Focused());
+    Application()->ProcessMessages();
+}
+
+TEST(Application, RunShowsTheMainFormUntilItCloses) {
+    PlatformBackend* previous = set_platform_backend(nullptr);
+    auto* main = new TNoticeForm(nullptr);
+    Application()->SetMainForm(main);
+    main->close_in_first_paint = true;  // closing the main form ends the program
+    Application()->Run();
+    EXPECT_EQ(main->log, "show;paint;close;");
+    EXPECT_TRUE(Application()->Terminated());
+    EXPECT_FALSE(main->Visible());
+    Application()->SetMainForm(nullptr);
+    delete main;
+    set_platform_backend(previous);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Application, TerminateEndsModalFormsAsCancelled) {
+    TNoticeForm dialog(nullptr);
+    ModalResponderScope scope([](TCustomForm&) {
+        Application()->Terminate();  // say, the host closed the program meanwhile
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_EQ(dialog.log, "show;paint;close;");
+    EXPECT_FALSE(dialog.Visible());
+}
+
+}  // namespace

@@ -363,3 +363,56 @@ TEST_F(QtMenusAndTimers, TimerTicksFromTheEventLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+using QtForms = WithQtMirror<TForm>;
+
+TEST_F(QtForms, WindowSitsInsideTheFrameModel) {
+    form->SetBorderStyle(bsSingle);
+    form->SetBounds(200, 100, 400, 300);
+    show();
+    const QRect g = qt_widget(form.get())->geometry();
+    EXPECT_EQ(g, QRect(203, 125, form->ClientWidth(), form->ClientHeight()));
+    form->SetClientWidth(688);
+    EXPECT_EQ(qt_widget(form.get())->width(), 688);
+}
+
+TEST_F(QtForms, StayOnTopOnAVisibleFormKeepsItShownWithoutEvents) {
+    int shows = 0, activations = 0;
+    form->OnShow = [&](TObject*) { ++shows; };
+    form->OnActivate = [&](TObject*) { ++activations; };
+    show();
+    form->SetFormStyle(fsStayOnTop);
+    EXPECT_TRUE(qt_widget(form.get())->isVisible());
+    EXPECT_TRUE(qt_widget(form.get())->windowFlags() & Qt::WindowStaysOnTopHint);
+    form->SetFormStyle(fsNormal);
+    EXPECT_FALSE(qt_widget(form.get())->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(qt_widget(form.get())->isVisible());
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(activations, 1);
+}
+
+TEST_F(QtForms, HiddenFormRepaintsItsHandlerDirectly) {
+    int paints = 0;
+    form->OnPaint = [&](TObject*) { ++paints; };
+    show();
+    Application()->ProcessMessages();
+    EXPECT_EQ(paints, 1);  // the first paint
+    form->Hide();
+    form->Repaint();
+    EXPECT_EQ(paints, 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints, 2);  // the window system's own paints never run it
+}
+
+TEST_F(QtForms, ApplicationRunEndsWhenTheMainFormCloses) {
+    Application()->SetMainForm(form.get());
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] { form->Close(); });
+    Application()->Run();
+    EXPECT_TRUE(Application()->Terminated());
+    EXPECT_FALSE(form->Visible());
+    Application()->SetMainForm(nullptr);
+}
+
+}  // namespace
