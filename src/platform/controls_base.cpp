@@ -55,9 +55,11 @@ void TFont::SetStyle(TFontStyles style) {
     changed();
 }
 void TFont::Assign(const TFont& other) {
-    if (SameAs(other)) return;
+    const int height =
+        other.pixels_per_inch_ == pixels_per_inch_ ? other.height_ : -MulDiv(other.Size(), pixels_per_inch_, 72);
+    if (name_ == other.name_ && height_ == height && color_ == other.color_ && style_ == other.style_) return;
     name_ = other.name_;
-    height_ = other.height_;
+    height_ = height;
     color_ = other.color_;
     style_ = other.style_;
     changed();

@@ -1,6 +1,7 @@
-// Font description held by controls (and later by canvases). Sizes follow the rule of the
-// form library at a fixed 96 pixels per inch: Height is the character height in pixels,
-// negative, and Size the point size, Height = -round(Size * 96 / 72).
+// Font description held by controls and canvases. Height is the character height in pixels
+// (negative) and Size the point size, Height = -round(Size * PixelsPerInch / 72). Controls
+// keep the fixed 96 pixels per inch; a printer's canvas sets its font to the printer's
+// resolution.
 #pragma once
 
 #include "platform/controls_types.h"
@@ -24,8 +25,11 @@ public:
 
     const std::string& Name() const { return name_; }
     void SetName(const std::string& name);
-    int Size() const { return -MulDiv(height_, 72, ScreenPixelsPerInch); }
-    void SetSize(int points) { SetHeight(-MulDiv(points, ScreenPixelsPerInch, 72)); }
+    int Size() const { return -MulDiv(height_, 72, pixels_per_inch_); }
+    void SetSize(int points) { SetHeight(-MulDiv(points, pixels_per_inch_, 72)); }
+    // The resolution Size is converted at. Changing it keeps Height (so Size reads anew).
+    int PixelsPerInch() const { return pixels_per_inch_; }
+    void SetPixelsPerInch(int ppi) { pixels_per_inch_ = ppi > 0 ? ppi : ScreenPixelsPerInch; }
     int Height() const { return height_; }
     void SetHeight(int pixels);
     TColor Color() const { return color_; }
@@ -33,7 +37,8 @@ public:
     TFontStyles Style() const { return style_; }
     void SetStyle(TFontStyles style);
 
-    // Copies every attribute; one change notification.
+    // Copies every attribute; one change notification. Between different resolutions the
+    // point size is copied, not the pixel height.
     void Assign(const TFont& other);
     bool SameAs(const TFont& other) const;
 
@@ -47,4 +52,5 @@ private:
     int height_ = -11;  // 8 points
     TColor color_ = clWindowText;
     TFontStyles style_ = 0;
+    int pixels_per_inch_ = ScreenPixelsPerInch;
 };

@@ -193,9 +193,11 @@ void TCustomForm::Release() {
 
 void TCustomForm::Repaint() {
     paint_pending_ = false;
-    // The canvas support adds the form's retained image here: cleared to Color, drawn by
-    // OnPaint, shown by the view.
+    begin_paint();
+    const TRef<TCustomForm> alive(this);
     if (OnPaint) OnPaint(this);
+    if (!alive) return;  // the handler destroyed the form
+    end_paint();
     update_view(ViewProp::Repaint);
 }
 

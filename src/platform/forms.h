@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+class TCanvas;
 class TMainMenu;
+class TRetainedCanvas;
 
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum TWindowState { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
@@ -99,6 +101,12 @@ public:
     // Asks for a paint from the message loop (several requests give one paint).
     void Invalidate() override;
 
+    // ---- drawing
+    // The form's canvas. Its own surface is the retained image of the client area: it exists
+    // while the form is hidden, Repaint clears it to Color and runs OnPaint into it, and the
+    // view shows it. Code may draw on it at any time.
+    TCanvas* Canvas();
+
     // ---- activation and focus
     bool Active() const;
     void SetFocus() override;
@@ -135,6 +143,10 @@ private:
     void activate();
     void post_paint();
     FrameMetrics metrics() const;
+    // Around OnPaint in Repaint: the canvas goes to the retained image, cleared to Color;
+    // afterwards it is detached, so later drawing goes to the retained image again.
+    void begin_paint();
+    void end_paint();
 
     TFormBorderStyle border_style_ = bsSizeable;
     TFormStyle form_style_ = fsNormal;
@@ -147,6 +159,7 @@ private:
     bool key_preview_ = false;
     bool paint_pending_ = false;
     TRef<TWinControl> active_control_;
+    std::shared_ptr<TRetainedCanvas> canvas_;
 };
 
 class TForm : public TCustomForm {
