@@ -29,9 +29,11 @@ int active_slot_index(int slot)
     return -1;
 }
 
-// Every member is built by its own constructor, in declaration order: the palettes get the
-// standard colours, the option blocks and graph option blocks their cleared or default values,
-// the circuits and graph records are built and cleared. The view records' validity bytes are
+// Every member is built by its own constructor, in declaration order, and each constructor ends
+// in the type's clear or initialiser: the rational functions, sectioned forms, zero sets, zero
+// lists, matrices and long polynomials start empty, the palettes get the standard colours, the
+// option blocks and graph option blocks their cleared or default values, the circuits and graph
+// records are built and cleared. The view records' validity bytes are
 // not written by their constructor: the record lives in static storage, so they start at 0.
 design_state::design_state() = default;
 
@@ -226,6 +228,41 @@ void reset_graph_option_blocks(design_state& d)
     }
 }
 
+// The step of the view records that sets prl and prg in every cir_tf_init entry also writes them
+// into gslcl and gzlcl in the original order of work; the rational-function reset below
+// overwrites both, so that write is left out.
+void reset_transfer_functions(design_state& d)
+{
+    d.precise_work.clear();
+
+    d.zeros = polyl();
+    for (polyl* p : {&d.zerosraw, &d.saved_zeros, &d.zeross}) {
+        *p = d.zeros;
+    }
+
+    d.ks.clear();
+    for (poly2l* f : {&d.gzlcl, &d.gzdef, &d.gz, &d.gslcl, &d.roproto, &d.zsynth, &d.zs, &d.ro,
+                      &d.gs, &d.gsproto_cir, &d.gsproto}) {
+        *f = d.ks;
+    }
+
+    // Every sectioned form but the work form; the discrete window's standard form gzmlcl too,
+    // so that no form of the previous design survives a reset.
+    d.gsmlcl.clear();
+    for (polyml* m : {&d.gsprotoms, &d.gsprotomp, &d.gsprotom, &d.robiq, &d.empty_sections,
+                      &d.gzmsdef, &d.gzmpdef, &d.gzmp, &d.gzms, &d.gsmp, &d.gsms, &d.gzmslcl,
+                      &d.gzmplcl, &d.gzmlcl, &d.gsmplcl, &d.gsmslcl}) {
+        *m = d.gsmlcl;
+    }
+
+    d.gprzero.clear();
+    for (rootl* r : {&d.factor_roots, &d.gsallzero, &d.allzero, &d.synth_zeros}) {
+        *r = d.gprzero;
+    }
+
+    d.scratch_matrix.clear();
+}
+
 }  // namespace
 
 void reset_design_data()
@@ -251,11 +288,18 @@ void reset_design_data()
     reset_view_and_graph_records(d);
     reset_graph_option_blocks(d);
 
-    // 6. Scalars.
+    // 6. Scalars; the long polynomials are emptied but keep their coefficients.
     for (auto& s : iseq) {
         s = 0;
     }
+    for (polyL* p : {&d.gzfir, &d.Rdata}) {
+        p->or = 0;
+        p->val = 0;
+    }
     fir_mode = 0;
+
+    // 7. Transfer-function objects, each family from one cleared template.
+    reset_transfer_functions(d);
 
     // 8. The main window's result invalidation, twice.
     reset_design_followup();
@@ -267,7 +311,20 @@ void mark_design_stale()
     if (design_busy) {
         return;
     }
+    design_state& d = design_objects();
     const std::uint8_t saved_auto_update = auto_update;
     auto_update = 0;
+    for (poly2l* f : {&d.ks, &d.gsproto, &d.gsproto_cir, &d.gs, &d.ro, &d.zs, &d.roproto, &d.gslcl}) {
+        f->val = 0;
+    }
+    d.robiq.val = 0;
+    d.gsprotom.meml[1].val = 0;
+    for (polyml* m : {&d.gsms, &d.gsmp, &d.gzms, &d.gzmp}) {
+        m->repr = 0;
+    }
+    d.gprzero.val = 0;
+    d.allzero.or = 0;
+    d.scratch_matrix.valid = 0;
+    d.gslcl.param.freqscale = 1.0;
     auto_update = saved_auto_update;
 }

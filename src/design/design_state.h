@@ -25,7 +25,13 @@
 #include "design/option_blocks.h"
 #include "design/palette.h"
 #include "design/specification.h"
+#include "numeric/linear.h"
 #include "numeric/param.h"
+#include "numeric/poly.h"
+#include "numeric/poly2.h"
+#include "numeric/polyml.h"
+#include "numeric/precise.h"
+#include "numeric/roots.h"
 
 inline constexpr int slot_count = 9;  // lumped result slots 0..8; slot 0 is template and scratch
 
@@ -81,6 +87,59 @@ struct design_state {
     std::string bpass_topology;
     std::string bstop_topology;
 
+    // 2. High-precision work value of the Chebyshev II, elliptic and reflection computations.
+    precise precise_work;
+
+    // 3. Zero lists: zero k (1..or) has its real part in co[k] and its imaginary part in
+    // co[k + 50]. `proto_work` is a work polynomial of the prototype computations.
+    polyl zeros;        // the stop-band zeros as entered
+    polyl zeross;       // a second list read by the prototype computation
+    polyl saved_zeros;  // `zeros` as it was when the add-zeros dialog was shown
+    polyl zerosraw;     // a third list, saved and restored around the stop-band prototype
+    polyl proto_work;   // not reset
+
+    // 4. Rational functions, named after their design-file key prefixes.
+    poly2l ks;           // K(s), the characteristic function of the prototype
+    poly2l gsproto;      // the normalised prototype G(s)
+    poly2l gsproto_cir;  // the prototype the circuit synthesis uses
+    poly2l gs;           // G(s), the scaled continuous transfer function
+    poly2l ro;           // reflection coefficient of the design
+    poly2l zs;           // Z(s), the input impedance
+    poly2l zsynth;       // the second function handed to the ladder synthesis beside Z(s)
+    poly2l roproto;      // reflection coefficient of the prototype
+    poly2l gslcl;        // the continuous transfer-function window's copy of G(s)
+    poly2l gz;           // G(z), the digital transfer function
+    poly2l gzdef;        // G(z) as computed, beside the window's copy
+    poly2l gzlcl;        // the discrete transfer-function window's copy of G(z)
+
+    // 5. Sectioned forms: `mp` is the cascade (product of sections), `ms` the parallel sum. The
+    // whole function lives in meml[1]. `section_work` is a work form and is not reset.
+    polyml gsmlcl;          // the continuous window's standard form: one section, meml[1] = gs
+    polyml gsmslcl;         // the continuous window's copy of gsms
+    polyml gsmplcl;         // the continuous window's copy of gsmp
+    polyml gzmlcl;          // the discrete window's standard form, meml[1] from gz
+    polyml gzmplcl;         // the discrete window's copy of gzmp
+    polyml gzmslcl;         // the discrete window's copy of gzms
+    polyml gsms;            // G(s), parallel sum
+    polyml gsmp;            // G(s), cascade
+    polyml gzms;            // G(z), parallel sum
+    polyml gzmp;            // G(z), cascade
+    polyml gzmpdef;         // gzmp kept with gzdef
+    polyml gzmsdef;         // gzms kept with gzdef
+    polyml empty_sections;  // always empty; assigned to a sectioned form to empty it
+    polyml robiq;           // the reflection coefficient as sections
+    polyml gsprotom;        // the prototype in standard form (meml[1])
+    polyml gsprotomp;       // the prototype, cascade
+    polyml gsprotoms;       // the prototype, parallel sum
+    polyml section_work;    // work form of the transforms and the prototype computation
+
+    // 6. Zero sets.
+    rootl gprzero;       // transmission zeros of the prototype
+    rootl synth_zeros;   // work set of the passive ladder synthesis
+    rootl allzero;       // all transmission zeros of the design
+    rootl gsallzero;     // a set the ladder synthesis reads; filled only from a design file
+    rootl factor_roots;  // work set of the spectral factorisation
+
     // 7. Transfer-function view records: the twelve active-window records (slot order 0..8,
     // 10..12), the lumped-window table and a second table that nothing reads.
     poly2_init act_tf_init[active_block_count];
@@ -112,6 +171,11 @@ struct design_state {
     data_init act_third_init[active_block_count];
     data_init act_time_init[active_block_count];
 
+    // 10. Work matrices: the nodal scratch matrix of circuit analysis and the identity work
+    // matrix of the 13 x 13 complex inversion (not reset).
+    matrixl scratch_matrix;
+    matrixscl invert_work;
+
     // 11. Window option blocks.
     cir_init lcirinit[slot_count];
     trn_init trninit[slot_count];
@@ -139,6 +203,11 @@ struct design_state {
 
     // 15. Saved texts of the add-zeros dialog (entries 1..10 used).
     std::string saved_zero_texts[11];
+
+    // FIR taps (co[0..or]) and the user's time samples (co[0..or], or = -1 for no data; the
+    // sampling interval in param.tn). The reset empties both but keeps their coefficients.
+    polyL gzfir;
+    polyL Rdata;
 
     design_state();
     design_state(const design_state&) = delete;
@@ -174,6 +243,47 @@ inline constinit design_followup reset_design_followup = &mark_design_stale;
     X(std::string, hipas_topology, hipas_topology)                  \
     X(std::string, bpass_topology, bpass_topology)                  \
     X(std::string, bstop_topology, bstop_topology)                  \
+    X(precise, precise_work, precise_work)                          \
+    X(polyl, zeros, zeros)                                          \
+    X(polyl, zeross, zeross)                                        \
+    X(polyl, saved_zeros, saved_zeros)                              \
+    X(polyl, zerosraw, zerosraw)                                    \
+    X(polyl, proto_work, proto_work)                                \
+    X(poly2l, ks, ks)                                               \
+    X(poly2l, gsproto, gsproto)                                     \
+    X(poly2l, gsproto_cir, gsproto_cir)                             \
+    X(poly2l, gs, gs)                                               \
+    X(poly2l, ro, ro)                                               \
+    X(poly2l, zs, zs)                                               \
+    X(poly2l, zsynth, zsynth)                                       \
+    X(poly2l, roproto, roproto)                                     \
+    X(poly2l, gslcl, gslcl)                                         \
+    X(poly2l, gz, gz)                                               \
+    X(poly2l, gzdef, gzdef)                                         \
+    X(poly2l, gzlcl, gzlcl)                                         \
+    X(polyml, gsmlcl, gsmlcl)                                       \
+    X(polyml, gsmslcl, gsmslcl)                                     \
+    X(polyml, gsmplcl, gsmplcl)                                     \
+    X(polyml, gzmlcl, gzmlcl)                                       \
+    X(polyml, gzmplcl, gzmplcl)                                     \
+    X(polyml, gzmslcl, gzmslcl)                                     \
+    X(polyml, gsms, gsms)                                           \
+    X(polyml, gsmp, gsmp)                                           \
+    X(polyml, gzms, gzms)                                           \
+    X(polyml, gzmp, gzmp)                                           \
+    X(polyml, gzmpdef, gzmpdef)                                     \
+    X(polyml, gzmsdef, gzmsdef)                                     \
+    X(polyml, empty_sections, empty_sections)                       \
+    X(polyml, robiq, robiq)                                         \
+    X(polyml, gsprotom, gsprotom)                                   \
+    X(polyml, gsprotomp, gsprotomp)                                 \
+    X(polyml, gsprotoms, gsprotoms)                                 \
+    X(polyml, section_work, section_work)                           \
+    X(rootl, gprzero, gprzero)                                      \
+    X(rootl, synth_zeros, synth_zeros)                              \
+    X(rootl, allzero, allzero)                                      \
+    X(rootl, gsallzero, gsallzero)                                  \
+    X(rootl, factor_roots, factor_roots)                            \
     X(poly2_init[active_block_count], act_tf_init, act_tf_init)     \
     X(tf_init_table, cir_tf_init, cir_tf_init)                      \
     X(data, gsplane, gsplane)                                       \
@@ -190,6 +300,8 @@ inline constinit design_followup reset_design_followup = &mark_design_stale;
     X(data_init, time_init, time_init)                              \
     X(data_init, timez_init, timez_init)                            \
     X(data_init[active_block_count], act_freq_init, act_freq_init)  \
+    X(matrixl, scratch_matrix, scratch_matrix)                      \
+    X(matrixscl, invert_work, invert_work)                          \
     X(cir_init[slot_count], lcirinit, lcirinit)                     \
     X(trn_init[slot_count], trninit, trninit)                       \
     X(act_init, Tom1act_init, active_blocks[0])                     \
@@ -225,7 +337,9 @@ inline constinit design_followup reset_design_followup = &mark_design_stale;
     X(Color, default_palette, default_palette)                      \
     X(Color, edit_palette, edit_palette)                            \
     X(Color, saved_palette, saved_palette)                          \
-    X(std::string[11], saved_zero_texts, saved_zero_texts)
+    X(std::string[11], saved_zero_texts, saved_zero_texts)          \
+    X(polyL, gzfir, gzfir)                                          \
+    X(polyL, Rdata, Rdata)
 
 // The six tables of one variant group, named base name + role suffix.
 #define CALVERA_VARIANT_GROUP(X, v)                                                  \
