@@ -58,6 +58,16 @@ TEST(PrecisePoly, Constants)
     EXPECT_TRUE(s.co[5] == p_0);
 }
 
+// The constants of the complex and multi-precision kinds are constant-initialised as well.
+constinit polyp polyp_one_copy = polyp_one;
+constinit polycl polycl_one_copy = polycl_one;
+
+TEST(PrecisePoly, ConstantsAreReadyBeforeStartUp)
+{
+    EXPECT_TRUE(is_poly(polyp_one_copy, {1}));
+    EXPECT_TRUE(is_poly(polycl_one_copy, {1}));
+}
+
 TEST(PrecisePoly, Builders)
 {
     const polyp q(precise(1), precise(2), precise(3));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "numeric/poly2.h"
+#include "numeric/roots.h"
 
 #include "numeric/tolerance.h"
 #include "poly_helpers.h"
@@ -37,6 +38,14 @@ inline ::testing::AssertionResult close(complexl a, complexl b, long double k = 
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "(" << a.re << ", " << a.im << ") vs (" << b.re << ", " << b.im << ")";
+}
+
+// A root set holding the given roots in slots 1..n.
+inline rootl roots_of(std::initializer_list<complexl> values)
+{
+    rootl r;
+    r.append_roots(values);
+    return r;
 }
 
 }  // namespace poly_test

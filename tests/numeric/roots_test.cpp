@@ -2,6 +2,7 @@
 
 #include "numeric/tolerance.h"
 #include "poly_helpers.h"
+#include "rational_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,7 @@ using numeric_test::eps;
 using poly_test::is_poly;
 using poly_test::make;
 using poly_test::refusal_counter;
-
-rootl roots_of(std::initializer_list<complexl> values)
-{
-    rootl r;
-    r.append_roots(values);
-    return r;
-}
+using poly_test::roots_of;
 
 TEST(RootSet, ConstructorsAndClears)
 {

@@ -15,14 +15,8 @@ using poly_test::is_poly;
 using poly_test::make;
 using poly_test::ratio;
 using poly_test::refusal_counter;
+using poly_test::roots_of;
 using poly_test::section;
-
-rootl roots_of(std::initializer_list<complexl> values)
-{
-    rootl r;
-    r.append_roots(values);
-    return r;
-}
 
 const complexl points[] = {complexl(0, 0.8L), complexl(0.3L, 1.9L), complexl(-0.4L, 2.6L)};
 
