@@ -150,6 +150,10 @@ Qt::CursorShape cursor_shape(TCursor c) {
 QtView::QtView(TControl& model, QWidget* widget) : model_(model), widget_(widget) { watch(widget); }
 
 QtView::~QtView() {
+    // The control is going away: whatever the widgets report while they are torn down
+    // must not reach it.
+    dying_ = true;
+    syncing_ = true;
     if (widget_) {
         widget_->removeEventFilter(this);
         delete widget_.data();
@@ -233,7 +237,7 @@ QPoint QtView::to_model(QWidget* source, QPoint p) const {
 
 bool QtView::eventFilter(QObject* watched, QEvent* event) {
     auto* source = qobject_cast<QWidget*>(watched);
-    if (!source || !widget_) return false;
+    if (!source || !widget_ || dying_) return false;
     TRef<TControl> alive(&model_);
     switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -376,7 +380,8 @@ class FormView;
 
 class FormWidget : public QWidget {
 public:
-    explicit FormWidget(FormView& view) : QWidget(nullptr, Qt::Window), view_(view) {}
+    explicit FormWidget(FormView& view) : QWidget(nullptr, Qt::Window), view_(&view) {}
+    void detach() { view_ = nullptr; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -385,7 +390,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    FormView& view_;
+    FormView* view_;
 };
 
 class FormView : public QtView {
@@ -396,6 +401,8 @@ public:
         widget()->setAutoFillBackground(true);
         watch(client_);
     }
+
+    ~FormView() override { static_cast<FormWidget*>(widget())->detach(); }
 
     QWidget* container() const override { return client_; }
 
@@ -525,22 +532,22 @@ private:
 void FormWidget::closeEvent(QCloseEvent* event) {
     // The model decides: OnClose runs and the action hides, minimises or releases.
     event->ignore();
-    view_.user_closed();
+    if (view_) view_->user_closed();
 }
 
 void FormWidget::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) view_.user_activated();
+    if (view_ && event->type() == QEvent::ActivationChange && isActiveWindow()) view_->user_activated();
 }
 
 void FormWidget::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (event->spontaneous()) view_.user_moved();
+    if (view_ && event->spontaneous()) view_->user_moved();
 }
 
 void FormWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (event->spontaneous()) view_.user_moved();
+    if (view_ && event->spontaneous()) view_->user_moved();
 }
 
 // ---- the backend -------------------------------------------------------------------------

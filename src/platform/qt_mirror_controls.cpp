@@ -143,23 +143,25 @@ using RadioButtonView = CheckableView<TRadioButton, RadioButtonWidget>;
 
 class PanelWidget : public QFrame {
 public:
-    explicit PanelWidget(QWidget* parent, TPanel& panel) : QFrame(parent), panel_(panel) { setAutoFillBackground(true); }
+    explicit PanelWidget(QWidget* parent, TPanel& panel) : QFrame(parent), panel_(&panel) { setAutoFillBackground(true); }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         QFrame::paintEvent(event);
-        const std::string caption = strip_accelerators(panel_.Caption());
+        const TPanel* panel = panel_.get();
+        if (!panel) return;
+        const std::string caption = strip_accelerators(panel->Caption());
         if (caption.empty()) return;
         QPainter p(this);
         p.setPen(palette().color(QPalette::WindowText));
-        const Qt::Alignment h = panel_.Alignment() == taLeftJustify    ? Qt::AlignLeft
-                                : panel_.Alignment() == taRightJustify ? Qt::AlignRight
+        const Qt::Alignment h = panel->Alignment() == taLeftJustify    ? Qt::AlignLeft
+                                : panel->Alignment() == taRightJustify ? Qt::AlignRight
                                                                        : Qt::AlignHCenter;
         p.drawText(contentsRect(), static_cast<int>(h | Qt::AlignVCenter), qstr(caption));
     }
 
 private:
-    TPanel& panel_;
+    TRef<TPanel> panel_;
 };
 
 class PanelView : public QtView {
@@ -376,19 +378,18 @@ private:
 
 class ComboWidget : public QComboBox {
 public:
-    ComboWidget(QWidget* parent, TComboBox& box) : QComboBox(parent), box_(box) {}
+    ComboWidget(QWidget* parent, TComboBox& box) : QComboBox(parent), box_(&box) {}
     void showPopup() override {
-        TRef<TComboBox> alive(&box_);
-        box_.drop_down_from_view();
-        if (alive) QComboBox::showPopup();
+        if (TComboBox* box = box_.get()) box->drop_down_from_view();
+        if (box_) QComboBox::showPopup();
     }
     void hidePopup() override {
         QComboBox::hidePopup();
-        box_.close_up_from_view();
+        if (TComboBox* box = box_.get()) box->close_up_from_view();
     }
 
 private:
-    TComboBox& box_;
+    TRef<TComboBox> box_;  // reads as null while the control is being destroyed
 };
 
 class ComboBoxView : public QtView {

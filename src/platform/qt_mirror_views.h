@@ -62,6 +62,7 @@ private:
     TControl& model_;
     QPointer<QWidget> widget_;
     bool left_pressed_ = false;
+    bool dying_ = false;
 };
 
 class QMenu;
