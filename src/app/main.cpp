@@ -1,11 +1,11 @@
-// calvera: program entry. Starts the Qt application and shows the main window.
+// calvera: program entry. Starts the Qt application and runs the program's windows.
 #include <QApplication>
-#include <QMainWindow>
 
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "ui/program.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);  // removes Qt's own options such as -platform
@@ -14,12 +14,5 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     const QStringList qargs = QApplication::arguments();
     for (qsizetype i = 1; i < qargs.size(); ++i) args.push_back(qargs[i].toStdString());
-    const calvera::command_line cl = calvera::parse_command_line(args);
-    (void)cl;  // the design-file reader and the host link act on it once they exist
-
-    QMainWindow window;
-    window.setWindowTitle("calvera");
-    window.resize(1024, 720);
-    window.show();
-    return app.exec();
+    return run_program(calvera::parse_command_line(args));
 }

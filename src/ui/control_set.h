@@ -1,0 +1,56 @@
+#pragma once
+// The specification and implementation controls that the main window and the settings dialog
+// both hold: one table (control_set.inc) gives every control's name, kind, parent, caption,
+// hint, items and initial value; build_control_set creates them on a form and lays them out.
+// The forms bind their own handlers afterwards.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/controls_extra.h"
+#include "platform/controls_grids.h"
+
+namespace calvera::ui {
+
+// One row of the table, as text.
+struct control_spec {
+    const char* kind;     // the class name, "TEdit"
+    const char* name;     // the component name
+    const char* parent;   // the parent's name; "" for the form
+    const char* caption;  // caption; for edits and combo boxes the caption of their label
+    const char* hint;
+    const char* items;    // item texts separated by '|'
+    const char* value;    // initial text, check state, item index or memo lines
+    const char* options;  // see control_set.inc
+};
+
+// Every row, in creation order.
+std::span<const control_spec> control_specs();
+
+// The item texts of a row, split at '|'.
+std::vector<std::string> spec_items(const control_spec& spec);
+// Whether a row has an option word ("hidden", "+", "ro" ...).
+bool spec_has_option(const control_spec& spec, const std::string& word);
+
+// Typed pointers to the controls, one member a row, named after the control.
+class ControlSet {
+public:
+#define CONTROL(kind, name, parent, caption, hint, items, value, options) kind* name = nullptr;
+#include "ui/control_set.inc"
+#undef CONTROL
+
+    // The unnamed label that shows the caption of an edit or combo box, or nullptr.
+    TLabel* caption_label(const TControl* control) const;
+
+private:
+    friend void build_control_set(TCustomForm& form, ControlSet& set);
+    std::vector<std::pair<const TControl*, TLabel*>> caption_labels_;
+};
+
+// Creates every control of the table on the form (the form owns them), sets its properties and
+// initial value without running any handler (none is bound yet), places it, and fills the
+// set's pointers. Throws std::logic_error when the table names an unknown parent.
+void build_control_set(TCustomForm& form, ControlSet& set);
+
+}  // namespace calvera::ui

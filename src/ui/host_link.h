@@ -1,0 +1,32 @@
+#pragma once
+// The command line the program was started with, and the host instance it belongs to.
+#include <string>
+
+#include "app/command_line.h"
+#include "app/host_instance.h"
+#include "platform/registry.h"
+
+// The parsed command line of this run (empty until the program entry sets it).
+const calvera::command_line& startup_command_line();
+void set_startup_command_line(const calvera::command_line& cl);
+
+namespace calvera::ui {
+
+// The default program id of the host, and the class identifier its registration must carry for
+// the versioned ids to be searched. The identifier is fixed by this program: the host's own
+// registration on a Linux desktop is written by its installer into the registry file.
+inline constexpr const char* host_prog_id = "Tavik.Orvex";
+inline constexpr const char* host_class_id = "{6B1F2C9E-3D4A-4E8B-9A51-7C0D2E6F8A13}";
+
+// The program id to resolve: the default one, or the newest registered versioned id
+// ("Tavik.Orvex.8.9" down to "8.0", then "7.9" down to "7.5") when "Tavik.Orvex.7.0" is
+// registered and the default id's class identifier is the host's.
+std::string find_host_prog_id(const platform::RegistryStore& registry);
+
+}  // namespace calvera::ui
+
+// The host instance: from "-CLSID <id>" when the host started the program (a malformed id is
+// refused and leaves the instance unknown), otherwise the class identifier registered for the
+// host's program id, when there is one.
+calvera::host_instance resolve_host_instance(const calvera::command_line& cl,
+                                             const calvera::platform::RegistryStore& registry);

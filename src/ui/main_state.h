@@ -1,0 +1,47 @@
+#pragma once
+// Program-wide bytes and values that the main window owns: its guard bytes, its version
+// texts, its folders and the defaults of the result windows. All are zero or empty at load.
+#include <cstdint>
+#include <string>
+
+// ---- guard bytes ----
+inline constinit std::uint8_t controls_updating = 0;   // the program writes controls; change handlers return
+inline constinit std::uint8_t layout_updating = 0;     // forms are being resized or a design read; value handlers return
+inline constinit std::uint8_t refresh_hold = 0;        // the control refresh returns at once
+inline constinit std::uint8_t startup_pending = 0;     // the main window is being created; commands return
+inline constinit std::uint8_t painting_suspended = 0;  // result windows skip painting
+inline constinit std::uint8_t embedded_before_vanter = 0;  // embedded windows come back when the panel closes
+
+// The "Enable Hints" option (options-file key "helpoption").
+inline constinit std::uint8_t hints_enabled = 0;
+
+// The failure point of the handler that failed last (0: none).
+inline constinit int ifailpont = 0;
+
+// ---- version texts ----
+inline std::string version_text;       // "13.3"
+inline std::string version_full_text;  // "13.3.1"
+inline std::string version_year;       // "2012"
+
+// ---- folders (set once at start-up) ----
+inline std::string program_folder;    // with a separator at its end
+inline std::string settings_folder;   // with a separator at its end
+inline std::string documents_folder;  // without one
+inline std::string appdata_folder;    // without one
+inline std::string examples_folder;   // without one
+
+// ---- result windows ----
+inline constinit int default_window_width = 0;
+inline constinit int default_window_height = 0;
+inline constinit int freq_points = 0, freq_points_default = 0;
+inline constinit int time_points = 0, time_points_default = 0;
+inline constinit int reduced_points = 0, reduced_points_default = 0;
+
+// The cascade of newly shown result windows.
+inline constinit int cascade_width = 0, cascade_height = 0;
+inline constinit int cascade_origin_x = 0, cascade_origin_y = 0;
+inline constinit int cascade_x = 0, cascade_y = 0;
+inline constinit int cascade_step = 0, cascade_index = 0, cascade_count = 0;
+
+// The standard row height: the height of the main window's print button plus one.
+inline constinit int row_height = 0;

@@ -1,0 +1,151 @@
+#pragma once
+// The main window: its controls (the shared control set), menus, dialogs, the message strip,
+// its creation, activation, paint, resize and close events, and the window-layout file.
+#include <array>
+#include <string>
+
+#include "app/host_instance.h"
+#include "platform/controls.h"
+#include "platform/controls_dialogs.h"
+#include "platform/controls_extra.h"
+#include "ui/control_set.h"
+
+class TMain : public TForm, public calvera::ui::ControlSet {
+public:
+    explicit TMain(TComponent* owner);
+    ~TMain() override;
+
+    // ---- form events
+    void FormCreate(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void FormPaint(TObject* Sender);
+    void FormResize(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void FirstPaintRefresh();
+    void ApplyColorScheme();
+
+    // ---- window-layout file
+    void ReadWindowLayout();
+    // Writes "pos.ini" from the window as it is now (the layout step of FormClose).
+    bool WriteWindowLayout();
+
+    // ---- message strip
+    void ShowErrorStrip(bool show);
+    void ClearErrorClick(TObject* Sender);
+    void ClearClick(TObject* Sender);
+    void ErrorMemoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+    // ---- hints
+    void ApplyShowHints(bool on);
+
+    // ---- menu commands of this window's own part
+    void ExitMClick(TObject* Sender);
+    // The window-mode switch; embedded result windows arrive with the result windows.
+    void EmbeddedWindows1Click(TObject* Sender);
+    void FloatingWindows1Click(TObject* Sender);
+
+    // ---- menus
+    TMainMenu* MainMenu1 = nullptr;
+    TMenuItem* FileM = nullptr;
+    TMenuItem* OpenM = nullptr;
+    TMenuItem* SaveM = nullptr;
+    TMenuItem* SaveAsM = nullptr;
+    TMenuItem* Examples1 = nullptr;
+    TMenuItem* Lumped1 = nullptr;
+    TMenuItem* Distributed1 = nullptr;
+    TMenuItem* Active1 = nullptr;
+    TMenuItem* SwitchedCap1 = nullptr;
+    TMenuItem* Digital1 = nullptr;
+    TMenuItem* MatchingNetworks1 = nullptr;
+    TMenuItem* N4 = nullptr;
+    TMenuItem* ExitM = nullptr;
+    TMenuItem* OptionsM = nullptr;
+    TMenuItem* OptionsPanelM = nullptr;
+    TMenuItem* InitializationM = nullptr;
+    TMenuItem* ColorsM = nullptr;
+    TMenuItem* DataM = nullptr;
+    TMenuItem* Tessaly1 = nullptr;
+    TMenuItem* VanterPanel = nullptr;
+    TMenuItem* WindowM = nullptr;
+    TMenuItem* Cascade1 = nullptr;
+    TMenuItem* TileHorrizontal1 = nullptr;
+    TMenuItem* TileVerticle1 = nullptr;
+    TMenuItem* MinimizeAll1 = nullptr;
+    TMenuItem* NormalizeAll1 = nullptr;
+    TMenuItem* CloseAll1 = nullptr;
+    TMenuItem* N3 = nullptr;
+    TMenuItem* FloatingWindows1 = nullptr;
+    TMenuItem* EmbeddedWindows1 = nullptr;
+    TMenuItem* PartsM = nullptr;
+    TMenuItem* PartsList1 = nullptr;
+    TMenuItem* PartsList2 = nullptr;
+    TMenuItem* PartsList3 = nullptr;
+    TMenuItem* HelpM = nullptr;
+    TMenuItem* ContentsM = nullptr;
+    TMenuItem* N1 = nullptr;
+    TMenuItem* HelpVideos1 = nullptr;
+    TMenuItem* hirdPartyVideos1 = nullptr;
+    TMenuItem* EMAnalysisWithSonnet1 = nullptr;
+    TMenuItem* VanterZentrixEMOptimization1 = nullptr;
+    TMenuItem* PellarinSonnetTavikEMPortTuning1 = nullptr;
+    TMenuItem* N2 = nullptr;
+    TMenuItem* AboutM = nullptr;
+
+    // Pop-up menus: "Clear" menus that no control uses, and the data grids' menu.
+    TPopupMenu* MemoMenu = nullptr;
+    std::array<TPopupMenu*, 6> PopupMenus{};  // PopupMenu1 .. PopupMenu6
+    TPopupMenu* GridMenu = nullptr;
+
+    // ---- file dialogs
+    TOpenDialog* OpenDial = nullptr;
+    TOpenDialog* DataDial = nullptr;
+    TOpenDialog* ExampleDial = nullptr;
+    TOpenDialog* TouchData = nullptr;
+    TSaveDialog* SaveDial = nullptr;
+    TSaveDialog* SaveData = nullptr;
+    TSaveDialog* SaveCir = nullptr;
+    TSaveDialog* SaveVec = nullptr;
+    TSaveDialog* SonnetExportDialog = nullptr;
+    TSaveDialog* DxfExportDialog = nullptr;
+    TSaveDialog* TouchstoneExportDialog = nullptr;
+
+    // ---- members
+    std::array<std::string, 10> recent_files;
+    std::string design_file_name;
+    std::string product_title;
+    calvera::guid host_instance_id;
+    bool host_link_mode = false;
+    bool host_instance_known = false;
+    int design_client_width = 0;
+    int design_client_height = 0;
+    int error_client_height = 0;
+    int embedded_client_width = 0;
+    int embedded_client_height = 0;
+    int panel_mask_height = 0;
+    bool first_paint_pending = false;
+    bool vanter_reload_pending = false;
+    bool resize_running = false;
+    bool window_mode_switching = false;
+    bool restore_size_pending = false;
+    // The options panel was open at the last exit (line 10 of the layout file).
+    bool options_panel_requested = false;
+    // The y of the last right-button press on the message strip or a data grid.
+    int GridMenuY = 0;
+
+private:
+    void build_menus();
+    void build_dialogs();
+    void place_panels();
+    void fill_implementation_items();
+    void read_colour_file();
+    void read_folder_memories();
+    std::string settings_path(const char* file_name) const;
+};
+
+// The layout file's twelve values for the window as it is now.
+std::array<int, 12> current_layout_values(const TMain& main);
+
+// The main window's controls whose ShowHint the show-hints option switches, in the order
+// ApplyShowHints sets them.
+const std::array<const char*, 299>& main_hint_controls();

@@ -1,0 +1,50 @@
+#include "ui/permanent_forms.h"
+
+#include <string>
+
+#include "ui/main_window.h"
+
+TMain* Main = nullptr;
+Tgraphics* graphics = nullptr;
+TAddZeros* AddZeros = nullptr;
+TInitialize* Initialize = nullptr;
+
+Tgraphics::Tgraphics(TComponent* owner) : TForm(owner) {
+    SetName("graphics");
+    SetVisible(false);
+    SetCaption("Monitor Graph");
+    SetColor(clBtnFace);
+    Font()->SetName("MS Sans Serif");
+    Font()->SetSize(8);
+    SetClientWidth(688);
+    SetClientHeight(453);
+}
+
+TAddZeros::TAddZeros(TComponent* owner) : TForm(owner) {
+    SetName("AddZeros");
+    SetVisible(false);
+}
+
+void TAddZeros::ShowSyntaxHints(bool on) { SetShowHint(on); }
+
+TInitialize::TInitialize(TComponent* owner) : TForm(owner) {
+    SetName("Initialize");
+    SetVisible(false);
+    SetBorderStyle(bsSingle);
+    SetCaption("Initialize Calvera");
+}
+
+void TInitialize::ApplyHints(bool on) { SetShowHint(on); }
+
+void create_permanent_forms() {
+    Main = Application()->CreateForm<TMain>();
+    graphics = Application()->CreateForm<Tgraphics>();
+    AddZeros = Application()->CreateForm<TAddZeros>();
+    Initialize = Application()->CreateForm<TInitialize>();
+}
+
+bool is_permanent_form(const TComponent* form) {
+    if (!form) return false;
+    const std::string& name = form->Name();
+    return name == "Main" || name == "graphics" || name == "AddZeros" || name == "Initialize";
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The four forms that live as long as the program, created at start-up in this order: the main
+// window, the hidden drawing form, the stop-band zeros dialog and the initial-settings dialog.
+#include "platform/controls.h"
+
+class TMain;
+
+// The hidden form whose canvas the painters draw through.
+class Tgraphics : public TForm {
+public:
+    explicit Tgraphics(TComponent* owner);
+};
+
+// The stop-band zeros dialog. Its fields and commands come with the zero-entry dialog; until
+// then it is an empty hidden form.
+class TAddZeros : public TForm {
+public:
+    explicit TAddZeros(TComponent* owner);
+    void ShowSyntaxHints(bool on);
+};
+
+// The initial-settings dialog. Its copy of the main window's controls (built with the same
+// control set) and its commands come with the settings dialog; until then it is an empty
+// hidden form.
+class TInitialize : public TForm {
+public:
+    explicit TInitialize(TComponent* owner);
+    void ApplyHints(bool on);
+};
+
+extern TMain* Main;
+extern Tgraphics* graphics;
+extern TAddZeros* AddZeros;
+extern TInitialize* Initialize;
+
+// Creates the four forms in their order, owned by the application; the first becomes the
+// application's main form. Creating TMain runs its whole set-up.
+void create_permanent_forms();
+
+// Whether a form is one of the four (known by its component name); such a form is never
+// released before the program ends.
+bool is_permanent_form(const TComponent* form);

@@ -1,0 +1,37 @@
+#include "ui/program.h"
+
+#include <exception>
+#include <iostream>
+
+#include "design/mode_flags.h"
+#include "platform/qt_mirror.h"
+#include "ui/host_link.h"
+#include "ui/main_state.h"
+#include "ui/main_window.h"
+#include "ui/permanent_forms.h"
+
+void finish_startup() {
+    // No design file is read at start-up yet: the design stays the start-up design.
+    design_busy = 0;
+    layout_updating = 0;
+    Main->first_paint_pending = true;
+    layout_updating = 1;
+    Application()->SetShowHint(true);
+}
+
+int run_program(const calvera::command_line& cl) {
+    try {
+        install_font_substitutions();
+        install_qt_mirror();
+        Application()->SetTitle("calvera");
+        set_startup_command_line(cl);
+        create_permanent_forms();
+        finish_startup();
+        Application()->Run();
+    } catch (const std::exception& e) {
+        std::cerr << "calvera: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "calvera: unexpected failure\n";
+    }
+    return 0;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The program's start: the permanent forms, the start-up hand-off and the message loop.
+#include "app/command_line.h"
+
+// Runs the program on an existing QApplication: installs the Qt mirror, creates the permanent
+// forms, ends the start-up and runs the message loop until the main window closes. Returns 0;
+// an exception that escapes is shown on the error stream and also ends the program with 0.
+int run_program(const calvera::command_line& cl);
+
+// The start-up steps after the permanent forms exist and before the message loop (recent
+// files, start-up file, the first-paint and layout flags, the hint switch).
+void finish_startup();

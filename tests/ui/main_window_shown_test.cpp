@@ -1,0 +1,98 @@
+// The main window on screen (offscreen platform): the top-level boxes sit where the form
+// definition places them, and the window shows and closes cleanly. Set CALVERA_SCREENSHOT to a
+// file name to keep a picture of the window.
+#include <QPixmap>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "platform/qt_mirror.h"
+#include "platform/services.h"
+#include "ui/host_link.h"
+#include "ui/main_window.h"
+#include "ui/permanent_forms.h"
+#include "ui/program.h"
+#include "ui_test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ShownMainWindow : public PermanentFormsTest {
+protected:
+    void SetUp() override {
+        PermanentFormsTest::SetUp();
+        install_qt_mirror();
+        create_permanent_forms();
+        finish_startup();
+        Main->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(qt_widget(Main)->window()));
+        Application()->ProcessMessages();
+    }
+    void TearDown() override {
+        destroy_forms();
+        uninstall_qt_mirror();
+        PermanentFormsTest::TearDown();
+    }
+};
+
+struct box_place {
+    const char* name;
+    int left, top, width, height;
+};
+
+void PrintTo(const box_place& b, std::ostream* os) { *os << b.name; }
+
+}  // namespace
+
+TEST_F(ShownMainWindow, TopLevelBoxesSitWhereTheFormPlacesThem) {
+    // Places in the client area, as the form definition gives them.
+    const box_place boxes[] = {
+        {"FilType", 4, 6, 94, 190},    {"FilAttBox", 102, 6, 380, 190}, {"Ideal", 493, 6, 278, 253},
+        {"HiLoBox", 7, 201, 152, 60},  {"FreqBox", 160, 199, 74, 60},   {"LimitsBox", 238, 199, 244, 60},
+    };
+    QWidget* client = qt_widget(Main->FilType)->parentWidget();
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->size(), QSize(Main->ClientWidth(), Main->ClientHeight()));
+    for (const box_place& b : boxes) {
+        SCOPED_TRACE(b.name);
+        auto* c = dynamic_cast<TControl*>(Main->FindComponent(b.name));
+        ASSERT_NE(c, nullptr);
+        QWidget* w = qt_widget(c);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget(), client);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->geometry(), QRect(b.left, b.top, b.width, b.height));
+    }
+    // The window's client area reaches exactly around them.
+    EXPECT_EQ(client->width(), 493 + 278 + 4);
+    EXPECT_EQ(client->height(), 201 + 60 + 6);
+    // The stacked implementation page in front covers the response box.
+    EXPECT_EQ(qt_widget(Main->Passive_Tabs)->geometry().topLeft(), QPoint(493, 6));
+
+    if (const char* shot = std::getenv("CALVERA_SCREENSHOT")) {
+        EXPECT_TRUE(qt_widget(Main)->window()->grab().save(shot));
+    }
+}
+
+TEST_F(ShownMainWindow, ErrorStripAppearsOnScreenWithItsCloseButton) {
+    Main->ShowErrorStrip(true);
+    Main->ErrorMemo->Lines()->Add("Notice  Stop Band Must Be Greater Than Pass Band");
+    Application()->ProcessMessages();
+    QWidget* memo = qt_widget(Main->ErrorMemo);
+    QWidget* x = qt_widget(Main->ClearError);
+    ASSERT_NE(memo, nullptr);
+    ASSERT_NE(x, nullptr);
+    EXPECT_TRUE(memo->isVisible());
+    EXPECT_TRUE(x->isVisible());
+    EXPECT_EQ(x->geometry().topRight(), memo->geometry().topRight());
+    QTest::mouseClick(x, Qt::LeftButton);
+    Application()->ProcessMessages();
+    EXPECT_FALSE(memo->isVisible());
+    EXPECT_EQ(Main->ClientHeight(), Main->design_client_height);
+}

@@ -1,0 +1,49 @@
+// Shared by the window tests: test services whose settings folder is a fresh temporary folder,
+// and the destruction of the permanent forms after each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/services.h"
+#include "ui/host_link.h"
+#include "ui/main_window.h"
+#include "ui/permanent_forms.h"
+
+class PermanentFormsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("calvera-ui-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_ / "settings");
+        services_.folders.settings = (dir_ / "settings").string() + "/";
+        services_.folders.program = (dir_ / "program").string() + "/";
+        services_.folders.documents = (dir_ / "documents").string();
+        services_.folders.appdata = (dir_ / "appdata").string();
+        set_startup_command_line({});
+    }
+    void TearDown() override {
+        destroy_forms();
+        std::filesystem::remove_all(dir_);
+    }
+    static void destroy_forms() {
+        delete Initialize;
+        delete AddZeros;
+        delete graphics;
+        delete Main;
+        Initialize = nullptr;
+        AddZeros = nullptr;
+        graphics = nullptr;
+        Main = nullptr;
+        Application()->ProcessMessages();
+    }
+    std::string settings_file(const char* name) const { return (dir_ / "settings" / name).string(); }
+
+    std::filesystem::path dir_;
+    calvera::platform::TestServices services_;
+};
