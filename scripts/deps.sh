@@ -9,6 +9,7 @@ packages=(
   libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation
+  poppler-utils
   clang libclang-rt-14-dev
   python3
   "$@"

@@ -41,11 +41,17 @@ private:
 
 // ---- image -------------------------------------------------------------------------------
 
-// A picture control. Its picture and canvas come with the drawing support; the control
-// already takes its place, size and mouse events.
+class TCanvas;
+class TPicture;
+
+// A picture control (105 × 105 when new). Picture and Canvas are in images.h/images.cpp:
+// the canvas draws on the picture's bitmap, which it makes at the control's size of that
+// moment when the picture has none.
 class TImage : public TControl {
 public:
     explicit TImage(TComponent* owner);
+    TPicture* Picture();
+    TCanvas* Canvas();
     bool Stretch() const { return stretch_; }
     void SetStretch(bool v);
     bool Transparent() const { return transparent_; }
@@ -57,6 +63,7 @@ private:
     bool stretch_ = false;
     bool transparent_ = false;
     bool center_ = false;
+    std::shared_ptr<TPicture> picture_;
 };
 
 // ---- timer -------------------------------------------------------------------------------

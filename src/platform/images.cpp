@@ -1,0 +1,141 @@
+#include "platform/images.h"
+
+#include "platform/controls.h"
+
+#include <fstream>
+#include <iterator>
+
+// ---- bitmap -------------------------------------------------------------------------------
+
+namespace {
+
+// The canvas of a bitmap: its own surface is the bitmap's.
+class BitmapCanvas final : public TCanvas {
+public:
+    explicit BitmapCanvas(TBitmap& bitmap) : bitmap_(bitmap) {}
+
+protected:
+    TCanvasHandle CreateHandle() override { return bitmap_.Surface(); }
+
+private:
+    TBitmap& bitmap_;
+};
+
+std::vector<unsigned char> read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw EImageError("cannot open picture file " + path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TBitmap::TBitmap() : surface_(make_image_surface(0, 0)), canvas_(std::make_unique<BitmapCanvas>(*this)) {
+    canvas_->OnChange = [this] { changed(); };
+}
+
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const { return surface_->size().cx; }
+int TBitmap::Height() const { return surface_->size().cy; }
+
+void TBitmap::SetSize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == Width() && height == Height()) return;
+    surface_->resize(width, height);
+    changed();
+}
+
+TCanvas* TBitmap::Canvas() { return canvas_.get(); }
+
+TColor TBitmap::TransparentColor() {
+    if (Empty()) return clNone;
+    return surface_->read({0, Height() - 1, 1, Height()}).pixel(0, 0);
+}
+
+void TBitmap::Assign(const TBitmap* other) {
+    if (other == this) return;
+    if (other == nullptr) {
+        surface_->resize(0, 0);
+    } else {
+        surface_->assign(other->ToRaster());
+    }
+    changed();
+}
+
+void TBitmap::LoadFromRaster(const RasterImage& image) {
+    surface_->assign(image);
+    changed();
+}
+
+RasterImage TBitmap::ToRaster() const { return surface_->read({0, 0, Width(), Height()}); }
+
+void TBitmap::LoadFromFile(const std::string& path) { LoadFromRaster(decode_jpeg(read_file(path))); }
+
+void TBitmap::changed() {
+    if (OnChange) OnChange();
+}
+
+// ---- picture ------------------------------------------------------------------------------
+
+TPicture::TPicture() = default;
+TPicture::~TPicture() = default;
+
+void TPicture::take(std::unique_ptr<TBitmap> bitmap) {
+    bitmap_ = std::move(bitmap);
+    if (bitmap_) bitmap_->OnChange = [this] { changed(); };
+    changed();
+}
+
+TBitmap* TPicture::Bitmap() {
+    if (!bitmap_) take(std::make_unique<TBitmap>());
+    return bitmap_.get();
+}
+
+int TPicture::Width() const { return bitmap_ ? bitmap_->Width() : 0; }
+int TPicture::Height() const { return bitmap_ ? bitmap_->Height() : 0; }
+
+void TPicture::Assign(const TPicture* other) {
+    if (other == this) return;
+    Assign(other != nullptr ? other->Graphic() : nullptr);
+}
+
+void TPicture::Assign(const TBitmap* other) {
+    if (other != nullptr && other == bitmap_.get()) return;
+    if (other == nullptr) {
+        take(nullptr);
+        return;
+    }
+    auto copy = std::make_unique<TBitmap>();
+    copy->Assign(other);
+    take(std::move(copy));
+}
+
+void TPicture::LoadFromFile(const std::string& path) { LoadFromData(read_file(path)); }
+
+void TPicture::LoadFromData(const std::vector<unsigned char>& jpeg) {
+    const RasterImage pixels = decode_jpeg(jpeg);  // throws before anything changes
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->LoadFromRaster(pixels);
+    take(std::move(bitmap));
+}
+
+void TPicture::changed() {
+    if (OnChange) OnChange();
+}
+
+// ---- the image control's picture ------------------------------------------------------------
+
+TPicture* TImage::Picture() {
+    if (!picture_) {
+        picture_ = std::make_shared<TPicture>();
+        picture_->OnChange = [this] { update_view(ViewProp::Picture); };
+    }
+    return picture_.get();
+}
+
+TCanvas* TImage::Canvas() {
+    TPicture* picture = Picture();
+    if (picture->Graphic() == nullptr) picture->Bitmap()->SetSize(Width(), Height());
+    return picture->Bitmap()->Canvas();
+}
