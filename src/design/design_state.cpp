@@ -234,6 +234,7 @@ void reset_graph_option_blocks(design_state& d)
 void reset_transfer_functions(design_state& d)
 {
     d.precise_work.clear();
+    d.poly2p_work.clear();
 
     d.zeros = polyl();
     for (polyl* p : {&d.zerosraw, &d.saved_zeros, &d.zeross}) {

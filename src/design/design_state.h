@@ -30,6 +30,7 @@
 #include "numeric/poly.h"
 #include "numeric/poly2.h"
 #include "numeric/polyml.h"
+#include "numeric/polyp.h"
 #include "numeric/precise.h"
 #include "numeric/roots.h"
 
@@ -87,8 +88,10 @@ struct design_state {
     std::string bpass_topology;
     std::string bstop_topology;
 
-    // 2. High-precision work value of the Chebyshev II, elliptic and reflection computations.
+    // 2. High-precision work value and work rational function of the Chebyshev II, elliptic and
+    // reflection computations (the function also of the passive synthesis command).
     precise precise_work;
+    poly2p poly2p_work;
 
     // 3. Zero lists: zero k (1..or) has its real part in co[k] and its imaginary part in
     // co[k + 50]. `proto_work` is a work polynomial of the prototype computations.
@@ -244,6 +247,7 @@ inline constinit design_followup reset_design_followup = &mark_design_stale;
     X(std::string, bpass_topology, bpass_topology)                  \
     X(std::string, bstop_topology, bstop_topology)                  \
     X(precise, precise_work, precise_work)                          \
+    X(poly2p, poly2p_work, poly2p_work)                             \
     X(polyl, zeros, zeros)                                          \
     X(polyl, zeross, zeross)                                        \
     X(polyl, saved_zeros, saved_zeros)                              \

@@ -52,7 +52,8 @@ struct StartupSnapshot {
             d.ks.val == 0 && d.ks.num.or == 0 && d.ks.sigdig == 4 && d.gzlcl.sigdig == 4 &&
             d.gsms.npol == 0 && d.section_work.section[0].den.co[0] == 1 &&
             d.gsprotoms.k == 1 && d.gprzero.or == 0 && d.factor_roots.val == 0 &&
-            d.zerosraw.or == 0 && d.precise_work == precise() && d.scratch_matrix.n == 0 &&
+            d.zerosraw.or == 0 && d.precise_work == precise() && d.poly2p_work.num.or == 0 &&
+            d.poly2p_work.sigdig == 4 && d.scratch_matrix.n == 0 &&
             d.invert_work.n == 0 && d.gzfir.or == 0 && d.Rdata.val == 0 &&
             d.Rdata.param == param();
     }
@@ -88,6 +89,7 @@ TEST(DesignStartup, NamesReferToTheOneRecord)
     EXPECT_EQ(&saved_zero_texts, &d.saved_zero_texts);
     EXPECT_EQ(&bstop_topology, &d.bstop_topology);
     EXPECT_EQ(&gs, &d.gs);
+    EXPECT_EQ(&poly2p_work, &d.poly2p_work);
     EXPECT_EQ(&gzmpdef, &d.gzmpdef);
     EXPECT_EQ(&factor_roots, &d.factor_roots);
     EXPECT_EQ(&invert_work, &d.invert_work);
@@ -101,7 +103,7 @@ TEST(DesignStartup, FamiliesAreDeclaredInConstructionOrder)
     design_state& d = design_objects();
     const std::vector<const void*> order = {
         &d.lopas_topology,   &d.hipas_topology,    &d.bpass_topology,  &d.bstop_topology,
-        &d.precise_work,     &d.zeros,             &d.zeross,          &d.saved_zeros,
+        &d.precise_work,     &d.poly2p_work,       &d.zeros,             &d.zeross,          &d.saved_zeros,
         &d.zerosraw,         &d.proto_work,        &d.ks,              &d.gsproto,
         &d.gzlcl,            &d.gsmlcl,            &d.gsmslcl,         &d.gzmlcl,
         &d.gsms,             &d.gsmp,              &d.empty_sections,  &d.gsprotoms,

@@ -147,6 +147,11 @@ TEST_F(TransferObjects, ResetEmptiesEveryFamilyFromItsTemplate)
         z.p->co[51] = 1.5L;
     }
     precise_work = precise(3.25L);
+    poly2p_work.val = 1;
+    poly2p_work.num = polyp(precise(2.0L));
+    poly2p_work.sigdig = 7;
+    poly2p_work.param.norder = 3;
+    std::strcpy(poly2p_work.caption, "work");
     scratch_matrix.n = 4;
     scratch_matrix.valid = 1;
     scratch_matrix.e[85][85] = 2;
@@ -181,6 +186,12 @@ TEST_F(TransferObjects, ResetEmptiesEveryFamilyFromItsTemplate)
         EXPECT_TRUE(same_poly(*z.p, polyl())) << z.name;
     }
     EXPECT_TRUE(precise_work == precise());
+    EXPECT_EQ(poly2p_work.val, 0);
+    EXPECT_EQ(poly2p_work.num.or, 0);
+    EXPECT_TRUE(poly2p_work.num.co[0] == precise());
+    EXPECT_EQ(poly2p_work.sigdig, 4);
+    EXPECT_TRUE(poly2p_work.param == param());
+    EXPECT_EQ(poly2p_work.caption[0], 0);
     EXPECT_TRUE(same_matrix(scratch_matrix, matrixl()));
 }
 
