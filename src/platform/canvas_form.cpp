@@ -7,8 +7,9 @@ TCanvas* TCustomForm::Canvas() {
         canvas_ = std::make_shared<TRetainedCanvas>([this] { return TSize{ClientWidth(), ClientHeight()}; });
         canvas_->Font()->Assign(*Font());
         canvas_->Brush()->SetColor(Color());
+        canvas_->Backing()->clear(Color());
         // Drawing outside a paint shows at once.
-        canvas_->OnChange = [this] { update_view(ViewProp::Picture); };
+        canvas_->OnChange = [this] { update_view(ViewProp::Repaint); };
     }
     return canvas_.get();
 }

@@ -5,6 +5,8 @@
 
 #include <QFont>
 
+#include <memory>
+
 #include <string>
 
 class QPaintDevice;
@@ -16,3 +18,13 @@ TSize qt_text_extent(const TFont& font, const std::string& text, QPaintDevice* d
 // Installs the desktop's printer as Printer()'s device (unless one is set) and the desktop's
 // print dialog.
 void install_qt_printing();
+
+class ControlView;
+class QWidget;
+class TCustomForm;
+class TImage;
+
+// The mirror's widget for a form's client area: it shows the form's retained image.
+QWidget* make_form_client_widget(TCustomForm& form, QWidget* parent);
+// The mirror's view of an image control: it shows the picture.
+std::unique_ptr<ControlView> make_image_view(TImage& image);

@@ -2,6 +2,8 @@
 #include "platform/qt_mirror.h"
 
 #include "platform/controls_dialogs.h"
+#include "platform/qt_canvas.h"
+#include "platform/qt_canvas_internal.h"
 #include "platform/qt_mirror_views.h"
 
 #include <QApplication>
@@ -396,7 +398,7 @@ private:
 class FormView : public QtView {
 public:
     explicit FormView(TCustomForm& form) : QtView(form, new FormWidget(*this)), form_(form) {
-        client_ = new QWidget(widget());
+        client_ = make_form_client_widget(form, widget());  // shows the retained image
         client_->setAutoFillBackground(true);
         widget()->setAutoFillBackground(true);
         watch(client_);
@@ -668,6 +670,7 @@ QtBackend* g_qt_backend = nullptr;
 
 void install_qt_mirror() {
     install_font_substitutions();
+    install_qt_canvas();  // forms' retained images and pictures hold real pixels
     if (!g_qt_backend) g_qt_backend = new QtBackend();  // lives as long as the program
     set_platform_backend(g_qt_backend);
 }

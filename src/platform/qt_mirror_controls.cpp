@@ -1,5 +1,6 @@
 // Views of the standard controls.
 #include "platform/qt_mirror.h"
+#include "platform/qt_canvas_internal.h"
 #include "platform/qt_mirror_views.h"
 
 #include <QAbstractSlider>
@@ -763,7 +764,7 @@ std::unique_ptr<ControlView> make_control_view(TControl& c) {
     if (auto* x = dynamic_cast<TListBox*>(&c)) return make<ListBoxView>(*x);
     if (auto* x = dynamic_cast<TScrollBar*>(&c)) return make<ScrollBarView>(*x);
     if (auto* x = dynamic_cast<TFrame*>(&c)) return make<ContainerView>(*x);
-    if (auto* x = dynamic_cast<TImage*>(&c)) return make<ContainerView>(*x);
+    if (auto* x = dynamic_cast<TImage*>(&c)) return make_image_view(*x);
     if (auto* x = dynamic_cast<TStringGrid*>(&c)) return make<StringGridView>(*x);
     if (auto* x = dynamic_cast<TValueListEditor*>(&c)) return make<ValueListView>(*x);
     if (auto* x = dynamic_cast<TTabControl*>(&c)) return make<TabControlView>(*x);

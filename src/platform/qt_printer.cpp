@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -189,6 +190,9 @@ void install_qt_printing() {
     done = true;
     if (!Printer()->Device() && !Printer()->Printing()) Printer()->SetDevice(system_printer());
     set_print_dialog_runner([](TPrintDialog&) {
+        // Without a screen nobody can answer the dialog; it counts as cancelled rather than
+        // waiting for ever (tests answer it with a responder).
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
         const std::shared_ptr<SystemPrintDevice> device = system_printer();
         QPrintDialog dialog(&device->printer());
         if (dialog.exec() != QDialog::Accepted) return false;
