@@ -407,7 +407,8 @@ TEST(FormCanvas, RepaintOfAHiddenFormPaintsIntoItsRetainedImageAtOnce) {
     auto* image = dynamic_cast<RecordingSurface*>(form.Canvas()->Handle().get());
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->size(), (TSize{120, 80}));
-    EXPECT_EQ(image->clears, (std::vector<TColor>{clAqua}));
+    // The image starts in the form's colour, and Repaint clears it to that colour again.
+    EXPECT_EQ(image->clears, (std::vector<TColor>{clAqua, clAqua}));
     EXPECT_EQ(image->of(CanvasOp::LineTo).size(), 1u);
 }
 
