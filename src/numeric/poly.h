@@ -107,6 +107,21 @@ struct polyl : poly_storage<long double, 204> {
     // (w*s)^n p((s^2 + 1)/(w*s)) and (s^2 + 1)^n p(w*s/(s^2 + 1)).
     polyl lowpass_to_bandpass(long double w) const;
     polyl lowpass_to_bandstop(long double w) const;
+
+    // Root finding (numeric/root_finder.h). roots() conditions the coefficients, reduces even
+    // polynomials and snaps nearly real or imaginary quadratic roots; roots_direct() uses the
+    // polynomial as it is (lowering this order past exactly-zero leading coefficients).
+    rootl roots() const;
+    rootl roots_direct();
+    // Negligible coefficients become exactly zero, a negligible constant term exact zero roots.
+    void clean_small_coefficients();
+    // The iteration core on a trimmed polynomial, which it consumes (it ends as the last
+    // deflated quotient); the count of r becomes the order.
+    void find_roots_iterative(rootl& r);
+
+    // Antiderivative with constant term 0, and derivative, in place (numeric/generators.h).
+    void integrate();
+    void differentiate();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -141,6 +156,10 @@ struct polysl : poly_storage<long double, 6> {
     // the input is returned).
     polysl lowpass_to_bandpass(long double w) const;
     polysl lowpass_to_bandstop(long double w) const;
+
+    // Root finding through the extended polynomial (numeric/root_finder.h).
+    rootl roots() const;
+    rootl roots_direct();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -166,6 +185,18 @@ struct polycl : poly_storage<complexl, 44> {
     polycl operator/=(complexl c);
     // Sum, real and imaginary parts cancelling separately (relative 1e-10).
     polycl operator+=(const polycl& q);
+
+    // Members of the complex partial fractions (numeric/partial_fractions.h).
+    // The constant c (order 0); returns a copy.
+    polycl operator=(complexl c);
+    // Every coefficient 0..or times the real x; returns a copy.
+    polycl operator*=(double x);
+    // Value at z by accumulated powers; z = 0 gives the constant coefficient.
+    complexl evaluate(complexl z) const;
+    // Equal orders and every coefficient within relative 1e-10 of b's (below 1e-300 as zero).
+    bool equals(const polycl& b) const;
+    // The monic product of (s - r_i); an empty set gives the constant 1.
+    static polycl from_roots(const rootl& r);
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -174,6 +205,11 @@ struct polycl : poly_storage<complexl, 44> {
 struct polyi : poly_storage<std::int32_t, 44> {
     constexpr polyi() : poly_storage{0, 0, {}} {}
     void clear();
+
+    // Exact integer recurrences of the classical generators (numeric/generators.h).
+    polyi operator*=(int factor);
+    polyi shift_up(int k);
+    polyi operator+=(const polyi& q);
 };
 
 struct polyL : poly_storage<long double, 10004> {

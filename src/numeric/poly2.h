@@ -81,6 +81,24 @@ struct poly2l {
     void scale_variable(long double x);
     // s -> (s^2 + 1)/(w*s), orders balanced by a power of s.
     void lowpass_to_bandpass(long double w);
+
+    // Zeros and poles that agree within t in both parts divided out of N and D (orders 1..40;
+    // numeric/rational_roots.cpp).
+    void cancel_common_roots(double t);
+    // 1/1 with every other field at its default.
+    poly2l& reset_to_unity();
+    // The function times A/B: a numerator equal to B (relative 1e-10) becomes A, a denominator
+    // equal to A becomes B, both give 1/1, otherwise N*A over D*B. Returns a copy.
+    poly2l multiply(polyl a, polyl b);
+    // The partial-fraction term of this function for the group of its poles in r: the
+    // polynomial of r over it, with the numerator of lower order solved from a linear system
+    // (split_off_poles on a copy). The whole set of poles gives the proper part.
+    poly2l fit_by_linear_system(const rootl& r) const;
+
+    // d|F(jx)|/dx and d ln|F(jx)|/dx from the real and imaginary parts on the jw axis
+    // (numeric/jw_slope.cpp). No guard at zeros of N(jx) or D(jx).
+    long double magnitude_slope_jw(long double x) const;
+    long double log_magnitude_slope_jw(long double x) const;
 };
 
 struct polys2l {
@@ -105,6 +123,8 @@ struct polys2l {
     // num, den cut to order 5, and val, zoom, flag, param and mark taken from f; caption, sigdig,
     // timestamp and extra kept. Returns a copy.
     polys2l operator=(const poly2l& f);
+    // Numerator p cut to order 5 over the constant 1; every other field kept. Returns a copy.
+    polys2l operator=(const polyl& p);
 
     long double evaluate(long double x) const;
     complexl evaluate(complexl s) const;
@@ -141,8 +161,22 @@ struct poly2cl {
     // Real coefficients as complex ones; nothing else of f is taken. Orders above 43 are refused
     // (a zero polynomial in their place and a notice).
     explicit poly2cl(const poly2l& f);
+    // The constant c over 1 with the default display fields (sigdig 4).
+    explicit poly2cl(complexl c);
 
     poly2cl operator+=(const poly2cl& g);
+
+    // Complex partial fractions (numeric/partial_fractions.h).
+    // num = c, den = 1 (both order 0), display fields kept; returns a copy.
+    poly2cl operator=(complexl c);
+    // (N + D P)/D, then common factors s removed; returns a copy.
+    poly2cl operator+=(polycl p);
+    // Numerator and denominator divided by the denominator's leading coefficient (unless that
+    // is exactly 0 or 1), after exactly-zero leading coefficients are dropped.
+    void normalize();
+    // The partial fraction of the poles in s; this function keeps the part of the other poles
+    // (and the polynomial part once the last pole is taken).
+    poly2cl partial_fractions(rootl s);
 };
 
 // The function rebuilt from its two polynomials (equal-parts rule, display fields reset).
@@ -168,6 +202,8 @@ polys2l operator*(polys2l s, long double c);
 // Long division: quotient in num, remainder in den.
 poly2l divide(polyl a, polyl b);
 polys2l divide(polysl a, polysl b);
+// poly2l::cancel_common_roots with the tolerance narrowed to double.
+void cancel_common_roots(poly2l& f, long double t);
 // (N'D - ND')/D^2, every other member copied.
 poly2l derivative(const poly2l& f);
 

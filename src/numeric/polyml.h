@@ -56,6 +56,22 @@ struct polyml {
     void scale_variable(long double x);
     void invert_variable();
     void lowpass_to_bandpass(long double w);
+
+    // Cascade and parallel forms (numeric/sections.h).
+    // The cascade of f from its zero and pole sets (both changed: cancelled roots removed,
+    // conjugate partners made adjacent and symmetric); the gain makes the cascade equal f at
+    // s = 1.5.
+    void from_roots(rootl& zeros, rootl& poles, const poly2l& f);
+    // The cascade of f from the roots of its numerator and denominator.
+    void from_rational(const poly2l& f);
+    // Rearranges numerators and denominators among sections 1..npol so that related factors
+    // share a section; with move_first_order a first-order numerator leaves a second-order
+    // denominator for a first-order one.
+    void pair_sections(bool move_first_order);
+    // This form becomes the parallel form of the cascade c of the function f.
+    void to_parallel(const polyml& c, const poly2l& f);
+    // The cascade of f whose sections follow the poles and the order of the sectioned form m.
+    static polyml from_rational_matched(const poly2l& f, const polyml& m);
 };
 
 polyml operator*(polyml m, long double x);

@@ -1,0 +1,239 @@
+// Extended-precision root finding: the traits of the shared root finder for polyl and rootl,
+// and the entries built on it.
+
+#include "numeric/root_finder.h"
+
+#include "numeric/constants.h"
+#include "numeric/guarded.h"
+#include "numeric/root_kernel.h"
+
+std::uint8_t keep_small_coefficients = 0;
+
+namespace {
+
+// Snap of a stored root (and of the Newton iterate): with both parts non-zero, a part more than
+// 1e10 times the other makes the other exactly zero.
+void snap_to_axes(complexl& z)
+{
+    if (z.re == c_0 || z.im == c_0) return;
+    const long double ratio = absl(z.re / z.im);
+    if (ratio > ten_10)
+        z.im = c_0;
+    else if (ratio < ten_m10)
+        z.re = c_0;
+}
+
+// Axis snap of closed-form quadratic roots: a part at least `limit` times the other makes the
+// other exactly zero.
+void snap_quadratic_root(complexl& z, long double limit)
+{
+    if (z.im != c_0 && absl(z.re / z.im) >= limit) z.im = c_0;
+    if (z.re != c_0 && absl(z.im / z.re) >= limit) z.re = c_0;
+}
+
+// Roots of c2 s^2 + c1 s + c0 (c2 not zero) by the normalised discriminant; `limit` > 0 snaps
+// the roots to the axes.
+void normalised_quadratic(const polyl& p, complexl& r1, complexl& r2, long double limit)
+{
+    const long double b = p.co[1] / p.co[2];
+    const long double c = p.co[0] / p.co[2];
+    const long double d = b * b - c_4 * c;
+    if (d == c_0) {
+        r1 = complexl(-b / c_2, c_0);
+        r2 = r1;
+    } else if (d < c_0) {
+        const complexl w = sqrt(complexl(d, c_0));
+        r1 = (complexl(-b, c_0) + w) / c_2;
+        r2 = (complexl(-b, c_0) - w) / c_2;
+    } else {
+        const long double w = sqrtl_safe(d);
+        r1 = complexl((w - b) / c_2, c_0);
+        r2 = complexl((-b - w) / c_2, c_0);
+    }
+    if (limit > c_0) {
+        snap_quadratic_root(r1, limit);
+        snap_quadratic_root(r2, limit);
+    }
+}
+
+struct extended_traits {
+    using real = long double;
+    using complex = complexl;
+    using poly = polyl;
+    using rootset = rootl;
+
+    static constexpr int iteration_limit = 40;
+    static constexpr bool snap_newton_iterate = true;
+
+    static constexpr real zero() { return c_0; }
+    static constexpr real one() { return c_1; }
+    static constexpr real from_ld(long double x) { return x; }
+    static complex cx(real re, real im) { return complexl(re, im); }
+    static real absr(real x) { return absl(x); }
+    static real sqrtr(real x) { return sqrtl_safe(x); }
+    static real larger(real a, real b) { return maxl(a, b); }
+    static real smaller(real a, real b) { return minl(a, b); }
+    static bool is_negative(real x) { return x < c_0; }
+    static complex times(real c, complex w) { return c * w; }
+    static real times_int(int k, real c) { return static_cast<long double>(k) * c; }
+    static complex scale(complex z, real r) { return z * r; }
+    static complex half(complex z) { return z / c_2; }
+
+    static real value_stop() { return ten_m18; }
+    static real stuck() { return ten_m15; }
+    static real accept_value() { return ten_m15; }
+    static real derivative_floor() { return ten_m13; }
+    static real search_tolerance(int order) { return order <= 50 ? ten_m16 : ten_m13; }
+    static real sweep_start() { return 1e4932L; }
+    static real scale_threshold() { return ten_m3; }
+    static real even_threshold() { return ten_m6; }
+
+    static long double first_shrink_factor() { return 1.65L; }
+    static long double factor_as_ld(long double f) { return f; }
+    static void lower_shrink_factor(long double& f) { f = f - 0.15L; }
+
+    static bool keep_small() { return keep_small_coefficients != 0; }
+    static void trim(poly& p) { p.trim(); }
+    static void normalize_scale(poly& p, real& r) { p.normalize_scale(r); }
+    static poly normalized_scale(const poly& p, real& r) { return ::normalized_scale(p, r); }
+    static complex evaluate(const poly& p, complex z) { return p.evaluate(z); }
+    static real modulus_at_one(const poly& p) { return abs(p.evaluate(cl_one)); }
+    static void shift_down(poly& p, int n) { shift_poly_down(p, n); }
+    static void shift_up(poly& p, int n) { p.shift_up(n); }
+
+    static bool is_pair(const complex& z)
+    {
+        return z.re == c_0 || absl(z.im / z.re) >= ten_m15;
+    }
+    static void store_snap(complex& z) { snap_to_axes(z); }
+    static void closing_snap(complex& z) { snap_to_axes(z); }
+
+    // Monic s^2 + c1 s + c0 on entry to the core.
+    static void entry_quadratic(const poly& p, complex& r1, complex& r2)
+    {
+        const long double c1 = p.co[1];
+        const long double c0 = p.co[0];
+        if (c0 == c_1 && c1 == c_2) {
+            r1 = r2 = cl_minus_one;
+            return;
+        }
+        if (c0 == c_1 && c1 == c_m2) {
+            r1 = r2 = cl_one;
+            return;
+        }
+        const long double d = c1 * c1 - c_4 * c0;
+        if (absl(d) < ten_m15 * c1 * c1 || d == c_0) {
+            r1 = complexl(-c1 / c_2, c_0);
+            r2 = r1;
+        } else if (d > c_0) {
+            const long double w = sqrtl_safe(d);
+            r1 = complexl((w - c1) / c_2, c_0);
+            r2 = complexl((-c1 - w) / c_2, c_0);
+        } else {
+            const long double w = sqrtl_safe(-d);
+            r1 = complexl(-c1 / c_2, w / c_2);
+            r2 = complexl(-c1 / c_2, -w / c_2);
+            snap_quadratic_root(r1, ten_10);
+            snap_quadratic_root(r2, ten_10);
+        }
+    }
+
+    // Order 2 in the front end: the normalised closed form with the axis snap at 1e5.
+    static void front_quadratic(const poly& p, complex& r1, complex& r2)
+    {
+        normalised_quadratic(p, r1, r2, ten_5);
+    }
+};
+
+// Closed forms of orders 1 and 2 without snap, the core above that.
+template <class P>
+rootl direct_roots(P& p, rootl& s)
+{
+    s.clear();
+    while (p.or > 0 && p.co[p.or] == c_0) --p.or;
+    if (p.or < 1) return s;
+    if (p.or == 1) {
+        s.or = 1;
+        s.root[1] = complexl(-p.co[0] / p.co[1], c_0);
+    } else if (p.or == 2) {
+        s.or = 2;
+        normalised_quadratic(polyl(p), s.root[1], s.root[2], c_0);
+    } else {
+        solve_roots(polyl(p), s);
+    }
+    return s;
+}
+
+}  // namespace
+
+rootl polyl::roots() const
+{
+    static rootl result;
+    result.clear();
+    root_kernel::roots<extended_traits>(*this, result);
+    return result;
+}
+
+rootl polysl::roots() const
+{
+    static polyl wide;
+    wide = polyl(*this);
+    return wide.roots();
+}
+
+rootl polyl::roots_direct()
+{
+    static rootl result;
+    return direct_roots(*this, result);
+}
+
+rootl polysl::roots_direct()
+{
+    static rootl result;
+    return direct_roots(*this, result);
+}
+
+void polyl::clean_small_coefficients()
+{
+    root_kernel::clean_small_coefficients<extended_traits>(*this);
+}
+
+void polyl::find_roots_iterative(rootl& r)
+{
+    root_kernel::find_roots_iterative<extended_traits>(*this, r);
+}
+
+void solve_roots(polyl p, rootl& r)
+{
+    r.or = 0;
+    r.root[1] = cl_zero;
+    while (p.or > 0 && p.co[p.or] == c_0) --p.or;
+    if (p.or < 1) return;
+    if (p.or == 1) {
+        r.or = 1;
+        r.root[1] = complexl(-p.co[0] / p.co[1], c_0);
+        return;
+    }
+    if (p.or == 2) {
+        r.or = 2;
+        normalised_quadratic(p, r.root[1], r.root[2], c_0);
+        return;
+    }
+    int z = 0;
+    while (p.or > 0 && p.co[0] == c_0) {
+        shift_poly_down(p, 1);
+        ++z;
+    }
+    p.trim();
+    long double scale = c_1;
+    p.normalize_scale(scale);
+    p.find_roots_iterative(r);
+    for (int i = 1; i <= r.or; ++i) r.root[i] = r.root[i] * scale;
+    for (int i = 1; i <= z; ++i) r.root[r.or + i] = cl_zero;
+    r.or += z;
+}
+
+void step_search_rectangle(int best_corner, complexl* corners, long double f)
+{
+    root_kernel::search_step(best_corner, corners, f);
+}

@@ -1,0 +1,488 @@
+#pragma once
+// The root finder of real polynomials, written once for the extended (polyl -> rootl) and the
+// multi-precision (polyp -> rootp) kinds.
+//
+// Two layers:
+//   - the iteration core: Newton from a short list of fixed start points, a derivative-free
+//     rectangle search when Newton fails, conjugate pairing and deflation by the real linear or
+//     quadratic factor, closed forms for the last one or two roots;
+//   - the front end: exact zero roots and vanishing leading coefficients removed, optional
+//     conditioning of negligible coefficients, closed forms for orders 1 and 2, scale
+//     normalisation, reduction of even polynomials to polynomials in s^2, and the undoing of
+//     the reductions and the scaling.
+//
+// A traits class supplies the number types, the constants (which differ by many orders of
+// magnitude between the kinds) and the few steps the two kinds do differently (the snapping of
+// roots to the axes, the closed-form quadratics). Both kinds give root sets with the same
+// three properties: real roots have an imaginary part of exactly 0, a complex root has its exact
+// conjugate in an adjacent slot, and zero roots are exact and placed after all others.
+//
+// The cores keep function-static work polynomials: they are not re-entrant.
+
+#include <cmath>
+
+namespace root_kernel {
+
+// ---------------------------------------------------------------------------------------------
+// Small generic helpers
+
+template <class Tr>
+bool is_zero(const typename Tr::real& x)
+{
+    return x == Tr::zero();
+}
+
+template <class Tr>
+bool both_parts_zero(const typename Tr::complex& z)
+{
+    return is_zero<Tr>(z.re) && is_zero<Tr>(z.im);
+}
+
+template <class Tr>
+bool same_parts(const typename Tr::complex& a, const typename Tr::complex& b)
+{
+    return a.re == b.re && a.im == b.im;
+}
+
+// |Re z| + |Im z|: the size of a polynomial value that the searches minimise.
+template <class Tr>
+typename Tr::real sum_of_parts(const typename Tr::complex& z)
+{
+    return Tr::absr(z.re) + Tr::absr(z.im);
+}
+
+// Value of p at z by accumulated powers: w = 1, sum = c0, then w = w z and sum += c_i w.
+template <class Tr>
+typename Tr::complex accumulate(const typename Tr::poly& p, const typename Tr::complex& z)
+{
+    using C = typename Tr::complex;
+    C w = Tr::cx(Tr::one(), Tr::zero());
+    C sum = Tr::cx(p.co[0], Tr::zero());
+    for (int i = 1; i <= p.or; ++i) {
+        w = w * z;
+        sum += Tr::times(p.co[i], w);
+    }
+    return sum;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The rectangle search step, shared by both kinds.
+//
+// Corners 1..4 are lower left, lower right, upper right and upper left. With Z the best corner,
+// H its horizontal partner (same imaginary part) and V its vertical partner (same real part), the
+// rectangle moves across Z and its sides are divided by f: the far corner R = Z + (Z - H, Z - V)/f
+// takes Z's label, the old Z the diagonal label, and the partners' labels get (Re Z, Im R) and
+// (Re R, Im Z). Every label keeps its position. A corner outside 1..4 changes nothing.
+template <class C, class F>
+void search_step(int k, C* corner, const F& f)
+{
+    static constexpr int horizontal[5] = {0, 2, 1, 4, 3};
+    static constexpr int vertical[5] = {0, 4, 3, 2, 1};
+    static constexpr int diagonal[5] = {0, 3, 4, 1, 2};
+    if (k < 1 || k > 4) return;
+    const C z = corner[k];
+    const C h = corner[horizontal[k]];
+    const C v = corner[vertical[k]];
+    C far = z;
+    far.re = z.re + (z.re - h.re) / f;
+    far.im = z.im + (z.im - v.im) / f;
+    corner[diagonal[k]] = z;
+    C hp = z;
+    hp.im = far.im;
+    corner[horizontal[k]] = hp;
+    C vp = far;
+    vp.im = z.im;
+    corner[vertical[k]] = vp;
+    corner[k] = far;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Iteration core
+
+// Start points of the Newton phase, used in this order for the rest of one call.
+enum class start_point { minus_one, minus_1_1234, half_diagonal };
+
+template <class Tr>
+typename Tr::complex start_value(start_point s)
+{
+    switch (s) {
+    case start_point::minus_one:
+        return Tr::cx(Tr::from_ld(-1.0L), Tr::zero());
+    case start_point::minus_1_1234:
+        return Tr::cx(Tr::from_ld(-1.1234L), Tr::zero());
+    default:
+        return Tr::cx(Tr::from_ld(-0.5L), Tr::from_ld(0.5L));
+    }
+}
+
+// Derivative coefficients (i + 1) c_(i+1), order one less.
+template <class Tr>
+void derivative_into(const typename Tr::poly& p, typename Tr::poly& d)
+{
+    d.or = p.or - 1;
+    for (int i = 0; i <= d.or; ++i) d.co[i] = Tr::times_int(i + 1, p.co[i + 1]);
+}
+
+// The rectangle search on the scaled copy q(s) = p(r s)/r^n: five passes with the shrink factors
+// 1.65 .. 1.05 at most, each from the same start square. Returns the chosen point (unscaled) and
+// the value of the last pass.
+template <class Tr>
+void rectangle_search(const typename Tr::poly& p, typename Tr::poly& q,
+                      typename Tr::complex& point, typename Tr::real& last_value)
+{
+    using C = typename Tr::complex;
+    using R = typename Tr::real;
+    R r = Tr::one();
+    q = Tr::normalized_scale(p, r);
+    const auto tolerance = Tr::search_tolerance(p.or);
+    constexpr int max_candidates = 20;
+    C candidate_point[max_candidates];
+    R candidate_value[max_candidates];
+    int candidates = 0;
+    auto f = Tr::first_shrink_factor();
+    for (;;) {
+        const long double fl = Tr::factor_as_ld(f);
+        const int sweeps = static_cast<int>(std::trunc(18.0L / std::log10(fl)));
+        C corner[5];
+        corner[0] = Tr::cx(Tr::zero(), Tr::zero());
+        corner[1] = Tr::cx(Tr::from_ld(-0.3L), Tr::from_ld(-0.3L));
+        corner[2] = Tr::cx(Tr::from_ld(0.3L), Tr::from_ld(-0.3L));
+        corner[3] = Tr::cx(Tr::from_ld(0.3L), Tr::from_ld(0.3L));
+        corner[4] = Tr::cx(Tr::from_ld(-0.3L), Tr::from_ld(0.3L));
+        R best = Tr::sweep_start();
+        for (int sweep = 0; sweep <= sweeps; ++sweep) {
+            best = Tr::sweep_start();
+            int best_corner = 1;
+            for (int k = 1; k <= 4; ++k) {
+                const R v = sum_of_parts<Tr>(accumulate<Tr>(q, corner[k]));
+                if (v < best) {
+                    best = v;
+                    best_corner = k;
+                }
+            }
+            search_step(best_corner, corner, f);
+        }
+        if (candidates < max_candidates) {
+            candidate_point[candidates] = corner[1];
+            candidate_value[candidates] = best;
+            ++candidates;
+        }
+        last_value = best;
+        if (best <= tolerance) break;
+        Tr::lower_shrink_factor(f);
+        if (!(Tr::factor_as_ld(f) > 1.01L)) break;
+    }
+    int chosen = candidates - 1;
+    if (Tr::factor_as_ld(f) < 1.0L) {
+        // Every pass ran without reaching the tolerance: the best pass wins.
+        R lowest = Tr::from_ld(1e300L);
+        for (int i = 0; i < candidates; ++i) {
+            if (candidate_value[i] < lowest) {
+                lowest = candidate_value[i];
+                chosen = i;
+            }
+        }
+    }
+    point = Tr::scale(candidate_point[chosen], r);
+}
+
+// Newton phase and, when all three start points fail, the rectangle search, for one root of p
+// (of order 3 or more). d holds p's derivative; q is the work copy of the search.
+template <class Tr>
+typename Tr::complex find_one_root(const typename Tr::poly& p, const typename Tr::poly& d,
+                                   typename Tr::poly& q, start_point& start)
+{
+    using C = typename Tr::complex;
+    using R = typename Tr::real;
+    C value = Tr::cx(Tr::one(), Tr::zero());
+    C slope = Tr::cx(Tr::zero(), Tr::zero());
+    R best_value = Tr::from_ld(1e300L);
+    C best_point = Tr::cx(Tr::zero(), Tr::zero());
+    bool first = true;
+    for (;;) {
+        C z = start_value<Tr>(start);
+        int count = 0;
+        while ((Tr::absr(value.re) > Tr::value_stop() || Tr::absr(value.im) > Tr::value_stop()) &&
+               count < Tr::iteration_limit) {
+            const C previous = value;
+            ++count;
+            C w = Tr::cx(Tr::one(), Tr::zero());
+            value = Tr::cx(p.co[0], Tr::zero());
+            slope = Tr::cx(d.co[0], Tr::zero());
+            for (int i = 1; i <= p.or; ++i) {
+                w = w * z;
+                if (i <= d.or) slope += Tr::times(d.co[i], w);
+                value += Tr::times(p.co[i], w);
+            }
+            const R v = sum_of_parts<Tr>(value);
+            if (v < best_value || first) {
+                best_value = v;
+                best_point = z;
+                first = false;
+            }
+            if (same_parts<Tr>(value, previous)) {
+                // Stuck: a small value ends the iteration, a large one jumps outward.
+                if (!(Tr::absr(value.re) > Tr::stuck()) && !(Tr::absr(value.im) > Tr::stuck()))
+                    break;
+                z = z + z;
+            }
+            if (both_parts_zero<Tr>(slope)) slope = Tr::cx(Tr::one(), Tr::one());
+            z = z - value / slope;
+        }
+        if (Tr::snap_newton_iterate) Tr::store_snap(z);
+        const R v = sum_of_parts<Tr>(Tr::evaluate(p, z));
+        if (v < best_value) {
+            best_value = v;
+            best_point = z;
+        }
+        const bool converged = count < Tr::iteration_limit || best_value < Tr::accept_value();
+        if (converged && abs(slope) > Tr::derivative_floor()) return best_point;
+        if (start == start_point::minus_one) {
+            start = start_point::minus_1_1234;
+        } else if (start == start_point::minus_1_1234) {
+            start = start_point::half_diagonal;
+        } else {
+            C found;
+            R last_value;
+            rectangle_search<Tr>(p, q, found, last_value);
+            return last_value < best_value ? found : best_point;
+        }
+    }
+}
+
+// Divides the monic p by the monic factor (order 1 or 2) in place, top down; the remainder is
+// discarded. For s + a0: q(n-1) = 1 and q(k-1) = c(k) - a0 q(k). For s^2 + a1 s + a0:
+// q(n-2) = 1, q(n-3) = c(n-1) - a1 and q(k) = c(k+2) - a1 q(k+1) - a0 q(k+2).
+template <class Tr>
+void deflate(typename Tr::poly& p, const typename Tr::poly& factor)
+{
+    static typename Tr::poly old;
+    old = p;
+    const int n = old.or;
+    if (factor.or == 1) {
+        const auto& a0 = factor.co[0];
+        p.or = n - 1;
+        p.co[n - 1] = Tr::one();
+        for (int k = n - 1; k >= 1; --k) p.co[k - 1] = old.co[k] - a0 * p.co[k];
+        p.co[n] = Tr::zero();
+        return;
+    }
+    const auto& a1 = factor.co[1];
+    const auto& a0 = factor.co[0];
+    p.or = n - 2;
+    p.co[n - 2] = Tr::one();
+    if (n - 3 >= 0) p.co[n - 3] = old.co[n - 1] - a1;
+    for (int k = n - 4; k >= 0; --k) p.co[k] = old.co[k + 2] - a1 * p.co[k + 1] - a0 * p.co[k + 2];
+    p.co[n - 1] = Tr::zero();
+    p.co[n] = Tr::zero();
+}
+
+// Roots of the monic quadratic s^2 + c1 s + c0 through the complex square root of the
+// discriminant, each then snapped by the kind's closing rule.
+template <class Tr>
+void closing_quadratic(const typename Tr::poly& p, typename Tr::complex& r1,
+                       typename Tr::complex& r2)
+{
+    using C = typename Tr::complex;
+    const auto& c1 = p.co[1];
+    const auto& c0 = p.co[0];
+    const C w = sqrt(Tr::cx(c1 * c1 - Tr::from_ld(4.0L) * c0, Tr::zero()));
+    const C minus_c1 = Tr::cx(Tr::zero() - c1, Tr::zero());
+    r1 = Tr::half(minus_c1 + w);
+    r2 = Tr::half(minus_c1 - w);
+    Tr::closing_snap(r1);
+    Tr::closing_snap(r2);
+}
+
+// All roots of the trimmed polynomial p into r (count = the order as passed, roots written from
+// the highest slot down). p is consumed: it ends as the last deflated quotient.
+template <class Tr>
+void find_roots_iterative(typename Tr::poly& p, typename Tr::rootset& r)
+{
+    using C = typename Tr::complex;
+    static typename Tr::poly factor;
+    static typename Tr::poly search;
+    static typename Tr::poly slope;
+    r.or = p.or;
+    Tr::trim(p);
+    if (p.or == 0) {
+        r.or = 0;
+        return;
+    }
+    if (p.or == 1) {
+        r.or = 1;
+        r.root[1] = Tr::cx(Tr::zero() - p.co[0], Tr::zero());
+        return;
+    }
+    if (p.or == 2) {
+        r.or = 2;
+        Tr::entry_quadratic(p, r.root[1], r.root[2]);
+        return;
+    }
+    start_point start = start_point::minus_one;
+    int e = p.or;
+    while (e > 2) {
+        derivative_into<Tr>(p, slope);
+        C z = find_one_root<Tr>(p, slope, search, start);
+        Tr::store_snap(z);
+        r.root[e] = z;
+        if (e == 1) return;
+        factor.or = 1;
+        factor.co[1] = Tr::one();
+        factor.co[0] = Tr::zero() - z.re;
+        --e;
+        if (Tr::is_pair(z)) {
+            r.root[e] = conj(z);
+            if (e == 1) return;
+            factor.or = 2;
+            factor.co[2] = Tr::one();
+            factor.co[1] = Tr::zero() - (z + conj(z)).re;
+            factor.co[0] = (z * conj(z)).re;
+            if (start == start_point::minus_one) start = start_point::half_diagonal;
+            --e;
+        }
+        deflate<Tr>(p, factor);
+    }
+    p.or = e;
+    Tr::trim(p);
+    if (e == 1) {
+        r.root[1] = Tr::cx(Tr::zero() - p.co[0], Tr::zero());
+        return;
+    }
+    closing_quadratic<Tr>(p, r.root[1], r.root[2]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Coefficient conditioning
+
+// Negligible coefficients become exactly zero and a negligible constant term becomes exact zero
+// roots. Precondition: p has a non-zero coefficient.
+template <class Tr>
+void clean_small_coefficients(typename Tr::poly& p)
+{
+    using R = typename Tr::real;
+    static typename Tr::poly work;
+    if (Tr::keep_small()) return;
+    while (p.or > 0 && is_zero<Tr>(p.co[p.or])) --p.or;
+    work = p;
+    Tr::trim(work);
+    for (int i = work.or - 1; i >= 0; --i)
+        if (Tr::absr(work.co[i]) < Tr::from_ld(1e-9L)) p.co[i] = Tr::zero();
+    R largest = Tr::absr(p.co[0]);
+    for (int i = 1; i <= p.or; ++i) largest = Tr::larger(largest, Tr::absr(p.co[i]));
+    const R m = Tr::smaller(Tr::one(), largest);
+    while (p.or > 0 && !(Tr::absr(p.co[p.or]) > Tr::from_ld(1e-9L) * m)) --p.or;
+    int z = 0;
+    while (p.or > 0 && (is_zero<Tr>(p.co[0]) ||
+                        Tr::absr(p.co[0]) < Tr::from_ld(1e-8L) * Tr::absr(p.co[1]))) {
+        Tr::shift_down(p, 1);
+        ++z;
+    }
+    work = p;
+    R r = Tr::one();
+    Tr::normalize_scale(work, r);
+    R sum = Tr::zero();
+    const int top = work.or < p.or ? work.or : p.or;
+    for (int i = 0; i <= top; ++i) sum = sum + Tr::sqrtr(Tr::absr(work.co[i]));
+    const R t = Tr::from_ld(1e-8L) * sum;
+    for (int i = 0; i < p.or && i <= work.or; ++i) {
+        const R u = Tr::absr(work.co[i]);
+        if (!(u > t) && u < Tr::one()) p.co[i] = Tr::zero();
+    }
+    while (p.or > 0 && is_zero<Tr>(p.co[p.or])) --p.or;
+    Tr::shift_up(p, z);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Front end
+
+// Roots of p into out, which the caller has cleared: vanishing leading coefficients and exact
+// zero roots removed, conditioning (unless switched off), closed forms for orders 1 and 2,
+// otherwise scale normalisation, even reduction, the core, and the reductions undone.
+template <class Tr>
+void roots(typename Tr::poly p, typename Tr::rootset& out)
+{
+    using C = typename Tr::complex;
+    using R = typename Tr::real;
+    static typename Tr::poly w;
+    out.or = 0;
+    if (p.or < 1) return;
+    while (p.or >= 1 && is_zero<Tr>(p.co[p.or])) {
+        --p.or;
+        if (p.or == 0) return;
+    }
+    int z = 0;
+    const auto drop_zero_roots = [&] {
+        while (p.or >= 1 && is_zero<Tr>(p.co[0])) {
+            Tr::shift_down(p, 1);
+            ++z;
+        }
+    };
+    drop_zero_roots();
+    if (!Tr::keep_small()) {
+        clean_small_coefficients<Tr>(p);
+        drop_zero_roots();
+    }
+    const auto append_zero_roots = [&] {
+        for (int i = 1; i <= z; ++i) out.root[out.or + i] = Tr::cx(Tr::zero(), Tr::zero());
+        out.or += z;
+    };
+    if (p.or == 0) {
+        append_zero_roots();
+        return;
+    }
+    if (p.or == 1) {
+        out.or = 1;
+        out.root[1] = Tr::cx(Tr::zero() - p.co[0] / p.co[1], Tr::zero());
+        append_zero_roots();
+        return;
+    }
+    if (p.or == 2) {
+        out.or = 2;
+        Tr::front_quadratic(p, out.root[1], out.root[2]);
+        append_zero_roots();
+        return;
+    }
+    w = p;
+    Tr::trim(w);
+    R sum = Tr::absr(w.co[0]);
+    for (int i = 1; i <= w.or; ++i) sum = sum + Tr::absr(w.co[i]);
+    R r = Tr::one();
+    if (Tr::absr(sum) > Tr::scale_threshold()) {
+        Tr::normalize_scale(w, r);
+        sum = Tr::modulus_at_one(w);
+    }
+    if (is_zero<Tr>(sum)) sum = Tr::one();
+    if (w.or == 0) {
+        append_zero_roots();
+        return;
+    }
+    int halvings = 0;
+    for (;;) {
+        if (w.or <= 0 || w.or % 2 != 0) break;
+        bool even = true;
+        for (int i = 1; i < w.or; i += 2)
+            if (!(Tr::absr(w.co[i]) < Tr::even_threshold() * sum)) even = false;
+        if (!even) break;
+        for (int i = 0; i <= w.or; i += 2) w.co[i / 2] = w.co[i];
+        w.or /= 2;
+        ++halvings;
+    }
+    find_roots_iterative<Tr>(w, out);
+    for (int h = 0; h < halvings; ++h) {
+        const int m = out.or;
+        out.or = 2 * m;
+        for (int i = 2 * m; i >= 2; i -= 2) {
+            const C v = out.root[i / 2];
+            C t = sqrt(v);
+            if (Tr::is_negative(t.im)) t = -t;
+            out.root[i] = t;
+            out.root[i - 1] = is_zero<Tr>(v.im) ? -t : conj(t);
+        }
+    }
+    append_zero_roots();
+    if (!(r == Tr::one()))
+        for (int i = 1; i <= out.or; ++i) out.root[i] = Tr::scale(out.root[i], r);
+}
+
+}  // namespace root_kernel

@@ -1,0 +1,510 @@
+// Cascade sections from roots and rational functions, section pairing, the parallel form and the
+// cascade matched to a reference sectioned form.
+
+#include "numeric/sections.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "numeric/constants.h"
+#include "numeric/guarded.h"
+#include "numeric/root_finder.h"
+
+namespace {
+
+polysl constant_polysl(long double c)
+{
+    polysl p;
+    p.co[0] = c;
+    return p;
+}
+
+// Coefficient k of p, 0 above its order.
+long double coefficient(const polysl& p, int k)
+{
+    return k <= p.or ? p.co[k] : c_0;
+}
+
+// Removes root i of r; the later roots move down one place.
+void remove_root(rootl& r, int i)
+{
+    for (int j = i; j < r.or; ++j) r.root[j] = r.root[j + 1];
+    --r.or;
+}
+
+// The second-order factor of two stored roots, built as rootl::expand_alt builds it.
+polysl pair_factor(const complexl& a, const complexl& b)
+{
+    const rootl pair(a, b);
+    polysl out;
+    pair.expand_alt(out);
+    return out;
+}
+
+// Root i + 1 as stored, also beyond the count (the zero root past the last slot).
+complexl next_root(const rootl& r, int i)
+{
+    return i + 1 < rootl::capacity ? r.root[i + 1] : cl_zero;
+}
+
+bool both_order(const polysl& a, const polysl& b, int order)
+{
+    return a.or == order && b.or == order;
+}
+
+void swap_numerators(polyml& m, int p, int q)
+{
+    std::swap(m.section[p].num, m.section[q].num);
+    std::swap(m.wn[p], m.wn[q]);
+    std::swap(m.Qn[p], m.Qn[q]);
+}
+
+void swap_denominators(polyml& m, int p, int q)
+{
+    std::swap(m.section[p].den, m.section[q].den);
+    std::swap(m.wo[p], m.wo[q]);
+    std::swap(m.Q[p], m.Q[q]);
+}
+
+void set_gain(polyml& m, long double k)
+{
+    m.section[0].num = constant_polysl(k);
+    m.section[0].den = polysl_one;
+    m.k = k;
+}
+
+// Counters of the cascade builder: a and b the numerator and denominator sections, zc and pc
+// the second-order ones among them (pairs and matched all-pass sections).
+struct section_counts {
+    int a = 0;
+    int b = 0;
+    int zc = 0;
+    int pc = 0;
+};
+
+// Constant numerators above a and constant denominators above b, up to the larger count.
+void fill_constants(polyml& m, const section_counts& n)
+{
+    for (int i = n.a + 1; i <= n.b; ++i) m.section[i].num = polysl_one;
+    for (int i = n.b + 1; i <= n.a; ++i) m.section[i].den = polysl_one;
+    m.npol = imax(n.a, n.b);
+}
+
+// A first-order zero that mirrors a first-order pole goes with it: both move to the front of the
+// first-order positions (after the second-order ones), then the pairs of first-order
+// denominators that the second-order numerators need are merged.
+void match_allpass_and_merge(polyml& m, section_counts& n)
+{
+    const int zc0 = n.zc;
+    int pc0 = n.pc;
+    for (int k = n.pc + 1; k <= m.npol; ++k) {
+        for (int j = n.zc + 1; j <= m.npol; ++j) {
+            const polysl& den = m.section[k].den;
+            const polysl& num = m.section[j].num;
+            if (!both_order(den, num, 1)) continue;
+            if (!(absl(den.co[0] + num.co[0]) < ten_m5 * absl(den.co[0] - num.co[0]))) continue;
+            if (k != n.pc + 1) std::swap(m.section[k].den, m.section[n.pc + 1].den);
+            if (j != n.zc + 1) std::swap(m.section[j].num, m.section[n.zc + 1].num);
+            ++n.pc;
+            ++n.zc;
+        }
+    }
+    // Two first-order denominators become one second-order denominator for every second-order
+    // numerator that has none. A single remaining denominator has no partner and stays.
+    while (n.pc < n.zc && n.pc + 2 <= n.b) {
+        m.section[n.pc + 1].den *= m.section[n.pc + 2].den;
+        for (int i = n.pc + 2; i < n.b; ++i) m.section[i].den = m.section[i + 1].den;
+        m.section[n.b].den = polysl_one;
+        ++n.pc;
+        ++pc0;
+        --n.b;
+    }
+    n.zc = zc0;
+    n.pc = pc0;
+}
+
+// Merges pairs of first-order numerators while there are more numerator than denominator
+// sections: mirror pairs (or two zeros at the origin) first, then equal pairs, then any pair.
+void merge_numerators(polyml& m, section_counts& n)
+{
+    for (int pass = 1; pass <= 3; ++pass) {
+        for (int i = 1; i < n.a; ++i) {
+            for (int j = i + 1; j <= n.a; ++j) {
+                if (!(n.b < n.a)) break;
+                const polysl& p = m.section[i].num;
+                const polysl& q = m.section[j].num;
+                if (!both_order(p, q, 1)) continue;
+                const long double ci = p.co[0];
+                const long double cj = q.co[0];
+                bool merge = true;
+                if (pass == 1)
+                    merge = absl(ci + cj) < ten_m5 * absl(ci) || (ci == c_0 && cj == c_0);
+                else if (pass == 2)
+                    merge = absl(ci - cj) < ten_m5 * absl(ci);
+                if (!merge) continue;
+                m.section[i].num *= m.section[j].num;
+                for (int k = j; k < n.a; ++k) m.section[k].num = m.section[k + 1].num;
+                m.section[n.a].num = polysl_one;
+                ++n.zc;
+                --n.a;
+                break;
+            }
+        }
+    }
+}
+
+// Natural frequency and quality factor of a section polynomial: w = sqrt|c0/c2| for order 2,
+// else c0; Q = 0 for order 1, or when w is not 0 and c1 or c2 is 0, or when w is 0; otherwise
+// c2 w / c1.
+void frequency_and_quality(const polysl& p, long double& w, long double& q)
+{
+    const long double c0 = coefficient(p, 0);
+    const long double c1 = coefficient(p, 1);
+    const long double c2 = coefficient(p, 2);
+    w = p.or == 2 ? sqrtl_safe(absl(c0 / c2)) : c0;
+    if (p.or == 1 || (w != c_0 && (c1 == c_0 || c2 == c_0)) || w == c_0)
+        q = c_0;
+    else
+        q = c2 * w / c1;
+}
+
+bool coincide(const complexl& x, const complexl& y)
+{
+    return absl(x.re - y.re) <= ten_m5 * absl(x.re + y.re) &&
+           absl(x.im - y.im) <= ten_m5 * absl(x.im + y.im);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Cascade from roots
+
+void polyml::from_roots(rootl& zeros, rootl& poles, const poly2l& f)
+{
+    clear();
+    // Zeros at the origin cancel against poles at the origin.
+    for (int i = 1; i <= zeros.or;) {
+        int j = 0;
+        if (zeros.root[i] == cl_zero)
+            for (int p = 1; p <= poles.or && j == 0; ++p)
+                if (poles.root[p] == cl_zero) j = p;
+        if (j == 0) {
+            ++i;
+            continue;
+        }
+        remove_root(zeros, i);
+        remove_root(poles, j);
+    }
+    if (zeros.or < 0) zeros.or = 0;
+    if (poles.or < 0) poles.or = 0;
+
+    section_counts n;
+    for (int i = 1; i <= zeros.or; ++i) {
+        complexl& z = zeros.root[i];
+        if (z.im == c_0) {
+            section[++n.a].num = linear_polysl(c_1, -z.re);
+            continue;
+        }
+        ++n.zc;
+        ++n.a;
+        for (int b = i + 1; b <= zeros.or; ++b) {
+            complexl& w = zeros.root[b];
+            const bool real_parts =
+                (z.re == c_0 && w.re == c_0) || absl(z.re - w.re) < 2 * ten_m4 * absl(z.re + w.re);
+            const bool opposite = absl(z.im + w.im) < 2 * ten_m4 * absl(z.im - w.im);
+            if (!(real_parts && opposite)) continue;
+            if (b != i + 1) {
+                z.im = (absl(z.im) + absl(w.im)) / c_2;
+                w.im = -z.im;
+                std::swap(zeros.root[i + 1], zeros.root[b]);
+            }
+            break;
+        }
+        section[n.a].num = pair_factor(z, next_root(zeros, i));
+        ++i;
+    }
+    for (int j = 1; j <= poles.or; ++j) {
+        const complexl& p = poles.root[j];
+        if (p.im == c_0) {
+            section[++n.b].den = linear_polysl(c_1, -p.re);
+            continue;
+        }
+        section[++n.b].den = pair_factor(p, next_root(poles, j));
+        ++n.pc;
+        ++j;
+    }
+    fill_constants(*this, n);
+    pair_sections(false);
+    match_allpass_and_merge(*this, n);
+    merge_numerators(*this, n);
+    match_allpass_and_merge(*this, n);
+    fill_constants(*this, n);
+    pair_sections(true);
+
+    // A numerator whose zero mirrors a section's first-order pole, or whose constant term equals
+    // a second-order denominator's, moves into that section.
+    for (int b = npol; b >= 2; --b) {
+        for (int c = b - 1; c >= 1; --c) {
+            const polysl& den = section[b].den;
+            const polysl& num = section[c].num;
+            const long double scale = absl(den.co[0]) + absl(num.co[0]);
+            const bool mirror = both_order(den, num, 1) && absl(den.co[0] + num.co[0]) < ten_m5 * scale;
+            const bool equal = both_order(den, num, 2) && absl(den.co[0] - num.co[0]) < ten_m5 * scale;
+            if (mirror || equal) {
+                std::swap(section[b].num, section[c].num);
+                break;
+            }
+        }
+    }
+
+    // Monic sections, the signs and the whole gain in k, fixed by the value at s = 1.5.
+    long double product = c_1;
+    for (int i = 1; i <= npol; ++i) {
+        polys2l& s = section[i];
+        if (s.num.co[s.num.or] * s.den.co[s.den.or] < c_0) s.num.negate();
+        s.num = trimmed(s.num);
+        s.den = trimmed(s.den);
+        product = product * s.evaluate(c_3_2);
+    }
+    const complexl t = f.evaluate(complexl(c_3_2, c_0));
+    set_gain(*this, (t / product).re);
+
+    for (int i = 1; i <= npol; ++i) {
+        frequency_and_quality(section[i].den, wo[i], Q[i]);
+        frequency_and_quality(section[i].num, wn[i], Qn[i]);
+        Qn[i] = absl(Qn[i]);
+    }
+    wo[0] = Q[0] = wn[0] = Qn[0] = c_0;
+
+    sumvsprod = 0;
+    val = 1;
+    repr = 0;
+    for (int i = 1; i <= poles.or && !repr; ++i)
+        for (int j = i + 1; j <= poles.or && !repr; ++j)
+            if (coincide(poles.root[i], poles.root[j])) repr = 1;
+    meml[1] = f;
+
+    // Constant numerators go into the gain.
+    for (int i = 1; i <= npol; ++i) {
+        if (section[i].num.or != 0) continue;
+        set_gain(*this, k * section[i].num.co[0]);
+        section[i].num.co[0] = c_1;
+    }
+}
+
+void polyml::from_rational(const poly2l& f)
+{
+    clear();
+    rootl zeros = f.num.roots();
+    rootl poles = f.den.roots();
+    from_roots(zeros, poles, f);
+}
+
+polyml to_sections(const poly2l& f)
+{
+    static polyml work;
+    work.from_rational(f);
+    return work;
+}
+
+polyml to_sections(rootl& zeros, rootl& poles, const poly2l& f)
+{
+    static polyml work;
+    work.from_roots(zeros, poles, f);
+    return work;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Section pairing
+
+void polyml::pair_sections(bool move_first_order)
+{
+    int second = 0;
+    int first = 0;
+    for (int i = 1; i <= npol; ++i) {
+        if (section[i].num.or == 2) ++second;
+        if (section[i].num.or == 1) ++first;
+    }
+    for (int p = 1; p < npol; ++p) {
+        for (int q = p + 1; q <= npol; ++q) {
+            if (section[p].num.or < section[q].num.or) swap_numerators(*this, p, q);
+            if (section[p].den.or < section[q].den.or) swap_denominators(*this, p, q);
+        }
+    }
+    // Zeros at the origin first among the second-order, then among the first-order numerators.
+    const auto origin_first = [&](int from, int to) {
+        for (int p = from; p < to; ++p)
+            for (int q = p + 1; q <= to; ++q)
+                if (section[p].num.co[0] != c_0 && section[q].num.co[0] == c_0)
+                    swap_numerators(*this, p, q);
+    };
+    origin_first(1, second);
+    origin_first(second + 1, second + first);
+    // A denominator whose constant term equals a numerator's goes to that numerator's section.
+    for (int p = 1; p <= npol; ++p) {
+        for (int q = 1; q <= npol; ++q) {
+            if (q == p) continue;
+            const long double d0 = section[q].den.co[0];
+            const long double n0 = section[p].num.co[0];
+            if (d0 == c_0 || n0 == c_0 || section[q].den.or != section[p].den.or) continue;
+            if (!(absl(absl(d0) - absl(n0)) < ten_m5 * absl(d0))) continue;
+            swap_denominators(*this, p, q);
+            break;
+        }
+    }
+    if (!move_first_order) return;
+    for (int p = 1; p < npol; ++p) {
+        for (int q = p + 1; q <= npol; ++q) {
+            const polys2l& a = section[p];
+            const polys2l& b = section[q];
+            if (a.num.or == 1 && a.num.co[0] != c_0 && a.den.or == 2 && b.num.or == 0 &&
+                b.den.or == 1) {
+                swap_numerators(*this, p, q);
+                break;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parallel form
+
+void polyml::to_parallel(const polyml& c, const poly2l& f)
+{
+    if (this != &c) *this = c;
+    for (int i = 1; i <= c.npol; ++i) {
+        const rootl r = c.section[i].den.roots();
+        const poly2l term = f.fit_by_linear_system(r);
+        polys2l& s = section[i];
+        s = polys2l(term);
+        s.val = term.val;
+        std::copy(std::begin(term.caption), std::end(term.caption), std::begin(s.caption));
+        s.sigdig = term.sigdig;
+        s.zoom = term.zoom;
+        s.flag = term.flag;
+        s.param = term.param;
+        std::copy(std::begin(term.timestamp), std::end(term.timestamp), std::begin(s.timestamp));
+        s.mark = term.mark;
+        // A constant term that is rounding noise against the section's scale becomes 0.
+        if (s.num.or == 1 && s.num.co[0] != c_0 && s.den.co[0] != c_0) {
+            const long double w = c.wo[i];
+            if ((w == c_0 && absl(s.num.co[0] / s.den.co[0]) < ten_m12) ||
+                (w != c_0 && absl(s.num.co[0] * w) < ten_m12 * absl(s.num.co[1])))
+                s.num.co[0] = c_0;
+        }
+        wo[i] = c.wo[i];
+        Q[i] = c.Q[i];
+    }
+    // The constant section completes the sum: the terms above are the strictly proper parts of
+    // the poles, so what is left of f is the polynomial part of N/D, which is a constant when the
+    // numerator is not of higher order than the denominator (0 when it is of lower order). A
+    // polynomial part of higher order (an improper function) keeps its terms up to s^5 in
+    // section 0 and its constant in k.
+    polyl n = f.num;
+    polyl d = f.den;
+    while (n.or > 0 && n.co[n.or] == c_0) --n.or;
+    while (d.or > 0 && d.co[d.or] == c_0) --d.or;
+    polysl polynomial_part;
+    if (n.or >= d.or && !(d.or == 0 && d.co[0] == c_0)) polynomial_part = divide(n, d).num;
+    section[0].num = polynomial_part;
+    section[0].den = polysl_one;
+    k = polynomial_part.co[0];
+    sumvsprod = 1;
+    val = 1;
+    meml[1] = c.meml[1];
+}
+
+polyml to_parallel(const polyml& c, const poly2l& f)
+{
+    static polyml work;
+    work = c;
+    work.to_parallel(c, f);
+    return work;
+}
+
+polyml to_parallel(const polyml& c)
+{
+    poly2l f;
+    f.reset_to_unity();
+    for (int i = 0; i <= c.npol; ++i) {
+        const poly2l s(c.section[i]);
+        f.multiply(s.num, s.den);
+    }
+    return to_parallel(c, f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cascade matched to a reference sectioned form
+
+polys2l polys2l::operator=(const polyl& p)
+{
+    num = p;
+    den = polysl_one;
+    return *this;
+}
+
+polyml polyml::from_rational_matched(const poly2l& f, const polyml& m)
+{
+    static polyml result;
+    const polyl& n = f.num;
+    const polyl& d = f.den;
+    const bool case_d = d.or > 2 ||
+                        (d.or == 2 && d.co[1] * d.co[1] - c_4 * d.co[0] * d.co[2] > c_0);
+    if (case_d) {
+        rootl zeros = n.roots();
+        rootl poles;
+        for (int i = 1; i <= m.npol; ++i) {
+            const rootl r = m.section[i].den.roots();
+            poles.append_roots(r.or, r.root + 1);
+        }
+        result = to_sections(zeros, poles, f);
+        for (int i = 1; i < m.npol; ++i) {
+            for (int j = i + 1; j <= result.npol; ++j) {
+                if (!(result.section[j].den == m.section[i].den)) continue;
+                std::swap(result.section[i], result.section[j]);
+                std::swap(result.Q[i], result.Q[j]);
+                std::swap(result.Qn[i], result.Qn[j]);
+                std::swap(result.wo[i], result.wo[j]);
+                std::swap(result.wn[i], result.wn[j]);
+                break;
+            }
+        }
+        return result;
+    }
+    result.clear();
+    result.npol = 1;
+    result.sumvsprod = 0;
+    const long double sign = n.co[n.or] * d.co[d.or] < c_0 ? c_m1 : c_1;
+    polys2l& s = result.section[1];
+    if (d.or == 0) {
+        s = trimmed(n / d.co[0]);
+        s.num *= sign;
+    } else {
+        s.num = trimmed(n);
+        s.num *= sign;
+        s.den = trimmed(d);
+    }
+    const long double v = absl(s.evaluate(c_3_2));
+    if (v == c_0) {
+        result.npol = 0;
+        set_gain(result, c_0);
+        return result;
+    }
+    set_gain(result, absl(f.evaluate(c_3_2)) / v);
+    if (d.or == 0) {
+        result.Q[0] = result.Qn[0] = c_m1;
+        result.wo[0] = result.wn[0] = c_1;
+        return result;
+    }
+    result.Q[0] = result.Qn[0] = result.wo[0] = result.wn[0] = c_m1;
+    result.Q[1] = m.Q[1];
+    result.Qn[1] = m.Qn[1];
+    result.wo[1] = m.wo[1];
+    result.wn[1] = m.wn[1];
+    if (d.or == 2) {
+        const rootl r = d.roots();
+        if (r.root[1] == r.root[2]) result.repr = 1;
+    }
+    return result;
+}
