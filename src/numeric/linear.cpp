@@ -183,6 +183,8 @@ vectorlT::vectorlT(const polyl& p) { fill_from_poly(*this, p, "vectorlT(polyl)")
 
 vectorsl::vectorsl(const polysl& p) { fill_from_poly(*this, p, "vectorsl(polysl)"); }
 
+vectorcl::vectorcl(const polycl& p) { fill_from_poly(*this, p, "vectorcl(polycl)"); }
+
 void vectorsl::clear(int count) { clear_to(*this, count, "vectorsl::clear(int)"); }
 
 vectorsl vectorsl::operator/=(long double d)

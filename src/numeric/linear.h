@@ -18,6 +18,7 @@
 
 struct polyl;
 struct polysl;
+struct polycl;
 
 template <class T, int N>
 struct fixed_vector {
@@ -78,7 +79,11 @@ struct fixed_matrix {
 };
 
 struct vectorl : fixed_vector<long double, 86> {};
-struct vectorcl : fixed_vector<complexl, 86> {};
+struct vectorcl : fixed_vector<complexl, 86> {
+    vectorcl() = default;
+    // n = order + 1, valid = 1, element i = coefficient i - 1 (constant term in element 1).
+    explicit vectorcl(const polycl& p);
+};
 
 struct vectorlT : fixed_vector<long double, 160> {
     vectorlT() = default;
