@@ -19,7 +19,7 @@
 #include <string>
 #include <type_traits>
 
-#include "design/circuit.h"
+#include "circuit/circuit.h"
 #include "design/graph_records.h"
 #include "design/mode_flags.h"
 #include "design/option_blocks.h"

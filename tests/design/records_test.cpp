@@ -1,5 +1,5 @@
 // The records that the design state holds by value: their start values, clears and copies.
-#include "design/circuit.h"
+#include "circuit/circuit.h"
 #include "design/graph_records.h"
 #include "design/option_blocks.h"
 #include "design/orvex_discretes.h"

@@ -1,4 +1,4 @@
-#include "design/circuit.h"
+#include "circuit/circuit.h"
 
 circuit::circuit()
     : nele(0), val(0), rl(0), rg(0), ntabzs(0), ntabzl(0), index(0), plot(), copy(), param(),
