@@ -1,11 +1,30 @@
 // calvera: program entry. Starts the Qt application and runs the program's windows.
 #include <QApplication>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "app/command_line.h"
 #include "ui/program.h"
+
+namespace {
+
+// A termination request (SIGTERM from the session, SIGINT from a terminal) closes the main
+// window as "Exit" does, so the window layout is saved. The handler only writes one byte to a
+// socket; the event loop does the rest.
+int signal_pipe[2] = {-1, -1};
+
+void on_signal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto n = ::write(signal_pipe[0], &byte, 1);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);  // removes Qt's own options such as -platform
@@ -14,5 +33,20 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     const QStringList qargs = QApplication::arguments();
     for (qsizetype i = 1; i < qargs.size(); ++i) args.push_back(qargs[i].toStdString());
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signal_pipe) == 0) {
+        auto* notifier = new QSocketNotifier(signal_pipe[1], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, [] {
+            char byte = 0;
+            [[maybe_unused]] const auto n = ::read(signal_pipe[1], &byte, 1);
+            close_main_window();
+        });
+        struct sigaction sa {};
+        sa.sa_handler = on_signal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &sa, nullptr);
+        ::sigaction(SIGINT, &sa, nullptr);
+    }
     return run_program(calvera::parse_command_line(args));
 }

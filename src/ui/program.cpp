@@ -10,6 +10,19 @@
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
 
+void destroy_permanent_forms() {
+    // In the reverse order of their creation, while the window system is still there.
+    delete Initialize;
+    Initialize = nullptr;
+    delete AddZeros;
+    AddZeros = nullptr;
+    delete graphics;
+    graphics = nullptr;
+    delete Main;
+    Main = nullptr;
+    Application()->ProcessMessages();
+}
+
 void finish_startup() {
     // No design file is read at start-up yet: the design stays the start-up design.
     design_busy = 0;
@@ -28,10 +41,19 @@ int run_program(const calvera::command_line& cl) {
         create_permanent_forms();
         finish_startup();
         Application()->Run();
+        destroy_permanent_forms();
     } catch (const std::exception& e) {
         std::cerr << "calvera: " << e.what() << '\n';
     } catch (...) {
         std::cerr << "calvera: unexpected failure\n";
     }
     return 0;
+}
+
+void close_main_window() {
+    if (Main) {
+        Main->Close();
+    } else {
+        Application()->Terminate();
+    }
 }

@@ -10,3 +10,10 @@ int run_program(const calvera::command_line& cl);
 // The start-up steps after the permanent forms exist and before the message loop (recent
 // files, start-up file, the first-paint and layout flags, the hint switch).
 void finish_startup();
+
+// Destroys the four permanent forms, the last first.
+void destroy_permanent_forms();
+
+// Closes the main window as "Exit" does (the program then ends); before the main window
+// exists, ends the message loop.
+void close_main_window();

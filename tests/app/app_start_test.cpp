@@ -1,18 +1,78 @@
-// The program target links, starts offscreen and stays up until it is closed.
+// The program itself, started offscreen: it stays up until it is closed, a termination request
+// closes its main window in order (the window layout is saved), and a malformed host id does
+// not stop it.
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(ProgramStart, StaysUpUntilClosed) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    p.start(CALVERA_EXE, {"-CLSID", "{00000000-0000-0000-0000-000000000000}"});
-    ASSERT_TRUE(p.waitForStarted(10000)) << p.errorString().toStdString();
+namespace {
+
+// Runs the program with its home and configuration folders in a temporary folder.
+class Program : public ::testing::Test {
+protected:
+    void start(const QStringList& args) {
+        ASSERT_TRUE(home_.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", home_.path());
+        env.insert("XDG_CONFIG_HOME", home_.filePath("config"));
+        env.insert("XDG_DATA_HOME", home_.filePath("data"));
+        p_.setProcessEnvironment(env);
+        p_.start(CALVERA_EXE, args);
+        ASSERT_TRUE(p_.waitForStarted(10000)) << p_.errorString().toStdString();
+    }
+    QString settings_file(const char* name) const { return home_.filePath(QString("config/Pellarin/") + name); }
+    // Asks the program to end as the session does, and waits for it.
+    void end_and_wait() {
+        p_.terminate();
+        ASSERT_TRUE(p_.waitForFinished(10000));
+        EXPECT_EQ(p_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p_.exitCode(), 0);
+    }
+
+    QTemporaryDir home_;
+    QProcess p_;
+};
+
+}  // namespace
+
+TEST_F(Program, StaysUpUntilClosed) {
+    start({"-CLSID", "{00000000-0000-0000-0000-000000000000}"});
     // Still running after it has had time to build its window and enter the event loop.
-    EXPECT_FALSE(p.waitForFinished(1500));
-    EXPECT_EQ(p.state(), QProcess::Running);
-    p.terminate();
-    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_FALSE(p_.waitForFinished(1500));
+    EXPECT_EQ(p_.state(), QProcess::Running);
+    end_and_wait();
+}
+
+TEST_F(Program, MalformedHostIdIsRefusedWithoutStoppingTheProgram) {
+    start({"-CLSID", "{not-a-class-id"});
+    EXPECT_FALSE(p_.waitForFinished(1500));
+    EXPECT_EQ(p_.state(), QProcess::Running);
+    end_and_wait();
+}
+
+TEST_F(Program, WindowLayoutSurvivesARun) {
+    ASSERT_TRUE(QDir().mkpath(home_.filePath("config/Pellarin")));
+    {
+        QFile pos(settings_file("pos.ini"));
+        ASSERT_TRUE(pos.open(QIODevice::WriteOnly));
+        pos.write("50\n60\n0\n0\n900\n1100\n1\n0\n0\n0\n0\n0\n");
+    }
+    start({});
+    EXPECT_FALSE(p_.waitForFinished(1500));
+    end_and_wait();
+    QFile pos(settings_file("pos.ini"));
+    ASSERT_TRUE(pos.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = pos.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 13);  // twelve lines and the empty rest after the last line end
+    EXPECT_EQ(lines[0], "50");
+    EXPECT_EQ(lines[1], "60");
+    EXPECT_EQ(lines[4], "900");
+    EXPECT_EQ(lines[5], "1100");
+    EXPECT_EQ(lines[6], "1");
+    EXPECT_EQ(lines[7], "0");
+    EXPECT_TRUE(lines[12].isEmpty());
 }

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include "ui/layout_file.h"
 
@@ -20,9 +20,9 @@ namespace {
 class LayoutFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("calvera-layout-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
+        std::string pattern = (fs::temp_directory_path() / "calvera-layout-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
         path_ = (dir_ / layout_file_name).string();
     }
     void TearDown() override { fs::remove_all(dir_); }

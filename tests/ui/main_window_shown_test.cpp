@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <unistd.h>
 
 #include "platform/qt_mirror.h"
 #include "platform/services.h"

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
 
 #include "design/mode_flags.h"
 #include "platform/services.h"

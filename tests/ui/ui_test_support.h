@@ -7,19 +7,20 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include "platform/services.h"
 #include "ui/host_link.h"
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
+#include "ui/program.h"
 
 class PermanentFormsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("calvera-ui-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string pattern = (std::filesystem::temp_directory_path() / "calvera-ui-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
         std::filesystem::create_directories(dir_ / "settings");
         services_.folders.settings = (dir_ / "settings").string() + "/";
         services_.folders.program = (dir_ / "program").string() + "/";
@@ -31,17 +32,7 @@ protected:
         destroy_forms();
         std::filesystem::remove_all(dir_);
     }
-    static void destroy_forms() {
-        delete Initialize;
-        delete AddZeros;
-        delete graphics;
-        delete Main;
-        Initialize = nullptr;
-        AddZeros = nullptr;
-        graphics = nullptr;
-        Main = nullptr;
-        Application()->ProcessMessages();
-    }
+    static void destroy_forms() { destroy_permanent_forms(); }
     std::string settings_file(const char* name) const { return (dir_ / "settings" / name).string(); }
 
     std::filesystem::path dir_;
