@@ -8,6 +8,7 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "platform/paths.h"
+#include "platform/printer.h"
 #include "platform/services.h"
 #include "ui/host_link.h"
 #include "ui/layout_file.h"
@@ -110,6 +111,8 @@ void TMain::build_dialogs() {
     SonnetExportDialog = save("SonnetExportDialog");
     DxfExportDialog = save("DxfExportDialog");
     TouchstoneExportDialog = save("TouchstoneExportDialog");
+    PrintDialog1 = new TPrintDialog(this);
+    PrintDialog1->SetName("PrintDialog1");
 }
 
 void TMain::build_menus() {

@@ -10,6 +10,8 @@
 #include "platform/controls_extra.h"
 #include "ui/control_set.h"
 
+class TPrintDialog;
+
 class TMain : public TForm, public calvera::ui::ControlSet {
 public:
     explicit TMain(TComponent* owner);
@@ -109,6 +111,7 @@ public:
     TSaveDialog* SonnetExportDialog = nullptr;
     TSaveDialog* DxfExportDialog = nullptr;
     TSaveDialog* TouchstoneExportDialog = nullptr;
+    TPrintDialog* PrintDialog1 = nullptr;
 
     // ---- members
     std::array<std::string, 10> recent_files;

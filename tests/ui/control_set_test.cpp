@@ -489,3 +489,34 @@ TEST(SharedControlsBuild, RunsNoHandler) {
         EXPECT_FALSE(static_cast<bool>(c->OnClick)) << spec.name;
     }
 }
+
+// Controls that other windows read by name and that no hint switch names.
+INSTANTIATE_TEST_SUITE_P(
+    OtherNames, HintControl,
+    ::testing::Values(expected_control{"FreqControlBaseWid", "TButton", "B. Wid", ""},
+                      expected_control{"SchButWid", "TButton", "S. Wid", ""},
+                      expected_control{"FileList", "TListBox", "", ""},
+                      expected_control{"PanelMask", "TPanel", "", ""},
+                      expected_control{"PasteNum", "TButton", "Paste", ""},
+                      expected_control{"ClearNum", "TButton", "Clear", ""},
+                      expected_control{"ClearError", "TButton", "X", ""},
+                      expected_control{"ErrorMemo", "TMemo", "", ""},
+                      expected_control{"Passive_Tabs", "TTabControl", "", "Topology|Parasitics"},
+                      expected_control{"Trans_Tabs", "TTabControl", "", "Topology|Substrate|Geometry|Radial|Parasitics"},
+                      expected_control{"Zbox", "TGroupBox", "Circut Load Impedance", ""},
+                      expected_control{"Tessaly", "TGroupBox", "Tessaly Selection", ""},
+                      expected_control{"DataBox", "TGroupBox", "User Time Analysis Data", ""},
+                      expected_control{"ActType", "TRadioGroup", "Active Implementation",
+                                       "Thomas 1|Thomas 2|Akerberg|Sallen && Key|MFB|Leap Frog|Parallel|GIC Biquad|GIC Ladder"},
+                      expected_control{"Ordertxt", "TLabel", "Order", ""},
+                      expected_control{"DrawTrans_5", "TButton", "Synthesize Filter", ""}),
+    [](const ::testing::TestParamInfo<expected_control>& info) { return std::string(info.param.name); });
+
+TEST_F(SharedControls, FormDefinitionHidesTheBoxesThatOtherBoxesGiveWayTo) {
+    for (const TControl* c : std::initializer_list<const TControl*>{
+             set_->Zbox, set_->Tessaly, set_->DataBox, set_->MultiBox, set_->ErrorMemo, set_->ClearError,
+             set_->MainBasic, set_->print, set_->FreqControlBaseWid, set_->SchButWid, set_->FileList})
+        EXPECT_FALSE(c->Visible()) << c->Name();
+    EXPECT_TRUE(set_->ErrorMemo->ReadOnly());
+    EXPECT_EQ(set_->ErrorMemo->BoundsRect(), (TRect{0, 261, 768, 297}));
+}

@@ -45,8 +45,6 @@ struct box_place {
     int left, top, width, height;
 };
 
-void PrintTo(const box_place& b, std::ostream* os) { *os << b.name; }
-
 }  // namespace
 
 TEST_F(ShownMainWindow, TopLevelBoxesSitWhereTheFormPlacesThem) {

@@ -8,6 +8,7 @@
 
 
 #include "design/mode_flags.h"
+#include "platform/printer.h"
 #include "platform/services.h"
 #include "ui/host_link.h"
 #include "ui/layout_file.h"
@@ -100,6 +101,7 @@ TEST_F(MainWindowTest, CreationLeavesTheStartUpState) {
     EXPECT_EQ(examples_folder, services_.folders.program + "Examples");
     EXPECT_EQ(Main->OpenDial->InitialDir(), services_.folders.documents);
     EXPECT_EQ(Main->ExampleDial->InitialDir(), examples_folder);
+    EXPECT_EQ(Main->FindComponent("PrintDialog1"), static_cast<TComponent*>(Main->PrintDialog1));
     // The nominal dielectric constants head the working list.
     EXPECT_EQ(er_table_count, er_nominal_count);
     EXPECT_DOUBLE_EQ(er_table[0], 2.2);
