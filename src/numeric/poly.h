@@ -122,6 +122,11 @@ struct polyl : poly_storage<long double, 204> {
     // Antiderivative with constant term 0, and derivative, in place (numeric/generators.h).
     void integrate();
     void differentiate();
+
+    // Operations of the approximations, defined in src/approx.
+    // P(s) P(-s) in place, odd coefficients exactly 0 (approx/spectral.h). An order whose
+    // square would not fit is refused with a capacity notice.
+    polyl mirror_product();
 };
 
 // ---------------------------------------------------------------------------------------------

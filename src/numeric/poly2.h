@@ -99,6 +99,12 @@ struct poly2l {
     // (numeric/jw_slope.cpp). No guard at zeros of N(jx) or D(jx).
     long double magnitude_slope_jw(long double x) const;
     long double log_magnitude_slope_jw(long double x) const;
+
+    // Operations of the approximations, defined in src/approx.
+    // polyl::mirror_product on the numerator, then on the denominator (approx/spectral.h).
+    poly2l mirror_product();
+    // Group delay -d/dw arg F(jw) in closed form (approx/group_delay.h).
+    long double group_delay_at(long double w) const;
 };
 
 struct polys2l {
