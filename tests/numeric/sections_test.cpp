@@ -1,0 +1,466 @@
+// Cascade sections from roots and rational functions, section pairing, the parallel form, the
+// cascade matched to a reference form, and common-root cancellation.
+
+#include "numeric/sections.h"
+
+#include "numeric/root_finder.h"
+#include "numeric/tolerance.h"
+#include "poly_helpers.h"
+#include "rational_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using numeric_test::eps;
+using numeric_test::relatively_near;
+using poly_test::is_poly;
+using poly_test::make;
+using poly_test::ratio;
+
+// A sectioned form is about 400 KB: the tests keep theirs on the heap.
+std::unique_ptr<polyml> new_form()
+{
+    return std::make_unique<polyml>();
+}
+
+rootl set_of(std::initializer_list<complexl> values)
+{
+    rootl r;
+    r.append_roots(values);
+    return r;
+}
+
+// The cascade (or parallel form) agrees with f at a few points off the axes and on them.
+::testing::AssertionResult represents(const polyml& m, const poly2l& f, long double k = 4096)
+{
+    for (const complexl s : {complexl(0.3L, 0.7L), complexl(-0.2L, 1.9L), complexl(2.5L, -0.4L),
+                             complexl(0, 1.3L), complexl(1.5L, 0)}) {
+        const complexl a = m.evaluate(s);
+        const complexl b = f.evaluate(s);
+        if (abs(a - b) > k * eps * (abs(b) > 1 ? abs(b) : 1))
+            return ::testing::AssertionFailure()
+                   << "at (" << static_cast<double>(s.re) << ", " << static_cast<double>(s.im)
+                   << "): (" << static_cast<double>(a.re) << ", " << static_cast<double>(a.im)
+                   << ") vs (" << static_cast<double>(b.re) << ", " << static_cast<double>(b.im)
+                   << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cascade from roots
+
+TEST(Cascade, SecondOrderLowPass)
+{
+    auto m = new_form();
+    const poly2l f = ratio({1}, {1, sqrtl(2.0L), 1});
+    m->from_rational(f);
+    ASSERT_EQ(m->npol, 1);
+    EXPECT_TRUE(is_poly(m->section[1].num, {1}));
+    ASSERT_EQ(m->section[1].den.or, 2);
+    EXPECT_TRUE(relatively_near(m->section[1].den.co[1], sqrtl(2.0L), 8));
+    EXPECT_TRUE(relatively_near(m->section[1].den.co[0], 1.0L, 8));
+    EXPECT_TRUE(relatively_near(m->k, 1.0L, 16));
+    EXPECT_TRUE(relatively_near(m->wo[1], 1.0L, 8));
+    EXPECT_TRUE(relatively_near(m->Q[1], 1.0L / sqrtl(2.0L), 16));
+    EXPECT_EQ(m->Qn[1], 0.0L);
+    EXPECT_EQ(m->repr, 0);
+    EXPECT_EQ(m->val, 1);
+    EXPECT_EQ(m->sumvsprod, 0);
+    EXPECT_TRUE(represents(*m, f));
+}
+
+TEST(Cascade, ZeroAtTheOriginCancelsAPoleAtTheOrigin)
+{
+    auto m = new_form();
+    const poly2l f = ratio({0, 1}, {0, 1, 1});  // s/(s(s + 1))
+    m->from_rational(f);
+    ASSERT_EQ(m->npol, 1);
+    EXPECT_TRUE(is_poly(m->section[1].num, {1}));
+    EXPECT_TRUE(is_poly(m->section[1].den, {1, 1}));
+    EXPECT_TRUE(relatively_near(m->k, 1.0L, 8));
+    EXPECT_TRUE(m->section[0].num.co[0] == m->k);
+}
+
+TEST(Cascade, ConjugatePartnerIsMovedNextToItsZero)
+{
+    auto m = new_form();
+    rootl zeros = set_of({complexl(1, 2), complexl(3, 0), complexl(1, -2)});
+    rootl poles = set_of({complexl(-1, 0), complexl(-2, 0), complexl(-3, 0)});
+    const poly2l f(polyl(set_of({complexl(1, 2), complexl(1, -2), complexl(3, 0)})),
+                   polyl(poles));
+    m->from_roots(zeros, poles, f);
+    EXPECT_TRUE(zeros.root[1] == complexl(1, 2));
+    EXPECT_TRUE(zeros.root[2] == complexl(1, -2));
+    EXPECT_TRUE(zeros.root[3] == complexl(3, 0));
+    bool quadratic = false, linear = false;
+    for (int i = 1; i <= m->npol; ++i) {
+        quadratic = quadratic || m->section[i].num == make<polysl>({5, -2, 1});
+        linear = linear || m->section[i].num == make<polysl>({-3, 1});
+    }
+    EXPECT_TRUE(quadratic);
+    EXPECT_TRUE(linear);
+    EXPECT_TRUE(represents(*m, f));
+}
+
+TEST(Cascade, PartnerSearchWindow)
+{
+    auto m = new_form();
+    rootl zeros = set_of({complexl(1, 1), complexl(5, 0), complexl(1, -1.0001L)});
+    rootl poles = set_of({complexl(-1, 0), complexl(-2, 0), complexl(-3, 0)});
+    m->from_roots(zeros, poles, ratio({1}, {1}));
+    EXPECT_TRUE(zeros.root[2].re == 1.0L);
+    EXPECT_TRUE(relatively_near(zeros.root[1].im, 1.00005L, 4));
+    EXPECT_TRUE(zeros.root[2].im == -zeros.root[1].im);
+    EXPECT_TRUE(zeros.root[3] == complexl(5, 0));
+
+    rootl far = set_of({complexl(1, 1), complexl(5, 0), complexl(1, -1.001L)});
+    rootl poles2 = set_of({complexl(-1, 0), complexl(-2, 0), complexl(-3, 0)});
+    m->from_roots(far, poles2, ratio({1}, {1}));
+    EXPECT_TRUE(far.root[2] == complexl(5, 0));
+    EXPECT_TRUE(far.root[3] == complexl(1, -1.001L));
+}
+
+struct RepeatCase {
+    long double second;
+    int repr;
+};
+
+class RepeatedPoles : public ::testing::TestWithParam<RepeatCase> {};
+
+TEST_P(RepeatedPoles, CoincidenceWithinRelativeTenToTheMinusFive)
+{
+    auto m = new_form();
+    rootl zeros;
+    rootl poles = set_of({complexl(-1, 0), complexl(GetParam().second, 0)});
+    m->from_roots(zeros, poles, ratio({1}, {1}));
+    EXPECT_EQ(m->repr, GetParam().repr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Poles, RepeatedPoles,
+                         ::testing::Values(RepeatCase{-1.0L, 1}, RepeatCase{-1.00002L, 1},
+                                           RepeatCase{-1.0001L, 0}),
+                         [](const auto& info) { return "repr_" + std::to_string(info.index); });
+
+TEST(Cascade, MirrorZeroShareTheSectionOfItsPole)
+{
+    auto m = new_form();
+    const poly2l f = ratio({-4, 0, 1}, {4, 6, 4, 1});  // (s - 2)(s + 2) / ((s + 2)(s^2 + 2s + 2))
+    rootl zeros = set_of({complexl(2, 0)});
+    rootl poles = set_of({complexl(-2, 0), complexl(-1, 1), complexl(-1, -1)});
+    const poly2l g(make<polyl>({-2, 1}), polyl(poles));
+    m->from_roots(zeros, poles, g);
+    bool allpass = false;
+    for (int i = 1; i <= m->npol; ++i)
+        allpass = allpass || (m->section[i].num == make<polysl>({-2, 1}) &&
+                              m->section[i].den == make<polysl>({2, 1}));
+    EXPECT_TRUE(allpass);
+    EXPECT_TRUE(represents(*m, g));
+    (void)f;
+}
+
+TEST(Cascade, SurplusFirstOrderNumeratorsAreMerged)
+{
+    auto m = new_form();
+    rootl zeros = set_of({complexl(-1, 0), complexl(-2, 0), complexl(-3, 0)});
+    rootl poles = set_of({complexl(-1, 1), complexl(-1, -1)});
+    const poly2l f{polyl(zeros), polyl(poles)};
+    m->from_roots(zeros, poles, f);
+    ASSERT_EQ(m->npol, 2);
+    EXPECT_TRUE(m->section[1].num == make<polysl>({2, 3, 1}));
+    EXPECT_TRUE(m->section[1].den == make<polysl>({2, 2, 1}));
+    EXPECT_TRUE(m->section[2].num == make<polysl>({3, 1}));
+    EXPECT_TRUE(is_poly(m->section[2].den, {1}));
+    EXPECT_TRUE(represents(*m, f));
+}
+
+TEST(Cascade, ConstantNumeratorGoesIntoTheGain)
+{
+    auto m = new_form();
+    const poly2l f = ratio({6}, {2, 3, 1});  // 6/((s + 1)(s + 2))
+    m->from_rational(f);
+    ASSERT_EQ(m->npol, 2);
+    for (int i = 1; i <= 2; ++i) EXPECT_TRUE(is_poly(m->section[i].num, {1})) << i;
+    EXPECT_TRUE(relatively_near(m->k, 6.0L, 16));
+    EXPECT_TRUE(represents(*m, f));
+}
+
+TEST(Cascade, HighOrderFunctionsAreRepresented)
+{
+    // An elliptic-like function: zeros on the axis, poles in the left half plane, a real pole.
+    rootl zeros = set_of({complexl(0, 1.5L), complexl(0, -1.5L), complexl(0, 2.7L), complexl(0, -2.7L)});
+    rootl poles = set_of({complexl(-0.1L, 1.0L), complexl(-0.1L, -1.0L), complexl(-0.4L, 0.8L),
+                          complexl(-0.4L, -0.8L), complexl(-0.7L, 0)});
+    const poly2l f{polyl(zeros), polyl(poles)};
+    auto m = new_form();
+    m->from_rational(f);
+    EXPECT_EQ(m->npol, 3);
+    EXPECT_TRUE(represents(*m, f));
+    const polyml copy = to_sections(f);
+    EXPECT_TRUE(represents(copy, f));
+    EXPECT_TRUE(copy.meml[1] == f);
+}
+
+TEST(Cascade, EmptySetsGiveTheGainAlone)
+{
+    auto m = new_form();
+    rootl zeros, poles;
+    m->from_roots(zeros, poles, ratio({3}, {1}));
+    EXPECT_EQ(m->npol, 0);
+    EXPECT_TRUE(relatively_near(m->k, 3.0L, 1));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Section pairing
+
+std::unique_ptr<polyml> with_sections(std::initializer_list<polys2l> sections)
+{
+    auto m = new_form();
+    int i = 0;
+    for (const polys2l& s : sections) {
+        m->section[++i] = s;
+        m->wn[i] = 10 * i;
+        m->wo[i] = 100 * i;
+    }
+    m->npol = i;
+    return m;
+}
+
+TEST(PairSections, NumeratorsSortedByOrderWithOneExchange)
+{
+    auto m = with_sections({poly_test::section({1, 1}, {1}), poly_test::section({2, 1}, {1}),
+                            poly_test::section({3, 0, 1}, {1})});
+    m->pair_sections(false);
+    EXPECT_TRUE(is_poly(m->section[1].num, {3, 0, 1}));
+    EXPECT_TRUE(is_poly(m->section[2].num, {2, 1}));
+    EXPECT_TRUE(is_poly(m->section[3].num, {1, 1}));
+    EXPECT_EQ(m->wn[1], 30);  // the per-section entries travel with their numerators
+    EXPECT_EQ(m->wn[2], 20);
+    EXPECT_EQ(m->wn[3], 10);
+}
+
+TEST(PairSections, ZerosAtTheOriginFirst)
+{
+    auto m = with_sections({poly_test::section({1, 0, 1}, {1}), poly_test::section({0, 0, 1}, {1})});
+    m->pair_sections(false);
+    EXPECT_TRUE(is_poly(m->section[1].num, {0, 0, 1}));
+    EXPECT_TRUE(is_poly(m->section[2].num, {1, 0, 1}));
+}
+
+TEST(PairSections, DenominatorFollowsTheMatchingNumerator)
+{
+    auto m = with_sections({poly_test::section({4, 0, 1}, {9, 1, 1}),
+                            poly_test::section({1, 0, 1}, {4, 0.5L, 1})});
+    m->pair_sections(false);
+    EXPECT_TRUE(is_poly(m->section[1].den, {4, 0.5L, 1}));
+    EXPECT_TRUE(is_poly(m->section[2].den, {9, 1, 1}));
+    EXPECT_EQ(m->wo[1], 200);
+    EXPECT_EQ(m->wo[2], 100);
+}
+
+TEST(PairSections, FirstOrderNumeratorMovesToAFirstOrderDenominatorOnRequest)
+{
+    for (bool flag : {false, true}) {
+        auto m = with_sections({poly_test::section({2, 1}, {1, 1, 1}), poly_test::section({3}, {5, 1})});
+        m->pair_sections(flag);
+        EXPECT_TRUE(is_poly(m->section[1].num, flag ? std::initializer_list<long double>{3}
+                                                    : std::initializer_list<long double>{2, 1}));
+        EXPECT_TRUE(is_poly(m->section[2].num, flag ? std::initializer_list<long double>{2, 1}
+                                                    : std::initializer_list<long double>{3}));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parallel form
+
+TEST(Parallel, SumOfSectionsEqualsTheFunction)
+{
+    const std::vector<poly2l> functions{
+        ratio({1}, {1, sqrtl(2.0L), 1}),                         // proper, one section
+        ratio({2, 0.5L, 3, 0.25L}, {1, 3.2L, 5.1L, 5.2L, 3.2L, 1}),  // strictly proper, three
+        ratio({4, 0, 3, 0, 1}, {2, 5, 7, 5, 2}),                  // equal orders: a direct term
+        ratio({1, 2, 3}, {0, 2, 3, 1}),                           // a pole at the origin
+    };
+    for (const poly2l& f : functions) {
+        auto c = new_form();
+        c->from_rational(f);
+        ASSERT_EQ(c->repr, 0);
+        auto p = new_form();
+        p->to_parallel(*c, f);
+        EXPECT_EQ(p->sumvsprod, 1);
+        EXPECT_EQ(p->val, 1);
+        EXPECT_TRUE(represents(*p, f, 65536));
+        for (int i = 1; i <= p->npol; ++i) {
+            EXPECT_LT(p->section[i].num.or, p->section[i].den.or) << i;
+            EXPECT_EQ(p->wo[i], c->wo[i]);
+        }
+        EXPECT_TRUE(p->section[0].num.co[0] == p->k);
+        // The same from the cascade alone, the function rebuilt from its sections.
+        const polyml q = to_parallel(*c);
+        EXPECT_TRUE(represents(q, f, 65536));
+    }
+}
+
+TEST(Parallel, RoundingNoiseInAFirstOrderNumeratorIsCleared)
+{
+    // (s + c)/(s^2 + s + 1) + 1/(s + 2) with c = 1e-13 (cleared) and 1e-11 (kept), in a section
+    // whose natural frequency is recorded as 0.
+    for (long double c : {1e-13L, 1e-11L}) {
+        const polyl a = make<polyl>({c, 1});
+        const polyl d1 = make<polyl>({1, 1, 1});
+        const polyl d2 = make<polyl>({2, 1});
+        poly2l f(a * d2 + d1, d1 * d2);
+        auto cascade = new_form();
+        cascade->npol = 2;
+        cascade->section[1].num = polysl_one;
+        cascade->section[1].den = d1;
+        cascade->section[2].num = polysl_one;
+        cascade->section[2].den = d2;
+        cascade->wo[1] = 0;
+        cascade->wo[2] = 2;
+        auto p = new_form();
+        p->to_parallel(*cascade, f);
+        ASSERT_EQ(p->section[1].num.or, 1);
+        if (c < 1e-12L)
+            EXPECT_EQ(p->section[1].num.co[0], 0.0L);
+        else
+            EXPECT_LD_NEAR(p->section[1].num.co[0], c, 256 * eps);  // against coefficients near 1
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cascade matched to a reference form
+
+TEST(MatchedCascade, FirstOrderFunction)
+{
+    auto reference = new_form();
+    reference->Q[1] = 7;
+    reference->Qn[1] = 8;
+    reference->wo[1] = 9;
+    reference->wn[1] = 10;
+    const polyml m = polyml::from_rational_matched(ratio({2}, {1, 1}), *reference);
+    ASSERT_EQ(m.npol, 1);
+    EXPECT_TRUE(is_poly(m.section[1].num, {1}));
+    EXPECT_TRUE(is_poly(m.section[1].den, {1, 1}));
+    EXPECT_TRUE(relatively_near(m.k, 2.0L, 4));
+    EXPECT_EQ(m.val, 0);
+    EXPECT_EQ(m.Q[0], -1);
+    EXPECT_EQ(m.wn[0], -1);
+    EXPECT_EQ(m.Q[1], 7);
+    EXPECT_EQ(m.Qn[1], 8);
+    EXPECT_EQ(m.wo[1], 9);
+    EXPECT_EQ(m.wn[1], 10);
+}
+
+TEST(MatchedCascade, PolynomialFunction)
+{
+    auto reference = new_form();
+    const polyml m = polyml::from_rational_matched(ratio({0, 0, 0, 1}, {1}), *reference);
+    ASSERT_EQ(m.npol, 1);
+    EXPECT_TRUE(is_poly(m.section[1].num, {0, 0, 0, 1}));
+    EXPECT_TRUE(is_poly(m.section[1].den, {1}));
+    EXPECT_TRUE(relatively_near(m.k, 1.0L, 4));
+    EXPECT_EQ(m.Q[0], -1);
+    EXPECT_EQ(m.Qn[0], -1);
+    EXPECT_EQ(m.wo[0], 1);
+    EXPECT_EQ(m.wn[0], 1);
+}
+
+TEST(MatchedCascade, DoubleRootSetsRepr)
+{
+    auto reference = new_form();
+    const polyml m = polyml::from_rational_matched(ratio({1}, {1, 2, 1}), *reference);
+    EXPECT_EQ(m.npol, 1);
+    EXPECT_EQ(m.repr, 1);
+    const polyml n = polyml::from_rational_matched(ratio({1}, {2, 2, 1}), *reference);
+    EXPECT_EQ(n.repr, 0);
+}
+
+TEST(MatchedCascade, SectionsFollowTheReferenceOrder)
+{
+    // The reference holds the poles -2 then -1 (in that order) in its sections.
+    const poly2l f = ratio({1}, {2, 3, 1});
+    auto reference = new_form();
+    reference->npol = 2;
+    reference->section[1].num = polysl_one;
+    reference->section[1].den = make<polysl>({2, 1});
+    reference->section[2].num = polysl_one;
+    reference->section[2].den = make<polysl>({1, 1});
+    const polyml m = polyml::from_rational_matched(f, *reference);
+    ASSERT_EQ(m.npol, 2);
+    EXPECT_TRUE(m.section[1].den == make<polysl>({2, 1}));
+    EXPECT_TRUE(m.section[2].den == make<polysl>({1, 1}));
+    EXPECT_TRUE(represents(m, f));
+
+    // A reference whose first denominator matches nothing leaves the cascade's order.
+    reference->section[1].den = make<polysl>({7, 1});
+    reference->section[2].den = make<polysl>({9, 1});
+    const polyml unmatched = polyml::from_rational_matched(f, *reference);
+    EXPECT_EQ(unmatched.npol, 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Common-root cancellation and reset
+
+TEST(CancelCommonRoots, SharedRootIsDividedOut)
+{
+    poly2l f = ratio({2, 3, 1}, {3, 4, 1});  // (s + 1)(s + 2) / ((s + 1)(s + 3))
+    cancel_common_roots(f, 1e-5L);
+    ASSERT_EQ(f.num.or, 1);
+    ASSERT_EQ(f.den.or, 1);
+    EXPECT_EQ(f.den.co[1], 1.0L);
+    EXPECT_LD_NEAR(f.num.co[0], 2.0L, 64 * eps);
+    EXPECT_LD_NEAR(f.den.co[0], 3.0L, 64 * eps);
+}
+
+TEST(CancelCommonRoots, RootsFartherApartThanTheToleranceStay)
+{
+    const polyl n = polyl(set_of({complexl(-1, 0), complexl(-5, 0)}));
+    const polyl d = polyl(set_of({complexl(-1.0L + 2e-5L, 0), complexl(-3, 0)}));
+    poly2l f(n, d);
+    f.cancel_common_roots(1e-5);
+    EXPECT_EQ(f.num.or, 2);
+    EXPECT_EQ(f.den.or, 2);
+}
+
+TEST(CancelCommonRoots, ConstantOrHighOrdersAreLeftAlone)
+{
+    poly2l constant = ratio({3}, {2, 3, 1});
+    constant.cancel_common_roots(1e-3);
+    EXPECT_TRUE(is_poly(constant.num, {3}));
+    poly2l high(polyl(41, 1.0L), make<polyl>({1, 1}));
+    high.cancel_common_roots(1e-3);
+    EXPECT_EQ(high.num.or, 41);
+    EXPECT_TRUE(is_poly(high.den, {1, 1}));
+}
+
+TEST(ResetToUnity, OneEverywhereWithDefaultDisplay)
+{
+    poly2l f = ratio({2, 3, 1}, {3, 4, 1});
+    f.sigdig = 9;
+    f.val = 1;
+    f.caption[0] = 'x';
+    f.reset_to_unity();
+    EXPECT_EQ(f.sigdig, 4);
+    EXPECT_EQ(f.val, 0);
+    EXPECT_EQ(f.caption[0], 0);
+    for (const complexl s : {complexl(0, 1), complexl(2, -3), complexl(0.5L, 0)})
+        EXPECT_TRUE(f.evaluate(s) == cl_one);
+}
+
+TEST(RationalProduct, MultiplyCancelsWholeFactors)
+{
+    poly2l f = ratio({1, 1}, {2, 1});  // (s + 1)/(s + 2)
+    f.multiply(make<polyl>({3, 1}), make<polyl>({1, 1}));
+    EXPECT_TRUE(is_poly(f.num, {3, 1}));
+    EXPECT_TRUE(is_poly(f.den, {2, 1}));
+    f.multiply(make<polyl>({2, 1}), make<polyl>({5}));
+    EXPECT_TRUE(is_poly(f.num, {3, 1}));
+    EXPECT_TRUE(is_poly(f.den, {5}));
+}
+
+}  // namespace
