@@ -219,7 +219,7 @@ CanvasCall TCanvas::begin_call(CanvasOp op) const {
     return c;
 }
 
-void TCanvas::emit(CanvasCall& call) {
+void TCanvas::send_to_surface(CanvasCall& call) {
     const TCanvasHandle s = surface();
     if (!s) {
         loose_pen_ = call.pen_after;
@@ -235,7 +235,7 @@ void TCanvas::MoveTo(int x, int y) {
     CanvasCall c = begin_call(CanvasOp::MoveTo);
     c.args = {x, y};
     c.pen_after = {x, y};
-    emit(c);
+    send_to_surface(c);
 }
 
 void TCanvas::LineTo(int x, int y) {
@@ -246,7 +246,7 @@ void TCanvas::LineTo(int x, int y) {
     c.to = {x, y};
     c.last = last_pixel(c.from, c.to);
     c.pen_after = c.to;
-    emit(c);
+    send_to_surface(c);
 }
 
 void TCanvas::box_call(CanvasOp op, int x1, int y1, int x2, int y2, const int* radial) {
@@ -265,7 +265,7 @@ void TCanvas::box_call(CanvasOp op, int x1, int y1, int x2, int y2, const int* r
         c.start_point = ellipse_point(c.box, c.start_deg);
         c.end_point = ellipse_point(c.box, c.start_deg + c.sweep_deg);
     }
-    emit(c);
+    send_to_surface(c);
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) { box_call(CanvasOp::Rectangle, x1, y1, x2, y2, nullptr); }
@@ -287,7 +287,7 @@ void TCanvas::FillRect(const TRect& r) {
     CanvasCall c = begin_call(CanvasOp::FillRect);
     c.args = {r.Left, r.Top, r.Right, r.Bottom};
     c.box = r;  // an inverted rectangle has no area and fills nothing
-    emit(c);
+    send_to_surface(c);
 }
 
 void TCanvas::points_call(CanvasOp op, const TPoint* points, int last_index) {
@@ -299,7 +299,7 @@ void TCanvas::points_call(CanvasOp op, const TPoint* points, int last_index) {
         c.to = c.points.back();
         c.last = last_pixel(c.from, c.to);
     }
-    emit(c);
+    send_to_surface(c);
 }
 
 void TCanvas::Polygon(const TPoint* points, int last_index) { points_call(CanvasOp::Polygon, points, last_index); }
@@ -318,7 +318,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     c.text = text;
     c.box = {x, y, x + extent.cx, y + extent.cy};
     c.pen_after = {x + extent.cx, y};
-    emit(c);
+    send_to_surface(c);
 }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& source_rect) {
@@ -329,7 +329,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& source_r
     c.source = source_rect;
     const TCanvasHandle from = source != nullptr ? source->surface() : nullptr;
     if (from && box_has_area(source_rect)) c.pixels = std::make_shared<const RasterImage>(from->read(source_rect));
-    emit(c);
+    send_to_surface(c);
 }
 
 TColor TCanvas::Pixels(int x, int y) {

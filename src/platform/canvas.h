@@ -248,7 +248,7 @@ protected:
 
 private:
     CanvasCall begin_call(CanvasOp op) const;
-    void emit(CanvasCall& call);
+    void send_to_surface(CanvasCall& call);
     TCanvasHandle surface();
     void box_call(CanvasOp op, int x1, int y1, int x2, int y2, const int* radial);
     void points_call(CanvasOp op, const TPoint* points, int last_index);
