@@ -1,4 +1,4 @@
-// The multi-precision records: polyp, polysp and poly2p.
+// The multi-precision records: polyp, polysp, rootp and poly2p.
 
 #include "numeric/polyp.h"
 
@@ -92,6 +92,31 @@ polyp polyp::operator*=(const polyp& q)
 {
     pk::multiply(*this, q, "polyp product");
     return *this;
+}
+
+// ---------------------------------------------------------------------------------------------
+// rootp
+
+rootp::rootp()
+{
+    clear();
+}
+
+rootp::rootp(complexp a, complexp b)
+{
+    clear();
+    or = 2;
+    root[1] = a;
+    root[2] = b;
+}
+
+// The constructors set val as well (to 0), so that no field of a root set is left undefined.
+void rootp::clear()
+{
+    val = 0;
+    or = 0;
+    for (auto& r : root) r = complexp(cl_zero);
+    for (auto& s : iseq) s = 0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 #pragma once
-// The multi-precision records: the polynomials polyp (44 coefficients) and polysp (6) and the
-// rational function poly2p. They follow the rules of their
-// extended twins (numeric/poly.h, numeric/roots.h, numeric/poly2.h).
+// The multi-precision records: the polynomials polyp (44 coefficients) and polysp (6), the root
+// set rootp (up to 43 complexp roots in slots 1..43) and the rational function poly2p. They follow
+// the rules of their extended twins (numeric/poly.h, numeric/roots.h, numeric/poly2.h).
 
+#include "numeric/complexp.h"
 #include "numeric/poly.h"
 #include "numeric/poly2.h"
 #include "numeric/precise.h"
@@ -49,6 +50,13 @@ inline constexpr polyp polyp_zero{p_0};
 inline constexpr polyp polyp_one{p_1};
 inline constexpr polysp polysp_zero{p_0};
 inline constexpr polysp polysp_one{p_1};
+
+// Order 0, every root the complexp zero, every iseq entry 0 (val 0 as well).
+struct rootp : root_storage<complexp, 44, 44> {
+    rootp();
+    rootp(complexp a, complexp b);
+    void clear();
+};
 
 struct poly2p {
     std::uint8_t val;

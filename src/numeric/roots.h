@@ -1,7 +1,8 @@
 #pragma once
 // Root sets: the poles and zeros that the generators produce, the root finder fills, the band
 // transformations move and the synthesis rebuilds polynomials from. Roots sit at root[1..or];
-// slot 0 is not used. iseq holds the zero-sequence numbers of roots 0..20 (rootl) or 0..43 (rootp).
+// slot 0 is not used. iseq holds the zero-sequence numbers of roots 0..20. The multi-precision
+// root set rootp is in numeric/polyp.h.
 
 #include <cstdint>
 #include <initializer_list>

@@ -155,4 +155,25 @@ TEST(PreciseRational, OrdersAbove43AreRefused)
     EXPECT_TRUE(cleared.param == param());
 }
 
+TEST(PreciseRootSet, ConstructorsAndClear)
+{
+    auto r = std::make_unique<rootp>(complexp(cl_one), complexp(cl_i));
+    EXPECT_EQ(r->or, 2);
+    EXPECT_EQ(r->val, 0);
+    EXPECT_TRUE(r->root[1].re == p_1 && r->root[1].im == p_0);
+    EXPECT_TRUE(r->root[2].re == p_0 && r->root[2].im == p_1);
+    EXPECT_TRUE(r->root[3].re == p_0 && r->root[3].im == p_0);
+    r->val = 1;
+    r->iseq[43] = 4;
+    r->root[43] = complexp(complexl(2, 3));
+    r->clear();
+    EXPECT_EQ(r->or, 0);
+    EXPECT_EQ(r->val, 0);
+    for (int s : r->iseq) EXPECT_EQ(s, 0);
+    for (const complexp& z : r->root) EXPECT_TRUE(z.re == p_0 && z.im == p_0);
+    auto fresh = std::make_unique<rootp>();
+    EXPECT_EQ(fresh->or, 0);
+    EXPECT_TRUE(fresh->root[43].re == p_0);
+}
+
 }  // namespace
