@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "numeric/notice.h"
+
 // ---- guard bytes ----
 inline constinit std::uint8_t controls_updating = 0;   // the program writes controls; change handlers return
 inline constinit std::uint8_t layout_updating = 0;     // forms are being resized or a design read; value handlers return
@@ -14,9 +16,12 @@ inline constinit std::uint8_t embedded_before_vanter = 0;  // embedded windows c
 
 // The "Enable Hints" option (options-file key "helpoption").
 inline constinit std::uint8_t hints_enabled = 0;
+// The "CSV Data Format" option (check box CSVdata of the options page): data may be saved
+// through the CSV filter of the data save dialog only while it is set.
+inline constinit std::uint8_t lcsvdata = 0;
 
-// The failure point of the handler that failed last (0: none).
-inline constinit int ifailpont = 0;
+// The failure point of the handler that failed last (`ifailpont`) and the notice flags live with
+// the notice entry, where the computational code reaches them too.
 
 // ---- version texts ----
 inline std::string version_text;       // "13.3"
