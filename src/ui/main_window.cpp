@@ -210,6 +210,9 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     refresh_hold = 1;
     layout_updating = 1;
     startup_pending = 1;
+    // Every notice of the start-up pops up.
+    popup_notices = 1;
+    keep_popup_notices = 1;
     design_busy = 0;
     auto_update = 0;
     vanter_mode = 0;
@@ -358,6 +361,8 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     refresh_hold = 0;
     controls_updating = 0;
     startup_pending = 0;
+    popup_notices = 0;
+    keep_popup_notices = 0;
     ApplyShowHints(hints_enabled != 0);
     SetCursor(crDefault);
 }

@@ -5,6 +5,7 @@
 
 #include "design/mode_flags.h"
 #include "platform/qt_mirror.h"
+#include "ui/error_box.h"
 #include "ui/host_link.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
@@ -36,6 +37,7 @@ int run_program(const calvera::command_line& cl) {
     try {
         install_font_substitutions();
         install_qt_mirror();
+        install_notice_box();
         Application()->SetTitle("calvera");
         set_startup_command_line(cl);
         create_permanent_forms();

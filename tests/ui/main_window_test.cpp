@@ -69,6 +69,9 @@ TEST_F(MainWindowTest, CreationLeavesTheStartUpState) {
     EXPECT_EQ(painting_suspended, 0);
     EXPECT_FALSE(Main->first_paint_pending);
     EXPECT_EQ(ifailpont, 0);
+    // Notices pop up only while the creation runs.
+    EXPECT_EQ(popup_notices, 0);
+    EXPECT_EQ(keep_popup_notices, 0);
     // Texts.
     EXPECT_EQ(version_text, "13.3");
     EXPECT_EQ(version_full_text, "13.3.1");
