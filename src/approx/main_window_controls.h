@@ -1,0 +1,90 @@
+#pragma once
+// The main window's controls that the prototype generators read, reached without the window
+// code. The main window points `main_controls` at its own controls when it is created; tests
+// point them at controls built with the control model. A control that is not there (a null
+// pointer) reads as a hidden one does: unchecked, empty text, no item selected, empty cells.
+//
+// Only the model headers are included (no Qt): the generators stay in the computational core.
+
+#include <string>
+
+#include "platform/controls_grids.h"
+#include "platform/controls_std.h"
+
+struct param;
+
+struct main_window_controls {
+    // Options of the ladder synthesis that the stop-band generators consult.
+    TCheckBox* ZigZag = nullptr;    // "Zig Zag"
+    TCheckBox* PasHiLo = nullptr;   // "High / Low Pass"
+    TCheckBox* PasHiLo2 = nullptr;  // "Hi/Lo 2"
+    TCheckBox* EvenPass = nullptr;  // "Mod Pass"
+    TCheckBox* EvenStop = nullptr;  // "Mod Stop"
+
+    // Ripple constriction.
+    TCheckBox* ConstrictPassband = nullptr;  // "Constrict Ripple"
+    TEdit* FCon = nullptr;                   // constriction percentage, "50%"
+    TRadioGroup* BandSelect = nullptr;       // "Pass", "Stop", "Both"
+
+    // Bessel and Gaussian prototypes.
+    TCheckBox* BesEqui = nullptr;      // "Equiripple Delay"
+    TCheckBox* LinStop = nullptr;      // "Stop Band" (use stop-band zeros)
+    TRadioGroup* Equirip = nullptr;    // "Ripple Def.": "Per.", ".5%", "1%", "2%", "5%", "10%"
+    TEdit* Ndel = nullptr;             // ripple period, "2"
+    TRadioGroup* GausTrans = nullptr;  // "Transition": "None", "3 dB" .. "15 dB"
+
+    // Legendre prototype.
+    TCheckBox* InvLegendre = nullptr;   // "Inverse Legendre 1"
+    TCheckBox* InvLegendre2 = nullptr;  // "Inverse Legendre 2"
+
+    // Magnitude fit.
+    TStringGrid* MagGrid = nullptr;  // column 0 frequency, column 1 magnitude in dB, from row 1
+    TCheckBox* MagTrZ = nullptr;     // "Transmission Zeros"
+    TEdit* MagZ = nullptr;           // number of zeros, "0"
+    TEdit* Zeromin = nullptr;        // lowest zero frequency
+    TEdit* Zeromax = nullptr;        // highest zero frequency
+    TEdit* MaxQ = nullptr;           // "2.0"
+    TEdit* MinQ = nullptr;           // "0.25"
+
+    // Fills a specification block from the main window's controls and the design globals.
+    // Without a main window nothing is filled.
+    void (*fill_param_from_main)(param& p) = nullptr;
+};
+
+inline constinit main_window_controls main_controls{};
+
+// The checked state of a check box, visible or not; a missing box reads as unchecked.
+inline bool control_checked(const TCheckBox* box)
+{
+    return box != nullptr && box->Checked();
+}
+
+// The text of an edit; a missing edit reads as "".
+inline std::string control_text(const TEdit* edit)
+{
+    return edit != nullptr ? edit->Text() : std::string();
+}
+
+// The item index of a radio group; a missing group reads as -1 (nothing selected).
+inline int control_item_index(const TRadioGroup* group)
+{
+    return group != nullptr ? group->ItemIndex() : -1;
+}
+
+// Sets the item index of a radio group that is there.
+inline void set_control_item_index(TRadioGroup* group, int index)
+{
+    if (group != nullptr) group->SetItemIndex(index);
+}
+
+// A cell of a string grid; a missing grid reads as "".
+inline std::string control_cell(const TStringGrid* grid, int col, int row)
+{
+    return grid != nullptr ? grid->Cells(col, row) : std::string();
+}
+
+// fill_param_from_main through the installed main window, when there is one.
+inline void fill_param_from_main(param& p)
+{
+    if (main_controls.fill_param_from_main != nullptr) main_controls.fill_param_from_main(p);
+}
