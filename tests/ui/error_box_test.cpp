@@ -216,6 +216,24 @@ TEST_F(NoticeBoxTest, StripNoticeGivesTheVisibleMainWindowTheFocus) {
     delete other;
 }
 
+TEST_F(NoticeBoxTest, BoxShownWithoutWaitingMovesItsTextAtItsFirstPaint) {
+    // Some callers show the box and go on without a modal loop.
+    Error = CreateForm<TError>(Main);
+    Error->Text1->SetCaption("Notice!");
+    Error->Text2->SetCaption("Shown without waiting");
+    Error->Text1->Show();
+    Error->Text2->Show();
+    Error->Show();
+    EXPECT_EQ(Error->Width(), 1);
+    EXPECT_EQ(Error->Height(), 1);
+    EXPECT_TRUE(strip().empty());
+    Application()->ProcessMessages();  // the first paint
+    EXPECT_FALSE(Error->Visible());
+    EXPECT_EQ(strip(), (lines{"Notice!  Shown without waiting"}));
+    dispose_notice_box();
+    EXPECT_EQ(Error, nullptr);
+}
+
 TEST_F(NoticeBoxTest, WithoutTheMainWindowTheStripNoticeStillCloses) {
     destroy_forms();
     ModalScript script;
