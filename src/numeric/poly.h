@@ -21,6 +21,7 @@
 #include "numeric/poly_kernel.h"
 
 struct polysl;
+struct polyp;
 struct rootl;
 
 template <>
@@ -67,6 +68,9 @@ struct polyl : poly_storage<long double, 204> {
     polyl(const polysl& p);
     // The monic real polynomial of a root set (rootl::expand).
     explicit polyl(const rootl& r);
+    // Each coefficient of a multi-precision polynomial as an extended real; the order (also a
+    // negative one) copied, flag 0 (numeric/polyp_ops.h).
+    explicit polyl(const polyp& p);
 
     // Scaling: co[i] = x * co[i], no shortcut. operator*= takes a double, scale_poly an extended.
     polyl operator*=(double x);

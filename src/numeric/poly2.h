@@ -18,6 +18,7 @@
 #include "numeric/roots.h"
 
 struct polys2l;
+struct poly2p;
 
 struct poly2l {
     std::uint8_t val;
@@ -45,6 +46,9 @@ struct poly2l {
     explicit poly2l(long double c);
     // A section widened; takes its param, nothing else.
     explicit poly2l(const polys2l& s);
+    // The multi-precision function converted (numeric/polyp_ops.h): every display field copied
+    // except zoom, which stays cleared.
+    explicit poly2l(const poly2p& f);
 
     // Exchange of numerator and denominator in place; reciprocal returns a copy.
     poly2l reciprocal();

@@ -68,6 +68,7 @@ struct extended_traits {
     static constexpr real zero() { return c_0; }
     static constexpr real one() { return c_1; }
     static constexpr real from_ld(long double x) { return x; }
+    static constexpr bool is_zero(real x) { return x == c_0; }
     static complex cx(real re, real im) { return complexl(re, im); }
     static real absr(real x) { return absl(x); }
     static real sqrtr(real x) { return sqrtl_safe(x); }
@@ -100,6 +101,7 @@ struct extended_traits {
     static real modulus_at_one(const poly& p) { return abs(p.evaluate(cl_one)); }
     static void shift_down(poly& p, int n) { shift_poly_down(p, n); }
     static void shift_up(poly& p, int n) { p.shift_up(n); }
+    static void enter_core(const poly&) {}
 
     static bool is_pair(const complex& z)
     {

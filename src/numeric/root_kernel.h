@@ -29,7 +29,7 @@ namespace root_kernel {
 template <class Tr>
 bool is_zero(const typename Tr::real& x)
 {
-    return x == Tr::zero();
+    return Tr::is_zero(x);
 }
 
 template <class Tr>
@@ -304,6 +304,7 @@ void find_roots_iterative(typename Tr::poly& p, typename Tr::rootset& r)
     static typename Tr::poly search;
     static typename Tr::poly slope;
     r.or = p.or;
+    Tr::enter_core(p);
     Tr::trim(p);
     if (p.or == 0) {
         r.or = 0;
@@ -331,7 +332,13 @@ void find_roots_iterative(typename Tr::poly& p, typename Tr::rootset& r)
         factor.co[1] = Tr::one();
         factor.co[0] = Tr::zero() - z.re;
         --e;
-        if (Tr::is_pair(z)) {
+        if (!Tr::is_pair(z)) {
+            // Deflated as the real root Re z: stored as exactly real too. (The multi-precision
+            // snap leaves imaginary parts between 1e-37 and 1e-15 of the real part, which the
+            // pair test does not pair; a lone root with a non-zero imaginary part would be
+            // skipped, or taken for half a pair, when the set is expanded again.)
+            r.root[e + 1].im = Tr::zero();
+        } else {
             r.root[e] = conj(z);
             if (e == 1) return;
             factor.or = 2;

@@ -1,0 +1,68 @@
+// Cost of factoring: the roots of Chebyshev I polynomials (1 dB ripple) of degree 10, 20 and 40
+// in extended precision (polyl::roots, the direct entry) and in multi-precision
+// (rootp::roots_of).
+#include "numeric/polyp_ops.h"
+#include "numeric/root_finder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+namespace {
+
+// The monic polynomial of the left-half-plane poles of a Chebyshev I filter of order n.
+polyl chebyshev_denominator(int n)
+{
+    const long double e = sqrtl(powl(10.0L, 0.1L) - 1.0L);
+    const long double a = asinhl(1.0L / e) / n;
+    const long double pi = acosl(-1.0L);
+    std::vector<std::complex<long double>> c{1.0L};
+    for (int k = 1; k <= n; ++k) {
+        const long double t = pi * (2 * k - 1) / (2.0L * n);
+        const std::complex<long double> z(-sinhl(a) * sinl(t), coshl(a) * cosl(t));
+        std::vector<std::complex<long double>> d(c.size() + 1, 0.0L);
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            d[i + 1] += c[i];
+            d[i] -= z * c[i];
+        }
+        c = d;
+    }
+    polyl p(n);
+    for (int i = 0; i <= n; ++i) p.co[i] = c[i].real();
+    return p;
+}
+
+void roots_extended(benchmark::State& state)
+{
+    const polyl p = chebyshev_denominator(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        rootl r = p.roots();
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(roots_extended)->Arg(10)->Arg(20)->Arg(40);
+
+void roots_extended_direct(benchmark::State& state)
+{
+    const polyl p = chebyshev_denominator(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        polyl q = p;
+        rootl r = q.roots_direct();
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(roots_extended_direct)->Arg(10)->Arg(20)->Arg(40);
+
+void roots_precise(benchmark::State& state)
+{
+    const polyp p(chebyshev_denominator(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        rootp r = rootp::roots_of(p);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(roots_precise)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+
+}  // namespace
