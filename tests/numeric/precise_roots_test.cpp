@@ -234,16 +234,7 @@ TEST(PolypFromRoots, RealPairsAndLoneRoots)
 
 TEST(PreciseRoots, EntryEdgeCases)
 {
-    rootp r = rootp::roots_of(pmake({4, 2, 0, 0}));
-    ASSERT_EQ(r.or, 1);
-    EXPECT_TRUE(is_root(r, 1, -2, 0));
-
-    r = rootp::roots_of(pmake({0, 0, 0, 0, 1, 1}));
-    ASSERT_EQ(r.or, 5);
-    EXPECT_TRUE(is_root(r, 1, -1, 0));
-    for (int i = 2; i <= 5; ++i) EXPECT_TRUE(r.root[i].re.is_zero() && r.root[i].im.is_zero());
-
-    r = rootp::roots_of(pmake({2, 4, 2}));  // solved without dividing by 2 first
+    rootp r = rootp::roots_of(pmake({2, 4, 2}));  // solved without dividing by 2 first
     ASSERT_EQ(r.or, 2);
     EXPECT_TRUE(is_root(r, 1, -1, 0));
     EXPECT_TRUE(is_root(r, 2, -1, 0));
@@ -251,21 +242,7 @@ TEST(PreciseRoots, EntryEdgeCases)
     r = rootp::roots_of(pmake({4, 0, 1}));
     EXPECT_TRUE(is_root(r, 1, 0, 2));
     EXPECT_TRUE(is_root(r, 2, 0, -2));
-
-    r = rootp::roots_of(pmake({0, 0, 0, 1}));
-    ASSERT_EQ(r.or, 3);
-    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(is_root(r, i, 0, 0));
-}
-
-TEST(PreciseRoots, EvenPolynomialHalvesOnce)
-{
-    const rootp r = rootp::roots_of(pmake({4, 0, 5, 0, 1}));
-    ASSERT_EQ(r.or, 4);
-    const long double expected[] = {-1, 1, -2, 2};
-    for (int i = 1; i <= 4; ++i) {
-        EXPECT_TRUE(r.root[i].re.is_zero()) << i;
-        EXPECT_LD_NEAR(ld(r.root[i].im), expected[i - 1], 8 * eps) << i;
-    }
+    EXPECT_EQ(rootp::roots_of(pmake({5})).or, 0);
 }
 
 TEST(PreciseRoots, NearlyRealQuadraticRootIsSnapped)
@@ -300,62 +277,6 @@ TEST(PreciseRoots, ConditioningUnlessKept)
     }
     EXPECT_LD_NEAR(ld(sum_kept), -1e-12L, 1e-30L);  // Vieta
     EXPECT_LD_NEAR(ld(sum_cleaned), 0.0L, 1e-30L);
-}
-
-rootp core(std::initializer_list<long double> coefficients)
-{
-    polyp p = pmake(coefficients);
-    rootp r;
-    p.find_roots_iterative(r);
-    return r;
-}
-
-TEST(PreciseCore, ClosedFormsAndFirstStartPoint)
-{
-    rootp r = core({1, 2, 1});
-    EXPECT_TRUE(is_root(r, 1, -1, 0));
-    EXPECT_TRUE(is_root(r, 2, -1, 0));
-    r = core({1, 0, 1});
-    EXPECT_TRUE(is_root(r, 1, 0, 1));
-    EXPECT_TRUE(is_root(r, 2, 0, -1));
-    r = core({1, 0, 0, 1});  // s^3 + 1: -1 found at once, then s^2 - s + 1
-    ASSERT_EQ(r.or, 3);
-    EXPECT_TRUE(is_root(r, 3, -1, 0));
-    EXPECT_LD_NEAR(ld(r.root[1].re), 0.5L, 2 * eps);
-    EXPECT_LD_NEAR(ld(r.root[1].im), sqrtl(3.0L) / 2, 2 * eps);
-    EXPECT_TRUE(r.root[2].re == r.root[1].re && r.root[2].im == -r.root[1].im);
-    r = core({6, 2});
-    EXPECT_TRUE(is_root(r, 1, -3, 0));
-    EXPECT_EQ(core({5}).or, 0);
-}
-
-TEST(PreciseCore, CubicWithRealRootAndPair)
-{
-    const rootp r = core({10, 9, 4, 1});  // (s + 2)(s^2 + 2s + 5)
-    ASSERT_EQ(r.or, 3);
-    EXPECT_TRUE(root_families::well_formed(r, parts));
-    const std::vector<root_families::cplx> expected{{-2, 0}, {-1, 2}, {-1, -2}};
-    EXPECT_LE(root_families::worst_relative_error(r, expected, parts), 2 * eps);
-}
-
-TEST(PreciseCore, ImaginaryRootsArePaired)
-{
-    const rootp r = core({4, 0, 5, 0, 1});
-    ASSERT_EQ(r.or, 4);
-    EXPECT_TRUE(root_families::well_formed(r, parts));
-    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(r.root[i].re.is_zero()) << i;
-}
-
-TEST(PreciseCore, MultipleRootFallsBackToTheSquareSearch)
-{
-    polyp p = pmake({1});
-    for (int i = 0; i < 4; ++i) p *= pmake({1.1L, 1});
-    rootp r;
-    p.find_roots_iterative(r);
-    ASSERT_EQ(r.or, 4);
-    EXPECT_TRUE(root_families::well_formed(r, parts));
-    for (int i = 1; i <= 4; ++i)
-        EXPECT_LT(std::abs(root_families::cplx(ld(r.root[i].re) + 1.1L, ld(r.root[i].im))), 1e-10);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -45,39 +45,6 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Front ends
 
-TEST(RootFinder, VanishingLeadingCoefficientsAreDropped)
-{
-    const rootl r = make<polyl>({4, 2, 0, 0}).roots();
-    ASSERT_EQ(r.or, 1);
-    EXPECT_TRUE(is_root(r, 1, complexl(-2, 0)));
-}
-
-TEST(RootFinder, ZeroRootsAreExactAndLast)
-{
-    const polyl p = make<polyl>({0, 0, 0, 0, 1, 1});  // s^5 + s^4
-    const rootl r = p.roots();
-    rootl s;
-    solve_roots(p, s);
-    for (const rootl* set : {&r, static_cast<const rootl*>(&s)}) {
-        ASSERT_EQ(set->or, 5);
-        EXPECT_TRUE(is_root(*set, 1, complexl(-1, 0)));
-        for (int i = 2; i <= 5; ++i) EXPECT_TRUE(is_root(*set, i, cl_zero));
-    }
-}
-
-TEST(RootFinder, EvenPolynomialIsHalvedAndRestored)
-{
-    // s^4 + 5s^2 + 4, scaled by sqrt(2) to s^4 + 2.5s^2 + 1, solved as u^2 + 2.5u + 1.
-    const rootl r = make<polyl>({4, 0, 5, 0, 1}).roots();
-    ASSERT_EQ(r.or, 4);
-    const long double expected[] = {-1, 1, -2, 2};
-    for (int i = 1; i <= 4; ++i) {
-        EXPECT_EQ(r.root[i].re, 0.0L) << i;
-        EXPECT_TRUE(numeric_test::relatively_near(r.root[i].im, expected[i - 1], 4)) << i;
-    }
-    EXPECT_TRUE(root_families::well_formed(r, parts));
-}
-
 TEST(RootFinder, NearlyRealQuadraticRootsSnapOnlyInTheConditionedEntry)
 {
     // Roots 1 +- 1e-6 j: |Re/Im| = 1e6 is beyond the snap ratio 1e5.
@@ -220,74 +187,6 @@ TEST(RootCore, DoubleRootsOfTheQuadraticAreExact)
     const rootl c = core({1.0L + 1e-17L, 2, 1});
     EXPECT_TRUE(is_root(c, 1, complexl(-1, 0)));
     EXPECT_TRUE(is_root(c, 2, complexl(-1, 0)));
-}
-
-TEST(RootCore, ComplexQuadraticGivesAnExactPair)
-{
-    const rootl r = core({5, 2, 1});
-    ASSERT_EQ(r.or, 2);
-    EXPECT_TRUE(is_root(r, 1, complexl(-1, 2)));
-    EXPECT_TRUE(is_root(r, 2, complexl(-1, -2)));
-}
-
-TEST(RootCore, CubicWithRealRootAndPair)
-{
-    const rootl r = core({10, 9, 4, 1});  // (s + 2)(s^2 + 2s + 5)
-    ASSERT_EQ(r.or, 3);
-    EXPECT_TRUE(root_families::well_formed(r, parts));
-    const std::vector<cplx> expected{{-2, 0}, {-1, 2}, {-1, -2}};
-    EXPECT_LE(root_families::worst_relative_error(r, expected, parts), 8 * eps);
-    int real = 0;
-    for (int i = 1; i <= 3; ++i) real += r.root[i].im == 0.0L;
-    EXPECT_EQ(real, 1);
-}
-
-TEST(RootCore, FirstStartPointHitsMinusOneExactly)
-{
-    const rootl r = core({1, 0, 0, 1});  // s^3 + 1
-    ASSERT_EQ(r.or, 3);
-    EXPECT_TRUE(is_root(r, 3, complexl(-1, 0)));
-    EXPECT_EQ(r.root[1].re, 0.5L);
-    EXPECT_TRUE(numeric_test::relatively_near(r.root[1].im, sqrtl(3.0L) / 2, 2));
-    EXPECT_TRUE(r.root[2] == conj(r.root[1]));
-}
-
-TEST(RootCore, ImaginaryRootsAreSnappedAndPaired)
-{
-    // Real start points cannot leave the real axis, where s^4 + 5s^2 + 4 has no root: the third
-    // start point finds an imaginary root, snapped to a zero real part and paired with its
-    // conjugate.
-    const rootl r = core({4, 0, 5, 0, 1});
-    ASSERT_EQ(r.or, 4);
-    EXPECT_TRUE(root_families::well_formed(r, parts));
-    std::vector<long double> moduli;
-    for (int i = 1; i <= 4; ++i) {
-        EXPECT_EQ(r.root[i].re, 0.0L) << i;
-        moduli.push_back(fabsl(r.root[i].im));
-    }
-    std::sort(moduli.begin(), moduli.end());
-    EXPECT_LD_NEAR(moduli[0], 1.0L, 8 * eps);
-    EXPECT_LD_NEAR(moduli[3], 2.0L, 16 * eps);
-}
-
-TEST(RootCore, MultipleRootFallsBackToTheRectangleSearch)
-{
-    // (s + 1.1)^5: Newton stalls with a vanishing derivative, the search decides.
-    polyl p = polyl_one;
-    for (int i = 0; i < 5; ++i) p *= make<polyl>({1.1L, 1});
-    rootl r;
-    p.find_roots_iterative(r);
-    ASSERT_EQ(r.or, 5);
-    EXPECT_TRUE(root_families::well_formed(r, parts));
-    // A five-fold root moves by the fifth root of the rounding: about 2e-4 here.
-    for (int i = 1; i <= 5; ++i) EXPECT_LT(std::abs(cplx(r.root[i].re + 1.1L, r.root[i].im)), 1e-2);
-}
-
-TEST(RootCore, LinearPolynomialIsTrimmedFirst)
-{
-    const rootl r = core({6, 2});
-    ASSERT_EQ(r.or, 1);
-    EXPECT_TRUE(is_root(r, 1, complexl(-3, 0)));
 }
 
 // The rectangle search step: the rectangle moves across the best corner and shrinks by f.

@@ -178,6 +178,19 @@ TEST(Cascade, SurplusFirstOrderNumeratorsAreMerged)
     EXPECT_TRUE(represents(*m, f));
 }
 
+TEST(Cascade, LoneFirstOrderDenominatorUnderAPairOfZeros)
+{
+    // One second-order numerator and a single first-order denominator: there is no second
+    // denominator to merge with, and the one there is stays as it is.
+    auto m = new_form();
+    const poly2l f = ratio({1, 0, 1}, {1, 1});  // (s^2 + 1)/(s + 1)
+    m->from_rational(f);
+    ASSERT_EQ(m->npol, 1);
+    EXPECT_TRUE(m->section[1].num == make<polysl>({1, 0, 1}));
+    EXPECT_TRUE(m->section[1].den == make<polysl>({1, 1}));
+    EXPECT_TRUE(represents(*m, f));
+}
+
 TEST(Cascade, ConstantNumeratorGoesIntoTheGain)
 {
     auto m = new_form();
