@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/main_window.h"
+#include "ui/prototype_controls_link.h"
 
 TMain* Main = nullptr;
 Tgraphics* graphics = nullptr;
@@ -38,6 +39,7 @@ void TInitialize::ApplyHints(bool on) { SetShowHint(on); }
 
 void create_permanent_forms() {
     Main = Application()->CreateForm<TMain>();
+    install_prototype_controls(*Main);
     graphics = Application()->CreateForm<Tgraphics>();
     AddZeros = Application()->CreateForm<TAddZeros>();
     Initialize = Application()->CreateForm<TInitialize>();

@@ -1,0 +1,37 @@
+#include "ui/prototype_controls_link.h"
+
+#include "approx/main_window_controls.h"
+
+void install_prototype_controls(const calvera::ui::ControlSet& set)
+{
+    main_window_controls c;
+    c.ZigZag = set.ZigZag;
+    c.PasHiLo = set.PasHiLo;
+    c.PasHiLo2 = set.PasHiLo2;
+    c.EvenPass = set.EvenPass;
+    c.EvenStop = set.EvenStop;
+    c.ConstrictPassband = set.ConstrictPassband;
+    c.FCon = set.FCon;
+    c.BandSelect = set.BandSelect;
+    c.BesEqui = set.BesEqui;
+    c.LinStop = set.LinStop;
+    c.Equirip = set.Equirip;
+    c.Ndel = set.Ndel;
+    c.GausTrans = set.GausTrans;
+    c.InvLegendre = set.InvLegendre;
+    c.InvLegendre2 = set.InvLegendre2;
+    c.MagGrid = set.MagGrid;
+    c.MagTrZ = set.MagTrZ;
+    c.MagZ = set.MagZ;
+    c.Zeromin = set.Zeromin;
+    c.Zeromax = set.Zeromax;
+    c.MaxQ = set.MaxQ;
+    c.MinQ = set.MinQ;
+    c.fill_param_from_main = main_controls.fill_param_from_main;
+    main_controls = c;
+}
+
+void remove_prototype_controls()
+{
+    main_controls = main_window_controls{};
+}

@@ -1,0 +1,65 @@
+// The prototype generators read the main window's own controls once they are installed, and
+// nothing after they are taken away.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "approx/legendre.h"
+#include "approx/main_window_controls.h"
+#include "design/design_state.h"
+#include "design/specification.h"
+#include "ui/control_set.h"
+#include "ui/prototype_controls_link.h"
+
+namespace {
+
+class PrototypeControlsLink : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = main_controls;
+        form_ = std::make_unique<TForm>(nullptr);
+        calvera::ui::build_control_set(*form_, set_);
+    }
+    void TearDown() override { main_controls = saved_; }
+
+    std::unique_ptr<TForm> form_;
+    calvera::ui::ControlSet set_;
+    main_window_controls saved_{};
+};
+
+TEST_F(PrototypeControlsLink, PointsAtTheSetsControls)
+{
+    install_prototype_controls(set_);
+    EXPECT_EQ(main_controls.ZigZag, set_.ZigZag);
+    EXPECT_EQ(main_controls.PasHiLo2, set_.PasHiLo2);
+    EXPECT_EQ(main_controls.ConstrictPassband, set_.ConstrictPassband);
+    EXPECT_EQ(main_controls.FCon, set_.FCon);
+    EXPECT_EQ(main_controls.BandSelect, set_.BandSelect);
+    EXPECT_EQ(main_controls.Equirip, set_.Equirip);
+    EXPECT_EQ(main_controls.Ndel, set_.Ndel);
+    EXPECT_EQ(main_controls.GausTrans, set_.GausTrans);
+    EXPECT_EQ(main_controls.InvLegendre2, set_.InvLegendre2);
+    EXPECT_EQ(main_controls.MagGrid, set_.MagGrid);
+    EXPECT_EQ(main_controls.MinQ, set_.MinQ);
+    remove_prototype_controls();
+    EXPECT_EQ(main_controls.ZigZag, nullptr);
+    EXPECT_EQ(main_controls.MagGrid, nullptr);
+}
+
+// "Inverse Legendre 1" checked on the window gives the inverse form.
+TEST_F(PrototypeControlsLink, GeneratorReadsTheWindowsBox)
+{
+    const std::int32_t order = norder;
+    const poly2l k = ks;
+    install_prototype_controls(set_);
+    set_.InvLegendre->SetChecked(true);
+    norder = 3;
+    legendre_prototype();
+    EXPECT_EQ(ks.num.or, 6);
+    EXPECT_EQ(ks.den.or, 4);
+    norder = order;
+    ks = k;
+}
+
+}  // namespace
