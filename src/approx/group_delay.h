@@ -25,3 +25,25 @@ void solve_equiripple_delay_step(long double* b1, long double* b0, long double& 
                                  long double* b1_backup, long double* b0_backup,
                                  long double& sigma_backup, const long double* w2,
                                  const long double* w4);
+
+// The variance of the delay maxima plus the variance of the minima: 0 for an equiripple delay.
+// Orders 8, 10 and 12 up sample tau at w = h, 2h, ..., 101h with h = n x / 100; the others find
+// the extrema from the roots of d tau / d(w^2) and record 2 tau (maxima above 1/2). A list
+// without extrema contributes 0.
+long double find_delay_extrema(const long double* b1, const long double* b0,
+                               const long double& sigma, int n, long double x);
+
+// The pole set of order n whose group delay meets 2 tau(w) = x/(2 pi) at the interpolation
+// frequencies w_t[1..n] (w_t[0] enters only the spacing), by continuation from a fixed rough set
+// on the grid 1, 3, 5, ..., 2n - 1. Below a minimum spacing it works on that spacing (and writes
+// it into w_t[1..n]) and blends the result towards the Bessel poles; below a spacing of 0.05 it
+// returns the Bessel poles scaled to delay 1/2 at w = 0. At most 100 continuation passes.
+void refine_equiripple_delay_poles(long double* b1, long double* b0, long double& sigma,
+                                   long double* w_t, long double x, int n);
+
+// The generator that leaves the Bessel all-pole prototype of order `norder` in `gsproto`; the
+// approximations install theirs. Until then the refinement uses a constant over the Bessel
+// polynomial of the classical generators (unit constant and leading coefficients), which has
+// the same poles up to a common frequency scale, all the refinement relies on.
+using bessel_prototype_fn = void (*)();
+inline constinit bessel_prototype_fn bessel_prototype_source = nullptr;

@@ -9,3 +9,28 @@
 // The functions keep function-static work objects: they are not re-entrant.
 
 #include "numeric/poly.h"
+#include "numeric/roots.h"
+
+// The factor F of an even polynomial P = F(s) F(-s), one root of every mirrored pair.
+//   axis_zeros    the caller knows the zeros of F lie on the imaginary axis or at the origin
+//                 (equal terminations and a standard approximation): double roots there are
+//                 taken once.
+//   force_pairing always pair near-axis roots that coincide.
+//   zero_freq     for the Butterworth and Chebyshev II types with equal terminations every
+//                 zero goes to +-j zero_freq; any non-zero value moves the chosen roots onto
+//                 the imaginary axis. 0 changes nothing.
+// roots receives the chosen roots, before the narrow-band adjustment of the result.
+polyl spectral_factor_core(polyl P, bool axis_zeros, bool force_pairing, long double zero_freq,
+                           rootl& roots);
+polyl spectral_factor(polyl P, bool axis_zeros, bool force_pairing, long double zero_freq);
+
+// The monic factor D of P = D(s) D(-s) with every root in the open left half-plane: roots on
+// the imaginary axis move 1e-10 of their imaginary part to the left, double axis roots split
+// into conjugate pairs.
+polyl hurwitz_polynomial(polyl P);
+
+// The Hurwitz factor of W(s) = sum_{i=0..n} (-1)^i s^(2i) / i!, the Gaussian denominator of order
+// n; for n >= 2 also leaves K(s) K(-s) = W(s) - 1 over 1 in `ks` (its other fields untouched).
+// An order whose series does not fit a polyl (2n > 203) is refused with a capacity notice: the
+// constant 1 is returned and `ks` keeps its value.
+polyl gaussian_series_polynomial(int n);

@@ -20,4 +20,5 @@
 #include "numeric/poly.h"
 #include "numeric/poly2.h"
 
+poly2l z_product_parts(const poly2l& K, const polyl& values, long double a, long double b);
 polyl z_to_s_polynomial(const polyl& E, long double a, long double b);

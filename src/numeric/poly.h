@@ -131,6 +131,10 @@ struct polyl : poly_storage<long double, 204> {
     // P(s) P(-s) in place, odd coefficients exactly 0 (approx/spectral.h). An order whose
     // square would not fit is refused with a capacity notice.
     polyl mirror_product();
+    // The roots moved between a widened narrow band and the requested band, then multiplied
+    // out again (monic) (approx/narrow_band.h).
+    polyl adjust_roots();
+    polyl adjust_roots_inverse();
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -107,6 +107,13 @@ struct poly2l {
     // Operations of the approximations, defined in src/approx.
     // polyl::mirror_product on the numerator, then on the denominator (approx/spectral.h).
     poly2l mirror_product();
+    // polyl::adjust_roots on the numerator, then on the denominator (approx/narrow_band.h).
+    poly2l adjust_roots();
+    // Translations of the characteristic function K (approx/zero_translation.h).
+    static void from_roots(poly2l& K, rootl& zeros, rootl& poles, long double* edge_ratio,
+                           bool band_mode);
+    static void rebuild_from_roots(poly2l& K, long double* edge_ratio, bool band_mode);
+    static void reflection_zeros_to_origin(poly2l& K, rootl& out);
     // Group delay -d/dw arg F(jw) in closed form (approx/group_delay.h).
     long double group_delay_at(long double w) const;
 };

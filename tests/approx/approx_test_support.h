@@ -12,6 +12,7 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/complexl.h"
+#include "numeric/poly2.h"
 #include "numeric/poly.h"
 #include "numeric/roots.h"
 #include "numeric/tolerance.h"
@@ -116,6 +117,15 @@ inline bool finite(const polyl& p)
     for (int i = 0; i <= p.or; ++i)
         if (!std::isfinite(p.co[i])) return false;
     return true;
+}
+
+// The all-pole prototype 1/D of a pole set: D = (s + sigma)^(n odd) prod (s^2 + b1_k s + b0_k).
+inline poly2l all_pole(const long double* b1, const long double* b0, long double sigma, int n)
+{
+    polyl d = poly({1});
+    for (int k = 1; k <= n / 2; ++k) d *= poly({b0[k], b1[k], 1});
+    if (n % 2 != 0) d *= poly({sigma, 1});
+    return poly2l(poly({1}), d);
 }
 
 // Saves the scalar design values the approximations read and write, and puts them back.

@@ -100,15 +100,6 @@ INSTANTIATE_TEST_SUITE_P(Orders, BesselDelay, ::testing::Values(1, 2, 3, 5, 8, 1
 // ---------------------------------------------------------------------------------------------
 // Newton step
 
-// The all-pole prototype 1/D of a pole set.
-poly2l all_pole(const long double* b1, const long double* b0, long double sigma, int n)
-{
-    polyl d = poly({1});
-    for (int k = 1; k <= n / 2; ++k) d *= poly({b0[k], b1[k], 1});
-    if (n % 2 != 0) d *= poly({sigma, 1});
-    return poly2l(poly({1}), d);
-}
-
 struct step_run {
     long double b1[21] = {};
     long double b0[21] = {};
