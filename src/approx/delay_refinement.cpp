@@ -2,10 +2,10 @@
 
 #include "approx/group_delay.h"
 
+#include "approx/bessel.h"
 #include "design/design_state.h"
 #include "design/specification.h"
 #include "numeric/capacity.h"
-#include "numeric/generators.h"
 #include "numeric/guarded.h"
 #include "numeric/poly2.h"
 #include "numeric/polyml.h"
@@ -74,13 +74,6 @@ void sort_pairs(long double* b1, long double* b0, int h)
             }
 }
 
-// A constant over the Bessel polynomial of order norder, for want of the approximations' own.
-void classical_bessel_prototype()
-{
-    gsproto.num = constant_poly(c_1);
-    gsproto.den = bessel_poly(norder);
-}
-
 // The Bessel pole set of order n scaled to group delay 1/2 at w = 0; gsproto and norder are
 // restored exactly.
 void bessel_set(int n, long double* B1, long double* B0, long double& S)
@@ -90,7 +83,7 @@ void bessel_set(int n, long double* B1, long double* B0, long double& S)
     saved = gsproto;
     const std::int32_t saved_order = norder;
     norder = n;
-    (bessel_prototype_source != nullptr ? bessel_prototype_source : classical_bessel_prototype)();
+    bessel_prototype();
     const long double scale = c_2 * gsproto.group_delay_at(c_0);
     cascade.from_rational(gsproto);
     int pair = 0;

@@ -4,12 +4,13 @@
 
 #include <cmath>
 
-#include "approx/window_links.h"
+#include "approx/main_window_controls.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/guarded.h"
 #include "numeric/poly.h"
 #include "numeric/root_finder.h"
+#include "platform/controls_reading.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ bool elliptic_stopband_ratio(int n, long double& out, bool evenor, long double A
     const long double ripple = absl(Ap);
     long double Ae = absl(As);
     const bool even = n % 2 == 0;
-    const bool mod_pass = even_pass_checked() || force_even_pass != 0;
+    const bool mod_pass = is_checked_and_visible(main_controls.EvenPass) || force_even_pass != 0;
     if ((even && (!evenor || !mod_pass)) || diplex != 0 || diplex2 != 0) Ae = Ae + ripple;
 
     const long double rp = pow10l(ripple / c_10) - c_1;

@@ -6,8 +6,8 @@
 // polynomial root search as fallback), m = 2 l, sqrt(k') = (1 - m)/(1 + m).
 //
 // Ae is |As|, plus |Ap| for an even order unless the even-order modification is in force with
-// "Mod Pass" (the main window's box, checked and visible, or the minimum-order search's flag
-// `force_even_pass`), and plus |Ap| for the two diplexer classes at any order.
+// "Mod Pass" (the main window's box `EvenPass`, checked and visible, or the minimum-order
+// search's flag `force_even_pass`), and plus |Ap| for the two diplexer classes at any order.
 //
 // On success out receives 1/k, `stopband_ratio_found` is set and the result is true; otherwise
 // out is left alone and the result is false. A zero ripple or attenuation (a zero or infinite

@@ -40,10 +40,3 @@ long double find_delay_extrema(const long double* b1, const long double* b0,
 // returns the Bessel poles scaled to delay 1/2 at w = 0. At most 100 continuation passes.
 void refine_equiripple_delay_poles(long double* b1, long double* b0, long double& sigma,
                                    long double* w_t, long double x, int n);
-
-// The generator that leaves the Bessel all-pole prototype of order `norder` in `gsproto`; the
-// approximations install theirs. Until then the refinement uses a constant over the Bessel
-// polynomial of the classical generators (unit constant and leading coefficients), which has
-// the same poles up to a common frequency scale, all the refinement relies on.
-using bessel_prototype_fn = void (*)();
-inline constinit bessel_prototype_fn bessel_prototype_source = nullptr;

@@ -172,18 +172,4 @@ TEST_F(DelayRefinement, NearFlatSpacingBlendsTowardsBessel)
     expect_design_state_unchanged();
 }
 
-TEST_F(DelayRefinement, InstalledBesselGeneratorIsUsed)
-{
-    static int calls = 0;
-    bessel_prototype_source = [] {
-        ++calls;
-        gsproto = poly2l(poly({1}), bessel_poly(norder));
-    };
-    refinement r(5, 0.01L);
-    r.run();
-    bessel_prototype_source = nullptr;
-    EXPECT_EQ(calls, 1);
-    expect_design_state_unchanged();
-}
-
 }  // namespace

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "approx/window_links.h"
 #include "approx_test_support.h"
+#include "prototype_test_support.h"
 
 using namespace approx_test;
 
@@ -23,9 +23,7 @@ protected:
         diplex2 = 0;
         force_even_pass = 0;
         stopband_ratio_found = 0;
-        approx_links.even_pass_checked = nullptr;
     }
-    void TearDown() override { approx_links.even_pass_checked = nullptr; }
 
     static long double ratio(int n, bool evenor, long double Ap, long double As)
     {
@@ -58,10 +56,15 @@ TEST_F(EllipticRatio, WorkedExamples)
     EXPECT_NEAR(static_cast<double>(ratio(3, false, 1, 40)), 2.416188, 5e-7);
     EXPECT_NEAR(static_cast<double>(ratio(4, false, 1, 40)), 1.548570, 5e-7);
     EXPECT_EQ(stopband_ratio_found, 1);
-    // Even order with the modification and "Mod Pass": the ripple is not added.
-    approx_links.even_pass_checked = [] { return true; };
-    EXPECT_NEAR(static_cast<double>(ratio(4, true, 1, 40)), 1.515486, 5e-7);
-    approx_links.even_pass_checked = nullptr;
+    // Even order with the modification and "Mod Pass" checked and visible: no ripple added.
+    {
+        prototype_test::model_controls controls;
+        controls->EvenPass->SetChecked(true);
+        EXPECT_NEAR(static_cast<double>(ratio(4, true, 1, 40)), 1.515486, 5e-7);
+        // A hidden box counts as unchecked.
+        controls->EvenPass->SetVisible(false);
+        EXPECT_NEAR(static_cast<double>(ratio(4, true, 1, 40)), 1.548570, 5e-7);
+    }
     force_even_pass = 1;
     EXPECT_NEAR(static_cast<double>(ratio(4, true, 1, 40)), 1.515486, 5e-7);
     force_even_pass = 0;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "approx_test_support.h"
+#include "numeric/poly2.h"
 
 using namespace approx_test;
 
@@ -158,6 +159,25 @@ TEST_F(NarrowBand, ZeroWidthLeavesTheSetAlone)
         inverse ? adjust_root_set_inverse(r) : adjust_root_set(r);
         for (int i = 1; i <= 3; ++i) EXPECT_EQ(r.root[i], start.root[i]);
     }
+}
+
+TEST_F(NarrowBand, PolynomialFormsAreMonicProductsOfTheMovedRoots)
+{
+    narrow_design();
+    const long double c = narrow_band_scale();
+    polyl p = poly({2, 2});  // 2 (s + 1)
+    p.adjust_roots();
+    EXPECT_TRUE(same_poly(p, poly({1 / c, 1}), 8));
+    p.adjust_roots_inverse();
+    EXPECT_TRUE(same_poly(p, poly({1, 1}), 8));
+
+    // A pair near the centre j: the rational form takes both polynomials.
+    const complexl r(-0.1L, 1.2L);
+    poly2l f(poly({3}) * poly({abs(r) * abs(r), -2 * r.re, 1}), poly({0.5L, 1}));
+    f.adjust_roots();
+    const complexl moved = cl_i + (r - cl_i) / c;
+    EXPECT_TRUE(same_poly(f.num, poly({abs(moved) * abs(moved), -2 * moved.re, 1}), 64));
+    EXPECT_TRUE(same_poly(f.den, poly({0.5L / c, 1}), 8));
 }
 
 }  // namespace
