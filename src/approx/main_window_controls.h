@@ -46,6 +46,23 @@ struct main_window_controls {
     TEdit* MaxQ = nullptr;           // "2.0"
     TEdit* MinQ = nullptr;           // "0.25"
 
+    // Specification and implementation controls that the specification checks read.
+    TRadioGroup* HiLoPass = nullptr;  // "Filter Class"
+    TRadioGroup* FilType = nullptr;   // "Filter Type"
+    TRadioGroup* DipType = nullptr;   // "Diplxer Type": 0 "LO/HI/MID", 1 "BP 1", 2 "BP 2"
+    TRadioGroup* FilImp = nullptr;    // "Implementation"
+    TCheckBox* Asymmetric = nullptr;  // "Asymmetric"
+    TEdit* OrderHi = nullptr;         // high-side order
+    TEdit* ETnull = nullptr;          // "1/4 Len Freq"
+    TEdit* Ripple = nullptr;          // "Pass Band Ripple (dB)"
+    TEdit* Ndel2 = nullptr;           // the second ripple-period edit
+    TEdit* Nequ = nullptr;            // delay-equaliser order
+    TEdit* GenResistor = nullptr;     // "Source Res" of the lumped page
+    TEdit* LoadResistor = nullptr;    // "Load Res" of the lumped page
+    TEdit* ETRg = nullptr;            // source resistance of the distributed page
+    TEdit* ETRl = nullptr;            // load resistance of the distributed page
+    TEdit* FIRtaps = nullptr;         // taps of the FIR approximation
+
     // Fills a specification block from the main window's controls and the design globals.
     // Without a main window nothing is filled.
     void (*fill_param_from_main)(param& p) = nullptr;

@@ -1,0 +1,50 @@
+#pragma once
+// The specification checks: the gate between the user's specification and every computation
+// that builds a transfer function or a circuit from it.
+//
+// check_specification tests an ordered list of design rules against the design values and a few
+// main-window controls. At the first rule that fails it shows that rule's notice and answers
+// true; when every rule passes it answers false. The rules only read: nothing is corrected.
+//
+// The rules run once per computation pass. A command that begins a pass clears `spec_checked`
+// and `notice_shown`; the first call of the pass tests the rules and sets `spec_checked`, every
+// later call of the pass answers `notice_shown` (set by the notice box whenever any notice is
+// shown), so one command that runs several computations shows each problem once. While
+// `design_busy` is set nothing is tested either: the call answers `notice_shown` and leaves
+// `spec_checked` as it is.
+//
+// Two rules only inform (title "NOTICE!"): they show their notice and the tests go on. Such a
+// notice does not mark the pass as failed: `notice_shown` is put back as it was before it, so
+// the later calls of the pass go on with their designs too.
+//
+// The main-window controls are read through `main_controls` (approx/main_window_controls.h); a
+// control that is not there reads as a hidden, empty one. Core code: no Qt.
+
+#include <span>
+
+#include "numeric/notice.h"
+
+// Tests the rules once per computation pass (see above). True: a rule failed and its notice has
+// been shown (on a later call of the pass: a notice has been shown since the pass began).
+bool check_specification();
+
+// ---- the rule table ---------------------------------------------------------------------------
+
+// One rule: `test` answers whether the rule fails on the current specification and, when it
+// does, fills the notice it shows (title, first line and, for a two-line notice, second line).
+// `group` is the rule's place in the order of the rule groups (1 to 28); `informs` marks the
+// two rules that only inform.
+struct spec_rule {
+    const char* id;
+    int group;
+    bool informs;
+    bool (*test)(notice& out);
+};
+
+// Every rule, in the order in which check_specification tests them.
+std::span<const spec_rule> specification_rules();
+
+// The most taps an FIR approximation of a continuous design may have: the largest count the
+// taps spinner offers and the tap count a digital FIR filter may reach; the refusal and its
+// notice both use it (our choice between 10000 and 10001).
+inline constexpr long fir_approximation_tap_limit = 10001;
