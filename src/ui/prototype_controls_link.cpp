@@ -27,6 +27,21 @@ void install_prototype_controls(const calvera::ui::ControlSet& set)
     c.Zeromax = set.Zeromax;
     c.MaxQ = set.MaxQ;
     c.MinQ = set.MinQ;
+    c.HiLoPass = set.HiLoPass;
+    c.FilType = set.FilType;
+    c.DipType = set.DipType;
+    c.FilImp = set.FilImp;
+    c.Asymmetric = set.Asymmetric;
+    c.OrderHi = set.OrderHi;
+    c.ETnull = set.ETnull;
+    c.Ripple = set.Ripple;
+    c.Ndel2 = set.Ndel2;
+    c.Nequ = set.Nequ;
+    c.GenResistor = set.GenResistor;
+    c.LoadResistor = set.LoadResistor;
+    c.ETRg = set.ETRg;
+    c.ETRl = set.ETRl;
+    c.FIRtaps = set.FIRtaps;
     c.fill_param_from_main = main_controls.fill_param_from_main;
     main_controls = c;
 }
