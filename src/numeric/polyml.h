@@ -72,6 +72,11 @@ struct polyml {
     void to_parallel(const polyml& c, const poly2l& f);
     // The cascade of f whose sections follow the poles and the order of the sectioned form m.
     static polyml from_rational_matched(const poly2l& f, const polyml& m);
+
+    // Operations of the approximations, defined in src/approx.
+    // Section 0 (and k) set to the gain that makes the cascade's gain x at s = 0, or at
+    // infinity while the design is a high pass (approx/magnitude_fit.h).
+    void normalize_gain(long double x);
 };
 
 polyml operator*(polyml m, long double x);
