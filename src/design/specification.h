@@ -91,6 +91,26 @@ inline constinit double rgrovalue = 0;  // source resistance at which ro was las
 // Digital design.
 inline constinit std::uint8_t prewarp = 0;  // "Prewarp"
 
+// Codes and values the main window's control refresh derives from its controls for the
+// computation (other names: src/design/README.md).
+inline constinit std::int32_t shown_type = 0;        // type code of the item "Filter Type" shows
+inline constinit std::int32_t active_impl_code = 0;  // active topology (0..9) or switched-capacitor form (10..12)
+inline constinit std::uint8_t lpass = 0;             // the stop band is given as a ratio
+inline constinit long double passf_copy = 0;         // passf as the stop-band edits last set it
+inline constinit long double passfhi_copy = 0;
+inline constinit long double f3_value = 0;           // the stop-band edits as entered
+inline constinit long double f3a_value = 0;
+inline constinit std::uint8_t vsg_analysis = 0;         // "VSG Analysis": responses include the source offset
+inline constinit std::uint8_t source_comp_allowed = 0;  // the source may be computed for finite reflection zeros
+inline constinit std::uint8_t qcomp_on = 0;             // "Q Comp" checked and shown
+// Default part Qs of the lumped design (edits "Def Ind Q", "Def Cap Q").
+inline constinit double qind = 0;
+inline constinit double qcap = 0;
+// The design is an impedance-matching network (design-file key "Zmode").
+inline constinit std::uint8_t Zmode = 0;
+// The s-plane window runs its real-time update with the pass band restored.
+inline constinit std::uint8_t lgsplaneup = 0;
+
 // Working state shared by the generators, drivers and windows.
 inline constinit std::uint8_t order_search_active = 0;
 inline constinit std::uint8_t force_even_pass = 0;
