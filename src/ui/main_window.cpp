@@ -485,7 +485,8 @@ void TMain::FormActivate(TObject* /*Sender*/) {
     ApplyColorScheme();
     controls_updating = 1;
     if (layout_updating) {
-        // The first activation after start-up ends the start-up.
+        // The first activation after start-up rebuilds the controls and ends the start-up.
+        RefreshControls();
         design_objects().saved_palette = design_objects().active_palette;
         design_busy = 0;
         layout_updating = 0;
@@ -502,6 +503,7 @@ void TMain::FormPaint(TObject* /*Sender*/) {
 }
 
 void TMain::FirstPaintRefresh() {
+    RefreshControls();
     first_paint_pending = false;
     vanter_reload_pending = false;
 }

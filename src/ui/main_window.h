@@ -113,6 +113,21 @@ public:
     TSaveDialog* TouchstoneExportDialog = nullptr;
     TPrintDialog* PrintDialog1 = nullptr;
 
+    // ---- control refresh (main_refresh*.cpp)
+    // Rebuilds every caption, item list, visibility and enabled state of the specification and
+    // implementation pages from the design and derives the design codes the computation reads.
+    void RefreshControls();
+    // Whether the form is an embedded-windows frame with a maximized child window.
+    bool AnyMdiChildMaximized(const TCustomForm* form) const;
+    void RefreshMatchingPanel();
+    // Specification handlers the refresh runs (main_refresh_pending.cpp until their own work lands).
+    void HiLoPassClick(TObject* Sender);
+    void ZquenClick(TObject* Sender);
+    void TquenClick(TObject* Sender);
+    void AquenClick(TObject* Sender);
+    // Set while the start-up settings are applied; the refresh returns at once meanwhile.
+    bool settings_loading = false;
+
     // ---- members
     std::array<std::string, 10> recent_files;
     std::string design_file_name;
@@ -137,6 +152,58 @@ public:
     int GridMenuY = 0;
 
 private:
+    // ---- steps of RefreshControls, in their order (main_refresh*.cpp)
+    void refresh_implementation_flags();
+    void refresh_line_frame();
+    void refresh_panel_buttons();
+    void refresh_fir_and_active_codes();
+    void refresh_multiple_bands(int type_code, int window);
+    void refresh_class_list();
+    void switch_class_texts();
+    void refresh_type_codes();
+    void refresh_options_first();
+    void refresh_pass_hilo_options();
+    void settle_high_order();
+    void refresh_order_options();
+    void refresh_prototype_options();
+    void refresh_active_page();
+    void refresh_switched_cap_page();
+    void refresh_line_page_first();
+    void refresh_sampling_period();
+    void refresh_pages_in_front();
+    void refresh_type_and_class_boxes();
+    void refresh_options_second();
+    void refresh_band_captions();
+    void refresh_stop_band();
+    void refresh_lumped_options();
+    void refresh_line_page_second();
+    void refresh_time_entry();
+    void refresh_active_gic_items();
+    void refresh_custom_boxes();
+    void refresh_line_aliasing();
+    void rerun_zero_sequencing();
+    void refresh_filter_type_items();
+    void refresh_line_page_third();
+    void refresh_panel_requirements();
+    void refresh_mask_and_matching();
+    void refresh_spin_bars();
+    void refresh_line_null_frequency();
+    void refresh_heights();
+    void refresh_panel_frequency_range();
+
+    // Working state of the refresh: the asymmetric and custom Z-domain states, the stop-band zero kinds of this refresh and the design
+    // place of the switched-capacitor gain edit, taken at the first refresh.
+    bool asymmetric_ = false;  // "Asymmetric" on for a band-pass or diplexer class
+    bool act_z_ = false;       // a custom Z-domain digital or switched-capacitor design
+    int zeros_negative_ = 0;
+    int zeros_positive_ = 0;
+    int zeros_complex_ = 0;
+    bool sgain_place_taken_ = false;
+    int sgain_top_ = 0;
+    int sgain_left_ = 0;
+    bool stop_band_width_taken_ = false;
+    int stop_band_width_ = 0;
+
     void build_menus();
     void build_dialogs();
     void place_panels();

@@ -1,0 +1,427 @@
+// Control refresh: implementation and class flags, the class and type lists and the design codes
+// the computation reads (itype, itypes, norder, norderhi, the digital, FIR and active codes).
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "numeric/number_text.h"
+#include "ui/main_refresh_rules.h"
+#include "ui/main_state.h"
+#include "ui/main_window.h"
+#include "ui/refresh_state.h"
+
+using namespace calvera::ui::refresh;
+
+namespace {
+
+// Sets a byte for a scope and puts the old value back on every way out.
+class scoped_byte {
+public:
+    scoped_byte(std::uint8_t& byte, std::uint8_t value) : byte_(byte), saved_(byte) { byte_ = value; }
+    scoped_byte(const scoped_byte&) = delete;
+    scoped_byte& operator=(const scoped_byte&) = delete;
+    ~scoped_byte() { byte_ = saved_; }
+
+private:
+    std::uint8_t& byte_;
+    std::uint8_t saved_;
+};
+
+constexpr const char* multi_band_dashes = "----------------";  // 16
+
+// The class items' single-band and multi-band texts.
+struct text_pair {
+    const char* single;
+    const char* multi;
+};
+
+// Replaces the items inside one update, so nothing runs and the selection stays in range.
+template <std::size_t N>
+void replace_items(TStrings* items, const std::array<const char*, N>& texts) {
+    items->BeginUpdate();
+    items->Clear();
+    for (const char* t : texts) items->Add(t);
+    items->EndUpdate();
+}
+
+void switch_text(TStrings* items, int index, const text_pair& pair, bool multi) {
+    if (index < 0 || index >= items->Count()) return;
+    const std::string& now = items->Strings(index);
+    if (multi && now == pair.single) items->SetStrings(index, pair.multi);
+    if (!multi && now == pair.multi) items->SetStrings(index, pair.single);
+}
+
+// The type code of a "Filter Type" item text; -1 for any other text.
+int type_code_of(const std::string& text, int cusdef_index, int custom_index) {
+    static constexpr std::array<std::pair<const char*, int>, 11> codes{{{"Gaussian", 0},
+                                                                        {"Bessel", 1},
+                                                                        {"Butterworth", 2},
+                                                                        {"Legendre", 12},
+                                                                        {"Chebyshev I", 3},
+                                                                        {"Chebyshev II", 4},
+                                                                        {"Hourglass", 5},
+                                                                        {"Elliptic", 6},
+                                                                        {"Raised Cos", 10},
+                                                                        {"Matched", 8},
+                                                                        {"Delay", 9}}};
+    if (text == "Custom") return cusdef_index == 1 && custom_index == 1 ? 11 : 7;
+    for (const auto& [name, code] : codes) {
+        if (text == name) return code;
+    }
+    return -1;
+}
+
+int half_order(int n) { return is_even(n) ? (n - 2) / 2 : (n - 1) / 2; }
+
+// Whether the entered stop-band zeros complete a Butterworth or Chebyshev I design into a
+// Chebyshev II or Elliptic one.
+bool zeros_complete_design(bool asymmetric_checked) {
+    if (splane_drag) return true;
+    const int n = zerosor();
+    if (n == 0) return false;
+    auto plain = [](int k) { return zerosco(k) > 0 && zeroscoim(k) == 0; };
+    if (asymmetric_checked) {
+        if (is_even(norder) != is_even(norderhi)) return false;
+        int upper = 0;
+        int lower = 0;
+        for (int k = 1; k <= n; ++k) {
+            if (!plain(k)) return false;
+            (zerosco(k) > 1 ? upper : lower) += 1;
+        }
+        return upper == half_order(norder) && lower == half_order(norderhi);
+    }
+    for (int k = 1; k <= n; ++k) {
+        if (!plain(k)) return false;
+    }
+    return n == half_order(norder);
+}
+
+}  // namespace
+
+// Step 4.
+void TMain::refresh_implementation_flags() {
+    implementation = {};
+    FilImp->Show();
+    const int index = FilImp->ItemIndex();
+    if (index >= 0 && index < FilImp->Items()->Count()) {
+        const std::string& text = FilImp->Items()->Strings(index);
+        implementation.digital = text == "Digital";
+        implementation.passive = text == "Lumped";
+        implementation.active = text == "Active";
+        implementation.switchcap = text == "SwCap";
+        implementation.transline = text == "Distrib";
+    }
+    DipType->SetColumns(3);
+}
+
+// Step 8.
+void TMain::refresh_fir_and_active_codes() {
+    fir_mode = static_cast<std::uint8_t>((digital() && IIRFIR->ItemIndex() == 1 && shown(IIRFIR)) ||
+                                         (switched_cap() && on(SwFir)) ||
+                                         ((digital() || switched_cap()) && itype == 7 && CusDef->ItemIndex() == 2 &&
+                                          CusDen->Lines()->Count() == 0));
+    if (active()) {
+        static constexpr std::array<int, 10> codes{0, 1, 6, 2, 3, 7, 4, 5, 8, 9};
+        const int index = ActType->ItemIndex();
+        if (index >= 0 && index < static_cast<int>(codes.size())) active_impl_code = codes[static_cast<std::size_t>(index)];
+    } else if (switched_cap()) {
+        if (fir()) {
+            active_impl_code = 10;
+        } else {
+            const int index = SwitchType->ItemIndex();
+            if (index >= 0 && index <= 2) active_impl_code = 10 + index;
+        }
+    }
+}
+
+// Steps 9 and 18: the "Multiple Bands" box by the type code and FIR window given.
+void TMain::refresh_multiple_bands(int type_code, int window) {
+    if ((fir() && window > 10) || (!fir() && (type_code == 8 || type_code == 9 || type_code == 10))) {
+        ClassesN->Hide();
+    } else {
+        ClassesN->SetVisible(shown(HiLoBox) && HiLoPass->Enabled() && !distributed() && !fir());
+    }
+}
+
+// Step 9.
+void TMain::refresh_class_list() {
+    const bool multi = on(ClassesN);
+    TStrings* items = HiLoPass->Items();
+    const bool six_wanted = lumped() && rgvalue != 0 && rgvalue * 1e12 > rlvalue;
+    if (six_wanted && items->Count() == 4) {
+        static constexpr std::array<const char*, 6> single{"Low Pass", "High Pass", "Diplexer 1",
+                                                           "Band Pass", "Band Stop", "Diplexer 2"};
+        static constexpr std::array<const char*, 6> multiple{"Low/Band",  "High/Band", multi_band_dashes,
+                                                             "Band/Band", "Stop/Stop", multi_band_dashes};
+        replace_items(items, multi ? multiple : single);
+        if (lopas || lopasN) {
+            HiLoPass->SetItemIndex(0);
+        } else if (hipas || hipasN) {
+            HiLoPass->SetItemIndex(1);
+        } else if (bpass || bpassN) {
+            HiLoPass->SetItemIndex(3);
+        } else if (bstop || bstopN) {
+            HiLoPass->SetItemIndex(4);
+        }
+    } else if (!six_wanted && items->Count() == 6) {
+        static constexpr std::array<const char*, 4> single{"Low Pass", "High Pass", "Band Pass", "Band Stop"};
+        static constexpr std::array<const char*, 4> multiple{"Low/Band", "High/Band", "Band/Band", "Stop/Stop"};
+        replace_items(items, multi ? multiple : single);
+        if (lopas || lopasN || diplex || diplex2) {
+            HiLoPass->SetItemIndex(0);
+        } else if (hipas || hipasN) {
+            HiLoPass->SetItemIndex(1);
+        } else if (bpass || bpassN) {
+            HiLoPass->SetItemIndex(2);
+        } else if (bstop || bstopN) {
+            HiLoPass->SetItemIndex(3);
+        }
+        // The class flags follow the new selection.
+        scoped_byte controls(controls_updating, 0);
+        scoped_byte busy(design_busy, 1);
+        HiLoPassClick(HiLoPass);
+    }
+    switch_class_texts();
+}
+
+// Steps 9 and 18: the class texts follow the "Multiple Bands" state.
+void TMain::switch_class_texts() {
+    const bool multi = on(ClassesN);
+    TStrings* items = HiLoPass->Items();
+    const int band = items->Count() == 6 ? 3 : 2;
+    switch_text(items, 0, {"Low Pass", "Low/Band"}, multi);
+    switch_text(items, 1, {"High Pass", "High/Band"}, multi);
+    switch_text(items, 2, {"Diplexer 1", multi_band_dashes}, multi);
+    switch_text(items, band, {"Band Pass", "Band/Band"}, multi);
+    switch_text(items, band + 1, {"Band Stop", "Stop/Stop"}, multi);
+    switch_text(items, band + 2, {"Diplexer 2", multi_band_dashes}, multi);
+}
+
+// Step 11.
+void TMain::refresh_type_codes() {
+    refresh_filter_type_items();
+
+    // High-side order.
+    asymmetric_ = on(Asymmetric) && (band_pass() || diplexer());
+    norderhi = asymmetric_ ? int_of(OrderHi) : 0;
+
+    // Filter type: the shown type always follows the list; the design's type not while a pole
+    // is being slid in the s-plane window.
+    if (const int code = type_code_of(selected_text(FilType), CusDef->ItemIndex(), Custom->ItemIndex()); code >= 0) {
+        shown_type = code;
+        if (!splane_drag && !lgsplaneup) itype = code;
+    }
+    const int T = shown_type;
+
+    // Effective type.
+    itypes = itype;
+    if ((itype == 2 || itype == 3) && zeros_complete_design(on(Asymmetric)) && lumped() &&
+        (band_pass() || (diplexer_1() && DipType->ItemIndex() != 0) || diplexer_2()))
+        itypes = itype == 2 ? 4 : 6;
+
+    // A custom Z-domain design and the IIR/FIR choice.
+    act_z_ = (digital() || switched_cap()) && T == 7 && selected_text(CusDef) == "ActZ";
+    IIRFIR->SetVisible(!((digital() && T == 7) || act_z_));
+
+    // Digital transformation.
+    if (digital()) {
+        int code = Digital->ItemIndex();
+        if (code == 2) {
+            code = 4;
+        } else if (code == 3) {
+            code = 2;
+        } else if (code == 4) {
+            code = 3;
+        }
+        Invarmod->SetVisible(!fir() && (code == 2 || code == 3));
+        if (on(Invarmod)) code += 3;
+        digital_transform = code;
+    } else if (switched_cap()) {
+        int code = SwDigital->ItemIndex();
+        if (code == 4) {
+            code = 5;
+        } else if (code == 5) {
+            code = 6;
+        }
+        digital_transform = code;
+    }
+
+    // Zero kinds.
+    zeros_negative_ = zeros_positive_ = zeros_complex_ = 0;
+    for (int k = 1; k <= zerosor(); ++k) {
+        if (zeroscoim(k) != 0) {
+            ++zeros_complex_;
+        } else if (zerosco(k) < 0) {
+            ++zeros_negative_;
+        } else if (zerosco(k) > 0) {
+            ++zeros_positive_;
+        }
+    }
+
+    // FIR window and option.
+    ftype = fir() ? (digital() ? FIRType->ItemIndex() : SwFIRType->ItemIndex()) : -1;
+    fir_option = fir() ? (digital() ? FIRopt->ItemIndex() : SwFIRopt->ItemIndex()) : -1;
+    Frequency->SetEnabled(!(digital() && fir() && ftype > 12));
+    Srate->SetEnabled(!(switched_cap() && fir() && ftype > 12));
+    Digital->SetVisible(!fir() && !act_z_);
+    FIRType->SetVisible(fir() && !act_z_);
+
+    // Order.
+    if (!sgain_place_taken_) {
+        sgain_top_ = Sgain->Top();
+        sgain_left_ = Sgain->Left();
+        sgain_place_taken_ = true;
+    }
+    if (fir() && digital()) {
+        Order->Hide();
+        Ntaps->Show();
+        Nataps->Hide();
+        FIRType->BringToFront();
+        SwFIRType->SendToBack();
+        norder = int_of(Ntaps);
+    } else if (fir() && switched_cap()) {
+        Order->Hide();
+        Ntaps->Hide();
+        Nataps->Show();
+        SwFIRType->BringToFront();
+        FIRType->SendToBack();
+        Sgain->SetLeft(MinCap->Left());
+        Sgain->SetTop(Sccon->Top());
+        const int distance = Sgain->Left() - Sgaintxt->Left();
+        Sgaintxt->SetTop(Sccontxt->Top());
+        Sgaintxt->SetLeft(Sgain->Left() - distance);
+        SwFIRopt->SendToBack();
+        Sgain->BringToFront();
+        norder = int_of(Nataps);
+    }
+    if (fir() && T == 7) norder = CusNum->Lines()->Count();
+    if (!fir()) {
+        if (T == 11) {
+            norder = int_of(MagOrder);
+            const bool zeros_shown = ticked(MagTrZ);
+            for (TControl* c : {static_cast<TControl*>(MagZ), static_cast<TControl*>(MagZtxt),
+                                static_cast<TControl*>(Zeromin), static_cast<TControl*>(Zeromintxt),
+                                static_cast<TControl*>(Zeromintxt2), static_cast<TControl*>(Zeromax),
+                                static_cast<TControl*>(Zeromaxtxt), static_cast<TControl*>(Zeromaxtxt2)})
+                c->SetVisible(zeros_shown);
+        } else {
+            Sgain->SetLeft(sgain_left_);
+            Sgain->SetTop(sgain_top_);
+            Sgaintxt->SetLeft(Sccontxt->Left());
+            Sgaintxt->SetTop(Sccontxt->Top() + (Sgain->Top() - Sccon->Top()));
+            Order->Show();
+            Ntaps->Hide();
+            Nataps->Hide();
+            FIRType->SendToBack();
+            SwFIRType->SendToBack();
+            norder = int_of(Order);
+        }
+    }
+    if (fir()) norder -= 1;
+}
+
+// Step 16.
+void TMain::refresh_sampling_period() {
+    const long double rate = parse_value(switched_cap() ? Srate->Text() : Frequency->Text());
+    sample_interval = static_cast<double>(1.0L / std::max(1e-50L, rate));
+}
+
+// Step 18: the type and class boxes, the class forced for time-domain types, the second pass of
+// "Multiple Bands", the class flags re-read when the class box reappears and the band merge.
+void TMain::refresh_type_and_class_boxes() {
+    const int T = shown_type;
+    FIRopt->SetVisible(digital() && fir() && (band_pass() || high_pass() || band_stop()) && ftype < 9);
+    F1->SetHint((!fir() && (T == 8 || T == 9)) || (fir() && (ftype == 13 || ftype == 14)) ? "Enter Desired Time"
+                                                                                          : "Enter Desired Frequency");
+
+    FilType->SetVisible(!shown(FIRType));
+    const bool class_box_was_shown = shown(HiLoBox);
+    const bool custom_response = (T == 7 && CusDef->ItemIndex() == 1) || T == 11;
+    HiLoBox->SetVisible(!custom_response && !Zmode);
+    Custom->SetVisible(custom_response);
+
+    // Time-domain types are low-pass designs.
+    if ((fir() && ftype > 10) || (!fir() && (T == 8 || T == 9 || T == 10))) {
+        {
+            scoped_byte controls(controls_updating, 0);
+            HiLoPass->SetItemIndex(0);
+        }
+        HiLoPass->SetEnabled(false);
+    } else {
+        HiLoPass->SetEnabled(true);
+    }
+    refresh_multiple_bands(T, ftype);
+
+    if (!class_box_was_shown && shown(HiLoBox)) {
+        const std::string text = selected_text(HiLoPass);
+        lopas = text == "Low Pass";
+        hipas = text == "High Pass";
+        bpass = text == "Band Pass";
+        bstop = text == "Band Stop";
+        diplex = text == "Diplexer 1";
+        diplex2 = text == "Diplexer 2";
+        lopasN = text == "Low/Band";
+        hipasN = text == "High/Band";
+        bpassN = text == "Band/Band";
+        bstopN = text == "Stop/Stop";
+        diplexN = text == "N-Plexer";
+    }
+    if (on(ClassesN)) {
+        lopasN |= lopas;
+        hipasN |= hipas;
+        bpassN |= bpass;
+        bstopN |= bstop;
+        lopas = hipas = bpass = bstop = 0;
+    } else {
+        lopas |= lopasN;
+        hipas |= hipasN;
+        bpass |= bpassN;
+        bstop |= bstopN;
+        lopasN = hipasN = bpassN = bstopN = 0;
+    }
+    switch_class_texts();
+}
+
+// Steps 11 and 24: the items a distributed design cannot take.
+void TMain::refresh_filter_type_items() {
+    TStrings* items = FilType->Items();
+    if (items->Count() < 12) return;
+    items->SetStrings(9, distributed() ? "*********" : "Raised Cos");
+    items->SetStrings(11, distributed() ? "*********" : "Delay");
+}
+
+// Step 23: the boxes that replace the attribute box by type, the custom entry's third
+// definition and its denominator controls, the raised-cosine ratio.
+void TMain::refresh_custom_boxes() {
+    const int T = shown_type;
+    CustomBox->SetVisible(T == 7);
+    FilAttBox->SetVisible(!shown(CustomBox));
+    MagBox->SetVisible(T == 11);
+    if (T == 11) MagBox->BringToFront();
+    if (shown(CustomBox)) MultiBox->Hide();
+    if (CusDef->Columns() == 3 && CusDef->Items()->Count() >= 3) {
+        if (lumped() || distributed() || active()) {
+            CusDef->Items()->SetStrings(2, "Gvals");
+        } else if (digital() || switched_cap()) {
+            CusDef->Items()->SetStrings(2, "ActZ");
+        }
+    }
+    const bool denominator = selected_text(CusDef) != "Gvals";
+    for (TControl* c : {static_cast<TControl*>(CusDen), static_cast<TControl*>(CusType),
+                        static_cast<TControl*>(PasteDen), static_cast<TControl*>(CusDentxt),
+                        static_cast<TControl*>(ClearDen)})
+        c->SetVisible(denominator);
+    if (shown(DigBox)) {
+        const bool raised_cosine = ftype == 9 || ftype == 10;
+        AlpCos->SetVisible(raised_cosine);
+        AlpCostxt->SetVisible(raised_cosine);
+        if (raised_cosine) {
+            AlpCos->BringToFront();
+            AlpCostxt->BringToFront();
+        }
+    }
+    if (!digital() && !switched_cap()) {
+        AlpCos->Hide();
+        AlpCostxt->Hide();
+    }
+}
