@@ -116,6 +116,20 @@ inline void low_pass_design(int n)
     gprzero.clear();
 }
 
+// An asymmetric band pass of orders lo and hi from 0.8 to 1.25 (centre 1), otherwise as
+// low_pass_design.
+inline void asymmetric_band_pass(int lo, int hi)
+{
+    low_pass_design(lo);
+    norderhi = hi;
+    lopas = 0;
+    bpass = 1;
+    cutfr = 1.0;
+    bw1 = 0.8;
+    bw2 = 1.25;
+    bw = bw2 - bw1;
+}
+
 // Adds a stop-band zero (x, y) to the table.
 inline void add_zero(long double x, long double y = 0.0L)
 {
