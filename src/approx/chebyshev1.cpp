@@ -243,7 +243,7 @@ void chebyshev1_prototype()
                             !(itype == 3 && (off_axis || real_axis));
         if (!modify) break;
 
-        ks.reflection_zeros_to_origin(moved);
+        poly2l::reflection_zeros_to_origin(ks, moved);
         long double achieved[rootl::capacity];
         int na = 0;
         for (int i = 1; i <= moved.or; ++i) {

@@ -28,18 +28,7 @@ long double grid_peak(const poly2l& k, long double from, long double to)
 
 class Chebyshev1Band : public ::testing::Test {
 protected:
-    // An asymmetric band pass from 0.8 to 1.25 (centre 1) of orders lo and hi.
-    void band_pass(int lo, int hi)
-    {
-        low_pass_design(lo);
-        norderhi = hi;
-        lopas = 0;
-        bpass = 1;
-        cutfr = 1.0;
-        bw1 = 0.8;
-        bw2 = 1.25;
-        bw = bw2 - bw1;
-    }
+    void band_pass(int lo, int hi) { asymmetric_band_pass(lo, hi); }
     void expect_band_restored()
     {
         EXPECT_EQ(cutfr, 1.0);

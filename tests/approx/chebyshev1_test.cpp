@@ -9,6 +9,7 @@
 
 #include "numeric/guarded.h"
 #include "numeric/special.h"
+#include "numeric/notice.h"
 #include "prototype_test_support.h"
 
 namespace {
