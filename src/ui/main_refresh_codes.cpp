@@ -51,26 +51,6 @@ void switch_text(TStrings* items, int index, const text_pair& pair, bool multi) 
     if (!multi && now == pair.multi) items->SetStrings(index, pair.single);
 }
 
-// The type code of a "Filter Type" item text; -1 for any other text.
-int type_code_of(const std::string& text, int cusdef_index, int custom_index) {
-    static constexpr std::array<std::pair<const char*, int>, 11> codes{{{"Gaussian", 0},
-                                                                        {"Bessel", 1},
-                                                                        {"Butterworth", 2},
-                                                                        {"Legendre", 12},
-                                                                        {"Chebyshev I", 3},
-                                                                        {"Chebyshev II", 4},
-                                                                        {"Hourglass", 5},
-                                                                        {"Elliptic", 6},
-                                                                        {"Raised Cos", 10},
-                                                                        {"Matched", 8},
-                                                                        {"Delay", 9}}};
-    if (text == "Custom") return cusdef_index == 1 && custom_index == 1 ? 11 : 7;
-    for (const auto& [name, code] : codes) {
-        if (text == name) return code;
-    }
-    return -1;
-}
-
 int half_order(int n) { return is_even(n) ? (n - 2) / 2 : (n - 1) / 2; }
 
 // Whether the entered stop-band zeros complete a Butterworth or Chebyshev I design into a
@@ -331,8 +311,7 @@ void TMain::refresh_sampling_period() {
 void TMain::refresh_type_and_class_boxes() {
     const int T = shown_type;
     FIRopt->SetVisible(digital() && fir() && (band_pass() || high_pass() || band_stop()) && ftype < 9);
-    F1->SetHint((!fir() && (T == 8 || T == 9)) || (fir() && (ftype == 13 || ftype == 14)) ? "Enter Desired Time"
-                                                                                          : "Enter Desired Frequency");
+    F1->SetHint(first_entry_is_time(T, fir(), ftype) ? "Enter Desired Time" : "Enter Desired Frequency");
 
     FilType->SetVisible(!shown(FIRType));
     const bool class_box_was_shown = shown(HiLoBox);

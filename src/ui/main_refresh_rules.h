@@ -3,6 +3,7 @@
 // implementation of the design, the stop-band zero list and the way options are read. A check
 // box counts as checked only while it is also visible (`on`); `ticked` reads its own state.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -48,6 +49,32 @@ inline bool fir() { return fir_mode != 0; }
 // The lumped source is finite: a non-zero source resistance that is not negligible against the
 // load.
 inline bool finite_source() { return rgvalue != 0 && rgvalue * 1e12 > rlvalue; }
+
+// The type code of a "Filter Type" item text; -1 for any other text.
+inline int type_code_of(const std::string& text, int cusdef_index, int custom_index) {
+    static constexpr std::array<std::pair<const char*, int>, 11> codes{{{"Gaussian", 0},
+                                                                        {"Bessel", 1},
+                                                                        {"Butterworth", 2},
+                                                                        {"Legendre", 12},
+                                                                        {"Chebyshev I", 3},
+                                                                        {"Chebyshev II", 4},
+                                                                        {"Hourglass", 5},
+                                                                        {"Elliptic", 6},
+                                                                        {"Raised Cos", 10},
+                                                                        {"Matched", 8},
+                                                                        {"Delay", 9}}};
+    if (text == "Custom") return cusdef_index == 1 && custom_index == 1 ? 11 : 7;
+    for (const auto& [name, code] : codes) {
+        if (text == name) return code;
+    }
+    return -1;
+}
+
+// The first frequency edit holds a time (a rise or delay time) for the time-domain types and the
+// matched and delay FIR windows. Decided by the type code, never by the item's place in the list.
+inline bool first_entry_is_time(int type_code, bool fir_design, int fir_window) {
+    return fir_design ? fir_window > 12 : type_code == 8 || type_code == 9;
+}
 
 // The band-pass Chebyshev I design with zeros off the frequency axis.
 inline bool bad_zero_state() {

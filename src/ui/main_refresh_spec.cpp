@@ -445,7 +445,7 @@ void TMain::refresh_stop_band() {
 // Step 23: F1 holds a time for the time-domain types; the inverse Legendre options.
 void TMain::refresh_time_entry() {
     const int T = shown_type;
-    if (T != 7) lfrinv = (!fir() && (T == 8 || T == 9)) || (fir() && ftype > 12);
+    if (T != 7) lfrinv = first_entry_is_time(T, fir(), ftype);
     if (layout_updating) lfrinvp = lfrinv;
     // The edit switches between a frequency and the period of that frequency; without a
     // frequency yet (0) there is no period to show and the text stays.

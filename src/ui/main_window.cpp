@@ -343,6 +343,9 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     cascade_index = 0;
     cascade_count = std::clamp((mon_height - design_client_height) / 20 - 10, 4, 18);
 
+    // 29. Design values from the controls as they stand.
+    DeriveDesignGlobals();
+
     // 30. Filter types.
     FilType->Items()->BeginUpdate();
     FilType->Items()->Clear();
@@ -358,6 +361,7 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     read_folder_memories();
 
     // 33. Controls may be refreshed from now on.
+    entered_centre = cutfr;
     refresh_hold = 0;
     controls_updating = 0;
     startup_pending = 0;

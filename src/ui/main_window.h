@@ -117,6 +117,8 @@ public:
     // Rebuilds every caption, item list, visibility and enabled state of the specification and
     // implementation pages from the design and derives the design codes the computation reads.
     void RefreshControls();
+    // The design values taken from the controls when the window is created.
+    void DeriveDesignGlobals();
     // Whether the form is an embedded-windows frame with a maximized child window.
     bool AnyMdiChildMaximized(const TCustomForm* form) const;
     void RefreshMatchingPanel();

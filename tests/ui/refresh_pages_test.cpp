@@ -421,7 +421,9 @@ TEST_P(PageInFront, ThePageOfTheImplementationIsOnTop) {
     refresh();
     const TControl* page = control(GetParam().page);
     for (const char* other : {"DigBox", "Passive_Tabs", "Active_Tabs", "Switch", "Trans_Tabs", "Ideal"}) {
-        if (std::string(other) != GetParam().page) EXPECT_GT(z_index(page), z_index(control(other))) << other;
+        if (std::string(other) != GetParam().page) {
+            EXPECT_GT(z_index(page), z_index(control(other))) << other;
+        }
     }
 }
 

@@ -227,7 +227,9 @@ TEST_P(FrequencyCaption, NamesTheBandEdges) {
     refresh();
     refresh();
     EXPECT_EQ(m->F1txt->Caption(), c.f1);
-    if (c.f2) EXPECT_EQ(m->F2txt->Caption(), c.f2);
+    if (c.f2) {
+        EXPECT_EQ(m->F2txt->Caption(), c.f2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
