@@ -328,3 +328,54 @@ INSTANTIATE_TEST_SUITE_P(Changes, RefreshSettles, ::testing::ValuesIn(settle_cas
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+using RefreshLayoutTest = RefreshTest;
+
+TEST_F(RefreshLayoutTest, AMaximizedEmbeddedWindowCoversTheSpecificationPage) {
+    m->SetFormStyle(fsMDIForm);
+    refresh();
+    EXPECT_TRUE(m->PanelMask->Visible());
+    EXPECT_FALSE(m->AnyMdiChildMaximized(m));
+    auto* child = new TForm(m);
+    child->SetFormStyle(fsMDIChild);
+    child->SetWindowState(wsMaximized);
+    EXPECT_TRUE(m->AnyMdiChildMaximized(m));
+    refresh();
+    EXPECT_FALSE(m->PanelMask->Visible());
+    for (const char* name : {"FilType", "HiLoBox", "FilAttBox", "FreqBox", "LimitsBox", "CustomBox", "DataBox", "Zbox",
+                             "MagBox", "DigBox", "Passive_Tabs", "Trans_Tabs", "Active_Tabs", "Switch", "Ideal"})
+        EXPECT_FALSE(control(name)->Visible()) << name;
+    // A plain form never counts, whatever it owns.
+    m->SetFormStyle(fsNormal);
+    EXPECT_FALSE(m->AnyMdiChildMaximized(m));
+    delete child;
+    refresh();
+    EXPECT_FALSE(m->PanelMask->Visible());
+    EXPECT_TRUE(m->LimitsBox->Visible());
+    EXPECT_TRUE(m->FreqBox->Visible());
+}
+
+TEST_F(RefreshLayoutTest, TimeDomainFirWindowsLockTheClassAndTheRate) {
+    impl("Digital");
+    select(m->IIRFIR, "FIR");
+    refresh();
+    cls("Band Pass");
+    select(m->FIRType, "Matched Filter");
+    refresh();
+    EXPECT_EQ(ftype, 13);
+    EXPECT_EQ(m->HiLoPass->ItemIndex(), 0);
+    EXPECT_FALSE(m->HiLoPass->Enabled());
+    EXPECT_FALSE(m->ClassesN->Visible());
+    EXPECT_FALSE(m->Frequency->Enabled());
+    EXPECT_EQ(m->F1->Hint(), "Enter Desired Time");
+    EXPECT_TRUE(lfrinv);
+    select(m->FIRType, "Kaiser");
+    refresh();
+    EXPECT_TRUE(m->HiLoPass->Enabled());
+    EXPECT_TRUE(m->Frequency->Enabled());
+    EXPECT_FALSE(lfrinv);
+}
+
+}  // namespace
