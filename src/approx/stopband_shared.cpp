@@ -1,0 +1,77 @@
+// Steps shared by the stop-band prototype generators.
+
+#include "approx/stopband_shared.h"
+
+#include <cmath>
+
+#include "approx/narrow_band.h"
+#include "design/specification.h"
+#include "numeric/complexl.h"
+#include "numeric/guarded.h"
+
+band_edges band_edges::current()
+{
+    return {::cutfr, ::bw, ::bw1, ::bw2};
+}
+
+void band_edges::restore() const
+{
+    ::cutfr = cutfr;
+    ::bw = bw;
+    ::bw1 = bw1;
+    ::bw2 = bw2;
+}
+
+bool widen_narrow_band()
+{
+    const double k = narrow_band_threshold(norder + norderhi);
+    if (norderhi == 0 || !(cutfr != 0.0) || !(bw / cutfr < k)) return false;
+    narrow_band = 1;
+    cutfr = 1.0;
+    bw = k;
+    bw2 = (std::sqrt(k * k + 4.0) + k) / 2.0;
+    bw1 = 1.0 / bw2;
+    return true;
+}
+
+polyl reciprocal_image(const polyl& p, long double x)
+{
+    polyl out = lowpass_to_highpass(p, x);
+    if (p.or <= 0) return out;
+    int removed = 0;
+    while (removed < p.or && p.co[removed] == c_0) ++removed;
+    if (removed > 0 && removed <= p.or) out.scale_poly(powl_int(x, removed));
+    return out;
+}
+
+polyl to_square_variable(const polyl& d)
+{
+    polyl u(d.or / 2);
+    for (int i = 0; i <= u.or; ++i) u.co[i] = d.co[2 * i];
+    return u;
+}
+
+polyl from_square_variable(const polyl& d)
+{
+    polyl s(2 * d.or);
+    for (int i = 0; i <= d.or; ++i) s.co[2 * i] = d.co[i];
+    return s;
+}
+
+void spread_roots(rootl& r, long double c, bool square_variable)
+{
+    auto measure = [&](const complexl& z) { return square_variable ? absl(z.re) : absl(z.im); };
+    long double a = 1e300L;
+    for (int i = 1; i <= r.or; ++i) a = minl(a, measure(r.root[i]));
+    if (!(c != c_0)) return;
+    for (int i = 1; i <= r.or; ++i) {
+        const long double f = c_1 + (measure(r.root[i]) - a) / c;
+        r.root[i] = r.root[i] * f;
+    }
+}
+
+bool edge_ratios_match(long double a, long double b)
+{
+    const long double scale = maxl(absl(a), absl(b));
+    return absl(a - b) <= 1e-5L * scale;
+}
