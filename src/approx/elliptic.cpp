@@ -2,6 +2,7 @@
 
 #include "approx/elliptic.h"
 
+#include "approx/elliptic_ratio.h"
 #include "approx/main_window_controls.h"
 #include "approx/stopband_shared.h"
 #include "approx/x_domain.h"
@@ -107,6 +108,16 @@ void elliptic_prototype()
     // Design.
     fill_param_from_main(ks.param);
     if (norderhi != 0 && norderhi % 2 == 0) ks.param.cutfr = static_cast<double>(entered_centre);
+    // The stop band given in dB: the edge ratio from the degree equation.
+    if (ldb && !stopband_search_active && (!zig || (norderhi != 0 && ks.param.lapasshilo2 == 0))) {
+        elliptic_stopband_ratio(norder, passf, evenor != 0, dbrip, stopdb);
+        passfdb = passf;
+        const long double tiny = 1e-300L;
+        if (lopas) stopfreq = static_cast<double>(passf * cutfr);
+        if (hipas) stopfreq = static_cast<double>(cutfr / maxl(passf, tiny));
+        if (bpass) stopfreq = static_cast<double>(passf * bw);
+        if (bstop) stopfreq = static_cast<double>(bw / maxl(passf, tiny));
+    }
     const bool sym = bpass && norderhi == norder &&
                      (edge_ratios_match(passf, passfhi) || ks.param.plasym == 0);
 

@@ -11,5 +11,7 @@
 // Reads the design globals (norder, passf, dbrip, the class flags, the band edges) and the
 // main window's "Zig Zag" and "Hi/Lo 2" boxes; writes `ks` and sets ks.val = 1, or shows
 // "Passband Ripple Cannot be Zero" and sets ks.val = 0 for a zero ripple. A `passf` of 1 or
-// less is replaced by 1.2. `passf_work` ends as the stop-band edge frequency.
+// less is replaced by 1.2. With the stop band given in dB (`ldb`, outside a refining search) the
+// edge ratio comes from the degree equation (elliptic_stopband_ratio), `passf` and `passfdb`
+// receive it and `stopfreq` is set for the class. `passf_work` ends as the stop-band edge.
 void elliptic_prototype();

@@ -200,3 +200,51 @@ TEST_F(EllipticEntry, SymmetricBandPassScaledToOneAtTheCentre)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace prototype_test;
+
+class EllipticDecibel : public ::testing::TestWithParam<int> {
+protected:
+    design_guard guard;
+    model_controls controls;
+    double saved_stopdb = stopdb, saved_stopfreq = stopfreq;
+    long double saved_passfdb = passfdb;
+    std::uint8_t saved_ldb = ldb;
+    ~EllipticDecibel() override
+    {
+        stopdb = saved_stopdb;
+        stopfreq = saved_stopfreq;
+        passfdb = saved_passfdb;
+        ldb = saved_ldb;
+    }
+};
+
+// With the stop band given as 60 dB, the edge ratio comes from the degree equation and the
+// attenuation 10 log10(1 + e^2 |K|^2) at the stop-band edge is the asked one (which is also the
+// stop-band minimum, StopBandMinimumAtTheEdge).
+TEST_P(EllipticDecibel, EdgeAttenuationIsTheAskedOne)
+{
+    const int n = GetParam();
+    low_pass_design(n);
+    itype = 6;
+    ldb = 1;
+    stopdb = 60.0;
+    passf = 3.0L;
+    elliptic_prototype();
+    ASSERT_EQ(ks.val, 1);
+    EXPECT_EQ(passfdb, passf);
+    EXPECT_EQ(stopfreq, static_cast<double>(passf * cutfr));
+    const long double m = std::abs(value_at(ks, cld(0, passf)));
+    const long double db = 10 * std::log10(1 + atten * atten * m * m);
+    // The degree equation counts the pass-band ripple into the attenuation for an even order
+    // without the even-order modification. The ratio comes from the nome series truncated after
+    // four terms, whose truncation (not rounding) bounds the agreement: 1e-6 dB.
+    const long double asked = 60.0L + (n % 2 == 0 ? 0.5L : 0.0L);
+    EXPECT_NEAR(db, asked, 1e-6L);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, EllipticDecibel, ::testing::Values(3, 4, 5, 7, 8));
+
+}  // namespace
