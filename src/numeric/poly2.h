@@ -146,6 +146,12 @@ struct polys2l {
     long double evaluate(long double x) const;
     complexl evaluate(complexl s) const;
 
+    // One input sample through the section as a direct-form recursion in z (numeric/
+    // filter_sample.cpp) with the delay line of section index `index` (0..203) and state set
+    // `state_set` (0..14); `reset` clears that line first. The newest state is clamped to
+    // +-1e300. Returns the output sample.
+    long double filter_sample(long double x, int index, int state_set, bool reset) const;
+
     // S * T with cancellation of matching factors.
     polys2l multiply_by(polys2l t);
     // S * F, F first cut to section form.

@@ -77,6 +77,13 @@ struct polyml {
     // Section 0 (and k) set to the gain that makes the cascade's gain x at s = 0, or at
     // infinity while the design is a high pass (approx/magnitude_fit.h).
     void normalize_gain(long double x);
+
+    // Sample-by-sample filtering of a discrete sectioned form (numeric/filter_sample.cpp): one
+    // input sample through sections 1..npol (a cascade: each section's output feeds the next,
+    // the input first times k; a parallel form: k times the input plus every section's output).
+    // Section i keeps its delay line i of state set `state_set` (0..14); `reset` clears the
+    // lines of the sections first. Returns the output sample.
+    long double filter_sample(long double x, int state_set, bool reset) const;
 };
 
 polyml operator*(polyml m, long double x);
