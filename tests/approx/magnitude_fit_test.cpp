@@ -175,7 +175,8 @@ TEST_F(MagnitudeFit, ZeroCountIsLimitedToTheSections)
 
 TEST(MagnitudeFitError, IsTheRmsDeviationInDecibels)
 {
-    polyml w(poly2l(polyl_one, poly({1, 1})));  // 1/(s + 1)
+    static polyml w;
+    w = polyml(poly2l(polyl_one, poly({1, 1})));  // 1/(s + 1)
     const long double freq[] = {0, 1, 2};
     const long double db[] = {0, -3, -7};
     const long double d1 = db20(1 / std::sqrt(2.0L)) + 3;
@@ -189,7 +190,8 @@ TEST(NormalizeGain, SetsTheGainAtZeroOrAtInfinity)
 {
     design_guard guard;
     // (2 s^2 + s + 1) / (4 s^2 + 2 s + 3): 1/3 at s = 0, 1/2 at infinity.
-    polyml w(poly2l(poly({1, 1, 2}), poly({3, 2, 4})));
+    static polyml w;
+    w = polyml(poly2l(poly({1, 1, 2}), poly({3, 2, 4})));
     hipas = 0;
     w.normalize_gain(5);
     EXPECT_NEAR(static_cast<double>(w.evaluate(0.0L)), 5.0, 1e-15);
