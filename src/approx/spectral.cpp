@@ -3,7 +3,7 @@
 #include "approx/spectral.h"
 
 #include "approx/narrow_band.h"
-#include "approx/window_links.h"
+#include "approx/spectral_kernel.h"
 #include "design/design_state.h"
 #include "design/specification.h"
 #include "numeric/capacity.h"
@@ -25,103 +25,36 @@ polyl even_part_in_u(const polyl& P)
     return Q;
 }
 
-bool standard_zero_type(int t) { return t == 2 || t == 4; }
-bool merged_axis_type(int t) { return t == 3 || t == 5 || t == 6; }
-bool paired_type(int t) { return t == 7 || t == 10 || t == 12; }
+// The extended factor: thresholds 1e-5 and 0.025 (the double values), the result built from a
+// copy of the chosen roots, moved into the requested band for a widened narrow-band design.
+struct extended_kind {
+    using poly_type = polyl;
+    using roots_type = rootl;
+    using real = long double;
 
-// Roots near the imaginary axis (|re| < axis |im|) that coincide within `near` get alternating
-// signs of their imaginary parts, so a double root put twice at +jw becomes +jw and -jw.
-void pair_axis_roots(rootl& r, long double axis, long double near)
-{
-    const int n = r.or;
-    for (int i = 1; i <= n - 1; ++i) {
-        const complexl& a = r.root[i];
-        if (!(absl(a.re) < axis * absl(a.im))) continue;
-        for (int j = i + 1; j <= n; ++j) {
-            complexl& b = r.root[j];
-            if (absl(b.re) < axis * absl(b.im) &&
-                absl(r.root[i].im - b.im) < near * absl(r.root[i].im + b.im))
-                b.im = -b.im;
-        }
+    static real zero() { return c_0; }
+    static bool is_zero(long double c) { return c == c_0; }
+    static real abs(long double x) { return absl(x); }
+    static rootl roots_of(const polyl& q) { return q.roots(); }
+    static complexl real_root(long double x) { return complexl(x, c_0); }
+    static complexl complex_real(long double x) { return complexl(x, c_0); }
+    static real axis_factor() { return static_cast<long double>(1e-5); }
+    static real near_factor() { return static_cast<long double>(0.025); }
+    static polyl result(const rootl& roots)
+    {
+        static rootl chosen;
+        chosen = roots;
+        if (norderhi != 0 && narrow_band) adjust_root_set(chosen);
+        return polyl(chosen);
     }
-}
+};
 
 }  // namespace
 
 polyl spectral_factor_core(polyl P, bool axis_zeros, bool force_pairing, long double zero_freq,
                            rootl& roots)
 {
-    // 1. The zero polynomial (also an unset one of negative order) comes back as order 0.
-    bool all_zero = true;
-    for (int i = 0; i <= P.or; ++i)
-        if (P.co[i] != c_0) all_zero = false;
-    if (all_zero) {
-        P.or = 0;
-        return P;
-    }
-
-    const bool off_neutral = zero_freq != c_0 && zero_freq != c_1;
-
-    // 2.-3. The even part in u and the terminations.
-    const polyl Q0 = even_part_in_u(P);
-    polyl Q = Q0;
-    const long double RS = distributed_mode ? TRg : static_cast<long double>(rgvalue);
-    const long double RL = distributed_mode ? TRl : static_cast<long double>(rlvalue);
-    const bool equal = RS == RL;
-
-    // 4.-5. u-roots; u = 0 is made a root for zeros on the axis with equal terminations.
-    if (axis_zeros && equal) Q.co[0] = c_0;
-    roots = Q.roots();
-    const int n = roots.or;
-
-    // 6.-8. Placement of the u-roots.
-    if (axis_zeros || off_neutral)
-        for (int i = 1; i <= n; ++i) roots.root[i].im = c_0;
-    if (off_neutral && equal && standard_zero_type(itype))
-        for (int i = 1; i <= n; ++i) roots.root[i] = complexl(-(zero_freq * zero_freq), c_0);
-    if (axis_zeros && equal && standard_zero_type(itype))
-        for (int i = 1; i <= n; ++i) roots.root[i].re = c_0;
-
-    // 9. From u-roots to s-roots.
-    if (equal && merged_axis_type(itype) && axis_zeros) {
-        // a. Each double root -w^2 becomes the pair +-jw, taken once. Descending real parts;
-        // equal ones keep their order.
-        for (int i = 1; i <= n - 1; ++i)
-            for (int j = i + 1; j <= n; ++j)
-                if (roots.root[j].re > roots.root[i].re) {
-                    roots.root[0] = roots.root[i];
-                    roots.root[i] = roots.root[j];
-                    roots.root[j] = roots.root[0];
-                }
-        const int first = n % 2 != 0 ? 2 : 3;
-        for (int i = first; i <= n - 1; i += 2) {
-            const long double m = (roots.root[i].re + roots.root[i + 1].re) / c_2;
-            roots.root[i] = sqrt(complexl(m, c_0));
-            roots.root[i + 1] = conj(roots.root[i]);
-        }
-    } else {
-        // b. Principal roots moved into the left half-plane, near-axis doubles paired.
-        for (int i = 1; i <= n; ++i) {
-            roots.root[i] = sqrt(roots.root[i]);
-            roots.root[i].re = -absl(roots.root[i].re);
-        }
-        if (paired_type(itype) || off_neutral || force_pairing || splane_roots_moved())
-            pair_axis_roots(roots, static_cast<long double>(1e-5),
-                            static_cast<long double>(0.025));
-    }
-
-    // 10. Axis placement.
-    if (!(norderhi != 0 && itype == 3)) {
-        if (zero_freq != c_0)
-            for (int i = 1; i <= n; ++i) roots.root[i].re = c_0;
-        if (off_neutral && n % 2 != 0) roots.root[n] = complexl(-roots.root[n].im, c_0);
-    }
-
-    // 11.-12. The monic polynomial of the chosen roots, in the requested band of a widened design.
-    static rootl chosen;
-    chosen = roots;
-    if (norderhi != 0 && narrow_band) adjust_root_set(chosen);
-    return polyl(chosen);
+    return spectral_kernel::factor<extended_kind>(P, axis_zeros, force_pairing, zero_freq, roots);
 }
 
 polyl spectral_factor(polyl P, bool axis_zeros, bool force_pairing, long double zero_freq)
@@ -169,7 +102,7 @@ polyl hurwitz_polynomial(polyl P)
         z.re = -absl(z.re);
         z.re = minl(z.re, -hurwitz_clamp * absl(z.im));
     }
-    pair_axis_roots(r, hurwitz_axis, hurwitz_near);
+    spectral_kernel::pair_axis_roots<extended_kind>(r, hurwitz_axis, hurwitz_near);
     for (int i = 1; i <= n; ++i) r.root[i].re = minl(r.root[i].re, -hurwitz_clamp * absl(r.root[i].im));
     return polyl(r);
 }

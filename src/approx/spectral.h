@@ -9,6 +9,7 @@
 // The functions keep function-static work objects: they are not re-entrant.
 
 #include "numeric/poly.h"
+#include "numeric/polyp.h"
 #include "numeric/roots.h"
 
 // The factor F of an even polynomial P = F(s) F(-s), one root of every mirrored pair.
@@ -34,3 +35,12 @@ polyl hurwitz_polynomial(polyl P);
 // An order whose series does not fit a polyl (2n > 203) is refused with a capacity notice: the
 // constant 1 is returned and `ks` keeps its value.
 polyl gaussian_series_polynomial(int n);
+
+// The multi-precision twin of spectral_factor_core: the roots found and chosen in complexp
+// arithmetic, the near-axis pairing with the thresholds 1e-10 and 0.005, no narrow-band
+// adjustment; the result is the monic polynomial of the very set the caller receives. A zero
+// test converts each coefficient to long double. P holds at most order 43.
+polyp spectral_factor_precise_core(polyp P, bool axis_zeros, bool force_pairing,
+                                   long double zero_freq, rootp& roots);
+polyp spectral_factor_precise(polyp P, bool axis_zeros, bool force_pairing,
+                              long double zero_freq);

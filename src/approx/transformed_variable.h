@@ -16,9 +16,17 @@
 // which for a = 0 (the only value the Elliptic generator passes) is
 // sum e_k (s^2 + b^2)^(k/2) s^(n-k). For a != 0 and an odd n - k the factor s^((n-k) mod 2)
 // takes the place of the half power (a choice of this program; no caller passes a != 0).
+//
+// The multi-precision overloads take a poly2p, a vectorp list (values 1..n) and precise edges; a
+// coefficient counts as zero when its value converted to long double is 0, and a zero divisor in
+// the map gives 0 as in the extended form.
 
+#include "numeric/linear.h"
 #include "numeric/poly.h"
 #include "numeric/poly2.h"
+#include "numeric/polyp.h"
 
 poly2l z_product_parts(const poly2l& K, const polyl& values, long double a, long double b);
+poly2p z_product_parts(const poly2p& K, const vectorp& values, const precise& a, const precise& b);
 polyl z_to_s_polynomial(const polyl& E, long double a, long double b);
+polyp z_to_s_polynomial(const polyp& E, const precise& a, const precise& b);

@@ -128,6 +128,13 @@ inline poly2l all_pole(const long double* b1, const long double* b0, long double
     return poly2l(poly({1}), d);
 }
 
+// F(s) F(-s) by value.
+inline polyl mirrored(polyl p)
+{
+    p.mirror_product();
+    return p;
+}
+
 // Saves the scalar design values the approximations read and write, and puts them back.
 class design_values_guard {
 public:
@@ -161,6 +168,17 @@ public:
         force_even_pass = force_;
         diplex = diplex_;
         diplex2 = diplex2_;
+    }
+    // The state the spectral factors start from: Butterworth type, no high side, no widened band,
+    // lumped terminations of 50 and 75 ohms (unequal).
+    static void spectral_defaults()
+    {
+        itype = 2;
+        norderhi = 0;
+        narrow_band = 0;
+        distributed_mode = 0;
+        rgvalue = 50;
+        rlvalue = 75;
     }
     design_values_guard(const design_values_guard&) = delete;
     design_values_guard& operator=(const design_values_guard&) = delete;

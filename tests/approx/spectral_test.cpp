@@ -24,21 +24,11 @@ protected:
 
     void SetUp() override
     {
-        itype = 2;
-        norderhi = 0;
-        narrow_band = 0;
-        distributed_mode = 0;
-        rgvalue = 50;
-        rlvalue = 50;
+        design_values_guard::spectral_defaults();
+        rlvalue = rgvalue;
     }
     void unequal_terminations() { rlvalue = 75; }
 };
-
-polyl mirrored(polyl p)
-{
-    p.mirror_product();
-    return p;
-}
 
 // F(s) F(-s) equals P up to the sign (-1)^order that a monic factor cannot carry.
 ::testing::AssertionResult multiplies_back(const polyl& factor, const polyl& P, long double k)
