@@ -109,8 +109,8 @@ void poly2l::from_roots(poly2l& K, rootl& zeros, rootl& poles, long double* edge
         lo = lo / static_cast<long double>(kp.rmid);
         hi = hi / static_cast<long double>(kp.rmid);
         if (stop_edges) {
-            kp.stopfreq = kp.stopfreq / kp.rmid;
-            kp.stopfreqhi = kp.stopfreqhi / kp.rmid;
+            store_finite(kp.stopfreq, static_cast<long double>(kp.stopfreq) / kp.rmid);
+            store_finite(kp.stopfreqhi, static_cast<long double>(kp.stopfreqhi) / kp.rmid);
         }
         kp.rmid = 1;
     }
