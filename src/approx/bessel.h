@@ -7,6 +7,12 @@
 // attenuation fit runs into its pass limit.
 void bessel_prototype();
 
+// The equiripple group-delay prototype ("Equiripple Delay" checked): the tabulated design of
+// order norder for the ripple period "Ndel" and the ripple choice "Ripple Def.", normalised in
+// frequency (the delay edge frol divided by the same scales), then fitted and normalised like
+// the maximally flat one. Needs the approximation tables' equiripple_delay_poles.
+void bessel_equiripple_delay_prototype();
+
 // The attenuation fit shared by the Bessel generators: the denominator of `gsproto` is scaled
 // in frequency, D(s) -> D(e s) with the damped step e = 0.1 |G(j)|/a + 0.9, until |G(j)| is
 // within 1e-10 of a = 10^(cut_atten_db/20). Every step divides *delay_edge by e when it is given

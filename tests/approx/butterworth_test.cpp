@@ -234,3 +234,23 @@ TEST_F(Butterworth, EqualizeDoesNothingWithoutAHighSideOrder)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace prototype_test;
+
+// A numerator the variable scale cannot move (a constant) leaves Newton's iteration without a
+// slope; the fallback then scales the numerator until the higher-order side's edge (here 2) sits
+// at the half-power point, |K(j2)| = 1 within the fallback's 1e-5 on |T|.
+TEST(EqualizeAsymmetricEdges, FallbackPutsTheEdgeAtTheHalfPowerPoint)
+{
+    poly2l k(polyl_one, poly({1, 1}));
+    long double scale = 1;
+    equalize_asymmetric_edges(k, 0.5L, 2, 1, 2, scale);
+    EXPECT_EQ(k.num.or, 0);
+    EXPECT_NEAR(static_cast<double>(magnitude_jw(k, 2)), 1.0, 1e-4);
+    EXPECT_TRUE(std::isfinite(scale));
+    EXPECT_TRUE(same_poly(k.den, poly({1, 1}), 0));
+}
+
+}  // namespace

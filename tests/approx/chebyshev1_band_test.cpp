@@ -170,6 +170,69 @@ TEST_F(Chebyshev1Band, NarrowBandIsWidenedAndRestored)
     EXPECT_EQ(bw, 0.1);
 }
 
+// A narrow band's zeros are moved into the widened band with the user's centre and width: a
+// zero at 1.02 (centre 1, width 0.1, widened to 0.1999) lies at 1 + 0.02 * 1.999 there.
+TEST_F(Chebyshev1Band, NarrowBandZerosMoveIntoTheWidenedBand)
+{
+    band_pass(3, 3);
+    bw1 = 0.95;
+    bw2 = 1.05;
+    bw = 0.1;
+    narrow_center_freq = 1.0;
+    narrow_band_width = 0.1;
+    add_zero(1.02L);
+    chebyshev1_prototype();
+    ASSERT_EQ(ks.val, 1);
+    const long double moved = 1 + 0.02L * (0.1999L / 0.1L);
+    const rootl r = ks.den.roots();
+    long double nearest = 1e300L;
+    for (int i = 1; i <= r.or; ++i) nearest = std::fmin(nearest, std::fabs(std::fabs(r.root[i].im) - moved));
+    EXPECT_LE(nearest, 1e-12L);
+    EXPECT_EQ(bw, 0.1);
+}
+
+// Numerators compared up to their scale: the same roots.
+::testing::AssertionResult same_shape(const polyl& a, const polyl& b)
+{
+    if (a.or != b.or) return ::testing::AssertionFailure() << "orders " << a.or << " " << b.or;
+    polyl scaled = b;
+    scaled.scale_poly(a.co[a.or] / b.co[b.or]);
+    return same_poly(a, scaled, 1 << 16);
+}
+
+// A zero whose list value falls between 1 and the edge ratio is not entered in the list: the
+// numerator is that of the design without it.
+TEST_F(Chebyshev1Band, ZeroValueBetweenOneAndTheRatioLeavesTheList)
+{
+    band_pass(2, 2);
+    chebyshev1_prototype();
+    const polyl plain = ks.num;
+    band_pass(2, 2);
+    add_zero(1.0L);  // s = 1.25, q = 1.5625: |(q - r^2)/(q - 1)| lies in [1, r^2]
+    chebyshev1_prototype();
+    ASSERT_EQ(ks.val, 1);
+    EXPECT_TRUE(same_shape(ks.num, plain));
+}
+
+// Called for another type (the Chebyshev II and hourglass generators), the zero values are not
+// placed: the list keeps only 1 and the edge ratio.
+TEST_F(Chebyshev1Band, OtherTypesPlaceNoZeroValues)
+{
+    band_pass(2, 2);
+    chebyshev1_prototype();
+    const polyl plain = ks.num;
+    band_pass(2, 2);
+    itype = 4;
+    add_zero(2.0L);
+    chebyshev1_prototype();
+    ASSERT_EQ(ks.val, 1);
+    EXPECT_TRUE(same_shape(ks.num, plain));
+    band_pass(2, 2);
+    add_zero(2.0L);
+    chebyshev1_prototype();
+    EXPECT_FALSE(same_shape(ks.num, plain));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Constriction
 
