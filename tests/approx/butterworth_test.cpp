@@ -151,13 +151,8 @@ TEST_F(Butterworth, AsymmetricBandPassIsBalancedBetweenItsEdges)
 // user's band is put back; the balance uses the user's edges.
 TEST_F(Butterworth, NarrowBandIsComputedWidenedAndRestored)
 {
-    asymmetric_band_pass(5, 4);
+    narrow_band_pass(5, 4);
     itype = 2;
-    bw1 = 0.95;
-    bw2 = 1.05;
-    bw = 0.1;
-    narrow_center_freq = cutfr;
-    narrow_band_width = bw;
     butterworth_prototype();
     ASSERT_EQ(ks.val, 1);
     EXPECT_EQ(narrow_band, 1);

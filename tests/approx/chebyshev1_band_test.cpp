@@ -156,12 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Designs, Chebyshev1OddOffAxis,
 
 TEST_F(Chebyshev1Band, NarrowBandIsWidenedAndRestored)
 {
-    band_pass(3, 3);
-    bw1 = 0.95;
-    bw2 = 1.05;
-    bw = 0.1;
-    narrow_center_freq = 1.0;
-    narrow_band_width = 0.1;
+    narrow_band_pass(3, 3);
     chebyshev1_prototype();
     ASSERT_EQ(ks.val, 1);
     EXPECT_EQ(narrow_band, 1);
@@ -174,12 +169,7 @@ TEST_F(Chebyshev1Band, NarrowBandIsWidenedAndRestored)
 // zero at 1.02 (centre 1, width 0.1, widened to 0.1999) lies at 1 + 0.02 * 1.999 there.
 TEST_F(Chebyshev1Band, NarrowBandZerosMoveIntoTheWidenedBand)
 {
-    band_pass(3, 3);
-    bw1 = 0.95;
-    bw2 = 1.05;
-    bw = 0.1;
-    narrow_center_freq = 1.0;
-    narrow_band_width = 0.1;
+    narrow_band_pass(3, 3);
     add_zero(1.02L);
     chebyshev1_prototype();
     ASSERT_EQ(ks.val, 1);

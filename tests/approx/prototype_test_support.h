@@ -130,6 +130,18 @@ inline void asymmetric_band_pass(int lo, int hi)
     bw = bw2 - bw1;
 }
 
+// The same band pass narrowed to 0.95 .. 1.05 (width 0.1), with the user's band kept where the
+// stop-band driver keeps it.
+inline void narrow_band_pass(int lo, int hi)
+{
+    asymmetric_band_pass(lo, hi);
+    bw1 = 0.95;
+    bw2 = 1.05;
+    bw = 0.1;
+    narrow_center_freq = cutfr;
+    narrow_band_width = bw;
+}
+
 // Adds a stop-band zero (x, y) to the table.
 inline void add_zero(long double x, long double y = 0.0L)
 {
