@@ -2,8 +2,7 @@
 
 #include "approx/butterworth.h"
 
-#include "approx/band_widening.h"
-#include "approx/narrow_band.h"
+#include "approx/stopband_shared.h"
 #include "approx/zero_table.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
@@ -80,10 +79,9 @@ void butterworth_prototype()
         ks.val = 0;
         return;
     }
-    const band_edges entry = current_band_edges();
+    const band_edges entry = band_edges::current();
 
-    const double k = narrow_band_threshold(norder + norderhi);
-    if (norderhi != 0 && k > bw / cutfr) widen_narrow_band(k);
+    widen_narrow_band();
 
     // Core of K(s).
     const int m = (norder + norderhi) / 2;
@@ -171,7 +169,7 @@ void butterworth_prototype()
         return;
     }
 
-    if (narrow_band) restore_band_edges(entry);
+    if (narrow_band) entry.restore();
     ks.val = 1;
 }
 

@@ -5,7 +5,6 @@
 #include "approx/chebyshev1.h"
 
 #include "approx/chebyshev1_parts.h"
-#include "approx/narrow_band.h"
 #include "approx/x_domain.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
@@ -179,12 +178,12 @@ void chebyshev1_fail(const band_edges& entry, const char* line1, const char* lin
     else
         show_notice("ERROR!", line1);
     ks.val = 0;
-    restore_band_edges(entry);
+    entry.restore();
 }
 
 void chebyshev1_complete(const band_edges& entry)
 {
-    if (narrow_band) restore_band_edges(entry);
+    if (narrow_band) entry.restore();
     ks.val = 1;
 }
 
@@ -205,10 +204,9 @@ void chebyshev1_prototype()
     zero_list work = copy_zero_table();
     sort_by_modulus(work);
     const zero_list target = work;
-    const band_edges entry = current_band_edges();
+    const band_edges entry = band_edges::current();
 
-    const double k = narrow_band_threshold(norder + norderhi);
-    if (bpass && bw / cutfr < k && norderhi != 0) widen_narrow_band(k);
+    if (bpass) widen_narrow_band();
 
     static rootl moved;  // transmission zeros after the even-order modification
     int pass = 0;

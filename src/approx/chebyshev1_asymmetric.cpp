@@ -237,7 +237,7 @@ bool constricted_ending(const band_edges& entry)
     ks.num.shift_up(1);
     ks.scale_variable(c_1 / sqrtl_safe(bw1));
     const bool accepted = constricted_result_accepted(ks, bw1, 1.0, -1.0, -1.0, 0);
-    restore_band_edges(entry);
+    entry.restore();
     return accepted;
 }
 

@@ -148,7 +148,7 @@ bool constriction_prestep(const band_edges& entry)
 
     if (bw1 < w_ext && w_ext < 1e299L) {
         if (order_search_active) {
-            restore_band_edges(entry);
+            entry.restore();
             return false;
         }
         ks.val = 0;
@@ -164,7 +164,7 @@ bool constriction_prestep(const band_edges& entry)
                                  format_value(static_cast<double>(p), 4, false, "%") + " ";
         show_notice("Notice!", line,
                     "Decrease Constriction Percentage or Uncheck \"Constrict Ripple\"");
-        restore_band_edges(entry);
+        entry.restore();
         return false;
     }
     norder -= 1;

@@ -1,7 +1,7 @@
 #pragma once
 // The pieces of the Chebyshev I generator, shared between its source files.
 
-#include "approx/band_widening.h"
+#include "approx/stopband_shared.h"
 #include "approx/zero_table.h"
 
 // A copy of the stop-band zero table, entries 1..count.
