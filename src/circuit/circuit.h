@@ -1,13 +1,18 @@
 #pragma once
-// The lumped ladder record and its amplitude equaliser.
+// The lumped ladder value type `circuit`, its amplitude equaliser `ampcomp`, and the
+// operations on one ladder: terminations at a frequency and one-port impedance files, position
+// shifting and regrouping, element exchanges, pair and triple reductions, resonator splits,
+// part designators, the reversal and the collapsed element count.
 //
-// A `circuit` is a fixed-size value copied whole by assignment; it owns nothing outside itself.
-// This definition carries what the design state builds, clears and copies: the element count
-// and valid flag, the terminations with their three complex tables, the element tables, the
-// slot and window numbers, the texts, the specification block and the embedded records. The
-// circuit model adds the rest of the ladder data and the operations.
+// A `circuit` is a flat, fixed-size value copied whole by assignment; it owns nothing outside
+// itself. Elements sit at positions 1..`nele` (at most `max_elements`, 49). Every per-position
+// array has `positions` (52) entries: entry 0 is no element (the designator tables use it for
+// the source resistor), and the two entries past the last possible element leave room for the
+// sentinels that the ladder walks write at n + 1 and for the hand-over slot at n + 2. Every
+// operation that opens positions refuses (returns false) a ladder that would grow past 49.
 
 #include <cstdint>
+#include <cstdio>
 #include <type_traits>
 
 #include "design/copy.h"
@@ -18,7 +23,9 @@
 
 // Amplitude equaliser attached to a ladder: its presence flags, six value groups of 27 reals
 // (two resonators' values, losses and parasitics, two presence values and one resistance) and
-// the four series resistances of the constant-resistance form. Cleared, every member is 0.
+// the four series resistances of the constant-resistance form, the four end values with their
+// flags that a reversal exchanges, and the designator numbers of its parts. Cleared, every
+// member is 0.
 struct ampcomp {
     std::uint8_t lacomp = 0;   // shunt equaliser present
     std::uint8_t lacomps = 0;  // series equaliser present (both: constant-resistance equaliser)
@@ -29,6 +36,15 @@ struct ampcomp {
     long double creqbridge[27] = {};
     long double creqbridgeb[27] = {};
     long double creqseries[4] = {};
+    long double end_value[4] = {};     // source-end pair 0, 1; their bottom-line twins 2, 3
+    std::uint8_t end_flag[4] = {};
+    // Designators of the equaliser parts: entry k for the part with selection code -(k + 1)
+    // (codes -1 .. -6), plain and balanced.
+    std::int32_t part_number[6] = {};
+    std::int32_t bpart_number[6] = {};
+
+    // Slot of a value group that is non-zero when its second resonator (A) is present.
+    static constexpr int second_resonator_present = 25;
 
     void clear() { *this = ampcomp{}; }
 
@@ -38,31 +54,181 @@ struct ampcomp {
 static_assert(std::is_trivially_copyable_v<ampcomp>);
 
 struct circuit {
-    static constexpr int positions = 50;     // per-position arrays; positions 1..49
-    static constexpr int table_size = 152;   // complex termination tables
+    static constexpr int positions = 52;      // per-position arrays
+    static constexpr int max_elements = 49;   // positions 1..49
+    static constexpr int table_size = 152;    // termination tables
+    static constexpr int group_size = 50;     // group data Gx, Gxc, Gxl
+
+    // Element kinds (`typ`, `pastyp`, `xpastyp`).
+    static constexpr std::uint8_t capacitor = 2;
+    static constexpr std::uint8_t inductor = 3;
+    static constexpr std::uint8_t resistor = 4;
+    static constexpr std::uint8_t compound = 5;
+    static constexpr std::uint8_t merged = 56;
+    static constexpr std::uint8_t unset = 70;
+    // Orientations (`ori`).
+    static constexpr std::uint8_t shunt = 0;
+    static constexpr std::uint8_t series = 1;
+    static constexpr std::uint8_t no_orientation = 4;
 
     std::int32_t nele;          // element count: 0 cleared, -1 no circuit in the slot
     std::uint8_t val;           // valid flag: the circuit holds a current result
+    std::uint8_t nores;         // lossless analysis
     long double rl;             // load resistance
     long double rg;             // source resistance
+    long double rgorg, rgequ;
+    // End network "o" and its loss data.
+    long double Lo, Lor, Loq, Lors, Lorp, LoXr;
+    long double Co, Cor, Coq, Cors, Corp, CoXr;
+    long double Ro;
+    long double Wo;
+    std::uint8_t changefreqo;
+    // End network "2".
+    long double L2, L2r, L2q, L2rs, L2rp, L2Xr;
+    long double C2, C2r, C2q, C2rs, C2rp, C2Xr;
+    long double R2;
+    long double W2;
+    std::uint8_t changefreq2, L2alt, C2alt;
+    long double zsomega[table_size];  // source table frequencies, rad/s, ascending
+    long double zlomega[table_size];  // load table frequencies
     std::int32_t ntabzs;        // last source-table entry; -1 none
     std::int32_t ntabzl;        // last load-table entry; -1 none
+    std::int32_t lpolzl, lpolzs;  // "Z Definition" item of the load (source) table; 0 "Polar"
+    std::int32_t lpolxl, lpolxs;  // "JX Def" item
+    std::uint8_t ltunzl, ltunzs;  // side compensated for its complex termination
+    double Gx[group_size], Gxc[group_size], Gxl[group_size];
+    std::int32_t Gn;
+    std::uint8_t resfil;
+    std::int32_t ires[positions];  // resonator pairing: +1 first, -1 second member
+    std::uint8_t lres, lares, rtu;
     std::int32_t index;         // lumped result slot the circuit was synthesised in
+    std::int32_t sigdig;
+    std::uint8_t zoom;
+    std::int32_t fsiz;
+    std::int32_t iwork3;        // position cursor of the element operations
+    std::uint8_t mod, altcir, altcoup;
+    long double wo[positions];  // frequency of the element's loss data
+    std::uint8_t changefreq[positions];
+    std::int32_t len;
+    std::int32_t ntank;
+    char src;                   // 'V' voltage source, 'I' current source
+    std::uint8_t compensate, indcomp, defdat;
     ::plot plot;                // kept by clear()
     ::copy copy;                // kept by clear()
     ::param param;              // the specification the ladder came from
     char timestamp[40];
-    long double siz[positions];          // element values
-    std::uint8_t ori[positions];         // orientation: 0 shunt, 1 series, 4 unset
-    std::uint8_t typ[positions];         // element kind; 70 unset
+    long double siz[positions], sizr[positions], sizq[positions];
+    long double tl[positions], tlr[positions], tlq[positions];
+    long double tl2[positions];
+    long double tc[positions], tcr[positions], tcq[positions];
+    long double tc2[positions];
+    long double tr[positions];
+    long double passiz[positions];
+    long double passizr[positions], passizq[positions];
+    long double paswo[positions];
+    // The extra partner table (bridging elements), indexed by `icr`; one entry per position.
+    long double xpassiz[positions], xpassizr[positions], xpassizq[positions], xpaswo[positions];
+    std::uint8_t ltank2[positions];  // the position carries the second tank
+    long double btr[positions];
+    std::uint8_t lbal[positions], lbal2[positions];
+    std::uint8_t cbal, cbal2;
+    long double brg;
+    long double bsiz[positions], bsizr[positions], bsizq[positions];
+    long double btl[positions], btlr[positions], btlq[positions];
+    long double btc[positions], btcr[positions], btcq[positions];
+    long double bwo[positions];
+    long double bpassiz[positions], bpassizr[positions], bpassizq[positions];
+    long double bpaswo[positions];
+    long double bxpassiz[positions], bxpassizr[positions], bxpassizq[positions],
+        bxpaswo[positions];
+    std::uint8_t balt[positions], btcalt[positions], btlalt[positions];
+    std::uint8_t brgalt;
+    std::uint8_t bchangefreq[positions];
+    std::uint8_t balcheck, bal2check, rescheck, tubcheck, endcheck, swpcheck, crosscheck;
+    std::int32_t rescupitem;
+    long double sizrp[positions], sizrs[positions], tlrp[positions], tlrs[positions];
+    long double tcrp[positions], tcrs[positions], passizrp[positions], passizrs[positions];
+    long double xpassizrp[positions], xpassizrs[positions];
+    long double bsizrp[positions], bsizrs[positions], btlrp[positions], btlrs[positions];
+    long double btcrp[positions], btcrs[positions], bpassizrp[positions], bpassizrs[positions];
+    long double bxpassizrp[positions], bxpassizrs[positions];
+    long double sizXr[positions], tcXr[positions], tlXr[positions], passizXr[positions];
+    long double xpassizXr[positions];
+    long double bsizXr[positions], btcXr[positions], btlXr[positions], bpassizXr[positions];
+    long double bxpassizXr[positions];
+    std::uint8_t lpas[positions];      // the position carries a partner element
+    std::uint8_t lquadpas[positions];  // the position starts a rewritten coupled group
+    std::uint8_t newelepas[positions];
+    std::int32_t npas;
+    std::int32_t tubetype;
+    std::int32_t tubsel;
+    std::int32_t ipas[positions], icr[positions];
+    std::uint8_t pastyp[positions];    // kind of the partner element
+    std::uint8_t xpastyp[positions];   // kind of the extra partner, by `icr`
+    std::uint8_t ori[positions];       // orientation: 0 shunt, 1 series, 4 unset
+    std::uint8_t ori1;                 // orientation of the extra partner
+    std::uint8_t typ[positions];       // element kind; 70 unset
+    std::uint8_t xcoup[positions], newele[positions];
+    std::uint8_t dispres;
+    std::int32_t icoup[positions];     // coupled inductors: + first, - second of a pair
+    std::int32_t ix[positions], iy[positions];
+    std::uint8_t alt[positions], altpas[positions], baltpas[positions];
+    std::uint8_t altxpas, baltxpas;
+    std::uint8_t tcalt[positions], tlalt[positions];
+    std::uint8_t rlalt, rgalt, Loalt, Coalt;
     char Annote1[150];
     char Annote2[150];
     std::int32_t icount;        // number of the lumped result window opened for the slot
+    double Cr;
+    std::uint8_t lzig, lciraltori;
+    std::uint8_t disperr;
+    std::uint8_t lohimid, ldupcomp, lrev;
+    std::uint8_t rzig;
+    std::uint8_t dele;
+    std::uint8_t lsym;
+    std::uint8_t lserfirst;
+    std::uint8_t lbridge;
+    double indk[positions], bindk[positions];  // coupling coefficients
+    std::uint8_t lcapgnd;
+    std::uint8_t lequalind, lpashilo, lcrossonly, lcrosstub, lmincap;
+    long double CapGnd, cLmin, cLmax;
+    long double TubVal;
+    std::int32_t ifirstcross, ilastcross;
+    std::uint8_t lcross, badcross, lupcross, lmutual;
+    std::int32_t icross;
+    long double crossval[positions];   // one value per gap of the cross-coupled section
     ::ampcomp ampcomp;
+    // Designator tables (number_parts). `desig`[0] is the source resistor and
+    // `desig`[nele + 1] the load resistor; `desigtl`, `desigtc`, `desigtr` the three parts of a
+    // compound element; `desigpas` the partner; `desigxpas` the extra partner, by `icr`. The
+    // "b" tables are the balanced form (`bdesig`[0] the second source resistor). The diplexer
+    // triples take one number for their three slots.
+    std::int32_t desig[positions], desigtl[positions], desigtc[positions], desigtr[positions];
+    std::int32_t desigpas[positions], desigxpas[positions];
+    std::int32_t bdesig[positions], bdesigtl[positions], bdesigtc[positions],
+        bdesigtr[positions];
+    std::int32_t bdesigpas[positions], bdesigxpas[positions];
+    std::int32_t desigdip[2][3];
+    long double siztol[positions], tctol[positions], tltol[positions], pastol[positions];
+    long double xpastol[positions];
+    long double dipCtol, dipLtol, altol, actol, alstol, acstol;
+    std::uint8_t sizmark[positions], tcmark[positions], tlmark[positions], trmark[positions];
+    std::uint8_t pasmark[positions], bpasmark[positions], bsizmark[positions];
+    std::uint8_t btcmark[positions], btlmark[positions], btrmark[positions];
+    std::int32_t icompsense, isenseindex;  // selected part: kind code or position
+    std::uint8_t lbalsense, lpasense;
+    std::uint8_t typesense;
     complexl zl[table_size];    // load termination table
     complexl zs[table_size];    // source termination table
-    complexl zin[table_size];   // third impedance table
+    complexl zin[table_size];   // third impedance table over `zomega`
+    long double zomega[table_size];  // common frequency list, rad/s
+    long double wbas;
+    long double zbas, roerr, ptroerr;
+    long double Lq, Cq, Lrp, Crp, Lrs, Crs, Lx, Cx;
     std::int32_t ntab;          // last entry of the common frequency list; -1 none
+    std::uint8_t lzmode;        // both termination tables use `zomega` and `ntab`
+    std::uint8_t lLq, lCq, lLrp, lCrp, lLrs, lCrs, lLx, lCx;
+    std::uint8_t zlfix[positions];
     ::orvex_discretes orvex_discretes;  // kept by clear()
 
     // Builds the embedded records and then runs clear().
@@ -73,6 +239,45 @@ struct circuit {
     void clear();
 
     friend bool operator==(const circuit&, const circuit&) = default;
+
+    // ---- Terminations ---------------------------------------------------------------------
+    // The source (load) termination at w rad/s: the table interpolated linearly and held
+    // constant beyond its ends, or the real resistance without a table.
+    complexl source_impedance_at(long double w) const;
+    complexl load_impedance_at(long double w) const;
+
+    // ---- Designators ----------------------------------------------------------------------
+    void number_parts();
+    void assign_part_numbers(int& counter, int& target);
+
+    // ---- Reversal and counts --------------------------------------------------------------
+    void reverse_from(const circuit& source, bool full_length);
+    int collapsed_element_count() const;
+    bool has_negative_elements() const;
+    bool scan_negative_elements(const circuit& partner) const;
+
+    // True when pos is a position 1..nele.
+    bool is_position(int pos) const { return pos >= 1 && pos <= nele; }
+    // True when k is a usable index into the extra partner table.
+    static bool is_extra_index(int k) { return k >= 0 && k < positions; }
+    // The cut-off frequency of the specification block, the default loss-data frequency.
+    long double cutoff() const { return param.cutfr; }
+
+private:
+    bool number_one(int& counter, int target, int offset, int& slot, int code, bool balanced,
+                    bool partner);
+    bool number_three(int& counter, int target, int offset, int& a, int& b, int& c, int code,
+                      bool balanced, bool partner);
 };
 
 static_assert(std::is_trivially_copyable_v<circuit>);
+
+// The range of the graph over which an impedance file runs, rad/s.
+struct z_file_range {
+    long double wmin;
+    long double wmax;
+};
+
+// Writes the source (`source` true) or load table of the circuit as a one-port impedance file
+// into the open stream and closes it; false, writing nothing, when the stream is null.
+bool write_circuit_z_file(std::FILE* file, const circuit& c, bool source, z_file_range range);
