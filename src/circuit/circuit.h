@@ -53,6 +53,11 @@ struct ampcomp {
 
 static_assert(std::is_trivially_copyable_v<ampcomp>);
 
+// A per-position mark list that the lumped result windows keep beside the circuits. Attached
+// lists move with the positions whenever a ladder opens or closes positions, and the marks of
+// opened positions are cleared.
+struct position_mark_list;
+
 struct circuit {
     static constexpr int positions = 52;      // per-position arrays
     static constexpr int max_elements = 49;   // positions 1..49
@@ -246,6 +251,37 @@ struct circuit {
     complexl source_impedance_at(long double w) const;
     complexl load_impedance_at(long double w) const;
 
+    // ---- Positions ------------------------------------------------------------------------
+    // n > 0 removes positions pos..pos+n-1; n < 0 opens -n positions at pos (1..nele+1), the
+    // opened positions holding copies of what they held. Then renumbers and regroups. False,
+    // nothing changed, for positions outside the ladder or a ladder that would pass 49.
+    bool shift_elements(int pos, int n);
+    // The same move without renumbering and regrouping.
+    bool shift_element_arrays(int pos, int n);
+    // Removes the neighbours within `distance` of pos whose values are negligible beside the
+    // element at pos; pos keeps pointing at the same element.
+    void check_neighbour_values(int& pos, double limit, int distance = 1);
+    // Re-derives the resonator pairing, the per-position frequencies and the loss resistances.
+    void regroup_elements();
+    void regroup_range(int first, int last);
+    // T-to-Pi (shunt middle) and Pi-to-T (series middle) rewrites of pos-1, pos, pos+1.
+    bool rewrite_shunt_tank_neighbours(int pos, bool regroup = true);
+    bool rewrite_series_tank_neighbours(int pos, bool regroup = true);
+
+    // ---- Exchanges ------------------------------------------------------------------------
+    bool swap_with_neighbour(int p);
+    bool swap_with_compound_neighbour(int p);
+    bool swap_capacitor_with_compound(int p);
+    bool swap_inductor_with_compound(int p);
+
+    // ---- Reductions and splits ------------------------------------------------------------
+    bool combine_capacitor_pair(int p);
+    bool combine_inductor_pair(int p);
+    bool reduce_cap_ind_cap(int p);
+    bool reduce_ind_cap_ind(int p);
+    bool split_element(int p, int kind, long double ratio);
+    bool split_with_inductor(int p);
+
     // ---- Designators ----------------------------------------------------------------------
     void number_parts();
     void assign_part_numbers(int& counter, int& target);
@@ -263,7 +299,16 @@ struct circuit {
     // The cut-off frequency of the specification block, the default loss-data frequency.
     long double cutoff() const { return param.cutfr; }
 
+    // Moves every per-position member of position `from` to position `to`.
+    void copy_position(int to, int from);
+    // Exchanges one group of per-position members between two positions (exchanges.cpp).
+    void swap_element_group(int p, int q);
+    void swap_balanced_element_group(int p, int q);
+
 private:
+    bool swap_with_compound(int p, std::uint8_t kind);
+    bool combine_pair(int p, std::uint8_t kind);
+    bool reduce_triple(int p, std::uint8_t outer);
     bool number_one(int& counter, int target, int offset, int& slot, int code, bool balanced,
                     bool partner);
     bool number_three(int& counter, int target, int offset, int& a, int& b, int& c, int code,
@@ -271,6 +316,15 @@ private:
 };
 
 static_assert(std::is_trivially_copyable_v<circuit>);
+
+struct position_mark_list {
+    std::uint8_t mark[circuit::positions] = {};
+};
+
+// Attaches a mark list so that every position shift moves it; false when the registry (16
+// lists) is full or the list is already attached. Detach before the list goes away.
+bool attach_position_marks(position_mark_list* list);
+void detach_position_marks(position_mark_list* list);
 
 // The range of the graph over which an impedance file runs, rad/s.
 struct z_file_range {

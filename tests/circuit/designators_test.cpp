@@ -107,8 +107,9 @@ TEST(CircuitDesignators, TargetSelectsAndStops)
         EXPECT_EQ(d.icompsense, k.code);
         EXPECT_EQ(d.lbalsense, k.balanced);
         EXPECT_EQ(d.lpasense, k.partner);
-        if (k.target < 8)
+        if (k.target < 8) {
             EXPECT_EQ(d.desig[3], -5);  // the parts after the hit keep their numbers
+        }
     }
 }
 
