@@ -112,7 +112,7 @@ bool circuit::shift_element_arrays(int pos, int n)
                 xcoup[i] = 0;
     }
     for (int i = 1; i <= pos && i < positions; ++i)
-        if (ipas[i] != 0 && pos <= i + ipas[i])
+        if (ipas[i] != 0 && pos <= static_cast<long long>(i) + ipas[i])
             ipas[i] -= n;
     return true;
 }
@@ -297,8 +297,10 @@ void circuit::regroup_range(int first, int last)
         if (ipas[k] != 0 && ires[k] < 0 && k > 1 && ires[k - 1] > 0)
             unpair(k - 1, k);
     for (int j = 1; j <= nele; ++j) {
+        if (ipas[j] <= 0 || ipas[j] >= positions)
+            continue;
         const int k = j + ipas[j];
-        if (ipas[j] > 0 && k >= a && k <= b && k < nele && ires[k] > 0)
+        if (k >= a && k <= b && k < nele && ires[k] > 0)
             unpair(k, k + 1);
     }
 

@@ -84,7 +84,7 @@ void circuit::reverse_from(const circuit& source, bool full_length)
             t.lquadpas[to] = s.lquadpas[C];
         }
         if (s.ipas[k] != 0) {
-            const int j = C - s.ipas[k];
+            const long long j = static_cast<long long>(C) - s.ipas[k];
             if (j >= 1 && j <= m) {
                 t.ipas[j] = s.ipas[k];
                 t.icr[j] = s.icr[k];

@@ -107,6 +107,23 @@ TEST(CircuitSwap, CapacitorBetweenTwoCompoundsTakesTheFollowing)
     expect_same_network(before, c, 1e3L);
 }
 
+TEST(CircuitSwap, BalancedCapacitorAndCompoundCarryTheirTwins)
+{
+    circuit c = ladder({{C, S, 5e-9L}, {T, S, 3e-6L, 3e-9L}});
+    c.lbal[1] = 1;
+    c.lbal[2] = 1;
+    c.lbal2[2] = 1;
+    c.bsiz[1] = 6e-9L;
+    c.btl[2] = 4e-6L;
+    c.btr[1] = 1, c.btr[2] = 2;
+    ASSERT_TRUE(c.swap_capacitor_with_compound(1));
+    EXPECT_EQ(c.bsiz[2], 6e-9L);  // the capacitor's twin went with it
+    EXPECT_EQ(c.btl[1], 4e-6L);   // and the tank's twin with the tank
+    EXPECT_EQ(c.btr[1], 2.0L);
+    EXPECT_EQ(c.lbal2[1], 1);
+    EXPECT_EQ(c.lbal2[2], 0);
+}
+
 TEST(CircuitSwap, InductorWithThePreviousCompound)
 {
     circuit c = ladder({{C, P, 1e-9L}, {T, P, 1e-6L, 1e-9L}, {L, P, 4e-6L}});

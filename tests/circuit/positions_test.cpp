@@ -39,6 +39,51 @@ TEST(CircuitShift, RemovingMovesEveryArrayDown)
     EXPECT_EQ(c.desig[2], 2);  // renumbered
 }
 
+TEST(CircuitShift, EveryGroupMovesWithItsPosition)
+{
+    circuit c = five();
+    c.typ[5] = T;
+    c.tl[5] = 1e-6L;
+    c.tc[5] = 1e-9L;
+    c.tlq[5] = 33;
+    c.btl[5] = 2e-6L;
+    c.bsiz[5] = 9;
+    c.lbal[5] = 1;
+    c.lpas[5] = 1;
+    c.pastyp[5] = L;
+    c.passiz[5] = 7e-6L;
+    c.pastol[5] = 0.2L;
+    c.indk[5] = 0.5;
+    c.zlfix[5] = 1;
+    c.icoup[5] = -2;
+    ASSERT_TRUE(c.shift_element_arrays(1, 2));
+    EXPECT_EQ(c.typ[3], T);
+    EXPECT_EQ(c.tl[3], 1e-6L);
+    EXPECT_EQ(c.tc[3], 1e-9L);
+    EXPECT_EQ(c.tlq[3], 33.0L);
+    EXPECT_EQ(c.btl[3], 2e-6L);
+    EXPECT_EQ(c.bsiz[3], 9.0L);
+    EXPECT_EQ(c.lbal[3], 1);
+    EXPECT_EQ(c.lpas[3], 1);
+    EXPECT_EQ(c.pastyp[3], L);
+    EXPECT_EQ(c.passiz[3], 7e-6L);
+    EXPECT_EQ(c.pastol[3], 0.2L);
+    EXPECT_EQ(c.indk[3], 0.5);
+    EXPECT_EQ(c.zlfix[3], 1);
+    EXPECT_EQ(c.icoup[3], -2);
+}
+
+TEST(CircuitShift, OutlandishBlockOffsetsAreHarmless)
+{
+    circuit c = five();
+    c.ipas[1] = 2147483647;
+    c.ipas[3] = -2147483647;
+    EXPECT_TRUE(c.shift_elements(2, 1));
+    circuit t;
+    t.reverse_from(c, true);
+    EXPECT_EQ(t.nele, 4);
+}
+
 TEST(CircuitShift, RemovingAPairedElementUnpairsItsPartner)
 {
     circuit c = ladder({{C, S, 1e-9L}, {L, P, 1e-6L}, {C, P, 1e-6L}, {L, S, 1e-6L}});

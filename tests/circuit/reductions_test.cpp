@@ -148,6 +148,19 @@ TEST(TripleReduction, CompoundMiddleKeepsItsData)
     expect_same_network(before, c, 1e3L);
 }
 
+TEST(TripleReduction, BalancedSeriesMiddleCombinesTheTwins)
+{
+    circuit c = ladder({{R, P, 10}, {C, S, 2e-9L}, {L, S, 1e-6L}, {C, S, 2e-9L}, {R, P, 20}});
+    c.lbal[3] = 1;
+    c.bsiz[2] = c.bsiz[4] = 4e-9L;
+    c.bsizrs[2] = 1, c.bsizrs[4] = 2;
+    c.bsizXr[2] = 1e-9L, c.bsizXr[4] = 3e-9L;
+    ASSERT_TRUE(c.reduce_cap_ind_cap(3));
+    EXPECT_NEAR(c.bsiz[2], 2e-9L, 64 * eps * 2e-9L);
+    EXPECT_EQ(c.bsizrs[2], 3.0L);
+    EXPECT_NEAR(c.bsizXr[2], 4e-9L, 64 * eps * 4e-9L);  // added in the C-L-C row
+}
+
 TEST(TripleReduction, CancellingOuterElementsLeaveTheMiddle)
 {
     circuit c = ladder({{R, S, 1}, {C, P, 2e-9L}, {L, P, 1e-6L}, {C, P, -2e-9L}, {R, S, 2}});
