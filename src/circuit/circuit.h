@@ -58,6 +58,9 @@ static_assert(std::is_trivially_copyable_v<ampcomp>);
 // opened positions are cleared.
 struct position_mark_list;
 
+struct analysis_status;
+struct poly2l;
+
 struct circuit {
     static constexpr int positions = 52;      // per-position arrays
     static constexpr int max_elements = 49;   // positions 1..49
@@ -291,6 +294,41 @@ struct circuit {
     int collapsed_element_count() const;
     bool has_negative_elements() const;
     bool scan_negative_elements(const circuit& partner) const;
+
+    // ---- Analysis at an angular frequency w (rad/s) -----------------------------------------
+    // The circuit is only read. A status, when given, learns of blocks whose equations have no
+    // solution and of ladders beyond the per-position capacity (circuit/analysis_status.h).
+    //
+    // Impedance of the branch at position i: 1..n, n + 1 the load, -1 and -2 the common-port
+    // resonators.
+    complexl position_impedance_at(int i, long double w) const;
+    // Three-position section starting at pos (the constant-resistance equaliser at pos = n),
+    // loaded by *Z; *ratio receives its voltage ratio.
+    complexl section_impedance_at(int pos, long double w, complexl* Z, complexl* ratio,
+                                  bool no_retry = false) const;
+    // The block of positions first..last spanned by bridging elements, loaded by Zload.
+    complexl bridged_block_at(int first, int last, long double w, complexl Zload,
+                              complexl* ratio) const;
+    // Impedance at the source port, loaded by the load termination.
+    complexl input_impedance_at(long double w, analysis_status* status = nullptr) const;
+    // The same at the frequency of termination point i (`zomega`[i]).
+    complexl input_impedance_at_index(int i, analysis_status* status = nullptr) const;
+    // Impedance seen into the load end with the source end closed by the source termination.
+    complexl output_impedance_at(long double w, analysis_status* status = nullptr) const;
+    // The input impedance of a multiplexer channel: with attach_partners the partner channels
+    // p1 (and p2) and the compensation resonators load the common port; as_partner marks an
+    // evaluation of this channel as another channel's partner.
+    complexl input_impedance_with_partners_at(const circuit* p1, const circuit* p2, long double w,
+                                              bool attach_partners, bool as_partner,
+                                              analysis_status* status = nullptr) const;
+    // Load voltage per source voltage ('V'), or load current per source current ('I'); a
+    // multiplexer channel is its own partner.
+    complexl transfer_at(long double w, analysis_status* status = nullptr) const;
+    // The same with the partner channels p1 (and p2) loading the common port.
+    complexl transfer_with_partners_at(const circuit* p1, const circuit* p2, long double w,
+                                       analysis_status* status = nullptr) const;
+    // Impedance of position i (or of the load at n + 1) as a rational function of s.
+    poly2l position_branch_function(int i) const;
 
     // True when pos is a position 1..nele.
     bool is_position(int pos) const { return pos >= 1 && pos <= nele; }
