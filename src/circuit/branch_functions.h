@@ -1,7 +1,9 @@
 #pragma once
 // One lumped element, one two-element resonator or one whole ladder position as its
 // impedance Z(s), a rational function of the complex frequency. The values arrive scaled by
-// the caller; nothing here normalises frequency or impedance or keeps state.
+// the caller (the symbolic analysis works on a normalised scale, where the rational sums'
+// rule of dropping numerator coefficients below 1e-10 of their operands is harmless); nothing
+// here normalises frequency or impedance or keeps state.
 //
 // In rational combinations the constant 0 stands for an absent branch and 1e300 for an open
 // one. Loss resistances: r is the resistance that goes with the element's quality factor (in

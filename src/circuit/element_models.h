@@ -19,6 +19,8 @@
 
 #include "numeric/complexl.h"
 
+struct circuit;
+
 // 1/(jwC); (1e100, 0) when w*C = 0.
 complexl ideal_capacitor_impedance_at(long double C, long double w);
 // 1/(jwL); the same computation as the capacitor impedance.
@@ -35,3 +37,17 @@ complexl inductor_admittance_at(long double L, long double Q, long double Rs, lo
 
 // 1/z, except that z = 0 gives (1e100, 0) and a real z of magnitude 1e100 or more gives 0.
 complexl guarded_reciprocal(complexl z);
+
+// Admittance of the element at position i of a ladder (kinds 2 capacitor, 3 inductor and 4
+// resistor; every other kind gives 0). With `with_balanced` and a balanced position the twin
+// in the bottom line is in series with it. A resistor of 0 ohm conducts 1e100 S and one of
+// 1e100 ohm or more conducts nothing. Position i is not checked; the circuit is only read.
+complexl position_admittance_at(const circuit& c, int i, long double w, bool with_balanced);
+complexl position_admittance_at(const circuit& c, int i, long double w);
+// Admittance of the balanced twin of position i alone (kind from `typ`[i]).
+complexl balanced_position_admittance_at(const circuit& c, int i, long double w);
+// Admittance of the bridging element `icr`[i] (kinds from `xpastyp`), and of its balanced
+// twin. An index outside the bridging-element table gives 0 (no element). A bridging
+// resistor follows the resistor rule above: a zero-ohm bridge conducts 1e100 S.
+complexl bridging_element_admittance_at(const circuit& c, int i, long double w);
+complexl balanced_bridging_element_admittance_at(const circuit& c, int i, long double w);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace circuit_test;
+using namespace analysis_test;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <limits>
 #include <sstream>
 
-namespace circuit_test {
+namespace analysis_test {
 
 inline constexpr long double eps = std::numeric_limits<long double>::epsilon();
 
@@ -61,4 +61,4 @@ inline cx par(cx a, cx b)
     return a * b / (a + b);
 }
 
-}  // namespace circuit_test
+}  // namespace analysis_test

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
-using namespace circuit_test;
+using namespace analysis_test;
 
 namespace {
 
@@ -18,6 +20,11 @@ struct LossCase {
     const char* name;
     long double value, Q, Rs, Rp, X, w;
 };
+
+void PrintTo(const LossCase& k, std::ostream* os)
+{
+    *os << k.name;
+}
 
 const LossCase loss_cases[] = {
     {"Q_only", 1e-9L, 50.0L, 0.0L, 0.0L, 0.0L, 2e6L},
