@@ -9,6 +9,7 @@
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "numeric/nearly_equal.h"
 #include "numeric/generators.h"
 #include "numeric/guarded.h"
 #include "numeric/poly.h"
@@ -67,7 +68,7 @@ void chebyshev2_prototype()
     long double wp = passf;
     passf_work = -(passf * passf);
     const bool sym = bpass && norderhi == norder &&
-                     (edge_ratios_match(passf, passfhi) || ks.param.plasym == 0);
+                     (nearly_equal(passf, passfhi, 1e-5) || ks.param.plasym == 0);
     const bool zig = (norder % 2 != 0) && (is_checked_and_visible(main_controls.ZigZag) ||
                                           is_checked_and_visible(main_controls.PasHiLo2));
     const int n = norder;

@@ -9,6 +9,7 @@
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "numeric/nearly_equal.h"
 #include "numeric/generators.h"
 #include <cmath>
 
@@ -119,7 +120,7 @@ void elliptic_prototype()
         if (bstop) stopfreq = static_cast<double>(bw / maxl(passf, tiny));
     }
     const bool sym = bpass && norderhi == norder &&
-                     (edge_ratios_match(passf, passfhi) || ks.param.plasym == 0);
+                     (nearly_equal(passf, passfhi, 1e-5) || ks.param.plasym == 0);
 
     elliptic_work& w = work();
     w.pole_roots.clear();

@@ -69,9 +69,3 @@ void spread_roots(rootl& r, long double c, bool square_variable)
         r.root[i] = r.root[i] * f;
     }
 }
-
-bool edge_ratios_match(long double a, long double b)
-{
-    const long double scale = maxl(absl(a), absl(b));
-    return absl(a - b) <= 1e-5L * scale;
-}

@@ -32,6 +32,3 @@ polyl from_square_variable(const polyl& d);
 // their distance from it.
 void spread_roots(rootl& r, long double c, bool square_variable);
 
-// The low-side and high-side edge ratios agree within relative 1e-5 (the symmetric band-pass
-// test of the generators).
-bool edge_ratios_match(long double a, long double b);
