@@ -18,22 +18,6 @@
 
 namespace {
 
-// The lowest extremum of |K(jw)| above w = 0: the smallest |Im r| over the roots of the
-// numerator of dK/ds on the imaginary axis; 1e300 when there is none.
-long double lowest_extremum(const poly2l& k)
-{
-    static poly2l slope;
-    static rootl roots;
-    slope = derivative(k);
-    roots = slope.num.roots();
-    long double w = 1e300L;
-    for (int i = 1; i <= roots.or; ++i) {
-        const complexl r = roots.root[i];
-        if (r.re == c_0 && r.im != c_0) w = minl(w, absl(r.im));
-    }
-    return w;
-}
-
 bool finite_poly(const polyl& p)
 {
     for (int i = 0; i <= p.or; ++i)
@@ -133,7 +117,7 @@ bool constriction_prestep(const band_edges& entry)
     chebyshev1_prototype();
     constrictvar = 1;
 
-    const long double w_ext = lowest_extremum(ks);
+    const long double w_ext = lowest_axis_extremum(ks);
 
     bw2 = 1.0;
     const double kept = 1.0 - 0.01 * constrictval;

@@ -1,41 +1,37 @@
-// Elliptic prototype.
+// Elliptic prototype: the entry, the symmetric fixed-point design with the even-order
+// translation and its second pass, and the finish. The asymmetric band pass is in
+// elliptic_asymmetric.cpp, the constricted ripple in elliptic_constriction.cpp.
 
 #include "approx/elliptic.h"
 
+#include <cmath>
+
+#include "approx/elliptic_parts.h"
 #include "approx/elliptic_ratio.h"
 #include "approx/main_window_controls.h"
 #include "approx/stopband_shared.h"
 #include "approx/x_domain.h"
+#include "approx/zero_translation.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
-#include "numeric/nearly_equal.h"
 #include "numeric/generators.h"
-#include <cmath>
-
 #include "numeric/guarded.h"
+#include "numeric/nearly_equal.h"
 #include "numeric/notice.h"
 #include "numeric/poly.h"
 #include "numeric/poly2.h"
 #include "numeric/root_finder.h"
 #include "numeric/roots.h"
+#include "platform/controls_reading.h"
 
-namespace {
-
-// Work objects of the iteration, kept between calls.
-struct elliptic_work {
-    polyl zero_params;  // value list: p_k = sqrt(1 - 1/w_k^2) per transmission-zero slot
-    polyl product;      // work polynomial of x_roots_to_s_poly
-    polyl numerator;    // N(s)
-    polyl denominator;  // D(s), during the iteration in u = s^2
-    rootl pole_roots;   // roots u_k = -w_k^2 of D in u
-};
-
-elliptic_work& work()
+elliptic_work& elliptic_workspace()
 {
     static elliptic_work w;
     return w;
 }
+
+namespace {
 
 // The zig-zag spread constant for the transmission zeros in s^2.
 long double zigzag_spread()
@@ -50,17 +46,13 @@ long double zigzag_spread()
 // in the work objects.
 void iterate_symmetric(long double r, bool zig)
 {
-    elliptic_work& w = work();
+    elliptic_work& w = elliptic_workspace();
     const int n = norder;
     passf_work = -(r * r);
     chebyshev_imag_poly_into(n, w.numerator);
-    long double err = 99.0L;
-    long double previous_err = 100.0L;
-    long double value = 0.0L;
-    long double previous_value = 0.0L;
+    change_measure change;
     int passes = 0;
-    int rises = 0;
-    while (err >= 1e-21L && rises < 6 && passes < 200) {
+    while (change.unsettled(1e-21L) && passes < 200) {
         ++passes;
         w.denominator = to_square_variable(reciprocal_image(w.numerator, r));
         solve_roots(w.denominator, w.pole_roots);
@@ -76,11 +68,7 @@ void iterate_symmetric(long double r, bool zig)
             w.zero_params.co[2 * k] = p;
         }
         x_roots_to_s_poly(w.zero_params, w.product, w.numerator);
-        value = abs(w.numerator.evaluate(cl_i));
-        previous_err = err;
-        err = absl(value - previous_value);
-        if (previous_err < err) ++rises;
-        previous_value = value;
+        change.record(abs(w.numerator.evaluate(cl_i)));
     }
     w.denominator = from_square_variable(w.denominator);
     // D = s^n N(r/s) carries the leading coefficient of N and powers of r; scaled to D(0) = 1 it
@@ -89,48 +77,134 @@ void iterate_symmetric(long double r, bool zig)
     if (w.denominator.co[0] != c_0) w.denominator /= w.denominator.co[0];
 }
 
+bool checked(const TCheckBox* box)
+{
+    return is_checked_and_visible(box);
+}
+
+// The translations rebuild K from monic root polynomials. They keep w = 1 in place, where the
+// untranslated K has its pass-band peak 1, so the numerator is scaled back to |K(j)| = 1.
+void restore_unit_peak()
+{
+    const long double g = ks.magnitude(cl_i);
+    if (g != c_0 && std::isfinite(g)) ks.num /= g;
+}
+
+// The stop-band edge frequency for the class, from the low-side ratio.
+void store_stop_frequency()
+{
+    const long double tiny = 1e-300L;
+    if (lopas) stopfreq = static_cast<double>(passf * cutfr);
+    if (hipas) stopfreq = static_cast<double>(cutfr / maxl(passf, tiny));
+    if (bpass) stopfreq = static_cast<double>(passf * bw);
+    if (bstop) stopfreq = static_cast<double>(bw / maxl(passf, tiny));
+}
+
+// The symmetric design: the iteration, the even-order translation and, for the even-order
+// modification, the rebuild and the second pass with the corrected ratio.
+void symmetric_design(bool zig, bool sym)
+{
+    elliptic_work& w = elliptic_workspace();
+    const bool diplexer = diplex != 0 || diplex2 != 0;
+    const bool constrict_box = checked(main_controls.ConstrictPassband);
+    const bool zigzag_box = checked(main_controls.ZigZag);
+    const bool translate =
+        (constrict_box && norder % 2 == 0) ||
+        (evenor && !diplexer &&
+         (checked(main_controls.EvenPass) || force_even_pass || zigzag_box || sym));
+    const bool second_pass = (evenor && !diplexer) || (norder % 2 == 0 && diplexer);
+    const bool rebuild = constrict_box || checked(main_controls.EvenStop) || force_even_stop ||
+                         diplexer || zigzag_box || sym;
+
+    long double r = passf;
+    for (int pass = 0; pass < 2; ++pass) {
+        iterate_symmetric(r, zig);
+        ks.num = w.numerator;
+        ks.den = w.denominator;
+        // pole_roots holds the transmission zeros in u = s^2 until a translation leaves them in s.
+        bool poles_in_s = false;
+        if (translate) {
+            poly2l::reflection_zeros_to_origin(ks, w.pole_roots);
+            poles_in_s = true;
+            restore_unit_peak();
+        }
+        if (!second_pass) break;
+        long double x = r;
+        if (rebuild) {
+            if (zigzag_box) {
+                // The rebuild needs the transmission zeros in s; without a translation they are
+                // still the roots in u of the iteration, so they are taken from D itself.
+                if (!poles_in_s) w.pole_roots = ks.den.roots();
+                w.zero_roots = ks.num.roots();
+                poly2l::from_roots(ks, w.zero_roots, w.pole_roots, &x, false);
+            } else {
+                poly2l::rebuild_from_roots(ks, &x, false);
+            }
+            restore_unit_peak();
+        }
+        // The second pass aims the translated design at the asked edge ratio with the correction
+        // factor of the rebuild. Without a rebuild there is no correction: the first pass stands
+        // (its ratio taken as the factor would square the edge ratio).
+        if (pass != 0 || ldb || !rebuild) break;
+        r = passf * x;
+    }
+
+    passf_work = sqrtl_safe(absl(passf_work));
+    if (ldb) {
+        passf = passf_work;
+        store_stop_frequency();
+    }
+    if (sym) ks.num /= ks.magnitude(cl_i);
+}
+
 }  // namespace
 
-void elliptic_prototype()
+void elliptic_design(const band_edges& entry, bool zig)
 {
-    // Entry.
-    if (passf <= c_1) passf = 1.2L;
-    passf_work = -(passf * passf);
-    if (dbrip == c_0) {
-        show_notice("ERROR!", "Passband Ripple Cannot be Zero");
-        ks.val = 0;
-        return;
-    }
-    const bool zig = (norder % 2 != 0) && (control_checked(main_controls.ZigZag) ||
-                                          control_checked(main_controls.PasHiLo2));
-    const band_edges entry = band_edges::current();
-    if (bpass) widen_narrow_band();
-
-    // Design.
+    stopband_ratio_found = 0;
     fill_param_from_main(ks.param);
     if (norderhi != 0 && norderhi % 2 == 0) ks.param.cutfr = static_cast<double>(entered_centre);
     // The stop band given in dB: the edge ratio from the degree equation.
     if (ldb && !stopband_search_active && (!zig || (norderhi != 0 && ks.param.lapasshilo2 == 0))) {
         elliptic_stopband_ratio(norder, passf, evenor != 0, dbrip, stopdb);
         passfdb = passf;
-        const long double tiny = 1e-300L;
-        if (lopas) stopfreq = static_cast<double>(passf * cutfr);
-        if (hipas) stopfreq = static_cast<double>(cutfr / maxl(passf, tiny));
-        if (bpass) stopfreq = static_cast<double>(passf * bw);
-        if (bstop) stopfreq = static_cast<double>(bw / maxl(passf, tiny));
+        passf_base = passf;
+        store_stop_frequency();
     }
+
+    elliptic_work& w = elliptic_workspace();
+    w.zero_params = polyl(norder, c_1);
+    w.product = polyl(0);
+    w.pole_roots.clear();
+
     const bool sym = bpass && norderhi == norder &&
                      (nearly_equal(passf, passfhi, 1e-5) || ks.param.plasym == 0);
+    if (norderhi == 0 || sym)
+        symmetric_design(zig, sym);
+    else
+        elliptic_asymmetric(entry);
+}
 
-    elliptic_work& w = work();
-    w.pole_roots.clear();
-    iterate_symmetric(passf, zig);
-    ks.num = w.numerator;
-    ks.den = w.denominator;
+void elliptic_prototype()
+{
+    // The replacement ratio is the double 1.2.
+    if (passf <= c_1) passf = 1.2;
+    passf_work = -(passf * passf);
+    if (dbrip == c_0) {
+        show_notice("ERROR!", "Passband Ripple Cannot be Zero");
+        ks.val = 0;
+        return;
+    }
+    const bool zig = (norder % 2 != 0) && (checked(main_controls.ZigZag) ||
+                                          checked(main_controls.PasHiLo2));
+    const band_edges entry = band_edges::current();
+    if (bpass) widen_narrow_band();
 
-    passf_work = sqrtl(absl(passf_work));
-    if (sym) ks.num /= ks.magnitude(cl_i);
-
+    if (constrictvar) {
+        elliptic_constricted(entry, zig);
+        return;
+    }
+    elliptic_design(entry, zig);
     entry.restore();
     ks.val = 1;
 }

@@ -8,6 +8,7 @@
 #include "design/specification.h"
 #include "numeric/complexl.h"
 #include "numeric/guarded.h"
+#include "numeric/poly2.h"
 
 band_edges band_edges::current()
 {
@@ -68,4 +69,18 @@ void spread_roots(rootl& r, long double c, bool square_variable)
         const long double f = c_1 + (measure(r.root[i]) - a) / c;
         r.root[i] = r.root[i] * f;
     }
+}
+
+long double lowest_axis_extremum(const poly2l& k)
+{
+    static poly2l slope;
+    static rootl roots;
+    slope = derivative(k);
+    roots = slope.num.roots();
+    long double w = 1e300L;
+    for (int i = 1; i <= roots.or; ++i) {
+        const complexl r = roots.root[i];
+        if (r.re == c_0 && r.im != c_0) w = minl(w, absl(r.im));
+    }
+    return w;
 }

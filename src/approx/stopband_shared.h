@@ -32,3 +32,9 @@ polyl from_square_variable(const polyl& d);
 // their distance from it.
 void spread_roots(rootl& r, long double c, bool square_variable);
 
+
+// The lowest frequency w > 0 at which |K(jw)| has an extremum: the smallest |Im r| over the roots
+// r of the numerator of dK/ds with a real part of exactly 0 and a non-zero imaginary part;
+// 1e300 when there is none. Function-static work objects: not re-entrant.
+struct poly2l;
+long double lowest_axis_extremum(const poly2l& k);

@@ -125,13 +125,7 @@ TEST_P(EllipticOrder, StopBandMinimumAtTheEdge)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EllipticOrder, ::testing::ValuesIn(elliptic_cases),
-                         [](const auto& info) {
-                             std::ostringstream s;
-                             PrintTo(info.param, &s);
-                             std::string t = s.str();
-                             std::replace(t.begin(), t.end(), '.', 'p');
-                             return t;
-                         });
+                         printed_name());
 
 }  // namespace
 
@@ -156,8 +150,9 @@ TEST_F(EllipticEntry, RatioAtOrBelowOneBecomesOnePointTwo)
         passf = r;
         elliptic_prototype();
         EXPECT_EQ(ks.val, 1);
-        EXPECT_EQ(passf, 1.2L);
-        EXPECT_NEAR(passf_work, 1.2L, 4 * eps);
+        // The replacement is the double 1.2 widened.
+        EXPECT_EQ(passf, static_cast<long double>(1.2));
+        EXPECT_NEAR(passf_work, static_cast<long double>(1.2), 4 * eps);
     }
 }
 

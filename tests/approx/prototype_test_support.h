@@ -46,6 +46,10 @@ private:
         long double dbrip, atten, cutdel, passf, passf_work, modpass_shift;
         double dbcut, cut_atten_db, constrictval, frol;
         std::int32_t iseq[iseq_count];
+        long double passfhi, passfdb, passf_base;
+        double stopdb, stopdbhi, stopfreq, stopfreqhi;
+        std::uint8_t stopband_ratio_found, stopband_search_active, quiet_constriction;
+        std::uint8_t force_even_pass, force_even_stop;
     };
     scalars s_{};
     std::unique_ptr<poly2l> ks_, gsproto_;
@@ -58,7 +62,9 @@ private:
     X(narrow_band_width) X(narrow_band) X(stcut) X(constrictvar) X(constrictorg) X(evenor)    \
     X(ldb) X(order_search_active) X(elliptic_constriction_active) X(lopas) X(hipas) X(bpass)  \
     X(bstop) X(diplex) X(diplex2) X(lhz) X(dbrip) X(atten) X(cutdel) X(passf) X(passf_work)   \
-    X(modpass_shift) X(dbcut) X(cut_atten_db) X(constrictval) X(frol)
+    X(modpass_shift) X(dbcut) X(cut_atten_db) X(constrictval) X(frol) X(passfhi) X(passfdb)     \
+    X(passf_base) X(stopdb) X(stopdbhi) X(stopfreq) X(stopfreqhi) X(stopband_ratio_found)      \
+    X(stopband_search_active) X(quiet_constriction) X(force_even_pass) X(force_even_stop)
 
     void save()
     {
@@ -225,6 +231,20 @@ inline cld value_at(const poly2l& f, cld s)
 {
     return value_at(f.num, s) / value_at(f.den, s);
 }
+
+// A parameterised test's name from the PrintTo of its case, with '.' written as 'p'.
+struct printed_name {
+    template <class P>
+    std::string operator()(const ::testing::TestParamInfo<P>& info) const
+    {
+        std::ostringstream s;
+        PrintTo(info.param, &s);
+        std::string t = s.str();
+        for (char& c : t)
+            if (c == '.') c = 'p';
+        return t;
+    }
+};
 
 // |K(jw)| by the independent evaluation.
 inline long double magnitude_jw(const poly2l& f, long double w)

@@ -1,0 +1,264 @@
+// Elliptic prototype with "Constrict Ripple": the plain design decides how far the ripple may be
+// constricted (its first ripple turn, from Jacobi's sn), too large a constriction is refused with
+// the largest allowed percentage, an order search keeps the plain design, and every flow gives
+// the band edges, the type, the high-side order, the zero table and the option boxes back.
+#include "approx/elliptic.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "elliptic_reference.h"
+#include "numeric/notice.h"
+#include "numeric/number_text.h"
+#include "prototype_test_support.h"
+
+namespace {
+
+using namespace prototype_test;
+namespace ref = elliptic_reference;
+
+enum class band { pass = 0, stop = 1, both = 2 };
+
+struct constriction_case {
+    int n;
+    long double r;
+    double percent;
+    band choice;
+    bool band_stop;
+};
+
+void PrintTo(const constriction_case& c, std::ostream* os)
+{
+    const char* b = c.choice == band::pass ? "Pass" : (c.choice == band::stop ? "Stop" : "Both");
+    *os << b << (c.band_stop ? "_BandStop" : "") << "_n" << c.n << "_r" << static_cast<double>(c.r)
+        << "_pct" << c.percent;
+}
+
+// The first frequency at which the plain design's ripple turns: the lowest peak sn(K/n) for an
+// odd order; for an even order (translated, since "Constrict Ripple" is checked) the image of
+// the second peak sn(2K/n) under w^2 -> (w^2 - a^2)/(1 - a^2), a = sn(K/n).
+long double first_turn(int n, long double r)
+{
+    const long double k = 1.0L / r;
+    const long double K = ref::complete_k(k);
+    if (n % 2 != 0) return ref::sn(K / n, k);
+    const long double a = ref::sn(K / n, k);
+    const long double w = ref::sn(2 * K / n, k);
+    return std::sqrt((w * w - a * a) / (1 - a * a));
+}
+
+// The user's band of the tests: a band stop 0.8 .. 1.25 or a low pass at 1.
+void set_up(const constriction_case& c, const model_controls& controls)
+{
+    low_pass_design(c.n);
+    itype = 6;
+    passf = c.r;
+    if (c.band_stop) {
+        lopas = 0;
+        bstop = 1;
+        cutfr = 1.0;
+        bw1 = 0.8;
+        bw2 = 1.25;
+        bw = bw2 - bw1;
+    }
+    constrictvar = constrictorg = 1;
+    constrictval = c.percent;
+    controls->ConstrictPassband->SetChecked(true);
+    ks.param.bandconstrict = static_cast<int>(c.choice);
+    ks.param.constrictval = c.percent;
+    add_zero(3.0L);
+    add_zero(-2.0L, 0.5L);
+}
+
+// What every flow must give back.
+struct state_snapshot {
+    double cutfr = ::cutfr, bw = ::bw, bw1 = ::bw1, bw2 = ::bw2;
+    int itype = ::itype, norderhi = ::norderhi;
+    polyl zeros = ::zeros;
+    bool zigzag, hilo2;
+    explicit state_snapshot(const model_controls& c)
+        : zigzag(c->ZigZag->Checked()), hilo2(c->PasHiLo2->Checked())
+    {
+    }
+    void expect_same(const model_controls& c, bool with_zeros) const
+    {
+        EXPECT_EQ(::cutfr, cutfr);
+        EXPECT_EQ(::bw, bw);
+        EXPECT_EQ(::bw1, bw1);
+        EXPECT_EQ(::bw2, bw2);
+        EXPECT_EQ(::itype, itype);
+        EXPECT_EQ(::norderhi, norderhi);
+        EXPECT_EQ(c->ZigZag->Checked(), zigzag);
+        EXPECT_EQ(c->PasHiLo2->Checked(), hilo2);
+        if (!with_zeros) return;
+        EXPECT_EQ(::zeros.or, zeros.or);
+        for (int i = 0; i <= 100; ++i) EXPECT_EQ(::zeros.co[i], zeros.co[i]) << i;
+    }
+};
+
+class EllipticTooMuchConstriction : public ::testing::TestWithParam<constriction_case> {
+protected:
+    design_guard guard;
+    model_controls controls;
+};
+
+// Beyond the first ripple turn the constriction is refused with the largest possible one:
+// (1 - w) * 100 %, or for a band stop the image of w in the user's band.
+TEST_P(EllipticTooMuchConstriction, NoticeGivesTheLargestConstriction)
+{
+    const constriction_case& c = GetParam();
+    set_up(c, controls);
+    controls->ZigZag->SetChecked(true);
+    const state_snapshot before(controls);
+    RecordingNoticeSink notices;
+    ks.val = 1;
+    elliptic_prototype();
+    EXPECT_EQ(ks.val, 0);
+    const long double w = first_turn(c.n, c.r);
+    long double p = (1 - w) * 100;
+    if (c.band_stop) {
+        const long double d = w * before.cutfr / before.bw;
+        const long double x = std::fabs(1 / d - std::sqrt(1 / (d * d) + 4)) / 2;
+        p = (1 - before.cutfr * x / before.bw1) * 100;
+    }
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].title, "Notice!");
+    EXPECT_EQ(notices.notices[0].line1,
+              "Maximum Passband ConstrictionFor Your Filter Setup Conditions is " +
+                  format_value(static_cast<double>(p), 4, false, "%"));
+    EXPECT_EQ(notices.notices[0].line2,
+              "Decrease Constriction Percentage or Uncheck \"Constrict Ripple\"");
+    before.expect_same(controls, true);
+}
+
+// During an order search the same constriction is silent and the plain elliptic design stays
+// valid: its reflection zeros at sn(2iK/n) for an odd order.
+TEST_P(EllipticTooMuchConstriction, OrderSearchKeepsThePlainDesign)
+{
+    const constriction_case& c = GetParam();
+    set_up(c, controls);
+    order_search_active = 1;
+    const state_snapshot before(controls);
+    RecordingNoticeSink notices;
+    elliptic_prototype();
+    EXPECT_EQ(ks.val, 1);
+    EXPECT_TRUE(notices.notices.empty());
+    before.expect_same(controls, true);
+    if (c.n % 2 == 0) return;
+    const long double k = 1.0L / c.r;
+    const long double K = ref::complete_k(k);
+    const long double tol = 64 * eps * std::pow(4.0L, static_cast<long double>(c.n));
+    for (int i = 1; i <= c.n / 2; ++i) {
+        const long double w = ref::sn(2 * i * K / c.n, k);
+        EXPECT_NEAR(magnitude_jw(ks, w), 0.0L, tol) << w;
+        EXPECT_NEAR(1 / magnitude_jw(ks, 1 / (k * w)), 0.0L, tol) << w;
+    }
+}
+
+const constriction_case too_much[] = {
+    {5, 1.5L, 90.0, band::pass, false},  {3, 1.2L, 60.0, band::pass, false},
+    {7, 2.0L, 95.0, band::stop, false},  {4, 1.5L, 50.0, band::stop, false},
+    {6, 1.3L, 70.0, band::pass, false},  {5, 1.5L, 90.0, band::pass, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EllipticTooMuchConstriction, ::testing::ValuesIn(too_much),
+                         printed_name());
+
+class EllipticConstrictedFlows : public ::testing::TestWithParam<constriction_case> {
+protected:
+    design_guard guard;
+    model_controls controls;
+};
+
+bool error_notice_shown(const std::vector<notice>& notices)
+{
+    return std::any_of(notices.begin(), notices.end(), [](const notice& n) {
+        return n.title == "Error!" && n.line1 == "Constricted Passband Cannot be Calculated" &&
+               n.line2 == "Increase Constriction Percentage or Decrease Order";
+    });
+}
+
+// A possible constriction hands the pass band to the constricted Chebyshev I design with the
+// elliptic transmission zeros, whose form carries no zero factors for a single-sided design, so
+// the result is refused: invalid, and everything the flow borrowed is given back. With "Hi/Lo 2"
+// an odd "Pass" design takes the zig-zag flow, which has no constricted form and ends with the
+// notice.
+TEST_P(EllipticConstrictedFlows, PassOrStopEndsInvalidAndGivesEverythingBack)
+{
+    const constriction_case& c = GetParam();
+    for (bool hilo2 : {false, true}) {
+        set_up(c, controls);
+        controls->PasHiLo2->SetChecked(hilo2);
+        const state_snapshot before(controls);
+        RecordingNoticeSink notices;
+        ks.val = 1;
+        elliptic_prototype();
+        EXPECT_EQ(ks.val, 0);
+        for (const auto& n : notices.notices)
+            EXPECT_EQ(n.line1.find("ConstrictionFor"), std::string::npos);
+        if (hilo2 && c.n % 2 != 0 && c.choice == band::pass)
+            EXPECT_TRUE(error_notice_shown(notices.notices));
+        before.expect_same(controls, true);
+    }
+}
+
+const constriction_case possible[] = {
+    {5, 1.5L, 5.0, band::pass, false},  {5, 1.5L, 60.0, band::stop, false},
+    {4, 1.5L, 20.0, band::pass, false}, {3, 2.0L, 5.0, band::pass, true},
+    {7, 1.3L, 10.0, band::stop, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EllipticConstrictedFlows, ::testing::ValuesIn(possible),
+                         printed_name());
+
+class EllipticConstrictedBoth : public EllipticConstrictedFlows {};
+
+// "Both" runs its "Stop" design and then alternates with the constricted Chebyshev I design; it
+// ends invalid with the "Error!" notice (none while quiet_constriction is set) and leaves the
+// transmission zeros of its last pass in the table: (order of D)/2 entries, each a zero at the
+// edge ratio over a reflection zero inside the pass band, so above the ratio; the imaginary parts
+// of the table stay as they were.
+TEST_P(EllipticConstrictedBoth, EndsInvalidWithTheZerosOfItsLastPass)
+{
+    const constriction_case& c = GetParam();
+    for (bool quiet : {false, true}) {
+        set_up(c, controls);
+        quiet_constriction = quiet;
+        const state_snapshot before(controls);
+        RecordingNoticeSink notices;
+        ks.val = 1;
+        elliptic_prototype();
+        EXPECT_EQ(ks.val, 0);
+        before.expect_same(controls, false);
+        EXPECT_EQ(error_notice_shown(notices.notices), !quiet);
+        EXPECT_EQ(zeros.or, (c.n - 1) / 2);
+        for (int i = 1; i <= zeros.or; ++i) EXPECT_GT(zeros.co[i], passf) << i;
+        EXPECT_EQ(zeros.co[50 + 2], 0.5L);
+        EXPECT_EQ(passf, c.r);
+    }
+}
+
+const constriction_case both[] = {
+    {5, 1.5L, 20.0, band::both, false},
+    {7, 1.3L, 10.0, band::both, false},
+    {4, 1.5L, 10.0, band::both, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EllipticConstrictedBoth, ::testing::ValuesIn(both), printed_name());
+
+// Without a ripple turn (order 1) any constriction is possible: no "Maximum" notice.
+TEST(EllipticConstriction, FirstOrderHasNoLimit)
+{
+    design_guard guard;
+    model_controls controls;
+    set_up({1, 1.5L, 99.0, band::pass, false}, controls);
+    RecordingNoticeSink notices;
+    elliptic_prototype();
+    for (const auto& n : notices.notices) EXPECT_EQ(n.line1.find("ConstrictionFor"), std::string::npos);
+    EXPECT_EQ(itype, 6);
+}
+
+}  // namespace
