@@ -33,13 +33,15 @@ struct band_ratios {
     long double g2;  // g^2
 };
 
+// A zero centre counts as 1 and a zero lower edge gives the edge ratio 1, so that no ratio is
+// infinite.
 band_ratios current_ratios()
 {
     band_ratios q{};
-    const long double c = cutfr;
+    const long double c = cutfr != 0.0 ? static_cast<long double>(cutfr) : c_1;
     q.b = static_cast<long double>(bw) / c;
     q.a = static_cast<long double>(bw1) / c;
-    q.g = (static_cast<long double>(bw2) / c) / q.a;
+    q.g = q.a != c_0 ? (static_cast<long double>(bw2) / c) / q.a : c_1;
     q.g2 = q.g * q.g;
     return q;
 }

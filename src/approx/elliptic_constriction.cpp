@@ -77,7 +77,8 @@ void fail(const band_edges& entry)
 }
 
 // The constricted band: from 1 - constrictval % to 1, or for a band stop the image of that
-// fraction of the lower band edge. False when the band-stop image does not exist.
+// fraction of the lower band edge. False when that band does not exist (a constriction of 100 %
+// or more, or a band-stop image with a zero divisor).
 bool constrict_band(const band_edges& entry)
 {
     const double kept = 1.0 - 0.01 * constrictval;
@@ -88,8 +89,8 @@ bool constrict_band(const band_edges& entry)
         const double d = 1.0 - t * t;
         if (!(d != 0.0)) return false;
         low = t * (entry.bw / entry.cutfr) / d;
-        if (!std::isfinite(low)) return false;
     }
+    if (!std::isfinite(low) || !(low > 0.0)) return false;
     bw2 = 1.0;
     bw1 = low;
     cutfr = std::sqrt(bw1 * bw2);
@@ -105,7 +106,7 @@ long double allowed_constriction(const band_edges& entry, long double w_min)
     const long double c0 = entry.cutfr;
     const long double b0 = entry.bw;
     const long double b1 = entry.bw1;
-    if (b0 == c_0 || b1 == c_0) return c_0;
+    if (c0 == c_0 || b0 == c_0 || b1 == c_0) return c_0;
     const long double d = w_min * c0 / b0;
     const long double x = absl(c_1 / d - sqrtl_safe(c_1 / (d * d) + c_4)) * c_1_2;
     return (c_1 - c0 * x / b1) * c_100;
@@ -183,15 +184,19 @@ void constrict_one_band(const band_edges& entry, bool zig, const option_boxes& b
     constrictvar = 1;
 
     const long double w_min = lowest_axis_extremum(ks);
-    if (!constrict_band(entry)) {
+    const bool band_exists = constrict_band(entry);
+    // Without an extremum on the axis the ripple never turns inside the pass band, so any
+    // constriction is possible where the constricted band exists.
+    const bool no_turn = w_min >= 1e299L;
+    if (!band_exists && no_turn) {
         fail(entry);
         return;
     }
-
-    // Without an extremum on the axis the ripple never turns inside the pass band, so any
-    // constriction is possible.
-    if (w_min <= bw1 || w_min >= 1e299L) {
+    if (band_exists && (w_min <= bw1 || no_turn)) {
+        // The stop-band edge frequency belongs to the user's band, as the plain design set it.
+        const double plain_stopfreq = stopfreq;
         elliptic_design(entry, zig);
+        stopfreq = plain_stopfreq;
         finish_constricted(entry, zig);
         return;
     }

@@ -169,7 +169,7 @@ TEST_P(EllipticAsymmetric, ReportedAttenuationsAreTheOutermostMinima)
 
 const asymmetric_case ratio_cases[] = {
     {4, 2, 1.5L, 1.5L}, {3, 3, 1.5L, 2.0L}, {4, 4, 1.3L, 1.8L}, {2, 4, 1.6L, 1.4L},
-    {5, 3, 1.4L, 1.7L}, {6, 4, 1.2L, 1.5L},
+    {5, 3, 1.4L, 1.7L}, {6, 4, 1.2L, 1.5L}, {8, 6, 1.1L, 1.2L}, {10, 10, 1.05L, 1.1L},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ratios, EllipticAsymmetric, ::testing::ValuesIn(ratio_cases), printed_name());

@@ -162,6 +162,7 @@ const constriction_case too_much[] = {
     {5, 1.5L, 90.0, band::pass, false},  {3, 1.2L, 60.0, band::pass, false},
     {7, 2.0L, 95.0, band::stop, false},  {4, 1.5L, 50.0, band::stop, false},
     {6, 1.3L, 70.0, band::pass, false},  {5, 1.5L, 90.0, band::pass, true},
+    {5, 1.5L, 150.0, band::pass, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, EllipticTooMuchConstriction, ::testing::ValuesIn(too_much),
@@ -259,6 +260,39 @@ TEST(EllipticConstriction, FirstOrderHasNoLimit)
     elliptic_prototype();
     for (const auto& n : notices.notices) EXPECT_EQ(n.line1.find("ConstrictionFor"), std::string::npos);
     EXPECT_EQ(itype, 6);
+}
+
+// A constriction of 100 % or more leaves no band: refused with the flow's notice, and no band
+// value is left behind (the order-1 design has no ripple turn that would refuse it first).
+TEST(EllipticConstriction, NoBandLeftIsRefused)
+{
+    design_guard guard;
+    model_controls controls;
+    for (double percent : {100.0, 150.0}) {
+        set_up({1, 1.5L, percent, band::pass, false}, controls);
+        const state_snapshot before(controls);
+        RecordingNoticeSink notices;
+        ks.val = 1;
+        elliptic_prototype();
+        EXPECT_EQ(ks.val, 0);
+        EXPECT_TRUE(error_notice_shown(notices.notices));
+        before.expect_same(controls, true);
+    }
+}
+
+// With the stop band in dB the constricted design keeps the stop-band edge frequency of the
+// user's band (the degree equation's ratio times the cut-off), not of the constricted one.
+TEST(EllipticConstriction, StopFrequencyOfTheUsersBand)
+{
+    design_guard guard;
+    model_controls controls;
+    set_up({5, 1.5L, 5.0, band::pass, false}, controls);
+    cutfr = 2.0;
+    ldb = 1;
+    stopdb = 40.0;
+    elliptic_prototype();
+    EXPECT_EQ(cutfr, 2.0);
+    EXPECT_EQ(stopfreq, static_cast<double>(passf * 2.0L));
 }
 
 }  // namespace

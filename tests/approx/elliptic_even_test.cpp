@@ -128,9 +128,12 @@ protected:
         controls->EvenStop->SetChecked(c.m != mods::pass);
         elliptic_prototype();
     }
-    // The maps square the root errors' condition near the origin and the top zero, so the root
-    // tolerance grows with the order like the plain design's, from a larger base.
-    static long double tolerance(int n) { return 1024 * eps * std::pow(4.0L, static_cast<long double>(n)); }
+    // The roots of the coefficient form lose accuracy geometrically with the order, as for the
+    // plain design: 64 eps growing as 4^n.
+    static long double tolerance(int n)
+    {
+        return 64 * eps * std::pow(4.0L, static_cast<long double>(n));
+    }
 };
 
 TEST_P(EllipticEvenOrder, ZerosAndPolesAtTheMappedJacobiPoints)
@@ -186,7 +189,8 @@ const even_case even_cases[] = {
     {8, 2.0L, mods::pass},  {10, 1.3L, mods::pass}, {4, 1.5L, mods::stop},
     {6, 1.3L, mods::stop},  {8, 1.1L, mods::stop},  {4, 2.0L, mods::pass_and_stop},
     {6, 1.5L, mods::pass_and_stop}, {8, 1.2L, mods::pass_and_stop},
-    {10, 1.5L, mods::pass_and_stop},
+    {10, 1.5L, mods::pass_and_stop}, {14, 1.1L, mods::pass}, {16, 1.05L, mods::stop},
+    {20, 1.02L, mods::pass_and_stop},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, EllipticEvenOrder, ::testing::ValuesIn(even_cases),
