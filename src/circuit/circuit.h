@@ -295,6 +295,60 @@ struct circuit {
     bool has_negative_elements() const;
     bool scan_negative_elements(const circuit& partner) const;
 
+    // ---- Impedance rescaling ---------------------------------------------------------------
+    // Moves the ladder to the impedance level R: with r = R / rl, impedance-like values are
+    // multiplied by r and capacitance-like values divided by it. Positions a..b (either order,
+    // clamped to the ladder; a = 0: every position); the source side unless a > 0 and b > 0;
+    // the load side (rl set to R) when b > n or a = 0. `all` false skips grouped positions.
+    // Nothing happens for R = 0 or rl = 0.
+    void rescale(long double R, bool all, int a, int b);
+    void rescale_to_resistance(long double R);
+    void rescale_elements(long double R, bool all);
+    void rescale_range(long double R, int a, int b);
+
+    // ---- Norton level transformations and the rewrites built on them -----------------------
+    // Multiplies the impedance level between the end position a (0: the source end with its
+    // termination) and p by x*x and rewrites the elements at p so that the rest of the ladder
+    // sees the same network; p follows the rewritten section. With `backup`, a result that
+    // leaves a negative neighbour value is undone. False when nothing was done, and when the
+    // rewrite left a negative neighbour value (kept without `backup`).
+    bool transform_level_from(long double x, int& p, int a, bool backup);
+    // The same with the three outcomes told apart: refused (nothing done, or undone), applied,
+    // and applied leaving a negative neighbour value (kept; callers that go on to correct it
+    // use this form).
+    enum class level_outcome { refused, applied, negative_neighbour };
+    level_outcome transform_level(long double x, int& p, int a, bool backup);
+    bool apply_impedance_transform(long double x, int& p, int a);
+    // Like-element pairs of opposite orientation at p-1, p (before) or p, p+1 (after): the
+    // neighbour is absorbed into the impedance level. True also when nothing had to be done.
+    bool norton_like_pair_before(int& p, int a);
+    bool norton_like_pair_after(int& p, int a);
+    bool exchange_compound_pair(int p1, int p2);
+    void reorder_compound_elements();
+    void alternate_element_kinds();
+    // End sections: L-section of opposite kinds with the same impedance at the cut-off.
+    bool convert_end_section(int end, bool rescale_back, bool merge);
+    bool transform_end_sections(long double h);
+    bool apply_end_transforms();
+    // Coupled-inductor forms of inductor T, Pi and L sections.
+    bool merge_element_sequence(int& pos);
+    bool merge_element_at(int pos);
+    // Bridged-T section at pos..pos+2 in its equivalent (other kinds) or dual form.
+    bool transform_bridged_t(int pos, bool load_normalise, bool cutoff_normalise,
+                             bool equivalent);
+    // Negative tank parts as coupled inductor pairs; middle elements between tanks split.
+    void convert_to_coupled_pairs();
+    bool split_middle_elements();
+
+    // ---- Whole-ladder transforms (synth/) --------------------------------------------------
+    void mark_symmetric();
+    void symmetrize(bool first_onto_second, bool second_onto_first);
+    bool adapt_source_resistance();
+    int order_element_pairs(bool ascending);
+    void merge_like_neighbours();
+    void make_dual(bool unscaled);
+    void scale_impedance(long double x);
+
     // ---- Analysis at an angular frequency w (rad/s) -----------------------------------------
     // The circuit is only read. A status, when given, learns of blocks whose equations have no
     // solution and of ladders beyond the per-position capacity (circuit/analysis_status.h).

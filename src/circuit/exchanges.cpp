@@ -5,6 +5,8 @@
 #include "circuit/circuit.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstring>
 #include <utility>
 
 #include "circuit/circuit_arrays.h"
@@ -46,6 +48,12 @@ void swap_balanced_tank_groups(circuit& c, int p, int q)
     CIRCUIT_BALANCED_TANK_GROUPS(CIRCUIT_SWAP)
 }
 
+// Bit-for-bit equality (a NaN tank value still counts as the same value).
+[[maybe_unused]] bool same_bits(long double a, long double b)
+{
+    return std::memcmp(&a, &b, 10) == 0;
+}
+
 }  // namespace
 
 void circuit::swap_element_group(int p, int q)
@@ -72,13 +80,38 @@ bool circuit::swap_with_neighbour(int p)
     if (!is_position(q))
         return false;
     ires[p] = d;
+    // A compound code travels with its tank: the kind, the plain values and, when either
+    // position holds a compound element, the tank parts move together.
+    const bool tank = typ[p] == compound || typ[q] == compound;
+    const std::uint8_t kind_p = typ[p];
+    const long double tl_p = tl[p], tc_p = tc[p];
     swap_element_group(p, q);
     std::swap(typ[p], typ[q]);
+    if (tank) {
+        swap_tank_groups(*this, p, q);
+        std::swap(tr[p], tr[q]);
+        std::swap(trmark[p], trmark[q]);
+        std::swap(tl2[p], tl2[q]);
+        std::swap(tc2[p], tc2[q]);
+        std::swap(ltank2[p], ltank2[q]);
+        std::swap(wo[p], wo[q]);
+    }
     if ((ori[p] == series && lbal[p]) || lbal[q]) {
         swap_balanced_element_group(p, q);
+        if (tank) {
+            swap_balanced_tank_groups(*this, p, q);
+            std::swap(btr[p], btr[q]);
+            std::swap(btrmark[p], btrmark[q]);
+            std::swap(bwo[p], bwo[q]);
+        }
         std::swap(lbal[p], lbal[q]);
         std::swap(lbal2[p], lbal2[q]);
     }
+    assert(kind_p != compound || (typ[q] == compound && same_bits(tl[q], tl_p) &&
+                                  same_bits(tc[q], tc_p)));
+    (void)kind_p;
+    (void)tl_p;
+    (void)tc_p;
     return true;
 }
 
