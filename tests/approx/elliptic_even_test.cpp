@@ -113,6 +113,31 @@ std::vector<long double> axis_frequencies(const polyl& p)
     return w;
 }
 
+// K(s) in `ks` has its reflection zeros, transmission zeros and stop-band edge where the
+// reference puts them.
+void expect_mapped_design(const even_reference& e, int n)
+{
+    std::vector<long double> want_z;
+    // A pair at the origin is a double root there.
+    for (long double w : e.zeros) {
+        want_z.push_back(w);
+        if (w == 0) want_z.push_back(w);
+    }
+    std::sort(want_z.begin(), want_z.end());
+    std::vector<long double> want_p = e.poles;
+    std::sort(want_p.begin(), want_p.end());
+    const auto zeros = axis_frequencies(ks.num);
+    const auto poles = axis_frequencies(ks.den);
+    // The roots of the coefficient form lose accuracy geometrically with the order, as for the
+    // plain design: 64 eps growing as 4^n.
+    const long double tol = 64 * eps * std::pow(4.0L, static_cast<long double>(n));
+    ASSERT_EQ(zeros.size(), want_z.size());
+    ASSERT_EQ(poles.size(), want_p.size());
+    for (size_t i = 0; i < zeros.size(); ++i) EXPECT_NEAR(zeros[i], want_z[i], tol) << i;
+    for (size_t i = 0; i < poles.size(); ++i) EXPECT_NEAR(poles[i] / want_p[i], 1.0L, tol) << i;
+    EXPECT_NEAR(passf_work / e.edge, 1.0L, tol);
+}
+
 class EllipticEvenOrder : public ::testing::TestWithParam<even_case> {
 protected:
     design_guard guard;
@@ -128,8 +153,6 @@ protected:
         controls->EvenStop->SetChecked(c.m != mods::pass);
         elliptic_prototype();
     }
-    // The roots of the coefficient form lose accuracy geometrically with the order, as for the
-    // plain design: 64 eps growing as 4^n.
     static long double tolerance(int n)
     {
         return 64 * eps * std::pow(4.0L, static_cast<long double>(n));
@@ -141,24 +164,7 @@ TEST_P(EllipticEvenOrder, ZerosAndPolesAtTheMappedJacobiPoints)
     design();
     ASSERT_EQ(ks.val, 1);
     const even_case& c = GetParam();
-    const even_reference e = expected_design(c);
-    std::vector<long double> want_z;
-    // A pair at the origin is a double root there.
-    for (long double w : e.zeros) {
-        want_z.push_back(w);
-        if (w == 0) want_z.push_back(w);
-    }
-    std::sort(want_z.begin(), want_z.end());
-    std::vector<long double> want_p = e.poles;
-    std::sort(want_p.begin(), want_p.end());
-    const auto zeros = axis_frequencies(ks.num);
-    const auto poles = axis_frequencies(ks.den);
-    const long double tol = tolerance(c.n);
-    ASSERT_EQ(zeros.size(), want_z.size());
-    ASSERT_EQ(poles.size(), want_p.size());
-    for (size_t i = 0; i < zeros.size(); ++i) EXPECT_NEAR(zeros[i], want_z[i], tol) << i;
-    for (size_t i = 0; i < poles.size(); ++i) EXPECT_NEAR(poles[i] / want_p[i], 1.0L, tol) << i;
-    EXPECT_NEAR(passf_work / e.edge, 1.0L, tol);
+    expect_mapped_design(expected_design(c), c.n);
     EXPECT_EQ(passf, c.r);
 }
 
@@ -227,6 +233,8 @@ TEST_F(EllipticEvenOptions, DiplexerRebuildIsTheSameWithZigZag)
         return ks;
     };
     const poly2l plain = run(false);
+    // Without the translation the diplexer takes the rebuild and the second pass.
+    expect_mapped_design(expected_design({n, r, mods::stop}), n);
     const poly2l zigzag = run(true);
     ASSERT_EQ(plain.den.or, n - 2);  // the highest pair went to infinity
     ASSERT_EQ(zigzag.den.or, plain.den.or);
@@ -267,6 +275,21 @@ TEST_F(EllipticEvenOptions, DecibelDesignTakesTheMovedEdge)
     passf = 1.5L;
     elliptic_prototype();
     EXPECT_EQ(stopband_ratio_found, 0);
+}
+
+// A symmetric band pass with the even-order modification translates, rebuilds and runs the
+// second pass without any of the boxes, and ends with |K(j)| = 1.
+TEST_F(EllipticEvenOptions, SymmetricBandPassTakesEveryStep)
+{
+    const int n = 6;
+    const long double r = 1.5L;
+    symmetric_band_pass(n, r);
+    itype = 6;
+    evenor = 1;
+    elliptic_prototype();
+    ASSERT_EQ(ks.val, 1);
+    expect_mapped_design(expected_design({n, r, mods::pass_and_stop}), n);
+    EXPECT_NEAR(magnitude_jw(ks, 1), 1.0L, 64 * eps);
 }
 
 }  // namespace

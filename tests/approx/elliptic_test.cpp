@@ -175,16 +175,8 @@ TEST_F(EllipticEntry, ZeroRippleIsRefused)
 // the same afterwards.
 TEST_F(EllipticEntry, SymmetricBandPassScaledToOneAtTheCentre)
 {
-    low_pass_design(4);
+    symmetric_band_pass(4, 1.5L);
     itype = 6;
-    lopas = 0;
-    bpass = 1;
-    norderhi = 4;
-    passf = passfhi = 1.5L;
-    cutfr = 10.0;
-    bw = 1.0;
-    bw1 = 9.5;
-    bw2 = 10.5;
     elliptic_prototype();
     ASSERT_EQ(ks.val, 1);
     EXPECT_NEAR(std::abs(value_at(ks, cld(0, 1))), 1.0L, 64 * eps);

@@ -136,6 +136,21 @@ inline void asymmetric_band_pass(int lo, int hi)
     bw = bw2 - bw1;
 }
 
+// A symmetric band pass of order n on each side from 9.5 to 10.5 (centre 10) with the edge
+// ratio r on both sides, otherwise as low_pass_design.
+inline void symmetric_band_pass(int n, long double r)
+{
+    low_pass_design(n);
+    norderhi = n;
+    lopas = 0;
+    bpass = 1;
+    passf = passfhi = r;
+    cutfr = 10.0;
+    bw = 1.0;
+    bw1 = 9.5;
+    bw2 = 10.5;
+}
+
 // The same band pass narrowed to 0.95 .. 1.05 (width 0.1), with the user's band kept where the
 // stop-band driver keeps it.
 inline void narrow_band_pass(int lo, int hi)
