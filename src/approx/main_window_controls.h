@@ -63,6 +63,11 @@ struct main_window_controls {
     TEdit* ETRl = nullptr;            // load resistance of the distributed page
     TEdit* FIRtaps = nullptr;         // taps of the FIR approximation
 
+    // Controls the transfer-function and reflection computations read.
+    TRadioGroup* CusDef = nullptr;      // "Proto S", "Act S", "Act Z" (third item relabelled)
+    TRadioGroup* CusType = nullptr;     // "Poly", "Biquad", "Root"
+    TCheckBox* StandardCut = nullptr;   // "Standard Pass Band Atten"
+
     // Fills a specification block from the main window's controls and the design globals.
     // Without a main window nothing is filled.
     void (*fill_param_from_main)(param& p) = nullptr;

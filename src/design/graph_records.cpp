@@ -1,7 +1,8 @@
 #include "design/graph_records.h"
 
 data::data() : val(0), dispbase(0), param(), org(), size(), pzpt(), cursor(), copybox(),
-               cmarkpt(), smarkpt(), protoproto(0)
+               cmarkpt(), smarkpt(), protoproto(0),
+               uplane(), modplane(0), restore(0)
 {
     init();
 }

@@ -26,6 +26,9 @@ struct data {
     ::plot cmarkpt[21];       // screen points of the Cartesian markers
     ::plot smarkpt[21];       // screen points of the chart markers
     std::uint8_t protoproto;  // prototype display: frequencies in rad/s whatever the units
+    std::uint8_t uplane[2];   // the user moved points of trace 0 (poles) or 1 (zeros)
+    std::uint8_t modplane;    // the points shown have been moved from the computed ones
+    std::uint8_t restore;     // the computed points are to be shown again at the next build
 
     // Builds the members (the point records and tables zero) and then runs init().
     data();

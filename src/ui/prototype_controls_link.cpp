@@ -42,6 +42,9 @@ void install_prototype_controls(const calvera::ui::ControlSet& set)
     c.ETRg = set.ETRg;
     c.ETRl = set.ETRl;
     c.FIRtaps = set.FIRtaps;
+    c.CusDef = set.CusDef;
+    c.CusType = set.CusType;
+    c.StandardCut = set.StandardCut;
     c.fill_param_from_main = main_controls.fill_param_from_main;
     main_controls = c;
 }
