@@ -73,12 +73,7 @@ bool gs_edited_in_plane(const splane_window_state& w)
 // pass-band ripple allows. The lowered source resistance stays in the design state.
 void limit_even_order_termination(long double& rg, long double& rl, bool zz)
 {
-    const bool applies =
-        norder % 2 == 0 && !constrictvar && (norderhi == 0 || (zerosor() != 0 && (itype == 2 || itype == 3))) &&
-        !zz &&
-        ((itype == 3 && !evenor && !diplex && !diplex2) ||
-         (itype == 6 && !is_checked_and_visible(main_controls.EvenPass) && !diplex && !diplex2));
-    if (!applies) return;
+    if (!even_order_limit_applies(zz)) return;
     long double r = rl != 0.0L ? rg / rl : 1.0L;
     const long double e = std::pow(10.0L, std::fabs(dbrip) / 10.0L) - 1.0L;
     const long double m = (2.0L * std::sqrt(e + e * e) + 2.0L * e + 1.0L) * 1.000001L;
@@ -96,21 +91,6 @@ void limit_even_order_termination(long double& rg, long double& rl, bool zz)
         rgvalue = std::fmin(rgvalue, static_cast<double>(r * static_cast<long double>(rlvalue)));
     rg = dist_terminations ? TRg : static_cast<long double>(rgvalue);
     rl = dist_terminations ? TRl : static_cast<long double>(rlvalue);
-}
-
-// The prototype gain that the copy of the prototype is multiplied by.
-long double prototype_gain()
-{
-    if (norderhi == 0) {
-        const polyl& n = gsproto_cir.num;
-        const polyl& d = gsproto_cir.den;
-        if (n.co[0] != 0.0L) return d.co[0] / n.co[0];
-        if (n.or >= 0 && n.co[n.or] != 0.0L && d.or >= 0) return d.co[d.or] / n.co[n.or];
-        return 1.0L;
-    }
-    if (itype == 3 && bpass && norder % 2 == 0 && norderhi % 2 == 0)
-        return std::pow(10.0L, dbrip * 0.05L);
-    return 1.0L;
 }
 
 // The sign that makes the product of two leading (or constant) coefficients non-negative.
@@ -179,8 +159,9 @@ void low_pass_normalisation(bool has_parallel)
     const long double G = std::fabs(gs.evaluate(0.0L));
     const long double P = has_parallel ? std::fabs(gsms.evaluate(0.0L)) : 1.0L;
     const long double C = std::fabs(gsmp.evaluate(0.0L));
-    if (has_parallel && P != 0.0L) {
-        for (int i = 0; i <= gsms.npol; ++i) gsms.section[i].num *= 1.0L / P;
+    if (has_parallel) {
+        if (P != 0.0L)
+            for (int i = 0; i <= gsms.npol; ++i) gsms.section[i].num *= 1.0L / P;
         if (gs.num.or >= gs.den.or) {
             gsms.k = gsms.section[0].num.co[0];
         } else {
@@ -217,6 +198,28 @@ void write_band_band_rmid(double rmidv)
 }
 
 }  // namespace
+
+long double prototype_gain()
+{
+    if (norderhi == 0) {
+        const polyl& n = gsproto_cir.num;
+        const polyl& d = gsproto_cir.den;
+        if (n.co[0] != 0.0L) return d.co[0] / n.co[0];
+        if (n.or >= 0 && n.co[n.or] != 0.0L && d.or >= 0) return d.co[d.or] / n.co[n.or];
+        return 1.0L;
+    }
+    if (itype == 3 && bpass && norder % 2 == 0 && norderhi % 2 == 0)
+        return std::pow(10.0L, dbrip * 0.05L);
+    return 1.0L;
+}
+
+bool even_order_limit_applies(bool zigzag_lumped)
+{
+    return norder % 2 == 0 && !constrictvar &&
+           (norderhi == 0 || (zerosor() != 0 && (itype == 2 || itype == 3))) && !zigzag_lumped &&
+           ((itype == 3 && !evenor && !diplex && !diplex2) ||
+            (itype == 6 && !is_checked_and_visible(main_controls.EvenPass) && !diplex && !diplex2));
+}
 
 void section_rule_a(const polysl& p, long double& centre, long double& q)
 {

@@ -41,6 +41,15 @@ void adjust_band_pass_reflection_zeros(bool odd_min_l, bool direct_num);
 // for the multi-precision reflection-zero step (`PasHiLo` unticked is the caller's test).
 bool narrow_and_high(int n, long double q);
 
+// The gain that brings the circuit prototype `gsproto_cir` to its reference level: D/N at s = 0
+// (or of the leading coefficients when N(0) = 0); for an asymmetric band pass 1, or the ripple
+// level of an even-even Chebyshev I band pass.
+long double prototype_gain();
+
+// Whether the termination ratio of the design is limited by its pass-band ripple: even-order
+// Chebyshev I and Elliptic designs without the options that keep the terminations.
+bool even_order_limit_applies(bool zigzag_lumped);
+
 // Quality factor and centre frequency of a section polynomial, by the two rules the builder
 // uses: rule A after the high-pass inversion, rule B for the sections of the band split.
 void section_rule_a(const polysl& p, long double& centre, long double& q);
