@@ -270,6 +270,51 @@ TEST_F(InputImpedance, EvenOrderClampStaysLocal)
     EXPECT_LE(std::fabs(std::abs(value_of(roproto, cld(0))) - e / std::sqrt(1 + e * e)), 4096 * eps);
 }
 
+// Delay type: no impedance is formed, and rho is the prototype reflection scaled by the
+// termination mismatch (Rg - Rl)/(Rg + Rl).
+TEST_F(InputImpedance, DelayTypeScalesRhoByTheMismatch)
+{
+    polyl k(3);
+    k.co[3] = 1;
+    design(9, butterworth_poles(3), k);
+    rgvalue = 3;
+    rlvalue = 1;
+    compute_input_impedance();
+    ASSERT_EQ(ro.val, 1);
+    EXPECT_EQ(zs.num.or, 0);
+    EXPECT_EQ(zs.den.or, 0);
+    EXPECT_EQ(zs.num.co[0], 0);
+    EXPECT_EQ(zs.den.co[0], 0);
+    for (long double w : {0.0L, 0.5L, 2.0L}) {
+        const cld s(0, w);
+        EXPECT_LE(std::abs(value_of(ro, s) - 0.5L * value_of(roproto, s)), 64 * eps) << (double)w;
+    }
+}
+
+// A normalising pass: no class transform; G(s) has s replaced by s/fo, and roproto is valid.
+TEST_F(InputImpedance, NormalisingPassScalesGsAndSkipsTheClassTransform)
+{
+    polyl k(3);
+    k.co[3] = 1;
+    design(2, butterworth_poles(3), k);
+    cutfr = 4;
+    hipas = 1;
+    gs = gsproto;
+    gs.val = 1;
+    normalize_only = 1;
+    compute_input_impedance();
+    normalize_only = 0;
+    EXPECT_EQ(ro.val, 1);
+    EXPECT_EQ(roproto.val, 1);
+    const std::vector<cld> poles = butterworth_poles(3);
+    for (long double w : {0.5L, 4.0L, 9.0L}) {
+        const cld s(0, w);
+        EXPECT_LE(std::abs(value_of(gs, s) - all_pole_value(poles, s / 4.0L)), 256 * eps) << (double)w;
+        // rho keeps the low-pass form (no s -> 1/s).
+        EXPECT_LE(std::abs(value_of(ro, s) - value_of(roproto, s)), 64 * eps) << (double)w;
+    }
+}
+
 // The class transforms of rho: high pass rho(1/s), band pass rho((s^2 + 1)/(w s)); the sectioned
 // form is the same function in rad/s.
 struct rho_class_case {
@@ -312,6 +357,10 @@ TEST_P(ReflectionClass, RhoIsTheTextbookSubstitution)
         EXPECT_LE(std::abs(value_of(ro, x) - want), 4096 * eps) << (double)f;
         EXPECT_LE(std::abs(value_of(robiq, x * static_cast<long double>(c.fo)) - want), 4096 * eps / (w * w))
             << (double)f;
+        // The lossless balance of the finished design between equal terminations:
+        // |rho|^2 + |G|^2 = 1, G in rad/s from its cascade.
+        const cld g = value_of(gsmp, x * static_cast<long double>(c.fo));
+        EXPECT_LE(std::fabs(std::norm(value_of(ro, x)) + std::norm(g) - 1), 4096 * eps / (w * w)) << (double)f;
     }
 }
 

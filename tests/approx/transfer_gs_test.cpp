@@ -26,7 +26,19 @@ struct class_case {
     int n;
     double fo;     // rad/s
     double width;  // relative band width of the band classes
+    // Transmission zeros +-j z of the prototype (a finite-zero type, 6), none for all-pole ones.
+    std::vector<long double> zeros = {};
 };
+
+// The prototype's value: the all-pole value times prod (p^2 + z^2)/z^2, unit gain at p = 0.
+cld prototype_value(const class_case& c, const std::vector<cld>& poles, cld p)
+{
+    // The band-stop centre maps to p = infinity: the limit, taken far out on the real axis.
+    if (!std::isfinite(std::abs(p))) p = 1e200L;
+    cld v = all_pole_value(poles, p);
+    for (long double z : c.zeros) v *= (p * p + z * z) / (z * z);
+    return v;
+}
 
 void PrintTo(const class_case& c, std::ostream* os)
 {
@@ -35,7 +47,7 @@ void PrintTo(const class_case& c, std::ostream* os)
 
 std::vector<cld> prototype_poles(const class_case& c)
 {
-    if (c.type == 2) return butterworth_poles(c.n);
+    if (c.type == 2 || c.type == 6) return butterworth_poles(c.n);
     return chebyshev_poles(c.n, std::sqrt(std::pow(10.0L, 0.05L) - 1.0L));
 }
 
@@ -46,13 +58,13 @@ cld reference_value(const class_case& c, const std::vector<cld>& poles, cld s)
     const long double w = c.width;
     switch (c.cls) {
     case band_class::low:
-        return all_pole_value(poles, x);
+        return prototype_value(c, poles, x);
     case band_class::high:
-        return all_pole_value(poles, 1.0L / x);
+        return prototype_value(c, poles, 1.0L / x);
     case band_class::pass:
-        return all_pole_value(poles, (x * x + 1.0L) / (w * x));
+        return prototype_value(c, poles, (x * x + 1.0L) / (w * x));
     case band_class::stop:
-        return all_pole_value(poles, w * x / (x * x + 1.0L));
+        return prototype_value(c, poles, w * x / (x * x + 1.0L));
     }
     return 0;
 }
@@ -68,8 +80,10 @@ void set_class(const class_case& c)
     // Chebyshev I of even order would lower the source; these tests keep the terminations out.
     implementation = implementation_flags{};
     implementation.active = 1;
-    evenor = 1;
+    evenor = c.zeros.empty();
     set_all_pole_prototype(prototype_poles(c));
+    for (long double z : c.zeros) gsproto.num *= prototype_test::poly({z * z, 0, 1}) / (z * z);
+    gsproto_cir = gsproto;
 }
 
 // The test frequencies: across the pass band and into both stop bands.
@@ -182,6 +196,13 @@ const class_case class_cases[] = {
     {"BandStop_Butterworth3", band_class::stop, 2, 3, 1.0, 0.5},
     {"BandStop_Butterworth4", band_class::stop, 2, 4, 30.0, 0.2},
     {"BandStop_Chebyshev5", band_class::stop, 3, 5, 3.0, 0.4},
+    {"LowPass_Zeros3", band_class::low, 6, 3, 2.0, 1.0, {2.5L}},
+    {"HighPass_Zeros4", band_class::high, 6, 4, 2.0, 1.0, {1.6L, 3.0L}},
+    {"BandPass_Zeros3", band_class::pass, 6, 3, 5.0, 0.3, {2.5L}},
+    {"BandPass_Zeros4_DirectTerm", band_class::pass, 6, 4, 5.0, 0.3, {1.6L, 3.0L}},
+    {"BandPass_Zeros4_Narrow1Percent", band_class::pass, 6, 4, 50.0, 0.01, {1.6L, 3.0L}},
+    {"BandStop_Zeros3", band_class::stop, 6, 3, 5.0, 0.3, {2.5L}},
+    {"BandStop_Zeros4_DirectTerm", band_class::stop, 6, 4, 5.0, 0.3, {1.6L, 3.0L}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Classes, ClassTransform, ::testing::ValuesIn(class_cases),
