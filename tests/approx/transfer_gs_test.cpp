@@ -341,6 +341,48 @@ TEST_F(GsBuilder, ZeroLoadOfAnActiveDesignCountsAsOne)
     EXPECT_TRUE(sink.notices.empty());
 }
 
+// An asymmetric band pass (a high-side order) is already a band prototype: no substitution, and
+// the level is set by the largest cascade magnitude over the band edges' 1001 points.
+TEST_F(GsBuilder, AsymmetricBandPassIsLevelledOverItsBand)
+{
+    const class_case c{"", band_class::pass, 2, 2, 1.0, 0.5};
+    set_class(c);
+    norder = norderhi = 2;
+    const long double fo = 3;
+    set_band(static_cast<double>(fo), 1.5);
+    // The prototype: the band-pass image of a second-order Butterworth low pass at width 0.5,
+    // scaled by 0.7 so that the level has something to do.
+    const std::vector<cld> lp = butterworth_poles(2);
+    std::vector<cld> bp;
+    for (const cld& p : lp) {
+        const cld t = p * 0.5L;
+        const cld r = std::sqrt(t * t - 4.0L);
+        bp.push_back((t + r) / 2.0L);
+        bp.push_back((t - r) / 2.0L);
+    }
+    gsproto.clear();
+    gsproto.num = prototype_test::poly({0, 0, 0.7L * 0.25L});
+    gsproto.den = poly_of_roots(bp);
+    gsproto.val = 1;
+    gsproto_cir = gsproto;
+    compute_transfer_gs();
+    ASSERT_EQ(gs.val, 1);
+    long double peak = 0;
+    for (int i = 0; i <= 1000; ++i) {
+        const long double x = bw1 + i * (bw2 - bw1) * 0.001L;
+        peak = std::max(peak, std::abs(value_of(gsmp, cld(0, x))));
+    }
+    EXPECT_LE(std::fabs(peak - 1), 64 * eps);
+    // The shape is the prototype's at s / fo.
+    for (long double f : {1.0L, 2.5L, 3.0L, 3.5L, 8.0L}) {
+        const cld s(0, f);
+        const cld want = value_of(gsproto, s / fo) / 0.7L;
+        EXPECT_LE(std::abs(value_of(gsmp, s) - want), 1024 * eps) << (double)f;
+        EXPECT_LE(std::abs(value_of(gsms, s) - want), 1024 * eps) << (double)f;
+        EXPECT_LE(std::abs(value_of(gs, s) - want), 1024 * eps) << (double)f;
+    }
+}
+
 // With an FIR design nothing changes, not even the valid byte.
 TEST_F(GsBuilder, FirDesignChangesNothing)
 {
