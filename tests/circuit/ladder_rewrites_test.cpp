@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -219,6 +220,46 @@ TEST(TransformBridgedT, EquivalentModeKeepsTheNetwork)
             ASSERT_TRUE(c.transform_bridged_t(2, by_load, true, true));
             EXPECT_EQ(c.pastyp[2] == C, k.c.pastyp[2] == L);
             expect_same_network(k.c, c, 1 << 16);
+        }
+    }
+}
+
+// Short-circuit admittance matrix (y11, y12, y22) of the bridged section at pos..pos+2.
+std::array<complexl, 3> section_admittances(const circuit& c, int pos, long double w)
+{
+    chain inner{complexl(1.0L), complexl(), complexl(), complexl(1.0L)};
+    for (int j = pos; j <= pos + 2; ++j) {
+        const complexl z = part_impedance(c, j, w, false);
+        inner = inner * (c.ori[j] == circuit::series ? series_chain(z) : shunt_chain(z));
+    }
+    const complexl yb = 1.0L / plain_impedance(c.pastyp[pos], c.passiz[pos], w);
+    return {inner.d / inner.b + yb, -1.0L / inner.b - yb, inner.a / inner.b + yb};
+}
+
+TEST(TransformBridgedT, DualModeGivesTheDualTwoPort)
+{
+    struct { const char* name; circuit c; } cases[] = {
+        {"CCLGeneral", bridged(2e-9L, 3e-9L, 4e-5L, 2e-5L, 6e-9L, C)},
+        {"CCLSymmetric", bridged(2e-9L, 2e-9L, 4e-5L, 2e-5L, 6e-9L, C)},
+        {"LLCGeneral", bridged(2e-5L, 5e-5L, 3e-9L, 1e-5L, 8e-9L, L)},
+    };
+    for (auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        circuit c = k.c;
+        ASSERT_TRUE(c.transform_bridged_t(2, true, false, false));
+        const long double R = c.rl;
+        for (long double w : {3e5L, 1.7e6L}) {
+            const auto y0 = section_admittances(k.c, 2, w);
+            const complexl det = y0[0] * y0[2] - y0[1] * y0[1];
+            // Z of the section before, normalised; Y of the section after, normalised.
+            const complexl z11 = y0[2] / det / R, z12 = -y0[1] / det / R, z22 = y0[0] / det / R;
+            const auto y1 = section_admittances(c, 2, w);
+            const complexl want[3] = {z11, -z12, z22};
+            for (int i = 0; i < 3; ++i) {
+                const complexl got = y1[i] * R;
+                EXPECT_NEAR(got.re, want[i].re, 1e4L * eps * abs(want[i])) << i << " " << w;
+                EXPECT_NEAR(got.im, want[i].im, 1e4L * eps * abs(want[i])) << i << " " << w;
+            }
         }
     }
 }

@@ -102,6 +102,20 @@ TEST(Rescale, SourceSideWithoutLoadSide)
     EXPECT_EQ(c.siz[3], 3.0L);
 }
 
+TEST(Rescale, RangeFromTheSourceEndTakesTheSourceTermination)
+{
+    // A first argument of -1 reaches back to the source: positions 1..b and the source
+    // termination, not the load.
+    circuit c = eight();
+    c.rescale_range(100, -1, 3);
+    EXPECT_TRUE(close(c.rg, 100));
+    EXPECT_TRUE(close(c.zs[0].re, 100));
+    EXPECT_TRUE(close(c.siz[3], 6));
+    EXPECT_EQ(c.siz[4], 4.0L);
+    EXPECT_EQ(c.rl, 50.0L);
+    EXPECT_EQ(c.zl[0].re, 50.0L);
+}
+
 TEST(Rescale, GroupsSkippedUnlessAll)
 {
     circuit c = eight();
