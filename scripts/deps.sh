@@ -12,6 +12,7 @@ packages=(
   poppler-utils
   clang libclang-rt-14-dev
   python3
+  ngspice
   "$@"
 )
 

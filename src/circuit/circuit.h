@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <type_traits>
 
 #include "design/copy.h"
@@ -253,6 +254,13 @@ struct circuit {
     // constant beyond its ends, or the real resistance without a table.
     complexl source_impedance_at(long double w) const;
     complexl load_impedance_at(long double w) const;
+    // The source (which = 0) or load (which = 1) table as a SPICE table expression:
+    // "{TABLE(F, f0, r0, ...) + J*TABLE(F, f0, x0, ...)}", frequencies in hertz with the letter
+    // F when `param.lhz` is set, in rad/s with W otherwise; numbers "%.*G" with `param.sigdig`
+    // digits; the source values of a balanced circuit halved. With `lzmode` the rows follow the
+    // common frequency list (`zomega`, `ntab`), as the terminations do; a last index past the
+    // tables is clamped to their last entry, and a negative one gives "".
+    std::string termination_table_text(int which) const;
 
     // ---- Positions ------------------------------------------------------------------------
     // n > 0 removes positions pos..pos+n-1; n < 0 opens -n positions at pos (1..nele+1), the

@@ -99,3 +99,37 @@ bool write_circuit_z_file(std::FILE* file, const circuit& c, bool source, z_file
     std::fclose(file);
     return true;
 }
+
+std::string circuit::termination_table_text(int which) const
+{
+    const table_view t = side_table(*this, which == 0);
+    if (t.count < 0)
+        return {};
+    const bool hz = param.lhz != 0;
+    const char letter = hz ? 'F' : 'W';
+    const double divisor = hz ? 6.283185307179586 : 1.0;
+    const double factor = (cbal && which == 0) ? 0.5 : 1.0;
+    const int digits = param.sigdig;
+
+    std::string text = "{TABLE(";
+    text += letter;
+    text += ',';
+    char buffer[128];
+    auto rows = [&](bool imaginary) {
+        for (int i = 0; i <= t.count; ++i) {
+            const double f = static_cast<double>(t.freq[i]) / divisor;
+            const double v =
+                factor * static_cast<double>(imaginary ? t.value[i].im : t.value[i].re);
+            std::snprintf(buffer, sizeof buffer, i < t.count ? " %.*G, %.*G," : " %.*G, %.*G",
+                          digits, f, digits, v);
+            text += buffer;
+        }
+    };
+    rows(false);
+    text += ") + J*TABLE(";
+    text += letter;
+    text += ',';
+    rows(true);
+    text += ")}";
+    return text;
+}

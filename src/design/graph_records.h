@@ -1,11 +1,11 @@
 #pragma once
 // Graph records and graph option blocks of the design state.
 //
-// `data` holds a graph's curves, marks and settings; the design state keeps the pole-zero
-// records of the s-plane, prototype and z-plane windows in it. This definition carries the
-// members the design state builds, resets and hands over; the graph subsystem adds the curves,
-// limits and texts. `data_init` holds the eighteen option flags with which a new frequency or
-// time graph opens.
+// `data` holds one response graph: its sampled curves, their limits and divisions, the graph
+// kind, titles, notes, markers, pole and zero sets with their screen points and the `param`
+// block of the design it shows. It is a fixed-size value without heap memory (about half a
+// megabyte: build it where it lives, not on a thread's stack). `data_init` holds the eighteen
+// option flags with which a new frequency or time graph opens.
 
 #include <cstdint>
 #include <type_traits>
@@ -15,28 +15,132 @@
 #include "numeric/plot.h"
 
 struct data {
-    std::uint8_t val;         // current-plot flag: the record holds a computed plot
+    static constexpr int axes = 13;          // curves 0..11, entry 12 the x axis of a plane
+    static constexpr int x_axis = 12;
+    static constexpr int curve_points = 5001;  // curve points 0..5000
+    static constexpr int marks = 204;        // pole and zero entries 1..np
+    static constexpr int markers = 21;       // Cartesian and chart markers 1..20
+    static constexpr int title_size = 200;
+    static constexpr int note_size = 150;
+
+    // Graph kinds (`type`).
+    static constexpr std::int8_t frequency = 0;
+    static constexpr std::int8_t input_impedance = 1;
+    static constexpr std::int8_t reflection = 2;
+    static constexpr std::int8_t time = 3;
+    static constexpr std::int8_t s_plane = 4;
+    static constexpr std::int8_t z_plane = 5;
+
+    std::int32_t npts;        // index of the last point of every curve
+    std::int32_t np[axes];    // per-curve counts; pole-zero records: 0 poles, 1 zeros
+    std::uint8_t val;         // the record holds valid computed data
+    std::uint8_t ownparam;    // responses come from the record's own `param`
+    double xmin;              // x of point 0: seconds, or rad/s (hertz on a linear axis in hertz)
+    double lxmax;             // ln of the last x value (logarithmic axes)
+    double xmax;              // x of point npts
+    double lxmin;             // ln of the first x value
+    double ymin[axes], ymax[axes];          // extremes of each curve
+    double yminloc[axes], ymaxcol[axes];    // further limits, kept and copied only
+    double yminuser[axes], ymaxuser[axes];  // limits entered by the user
+    double ymingraf[axes], ymaxgraf[axes];  // limits in force on the graph
+    double yminscale[axes], ymaxscale[axes];  // edges set by the axis scaler
+    double xstart;            // time of the first stored sample
+    double xstop;             // time of the last stored sample
+    std::uint8_t ldatamode;   // user input data ("Data Mode")
+    std::uint8_t lasbase;     // drawn as a background copy
+    std::uint8_t basedef;     // a background copy has been defined
     std::uint8_t dispbase;    // `Base`: the background copy is shown
+    std::uint8_t baseen;      // a background copy may be drawn under this record
+    std::int32_t ndiv[axes];  // divisions per axis; [0] `ndivy`, [12] `ndivx`
+    std::int32_t ndivuser, ndivuserx;
+    std::int32_t ndivauto, ndivautox;
+    std::int32_t decim;       // decimation of a sampled record
+    double yminauto[axes], ymaxauto[axes];  // automatic limits of the scaler
+    std::uint8_t ymaxset[axes], yminset[axes];  // the user's (or frozen) limit is in force
+    std::uint8_t divset, divsetx;
+    double y[axes][curve_points];   // the curves
+    double x[2][marks];       // real parts of poles (0) and zeros (1)
+    char xtitle[title_size];
+    char ytitle[axes][title_size];
+    char caption[title_size];
+    std::int32_t ny;          // curves in use (at most 13)
+    std::int32_t cstyle[axes];  // 0 hidden, 1 left axis, 2 right axis
+    std::int32_t ccolor[axes];
+    std::uint8_t lunits[axes];  // engineering prefixes on the axis numbers
+    std::uint8_t lmag, lphase, ldelay;
+    std::uint8_t lstep, limpulse, lramp;
+    std::uint8_t lzeros, lpoles;
+    std::uint8_t ldb;         // magnitude in dB (curve 0) rather than arithmetic (curve 3)
+    std::uint8_t ldeg;        // phase in degrees (curve 1) rather than radians (curve 4)
+    std::uint8_t llogx;       // logarithmic x axis
+    std::uint8_t lsampled;    // sampled sequences drawn as staircases
     ::param param;            // specification block of the design the record shows
+    std::int8_t type;         // graph kind
     ::plot org;               // left and top pixel of the plot area
     ::plot size;              // width and height of the plot area
-    ::plot pzpt[2][204];      // screen points of the poles (0) and zeros (1)
+    ::plot pzpt[2][marks];    // screen points of the poles (0) and zeros (1)
+    std::int32_t pzcount[marks];
+    std::int32_t pzgroup[marks];
+    std::uint8_t readout_button[2];  // mouse-button state of the cursor readout
     ::plot cursor;            // last cursor position of the readout
     ::copy copybox;           // rubber-band selection state
-    ::plot cmarkpt[21];       // screen points of the Cartesian markers
-    ::plot smarkpt[21];       // screen points of the chart markers
+    std::uint8_t ltime;       // time responses
+    std::uint8_t lfreq;       // frequency responses (group-delay range floor 1e-100)
+    std::uint8_t points;      // a pole-zero plane: entries drawn as marks
+    std::int32_t prilat[2], altlat[2], pralat[2], alalat[2];
+    std::int32_t prqlat, alqlat;
+    std::int32_t iyzero, ixzero;
+    std::int32_t yalt[2][marks];
+    std::int32_t xalt[2][marks];
+    std::int32_t qalt[marks];
+    std::uint8_t uplane[2];
+    std::uint8_t modplane;
+    std::uint8_t lmoved;
+    std::uint8_t mcap, mfirst;
+    std::uint8_t onx[2][marks], ony[2][marks];
+    std::uint8_t readout_state;
+    std::uint8_t repr;
+    char note1[note_size], note2[note_size];
+    char timestamp[40];
     std::uint8_t protoproto;  // prototype display: frequencies in rad/s whatever the units
-    std::uint8_t uplane[2];   // the user moved points of trace 0 (poles) or 1 (zeros)
-    std::uint8_t modplane;    // the points shown have been moved from the computed ones
-    std::uint8_t restore;     // the computed points are to be shown again at the next build
+    std::uint8_t equal;       // delay-equalised design
+    std::uint8_t restore;
+    void* image;              // picture control of the owning window; never owned
+    std::uint8_t lpolar;      // plane drawn in polar form
+    std::uint8_t lsquare;     // plane axes squared up
+    double squarezoom;        // square-plot zoom kept by the axis scaler
+    double cmarkx[markers], cmarky[markers];
+    double cmarkval[2][markers];
+    std::int32_t cmarkn;
+    std::int32_t cmarkdx[markers];
+    ::plot cmarkpt[markers];  // screen points of the Cartesian markers
+    double smarkval[markers];
+    double smarkx[markers], smarky[markers];
+    std::int32_t smarkn;
+    std::int32_t smarkdx[markers];
+    ::plot smarkpt[markers];  // screen points of the chart markers
+    char cmarktext[6][markers][80];
+    char smarktext[6][markers][80];
+    std::uint8_t lgoodnote;
+    double stdev, dif;
+    std::uint8_t lsense;
+    std::uint8_t lsmith;
+    std::uint8_t lpolarchart;
+    std::uint8_t lcart;
+    std::uint8_t lygrid, lzgrid;
+    std::uint8_t lzervis;
+    std::uint8_t ltrace3;
+    std::uint8_t lnodelay3;
+    std::uint8_t senskind;    // 2 "F", 3 "H", 4 "Ohm", 33 a plain number, 70 none
 
-    // Builds the members (the point records and tables zero) and then runs init().
+    // Builds the members (everything zero) and then runs init(false).
     data();
 
-    // Sets the record's own fields back to their start values (current-plot flag 0, `Base` 1,
-    // prototype display 0) and rebuilds `param` with its defaults; the point records, the
-    // `plot` tables and the selection record keep their contents.
-    void init();
+    // Resets the record to its start values. With keep_limits the graph limits `ymingraf` and
+    // `ymaxgraf` keep their values. The x range, titles, kind, curve styles and colours, unit
+    // flags, x scale, division settings, plot area, screen points of the marks and markers, the
+    // readout cursor and the selection record keep theirs.
+    void init(bool keep_limits = false);
 };
 
 static_assert(std::is_trivially_copyable_v<data>);

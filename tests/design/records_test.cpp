@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -250,6 +251,74 @@ TEST(GraphRecord, InitResetsFlagsAndParamButKeepsPointsAndSelection)
     EXPECT_EQ(rec->cmarkpt[20].x, 5);
     EXPECT_EQ(rec->smarkpt[1].y, 6);
     EXPECT_EQ(rec->copybox.box_drawn, 1);
+}
+
+TEST(GraphRecord, InitWithKeepLimitsKeepsOnlyTheGraphLimits)
+{
+    auto rec = std::make_unique<data>();
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        for (int i = 0; i < data::axes; ++i) {
+            rec->ymingraf[i] = -i - 1.0;
+            rec->ymaxgraf[i] = i + 1.0;
+            rec->yminuser[i] = rec->ymaxscale[i] = rec->yminauto[i] = 3.0;
+            rec->ymaxset[i] = 1;
+            rec->ndiv[i] = 7;
+        }
+        rec->y[12][5000] = 9.0;
+        rec->npts = 5000;
+        rec->type = data::s_plane;
+        rec->llogx = 1;
+        rec->lsmith = 1;
+        rec->senskind = 3;
+        rec->squarezoom = 2.5;
+        rec->init(keep);
+        for (int i = 0; i < data::axes; ++i) {
+            EXPECT_EQ(rec->ymingraf[i], keep ? -i - 1.0 : 0.0) << i;
+            EXPECT_EQ(rec->ymaxgraf[i], keep ? i + 1.0 : 0.0) << i;
+            EXPECT_EQ(rec->yminuser[i], 0.0) << i;
+            EXPECT_EQ(rec->ymaxscale[i], 0.0) << i;
+            EXPECT_EQ(rec->yminauto[i], 0.0) << i;
+            EXPECT_EQ(rec->ymaxset[i], 0) << i;
+            EXPECT_EQ(rec->ndiv[i], 0) << i;
+        }
+        EXPECT_EQ(rec->y[12][5000], 0.0);
+        EXPECT_EQ(rec->npts, 0);
+        EXPECT_EQ(rec->lsmith, 0);
+        EXPECT_EQ(rec->senskind, 70);
+        EXPECT_EQ(rec->squarezoom, 1.0);
+        EXPECT_EQ(rec->lmag, 1);
+        EXPECT_EQ(rec->lzgrid, 1);
+        // The kind and the x scale are the window's and stay.
+        EXPECT_EQ(rec->type, data::s_plane);
+        EXPECT_EQ(rec->llogx, 1);
+    }
+}
+
+TEST(GraphRecord, FreshRecordStartsEmptyAndCopiesWhole)
+{
+    auto rec = std::make_unique<data>();
+    EXPECT_EQ(rec->npts, 0);
+    EXPECT_EQ(rec->ny, 0);
+    EXPECT_EQ(rec->type, 0);
+    for (int i = 0; i < data::axes; ++i) EXPECT_EQ(rec->cstyle[i], 0) << i;
+    EXPECT_EQ(rec->lmag + rec->lphase + rec->ldelay + rec->ldb + rec->ldeg, 5);
+    EXPECT_EQ(rec->baseen + rec->dispbase + rec->basedef + rec->lasbase, 4);
+    EXPECT_EQ(rec->ldatamode + rec->ltrace3 + rec->lsquare + rec->lpolar, 0);
+
+    rec->y[3][4321] = 1.5;
+    rec->x[1][203] = -2.0;
+    std::snprintf(rec->ytitle[12], sizeof rec->ytitle[12], "%s", "Delay");
+    std::snprintf(rec->smarktext[5][20], sizeof rec->smarktext[5][20], "%s", "tag");
+    rec->param.prl = 75.0;
+    auto copy = std::make_unique<data>(*rec);
+    rec->y[3][4321] = 0.0;
+    rec->ytitle[12][0] = 0;
+    EXPECT_EQ(copy->y[3][4321], 1.5);
+    EXPECT_EQ(copy->x[1][203], -2.0);
+    EXPECT_STREQ(copy->ytitle[12], "Delay");
+    EXPECT_STREQ(copy->smarktext[5][20], "tag");
+    EXPECT_EQ(copy->param.prl, 75.0);
 }
 
 struct PaletteEntry {

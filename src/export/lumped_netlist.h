@@ -1,0 +1,40 @@
+#pragma once
+// SPICE netlist of a lumped ladder filter, a diplexer channel or a matching network.
+//
+// The netlist is a file format read by outside simulators: the line formats, their order, the
+// designator letters and numbers, the node numbers and the number formats are fixed. Numbers
+// are written with the C conversion "%G" only ("%.*G" with the circuit's significant digits for
+// values): engineering prefixes are never used, since "M" reads as milli in SPICE.
+//
+// The writer produces the lines; the netlist panel of the lumped circuit window shows them.
+
+#include <string>
+#include <vector>
+
+#include "circuit/circuit.h"
+
+// The graph ranges of the main window: frequencies in rad/s, times in seconds.
+struct netlist_graph_range {
+    double Minf = 0.0;
+    double Maxf = 0.0;
+    double Mint = 0.0;
+    double Maxt = 0.0;
+};
+
+// The whole netlist of the circuit into `lines` (cleared first): for a matching network the
+// title and the element lines; for a filter the title, the source and source resistors, the
+// element lines with the load resistor, the ".AC" card, the plot and transient cards (not for a
+// diplexer channel) and ".END". The circuit is only read.
+void write_netlist_analysis(const circuit& c, const netlist_graph_range& range,
+                            std::vector<std::string>& lines);
+
+// The element lines of the ladder and the load-resistor line, appended to `lines`. `lower`,
+// `node` and `top` are the lower-rail node counter, the current upper-rail node and the highest
+// upper-rail node in use; they are read and updated. `lower_rail_return` is the node on which
+// the lower rail starts: 3 when the frame wrote the lower-rail source resistor, else 0.
+void write_lumped_elements(const circuit& c, std::vector<std::string>& lines, int& lower,
+                           int& node, int& top, int lower_rail_return);
+
+// First position of the dummy-resistor pass: 1, or for a cross-coupled circuit the position
+// after the last one that a cross coupling spans.
+int dummy_pass_start(const circuit& c);

@@ -1,0 +1,583 @@
+// Text of the lumped SPICE netlist: frame, element lines, node numbering and number formats.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "design/axis_scaling.h"
+#include "export/lumped_netlist.h"
+
+namespace {
+
+struct element {
+    std::uint8_t typ;
+    std::uint8_t ori;
+    long double value;
+    long double tank_c = 0;
+};
+
+constexpr std::uint8_t C = circuit::capacitor;
+constexpr std::uint8_t L = circuit::inductor;
+constexpr std::uint8_t R = circuit::resistor;
+constexpr std::uint8_t T = circuit::compound;
+constexpr std::uint8_t K = circuit::merged;
+constexpr std::uint8_t S = circuit::series;
+constexpr std::uint8_t P = circuit::shunt;
+
+std::unique_ptr<circuit> ladder(std::initializer_list<element> parts, long double rg = 50.0L)
+{
+    auto c = std::make_unique<circuit>();
+    c->rg = rg;
+    c->rl = 50.0L;
+    c->src = 'V';
+    c->param.sigdig = 4;
+    c->param.cutfr = 1e3;
+    int i = 0;
+    for (const element& e : parts) {
+        ++i;
+        c->typ[i] = e.typ;
+        c->ori[i] = e.ori;
+        if (e.typ == T) {
+            c->tl[i] = e.value;
+            c->tc[i] = e.tank_c;
+        } else {
+            c->siz[i] = e.value;
+        }
+    }
+    c->nele = i;
+    c->number_parts();
+    return c;
+}
+
+const netlist_graph_range range{2.0 * 3.141592653589793 * 1e3, 2.0 * 3.141592653589793 * 1e7, 0.0,
+                                1e-5};
+
+std::vector<std::string> netlist(const circuit& c)
+{
+    std::vector<std::string> lines{"left over"};
+    write_netlist_analysis(c, range, lines);
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string s;
+    for (const std::string& l : lines) s += l + "\n";
+    return s;
+}
+
+// The lines from the first one equal to `from` up to (not including) the one equal to `to`.
+std::vector<std::string> between(const std::vector<std::string>& lines, const std::string& from,
+                                 const std::string& to)
+{
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string& l : lines) {
+        if (in && l == to) break;
+        if (l == from) in = true;
+        if (in) out.push_back(l);
+    }
+    return out;
+}
+
+using lines = std::vector<std::string>;
+
+const char* const plot_cards_node4 =
+    "*\n"
+    ".AC DEC 200 1000 1E+07\n"
+    ".PLOT AC VDB(4) -1 1\n"
+    ".PLOT AC VP(4) -1 1\n"
+    ".PLOT AC VG(4) -1 1\n"
+    ".TRAN  5E-08 1E-05 0\n"
+    ".PLOT TRAN V(4) -1 1\n"
+    ".END\n";
+
+TEST(LumpedNetlist, VoltageDrivenLadder)
+{
+    auto c = ladder({{L, S, 7.957747e-6L}, {C, P, 6.366198e-9L}, {L, S, 7.957747e-6L}});
+    EXPECT_EQ(joined(netlist(*c)), std::string("MULTIPLE ANALYSES\n"
+                                               "*\n"
+                                               "V1 1 0 AC 1\n"
+                                               "*V1 1 0 PULSE 0 1 0 0 0\n"
+                                               "R0 1 2 50\n"
+                                               "L1 2 3 7.958E-06\n"
+                                               "C2 3 0 6.366E-09\n"
+                                               "L3 3 4 7.958E-06\n"
+                                               "R4 4 0 50\n") +
+                                       plot_cards_node4);
+}
+
+TEST(LumpedNetlist, RiseTimeFormFromTenThousandRadiansPerSecond)
+{
+    auto c = ladder({{L, S, 1e-6L}});
+    c->param.cutfr = 1e4;
+    EXPECT_EQ(netlist(*c)[3], "*V1 1 0 PULSE 0 1 0 1E-07 0");
+    c->param.cutfr = 9999.0;
+    EXPECT_EQ(netlist(*c)[3], "*V1 1 0 PULSE 0 1 0 0 0");
+}
+
+TEST(LumpedNetlist, NoSourceResistorStartsAtNodeOne)
+{
+    auto c = ladder({{L, S, 1e-6L}, {C, P, 1e-9L}}, 0.0L);
+    c->cbal = 1;
+    c->brg = 50.0L;
+    const lines l = netlist(*c);
+    EXPECT_EQ(l[4], "L1 1 2 1E-06");
+    EXPECT_EQ(l[5], "C2 2 0 1E-09");
+    for (const std::string& s : l) EXPECT_EQ(s.find(" 0 3 "), std::string::npos) << s;
+}
+
+struct current_case {
+    const char* name;
+    long double rg;
+    std::vector<std::string> head;
+};
+
+class CurrentSource : public ::testing::TestWithParam<current_case> {};
+
+TEST_P(CurrentSource, DrivesNodeOneWithTheMatchedCurrent)
+{
+    const current_case& t = GetParam();
+    auto c = ladder({{C, P, 1e-9L}, {L, S, 1e-6L}}, t.rg);
+    c->src = 'I';
+    const lines l = netlist(*c);
+    ASSERT_GE(l.size(), t.head.size() + 2);
+    EXPECT_EQ(lines(l.begin() + 2, l.begin() + 2 + static_cast<long>(t.head.size())), t.head);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, CurrentSource,
+    ::testing::Values(current_case{"no_source_resistor", 0.0L,
+                                   {"I1 0 1 AC 0.02", "*I1 0 1 PULSE 0 0.02 0 0 0", "C1 1 0 1E-09",
+                                    "L2 1 2 1E-06", "R3 2 0 50"}},
+                      current_case{"parallel_source_resistor", 50.0L,
+                                   {"I1 0 1 AC 0.04", "*I1 0 1 PULSE 0 0.04 0 0 0", "R0 1 0 50",
+                                    "C1 1 0 1E-09", "L2 1 2 1E-06", "R3 2 0 50"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LumpedNetlist, BalancedLadderRunsItsMirrorsOnTheLowerRail)
+{
+    auto c = ladder({{L, S, 7.957747e-6L}, {C, P, 6.366198e-9L}, {L, S, 7.957747e-6L}});
+    c->cbal = 1;
+    c->brg = 50.0L;
+    c->lbal[1] = c->lbal[3] = 1;
+    c->bsiz[1] = c->bsiz[3] = 1e-6L;
+    c->number_parts();
+    EXPECT_EQ(joined(netlist(*c)), "MULTIPLE ANALYSES\n"
+                                   "*\n"
+                                   "V1 1 0 AC 1\n"
+                                   "*V1 1 0 PULSE 0 1 0 0 0\n"
+                                   "R0 1 2 50\n"
+                                   "R1 0 3 50\n"
+                                   "L2 2 4 7.958E-06\n"
+                                   "L3 3 5 1E-06\n"
+                                   "C4 4 5 6.366E-09\n"
+                                   "L5 4 6 7.958E-06\n"
+                                   "L6 5 7 1E-06\n"
+                                   "R7 6 7 50\n"
+                                   "*\n"
+                                   ".AC DEC 200 1000 1E+07\n"
+                                   ".PLOT AC VDB(R7) -1 1\n"
+                                   ".PLOT AC VP(R7) -1 1\n"
+                                   ".PLOT AC VG(R7) -1 1\n"
+                                   ".TRAN  5E-08 1E-05 0\n"
+                                   ".PLOT TRAN V(R7) -1 1\n"
+                                   ".END\n");
+}
+
+// Without the lower-rail source resistor the lower rail starts on ground: no element of it may
+// end on the node it starts from.
+struct rail_case {
+    const char* name;
+    char source;
+    long double rg;
+    long double brg;
+};
+
+class BalancedWithoutLowerResistor : public ::testing::TestWithParam<rail_case> {};
+
+TEST_P(BalancedWithoutLowerResistor, HasNoSelfLoopAndReturnsToGround)
+{
+    const rail_case& t = GetParam();
+    auto c = ladder({{L, S, 1e-6L}, {C, P, 1e-9L}, {L, S, 2e-6L}, {C, P, 3e-9L}}, t.rg);
+    c->src = t.source;
+    c->cbal = 1;
+    c->brg = t.brg;
+    for (int i : {1, 3}) {
+        c->lbal[i] = 1;
+        c->bsiz[i] = c->siz[i];
+    }
+    c->number_parts();
+    const lines l = netlist(*c);
+    bool lower_from_ground = false;
+    for (const std::string& s : l) {
+        if (s.empty() || s[0] == '*' || s[0] == '.') continue;
+        std::istringstream in(s);
+        std::string name;
+        int a = -1, b = -1;
+        in >> name >> a >> b;
+        if (name[0] == 'L' || name[0] == 'C' || name[0] == 'R') {
+            EXPECT_NE(a, b) << s;
+            lower_from_ground = lower_from_ground || (name[0] == 'L' && a == 0);
+        }
+    }
+    EXPECT_TRUE(lower_from_ground);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rails, BalancedWithoutLowerResistor,
+                         ::testing::Values(rail_case{"voltage_no_source_resistor", 'V', 0.0L, 50.0L},
+                                           rail_case{"current_source", 'I', 50.0L, 50.0L},
+                                           rail_case{"voltage_no_lower_resistor", 'V', 50.0L, 0.0L}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LumpedNetlist, DiplexerChannelHasNoPlotOrTransientCards)
+{
+    auto c = ladder({{L, S, 1e-6L}});
+    c->param.diplex = 1;
+    const lines l = netlist(*c);
+    ASSERT_GE(l.size(), 3u);
+    EXPECT_EQ(lines(l.end() - 3, l.end()), (lines{"*", ".AC DEC 200 1000 1E+07", ".END"}));
+}
+
+TEST(LumpedNetlist, MatchingNetworkIsTitleAndElementsOnly)
+{
+    auto c = ladder({{L, S, 1e-6L}, {C, P, 1e-9L}});
+    c->lzmode = 1;
+    c->number_parts();
+    const lines l = netlist(*c);
+    EXPECT_EQ(l, (lines{"Tessaly Matching Network", "*", "L0 1 2 1E-06", "C1 2 0 1E-09"}));
+}
+
+TEST(LumpedNetlist, SourceAndLoadTablesAreWrittenWholeOnOneLine)
+{
+    auto c = ladder({{L, S, 1e-6L}});
+    c->cbal = 1;
+    c->brg = 50.0L;
+    c->ntabzs = 120;
+    c->ntabzl = 151;
+    for (int i = 0; i < circuit::table_size; ++i) {
+        c->zsomega[i] = c->zlomega[i] = 1000.0L * (i + 1);
+        c->zs[i] = complexl(50.0L + i, -i);
+        c->zl[i] = complexl(75.0L, i);
+    }
+    c->number_parts();
+    const lines l = netlist(*c);
+    const std::string source = c->termination_table_text(0);
+    const std::string load = c->termination_table_text(1);
+    EXPECT_GT(source.size(), 2000u);
+    EXPECT_EQ(l[4], "R0 1 2 " + source);
+    EXPECT_EQ(l[5], "R1 0 3 " + source);
+    // The load runs from the last upper node to the lower rail's node 3.
+    const std::string load_line = "R" + std::to_string(c->desig[2]) + " 4 3 " + load;
+    EXPECT_NE(std::find(l.begin(), l.end(), load_line), l.end()) << joined(l);
+}
+
+TEST(LumpedNetlist, TwentyDigitsForValuesSixForPlotLimits)
+{
+    auto c = ladder({{C, P, 1e-9L}}, 0.0L);
+    c->src = 'I';
+    c->rl = 3.0L;
+    c->param.sigdig = 20;
+    const lines l = netlist(*c);
+    EXPECT_EQ(l[2], "I1 0 1 AC 0.33333333333333331483");
+    // The limits are the graph range divided by 2 pi in double.
+    EXPECT_EQ(l[7], ".AC DEC 200 999.99999999999988631 10000000");
+    EXPECT_EQ(l[8], ".PLOT AC VDB(1) -1 1");
+}
+
+TEST(LumpedNetlist, FrozenFrequencyLimitsReachThePlotCards)
+{
+    clear_frozen_graph_limits();
+    freqfrez = 1;
+    freqmin[0] = -80.0;
+    freqmax[0] = 5.0;
+    freqmin[1] = -180.0;
+    freqmax[1] = 180.0;
+    freqmin[2] = 0.0;
+    freqmax[2] = 2.5e-6;
+    freqdiv = 5;
+    auto c = ladder({{L, S, 1e-6L}});
+    const lines l = netlist(*c);
+    clear_frozen_graph_limits();
+    const lines cards = between(l, ".PLOT AC VDB(3) -80 5", ".TRAN  5E-08 1E-05 0");
+    EXPECT_EQ(cards, (lines{".PLOT AC VDB(3) -80 5", ".PLOT AC VP(3) -180 180",
+                            ".PLOT AC VG(3) 0 2.5E-06"}));
+    EXPECT_EQ(l[l.size() - 2], ".PLOT TRAN V(3) -80 5");
+}
+
+// ---- element lines -------------------------------------------------------------------------
+
+TEST(LumpedElements, SeriesCapacitorsWithoutShuntPathGetAParallelDummy)
+{
+    auto c = ladder({{C, S, 1e-9L}, {C, S, 2e-9L}, {L, P, 1e-6L}});
+    c->param.prl = 75.0;
+    EXPECT_EQ(between(netlist(*c), "*V1 1 0 PULSE 0 1 0 0 0", "*"),
+              (lines{"*V1 1 0 PULSE 0 1 0 0 0", "R0 1 2 50"}));
+    const lines l = netlist(*c);
+    EXPECT_EQ(lines(l.begin() + 5, l.begin() + 14),
+              (lines{"*", "* Dummy Resistors Required For Spice", "* Have Been Added to Net List.",
+                     "*", "C1 2 3 1E-09", "C2 3 4 2E-09", "Rq2 3 4 7.5E+10", "L3 4 0 1E-06",
+                     "R4 4 0 50"}));
+}
+
+struct dummy_case {
+    const char* name;
+    double prl;
+    long double rg;
+    bool balanced;
+    const char* line;
+};
+
+class DummyReference : public ::testing::TestWithParam<dummy_case> {};
+
+TEST_P(DummyReference, ParallelDummyIsAThousandMillionTimesTheReference)
+{
+    const dummy_case& t = GetParam();
+    auto c = ladder({{C, S, 1e-9L}, {C, S, 2e-9L}}, t.rg);
+    c->param.prl = t.prl;
+    c->cbal = t.balanced;
+    c->number_parts();
+    const lines l = netlist(*c);
+    EXPECT_NE(std::find(l.begin(), l.end(), std::string(t.line)), l.end()) << joined(l);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    References, DummyReference,
+    ::testing::Values(dummy_case{"design_load", 75.0, 50.0L, false, "Rq2 3 4 7.5E+10"},
+                      dummy_case{"source_resistance", 0.0, 25.0L, false, "Rq2 3 4 2.5E+10"},
+                      dummy_case{"balanced_source_doubled", 0.0, 25.0L, true, "Rq3 3 4 5E+10"},
+                      // Neither: the load resistance, never a dummy of 0 ohm.
+                      dummy_case{"load_resistance", 0.0, 0.0L, false, "Rq2 2 3 5E+10"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LumpedElements, ShuntInductorsAcrossLosslessSeriesInductorsGetASeriesDummy)
+{
+    auto c = ladder({{L, P, 1e-6L}, {L, S, 2e-6L}, {L, P, 3e-6L}});
+    const lines l = netlist(*c);
+    EXPECT_EQ(between(l, "L1 2 0 1E-06", "R4 3 0 50"),
+              (lines{"L1 2 0 1E-06", "L2 2 3 2E-06", "L3 3 4 3E-06", "Rq3 4 0 5E-08"}));
+    EXPECT_EQ(l[6], "* Dummy Resistors Required For Spice");
+}
+
+TEST(LumpedElements, SeriesCapacitorBreaksTheInductorLoop)
+{
+    auto c = ladder({{L, P, 1e-6L}, {C, S, 2e-9L}, {L, P, 3e-6L}});
+    const lines l = netlist(*c);
+    EXPECT_EQ(between(l, "L1 2 0 1E-06", "R4 3 0 50"),
+              (lines{"L1 2 0 1E-06", "C2 2 3 2E-09", "L3 3 0 3E-06"}));
+}
+
+struct q_case {
+    const char* name;
+    bool hertz;
+    bool fixed;
+    const char* inductor_q;
+    const char* capacitor_q;
+};
+
+class QualityLines : public ::testing::TestWithParam<q_case> {};
+
+TEST_P(QualityLines, FollowTheSimulationFrequencyOrAreFixed)
+{
+    const q_case& t = GetParam();
+    auto c = ladder({{L, S, 1e-6L}, {C, P, 1e-9L}, {L, S, 1e-6L}});
+    c->sizq[1] = 50.0L;
+    c->sizq[2] = 100.0L;
+    c->sizr[1] = 3.0L;
+    c->sizr[2] = 4e5L;
+    c->param.lhz = t.hertz;
+    c->dispres = t.fixed;
+    const lines l = netlist(*c);
+    EXPECT_EQ(between(l, "L1 2 3 1E-06", "L3 4 5 1E-06"),
+              (lines{"L1 2 3 1E-06", t.inductor_q, "C2 4 0 1E-09", t.capacitor_q}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, QualityLines,
+    ::testing::Values(q_case{"radians", false, false, "Rq1 3 4 2E-08*W", "Rq2 4 0 1E+11/W"},
+                      q_case{"hertz", true, false, "Rq1 3 4 1.257E-07*F", "Rq2 4 0 1.592E+10/F"},
+                      q_case{"fixed", false, true, "Rq1 3 4 3", "Rq2 4 0 4E+05"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LumpedElements, LossesOfASeriesInductorAndAShuntCapacitor)
+{
+    auto c = ladder({{L, S, 1e-6L}, {C, P, 1e-9L}});
+    c->sizrs[1] = 0.5L;
+    c->sizrp[1] = 2e4L;
+    c->sizXr[1] = 1e-12L;
+    c->sizrs[2] = 0.25L;
+    c->sizrp[2] = 1e5L;
+    c->sizXr[2] = 1e-9L;
+    const lines l = netlist(*c);
+    EXPECT_EQ(between(l, "L1 2 3 1E-06", "R3 4 0 50"),
+              (lines{"L1 2 3 1E-06", "Rp1 2 3 2E+04", "Rs1 3 4 0.5", "CXlp1 2 4 1E-12",
+                     "C2 4 5 1E-09", "Rs2 5 6 0.25", "Rp2 4 6 1E+05", "LXcs2 6 0 1E-09"}));
+}
+
+TEST(LumpedElements, CoupledInductorPairNamesTheSecondFirst)
+{
+    auto c = ladder({{C, P, 1e-9L}, {C, P, 1e-9L}, {L, S, 1e-6L}, {C, P, 2e-9L}, {L, S, 4e-6L}});
+    c->icoup[3] = 1;
+    c->icoup[5] = -1;
+    c->indk[5] = 0.25;
+    c->number_parts();
+    ASSERT_EQ(c->desig[3], 3);
+    ASSERT_EQ(c->desig[5], 5);
+    const lines l = netlist(*c);
+    EXPECT_NE(std::find(l.begin(), l.end(), "K5 L5 L3 0.25"), l.end()) << joined(l);
+}
+
+struct coupling_case {
+    const char* name;
+    bool mutual;
+    long double second;
+    const char* line;  // nullptr: no coupling line
+};
+
+class CouplingPosition : public ::testing::TestWithParam<coupling_case> {};
+
+TEST_P(CouplingPosition, WritesTheCoefficientOrTheMutualInductance)
+{
+    const coupling_case& t = GetParam();
+    auto c = ladder({{L, P, 1e-6L}, {K, S, 1e-6L}, {L, P, t.second}});
+    c->lmutual = t.mutual;
+    const lines l = netlist(*c);
+    const lines body = between(l, "L1 2 0 1E-06", "R4 3 0 50");
+    ASSERT_EQ(body.size(), t.line ? 3u : 2u) << joined(l);
+    if (t.line) {
+        EXPECT_EQ(body[1], t.line);
+    }
+    for (const std::string& s : l) EXPECT_EQ(s.find("INF"), std::string::npos) << s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Couplings, CouplingPosition,
+    ::testing::Values(coupling_case{"coefficient", false, 4e-6L, "K2 L1 L3 0.5"},
+                      coupling_case{"mutual", true, 4e-6L, "M2 L1 L3 1E-06"},
+                      coupling_case{"negative_product", false, -4e-6L, nullptr},
+                      coupling_case{"zero_product", false, 0.0L, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LumpedElements, FirstPositionLeftOutForADuplicatedCompensation)
+{
+    auto c = ladder({{C, P, 1e-9L}, {L, S, 1e-6L}});
+    c->ldupcomp = 1;
+    const lines l = netlist(*c);
+    EXPECT_EQ(l[5], "L2 2 3 1E-06");
+    c->compensate = 1;
+    EXPECT_EQ(netlist(*c)[5], "C1 2 0 1E-09");
+}
+
+TEST(LumpedElements, TanksInBothArms)
+{
+    auto c = ladder({{T, S, 1e-6L, 2e-9L}, {T, P, 3e-6L, 4e-9L}, {L, S, 5e-6L}});
+    const lines l = netlist(*c);
+    EXPECT_EQ(between(l, "L1 2 3 1E-06", "R4 5 0 50"),
+              (lines{"L1 2 3 1E-06", "C1 2 3 2E-09", "L2 3 4 3E-06", "C2 4 0 4E-09",
+                     "L3 3 5 5E-06"}));
+}
+
+struct series_tank_case {
+    const char* name;
+    long double tl, tc, tr;
+    lines body;
+};
+
+class SeriesTank : public ::testing::TestWithParam<series_tank_case> {};
+
+TEST_P(SeriesTank, ResistorTakesTheMissingBranchesPlace)
+{
+    const series_tank_case& t = GetParam();
+    auto c = ladder({{T, S, t.tl, t.tc}});
+    c->tr[1] = t.tr;
+    const lines l = netlist(*c);
+    EXPECT_EQ(between(l, t.body.front(), "R2 3 0 50"), t.body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tanks, SeriesTank,
+    ::testing::Values(series_tank_case{"no_inductor", 0.0L, 2e-9L, 10.0L, {"R1 2 3 10", "C1 2 3 2E-09"}},
+                      series_tank_case{"no_capacitor", 1e-6L, 0.0L, 10.0L, {"L1 2 3 1E-06", "R1 2 3 10"}},
+                      series_tank_case{"all_three", 1e-6L, 2e-9L, 10.0L,
+                                       {"L1 2 3 1E-06", "C1 2 3 2E-09", "R1 2 3 10"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LumpedElements, LossySeriesTankUsesInnerNodesBelowItsEnd)
+{
+    auto c = ladder({{T, S, 1e-6L, 2e-9L}});
+    c->tlq[1] = 40.0L;
+    c->tlrs[1] = 0.5L;
+    c->tcrs[1] = 0.25L;
+    c->tcXr[1] = 1e-10L;
+    c->dispres = 1;
+    c->tlr[1] = 2.0L;
+    const lines l = netlist(*c);
+    // End node 2 + 1 + 4 = 7; capacitor nodes 3, 4; inductor nodes 5, 6.
+    EXPECT_EQ(between(l, "L1 2 5 1E-06", "R2 7 0 50"),
+              (lines{"L1 2 5 1E-06", "Rlq1 5 6 2", "Rls1 6 7 0.5", "C1 2 3 2E-09", "Rcs1 3 4 0.25",
+                     "LXp1 4 7 1E-10"}));
+}
+
+TEST(LumpedElements, ShuntResistorReturnsToTheReturnRail)
+{
+    auto c = ladder({{L, P, 1e-6L}, {K, S, 1e-6L}, {R, P, 100.0L}});
+    const lines l = netlist(*c);
+    EXPECT_NE(std::find(l.begin(), l.end(), "R3 3 0 100"), l.end()) << joined(l);
+}
+
+TEST(LumpedElements, BridgingCapacitorAcrossThreePositions)
+{
+    auto c = ladder({{L, S, 1e-6L}, {C, P, 1e-9L}, {L, S, 2e-6L}});
+    c->lpas[1] = 1;
+    c->pastyp[1] = C;
+    c->passiz[1] = 5e-12L;
+    c->number_parts();
+    const lines l = netlist(*c);
+    // The bridge is numbered before its first element and runs from the group's start node to
+    // the node the third element ends on.
+    EXPECT_EQ(between(l, "L2 2 3 1E-06", "R5 4 0 50"),
+              (lines{"L2 2 3 1E-06", "C3 3 0 1E-09", "L4 3 4 2E-06", "C1 2 4 5E-12"}));
+}
+
+TEST(LumpedElements, CrossCouplingFromItsStartNodeToTheEndPosition)
+{
+    auto c = ladder({{C, P, 1e-9L}, {L, S, 1e-6L}, {C, P, 2e-9L}, {L, S, 3e-6L}, {C, P, 4e-9L}});
+    c->ipas[1] = 3;
+    c->icr[1] = 1;
+    c->xpastyp[1] = C;
+    c->xpassiz[1] = 1e-12L;
+    c->number_parts();
+    const lines l = netlist(*c);
+    EXPECT_EQ(between(l, "C2 2 0 1E-09", "R7 4 0 50"),
+              (lines{"C2 2 0 1E-09", "L3 2 3 1E-06", "C4 3 0 2E-09", "L5 3 4 3E-06",
+                     "Cp1 2 4 1E-12", "C6 4 0 4E-09"}));
+}
+
+TEST(LumpedElements, DummyPassOfACrossCoupledCircuitStartsAfterItsSection)
+{
+    auto c = ladder({{C, P, 1e-9L}, {L, S, 1e-6L}, {C, P, 2e-9L}, {L, S, 3e-6L}, {C, P, 4e-9L}});
+    EXPECT_EQ(dummy_pass_start(*c), 1);
+    c->lcross = 1;
+    EXPECT_EQ(dummy_pass_start(*c), 1);
+    c->ipas[1] = 3;
+    EXPECT_EQ(dummy_pass_start(*c), 5);
+    c->ilastcross = 5;
+    EXPECT_EQ(dummy_pass_start(*c), 6);
+    c->ipas[1] = 300;
+    EXPECT_EQ(dummy_pass_start(*c), 6);
+}
+
+TEST(LumpedElements, WrittenTwiceTheSameWithoutAnyOtherState)
+{
+    auto c = ladder({{C, S, 1e-9L}, {C, S, 2e-9L}, {L, P, 1e-6L}, {T, P, 1e-6L, 1e-9L}});
+    c->lcross = 1;
+    const lines first = netlist(*c);
+    auto other = ladder({{L, S, 1e-6L}});
+    (void)netlist(*other);
+    EXPECT_EQ(netlist(*c), first);
+}
+
+}  // namespace
