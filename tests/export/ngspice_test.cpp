@@ -231,6 +231,37 @@ std::vector<design> designs()
              return c;
          },
          1e5, 1e7},
+        {"coupled_series_inductors",
+         [] {
+             auto c = ladder(low_pass(butterworth_g(3), R0, wc, true), 'V', R0, R0, wc);
+             c->icoup[1] = 1;
+             c->icoup[3] = -1;
+             c->indk[1] = c->indk[3] = 0.3;
+             return c;
+         },
+         1e5, 1e7},
+        {"bridging_capacitor",
+         [] {
+             auto c = ladder(low_pass(chebyshev_g(5, 0.5L), R0, wc, true), 'V', R0, R0, wc);
+             c->lpas[1] = 1;
+             c->pastyp[1] = C;
+             c->passiz[1] = 0.05L / (R0 * wc);
+             c->number_parts();
+             return c;
+         },
+         1e5, 1e7},
+        {"cross_coupling",
+         [] {
+             auto c = ladder(low_pass(chebyshev_g(5, 0.5L), R0, wc, true), 'V', R0, R0, wc);
+             c->lcross = 1;
+             c->ipas[1] = 2;
+             c->icr[1] = 1;
+             c->xpastyp[1] = C;
+             c->xpassiz[1] = 0.05L / (R0 * wc);
+             c->number_parts();
+             return c;
+         },
+         1e5, 1e7},
         {"no_source_resistor",
          [] { return ladder(low_pass(butterworth_g(3), R0, wc, true), 'V', 0.0L, R0, wc); }, 1e5, 1e7},
     };

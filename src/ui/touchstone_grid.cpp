@@ -1,0 +1,57 @@
+#include "ui/touchstone_grid.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "export/touchstone_reader.h"
+#include "platform/paths.h"
+#include "ui/main_state.h"
+#include "ui/main_window.h"
+
+namespace calvera::ui {
+
+bool load_touchstone_into_grid(TMain& main, TStringGrid* grid, int column)
+{
+    if (grid == nullptr || main.TouchData == nullptr || !main.TouchData->Execute()) return false;
+    const std::string file = main.TouchData->FileName();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::stringstream text;
+    text << in.rdbuf();
+
+    // The folder memory: the whole file is the folder, without a line end.
+    const std::string folder = file.find('/') == std::string::npos
+                                   ? file
+                                   : calvera::platform::text_before_last_separator(file);
+    {
+        std::ofstream memory(calvera::platform::join(settings_folder, "touchdirectory.ini"),
+                             std::ios::binary | std::ios::trunc);
+        if (memory) memory << folder;
+    }
+    main.TouchData->SetInitialDir(folder);
+
+    touchstone_view view;
+    view.hertz = main.RadHz->ItemIndex() == 1;
+    view.zdef = main.Zdef->ItemIndex();
+    view.zdef_visible = main.Zdef->Visible();
+    view.xdef = main.Xdef->ItemIndex();
+    const auto rows = read_touchstone(text.str(), view, grid->RowCount() - 1);
+
+    const bool autofill = grid == main.Zgrid && main.PsZautofil->Checked();
+    const int other = column == 1 ? 3 : 1;
+    int r = 0;
+    for (const touchstone_row& row : rows) {
+        ++r;
+        grid->SetCells(0, r, touchstone_cell_text(row.frequency));
+        if (!row.has_value) continue;
+        grid->SetCells(column, r, touchstone_cell_text(row.first));
+        grid->SetCells(column + 1, r, touchstone_cell_text(row.second));
+        if (autofill) {
+            grid->SetCells(other, r, main.ZTerm->Text());
+            grid->SetCells(other + 1, r, "0");
+        }
+    }
+    return true;
+}
+
+}  // namespace calvera::ui
