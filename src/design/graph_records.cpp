@@ -78,7 +78,10 @@ void data::init(bool keep_limits)
     ldb = ldeg = 1;
     lzeros = lpoles = 1;
     baseen = dispbase = basedef = lasbase = 1;
-    modplane = lmoved = mcap = mfirst = 1;
+    // `modplane` starts clear: the design computations read it as "the plane's points were
+    // moved by the user", which a fresh or reset record never is.
+    modplane = 0;
+    lmoved = mcap = mfirst = 1;
     lzgrid = 1;
     squarezoom = 1.0;
     senskind = 70;
