@@ -392,6 +392,20 @@ struct circuit {
     // Impedance of position i (or of the load at n + 1) as a rational function of s.
     poly2l position_branch_function(int i) const;
 
+    // ---- Stage poles and balanced views ---------------------------------------------------
+    // Natural frequency (rad/s) of the stage of series elements p and p + 2 coupled by the
+    // element at p + 1 (with a bridging partner at p and coupled inductors), and of the first
+    // element of a coupled pair at p with its right neighbour; the complex zero when the
+    // positions form no such stage.
+    complexl stage_pole(int p) const;
+    complexl compound_stage_pole(int p) const;
+    // The balanced (differential) form of a single-ended ladder: series elements halved over the
+    // two lines, coupled and symmetric bridged groups rebuilt as shunt-series-shunt sections.
+    static circuit prepare_display_copy(const circuit& source);
+    // The second balanced form: the balanced form `balanced` of `single` with every coupled or
+    // partnered group of `single` only split over the two lines.
+    static circuit prepare_split_copy(const circuit& single, const circuit& balanced);
+
     // True when pos is a position 1..nele.
     bool is_position(int pos) const { return pos >= 1 && pos <= nele; }
     // True when k is a usable index into the extra partner table.
