@@ -406,6 +406,18 @@ struct circuit {
     // partnered group of `single` only split over the two lines.
     static circuit prepare_split_copy(const circuit& single, const circuit& balanced);
 
+    // ---- Symbolic transfer function (normalised s = p / cut-off, impedances over R) -------
+    // The three positions a..a+2 (a bridged or coupled T, or a lattice) loaded by z (its
+    // common roots cancelled in place): the input impedance, and their voltage ratio in h. An
+    // invalid function (`val` 0) when the reference resistance is 0 or the circuit empty.
+    poly2l section_impedance_function(int a, poly2l& z, poly2l& h) const;
+    // H(s) of the ladder from the source to the load; `val` 0 when the computation gave up.
+    // Sets `ori`[nele + 1] to shunt (the load) and clamps shunt values to +-1e300. Not
+    // re-entrant: the section tables are shared.
+    poly2l transfer_function();
+    // The worker: `sections` 0 multiplies every section, k > 0 only the k nearest the source.
+    void ladder_transfer_function(poly2l& H, int sections);
+
     // True when pos is a position 1..nele.
     bool is_position(int pos) const { return pos >= 1 && pos <= nele; }
     // True when k is a usable index into the extra partner table.
