@@ -418,6 +418,38 @@ struct circuit {
     // The worker: `sections` 0 multiplies every section, k > 0 only the k nearest the source.
     void ladder_transfer_function(poly2l& H, int sections);
 
+    // ---- Complex terminations --------------------------------------------------------------
+    // The chain of positions 1..nele, elements held as signed reactance parameters (v > 0 an
+    // inductance with reactance x v, v <= 0 a capacitance with reactance v / x), closed by the
+    // load termination at x (1 + j0 at x = 0), by entry i of the load table at `zomega`[i], or
+    // by the source (which 0) or load (which 1) termination at w rad/s with the elements at
+    // w / cut-off.
+    complexl chain_impedance_from_load_at(long double x) const;
+    complexl chain_impedance_from_load_point(int i) const;
+    complexl chain_impedance_from_termination(int which, long double w) const;
+    // Mean squared distance of that chain impedance from the side's plain resistance over 101
+    // frequencies spaced logarithmically between entries 0 and `last` of the side's list.
+    long double termination_mismatch(int which, int last) const;
+    // Adds n lossy capacitors and inductors between the ladder and its complex source (side 0)
+    // or load termination, searched so that the termination seen through them stays close to
+    // the side's resistance; nothing is placed when the ladder would pass 49 elements or no
+    // trial could be scored.
+    void optimize_complex_termination(std::uint8_t side, int n);
+
+    // ---- Matching ---------------------------------------------------------------------------
+    // Power-wave reflection (Zin - conj(Zs)) / (Zin + Zs) at termination point i.
+    complexl reflection_at_index(int i) const;
+    // RMS reflection over the termination band (`roerr`) and over the table points
+    // (`ptroerr`); with one point only `roerr`, the reflection there.
+    void reflection_rms_error();
+    // Mean |reflection|^2 over the table points 0..last ("Discrete") or 51 points of the band
+    // ("Broadband"), with the element values read as signed reactance parameters.
+    long double fit_score(int last) const;
+    // Fits the element values (signed parameters while fitting, inductors and capacitors with
+    // the circuit-wide loss settings after) so the network presents conj(Zs) at its input;
+    // `search` tries start sign patterns. False only without a termination table.
+    bool fit_complex_terminations(bool search);
+
     // True when pos is a position 1..nele.
     bool is_position(int pos) const { return pos >= 1 && pos <= nele; }
     // True when k is a usable index into the extra partner table.
