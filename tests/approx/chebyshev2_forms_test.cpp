@@ -14,11 +14,13 @@
 
 #include "approx/chebyshev1.h"
 #include "numeric/notice.h"
+#include "inverse_band_test_support.h"
 #include "prototype_test_support.h"
 
 namespace {
 
 using namespace prototype_test;
+using namespace inverse_band_test;
 
 const long double pi = std::acos(-1.0L);
 
@@ -40,45 +42,6 @@ long double order_tolerance(int n)
 long double rebuilt_tolerance(int n)
 {
     return 1024 * eps * std::pow(2.0L, static_cast<long double>(n));
-}
-
-// Positive imaginary parts of the roots of p, ascending; every root must lie on the jw axis
-// (real roots are let through when `real_allowed`).
-std::vector<long double> axis_frequencies(const polyl& p, bool real_allowed = false)
-{
-    const rootl r = p.roots();
-    std::vector<long double> w;
-    for (int i = 1; i <= r.or; ++i) {
-        if (real_allowed && r.root[i].im == 0) continue;
-        EXPECT_EQ(r.root[i].re, 0.0L) << "root " << i << " off the axis";
-        if (r.root[i].im > 0) w.push_back(r.root[i].im);
-    }
-    std::sort(w.begin(), w.end());
-    return w;
-}
-
-// The local minimum of |K(jw)| in [a, b] by golden-section search.
-long double local_minimum(const poly2l& k, long double a, long double b)
-{
-    const long double g = (std::sqrt(5.0L) - 1) / 2;
-    long double x1 = b - g * (b - a), x2 = a + g * (b - a);
-    long double f1 = magnitude_jw(k, x1), f2 = magnitude_jw(k, x2);
-    for (int i = 0; i < 200 && b - a > eps * b; ++i) {
-        if (f1 > f2) {
-            a = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = a + g * (b - a);
-            f2 = magnitude_jw(k, x2);
-        } else {
-            b = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = b - g * (b - a);
-            f1 = magnitude_jw(k, x1);
-        }
-    }
-    return std::fmin(f1, f2);
 }
 
 class Chebyshev2Fixture : public ::testing::Test {
@@ -444,28 +407,6 @@ protected:
     }
 };
 
-// The stop edges from the inverse band map: relative to the centre w that the map used, the
-// low-pass equivalent v - 1/v of the upper stop edge is passf times that of the upper band edge
-// b0, and the one of the lower stop edge passfhi times that of the lower band edge a0 (band
-// 0.8 .. 1.25, so a0 = 0.8 and b0 = 1.25). w follows from the first relation; the second must
-// then hold as well.
-void expect_stop_edges(long double p_lo, long double p_hi)
-{
-    const long double up = stopfreq, down = stopfreqhi, a0 = 0.8L, b0 = 1.25L;
-    ASSERT_GT(up, b0);
-    ASSERT_GT(down, 0);
-    ASSERT_LT(down, a0);
-    auto upper = [&](long double w) { return (up / w - w / up) - p_lo * (b0 / w - w / b0); };
-    long double lo = a0, hi = b0;
-    for (int i = 0; i < 200; ++i) {
-        const long double mid = (lo + hi) / 2;
-        (upper(mid) * upper(lo) > 0 ? lo : hi) = mid;
-    }
-    const long double w = (lo + hi) / 2;
-    const long double lower = (w / down - down / w) - p_hi * (w / a0 - a0 / w);
-    EXPECT_NEAR(lower, 0.0L, 64 * std::numeric_limits<double>::epsilon() * (w / down));
-}
-
 struct band_case {
     int lo, hi;
     long double p_lo, p_hi;
@@ -549,6 +490,20 @@ TEST_F(Chebyshev2Band, BandStopIsTheInverseBandPass)
         const long double w = 0.8L + (1.25L - 0.8L) * i / 1000;
         EXPECT_GE(magnitude_jw(ks, w), 1 - 1024 * eps) << static_cast<double>(w);
     }
+}
+
+// A narrow band is designed widened and handed back with the user's edges.
+TEST_F(Chebyshev2Band, NarrowBandEdgesComeBack)
+{
+    band(4, 2, 1.5L, 1.6L);
+    narrow_band_pass(4, 2);
+    chebyshev2_prototype();
+    ASSERT_EQ(ks.val, 1);
+    EXPECT_EQ(narrow_band, 1);
+    EXPECT_EQ(bw1, 0.95);
+    EXPECT_EQ(bw2, 1.05);
+    EXPECT_EQ(bw, 0.1);
+    EXPECT_EQ(cutfr, 1.0);
 }
 
 // A high-side order without a band class has no asymmetric form: nothing valid comes back.
