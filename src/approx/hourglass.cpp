@@ -87,8 +87,10 @@ struct fixed_point_rule {
 };
 
 // One symmetric design with the edge ratio wp: the numerator from its seeds, then the
-// iteration. Leaves K in `ks` (numerator still without the factor s of an odd order).
-void symmetric_iteration(hourglass_work& w, long double wp, bool zig)
+// iteration. Leaves K in `ks` (numerator still without the factor s of an odd order). False when
+// the order is beyond what the equiripple numerator can be built for (the x-domain routine has
+// shown its capacity notice).
+bool symmetric_iteration(hourglass_work& w, long double wp, bool zig)
 {
     const int n = norder;
     const int odd = n % 2;
@@ -128,7 +130,9 @@ void symmetric_iteration(hourglass_work& w, long double wp, bool zig)
         w.P.co[0] = c_0;
         w.P.or = n;
 
+        w.E.or = -1;
         x_roots_to_s_poly(w.P, w.work, w.E);
+        if (w.E.or < 0) return false;
         w.E.lowpass_to_highpass(wp, ks.den);
 
         if (zig && ks.param.norder > 3) {
@@ -143,6 +147,7 @@ void symmetric_iteration(hourglass_work& w, long double wp, bool zig)
 
         rule.record(abs(ks.num.evaluate(cl_i)));
     }
+    return true;
 }
 
 void symmetric_form(hourglass_work& w, bool zig)
@@ -151,7 +156,10 @@ void symmetric_form(hourglass_work& w, bool zig)
     bool repeated = false;
     for (;;) {
         if (wp <= c_1) wp = fallback_edge_ratio;
-        symmetric_iteration(w, wp, zig);
+        if (!symmetric_iteration(w, wp, zig)) {
+            ks.val = 0;
+            return;
+        }
         if (norder % 2 != 0) ks.num.shift_up(1);
         w.T = ks.den.roots();
 

@@ -11,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "numeric/capacity.h"
 #include "numeric/notice.h"
 #include "inverse_band_test_support.h"
 #include "prototype_test_support.h"
@@ -140,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HourglassOrders,
                                            symmetric_case{3, 1.3L}, symmetric_case{4, 2.0L},
                                            symmetric_case{5, 1.5L}, symmetric_case{6, 1.2L},
                                            symmetric_case{7, 1.6L}, symmetric_case{8, 1.4L},
-                                           symmetric_case{10, 1.5L}, symmetric_case{12, 1.3L}),
+                                           symmetric_case{10, 1.5L}, symmetric_case{12, 1.3L},
+                                           symmetric_case{16, 1.4L}, symmetric_case{20, 1.3L}),
                          [](const auto& info) {
                              std::ostringstream s;
                              PrintTo(info.param, &s);
@@ -189,6 +191,18 @@ TEST_F(HourglassFixture, ZigZagSpreadsAndStaysReciprocal)
                 << n << " at " << static_cast<double>(w);
         }
     }
+}
+
+// An order beyond the equiripple numerator's list (45 values) is refused with the capacity
+// report of that routine, and K is not marked valid.
+TEST_F(HourglassFixture, OrderBeyondTheNumeratorListIsRefused)
+{
+    const long before = capacity_refusal_count();
+    low_pass(46, 1.5L);
+    ks.val = 1;
+    hourglass_prototype();
+    EXPECT_EQ(ks.val, 0);
+    EXPECT_GT(capacity_refusal_count(), before);
 }
 
 // A stop-band ratio not above 1 designs with 1.2 and leaves passf as it is.
