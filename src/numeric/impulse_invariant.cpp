@@ -60,6 +60,11 @@ void impulse_invariant_transform(const polyml& src, polyml& dst, double T)
     dst = src;
     dst.scale_variable(c_1 / static_cast<long double>(T));
     for (int i = 1; i <= dst.npol; ++i) dst.section[i] = impulse_invariant_section(dst.section[i], 1.0);
+    finish_invariant_form(src, dst);
+}
+
+void finish_invariant_form(const polyml& src, polyml& dst)
+{
     dst.section[0].num = polysl_one;
     dst.section[0].num.co[0] = dst.k;
     dst.section[0].den = polysl_one;

@@ -18,5 +18,11 @@ polys2l impulse_invariant_section(const polys2l& s, double x);
 // and the whole-function member is rebuilt from the sections with the param block of src's.
 void impulse_invariant_transform(const polyml& src, polyml& dst, double T);
 
+// The closing steps the invariant mappings of whole forms share, on dst after its sections were
+// mapped: section 0 becomes k/1, dst is normalised, a parallel constant below 1e-10 becomes
+// exactly 0, section 1 and the whole-function member take the param block of src's whole-function
+// member, and the whole-function member is rebuilt as the sum or the product of the sections.
+void finish_invariant_form(const polyml& src, polyml& dst);
+
 // The same into a work form of its own; a copy of the result is returned (not re-entrant).
 polyml impulse_invariant_transform_copy(const polyml& src, double T);

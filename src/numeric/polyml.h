@@ -72,6 +72,11 @@ struct polyml {
     void to_parallel(const polyml& c, const poly2l& f);
     // The cascade of f whose sections follow the poles and the order of the sectioned form m.
     static polyml from_rational_matched(const poly2l& f, const polyml& m);
+    // For each section with a first-order numerator over a second-order denominator whose wo
+    // lies below the cut-off of meml[1], the first other such section whose wo lies above it
+    // shares the factor s: the later section of the two has its numerator multiplied by s, the
+    // earlier one has it divided by s (numeric/exchange_numerators.cpp).
+    void exchange_section_numerators();
 
     // Operations of the approximations, defined in src/approx.
     // Section 0 (and k) set to the gain that makes the cascade's gain x at s = 0, or at
