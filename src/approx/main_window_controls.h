@@ -6,6 +6,7 @@
 //
 // Only the model headers are included (no Qt): the generators stay in the computational core.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/controls_grids.h"
@@ -67,6 +68,17 @@ struct main_window_controls {
     TRadioGroup* CusDef = nullptr;      // "Proto S", "Act S", "Act Z" (third item relabelled)
     TRadioGroup* CusType = nullptr;     // "Poly", "Biquad", "Root"
     TCheckBox* StandardCut = nullptr;   // "Standard Pass Band Atten"
+    // Digital and switched-capacitor pages: the custom numerator entry and the FIR designs.
+    TMemo* CusNum = nullptr;           // the custom numerator, one line per coefficient or factor
+    TRadioGroup* BWcorners = nullptr;  // "Pass Band  Def": "Center Freq", "Corner Freqs"
+    TEdit* Ntaps = nullptr;            // "FIR Taps" of the digital page
+    TEdit* Nataps = nullptr;           // FIR taps of the switched-capacitor page
+    // The main window's updating-controls byte: set while program code rewrites controls, so
+    // that their change handlers do nothing. Null without a main window.
+    std::uint8_t* controls_updating = nullptr;
+    // The busy (hourglass) and default cursors; nothing happens while they are null.
+    void (*show_busy_cursor)() = nullptr;
+    void (*show_default_cursor)() = nullptr;
 
     // Fills a specification block from the main window's controls and the design globals.
     // Without a main window nothing is filled.

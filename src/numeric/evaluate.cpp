@@ -131,23 +131,50 @@ complexl polysl::evaluate(complexl s) const
     return polynomial_at(*this, s);
 }
 
+namespace {
+
+// p(x)/x^n, n the order: the value of a digital polynomial in the descending-power form.
+template <class P>
+long double over_power(const P& p, long double x)
+{
+    if (x == c_0) return p.co[0];
+    if (x == c_1) return coefficient_sum(p);
+    long double power;
+    const long double sum = accumulate_real(p, x, power);
+    return sum / power;
+}
+
+template <class P>
+complexl over_power(const P& p, complexl z)
+{
+    if (z.re == c_0 && z.im == c_0) return cl_zero;
+    if (p.or == 0) return complexl(p.co[0], c_0);
+    if (z.im == c_0) return complexl(over_power(p, z.re), c_0);
+    complexl power;
+    const complexl sum = accumulate_complex(p, z, power);
+    return sum / power;
+}
+
+}  // namespace
+
 long double polyl::evaluate_over_power(long double x) const
 {
-    if (x == c_0) return co[0];
-    if (x == c_1) return coefficient_sum(*this);
-    long double power;
-    const long double sum = accumulate_real(*this, x, power);
-    return sum / power;
+    return over_power(*this, x);
 }
 
 complexl polyl::evaluate_over_power(complexl z) const
 {
-    if (z.re == c_0 && z.im == c_0) return cl_zero;
-    if (or == 0) return complexl(co[0], c_0);
-    if (z.im == c_0) return complexl(evaluate_over_power(z.re), c_0);
-    complexl power;
-    const complexl sum = accumulate_complex(*this, z, power);
-    return sum / power;
+    return over_power(*this, z);
+}
+
+long double polyL::evaluate_over_power(long double x) const
+{
+    return over_power(*this, x);
+}
+
+complexl polyL::evaluate_over_power(complexl z) const
+{
+    return over_power(*this, z);
 }
 
 long double poly2l::evaluate(long double x) const

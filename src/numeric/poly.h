@@ -231,6 +231,11 @@ struct polyL : poly_storage<long double, 10004> {
     polyL();
     // Order n, every coefficient zero (an order above 10,003 is refused: order 0).
     explicit polyL(int n);
+
+    // p(x)/x^n, n the order: the transfer function P(z)/z^N of FIR taps (x = 0 gives the
+    // constant term, x = 1 the sum of the coefficients).
+    long double evaluate_over_power(long double x) const;
+    complexl evaluate_over_power(complexl z) const;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,64 @@
+// Digital designs: equiripple FIR designs of 101 and 1001 taps, and the bilinear transformation
+// of a 20-section cascade.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "approx/bilinear.h"
+#include "approx/equiripple_fir.h"
+#include "numeric/polyml.h"
+
+namespace {
+
+void equiripple(benchmark::State& state)
+{
+    const int ntaps = static_cast<int>(state.range(0));
+    // A transition band of 5/ntaps of the sample rate: stop-band ripples near 70 dB.
+    const long double stop_edge = 0.1L + 5.0L / ntaps;
+    auto work = std::make_unique<EquirippleWork>();
+    std::vector<long double> taps(static_cast<std::size_t>(ntaps));
+    for (auto _ : state) {
+        design_equiripple_fir(*work, ntaps, 20, 15, 0.1L, stop_edge, taps.data());
+        benchmark::DoNotOptimize(taps.data());
+    }
+}
+BENCHMARK(equiripple)->Arg(101)->Arg(1001)->Unit(benchmark::kMillisecond);
+
+// A cascade of 20 second-order low-pass sections with spread resonances.
+std::unique_ptr<polyml> cascade_of_20()
+{
+    auto m = std::make_unique<polyml>();
+    m->npol = 20;
+    m->k = 1;
+    m->meml[1].param.lopas = 1;
+    m->meml[1].param.cutfr = 1000;
+    m->meml[1].param.tn = 1e-4;
+    for (int i = 1; i <= 20; ++i) {
+        const long double w = 1000.0L * (1 + 0.05L * i);
+        const long double q = 0.5L + 0.3L * i;
+        polysl num(0);
+        num.co[0] = w * w;
+        polysl den(2);
+        den.co[0] = w * w;
+        den.co[1] = w / q;
+        den.co[2] = 1;
+        m->section[i].num = num;
+        m->section[i].den = den;
+    }
+    return m;
+}
+
+void bilinear_20_sections(benchmark::State& state)
+{
+    auto src = cascade_of_20();
+    auto dst = std::make_unique<polyml>();
+    for (auto _ : state) {
+        bilinear_transform_sections(*src, *dst, 1e-4, state.range(0) != 0);
+        benchmark::DoNotOptimize(dst.get());
+    }
+}
+BENCHMARK(bilinear_20_sections)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,264 @@
+// Equiripple FIR design by the exchange iteration.
+
+#include "approx/equiripple_fir.h"
+
+#include <cmath>
+#include <vector>
+
+#include "approx/freq_sampling.h"
+#include "numeric/constants.h"
+
+namespace {
+
+constexpr int max_passes = 20;
+
+// The interpolation state of the last set-up: abscissae, barycentric weights and values at the
+// extremals j = 0..M, and the deviation. Shared by every design: not re-entrant.
+struct interpolation_state {
+    int count = 0;  // M + 1
+    long double x[equiripple_interpolation_capacity];
+    long double a[equiripple_interpolation_capacity];
+    long double y[equiripple_interpolation_capacity];
+    long double delta = 0;
+};
+
+interpolation_state& state()
+{
+    static interpolation_state s;
+    return s;
+}
+
+// Candidate list of the exchange (every grid point at most) and the extremals at the start of
+// a pass.
+int* candidates()
+{
+    static int list[equiripple_grid_capacity + 1];
+    return list;
+}
+
+int* previous_extremals()
+{
+    static int list[equiripple_extremal_capacity];
+    return list;
+}
+
+long double two_pi_cos(long double f)
+{
+    return std::cos(c_2 * pi * f);
+}
+
+}  // namespace
+
+bool equiripple_edges_valid(long double pass_edge, long double stop_edge)
+{
+    return c_0 < pass_edge && pass_edge < stop_edge && stop_edge < c_1_2;
+}
+
+void equiripple_setup_grid(EquirippleWork& w)
+{
+    const int M = w.ncoef;
+    const long double vp = w.pass_edge;
+    const long double vs = w.stop_edge;
+    const long double share = std::floor(c_1_2 + vp / ((vp + c_1_2 - vs) / M));
+    w.pass_count = share < c_1 ? 1 : static_cast<int>(share);
+    w.pass_end = w.pass_count * w.density;
+    w.stop_count = M + 1 - w.pass_count < 2 ? 2 : M + 1 - w.pass_count;
+    w.pass_step = vp / w.pass_end;
+    w.stop_step = (c_1_2 - vs) / ((w.stop_count - 1) * w.density);
+    w.pass_edge = vp + vp / (c_2 * w.pass_end);
+    w.grid_last = (w.pass_count + w.stop_count - 1) * w.density + 1;
+    for (int i = 0; i < w.pass_count; ++i) w.ext[i] = (i + 1) * w.density;
+    for (int i = 0; i < w.stop_count; ++i) w.ext[w.pass_count + i] = w.pass_end + 1 + i * w.density;
+}
+
+long double equiripple_grid_frequency(const EquirippleWork& w, int index)
+{
+    if (index <= w.pass_end) return w.pass_step * index;
+    return w.stop_edge + w.stop_step * (index - w.pass_end - 1);
+}
+
+long double equiripple_weight(const EquirippleWork& w, long double f)
+{
+    if (f <= w.pass_edge) return c_1 / (w.ripple_ratio > 1e-100L ? w.ripple_ratio : 1e-100L);
+    return c_1;
+}
+
+long double equiripple_desired(const EquirippleWork& w, long double f)
+{
+    return f <= w.pass_edge ? c_1 : c_0;
+}
+
+void equiripple_interpolate_setup(const EquirippleWork& w)
+{
+    interpolation_state& s = state();
+    const int M = w.ncoef;
+    s.count = M + 1;
+    for (int j = 0; j <= M; ++j) s.x[j] = two_pi_cos(equiripple_grid_frequency(w, w.ext[j]));
+    // Each weight is 1/prod 2 (x_j - x_i): the factor 2 scales every weight by the same power of
+    // two (exactly), which cancels in the deviation and in the interpolation but keeps the
+    // products of hundreds of factors inside the exponent range.
+    for (int j = 0; j <= M; ++j) {
+        long double product = c_1;
+        for (int i = 0; i <= M; ++i) {
+            if (i == j) continue;
+            const long double d = s.x[j] - s.x[i];
+            if (d != c_0) product *= c_2 * d;
+        }
+        s.a[j] = c_1 / product;
+    }
+    long double numerator = c_0;
+    long double denominator = c_0;
+    for (int j = 0; j <= M; ++j) {
+        const long double f = equiripple_grid_frequency(w, w.ext[j]);
+        const long double sign = j % 2 == 0 ? c_1 : c_m1;
+        numerator += s.a[j] * equiripple_desired(w, f);
+        denominator += sign * s.a[j] / equiripple_weight(w, f);
+    }
+    s.delta = denominator != c_0 ? numerator / denominator : c_0;
+    for (int j = 0; j <= M; ++j) {
+        const long double f = equiripple_grid_frequency(w, w.ext[j]);
+        const long double sign = j % 2 == 0 ? c_1 : c_m1;
+        s.y[j] = equiripple_desired(w, f) - sign * s.delta / equiripple_weight(w, f);
+    }
+}
+
+long double equiripple_interpolate(long double f)
+{
+    const interpolation_state& s = state();
+    const long double x = two_pi_cos(f);
+    for (int j = 0; j < s.count; ++j)
+        if (std::fabs(x - s.x[j]) < 1e-7L) return s.y[j];
+    long double numerator = c_0;
+    long double denominator = c_0;
+    for (int j = 0; j < s.count; ++j) {
+        const long double c = s.a[j] / (x - s.x[j]);
+        numerator += c * s.y[j];
+        denominator += c;
+    }
+    return denominator != c_0 ? numerator / denominator : c_1;
+}
+
+long double equiripple_deviation()
+{
+    return state().delta;
+}
+
+void equiripple_error(EquirippleWork& w)
+{
+    for (int i = 0; i <= w.grid_last; ++i) {
+        const long double f = equiripple_grid_frequency(w, i);
+        w.error[i] = equiripple_weight(w, f) * (equiripple_desired(w, f) - equiripple_interpolate(f));
+    }
+}
+
+void equiripple_find_extremals(EquirippleWork& w)
+{
+    const long double* e = w.error;
+    const int G = w.grid_last;
+    int* list = candidates();
+    int n = 0;
+    auto local_extreme = [e](int i) {
+        return (e[i - 1] <= e[i] && e[i + 1] < e[i] && e[i] > c_0) ||
+               (e[i] <= e[i - 1] && e[i] < e[i + 1] && e[i] < c_0);
+    };
+    if ((e[0] > c_0 && e[0] > e[1]) || (e[0] < c_0 && e[0] < e[1])) list[n++] = 0;
+    for (int i = 1; i <= w.pass_end - 1; ++i)
+        if (local_extreme(i)) list[n++] = i;
+    list[n++] = w.pass_end;
+    list[n++] = w.pass_end + 1;
+    for (int i = w.pass_end + 2; i <= G - 1; ++i)
+        if (local_extreme(i)) list[n++] = i;
+    if ((e[G] > c_0 && e[G] > e[G - 1]) || (e[G] < c_0 && e[G] < e[G - 1])) list[n++] = G;
+
+    // The extremal set must alternate in sign: of neighbouring candidates whose errors have the
+    // same sign only the larger one stays (the band-edge points included). Without this the
+    // exchange can keep two extremes of one sign, which the alternating deviation cannot fit,
+    // and the iteration swings between two sets without converging.
+    int kept = 0;
+    for (int k = 0; k < n; ++k) {
+        if (kept > 0 && (e[list[k]] > c_0) == (e[list[kept - 1]] > c_0)) {
+            if (std::fabs(e[list[k]]) > std::fabs(e[list[kept - 1]])) list[kept - 1] = list[k];
+            continue;
+        }
+        list[kept++] = list[k];
+    }
+    n = kept;
+    // Surplus extremes are dropped at the ends of the list, the smaller of the first and the
+    // last each time, which keeps the alternation.
+    const int wanted = w.ncoef + 1;
+    int first = 0;
+    while (n > wanted) {
+        if (std::fabs(e[list[first]]) <= std::fabs(e[list[first + n - 1]]))
+            ++first;
+        --n;
+    }
+    for (int k = 0; k < n; ++k) list[k] = list[first + k];
+    // Fewer candidates than extremals: the later extremals keep their values.
+    for (int k = 0; k < n; ++k) w.ext[k] = list[k];
+}
+
+bool equiripple_extremals_unchanged(const EquirippleWork& w, const int* previous)
+{
+    for (int j = 0; j <= w.ncoef; ++j)
+        if (w.ext[j] != previous[j]) return false;
+    return true;
+}
+
+void equiripple_to_taps(const EquirippleWork& w, long double* taps)
+{
+    std::vector<long double> samples(static_cast<std::size_t>(w.ntaps), c_0);
+    for (int i = 0; i < w.ncoef; ++i)
+        samples[static_cast<std::size_t>(i)] =
+            equiripple_interpolate(static_cast<long double>(i) / static_cast<long double>(w.ntaps));
+    const FreqSampFilterSpec spec(1, 1, w.ntaps, samples.data());
+    FreqSampFilterDesign design(&spec);
+    design.design(&spec);
+    design.copy_taps(taps);
+}
+
+namespace {
+
+// The grid and the extremal set that the set-up would build, checked against the capacities
+// before anything is written.
+bool fits(int ntaps, int density, long double vp, long double vs)
+{
+    const long double M = (ntaps + 1) / 2;
+    const long double share = std::floor(c_1_2 + vp / ((vp + c_1_2 - vs) / M));
+    const long double kp = share < c_1 ? c_1 : share;
+    const long double ks = M + 1 - kp < 2 ? c_2 : M + 1 - kp;
+    const long double grid_last = (kp + ks - 1) * density + 1;
+    return M + 1 <= equiripple_interpolation_capacity && kp + ks <= equiripple_extremal_capacity &&
+           grid_last < equiripple_grid_capacity;
+}
+
+}  // namespace
+
+bool design_equiripple_fir(EquirippleWork& work, int ntaps, int density, long double ripple_ratio,
+                           long double pass_edge, long double stop_edge, long double* taps)
+{
+    const bool valid = ntaps > 0 && ntaps % 2 == 1 && density >= 1 &&
+                       equiripple_edges_valid(pass_edge, stop_edge) &&
+                       fits(ntaps, density, pass_edge, stop_edge);
+    if (!valid) {
+        for (int i = 0; i < ntaps; ++i) taps[i] = c_0;
+        return false;
+    }
+    work.ntaps = ntaps;
+    work.density = density;
+    work.ripple_ratio = ripple_ratio;
+    work.pass_edge = pass_edge;
+    work.stop_edge = stop_edge;
+    work.ncoef = (ntaps + 1) / 2;
+    equiripple_setup_grid(work);
+
+    int* previous = previous_extremals();
+    for (int pass = 0; pass < max_passes; ++pass) {
+        for (int j = 0; j <= work.ncoef; ++j) previous[j] = work.ext[j];
+        equiripple_interpolate_setup(work);
+        equiripple_error(work);
+        equiripple_find_extremals(work);
+        if (equiripple_extremals_unchanged(work, previous)) break;
+    }
+    equiripple_to_taps(work, taps);
+    return true;
+}

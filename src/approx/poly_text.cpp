@@ -1,0 +1,29 @@
+#include "approx/poly_text.h"
+
+#include <cstdlib>
+#include <vector>
+
+polyl parse_poly_text(const std::string& text)
+{
+    std::vector<long double> numbers;
+    std::size_t i = 0;
+    while (i < text.size() && static_cast<int>(numbers.size()) < polyl::capacity) {
+        const char ch = text[i];
+        if (ch == ' ' || ch == ',' || ch == '\t' || ch == '\r' || ch == '\n') {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && text[end] != ' ' && text[end] != ',' && text[end] != '\t' &&
+               text[end] != '\r' && text[end] != '\n')
+            ++end;
+        const std::string word = text.substr(i, end - i);
+        numbers.push_back(std::strtold(word.c_str(), nullptr));
+        i = end;
+    }
+    if (numbers.empty()) return polyl_zero;
+    const int n = static_cast<int>(numbers.size());
+    polyl p(n - 1);
+    for (int k = 0; k < n; ++k) p.co[n - 1 - k] = numbers[static_cast<std::size_t>(k)];
+    return p;
+}

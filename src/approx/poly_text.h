@@ -1,0 +1,12 @@
+#pragma once
+// Reading a polynomial typed as a line of numbers.
+
+#include <string>
+
+#include "numeric/poly.h"
+
+// Numbers separated by blanks, tabs or commas, highest power first, each read as the leading
+// number of its word with the standard long-double conversion (0 when the word starts with no
+// number). The order is the count minus one, the last number the constant term; a text without
+// numbers gives the constant 0. Numbers past the capacity of a polyl (204) are not read.
+polyl parse_poly_text(const std::string& text);

@@ -1,0 +1,212 @@
+// Equiripple FIR design: the grid set-up of the stated example, the alternation theorem on the
+// designed taps, the ripple ratio, symmetry, and the refusal of band edges outside the Nyquist
+// interval.
+#include "approx/equiripple_fir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+// The amplitude of a symmetric (odd-length) tap set at f: sum h[n] cos(2 pi f (n - c)).
+long double amplitude(const std::vector<long double>& h, long double f)
+{
+    const long double c = (static_cast<long double>(h.size()) - 1) / 2;
+    long double a = 0;
+    for (std::size_t n = 0; n < h.size(); ++n)
+        a += h[n] * std::cos(2 * std::numbers::pi_v<long double> * f * (static_cast<long double>(n) - c));
+    return a;
+}
+
+struct band_case {
+    const char* name;
+    int ntaps;
+    long double vp;
+    long double vs;
+    long double rho;
+};
+
+void PrintTo(const band_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The weighted error of the taps over a fine grid of both bands, its alternating extremes (the
+// extreme of each run of equal sign), and the largest magnitude.
+struct alternation {
+    int count = 0;
+    long double largest = 0;
+    long double smallest_extreme = 0;
+    long double pass_peak = 0;
+    long double stop_peak = 0;
+};
+
+alternation alternation_of(const std::vector<long double>& h, const band_case& c)
+{
+    const int points = 40000;
+    std::vector<long double> e;
+    for (int i = 0; i <= points; ++i) {
+        const long double f = 0.5L * i / points;
+        if (f > c.vp && f < c.vs) continue;
+        const bool pass = f <= c.vp;
+        const long double err = (pass ? 1 / c.rho : 1) * ((pass ? 1 : 0) - amplitude(h, f));
+        e.push_back(err);
+    }
+    alternation a;
+    long double run_extreme = 0;
+    int run_sign = 0;
+    std::vector<long double> extremes;
+    for (long double v : e) {
+        const int sign = v > 0 ? 1 : (v < 0 ? -1 : 0);
+        if (sign == 0) continue;
+        if (sign != run_sign) {
+            if (run_sign != 0) extremes.push_back(run_extreme);
+            run_sign = sign;
+            run_extreme = v;
+        } else if (std::fabs(v) > std::fabs(run_extreme)) {
+            run_extreme = v;
+        }
+        a.largest = std::fmax(a.largest, std::fabs(v));
+    }
+    extremes.push_back(run_extreme);
+    // Count the alternating extremes whose magnitude reaches the largest within the grid
+    // tolerance.
+    a.smallest_extreme = a.largest;
+    for (long double x : extremes) {
+        if (std::fabs(x) >= 0.97L * a.largest) {
+            ++a.count;
+            a.smallest_extreme = std::fmin(a.smallest_extreme, std::fabs(x));
+        }
+    }
+    for (int i = 0; i <= points; ++i) {
+        const long double f = 0.5L * i / points;
+        if (f <= c.vp) a.pass_peak = std::fmax(a.pass_peak, std::fabs(1 - amplitude(h, f)));
+        if (f >= c.vs) a.stop_peak = std::fmax(a.stop_peak, std::fabs(amplitude(h, f)));
+    }
+    return a;
+}
+
+class EquirippleDesign : public ::testing::TestWithParam<band_case> {};
+
+// Alternation theorem: the best approximation by a cosine polynomial of degree L = M - 1 has at
+// least L + 2 = M + 1 extremes of alternating sign and equal weighted error. The design works
+// on a grid of 20 points per extremal, so "equal" holds to within the grid's resolution (3%).
+TEST_P(EquirippleDesign, SatisfiesTheAlternationTheorem)
+{
+    const band_case& c = GetParam();
+    auto work = std::make_unique<EquirippleWork>();
+    std::vector<long double> h(static_cast<std::size_t>(c.ntaps));
+    ASSERT_TRUE(design_equiripple_fir(*work, c.ntaps, 20, c.rho, c.vp, c.vs, h.data()));
+    const int M = (c.ntaps + 1) / 2;
+    const alternation a = alternation_of(h, c);
+    EXPECT_GE(a.count, M + 1);
+    // Pass-band deviation over stop-band deviation is the ripple ratio.
+    EXPECT_NEAR(static_cast<double>(a.pass_peak / a.stop_peak), static_cast<double>(c.rho),
+                static_cast<double>(0.03L * c.rho));
+    // Linear phase: the taps are symmetric.
+    for (int n = 0; n < c.ntaps; ++n)
+        EXPECT_NEAR(static_cast<double>(h[n]), static_cast<double>(h[c.ntaps - 1 - n]), 1e-15) << n;
+    // The design's own deviation matches the measured peak.
+    EXPECT_NEAR(static_cast<double>(std::fabs(equiripple_deviation())), static_cast<double>(a.stop_peak),
+                static_cast<double>(0.03L * a.stop_peak));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EquirippleDesign,
+    ::testing::Values(band_case{"taps21_equal_ripple", 21, 0.1L, 0.15L, 1},
+                      band_case{"taps21_ratio15", 21, 0.1L, 0.15L, 15},
+                      band_case{"taps31_wide", 31, 0.2L, 0.3L, 1},
+                      band_case{"taps61_narrow_pass", 61, 0.05L, 0.08L, 5},
+                      band_case{"taps101", 101, 0.15L, 0.18L, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The worked set-up: 21 taps, edges 0.1 and 0.15: M = 11, Kp = 2, pass_end 40, Ks = 10, G = 221.
+TEST(EquirippleGrid, StatedExample)
+{
+    auto work = std::make_unique<EquirippleWork>();
+    work->ntaps = 21;
+    work->density = 20;
+    work->ripple_ratio = 1;
+    work->pass_edge = 0.1L;
+    work->stop_edge = 0.15L;
+    work->ncoef = 11;
+    equiripple_setup_grid(*work);
+    EXPECT_EQ(work->pass_count, 2);
+    EXPECT_EQ(work->pass_end, 40);
+    EXPECT_EQ(work->stop_count, 10);
+    EXPECT_EQ(work->grid_last, 221);
+    EXPECT_EQ(work->pass_edge, 0.1L + 0.1L / 80);
+    EXPECT_EQ(work->ext[0], 20);
+    EXPECT_EQ(work->ext[1], 40);
+    EXPECT_EQ(work->ext[2], 41);
+    EXPECT_EQ(work->ext[11], 221);
+    EXPECT_EQ(equiripple_grid_frequency(*work, 40), 0.1L / 40 * 40);
+    EXPECT_EQ(equiripple_grid_frequency(*work, 41), 0.15L);
+    EXPECT_NEAR(static_cast<double>(equiripple_grid_frequency(*work, 221)), 0.5, 1e-18);
+}
+
+// The band-edge grid points are candidates of every exchange, whatever their error.
+TEST(EquirippleGrid, BandEdgesAreAlwaysCandidates)
+{
+    auto work = std::make_unique<EquirippleWork>();
+    std::vector<long double> h(21);
+    ASSERT_TRUE(design_equiripple_fir(*work, 21, 20, 1, 0.1L, 0.15L, h.data()));
+    bool pass_edge = false;
+    bool stop_edge = false;
+    for (int j = 0; j <= work->ncoef; ++j) {
+        pass_edge = pass_edge || work->ext[j] == work->pass_end;
+        stop_edge = stop_edge || work->ext[j] == work->pass_end + 1;
+    }
+    EXPECT_TRUE(pass_edge);
+    EXPECT_TRUE(stop_edge);
+}
+
+struct edge_case {
+    const char* name;
+    int ntaps;
+    long double vp;
+    long double vs;
+};
+
+void PrintTo(const edge_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EquirippleRefusal : public ::testing::TestWithParam<edge_case> {};
+
+// Edges outside 0 < vp < vs < 0.5 have no grid: the design is refused and every tap is 0
+// (under the sanitizer this also shows that nothing is written past the work record).
+TEST_P(EquirippleRefusal, RefusesEdgesOutsideTheNyquistInterval)
+{
+    const edge_case& c = GetParam();
+    auto work = std::make_unique<EquirippleWork>();
+    std::vector<long double> h(static_cast<std::size_t>(c.ntaps), 7);
+    EXPECT_FALSE(design_equiripple_fir(*work, c.ntaps, 20, 15, c.vp, c.vs, h.data()));
+    for (long double v : h) EXPECT_EQ(v, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EquirippleRefusal,
+    // 201 taps, cut-off 0.3 fs, ratio 2.66: the stop edge lies at 0.798 fs.
+    ::testing::Values(edge_case{"stop_edge_past_nyquist", 201, 0.3L, 0.798L},
+                      edge_case{"stop_edge_at_nyquist", 21, 0.2L, 0.5L},
+                      edge_case{"pass_edge_at_zero", 21, 0, 0.2L},
+                      edge_case{"edges_reversed", 21, 0.3L, 0.2L},
+                      edge_case{"even_taps", 20, 0.1L, 0.2L}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EquirippleEdges, ValidInterval)
+{
+    EXPECT_TRUE(equiripple_edges_valid(0.1L, 0.2L));
+    EXPECT_TRUE(equiripple_edges_valid(0.001L, 0.499L));
+    EXPECT_FALSE(equiripple_edges_valid(0.2L, 0.2L));
+    EXPECT_FALSE(equiripple_edges_valid(-0.1L, 0.2L));
+    EXPECT_FALSE(equiripple_edges_valid(0.1L, 0.5L));
+}
+
+}  // namespace
