@@ -339,4 +339,42 @@ TEST_F(BandPrewarp, MultiBandDesignsAreNotPrewarped)
     EXPECT_EQ(bw1, 1000);
 }
 
+// While the active synthesis has exchanged the numerators of gsmp, the prewarped rebuild of the
+// cascade gets the same exchange again.
+TEST_F(BandPrewarp, RebuiltCascadeGetsTheNumeratorExchangeAgain)
+{
+    const std::uint8_t saved_exchanged = numerators_exchanged;
+    polyml& gsmp = design_objects().gsmp;
+    auto saved_gsmp = std::make_unique<polyml>(gsmp);
+    continuous_transfer_driver = [] {
+        // The rebuilt cascade: two band-pass sections k s/(s^2 + ...), one on each side of the
+        // centre frequency 1.
+        polyml& m = design_objects().gsmp;
+        m.clear();
+        m.npol = 2;
+        m.meml[1].param.cutfr = 1;
+        m.section[1].num = spoly({0, 2});
+        m.section[1].den = spoly({0.25L, 0.1L, 1});
+        m.wo[1] = 0.5L;
+        m.section[2].num = spoly({0, 3});
+        m.section[2].den = spoly({4, 0.2L, 1});
+        m.wo[2] = 2;
+    };
+    numerators_exchanged = 1;
+    param p;
+    p.bpass = 1;
+    p.tn = 0.01;
+    p.bw1 = 0.5;
+    p.bw2 = 2;
+    p.cutfr = 1;
+    prewarp_band_edges(*form({}, 1, false, p));
+    EXPECT_TRUE(same_poly(gsmp.section[1].num, spoly({2}), 0));
+    EXPECT_TRUE(same_poly(gsmp.section[2].num, spoly({0, 0, 3}), 0));
+    numerators_exchanged = 0;
+    prewarp_band_edges(*form({}, 1, false, p));
+    EXPECT_TRUE(same_poly(gsmp.section[1].num, spoly({0, 2}), 0));
+    numerators_exchanged = saved_exchanged;
+    gsmp = *saved_gsmp;
+}
+
 }  // namespace

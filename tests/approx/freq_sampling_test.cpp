@@ -67,7 +67,9 @@ TEST_P(FreqSamplingTypes, SymmetryAndSamplesReproduced)
     const int N = c.taps;
     const long double sign = c.type >= 3 ? -1 : 1;
     for (int n = 0; n < N; ++n) EXPECT_LE(std::fabs(h[n] - sign * h[N - 1 - n]), 64 * eps) << n;
-    if (c.type == 3) EXPECT_LE(std::fabs(h[(N - 1) / 2]), 64 * eps);
+    if (c.type == 3) {
+        EXPECT_LE(std::fabs(h[(N - 1) / 2]), 64 * eps);
+    }
     const int last = c.type == 1 || c.type == 3 ? (N - 1) / 2 : N / 2 - 1;
     for (int k = (c.type >= 3 ? 1 : 0); k <= last; ++k) {
         long double re = 0, im = 0;
