@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "approx/section_forms.h"
+#include "approx/transfer_links.h"
 #include "design/design_state.h"
 #include "design/specification.h"
 #include "numeric/guarded.h"
@@ -113,7 +114,7 @@ void prewarp_band_edges(const polyml& cascade)
     quiet_checks = 1;
     prewarp = 0;
 
-    if (continuous_transfer_driver != nullptr) continuous_transfer_driver();
+    run_compute_continuous_transfer();
     if (numerators_exchanged) d.gsmp.exchange_section_numerators();
 
     bw1 = saved_low;

@@ -22,15 +22,10 @@ polyml bilinear_transform_sections_copy(polyml& src, double T, bool prewarp);
 
 // For band-pass and band-stop designs: the continuous design rebuilt with the band edges and the
 // centre replaced by (2/T) tan(w T/2) (T the tn of the cascade's whole-function param block),
-// through the installed continuous transfer-function driver, with its band-width notices kept
-// quiet. The four frequency globals are restored afterwards; gsmp keeps the prewarped cascade
+// through the continuous transfer-function driver (approx/transfer_links.h), with its band-width
+// notices kept quiet. The four frequency globals are restored afterwards; gsmp keeps the prewarped cascade
 // and gs is left stale. Multi-band designs (npass != 0) are left alone.
 void prewarp_band_edges(const polyml& cascade);
-
-// The continuous transfer-function driver that prewarp_band_edges runs; the code that owns the
-// driver installs it (nothing runs while it is null).
-using driver_function = void (*)();
-inline constinit driver_function continuous_transfer_driver = nullptr;
 
 // One z-domain section back into s: z = (1 + c s)/(1 - c s) with c = 1/2 (or, prewarped,
 // tan(wc tn/2)/(tn wc)), then s -> tn s; tn and wc are the section's param.tn and param.cutfr.

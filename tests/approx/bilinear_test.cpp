@@ -2,6 +2,7 @@
 // without prewarping, the frequency identity, zeros at infinity, round trips, the band-edge
 // prewarp of band designs.
 #include "approx/bilinear.h"
+#include "approx/transfer_links.h"
 
 #include <gtest/gtest.h>
 
@@ -259,10 +260,10 @@ class BandPrewarp : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_driver_ = continuous_transfer_driver;
+        saved_driver_ = transfer_hooks.compute_continuous_transfer;
         saved_ = {bw1, bw2, cutfr, bw};
         calls_ = 0;
-        continuous_transfer_driver = [] {
+        transfer_hooks.compute_continuous_transfer = [] {
             ++calls_;
             seen_ = {bw1, bw2, cutfr, bw};
             seen_quiet_ = quiet_checks;
@@ -271,7 +272,7 @@ protected:
     }
     void TearDown() override
     {
-        continuous_transfer_driver = saved_driver_;
+        transfer_hooks.compute_continuous_transfer = saved_driver_;
         bw1 = saved_[0];
         bw2 = saved_[1];
         cutfr = saved_[2];
@@ -285,7 +286,7 @@ protected:
     static inline std::uint8_t seen_prewarp_ = 0;
 
 private:
-    driver_function saved_driver_ = nullptr;
+    void (*saved_driver_)() = nullptr;
     std::array<double, 4> saved_{};
 };
 
@@ -346,7 +347,7 @@ TEST_F(BandPrewarp, RebuiltCascadeGetsTheNumeratorExchangeAgain)
     const std::uint8_t saved_exchanged = numerators_exchanged;
     polyml& gsmp = design_objects().gsmp;
     auto saved_gsmp = std::make_unique<polyml>(gsmp);
-    continuous_transfer_driver = [] {
+    transfer_hooks.compute_continuous_transfer = [] {
         // The rebuilt cascade: two band-pass sections k s/(s^2 + ...), one on each side of the
         // centre frequency 1.
         polyml& m = design_objects().gsmp;
