@@ -34,6 +34,18 @@ struct main_window_controls {
     TEdit* Ndel = nullptr;             // ripple period, "2"
     TRadioGroup* GausTrans = nullptr;  // "Transition": "None", "3 dB" .. "15 dB"
 
+    // Delay prototypes and the custom prototype (the prototype driver).
+    TCheckBox* DelEqui = nullptr;       // "Equiripple Delay" of the Delay type
+    TCheckBox* DelTime = nullptr;       // "Optimize for Time Response"
+    TRadioGroup* Equirip2 = nullptr;    // "Ripple Def": "Per.", ".5%", "1%", "2%", "5%", "10%"
+    TRadioGroup* CusDef = nullptr;      // "Proto S", "Act S", "Act Z" (or "Gvals")
+    TCheckBox* StandardCut = nullptr;   // "Standard Pass Band Atten"
+    // The "Zeros Sequencing" groups of the lumped, distributed and active pages (their
+    // visibility decides which page's sequencing handler the driver runs).
+    TRadioGroup* Zquen = nullptr;
+    TRadioGroup* Tquen = nullptr;
+    TRadioGroup* Aquen = nullptr;
+
     // Legendre prototype.
     TCheckBox* InvLegendre = nullptr;   // "Inverse Legendre 1"
     TCheckBox* InvLegendre2 = nullptr;  // "Inverse Legendre 2"

@@ -18,6 +18,14 @@ void install_prototype_controls(const calvera::ui::ControlSet& set)
     c.Equirip = set.Equirip;
     c.Ndel = set.Ndel;
     c.GausTrans = set.GausTrans;
+    c.DelEqui = set.DelEqui;
+    c.DelTime = set.DelTime;
+    c.Equirip2 = set.Equirip2;
+    c.CusDef = set.CusDef;
+    c.StandardCut = set.StandardCut;
+    c.Zquen = set.Zquen;
+    c.Tquen = set.Tquen;
+    c.Aquen = set.Aquen;
     c.InvLegendre = set.InvLegendre;
     c.InvLegendre2 = set.InvLegendre2;
     c.MagGrid = set.MagGrid;

@@ -1,0 +1,355 @@
+#include "approx/prototype_driver.h"
+
+#include <cmath>
+#include <string>
+
+#include "approx/bessel.h"
+#include "approx/main_window_controls.h"
+#include "approx/narrow_band.h"
+#include "approx/prototype_from_k.h"
+#include "approx/prototype_searches.h"
+#include "approx/root_list.h"
+#include "approx/window_links.h"
+#include "approx/zero_table.h"
+#include "design/design_state.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/complexl.h"
+#include "numeric/guarded.h"
+#include "numeric/notice.h"
+#include "platform/controls_reading.h"
+
+namespace {
+
+long double magnitude_jw(const poly2l& f, long double w)
+{
+    return abs(f.evaluate(complexl(0.0L, w)));
+}
+
+// Passes after which the Bessel stop-band variant's magnitude fit gives up.
+constexpr int bessel_stopband_pass_limit = 100000;
+
+// A type whose generator or table is not part of the program yet: the design fails openly.
+void type_not_available(const char* what)
+{
+    show_notice("Error!", "Filter Type Not Available", std::string(what) + " Not Computable");
+    gsproto.val = 0;
+}
+
+bool custom_prototype_selected()
+{
+    const TRadioGroup* g = main_controls.CusDef;
+    if (itype != 7 || g == nullptr) return false;
+    const int i = g->ItemIndex();
+    if (i == 0) return true;
+    return i >= 0 && i < g->Items()->Count() && g->Items()->Strings(i) == "Gvals";
+}
+
+// The Bessel stop-band variant ("Stop Band" checked): transmission zeros from the odd part of
+// the denominator, G = (D(s) - D(-s)) / (s D(s)), scaled in frequency to the pass-band edge
+// attenuation at w = 1. False when the fit reached its pass limit (after a notice).
+bool bessel_stopband_variant()
+{
+    const long double t = stcut != 0 ? sqrt2_2 : pow10l(0.05L * cut_atten_db);
+    if (!control_checked(main_controls.LinStop)) return true;
+    polyl& num = gsproto.num;
+    num = gsproto.den;
+    for (int i = 1; i <= num.or; i += 2) num.co[i] = -num.co[i];
+    num.negate_in_place();
+    gsproto += 1.0L;
+    shift_poly_down(num, 1);
+    long double m = magnitude_jw(gsproto, 1.0L);
+    int passes = 0;
+    while (std::fabs(m - t) > 1e-10L) {
+        if (++passes > bessel_stopband_pass_limit) {
+            show_notice("Error!", "Algorithm Failed",
+                        "Bessel Stop Band Attenuation Fit Did Not Converge");
+            gsproto.val = 0;
+            return false;
+        }
+        const long double x = 0.9L + 0.1L * m / t;
+        gsproto.num.scale_variable(x);
+        gsproto.den.scale_variable(x);
+        gsproto.normalize();
+        gsproto.num /= gsproto.num.co[0];
+        gsproto.den /= gsproto.den.co[0];
+        m = magnitude_jw(gsproto, 1.0L);
+    }
+    return true;
+}
+
+// The user-defined or moved prototype. Ends the run.
+void user_defined_prototype(bool proto_moved)
+{
+    if (!proto_moved) {
+        gsproto.reset_to_unity();
+        return;
+    }
+    gsproto = gs;
+    if (control_item_index(main_controls.CusDef) == 0 && gsproto.num.or > gsproto.den.or) {
+        show_notice("Error!", "Prototype Numerator Order Must Be ",
+                    "Less Than or Equal to Denominator Order");
+        gsproto.val = 0;
+        return;
+    }
+    const polyl& n = gsproto.num;
+    const polyl& d = gsproto.den;
+    const int own_type = gsproto.param.itype;
+    if (ladder_synthesis_mode != 0 && (own_type == 7 || own_type == 11)) {
+        const bool equal_end_gains = n.or == d.or && n.or >= 0 &&
+                                     n.co[n.or] / d.co[d.or] == n.co[0] / d.co[0];
+        const bool zero_at_origin = n.or < d.or && std::fabs(n.co[0]) < 1e-8L;
+        if ((equal_end_gains || zero_at_origin) && gsproto.param.alpas == 0) {
+            show_notice("Error!", "Band Pass and Band Stop Circuits",
+                        "Must be Defined By The Prototype");
+            gsproto.val = 0;
+            return;
+        }
+    }
+    gsproto.val = 1;
+}
+
+bool has_finite_zeros()
+{
+    switch (itype) {
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+        return true;
+    case 2:
+    case 3:
+        return zerosor() > 0 || splane_drag != 0;
+    case 1:
+        return control_checked(main_controls.LinStop);
+    default:
+        return false;
+    }
+}
+
+bool symmetric_band_design()
+{
+    const ::param& p = ks.param;
+    return norderhi != 0 && p.lapasshilo2 != 0 && !(p.plasym != 0 && passf != passfhi) &&
+           p.norder == p.norderhi && p.lgsplaneup == 0;
+}
+
+// The sequence number of the stop-band zero entry nearest to z. Entries past the 20 that carry
+// sequence numbers give none (0).
+int nearest_zero_sequence(const complexl& z)
+{
+    long double best = 1e300L;
+    int best_k = 0;
+    for (int k = 1; k <= zerosor(); ++k) {
+        const long double re = zerosco(k);
+        const long double im = zeroscoim(k);
+        complexl e;
+        if (re > 0.0L && im == 0.0L)
+            e = complexl(0.0L, re);
+        else if (re < 0.0L && im == 0.0L)
+            e = complexl(re, 0.0L);
+        else
+            e = complexl(re, im);
+        if (norderhi > norder) e = 1.0L / e;
+        const long double dist = abs(z - complexl(std::fabs(e.re), std::fabs(e.im)));
+        if (dist < best) {
+            best = dist;
+            best_k = k;
+        }
+    }
+    return best_k <= sequence_capacity ? iseq[best_k] : 0;
+}
+
+// Final stage 2 and 3: the roots of the prototype numerator into gprzero, first quadrant only,
+// with their sequence numbers.
+void extract_prototype_zeros()
+{
+    static rootl R;
+    static rootl section_roots;
+    gsproto.normalize();
+    if (symmetric_band_design()) {
+        const long double r = static_cast<long double>(ks.param.bw) / ks.param.cutfr;
+        section_work.from_rational(gsproto);
+        R.clear();
+        for (int i = 1; i <= section_work.npol; ++i) {
+            polys2l& s = section_work.section[i];
+            s.lowpass_to_bandpass(r);
+            polysl n = s.num;
+            section_roots = n.roots_direct();
+            for (int k = 1; k <= section_roots.or; ++k)
+                push_root(R, section_roots.root[k], "compute_prototype");
+        }
+        proto_work = gsproto.den;
+        gsproto.lowpass_to_bandpass(r);
+    } else {
+        polyl n = gsproto.num;
+        R = n.roots_direct();
+    }
+
+    gprzero.clear();
+    for (int i = 1; i <= R.or; ++i) {
+        const complexl z = R.root[i];
+        if (std::fabs(z.re) < 1e-8L && z.im > 1e-8L)
+            push_root(gprzero, complexl(0.0L, std::fabs(z.im)), "compute_prototype");
+        else if (std::fabs(z.im) < 1e-8L && z.re > 1e-8L)
+            push_root(gprzero, complexl(z.re, 0.0L), "compute_prototype");
+        else if (z.re > 1e-8L && z.im > 1e-8L)
+            push_root(gprzero, z, "compute_prototype");
+        if (itype < 4 && gprzero.or > 0 && gprzero.or < rootl::capacity &&
+            gprzero.or <= sequence_capacity)
+            gprzero.iseq[gprzero.or] = nearest_zero_sequence(gprzero.root[gprzero.or]);
+    }
+}
+
+// Final stage 4: the pages' zero-sequencing handlers, with the design kept and no automatic
+// re-synthesis meanwhile; both flags are given back on every way out.
+void sequence_zeros()
+{
+    struct restore {
+        std::uint8_t armed = auto_update;
+        ~restore()
+        {
+            resequencing_zeros = 0;
+            auto_update = armed;
+        }
+    } guard;
+    resequencing_zeros = 1;
+    auto_update = 0;
+    auto visible = [](const TRadioGroup* g) { return g != nullptr && g->Visible(); };
+    if (implementation.passive != 0 && visible(main_controls.Zquen) &&
+        driver_links.sequence_lumped_zeros != nullptr)
+        driver_links.sequence_lumped_zeros();
+    if (implementation.transline != 0 && visible(main_controls.Tquen) &&
+        driver_links.sequence_distributed_zeros != nullptr)
+        driver_links.sequence_distributed_zeros();
+    if (implementation.active != 0 && visible(main_controls.Aquen) &&
+        driver_links.sequence_active_zeros != nullptr)
+        driver_links.sequence_active_zeros();
+}
+
+// The largest |F(jw)| over w = from, from + step, ... (count points, w accumulated).
+long double peak_magnitude(const poly2l& f, long double from, long double step, int count)
+{
+    long double p = 0.0L;
+    long double w = from;
+    for (int i = 0; i < count; ++i) {
+        p = maxl(p, magnitude_jw(f, w));
+        w += step;
+    }
+    return p;
+}
+
+void final_stage(bool zigzag)
+{
+    if (has_finite_zeros()) {
+        extract_prototype_zeros();
+        sequence_zeros();
+    } else {
+        gprzero.clear();
+    }
+    if (itype != 10) gsproto_cir = normalized(gsproto);
+    if (norderhi != 0 && narrow_band != 0) {
+        const long double c = narrow_band_scale();
+        gsproto.adjust_roots();
+        for (int i = 1; i <= gprzero.or; ++i) {
+            complexl& z = gprzero.root[i];
+            if (z.im > 0.0L) z = (z - cl_i) / c + cl_i;
+        }
+    }
+    if (ldb != 0 && norderhi == 0 && (itype == 4 || itype == 5 || itype == 6)) {
+        passf = passf_work;
+        const long double safe = maxl(passf, 1e-100L);
+        if (lopas != 0)
+            stopfreq = static_cast<double>(passf * cutfr);
+        else if (hipas != 0)
+            stopfreq = static_cast<double>(cutfr / safe);
+        else if (bpass != 0)
+            stopfreq = static_cast<double>(passf * bw);
+        else if (bstop != 0)
+            stopfreq = static_cast<double>(bw / safe);
+    }
+    if (zigzag) {
+        const long double p = peak_magnitude(gsproto, 0.0L, 0.001L, 1001);
+        gsproto_cir.num /= p;
+        gsproto.num /= p;
+    }
+    if (norderhi != 0) {
+        const long double lo = static_cast<long double>(bw1) / cutfr;
+        const long double hi = static_cast<long double>(bw2) / cutfr;
+        long double p = 0.0L;
+        long double q = 0.0L;
+        for (int i = 0; i <= 1000; ++i) {
+            const long double w = lo + static_cast<long double>(i) * 0.001L * (hi - lo);
+            p = maxl(p, magnitude_jw(gsproto, w));
+            q = maxl(q, magnitude_jw(gsproto_cir, w));
+        }
+        if (itype == 3 && norder % 2 == 0 && norderhi % 2 == 0) {
+            const long double f = pow10l(dbrip / 20.0L);
+            p *= f;
+            q *= f;
+        }
+        gsproto_cir.num /= q;
+        gsproto.num /= p;
+    }
+    gsproto.normalize();
+    gsproto_cir.normalize();
+    gsproto_cir.val = 1;
+    gsproto.val = 1;
+}
+
+}  // namespace
+
+void compute_prototype()
+{
+    if (gsproto.val != 0) {
+        gsproto_cir.val = 1;
+        return;
+    }
+    const bool proto_moved = prototype_roots_moved();
+    const bool plane_moved = splane_roots_moved();
+    const bool custom = custom_prototype_selected();
+
+    bool done = false;
+    if (!proto_moved) {
+        done = true;
+        switch (itype) {
+        case 11:
+            return type_not_available("Custom Mag Freq Prototype");
+        case 0:
+            return type_not_available("Gaussian Prototype");
+        case 1:
+            if (control_checked(main_controls.BesEqui))
+                return type_not_available("Equiripple Delay Bessel Prototype");
+            bessel_prototype();
+            if (!bessel_stopband_variant()) return;
+            gsproto.param.rmid = ks.param.rmid;
+            break;
+        case 8:
+            return type_not_available("Matched Prototype");
+        case 9:
+            return type_not_available("Delay Prototype");
+        case 10:
+            return type_not_available("Raised Cosine Prototype");
+        default:
+            done = false;
+        }
+    }
+    if (!done) {
+        if (custom || proto_moved) return user_defined_prototype(proto_moved);
+        if (itype == 7) return;
+        if (itype == 2 || itype == 3 || itype == 4 || itype == 5 || itype == 6 || itype == 12) {
+            if (!prototype_from_characteristic()) {
+                ks.val = 0;
+                gsproto_cir.val = 0;
+                gsproto.val = 0;
+                return;
+            }
+        } else {
+            return;
+        }
+    }
+
+    bool zigzag = false;
+    if (run_prototype_searches(plane_moved, zigzag) != tail_result::proceed) return;
+    final_stage(zigzag);
+}

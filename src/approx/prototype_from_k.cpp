@@ -1,0 +1,301 @@
+#include "approx/prototype_from_k.h"
+
+#include <cmath>
+
+#include "approx/axis_extrema.h"
+#include "approx/main_window_controls.h"
+#include "approx/narrow_band.h"
+#include "approx/spectral.h"
+#include "approx/zero_table.h"
+#include "design/design_state.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/complexl.h"
+#include "numeric/constants.h"
+#include "numeric/guarded.h"
+#include "numeric/notice.h"
+#include "platform/controls_reading.h"
+
+namespace {
+
+long double lead(const polyl& p)
+{
+    return p.or >= 0 ? p.co[p.or] : 0.0L;
+}
+
+long double magnitude_jw(const poly2l& f, long double w)
+{
+    return abs(f.evaluate(complexl(0.0L, w)));
+}
+
+// Kn := Kn / |K(j w)| when that modulus is usable (above 1e-40 and not exactly 1).
+void normalize_k_at(long double w)
+{
+    const long double m = magnitude_jw(ks, w);
+    if (std::fabs(m) > 1e-40L && m != 1.0L) ks.num /= m;
+}
+
+// The K normalisation of the closed forms: |K(j)| = 1 for a low-pass design, then Kn monic.
+void normalize_closed_form_k()
+{
+    if (norderhi == 0) normalize_k_at(1.0L);
+    ks.num /= lead(ks.num);
+}
+
+// num := den(0), so that G(0) = 1.
+void unit_dc_numerator()
+{
+    gsproto.num = constant_poly(gsproto.den.co[0]);
+}
+
+bool legendre_inverse()
+{
+    return is_checked_and_visible(main_controls.InvLegendre) ||
+           is_checked_and_visible(main_controls.InvLegendre2);
+}
+
+// The lower edge ratio of the band: bw1/cutfr, or that of a band of fractional width k_band
+// for a narrow design.
+long double lower_edge_ratio()
+{
+    const long double lo = static_cast<long double>(bw1) / static_cast<long double>(cutfr);
+    const long double k = narrow_band_threshold(norder + norderhi);
+    if (static_cast<long double>(bw) / static_cast<long double>(cutfr) < k)
+        return 2.0L / (k + std::sqrt(k * k + 4.0L));
+    return lo;
+}
+
+// The band centre placed where |G| stops falling (even high-side orders that differ from the
+// low side), the numerator scaled to |G| = 1 there, and for Hourglass the pass-band peak made 1.
+void place_band_centre()
+{
+    if (norderhi % 2 == 0 && norderhi != norder) {
+        const long double r = static_cast<long double>(bw) / static_cast<long double>(cutfr);
+        const long double f = norderhi > norder ? 1.0L + 0.0005L * r : 1.0L - 0.0005L * r;
+        long double w = ks.param.rmid;
+        long double previous = 1e300L;
+        long double current = 1e299L;
+        for (int i = 0; current < previous && i < 2000; ++i) {
+            previous = current;
+            w *= f;
+            current = magnitude_jw(gsproto, w);
+        }
+        ks.param.rmid = static_cast<double>(w);
+    }
+    // A zero (or unusable) magnitude at the centre leaves the numerator as it is.
+    const long double m = magnitude_jw(gsproto, ks.param.rmid);
+    if (m > 0.0L && std::isfinite(m)) gsproto.num.scale_poly(1.0L / m);
+    if (itype == 5) {
+        const long double lo = static_cast<long double>(bw1) / static_cast<long double>(cutfr);
+        const long double hi = static_cast<long double>(bw2) / static_cast<long double>(cutfr);
+        const long double rho = std::pow(hi / lo, 0.002L);
+        long double w = lo;
+        long double p = 0.0L;
+        for (int i = 0; i < 501; ++i) {
+            w *= rho;
+            p = maxl(p, magnitude_jw(gsproto, w));
+        }
+        if (p > 0.0L) gsproto.num /= p;
+    }
+}
+
+// A symmetric band pass as the parameter block of K describes it.
+bool symmetric_band_pass_block(const ::param& p)
+{
+    return p.bpass != 0 && p.norder == p.norderhi && p.lapasshilo2 != 0 &&
+           !(p.plasym != 0 && p.passf != p.passfhi && p.lgsplaneup == 0);
+}
+
+void construct_from_k_failed()
+{
+    show_notice("Error!", "Algorithm Failed", "Try Increasing Stop Band Attenuation");
+}
+
+// The construction from K(s) for every case the closed forms do not cover.
+bool construct_from_k()
+{
+    const bool legendre = itype == 12;
+    const long double e = atten;
+
+    // 1. K normalisation.
+    if (norderhi == 0)
+        normalize_k_at(1.0L);
+    else if (itype == 2 || itype == 3)
+        normalize_k_at(lower_edge_ratio());
+
+    // 2. The plain Legendre numerator keeps only the even powers from s^4 (s^2 too for an odd
+    //    half order).
+    if (legendre && !legendre_inverse()) {
+        polyl& kn = ks.num;
+        kn.co[0] = 0.0L;
+        for (int i = 1; i <= kn.or; i += 2) kn.co[i] = 0.0L;
+        if ((kn.or / 2) % 2 == 0 && kn.or >= 2) kn.co[2] = 0.0L;
+    }
+
+    // 3. T = Kd Kd(-s) / (Kn Kn(-s)) (Legendre: Kd / Kn, K being the squared form already).
+    static poly2l T;
+    T = ks;
+    if (!legendre) T.mirror_product();
+    T.invert();
+
+    // 4. Numerator.
+    if (legendre && legendre_inverse()) {
+        gsproto.num = hurwitz_polynomial(ks.den);
+        gsproto.num.trim();
+        gsproto.num /= e;
+        if (is_checked_and_visible(main_controls.InvLegendre2))
+            for (int i = 1; i <= gsproto.num.or; i += 2) gsproto.num.co[i] = -gsproto.num.co[i];
+    } else {
+        const long double c = lead(ks.num);
+        if (!legendre) ks.num /= c;
+        gsproto.num = ks.den;
+        gsproto.num /= c * e;
+    }
+
+    // 5. Denominator polynomial: e^2 Kn Kn(-s) + Kd Kd(-s) (Hourglass without the e^2), or the
+    //    Hourglass scale search for an asymmetric band design.
+    if (itype == 5 && norderhi != 0 && !symmetric_band_pass_block(ks.param)) {
+        if (!hourglass_scale_search(T)) return false;
+    } else {
+        if (itype != 5) T.den.scale_poly(e * e);
+        T.den += T.num;
+    }
+
+    // 6., 7. The Hurwitz factor, and G(0) = 1 when the numerator has no zero at the origin.
+    gsproto.den = hurwitz_polynomial(T.den);
+    if (gsproto.num.co[0] != 0.0L)
+        gsproto.num.scale_poly(gsproto.den.co[0] / gsproto.num.co[0]);
+
+    // 8. Band placement.
+    if ((itype == 3 || itype == 5 || itype == 6) && norderhi != 0) place_band_centre();
+    return true;
+}
+
+}  // namespace
+
+void closed_form_butterworth()
+{
+    const int n = norder;
+    const long double k = powl_signed(atten, -1.0L / static_cast<long double>(n));
+    polyl& den = gsproto.den;
+    if (n == 1) {
+        den = linear_poly(1.0L, 1.0L);
+        if (stcut == 0) den.co[0] *= k;
+    } else {
+        const long double c = stcut == 0 ? k * k : 1.0L;
+        if (n % 2 == 0) {
+            den = polyl_one;
+        } else {
+            den = linear_poly(1.0L, 1.0L);
+            if (stcut == 0) den.co[0] *= k;
+        }
+        const long double step = pi / static_cast<long double>(n);
+        long double theta = -pi / (2.0L * static_cast<long double>(n));
+        for (int i = 1; i <= n / 2; ++i) {
+            theta += step;
+            den *= quadratic_poly(1.0L, 2.0L * k * std::sin(theta), c);
+        }
+    }
+    unit_dc_numerator();
+    normalize_closed_form_k();
+}
+
+void closed_form_chebyshev1()
+{
+    const int n = norder;
+    const long double e = std::sqrt(pow10l(std::fabs(dbrip) / 10.0L) - 1.0L);
+    const long double a = asinhl_safe(1.0L / e) / static_cast<long double>(n);
+    const long double sh = std::sinh(a);
+    const long double ch = std::cosh(a);
+    polyl& den = gsproto.den;
+    if (n % 2 == 0) {
+        den = polyl_one;
+    } else {
+        den = linear_poly(1.0L, sh);
+        // A zero correction factor gives 0, as for the pole pairs.
+        if (stcut == 0) den.co[0] = cutdel != 0.0L ? sh / cutdel : 0.0L;
+    }
+    for (int i = 1; i <= n / 2; ++i) {
+        const long double theta =
+            static_cast<long double>(2 * i - 1) * pi / (2.0L * static_cast<long double>(n));
+        complexl p(sh * std::sin(theta), ch * std::cos(theta));
+        if (stcut == 0) p = p / cutdel;
+        if (evenor != 0) {
+            const long double W = modpass_shift;
+            p = sqrt((p * p + W) / (1.0L - W));
+        }
+        den *= quadratic_poly(1.0L, 2.0L * p.re, p.re * p.re + p.im * p.im);
+    }
+    unit_dc_numerator();
+    normalize_closed_form_k();
+}
+
+bool hourglass_scale_search(poly2l& T)
+{
+    static polyl D0;
+    D0 = T.den;
+    long double g = 1.0L;
+    auto rebuild = [&] {
+        T.den = D0;
+        T.den.scale_poly(g * g);
+        T.den += T.num;
+    };
+    rebuild();
+    const long double lo = static_cast<long double>(bw1) / static_cast<long double>(cutfr);
+    const long double hi = static_cast<long double>(bw2) / static_cast<long double>(cutfr);
+    long double m = magnitude_jw(T, hi);
+    const long double edge = norderhi <= norder ? hi : lo;
+    const long double t = pow10l(-std::fabs(static_cast<long double>(cutoff_atten_setting)) / 10.0L);
+
+    // The magnitude at the edge falls as g grows; each loop stops where it crosses the target,
+    // or at its pass limit (a zero of Kd at the edge, or a target of 1).
+    int i = 0;
+    while (m > t) {
+        if (++i > hourglass_scale_pass_limit) return construct_from_k_failed(), false;
+        g *= 1.02L;
+        rebuild();
+        m = magnitude_jw(T, edge);
+    }
+    if (i == 0) {
+        while (m < t) {
+            if (++i > hourglass_scale_pass_limit) return construct_from_k_failed(), false;
+            g *= 0.9803921568627451L;
+            rebuild();
+            m = magnitude_jw(T, edge);
+        }
+    }
+
+    // Q = g^2 Kn Kn(-s) / (Kd Kd(-s)): the squared characteristic function at the found scale.
+    static poly2l Q;
+    Q = T;
+    Q.invert();
+    Q.num -= Q.den;
+    long double upper = 0.0L;
+    long double lower = 0.0L;
+    if (axis_zero_range(Q, atten, upper, lower, true)) {
+        if (hipas != 0) {
+            stopdb = static_cast<double>(-lower);
+            stopdbhi = static_cast<double>(-upper);
+        } else {
+            stopdb = static_cast<double>(-upper);
+            stopdbhi = static_cast<double>(-lower);
+        }
+        ks.param.stopdb = stopdb;
+        ks.param.stopdbhi = stopdbhi;
+    }
+    return true;
+}
+
+bool prototype_from_characteristic()
+{
+    bool ok = true;
+    if (itype == 2 && norderhi == 0 && zerosor() == 0) {
+        closed_form_butterworth();
+    } else if (itype == 3 && norderhi == 0 && zerosor() == 0 && constrictvar == 0) {
+        closed_form_chebyshev1();
+    } else {
+        ok = construct_from_k();
+    }
+    gsproto.param.rmid = ks.param.rmid;
+    return ok;
+}
