@@ -352,3 +352,58 @@ INSTANTIATE_TEST_SUITE_P(Table, EndToEnd, ::testing::ValuesIn(e2e_cases()),
                          });
 
 }  // namespace
+
+namespace {
+
+using namespace driver_test;
+
+// A symmetric band design: the low-pass prototype is kept as `proto_work`, the prototype becomes
+// its band-pass image s -> (s^2 + 1)/(r s), and its zeros are those of the sections' images:
+// a low-pass zero at j W goes to j w with w - 1/w = W r, in the first quadrant only.
+TEST_F(Driver, SymmetricBandDesignTakesTheBandPassImage)
+{
+    driver_design(4, 3);
+    run_stopband_generator();
+    ASSERT_EQ(ks.val, 1);
+    norderhi = 3;
+    ks.param.lapasshilo2 = 1;
+    ks.param.norder = 3;
+    ks.param.norderhi = 3;
+    ks.param.cutfr = 2.0;
+    ks.param.bw = 0.5;
+    const long double r = 0.25L;
+    bpass = 1;
+    lopas = 0;
+    cutfr = 1.0;
+    bw1 = 0.8;
+    bw2 = 1.25;
+    bw = bw2 - bw1;
+    narrow_band = 0;
+    compute_prototype();
+    ASSERT_EQ(gsproto.val, 1);
+    EXPECT_EQ(gsproto.den.or, 6);
+    EXPECT_EQ(proto_work.or, 3);
+    // The low-pass zero of the order-3 Chebyshev II prototype.
+    polyl low = proto_work;
+    const std::vector<cld> low_poles = roots_of(low);
+    ASSERT_EQ(low_poles.size(), 3u);
+    // The band-pass poles are the images of the low-pass poles: p -> roots of s^2 - p r s + 1.
+    std::vector<cld> want;
+    for (const cld& p : low_poles) {
+        const cld b = p * r;
+        const cld d = std::sqrt(b * b - 4.0L);
+        want.push_back((b + d) / 2.0L);
+        want.push_back((b - d) / 2.0L);
+    }
+    EXPECT_LE(pole_distance(roots_of(gsproto.den), want), 1e6 * eps);
+    // Two first-quadrant zeros on the axis, w - 1/w = +-W r for the low-pass zero W.
+    ASSERT_EQ(gprzero.or, 2);
+    const long double w1 = gprzero.root[1].im, w2 = gprzero.root[2].im;
+    EXPECT_EQ(gprzero.root[1].re, 0.0L);
+    EXPECT_TRUE(close(w1 * w2, 1.0L, 1e6));
+    const long double W = std::fabs(w1 - 1.0L / w1) / r;
+    EXPECT_GT(W, 1.0L);
+    EXPECT_LT(magnitude_jw(gsproto, w1), 1e-6L);
+}
+
+}  // namespace
