@@ -38,8 +38,6 @@ struct main_window_controls {
     TCheckBox* DelEqui = nullptr;       // "Equiripple Delay" of the Delay type
     TCheckBox* DelTime = nullptr;       // "Optimize for Time Response"
     TRadioGroup* Equirip2 = nullptr;    // "Ripple Def": "Per.", ".5%", "1%", "2%", "5%", "10%"
-    TRadioGroup* CusDef = nullptr;      // "Proto S", "Act S", "Act Z" (or "Gvals")
-    TCheckBox* StandardCut = nullptr;   // "Standard Pass Band Atten"
     // The "Zeros Sequencing" groups of the lumped, distributed and active pages (their
     // visibility decides which page's sequencing handler the driver runs).
     TRadioGroup* Zquen = nullptr;

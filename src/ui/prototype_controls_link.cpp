@@ -21,8 +21,6 @@ void install_prototype_controls(const calvera::ui::ControlSet& set)
     c.DelEqui = set.DelEqui;
     c.DelTime = set.DelTime;
     c.Equirip2 = set.Equirip2;
-    c.CusDef = set.CusDef;
-    c.StandardCut = set.StandardCut;
     c.Zquen = set.Zquen;
     c.Tquen = set.Tquen;
     c.Aquen = set.Aquen;
