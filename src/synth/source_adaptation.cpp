@@ -1,4 +1,4 @@
-// Adaptation of a ladder's source resistance to the one the specification asks for, by level
+// Adaptation of a ladder's source resistance to the one the design asks for, by level
 // transformations at its compound elements, without changing the response.
 
 #include <algorithm>
