@@ -48,6 +48,13 @@ struct main_window_controls {
     TCheckBox* InvLegendre = nullptr;   // "Inverse Legendre 1"
     TCheckBox* InvLegendre2 = nullptr;  // "Inverse Legendre 2"
 
+    // Raised-cosine prototype.
+    TCheckBox* RootRaise = nullptr;   // "Root Raised Cosine"
+    TRadioGroup* CosAlpha = nullptr;  // "Alpha(%)": "15", "40", "20", "45", "25", "50", "30", "75", "35", "100"
+    TCheckBox* DataTrans = nullptr;   // "Data Transmission Filter 1"
+    TCheckBox* DataTrans2 = nullptr;  // "Data Transmission Filter"
+    TCheckBox* DataTrans3 = nullptr;  // "Data Transmission Filter 3"
+
     // Magnitude fit.
     TStringGrid* MagGrid = nullptr;  // column 0 frequency, column 1 magnitude in dB, from row 1
     TCheckBox* MagTrZ = nullptr;     // "Transmission Zeros"
