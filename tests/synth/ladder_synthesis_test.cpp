@@ -9,6 +9,7 @@
 #include <memory>
 #include <numbers>
 
+#include "approx/spec_checks_test_support.h"
 #include "ladder_synthesis_support.h"
 #include "platform/controls.h"
 
@@ -16,21 +17,7 @@ namespace {
 
 using namespace ladder_test;
 
-// A notice sink like the program's notice box: it records and sets `notice_shown`.
-class box_sink final : public NoticeSink {
-public:
-    box_sink() : scope_(this) {}
-    std::vector<notice> notices;
-    void show(const notice& n) override
-    {
-        notices.push_back(n);
-        notice_shown = 1;
-    }
-    void significant_error() override {}
-
-private:
-    ScopedNoticeSink scope_;
-};
+using spec_test::box_sink;
 
 const design_case butterworth3{"Butterworth3", 2, 3, 0, 1};
 
@@ -49,6 +36,21 @@ protected:
         EXPECT_EQ(box.notices[0].title, title);
         EXPECT_EQ(box.notices[0].line1, line1);
         EXPECT_EQ(box.notices[0].line2, line2);
+    }
+
+    // A run on the Z(s) of the design with its reflection coefficient kept valid, so that the
+    // run does not recompute it.
+    void run_kept()
+    {
+        ro.val = 1;
+        rgrovalue = rgvalue;
+        synthesize(zs, k);
+    }
+
+    void expect_refused(const char* title, const char* line1, const char* line2)
+    {
+        expect_notice(title, line1, line2);
+        expect_failed();
     }
 
     // The state every failure exit leaves.
@@ -170,8 +172,7 @@ TEST_F(LadderSynthesis, NoReflectionCoefficientIsUnableToCompute)
     gs.val = 0;  // no transfer-function driver: ro stays invalid without a notice
     ro.val = 0;
     synthesize(zs, k);
-    expect_notice("Error", "Unable to Compute Desired Filter", "Save Filter and Email it to Pellarin Support");
-    expect_failed();
+    expect_refused("Error", "Unable to Compute Desired Filter", "Save Filter and Email it to Pellarin Support");
 }
 
 TEST_F(LadderSynthesis, QuietRunsGiveUpWithoutNoticeAndKeepTheLadders)
@@ -197,32 +198,24 @@ TEST_F(LadderSynthesis, DenominatorOfOrderFiftyIsTooLarge)
     polyl big(50);
     big.co[50] = 1;
     gs.den = big;
-    ro.val = 1;
-    rgrovalue = rgvalue;
     norder = 50;
-    synthesize(zs, k);
-    expect_notice("Error!", "Filter Circuit", "Is Too Large to Synthesize");
-    expect_failed();
+    run_kept();
+    expect_refused("Error!", "Filter Circuit", "Is Too Large to Synthesize");
 }
 
 TEST_F(LadderSynthesis, CustomDenominatorWithoutConstantTermIsRefused)
 {
     itype = 7;
     gs.den.co[0] = 0;
-    ro.val = 1;
-    rgrovalue = rgvalue;
-    synthesize(zs, k);
-    expect_notice("Error!", "Lowest Order Denominator Term", "Cannot be Zero to Build Passive Circuits.");
-    expect_failed();
+    run_kept();
+    expect_refused("Error!", "Lowest Order Denominator Term", "Cannot be Zero to Build Passive Circuits.");
 }
 
 TEST_F(LadderSynthesis, CustomDenominatorWithTinyConstantTermPasses)
 {
     itype = 7;
     gs.den.co[0] = 1e-300L;
-    ro.val = 1;
-    rgrovalue = rgvalue;
-    synthesize(zs, k);
+    run_kept();
     EXPECT_EQ(synthesis_ok, 1);
 }
 
@@ -236,13 +229,10 @@ TEST_F(LadderSynthesis, AllPassPolesRightOfTheLimitAreRefused)
             gsallzero.clear();
             set->or = 1;
             set->root[1] = complexl(re, 0.5L);
-            ro.val = 1;
-            rgrovalue = rgvalue;
-            synthesize(zs, k);
+            run_kept();
             if (re < -1e-8L) {
-                expect_notice("Error!", "Lumped Circuits Require all All Pass Poles",
+                expect_refused("Error!", "Lumped Circuits Require all All Pass Poles",
                               "To Be Left of The Imaginary Axis.");
-                expect_failed();
             } else {
                 EXPECT_EQ(synthesis_ok, 1);
             }
@@ -256,9 +246,7 @@ TEST_F(LadderSynthesis, DelayFiltersForTimeResponseAreRefused)
         box.notices.clear();
         gs.param.deltime = 1;
         dist_terminations = dist;
-        ro.val = 1;
-        rgrovalue = rgvalue;
-        synthesize(zs, k);
+        run_kept();
         expect_notice("Error!", "Delay Filters Optimized for Time Response",
                       dist ? "May not be Synthesised With Distributed Filters"
                            : "May not be Synthesised With Lumped Filters");
@@ -271,11 +259,8 @@ TEST_F(LadderSynthesis, PlaneEditsOfABandDesignNeedPoleZeroPrototypes)
     bpass = 1;
     gsplane.uplane[0] = 1;
     gsplane.modplane = 1;
-    ro.val = 1;
-    rgrovalue = rgvalue;
-    synthesize(zs, k);
-    expect_notice("Error!", "Use Pole/Zero Prototypes to Build", "Band Pass or Band Stop Filters.");
-    expect_failed();
+    run_kept();
+    expect_refused("Error!", "Use Pole/Zero Prototypes to Build", "Band Pass or Band Stop Filters.");
 }
 
 TEST_F(LadderSynthesis, CustomZeroCountFullWhenEveryZeroIsGiven)
@@ -287,9 +272,7 @@ TEST_F(LadderSynthesis, CustomZeroCountFullWhenEveryZeroIsGiven)
     polyl n(3);
     n.co[3] = 1;
     gs.num = n;
-    ro.val = 1;
-    rgrovalue = rgvalue;
-    synthesize(zs, k);
+    run_kept();
     EXPECT_EQ(custom_zeros_full, 1);
     allzero.or = 1;
     ro.val = 1;
@@ -356,22 +339,16 @@ TEST_F(LadderSynthesis, TransmissionZerosAreRefusedWithTheOrdersPutBack)
 {
     gprzero.or = 1;
     gprzero.root[1] = complexl(0, 2);
-    ro.val = 1;
-    rgrovalue = rgvalue;
-    synthesize(zs, k);
-    expect_notice("Error", "Unable to Compute Desired Filter", "Save Filter and Email it to Pellarin Support");
-    expect_failed();
+    run_kept();
+    expect_refused("Error", "Unable to Compute Desired Filter", "Save Filter and Email it to Pellarin Support");
     EXPECT_EQ(norder, 3);
 }
 
 TEST_F(LadderSynthesis, TwoSidedBandIsRefused)
 {
     norderhi = 2;
-    ro.val = 1;
-    rgrovalue = rgvalue;
-    synthesize(zs, k);
-    expect_notice("Error", "Unable to Compute Desired Filter", "Save Filter and Email it to Pellarin Support");
-    expect_failed();
+    run_kept();
+    expect_refused("Error", "Unable to Compute Desired Filter", "Save Filter and Email it to Pellarin Support");
     EXPECT_EQ(norderhi, 2);
 }
 
@@ -446,8 +423,7 @@ TEST_F(LadderSynthesis, FortyEightPositionsAreTheLimit)
             // Both scratch positions beyond the ladder stay inside the arrays.
             EXPECT_LE(48 + 2, circuit::positions - 1);
         } else {
-            expect_notice("Error!", "Filter Circuit", "Is Too Large to Synthesize");
-            expect_failed();
+            expect_refused("Error!", "Filter Circuit", "Is Too Large to Synthesize");
         }
     }
 }
@@ -656,11 +632,8 @@ TEST_F(LadderSynthesis, ParallelTerminationWithZeroPartIsRefused)
     synthesis_controls.ComplexCir = box_complex;
     synthesis_controls.ZgridCirRS = rs;
     synthesis_controls.ZdefCirRS = def;
-    ro.val = 1;
-    rgrovalue = rgvalue;
-    synthesize(zs, k);
-    expect_notice("ERROR!", "Parallel Impedances Cannot Have Zero", "Real or Imaginary Parts");
-    expect_failed();
+    run_kept();
+    expect_refused("ERROR!", "Parallel Impedances Cannot Have Zero", "Real or Imaginary Parts");
     EXPECT_EQ(k.ladder().ntabzs, 0);
     EXPECT_EQ(k.ladder().lpolzs, 2);
 }
