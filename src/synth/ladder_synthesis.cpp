@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <array>
 #include <memory>
+#include <numbers>
 
 #include "approx/main_window_controls.h"
 #include "approx/transfer_gs.h"
@@ -18,6 +20,7 @@
 #include "design/specification.h"
 #include "numeric/nearly_equal.h"
 #include "numeric/notice.h"
+#include "numeric/guarded.h"
 #include "platform/controls_reading.h"
 #include "synth/synthesis_controls.h"
 #include "synth/zero_order.h"
@@ -42,7 +45,10 @@ bool is_zero_poly(const polyl& p)
 // (through a failure exit or the silent exit).
 class synthesis_run {
 public:
-    synthesis_run(poly2l& zin, circuit& cir, circuit& cir_dual) : zin_(zin), cir_(cir), dual_(cir_dual) {}
+    synthesis_run(poly2l& zin, circuit& cir, circuit& cir_dual, const std::array<circuit*, 18>& forms)
+        : zin_(zin), cir_(cir), dual_(cir_dual), forms_(forms)
+    {
+    }
 
     // True when the run reached its close.
     bool run();
@@ -51,6 +57,7 @@ private:
     poly2l& zin_;
     circuit& cir_;
     circuit& dual_;
+    std::array<circuit*, 18> forms_;  // cr0_a .. cr0_d, cr1_a .. cr1_d, the four copies, cr2_*
 
     synthesis_snapshot saved_;
     circuit cir_entry_;
@@ -84,6 +91,14 @@ private:
     long double carry_const_ = 0;
     zero_search search_;
 
+    // State of the stages after the extraction.
+    int group_count_ = 0;
+    int proto_zero_count_ = 0;
+    bool even_chebyshev_ = false;
+    long double load_squared_ = 0;       // S: the load resistance of cir squared
+    long double dual_load_squared_ = 0;  // S': the same of cir_dual
+    int hi_order_ = 0;
+
     // Notices and exits.
     void notify(const char* title, const char* line1, const char* line2);
     bool refuse(failure_level level, const char* title, const char* line1, const char* line2);
@@ -108,6 +123,14 @@ private:
     void element_loop(poly2l& zw, poly2l& zr, const element_loop_inputs& in);
     void after_pass();
     void end_of_search();
+    void resonator_variants();
+    bool all_pass_sections();
+    bool frequency_transformation();
+    bool place_sections(int ladder_len);
+    void impedance_scaling();
+    void terminations_and_dual();
+    void unequal_terminations();
+    void band_pass_terminations();
     void close();
 };
 
@@ -175,6 +198,12 @@ bool synthesis_run::run()
     cir_entry_ = cir_;
     if (!set_up() || !rule_checks() || !prepare()) return false;
     if (!act_z_copy_ && !extract()) return false;
+    resonator_variants();
+    if (!all_pass_sections() || !frequency_transformation()) return false;
+    impedance_scaling();
+    terminations_and_dual();
+    unequal_terminations();
+    band_pass_terminations();
     close();
     return true;
 }
@@ -641,6 +670,448 @@ void synthesis_run::end_of_search()
     if (cir_.lsym) cir_.symmetrize(false, true);
 }
 
+// ---- coupled-resonator variants ------------------------------------------------------------------
+
+void synthesis_run::resonator_variants()
+{
+    // 1. The design order back.
+    norder = saved_.norder;
+    norderhi = saved_.norderhi;
+    zin_.param.norder = cir_.param.norder = saved_.norder;
+    zin_.param.norderhi = cir_.param.norderhi = dual_.param.norderhi = saved_.norderhi;
+    // 2. The normalised element table (it holds the closing entry up to 48 positions).
+    const int n = std::clamp(cir_.nele, 0, circuit::group_size - 2);
+    cir_.Gn = n;
+    for (int i = 1; i <= n; ++i) {
+        const bool plain = cir_.typ[i] == circuit::capacitor || cir_.typ[i] == circuit::inductor;
+        cir_.Gx[i] = plain ? static_cast<double>(cir_.siz[i]) : -1.0;
+        if (cir_.typ[i] == circuit::compound) {
+            const bool series = cir_.ori[i] != circuit::shunt;
+            cir_.Gxc[i] = static_cast<double>(series ? cir_.tl[i] : cir_.tc[i]);
+            cir_.Gxl[i] = static_cast<double>(series ? cir_.tc[i] : cir_.tl[i]);
+        } else {
+            cir_.Gxc[i] = cir_.Gxl[i] = -1.0;
+        }
+    }
+    cir_.Gx[0] = cir_.rl != 0.0L ? static_cast<double>(cir_.rg / cir_.rl) : 0.0;
+    cir_.Gx[n + 1] = 1.0;
+    // 3, 4.
+    if (main_controls.fill_param_from_main != nullptr) main_controls.fill_param_from_main(cir_.param);
+    if (dist_terminations && !source_recomputed_) {
+        cir_.rg = TRg;
+        cir_.rl = TRl;
+        cir_.param.prg = cir_.param.TRg;
+        cir_.param.prl = cir_.param.TRl;
+    }
+    cir_.ori1 = cir_.ori[1];
+    cir_.rgorg = cir_.rg;
+    // 5. First pass; a failed transform leaves all eighteen forms invalid. The second pass
+    // ("Comp Source", "Match Impedance") needs a first form, which the refusal never gives.
+    circuit** f = forms_.data();
+    bool ok = apply_circuit_transform_refusal(cir_, *f[0], *f[1], *f[2], *f[3], *f[8], *f[9], -1.0, 0);
+    if (ok) ok = apply_circuit_transform_refusal(cir_, *f[4], *f[5], *f[6], *f[7], *f[10], *f[11], -1.0, 1);
+    if (ok) ok = apply_circuit_transform_refusal(cir_, *f[12], *f[13], *f[14], *f[15], *f[16], *f[17], -1.0, 2);
+    if (!ok)
+        for (circuit* c : forms_) c->val = 0;
+}
+
+// ---- all-pass sections and the extraction band --------------------------------------------------
+
+bool synthesis_run::all_pass_sections()
+{
+    proto_zero_count_ = 0;
+    if (itype >= 4) proto_zero_count_ = gprzero.or;
+    if (zwork_.param.itype == 2 || zwork_.param.itype == 3) proto_zero_count_ = zerosor();
+    if (zwork_.param.itype == 7) proto_zero_count_ = gprzero.or;
+    cir_.lzig = 0;
+    cir_.param.alpas = cir_.nele == 0;
+    group_count_ = 0;
+    // The all-pass sections are not built here: a design that needs them gets no ladder. A
+    // root on the imaginary axis has no section at all (its Q is infinite).
+    for (int i = 1; i <= allzero.or; ++i)
+        if (allzero.root[i].re == 0.0L)
+            return refuse(failure_level::C, "Error!", "Lumped Circuits Require all All Pass Poles",
+                          "To Be Left of The Imaginary Axis.");
+    if ((lopas || hipas || bpass || bstop) && allzero.or > 0) return refuse_design(failure_level::C);
+    // The extraction band.
+    synth_bw = bw;
+    synth_w0 = cutfr;
+    const ::param& p = cir_.param;
+    if (dist_terminations && norderhi == 0 && (bpass || bstop) && !(p.bstop && p.Tcoup)) {
+        const bool comb = p.Tcomb || (bstop && p.Tstub);
+        if (comb && p.Tseg && bpass && !p.Tcoup) {
+            synth_w0 = (static_cast<long double>(bw1) + bw2) * 0.5L;
+            synth_bw = synth_w0 * bw / bw1;
+        } else if (comb && !p.Tcoup) {
+            synth_w0 = (static_cast<long double>(bw1) + bw2) * 0.5L;
+            synth_bw = ((synth_w0 / cutfr - 1.0L) * 2.0L + 1.0L) * bw;
+        } else {
+            const double half_pi = std::numbers::pi / 2.0;
+            const long double R = bw1 * std::tan(half_pi * bw2 / Tnull) / std::tan(half_pi * bw1 / Tnull);
+            if (R >= bw1) {
+                synth_bw = R - bw1;
+                synth_w0 = sqrtl_safe(R * bw1);
+            }
+        }
+    }
+    return true;
+}
+
+// ---- element frequency transformation ---------------------------------------------------------
+
+bool synthesis_run::frequency_transformation()
+{
+    const int n = cir_.nele;
+    const long double f0 = cutfr;
+    const long double B = synth_bw;
+    const long double w0 = synth_w0;
+    const bool split_band = zin_.param.norderhi != 0 && !zin_.param.lopas && !zin_.param.hipas;
+    int m = proto_zero_count_;
+    for (int i = n; i >= 1; --i) {
+        if (lopas) {
+            cir_.siz[i] /= f0;
+        } else if (hipas) {
+            // Inductors become capacitors and capacitors inductors of the inverted value.
+            if (cir_.siz[i] == 0.0L) {
+                // A zero value has no inverse: the run ends without a notice.
+                cir_.val = dual_.val = 0;
+                rgvalue = saved_.rgvalue;
+                TRg = saved_.TRg;
+                norder = saved_.norder;
+                norderhi = saved_.norderhi;
+                for (::param* q : {&zin_.param, &cir_.param, &dual_.param}) {
+                    q->norder = saved_.norder;
+                    q->norderhi = saved_.norderhi;
+                }
+                zin_.param.lapasshilo = saved_.lapasshilo;
+                return false;
+            }
+            cir_.typ[i] = cir_.typ[i] == circuit::inductor ? circuit::capacitor : circuit::inductor;
+            cir_.siz[i] = 1.0L / (cir_.siz[i] * f0);
+        } else if (bpass && !cir_.lzig && !split_band) {
+            // A series inductor becomes a series resonator, a shunt capacitor a shunt tank.
+            const std::uint8_t kind = cir_.typ[i];
+            if (kind == circuit::inductor || kind == circuit::capacitor) {
+                const std::uint8_t o = kind == circuit::inductor ? circuit::series : circuit::shunt;
+                const long double v = cir_.siz[i];
+                cir_.typ[2 * i] = kind;
+                cir_.ori[2 * i] = o;
+                cir_.siz[2 * i] = v / B;
+                cir_.typ[2 * i - 1] = kind == circuit::inductor ? circuit::capacitor : circuit::inductor;
+                cir_.ori[2 * i - 1] = o;
+                cir_.siz[2 * i - 1] = 1.0L / (w0 * w0 * cir_.siz[2 * i]);
+                cir_.ires[2 * i - 1] = 1;
+                cir_.ires[2 * i] = -1;
+            }
+        } else if (bstop && !cir_.lzig) {
+            // A series inductor becomes a parallel tank in the series arm, a shunt capacitor a
+            // series resonator as the shunt branch.
+            const int j = i + m;
+            const std::uint8_t kind = cir_.typ[i];
+            if (kind == circuit::inductor || kind == circuit::capacitor) {
+                const long double v = cir_.siz[i];
+                cir_.typ[j] = circuit::compound;
+                cir_.ori[j] = kind == circuit::inductor ? circuit::series : circuit::shunt;
+                if (v == 0.0L) {
+                    cir_.tl[j] = cir_.tc[j] = 0;
+                } else if (kind == circuit::inductor) {
+                    cir_.tc[j] = 1.0L / (v * B);
+                    cir_.tl[j] = 1.0L / (w0 * w0 * cir_.tc[j]);
+                } else {
+                    cir_.tl[j] = 1.0L / (v * B);
+                    cir_.tc[j] = 1.0L / (w0 * w0 * cir_.tl[j]);
+                }
+                cir_.ltank2[j] = 0;
+            }
+        } else {
+            cir_.siz[i] /= f0;
+        }
+    }
+    const int ladder_len = bstop ? n + proto_zero_count_ : (cir_.lzig ? n : 2 * n);
+    return place_sections(ladder_len);
+}
+
+// The element count over the transformed ladder (the all-pass sections are not built here).
+bool synthesis_run::place_sections(int ladder_len)
+{
+    if (bpass && zin_.param.norderhi == 0) {
+        cir_.nele = ladder_len + 3 * group_count_;
+        if (cir_.nele > max_ladder_positions)
+            return refuse(failure_level::C, "Error!", "Filter Circuit", "Is Too Large to Synthesize");
+    } else if (bstop) {
+        cir_.nele = ladder_len;
+    }
+    for (int k = cir_.nele; k >= 1; --k) cir_.newele[k] = 0;
+    for (int i = 1; i <= gsallzero.or; ++i)
+        if (gsallzero.root[i].re != 0.0L) return refuse_design(failure_level::C);
+    return true;
+}
+
+// ---- impedance scaling and reference frequencies -------------------------------------------------
+
+void synthesis_run::impedance_scaling()
+{
+    const int n = cir_.nele;
+    const long double R = cir_.rl;
+    const long double fc = cutfr;
+    // Links beyond the ladder read as uncoupled.
+    auto coup = [&](int k) { return k >= 1 && k <= n ? cir_.icoup[k] : 0; };
+    auto attached = [&](int k) { return k >= 1 && k <= n && cir_.lpas[k]; };
+    if (R != 0.0L) {
+        for (int k = 1; k <= n; ++k) {
+            if (cir_.lpas[k]) {
+                if (cir_.pastyp[k] == circuit::inductor) cir_.passiz[k] *= R;
+                if (cir_.pastyp[k] == circuit::capacitor) cir_.passiz[k] /= R;
+            }
+            const std::uint8_t kind = cir_.typ[k];
+            if (kind == circuit::inductor || kind == circuit::capacitor) {
+                const bool inductor = kind == circuit::inductor;
+                cir_.siz[k] = inductor ? cir_.siz[k] * R : cir_.siz[k] / R;
+                const std::uint8_t other = inductor ? circuit::capacitor : circuit::inductor;
+                if (attached(k))
+                    cir_.wo[k] = cir_.paswo[k];
+                else if (attached(k - 1))
+                    cir_.wo[k] = cir_.paswo[k - 1];
+                else if (attached(k - 2))
+                    cir_.wo[k] = cir_.paswo[k - 2];
+                else if (inductor && ((coup(k) > 0 && coup(k + 2) < 0) || (coup(k) < 0 && k > 2 && coup(k - 2) > 0) ||
+                                      (coup(k + 1) < 0 && k > 1 && coup(k - 1) > 0)))
+                    cir_.wo[k] = fc;
+                else if (!inductor && k > 1 && coup(k - 1) > 0 && coup(k + 1) < 0)
+                    cir_.wo[k] = fc;
+                else if (k < n && cir_.typ[k + 1] == other && cir_.ori[k] == cir_.ori[k + 1] && !cir_.lpas[k + 1] &&
+                         coup(inductor ? k : k + 1) == 0)
+                    cir_.ires[k] = 1;
+                else if (k > 1 && cir_.typ[k - 1] == other && cir_.ori[k] == cir_.ori[k - 1] && !cir_.lpas[k] &&
+                         coup(inductor ? k : k - 1) == 0)
+                    cir_.ires[k] = -1;
+                else
+                    cir_.wo[k] = fc;
+            } else if (kind == circuit::compound) {
+                if (cir_.tl[k] == 0.0L) {
+                    cir_.typ[k] = circuit::capacitor;
+                    cir_.siz[k] = cir_.tc[k] / R;
+                    cir_.wo[k] = fc;
+                } else {
+                    cir_.tl[k] *= R;
+                    cir_.tc[k] /= R;
+                    const long double v = std::fabs(cir_.tl[k] * cir_.tc[k]);
+                    cir_.wo[k] = v == 0.0L ? synth_w0 : 1.0L / sqrtl_safe(v);
+                }
+            }
+        }
+    }
+    for (int k = 1; k < n; ++k)
+        if (cir_.ires[k] == 1) {
+            const long double v = std::fabs(cir_.siz[k] * cir_.siz[k + 1]);
+            cir_.wo[k] = cir_.wo[k + 1] = v == 0.0L ? synth_w0 : 1.0L / sqrtl_safe(v);
+        }
+}
+
+// ---- terminations and the dual ladder ------------------------------------------------------------
+
+void synthesis_run::terminations_and_dual()
+{
+    const bool dist = dist_terminations != 0;
+    // 1.
+    if (!cir_.lzig && !source_recomputed_) cir_.rg = dist ? TRg : static_cast<long double>(rgvalue);
+    cir_.rl = dist ? TRl : static_cast<long double>(rlvalue);
+    cir_.val = 1;
+    cir_.npas = group_count_;
+    // 2. A High / Low Pass ladder with an upper order is turned end for end.
+    if (zwork_.param.lapasshilo && zwork_.param.norderhi != 0 && !zwork_.param.lafliphi && cir_.rg != 0.0L &&
+        cir_.rl != 0.0L) {
+        auto turned = std::make_unique<circuit>();
+        turned->reverse_from(cir_, false);
+        cir_ = *turned;
+        cir_.scale_impedance(cir_.rg / cir_.rl);
+    }
+    // 3, 4.
+    cir_.mark_symmetric();
+    dual_ = cir_;
+    even_chebyshev_ = itype == 3 && norder % 2 == 0 && !evenor;
+    // 5. Termination ratio.
+    if (cir_.rg != 0.0L) {
+        const long double RS = cir_.rg;
+        const long double RL = cir_.rl;
+        if (zin_.param.norderhi != 0 && (!dual_.lzig || dual_.param.prg == dual_.param.prl))
+            dual_.rg = RL * RL / RS;
+        else if (zin_.param.norder % 2 == 0 && !zin_.param.evenor && zin_.param.itype == 3)
+            cir_.rg = RL * RL / RS;
+    }
+    // An even-order Chebyshev I ladder is built for its natural termination ratio, Z(0) of the
+    // function it was extracted from; the design's source resistance only approaches it (the
+    // builder of G(s) keeps a margin). The ladder gets the source it was built for, on the side
+    // of the load that the ratio above chose.
+    if (even_chebyshev_ && zin_.param.norderhi == 0 && cir_.rg != 0.0L && zin_.num.or >= 0 &&
+        zin_.den.or >= 0 && zin_.num.co[0] != 0.0L && zin_.den.co[0] != 0.0L) {
+        const long double z0 = std::fabs(zin_.num.co[0] / zin_.den.co[0]);
+        const long double above = std::max(z0, 1.0L / z0);
+        cir_.rg = cir_.rl * (cir_.rg >= cir_.rl ? above : 1.0L / above);
+    }
+    // 6. Sections (none are built here).
+    cir_.npas = 0;
+    dual_.npas = cir_.npas;
+    // 7. Dual terminations.
+    load_squared_ = cir_.rl * cir_.rl;
+    dual_load_squared_ = dual_.rl * dual_.rl;
+    if (zin_.param.norderhi == 0) {
+        dual_.rg = cir_.rg;
+        if (even_chebyshev_ && cir_.rg != 0.0L && saved_rg_ < saved_rl_)
+            dual_.rg = cir_.rg = dual_load_squared_ / dual_.rg;
+    }
+    // 8. The dual ladder at the impedance level of the load.
+    const long double S = load_squared_;
+    const int m = cir_.nele - 3 * group_count_;
+    for (int i = 1; i <= m; ++i) {
+        switch (cir_.typ[i]) {
+        case circuit::capacitor:
+            dual_.typ[i] = circuit::inductor;
+            dual_.siz[i] = cir_.siz[i] * S;
+            break;
+        case circuit::inductor:
+            dual_.typ[i] = circuit::capacitor;
+            dual_.siz[i] = cir_.siz[i] / S;
+            break;
+        case circuit::resistor:
+            dual_.siz[i] = S / cir_.siz[i];
+            break;
+        case circuit::compound:
+            dual_.tc[i] = cir_.tl[i] / S;
+            dual_.tl[i] = cir_.tc[i] * S;
+            if (cir_.ltank2[i]) {
+                dual_.tc2[i] = cir_.tl2[i] / S;
+                dual_.tl2[i] = cir_.tc2[i] * S;
+            }
+            break;
+        default:
+            break;
+        }
+        dual_.ori[i] = cir_.ori[i] == circuit::shunt ? circuit::series : circuit::shunt;
+    }
+}
+
+// ---- unequal terminations, rewrites and the swapped-termination restore ---------------------------
+
+void synthesis_run::unequal_terminations()
+{
+    const int m = cir_.nele - 3 * group_count_;
+    // 9.
+    if (cir_.param.norderhi == 0 && !cir_.param.diplex && !cir_.param.diplex2 && cir_.rg != cir_.rl &&
+        cir_.rg != 0.0L && cir_.ntabzs < 0 && cir_.ntabzl < 0) {
+        circuit& T = cir_.rl < cir_.rg ? dual_ : cir_;
+        if (even_chebyshev_ && (saved_rg_ == saved_rl_ || cir_.param.lamatchz)) {
+            T.rg = load_squared_ / cir_.rg;
+        } else if (!act_z_copy_) {
+            const long double ratio = T.rl / T.rg;
+            auto turned = std::make_unique<circuit>();
+            turned->reverse_from(T, false);
+            T = *turned;
+            T.Gn = std::abs(T.Gn);
+            for (int i = 1; i <= m; ++i) {
+                switch (T.typ[i]) {
+                case circuit::capacitor:
+                    T.siz[i] *= ratio;
+                    break;
+                case circuit::inductor:
+                    T.siz[i] /= ratio;
+                    break;
+                case circuit::compound:
+                    T.tl[i] /= ratio;
+                    T.tc[i] *= ratio;
+                    if (T.ltank2[i]) {
+                        T.tl2[i] /= ratio;
+                        T.tc2[i] *= ratio;
+                    }
+                    break;
+                default:
+                    break;
+                }
+                if (T.lpas[i]) {
+                    if (T.pastyp[i] == circuit::capacitor) T.passiz[i] *= ratio;
+                    if (T.pastyp[i] == circuit::inductor) T.passiz[i] /= ratio;
+                }
+            }
+            std::swap(T.rg, T.rl);
+        }
+        if (act_z_copy_) dual_.rg = dual_load_squared_ / dual_.rg;
+    }
+    // 10.
+    cir_.convert_to_coupled_pairs();
+    dual_.convert_to_coupled_pairs();
+    if (cir_.lbridge) {
+        cir_.val = cir_.split_middle_elements();
+        dual_.val = dual_.split_middle_elements();
+    }
+    // 11. A source that was moved to the load side goes back: the ladders are turned end for
+    // end and get an open load.
+    if (swapped_) {
+        for (circuit* c : {&cir_, &dual_}) {
+            auto turned = std::make_unique<circuit>();
+            turned->reverse_from(*c, true);
+            *c = *turned;
+            c->rl = c->rg * 1e15L;
+            c->lrev = 0;
+        }
+        rgvalue = rlvalue;
+        rlvalue = 1e15 * rgvalue;
+        if (dist_terminations) {
+            TRg = TRl;
+            TRl = 1e15L * TRg;
+        }
+        for (circuit* c : {&cir_, &dual_}) {
+            if (dist_terminations) {
+                c->param.TRg = static_cast<double>(TRg);
+                c->param.TRl = 0;
+            } else {
+                c->param.prg = rgvalue;
+                c->param.prl = 0;
+            }
+        }
+        if (cir_.ori[cir_.nele] == circuit::series)
+            cir_ = dual_;
+        else if (dual_.ori[dual_.nele] == circuit::series)
+            dual_ = cir_;
+    }
+    // 12.
+    if (hipas && bpass) {
+        std::swap(zin_.param.norder, zin_.param.norderhi);
+        hipas = 0;
+    }
+    cir_.rgorg = cir_.rg;
+    dual_.rgorg = dual_.rg;
+    hi_order_ = cir_.param.norderhi == cir_.param.norder ? 0 : cir_.param.norderhi;
+}
+
+// ---- band-pass termination stage ----------------------------------------------------------------
+
+void synthesis_run::band_pass_terminations()
+{
+    if (implementation.passive && (cir_.param.bpass || cir_.param.bpassN)) {
+        // High / Low Pass element order of an all-pole band pass.
+        if (!cir_.lequalind && cir_.lpashilo) {
+            const int t = cir_.param.itypes;
+            if ((t < 4 || t == 12) && hi_order_ == 0) {
+                cir_.alternate_element_kinds();
+                dual_.alternate_element_kinds();
+            } else if (!cir_.lzig && cir_.param.bpass && !zin_.param.lapasshilo &&
+                       ((cir_.param.itype >= 4 && cir_.param.itype <= 6) || t == 4 || t == 6)) {
+                cir_.reorder_compound_elements();
+                dual_.reorder_compound_elements();
+            }
+        }
+        // The impedance-level transformations that "Match Impedance", "Set Source Res" and the
+        // diplexer re-levelling need are not built: those ladders cannot be brought to their
+        // terminations and are marked invalid (no notice, as for any ladder that cannot be
+        // adapted).
+        const bool set_source = cir_.rzig && cir_.param.prl != 0 && !cir_.param.lamatchz;
+        if ((cir_.param.lamatchz && !cir_.lcrossonly) || set_source || cir_.param.diplex || cir_.param.diplex2)
+            cir_.val = dual_.val = 0;
+    }
+    cir_.lserfirst = cir_.ori[1] == circuit::series;
+    dual_.lserfirst = dual_.ori[1] == circuit::series;
+}
+
 // The close: success, the saved values back, both ladders regrouped.
 void synthesis_run::close()
 {
@@ -649,30 +1120,42 @@ void synthesis_run::close()
     TRg = saved_.TRg;
     norder = saved_.norder;
     norderhi = saved_.norderhi;
-    for (::param* p : {&zin_.param, &cir_.param, &dual_.param}) {
+    for (::param* p : {&zin_.param, &dual_.param, &cir_.param}) {
         p->norder = saved_.norder;
         p->norderhi = saved_.norderhi;
     }
     zin_.param.lapasshilo = saved_.lapasshilo;
-    cir_.val = 1;
     cir_.regroup_elements();
-    cir_.nores = cir_.mod = 0;
-    dual_.nores = dual_.mod = 0;
-    // The dual ladder is derived by the termination stage; until it has been, the slot holds
-    // no result.
-    dual_.val = 0;
+    dual_.regroup_elements();
+    dual_.nores = cir_.nores = 0;
+    dual_.mod = cir_.mod = 0;
 }
 
 }  // namespace
 
-void synthesize_filter_circuit(poly2l& zin, circuit& cir, circuit& cir_dual, circuit& cir_out,
-                               circuit& cir_dual_out, circuit&, circuit&, circuit&, circuit&,
-                               circuit&, circuit&, circuit&, circuit&, circuit&, circuit&,
-                               circuit&, circuit&, circuit&, circuit&, circuit&, circuit&,
-                               circuit&, circuit&)
+bool apply_circuit_transform_refusal(circuit&, circuit& form1, circuit& form2, circuit& form3, circuit& form4,
+                                     circuit&, circuit&, double, int)
 {
+    for (circuit* c : {&form1, &form2, &form3, &form4}) {
+        c->nele = -1;
+        c->val = 0;
+    }
+    return false;
+}
+
+void synthesize_filter_circuit(poly2l& zin, circuit& cir, circuit& cir_dual, circuit& cir_out,
+                               circuit& cir_dual_out, circuit& cr0_a, circuit& cr0_b,
+                               circuit& cr0_c, circuit& cr0_d, circuit& cr1_a, circuit& cr1_b,
+                               circuit& cr1_c, circuit& cr1_d, circuit& cr0_c_copy,
+                               circuit& cr0_d_copy, circuit& cr1_c_copy, circuit& cr1_d_copy,
+                               circuit& cr2_a, circuit& cr2_b, circuit& cr2_c, circuit& cr2_d,
+                               circuit& cr2_c_copy, circuit& cr2_d_copy)
+{
+    const std::array<circuit*, 18> forms{&cr0_a, &cr0_b, &cr0_c, &cr0_d, &cr1_a, &cr1_b,
+                                         &cr1_c, &cr1_d, &cr0_c_copy, &cr0_d_copy, &cr1_c_copy, &cr1_d_copy,
+                                         &cr2_a, &cr2_b, &cr2_c, &cr2_d, &cr2_c_copy, &cr2_d_copy};
     // The work state holds several whole circuits: it lives on the heap for one run.
-    auto run = std::make_unique<synthesis_run>(zin, cir, cir_dual);
+    auto run = std::make_unique<synthesis_run>(zin, cir, cir_dual, forms);
     if (!run->run()) return;
     if (!active_ladder_mode && &cir != &cir_out && &cir_dual != &cir_dual_out) {
         cir_out = cir;

@@ -54,18 +54,15 @@ TEST_P(LadderRoundTrip, LadderReproducesTheIdealResponse)
     const circuit& c = k.ladder();
     ASSERT_EQ(c.nele, d.n);
     EXPECT_EQ(c.val, 1);
-    circuit a = normalised(c);
+    const circuit a = analysed(c);
     if (even_chebyshev(d)) {
-        // Entered equal terminations of an even-order Chebyshev I design: the builder of G(s)
-        // lowers the source to the load over the natural ratio c^2 = coth^2(beta / 4) (with a
-        // margin of 1e-6), while Z(s) comes from K(s) and its ladder wants the source c^2 times
-        // its load. The source is put right by the close of the synthesis; here the elements are
-        // analysed with the source they were built for.
+        // Entered equal terminations of an even-order Chebyshev I design: the ladder carries
+        // the termination ratio it was built for, c^2 = coth^2(beta / 4).
         const long double c2 = chebyshev_even_ratio(d.ripple_db);
-        EXPECT_LE(std::fabs(a.rg - 1 / (c2 * 1.000001L)), 4 * std::numeric_limits<double>::epsilon());
-        a.rg = c2;
+        const long double ratio = std::max(a.rg / a.rl, a.rl / a.rg);
+        EXPECT_LE(std::fabs(ratio - c2), round_trip_units(d) * eps * c2);
     }
-    const long double R = a.rg;
+    const long double R = a.rg / a.rl;
     const long double dc = 2 * std::sqrt(R) / (1 + R);
     const long double g0 = gsproto_cir.magnitude(complexl(0, 0));
     const long double tol = round_trip_units(d) * eps;
@@ -83,9 +80,8 @@ TEST_P(LadderRoundTrip, LadderReproducesTheIdealResponse)
     if (std::getenv("CALVERA_PRINT_ROUND_TRIP")) std::printf("ROUNDTRIP %s %.3Le\n", d.name, worst);
 }
 
-// Elements of the ladder at 1 ohm and 1 rad/s: series inductors at the even positions from the
-// load end down, shunt capacitors in between, the load end a series inductor.
-TEST_P(LadderRoundTrip, ElementsAlternateFromASeriesInductorAtTheLoad)
+// Series inductors and shunt capacitors alternate along the low-pass ladder.
+TEST_P(LadderRoundTrip, SeriesInductorsAndShuntCapacitorsAlternate)
 {
     const design_case& d = GetParam();
     ASSERT_NO_FATAL_FAILURE(design(d));
@@ -94,9 +90,9 @@ TEST_P(LadderRoundTrip, ElementsAlternateFromASeriesInductorAtTheLoad)
     const circuit& c = k.ladder();
     ASSERT_EQ(c.nele, d.n);
     for (int i = 1; i <= c.nele; ++i) {
-        const bool series = (c.nele - i) % 2 == 0;
-        EXPECT_EQ(c.ori[i], series ? circuit::series : circuit::shunt) << i;
+        const bool series = c.ori[i] == circuit::series;
         EXPECT_EQ(c.typ[i], series ? circuit::inductor : circuit::capacitor) << i;
+        if (i > 1) EXPECT_NE(c.ori[i], c.ori[i - 1]) << i;
         EXPECT_GT(c.siz[i], 0) << i;
     }
 }
@@ -162,11 +158,15 @@ TEST_P(LadderValues, ElementsAreTheClosedFormGValues)
     const std::vector<long double> want =
         g.type == 2 ? synth_test::butterworth_g(g.n) : synth_test::chebyshev_g(g.n, g.ripple_db);
     // An even Chebyshev I ladder is the closed-form one (source 1, load conductance c^2 after
-    // its last series inductor) scaled to a load of 1: inductors times c^2, capacitors over it.
-    const long double scale = even_chebyshev(d) ? want[g.n + 1] : 1.0L;
+    // its last series inductor) at the load's level: with its source c^2 times the load,
+    // inductors times c^2 and capacitors over it; with its source the load over c^2, the same
+    // ladder turned end for end.
+    const bool turned = even_chebyshev(d) && c.rg < c.rl;
+    const long double scale = even_chebyshev(d) && !turned ? want[g.n + 1] : 1.0L;
     for (int i = 1; i <= g.n; ++i) {
-        const long double v = c.typ[i] == circuit::inductor ? want[i] * scale : want[i] / scale;
-        EXPECT_LE(std::fabs(c.siz[i] - v), std::ldexp(eps, 2 * g.n + 4) * v) << "position " << i;
+        const long double w = want[turned ? g.n + 1 - i : i];
+        const long double v = c.typ[i] == circuit::inductor ? w * scale : w / scale;
+        EXPECT_LE(std::fabs(normalised_value(c, i) - v), std::ldexp(eps, 2 * g.n + 4) * v) << "position " << i;
     }
 }
 

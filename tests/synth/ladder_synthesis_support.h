@@ -211,16 +211,19 @@ inline void synthesize(poly2l& z, call_circuits& k)
                               c[12], c[13], c[14], c[15], c[16], c[17], c[18], c[19], c[20], c[21]);
 }
 
-// The normalised ladder (load 1, 1 rad/s) of a synthesised one, lossless, for the analysis.
-inline circuit normalised(const circuit& c)
+// The ladder for the analysis: lossless, driven by a voltage source.
+inline circuit analysed(const circuit& c)
 {
     circuit a = c;
-    a.rg = c.rg / c.rl;
-    a.rl = 1;
-    a.param.cutfr = 1;
     a.nores = 1;
     a.src = 'V';
     return a;
+}
+
+// The element values at 1 ohm: inductors over the load resistance, capacitors times it.
+inline long double normalised_value(const circuit& c, int i)
+{
+    return c.typ[i] == circuit::inductor ? c.siz[i] / c.rl : c.siz[i] * c.rl;
 }
 
 // |S21| between the ladder's own terminations.

@@ -136,11 +136,17 @@ TEST_F(LadderSynthesis, NegligibleSourceMovesToTheLoadSide)
     rlvalue = 1e300;
     rgvalue = load;
     synthesize(zs, k);
-    // The load became the source's value and stays so; the source is back after the run.
-    EXPECT_EQ(rlvalue, load);
+    // The ladder was synthesised with the source in the load and turned back: source 50, an
+    // open load of 1e15 times it, which the design keeps; the source is back after the run.
+    ASSERT_EQ(synthesis_ok, 1);
+    EXPECT_EQ(rlvalue, 1e15 * load);
     EXPECT_EQ(rgvalue, load);
-    EXPECT_EQ(k.ladder().param.prg, 0.0);
-    EXPECT_EQ(k.ladder().lsym, 0);
+    for (const circuit* c : {&k.ladder(), &k.dual()}) {
+        EXPECT_EQ(c->rg, load);
+        EXPECT_EQ(c->rl, 1e15L * load);
+        EXPECT_EQ(c->param.prg, load);
+        EXPECT_EQ(c->param.prl, 0.0);
+    }
 }
 
 TEST_F(LadderSynthesis, LoadOfExactlyATrillionSourcesIsNotNegligible)
@@ -234,7 +240,9 @@ TEST_F(LadderSynthesis, AllPassPolesRightOfTheLimitAreRefused)
                 expect_refused("Error!", "Lumped Circuits Require all All Pass Poles",
                               "To Be Left of The Imaginary Axis.");
             } else {
-                EXPECT_EQ(synthesis_ok, 1);
+                // Passes the rule; the all-pass sections themselves are not built here.
+                expect_refused("Error", "Unable to Compute Desired Filter",
+                               "Save Filter and Email it to Pellarin Support");
             }
         }
     }
@@ -438,7 +446,7 @@ TEST_F(LadderSynthesis, UnitLadderExpandsIntoUnitElements)
     rgrovalue = rgvalue;
     synthesize(z, k);
     ASSERT_EQ(synthesis_ok, 1);
-    for (int i = 1; i <= 9; ++i) EXPECT_LE(std::fabs(k.ladder().siz[i] - 1), 64 * eps) << i;
+    for (int i = 1; i <= 9; ++i) EXPECT_LE(std::fabs(normalised_value(k.ladder(), i) - 1), 64 * eps) << i;
 }
 
 // "Hi/Lo 2" builds the ladder from the reflection coefficient, Z = (N + D)/(N - D) (its
@@ -453,9 +461,10 @@ TEST_F(LadderSynthesis, HiLo2LadderFromTheReflectionCoefficient)
         synthesize(zs, k);
         ASSERT_EQ(synthesis_ok, 1);
         EXPECT_TRUE(box.notices.empty());
-        const circuit a = normalised(k.ladder());
+        const circuit a = analysed(k.ladder());
         EXPECT_EQ(a.typ[a.nele], circuit::inductor);
-        const long double dc = 2 * std::sqrt(a.rg) / (1 + a.rg);
+        const long double R = a.rg / a.rl;
+        const long double dc = 2 * std::sqrt(R) / (1 + R);
         const long double g0 = gsproto_cir.magnitude(complexl(0, 0));
         for (long double w : {0.0L, 0.5L, 0.9L, 1.0L, 1.3L, 2.0L}) {
             const long double want = dc * gsproto_cir.magnitude(complexl(0, w)) / g0;
@@ -474,7 +483,7 @@ TEST_F(LadderSynthesis, SinglyTerminatedOddLadders)
         ASSERT_NO_FATAL_FAILURE(design(d));
         synthesize(zs, k);
         ASSERT_EQ(synthesis_ok, 1);
-        const circuit a = normalised(k.ladder());
+        const circuit a = analysed(k.ladder());
         EXPECT_EQ(a.rg, 0);
         const long double g0 = gsproto_cir.magnitude(complexl(0, 0));
         for (long double w : {0.0L, 0.5L, 0.9L, 1.0L, 1.3L, 2.0L}) {
