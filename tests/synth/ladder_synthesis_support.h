@@ -148,10 +148,17 @@ inline bool even_chebyshev(const design_case& d)
 // A low-pass design of the case on its closed-form prototype, with G(s), rho(s) and Z(s) built
 // for the case's terminations (load 50 ohm). The specification block of `c` is filled as the
 // main window fills the result slots.
-inline void design(const design_case& d)
+enum class filter_class { low_pass, high_pass, band_pass, band_stop };
+
+inline void design(const design_case& d, filter_class cls = filter_class::low_pass, double fo = 1.0,
+                   double width = 0.0)
 {
-    transfer_test::plain_design(d.type, d.n, 1.0);
-    lopas = 1;
+    transfer_test::plain_design(d.type, d.n, fo);
+    if (width != 0.0) transfer_test::set_band(fo, width);
+    lopas = cls == filter_class::low_pass;
+    hipas = cls == filter_class::high_pass;
+    bpass = cls == filter_class::band_pass;
+    bstop = cls == filter_class::band_stop;
     polyl k(d.n);
     if (d.type == 2) {
         transfer_test::set_all_pole_prototype(transfer_test::butterworth_poles(d.n));

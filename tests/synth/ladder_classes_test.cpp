@@ -1,0 +1,164 @@
+// Synthesised ladders of every filter class against the ideal design: the ladder and its dual,
+// each analysed by the ladder analysis with the terminations it carries, reproduce |S21| of the
+// design, 2 sqrt(R) / (1 + R) |P(jx) / P(0)|, P the prototype from its closed-form poles and x
+// the textbook class substitution of w (w / fo, fo / w, (w^2 - fo^2) / (w B),
+// w B / (fo^2 - w^2)), and are lossless (|S11|^2 + |S21|^2 = 1).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ladder_synthesis_support.h"
+
+namespace {
+
+using namespace ladder_test;
+
+struct class_case {
+    std::string name;
+    design_case d;
+    filter_class cls;
+};
+
+void PrintTo(const class_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+constexpr double fo = 1e6;     // cut-off or centre, rad/s
+constexpr double width = 3e5;  // band width of the band classes
+
+class LadderClasses : public ::testing::TestWithParam<class_case> {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+};
+
+// The prototype frequency of w for the class (infinite at the centre of a band stop).
+long double prototype_frequency(filter_class cls, long double w)
+{
+    const long double f = fo;
+    const long double B = width;
+    switch (cls) {
+    case filter_class::high_pass:
+        return f / w;
+    case filter_class::band_pass:
+        return (w * w - f * f) / (w * B);
+    case filter_class::band_stop:
+        return w * B / (f * f - w * w);
+    default:
+        return w / f;
+    }
+}
+
+TEST_P(LadderClasses, LadderAndDualReproduceTheDesign)
+{
+    const class_case& c = GetParam();
+    const bool band = c.cls == filter_class::band_pass || c.cls == filter_class::band_stop;
+    ASSERT_NO_FATAL_FAILURE(design(c.d, c.cls, fo, band ? width : 0.0));
+    synthesize(zs, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
+    const long double p0 = gsproto_cir.magnitude(complexl(0, 0));
+    const long double tol = std::ldexp(eps, 2 * c.d.n + 12);
+    for (const circuit* x : {&k.ladder(), &k.dual()}) {
+        SCOPED_TRACE(x == &k.ladder() ? "ladder" : "dual");
+        ASSERT_EQ(x->val, 1);
+        EXPECT_EQ(x->nele, c.cls == filter_class::band_pass ? 2 * c.d.n : c.d.n);
+        const circuit a = analysed(*x);
+        const long double R = a.rg / a.rl;
+        const long double level = 2 * std::sqrt(R) / (1 + R);
+        for (long double f : {0.05L, 0.3L, 0.7L, 0.9L, 0.97L, 1.0L, 1.03L, 1.1L, 1.5L, 3.0L}) {
+            const long double w = f * fo;
+            SCOPED_TRACE(static_cast<double>(f));
+            const long double x = prototype_frequency(c.cls, w);
+            const long double want = std::isfinite(x) ? level * gsproto_cir.magnitude(complexl(0, x)) / p0 : 0.0L;
+            const long double got = s21(a, w);
+            EXPECT_LE(std::fabs(got - want), tol * want + 64 * eps) << got << " want " << want;
+            const long double r = s11(a, w);
+            EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
+        }
+    }
+}
+
+std::vector<class_case> class_cases()
+{
+    std::vector<class_case> cases;
+    const std::pair<const char*, filter_class> classes[] = {
+        {"LowPass", filter_class::low_pass},
+        {"HighPass", filter_class::high_pass},
+        {"BandPass", filter_class::band_pass},
+        {"BandStop", filter_class::band_stop},
+    };
+    const design_case designs[] = {
+        {"Butterworth3", 2, 3, 0, 1},    {"Butterworth4", 2, 4, 0, 1},   {"Butterworth5_Source2", 2, 5, 0, 2},
+        {"Butterworth4_Source3", 2, 4, 0, 3}, {"Chebyshev5", 3, 5, 0.5L, 1}, {"Chebyshev4", 3, 4, 0.5L, 1},
+        {"Chebyshev6", 3, 6, 1.0L, 1},   {"Butterworth7_Source05", 2, 7, 0, 0.5L},
+    };
+    for (const auto& [cname, cls] : classes)
+        for (const design_case& d : designs)
+            cases.push_back({std::string(cname) + "_" + d.name, d, cls});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, LadderClasses, ::testing::ValuesIn(class_cases()),
+                         [](const auto& info) { return info.param.name; });
+
+// An even-order Chebyshev I ladder between entered equal terminations, analysed with the
+// terminations it carries, meets the design's ripple at the band edge: 0.5 dB at order 4.
+TEST(EvenChebyshev, LadderMeetsTheRippleAtTheBandEdge)
+{
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+    ASSERT_NO_FATAL_FAILURE(design({"Chebyshev4", 3, 4, 0.5L, 1}));
+    synthesize(zs, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    for (const circuit* x : {&k.ladder(), &k.dual()}) {
+        const long double db = 20 * std::log10(s21(analysed(*x), 1.0L));
+        EXPECT_NEAR(static_cast<double>(db), -0.5, 1e-9);
+        // The ripple's bottom at DC too.
+        EXPECT_NEAR(static_cast<double>(20 * std::log10(s21(analysed(*x), 0.0L))), -0.5, 1e-9);
+    }
+}
+
+TEST(CircuitTransformRefusal, TheFourFormsAreMarkedEmpty)
+{
+    std::vector<circuit> c(7);
+    for (circuit& x : c) {
+        x.nele = 3;
+        x.val = 1;
+    }
+    EXPECT_FALSE(apply_circuit_transform_refusal(c[0], c[1], c[2], c[3], c[4], c[5], c[6], -1.0, 0));
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(c[i].nele, -1);
+        EXPECT_EQ(c[i].val, 0);
+    }
+    EXPECT_EQ(c[5].val, 1);  // the targets keep what they held
+    EXPECT_EQ(c[0].nele, 3);
+}
+
+// Without the coupled-resonator forms every one of the eighteen variant circuits ends invalid.
+TEST(CircuitTransformRefusal, SynthesisLeavesTheEighteenVariantsInvalid)
+{
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+    ASSERT_NO_FATAL_FAILURE(design({"Butterworth3", 2, 3, 0, 1}));
+    synthesize(zs, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    for (int i = 4; i < 22; ++i) EXPECT_EQ(k.c[i].val, 0) << i;
+    // The normalised element table of the ladder: its count, the termination ratio and the
+    // closing entry.
+    EXPECT_EQ(k.ladder().Gn, 3);
+    EXPECT_EQ(k.ladder().Gx[0], 1.0);
+    EXPECT_EQ(k.ladder().Gx[4], 1.0);
+    EXPECT_EQ(k.ladder().Gxc[2], -1.0);
+}
+
+}  // namespace
