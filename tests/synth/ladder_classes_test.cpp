@@ -162,3 +162,54 @@ TEST(CircuitTransformRefusal, SynthesisLeavesTheEighteenVariantsInvalid)
 }
 
 }  // namespace
+
+namespace {
+
+// Butterworth ladders between unequal terminations against their closed form: with the source
+// 1 and the load r, a = |(1 - r) / (1 + r)|^(1/n), a_k = sin((2k - 1) pi / 2n),
+// b_k = 1 + a^2 - 2 a cos(k pi / n): g_1 = 2 a_1 / (1 - a), g_k g_(k+1) = 4 a_k a_(k+1) / b_k.
+std::vector<long double> unequal_butterworth_g(int n, long double r)
+{
+    const long double a = std::pow(std::fabs((1 - r) / (1 + r)), 1.0L / n);
+    auto ak = [&](int k) { return std::sin((2 * k - 1) * ladder_test::pi / (2 * n)); };
+    auto bk = [&](int k) { return 1 + a * a - 2 * a * std::cos(k * ladder_test::pi / n); };
+    std::vector<long double> g(n + 1);
+    g[1] = 2 * ak(1) / (1 - a);
+    for (int k = 1; k < n; ++k) g[k + 1] = 4 * ak(k) * ak(k + 1) / (bk(k) * g[k]);
+    return g;
+}
+
+TEST(UnequalTerminations, ButterworthLaddersMatchTheClosedForm)
+{
+    for (const design_case& d : {design_case{"B3_2", 2, 3, 0, 2}, design_case{"B4_3", 2, 4, 0, 3},
+                                 design_case{"B5_05", 2, 5, 0, 0.5L}, design_case{"B6_5", 2, 6, 0, 5}}) {
+        SCOPED_TRACE(d.name);
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits k;
+        ASSERT_NO_FATAL_FAILURE(design(d));
+        synthesize(zs, k);
+        ASSERT_EQ(synthesis_ok, 1);
+        for (const circuit* c : {&k.ladder(), &k.dual()}) {
+            EXPECT_LE(std::fabs(c->rg - load * d.ratio), 4 * std::numeric_limits<double>::epsilon() * c->rg);
+            EXPECT_EQ(c->rl, load);
+            // The closed form starts at the end with the larger element: read from the source at
+            // the source's level, or from the load at the load's level.
+            const std::vector<long double> g = unequal_butterworth_g(d.n, c->rl / c->rg);
+            auto matches = [&](bool from_source) {
+                const long double level = from_source ? c->rg : c->rl;
+                for (int j = 1; j <= d.n; ++j) {
+                    const int i = from_source ? j : d.n + 1 - j;
+                    const long double v = c->typ[i] == circuit::inductor ? c->siz[i] / level : c->siz[i] * level;
+                    // The accuracy of unequal-termination ladders (see the round-trip table).
+                    if (std::fabs(v - g[j]) > std::ldexp(eps, 3 * d.n + 4) * g[j]) return false;
+                }
+                return true;
+            };
+            EXPECT_TRUE(matches(true) || matches(false)) << (c == &k.ladder() ? "ladder" : "dual");
+        }
+    }
+}
+
+}  // namespace
