@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ladder_synthesis_support.h"
+#include "platform/controls.h"
 
 namespace {
 
@@ -208,6 +209,63 @@ TEST(UnequalTerminations, ButterworthLaddersMatchTheClosedForm)
                 return true;
             };
             EXPECT_TRUE(matches(true) || matches(false)) << (c == &k.ladder() ? "ladder" : "dual");
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class BandPassOptions : public ::testing::Test {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+
+    TCheckBox* ticked()
+    {
+        auto* b = new TCheckBox(form.get());
+        b->SetChecked(true);
+        return b;
+    }
+};
+
+// "Set Source Res" needs the impedance-level transformation of the coupled-resonator forms,
+// which is not built: both band-pass ladders are marked invalid, without a notice, and the run
+// still succeeds.
+TEST_F(BandPassOptions, SetSourceResMarksTheLaddersInvalid)
+{
+    synthesis_controls.ZigRes = ticked();
+    ASSERT_NO_FATAL_FAILURE(design({"Butterworth4", 2, 4, 0, 1}, filter_class::band_pass, fo, width));
+    synthesize(zs, k);
+    EXPECT_EQ(synthesis_ok, 1);
+    EXPECT_TRUE(notices.notices.empty());
+    EXPECT_EQ(k.ladder().val, 0);
+    EXPECT_EQ(k.dual().val, 0);
+    EXPECT_EQ(rgvalue, load);
+}
+
+// "High / Low Pass" on an all-pole band pass reorders the elements so that their kinds
+// alternate in pairs; the response stays the design's.
+TEST_F(BandPassOptions, HighLowPassKeepsTheResponse)
+{
+    main_controls.PasHiLo = ticked();
+    ASSERT_NO_FATAL_FAILURE(design({"Butterworth3", 2, 3, 0, 1}, filter_class::band_pass, fo, width));
+    synthesize(zs, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    const long double p0 = gsproto_cir.magnitude(complexl(0, 0));
+    for (const circuit* x : {&k.ladder(), &k.dual()}) {
+        ASSERT_EQ(x->val, 1);
+        EXPECT_EQ(x->lpashilo, 1);
+        const circuit a = analysed(*x);
+        for (long double f : {0.5L, 0.9L, 1.0L, 1.1L, 2.0L}) {
+            const long double w = f * fo;
+            const long double xw = (w * w - fo * fo) / (w * width);
+            const long double want = gsproto_cir.magnitude(complexl(0, xw)) / p0;
+            EXPECT_LE(std::fabs(s21(a, w) - want), 1e-12L * want) << static_cast<double>(f);
         }
     }
 }

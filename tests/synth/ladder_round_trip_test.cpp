@@ -97,6 +97,24 @@ TEST_P(LadderRoundTrip, SeriesInductorsAndShuntCapacitorsAlternate)
     }
 }
 
+// The contract the termination stages rely on: Z(s), built from the left-half spectral factor,
+// is the impedance of a ladder whose natural source is at least its load, Z(0) >= 1 (the source
+// seen from the load end at DC, normalised to the load).
+TEST_P(LadderRoundTrip, NaturalSourceIsAtLeastTheLoad)
+{
+    const design_case& d = GetParam();
+    ASSERT_NO_FATAL_FAILURE(design(d));
+    compute_input_impedance();
+    ASSERT_EQ(ro.val, 1);
+    ASSERT_NE(zs.den.co[0], 0);
+    const long double z0 = zs.num.co[0] / zs.den.co[0];
+    EXPECT_GE(z0, 1 - 64 * eps);
+    // And it is the termination ratio of the design (or its reciprocal), the natural ratio for
+    // an even-order Chebyshev I design.
+    const long double ratio = even_chebyshev(d) ? chebyshev_even_ratio(d.ripple_db) : std::max(d.ratio, 1 / d.ratio);
+    EXPECT_LE(std::fabs(z0 - ratio), round_trip_units(d) * eps * ratio);
+}
+
 std::vector<design_case> round_trip_cases()
 {
     std::vector<design_case> cases;
