@@ -131,6 +131,7 @@ private:
     void terminations_and_dual();
     void unequal_terminations();
     void band_pass_terminations();
+    void restore_saved_values();
     void close();
 };
 
@@ -775,15 +776,7 @@ bool synthesis_run::frequency_transformation()
             if (cir_.siz[i] == 0.0L) {
                 // A zero value has no inverse: the run ends without a notice.
                 cir_.val = dual_.val = 0;
-                rgvalue = saved_.rgvalue;
-                TRg = saved_.TRg;
-                norder = saved_.norder;
-                norderhi = saved_.norderhi;
-                for (::param* q : {&zin_.param, &cir_.param, &dual_.param}) {
-                    q->norder = saved_.norder;
-                    q->norderhi = saved_.norderhi;
-                }
-                zin_.param.lapasshilo = saved_.lapasshilo;
+                restore_saved_values();
                 return false;
             }
             cir_.typ[i] = cir_.typ[i] == circuit::inductor ? circuit::capacitor : circuit::inductor;
@@ -1112,10 +1105,10 @@ void synthesis_run::band_pass_terminations()
     dual_.lserfirst = dual_.ori[1] == circuit::series;
 }
 
-// The close: success, the saved values back, both ladders regrouped.
-void synthesis_run::close()
+// The source resistances, the orders (globals and the three specification blocks) and
+// `lapasshilo` of Z(s) as the run found them.
+void synthesis_run::restore_saved_values()
 {
-    synthesis_ok = 1;
     rgvalue = saved_.rgvalue;
     TRg = saved_.TRg;
     norder = saved_.norder;
@@ -1125,6 +1118,13 @@ void synthesis_run::close()
         p->norderhi = saved_.norderhi;
     }
     zin_.param.lapasshilo = saved_.lapasshilo;
+}
+
+// The close: success, the saved values back, both ladders regrouped.
+void synthesis_run::close()
+{
+    synthesis_ok = 1;
+    restore_saved_values();
     cir_.regroup_elements();
     dual_.regroup_elements();
     dual_.nores = cir_.nores = 0;
