@@ -125,6 +125,7 @@ private:
     void end_of_search();
     void resonator_variants();
     bool all_pass_sections();
+    bool second_order_section(complexl z, long double t, int p);
     bool frequency_transformation();
     bool place_sections(int ladder_len);
     void impedance_scaling();
@@ -718,6 +719,50 @@ void synthesis_run::resonator_variants()
 
 // ---- all-pass sections and the extraction band --------------------------------------------------
 
+// A second-order all-pass section of the zero z = a + jb at positions p .. p + 2 (threshold t on
+// its Q); false, writing nothing, for the coupled form (negative shunt inductance).
+bool synthesis_run::second_order_section(complexl z, long double t, int p)
+{
+    const long double a = z.re;
+    const long double b = z.im;
+    const long double M = sqrtl_safe(b * b + a * a);
+    const long double Q = M / (2.0L * a);
+    const long double Q2 = Q * Q;
+    const long double r = (1.0L - Q2) / (1.0L + Q2);
+    const long double tt = (Q2 + 1.0L) / (2.0L * Q * M);
+    if (!std::isfinite(Q)) return false;
+    if (Q <= t) {
+        const long double outer = (r + 1.0L) * tt;
+        const long double middle = ((1.0L - r) * tt - outer) / 2.0L;
+        if (middle < 0.0L) return false;
+        cir_.typ[p] = circuit::inductor;
+        cir_.typ[p + 1] = circuit::compound;
+        cir_.typ[p + 2] = circuit::inductor;
+        cir_.tc[p + 1] = 2.0L / (Q * M);
+        cir_.siz[p] = cir_.siz[p + 2] = outer;
+        cir_.tl[p + 1] = middle;
+        cir_.pastyp[p] = circuit::capacitor;
+        cir_.passiz[p] = Q / (2.0L * M);
+    } else {
+        cir_.typ[p] = circuit::capacitor;
+        cir_.typ[p + 1] = circuit::compound;
+        cir_.typ[p + 2] = circuit::capacitor;
+        cir_.tc[p + 1] = 2.0L * Q / ((Q2 - 1.0L) * M);
+        cir_.siz[p] = cir_.siz[p + 2] = Q / M;
+        cir_.tl[p + 1] = Q / (2.0L * M);
+        cir_.pastyp[p] = circuit::inductor;
+        cir_.passiz[p] = 2.0L / (Q * M);
+    }
+    cir_.ori[p] = circuit::series;
+    cir_.ori[p + 1] = circuit::shunt;
+    cir_.ori[p + 2] = circuit::series;
+    cir_.ltank2[p + 1] = 0;
+    cir_.lpas[p] = 1;
+    cir_.paswo[p] = M;
+    cir_.icoup[p] = cir_.icoup[p + 2] = 0;
+    return true;
+}
+
 bool synthesis_run::all_pass_sections()
 {
     proto_zero_count_ = 0;
@@ -727,13 +772,23 @@ bool synthesis_run::all_pass_sections()
     cir_.lzig = 0;
     cir_.param.alpas = cir_.nele == 0;
     group_count_ = 0;
-    // The all-pass sections are not built here: a design that needs them gets no ladder. A
-    // root on the imaginary axis has no section at all (its Q is infinite).
+    // A root on the imaginary axis has no section at all: its Q is infinite.
     for (int i = 1; i <= allzero.or; ++i)
         if (allzero.root[i].re == 0.0L)
             return refuse(failure_level::C, "Error!", "Lumped Circuits Require all All Pass Poles",
                           "To Be Left of The Imaginary Axis.");
-    if ((lopas || hipas || bpass || bstop) && allzero.or > 0) return refuse_design(failure_level::C);
+    for (int i = 1; i <= allzero.or; ++i) {
+        const complexl z = allzero.root[i];
+        // Built here: the second-order sections of a low pass whose outer elements need no
+        // coupling. First-order sections, coupled forms and the sections of the other classes
+        // are not built: such designs get no ladder.
+        if (!lopas || z.im == 0.0L) return refuse_design(failure_level::C);
+        if (cir_.nele + 3 > max_ladder_positions)
+            return refuse(failure_level::C, "Error!", "Filter Circuit", "Is Too Large to Synthesize");
+        if (!second_order_section(z, 1.05L, cir_.nele + 1)) return refuse_design(failure_level::C);
+        cir_.nele += 3;
+        ++group_count_;
+    }
     // The extraction band.
     synth_bw = bw;
     synth_w0 = cutfr;
@@ -770,7 +825,13 @@ bool synthesis_run::frequency_transformation()
     int m = proto_zero_count_;
     for (int i = n; i >= 1; --i) {
         if (lopas) {
-            cir_.siz[i] /= f0;
+            if (cir_.lpas[i]) cir_.passiz[i] /= f0;
+            if (cir_.typ[i] == circuit::compound) {
+                cir_.tl[i] /= f0;
+                cir_.tc[i] /= f0;
+            } else {
+                cir_.siz[i] /= f0;
+            }
         } else if (hipas) {
             // Inductors become capacitors and capacitors inductors of the inverted value.
             if (cir_.siz[i] == 0.0L) {
@@ -835,6 +896,9 @@ bool synthesis_run::place_sections(int ladder_len)
         cir_.nele = ladder_len;
     }
     for (int k = cir_.nele; k >= 1; --k) cir_.newele[k] = 0;
+    // The attached elements take the design frequency as their reference.
+    for (int k = 1; k <= cir_.nele - 2; ++k)
+        if (cir_.lpas[k]) cir_.wo[k] = cir_.wo[k + 2] = cir_.paswo[k] = cutfr;
     for (int i = 1; i <= gsallzero.or; ++i)
         if (gsallzero.root[i].re != 0.0L) return refuse_design(failure_level::C);
     return true;
@@ -942,8 +1006,22 @@ void synthesis_run::terminations_and_dual()
         const long double above = std::max(z0, 1.0L / z0);
         cir_.rg = cir_.rl * (cir_.rg >= cir_.rl ? above : 1.0L / above);
     }
-    // 6. Sections (none are built here).
+    // 6. Section recount.
     cir_.npas = 0;
+    const int n = cir_.nele;
+    for (int i = 1; n >= 2 && i <= n - 1; ++i) {
+        if (cir_.lquadpas[i]) continue;
+        const bool first = (cir_.icoup[i] > 0 && cir_.lbal[i + 1] && cir_.ori[i + 1] == circuit::series) ||
+                           (cir_.lpas[i] && cir_.ires[i] == 0);
+        bool second = false;
+        if (!first && cir_.icoup[i] > 0 && cir_.ori[i + 1] == circuit::shunt && cir_.typ[i] == circuit::inductor) {
+            const bool inner = i > 1 && i < n - 2;
+            const bool flanked = inner && cir_.ori[i - 1] == circuit::series && cir_.typ[i - 1] == circuit::inductor &&
+                                 cir_.ori[i + 3] == circuit::series && cir_.typ[i + 3] == circuit::inductor;
+            second = i == 1 || i == n - 2 || (inner && !flanked);
+        }
+        if (first || second) ++cir_.npas;
+    }
     dual_.npas = cir_.npas;
     // 7. Dual terminations.
     load_squared_ = cir_.rl * cir_.rl;

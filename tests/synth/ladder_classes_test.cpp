@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,48 @@ TEST_F(BandPassOptions, HighLowPassKeepsTheResponse)
             const long double xw = (w * w - fo * fo) / (w * width);
             const long double want = gsproto_cir.magnitude(complexl(0, xw)) / p0;
             EXPECT_LE(std::fabs(s21(a, w) - want), 1e-12L * want) << static_cast<double>(f);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Second-order all-pass sections appended to a low-pass ladder: the magnitude stays the
+// design's, and the phase gains that of the all-pass factor (s - z)(s - z*) / ((s + z)(s + z*)).
+TEST(AllPassSections, LowPassSectionsAddTheAllPassPhase)
+{
+    for (const complexl z : {complexl(0.4L, 0.9L), complexl(0.48L, 0.84L)}) {
+        SCOPED_TRACE(static_cast<double>(z.re));
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits plain, with;
+        ASSERT_NO_FATAL_FAILURE(design({"Butterworth3", 2, 3, 0, 1}, filter_class::low_pass, fo));
+        synthesize(zs, plain);
+        ASSERT_EQ(synthesis_ok, 1);
+        // The zeros of the all-pass factor, normalised to the cut-off.
+        ASSERT_NO_FATAL_FAILURE(design({"Butterworth3", 2, 3, 0, 1}, filter_class::low_pass, fo));
+        allzero.clear();
+        allzero.or = 1;
+        allzero.root[1] = z;
+        synthesize(zs, with);
+        ASSERT_EQ(synthesis_ok, 1) << (notices.notices.empty() ? "" : notices.notices[0].line1);
+        const circuit a = analysed(with.ladder());
+        const circuit b = analysed(plain.ladder());
+        ASSERT_EQ(a.nele, 6);
+        EXPECT_EQ(a.npas, 1);
+        for (long double f : {0.2L, 0.6L, 1.0L, 1.4L, 2.5L}) {
+            const long double w = f * fo;
+            const complexl ta = a.transfer_at(w);
+            const complexl tb = b.transfer_at(w);
+            EXPECT_LE(std::fabs(abs(ta) - abs(tb)), 1e-15L * abs(tb)) << static_cast<double>(f);
+            const std::complex<long double> s(0, f), q(z.re, z.im);
+            const std::complex<long double> ap = (s - q) * (s - std::conj(q)) / ((s + q) * (s + std::conj(q)));
+            const std::complex<long double> ratio = std::complex<long double>(ta.re, ta.im) /
+                                                    std::complex<long double>(tb.re, tb.im);
+            EXPECT_LE(std::abs(ratio - ap), 1e-14L) << static_cast<double>(f);
         }
     }
 }
