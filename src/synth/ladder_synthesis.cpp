@@ -126,6 +126,7 @@ private:
     void resonator_variants();
     bool all_pass_sections();
     bool second_order_section(complexl z, long double t, int p);
+    void first_order_section(long double x, int p);
     bool frequency_transformation();
     bool place_sections(int ladder_len);
     void impedance_scaling();
@@ -720,7 +721,7 @@ void synthesis_run::resonator_variants()
 // ---- all-pass sections and the extraction band --------------------------------------------------
 
 // A second-order all-pass section of the zero z = a + jb at positions p .. p + 2 (threshold t on
-// its Q); false, writing nothing, for the coupled form (negative shunt inductance).
+// its Q); false, writing nothing, when its Q is not a number.
 bool synthesis_run::second_order_section(complexl z, long double t, int p)
 {
     const long double a = z.re;
@@ -732,15 +733,22 @@ bool synthesis_run::second_order_section(complexl z, long double t, int p)
     const long double tt = (Q2 + 1.0L) / (2.0L * Q * M);
     if (!std::isfinite(Q)) return false;
     if (Q <= t) {
-        const long double outer = (r + 1.0L) * tt;
-        const long double middle = ((1.0L - r) * tt - outer) / 2.0L;
-        if (middle < 0.0L) return false;
         cir_.typ[p] = circuit::inductor;
         cir_.typ[p + 1] = circuit::compound;
         cir_.typ[p + 2] = circuit::inductor;
         cir_.tc[p + 1] = 2.0L / (Q * M);
-        cir_.siz[p] = cir_.siz[p + 2] = outer;
-        cir_.tl[p + 1] = middle;
+        cir_.siz[p] = cir_.siz[p + 2] = (r + 1.0L) * tt;
+        cir_.tl[p + 1] = ((1.0L - r) * tt - cir_.siz[p]) / 2.0L;
+        cir_.icoup[p] = cir_.icoup[p + 2] = 0;
+        if (cir_.tl[p + 1] < 0.0L) {
+            // A negative shunt inductance (Q below 1): the outer inductors become a coupled
+            // pair whose mutual inductance takes it up.
+            cir_.icoup[p] = p + 2;
+            cir_.icoup[p + 2] = -p;
+            cir_.siz[p + 2] /= 2.0L;
+            cir_.siz[p] /= 2.0L;
+            cir_.tl[p + 1] += cir_.siz[p + 2];
+        }
         cir_.pastyp[p] = circuit::capacitor;
         cir_.passiz[p] = Q / (2.0L * M);
     } else {
@@ -752,6 +760,7 @@ bool synthesis_run::second_order_section(complexl z, long double t, int p)
         cir_.tl[p + 1] = Q / (2.0L * M);
         cir_.pastyp[p] = circuit::inductor;
         cir_.passiz[p] = 2.0L / (Q * M);
+        cir_.icoup[p] = cir_.icoup[p + 2] = 0;
     }
     cir_.ori[p] = circuit::series;
     cir_.ori[p + 1] = circuit::shunt;
@@ -759,8 +768,23 @@ bool synthesis_run::second_order_section(complexl z, long double t, int p)
     cir_.ltank2[p + 1] = 0;
     cir_.lpas[p] = 1;
     cir_.paswo[p] = M;
-    cir_.icoup[p] = cir_.icoup[p + 2] = 0;
     return true;
+}
+
+// A first-order all-pass section of the real zero x at positions p .. p + 2, low-pass form: two
+// coupled series inductors around a shunt capacitor.
+void synthesis_run::first_order_section(long double x, int p)
+{
+    cir_.typ[p] = circuit::inductor;
+    cir_.typ[p + 1] = circuit::capacitor;
+    cir_.typ[p + 2] = circuit::inductor;
+    for (int k = p; k <= p + 2; ++k) cir_.ori[k] = k == p + 1 ? circuit::shunt : circuit::series;
+    cir_.siz[p] = cir_.siz[p + 2] = 1.0L / (2.0L * x);
+    cir_.siz[p + 1] = 2.0L / x;
+    cir_.paswo[p] = std::fabs(x);
+    cir_.icoup[p] = p + 2;
+    cir_.icoup[p + 2] = -p;
+    cir_.icoup[p + 1] = 0;
 }
 
 bool synthesis_run::all_pass_sections()
@@ -772,20 +796,23 @@ bool synthesis_run::all_pass_sections()
     cir_.lzig = 0;
     cir_.param.alpas = cir_.nele == 0;
     group_count_ = 0;
-    // A root on the imaginary axis has no section at all: its Q is infinite.
+    // A root on the imaginary axis has no section at all: its Q is infinite. The rule checks let
+    // roots a hair's breadth left of the axis through; they are on it as well.
     for (int i = 1; i <= allzero.or; ++i)
-        if (allzero.root[i].re == 0.0L)
+        if (allzero.root[i].re <= 0.0L)
             return refuse(failure_level::C, "Error!", "Lumped Circuits Require all All Pass Poles",
                           "To Be Left of The Imaginary Axis.");
     for (int i = 1; i <= allzero.or; ++i) {
         const complexl z = allzero.root[i];
-        // Built here: the second-order sections of a low pass whose outer elements need no
-        // coupling. First-order sections, coupled forms and the sections of the other classes
-        // are not built: such designs get no ladder.
-        if (!lopas || z.im == 0.0L) return refuse_design(failure_level::C);
+        // Built here: the sections of a low pass. The high-pass and band forms are not built:
+        // such designs get no ladder.
+        if (!lopas) return refuse_design(failure_level::C);
         if (cir_.nele + 3 > max_ladder_positions)
             return refuse(failure_level::C, "Error!", "Filter Circuit", "Is Too Large to Synthesize");
-        if (!second_order_section(z, 1.05L, cir_.nele + 1)) return refuse_design(failure_level::C);
+        if (z.im == 0.0L)
+            first_order_section(z.re, cir_.nele + 1);
+        else if (!second_order_section(z, 1.05L, cir_.nele + 1))
+            return refuse_design(failure_level::C);
         cir_.nele += 3;
         ++group_count_;
     }

@@ -275,11 +275,14 @@ TEST_F(BandPassOptions, HighLowPassKeepsTheResponse)
 
 namespace {
 
-// Second-order all-pass sections appended to a low-pass ladder: the magnitude stays the
-// design's, and the phase gains that of the all-pass factor (s - z)(s - z*) / ((s + z)(s + z*)).
+// All-pass sections appended to a low-pass ladder: the magnitude stays the design's, and the
+// phase gains that of the all-pass factor of unit gain at DC, (s - z)(s - z*) / ((s + z)(s + z*)),
+// or (x - s) / (x + s) for a real zero.
 TEST(AllPassSections, LowPassSectionsAddTheAllPassPhase)
 {
-    for (const complexl z : {complexl(0.4L, 0.9L), complexl(0.48L, 0.84L)}) {
+    // Q above 1.05 (bridging inductor), between 1 and 1.05 (bridging capacitor), below 1
+    // (coupled outer inductors), and a real zero (first-order section).
+    for (const complexl z : {complexl(0.4L, 0.9L), complexl(0.48L, 0.84L), complexl(0.6L, 0.5L), complexl(0.7L, 0.0L)}) {
         SCOPED_TRACE(static_cast<double>(z.re));
         transfer_test::transfer_guard transfer;
         synthesis_guard guard;
@@ -305,7 +308,8 @@ TEST(AllPassSections, LowPassSectionsAddTheAllPassPhase)
             const complexl tb = b.transfer_at(w);
             EXPECT_LE(std::fabs(abs(ta) - abs(tb)), 1e-15L * abs(tb)) << static_cast<double>(f);
             const std::complex<long double> s(0, f), q(z.re, z.im);
-            const std::complex<long double> ap = (s - q) * (s - std::conj(q)) / ((s + q) * (s + std::conj(q)));
+            const std::complex<long double> ap = q.imag() == 0 ? (q - s) / (q + s)
+                                                               : (s - q) * (s - std::conj(q)) / ((s + q) * (s + std::conj(q)));
             const std::complex<long double> ratio = std::complex<long double>(ta.re, ta.im) /
                                                     std::complex<long double>(tb.re, tb.im);
             EXPECT_LE(std::abs(ratio - ap), 1e-14L) << static_cast<double>(f);

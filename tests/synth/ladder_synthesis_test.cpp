@@ -28,7 +28,13 @@ protected:
     box_sink box;
     call_circuits k;
 
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(design(butterworth3)); }
+    // The design with its Z(s) built.
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(design(butterworth3));
+        compute_input_impedance();
+        ASSERT_EQ(ro.val, 1);
+    }
 
     void expect_notice(const char* title, const char* line1, const char* line2)
     {
@@ -225,27 +231,35 @@ TEST_F(LadderSynthesis, CustomDenominatorWithTinyConstantTermPasses)
     EXPECT_EQ(synthesis_ok, 1);
 }
 
-TEST_F(LadderSynthesis, AllPassPolesRightOfTheLimitAreRefused)
+// All-pass zeros left of the axis by more than 1e-8 fail the rule checks; those on the axis, or
+// closer to it, have no section (an infinite Q) and are refused with the same notice when the
+// sections are built; zeros right of the axis get their sections.
+TEST_F(LadderSynthesis, AllPassZerosOnOrLeftOfTheAxisAreRefused)
 {
-    for (long double re : {-1e-8L, -1.1e-8L}) {
+    for (long double re : {-1.1e-8L, -1e-8L, 0.0L, 0.5L}) {
         SCOPED_TRACE(static_cast<double>(re));
-        for (rootl* set : {&allzero, &gsallzero}) {
-            box.notices.clear();
-            allzero.clear();
-            gsallzero.clear();
-            set->or = 1;
-            set->root[1] = complexl(re, 0.5L);
-            run_kept();
-            if (re < -1e-8L) {
-                expect_refused("Error!", "Lumped Circuits Require all All Pass Poles",
-                              "To Be Left of The Imaginary Axis.");
-            } else {
-                // Passes the rule; the all-pass sections themselves are not built here.
-                expect_refused("Error", "Unable to Compute Desired Filter",
-                               "Save Filter and Email it to Pellarin Support");
-            }
+        box.notices.clear();
+        allzero.clear();
+        allzero.or = 1;
+        allzero.root[1] = complexl(re, 0.5L);
+        run_kept();
+        if (re <= 0) {
+            expect_refused("Error!", "Lumped Circuits Require all All Pass Poles",
+                           "To Be Left of The Imaginary Axis.");
+        } else {
+            EXPECT_EQ(synthesis_ok, 1);
+            EXPECT_EQ(k.ladder().nele, 6);
         }
     }
+}
+
+// The second set of all-pass zeros is not realised here: such a design gets no ladder.
+TEST_F(LadderSynthesis, SecondAllPassSetIsRefused)
+{
+    gsallzero.or = 1;
+    gsallzero.root[1] = complexl(0.5L, 0.5L);
+    run_kept();
+    expect_refused("Error", "Unable to Compute Desired Filter", "Save Filter and Email it to Pellarin Support");
 }
 
 TEST_F(LadderSynthesis, DelayFiltersForTimeResponseAreRefused)
