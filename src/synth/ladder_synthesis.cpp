@@ -802,10 +802,30 @@ bool synthesis_run::all_pass_sections()
         if (allzero.root[i].re <= 0.0L)
             return refuse(failure_level::C, "Error!", "Lumped Circuits Require all All Pass Poles",
                           "To Be Left of The Imaginary Axis.");
+    int band_pos = 2 * cir_.nele;
     for (int i = 1; i <= allzero.or; ++i) {
         const complexl z = allzero.root[i];
-        // Built here: the sections of a low pass. The high-pass and band forms are not built:
-        // such designs get no ladder.
+        if (bpass || bstop) {
+            // The root through the band transformation: the two roots of s^2 - w s + 1, each a
+            // second-order section beyond the positions the ladder's band image will fill.
+            const complexl w = bpass ? z * (bw / cutfr) : complexl(bw / cutfr, 0.0L) / z;
+            const complexl r = sqrt(w * w - complexl(4.0L, 0.0L));
+            complexl u1 = (w + r) / 2.0L;
+            complexl u2 = (w - r) / 2.0L;
+            u1.im = std::fabs(u1.im);
+            u2.im = std::fabs(u2.im);
+            for (int section = 0; section < (z.im == 0.0L ? 1 : 2); ++section) {
+                const complexl u = section == 0 ? u2 : u1;
+                band_pos += 3;
+                if (band_pos > max_ladder_positions)
+                    return refuse(failure_level::C, "Error!", "Filter Circuit", "Is Too Large to Synthesize");
+                if (!second_order_section(u, 1.01L, band_pos - 2)) return refuse_design(failure_level::C);
+                ++group_count_;
+            }
+            continue;
+        }
+        // Built here: the sections of a low pass. The high-pass form is not built: such designs
+        // get no ladder.
         if (!lopas) return refuse_design(failure_level::C);
         if (cir_.nele + 3 > max_ladder_positions)
             return refuse(failure_level::C, "Error!", "Filter Circuit", "Is Too Large to Synthesize");
@@ -915,6 +935,7 @@ bool synthesis_run::frequency_transformation()
 // The element count over the transformed ladder (the all-pass sections are not built here).
 bool synthesis_run::place_sections(int ladder_len)
 {
+    const int count0 = cir_.nele;
     if (bpass && zin_.param.norderhi == 0) {
         cir_.nele = ladder_len + 3 * group_count_;
         if (cir_.nele > max_ladder_positions)
@@ -923,6 +944,43 @@ bool synthesis_run::place_sections(int ladder_len)
         cir_.nele = ladder_len;
     }
     for (int k = cir_.nele; k >= 1; --k) cir_.newele[k] = 0;
+    // The band-stop sections move next to the ladder, their coupling links with them.
+    if (bstop && !cir_.lzig && zin_.param.norderhi == 0 && group_count_ > 0) {
+        if (cir_.nele + 3 * group_count_ > max_ladder_positions)
+            return refuse(failure_level::C, "Error!", "Filter Circuit", "Is Too Large to Synthesize");
+        for (int j = 1; j <= 3 * group_count_; ++j) {
+            const int d = cir_.nele + j;
+            const int from = 2 * count0 + j;
+            cir_.typ[d] = cir_.typ[from];
+            cir_.ori[d] = cir_.ori[from];
+            cir_.tc[d] = cir_.tc[from];
+            cir_.siz[d] = cir_.siz[from];
+            cir_.tl[d] = cir_.tl[from];
+            cir_.lpas[d] = cir_.lpas[from];
+            cir_.pastyp[d] = cir_.pastyp[from];
+            cir_.passiz[d] = cir_.passiz[from];
+            cir_.paswo[d] = cir_.paswo[from];
+            const int link = cir_.icoup[from];
+            cir_.icoup[d] = link > 0 ? link - (from - d) : link < 0 ? link - (d - from) : 0;
+        }
+        cir_.nele += 3 * group_count_;
+    }
+    // The band sections' values to the design frequency.
+    if (bpass || bstop) {
+        int hi = ladder_len + 3 * group_count_;
+        for (int k = ladder_len + 1; k <= hi && k < circuit::positions; ++k) {
+            if (cir_.lpas[k] && cir_.pastyp[k] != circuit::resistor) {
+                cir_.passiz[k] /= cutfr;
+                hi = std::max(hi, k + 2);
+            }
+            if (cir_.typ[k] == circuit::compound) {
+                cir_.tc[k] /= cutfr;
+                cir_.tl[k] /= cutfr;
+            } else if (cir_.typ[k] != circuit::resistor) {
+                cir_.siz[k] /= cutfr;
+            }
+        }
+    }
     // The attached elements take the design frequency as their reference.
     for (int k = 1; k <= cir_.nele - 2; ++k)
         if (cir_.lpas[k]) cir_.wo[k] = cir_.wo[k + 2] = cir_.paswo[k] = cutfr;

@@ -318,3 +318,54 @@ TEST(AllPassSections, LowPassSectionsAddTheAllPassPhase)
 }
 
 }  // namespace
+
+namespace {
+
+// All-pass sections of band-pass and band-stop ladders: the prototype's all-pass zero carried
+// through the band transformation. The transfer gains the prototype's all-pass factor at the
+// substituted frequency p = j (w^2 - fo^2) / (w B) (band pass) or p = j w B / (fo^2 - w^2)
+// (band stop), its magnitude unchanged.
+TEST(AllPassSections, BandSectionsAddTheTransformedAllPassPhase)
+{
+    for (const filter_class cls : {filter_class::band_pass, filter_class::band_stop})
+        for (const complexl z : {complexl(0.4L, 0.9L), complexl(0.6L, 0.5L), complexl(0.7L, 0.0L)}) {
+            SCOPED_TRACE(static_cast<double>(z.re));
+            SCOPED_TRACE(cls == filter_class::band_pass ? "band pass" : "band stop");
+            transfer_test::transfer_guard transfer;
+            synthesis_guard guard;
+            RecordingNoticeSink notices;
+            call_circuits plain, with;
+            ASSERT_NO_FATAL_FAILURE(design({"Butterworth3", 2, 3, 0, 1}, cls, fo, width));
+            synthesize(zs, plain);
+            ASSERT_EQ(synthesis_ok, 1);
+            ASSERT_NO_FATAL_FAILURE(design({"Butterworth3", 2, 3, 0, 1}, cls, fo, width));
+            allzero.clear();
+            allzero.or = 1;
+            allzero.root[1] = z;
+            synthesize(zs, with);
+            ASSERT_EQ(synthesis_ok, 1) << (notices.notices.empty() ? "" : notices.notices[0].line1);
+            const circuit a = analysed(with.ladder());
+            const circuit b = analysed(plain.ladder());
+            const int sections = z.im == 0 ? 1 : 2;
+            EXPECT_EQ(a.nele, b.nele + 3 * sections);
+            for (long double f : {0.3L, 0.8L, 0.95L, 1.05L, 1.3L, 2.5L}) {
+                const long double w = f * fo;
+                const complexl ta = a.transfer_at(w);
+                const complexl tb = b.transfer_at(w);
+                EXPECT_LE(std::fabs(abs(ta) - abs(tb)), 1e-13L * abs(tb) + 64 * eps) << static_cast<double>(f);
+                const long double x = prototype_frequency(cls, w);
+                const std::complex<long double> p(0, x), q(z.re, z.im);
+                // A real zero's band-pass image is one second-order section, of unit gain at DC,
+                // where the image of (x - p)/(x + p) is -1: the two differ by their sign.
+                const bool flipped = q.imag() == 0 && cls == filter_class::band_pass;
+                const std::complex<long double> ap =
+                    q.imag() == 0 ? (flipped ? (p - q) / (p + q) : (q - p) / (q + p))
+                                  : (p - q) * (p - std::conj(q)) / ((p + q) * (p + std::conj(q)));
+                const std::complex<long double> ratio = std::complex<long double>(ta.re, ta.im) /
+                                                        std::complex<long double>(tb.re, tb.im);
+                EXPECT_LE(std::abs(ratio - ap), 1e-12L) << static_cast<double>(f);
+            }
+        }
+}
+
+}  // namespace
