@@ -824,14 +824,15 @@ bool synthesis_run::all_pass_sections()
             }
             continue;
         }
-        // Built here: the sections of a low pass. The high-pass form is not built: such designs
-        // get no ladder.
-        if (!lopas) return refuse_design(failure_level::C);
+        // Built here: the sections of a low pass, and the second-order sections of a high pass
+        // (from 1/z). The first-order high-pass form (coupled capacitors) is not built: such
+        // designs get no ladder.
+        if (!lopas && !(hipas && z.im != 0.0L)) return refuse_design(failure_level::C);
         if (cir_.nele + 3 > max_ladder_positions)
             return refuse(failure_level::C, "Error!", "Filter Circuit", "Is Too Large to Synthesize");
         if (z.im == 0.0L)
             first_order_section(z.re, cir_.nele + 1);
-        else if (!second_order_section(z, 1.05L, cir_.nele + 1))
+        else if (!second_order_section(hipas ? complexl(1.0L, 0.0L) / z : z, 1.05L, cir_.nele + 1))
             return refuse_design(failure_level::C);
         cir_.nele += 3;
         ++group_count_;
@@ -869,16 +870,28 @@ bool synthesis_run::frequency_transformation()
     const long double B = synth_bw;
     const long double w0 = synth_w0;
     const bool split_band = zin_.param.norderhi != 0 && !zin_.param.lopas && !zin_.param.hipas;
+    // One of the three positions of an all-pass section.
+    auto attached = [&](int k) { return k >= 1 && cir_.lpas[k] && !cir_.lquadpas[k]; };
+    auto in_section = [&](int i) { return attached(i) || attached(i - 1) || attached(i - 2); };
+    // Plain scaling to the design frequency.
+    auto scale = [&](int i) {
+        if (cir_.lpas[i]) cir_.passiz[i] /= f0;
+        if (cir_.typ[i] == circuit::compound) {
+            cir_.tl[i] /= f0;
+            cir_.tc[i] /= f0;
+            if (cir_.ltank2[i]) {
+                cir_.tl2[i] /= f0;
+                cir_.tc2[i] /= f0;
+            }
+        } else {
+            cir_.siz[i] /= f0;
+        }
+    };
     int m = proto_zero_count_;
     for (int i = n; i >= 1; --i) {
-        if (lopas) {
-            if (cir_.lpas[i]) cir_.passiz[i] /= f0;
-            if (cir_.typ[i] == circuit::compound) {
-                cir_.tl[i] /= f0;
-                cir_.tc[i] /= f0;
-            } else {
-                cir_.siz[i] /= f0;
-            }
+        if (lopas || (hipas && in_section(i))) {
+            // (The all-pass sections of a high pass are in their final form: only scaled.)
+            scale(i);
         } else if (hipas) {
             // Inductors become capacitors and capacitors inductors of the inverted value.
             if (cir_.siz[i] == 0.0L) {
@@ -925,7 +938,7 @@ bool synthesis_run::frequency_transformation()
                 cir_.ltank2[j] = 0;
             }
         } else {
-            cir_.siz[i] /= f0;
+            scale(i);
         }
     }
     const int ladder_len = bstop ? n + proto_zero_count_ : (cir_.lzig ? n : 2 * n);

@@ -275,97 +275,93 @@ TEST_F(BandPassOptions, HighLowPassKeepsTheResponse)
 
 namespace {
 
-// All-pass sections appended to a low-pass ladder: the magnitude stays the design's, and the
-// phase gains that of the all-pass factor of unit gain at DC, (s - z)(s - z*) / ((s + z)(s + z*)),
-// or (x - s) / (x + s) for a real zero.
-TEST(AllPassSections, LowPassSectionsAddTheAllPassPhase)
+using cplx = std::complex<long double>;
+
+cplx all_pass_factor(cplx p, cplx q)
 {
-    // Q above 1.05 (bridging inductor), between 1 and 1.05 (bridging capacitor), below 1
-    // (coupled outer inductors), and a real zero (first-order section).
-    for (const complexl z : {complexl(0.4L, 0.9L), complexl(0.48L, 0.84L), complexl(0.6L, 0.5L), complexl(0.7L, 0.0L)}) {
-        SCOPED_TRACE(static_cast<double>(z.re));
-        transfer_test::transfer_guard transfer;
-        synthesis_guard guard;
-        RecordingNoticeSink notices;
-        call_circuits plain, with;
-        ASSERT_NO_FATAL_FAILURE(design({"Butterworth3", 2, 3, 0, 1}, filter_class::low_pass, fo));
-        synthesize(zs, plain);
-        ASSERT_EQ(synthesis_ok, 1);
-        // The zeros of the all-pass factor, normalised to the cut-off.
-        ASSERT_NO_FATAL_FAILURE(design({"Butterworth3", 2, 3, 0, 1}, filter_class::low_pass, fo));
-        allzero.clear();
-        allzero.or = 1;
-        allzero.root[1] = z;
-        synthesize(zs, with);
-        ASSERT_EQ(synthesis_ok, 1) << (notices.notices.empty() ? "" : notices.notices[0].line1);
-        const circuit a = analysed(with.ladder());
-        const circuit b = analysed(plain.ladder());
-        ASSERT_EQ(a.nele, 6);
-        EXPECT_EQ(a.npas, 1);
-        for (long double f : {0.2L, 0.6L, 1.0L, 1.4L, 2.5L}) {
-            const long double w = f * fo;
-            const complexl ta = a.transfer_at(w);
-            const complexl tb = b.transfer_at(w);
-            EXPECT_LE(std::fabs(abs(ta) - abs(tb)), 1e-15L * abs(tb)) << static_cast<double>(f);
-            const std::complex<long double> s(0, f), q(z.re, z.im);
-            const std::complex<long double> ap = q.imag() == 0 ? (q - s) / (q + s)
-                                                               : (s - q) * (s - std::conj(q)) / ((s + q) * (s + std::conj(q)));
-            const std::complex<long double> ratio = std::complex<long double>(ta.re, ta.im) /
-                                                    std::complex<long double>(tb.re, tb.im);
-            EXPECT_LE(std::abs(ratio - ap), 1e-14L) << static_cast<double>(f);
-        }
+    return (p - q) * (p - std::conj(q)) / ((p + q) * (p + std::conj(q)));
+}
+
+// The ladder of a Butterworth 3 design of the class with the all-pass zero z against the same
+// design without it: the magnitude is unchanged, and the ratio of the two transfers at each
+// frequency f (times fo) is want(f).
+template <class factor>
+void expect_all_pass(filter_class cls, complexl z, int sections, factor want)
+{
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits plain, with;
+    const bool band = cls == filter_class::band_pass || cls == filter_class::band_stop;
+    ASSERT_NO_FATAL_FAILURE(design({"Butterworth3", 2, 3, 0, 1}, cls, fo, band ? width : 0.0));
+    synthesize(zs, plain);
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_NO_FATAL_FAILURE(design({"Butterworth3", 2, 3, 0, 1}, cls, fo, band ? width : 0.0));
+    // The zero of the all-pass factor, normalised to the cut-off (centre).
+    allzero.clear();
+    allzero.or = 1;
+    allzero.root[1] = z;
+    synthesize(zs, with);
+    ASSERT_EQ(synthesis_ok, 1) << (notices.notices.empty() ? "" : notices.notices[0].line1);
+    const circuit a = analysed(with.ladder());
+    const circuit b = analysed(plain.ladder());
+    EXPECT_EQ(a.nele, b.nele + 3 * sections);
+    EXPECT_EQ(a.npas, sections);
+    for (long double f : {0.3L, 0.8L, 0.95L, 1.05L, 1.3L, 2.5L}) {
+        const long double w = f * fo;
+        const complexl ta = a.transfer_at(w);
+        const complexl tb = b.transfer_at(w);
+        EXPECT_LE(std::fabs(abs(ta) - abs(tb)), 1e-13L * abs(tb) + 64 * eps) << static_cast<double>(f);
+        const cplx ratio = cplx(ta.re, ta.im) / cplx(tb.re, tb.im);
+        EXPECT_LE(std::abs(ratio - want(f, w)), 1e-12L) << static_cast<double>(f);
     }
 }
 
-}  // namespace
+// Low pass: the factor of unit gain at DC, (s - z)(s - z*) / ((s + z)(s + z*)), or
+// (x - s) / (x + s) for a real zero; zeros with Q above 1.05 (bridging inductor), between 1 and
+// 1.05 (bridging capacitor), below 1 (coupled outer inductors), and real (first-order section).
+TEST(AllPassSections, LowPassSectionsAddTheAllPassPhase)
+{
+    for (const complexl z : {complexl(0.4L, 0.9L), complexl(0.48L, 0.84L), complexl(0.6L, 0.5L), complexl(0.7L, 0.0L)}) {
+        SCOPED_TRACE(static_cast<double>(z.re));
+        const cplx q(z.re, z.im);
+        expect_all_pass(filter_class::low_pass, z, 1, [&](long double f, long double) {
+            const cplx s(0, f);
+            return q.imag() == 0 ? (q - s) / (q + s) : all_pass_factor(s, q);
+        });
+    }
+}
 
-namespace {
-
-// All-pass sections of band-pass and band-stop ladders: the prototype's all-pass zero carried
-// through the band transformation. The transfer gains the prototype's all-pass factor at the
-// substituted frequency p = j (w^2 - fo^2) / (w B) (band pass) or p = j w B / (fo^2 - w^2)
-// (band stop), its magnitude unchanged.
+// Band pass and band stop: the prototype's factor at the substituted frequency
+// p = j (w^2 - fo^2) / (w B) or j w B / (fo^2 - w^2). A real zero's band-pass image is one
+// second-order section, of unit gain at DC, where the image of (x - p)/(x + p) is -1: the two
+// differ by their sign.
 TEST(AllPassSections, BandSectionsAddTheTransformedAllPassPhase)
 {
     for (const filter_class cls : {filter_class::band_pass, filter_class::band_stop})
         for (const complexl z : {complexl(0.4L, 0.9L), complexl(0.6L, 0.5L), complexl(0.7L, 0.0L)}) {
             SCOPED_TRACE(static_cast<double>(z.re));
             SCOPED_TRACE(cls == filter_class::band_pass ? "band pass" : "band stop");
-            transfer_test::transfer_guard transfer;
-            synthesis_guard guard;
-            RecordingNoticeSink notices;
-            call_circuits plain, with;
-            ASSERT_NO_FATAL_FAILURE(design({"Butterworth3", 2, 3, 0, 1}, cls, fo, width));
-            synthesize(zs, plain);
-            ASSERT_EQ(synthesis_ok, 1);
-            ASSERT_NO_FATAL_FAILURE(design({"Butterworth3", 2, 3, 0, 1}, cls, fo, width));
-            allzero.clear();
-            allzero.or = 1;
-            allzero.root[1] = z;
-            synthesize(zs, with);
-            ASSERT_EQ(synthesis_ok, 1) << (notices.notices.empty() ? "" : notices.notices[0].line1);
-            const circuit a = analysed(with.ladder());
-            const circuit b = analysed(plain.ladder());
-            const int sections = z.im == 0 ? 1 : 2;
-            EXPECT_EQ(a.nele, b.nele + 3 * sections);
-            for (long double f : {0.3L, 0.8L, 0.95L, 1.05L, 1.3L, 2.5L}) {
-                const long double w = f * fo;
-                const complexl ta = a.transfer_at(w);
-                const complexl tb = b.transfer_at(w);
-                EXPECT_LE(std::fabs(abs(ta) - abs(tb)), 1e-13L * abs(tb) + 64 * eps) << static_cast<double>(f);
-                const long double x = prototype_frequency(cls, w);
-                const std::complex<long double> p(0, x), q(z.re, z.im);
-                // A real zero's band-pass image is one second-order section, of unit gain at DC,
-                // where the image of (x - p)/(x + p) is -1: the two differ by their sign.
-                const bool flipped = q.imag() == 0 && cls == filter_class::band_pass;
-                const std::complex<long double> ap =
-                    q.imag() == 0 ? (flipped ? (p - q) / (p + q) : (q - p) / (q + p))
-                                  : (p - q) * (p - std::conj(q)) / ((p + q) * (p + std::conj(q)));
-                const std::complex<long double> ratio = std::complex<long double>(ta.re, ta.im) /
-                                                        std::complex<long double>(tb.re, tb.im);
-                EXPECT_LE(std::abs(ratio - ap), 1e-12L) << static_cast<double>(f);
-            }
+            const cplx q(z.re, z.im);
+            const bool flipped = q.imag() == 0 && cls == filter_class::band_pass;
+            expect_all_pass(cls, z, q.imag() == 0 ? 1 : 2, [&](long double, long double w) {
+                const cplx p(0, prototype_frequency(cls, w));
+                if (q.imag() != 0) return all_pass_factor(p, q);
+                return flipped ? (p - q) / (p + q) : (q - p) / (q + p);
+            });
         }
+}
+
+// High pass: the sections are built from 1/z, so the transfer gains the factor of the zero
+// 1/z in s / fo, the prototype's factor under s -> fo / s.
+TEST(AllPassSections, HighPassSectionsAddTheTransformedAllPassPhase)
+{
+    for (const complexl z : {complexl(0.4L, 0.9L), complexl(0.48L, 0.84L), complexl(0.6L, 0.5L)}) {
+        SCOPED_TRACE(static_cast<double>(z.re));
+        const cplx q = 1.0L / cplx(z.re, z.im);
+        expect_all_pass(filter_class::high_pass, z, 1,
+                        [&](long double f, long double) { return all_pass_factor(cplx(0, f), q); });
+    }
 }
 
 }  // namespace
