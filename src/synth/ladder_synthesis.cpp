@@ -997,8 +997,21 @@ bool synthesis_run::place_sections(int ladder_len)
     // The attached elements take the design frequency as their reference.
     for (int k = 1; k <= cir_.nele - 2; ++k)
         if (cir_.lpas[k]) cir_.wo[k] = cir_.wo[k + 2] = cir_.paswo[k] = cutfr;
-    for (int i = 1; i <= gsallzero.or; ++i)
-        if (gsallzero.root[i].re != 0.0L) return refuse_design(failure_level::C);
+    // Sections of the second all-pass set, in every class, appended as they are (no high-pass
+    // inversion, no band transformation): a root on the imaginary axis gets none, and only the
+    // sections actually added are counted.
+    for (int i = 1; i <= gsallzero.or; ++i) {
+        const complexl g = gsallzero.root[i];
+        if (g.re == 0.0L) continue;
+        if (cir_.nele + 3 > max_ladder_positions)
+            return refuse(failure_level::C, "Error!", "Filter Circuit", "Is Too Large to Synthesize");
+        if (g.im == 0.0L)
+            first_order_section(g.re, cir_.nele + 1);
+        else if (!second_order_section(g, 1.05L, cir_.nele + 1))
+            return refuse_design(failure_level::C);
+        cir_.nele += 3;
+        ++group_count_;
+    }
     return true;
 }
 

@@ -286,7 +286,7 @@ cplx all_pass_factor(cplx p, cplx q)
 // design without it: the magnitude is unchanged, and the ratio of the two transfers at each
 // frequency f (times fo) is want(f).
 template <class factor>
-void expect_all_pass(filter_class cls, complexl z, int sections, factor want)
+void expect_all_pass(filter_class cls, complexl z, int sections, factor want, bool second_set = false)
 {
     transfer_test::transfer_guard transfer;
     synthesis_guard guard;
@@ -297,10 +297,13 @@ void expect_all_pass(filter_class cls, complexl z, int sections, factor want)
     synthesize(zs, plain);
     ASSERT_EQ(synthesis_ok, 1);
     ASSERT_NO_FATAL_FAILURE(design({"Butterworth3", 2, 3, 0, 1}, cls, fo, band ? width : 0.0));
-    // The zero of the all-pass factor, normalised to the cut-off (centre).
+    // The zero of the all-pass factor, normalised to the cut-off (centre); the second set holds
+    // its zeros at the real frequency.
     allzero.clear();
-    allzero.or = 1;
-    allzero.root[1] = z;
+    gsallzero.clear();
+    rootl& set = second_set ? gsallzero : allzero;
+    set.or = 1;
+    set.root[1] = second_set ? z * static_cast<long double>(fo) : z;
     synthesize(zs, with);
     ASSERT_EQ(synthesis_ok, 1) << (notices.notices.empty() ? "" : notices.notices[0].line1);
     const circuit a = analysed(with.ladder());
@@ -362,6 +365,28 @@ TEST(AllPassSections, HighPassSectionsAddTheTransformedAllPassPhase)
         expect_all_pass(filter_class::high_pass, z, 1,
                         [&](long double f, long double) { return all_pass_factor(cplx(0, f), q); });
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The second all-pass set gets its sections in every class as they are, at the real frequency:
+// the factor of its zero in s / fo.
+TEST(AllPassSections, SecondSetAddsItsSectionsInEveryClass)
+{
+    for (const filter_class cls : {filter_class::low_pass, filter_class::high_pass, filter_class::band_pass})
+        for (const complexl z : {complexl(0.4L, 0.9L), complexl(0.7L, 0.0L)}) {
+            SCOPED_TRACE(static_cast<double>(z.re));
+            const cplx q(z.re, z.im);
+            expect_all_pass(
+                cls, z, 1,
+                [&](long double f, long double) {
+                    const cplx s(0, f);
+                    return q.imag() == 0 ? (q - s) / (q + s) : all_pass_factor(s, q);
+                },
+                true);
+        }
 }
 
 }  // namespace

@@ -253,13 +253,18 @@ TEST_F(LadderSynthesis, AllPassZerosOnOrLeftOfTheAxisAreRefused)
     }
 }
 
-// The second set of all-pass zeros is not realised here: such a design gets no ladder.
-TEST_F(LadderSynthesis, SecondAllPassSetIsRefused)
+// The second set of all-pass zeros: a root on the imaginary axis gets no section, the others one
+// each, and only the sections added are counted.
+TEST_F(LadderSynthesis, SecondAllPassSetAddsItsSections)
 {
-    gsallzero.or = 1;
+    gsallzero.or = 3;
     gsallzero.root[1] = complexl(0.5L, 0.5L);
+    gsallzero.root[2] = complexl(0.0L, 0.7L);
+    gsallzero.root[3] = complexl(0.8L, 0.0L);
     run_kept();
-    expect_refused("Error", "Unable to Compute Desired Filter", "Save Filter and Email it to Pellarin Support");
+    ASSERT_EQ(synthesis_ok, 1);
+    EXPECT_EQ(k.ladder().nele, 3 + 6);
+    EXPECT_EQ(k.ladder().npas, 2);
 }
 
 TEST_F(LadderSynthesis, DelayFiltersForTimeResponseAreRefused)
