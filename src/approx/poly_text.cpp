@@ -1,7 +1,8 @@
 #include "approx/poly_text.h"
 
-#include <cstdlib>
 #include <vector>
+
+#include "numeric/number_text.h"
 
 polyl parse_poly_text(const std::string& text)
 {
@@ -18,7 +19,7 @@ polyl parse_poly_text(const std::string& text)
                text[end] != '\r' && text[end] != '\n')
             ++end;
         const std::string word = text.substr(i, end - i);
-        numbers.push_back(std::strtold(word.c_str(), nullptr));
+        numbers.push_back(text_to_long_double(word));
         i = end;
     }
     if (numbers.empty()) return polyl_zero;
