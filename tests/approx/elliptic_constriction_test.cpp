@@ -252,53 +252,43 @@ const constriction_case both[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EllipticConstrictedBoth, ::testing::ValuesIn(both), printed_name());
 
-// The largest of f over [a, b], from a grid of 4000 steps refined by golden sections around
-// every grid maximum.
+// The largest of f near x (a grid maximum between x - h and x + h), by golden sections.
 template <class F>
-long double largest_over(F f, long double a, long double b)
+long double refined_maximum(F f, long double x, long double h)
 {
-    const int steps = 4000;
-    const long double h = (b - a) / steps;
-    long double best = std::max(f(a), f(b));
-    for (int i = 1; i < steps; ++i) {
-        const long double x = a + h * i;
-        if (!(f(x) >= f(x - h) && f(x) >= f(x + h))) continue;
-        long double lo = x - h, hi = x + h;
-        const long double g = (std::sqrt(5.0L) - 1) / 2;
-        for (int it = 0; it < 90; ++it) {
-            const long double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-            if (f(x1) < f(x2))
-                lo = x1;
-            else
-                hi = x2;
-        }
-        best = std::max(best, f((lo + hi) / 2));
+    long double lo = x - h, hi = x + h;
+    const long double g = (std::sqrt(5.0L) - 1) / 2;
+    for (int it = 0; it < 90; ++it) {
+        const long double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+        if (f(x1) < f(x2))
+            lo = x1;
+        else
+            hi = x2;
     }
-    return best;
+    return f((lo + hi) / 2);
 }
 
-// The interior maxima of f over (a, b), each refined by golden sections.
+// The interior maxima of f over (a, b): every maximum of a grid of 4000 steps, refined.
 template <class F>
 std::vector<long double> interior_maxima(F f, long double a, long double b)
 {
     const int steps = 4000;
     const long double h = (b - a) / steps;
     std::vector<long double> peaks;
-    for (int i = 2; i < steps - 1; ++i) {
+    for (int i = 1; i < steps; ++i) {
         const long double x = a + h * i;
-        if (!(f(x) > f(x - h) && f(x) >= f(x + h))) continue;
-        long double lo = x - h, hi = x + h;
-        const long double g = (std::sqrt(5.0L) - 1) / 2;
-        for (int it = 0; it < 90; ++it) {
-            const long double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-            if (f(x1) < f(x2))
-                lo = x1;
-            else
-                hi = x2;
-        }
-        peaks.push_back(f((lo + hi) / 2));
+        if (f(x) > f(x - h) && f(x) >= f(x + h)) peaks.push_back(refined_maximum(f, x, h));
     }
     return peaks;
+}
+
+// The largest of f over [a, b]: the ends and the interior maxima.
+template <class F>
+long double largest_over(F f, long double a, long double b)
+{
+    long double best = std::max(f(a), f(b));
+    for (long double p : interior_maxima(f, a, b)) best = std::max(best, p);
+    return best;
 }
 
 // The positive imaginary parts of the roots of p, ascending; false when a root is off the axis.
