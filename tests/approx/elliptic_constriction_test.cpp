@@ -331,11 +331,11 @@ TEST_P(EllipticConstrictedAccepted, OddOrderIsEquirippleOnTheConstrictedBand)
     const auto k = [](long double w) { return magnitude_jw(ks, w); };
     const auto k1 = [](long double w) { return magnitude_jw(ks, w) / w; };
     EXPECT_NEAR(k(1), 1.0L, tol);
-    EXPECT_NEAR(k1(w1), 1.0L, 1e4L * tol);
+    EXPECT_NEAR(k1(w1), 1.0L, tol);
     EXPECT_LE(largest_over(k, 0, 1), 1 + 1e-9L);
     const std::vector<long double> peaks = interior_maxima(k1, w1, 1);
     EXPECT_EQ(static_cast<int>(peaks.size()), (c.n - 3) / 2);
-    for (long double p : peaks) EXPECT_NEAR(p, 1.0L, 1e4L * tol);
+    for (long double p : peaks) EXPECT_NEAR(p, 1.0L, tol);
 
     std::vector<long double> reflection;
     ASSERT_TRUE(axis_frequencies(ks.num, reflection));
@@ -405,7 +405,7 @@ TEST_P(EllipticConstrictedEven, HighestZeroGoesToInfinity)
     }
     std::sort(expected.begin(), expected.end());
     for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_NEAR(transmission[i], expected[i], 1e4L * tol * expected[i]) << i;
+        EXPECT_NEAR(transmission[i], expected[i], tol * expected[i]) << i;
 }
 
 const constriction_case accepted_even[] = {
