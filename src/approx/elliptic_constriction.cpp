@@ -282,8 +282,12 @@ void constrict_both_bands(const band_edges& entry, const option_boxes& boxes)
         ks.den = lowpass_to_highpass(ks.num, passf);
         roots = ks.den.roots_direct();
         zeros.or = imin(ks.den.or / 2, zero_table_capacity);
-        for (int i = 1; i <= zeros.or; ++i)
+        // Each entry is a pair on the axis: an imaginary part that the table held before
+        // would make it a quadruplet off the axis.
+        for (int i = 1; i <= zeros.or; ++i) {
             zeros.co[i] = 2 * i <= roots.or ? absl(roots.root[2 * i].im) : c_0;
+            zeros.co[i + zero_table_capacity] = c_0;
+        }
 
         itype = 3;
         chebyshev1_prototype();

@@ -222,8 +222,8 @@ class EllipticConstrictedBoth : public EllipticConstrictedFlows {};
 // "Both" runs its "Stop" design and then alternates with the constricted Chebyshev I design; it
 // ends invalid with the "Error!" notice (none while quiet_constriction is set) and leaves the
 // transmission zeros of its last pass in the table: (order of D)/2 entries, each a zero at the
-// edge ratio over a reflection zero inside the pass band, so above the ratio; the imaginary parts
-// of the table stay as they were.
+// edge ratio over a reflection zero inside the pass band, so above the ratio, and each on the
+// axis (imaginary part 0); the entries past them stay as they were.
 TEST_P(EllipticConstrictedBoth, EndsInvalidWithTheZerosOfItsLastPass)
 {
     const constriction_case& c = GetParam();
@@ -238,8 +238,13 @@ TEST_P(EllipticConstrictedBoth, EndsInvalidWithTheZerosOfItsLastPass)
         before.expect_same(controls, false);
         EXPECT_EQ(error_notice_shown(notices.notices), !quiet);
         EXPECT_EQ(zeros.or, (c.n - 1) / 2);
-        for (int i = 1; i <= zeros.or; ++i) EXPECT_GT(zeros.co[i], passf) << i;
-        EXPECT_EQ(zeros.co[50 + 2], 0.5L);
+        for (int i = 1; i <= zeros.or; ++i) {
+            EXPECT_GT(zeros.co[i], passf) << i;
+            EXPECT_EQ(zeros.co[50 + i], 0.0L) << i;
+        }
+        if (zeros.or < 2) {
+            EXPECT_EQ(zeros.co[50 + 2], 0.5L);
+        }
         EXPECT_EQ(passf, c.r);
     }
 }
@@ -474,6 +479,50 @@ const constriction_case refused[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, EllipticConstrictedRefused, ::testing::ValuesIn(refused),
+                         printed_name());
+
+class EllipticConstrictedBothAccepted : public EllipticConstrictedAccepted {};
+
+// "Both" with a constriction the acceptance test takes ends valid: |K(j)| = 1, the pass band
+// within the ripple, (n - 1)/2 transmission-zero pairs in the table and in K, and for an odd
+// order the stop band mirrors the pass band, |K(jw)| |K(j r/w)| = |K(j)| |K(j r)|, since the
+// zeros sit at r over the reflection zeros. The iteration stops when |N(j)| changes by less
+// than 1e-6 from one pass to the next; the mirror is held to ten times that.
+TEST_P(EllipticConstrictedBothAccepted, StopBandMirrorsThePassBand)
+{
+    const constriction_case& c = GetParam();
+    set_up(c, controls);
+    const state_snapshot before(controls);
+    RecordingNoticeSink notices;
+    elliptic_prototype();
+    ASSERT_EQ(ks.val, 1);
+    EXPECT_TRUE(notices.notices.empty());
+    before.expect_same(controls, false);
+    EXPECT_EQ(passf, c.r);
+
+    const auto k = [](long double w) { return magnitude_jw(ks, w); };
+    EXPECT_NEAR(k(1), 1.0L, 64 * eps);
+    EXPECT_LE(largest_over(k, 0, 1), 1 + 1e-9L);
+    EXPECT_EQ(zeros.or, (c.n - 1) / 2);
+    std::vector<long double> transmission;
+    ASSERT_TRUE(axis_frequencies(ks.den, transmission));
+    EXPECT_EQ(static_cast<int>(transmission.size()), (c.n - 1) / 2);
+    for (long double w : transmission) EXPECT_GT(w, c.r);
+    if (c.n % 2 == 0) return;
+    const long double product = k(1) * k(c.r);
+    for (int i = 1; i <= 1000; ++i) {
+        const long double w = i / 1000.0L;
+        EXPECT_NEAR(k(w) * k(c.r / w) / product, 1.0L, 1e-5L) << static_cast<double>(w);
+    }
+}
+
+const constriction_case both_accepted[] = {
+    {3, 2.0L, 30.0, band::both, false}, {5, 1.5L, 50.0, band::both, false},
+    {7, 1.5L, 60.0, band::both, false}, {9, 2.0L, 70.0, band::both, false},
+    {8, 1.2L, 50.0, band::both, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EllipticConstrictedBothAccepted, ::testing::ValuesIn(both_accepted),
                          printed_name());
 
 // Without a ripple turn (order 1) any constriction is possible: no "Maximum" notice.
