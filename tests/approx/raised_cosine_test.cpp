@@ -254,14 +254,25 @@ TEST_P(table_entry, keeps_counts_signs_and_order)
 
 // No zero sits on (or within rounding of) the imaginary axis: its mirrored pole would make an
 // all-pass section of quality factor |z| / 2 Re z beyond any circuit, and its delay a spike of
-// 2 / Re z. The fitter keeps the real parts at or above 1e-3.
-TEST_P(table_entry, keeps_its_zeros_off_the_axis)
+// 2 / Re z. No root lies far out either: a prototype normalised to 1 rad/s whose roots span ten
+// decades has no realisation, and the roots of its expanded polynomials cannot be found again.
+// The fitter keeps zero real parts within 1e-3 .. 10.001 and every other part within 10.
+TEST_P(table_entry, keeps_its_roots_off_the_axis_and_near_the_band)
 {
     const entry_case c = GetParam();
     auto poles = std::make_unique<rootl>();
     auto zeros = std::make_unique<rootl>();
     ASSERT_TRUE(lookup(c.k, c.alpha_index, c.order, *poles, *zeros));
-    for (int i = 1; i <= zeros->or; ++i) EXPECT_GE(zeros->root[i].re, 1e-3L) << "zero " << i;
+    const long double top = 10.001L * (1 + 1e-9L);
+    for (int i = 1; i <= zeros->or; ++i) {
+        EXPECT_GE(zeros->root[i].re, 1e-3L) << "zero " << i;
+        EXPECT_LE(zeros->root[i].re, top) << "zero " << i;
+        EXPECT_LE(zeros->root[i].im, top) << "zero " << i;
+    }
+    for (int i = 1; i <= poles->or; ++i) {
+        EXPECT_LE(-poles->root[i].re, top) << "pole " << i;
+        EXPECT_LE(poles->root[i].im, top) << "pole " << i;
+    }
 }
 
 TEST_P(table_entry, meets_its_fit_bounds)

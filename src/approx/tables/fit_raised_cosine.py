@@ -41,8 +41,12 @@ group delay.
 The floor ZERO_RE_MIN on the zeros' real parts keeps the fit from parking an unwanted zero on
 the imaginary axis (a zero a + jb with a near 0 adds almost no delay except a spike of 2/a at
 w = b, and its mirrored pole is an all-pass section of quality factor b/2a that no circuit holds).
-An earlier run without it left such zeros at 1.4e-11; `--refit` fits again every kept entry that
-has a zero below the floor or misses a bound.
+The ceiling ROOT_MAX on the real and imaginary parts of every fitted root keeps it from parking
+an unwanted root far away instead (the first run left real parts up to 7.2e10 and resonances at
+8000 rad/s: a prototype whose elements span ten decades, and whose order-30 denominator no root
+finder takes apart again). A root the fit does not need now rests at the ceiling, 10 rad/s,
+where it changes the response below w = 2 little and the fit makes up for it. `--refit` fits
+again every kept entry that breaks either rule or misses a bound.
 
 An order-1 entry (one real pole) is found by a scan of the pole over its allowed range
 (-1.077..-1.010 for the root-raised-cosine table), keeping |H(j1)| in its range and taking the
@@ -181,8 +185,11 @@ LOOSE = {
 ORDER1 = {"rc": ((-0.56, -0.43), (0.40, 0.49)), "rrc": ((-1.077, -1.010), (0.71, 0.74))}
 TIGHT = {"rc": (0.05, 0.5, 0.015, 0.10), "rrc": (0.08, 0.707, 0.018, 0.08)}
 
-# Smallest real part of a fitted zero (see the method).
+# Smallest real part of a fitted zero, and the largest real or imaginary part of any fitted root
+# (see the method).
 ZERO_RE_MIN = 1e-3
+ROOT_MAX = 10.0
+LOG_ROOT_MAX = math.log(ROOT_MAX)
 
 W_MAG = np.linspace(0.0, 2.0, 801)
 W_DELAY = np.linspace(0.0, 1.0, 401)
@@ -245,8 +252,11 @@ def measure(kind, alpha, n, poles_half, zeros_half):
 
 
 def degenerate(entry):
-    """A zero below the floor of the real parts."""
-    return any(re < ZERO_RE_MIN for re, _ in entry[1])
+    """A zero below the floor of the real parts, or a root part beyond ROOT_MAX."""
+    parts = [abs(v) for root in entry[0] + entry[1] for v in root]
+    # A zero's real part is the floor plus at most the ceiling.
+    top = (ROOT_MAX + ZERO_RE_MIN) * (1 + 1e-9)
+    return any(re < ZERO_RE_MIN for re, _ in entry[1]) or any(v > top for v in parts)
 
 
 def meets(kind, alpha, n, entry):
@@ -277,7 +287,7 @@ class Layout:
 
     def roots(self, x, sign):
         # exp keeps each root on its side of the axis; the clip keeps a diverging trial finite.
-        e = [math.exp(min(max(float(v), -25.0), 25.0)) for v in x]
+        e = [math.exp(min(max(float(v), -25.0), LOG_ROOT_MAX)) for v in x]
         # Zeros (sign +1) keep their real part at or above the floor.
         floor = ZERO_RE_MIN if sign > 0 else 0.0
         cx = [complex(sign * (floor + e[2 * k]), e[2 * k + 1]) for k in range(self.c)]
