@@ -301,7 +301,8 @@ TEST_F(Dispatch, MagnitudeFitFollowsTheGridPoints)
     const std::vector<long double> freqs = {0.2L, 0.5L, 0.8L, 1.0L, 1.3L, 2.0L, 3.0L};
     for (long double f : freqs) {
         controls->MagGrid->SetCells(0, row, value_to_text(f, 18));
-        controls->MagGrid->SetCells(1, row, value_to_text(20 * std::log10(magnitude_jw(target, f)), 18));
+        const long double db = 20 * std::log10(magnitude_jw(target, f));
+        controls->MagGrid->SetCells(1, row, value_to_text(db, 18));
         ++row;
     }
     compute_prototype();
@@ -343,8 +344,8 @@ TEST_P(Refusal, NothingIsBuiltOnARefusedDesign)
     EXPECT_EQ(gsproto.val, 0);
     EXPECT_EQ(gsproto_cir.val, 0);
     // One report: the notice of the raised-cosine lookup or the capacity refusal of a table.
-    EXPECT_EQ(notices.notices.size() + static_cast<std::size_t>(capacity_refusal_count() - refusals),
-              1u);
+    const long capacity_reports = capacity_refusal_count() - refusals;
+    EXPECT_EQ(static_cast<long>(notices.notices.size()) + capacity_reports, 1);
     EXPECT_EQ(gprzero.or, 0);
 }
 

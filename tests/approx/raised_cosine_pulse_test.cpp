@@ -110,7 +110,8 @@ std::vector<long double> times_vector(const matrix& m, const std::vector<long do
 {
     std::vector<long double> r(x.size(), 0.0L);
     for (int i = 0; i < m.n; ++i)
-        for (int j = 0; j < m.n; ++j) r[static_cast<std::size_t>(i)] += m(i, j) * x[static_cast<std::size_t>(j)];
+        for (int j = 0; j < m.n; ++j)
+            r[static_cast<std::size_t>(i)] += m(i, j) * x[static_cast<std::size_t>(j)];
     return r;
 }
 
@@ -197,7 +198,8 @@ state_space cascade_state_space(const std::vector<section>& chain)
         }
         // The output: c x_sec + d (in_c x + in_d u).
         std::vector<long double> out_c(static_cast<std::size_t>(n), 0.0L);
-        for (int j = 0; j < n; ++j) out_c[static_cast<std::size_t>(j)] = d * in_c[static_cast<std::size_t>(j)];
+        for (int j = 0; j < n; ++j)
+            out_c[static_cast<std::size_t>(j)] = d * in_c[static_cast<std::size_t>(j)];
         for (int i = 0; i < m; ++i) out_c[static_cast<std::size_t>(at + i)] += c[i];
         in_c = out_c;
         in_d *= d;
@@ -318,7 +320,8 @@ struct pulse_case {
 
 void PrintTo(const pulse_case& c, std::ostream* os)
 {
-    *os << (c.root ? "root" : "plain") << "_a" << rc_alpha_percent[c.alpha_index] << "_n" << c.order;
+    *os << (c.root ? "root" : "plain") << "_a" << rc_alpha_percent[c.alpha_index] << "_n"
+        << c.order;
 }
 
 long double raised_cosine_spectrum(long double alpha, long double w)
@@ -342,7 +345,8 @@ long double poisson_bound(const std::vector<section>& chain, long double alpha, 
     constexpr int steps = 200;
     // Beyond |w| = 2M + 1 the ideal spectrum is 0 and |G| falls as |w|^-n: the rest of the sum
     // over m is at most |G(j 2M)| (2M)^n times sum over |m| > M of (2|m| - 1)^-n.
-    const long double tail_level = std::abs(cascade_at(chain, cld(0, 2 * M))) * std::pow(2.0L * M, n);
+    const long double tail_level =
+        std::abs(cascade_at(chain, cld(0, 2 * M))) * std::pow(2.0L * M, n);
     long double tail = 0;
     for (int m = M + 1; m <= 100 * M; ++m) tail += 2 * tail_level * std::pow(2.0L * m - 1, -n);
     long double integral = 0;
@@ -440,8 +444,8 @@ TEST_P(pulse, stays_within_the_ideal_pulses_interference_bound)
     if (n >= 2) {
         const long double bound = poisson_bound(chain, rc_alpha_percent[c.alpha_index] / 100.0L,
                                                 t_peak, n);
-        EXPECT_LE(isi_exact, bound * (1 + 1e-6L)) << "relative ISI "
-                                                   << static_cast<double>(isi_exact / (peak_value * peak_value));
+        EXPECT_LE(isi_exact, bound * (1 + 1e-6L))
+            << "relative ISI " << static_cast<double>(isi_exact / (peak_value * peak_value));
     }
 
     // The program's measure on the sections themselves (no root finding) agrees with the one
