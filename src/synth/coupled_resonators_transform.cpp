@@ -22,29 +22,24 @@ void merge_end_inductor(circuit& c, int end, int inward)
     c.merge_element_sequence(p);
 }
 
+void set_losses(circuit& t, int j, long double rs, long double q, long double rp, long double X)
+{
+    t.sizrs[j] = rs;
+    t.sizq[j] = q;
+    t.sizrp[j] = rp;
+    t.sizXr[j] = X;
+}
+
 // The design's default losses of the element kind at j.
 void set_default_losses(circuit& t, int j, const param& d)
 {
     t.newele[j] = 0;
-    switch (t.typ[j]) {
-    case circuit::inductor:
-        t.sizrs[j] = d.rsind;
-        t.sizq[j] = d.qind;
-        t.sizrp[j] = d.rpind;
-        t.sizXr[j] = d.Xind;
-        break;
-    case circuit::capacitor:
-        t.sizrs[j] = d.rscap;
-        t.sizq[j] = d.qcap;
-        t.sizrp[j] = d.rpcap;
-        t.sizXr[j] = d.Xcap;
-        break;
-    case circuit::merged:
-        t.sizrs[j] = t.sizq[j] = t.sizrp[j] = t.sizXr[j] = 0.0L;
-        break;
-    default:
-        break;
-    }
+    if (t.typ[j] == circuit::inductor)
+        set_losses(t, j, d.rsind, d.qind, d.rpind, d.Xind);
+    else if (t.typ[j] == circuit::capacitor)
+        set_losses(t, j, d.rscap, d.qcap, d.rpcap, d.Xcap);
+    else if (t.typ[j] == circuit::merged)
+        set_losses(t, j, 0, 0, 0, 0);
 }
 
 }  // namespace

@@ -149,27 +149,15 @@ bool single_move_rule(ladder_view& v, sweep_position at, Kinds kinds)
 template <class Kinds>
 bool skip_move_rule(ladder_view& v, sweep_position at, Kinds kinds)
 {
-    const int x = at.x, a1 = at.a1(), a2 = at.a2();
-    const bool range = (at.s > 0 && x < v.count() - 1) || (at.s < 0 && x >= 3);
-    if (!range || !v.in(x) || !v.in(a2) || !kinds(x, a2))
+    const int x = at.x, a1 = at.a1();
+    const bool ahead = (at.s > 0 && x < v.count() - 1) || (at.s < 0 && x >= 3);
+    const bool at_two = at.s < 0 && x == 2 && v.count() > 2;
+    const int other = ahead ? at.a2() : at.b1();
+    if (!(ahead || at_two) || !v.in(x) || !v.in(other) || !kinds(x, other))
         return false;
-    if (!(v.series(x) && v.shunt(a2)))
+    if (!(v.series(x) && v.shunt(other)))
         return false;
-    if (v.mark(a2) == 0 || v.mark(a1) == 0 || v.mark(a2) == v.mark(a1))
-        return false;
-    v.move(a1);
-    return true;
-}
-
-template <class Kinds>
-bool skip_move_rule_at_two(ladder_view& v, sweep_position at, Kinds kinds)
-{
-    const int x = at.x, a1 = at.a1(), b1 = at.b1();
-    if (!(at.s < 0 && x == 2 && v.count() > 2) || !kinds(x, b1))
-        return false;
-    if (!(v.series(x) && v.shunt(b1)))
-        return false;
-    if (v.mark(b1) == 0 || v.mark(a1) == 0 || v.mark(b1) == v.mark(a1))
+    if (v.mark(other) == 0 || v.mark(a1) == 0 || v.mark(other) == v.mark(a1))
         return false;
     v.move(a1);
     return true;
@@ -196,9 +184,7 @@ bool moving_rules(ladder_view& v, sweep_position at, int K, int skip_kind)
     const auto skip_kinds = [&](int x, int y) {
         return v.kind_is(x, skip_kind) && v.kind_is(y, skip_kind);
     };
-    if (skip_move_rule(v, at, skip_kinds))
-        return true;
-    return skip_move_rule_at_two(v, at, skip_kinds);
+    return skip_move_rule(v, at, skip_kinds);
 }
 
 bool rule_set_1(ladder_view& v, sweep_position at)
@@ -217,9 +203,7 @@ bool rule_set_1(ladder_view& v, sweep_position at)
     };
     if (single_move_rule(v, at, kinds_1_7))
         return true;
-    if (skip_move_rule(v, at, same_plain))
-        return true;
-    return skip_move_rule_at_two(v, at, same_plain);
+    return skip_move_rule(v, at, same_plain);
 }
 
 }  // namespace

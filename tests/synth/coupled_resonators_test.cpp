@@ -121,6 +121,7 @@ std::vector<prototype_case> prototype_cases()
         {"Butterworth3", butterworth_g(3)},
         {"Butterworth4SeriesFirst", butterworth_g(4), true},
         {"Butterworth5Source100", butterworth_g(5), false, 0, 100, 50},
+        {"Butterworth3Source200", butterworth_g(3), false, 0, 200, 50},
         {"Butterworth4Source20SeriesFirst", butterworth_g(4), true, 0, 20, 50},
         {"Chebyshev3", chebyshev_g(3, 0.5L), false, 0.5L},
         {"Chebyshev4", chebyshev_g(4, 0.5L), false, 0.5L},
@@ -385,6 +386,32 @@ TEST(CoupledResonatorLayout, FailuresThatKeepTheForms)
     forms4 m;
     EXPECT_FALSE(m.run(*mapped, -1.0, 1));
     EXPECT_NE(m.f[0]->nele, -1);
+}
+
+}  // namespace
+namespace {
+
+// An even-order Chebyshev design between equal specified terminations with an automatic
+// resonator value: the end transformations bring the source to the specification, and the end
+// resonators are made equal, so the first form reads the same from both ends and every form
+// is marked symmetric.
+TEST(CoupledResonatorEnds, EvenChebyshevEndsAreEqualised)
+{
+    auto proto = make_prototype({"C4", chebyshev_g(4, 0.5L), false, 0.5L}, 0.01L);
+    ASSERT_NE(proto->rg, proto->rl);
+    forms4 r;
+    ASSERT_TRUE(r.run(*proto, -1.0, 0));
+    for (auto& f : r.f) {
+        EXPECT_EQ(f->lsym, 1);
+        EXPECT_NEAR(f->rg, 50.0L, 1e-9L * 50);
+    }
+    const circuit& c = *r.f[0];
+    const int N = c.nele;
+    ASSERT_EQ(N, 11);
+    for (int i : {5, 8, 11})
+        EXPECT_NEAR(c.siz[i], c.siz[2], 64 * eps * c.siz[2]) << i;
+    for (auto [i, j] : {std::pair{1, 10}, {3, 9}, {4, 7}})
+        EXPECT_NEAR(c.siz[i], c.siz[j], 64 * eps * c.siz[i]) << i << " " << j;
 }
 
 }  // namespace

@@ -28,7 +28,10 @@ using circuit_test::T;
 constexpr long double c0 = 2e-8L;
 constexpr long double l0 = 5e-5L;
 
-std::unique_ptr<circuit> small_ladder(std::initializer_list<circuit_test::part> parts)
+// A ladder of the parts, regrouped; with `tank_pairs` a compound element takes part in the
+// resonator pairing (it has a resistance).
+std::unique_ptr<circuit> small_ladder(std::initializer_list<circuit_test::part> parts,
+                                      bool tank_pairs = true)
 {
     auto c = std::make_unique<circuit>(circuit_test::ladder(parts));
     c->src = 'V';
@@ -36,9 +39,16 @@ std::unique_ptr<circuit> small_ladder(std::initializer_list<circuit_test::part> 
     c->param.prg = 50;
     c->param.prl = 50;
     for (int i = 1; i <= c->nele; ++i)
-        if (c->typ[i] == circuit::compound)
-            c->tr[i] = 1e-3L;  // a tank takes part in the pairing
+        if (c->typ[i] == circuit::compound && tank_pairs)
+            c->tr[i] = 1e-3L;
     c->regroup_elements();
+    return c;
+}
+
+// The same with the move mark of position i set by hand afterwards.
+std::unique_ptr<circuit> marked(std::unique_ptr<circuit> c, int i, int mark)
+{
+    c->ires[i] = mark;
     return c;
 }
 
@@ -235,6 +245,49 @@ std::vector<rule_case> rule_cases()
         // 5.1: two paired capacitors, series then shunt: both move.
         {"5.1", [] { return small_ladder({{L, S, l0}, {C, S, c0}, {C, P, c0}, {L, P, l0}, {C, S, c0}}); },
          5, 2, 1, true, {C, L, L, C, C}},
+        // 1.3: compound elements at x and b1, capacitors at a1 and b2.
+        {"1.3", [] { return small_ladder({{C, P, c0}, {T, P, l0, c0}, {T, S, l0, c0}, {C, S, c0}, {L, P, l0}}); },
+         1, 3, 1, true, {T, C, C, T, L}},
+        // 1.4: a compound element between an inductor-capacitor pair behind (other orientation)
+        // and one ahead (its orientation).
+        {"1.4", [] { return small_ladder({{C, P, c0}, {L, P, l0}, {T, S, l0, c0}, {L, S, l0}, {C, S, c0}, {C, P, c0}}, false); },
+         1, 3, 1, true, {L, C, C, T, L, C}},
+        // 1.5: two compound elements at x and a1, capacitors at b1 and a2.
+        {"1.5", [] { return small_ladder({{C, S, c0}, {T, S, l0, c0}, {T, P, l0, c0}, {C, P, c0}, {L, S, l0}}); },
+         1, 2, 1, true, {T, C, C, T, L}},
+        // 1.7: x marked against b1, a1 unmarked and of the other kind: x moves.
+        {"1.7", [] { return small_ladder({{C, P, c0}, {C, S, c0}, {L, S, l0}, {C, P, c0}, {L, S, l0}}); },
+         1, 3, 1, true, {C, L, C, C, L}},
+        // 1.8: a like shunt element two ahead, differently marked from a1: a1 moves.
+        {"1.8", [] { return small_ladder({{L, P, l0}, {C, S, c0}, {L, P, l0}, {C, P, c0}, {L, S, l0}}); },
+         1, 2, 1, true, {L, C, C, L, L}},
+        // 1.9: backward at x = 2 with the like shunt element at b1 = 3.
+        {"1.9", [] { return marked(small_ladder({{L, S, l0}, {C, S, c0}, {C, P, c0}, {L, P, l0}, {C, S, c0}}), 3, -1); },
+         1, 2, -1, true, {C, L, C, L, C}},
+        // 3.3: a paired series inductor at x and a paired shunt capacitor at a1: both move.
+        {"3.3", [] { return small_ladder({{C, S, c0}, {L, S, l0}, {C, P, c0}, {L, P, l0}, {C, S, c0}}); },
+         3, 2, 1, true, {L, C, L, C, C}},
+        // 3.4: the inductor at x marked against b1, a1 unmarked: x moves.
+        {"3.4", [] { return small_ladder({{C, P, c0}, {C, S, c0}, {L, S, l0}, {C, P, c0}, {L, S, l0}}); },
+         3, 3, 1, true, {C, L, C, C, L}},
+        // 3.5: capacitors at x and a2 with differently marked a1 and a2: a1 moves.
+        {"3.5", [] { return small_ladder({{L, P, l0}, {C, S, c0}, {L, P, l0}, {C, P, c0}, {L, S, l0}}); },
+         3, 2, 1, true, {L, C, C, L, L}},
+        // 4.3: compound elements at x and b1, inductors at a1 and b2.
+        {"4.3", [] { return small_ladder({{L, P, l0}, {T, P, l0, c0}, {T, S, l0, c0}, {L, S, l0}, {C, P, c0}}); },
+         4, 3, 1, true, {T, L, L, T, C}},
+        // 5.2: the capacitor at x marked against b1, a1 an unmarked inductor: x moves.
+        {"5.2", [] { return small_ladder({{C, P, c0}, {L, S, l0}, {C, S, c0}, {L, P, l0}, {C, S, c0}}); },
+         5, 3, 1, true, {C, C, L, L, C}},
+        // 5.3: inductors at x and a2, differently marked a1 and a2: a1 moves.
+        {"5.3", [] { return small_ladder({{C, P, c0}, {L, S, l0}, {C, P, c0}, {L, P, l0}, {C, S, c0}}); },
+         5, 2, 1, true, {C, L, L, C, C}},
+        // 5.4: backward at x = 2 with the like shunt inductor at b1 = 3.
+        {"5.4", [] { return marked(small_ladder({{C, S, c0}, {L, S, l0}, {L, P, l0}, {C, P, c0}, {L, S, l0}}), 3, -1); },
+         5, 2, -1, true, {L, C, L, C, L}},
+        // 6.1: the inductor ahead has the compound's orientation, the one behind does not.
+        {"6.1", [] { return small_ladder({{C, S, c0}, {L, P, l0}, {T, S, l0, c0}, {L, S, l0}, {C, P, c0}}); },
+         6, 3, 1, true, {C, L, L, T, C}},
         // 1.4 is never tried at x = 2; nothing else applies there.
         {"1.4 at x = 2", [] { return small_ladder({{C, P, c0}, {T, S, l0, c0}, {L, S, l0}, {C, S, c0}, {L, P, l0}, {C, P, c0}}); },
          1, 2, 1, false, {}},
