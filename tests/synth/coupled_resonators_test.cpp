@@ -415,3 +415,46 @@ TEST(CoupledResonatorEnds, EvenChebyshevEndsAreEqualised)
 }
 
 }  // namespace
+
+namespace {
+
+// The targets' post-processing: variant 0 shows a capacitor at each end, and every position
+// up to the third target's count carries the design's default losses of its kind (none for a
+// coupled inductor pair).
+TEST(CoupledResonatorTargets, EndsAndDefaultLosses)
+{
+    for (int v = 0; v <= 2; ++v) {
+        SCOPED_TRACE(v);
+        auto proto = make_prototype({"B4", butterworth_g(4)}, 0.01L);
+        proto->param.qind = 60;
+        proto->param.qcap = 400;
+        proto->param.rsind = 0.5;
+        proto->param.Xcap = 1e-9;
+        forms4 r;
+        auto t3 = std::make_unique<circuit>();
+        auto t4 = std::make_unique<circuit>();
+        ASSERT_TRUE(apply_circuit_transform(*proto, *r.f[0], *r.f[1], *r.f[2], *r.f[3], *t3, *t4,
+                                            -1.0, v));
+        for (const circuit* t : {t3.get(), t4.get()}) {
+            if (v == 0) {
+                EXPECT_EQ(t->typ[1], circuit::capacitor);
+                EXPECT_EQ(t->typ[t->nele], circuit::capacitor);
+            }
+            for (int j = 1; j <= std::min(t3->nele, t->nele); ++j) {
+                SCOPED_TRACE(j);
+                if (t->typ[j] == circuit::inductor) {
+                    EXPECT_EQ(t->sizq[j], 60.0L);
+                    EXPECT_EQ(t->sizrs[j], 0.5L);
+                } else if (t->typ[j] == circuit::capacitor) {
+                    EXPECT_EQ(t->sizq[j], 400.0L);
+                    EXPECT_EQ(t->sizXr[j], static_cast<long double>(1e-9));
+                } else if (t->typ[j] == circuit::merged) {
+                    EXPECT_EQ(t->sizq[j], 0.0L);
+                    EXPECT_EQ(t->sizrs[j], 0.0L);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
