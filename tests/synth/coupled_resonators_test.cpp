@@ -29,6 +29,7 @@ struct prototype_case {
     long double prg = 50;       // specified source resistance
     long double prl = 50;       // specified load resistance
     long double alpha = 0;      // Butterworth between unequal terminations: |S11(0)| = alpha^n
+    long double level = 1;      // the prototype's load resistance (its elements stay normalised)
 };
 
 // Butterworth g1..gn between a source of 1 and a load that reflects alpha^n at DC:
@@ -62,8 +63,8 @@ std::unique_ptr<circuit> make_prototype(const prototype_case& pc, long double wf
     const long double RL = pc.alpha > 0 ? (pc.series_first ? 1.0L / pc.g[n + 1] : pc.g[n + 1]) : last_shunt ? pc.g[n + 1] : 1.0L / pc.g[n + 1];
     c.nele = n;
     c.Gn = n;
-    c.rg = c.rgorg = 1.0L / RL;
-    c.rl = 1.0L;
+    c.rg = c.rgorg = pc.level / RL;
+    c.rl = pc.level;
     c.Gx[0] = static_cast<double>(c.rg);
     for (int k = 1; k <= n; ++k) {
         const bool series = (k % 2 == 0) != pc.series_first;
@@ -128,6 +129,8 @@ std::vector<prototype_case> prototype_cases()
         {"Chebyshev4SeriesFirst", chebyshev_g(4, 0.5L), true, 0.5L},
         {"Chebyshev5Load75", chebyshev_g(5, 0.1L), false, 0.1L, 50, 75},
         {"Chebyshev6Source30", chebyshev_g(6, 0.2L), false, 0.2L, 30, 50},
+        {"Chebyshev4At50Ohm", chebyshev_g(4, 0.5L), false, 0.5L, 50, 50, 0, 50},
+        {"Butterworth5At50OhmLoad20", butterworth_g(5), true, 0, 50, 20, 0, 50},
         {"ButterworthUnequal3", butterworth_unequal_g(3, 0.6L), false, 0, 50, 50, 0.6L},
         {"ButterworthUnequal4", butterworth_unequal_g(4, 0.5L), false, 0, 50, 50, 0.5L},
         {"ButterworthUnequal3SeriesFirst", butterworth_unequal_g(3, 0.6L), true, 0, 80, 50, 0.6L},
@@ -148,6 +151,9 @@ TEST_P(PrototypeFixture, LadderHasTheClosedFormResponse)
 {
     const prototype_case& pc = GetParam();
     const auto p = make_prototype(pc, 0.01L);
+    // The element values are normalised to a load of 1 ohm whatever the terminations' level.
+    p->rg /= pc.level;
+    p->rl /= pc.level;
     const int n = static_cast<int>(pc.g.size()) - 2;
     for (long double x : {1e-6L, 0.5L, 0.9L, 1.0L, 1.7L}) {
         SCOPED_TRACE(static_cast<double>(x));
@@ -454,6 +460,30 @@ TEST(CoupledResonatorTargets, EndsAndDefaultLosses)
                 }
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A distributed design ends after the derived forms: they keep the load level of the
+// prototype, their options as the synthesis set them, and no end transformation.
+TEST(CoupledResonatorLayout, DistributedDesignKeepsTheLoadLevel)
+{
+    auto proto = make_prototype({"B5", butterworth_g(5), false, 0, 50, 50, 0, 50}, 0.01L);
+    proto->param.TRg = 70;
+    proto->param.TRl = 70;
+    dist_terminations = 1;
+    forms4 r;
+    const bool ok = r.run(*proto, -1.0, 1);
+    dist_terminations = 0;
+    ASSERT_TRUE(ok);
+    for (auto& f : r.f) {
+        EXPECT_EQ(f->val, 1);
+        EXPECT_EQ(f->rl, 50.0L);
+        EXPECT_EQ(f->lequalind, 1);  // order 5 > 3
+        EXPECT_EQ(f->rzig, 1);
     }
 }
 
