@@ -213,11 +213,17 @@ bool level_pair_free(const circuit& c, sweep_position at)
     const int x = at.x, a1 = at.a1();
     const auto lpas = [&c](int i) { return c.is_position(i) ? c.lpas[i] : 0; };
     const auto icoup = [&c](int i) { return c.is_position(i) ? c.icoup[i] : 0; };
+    // A coupled pair written as a mutual position (kind 56) with its two self inductances
+    // beside it carries no coupling marks: its positions count as coupled.
+    const auto in_merged_pair = [&c](int i) {
+        const auto merged_at = [&c](int j) { return c.is_position(j) && c.typ[j] == circuit::merged; };
+        return merged_at(i) || merged_at(i - 1) || merged_at(i + 1);
+    };
     if (lpas(x) != 0 || lpas(a1) != 0)
         return false;
     if ((x >= 3 && lpas(x - 2) != 0) || (a1 >= 3 && lpas(a1 - 2) != 0))
         return false;
-    if (icoup(x) != 0 || icoup(a1) != 0)
+    if (icoup(x) != 0 || icoup(a1) != 0 || in_merged_pair(x) || in_merged_pair(a1))
         return false;
     return !((x >= 3 && icoup(x - 1) > 0) || (a1 >= 3 && icoup(a1 - 1) > 0));
 }

@@ -11,6 +11,7 @@
 
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "numeric/nearly_equal.h"
 #include "synth/coupled_resonators.h"
 #include "synth/ladder_fixtures.h"
 
@@ -484,6 +485,46 @@ TEST(CoupledResonatorLayout, DistributedDesignKeepsTheLoadLevel)
         EXPECT_EQ(f->rl, 50.0L);
         EXPECT_EQ(f->lequalind, 1);  // order 5 > 3
         EXPECT_EQ(f->rzig, 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The impedance-level transformation on every circuit of the coupled-resonator forms (the
+// targets hold coupled inductor pairs of kind 56): whether it reaches the source resistance or
+// not, each Norton step, rearrangement and merge is an equivalence, so |S21| stays what it was
+// at the centre, the band edges and off the band. The bound: rounding of the rewritten values,
+// amplified by the resonators' loaded Q (about g / w = 10 .. 20 here): 2^14 eps of the value
+// (or of 1e-3 where the response is smaller).
+TEST(CoupledResonatorLevel, TransformationKeepsTheResponseOfEveryForm)
+{
+    constexpr long double wb = 0.1L;
+    for (const auto& pc : prototype_cases()) {
+        for (int v = 0; v <= 2; ++v) {
+            SCOPED_TRACE(pc.name + " variant " + std::to_string(v));
+            auto proto = make_prototype(pc, wb);
+            std::unique_ptr<circuit> c[6];
+            for (auto& x : c)
+                x = std::make_unique<circuit>();
+            ASSERT_TRUE(apply_circuit_transform(*proto, *c[0], *c[1], *c[2], *c[3], *c[4], *c[5],
+                                                -1.0, v));
+            for (int k = 0; k < 6; ++k) {
+                for (long double ratio : {0.4L, 0.8L, 1.25L, 3.0L}) {
+                    SCOPED_TRACE("circuit " + std::to_string(k + 1) + " ratio " +
+                                 std::to_string(static_cast<double>(ratio)));
+                    auto t = std::make_unique<circuit>(*c[k]);
+                    t->param.prg = static_cast<double>(t->rg * ratio);
+                    if (t->transform_impedance_level())
+                        EXPECT_TRUE(nearly_equal(t->rg, t->param.prg, 1e-8));
+                    for (long double w : {0.5L * f0, 0.96L * f0, f0, 1.04L * f0, 2 * f0}) {
+                        const long double a = s21(*c[k], w);
+                        EXPECT_NEAR(s21(*t, w), a, (1 << 14) * eps * std::max(a, 1e-3L));
+                    }
+                }
+            }
+        }
     }
 }
 

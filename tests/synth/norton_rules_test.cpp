@@ -342,3 +342,37 @@ TEST(LevelRuleFreePair, AttachedElementBlocksTheRules)
 }
 
 }  // namespace
+
+namespace {
+
+// Two coupled inductor pairs (mutual position of kind 56 between its self inductances) with a
+// shunt capacitor between them: the capacitor's inductor neighbours belong to the pairs, so the
+// merging leaves them apart, and no sweep pair is formed with a self inductance.
+std::unique_ptr<circuit> coupled_pairs_ladder()
+{
+    constexpr std::uint8_t M = circuit::merged;
+    return small_ladder({{C, P, c0}, {L, P, l0 / 4}, {M, S, l0 / 12}, {L, P, l0 / 8}, {C, P, c0},
+                         {L, P, l0 / 8}, {M, S, l0 / 12}, {L, P, l0 / 4}, {C, P, c0}});
+}
+
+TEST(CoupledInductorPairs, MergingLeavesTheSelfInductancesApart)
+{
+    auto c = coupled_pairs_ladder();
+    const auto before = std::make_unique<circuit>(*c);
+    c->merge_like_neighbours();
+    EXPECT_EQ(c->nele, 9);
+    for (int i = 1; i <= 9; ++i)
+        EXPECT_EQ(c->siz[i], before->siz[i]) << i;
+    expect_same_response(*before, *c, 16);
+}
+
+TEST(CoupledInductorPairs, SelfInductancesAreNotFreePairs)
+{
+    auto c = coupled_pairs_ladder();
+    for (int x : {1, 2, 3, 4, 5, 6, 7, 8})
+        EXPECT_FALSE(level_pair_free(*c, {x, 1})) << x;
+    auto plain = capacitor_pi_ladder();
+    EXPECT_TRUE(level_pair_free(*plain, {3, 1}));
+}
+
+}  // namespace
