@@ -75,10 +75,13 @@ bool lay_out_first_form(circuit& proto, const form_set& forms, double set_value,
 
     const long double entry_rgequ1 = form1.rgequ;
     const long double entry_rgequ2 = form2.rgequ;
+    // The copies are not valid forms until every value has been laid out: a failure on the way
+    // must not leave the prototype's valid mark on them.
     for (circuit* f : forms) {
         const long double keep = f->rgequ;
         *f = proto;
         f->rgequ = keep;
+        f->val = 0;
     }
 
     long double R = (d.lamatchz || d.ltrans) ? proto.rg : proto.rgorg;
@@ -120,13 +123,17 @@ bool lay_out_first_form(circuit& proto, const form_set& forms, double set_value,
         const long double t = d.bw1 * std::tan(half_pi * d.bw2 / d.Tnull) /
                               std::tan(half_pi * d.bw1 / d.Tnull);
         BW = t - d.bw1;
-        if (BW < 0.0L)
+        // A negative mapped band fails; so does one that the mapping cannot give (no finite
+        // value, e.g. without a line-frequency scale).
+        if (!(BW >= 0.0L) || !std::isfinite(BW))
             return false;
         F0 = std::sqrt(t * d.bw1);
     }
     if (d.prl == 0.0)
         return false;
-    if (proto.rl == 0.0L)
+    // Without a load or a source resistance the end resonators have no termination to be
+    // loaded by: the design is one the transform does not take.
+    if (proto.rl == 0.0L || R == 0.0L)
         return fail_marked(forms);
 
     long double b = set_value;

@@ -338,6 +338,8 @@ TEST(CoupledResonatorLayout, RefusalsMarkTheFormsEmpty)
         {"not a band pass", [](circuit& p) { p.param.bpass = 0; }},
         {"zero element", [](circuit& p) { p.Gx[2] = 0; }},
         {"one element", [](circuit& p) { p.Gn = 1; }},
+        {"no source resistance in the prototype", [](circuit& p) { p.rg = p.rgorg = 0; }},
+        {"no load resistance in the prototype", [](circuit& p) { p.rl = 0; }},
         {"seventeen elements", [](circuit& p) {
              p.Gn = max_coupled_resonators + 1;
              for (int i = 1; i <= p.Gn + 1; ++i)
@@ -384,6 +386,9 @@ TEST(CoupledResonatorLayout, FailuresThatKeepTheForms)
     forms4 r;
     EXPECT_FALSE(r.run(*proto, -1.0, 0));
     EXPECT_EQ(r.f[0]->nele, 8);
+    // The forms hold the prototype's copy but are not marked valid.
+    for (auto& f : r.f)
+        EXPECT_EQ(f->val, 0);
 
     auto mapped = worked_example();
     mapped->param.ltrans = 1;
@@ -393,6 +398,16 @@ TEST(CoupledResonatorLayout, FailuresThatKeepTheForms)
     forms4 m;
     EXPECT_FALSE(m.run(*mapped, -1.0, 1));
     EXPECT_NE(m.f[0]->nele, -1);
+    for (auto& f : m.f)
+        EXPECT_EQ(f->val, 0);
+
+    // Without the line-frequency scale the mapping gives no band at all.
+    mapped->param.bw2 = 3.0;
+    mapped->param.Tnull = 0.0;
+    forms4 u;
+    EXPECT_FALSE(u.run(*mapped, -1.0, 1));
+    for (auto& f : u.f)
+        EXPECT_EQ(f->val, 0);
 }
 
 }  // namespace
