@@ -4,6 +4,7 @@
 
 #include "approx/prototype_chain.h"
 #include "approx/prototype_driver.h"
+#include "approx/transfer_drivers.h"
 #include "ui/main_window.h"
 #include "ui/prototype_controls_link.h"
 
@@ -44,6 +45,8 @@ void create_permanent_forms() {
     install_prototype_controls(*Main);
     // The prototype update, the stop-band stage and the driver call one another.
     install_prototype_chain();
+    // The transfer-function drivers, reached through the hook tables.
+    install_transfer_drivers();
     // The prototype driver re-orders the stop-band zeros through the pages' handlers.
     driver_links.sequence_lumped_zeros = [] { if (Main) Main->ZquenClick(Main->Zquen); };
     driver_links.sequence_distributed_zeros = [] { if (Main) Main->TquenClick(Main->Tquen); };
