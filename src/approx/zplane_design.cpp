@@ -13,14 +13,23 @@
 
 namespace {
 
-// The root set of point list k (0 poles, 1 zeros); points on the real axis keep their real part.
+// The root set of point list k (0 poles, 1 zeros): a point on the real axis keeps its real part,
+// a point of positive imaginary part comes with its conjugate, and one of negative imaginary part
+// is taken as the conjugate of another and adds nothing. The completed set is the set of roots
+// of the polynomial the points stand for, which the cascade is built from as well.
 void load_points(rootl& set, int k)
 {
     set.clear();
-    const int n = std::clamp(static_cast<int>(gzplane.np[k]), 0, std::min(rootl::max_count, data::marks - 1));
-    set.or = n;
-    for (int i = 1; i <= n; ++i)
-        set.root[i] = complexl(gzplane.x[k][i], gzplane.onx[k][i] ? 0.0 : gzplane.y[k][i]);
+    const int n = std::clamp(static_cast<int>(gzplane.np[k]), 0, data::marks - 1);
+    for (int i = 1; i <= n; ++i) {
+        const long double x = gzplane.x[k][i];
+        const long double y = gzplane.onx[k][i] ? 0.0L : static_cast<long double>(gzplane.y[k][i]);
+        if (y < 0.0L) continue;
+        if (y == 0.0L)
+            set.append_roots({complexl(x, 0.0L)});
+        else
+            set.append_roots({complexl(x, y), complexl(x, -y)});
+    }
 }
 
 // Display figures of section i of gzmp from its bilinear image in s.
