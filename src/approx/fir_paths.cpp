@@ -28,8 +28,9 @@ polyL& designed_taps()
     return taps;
 }
 
-// Reference point of the approximation's gain, by class; false: the class has none.
-bool reference_point(long double a, const polyL& taps, complexl& z0)
+// Reference point of the approximation's gain, by class (the multi-band centre from the
+// parameter block of gzfir); false: the class has none.
+bool reference_point(long double a, complexl& z0)
 {
     if (lopas || bstop || lopasN || bstopN)
         z0 = complexl(1.0L, 0.0L);
@@ -38,7 +39,7 @@ bool reference_point(long double a, const polyL& taps, complexl& z0)
     else if (bpass)
         z0 = exp(complexl(0.0L, a));
     else if (bpassN)
-        z0 = exp(complexl(0.0L, static_cast<long double>(taps.param.rmid) * a));
+        z0 = exp(complexl(0.0L, static_cast<long double>(gzfir.param.rmid) * a));
     else
         return false;
     return true;
@@ -72,7 +73,7 @@ bool approximate_gs(polyL& taps)
     for (long i = 0; i <= n; ++i)
         taps.co[n - i] = f.filter_sample(i == 0 ? 1.0L : 0.0L, impulse_bank, i == 0);
     complexl z0;
-    const long double g = n >= 0 && reference_point(a, taps, z0) ? abs(taps.evaluate_over_power(z0)) : 0.0L;
+    const long double g = n >= 0 && reference_point(a, z0) ? abs(taps.evaluate_over_power(z0)) : 0.0L;
     if (g == 0.0L) {
         taps.val = 0;
         return true;
@@ -87,7 +88,6 @@ void convolve(const polyL& taps, const polyl& q, polyL& out)
 {
     const int n = taps.or;
     const int m = q.or;
-    out.param = taps.param;
     out.or = n + m;
     for (int j = 0; j <= n + m; ++j) out.co[j] = 0.0L;
     for (int j = 0; j <= n; ++j)
@@ -118,10 +118,12 @@ bool fir_design()
     }
     const poly2l c = gz.param.lsync ? build_sinx_correction(control_item_index(main_controls.Syncor), sinx_form::fir)
                                     : poly2l();
+    const ::param kept = gzfir.param;
     if (gz.param.lsync && c.num.or > 0 && taps.or + c.num.or <= polyL::max_order)
         convolve(taps, c.num, gzfir);
     else
         gzfir = taps;
+    gzfir.param = kept;
     gzfir.val = 1;
     const int n = gzfir.or;
     if (n >= 0 && n < rational_order_limit) {

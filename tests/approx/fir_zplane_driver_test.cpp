@@ -38,6 +38,14 @@ void first_order_approximation(filter_class c, double fo, double T)
     digital_transform = 4;
 }
 
+// The same low pass with G(s) already computed (valid) for the pass.
+void low_pass_approximation_with_gs()
+{
+    first_order_approximation(filter_class::low, 1000.0, 1e-4);
+    compute_continuous_transfer();
+    ASSERT_EQ(gs.val, 1);
+}
+
 TEST(FirApproximation, TapsAreTheSampledImpulseResponseScaledToUnitGain)
 {
     driver_state_guard guard;
@@ -107,6 +115,19 @@ TEST(FirApproximation, ReferencePointsRefusalsAndMissingTaps)
         EXPECT_NEAR(static_cast<double>(abs(gzfir.evaluate_over_power(complexl(-1.0L, 0.0L)))), 1.0, 1e-15);
     }
     {
+        // A class without a reference point (a diplexer): no result and no notice.
+        driver_state_guard guard;
+        RecordingNoticeSink sink;
+        taps_box box("64");
+        low_pass_approximation_with_gs();
+        lopas = 0;
+        diplex = 1;
+        compute_discrete_transfer();
+        EXPECT_EQ(gz.val, 0);
+        EXPECT_EQ(gzfir.val, 0);
+        EXPECT_TRUE(sink.notices.empty());
+    }
+    {
         driver_state_guard guard;
         taps_box box("");
         first_order_approximation(filter_class::low, 1000.0, 1e-4);
@@ -119,9 +140,7 @@ TEST(FirApproximation, ReferencePointsRefusalsAndMissingTaps)
         driver_state_guard guard;
         RecordingNoticeSink sink;
         taps_box box("64");
-        first_order_approximation(filter_class::low, 1000.0, 1e-4);
-        compute_continuous_transfer();
-        ASSERT_EQ(gs.val, 1);
+        low_pass_approximation_with_gs();
         gs.den.co[0] = 0.0L;
         compute_discrete_transfer();
         EXPECT_EQ(gz.val, 0);
