@@ -324,6 +324,68 @@ TEST(ZPlaneRoad, BilinearPointsGiveBackTheAnalogDesign)
     EXPECT_EQ(allzero.or, 0);
 }
 
+TEST(ZPlaneRoad, ALumpedDesignLosesItsAllPassFactorAndGetsItsReflection)
+{
+    // A bilinear Butterworth low pass of order 3 with the image of (s - a)/(s + a) added by hand.
+    driver_state_guard guard;
+    const long double T = 1e-4L;
+    const long double fo = 1000.0L;
+    const long double a = 700.0L;
+    driver_design(2, filter_class::low, 3, static_cast<double>(fo), 1.0, static_cast<double>(T));
+    compute_discrete_transfer();
+    ASSERT_EQ(gz.val, 1);
+    std::vector<cld> poles;
+    {
+        const rootl r = gz.den.roots();
+        for (int i = 1; i <= r.or; ++i) poles.emplace_back(r.root[i].re, r.root[i].im);
+    }
+    const long double pz = (1.0L - a * T / 2) / (1.0L + a * T / 2);
+    poles.emplace_back(pz, 0.0L);
+    gzplane.param = gz.param;
+    int i = 0;
+    for (const cld p : poles) {
+        ++i;
+        gzplane.x[0][i] = static_cast<double>(p.real());
+        gzplane.y[0][i] = static_cast<double>(p.imag());
+        gzplane.onx[0][i] = std::fabs(p.imag()) < 1e-12L;
+        gzplane.xalt[0][i] = 0;
+    }
+    gzplane.np[0] = i;
+    gzplane.uplane[0] = 1;
+    place(1, {cld(-1, 0), cld(-1, 0), cld(-1, 0), cld(1.0L / pz, 0)}, true);
+    implementation = implementation_flags{};
+    implementation.passive = 1;
+    rgvalue = rlvalue = 1.0;
+    TForm form(nullptr);
+    auto* source = new TEdit(&form);
+    auto* load = new TEdit(&form);
+    source->SetText("1");
+    load->SetText("1");
+    main_controls.GenResistor = source;
+    main_controls.LoadResistor = load;
+    gsplane.param = gz.param;
+    gsproto.clear();
+    gsproto_cir.clear();
+    gz.val = 0;
+    gs.val = 0;
+    begin_pass();
+    RecordingNoticeSink sink;
+    compute_continuous_transfer();
+    ASSERT_EQ(gs.val, 1) << (sink.notices.empty() ? "" : sink.notices[0].line1 + " / " + sink.notices[0].line2);
+    ASSERT_EQ(allzero.or, 1);
+    EXPECT_NEAR(static_cast<double>(allzero.root[1].re), static_cast<double>(a / fo), 1e-9);
+    EXPECT_EQ(gsproto.den.or, 4);
+    EXPECT_EQ(gsproto_cir.den.or, 3);
+    EXPECT_EQ(gsproto_cir.num.or, 0);
+    // |rho|^2 + |W|^2 = 1 with |W(jw)|^2 = 1/(1 + w^6) and rho scaled by the sample interval.
+    for (long double w : {1000.0L, 5000.0L, 10000.0L, 20000.0L}) {
+        const long double m = std::abs(rational_value(ro, cld(0, w)));
+        const long double x = w * T;
+        EXPECT_NEAR(static_cast<double>(m * m + 1.0L / (1.0L + std::pow(x, 6))), 1.0, 1e-9) << w;
+    }
+    main_controls.GenResistor = main_controls.LoadResistor = nullptr;
+}
+
 TEST(ZPlaneRoad, NotTakenForFirDesignsAndNoResultWithoutAValidGz)
 {
     {
