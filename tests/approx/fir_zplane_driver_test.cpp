@@ -281,22 +281,17 @@ TEST(ZPlaneDesign, RepeatedPolesKeepTheParallelFormAndFirDesignsGetTheirNumerato
 
 // ---- the z-plane road back to G(s) -------------------------------------------------------------
 
-TEST(ZPlaneRoad, BilinearPointsGiveBackTheAnalogDesign)
+std::vector<cld> poles_of_gz()
 {
-    driver_state_guard guard;
-    driver_design(2, filter_class::low, 3, 1000.0, 1.0, 1e-4);
-    compute_discrete_transfer();
-    ASSERT_EQ(gz.val, 1);
-    static poly2l analog;
-    analog = gs;
-    const std::vector<cld> poles = [] {
-        std::vector<cld> out;
-        const rootl r = gz.den.roots();
-        for (int i = 1; i <= r.or; ++i) out.emplace_back(r.root[i].re, r.root[i].im);
-        return out;
-    }();
-    gzplane.param = gz.param;
-    gzplane.np[0] = 0;
+    std::vector<cld> out;
+    const rootl r = gz.den.roots();
+    for (int i = 1; i <= r.or; ++i) out.emplace_back(r.root[i].re, r.root[i].im);
+    return out;
+}
+
+// The poles as hand-placed points (real ones flagged on the axis).
+void place_poles(const std::vector<cld>& poles)
+{
     int i = 0;
     for (const cld p : poles) {
         ++i;
@@ -306,6 +301,19 @@ TEST(ZPlaneRoad, BilinearPointsGiveBackTheAnalogDesign)
         gzplane.xalt[0][i] = 0;
     }
     gzplane.np[0] = i;
+    gzplane.uplane[0] = 1;
+}
+
+TEST(ZPlaneRoad, BilinearPointsGiveBackTheAnalogDesign)
+{
+    driver_state_guard guard;
+    driver_design(2, filter_class::low, 3, 1000.0, 1.0, 1e-4);
+    compute_discrete_transfer();
+    ASSERT_EQ(gz.val, 1);
+    static poly2l analog;
+    analog = gs;
+    gzplane.param = gz.param;
+    place_poles(poles_of_gz());
     place(1, {cld(-1, 0), cld(-1, 0), cld(-1, 0)}, true);
     gzplane.uplane[0] = 1;
     gz.val = 0;
@@ -334,24 +342,11 @@ TEST(ZPlaneRoad, ALumpedDesignLosesItsAllPassFactorAndGetsItsReflection)
     driver_design(2, filter_class::low, 3, static_cast<double>(fo), 1.0, static_cast<double>(T));
     compute_discrete_transfer();
     ASSERT_EQ(gz.val, 1);
-    std::vector<cld> poles;
-    {
-        const rootl r = gz.den.roots();
-        for (int i = 1; i <= r.or; ++i) poles.emplace_back(r.root[i].re, r.root[i].im);
-    }
+    std::vector<cld> poles = poles_of_gz();
     const long double pz = (1.0L - a * T / 2) / (1.0L + a * T / 2);
     poles.emplace_back(pz, 0.0L);
     gzplane.param = gz.param;
-    int i = 0;
-    for (const cld p : poles) {
-        ++i;
-        gzplane.x[0][i] = static_cast<double>(p.real());
-        gzplane.y[0][i] = static_cast<double>(p.imag());
-        gzplane.onx[0][i] = std::fabs(p.imag()) < 1e-12L;
-        gzplane.xalt[0][i] = 0;
-    }
-    gzplane.np[0] = i;
-    gzplane.uplane[0] = 1;
+    place_poles(poles);
     place(1, {cld(-1, 0), cld(-1, 0), cld(-1, 0), cld(1.0L / pz, 0)}, true);
     implementation = implementation_flags{};
     implementation.passive = 1;
