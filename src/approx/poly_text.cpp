@@ -22,9 +22,12 @@ polyl parse_poly_text(const std::string& text)
         numbers.push_back(text_to_long_double(word));
         i = end;
     }
-    if (numbers.empty()) return polyl_zero;
-    const int n = static_cast<int>(numbers.size());
-    polyl p(n - 1);
-    for (int k = 0; k < n; ++k) p.co[n - 1 - k] = numbers[static_cast<std::size_t>(k)];
+    polyl p = polyl_zero;
+    if (!numbers.empty()) {
+        const int n = static_cast<int>(numbers.size());
+        p = polyl(n - 1);
+        for (int k = 0; k < n; ++k) p.co[n - 1 - k] = numbers[static_cast<std::size_t>(k)];
+    }
+    p.val = 1;
     return p;
 }

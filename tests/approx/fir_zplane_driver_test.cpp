@@ -500,7 +500,7 @@ TEST(SectionAlignment, ZerosGoToThePolesOfNearestFrequencyAndTheParallelFormFoll
 
 // ---- polynomial text -------------------------------------------------------------------------
 
-TEST(PolyText, OnlyCommasAndBlanksSeparateAndAnyLengthIsRead)
+TEST(PolyText, CommasBlanksAndLineSpaceSeparateAndAnyLengthIsRead)
 {
     struct tc {
         const char* text;
@@ -516,7 +516,7 @@ TEST(PolyText, OnlyCommasAndBlanksSeparateAndAnyLengthIsRead)
         {"x", 0, {0}},
         {"1e3", 0, {1000}},
         {"2;3", 0, {2}},
-        {"4\t5", 0, {4}},
+        {"4\t5", 1, {4, 5}},
     };
     for (const tc& c : cases) {
         const polyl p = parse_poly_text(c.text);
