@@ -19,22 +19,21 @@ using namespace ladder_test;
 
 // The bound on the relative error of the round trip, in units of rounding. The ladder comes from
 // the 80-bit coefficients of Z(s) by a continued-fraction expansion, which loses accuracy with
-// the order: about a factor 4 per order between equal terminations (and in the symmetric odd
-// Chebyshev I designs much less), about 8 per order between unequal ones.
+// the order: about a factor 4 per order for the Butterworth ladders between equal terminations
+// and the Chebyshev I ladders, about 8 per order for Butterworth ladders between unequal ones.
 long double round_trip_units(const design_case& d)
 {
-    const bool equal = d.ratio == 1;
-    return std::ldexp(1.0L, equal ? 2 * d.n + 4 : 3 * d.n + 4);
+    const bool mismatched = d.type == 2 && d.ratio != 1;
+    return std::ldexp(1.0L, mismatched ? 3 * d.n + 4 : 2 * d.n + 4);
 }
 
-// The designs whose ladders meet 1e-9 relative in 80-bit: Butterworth between equal
-// terminations up to order 17, odd Chebyshev I between equal terminations up to order 19, and
-// between unequal terminations (the even Chebyshev I ladders with their natural ratio among
-// them) up to order 11.
+// The designs whose ladders meet 1e-9 relative in 80-bit: Butterworth ladders between equal
+// terminations up to order 17 and between unequal ones up to order 11; Chebyshev I ladders up
+// to order 20.
 bool meets_nano(const design_case& d)
 {
-    if (d.ratio != 1) return d.n <= 11;
-    return d.type == 3 || d.n <= 17;
+    if (d.type == 3) return true;
+    return d.ratio == 1 ? d.n <= 17 : d.n <= 11;
 }
 
 class LadderRoundTrip : public ::testing::TestWithParam<design_case> {
@@ -50,31 +49,21 @@ TEST_P(LadderRoundTrip, LadderReproducesTheIdealResponse)
     const design_case& d = GetParam();
     ASSERT_NO_FATAL_FAILURE(design(d));
     synthesize(zs, k);
-    if (zs.num.or != d.n) {
-        // The reflection computation gave a Z(s) of another order than the design's (even
-        // Chebyshev I designs of order 16 and more): no ladder is reported.
-        EXPECT_EQ(synthesis_ok, 0);
-        EXPECT_EQ(k.ladder().val, 0);
-        ASSERT_EQ(notices.notices.size(), 1u);
-        EXPECT_EQ(notices.notices[0].line1, "Unable to Compute Desired Filter");
-        return;
-    }
     ASSERT_EQ(synthesis_ok, 1);
     ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
     const circuit& c = k.ladder();
     ASSERT_EQ(c.nele, d.n);
     EXPECT_EQ(c.val, 1);
     circuit a = normalised(c);
-    if (d.ratio == 0) {
-        // An even-order Chebyshev I design: the transfer-function builder limits the source to
-        // the load over the natural ratio c^2 = coth^2(beta / 4) with its margin of 1e-6, and
-        // the ladder from Z(s) is the one with the source c^2 (1 + 1e-6) times its load. The
-        // source is put right by the close of the synthesis; the test analyses the elements
-        // with the source they were built for.
-        const long double m = chebyshev_even_ratio(d.ripple_db) * 1.000001L;
-        // (The source resistance is held as a double.)
-        EXPECT_LE(std::fabs(a.rg - 1 / m), 4 * std::numeric_limits<double>::epsilon() / m);
-        a.rg = m;
+    if (even_chebyshev(d)) {
+        // Entered equal terminations of an even-order Chebyshev I design: the builder of G(s)
+        // lowers the source to the load over the natural ratio c^2 = coth^2(beta / 4) (with a
+        // margin of 1e-6), while Z(s) comes from K(s) and its ladder wants the source c^2 times
+        // its load. The source is put right by the close of the synthesis; here the elements are
+        // analysed with the source they were built for.
+        const long double c2 = chebyshev_even_ratio(d.ripple_db);
+        EXPECT_LE(std::fabs(a.rg - 1 / (c2 * 1.000001L)), 4 * std::numeric_limits<double>::epsilon());
+        a.rg = c2;
     }
     const long double R = a.rg;
     const long double dc = 2 * std::sqrt(R) / (1 + R);
@@ -101,7 +90,6 @@ TEST_P(LadderRoundTrip, ElementsAlternateFromASeriesInductorAtTheLoad)
     const design_case& d = GetParam();
     ASSERT_NO_FATAL_FAILURE(design(d));
     synthesize(zs, k);
-    if (zs.num.or != d.n) GTEST_SKIP() << "no ladder for this Z(s)";
     ASSERT_EQ(synthesis_ok, 1);
     const circuit& c = k.ladder();
     ASSERT_EQ(c.nele, d.n);
@@ -132,8 +120,7 @@ std::vector<design_case> round_trip_cases()
     for (int n = 2; n <= 20; ++n)
         for (long double ripple : {0.1L, 0.5L, 1.0L}) {
             const std::string r = ripple == 0.1L ? "01" : ripple == 0.5L ? "05" : "1";
-            // Odd orders with equal terminations, even orders with their natural ratio.
-            add("Chebyshev" + std::to_string(n) + "_Ripple" + r, 3, n, ripple, n % 2 == 1 ? 1.0L : 0.0L);
+            add("Chebyshev" + std::to_string(n) + "_Ripple" + r, 3, n, ripple, 1);
         }
     return cases;
 }
@@ -141,7 +128,8 @@ std::vector<design_case> round_trip_cases()
 INSTANTIATE_TEST_SUITE_P(Designs, LadderRoundTrip, ::testing::ValuesIn(round_trip_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Closed-form g-values: equal terminations (Butterworth, odd Chebyshev I) give g_k at position k.
+// Closed-form g-values (Butterworth; Chebyshev I by the Matthaei-Young-Jones recurrence) at
+// the positions of the ladders extracted for entered equal terminations.
 struct g_case {
     const char* name;
     int type;
@@ -165,23 +153,30 @@ protected:
 TEST_P(LadderValues, ElementsAreTheClosedFormGValues)
 {
     const g_case& g = GetParam();
-    ASSERT_NO_FATAL_FAILURE(design({g.name, g.type, g.n, g.ripple_db, 1.0L}));
+    const design_case d{g.name, g.type, g.n, g.ripple_db, 1.0L};
+    ASSERT_NO_FATAL_FAILURE(design(d));
     synthesize(zs, k);
     ASSERT_EQ(synthesis_ok, 1);
     const circuit& c = k.ladder();
     ASSERT_EQ(c.nele, g.n);
     const std::vector<long double> want =
         g.type == 2 ? synth_test::butterworth_g(g.n) : synth_test::chebyshev_g(g.n, g.ripple_db);
-    for (int i = 1; i <= g.n; ++i)
-        EXPECT_LE(std::fabs(c.siz[i] - want[i]), std::ldexp(eps, 2 * g.n + 4) * want[i]) << "position " << i;
-    EXPECT_EQ(c.rg, c.rl);
+    // An even Chebyshev I ladder is the closed-form one (source 1, load conductance c^2 after
+    // its last series inductor) scaled to a load of 1: inductors times c^2, capacitors over it.
+    const long double scale = even_chebyshev(d) ? want[g.n + 1] : 1.0L;
+    for (int i = 1; i <= g.n; ++i) {
+        const long double v = c.typ[i] == circuit::inductor ? want[i] * scale : want[i] / scale;
+        EXPECT_LE(std::fabs(c.siz[i] - v), std::ldexp(eps, 2 * g.n + 4) * v) << "position " << i;
+    }
 }
 
 const g_case g_cases[] = {
-    {"Butterworth1", 2, 1, 0},      {"Butterworth2", 2, 2, 0},       {"Butterworth3", 2, 3, 0},
-    {"Butterworth6", 2, 6, 0},      {"Butterworth9", 2, 9, 0},       {"Butterworth14", 2, 14, 0},
-    {"Chebyshev3_05", 3, 3, 0.5L},  {"Chebyshev5_01", 3, 5, 0.1L},   {"Chebyshev7_1", 3, 7, 1.0L},
-    {"Chebyshev11_05", 3, 11, 0.5L}, {"Chebyshev15_1", 3, 15, 1.0L},
+    {"Butterworth1", 2, 1, 0},       {"Butterworth2", 2, 2, 0},       {"Butterworth3", 2, 3, 0},
+    {"Butterworth6", 2, 6, 0},       {"Butterworth9", 2, 9, 0},       {"Butterworth14", 2, 14, 0},
+    {"Chebyshev3_05", 3, 3, 0.5L},   {"Chebyshev5_01", 3, 5, 0.1L},   {"Chebyshev7_1", 3, 7, 1.0L},
+    {"Chebyshev11_05", 3, 11, 0.5L}, {"Chebyshev15_1", 3, 15, 1.0L},  {"Chebyshev2_05", 3, 2, 0.5L},
+    {"Chebyshev4_05", 3, 4, 0.5L},   {"Chebyshev6_1", 3, 6, 1.0L},    {"Chebyshev10_01", 3, 10, 0.1L},
+    {"Chebyshev16_05", 3, 16, 0.5L},
 };
 
 INSTANTIATE_TEST_SUITE_P(ClosedForms, LadderValues, ::testing::ValuesIn(g_cases),

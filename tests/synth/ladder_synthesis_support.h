@@ -54,7 +54,8 @@ public:
           diplex_(active_ladder_diplex), circuit_(circuit_context), ideal_(ideal_context),
           full_(custom_zeros_full), auto_(auto_update), controls_(synthesis_controls),
           allzero_(std::make_unique<rootl>(allzero)), gsallzero_(std::make_unique<rootl>(gsallzero)),
-          synth_zeros_(std::make_unique<rootl>(synth_zeros)), qcap_(qcap), qind_(qind)
+          synth_zeros_(std::make_unique<rootl>(synth_zeros)), qcap_(qcap), qind_(qind),
+          main_(main_controls)
     {
         synthesis_controls = synthesis_control_links{};
         main_controls.fill_param_from_main = &fill_from_globals;
@@ -82,6 +83,7 @@ public:
         synth_zeros = *synth_zeros_;
         qcap = qcap_;
         qind = qind_;
+        main_controls = main_;
     }
     synthesis_guard(const synthesis_guard&) = delete;
     synthesis_guard& operator=(const synthesis_guard&) = delete;
@@ -91,6 +93,7 @@ private:
     synthesis_control_links controls_;
     std::unique_ptr<rootl> allzero_, gsallzero_, synth_zeros_;
     double qcap_, qind_;
+    main_window_controls main_;
 };
 
 // Chebyshev polynomial T_n as coefficients, constant term first.
@@ -118,7 +121,7 @@ struct design_case {
     int type;              // 2 Butterworth, 3 Chebyshev I
     int n;
     long double ripple_db; // Chebyshev I
-    long double ratio;     // source over load; 0 for the natural ratio of an even Chebyshev I
+    long double ratio;     // source over load as entered
 };
 
 inline void PrintTo(const design_case& c, std::ostream* os)
@@ -126,7 +129,8 @@ inline void PrintTo(const design_case& c, std::ostream* os)
     *os << c.name;
 }
 
-// The natural source-over-load ratio of an even-order Chebyshev I ladder: coth^2(beta / 4).
+// The natural source-over-load ratio c^2 = coth^2(beta / 4) of an even-order Chebyshev I ladder
+// (the load of the closed-form ladder with its source of 1).
 inline long double chebyshev_even_ratio(long double ripple_db)
 {
     const long double beta = std::log(1.0L / std::tanh(ripple_db / (40.0L / std::log(10.0L))));
@@ -135,6 +139,11 @@ inline long double chebyshev_even_ratio(long double ripple_db)
 }
 
 inline constexpr double load = 50.0;
+
+inline bool even_chebyshev(const design_case& d)
+{
+    return d.type == 3 && d.n % 2 == 0;
+}
 
 // A low-pass design of the case on its closed-form prototype, with G(s), rho(s) and Z(s) built
 // for the case's terminations (load 50 ohm). The specification block of `c` is filled as the
@@ -167,13 +176,15 @@ inline void design(const design_case& d)
     ks.val = 1;
     atten = 1;
     gprzero.clear();
-    const long double ratio =
-        d.ratio != 0 ? d.ratio : chebyshev_even_ratio(d.ripple_db);
     rlvalue = load;
-    rgvalue = static_cast<double>(ratio * load);
+    rgvalue = static_cast<double>(d.ratio * load);
+    // The specification block carries the terminations as entered; the builder of G(s) may
+    // lower the source resistance of the design (even-order Chebyshev I) but not the entry.
+    gs.param.prg = rgvalue;
+    gs.param.prl = rlvalue;
     compute_transfer_gs();
     ASSERT_EQ(gs.val, 1);
-    gs.param.prg = rgvalue;
+    gs.param.prg = static_cast<double>(d.ratio * load);
     gs.param.prl = rlvalue;
     ro.val = 0;
 }
