@@ -465,6 +465,81 @@ TEST_F(LadderSynthesis, UnitLadderExpandsIntoUnitElements)
     for (int i = 1; i <= 9; ++i) EXPECT_LE(std::fabs(k.ladder().siz[i] - 1), 64 * eps) << i;
 }
 
+// "Hi/Lo 2" builds the ladder from the reflection coefficient, Z = (N + D)/(N - D) (its
+// reciprocal for odd orders), first position an inductor: the response is the design's.
+TEST_F(LadderSynthesis, HiLo2LadderFromTheReflectionCoefficient)
+{
+    for (const design_case& d : {design_case{"Butterworth3", 2, 3, 0, 1}, design_case{"Butterworth4", 2, 4, 0, 2},
+                                 design_case{"Butterworth5", 2, 5, 0, 1}, design_case{"Chebyshev5", 3, 5, 0.5L, 1}}) {
+        SCOPED_TRACE(d.name);
+        ASSERT_NO_FATAL_FAILURE(design(d));
+        zs.param.lapasshilo2 = 1;
+        synthesize(zs, k);
+        ASSERT_EQ(synthesis_ok, 1);
+        EXPECT_TRUE(box.notices.empty());
+        const circuit a = normalised(k.ladder());
+        EXPECT_EQ(a.typ[a.nele], circuit::inductor);
+        const long double dc = 2 * std::sqrt(a.rg) / (1 + a.rg);
+        const long double g0 = gsproto_cir.magnitude(complexl(0, 0));
+        for (long double w : {0.0L, 0.5L, 0.9L, 1.0L, 1.3L, 2.0L}) {
+            const long double want = dc * gsproto_cir.magnitude(complexl(0, w)) / g0;
+            EXPECT_LE(std::fabs(s21(a, w) - want), 4096 * eps * want) << static_cast<double>(w);
+        }
+    }
+}
+
+// Without a source resistance Z(s) is the odd-over-even part of the prototype denominator: an
+// odd-order ladder from it, driven by the source voltage, has the voltage transfer |G / G(0)|.
+TEST_F(LadderSynthesis, SinglyTerminatedOddLadders)
+{
+    for (const design_case& d : {design_case{"Butterworth3", 2, 3, 0, 0}, design_case{"Butterworth7", 2, 7, 0, 0},
+                                 design_case{"Chebyshev5", 3, 5, 0.5L, 0}}) {
+        SCOPED_TRACE(d.name);
+        ASSERT_NO_FATAL_FAILURE(design(d));
+        synthesize(zs, k);
+        ASSERT_EQ(synthesis_ok, 1);
+        const circuit a = normalised(k.ladder());
+        EXPECT_EQ(a.rg, 0);
+        const long double g0 = gsproto_cir.magnitude(complexl(0, 0));
+        for (long double w : {0.0L, 0.5L, 0.9L, 1.0L, 1.3L, 2.0L}) {
+            const long double want = gsproto_cir.magnitude(complexl(0, w)) / g0;
+            EXPECT_LE(std::fabs(abs(a.transfer_at(w)) - want), 4096 * eps * want) << static_cast<double>(w);
+        }
+    }
+}
+
+// A Custom "Act Z" filter takes its ladder from lumped variant 0 instead of extracting one.
+TEST_F(LadderSynthesis, ActZLadderIsCopiedFromVariantZero)
+{
+    auto saved = std::make_unique<circuit>(::cir[0]);
+    ::cir[0].clear();
+    ::cir[0].nele = 2;
+    ::cir[0].rg = 50;
+    ::cir[0].rl = 1;
+    ::cir[0].typ[1] = circuit::capacitor;
+    ::cir[0].siz[1] = 0.25L;
+    itype = 7;
+    ro.val = 1;
+    rgrovalue = rgvalue;
+    for (circuit& x : k.c) {
+        fill_from_globals(x.param);
+        x.param.cusdef = 2;
+    }
+    static int resets;
+    resets = 0;
+    synthesis_controls.reset_design = [] { ++resets; };
+    auto& c = k.c;
+    synthesize_filter_circuit(zs, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11],
+                              c[12], c[13], c[14], c[15], c[16], c[17], c[18], c[19], c[20], c[21]);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(synthesis_ok, 1);
+    EXPECT_EQ(c[0].nele, 2);
+    EXPECT_EQ(c[0].siz[1], 0.25L);
+    EXPECT_EQ(c[0].rg, 50);
+    EXPECT_EQ(rgvalue, load);  // the run's own value is given back at its close
+    ::cir[0] = *saved;
+}
+
 // ---- complex terminations ------------------------------------------------------------------------
 
 class TerminationGrid : public ::testing::Test {
