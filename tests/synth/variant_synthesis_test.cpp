@@ -238,4 +238,503 @@ const variant_case variant_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Designs, VariantDesigns, ::testing::ValuesIn(variant_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- the run's frame -------------------------------------------------------------------------------
+
+const variant_case butterworth3{"Butterworth3", 2, 3, 0, 1.0};
+const variant_case butterworth4{"Butterworth4", 2, 4, 0, 1.0};
+
+TEST_F(VariantSynthesis, GraphRangeUpdateChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(variant_design(butterworth3));
+    const bool built_before = variant_work_pair() != nullptr;
+    cir[1].nele = 7;
+    cir[1].val = 1;
+    cirres[3].val = 1;
+    synthesis_ok = 0;
+    graph_range_update = 1;
+    synthesize_circuits(1);
+    EXPECT_EQ(cir[1].nele, 7);
+    EXPECT_EQ(cir[1].val, 1);
+    EXPECT_EQ(cirres[3].val, 1);
+    EXPECT_EQ(synthesis_ok, 0);
+    if (!built_before) EXPECT_EQ(variant_work_pair(), nullptr);
+}
+
+// A failed synthesis leaves the reset variants: empty, the specification from the main window,
+// voltage-driven, the all-pass flag clear; cir_bas untouched; the work circuits cleared.
+TEST_F(VariantSynthesis, FailedSynthesisLeavesTheResetVariants)
+{
+    ASSERT_NO_FATAL_FAILURE(variant_design(butterworth3));
+    synthesize_circuits(1);  // a first run fills the work circuits
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_NE(variant_work_pair(), nullptr);
+    EXPECT_EQ(variant_work_pair()[0].val, 1);
+    cir_bas[6].nele = 11;
+    const circuit base_1 = cir_bas[1];
+    // A stop-band zero: its section is not built by the synthesis, which refuses the design.
+    gprzero.or = 1;
+    gprzero.root[1] = complexl(0, 2);
+    ro.val = 0;
+    synthesize_circuits(1);
+    ASSERT_EQ(synthesis_ok, 0);
+    for (int k = 1; k <= 8; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(cir[k].val, 0);
+        EXPECT_EQ(cir[k].src, 'V');
+        EXPECT_EQ(cir[k].param.alpas, 0);
+        EXPECT_EQ(cir[k].param.norder, 3);
+        EXPECT_EQ(cir[k].param.prl, 1.0);
+    }
+    EXPECT_EQ(cir_bas[6].nele, 11);
+    EXPECT_TRUE(cir_bas[1] == base_1);
+    EXPECT_EQ(variant_work_pair()[0].val, 0);
+    EXPECT_EQ(variant_work_pair()[0].nele, 0);
+    EXPECT_EQ(variant_work_pair()[1].nele, 0);
+}
+
+// The option bytes are latched from boxes that are checked and visible, with the passive
+// implementation selected.
+TEST_F(VariantSynthesis, OptionBytesFollowVisibleCheckedBoxesOfThePassivePage)
+{
+    auto form = std::make_unique<TForm>(nullptr);
+    auto box = [&](bool checked, bool visible) {
+        auto* b = new TCheckBox(form.get());
+        b->SetChecked(checked);
+        b->SetVisible(visible);
+        return b;
+    };
+    struct option_case {
+        bool checked, visible, passive;
+        std::uint8_t want;
+    };
+    for (const option_case& o : {option_case{true, true, true, 1}, option_case{true, false, true, 0},
+                                 option_case{false, true, true, 0}, option_case{true, true, false, 0}}) {
+        SCOPED_TRACE(std::to_string(o.checked) + std::to_string(o.visible) + std::to_string(o.passive));
+        ASSERT_NO_FATAL_FAILURE(variant_design(butterworth3));
+        implementation.passive = o.passive ? 1 : 0;
+        variant_controls.CapGround = box(o.checked, o.visible);
+        variant_controls.BridgeT = box(o.checked, o.visible);
+        variant_controls.CirAltOri = box(o.checked, o.visible);
+        // A failing design keeps the reset bytes visible in every slot.
+        gprzero.or = 1;
+        gprzero.root[1] = complexl(0, 2);
+        synthesize_circuits(1);
+        for (int k = 0; k <= 8; ++k) {
+            EXPECT_EQ(cir[k].lcapgnd, o.want) << k;
+            EXPECT_EQ(cir[k].lbridge, o.want) << k;
+            EXPECT_EQ(cir[k].lciraltori, o.want) << k;
+            EXPECT_EQ(cir[k].rzig, 0) << k;
+            EXPECT_EQ(cir[k].lzig, 0) << k;
+        }
+    }
+}
+
+// Coupled-resonator forms of an earlier design never stay marked valid: the run clears the valid
+// marks of every result slot of the nine tables before the synthesis fills its slots.
+TEST_F(VariantSynthesis, EarlierResonatorFormsAreNotKeptValid)
+{
+    for (circuit_table* t : resonator_tables())
+        for (int k = 1; k <= 8; ++k) {
+            (*t)[k].val = 1;
+            (*t)[k].nele = 4;
+        }
+    ASSERT_NO_FATAL_FAILURE(variant_design(butterworth3));
+    synthesize_circuits(1);
+    ASSERT_EQ(synthesis_ok, 1);
+    for (circuit_table* t : resonator_tables())
+        for (int k : {3, 4, 5, 6, 7, 8}) EXPECT_EQ((*t)[k].val, 0) << k;
+}
+
+
+// ---- source kinds and order ------------------------------------------------------------------------
+
+// A hand-built ladder of `kinds` (from the source end; 'L' inductor, 'C' capacitor, 'T' compound
+// element) with alternating orientation starting with `series_first`.
+circuit ladder_of(const std::string& kinds, bool series_first, long double tc = 1)
+{
+    circuit c;
+    c.nele = static_cast<int>(kinds.size());
+    for (int i = 1; i <= c.nele; ++i) {
+        const char k = kinds[i - 1];
+        c.typ[i] = k == 'L' ? circuit::inductor : k == 'C' ? circuit::capacitor : circuit::compound;
+        c.ori[i] = ((i % 2 == 1) == series_first) ? circuit::series : circuit::shunt;
+        c.siz[i] = 1;
+        if (k == 'T') {
+            c.tl[i] = 1;
+            c.tc[i] = tc;
+        }
+    }
+    c.val = 1;
+    c.rg = c.rl = 1;
+    return c;
+}
+
+struct order_case {
+    const char* name;
+    std::string first, second;
+    long double tc1, tc2;
+    bool exchanged;
+};
+
+// Doubly terminated: slot 1 takes the form with fewer inductors, unless that one has a compound
+// element with a negative capacitance; slots 3 and 4 are current-driven copies.
+TEST_F(VariantSynthesis, DoublyTerminatedSlotOneTakesTheFormWithFewerInductors)
+{
+    const order_case cases[] = {
+        {"OddTeeAgainstPi", "LCL", "CLC", 1, 1, true},
+        {"OddPiFirst", "CLC", "LCL", 1, 1, false},
+        {"EvenEqualCounts", "LCLC", "CLCL", 1, 1, false},
+        {"NegativeSecondNeverMoves", "LCLCL", "CTC", 1, -1, false},
+        {"NegativeFirstGivesWay", "CTC", "LCLCL", -1, 1, true},
+        {"ZeroCapacitanceIsNotNegative", "LTL", "CLC", 0, 1, true},
+        {"CapacitorsDoNotCount", "LCLCCCC", "CLC", 1, 1, true},
+    };
+    ASSERT_NO_FATAL_FAILURE(variant_design(butterworth3));
+    for (const order_case& o : cases) {
+        SCOPED_TRACE(o.name);
+        cir[1] = ladder_of(o.first, o.first[0] == 'L', o.tc1);
+        cir[2] = ladder_of(o.second, o.second[0] == 'L', o.tc2);
+        for (int k : {1, 2}) {
+            cir[k].param.prg = 1;
+            cir[k].param.prl = 1;
+        }
+        const circuit one = cir[1], two = cir[2];
+        EXPECT_TRUE(arrange_source_variants(0));
+        EXPECT_EQ(cir[1].nele, (o.exchanged ? two : one).nele);
+        EXPECT_EQ(cir[1].typ[1], (o.exchanged ? two : one).typ[1]);
+        EXPECT_EQ(cir[1].src, 'V');
+        EXPECT_EQ(cir[2].src, 'V');
+        EXPECT_EQ(cir[3].nele, cir[1].nele);
+        EXPECT_EQ(cir[3].src, 'I');
+        EXPECT_EQ(cir[4].nele, cir[2].nele);
+        EXPECT_EQ(cir[4].src, 'I');
+        if (o.exchanged) EXPECT_EQ(cir[0].nele, one.nele);  // slot 0 holds the old slot 1
+    }
+}
+
+// The synthesised ladder against its dual: odd orders put the Pi form (one inductor fewer) into
+// slot 1, even orders keep the order; the form in slot 1 reproduces the ideal response.
+TEST_F(VariantSynthesis, PiFormOfOddOrdersTakesSlotOne)
+{
+    for (const variant_case& v : {butterworth3, variant_case{"Butterworth5", 2, 5, 0, 1.0}, butterworth4,
+                                  variant_case{"Chebyshev3", 3, 3, 0.5L, 1.0}}) {
+        SCOPED_TRACE(v.name);
+        ASSERT_NO_FATAL_FAILURE(variant_design(v));
+        synthesize_circuits(0);
+        ASSERT_EQ(synthesis_ok, 1);
+        // The synthesis ends its ladder with a series inductor at the load; its dual, built here,
+        // ends with a shunt capacitor.
+        circuit tee = cir[1];
+        circuit pi = tee;
+        pi.make_dual(false);
+        pi.val = 1;
+        cir[1] = tee;
+        cir[2] = pi;
+        EXPECT_TRUE(arrange_source_variants(0));
+        const bool odd = v.n % 2 == 1;
+        EXPECT_EQ(cir[1].ori[1], odd ? pi.ori[1] : tee.ori[1]);
+        EXPECT_EQ(cir[1].typ[1], odd ? circuit::capacitor : tee.typ[1]);
+        circuit a = cir[1];
+        a.nores = 1;
+        for (long double w : frequencies) {
+            const long double want = shape(w);
+            EXPECT_LE(std::fabs(variant_s21(a, w) - want), tolerance(v) * want) << static_cast<double>(w);
+        }
+    }
+}
+
+// Singly terminated designs: the drive follows the first element (a current source for a shunt
+// first element, which then gives way to the other form), diplexers are voltage-driven, and a
+// zero load with a source resistance gives a current-driven slot 1 that always gives way.
+TEST_F(VariantSynthesis, SinglyTerminatedDriveFollowsTheFirstElement)
+{
+    ASSERT_NO_FATAL_FAILURE(variant_design(butterworth3));
+    synthesize_circuits(1);  // builds the work circuits
+    ASSERT_EQ(synthesis_ok, 1);
+    rgvalue = 0;
+    struct single_case {
+        const char* name;
+        bool first_series, second_series;
+        std::uint8_t diplexer;
+        bool zero_load;
+        char src1, src2;  // after the stage, slots 1 and 2
+        bool exchanged;
+    };
+    const single_case cases[] = {
+        {"SeriesFirst", true, false, 0, false, 'V', 'I', false},
+        {"ShuntFirst", false, true, 0, false, 'V', 'I', true},
+        {"Diplexer", false, false, 1, false, 'V', 'V', false},
+        {"ZeroLoad", true, true, 0, true, 'V', 'I', true},
+    };
+    for (const single_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cir[1] = ladder_of("LCL", c.first_series);
+        cir[2] = ladder_of("CLCL", c.second_series);
+        cirres[1].src = cirres[2].src = cirLres[1].src = cirLres[2].src = 'X';
+        for (int k : {1, 2}) {
+            cir[k].param.diplex = c.diplexer;
+            cir[k].param.prg = 0;
+            cir[k].param.prl = c.zero_load ? 0 : 1;
+            cir[k].rg = c.zero_load ? 1 : 0;
+        }
+        EXPECT_FALSE(arrange_source_variants(1));
+        EXPECT_EQ(cir[1].src, c.src1);
+        EXPECT_EQ(cir[2].src, c.src2);
+        EXPECT_EQ(cir[1].nele, c.exchanged ? 4 : 3);
+        EXPECT_EQ(cir_bas[1].src, cir[1].src);
+        if (c.zero_load) {
+            EXPECT_EQ(cirres[1].src, 'X');  // the resonator forms keep their drive
+        } else {
+            EXPECT_EQ(cirres[1].src, c.diplexer ? 'V' : (c.first_series ? 'V' : 'I'));
+        }
+    }
+}
+
+// ---- reversed variants -----------------------------------------------------------------------------
+
+// Reversed variants are made for the families whose ladders are not symmetric (here type 1 between
+// equal terminations) and reproduce the response turned end for end; a Butterworth design, unequal
+// terminations or the distributed page give none.
+TEST_F(VariantSynthesis, ReversedVariantsOfAdmittedDesigns)
+{
+    struct reverse_case {
+        const char* name;
+        int type;
+        double source;
+        std::uint8_t distributed;
+        bool made;
+    };
+    const reverse_case cases[] = {
+        {"BesselEqual", 1, 1.0, 0, true},      {"GaussianEqual", 0, 1.0, 0, true},
+        {"LegendreEqual", 12, 1.0, 0, true},   {"ButterworthEqual", 2, 1.0, 0, false},
+        {"BesselUnequal", 1, 2.0, 0, false},   {"BesselDistributed", 1, 1.0, 1, false},
+    };
+    for (const reverse_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const variant_case v{"Butterworth4", 2, 4, 0, c.source};
+        ASSERT_NO_FATAL_FAILURE(variant_design(v));
+        synthesize_circuits(1);
+        ASSERT_EQ(synthesis_ok, 1);
+        for (int k = 5; k <= 8; ++k) cir[k].clear();
+        cir[1].lsym = 0;
+        itype = c.type;
+        dist_terminations = c.distributed;
+        derive_reversed_variants(1);
+        dist_terminations = 0;
+        if (!c.made) {
+            for (int k = 5; k <= 8; ++k) EXPECT_EQ(cir[k].nele, 0) << k;
+            continue;
+        }
+        for (int j = 1; j <= 4; ++j) {
+            SCOPED_TRACE(j);
+            const circuit& r = cir[j + 4];
+            ASSERT_EQ(r.nele, cir[j].nele);
+            EXPECT_EQ(r.val, cir[j].val);
+            EXPECT_TRUE(cir_def[j + 4] == r);
+            EXPECT_EQ(cir_bas[j + 4].nele, cir_bas[j].nele);
+            for (int i = 1; i <= r.nele; ++i) {
+                EXPECT_EQ(r.typ[i], cir[j].typ[r.nele + 1 - i]);
+                EXPECT_EQ(r.ori[i], cir[j].ori[r.nele + 1 - i]);
+            }
+            if (!r.val) continue;
+            circuit a = r;
+            a.nores = 1;
+            for (long double w : frequencies) {
+                const long double want = shape(w);
+                EXPECT_LE(std::fabs(variant_s21(a, w) - want), tolerance(v) * want) << static_cast<double>(w);
+            }
+        }
+    }
+}
+
+// Even-order elliptic designs get reversed variants between unequal terminations too; each works
+// into the load of its unreversed ladder. Odd orders and "Mod Pass" give none.
+TEST_F(VariantSynthesis, ReversedEllipticVariantsWorkIntoTheSameLoad)
+{
+    auto form = std::make_unique<TForm>(nullptr);
+    auto* mod_pass = new TCheckBox(form.get());
+    mod_pass->SetChecked(true);
+    const variant_case v{"Butterworth4_Source2", 2, 4, 0, 2.0};
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_NO_FATAL_FAILURE(variant_design(v));
+        synthesize_circuits(1);
+        ASSERT_EQ(synthesis_ok, 1);
+        for (int k = 5; k <= 8; ++k) cir[k].clear();
+        itype = 6;
+        norder = pass == 1 ? 5 : 4;
+        main_controls.EvenPass = pass == 2 ? mod_pass : nullptr;
+        derive_reversed_variants(0);
+        main_controls.EvenPass = nullptr;
+        if (pass != 0) {
+            EXPECT_EQ(cir[5].nele, 0);
+            continue;
+        }
+        ASSERT_EQ(cir[5].nele, cir[1].nele);
+        EXPECT_NEAR(static_cast<double>(cir[5].rl), static_cast<double>(cir[1].rl), 1e-15);
+        // Reversed and rescaled to the load: the source ratio inverts, the response is the same.
+        const long double R = 2.0L;
+        EXPECT_LE(std::fabs(cir[5].rg / cir[5].rl - 1 / R), 64 * eps);
+        circuit a = cir[5];
+        a.nores = 1;
+        const long double dc = 2 * std::sqrt(R) / (1 + R);
+        for (long double w : frequencies) {
+            const long double want = dc * shape(w);
+            EXPECT_LE(std::fabs(variant_s21(a, w) - want), tolerance(v) * want) << static_cast<double>(w);
+        }
+    }
+}
+
+// ---- equalisers, restore copies, series-first flags --------------------------------------------
+
+TEST_F(VariantSynthesis, EqualiserFrequenciesFollowTheClass)
+{
+    struct eq_case {
+        const char* name;
+        std::uint8_t lopas, bpass, bstop, diplex2;
+        int index;
+        double bw1, bw2, bwd1, bwd2, cutfr;
+        long double weq1, weq2;
+    };
+    const eq_case cases[] = {
+        {"LowPass", 1, 0, 0, 0, 0, 3, 5, 7, 9, 2, 2, 0},
+        {"BandPassReversedEdges", 0, 1, 0, 0, 0, 5, 3, 7, 9, 2, 3, 5},
+        {"BandPassEqualEdges", 0, 1, 0, 0, 0, 4, 4, 7, 9, 2, 4, 4},
+        {"BandStop", 0, 0, 1, 0, 0, 3, 5, 7, 9, 2, 3, 5},
+        {"Diplexer2Slot1", 0, 0, 0, 1, 1, 3, 5, 9, 7, 2, 3, 5},
+        {"Diplexer2OtherSlot", 0, 0, 0, 1, 2, 3, 5, 9, 7, 2, 7, 9},
+        {"NoClass", 0, 0, 0, 0, 0, 3, 5, 9, 7, 2, 7, 9},
+    };
+    for (const eq_case& e : cases) {
+        SCOPED_TRACE(e.name);
+        for (int k = 0; k <= 8; ++k) {
+            circuit& c = cir[k];
+            c.clear();
+            c.param.lopas = e.lopas;
+            c.param.bpass = e.bpass;
+            c.param.bstop = e.bstop;
+            c.param.diplex2 = e.diplex2;
+            c.param.bw1 = e.bw1;
+            c.param.bw2 = e.bw2;
+            c.param.bwd1 = e.bwd1;
+            c.param.bwd2 = e.bwd2;
+            c.param.cutfr = e.cutfr;
+            c.index = e.index;
+            c.ampcomp.lacomp = c.ampcomp.lacomps = 1;
+            cir_bas[k].ampcomp.lacomp = 1;
+        }
+        init_amplitude_equalizers(0);
+        for (int k = 0; k <= 8; ++k) {
+            const ampcomp& a = cir[k].ampcomp;
+            EXPECT_EQ(a.lacomp, 0);
+            EXPECT_EQ(a.lacomps, 0);
+            EXPECT_EQ(cir_bas[k].ampcomp.lacomp, 1);  // without copy_results
+            for (const long double* g : {a.shunteq, a.serieseq, a.serieseqb, a.creqshunt, a.creqbridge, a.creqbridgeb}) {
+                EXPECT_EQ(g[24], e.weq1);
+                EXPECT_EQ(g[ampcomp::second_resonator_present], e.weq2);
+            }
+        }
+    }
+}
+
+// A default loss leaves the compensation records alone (a lossless design or the distributed page
+// set them up).
+TEST_F(VariantSynthesis, DefaultLossesKeepTheEqualisers)
+{
+    for (int k = 0; k <= 8; ++k) {
+        cir[k].clear();
+        cir[k].param.lopas = 1;
+        cir[k].param.cutfr = 2;
+        cir[k].ampcomp.lacomp = 1;
+    }
+    cir[1].param.rpind = 1e5;
+    init_amplitude_equalizers(1);
+    EXPECT_EQ(cir[3].ampcomp.lacomp, 1);
+    EXPECT_EQ(cir[3].ampcomp.shunteq[24], 0);
+    dist_terminations = 1;
+    init_amplitude_equalizers(1);
+    dist_terminations = 0;
+    EXPECT_EQ(cir[3].ampcomp.lacomp, 0);
+    EXPECT_EQ(cir[3].ampcomp.shunteq[24], 2);
+}
+
+TEST_F(VariantSynthesis, RestoreCopiesAndSeriesFirstFlags)
+{
+    cir[1] = ladder_of("LCL", true);
+    cir[2] = ladder_of("CLCL", false);
+    cir[3] = ladder_of(std::string(48, 'C'), false);
+    cirLres[1] = ladder_of("LC", true);
+    cirMres[1] = ladder_of("LC", false);
+    cirESMres[1] = ladder_of("LC", false);
+    cir_bas[1].ori[4] = 3;
+    save_restore_copies(0);
+    EXPECT_EQ(cir[1].ori[4], 0);
+    EXPECT_EQ(cir_bas[1].ori[4], 3);  // without copy_results
+    EXPECT_EQ(cir[3].ori[49], 0);
+    EXPECT_EQ(cir[0].ori[1], 0);  // a cleared slot ends at entry 1
+    for (int j = 0; j <= 8; ++j) {
+        EXPECT_EQ(cir[j].index, j);
+        EXPECT_EQ(cir_bas[j].index, j);
+        EXPECT_EQ(cir_def[j].defdat, 1);
+        EXPECT_EQ(cir[j].defdat, 0);
+        circuit d = cir_def[j];
+        d.defdat = 0;
+        EXPECT_TRUE(d == cir[j]) << j;
+    }
+    EXPECT_EQ(cir[1].lserfirst, 1);
+    EXPECT_EQ(cir_def[1].lserfirst, 1);
+    EXPECT_EQ(cir[2].lserfirst, 0);
+    EXPECT_EQ(cir[0].lserfirst, 0);
+    // The M-coupled plain table follows the L-coupled one; the swapped-end M table its own.
+    EXPECT_EQ(cirMres[1].lserfirst, 1);
+    EXPECT_EQ(cirMres_def[1].lserfirst, 1);
+    EXPECT_EQ(cirESMres[1].lserfirst, 0);
+}
+
+// ---- resonator pair alignment ------------------------------------------------------------------
+
+TEST_F(VariantSynthesis, ResonatorPairsFollowTheLadderOrientation)
+{
+    struct align_case {
+        const char* name;
+        bool ladder_series, tested_series;
+        std::uint8_t tested_val;
+        bool exchanged;
+    };
+    const align_case cases[] = {
+        {"SameOrientation", true, true, 1, false},
+        {"OtherOrientation", true, false, 1, true},
+        {"OtherOrientationInvalid", false, true, 0, false},
+    };
+    for (const align_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (circuit_table* t : all_tables())
+            for (circuit& x : *t) x.clear();
+        cir[1] = ladder_of("LCL", c.ladder_series);
+        cirLres[1] = ladder_of("LCLC", c.tested_series);
+        cirLres[1].val = c.tested_val;
+        cirLres[2] = ladder_of("LCLCLC", !c.tested_series);
+        cirMres[1] = ladder_of("CC", true);  // the follower is not tested itself
+        cirMres[1].val = 0;
+        cirMres[2] = ladder_of("CCC", true);
+        cirres[4].ampcomp.lacomp = cirres[4].ampcomp.lacomps = 1;
+        cirLres[4].ampcomp.lacomp = 1;
+        align_resonator_pairs();
+        EXPECT_EQ(cirLres[1].nele, c.exchanged ? 6 : 4);
+        EXPECT_EQ(cirLres[2].nele, c.exchanged ? 4 : 6);
+        EXPECT_EQ(cirMres[1].nele, c.exchanged ? 3 : 2);
+        EXPECT_EQ(cirLres[0].nele, c.exchanged ? 4 : 0);
+        EXPECT_EQ(cirres[4].ampcomp.lacomp, 0);
+        EXPECT_EQ(cirres[4].ampcomp.lacomps, 0);
+        EXPECT_EQ(cirLres[4].ampcomp.lacomp, 1);
+    }
+    // A synthesised form facing a cleared ladder slot (orientation 4) is exchanged.
+    for (circuit_table* t : all_tables())
+        for (circuit& x : *t) x.clear();
+    cirEres[3] = ladder_of("CL", true);
+    cirEres[4] = ladder_of("CLC", true);
+    align_resonator_pairs();
+    EXPECT_EQ(cirEres[3].nele, 3);
+}
+
 }  // namespace
