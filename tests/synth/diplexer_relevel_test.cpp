@@ -133,4 +133,58 @@ TEST(DiplexerRelevel, ZeroReferenceLeavesTheLadders)
     EXPECT_TRUE(d == d0);
 }
 
+// Elliptic channels of LC pairs (positions 1-2, 3-4, 5-6 linked): the end pairs are exchanged so
+// that like elements meet at positions 2 and 3 of both ladders, where the transformation is made.
+// Exchanging position 3 on a test of positions 2 and 4 does not bring them together: after the
+// first exchange position 2 holds a capacitor and position 3 still an inductor, and the
+// transformation at 2 has no like neighbour. Both ladders therefore take the test of the
+// positions 3 and 4 they exchange.
+TEST(DiplexerRelevel, EllipticPairLaddersMeetTheirReference)
+{
+    struct pair_case {
+        const char* name;
+        std::string kinds, orientation;
+    };
+    const pair_case cases[] = {
+        {"ShuntFirst", "CLLCCL", "ppsspp"},
+        {"SeriesFirst", "CLLCCL", "sspps" "s"},
+        {"NoExchangeNeeded", "LCLCCL", "ppsspp"},
+    };
+    for (const pair_case& p : cases) {
+        SCOPED_TRACE(p.name);
+        circuit c = ladder(p.kinds, p.orientation, {1, 3, 5});
+        circuit d = ladder(p.kinds, p.orientation, {1, 3, 5});
+        c.param.itype = d.param.itype = 6;
+        c.param.itypes = d.param.itypes = 6;
+        const diplexer_reference ref = take_diplexer_reference(c, d);
+        for (circuit* x : {&c, &d}) {
+            x->rescale_elements(2.2L, true);
+            x->rl = 1;
+        }
+        const circuit scaled = c;
+        relevel_diplexer_ladders(c, d, ref);
+        EXPECT_LE(std::fabs(zin(c) / ref.zin_ref - 1), 256 * eps);
+        EXPECT_LE(std::fabs(zin(d) / ref.zin_ref_dual - 1), 256 * eps);
+        // An exact change of level: the input impedance is the scaled ladder's times one real
+        // factor at every frequency.
+        const long double X = ref.zin_ref / zin(scaled);
+        for (long double w : {0.3L, 0.8L, 1.7L, 4.0L}) {
+            const complexl r = c.input_impedance_at(w) / scaled.input_impedance_at(w);
+            EXPECT_LE(std::fabs(r.re - X), 1024 * eps * X) << static_cast<double>(w);
+            EXPECT_LE(std::fabs(r.im), 1024 * eps * X) << static_cast<double>(w);
+        }
+        if (p.kinds == "CLLCCL") {
+            // The other test leaves an inductor at 3 beside the capacitor moved to 2: no like
+            // neighbour, the transformation is refused.
+            circuit other = scaled;
+            other.swap_with_neighbour(2);
+            ASSERT_EQ(other.typ[2], circuit::capacitor);
+            ASSERT_EQ(other.typ[3], circuit::inductor);
+            int q = 2;
+            EXPECT_FALSE(other.apply_impedance_transform(std::sqrt(ref.zin_ref / zin(other)), q, 0));
+            EXPECT_GT(std::fabs(zin(other) / ref.zin_ref - 1), 1e-3L);
+        }
+    }
+}
+
 }  // namespace
