@@ -737,4 +737,123 @@ TEST_F(VariantSynthesis, ResonatorPairsFollowTheLadderOrientation)
     EXPECT_EQ(cirEres[3].nele, 3);
 }
 
+// ---- delay designs, zero-source stage edges, copy_results ---------------------------------------
+
+// The specification block of a delay design: type 9 in the blocks the run fills (the design
+// itself is the closed-form Butterworth one the synthesis builds).
+void fill_as_delay(param& p)
+{
+    fill_from_globals(p);
+    p.itype = 9;
+    p.alpas = 1;
+}
+
+// A delay design keeps the synthesis's pair: slot 1 voltage-driven, slot 2 current-driven, both
+// with the all-pass flag; the base copies are the work circuits; no variant stage runs.
+TEST_F(VariantSynthesis, DelayDesignKeepsTheSynthesisPair)
+{
+    for (std::uint8_t copy : {1, 0}) {
+        SCOPED_TRACE(copy);
+        ASSERT_NO_FATAL_FAILURE(variant_design(butterworth3));
+        main_controls.fill_param_from_main = &fill_as_delay;
+        cir_bas[1].nele = 17;
+        synthesize_circuits(copy);
+        main_controls.fill_param_from_main = &fill_from_globals;
+        ASSERT_EQ(synthesis_ok, 1);
+        EXPECT_EQ(cir[1].src, 'V');
+        EXPECT_EQ(cir[2].src, 'I');
+        EXPECT_EQ(cir[1].param.alpas, 1);
+        EXPECT_EQ(cir[2].param.alpas, 1);
+        EXPECT_EQ(variant_work_pair()[0].src, 'V');
+        EXPECT_EQ(variant_work_pair()[1].src, 'I');
+        EXPECT_EQ(cir[3].nele, 0);  // no current-driven copies
+        if (copy) {
+            EXPECT_EQ(cir_bas[1].nele, variant_work_pair()[0].nele);
+            EXPECT_EQ(cir_bas[2].src, 'I');
+        } else {
+            EXPECT_EQ(cir_bas[1].nele, 17);
+        }
+        // The stages of the end still run: slot numbers, restore copies, equaliser frequencies.
+        EXPECT_EQ(cir[1].index, 1);
+        EXPECT_EQ(cir_bas[1].index, 1);
+        EXPECT_EQ(cir_def[1].defdat, 1);
+        EXPECT_EQ(cir[1].ampcomp.shunteq[24], 1.0L);
+    }
+}
+
+// The zero-source stage runs only for a source strictly below 5 % of the load.
+TEST_F(VariantSynthesis, ZeroSourceStageNeedsASourceBelowFivePercent)
+{
+    struct trigger_case {
+        const char* name;
+        double prg, prl;
+        bool runs;
+    };
+    const trigger_case cases[] = {
+        {"Below", 0.049, 1, true},
+        {"Equal", 0.05, 1, false},
+        {"Above", 0.2, 1, false},
+        {"ZeroLoad", 0, 0, false},
+        {"NotANumber", std::nan(""), 1, false},
+    };
+    ASSERT_NO_FATAL_FAILURE(variant_design(variant_case{"Butterworth3_Source", 2, 3, 0, 0.02}));
+    synthesize_circuits(1);
+    ASSERT_EQ(synthesis_ok, 1);
+    for (const trigger_case& t : cases) {
+        SCOPED_TRACE(t.name);
+        for (int k = 5; k <= 8; ++k) cir[k].clear();
+        cir[1].param.prg = t.prg;
+        cir[1].param.prl = t.prl;
+        synthesize_zero_source_variants(0);
+        EXPECT_EQ(cir[5].val, t.runs ? 1 : 0);
+        EXPECT_EQ(cir[7].src, t.runs ? 'I' : 'V');
+    }
+}
+
+// Slots 5 and 6 filled before the stage (by reversed variants): the working slots take the new
+// ladders, the base slots keep the earlier ones, with the voltage drive and the restored source,
+// and slots 7 and 8 of the base table copy them. Every slot 5..8 carries its source from before.
+TEST_F(VariantSynthesis, ZeroSourceStageOverFilledSlots)
+{
+    ASSERT_NO_FATAL_FAILURE(variant_design(variant_case{"Butterworth3_Source", 2, 3, 0, 0.02}));
+    synthesize_circuits(1);
+    ASSERT_EQ(synthesis_ok, 1);
+    for (int k = 5; k <= 8; ++k) {
+        cir[k] = ladder_of("LCLCL", true);
+        cir[k].rg = 0.01L * k;
+        cir_bas[k] = ladder_of("CLCLCLC", false);
+        cir_bas[k].src = 'I';
+    }
+    cir[8].val = 0;  // an empty slot takes the design's source
+    synthesize_zero_source_variants(1);
+    EXPECT_EQ(cir[5].nele, 3);
+    EXPECT_EQ(cir_bas[5].nele, 7);
+    EXPECT_EQ(cir_bas[5].src, 'V');
+    EXPECT_EQ(cir_bas[7].nele, 7);
+    EXPECT_EQ(cir_bas[7].src, 'I');
+    for (int k = 5; k <= 7; ++k) {
+        EXPECT_EQ(cir[k].rg, static_cast<long double>(0.01 * k)) << k;
+        EXPECT_EQ(cir_bas[k].rg, static_cast<long double>(0.01 * k)) << k;
+    }
+    EXPECT_EQ(cir[8].rg, static_cast<long double>(rgvalue));
+}
+
+// Without copy_results the run writes nothing into cir_bas but the slot numbers.
+TEST_F(VariantSynthesis, WithoutCopyResultsTheBaseTableKeepsItsLadders)
+{
+    ASSERT_NO_FATAL_FAILURE(variant_design(variant_case{"Butterworth4_ZeroSource", 2, 4, 0, 0.02}));
+    for (int k = 0; k <= 8; ++k) {
+        cir_bas[k] = ladder_of("LCLCLC", true);
+        cir_bas[k].index = 99;
+    }
+    synthesize_circuits(0);
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_EQ(cir[5].val, 1);
+    for (int k = 0; k <= 8; ++k) {
+        circuit want = ladder_of("LCLCLC", true);
+        want.index = k;
+        EXPECT_TRUE(cir_bas[k] == want) << k;
+    }
+}
+
 }  // namespace
