@@ -65,6 +65,14 @@ void exchange_first_pair(circuit_table& t)
     t[2] = t[0];
 }
 
+// Slots m and m + 1 copied into m + 2 and m + 3 as current-driven forms.
+void copy_as_current_driven(circuit_table& t, int m)
+{
+    t[m + 2] = t[m];
+    t[m + 3] = t[m + 1];
+    t[m + 2].src = t[m + 3].src = current_source;
+}
+
 // The load of variant j by the page the run serves.
 double variant_load(int j)
 {
@@ -200,14 +208,8 @@ bool arrange_source_variants(std::uint8_t copy_results)
         if (copy_results) exchange_first_pair(cir_bas);
     }
     if (!diplexer) {
-        cir[3] = cir[1];
-        cir[4] = cir[2];
-        cir[3].src = cir[4].src = current_source;
-        if (copy_results) {
-            cir_bas[3] = cir_bas[1];
-            cir_bas[4] = cir_bas[2];
-            cir_bas[3].src = cir_bas[4].src = current_source;
-        }
+        copy_as_current_driven(cir, 1);
+        if (copy_results) copy_as_current_driven(cir_bas, 1);
     }
     return true;
 }
@@ -261,14 +263,8 @@ void synthesize_zero_source_variants(std::uint8_t copy_results)
         cir_bas[5] = work_pair()[0];
         cir_bas[6] = work_pair()[1];
     }
-    cir[7] = cir[5];
-    cir[8] = cir[6];
-    cir[7].src = cir[8].src = current_source;
-    if (copy_results) {
-        cir_bas[7] = cir_bas[5];
-        cir_bas[8] = cir_bas[6];
-        cir_bas[7].src = cir_bas[8].src = current_source;
-    }
+    copy_as_current_driven(cir, 5);
+    if (copy_results) copy_as_current_driven(cir_bas, 5);
     for (int k = 5; k <= 8; ++k) {
         cir[k].rg = saved[k - 5];
         if (copy_results) cir_bas[k].rg = saved[k - 5];

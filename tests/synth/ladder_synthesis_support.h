@@ -148,7 +148,7 @@ inline bool even_chebyshev(const design_case& d)
 // A low-pass design of the case on its closed-form prototype, with G(s), rho(s) and Z(s) built
 // for the case's terminations (load 50 ohm). The specification block of `c` is filled as the
 // main window fills the result slots.
-inline void design(const design_case& d)
+inline void design_between(const design_case& d, double load_ohm, double source_ohm)
 {
     transfer_test::plain_design(d.type, d.n, 1.0);
     lopas = 1;
@@ -176,17 +176,22 @@ inline void design(const design_case& d)
     ks.val = 1;
     atten = 1;
     gprzero.clear();
-    rlvalue = load;
-    rgvalue = static_cast<double>(d.ratio * load);
+    rlvalue = load_ohm;
+    rgvalue = source_ohm;
     // The specification block carries the terminations as entered; the builder of G(s) may
     // lower the source resistance of the design (even-order Chebyshev I) but not the entry.
     gs.param.prg = rgvalue;
     gs.param.prl = rlvalue;
     compute_transfer_gs();
     ASSERT_EQ(gs.val, 1);
-    gs.param.prg = static_cast<double>(d.ratio * load);
+    gs.param.prg = source_ohm;
     gs.param.prl = rlvalue;
     ro.val = 0;
+}
+
+inline void design(const design_case& d)
+{
+    design_between(d, load, static_cast<double>(d.ratio * load));
 }
 
 // The circuits of one call: the ladder, its dual, the output pair and the eighteen

@@ -52,39 +52,7 @@ void PrintTo(const variant_case& c, std::ostream* os)
 // A low-pass design at 1 rad/s between `source` and 1 ohm on its closed-form prototype.
 void variant_design(const variant_case& v)
 {
-    const design_case d{v.name, v.type, v.n, v.ripple_db, 1};
-    transfer_test::plain_design(d.type, d.n, 1.0);
-    lopas = 1;
-    polyl k(d.n);
-    if (d.type == 2) {
-        transfer_test::set_all_pole_prototype(transfer_test::butterworth_poles(d.n));
-        k.co[d.n] = 1;
-    } else {
-        const long double e = ripple_factor(d.ripple_db);
-        dbrip = -d.ripple_db;
-        transfer_test::set_all_pole_prototype(transfer_test::chebyshev_poles(d.n, e));
-        const std::vector<long double> t = chebyshev_t(d.n);
-        const long double scale = std::ldexp(1.0L, 1 - d.n);
-        for (int i = 0; i <= d.n; ++i) {
-            const int q = (d.n - i) / 2;
-            k.co[i] = (d.n - i) % 2 == 0 ? (q % 2 == 0 ? t[i] : -t[i]) * scale : 0.0L;
-        }
-    }
-    ks.clear();
-    ks.num = k;
-    ks.den = constant_poly(1);
-    ks.val = 1;
-    atten = 1;
-    gprzero.clear();
-    rlvalue = 1;
-    rgvalue = v.source;
-    gs.param.prg = rgvalue;
-    gs.param.prl = rlvalue;
-    compute_transfer_gs();
-    ASSERT_EQ(gs.val, 1);
-    gs.param.prg = rgvalue;
-    gs.param.prl = rlvalue;
-    ro.val = 0;
+    design_between(design_case{v.name, v.type, v.n, v.ripple_db, 1}, 1.0, v.source);
 }
 
 // |S21| of a ladder between its own terminations, for either source kind: a current source
@@ -218,7 +186,9 @@ TEST_P(VariantDesigns, EveryValidVariantReproducesTheIdealResponse)
     }
     // The base copies follow the working variants under copy_results.
     for (int k = 1; k <= 4; ++k)
-        if (doubly || k <= 2) EXPECT_EQ(cir_bas[k].src, cir[k].src) << k;
+        if (doubly || k <= 2) {
+            EXPECT_EQ(cir_bas[k].src, cir[k].src) << k;
+        }
 }
 
 const variant_case variant_cases[] = {
@@ -257,7 +227,9 @@ TEST_F(VariantSynthesis, GraphRangeUpdateChangesNothing)
     EXPECT_EQ(cir[1].val, 1);
     EXPECT_EQ(cirres[3].val, 1);
     EXPECT_EQ(synthesis_ok, 0);
-    if (!built_before) EXPECT_EQ(variant_work_pair(), nullptr);
+    if (!built_before) {
+        EXPECT_EQ(variant_work_pair(), nullptr);
+    }
 }
 
 // A failed synthesis leaves the reset variants: empty, the specification from the main window,
@@ -408,7 +380,9 @@ TEST_F(VariantSynthesis, DoublyTerminatedSlotOneTakesTheFormWithFewerInductors)
         EXPECT_EQ(cir[3].src, 'I');
         EXPECT_EQ(cir[4].nele, cir[2].nele);
         EXPECT_EQ(cir[4].src, 'I');
-        if (o.exchanged) EXPECT_EQ(cir[0].nele, one.nele);  // slot 0 holds the old slot 1
+        if (o.exchanged) {
+            EXPECT_EQ(cir[0].nele, one.nele);  // slot 0 holds the old slot 1
+        }
     }
 }
 
