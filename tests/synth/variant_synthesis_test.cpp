@@ -112,8 +112,14 @@ TEST_P(VariantDesigns, EveryValidVariantReproducesTheIdealResponse)
     synthesize_circuits(1);
     ASSERT_EQ(synthesis_ok, 1);
     ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
-    ASSERT_EQ(cir[1].val, 1);
     const bool doubly = v.source != 0;
+    // A singly terminated ladder whose first element is a shunt element is current-driven and
+    // gives slot 1 to the other form (the dual, which the synthesis may leave empty).
+    ASSERT_EQ(cir[1].val || (!doubly && cir[2].val), true);
+    for (int k : {1, 2})
+        if (!doubly && cir[k].val) {
+            EXPECT_EQ(cir[k].src, cir[k].ori[1] == circuit::shunt ? 'I' : 'V') << k;
+        }
     const bool zero_source = doubly && 0.05L * 1.0L > static_cast<long double>(v.source);
     const long double R = v.source;
     const long double dc = 2 * std::sqrt(R) / (1 + R);
@@ -127,7 +133,8 @@ TEST_P(VariantDesigns, EveryValidVariantReproducesTheIdealResponse)
         ++checked;
         circuit a = c;
         a.nores = 1;
-        const bool zero_source_slot = zero_source && k >= 5;
+        // Singly terminated ladders and the zero-source variants are built for an ideal source.
+        const bool zero_source_slot = (zero_source && k >= 5) || !doubly;
         // The ladder as built for a source below its load may still carry the elements of the
         // mirrored source (load^2 / source) until the unequal-termination stage of the synthesis
         // rebuilds it: either source must give the ideal response.
@@ -203,6 +210,9 @@ const variant_case variant_cases[] = {
     {"Butterworth4_ZeroSource", 2, 4, 0, 0.02},
     {"Butterworth6_ZeroSource", 2, 6, 0, 0.01},
     {"Chebyshev5_ZeroSource", 3, 5, 0.5L, 0.02, false},
+    {"Butterworth3_Singly", 2, 3, 0, 0.0},
+    {"Butterworth4_Singly", 2, 4, 0, 0.0},
+    {"Chebyshev5_Singly", 3, 5, 0.5L, 0.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Designs, VariantDesigns, ::testing::ValuesIn(variant_cases),
@@ -439,6 +449,7 @@ TEST_F(VariantSynthesis, SinglyTerminatedDriveFollowsTheFirstElement)
         {"ShuntFirst", false, true, 0, false, 'V', 'I', true},
         {"Diplexer", false, false, 1, false, 'V', 'V', false},
         {"ZeroLoad", true, true, 0, true, 'V', 'I', true},
+        {"InvalidTransferFunction", false, true, 0, false, 'V', 'I', true},
     };
     for (const single_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -451,7 +462,16 @@ TEST_F(VariantSynthesis, SinglyTerminatedDriveFollowsTheFirstElement)
             cir[k].param.prl = c.zero_load ? 0 : 1;
             cir[k].rg = c.zero_load ? 1 : 0;
         }
+        const bool invalid_gs = std::string(c.name) == "InvalidTransferFunction";
+        gs.val = invalid_gs ? 0 : 1;
         EXPECT_FALSE(arrange_source_variants(1));
+        gs.val = 1;
+        if (invalid_gs) {
+            // Both variants are marked invalid, and the exchange by drive still happens.
+            EXPECT_EQ(cir[1].val, 0);
+            EXPECT_EQ(cir[2].val, 0);
+            EXPECT_EQ(cir_bas[1].val, 0);
+        }
         EXPECT_EQ(cir[1].src, c.src1);
         EXPECT_EQ(cir[2].src, c.src2);
         EXPECT_EQ(cir[1].nele, c.exchanged ? 4 : 3);
@@ -477,11 +497,20 @@ TEST_F(VariantSynthesis, ReversedVariantsOfAdmittedDesigns)
         double source;
         std::uint8_t distributed;
         bool made;
+        int upper_order = 0;         // a band-pass design with an upper-side order
+        std::uint8_t zigzags = 0;    // "Zig Zag" and "Set Source Res" of slot 1 (both bits)
+        std::uint8_t symmetric = 0;  // slot 1 marked symmetric
     };
     const reverse_case cases[] = {
-        {"BesselEqual", 1, 1.0, 0, true},      {"GaussianEqual", 0, 1.0, 0, true},
-        {"LegendreEqual", 12, 1.0, 0, true},   {"ButterworthEqual", 2, 1.0, 0, false},
-        {"BesselUnequal", 1, 2.0, 0, false},   {"BesselDistributed", 1, 1.0, 1, false},
+        {"BesselEqual", 1, 1.0, 0, true},
+        {"GaussianEqual", 0, 1.0, 0, true},
+        {"LegendreEqual", 12, 1.0, 0, true},
+        {"ButterworthEqual", 2, 1.0, 0, false},
+        {"BesselUnequal", 1, 2.0, 0, false},
+        {"BesselDistributed", 1, 1.0, 1, false},
+        {"BesselSymmetric", 1, 1.0, 0, false, 0, 0, 1},
+        {"TwoSidedBandPass", 2, 1.0, 0, true, 2, 1},
+        {"TwoSidedBandPassBothZigZags", 2, 1.0, 0, false, 2, 3},
     };
     for (const reverse_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -490,11 +519,17 @@ TEST_F(VariantSynthesis, ReversedVariantsOfAdmittedDesigns)
         synthesize_circuits(1);
         ASSERT_EQ(synthesis_ok, 1);
         for (int k = 5; k <= 8; ++k) cir[k].clear();
-        cir[1].lsym = 0;
+        cir[1].lsym = c.symmetric;
+        cir[1].lzig = c.zigzags & 1;
+        cir[1].rzig = (c.zigzags >> 1) & 1;
         itype = c.type;
+        norderhi = c.upper_order;
+        bpass = c.upper_order != 0 ? 1 : 0;
         dist_terminations = c.distributed;
         derive_reversed_variants(1);
         dist_terminations = 0;
+        norderhi = 0;
+        bpass = 0;
         if (!c.made) {
             for (int k = 5; k <= 8; ++k) EXPECT_EQ(cir[k].nele, 0) << k;
             continue;
