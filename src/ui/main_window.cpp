@@ -70,6 +70,26 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     ErrorMemo->Font()->SetStyle(fsBold);
     ErrorMemo->SetColor(clWhite);
 
+    // Specification edits: the frequency fields, their reading groups and the graph ranges.
+    F1->OnChange = bind_event(this, &TMain::F1Change);
+    F2->OnChange = bind_event(this, &TMain::F2Change);
+    F3->OnChange = bind_event(this, &TMain::F3Change);
+    F3a->OnChange = bind_event(this, &TMain::F3aChange);
+    BWd->OnChange = bind_event(this, &TMain::BWdChange);
+    F4->OnChange = bind_event(this, &TMain::F4Change);
+    AlpCos->OnChange = bind_event(this, &TMain::AlpCosChange);
+    Dcen1->OnChange = bind_event(this, &TMain::Dcen1Change);
+    Dcen2->OnChange = bind_event(this, &TMain::Dcen2Change);
+    ETnull->OnChange = bind_event(this, &TMain::ETnullChange);
+    BWcorners->OnClick = bind_event(this, &TMain::BWcornersClick);
+    RadHz->OnClick = bind_event(this, &TMain::RadHzClick);
+    StopBand->OnClick = bind_event(this, &TMain::StopBandClick);
+    Minf->OnChange = bind_event(this, &TMain::MinfChange);
+    Maxf->OnChange = bind_event(this, &TMain::MaxfChange);
+    Mint->OnChange = bind_event(this, &TMain::MintChange);
+    Maxt->OnChange = bind_event(this, &TMain::MaxtChange);
+    Logdef->OnClick = bind_event(this, &TMain::LogdefClick);
+
     OnCreate = bind_event(this, &TMain::FormCreate);
     OnActivate = bind_event(this, &TMain::FormActivate);
     OnPaint = bind_event(this, &TMain::FormPaint);

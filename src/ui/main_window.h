@@ -2,6 +2,7 @@
 // The main window: its controls (the shared control set), menus, dialogs, the message strip,
 // its creation, activation, paint, resize and close events, and the window-layout file.
 #include <array>
+#include <map>
 #include <string>
 
 #include "app/host_instance.h"
@@ -130,6 +131,64 @@ public:
     // Set while the start-up settings are applied; the refresh returns at once meanwhile.
     bool settings_loading = false;
 
+    // ---- result invalidation (result_invalidation.cpp)
+    // Marks every computed result stale, re-derives the band globals from the frequency edits
+    // and rebuilds the controls; does nothing while `design_busy` is set.
+    void ResetDesign();
+    void ClearFrequencyResults();
+    void ClearPlaneResults();
+    void ClearDigitalResults();
+    void ClearTimeResults();
+    void ClearLumpedResults();
+    void ClearLineResults();
+    void ClearActiveResults();
+    void ClearSwitchedCapResults();
+    void ClearActiveFrequencyResults();
+    void ClearActiveTimeResults();
+    void ClearSwitchedCapFrequencyResults();
+    void ClearSwitchedCapTimeResults();
+    void ClearLumpedFrequencyResults();
+    void ClearLumpedTimeResults();
+    void ClearLineFrequencyResults();
+    void ClearLineTimeResults();
+
+    // ---- frequency and band-edge edits (band_edits.cpp)
+    void F1Change(TObject* Sender);
+    void F2Change(TObject* Sender);
+    void F3Change(TObject* Sender);
+    void F3aChange(TObject* Sender);
+    void BWdChange(TObject* Sender);
+    void BWcornersClick(TObject* Sender);
+    void RadHzClick(TObject* Sender);
+    void StopBandClick(TObject* Sender);
+    void F4Change(TObject* Sender);
+    void AlpCosChange(TObject* Sender);
+    void Dcen1Change(TObject* Sender);
+    void Dcen2Change(TObject* Sender);
+    void ETnullChange(TObject* Sender);
+
+    // ---- graph ranges (graph_range.cpp)
+    void MinfChange(TObject* Sender);
+    void MaxfChange(TObject* Sender);
+    void MintChange(TObject* Sender);
+    void MaxtChange(TObject* Sender);
+    void LogdefClick(TObject* Sender);
+    void RegraphContinuousFromEdit(TEdit* edit);
+    void RegraphAllFromEdit(TEdit* edit);
+    void ApplyAutoGraphLimits(TObject* Sender);
+    // Re-places the result windows; none exist until the result-window tables are built.
+    void ArrangeChildWindows(int mode);
+    // Re-synthesises the open switched-capacitor windows; none exist yet.
+    void AutoResynthSwitchedCap();
+
+    // ---- values written into edits at display precision
+    // Writes the value with `digits` significant digits and an engineering prefix and keeps the
+    // full value behind the text; read_value gives the kept value back while the text is the one
+    // written, and the parsed text once the user has changed it.
+    void write_value(TEdit* edit, long double value, int digits, const char* unit);
+    void write_text(TEdit* edit, const std::string& text, long double value);
+    long double read_value(const TEdit* edit) const;
+
     // ---- members
     std::array<std::string, 10> recent_files;
     std::string design_file_name;
@@ -205,6 +264,20 @@ private:
     int sgain_left_ = 0;
     bool stop_band_width_taken_ = false;
     int stop_band_width_ = 0;
+
+    struct kept_value {
+        std::string text;
+        long double value;
+    };
+    std::map<const TEdit*, kept_value> kept_values_;
+    // Steps of the frequency edits.
+    bool refuse_zero(TEdit* edit, long double value);
+    void value_edit_followup(TEdit* edit, bool saved_auto, bool nonzero);
+    void click_followup(bool saved_auto);
+    void store_terminations();
+    void clear_band_results(bool with_active);
+    void apply_stop_zeros();
+    bool run_range_edit(TEdit* edit, bool frequency, bool check_visible);
 
     void build_menus();
     void build_dialogs();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "approx/prototype_driver.h"
+#include "design/design_state.h"
 #include "ui/main_window.h"
 #include "ui/prototype_controls_link.h"
 
@@ -29,6 +30,8 @@ TAddZeros::TAddZeros(TComponent* owner) : TForm(owner) {
 
 void TAddZeros::ShowSyntaxHints(bool on) { SetShowHint(on); }
 
+void TAddZeros::ApplyZeros() {}
+
 TInitialize::TInitialize(TComponent* owner) : TForm(owner) {
     SetName("Initialize");
     SetVisible(false);
@@ -45,6 +48,14 @@ void create_permanent_forms() {
     driver_links.sequence_lumped_zeros = [] { if (Main) Main->ZquenClick(Main->Zquen); };
     driver_links.sequence_distributed_zeros = [] { if (Main) Main->TquenClick(Main->Tquen); };
     driver_links.sequence_active_zeros = [] { if (Main) Main->AquenClick(Main->Aquen); };
+    // The design reset ends in the main window's result invalidation.
+    reset_design_followup = [] {
+        if (Main != nullptr) {
+            Main->ResetDesign();
+        } else {
+            mark_design_stale();
+        }
+    };
     graphics = Application()->CreateForm<Tgraphics>();
     AddZeros = Application()->CreateForm<TAddZeros>();
     Initialize = Application()->CreateForm<TInitialize>();
