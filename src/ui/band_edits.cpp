@@ -270,6 +270,9 @@ void TMain::F1Change(TObject* Sender) {
         band_results_step(*this, false);
         if (on(Equal)) ResetDesign();
         complete_band();
+        // The unwarped copy follows the completed band: taken before the completion only, it
+        // would hold the previous centre after an edge edit.
+        cutfr_unwarped = cutfr;
         if (norderhi != 0) ResetDesign();
         if (diplex2 || (diplex && DipType->ItemIndex() > 0)) BWdChange(Sender);
 
@@ -300,6 +303,8 @@ void TMain::F2Change(TObject* Sender) {
     if (controls_updating || layout_updating || band_text_rewrite || Dcen1->Visible()) return;
     byte_restore auto_restore(auto_update);
     try {
+        gs.val = 0;
+        gslcl.val = 0;
         f2_value = read_value(F2);
         if (!diplex && refuse_zero(F2, f2_value)) return;
         if (F1->Visible() && refuse_zero(F2, usable(read_value(F1)) ? 1.0L : 0.0L)) return;
@@ -330,6 +335,9 @@ void TMain::F2Change(TObject* Sender) {
         band_results_step(*this, true);
         if (on(Equal) || on(ZigZag) || on(Asymmetric) || constrictvar) ResetDesign();
         complete_band();
+        // The unwarped copy follows the completed band: taken before the completion only, it
+        // would hold the previous centre after an edge edit.
+        cutfr_unwarped = cutfr;
         if (norderhi != 0) ResetDesign();
         if (diplex2 || (diplex && DipType->ItemIndex() > 0)) BWdChange(Sender);
         apply_stop_zeros();
