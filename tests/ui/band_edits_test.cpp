@@ -290,3 +290,72 @@ TEST_F(BandEditTest, StopBandChoiceRewritesTheStopEdit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each class in both pass-band definitions: what the two edits store.
+TEST_F(BandEditTest, EveryClassInBothDefinitions) {
+    struct row {
+        const char* name;
+        bool centre;
+        double cutfr, bw, lower, upper;  // expected after F1 = 4, F2 = 3 (F1 typed last); lower 0:
+                                         // the edges are derived from centre and width
+    };
+    const double s = std::sqrt(9.0 + 64.0);
+    for (const row& r : std::vector<row>{
+             {"Low Pass", true, 4, 3, 0, (s + 3) / 2},
+             {"High Pass", false, 4, 3, 0, (s + 3) / 2},
+             {"Band Pass", true, 4, 3, 0, (s + 3) / 2},
+             {"Band Stop", true, 4, 3, 0, (s + 3) / 2},
+             {"Band Pass", false, std::sqrt(12.0), 1, 3, 4},
+             {"Band Stop", false, std::sqrt(12.0), 1, 3, 4},
+             {"Diplexer 1", false, std::sqrt(12.0), 1, 3, 4}}) {
+        cls(r.name);
+        select(m->BWcorners, r.centre ? "Center Freq" : "Corner Freqs");
+        cenfreq = r.centre;
+        refresh();
+        text(m->F1, "4");
+        type_text(m->F2, "3");
+        type_text(m->F1, "4");
+        const std::string what = std::string(r.name) + (r.centre ? " centre" : " corners");
+        EXPECT_TRUE(near_rel(cutfr, r.cutfr)) << what;
+        if (r.lower != 0) EXPECT_TRUE(near_rel(bw1, r.lower)) << what;
+        if (r.centre || r.lower != 0) {
+            EXPECT_TRUE(near_rel(bw, r.bw)) << what;
+            EXPECT_TRUE(near_rel(bw2, r.upper, 4 * double_tol)) << what;
+            EXPECT_TRUE(near_rel(bw1 * bw2, cutfr * cutfr, 4 * double_tol)) << what;
+        }
+        EXPECT_LE(bw1, bw2) << what;
+    }
+}
+
+// A matched FIR filter takes a time in F1 and shows the sampling rate it implies.
+TEST_F(BandEditTest, MatchedFirTimeSetsTheSamplingRate) {
+    impl("Digital");
+    refresh();
+    select(m->IIRFIR, "FIR");
+    refresh();
+    select(m->FIRType, "Matched Filter");
+    text(m->Ntaps, "10");
+    refresh();
+    ASSERT_EQ(fir_mode, 1);
+    ASSERT_EQ(ftype, 13);
+    ASSERT_EQ(norder, 9);
+    type_text(m->F1, "1m");
+    EXPECT_TRUE(near_rel(cutfr, 2 * static_cast<double>(pi) * 1e3));
+    EXPECT_TRUE(near_rel(sample_interval, 1e-3 / 9));
+    EXPECT_EQ(m->Frequency->Text(), format_value(9e3L, 4, false, ""));
+}
+
+TEST_F(BandEditTest, OuterBandClearsOnlyLumpedAndLineResults) {
+    mark_all_valid();
+    cutfr = 10;
+    type_text(m->BWd, "2");
+    EXPECT_EQ(lhavecir, 0);
+    EXPECT_EQ(lhavetrn, 0);
+    EXPECT_EQ(cir[3].val, 0);
+    EXPECT_EQ(gz.val, 1);
+    EXPECT_EQ(gs.val, 1);
+}
+
+}  // namespace
