@@ -45,8 +45,19 @@ inline constinit double rsind = 0, rscap = 0, rpind = 0, rpcap = 0, Xind = 0, Xc
 inline constinit std::int32_t ETunits = 0;  // 0 metre, 1 foot, 2 inch, 3 mil
 inline constinit long double TRo = 0, TGo = 0, TVo = 0, PVo = 0, TZo = 0, TSo = 0;
 inline constinit long double Dsego = 0, Dnull = 0;
+inline constinit std::uint8_t Tcomb = 0;  // "Combine Stubs" checked, or hidden
 // The eight line-element loss values: Tlq, Tcq, Tls, Tcs, Tlp, Tcp and the two reactances.
 inline constinit double line_losses[8] = {};
+
+// ---- order and option handlers
+inline constinit std::uint8_t lorderhiset = 0;       // the high-side order was typed while shown
+inline constinit std::uint8_t order_edit_last = 0;   // the Order edit (not OrderHi) changed last
+inline constinit std::uint8_t data_trans_guard = 0;  // the raised-cosine option boxes uncheck each other
+inline constinit std::uint8_t topology_fill_hold = 0;  // a design file restores the topology list
+
+// ---- zero sequencing: the line or active page's handler runs the shared routine
+inline constinit std::uint8_t zquen_line = 0;
+inline constinit std::uint8_t zquen_active = 0;
 
 // ---- result marks of the main window
 inline constinit std::uint8_t lhavecir = 0;        // lumped results are current

@@ -594,12 +594,6 @@ void TMain::AlpCosChange(TObject* /*Sender*/) {
 void TMain::Dcen1Change(TObject* /*Sender*/) {}
 void TMain::Dcen2Change(TObject* /*Sender*/) {}
 
-// The line page's quarter-length frequency, read again when the frequency scale changes.
-void TMain::ETnullChange(TObject* /*Sender*/) {
-    if (controls_updating) return;
-    Tnull = read_value(ETnull) * hz_factor();
-}
-
 void TMain::AutoResynthSwitchedCap() {
     if (display_hooks.resynth_switched_cap != nullptr) display_hooks.resynth_switched_cap();
 }

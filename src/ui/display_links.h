@@ -12,6 +12,11 @@ struct display_links {
     void (*regraph_all_displays)(bool) = nullptr;
     // Re-synthesises the open switched-capacitor result windows.
     void (*resynth_switched_cap)() = nullptr;
+    // Re-synthesise the open lumped, line and active result windows (each does nothing unless
+    // windows of its kind are open and automatic updates are on).
+    void (*resynth_lumped)() = nullptr;
+    void (*resynth_line)() = nullptr;
+    void (*resynth_active)() = nullptr;
     // Re-places the result windows in the given arrangement mode.
     void (*arrange_child_windows)(int) = nullptr;
 };

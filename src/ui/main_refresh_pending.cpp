@@ -26,9 +26,3 @@ void TMain::refresh_line_null_frequency() {}
 void TMain::refresh_panel_frequency_range() {}
 // Step 26: the matching panel.
 void TMain::RefreshMatchingPanel() {}
-
-// The class handler and the zero-sequencing handlers arrive with the specification handlers.
-void TMain::HiLoPassClick(TObject* /*Sender*/) {}
-void TMain::ZquenClick(TObject* /*Sender*/) {}
-void TMain::TquenClick(TObject* /*Sender*/) {}
-void TMain::AquenClick(TObject* /*Sender*/) {}

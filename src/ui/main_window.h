@@ -181,6 +181,87 @@ public:
     // Re-synthesises the open switched-capacitor windows; none exist yet.
     void AutoResynthSwitchedCap();
 
+    // ---- class, type and implementation (class_handlers.cpp)
+    void FilTypeClick(TObject* Sender);
+    void FilImpClick(TObject* Sender);
+    void DipTypeClick(TObject* Sender);
+    void AsymmetricClick(TObject* Sender);
+    void ClassesNClick(TObject* Sender);
+    void MultiSelectClick(TObject* Sender);
+    void MultiGridClick(TObject* Sender);
+    void F1mChange(TObject* Sender);
+    // The zero-entry dialog's sizing for the current order (the dialog's own work; nothing yet).
+    void ZerosClick(TObject* Sender);
+    // The "Set Order" box of the options page (nothing until the options page exists).
+    void FindOrderClick(TObject* Sender);
+    bool zeros_resize_only = false;
+    bool order_search_from_class = false;
+
+    // ---- order, ripple and prototype options (order_handlers.cpp)
+    void OrderChange(TObject* Sender);
+    void OrderHiChange(TObject* Sender);
+    void CutOffAttenChange(TObject* Sender);
+    void RippleChange(TObject* Sender);
+    void RipRatChange(TObject* Sender);
+    void FConChange(TObject* Sender);
+    void NequChange(TObject* Sender);
+    void NdelChange(TObject* Sender);
+    void Ndel2Change(TObject* Sender);
+    void EqudbChange(TObject* Sender);
+    void MaxQChange(TObject* Sender);
+    void MinQChange(TObject* Sender);
+    void MagZChange(TObject* Sender);
+    void MagOrderChange(TObject* Sender);
+    void ZerominChange(TObject* Sender);
+    void ZeromaxChange(TObject* Sender);
+    void StandardCutClick(TObject* Sender);
+    void OptionClick(TObject* Sender);  // the option boxes that reset, rebuild and redraw
+    void EquiripClick(TObject* Sender);
+    void DelEquiClick(TObject* Sender);
+    void Equirip2Click(TObject* Sender);
+    void CosAlphaClick(TObject* Sender);
+    void RootRaiseClick(TObject* Sender);
+    void InvLegendreClick(TObject* Sender);
+    void InvLegendre2Click(TObject* Sender);
+    void MagGridClick(TObject* Sender);
+
+    // ---- custom transfer-function entry (custom_entry.cpp)
+    void CusNumChange(TObject* Sender);
+    void CusDenChange(TObject* Sender);
+    void CusDefClick(TObject* Sender);
+    void CusTypeClick(TObject* Sender);
+    void ClearNumClick(TObject* Sender);
+    void PasteNumClick(TObject* Sender);
+    void PasteDenClick(TObject* Sender);
+    void ClearDenClick(TObject* Sender);
+
+    // ---- line page values (line_page_values.cpp)
+    void ETSoChange(TObject* Sender);
+    void ETRoChange(TObject* Sender);
+    void ETGoChange(TObject* Sender);
+    void ETVoChange(TObject* Sender);
+    void ETcombClick(TObject* Sender);
+    void ETsegsClick(TObject* Sender);
+    void ETDistribTopChange(TObject* Sender);
+    void FillDistributedTopologies(const std::string& name, bool defaults);
+    void RefreshDistributedTopologies();
+    void ResetDistributedTopologies(bool defaults);
+    void SelectDistributedTopology(const std::string& name);
+
+    // ---- user time data (user_data.cpp)
+    void ReadDataClick(TObject* Sender);
+    void ClearDataClick(TObject* Sender);
+    void DataRateChange(TObject* Sender);
+    void InterpClick(TObject* Sender);
+    void EnableDataClick(TObject* Sender);
+    void DisableDataClick(TObject* Sender);
+    void DcloseClick(TObject* Sender);
+    void DataLinkClick(TObject* Sender);
+    void DataMClick(TObject* Sender);
+    void DataTransClick(TObject* Sender);
+    void DataTrans2Click(TObject* Sender);
+    void DataTrans3Click(TObject* Sender);
+
     // ---- values written into edits at display precision
     // Writes the value with `digits` significant digits and an engineering prefix and keeps the
     // full value behind the text; read_value gives the kept value back while the text is the one
@@ -278,6 +359,13 @@ private:
     void clear_band_results(bool with_active);
     void apply_stop_zeros();
     bool run_range_edit(TEdit* edit, bool frequency, bool check_visible);
+    void reapply_zero_ordering();
+    void refresh_zero_dialog_for_order(TEdit* order_edit);
+    void custom_memo_changed(bool& place_taken, int& top, int& left);
+    void show_user_data_state();
+    void data_trans_click(TCheckBox* box, bool regraph);
+    bool num_place_taken_ = false, den_place_taken_ = false;
+    int num_sgain_top_ = 0, num_sgain_left_ = 0, den_sgain_top_ = 0, den_sgain_left_ = 0;
 
     void build_menus();
     void build_dialogs();
