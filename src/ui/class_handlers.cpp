@@ -95,7 +95,13 @@ void TMain::HiLoPassClick(TObject* Sender) {
         auto_update = 0;
         // 2. A class change keeps the prototype side unless poles were dragged or the design has
         // a high side.
-        if (gsplane.uplane[0] != 0 || gsplane.uplane[1] != 0 || norderhi > 0) {
+        const bool full_reset = gsplane.uplane[0] != 0 || gsplane.uplane[1] != 0 || norderhi > 0;
+        // The normalised prototype does not depend on the class: its marks are kept through the
+        // whole handler (the diplexer-type step and the band re-derivation below reset the design
+        // again), so that the prototype data stay valid after a plain class change.
+        const std::uint8_t proto_marks[] = {gsproto.val, gsproto_cir.val, ks.val, gprzero.val,
+                                            gsprotoplane.val, gsprotoplane.uplane[0], gsprotoplane.uplane[1]};
+        if (full_reset) {
             ResetDesign();
         } else {
             data* planes[] = {&gsplane, &gsprotoplane, &gzplane};
@@ -176,6 +182,15 @@ void TMain::HiLoPassClick(TObject* Sender) {
         // does not exist yet, so it is never open.
         // 9.
         reapply_zero_ordering();
+        if (!full_reset) {
+            gsproto.val = proto_marks[0];
+            gsproto_cir.val = proto_marks[1];
+            ks.val = proto_marks[2];
+            gprzero.val = proto_marks[3];
+            gsprotoplane.val = proto_marks[4];
+            gsprotoplane.uplane[0] = proto_marks[5];
+            gsprotoplane.uplane[1] = proto_marks[6];
+        }
         // 10.
         auto_update = automatic.saved();
         if (auto_update) {
