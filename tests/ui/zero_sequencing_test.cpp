@@ -144,8 +144,9 @@ TEST_F(ZeroSequencingPageTest, LineAndActivePagesReadTheirOwnGroup) {
     active_count = &active_runs;
     display_hooks.resynth_line = [] { ++*line_count; };
     display_hooks.resynth_active = [] { ++*active_count; };
-    gprzero = zeros_of({1, 2, 3});
-    m->Tquen->Show();
+    type("Elliptic");  // the line page offers sequencing for Chebyshev II .. Matched, order 5 up
+    refresh();
+    ASSERT_TRUE(m->Tquen->Visible());
     select(m->Tquen, "<--");  // selecting runs the handler too (it has no guard of its own)
     gprzero = zeros_of({1, 2, 3});
     line = 0;
@@ -154,6 +155,7 @@ TEST_F(ZeroSequencingPageTest, LineAndActivePagesReadTheirOwnGroup) {
     EXPECT_EQ(zquen_line, 0);
     EXPECT_EQ(line, 2);  // the shared routine's and the page's own
     m->Aquen->Hide();   // hidden: "<->"
+    ASSERT_FALSE(m->Aquen->Visible());
     m->AquenClick(m->Aquen);
     EXPECT_EQ(magnitudes_of(gprzero), (std::vector<int>{2, 1, 3}));
     EXPECT_EQ(active_runs, 2);
