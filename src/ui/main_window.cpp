@@ -131,6 +131,14 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     RootRaise->OnClick = bind_event(this, &TMain::RootRaiseClick);
     InvLegendre->OnClick = bind_event(this, &TMain::InvLegendreClick);
     InvLegendre2->OnClick = bind_event(this, &TMain::InvLegendre2Click);
+    MagGrid->OnClick = bind_event(this, &TMain::MagGridClick);
+    MagGrid->OnMouseDown = bind_event(this, &TMain::MagGridMouseDown);
+    OrderTab->OnChange = bind_event(this, &TMain::OrderTabChange);
+    OrderHiTab->OnChange = bind_event(this, &TMain::OrderHiTabChange);
+    NequTab->OnChange = bind_event(this, &TMain::NequTabChange);
+    MagOrderTab->OnChange = bind_event(this, &TMain::MagOrderTabChange);
+    MagZTab->OnChange = bind_event(this, &TMain::MagZTabChange);
+    FConTab->OnChange = bind_event(this, &TMain::FConTabChange);
     // Custom transfer-function entry.
     CusNum->OnChange = bind_event(this, &TMain::CusNumChange);
     CusDen->OnChange = bind_event(this, &TMain::CusDenChange);

@@ -224,6 +224,16 @@ public:
     void InvLegendreClick(TObject* Sender);
     void InvLegendre2Click(TObject* Sender);
     void MagGridClick(TObject* Sender);
+    // Spin bars beside the order, equaliser, fit and constriction edits.
+    void OrderTabChange(TObject* Sender);
+    void OrderHiTabChange(TObject* Sender);
+    void NequTabChange(TObject* Sender);
+    void MagOrderTabChange(TObject* Sender);
+    void MagZTabChange(TObject* Sender);
+    void FConTabChange(TObject* Sender);
+    // A right-button press on the fit grid: the grid menu acts on it at the press's height.
+    void MagGridMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    TStringGrid* GridMenuGrid = nullptr;
 
     // ---- custom transfer-function entry (custom_entry.cpp)
     void CusNumChange(TObject* Sender);
@@ -365,6 +375,7 @@ private:
     void show_user_data_state();
     void data_trans_click(TCheckBox* box, bool regraph);
     bool num_place_taken_ = false, den_place_taken_ = false;
+    int order_bar_ = 0, order_hi_bar_ = 0, nequ_bar_ = 0, mag_order_bar_ = 0, mag_z_bar_ = 0, fcon_bar_ = 0;
     int num_sgain_top_ = 0, num_sgain_left_ = 0, den_sgain_top_ = 0, den_sgain_left_ = 0;
 
     void build_menus();

@@ -12,6 +12,7 @@
 #include "numeric/constants.h"
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
+#include "ui/control_helpers.h"
 #include "ui/display_links.h"
 #include "ui/main_refresh_rules.h"
 #include "ui/main_state.h"
@@ -295,4 +296,21 @@ void TMain::InvLegendre2Click(TObject* Sender) {
         InvLegendre->SetChecked(false);
     }
     OptionClick(Sender);
+}
+
+// ---- spin bars: each moves its edit by one step; the new text runs the edit's own handler
+
+void TMain::OrderTabChange(TObject* /*Sender*/) {
+    if (Order->Enabled()) spin_edit_int(Order, OrderTab, order_bar_, 1, 20);
+}
+void TMain::OrderHiTabChange(TObject* /*Sender*/) { spin_edit_int(OrderHi, OrderHiTab, order_hi_bar_, 1, 20); }
+void TMain::NequTabChange(TObject* /*Sender*/) { spin_edit_int(Nequ, NequTab, nequ_bar_, 0, 20); }
+void TMain::MagOrderTabChange(TObject* /*Sender*/) { spin_edit_int(MagOrder, MagOrderTab, mag_order_bar_, 0, 20); }
+void TMain::MagZTabChange(TObject* /*Sender*/) { spin_edit_int(MagZ, MagZTab, mag_z_bar_, 0, 20); }
+void TMain::FConTabChange(TObject* /*Sender*/) { spin_edit_real(FCon, FConTab, fcon_bar_, 1, 99, 1, 2, "%"); }
+
+void TMain::MagGridMouseDown(TObject* /*Sender*/, TMouseButton Button, TShiftState /*Shift*/, int /*X*/, int Y) {
+    if (Button != mbRight) return;
+    GridMenuGrid = MagGrid;
+    GridMenuY = Y;
 }

@@ -278,3 +278,38 @@ TEST_F(TopologyTest, RememberedAndNamedSelections) {
 }
 
 }  // namespace
+
+namespace {
+
+class SpinnerTest : public SpecEditTest {
+protected:
+    // Moves a bar one position up (towards zero) or down (away from zero).
+    static void move(TScrollBar* bar, int delta) { bar->SetPosition(bar->Position() + delta); }
+};
+
+TEST_F(SpinnerTest, ConstrictionStaysWithinOneAndNinetyNinePercent) {
+    text(m->FCon, "1%");
+    move(m->FConTab, 1);
+    EXPECT_EQ(parse_value(m->FCon->Text()), 1);
+    move(m->FConTab, -1);
+    EXPECT_EQ(parse_value(m->FCon->Text()), 2);
+    move(m->FConTab, -1);
+    EXPECT_EQ(parse_value(m->FCon->Text()), 3);
+    text(m->FCon, "99%");
+    move(m->FConTab, -1);
+    EXPECT_EQ(parse_value(m->FCon->Text()), 99);
+}
+
+TEST_F(SpinnerTest, OrderStaysWithinOneAndTwenty) {
+    text(m->Order, "20");
+    move(m->OrderTab, -1);
+    EXPECT_EQ(m->Order->Text(), "20");
+    move(m->OrderTab, 1);
+    EXPECT_EQ(m->Order->Text(), "19");
+    EXPECT_EQ(norder, 19);  // the edit's handler ran
+    text(m->Order, "1");
+    move(m->OrderTab, 1);
+    EXPECT_EQ(m->Order->Text(), "1");
+}
+
+}  // namespace
