@@ -17,6 +17,7 @@
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
 #include "platform/controls_reading.h"
+#include "ui/byte_keep.h"
 #include "ui/display_links.h"
 #include "ui/main_refresh_rules.h"
 #include "ui/main_state.h"
@@ -86,20 +87,6 @@ void frequency_from_ratio(double& freq, long double ratio) {
         freq = static_cast<double>(bw / at_least_tiny(ratio));
     }
 }
-
-// Restores a byte on every way out of a handler.
-class byte_restore {
-public:
-    explicit byte_restore(std::uint8_t& b) : b_(b), saved_(b) {}
-    byte_restore(const byte_restore&) = delete;
-    byte_restore& operator=(const byte_restore&) = delete;
-    ~byte_restore() { b_ = saved_; }
-    std::uint8_t saved() const { return saved_; }
-
-private:
-    std::uint8_t& b_;
-    std::uint8_t saved_;
-};
 
 bool is_custom_time_label(const TLabel* label) {
     const std::string c = label->Caption();
@@ -232,7 +219,7 @@ static void band_results_step(TMain& m, bool with_active) {
 
 void TMain::F1Change(TObject* Sender) {
     if (controls_updating || layout_updating || band_text_rewrite || Dcen1->Visible()) return;
-    byte_restore auto_restore(auto_update);
+    byte_keep auto_restore(auto_update);
     try {
         gs.val = 0;
         gslcl.val = 0;
@@ -301,7 +288,7 @@ void TMain::F1Change(TObject* Sender) {
 
 void TMain::F2Change(TObject* Sender) {
     if (controls_updating || layout_updating || band_text_rewrite || Dcen1->Visible()) return;
-    byte_restore auto_restore(auto_update);
+    byte_keep auto_restore(auto_update);
     try {
         gs.val = 0;
         gslcl.val = 0;
@@ -382,7 +369,7 @@ static void store_stop_value(TMain& m, TEdit* edit, stop_side side, long double 
 
 void TMain::F3Change(TObject* /*Sender*/) {
     if (controls_updating || layout_updating || band_text_rewrite) return;
-    byte_restore auto_restore(auto_update);
+    byte_keep auto_restore(auto_update);
     try {
         f3_value = read_value(F3);
         if (refuse_zero(F3, std::fabs(f3_value))) return;
@@ -399,7 +386,7 @@ void TMain::F3Change(TObject* /*Sender*/) {
 
 void TMain::F3aChange(TObject* /*Sender*/) {
     if (controls_updating || layout_updating || band_text_rewrite) return;
-    byte_restore auto_restore(auto_update);
+    byte_keep auto_restore(auto_update);
     try {
         f3a_value = read_value(F3a);
         if (refuse_zero(F3a, std::fabs(f3a_value))) return;
@@ -480,12 +467,12 @@ void TMain::BWcornersClick(TObject* /*Sender*/) {
 
 void TMain::RadHzClick(TObject* Sender) {
     if (controls_updating) return;
-    byte_restore auto_restore(auto_update);
+    byte_keep auto_restore(auto_update);
     try {
         auto_update = 0;
         lhz = static_cast<std::uint8_t>(RadHz->ItemIndex() == 1);
         {
-            byte_restore hold(refresh_hold);
+            byte_keep hold(refresh_hold);
             refresh_hold = 1;
             F1Change(Sender);
             F2Change(Sender);
@@ -516,8 +503,8 @@ void TMain::RadHzClick(TObject* Sender) {
 
 void TMain::StopBandClick(TObject* /*Sender*/) {
     if (layout_updating || controls_updating || refresh_running) return;
-    byte_restore auto_restore(auto_update);
-    byte_restore rewrite(stop_band_rewrite);
+    byte_keep auto_restore(auto_update);
+    byte_keep rewrite(stop_band_rewrite);
     try {
         auto_update = 0;
         stop_band_rewrite = 1;

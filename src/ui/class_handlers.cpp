@@ -14,6 +14,7 @@
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
 #include "platform/controls_reading.h"
+#include "ui/byte_keep.h"
 #include "ui/display_links.h"
 #include "ui/main_refresh_rules.h"
 #include "ui/main_state.h"
@@ -24,20 +25,6 @@
 using namespace calvera::ui::refresh;
 
 namespace {
-
-// Restores a byte on every way out.
-class byte_keep {
-public:
-    explicit byte_keep(std::uint8_t& b) : b_(b), saved_(b) {}
-    byte_keep(const byte_keep&) = delete;
-    byte_keep& operator=(const byte_keep&) = delete;
-    ~byte_keep() { b_ = saved_; }
-    std::uint8_t saved() const { return saved_; }
-
-private:
-    std::uint8_t& b_;
-    std::uint8_t saved_;
-};
 
 constexpr double standard_cut_db = -3.0102999566398120;  // 20 log10(1/sqrt 2)
 
