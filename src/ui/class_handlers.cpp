@@ -24,12 +24,6 @@
 
 using namespace calvera::ui::refresh;
 
-namespace {
-
-constexpr double standard_cut_db = -3.0102999566398120;  // 20 log10(1/sqrt 2)
-
-}  // namespace
-
 // The zero ordering of every chosen implementation whose "Zeros Sequencing" group shows.
 void TMain::reapply_zero_ordering() {
     if (lumped() && shown(Zquen)) ZquenClick(Zquen);
@@ -288,7 +282,7 @@ void TMain::AsymmetricClick(TObject* Sender) {
             auto_update = 0;
             if (ticked(Asymmetric)) {
                 stcut = 1;
-                dbcut = standard_cut_db;
+                dbcut = static_cast<double>(half_power_db);
                 if (!lorderhiset) OrderHi->SetText(Order->Text());
             } else {
                 StandardCutClick(Sender);

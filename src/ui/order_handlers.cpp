@@ -25,8 +25,6 @@ using namespace calvera::ui::refresh;
 
 namespace {
 
-constexpr double standard_cut_db = -3.0102999566398120;  // 20 log10(1/sqrt 2)
-
 void redraw_if_automatic() {
     if (auto_update) regraph_continuous_displays(false, false);
 }
@@ -135,7 +133,7 @@ void TMain::StandardCutClick(TObject* /*Sender*/) {
         auto_update = 0;
         stcut = static_cast<std::uint8_t>(StandardCut->Checked() || !StandardCut->Visible());
         if (stcut) {
-            dbcut = standard_cut_db;
+            dbcut = static_cast<double>(half_power_db);
         } else {
             dbcut = -std::fabs(static_cast<double>(read_value(CutOffAtten)));
             cutoff_atten_setting = dbcut;
