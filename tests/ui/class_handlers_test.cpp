@@ -313,3 +313,45 @@ TEST_F(SpinnerTest, OrderStaysWithinOneAndTwenty) {
 }
 
 }  // namespace
+
+namespace {
+
+class ValueEditTest : public SpecEditTest {};
+
+TEST_F(ValueEditTest, EditsStoreTheirValues) {
+    struct row {
+        const char* what;
+        TEdit* TMain::*edit;
+        const char* typed;
+        std::function<double()> stored;
+        double expected;
+    };
+    const std::vector<row> rows{
+        {"CutOffAtten", &TMain::CutOffAtten, "1.5", [] { return dbcut; }, -1.5},
+        {"CutOffAtten negative", &TMain::CutOffAtten, "-2", [] { return dbcut; }, -2},
+        {"RipRat", &TMain::RipRat, "-0.25", [] { return riprat; }, 0.25},
+        {"FCon", &TMain::FCon, "40%", [] { return constrictval; }, 40},
+        {"Ripple", &TMain::Ripple, "0.1", [] { return static_cast<double>(dbrip); }, -0.1},
+        {"F4", &TMain::F4, "6", [] { return kaiscon; }, 6},
+        {"AlpCos", &TMain::AlpCos, "0.5", [] { return alpcos; }, 0.5},
+    };
+    for (const row& r : rows) {
+        type_text(m->*r.edit, r.typed);
+        EXPECT_DOUBLE_EQ(r.stored(), r.expected) << r.what;
+    }
+}
+
+TEST_F(ValueEditTest, ImplementationChangeKeepsThePrototypeUnlessTheDesignReshapes) {
+    ks.val = gsproto.val = 1;
+    click(m->FilImp, "Active");
+    EXPECT_EQ(ks.val, 1);
+    EXPECT_EQ(gsproto.val, 1);
+    EXPECT_EQ(gz.val, 0);
+    click(m->FilImp, "Lumped");
+    check(m->ZigZag, true);
+    click(m->FilImp, "Active");  // a checked "Zig Zag" reshapes the design: full reset
+    EXPECT_EQ(ks.val, 0);
+    check(m->ZigZag, false);
+}
+
+}  // namespace
