@@ -127,14 +127,12 @@ void set_transformation(param& p, int code, bool allowed) {
 
 }  // namespace
 
-bool class_box_applies() {
+bool class_from_selection(const TMain& m) {
     // The class is the user's selection unless the design is typed in as a transfer function
     // (a custom "Act S" design or the custom type 11) or is a matching network; whether the box
     // happens to be shown (a maximised embedded window hides it) does not matter.
     if (Zmode) return false;
-    const TMain* m = Main;
-    const bool custom_response =
-        (shown_type == 7 && m != nullptr && m->CusDef->ItemIndex() == 1) || shown_type == 11;
+    const bool custom_response = (shown_type == 7 && m.CusDef->ItemIndex() == 1) || shown_type == 11;
     return !custom_response;
 }
 
@@ -176,7 +174,7 @@ void fill_param_from_window(const TMain& m, param& p) {
     p.ftype = ftype;
     p.diptype = (diplex || diplex2) ? m.DipType->ItemIndex() : 0;
     p.lafliphi = lfliphi;
-    if (class_box_applies()) {
+    if (class_from_selection(m)) {
         p.lopas = lopas;
         p.hipas = hipas;
         p.bpass = bpass;

@@ -12,4 +12,4 @@ void fill_param_from_window(const TMain& m, param& p);
 // computations' fill_param_from_main hook.
 void fill_param_from_main_window(param& p);
 // Whether the class comes from the user's class selection (otherwise it is told from G(s)).
-bool class_box_applies();
+bool class_from_selection(const TMain& m);
