@@ -90,6 +90,10 @@ struct main_window_controls {
     TRadioGroup* BWcorners = nullptr;  // "Pass Band  Def": "Center Freq", "Corner Freqs"
     TEdit* Ntaps = nullptr;            // "FIR Taps" of the digital page
     TEdit* Nataps = nullptr;           // FIR taps of the switched-capacitor page
+    // The transfer-function drivers.
+    TRadioGroup* Digital = nullptr;  // "Digital Transformation" of the digital page
+    TRadioGroup* ActType = nullptr;  // "Active Implementation"
+    TRadioGroup* Syncor = nullptr;   // "Sinx/x Order": "1", "2", "3"
     // The main window's updating-controls byte: set while program code rewrites controls, so
     // that their change handlers do nothing. Null without a main window.
     std::uint8_t* controls_updating = nullptr;

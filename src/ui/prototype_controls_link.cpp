@@ -52,6 +52,9 @@ void install_prototype_controls(const calvera::ui::ControlSet& set)
     c.CusDef = set.CusDef;
     c.CusType = set.CusType;
     c.StandardCut = set.StandardCut;
+    c.Digital = set.Digital;
+    c.ActType = set.ActType;
+    c.Syncor = set.Syncor;
     c.fill_param_from_main = &fill_param_from_main_window;
     main_controls = c;
 }

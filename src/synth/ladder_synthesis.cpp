@@ -1,0 +1,683 @@
+// The passive ladder synthesis run: set-up, rule checks, preparation, extraction passes with the
+// zero-order search, and the close with the hand-over of the results.
+
+#include "synth/ladder_synthesis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "approx/main_window_controls.h"
+#include "approx/transfer_gs.h"
+#include "approx/transfer_links.h"
+#include "approx/zero_table.h"
+#include "design/design_state.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/nearly_equal.h"
+#include "numeric/notice.h"
+#include "platform/controls_reading.h"
+#include "synth/synthesis_controls.h"
+#include "synth/zero_order.h"
+
+namespace {
+
+constexpr const char* unable_title = "Error";
+constexpr const char* unable_line1 = "Unable to Compute Desired Filter";
+constexpr const char* unable_line2 = "Save Filter and Email it to Pellarin Support";
+
+bool checked(const TCheckBox* box)
+{
+    return is_checked_and_visible(box);
+}
+
+bool is_zero_poly(const polyl& p)
+{
+    return p.or < 0 || (p.or == 0 && p.co[0] == 0.0L);
+}
+
+// The work state of one run and its stages. Each stage returns false when it ended the run
+// (through a failure exit or the silent exit).
+class synthesis_run {
+public:
+    synthesis_run(poly2l& zin, circuit& cir, circuit& cir_dual) : zin_(zin), cir_(cir), dual_(cir_dual) {}
+
+    // True when the run reached its close.
+    bool run();
+
+private:
+    poly2l& zin_;
+    circuit& cir_;
+    circuit& dual_;
+
+    synthesis_snapshot saved_;
+    circuit cir_entry_;
+    circuit cir_start_;
+    poly2l zwork_;
+    poly2l zrem_;
+    rootl gprzero_copy_;
+    double value_floor_ = 0.2;
+    double value_ceiling_ = 1.0 / 0.2;
+    int retry_count_ = 0;
+    double best_spread_ = 0;
+    bool swapped_ = false;
+    bool act_z_copy_ = false;
+    bool source_recomputed_ = false;
+    bool complex_terminations_ = false;
+    long double saved_rg_ = 0;
+    long double saved_rl_ = 0;
+    std::time_t now_ = 0;
+    int complex_zero_count_ = 0;
+    int seq_before_[iseq_count] = {};
+    int seq_arranged_[iseq_count] = {};
+
+    // Extraction state.
+    int zeros_left_ = 0;
+    int ncomplexzeros_ = 0;
+    int hp_positions_ = 0;
+    int lp_positions_ = 0;
+    int hp_budget_ = 0;
+    int swap_pos_ = 0;
+    bool out_of_range_ = false;
+    long double carry_const_ = 0;
+    zero_search search_;
+
+    // Notices and exits.
+    void notify(const char* title, const char* line1, const char* line2);
+    bool refuse(failure_level level, const char* title, const char* line1, const char* line2);
+    bool silent_exit();
+    bool unable_exit(failure_level level);
+    bool refuse_design(failure_level level);
+
+    bool set_up();
+    bool rule_checks();
+    bool prepare();
+    bool read_terminations();
+    bool zero_sequences();
+    bool extract();
+    void extraction_pass();
+    struct element_loop_inputs {
+        int start;
+        int forced_kind;
+        bool first_lc;
+        bool plain_order;
+        bool any_tank;
+    };
+    void element_loop(poly2l& zw, poly2l& zr, const element_loop_inputs& in);
+    void after_pass();
+    void end_of_search();
+    void close();
+};
+
+void synthesis_run::notify(const char* title, const char* line1, const char* line2)
+{
+    show_notice(title, line1, line2);
+    notice_shown = 1;
+}
+
+bool synthesis_run::refuse(failure_level level, const char* title, const char* line1,
+                           const char* line2)
+{
+    notify(title, line1, line2);
+    fail_ladder_synthesis(saved_, level, zin_, cir_, dual_);
+    return false;
+}
+
+bool synthesis_run::silent_exit()
+{
+    synthesis_ok = 0;
+    rgvalue = saved_.rgvalue;
+    TRg = saved_.TRg;
+    return false;
+}
+
+// "Unable to Compute Desired Filter": the source values go back first; the notice, the cleared
+// ladders and the cleared notice flag only when the notice may be shown.
+bool synthesis_run::unable_exit(failure_level level)
+{
+    synthesis_ok = 0;
+    rgvalue = saved_.rgvalue;
+    TRg = saved_.TRg;
+    if (!quiet_synthesis && !auto_update && !notice_shown) {
+        notify(unable_title, unable_line1, unable_line2);
+        fail_ladder_synthesis(saved_, level, zin_, cir_, dual_);
+    } else {
+        zin_.param.lapasshilo = saved_.lapasshilo;
+    }
+    return false;
+}
+
+// A design this synthesis cannot build a ladder for: "Unable to Compute Desired Filter" where a
+// notice may be shown, and in every case the ladders marked empty and the saved values back, so
+// that no stale or partial ladder counts as a result.
+bool synthesis_run::refuse_design(failure_level level)
+{
+    const bool show = !quiet_synthesis && !auto_update && !notice_shown;
+    const std::uint8_t shown_before = notice_shown;
+    if (show) notify(unable_title, unable_line1, unable_line2);
+    fail_ladder_synthesis(saved_, level, zin_, cir_, dual_);
+    if (!show) notice_shown = shown_before;
+    return false;
+}
+
+bool synthesis_run::run()
+{
+    saved_.rgvalue = rgvalue;
+    saved_.TRg = TRg;
+    saved_.norder = norder;
+    saved_.norderhi = norderhi;
+    saved_.lapasshilo = zin_.param.lapasshilo;
+    synthesis_ok = 1;
+    circuit_context = 1;
+    ideal_context = 0;
+    cir_entry_ = cir_;
+    if (!set_up() || !rule_checks() || !prepare()) return false;
+    if (!act_z_copy_ && !extract()) return false;
+    close();
+    return true;
+}
+
+// ---- set-up -----------------------------------------------------------------------------------
+
+bool synthesis_run::set_up()
+{
+    const bool dist = dist_terminations != 0;
+    const bool passive = implementation.passive != 0;
+    // 1. Value window of the "High / Low Pass" ladders.
+    if (checked(main_controls.PasHiLo) && !dist && passive) {
+        value_floor_ = 0.01;
+        value_ceiling_ = 1.0 / 0.01;
+    }
+    // 2. A source negligible beside the load moves to the load side.
+    swapped_ = false;
+    const long double source = dist ? TRg : static_cast<long double>(rgvalue);
+    if (source != 0.0L) {
+        const bool negligible = dist ? TRl > 1e12L * TRg : rlvalue > 1e12 * rgvalue;
+        if (negligible) {
+            rlvalue = rgvalue;
+            rgvalue = 0;
+            if (dist) {
+                TRl = TRg;
+                TRg = 0;
+                cir_.param.TRg = 0;
+                cir_.param.TRl = static_cast<double>(TRl);
+            } else {
+                cir_.param.prg = 0;
+                cir_.param.prl = rlvalue;
+            }
+            swapped_ = true;
+        } else if (dist) {
+            cir_.param.TRg = static_cast<double>(TRg);
+            cir_.param.TRl = static_cast<double>(TRl);
+        } else {
+            cir_.param.prg = rgvalue;
+            cir_.param.prl = rlvalue;
+        }
+    }
+    // 3. A Custom "Act Z" filter copies its ladder: the design is reset first.
+    act_z_copy_ = cir_.param.cusdef == 2 && cir_.param.itype == 7;
+    if (act_z_copy_ && synthesis_controls.reset_design != nullptr) synthesis_controls.reset_design();
+    // 4.
+    if (notice_shown) return silent_exit();
+    // 5. A real stop-band zero of a two-sided design makes the functions stale.
+    if (norderhi != 0 && zerosor() != 0)
+        for (int i = 1; i <= zerosor(); ++i)
+            if (zerosco(i) < 0.0L && zeroscoim(i) == 0.0L) {
+                gsproto.val = ks.val = gs.val = ro.val = 0;
+                break;
+            }
+    // 6, 7.
+    if (cir_.param.lamatchz) rgvalue = rlvalue;
+    if (ro.val) rgvalue = rgrovalue;
+    // 8, 9.
+    compute_input_impedance();
+    if (!ro.val && notice_shown) return silent_exit();
+    // 10.
+    gprzero_copy_ = gprzero;
+    // 11.
+    if (ro.val) {
+        rgrovalue = rgvalue;
+        if (main_controls.fill_param_from_main != nullptr) main_controls.fill_param_from_main(zin_.param);
+        if (gprzero.or <= 1) {
+            value_floor_ = 0;
+            value_ceiling_ = 1e9;
+            retry_count_ = 1000;
+        } else if (zin_.param.itype == 8) {
+            value_floor_ = 1e-50;
+            value_ceiling_ = 1.0 / 1e-50;
+        }
+        cir_.param.rmid = zin_.param.rmid * zin_.param.cutfr;
+        cir_.rzig = checked(synthesis_controls.ZigRes) && !dist;
+        cir_.lequalind = checked(synthesis_controls.EqualInd) && !dist;
+        cir_.lpashilo = checked(main_controls.PasHiLo) && !dist && passive;
+        const TRadioGroup* min = synthesis_controls.MinCapInd;
+        cir_.lmincap = min != nullptr && min->Visible() && min->ItemIndex() != 0 && !dist && passive;
+    }
+    // 12. The order state as the set-up found it.
+    saved_.norder = norder;
+    saved_.norderhi = norderhi;
+    saved_.lapasshilo = zin_.param.lapasshilo;
+    // 13.
+    if ((norderhi == 0 || norderhi == norder) && cir_.param.itypes >= 4 && cir_.param.itypes <= 6 &&
+        zin_.param.lapasshilo2 == 0)
+        zin_.param.lapasshilo = 0;
+    // 14.
+    const std::uint8_t lzig = cir_.lzig;
+    const std::uint8_t lres = cir_.lres;
+    saved_rg_ = dist ? cir_.param.TRg : cir_.param.prg;
+    saved_rl_ = dist ? cir_.param.TRl : cir_.param.prl;
+    now_ = std::time(nullptr);
+    // 15.
+    if (ro.val) {
+        dual_.lzig = lzig;
+        dual_.lres = lres;
+        cir_.param.diplo = zin_.param.diplo;
+        cir_.param.diphi = zin_.param.diphi;
+        cir_.param.dipmid = zin_.param.dipmid;
+        char text[32] = {};
+        const char* stamp = ctime_r(&now_, text);
+        std::memset(cir_.timestamp, 0, sizeof cir_.timestamp);
+        if (stamp != nullptr) std::memcpy(cir_.timestamp, text, 24);  // without the line feed
+        if (norderhi != 0 && lfliphi && bpass) hipas = 1;
+        if (dist) {
+            cir_.param.prg = cir_.param.TRg;
+            cir_.param.prl = cir_.param.TRl;
+            cir_.rg = cir_.param.TRg;
+            cir_.rl = cir_.param.TRl;
+        } else {
+            cir_.rg = cir_.param.prg;
+            cir_.rl = cir_.param.prl;
+        }
+    }
+    return true;
+}
+
+// ---- rule checks --------------------------------------------------------------------------------
+
+bool synthesis_run::rule_checks()
+{
+    const int gsnumor = gs.num.or;
+    const int gsdenor = gs.den.or;
+    if (gsdenor >= 50) return refuse(failure_level::A, "Error!", "Filter Circuit", "Is Too Large to Synthesize");
+    const splane_window_state plane = splane_window();
+    const bool zigzag = checked(main_controls.ZigZag) && !dist_terminations;
+    if ((bpass || bstop || bpassN) && !zigzag && (norderhi == 0 || !bpass) &&
+        !(plane.exists && plane.proto_shown) && (gsplane.uplane[0] || gsplane.uplane[1]) &&
+        gsplane.modplane)
+        return refuse(failure_level::A, "Error!", "Use Pole/Zero Prototypes to Build",
+                      "Band Pass or Band Stop Filters.");
+    custom_zeros_full = 0;
+    if (itype == 7) {
+        int count = allzero.or;
+        for (int i = 1; i <= allzero.or; ++i)
+            if (allzero.root[i].im != 0.0L) ++count;
+        custom_zeros_full = count == gsnumor && count == gsdenor;
+    }
+    if (itype == 7 && !checked(main_controls.Asymmetric)) {
+        bool shape = gsnumor < gsdenor && gs.num.co[0] == 0.0L;
+        if (!shape && gsnumor == gsdenor && gs.den.co[0] != 0.0L && gs.den.co[gsdenor] != 0.0L)
+            shape = gs.num.co[0] / gs.den.co[0] == gs.num.co[gsnumor] / gs.den.co[gsdenor];
+        if (shape && control_item_index(main_controls.CusDef) == 1 && gs.param.alpas == 0 &&
+            (gsnumor == gsdenor || !control_checked(main_controls.Asymmetric)) && !custom_zeros_full)
+            return refuse(failure_level::A, "Error!", "Use Custom Prototypes to Build",
+                          "Band Pass or Band Stop Filters.");
+    }
+    if (itype == 7 && gs.den.co[0] == 0.0L)
+        return refuse(failure_level::A, "Error!", "Lowest Order Denominator Term",
+                      "Cannot be Zero to Build Passive Circuits.");
+    for (const rootl* set : {&allzero, &gsallzero})
+        for (int i = 1; i <= set->or; ++i)
+            if (set->root[i].re < -1e-8L && !notice_shown)
+                return refuse(failure_level::A, "Error!", "Lumped Circuits Require all All Pass Poles",
+                              "To Be Left of The Imaginary Axis.");
+    if (gs.param.deltime && !notice_shown)
+        return refuse(failure_level::A, "Error!", "Delay Filters Optimized for Time Response",
+                      dist_terminations ? "May not be Synthesised With Distributed Filters"
+                                        : "May not be Synthesised With Lumped Filters");
+    return true;
+}
+
+// ---- preparation --------------------------------------------------------------------------------
+
+// Reads the complex termination tables and refuses a parallel-form table with a zero part.
+bool synthesis_run::read_terminations()
+{
+    const synthesis_control_links& k = synthesis_controls;
+    const bool dist = dist_terminations != 0;
+    complex_terminations_ = checked(dist ? k.ComplexTrn : k.ComplexCir);
+    if (!complex_terminations_) return true;
+    const TRadioGroup* zs_def = dist ? k.ZdefTrnRS : k.ZdefCirRS;
+    const TRadioGroup* zl_def = dist ? k.ZdefTrnRL : k.ZdefCirRL;
+    const TRadioGroup* xs_def = dist ? k.XdefTrnRS : k.XdefCirRS;
+    const TRadioGroup* xl_def = dist ? k.XdefTrnRL : k.XdefCirRL;
+    read_impedance_grid(dist ? k.ZgridTrnRS : k.ZgridCirRS, control_item_index(zs_def),
+                        control_item_index(xs_def), cir_.ntabzs, cir_.zsomega, cir_.zs);
+    read_impedance_grid(dist ? k.ZgridTrnRL : k.ZgridCirRL, control_item_index(zl_def),
+                        control_item_index(xl_def), cir_.ntabzl, cir_.zlomega, cir_.zl);
+    cir_.lpolzs = control_item_index(zs_def);
+    cir_.lpolzl = control_item_index(zl_def);
+    cir_.lpolxs = control_item_index(xs_def);
+    cir_.lpolxl = control_item_index(xl_def);
+    // A parallel-form point with a zero resistance or reactance has no parallel form.
+    constexpr int parallel = 2;
+    auto zero_part = [](const complexl* table, int last) {
+        for (int i = 0; i <= last && i < circuit::table_size; ++i)
+            if (table[i].re == 0.0L || table[i].im == 0.0L) return true;
+        return false;
+    };
+    if ((cir_.lpolzs == parallel && zero_part(cir_.zs, cir_.ntabzs)) ||
+        (cir_.lpolzl == parallel && zero_part(cir_.zl, cir_.ntabzl))) {
+        if (!notice_shown) notify("ERROR!", "Parallel Impedances Cannot Have Zero", "Real or Imaginary Parts");
+        fail_ladder_synthesis(saved_, failure_level::A, zin_, cir_, dual_);
+        return false;
+    }
+    return true;
+}
+
+bool synthesis_run::prepare()
+{
+    const bool dist = dist_terminations != 0;
+    if (!read_terminations()) return false;
+    if (!ro.val) return unable_exit(failure_level::A);
+    // 3. Losses of the elements.
+    const ::param& p = zin_.param;
+    const bool lossy = qcap != 0 || qind != 0 || p.rscap != 0 || p.rsind != 0 || p.rpcap != 0 ||
+                       p.rpind != 0;
+    dual_.lares = dual_.lres = cir_.lares = cir_.lres = lossy;
+    // 4.
+    for (int i = 0; i < circuit::positions; ++i) {
+        cir_.lpas[i] = cir_.lbal[i] = 0;
+        cir_.icoup[i] = cir_.ires[i] = 0;
+    }
+    // 5. Symmetric ladder.
+    {
+        const ::param& c = cir_.param;
+        const long double source = cir_.rg + (cir_.cbal ? cir_.brg : 0.0L);
+        cir_.lsym = !cir_.lzmode && !complex_terminations_ && !gsprotoplane.modplane && !gsplane.modplane &&
+                    (c.itype == 2 || c.itype == 3) && source == cir_.rl && gprzero.or == 0 &&
+                    c.norder % 2 == 1 && (c.norderhi == 0 || c.norderhi == c.norder) && !c.diplex &&
+                    !c.diplex2 && !c.lamatchz;
+        if (swapped_ || rgvalue == 0 || rlvalue == 0) cir_.lsym = 0;
+    }
+    // 6.
+    complex_zero_count_ = 0;
+    for (int i = 1; i <= gprzero.or; ++i)
+        if (gprzero.root[i].re != 0.0L && gprzero.root[i].im != 0.0L) ++complex_zero_count_;
+    // 7 .. 9.
+    dual_.mod = cir_.mod = 0;
+    cir_.param.z = 0;
+    if (main_controls.fill_param_from_main != nullptr) main_controls.fill_param_from_main(cir_.param);
+    if (active_ladder_diplex) dual_.param.diplex = cir_.param.diplex = 1;
+    cir_.param.freqscale = 1.0;
+    cir_.nores = 0;
+    // 10. Marks and links of the later stages.
+    for (int i = 0; i < circuit::positions; ++i) {
+        cir_.newele[i] = cir_.newelepas[i] = cir_.lpas[i] = cir_.baltpas[i] = cir_.altpas[i] = 0;
+        cir_.btcalt[i] = cir_.btlalt[i] = cir_.tcalt[i] = cir_.tlalt[i] = cir_.balt[i] = 0;
+        cir_.alt[i] = cir_.changefreq[i] = 0;
+        cir_.ires[i] = cir_.icoup[i] = 0;
+    }
+    cir_.npas = 0;
+    cir_.C2alt = cir_.L2alt = cir_.Coalt = cir_.Loalt = cir_.rlalt = cir_.brgalt = cir_.rgalt = 0;
+    cir_.changefreq2 = cir_.changefreqo = 0;
+    cir_.balcheck = cir_.bal2check = cir_.rescheck = cir_.tubcheck = cir_.endcheck = 0;
+    cir_.swpcheck = cir_.crosscheck = 0;
+    // 11. Terminations after the normalisation.
+    cir_.rl = dist ? TRl : static_cast<long double>(rlvalue);
+    cir_.rg = dist ? TRg : static_cast<long double>(rgvalue);
+    return zero_sequences();
+}
+
+bool synthesis_run::zero_sequences()
+{
+    // 1, 2.
+    zwork_ = zin_;
+    zrem_.clear();
+    const int n = zin_.num.or;
+    // The extraction needs two scratch positions beyond the ladder.
+    if (n > max_ladder_positions)
+        return refuse(failure_level::C, "Error!", "Filter Circuit", "Is Too Large to Synthesize");
+    dual_.nele = cir_.nele = n;
+    // 3 .. 6.
+    synth_zeros.or = gprzero.or;
+    synth_zeros.val = gprzero.val;
+    for (int i = 0; i <= gprzero.or && i < rootl::capacity; ++i) synth_zeros.root[i] = gprzero.root[i];
+    std::memcpy(synth_zeros.iseq, gprzero.iseq, sizeof synth_zeros.iseq);
+    if (swapped_ && (zwork_.param.itype == 2 || zwork_.param.itype == 3)) reverse_sequence(synth_zeros, gprzero);
+    const int m = std::min(zerosor(), iseq_count - 1);
+    for (int i = 0; i <= m; ++i) seq_before_[i] = synth_zeros.iseq[i];
+    if (zwork_.param.plasym && cir_.param.lapasshilo && !zin_.param.lapasshilo &&
+        (zwork_.param.itype == 2 || zwork_.param.itype == 3) &&
+        (zwork_.param.itypes == 4 || zwork_.param.itypes == 6))
+        arrange_two_band_sequence(synth_zeros, m);
+    for (int i = 0; i <= m; ++i) seq_arranged_[i] = synth_zeros.iseq[i];
+    // 7, 8.
+    for (int i = 0; i < circuit::positions; ++i) cir_.lpas[i] = 0;
+    cir_.ntank = gprzero.or;
+    zeros_left_ = gprzero.or;
+    search_ = zero_search{};
+    out_of_range_ = false;
+    // 9. Order bookkeeping of two-sided designs with real zeros.
+    if ((norderhi != 0 || (zin_.param.bpass && zin_.param.plasym)) && gprzero.or > 0 &&
+        (zin_.param.itypes == 2 || zin_.param.itypes == 3) && !zin_.param.diplex && !zin_.param.diplex2) {
+        move_orders_for_real_zeros(gprzero, norder, norderhi);
+        zin_.param.norder = cir_.param.norder = norder;
+        zin_.param.norderhi = dual_.param.norderhi = cir_.param.norderhi = norderhi;
+    }
+    // 10, 11.
+    source_recomputed_ = false;
+    if (act_z_copy_) {
+        cir_ = ::cir[0];
+        source_recomputed_ = cir_.rg != 1.0L;
+        rgvalue = static_cast<double>(cir_.rg * rlvalue);
+        return true;
+    }
+    // Transmission-zero sections and two-sided band ladders are not built here: such designs
+    // are refused rather than given plain elements where a zero section is due.
+    if (gprzero.or > 0 || norderhi != 0 || saved_.norderhi != 0) return refuse_design(failure_level::C);
+    ncomplexzeros_ = complex_zero_count_;
+    cir_start_ = cir_;
+    return true;
+}
+
+// ---- extraction -------------------------------------------------------------------------------
+
+bool synthesis_run::extract()
+{
+    for (;;) {
+        extraction_pass();
+        after_pass();
+        // A further pass with another order of the zeros, while one is allowed.
+        zero_search_inputs in;
+        in.itype = zwork_.param.itype;
+        in.lapasshilo = zwork_.param.lapasshilo != 0;
+        in.zigzag = cir_.lzig != 0;
+        in.pashilo = cir_.lpashilo != 0;
+        in.auto_sequence = checked(synthesis_controls.AutoSequence);
+        in.two_sided = norderhi != 0;
+        in.swapped = swapped_;
+        for (int j = 1; j <= zerosor(); ++j)
+            if (zeroscoim(j) != 0.0L) out_of_range_ = false;
+        if (!next_zero_order(search_, in, out_of_range_, gprzero, synth_zeros)) break;
+        out_of_range_ = false;
+        zeros_left_ = gprzero.or;
+        zwork_ = zin_;
+        if (main_controls.show_busy_cursor != nullptr) main_controls.show_busy_cursor();
+    }
+    // Every element of an all-pole ladder is a positive, finite value; anything else means that
+    // Z(s) was not the impedance of such a ladder, and no ladder is reported.
+    for (int i = 1; i <= cir_.nele; ++i)
+        if (!(std::isfinite(cir_.siz[i]) && cir_.siz[i] > 0.0L)) return refuse_design(failure_level::C);
+    end_of_search();
+    return true;
+}
+
+// One continued-fraction expansion of `zwork` from position n (load end) down to position 1.
+void synthesis_run::extraction_pass()
+{
+    cir_ = cir_start_;
+    ncomplexzeros_ = complex_zero_count_;
+    ++search_.attempts;
+    const int n = cir_.nele;
+    const bool passive = implementation.passive != 0;
+    bool first_lc = passive && !cir_.param.diplex && !cir_.param.diplex2 && cir_.lciraltori;
+    if ((cir_.param.diplex || cir_.param.diplex2) && hipas && n % 2 == 0 && !first_lc) {
+        bool off_axis = false;
+        for (int i = 1; i <= gprzero.or; ++i)
+            if (gprzero.root[i].re != 0.0L && gprzero.root[i].im != 0.0L) off_axis = true;
+        first_lc = !off_axis;
+    }
+    // The virtual element beyond the load end.
+    cir_.typ[n + 1] = first_lc ? circuit::inductor : circuit::capacitor;
+    cir_.ori[n + 1] = first_lc ? circuit::series : circuit::shunt;
+    cir_.typ[n + 2] = circuit::unset;
+    cir_.changefreqo = 0;
+    hp_budget_ = swap_pos_ = hp_positions_ = lp_positions_ = 0;
+    const bool hilo2_mode =
+        zin_.param.lapasshilo2 &&
+        (zin_.param.norder % 2 == 1 ||
+         (!nearly_equal_double(zin_.param.prg, zin_.param.prl, 1e-4) && !zin_.param.lamatchz &&
+          zin_.param.prg != 0 && zin_.param.prl != 0));
+    int forced_kind = circuit::unset;
+    carry_const_ = 0;
+    const bool plain_order = norderhi == 0 || zin_.param.lapasshilo;
+    int start = n;
+    if (hilo2_mode) {
+        zwork_.num = ro.num + ro.den;
+        zwork_.den = ro.num - ro.den;
+        zwork_.param = cir_.param;
+        if (ro.param.prl == ro.param.prg) zwork_.den.co[0] = 0;
+        start = std::min(ro.num.or, n);
+        forced_kind = circuit::inductor;
+        if (zin_.param.norder % 2 == 1) zwork_.reciprocal();
+    }
+    bool any_tank = false;
+    for (int j = 1; j <= n; ++j)
+        if (cir_.lquadpas[j] || cir_.ltank2[j]) any_tank = true;
+    const element_loop_inputs in{start, forced_kind, first_lc, plain_order, any_tank};
+    element_loop(zwork_, zrem_, in);
+}
+
+void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inputs& in)
+{
+    const int n = cir_.nele;
+    int forced_kind = in.forced_kind;
+    bool first_lc = in.first_lc;
+    for (int i = in.start; i >= 1; --i) {
+        cir_.changefreq[i] = 0;
+        cir_.lbal[i] = 0;
+        if (zeros_left_ == 0 || first_lc) zr = divide(zw.num, zw.den);
+        // Kind: the forced kind, else the other kind than the neighbour towards the load.
+        if (forced_kind == circuit::capacitor || forced_kind == circuit::inductor)
+            cir_.typ[i] = static_cast<std::uint8_t>(forced_kind);
+        else if (cir_.typ[i + 1] == circuit::capacitor)
+            cir_.typ[i] = circuit::inductor;
+        else if (cir_.typ[i + 1] == circuit::inductor)
+            cir_.typ[i] = circuit::capacitor;
+        else
+            cir_.typ[i] = cir_.typ[i + 2];
+        forced_kind = circuit::unset;
+        // Plain element: the leading coefficient of the quotient.
+        if (!is_zero_poly(zw.den)) zr = divide(zw.num, zw.den);
+        polyl& q = zr.num;
+        if (q.or == 1 && q.co[1] != 0.0L &&
+            std::fabs(q.co[0] / q.co[1]) < 0.001L)
+            q.co[0] = 0.0L;
+        cir_.siz[i] = q.or >= 0 ? q.co[q.or] : 0.0L;
+        if (i == n && q.or > 0 && std::fabs(q.co[q.or - 1]) > 1e-10L)
+            carry_const_ = q.co[q.or - 1];
+        // The source resistance from the last constant of a band design.
+        const long double q0 = q.or >= 0 ? q.co[0] : 0.0L;
+        const bool x = i == 2 && !in.plain_order && in.any_tank;
+        if ((i == 1 || (i == 2 && hp_budget_ > 0)) &&
+            ((zin_.param.norderhi != 0 && zin_.param.bpass) || x) && q0 != 0.0L) {
+            source_recomputed_ = true;
+            const long double R = dist_terminations ? TRl : static_cast<long double>(rlvalue);
+            cir_.rg = cir_.typ[i] == circuit::inductor ? std::fabs(q0 * R) : std::fabs(R / q0);
+            if (hp_positions_ != 0 && cir_.rg != 0.0L &&
+                (!cir_.param.lapasshilo2 || cir_.param.norder % 2 == 0) && lp_positions_ % 2 == 1)
+                cir_.rg = cir_.rl * cir_.rl / cir_.rg;
+        }
+        // Range flag.
+        if (cir_.typ[i] != circuit::compound &&
+            (cir_.siz[i] < value_floor_ || cir_.siz[i] > value_ceiling_))
+            out_of_range_ = true;
+        // Orientation: series and shunt alternate.
+        cir_.ori[i] = cir_.ori[i + 1] == circuit::series ? circuit::shunt : circuit::series;
+        // Cauer step; the denominator keeps one order less than the numerator, dropping
+        // whatever residue the division left in its leading coefficient.
+        zw.num = zw.den;
+        zw.den = zr.den;
+        zw.den.or = zw.num.or - 1;
+        first_lc = false;
+    }
+}
+
+void synthesis_run::after_pass()
+{
+    if (swap_pos_ != 0) {
+        std::swap(cir_.typ[swap_pos_], cir_.typ[swap_pos_ + 1]);
+        std::swap(cir_.siz[swap_pos_], cir_.siz[swap_pos_ + 1]);
+        swap_pos_ = 0;
+    }
+}
+
+void synthesis_run::end_of_search()
+{
+    search_.rotation = 0;
+    search_.pair_a = search_.pair_b = 1;
+    if (main_controls.show_default_cursor != nullptr) main_controls.show_default_cursor();
+    const ::param& c = cir_.param;
+    const bool plain_symmetric =
+        (c.itype == 2 || c.itype == 3) && c.npass == 0 && c.norder % 2 == 1 && c.norderhi == 0 &&
+        gprzero.or == 0 && nearly_equal(cir_.rg, cir_.rl, 1e-5) && !c.lapasshilo && !c.diplex &&
+        !c.diplex2 && !c.lamatchz && !cir_.lzmode && cir_.ntabzs < 0 && cir_.ntabzl < 0;
+    if (plain_symmetric)
+        cir_.lsym = 1;
+    else
+        cir_.mark_symmetric();
+    if (cir_.lsym) cir_.symmetrize(false, true);
+}
+
+// The close: success, the saved values back, both ladders regrouped.
+void synthesis_run::close()
+{
+    synthesis_ok = 1;
+    rgvalue = saved_.rgvalue;
+    TRg = saved_.TRg;
+    norder = saved_.norder;
+    norderhi = saved_.norderhi;
+    for (::param* p : {&zin_.param, &cir_.param, &dual_.param}) {
+        p->norder = saved_.norder;
+        p->norderhi = saved_.norderhi;
+    }
+    zin_.param.lapasshilo = saved_.lapasshilo;
+    cir_.val = 1;
+    cir_.regroup_elements();
+    cir_.nores = cir_.mod = 0;
+    dual_.nores = dual_.mod = 0;
+    // The dual ladder is derived by the termination stage; until it has been, the slot holds
+    // no result.
+    dual_.val = 0;
+}
+
+}  // namespace
+
+void synthesize_filter_circuit(poly2l& zin, circuit& cir, circuit& cir_dual, circuit& cir_out,
+                               circuit& cir_dual_out, circuit&, circuit&, circuit&, circuit&,
+                               circuit&, circuit&, circuit&, circuit&, circuit&, circuit&,
+                               circuit&, circuit&, circuit&, circuit&, circuit&, circuit&,
+                               circuit&, circuit&)
+{
+    // The work state holds several whole circuits: it lives on the heap for one run.
+    auto run = std::make_unique<synthesis_run>(zin, cir, cir_dual);
+    if (!run->run()) return;
+    if (!active_ladder_mode && &cir != &cir_out && &cir_dual != &cir_dual_out) {
+        cir_out = cir;
+        cir_dual_out = cir_dual;
+        cir_dual_out.nores = 1;
+        cir_out.nores = 1;
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The main-window controls and commands that the passive ladder synthesis reads, reached
+// without the window code. The main window points `synthesis_controls` at its own controls when
+// it is created; tests point them at controls built with the control model. A missing control
+// reads as a hidden one: unchecked, no item selected, empty cells. The options shared with the
+// prototype generators ("Zig Zag", "High / Low Pass", "Asymmetric", "Custom Definition") are
+// read through `main_controls` (approx/main_window_controls.h).
+//
+// Only the model headers are included (no Qt).
+
+#include "platform/controls_grids.h"
+#include "platform/controls_std.h"
+
+struct synthesis_control_links {
+    // Options of the lumped page.
+    TCheckBox* ZigRes = nullptr;        // "Set Source Res"
+    TCheckBox* EqualInd = nullptr;      // "Equal Inductors"
+    TRadioGroup* MinCapInd = nullptr;   // "Minimum": "Ind", "Cap"
+    // "Complex Terminate" and the termination grids of the lumped and the distributed page,
+    // each with its "Z Definition" and "JX Def" groups (RS source, RL load).
+    TCheckBox* ComplexCir = nullptr;
+    TCheckBox* ComplexTrn = nullptr;
+    TStringGrid* ZgridCirRS = nullptr;
+    TStringGrid* ZgridCirRL = nullptr;
+    TStringGrid* ZgridTrnRS = nullptr;
+    TStringGrid* ZgridTrnRL = nullptr;
+    TRadioGroup* ZdefCirRS = nullptr;
+    TRadioGroup* ZdefCirRL = nullptr;
+    TRadioGroup* ZdefTrnRS = nullptr;
+    TRadioGroup* ZdefTrnRL = nullptr;
+    TRadioGroup* XdefCirRS = nullptr;
+    TRadioGroup* XdefCirRL = nullptr;
+    TRadioGroup* XdefTrnRS = nullptr;
+    TRadioGroup* XdefTrnRL = nullptr;
+    // "Freq Scale": "Rad/Sec", "Hertz", "Dumb".
+    TRadioGroup* RadHz = nullptr;
+    // "Auto Sequence" of the add-zeros dialog.
+    TCheckBox* AutoSequence = nullptr;
+    // The main window's design reset (TMain::ResetDesign); nothing while it is null.
+    void (*reset_design)() = nullptr;
+};
+
+inline constinit synthesis_control_links synthesis_controls{};

@@ -1,0 +1,668 @@
+// The protocol of the passive ladder synthesis: hand-over of the results, the termination
+// normalisation, the rule checks with their notices and failure exits (and what each exit puts
+// back), the capacity limit, the refusal of designs whose ladder is not built here, and the
+// reader of complex termination grids.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <numbers>
+
+#include "ladder_synthesis_support.h"
+#include "platform/controls.h"
+
+namespace {
+
+using namespace ladder_test;
+
+// A notice sink like the program's notice box: it records and sets `notice_shown`.
+class box_sink final : public NoticeSink {
+public:
+    box_sink() : scope_(this) {}
+    std::vector<notice> notices;
+    void show(const notice& n) override
+    {
+        notices.push_back(n);
+        notice_shown = 1;
+    }
+    void significant_error() override {}
+
+private:
+    ScopedNoticeSink scope_;
+};
+
+const design_case butterworth3{"Butterworth3", 2, 3, 0, 1};
+
+class LadderSynthesis : public ::testing::Test {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    box_sink box;
+    call_circuits k;
+
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(design(butterworth3)); }
+
+    void expect_notice(const char* title, const char* line1, const char* line2)
+    {
+        ASSERT_EQ(box.notices.size(), 1u);
+        EXPECT_EQ(box.notices[0].title, title);
+        EXPECT_EQ(box.notices[0].line1, line1);
+        EXPECT_EQ(box.notices[0].line2, line2);
+    }
+
+    // The state every failure exit leaves.
+    void expect_failed()
+    {
+        EXPECT_EQ(synthesis_ok, 0);
+        EXPECT_EQ(k.ladder().val, 0);
+        EXPECT_EQ(k.dual().val, 0);
+        EXPECT_EQ(notice_shown, 0);
+        EXPECT_EQ(rgvalue, load);
+    }
+};
+
+// ---- success and hand-over ----------------------------------------------------------------------
+
+TEST_F(LadderSynthesis, SuccessCopiesTheLaddersIntoTheOutputPair)
+{
+    synthesize(zs, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    EXPECT_TRUE(box.notices.empty());
+    EXPECT_EQ(k.ladder().nores, 0);
+    EXPECT_EQ(k.out().nores, 1);
+    EXPECT_EQ(k.dual_out().nores, 1);
+    EXPECT_EQ(k.out().nele, 3);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(k.out().siz[i], k.ladder().siz[i]) << i;
+    // The time stamp is the calendar text without its line feed.
+    EXPECT_EQ(std::strlen(k.ladder().timestamp), 24u);
+    EXPECT_EQ(std::strchr(k.ladder().timestamp, '\n'), nullptr);
+    // The design values the run changed are back.
+    EXPECT_EQ(rgvalue, load);
+    EXPECT_EQ(norder, 3);
+    EXPECT_EQ(circuit_context, 1);
+    EXPECT_EQ(ideal_context, 0);
+}
+
+TEST_F(LadderSynthesis, OutputPairThatIsTheLadderItselfIsNotCopied)
+{
+    for (circuit& x : k.c) fill_from_globals(x.param);
+    auto& c = k.c;
+    synthesize_filter_circuit(zs, c[0], c[1], c[0], c[1], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11],
+                              c[12], c[13], c[14], c[15], c[16], c[17], c[18], c[19], c[20], c[21]);
+    ASSERT_EQ(synthesis_ok, 1);
+    EXPECT_EQ(c[0].nores, 0);
+}
+
+TEST_F(LadderSynthesis, ActiveLadderModeLeavesTheOutputPairAlone)
+{
+    active_ladder_mode = 1;
+    k.out().clear();
+    for (circuit& x : k.c) fill_from_globals(x.param);
+    auto& c = k.c;
+    c[2].nele = 17;
+    synthesize_filter_circuit(zs, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11],
+                              c[12], c[13], c[14], c[15], c[16], c[17], c[18], c[19], c[20], c[21]);
+    ASSERT_EQ(synthesis_ok, 1);
+    EXPECT_EQ(c[2].nele, 17);
+}
+
+// An odd Butterworth or Chebyshev I low pass between equal terminations is symmetric without
+// comparing elements; the mirrored elements are made equal.
+TEST_F(LadderSynthesis, OddLowPassBetweenEqualTerminationsIsSymmetric)
+{
+    synthesize(zs, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    EXPECT_EQ(k.ladder().lsym, 1);
+    EXPECT_EQ(k.ladder().siz[1], k.ladder().siz[3]);
+}
+
+TEST_F(LadderSynthesis, ElementLossesMarkBothLadders)
+{
+    qcap = 100;
+    synthesize(zs, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    EXPECT_EQ(k.ladder().lres, 1);
+    EXPECT_EQ(k.ladder().lares, 1);
+    EXPECT_EQ(k.dual().lres, 1);
+}
+
+// ---- termination normalisation ------------------------------------------------------------------
+
+TEST_F(LadderSynthesis, NegligibleSourceMovesToTheLoadSide)
+{
+    rlvalue = 1e300;
+    rgvalue = load;
+    synthesize(zs, k);
+    // The load became the source's value and stays so; the source is back after the run.
+    EXPECT_EQ(rlvalue, load);
+    EXPECT_EQ(rgvalue, load);
+    EXPECT_EQ(k.ladder().param.prg, 0.0);
+    EXPECT_EQ(k.ladder().lsym, 0);
+}
+
+TEST_F(LadderSynthesis, LoadOfExactlyATrillionSourcesIsNotNegligible)
+{
+    rgvalue = 1;
+    rlvalue = 1e12;
+    synthesize(zs, k);
+    EXPECT_EQ(rlvalue, 1e12);
+    EXPECT_EQ(rgvalue, 1);
+}
+
+// ---- silent exits and "Unable to Compute Desired Filter" ------------------------------------------
+
+TEST_F(LadderSynthesis, NoticeOfTheImpedanceComputationEndsTheRunSilently)
+{
+    rlvalue = 0;  // "Load Resistance Is zero"
+    ro.val = 0;
+    synthesize(zs, k);
+    EXPECT_EQ(synthesis_ok, 0);
+    ASSERT_EQ(box.notices.size(), 1u);
+    EXPECT_EQ(box.notices[0].line1, "Load Resistance Is zero");
+    EXPECT_EQ(notice_shown, 1);     // kept: every further run gives up silently too
+    EXPECT_EQ(k.ladder().val, 1);   // the ladders are left as they were
+    EXPECT_EQ(rgvalue, load);
+}
+
+TEST_F(LadderSynthesis, NoReflectionCoefficientIsUnableToCompute)
+{
+    gs.val = 0;  // no transfer-function driver: ro stays invalid without a notice
+    ro.val = 0;
+    synthesize(zs, k);
+    expect_notice("Error", "Unable to Compute Desired Filter", "Save Filter and Email it to Pellarin Support");
+    expect_failed();
+}
+
+TEST_F(LadderSynthesis, QuietRunsGiveUpWithoutNoticeAndKeepTheLadders)
+{
+    for (std::uint8_t* flag : {&quiet_synthesis, &auto_update}) {
+        SCOPED_TRACE(flag == &quiet_synthesis ? "quiet" : "auto update");
+        quiet_synthesis = auto_update = 0;
+        *flag = 1;
+        gs.val = 0;
+        ro.val = 0;
+        synthesize(zs, k);
+        EXPECT_TRUE(box.notices.empty());
+        EXPECT_EQ(synthesis_ok, 0);
+        EXPECT_EQ(k.ladder().val, 1);
+        EXPECT_EQ(rgvalue, load);
+    }
+}
+
+// ---- rule checks ---------------------------------------------------------------------------------
+
+TEST_F(LadderSynthesis, DenominatorOfOrderFiftyIsTooLarge)
+{
+    polyl big(50);
+    big.co[50] = 1;
+    gs.den = big;
+    ro.val = 1;
+    rgrovalue = rgvalue;
+    norder = 50;
+    synthesize(zs, k);
+    expect_notice("Error!", "Filter Circuit", "Is Too Large to Synthesize");
+    expect_failed();
+}
+
+TEST_F(LadderSynthesis, CustomDenominatorWithoutConstantTermIsRefused)
+{
+    itype = 7;
+    gs.den.co[0] = 0;
+    ro.val = 1;
+    rgrovalue = rgvalue;
+    synthesize(zs, k);
+    expect_notice("Error!", "Lowest Order Denominator Term", "Cannot be Zero to Build Passive Circuits.");
+    expect_failed();
+}
+
+TEST_F(LadderSynthesis, CustomDenominatorWithTinyConstantTermPasses)
+{
+    itype = 7;
+    gs.den.co[0] = 1e-300L;
+    ro.val = 1;
+    rgrovalue = rgvalue;
+    synthesize(zs, k);
+    EXPECT_EQ(synthesis_ok, 1);
+}
+
+TEST_F(LadderSynthesis, AllPassPolesRightOfTheLimitAreRefused)
+{
+    for (long double re : {-1e-8L, -1.1e-8L}) {
+        SCOPED_TRACE(static_cast<double>(re));
+        for (rootl* set : {&allzero, &gsallzero}) {
+            box.notices.clear();
+            allzero.clear();
+            gsallzero.clear();
+            set->or = 1;
+            set->root[1] = complexl(re, 0.5L);
+            ro.val = 1;
+            rgrovalue = rgvalue;
+            synthesize(zs, k);
+            if (re < -1e-8L) {
+                expect_notice("Error!", "Lumped Circuits Require all All Pass Poles",
+                              "To Be Left of The Imaginary Axis.");
+                expect_failed();
+            } else {
+                EXPECT_EQ(synthesis_ok, 1);
+            }
+        }
+    }
+}
+
+TEST_F(LadderSynthesis, DelayFiltersForTimeResponseAreRefused)
+{
+    for (std::uint8_t dist : {0, 1}) {
+        box.notices.clear();
+        gs.param.deltime = 1;
+        dist_terminations = dist;
+        ro.val = 1;
+        rgrovalue = rgvalue;
+        synthesize(zs, k);
+        expect_notice("Error!", "Delay Filters Optimized for Time Response",
+                      dist ? "May not be Synthesised With Distributed Filters"
+                           : "May not be Synthesised With Lumped Filters");
+        EXPECT_EQ(synthesis_ok, 0);
+    }
+}
+
+TEST_F(LadderSynthesis, PlaneEditsOfABandDesignNeedPoleZeroPrototypes)
+{
+    bpass = 1;
+    gsplane.uplane[0] = 1;
+    gsplane.modplane = 1;
+    ro.val = 1;
+    rgrovalue = rgvalue;
+    synthesize(zs, k);
+    expect_notice("Error!", "Use Pole/Zero Prototypes to Build", "Band Pass or Band Stop Filters.");
+    expect_failed();
+}
+
+TEST_F(LadderSynthesis, CustomZeroCountFullWhenEveryZeroIsGiven)
+{
+    itype = 7;
+    allzero.or = 2;
+    allzero.root[1] = complexl(0, 2);  // counts with its conjugate
+    allzero.root[2] = complexl(-0.5L, 0);
+    polyl n(3);
+    n.co[3] = 1;
+    gs.num = n;
+    ro.val = 1;
+    rgrovalue = rgvalue;
+    synthesize(zs, k);
+    EXPECT_EQ(custom_zeros_full, 1);
+    allzero.or = 1;
+    ro.val = 1;
+    synthesize(zs, k);
+    EXPECT_EQ(custom_zeros_full, 0);
+}
+
+// ---- failure exits -------------------------------------------------------------------------------
+
+TEST(LadderFailureExit, LevelsPutBackWhatTheyOwn)
+{
+    synthesis_guard guard;
+    const double rg0 = rgvalue;
+    const long double trg0 = TRg;
+    const int n0 = norder, nh0 = norderhi;
+    struct level_case {
+        failure_level level;
+        bool orders;
+        bool cursor;
+    };
+    for (const level_case& c : {level_case{failure_level::A, false, false}, level_case{failure_level::B, true, true},
+                                level_case{failure_level::C, true, false}}) {
+        auto zin = std::make_unique<poly2l>();
+        auto a = std::make_unique<circuit>();
+        auto b = std::make_unique<circuit>();
+        a->val = b->val = 1;
+        synthesis_snapshot saved;
+        saved.rgvalue = 33;
+        saved.TRg = 44;
+        saved.norder = 5;
+        saved.norderhi = 2;
+        saved.lapasshilo = 1;
+        norder = 7;
+        norderhi = 0;
+        zin->param.norder = a->param.norder = b->param.norder = 7;
+        synthesis_ok = 1;
+        notice_shown = 1;
+        static int cursor_calls;
+        cursor_calls = 0;
+        main_controls.show_default_cursor = [] { ++cursor_calls; };
+        fail_ladder_synthesis(saved, c.level, *zin, *a, *b);
+        main_controls.show_default_cursor = nullptr;
+        EXPECT_EQ(synthesis_ok, 0);
+        EXPECT_EQ(notice_shown, 0);
+        EXPECT_EQ(a->val, 0);
+        EXPECT_EQ(b->val, 0);
+        EXPECT_EQ(rgvalue, 33);
+        EXPECT_EQ(TRg, 44);
+        EXPECT_EQ(zin->param.lapasshilo, 1);
+        EXPECT_EQ(norder, c.orders ? 5 : 7);
+        EXPECT_EQ(norderhi, c.orders ? 2 : 0);
+        for (const param* p : {&zin->param, &a->param, &b->param}) EXPECT_EQ(p->norder, c.orders ? 5 : 7);
+        EXPECT_EQ(cursor_calls, c.cursor ? 1 : 0);
+    }
+    rgvalue = rg0;
+    TRg = trg0;
+    norder = n0;
+    norderhi = nh0;
+}
+
+// ---- designs whose ladder is not built here -------------------------------------------------------
+
+TEST_F(LadderSynthesis, TransmissionZerosAreRefusedWithTheOrdersPutBack)
+{
+    gprzero.or = 1;
+    gprzero.root[1] = complexl(0, 2);
+    ro.val = 1;
+    rgrovalue = rgvalue;
+    synthesize(zs, k);
+    expect_notice("Error", "Unable to Compute Desired Filter", "Save Filter and Email it to Pellarin Support");
+    expect_failed();
+    EXPECT_EQ(norder, 3);
+}
+
+TEST_F(LadderSynthesis, TwoSidedBandIsRefused)
+{
+    norderhi = 2;
+    ro.val = 1;
+    rgrovalue = rgvalue;
+    synthesize(zs, k);
+    expect_notice("Error", "Unable to Compute Desired Filter", "Save Filter and Email it to Pellarin Support");
+    expect_failed();
+    EXPECT_EQ(norderhi, 2);
+}
+
+// A Z(s) that is not the impedance of an all-pole LC ladder (here one with a negative
+// element) gives no ladder, also in a quiet run.
+TEST_F(LadderSynthesis, ImpedanceOfNoLadderIsRefused)
+{
+    // s + 1/(-s + 1/(s + 1)): numerator -s^3 - s^2 + ... built by hand.
+    poly2l z;
+    z.num = polyl(3);
+    z.den = polyl(2);
+    // Z = (a3 s^3 + a2 s^2 + a1 s + a0) / (b2 s^2 + b1 s + b0) with the quotient chain
+    // 1 s, -1 s, 1 s, 1: Z = s + (s + 1)/(-s^2 - s + 1).
+    z.num.co[3] = -1;
+    z.num.co[2] = -1;
+    z.num.co[1] = 2;
+    z.num.co[0] = 1;
+    z.den.co[2] = -1;
+    z.den.co[1] = -1;
+    z.den.co[0] = 1;
+    z.param = zs.param;
+    ro.val = 1;
+    rgrovalue = rgvalue;
+    for (std::uint8_t quiet : {0, 1}) {
+        box.notices.clear();
+        quiet_synthesis = quiet;
+        poly2l zin = z;
+        synthesize(zin, k);
+        EXPECT_EQ(synthesis_ok, 0);
+        EXPECT_EQ(k.ladder().val, 0);
+        EXPECT_EQ(box.notices.size(), quiet ? 0u : 1u);
+        ro.val = 1;
+    }
+}
+
+// ---- capacity -----------------------------------------------------------------------------------
+
+// Z(s) of the ladder of n unit elements with a unit source, built from the source end.
+poly2l unit_ladder_impedance(int n)
+{
+    polyl num = constant_poly(1);  // the source resistance
+    polyl den = constant_poly(1);
+    for (int k = 1; k <= n; ++k) {
+        // Z' = s + 1/Y with Y = num/den taken as admittance: Z' = (s num + den) / num.
+        polyl next(num.or + 1);
+        for (int i = 0; i <= num.or; ++i) next.co[i + 1] += num.co[i];
+        for (int i = 0; i <= den.or; ++i) next.co[i] += den.co[i];
+        den = num;
+        num = next;
+    }
+    poly2l z;
+    z.num = num;
+    z.den = den;
+    return z;
+}
+
+TEST_F(LadderSynthesis, FortyEightPositionsAreTheLimit)
+{
+    for (int n : {48, 49}) {
+        SCOPED_TRACE(n);
+        box.notices.clear();
+        poly2l z = unit_ladder_impedance(n);
+        z.param = zs.param;
+        ro.val = 1;
+        rgrovalue = rgvalue;
+        norder = 3;
+        synthesize(z, k);
+        if (n == 48) {
+            EXPECT_TRUE(box.notices.empty());
+            EXPECT_EQ(synthesis_ok, 1);
+            EXPECT_EQ(k.ladder().nele, 48);
+            // Both scratch positions beyond the ladder stay inside the arrays.
+            EXPECT_LE(48 + 2, circuit::positions - 1);
+        } else {
+            expect_notice("Error!", "Filter Circuit", "Is Too Large to Synthesize");
+            expect_failed();
+        }
+    }
+}
+
+// The expansion of the unit ladder gives its elements back (the first ones, where the
+// coefficients are still exact in 80 bits).
+TEST_F(LadderSynthesis, UnitLadderExpandsIntoUnitElements)
+{
+    poly2l z = unit_ladder_impedance(9);
+    z.param = zs.param;
+    ro.val = 1;
+    rgrovalue = rgvalue;
+    synthesize(z, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    for (int i = 1; i <= 9; ++i) EXPECT_LE(std::fabs(k.ladder().siz[i] - 1), 64 * eps) << i;
+}
+
+// "Hi/Lo 2" builds the ladder from the reflection coefficient, Z = (N + D)/(N - D) (its
+// reciprocal for odd orders), first position an inductor: the response is the design's.
+TEST_F(LadderSynthesis, HiLo2LadderFromTheReflectionCoefficient)
+{
+    for (const design_case& d : {design_case{"Butterworth3", 2, 3, 0, 1}, design_case{"Butterworth4", 2, 4, 0, 2},
+                                 design_case{"Butterworth5", 2, 5, 0, 1}, design_case{"Chebyshev5", 3, 5, 0.5L, 1}}) {
+        SCOPED_TRACE(d.name);
+        ASSERT_NO_FATAL_FAILURE(design(d));
+        zs.param.lapasshilo2 = 1;
+        synthesize(zs, k);
+        ASSERT_EQ(synthesis_ok, 1);
+        EXPECT_TRUE(box.notices.empty());
+        const circuit a = normalised(k.ladder());
+        EXPECT_EQ(a.typ[a.nele], circuit::inductor);
+        const long double dc = 2 * std::sqrt(a.rg) / (1 + a.rg);
+        const long double g0 = gsproto_cir.magnitude(complexl(0, 0));
+        for (long double w : {0.0L, 0.5L, 0.9L, 1.0L, 1.3L, 2.0L}) {
+            const long double want = dc * gsproto_cir.magnitude(complexl(0, w)) / g0;
+            EXPECT_LE(std::fabs(s21(a, w) - want), 4096 * eps * want) << static_cast<double>(w);
+        }
+    }
+}
+
+// Without a source resistance Z(s) is the odd-over-even part of the prototype denominator: an
+// odd-order ladder from it, driven by the source voltage, has the voltage transfer |G / G(0)|.
+TEST_F(LadderSynthesis, SinglyTerminatedOddLadders)
+{
+    for (const design_case& d : {design_case{"Butterworth3", 2, 3, 0, 0}, design_case{"Butterworth7", 2, 7, 0, 0},
+                                 design_case{"Chebyshev5", 3, 5, 0.5L, 0}}) {
+        SCOPED_TRACE(d.name);
+        ASSERT_NO_FATAL_FAILURE(design(d));
+        synthesize(zs, k);
+        ASSERT_EQ(synthesis_ok, 1);
+        const circuit a = normalised(k.ladder());
+        EXPECT_EQ(a.rg, 0);
+        const long double g0 = gsproto_cir.magnitude(complexl(0, 0));
+        for (long double w : {0.0L, 0.5L, 0.9L, 1.0L, 1.3L, 2.0L}) {
+            const long double want = gsproto_cir.magnitude(complexl(0, w)) / g0;
+            EXPECT_LE(std::fabs(abs(a.transfer_at(w)) - want), 4096 * eps * want) << static_cast<double>(w);
+        }
+    }
+}
+
+// A Custom "Act Z" filter takes its ladder from lumped variant 0 instead of extracting one.
+TEST_F(LadderSynthesis, ActZLadderIsCopiedFromVariantZero)
+{
+    auto saved = std::make_unique<circuit>(::cir[0]);
+    ::cir[0].clear();
+    ::cir[0].nele = 2;
+    ::cir[0].rg = 50;
+    ::cir[0].rl = 1;
+    ::cir[0].typ[1] = circuit::capacitor;
+    ::cir[0].siz[1] = 0.25L;
+    itype = 7;
+    ro.val = 1;
+    rgrovalue = rgvalue;
+    for (circuit& x : k.c) {
+        fill_from_globals(x.param);
+        x.param.cusdef = 2;
+    }
+    static int resets;
+    resets = 0;
+    synthesis_controls.reset_design = [] { ++resets; };
+    auto& c = k.c;
+    synthesize_filter_circuit(zs, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11],
+                              c[12], c[13], c[14], c[15], c[16], c[17], c[18], c[19], c[20], c[21]);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(synthesis_ok, 1);
+    EXPECT_EQ(c[0].nele, 2);
+    EXPECT_EQ(c[0].siz[1], 0.25L);
+    EXPECT_EQ(c[0].rg, 50);
+    EXPECT_EQ(rgvalue, load);  // the run's own value is given back at its close
+    ::cir[0] = *saved;
+}
+
+// ---- complex terminations ------------------------------------------------------------------------
+
+class TerminationGrid : public ::testing::Test {
+protected:
+    synthesis_guard guard;
+    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+    TStringGrid* grid = nullptr;
+    TRadioGroup* unit = nullptr;
+    long double w[circuit::table_size] = {};
+    complexl z[circuit::table_size] = {};
+    int last = 99;
+
+    void SetUp() override
+    {
+        grid = new TStringGrid(form.get());
+        grid->SetColCount(3);
+        grid->SetRowCount(50);
+        unit = new TRadioGroup(form.get());
+        for (const char* s : {"Rad/Sec", "Hertz", "Dumb"}) unit->Items()->Add(s);
+        unit->SetItemIndex(0);
+        synthesis_controls.RadHz = unit;
+    }
+    void row(int r, const char* f, const char* a, const char* b)
+    {
+        grid->SetCells(0, r, f);
+        grid->SetCells(1, r, a);
+        grid->SetCells(2, r, b);
+    }
+};
+
+TEST_F(TerminationGrid, EmptyGridGivesNoTable)
+{
+    w[0] = 7;
+    EXPECT_TRUE(read_impedance_grid(grid, 1, 0, last, w, z));
+    EXPECT_EQ(last, -1);
+    EXPECT_EQ(w[0], 7);
+}
+
+TEST_F(TerminationGrid, ValueFormsAndReactanceDefinitions)
+{
+    struct form_case {
+        const char* name;
+        int form, reactance;
+        const char* f;
+        const char* a;
+        const char* b;
+        long double re, im;
+    };
+    const form_case cases[] = {
+        {"PolarQuarterTurn", 0, 0, "1", "10", "90", 0, 10},
+        {"CartesianInductance", 1, 1, "1000", "5", "1m", 5, 1},
+        {"CartesianCapacitance", 1, 2, "1000", "5", "1m", 5, -1},
+        {"CapacitanceZero", 1, 2, "1000", "5", "0", 5, 0},
+        {"CapacitanceAtZeroFrequency", 1, 2, "0", "5", "3", 5, 3},
+        {"Parallel", 2, 0, "1", "100", "100", 50, 50},
+        {"ParallelWithoutReactance", 2, 0, "1", "100", "0", 100, 0},
+        {"NoSelectionIsCartesian", -1, -1, "1", "7", "8", 7, 8},
+    };
+    for (const form_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        row(1, c.f, c.a, c.b);
+        read_impedance_grid(grid, c.form, c.reactance, last, w, z);
+        ASSERT_EQ(last, 0);
+        EXPECT_NEAR(static_cast<double>(z[0].re), static_cast<double>(c.re), 1e-12 * (1 + std::fabs(c.re)));
+        EXPECT_NEAR(static_cast<double>(z[0].im), static_cast<double>(c.im), 1e-12 * (1 + std::fabs(c.im)));
+    }
+}
+
+TEST_F(TerminationGrid, RealFormMarksTheTableAbsent)
+{
+    row(1, "1", "50", "0");
+    read_impedance_grid(grid, 3, 0, last, w, z);
+    EXPECT_EQ(last, -1);
+}
+
+TEST_F(TerminationGrid, HertzConvertsAndRowsAreSorted)
+{
+    unit->SetItemIndex(1);
+    row(1, "3", "30", "0");
+    row(2, "1", "10", "0");
+    row(3, "2", "20", "0");
+    row(5, "9", "90", "0");  // after the first empty frequency cell: ignored
+    read_impedance_grid(grid, 1, 0, last, w, z);
+    ASSERT_EQ(last, 2);
+    const long double two_pi = 2 * std::numbers::pi_v<long double>;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_LE(std::fabs(w[i] - two_pi * (i + 1)), 8 * eps * w[i]);
+        EXPECT_EQ(z[i].re, 10.0L * (i + 1));
+    }
+}
+
+TEST_F(TerminationGrid, FullGridReadsFortyNineRows)
+{
+    for (int r = 1; r <= 49; ++r) row(r, std::to_string(r).c_str(), "1", "0");
+    read_impedance_grid(grid, 1, 0, last, w, z);
+    EXPECT_EQ(last, 48);
+}
+
+// A parallel-form table with a zero reactance has no parallel form: the synthesis refuses it.
+TEST_F(LadderSynthesis, ParallelTerminationWithZeroPartIsRefused)
+{
+    auto form = std::make_unique<TForm>(nullptr);
+    auto* box_complex = new TCheckBox(form.get());
+    box_complex->SetChecked(true);
+    auto* rs = new TStringGrid(form.get());
+    rs->SetColCount(3);
+    rs->SetRowCount(50);
+    rs->SetCells(0, 1, "1");
+    rs->SetCells(1, 1, "50");
+    rs->SetCells(2, 1, "0");
+    auto* def = new TRadioGroup(form.get());
+    for (const char* s : {"Polar", "Cartesian", "Parallel", "Real"}) def->Items()->Add(s);
+    def->SetItemIndex(2);
+    synthesis_controls.ComplexCir = box_complex;
+    synthesis_controls.ZgridCirRS = rs;
+    synthesis_controls.ZdefCirRS = def;
+    ro.val = 1;
+    rgrovalue = rgvalue;
+    synthesize(zs, k);
+    expect_notice("ERROR!", "Parallel Impedances Cannot Have Zero", "Real or Imaginary Parts");
+    expect_failed();
+    EXPECT_EQ(k.ladder().ntabzs, 0);
+    EXPECT_EQ(k.ladder().lpolzs, 2);
+}
+
+}  // namespace
