@@ -11,7 +11,6 @@ inline constinit double cutfr_unwarped = 0;  // cutfr after the last F1 or F2 ed
 inline constinit double outer_lower_edge = 0;  // bwd1: lower edge of a diplexer's outer band
 inline constinit long double f1_value = 0;   // the last parsed texts of F1 and F2
 inline constinit long double f2_value = 0;
-inline constinit double stopfreqdb = 0;      // stop-band frequency found by the attenuation search
 inline constinit std::uint8_t cenfreq = 0;   // the pass band is given by centre and width
 inline constinit std::uint8_t band_text_rewrite = 0;  // the band definition rewrites F1 and F2
 inline constinit std::uint8_t band_def_changed = 0;   // the band definition was switched
