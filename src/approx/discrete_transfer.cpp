@@ -158,7 +158,7 @@ void compute_discrete_transfer()
         if (zplane_design()) assemble_discrete_transfer(false);
         return;
     }
-    if (itype == 7 && selected_text(main_controls.CusDef) == "ActZ" && !fir_mode) {
+    if (itype == 7 && custom_z_definition(main_controls.CusDef) && !fir_mode) {
         const ::param kept = gz.param;
         gz.reset_to_unity();
         gz.param = kept;

@@ -138,6 +138,14 @@ inline std::string control_cell(const TStringGrid* grid, int col, int row)
     return grid != nullptr ? grid->Cells(col, row) : std::string();
 }
 
+// The custom z-domain definition: the third CusDef item, which the form labels "Act Z" and the
+// main window's refresh relabels "ActZ" on the digital and switched-capacitor pages ("Gvals" on the
+// others, where no z-domain design exists). Told by its place, so both labels count.
+inline bool custom_z_definition(const TRadioGroup* cusdef)
+{
+    return control_item_index(cusdef) == 2;
+}
+
 // fill_param_from_main through the installed main window, when there is one.
 inline void fill_param_from_main(param& p)
 {

@@ -5,6 +5,7 @@
 #include "approx/prototype_chain.h"
 #include "approx/prototype_driver.h"
 #include "approx/transfer_drivers.h"
+#include "design/design_state.h"
 #include "ui/main_window.h"
 #include "ui/prototype_controls_link.h"
 
@@ -31,6 +32,8 @@ TAddZeros::TAddZeros(TComponent* owner) : TForm(owner) {
 
 void TAddZeros::ShowSyntaxHints(bool on) { SetShowHint(on); }
 
+void TAddZeros::ApplyZeros() {}
+
 TInitialize::TInitialize(TComponent* owner) : TForm(owner) {
     SetName("Initialize");
     SetVisible(false);
@@ -51,6 +54,14 @@ void create_permanent_forms() {
     driver_links.sequence_lumped_zeros = [] { if (Main) Main->ZquenClick(Main->Zquen); };
     driver_links.sequence_distributed_zeros = [] { if (Main) Main->TquenClick(Main->Tquen); };
     driver_links.sequence_active_zeros = [] { if (Main) Main->AquenClick(Main->Aquen); };
+    // The design reset ends in the main window's result invalidation.
+    reset_design_followup = [] {
+        if (Main != nullptr) {
+            Main->ResetDesign();
+        } else {
+            mark_design_stale();
+        }
+    };
     graphics = Application()->CreateForm<Tgraphics>();
     AddZeros = Application()->CreateForm<TAddZeros>();
     Initialize = Application()->CreateForm<TInitialize>();
