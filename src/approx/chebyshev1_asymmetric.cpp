@@ -98,11 +98,23 @@ struct order_list {
     }
 };
 
-// Step 5: the zero values of a Chebyshev I design.
+// The entries of the zero list that the denominator takes as factors: one pair of orders each,
+// at most half the total order.
+int zeros_in_denominator(const zero_list& w)
+{
+    return imin((norder + norderhi) / 2, w.count);
+}
+
+// Step 5: the zero values of a Chebyshev I design. A constricted design, one order lower, may
+// have one pair of orders fewer than the zeros handed to it (an even elliptic order): it lists
+// only the zeros its denominator takes, so that numerator and denominator belong to one
+// function (the zero left out is the last in the list; the elliptic flow hands them over in
+// ascending order, so that is the highest).
 void place_zero_values(const zero_list& w, long double r, bool off_axis, order_list& list)
 {
     const bool invert = bpass && hipas;
-    for (int j = 1; j <= w.count; ++j) {
+    const int count = constrictvar ? zeros_in_denominator(w) : w.count;
+    for (int j = 1; j <= count; ++j) {
         const long double x = w.x[j];
         const long double y = w.y[j];
         if (!off_axis) {
@@ -170,7 +182,7 @@ void place_zero_values(const zero_list& w, long double r, bool off_axis, order_l
 // Step 8: the zeros take their share of s^norderhi, then multiply in their factors.
 void denominator_zero_factors(const zero_list& w)
 {
-    const int used = imin((norder + norderhi) / 2, w.count);
+    const int used = zeros_in_denominator(w);
     polyl& d = ks.den;
     for (int i = 1; i <= used; ++i) {
         const long double x = w.x[i];
@@ -289,7 +301,7 @@ void chebyshev1_asymmetric(const band_edges& entry, bool off_axis)
         a.co[n + 1] = -sqrtl_safe(r);
     }
 
-    if (norderhi != 0 && w.count != 0) denominator_zero_factors(w);
+    if ((norderhi != 0 || constrictvar) && w.count != 0) denominator_zero_factors(w);
 
     if (!off_axis) {
         mapped_numerator(a, r, ks);

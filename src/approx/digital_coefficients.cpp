@@ -273,7 +273,7 @@ void compute_digital_coefficients(polyL& taps)
     }
     for (int i = 0; i <= N; ++i) taps.co[i] = c_0;
 
-    if (itype == 7 && selected_text(main_controls.CusDef) == "ActZ") {
+    if (itype == 7 && custom_z_definition(main_controls.CusDef)) {
         compute_custom_digital_numerator(taps);
         return;
     }

@@ -6,6 +6,7 @@
 // "Stop" first and then alternates between the constricted Chebyshev I design and the
 // transmission zeros at the stop-band edge ratio over its reflection zeros.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -61,6 +62,40 @@ struct option_boxes {
         set(main_controls.ZigZag, zigzag);
         set(main_controls.PasHiLo2, hilo2);
     }
+};
+
+// Counts the notices shown while it lives and passes each on to the sink it found.
+class notice_counter final : public NoticeSink {
+public:
+    notice_counter() : next_(set_notice_sink(this)) {}
+    ~notice_counter() override { set_notice_sink(next_); }
+    notice_counter(const notice_counter&) = delete;
+    notice_counter& operator=(const notice_counter&) = delete;
+
+    int count = 0;
+
+    void show(const notice& n) override
+    {
+        ++count;
+        if (next_ != nullptr) {
+            next_->show(n);
+            return;
+        }
+        // No sink of the program's: the notice is counted as unshown, as without this one.
+        set_notice_sink(nullptr);
+        if (n.has_line2)
+            show_notice(n.title, n.line1, n.line2);
+        else
+            show_notice(n.title, n.line1);
+        set_notice_sink(this);
+    }
+    void significant_error() override
+    {
+        if (next_ != nullptr) next_->significant_error();
+    }
+
+private:
+    NoticeSink* next_;
 };
 
 // A constricted result with `pairs` transmission-zero pairs has them in its denominator.
@@ -131,7 +166,10 @@ void finish_constricted(const band_edges& entry, bool zig)
             ++zeros.or;
             zeros.co[zeros.or] = absl(p.im);
         }
-        const int zeros_used = zeros.or;
+        // Ascending: where the constricted design has one pair of orders fewer than zeros (an
+        // even order), the highest zero is the one it leaves at infinity.
+        std::sort(zeros.co + 1, zeros.co + 1 + zeros.or);
+        const int zeros_used = imin(zeros.or, (norder - 1) / 2);
 
         const band_edges constricted = band_edges::current();
         const std::int32_t saved_itype = itype;
@@ -140,7 +178,12 @@ void finish_constricted(const band_edges& entry, bool zig)
         itype = 3;
         norderhi = 0;
         entry.restore();
-        chebyshev1_prototype();
+        int inner_notices = 0;
+        {
+            const notice_counter counter;
+            chebyshev1_prototype();
+            inner_notices = counter.count;
+        }
         elliptic_constriction_active = 0;
         itype = saved_itype;
         zeros = saved_zeros;
@@ -148,6 +191,13 @@ void finish_constricted(const band_edges& entry, bool zig)
         constricted.restore();
 
         if (ks.val == 0) {
+            // A constricted Chebyshev I design that its acceptance test refused ends without a
+            // notice of its own; the user is told here, as for a refusal of this flow's test
+            // (not inside "Both", whose own ending tells).
+            if (inner_notices == 0 && constriction_depth == 1) {
+                fail(entry);
+                return;
+            }
             entry.restore();
             return;
         }
@@ -232,8 +282,12 @@ void constrict_both_bands(const band_edges& entry, const option_boxes& boxes)
         ks.den = lowpass_to_highpass(ks.num, passf);
         roots = ks.den.roots_direct();
         zeros.or = imin(ks.den.or / 2, zero_table_capacity);
-        for (int i = 1; i <= zeros.or; ++i)
+        // Each entry is a pair on the axis: an imaginary part that the table held before
+        // would make it a quadruplet off the axis.
+        for (int i = 1; i <= zeros.or; ++i) {
             zeros.co[i] = 2 * i <= roots.or ? absl(roots.root[2 * i].im) : c_0;
+            zeros.co[i + zero_table_capacity] = c_0;
+        }
 
         itype = 3;
         chebyshev1_prototype();

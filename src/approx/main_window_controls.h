@@ -90,6 +90,10 @@ struct main_window_controls {
     TRadioGroup* BWcorners = nullptr;  // "Pass Band  Def": "Center Freq", "Corner Freqs"
     TEdit* Ntaps = nullptr;            // "FIR Taps" of the digital page
     TEdit* Nataps = nullptr;           // FIR taps of the switched-capacitor page
+    // The transfer-function drivers.
+    TRadioGroup* Digital = nullptr;  // "Digital Transformation" of the digital page
+    TRadioGroup* ActType = nullptr;  // "Active Implementation"
+    TRadioGroup* Syncor = nullptr;   // "Sinx/x Order": "1", "2", "3"
     // The main window's updating-controls byte: set while program code rewrites controls, so
     // that their change handlers do nothing. Null without a main window.
     std::uint8_t* controls_updating = nullptr;
@@ -132,6 +136,14 @@ inline void set_control_item_index(TRadioGroup* group, int index)
 inline std::string control_cell(const TStringGrid* grid, int col, int row)
 {
     return grid != nullptr ? grid->Cells(col, row) : std::string();
+}
+
+// The custom z-domain definition: the third CusDef item, which the form labels "Act Z" and the
+// main window's refresh relabels "ActZ" on the digital and switched-capacitor pages ("Gvals" on the
+// others, where no z-domain design exists). Told by its place, so both labels count.
+inline bool custom_z_definition(const TRadioGroup* cusdef)
+{
+    return control_item_index(cusdef) == 2;
 }
 
 // fill_param_from_main through the installed main window, when there is one.

@@ -1,7 +1,8 @@
 #include "approx/poly_text.h"
 
-#include <cstdlib>
 #include <vector>
+
+#include "numeric/number_text.h"
 
 polyl parse_poly_text(const std::string& text)
 {
@@ -18,12 +19,15 @@ polyl parse_poly_text(const std::string& text)
                text[end] != '\r' && text[end] != '\n')
             ++end;
         const std::string word = text.substr(i, end - i);
-        numbers.push_back(std::strtold(word.c_str(), nullptr));
+        numbers.push_back(text_to_long_double(word));
         i = end;
     }
-    if (numbers.empty()) return polyl_zero;
-    const int n = static_cast<int>(numbers.size());
-    polyl p(n - 1);
-    for (int k = 0; k < n; ++k) p.co[n - 1 - k] = numbers[static_cast<std::size_t>(k)];
+    polyl p = polyl_zero;
+    if (!numbers.empty()) {
+        const int n = static_cast<int>(numbers.size());
+        p = polyl(n - 1);
+        for (int k = 0; k < n; ++k) p.co[n - 1 - k] = numbers[static_cast<std::size_t>(k)];
+    }
+    p.val = 1;
     return p;
 }

@@ -1,13 +1,15 @@
 #include "approx/prototype_driver.h"
 
 #include <cmath>
-#include <string>
 
+#include "approx/approximation_tables.h"
 #include "approx/bessel.h"
+#include "approx/magnitude_fit.h"
 #include "approx/main_window_controls.h"
 #include "approx/narrow_band.h"
 #include "approx/prototype_from_k.h"
 #include "approx/prototype_searches.h"
+#include "approx/raised_cosine.h"
 #include "approx/root_list.h"
 #include "approx/window_links.h"
 #include "approx/zero_table.h"
@@ -17,6 +19,7 @@
 #include "numeric/complexl.h"
 #include "numeric/guarded.h"
 #include "numeric/notice.h"
+#include "numeric/number_text.h"
 #include "platform/controls_reading.h"
 
 namespace {
@@ -29,11 +32,49 @@ long double magnitude_jw(const poly2l& f, long double w)
 // Passes after which the Bessel stop-band variant's magnitude fit gives up.
 constexpr int bessel_stopband_pass_limit = 100000;
 
-// A type whose generator or table is not part of the program yet: the design fails openly.
-void type_not_available(const char* what)
+// A generator or table that refused the design (it showed its own notice): nothing is built
+// on what it left.
+void generator_failed()
 {
-    show_notice("Error!", "Filter Type Not Available", std::string(what) + " Not Computable");
+    gsproto_cir.val = 0;
     gsproto.val = 0;
+}
+
+// The generators of the tabulated and fitted types say nothing when they refuse an order: they
+// leave a constant (or the cleared) function. A prototype needs a denominator of order 1 or
+// more, a non-zero constant term (G(0) is finite) and finite coefficients throughout.
+bool usable_generator_result()
+{
+    const polyl& n = gsproto.num;
+    const polyl& d = gsproto.den;
+    if (d.or < 1 || n.or < 0 || d.co[0] == 0.0L || d.co[d.or] == 0.0L) return false;
+    for (int i = 0; i <= d.or; ++i)
+        if (!std::isfinite(d.co[i])) return false;
+    for (int i = 0; i <= n.or; ++i)
+        if (!std::isfinite(n.co[i])) return false;
+    return true;
+}
+
+// The Delay type: the equiripple (or maximally flat) group-delay all-pass, or, for "Optimize
+// for Time Response", the delay built from the matched prototype. The matched prototype's
+// impulse response approximates a pulse of height 1/2pi over 0 <= t <= 2pi, so
+// 1 - 2pi s G(s) has the impulse response delta(t - 2pi): a delay of 2pi.
+void delay_prototype()
+{
+    if (control_checked(main_controls.DelTime)) {
+        matched_prototype_poles();
+        gsproto.num = shift_up(gsproto.num, 1) * two_pi;
+        gsproto.negate();
+        gsproto += 1.0L;
+        return;
+    }
+    long double period = 0.0L;
+    int choice = 0;
+    if (control_checked(main_controls.DelEqui)) {
+        period = text_to_long_double(control_text(main_controls.Ndel2));
+        choice = control_item_index(main_controls.Equirip2);
+    }
+    equiripple_delay_poles(1, period, choice);
 }
 
 bool custom_prototype_selected()
@@ -314,25 +355,34 @@ void compute_prototype()
         done = true;
         switch (itype) {
         case 11:
-            return type_not_available("Custom Mag Freq Prototype");
+            magnitude_fit_prototype();
+            break;
         case 0:
-            return type_not_available("Gaussian Prototype");
+            gaussian_prototype();
+            break;
         case 1:
             if (control_checked(main_controls.BesEqui))
-                return type_not_available("Equiripple Delay Bessel Prototype");
-            bessel_prototype();
+                bessel_equiripple_delay_prototype();
+            else
+                bessel_prototype();
             if (!bessel_stopband_variant()) return;
             gsproto.param.rmid = ks.param.rmid;
             break;
         case 8:
-            return type_not_available("Matched Prototype");
+            matched_prototype_poles();
+            break;
         case 9:
-            return type_not_available("Delay Prototype");
+            delay_prototype();
+            break;
         case 10:
-            return type_not_available("Raised Cosine Prototype");
+            raised_cosine_prototype();
+            // The generator marks its companion valid only when the tables held the design.
+            if (gsproto_cir.val == 0) return generator_failed();
+            break;
         default:
             done = false;
         }
+        if (done && !usable_generator_result()) return generator_failed();
     }
     if (!done) {
         if (custom || proto_moved) return user_defined_prototype(proto_moved);

@@ -272,7 +272,10 @@ bool hourglass_scale_search(poly2l& T)
     Q.num -= Q.den;
     long double upper = 0.0L;
     long double lower = 0.0L;
-    if (axis_zero_range(Q, atten, upper, lower, true)) {
+    // Q carries the scale g^2 in place of the ripple factor's e^2 (T is 1 / (1 + Q) on the
+    // axis), so it is measured as it stands: scaling it by e as well would report the
+    // attenuation of another design whenever the pass-band edge is not at half power.
+    if (axis_zero_range(Q, 1.0L, upper, lower, true)) {
         if (hipas != 0) {
             stopdb = static_cast<double>(-lower);
             stopdbhi = static_cast<double>(-upper);

@@ -13,11 +13,13 @@ struct splane_window_state {
     bool exists = false;      // the window has been created
     bool visible = false;     // and is shown
     bool proto_shown = false; // "Display Prototype Poles and Zeros" ticked and visible
+    bool proto_visible = false;  // that box is visible, ticked or not
 };
 
 struct transfer_links {
     void (*compute_prototype)() = nullptr;            // rebuilds gsproto, gsproto_cir and ks
     void (*compute_continuous_transfer)() = nullptr;  // rebuilds gs, gsmp and gsms
+    void (*compute_discrete_transfer)() = nullptr;    // rebuilds gz, gzmp and gzms
     void (*compute_stopband_prototype)() = nullptr;   // rebuilds ks for the stop-band types
     const polyml* (*custom_biquads)() = nullptr;      // the cascade of the user's biquads
     splane_window_state (*splane_window)() = nullptr;
@@ -34,6 +36,12 @@ inline void run_compute_continuous_transfer()
 {
     if (transfer_hooks.compute_continuous_transfer != nullptr)
         transfer_hooks.compute_continuous_transfer();
+}
+
+inline void run_compute_discrete_transfer()
+{
+    if (transfer_hooks.compute_discrete_transfer != nullptr)
+        transfer_hooks.compute_discrete_transfer();
 }
 
 inline void run_compute_stopband_prototype()

@@ -356,6 +356,16 @@ struct circuit {
     void merge_like_neighbours();
     void make_dual(bool unscaled);
     void scale_impedance(long double x);
+    // Brings `rg` to the design's `prg` by Norton transformations inside the ladder (true when
+    // done or nothing was to be done), and turns a first element whose orientation the sweeps
+    // changed back to the one it had (`series_first`).
+    bool transform_impedance_level();
+    void restore_first_orientation(bool series_first);
+    // End transformations of a coupled-resonator form: the source resistance moved to `prg`
+    // at both ends of a ladder with a coupling capacitor at each end, and the two end
+    // resonators made equal.
+    void transform_end_levels();
+    void equalize_end_resonators();
 
     // ---- Analysis at an angular frequency w (rad/s) -----------------------------------------
     // The circuit is only read. A status, when given, learns of blocks whose equations have no

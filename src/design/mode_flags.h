@@ -41,6 +41,11 @@ inline constinit std::uint8_t design_busy = 0;       // invalidation is suppress
 // Result flags.
 inline constinit std::uint8_t synthesis_ok = 0;  // the passive ladder synthesis did not stop on a notice
 inline constinit std::uint8_t fir_mode = 0;      // the digital design is an FIR design
+// The present design offers "Match Impedance" (written by the main window's control refresh).
+inline constinit std::uint8_t matchz_offered = 0;
+// The stop-band prototype computation replaced the design's band ratio by 1 (cleared when it
+// starts); the impedance-level transformation of a narrow asymmetric band design reads it.
+inline constinit std::uint8_t band_ratio_reduced = 0;
 
 // Sequence numbers (ladder positions) of the stop-band zeros, used from index 1; 0 = not set.
 inline constexpr int iseq_count = 21;

@@ -72,6 +72,7 @@ inline constinit double stopdb = 0;  // stop-band attenuation in dB
 inline constinit double stopdbhi = 0;
 inline constinit double stopfreq = 0;
 inline constinit double stopfreqhi = 0;
+inline constinit double stopfreqdb = 0;  // passfdb scaled to the design by the publication of G(s)
 inline constinit double stoprip = 0;  // stop-band attenuation the prototype achieves, dB
 inline constinit std::uint8_t ldb = 0;    // the stop band is given as an attenuation in dB
 inline constinit std::uint8_t lfreq = 0;  // ... or as a frequency (width for band classes)

@@ -331,6 +331,12 @@ std::string value_to_text(long double x, int digits) {
   int e = static_cast<int>(floorl(log10l_safe(absl(x))));
   long double scale = pow10l(static_cast<long double>(e));
   long double r = absl(x);
+  // The place values of the last digits of a tiny number fall below 1e-300; the digits are then
+  // taken from the number moved up by 1e100 (exact enough: one rounding of the product).
+  if (e - n < -290) {
+    r = r * 1e100L;
+    scale = pow10l(static_cast<long double>(e + 100));
+  }
   int dig[20];
   for (int i = 0; i < n; ++i) {
     const long double q = r / (scale > 1e-300L ? scale : 1e-300L);

@@ -92,3 +92,10 @@ struct polyml {
 };
 
 polyml operator*(polyml m, long double x);
+
+// Multiplies the sectioned form target in place by one section: a cascade gets the section (all
+// its fields) as section npol + 1, or, when numerator and denominator are both constants, is
+// scaled by their ratio; a parallel form has every section multiplied by it. The whole-function
+// member meml[1] follows in both cases. A cascade with all 204 sections in use is refused
+// (capacity report) and left as it was. Returns target.
+polyml& make_section_cascade(polyml& target, const polys2l& section);

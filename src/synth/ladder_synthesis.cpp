@@ -1081,8 +1081,14 @@ void synthesis_run::impedance_scaling()
 void synthesis_run::terminations_and_dual()
 {
     const bool dist = dist_terminations != 0;
-    // 1.
-    if (!cir_.lzig && !source_recomputed_) cir_.rg = dist ? TRg : static_cast<long double>(rgvalue);
+    // 1. A ladder extracted from the impedance of a singly terminated design (Z(0) zero or
+    // infinite: the even/odd impedance of the pole polynomial) is built for an ideal source and
+    // keeps it; the design's source would send it through the unequal-termination rebuild.
+    const bool ideal_source = zin_.num.or < 0 || zin_.den.or < 0 || zin_.num.co[0] == 0.0L || zin_.den.co[0] == 0.0L;
+    if (ideal_source)
+        cir_.rg = 0;
+    else if (!cir_.lzig && !source_recomputed_)
+        cir_.rg = dist ? TRg : static_cast<long double>(rgvalue);
     cir_.rl = dist ? TRl : static_cast<long double>(rlvalue);
     cir_.val = 1;
     cir_.npas = group_count_;

@@ -30,6 +30,12 @@ int circuit::order_element_pairs(bool ascending)
 void circuit::merge_like_neighbours()
 {
     const auto plain = [this](int i) { return typ[i] != compound && typ[i] != resistor; };
+    // An inductor beside a coupled pair's mutual position (kind 56) is one of the pair's self
+    // inductances: it belongs to the pair as a coupled inductor with a coupling mark does.
+    const auto coupled = [this](int i) {
+        return icoup[i] != 0 || (i > 1 && typ[i - 1] == merged) ||
+               (i < nele && typ[i + 1] == merged);
+    };
 
     // Triples: L-C-L and C-L-C of one orientation.
     for (int i = 2; i < std::min(nele, max_elements); ++i) {
@@ -41,10 +47,10 @@ void circuit::merge_like_neighbours()
             continue;
         const bool clear_after = !lpas[i] && !lpas[i + 1] && (i <= 3 || !lpas[i - 3]);
         if (typ[i] == capacitor) {
-            if (icoup[i - 1] == 0 && icoup[i + 1] == 0 && clear_after)
+            if (!coupled(i - 1) && !coupled(i + 1) && clear_after)
                 reduce_ind_cap_ind(i);
         } else if (typ[i] == inductor) {
-            if (icoup[i] == 0 && clear_after)
+            if (!coupled(i) && clear_after)
                 reduce_cap_ind_cap(i);
         }
     }
@@ -59,7 +65,7 @@ void circuit::merge_like_neighbours()
             continue;
         if (typ[j] == capacitor)
             combine_capacitor_pair(j);
-        else if (typ[j] == inductor && icoup[j] == 0 && icoup[j + 1] == 0)
+        else if (typ[j] == inductor && !coupled(j) && !coupled(j + 1))
             combine_inductor_pair(j);
     }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "numeric/number_text.h"
+#include "approx/main_window_controls.h"
 #include "ui/main_refresh_rules.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
@@ -200,7 +201,7 @@ void TMain::refresh_type_codes() {
         itypes = itype == 2 ? 4 : 6;
 
     // A custom Z-domain design and the IIR/FIR choice.
-    act_z_ = (digital() || switched_cap()) && T == 7 && selected_text(CusDef) == "ActZ";
+    act_z_ = (digital() || switched_cap()) && T == 7 && custom_z_definition(CusDef);
     IIRFIR->SetVisible(!((digital() && T == 7) || act_z_));
 
     // Digital transformation.

@@ -70,6 +70,108 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     ErrorMemo->Font()->SetStyle(fsBold);
     ErrorMemo->SetColor(clWhite);
 
+    // Specification edits: the frequency fields, their reading groups and the graph ranges.
+    F1->OnChange = bind_event(this, &TMain::F1Change);
+    F2->OnChange = bind_event(this, &TMain::F2Change);
+    F3->OnChange = bind_event(this, &TMain::F3Change);
+    F3a->OnChange = bind_event(this, &TMain::F3aChange);
+    BWd->OnChange = bind_event(this, &TMain::BWdChange);
+    F4->OnChange = bind_event(this, &TMain::F4Change);
+    AlpCos->OnChange = bind_event(this, &TMain::AlpCosChange);
+    Dcen1->OnChange = bind_event(this, &TMain::Dcen1Change);
+    Dcen2->OnChange = bind_event(this, &TMain::Dcen2Change);
+    ETnull->OnChange = bind_event(this, &TMain::ETnullChange);
+    BWcorners->OnClick = bind_event(this, &TMain::BWcornersClick);
+    RadHz->OnClick = bind_event(this, &TMain::RadHzClick);
+    StopBand->OnClick = bind_event(this, &TMain::StopBandClick);
+    Minf->OnChange = bind_event(this, &TMain::MinfChange);
+    Maxf->OnChange = bind_event(this, &TMain::MaxfChange);
+    Mint->OnChange = bind_event(this, &TMain::MintChange);
+    Maxt->OnChange = bind_event(this, &TMain::MaxtChange);
+    Logdef->OnClick = bind_event(this, &TMain::LogdefClick);
+    // Class, type, implementation, order and prototype options.
+    FilType->OnClick = bind_event(this, &TMain::FilTypeClick);
+    HiLoPass->OnClick = bind_event(this, &TMain::HiLoPassClick);
+    FilImp->OnClick = bind_event(this, &TMain::FilImpClick);
+    DipType->OnClick = bind_event(this, &TMain::DipTypeClick);
+    Asymmetric->OnClick = bind_event(this, &TMain::AsymmetricClick);
+    ClassesN->OnClick = bind_event(this, &TMain::ClassesNClick);
+    MultiSelect->OnClick = bind_event(this, &TMain::MultiSelectClick);
+    F1m->OnChange = bind_event(this, &TMain::F1mChange);
+    Order->OnChange = bind_event(this, &TMain::OrderChange);
+    NPlexLeg->OnChange = bind_event(this, &TMain::OrderChange);
+    NPlexTotal->OnChange = bind_event(this, &TMain::OrderChange);
+    OrderHi->OnChange = bind_event(this, &TMain::OrderHiChange);
+    CutOffAtten->OnChange = bind_event(this, &TMain::CutOffAttenChange);
+    Ripple->OnChange = bind_event(this, &TMain::RippleChange);
+    RipRat->OnChange = bind_event(this, &TMain::RipRatChange);
+    FCon->OnChange = bind_event(this, &TMain::FConChange);
+    Nequ->OnChange = bind_event(this, &TMain::NequChange);
+    Ndel->OnChange = bind_event(this, &TMain::NdelChange);
+    Ndel2->OnChange = bind_event(this, &TMain::Ndel2Change);
+    Equdb->OnChange = bind_event(this, &TMain::EqudbChange);
+    MaxQ->OnChange = bind_event(this, &TMain::MaxQChange);
+    MinQ->OnChange = bind_event(this, &TMain::MinQChange);
+    MagZ->OnChange = bind_event(this, &TMain::MagZChange);
+    MagOrder->OnChange = bind_event(this, &TMain::MagOrderChange);
+    Zeromin->OnChange = bind_event(this, &TMain::ZerominChange);
+    Zeromax->OnChange = bind_event(this, &TMain::ZeromaxChange);
+    StandardCut->OnClick = bind_event(this, &TMain::StandardCutClick);
+    for (TControl* option : {static_cast<TControl*>(Equal), static_cast<TControl*>(BesEqui),
+                             static_cast<TControl*>(DelTime), static_cast<TControl*>(GausTrans),
+                             static_cast<TControl*>(EvenOrder), static_cast<TControl*>(EvenPass),
+                             static_cast<TControl*>(EvenStop), static_cast<TControl*>(Equw),
+                             static_cast<TControl*>(ConstrictPassband), static_cast<TControl*>(BandSelect),
+                             static_cast<TControl*>(Custom), static_cast<TControl*>(LinStop)})
+        option->OnClick = bind_event(this, &TMain::OptionClick);
+    Equirip->OnClick = bind_event(this, &TMain::EquiripClick);
+    DelEqui->OnClick = bind_event(this, &TMain::DelEquiClick);
+    Equirip2->OnClick = bind_event(this, &TMain::Equirip2Click);
+    CosAlpha->OnClick = bind_event(this, &TMain::CosAlphaClick);
+    RootRaise->OnClick = bind_event(this, &TMain::RootRaiseClick);
+    InvLegendre->OnClick = bind_event(this, &TMain::InvLegendreClick);
+    InvLegendre2->OnClick = bind_event(this, &TMain::InvLegendre2Click);
+    MagGrid->OnClick = bind_event(this, &TMain::MagGridClick);
+    MagGrid->OnMouseDown = bind_event(this, &TMain::MagGridMouseDown);
+    OrderTab->OnChange = bind_event(this, &TMain::OrderTabChange);
+    OrderHiTab->OnChange = bind_event(this, &TMain::OrderHiTabChange);
+    NequTab->OnChange = bind_event(this, &TMain::NequTabChange);
+    MagOrderTab->OnChange = bind_event(this, &TMain::MagOrderTabChange);
+    MagZTab->OnChange = bind_event(this, &TMain::MagZTabChange);
+    FConTab->OnChange = bind_event(this, &TMain::FConTabChange);
+    // Custom transfer-function entry.
+    CusNum->OnChange = bind_event(this, &TMain::CusNumChange);
+    CusDen->OnChange = bind_event(this, &TMain::CusDenChange);
+    CusDef->OnClick = bind_event(this, &TMain::CusDefClick);
+    CusType->OnClick = bind_event(this, &TMain::CusTypeClick);
+    PasteNum->OnClick = bind_event(this, &TMain::PasteNumClick);
+    PasteDen->OnClick = bind_event(this, &TMain::PasteDenClick);
+    ClearNum->OnClick = bind_event(this, &TMain::ClearNumClick);
+    ClearDen->OnClick = bind_event(this, &TMain::ClearDenClick);
+    // Zero sequencing and the line page's values.
+    Zquen->OnClick = bind_event(this, &TMain::ZquenClick);
+    Tquen->OnClick = bind_event(this, &TMain::TquenClick);
+    Aquen->OnClick = bind_event(this, &TMain::AquenClick);
+    ETSo->OnChange = bind_event(this, &TMain::ETSoChange);
+    ETRo->OnChange = bind_event(this, &TMain::ETRoChange);
+    ETGo->OnChange = bind_event(this, &TMain::ETGoChange);
+    ETVo->OnChange = bind_event(this, &TMain::ETVoChange);
+    ETcomb->OnClick = bind_event(this, &TMain::ETcombClick);
+    ETsegs->OnClick = bind_event(this, &TMain::ETsegsClick);
+    ETDistribTop->OnChange = bind_event(this, &TMain::ETDistribTopChange);
+    // User time data and the data-transmission boxes.
+    ReadData->OnClick = bind_event(this, &TMain::ReadDataClick);
+    ClearData->OnClick = bind_event(this, &TMain::ClearDataClick);
+    DataRate->OnChange = bind_event(this, &TMain::DataRateChange);
+    Interp->OnClick = bind_event(this, &TMain::InterpClick);
+    EnableData->OnClick = bind_event(this, &TMain::EnableDataClick);
+    DisableData->OnClick = bind_event(this, &TMain::DisableDataClick);
+    Dclose->OnClick = bind_event(this, &TMain::DcloseClick);
+    DataLink->OnClick = bind_event(this, &TMain::DataLinkClick);
+    DataTrans->OnClick = bind_event(this, &TMain::DataTransClick);
+    DataTrans2->OnClick = bind_event(this, &TMain::DataTrans2Click);
+    DataTrans3->OnClick = bind_event(this, &TMain::DataTrans3Click);
+
     OnCreate = bind_event(this, &TMain::FormCreate);
     OnActivate = bind_event(this, &TMain::FormActivate);
     OnPaint = bind_event(this, &TMain::FormPaint);
@@ -143,6 +245,7 @@ void TMain::build_menus() {
     ColorsM = add_item(this, OptionsM, "ColorsM", "&Colors", "Show Colors Panel");
 
     DataM = add_item(this, root, "DataM", "&Data", "Open/Close Data Panel");
+    DataM->OnClick = bind_event(this, &TMain::DataMClick);
     Tessaly1 = add_item(this, root, "Tessaly1", "&Tessaly", "Open/Close Tessaly Panel");
     VanterPanel = add_item(this, root, "VanterPanel", "&Vanter");
 

@@ -2,6 +2,7 @@
 // The main window: its controls (the shared control set), menus, dialogs, the message strip,
 // its creation, activation, paint, resize and close events, and the window-layout file.
 #include <array>
+#include <map>
 #include <string>
 
 #include "app/host_instance.h"
@@ -130,6 +131,155 @@ public:
     // Set while the start-up settings are applied; the refresh returns at once meanwhile.
     bool settings_loading = false;
 
+    // ---- result invalidation (result_invalidation.cpp)
+    // Marks every computed result stale, re-derives the band globals from the frequency edits
+    // and rebuilds the controls; does nothing while `design_busy` is set.
+    void ResetDesign();
+    void ClearFrequencyResults();
+    void ClearPlaneResults();
+    void ClearDigitalResults();
+    void ClearTimeResults();
+    void ClearLumpedResults();
+    void ClearLineResults();
+    void ClearActiveResults();
+    void ClearSwitchedCapResults();
+    void ClearActiveFrequencyResults();
+    void ClearActiveTimeResults();
+    void ClearSwitchedCapFrequencyResults();
+    void ClearSwitchedCapTimeResults();
+    void ClearLumpedFrequencyResults();
+    void ClearLumpedTimeResults();
+    void ClearLineFrequencyResults();
+    void ClearLineTimeResults();
+
+    // ---- frequency and band-edge edits (band_edits.cpp)
+    void F1Change(TObject* Sender);
+    void F2Change(TObject* Sender);
+    void F3Change(TObject* Sender);
+    void F3aChange(TObject* Sender);
+    void BWdChange(TObject* Sender);
+    void BWcornersClick(TObject* Sender);
+    void RadHzClick(TObject* Sender);
+    void StopBandClick(TObject* Sender);
+    void F4Change(TObject* Sender);
+    void AlpCosChange(TObject* Sender);
+    void Dcen1Change(TObject* Sender);
+    void Dcen2Change(TObject* Sender);
+    void ETnullChange(TObject* Sender);
+
+    // ---- graph ranges (graph_range.cpp)
+    void MinfChange(TObject* Sender);
+    void MaxfChange(TObject* Sender);
+    void MintChange(TObject* Sender);
+    void MaxtChange(TObject* Sender);
+    void LogdefClick(TObject* Sender);
+    void RegraphContinuousFromEdit(TEdit* edit);
+    void RegraphAllFromEdit(TEdit* edit);
+    void ApplyAutoGraphLimits(TObject* Sender);
+    // Re-places the result windows; none exist until the result-window tables are built.
+    void ArrangeChildWindows(int mode);
+    // Re-synthesises the open switched-capacitor windows; none exist yet.
+    void AutoResynthSwitchedCap();
+
+    // ---- class, type and implementation (class_handlers.cpp)
+    void FilTypeClick(TObject* Sender);
+    void FilImpClick(TObject* Sender);
+    void DipTypeClick(TObject* Sender);
+    void AsymmetricClick(TObject* Sender);
+    void ClassesNClick(TObject* Sender);
+    void MultiSelectClick(TObject* Sender);
+    void MultiGridClick(TObject* Sender);
+    void F1mChange(TObject* Sender);
+    // The zero-entry dialog's sizing for the current order (the dialog's own work; nothing yet).
+    void ZerosClick(TObject* Sender);
+    // The "Set Order" box of the options page (nothing until the options page exists).
+    void FindOrderClick(TObject* Sender);
+    bool zeros_resize_only = false;
+    bool order_search_from_class = false;
+
+    // ---- order, ripple and prototype options (order_handlers.cpp)
+    void OrderChange(TObject* Sender);
+    void OrderHiChange(TObject* Sender);
+    void CutOffAttenChange(TObject* Sender);
+    void RippleChange(TObject* Sender);
+    void RipRatChange(TObject* Sender);
+    void FConChange(TObject* Sender);
+    void NequChange(TObject* Sender);
+    void NdelChange(TObject* Sender);
+    void Ndel2Change(TObject* Sender);
+    void EqudbChange(TObject* Sender);
+    void MaxQChange(TObject* Sender);
+    void MinQChange(TObject* Sender);
+    void MagZChange(TObject* Sender);
+    void MagOrderChange(TObject* Sender);
+    void ZerominChange(TObject* Sender);
+    void ZeromaxChange(TObject* Sender);
+    void StandardCutClick(TObject* Sender);
+    void OptionClick(TObject* Sender);  // the option boxes that reset, rebuild and redraw
+    void EquiripClick(TObject* Sender);
+    void DelEquiClick(TObject* Sender);
+    void Equirip2Click(TObject* Sender);
+    void CosAlphaClick(TObject* Sender);
+    void RootRaiseClick(TObject* Sender);
+    void InvLegendreClick(TObject* Sender);
+    void InvLegendre2Click(TObject* Sender);
+    void MagGridClick(TObject* Sender);
+    // Spin bars beside the order, equaliser, fit and constriction edits.
+    void OrderTabChange(TObject* Sender);
+    void OrderHiTabChange(TObject* Sender);
+    void NequTabChange(TObject* Sender);
+    void MagOrderTabChange(TObject* Sender);
+    void MagZTabChange(TObject* Sender);
+    void FConTabChange(TObject* Sender);
+    // A right-button press on the fit grid: the grid menu acts on it at the press's height.
+    void MagGridMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    TStringGrid* GridMenuGrid = nullptr;
+
+    // ---- custom transfer-function entry (custom_entry.cpp)
+    void CusNumChange(TObject* Sender);
+    void CusDenChange(TObject* Sender);
+    void CusDefClick(TObject* Sender);
+    void CusTypeClick(TObject* Sender);
+    void ClearNumClick(TObject* Sender);
+    void PasteNumClick(TObject* Sender);
+    void PasteDenClick(TObject* Sender);
+    void ClearDenClick(TObject* Sender);
+
+    // ---- line page values (line_page_values.cpp)
+    void ETSoChange(TObject* Sender);
+    void ETRoChange(TObject* Sender);
+    void ETGoChange(TObject* Sender);
+    void ETVoChange(TObject* Sender);
+    void ETcombClick(TObject* Sender);
+    void ETsegsClick(TObject* Sender);
+    void ETDistribTopChange(TObject* Sender);
+    void FillDistributedTopologies(const std::string& name, bool defaults);
+    void RefreshDistributedTopologies();
+    void ResetDistributedTopologies(bool defaults);
+    void SelectDistributedTopology(const std::string& name);
+
+    // ---- user time data (user_data.cpp)
+    void ReadDataClick(TObject* Sender);
+    void ClearDataClick(TObject* Sender);
+    void DataRateChange(TObject* Sender);
+    void InterpClick(TObject* Sender);
+    void EnableDataClick(TObject* Sender);
+    void DisableDataClick(TObject* Sender);
+    void DcloseClick(TObject* Sender);
+    void DataLinkClick(TObject* Sender);
+    void DataMClick(TObject* Sender);
+    void DataTransClick(TObject* Sender);
+    void DataTrans2Click(TObject* Sender);
+    void DataTrans3Click(TObject* Sender);
+
+    // ---- values written into edits at display precision
+    // Writes the value with `digits` significant digits and an engineering prefix and keeps the
+    // full value behind the text; read_value gives the kept value back while the text is the one
+    // written, and the parsed text once the user has changed it.
+    void write_value(TEdit* edit, long double value, int digits, const char* unit);
+    void write_text(TEdit* edit, const std::string& text, long double value);
+    long double read_value(const TEdit* edit) const;
+
     // ---- members
     std::array<std::string, 10> recent_files;
     std::string design_file_name;
@@ -205,6 +355,28 @@ private:
     int sgain_left_ = 0;
     bool stop_band_width_taken_ = false;
     int stop_band_width_ = 0;
+
+    struct kept_value {
+        std::string text;
+        long double value;
+    };
+    std::map<const TEdit*, kept_value> kept_values_;
+    // Steps of the frequency edits.
+    bool refuse_zero(TEdit* edit, long double value);
+    void value_edit_followup(TEdit* edit, bool saved_auto, bool nonzero);
+    void click_followup(bool saved_auto);
+    void store_terminations();
+    void clear_band_results(bool with_active);
+    void apply_stop_zeros();
+    bool run_range_edit(TEdit* edit, bool frequency, bool check_visible);
+    void reapply_zero_ordering();
+    void refresh_zero_dialog_for_order(TEdit* order_edit);
+    void custom_memo_changed(bool& place_taken, int& top, int& left);
+    void show_user_data_state();
+    void data_trans_click(TCheckBox* box, bool regraph);
+    bool num_place_taken_ = false, den_place_taken_ = false;
+    int order_bar_ = 0, order_hi_bar_ = 0, nequ_bar_ = 0, mag_order_bar_ = 0, mag_z_bar_ = 0, fcon_bar_ = 0;
+    int num_sgain_top_ = 0, num_sgain_left_ = 0, den_sgain_top_ = 0, den_sgain_left_ = 0;
 
     void build_menus();
     void build_dialogs();

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "approx/prototype_chain.h"
 #include "approx/prototype_driver.h"
+#include "approx/transfer_drivers.h"
+#include "design/design_state.h"
 #include "ui/main_window.h"
 #include "ui/prototype_controls_link.h"
 
@@ -29,6 +32,8 @@ TAddZeros::TAddZeros(TComponent* owner) : TForm(owner) {
 
 void TAddZeros::ShowSyntaxHints(bool on) { SetShowHint(on); }
 
+void TAddZeros::ApplyZeros() {}
+
 TInitialize::TInitialize(TComponent* owner) : TForm(owner) {
     SetName("Initialize");
     SetVisible(false);
@@ -41,10 +46,22 @@ void TInitialize::ApplyHints(bool on) { SetShowHint(on); }
 void create_permanent_forms() {
     Main = Application()->CreateForm<TMain>();
     install_prototype_controls(*Main);
+    // The prototype update, the stop-band stage and the driver call one another.
+    install_prototype_chain();
+    // The transfer-function drivers, reached through the hook tables.
+    install_transfer_drivers();
     // The prototype driver re-orders the stop-band zeros through the pages' handlers.
     driver_links.sequence_lumped_zeros = [] { if (Main) Main->ZquenClick(Main->Zquen); };
     driver_links.sequence_distributed_zeros = [] { if (Main) Main->TquenClick(Main->Tquen); };
     driver_links.sequence_active_zeros = [] { if (Main) Main->AquenClick(Main->Aquen); };
+    // The design reset ends in the main window's result invalidation.
+    reset_design_followup = [] {
+        if (Main != nullptr) {
+            Main->ResetDesign();
+        } else {
+            mark_design_stale();
+        }
+    };
     graphics = Application()->CreateForm<Tgraphics>();
     AddZeros = Application()->CreateForm<TAddZeros>();
     Initialize = Application()->CreateForm<TInitialize>();

@@ -17,6 +17,10 @@ class TAddZeros : public TForm {
 public:
     explicit TAddZeros(TComponent* owner);
     void ShowSyntaxHints(bool on);
+    // Reads the dialog's fields into the stop-band zero list. The dialog's fields come with the
+    // dialog's own work; until then this does nothing, since reading empty fields would wipe the
+    // zero list the design holds.
+    void ApplyZeros();
 };
 
 // The initial-settings dialog. Its copy of the main window's controls (built with the same

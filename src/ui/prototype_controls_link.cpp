@@ -1,6 +1,7 @@
 #include "ui/prototype_controls_link.h"
 
 #include "approx/main_window_controls.h"
+#include "ui/param_from_main.h"
 
 void install_prototype_controls(const calvera::ui::ControlSet& set)
 {
@@ -51,7 +52,10 @@ void install_prototype_controls(const calvera::ui::ControlSet& set)
     c.CusDef = set.CusDef;
     c.CusType = set.CusType;
     c.StandardCut = set.StandardCut;
-    c.fill_param_from_main = main_controls.fill_param_from_main;
+    c.Digital = set.Digital;
+    c.ActType = set.ActType;
+    c.Syncor = set.Syncor;
+    c.fill_param_from_main = &fill_param_from_main_window;
     main_controls = c;
 }
 

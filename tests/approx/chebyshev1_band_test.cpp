@@ -379,6 +379,39 @@ INSTANTIATE_TEST_SUITE_P(Designs, Chebyshev1ConstrictedDesign,
                                     std::to_string(static_cast<int>(info.param.percent));
                          });
 
+// A constricted design with stop-band zeros on the axis carries them in its denominator, as
+// many pairs as its one-lower order takes (the first in the table); the list of its numerator
+// holds the same zeros, so K / s stays equiripple on the constricted band [w1, 1]: its value at
+// w1 equals the value 1 at the edge w = 1.
+TEST_F(Chebyshev1Constriction, StopBandZerosAreCarriedByTheDenominator)
+{
+    struct zero_case {
+        int n;
+        double percent;
+        std::vector<long double> zeros;
+        int pairs;
+    };
+    for (const zero_case& c : {zero_case{5, 50, {2.0L}, 1}, zero_case{5, 50, {2.0L, 3.0L}, 2},
+                               zero_case{6, 45, {2.0L, 3.0L, 4.0L}, 2}}) {
+        constricted(c.n, c.percent);
+        for (long double x : c.zeros) add_zero(x);
+        chebyshev1_prototype();
+        ASSERT_EQ(ks.val, 1) << c.n;
+        expect_restored(c.n);
+        EXPECT_EQ(ks.den.or, 2 * c.pairs) << c.n;
+        for (int i = 0; i < c.pairs; ++i)
+            EXPECT_NEAR(static_cast<double>(std::abs(value_at(ks.den, cld(0, c.zeros[i])))), 0.0,
+                        1e-9 * static_cast<double>(std::abs(ks.den.co[0])))
+                << c.n << " zero " << static_cast<double>(c.zeros[i]);
+        EXPECT_NEAR(static_cast<double>(magnitude_jw(ks, 1)), 1.0, 1e-12);
+        EXPECT_LE(grid_peak(ks, 0, 1), 1 + 1e-6L);
+        if (c.n % 2 != 0) {
+            const long double w1 = 1 - c.percent / 100;
+            EXPECT_NEAR(static_cast<double>(magnitude_jw(ks, w1) / w1), 1.0, 1e-12) << c.n;
+        }
+    }
+}
+
 // A constriction too small for the order leaves the pass band below the constricted edge above
 // the ripple: refused, silently.
 TEST_F(Chebyshev1Constriction, DesignAboveTheRippleBelowTheEdgeIsRefused)

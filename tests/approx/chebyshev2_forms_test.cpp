@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "approx/chebyshev1.h"
@@ -310,6 +311,39 @@ TEST_F(Chebyshev2Fixture, ConstrictedDecibelModeMeetsTheAttenuationAtTheEdge)
         EXPECT_EQ(ks.param.passf, static_cast<double>(passf));
         EXPECT_NEAR(passf_work, passf, 4 * eps * passf);
         EXPECT_NEAR(magnitude_jw(ks, 1), 1.0L, 64 * eps);
+    }
+}
+
+// dB mode over the whole stop band: the searched edge has the asked attenuation, and so has
+// every stop-band minimum between the transmission zeros and past the last of them, since the
+// constricted Chebyshev I numerator stays within its edge value over its pass band. The pass
+// band [0, 1] stays within |K(j)| = 1. An odd order has (n - 1)/2 zero pairs on the axis (the
+// zero of N_I at the origin goes to infinity); an even order n/2 - 1 and the real zero of N_I's
+// merged real root.
+TEST_F(Chebyshev2Fixture, ConstrictedDecibelModeMeetsTheAttenuationOverTheStopBand)
+{
+    // Order 7 needs the larger constriction: at 50 % its constricted Chebyshev I pass band rises
+    // above the ripple below the constricted edge and is refused.
+    for (const auto& [n, percent] : {std::pair{5, 50.0}, std::pair{6, 50.0}, std::pair{7, 70.0}}) {
+        low_pass(n, 3.0L);
+        constrictvar = constrictorg = 1;
+        constrictval = percent;
+        ldb = 1;
+        stopdb = 40;
+        atten = 1;
+        chebyshev2_prototype();
+        ASSERT_EQ(ks.val, 1) << n;
+        const auto loss = [](long double m) { return 10 * std::log10(1 + atten * atten * m * m); };
+        const std::vector<long double> z = axis_frequencies(ks.den, true);
+        EXPECT_EQ(static_cast<int>(z.size()), (n - 1) / 2) << n;
+        std::vector<long double> edges{passf};
+        edges.insert(edges.end(), z.begin(), z.end());
+        edges.push_back(100 * z.back());
+        for (std::size_t i = 0; i + 1 < edges.size(); ++i)
+            EXPECT_GE(loss(local_minimum(ks, edges[i], edges[i + 1])), 40.0L - 1e-4L)
+                << n << " between " << static_cast<double>(edges[i]);
+        for (int i = 0; i <= 2000; ++i)
+            EXPECT_LE(magnitude_jw(ks, i / 2000.0L), 1 + 64 * eps) << n;
     }
 }
 

@@ -111,6 +111,13 @@ public:
         Zquen = group({"<->", "-->", "<--"}, false);
         Tquen = group({"<->", "-->", "<--"}, false);
         Aquen = group({"<->", "-->", "<--"}, false);
+        Ndel2 = new TEdit(form_.get());
+        Ndel2->SetParent(form_.get());
+        RootRaise = box("Root Raised Cosine");
+        CosAlpha = group({"15", "40", "20", "45", "25", "50", "30", "75", "35", "100"}, true);
+        DataTrans = box("Data Transmission Filter 1");
+        DataTrans2 = box("Data Transmission Filter");
+        DataTrans3 = box("Data Transmission Filter 3");
         saved_ = main_controls;
         main_controls.DelEqui = DelEqui;
         main_controls.DelTime = DelTime;
@@ -120,13 +127,20 @@ public:
         main_controls.Zquen = Zquen;
         main_controls.Tquen = Tquen;
         main_controls.Aquen = Aquen;
+        main_controls.Ndel2 = Ndel2;
+        main_controls.RootRaise = RootRaise;
+        main_controls.CosAlpha = CosAlpha;
+        main_controls.DataTrans = DataTrans;
+        main_controls.DataTrans2 = DataTrans2;
+        main_controls.DataTrans3 = DataTrans3;
     }
     ~driver_controls() { main_controls = saved_; }
     driver_controls(const driver_controls&) = delete;
     driver_controls& operator=(const driver_controls&) = delete;
 
-    TCheckBox *DelEqui, *DelTime, *StandardCut;
-    TRadioGroup *Equirip2, *CusDef, *Zquen, *Tquen, *Aquen;
+    TCheckBox *DelEqui, *DelTime, *StandardCut, *RootRaise, *DataTrans, *DataTrans2, *DataTrans3;
+    TRadioGroup *Equirip2, *CusDef, *Zquen, *Tquen, *Aquen, *CosAlpha;
+    TEdit* Ndel2;
 
 private:
     std::unique_ptr<TForm> form_;

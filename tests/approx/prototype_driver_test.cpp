@@ -217,17 +217,6 @@ TEST_F(Driver, ZeroSequencingRunsThePagesHandlerWithTheDesignKept)
     EXPECT_EQ(auto_update, 1);
 }
 
-TEST_F(Driver, TypesWithoutTheirTablesFailOpenly)
-{
-    for (int type : {0, 8, 9, 10, 11}) {
-        driver_design(type, 3);
-        notices.notices.clear();
-        compute_prototype();
-        EXPECT_EQ(gsproto.val, 0) << type;
-        EXPECT_EQ(notices.notices.size(), 1u) << type;
-    }
-}
-
 // ---- End to end ------------------------------------------------------------------------------
 
 enum class cut_mode { standard, edge_1db };

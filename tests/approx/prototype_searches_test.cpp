@@ -362,6 +362,38 @@ const scale_case scale_cases[] = {{"FromAbove", 0.01L}, {"FromBelow", 5.0L}};
 INSTANTIATE_TEST_SUITE_P(Starts, HourglassScale, ::testing::ValuesIn(scale_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The stop-band attenuations the search reports are the prototype's own at the outermost
+// stationary point of |T(jw)| = 1 / (1 + g^2 |K(jw)|^2): Q = 1/T - 1 already carries g^2, so the
+// pass-band ripple factor plays no further part (a 1 dB edge, e = 0.5088, as well as the
+// half-power edge, e = 1). K = s (s^2 + 2) / (s^2 + 4): |K|^2 has its highest stationary point at
+// the stop-band minimum beyond w = 2, found here by bisection on the slope of |T|.
+TEST_F(Searches, HourglassScaleSearchReportsThePrototypesStopBandAttenuation)
+{
+    for (double edge_db : {-3.0102999566398120, -1.0}) {
+        hourglass_band_design();
+        cutoff_atten_setting = edge_db;
+        atten = std::sqrt(std::pow(10.0L, std::fabs(static_cast<long double>(edge_db)) / 10) - 1);
+        stopdb = stopdbhi = 0;
+        // Kd Kd(-s) = (s^2 + 4)^2, Kn Kn(-s) = -s^2 (s^2 + 2)^2.
+        poly2l T(poly({16, 0, 8, 0, 1}), poly({0, 0, -4, 0, -4, 0, -1}));
+        ASSERT_TRUE(hourglass_scale_search(T));
+        ASSERT_NE(stopdb, 0.0);
+        auto t_at = [&](long double w) { return magnitude_jw(T, w); };
+        auto slope = [&](long double w) { return t_at(w * (1 + 1e-7L)) - t_at(w * (1 - 1e-7L)); };
+        // The slope of |T| changes sign once beyond w = 2 (|K| falls from its pole, then rises).
+        long double a = 2.01L, b = 20.0L;
+        ASSERT_GT(slope(a), 0);
+        ASSERT_LT(slope(b), 0);
+        for (int i = 0; i < 200; ++i) {
+            const long double m = (a + b) / 2;
+            (slope(m) > 0 ? a : b) = m;
+        }
+        const long double want = -10 * std::log10(t_at((a + b) / 2));
+        EXPECT_NEAR(stopdb, static_cast<double>(want), 1e-6) << edge_db;
+        EXPECT_EQ(ks.param.stopdb, stopdb);
+    }
+}
+
 // A K whose denominator vanishes at the band edge keeps T there at 0: the search gives up at its
 // pass limit with a notice instead of looping for ever.
 TEST_F(Searches, HourglassScaleSearchStopsAtItsPassLimit)

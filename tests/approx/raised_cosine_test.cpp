@@ -220,7 +220,9 @@ TEST_P(table_entry, keeps_counts_signs_and_order)
         } else {
             ++cplx;
             // The root table lists its complex roots before its real ones.
-            if (c.k == kind::root) EXPECT_FALSE(real_seen) << "pole " << i;
+            if (c.k == kind::root) {
+                EXPECT_FALSE(real_seen) << "pole " << i;
+            }
         }
     }
     EXPECT_EQ(real, want.real);
@@ -248,6 +250,29 @@ TEST_P(table_entry, keeps_counts_signs_and_order)
     }
     EXPECT_EQ(zreal, zwant.real);
     EXPECT_EQ(zcplx, zwant.complex);
+}
+
+// No zero sits on (or within rounding of) the imaginary axis: its mirrored pole would make an
+// all-pass section of quality factor |z| / 2 Re z beyond any circuit, and its delay a spike of
+// 2 / Re z. No root lies far out either: a prototype normalised to 1 rad/s whose roots span ten
+// decades has no realisation, and the roots of its expanded polynomials cannot be found again.
+// The fitter keeps zero real parts within 1e-3 .. 10.001 and every other part within 10.
+TEST_P(table_entry, keeps_its_roots_off_the_axis_and_near_the_band)
+{
+    const entry_case c = GetParam();
+    auto poles = std::make_unique<rootl>();
+    auto zeros = std::make_unique<rootl>();
+    ASSERT_TRUE(lookup(c.k, c.alpha_index, c.order, *poles, *zeros));
+    const long double top = 10.001L * (1 + 1e-9L);
+    for (int i = 1; i <= zeros->or; ++i) {
+        EXPECT_GE(zeros->root[i].re, 1e-3L) << "zero " << i;
+        EXPECT_LE(zeros->root[i].re, top) << "zero " << i;
+        EXPECT_LE(zeros->root[i].im, top) << "zero " << i;
+    }
+    for (int i = 1; i <= poles->or; ++i) {
+        EXPECT_LE(-poles->root[i].re, top) << "pole " << i;
+        EXPECT_LE(poles->root[i].im, top) << "pole " << i;
+    }
 }
 
 TEST_P(table_entry, meets_its_fit_bounds)
@@ -285,6 +310,17 @@ TEST_P(table_entry, meets_its_fit_bounds)
             lo = std::min(lo, t);
             hi = std::max(hi, t);
             sum += t;
+        }
+        // Each pole's and zero's own delay term peaks at w = its imaginary part: a narrow
+        // spike there can lie between grid points, so the peaks inside the band count too.
+        std::vector<long double> peaks;
+        for (const cld& r : p) peaks.push_back(r.imag());
+        for (const cld& r : z) peaks.push_back(r.imag());
+        for (long double w : peaks) {
+            if (w <= 0 || w >= 1) continue;
+            const long double t = group_delay(p, z, w);
+            lo = std::min(lo, t);
+            hi = std::max(hi, t);
         }
         EXPECT_LT((hi - lo) / (sum / (steps + 1)), b.delay_variation);
     }

@@ -260,6 +260,15 @@ TEST(DecimalTextRoundTrip, TwentyDigitsReadBack)
     }
 }
 
+// Numbers whose last digits lie below 1e-300 keep all 20 digits (they had only about ten).
+TEST(DecimalTextRoundTrip, TinyNumbersKeepTheirDigits)
+{
+    for (long double x : {1.21e-290L, -1.2345678901234567e-285L, 3.3e-280L, 7.7e-299L}) {
+        const std::string text = value_to_trimmed_text(x, 20);
+        EXPECT_TRUE(numeric_test::relatively_near(text_to_long_double(text), x, 4)) << text;
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // format_coefficient
 

@@ -150,8 +150,8 @@ inline bool even_chebyshev(const design_case& d)
 // main window fills the result slots.
 enum class filter_class { low_pass, high_pass, band_pass, band_stop };
 
-inline void design(const design_case& d, filter_class cls = filter_class::low_pass, double fo = 1.0,
-                   double width = 0.0)
+inline void design_between(const design_case& d, double load_ohm, double source_ohm,
+                           filter_class cls = filter_class::low_pass, double fo = 1.0, double width = 0.0)
 {
     transfer_test::plain_design(d.type, d.n, fo);
     if (width != 0.0) transfer_test::set_band(fo, width);
@@ -183,17 +183,23 @@ inline void design(const design_case& d, filter_class cls = filter_class::low_pa
     ks.val = 1;
     atten = 1;
     gprzero.clear();
-    rlvalue = load;
-    rgvalue = static_cast<double>(d.ratio * load);
+    rlvalue = load_ohm;
+    rgvalue = source_ohm;
     // The specification block carries the terminations as entered; the builder of G(s) may
     // lower the source resistance of the design (even-order Chebyshev I) but not the entry.
     gs.param.prg = rgvalue;
     gs.param.prl = rlvalue;
     compute_transfer_gs();
     ASSERT_EQ(gs.val, 1);
-    gs.param.prg = static_cast<double>(d.ratio * load);
+    gs.param.prg = source_ohm;
     gs.param.prl = rlvalue;
     ro.val = 0;
+}
+
+inline void design(const design_case& d, filter_class cls = filter_class::low_pass, double fo = 1.0,
+                   double width = 0.0)
+{
+    design_between(d, load, static_cast<double>(d.ratio * load), cls, fo, width);
 }
 
 // The circuits of one call: the ladder, its dual, the output pair and the eighteen

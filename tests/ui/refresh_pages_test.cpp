@@ -52,6 +52,13 @@ TEST_P(PageVisibility, ShowsTheOptionsThatApply) {
     for (const auto& [name, visible] : c.expect) EXPECT_EQ(control(name)->Visible(), visible) << name;
 }
 
+// No source: the source resistor reads 0, as the design globals do (the band edits re-read the
+// terminations from the resistor edits).
+void no_source(RefreshTest& t, TMain& w) {
+    rgvalue = 0;
+    as_page(t).text(w.GenResistor, "0");
+}
+
 void unequal_load(RefreshTest& t, TMain& w) {
     rlvalue = 200;
     as_page(t).text(w.LoadResistor, "200");
@@ -66,13 +73,13 @@ const page_case page_cases[] = {
       {"Fseries", true}, {"MinInd", false}, {"SetSource", false}, {"SourceCmp", false}, {"ZigRes", false},
       {"CirAltOri", false}, {"Qcomp", false}, {"Zquen", true}, {"MinCapInd", false}, {"EvenOrder", true}}},
     {"NoSourceHidesTheSParameters",
-     {"Chebyshev II", "Band Pass", "Lumped", 6, [](RefreshTest&, TMain&) { rgvalue = 0; }},
+     {"Chebyshev II", "Band Pass", "Lumped", 6, no_source},
      {{"ReflS", false}, {"GenBias", false}, {"ZigZag", true}, {"Qcomp", false}}},
     {"ZigZagTicked",
      {"Chebyshev II", "Band Pass", "Lumped", 6, [](RefreshTest& t, TMain& w) { as_page(t).check(w.ZigZag, true); }},
      {{"MinCapInd", true}, {"ZigRes", true}, {"EvenOrder", false}, {"ReflS", true}}},
     {"ZigZagOddOrderNeedsAFiniteSource",
-     {"Chebyshev II", "Band Pass", "Lumped", 5, [](RefreshTest&, TMain&) { rgvalue = 0; }},
+     {"Chebyshev II", "Band Pass", "Lumped", 5, no_source},
      {{"ZigZag", false}, {"PasHiLo2", false}, {"PasHiLo", true}}},
     {"UnequalTerminations",
      {"Chebyshev II", "Band Pass", "Lumped", 6,
@@ -93,7 +100,7 @@ const page_case page_cases[] = {
      {"Butterworth", "Low Pass", "Lumped", 5, [](RefreshTest&, TMain&) { set_zero(1, 1.5L, 0); }},
      {{"BridgeT", true}}},
     {"BridgedTOddOrderNeedsASource",
-     {"Elliptic", "Low Pass", "Lumped", 5, [](RefreshTest&, TMain&) { rgvalue = 0; }},
+     {"Elliptic", "Low Pass", "Lumped", 5, no_source},
      {{"BridgeT", false}}},
     {"EllipticHighPassBridgedT", {"Elliptic", "High Pass"}, {{"BridgeT", true}, {"MinInd", true}}},
     {"MinimumInductorsNeedBothFirstElements",

@@ -26,15 +26,27 @@ group delay.
    2, 4, 8, 16, 32 (residual e * |e / s|^((p-2)/2), s the current largest error). Several
    deterministic starts are tried (Butterworth-like complex poles, real poles spread beyond the
    band edge, then seeded perturbations); the best is kept.
-2. Group delay. With the poles fixed, the zeros a + jb (a > 0, b >= 0; parametrised by exp) are
-   fitted so that the total delay tau(w) = tau_poles(w) + sum 2a / (a^2 + (w - b)^2) (over the
+2. Group delay. With the poles fixed, the zeros a + jb (a >= ZERO_RE_MIN, b >= 0; a = ZERO_RE_MIN
+   + exp(u), b = exp(v)) are fitted so that the total delay tau(w) = tau_poles(w) + sum 2a / (a^2 + (w - b)^2) (over the
    zeros and their conjugates) is flat on 0 <= w <= 1: the residual (tau - m) / m with a free
    level m, through the same rising L_p surrogates.
 3. Should an entry of orders 15..20 miss a bound, the poles and zeros are refitted jointly on
    both residual sets, and the starts are varied again.
 4. Every value is rounded to 12 significant digits, and the rounded entry is measured again
    against the bounds of its order: magnitude deviation, |H(j1)| and, for orders 15..20, the
-   relative group-delay variation (max - min) / mean over 0 <= w <= 1.
+   relative group-delay variation (max - min) / mean over 0 <= w <= 1. The delay is taken on a
+   grid and, in addition, at the peak of every pole's and zero's own term inside the band
+   (w = its imaginary part), so a narrow delay spike cannot slip between grid points.
+
+The floor ZERO_RE_MIN on the zeros' real parts keeps the fit from parking an unwanted zero on
+the imaginary axis (a zero a + jb with a near 0 adds almost no delay except a spike of 2/a at
+w = b, and its mirrored pole is an all-pass section of quality factor b/2a that no circuit holds).
+The ceiling ROOT_MAX on the real and imaginary parts of every fitted root keeps it from parking
+an unwanted root far away instead (the first run left real parts up to 7.2e10 and resonances at
+8000 rad/s: a prototype whose elements span ten decades, and whose order-30 denominator no root
+finder takes apart again). A root the fit does not need now rests at the ceiling, 10 rad/s,
+where it changes the response below w = 2 little and the fit makes up for it. `--refit` fits
+again every kept entry that breaks either rule or misses a bound.
 
 An order-1 entry (one real pole) is found by a scan of the pole over its allowed range
 (-1.077..-1.010 for the root-raised-cosine table), keeping |H(j1)| in its range and taking the
@@ -173,6 +185,12 @@ LOOSE = {
 ORDER1 = {"rc": ((-0.56, -0.43), (0.40, 0.49)), "rrc": ((-1.077, -1.010), (0.71, 0.74))}
 TIGHT = {"rc": (0.05, 0.5, 0.015, 0.10), "rrc": (0.08, 0.707, 0.018, 0.08)}
 
+# Smallest real part of a fitted zero, and the largest real or imaginary part of any fitted root
+# (see the method).
+ZERO_RE_MIN = 1e-3
+ROOT_MAX = 10.0
+LOG_ROOT_MAX = math.log(ROOT_MAX)
+
 W_MAG = np.linspace(0.0, 2.0, 801)
 W_DELAY = np.linspace(0.0, 1.0, 401)
 
@@ -225,9 +243,20 @@ def measure(kind, alpha, n, poles_half, zeros_half):
     z = full_poles(zeros_half) if zeros_half else np.array([], dtype=complex)
     dev = float(np.max(np.abs(magnitude(p, W_MAG) - target(kind, alpha, W_MAG))))
     h1 = float(magnitude(p, np.array([1.0]))[0])
-    tau = pole_delay(p, W_DELAY) + (zero_delay(z, W_DELAY) if z.size else 0.0)
+    # The grid, and the peak of every term that lies inside the band.
+    peaks = np.concatenate([p.imag, z.imag]) if z.size else p.imag
+    w = np.union1d(W_DELAY, peaks[(peaks > 0.0) & (peaks < 1.0)])
+    tau = pole_delay(p, w) + (zero_delay(z, w) if z.size else 0.0)
     var = float((tau.max() - tau.min()) / tau.mean())
     return dev, h1, var
+
+
+def degenerate(entry):
+    """A zero below the floor of the real parts, or a root part beyond ROOT_MAX."""
+    parts = [abs(v) for root in entry[0] + entry[1] for v in root]
+    # A zero's real part is the floor plus at most the ceiling.
+    top = (ROOT_MAX + ZERO_RE_MIN) * (1 + 1e-9)
+    return any(re < ZERO_RE_MIN for re, _ in entry[1]) or any(v > top for v in parts)
 
 
 def meets(kind, alpha, n, entry):
@@ -258,10 +287,12 @@ class Layout:
 
     def roots(self, x, sign):
         # exp keeps each root on its side of the axis; the clip keeps a diverging trial finite.
-        e = [math.exp(min(max(float(v), -25.0), 25.0)) for v in x]
-        cx = [complex(sign * e[2 * k], e[2 * k + 1]) for k in range(self.c)]
+        e = [math.exp(min(max(float(v), -25.0), LOG_ROOT_MAX)) for v in x]
+        # Zeros (sign +1) keep their real part at or above the floor.
+        floor = ZERO_RE_MIN if sign > 0 else 0.0
+        cx = [complex(sign * (floor + e[2 * k]), e[2 * k + 1]) for k in range(self.c)]
         free = self.r - len(self.fixed)
-        rx = [complex(sign * e[2 * self.c + k], 0.0) for k in range(free)]
+        rx = [complex(sign * (floor + e[2 * self.c + k]), 0.0) for k in range(free)]
         rx += [complex(v, 0.0) for v in self.fixed]
         return cx, rx
 
@@ -465,6 +496,8 @@ def main():
     ap.add_argument("--jobs", type=int, default=3)
     ap.add_argument("--kinds", default="rrc,rc")
     ap.add_argument("--orders", default="1-20")
+    ap.add_argument("--refit", action="store_true",
+                    help="fit again the kept entries with a zero below the floor or a missed bound")
     ap.add_argument("--write-only", action="store_true",
                     help="write the tables from the fitted entries kept so far; fit nothing")
     args = ap.parse_args()
@@ -481,6 +514,9 @@ def main():
                        (line.rstrip("\n").split("\t") for line in f if line.strip())}
     entries.update(FIXED)
     todo = [] if args.write_only else [j for j in jobs if j not in entries]
+    if args.refit and not args.write_only:
+        todo += [j for j in jobs if j in entries and j not in FIXED and
+                 (degenerate(entries[j]) or not meets(j[0], j[1] / 100.0, j[2], entries[j])[0])]
     with multiprocessing.Pool(args.jobs) as pool:
         for job, entry, status in pool.imap_unordered(fit_entry, todo):
             entries[job] = entry

@@ -1,0 +1,266 @@
+// The continuous transfer-function driver: band edges and limits, the roads to G(s) and its
+// publication.
+
+#include <cmath>
+#include <cstring>
+
+#include "approx/main_window_controls.h"
+#include "approx/prototype_update.h"
+#include "approx/spec_checks.h"
+#include "approx/transfer_drivers.h"
+#include "approx/transfer_gs.h"
+#include "approx/transfer_links.h"
+#include "design/design_state.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/notice.h"
+#include "numeric/param.h"
+#include "numeric/sections.h"
+#include "platform/controls_reading.h"
+
+namespace {
+
+constexpr const char* continuous_caption = "Continuous Transfer Function";
+
+// Lower and upper band-width bounds as multiples of the centre frequency.
+constexpr long double width_floor = 9.9e-06L;
+constexpr long double width_ceiling = 110000.0L;
+
+void stamp(char (&field)[40]) { set_text_field(field, transfer_time_stamp(transfer_time_now())); }
+
+// The entries of the per-section figure arrays that a rebuild starts at 1.
+constexpr int figure_entries_reset = 104;
+
+void reset_figures(polyml& m)
+{
+    for (int i = 0; i < figure_entries_reset; ++i) m.Q[i] = m.Qn[i] = m.wo[i] = m.wn[i] = 1.0L;
+}
+
+}  // namespace
+
+// ---- time stamps ---------------------------------------------------------------------------------
+
+std::time_t transfer_time_now()
+{
+    return transfer_clock != nullptr ? transfer_clock() : std::time(nullptr);
+}
+
+std::string transfer_time_stamp(std::time_t t)
+{
+    static constexpr const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm tm{};
+    if (localtime_r(&t, &tm) == nullptr) return std::string();
+    char text[64];
+    // The ctime layout ("%.3s %.3s%3d %.2d:%.2d:%.2d %d\n") without ":%.2d" and the newline.
+    std::snprintf(text, sizeof text, "%.3s %.3s%3d %.2d:%.2d %d", days[(tm.tm_wday % 7 + 7) % 7],
+                  months[(tm.tm_mon % 12 + 12) % 12], tm.tm_mday, tm.tm_hour, tm.tm_min,
+                  tm.tm_year + 1900);
+    return text;
+}
+
+// ---- band edges and limits -----------------------------------------------------------------------
+
+bool direct_entry_mode()
+{
+    return itype == 7 && control_item_index(main_controls.CusDef) == 1;
+}
+
+void derive_band_edges()
+{
+    const bool direct = direct_entry_mode();
+    if (!pass_frequency_entered) {
+        const double c = std::sqrt(std::fabs(bw1 * bw2));
+        entered_centre = c;
+        if (!direct) cutfr = c;
+    }
+    if (!band_width_entered) bw = std::fabs(bw1 - bw2);
+    if (!(lower_band_edge_entered && upper_band_edge_entered)) {
+        const double f0 = cutfr;
+        const double b = bw;
+        bw2 = (std::sqrt(b * b + 4.0 * f0 * f0) + b) * 0.5;
+        // A zero upper edge (zero width and zero centre) has no quotient: both edges stay 0,
+        // which the specification checks then refuse.
+        bw1 = bw2 != 0.0 ? f0 * f0 / bw2 : 0.0;
+    }
+}
+
+bool band_width_limits_fail()
+{
+    if (!(bpass || bstop || diplex2)) return false;
+    const long double f0 = cutfr;
+    const long double lower = width_floor * f0;
+    const long double upper = width_ceiling * f0;
+    const long double width = bw;
+    const long double outer = outer_band_width;
+    const bool band = bpass || bstop;
+    // A comparison with a value that is not a number is false, so it never counts.
+    const bool too_small = band ? lower > width : (lower > outer || lower > width);
+    if (too_small && !quiet_checks) {
+        show_notice("Error!", band ? "Bandwidth may not be less than" : "Stop Band Width may not be less than",
+                    "1.e-05 times the Center Frequency");
+        return true;
+    }
+    const bool too_large = band ? upper < width : upper < outer;
+    if (too_large && !quiet_checks) {
+        show_notice("Error!", band ? "Bandwidth may not exceed" : "Stop Band Width may not exceed",
+                    "1.e+05 times the Center Frequency");
+        return true;
+    }
+    return false;
+}
+
+// ---- publication -----------------------------------------------------------------------------------
+
+void refresh_continuous_copies()
+{
+    gslcl = gs;
+    gsmlcl.npol = 1;
+    gsmlcl.meml[1] = gs;
+    gsmplcl = gsmp;
+    if (gsms.repr == 0)
+        gsmslcl = gsms;
+    else
+        gsmslcl.repr = 1;
+    gs.name1[0] = gs.name2[0] = '\0';
+    gslcl.name1[0] = gslcl.name2[0] = '\0';
+    gsmplcl.meml[1].name1[0] = '\0';
+    gsmslcl.meml[1].name1[0] = '\0';
+    for (polyml* m : {&gsmslcl, &gsmplcl}) {
+        std::memcpy(m->meml[1].caption, gs.caption, sizeof gs.caption);
+        std::memcpy(m->meml[1].timestamp, gs.timestamp, sizeof gs.timestamp);
+        m->meml[1].param = gs.param;
+        m->meml[1].val = gs.val;
+    }
+    gslcl.val = gs.val;
+}
+
+void build_prototype_section_forms(const char* caption)
+{
+    gsprotom.meml[1] = gsproto;
+    gsprotom.meml[1].normalize();
+    gsprotom.npol = 1;
+    gsprotomp.from_rational(gsprotom.meml[1]);
+    gsprotomp.normalize();
+    gsprotoms.repr = gsprotomp.repr;
+    if (gsprotoms.repr == 0) gsprotoms.to_parallel(gsprotomp, gsprotom.meml[1]);
+    for (polyml* m : {&gsprotom, &gsprotomp, &gsprotoms}) {
+        poly2l& f = m->meml[1];
+        f.param.proto = 1;
+        f.param.z = 0;
+        fill_param_from_main(f.param);
+        set_text_field(f.caption, caption);
+        std::memcpy(f.timestamp, gs.timestamp, sizeof gs.timestamp);
+    }
+    gsprotom.meml[1].val = 1;
+}
+
+void publish_continuous_transfer()
+{
+    const bool direct = direct_entry_mode();
+    set_text_field(gs.caption, continuous_caption);
+    const long double floor_ratio = passfdb > 1e-100L ? passfdb : 1e-100L;
+    if (lopas)
+        stopfreqdb = static_cast<double>(passfdb * cutfr);
+    else if (hipas)
+        stopfreqdb = static_cast<double>(cutfr / floor_ratio);
+    else if (bpass)
+        stopfreqdb = static_cast<double>(passfdb * bw);
+    else if (bstop)
+        stopfreqdb = static_cast<double>(bw / floor_ratio);
+    gs.val = 1;
+    gs.param.proto = 0;
+    gs.param.z = 0;
+    if (!direct) fill_param_from_main(gs.param);
+    stamp(gs.timestamp);
+    gsmp.meml[1].param = gs.param;
+    gsms.meml[1].param = gs.param;
+    if (update_gs_copies) {
+        refresh_continuous_copies();
+        if (!direct && gsprotom.meml[1].val == 0) build_prototype_section_forms(gs.caption);
+    }
+    if (numerators_exchanged) gsmp.exchange_section_numerators();
+    align_cascade_sections(false);
+}
+
+// ---- the driver ------------------------------------------------------------------------------------
+
+void compute_continuous_transfer()
+{
+    ntpass = 0;
+    derive_band_edges();
+    if (check_specification()) {
+        gs.val = 0;
+        return;
+    }
+    const bool direct = direct_entry_mode();
+    if (!direct && band_width_limits_fail()) {
+        gs.val = 0;
+        return;
+    }
+    gs.param.z = 0;
+    fill_param_from_main(gs.param);
+    stamp(gs.timestamp);
+
+    if (gs.val) {
+        if (!update_gs_copies || gslcl.val) return;
+        refresh_continuous_copies();
+        if (direct) return;
+        if (gsprotom.meml[1].val == 0) build_prototype_section_forms(continuous_caption);
+        return;
+    }
+    if (check_specification()) {
+        gs.val = 0;
+        return;
+    }
+
+    const std::int32_t sigdig = gs.sigdig;
+    const std::uint8_t zoom = gs.zoom;
+    const std::uint8_t aux = gs.flag;
+    gs.clear();
+    for (polyml* m : {&gsprotom, &gsprotomp, &gsprotoms, &gsmp, &gsms}) m->clear();
+    for (polyml* m : {&gsmp, &gsms, &gsprotomp, &gsprotoms, &gsprotom}) fill_param_from_main(m->meml[0].param);
+    fill_param_from_main(gs.param);
+    reset_figures(gsms);
+    reset_figures(gsmp);
+    gsallzero.clear();
+
+    const splane_window_state window = splane_window();
+    const bool proto_view = window.exists && window.proto_shown;
+    if ((gsplane.uplane[0] || gsplane.uplane[1]) && !proto_view) {
+        // The s-plane window owns a design edited there; this driver builds nothing.
+        if (plane_windows.zplane_exists != nullptr && plane_windows.zplane_exists() &&
+            plane_windows.clear_zplane_rtu != nullptr)
+            plane_windows.clear_zplane_rtu();
+        gsplane.param.z = 0;
+        fill_param_from_main(gsplane.param);
+        return;
+    }
+    if (zplane_road_applies()) {
+        continuous_from_zplane();
+    } else if (direct) {
+        gs.reset_to_unity();
+        return;
+    } else {
+        // An FIR design has no G(s): its order is the tap count less one, which no prototype
+        // generator or table is meant for, so the prototype is not computed either.
+        if (fir_mode) return;
+        update_prototype();
+        if (!gsproto.val) {
+            gs.val = 0;
+            return;
+        }
+        compute_transfer_gs();
+    }
+
+    if (!gs.val) return;
+    if (window.exists && window.proto_visible && gsprotoplane.uplane[0]) {
+        gsmp.repr = (gsmp.repr || gsprotoplane.repr) ? 1 : 0;
+        gsms.repr = gsmp.repr;
+    }
+    gs.sigdig = sigdig;
+    gs.zoom = zoom;
+    gs.flag = aux;
+    publish_continuous_transfer();
+}

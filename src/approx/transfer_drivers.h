@@ -1,0 +1,147 @@
+#pragma once
+// The two transfer-function drivers of the design and the steps around them.
+//
+// compute_continuous_transfer makes G(s) (`gs`, `gsmp`, `gsms`) valid: it derives the band edges,
+// runs the specification checks and the band-width limits, keeps a G(s) that is still valid or
+// rebuilds it (from the prototype, or from hand-placed z-plane poles and zeros), and publishes it
+// with its caption, time stamp, parameter blocks, display copies and section alignment. Its
+// result is `gs.val`.
+//
+// compute_discrete_transfer makes G(z) (`gz`, `gzmp`, `gzms`) valid: from hand-placed z-plane
+// points, by an FIR design (direct, or approximating G(s) by its sampled impulse response), or by
+// converting G(s) section by section with the chosen transformation. Its result is `gz.val`.
+//
+// Both work on the program-wide design objects on the user-interface thread and keep
+// function-static work records: they are not re-entrant. The windows they consult are reached
+// through `plane_windows` below and `transfer_hooks` (approx/transfer_links.h); the main window's
+// controls through `main_controls` (approx/main_window_controls.h). Core code: no Qt.
+
+#include <ctime>
+#include <string>
+
+#include "numeric/poly2.h"
+#include "numeric/polyml.h"
+
+struct rootl;
+struct polyL;
+
+// ---- the drivers -------------------------------------------------------------------------------
+
+void compute_continuous_transfer();
+void compute_discrete_transfer();
+
+// Installs the drivers and the prototype update into the hook tables through which the other
+// computations re-run them (transfer_hooks, driver_links, prototype_plane, stopband_links,
+// approx_links). The program runs it once at start-up; tests run it in their fixtures.
+void install_transfer_drivers();
+
+// ---- clock of the time stamps ------------------------------------------------------------------
+
+// The clock of the time stamps; null: the C library's time(). Tests pin it.
+using transfer_clock_fn = std::time_t (*)();
+inline constinit transfer_clock_fn transfer_clock = nullptr;
+
+std::time_t transfer_time_now();
+
+// The ctime text of t (local time) without its seconds and newline: "Tue Dec 15 14:07 2026".
+// Day and month names are the C locale's whatever the program's locale.
+std::string transfer_time_stamp(std::time_t t);
+
+// Copies the text into a fixed character field, cut to fit, always terminated.
+template <std::size_t N>
+void set_text_field(char (&field)[N], const std::string& text)
+{
+    const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
+    for (std::size_t i = 0; i < n; ++i) field[i] = text[i];
+    field[n] = '\0';
+}
+
+// ---- windows the drivers consult ---------------------------------------------------------------
+
+// The pole-zero windows as the drivers reach them. Absent (null): no window exists and nothing is
+// cleared.
+struct plane_window_links {
+    bool (*zplane_exists)() = nullptr;       // the z-plane window has been created
+    void (*clear_zplane_rtu)() = nullptr;    // untick its "RTU" box (its click handler runs)
+    void (*clear_splane_boxes)() = nullptr;  // untick the s-plane window's "Proto" and "RTU"
+};
+
+inline constinit plane_window_links plane_windows{};
+
+// ---- band edges and band-width limits ----------------------------------------------------------
+
+// Direct entry mode: the Custom type with "Act S" selected in CusDef.
+bool direct_entry_mode();
+
+// Makes centre, width and edges consistent (geometric symmetry), keeping what was typed.
+void derive_band_edges();
+
+// True (after its notice, unless `quiet_checks` is set) when a band or stop-band width lies
+// outside 9.9e-06 .. 110000 times the centre frequency; only for band pass, band stop and
+// "Diplexer 2". With `quiet_checks` set a violation is passed over (false).
+bool band_width_limits_fail();
+
+// ---- publication of G(s) -----------------------------------------------------------------------
+
+// The closing steps of a rebuild: caption, stop-band frequency, valid byte, parameter blocks,
+// time stamp, display copies and prototype section forms (when asked), numerator exchange and
+// section alignment.
+void publish_continuous_transfer();
+// gslcl, gsmlcl, gsmplcl, gsmslcl from gs, gsmp, gsms.
+void refresh_continuous_copies();
+// gsprotom, gsprotomp, gsprotoms from gsproto, with the caption given.
+void build_prototype_section_forms(const char* caption);
+
+// With false: pairs every numerator of the cascade gsmp with the denominator of nearest natural
+// frequency among the sections whose denominators have its order, then orders the sections of
+// gsms so that section j of gsms has the denominator of section j of gsmp. With true the same on
+// gzmp and gzms. The cascade's value is unchanged (numerators only move between sections).
+void align_cascade_sections(bool digital);
+
+// ---- z-plane road of the continuous driver ------------------------------------------------------
+
+// Whether the continuous driver takes the z-plane road: hand-placed z-plane points, and neither
+// "FIR Approx" on the digital page nor an FIR design in force.
+bool zplane_road_applies();
+// G(s) from the hand-placed digital design by the inverse transformation of each section, then
+// the prototype, the circuit prototype without its all-pass factors and the reflection
+// coefficient (lumped, distributed and "Leap Frog" active designs).
+void continuous_from_zplane();
+
+// Default ladder positions of the transmission zeros of a root set, by the zero-entry dialog's
+// rule (`zero_dialog`); the user's zero list is put back unchanged.
+void default_zero_sequence(rootl& set);
+
+// The zero-entry dialog's automatic sequencing: computes the positions of the zeros of the user
+// zero list (`zeros`: count, real parts in co[1..], imaginary parts 50 places further) and
+// writes them to table[1..count]; with force 1 even when "Auto Sequence" is cleared. Absent:
+// the table is not written (every entry stays 0).
+struct zero_dialog_links {
+    void (*default_sequence)(int force, int* table) = nullptr;
+};
+inline constinit zero_dialog_links zero_dialog{};
+inline constexpr int zero_list_capacity = 50;
+
+// ---- discrete side -----------------------------------------------------------------------------
+
+enum class sinx_form { recursive, fir };
+
+// The sin(x)/x correction C(z) of the order item (0, 1, 2 for orders 1, 2, 3); any other item
+// gives 1/1. C(1) = 1.
+poly2l build_sinx_correction(int order_item, sinx_form form);
+
+// G(z) from the hand-placed z-plane points: false after the order notice (gz.val 0).
+bool zplane_design();
+// The FIR paths: false when no taps result (gz.val 0).
+bool fir_design();
+// The recursive transformation stage from G(s); false after a refusal (gz.val 0). c is the
+// correction function (1/1 when none).
+bool discrete_section_conversion(const poly2l& c);
+// The modified invariant forms: gzmp divided by its magnitude at the class's reference point.
+void normalize_modified_invariant_gain();
+// Merges the cascade `sections` into the cascade target (a parallel target is emptied); see the
+// notes in digital_designs.md.
+void convert_cascade_sections(polyml& target, const polyml& sections);
+// The common tail: canonical cascade (from_conversion), caption, display settings, parameter
+// block, time stamp, valid byte and the copies.
+void assemble_discrete_transfer(bool from_conversion);

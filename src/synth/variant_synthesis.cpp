@@ -1,0 +1,375 @@
+// The passive synthesis run over the nine lumped circuit variants of one design.
+#include "synth/variant_synthesis.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "approx/main_window_controls.h"
+#include "circuit/circuit.h"
+#include "design/design_state.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/guarded.h"
+#include "platform/controls_reading.h"
+#include "synth/ladder_synthesis.h"
+#include "synth/synthesis_controls.h"
+
+namespace {
+
+constexpr char voltage_source = 'V';
+constexpr char current_source = 'I';
+constexpr int delay_type = 9;
+
+// The run's two work circuits: built once by the first run past the entry guard, reused after.
+std::unique_ptr<std::array<circuit, 2>>& work_storage()
+{
+    static std::unique_ptr<std::array<circuit, 2>> pair;
+    return pair;
+}
+
+std::array<circuit, 2>& work_pair()
+{
+    return *work_storage();
+}
+
+// The nine coupled-resonator tables in the order of the synthesis call's arguments.
+std::array<circuit_table*, 9> resonator_tables()
+{
+    return {&cirres, &cirLres, &cirEres, &cirELres, &cirMres, &cirEMres, &cirESres, &cirESLres, &cirESMres};
+}
+
+// One synthesis call into slots m and m + 1 of `cir` and of the nine coupled-resonator tables.
+void synthesize_pair(poly2l& z, int m)
+{
+    std::array<circuit, 2>& w = work_pair();
+    auto s = [m](circuit_table& t, int k) -> circuit& { return t[m + k]; };
+    synthesize_filter_circuit(z, cir[m], cir[m + 1], w[0], w[1], s(cirres, 0), s(cirres, 1), s(cirLres, 0),
+                              s(cirLres, 1), s(cirEres, 0), s(cirEres, 1), s(cirELres, 0), s(cirELres, 1),
+                              s(cirMres, 0), s(cirMres, 1), s(cirEMres, 0), s(cirEMres, 1), s(cirESres, 0),
+                              s(cirESres, 1), s(cirESLres, 0), s(cirESLres, 1), s(cirESMres, 0),
+                              s(cirESMres, 1));
+}
+
+std::uint8_t latched(const TCheckBox* box)
+{
+    return is_checked_and_visible(box) && implementation.passive ? 1 : 0;
+}
+
+// Exchanges slots 1 and 2 of a table through its scratch slot 0.
+void exchange_first_pair(circuit_table& t)
+{
+    t[0] = t[1];
+    t[1] = t[2];
+    t[2] = t[0];
+}
+
+// Slots m and m + 1 copied into m + 2 and m + 3 as current-driven forms.
+void copy_as_current_driven(circuit_table& t, int m)
+{
+    t[m + 2] = t[m];
+    t[m + 3] = t[m + 1];
+    t[m + 2].src = t[m + 3].src = current_source;
+}
+
+// The load of variant j by the page the run serves.
+double variant_load(int j)
+{
+    return dist_terminations ? cir[j].param.TRl : cir[j].param.prl;
+}
+
+// Inductor count of a ladder (plain inductors and compound elements), and whether one of its
+// compound elements has a negative capacitance.
+struct inductor_tally {
+    int inductors = 0;
+    bool negative = false;
+};
+
+inductor_tally tally(const circuit& c)
+{
+    inductor_tally t;
+    const int n = std::min(c.nele, circuit::max_elements);
+    for (int i = 1; i <= n; ++i) {
+        if (c.typ[i] == circuit::inductor || c.typ[i] == circuit::compound) ++t.inductors;
+        if (c.typ[i] == circuit::compound && c.tc[i] < 0) t.negative = true;
+    }
+    return t;
+}
+
+// Slots of an equaliser value group that hold the two equalisation frequencies: the first
+// resonator is present when its frequency is nonzero, the second likewise.
+constexpr int first_equaliser_frequency = 24;
+constexpr int second_equaliser_frequency = ampcomp::second_resonator_present;
+
+}  // namespace
+
+circuit* variant_work_pair()
+{
+    return work_storage() ? work_storage()->data() : nullptr;
+}
+
+void synthesize_circuits(std::uint8_t copy_results)
+{
+    // 1. A refresh of the plotted range redraws without synthesising.
+    if (graph_range_update) return;
+    // 2, 3.
+    if (!work_storage()) work_storage() = std::make_unique<std::array<circuit, 2>>();
+    work_pair()[0].clear();
+    work_pair()[1].clear();
+    // No slot of a coupled-resonator table may keep a form of an earlier design as valid: the
+    // synthesis calls of this run write slots 1, 2 (and 5, 6), the others would stay as they were.
+    for (circuit_table* t : resonator_tables())
+        for (int k = 1; k < slot_count; ++k) (*t)[k].val = 0;
+    // 4.
+    for (int i = 0; i < slot_count; ++i) {
+        circuit& c = cir[i];
+        c.clear();
+        fill_param_from_main(c.param);
+        c.param.alpas = 0;
+        c.rzig = latched(synthesis_controls.ZigRes);
+        c.lzig = latched(main_controls.ZigZag);
+        c.lcapgnd = latched(variant_controls.CapGround);
+        c.lbridge = latched(variant_controls.BridgeT);
+        c.lciraltori = latched(variant_controls.CirAltOri);
+        c.src = voltage_source;
+    }
+    // 5, 6.
+    synthesize_pair(zs, 1);
+    if (!synthesis_ok) {
+        work_pair()[0].clear();
+        work_pair()[1].clear();
+        return;
+    }
+    // 7. Delay designs keep the synthesis's pair: voltage- and current-driven all-pass forms.
+    if (cir[1].param.itype == delay_type) {
+        cir[1].src = work_pair()[0].src = voltage_source;
+        cir[2].src = work_pair()[1].src = current_source;
+        cir[1].param.alpas = cir[2].param.alpas = 1;
+        if (copy_results) {
+            cir_bas[1] = work_pair()[0];
+            cir_bas[2] = work_pair()[1];
+        }
+    } else if (arrange_source_variants(copy_results)) {
+        // 8, 9.
+        derive_reversed_variants(copy_results);
+        synthesize_zero_source_variants(copy_results);
+    }
+    // 10.
+    init_amplitude_equalizers(copy_results);
+    save_restore_copies(copy_results);
+    align_resonator_pairs();
+}
+
+// ---- source kinds and order of the first variants --------------------------------------------------
+
+bool arrange_source_variants(std::uint8_t copy_results)
+{
+    std::array<circuit, 2>& w = work_pair();
+    const double source = dist_terminations ? static_cast<double>(TRg) : rgvalue;
+    const bool singly = source == 0.0 || variant_load(1) == 0.0;
+    if (singly) {
+        for (int j = 1; j <= 2; ++j) {
+            circuit& c = cir[j];
+            if (c.param.diplex || c.param.diplex2) {
+                c.src = cirres[j].src = cirLres[j].src = voltage_source;
+            } else if (variant_load(j) == 0.0 && c.rg != 0) {
+                c.src = j == 1 ? current_source : voltage_source;
+            } else {
+                const char code = c.ori[1] == circuit::shunt ? current_source : voltage_source;
+                c.src = cirres[j].src = cirLres[j].src = code;
+            }
+            if (copy_results) {
+                w[j - 1].src = c.src;
+                cir_bas[j] = w[j - 1];
+            }
+        }
+        if (!gs.val) {
+            cir[1].val = cir[2].val = 0;
+            if (copy_results) cir_bas[1].val = cir_bas[2].val = 0;
+        }
+        if (cir[1].src == current_source) {
+            exchange_first_pair(cir);
+            if (copy_results) exchange_first_pair(cir_bas);
+        }
+        return false;
+    }
+    cir[1].src = cir[2].src = voltage_source;
+    if (copy_results) {
+        cir_bas[1] = w[0];
+        cir_bas[2] = w[1];
+    }
+    const inductor_tally t1 = tally(cir[1]);
+    const inductor_tally t2 = tally(cir[2]);
+    const bool diplexer = cir[1].param.diplex || cir[1].param.diplex2;
+    if (cir[1].nele > 0 && cir[2].nele > 0 && cir[1].val && cir[2].val && !t2.negative &&
+        (t1.negative || t2.inductors < t1.inductors) && !diplexer) {
+        exchange_first_pair(cir);
+        if (copy_results) exchange_first_pair(cir_bas);
+    }
+    if (!diplexer) {
+        copy_as_current_driven(cir, 1);
+        if (copy_results) copy_as_current_driven(cir_bas, 1);
+    }
+    return true;
+}
+
+// ---- reversed and zero-source variants --------------------------------------------------------------
+
+void derive_reversed_variants(std::uint8_t copy_results)
+{
+    if (dist_terminations) return;
+    const circuit& first = cir[1];
+    const bool family = itype < 2 || itype == 12 || (norderhi != 0 && bpass && !(first.lzig && first.rzig));
+    const bool test_a = family && !first.lsym && rgvalue == rlvalue;
+    const bool test_b = (itype == 6 || itypes == 6) && norder % 2 == 0 &&
+                        !is_checked_and_visible(main_controls.ConstrictPassband) &&
+                        !is_checked_and_visible(main_controls.EvenPass) &&
+                        !is_checked_and_visible(main_controls.ZigZag);
+    if (!test_a && !test_b) return;
+    const long double load_1 = cir[1].rl;
+    for (int j = 1; j <= 4; ++j) {
+        circuit& r = cir[j + 4];
+        r.reverse_from(cir[j], false);
+        if (cir[j].rg != load_1) r.rescale_elements(cir[j].rl, false);
+        cir_def[j + 4] = r;
+        if (copy_results) cir_bas[j + 4].reverse_from(cir_bas[j], false);
+    }
+}
+
+void synthesize_zero_source_variants(std::uint8_t copy_results)
+{
+    // 1. The product in extended precision; equality or a value that is no number skips.
+    const long double limit = 0.05L * static_cast<long double>(cir[1].param.prl);
+    if (!(limit > static_cast<long double>(cir[1].param.prg))) return;
+    // 2.
+    double saved[4];
+    for (int k = 5; k <= 8; ++k)
+        saved[k - 5] = cir[k].val ? static_cast<double>(cir[k].rg)
+                                  : (dist_terminations ? static_cast<double>(TRg) : rgvalue);
+    // 3, 4.
+    cir[5].rg = 0;
+    if (copy_results) cir_bas[5].rg = 0;
+    std::memcpy(cir[5].timestamp, cir[1].timestamp, sizeof cir[5].timestamp);
+    // 5.
+    const bool pair_filled = cir[5].val && cir[6].val;
+    // 6. The second synthesis realises the even/odd impedance of the design's pole polynomial
+    // (`zsynth`, the input impedance of the ladder driven from a zero-impedance source).
+    synthesize_pair(zsynth, 5);
+    // 7 to 11.
+    cir[5].src = cir[6].src = voltage_source;
+    if (copy_results) cir_bas[5].src = cir_bas[6].src = voltage_source;
+    if (!pair_filled && copy_results) {
+        cir_bas[5] = work_pair()[0];
+        cir_bas[6] = work_pair()[1];
+    }
+    copy_as_current_driven(cir, 5);
+    if (copy_results) copy_as_current_driven(cir_bas, 5);
+    for (int k = 5; k <= 8; ++k) {
+        cir[k].rg = saved[k - 5];
+        if (copy_results) cir_bas[k].rg = saved[k - 5];
+    }
+}
+
+// ---- equaliser set-up and restore copies -----------------------------------------------------------
+
+void init_amplitude_equalizers(std::uint8_t copy_results)
+{
+    const ::param& d = cir[1].param;
+    const bool lossless = qcap == 0 && qind == 0 && d.rscap == 0 && d.rsind == 0 && d.rpcap == 0 && d.rpind == 0;
+    if (!lossless && !dist_terminations && d.itype != delay_type) return;
+    for (int i = 0; i < slot_count; ++i) {
+        circuit& c = cir[i];
+        c.ampcomp.lacomps = 0;
+        c.ampcomp.lacomp = 0;
+        if (copy_results) {
+            cir_bas[i].ampcomp.lacomps = 0;
+            cir_bas[i].ampcomp.lacomp = 0;
+        }
+        const ::param& p = c.param;
+        long double first = 0, second = 0;
+        if (p.lopas || p.hipas || p.diplex) {
+            first = p.cutfr;
+        } else if (p.bpass || (p.diplex2 && c.index == 1) || (p.bstop && !p.diplex2)) {
+            first = mind(p.bw1, p.bw2);
+            second = maxd(p.bw1, p.bw2);
+        } else {
+            first = mind(p.bwd1, p.bwd2);
+            second = maxd(p.bwd1, p.bwd2);
+        }
+        ampcomp& a = c.ampcomp;
+        for (long double* g : {a.shunteq, a.serieseq, a.serieseqb, a.creqshunt, a.creqbridge, a.creqbridgeb}) {
+            g[first_equaliser_frequency] = first;
+            g[second_equaliser_frequency] = second;
+        }
+    }
+}
+
+void save_restore_copies(std::uint8_t copy_results)
+{
+    struct flag_row {
+        circuit_table* source;
+        circuit_table* target;
+        circuit_table* restore;
+    };
+    const flag_row rows[] = {
+        {&cir, &cir, &cir_def},
+        {&cirres, &cirres, &cirres_def},
+        {&cirEres, &cirEres, &cirEres_def},
+        {&cirLres, &cirLres, &cirLres_def},
+        {&cirELres, &cirELres, &cirELres_def},
+        {&cirLres, &cirMres, &cirMres_def},
+        {&cirELres, &cirEMres, &cirEMres_def},
+        {&cirESres, &cirESres, &cirESres_def},
+        {&cirESLres, &cirESLres, &cirESLres_def},
+        {&cirESMres, &cirESMres, &cirESMres_def},
+    };
+    for (int j = 0; j < slot_count; ++j) {
+        // 1. The orientation list ends after the last element (a cleared slot at entry 1).
+        const int end = std::clamp(cir[j].nele, 0, circuit::max_elements) + 1;
+        cir[j].ori[end] = 0;
+        if (copy_results) cir_bas[j].ori[end] = 0;
+        // 2 to 4.
+        cir_bas[j].index = j;
+        cir[j].index = j;
+        cir_def[j] = cir[j];
+        cir_def[j].defdat = 1;
+        cir[j].defdat = 0;
+        // 5.
+        for (const flag_row& r : rows) {
+            const std::uint8_t first_series = static_cast<std::int8_t>((*r.source)[j].ori[1]) == 1 ? 1 : 0;
+            (*r.target)[j].lserfirst = first_series;
+            (*r.restore)[j].lserfirst = first_series;
+        }
+    }
+}
+
+// ---- resonator pair alignment -----------------------------------------------------------------------
+
+void align_resonator_pairs()
+{
+    for (int s = 0; s < slot_count; ++s) {
+        cirres[s].ampcomp.lacomps = 0;
+        cirres[s].ampcomp.lacomp = 0;
+    }
+    struct group {
+        circuit_table* tested;
+        circuit_table* follower;
+    };
+    const group groups[] = {
+        {&cirres, nullptr},   {&cirEres, nullptr},    {&cirESres, nullptr},
+        {&cirLres, &cirMres}, {&cirELres, &cirEMres}, {&cirESLres, &cirESMres},
+    };
+    for (const group& g : groups)
+        for (int m = 1; m <= 7; m += 2) {
+            circuit_table& t = *g.tested;
+            if (t[m].ori[1] == cir[m].ori[1] || !t[m].val) continue;
+            auto exchange = [m](circuit_table& x) {
+                x[0] = x[m];
+                x[m] = x[m + 1];
+                x[m + 1] = x[0];
+            };
+            exchange(t);
+            if (g.follower != nullptr) exchange(*g.follower);
+        }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The passive synthesis run over the nine lumped circuit variants of one design.
+//
+// synthesize_circuits resets the working variants `cir`[0..8] from the main window, runs the
+// ladder synthesis once into slots 1 and 2 (and slots 1 and 2 of the nine coupled-resonator
+// tables), and then derives the other variants in a fixed sequence of stages:
+//   - arrange_source_variants: source kinds of slots 1 and 2, the better form into slot 1,
+//     current-driven copies in slots 3 and 4 for doubly terminated designs;
+//   - derive_reversed_variants: slots 1..4 turned end for end into slots 5..8 where the design
+//     admits a reversed ladder that differs from the unreversed one;
+//   - synthesize_zero_source_variants: for a source below 5 % of the load, a second synthesis
+//     of zero-source ladders into slots 5 and 6 (from the even/odd impedance), with
+//     current-driven copies in slots 7 and 8;
+//   - init_amplitude_equalizers, save_restore_copies: equaliser frequencies, slot numbers,
+//     restore copies in `cir_def` and the series-first flags;
+//   - align_resonator_pairs: the coupled-resonator forms of each pair in the order of the
+//     first orientation of their ladder.
+// Results live in the design state's tables (`cir`, `cir_bas`, `cir_def`, the coupled-resonator
+// tables); the caller reads `synthesis_ok`.
+//
+// Not re-entrant: the tables are program-wide and the work pair is function-static. Everything
+// runs on the user-interface thread.
+
+#include <cstdint>
+
+#include "platform/controls_std.h"
+
+class circuit;
+
+// Set by the main window's graph-range handlers while they refresh the open windows: a run then
+// changes nothing, so a new plotted range redraws the circuits without synthesising them again.
+inline constinit std::uint8_t graph_range_update = 0;
+
+// Check boxes of the "Lumped Design" group that the run latches into every variant and that the
+// synthesis itself does not read. "Set Source Res" (`synthesis_controls.ZigRes`) and "Zig Zag",
+// "Constrict Ripple", "Mod Pass" (`main_controls`) come from the other hook tables. A missing
+// box reads as hidden (unchecked).
+struct variant_control_links {
+    TCheckBox* CapGround = nullptr;  // "Node Cap Grounds"
+    TCheckBox* BridgeT = nullptr;    // "BridgeT"
+    TCheckBox* CirAltOri = nullptr;  // "LC on 2nd Position"
+};
+inline constinit variant_control_links variant_controls{};
+
+// One passive synthesis run. copy_results nonzero: the base table `cir_bas` is written too;
+// zero: only its slot numbers.
+void synthesize_circuits(std::uint8_t copy_results);
+
+// The run's two work circuits, built by the first run that passes the entry guard; null before.
+circuit* variant_work_pair();
+
+// ---- stages (called by synthesize_circuits in this order) ----------------------------------------
+// True for a doubly terminated design (both terminations nonzero).
+bool arrange_source_variants(std::uint8_t copy_results);
+void derive_reversed_variants(std::uint8_t copy_results);
+void synthesize_zero_source_variants(std::uint8_t copy_results);
+void init_amplitude_equalizers(std::uint8_t copy_results);
+void save_restore_copies(std::uint8_t copy_results);
+void align_resonator_pairs();

@@ -1,0 +1,586 @@
+// The frequency fields of the "Filter Attributes" box: the first and second frequency edits, the
+// stop-band edits, the diplexer's outer band width, the FIR edits and the three groups that
+// change how those fields are read. Each handler stores into the band globals (rad/s), marks the
+// affected results stale and rebuilds the controls.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "approx/zero_table.h"
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/constants.h"
+#include "numeric/nearly_equal.h"
+#include "numeric/notice.h"
+#include "numeric/number_text.h"
+#include "platform/controls_reading.h"
+#include "ui/byte_keep.h"
+#include "ui/display_links.h"
+#include "ui/main_refresh_rules.h"
+#include "ui/main_state.h"
+#include "ui/main_window.h"
+#include "ui/permanent_forms.h"
+#include "ui/refresh_state.h"
+
+using namespace calvera::ui::refresh;
+
+namespace {
+
+long double hz_factor() { return lhz ? two_pi : 1.0L; }
+
+// A frequency (or time) typed into a band edit must be a positive finite number; zero, negative
+// and non-numeric values are refused like an empty edit.
+bool usable(long double v) { return std::isfinite(v) && v > 0; }
+
+long double at_least_tiny(long double x) { return x > 1e-100L ? x : 1e-100L; }
+
+// Completing the band from the values that were entered: the centre from the edges, the width
+// from the edges, and the edges geometric-symmetric about the centre with the given width. A
+// value that would not be a finite number (edges of opposite signs from a damaged design) is
+// not stored.
+void complete_centre() {
+    if (pass_frequency_entered) return;
+    const double c = std::sqrt(bw1 * bw2);
+    if (!std::isfinite(c)) return;
+    cutfr = c;
+    entered_centre = c;
+}
+void complete_width() {
+    if (!band_width_entered) bw = std::fabs(bw2 - bw1);
+}
+void complete_edges() {
+    const double c = std::sqrt(bw * bw + 4 * cutfr * cutfr);
+    const double upper = (c + bw) / 2;
+    if (!std::isfinite(upper) || upper == 0) return;
+    bw2 = upper;
+    bw1 = cutfr * cutfr / upper;
+}
+void complete_band() {
+    complete_centre();
+    complete_width();
+    if (!lower_band_edge_entered) complete_edges();
+}
+
+// The stop-band ratio from the stop-band frequency, and the frequency from the ratio, by class.
+void ratio_from_frequency(long double& ratio, double freq) {
+    if (lopas) {
+        ratio = freq / at_least_tiny(cutfr);
+    } else if (hipas) {
+        ratio = cutfr / at_least_tiny(freq);
+    } else if (bpass) {
+        ratio = freq / at_least_tiny(bw);
+    } else if (bstop) {
+        ratio = bw / at_least_tiny(freq);
+    }
+}
+void frequency_from_ratio(double& freq, long double ratio) {
+    if (lopas) {
+        freq = static_cast<double>(ratio * cutfr);
+    } else if (hipas) {
+        freq = static_cast<double>(cutfr / at_least_tiny(ratio));
+    } else if (bpass) {
+        freq = static_cast<double>(ratio * bw);
+    } else if (bstop) {
+        freq = static_cast<double>(bw / at_least_tiny(ratio));
+    }
+}
+
+bool is_custom_time_label(const TLabel* label) {
+    const std::string c = label->Caption();
+    return itype == 7 && (c == "Rise Time" || c == "Delay Time");
+}
+
+std::string four_g(long double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.4g", static_cast<double>(v));
+    return buffer;
+}
+
+}  // namespace
+
+// ---- values behind the displayed text
+
+void TMain::write_text(TEdit* edit, const std::string& text, long double value) {
+    kept_values_[edit] = kept_value{text, value};
+    edit->SetText(text);
+}
+
+void TMain::write_value(TEdit* edit, long double value, int digits, const char* unit) {
+    write_text(edit, format_value(value, digits, false, unit), value);
+}
+
+long double TMain::read_value(const TEdit* edit) const {
+    const std::string text = edit->Text();
+    const auto it = kept_values_.find(edit);
+    if (it != kept_values_.end() && it->second.text == text) return it->second.value;
+    return parse_value(text);
+}
+
+// ---- shared steps
+
+bool TMain::refuse_zero(TEdit* edit, long double value) {
+    if (usable(value)) return false;
+    if (edit->CanFocus()) edit->SetFocus();
+    return true;
+}
+
+void TMain::value_edit_followup(TEdit* edit, bool saved_auto, bool nonzero) {
+    if (!saved_auto || layout_updating || !nonzero) return;
+    notice_shown = 0;
+    if (fir()) {
+        if (switched_cap()) AutoResynthSwitchedCap();
+        if (digital()) regraph_all_displays(false);
+    } else {
+        RegraphContinuousFromEdit(edit);
+    }
+}
+
+void TMain::click_followup(bool saved_auto) {
+    if (!saved_auto || layout_updating) return;
+    if (fir()) {
+        if (switched_cap()) AutoResynthSwitchedCap();
+        if (digital()) regraph_all_displays(false);
+    } else {
+        regraph_continuous_displays(false, false);
+    }
+}
+
+void TMain::clear_band_results(bool with_active) {
+    ClearLumpedResults();
+    ClearLineResults();
+    ClearDigitalResults();
+    ClearTimeResults();
+    ClearFrequencyResults();
+    ClearPlaneResults();
+    ClearActiveResults();
+    ClearSwitchedCapResults();
+    if (with_active) {
+        ClearActiveResults();
+        ClearSwitchedCapResults();
+    }
+}
+
+void TMain::apply_stop_zeros() {
+    if (!layout_updating && zerosor() > 0 && AddZeros != nullptr) AddZeros->ApplyZeros();
+}
+
+void TMain::store_terminations() {
+    // Complex terminations are read from the termination tables at the cut-off once the circuit
+    // model's table reader is in place; until then the resistor edits stand for them.
+    rgvalue = static_cast<double>(parse_value(GenResistor->Text()));
+    rlvalue = static_cast<double>(parse_value(LoadResistor->Text()));
+    if (rlvalue == 0 && rgvalue != 0) rlvalue = rgvalue * 1e15;
+    TRg = parse_value(ETRg->Text());
+    TRl = parse_value(ETRl->Text());
+    if (TRl == 0 && TRg != 0) TRl = TRg * 1e15L;
+}
+
+// Step 7 of the two band edits: the stop band follows the new band, then the results.
+static void band_results_step(TMain& m, bool with_active) {
+    if (norderhi != 0) {
+        m.ResetDesign();
+    } else if (lfreq && itype >= 4) {
+        ratio_from_frequency(passf, stopfreq);
+        m.ResetDesign();
+    } else if (lpass && itype >= 4) {
+        complete_centre();
+        complete_width();
+        pass_frequency_entered = 1;
+        band_width_entered = 1;
+        frequency_from_ratio(stopfreq, passf);
+        m.ClearLumpedResults();
+        m.ClearLineResults();
+        m.ClearDigitalResults();
+        m.ClearTimeResults();
+        m.ClearFrequencyResults();
+        m.ClearPlaneResults();
+        m.ClearActiveResults();
+        m.ClearSwitchedCapResults();
+    } else {
+        m.ClearLumpedResults();
+        m.ClearLineResults();
+        m.ClearDigitalResults();
+        m.ClearTimeResults();
+        m.ClearFrequencyResults();
+        m.ClearPlaneResults();
+        m.ClearActiveResults();
+        m.ClearSwitchedCapResults();
+        if (with_active) {
+            m.ClearActiveResults();
+            m.ClearSwitchedCapResults();
+        }
+    }
+}
+
+// ---- F1
+
+void TMain::F1Change(TObject* Sender) {
+    if (controls_updating || layout_updating || band_text_rewrite || Dcen1->Visible()) return;
+    byte_keep auto_restore(auto_update);
+    try {
+        gs.val = 0;
+        gslcl.val = 0;
+        f1_value = read_value(F1);
+        const bool f2_zero = !diplex && F2->Visible() && !usable(read_value(F2));
+        if (refuse_zero(F1, f2_zero ? 0.0L : f1_value)) return;
+        auto_update = 0;
+
+        // A time entry, or hertz.
+        long double f1 = f1_value;
+        if (((itype == 8 || itype == 9) && !fir()) || (fir() && ftype >= 13)) {
+            f1 = two_pi / f1;
+        } else if (lhz && !is_custom_time_label(F1txt)) {
+            f1 *= two_pi;
+        }
+        f1_value = f1;
+
+        if (!is_custom_time_label(F1txt) && !lopasN && !hipasN) {
+            if (cenfreq || lopas || hipas) {
+                cutfr = static_cast<double>(f1);
+                entered_centre = f1;
+                pass_frequency_entered = 1;
+                lower_band_edge_entered = upper_band_edge_entered = 0;
+            } else {
+                bw1 = static_cast<double>(f1);
+                lower_band_edge_entered = 1;
+                bw2 = static_cast<double>(read_value(F2) * hz_factor());
+                upper_band_edge_entered = 1;
+                band_width_entered = pass_frequency_entered = 0;
+            }
+        }
+        if (bw2 < bw1) std::swap(bw1, bw2);
+        cutfr_unwarped = cutfr;
+
+        band_results_step(*this, false);
+        if (on(Equal)) ResetDesign();
+        complete_band();
+        // The unwarped copy follows the completed band: taken before the completion only, it
+        // would hold the previous centre after an edge edit.
+        cutfr_unwarped = cutfr;
+        if (norderhi != 0) ResetDesign();
+        if (diplex2 || (diplex && DipType->ItemIndex() > 0)) BWdChange(Sender);
+
+        if (fir() && ftype >= 13 && cutfr != 0 && norder >= 0) {
+            sample_interval = static_cast<double>(two_pi / (std::max(1, norder) * static_cast<long double>(cutfr)));
+            TEdit* rate = switched_cap() ? Srate : Frequency;
+            const std::uint8_t saved_updating = controls_updating;
+            controls_updating = 1;
+            write_value(rate, 1.0L / sample_interval, 4, "");
+            controls_updating = saved_updating;
+        }
+        store_terminations();
+        apply_stop_zeros();
+        if (F1->Visible()) RefreshControls();
+        ApplyAutoGraphLimits(Sender);
+
+        auto_update = auto_restore.saved();
+        value_edit_followup(F1, auto_restore.saved(), true);
+    } catch (...) {
+        ifailpont = 4;
+        report_significant_error();
+    }
+}
+
+// ---- F2
+
+void TMain::F2Change(TObject* Sender) {
+    if (controls_updating || layout_updating || band_text_rewrite || Dcen1->Visible()) return;
+    byte_keep auto_restore(auto_update);
+    try {
+        gs.val = 0;
+        gslcl.val = 0;
+        f2_value = read_value(F2);
+        if (!diplex && refuse_zero(F2, f2_value)) return;
+        if (F1->Visible() && refuse_zero(F2, usable(read_value(F1)) ? 1.0L : 0.0L)) return;
+        if (diplex && !(std::isfinite(f2_value) && f2_value >= 0)) {
+            refuse_zero(F2, 0);
+            return;
+        }
+        auto_update = 0;
+        const long double f2 = f2_value * hz_factor();
+        f2_value = f2;
+
+        if (!lopasN && !hipasN) {
+            if (cenfreq) {
+                bw = static_cast<double>(f2);
+                band_width_entered = 1;
+                lower_band_edge_entered = upper_band_edge_entered = 0;
+            } else {
+                bw2 = static_cast<double>(f2);
+                upper_band_edge_entered = 1;
+                bw1 = static_cast<double>(read_value(F1) * hz_factor());
+                lower_band_edge_entered = 1;
+                band_width_entered = pass_frequency_entered = 0;
+                if (bw2 < bw1) std::swap(bw1, bw2);
+            }
+        }
+        cutfr_unwarped = cutfr;
+
+        band_results_step(*this, true);
+        if (on(Equal) || on(ZigZag) || on(Asymmetric) || constrictvar) ResetDesign();
+        complete_band();
+        // The unwarped copy follows the completed band: taken before the completion only, it
+        // would hold the previous centre after an edge edit.
+        cutfr_unwarped = cutfr;
+        if (norderhi != 0) ResetDesign();
+        if (diplex2 || (diplex && DipType->ItemIndex() > 0)) BWdChange(Sender);
+        apply_stop_zeros();
+        if (F2->Visible()) RefreshControls();
+        if (selected_text(BWcorners) == "Corner Freqs") ApplyAutoGraphLimits(Sender);
+
+        auto_update = auto_restore.saved();
+        value_edit_followup(F2, auto_restore.saved(), diplex || f2_value != 0);
+    } catch (...) {
+        ifailpont = 5;
+        report_significant_error();
+    }
+}
+
+// ---- stop band
+
+namespace {
+
+struct stop_side {
+    double& db;
+    double& freq;
+    long double& ratio;
+    long double& ratio_copy;
+};
+
+}  // namespace
+
+static void store_stop_value(TMain& m, TEdit* edit, stop_side side, long double value) {
+    m.RefreshControls();  // sets ldb, lfreq, lpass from the "Stop Band" group
+    if (ldb) {
+        side.db = static_cast<double>(std::fabs(value));
+    } else if (lfreq) {
+        side.freq = static_cast<double>(value * hz_factor());
+        ratio_from_frequency(side.ratio, side.freq);
+    } else {
+        side.ratio = value;
+        frequency_from_ratio(side.freq, side.ratio);
+    }
+    side.ratio_copy = side.ratio;
+    (void)edit;
+}
+
+void TMain::F3Change(TObject* /*Sender*/) {
+    if (controls_updating || layout_updating || band_text_rewrite) return;
+    byte_keep auto_restore(auto_update);
+    try {
+        f3_value = read_value(F3);
+        if (refuse_zero(F3, std::fabs(f3_value))) return;
+        auto_update = 0;
+        store_stop_value(*this, F3, {stopdb, stopfreq, passf, passf_copy}, f3_value);
+        ResetDesign();
+        auto_update = auto_restore.saved();
+        value_edit_followup(F3, auto_restore.saved(), true);
+    } catch (...) {
+        ifailpont = 6;
+        report_significant_error();
+    }
+}
+
+void TMain::F3aChange(TObject* /*Sender*/) {
+    if (controls_updating || layout_updating || band_text_rewrite) return;
+    byte_keep auto_restore(auto_update);
+    try {
+        f3a_value = read_value(F3a);
+        if (refuse_zero(F3a, std::fabs(f3a_value))) return;
+        auto_update = 0;
+        store_stop_value(*this, F3a, {stopdbhi, stopfreqhi, passfhi, passfhi_copy}, f3a_value);
+        ResetDesign();
+        auto_update = auto_restore.saved();
+        value_edit_followup(F3a, auto_restore.saved(), true);
+    } catch (...) {
+        ifailpont = 69877464;
+        report_significant_error();
+    }
+}
+
+// ---- diplexer outer band
+
+void TMain::BWdChange(TObject* /*Sender*/) {
+    if (Dcen1->Visible()) return;
+    try {
+        ClearLumpedResults();
+        ClearLineResults();
+        outer_band_width = static_cast<double>(read_value(BWd) * hz_factor());
+        const double width = outer_band_width;
+        double upper = (std::sqrt(width * width + 4 * cutfr * cutfr) + width) / 2;
+        if (upper == 0 || !std::isfinite(upper)) upper = 1;
+        outer_upper_edge = upper;
+        outer_lower_edge = cutfr * cutfr / upper;
+        if (auto_update && outer_band_width != 0) RegraphContinuousFromEdit(BWd);
+    } catch (...) {
+        ifailpont = 38;
+        report_significant_error();
+    }
+}
+
+// ---- "Pass Band  Def"
+
+void TMain::BWcornersClick(TObject* /*Sender*/) {
+    if (controls_updating) return;
+    try {
+        cenfreq = static_cast<std::uint8_t>(BWcorners->ItemIndex() == 0);
+        band_text_rewrite = 1;
+        try {
+            const long double scale = 1.0L / hz_factor();
+            if (!cenfreq) {
+                if (!lower_band_edge_entered || !upper_band_edge_entered) complete_edges();
+                lower_band_edge_entered = upper_band_edge_entered = 1;
+                write_value(F1, bw1 * scale, 4, "");
+                write_value(F2, bw2 * scale, 4, "");
+            } else {
+                F1txt->SetCaption(lopas || hipas ? "Pass Band Freq" : "Center Freq");
+                if (!pass_frequency_entered) {
+                    const double c = std::sqrt(bw1 * bw2);
+                    if (std::isfinite(c)) {
+                        cutfr = c;
+                        entered_centre = c;
+                    }
+                }
+                if (!band_width_entered) bw = std::fabs(bw2 - bw1);
+                pass_frequency_entered = band_width_entered = 1;
+                write_value(F1, cutfr * scale, 4, "");
+                write_value(F2, bw * scale, 4, "");
+            }
+        } catch (...) {
+            band_text_rewrite = 0;
+            throw;
+        }
+        band_text_rewrite = 0;
+        if (fir() && (ftype == 9 || ftype == 10)) ClearDigitalResults();
+        if (BWcorners->Visible()) RefreshControls();
+        band_def_changed = 1;
+    } catch (...) {
+        ifailpont = 25;
+        report_significant_error();
+    }
+}
+
+// ---- "Freq Scale"
+
+void TMain::RadHzClick(TObject* Sender) {
+    if (controls_updating) return;
+    byte_keep auto_restore(auto_update);
+    try {
+        auto_update = 0;
+        lhz = static_cast<std::uint8_t>(RadHz->ItemIndex() == 1);
+        {
+            byte_keep hold(refresh_hold);
+            refresh_hold = 1;
+            F1Change(Sender);
+            F2Change(Sender);
+            F3Change(Sender);
+            BWdChange(Sender);
+            MinfChange(Sender);
+            MaxfChange(Sender);
+            ETnullChange(Sender);
+            if (Dcen1->Visible()) {
+                Dcen1Change(Sender);
+                Dcen2Change(Sender);
+            }
+        }
+        apply_stop_zeros();
+        if (refresh_hold) return;  // an outer caller finishes the work
+        ResetDesign();
+        RefreshControls();
+        ApplyAutoGraphLimits(Sender);
+        auto_update = auto_restore.saved();
+        click_followup(auto_restore.saved());
+    } catch (...) {
+        ifailpont = 15;
+        report_significant_error();
+    }
+}
+
+// ---- "Stop Band"
+
+void TMain::StopBandClick(TObject* /*Sender*/) {
+    if (layout_updating || controls_updating || refresh_running) return;
+    byte_keep auto_restore(auto_update);
+    byte_keep rewrite(stop_band_rewrite);
+    try {
+        auto_update = 0;
+        stop_band_rewrite = 1;
+        ResetDesign();
+        RefreshControls();
+        const long double scale = 1.0L / hz_factor();
+        const std::uint8_t saved_updating = controls_updating;
+        controls_updating = 1;  // the edits are rewritten, not typed
+        try {
+            if (ldb) {
+                write_value(F3, stopdb, 4, "");
+                if (F3a->Visible()) write_value(F3a, stopdbhi, 4, "");
+            } else if (lfreq) {
+                write_value(F3, stopfreq * scale, 4, "");
+                if (F3a->Visible()) write_value(F3a, stopfreqhi * scale, 4, "");
+            } else if (lpass) {
+                write_text(F3, four_g(passf), passf);
+                if (F3a->Visible()) {
+                    const bool own_high = norderhi != 0 &&
+                                          (norderhi != norder || !nearly_equal_double(stopdb, stopdbhi, 1e-5));
+                    if (own_high) {
+                        write_text(F3a, four_g(passfhi), passfhi);
+                    } else {
+                        write_text(F3a, F3->Text(), passf);
+                    }
+                }
+            }
+        } catch (...) {
+            controls_updating = saved_updating;
+            throw;
+        }
+        controls_updating = saved_updating;
+        auto_update = auto_restore.saved();
+        click_followup(auto_restore.saved());
+    } catch (...) {
+        ifailpont = 10;
+        report_significant_error();
+    }
+}
+
+// ---- FIR parameters
+
+void TMain::F4Change(TObject* /*Sender*/) {
+    if (controls_updating) return;
+    try {
+        ClearDigitalResults();
+        ClearSwitchedCapResults();
+        kaiscon = static_cast<double>(read_value(F4));
+        if (auto_update && kaiscon != 0) value_edit_followup(F4, true, true);
+    } catch (...) {
+        ifailpont = 30;
+        report_significant_error();
+    }
+}
+
+void TMain::AlpCosChange(TObject* /*Sender*/) {
+    try {
+        ClearDigitalResults();
+        ClearSwitchedCapResults();
+        alpcos = std::atof(AlpCos->Text().c_str());
+        if (alpcos == 0 && auto_update && !layout_updating) {
+            if (AlpCos->CanFocus()) AlpCos->SetFocus();
+            return;
+        }
+        if (switched_cap() && !layout_updating) AutoResynthSwitchedCap();
+        if (digital() && auto_update && !layout_updating) regraph_all_displays(false);
+    } catch (...) {
+        ifailpont = 37;
+        report_significant_error();
+    }
+}
+
+// The N-plexer centre and width edits store nothing: F1, F2 and BWd ignore input while they show.
+void TMain::Dcen1Change(TObject* /*Sender*/) {}
+void TMain::Dcen2Change(TObject* /*Sender*/) {}
+
+void TMain::AutoResynthSwitchedCap() {
+    if (display_hooks.resynth_switched_cap != nullptr) display_hooks.resynth_switched_cap();
+}

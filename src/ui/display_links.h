@@ -1,0 +1,34 @@
+#pragma once
+// The display updates the main window's edits start after a change: the regraph of the open
+// analysis displays and the re-synthesis of open result windows. The graph and result windows
+// install them when they exist; until then a missing one finds no window and does nothing.
+// Tests install counting doubles.
+
+struct display_links {
+    // Re-runs the display commands of every visible analysis window (continuous side).
+    void (*regraph_continuous_displays)(bool, bool) = nullptr;
+    // Updates every open display, the discrete side first; the flag is set when called by the
+    // switched-capacitor re-synthesis.
+    void (*regraph_all_displays)(bool) = nullptr;
+    // Re-synthesises the open switched-capacitor result windows.
+    void (*resynth_switched_cap)() = nullptr;
+    // Re-synthesise the open lumped, line and active result windows (each does nothing unless
+    // windows of its kind are open and automatic updates are on).
+    void (*resynth_lumped)() = nullptr;
+    void (*resynth_line)() = nullptr;
+    void (*resynth_active)() = nullptr;
+    // Re-places the result windows in the given arrangement mode.
+    void (*arrange_child_windows)(int) = nullptr;
+};
+
+inline constinit display_links display_hooks{};
+
+inline void regraph_continuous_displays(bool a, bool b)
+{
+    if (display_hooks.regraph_continuous_displays != nullptr) display_hooks.regraph_continuous_displays(a, b);
+}
+
+inline void regraph_all_displays(bool from_switched_cap)
+{
+    if (display_hooks.regraph_all_displays != nullptr) display_hooks.regraph_all_displays(from_switched_cap);
+}

@@ -1,0 +1,302 @@
+// The order edits, the pass-band attenuation and ripple edits and the small options of the
+// filter types. Most only mark the results stale and redraw; the refresh and the specification
+// block read the values later.
+#include <cmath>
+#include <cstdlib>
+
+#include "approx/zero_table.h"
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/constants.h"
+#include "numeric/notice.h"
+#include "numeric/number_text.h"
+#include "ui/control_helpers.h"
+#include "ui/byte_keep.h"
+#include "ui/display_links.h"
+#include "ui/main_refresh_rules.h"
+#include "ui/main_state.h"
+#include "ui/main_window.h"
+#include "ui/permanent_forms.h"
+#include "ui/refresh_state.h"
+
+using namespace calvera::ui::refresh;
+
+namespace {
+
+void redraw_if_automatic() {
+    if (auto_update) regraph_continuous_displays(false, false);
+}
+
+}  // namespace
+
+// Step 6 of the order edits: the zero dialog is sized for the new order and the edit keeps the
+// focus.
+void TMain::refresh_zero_dialog_for_order(TEdit* order_edit) {
+    if (itype != 2 && itype != 3) return;
+    if (zeros_resize_only) ZerosClick(order_edit);
+    if (AddZeros != nullptr) AddZeros->ApplyZeros();
+    if (FilAttBox->Visible() && Visible() && Top() >= -999 && order_edit->Visible() && order_edit->Enabled() &&
+        order_edit->CanFocus())
+        order_edit->SetFocus();
+}
+
+void TMain::OrderChange(TObject* Sender) {
+    if (controls_updating) return;
+    byte_keep automatic(auto_update);
+    try {
+        auto_update = 0;
+        const int old_order = norder;
+        if (parse_value(Order->Text()) != 0) RippleChange(Sender);
+        ResetDesign();
+        RefreshControls();
+        if (fir() && ftype >= 13 && cutfr != 0 && norder > 0) {
+            sample_interval = static_cast<double>(two_pi / (static_cast<long double>(cutfr) * norder));
+            byte_keep updating(controls_updating);
+            controls_updating = 1;
+            write_value(switched_cap() ? Srate : Frequency, 1.0L / sample_interval, 4, "");
+        }
+        order_edit_last = 1;
+        refresh_zero_dialog_for_order(Order);
+        if ((old_order % 2 == 0) != (norder % 2 == 0)) RefreshDistributedTopologies();
+        auto_update = automatic.saved();
+        if (auto_update && norder > 0 && !layout_updating) {
+            if (fir()) {
+                if (switched_cap()) AutoResynthSwitchedCap();
+                if (digital()) regraph_all_displays(false);
+            } else {
+                RegraphContinuousFromEdit(Order);
+            }
+        }
+    } catch (...) {
+        auto_update = automatic.saved();
+        ifailpont = 3;
+        report_significant_error();
+    }
+}
+
+void TMain::OrderHiChange(TObject* /*Sender*/) {
+    byte_keep automatic(auto_update);
+    try {
+        auto_update = 0;
+        ResetDesign();
+        RefreshControls();
+        order_edit_last = 0;
+        auto_update = automatic.saved();
+        if (OrderHi->Visible()) lorderhiset = 1;
+        refresh_zero_dialog_for_order(OrderHi);
+        RefreshDistributedTopologies();
+        if (auto_update && norderhi != 0 && !layout_updating) RegraphContinuousFromEdit(OrderHi);
+    } catch (...) {
+        auto_update = automatic.saved();
+        ifailpont = 54;
+        report_significant_error();
+    }
+}
+
+void TMain::RippleChange(TObject* /*Sender*/) {
+    if (controls_updating || layout_updating) return;
+    try {
+        ResetDesign();
+        const long double value = std::fabs(read_value(Ripple));
+        if (value == 0 || !std::isfinite(value)) {
+            if (Ripple->CanFocus()) Ripple->SetFocus();
+            return;
+        }
+        dbrip = lpasslossin ? 10 * std::log10(1 - std::pow(10.0L, -value / 10)) : -value;
+        value_edit_followup(Ripple, auto_update, true);
+        if (!notice_shown && Ripple->CanFocus()) Ripple->SetFocus();
+    } catch (...) {
+        ifailpont = 8;
+        report_significant_error();
+    }
+}
+
+void TMain::CutOffAttenChange(TObject* /*Sender*/) {
+    if (layout_updating || controls_updating) return;
+    try {
+        ResetDesign();
+        dbcut = -std::fabs(static_cast<double>(read_value(CutOffAtten)));
+        cutoff_atten_setting = dbcut;
+        value_edit_followup(CutOffAtten, auto_update, dbcut != 0);
+    } catch (...) {
+        ifailpont = 7;
+        report_significant_error();
+    }
+}
+
+void TMain::StandardCutClick(TObject* /*Sender*/) {
+    if (layout_updating || controls_updating) return;
+    byte_keep automatic(auto_update);
+    try {
+        auto_update = 0;
+        stcut = static_cast<std::uint8_t>(StandardCut->Checked() || !StandardCut->Visible());
+        if (stcut) {
+            dbcut = static_cast<double>(half_power_db);
+        } else {
+            dbcut = -std::fabs(static_cast<double>(read_value(CutOffAtten)));
+            cutoff_atten_setting = dbcut;
+        }
+        if (row_height > 0) CutOffAtten->SetHeight(row_height);
+        ResetDesign();
+        RefreshControls();
+        auto_update = automatic.saved();
+        click_followup(auto_update);
+    } catch (...) {
+        auto_update = automatic.saved();
+        ifailpont = 9;
+        report_significant_error();
+    }
+}
+
+void TMain::RipRatChange(TObject* /*Sender*/) {
+    if (controls_updating) return;
+    try {
+        ClearDigitalResults();
+        ClearSwitchedCapResults();
+        riprat = std::fabs(static_cast<double>(read_value(RipRat)));
+        value_edit_followup(RipRat, auto_update, riprat != 0);
+    } catch (...) {
+        ifailpont = 31;
+        report_significant_error();
+    }
+}
+
+void TMain::FConChange(TObject* /*Sender*/) {
+    try {
+        ResetDesign();
+        RefreshControls();
+        constrictval = static_cast<double>(read_value(FCon));
+        value_edit_followup(FCon, auto_update, constrictval != 0);
+    } catch (...) {
+        ifailpont = 94;
+        report_significant_error();
+    }
+}
+
+// The values these edits hold are read later (the refresh, the specification block); the edits
+// only redraw.
+void TMain::NequChange(TObject* /*Sender*/) {
+    if (auto_update && !layout_updating) RegraphContinuousFromEdit(Nequ);
+}
+void TMain::NdelChange(TObject* /*Sender*/) {
+    if (auto_update && !layout_updating) RegraphContinuousFromEdit(Ndel);
+}
+void TMain::Ndel2Change(TObject* /*Sender*/) {
+    if (auto_update && !layout_updating) RegraphContinuousFromEdit(Ndel2);
+}
+void TMain::EqudbChange(TObject* /*Sender*/) {
+    const long double v = parse_value(Equdb->Text());
+    if (!auto_update || layout_updating) return;
+    if (v != 0) {
+        RegraphContinuousFromEdit(Equdb);
+    } else if (Equdb->CanFocus()) {
+        Equdb->SetFocus();
+    }
+}
+namespace {
+void redraw_nonzero(TMain& m, TEdit* edit, long double v) {
+    if (v != 0 && auto_update && !layout_updating) m.RegraphContinuousFromEdit(edit);
+}
+}  // namespace
+void TMain::MaxQChange(TObject* /*Sender*/) { redraw_nonzero(*this, MaxQ, parse_value(MaxQ->Text())); }
+void TMain::MinQChange(TObject* /*Sender*/) { redraw_nonzero(*this, MinQ, parse_value(MinQ->Text())); }
+void TMain::MagZChange(TObject* /*Sender*/) { redraw_nonzero(*this, MagZ, int_of(MagZ)); }
+void TMain::MagOrderChange(TObject* /*Sender*/) {
+    RefreshControls();
+    redraw_nonzero(*this, MagOrder, int_of(MagOrder));
+}
+void TMain::ZerominChange(TObject* /*Sender*/) { redraw_nonzero(*this, Zeromin, std::atof(Zeromin->Text().c_str())); }
+void TMain::ZeromaxChange(TObject* /*Sender*/) { redraw_nonzero(*this, Zeromax, std::atof(Zeromax->Text().c_str())); }
+
+// ---- option clicks: reset, rebuild, redraw
+
+void TMain::OptionClick(TObject* /*Sender*/) {
+    if (controls_updating) return;  // the program writes the option itself
+    ResetDesign();
+    RefreshControls();
+    redraw_if_automatic();
+}
+
+void TMain::EquiripClick(TObject* /*Sender*/) {
+    if (controls_updating) return;  // the program writes the option itself
+    RefreshControls();
+    ResetDesign();
+    redraw_if_automatic();
+}
+
+void TMain::DelEquiClick(TObject* Sender) {
+    if (controls_updating) return;  // the program writes the option itself
+    ResetDesign();
+    RefreshControls();
+    FindOrderClick(Sender);  // the "Set Order" box follows while open
+    redraw_if_automatic();
+}
+
+void TMain::Equirip2Click(TObject* Sender) { DelEquiClick(Sender); }
+
+void TMain::CosAlphaClick(TObject* /*Sender*/) {
+    if (controls_updating) return;  // the program writes the option itself
+    ResetDesign();
+    redraw_if_automatic();
+}
+
+void TMain::MagGridClick(TObject* /*Sender*/) {
+    if (controls_updating) return;  // the program writes the option itself
+    ResetDesign();
+    redraw_if_automatic();
+}
+
+void TMain::RootRaiseClick(TObject* /*Sender*/) {
+    if (data_trans_guard || controls_updating) return;
+    data_trans_guard = 1;
+    try {
+        DataTrans->SetChecked(false);
+        DataTrans2->SetChecked(false);
+        DataTrans3->SetChecked(false);
+    } catch (...) {
+        data_trans_guard = 0;
+        throw;
+    }
+    data_trans_guard = 0;
+    ResetDesign();
+    redraw_if_automatic();
+}
+
+void TMain::InvLegendreClick(TObject* Sender) {
+    if (controls_updating) return;
+    if (InvLegendre->Checked() && InvLegendre2->Checked()) {
+        byte_keep updating(controls_updating);
+        controls_updating = 1;
+        InvLegendre2->SetChecked(false);
+    }
+    OptionClick(Sender);
+}
+
+void TMain::InvLegendre2Click(TObject* Sender) {
+    if (controls_updating) return;
+    if (InvLegendre->Checked() && InvLegendre2->Checked()) {
+        byte_keep updating(controls_updating);
+        controls_updating = 1;
+        InvLegendre->SetChecked(false);
+    }
+    OptionClick(Sender);
+}
+
+// ---- spin bars: each moves its edit by one step; the new text runs the edit's own handler
+
+void TMain::OrderTabChange(TObject* /*Sender*/) {
+    if (Order->Enabled()) spin_edit_int(Order, OrderTab, order_bar_, 1, 20);
+}
+void TMain::OrderHiTabChange(TObject* /*Sender*/) { spin_edit_int(OrderHi, OrderHiTab, order_hi_bar_, 1, 20); }
+void TMain::NequTabChange(TObject* /*Sender*/) { spin_edit_int(Nequ, NequTab, nequ_bar_, 0, 20); }
+void TMain::MagOrderTabChange(TObject* /*Sender*/) { spin_edit_int(MagOrder, MagOrderTab, mag_order_bar_, 0, 20); }
+void TMain::MagZTabChange(TObject* /*Sender*/) { spin_edit_int(MagZ, MagZTab, mag_z_bar_, 0, 20); }
+void TMain::FConTabChange(TObject* /*Sender*/) { spin_edit_real(FCon, FConTab, fcon_bar_, 1, 99, 1, 2, "%"); }
+
+void TMain::MagGridMouseDown(TObject* /*Sender*/, TMouseButton Button, TShiftState /*Shift*/, int /*X*/, int Y) {
+    if (Button != mbRight) return;
+    GridMenuGrid = MagGrid;
+    GridMenuY = Y;
+}

@@ -1,0 +1,437 @@
+// The discrete transfer-function driver: the transformation stage against closed forms and
+// independent computations, the final assembly, the sin(x)/x correction and the refusals.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "transfer_driver_support.h"
+
+namespace {
+
+using namespace driver_tests;
+
+const char* method_name(int t)
+{
+    static const char* names[] = {"bilinear", "matched Z", "impulse invariant", "step invariant",
+                                  "FIR approx", "modified impulse", "modified step"};
+    return t >= 0 && t <= 6 ? names[t] : "?";
+}
+
+std::vector<cld> roots_of(const polyl& p)
+{
+    std::vector<cld> out;
+    const rootl r = p.roots();
+    for (int i = 1; i <= r.or; ++i) out.emplace_back(r.root[i].re, r.root[i].im);
+    return out;
+}
+
+cld derivative_value(const polyl& p, cld x)
+{
+    cld v = 0;
+    for (int j = p.or; j >= 1; --j) v = v * x + cld(p.co[j] * j);
+    return v;
+}
+
+// G(z) as the chosen method maps the G(s) the continuous driver left, computed here from the
+// poles and residues of G(s) (or by the substitution, for the bilinear transformation).
+cld expected_gz(int method, long double T, cld z)
+{
+    const long double lead_ratio = gs.num.or == gs.den.or ? gs.num.co[gs.num.or] / gs.den.co[gs.den.or] : 0.0L;
+    const std::vector<cld> poles = roots_of(gs.den);
+    switch (method) {
+    case 0: return rational_value(gs, (2.0L / T) * (z - 1.0L) / (z + 1.0L));
+    case 2: {
+        cld v = lead_ratio;
+        for (const cld p : poles) {
+            const cld r = poly_value(gs.num, p) / derivative_value(gs.den, p);
+            v += T * r * z / (z - std::exp(p * T));
+        }
+        return v;
+    }
+    default: {  // step invariant
+        cld v = rational_value(gs, cld(0)) * z / (z - 1.0L);
+        for (const cld p : poles) {
+            const cld r = poly_value(gs.num, p) / derivative_value(gs.den, p);
+            v += (r / p) * z / (z - std::exp(p * T));
+        }
+        return v * (z - 1.0L) / z;
+    }
+    }
+}
+
+// The class's reference point of the modified invariant forms.
+cld reference_point(filter_class c, long double fo, long double T)
+{
+    switch (c) {
+    case filter_class::high: return cld(-1);
+    case filter_class::band: return std::exp(cld(0, fo * T));
+    default: return cld(1);
+    }
+}
+
+struct digital_case {
+    int type;
+    filter_class cls;
+    int order;
+    int method;
+};
+
+void expect_sections_match(const char* what)
+{
+    for (const cld z : {std::exp(cld(0, 0.05L)), std::exp(cld(0, 1.0L)), cld(0.5L, 0.3L)}) {
+        const cld want = rational_value(gz, z);
+        const long double scale = std::max(std::abs(want), 1e-3L);
+        EXPECT_LT(std::abs(transfer_test::value_of(gzmp, z) - want) / scale, 1e9L * eps) << what << " cascade";
+        if (!gzms.repr)
+            EXPECT_LT(std::abs(transfer_test::value_of(gzms, z) - want) / scale, 1e9L * eps) << what << " parallel";
+    }
+    for (int i = 1; i <= gzmp.npol; ++i) EXPECT_EQ(gzmp.section[i].num.co[gzmp.section[i].num.or], 1.0L) << what;
+    EXPECT_EQ(gzmp.section[0].num.co[0], gzmp.k) << what;
+}
+
+TEST(DiscreteDriver, EveryTransformationOfEveryClassFromTheMainWindowValues)
+{
+    std::vector<digital_case> cases;
+    for (int type : {2, 3})
+        for (filter_class c : {filter_class::low, filter_class::high, filter_class::band, filter_class::stop})
+            for (int m : {0, 1, 2, 3, 5, 6}) cases.push_back({type, c, c == filter_class::low ? 3 : 2, m});
+    for (const digital_case& c : cases) {
+        driver_state_guard guard;
+        RecordingNoticeSink sink;
+        const long double fo = 1000.0L;
+        const long double b = 300.0L;
+        const long double T = 1e-4L;
+        driver_design(c.type, c.cls, c.order, static_cast<double>(fo), static_cast<double>(b), static_cast<double>(T));
+        digital_transform = c.method;
+        gz.sigdig = 6;
+        gz.zoom = 1;
+        gz.flag = 1;
+        compute_discrete_transfer();
+        const std::string what = std::string(class_name(c.cls)) + " type " + std::to_string(c.type) + " " +
+                                 method_name(c.method);
+        ASSERT_EQ(gz.val, 1) << what << (sink.notices.empty() ? "" : " notice: " + sink.notices[0].line1);
+        EXPECT_STREQ(gz.caption, "Discrete Transfer Function") << what;
+        EXPECT_STREQ(gz.timestamp, "Tue Dec 15 14:07 2026");
+        EXPECT_EQ(gz.sigdig, 6);
+        EXPECT_EQ(gz.param.sigdig, 6);
+        EXPECT_EQ(gz.zoom, 1);
+        EXPECT_EQ(gz.flag, 1);
+        EXPECT_EQ(gz.param.z, 1);
+        EXPECT_EQ(gzmp.meml[1].param, gz.param);
+        EXPECT_EQ(gzmp.sumvsprod, 0);
+        EXPECT_EQ(gzms.sumvsprod, 1);
+        expect_sections_match(what.c_str());
+        if (c.method == 5 || c.method == 6) {
+            const cld z0 = reference_point(c.cls, fo, T);
+            EXPECT_NEAR(static_cast<double>(std::abs(rational_value(gz, z0))), 1.0, 1e-12) << what;
+            continue;
+        }
+        if (c.method == 1) {
+            // Matched Z: the poles of G(z) are exp(p T) of the poles p of G(s).
+            std::vector<cld> images;
+            for (const cld p : roots_of(gs.den)) images.push_back(std::exp(p * T));
+            const polyl want = transfer_test::poly_of_roots(images);
+            ASSERT_EQ(gz.den.or, want.or) << what;
+            const long double lead = gz.den.co[gz.den.or];
+            for (int j = 0; j <= want.or; ++j)
+                EXPECT_NEAR(static_cast<double>(gz.den.co[j] / lead), static_cast<double>(want.co[j]), 1e-14) << what;
+            continue;
+        }
+        for (const cld z : {std::exp(cld(0, 0.02L)), std::exp(cld(0, 0.1L)), std::exp(cld(0, 0.7L)), cld(1.3L, 0.4L)}) {
+            const cld want = expected_gz(c.method, T, z);
+            // |G| is at most about 1: near a notch the error is measured against that level.
+            const long double scale = std::max(std::abs(want), 1.0L);
+            EXPECT_LT(std::abs(rational_value(gz, z) - want) / scale, 1e8L * eps) << what << " z " << z;
+        }
+    }
+}
+
+TEST(DiscreteDriver, BilinearButterworthAtAQuarterOfTheSampleRate)
+{
+    // Second-order Butterworth, prewarped cut-off at fs/4: b = (1, 2, 1)/(2 + sqrt 2),
+    // a = (1, 0, (2 - sqrt 2)/(2 + sqrt 2)).
+    driver_state_guard guard;
+    const long double T = 1e-3L;
+    const long double wc = std::numbers::pi_v<long double> / (2.0L * T);
+    driver_design(2, filter_class::low, 2, static_cast<double>(wc), 1.0, static_cast<double>(T));
+    prewarp = 1;
+    compute_discrete_transfer();
+    ASSERT_EQ(gz.val, 1);
+    ASSERT_EQ(gz.den.or, 2);
+    ASSERT_EQ(gz.num.or, 2);
+    const long double r2 = std::sqrt(2.0L);
+    const long double lead = gz.den.co[2];
+    const long double b0 = 1.0L / (2.0L + r2);
+    const long double want_num[] = {b0, 2 * b0, b0};
+    const long double want_den[] = {(2.0L - r2) / (2.0L + r2), 0.0L, 1.0L};
+    for (int j = 0; j <= 2; ++j) {
+        EXPECT_NEAR(static_cast<double>(gz.num.co[j] / lead), static_cast<double>(want_num[j]), 1e-13);
+        EXPECT_NEAR(static_cast<double>(gz.den.co[j] / lead), static_cast<double>(want_den[j]), 1e-13);
+    }
+}
+
+TEST(DiscreteDriver, PrewarpedBandDesignsHaveTheirEdgesWhereTheyWereTyped)
+{
+    // Corner entry 800 and 1250 rad/s at T = 1 ms (edges near a sixth of the sample rate): the
+    // digital response is at the half-power level at both typed edges.
+    for (filter_class c : {filter_class::band, filter_class::stop}) {
+        driver_state_guard guard;
+        RecordingNoticeSink sink;
+        driver_design(2, c, 2, 1000.0, 450.0, 1e-3);
+        pass_frequency_entered = band_width_entered = 0;
+        lower_band_edge_entered = upper_band_edge_entered = 1;
+        bw1 = 800.0;
+        bw2 = 1250.0;
+        prewarp = 1;
+        compute_discrete_transfer();
+        ASSERT_EQ(gz.val, 1) << class_name(c) << (sink.notices.empty() ? "" : " " + sink.notices[0].line1);
+        EXPECT_TRUE(sink.notices.empty());
+        EXPECT_EQ(bw1, 800.0);
+        EXPECT_EQ(bw2, 1250.0);
+        EXPECT_EQ(prewarp, 1);
+        for (const long double w : {800.0L, 1250.0L}) {
+            const long double m = std::abs(rational_value(gz, std::exp(cld(0, w * 1e-3L))));
+            EXPECT_NEAR(static_cast<double>(m * m), 0.5, 1e-12) << class_name(c) << " edge " << static_cast<double>(w);
+        }
+    }
+}
+
+TEST(DiscreteDriver, AValidGzIsKeptAndCopiesRefreshOnlyWhenAsked)
+{
+    driver_state_guard guard;
+    driver_design(2, filter_class::low, 3, 1000.0, 1.0, 1e-4);
+    compute_discrete_transfer();
+    ASSERT_EQ(gz.val, 1);
+    EXPECT_EQ(gzlcl.val, 0);  // the frequency and time commands leave the copies alone
+    gzmp.section[1].den.co[0] = 4321.0L;
+    gz.timestamp[0] = 'X';
+    compute_discrete_transfer();
+    EXPECT_EQ(gzmp.section[1].den.co[0], 4321.0L);
+    EXPECT_STREQ(gz.timestamp, "Tue Dec 15 14:07 2026");
+    update_gz_copies = 1;
+    compute_discrete_transfer();
+    EXPECT_EQ(gzlcl.val, 1);
+    EXPECT_EQ(gzmplcl.section[1].den.co[0], 4321.0L);
+    EXPECT_EQ(gzmpdef.npol, gzmp.npol);
+    EXPECT_EQ(gzmlcl.npol, 1);
+    EXPECT_STREQ(gzmslcl.meml[1].caption, gz.caption);
+    EXPECT_EQ(gzdef.val, 1);
+}
+
+TEST(DiscreteDriver, RefusesANonPositiveSampleInterval)
+{
+    for (double T : {0.0, -1e-3}) {
+        driver_state_guard guard;
+        RecordingNoticeSink sink;
+        driver_design(2, filter_class::low, 3, 1000.0, 1.0, T);
+        compute_discrete_transfer();
+        EXPECT_EQ(gz.val, 0);
+        ASSERT_EQ(sink.notices.size(), 1u);
+        EXPECT_EQ(sink.notices[0], (notice{"ERROR!", "Sample Rate Cannot be Zero", "", false}));
+    }
+}
+
+TEST(DiscreteDriver, CustomActZGivesNoResultAndNoNotice)
+{
+    driver_state_guard guard;
+    RecordingNoticeSink sink;
+    driver_design(7, filter_class::low, 3, 1000.0, 1.0, 1e-4);
+    TForm form(nullptr);
+    auto* cusdef = new TRadioGroup(&form);
+    for (const char* s : {"Proto S", "Act S", "ActZ"}) cusdef->Items()->Add(s);
+    cusdef->SetItemIndex(2);
+    main_controls.CusDef = cusdef;
+    gz.param.cutfr = 77.0;
+    compute_discrete_transfer();
+    main_controls.CusDef = nullptr;
+    EXPECT_EQ(gz.val, 0);
+    EXPECT_TRUE(sink.notices.empty());
+    EXPECT_EQ(gz.param.cutfr, 77.0);
+    EXPECT_EQ(gz.num.co[0], 1.0L);
+}
+
+// G(s) = 1/(s + 1)^2 (or the den given) published as valid, with repeated poles flagged.
+void publish_gs(const polyl& den, bool repeated)
+{
+    gs.clear();
+    gs.num = polyl_one;
+    gs.den = den;
+    fill_param_from_main(gs.param);
+    gsmp.from_rational(gs);
+    gsmp.meml[1] = gs;
+    if (!repeated) gsms.to_parallel(gsmp, gs);
+    gsmp.repr = gsms.repr = repeated;
+    gs.val = 1;
+}
+
+TEST(DiscreteDriver, InvariantFormsRefuseRepeatedPolesTheModifiedFormsAcceptThem)
+{
+    polyl den(2);
+    den.co[0] = 1;
+    den.co[1] = 2;
+    den.co[2] = 1;
+    for (int method : {2, 3, 5, 6}) {
+        driver_state_guard guard;
+        RecordingNoticeSink sink;
+        driver_design(2, filter_class::low, 2, 1.0, 1.0, 0.1);
+        digital_transform = method;
+        publish_gs(den, true);
+        gzms.npol = 0;
+        gzms.k = 5.0L;  // a mark the modified forms leave alone
+        compute_discrete_transfer();
+        if (method == 2 || method == 3) {
+            EXPECT_EQ(gz.val, 0) << method;
+            ASSERT_EQ(sink.notices.size(), 1u);
+            EXPECT_EQ(sink.notices[0], (notice{"Error", "Impulse and Step Invariant Transformations",
+                                               "Do Not Support Repeated Poles", true}));
+        } else {
+            EXPECT_EQ(gz.val, 1) << method;
+            EXPECT_EQ(gzms.k, 5.0L);
+            EXPECT_EQ(gzms.repr, 1);
+            EXPECT_EQ(gzmp.repr, 1);
+            EXPECT_NEAR(static_cast<double>(std::abs(rational_value(gz, cld(1)))), 1.0, 1e-15);
+        }
+    }
+}
+
+TEST(DiscreteDriver, StepInvariantRefusesAPoleAtTheOriginBesideOthers)
+{
+    polyl integrator(1);
+    integrator.co[1] = 2;  // 2 s: accepted
+    polyl mixed(2);
+    mixed.co[1] = 1;
+    mixed.co[2] = 1;  // s (s + 1): refused
+    struct sc {
+        const polyl* den;
+        int method;
+        bool refused;
+    };
+    for (const sc c : {sc{&integrator, 3, false}, sc{&mixed, 3, true}, sc{&mixed, 6, true}}) {
+        driver_state_guard guard;
+        RecordingNoticeSink sink;
+        driver_design(2, filter_class::low, 2, 1.0, 1.0, 0.1);
+        digital_transform = c.method;
+        publish_gs(*c.den, false);
+        compute_discrete_transfer();
+        EXPECT_EQ(gz.val, c.refused ? 0 : 1);
+        if (c.refused) {
+            ASSERT_EQ(sink.notices.size(), 1u);
+            EXPECT_EQ(sink.notices[0], (notice{"Error", "Step Invarient Transformation",
+                                               "Does Not Support This Tranfser Function", true}));
+        } else {
+            // The integrator b/s becomes b T/(z - 1).
+            EXPECT_EQ(gz.den.or, 1);
+            EXPECT_NEAR(static_cast<double>(gz.num.co[0] / gz.den.co[1]), 0.5 * 0.1, 1e-15);
+            EXPECT_NEAR(static_cast<double>(gz.den.co[0] / gz.den.co[1]), -1.0, 1e-15);
+        }
+    }
+}
+
+TEST(DiscreteDriver, AnUnknownMethodGivesNoStaleResult)
+{
+    driver_state_guard guard;
+    driver_design(2, filter_class::low, 3, 1000.0, 1.0, 1e-4);
+    digital_transform = 9;
+    compute_discrete_transfer();
+    EXPECT_EQ(gz.val, 0);
+}
+
+// ---- sin(x)/x correction ---------------------------------------------------------------------
+
+TEST(SinxCorrection, HasUnitGainAtDcAndTheTabulatedRoots)
+{
+    for (sinx_form form : {sinx_form::recursive, sinx_form::fir})
+        for (int item = 0; item <= 2; ++item) {
+            const poly2l c = build_sinx_correction(item, form);
+            EXPECT_EQ(c.num.or, item + 1);
+            EXPECT_EQ(c.den.or, item + 1);
+            EXPECT_NEAR(static_cast<double>(std::abs(rational_value(c, cld(1)))), 1.0, 8 * std::numeric_limits<double>::epsilon());
+            if (form == sinx_form::fir)
+                for (int j = 0; j <= item; ++j) EXPECT_EQ(c.den.co[j], 0.0L);  // poles at the origin
+        }
+    const poly2l r1 = build_sinx_correction(0, sinx_form::recursive);
+    EXPECT_EQ(r1.num.co[0], 0.0L);
+    EXPECT_NEAR(static_cast<double>(-r1.den.co[0] / r1.den.co[1]), -0.16, 1e-16);
+    const poly2l f1 = build_sinx_correction(0, sinx_form::fir);
+    EXPECT_NEAR(static_cast<double>(-f1.num.co[0] / f1.num.co[1]), 0.16 / 1.16, 1e-16);
+    for (int item : {-1, 3}) {
+        const poly2l u = build_sinx_correction(item, sinx_form::recursive);
+        EXPECT_EQ(u.num.or, 0);
+        EXPECT_EQ(u.num.co[0], 1.0L);
+        EXPECT_EQ(u.den.co[0], 1.0L);
+    }
+}
+
+TEST(SinxCorrection, LeavesTheDcGainOfARecursiveDesign)
+{
+    for (int method : {0, 1, 2, 5})
+        for (int item = 0; item <= 2; ++item) {
+            driver_state_guard guard;
+            TForm form(nullptr);
+            auto* syncor = new TRadioGroup(&form);
+            for (const char* s : {"1", "2", "3"}) syncor->Items()->Add(s);
+            syncor->SetItemIndex(item);
+            main_controls.Syncor = syncor;
+            driver_design(2, filter_class::low, 3, 1000.0, 1.0, 1e-4);
+            digital_transform = method;
+            compute_discrete_transfer();
+            ASSERT_EQ(gz.val, 1);
+            const cld plain_dc = rational_value(gz, cld(1));
+            const int plain_order = gz.den.or;
+            gz.val = 0;
+            gz.param.lsync = 1;
+            begin_pass();
+            compute_discrete_transfer();
+            main_controls.Syncor = nullptr;
+            ASSERT_EQ(gz.val, 1);
+            EXPECT_EQ(gz.den.or, plain_order + item + 1) << method_name(method) << " order " << item + 1;
+            EXPECT_NEAR(static_cast<double>(std::abs(rational_value(gz, cld(1)) - plain_dc)), 0.0, 1e-12)
+                << method_name(method) << " order " << item + 1;
+            expect_sections_match(method_name(method));
+        }
+}
+
+// ---- final assembly ---------------------------------------------------------------------------
+
+TEST(DiscreteAssembly, CanonicalCascadeKeepsTheFunction)
+{
+    driver_state_guard guard;
+    driver_design(2, filter_class::low, 2, 1.0, 1.0, 0.1);
+    gzmp.clear();
+    gzmp.npol = 1;
+    gzmp.k = 2.0L;
+    gzmp.section[0].num.co[0] = 2.0L;
+    gzmp.section[1].num = polysl(1);
+    gzmp.section[1].num.co[0] = 3.0L;
+    gzmp.section[1].num.co[1] = 4.0L;
+    gzmp.section[1].den = polysl(1);
+    gzmp.section[1].den.co[0] = -0.5L;
+    gzmp.section[1].den.co[1] = 1.0L;
+    assemble_discrete_transfer(true);
+    EXPECT_EQ(gzmp.k, 8.0L);
+    EXPECT_EQ(gzmp.section[0].num.co[0], 8.0L);
+    EXPECT_EQ(gzmp.section[1].num.co[1], 1.0L);
+    EXPECT_EQ(gzmp.section[1].num.co[0], 0.75L);
+    EXPECT_EQ(gz.val, 1);
+}
+
+TEST(DiscreteAssembly, HandPlacedPolesMakeAnFirDesignRecursive)
+{
+    for (int placed : {0, 1}) {
+        driver_state_guard guard;
+        driver_design(2, filter_class::low, 2, 1.0, 1.0, 0.1);
+        fir_mode = 1;
+        itype = 8;
+        gzplane.uplane[placed] = 1;
+        assemble_discrete_transfer(false);
+        EXPECT_EQ(itype, placed == 0 ? 3 : 8);
+        EXPECT_EQ(fir_mode, placed == 0 ? 0 : 1);
+        EXPECT_EQ(gz.param.fir, placed == 0 ? 0 : 1);
+    }
+}
+
+}  // namespace

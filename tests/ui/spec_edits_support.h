@@ -1,0 +1,82 @@
+// Shared by the specification-edit tests: the main window as the refresh tests build it, with
+// the band bookkeeping, graph ranges and result marks of the specification edits at known values
+// and counting doubles for the display updates the edits start.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "design/main_values.h"
+#include "numeric/notice.h"
+#include "numeric/number_text.h"
+#include "refresh_test_support.h"
+#include "ui/display_links.h"
+
+inline int continuous_regraphs = 0;
+inline int all_regraphs = 0;
+
+inline void reset_spec_edit_globals() {
+    cutfr_unwarped = 0;
+    outer_band_width = outer_upper_edge = outer_lower_edge = 0;
+    f1_value = f2_value = 0;
+    cenfreq = band_text_rewrite = band_def_changed = 0;
+    pass_frequency_entered = band_width_entered = lower_band_edge_entered = upper_band_edge_entered = 0;
+    entered_centre = 0;
+    bw1 = bw2 = 0;
+    ntpass = 0;
+    for (auto& v : ntcpassN) v = 0;
+    for (auto& v : ntcstopN) v = 0;
+    minf = maxf = mint = maxt = 0;
+    logdef = range_regraph = minf_editing = 0;
+    auto_freq_scale = 0;
+    freq_decades = 2;
+    lhavecir = lhavetrn = lumped_synth_ok = zero_sets_current = discrete_cache_current = 0;
+    line_edges_prewarped = 0;
+    real_time_updates = 0;
+    notice_shown = 0;
+    layout_updating = design_busy = 0;
+    continuous_regraphs = all_regraphs = 0;
+    display_hooks = display_links{};
+    display_hooks.regraph_continuous_displays = [](bool, bool) { ++continuous_regraphs; };
+    display_hooks.regraph_all_displays = [](bool) { ++all_regraphs; };
+}
+
+inline constexpr long double eps = std::numeric_limits<long double>::epsilon();
+// Values pass through doubles (the band globals are doubles): a relative tolerance of a few
+// double epsilons.
+inline constexpr double double_tol = 8 * std::numeric_limits<double>::epsilon();
+
+inline ::testing::AssertionResult near_rel(double actual, double expected, double tol = double_tol) {
+    if (std::fabs(actual - expected) <= tol * std::fabs(expected)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual << " differs from " << expected << " by more than " << tol
+                                         << " relative";
+}
+
+class SpecEditTest : public RefreshTest {
+protected:
+    void SetUp() override {
+        reset_spec_edit_globals();
+        RefreshTest::SetUp();
+        select(m->RadHz, "Rad/Sec");
+        reset_spec_edit_globals();
+    }
+    void TearDown() override {
+        display_hooks = display_links{};
+        reset_spec_edit_globals();
+        RefreshTest::TearDown();
+    }
+    // Types a text into an edit: its change handler runs (also when the edit already shows it).
+    static void type_text(TEdit* edit, const std::string& t) {
+        if (edit->Text() == t) text(edit, t + " ");
+        edit->SetText(t);
+    }
+    // Clicks a radio item: the group's handler runs.
+    static void click(TRadioGroup* group, const std::string& item) {
+        const int index = group->Items()->IndexOf(item);
+        ASSERT_GE(index, 0) << item;
+        group->SetItemIndex(index);
+    }
+};
