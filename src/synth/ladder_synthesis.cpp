@@ -22,6 +22,8 @@
 #include "numeric/notice.h"
 #include "numeric/guarded.h"
 #include "platform/controls_reading.h"
+#include "synth/coupled_resonator_variants.h"
+#include "synth/coupled_resonators.h"
 #include "synth/synthesis_controls.h"
 #include "synth/zero_order.h"
 
@@ -682,23 +684,8 @@ void synthesis_run::resonator_variants()
     norderhi = saved_.norderhi;
     zin_.param.norder = cir_.param.norder = saved_.norder;
     zin_.param.norderhi = cir_.param.norderhi = dual_.param.norderhi = saved_.norderhi;
-    // 2. The normalised element table (it holds the closing entry up to 48 positions).
-    const int n = std::clamp(cir_.nele, 0, circuit::group_size - 2);
-    cir_.Gn = n;
-    for (int i = 1; i <= n; ++i) {
-        const bool plain = cir_.typ[i] == circuit::capacitor || cir_.typ[i] == circuit::inductor;
-        cir_.Gx[i] = plain ? static_cast<double>(cir_.siz[i]) : -1.0;
-        if (cir_.typ[i] == circuit::compound) {
-            const bool series = cir_.ori[i] != circuit::shunt;
-            cir_.Gxc[i] = static_cast<double>(series ? cir_.tl[i] : cir_.tc[i]);
-            cir_.Gxl[i] = static_cast<double>(series ? cir_.tc[i] : cir_.tl[i]);
-        } else {
-            cir_.Gxc[i] = cir_.Gxl[i] = -1.0;
-        }
-    }
-    cir_.Gx[0] = cir_.rl != 0.0L ? static_cast<double>(cir_.rg / cir_.rl) : 0.0;
-    cir_.Gx[n + 1] = 1.0;
-    // 3, 4.
+    // 3. The specification block and, for a distributed design, its terminations. (The element
+    // table of step 2 is written by the variant derivation, with the terminations as they stand.)
     if (main_controls.fill_param_from_main != nullptr) main_controls.fill_param_from_main(cir_.param);
     if (dist_terminations && !source_recomputed_) {
         cir_.rg = TRg;
@@ -706,16 +693,25 @@ void synthesis_run::resonator_variants()
         cir_.param.prg = cir_.param.TRg;
         cir_.param.prl = cir_.param.TRl;
     }
-    cir_.ori1 = cir_.ori[1];
-    cir_.rgorg = cir_.rg;
-    // 5. First pass; a failed transform leaves all eighteen forms invalid. The second pass
-    // ("Comp Source", "Match Impedance") needs a first form, which the refusal never gives.
-    circuit** f = forms_.data();
-    bool ok = apply_circuit_transform_refusal(cir_, *f[0], *f[1], *f[2], *f[3], *f[8], *f[9], -1.0, 0);
-    if (ok) ok = apply_circuit_transform_refusal(cir_, *f[4], *f[5], *f[6], *f[7], *f[10], *f[11], -1.0, 1);
-    if (ok) ok = apply_circuit_transform_refusal(cir_, *f[12], *f[13], *f[14], *f[15], *f[16], *f[17], -1.0, 2);
-    if (!ok)
-        for (circuit* c : forms_) c->val = 0;
+    // 4, 5 .. 7. The eighteen coupled-resonator circuits: the first pass over the three transform
+    // modes, and the second with the source mirrored about the load for "Comp Source" and
+    // "Match Impedance".
+    circuit* const* f = forms_.data();
+    coupled_resonator_places places{};
+    for (int k = 0; k < 4; ++k) {
+        places.forms[0][k] = f[k];
+        places.forms[1][k] = f[4 + k];
+        places.forms[2][k] = f[12 + k];
+    }
+    places.targets[0][0] = f[8];
+    places.targets[0][1] = f[9];
+    places.targets[1][0] = f[10];
+    places.targets[1][1] = f[11];
+    places.targets[2][0] = f[16];
+    places.targets[2][1] = f[17];
+    const bool second_pass = checked(synthesis_controls.SourceCmp) ||
+                             (matchz_offered && checked(synthesis_controls.MatchZ));
+    derive_coupled_resonator_variants(cir_, places, second_pass, &apply_circuit_transform);
 }
 
 // ---- all-pass sections and the extraction band --------------------------------------------------
@@ -1327,16 +1323,6 @@ void synthesis_run::close()
 }
 
 }  // namespace
-
-bool apply_circuit_transform_refusal(circuit&, circuit& form1, circuit& form2, circuit& form3, circuit& form4,
-                                     circuit&, circuit&, double, int)
-{
-    for (circuit* c : {&form1, &form2, &form3, &form4}) {
-        c->nele = -1;
-        c->val = 0;
-    }
-    return false;
-}
 
 void synthesize_filter_circuit(poly2l& zin, circuit& cir, circuit& cir_dual, circuit& cir_out,
                                circuit& cir_dual_out, circuit& cr0_a, circuit& cr0_b,

@@ -39,13 +39,6 @@ inline constinit std::uint8_t custom_zeros_full = 0;
 inline constinit long double synth_bw = 0;
 inline constinit long double synth_w0 = 0;
 
-// The coupled-resonator forms of a ladder in the transform mode `variant`. Until the
-// coupled-resonator synthesis is built every call is refused: the four forms are marked empty
-// (element count -1, `val` 0), the targets are left alone, and the result is false.
-bool apply_circuit_transform_refusal(circuit& proto, circuit& form1, circuit& form2, circuit& form3,
-                                     circuit& form4, circuit& target3, circuit& target4,
-                                     double set_value, int variant);
-
 // The largest ladder the extraction builds: two per-position entries beyond it stay free for
 // the scratch positions n + 1 and n + 2.
 inline constexpr int max_ladder_positions = 48;

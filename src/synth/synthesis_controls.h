@@ -34,6 +34,10 @@ struct synthesis_control_links {
     TRadioGroup* XdefTrnRL = nullptr;
     // "Freq Scale": "Rad/Sec", "Hertz", "Dumb".
     TRadioGroup* RadHz = nullptr;
+    // "Comp Source" and "Match Impedance": the coupled-resonator forms are built a second time
+    // with the source mirrored about the load.
+    TCheckBox* SourceCmp = nullptr;
+    TCheckBox* MatchZ = nullptr;
     // "Auto Sequence" of the add-zeros dialog.
     TCheckBox* AutoSequence = nullptr;
     // The main window's design reset (TMain::ResetDesign); nothing while it is null.

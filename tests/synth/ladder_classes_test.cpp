@@ -128,39 +128,33 @@ TEST(EvenChebyshev, LadderMeetsTheRippleAtTheBandEdge)
     }
 }
 
-TEST(CircuitTransformRefusal, TheFourFormsAreMarkedEmpty)
+// The normalised element table of the ladder and the coupled-resonator forms derived from it:
+// a low pass has none (all eighteen circuits invalid); a band pass gets its forms.
+TEST(CoupledResonatorForms, LowPassHasNoneBandPassGetsThem)
 {
-    std::vector<circuit> c(7);
-    for (circuit& x : c) {
-        x.nele = 3;
-        x.val = 1;
+    for (const filter_class cls : {filter_class::low_pass, filter_class::band_pass}) {
+        SCOPED_TRACE(cls == filter_class::low_pass ? "low pass" : "band pass");
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits k;
+        const bool band = cls == filter_class::band_pass;
+        ASSERT_NO_FATAL_FAILURE(design({"Butterworth3", 2, 3, 0, 1}, cls, fo, band ? 0.1 * fo : 0.0));
+        synthesize(zs, k);
+        ASSERT_EQ(synthesis_ok, 1);
+        // The table of the prototype ladder: its count, the termination ratio and the closing
+        // entry; no compound elements.
+        EXPECT_EQ(k.ladder().Gn, 3);
+        EXPECT_EQ(k.ladder().Gx[0], 1.0);
+        EXPECT_EQ(k.ladder().Gx[4], 1.0);
+        EXPECT_EQ(k.ladder().Gxc[2], -1.0);
+        int valid = 0;
+        for (int i = 4; i < 22; ++i) valid += k.c[i].val != 0;
+        if (band)
+            EXPECT_GT(valid, 0);
+        else
+            EXPECT_EQ(valid, 0);
     }
-    EXPECT_FALSE(apply_circuit_transform_refusal(c[0], c[1], c[2], c[3], c[4], c[5], c[6], -1.0, 0));
-    for (int i = 1; i <= 4; ++i) {
-        EXPECT_EQ(c[i].nele, -1);
-        EXPECT_EQ(c[i].val, 0);
-    }
-    EXPECT_EQ(c[5].val, 1);  // the targets keep what they held
-    EXPECT_EQ(c[0].nele, 3);
-}
-
-// Without the coupled-resonator forms every one of the eighteen variant circuits ends invalid.
-TEST(CircuitTransformRefusal, SynthesisLeavesTheEighteenVariantsInvalid)
-{
-    transfer_test::transfer_guard transfer;
-    synthesis_guard guard;
-    RecordingNoticeSink notices;
-    call_circuits k;
-    ASSERT_NO_FATAL_FAILURE(design({"Butterworth3", 2, 3, 0, 1}));
-    synthesize(zs, k);
-    ASSERT_EQ(synthesis_ok, 1);
-    for (int i = 4; i < 22; ++i) EXPECT_EQ(k.c[i].val, 0) << i;
-    // The normalised element table of the ladder: its count, the termination ratio and the
-    // closing entry.
-    EXPECT_EQ(k.ladder().Gn, 3);
-    EXPECT_EQ(k.ladder().Gx[0], 1.0);
-    EXPECT_EQ(k.ladder().Gx[4], 1.0);
-    EXPECT_EQ(k.ladder().Gxc[2], -1.0);
 }
 
 }  // namespace
