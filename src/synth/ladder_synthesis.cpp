@@ -135,6 +135,7 @@ private:
     void terminations_and_dual();
     void unequal_terminations();
     void band_pass_terminations();
+    void set_source_resistance();
     void restore_saved_values();
     void close();
 };
@@ -1284,13 +1285,22 @@ void synthesis_run::band_pass_terminations()
                 dual_.reorder_compound_elements();
             }
         }
-        // The impedance-level transformations that "Match Impedance", "Set Source Res" and the
-        // diplexer re-levelling need are not built: those ladders cannot be brought to their
+        // The diplexer re-levelling is not built here: those ladders cannot be brought to their
         // terminations and are marked invalid (no notice, as for any ladder that cannot be
         // adapted).
-        const bool set_source = cir_.rzig && cir_.param.prl != 0 && !cir_.param.lamatchz;
-        if ((cir_.param.lamatchz && !cir_.lcrossonly) || set_source || cir_.param.diplex || cir_.param.diplex2)
-            cir_.val = dual_.val = 0;
+        if (cir_.param.diplex || cir_.param.diplex2) cir_.val = dual_.val = 0;
+        // "Match Impedance".
+        if (cir_.param.lamatchz && !cir_.lcrossonly) {
+            cir_.transform_impedance_level();
+            dual_.transform_impedance_level();
+            for (circuit* c : {&cir_, &dual_})
+                if (!c->lpashilo && !c->param.lapasshilo2 && !c->adapt_source_resistance()) c->val = 0;
+            rgvalue = saved_.rgvalue;
+            for (circuit* c : {&cir_, &dual_})
+                if (!nearly_equal(c->rg, static_cast<long double>(c->param.prg), 1e-5)) c->val = 0;
+        }
+        // "Set Source Res".
+        if (cir_.rzig && cir_.param.prl != 0 && !cir_.param.lamatchz) set_source_resistance();
     }
     cir_.lserfirst = cir_.ori[1] == circuit::series;
     dual_.lserfirst = dual_.ori[1] == circuit::series;
@@ -1309,6 +1319,59 @@ void synthesis_run::restore_saved_values()
         p->norderhi = saved_.norderhi;
     }
     zin_.param.lapasshilo = saved_.lapasshilo;
+}
+
+// "Set Source Res" of a band pass: each ladder brought to the design source resistance by an
+// impedance-level transformation, directly when its source and the design's lie on the same
+// side of the load, mirrored (turned end for end) for "Hi/Lo 2" of an even order otherwise; a
+// ladder that no branch transforms, or that misses the source after the load-ratio adaptation,
+// is marked invalid.
+void synthesis_run::set_source_resistance()
+{
+    dual_.val = cir_.val = 0;
+    const ::param& p = cir_.param;
+    if (p.prg == p.prl || hi_order_ != 0) {
+        cir_.val = dual_.val = 1;
+        cir_.transform_impedance_level();
+        dual_.transform_impedance_level();
+    } else {
+        auto same_side = [](const circuit& c) {
+            const long double ladder = c.rg / c.param.prl;
+            const long double design = c.param.prg / c.param.prl;
+            return (ladder <= 1.0L) == (design <= 1.0L);
+        };
+        auto mirrored = [](circuit& L) {
+            const double kept = L.param.prg;
+            L.param.prg = L.param.prl * L.param.prl / L.param.prg;
+            L.transform_impedance_level();
+            L.param.prg = kept;
+            auto turned = std::make_unique<circuit>();
+            turned->reverse_from(L, false);
+            L = *turned;
+            L.rescale_to_resistance(L.param.prl);
+        };
+        const bool even = cir_.param.norder % 2 == 0;
+        if (same_side(cir_)) {
+            cir_.val = 1;
+            cir_.transform_impedance_level();
+            if (dual_.param.norderhi != 0 && (!cir_.param.lapasshilo2 || !even)) dual_.transform_impedance_level();
+        } else if (cir_.param.prg != 0 && cir_.param.lapasshilo2 && even) {
+            cir_.val = 1;
+            mirrored(cir_);
+        }
+        if (same_side(dual_)) {
+            dual_.val = 1;
+            dual_.transform_impedance_level();
+        } else if (dual_.param.prg != 0 && dual_.param.lapasshilo2 && even) {
+            dual_.val = 1;
+            mirrored(dual_);
+        }
+    }
+    // Validity check.
+    for (circuit* c : {&cir_, &dual_})
+        if (c->val && !nearly_equal(c->rg, static_cast<long double>(c->param.prg), 1e-3) && !c->lpashilo &&
+            !cir_.param.lapasshilo2 && !c->adapt_source_resistance())
+            c->val = 0;
 }
 
 // The close: success, the saved values back, both ladders regrouped.

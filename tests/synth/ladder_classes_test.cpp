@@ -228,19 +228,36 @@ protected:
     }
 };
 
-// "Set Source Res" needs the impedance-level transformation of the coupled-resonator forms,
-// which is not built: both band-pass ladders are marked invalid, without a notice, and the run
-// still succeeds.
-TEST_F(BandPassOptions, SetSourceResMarksTheLaddersInvalid)
+// "Set Source Res" on a band pass: every ladder that stays valid carries the design's source
+// resistance and the design's response; with equal terminations both stay valid.
+TEST_F(BandPassOptions, SetSourceResBringsTheLaddersToTheSource)
 {
     synthesis_controls.ZigRes = ticked();
-    ASSERT_NO_FATAL_FAILURE(design({"Butterworth4", 2, 4, 0, 1}, filter_class::band_pass, fo, width));
-    synthesize(zs, k);
-    EXPECT_EQ(synthesis_ok, 1);
-    EXPECT_TRUE(notices.notices.empty());
-    EXPECT_EQ(k.ladder().val, 0);
-    EXPECT_EQ(k.dual().val, 0);
-    EXPECT_EQ(rgvalue, load);
+    for (const design_case& d : {design_case{"Butterworth4", 2, 4, 0, 1}, design_case{"Butterworth3_Source2", 2, 3, 0, 2}}) {
+        SCOPED_TRACE(d.name);
+        ASSERT_NO_FATAL_FAILURE(design(d, filter_class::band_pass, fo, width));
+        synthesize(zs, k);
+        EXPECT_EQ(synthesis_ok, 1);
+        EXPECT_TRUE(notices.notices.empty());
+        EXPECT_EQ(rgvalue, load * static_cast<double>(d.ratio));
+        // Equal terminations keep both ladders; between unequal ones the ladder whose source
+        // already lies on the design's side of the load is kept.
+        EXPECT_EQ(k.ladder().val, 1);
+        if (d.ratio == 1) EXPECT_EQ(k.dual().val, 1);
+        const long double p0 = gsproto_cir.magnitude(complexl(0, 0));
+        for (const circuit* x : {&k.ladder(), &k.dual()}) {
+            if (!x->val) continue;
+            EXPECT_NEAR(static_cast<double>(x->rg), load * static_cast<double>(d.ratio), 1e-3 * load * static_cast<double>(d.ratio));
+            const circuit a = analysed(*x);
+            const long double R = a.rg / a.rl;
+            const long double level = 2 * std::sqrt(R) / (1 + R);
+            for (long double f : {0.5L, 0.9L, 1.0L, 1.1L, 2.0L}) {
+                const long double w = f * fo;
+                const long double want = level * gsproto_cir.magnitude(complexl(0, prototype_frequency(filter_class::band_pass, w))) / p0;
+                EXPECT_LE(std::fabs(s21(a, w) - want), 1e-9L * want) << static_cast<double>(f);
+            }
+        }
+    }
 }
 
 // "High / Low Pass" on an all-pole band pass reorders the elements so that their kinds
