@@ -136,6 +136,7 @@ private:
     void unequal_terminations();
     void band_pass_terminations();
     void set_source_resistance();
+    void even_chebyshev_source_step();
     void restore_saved_values();
     void close();
 };
@@ -1304,6 +1305,47 @@ void synthesis_run::band_pass_terminations()
     }
     cir_.lserfirst = cir_.ori[1] == circuit::series;
     dual_.lserfirst = dual_.ori[1] == circuit::series;
+    even_chebyshev_source_step();
+}
+
+// An even-order Chebyshev I band pass with "Set Source Res" whose ladder source still differs
+// from the design's: one impedance-level transformation at the first series element with a like
+// shunt element beside it (on its source side when the source is low, on its load side when
+// high) brings it there.
+void synthesis_run::even_chebyshev_source_step()
+{
+    const ::param& p = cir_.param;
+    if (!implementation.passive || !(p.bpass || p.bpassN) || !cir_.rzig || p.itype != 3 || p.evenor ||
+        cir_.lequalind || cir_.CapGnd != 0.0L || p.norder % 2 != 0 || hi_order_ != 0 || cir_.lzig ||
+        cir_.rg == static_cast<long double>(p.prg))
+        return;
+    for (circuit* L : {&cir_, &dual_}) {
+        const long double prg = L->param.prg;
+        if (L->rg == prg || L->rg == 0.0L) continue;
+        const long double x = sqrtl_safe(prg / L->rg);
+        const bool low = L->rg < prg;
+        auto is = [&](int i, std::uint8_t kind, std::uint8_t o) {
+            return i >= 1 && i <= L->nele && L->typ[i] == kind && L->ori[i] == o;
+        };
+        for (int i = 2; i < L->collapsed_element_count(); ++i) {
+            const int partner = low ? i - 1 : i + 1;
+            const bool free = low ? L->lpas[i] == 0 : (i <= 2 || L->lpas[i - 2] == 0);
+            if (!free) continue;
+            if (is(i, circuit::capacitor, circuit::series) && is(partner, circuit::capacitor, circuit::shunt)) {
+                int pos = i;
+                L->apply_impedance_transform(x, pos, 0);
+                break;
+            }
+            if (is(i, circuit::inductor, circuit::series) && is(partner, circuit::inductor, circuit::shunt) &&
+                L->ires[i] != 0 && L->ires[partner] != 0) {
+                L->swap_with_neighbour(i);
+                L->swap_with_neighbour(partner);
+                int pos = i;
+                L->apply_impedance_transform(x, pos, 0);
+                break;
+            }
+        }
+    }
 }
 
 // The source resistances, the orders (globals and the three specification blocks) and

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <complex>
 #include <string>
 #include <vector>
@@ -226,6 +227,25 @@ protected:
         b->SetChecked(true);
         return b;
     }
+
+    // Every valid ladder carries the source `source` and shows `level` |P(jx)/P(0)|, x the
+    // band-pass substitution of w, within the relative bound `tol`.
+    void expect_band_pass_ladders(long double source, long double level, long double tol,
+                                  std::initializer_list<long double> fs)
+    {
+        const long double p0 = gsproto_cir.magnitude(complexl(0, 0));
+        for (const circuit* x : {&k.ladder(), &k.dual()}) {
+            if (!x->val) continue;
+            EXPECT_NEAR(static_cast<double>(x->rg), static_cast<double>(source), 1e-3 * static_cast<double>(source));
+            const circuit a = analysed(*x);
+            for (long double f : fs) {
+                const long double w = f * fo;
+                const long double want =
+                    level * gsproto_cir.magnitude(complexl(0, prototype_frequency(filter_class::band_pass, w))) / p0;
+                EXPECT_LE(std::fabs(s21(a, w) - want), tol * want) << static_cast<double>(f);
+            }
+        }
+    }
 };
 
 // "Set Source Res" on a band pass: every ladder that stays valid carries the design's source
@@ -244,20 +264,31 @@ TEST_F(BandPassOptions, SetSourceResBringsTheLaddersToTheSource)
         // already lies on the design's side of the load is kept.
         EXPECT_EQ(k.ladder().val, 1);
         if (d.ratio == 1) EXPECT_EQ(k.dual().val, 1);
-        const long double p0 = gsproto_cir.magnitude(complexl(0, 0));
-        for (const circuit* x : {&k.ladder(), &k.dual()}) {
-            if (!x->val) continue;
-            EXPECT_NEAR(static_cast<double>(x->rg), load * static_cast<double>(d.ratio), 1e-3 * load * static_cast<double>(d.ratio));
-            const circuit a = analysed(*x);
-            const long double R = a.rg / a.rl;
-            const long double level = 2 * std::sqrt(R) / (1 + R);
-            for (long double f : {0.5L, 0.9L, 1.0L, 1.1L, 2.0L}) {
-                const long double w = f * fo;
-                const long double want = level * gsproto_cir.magnitude(complexl(0, prototype_frequency(filter_class::band_pass, w))) / p0;
-                EXPECT_LE(std::fabs(s21(a, w) - want), 1e-9L * want) << static_cast<double>(f);
-            }
-        }
+        const long double R = d.ratio;
+        expect_band_pass_ladders(load * R, 2 * std::sqrt(R) / (1 + R), 1e-9L, {0.5L, 0.9L, 1.0L, 1.1L, 2.0L});
     }
+}
+
+// An even-order Chebyshev I band pass between entered equal terminations with "Set Source Res":
+// the ladder is brought from the source it was built for to the design's, and between the equal
+// terminations it shows the design's response, the ripple's bottom (-0.5 dB) at the centre.
+TEST_F(BandPassOptions, EvenChebyshevReachesTheDesignSource)
+{
+    synthesis_controls.ZigRes = ticked();
+    ASSERT_NO_FATAL_FAILURE(design({"Chebyshev4", 3, 4, 0.5L, 1}, filter_class::band_pass, fo, width));
+    // The main window shows the source as entered, whatever the builder of G(s) made of the
+    // design's source resistance.
+    main_controls.fill_param_from_main = [](param& p) {
+        fill_from_globals(p);
+        p.prg = load;
+    };
+    synthesize(zs, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_EQ(k.ladder().val, 1);
+    const long double bottom = std::pow(10.0L, -0.5L / 20);
+    for (const circuit* x : {&k.ladder(), &k.dual()})
+        if (x->val) EXPECT_NEAR(static_cast<double>(20 * std::log10(s21(analysed(*x), fo))), -0.5, 1e-4);
+    expect_band_pass_ladders(load, bottom, 1e-6L, {0.8L, 0.9L, 1.0L, 1.1L, 1.3L});
 }
 
 // "High / Low Pass" on an all-pole band pass reorders the elements so that their kinds
