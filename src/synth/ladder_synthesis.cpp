@@ -21,6 +21,8 @@
 #include "platform/controls_reading.h"
 #include "synth/synthesis_controls.h"
 #include "synth/zero_order.h"
+#include "synth/value_window.h"
+#include "synth/zero_sections.h"
 
 namespace {
 
@@ -54,6 +56,7 @@ private:
 
     synthesis_snapshot saved_;
     circuit cir_entry_;
+    std::unique_ptr<circuit> best_ = std::make_unique<circuit>();
     circuit cir_start_;
     poly2l zwork_;
     poly2l zrem_;
@@ -92,6 +95,8 @@ private:
     bool refuse_design(failure_level level);
 
     bool set_up();
+    void set_up_tail();
+    bool widen_after_spread();
     bool rule_checks();
     bool prepare();
     bool read_terminations();
@@ -106,6 +111,7 @@ private:
         bool any_tank;
     };
     void element_loop(poly2l& zw, poly2l& zr, const element_loop_inputs& in);
+    bool zero_tank(poly2l& zw, int i);
     void after_pass();
     void end_of_search();
     void close();
@@ -172,11 +178,50 @@ bool synthesis_run::run()
     synthesis_ok = 1;
     circuit_context = 1;
     ideal_context = 0;
+    if (!set_up()) return false;
+    // Each widening of the value window runs the synthesis again from the end of its set-up,
+    // with the design's zeros and orders as the set-up left them.
     cir_entry_ = cir_;
-    if (!set_up() || !rule_checks() || !prepare()) return false;
-    if (!act_z_copy_ && !extract()) return false;
+    for (;;) {
+        set_up_tail();
+        if (!rule_checks() || !prepare()) return false;
+        if (act_z_copy_) break;
+        if (!extract()) return false;
+        if (gprzero.or <= 2 || !widen_after_spread()) break;
+        gprzero = gprzero_copy_;
+        norder = saved_.norder;
+        norderhi = saved_.norderhi;
+        for (::param* p : {&zin_.param, &cir_entry_.param, &dual_.param}) {
+            p->norder = saved_.norder;
+            p->norderhi = saved_.norderhi;
+        }
+        zin_.param.lapasshilo = saved_.lapasshilo;
+        cir_ = cir_entry_;
+    }
     close();
     return true;
+}
+
+// The ladder with the smallest value spread so far is kept; while some value lies outside the
+// window and widenings are left, the window is widened and true asks for another run. At the
+// end the kept ladder replaces the last one (when there was a widening).
+bool synthesis_run::widen_after_spread()
+{
+    bool out = false;
+    const double spread = ladder_value_spread(cir_, value_floor_, value_ceiling_, out);
+    if (spread < best_spread_ || retry_count_ == 0) {
+        best_spread_ = spread;
+        *best_ = cir_;
+    }
+    value_window w{value_floor_, value_ceiling_, retry_count_};
+    if (out && widen_value_window(w)) {
+        value_floor_ = w.floor;
+        value_ceiling_ = w.ceiling;
+        retry_count_ = w.retry_count;
+        return true;
+    }
+    if (retry_count_ != 0) cir_ = *best_;
+    return false;
 }
 
 // ---- set-up -----------------------------------------------------------------------------------
@@ -263,6 +308,14 @@ bool synthesis_run::set_up()
     if ((norderhi == 0 || norderhi == norder) && cir_.param.itypes >= 4 && cir_.param.itypes <= 6 &&
         zin_.param.lapasshilo2 == 0)
         zin_.param.lapasshilo = 0;
+    return true;
+}
+
+// The set-up from the terminations of the ladder's param block on: where a run restarts after
+// a widening of the value window.
+void synthesis_run::set_up_tail()
+{
+    const bool dist = dist_terminations != 0;
     // 14.
     const std::uint8_t lzig = cir_.lzig;
     const std::uint8_t lres = cir_.lres;
@@ -291,7 +344,6 @@ bool synthesis_run::set_up()
             cir_.rl = cir_.param.prl;
         }
     }
-    return true;
 }
 
 // ---- rule checks --------------------------------------------------------------------------------
@@ -474,9 +526,13 @@ bool synthesis_run::zero_sequences()
         rgvalue = static_cast<double>(cir_.rg * rlvalue);
         return true;
     }
-    // Transmission-zero sections and two-sided band ladders are not built here: such designs
-    // are refused rather than given plain elements where a zero section is due.
-    if (gprzero.or > 0 || norderhi != 0 || saved_.norderhi != 0) return refuse_design(failure_level::C);
+    // Sequence numbers exist for 20 zeros: a larger set cannot be placed.
+    if (gprzero.or > sequence_capacity)
+        return refuse(failure_level::C, "Error!", "Too Many Transmission Zeros",
+                      "At Most 20 Can be Synthesized");
+    // Off-axis zero sections and two-sided band ladders are not built here: such designs are
+    // refused rather than given plain elements where a section is due.
+    if (complex_zero_count_ > 0 || norderhi != 0 || saved_.norderhi != 0) return refuse_design(failure_level::C);
     ncomplexzeros_ = complex_zero_count_;
     cir_start_ = cir_;
     return true;
@@ -508,8 +564,14 @@ bool synthesis_run::extract()
     }
     // Every element of an all-pole ladder is a positive, finite value; anything else means that
     // Z(s) was not the impedance of such a ladder, and no ladder is reported.
-    for (int i = 1; i <= cir_.nele; ++i)
-        if (!(std::isfinite(cir_.siz[i]) && cir_.siz[i] > 0.0L)) return refuse_design(failure_level::C);
+    for (int i = 1; i <= cir_.nele; ++i) {
+        if (cir_.typ[i] == circuit::compound) {
+            if (!std::isfinite(cir_.tl[i]) || !std::isfinite(cir_.tc[i])) return refuse_design(failure_level::C);
+            continue;
+        }
+        if (!std::isfinite(cir_.siz[i])) return refuse_design(failure_level::C);
+        if (gprzero.or == 0 && !(cir_.siz[i] > 0.0L)) return refuse_design(failure_level::C);
+    }
     end_of_search();
     return true;
 }
@@ -579,6 +641,13 @@ void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inpu
         else
             cir_.typ[i] = cir_.typ[i + 2];
         forced_kind = circuit::unset;
+        // A transmission zero due here: a partial removal and a resonator at i - 1.
+        if (!first_lc && i >= 2 && zero_tank(zw, i)) {
+            cir_.ori[i] = cir_.ori[i + 1] == circuit::series ? circuit::shunt : circuit::series;
+            cir_.ori[i - 1] = cir_.ori[i] == circuit::series ? circuit::shunt : circuit::series;
+            --i;
+            continue;
+        }
         // Plain element: the leading coefficient of the quotient.
         if (!is_zero_poly(zw.den)) zr = divide(zw.num, zw.den);
         polyl& q = zr.num;
@@ -613,6 +682,21 @@ void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inpu
         zw.den.or = zw.num.or - 1;
         first_lc = false;
     }
+}
+
+// The two-position tank of a zero due at position i: the partially removed element at i, the
+// resonator as a compound element at i - 1.
+bool synthesis_run::zero_tank(poly2l& zw, int i)
+{
+    const int n = cir_.nele;
+    if (zeros_left_ <= 0) return false;
+    if (i == n && active_ladder_diplex && lopas) return false;
+    section_values v;
+    if (!extract_zero_section(zeros_left_, zw, cir_, i, value_floor_, v)) return false;
+    place_zero_tank(cir_, i, v);
+    if (!out_of_range_ && !cir_.ltank2[i - 2 >= 0 ? i - 2 : 0])
+        out_of_range_ = tank_out_of_range(cir_, i, value_floor_, value_ceiling_);
+    return true;
 }
 
 void synthesis_run::after_pass()

@@ -1,0 +1,226 @@
+// Ladders with transmission zeros against outside truth. The designs are built from their
+// defining equations: K(s) = F(s) / P(s) with F = s^n and P = c * prod(s^2 + w_k^2), so that
+// |G(jw)|^2 = P(jw)^2 / (P(jw)^2 + w^2n) (inverse Chebyshev when the w_k and c come from T_n,
+// and any set of imaginary-axis zeros otherwise). The extracted ladder, analysed between its
+// own terminations, must reproduce that |G(jw)| (computed here from P alone, not from the
+// program's G(s)), vanish at every transmission zero, stay lossless, and hold one resonator
+// tuned exactly to each zero.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ladder_synthesis_support.h"
+
+namespace {
+
+using namespace ladder_test;
+
+struct zero_case {
+    const char* name;
+    int n;
+    std::vector<long double> zeros;  // w_k
+    long double c;                   // leading factor of P
+};
+
+void PrintTo(const zero_case& z, std::ostream* os)
+{
+    *os << z.name;
+}
+
+polyl numerator_p(const zero_case& z)
+{
+    polyl p = constant_poly(z.c);
+    for (long double w : z.zeros) {
+        polyl next(p.or + 2);
+        for (int i = 0; i <= p.or; ++i) {
+            next.co[i] += p.co[i] * w * w;
+            next.co[i + 2] += p.co[i];
+        }
+        p = next;
+    }
+    return p;
+}
+
+// E(s), Hurwitz, with E(s) E(-s) = P(s)^2 + (-1)^n s^2n.
+polyl hurwitz_e(const polyl& p, int n)
+{
+    polyl q(2 * n);
+    for (int i = 0; i <= p.or; ++i)
+        for (int j = 0; j <= p.or; ++j) q.co[i + j] += p.co[i] * p.co[j];
+    q.co[2 * n] += n % 2 == 0 ? 1.0L : -1.0L;
+    polyl qq = q;
+    const rootl r = qq.roots_direct();
+    polyl e = constant_poly(std::sqrt(std::fabs(q.co[2 * n])));
+    int taken = 0;
+    for (int i = 1; i <= r.or; ++i) {
+        if (r.root[i].re >= 0) continue;
+        ++taken;
+        polyl next(e.or + 1);
+        // A complex pair enters with its member of positive imaginary part.
+        if (r.root[i].im > 0) {
+            // (s^2 - 2 Re r s + |r|^2)
+            polyl two(e.or + 2);
+            const long double a = -2 * r.root[i].re;
+            const long double b = r.root[i].re * r.root[i].re + r.root[i].im * r.root[i].im;
+            for (int k = 0; k <= e.or; ++k) {
+                two.co[k] += e.co[k] * b;
+                two.co[k + 1] += e.co[k] * a;
+                two.co[k + 2] += e.co[k];
+            }
+            e = two;
+            ++taken;
+        } else if (r.root[i].im == 0) {
+            for (int k = 0; k <= e.or; ++k) {
+                next.co[k] += -r.root[i].re * e.co[k];
+                next.co[k + 1] += e.co[k];
+            }
+            e = next;
+        } else {
+            --taken;  // the partner of a pair taken with its positive member
+        }
+    }
+    EXPECT_EQ(e.or, n);
+    return e;
+}
+
+// The inverse Chebyshev design of odd order n with stop-band level 1/eps.
+zero_case inverse_chebyshev(const char* name, int n, long double eps_)
+{
+    zero_case z{name, n, {}, eps_ * std::ldexp(1.0L, n - 1)};
+    for (int k = 1; 2 * k - 1 < n; ++k) {
+        const long double x = std::cos((2 * k - 1) * ladder_test::pi / (2 * n));
+        z.zeros.push_back(1 / x);
+        z.c *= x * x;
+    }
+    return z;
+}
+
+long double ideal_gain(const zero_case& z, long double w)
+{
+    const polyl p = numerator_p(z);
+    // P has only even powers: P(jw) = sum c_2m (-w^2)^m.
+    long double pv = 0;
+    for (int m = p.or / 2; m >= 0; --m) pv = pv * (-w * w) + p.co[2 * m];
+    const long double f2 = std::pow(w, 2.0L * z.n);
+    return std::fabs(pv) / std::sqrt(pv * pv + f2);
+}
+
+void zero_design(const zero_case& z)
+{
+    transfer_test::plain_design(4, z.n, 1.0);
+    lopas = 1;
+    const polyl p = numerator_p(z);
+    const polyl e = hurwitz_e(p, z.n);
+    gsproto.clear();
+    gsproto.num = p;
+    gsproto.den = e;
+    gsproto.param.rmid = 1.0;
+    gsproto.val = 1;
+    gsproto_cir = gsproto;
+    polyl f(z.n);
+    f.co[z.n] = 1;
+    ks.clear();
+    ks.num = f;
+    ks.den = p;
+    ks.val = 1;
+    atten = 1;
+    gprzero.clear();
+    for (long double w : z.zeros) {
+        ++gprzero.or;
+        gprzero.root[gprzero.or] = complexl(0, w);
+    }
+    gprzero.val = 1;
+    rlvalue = rgvalue = load;
+    gs.param.prg = rgvalue;
+    gs.param.prl = rlvalue;
+    compute_transfer_gs();
+    ASSERT_EQ(gs.val, 1);
+    ro.val = 0;
+}
+
+class ZeroLadder : public ::testing::TestWithParam<zero_case> {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+};
+
+// The bound in units of rounding: the roots of E and the expansion lose about a factor 8 per
+// order.
+long double units(const zero_case& z)
+{
+    return std::ldexp(1.0L, 3 * z.n + 12);
+}
+
+TEST_P(ZeroLadder, LadderReproducesTheIdealResponseAndItsNotches)
+{
+    const zero_case& z = GetParam();
+    ASSERT_NO_FATAL_FAILURE(zero_design(z));
+    synthesize(zs, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
+    const circuit& c = k.ladder();
+    ASSERT_EQ(c.nele, z.n);
+    const circuit a = normalised(c);
+    const long double tol = units(z) * eps;
+    std::vector<long double> ws{0.0L, 0.2L, 0.5L, 0.8L, 0.95L, 1.0L, 1.2L, 1.7L, 3.0L, 9.0L};
+    for (long double w : z.zeros) ws.push_back(w * 1.05L);
+    for (long double w : ws) {
+        SCOPED_TRACE(static_cast<double>(w));
+        const long double want = ideal_gain(z, w);
+        const long double got = s21(a, w);
+        EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+        const long double r = s11(a, w);
+        EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
+    }
+    // |S21| vanishes at each zero.
+    for (long double w : z.zeros) EXPECT_LE(s21(a, w), tol) << "notch at " << static_cast<double>(w);
+}
+
+TEST_P(ZeroLadder, EachResonatorIsTunedToATransmissionZero)
+{
+    const zero_case& z = GetParam();
+    ASSERT_NO_FATAL_FAILURE(zero_design(z));
+    synthesize(zs, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    const circuit& c = k.ladder();
+    std::vector<long double> tuned;
+    for (int i = 1; i <= c.nele; ++i) {
+        if (c.typ[i] != circuit::compound) {
+            EXPECT_GT(c.siz[i], 0) << i;
+            continue;
+        }
+        EXPECT_GT(c.tl[i], 0) << i;
+        EXPECT_GT(c.tc[i], 0) << i;
+        tuned.push_back(1 / std::sqrt(c.tl[i] * c.tc[i]));
+    }
+    ASSERT_EQ(tuned.size(), z.zeros.size());
+    std::vector<long double> want = z.zeros;
+    std::sort(want.begin(), want.end());
+    std::sort(tuned.begin(), tuned.end());
+    for (std::size_t i = 0; i < want.size(); ++i)
+        EXPECT_LE(std::fabs(tuned[i] - want[i]), units(z) * eps * want[i]) << i;
+}
+
+std::vector<zero_case> zero_cases()
+{
+    std::vector<zero_case> v;
+    v.push_back(inverse_chebyshev("InverseChebyshev3_40dB", 3, 0.01L));
+    v.push_back(inverse_chebyshev("InverseChebyshev5_40dB", 5, 0.01L));
+    v.push_back(inverse_chebyshev("InverseChebyshev5_60dB", 5, 0.001L));
+    v.push_back(inverse_chebyshev("InverseChebyshev7_50dB", 7, 0.003L));
+    v.push_back(inverse_chebyshev("InverseChebyshev9_60dB", 9, 0.001L));
+    v.push_back({"UserZeros3_At2", 3, {2.0L}, 0.05L});
+    v.push_back({"UserZeros5_At1p5And3", 5, {1.5L, 3.0L}, 0.02L});
+    v.push_back({"UserZeros7_ThreeZeros", 7, {1.3L, 1.8L, 3.2L}, 0.005L});
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, ZeroLadder, ::testing::ValuesIn(zero_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
