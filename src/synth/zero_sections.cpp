@@ -89,11 +89,18 @@ rootl pair_of(complexl r)
     return rootl(r, conj(r));
 }
 
-// The s coefficient of a term's numerator and the constant of its denominator.
+// The s coefficient of a term's numerator and the constant of its denominator, read with the
+// denominator made monic (the partial-fraction split can hand a term back over its unscaled
+// denominator, and the resonator values need the monic form k s / (s^2 + d)).
 void term_coefficients(const poly2l& t, long double& k, long double& d)
 {
-    k = t.num.or >= 1 ? t.num.co[1] : 0.0L;
-    d = t.den.or >= 0 ? t.den.co[0] : 0.0L;
+    const long double lead = t.den.or >= 0 ? t.den.co[t.den.or] : 0.0L;
+    if (lead == 0.0L) {
+        k = d = 0.0L;
+        return;
+    }
+    k = t.num.or >= 1 ? t.num.co[1] / lead : 0.0L;
+    d = t.den.co[0] / lead;
 }
 
 rootl roots_of(polyl p)
