@@ -17,6 +17,11 @@ class TAddZeros : public TForm {
 public:
     explicit TAddZeros(TComponent* owner);
     void ShowSyntaxHints(bool on);
+    // Fills the ladder positions `iseq`[1..n] of the stop-band zero list `zeros` by the
+    // automatic rules; with force false and "Auto Sequence" clear the typed positions stand.
+    void DefaultSequence(bool force);
+    int TotalOrder = 0;
+    int OrderSpread = 0;
 };
 
 // The initial-settings dialog. Its copy of the main window's controls (built with the same
