@@ -23,6 +23,10 @@ struct zero_case {
     int n;
     std::vector<long double> zeros;  // w_k
     long double c;                   // leading factor of P
+    std::vector<int> seq = {};       // ladder positions of the zeros (none: automatic)
+    // F = cf s^(n - 2m) prod(s^2 + r_k^2) over the m reflection zeros r_k (none: F = s^n).
+    std::vector<long double> reflection = {};
+    long double cf = 1;
 };
 
 void PrintTo(const zero_case& z, std::ostream* os)
@@ -30,10 +34,12 @@ void PrintTo(const zero_case& z, std::ostream* os)
     *os << z.name;
 }
 
-polyl numerator_p(const zero_case& z)
+// c s^k prod(s^2 + w^2).
+polyl even_product(long double c, int k, const std::vector<long double>& ws)
 {
-    polyl p = constant_poly(z.c);
-    for (long double w : z.zeros) {
+    polyl p(k);
+    p.co[k] = c;
+    for (long double w : ws) {
         polyl next(p.or + 2);
         for (int i = 0; i <= p.or; ++i) {
             next.co[i] += p.co[i] * w * w;
@@ -44,13 +50,24 @@ polyl numerator_p(const zero_case& z)
     return p;
 }
 
-// E(s), Hurwitz, with E(s) E(-s) = P(s)^2 + (-1)^n s^2n.
-polyl hurwitz_e(const polyl& p, int n)
+polyl numerator_p(const zero_case& z)
+{
+    return even_product(z.c, 0, z.zeros);
+}
+
+polyl numerator_f(const zero_case& z)
+{
+    return even_product(z.cf, z.n - 2 * static_cast<int>(z.reflection.size()), z.reflection);
+}
+
+// E(s), Hurwitz, with E(s) E(-s) = P(s) P(-s) + F(s) F(-s).
+polyl hurwitz_e(const polyl& p, const polyl& f, int n)
 {
     polyl q(2 * n);
     for (int i = 0; i <= p.or; ++i)
-        for (int j = 0; j <= p.or; ++j) q.co[i + j] += p.co[i] * p.co[j];
-    q.co[2 * n] += n % 2 == 0 ? 1.0L : -1.0L;
+        for (int j = 0; j <= p.or; ++j) q.co[i + j] += p.co[i] * p.co[j] * (j % 2 == 0 ? 1 : -1);
+    for (int i = 0; i <= f.or; ++i)
+        for (int j = 0; j <= f.or; ++j) q.co[i + j] += f.co[i] * f.co[j] * (j % 2 == 0 ? 1 : -1);
     polyl qq = q;
     const rootl r = qq.roots_direct();
     polyl e = constant_poly(std::sqrt(std::fabs(q.co[2 * n])));
@@ -98,13 +115,48 @@ zero_case inverse_chebyshev(const char* name, int n, long double eps_)
     return z;
 }
 
+poly2l ratio_of(const polyl& n)
+{
+    poly2l f;
+    f.num = n;
+    f.den = constant_poly(1);
+    return f;
+}
+
+// The third-order elliptic design from its defining equations: R(x) = c x (x^2 - z^2) /
+// (1 - b x^2), b = z^2 / xi^2 (each pole xi / zero), R(1) = 1, and equiripple: |R| reaches 1 at
+// its extremum inside (0, z); z is found by bisection. K(jw) = eps R(w).
+zero_case elliptic3(const char* name, long double ripple_db, long double xi)
+{
+    auto shape = [xi](long double z, long double& c, long double& b) {
+        b = z * z / (xi * xi);
+        c = (1 - b) / (1 - z * z);
+        const long double h = 3 - b * z * z;
+        const long double y = (h - std::sqrt(h * h - 4 * b * z * z)) / (2 * b);
+        const long double x = std::sqrt(y);
+        return std::fabs(c * x * (x * x - z * z) / (1 - b * x * x));
+    };
+    long double lo = 1e-6L, hi = 1 - 1e-6L, c = 0, b = 0;
+    for (int it = 0; it < 200; ++it) {
+        const long double mid = (lo + hi) / 2;
+        (shape(mid, c, b) < 1 ? lo : hi) = mid;
+    }
+    const long double z = (lo + hi) / 2;
+    shape(z, c, b);
+    const long double e = std::sqrt(std::pow(10.0L, ripple_db / 10) - 1);
+    zero_case k{name, 3, {xi / z}, b};
+    k.reflection = {z};
+    k.cf = e * c;
+    return k;
+}
+
 long double ideal_gain(const zero_case& z, long double w)
 {
     const polyl p = numerator_p(z);
     // P has only even powers: P(jw) = sum c_2m (-w^2)^m.
     long double pv = 0;
     for (int m = p.or / 2; m >= 0; --m) pv = pv * (-w * w) + p.co[2 * m];
-    const long double f2 = std::pow(w, 2.0L * z.n);
+    const long double f2 = std::norm(transfer_test::value_of(ratio_of(numerator_f(z)), cld(0, w)));
     return std::fabs(pv) / std::sqrt(pv * pv + f2);
 }
 
@@ -112,16 +164,20 @@ void zero_design(const zero_case& z)
 {
     transfer_test::plain_design(4, z.n, 1.0);
     lopas = 1;
-    const polyl p = numerator_p(z);
-    const polyl e = hurwitz_e(p, z.n);
+    // G = P / E and K = F / P over a monic E, as the prototype generators leave them.
+    polyl p = numerator_p(z);
+    polyl f = numerator_f(z);
+    polyl e = hurwitz_e(p, f, z.n);
+    const long double lead = e.co[e.or];
+    p.scale_poly(1 / lead);
+    f.scale_poly(1 / lead);
+    e.scale_poly(1 / lead);
     gsproto.clear();
     gsproto.num = p;
     gsproto.den = e;
     gsproto.param.rmid = 1.0;
     gsproto.val = 1;
     gsproto_cir = gsproto;
-    polyl f(z.n);
-    f.co[z.n] = 1;
     ks.clear();
     ks.num = f;
     ks.den = p;
@@ -131,6 +187,8 @@ void zero_design(const zero_case& z)
     for (long double w : z.zeros) {
         ++gprzero.or;
         gprzero.root[gprzero.or] = complexl(0, w);
+        const std::size_t k = static_cast<std::size_t>(gprzero.or) - 1;
+        gprzero.iseq[gprzero.or] = k < z.seq.size() ? z.seq[k] : 0;
     }
     gprzero.val = 1;
     rlvalue = rgvalue = load;
@@ -215,8 +273,17 @@ std::vector<zero_case> zero_cases()
     v.push_back(inverse_chebyshev("InverseChebyshev7_50dB", 7, 0.003L));
     v.push_back(inverse_chebyshev("InverseChebyshev9_60dB", 9, 0.001L));
     v.push_back({"UserZeros3_At2", 3, {2.0L}, 0.05L});
+    v.push_back(elliptic3("Elliptic3_Ripple05_Selectivity15", 0.5L, 1.5L));
+    v.push_back(elliptic3("Elliptic3_Ripple01_Selectivity12", 0.1L, 1.2L));
+    v.push_back(elliptic3("Elliptic3_Ripple1_Selectivity3", 1.0L, 3.0L));
     v.push_back({"UserZeros5_At1p5And3", 5, {1.5L, 3.0L}, 0.02L});
     v.push_back({"UserZeros7_ThreeZeros", 7, {1.3L, 1.8L, 3.2L}, 0.005L});
+    // The positions the add-zeros dialog gives: the middle zero in the middle of the ladder.
+    v.push_back({"UserZeros7_Sequenced", 7, {1.3L, 1.8L, 3.2L}, 0.005L, {4, 2, 6}});
+    v.push_back({"UserZeros5_Sequenced", 5, {1.5L, 3.0L}, 0.02L, {2, 4}});
+    zero_case cheb = inverse_chebyshev("InverseChebyshev7_Sequenced", 7, 0.003L);
+    cheb.seq = {4, 2, 6};
+    v.push_back(cheb);
     return v;
 }
 
