@@ -112,6 +112,10 @@ private:
     };
     void element_loop(poly2l& zw, poly2l& zr, const element_loop_inputs& in);
     bool zero_tank(poly2l& zw, int i);
+    bool high_pass_due(int i, bool first_lc) const;
+    bool not_implementable();
+    bool high_pass_element(poly2l& zw, poly2l& zr, int& i, int& forced_kind);
+    bool pass_failed_ = false;
     void after_pass();
     void end_of_search();
     void close();
@@ -530,9 +534,12 @@ bool synthesis_run::zero_sequences()
     if (gprzero.or > sequence_capacity)
         return refuse(failure_level::C, "Error!", "Too Many Transmission Zeros",
                       "At Most 20 Can be Synthesized");
-    // Off-axis zero sections and two-sided band ladders are not built here: such designs are
-    // refused rather than given plain elements where a section is due.
-    if (complex_zero_count_ > 0 || norderhi != 0 || saved_.norderhi != 0) return refuse_design(failure_level::C);
+    // Off-axis zero sections, and two-sided band ladders with transmission zeros or the High /
+    // Low Pass split, are not built here: such designs are refused rather than given plain
+    // elements where a section is due.
+    const bool two_sided = norderhi != 0 || saved_.norderhi != 0;
+    if (complex_zero_count_ > 0 || (two_sided && (gprzero.or > 0 || zin_.param.lapasshilo || !zin_.param.bpass)))
+        return refuse_design(failure_level::C);
     ncomplexzeros_ = complex_zero_count_;
     cir_start_ = cir_;
     return true;
@@ -543,7 +550,9 @@ bool synthesis_run::zero_sequences()
 bool synthesis_run::extract()
 {
     for (;;) {
+        pass_failed_ = false;
         extraction_pass();
+        if (pass_failed_) return false;
         after_pass();
         // A further pass with another order of the zeros, while one is allowed.
         zero_search_inputs in;
@@ -561,6 +570,16 @@ bool synthesis_run::extract()
         zeros_left_ = gprzero.or;
         zwork_ = zin_;
         if (main_controls.show_busy_cursor != nullptr) main_controls.show_busy_cursor();
+    }
+    // A two-sided all-pole band ladder holds norder low-pass and norderhi high-pass elements.
+    // The expansion places at most norder high-pass elements (one after each low-pass one);
+    // a design with more cannot be built this way, and no ladder of the wrong structure is
+    // delivered.
+    if (norderhi != 0 && gprzero.or == 0) {
+        int high = 0;
+        for (int i = 1; i <= cir_.nele; ++i)
+            if ((cir_.typ[i] == circuit::capacitor) == (cir_.ori[i] == circuit::series)) ++high;
+        if (high != norderhi || cir_.nele - high != norder) return not_implementable();
     }
     // Every element of an all-pole ladder is a positive, finite value; anything else means that
     // Z(s) was not the impedance of such a ladder, and no ladder is reported.
@@ -597,6 +616,15 @@ void synthesis_run::extraction_pass()
     cir_.typ[n + 2] = circuit::unset;
     cir_.changefreqo = 0;
     hp_budget_ = swap_pos_ = hp_positions_ = lp_positions_ = 0;
+    // Band designs: the high-pass elements to place; an off-axis zero due below the order
+    // difference takes two of them.
+    hp_budget_ = std::min(zin_.param.bpass ? zin_.param.norderhi : 0, zin_.param.norder);
+    if (gprzero.or > 0 && hp_budget_ != 0 && norderhi != 0 && norderhi != norder && !zwork_.param.lapasshilo) {
+        const int d = std::abs(norderhi - norder);
+        for (int j = 1; j <= gprzero.or && j < iseq_count; ++j)
+            if (gprzero.root[j].re != 0.0L && gprzero.root[j].im != 0.0L && gprzero.iseq[j] < d) hp_budget_ -= 2;
+    }
+    hp_budget_ = std::max(hp_budget_, 0);
     const bool hilo2_mode =
         zin_.param.lapasshilo2 &&
         (zin_.param.norder % 2 == 1 ||
@@ -673,6 +701,15 @@ void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inpu
         if (cir_.typ[i] != circuit::compound &&
             (cir_.siz[i] < value_floor_ || cir_.siz[i] > value_ceiling_))
             out_of_range_ = true;
+        // A band design removes the pole at s = 0 after the element: the high-pass element at
+        // the next position down, the function inverted for the position after it.
+        if (high_pass_due(i, first_lc)) {
+            if (!high_pass_element(zw, zr, i, forced_kind)) return;
+            zw.invert();
+            zw.den.or = zw.num.or - 1;
+            first_lc = false;
+            continue;
+        }
         // Orientation: series and shunt alternate.
         cir_.ori[i] = cir_.ori[i + 1] == circuit::series ? circuit::shunt : circuit::series;
         // Cauer step; the denominator keeps one order less than the numerator, dropping
@@ -682,6 +719,62 @@ void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inpu
         zw.den.or = zw.num.or - 1;
         first_lc = false;
     }
+}
+
+// "Circuit is not implementable", with the hint at the High/Low Pass option when neither
+// high/low form is in use; then the failure exit.
+bool synthesis_run::not_implementable()
+{
+    if (!cir_.param.lapasshilo && !cir_.param.lapasshilo2 && implementation.passive) {
+        notify("Error!", "Circuit is not implementable", "Try the High/Low Pass Option");
+    } else {
+        show_notice("Error!", "Circuit is not implementable");
+        notice_shown = 1;
+    }
+    fail_ladder_synthesis(saved_, failure_level::B, zin_, cir_, dual_);
+    return false;
+}
+
+bool synthesis_run::high_pass_due(int i, bool first_lc) const
+{
+    const int n = cir_.nele;
+    return (ncomplexzeros_ == 0 || norderhi != 0) && !first_lc && hp_budget_ > 0 && i > 1 &&
+           (rgvalue != 0 || n % 2 == 0 || i < n);
+}
+
+// The high-pass element below the low-pass element at i: the pole of the remainder at s = 0,
+// removed whole, as the other kind in the same orientation (a series capacitor or a shunt
+// inductor stores its reciprocal). A remainder without that pole cannot give the element: the
+// run ends with "Circuit is not implementable".
+bool synthesis_run::high_pass_element(poly2l& zw, poly2l& zr, int& i, int& forced_kind)
+{
+    cir_.ori[i] = cir_.ori[i + 1] == circuit::series ? circuit::shunt : circuit::series;
+    --hp_budget_;
+    zw.num = zr.den;
+    zw += carry_const_;
+    --i;
+    bool ok = std::fabs(zw.den.co[0]) <= 0.1L;
+    if (ok) {
+        zw.den.co[0] = 0.0L;
+        rootl origin;
+        origin.clear(1);
+        origin.val = 1;
+        zr = zw.split_off_poles(origin);
+        cir_.siz[i] = zr.num.or >= 0 ? zr.num.co[zr.num.or] : 0.0L;
+        cir_.ori[i] = cir_.ori[i + 1];
+        cir_.typ[i] = cir_.typ[i + 1] == circuit::inductor ? circuit::capacitor : circuit::inductor;
+        ok = std::fabs(static_cast<double>(cir_.siz[i])) >= 1e-10;
+    }
+    if (!ok) {
+        not_implementable();
+        pass_failed_ = true;
+        return false;
+    }
+    const bool series_c = cir_.typ[i] == circuit::capacitor && cir_.ori[i] == circuit::series;
+    const bool shunt_l = cir_.typ[i] == circuit::inductor && cir_.ori[i] == circuit::shunt;
+    if ((series_c || shunt_l) && cir_.siz[i] != 0.0L) cir_.siz[i] = 1.0L / cir_.siz[i];
+    forced_kind = cir_.ori[i] == circuit::series ? circuit::capacitor : circuit::inductor;
+    return true;
 }
 
 // The two-position tank of a zero due at position i: the partially removed element at i, the

@@ -291,3 +291,174 @@ INSTANTIATE_TEST_SUITE_P(Designs, ZeroLadder, ::testing::ValuesIn(zero_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Two-sided band-pass designs: K(s) = (s^2 + 1)^m / (w s)^H, m = (N + H) / 2, so that N
+// transmission zeros lie at infinity and H at the origin; the ladder alternates low-pass and
+// high-pass elements.
+struct band_case {
+    const char* name;
+    int N, H;
+    long double w;
+};
+
+void PrintTo(const band_case& b, std::ostream* os)
+{
+    *os << b.name;
+}
+
+struct band_polys {
+    polyl p, f, e;
+};
+
+band_polys band_functions(const band_case& b)
+{
+    band_polys r;
+    const int m = (b.N + b.H) / 2;
+    r.p = polyl(b.H);
+    r.p.co[b.H] = std::pow(b.w, static_cast<long double>(b.H));
+    r.f = even_product(1, 0, std::vector<long double>(m, 1.0L));
+    r.e = hurwitz_e(r.p, r.f, b.N + b.H);
+    const long double lead = r.e.co[r.e.or];
+    r.p.scale_poly(1 / lead);
+    r.f.scale_poly(1 / lead);
+    r.e.scale_poly(1 / lead);
+    return r;
+}
+
+void band_design(const band_case& b)
+{
+    transfer_test::plain_design(2, b.N, 1.0);
+    norderhi = b.H;
+    bpass = 1;
+    const band_polys f = band_functions(b);
+    gsproto.clear();
+    gsproto.num = f.p;
+    gsproto.den = f.e;
+    gsproto.param.rmid = 1.0;
+    gsproto.val = 1;
+    gsproto_cir = gsproto;
+    ks.clear();
+    ks.num = f.f;
+    ks.den = f.p;
+    ks.val = 1;
+    atten = 1;
+    gprzero.clear();
+    rlvalue = rgvalue = load;
+    gs.param.prg = rgvalue;
+    gs.param.prl = rlvalue;
+    compute_transfer_gs();
+    ASSERT_EQ(gs.val, 1);
+    gs.param.norderhi = b.H;
+    gs.param.bpass = 1;
+    ro.val = 0;
+}
+
+long double band_gain(const band_case& b, long double w)
+{
+    const band_polys f = band_functions(b);
+    const cld s(0, w);
+    return std::abs(transfer_test::value_of(ratio_of(f.p), s) / transfer_test::value_of(ratio_of(f.e), s));
+}
+
+class BandLadder : public ::testing::TestWithParam<band_case> {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+};
+
+TEST_P(BandLadder, LadderReproducesTheIdealBandResponse)
+{
+    const band_case& b = GetParam();
+    ASSERT_NO_FATAL_FAILURE(band_design(b));
+    synthesize(zs, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
+    const circuit& c = k.ladder();
+    ASSERT_EQ(c.nele, b.N + b.H);
+    int low = 0, high = 0;
+    for (int i = 1; i <= c.nele; ++i) {
+        EXPECT_GT(c.siz[i], 0) << i;
+        const bool low_pass = (c.typ[i] == circuit::inductor) == (c.ori[i] == circuit::series);
+        (low_pass ? low : high) += 1;
+    }
+    EXPECT_EQ(low, b.N);
+    EXPECT_EQ(high, b.H);
+    const circuit a = normalised(c);
+    const long double tol = std::ldexp(eps, 3 * (b.N + b.H) + 12);
+    for (long double w : {0.05L, 0.3L, 0.7L, 0.9L, 1.0L, 1.1L, 1.4L, 2.5L, 10.0L}) {
+        SCOPED_TRACE(static_cast<double>(w));
+        const long double want = band_gain(b, w);
+        const long double got = s21(a, w);
+        EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+        const long double r = s11(a, w);
+        EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
+    }
+}
+
+const band_case band_cases[] = {
+    {"Butterworth2_2_Wide", 2, 2, 1.0L},
+    {"Butterworth2_2_Narrow", 2, 2, 0.3L},
+    {"Butterworth3_3", 3, 3, 0.5L},
+    {"Butterworth4_2", 4, 2, 0.6L},
+    {"Butterworth3_1", 3, 1, 0.8L},
+};
+
+// More high-pass than low-pass order: the expansion cannot place the extra high-pass elements,
+// and the design is refused instead of being given a ladder of another response.
+TEST(BandLadderRefusal, MoreHighPassThanLowPassOrderIsNotImplementable)
+{
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+    const band_case b{"Butterworth2_4", 2, 4, 0.6L};
+    ASSERT_NO_FATAL_FAILURE(band_design(b));
+    synthesize(zs, k);
+    EXPECT_EQ(synthesis_ok, 0);
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].line1, "Circuit is not implementable");
+    EXPECT_EQ(notices.notices[0].line2, "Try the High/Low Pass Option");
+    EXPECT_EQ(k.ladder().val, 0);
+    EXPECT_EQ(norder, 2);
+    EXPECT_EQ(norderhi, 4);
+}
+
+// A band design whose impedance has no pole at s = 0 to give the high-pass element (here the
+// functions of a fourth-order low pass declared as a 2 + 2 band pass).
+TEST(BandLadderRefusal, RemainderWithoutPoleAtTheOriginIsNotImplementable)
+{
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+    const band_case b{"Butterworth2_2", 2, 2, 0.6L};
+    ASSERT_NO_FATAL_FAILURE(band_design(b));
+    // P constant: no transmission zero at the origin.
+    band_polys f = band_functions(b);
+    polyl p = constant_poly(f.p.co[2]);
+    const polyl e = hurwitz_e(p, f.f, 4);
+    gsproto.num = p;
+    gsproto.den = e;
+    gsproto.num.scale_poly(1 / e.co[4]);
+    gsproto.den.scale_poly(1 / e.co[4]);
+    gsproto_cir = gsproto;
+    ks.num = f.f;
+    ks.num.scale_poly(1 / e.co[4]);
+    ks.den = gsproto.num;
+    ro.val = 0;
+    synthesize(zs, k);
+    EXPECT_EQ(synthesis_ok, 0);
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].line1, "Circuit is not implementable");
+    EXPECT_EQ(k.ladder().val, 0);
+    EXPECT_EQ(k.dual().val, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, BandLadder, ::testing::ValuesIn(band_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
