@@ -114,6 +114,8 @@ private:
     bool zero_tank(poly2l& zw, int i);
     bool high_pass_due(int i, bool first_lc) const;
     bool not_implementable();
+    int zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool plain_order);
+    bool section_unbuilt_ = false;
     bool high_pass_element(poly2l& zw, poly2l& zr, int& i, int& forced_kind);
     bool pass_failed_ = false;
     void after_pass();
@@ -534,11 +536,11 @@ bool synthesis_run::zero_sequences()
     if (gprzero.or > sequence_capacity)
         return refuse(failure_level::C, "Error!", "Too Many Transmission Zeros",
                       "At Most 20 Can be Synthesized");
-    // Off-axis zero sections, and two-sided band ladders with transmission zeros or the High /
-    // Low Pass split, are not built here: such designs are refused rather than given plain
+    // Off-axis zero sections, and two-sided band ladders with the High / Low Pass split, are not
+    // built here: such designs are refused rather than given plain
     // elements where a section is due.
     const bool two_sided = norderhi != 0 || saved_.norderhi != 0;
-    if (complex_zero_count_ > 0 || (two_sided && (gprzero.or > 0 || zin_.param.lapasshilo || !zin_.param.bpass)))
+    if (complex_zero_count_ > 0 || (two_sided && (zin_.param.lapasshilo || !zin_.param.bpass)))
         return refuse_design(failure_level::C);
     ncomplexzeros_ = complex_zero_count_;
     cir_start_ = cir_;
@@ -551,8 +553,10 @@ bool synthesis_run::extract()
 {
     for (;;) {
         pass_failed_ = false;
+        section_unbuilt_ = false;
         extraction_pass();
         if (pass_failed_) return false;
+        if (section_unbuilt_) return refuse_design(failure_level::C);
         after_pass();
         // A further pass with another order of the zeros, while one is allowed.
         zero_search_inputs in;
@@ -571,6 +575,8 @@ bool synthesis_run::extract()
         zwork_ = zin_;
         if (main_controls.show_busy_cursor != nullptr) main_controls.show_busy_cursor();
     }
+    // A zero that no position took would leave the ladder without its notch.
+    if (zeros_left_ > 0 || ncomplexzeros_ > 0) return refuse_design(failure_level::C);
     // A two-sided all-pole band ladder holds norder low-pass and norderhi high-pass elements.
     // The expansion places at most norder high-pass elements (one after each low-pass one);
     // a design with more cannot be built this way, and no ladder of the wrong structure is
@@ -669,6 +675,15 @@ void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inpu
         else
             cir_.typ[i] = cir_.typ[i + 2];
         forced_kind = circuit::unset;
+        // A zero pair (or an off-axis zero) due here: a four-position section ending at i.
+        if (!first_lc && i >= 4) {
+            const int placed = zero_pair_section(zw, i, forced_kind, in.plain_order);
+            if (placed < 0) return;
+            if (placed > 0) {
+                first_lc = false;
+                continue;
+            }
+        }
         // A transmission zero due here: a partial removal and a resonator at i - 1.
         if (!first_lc && i >= 2 && zero_tank(zw, i)) {
             cir_.ori[i] = cir_.ori[i + 1] == circuit::series ? circuit::shunt : circuit::series;
@@ -719,6 +734,61 @@ void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inpu
         zw.den.or = zw.num.or - 1;
         first_lc = false;
     }
+}
+
+// The four-position section of a zero pair at positions i - 3 .. i: the series inductor at i,
+// the series capacitor at i - 1, the two resonators as compound elements at i - 2 and i - 3.
+// 1: placed (i moved to the position below the section); 0: not due here; -1: a form this
+// ladder does not build (the pass is given up).
+int synthesis_run::zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool plain_order)
+{
+    if (!((hp_budget_ > 2 && zeros_left_ > 1) || ncomplexzeros_ != 0)) return 0;
+    const bool lowpass_section = plain_order || (norderhi != 0 && hp_budget_ <= 0);
+    // The low-pass form, the double-tank form and the closing position are not built: a pass
+    // that needs them gives up rather than place plain elements where the section belongs.
+    if (lowpass_section) return 0;
+    section_values v;
+    if (!extract_zero_pair_section(zeros_left_, ncomplexzeros_, zw, cir_, i, false, v)) return 0;
+    const int n = cir_.nele;
+    if (cir_.ltank2[i - 2] || (hp_budget_ - 2 <= 1 && zeros_left_ > 0)) {
+        section_unbuilt_ = true;
+        return -1;
+    }
+    cir_.typ[i - 3] = cir_.typ[i - 2] = circuit::compound;
+    cir_.siz[i] = cir_.siz[n + 2];
+    cir_.siz[i - 1] = cir_.siz[n + 1];
+    if (cir_.typ[i] == circuit::capacitor) {
+        cir_.typ[i - 1] = circuit::inductor;
+        cir_.tl[i - 2] = v.ext[2], cir_.tc[i - 2] = v.ext[1];
+        cir_.tl[i - 3] = v.ext[4], cir_.tc[i - 3] = v.ext[3];
+    } else {
+        cir_.typ[i - 1] = circuit::capacitor;
+        cir_.tl[i - 2] = v.ext[1], cir_.tc[i - 2] = v.ext[2];
+        cir_.tl[i - 3] = v.ext[3], cir_.tc[i - 3] = v.ext[4];
+    }
+    if (!out_of_range_) {
+        auto tank_out = [&](int p, bool low) {
+            return cir_.typ[p] == circuit::compound &&
+                   (low ? cir_.tl[p] < value_floor_ && cir_.tc[p] < value_floor_
+                        : cir_.tl[p] > value_ceiling_ && cir_.tc[p] > value_ceiling_);
+        };
+        auto plain_out = [&](int p, bool low) {
+            return cir_.typ[p] != circuit::compound &&
+                   (low ? cir_.siz[p] < value_floor_ : cir_.siz[p] > value_ceiling_);
+        };
+        for (bool low : {true, false})
+            if (tank_out(i - 2, low) || plain_out(i, low) || tank_out(i - 3, low) || plain_out(i - 1, low))
+                out_of_range_ = true;
+    }
+    hp_budget_ -= 2;
+    // Orientations: the series pair, the two resonators shunt (as the element beyond them).
+    cir_.ori[i] = cir_.ori[i + 1] == circuit::series ? circuit::shunt : circuit::series;
+    cir_.ori[i - 1] = cir_.ori[i];
+    cir_.ori[i - 3] = cir_.ori[i - 2] = cir_.ori[i + 1];
+    forced_kind = hp_budget_ > 0 ? (cir_.ori[i] == circuit::series ? circuit::inductor : circuit::capacitor)
+                                 : circuit::inductor;
+    i -= 3;
+    return 1;
 }
 
 // "Circuit is not implementable", with the hint at the High/Low Pass option when neither

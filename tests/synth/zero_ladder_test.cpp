@@ -462,3 +462,145 @@ INSTANTIATE_TEST_SUITE_P(Designs, BandLadder, ::testing::ValuesIn(band_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Q(x) (w s)^n with x = (s^2 + 1) / (w s): a low-pass function of order n carried to the band
+// pass of relative width w centred on 1.
+polyl to_band(const polyl& q, int n, long double w)
+{
+    polyl out(2 * n);
+    for (int k = 0; k <= q.or; ++k) {
+        // (s^2 + 1)^k (w s)^(n - k)
+        polyl t = even_product(std::pow(w, static_cast<long double>(n - k)), n - k, std::vector<long double>(k, 1.0L));
+        for (int i = 0; i <= t.or; ++i) out.co[i] += q.co[k] * t.co[i];
+    }
+    return out;
+}
+
+struct zero_band_case {
+    const char* name;
+    zero_case lp;
+    long double w;
+};
+
+void PrintTo(const zero_band_case& b, std::ostream* os)
+{
+    *os << b.name;
+}
+
+band_polys zero_band_functions(const zero_band_case& b)
+{
+    polyl p = numerator_p(b.lp), f = numerator_f(b.lp);
+    polyl e = hurwitz_e(p, f, b.lp.n);
+    const long double lead = e.co[e.or];
+    p.scale_poly(1 / lead);
+    f.scale_poly(1 / lead);
+    e.scale_poly(1 / lead);
+    const int n = b.lp.n;
+    return {to_band(p, n, b.w), to_band(f, n, b.w), to_band(e, n, b.w)};
+}
+
+// The band-pass zeros: w_k (the low-pass zeros) map to the pair sqrt(1 + (w w_k / 2)^2) +- w w_k / 2.
+std::vector<long double> band_zeros(const zero_band_case& b)
+{
+    std::vector<long double> z;
+    for (long double x : b.lp.zeros) {
+        const long double h = b.w * x / 2;
+        z.push_back(std::sqrt(1 + h * h) - h);
+        z.push_back(std::sqrt(1 + h * h) + h);
+    }
+    return z;
+}
+
+void zero_band_design(const zero_band_case& b)
+{
+    transfer_test::plain_design(4, b.lp.n, 1.0);
+    norderhi = b.lp.n;
+    bpass = 1;
+    const band_polys f = zero_band_functions(b);
+    gsproto.clear();
+    gsproto.num = f.p;
+    gsproto.den = f.e;
+    gsproto.param.rmid = 1.0;
+    gsproto.val = 1;
+    gsproto_cir = gsproto;
+    ks.clear();
+    ks.num = f.f;
+    ks.den = f.p;
+    ks.val = 1;
+    atten = 1;
+    gprzero.clear();
+    for (long double x : band_zeros(b)) {
+        ++gprzero.or;
+        gprzero.root[gprzero.or] = complexl(0, x);
+    }
+    gprzero.val = 1;
+    rlvalue = rgvalue = load;
+    gs.param.prg = rgvalue;
+    gs.param.prl = rlvalue;
+    compute_transfer_gs();
+    ASSERT_EQ(gs.val, 1);
+    gs.param.norderhi = b.lp.n;
+    gs.param.bpass = 1;
+    ro.val = 0;
+}
+
+class ZeroBandLadder : public ::testing::TestWithParam<zero_band_case> {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+};
+
+TEST_P(ZeroBandLadder, ZeroPairSectionsReproduceTheBandResponse)
+{
+    const zero_band_case& b = GetParam();
+    ASSERT_NO_FATAL_FAILURE(zero_band_design(b));
+    synthesize(zs, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
+    const circuit& c = k.ladder();
+    ASSERT_EQ(c.nele, 2 * b.lp.n);
+    const circuit a = normalised(c);
+    const band_polys f = zero_band_functions(b);
+    const long double tol = std::ldexp(eps, 6 * b.lp.n + 12);
+    std::vector<long double> ws{0.1L, 0.5L, 0.8L, 0.95L, 1.0L, 1.05L, 1.3L, 2.0L, 6.0L};
+    const std::vector<long double> zeros = band_zeros(b);
+    for (long double w : zeros) ws.push_back(w * 1.02L);
+    for (long double w : ws) {
+        SCOPED_TRACE(static_cast<double>(w));
+        const cld s(0, w);
+        const long double want =
+            std::abs(transfer_test::value_of(ratio_of(f.p), s) / transfer_test::value_of(ratio_of(f.e), s));
+        const long double got = s21(a, w);
+        EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+        const long double r = s11(a, w);
+        EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
+    }
+    // Each zero of the pair has its own resonator, tuned to it, and |S21| vanishes there.
+    std::vector<long double> tuned;
+    for (int i = 1; i <= c.nele; ++i)
+        if (c.typ[i] == circuit::compound) tuned.push_back(1 / std::sqrt(c.tl[i] * c.tc[i]));
+    std::vector<long double> want = zeros;
+    std::sort(want.begin(), want.end());
+    std::sort(tuned.begin(), tuned.end());
+    ASSERT_EQ(tuned.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_LE(std::fabs(tuned[i] - want[i]), tol * want[i]) << i;
+        EXPECT_LE(s21(a, want[i]), tol);
+    }
+}
+
+const zero_band_case zero_band_cases[] = {
+    {"InverseChebyshev3_Wide", inverse_chebyshev("", 3, 0.01L), 0.8L},
+    {"InverseChebyshev3_Narrow", inverse_chebyshev("", 3, 0.01L), 0.2L},
+    {"Elliptic3_Ripple05", elliptic3("", 0.5L, 1.5L), 0.5L},
+    {"UserZero3", {"", 3, {2.0L}, 0.05L}, 0.6L},
+};
+
+INSTANTIATE_TEST_SUITE_P(Designs, ZeroBandLadder, ::testing::ValuesIn(zero_band_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
