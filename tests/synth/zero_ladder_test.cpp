@@ -604,3 +604,50 @@ INSTANTIATE_TEST_SUITE_P(Designs, ZeroBandLadder, ::testing::ValuesIn(zero_band_
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+std::vector<std::pair<int, int>> orders_seen;
+
+void record_orders(param& p)
+{
+    fill_from_globals(p);
+    orders_seen.emplace_back(norder, norderhi);
+}
+
+// A two-sided design with real zeros moves order between its sides in every run. A widening of
+// the value window starts the synthesis again: each run must start from the design's orders,
+// not from the ones the previous run moved.
+TEST(ZeroLadderRestart, EveryRunStartsFromTheDesignOrders)
+{
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+    const band_case b{"Butterworth3_3", 3, 3, 0.5L};
+    ASSERT_NO_FATAL_FAILURE(band_design(b));
+    // Three real zeros the impedance does not have: every run leaves values outside the window.
+    gprzero.clear();
+    for (long double x : {0.5L, 2.0L, 3.0L}) {
+        ++gprzero.or;
+        gprzero.root[gprzero.or] = complexl(x, 0);
+    }
+    gprzero.val = 1;
+    const rootl zeros_before = gprzero;
+    orders_seen.clear();
+    main_controls.fill_param_from_main = &record_orders;
+    synthesize(zs, k);
+    main_controls.fill_param_from_main = &fill_from_globals;
+    // The set-up's own refresh, then one per run.
+    ASSERT_GE(orders_seen.size(), 3u);
+    for (const auto& o : orders_seen) {
+        EXPECT_EQ(o.first, 3);
+        EXPECT_EQ(o.second, 3);
+    }
+    EXPECT_EQ(norder, 3);
+    EXPECT_EQ(norderhi, 3);
+    EXPECT_EQ(gprzero.or, zeros_before.or);
+    for (int i = 1; i <= gprzero.or; ++i) EXPECT_EQ(gprzero.root[i].re, zeros_before.root[i].re);
+}
+
+}  // namespace
