@@ -651,3 +651,37 @@ TEST(ZeroLadderRestart, EveryRunStartsFromTheDesignOrders)
 }
 
 }  // namespace
+
+namespace {
+
+// High-pass and symmetric band-pass designs keep the low-pass prototype's Z(s): the extraction
+// gives the prototype ladder (the class transformation of its elements comes after it), with the
+// prototype's notches.
+TEST(ZeroLadderClasses, HighPassAndBandPassTakeThePrototypeLadder)
+{
+    for (int cls : {1, 2}) {
+        SCOPED_TRACE(cls == 1 ? "high pass" : "band pass");
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits k;
+        const zero_case z = elliptic3("Elliptic3", 0.5L, 1.5L);
+        ASSERT_NO_FATAL_FAILURE(zero_design(z));
+        lopas = 0;
+        (cls == 1 ? hipas : bpass) = 1;
+        ro.val = 0;
+        synthesize(zs, k);
+        ASSERT_EQ(synthesis_ok, 1);
+        ASSERT_TRUE(notices.notices.empty());
+        const circuit a = normalised(k.ladder());
+        ASSERT_EQ(a.nele, 3);
+        EXPECT_EQ(a.typ[2], circuit::compound);
+        const long double tol = units(z) * eps;
+        for (long double w : {0.0L, 0.5L, 1.0L, 2.0L, z.zeros[0]}) {
+            const long double want = ideal_gain(z, w);
+            EXPECT_LE(std::fabs(s21(a, w) - want), tol * std::max(want, 1e-3L)) << static_cast<double>(w);
+        }
+    }
+}
+
+}  // namespace
