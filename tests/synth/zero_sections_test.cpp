@@ -165,6 +165,40 @@ TEST_F(ZeroSections, SequenceNumberChoosesTheZero)
     EXPECT_LE(rel(v.ext[1], l2), tol);
 }
 
+// A negative element for the zero due makes the step try the zeros below it; Butterworth and
+// Chebyshev I designs do so only with "Auto Sequence".
+TEST_F(ZeroSections, NegativeElementTriesTheNextZero)
+{
+    struct tcase {
+        const char* name;
+        int itype;
+        bool reorders;
+    };
+    const tcase cases[] = {{"elliptic", 6, true}, {"Butterworth without Auto Sequence", 2, false}};
+    for (const tcase& t : cases) {
+        SCOPED_TRACE(t.name);
+        const long double l1 = 0.01L, l2 = 0.5L, c2 = 0.5L;  // the resonator is tuned to 2
+        poly2l z = three_element_impedance(l1, l2, c2, 1);
+        z.param.itype = t.itype;
+        // Just below the zero the element would be negative.
+        set_zeros({complexl(0, 2), complexl(0, 1.9L)}, {0, 0});
+        int left = 2;
+        section_values v;
+        ASSERT_TRUE(extract_zero_section(left, z, cir(), 3, 0.2, v));
+        EXPECT_EQ(left, 1);
+        if (t.reorders) {
+            EXPECT_EQ(synth_zeros.root[2].im, 2);
+            EXPECT_EQ(synth_zeros.root[1].im, 1.9L);
+            EXPECT_LE(rel(cir().siz[4], l1), tol / l1);
+            EXPECT_LE(rel(v.ext[1], l2), tol / l1);
+            EXPECT_LE(rel(v.ext[2], c2), tol / l1);
+        } else {
+            EXPECT_EQ(synth_zeros.root[2].im, 1.9L);
+            EXPECT_LT(cir().siz[4], 0);
+        }
+    }
+}
+
 // Series L and C, then two shunt resonators at wa < 1 < wb, then a capacitor s.
 poly2l pair_impedance(long double l, long double c, long double la, long double ca, long double lb,
                       long double cb)
