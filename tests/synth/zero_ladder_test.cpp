@@ -598,6 +598,9 @@ const zero_band_case zero_band_cases[] = {
     {"InverseChebyshev3_Narrow", inverse_chebyshev("", 3, 0.01L), 0.2L},
     {"Elliptic3_Ripple05", elliptic3("", 0.5L, 1.5L), 0.5L},
     {"UserZero3", {"", 3, {2.0L}, 0.05L}, 0.6L},
+    {"InverseChebyshev5", inverse_chebyshev("", 5, 0.01L), 0.5L},
+    {"UserZeros5", {"", 5, {1.5L, 3.0L}, 0.02L}, 0.7L},
+    {"InverseChebyshev7", inverse_chebyshev("", 7, 0.003L), 0.4L},
 };
 
 INSTANTIATE_TEST_SUITE_P(Designs, ZeroBandLadder, ::testing::ValuesIn(zero_band_cases),
