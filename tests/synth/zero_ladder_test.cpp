@@ -150,6 +150,48 @@ zero_case elliptic3(const char* name, long double ripple_db, long double xi)
     return k;
 }
 
+// Jacobi sn(u, k) and the complete integral K(k) by the arithmetic-geometric mean.
+long double jacobi_sn(long double u, long double k, long double* complete = nullptr)
+{
+    long double a[40], c[40];
+    a[0] = 1;
+    long double b = std::sqrt(1 - k * k);
+    c[0] = k;
+    int n = 0;
+    while (std::fabs(c[n]) > 1e-19L && n < 38) {
+        a[n + 1] = (a[n] + b) / 2;
+        c[n + 1] = (a[n] - b) / 2;
+        b = std::sqrt(a[n] * b);
+        ++n;
+    }
+    if (complete != nullptr) *complete = ladder_test::pi / (2 * a[n]);
+    long double phi = std::ldexp(a[n] * u, n);
+    for (int i = n; i >= 1; --i) phi = (phi + std::asin(c[i] * std::sin(phi) / a[i])) / 2;
+    return std::sin(phi);
+}
+
+// The odd-order elliptic design from the closed form of its rational function: with modulus
+// 1 / xi, R(x) = c x prod (x^2 - x_i^2) / (1 - x_i^2 x^2 / xi^2), x_i = sn(2 i K / n), R(1) = 1.
+zero_case elliptic(const char* name, int n, long double ripple_db, long double xi)
+{
+    const long double k = 1 / xi;
+    long double big_k = 0;
+    jacobi_sn(0, k, &big_k);
+    zero_case z{name, n, {}, 1};
+    long double at_one = 1;
+    for (int i = 1; 2 * i < n; ++i) {
+        const long double x = jacobi_sn(2 * i * big_k / n, k);
+        const long double b = x * x / (xi * xi);
+        z.zeros.push_back(xi / x);
+        z.reflection.push_back(x);
+        z.c *= b;
+        at_one *= (1 - x * x) / (1 - b);
+    }
+    const long double e = std::sqrt(std::pow(10.0L, ripple_db / 10) - 1);
+    z.cf = e / at_one;
+    return z;
+}
+
 long double ideal_gain(const zero_case& z, long double w)
 {
     const polyl p = numerator_p(z);
@@ -274,6 +316,10 @@ std::vector<zero_case> zero_cases()
     v.push_back(inverse_chebyshev("InverseChebyshev9_60dB", 9, 0.001L));
     v.push_back({"UserZeros3_At2", 3, {2.0L}, 0.05L});
     v.push_back(elliptic3("Elliptic3_Ripple05_Selectivity15", 0.5L, 1.5L));
+    v.push_back(elliptic("Elliptic5_Ripple05_Selectivity12", 5, 0.5L, 1.2L));
+    v.push_back(elliptic("Elliptic5_Ripple01_Selectivity15", 5, 0.1L, 1.5L));
+    v.push_back(elliptic("Elliptic7_Ripple05_Selectivity11", 7, 0.5L, 1.1L));
+    v.push_back(elliptic("Elliptic9_Ripple1_Selectivity13", 9, 1.0L, 1.3L));
     v.push_back(elliptic3("Elliptic3_Ripple01_Selectivity12", 0.1L, 1.2L));
     v.push_back(elliptic3("Elliptic3_Ripple1_Selectivity3", 1.0L, 3.0L));
     v.push_back({"UserZeros5_At1p5And3", 5, {1.5L, 3.0L}, 0.02L});
@@ -285,6 +331,52 @@ std::vector<zero_case> zero_cases()
     cheb.seq = {4, 2, 6};
     v.push_back(cheb);
     return v;
+}
+
+// The two forms of the third-order design agree, and the closed form is equiripple: |R| <= 1
+// on [0, 1], reaching 1 at its extrema, and R(1) = 1.
+TEST(EllipticDesign, ClosedFormIsTheEquirippleFunction)
+{
+    const zero_case a = elliptic3("a", 0.5L, 1.5L);
+    const zero_case b = elliptic("b", 3, 0.5L, 1.5L);
+    EXPECT_LE(std::fabs(a.zeros[0] - b.zeros[0]), 1e-15L * a.zeros[0]);
+    for (int n : {3, 5, 7, 9}) {
+        const zero_case z = elliptic("z", n, 0.5L, 1.3L);
+        const long double e = std::sqrt(std::pow(10.0L, 0.05L) - 1);
+        auto r = [&](long double x) {
+            long double v = z.cf / e * x;
+            for (std::size_t i = 0; i < z.reflection.size(); ++i) {
+                const long double xi2 = z.reflection[i] * z.reflection[i];
+                v *= (x * x - xi2) / (1 - xi2 * x * x / (1.3L * 1.3L));
+            }
+            return v;
+        };
+        EXPECT_NEAR(static_cast<double>(r(1)), 1.0, 1e-15);
+        long double peak = 0;
+        for (int i = 0; i <= 20000; ++i) peak = std::max(peak, std::fabs(r(i / 20000.0L)));
+        EXPECT_LE(peak, 1 + 1e-12L) << n;
+        EXPECT_GE(peak, 1 - 1e-6L) << n;
+        // In the stop band |R| stays at or above its value at the edge xi.
+        for (long double x = 1.3L; x < 20; x *= 1.01L) EXPECT_GE(std::fabs(r(x)), std::fabs(r(1.3L)) * (1 - 1e-9L));
+    }
+}
+
+// A third-order elliptic ladder between equal terminations is symmetric: its two series
+// inductors are equal (the reflection numerator is odd, so the two-port is symmetric).
+TEST(EllipticDesign, ThirdOrderLadderIsSymmetric)
+{
+    for (long double xi : {1.2L, 1.5L, 3.0L}) {
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits k;
+        ASSERT_NO_FATAL_FAILURE(zero_design(elliptic("e", 3, 0.5L, xi)));
+        synthesize(zs, k);
+        ASSERT_EQ(synthesis_ok, 1);
+        const circuit& c = k.ladder();
+        ASSERT_EQ(c.nele, 3);
+        EXPECT_LE(std::fabs(c.siz[1] - c.siz[3]), 1e4L * eps * c.siz[1]) << static_cast<double>(xi);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, ZeroLadder, ::testing::ValuesIn(zero_cases()),
