@@ -780,3 +780,51 @@ TEST(ZeroLadderClasses, HighPassAndBandPassTakeThePrototypeLadder)
 }
 
 }  // namespace
+
+namespace {
+
+// A two-sided band pass with one transmission zero above or below the band: K = (s^2 + 1)^m /
+// (c (w s)^H (s^2 + wz^2)); the zero becomes a two-position tank among the band's elements.
+TEST(BandLadderSingleZero, ZeroAboveOrBelowTheBand)
+{
+    for (long double wz : {1.8L, 2.5L, 0.5L, 0.3L}) {
+        SCOPED_TRACE(static_cast<double>(wz));
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits k;
+        const band_case b{"b", 3, 3, 0.6L};
+        ASSERT_NO_FATAL_FAILURE(band_design(b));
+        polyl p = even_product(0.2L * std::pow(b.w, 3.0L), 3, {wz});
+        polyl f = even_product(1, 0, std::vector<long double>(4, 1.0L));
+        polyl e = hurwitz_e(p, f, 8);
+        const long double lead = e.co[e.or];
+        p.scale_poly(1 / lead);
+        f.scale_poly(1 / lead);
+        e.scale_poly(1 / lead);
+        gsproto.num = p;
+        gsproto.den = e;
+        gsproto_cir = gsproto;
+        ks.num = f;
+        ks.den = p;
+        itype = itypes = 4;
+        gs.param.itype = gs.param.itypes = 4;
+        gprzero.clear();
+        gprzero.or = 1;
+        gprzero.root[1] = complexl(0, wz);
+        gprzero.val = 1;
+        ro.val = 0;
+        synthesize(zs, k);
+        ASSERT_EQ(synthesis_ok, 1);
+        EXPECT_TRUE(notices.notices.empty());
+        const circuit a = normalised(k.ladder());
+        const long double tol = std::ldexp(eps, 3 * 8 + 12);
+        for (long double w : {0.2L, 0.7L, 1.0L, 1.4L, wz, 4.0L}) {
+            const cld s(0, w);
+            const long double want = std::abs(transfer_test::value_of(ratio_of(p), s) / transfer_test::value_of(ratio_of(e), s));
+            EXPECT_LE(std::fabs(s21(a, w) - want), tol * std::max(want, 1e-3L)) << static_cast<double>(w);
+        }
+    }
+}
+
+}  // namespace
