@@ -536,11 +536,11 @@ bool synthesis_run::zero_sequences()
     if (gprzero.or > sequence_capacity)
         return refuse(failure_level::C, "Error!", "Too Many Transmission Zeros",
                       "At Most 20 Can be Synthesized");
-    // Off-axis zero sections, and two-sided band ladders with the High / Low Pass split, are not
-    // built here: such designs are refused rather than given plain
+    // Off-axis zero sections, and two-sided High / Low Pass ladders with transmission zeros, are
+    // not built here: such designs are refused rather than given plain
     // elements where a section is due.
     const bool two_sided = norderhi != 0 || saved_.norderhi != 0;
-    if (complex_zero_count_ > 0 || (two_sided && (zin_.param.lapasshilo || !zin_.param.bpass)))
+    if (complex_zero_count_ > 0 || (two_sided && (!zin_.param.bpass || (zin_.param.lapasshilo && gprzero.or > 0))))
         return refuse_design(failure_level::C);
     ncomplexzeros_ = complex_zero_count_;
     cir_start_ = cir_;
@@ -624,8 +624,14 @@ void synthesis_run::extraction_pass()
     hp_budget_ = swap_pos_ = hp_positions_ = lp_positions_ = 0;
     // Band designs: the high-pass elements to place; an off-axis zero due below the order
     // difference takes two of them.
-    hp_budget_ = std::min(zin_.param.bpass ? zin_.param.norderhi : 0, zin_.param.norder);
-    if (gprzero.or > 0 && hp_budget_ != 0 && norderhi != 0 && norderhi != norder && !zwork_.param.lapasshilo) {
+    if (!dist_terminations && zin_.param.lapasshilo && zin_.param.norderhi != 0) {
+        // The High / Low Pass split: the low-pass half from the load end, then the high-pass half.
+        hp_positions_ = std::min(zin_.param.norder, zin_.param.norderhi);
+        lp_positions_ = std::max(zin_.param.norder, zin_.param.norderhi);
+    } else {
+        hp_budget_ = std::min(zin_.param.bpass ? zin_.param.norderhi : 0, zin_.param.norder);
+    }
+    if (hp_positions_ == 0 && gprzero.or > 0 && hp_budget_ != 0 && norderhi != 0 && norderhi != norder && !zwork_.param.lapasshilo) {
         const int d = std::abs(norderhi - norder);
         for (int j = 1; j <= gprzero.or && j < iseq_count; ++j)
             if (gprzero.root[j].re != 0.0L && gprzero.root[j].im != 0.0L && gprzero.iseq[j] < d) hp_budget_ -= 2;
@@ -727,10 +733,21 @@ void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inpu
         }
         // Orientation: series and shunt alternate.
         cir_.ori[i] = cir_.ori[i + 1] == circuit::series ? circuit::shunt : circuit::series;
-        // Cauer step; the denominator keeps one order less than the numerator, dropping
-        // whatever residue the division left in its leading coefficient.
-        zw.num = zw.den;
-        zw.den = zr.den;
+        if (hp_positions_ != 0 && i == hp_positions_ + 1) {
+            // The switch of a High / Low Pass ladder: the rest, frequency-inverted, is extracted
+            // as a low-pass ladder and turned into the high-pass half after the pass.
+            zw.num = zr.den;
+            zw += zr.num.or >= 0 ? zr.num.co[0] : 0.0L;
+            if (lp_positions_ % 2 == 0 || (cir_.param.lapasshilo2 && cir_.param.norder % 2 == 1)) zw.invert();
+            zw.den.co[0] = 0.0L;
+            zw = invert_variable(zw);
+        } else {
+            // Cauer step.
+            zw.num = zw.den;
+            zw.den = zr.den;
+        }
+        // The denominator keeps one order less than the numerator, dropping whatever residue
+        // the division left in its leading coefficient.
         zw.den.or = zw.num.or - 1;
         first_lc = false;
     }
@@ -864,6 +881,33 @@ bool synthesis_run::zero_tank(poly2l& zw, int i)
 
 void synthesis_run::after_pass()
 {
+    // The high-pass half of a High / Low Pass ladder, extracted in 1/s: reciprocal values, and
+    // the other kind (or the other orientation).
+    const bool exchange_kinds =
+        lp_positions_ % 2 == 0 || (cir_.param.lapasshilo2 && cir_.param.norder % 2 == 1);
+    auto reciprocal = [](long double& v) {
+        if (v != 0.0L) v = 1.0L / v;
+    };
+    for (int j = 1; j <= hp_positions_; ++j) {
+        if (cir_.typ[j] == circuit::compound) {
+            reciprocal(cir_.tc[j]);
+            reciprocal(cir_.tl[j]);
+            if (cir_.ltank2[j]) {
+                reciprocal(cir_.tc2[j]);
+                reciprocal(cir_.tl2[j]);
+            }
+        } else {
+            reciprocal(cir_.siz[j]);
+        }
+        if (!exchange_kinds) {
+            cir_.ori[j] = cir_.ori[j] == circuit::series ? circuit::shunt : circuit::series;
+        } else if (cir_.typ[j] == circuit::compound) {
+            std::swap(cir_.tc[j], cir_.tl[j]);
+            if (cir_.ltank2[j]) std::swap(cir_.tc2[j], cir_.tl2[j]);
+        } else if (cir_.typ[j] == circuit::capacitor || cir_.typ[j] == circuit::inductor) {
+            cir_.typ[j] = cir_.typ[j] == circuit::capacitor ? circuit::inductor : circuit::capacitor;
+        }
+    }
     if (swap_pos_ != 0) {
         std::swap(cir_.typ[swap_pos_], cir_.typ[swap_pos_ + 1]);
         std::swap(cir_.siz[swap_pos_], cir_.siz[swap_pos_ + 1]);

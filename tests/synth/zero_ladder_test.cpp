@@ -828,3 +828,84 @@ TEST(BandLadderSingleZero, ZeroAboveOrBelowTheBand)
 }
 
 }  // namespace
+
+namespace {
+
+void fill_high_low(param& p)
+{
+    fill_from_globals(p);
+    p.lapasshilo = 1;
+}
+
+// "High / Low Pass": the low-pass half from the load end, then, after the switch to 1/s, the
+// high-pass half, which the pass turns into high-pass elements at the source end.
+class HighLowLadder : public ::testing::TestWithParam<band_case> {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+};
+
+TEST_P(HighLowLadder, LowPassHalfThenHighPassHalf)
+{
+    const band_case& b = GetParam();
+    ASSERT_NO_FATAL_FAILURE(band_design(b));
+    main_controls.fill_param_from_main = &fill_high_low;
+    gs.param.lapasshilo = 1;
+    ro.val = 0;
+    synthesize(zs, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
+    const circuit& c = k.ladder();
+    ASSERT_EQ(c.nele, b.N + b.H);
+    const int hp = std::min(b.N, b.H);
+    for (int i = 1; i <= c.nele; ++i) {
+        EXPECT_GT(c.siz[i], 0) << i;
+        const bool high_pass = (c.typ[i] == circuit::capacitor) == (c.ori[i] == circuit::series);
+        EXPECT_EQ(high_pass, i <= hp) << i;
+    }
+    const circuit a = normalised(c);
+    const long double tol = std::ldexp(eps, 3 * (b.N + b.H) + 12);
+    for (long double w : {0.05L, 0.3L, 0.7L, 1.0L, 1.4L, 2.5L, 10.0L}) {
+        SCOPED_TRACE(static_cast<double>(w));
+        const long double want = band_gain(b, w);
+        const long double got = s21(a, w);
+        EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+        const long double r = s11(a, w);
+        EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
+    }
+}
+
+const band_case high_low_cases[] = {
+    {"Butterworth2_2", 2, 2, 0.8L},
+    {"Butterworth3_3", 3, 3, 0.5L},
+    {"Butterworth4_2", 4, 2, 0.6L},
+    {"Butterworth3_1", 3, 1, 0.8L},
+};
+
+// The split takes the larger order as the low-pass half: with more high-pass order the two
+// halves do not fit the design, and it is refused, the hint left out (the option is on).
+TEST(HighLowLadderRefusal, MoreHighPassOrderIsNotImplementable)
+{
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+    const band_case b{"Butterworth2_4", 2, 4, 0.6L};
+    ASSERT_NO_FATAL_FAILURE(band_design(b));
+    main_controls.fill_param_from_main = &fill_high_low;
+    gs.param.lapasshilo = 1;
+    ro.val = 0;
+    synthesize(zs, k);
+    EXPECT_EQ(synthesis_ok, 0);
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].line1, "Circuit is not implementable");
+    EXPECT_FALSE(notices.notices[0].has_line2);
+    EXPECT_EQ(k.ladder().val, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, HighLowLadder, ::testing::ValuesIn(high_low_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
