@@ -205,8 +205,8 @@ bool extract_zero_pair_section(int& zero_index, int& quad_count, poly2l& remaind
     rootl& w = work_zeros();
     const param& p = remainder.param;
     const int n = c.nele;
-    // 1.
-    if (zero_index <= 1 && quad_count == 0) return false;
+    // 1. (No zero pending at all: nothing to take, whatever the off-axis count says.)
+    if ((zero_index <= 1 && quad_count == 0) || zero_index <= 0) return false;
     // 2. The first zero by its sequence number.
     if (w.or > 1) {
         const int k = p.norderhi != 0 ? 2 : 1;

@@ -146,6 +146,18 @@ TEST(ZeroSequencing, OneLadderRulesGiveDistinctPositions)
     }
 }
 
+// Equal even orders, one zero on each side: the lower zero alternates in at the centre (made
+// even), the upper one follows just above it, and both move down by one at the ends.
+TEST(ZeroSequencing, OneLadderPairOnEqualEvenOrders)
+{
+    zero_sequence_inputs in = low_pass(4);
+    in.H = 4;
+    in.asym = true;
+    const std::vector<int> p = automatic_zero_sequence(in, list({{0.5L, 0}, {2, 0}}));
+    EXPECT_EQ(p[1], 3);
+    EXPECT_EQ(p[2], 4);
+}
+
 TEST(ZeroSequencing, EmptyListGivesNothing)
 {
     const std::vector<int> p = automatic_zero_sequence(low_pass(5), list({}));
