@@ -537,10 +537,11 @@ bool synthesis_run::zero_sequences()
         return refuse(failure_level::C, "Error!", "Too Many Transmission Zeros",
                       "At Most 20 Can be Synthesized");
     // Off-axis zero sections, and two-sided High / Low Pass ladders with transmission zeros, are
-    // not built here: such designs are refused rather than given plain
-    // elements where a section is due.
+    // not built here: such designs are refused rather than given plain elements where a section
+    // is due.
     const bool two_sided = norderhi != 0 || saved_.norderhi != 0;
-    if (complex_zero_count_ > 0 || (two_sided && (!zin_.param.bpass || (zin_.param.lapasshilo && gprzero.or > 0))))
+    const bool high_low_zeros = zin_.param.lapasshilo && gprzero.or > 0;
+    if (complex_zero_count_ > 0 || (two_sided && (!zin_.param.bpass || high_low_zeros)))
         return refuse_design(failure_level::C);
     ncomplexzeros_ = complex_zero_count_;
     cir_start_ = cir_;
@@ -591,7 +592,8 @@ bool synthesis_run::extract()
     // Z(s) was not the impedance of such a ladder, and no ladder is reported.
     for (int i = 1; i <= cir_.nele; ++i) {
         if (cir_.typ[i] == circuit::compound) {
-            if (!std::isfinite(cir_.tl[i]) || !std::isfinite(cir_.tc[i])) return refuse_design(failure_level::C);
+            if (!std::isfinite(cir_.tl[i]) || !std::isfinite(cir_.tc[i]))
+                return refuse_design(failure_level::C);
             continue;
         }
         if (!std::isfinite(cir_.siz[i])) return refuse_design(failure_level::C);
@@ -631,10 +633,13 @@ void synthesis_run::extraction_pass()
     } else {
         hp_budget_ = std::min(zin_.param.bpass ? zin_.param.norderhi : 0, zin_.param.norder);
     }
-    if (hp_positions_ == 0 && gprzero.or > 0 && hp_budget_ != 0 && norderhi != 0 && norderhi != norder && !zwork_.param.lapasshilo) {
+    if (hp_positions_ == 0 && gprzero.or > 0 && hp_budget_ != 0 && norderhi != 0 && norderhi != norder &&
+        !zwork_.param.lapasshilo) {
         const int d = std::abs(norderhi - norder);
-        for (int j = 1; j <= gprzero.or && j < iseq_count; ++j)
-            if (gprzero.root[j].re != 0.0L && gprzero.root[j].im != 0.0L && gprzero.iseq[j] < d) hp_budget_ -= 2;
+        for (int j = 1; j <= gprzero.or && j < iseq_count; ++j) {
+            const complexl& r = gprzero.root[j];
+            if (r.re != 0.0L && r.im != 0.0L && gprzero.iseq[j] < d) hp_budget_ -= 2;
+        }
     }
     hp_budget_ = std::max(hp_budget_, 0);
     const bool hilo2_mode =
@@ -738,7 +743,8 @@ void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inpu
             // as a low-pass ladder and turned into the high-pass half after the pass.
             zw.num = zr.den;
             zw += zr.num.or >= 0 ? zr.num.co[0] : 0.0L;
-            if (lp_positions_ % 2 == 0 || (cir_.param.lapasshilo2 && cir_.param.norder % 2 == 1)) zw.invert();
+            if (lp_positions_ % 2 == 0 || (cir_.param.lapasshilo2 && cir_.param.norder % 2 == 1))
+                zw.invert();
             zw.den.co[0] = 0.0L;
             zw = invert_variable(zw);
         } else {

@@ -167,8 +167,8 @@ bool extract_zero_section(int& zero_index, poly2l& remainder, circuit& c, int po
         int j = zero_index;
         while (q <= 0.0L && j > 1) {
             --j;
-            if (p.norderhi != 0 && p.lapasshilo && above(abs_parts(w.root[j])) != above(abs_parts(w.root[zero_index])))
-                continue;
+            const bool other_side = above(abs_parts(w.root[j])) != above(abs_parts(w.root[zero_index]));
+            if (p.norderhi != 0 && p.lapasshilo && other_side) continue;
             exchange(w, j, zero_index, false);
             z = abs_parts(w.root[zero_index]);
             if (p.lapasshilo && z.re == 0.0L && p.norderhi != 0 &&
@@ -270,7 +270,8 @@ bool extract_zero_pair_section(int& zero_index, int& quad_count, poly2l& remaind
     // 6, 7. Both slots on the imaginary axis.
     if (w.root[zero_index].re != 0.0L && zero_index > 2 && !bring(zero_index, zero_index - 1, nullptr))
         return false;
-    if (w.root[zero_index - 1].re != 0.0L && zero_index > 2 && !bring(zero_index - 1, zero_index - 2, nullptr))
+    if (w.root[zero_index - 1].re != 0.0L && zero_index > 2 &&
+        !bring(zero_index - 1, zero_index - 2, nullptr))
         return false;
     // 8. On opposite sides of 1.
     if (zero_index > 2 &&

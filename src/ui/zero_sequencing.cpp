@@ -154,7 +154,9 @@ void rule_set_a(const zero_sequence_inputs& in, const entries& e, std::vector<in
     int a = (N + 1) / 2;
     int b = (H + 3) / 2 + N;
     auto upper = [&](const zero_list_entry& z) { return (axis(z) && z.re > 1) || (real_pair(z) && N >= H); };
-    auto lower_count = [&](const zero_list_entry& z) { return (axis(z) && z.re <= 1) || (real_pair(z) && N < H); };
+    auto lower_count = [&](const zero_list_entry& z) {
+        return (axis(z) && z.re <= 1) || (real_pair(z) && N < H);
+    };
     auto lower = [&](const zero_list_entry& z) { return (axis(z) && z.re < 1) || (real_pair(z) && N < H); };
     int cl = 0, ch = 0;
     for (int i = 1; i <= n; ++i) {

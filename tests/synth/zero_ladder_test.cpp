@@ -357,7 +357,8 @@ TEST(EllipticDesign, ClosedFormIsTheEquirippleFunction)
         EXPECT_LE(peak, 1 + 1e-12L) << n;
         EXPECT_GE(peak, 1 - 1e-6L) << n;
         // In the stop band |R| stays at or above its value at the edge xi.
-        for (long double x = 1.3L; x < 20; x *= 1.01L) EXPECT_GE(std::fabs(r(x)), std::fabs(r(1.3L)) * (1 - 1e-9L));
+        for (long double x = 1.3L; x < 20; x *= 1.01L)
+            EXPECT_GE(std::fabs(r(x)), std::fabs(r(1.3L)) * (1 - 1e-9L));
     }
 }
 
@@ -564,7 +565,8 @@ polyl to_band(const polyl& q, int n, long double w)
     polyl out(2 * n);
     for (int k = 0; k <= q.or; ++k) {
         // (s^2 + 1)^k (w s)^(n - k)
-        polyl t = even_product(std::pow(w, static_cast<long double>(n - k)), n - k, std::vector<long double>(k, 1.0L));
+        const long double scale = std::pow(w, static_cast<long double>(n - k));
+        polyl t = even_product(scale, n - k, std::vector<long double>(k, 1.0L));
         for (int i = 0; i <= t.or; ++i) out.co[i] += q.co[k] * t.co[i];
     }
     return out;
@@ -821,7 +823,8 @@ TEST(BandLadderSingleZero, ZeroAboveOrBelowTheBand)
         const long double tol = std::ldexp(eps, 3 * 8 + 12);
         for (long double w : {0.2L, 0.7L, 1.0L, 1.4L, wz, 4.0L}) {
             const cld s(0, w);
-            const long double want = std::abs(transfer_test::value_of(ratio_of(p), s) / transfer_test::value_of(ratio_of(e), s));
+            const long double want =
+                std::abs(transfer_test::value_of(ratio_of(p), s) / transfer_test::value_of(ratio_of(e), s));
             EXPECT_LE(std::fabs(s21(a, w) - want), tol * std::max(want, 1e-3L)) << static_cast<double>(w);
         }
     }
