@@ -27,6 +27,7 @@ struct zero_case {
     // F = cf s^(n - 2m) prod(s^2 + r_k^2) over the m reflection zeros r_k (none: F = s^n).
     std::vector<long double> reflection = {};
     long double cf = 1;
+    int itype = 4;  // the filter type the design is entered as
 };
 
 void PrintTo(const zero_case& z, std::ostream* os)
@@ -204,7 +205,7 @@ long double ideal_gain(const zero_case& z, long double w)
 
 void zero_design(const zero_case& z)
 {
-    transfer_test::plain_design(4, z.n, 1.0);
+    transfer_test::plain_design(z.itype, z.n, 1.0);
     lopas = 1;
     // G = P / E and K = F / P over a monic E, as the prototype generators leave them.
     polyl p = numerator_p(z);
@@ -327,6 +328,10 @@ std::vector<zero_case> zero_cases()
     // The positions the add-zeros dialog gives: the middle zero in the middle of the ladder.
     v.push_back({"UserZeros7_Sequenced", 7, {1.3L, 1.8L, 3.2L}, 0.005L, {4, 2, 6}});
     v.push_back({"UserZeros5_Sequenced", 5, {1.5L, 3.0L}, 0.02L, {2, 4}});
+    // Stop-band zeros added to a Butterworth design, at the dialog's positions.
+    zero_case added{"ButterworthWithZeros5", 5, {1.6L, 2.6L}, 0.02L, {2, 4}};
+    added.itype = 2;
+    v.push_back(added);
     zero_case cheb = inverse_chebyshev("InverseChebyshev7_Sequenced", 7, 0.003L);
     cheb.seq = {4, 2, 6};
     v.push_back(cheb);
