@@ -26,6 +26,8 @@
 #include "synth/coupled_resonators.h"
 #include "synth/synthesis_controls.h"
 #include "synth/zero_order.h"
+#include "synth/value_window.h"
+#include "synth/zero_sections.h"
 
 namespace {
 
@@ -63,6 +65,7 @@ private:
 
     synthesis_snapshot saved_;
     circuit cir_entry_;
+    std::unique_ptr<circuit> best_ = std::make_unique<circuit>();
     circuit cir_start_;
     poly2l zwork_;
     poly2l zrem_;
@@ -109,6 +112,8 @@ private:
     bool refuse_design(failure_level level);
 
     bool set_up();
+    void set_up_tail();
+    bool widen_after_spread();
     bool rule_checks();
     bool prepare();
     bool read_terminations();
@@ -123,6 +128,13 @@ private:
         bool any_tank;
     };
     void element_loop(poly2l& zw, poly2l& zr, const element_loop_inputs& in);
+    bool zero_tank(poly2l& zw, int i);
+    bool high_pass_due(int i, bool first_lc) const;
+    bool not_implementable();
+    int zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool plain_order);
+    bool section_unbuilt_ = false;
+    bool high_pass_element(poly2l& zw, poly2l& zr, int& i, int& forced_kind);
+    bool pass_failed_ = false;
     void after_pass();
     void end_of_search();
     void resonator_variants();
@@ -202,9 +214,26 @@ bool synthesis_run::run()
     synthesis_ok = 1;
     circuit_context = 1;
     ideal_context = 0;
+    if (!set_up()) return false;
+    // Each widening of the value window runs the synthesis again from the end of its set-up,
+    // with the design's zeros and orders as the set-up left them.
     cir_entry_ = cir_;
-    if (!set_up() || !rule_checks() || !prepare()) return false;
-    if (!act_z_copy_ && !extract()) return false;
+    for (;;) {
+        set_up_tail();
+        if (!rule_checks() || !prepare()) return false;
+        if (act_z_copy_) break;
+        if (!extract()) return false;
+        if (gprzero.or <= 2 || !widen_after_spread()) break;
+        gprzero = gprzero_copy_;
+        norder = saved_.norder;
+        norderhi = saved_.norderhi;
+        for (::param* p : {&zin_.param, &cir_entry_.param, &dual_.param}) {
+            p->norder = saved_.norder;
+            p->norderhi = saved_.norderhi;
+        }
+        zin_.param.lapasshilo = saved_.lapasshilo;
+        cir_ = cir_entry_;
+    }
     resonator_variants();
     if (!all_pass_sections() || !frequency_transformation()) return false;
     impedance_scaling();
@@ -213,6 +242,28 @@ bool synthesis_run::run()
     band_pass_terminations();
     close();
     return true;
+}
+
+// The ladder with the smallest value spread so far is kept; while some value lies outside the
+// window and widenings are left, the window is widened and true asks for another run. At the
+// end the kept ladder replaces the last one (when there was a widening).
+bool synthesis_run::widen_after_spread()
+{
+    bool out = false;
+    const double spread = ladder_value_spread(cir_, value_floor_, value_ceiling_, out);
+    if (spread < best_spread_ || retry_count_ == 0) {
+        best_spread_ = spread;
+        *best_ = cir_;
+    }
+    value_window w{value_floor_, value_ceiling_, retry_count_};
+    if (out && widen_value_window(w)) {
+        value_floor_ = w.floor;
+        value_ceiling_ = w.ceiling;
+        retry_count_ = w.retry_count;
+        return true;
+    }
+    if (retry_count_ != 0) cir_ = *best_;
+    return false;
 }
 
 // ---- set-up -----------------------------------------------------------------------------------
@@ -299,6 +350,14 @@ bool synthesis_run::set_up()
     if ((norderhi == 0 || norderhi == norder) && cir_.param.itypes >= 4 && cir_.param.itypes <= 6 &&
         zin_.param.lapasshilo2 == 0)
         zin_.param.lapasshilo = 0;
+    return true;
+}
+
+// The set-up from the terminations of the ladder's param block on: where a run restarts after
+// a widening of the value window.
+void synthesis_run::set_up_tail()
+{
+    const bool dist = dist_terminations != 0;
     // 14.
     const std::uint8_t lzig = cir_.lzig;
     const std::uint8_t lres = cir_.lres;
@@ -327,7 +386,6 @@ bool synthesis_run::set_up()
             cir_.rl = cir_.param.prl;
         }
     }
-    return true;
 }
 
 // ---- rule checks --------------------------------------------------------------------------------
@@ -510,9 +568,17 @@ bool synthesis_run::zero_sequences()
         rgvalue = static_cast<double>(cir_.rg * rlvalue);
         return true;
     }
-    // Transmission-zero sections and two-sided band ladders are not built here: such designs
-    // are refused rather than given plain elements where a zero section is due.
-    if (gprzero.or > 0 || norderhi != 0 || saved_.norderhi != 0) return refuse_design(failure_level::C);
+    // Sequence numbers exist for 20 zeros: a larger set cannot be placed.
+    if (gprzero.or > sequence_capacity)
+        return refuse(failure_level::C, "Error!", "Too Many Transmission Zeros",
+                      "At Most 20 Can be Synthesized");
+    // Off-axis zero sections, and two-sided High / Low Pass ladders with transmission zeros, are
+    // not built here: such designs are refused rather than given plain elements where a section
+    // is due.
+    const bool two_sided = norderhi != 0 || saved_.norderhi != 0;
+    const bool high_low_zeros = zin_.param.lapasshilo && gprzero.or > 0;
+    if (complex_zero_count_ > 0 || (two_sided && (!zin_.param.bpass || high_low_zeros)))
+        return refuse_design(failure_level::C);
     ncomplexzeros_ = complex_zero_count_;
     cir_start_ = cir_;
     return true;
@@ -523,7 +589,11 @@ bool synthesis_run::zero_sequences()
 bool synthesis_run::extract()
 {
     for (;;) {
+        pass_failed_ = false;
+        section_unbuilt_ = false;
         extraction_pass();
+        if (pass_failed_) return false;
+        if (section_unbuilt_) return refuse_design(failure_level::C);
         after_pass();
         // A further pass with another order of the zeros, while one is allowed.
         zero_search_inputs in;
@@ -542,10 +612,29 @@ bool synthesis_run::extract()
         zwork_ = zin_;
         if (main_controls.show_busy_cursor != nullptr) main_controls.show_busy_cursor();
     }
+    // A zero that no position took would leave the ladder without its notch.
+    if (zeros_left_ > 0 || ncomplexzeros_ > 0) return refuse_design(failure_level::C);
+    // A two-sided all-pole band ladder holds norder low-pass and norderhi high-pass elements.
+    // The expansion places at most norder high-pass elements (one after each low-pass one);
+    // a design with more cannot be built this way, and no ladder of the wrong structure is
+    // delivered.
+    if (norderhi != 0 && gprzero.or == 0) {
+        int high = 0;
+        for (int i = 1; i <= cir_.nele; ++i)
+            if ((cir_.typ[i] == circuit::capacitor) == (cir_.ori[i] == circuit::series)) ++high;
+        if (high != norderhi || cir_.nele - high != norder) return not_implementable();
+    }
     // Every element of an all-pole ladder is a positive, finite value; anything else means that
     // Z(s) was not the impedance of such a ladder, and no ladder is reported.
-    for (int i = 1; i <= cir_.nele; ++i)
-        if (!(std::isfinite(cir_.siz[i]) && cir_.siz[i] > 0.0L)) return refuse_design(failure_level::C);
+    for (int i = 1; i <= cir_.nele; ++i) {
+        if (cir_.typ[i] == circuit::compound) {
+            if (!std::isfinite(cir_.tl[i]) || !std::isfinite(cir_.tc[i]))
+                return refuse_design(failure_level::C);
+            continue;
+        }
+        if (!std::isfinite(cir_.siz[i])) return refuse_design(failure_level::C);
+        if (gprzero.or == 0 && !(cir_.siz[i] > 0.0L)) return refuse_design(failure_level::C);
+    }
     end_of_search();
     return true;
 }
@@ -571,6 +660,24 @@ void synthesis_run::extraction_pass()
     cir_.typ[n + 2] = circuit::unset;
     cir_.changefreqo = 0;
     hp_budget_ = swap_pos_ = hp_positions_ = lp_positions_ = 0;
+    // Band designs: the high-pass elements to place; an off-axis zero due below the order
+    // difference takes two of them.
+    if (!dist_terminations && zin_.param.lapasshilo && zin_.param.norderhi != 0) {
+        // The High / Low Pass split: the low-pass half from the load end, then the high-pass half.
+        hp_positions_ = std::min(zin_.param.norder, zin_.param.norderhi);
+        lp_positions_ = std::max(zin_.param.norder, zin_.param.norderhi);
+    } else {
+        hp_budget_ = std::min(zin_.param.bpass ? zin_.param.norderhi : 0, zin_.param.norder);
+    }
+    if (hp_positions_ == 0 && gprzero.or > 0 && hp_budget_ != 0 && norderhi != 0 && norderhi != norder &&
+        !zwork_.param.lapasshilo) {
+        const int d = std::abs(norderhi - norder);
+        for (int j = 1; j <= gprzero.or && j < iseq_count; ++j) {
+            const complexl& r = gprzero.root[j];
+            if (r.re != 0.0L && r.im != 0.0L && gprzero.iseq[j] < d) hp_budget_ -= 2;
+        }
+    }
+    hp_budget_ = std::max(hp_budget_, 0);
     const bool hilo2_mode =
         zin_.param.lapasshilo2 &&
         (zin_.param.norder % 2 == 1 ||
@@ -615,6 +722,22 @@ void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inpu
         else
             cir_.typ[i] = cir_.typ[i + 2];
         forced_kind = circuit::unset;
+        // A zero pair (or an off-axis zero) due here: a four-position section ending at i.
+        if (!first_lc && i >= 4) {
+            const int placed = zero_pair_section(zw, i, forced_kind, in.plain_order);
+            if (placed < 0) return;
+            if (placed > 0) {
+                first_lc = false;
+                continue;
+            }
+        }
+        // A transmission zero due here: a partial removal and a resonator at i - 1.
+        if (!first_lc && i >= 2 && zero_tank(zw, i)) {
+            cir_.ori[i] = cir_.ori[i + 1] == circuit::series ? circuit::shunt : circuit::series;
+            cir_.ori[i - 1] = cir_.ori[i] == circuit::series ? circuit::shunt : circuit::series;
+            --i;
+            continue;
+        }
         // Plain element: the leading coefficient of the quotient.
         if (!is_zero_poly(zw.den)) zr = divide(zw.num, zw.den);
         polyl& q = zr.num;
@@ -640,19 +763,193 @@ void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inpu
         if (cir_.typ[i] != circuit::compound &&
             (cir_.siz[i] < value_floor_ || cir_.siz[i] > value_ceiling_))
             out_of_range_ = true;
+        // A band design removes the pole at s = 0 after the element: the high-pass element at
+        // the next position down, the function inverted for the position after it.
+        if (high_pass_due(i, first_lc)) {
+            if (!high_pass_element(zw, zr, i, forced_kind)) return;
+            zw.invert();
+            zw.den.or = zw.num.or - 1;
+            first_lc = false;
+            continue;
+        }
         // Orientation: series and shunt alternate.
         cir_.ori[i] = cir_.ori[i + 1] == circuit::series ? circuit::shunt : circuit::series;
-        // Cauer step; the denominator keeps one order less than the numerator, dropping
-        // whatever residue the division left in its leading coefficient.
-        zw.num = zw.den;
-        zw.den = zr.den;
+        if (hp_positions_ != 0 && i == hp_positions_ + 1) {
+            // The switch of a High / Low Pass ladder: the rest, frequency-inverted, is extracted
+            // as a low-pass ladder and turned into the high-pass half after the pass.
+            zw.num = zr.den;
+            zw += zr.num.or >= 0 ? zr.num.co[0] : 0.0L;
+            if (lp_positions_ % 2 == 0 || (cir_.param.lapasshilo2 && cir_.param.norder % 2 == 1))
+                zw.invert();
+            zw.den.co[0] = 0.0L;
+            zw = invert_variable(zw);
+        } else {
+            // Cauer step.
+            zw.num = zw.den;
+            zw.den = zr.den;
+        }
+        // The denominator keeps one order less than the numerator, dropping whatever residue
+        // the division left in its leading coefficient.
         zw.den.or = zw.num.or - 1;
         first_lc = false;
     }
 }
 
+// The four-position section of a zero pair at positions i - 3 .. i: the series inductor at i,
+// the series capacitor at i - 1, the two resonators as compound elements at i - 2 and i - 3.
+// 1: placed (i moved to the position below the section); 0: not due here; -1: a form this
+// ladder does not build (the pass is given up).
+int synthesis_run::zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool plain_order)
+{
+    if (!((hp_budget_ > 2 && zeros_left_ > 1) || ncomplexzeros_ != 0)) return 0;
+    const bool lowpass_section = plain_order || (norderhi != 0 && hp_budget_ <= 0);
+    // The low-pass form, the double-tank form and the closing position are not built: a pass
+    // that needs them gives up rather than place plain elements where the section belongs.
+    if (lowpass_section) return 0;
+    section_values v;
+    if (!extract_zero_pair_section(zeros_left_, ncomplexzeros_, zw, cir_, i, false, v)) return 0;
+    const int n = cir_.nele;
+    if (cir_.ltank2[i - 2] || (hp_budget_ - 2 <= 1 && zeros_left_ > 0)) {
+        section_unbuilt_ = true;
+        return -1;
+    }
+    cir_.typ[i - 3] = cir_.typ[i - 2] = circuit::compound;
+    cir_.siz[i] = cir_.siz[n + 2];
+    cir_.siz[i - 1] = cir_.siz[n + 1];
+    if (cir_.typ[i] == circuit::capacitor) {
+        cir_.typ[i - 1] = circuit::inductor;
+        cir_.tl[i - 2] = v.ext[2], cir_.tc[i - 2] = v.ext[1];
+        cir_.tl[i - 3] = v.ext[4], cir_.tc[i - 3] = v.ext[3];
+    } else {
+        cir_.typ[i - 1] = circuit::capacitor;
+        cir_.tl[i - 2] = v.ext[1], cir_.tc[i - 2] = v.ext[2];
+        cir_.tl[i - 3] = v.ext[3], cir_.tc[i - 3] = v.ext[4];
+    }
+    if (!out_of_range_) {
+        auto tank_out = [&](int p, bool low) {
+            return cir_.typ[p] == circuit::compound &&
+                   (low ? cir_.tl[p] < value_floor_ && cir_.tc[p] < value_floor_
+                        : cir_.tl[p] > value_ceiling_ && cir_.tc[p] > value_ceiling_);
+        };
+        auto plain_out = [&](int p, bool low) {
+            return cir_.typ[p] != circuit::compound &&
+                   (low ? cir_.siz[p] < value_floor_ : cir_.siz[p] > value_ceiling_);
+        };
+        for (bool low : {true, false})
+            if (tank_out(i - 2, low) || plain_out(i, low) || tank_out(i - 3, low) || plain_out(i - 1, low))
+                out_of_range_ = true;
+    }
+    hp_budget_ -= 2;
+    // Orientations: the series pair, the two resonators shunt (as the element beyond them).
+    cir_.ori[i] = cir_.ori[i + 1] == circuit::series ? circuit::shunt : circuit::series;
+    cir_.ori[i - 1] = cir_.ori[i];
+    cir_.ori[i - 3] = cir_.ori[i - 2] = cir_.ori[i + 1];
+    forced_kind = hp_budget_ > 0 ? (cir_.ori[i] == circuit::series ? circuit::inductor : circuit::capacitor)
+                                 : circuit::inductor;
+    i -= 3;
+    return 1;
+}
+
+// "Circuit is not implementable", with the hint at the High/Low Pass option when neither
+// high/low form is in use; then the failure exit.
+bool synthesis_run::not_implementable()
+{
+    if (!cir_.param.lapasshilo && !cir_.param.lapasshilo2 && implementation.passive) {
+        notify("Error!", "Circuit is not implementable", "Try the High/Low Pass Option");
+    } else {
+        show_notice("Error!", "Circuit is not implementable");
+        notice_shown = 1;
+    }
+    fail_ladder_synthesis(saved_, failure_level::B, zin_, cir_, dual_);
+    return false;
+}
+
+bool synthesis_run::high_pass_due(int i, bool first_lc) const
+{
+    const int n = cir_.nele;
+    return (ncomplexzeros_ == 0 || norderhi != 0) && !first_lc && hp_budget_ > 0 && i > 1 &&
+           (rgvalue != 0 || n % 2 == 0 || i < n);
+}
+
+// The high-pass element below the low-pass element at i: the pole of the remainder at s = 0,
+// removed whole, as the other kind in the same orientation (a series capacitor or a shunt
+// inductor stores its reciprocal). A remainder without that pole cannot give the element: the
+// run ends with "Circuit is not implementable".
+bool synthesis_run::high_pass_element(poly2l& zw, poly2l& zr, int& i, int& forced_kind)
+{
+    cir_.ori[i] = cir_.ori[i + 1] == circuit::series ? circuit::shunt : circuit::series;
+    --hp_budget_;
+    zw.num = zr.den;
+    zw += carry_const_;
+    --i;
+    bool ok = std::fabs(zw.den.co[0]) <= 0.1L;
+    if (ok) {
+        zw.den.co[0] = 0.0L;
+        rootl origin;
+        origin.clear(1);
+        origin.val = 1;
+        zr = zw.split_off_poles(origin);
+        cir_.siz[i] = zr.num.or >= 0 ? zr.num.co[zr.num.or] : 0.0L;
+        cir_.ori[i] = cir_.ori[i + 1];
+        cir_.typ[i] = cir_.typ[i + 1] == circuit::inductor ? circuit::capacitor : circuit::inductor;
+        ok = std::fabs(static_cast<double>(cir_.siz[i])) >= 1e-10;
+    }
+    if (!ok) {
+        not_implementable();
+        pass_failed_ = true;
+        return false;
+    }
+    const bool series_c = cir_.typ[i] == circuit::capacitor && cir_.ori[i] == circuit::series;
+    const bool shunt_l = cir_.typ[i] == circuit::inductor && cir_.ori[i] == circuit::shunt;
+    if ((series_c || shunt_l) && cir_.siz[i] != 0.0L) cir_.siz[i] = 1.0L / cir_.siz[i];
+    forced_kind = cir_.ori[i] == circuit::series ? circuit::capacitor : circuit::inductor;
+    return true;
+}
+
+// The two-position tank of a zero due at position i: the partially removed element at i, the
+// resonator as a compound element at i - 1.
+bool synthesis_run::zero_tank(poly2l& zw, int i)
+{
+    const int n = cir_.nele;
+    if (zeros_left_ <= 0) return false;
+    if (i == n && active_ladder_diplex && lopas) return false;
+    section_values v;
+    if (!extract_zero_section(zeros_left_, zw, cir_, i, value_floor_, v)) return false;
+    place_zero_tank(cir_, i, v);
+    if (!out_of_range_ && !cir_.ltank2[i - 2 >= 0 ? i - 2 : 0])
+        out_of_range_ = tank_out_of_range(cir_, i, value_floor_, value_ceiling_);
+    return true;
+}
+
 void synthesis_run::after_pass()
 {
+    // The high-pass half of a High / Low Pass ladder, extracted in 1/s: reciprocal values, and
+    // the other kind (or the other orientation).
+    const bool exchange_kinds =
+        lp_positions_ % 2 == 0 || (cir_.param.lapasshilo2 && cir_.param.norder % 2 == 1);
+    auto reciprocal = [](long double& v) {
+        if (v != 0.0L) v = 1.0L / v;
+    };
+    for (int j = 1; j <= hp_positions_; ++j) {
+        if (cir_.typ[j] == circuit::compound) {
+            reciprocal(cir_.tc[j]);
+            reciprocal(cir_.tl[j]);
+            if (cir_.ltank2[j]) {
+                reciprocal(cir_.tc2[j]);
+                reciprocal(cir_.tl2[j]);
+            }
+        } else {
+            reciprocal(cir_.siz[j]);
+        }
+        if (!exchange_kinds) {
+            cir_.ori[j] = cir_.ori[j] == circuit::series ? circuit::shunt : circuit::series;
+        } else if (cir_.typ[j] == circuit::compound) {
+            std::swap(cir_.tc[j], cir_.tl[j]);
+            if (cir_.ltank2[j]) std::swap(cir_.tc2[j], cir_.tl2[j]);
+        } else if (cir_.typ[j] == circuit::capacitor || cir_.typ[j] == circuit::inductor) {
+            cir_.typ[j] = cir_.typ[j] == circuit::capacitor ? circuit::inductor : circuit::capacitor;
+        }
+    }
     if (swap_pos_ != 0) {
         std::swap(cir_.typ[swap_pos_], cir_.typ[swap_pos_ + 1]);
         std::swap(cir_.siz[swap_pos_], cir_.siz[swap_pos_ + 1]);

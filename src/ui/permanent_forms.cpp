@@ -1,11 +1,21 @@
 #include "ui/permanent_forms.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "approx/prototype_chain.h"
+#include "approx/main_window_controls.h"
 #include "approx/prototype_driver.h"
 #include "approx/transfer_drivers.h"
 #include "design/design_state.h"
+#include "approx/zero_table.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "platform/controls_reading.h"
+#include "synth/synthesis_controls.h"
+#include "ui/default_zero_sequence.h"
 #include "ui/main_window.h"
 #include "ui/prototype_controls_link.h"
 
@@ -33,6 +43,30 @@ TAddZeros::TAddZeros(TComponent* owner) : TForm(owner) {
 void TAddZeros::ShowSyntaxHints(bool on) { SetShowHint(on); }
 
 void TAddZeros::ApplyZeros() {}
+void TAddZeros::DefaultSequence(bool force) {
+    const int n = std::min(zerosor(), sequence_capacity);
+    if (n <= 0) return;
+    zero_sequence_inputs in;
+    in.N = norder;
+    in.H = norderhi;
+    in.itype = itype;
+    in.asym = control_checked(main_controls.Asymmetric);
+    in.pashilo = control_checked(main_controls.PasHiLo);
+    in.diplexer = diplex || diplex2;
+    in.rs = dist_terminations ? static_cast<double>(TRg) : rgvalue;
+    in.rl = dist_terminations ? static_cast<double>(TRl) : rlvalue;
+    in.rg_lumped = rgvalue;
+    in.rl_lumped = rlvalue;
+    const zero_sequence_orders o = zero_sequence_order_figures(in);
+    TotalOrder = o.total;
+    OrderSpread = o.spread;
+    // The typed positions are kept in `iseq` by the dialog itself.
+    if (!force && !control_checked(synthesis_controls.AutoSequence)) return;
+    std::vector<zero_list_entry> e(n + 1);
+    for (int i = 1; i <= n; ++i) e[i] = {zerosco(i), zeroscoim(i)};
+    const std::vector<int> p = automatic_zero_sequence(in, e);
+    for (int i = 1; i <= n; ++i) iseq[i] = p[i];
+}
 
 TInitialize::TInitialize(TComponent* owner) : TForm(owner) {
     SetName("Initialize");
@@ -64,6 +98,17 @@ void create_permanent_forms() {
     };
     graphics = Application()->CreateForm<Tgraphics>();
     AddZeros = Application()->CreateForm<TAddZeros>();
+    // The automatic zero positions for the prototype's zero sets: computed into `iseq` and
+    // handed over, with the dialog's own positions put back.
+    zero_dialog.default_sequence = [](int force, int* table) {
+        if (!AddZeros) return;
+        int saved[iseq_count];
+        std::copy(std::begin(iseq), std::end(iseq), saved);
+        AddZeros->DefaultSequence(force != 0);
+        const int n = std::min(zerosor(), sequence_capacity);
+        for (int i = 1; i <= n; ++i) table[i] = iseq[i];
+        std::copy(std::begin(saved), std::end(saved), iseq);
+    };
     Initialize = Application()->CreateForm<TInitialize>();
 }
 

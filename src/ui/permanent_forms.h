@@ -21,6 +21,11 @@ public:
     // dialog's own work; until then this does nothing, since reading empty fields would wipe the
     // zero list the design holds.
     void ApplyZeros();
+    // Fills the ladder positions `iseq`[1..n] of the stop-band zero list `zeros` by the
+    // automatic rules; with force false and "Auto Sequence" clear the typed positions stand.
+    void DefaultSequence(bool force);
+    int TotalOrder = 0;
+    int OrderSpread = 0;
 };
 
 // The initial-settings dialog. Its copy of the main window's controls (built with the same

@@ -362,12 +362,27 @@ TEST(LadderFailureExit, LevelsPutBackWhatTheyOwn)
 
 // ---- designs whose ladder is not built here -------------------------------------------------------
 
-TEST_F(LadderSynthesis, TransmissionZerosAreRefusedWithTheOrdersPutBack)
+// Off-axis zeros need the four-position sections, which this ladder does not build yet.
+TEST_F(LadderSynthesis, OffAxisZerosAreRefusedWithTheOrdersPutBack)
 {
     gprzero.or = 1;
-    gprzero.root[1] = complexl(0, 2);
+    gprzero.root[1] = complexl(0.5, 2);
     run_kept();
     expect_refused("Error", "Unable to Compute Desired Filter", "Save Filter and Email it to Pellarin Support");
+    EXPECT_EQ(norder, 3);
+}
+
+// Sequence numbers exist for 20 zeros: a 21st cannot be placed and the design is refused.
+TEST_F(LadderSynthesis, MoreThanTwentyZerosAreRefused)
+{
+    gprzero.clear();
+    for (int i = 1; i <= 21; ++i) gprzero.root[i] = complexl(0, 1 + i);
+    gprzero.or = 21;
+    ro.val = 1;
+    rgrovalue = rgvalue;
+    synthesize(zs, k);
+    expect_notice("Error!", "Too Many Transmission Zeros", "At Most 20 Can be Synthesized");
+    expect_failed();
     EXPECT_EQ(norder, 3);
 }
 

@@ -1,0 +1,919 @@
+// Ladders with transmission zeros against outside truth. The designs are built from their
+// defining equations: K(s) = F(s) / P(s) with F = s^n and P = c * prod(s^2 + w_k^2), so that
+// |G(jw)|^2 = P(jw)^2 / (P(jw)^2 + w^2n) (inverse Chebyshev when the w_k and c come from T_n,
+// and any set of imaginary-axis zeros otherwise). The extracted ladder, analysed between its
+// own terminations, must reproduce that |G(jw)| (computed here from P alone, not from the
+// program's G(s)), vanish at every transmission zero, stay lossless, and hold one resonator
+// tuned exactly to each zero.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ladder_synthesis_support.h"
+
+namespace {
+
+using namespace ladder_test;
+
+struct zero_case {
+    const char* name;
+    int n;
+    std::vector<long double> zeros;  // w_k
+    long double c;                   // leading factor of P
+    std::vector<int> seq = {};       // ladder positions of the zeros (none: automatic)
+    // F = cf s^(n - 2m) prod(s^2 + r_k^2) over the m reflection zeros r_k (none: F = s^n).
+    std::vector<long double> reflection = {};
+    long double cf = 1;
+    int itype = 4;  // the filter type the design is entered as
+};
+
+void PrintTo(const zero_case& z, std::ostream* os)
+{
+    *os << z.name;
+}
+
+// c s^k prod(s^2 + w^2).
+polyl even_product(long double c, int k, const std::vector<long double>& ws)
+{
+    polyl p(k);
+    p.co[k] = c;
+    for (long double w : ws) {
+        polyl next(p.or + 2);
+        for (int i = 0; i <= p.or; ++i) {
+            next.co[i] += p.co[i] * w * w;
+            next.co[i + 2] += p.co[i];
+        }
+        p = next;
+    }
+    return p;
+}
+
+polyl numerator_p(const zero_case& z)
+{
+    return even_product(z.c, 0, z.zeros);
+}
+
+polyl numerator_f(const zero_case& z)
+{
+    return even_product(z.cf, z.n - 2 * static_cast<int>(z.reflection.size()), z.reflection);
+}
+
+// E(s), Hurwitz, with E(s) E(-s) = P(s) P(-s) + F(s) F(-s).
+polyl hurwitz_e(const polyl& p, const polyl& f, int n)
+{
+    polyl q(2 * n);
+    for (int i = 0; i <= p.or; ++i)
+        for (int j = 0; j <= p.or; ++j) q.co[i + j] += p.co[i] * p.co[j] * (j % 2 == 0 ? 1 : -1);
+    for (int i = 0; i <= f.or; ++i)
+        for (int j = 0; j <= f.or; ++j) q.co[i + j] += f.co[i] * f.co[j] * (j % 2 == 0 ? 1 : -1);
+    polyl qq = q;
+    const rootl r = qq.roots_direct();
+    polyl e = constant_poly(std::sqrt(std::fabs(q.co[2 * n])));
+    int taken = 0;
+    for (int i = 1; i <= r.or; ++i) {
+        if (r.root[i].re >= 0) continue;
+        ++taken;
+        polyl next(e.or + 1);
+        // A complex pair enters with its member of positive imaginary part.
+        if (r.root[i].im > 0) {
+            // (s^2 - 2 Re r s + |r|^2)
+            polyl two(e.or + 2);
+            const long double a = -2 * r.root[i].re;
+            const long double b = r.root[i].re * r.root[i].re + r.root[i].im * r.root[i].im;
+            for (int k = 0; k <= e.or; ++k) {
+                two.co[k] += e.co[k] * b;
+                two.co[k + 1] += e.co[k] * a;
+                two.co[k + 2] += e.co[k];
+            }
+            e = two;
+            ++taken;
+        } else if (r.root[i].im == 0) {
+            for (int k = 0; k <= e.or; ++k) {
+                next.co[k] += -r.root[i].re * e.co[k];
+                next.co[k + 1] += e.co[k];
+            }
+            e = next;
+        } else {
+            --taken;  // the partner of a pair taken with its positive member
+        }
+    }
+    EXPECT_EQ(e.or, n);
+    return e;
+}
+
+// The inverse Chebyshev design of odd order n with stop-band level 1/eps.
+zero_case inverse_chebyshev(const char* name, int n, long double eps_)
+{
+    zero_case z{name, n, {}, eps_ * std::ldexp(1.0L, n - 1)};
+    for (int k = 1; 2 * k - 1 < n; ++k) {
+        const long double x = std::cos((2 * k - 1) * ladder_test::pi / (2 * n));
+        z.zeros.push_back(1 / x);
+        z.c *= x * x;
+    }
+    return z;
+}
+
+poly2l ratio_of(const polyl& n)
+{
+    poly2l f;
+    f.num = n;
+    f.den = constant_poly(1);
+    return f;
+}
+
+// The third-order elliptic design from its defining equations: R(x) = c x (x^2 - z^2) /
+// (1 - b x^2), b = z^2 / xi^2 (each pole xi / zero), R(1) = 1, and equiripple: |R| reaches 1 at
+// its extremum inside (0, z); z is found by bisection. K(jw) = eps R(w).
+zero_case elliptic3(const char* name, long double ripple_db, long double xi)
+{
+    auto shape = [xi](long double z, long double& c, long double& b) {
+        b = z * z / (xi * xi);
+        c = (1 - b) / (1 - z * z);
+        const long double h = 3 - b * z * z;
+        const long double y = (h - std::sqrt(h * h - 4 * b * z * z)) / (2 * b);
+        const long double x = std::sqrt(y);
+        return std::fabs(c * x * (x * x - z * z) / (1 - b * x * x));
+    };
+    long double lo = 1e-6L, hi = 1 - 1e-6L, c = 0, b = 0;
+    for (int it = 0; it < 200; ++it) {
+        const long double mid = (lo + hi) / 2;
+        (shape(mid, c, b) < 1 ? lo : hi) = mid;
+    }
+    const long double z = (lo + hi) / 2;
+    shape(z, c, b);
+    const long double e = std::sqrt(std::pow(10.0L, ripple_db / 10) - 1);
+    zero_case k{name, 3, {xi / z}, b};
+    k.reflection = {z};
+    k.cf = e * c;
+    return k;
+}
+
+// Jacobi sn(u, k) and the complete integral K(k) by the arithmetic-geometric mean.
+long double jacobi_sn(long double u, long double k, long double* complete = nullptr)
+{
+    long double a[40], c[40];
+    a[0] = 1;
+    long double b = std::sqrt(1 - k * k);
+    c[0] = k;
+    int n = 0;
+    while (std::fabs(c[n]) > 1e-19L && n < 38) {
+        a[n + 1] = (a[n] + b) / 2;
+        c[n + 1] = (a[n] - b) / 2;
+        b = std::sqrt(a[n] * b);
+        ++n;
+    }
+    if (complete != nullptr) *complete = ladder_test::pi / (2 * a[n]);
+    long double phi = std::ldexp(a[n] * u, n);
+    for (int i = n; i >= 1; --i) phi = (phi + std::asin(c[i] * std::sin(phi) / a[i])) / 2;
+    return std::sin(phi);
+}
+
+// The odd-order elliptic design from the closed form of its rational function: with modulus
+// 1 / xi, R(x) = c x prod (x^2 - x_i^2) / (1 - x_i^2 x^2 / xi^2), x_i = sn(2 i K / n), R(1) = 1.
+zero_case elliptic(const char* name, int n, long double ripple_db, long double xi)
+{
+    const long double k = 1 / xi;
+    long double big_k = 0;
+    jacobi_sn(0, k, &big_k);
+    zero_case z{name, n, {}, 1};
+    long double at_one = 1;
+    for (int i = 1; 2 * i < n; ++i) {
+        const long double x = jacobi_sn(2 * i * big_k / n, k);
+        const long double b = x * x / (xi * xi);
+        z.zeros.push_back(xi / x);
+        z.reflection.push_back(x);
+        z.c *= b;
+        at_one *= (1 - x * x) / (1 - b);
+    }
+    const long double e = std::sqrt(std::pow(10.0L, ripple_db / 10) - 1);
+    z.cf = e / at_one;
+    return z;
+}
+
+long double ideal_gain(const zero_case& z, long double w)
+{
+    const polyl p = numerator_p(z);
+    // P has only even powers: P(jw) = sum c_2m (-w^2)^m.
+    long double pv = 0;
+    for (int m = p.or / 2; m >= 0; --m) pv = pv * (-w * w) + p.co[2 * m];
+    const long double f2 = std::norm(transfer_test::value_of(ratio_of(numerator_f(z)), cld(0, w)));
+    return std::fabs(pv) / std::sqrt(pv * pv + f2);
+}
+
+void zero_design(const zero_case& z)
+{
+    transfer_test::plain_design(z.itype, z.n, 1.0);
+    lopas = 1;
+    // G = P / E and K = F / P over a monic E, as the prototype generators leave them.
+    polyl p = numerator_p(z);
+    polyl f = numerator_f(z);
+    polyl e = hurwitz_e(p, f, z.n);
+    const long double lead = e.co[e.or];
+    p.scale_poly(1 / lead);
+    f.scale_poly(1 / lead);
+    e.scale_poly(1 / lead);
+    gsproto.clear();
+    gsproto.num = p;
+    gsproto.den = e;
+    gsproto.param.rmid = 1.0;
+    gsproto.val = 1;
+    gsproto_cir = gsproto;
+    ks.clear();
+    ks.num = f;
+    ks.den = p;
+    ks.val = 1;
+    atten = 1;
+    gprzero.clear();
+    for (long double w : z.zeros) {
+        ++gprzero.or;
+        gprzero.root[gprzero.or] = complexl(0, w);
+        const std::size_t k = static_cast<std::size_t>(gprzero.or) - 1;
+        gprzero.iseq[gprzero.or] = k < z.seq.size() ? z.seq[k] : 0;
+    }
+    gprzero.val = 1;
+    rlvalue = rgvalue = load;
+    gs.param.prg = rgvalue;
+    gs.param.prl = rlvalue;
+    compute_transfer_gs();
+    ASSERT_EQ(gs.val, 1);
+    ro.val = 0;
+}
+
+class ZeroLadder : public ::testing::TestWithParam<zero_case> {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+};
+
+// The bound in units of rounding: the roots of E and the expansion lose about a factor 8 per
+// order.
+long double units(const zero_case& z)
+{
+    return std::ldexp(1.0L, 3 * z.n + 12);
+}
+
+TEST_P(ZeroLadder, LadderReproducesTheIdealResponseAndItsNotches)
+{
+    const zero_case& z = GetParam();
+    ASSERT_NO_FATAL_FAILURE(zero_design(z));
+    synthesize(zs, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
+    const circuit& c = k.ladder();
+    ASSERT_EQ(c.nele, z.n);
+    const circuit a = normalised(c);
+    const long double tol = units(z) * eps;
+    std::vector<long double> ws{0.0L, 0.2L, 0.5L, 0.8L, 0.95L, 1.0L, 1.2L, 1.7L, 3.0L, 9.0L};
+    for (long double w : z.zeros) ws.push_back(w * 1.05L);
+    for (long double w : ws) {
+        SCOPED_TRACE(static_cast<double>(w));
+        const long double want = ideal_gain(z, w);
+        const long double got = s21(a, w);
+        EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+        const long double r = s11(a, w);
+        EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
+    }
+    // |S21| vanishes at each zero.
+    for (long double w : z.zeros) EXPECT_LE(s21(a, w), tol) << "notch at " << static_cast<double>(w);
+}
+
+TEST_P(ZeroLadder, EachResonatorIsTunedToATransmissionZero)
+{
+    const zero_case& z = GetParam();
+    ASSERT_NO_FATAL_FAILURE(zero_design(z));
+    synthesize(zs, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    const circuit& c = k.ladder();
+    std::vector<long double> tuned;
+    for (int i = 1; i <= c.nele; ++i) {
+        if (c.typ[i] != circuit::compound) {
+            EXPECT_GT(c.siz[i], 0) << i;
+            continue;
+        }
+        EXPECT_GT(c.tl[i], 0) << i;
+        EXPECT_GT(c.tc[i], 0) << i;
+        tuned.push_back(1 / std::sqrt(c.tl[i] * c.tc[i]));
+    }
+    ASSERT_EQ(tuned.size(), z.zeros.size());
+    std::vector<long double> want = z.zeros;
+    std::sort(want.begin(), want.end());
+    std::sort(tuned.begin(), tuned.end());
+    for (std::size_t i = 0; i < want.size(); ++i)
+        EXPECT_LE(std::fabs(tuned[i] - want[i]), units(z) * eps * want[i]) << i;
+}
+
+std::vector<zero_case> zero_cases()
+{
+    std::vector<zero_case> v;
+    v.push_back(inverse_chebyshev("InverseChebyshev3_40dB", 3, 0.01L));
+    v.push_back(inverse_chebyshev("InverseChebyshev5_40dB", 5, 0.01L));
+    v.push_back(inverse_chebyshev("InverseChebyshev5_60dB", 5, 0.001L));
+    v.push_back(inverse_chebyshev("InverseChebyshev7_50dB", 7, 0.003L));
+    v.push_back(inverse_chebyshev("InverseChebyshev9_60dB", 9, 0.001L));
+    v.push_back({"UserZeros3_At2", 3, {2.0L}, 0.05L});
+    v.push_back(elliptic3("Elliptic3_Ripple05_Selectivity15", 0.5L, 1.5L));
+    v.push_back(elliptic("Elliptic5_Ripple05_Selectivity12", 5, 0.5L, 1.2L));
+    v.push_back(elliptic("Elliptic5_Ripple01_Selectivity15", 5, 0.1L, 1.5L));
+    v.push_back(elliptic("Elliptic7_Ripple05_Selectivity11", 7, 0.5L, 1.1L));
+    v.push_back(elliptic("Elliptic9_Ripple1_Selectivity13", 9, 1.0L, 1.3L));
+    v.push_back(elliptic3("Elliptic3_Ripple01_Selectivity12", 0.1L, 1.2L));
+    v.push_back(elliptic3("Elliptic3_Ripple1_Selectivity3", 1.0L, 3.0L));
+    v.push_back({"UserZeros5_At1p5And3", 5, {1.5L, 3.0L}, 0.02L});
+    v.push_back({"UserZeros7_ThreeZeros", 7, {1.3L, 1.8L, 3.2L}, 0.005L});
+    // The positions the add-zeros dialog gives: the middle zero in the middle of the ladder.
+    v.push_back({"UserZeros7_Sequenced", 7, {1.3L, 1.8L, 3.2L}, 0.005L, {4, 2, 6}});
+    v.push_back({"UserZeros5_Sequenced", 5, {1.5L, 3.0L}, 0.02L, {2, 4}});
+    // Stop-band zeros added to a Butterworth design, at the dialog's positions.
+    zero_case added{"ButterworthWithZeros5", 5, {1.6L, 2.6L}, 0.02L, {2, 4}};
+    added.itype = 2;
+    v.push_back(added);
+    zero_case cheb = inverse_chebyshev("InverseChebyshev7_Sequenced", 7, 0.003L);
+    cheb.seq = {4, 2, 6};
+    v.push_back(cheb);
+    return v;
+}
+
+// The two forms of the third-order design agree, and the closed form is equiripple: |R| <= 1
+// on [0, 1], reaching 1 at its extrema, and R(1) = 1.
+TEST(EllipticDesign, ClosedFormIsTheEquirippleFunction)
+{
+    const zero_case a = elliptic3("a", 0.5L, 1.5L);
+    const zero_case b = elliptic("b", 3, 0.5L, 1.5L);
+    EXPECT_LE(std::fabs(a.zeros[0] - b.zeros[0]), 1e-15L * a.zeros[0]);
+    for (int n : {3, 5, 7, 9}) {
+        const zero_case z = elliptic("z", n, 0.5L, 1.3L);
+        const long double e = std::sqrt(std::pow(10.0L, 0.05L) - 1);
+        auto r = [&](long double x) {
+            long double v = z.cf / e * x;
+            for (std::size_t i = 0; i < z.reflection.size(); ++i) {
+                const long double xi2 = z.reflection[i] * z.reflection[i];
+                v *= (x * x - xi2) / (1 - xi2 * x * x / (1.3L * 1.3L));
+            }
+            return v;
+        };
+        EXPECT_NEAR(static_cast<double>(r(1)), 1.0, 1e-15);
+        long double peak = 0;
+        for (int i = 0; i <= 20000; ++i) peak = std::max(peak, std::fabs(r(i / 20000.0L)));
+        EXPECT_LE(peak, 1 + 1e-12L) << n;
+        EXPECT_GE(peak, 1 - 1e-6L) << n;
+        // In the stop band |R| stays at or above its value at the edge xi.
+        for (long double x = 1.3L; x < 20; x *= 1.01L)
+            EXPECT_GE(std::fabs(r(x)), std::fabs(r(1.3L)) * (1 - 1e-9L));
+    }
+}
+
+// A third-order elliptic ladder between equal terminations is symmetric: its two series
+// inductors are equal (the reflection numerator is odd, so the two-port is symmetric).
+TEST(EllipticDesign, ThirdOrderLadderIsSymmetric)
+{
+    for (long double xi : {1.2L, 1.5L, 3.0L}) {
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits k;
+        ASSERT_NO_FATAL_FAILURE(zero_design(elliptic("e", 3, 0.5L, xi)));
+        synthesize(zs, k);
+        ASSERT_EQ(synthesis_ok, 1);
+        const circuit& c = k.ladder();
+        ASSERT_EQ(c.nele, 3);
+        EXPECT_LE(std::fabs(c.siz[1] - c.siz[3]), 1e4L * eps * c.siz[1]) << static_cast<double>(xi);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, ZeroLadder, ::testing::ValuesIn(zero_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Two-sided band-pass designs: K(s) = (s^2 + 1)^m / (w s)^H, m = (N + H) / 2, so that N
+// transmission zeros lie at infinity and H at the origin; the ladder alternates low-pass and
+// high-pass elements.
+struct band_case {
+    const char* name;
+    int N, H;
+    long double w;
+};
+
+void PrintTo(const band_case& b, std::ostream* os)
+{
+    *os << b.name;
+}
+
+struct band_polys {
+    polyl p, f, e;
+};
+
+band_polys band_functions(const band_case& b)
+{
+    band_polys r;
+    const int m = (b.N + b.H) / 2;
+    r.p = polyl(b.H);
+    r.p.co[b.H] = std::pow(b.w, static_cast<long double>(b.H));
+    r.f = even_product(1, 0, std::vector<long double>(m, 1.0L));
+    r.e = hurwitz_e(r.p, r.f, b.N + b.H);
+    const long double lead = r.e.co[r.e.or];
+    r.p.scale_poly(1 / lead);
+    r.f.scale_poly(1 / lead);
+    r.e.scale_poly(1 / lead);
+    return r;
+}
+
+void band_design(const band_case& b)
+{
+    transfer_test::plain_design(2, b.N, 1.0);
+    norderhi = b.H;
+    bpass = 1;
+    const band_polys f = band_functions(b);
+    gsproto.clear();
+    gsproto.num = f.p;
+    gsproto.den = f.e;
+    gsproto.param.rmid = 1.0;
+    gsproto.val = 1;
+    gsproto_cir = gsproto;
+    ks.clear();
+    ks.num = f.f;
+    ks.den = f.p;
+    ks.val = 1;
+    atten = 1;
+    gprzero.clear();
+    rlvalue = rgvalue = load;
+    gs.param.prg = rgvalue;
+    gs.param.prl = rlvalue;
+    compute_transfer_gs();
+    ASSERT_EQ(gs.val, 1);
+    gs.param.norderhi = b.H;
+    gs.param.bpass = 1;
+    ro.val = 0;
+}
+
+long double band_gain(const band_case& b, long double w)
+{
+    const band_polys f = band_functions(b);
+    const cld s(0, w);
+    return std::abs(transfer_test::value_of(ratio_of(f.p), s) / transfer_test::value_of(ratio_of(f.e), s));
+}
+
+class BandLadder : public ::testing::TestWithParam<band_case> {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+};
+
+TEST_P(BandLadder, LadderReproducesTheIdealBandResponse)
+{
+    const band_case& b = GetParam();
+    ASSERT_NO_FATAL_FAILURE(band_design(b));
+    synthesize(zs, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
+    const circuit& c = k.ladder();
+    ASSERT_EQ(c.nele, b.N + b.H);
+    int low = 0, high = 0;
+    for (int i = 1; i <= c.nele; ++i) {
+        EXPECT_GT(c.siz[i], 0) << i;
+        const bool low_pass = (c.typ[i] == circuit::inductor) == (c.ori[i] == circuit::series);
+        (low_pass ? low : high) += 1;
+    }
+    EXPECT_EQ(low, b.N);
+    EXPECT_EQ(high, b.H);
+    const circuit a = normalised(c);
+    const long double tol = std::ldexp(eps, 3 * (b.N + b.H) + 12);
+    for (long double w : {0.05L, 0.3L, 0.7L, 0.9L, 1.0L, 1.1L, 1.4L, 2.5L, 10.0L}) {
+        SCOPED_TRACE(static_cast<double>(w));
+        const long double want = band_gain(b, w);
+        const long double got = s21(a, w);
+        EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+        const long double r = s11(a, w);
+        EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
+    }
+}
+
+const band_case band_cases[] = {
+    {"Butterworth2_2_Wide", 2, 2, 1.0L},
+    {"Butterworth2_2_Narrow", 2, 2, 0.3L},
+    {"Butterworth3_3", 3, 3, 0.5L},
+    {"Butterworth4_2", 4, 2, 0.6L},
+    {"Butterworth3_1", 3, 1, 0.8L},
+};
+
+// More high-pass than low-pass order: the expansion cannot place the extra high-pass elements,
+// and the design is refused instead of being given a ladder of another response.
+TEST(BandLadderRefusal, MoreHighPassThanLowPassOrderIsNotImplementable)
+{
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+    const band_case b{"Butterworth2_4", 2, 4, 0.6L};
+    ASSERT_NO_FATAL_FAILURE(band_design(b));
+    synthesize(zs, k);
+    EXPECT_EQ(synthesis_ok, 0);
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].line1, "Circuit is not implementable");
+    EXPECT_EQ(notices.notices[0].line2, "Try the High/Low Pass Option");
+    EXPECT_EQ(k.ladder().val, 0);
+    EXPECT_EQ(norder, 2);
+    EXPECT_EQ(norderhi, 4);
+}
+
+// A band design whose impedance has no pole at s = 0 to give the high-pass element (here the
+// functions of a fourth-order low pass declared as a 2 + 2 band pass).
+TEST(BandLadderRefusal, RemainderWithoutPoleAtTheOriginIsNotImplementable)
+{
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+    const band_case b{"Butterworth2_2", 2, 2, 0.6L};
+    ASSERT_NO_FATAL_FAILURE(band_design(b));
+    // P constant: no transmission zero at the origin.
+    band_polys f = band_functions(b);
+    polyl p = constant_poly(f.p.co[2]);
+    const polyl e = hurwitz_e(p, f.f, 4);
+    gsproto.num = p;
+    gsproto.den = e;
+    gsproto.num.scale_poly(1 / e.co[4]);
+    gsproto.den.scale_poly(1 / e.co[4]);
+    gsproto_cir = gsproto;
+    ks.num = f.f;
+    ks.num.scale_poly(1 / e.co[4]);
+    ks.den = gsproto.num;
+    ro.val = 0;
+    synthesize(zs, k);
+    EXPECT_EQ(synthesis_ok, 0);
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].line1, "Circuit is not implementable");
+    EXPECT_EQ(k.ladder().val, 0);
+    EXPECT_EQ(k.dual().val, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, BandLadder, ::testing::ValuesIn(band_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Q(x) (w s)^n with x = (s^2 + 1) / (w s): a low-pass function of order n carried to the band
+// pass of relative width w centred on 1.
+polyl to_band(const polyl& q, int n, long double w)
+{
+    polyl out(2 * n);
+    for (int k = 0; k <= q.or; ++k) {
+        // (s^2 + 1)^k (w s)^(n - k)
+        const long double scale = std::pow(w, static_cast<long double>(n - k));
+        polyl t = even_product(scale, n - k, std::vector<long double>(k, 1.0L));
+        for (int i = 0; i <= t.or; ++i) out.co[i] += q.co[k] * t.co[i];
+    }
+    return out;
+}
+
+struct zero_band_case {
+    const char* name;
+    zero_case lp;
+    long double w;
+};
+
+void PrintTo(const zero_band_case& b, std::ostream* os)
+{
+    *os << b.name;
+}
+
+band_polys zero_band_functions(const zero_band_case& b)
+{
+    polyl p = numerator_p(b.lp), f = numerator_f(b.lp);
+    polyl e = hurwitz_e(p, f, b.lp.n);
+    const long double lead = e.co[e.or];
+    p.scale_poly(1 / lead);
+    f.scale_poly(1 / lead);
+    e.scale_poly(1 / lead);
+    const int n = b.lp.n;
+    return {to_band(p, n, b.w), to_band(f, n, b.w), to_band(e, n, b.w)};
+}
+
+// The band-pass zeros: w_k (the low-pass zeros) map to the pair sqrt(1 + (w w_k / 2)^2) +- w w_k / 2.
+std::vector<long double> band_zeros(const zero_band_case& b)
+{
+    std::vector<long double> z;
+    for (long double x : b.lp.zeros) {
+        const long double h = b.w * x / 2;
+        z.push_back(std::sqrt(1 + h * h) - h);
+        z.push_back(std::sqrt(1 + h * h) + h);
+    }
+    return z;
+}
+
+void zero_band_design(const zero_band_case& b)
+{
+    transfer_test::plain_design(4, b.lp.n, 1.0);
+    norderhi = b.lp.n;
+    bpass = 1;
+    const band_polys f = zero_band_functions(b);
+    gsproto.clear();
+    gsproto.num = f.p;
+    gsproto.den = f.e;
+    gsproto.param.rmid = 1.0;
+    gsproto.val = 1;
+    gsproto_cir = gsproto;
+    ks.clear();
+    ks.num = f.f;
+    ks.den = f.p;
+    ks.val = 1;
+    atten = 1;
+    gprzero.clear();
+    for (long double x : band_zeros(b)) {
+        ++gprzero.or;
+        gprzero.root[gprzero.or] = complexl(0, x);
+    }
+    gprzero.val = 1;
+    rlvalue = rgvalue = load;
+    gs.param.prg = rgvalue;
+    gs.param.prl = rlvalue;
+    compute_transfer_gs();
+    ASSERT_EQ(gs.val, 1);
+    gs.param.norderhi = b.lp.n;
+    gs.param.bpass = 1;
+    ro.val = 0;
+}
+
+class ZeroBandLadder : public ::testing::TestWithParam<zero_band_case> {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+};
+
+TEST_P(ZeroBandLadder, ZeroPairSectionsReproduceTheBandResponse)
+{
+    const zero_band_case& b = GetParam();
+    ASSERT_NO_FATAL_FAILURE(zero_band_design(b));
+    synthesize(zs, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
+    const circuit& c = k.ladder();
+    ASSERT_EQ(c.nele, 2 * b.lp.n);
+    const circuit a = normalised(c);
+    const band_polys f = zero_band_functions(b);
+    const long double tol = std::ldexp(eps, 6 * b.lp.n + 12);
+    std::vector<long double> ws{0.1L, 0.5L, 0.8L, 0.95L, 1.0L, 1.05L, 1.3L, 2.0L, 6.0L};
+    const std::vector<long double> zeros = band_zeros(b);
+    for (long double w : zeros) ws.push_back(w * 1.02L);
+    for (long double w : ws) {
+        SCOPED_TRACE(static_cast<double>(w));
+        const cld s(0, w);
+        const long double want =
+            std::abs(transfer_test::value_of(ratio_of(f.p), s) / transfer_test::value_of(ratio_of(f.e), s));
+        const long double got = s21(a, w);
+        EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+        const long double r = s11(a, w);
+        EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
+    }
+    // Each zero of the pair has its own resonator, tuned to it, and |S21| vanishes there.
+    std::vector<long double> tuned;
+    for (int i = 1; i <= c.nele; ++i)
+        if (c.typ[i] == circuit::compound) tuned.push_back(1 / std::sqrt(c.tl[i] * c.tc[i]));
+    std::vector<long double> want = zeros;
+    std::sort(want.begin(), want.end());
+    std::sort(tuned.begin(), tuned.end());
+    ASSERT_EQ(tuned.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_LE(std::fabs(tuned[i] - want[i]), tol * want[i]) << i;
+        EXPECT_LE(s21(a, want[i]), tol);
+    }
+}
+
+const zero_band_case zero_band_cases[] = {
+    {"InverseChebyshev3_Wide", inverse_chebyshev("", 3, 0.01L), 0.8L},
+    {"InverseChebyshev3_Narrow", inverse_chebyshev("", 3, 0.01L), 0.2L},
+    {"Elliptic3_Ripple05", elliptic3("", 0.5L, 1.5L), 0.5L},
+    {"UserZero3", {"", 3, {2.0L}, 0.05L}, 0.6L},
+    {"InverseChebyshev5", inverse_chebyshev("", 5, 0.01L), 0.5L},
+    {"UserZeros5", {"", 5, {1.5L, 3.0L}, 0.02L}, 0.7L},
+    {"InverseChebyshev7", inverse_chebyshev("", 7, 0.003L), 0.4L},
+};
+
+INSTANTIATE_TEST_SUITE_P(Designs, ZeroBandLadder, ::testing::ValuesIn(zero_band_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+std::vector<std::pair<int, int>> orders_seen;
+
+void record_orders(param& p)
+{
+    fill_from_globals(p);
+    orders_seen.emplace_back(norder, norderhi);
+}
+
+// A two-sided design with real zeros moves order between its sides in every run. A widening of
+// the value window starts the synthesis again: each run must start from the design's orders,
+// not from the ones the previous run moved.
+TEST(ZeroLadderRestart, EveryRunStartsFromTheDesignOrders)
+{
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+    const band_case b{"Butterworth3_3", 3, 3, 0.5L};
+    ASSERT_NO_FATAL_FAILURE(band_design(b));
+    // Three real zeros the impedance does not have: every run leaves values outside the window.
+    gprzero.clear();
+    for (long double x : {0.5L, 2.0L, 3.0L}) {
+        ++gprzero.or;
+        gprzero.root[gprzero.or] = complexl(x, 0);
+    }
+    gprzero.val = 1;
+    const rootl zeros_before = gprzero;
+    orders_seen.clear();
+    main_controls.fill_param_from_main = &record_orders;
+    synthesize(zs, k);
+    main_controls.fill_param_from_main = &fill_from_globals;
+    // The set-up's own refresh, then one per run.
+    ASSERT_GE(orders_seen.size(), 3u);
+    for (const auto& o : orders_seen) {
+        EXPECT_EQ(o.first, 3);
+        EXPECT_EQ(o.second, 3);
+    }
+    EXPECT_EQ(norder, 3);
+    EXPECT_EQ(norderhi, 3);
+    EXPECT_EQ(gprzero.or, zeros_before.or);
+    for (int i = 1; i <= gprzero.or; ++i) EXPECT_EQ(gprzero.root[i].re, zeros_before.root[i].re);
+}
+
+}  // namespace
+
+namespace {
+
+// High-pass and symmetric band-pass designs keep the low-pass prototype's Z(s): the extraction
+// gives the prototype ladder (the class transformation of its elements comes after it), with the
+// prototype's notches.
+TEST(ZeroLadderClasses, HighPassAndBandPassTakeThePrototypeLadder)
+{
+    for (int cls : {1, 2}) {
+        SCOPED_TRACE(cls == 1 ? "high pass" : "band pass");
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits k;
+        const zero_case z = elliptic3("Elliptic3", 0.5L, 1.5L);
+        ASSERT_NO_FATAL_FAILURE(zero_design(z));
+        lopas = 0;
+        (cls == 1 ? hipas : bpass) = 1;
+        ro.val = 0;
+        synthesize(zs, k);
+        ASSERT_EQ(synthesis_ok, 1);
+        ASSERT_TRUE(notices.notices.empty());
+        const circuit a = normalised(k.ladder());
+        ASSERT_EQ(a.nele, 3);
+        EXPECT_EQ(a.typ[2], circuit::compound);
+        const long double tol = units(z) * eps;
+        for (long double w : {0.0L, 0.5L, 1.0L, 2.0L, z.zeros[0]}) {
+            const long double want = ideal_gain(z, w);
+            EXPECT_LE(std::fabs(s21(a, w) - want), tol * std::max(want, 1e-3L)) << static_cast<double>(w);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A two-sided band pass with one transmission zero above or below the band: K = (s^2 + 1)^m /
+// (c (w s)^H (s^2 + wz^2)); the zero becomes a two-position tank among the band's elements.
+TEST(BandLadderSingleZero, ZeroAboveOrBelowTheBand)
+{
+    for (long double wz : {1.8L, 2.5L, 0.5L, 0.3L}) {
+        SCOPED_TRACE(static_cast<double>(wz));
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits k;
+        const band_case b{"b", 3, 3, 0.6L};
+        ASSERT_NO_FATAL_FAILURE(band_design(b));
+        polyl p = even_product(0.2L * std::pow(b.w, 3.0L), 3, {wz});
+        polyl f = even_product(1, 0, std::vector<long double>(4, 1.0L));
+        polyl e = hurwitz_e(p, f, 8);
+        const long double lead = e.co[e.or];
+        p.scale_poly(1 / lead);
+        f.scale_poly(1 / lead);
+        e.scale_poly(1 / lead);
+        gsproto.num = p;
+        gsproto.den = e;
+        gsproto_cir = gsproto;
+        ks.num = f;
+        ks.den = p;
+        itype = itypes = 4;
+        gs.param.itype = gs.param.itypes = 4;
+        gprzero.clear();
+        gprzero.or = 1;
+        gprzero.root[1] = complexl(0, wz);
+        gprzero.val = 1;
+        ro.val = 0;
+        synthesize(zs, k);
+        ASSERT_EQ(synthesis_ok, 1);
+        EXPECT_TRUE(notices.notices.empty());
+        const circuit a = normalised(k.ladder());
+        const long double tol = std::ldexp(eps, 3 * 8 + 12);
+        for (long double w : {0.2L, 0.7L, 1.0L, 1.4L, wz, 4.0L}) {
+            const cld s(0, w);
+            const long double want =
+                std::abs(transfer_test::value_of(ratio_of(p), s) / transfer_test::value_of(ratio_of(e), s));
+            EXPECT_LE(std::fabs(s21(a, w) - want), tol * std::max(want, 1e-3L)) << static_cast<double>(w);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+void fill_high_low(param& p)
+{
+    fill_from_globals(p);
+    p.lapasshilo = 1;
+}
+
+// "High / Low Pass": the low-pass half from the load end, then, after the switch to 1/s, the
+// high-pass half, which the pass turns into high-pass elements at the source end.
+class HighLowLadder : public ::testing::TestWithParam<band_case> {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+};
+
+TEST_P(HighLowLadder, LowPassHalfThenHighPassHalf)
+{
+    const band_case& b = GetParam();
+    ASSERT_NO_FATAL_FAILURE(band_design(b));
+    main_controls.fill_param_from_main = &fill_high_low;
+    gs.param.lapasshilo = 1;
+    ro.val = 0;
+    synthesize(zs, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
+    const circuit& c = k.ladder();
+    ASSERT_EQ(c.nele, b.N + b.H);
+    const int hp = std::min(b.N, b.H);
+    for (int i = 1; i <= c.nele; ++i) {
+        EXPECT_GT(c.siz[i], 0) << i;
+        const bool high_pass = (c.typ[i] == circuit::capacitor) == (c.ori[i] == circuit::series);
+        EXPECT_EQ(high_pass, i <= hp) << i;
+    }
+    const circuit a = normalised(c);
+    const long double tol = std::ldexp(eps, 3 * (b.N + b.H) + 12);
+    for (long double w : {0.05L, 0.3L, 0.7L, 1.0L, 1.4L, 2.5L, 10.0L}) {
+        SCOPED_TRACE(static_cast<double>(w));
+        const long double want = band_gain(b, w);
+        const long double got = s21(a, w);
+        EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+        const long double r = s11(a, w);
+        EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
+    }
+}
+
+const band_case high_low_cases[] = {
+    {"Butterworth2_2", 2, 2, 0.8L},
+    {"Butterworth3_3", 3, 3, 0.5L},
+    {"Butterworth4_2", 4, 2, 0.6L},
+    {"Butterworth3_1", 3, 1, 0.8L},
+};
+
+// The split takes the larger order as the low-pass half: with more high-pass order the two
+// halves do not fit the design, and it is refused, the hint left out (the option is on).
+TEST(HighLowLadderRefusal, MoreHighPassOrderIsNotImplementable)
+{
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+    const band_case b{"Butterworth2_4", 2, 4, 0.6L};
+    ASSERT_NO_FATAL_FAILURE(band_design(b));
+    main_controls.fill_param_from_main = &fill_high_low;
+    gs.param.lapasshilo = 1;
+    ro.val = 0;
+    synthesize(zs, k);
+    EXPECT_EQ(synthesis_ok, 0);
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].line1, "Circuit is not implementable");
+    EXPECT_FALSE(notices.notices[0].has_line2);
+    EXPECT_EQ(k.ladder().val, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, HighLowLadder, ::testing::ValuesIn(high_low_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
