@@ -233,6 +233,13 @@ inline circuit analysed(const circuit& c)
     return a;
 }
 
+// The ladder at a load of 1 ohm (source as the ratio), lossless, for the analysis of designs
+// whose elements are at the normalised level.
+inline circuit normalised(const circuit& c)
+{
+    return analysed(c);
+}
+
 // The element values at 1 ohm: inductors over the load resistance, capacitors times it.
 inline long double normalised_value(const circuit& c, int i)
 {
