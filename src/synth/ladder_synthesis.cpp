@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <array>
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -1373,13 +1374,41 @@ void synthesis_run::impedance_scaling()
 
 // ---- terminations and the dual ladder ------------------------------------------------------------
 
+namespace {
+
+// True when every coefficient of p of the given parity is zero (relative to its largest).
+bool only_parity(const polyl& p, int parity)
+{
+    long double big = 0;
+    for (int k = 0; k <= p.or; ++k) big = std::max(big, std::fabs(p.co[k]));
+    const long double tol = big * 64 * std::numeric_limits<long double>::epsilon();
+    for (int k = 1 - parity; k <= p.or; k += 2)
+        if (std::fabs(p.co[k]) > tol) return false;
+    return true;
+}
+
+// Z = even / odd or odd / even: the input impedance of a lossless ladder before an open end,
+// that is of a singly terminated design.
+bool is_reactance_function(const poly2l& z)
+{
+    if (z.num.or < 0 || z.den.or < 0) return true;
+    return (only_parity(z.num, 0) && only_parity(z.den, 1)) || (only_parity(z.num, 1) && only_parity(z.den, 0));
+}
+
+}  // namespace
+
 void synthesis_run::terminations_and_dual()
 {
     const bool dist = dist_terminations != 0;
     // 1. A ladder extracted from the impedance of a singly terminated design (Z(0) zero or
     // infinite: the even/odd impedance of the pole polynomial) is built for an ideal source and
     // keeps it; the design's source would send it through the unequal-termination rebuild.
-    const bool ideal_source = zin_.num.or < 0 || zin_.den.or < 0 || zin_.num.co[0] == 0.0L || zin_.den.co[0] == 0.0L;
+    // A band pass with a high-pass order has Z(0) zero or infinite whatever its source: there
+    // only a lossless Z (even over odd or odd over even) marks the ideal source.
+    const bool two_sided = zin_.param.norderhi != 0 || saved_.norderhi != 0;
+    const bool ideal_source = two_sided ? is_reactance_function(zin_)
+                                        : zin_.num.or < 0 || zin_.den.or < 0 || zin_.num.co[0] == 0.0L ||
+                                              zin_.den.co[0] == 0.0L;
     if (ideal_source)
         cir_.rg = 0;
     else if (!cir_.lzig && !source_recomputed_)
