@@ -846,7 +846,9 @@ void fill_high_low(param& p)
 }
 
 // "High / Low Pass": the low-pass half from the load end, then, after the switch to 1/s, the
-// high-pass half, which the pass turns into high-pass elements at the source end.
+// high-pass half, which the pass turns into high-pass elements at the source end; the
+// terminations stage turns the finished ladder end for end, so that the delivered ladder has its
+// low-pass half at the source and its high-pass half at the load.
 class HighLowLadder : public ::testing::TestWithParam<band_case> {
 protected:
     transfer_test::transfer_guard transfer;
@@ -871,7 +873,7 @@ TEST_P(HighLowLadder, LowPassHalfThenHighPassHalf)
     for (int i = 1; i <= c.nele; ++i) {
         EXPECT_GT(c.siz[i], 0) << i;
         const bool high_pass = (c.typ[i] == circuit::capacitor) == (c.ori[i] == circuit::series);
-        EXPECT_EQ(high_pass, i <= hp) << i;
+        EXPECT_EQ(high_pass, i > c.nele - hp) << i;
     }
     const circuit a = normalised(c);
     const long double tol = std::ldexp(eps, 3 * (b.N + b.H) + 12);
