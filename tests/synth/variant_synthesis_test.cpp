@@ -253,9 +253,9 @@ TEST_F(VariantSynthesis, FailedSynthesisLeavesTheResetVariants)
     EXPECT_EQ(variant_work_pair()[0].val, 1);
     cir_bas[6].nele = 11;
     const circuit base_1 = cir_bas[1];
-    // A stop-band zero: its section is not built by the synthesis, which refuses the design.
+    // An off-axis zero: its section is not built by the synthesis, which refuses the design.
     gprzero.or = 1;
-    gprzero.root[1] = complexl(0, 2);
+    gprzero.root[1] = complexl(0.5, 2);
     ro.val = 0;
     synthesize_circuits(1);
     ASSERT_EQ(synthesis_ok, 0);
