@@ -51,6 +51,12 @@ void circuit::make_dual(bool unscaled)
             const long double L = tl[i];
             tl[i] = unscaled ? tc[i] : tc[i] * R2;
             tc[i] = unscaled ? L : L / R2;
+            if (ltank2[i]) {
+                // The second tank turns with the first: parallel pair <-> series pair.
+                const long double L2 = tl2[i];
+                tl2[i] = unscaled ? tc2[i] : tc2[i] * R2;
+                tc2[i] = unscaled ? L2 : L2 / R2;
+            }
             tr[i] = dual_resistance(tr[i], R2);
             break;
         }

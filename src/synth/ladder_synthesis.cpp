@@ -2,6 +2,7 @@
 // zero-order search, and the close with the hand-over of the results.
 
 #include "synth/ladder_synthesis.h"
+#include "synth/band_compounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +112,7 @@ private:
     bool silent_exit();
     bool unable_exit(failure_level level);
     bool refuse_design(failure_level level);
+    bool convert_compound(int i, int lower, band_image cls, bool split_allowed);
 
     bool set_up();
     void set_up_tail();
@@ -1189,19 +1191,43 @@ bool synthesis_run::frequency_transformation()
             // (The all-pass sections of a high pass are in their final form: only scaled.)
             scale(i);
         } else if (hipas) {
-            // Inductors become capacitors and capacitors inductors of the inverted value.
-            if (cir_.siz[i] == 0.0L) {
+            // Inductors become capacitors and capacitors inductors of the inverted value; in a
+            // tank the inductance and the capacitance change places, inverted.
+            if (cir_.lquadpas[i]) {
+                cir_.pastyp[i] = cir_.pastyp[i] == circuit::inductor ? circuit::capacitor : circuit::inductor;
+                cir_.passiz[i] = 1.0L / (cir_.passiz[i] * f0);
+            } else if (cir_.lpas[i]) {
+                cir_.passiz[i] /= f0;
+            }
+            const bool tank = cir_.typ[i] == circuit::compound;
+            if (tank ? cir_.tc[i] == 0.0L : cir_.siz[i] == 0.0L) {
                 // A zero value has no inverse: the run ends without a notice.
                 cir_.val = dual_.val = 0;
                 restore_saved_values();
                 return false;
             }
-            cir_.typ[i] = cir_.typ[i] == circuit::inductor ? circuit::capacitor : circuit::inductor;
-            cir_.siz[i] = 1.0L / (cir_.siz[i] * f0);
+            if (tank) {
+                const long double L = cir_.tl[i];
+                cir_.tl[i] = 1.0L / (cir_.tc[i] * f0);
+                cir_.tc[i] = 1.0L / (L * f0);
+                if (cir_.ltank2[i]) {
+                    const long double L2 = cir_.tl2[i];
+                    cir_.tl2[i] = 1.0L / (cir_.tc2[i] * f0);
+                    cir_.tc2[i] = 1.0L / (L2 * f0);
+                }
+            } else {
+                cir_.typ[i] = cir_.typ[i] == circuit::inductor ? circuit::capacitor : circuit::inductor;
+                cir_.siz[i] = 1.0L / (cir_.siz[i] * f0);
+            }
         } else if (bpass && !cir_.lzig && !split_band) {
             // A series inductor becomes a series resonator, a shunt capacitor a shunt tank.
             const std::uint8_t kind = cir_.typ[i];
-            if (kind == circuit::inductor || kind == circuit::capacitor) {
+            if (kind == circuit::compound) {
+                // A shunt tank above another tank or a resonator pair stays whole.
+                const bool split_allowed = cir_.ori[i] != circuit::shunt || i == 1 ||
+                                           (cir_.typ[i - 1] != circuit::compound && cir_.ires[i - 1] == 0);
+                if (!convert_compound(i, 2 * i - 1, band_image::pass, split_allowed)) return false;
+            } else if (kind == circuit::inductor || kind == circuit::capacitor) {
                 const std::uint8_t o = kind == circuit::inductor ? circuit::series : circuit::shunt;
                 const long double v = cir_.siz[i];
                 cir_.typ[2 * i] = kind;
@@ -1218,7 +1244,10 @@ bool synthesis_run::frequency_transformation()
             // series resonator as the shunt branch.
             const int j = i + m;
             const std::uint8_t kind = cir_.typ[i];
-            if (kind == circuit::inductor || kind == circuit::capacitor) {
+            if (kind == circuit::compound) {
+                if (!convert_compound(i, j - 1, band_image::stop, true)) return false;
+                --m;
+            } else if (kind == circuit::inductor || kind == circuit::capacitor) {
                 const long double v = cir_.siz[i];
                 cir_.typ[j] = circuit::compound;
                 cir_.ori[j] = kind == circuit::inductor ? circuit::series : circuit::shunt;
@@ -1239,6 +1268,21 @@ bool synthesis_run::frequency_transformation()
     }
     const int ladder_len = bstop ? n + proto_zero_count_ : (cir_.lzig ? n : 2 * n);
     return place_sections(ladder_len);
+}
+
+// The band image of the compound at position i in `lower` and the position above it; a split
+// without usable sections ends the run with "Unable to Compute Desired Filter", and so does a
+// compound with a second tank, whose image is not built.
+bool synthesis_run::convert_compound(int i, int lower, band_image cls, bool split_allowed)
+{
+    switch (convert_band_compound(cir_, i, lower, cls, synth_bw, synth_w0, split_allowed)) {
+    case band_compound_result::done:
+        return true;
+    case band_compound_result::split_failed:
+    case band_compound_result::not_built:
+        break;
+    }
+    return refuse_design(failure_level::C);
 }
 
 // The element count over the transformed ladder (the all-pass sections are not built here).
@@ -1352,13 +1396,17 @@ void synthesis_run::impedance_scaling()
                 else
                     cir_.wo[k] = fc;
             } else if (kind == circuit::compound) {
-                if (cir_.tl[k] == 0.0L) {
+                if (cir_.tl[k] == 0.0L && !cir_.ltank2[k]) {
                     cir_.typ[k] = circuit::capacitor;
                     cir_.siz[k] = cir_.tc[k] / R;
                     cir_.wo[k] = fc;
                 } else {
                     cir_.tl[k] *= R;
                     cir_.tc[k] /= R;
+                    if (cir_.ltank2[k]) {
+                        cir_.tl2[k] *= R;
+                        cir_.tc2[k] /= R;
+                    }
                     const long double v = std::fabs(cir_.tl[k] * cir_.tc[k]);
                     cir_.wo[k] = v == 0.0L ? synth_w0 : 1.0L / sqrtl_safe(v);
                 }

@@ -757,10 +757,14 @@ TEST(ZeroLadderRestart, EveryRunStartsFromTheDesignOrders)
 namespace {
 
 // High-pass and symmetric band-pass designs keep the low-pass prototype's Z(s): the extraction
-// gives the prototype ladder (the class transformation of its elements comes after it), with the
-// prototype's notches.
+// gives the prototype ladder with its notches, and the class transformation turns it into the
+// high pass (the tank's inductance and capacitance exchanged and inverted) or the band pass (the
+// tank split into two shunt series resonators) at the design's frequencies. The ladders are
+// checked against the prototype's response at the textbook substitution of w: f0 / w for the
+// high pass, (w^2 - f0^2) / (w B) for the band pass.
 TEST(ZeroLadderClasses, HighPassAndBandPassTakeThePrototypeLadder)
 {
+    const long double f0 = 2.0L, width = 0.8L;
     for (int cls : {1, 2}) {
         SCOPED_TRACE(cls == 1 ? "high pass" : "band pass");
         transfer_test::transfer_guard transfer;
@@ -771,17 +775,37 @@ TEST(ZeroLadderClasses, HighPassAndBandPassTakeThePrototypeLadder)
         ASSERT_NO_FATAL_FAILURE(zero_design(z));
         lopas = 0;
         (cls == 1 ? hipas : bpass) = 1;
+        cutfr = static_cast<double>(f0);
+        bw = static_cast<double>(width);
         ro.val = 0;
         synthesize(zs, k);
         ASSERT_EQ(synthesis_ok, 1);
         ASSERT_TRUE(notices.notices.empty());
         const circuit a = normalised(k.ladder());
-        ASSERT_EQ(a.nele, 3);
-        EXPECT_EQ(a.typ[2], circuit::compound);
+        ASSERT_EQ(k.dual().val, 1);
+        const circuit d = normalised(k.dual());
+        if (cls == 1) {
+            ASSERT_EQ(a.nele, 3);
+            EXPECT_EQ(a.typ[2], circuit::compound);
+        } else {
+            ASSERT_EQ(a.nele, 6);
+            EXPECT_EQ(a.typ[3], circuit::compound);
+            EXPECT_EQ(a.typ[4], circuit::compound);
+            EXPECT_EQ(a.ltank2[3] + a.ltank2[4], 0);
+        }
         const long double tol = units(z) * eps;
-        for (long double w : {0.0L, 0.5L, 1.0L, 2.0L, z.zeros[0]}) {
-            const long double want = ideal_gain(z, w);
-            EXPECT_LE(std::fabs(s21(a, w) - want), tol * std::max(want, 1e-3L)) << static_cast<double>(w);
+        // Prototype frequencies x, each with its image w > 0 in the class.
+        for (long double x : {0.0L, 0.5L, 1.0L, 2.0L, z.zeros[0], -0.7L, -z.zeros[0]}) {
+            if (cls == 1 && x <= 0) continue;
+            const long double w =
+                cls == 1 ? f0 / x : (x * width + std::sqrt(x * x * width * width + 4 * f0 * f0)) / 2;
+            SCOPED_TRACE(static_cast<double>(x));
+            const long double want = ideal_gain(z, std::fabs(x));
+            const long double got = s21(a, w);
+            EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << static_cast<double>(w);
+            const long double r = s11(a, w);
+            EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
+            EXPECT_LE(std::fabs(s21(d, w) - want), tol * std::max(want, 1e-3L)) << "dual";
         }
     }
 }
