@@ -761,12 +761,13 @@ namespace {
 // high pass (the tank's inductance and capacitance exchanged and inverted) or the band pass (the
 // tank split into two shunt series resonators) at the design's frequencies. The ladders are
 // checked against the prototype's response at the textbook substitution of w: f0 / w for the
-// high pass, (w^2 - f0^2) / (w B) for the band pass.
+// high pass, (w^2 - f0^2) / (w B) for the band pass, w B / (f0^2 - w^2) for the band stop (whose
+// tank becomes two compounds as well, one position more than the prototype).
 TEST(ZeroLadderClasses, HighPassAndBandPassTakeThePrototypeLadder)
 {
     const long double f0 = 2.0L, width = 0.8L;
-    for (int cls : {1, 2}) {
-        SCOPED_TRACE(cls == 1 ? "high pass" : "band pass");
+    for (int cls : {1, 2, 3}) {
+        SCOPED_TRACE(cls == 1 ? "high pass" : cls == 2 ? "band pass" : "band stop");
         transfer_test::transfer_guard transfer;
         synthesis_guard guard;
         RecordingNoticeSink notices;
@@ -774,7 +775,7 @@ TEST(ZeroLadderClasses, HighPassAndBandPassTakeThePrototypeLadder)
         const zero_case z = elliptic3("Elliptic3", 0.5L, 1.5L);
         ASSERT_NO_FATAL_FAILURE(zero_design(z));
         lopas = 0;
-        (cls == 1 ? hipas : bpass) = 1;
+        (cls == 1 ? hipas : cls == 2 ? bpass : bstop) = 1;
         cutfr = static_cast<double>(f0);
         bw = static_cast<double>(width);
         ro.val = 0;
@@ -787,18 +788,25 @@ TEST(ZeroLadderClasses, HighPassAndBandPassTakeThePrototypeLadder)
         if (cls == 1) {
             ASSERT_EQ(a.nele, 3);
             EXPECT_EQ(a.typ[2], circuit::compound);
-        } else {
+        } else if (cls == 2) {
             ASSERT_EQ(a.nele, 6);
             EXPECT_EQ(a.typ[3], circuit::compound);
             EXPECT_EQ(a.typ[4], circuit::compound);
             EXPECT_EQ(a.ltank2[3] + a.ltank2[4], 0);
+        } else {
+            ASSERT_EQ(a.nele, 4);
+            for (int i = 1; i <= 4; ++i) EXPECT_EQ(a.typ[i], circuit::compound) << i;
         }
         const long double tol = units(z) * eps;
         // Prototype frequencies x, each with its image w > 0 in the class.
         for (long double x : {0.0L, 0.5L, 1.0L, 2.0L, z.zeros[0], -0.7L, -z.zeros[0]}) {
-            if (cls == 1 && x <= 0) continue;
-            const long double w =
-                cls == 1 ? f0 / x : (x * width + std::sqrt(x * x * width * width + 4 * f0 * f0)) / 2;
+            if (cls != 2 && x == 0) continue;
+            if (cls == 1 && x < 0) continue;
+            const long double root = std::sqrt(width * width + 4 * x * x * f0 * f0);
+            const long double w = cls == 1   ? f0 / x
+                                  : cls == 2 ? (x * width + std::sqrt(x * x * width * width + 4 * f0 * f0)) / 2
+                                  : x > 0    ? (root - width) / (2 * x)
+                                             : -(root + width) / (2 * x);
             SCOPED_TRACE(static_cast<double>(x));
             const long double want = ideal_gain(z, std::fabs(x));
             const long double got = s21(a, w);
