@@ -1,0 +1,126 @@
+// Band images of prototype tanks, checked against the prototype tank's immittance at the
+// textbook band substitution: s_p = (s^2 + w0^2) / (B s) for the band pass, B s / (s^2 + w0^2)
+// for the band stop. The two positions written are two shunt branches (admittances add) or two
+// series arms (impedances add).
+
+#include "synth/band_compounds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <memory>
+
+namespace {
+
+using cld = std::complex<long double>;
+constexpr long double eps = std::numeric_limits<long double>::epsilon();
+
+struct compound_case {
+    const char* name;
+    band_image cls;
+    std::uint8_t ori;
+    long double tl, tc;
+    bool split_allowed;
+    bool direct;  // expected: the whole image in one double tank
+};
+
+void PrintTo(const compound_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Immittance of the prototype tank at s_p: impedance of a series arm, admittance of a shunt
+// branch.
+cld prototype_immittance(const compound_case& k, cld sp)
+{
+    if (k.ori == circuit::shunt) return 1.0L / (k.tl * sp + 1.0L / (k.tc * sp));
+    return 1.0L / (1.0L / (k.tl * sp) + k.tc * sp);
+}
+
+// Impedance of position p of c as a branch (shunt) or an arm (series).
+cld position_impedance(const circuit& c, int p, cld s)
+{
+    if (c.typ[p] == circuit::resistor) return c.siz[p];
+    if (c.ori[p] == circuit::shunt) {
+        cld z = c.tl[p] * s + 1.0L / (c.tc[p] * s);
+        if (c.ltank2[p]) z += 1.0L / (1.0L / (c.tl2[p] * s) + c.tc2[p] * s);
+        return z;
+    }
+    cld y = 1.0L / (c.tl[p] * s) + c.tc[p] * s;
+    if (c.ltank2[p]) y += 1.0L / (c.tl2[p] * s + 1.0L / (c.tc2[p] * s));
+    return 1.0L / y;
+}
+
+class BandCompound : public ::testing::TestWithParam<compound_case> {};
+
+TEST_P(BandCompound, ImageIsThePrototypeTankAtTheSubstitutedFrequency)
+{
+    const compound_case& k = GetParam();
+    const long double B = 0.6L, w0 = 1.7L;
+    for (int i : {1, 3}) {
+        SCOPED_TRACE(i);
+        auto c = std::make_unique<circuit>();
+        c->typ[i] = circuit::compound;
+        c->ori[i] = k.ori;
+        c->tl[i] = k.tl;
+        c->tc[i] = k.tc;
+        const int lower = k.cls == band_image::pass ? 2 * i - 1 : i + 1;
+        ASSERT_EQ(convert_band_compound(*c, i, lower, k.cls, B, w0, k.split_allowed), band_compound_result::done);
+        EXPECT_EQ(c->typ[lower], circuit::compound);
+        EXPECT_EQ(c->ori[lower], k.ori);
+        EXPECT_EQ(c->ori[lower + 1], k.ori);
+        EXPECT_EQ(c->ltank2[lower], k.direct ? 1 : 0);
+        EXPECT_EQ(c->typ[lower + 1], k.direct ? circuit::resistor : circuit::compound);
+        if (!k.direct)
+            for (int p : {lower, lower + 1}) {
+                EXPECT_GT(c->tl[p], 0) << p;
+                EXPECT_GT(c->tc[p], 0) << p;
+            }
+        for (long double w : {0.3L, 1.0L, 1.5L, 1.9L, 3.0L, 10.0L}) {
+            SCOPED_TRACE(static_cast<double>(w));
+            const cld s(0, w);
+            const cld sp = k.cls == band_image::pass ? (s * s + w0 * w0) / (B * s) : B * s / (s * s + w0 * w0);
+            const cld want = prototype_immittance(k, sp);
+            const cld z1 = position_impedance(*c, lower, s);
+            const cld z2 = position_impedance(*c, lower + 1, s);
+            const cld got = k.ori == circuit::shunt ? 1.0L / z1 + 1.0L / z2 : z1 + z2;
+            EXPECT_LE(std::abs(got - want), std::ldexp(eps, 12) * std::abs(want))
+                << static_cast<double>(got.imag()) << " want " << static_cast<double>(want.imag());
+        }
+    }
+}
+
+const compound_case compound_cases[] = {
+    {"PassShuntSplit", band_image::pass, circuit::shunt, 0.7L, 1.3L, true, false},
+    {"PassSeriesSplit", band_image::pass, circuit::series, 0.7L, 1.3L, true, false},
+    {"StopShuntSplit", band_image::stop, circuit::shunt, 0.7L, 1.3L, true, false},
+    {"StopSeriesSplit", band_image::stop, circuit::series, 2.5L, 0.2L, true, false},
+    {"PassShuntAboveTank", band_image::pass, circuit::shunt, 0.7L, 1.3L, false, true},
+    {"PassShuntNegative", band_image::pass, circuit::shunt, -0.3L, 1.3L, true, true},
+    {"PassSeriesNegative", band_image::pass, circuit::series, 0.4L, -0.9L, true, true},
+    {"StopSeriesNegative", band_image::stop, circuit::series, -0.2L, 1.1L, true, true},
+    {"StopShuntNegative", band_image::stop, circuit::shunt, 0.8L, -0.5L, true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BandCompound, ::testing::ValuesIn(compound_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A tank that already has a second tank has no image here: nothing is written.
+TEST(BandCompoundRefusal, SecondTankIsNotConverted)
+{
+    auto c = std::make_unique<circuit>();
+    c->typ[2] = circuit::compound;
+    c->ori[2] = circuit::shunt;
+    c->tl[2] = 0.5L;
+    c->tc[2] = 1.5L;
+    c->ltank2[2] = 1;
+    c->tl2[2] = 0.25L;
+    c->tc2[2] = 2.0L;
+    const auto before = std::make_unique<circuit>(*c);
+    EXPECT_EQ(convert_band_compound(*c, 2, 3, band_image::pass, 0.5L, 2.0L, true), band_compound_result::not_built);
+    EXPECT_TRUE(*c == *before);
+}
+
+}  // namespace
