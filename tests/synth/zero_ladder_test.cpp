@@ -472,6 +472,10 @@ TEST_P(BandLadder, LadderReproducesTheIdealBandResponse)
 {
     const band_case& b = GetParam();
     ASSERT_NO_FATAL_FAILURE(band_design(b));
+    // The band function is given around the centre 1; the design's centre is f0, where the
+    // delivered ladder must have the same response.
+    const long double f0 = 2.5L;
+    cutfr = static_cast<double>(f0);
     synthesize(zs, k);
     ASSERT_EQ(synthesis_ok, 1);
     ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
@@ -490,9 +494,9 @@ TEST_P(BandLadder, LadderReproducesTheIdealBandResponse)
     for (long double w : {0.05L, 0.3L, 0.7L, 0.9L, 1.0L, 1.1L, 1.4L, 2.5L, 10.0L}) {
         SCOPED_TRACE(static_cast<double>(w));
         const long double want = band_gain(b, w);
-        const long double got = s21(a, w);
+        const long double got = s21(a, f0 * w);
         EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
-        const long double r = s11(a, w);
+        const long double r = s11(a, f0 * w);
         EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
     }
 }
@@ -657,6 +661,9 @@ TEST_P(ZeroBandLadder, ZeroPairSectionsReproduceTheBandResponse)
 {
     const zero_band_case& b = GetParam();
     ASSERT_NO_FATAL_FAILURE(zero_band_design(b));
+    // The band function is given around the centre 1, the design's centre is f0.
+    const long double f0 = 2.5L;
+    cutfr = static_cast<double>(f0);
     synthesize(zs, k);
     ASSERT_EQ(synthesis_ok, 1);
     ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
@@ -673,22 +680,22 @@ TEST_P(ZeroBandLadder, ZeroPairSectionsReproduceTheBandResponse)
         const cld s(0, w);
         const long double want =
             std::abs(transfer_test::value_of(ratio_of(f.p), s) / transfer_test::value_of(ratio_of(f.e), s));
-        const long double got = s21(a, w);
+        const long double got = s21(a, f0 * w);
         EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
-        const long double r = s11(a, w);
+        const long double r = s11(a, f0 * w);
         EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
     }
     // Each zero of the pair has its own resonator, tuned to it, and |S21| vanishes there.
     std::vector<long double> tuned;
     for (int i = 1; i <= c.nele; ++i)
-        if (c.typ[i] == circuit::compound) tuned.push_back(1 / std::sqrt(c.tl[i] * c.tc[i]));
+        if (c.typ[i] == circuit::compound) tuned.push_back(1 / (f0 * std::sqrt(c.tl[i] * c.tc[i])));
     std::vector<long double> want = zeros;
     std::sort(want.begin(), want.end());
     std::sort(tuned.begin(), tuned.end());
     ASSERT_EQ(tuned.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
         EXPECT_LE(std::fabs(tuned[i] - want[i]), tol * want[i]) << i;
-        EXPECT_LE(s21(a, want[i]), tol);
+        EXPECT_LE(s21(a, f0 * want[i]), tol);
     }
 }
 
