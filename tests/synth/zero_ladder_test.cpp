@@ -860,6 +860,9 @@ TEST(BandLadderSingleZero, ZeroAboveOrBelowTheBand)
         gprzero.root[1] = complexl(0, wz);
         gprzero.val = 1;
         ro.val = 0;
+        // The functions and the zero are given around the centre 1, the design's centre is f0.
+        const long double f0 = 2.5L;
+        cutfr = static_cast<double>(f0);
         synthesize(zs, k);
         ASSERT_EQ(synthesis_ok, 1);
         EXPECT_TRUE(notices.notices.empty());
@@ -869,7 +872,7 @@ TEST(BandLadderSingleZero, ZeroAboveOrBelowTheBand)
             const cld s(0, w);
             const long double want =
                 std::abs(transfer_test::value_of(ratio_of(p), s) / transfer_test::value_of(ratio_of(e), s));
-            EXPECT_LE(std::fabs(s21(a, w) - want), tol * std::max(want, 1e-3L)) << static_cast<double>(w);
+            EXPECT_LE(std::fabs(s21(a, f0 * w) - want), tol * std::max(want, 1e-3L)) << static_cast<double>(w);
         }
     }
 }
@@ -903,6 +906,8 @@ TEST_P(HighLowLadder, LowPassHalfThenHighPassHalf)
     main_controls.fill_param_from_main = &fill_high_low;
     gs.param.lapasshilo = 1;
     ro.val = 0;
+    const long double f0 = 2.5L;
+    cutfr = static_cast<double>(f0);
     synthesize(zs, k);
     ASSERT_EQ(synthesis_ok, 1);
     ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
@@ -919,9 +924,9 @@ TEST_P(HighLowLadder, LowPassHalfThenHighPassHalf)
     for (long double w : {0.05L, 0.3L, 0.7L, 1.0L, 1.4L, 2.5L, 10.0L}) {
         SCOPED_TRACE(static_cast<double>(w));
         const long double want = band_gain(b, w);
-        const long double got = s21(a, w);
+        const long double got = s21(a, f0 * w);
         EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
-        const long double r = s11(a, w);
+        const long double r = s11(a, f0 * w);
         EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
     }
 }
