@@ -13,6 +13,7 @@
 
 #include "ladder_synthesis_support.h"
 #include "platform/controls.h"
+#include "synth/diplexer_relevel.h"
 
 namespace {
 
@@ -430,5 +431,91 @@ TEST(AllPassSections, SecondSetAddsItsSectionsInEveryClass)
                 true);
         }
 }
+
+}  // namespace
+
+namespace {
+
+// The evaluation frequency of the diplexer channel in the tests below (rad/s).
+double diplexer_eval = 0;
+
+// A band pass synthesised as a channel of "Diplexer 1" evaluated at diplexer_eval.
+void fill_as_diplexer_channel(param& p)
+{
+    fill_from_globals(p);
+    p.bpass = 1;
+    p.bw1 = diplexer_eval;
+}
+
+class DiplexerBandPass : public ::testing::TestWithParam<design_case> {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+
+    // The band-pass design of the case as a diplexer channel (its impedance that of a singly
+    // terminated channel), synthesised with or without "High / Low Pass".
+    void run(const design_case& d, bool high_low)
+    {
+        main_controls.fill_param_from_main = &fill_as_diplexer_channel;
+        TCheckBox* box = nullptr;
+        if (high_low) {
+            box = new TCheckBox(form.get());
+            box->SetChecked(true);
+        }
+        main_controls.PasHiLo = box;
+        ASSERT_NO_FATAL_FAILURE(design(d, filter_class::band_pass, fo, width));
+        diplex = 1;
+        synthesize(zs, k);
+        ASSERT_EQ(synthesis_ok, 1);
+        EXPECT_TRUE(notices.notices.empty());
+    }
+};
+
+// A diplexer channel with "High / Low Pass": the reordering changes the level of the input
+// impedance, and the re-levelling brings each ladder back to the impedance at the evaluation
+// frequency that it had before (that of the ladders of the same design without the option),
+// with the design source; a ladder it cannot bring back is marked invalid, never shown with the
+// wrong level. (The transformation itself is checked on ladders with like elements in
+// diplexer_relevel_test.cpp.)
+TEST_P(DiplexerBandPass, ReleveledLaddersKeepTheInputImpedance)
+{
+    const design_case& d = GetParam();
+    for (double f : {0.8, 0.95, 1.2}) {
+        SCOPED_TRACE(f);
+        diplexer_eval = f * fo;
+        ASSERT_NO_FATAL_FAILURE(run(d, false));
+        const circuit plain = k.ladder();
+        const circuit plain_dual = k.dual();
+        ASSERT_EQ(plain.val, 1);
+        ASSERT_EQ(plain_dual.val, 1);
+        ASSERT_NO_FATAL_FAILURE(run(d, true));
+        for (auto [x, ref] : {std::pair{&k.ladder(), &plain}, std::pair{&k.dual(), &plain_dual}}) {
+            EXPECT_EQ(x->lpashilo, 1);
+            EXPECT_EQ(x->rg, static_cast<long double>(x->param.prg));
+            const long double want = abs(analysed(*ref).input_impedance_at(diplexer_eval));
+            const long double got = abs(analysed(*x).input_impedance_at(diplexer_eval));
+            if (x->val) {
+                EXPECT_NEAR(got, want, 1e-9L * want);
+            } else {
+                // The all-pole reordering leaves no three like elements alternating series and
+                // shunt, and position 2, where the transformation is then made, has no like
+                // neighbour: the level stays changed and the ladder is marked invalid.
+                EXPECT_EQ(diplexer_relevel_position(*x), 0);
+                EXPECT_NE(x->typ[2], x->typ[1]);
+                EXPECT_NE(x->typ[2], x->typ[3]);
+                EXPECT_GT(std::fabs(got / want - 1), 1e-3L);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, DiplexerBandPass,
+                         ::testing::Values(design_case{"Butterworth3", 2, 3, 0, 1}, design_case{"Butterworth4", 2, 4, 0, 1},
+                                           design_case{"Butterworth5", 2, 5, 0, 1}, design_case{"Chebyshev5", 3, 5, 0.5L, 1},
+                                           design_case{"Chebyshev4", 3, 4, 0.5L, 1}),
+                         [](const ::testing::TestParamInfo<design_case>& i) { return std::string(i.param.name); });
 
 }  // namespace
