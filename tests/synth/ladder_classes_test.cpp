@@ -292,6 +292,39 @@ TEST_F(BandPassOptions, EvenChebyshevReachesTheDesignSource)
     expect_band_pass_ladders(load, bottom, 1e-6L, {0.8L, 0.9L, 1.0L, 1.1L, 1.3L});
 }
 
+double entered_source = 0;
+
+// "Match Impedance" on a band pass between unequal terminations: the ladder is extracted for a
+// source equal to the load and then brought to the design source by impedance-level
+// transformations inside it, so it matches both ends: every ladder that stays valid carries the
+// design source (1e-5) and shows the full response |P(jx)/P(0)| (no mismatch loss); the entered
+// source resistance is back afterwards.
+TEST_F(BandPassOptions, MatchImpedanceBringsTheLaddersToTheSource)
+{
+    synthesis_controls.MatchZ = ticked();
+    // The window's double: "Match Impedance" checked, the source as entered (the synthesis
+    // moves the global source to the load for the extraction).
+    main_controls.fill_param_from_main = [](param& p) {
+        fill_from_globals(p);
+        p.lamatchz = 1;
+        p.prg = entered_source;
+    };
+    for (const design_case& d : {design_case{"Butterworth3_Source2", 2, 3, 0, 2}, design_case{"Butterworth4_Source05", 2, 4, 0, 0.5L},
+                                 design_case{"Chebyshev5_Source3", 3, 5, 0.5L, 3}, design_case{"Butterworth5_Equal", 2, 5, 0, 1}}) {
+        SCOPED_TRACE(d.name);
+        entered_source = load * static_cast<double>(d.ratio);
+        ASSERT_NO_FATAL_FAILURE(design(d, filter_class::band_pass, fo, width));
+        synthesize(zs, k);
+        EXPECT_EQ(synthesis_ok, 1);
+        EXPECT_TRUE(notices.notices.empty());
+        EXPECT_EQ(rgvalue, load * static_cast<double>(d.ratio));
+        EXPECT_TRUE(k.ladder().val || k.dual().val);
+        for (const circuit* x : {&k.ladder(), &k.dual()})
+            if (x->val) EXPECT_NEAR(static_cast<double>(x->rg), load * static_cast<double>(d.ratio), 1e-5 * load * static_cast<double>(d.ratio));
+        expect_band_pass_ladders(load * d.ratio, 1, 1e-9L, {0.5L, 0.9L, 1.0L, 1.1L, 2.0L});
+    }
+}
+
 // "High / Low Pass" on an all-pole band pass reorders the elements so that their kinds
 // alternate in pairs; the response stays the design's.
 TEST_F(BandPassOptions, HighLowPassKeepsTheResponse)
