@@ -480,25 +480,14 @@ void fill_as_diplexer_channel(param& p)
     p.bw1 = diplexer_eval;
 }
 
-class DiplexerBandPass : public ::testing::TestWithParam<design_case> {
+class DiplexerBandPass : public BandPassOptions, public ::testing::WithParamInterface<design_case> {
 protected:
-    transfer_test::transfer_guard transfer;
-    synthesis_guard guard;
-    RecordingNoticeSink notices;
-    call_circuits k;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-
     // The band-pass design of the case as a diplexer channel (its impedance that of a singly
     // terminated channel), synthesised with or without "High / Low Pass".
     void run(const design_case& d, bool high_low)
     {
         main_controls.fill_param_from_main = &fill_as_diplexer_channel;
-        TCheckBox* box = nullptr;
-        if (high_low) {
-            box = new TCheckBox(form.get());
-            box->SetChecked(true);
-        }
-        main_controls.PasHiLo = box;
+        main_controls.PasHiLo = high_low ? ticked() : nullptr;
         ASSERT_NO_FATAL_FAILURE(design(d, filter_class::band_pass, fo, width));
         diplex = 1;
         synthesize(zs, k);
