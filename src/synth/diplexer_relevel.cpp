@@ -31,6 +31,10 @@ void gather_like_ends(circuit& c)
     if (c.typ[3] == circuit::inductor && c.typ[4] == circuit::capacitor) c.swap_with_neighbour(3);
 }
 
+// Relative distance from the reference within which a re-levelled ladder counts as brought back
+// (the transformation itself is exact to rounding).
+constexpr long double reached = 1e-6L;
+
 void relevel(circuit& c, long double reference, long double present, bool fixed_position)
 {
     if (!(present > 0) || !std::isfinite(present) || !std::isfinite(reference)) return;
@@ -39,6 +43,9 @@ void relevel(circuit& c, long double reference, long double present, bool fixed_
     int p = fixed_position ? 2 : diplexer_relevel_position(c);
     if (p == 0) p = 2;
     c.apply_impedance_transform(x, p, 0);
+    // A ladder without like elements where the transformation is made keeps the wrong level:
+    // it no longer fits its channel and is marked invalid rather than shown as a result.
+    if (!(std::fabs(input_magnitude(c) / reference - 1) <= reached)) c.val = 0;
 }
 
 }  // namespace

@@ -27,5 +27,7 @@ int diplexer_relevel_position(const circuit& c);
 // (ladders of the types with stop-band zeros first get the end pairs moved so that like
 // elements meet at position 2, where they are transformed). Both ladders end with the design
 // source resistance `param.prg` of `cir`. A ladder whose present or reference magnitude is 0 or
-// not finite is not transformed (no finite factor exists).
+// not finite is not transformed (no finite factor exists). A ladder that the transformation
+// does not bring back to its reference (within 1e-6 relative; no like elements where it is
+// made) is marked invalid.
 void relevel_diplexer_ladders(circuit& cir, circuit& cir_dual, const diplexer_reference& ref);

@@ -26,6 +26,8 @@
 #include "platform/controls_reading.h"
 #include "synth/coupled_resonator_variants.h"
 #include "synth/coupled_resonators.h"
+#include "synth/diplexer_relevel.h"
+#include "synth/dual_choice.h"
 #include "synth/synthesis_controls.h"
 #include "synth/zero_order.h"
 #include "synth/value_window.h"
@@ -1523,32 +1525,7 @@ void synthesis_run::terminations_and_dual()
     // 8. The dual ladder at the impedance level of the load.
     const long double S = load_squared_;
     const int m = cir_.nele - 3 * group_count_;
-    for (int i = 1; i <= m; ++i) {
-        switch (cir_.typ[i]) {
-        case circuit::capacitor:
-            dual_.typ[i] = circuit::inductor;
-            dual_.siz[i] = cir_.siz[i] * S;
-            break;
-        case circuit::inductor:
-            dual_.typ[i] = circuit::capacitor;
-            dual_.siz[i] = cir_.siz[i] / S;
-            break;
-        case circuit::resistor:
-            dual_.siz[i] = S / cir_.siz[i];
-            break;
-        case circuit::compound:
-            dual_.tc[i] = cir_.tl[i] / S;
-            dual_.tl[i] = cir_.tc[i] * S;
-            if (cir_.ltank2[i]) {
-                dual_.tc2[i] = cir_.tl2[i] / S;
-                dual_.tl2[i] = cir_.tc2[i] * S;
-            }
-            break;
-        default:
-            break;
-        }
-        dual_.ori[i] = cir_.ori[i] == circuit::shunt ? circuit::series : circuit::shunt;
-    }
+    for (int i = 1; i <= m; ++i) write_dual_element(cir_, dual_, i, S);
 }
 
 // ---- unequal terminations, rewrites and the swapped-termination restore ---------------------------
@@ -1648,6 +1625,12 @@ void synthesis_run::unequal_terminations()
 void synthesis_run::band_pass_terminations()
 {
     if (implementation.passive && (cir_.param.bpass || cir_.param.bpassN)) {
+        // A diplexer channel's input impedance at its evaluation frequency before the
+        // reordering and the termination steps, and whether it is to be restored afterwards.
+        const bool diplexer = cir_.param.diplex || cir_.param.diplex2;
+        diplexer_reference reference;
+        if (diplexer) reference = take_diplexer_reference(cir_, dual_);
+        bool relevel = false;
         // High / Low Pass element order of an all-pole band pass.
         if (!cir_.lequalind && cir_.lpashilo) {
             const int t = cir_.param.itypes;
@@ -1659,11 +1642,8 @@ void synthesis_run::band_pass_terminations()
                 cir_.reorder_compound_elements();
                 dual_.reorder_compound_elements();
             }
+            relevel = diplexer;
         }
-        // The diplexer re-levelling is not built here: those ladders cannot be brought to their
-        // terminations and are marked invalid (no notice, as for any ladder that cannot be
-        // adapted).
-        if (cir_.param.diplex || cir_.param.diplex2) cir_.val = dual_.val = 0;
         // "Match Impedance".
         if (cir_.param.lamatchz && !cir_.lcrossonly) {
             cir_.transform_impedance_level();
@@ -1676,6 +1656,7 @@ void synthesis_run::band_pass_terminations()
         }
         // "Set Source Res".
         if (cir_.rzig && cir_.param.prl != 0 && !cir_.param.lamatchz) set_source_resistance();
+        if (relevel) relevel_diplexer_ladders(cir_, dual_, reference);
     }
     cir_.lserfirst = cir_.ori[1] == circuit::series;
     dual_.lserfirst = dual_.ori[1] == circuit::series;
@@ -1788,6 +1769,8 @@ void synthesis_run::set_source_resistance()
         if (c->val && !nearly_equal(c->rg, static_cast<long double>(c->param.prg), 1e-3) && !c->lpashilo &&
             !cir_.param.lapasshilo2 && !c->adapt_source_resistance())
             c->val = 0;
+    // Between equal terminations the form with fewer elements is kept, in both places.
+    choose_ladder_by_element_count(cir_, dual_);
 }
 
 // The close: success, the saved values back, both ladders regrouped.

@@ -18,6 +18,7 @@
 #include "ui/default_zero_sequence.h"
 #include "ui/main_window.h"
 #include "ui/prototype_controls_link.h"
+#include "ui/synthesis_controls_link.h"
 
 TMain* Main = nullptr;
 Tgraphics* graphics = nullptr;
@@ -80,6 +81,8 @@ void TInitialize::ApplyHints(bool on) { SetShowHint(on); }
 void create_permanent_forms() {
     Main = Application()->CreateForm<TMain>();
     install_prototype_controls(*Main);
+    // The passive synthesis and the variant run read the lumped page's options.
+    install_synthesis_controls(*Main);
     // The prototype update, the stop-band stage and the driver call one another.
     install_prototype_chain();
     // The transfer-function drivers, reached through the hook tables.

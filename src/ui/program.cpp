@@ -11,10 +11,12 @@
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
 #include "ui/prototype_controls_link.h"
+#include "ui/synthesis_controls_link.h"
 
 void destroy_permanent_forms() {
     // In the reverse order of their creation, while the window system is still there.
     remove_prototype_controls();
+    remove_synthesis_controls();
     delete Initialize;
     Initialize = nullptr;
     delete AddZeros;

@@ -116,7 +116,29 @@ TEST(DiplexerRelevel, BringsTheInputImpedanceBackToItsReference)
         EXPECT_LE(std::fabs(zin(d) / ref.zin_ref_dual - 1), 256 * eps);
         EXPECT_EQ(c.rg, 1);
         EXPECT_EQ(d.rg, 1);
+        EXPECT_EQ(c.val, 1);
+        EXPECT_EQ(d.val, 1);
     }
+}
+
+// Kinds alternating along the whole ladder leave no like elements for the transformation: the
+// level stays changed, and both ladders are marked invalid (the sources are still set).
+TEST(DiplexerRelevel, LadderWithoutLikeElementsIsMarkedInvalid)
+{
+    circuit c = ladder("CLCLCL", "pspsps");
+    circuit d = ladder("LCLCLC", "spspsp");
+    const diplexer_reference ref = take_diplexer_reference(c, d);
+    c.rescale_elements(1.8L, true);
+    d.rescale_elements(1.8L, true);
+    c.rl = d.rl = 1;
+    c.rg = d.rg = 3;
+    const long double before = zin(c);
+    relevel_diplexer_ladders(c, d, ref);
+    EXPECT_EQ(zin(c), before);
+    EXPECT_EQ(c.val, 0);
+    EXPECT_EQ(d.val, 0);
+    EXPECT_EQ(c.rg, 1);
+    EXPECT_EQ(d.rg, 1);
 }
 
 // A reference of 0 gives no factor: the ladders stay as they are, the sources are set.

@@ -13,6 +13,7 @@
 
 #include "ladder_synthesis_support.h"
 #include "platform/controls.h"
+#include "synth/diplexer_relevel.h"
 
 namespace {
 
@@ -291,6 +292,39 @@ TEST_F(BandPassOptions, EvenChebyshevReachesTheDesignSource)
     expect_band_pass_ladders(load, bottom, 1e-6L, {0.8L, 0.9L, 1.0L, 1.1L, 1.3L});
 }
 
+double entered_source = 0;
+
+// "Match Impedance" on a band pass between unequal terminations: the ladder is extracted for a
+// source equal to the load and then brought to the design source by impedance-level
+// transformations inside it, so it matches both ends: every ladder that stays valid carries the
+// design source (1e-5) and shows the full response |P(jx)/P(0)| (no mismatch loss); the entered
+// source resistance is back afterwards.
+TEST_F(BandPassOptions, MatchImpedanceBringsTheLaddersToTheSource)
+{
+    synthesis_controls.MatchZ = ticked();
+    // The window's double: "Match Impedance" checked, the source as entered (the synthesis
+    // moves the global source to the load for the extraction).
+    main_controls.fill_param_from_main = [](param& p) {
+        fill_from_globals(p);
+        p.lamatchz = 1;
+        p.prg = entered_source;
+    };
+    for (const design_case& d : {design_case{"Butterworth3_Source2", 2, 3, 0, 2}, design_case{"Butterworth4_Source05", 2, 4, 0, 0.5L},
+                                 design_case{"Chebyshev5_Source3", 3, 5, 0.5L, 3}, design_case{"Butterworth5_Equal", 2, 5, 0, 1}}) {
+        SCOPED_TRACE(d.name);
+        entered_source = load * static_cast<double>(d.ratio);
+        ASSERT_NO_FATAL_FAILURE(design(d, filter_class::band_pass, fo, width));
+        synthesize(zs, k);
+        EXPECT_EQ(synthesis_ok, 1);
+        EXPECT_TRUE(notices.notices.empty());
+        EXPECT_EQ(rgvalue, load * static_cast<double>(d.ratio));
+        EXPECT_TRUE(k.ladder().val || k.dual().val);
+        for (const circuit* x : {&k.ladder(), &k.dual()})
+            if (x->val) EXPECT_NEAR(static_cast<double>(x->rg), load * static_cast<double>(d.ratio), 1e-5 * load * static_cast<double>(d.ratio));
+        expect_band_pass_ladders(load * d.ratio, 1, 1e-9L, {0.5L, 0.9L, 1.0L, 1.1L, 2.0L});
+    }
+}
+
 // "High / Low Pass" on an all-pole band pass reorders the elements so that their kinds
 // alternate in pairs; the response stays the design's.
 TEST_F(BandPassOptions, HighLowPassKeepsTheResponse)
@@ -430,5 +464,80 @@ TEST(AllPassSections, SecondSetAddsItsSectionsInEveryClass)
                 true);
         }
 }
+
+}  // namespace
+
+namespace {
+
+// The evaluation frequency of the diplexer channel in the tests below (rad/s).
+double diplexer_eval = 0;
+
+// A band pass synthesised as a channel of "Diplexer 1" evaluated at diplexer_eval.
+void fill_as_diplexer_channel(param& p)
+{
+    fill_from_globals(p);
+    p.bpass = 1;
+    p.bw1 = diplexer_eval;
+}
+
+class DiplexerBandPass : public BandPassOptions, public ::testing::WithParamInterface<design_case> {
+protected:
+    // The band-pass design of the case as a diplexer channel (its impedance that of a singly
+    // terminated channel), synthesised with or without "High / Low Pass".
+    void run(const design_case& d, bool high_low)
+    {
+        main_controls.fill_param_from_main = &fill_as_diplexer_channel;
+        main_controls.PasHiLo = high_low ? ticked() : nullptr;
+        ASSERT_NO_FATAL_FAILURE(design(d, filter_class::band_pass, fo, width));
+        diplex = 1;
+        synthesize(zs, k);
+        ASSERT_EQ(synthesis_ok, 1);
+        EXPECT_TRUE(notices.notices.empty());
+    }
+};
+
+// A diplexer channel with "High / Low Pass": the reordering changes the level of the input
+// impedance, and the re-levelling brings each ladder back to the impedance at the evaluation
+// frequency that it had before (that of the ladders of the same design without the option),
+// with the design source; a ladder it cannot bring back is marked invalid, never shown with the
+// wrong level. (The transformation itself is checked on ladders with like elements in
+// diplexer_relevel_test.cpp.)
+TEST_P(DiplexerBandPass, ReleveledLaddersKeepTheInputImpedance)
+{
+    const design_case& d = GetParam();
+    for (double f : {0.8, 0.95, 1.2}) {
+        SCOPED_TRACE(f);
+        diplexer_eval = f * fo;
+        ASSERT_NO_FATAL_FAILURE(run(d, false));
+        const circuit plain = k.ladder();
+        const circuit plain_dual = k.dual();
+        ASSERT_EQ(plain.val, 1);
+        ASSERT_EQ(plain_dual.val, 1);
+        ASSERT_NO_FATAL_FAILURE(run(d, true));
+        for (auto [x, ref] : {std::pair{&k.ladder(), &plain}, std::pair{&k.dual(), &plain_dual}}) {
+            EXPECT_EQ(x->lpashilo, 1);
+            EXPECT_EQ(x->rg, static_cast<long double>(x->param.prg));
+            const long double want = abs(analysed(*ref).input_impedance_at(diplexer_eval));
+            const long double got = abs(analysed(*x).input_impedance_at(diplexer_eval));
+            if (x->val) {
+                EXPECT_NEAR(got, want, 1e-9L * want);
+            } else {
+                // The all-pole reordering leaves no three like elements alternating series and
+                // shunt, and position 2, where the transformation is then made, has no like
+                // neighbour: the level stays changed and the ladder is marked invalid.
+                EXPECT_EQ(diplexer_relevel_position(*x), 0);
+                EXPECT_NE(x->typ[2], x->typ[1]);
+                EXPECT_NE(x->typ[2], x->typ[3]);
+                EXPECT_GT(std::fabs(got / want - 1), 1e-3L);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, DiplexerBandPass,
+                         ::testing::Values(design_case{"Butterworth3", 2, 3, 0, 1}, design_case{"Butterworth4", 2, 4, 0, 1},
+                                           design_case{"Butterworth5", 2, 5, 0, 1}, design_case{"Chebyshev5", 3, 5, 0.5L, 1},
+                                           design_case{"Chebyshev4", 3, 4, 0.5L, 1}),
+                         [](const ::testing::TestParamInfo<design_case>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -214,9 +214,12 @@ struct call_circuits {
 
 inline void synthesize(poly2l& z, call_circuits& k)
 {
+    // The specification blocks as the main window fills them (the test's double when set).
+    void (*fill)(param&) = main_controls.fill_param_from_main != nullptr ? main_controls.fill_param_from_main
+                                                                          : &fill_from_globals;
     for (circuit& x : k.c) {
         x.clear();
-        fill_from_globals(x.param);
+        fill(x.param);
         x.val = 1;
     }
     auto& c = k.c;

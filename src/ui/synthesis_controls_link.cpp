@@ -1,0 +1,49 @@
+#include "ui/synthesis_controls_link.h"
+
+#include "synth/synthesis_controls.h"
+#include "synth/variant_synthesis.h"
+#include "ui/main_window.h"
+#include "ui/permanent_forms.h"
+
+void install_synthesis_controls(const calvera::ui::ControlSet& set)
+{
+    synthesis_control_links c;
+    c.ZigRes = set.ZigRes;
+    c.EqualInd = set.EqualInd;
+    c.MinCapInd = set.MinCapInd;
+    c.ComplexCir = set.ComplexCir;
+    c.ComplexTrn = set.ComplexTrn;
+    c.ZgridCirRS = set.ZgridCirRS;
+    c.ZgridCirRL = set.ZgridCirRL;
+    c.ZgridTrnRS = set.ZgridTrnRS;
+    c.ZgridTrnRL = set.ZgridTrnRL;
+    c.ZdefCirRS = set.ZdefCirRS;
+    c.ZdefCirRL = set.ZdefCirRL;
+    c.ZdefTrnRS = set.ZdefTrnRS;
+    c.ZdefTrnRL = set.ZdefTrnRL;
+    c.XdefCirRS = set.XdefCirRS;
+    c.XdefCirRL = set.XdefCirRL;
+    c.XdefTrnRS = set.XdefTrnRS;
+    c.XdefTrnRL = set.XdefTrnRL;
+    c.RadHz = set.RadHz;
+    c.SourceCmp = set.SourceCmp;
+    c.MatchZ = set.MatchZ;
+    // The add-zeros dialog has no "Auto Sequence" box yet: it reads as hidden.
+    c.AutoSequence = nullptr;
+    c.reset_design = [] {
+        if (Main != nullptr) Main->ResetDesign();
+    };
+    synthesis_controls = c;
+
+    variant_control_links v;
+    v.CapGround = set.CapGround;
+    v.BridgeT = set.BridgeT;
+    v.CirAltOri = set.CirAltOri;
+    variant_controls = v;
+}
+
+void remove_synthesis_controls()
+{
+    synthesis_controls = synthesis_control_links{};
+    variant_controls = variant_control_links{};
+}
