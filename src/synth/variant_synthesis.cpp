@@ -29,9 +29,12 @@ std::unique_ptr<std::array<circuit, 2>>& work_storage()
     return pair;
 }
 
+// The work pair, built on first use by whichever stage reaches it first.
 std::array<circuit, 2>& work_pair()
 {
-    return *work_storage();
+    std::unique_ptr<std::array<circuit, 2>>& pair = work_storage();
+    if (!pair) pair = std::make_unique<std::array<circuit, 2>>();
+    return *pair;
 }
 
 // The nine coupled-resonator tables in the order of the synthesis call's arguments.
