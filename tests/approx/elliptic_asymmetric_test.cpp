@@ -114,6 +114,7 @@ protected:
         passfhi = c.phi;
         ks.param.plasym = 1;
         ks.param.cutfr = cutfr;
+        hipas = high_pass_class;
         ldb = decibel;
         stopdb = low_db;
         stopdbhi = high_db;
@@ -121,6 +122,7 @@ protected:
         elliptic_prototype();
         EXPECT_TRUE(notices.notices.empty());
     }
+    std::uint8_t high_pass_class = 0;
     static long double tolerance(int n)
     {
         return 64 * eps * std::pow(4.0L, static_cast<long double>(n));
@@ -193,7 +195,8 @@ TEST_P(EllipticAsymmetricDecibel, BothSidesReachTheAskedAttenuation)
     EXPECT_NEAR(magnitude_jw(ks, bw1 / cutfr), 1.0L, tolerance(GetParam().lo + GetParam().hi));
 }
 
-const asymmetric_case decibel_cases[] = {{4, 4, 1.5L, 1.5L}, {5, 3, 1.5L, 1.5L}, {6, 4, 1.5L, 1.5L}};
+const asymmetric_case decibel_cases[] = {{4, 4, 1.5L, 1.5L}, {5, 3, 1.5L, 1.5L}, {6, 4, 1.5L, 1.5L},
+                                         {3, 5, 1.5L, 1.5L}};
 
 INSTANTIATE_TEST_SUITE_P(Decibels, EllipticAsymmetricDecibel, ::testing::ValuesIn(decibel_cases),
                          printed_name());
@@ -214,7 +217,49 @@ TEST_P(EllipticAsymmetricLowSide, OneRatioReachesTheAskedAttenuation)
     EXPECT_EQ(ks.param.stopfreqhi, 0.0);
 }
 
-const asymmetric_case low_side_cases[] = {{3, 1, 1.5L, 1.5L}, {5, 1, 1.5L, 1.5L}};
+// The high-pass class with one side taking no part: K is the same function as for the other
+// classes (the class only chooses which edge is reported), the upper stop-band frequency is
+// cleared and the lower one, below the pass band, is reported in its place; both attenuations
+// are that of the outermost stop-band minimum (ratio given), or stay the asked ones (dB given,
+// where that minimum meets the low side's).
+TEST_P(EllipticAsymmetricLowSide, HighPassClassReportsTheLowerStopEdge)
+{
+    for (bool decibel : {false, true}) {
+        high_pass_class = 0;
+        design(decibel, 40.0, 30.0);
+        ASSERT_EQ(ks.val, 1);
+        const poly2l other_class = ks;
+        const double other_upper_edge = stopfreq;
+        EXPECT_GT(other_upper_edge, bw2);
+        EXPECT_EQ(stopfreqhi, 0.0);
+
+        high_pass_class = 1;
+        design(decibel, 40.0, 30.0);
+        ASSERT_EQ(ks.val, 1);
+        ASSERT_EQ(ks.num.or, other_class.num.or);
+        ASSERT_EQ(ks.den.or, other_class.den.or);
+        for (int i = 0; i <= ks.num.or; ++i) EXPECT_EQ(ks.num.co[i], other_class.num.co[i]) << i;
+        for (int i = 0; i <= ks.den.or; ++i) EXPECT_EQ(ks.den.co[i], other_class.den.co[i]) << i;
+        EXPECT_EQ(stopfreq, 0.0);
+        EXPECT_EQ(ks.param.stopfreq, 0.0);
+        EXPECT_EQ(stopfreqhi, ks.param.stopfreqhi);
+        EXPECT_GT(stopfreqhi, 0.0);
+        EXPECT_LT(stopfreqhi, bw1);
+        const outer_minima m = stop_band_minima(ks);
+        ASSERT_GT(m.upper, 0);
+        if (decibel) {
+            EXPECT_EQ(stopdb, 40.0);
+            EXPECT_EQ(stopdbhi, 30.0);
+            EXPECT_NEAR(attenuation_db(m.upper), 40.0L, 1e-4L);
+        } else {
+            const long double tol_db = 1e4L * eps * 10;
+            EXPECT_NEAR(stopdb, attenuation_db(m.upper), tol_db);
+            EXPECT_EQ(stopdbhi, stopdb);
+        }
+    }
+}
+
+const asymmetric_case low_side_cases[] = {{3, 1, 1.5L, 1.5L}, {5, 1, 1.5L, 1.5L}, {7, 1, 1.4L, 1.4L}};
 
 INSTANTIATE_TEST_SUITE_P(Decibels, EllipticAsymmetricLowSide, ::testing::ValuesIn(low_side_cases),
                          printed_name());

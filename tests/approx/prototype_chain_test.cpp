@@ -107,6 +107,66 @@ TEST_F(Chain, SearchRunsThroughTheRealUpdate)
     }
 }
 
+// An odd zig-zag Hourglass low pass with a 1 dB pass-band edge and the stop band in dB: the
+// attenuation search runs at the standard cut-off and the second edge correction then moves
+// the pass-band edge onto -1 dB by a frequency scaling alone. Checked against the same design
+// with "Standard Pass Band Atten" checked (no correction): the corrected prototype is that one
+// with s scaled by the final `cutdel`, so |G(jw)| = |G_std(j w cutdel)| at every w; |G(j)| is
+// the asked edge within the correction's stopping distance 1e-10, the stop-band attenuation
+// found by the search sits at the moved edge, and the borrowed cut-off mode and the step count
+// are given back.
+TEST_F(Chain, HourglassSecondEdgeCorrectionAfterTheAttenuationSearch)
+{
+    for (int n : {3, 5, 7}) {
+        auto design = [&](bool standard_cut) {
+            driver_design(5, n);
+            driver_links = {};
+            install_prototype_chain();
+            implementation.passive = 1;
+            controls->ZigZag->SetChecked(true);
+            controls->ZigZag->SetVisible(true);
+            extra.StandardCut->SetChecked(standard_cut);
+            ldb = 1;
+            stopdb = 45.0;
+            edge_attenuation(1.0);
+            notices.notices.clear();
+            gsproto.val = gsproto_cir.val = ks.val = 0;
+            update_prototype();
+        };
+        design(true);
+        ASSERT_EQ(gsproto.val, 1) << n;
+        const poly2l standard = gsproto;
+        EXPECT_NEAR(static_cast<double>(db_at(standard, 1.0L)), static_cast<double>(half_power_db),
+                    1e-4)
+            << n;
+
+        design(false);
+        ASSERT_EQ(gsproto.val, 1) << n;
+        ASSERT_EQ(gsproto_cir.val, 1) << n;
+        EXPECT_TRUE(notices.notices.empty()) << n;
+        EXPECT_EQ(stcut, 0) << n;
+        EXPECT_EQ(stopband_search_active, 0) << n;
+        EXPECT_EQ(search_state().edge_steps_second, 0) << n;
+        EXPECT_EQ(search_state().attenuation_trials, 0) << n;
+        // A -1 dB edge lies inside the half-power one: the prototype was stretched.
+        EXPECT_LT(cutdel, 1.0L) << n;
+        const long double edge = std::pow(10.0L, -1.0L / 20);
+        EXPECT_LE(std::fabs(magnitude_jw(gsproto, 1.0L) - edge), 1e-10L) << n;
+        // Rounding of an order-n scaling and renormalisation: 64 eps 4^n.
+        const long double scaled_tol = 64 * eps * std::pow(4.0L, static_cast<long double>(n));
+        for (long double w : {0.1L, 0.5L, 0.9L, 1.0L, 1.3L, 2.0L, 5.0L}) {
+            const long double want = magnitude_jw(standard, w * cutdel);
+            EXPECT_LE(std::fabs(magnitude_jw(gsproto, w) / want - 1), scaled_tol)
+                << n << " w " << static_cast<double>(w);
+        }
+        const long double tol = gsproto.den.or < 8 ? 1e-4L : gsproto.den.or < 12 ? 1e-3L : 1e-2L;
+        EXPECT_EQ(stoprip, stopdb) << n;
+        EXPECT_NEAR(static_cast<double>(-db_at(gsproto, passf_work / cutdel)), stopdb,
+                    static_cast<double>(tol))
+            << n;
+    }
+}
+
 // The same design without the chain: the search cannot run.
 TEST_F(Chain, WithoutTheChainTheSearchFailsOpenly)
 {
