@@ -207,6 +207,13 @@ protected:
     RecordingNoticeSink notices;
 };
 
+// A lossless two-port between its terminations: |S11|^2 + |S21|^2 = 1.
+void expect_lossless(const circuit& a, long double w, long double s21_value, long double tol)
+{
+    const long double r = s11(a, w);
+    EXPECT_LE(std::fabs(r * r + s21_value * s21_value - 1), tol) << "lossless";
+}
+
 // One ladder against the design: at its own terminations (`ideal_source` false) or from an
 // ideal source.
 void expect_reproduces(const circuit& c, filter_class cls, bool ideal_source, long double level, int n)
@@ -220,6 +227,7 @@ void expect_reproduces(const circuit& c, filter_class cls, bool ideal_source, lo
         const long double want = level * ideal_shape(prototype_frequency(cls, w));
         const long double got = ideal_source ? ideal_source_gain(a, w) : own_s21(a, w);
         EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+        if (!ideal_source) expect_lossless(a, w, got, tol);
     }
 }
 
@@ -240,10 +248,13 @@ void expect_form_reproduces(const circuit& c, long double level, int n, bool edg
     a.nores = 1;
     auto gain = [&](long double w) { return own_s21(a, w); };
     EXPECT_LE(std::fabs(gain(fo) - level), tolerance(n) * level) << "centre";
+    expect_lossless(a, fo, gain(fo), tolerance(n));
     if (!edges) return;
     const long double fraction = static_cast<long double>(width) / fo;
     for (long double x : {-1.0L, 1.0L}) {
-        const long double w = (x * width + std::sqrt(static_cast<long double>(width) * width + 4.0L * fo * fo)) / 2;
+        const long double B = width;
+        const long double w = (x * B + std::sqrt(x * x * B * B + 4.0L * fo * fo)) / 2;
+        expect_lossless(a, w, gain(w), tolerance(n));
         EXPECT_LE(std::fabs(gain(w) - level * ideal_shape(x)), 3 * fraction) << "band edge " << static_cast<double>(x);
     }
 }
