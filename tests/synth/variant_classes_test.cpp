@@ -240,8 +240,12 @@ void expect_reproduces(const circuit& c, filter_class cls, bool ideal_source, lo
 // `edges` false: only the centre. For a source below the load the forms miss the band edges by
 // an error that does not shrink with the band (measured at w = 0.002, Butterworth 3 band pass:
 // 0.055 for a source half the load, 0.33 for a fifth, 0.19 for the zero-source design's first
-// pair; a source above the load: 5e-4): the fault is in the coupled-resonator transform, which
-// the variant run only calls; those forms are checked at the centre until it is mended.
+// pair; a source above the load: 5e-4). The element table the forms are laid out from holds
+// the ladder built for the mirrored source (load^2 / source; the unequal-termination stage
+// rebuilds the ladder only later) beside the real source ratio in its entry 0: as a ladder,
+// that table misses the design by 0.31 at the cut-off (Butterworth 3, source 0.5) and matches
+// it with the mirrored source. Those forms are checked at the centre only until the synthesis
+// hands over a consistent table.
 void expect_form_reproduces(const circuit& c, long double level, int n, bool edges)
 {
     circuit a = c;
