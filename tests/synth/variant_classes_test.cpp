@@ -323,8 +323,8 @@ TEST_P(VariantClasses, EveryValidVariantReproducesTheDesign)
     // The coupled-resonator forms exist for band-pass ladders only; a ladder with transmission
     // zeros (tanks) or without a source resistance has none. An all-pole band pass between
     // equal terminations has all eighteen (nine tables, slots 1 and 2).
-    // For a source below the load the transform's fault (see expect_form_reproduces) also
-    // refuses some designs (Butterworth 4 band pass from a source of 0.02 to 0.2 of the load:
+    // For a source below the load the inconsistent element table (see expect_form_reproduces)
+    // also makes the transform refuse some designs (Butterworth 4 band pass from a source of 0.02 to 0.2 of the load:
     // none of the forms), so there the count is only bounded.
     if (v.source >= 1.0 || v.source == 0)
         EXPECT_EQ(forms, v.forms);
