@@ -16,7 +16,9 @@
 
 #include "synth/band_compounds.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -42,6 +44,106 @@ void clear_position(circuit& c, int p, std::uint8_t ori)
     c.siz[p] = 0;
 }
 
+// The prototype immittance of a compound with a second tank, F(x = s^2) = s (n1 + n3 x) /
+// (1 + d2 x + d4 x^2): the admittance of a shunt compound (series tl, tc in series with the tank
+// tl2 || tc2), the impedance of a series compound (tank tl || tc in parallel with tl2 + tc2).
+struct double_tank_function {
+    long double n1, n3, d2, d4;
+};
+
+double_tank_function prototype_function(long double tl, long double tc, long double tl2, long double tc2,
+                                        bool shunt)
+{
+    const long double t2 = tl2 * tc2;
+    const long double lc = tl * tc;
+    if (shunt) return {tc, tc * t2, lc + t2 + tl2 * tc, lc * t2};
+    return {tl, tl * t2, lc + t2 + tl * tc2, lc * t2};
+}
+
+// Four-root form: the image of a compound with a second tank is an immittance with four pole
+// pairs (two band images of each prototype pole). Its Foster terms r s / (s^2 + w^2) are grouped
+// in two: the two lower pole frequencies form the compound of the lower position, the two upper
+// ones that of the upper position; each group is again a compound with a second tank (its
+// reciprocal has poles at 0, at infinity and at one finite frequency, so all values are positive).
+// The poles and residues come in closed form from the prototype's: a prototype pole at j W with
+// Foster residue rho maps to the band frequencies w with s_p(j w) = j W, and the residue is
+// rho / s_p'(j w), real and positive for both substitutions.
+band_compound_result convert_double_tank(circuit& c, int i, int lower, band_image cls, long double k,
+                                         long double w0)
+{
+    const std::uint8_t ori = c.ori[i];
+    const bool shunt = ori == circuit::shunt;
+    const long double tl = c.tl[i], tc = c.tc[i], tl2 = c.tl2[i], tc2 = c.tc2[i];
+    if (!(tl > 0.0L && tc > 0.0L && tl2 > 0.0L && tc2 > 0.0L)) return band_compound_result::split_failed;
+    const double_tank_function f = prototype_function(tl, tc, tl2, tc2, shunt);
+    // Prototype poles x = -W^2: the roots of d4 x^2 + d2 x + 1 (distinct: d2^2 > 4 d4).
+    const long double disc = f.d2 * f.d2 - 4.0L * f.d4;
+    if (!(disc > 0.0L)) return band_compound_result::split_failed;
+    const long double big = -(f.d2 + std::sqrt(disc)) / (2.0L * f.d4);
+    const long double x[2] = {1.0L / (f.d4 * big), big};
+    struct pole {
+        long double w, r;
+    };
+    pole poles[4];
+    for (int j = 0; j < 2; ++j) {
+        const long double W = std::sqrt(-x[j]);
+        const long double rho = (f.n1 + f.n3 * x[j]) / (f.d4 * (x[j] - x[1 - j]));
+        // Band pass: k (w - 1/w) = W; band stop: q / (1/w - w) = W, i.e. w - 1/w = -q / W. Both
+        // give w - 1/w = a with the two positive roots w and 1/w of w^2 - a w - 1.
+        const long double a = cls == band_image::pass ? W / k : -k / W;
+        const long double hi = (std::fabs(a) + std::sqrt(a * a + 4.0L)) / 2.0L;
+        for (int side = 0; side < 2; ++side) {
+            const long double w = side == 0 ? hi : 1.0L / hi;
+            const long double w2 = w * w;
+            const long double slope = cls == band_image::pass ? k * (1.0L + 1.0L / w2)
+                                                              : k * (1.0L + w2) / ((1.0L - w2) * (1.0L - w2));
+            poles[2 * j + side] = {w, rho / slope};
+        }
+    }
+    std::sort(std::begin(poles), std::end(poles), [](const pole& p, const pole& q) { return p.w < q.w; });
+    long double vals[2][4];
+    for (int g = 0; g < 2; ++g) {
+        const pole& p1 = poles[2 * g];
+        const pole& p2 = poles[2 * g + 1];
+        const long double a1 = p1.w * p1.w, a2 = p2.w * p2.w;
+        // r1 s / (s^2 + a1) + r2 s / (s^2 + a2) over the constant term a1 a2 of its denominator.
+        const long double d0 = a1 * a2;
+        const long double N1 = (p1.r * a2 + p2.r * a1) / d0;
+        const long double N3 = (p1.r + p2.r) / d0;
+        const long double D2 = (a1 + a2) / d0;
+        const long double D4 = 1.0L / d0;
+        const long double t = N3 / N1;
+        const long double first = N1;         // tc of a shunt, tl of a series compound
+        const long double second = D4 / N3;   // tl of a shunt, tc of a series compound
+        const long double third = (D2 - t - first * second) / N1;
+        const long double fourth = t / third;
+        // Centre-normalised values brought to real frequencies like every other element.
+        if (shunt) {
+            vals[g][0] = second / w0;  // tl
+            vals[g][1] = first / w0;   // tc
+            vals[g][2] = third / w0;   // tl2
+            vals[g][3] = fourth / w0;  // tc2
+        } else {
+            vals[g][0] = first / w0;
+            vals[g][1] = second / w0;
+            vals[g][2] = fourth / w0;
+            vals[g][3] = third / w0;
+        }
+        for (long double v : vals[g])
+            if (!std::isfinite(v) || !(v > 0.0L)) return band_compound_result::split_failed;
+    }
+    for (int g = 0; g < 2; ++g) {
+        const int pos = lower + g;
+        clear_position(c, pos, ori);
+        c.ltank2[pos] = 1;
+        c.tl[pos] = vals[g][0];
+        c.tc[pos] = vals[g][1];
+        c.tl2[pos] = vals[g][2];
+        c.tc2[pos] = vals[g][3];
+    }
+    return band_compound_result::done;
+}
+
 }  // namespace
 
 band_compound_result convert_band_compound(circuit& c, int i, int lower, band_image cls, long double B,
@@ -53,7 +155,7 @@ band_compound_result convert_band_compound(circuit& c, int i, int lower, band_im
     const long double tl = c.tl[i];
     const long double tc = c.tc[i];
     const long double k = cls == band_image::pass ? w0 / B : B / w0;
-    if (c.ltank2[i]) return band_compound_result::not_built;
+    if (c.ltank2[i]) return convert_double_tank(c, i, lower, cls, k, w0);
 
     if (!(tl > 0.0L && tc > 0.0L && split_allowed)) {
         // Direct form: the whole image in the lower position (a series pair in series with a

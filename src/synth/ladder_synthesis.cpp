@@ -1273,15 +1273,13 @@ bool synthesis_run::frequency_transformation()
 }
 
 // The band image of the compound at position i in `lower` and the position above it; a split
-// without usable sections ends the run with "Unable to Compute Desired Filter", and so does a
-// compound with a second tank, whose image is not built.
+// without usable sections ends the run with "Unable to Compute Desired Filter".
 bool synthesis_run::convert_compound(int i, int lower, band_image cls, bool split_allowed)
 {
     switch (convert_band_compound(cir_, i, lower, cls, synth_bw, synth_w0, split_allowed)) {
     case band_compound_result::done:
         return true;
     case band_compound_result::split_failed:
-    case band_compound_result::not_built:
         break;
     }
     return refuse_design(failure_level::C);
