@@ -86,7 +86,8 @@ TEST_P(BandCompound, ImageIsThePrototypeTankAtTheSubstitutedFrequency)
         EXPECT_EQ(c->ltank2[lower], k.direct || second ? 1 : 0);
         EXPECT_EQ(c->ltank2[lower + 1], second ? 1 : 0);
         EXPECT_EQ(c->typ[lower + 1], k.direct ? circuit::resistor : circuit::compound);
-        if (!k.direct)
+        const bool negative = k.tl < 0 || k.tc < 0 || k.tl2 < 0 || k.tc2 < 0;
+        if (!k.direct && !negative)
             for (int p : {lower, lower + 1}) {
                 EXPECT_GT(c->tl[p], 0) << p;
                 EXPECT_GT(c->tc[p], 0) << p;
@@ -126,30 +127,35 @@ const compound_case compound_cases[] = {
     {"PassShuntSecondTankAboveTank", band_image::pass, circuit::shunt, 1.2L, 0.5L, false, false, 0.9L, 0.8L},
     {"StopShuntSecondTank", band_image::stop, circuit::shunt, 0.7L, 1.3L, true, false, 0.4L, 2.1L},
     {"StopSeriesSecondTank", band_image::stop, circuit::series, 2.5L, 0.2L, true, false, 0.3L, 1.7L},
+    // Negative values, as the section of an off-axis zero has: complex band poles.
+    {"PassShuntSecondTankNegative", band_image::pass, circuit::shunt, 1.65L, -0.85L, true, false, -0.087L, 1.31L},
+    {"PassSeriesSecondTankNegative", band_image::pass, circuit::series, 0.5L, -1.5L, true, false, 0.25L, 2.0L},
+    {"PassShuntSecondTankNegativeTank", band_image::pass, circuit::shunt, 0.5L, 1.5L, true, false, -0.25L, 2.0L},
+    {"StopShuntSecondTankNegative", band_image::stop, circuit::shunt, 1.65L, -0.85L, true, false, -0.087L, 1.31L},
+    {"StopSeriesSecondTankNegative", band_image::stop, circuit::series, 0.5L, -1.5L, true, false, 0.25L, 2.0L},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BandCompound, ::testing::ValuesIn(compound_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A compound with a second tank and a non-positive value has no image of positive elements:
-// nothing is written.
-TEST(BandCompoundRefusal, SecondTankWithNonPositiveValueIsRefused)
+// A compound with a second tank and a zero value has no image: nothing is written.
+TEST(BandCompoundRefusal, SecondTankWithZeroValueIsRefused)
 {
-    for (int bad = 0; bad < 4; ++bad) {
-        SCOPED_TRACE(bad);
-        auto c = std::make_unique<circuit>();
-        c->typ[2] = circuit::compound;
-        c->ori[2] = circuit::shunt;
-        c->tl[2] = bad == 0 ? 0.0L : 0.5L;
-        c->tc[2] = bad == 1 ? -1.5L : 1.5L;
-        c->ltank2[2] = 1;
-        c->tl2[2] = bad == 2 ? -0.25L : 0.25L;
-        c->tc2[2] = bad == 3 ? 0.0L : 2.0L;
-        const auto before = std::make_unique<circuit>(*c);
-        EXPECT_EQ(convert_band_compound(*c, 2, 3, band_image::pass, 0.5L, 2.0L, true),
-                  band_compound_result::split_failed);
-        EXPECT_TRUE(*c == *before);
-    }
+    for (band_image cls : {band_image::pass, band_image::stop})
+        for (int bad = 0; bad < 4; ++bad) {
+            SCOPED_TRACE(bad);
+            auto c = std::make_unique<circuit>();
+            c->typ[2] = circuit::compound;
+            c->ori[2] = circuit::shunt;
+            c->tl[2] = bad == 0 ? 0.0L : 0.5L;
+            c->tc[2] = bad == 1 ? 0.0L : 1.5L;
+            c->ltank2[2] = 1;
+            c->tl2[2] = bad == 2 ? 0.0L : 0.25L;
+            c->tc2[2] = bad == 3 ? 0.0L : 2.0L;
+            const auto before = std::make_unique<circuit>(*c);
+            EXPECT_EQ(convert_band_compound(*c, 2, 3, cls, 0.5L, 2.0L, true), band_compound_result::split_failed);
+            EXPECT_TRUE(*c == *before);
+        }
 }
 
 }  // namespace

@@ -428,6 +428,51 @@ const zero_case quadruplet_cases[] = {
     quadruplet_case("Order6_NearTheBand", 6, 0.2L, 4, complexl(0.3L, 1.1L)),
 };
 
+// The class transformations of a ladder with an off-axis zero section: high pass (the section's
+// compound with its second tank inverted), band pass and band stop (the compound split into two
+// compounds with a second tank each), against the prototype's |G| at the textbook substitution.
+TEST(QuadrupletLadderClasses, HighPassBandPassAndBandStopTakeThePrototypeLadder)
+{
+    const long double f0 = 2.0L, width = 0.8L;
+    const zero_case z = quadruplet_case("Order6", 6, 0.05L, 4, complexl(0.5L, 1.5L));
+    for (int cls : {1, 2, 3}) {
+        SCOPED_TRACE(cls == 1 ? "high pass" : cls == 2 ? "band pass" : "band stop");
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits k;
+        ASSERT_NO_FATAL_FAILURE(zero_design(z));
+        lopas = 0;
+        (cls == 1 ? hipas : cls == 2 ? bpass : bstop) = 1;
+        cutfr = static_cast<double>(f0);
+        bw = static_cast<double>(width);
+        ro.val = 0;
+        synthesize(zs, k);
+        for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+        ASSERT_EQ(synthesis_ok, 1);
+        circuit a = normalised(k.ladder());
+        int second_tanks = 0;
+        for (int i = 1; i <= a.nele; ++i)
+            if (a.typ[i] == circuit::compound && a.ltank2[i]) ++second_tanks;
+        EXPECT_EQ(second_tanks, cls == 1 ? 1 : 2);
+        if (a.ori[1] == circuit::shunt) a.src = 'I';
+        const long double tol = units(z) * eps;
+        for (long double x : {0.0L, 0.3L, 0.8L, 1.0L, 1.5L, 2.5L, -0.6L, -1.5L}) {
+            if (cls != 2 && x == 0) continue;
+            if (cls == 1 && x < 0) continue;
+            const long double root = std::sqrt(width * width + 4 * x * x * f0 * f0);
+            const long double w = cls == 1   ? f0 / x
+                                  : cls == 2 ? (x * width + std::sqrt(x * x * width * width + 4 * f0 * f0)) / 2
+                                  : x > 0    ? (root - width) / (2 * x)
+                                             : -(root + width) / (2 * x);
+            SCOPED_TRACE(static_cast<double>(x));
+            const long double want = ideal_gain(z, std::fabs(x));
+            const long double got = abs(a.transfer_at(w));
+            EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+        }
+    }
+}
+
 // No ladder where the section cannot be built: a doubly terminated design (its immittance has
 // only the right-half-plane pair of the quadruplet as zeros), and a section whose first element
 // would have to join an element at the load end that does not exist.
