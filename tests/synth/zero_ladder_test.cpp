@@ -386,22 +386,31 @@ TEST_P(QuadrupletLadder, LadderReproducesTheIdealResponse)
     const circuit& c = k.ladder();
     ASSERT_EQ(c.nele, z.n);
     EXPECT_EQ(c.rg, 0);
-    int sections = 0;
+    int sections = 0, tanks = 0;
     for (int i = 1; i <= c.nele; ++i) {
-        if (c.typ[i] == circuit::compound) {
-            EXPECT_TRUE(c.ltank2[i]) << i;
+        if (c.typ[i] == circuit::compound && c.ltank2[i]) {
             for (long double v : {c.tl[i], c.tc[i], c.tl2[i], c.tc2[i]})
                 EXPECT_TRUE(std::isfinite(v) && v != 0) << i;
             ++sections;
+        } else if (c.typ[i] == circuit::compound) {
+            // The resonator of an axis zero, tuned to it.
+            EXPECT_GT(c.tl[i], 0) << i;
+            EXPECT_GT(c.tc[i], 0) << i;
+            ++tanks;
         } else {
             EXPECT_TRUE(std::isfinite(c.siz[i]) && c.siz[i] != 0) << i;
         }
     }
     EXPECT_EQ(sections, static_cast<int>(z.quads.size()));
+    EXPECT_EQ(tanks, static_cast<int>(z.zeros.size()));
     circuit a = normalised(c);
     if (c.ori[1] == circuit::shunt) a.src = 'I';
     const long double tol = units(z) * eps;
-    for (long double w : {0.0L, 0.2L, 0.5L, 0.8L, 0.95L, 1.0L, 1.2L, 1.5L, 1.7L, 2.2L, 3.0L, 9.0L}) {
+    std::vector<long double> ws{0.0L, 0.2L, 0.5L, 0.8L, 0.95L, 1.0L, 1.2L, 1.5L, 1.7L, 2.2L, 3.0L, 9.0L};
+    for (long double w : z.zeros) ws.push_back(w * 1.05L);
+    // The transfer vanishes at each axis zero.
+    for (long double w : z.zeros) EXPECT_LE(abs(a.transfer_at(w)), tol) << "notch at " << static_cast<double>(w);
+    for (long double w : ws) {
         SCOPED_TRACE(static_cast<double>(w));
         const long double want = ideal_gain(z, w);
         const long double got = abs(a.transfer_at(w));
@@ -417,6 +426,23 @@ zero_case quadruplet_case(const char* name, int n, long double c, int position, 
     return z;
 }
 
+zero_case two_quadruplets(const char* name, int n, long double c, std::vector<int> positions)
+{
+    zero_case z{name, n, {}, c, {positions[0] - 1, positions[1] - 1}};
+    z.quads = {complexl(0.5L, 1.5L), complexl(0.3L, 2.2L)};
+    z.ideal_source = true;
+    return z;
+}
+
+// An imaginary-axis zero (its tank) and a quadruplet in one ladder.
+zero_case axis_and_quadruplet(const char* name, int n, long double c, std::vector<int> seq)
+{
+    zero_case z{name, n, {2.5L}, c, seq};
+    z.quads = {complexl(0.5L, 1.4L)};
+    z.ideal_source = true;
+    return z;
+}
+
 const zero_case quadruplet_cases[] = {
     quadruplet_case("Order6_SeriesTermFirst", 6, 0.05L, 4, complexl(0.5L, 1.5L)),
     quadruplet_case("Order6_ReciprocalTermFirst", 6, 0.05L, 5, complexl(0.5L, 1.5L)),
@@ -424,6 +450,10 @@ const zero_case quadruplet_cases[] = {
     quadruplet_case("Order5_ReciprocalTermFirst", 5, 0.1L, 3, complexl(0.8L, 1.2L)),
     quadruplet_case("Order7_SeriesTermFirst", 7, 0.02L, 4, complexl(0.4L, 1.8L)),
     quadruplet_case("Order7_ReciprocalTermFirst", 7, 0.02L, 6, complexl(0.4L, 1.8L)),
+    quadruplet_case("Order4_WholeLadder", 4, 0.5L, 4, complexl(0.6L, 1.3L)),
+    two_quadruplets("Order9_TwoQuadruplets", 9, 0.002L, {8, 4}),
+    two_quadruplets("Order9_TwoQuadrupletsFormY", 9, 0.002L, {7, 3}),
+    axis_and_quadruplet("Order7_AxisZeroAndQuadruplet", 7, 0.01L, {2, 5}),
     // A quadruplet close to the pass band.
     quadruplet_case("Order6_NearTheBand", 6, 0.2L, 4, complexl(0.3L, 1.1L)),
 };
