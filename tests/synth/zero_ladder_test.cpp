@@ -60,6 +60,15 @@ polyl numerator_p(const zero_case& z)
     polyl p = even_product(z.c, 0, z.zeros);
     // (s^2 - q^2)(s^2 - conj(q)^2) = s^4 - 2 Re(q^2) s^2 + |q|^4 for each quadruplet.
     for (const complexl& q : z.quads) {
+        if (q.im == 0) {
+            polyl next(p.or + 2);
+            for (int i = 0; i <= p.or; ++i) {
+                next.co[i] -= p.co[i] * q.re * q.re;
+                next.co[i + 2] += p.co[i];
+            }
+            p = next;
+            continue;
+        }
         const long double re2 = q.re * q.re - q.im * q.im;
         const long double mod2 = q.re * q.re + q.im * q.im;
         polyl next(p.or + 4);
@@ -384,7 +393,11 @@ TEST_P(QuadrupletLadder, LadderReproducesTheIdealResponse)
     for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
     ASSERT_EQ(synthesis_ok, 1);
     const circuit& c = k.ladder();
-    ASSERT_EQ(c.nele, z.n);
+    // A real-axis pair is taken by the single-zero step: a tank of one negative value, which
+    // the later stages rewrite into plain elements; no section of its own.
+    int off_axis = 0, real_axis = 0;
+    for (const complexl& q : z.quads) ++(q.im == 0 ? real_axis : off_axis);
+    if (real_axis == 0) EXPECT_EQ(c.nele, z.n);
     EXPECT_EQ(c.rg, 0);
     int sections = 0, tanks = 0;
     for (int i = 1; i <= c.nele; ++i) {
@@ -401,8 +414,8 @@ TEST_P(QuadrupletLadder, LadderReproducesTheIdealResponse)
             EXPECT_TRUE(std::isfinite(c.siz[i]) && c.siz[i] != 0) << i;
         }
     }
-    EXPECT_EQ(sections, static_cast<int>(z.quads.size()));
-    EXPECT_EQ(tanks, static_cast<int>(z.zeros.size()));
+    EXPECT_EQ(sections, off_axis);
+    if (real_axis == 0) EXPECT_EQ(tanks, static_cast<int>(z.zeros.size()));
     circuit a = normalised(c);
     if (c.ori[1] == circuit::shunt) a.src = 'I';
     const long double tol = units(z) * eps;
@@ -434,6 +447,15 @@ zero_case two_quadruplets(const char* name, int n, long double c, std::vector<in
     return z;
 }
 
+// A pair of zeros on the real axis, +-s (P with the factor s^2 - s0^2), entered as (s0, 0).
+zero_case real_pair(const char* name, int n, long double c, int position, long double s0)
+{
+    zero_case z{name, n, {}, c, {position - 1}};
+    z.quads = {complexl(s0, 0.0L)};
+    z.ideal_source = true;
+    return z;
+}
+
 // An imaginary-axis zero (its tank) and a quadruplet in one ladder.
 zero_case axis_and_quadruplet(const char* name, int n, long double c, std::vector<int> seq)
 {
@@ -454,6 +476,10 @@ const zero_case quadruplet_cases[] = {
     two_quadruplets("Order9_TwoQuadruplets", 9, 0.002L, {8, 4}),
     two_quadruplets("Order9_TwoQuadrupletsFormY", 9, 0.002L, {7, 3}),
     axis_and_quadruplet("Order7_AxisZeroAndQuadruplet", 7, 0.01L, {2, 5}),
+    real_pair("Order6_RealAxisPairAuto", 6, 0.3L, 1, 1.2L),
+    real_pair("Order6_RealAxisPair3", 6, 0.3L, 3, 1.2L),
+    real_pair("Order6_RealAxisPair4", 6, 0.3L, 4, 1.2L),
+    real_pair("Order6_RealAxisPair5", 6, 0.3L, 5, 1.2L),
     // A quadruplet close to the pass band.
     quadruplet_case("Order6_NearTheBand", 6, 0.2L, 4, complexl(0.3L, 1.1L)),
 };
