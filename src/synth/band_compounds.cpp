@@ -16,7 +16,11 @@
 
 #include "synth/band_compounds.h"
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
+#include <limits>
+#include <iterator>
 
 namespace {
 
@@ -42,6 +46,126 @@ void clear_position(circuit& c, int p, std::uint8_t ori)
     c.siz[p] = 0;
 }
 
+// The prototype immittance of a compound with a second tank, F(x = s^2) = s (n1 + n3 x) /
+// (1 + d2 x + d4 x^2): the admittance of a shunt compound (series tl, tc in series with the tank
+// tl2 || tc2), the impedance of a series compound (tank tl || tc in parallel with tl2 + tc2).
+struct double_tank_function {
+    long double n1, n3, d2, d4;
+};
+
+double_tank_function prototype_function(long double tl, long double tc, long double tl2, long double tc2,
+                                        bool shunt)
+{
+    const long double t2 = tl2 * tc2;
+    const long double lc = tl * tc;
+    if (shunt) return {tc, tc * t2, lc + t2 + tl2 * tc, lc * t2};
+    return {tl, tl * t2, lc + t2 + tl * tc2, lc * t2};
+}
+
+// Four-root form: the image of a compound with a second tank is an immittance s h(s^2) whose
+// h has four simple poles y in s^2, the two band images (y and 1/y) of each of the prototype's
+// two poles x in s_p^2. With the prototype's partial fractions s_p sum rho / (s_p^2 - x):
+//   band pass, s_p = k (y + 1) / s:  image poles  k^2 (y + 1)^2 - x y = 0,
+//                                    residues     rho k (y + 1) / (2 k^2 (y + 1) - x);
+//   band stop, s_p = q s / (1 + y):  image poles  q^2 y - x (1 + y)^2 = 0,
+//                                    residues     rho q (1 + y) / (q^2 - 2 x (1 + y)).
+// The poles are grouped in two by magnitude, the two of smaller |y| for the lower position:
+// real poles (a prototype of positive values) give the two lower and the two upper band
+// frequencies, complex ones (negative values, as an off-axis zero section has) a conjugate pair
+// each. Each group r1 s / (s^2 - y1) + r2 s / (s^2 - y2) is again a compound with a second tank,
+// read from the coefficients of its immittance s (N1 + N3 s^2) / (1 + D2 s^2 + D4 s^4).
+band_compound_result convert_double_tank(circuit& c, int i, int lower, band_image cls, long double k,
+                                         long double w0)
+{
+    using cplx = std::complex<long double>;
+    const std::uint8_t ori = c.ori[i];
+    const bool shunt = ori == circuit::shunt;
+    const long double tl = c.tl[i], tc = c.tc[i], tl2 = c.tl2[i], tc2 = c.tc2[i];
+    if (tl == 0.0L || tc == 0.0L || tl2 == 0.0L || tc2 == 0.0L) return band_compound_result::split_failed;
+    const double_tank_function f = prototype_function(tl, tc, tl2, tc2, shunt);
+    // Prototype poles: the roots x of d4 x^2 + d2 x + 1, without cancellation.
+    const cplx disc = std::sqrt(cplx(f.d2 * f.d2 - 4.0L * f.d4, 0.0L));
+    const cplx big = f.d2 >= 0.0L ? -(f.d2 + disc) / (2.0L * f.d4) : (-f.d2 + disc) / (2.0L * f.d4);
+    const cplx x[2] = {1.0L / (f.d4 * big), big};
+    if (std::abs(x[0] - x[1]) == 0.0L) return band_compound_result::split_failed;
+    struct pole {
+        cplx y, r;
+    };
+    pole poles[4];
+    for (int j = 0; j < 2; ++j) {
+        const cplx rho = (f.n1 + f.n3 * x[j]) / (f.d4 * (x[j] - x[1 - j]));
+        // The image poles: a y^2 + b y + a' = 0 with product 1.
+        cplx a2, b1;
+        if (cls == band_image::pass) {
+            a2 = k * k;
+            b1 = 2.0L * k * k - x[j];
+        } else {
+            a2 = -x[j];
+            b1 = k * k - 2.0L * x[j];
+        }
+        const cplx d = std::sqrt(b1 * b1 - 4.0L * a2 * a2);
+        const cplx ya = std::abs(-b1 + d) >= std::abs(-b1 - d) ? (-b1 + d) / (2.0L * a2) : (-b1 - d) / (2.0L * a2);
+        const cplx ys[2] = {ya, 1.0L / ya};
+        for (int side = 0; side < 2; ++side) {
+            const cplx y = ys[side];
+            const cplx r = cls == band_image::pass ? rho * k * (y + 1.0L) / (2.0L * k * k * (y + 1.0L) - x[j])
+                                                   : rho * k * (1.0L + y) / (k * k - 2.0L * x[j] * (1.0L + y));
+            poles[2 * j + side] = {y, r};
+        }
+    }
+    std::sort(std::begin(poles), std::end(poles),
+              [](const pole& p, const pole& q) { return std::abs(p.y) < std::abs(q.y); });
+    // The values of the compound of the group {p1, p2}; false when the group is not a real
+    // function (its poles not paired with their conjugates) or a value is 0 or not finite.
+    auto group_values = [&](const pole& p1, const pole& p2, long double* out) {
+        // Over the constant term y1 y2 of the group's denominator (s^2 - y1)(s^2 - y2).
+        const cplx d0 = p1.y * p2.y;
+        const cplx co[4] = {-(p1.r * p2.y + p2.r * p1.y) / d0, (p1.r + p2.r) / d0, -(p1.y + p2.y) / d0, 1.0L / d0};
+        long double re[4];
+        for (int m = 0; m < 4; ++m) {
+            if (!(std::fabs(co[m].imag()) <= std::abs(co[m]) * 1024 * std::numeric_limits<long double>::epsilon()))
+                return false;
+            re[m] = co[m].real();
+        }
+        const long double N1 = re[0], N3 = re[1], D2 = re[2], D4 = re[3];
+        const long double t = N3 / N1;
+        const long double first = N1;        // tc of a shunt, tl of a series compound
+        const long double second = D4 / N3;  // tl of a shunt, tc of a series compound
+        const long double third = (D2 - t - first * second) / N1;
+        const long double fourth = t / third;
+        // Centre-normalised values brought to real frequencies like every other element.
+        out[0] = (shunt ? second : first) / w0;   // tl
+        out[1] = (shunt ? first : second) / w0;   // tc
+        out[2] = (shunt ? third : fourth) / w0;   // tl2
+        out[3] = (shunt ? fourth : third) / w0;   // tc2
+        for (int m = 0; m < 4; ++m)
+            if (!std::isfinite(out[m]) || out[m] == 0.0L) return false;
+        return true;
+    };
+    // The grouping by magnitude first; poles on the unit circle (conjugate images of one
+    // prototype pole) may need another of the three groupings.
+    static constexpr int groupings[3][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}};
+    long double vals[2][4];
+    bool found = false;
+    for (const auto& gr : groupings) {
+        if (group_values(poles[gr[0]], poles[gr[1]], vals[0]) && group_values(poles[gr[2]], poles[gr[3]], vals[1])) {
+            found = true;
+            break;
+        }
+    }
+    if (!found) return band_compound_result::split_failed;
+    for (int g = 0; g < 2; ++g) {
+        const int pos = lower + g;
+        clear_position(c, pos, ori);
+        c.ltank2[pos] = 1;
+        c.tl[pos] = vals[g][0];
+        c.tc[pos] = vals[g][1];
+        c.tl2[pos] = vals[g][2];
+        c.tc2[pos] = vals[g][3];
+    }
+    return band_compound_result::done;
+}
+
 }  // namespace
 
 band_compound_result convert_band_compound(circuit& c, int i, int lower, band_image cls, long double B,
@@ -53,7 +177,7 @@ band_compound_result convert_band_compound(circuit& c, int i, int lower, band_im
     const long double tl = c.tl[i];
     const long double tc = c.tc[i];
     const long double k = cls == band_image::pass ? w0 / B : B / w0;
-    if (c.ltank2[i]) return band_compound_result::not_built;
+    if (c.ltank2[i]) return convert_double_tank(c, i, lower, cls, k, w0);
 
     if (!(tl > 0.0L && tc > 0.0L && split_allowed)) {
         // Direct form: the whole image in the lower position (a series pair in series with a

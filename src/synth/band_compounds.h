@@ -9,14 +9,14 @@ enum class band_image { pass, stop };
 enum class band_compound_result {
     done,
     split_failed,  // the partial-fraction split gave no usable sections
-    not_built,     // a compound with a second tank: its four-root form is not built
 };
 
 // Converts the compound element at position `i` of `c` (values on the prototype's 1 rad/s
 // scale) into positions `lower` and `lower + 1` at the real frequencies of a band of width `B`
 // around the centre `w0` (rad/s). `i` may be one of the two positions: its values are read
 // first. `split_allowed` is false when the neighbour below rules out the two-section form
-// (a band-pass shunt compound above a compound or a resonator pair). Nothing is written unless
-// the result is `done`.
+// (a band-pass shunt compound above a compound or a resonator pair). A compound with a second
+// tank gives two compounds with a second tank each. Nothing is written unless the result is
+// `done`.
 band_compound_result convert_band_compound(circuit& c, int i, int lower, band_image cls, long double B,
                                            long double w0, bool split_allowed);

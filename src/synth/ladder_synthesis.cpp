@@ -49,6 +49,25 @@ bool is_zero_poly(const polyl& p)
     return p.or < 0 || (p.or == 0 && p.co[0] == 0.0L);
 }
 
+// True when every coefficient of p of the given parity is zero (relative to its largest).
+bool only_parity(const polyl& p, int parity)
+{
+    long double big = 0;
+    for (int k = 0; k <= p.or; ++k) big = std::max(big, std::fabs(p.co[k]));
+    const long double tol = big * 64 * std::numeric_limits<long double>::epsilon();
+    for (int k = 1 - parity; k <= p.or; k += 2)
+        if (std::fabs(p.co[k]) > tol) return false;
+    return true;
+}
+
+// Z = even / odd or odd / even: the input impedance of a lossless ladder before an open end,
+// that is of a singly terminated design.
+bool is_reactance_function(const poly2l& z)
+{
+    if (z.num.or < 0 || z.den.or < 0) return true;
+    return (only_parity(z.num, 0) && only_parity(z.den, 1)) || (only_parity(z.num, 1) && only_parity(z.den, 0));
+}
+
 // The work state of one run and its stages. Each stage returns false when it ended the run
 // (through a failure exit or the silent exit).
 class synthesis_run {
@@ -137,6 +156,7 @@ private:
     bool high_pass_due(int i, bool first_lc) const;
     bool not_implementable();
     int zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool plain_order);
+    int quadruplet_section(poly2l& zw, int& i, int& forced_kind);
     bool section_unbuilt_ = false;
     bool high_pass_element(poly2l& zw, poly2l& zr, int& i, int& forced_kind);
     bool pass_failed_ = false;
@@ -577,12 +597,12 @@ bool synthesis_run::zero_sequences()
     if (gprzero.or > sequence_capacity)
         return refuse(failure_level::C, "Error!", "Too Many Transmission Zeros",
                       "At Most 20 Can be Synthesized");
-    // Off-axis zero sections, and two-sided High / Low Pass ladders with transmission zeros, are
-    // not built here: such designs are refused rather than given plain elements where a section
-    // is due.
+    // Off-axis zero sections of two-sided designs, and two-sided High / Low Pass ladders with
+    // transmission zeros, are not built here: such designs are refused rather than given plain
+    // elements where a section is due.
     const bool two_sided = norderhi != 0 || saved_.norderhi != 0;
     const bool high_low_zeros = zin_.param.lapasshilo && gprzero.or > 0;
-    if (complex_zero_count_ > 0 || (two_sided && (!zin_.param.bpass || high_low_zeros)))
+    if ((complex_zero_count_ > 0 && two_sided) || (two_sided && (!zin_.param.bpass || high_low_zeros)))
         return refuse_design(failure_level::C);
     ncomplexzeros_ = complex_zero_count_;
     cir_start_ = cir_;
@@ -728,7 +748,7 @@ void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inpu
             cir_.typ[i] = cir_.typ[i + 2];
         forced_kind = circuit::unset;
         // A zero pair (or an off-axis zero) due here: a four-position section ending at i.
-        if (!first_lc && i >= 4) {
+        if (!first_lc && (i >= 4 || (i == 3 && norderhi == 0 && ncomplexzeros_ > 0))) {
             const int placed = zero_pair_section(zw, i, forced_kind, in.plain_order);
             if (placed < 0) return;
             if (placed > 0) {
@@ -808,9 +828,12 @@ int synthesis_run::zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool 
 {
     if (!((hp_budget_ > 2 && zeros_left_ > 1) || ncomplexzeros_ != 0)) return 0;
     const bool lowpass_section = plain_order || (norderhi != 0 && hp_budget_ <= 0);
-    // The low-pass form, the double-tank form and the closing position are not built: a pass
-    // that needs them gives up rather than place plain elements where the section belongs.
-    if (lowpass_section) return 0;
+    // Off-axis zeros of a one-sided design: the three-position section.
+    if (lowpass_section && norderhi == 0 && ncomplexzeros_ > 0) return quadruplet_section(zw, i, forced_kind);
+    // The low-pass form in two-sided designs, the double-tank form and the closing position are
+    // not built: a pass that needs them gives up rather than place plain elements where the
+    // section belongs.
+    if (lowpass_section || i < 4) return 0;
     section_values v;
     if (!extract_zero_pair_section(zeros_left_, ncomplexzeros_, zw, cir_, i, false, v)) return 0;
     const int n = cir_.nele;
@@ -852,6 +875,87 @@ int synthesis_run::zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool 
     forced_kind = hp_budget_ > 0 ? (cir_.ori[i] == circuit::series ? circuit::inductor : circuit::capacitor)
                                  : circuit::inductor;
     i -= 3;
+    return 1;
+}
+
+// The section of an off-axis zero (one of a quadruplet +-s +-jw) in a one-sided ladder, due at
+// position i. The zero step removes two plain elements and then a branch whose immittance T has
+// its poles at the quadruplet; 1/T = 1/(a1 s) + e1 s + (s/e4) / (s^2 + 1/(e3 e4)) is a compound
+// element with a second tank (some of its values negative: no ladder of positive elements has
+// zeros off the axis). Each value is placed by the immittance it was removed from: a term v s
+// of an impedance is a series inductor v, of an admittance a shunt capacitor v; a T of an
+// impedance is a series compound (a1 and e1 the parallel inductor and capacitor, e4 and e3 the
+// series pair), of an admittance a shunt compound (e1 and a1 in series, the tank e3 || e4).
+// The step keeps the degree count: the three positions i, i - 1, i - 2 take three orders of the
+// function. 1: placed (i moved to the section's last position); 0: not due here; -1: the step
+// realised something other than an off-axis zero (the pass is given up).
+int synthesis_run::quadruplet_section(poly2l& zw, int& i, int& forced_kind)
+{
+    const int n = cir_.nele;
+    // The form of the first stage as the zero step chooses it: series term first (X) at one
+    // position, the reciprocal's term first (Y) elsewhere.
+    const int zeros_before = zeros_left_;
+    const int quads_before = ncomplexzeros_;
+    // The section's pole set +-s +-jw is that of a reactance function (a singly terminated
+    // design); the immittance of a doubly terminated one has only the right-half-plane pair
+    // there, and the section would not reproduce the design: no ladder is given.
+    if (!is_reactance_function(zw)) {
+        section_unbuilt_ = true;
+        return -1;
+    }
+    section_values v;
+    if (!extract_zero_pair_section(zeros_left_, ncomplexzeros_, zw, cir_, i, true, v)) return 0;
+    if (v.quad_position == 0 || ncomplexzeros_ != quads_before - 1) {
+        section_unbuilt_ = true;
+        return -1;
+    }
+    const bool form_x = i == 2 * (zeros_before - quads_before) + 4 * quads_before &&
+                        (!zwork_.param.lapasshilo || zwork_.param.norderhi == 0);
+    // The immittance at i is an impedance when position i is a series position.
+    const bool k_series = cir_.ori[i + 1] != circuit::series;
+    auto place_plain = [&](int p, bool series, long double value) {
+        cir_.typ[p] = series ? circuit::inductor : circuit::capacitor;
+        cir_.ori[p] = series ? circuit::series : circuit::shunt;
+        cir_.siz[p] = value;
+        cir_.ltank2[p] = 0;
+    };
+    // Form X: L from the immittance, C from its reciprocal, T from the immittance again; three
+    // new positions for three orders of the function.
+    // Form Y: C from the reciprocal, that is in the orientation of the element placed just
+    // before (and of its kind: both are the s term of the same immittance), so it adds to that
+    // element; then L from the immittance and T from the reciprocal: two new positions for the
+    // two orders the step takes. At the load end there is no element to add to: no ladder.
+    const long double L = form_x ? cir_.siz[n + 2] : cir_.siz[n + 1];
+    const long double C = form_x ? cir_.siz[n + 1] : cir_.siz[n + 2];
+    const bool first_series = form_x ? k_series : !k_series;
+    int t = i - 2;
+    if (form_x) {
+        place_plain(i, first_series, L);
+        place_plain(i - 1, !first_series, C);
+    } else {
+        const std::uint8_t kind = first_series ? circuit::inductor : circuit::capacitor;
+        if (i == n || cir_.typ[i + 1] != kind || cir_.ori[i + 1] != (first_series ? circuit::series : circuit::shunt)) {
+            section_unbuilt_ = true;
+            return -1;
+        }
+        cir_.siz[i + 1] += C;
+        place_plain(i, !first_series, L);
+        t = i - 1;
+    }
+    const long double e1 = v.ext[1], a1 = v.ext[2], e3 = v.ext[3], e4 = v.ext[4];
+    cir_.typ[t] = circuit::compound;
+    cir_.ltank2[t] = 1;
+    if (first_series) {
+        cir_.ori[t] = circuit::series;
+        cir_.tl[t] = a1, cir_.tc[t] = e1, cir_.tl2[t] = e4, cir_.tc2[t] = e3;
+    } else {
+        cir_.ori[t] = circuit::shunt;
+        cir_.tl[t] = e1, cir_.tc[t] = a1, cir_.tl2[t] = e3, cir_.tc2[t] = e4;
+    }
+    // The rest is the immittance of the other orientation than the section's last branch.
+    forced_kind = cir_.ori[t] == circuit::series ? circuit::capacitor : circuit::inductor;
+    // The zero step left the rest in zw, ready for the next position (no Cauer step here).
+    i = t;
     return 1;
 }
 
@@ -1273,15 +1377,13 @@ bool synthesis_run::frequency_transformation()
 }
 
 // The band image of the compound at position i in `lower` and the position above it; a split
-// without usable sections ends the run with "Unable to Compute Desired Filter", and so does a
-// compound with a second tank, whose image is not built.
+// without usable sections ends the run with "Unable to Compute Desired Filter".
 bool synthesis_run::convert_compound(int i, int lower, band_image cls, bool split_allowed)
 {
     switch (convert_band_compound(cir_, i, lower, cls, synth_bw, synth_w0, split_allowed)) {
     case band_compound_result::done:
         return true;
     case band_compound_result::split_failed:
-    case band_compound_result::not_built:
         break;
     }
     return refuse_design(failure_level::C);
@@ -1423,29 +1525,6 @@ void synthesis_run::impedance_scaling()
 }
 
 // ---- terminations and the dual ladder ------------------------------------------------------------
-
-namespace {
-
-// True when every coefficient of p of the given parity is zero (relative to its largest).
-bool only_parity(const polyl& p, int parity)
-{
-    long double big = 0;
-    for (int k = 0; k <= p.or; ++k) big = std::max(big, std::fabs(p.co[k]));
-    const long double tol = big * 64 * std::numeric_limits<long double>::epsilon();
-    for (int k = 1 - parity; k <= p.or; k += 2)
-        if (std::fabs(p.co[k]) > tol) return false;
-    return true;
-}
-
-// Z = even / odd or odd / even: the input impedance of a lossless ladder before an open end,
-// that is of a singly terminated design.
-bool is_reactance_function(const poly2l& z)
-{
-    if (z.num.or < 0 || z.den.or < 0) return true;
-    return (only_parity(z.num, 0) && only_parity(z.den, 1)) || (only_parity(z.num, 1) && only_parity(z.den, 0));
-}
-
-}  // namespace
 
 void synthesis_run::terminations_and_dual()
 {

@@ -23,7 +23,8 @@ struct compound_case {
     std::uint8_t ori;
     long double tl, tc;
     bool split_allowed;
-    bool direct;  // expected: the whole image in one double tank
+    bool direct;                // expected: the whole image in one double tank
+    long double tl2 = 0, tc2 = 0;  // second tank of the prototype compound (0: none)
 };
 
 void PrintTo(const compound_case& c, std::ostream* os)
@@ -35,8 +36,15 @@ void PrintTo(const compound_case& c, std::ostream* os)
 // branch.
 cld prototype_immittance(const compound_case& k, cld sp)
 {
-    if (k.ori == circuit::shunt) return 1.0L / (k.tl * sp + 1.0L / (k.tc * sp));
-    return 1.0L / (1.0L / (k.tl * sp) + k.tc * sp);
+    const bool second = k.tl2 != 0;
+    if (k.ori == circuit::shunt) {
+        cld z = k.tl * sp + 1.0L / (k.tc * sp);
+        if (second) z += 1.0L / (1.0L / (k.tl2 * sp) + k.tc2 * sp);
+        return 1.0L / z;
+    }
+    cld y = 1.0L / (k.tl * sp) + k.tc * sp;
+    if (second) y += 1.0L / (k.tl2 * sp + 1.0L / (k.tc2 * sp));
+    return 1.0L / y;
 }
 
 // Impedance of position p of c as a branch (shunt) or an arm (series).
@@ -66,19 +74,29 @@ TEST_P(BandCompound, ImageIsThePrototypeTankAtTheSubstitutedFrequency)
         c->ori[i] = k.ori;
         c->tl[i] = k.tl;
         c->tc[i] = k.tc;
+        const bool second = k.tl2 != 0;
+        c->ltank2[i] = second ? 1 : 0;
+        c->tl2[i] = k.tl2;
+        c->tc2[i] = k.tc2;
         const int lower = k.cls == band_image::pass ? 2 * i - 1 : i + 1;
         ASSERT_EQ(convert_band_compound(*c, i, lower, k.cls, B, w0, k.split_allowed), band_compound_result::done);
         EXPECT_EQ(c->typ[lower], circuit::compound);
         EXPECT_EQ(c->ori[lower], k.ori);
         EXPECT_EQ(c->ori[lower + 1], k.ori);
-        EXPECT_EQ(c->ltank2[lower], k.direct ? 1 : 0);
+        EXPECT_EQ(c->ltank2[lower], k.direct || second ? 1 : 0);
+        EXPECT_EQ(c->ltank2[lower + 1], second ? 1 : 0);
         EXPECT_EQ(c->typ[lower + 1], k.direct ? circuit::resistor : circuit::compound);
-        if (!k.direct)
+        const bool negative = k.tl < 0 || k.tc < 0 || k.tl2 < 0 || k.tc2 < 0;
+        if (!k.direct && !negative)
             for (int p : {lower, lower + 1}) {
                 EXPECT_GT(c->tl[p], 0) << p;
                 EXPECT_GT(c->tc[p], 0) << p;
+                if (second) {
+                    EXPECT_GT(c->tl2[p], 0) << p;
+                    EXPECT_GT(c->tc2[p], 0) << p;
+                }
             }
-        for (long double w : {0.3L, 1.0L, 1.5L, 1.9L, 3.0L, 10.0L}) {
+        for (long double w : {0.3L, 1.0L, 1.25L, 1.5L, 1.9L, 2.4L, 3.0L, 10.0L}) {
             SCOPED_TRACE(static_cast<double>(w));
             const cld s(0, w);
             const cld sp = k.cls == band_image::pass ? (s * s + w0 * w0) / (B * s) : B * s / (s * s + w0 * w0);
@@ -102,25 +120,42 @@ const compound_case compound_cases[] = {
     {"PassSeriesNegative", band_image::pass, circuit::series, 0.4L, -0.9L, true, true},
     {"StopSeriesNegative", band_image::stop, circuit::series, -0.2L, 1.1L, true, true},
     {"StopShuntNegative", band_image::stop, circuit::shunt, 0.8L, -0.5L, true, true},
+    // Compounds with a second tank: two compounds with a second tank each, whatever the
+    // neighbour below.
+    {"PassShuntSecondTank", band_image::pass, circuit::shunt, 0.7L, 1.3L, true, false, 0.4L, 2.1L},
+    {"PassSeriesSecondTank", band_image::pass, circuit::series, 0.7L, 1.3L, true, false, 1.6L, 0.35L},
+    {"PassShuntSecondTankAboveTank", band_image::pass, circuit::shunt, 1.2L, 0.5L, false, false, 0.9L, 0.8L},
+    {"StopShuntSecondTank", band_image::stop, circuit::shunt, 0.7L, 1.3L, true, false, 0.4L, 2.1L},
+    {"StopSeriesSecondTank", band_image::stop, circuit::series, 2.5L, 0.2L, true, false, 0.3L, 1.7L},
+    // Negative values, as the section of an off-axis zero has: complex band poles.
+    {"PassShuntSecondTankNegative", band_image::pass, circuit::shunt, 1.65L, -0.85L, true, false, -0.087L, 1.31L},
+    {"PassSeriesSecondTankNegative", band_image::pass, circuit::series, 0.5L, -1.5L, true, false, 0.25L, 2.0L},
+    {"PassShuntSecondTankNegativeTank", band_image::pass, circuit::shunt, 0.5L, 1.5L, true, false, -0.25L, 2.0L},
+    {"StopShuntSecondTankNegative", band_image::stop, circuit::shunt, 1.65L, -0.85L, true, false, -0.087L, 1.31L},
+    {"StopSeriesSecondTankNegative", band_image::stop, circuit::series, 0.5L, -1.5L, true, false, 0.25L, 2.0L},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BandCompound, ::testing::ValuesIn(compound_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A tank that already has a second tank has no image here: nothing is written.
-TEST(BandCompoundRefusal, SecondTankIsNotConverted)
+// A compound with a second tank and a zero value has no image: nothing is written.
+TEST(BandCompoundRefusal, SecondTankWithZeroValueIsRefused)
 {
-    auto c = std::make_unique<circuit>();
-    c->typ[2] = circuit::compound;
-    c->ori[2] = circuit::shunt;
-    c->tl[2] = 0.5L;
-    c->tc[2] = 1.5L;
-    c->ltank2[2] = 1;
-    c->tl2[2] = 0.25L;
-    c->tc2[2] = 2.0L;
-    const auto before = std::make_unique<circuit>(*c);
-    EXPECT_EQ(convert_band_compound(*c, 2, 3, band_image::pass, 0.5L, 2.0L, true), band_compound_result::not_built);
-    EXPECT_TRUE(*c == *before);
+    for (band_image cls : {band_image::pass, band_image::stop})
+        for (int bad = 0; bad < 4; ++bad) {
+            SCOPED_TRACE(bad);
+            auto c = std::make_unique<circuit>();
+            c->typ[2] = circuit::compound;
+            c->ori[2] = circuit::shunt;
+            c->tl[2] = bad == 0 ? 0.0L : 0.5L;
+            c->tc[2] = bad == 1 ? 0.0L : 1.5L;
+            c->ltank2[2] = 1;
+            c->tl2[2] = bad == 2 ? 0.0L : 0.25L;
+            c->tc2[2] = bad == 3 ? 0.0L : 2.0L;
+            const auto before = std::make_unique<circuit>(*c);
+            EXPECT_EQ(convert_band_compound(*c, 2, 3, cls, 0.5L, 2.0L, true), band_compound_result::split_failed);
+            EXPECT_TRUE(*c == *before);
+        }
 }
 
 }  // namespace

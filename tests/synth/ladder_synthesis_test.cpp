@@ -362,7 +362,7 @@ TEST(LadderFailureExit, LevelsPutBackWhatTheyOwn)
 
 // ---- designs whose ladder is not built here -------------------------------------------------------
 
-// Off-axis zeros need the four-position sections, which this ladder does not build yet.
+// Off-axis zeros of a doubly terminated design have no section here: the design is refused.
 TEST_F(LadderSynthesis, OffAxisZerosAreRefusedWithTheOrdersPutBack)
 {
     gprzero.or = 1;

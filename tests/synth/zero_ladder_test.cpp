@@ -28,6 +28,10 @@ struct zero_case {
     std::vector<long double> reflection = {};
     long double cf = 1;
     int itype = 4;  // the filter type the design is entered as
+    // Off-axis zeros s + jw (s, w > 0), each standing for its quadruplet +-s +-jw; their ladder
+    // positions follow those of the axis zeros in `seq`.
+    std::vector<complexl> quads = {};
+    bool ideal_source = false;  // singly terminated: no source resistance
 };
 
 void PrintTo(const zero_case& z, std::ostream* os)
@@ -53,7 +57,29 @@ polyl even_product(long double c, int k, const std::vector<long double>& ws)
 
 polyl numerator_p(const zero_case& z)
 {
-    return even_product(z.c, 0, z.zeros);
+    polyl p = even_product(z.c, 0, z.zeros);
+    // (s^2 - q^2)(s^2 - conj(q)^2) = s^4 - 2 Re(q^2) s^2 + |q|^4 for each quadruplet.
+    for (const complexl& q : z.quads) {
+        if (q.im == 0) {
+            polyl next(p.or + 2);
+            for (int i = 0; i <= p.or; ++i) {
+                next.co[i] -= p.co[i] * q.re * q.re;
+                next.co[i + 2] += p.co[i];
+            }
+            p = next;
+            continue;
+        }
+        const long double re2 = q.re * q.re - q.im * q.im;
+        const long double mod2 = q.re * q.re + q.im * q.im;
+        polyl next(p.or + 4);
+        for (int i = 0; i <= p.or; ++i) {
+            next.co[i] += p.co[i] * mod2 * mod2;
+            next.co[i + 2] -= 2 * re2 * p.co[i];
+            next.co[i + 4] += p.co[i];
+        }
+        p = next;
+    }
+    return p;
 }
 
 polyl numerator_f(const zero_case& z)
@@ -233,8 +259,15 @@ void zero_design(const zero_case& z)
         const std::size_t k = static_cast<std::size_t>(gprzero.or) - 1;
         gprzero.iseq[gprzero.or] = k < z.seq.size() ? z.seq[k] : 0;
     }
+    for (const complexl& q : z.quads) {
+        ++gprzero.or;
+        gprzero.root[gprzero.or] = q;
+        const std::size_t k = static_cast<std::size_t>(gprzero.or) - 1;
+        gprzero.iseq[gprzero.or] = k < z.seq.size() ? z.seq[k] : 0;
+    }
     gprzero.val = 1;
     rlvalue = rgvalue = load;
+    if (z.ideal_source) rgvalue = 0;
     gs.param.prg = rgvalue;
     gs.param.prl = rlvalue;
     compute_transfer_gs();
@@ -337,6 +370,190 @@ std::vector<zero_case> zero_cases()
     v.push_back(cheb);
     return v;
 }
+
+// Off-axis zeros of singly terminated designs: each quadruplet becomes two plain elements and a
+// compound element with a second tank; the ladder, driven as its first element asks (a current
+// source before a shunt element), reproduces |G(jw)| = |P(jw)| / |E(jw)| of the design, P with
+// the quadruplet's factor s^4 - 2 Re(q^2) s^2 + |q|^4. The ladder position of the quadruplet
+// decides the form of the section (series term first at one position, the reciprocal's term
+// first elsewhere).
+class QuadrupletLadder : public ::testing::TestWithParam<zero_case> {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+};
+
+TEST_P(QuadrupletLadder, LadderReproducesTheIdealResponse)
+{
+    const zero_case& z = GetParam();
+    ASSERT_NO_FATAL_FAILURE(zero_design(z));
+    synthesize(zs, k);
+    for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+    ASSERT_EQ(synthesis_ok, 1);
+    const circuit& c = k.ladder();
+    // A real-axis pair is taken by the single-zero step: a tank of one negative value, which
+    // the later stages rewrite into plain elements; no section of its own.
+    int off_axis = 0, real_axis = 0;
+    for (const complexl& q : z.quads) ++(q.im == 0 ? real_axis : off_axis);
+    if (real_axis == 0) EXPECT_EQ(c.nele, z.n);
+    EXPECT_EQ(c.rg, 0);
+    int sections = 0, tanks = 0;
+    for (int i = 1; i <= c.nele; ++i) {
+        if (c.typ[i] == circuit::compound && c.ltank2[i]) {
+            for (long double v : {c.tl[i], c.tc[i], c.tl2[i], c.tc2[i]})
+                EXPECT_TRUE(std::isfinite(v) && v != 0) << i;
+            ++sections;
+        } else if (c.typ[i] == circuit::compound) {
+            // The resonator of an axis zero, tuned to it.
+            EXPECT_GT(c.tl[i], 0) << i;
+            EXPECT_GT(c.tc[i], 0) << i;
+            ++tanks;
+        } else {
+            EXPECT_TRUE(std::isfinite(c.siz[i]) && c.siz[i] != 0) << i;
+        }
+    }
+    EXPECT_EQ(sections, off_axis);
+    if (real_axis == 0) EXPECT_EQ(tanks, static_cast<int>(z.zeros.size()));
+    circuit a = normalised(c);
+    if (c.ori[1] == circuit::shunt) a.src = 'I';
+    const long double tol = units(z) * eps;
+    std::vector<long double> ws{0.0L, 0.2L, 0.5L, 0.8L, 0.95L, 1.0L, 1.2L, 1.5L, 1.7L, 2.2L, 3.0L, 9.0L};
+    for (long double w : z.zeros) ws.push_back(w * 1.05L);
+    // The transfer vanishes at each axis zero.
+    for (long double w : z.zeros) EXPECT_LE(abs(a.transfer_at(w)), tol) << "notch at " << static_cast<double>(w);
+    for (long double w : ws) {
+        SCOPED_TRACE(static_cast<double>(w));
+        const long double want = ideal_gain(z, w);
+        const long double got = abs(a.transfer_at(w));
+        EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+    }
+}
+
+zero_case quadruplet_case(const char* name, int n, long double c, int position, complexl q)
+{
+    zero_case z{name, n, {}, c, {position - 1}};
+    z.quads = {q};
+    z.ideal_source = true;
+    return z;
+}
+
+zero_case two_quadruplets(const char* name, int n, long double c, std::vector<int> positions)
+{
+    zero_case z{name, n, {}, c, {positions[0] - 1, positions[1] - 1}};
+    z.quads = {complexl(0.5L, 1.5L), complexl(0.3L, 2.2L)};
+    z.ideal_source = true;
+    return z;
+}
+
+// A pair of zeros on the real axis, +-s (P with the factor s^2 - s0^2), entered as (s0, 0).
+zero_case real_pair(const char* name, int n, long double c, int position, long double s0)
+{
+    zero_case z{name, n, {}, c, {position - 1}};
+    z.quads = {complexl(s0, 0.0L)};
+    z.ideal_source = true;
+    return z;
+}
+
+// An imaginary-axis zero (its tank) and a quadruplet in one ladder.
+zero_case axis_and_quadruplet(const char* name, int n, long double c, std::vector<int> seq)
+{
+    zero_case z{name, n, {2.5L}, c, seq};
+    z.quads = {complexl(0.5L, 1.4L)};
+    z.ideal_source = true;
+    return z;
+}
+
+const zero_case quadruplet_cases[] = {
+    quadruplet_case("Order6_SeriesTermFirst", 6, 0.05L, 4, complexl(0.5L, 1.5L)),
+    quadruplet_case("Order6_ReciprocalTermFirst", 6, 0.05L, 5, complexl(0.5L, 1.5L)),
+    quadruplet_case("Order5_SeriesTermFirst", 5, 0.1L, 4, complexl(0.8L, 1.2L)),
+    quadruplet_case("Order5_ReciprocalTermFirst", 5, 0.1L, 3, complexl(0.8L, 1.2L)),
+    quadruplet_case("Order7_SeriesTermFirst", 7, 0.02L, 4, complexl(0.4L, 1.8L)),
+    quadruplet_case("Order7_ReciprocalTermFirst", 7, 0.02L, 6, complexl(0.4L, 1.8L)),
+    quadruplet_case("Order4_WholeLadder", 4, 0.5L, 4, complexl(0.6L, 1.3L)),
+    two_quadruplets("Order9_TwoQuadruplets", 9, 0.002L, {8, 4}),
+    two_quadruplets("Order9_TwoQuadrupletsFormY", 9, 0.002L, {7, 3}),
+    axis_and_quadruplet("Order7_AxisZeroAndQuadruplet", 7, 0.01L, {2, 5}),
+    real_pair("Order6_RealAxisPairAuto", 6, 0.3L, 1, 1.2L),
+    real_pair("Order6_RealAxisPair3", 6, 0.3L, 3, 1.2L),
+    real_pair("Order6_RealAxisPair4", 6, 0.3L, 4, 1.2L),
+    real_pair("Order6_RealAxisPair5", 6, 0.3L, 5, 1.2L),
+    // A quadruplet close to the pass band.
+    quadruplet_case("Order6_NearTheBand", 6, 0.2L, 4, complexl(0.3L, 1.1L)),
+};
+
+// The class transformations of a ladder with an off-axis zero section: high pass (the section's
+// compound with its second tank inverted), band pass and band stop (the compound split into two
+// compounds with a second tank each), against the prototype's |G| at the textbook substitution.
+TEST(QuadrupletLadderClasses, HighPassBandPassAndBandStopTakeThePrototypeLadder)
+{
+    const long double f0 = 2.0L, width = 0.8L;
+    const zero_case z = quadruplet_case("Order6", 6, 0.05L, 4, complexl(0.5L, 1.5L));
+    for (int cls : {1, 2, 3}) {
+        SCOPED_TRACE(cls == 1 ? "high pass" : cls == 2 ? "band pass" : "band stop");
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits k;
+        ASSERT_NO_FATAL_FAILURE(zero_design(z));
+        lopas = 0;
+        (cls == 1 ? hipas : cls == 2 ? bpass : bstop) = 1;
+        cutfr = static_cast<double>(f0);
+        bw = static_cast<double>(width);
+        ro.val = 0;
+        synthesize(zs, k);
+        for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+        ASSERT_EQ(synthesis_ok, 1);
+        circuit a = normalised(k.ladder());
+        int second_tanks = 0;
+        for (int i = 1; i <= a.nele; ++i)
+            if (a.typ[i] == circuit::compound && a.ltank2[i]) ++second_tanks;
+        EXPECT_EQ(second_tanks, cls == 1 ? 1 : 2);
+        if (a.ori[1] == circuit::shunt) a.src = 'I';
+        const long double tol = units(z) * eps;
+        for (long double x : {0.0L, 0.3L, 0.8L, 1.0L, 1.5L, 2.5L, -0.6L, -1.5L}) {
+            if (cls != 2 && x == 0) continue;
+            if (cls == 1 && x < 0) continue;
+            const long double root = std::sqrt(width * width + 4 * x * x * f0 * f0);
+            const long double w = cls == 1   ? f0 / x
+                                  : cls == 2 ? (x * width + std::sqrt(x * x * width * width + 4 * f0 * f0)) / 2
+                                  : x > 0    ? (root - width) / (2 * x)
+                                             : -(root + width) / (2 * x);
+            SCOPED_TRACE(static_cast<double>(x));
+            const long double want = ideal_gain(z, std::fabs(x));
+            const long double got = abs(a.transfer_at(w));
+            EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+        }
+    }
+}
+
+// No ladder where the section cannot be built: a doubly terminated design (its immittance has
+// only the right-half-plane pair of the quadruplet as zeros), and a section whose first element
+// would have to join an element at the load end that does not exist.
+TEST(QuadrupletLadderRefusal, UnbuildableSectionsAreRefused)
+{
+    zero_case doubly = quadruplet_case("doubly terminated", 6, 0.05L, 4, complexl(0.5L, 1.5L));
+    doubly.ideal_source = false;
+    const zero_case cases[] = {doubly, quadruplet_case("at the load end", 6, 0.05L, 6, complexl(0.5L, 1.5L))};
+    for (const zero_case& z : cases) {
+        SCOPED_TRACE(z.name);
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits k;
+        ASSERT_NO_FATAL_FAILURE(zero_design(z));
+        synthesize(zs, k);
+        EXPECT_EQ(synthesis_ok, 0);
+        ASSERT_EQ(notices.notices.size(), 1u);
+        EXPECT_EQ(notices.notices.front().line1, std::string("Unable to Compute Desired Filter"));
+        EXPECT_EQ(k.ladder().val, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, QuadrupletLadder, ::testing::ValuesIn(quadruplet_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The two forms of the third-order design agree, and the closed form is equiripple: |R| <= 1
 // on [0, 1], reaching 1 at its extrema, and R(1) = 1.
