@@ -117,7 +117,12 @@ void inverse_chebyshev_design(int n, long double e, double load_ohm, double sour
     ks.num = f;
     ks.den = num;
     ks.val = 1;
-    atten = 1;
+    // The ripple factor that goes with K: |G|^2 = 1 / (1 + atten^2 |K / K(j)|^2), K(j) = 1 / P(j).
+    {
+        cld pj = 0, jk = 1;
+        for (int i = 0; i <= num.or; ++i, jk *= cld(0, 1)) pj += num.co[i] * jk;
+        atten = 1 / std::abs(pj);
+    }
     rlvalue = load_ohm;
     rgvalue = source_ohm;
     gs.param.prg = rgvalue;
@@ -263,16 +268,6 @@ void expect_form_reproduces(const circuit& c, long double level, int n, bool edg
     }
 }
 
-// The ladder synthesis builds Chebyshev I and inverse Chebyshev ladders between unequal
-// terminations that miss the design (measured: Chebyshev I 5, source 2x: |S21| 0.908 at
-// 0.7 fc where the design gives 0.918; inverse Chebyshev 3: 0.854 where it gives 0.069), in the
-// synthesis call itself, not in the variant run. Until the synthesis builds them, the ladders
-// between the design's unequal terminations (slots 1..4) of those types are only counted here.
-bool first_pair_checked(const class_variant_case& v)
-{
-    return v.type == butterworth || v.source == 1.0;
-}
-
 TEST_P(VariantClasses, EveryValidVariantReproducesTheDesign)
 {
     const class_variant_case& v = GetParam();
@@ -300,9 +295,7 @@ TEST_P(VariantClasses, EveryValidVariantReproducesTheDesign)
         EXPECT_EQ(c.src, drive);
         // Singly terminated ladders and the zero-source variants are built for an ideal source.
         const bool ideal = !doubly || (zero_source && k >= 5);
-        if (ideal || first_pair_checked(v)) {
-            expect_reproduces(c, v.cls, ideal, ideal ? 1.0L : level, v.n);
-        }
+        expect_reproduces(c, v.cls, ideal, ideal ? 1.0L : level, v.n);
     }
     EXPECT_EQ(valid, v.valid) << std::hex << valid;
     int forms = 0;
@@ -316,9 +309,7 @@ TEST_P(VariantClasses, EveryValidVariantReproducesTheDesign)
             ASSERT_EQ(v.cls, filter_class::band_pass);
             // The forms of the zero-source ladders (slots 5, 6) are laid out for the design's
             // source resistance like the others: all work between their own terminations.
-            if (first_pair_checked(v)) {
-                expect_form_reproduces(c, level, v.n, v.source >= 1.0);
-            }
+            expect_form_reproduces(c, level, v.n, v.source >= 1.0);
         }
     // The coupled-resonator forms exist for band-pass ladders only; a ladder with transmission
     // zeros (tanks) or without a source resistance has none. An all-pole band pass between
