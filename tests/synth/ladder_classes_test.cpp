@@ -219,7 +219,9 @@ TEST(CoupledResonatorForms, NarrowBandFormsFollowTheDesignForEitherSource)
             SCOPED_TRACE("form " + std::to_string(i));
             const circuit a = analysed(k.c[i]);
             // The third mode's forms (places 16 to 21) work from a source level of their own.
-            if (i < 16) EXPECT_NEAR(static_cast<double>(a.rg), load * static_cast<double>(R), 1e-9 * load);
+            if (i < 16) {
+                EXPECT_NEAR(static_cast<double>(a.rg), load * static_cast<double>(R), 1e-9 * load);
+            }
             EXPECT_LE(std::fabs(s21(a, fo) - level), std::ldexp(eps, 3 * d.n + 12)) << "centre";
             for (long double x : {-1.0L, 1.0L}) {
                 const long double w = (x * B + std::sqrt(B * B + 4.0L * fo * fo)) / 2;
