@@ -44,6 +44,43 @@ bool checked(const TCheckBox* box)
     return is_checked_and_visible(box);
 }
 
+// A ladder whose elements were built for the source mirrored about the load (rl^2 / rg) rebuilt
+// for its own terminations: turned end for end and impedance-scaled by rg / rl, which keeps the
+// transfer function. The ladder proper holds positions 1 to m.
+void rebuild_for_own_terminations(circuit& T, int m)
+{
+    const long double ratio = T.rl / T.rg;
+    auto turned = std::make_unique<circuit>();
+    turned->reverse_from(T, false);
+    T = *turned;
+    T.Gn = std::abs(T.Gn);
+    for (int i = 1; i <= m; ++i) {
+        switch (T.typ[i]) {
+        case circuit::capacitor:
+            T.siz[i] *= ratio;
+            break;
+        case circuit::inductor:
+            T.siz[i] /= ratio;
+            break;
+        case circuit::compound:
+            T.tl[i] /= ratio;
+            T.tc[i] *= ratio;
+            if (T.ltank2[i]) {
+                T.tl2[i] /= ratio;
+                T.tc2[i] *= ratio;
+            }
+            break;
+        default:
+            break;
+        }
+        if (T.lpas[i]) {
+            if (T.pastyp[i] == circuit::capacitor) T.passiz[i] *= ratio;
+            if (T.pastyp[i] == circuit::inductor) T.passiz[i] /= ratio;
+        }
+    }
+    std::swap(T.rg, T.rl);
+}
+
 bool is_zero_poly(const polyl& p)
 {
     return p.or < 0 || (p.or == 0 && p.co[0] == 0.0L);
@@ -163,6 +200,8 @@ private:
     void after_pass();
     void end_of_search();
     void resonator_variants();
+    bool ladder_built_for_mirrored_source() const;
+    bool built_for_ideal_source() const;
     bool all_pass_sections();
     bool second_order_section(complexl z, long double t, int p);
     void first_order_section(long double x, int p);
@@ -1119,7 +1158,38 @@ void synthesis_run::resonator_variants()
     places.targets[2][1] = f[17];
     const bool second_pass = checked(synthesis_controls.SourceCmp) ||
                              (matchz_offered && checked(synthesis_controls.MatchZ));
+    // The extracted ladder of a source below the load holds the elements built for the mirrored
+    // source; the unequal-termination stage rebuilds it later. The forms are laid out from that
+    // rebuilt ladder, so that their element table and their source ratio belong together; the
+    // ladder takes over the table, which then describes it once it is rebuilt.
+    if (ladder_built_for_mirrored_source()) {
+        auto own = std::make_unique<circuit>(cir_);
+        rebuild_for_own_terminations(*own, own->nele);
+        derive_coupled_resonator_variants(*own, places, second_pass, &apply_circuit_transform);
+        std::copy(std::begin(own->Gx), std::end(own->Gx), std::begin(cir_.Gx));
+        std::copy(std::begin(own->Gxc), std::end(own->Gxc), std::begin(cir_.Gxc));
+        std::copy(std::begin(own->Gxl), std::end(own->Gxl), std::begin(cir_.Gxl));
+        cir_.Gn = own->Gn;
+        cir_.ori1 = own->ori1;
+        cir_.rgorg = own->rgorg;
+        return;
+    }
     derive_coupled_resonator_variants(cir_, places, second_pass, &apply_circuit_transform);
+}
+
+// True when the unequal-termination stage will rebuild `cir` itself for its source: a ladder
+// between a source below the load, built for the mirrored source. Ladders built for an ideal
+// source, ladders whose source the extraction fixed (zig-zag, recomputed), even-order Chebyshev I
+// ladders (natural ratio) and "Match Impedance" (its own source handling) keep the ladder as
+// extracted.
+bool synthesis_run::ladder_built_for_mirrored_source() const
+{
+    const ::param& p = cir_.param;
+    const bool even_chebyshev = itype == 3 && norder % 2 == 0 && !evenor;
+    return p.norderhi == 0 && !p.diplex && !p.diplex2 && !p.lamatchz && !even_chebyshev && !act_z_copy_ &&
+           !built_for_ideal_source() &&
+           !cir_.lzig && !source_recomputed_ && cir_.rg != 0.0L && cir_.rg < cir_.rl && cir_.ntabzs < 0 &&
+           cir_.ntabzl < 0 && cir_.nele >= 1;
 }
 
 // ---- all-pass sections and the extraction band --------------------------------------------------
@@ -1526,6 +1596,13 @@ void synthesis_run::impedance_scaling()
 
 // ---- terminations and the dual ladder ------------------------------------------------------------
 
+bool synthesis_run::built_for_ideal_source() const
+{
+    const bool two_sided = zin_.param.norderhi != 0 || saved_.norderhi != 0;
+    return two_sided ? is_reactance_function(zin_)
+                     : zin_.num.or < 0 || zin_.den.or < 0 || zin_.num.co[0] == 0.0L || zin_.den.co[0] == 0.0L;
+}
+
 void synthesis_run::terminations_and_dual()
 {
     const bool dist = dist_terminations != 0;
@@ -1534,11 +1611,7 @@ void synthesis_run::terminations_and_dual()
     // keeps it; the design's source would send it through the unequal-termination rebuild.
     // A band pass with a high-pass order has Z(0) zero or infinite whatever its source: there
     // only a lossless Z (even over odd or odd over even) marks the ideal source.
-    const bool two_sided = zin_.param.norderhi != 0 || saved_.norderhi != 0;
-    const bool ideal_source = two_sided ? is_reactance_function(zin_)
-                                        : zin_.num.or < 0 || zin_.den.or < 0 || zin_.num.co[0] == 0.0L ||
-                                              zin_.den.co[0] == 0.0L;
-    if (ideal_source)
+    if (built_for_ideal_source())
         cir_.rg = 0;
     else if (!cir_.lzig && !source_recomputed_)
         cir_.rg = dist ? TRg : static_cast<long double>(rgvalue);
@@ -1619,36 +1692,7 @@ void synthesis_run::unequal_terminations()
         if (even_chebyshev_ && (saved_rg_ == saved_rl_ || cir_.param.lamatchz)) {
             T.rg = load_squared_ / cir_.rg;
         } else if (!act_z_copy_) {
-            const long double ratio = T.rl / T.rg;
-            auto turned = std::make_unique<circuit>();
-            turned->reverse_from(T, false);
-            T = *turned;
-            T.Gn = std::abs(T.Gn);
-            for (int i = 1; i <= m; ++i) {
-                switch (T.typ[i]) {
-                case circuit::capacitor:
-                    T.siz[i] *= ratio;
-                    break;
-                case circuit::inductor:
-                    T.siz[i] /= ratio;
-                    break;
-                case circuit::compound:
-                    T.tl[i] /= ratio;
-                    T.tc[i] *= ratio;
-                    if (T.ltank2[i]) {
-                        T.tl2[i] /= ratio;
-                        T.tc2[i] *= ratio;
-                    }
-                    break;
-                default:
-                    break;
-                }
-                if (T.lpas[i]) {
-                    if (T.pastyp[i] == circuit::capacitor) T.passiz[i] *= ratio;
-                    if (T.pastyp[i] == circuit::inductor) T.passiz[i] /= ratio;
-                }
-            }
-            std::swap(T.rg, T.rl);
+            rebuild_for_own_terminations(T, m);
         }
         if (act_z_copy_) dual_.rg = dual_load_squared_ / dual_.rg;
     }

@@ -101,6 +101,7 @@ std::vector<class_case> class_cases()
         {"Butterworth3", 2, 3, 0, 1},    {"Butterworth4", 2, 4, 0, 1},   {"Butterworth5_Source2", 2, 5, 0, 2},
         {"Butterworth4_Source3", 2, 4, 0, 3}, {"Chebyshev5", 3, 5, 0.5L, 1}, {"Chebyshev4", 3, 4, 0.5L, 1},
         {"Chebyshev6", 3, 6, 1.0L, 1},   {"Butterworth7_Source05", 2, 7, 0, 0.5L},
+        {"Chebyshev5_Source2", 3, 5, 0.5L, 2}, {"Chebyshev3_Source05", 3, 3, 1.0L, 0.5L},
     };
     for (const auto& [cname, cls] : classes)
         for (const design_case& d : designs)
@@ -156,6 +157,79 @@ TEST(CoupledResonatorForms, LowPassHasNoneBandPassGetsThem)
             EXPECT_GT(valid, 0);
         else
             EXPECT_EQ(valid, 0);
+    }
+}
+
+// Between unequal terminations the normalised element table describes the ladder that is handed
+// over: its entries are the ladder's elements at the load's level (unit cut-off) and its entry 0
+// the ladder's source over load, with the source above or below the load (a ladder built for the
+// mirrored source is rebuilt for its own; the table follows it).
+TEST(CoupledResonatorForms, ElementTableDescribesTheLadder)
+{
+    for (const design_case& d : {design_case{"B3_half", 2, 3, 0, 0.5L}, design_case{"B3_2", 2, 3, 0, 2},
+                                 design_case{"B4_fifth", 2, 4, 0, 0.2L}, design_case{"C5_half", 3, 5, 0.5L, 0.5L},
+                                 design_case{"C5_3", 3, 5, 0.5L, 3}}) {
+        SCOPED_TRACE(d.name);
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits k;
+        ASSERT_NO_FATAL_FAILURE(design(d));
+        synthesize(zs, k);
+        ASSERT_EQ(synthesis_ok, 1);
+        const circuit& c = k.ladder();
+        ASSERT_EQ(c.val, 1);
+        ASSERT_EQ(c.Gn, d.n);
+        EXPECT_NEAR(c.Gx[0], static_cast<double>(c.rg / c.rl), 8 * std::numeric_limits<double>::epsilon());
+        EXPECT_EQ(c.ori1, c.ori[1]);
+        for (int i = 1; i <= d.n; ++i) {
+            const long double v = normalised_value(c, i);
+            EXPECT_NEAR(c.Gx[i], static_cast<double>(v), 8 * std::numeric_limits<double>::epsilon() * v) << i;
+        }
+    }
+}
+
+// The coupled-resonator forms of a narrow band pass follow the design at the band edges within
+// the narrow-band error (first order in B / fo; measured below 2.3 B / fo, bound 3 B / fo),
+// whichever side of the load the source lies, and (first two modes) carry the design's source.
+// Laid out from the
+// extracted ladder of a source below the load (elements for the mirrored source) they missed
+// the edges by 0.055 (source 1/2) to 0.33 (1/5) at B / fo = 0.002, and the even order got none.
+TEST(CoupledResonatorForms, NarrowBandFormsFollowTheDesignForEitherSource)
+{
+    constexpr double B = 0.002 * fo;
+    for (const design_case& d :
+         {design_case{"B3_half", 2, 3, 0, 0.5L}, design_case{"B3_fifth", 2, 3, 0, 0.2L}, design_case{"B3_2", 2, 3, 0, 2},
+          design_case{"B4_tenth", 2, 4, 0, 0.1L}, design_case{"C5_half", 3, 5, 0.5L, 0.5L}}) {
+        SCOPED_TRACE(d.name);
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits k;
+        ASSERT_NO_FATAL_FAILURE(design(d, filter_class::band_pass, fo, B));
+        synthesize(zs, k);
+        ASSERT_EQ(synthesis_ok, 1);
+        const long double R = d.ratio;
+        const long double level = 2 * std::sqrt(R) / (1 + R);
+        const long double p0 = gsproto_cir.magnitude(complexl(0, 0));
+        int valid = 0;
+        for (int i = 4; i < 22; ++i) {
+            if (!k.c[i].val) continue;
+            ++valid;
+            SCOPED_TRACE("form " + std::to_string(i));
+            const circuit a = analysed(k.c[i]);
+            // The third mode's forms (places 16 to 21) work from a source level of their own.
+            if (i < 16) {
+                EXPECT_NEAR(static_cast<double>(a.rg), load * static_cast<double>(R), 1e-9 * load);
+            }
+            EXPECT_LE(std::fabs(s21(a, fo) - level), std::ldexp(eps, 3 * d.n + 12)) << "centre";
+            for (long double x : {-1.0L, 1.0L}) {
+                const long double w = (x * B + std::sqrt(B * B + 4.0L * fo * fo)) / 2;
+                const long double want = level * gsproto_cir.magnitude(complexl(0, x)) / p0;
+                EXPECT_LE(std::fabs(s21(a, w) - want), 3 * B / fo) << "edge " << static_cast<double>(x);
+            }
+        }
+        EXPECT_GT(valid, 0);
     }
 }
 

@@ -136,6 +136,11 @@ std::vector<design_case> round_trip_cases()
             const std::string r = ripple == 0.1L ? "01" : ripple == 0.5L ? "05" : "1";
             add("Chebyshev" + std::to_string(n) + "_Ripple" + r, 3, n, ripple, 1);
         }
+    // Odd orders between unequal terminations, the source above and below the load.
+    for (int n = 3; n <= 11; n += 2) {
+        add("Chebyshev" + std::to_string(n) + "_Ripple05_Source2", 3, n, 0.5L, 2);
+        add("Chebyshev" + std::to_string(n) + "_Ripple05_SourceHalf", 3, n, 0.5L, 0.5L);
+    }
     return cases;
 }
 

@@ -181,7 +181,11 @@ inline void design_between(const design_case& d, double load_ohm, double source_
     ks.num = k;
     ks.den = constant_poly(1);
     ks.val = 1;
-    atten = 1;
+    // The ripple factor that goes with K as the design's generators leave it,
+    // |G|^2 = 1 / (1 + atten^2 |K / K(j)|^2): e for Chebyshev I (|K(j)| = 2^(1 - n), the pole
+    // polynomial's constant 1 / (e 2^(n - 1))), 1 for Butterworth. The reflection of a design
+    // between unequal terminations is built from it; a wrong factor gives a wrong Z(s).
+    atten = d.type == 2 ? 1.0L : ripple_factor(d.ripple_db);
     gprzero.clear();
     rlvalue = load_ohm;
     rgvalue = source_ohm;

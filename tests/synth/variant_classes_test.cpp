@@ -117,7 +117,12 @@ void inverse_chebyshev_design(int n, long double e, double load_ohm, double sour
     ks.num = f;
     ks.den = num;
     ks.val = 1;
-    atten = 1;
+    // The ripple factor that goes with K: |G|^2 = 1 / (1 + atten^2 |K / K(j)|^2), K(j) = 1 / P(j).
+    {
+        cld pj = 0, jk = 1;
+        for (int i = 0; i <= num.or; ++i, jk *= cld(0, 1)) pj += num.co[i] * jk;
+        atten = 1 / std::abs(pj);
+    }
     rlvalue = load_ohm;
     rgvalue = source_ohm;
     gs.param.prg = rgvalue;
@@ -235,25 +240,16 @@ void expect_reproduces(const circuit& c, filter_class cls, bool ideal_source, lo
 // centre, and off at the band edges by a first-order error in the relative band width w = B / fo
 // (the coupling capacitors are inverters at the centre only). Measured for these designs: about
 // 1.8 w to 2.3 w (Chebyshev I 5, 0.5 dB, the third mode's forms) for w from 0.005 to 0.1; the
-// bound is 3 w.
-//
-// `edges` false: only the centre. For a source below the load the forms miss the band edges by
-// an error that does not shrink with the band (measured at w = 0.002, Butterworth 3 band pass:
-// 0.055 for a source half the load, 0.33 for a fifth, 0.19 for the zero-source design's first
-// pair; a source above the load: 5e-4). The element table the forms are laid out from holds
-// the ladder built for the mirrored source (load^2 / source; the unequal-termination stage
-// rebuilds the ladder only later) beside the real source ratio in its entry 0: as a ladder,
-// that table misses the design by 0.31 at the cut-off (Butterworth 3, source 0.5) and matches
-// it with the mirrored source. Those forms are checked at the centre only until the synthesis
-// hands over a consistent table.
-void expect_form_reproduces(const circuit& c, long double level, int n, bool edges)
+// bound is 3 w. This holds for a source below the load too: the forms are laid out from the
+// ladder rebuilt for its own source, not from the extracted one (built for the mirrored source),
+// whose table missed the band edges by an error that did not shrink with the band.
+void expect_form_reproduces(const circuit& c, long double level, int n)
 {
     circuit a = c;
     a.nores = 1;
     auto gain = [&](long double w) { return own_s21(a, w); };
     EXPECT_LE(std::fabs(gain(fo) - level), tolerance(n) * level) << "centre";
     expect_lossless(a, fo, gain(fo), tolerance(n));
-    if (!edges) return;
     const long double fraction = static_cast<long double>(width) / fo;
     for (long double x : {-1.0L, 1.0L}) {
         const long double B = width;
@@ -261,16 +257,6 @@ void expect_form_reproduces(const circuit& c, long double level, int n, bool edg
         expect_lossless(a, w, gain(w), tolerance(n));
         EXPECT_LE(std::fabs(gain(w) - level * ideal_shape(x)), 3 * fraction) << "band edge " << static_cast<double>(x);
     }
-}
-
-// The ladder synthesis builds Chebyshev I and inverse Chebyshev ladders between unequal
-// terminations that miss the design (measured: Chebyshev I 5, source 2x: |S21| 0.908 at
-// 0.7 fc where the design gives 0.918; inverse Chebyshev 3: 0.854 where it gives 0.069), in the
-// synthesis call itself, not in the variant run. Until the synthesis builds them, the ladders
-// between the design's unequal terminations (slots 1..4) of those types are only counted here.
-bool first_pair_checked(const class_variant_case& v)
-{
-    return v.type == butterworth || v.source == 1.0;
 }
 
 TEST_P(VariantClasses, EveryValidVariantReproducesTheDesign)
@@ -300,9 +286,7 @@ TEST_P(VariantClasses, EveryValidVariantReproducesTheDesign)
         EXPECT_EQ(c.src, drive);
         // Singly terminated ladders and the zero-source variants are built for an ideal source.
         const bool ideal = !doubly || (zero_source && k >= 5);
-        if (ideal || first_pair_checked(v)) {
-            expect_reproduces(c, v.cls, ideal, ideal ? 1.0L : level, v.n);
-        }
+        expect_reproduces(c, v.cls, ideal, ideal ? 1.0L : level, v.n);
     }
     EXPECT_EQ(valid, v.valid) << std::hex << valid;
     int forms = 0;
@@ -316,20 +300,12 @@ TEST_P(VariantClasses, EveryValidVariantReproducesTheDesign)
             ASSERT_EQ(v.cls, filter_class::band_pass);
             // The forms of the zero-source ladders (slots 5, 6) are laid out for the design's
             // source resistance like the others: all work between their own terminations.
-            if (first_pair_checked(v)) {
-                expect_form_reproduces(c, level, v.n, v.source >= 1.0);
-            }
+            expect_form_reproduces(c, level, v.n);
         }
     // The coupled-resonator forms exist for band-pass ladders only; a ladder with transmission
     // zeros (tanks) or without a source resistance has none. An all-pole band pass between
     // equal terminations has all eighteen (nine tables, slots 1 and 2).
-    // For a source below the load the inconsistent element table (see expect_form_reproduces)
-    // also makes the transform refuse some designs (Butterworth 4 band pass from a source of 0.02 to 0.2 of the load:
-    // none of the forms), so there the count is only bounded.
-    if (v.source >= 1.0 || v.source == 0)
-        EXPECT_EQ(forms, v.forms);
-    else
-        EXPECT_LE(forms, v.forms);
+    EXPECT_EQ(forms, v.forms);
 }
 
 std::vector<class_variant_case> class_variant_cases()
@@ -375,15 +351,18 @@ std::vector<class_variant_case> class_variant_cases()
     // singly terminated ones (no source resistance to load the first resonator). Otherwise
     // the ladder and its dual give nine forms each (slots 1, 2), and the zero-source ladders
     // nine more each (slots 5, 6).
-    auto expected_forms = [](filter_class cls, design_type type, double source) {
+    // The transform lays out no forms from the zero-source ladder of the even-order design (the
+    // ladder built for an ideal source, given the 2 % source): it refuses them, and the first
+    // pair's forms stay.
+    auto expected_forms = [](filter_class cls, design_type type, int n, double source) {
         if (cls != filter_class::band_pass || type == inverse_chebyshev || source == 0) return 0;
-        return source < 0.05 ? 36 : 18;
+        return source < 0.05 && n % 2 == 1 ? 36 : 18;
     };
     for (const auto& [cname, cls] : classes)
         for (const kind& k : kinds)
             for (const auto& [tname, source] : terminations)
                 cases.push_back({std::string(cname) + "_" + k.name + "_" + tname, k.type, k.n, k.shape, source, cls,
-                                 expected(source), expected_forms(cls, k.type, source)});
+                                 expected(source), expected_forms(cls, k.type, k.n, source)});
     return cases;
 }
 
