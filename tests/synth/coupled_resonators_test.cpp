@@ -377,7 +377,7 @@ TEST(CoupledResonatorLayout, SixteenResonatorsFit)
     EXPECT_EQ(r.f[0]->nele, circuit::max_elements);
 }
 
-// A zero load resistance in the specification or a negative mapped band fails without
+// A zero load resistance in the design block or a negative mapped band fails without
 // marking the forms.
 TEST(CoupledResonatorLayout, FailuresThatKeepTheForms)
 {
@@ -414,7 +414,7 @@ TEST(CoupledResonatorLayout, FailuresThatKeepTheForms)
 namespace {
 
 // An even-order Chebyshev design between equal specified terminations with an automatic
-// resonator value: the end transformations bring the source to the specification, and the end
+// resonator value: the end transformations bring the source to the design value, and the end
 // resonators are made equal, so the first form reads the same from both ends and every form
 // is marked symmetric.
 TEST(CoupledResonatorEnds, EvenChebyshevEndsAreEqualised)

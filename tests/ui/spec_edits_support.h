@@ -1,5 +1,5 @@
-// Shared by the specification-edit tests: the main window as the refresh tests build it, with
-// the band bookkeeping, graph ranges and result marks of the specification edits at known values
+// Shared by the tests of the design-value edits: the main window as the refresh tests build
+// it, with the band bookkeeping, graph ranges and result marks of those edits at known values
 // and counting doubles for the display updates the edits start.
 #pragma once
 
