@@ -367,38 +367,30 @@ static void store_stop_value(TMain& m, TEdit* edit, stop_side side, long double 
     (void)edit;
 }
 
-void TMain::F3Change(TObject* /*Sender*/) {
+void TMain::stop_edit_change(TEdit* edit, long double& value, double& db, double& freq,
+                             long double& ratio, long double& ratio_copy, int fail_point) {
     if (controls_updating || layout_updating || band_text_rewrite) return;
     byte_keep auto_restore(auto_update);
     try {
-        f3_value = read_value(F3);
-        if (refuse_zero(F3, std::fabs(f3_value))) return;
+        value = read_value(edit);
+        if (refuse_zero(edit, std::fabs(value))) return;
         auto_update = 0;
-        store_stop_value(*this, F3, {stopdb, stopfreq, passf, passf_copy}, f3_value);
+        store_stop_value(*this, edit, {db, freq, ratio, ratio_copy}, value);
         ResetDesign();
         auto_update = auto_restore.saved();
-        value_edit_followup(F3, auto_restore.saved(), true);
+        value_edit_followup(edit, auto_restore.saved(), true);
     } catch (...) {
-        ifailpont = 6;
+        ifailpont = fail_point;
         report_significant_error();
     }
 }
 
+void TMain::F3Change(TObject* /*Sender*/) {
+    stop_edit_change(F3, f3_value, stopdb, stopfreq, passf, passf_copy, 6);
+}
+
 void TMain::F3aChange(TObject* /*Sender*/) {
-    if (controls_updating || layout_updating || band_text_rewrite) return;
-    byte_keep auto_restore(auto_update);
-    try {
-        f3a_value = read_value(F3a);
-        if (refuse_zero(F3a, std::fabs(f3a_value))) return;
-        auto_update = 0;
-        store_stop_value(*this, F3a, {stopdbhi, stopfreqhi, passfhi, passfhi_copy}, f3a_value);
-        ResetDesign();
-        auto_update = auto_restore.saved();
-        value_edit_followup(F3a, auto_restore.saved(), true);
-    } catch (...) {
-        ifailpont = 69877464;
-        report_significant_error();
-    }
+    stop_edit_change(F3a, f3a_value, stopdbhi, stopfreqhi, passfhi, passfhi_copy, 69877464);
 }
 
 // ---- diplexer outer band

@@ -364,6 +364,10 @@ private:
     // Steps of the frequency edits.
     bool refuse_zero(TEdit* edit, long double value);
     void value_edit_followup(TEdit* edit, bool saved_auto, bool nonzero);
+    // The body of the two stop-band edits: the edit, its kept value, the attenuation, frequency
+    // and ratio globals of its side, and the failure point it reports.
+    void stop_edit_change(TEdit* edit, long double& value, double& db, double& freq,
+                          long double& ratio, long double& ratio_copy, int fail_point);
     void click_followup(bool saved_auto);
     void store_terminations();
     void clear_band_results(bool with_active);
