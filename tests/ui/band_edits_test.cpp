@@ -319,7 +319,9 @@ TEST_F(BandEditTest, EveryClassInBothDefinitions) {
         type_text(m->F1, "4");
         const std::string what = std::string(r.name) + (r.centre ? " centre" : " corners");
         EXPECT_TRUE(near_rel(cutfr, r.cutfr)) << what;
-        if (r.lower != 0) EXPECT_TRUE(near_rel(bw1, r.lower)) << what;
+        if (r.lower != 0) {
+            EXPECT_TRUE(near_rel(bw1, r.lower)) << what;
+        }
         if (r.centre || r.lower != 0) {
             EXPECT_TRUE(near_rel(bw, r.bw)) << what;
             EXPECT_TRUE(near_rel(bw2, r.upper, 4 * double_tol)) << what;

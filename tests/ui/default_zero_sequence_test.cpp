@@ -43,8 +43,6 @@ TEST(ZeroSequencing, SymmetricRules)
 {
     zero_sequence_inputs zero_source = low_pass(2);
     zero_source.rs = 0;
-    zero_sequence_inputs tiny_source = low_pass(7);
-    tiny_source.rs = 1e-12;
     const b_case cases[] = {
         {"one zero, 7th order", low_pass(7), {{2, 0}}, {4}},
         {"three zeros, 7th order", low_pass(7), {{2, 0}, {3, 0}, {5, 0}}, {4, 2, 6}},

@@ -183,7 +183,9 @@ TEST_F(ParamFromMainTest, MultiBandCountIsHeldInsideTheCornerTables) {
             EXPECT_EQ(p.ncstopN[i], 200 + i);
         }
         EXPECT_EQ(p.ncstopN[2 * expected + 1], expected > 0 ? 200 + 2 * expected + 1 : 201);
-        if (2 * expected + 2 < 16) EXPECT_EQ(p.ncpassN[2 * expected + 2], 0);
+        if (2 * expected + 2 < 16) {
+            EXPECT_EQ(p.ncpassN[2 * expected + 2], 0);
+        }
     }
 }
 
