@@ -215,6 +215,27 @@ static void band_results_step(TMain& m, bool with_active) {
     }
 }
 
+// ---- shared steps of the band edits
+
+// Both band edges as typed: the lower and the upper edit take over from the centre and width.
+void TMain::enter_band_edges(long double lower, long double upper) {
+    bw1 = static_cast<double>(lower);
+    bw2 = static_cast<double>(upper);
+    lower_band_edge_entered = upper_band_edge_entered = 1;
+    band_width_entered = pass_frequency_entered = 0;
+}
+
+// The common end of a band edit: the band completed from what was entered, the unwarped centre
+// taken from it, and the designs that depend on the band edges brought along.
+void TMain::complete_band_edit(TObject* Sender) {
+    complete_band();
+    // The unwarped copy follows the completed band: taken before the completion only, it
+    // would hold the previous centre after an edge edit.
+    cutfr_unwarped = cutfr;
+    if (norderhi != 0) ResetDesign();
+    if (diplex2 || (diplex && DipType->ItemIndex() > 0)) BWdChange(Sender);
+}
+
 // ---- F1
 
 void TMain::F1Change(TObject* Sender) {
@@ -244,11 +265,7 @@ void TMain::F1Change(TObject* Sender) {
                 pass_frequency_entered = 1;
                 lower_band_edge_entered = upper_band_edge_entered = 0;
             } else {
-                bw1 = static_cast<double>(f1);
-                lower_band_edge_entered = 1;
-                bw2 = static_cast<double>(read_value(F2) * hz_factor());
-                upper_band_edge_entered = 1;
-                band_width_entered = pass_frequency_entered = 0;
+                enter_band_edges(f1, read_value(F2) * hz_factor());
             }
         }
         if (bw2 < bw1) std::swap(bw1, bw2);
@@ -256,12 +273,7 @@ void TMain::F1Change(TObject* Sender) {
 
         band_results_step(*this, false);
         if (on(Equal)) ResetDesign();
-        complete_band();
-        // The unwarped copy follows the completed band: taken before the completion only, it
-        // would hold the previous centre after an edge edit.
-        cutfr_unwarped = cutfr;
-        if (norderhi != 0) ResetDesign();
-        if (diplex2 || (diplex && DipType->ItemIndex() > 0)) BWdChange(Sender);
+        complete_band_edit(Sender);
 
         if (fir() && ftype >= 13 && cutfr != 0 && norder >= 0) {
             sample_interval = static_cast<double>(two_pi / (std::max(1, norder) * static_cast<long double>(cutfr)));
@@ -309,11 +321,7 @@ void TMain::F2Change(TObject* Sender) {
                 band_width_entered = 1;
                 lower_band_edge_entered = upper_band_edge_entered = 0;
             } else {
-                bw2 = static_cast<double>(f2);
-                upper_band_edge_entered = 1;
-                bw1 = static_cast<double>(read_value(F1) * hz_factor());
-                lower_band_edge_entered = 1;
-                band_width_entered = pass_frequency_entered = 0;
+                enter_band_edges(read_value(F1) * hz_factor(), f2);
                 if (bw2 < bw1) std::swap(bw1, bw2);
             }
         }
@@ -321,12 +329,7 @@ void TMain::F2Change(TObject* Sender) {
 
         band_results_step(*this, true);
         if (on(Equal) || on(ZigZag) || on(Asymmetric) || constrictvar) ResetDesign();
-        complete_band();
-        // The unwarped copy follows the completed band: taken before the completion only, it
-        // would hold the previous centre after an edge edit.
-        cutfr_unwarped = cutfr;
-        if (norderhi != 0) ResetDesign();
-        if (diplex2 || (diplex && DipType->ItemIndex() > 0)) BWdChange(Sender);
+        complete_band_edit(Sender);
         apply_stop_zeros();
         if (F2->Visible()) RefreshControls();
         if (selected_text(BWcorners) == "Corner Freqs") ApplyAutoGraphLimits(Sender);

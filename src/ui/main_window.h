@@ -364,6 +364,8 @@ private:
     // Steps of the frequency edits.
     bool refuse_zero(TEdit* edit, long double value);
     void value_edit_followup(TEdit* edit, bool saved_auto, bool nonzero);
+    void enter_band_edges(long double lower, long double upper);
+    void complete_band_edit(TObject* Sender);
     // The body of the two stop-band edits: the edit, its kept value, the attenuation, frequency
     // and ratio globals of its side, and the failure point it reports.
     void stop_edit_change(TEdit* edit, long double& value, double& db, double& freq,
