@@ -130,5 +130,23 @@ inline complexl inductor_q_z(const circuit& c, family f, int j, long double w)
 {
     return inductor_impedance_at(f.v[j], f.q[j], 0, 0, 0, w, c.nores != 0);
 }
+// Mutual term k sqrt(Z1 Z2) of a coupled pair from its two element impedances. Coupled
+// inductors: jwM = jw k sqrt(L1 L2). Two capacitors are coupled through their elastances, the
+// image of a coupled inductor pair under s -> 1/s: k sqrt(S1 S2) / (jw) = -j k / (w sqrt(C1 C2));
+// the roots are taken one by one because the product of two capacitive impedances lies on the
+// cut of the root. At zero frequency both capacitors are open (1e100), and so are the arms of
+// the T equivalent: no mutual term.
+inline complexl mutual_term(double k, complexl z1, complexl z2, bool capacitors, long double w)
+{
+    if (!capacitors) return k * sqrt(z1 * z2);
+    if (w == c_0) return cl_zero;
+    return k * (sqrt(z1) * sqrt(z2));
+}
+
+// The capacitor with its quality-factor loss only (the coupled-capacitor mutual terms).
+inline complexl capacitor_q_z(const circuit& c, family f, int j, long double w)
+{
+    return capacitor_impedance_at(f.v[j], f.q[j], 0, 0, 0, w, c.nores != 0);
+}
 
 }  // namespace ladder

@@ -12,29 +12,39 @@ using namespace ladder;
 
 constexpr long double open_test = 1e299L;  // |Z| above this: the branch is still open
 
-// An element of the coupled-inductor and attached-element rules (series positions).
+// An element of the coupled-pair and attached-element rules (series positions).
 struct line_values {
     family values;              // siz or bsiz
     const double* k;            // indk or bindk
     const long double* bridge;  // passiz or bpassiz
 };
 
-// Mutual impedance k * sqrt(Z1 Z2) of two inductors with only their quality-factor losses.
+// Mutual impedance of a coupled pair (ladder::mutual_term) from its two elements with only
+// their quality-factor losses: two inductors, or two capacitors coupled through their
+// elastances.
 complexl mutual(const circuit& c, family f, double k, int a, int b, long double w)
 {
-    return k * sqrt(inductor_q_z(c, f, a, w) * inductor_q_z(c, f, b, w));
+    if (c.typ[a] == circuit::capacitor && c.typ[b] == circuit::capacitor)
+        return mutual_term(k, capacitor_q_z(c, f, a, w), capacitor_q_z(c, f, b, w), true, w);
+    return mutual_term(k, inductor_q_z(c, f, a, w), inductor_q_z(c, f, b, w), false, w);
+}
+
+// The partner of a series element in a coupled group (first or second of the pair), or 0.
+int group_partner(const circuit& c, int i)
+{
+    const int n = c.nele;
+    if (i <= n - 2 && icoup(c, i) > 0 && icoup(c, i + 2) < 0) return i + 2;
+    if (i >= 3 && icoup(c, i) < 0 && icoup(c, i - 2) > 0) return i - 2;
+    return 0;
 }
 
 // Series inductor of one line (top or twin): its own impedance plus the mutual term of a
 // coupled group, or the attached capacitor with its resistance across both.
 complexl series_inductor(const circuit& c, int i, long double w, line_values line)
 {
-    const int n = c.nele;
     complexl z = inductor_z(c, line.values, i, w);
-    if (i <= n - 2 && icoup(c, i) > 0 && icoup(c, i + 2) < 0) {
-        z += mutual(c, line.values, line.k[i], i, i + 2, w);
-    } else if (i >= 3 && icoup(c, i) < 0 && icoup(c, i - 2) > 0) {
-        z += mutual(c, line.values, line.k[i], i, i - 2, w);
+    if (const int o = group_partner(c, i); o != 0) {
+        z += mutual(c, line.values, line.k[i], i, o, w);
     } else if (lpas(c, i) != 0 && ires(c, i) > 0 && c.pastyp[i] == 4 && icoup(c, i) == 0) {
         z += capacitor_z(c, line.values, i + 1, w);
         if (c.nores == 0) z.par_combine_with(line.bridge[i]);
@@ -42,15 +52,16 @@ complexl series_inductor(const circuit& c, int i, long double w, line_values lin
     return z;
 }
 
-// Series capacitor of one line with the attached inductor of the next position and the
-// attached resistance across both.
-complexl series_capacitor(const circuit& c, int i, long double w, family values,
-                          const long double* bridge, bool attached)
+// Series capacitor of one line: its own impedance plus the mutual term of a coupled group, or
+// the attached inductor of the next position with the attached resistance across both.
+complexl series_capacitor(const circuit& c, int i, long double w, line_values line, bool attached)
 {
-    complexl z = capacitor_z(c, values, i, w);
-    if (attached) {
-        z += inductor_z(c, values, i + 1, w);
-        if (c.nores == 0) z.par_combine_with(bridge[i]);
+    complexl z = capacitor_z(c, line.values, i, w);
+    if (const int o = group_partner(c, i); o != 0) {
+        z += mutual(c, line.values, line.k[i], i, o, w);
+    } else if (attached) {
+        z += inductor_z(c, line.values, i + 1, w);
+        if (c.nores == 0) z.par_combine_with(line.bridge[i]);
     }
     return z;
 }
@@ -122,8 +133,8 @@ complexl position_z(const circuit& c, int i, long double w, bool follow_link)
                 z = capacitor_z(c, siz(c), i, w);
                 break;
             }
-            z = series_capacitor(c, i, w, siz(c), c.passiz, attached);
-            if (c.lbal[i] != 0) z += series_capacitor(c, i, w, bsiz(c), c.bpassiz, attached);
+            z = series_capacitor(c, i, w, {siz(c), c.indk, c.passiz}, attached);
+            if (c.lbal[i] != 0) z += series_capacitor(c, i, w, {bsiz(c), c.bindk, c.bpassiz}, attached);
             break;
         }
         case 3:
@@ -172,7 +183,8 @@ complexl position_z(const circuit& c, int i, long double w, bool follow_link)
     }
 
     // Shunt member of a coupled group: the T equivalent lowers the shunt arm by the mutual
-    // impedance (of the twin line too when it is coupled as well).
+    // impedance (of the twin line too when it is coupled as well); for coupled capacitors that
+    // is a negative elastance in series with the arm.
     if (c.ori[i] == 0 && i > 1 && i < n && c.icoup[i - 1] > 0 && c.icoup[i + 1] < 0) {
         z -= mutual(c, siz(c), c.indk[i - 1], i - 1, i + 1, w);
         if (c.lbal2[i + 1] != 0) z -= mutual(c, bsiz(c), c.bindk[i - 1], i - 1, i + 1, w);

@@ -144,22 +144,30 @@ complexl balanced_equaliser(const circuit& c, long double w, complexl beyond, co
 }
 
 // Series arms of a balanced bridged T whose two series inductors are magnetically coupled:
-// the T equivalent L1 + M, L2 + M with jwM = k sqrt(Z1 Z2).
+// the T equivalent L1 + M, L2 + M with jwM = k sqrt(Z1 Z2); two coupled capacitors take their
+// mutual elastance (ladder::mutual_term).
 void coupled_arms(const circuit& c, int pos, long double w, family f, double k, complexl* ya,
                   complexl* yb, arm_inverse& inverse)
 {
     const int a = pos;
     const int b = pos + 2;
+    const bool capacitors = c.typ[a] == circuit::capacitor && c.typ[b] == circuit::capacitor;
     const bool lossy = f.rs[a] != c_0 || f.rp[a] != c_0 || f.rs[b] != c_0 || f.rp[b] != c_0;
-    complexl z1 = lossy ? inductor_q_z(c, f, a, w) : inductor_z(c, f, a, w);
-    complexl z2 = lossy ? inductor_q_z(c, f, b, w) : inductor_z(c, f, b, w);
-    const complexl zm = k * sqrt(z1 * z2);
-    // With series or parallel losses the mutual term is taken from the inductors with their
-    // quality factor alone, and the losses are joined afterwards.
+    const auto element = [&](int j) {
+        if (capacitors) return lossy ? capacitor_q_z(c, f, j, w) : capacitor_z(c, f, j, w);
+        return lossy ? inductor_q_z(c, f, j, w) : inductor_z(c, f, j, w);
+    };
+    complexl z1 = element(a);
+    complexl z2 = element(b);
+    const complexl zm = mutual_term(k, z1, z2, capacitors, w);
+    // With series or parallel losses the mutual term is taken from the elements with their
+    // quality factor alone, and the losses are joined afterwards in each model's own order
+    // (inductor: parallel then series; capacitor: series then parallel).
     if (lossy) {
         const auto join = [&](complexl& z, int j) {
+            if (capacitors && f.rs[j] != c_0) z.re += f.rs[j];
             if (f.rp[j] != c_0) z.par_combine_with(f.rp[j]);
-            if (f.rs[j] != c_0) z.re += f.rs[j];
+            if (!capacitors && f.rs[j] != c_0) z.re += f.rs[j];
         };
         join(z1, a);
         join(z2, b);

@@ -52,14 +52,27 @@ complexl circuit::stage_pole(int p) const
 
     // Coupled series inductors: the mutual inductance moves from the coupling branch to the
     // outer branches (twice for a balanced pair, one per line).
-    long double M = c_0;
+    long double outer1 = siz[p];
+    long double outer2 = siz[p + 2];
     if (typ[p] == inductor && icoup[p] > 0) {
-        M = sqrt_abs(siz[p] * siz[p + 2]);
+        const long double M = sqrt_abs(siz[p] * siz[p + 2]);
         Lc -= M;
         if (lbal[p] != 0) Lc -= M;
+        outer1 += M;
+        outer2 += M;
+    } else if (typ[p] == capacitor && icoup[p] > 0 && siz[p] != c_0 && siz[p + 2] != c_0) {
+        // Coupled series capacitors, the dual case: the mutual elastance S moves from the
+        // coupling branch (its capacitor, or a short when it has none) to the outer branches.
+        const long double S = c_1 / sqrt_abs(siz[p] * siz[p + 2]);
+        long double Sc = Cc == c_0 ? c_0 : c_1 / Cc;
+        Sc -= S;
+        if (lbal[p] != 0) Sc -= S;
+        Cc = Sc == c_0 ? c_0 : c_1 / Sc;
+        outer1 = c_1 / (c_1 / siz[p] + S);
+        outer2 = c_1 / (c_1 / siz[p + 2] + S);
     }
 
-    polysl P1 = linear_polysl(siz[p] + M, c_0);
+    polysl P1 = linear_polysl(outer1, c_0);
     const polysl P2 = Cc == c_0 ? constant_polysl(c_1) : linear_polysl(Cc, c_0);
     polysl P3;
     if (Cc == c_0)
@@ -68,7 +81,7 @@ complexl circuit::stage_pole(int p) const
         P3 = constant_polysl(c_1);
     else
         P3 = quadratic_polysl(Lc * Cc, c_0, c_1);
-    polysl P4 = linear_polysl(siz[p + 2] + M, c_0);
+    polysl P4 = linear_polysl(outer2, c_0);
     polysl P5 = lpas[p] != 0 ? linear_polysl(passiz[p], c_0) : constant_polysl(c_0);
 
     const bool balanced = lbal[p] != 0;

@@ -215,10 +215,20 @@ void circuit::ladder_transfer_function(poly2l& H, int sections)
                 case resistor:
                     X = constant((siz[d] + (twin ? bsiz[d] : c_0)) / R);
                     break;
-                case capacitor:
-                    X = cap(siz[d], sizr[d], sizrs[d], sizrp[d]);
+                case capacitor: {
+                    // A coupled capacitor outside a section: its elastance gains the mutual
+                    // elastance k sqrt(S S') of the pair (the T equivalent).
+                    long double C = siz[d];
+                    const auto couple = [&](int o) {
+                        if (typ[o] != capacitor || C == c_0 || siz[o] == c_0) return;
+                        C = c_1 / (c_1 / C + static_cast<long double>(indk[d]) / sqrt_abs(C * siz[o]));
+                    };
+                    if (icoup[d] > 0 && d <= n - 2 && icoup[d + 2] < 0) couple(d + 2);
+                    if (icoup[d] < 0 && d >= 3 && icoup[d - 2] > 0) couple(d - 2);
+                    X = cap(C, sizr[d], sizrs[d], sizrp[d]);
                     if (twin) X += cap(bsiz[d], bsizr[d], bsizrs[d], bsizrp[d]);
                     break;
+                }
                 case compound:
                     X = resonator(d, false, 1);
                     if (twin) X += resonator(d, true, 1);
@@ -266,7 +276,17 @@ void circuit::ladder_transfer_function(poly2l& H, int sections)
             siz[d] = std::fmin(std::fmax(siz[d], -1e300L), 1e300L);
             bool mutual = false;
             poly2l ZM;
-            if (d > 1 && icoup[d - 1] > 0 && icoup[d + 1] < 0) {
+            if (d > 1 && icoup[d - 1] > 0 && icoup[d + 1] < 0 && typ[d - 1] == capacitor &&
+                typ[d + 1] == capacitor) {
+                // Coupled capacitors: a negative elastance k sqrt(S S') in series with the arm.
+                long double S = c_0;
+                if (siz[d - 1] != c_0 && siz[d + 1] != c_0)
+                    S = static_cast<long double>(indk[d - 1]) / sqrt_abs(siz[d - 1] * siz[d + 1]);
+                if (S != c_0) {
+                    ZM = cap(-c_1 / S, c_0, c_0, c_0);
+                    mutual = true;
+                }
+            } else if (d > 1 && icoup[d - 1] > 0 && icoup[d + 1] < 0) {
                 const long double k = indk[d - 1];
                 long double M = -k * sqrt_abs(siz[d - 1] * siz[d + 1]);
                 long double Mr = -k * sqrt_abs(sizr[d - 1] * sizr[d + 1]);
@@ -280,7 +300,12 @@ void circuit::ladder_transfer_function(poly2l& H, int sections)
             }
             switch (typ[d]) {
                 case resistor: Z.parallel_with(siz[d] / R); break;
-                case inductor: Z.parallel_with(ind(siz[d], sizr[d], sizrs[d], sizrp[d])); break;
+                case inductor: {
+                    poly2l Y = ind(siz[d], sizr[d], sizrs[d], sizrp[d]);
+                    if (mutual) Y += ZM;
+                    Z.parallel_with(Y);
+                    break;
+                }
                 case capacitor: {
                     poly2l Y = cap(siz[d], sizr[d], sizrs[d], sizrp[d]);
                     if (mutual) Y += ZM;

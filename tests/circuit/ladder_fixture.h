@@ -50,6 +50,17 @@ inline circuit ladder(std::initializer_list<part> parts)
     return c;
 }
 
+// A lossless ladder of the given parts at 1 ohm and 1 rad/s, driven by a voltage source.
+inline circuit normalised(std::initializer_list<part> parts)
+{
+    circuit c = ladder(parts);
+    c.rg = c.rl = 1;
+    c.param.cutfr = 1;
+    c.src = 'V';
+    c.nores = 1;
+    return c;
+}
+
 // Impedance of a capacitor, inductor or resistor of value v at s = jw.
 inline complexl plain_impedance(std::uint8_t kind, long double v, long double w)
 {

@@ -22,17 +22,6 @@ constexpr long double eps = std::numeric_limits<long double>::epsilon();
 
 std::unique_ptr<circuit> make(const circuit& c) { return std::make_unique<circuit>(c); }
 
-// A ladder at 1 ohm and 1 rad/s.
-circuit normalised(std::initializer_list<part> parts)
-{
-    circuit c = ladder(parts);
-    c.rg = c.rl = 1;
-    c.param.cutfr = 1;
-    c.src = 'V';
-    c.nores = 1;
-    return c;
-}
-
 TEST(SymbolicTransfer, ButterworthThirdOrder)
 {
     auto c = make(normalised({{C, P, 1}, {L, S, 2}, {C, P, 1}}));
