@@ -204,7 +204,7 @@ private:
     bool built_for_ideal_source() const;
     bool all_pass_sections();
     bool second_order_section(complexl z, long double t, int p);
-    void first_order_section(long double x, int p);
+    void first_order_section(long double x, int p, bool high_pass = false);
     bool frequency_transformation();
     bool place_sections(int ladder_len);
     void impedance_scaling();
@@ -1245,17 +1245,22 @@ bool synthesis_run::second_order_section(complexl z, long double t, int p)
     return true;
 }
 
-// A first-order all-pass section of the real zero x at positions p .. p + 2, low-pass form: two
-// coupled series inductors around a shunt capacitor.
-void synthesis_run::first_order_section(long double x, int p)
+// A first-order all-pass section of the real zero x at positions p .. p + 2. Low-pass form: two
+// coupled series inductors 1/(2x) around a shunt capacitor 2/x, the factor (x - s)/(x + s).
+// High-pass form: its prototype, two coupled series capacitors 2/x around a shunt inductor
+// 1/(2x); the section carries no attached element, so the element loop turns it like the ladder
+// into coupled inductors x/2 around a capacitor 2x, the low-pass form of the zero 1/x, as the
+// second-order sections of a high pass are built from 1/z.
+void synthesis_run::first_order_section(long double x, int p, bool high_pass)
 {
-    cir_.typ[p] = circuit::inductor;
-    cir_.typ[p + 1] = circuit::capacitor;
-    cir_.typ[p + 2] = circuit::inductor;
+    const std::uint8_t outer = high_pass ? circuit::capacitor : circuit::inductor;
+    cir_.typ[p] = outer;
+    cir_.typ[p + 1] = high_pass ? circuit::inductor : circuit::capacitor;
+    cir_.typ[p + 2] = outer;
     for (int k = p; k <= p + 2; ++k) cir_.ori[k] = k == p + 1 ? circuit::shunt : circuit::series;
-    cir_.siz[p] = cir_.siz[p + 2] = 1.0L / (2.0L * x);
-    cir_.siz[p + 1] = 2.0L / x;
-    cir_.paswo[p] = std::fabs(x);
+    cir_.siz[p] = cir_.siz[p + 2] = high_pass ? 2.0L / x : 1.0L / (2.0L * x);
+    cir_.siz[p + 1] = high_pass ? 1.0L / (2.0L * x) : 2.0L / x;
+    cir_.paswo[p] = high_pass ? 1.0L / std::fabs(x) : std::fabs(x);
     cir_.icoup[p] = p + 2;
     cir_.icoup[p + 2] = -p;
     cir_.icoup[p + 1] = 0;
@@ -1298,14 +1303,13 @@ bool synthesis_run::all_pass_sections()
             }
             continue;
         }
-        // Built here: the sections of a low pass, and the second-order sections of a high pass
-        // (from 1/z). The first-order high-pass form (coupled capacitors) is not built: such
-        // designs get no ladder.
-        if (!lopas && !(hipas && z.im != 0.0L)) return refuse_design(failure_level::C);
+        // Low pass and high pass (the second-order sections of a high pass from 1/z); the low-pass
+        // flag is tested first.
+        if (!lopas && !hipas) continue;
         if (cir_.nele + 3 > max_ladder_positions)
             return refuse(failure_level::C, "Error!", "Filter Circuit", "Is Too Large to Synthesize");
         if (z.im == 0.0L)
-            first_order_section(z.re, cir_.nele + 1);
+            first_order_section(z.re, cir_.nele + 1, !lopas);
         else if (!second_order_section(hipas ? complexl(1.0L, 0.0L) / z : z, 1.05L, cir_.nele + 1))
             return refuse_design(failure_level::C);
         cir_.nele += 3;

@@ -456,17 +456,23 @@ void expect_all_pass(filter_class cls, complexl z, int sections, factor want, bo
     set.root[1] = second_set ? z * static_cast<long double>(fo) : z;
     synthesize(zs, with);
     ASSERT_EQ(synthesis_ok, 1) << (notices.notices.empty() ? "" : notices.notices[0].line1);
-    const circuit a = analysed(with.ladder());
-    const circuit b = analysed(plain.ladder());
-    EXPECT_EQ(a.nele, b.nele + 3 * sections);
-    EXPECT_EQ(a.npas, sections);
-    for (long double f : {0.3L, 0.8L, 0.95L, 1.05L, 1.3L, 2.5L}) {
-        const long double w = f * fo;
-        const complexl ta = a.transfer_at(w);
-        const complexl tb = b.transfer_at(w);
-        EXPECT_LE(std::fabs(abs(ta) - abs(tb)), 1e-13L * abs(tb) + 64 * eps) << static_cast<double>(f);
-        const cplx ratio = cplx(ta.re, ta.im) / cplx(tb.re, tb.im);
-        EXPECT_LE(std::abs(ratio - want(f, w)), 1e-12L) << static_cast<double>(f);
+    // The ladder and its dual (the sections stay as they are in the dual).
+    for (const bool dual : {false, true}) {
+        SCOPED_TRACE(dual ? "dual" : "ladder");
+        ASSERT_EQ((dual ? with.dual() : with.ladder()).val, 1);
+        ASSERT_EQ((dual ? plain.dual() : plain.ladder()).val, 1);
+        const circuit a = analysed(dual ? with.dual() : with.ladder());
+        const circuit b = analysed(dual ? plain.dual() : plain.ladder());
+        EXPECT_EQ(a.nele, b.nele + 3 * sections);
+        EXPECT_EQ(a.npas, sections);
+        for (long double f : {0.3L, 0.8L, 0.95L, 1.05L, 1.3L, 2.5L}) {
+            const long double w = f * fo;
+            const complexl ta = a.transfer_at(w);
+            const complexl tb = b.transfer_at(w);
+            EXPECT_LE(std::fabs(abs(ta) - abs(tb)), 1e-13L * abs(tb) + 64 * eps) << static_cast<double>(f);
+            const cplx ratio = cplx(ta.re, ta.im) / cplx(tb.re, tb.im);
+            EXPECT_LE(std::abs(ratio - want(f, w)), 1e-12L) << static_cast<double>(f);
+        }
     }
 }
 
@@ -506,14 +512,59 @@ TEST(AllPassSections, BandSectionsAddTheTransformedAllPassPhase)
 }
 
 // High pass: the sections are built from 1/z, so the transfer gains the factor of the zero
-// 1/z in s / fo, the prototype's factor under s -> fo / s.
+// 1/z in s / fo, the prototype's factor under s -> fo / s; a real zero x (first-order section)
+// gives (1/x - s)/(1/x + s).
 TEST(AllPassSections, HighPassSectionsAddTheTransformedAllPassPhase)
 {
-    for (const complexl z : {complexl(0.4L, 0.9L), complexl(0.48L, 0.84L), complexl(0.6L, 0.5L)}) {
+    for (const complexl z : {complexl(0.4L, 0.9L), complexl(0.48L, 0.84L), complexl(0.6L, 0.5L), complexl(0.7L, 0.0L),
+                             complexl(2.5L, 0.0L)}) {
         SCOPED_TRACE(static_cast<double>(z.re));
         const cplx q = 1.0L / cplx(z.re, z.im);
-        expect_all_pass(filter_class::high_pass, z, 1,
-                        [&](long double f, long double) { return all_pass_factor(cplx(0, f), q); });
+        expect_all_pass(filter_class::high_pass, z, 1, [&](long double f, long double) {
+            const cplx s(0, f);
+            return q.imag() == 0 ? (q - s) / (q + s) : all_pass_factor(s, q);
+        });
+    }
+}
+
+// The first-order section of a high pass is built as its prototype, coupled capacitors 2/x around
+// a shunt inductor 1/(2x), and leaves the element loop as the low-pass form of 1/x at the load's
+// impedance level: coupled inductors x R / (2 fo) (k = 1) around a capacitor 2 x / (fo R), in the
+// ladder and, kept whole, in its dual.
+TEST(AllPassSections, HighPassFirstOrderSectionEndsAsCoupledInductors)
+{
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+    ASSERT_NO_FATAL_FAILURE(design({"Butterworth3", 2, 3, 0, 1}, filter_class::high_pass, fo));
+    allzero.clear();
+    gsallzero.clear();
+    const long double x = 0.7L;
+    allzero.or = 1;
+    allzero.root[1] = complexl(x, 0);
+    synthesize(zs, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    EXPECT_TRUE(notices.notices.empty());
+    for (const circuit* c : {&k.ladder(), &k.dual()}) {
+        ASSERT_EQ(c->val, 1);
+        const int p = c->nele - 2;
+        const long double R = c->rl;
+        EXPECT_EQ(c->typ[p], circuit::inductor);
+        EXPECT_EQ(c->typ[p + 1], circuit::capacitor);
+        EXPECT_EQ(c->typ[p + 2], circuit::inductor);
+        EXPECT_EQ(c->ori[p], circuit::series);
+        EXPECT_EQ(c->ori[p + 1], circuit::shunt);
+        EXPECT_EQ(c->ori[p + 2], circuit::series);
+        EXPECT_EQ(c->icoup[p], p + 2);
+        EXPECT_EQ(c->icoup[p + 2], -p);
+        EXPECT_EQ(c->indk[p], 1.0);
+        EXPECT_EQ(c->indk[p + 2], 1.0);
+        const long double L = x * R / (2.0L * fo);
+        const long double C = 2.0L * x / (fo * R);
+        EXPECT_NEAR(c->siz[p], L, 64 * eps * L);
+        EXPECT_NEAR(c->siz[p + 2], L, 64 * eps * L);
+        EXPECT_NEAR(c->siz[p + 1], C, 64 * eps * C);
     }
 }
 
