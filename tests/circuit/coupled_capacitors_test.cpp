@@ -163,7 +163,9 @@ TEST_P(CoupledCapacitorImage, LosslessNetworkKeepsThePower)
 TEST_P(CoupledCapacitorImage, SymbolicTransferAgreesWithTheWalk)
 {
     const circuit hp = high_pass_image(GetParam().lp);
-    if (hp.lbal[1] != 0) GTEST_SKIP() << "the symbolic function has no balanced bridged T";
+    // The symbolic section takes the two lines of a balanced pair as one branch, with one
+    // mutual term (for coupled inductors as well): it is not the walk's balanced bridged T.
+    if (hp.lbal[1] != 0) GTEST_SKIP() << "balanced pair: the symbolic section has one line";
     int first = 1;
     while (hp.icoup[first] <= 0) ++first;
     for (const bool by_position : {false, true}) {
