@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "approx/hourglass.h"
 #include "ladder_synthesis_support.h"
 
 namespace {
@@ -1177,6 +1178,233 @@ TEST(HighLowLadderRefusal, MoreHighPassOrderIsNotImplementable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, HighLowLadder, ::testing::ValuesIn(high_low_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Hourglass designs (type 5): K(s) = F / P as the approximation leaves it, equiripple in both
+// bands and reciprocal about w = 1, read back as a zero_case (its transmission zeros, reflection
+// zeros and leading factors). Odd orders have a zero at infinity and one at the origin of F;
+// even orders take "Mod Pass" and "Mod Stop" (the lowest reflection pair moved to the origin,
+// the highest transmission pair to infinity), without which no LC ladder has their K. The
+// ladder is checked against |G| computed from P and F alone, between equal terminations and
+// from an ideal source, as a low pass and through the class transformations.
+struct hourglass_case {
+    const char* name;
+    int n;
+    long double ripple_db;
+    long double wp;  // stop-band edge ratio
+    bool ideal_source;
+    int cls;  // 0 low pass, 1 high pass, 2 band pass, 3 band stop
+    bool positive = true;  // every element of the ladder positive
+};
+
+void PrintTo(const hourglass_case& h, std::ostream* os)
+{
+    *os << h.name;
+}
+
+// The frequencies w > 0 of the roots +-jw of p (a root at the origin is skipped).
+std::vector<long double> axis_roots(const polyl& p)
+{
+    const rootl r = p.roots();
+    std::vector<long double> w;
+    for (int i = 1; i <= r.or; ++i) {
+        const long double m = std::hypot(r.root[i].re, r.root[i].im);
+        if (m < 1e-12L) continue;
+        EXPECT_LE(std::fabs(r.root[i].re), 1e-12L * m) << "root " << i << " off the axis";
+        if (r.root[i].im > 0) w.push_back(m);
+    }
+    std::sort(w.begin(), w.end());
+    return w;
+}
+
+zero_case hourglass_zero_case(const hourglass_case& h)
+{
+    itype = itypes = 5;
+    norder = h.n;
+    norderhi = 0;
+    lopas = 1;
+    hipas = bpass = bstop = diplex = diplex2 = 0;
+    cutfr = bw = bw1 = bw2 = 1.0;
+    narrow_band = 0;
+    constrictvar = 0;
+    const bool even = h.n % 2 == 0;
+    evenor = even;
+    force_even_pass = force_even_stop = even;
+    passf = h.wp;
+    atten = ripple_factor(h.ripple_db);
+    ks.clear();
+    ks.param.norder = h.n;
+    ks.param.rmid = 1.0;
+    hourglass_prototype();
+    EXPECT_EQ(ks.val, 1);
+    zero_case z{h.name, h.n, axis_roots(ks.den), ks.den.co[ks.den.or]};
+    z.reflection = axis_roots(ks.num);
+    z.cf = atten * ks.num.co[ks.num.or];
+    z.itype = 5;
+    z.ideal_source = h.ideal_source;
+    // F = cf s^(n - 2m) prod(s^2 + r^2): one root at the origin for an odd order, two after
+    // "Mod Pass"; P one pair fewer after "Mod Stop".
+    EXPECT_EQ(ks.num.or, h.n);
+    EXPECT_EQ(static_cast<int>(z.reflection.size()), (h.n - 1) / 2);
+    EXPECT_EQ(static_cast<int>(z.zeros.size()), (h.n - 1) / 2);
+    return z;
+}
+
+// |S21| between the terminations, or from an ideal source the load's share of the source's
+// voltage (current, for a ladder that starts with a shunt element and is driven by a current).
+long double ladder_gain(const circuit& a, long double w, bool ideal_source)
+{
+    return ideal_source ? abs(a.transfer_at(w)) : s21(a, w);
+}
+
+// The power the ladder takes in over the power of its load, minus 1 (0 for a lossless ladder):
+// |S11|^2 + |S21|^2 - 1 between terminations; from an ideal voltage source Re(1 / Zin) RL over
+// |T|^2, from a current source Re(Zin) / RL over |T|^2.
+long double power_balance(const circuit& a, long double w, bool ideal_source)
+{
+    const long double t = ladder_gain(a, w, ideal_source);
+    if (!ideal_source) {
+        const long double r = s11(a, w);
+        return r * r + t * t - 1;
+    }
+    const complexl z = a.input_impedance_at(w);
+    const long double in = a.src == 'I' ? z.re / a.rl : (complexl(1.0L, 0.0L) / z).re * a.rl;
+    return in - t * t;
+}
+
+// The frequency w > 0 of the class that the prototype frequency x stands for (x < 0: the lower
+// image of a band pass, the upper one of a band stop).
+long double class_frequency(int cls, long double x, long double f0, long double width)
+{
+    const long double root = std::sqrt(width * width + 4 * x * x * f0 * f0);
+    switch (cls) {
+    case 1: return f0 / x;
+    case 2: return (x * width + std::sqrt(x * x * width * width + 4 * f0 * f0)) / 2;
+    case 3: return x > 0 ? (root - width) / (2 * x) : -(root + width) / (2 * x);
+    default: return x;
+    }
+}
+
+class HourglassLadder : public ::testing::TestWithParam<hourglass_case> {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+};
+
+TEST_P(HourglassLadder, LadderReproducesTheDesignWithItsNotches)
+{
+    const hourglass_case& h = GetParam();
+    const zero_case z = hourglass_zero_case(h);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(zero_design(z));
+    const long double f0 = 2.0L, width = 0.8L;
+    if (h.cls != 0) {
+        lopas = 0;
+        (h.cls == 1 ? hipas : h.cls == 2 ? bpass : bstop) = 1;
+        cutfr = static_cast<double>(f0);
+        bw = static_cast<double>(width);
+        ro.val = 0;
+    }
+    synthesize(zs, k);
+    for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+    ASSERT_EQ(synthesis_ok, 1);
+    const circuit& c = k.ladder();
+    if (h.cls <= 1) EXPECT_EQ(c.nele, h.n);
+    if (h.ideal_source) EXPECT_EQ(c.rg, 0);
+    circuit a = normalised(c);
+    if (h.ideal_source && c.ori[1] == circuit::shunt) a.src = 'I';
+    const long double tol = units(z) * eps;
+    std::vector<long double> xs{0.0L, 0.3L, 0.6L, 0.9L, 1.0L, h.wp, 1.3L * h.wp, 3.0L, 12.0L, -0.5L, -2.0L};
+    for (long double w : z.zeros) xs.push_back(w * 1.05L);
+    for (long double x : xs) {
+        if (x == 0 && (h.cls == 1 || h.cls == 3)) continue;
+        if (x < 0 && h.cls < 2) continue;
+        const long double w = class_frequency(h.cls, x, f0, width);
+        SCOPED_TRACE(static_cast<double>(x));
+        const long double want = ideal_gain(z, std::fabs(x));
+        const long double got = ladder_gain(a, w, h.ideal_source);
+        EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+        EXPECT_LE(std::fabs(power_balance(a, w, h.ideal_source)), tol);
+    }
+    // A notch at every image of every transmission zero.
+    for (long double x : z.zeros)
+        for (long double sign : {1.0L, -1.0L}) {
+            if (sign < 0 && h.cls < 2) continue;
+            EXPECT_LE(ladder_gain(a, class_frequency(h.cls, sign * x, f0, width), h.ideal_source), tol)
+                << "notch at " << static_cast<double>(sign * x);
+        }
+    if (h.positive)
+        for (int i = 1; i <= c.nele; ++i) {
+            if (c.typ[i] == circuit::resistor) continue;
+            if (c.typ[i] != circuit::compound) {
+                EXPECT_GT(c.siz[i], 0) << i;
+                continue;
+            }
+            EXPECT_GT(c.tl[i], 0) << i;
+            EXPECT_GT(c.tc[i], 0) << i;
+            if (c.ltank2[i]) EXPECT_GT(std::min(c.tl2[i], c.tc2[i]), 0) << i;
+        }
+    // The low pass and the high pass hold one resonator per zero, tuned to it (the band
+    // transformations split each resonator in two).
+    if (h.cls > 1) return;
+    std::vector<long double> tuned;
+    for (int i = 1; i <= c.nele; ++i) {
+        if (c.typ[i] != circuit::compound) continue;
+        const long double r = 1 / std::sqrt(c.tl[i] * c.tc[i]);
+        tuned.push_back(h.cls == 1 ? f0 / r : r);
+    }
+    std::vector<long double> want = z.zeros;
+    std::sort(tuned.begin(), tuned.end());
+    ASSERT_EQ(tuned.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_LE(std::fabs(tuned[i] - want[i]), tol * want[i]) << i;
+}
+
+// Hourglass designs at the edge ratio wp; 3.0103 dB at w = 1 is the design's own setting (|K(j)|
+// = 1 and |G(j)|^2 = 1/2). Steep designs with a small attenuation at w = 1 have a pass band
+// ripple of a few millionths of a dB, and their ladders hold a negative element in every zero
+// order the search tries (so do elliptic ladders of such a ripple): their response is still
+// the design's, which is what these cases check.
+const hourglass_case hourglass_cases[] = {
+    {"LowPass3", 3, 3.0103L, 1.5L, false, 0},
+    {"LowPass5", 5, 3.0103L, 1.2L, false, 0},
+    {"LowPass7", 7, 3.0103L, 1.1L, false, 0},
+    {"LowPass9", 9, 1.0L, 1.4L, false, 0},
+    {"LowPass3_Ripple01", 3, 0.1L, 1.2L, false, 0},
+    {"LowPass4_ModPassModStop", 4, 3.0103L, 1.5L, false, 0},
+    {"LowPass6_ModPassModStop", 6, 1.0L, 1.2L, false, 0},
+    {"LowPass8_ModPassModStop", 8, 3.0103L, 1.2L, false, 0},
+    {"LowPass3_IdealSource", 3, 3.0103L, 1.2L, true, 0},
+    {"LowPass5_IdealSource", 5, 1.0L, 1.5L, true, 0},
+    {"LowPass7_IdealSource", 7, 3.0103L, 1.2L, true, 0},
+    {"LowPass9_IdealSource", 9, 0.1L, 1.5L, true, 0},
+    {"LowPass4_IdealSource", 4, 3.0103L, 2.0L, true, 0},
+    {"LowPass6_IdealSource", 6, 1.0L, 2.0L, true, 0},
+    {"HighPass3", 3, 3.0103L, 1.5L, false, 1},
+    {"HighPass5", 5, 1.0L, 1.2L, false, 1},
+    {"HighPass6_ModPassModStop", 6, 3.0103L, 1.5L, false, 1},
+    {"HighPass5_IdealSource", 5, 3.0103L, 1.2L, true, 1},
+    {"BandPass3", 3, 3.0103L, 1.5L, false, 2},
+    {"BandPass5", 5, 1.0L, 1.2L, false, 2},
+    {"BandPass4_ModPassModStop", 4, 3.0103L, 1.5L, false, 2},
+    {"BandPass7_IdealSource", 7, 3.0103L, 1.2L, true, 2},
+    {"BandStop3", 3, 3.0103L, 1.5L, false, 3},
+    {"BandStop5", 5, 1.0L, 1.5L, false, 3},
+    {"BandStop6_ModPassModStop", 6, 3.0103L, 1.2L, false, 3},
+    {"BandStop5_IdealSource", 5, 3.0103L, 1.5L, true, 3},
+    // A negative element, the response held.
+    {"LowPass5_Ripple01_Steep", 5, 0.1L, 1.2L, false, 0, false},
+    {"LowPass7_Ripple01_Steep", 7, 0.1L, 1.1L, false, 0, false},
+    {"LowPass6_IdealSource_Steep", 6, 3.0103L, 1.5L, true, 0, false},
+    {"LowPass3_IdealSource_Ripple01", 3, 0.1L, 1.5L, true, 0, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Designs, HourglassLadder, ::testing::ValuesIn(hourglass_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
