@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "approx/hourglass.h"
+#include "approx/zero_table.h"
+#include "ui/default_zero_sequence.h"
 #include "ladder_synthesis_support.h"
 
 namespace {
@@ -1405,6 +1407,130 @@ const hourglass_case hourglass_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Designs, HourglassLadder, ::testing::ValuesIn(hourglass_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The add-zeros dialog's automatic positions (rule set B: a one-sided design) for the zeros of
+// a singly terminated design, in the order of its zero list: imaginary-axis zeros as their
+// frequency, quadruplets as (s, w), real pairs as (-s, 0).
+std::vector<int> dialog_positions(const zero_case& z)
+{
+    zero_sequence_inputs in;
+    in.N = z.n;
+    in.itype = z.itype;
+    in.rs = in.rg_lumped = z.ideal_source ? 0 : load;
+    in.rl = in.rl_lumped = load;
+    std::vector<zero_list_entry> e(1);
+    for (long double w : z.zeros) e.push_back({w, 0});
+    for (const complexl& q : z.quads) e.push_back(q.im == 0 ? zero_list_entry{-q.re, 0} : zero_list_entry{q.re, q.im});
+    const std::vector<int> p = automatic_zero_sequence(in, e);
+    return {p.begin() + 1, p.end()};
+}
+
+struct dialog_case {
+    const char* name;
+    int n;
+    long double c;
+    std::vector<long double> zeros;
+    std::vector<complexl> quads;
+};
+
+void PrintTo(const dialog_case& d, std::ostream* os)
+{
+    *os << d.name;
+}
+
+class DialogPositionLadder : public ::testing::TestWithParam<dialog_case> {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+};
+
+// The positions go into the design's zero set and the zero list holds the entries as the dialog
+// stores them (a quadruplet with its second value, so that the zero order is not searched).
+// Each imaginary-axis zero's resonator sits at its position; a quadruplet's section holds its
+// position: form X takes p + 1, p and p - 1 (the compound at p - 1), form Y p + 1 and p (the
+// compound at p, its first element added to the element at p + 2). The ladder reproduces the
+// design.
+TEST_P(DialogPositionLadder, SectionsSitWhereTheDialogPutsThem)
+{
+    const dialog_case& d = GetParam();
+    zero_case z{d.name, d.n, d.zeros, d.c};
+    z.quads = d.quads;
+    z.ideal_source = true;
+    z.seq = dialog_positions(z);
+    ASSERT_NO_FATAL_FAILURE(zero_design(z));
+    zeros = polyl();
+    zeros.or = static_cast<int>(z.zeros.size() + z.quads.size());
+    int entry = 0;
+    for (long double w : z.zeros) zeros.co[++entry] = w;
+    for (const complexl& q : z.quads) {
+        zeros.co[++entry] = q.im == 0 ? -q.re : q.re;
+        zeros.co[entry + zero_table_capacity] = q.im;
+    }
+    synthesize(zs, k);
+    for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+    ASSERT_EQ(synthesis_ok, 1);
+    const circuit& c = k.ladder();
+    // A real pair is taken as a single zero, a resonator with one negative value that the later
+    // stages turn into plain elements: it has no section to find, and it adds positions.
+    const bool real_pair = std::any_of(z.quads.begin(), z.quads.end(), [](const complexl& q) { return q.im == 0; });
+    if (!real_pair) EXPECT_EQ(c.nele, z.n);
+    for (std::size_t e = 0; e < z.seq.size(); ++e) {
+        const int p = z.seq[e];
+        SCOPED_TRACE(testing::Message() << "entry " << e + 1 << " at " << p);
+        ASSERT_GE(p, 1);
+        ASSERT_LE(p, c.nele);
+        if (e < z.zeros.size()) {
+            ASSERT_EQ(c.typ[p], circuit::compound);
+            EXPECT_EQ(c.ltank2[p], 0);
+            const long double w = 1 / std::sqrt(c.tl[p] * c.tc[p]);
+            EXPECT_LE(std::fabs(w - z.zeros[e]), units(z) * eps * z.zeros[e]);
+            continue;
+        }
+        const complexl q = z.quads[e - z.zeros.size()];
+        if (q.im == 0) continue;
+        const bool at_p = c.typ[p] == circuit::compound && c.ltank2[p];
+        const bool below_p = p > 1 && c.typ[p - 1] == circuit::compound && c.ltank2[p - 1];
+        EXPECT_NE(at_p, below_p);
+    }
+    circuit a = normalised(c);
+    if (c.ori[1] == circuit::shunt) a.src = 'I';
+    const long double tol = units(z) * eps;
+    std::vector<long double> ws{0.0L, 0.3L, 0.8L, 1.0L, 1.5L, 2.2L, 3.0L, 9.0L};
+    for (long double w : z.zeros) {
+        ws.push_back(w * 1.05L);
+        EXPECT_LE(abs(a.transfer_at(w)), tol) << "notch at " << static_cast<double>(w);
+    }
+    for (long double w : ws) {
+        SCOPED_TRACE(static_cast<double>(w));
+        const long double want = ideal_gain(z, w);
+        const long double got = abs(a.transfer_at(w));
+        EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+    }
+}
+
+const dialog_case dialog_cases[] = {
+    {"Order4_Quadruplet", 4, 0.5L, {}, {complexl(0.6L, 1.3L)}},
+    {"Order5_Quadruplet", 5, 0.1L, {}, {complexl(0.8L, 1.2L)}},
+    {"Order6_Quadruplet", 6, 0.05L, {}, {complexl(0.5L, 1.5L)}},
+    {"Order7_Quadruplet", 7, 0.02L, {}, {complexl(0.4L, 1.8L)}},
+    {"Order8_Quadruplet", 8, 0.01L, {}, {complexl(0.5L, 1.5L)}},
+    {"Order7_AxisZeroAndQuadruplet", 7, 0.01L, {2.5L}, {complexl(0.5L, 1.4L)}},
+    {"Order8_QuadrupletAndAxisZero", 8, 0.005L, {3.0L}, {complexl(0.5L, 1.2L)}},
+    {"Order9_TwoQuadruplets", 9, 0.002L, {}, {complexl(0.5L, 1.5L), complexl(0.3L, 2.2L)}},
+    {"Order9_TwoAxisZerosAndQuadruplet", 9, 0.001L, {2.0L, 3.0L}, {complexl(0.5L, 1.2L)}},
+    {"Order10_TwoQuadruplets", 10, 0.001L, {}, {complexl(0.5L, 1.5L), complexl(0.3L, 2.2L)}},
+    {"Order11_TwoQuadrupletsAndAxisZero", 11, 0.0005L, {2.8L}, {complexl(0.5L, 1.5L), complexl(0.3L, 2.2L)}},
+    {"Order6_RealPair", 6, 0.3L, {}, {complexl(1.2L, 0.0L)}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Designs, DialogPositionLadder, ::testing::ValuesIn(dialog_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
