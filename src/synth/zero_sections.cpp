@@ -175,9 +175,11 @@ bool extract_zero_section(int& zero_index, poly2l& remainder, circuit& c, int po
             if (!on_axis(w.root[j])) continue;
             exchange(w, j, zero_index, false);
             z = abs_parts(w.root[zero_index]);
-            if (p.lapasshilo && z.re == 0.0L && p.norderhi != 0 &&
-                (p.norderhi > p.norder ? z.im < 1.0L : z.im > 1.0L))
-                z = inverted(z);
+            // The zero taken in its place is inverted by the same rule as the first (step 6):
+            // the high-pass half of the high/low topology works in 1/s and takes the zeros
+            // below the band. (Inverting the zeros above the band when the lower order is not
+            // the larger one put them at their reciprocal frequency: another response.)
+            if (p.lapasshilo && z.re == 0.0L && p.norderhi != 0 && z.im < 1.0L) z = inverted(z);
             q = (remainder.evaluate(z) / z).re;
         }
     }

@@ -1534,3 +1534,290 @@ INSTANTIATE_TEST_SUITE_P(Designs, DialogPositionLadder, ::testing::ValuesIn(dial
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Two-sided band designs with transmission zeros above and below the band, built as "High /
+// Low Pass" ladders: the low-pass half takes the zeros at infinity and those above the band,
+// the high-pass half (extracted in 1/s) those at the origin and below the band. The design: N
+// zeros at infinity less two per upper zero, H at the origin less two per lower zero;
+// P = c s^(H - 2 m_lo) prod(s^2 + w^2), F = s^((N + H) mod 2) (s^2 + 1)^((N + H) div 2),
+// around the centre 1.
+struct high_low_case {
+    const char* name;
+    int N, H;
+    std::vector<long double> upper, lower;  // zero frequencies over the centre
+    long double c;
+    int itype = 2;
+    bool dialog = true;  // the add-zeros dialog's positions (else none: automatic)
+};
+
+void PrintTo(const high_low_case& h, std::ostream* os)
+{
+    *os << h.name;
+}
+
+band_polys high_low_functions(const high_low_case& h)
+{
+    band_polys r;
+    std::vector<long double> all = h.upper;
+    all.insert(all.end(), h.lower.begin(), h.lower.end());
+    r.p = even_product(h.c, h.H - 2 * static_cast<int>(h.lower.size()), all);
+    const int total = h.N + h.H;
+    r.f = even_product(1, total % 2, std::vector<long double>(total / 2, 1.0L));
+    r.e = hurwitz_e(r.p, r.f, total);
+    const long double lead = r.e.co[r.e.or];
+    r.p.scale_poly(1 / lead);
+    r.f.scale_poly(1 / lead);
+    r.e.scale_poly(1 / lead);
+    return r;
+}
+
+// The design with the "High / Low Pass" option on (the specification blocks filled with it).
+void high_low_design(const high_low_case& h)
+{
+    transfer_test::plain_design(h.itype, h.N, 1.0);
+    norderhi = h.H;
+    bpass = 1;
+    const band_polys f = high_low_functions(h);
+    gsproto.clear();
+    gsproto.num = f.p;
+    gsproto.den = f.e;
+    gsproto.param.rmid = 1.0;
+    gsproto.val = 1;
+    gsproto_cir = gsproto;
+    ks.clear();
+    ks.num = f.f;
+    ks.den = f.p;
+    ks.val = 1;
+    atten = 1;
+    gprzero.clear();
+    std::vector<long double> all = h.lower;
+    all.insert(all.end(), h.upper.begin(), h.upper.end());
+    for (long double x : all) {
+        ++gprzero.or;
+        gprzero.root[gprzero.or] = complexl(0, x);
+    }
+    if (h.dialog) {
+        // Rule set A of the dialog: an asymmetric band pass with "High / Low Pass".
+        zero_sequence_inputs in;
+        in.N = h.N;
+        in.H = h.H;
+        in.itype = h.itype;
+        in.asym = in.pashilo = true;
+        in.rs = in.rl = in.rg_lumped = in.rl_lumped = load;
+        std::vector<zero_list_entry> e(1);
+        for (long double x : all) e.push_back({x, 0});
+        const std::vector<int> p = automatic_zero_sequence(in, e);
+        for (std::size_t k = 1; k < p.size(); ++k) gprzero.iseq[k] = p[k];
+    }
+    gprzero.val = 1;
+    rlvalue = rgvalue = load;
+    gs.param.prg = rgvalue;
+    gs.param.prl = rlvalue;
+    compute_transfer_gs();
+    ASSERT_EQ(gs.val, 1);
+    gs.param.norderhi = h.H;
+    gs.param.bpass = 1;
+    gs.param.lapasshilo = 1;
+    ro.val = 0;
+    main_controls.fill_param_from_main = &fill_high_low;
+}
+
+// The band function is given around the centre 1, the design's centre is f0.
+constexpr long double high_low_centre = 2.5L;
+
+void synthesize_high_low(const high_low_case& h, call_circuits& k)
+{
+    high_low_design(h);
+    cutfr = static_cast<double>(high_low_centre);
+    synthesize(zs, k);
+}
+
+long double high_low_gain(const band_polys& f, long double w)
+{
+    const cld s(0, w);
+    return std::abs(transfer_test::value_of(ratio_of(f.p), s) / transfer_test::value_of(ratio_of(f.e), s));
+}
+
+class HighLowZeroLadder : public ::testing::TestWithParam<high_low_case> {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+};
+
+// The delivered ladder (turned end for end: the low-pass half at the source) reproduces |P/E|,
+// stays lossless, vanishes at every zero and holds one resonator per zero, tuned to it: those
+// of the upper zeros in the low-pass half, those of the lower zeros in the high-pass half.
+TEST_P(HighLowZeroLadder, HalvesTakeTheZerosOfTheirSide)
+{
+    const high_low_case& h = GetParam();
+    ASSERT_NO_FATAL_FAILURE(synthesize_high_low(h, k));
+    for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+    ASSERT_EQ(synthesis_ok, 1);
+    const circuit& c = k.ladder();
+    ASSERT_EQ(c.nele, h.N + h.H);
+    const long double f0 = high_low_centre;
+    const circuit a = normalised(c);
+    const band_polys f = high_low_functions(h);
+    const long double tol = std::ldexp(eps, 3 * (h.N + h.H) + 12);
+    std::vector<long double> zeros = h.upper;
+    zeros.insert(zeros.end(), h.lower.begin(), h.lower.end());
+    std::vector<long double> ws{0.1L, 0.5L, 0.8L, 0.95L, 1.0L, 1.05L, 1.3L, 2.0L, 6.0L};
+    for (long double w : zeros) ws.push_back(w * 1.02L);
+    for (long double w : ws) {
+        SCOPED_TRACE(static_cast<double>(w));
+        const long double want = high_low_gain(f, w);
+        const long double got = s21(a, f0 * w);
+        EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+        const long double r = s11(a, f0 * w);
+        EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
+    }
+    for (long double w : zeros) EXPECT_LE(s21(a, f0 * w), tol) << "notch at " << static_cast<double>(w);
+    std::vector<long double> tuned;
+    for (int i = 1; i <= c.nele; ++i) {
+        if (c.typ[i] != circuit::compound) continue;
+        EXPECT_EQ(c.ltank2[i], 0) << i;
+        const long double w = 1 / (f0 * std::sqrt(c.tl[i] * c.tc[i]));
+        EXPECT_EQ(w > 1, i <= c.nele - h.H) << "resonator at " << i << " tuned to " << static_cast<double>(w);
+        tuned.push_back(w);
+    }
+    std::sort(zeros.begin(), zeros.end());
+    std::sort(tuned.begin(), tuned.end());
+    ASSERT_EQ(tuned.size(), zeros.size());
+    for (std::size_t i = 0; i < zeros.size(); ++i) EXPECT_LE(std::fabs(tuned[i] - zeros[i]), tol * zeros[i]) << i;
+}
+
+const high_low_case high_low_zero_cases[] = {
+    // Butterworth with stop-band zeros at the add-zeros dialog's positions.
+    {"UpperZero3_3", 3, 3, {1.8L}, {}, 0.2L},
+    {"LowerZero3_3", 3, 3, {}, {0.5L}, 0.2L},
+    {"BothSides3_3", 3, 3, {1.8L}, {0.5L}, 0.2L},
+    {"UpperZero4_2", 4, 2, {1.8L}, {}, 0.2L},
+    {"BothSides5_3", 5, 3, {1.6L, 2.5L}, {0.5L}, 0.2L},
+    {"BothSides5_5", 5, 5, {1.6L, 2.5L}, {0.5L, 0.3L}, 0.2L},
+    {"BothSides7_5", 7, 5, {1.3L, 1.9L, 3.0L}, {0.6L, 0.35L}, 0.2L},
+    {"ChebyshevBothSides5_5", 5, 5, {1.6L, 2.5L}, {0.5L, 0.3L}, 0.2L, 3},
+    // Without positions: each half takes the zeros of its side.
+    {"Automatic3_3", 3, 3, {1.8L}, {0.5L}, 0.2L, 2, false},
+    {"Automatic4_4", 4, 4, {1.6L}, {0.55L}, 0.2L, 2, false},
+    {"Automatic5_5", 5, 5, {1.6L, 2.5L}, {0.5L, 0.3L}, 0.2L, 2, false},
+    // Elliptic-type designs of unequal orders (their zeros carry no positions); in the last the
+    // search takes other orders, whose replacement zeros are inverted by the rule of the first.
+    {"EllipticBothSides5_3", 5, 3, {1.6L, 2.5L}, {0.5L}, 0.2L, 6, false},
+    {"EllipticUpperZero4_2", 4, 2, {1.8L}, {}, 0.2L, 6, false},
+    {"EllipticBothSides6_4", 6, 4, {1.5L, 2.2L}, {0.6L}, 0.1L, 6, false},
+    {"EllipticBothSides7_5", 7, 5, {1.3L, 1.9L, 3.0L}, {0.6L, 0.35L}, 0.2L, 6, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Designs, HighLowZeroLadder, ::testing::ValuesIn(high_low_zero_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Designs whose zeros the two halves cannot hold are refused, never given another response:
+// positions that put a resonator on the switch position (the dialog's positions of two even
+// orders), a high-pass half without a zero at the origin (its resonator would end the ladder),
+// and more high-pass than low-pass order (as for the all-pole split).
+TEST(HighLowZeroLadderRefusal, ZerosTheHalvesCannotHoldAreRefused)
+{
+    struct refusal {
+        high_low_case h;
+        const char* line1;
+    };
+    const refusal cases[] = {
+        {{"resonator on the switch", 4, 4, {1.6L}, {0.55L}, 0.2L}, "Unable to Compute Desired Filter"},
+        {{"no zero at the origin", 4, 2, {1.8L}, {0.6L}, 0.2L, 6, false}, "Unable to Compute Desired Filter"},
+        {{"more high-pass order", 3, 5, {1.8L}, {0.5L}, 0.2L}, "Circuit is not implementable"},
+    };
+    for (const refusal& r : cases) {
+        SCOPED_TRACE(r.h.name);
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits k;
+        ASSERT_NO_FATAL_FAILURE(synthesize_high_low(r.h, k));
+        EXPECT_EQ(synthesis_ok, 0);
+        ASSERT_EQ(notices.notices.size(), 1u);
+        EXPECT_EQ(notices.notices[0].line1, std::string(r.line1));
+        EXPECT_EQ(k.ladder().val, 0);
+        EXPECT_EQ(norder, r.h.N);
+        EXPECT_EQ(norderhi, r.h.H);
+    }
+}
+
+// Over a grid of orders and zero sets, with and without the dialog's positions, Butterworth and
+// elliptic-type: every "High / Low Pass" ladder delivered reproduces its design. (Elliptic-type
+// designs of equal orders take no split: the set-up clears the option for them.)
+TEST(HighLowZeroLadderGrid, NoDesignGivesAnotherResponse)
+{
+    const std::vector<std::vector<long double>> ups = {{}, {1.8L}, {1.5L, 2.6L}, {1.3L, 1.9L, 3.0L}};
+    const std::vector<std::vector<long double>> los = {{}, {0.5L}, {0.6L, 0.35L}};
+    int built = 0;
+    for (int N = 2; N <= 6; ++N)
+        for (int H = 1; H <= N; ++H) {
+            if ((N + H) % 2 != 0) continue;
+            for (const auto& u : ups)
+                for (const auto& l : los)
+                    for (int type : {2, 6})
+                        for (bool dialog : {false, true}) {
+                            if ((u.empty() && l.empty()) || (type == 6 && N == H)) continue;
+                            if (2 * static_cast<int>(u.size()) > N || 2 * static_cast<int>(l.size()) > H) continue;
+                            const high_low_case h{"grid", N, H, u, l, 0.2L, type, dialog};
+                            SCOPED_TRACE(testing::Message() << N << "/" << H << " upper " << u.size() << " lower "
+                                                            << l.size() << " type " << type << " dialog " << dialog);
+                            transfer_test::transfer_guard transfer;
+                            synthesis_guard guard;
+                            RecordingNoticeSink notices;
+                            call_circuits k;
+                            ASSERT_NO_FATAL_FAILURE(synthesize_high_low(h, k));
+                            if (synthesis_ok != 1) {
+                                EXPECT_EQ(k.ladder().val, 0);
+                                continue;
+                            }
+                            ++built;
+                            const circuit a = normalised(k.ladder());
+                            const band_polys f = high_low_functions(h);
+                            const long double tol = std::ldexp(eps, 3 * (N + H) + 12);
+                            for (long double w : {0.1L, 0.5L, 0.8L, 1.0L, 1.3L, 2.0L, 6.0L}) {
+                                const long double want = high_low_gain(f, w);
+                                EXPECT_LE(std::fabs(s21(a, high_low_centre * w) - want), tol * std::max(want, 1e-3L))
+                                    << static_cast<double>(w);
+                            }
+                        }
+        }
+    // Most of the grid is built.
+    EXPECT_GT(built, 80);
+}
+
+// A design of equal orders of the elliptic-type families takes no split (the set-up clears the
+// option); a widening of the value window restarts the run, and the restart must not bring the
+// option back (it did, and the design with its zeros was refused on the second run).
+TEST(HighLowZeroLadderRestart, EqualOrdersStayWithoutTheSplitOnEveryRun)
+{
+    for (const zero_band_case& b : zero_band_cases) {
+        SCOPED_TRACE(b.name);
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits k;
+        ASSERT_NO_FATAL_FAILURE(zero_band_design(b));
+        main_controls.fill_param_from_main = &fill_high_low;
+        gs.param.lapasshilo = 1;
+        ro.val = 0;
+        const long double f0 = high_low_centre;
+        cutfr = static_cast<double>(f0);
+        synthesize(zs, k);
+        for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+        ASSERT_EQ(synthesis_ok, 1);
+        const circuit a = normalised(k.ladder());
+        const band_polys f = zero_band_functions(b);
+        const long double tol = std::ldexp(eps, 6 * b.lp.n + 12);
+        for (long double w : {0.1L, 0.5L, 0.8L, 1.0L, 1.3L, 2.0L, 6.0L}) {
+            const long double want = high_low_gain(f, w);
+            EXPECT_LE(std::fabs(s21(a, f0 * w) - want), tol * std::max(want, 1e-3L)) << static_cast<double>(w);
+        }
+    }
+}
+
+}  // namespace
