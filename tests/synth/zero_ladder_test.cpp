@@ -1640,24 +1640,11 @@ long double high_low_gain(const band_polys& f, long double w)
     return std::abs(transfer_test::value_of(ratio_of(f.p), s) / transfer_test::value_of(ratio_of(f.e), s));
 }
 
-class HighLowZeroLadder : public ::testing::TestWithParam<high_low_case> {
-protected:
-    transfer_test::transfer_guard transfer;
-    synthesis_guard guard;
-    RecordingNoticeSink notices;
-    call_circuits k;
-};
-
 // The delivered ladder (turned end for end: the low-pass half at the source) reproduces |P/E|,
 // stays lossless, vanishes at every zero and holds one resonator per zero, tuned to it: those
 // of the upper zeros in the low-pass half, those of the lower zeros in the high-pass half.
-TEST_P(HighLowZeroLadder, HalvesTakeTheZerosOfTheirSide)
+void expect_high_low_ladder(const high_low_case& h, const circuit& c)
 {
-    const high_low_case& h = GetParam();
-    ASSERT_NO_FATAL_FAILURE(synthesize_high_low(h, k));
-    for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
-    ASSERT_EQ(synthesis_ok, 1);
-    const circuit& c = k.ladder();
     ASSERT_EQ(c.nele, h.N + h.H);
     const long double f0 = high_low_centre;
     const circuit a = normalised(c);
@@ -1688,6 +1675,23 @@ TEST_P(HighLowZeroLadder, HalvesTakeTheZerosOfTheirSide)
     std::sort(tuned.begin(), tuned.end());
     ASSERT_EQ(tuned.size(), zeros.size());
     for (std::size_t i = 0; i < zeros.size(); ++i) EXPECT_LE(std::fabs(tuned[i] - zeros[i]), tol * zeros[i]) << i;
+}
+
+class HighLowZeroLadder : public ::testing::TestWithParam<high_low_case> {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+};
+
+TEST_P(HighLowZeroLadder, HalvesTakeTheZerosOfTheirSide)
+{
+    const high_low_case& h = GetParam();
+    ASSERT_NO_FATAL_FAILURE(synthesize_high_low(h, k));
+    for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+    ASSERT_EQ(synthesis_ok, 1);
+    expect_high_low_ladder(h, k.ladder());
 }
 
 const high_low_case high_low_zero_cases[] = {
@@ -1791,32 +1795,81 @@ TEST(HighLowZeroLadderGrid, NoDesignGivesAnotherResponse)
 }
 
 // A design of equal orders of the elliptic-type families takes no split (the set-up clears the
-// option); a widening of the value window restarts the run, and the restart must not bring the
-// option back (it did, and the design with its zeros was refused on the second run).
+// option): its ladder is the one built without the option. A widening of the value window
+// restarts the run, and the restart must not bring the option back (it did: the later runs
+// built the split ladder).
 TEST(HighLowZeroLadderRestart, EqualOrdersStayWithoutTheSplitOnEveryRun)
 {
     for (const zero_band_case& b : zero_band_cases) {
         SCOPED_TRACE(b.name);
+        circuit plain;
+        for (bool option : {false, true}) {
+            transfer_test::transfer_guard transfer;
+            synthesis_guard guard;
+            RecordingNoticeSink notices;
+            call_circuits k;
+            ASSERT_NO_FATAL_FAILURE(zero_band_design(b));
+            if (option) {
+                main_controls.fill_param_from_main = &fill_high_low;
+                gs.param.lapasshilo = 1;
+            }
+            ro.val = 0;
+            cutfr = static_cast<double>(high_low_centre);
+            synthesize(zs, k);
+            for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+            ASSERT_EQ(synthesis_ok, 1);
+            const circuit& c = k.ladder();
+            if (!option) {
+                plain = c;
+                continue;
+            }
+            ASSERT_EQ(c.nele, plain.nele);
+            for (int i = 1; i <= c.nele; ++i) {
+                EXPECT_EQ(c.typ[i], plain.typ[i]) << i;
+                EXPECT_EQ(c.ori[i], plain.ori[i]) << i;
+                for (auto v : {&circuit::siz, &circuit::tl, &circuit::tc})
+                    EXPECT_EQ((c.*v)[i], (plain.*v)[i]) << i;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// With "Zig Zag" the first pass is final. Where the zero due first in the low-pass half would
+// take a negative element, the step takes another zero of the same side, at its own frequency
+// (not at its reciprocal, which put it where the design has none and left no ladder).
+TEST(HighLowZeroLadderZigZag, ReplacementZeroOfTheLowPassHalfKeepsItsFrequency)
+{
+    const high_low_case cases[] = {
+        {"5/3", 5, 3, {4.0L, 1.05L}, {}, 0.2L, 6, false},
+        {"6/2", 6, 2, {4.0L, 1.05L}, {}, 0.2L, 6, false},
+        {"7/5", 7, 5, {1.1L, 1.2L}, {0.5L, 0.9L}, 0.2L, 6, false},
+        {"7/5 three upper zeros", 7, 5, {3.0L, 1.9L, 1.1L}, {0.5L, 0.9L}, 0.2L, 6, false},
+        {"7/1", 7, 1, {3.0L, 1.9L, 1.1L}, {}, 0.2L, 6, false},
+    };
+    for (const high_low_case& h : cases) {
+        SCOPED_TRACE(h.name);
         transfer_test::transfer_guard transfer;
         synthesis_guard guard;
         RecordingNoticeSink notices;
         call_circuits k;
-        ASSERT_NO_FATAL_FAILURE(zero_band_design(b));
-        main_controls.fill_param_from_main = &fill_high_low;
-        gs.param.lapasshilo = 1;
-        ro.val = 0;
-        const long double f0 = high_low_centre;
-        cutfr = static_cast<double>(f0);
-        synthesize(zs, k);
+        ASSERT_NO_FATAL_FAILURE(high_low_design(h));
+        cutfr = static_cast<double>(high_low_centre);
+        for (circuit& x : k.c) {
+            x.clear();
+            fill_high_low(x.param);
+            x.val = 1;
+            x.lzig = 1;
+        }
+        auto& c = k.c;
+        synthesize_filter_circuit(zs, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11],
+                                  c[12], c[13], c[14], c[15], c[16], c[17], c[18], c[19], c[20], c[21]);
         for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
         ASSERT_EQ(synthesis_ok, 1);
-        const circuit a = normalised(k.ladder());
-        const band_polys f = zero_band_functions(b);
-        const long double tol = std::ldexp(eps, 6 * b.lp.n + 12);
-        for (long double w : {0.1L, 0.5L, 0.8L, 1.0L, 1.3L, 2.0L, 6.0L}) {
-            const long double want = high_low_gain(f, w);
-            EXPECT_LE(std::fabs(s21(a, f0 * w) - want), tol * std::max(want, 1e-3L)) << static_cast<double>(w);
-        }
+        expect_high_low_ladder(h, k.ladder());
     }
 }
 
