@@ -1573,7 +1573,7 @@ band_polys high_low_functions(const high_low_case& h)
     return r;
 }
 
-// The design with the "High / Low Pass" option on (the specification blocks filled with it).
+// The design with the "High / Low Pass" option on (the parameter blocks filled with it).
 void high_low_design(const high_low_case& h)
 {
     transfer_test::plain_design(h.itype, h.N, 1.0);
