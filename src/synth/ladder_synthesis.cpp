@@ -190,11 +190,16 @@ private:
     };
     void element_loop(poly2l& zw, poly2l& zr, const element_loop_inputs& in);
     bool zero_tank(poly2l& zw, int i);
+    bool select_high_low_zero(int i);
+    bool high_low_tank_fits(int i) const;
     bool high_pass_due(int i, bool first_lc) const;
     bool not_implementable();
     int zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool plain_order);
     int quadruplet_section(poly2l& zw, int& i, int& forced_kind);
     bool section_unbuilt_ = false;
+    bool tank_misplaced_ = false;
+    std::unique_ptr<circuit> fitted_ = std::make_unique<circuit>();
+    bool fitted_source_recomputed_ = false;
     bool high_pass_element(poly2l& zw, poly2l& zr, int& i, int& forced_kind);
     bool pass_failed_ = false;
     void after_pass();
@@ -280,7 +285,10 @@ bool synthesis_run::run()
     ideal_context = 0;
     if (!set_up()) return false;
     // Each widening of the value window runs the synthesis again from the end of its set-up,
-    // with the design's zeros and orders as the set-up left them.
+    // with the design's zeros and orders as the set-up left them. The "High / Low Pass" flag
+    // too: the set-up clears it for the designs that take no split, and a restart must not
+    // bring it back.
+    const std::uint8_t run_lapasshilo = zin_.param.lapasshilo;
     cir_entry_ = cir_;
     for (;;) {
         set_up_tail();
@@ -295,7 +303,7 @@ bool synthesis_run::run()
             p->norder = saved_.norder;
             p->norderhi = saved_.norderhi;
         }
-        zin_.param.lapasshilo = saved_.lapasshilo;
+        zin_.param.lapasshilo = run_lapasshilo;
         cir_ = cir_entry_;
     }
     resonator_variants();
@@ -637,10 +645,11 @@ bool synthesis_run::zero_sequences()
         return refuse(failure_level::C, "Error!", "Too Many Transmission Zeros",
                       "At Most 20 Can be Synthesized");
     // Off-axis zero sections of two-sided designs, and two-sided High / Low Pass ladders with
-    // transmission zeros, are not built here: such designs are refused rather than given plain
-    // elements where a section is due.
+    // transmission zeros in the "Hi/Lo 2" form or with the halves exchanged, are not built
+    // here: such designs are refused rather than given plain elements where a section is due.
     const bool two_sided = norderhi != 0 || saved_.norderhi != 0;
-    const bool high_low_zeros = zin_.param.lapasshilo && gprzero.or > 0;
+    const bool high_low_zeros =
+        zin_.param.lapasshilo && gprzero.or > 0 && (zin_.param.lapasshilo2 || zin_.param.lafliphi);
     if ((complex_zero_count_ > 0 && two_sided) || (two_sided && (!zin_.param.bpass || high_low_zeros)))
         return refuse_design(failure_level::C);
     ncomplexzeros_ = complex_zero_count_;
@@ -652,13 +661,24 @@ bool synthesis_run::zero_sequences()
 
 bool synthesis_run::extract()
 {
+    // The last pass of a "High / Low Pass" ladder with zeros whose every resonator fitted its
+    // half; a later pass of the search that misplaces one ends no run with its ladder.
+    bool have_fitted = false;
     for (;;) {
         pass_failed_ = false;
         section_unbuilt_ = false;
+        tank_misplaced_ = false;
         extraction_pass();
         if (pass_failed_) return false;
         if (section_unbuilt_) return refuse_design(failure_level::C);
         after_pass();
+        if (tank_misplaced_) {
+            out_of_range_ = true;
+        } else if (hp_positions_ != 0 && zeros_left_ == 0 && ncomplexzeros_ == 0) {
+            *fitted_ = cir_;
+            fitted_source_recomputed_ = source_recomputed_;
+            have_fitted = true;
+        }
         // A further pass with another order of the zeros, while one is allowed.
         zero_search_inputs in;
         in.itype = zwork_.param.itype;
@@ -675,6 +695,16 @@ bool synthesis_run::extract()
         zeros_left_ = gprzero.or;
         zwork_ = zin_;
         if (main_controls.show_busy_cursor != nullptr) main_controls.show_busy_cursor();
+    }
+    // The High / Low split takes the larger order as the low-pass half: with more high-pass
+    // order the halves do not fit the design (as for the all-pole ladders below).
+    if (hp_positions_ != 0 && gprzero.or > 0 && zin_.param.norderhi > zin_.param.norder)
+        return not_implementable();
+    if (tank_misplaced_) {
+        if (!have_fitted) return refuse_design(failure_level::C);
+        cir_ = *fitted_;
+        source_recomputed_ = fitted_source_recomputed_;
+        zeros_left_ = ncomplexzeros_ = 0;
     }
     // A zero that no position took would leave the ladder without its notch.
     if (zeros_left_ > 0 || ncomplexzeros_ > 0) return refuse_design(failure_level::C);
@@ -796,7 +826,11 @@ void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inpu
             }
         }
         // A transmission zero due here: a partial removal and a resonator at i - 1.
-        if (!first_lc && i >= 2 && zero_tank(zw, i)) {
+        if (!first_lc && i >= 2 && (hp_positions_ == 0 || select_high_low_zero(i)) && zero_tank(zw, i)) {
+            if (hp_positions_ != 0 && !high_low_tank_fits(i)) {
+                tank_misplaced_ = true;
+                return;
+            }
             cir_.ori[i] = cir_.ori[i + 1] == circuit::series ? circuit::shunt : circuit::series;
             cir_.ori[i - 1] = cir_.ori[i] == circuit::series ? circuit::shunt : circuit::series;
             --i;
@@ -1067,6 +1101,51 @@ bool synthesis_run::zero_tank(poly2l& zw, int i)
     if (!out_of_range_ && !cir_.ltank2[i - 2 >= 0 ? i - 2 : 0])
         out_of_range_ = tank_out_of_range(cir_, i, value_floor_, value_ceiling_);
     return true;
+}
+
+// In a "High / Low Pass" ladder the low-pass half (the positions above the switch, extracted
+// first) realises the zeros above the band and the high-pass half (extracted in 1/s) those
+// below it. Where no zero has a sequence number, the zero due next is taken from the side of
+// the half at hand; false when that side has none left (no resonator here).
+bool synthesis_run::select_high_low_zero(int i)
+{
+    rootl& w = synth_zeros;
+    const int k = zeros_left_;
+    if (k < 1 || k >= iseq_count) return true;
+    const bool upper_half = i > hp_positions_;
+    auto fits = [&](int j) { return (std::fabs(w.root[j].im) > 1.0L) == upper_half; };
+    for (int j = 1; j <= k; ++j)
+        if (w.iseq[j] != 0) return true;  // the sequence numbers decide
+    if (fits(k)) return true;
+    for (int j = k - 1; j >= 1; --j)
+        if (fits(j)) {
+            std::swap(w.root[j], w.root[k]);
+            return true;
+        }
+    return false;
+}
+
+// The resonator just placed at i - 1 (its partial removal at i) lies wholly in one half and
+// realises a zero of that half's side; each half ends with a plain element, the low-pass half
+// at the switch position (whose element hands the rest over to 1/s), the high-pass half at
+// position 1 (a resonator there leaves no element for the zeros at the origin, which such a
+// design lacks). Any other placement would give a ladder of another response.
+bool synthesis_run::high_low_tank_fits(int i) const
+{
+    const complexl z = synth_zeros.root[zeros_left_ + 1];
+    if (z.re != 0.0L || z.im == 0.0L) return false;
+    const long double w = std::fabs(z.im);
+    const bool upper_half = i - 1 > hp_positions_ + 1;
+    const bool lower_half = i <= hp_positions_ && i - 1 > 1;
+    if (!(upper_half && w > 1.0L) && !(lower_half && w < 1.0L)) return false;
+    // The resonator is tuned to the zero (the high-pass half to its image 1/w in 1/s): a
+    // resonance elsewhere, off by more than the rounding of the root it was taken from, is a
+    // zero realised at another frequency.
+    const long double lc = cir_.tl[i - 1] * cir_.tc[i - 1];
+    if (!(lc > 0.0L) || !std::isfinite(lc)) return false;
+    const long double tuned = 1.0L / std::sqrt(lc);
+    const long double want = upper_half ? w : 1.0L / w;
+    return std::fabs(tuned - want) <= 1e-6L * want;
 }
 
 void synthesis_run::after_pass()

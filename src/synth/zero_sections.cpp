@@ -169,11 +169,17 @@ bool extract_zero_section(int& zero_index, poly2l& remainder, circuit& c, int po
             --j;
             const bool other_side = above(abs_parts(w.root[j])) != above(abs_parts(w.root[zero_index]));
             if (p.norderhi != 0 && p.lapasshilo && other_side) continue;
+            // An off-axis zero is realised by its own section, never as a single resonator:
+            // taken here it would leave its quadruplet without a section (and the run without
+            // a ladder).
+            if (!on_axis(w.root[j])) continue;
             exchange(w, j, zero_index, false);
             z = abs_parts(w.root[zero_index]);
-            if (p.lapasshilo && z.re == 0.0L && p.norderhi != 0 &&
-                (p.norderhi > p.norder ? z.im < 1.0L : z.im > 1.0L))
-                z = inverted(z);
+            // The zero taken in its place is inverted by the same rule as the first (step 6):
+            // the high-pass half of the high/low topology works in 1/s and takes the zeros
+            // below the band. (Inverting the zeros above the band when the lower order is not
+            // the larger one put them at their reciprocal frequency: another response.)
+            if (p.lapasshilo && z.re == 0.0L && p.norderhi != 0 && z.im < 1.0L) z = inverted(z);
             q = (remainder.evaluate(z) / z).re;
         }
     }

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "approx/hourglass.h"
+#include "approx/zero_table.h"
+#include "ui/default_zero_sequence.h"
 #include "ladder_synthesis_support.h"
 
 namespace {
@@ -1178,5 +1181,696 @@ TEST(HighLowLadderRefusal, MoreHighPassOrderIsNotImplementable)
 
 INSTANTIATE_TEST_SUITE_P(Designs, HighLowLadder, ::testing::ValuesIn(high_low_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Hourglass designs (type 5): K(s) = F / P as the approximation leaves it, equiripple in both
+// bands and reciprocal about w = 1, read back as a zero_case (its transmission zeros, reflection
+// zeros and leading factors). Odd orders have a zero at infinity and one at the origin of F;
+// even orders take "Mod Pass" and "Mod Stop" (the lowest reflection pair moved to the origin,
+// the highest transmission pair to infinity), without which no LC ladder has their K. The
+// ladder is checked against |G| computed from P and F alone, between equal terminations and
+// from an ideal source, as a low pass and through the class transformations.
+struct hourglass_case {
+    const char* name;
+    int n;
+    long double ripple_db;
+    long double wp;  // stop-band edge ratio
+    bool ideal_source;
+    int cls;  // 0 low pass, 1 high pass, 2 band pass, 3 band stop
+    bool positive = true;  // every element of the ladder positive
+};
+
+void PrintTo(const hourglass_case& h, std::ostream* os)
+{
+    *os << h.name;
+}
+
+// The frequencies w > 0 of the roots +-jw of p (a root at the origin is skipped).
+std::vector<long double> axis_roots(const polyl& p)
+{
+    const rootl r = p.roots();
+    std::vector<long double> w;
+    for (int i = 1; i <= r.or; ++i) {
+        const long double m = std::hypot(r.root[i].re, r.root[i].im);
+        if (m < 1e-12L) continue;
+        EXPECT_LE(std::fabs(r.root[i].re), 1e-12L * m) << "root " << i << " off the axis";
+        if (r.root[i].im > 0) w.push_back(m);
+    }
+    std::sort(w.begin(), w.end());
+    return w;
+}
+
+zero_case hourglass_zero_case(const hourglass_case& h)
+{
+    itype = itypes = 5;
+    norder = h.n;
+    norderhi = 0;
+    lopas = 1;
+    hipas = bpass = bstop = diplex = diplex2 = 0;
+    cutfr = bw = bw1 = bw2 = 1.0;
+    narrow_band = 0;
+    constrictvar = 0;
+    const bool even = h.n % 2 == 0;
+    evenor = even;
+    force_even_pass = force_even_stop = even;
+    passf = h.wp;
+    atten = ripple_factor(h.ripple_db);
+    ks.clear();
+    ks.param.norder = h.n;
+    ks.param.rmid = 1.0;
+    hourglass_prototype();
+    EXPECT_EQ(ks.val, 1);
+    zero_case z{h.name, h.n, axis_roots(ks.den), ks.den.co[ks.den.or]};
+    z.reflection = axis_roots(ks.num);
+    z.cf = atten * ks.num.co[ks.num.or];
+    z.itype = 5;
+    z.ideal_source = h.ideal_source;
+    // F = cf s^(n - 2m) prod(s^2 + r^2): one root at the origin for an odd order, two after
+    // "Mod Pass"; P one pair fewer after "Mod Stop".
+    EXPECT_EQ(ks.num.or, h.n);
+    EXPECT_EQ(static_cast<int>(z.reflection.size()), (h.n - 1) / 2);
+    EXPECT_EQ(static_cast<int>(z.zeros.size()), (h.n - 1) / 2);
+    return z;
+}
+
+// |S21| between the terminations, or from an ideal source the load's share of the source's
+// voltage (current, for a ladder that starts with a shunt element and is driven by a current).
+long double ladder_gain(const circuit& a, long double w, bool ideal_source)
+{
+    return ideal_source ? abs(a.transfer_at(w)) : s21(a, w);
+}
+
+// The power the ladder takes in over the power of its load, minus 1 (0 for a lossless ladder):
+// |S11|^2 + |S21|^2 - 1 between terminations; from an ideal voltage source Re(1 / Zin) RL over
+// |T|^2, from a current source Re(Zin) / RL over |T|^2.
+long double power_balance(const circuit& a, long double w, bool ideal_source)
+{
+    const long double t = ladder_gain(a, w, ideal_source);
+    if (!ideal_source) {
+        const long double r = s11(a, w);
+        return r * r + t * t - 1;
+    }
+    const complexl z = a.input_impedance_at(w);
+    const long double in = a.src == 'I' ? z.re / a.rl : (complexl(1.0L, 0.0L) / z).re * a.rl;
+    return in - t * t;
+}
+
+// The frequency w > 0 of the class that the prototype frequency x stands for (x < 0: the lower
+// image of a band pass, the upper one of a band stop).
+long double class_frequency(int cls, long double x, long double f0, long double width)
+{
+    const long double root = std::sqrt(width * width + 4 * x * x * f0 * f0);
+    switch (cls) {
+    case 1: return f0 / x;
+    case 2: return (x * width + std::sqrt(x * x * width * width + 4 * f0 * f0)) / 2;
+    case 3: return x > 0 ? (root - width) / (2 * x) : -(root + width) / (2 * x);
+    default: return x;
+    }
+}
+
+class HourglassLadder : public ::testing::TestWithParam<hourglass_case> {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+};
+
+TEST_P(HourglassLadder, LadderReproducesTheDesignWithItsNotches)
+{
+    const hourglass_case& h = GetParam();
+    const zero_case z = hourglass_zero_case(h);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(zero_design(z));
+    const long double f0 = 2.0L, width = 0.8L;
+    if (h.cls != 0) {
+        lopas = 0;
+        (h.cls == 1 ? hipas : h.cls == 2 ? bpass : bstop) = 1;
+        cutfr = static_cast<double>(f0);
+        bw = static_cast<double>(width);
+        ro.val = 0;
+    }
+    synthesize(zs, k);
+    for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+    ASSERT_EQ(synthesis_ok, 1);
+    const circuit& c = k.ladder();
+    if (h.cls <= 1) EXPECT_EQ(c.nele, h.n);
+    if (h.ideal_source) EXPECT_EQ(c.rg, 0);
+    circuit a = normalised(c);
+    if (h.ideal_source && c.ori[1] == circuit::shunt) a.src = 'I';
+    const long double tol = units(z) * eps;
+    std::vector<long double> xs{0.0L, 0.3L, 0.6L, 0.9L, 1.0L, h.wp, 1.3L * h.wp, 3.0L, 12.0L, -0.5L, -2.0L};
+    for (long double w : z.zeros) xs.push_back(w * 1.05L);
+    for (long double x : xs) {
+        if (x == 0 && (h.cls == 1 || h.cls == 3)) continue;
+        if (x < 0 && h.cls < 2) continue;
+        const long double w = class_frequency(h.cls, x, f0, width);
+        SCOPED_TRACE(static_cast<double>(x));
+        const long double want = ideal_gain(z, std::fabs(x));
+        const long double got = ladder_gain(a, w, h.ideal_source);
+        EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+        EXPECT_LE(std::fabs(power_balance(a, w, h.ideal_source)), tol);
+    }
+    // A notch at every image of every transmission zero.
+    for (long double x : z.zeros)
+        for (long double sign : {1.0L, -1.0L}) {
+            if (sign < 0 && h.cls < 2) continue;
+            EXPECT_LE(ladder_gain(a, class_frequency(h.cls, sign * x, f0, width), h.ideal_source), tol)
+                << "notch at " << static_cast<double>(sign * x);
+        }
+    if (h.positive)
+        for (int i = 1; i <= c.nele; ++i) {
+            if (c.typ[i] == circuit::resistor) continue;
+            if (c.typ[i] != circuit::compound) {
+                EXPECT_GT(c.siz[i], 0) << i;
+                continue;
+            }
+            EXPECT_GT(c.tl[i], 0) << i;
+            EXPECT_GT(c.tc[i], 0) << i;
+            if (c.ltank2[i]) EXPECT_GT(std::min(c.tl2[i], c.tc2[i]), 0) << i;
+        }
+    // The low pass and the high pass hold one resonator per zero, tuned to it (the band
+    // transformations split each resonator in two).
+    if (h.cls > 1) return;
+    std::vector<long double> tuned;
+    for (int i = 1; i <= c.nele; ++i) {
+        if (c.typ[i] != circuit::compound) continue;
+        const long double r = 1 / std::sqrt(c.tl[i] * c.tc[i]);
+        tuned.push_back(h.cls == 1 ? f0 / r : r);
+    }
+    std::vector<long double> want = z.zeros;
+    std::sort(tuned.begin(), tuned.end());
+    ASSERT_EQ(tuned.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_LE(std::fabs(tuned[i] - want[i]), tol * want[i]) << i;
+}
+
+// Hourglass designs at the edge ratio wp; 3.0103 dB at w = 1 is the design's own setting (|K(j)|
+// = 1 and |G(j)|^2 = 1/2). Steep designs with a small attenuation at w = 1 have a pass band
+// ripple of a few millionths of a dB, and their ladders hold a negative element in every zero
+// order the search tries (so do elliptic ladders of such a ripple): their response is still
+// the design's, which is what these cases check.
+const hourglass_case hourglass_cases[] = {
+    {"LowPass3", 3, 3.0103L, 1.5L, false, 0},
+    {"LowPass5", 5, 3.0103L, 1.2L, false, 0},
+    {"LowPass7", 7, 3.0103L, 1.1L, false, 0},
+    {"LowPass9", 9, 1.0L, 1.4L, false, 0},
+    {"LowPass3_Ripple01", 3, 0.1L, 1.2L, false, 0},
+    {"LowPass4_ModPassModStop", 4, 3.0103L, 1.5L, false, 0},
+    {"LowPass6_ModPassModStop", 6, 1.0L, 1.2L, false, 0},
+    {"LowPass8_ModPassModStop", 8, 3.0103L, 1.2L, false, 0},
+    {"LowPass3_IdealSource", 3, 3.0103L, 1.2L, true, 0},
+    {"LowPass5_IdealSource", 5, 1.0L, 1.5L, true, 0},
+    {"LowPass7_IdealSource", 7, 3.0103L, 1.2L, true, 0},
+    {"LowPass9_IdealSource", 9, 0.1L, 1.5L, true, 0},
+    {"LowPass4_IdealSource", 4, 3.0103L, 2.0L, true, 0},
+    {"LowPass6_IdealSource", 6, 1.0L, 2.0L, true, 0},
+    {"HighPass3", 3, 3.0103L, 1.5L, false, 1},
+    {"HighPass5", 5, 1.0L, 1.2L, false, 1},
+    {"HighPass6_ModPassModStop", 6, 3.0103L, 1.5L, false, 1},
+    {"HighPass5_IdealSource", 5, 3.0103L, 1.2L, true, 1},
+    {"BandPass3", 3, 3.0103L, 1.5L, false, 2},
+    {"BandPass5", 5, 1.0L, 1.2L, false, 2},
+    {"BandPass4_ModPassModStop", 4, 3.0103L, 1.5L, false, 2},
+    {"BandPass7_IdealSource", 7, 3.0103L, 1.2L, true, 2},
+    {"BandStop3", 3, 3.0103L, 1.5L, false, 3},
+    {"BandStop5", 5, 1.0L, 1.5L, false, 3},
+    {"BandStop6_ModPassModStop", 6, 3.0103L, 1.2L, false, 3},
+    {"BandStop5_IdealSource", 5, 3.0103L, 1.5L, true, 3},
+    // A negative element, the response held.
+    {"LowPass5_Ripple01_Steep", 5, 0.1L, 1.2L, false, 0, false},
+    {"LowPass7_Ripple01_Steep", 7, 0.1L, 1.1L, false, 0, false},
+    {"LowPass6_IdealSource_Steep", 6, 3.0103L, 1.5L, true, 0, false},
+    {"LowPass3_IdealSource_Ripple01", 3, 0.1L, 1.5L, true, 0, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Designs, HourglassLadder, ::testing::ValuesIn(hourglass_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The add-zeros dialog's automatic positions (rule set B: a one-sided design) for the zeros of
+// a singly terminated design, in the order of its zero list: imaginary-axis zeros as their
+// frequency, quadruplets as (s, w), real pairs as (-s, 0).
+std::vector<int> dialog_positions(const zero_case& z)
+{
+    zero_sequence_inputs in;
+    in.N = z.n;
+    in.itype = z.itype;
+    in.rs = in.rg_lumped = z.ideal_source ? 0 : load;
+    in.rl = in.rl_lumped = load;
+    std::vector<zero_list_entry> e(1);
+    for (long double w : z.zeros) e.push_back({w, 0});
+    for (const complexl& q : z.quads) e.push_back(q.im == 0 ? zero_list_entry{-q.re, 0} : zero_list_entry{q.re, q.im});
+    const std::vector<int> p = automatic_zero_sequence(in, e);
+    return {p.begin() + 1, p.end()};
+}
+
+struct dialog_case {
+    const char* name;
+    int n;
+    long double c;
+    std::vector<long double> zeros;
+    std::vector<complexl> quads;
+};
+
+void PrintTo(const dialog_case& d, std::ostream* os)
+{
+    *os << d.name;
+}
+
+class DialogPositionLadder : public ::testing::TestWithParam<dialog_case> {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+};
+
+// The positions go into the design's zero set and the zero list holds the entries as the dialog
+// stores them (a quadruplet with its second value, so that the zero order is not searched).
+// Each imaginary-axis zero's resonator sits at its position; a quadruplet's section holds its
+// position: form X takes p + 1, p and p - 1 (the compound at p - 1), form Y p + 1 and p (the
+// compound at p, its first element added to the element at p + 2). The ladder reproduces the
+// design.
+TEST_P(DialogPositionLadder, SectionsSitWhereTheDialogPutsThem)
+{
+    const dialog_case& d = GetParam();
+    zero_case z{d.name, d.n, d.zeros, d.c};
+    z.quads = d.quads;
+    z.ideal_source = true;
+    z.seq = dialog_positions(z);
+    ASSERT_NO_FATAL_FAILURE(zero_design(z));
+    zeros = polyl();
+    zeros.or = static_cast<int>(z.zeros.size() + z.quads.size());
+    int entry = 0;
+    for (long double w : z.zeros) zeros.co[++entry] = w;
+    for (const complexl& q : z.quads) {
+        zeros.co[++entry] = q.im == 0 ? -q.re : q.re;
+        zeros.co[entry + zero_table_capacity] = q.im;
+    }
+    synthesize(zs, k);
+    for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+    ASSERT_EQ(synthesis_ok, 1);
+    const circuit& c = k.ladder();
+    // A real pair is taken as a single zero, a resonator with one negative value that the later
+    // stages turn into plain elements: it has no section to find, and it adds positions.
+    const bool real_pair = std::any_of(z.quads.begin(), z.quads.end(), [](const complexl& q) { return q.im == 0; });
+    if (!real_pair) EXPECT_EQ(c.nele, z.n);
+    for (std::size_t e = 0; e < z.seq.size(); ++e) {
+        const int p = z.seq[e];
+        SCOPED_TRACE(testing::Message() << "entry " << e + 1 << " at " << p);
+        ASSERT_GE(p, 1);
+        ASSERT_LE(p, c.nele);
+        if (e < z.zeros.size()) {
+            ASSERT_EQ(c.typ[p], circuit::compound);
+            EXPECT_EQ(c.ltank2[p], 0);
+            const long double w = 1 / std::sqrt(c.tl[p] * c.tc[p]);
+            EXPECT_LE(std::fabs(w - z.zeros[e]), units(z) * eps * z.zeros[e]);
+            continue;
+        }
+        const complexl q = z.quads[e - z.zeros.size()];
+        if (q.im == 0) continue;
+        const bool at_p = c.typ[p] == circuit::compound && c.ltank2[p];
+        const bool below_p = p > 1 && c.typ[p - 1] == circuit::compound && c.ltank2[p - 1];
+        EXPECT_NE(at_p, below_p);
+    }
+    circuit a = normalised(c);
+    if (c.ori[1] == circuit::shunt) a.src = 'I';
+    const long double tol = units(z) * eps;
+    std::vector<long double> ws{0.0L, 0.3L, 0.8L, 1.0L, 1.5L, 2.2L, 3.0L, 9.0L};
+    for (long double w : z.zeros) {
+        ws.push_back(w * 1.05L);
+        EXPECT_LE(abs(a.transfer_at(w)), tol) << "notch at " << static_cast<double>(w);
+    }
+    for (long double w : ws) {
+        SCOPED_TRACE(static_cast<double>(w));
+        const long double want = ideal_gain(z, w);
+        const long double got = abs(a.transfer_at(w));
+        EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+    }
+}
+
+const dialog_case dialog_cases[] = {
+    {"Order4_Quadruplet", 4, 0.5L, {}, {complexl(0.6L, 1.3L)}},
+    {"Order5_Quadruplet", 5, 0.1L, {}, {complexl(0.8L, 1.2L)}},
+    {"Order6_Quadruplet", 6, 0.05L, {}, {complexl(0.5L, 1.5L)}},
+    {"Order7_Quadruplet", 7, 0.02L, {}, {complexl(0.4L, 1.8L)}},
+    {"Order8_Quadruplet", 8, 0.01L, {}, {complexl(0.5L, 1.5L)}},
+    {"Order7_AxisZeroAndQuadruplet", 7, 0.01L, {2.5L}, {complexl(0.5L, 1.4L)}},
+    {"Order8_QuadrupletAndAxisZero", 8, 0.005L, {3.0L}, {complexl(0.5L, 1.2L)}},
+    {"Order9_TwoQuadruplets", 9, 0.002L, {}, {complexl(0.5L, 1.5L), complexl(0.3L, 2.2L)}},
+    {"Order9_TwoAxisZerosAndQuadruplet", 9, 0.001L, {2.0L, 3.0L}, {complexl(0.5L, 1.2L)}},
+    {"Order10_TwoQuadruplets", 10, 0.001L, {}, {complexl(0.5L, 1.5L), complexl(0.3L, 2.2L)}},
+    {"Order11_TwoQuadrupletsAndAxisZero", 11, 0.0005L, {2.8L}, {complexl(0.5L, 1.5L), complexl(0.3L, 2.2L)}},
+    {"Order6_RealPair", 6, 0.3L, {}, {complexl(1.2L, 0.0L)}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Designs, DialogPositionLadder, ::testing::ValuesIn(dialog_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Two-sided band designs with transmission zeros above and below the band, built as "High /
+// Low Pass" ladders: the low-pass half takes the zeros at infinity and those above the band,
+// the high-pass half (extracted in 1/s) those at the origin and below the band. The design: N
+// zeros at infinity less two per upper zero, H at the origin less two per lower zero;
+// P = c s^(H - 2 m_lo) prod(s^2 + w^2), F = s^((N + H) mod 2) (s^2 + 1)^((N + H) div 2),
+// around the centre 1.
+struct high_low_case {
+    const char* name;
+    int N, H;
+    std::vector<long double> upper, lower;  // zero frequencies over the centre
+    long double c;
+    int itype = 2;
+    bool dialog = true;  // the add-zeros dialog's positions (else none: automatic)
+};
+
+void PrintTo(const high_low_case& h, std::ostream* os)
+{
+    *os << h.name;
+}
+
+band_polys high_low_functions(const high_low_case& h)
+{
+    band_polys r;
+    std::vector<long double> all = h.upper;
+    all.insert(all.end(), h.lower.begin(), h.lower.end());
+    r.p = even_product(h.c, h.H - 2 * static_cast<int>(h.lower.size()), all);
+    const int total = h.N + h.H;
+    r.f = even_product(1, total % 2, std::vector<long double>(total / 2, 1.0L));
+    r.e = hurwitz_e(r.p, r.f, total);
+    const long double lead = r.e.co[r.e.or];
+    r.p.scale_poly(1 / lead);
+    r.f.scale_poly(1 / lead);
+    r.e.scale_poly(1 / lead);
+    return r;
+}
+
+// The design with the "High / Low Pass" option on (the parameter blocks filled with it).
+void high_low_design(const high_low_case& h)
+{
+    transfer_test::plain_design(h.itype, h.N, 1.0);
+    norderhi = h.H;
+    bpass = 1;
+    const band_polys f = high_low_functions(h);
+    gsproto.clear();
+    gsproto.num = f.p;
+    gsproto.den = f.e;
+    gsproto.param.rmid = 1.0;
+    gsproto.val = 1;
+    gsproto_cir = gsproto;
+    ks.clear();
+    ks.num = f.f;
+    ks.den = f.p;
+    ks.val = 1;
+    atten = 1;
+    gprzero.clear();
+    std::vector<long double> all = h.lower;
+    all.insert(all.end(), h.upper.begin(), h.upper.end());
+    for (long double x : all) {
+        ++gprzero.or;
+        gprzero.root[gprzero.or] = complexl(0, x);
+    }
+    if (h.dialog) {
+        // Rule set A of the dialog: an asymmetric band pass with "High / Low Pass".
+        zero_sequence_inputs in;
+        in.N = h.N;
+        in.H = h.H;
+        in.itype = h.itype;
+        in.asym = in.pashilo = true;
+        in.rs = in.rl = in.rg_lumped = in.rl_lumped = load;
+        std::vector<zero_list_entry> e(1);
+        for (long double x : all) e.push_back({x, 0});
+        const std::vector<int> p = automatic_zero_sequence(in, e);
+        for (std::size_t k = 1; k < p.size(); ++k) gprzero.iseq[k] = p[k];
+    }
+    gprzero.val = 1;
+    rlvalue = rgvalue = load;
+    gs.param.prg = rgvalue;
+    gs.param.prl = rlvalue;
+    compute_transfer_gs();
+    ASSERT_EQ(gs.val, 1);
+    gs.param.norderhi = h.H;
+    gs.param.bpass = 1;
+    gs.param.lapasshilo = 1;
+    ro.val = 0;
+    main_controls.fill_param_from_main = &fill_high_low;
+}
+
+// The band function is given around the centre 1, the design's centre is f0.
+constexpr long double high_low_centre = 2.5L;
+
+void synthesize_high_low(const high_low_case& h, call_circuits& k)
+{
+    high_low_design(h);
+    cutfr = static_cast<double>(high_low_centre);
+    synthesize(zs, k);
+}
+
+long double high_low_gain(const band_polys& f, long double w)
+{
+    const cld s(0, w);
+    return std::abs(transfer_test::value_of(ratio_of(f.p), s) / transfer_test::value_of(ratio_of(f.e), s));
+}
+
+// The delivered ladder (turned end for end: the low-pass half at the source) reproduces |P/E|,
+// stays lossless, vanishes at every zero and holds one resonator per zero, tuned to it: those
+// of the upper zeros in the low-pass half, those of the lower zeros in the high-pass half.
+void expect_high_low_ladder(const high_low_case& h, const circuit& c)
+{
+    ASSERT_EQ(c.nele, h.N + h.H);
+    const long double f0 = high_low_centre;
+    const circuit a = normalised(c);
+    const band_polys f = high_low_functions(h);
+    const long double tol = std::ldexp(eps, 3 * (h.N + h.H) + 12);
+    std::vector<long double> zeros = h.upper;
+    zeros.insert(zeros.end(), h.lower.begin(), h.lower.end());
+    std::vector<long double> ws{0.1L, 0.5L, 0.8L, 0.95L, 1.0L, 1.05L, 1.3L, 2.0L, 6.0L};
+    for (long double w : zeros) ws.push_back(w * 1.02L);
+    for (long double w : ws) {
+        SCOPED_TRACE(static_cast<double>(w));
+        const long double want = high_low_gain(f, w);
+        const long double got = s21(a, f0 * w);
+        EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+        const long double r = s11(a, f0 * w);
+        EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
+    }
+    for (long double w : zeros) EXPECT_LE(s21(a, f0 * w), tol) << "notch at " << static_cast<double>(w);
+    std::vector<long double> tuned;
+    for (int i = 1; i <= c.nele; ++i) {
+        if (c.typ[i] != circuit::compound) continue;
+        EXPECT_EQ(c.ltank2[i], 0) << i;
+        const long double w = 1 / (f0 * std::sqrt(c.tl[i] * c.tc[i]));
+        EXPECT_EQ(w > 1, i <= c.nele - h.H) << "resonator at " << i << " tuned to " << static_cast<double>(w);
+        tuned.push_back(w);
+    }
+    std::sort(zeros.begin(), zeros.end());
+    std::sort(tuned.begin(), tuned.end());
+    ASSERT_EQ(tuned.size(), zeros.size());
+    for (std::size_t i = 0; i < zeros.size(); ++i) EXPECT_LE(std::fabs(tuned[i] - zeros[i]), tol * zeros[i]) << i;
+}
+
+class HighLowZeroLadder : public ::testing::TestWithParam<high_low_case> {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+};
+
+TEST_P(HighLowZeroLadder, HalvesTakeTheZerosOfTheirSide)
+{
+    const high_low_case& h = GetParam();
+    ASSERT_NO_FATAL_FAILURE(synthesize_high_low(h, k));
+    for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+    ASSERT_EQ(synthesis_ok, 1);
+    expect_high_low_ladder(h, k.ladder());
+}
+
+const high_low_case high_low_zero_cases[] = {
+    // Butterworth with stop-band zeros at the add-zeros dialog's positions.
+    {"UpperZero3_3", 3, 3, {1.8L}, {}, 0.2L},
+    {"LowerZero3_3", 3, 3, {}, {0.5L}, 0.2L},
+    {"BothSides3_3", 3, 3, {1.8L}, {0.5L}, 0.2L},
+    {"UpperZero4_2", 4, 2, {1.8L}, {}, 0.2L},
+    {"BothSides5_3", 5, 3, {1.6L, 2.5L}, {0.5L}, 0.2L},
+    {"BothSides5_5", 5, 5, {1.6L, 2.5L}, {0.5L, 0.3L}, 0.2L},
+    {"BothSides7_5", 7, 5, {1.3L, 1.9L, 3.0L}, {0.6L, 0.35L}, 0.2L},
+    {"ChebyshevBothSides5_5", 5, 5, {1.6L, 2.5L}, {0.5L, 0.3L}, 0.2L, 3},
+    // Without positions: each half takes the zeros of its side.
+    {"Automatic3_3", 3, 3, {1.8L}, {0.5L}, 0.2L, 2, false},
+    {"Automatic4_4", 4, 4, {1.6L}, {0.55L}, 0.2L, 2, false},
+    {"Automatic5_5", 5, 5, {1.6L, 2.5L}, {0.5L, 0.3L}, 0.2L, 2, false},
+    // Elliptic-type designs of unequal orders (their zeros carry no positions); in the last the
+    // search takes other orders, whose replacement zeros are inverted by the rule of the first.
+    {"EllipticBothSides5_3", 5, 3, {1.6L, 2.5L}, {0.5L}, 0.2L, 6, false},
+    {"EllipticUpperZero4_2", 4, 2, {1.8L}, {}, 0.2L, 6, false},
+    {"EllipticBothSides6_4", 6, 4, {1.5L, 2.2L}, {0.6L}, 0.1L, 6, false},
+    {"EllipticBothSides7_5", 7, 5, {1.3L, 1.9L, 3.0L}, {0.6L, 0.35L}, 0.2L, 6, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Designs, HighLowZeroLadder, ::testing::ValuesIn(high_low_zero_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Designs whose zeros the two halves cannot hold are refused, never given another response:
+// positions that put a resonator on the switch position (the dialog's positions of two even
+// orders), a high-pass half without a zero at the origin (its resonator would end the ladder),
+// and more high-pass than low-pass order (as for the all-pole split).
+TEST(HighLowZeroLadderRefusal, ZerosTheHalvesCannotHoldAreRefused)
+{
+    struct refusal {
+        high_low_case h;
+        const char* line1;
+    };
+    const refusal cases[] = {
+        {{"resonator on the switch", 4, 4, {1.6L}, {0.55L}, 0.2L}, "Unable to Compute Desired Filter"},
+        {{"no zero at the origin", 4, 2, {1.8L}, {0.6L}, 0.2L, 6, false}, "Unable to Compute Desired Filter"},
+        {{"more high-pass order", 3, 5, {1.8L}, {0.5L}, 0.2L}, "Circuit is not implementable"},
+    };
+    for (const refusal& r : cases) {
+        SCOPED_TRACE(r.h.name);
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits k;
+        ASSERT_NO_FATAL_FAILURE(synthesize_high_low(r.h, k));
+        EXPECT_EQ(synthesis_ok, 0);
+        ASSERT_EQ(notices.notices.size(), 1u);
+        EXPECT_EQ(notices.notices[0].line1, std::string(r.line1));
+        EXPECT_EQ(k.ladder().val, 0);
+        EXPECT_EQ(norder, r.h.N);
+        EXPECT_EQ(norderhi, r.h.H);
+    }
+}
+
+// Over a grid of orders and zero sets, with and without the dialog's positions, Butterworth and
+// elliptic-type: every "High / Low Pass" ladder delivered reproduces its design. (Elliptic-type
+// designs of equal orders take no split: the set-up clears the option for them.)
+TEST(HighLowZeroLadderGrid, NoDesignGivesAnotherResponse)
+{
+    const std::vector<std::vector<long double>> ups = {{}, {1.8L}, {1.5L, 2.6L}, {1.3L, 1.9L, 3.0L}};
+    const std::vector<std::vector<long double>> los = {{}, {0.5L}, {0.6L, 0.35L}};
+    int built = 0;
+    for (int N = 2; N <= 6; ++N)
+        for (int H = 1; H <= N; ++H) {
+            if ((N + H) % 2 != 0) continue;
+            for (const auto& u : ups)
+                for (const auto& l : los)
+                    for (int type : {2, 6})
+                        for (bool dialog : {false, true}) {
+                            if ((u.empty() && l.empty()) || (type == 6 && N == H)) continue;
+                            if (2 * static_cast<int>(u.size()) > N || 2 * static_cast<int>(l.size()) > H) continue;
+                            const high_low_case h{"grid", N, H, u, l, 0.2L, type, dialog};
+                            SCOPED_TRACE(testing::Message() << N << "/" << H << " upper " << u.size() << " lower "
+                                                            << l.size() << " type " << type << " dialog " << dialog);
+                            transfer_test::transfer_guard transfer;
+                            synthesis_guard guard;
+                            RecordingNoticeSink notices;
+                            call_circuits k;
+                            ASSERT_NO_FATAL_FAILURE(synthesize_high_low(h, k));
+                            if (synthesis_ok != 1) {
+                                EXPECT_EQ(k.ladder().val, 0);
+                                continue;
+                            }
+                            ++built;
+                            const circuit a = normalised(k.ladder());
+                            const band_polys f = high_low_functions(h);
+                            const long double tol = std::ldexp(eps, 3 * (N + H) + 12);
+                            for (long double w : {0.1L, 0.5L, 0.8L, 1.0L, 1.3L, 2.0L, 6.0L}) {
+                                const long double want = high_low_gain(f, w);
+                                EXPECT_LE(std::fabs(s21(a, high_low_centre * w) - want), tol * std::max(want, 1e-3L))
+                                    << static_cast<double>(w);
+                            }
+                        }
+        }
+    // Most of the grid is built.
+    EXPECT_GT(built, 80);
+}
+
+// A design of equal orders of the elliptic-type families takes no split (the set-up clears the
+// option): its ladder is the one built without the option. A widening of the value window
+// restarts the run, and the restart must not bring the option back (it did: the later runs
+// built the split ladder).
+TEST(HighLowZeroLadderRestart, EqualOrdersStayWithoutTheSplitOnEveryRun)
+{
+    for (const zero_band_case& b : zero_band_cases) {
+        SCOPED_TRACE(b.name);
+        circuit plain;
+        for (bool option : {false, true}) {
+            transfer_test::transfer_guard transfer;
+            synthesis_guard guard;
+            RecordingNoticeSink notices;
+            call_circuits k;
+            ASSERT_NO_FATAL_FAILURE(zero_band_design(b));
+            if (option) {
+                main_controls.fill_param_from_main = &fill_high_low;
+                gs.param.lapasshilo = 1;
+            }
+            ro.val = 0;
+            cutfr = static_cast<double>(high_low_centre);
+            synthesize(zs, k);
+            for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+            ASSERT_EQ(synthesis_ok, 1);
+            const circuit& c = k.ladder();
+            if (!option) {
+                plain = c;
+                continue;
+            }
+            ASSERT_EQ(c.nele, plain.nele);
+            for (int i = 1; i <= c.nele; ++i) {
+                EXPECT_EQ(c.typ[i], plain.typ[i]) << i;
+                EXPECT_EQ(c.ori[i], plain.ori[i]) << i;
+                for (auto v : {&circuit::siz, &circuit::tl, &circuit::tc})
+                    EXPECT_EQ((c.*v)[i], (plain.*v)[i]) << i;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// With "Zig Zag" the first pass is final. Where the zero due first in the low-pass half would
+// take a negative element, the step takes another zero of the same side, at its own frequency
+// (not at its reciprocal, which put it where the design has none and left no ladder).
+TEST(HighLowZeroLadderZigZag, ReplacementZeroOfTheLowPassHalfKeepsItsFrequency)
+{
+    const high_low_case cases[] = {
+        {"5/3", 5, 3, {4.0L, 1.05L}, {}, 0.2L, 6, false},
+        {"6/2", 6, 2, {4.0L, 1.05L}, {}, 0.2L, 6, false},
+        {"7/5", 7, 5, {1.1L, 1.2L}, {0.5L, 0.9L}, 0.2L, 6, false},
+        {"7/5 three upper zeros", 7, 5, {3.0L, 1.9L, 1.1L}, {0.5L, 0.9L}, 0.2L, 6, false},
+        {"7/1", 7, 1, {3.0L, 1.9L, 1.1L}, {}, 0.2L, 6, false},
+    };
+    for (const high_low_case& h : cases) {
+        SCOPED_TRACE(h.name);
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits k;
+        ASSERT_NO_FATAL_FAILURE(high_low_design(h));
+        cutfr = static_cast<double>(high_low_centre);
+        for (circuit& x : k.c) {
+            x.clear();
+            fill_high_low(x.param);
+            x.val = 1;
+            x.lzig = 1;
+        }
+        auto& c = k.c;
+        synthesize_filter_circuit(zs, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11],
+                                  c[12], c[13], c[14], c[15], c[16], c[17], c[18], c[19], c[20], c[21]);
+        for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+        ASSERT_EQ(synthesis_ok, 1);
+        expect_high_low_ladder(h, k.ladder());
+    }
+}
 
 }  // namespace
