@@ -195,6 +195,7 @@ private:
     int zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool plain_order);
     int quadruplet_section(poly2l& zw, int& i, int& forced_kind);
     bool section_unbuilt_ = false;
+    bool two_port_function_ = false;
     bool high_pass_element(poly2l& zw, poly2l& zr, int& i, int& forced_kind);
     bool pass_failed_ = false;
     void after_pass();
@@ -678,6 +679,8 @@ bool synthesis_run::extract()
     }
     // A zero that no position took would leave the ladder without its notch.
     if (zeros_left_ > 0 || ncomplexzeros_ > 0) return refuse_design(failure_level::C);
+    // A ladder from the two-port's reactance function is delivered only when it closes to Z(s).
+    if (two_port_function_ && !ladder_closes_to(cir_, zin_)) return refuse_design(failure_level::C);
     // A two-sided all-pole band ladder holds norder low-pass and norderhi high-pass elements.
     // The expansion places at most norder high-pass elements (one after each low-pass one);
     // a design with more cannot be built this way, and no ladder of the wrong structure is
@@ -760,6 +763,13 @@ void synthesis_run::extraction_pass()
         forced_kind = circuit::inductor;
         if (zin_.param.norder % 2 == 1) zwork_.reciprocal();
     }
+    // Off-axis zeros of a doubly terminated one-sided design: the sections of those zeros are
+    // exact only for a reactance function, which Z(s) is not. The ladder is extracted from the
+    // reactance function of its lossless two-port instead, and checked against Z(s) with its
+    // far end closed after the search.
+    two_port_function_ = !hilo2_mode && complex_zero_count_ > 0 && norderhi == 0 && !zin_.param.lapasshilo &&
+                         !is_reactance_function(zwork_);
+    if (two_port_function_) zwork_ = lossless_two_port_function(zwork_);
     bool any_tank = false;
     for (int j = 1; j <= n; ++j)
         if (cir_.lquadpas[j] || cir_.ltank2[j]) any_tank = true;
@@ -932,23 +942,27 @@ int synthesis_run::quadruplet_section(poly2l& zw, int& i, int& forced_kind)
 {
     const int n = cir_.nele;
     // The form of the first stage as the zero step chooses it: series term first (X) at one
-    // position, the reciprocal's term first (Y) elsewhere.
+    // position, the reciprocal's term first (Y) elsewhere. The two-port of a doubly terminated
+    // design takes Y everywhere: after an X section the ladder still has the reactance function
+    // at the load end, but its far end shows modes of its own, and no far-end termination gives
+    // Z(s) back.
     const int zeros_before = zeros_left_;
     const int quads_before = ncomplexzeros_;
     // The section's pole set +-s +-jw is that of a reactance function (a singly terminated
-    // design); the immittance of a doubly terminated one has only the right-half-plane pair
-    // there, and the section would not reproduce the design: no ladder is given.
+    // design, or the two-port of a doubly terminated one); any other immittance has only the
+    // right-half-plane pair there, and the section would not reproduce the design: no ladder.
     if (!is_reactance_function(zw)) {
         section_unbuilt_ = true;
         return -1;
     }
     section_values v;
+    v.reciprocal_first = two_port_function_;
     if (!extract_zero_pair_section(zeros_left_, ncomplexzeros_, zw, cir_, i, true, v)) return 0;
     if (v.quad_position == 0 || ncomplexzeros_ != quads_before - 1) {
         section_unbuilt_ = true;
         return -1;
     }
-    const bool form_x = i == 2 * (zeros_before - quads_before) + 4 * quads_before &&
+    const bool form_x = !v.reciprocal_first && i == 2 * (zeros_before - quads_before) + 4 * quads_before &&
                         (!zwork_.param.lapasshilo || zwork_.param.norderhi == 0);
     // The immittance at i is an impedance when position i is a series position.
     const bool k_series = cir_.ori[i + 1] != circuit::series;

@@ -32,6 +32,7 @@ struct zero_case {
     // positions follow those of the axis zeros in `seq`.
     std::vector<complexl> quads = {};
     bool ideal_source = false;  // singly terminated: no source resistance
+    long double ratio = 1;      // source over load of a doubly terminated design
 };
 
 void PrintTo(const zero_case& z, std::ostream* os)
@@ -251,7 +252,9 @@ void zero_design(const zero_case& z)
     ks.num = f;
     ks.den = p;
     ks.val = 1;
-    atten = 1;
+    // The reflection of a design between unequal terminations is built from K normalised to the
+    // ripple factor at the band edge: atten = |K(j)| keeps it the design's own K.
+    atten = z.ratio == 1 ? 1.0L : std::abs(transfer_test::value_of(ks, cld(0, 1)));
     gprzero.clear();
     for (long double w : z.zeros) {
         ++gprzero.or;
@@ -267,6 +270,7 @@ void zero_design(const zero_case& z)
     }
     gprzero.val = 1;
     rlvalue = rgvalue = load;
+    rgvalue = static_cast<double>(z.ratio * load);
     if (z.ideal_source) rgvalue = 0;
     gs.param.prg = rgvalue;
     gs.param.prl = rlvalue;
@@ -398,7 +402,11 @@ TEST_P(QuadrupletLadder, LadderReproducesTheIdealResponse)
     int off_axis = 0, real_axis = 0;
     for (const complexl& q : z.quads) ++(q.im == 0 ? real_axis : off_axis);
     if (real_axis == 0) EXPECT_EQ(c.nele, z.n);
-    EXPECT_EQ(c.rg, 0);
+    const long double tol = units(z) * eps;
+    if (z.ideal_source)
+        EXPECT_EQ(c.rg, 0);
+    else
+        EXPECT_LE(std::fabs(c.rg / c.rl - z.ratio), tol * z.ratio) << c.rg << " over " << c.rl;
     int sections = 0, tanks = 0;
     for (int i = 1; i <= c.nele; ++i) {
         if (c.typ[i] == circuit::compound && c.ltank2[i]) {
@@ -417,17 +425,23 @@ TEST_P(QuadrupletLadder, LadderReproducesTheIdealResponse)
     EXPECT_EQ(sections, off_axis);
     if (real_axis == 0) EXPECT_EQ(tanks, static_cast<int>(z.zeros.size()));
     circuit a = normalised(c);
-    if (c.ori[1] == circuit::shunt) a.src = 'I';
-    const long double tol = units(z) * eps;
+    if (z.ideal_source && c.ori[1] == circuit::shunt) a.src = 'I';
+    // Between two terminations: |S21| = 2 sqrt(R) / (1 + R) |G| (R the termination ratio), and
+    // the lossless ladder reflects the rest.
+    const long double dc = z.ideal_source ? 1.0L : 2 * std::sqrt(z.ratio) / (1 + z.ratio);
+    auto gain = [&](long double w) { return z.ideal_source ? abs(a.transfer_at(w)) : s21(a, w); };
     std::vector<long double> ws{0.0L, 0.2L, 0.5L, 0.8L, 0.95L, 1.0L, 1.2L, 1.5L, 1.7L, 2.2L, 3.0L, 9.0L};
     for (long double w : z.zeros) ws.push_back(w * 1.05L);
     // The transfer vanishes at each axis zero.
-    for (long double w : z.zeros) EXPECT_LE(abs(a.transfer_at(w)), tol) << "notch at " << static_cast<double>(w);
+    for (long double w : z.zeros) EXPECT_LE(gain(w), tol) << "notch at " << static_cast<double>(w);
     for (long double w : ws) {
         SCOPED_TRACE(static_cast<double>(w));
-        const long double want = ideal_gain(z, w);
-        const long double got = abs(a.transfer_at(w));
+        const long double want = dc * ideal_gain(z, w);
+        const long double got = gain(w);
         EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+        if (z.ideal_source) continue;
+        const long double r = s11(a, w);
+        EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
     }
 }
 
@@ -465,6 +479,21 @@ zero_case axis_and_quadruplet(const char* name, int n, long double c, std::vecto
     return z;
 }
 
+// The same designs between two terminations (source over load `ratio`).
+zero_case doubly_terminated(zero_case z, const char* name, long double ratio = 1)
+{
+    z.name = name;
+    z.ideal_source = false;
+    z.ratio = ratio;
+    return z;
+}
+
+zero_case doubly_quadruplet(const char* name, int n, long double c, int position, complexl q,
+                            long double ratio = 1)
+{
+    return doubly_terminated(quadruplet_case(name, n, c, position, q), name, ratio);
+}
+
 const zero_case quadruplet_cases[] = {
     quadruplet_case("Order6_SeriesTermFirst", 6, 0.05L, 4, complexl(0.5L, 1.5L)),
     quadruplet_case("Order6_ReciprocalTermFirst", 6, 0.05L, 5, complexl(0.5L, 1.5L)),
@@ -482,61 +511,95 @@ const zero_case quadruplet_cases[] = {
     real_pair("Order6_RealAxisPair5", 6, 0.3L, 5, 1.2L),
     // A quadruplet close to the pass band.
     quadruplet_case("Order6_NearTheBand", 6, 0.2L, 4, complexl(0.3L, 1.1L)),
+    // Between equal and unequal terminations.
+    doubly_quadruplet("Doubly_Order6_Position4", 6, 0.05L, 4, complexl(0.5L, 1.5L)),
+    doubly_quadruplet("Doubly_Order6_Position5", 6, 0.05L, 5, complexl(0.5L, 1.5L)),
+    doubly_quadruplet("Doubly_Order5_Position4", 5, 0.1L, 4, complexl(0.8L, 1.2L)),
+    doubly_quadruplet("Doubly_Order7_Position4", 7, 0.02L, 4, complexl(0.4L, 1.8L)),
+    doubly_quadruplet("Doubly_Order7_Position6", 7, 0.02L, 6, complexl(0.4L, 1.8L)),
+    doubly_quadruplet("Doubly_Order6_NearTheBand", 6, 0.2L, 4, complexl(0.3L, 1.1L)),
+    doubly_terminated(two_quadruplets("", 9, 0.002L, {8, 4}), "Doubly_Order9_TwoQuadruplets"),
+    doubly_terminated(axis_and_quadruplet("", 7, 0.01L, {2, 5}), "Doubly_Order7_AxisZeroAndQuadruplet"),
+    doubly_quadruplet("Doubly_Order6_SourceTwiceTheLoad", 6, 0.05L, 4, complexl(0.5L, 1.5L), 2),
+    doubly_quadruplet("Doubly_Order6_SourceHalfTheLoad", 6, 0.05L, 5, complexl(0.5L, 1.5L), 0.5L),
+    doubly_quadruplet("Doubly_Order7_SourceHalfTheLoad", 7, 0.02L, 4, complexl(0.4L, 1.8L), 0.5L),
+    doubly_quadruplet("Doubly_Order7_SourceThriceTheLoad", 7, 0.02L, 5, complexl(0.4L, 1.8L), 3),
+    doubly_terminated(real_pair("", 6, 0.3L, 4, 1.2L), "Doubly_Order6_RealAxisPair4"),
+    doubly_terminated(real_pair("", 6, 0.3L, 1, 1.2L), "Doubly_Order6_RealAxisPairAuto"),
 };
 
 // The class transformations of a ladder with an off-axis zero section: high pass (the section's
 // compound with its second tank inverted), band pass and band stop (the compound split into two
-// compounds with a second tank each), against the prototype's |G| at the textbook substitution.
+// compounds with a second tank each), against the prototype's |G| at the textbook substitution;
+// with an ideal source and between equal and unequal terminations.
 TEST(QuadrupletLadderClasses, HighPassBandPassAndBandStopTakeThePrototypeLadder)
 {
     const long double f0 = 2.0L, width = 0.8L;
-    const zero_case z = quadruplet_case("Order6", 6, 0.05L, 4, complexl(0.5L, 1.5L));
-    for (int cls : {1, 2, 3}) {
-        SCOPED_TRACE(cls == 1 ? "high pass" : cls == 2 ? "band pass" : "band stop");
-        transfer_test::transfer_guard transfer;
-        synthesis_guard guard;
-        RecordingNoticeSink notices;
-        call_circuits k;
-        ASSERT_NO_FATAL_FAILURE(zero_design(z));
-        lopas = 0;
-        (cls == 1 ? hipas : cls == 2 ? bpass : bstop) = 1;
-        cutfr = static_cast<double>(f0);
-        bw = static_cast<double>(width);
-        ro.val = 0;
-        synthesize(zs, k);
-        for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
-        ASSERT_EQ(synthesis_ok, 1);
-        circuit a = normalised(k.ladder());
-        int second_tanks = 0;
-        for (int i = 1; i <= a.nele; ++i)
-            if (a.typ[i] == circuit::compound && a.ltank2[i]) ++second_tanks;
-        EXPECT_EQ(second_tanks, cls == 1 ? 1 : 2);
-        if (a.ori[1] == circuit::shunt) a.src = 'I';
-        const long double tol = units(z) * eps;
-        for (long double x : {0.0L, 0.3L, 0.8L, 1.0L, 1.5L, 2.5L, -0.6L, -1.5L}) {
-            if (cls != 2 && x == 0) continue;
-            if (cls == 1 && x < 0) continue;
-            const long double root = std::sqrt(width * width + 4 * x * x * f0 * f0);
-            const long double w = cls == 1   ? f0 / x
-                                  : cls == 2 ? (x * width + std::sqrt(x * x * width * width + 4 * f0 * f0)) / 2
-                                  : x > 0    ? (root - width) / (2 * x)
-                                             : -(root + width) / (2 * x);
-            SCOPED_TRACE(static_cast<double>(x));
-            const long double want = ideal_gain(z, std::fabs(x));
-            const long double got = abs(a.transfer_at(w));
-            EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+    const zero_case one = quadruplet_case("Order6", 6, 0.05L, 4, complexl(0.5L, 1.5L));
+    const zero_case designs[] = {one, doubly_terminated(one, "Order6 equal terminations"),
+                                 doubly_terminated(one, "Order6 source twice the load", 2),
+                                 doubly_quadruplet("Order7 source half the load", 7, 0.02L, 5,
+                                                   complexl(0.4L, 1.8L), 0.5L)};
+    for (const zero_case& z : designs) {
+        for (int cls : {1, 2, 3}) {
+            SCOPED_TRACE(z.name);
+            SCOPED_TRACE(cls == 1 ? "high pass" : cls == 2 ? "band pass" : "band stop");
+            transfer_test::transfer_guard transfer;
+            synthesis_guard guard;
+            RecordingNoticeSink notices;
+            call_circuits k;
+            ASSERT_NO_FATAL_FAILURE(zero_design(z));
+            lopas = 0;
+            (cls == 1 ? hipas : cls == 2 ? bpass : bstop) = 1;
+            cutfr = static_cast<double>(f0);
+            bw = static_cast<double>(width);
+            ro.val = 0;
+            synthesize(zs, k);
+            for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+            ASSERT_EQ(synthesis_ok, 1);
+            circuit a = normalised(k.ladder());
+            int second_tanks = 0;
+            for (int i = 1; i <= a.nele; ++i)
+                if (a.typ[i] == circuit::compound && a.ltank2[i]) ++second_tanks;
+            EXPECT_EQ(second_tanks, cls == 1 ? 1 : 2);
+            if (z.ideal_source && a.ori[1] == circuit::shunt) a.src = 'I';
+            const long double dc = z.ideal_source ? 1.0L : 2 * std::sqrt(z.ratio) / (1 + z.ratio);
+            const long double tol = units(z) * eps;
+            if (!z.ideal_source) EXPECT_LE(std::fabs(a.rg / a.rl - z.ratio), tol * z.ratio);
+            for (long double x : {0.0L, 0.3L, 0.8L, 1.0L, 1.5L, 2.5L, -0.6L, -1.5L}) {
+                if (cls != 2 && x == 0) continue;
+                if (cls == 1 && x < 0) continue;
+                const long double root = std::sqrt(width * width + 4 * x * x * f0 * f0);
+                const long double w = cls == 1   ? f0 / x
+                                      : cls == 2 ? (x * width + std::sqrt(x * x * width * width + 4 * f0 * f0)) / 2
+                                      : x > 0    ? (root - width) / (2 * x)
+                                                 : -(root + width) / (2 * x);
+                SCOPED_TRACE(static_cast<double>(x));
+                const long double want = dc * ideal_gain(z, std::fabs(x));
+                const long double got = z.ideal_source ? abs(a.transfer_at(w)) : s21(a, w);
+                EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+                if (z.ideal_source) continue;
+                const long double r = s11(a, w);
+                EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
+            }
         }
     }
 }
 
-// No ladder where the section cannot be built: a doubly terminated design (its immittance has
-// only the right-half-plane pair of the quadruplet as zeros), and a section whose first element
-// would have to join an element at the load end that does not exist.
+// No ladder where the section cannot be built: a section whose first element would have to
+// join an element at the load end that does not exist (one and two terminations), and, between
+// two terminations, a section next to the far end (position 3 of six: its last branch at
+// position 2), whose ladder has the two-port's reactance function at the load end but modes of
+// its own at the far end, so that no far-end termination gives Z(s) back.
 TEST(QuadrupletLadderRefusal, UnbuildableSectionsAreRefused)
 {
-    zero_case doubly = quadruplet_case("doubly terminated", 6, 0.05L, 4, complexl(0.5L, 1.5L));
-    doubly.ideal_source = false;
-    const zero_case cases[] = {doubly, quadruplet_case("at the load end", 6, 0.05L, 6, complexl(0.5L, 1.5L))};
+    const zero_case at_load_end = quadruplet_case("at the load end", 6, 0.05L, 6, complexl(0.5L, 1.5L));
+    const zero_case cases[] = {
+        at_load_end,
+        doubly_terminated(at_load_end, "doubly terminated, at the load end"),
+        doubly_quadruplet("doubly terminated, next to the far end", 6, 0.05L, 3, complexl(0.5L, 1.5L)),
+        doubly_quadruplet("the same, unequal terminations", 6, 0.05L, 3, complexl(0.5L, 1.5L), 2),
+    };
     for (const zero_case& z : cases) {
         SCOPED_TRACE(z.name);
         transfer_test::transfer_guard transfer;
