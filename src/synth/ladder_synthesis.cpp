@@ -126,6 +126,7 @@ private:
     synthesis_snapshot saved_;
     circuit cir_entry_;
     std::unique_ptr<circuit> best_ = std::make_unique<circuit>();
+    std::unique_ptr<circuit> kept_pass_ = std::make_unique<circuit>();
     circuit cir_start_;
     poly2l zwork_;
     poly2l zrem_;
@@ -653,13 +654,26 @@ bool synthesis_run::zero_sequences()
 
 bool synthesis_run::extract()
 {
+    // Off-axis zeros of a one-sided design: the search over zero orders can hand a quadruplet a
+    // position where its section cannot be built, or (between two terminations) does not close
+    // to Z(s). Such a pass gives no ladder and counts as out of range; the last pass that gave
+    // one is kept.
+    const bool quadruplet_passes = complex_zero_count_ > 0 && norderhi == 0;
+    bool kept = false;
     for (;;) {
         pass_failed_ = false;
         section_unbuilt_ = false;
         extraction_pass();
         if (pass_failed_) return false;
-        if (section_unbuilt_) return refuse_design(failure_level::C);
+        if (section_unbuilt_ && !quadruplet_passes) return refuse_design(failure_level::C);
         after_pass();
+        if (quadruplet_passes) {
+            const bool usable = !section_unbuilt_ && zeros_left_ == 0 && ncomplexzeros_ == 0 &&
+                                (!two_port_function_ || ladder_closes_to(cir_, zin_));
+            if (usable) *kept_pass_ = cir_;
+            kept = kept || usable;
+            if (!usable) out_of_range_ = true;
+        }
         // A further pass with another order of the zeros, while one is allowed.
         zero_search_inputs in;
         in.itype = zwork_.param.itype;
@@ -677,10 +691,13 @@ bool synthesis_run::extract()
         zwork_ = zin_;
         if (main_controls.show_busy_cursor != nullptr) main_controls.show_busy_cursor();
     }
+    if (quadruplet_passes) {
+        if (!kept) return refuse_design(failure_level::C);
+        cir_ = *kept_pass_;
+        zeros_left_ = ncomplexzeros_ = 0;
+    }
     // A zero that no position took would leave the ladder without its notch.
     if (zeros_left_ > 0 || ncomplexzeros_ > 0) return refuse_design(failure_level::C);
-    // A ladder from the two-port's reactance function is delivered only when it closes to Z(s).
-    if (two_port_function_ && !ladder_closes_to(cir_, zin_)) return refuse_design(failure_level::C);
     // A two-sided all-pole band ladder holds norder low-pass and norderhi high-pass elements.
     // The expansion places at most norder high-pass elements (one after each low-pass one);
     // a design with more cannot be built this way, and no ladder of the wrong structure is

@@ -148,9 +148,10 @@ bool extract_zero_section(int& zero_index, poly2l& remainder, circuit& c, int po
         }
         if (!matched && !any_free) return false;
     }
-    // 5. Butterworth and Chebyshev I take no off-axis zero here.
+    // 5. No off-axis zero here: a single resonator cannot realise one (its section is the
+    // quadruplet step's).
     const complexl due = w.root[zero_index];
-    if (pole_free_type(p.itype) && due.re != 0.0L && due.im != 0.0L) return false;
+    if (!on_axis(due)) return false;
     // 6. The zero, frequency-inverted where the high/low topology takes its image.
     complexl z = abs_parts(due);
     if (p.lapasshilo2 && p.norder % 2 != 0) {
@@ -169,6 +170,7 @@ bool extract_zero_section(int& zero_index, poly2l& remainder, circuit& c, int po
             --j;
             const bool other_side = above(abs_parts(w.root[j])) != above(abs_parts(w.root[zero_index]));
             if (p.norderhi != 0 && p.lapasshilo && other_side) continue;
+            if (!on_axis(w.root[j])) continue;
             exchange(w, j, zero_index, false);
             z = abs_parts(w.root[zero_index]);
             if (p.lapasshilo && z.re == 0.0L && p.norderhi != 0 &&

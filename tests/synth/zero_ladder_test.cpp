@@ -479,6 +479,16 @@ zero_case axis_and_quadruplet(const char* name, int n, long double c, std::vecto
     return z;
 }
 
+// Axis zeros and the quadruplet 0.5 + 1.2j at the positions `seq` (the axis zeros' first).
+zero_case default_sequence(const char* name, int n, long double c, std::vector<long double> axis,
+                           std::vector<int> seq)
+{
+    zero_case z{name, n, axis, c, seq};
+    z.quads = {complexl(0.5L, 1.2L)};
+    z.ideal_source = true;
+    return z;
+}
+
 // The same designs between two terminations (source over load `ratio`).
 zero_case doubly_terminated(zero_case z, const char* name, long double ratio = 1)
 {
@@ -524,6 +534,12 @@ const zero_case quadruplet_cases[] = {
     doubly_quadruplet("Doubly_Order6_SourceHalfTheLoad", 6, 0.05L, 5, complexl(0.5L, 1.5L), 0.5L),
     doubly_quadruplet("Doubly_Order7_SourceHalfTheLoad", 7, 0.02L, 4, complexl(0.4L, 1.8L), 0.5L),
     doubly_quadruplet("Doubly_Order7_SourceThriceTheLoad", 7, 0.02L, 5, complexl(0.4L, 1.8L), 3),
+    // The positions the add-zeros dialog gives: a quadruplet between two axis zeros, and a
+    // quadruplet before an axis zero.
+    default_sequence("DefaultSequence_Order9", 9, 0.002L, {2, 3}, {2, 8, 5}),
+    default_sequence("DefaultSequence_Order8", 8, 0.005L, {3}, {7, 4}),
+    doubly_terminated(default_sequence("", 9, 0.002L, {2, 3}, {2, 8, 5}), "Doubly_DefaultSequence_Order9"),
+    doubly_terminated(default_sequence("", 8, 0.005L, {3}, {7, 4}), "Doubly_DefaultSequence_Order8", 0.5L),
     doubly_terminated(real_pair("", 6, 0.3L, 4, 1.2L), "Doubly_Order6_RealAxisPair4"),
     doubly_terminated(real_pair("", 6, 0.3L, 1, 1.2L), "Doubly_Order6_RealAxisPairAuto"),
 };

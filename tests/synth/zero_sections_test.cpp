@@ -142,11 +142,32 @@ TEST_F(ZeroSections, SingleZeroRefusals)
     set_zeros({complexl(0, 2)}, {4});
     EXPECT_FALSE(extract_zero_section(left, z, cir(), 3, 0.2, v));
     EXPECT_EQ(left, 1);
-    // An off-axis zero in a Butterworth design.
-    z.param.itype = 2;
-    set_zeros({complexl(0.3L, 2)});
-    EXPECT_FALSE(extract_zero_section(left, z, cir(), 3, 0.2, v));
-    EXPECT_EQ(left, 1);
+    // An off-axis zero, in a Butterworth and in an elliptic design: its section is the
+    // quadruplet step's, a single resonator cannot realise it.
+    for (int type : {2, 6}) {
+        z.param.itype = type;
+        set_zeros({complexl(0.3L, 2)});
+        EXPECT_FALSE(extract_zero_section(left, z, cir(), 3, 0.2, v)) << type;
+        EXPECT_EQ(left, 1);
+    }
+}
+
+// The search for another zero after a negative element passes over off-axis zeros: the
+// resonator goes to the next imaginary-axis zero.
+TEST_F(ZeroSections, NegativeElementPassesOverOffAxisZeros)
+{
+    const long double l1 = 0.01L, l2 = 0.5L, c2 = 0.5L;  // the resonator is tuned to 2
+    poly2l z = three_element_impedance(l1, l2, c2, 1);
+    z.param.itype = 6;
+    set_zeros({complexl(0, 2), complexl(0.4L, 1.8L), complexl(0, 1.9L)}, {0, 0, 0});
+    int left = 3;
+    section_values v;
+    ASSERT_TRUE(extract_zero_section(left, z, cir(), 3, 0.2, v));
+    EXPECT_EQ(left, 2);
+    EXPECT_EQ(synth_zeros.root[3].im, 2);
+    EXPECT_EQ(synth_zeros.root[2].re, 0.4L);
+    EXPECT_LE(rel(v.ext[1], l2), tol / l1);
+    EXPECT_LE(rel(v.ext[2], c2), tol / l1);
 }
 
 // The zero numbered for the position is brought into the pending slot and realised.
