@@ -1008,6 +1008,44 @@ const zero_band_case zero_band_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Designs, ZeroBandLadder, ::testing::ValuesIn(zero_band_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Off-axis zeros of a two-sided band pass (the low-pass quadruplet q carried to the two band
+// quadruplets, the roots of s^2 - w q s + 1) have no section in the two-sided ladder: the
+// design is refused, with an ideal source and between two terminations, and no ladder is given.
+TEST(QuadrupletBandRefusal, TwoSidedDesignsWithOffAxisZerosAreRefused)
+{
+    zero_case lp = quadruplet_case("", 5, 0.1L, 4, complexl(0.8L, 1.2L));
+    lp.ideal_source = false;
+    const zero_band_case b{"two-sided", lp, 0.5L};
+    for (bool ideal_source : {true, false}) {
+        SCOPED_TRACE(ideal_source ? "ideal source" : "two terminations");
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits k;
+        ASSERT_NO_FATAL_FAILURE(zero_band_design(b));
+        gprzero.clear();
+        const complexl wq = lp.quads[0] * b.w;
+        const complexl root = sqrt(wq * wq - complexl(4, 0));
+        for (const complexl& r : {(wq + root) / 2.0L, (wq - root) / 2.0L}) {
+            ++gprzero.or;
+            gprzero.root[gprzero.or] = complexl(std::fabs(r.re), std::fabs(r.im));
+            gprzero.iseq[gprzero.or] = 0;
+        }
+        gprzero.val = 1;
+        if (ideal_source) {
+            rgvalue = 0;
+            gs.param.prg = 0;
+            ro.val = 0;
+        }
+        synthesize(zs, k);
+        EXPECT_EQ(synthesis_ok, 0);
+        ASSERT_EQ(notices.notices.size(), 1u);
+        EXPECT_EQ(notices.notices.front().line1, std::string("Unable to Compute Desired Filter"));
+        EXPECT_EQ(k.ladder().val, 0);
+        EXPECT_EQ(k.dual().val, 0);
+    }
+}
+
 }  // namespace
 
 namespace {
