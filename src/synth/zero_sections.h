@@ -62,8 +62,9 @@ bool tank_out_of_range(const circuit& c, int position, double floor, double ceil
 // Z = (m1 + n1) / (m2 + n2) (m the even, n the odd parts): with the far port open or shorted,
 // z11 = m1 / n2 or 1 / y11 = n1 / m2, whichever keeps the pole at infinity of Z's numerator
 // order (the numerator's part of the parity of its order over the other parity of the
-// denominator). A ladder extracted from it, closed by Z(0) at the far end, has the input
-// impedance Z when its transmission zeros are those of the design.
+// denominator). A ladder extracted from it realises that function at its load end; closed by
+// Z(0) at the far end it has the input impedance Z only when the far end shows no modes of its
+// own (`ladder_closes_to` checks).
 poly2l lossless_two_port_function(const poly2l& z);
 
 // The impedance at the load end (position n) of an extracted prototype ladder whose far end

@@ -389,6 +389,39 @@ protected:
     call_circuits k;
 };
 
+// The transfer of a ladder of plain elements and compound elements (with or without a second
+// tank) at a complex frequency s, walked from the load (voltage 1) to the source: a series
+// branch adds its voltage, a shunt branch its current. Load voltage per source voltage, or per
+// source current when the ladder is driven by a current source.
+complexl transfer_at_complex(const circuit& c, complexl s)
+{
+    const complexl one(1, 0);
+    auto l_of = [&](long double x) { return s * x; };
+    auto c_of = [&](long double x) { return one / (s * x); };
+    auto par = [](complexl a, complexl b) { return a * b / (a + b); };
+    complexl v = one, i = one / c.rl;
+    for (int p = c.nele; p >= 1; --p) {
+        const bool series = c.ori[p] == circuit::series;
+        complexl b;
+        if (c.typ[p] == circuit::inductor) {
+            b = l_of(c.siz[p]);
+        } else if (c.typ[p] == circuit::capacitor) {
+            b = c_of(c.siz[p]);
+        } else if (series) {
+            b = par(l_of(c.tl[p]), c_of(c.tc[p]));
+            if (c.ltank2[p]) b = par(b, l_of(c.tl2[p]) + c_of(c.tc2[p]));
+        } else {
+            b = l_of(c.tl[p]) + c_of(c.tc[p]);
+            if (c.ltank2[p]) b += par(l_of(c.tl2[p]), c_of(c.tc2[p]));
+        }
+        if (series)
+            v += i * b;
+        else
+            i += v / b;
+    }
+    return c.src == 'I' ? one / i : one / (v + i * c.rg);
+}
+
 TEST_P(QuadrupletLadder, LadderReproducesTheIdealResponse)
 {
     const zero_case& z = GetParam();
@@ -401,12 +434,15 @@ TEST_P(QuadrupletLadder, LadderReproducesTheIdealResponse)
     // the later stages rewrite into plain elements; no section of its own.
     int off_axis = 0, real_axis = 0;
     for (const complexl& q : z.quads) ++(q.im == 0 ? real_axis : off_axis);
-    if (real_axis == 0) EXPECT_EQ(c.nele, z.n);
+    if (real_axis == 0) {
+        EXPECT_EQ(c.nele, z.n);
+    }
     const long double tol = units(z) * eps;
-    if (z.ideal_source)
+    if (z.ideal_source) {
         EXPECT_EQ(c.rg, 0);
-    else
+    } else {
         EXPECT_LE(std::fabs(c.rg / c.rl - z.ratio), tol * z.ratio) << c.rg << " over " << c.rl;
+    }
     int sections = 0, tanks = 0;
     for (int i = 1; i <= c.nele; ++i) {
         if (c.typ[i] == circuit::compound && c.ltank2[i]) {
@@ -423,7 +459,9 @@ TEST_P(QuadrupletLadder, LadderReproducesTheIdealResponse)
         }
     }
     EXPECT_EQ(sections, off_axis);
-    if (real_axis == 0) EXPECT_EQ(tanks, static_cast<int>(z.zeros.size()));
+    if (real_axis == 0) {
+        EXPECT_EQ(tanks, static_cast<int>(z.zeros.size()));
+    }
     circuit a = normalised(c);
     if (z.ideal_source && c.ori[1] == circuit::shunt) a.src = 'I';
     // Between two terminations: |S21| = 2 sqrt(R) / (1 + R) |G| (R the termination ratio), and
@@ -432,8 +470,16 @@ TEST_P(QuadrupletLadder, LadderReproducesTheIdealResponse)
     auto gain = [&](long double w) { return z.ideal_source ? abs(a.transfer_at(w)) : s21(a, w); };
     std::vector<long double> ws{0.0L, 0.2L, 0.5L, 0.8L, 0.95L, 1.0L, 1.2L, 1.5L, 1.7L, 2.2L, 3.0L, 9.0L};
     for (long double w : z.zeros) ws.push_back(w * 1.05L);
-    // The transfer vanishes at each axis zero.
+    // The transfer vanishes at each axis zero, and at both members s + jw and -s + jw of each
+    // quadruplet off the axis.
     for (long double w : z.zeros) EXPECT_LE(gain(w), tol) << "notch at " << static_cast<double>(w);
+    const long double level = z.ideal_source ? 1.0L : 2 * std::sqrt(a.rg / a.rl);
+    for (const complexl& q : z.quads) {
+        if (q.im == 0) continue;
+        for (const complexl& s : {q, complexl(-q.re, q.im)})
+            EXPECT_LE(level * abs(transfer_at_complex(a, s)), tol)
+                << "zero at " << static_cast<double>(s.re) << " + j " << static_cast<double>(s.im);
+    }
     for (long double w : ws) {
         SCOPED_TRACE(static_cast<double>(w));
         const long double want = dc * ideal_gain(z, w);
@@ -581,7 +627,9 @@ TEST(QuadrupletLadderClasses, HighPassBandPassAndBandStopTakeThePrototypeLadder)
             if (z.ideal_source && a.ori[1] == circuit::shunt) a.src = 'I';
             const long double dc = z.ideal_source ? 1.0L : 2 * std::sqrt(z.ratio) / (1 + z.ratio);
             const long double tol = units(z) * eps;
-            if (!z.ideal_source) EXPECT_LE(std::fabs(a.rg / a.rl - z.ratio), tol * z.ratio);
+            if (!z.ideal_source) {
+                EXPECT_LE(std::fabs(a.rg / a.rl - z.ratio), tol * z.ratio);
+            }
             for (long double x : {0.0L, 0.3L, 0.8L, 1.0L, 1.5L, 2.5L, -0.6L, -1.5L}) {
                 if (cls != 2 && x == 0) continue;
                 if (cls == 1 && x < 0) continue;
