@@ -470,6 +470,17 @@ TEST_P(QuadrupletLadder, LadderReproducesTheIdealResponse)
     auto gain = [&](long double w) { return z.ideal_source ? abs(a.transfer_at(w)) : s21(a, w); };
     std::vector<long double> ws{0.0L, 0.2L, 0.5L, 0.8L, 0.95L, 1.0L, 1.2L, 1.5L, 1.7L, 2.2L, 3.0L, 9.0L};
     for (long double w : z.zeros) ws.push_back(w * 1.05L);
+    // Between two terminations the dual ladder gives the same response.
+    if (!z.ideal_source) {
+        ASSERT_EQ(k.dual().val, 1);
+        const circuit d = normalised(k.dual());
+        for (long double w : ws) {
+            SCOPED_TRACE(static_cast<double>(w));
+            const long double want = dc * ideal_gain(z, w);
+            const long double got = s21(d, w);
+            EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << "dual " << got << " want " << want;
+        }
+    }
     // The transfer vanishes at each axis zero, and at both members s + jw and -s + jw of each
     // quadruplet off the axis.
     for (long double w : z.zeros) EXPECT_LE(gain(w), tol) << "notch at " << static_cast<double>(w);
