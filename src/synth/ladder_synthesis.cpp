@@ -126,6 +126,7 @@ private:
     synthesis_snapshot saved_;
     circuit cir_entry_;
     std::unique_ptr<circuit> best_ = std::make_unique<circuit>();
+    std::unique_ptr<circuit> kept_pass_ = std::make_unique<circuit>();
     circuit cir_start_;
     poly2l zwork_;
     poly2l zrem_;
@@ -198,8 +199,7 @@ private:
     int quadruplet_section(poly2l& zw, int& i, int& forced_kind);
     bool section_unbuilt_ = false;
     bool tank_misplaced_ = false;
-    std::unique_ptr<circuit> fitted_ = std::make_unique<circuit>();
-    bool fitted_source_recomputed_ = false;
+    bool two_port_function_ = false;
     bool high_pass_element(poly2l& zw, poly2l& zr, int& i, int& forced_kind);
     bool pass_failed_ = false;
     void after_pass();
@@ -661,23 +661,34 @@ bool synthesis_run::zero_sequences()
 
 bool synthesis_run::extract()
 {
-    // The last pass of a "High / Low Pass" ladder with zeros whose every resonator fitted its
-    // half; a later pass of the search that misplaces one ends no run with its ladder.
-    bool have_fitted = false;
+    // Passes whose ladder is judged after the pass. Off-axis zeros of a one-sided design: the
+    // search over zero orders can hand a quadruplet a position where its section cannot be
+    // built, or (between two terminations) does not close to Z(s). A "High / Low Pass" ladder
+    // with zeros: a resonator may land outside its half. Such a pass gives no ladder and counts
+    // as out of range; the last pass that gave one is kept.
+    const bool quadruplet_passes = complex_zero_count_ > 0 && norderhi == 0;
+    bool kept = false;
+    bool kept_source_recomputed = false;
     for (;;) {
         pass_failed_ = false;
         section_unbuilt_ = false;
         tank_misplaced_ = false;
         extraction_pass();
         if (pass_failed_) return false;
-        if (section_unbuilt_) return refuse_design(failure_level::C);
+        if (section_unbuilt_ && !quadruplet_passes) return refuse_design(failure_level::C);
         after_pass();
-        if (tank_misplaced_) {
-            out_of_range_ = true;
-        } else if (hp_positions_ != 0 && zeros_left_ == 0 && ncomplexzeros_ == 0) {
-            *fitted_ = cir_;
-            fitted_source_recomputed_ = source_recomputed_;
-            have_fitted = true;
+        const bool high_low_zeros = hp_positions_ != 0 && gprzero.or > 0;
+        if (quadruplet_passes || high_low_zeros) {
+            const bool usable = !section_unbuilt_ && !tank_misplaced_ && zeros_left_ == 0 &&
+                                ncomplexzeros_ == 0 &&
+                                (!two_port_function_ || ladder_closes_to(cir_, zin_));
+            if (usable) {
+                *kept_pass_ = cir_;
+                kept_source_recomputed = source_recomputed_;
+                kept = true;
+            } else {
+                out_of_range_ = true;
+            }
         }
         // A further pass with another order of the zeros, while one is allowed.
         zero_search_inputs in;
@@ -700,10 +711,10 @@ bool synthesis_run::extract()
     // order the halves do not fit the design (as for the all-pole ladders below).
     if (hp_positions_ != 0 && gprzero.or > 0 && zin_.param.norderhi > zin_.param.norder)
         return not_implementable();
-    if (tank_misplaced_) {
-        if (!have_fitted) return refuse_design(failure_level::C);
-        cir_ = *fitted_;
-        source_recomputed_ = fitted_source_recomputed_;
+    if (quadruplet_passes || (hp_positions_ != 0 && gprzero.or > 0)) {
+        if (!kept) return refuse_design(failure_level::C);
+        cir_ = *kept_pass_;
+        source_recomputed_ = kept_source_recomputed;
         zeros_left_ = ncomplexzeros_ = 0;
     }
     // A zero that no position took would leave the ladder without its notch.
@@ -790,6 +801,13 @@ void synthesis_run::extraction_pass()
         forced_kind = circuit::inductor;
         if (zin_.param.norder % 2 == 1) zwork_.reciprocal();
     }
+    // Off-axis zeros of a doubly terminated one-sided design: the sections of those zeros are
+    // exact only for a reactance function, which Z(s) is not. The ladder is extracted from the
+    // reactance function of its lossless two-port instead, and checked against Z(s) with its
+    // far end closed after the search.
+    two_port_function_ = !hilo2_mode && complex_zero_count_ > 0 && norderhi == 0 && !zin_.param.lapasshilo &&
+                         !is_reactance_function(zwork_);
+    if (two_port_function_) zwork_ = lossless_two_port_function(zwork_);
     bool any_tank = false;
     for (int j = 1; j <= n; ++j)
         if (cir_.lquadpas[j] || cir_.ltank2[j]) any_tank = true;
@@ -966,23 +984,27 @@ int synthesis_run::quadruplet_section(poly2l& zw, int& i, int& forced_kind)
 {
     const int n = cir_.nele;
     // The form of the first stage as the zero step chooses it: series term first (X) at one
-    // position, the reciprocal's term first (Y) elsewhere.
+    // position, the reciprocal's term first (Y) elsewhere. The two-port of a doubly terminated
+    // design takes Y everywhere: after an X section the ladder still has the reactance function
+    // at the load end, but its far end shows modes of its own, and no far-end termination gives
+    // Z(s) back.
     const int zeros_before = zeros_left_;
     const int quads_before = ncomplexzeros_;
     // The section's pole set +-s +-jw is that of a reactance function (a singly terminated
-    // design); the immittance of a doubly terminated one has only the right-half-plane pair
-    // there, and the section would not reproduce the design: no ladder is given.
+    // design, or the two-port of a doubly terminated one); any other immittance has only the
+    // right-half-plane pair there, and the section would not reproduce the design: no ladder.
     if (!is_reactance_function(zw)) {
         section_unbuilt_ = true;
         return -1;
     }
     section_values v;
+    v.reciprocal_first = two_port_function_;
     if (!extract_zero_pair_section(zeros_left_, ncomplexzeros_, zw, cir_, i, true, v)) return 0;
     if (v.quad_position == 0 || ncomplexzeros_ != quads_before - 1) {
         section_unbuilt_ = true;
         return -1;
     }
-    const bool form_x = i == 2 * (zeros_before - quads_before) + 4 * quads_before &&
+    const bool form_x = !v.reciprocal_first && i == 2 * (zeros_before - quads_before) + 4 * quads_before &&
                         (!zwork_.param.lapasshilo || zwork_.param.norderhi == 0);
     // The immittance at i is an impedance when position i is a series position.
     const bool k_series = cir_.ori[i + 1] != circuit::series;

@@ -148,9 +148,10 @@ bool extract_zero_section(int& zero_index, poly2l& remainder, circuit& c, int po
         }
         if (!matched && !any_free) return false;
     }
-    // 5. Butterworth and Chebyshev I take no off-axis zero here.
+    // 5. No off-axis zero here: a single resonator cannot realise one (its section is the
+    // quadruplet step's).
     const complexl due = w.root[zero_index];
-    if (pole_free_type(p.itype) && due.re != 0.0L && due.im != 0.0L) return false;
+    if (!on_axis(due)) return false;
     // 6. The zero, frequency-inverted where the high/low topology takes its image.
     complexl z = abs_parts(due);
     if (p.lapasshilo2 && p.norder % 2 != 0) {
@@ -391,7 +392,8 @@ bool extract_quadruplet_section(int& zero_index, int& quad_count, poly2l& remain
         L = (u * t1 + a) / sigma;
         if (L == 0.0L) return false;  // C = u / L has no value
         C = u / L;
-        const bool form_x = position == 2 * (zero_index - quad_count) + 4 * quad_count &&
+        const bool form_x = !out.reciprocal_first &&
+                            position == 2 * (zero_index - quad_count) + 4 * quad_count &&
                             (!remainder.param.lapasshilo || remainder.param.norderhi == 0);
         if (form_x) {
             if (!series_lc(L, C)) return false;
@@ -471,4 +473,72 @@ bool tank_out_of_range(const circuit& c, int position, double floor, double ceil
     const bool plain = c.typ[position] != circuit::compound &&
                        (c.siz[position] < floor || c.siz[position] > ceiling);
     return tank_low || tank_high || plain;
+}
+
+poly2l lossless_two_port_function(const poly2l& z)
+{
+    poly2l x = z;
+    if (x.num.or < 0 || x.den.or < 0) return x;
+    const int parity = x.num.or % 2;
+    for (int k = 0; k <= x.num.or; ++k)
+        if (k % 2 != parity) x.num.co[k] = 0.0L;
+    for (int k = 0; k <= x.den.or; ++k)
+        if (k % 2 == parity) x.den.co[k] = 0.0L;
+    while (x.den.or > 0 && x.den.co[x.den.or] == 0.0L) --x.den.or;
+    return x;
+}
+
+bool prototype_ladder_impedance(const circuit& c, complexl s, long double far_end, complexl& z)
+{
+    auto usable = [](long double v) { return std::isfinite(v) && v != 0.0L; };
+    // Impedance of an inductor and of a capacitor, and two branches in parallel.
+    auto l_of = [&](long double v) { return s * v; };
+    auto c_of = [&](long double v) { return 1.0L / (s * v); };
+    auto par = [](complexl a, complexl b) { return a * b / (a + b); };
+    if (!usable(far_end)) return false;
+    z = complexl(far_end, 0.0L);
+    for (int i = 1; i <= c.nele; ++i) {
+        const bool series = c.ori[i] == circuit::series;
+        complexl b;
+        switch (c.typ[i]) {
+        case circuit::inductor:
+        case circuit::capacitor:
+            if (!usable(c.siz[i])) return false;
+            b = c.typ[i] == circuit::inductor ? l_of(c.siz[i]) : c_of(c.siz[i]);
+            break;
+        case circuit::compound:
+            if (!usable(c.tl[i]) || !usable(c.tc[i])) return false;
+            if (c.ltank2[i] && (!usable(c.tl2[i]) || !usable(c.tc2[i]))) return false;
+            // A series position: a parallel tank, in parallel with the second tank's series
+            // pair; a shunt position: a series pair, in series with the second tank's parallel
+            // pair.
+            if (series) {
+                b = par(l_of(c.tl[i]), c_of(c.tc[i]));
+                if (c.ltank2[i]) b = par(b, l_of(c.tl2[i]) + c_of(c.tc2[i]));
+            } else {
+                b = l_of(c.tl[i]) + c_of(c.tc[i]);
+                if (c.ltank2[i]) b += par(l_of(c.tl2[i]), c_of(c.tc2[i]));
+            }
+            break;
+        default:
+            return false;
+        }
+        z = series ? z + b : par(z, b);
+    }
+    return std::isfinite(z.re) && std::isfinite(z.im);
+}
+
+bool ladder_closes_to(const circuit& c, const poly2l& z)
+{
+    if (z.num.or < 0 || z.den.or < 0 || z.den.co[0] == 0.0L) return false;
+    const long double far_end = z.num.co[0] / z.den.co[0];
+    if (!(far_end > 0.0L)) return false;
+    for (long double w : {0.13L, 0.41L, 0.77L, 1.0L, 1.37L, 2.3L, 5.1L}) {
+        const complexl s(0.0L, w);
+        complexl got;
+        if (!prototype_ladder_impedance(c, s, far_end, got)) return false;
+        const complexl want = z.evaluate(s);
+        if (!(abs(got - want) <= 1e-6L * (abs(want) + far_end))) return false;
+    }
+    return true;
 }

@@ -19,9 +19,12 @@
 
 // The resonator values a step hands back: ext[1], ext[2] of the first resonator, ext[3], ext[4]
 // of the second (ext[0] unused), and the position marked as an off-axis section (0 none).
+// `reciprocal_first` is an input of the off-axis step: take the reciprocal's term first at every
+// position (the form whose section closes the two-port of a doubly terminated design).
 struct section_values {
     long double ext[5] = {1.0L, 1.0L, 1.0L, 1.0L, 1.0L};
     int quad_position = 0;
+    bool reciprocal_first = false;
 };
 
 // The pole pair to remove for the zero z: {z, -z} for a singly terminated ladder or a diplexer
@@ -54,3 +57,23 @@ void place_zero_tank(circuit& c, int position, const section_values& v);
 // The tank's range test: the compound element when both its values lie below `floor` or both
 // above `ceiling`, the plain element when its value lies outside the window.
 bool tank_out_of_range(const circuit& c, int position, double floor, double ceiling);
+
+// The reactance function of the lossless two-port behind a doubly terminated impedance
+// Z = (m1 + n1) / (m2 + n2) (m the even, n the odd parts): with the far port open or shorted,
+// z11 = m1 / n2 or 1 / y11 = n1 / m2, whichever keeps the pole at infinity of Z's numerator
+// order (the numerator's part of the parity of its order over the other parity of the
+// denominator). A ladder extracted from it realises that function at its load end; closed by
+// Z(0) at the far end it has the input impedance Z only when the far end shows no modes of its
+// own (`ladder_closes_to` checks).
+poly2l lossless_two_port_function(const poly2l& z);
+
+// The impedance at the load end (position n) of an extracted prototype ladder whose far end
+// (position 1) is closed by `far_end`, at the complex frequency s; plain inductors and
+// capacitors and compound elements with or without a second tank. False when an element is of
+// another kind or has a zero or non-finite value.
+bool prototype_ladder_impedance(const circuit& c, complexl s, long double far_end, complexl& z);
+
+// True when the extracted prototype ladder, closed at its far end by Z(0), has the input
+// impedance Z at a spread of frequencies (relative error below 1e-6: far above the rounding of
+// the ladders this synthesis builds, far below the error of a ladder of another response).
+bool ladder_closes_to(const circuit& c, const poly2l& z);

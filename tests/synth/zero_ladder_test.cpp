@@ -35,6 +35,7 @@ struct zero_case {
     // positions follow those of the axis zeros in `seq`.
     std::vector<complexl> quads = {};
     bool ideal_source = false;  // singly terminated: no source resistance
+    long double ratio = 1;      // source over load of a doubly terminated design
 };
 
 void PrintTo(const zero_case& z, std::ostream* os)
@@ -254,7 +255,9 @@ void zero_design(const zero_case& z)
     ks.num = f;
     ks.den = p;
     ks.val = 1;
-    atten = 1;
+    // The reflection of a design between unequal terminations is built from K normalised to the
+    // ripple factor at the band edge: atten = |K(j)| keeps it the design's own K.
+    atten = z.ratio == 1 ? 1.0L : std::abs(transfer_test::value_of(ks, cld(0, 1)));
     gprzero.clear();
     for (long double w : z.zeros) {
         ++gprzero.or;
@@ -270,6 +273,7 @@ void zero_design(const zero_case& z)
     }
     gprzero.val = 1;
     rlvalue = rgvalue = load;
+    rgvalue = static_cast<double>(z.ratio * load);
     if (z.ideal_source) rgvalue = 0;
     gs.param.prg = rgvalue;
     gs.param.prl = rlvalue;
@@ -388,6 +392,39 @@ protected:
     call_circuits k;
 };
 
+// The transfer of a ladder of plain elements and compound elements (with or without a second
+// tank) at a complex frequency s, walked from the load (voltage 1) to the source: a series
+// branch adds its voltage, a shunt branch its current. Load voltage per source voltage, or per
+// source current when the ladder is driven by a current source.
+complexl transfer_at_complex(const circuit& c, complexl s)
+{
+    const complexl one(1, 0);
+    auto l_of = [&](long double x) { return s * x; };
+    auto c_of = [&](long double x) { return one / (s * x); };
+    auto par = [](complexl a, complexl b) { return a * b / (a + b); };
+    complexl v = one, i = one / c.rl;
+    for (int p = c.nele; p >= 1; --p) {
+        const bool series = c.ori[p] == circuit::series;
+        complexl b;
+        if (c.typ[p] == circuit::inductor) {
+            b = l_of(c.siz[p]);
+        } else if (c.typ[p] == circuit::capacitor) {
+            b = c_of(c.siz[p]);
+        } else if (series) {
+            b = par(l_of(c.tl[p]), c_of(c.tc[p]));
+            if (c.ltank2[p]) b = par(b, l_of(c.tl2[p]) + c_of(c.tc2[p]));
+        } else {
+            b = l_of(c.tl[p]) + c_of(c.tc[p]);
+            if (c.ltank2[p]) b += par(l_of(c.tl2[p]), c_of(c.tc2[p]));
+        }
+        if (series)
+            v += i * b;
+        else
+            i += v / b;
+    }
+    return c.src == 'I' ? one / i : one / (v + i * c.rg);
+}
+
 TEST_P(QuadrupletLadder, LadderReproducesTheIdealResponse)
 {
     const zero_case& z = GetParam();
@@ -400,8 +437,15 @@ TEST_P(QuadrupletLadder, LadderReproducesTheIdealResponse)
     // the later stages rewrite into plain elements; no section of its own.
     int off_axis = 0, real_axis = 0;
     for (const complexl& q : z.quads) ++(q.im == 0 ? real_axis : off_axis);
-    if (real_axis == 0) EXPECT_EQ(c.nele, z.n);
-    EXPECT_EQ(c.rg, 0);
+    if (real_axis == 0) {
+        EXPECT_EQ(c.nele, z.n);
+    }
+    const long double tol = units(z) * eps;
+    if (z.ideal_source) {
+        EXPECT_EQ(c.rg, 0);
+    } else {
+        EXPECT_LE(std::fabs(c.rg / c.rl - z.ratio), tol * z.ratio) << c.rg << " over " << c.rl;
+    }
     int sections = 0, tanks = 0;
     for (int i = 1; i <= c.nele; ++i) {
         if (c.typ[i] == circuit::compound && c.ltank2[i]) {
@@ -418,19 +462,46 @@ TEST_P(QuadrupletLadder, LadderReproducesTheIdealResponse)
         }
     }
     EXPECT_EQ(sections, off_axis);
-    if (real_axis == 0) EXPECT_EQ(tanks, static_cast<int>(z.zeros.size()));
+    if (real_axis == 0) {
+        EXPECT_EQ(tanks, static_cast<int>(z.zeros.size()));
+    }
     circuit a = normalised(c);
-    if (c.ori[1] == circuit::shunt) a.src = 'I';
-    const long double tol = units(z) * eps;
+    if (z.ideal_source && c.ori[1] == circuit::shunt) a.src = 'I';
+    // Between two terminations: |S21| = 2 sqrt(R) / (1 + R) |G| (R the termination ratio), and
+    // the lossless ladder reflects the rest.
+    const long double dc = z.ideal_source ? 1.0L : 2 * std::sqrt(z.ratio) / (1 + z.ratio);
+    auto gain = [&](long double w) { return z.ideal_source ? abs(a.transfer_at(w)) : s21(a, w); };
     std::vector<long double> ws{0.0L, 0.2L, 0.5L, 0.8L, 0.95L, 1.0L, 1.2L, 1.5L, 1.7L, 2.2L, 3.0L, 9.0L};
     for (long double w : z.zeros) ws.push_back(w * 1.05L);
-    // The transfer vanishes at each axis zero.
-    for (long double w : z.zeros) EXPECT_LE(abs(a.transfer_at(w)), tol) << "notch at " << static_cast<double>(w);
+    // Between two terminations the dual ladder gives the same response.
+    if (!z.ideal_source) {
+        ASSERT_EQ(k.dual().val, 1);
+        const circuit d = normalised(k.dual());
+        for (long double w : ws) {
+            SCOPED_TRACE(static_cast<double>(w));
+            const long double want = dc * ideal_gain(z, w);
+            const long double got = s21(d, w);
+            EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << "dual " << got << " want " << want;
+        }
+    }
+    // The transfer vanishes at each axis zero, and at both members s + jw and -s + jw of each
+    // quadruplet off the axis.
+    for (long double w : z.zeros) EXPECT_LE(gain(w), tol) << "notch at " << static_cast<double>(w);
+    const long double level = z.ideal_source ? 1.0L : 2 * std::sqrt(a.rg / a.rl);
+    for (const complexl& q : z.quads) {
+        if (q.im == 0) continue;
+        for (const complexl& s : {q, complexl(-q.re, q.im)})
+            EXPECT_LE(level * abs(transfer_at_complex(a, s)), tol)
+                << "zero at " << static_cast<double>(s.re) << " + j " << static_cast<double>(s.im);
+    }
     for (long double w : ws) {
         SCOPED_TRACE(static_cast<double>(w));
-        const long double want = ideal_gain(z, w);
-        const long double got = abs(a.transfer_at(w));
+        const long double want = dc * ideal_gain(z, w);
+        const long double got = gain(w);
         EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+        if (z.ideal_source) continue;
+        const long double r = s11(a, w);
+        EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
     }
 }
 
@@ -468,6 +539,31 @@ zero_case axis_and_quadruplet(const char* name, int n, long double c, std::vecto
     return z;
 }
 
+// Axis zeros and the quadruplet 0.5 + 1.2j at the positions `seq` (the axis zeros' first).
+zero_case default_sequence(const char* name, int n, long double c, std::vector<long double> axis,
+                           std::vector<int> seq)
+{
+    zero_case z{name, n, axis, c, seq};
+    z.quads = {complexl(0.5L, 1.2L)};
+    z.ideal_source = true;
+    return z;
+}
+
+// The same designs between two terminations (source over load `ratio`).
+zero_case doubly_terminated(zero_case z, const char* name, long double ratio = 1)
+{
+    z.name = name;
+    z.ideal_source = false;
+    z.ratio = ratio;
+    return z;
+}
+
+zero_case doubly_quadruplet(const char* name, int n, long double c, int position, complexl q,
+                            long double ratio = 1)
+{
+    return doubly_terminated(quadruplet_case(name, n, c, position, q), name, ratio);
+}
+
 const zero_case quadruplet_cases[] = {
     quadruplet_case("Order6_SeriesTermFirst", 6, 0.05L, 4, complexl(0.5L, 1.5L)),
     quadruplet_case("Order6_ReciprocalTermFirst", 6, 0.05L, 5, complexl(0.5L, 1.5L)),
@@ -485,61 +581,103 @@ const zero_case quadruplet_cases[] = {
     real_pair("Order6_RealAxisPair5", 6, 0.3L, 5, 1.2L),
     // A quadruplet close to the pass band.
     quadruplet_case("Order6_NearTheBand", 6, 0.2L, 4, complexl(0.3L, 1.1L)),
+    // Between equal and unequal terminations.
+    doubly_quadruplet("Doubly_Order6_Position4", 6, 0.05L, 4, complexl(0.5L, 1.5L)),
+    doubly_quadruplet("Doubly_Order6_Position5", 6, 0.05L, 5, complexl(0.5L, 1.5L)),
+    doubly_quadruplet("Doubly_Order5_Position4", 5, 0.1L, 4, complexl(0.8L, 1.2L)),
+    doubly_quadruplet("Doubly_Order7_Position4", 7, 0.02L, 4, complexl(0.4L, 1.8L)),
+    doubly_quadruplet("Doubly_Order7_Position6", 7, 0.02L, 6, complexl(0.4L, 1.8L)),
+    doubly_quadruplet("Doubly_Order6_NearTheBand", 6, 0.2L, 4, complexl(0.3L, 1.1L)),
+    doubly_terminated(two_quadruplets("", 9, 0.002L, {8, 4}), "Doubly_Order9_TwoQuadruplets"),
+    doubly_terminated(axis_and_quadruplet("", 7, 0.01L, {2, 5}), "Doubly_Order7_AxisZeroAndQuadruplet"),
+    doubly_quadruplet("Doubly_Order6_SourceTwiceTheLoad", 6, 0.05L, 4, complexl(0.5L, 1.5L), 2),
+    doubly_quadruplet("Doubly_Order6_SourceHalfTheLoad", 6, 0.05L, 5, complexl(0.5L, 1.5L), 0.5L),
+    doubly_quadruplet("Doubly_Order7_SourceHalfTheLoad", 7, 0.02L, 4, complexl(0.4L, 1.8L), 0.5L),
+    doubly_quadruplet("Doubly_Order7_SourceThriceTheLoad", 7, 0.02L, 5, complexl(0.4L, 1.8L), 3),
+    // The positions the add-zeros dialog gives: a quadruplet between two axis zeros, and a
+    // quadruplet before an axis zero.
+    default_sequence("DefaultSequence_Order9", 9, 0.002L, {2, 3}, {2, 8, 5}),
+    default_sequence("DefaultSequence_Order8", 8, 0.005L, {3}, {7, 4}),
+    doubly_terminated(default_sequence("", 9, 0.002L, {2, 3}, {2, 8, 5}), "Doubly_DefaultSequence_Order9"),
+    doubly_terminated(default_sequence("", 8, 0.005L, {3}, {7, 4}), "Doubly_DefaultSequence_Order8", 0.5L),
+    doubly_terminated(real_pair("", 6, 0.3L, 4, 1.2L), "Doubly_Order6_RealAxisPair4"),
+    doubly_terminated(real_pair("", 6, 0.3L, 1, 1.2L), "Doubly_Order6_RealAxisPairAuto"),
 };
 
 // The class transformations of a ladder with an off-axis zero section: high pass (the section's
 // compound with its second tank inverted), band pass and band stop (the compound split into two
-// compounds with a second tank each), against the prototype's |G| at the textbook substitution.
+// compounds with a second tank each), against the prototype's |G| at the textbook substitution;
+// with an ideal source and between equal and unequal terminations.
 TEST(QuadrupletLadderClasses, HighPassBandPassAndBandStopTakeThePrototypeLadder)
 {
     const long double f0 = 2.0L, width = 0.8L;
-    const zero_case z = quadruplet_case("Order6", 6, 0.05L, 4, complexl(0.5L, 1.5L));
-    for (int cls : {1, 2, 3}) {
-        SCOPED_TRACE(cls == 1 ? "high pass" : cls == 2 ? "band pass" : "band stop");
-        transfer_test::transfer_guard transfer;
-        synthesis_guard guard;
-        RecordingNoticeSink notices;
-        call_circuits k;
-        ASSERT_NO_FATAL_FAILURE(zero_design(z));
-        lopas = 0;
-        (cls == 1 ? hipas : cls == 2 ? bpass : bstop) = 1;
-        cutfr = static_cast<double>(f0);
-        bw = static_cast<double>(width);
-        ro.val = 0;
-        synthesize(zs, k);
-        for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
-        ASSERT_EQ(synthesis_ok, 1);
-        circuit a = normalised(k.ladder());
-        int second_tanks = 0;
-        for (int i = 1; i <= a.nele; ++i)
-            if (a.typ[i] == circuit::compound && a.ltank2[i]) ++second_tanks;
-        EXPECT_EQ(second_tanks, cls == 1 ? 1 : 2);
-        if (a.ori[1] == circuit::shunt) a.src = 'I';
-        const long double tol = units(z) * eps;
-        for (long double x : {0.0L, 0.3L, 0.8L, 1.0L, 1.5L, 2.5L, -0.6L, -1.5L}) {
-            if (cls != 2 && x == 0) continue;
-            if (cls == 1 && x < 0) continue;
-            const long double root = std::sqrt(width * width + 4 * x * x * f0 * f0);
-            const long double w = cls == 1   ? f0 / x
-                                  : cls == 2 ? (x * width + std::sqrt(x * x * width * width + 4 * f0 * f0)) / 2
-                                  : x > 0    ? (root - width) / (2 * x)
-                                             : -(root + width) / (2 * x);
-            SCOPED_TRACE(static_cast<double>(x));
-            const long double want = ideal_gain(z, std::fabs(x));
-            const long double got = abs(a.transfer_at(w));
-            EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+    const zero_case one = quadruplet_case("Order6", 6, 0.05L, 4, complexl(0.5L, 1.5L));
+    const zero_case designs[] = {one, doubly_terminated(one, "Order6 equal terminations"),
+                                 doubly_terminated(one, "Order6 source twice the load", 2),
+                                 doubly_quadruplet("Order7 source half the load", 7, 0.02L, 5,
+                                                   complexl(0.4L, 1.8L), 0.5L)};
+    for (const zero_case& z : designs) {
+        for (int cls : {1, 2, 3}) {
+            SCOPED_TRACE(z.name);
+            SCOPED_TRACE(cls == 1 ? "high pass" : cls == 2 ? "band pass" : "band stop");
+            transfer_test::transfer_guard transfer;
+            synthesis_guard guard;
+            RecordingNoticeSink notices;
+            call_circuits k;
+            ASSERT_NO_FATAL_FAILURE(zero_design(z));
+            lopas = 0;
+            (cls == 1 ? hipas : cls == 2 ? bpass : bstop) = 1;
+            cutfr = static_cast<double>(f0);
+            bw = static_cast<double>(width);
+            ro.val = 0;
+            synthesize(zs, k);
+            for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+            ASSERT_EQ(synthesis_ok, 1);
+            circuit a = normalised(k.ladder());
+            int second_tanks = 0;
+            for (int i = 1; i <= a.nele; ++i)
+                if (a.typ[i] == circuit::compound && a.ltank2[i]) ++second_tanks;
+            EXPECT_EQ(second_tanks, cls == 1 ? 1 : 2);
+            if (z.ideal_source && a.ori[1] == circuit::shunt) a.src = 'I';
+            const long double dc = z.ideal_source ? 1.0L : 2 * std::sqrt(z.ratio) / (1 + z.ratio);
+            const long double tol = units(z) * eps;
+            if (!z.ideal_source) {
+                EXPECT_LE(std::fabs(a.rg / a.rl - z.ratio), tol * z.ratio);
+            }
+            for (long double x : {0.0L, 0.3L, 0.8L, 1.0L, 1.5L, 2.5L, -0.6L, -1.5L}) {
+                if (cls != 2 && x == 0) continue;
+                if (cls == 1 && x < 0) continue;
+                const long double root = std::sqrt(width * width + 4 * x * x * f0 * f0);
+                const long double w = cls == 1   ? f0 / x
+                                      : cls == 2 ? (x * width + std::sqrt(x * x * width * width + 4 * f0 * f0)) / 2
+                                      : x > 0    ? (root - width) / (2 * x)
+                                                 : -(root + width) / (2 * x);
+                SCOPED_TRACE(static_cast<double>(x));
+                const long double want = dc * ideal_gain(z, std::fabs(x));
+                const long double got = z.ideal_source ? abs(a.transfer_at(w)) : s21(a, w);
+                EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+                if (z.ideal_source) continue;
+                const long double r = s11(a, w);
+                EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
+            }
         }
     }
 }
 
-// No ladder where the section cannot be built: a doubly terminated design (its immittance has
-// only the right-half-plane pair of the quadruplet as zeros), and a section whose first element
-// would have to join an element at the load end that does not exist.
+// No ladder where the section cannot be built: a section whose first element would have to
+// join an element at the load end that does not exist (one and two terminations), and, between
+// two terminations, a section next to the far end (position 3 of six: its last branch at
+// position 2), whose ladder has the two-port's reactance function at the load end but modes of
+// its own at the far end, so that no far-end termination gives Z(s) back.
 TEST(QuadrupletLadderRefusal, UnbuildableSectionsAreRefused)
 {
-    zero_case doubly = quadruplet_case("doubly terminated", 6, 0.05L, 4, complexl(0.5L, 1.5L));
-    doubly.ideal_source = false;
-    const zero_case cases[] = {doubly, quadruplet_case("at the load end", 6, 0.05L, 6, complexl(0.5L, 1.5L))};
+    const zero_case at_load_end = quadruplet_case("at the load end", 6, 0.05L, 6, complexl(0.5L, 1.5L));
+    const zero_case cases[] = {
+        at_load_end,
+        doubly_terminated(at_load_end, "doubly terminated, at the load end"),
+        doubly_quadruplet("doubly terminated, next to the far end", 6, 0.05L, 3, complexl(0.5L, 1.5L)),
+        doubly_quadruplet("the same, unequal terminations", 6, 0.05L, 3, complexl(0.5L, 1.5L), 2),
+    };
     for (const zero_case& z : cases) {
         SCOPED_TRACE(z.name);
         transfer_test::transfer_guard transfer;
@@ -931,6 +1069,44 @@ const zero_band_case zero_band_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Designs, ZeroBandLadder, ::testing::ValuesIn(zero_band_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Off-axis zeros of a two-sided band pass (the low-pass quadruplet q carried to the two band
+// quadruplets, the roots of s^2 - w q s + 1) have no section in the two-sided ladder: the
+// design is refused, with an ideal source and between two terminations, and no ladder is given.
+TEST(QuadrupletBandRefusal, TwoSidedDesignsWithOffAxisZerosAreRefused)
+{
+    zero_case lp = quadruplet_case("", 5, 0.1L, 4, complexl(0.8L, 1.2L));
+    lp.ideal_source = false;
+    const zero_band_case b{"two-sided", lp, 0.5L};
+    for (bool ideal_source : {true, false}) {
+        SCOPED_TRACE(ideal_source ? "ideal source" : "two terminations");
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits k;
+        ASSERT_NO_FATAL_FAILURE(zero_band_design(b));
+        gprzero.clear();
+        const complexl wq = lp.quads[0] * b.w;
+        const complexl root = sqrt(wq * wq - complexl(4, 0));
+        for (const complexl& r : {(wq + root) / 2.0L, (wq - root) / 2.0L}) {
+            ++gprzero.or;
+            gprzero.root[gprzero.or] = complexl(std::fabs(r.re), std::fabs(r.im));
+            gprzero.iseq[gprzero.or] = 0;
+        }
+        gprzero.val = 1;
+        if (ideal_source) {
+            rgvalue = 0;
+            gs.param.prg = 0;
+            ro.val = 0;
+        }
+        synthesize(zs, k);
+        EXPECT_EQ(synthesis_ok, 0);
+        ASSERT_EQ(notices.notices.size(), 1u);
+        EXPECT_EQ(notices.notices.front().line1, std::string("Unable to Compute Desired Filter"));
+        EXPECT_EQ(k.ladder().val, 0);
+        EXPECT_EQ(k.dual().val, 0);
+    }
+}
 
 }  // namespace
 

@@ -142,11 +142,32 @@ TEST_F(ZeroSections, SingleZeroRefusals)
     set_zeros({complexl(0, 2)}, {4});
     EXPECT_FALSE(extract_zero_section(left, z, cir(), 3, 0.2, v));
     EXPECT_EQ(left, 1);
-    // An off-axis zero in a Butterworth design.
-    z.param.itype = 2;
-    set_zeros({complexl(0.3L, 2)});
-    EXPECT_FALSE(extract_zero_section(left, z, cir(), 3, 0.2, v));
-    EXPECT_EQ(left, 1);
+    // An off-axis zero, in a Butterworth and in an elliptic design: its section is the
+    // quadruplet step's, a single resonator cannot realise it.
+    for (int type : {2, 6}) {
+        z.param.itype = type;
+        set_zeros({complexl(0.3L, 2)});
+        EXPECT_FALSE(extract_zero_section(left, z, cir(), 3, 0.2, v)) << type;
+        EXPECT_EQ(left, 1);
+    }
+}
+
+// The search for another zero after a negative element passes over off-axis zeros: the
+// resonator goes to the next imaginary-axis zero.
+TEST_F(ZeroSections, NegativeElementPassesOverOffAxisZeros)
+{
+    const long double l1 = 0.01L, l2 = 0.5L, c2 = 0.5L;  // the resonator is tuned to 2
+    poly2l z = three_element_impedance(l1, l2, c2, 1);
+    z.param.itype = 6;
+    set_zeros({complexl(0, 2), complexl(0.4L, 1.8L), complexl(0, 1.9L)}, {0, 0, 0});
+    int left = 3;
+    section_values v;
+    ASSERT_TRUE(extract_zero_section(left, z, cir(), 3, 0.2, v));
+    EXPECT_EQ(left, 2);
+    EXPECT_EQ(synth_zeros.root[3].im, 2);
+    EXPECT_EQ(synth_zeros.root[2].re, 0.4L);
+    EXPECT_LE(rel(v.ext[1], l2), tol / l1);
+    EXPECT_LE(rel(v.ext[2], c2), tol / l1);
 }
 
 // The zero numbered for the position is brought into the pending slot and realised.
@@ -332,6 +353,98 @@ TEST_F(ZeroSections, RealisedQuadrupletLeavesTheList)
     EXPECT_EQ(left, 2);
     EXPECT_EQ(synth_zeros.root[1].im, 3);
     EXPECT_EQ(synth_zeros.root[2].im, 0.4L);
+}
+
+// The polynomial with these coefficients, constant term first.
+polyl coefficients(std::vector<long double> co)
+{
+    polyl p(static_cast<int>(co.size()) - 1);
+    for (std::size_t k = 0; k < co.size(); ++k) p.co[k] = co[k];
+    return p;
+}
+
+// Two rational functions equal at frequencies on the axis and off it.
+void expect_same_function(const poly2l& got, const poly2l& want)
+{
+    for (complexl s : {complexl(0, 0.3L), complexl(0, 1.7L), complexl(0.4L, 0.9L), complexl(2.0L, 0)}) {
+        const complexl a = got.evaluate(s);
+        const complexl b = want.evaluate(s);
+        EXPECT_LE(abs(a - b), 64 * eps * abs(b)) << static_cast<double>(s.re) << " "
+                                                  << static_cast<double>(s.im);
+    }
+}
+
+// The lossless two-port behind a doubly terminated impedance: a ladder closed by 1 ohm at its
+// far end has the input impedance Z = (m1 + n1) / (m2 + n2); its reactance function is the
+// same ladder with the far end open (shunt element there: z11 = m1 / n2) or shorted (series
+// element there: n1 / m2).
+TEST(TwoPortFunction, LadderWithItsFarEndOpenOrShorted)
+{
+    // Order 3: L1 = 1 at the far end, C2 = 2, L3 = 1 at the load end; shorted far end.
+    const poly2l z3 = ratio(coefficients({1, 2, 2, 2}), coefficients({1, 2, 2}));
+    const poly2l x3 = ratio(coefficients({0, 2, 0, 2}), coefficients({1, 0, 2}));
+    expect_same_function(lossless_two_port_function(z3), x3);
+    // Order 2: C1 = 0.5 at the far end, L2 = 3 at the load end; open far end: 3 s + 1 / (0.5 s).
+    const poly2l z2 = ratio(coefficients({1, 3, 1.5L}), coefficients({1, 0.5L}));
+    const poly2l x2 = ratio(coefficients({1, 0, 1.5L}), coefficients({0, 0.5L}));
+    expect_same_function(lossless_two_port_function(z2), x2);
+    // Equal orders (no pole of Z at infinity): the numerator's part of its own parity over the
+    // denominator's other part, one order lower.
+    const poly2l z = ratio(coefficients({2, 3, 1}), coefficients({1, 5, 4}));
+    const poly2l x = lossless_two_port_function(z);
+    EXPECT_EQ(x.num.or, 2);
+    EXPECT_EQ(x.den.or, 1);
+    expect_same_function(x, ratio(coefficients({2, 0, 1}), coefficients({0, 5})));
+}
+
+// The impedance of an extracted prototype ladder at its load end, its far end closed by a
+// resistor: plain elements and compound elements with a second tank, in both orientations.
+TEST(TwoPortFunction, PrototypeLadderImpedance)
+{
+    auto c = std::make_unique<circuit>();
+    c->clear();
+    c->nele = 3;
+    // Position 1: series inductor 1; 2: shunt compound (tl 0.5 + tc 2, with tl2 0.3 || tc2 4);
+    // 3: series compound (tl 0.7 || tc 1.5, with tl2 0.2 + tc2 0.9).
+    c->typ[1] = circuit::inductor, c->ori[1] = circuit::series, c->siz[1] = 1;
+    c->typ[2] = circuit::compound, c->ori[2] = circuit::shunt;
+    c->tl[2] = 0.5L, c->tc[2] = 2, c->tl2[2] = 0.3L, c->tc2[2] = 4, c->ltank2[2] = 1;
+    c->typ[3] = circuit::compound, c->ori[3] = circuit::series;
+    c->tl[3] = 0.7L, c->tc[3] = 1.5L, c->tl2[3] = 0.2L, c->tc2[3] = 0.9L, c->ltank2[3] = 1;
+    const complexl s(0.2L, 1.3L);
+    auto par = [](complexl a, complexl b) { return a * b / (a + b); };
+    const complexl one(1, 0);
+    complexl want = complexl(2, 0) + s;
+    want = par(want, s * 0.5L + one / (s * 2.0L) + par(s * 0.3L, one / (s * 4.0L)));
+    want += par(par(s * 0.7L, one / (s * 1.5L)), s * 0.2L + one / (s * 0.9L));
+    complexl got;
+    ASSERT_TRUE(prototype_ladder_impedance(*c, s, 2, got));
+    EXPECT_LE(abs(got - want), 16 * eps * abs(want));
+    // A zero value, or an element of another kind, has no impedance here.
+    c->tc2[3] = 0;
+    EXPECT_FALSE(prototype_ladder_impedance(*c, s, 2, got));
+    c->tc2[3] = 0.9L;
+    c->typ[1] = circuit::resistor;
+    EXPECT_FALSE(prototype_ladder_impedance(*c, s, 2, got));
+}
+
+// The closing check: the order-3 ladder closes to its own Z(s) with the far end Z(0), and not
+// to the impedance of a ladder one element of which differs by one part in 10^5.
+TEST(TwoPortFunction, LadderClosesToItsImpedance)
+{
+    auto c = std::make_unique<circuit>();
+    c->clear();
+    c->nele = 3;
+    c->typ[1] = circuit::inductor, c->ori[1] = circuit::series, c->siz[1] = 1;
+    c->typ[2] = circuit::capacitor, c->ori[2] = circuit::shunt, c->siz[2] = 2;
+    c->typ[3] = circuit::inductor, c->ori[3] = circuit::series, c->siz[3] = 1;
+    const poly2l z = ratio(coefficients({1, 2, 2, 2}), coefficients({1, 2, 2}));
+    EXPECT_TRUE(ladder_closes_to(*c, z));
+    c->siz[2] = 2.00002L;
+    EXPECT_FALSE(ladder_closes_to(*c, z));
+    c->siz[2] = 2;
+    // An impedance without a resistive far end (a reactance function) closes nothing.
+    EXPECT_FALSE(ladder_closes_to(*c, ratio(coefficients({0, 2, 0, 2}), coefficients({1, 0, 2}))));
 }
 
 // ---- value spread and window ----------------------------------------------------------------
