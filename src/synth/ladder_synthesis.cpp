@@ -725,12 +725,15 @@ bool synthesis_run::realises_input_impedance() const
     t.rg = cir_.rg / cir_.rl;
     t.rl = 1.0L;
     const complexl one(1.0L, 0.0L);
+    // The expansion loses about a factor 8 per order; the bound stays between 1e-6 and 1e-2.
+    const long double bound = std::clamp(std::ldexp(std::numeric_limits<long double>::epsilon(), 3 * cir_.nele),
+                                         1e-6L, 1e-2L);
     for (long double w : {0.2L, 0.45L, 0.7L, 0.85L, 0.95L, 1.0L, 1.05L, 1.2L, 1.5L, 2.2L, 5.0L}) {
         const complexl got = t.output_impedance_at(w);
         const complexl want = zin_.evaluate(complexl(0.0L, w));
         const complexl rg = (got - one) / (got + one);
         const complexl rw = (want - one) / (want + one);
-        if (!(abs(rg - rw) <= 1e-6L)) return false;
+        if (!(abs(rg - rw) <= bound)) return false;
     }
     return true;
 }

@@ -936,6 +936,10 @@ const zero_band_case zero_band_cases[] = {
     {"InverseChebyshev5", inverse_chebyshev("", 5, 0.01L), 0.5L},
     {"UserZeros5", {"", 5, {1.5L, 3.0L}, 0.02L}, 0.7L},
     {"InverseChebyshev7", inverse_chebyshev("", 7, 0.003L), 0.4L},
+    {"Elliptic5", elliptic("", 5, 0.5L, 1.5L), 0.5L},
+    {"Elliptic5_Narrow", elliptic("", 5, 0.1L, 1.2L), 0.15L},
+    {"Elliptic7", elliptic("", 7, 0.1L, 1.3L), 0.4L},
+    {"UserZeros7", {"", 7, {1.3L, 2.0L, 4.0L}, 0.005L}, 0.6L},
 };
 
 INSTANTIATE_TEST_SUITE_P(Designs, ZeroBandLadder, ::testing::ValuesIn(zero_band_cases),
