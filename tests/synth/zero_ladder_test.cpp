@@ -1009,6 +1009,10 @@ TEST_P(SplitBandLadder, SectionsAndClosingElementReproduceTheBandResponse)
     EXPECT_EQ(norder, b.N);
     EXPECT_EQ(norderhi, b.H);
     expect_band_round_trip(c, split_band_functions(b), b.zeros, f0, std::ldexp(eps, 3 * t + 12));
+    // The dual ladder has the same response.
+    ASSERT_EQ(k.dual().val, 1);
+    SCOPED_TRACE("dual");
+    expect_band_round_trip(k.dual(), split_band_functions(b), b.zeros, f0, std::ldexp(eps, 3 * t + 12));
 }
 
 const split_band_case split_band_cases[] = {
