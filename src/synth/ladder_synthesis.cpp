@@ -811,11 +811,14 @@ void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inpu
     for (int i = in.start; i >= 1; --i) {
         cir_.changefreq[i] = 0;
         cir_.lbal[i] = 0;
-        // Right after the closing element of a section the element is series, like it.
+        // Series and shunt alternate, except right after the closing element of a section: the
+        // rest is still the immittance that element came from, so the next element stands in the
+        // same orientation.
         const bool after_closing = after_closing_;
         after_closing_ = false;
         auto alternate = [&](int p) {
-            return (after_closing || cir_.ori[p + 1] != circuit::series) ? circuit::series : circuit::shunt;
+            if (after_closing) return cir_.ori[p + 1];
+            return cir_.ori[p + 1] == circuit::series ? circuit::shunt : circuit::series;
         };
         if (zeros_left_ == 0 || first_lc) zr = divide(zw.num, zw.den);
         // Kind: the forced kind, else the other kind than the neighbour towards the load.

@@ -835,7 +835,8 @@ std::vector<long double> band_zeros(const zero_band_case& b)
 
 // A two-sided band-pass design of orders N (norder) and H (norderhi) on the functions f, with
 // the band's finite transmission zeros (normalised, centre 1) as its zero list.
-void set_band_design(const band_polys& f, int N, int H, const std::vector<long double>& zeros, int type)
+void set_band_design(const band_polys& f, int N, int H, const std::vector<long double>& zeros, int type,
+                     const std::vector<int>& seq = {})
 {
     transfer_test::plain_design(type, N, 1.0);
     norderhi = H;
@@ -852,9 +853,10 @@ void set_band_design(const band_polys& f, int N, int H, const std::vector<long d
     ks.val = 1;
     atten = 1;
     gprzero.clear();
-    for (long double x : zeros) {
+    for (std::size_t j = 0; j < zeros.size(); ++j) {
         ++gprzero.or;
-        gprzero.root[gprzero.or] = complexl(0, x);
+        gprzero.root[gprzero.or] = complexl(0, zeros[j]);
+        gprzero.iseq[gprzero.or] = j < seq.size() ? seq[j] : 0;
     }
     gprzero.val = 1;
     rlvalue = rgvalue = load;
@@ -960,7 +962,8 @@ struct split_band_case {
     int N, H;  // norder, norderhi
     int a;     // transmission zeros at the origin
     std::vector<long double> zeros;
-    int itype = 4;  // 3: a Chebyshev I design with added zeros
+    int itype = 4;         // 3: a Chebyshev I design with added zeros
+    std::vector<int> seq = {};  // ladder positions of the resonators (none: automatic)
 };
 
 void PrintTo(const split_band_case& b, std::ostream* os)
@@ -983,7 +986,7 @@ band_polys split_band_functions(const split_band_case& b)
 
 void split_band_design(const split_band_case& b)
 {
-    set_band_design(split_band_functions(b), b.N, b.H, b.zeros, b.itype);
+    set_band_design(split_band_functions(b), b.N, b.H, b.zeros, b.itype, b.seq);
 }
 
 class SplitBandLadder : public ::testing::TestWithParam<split_band_case> {
@@ -1008,6 +1011,8 @@ TEST_P(SplitBandLadder, SectionsAndClosingElementReproduceTheBandResponse)
     ASSERT_EQ(c.nele, t);
     EXPECT_EQ(norder, b.N);
     EXPECT_EQ(norderhi, b.H);
+    // Resonators at the positions the zeros were given.
+    for (int p : b.seq) EXPECT_EQ(c.typ[p], circuit::compound) << p;
     expect_band_round_trip(c, split_band_functions(b), b.zeros, f0, std::ldexp(eps, 3 * t + 12));
     // The dual ladder has the same response.
     ASSERT_EQ(k.dual().val, 1);
@@ -1023,6 +1028,10 @@ const split_band_case split_band_cases[] = {
     {"Closing9_3", 9, 3, 1, {0.5L, 1.8L, 2.5L}},
     // Budget 5 and five zeros: the second section closes.
     {"Closing7_5", 7, 5, 1, {0.5L, 0.6L, 1.8L, 2.5L, 3.0L}},
+    // The pair's resonators at 6 and 5, after a low-pass and a high-pass element: the section
+    // stands in the dual orientation (shunt pair, series resonators), and so do the closing
+    // element and the element after it.
+    {"ClosingDual6_4", 6, 4, 2, {0.5L, 1.8L, 2.5L}, 4, {6, 5, 2}},
     // Entered as Chebyshev I with added zeros, a section far from the source end stays open.
     {"Open9_3_Chebyshev", 9, 3, 1, {0.5L, 1.8L, 2.5L}, 3},
     // Sections that leave budget: no closing.
