@@ -905,8 +905,10 @@ void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inpu
 }
 
 // The four-position section of a zero pair at positions i - 3 .. i: the series inductor at i,
-// the series capacitor at i - 1, the two resonators as compound elements at i - 2 and i - 3.
-// 1: placed (i moved to the position below the section); 0: not due here; -1: a form this
+// the series capacitor at i - 1, the two resonators as compound elements at i - 2 and i - 3
+// (after an admittance the dual: shunt capacitor and inductor, series resonators), and, when the
+// section spends the last high-pass element, its closing element at i - 4.
+// 1: placed (i moved to the section's last position); 0: not due here; -1: a form this
 // ladder does not build (the pass is given up).
 int synthesis_run::zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool plain_order)
 {
@@ -914,9 +916,10 @@ int synthesis_run::zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool 
     const bool lowpass_section = plain_order || (norderhi != 0 && hp_budget_ <= 0);
     // Off-axis zeros of a one-sided design: the three-position section.
     if (lowpass_section && norderhi == 0 && ncomplexzeros_ > 0) return quadruplet_section(zw, i, forced_kind);
-    // The low-pass form in two-sided designs, the double-tank form and the closing position are
-    // not built: a pass that needs them gives up rather than place plain elements where the
-    // section belongs.
+    // The low-pass form in two-sided designs and the double-tank form are not built. Both need
+    // off-axis zeros or the High / Low Pass split, which two-sided designs with zeros do not reach
+    // (refused in the preparation); a pass that still meets the double-tank form gives up
+    // rather than place plain elements where the section belongs.
     if (lowpass_section || i < 4) return 0;
     section_values v;
     if (!extract_zero_pair_section(zeros_left_, ncomplexzeros_, zw, cir_, i, false, v)) return 0;
