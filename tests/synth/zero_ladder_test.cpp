@@ -1032,6 +1032,8 @@ const split_band_case split_band_cases[] = {
     // stands in the dual orientation (shunt pair, series resonators), and so do the closing
     // element and the element after it.
     {"ClosingDual6_4", 6, 4, 2, {0.5L, 1.8L, 2.5L}, 4, {6, 5, 2}},
+    // The same with a plain element after the closing element (the last zero's tank further on).
+    {"ClosingDualThenPlain8_4", 8, 4, 2, {0.5L, 1.8L, 2.5L}, 4, {8, 7, 3}},
     // Entered as Chebyshev I with added zeros, a section far from the source end stays open.
     {"Open9_3_Chebyshev", 9, 3, 1, {0.5L, 1.8L, 2.5L}, 3},
     // Sections that leave budget: no closing.
