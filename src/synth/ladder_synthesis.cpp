@@ -153,6 +153,7 @@ private:
     int lp_positions_ = 0;
     int hp_budget_ = 0;
     int swap_pos_ = 0;
+    bool after_closing_ = false;  // the position before was the closing element of a section
     bool out_of_range_ = false;
     long double carry_const_ = 0;
     zero_search search_;
@@ -195,7 +196,10 @@ private:
     bool high_low_tank_fits(int i) const;
     bool high_pass_due(int i, bool first_lc) const;
     bool not_implementable();
+    bool realises_input_impedance() const;
     int zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool plain_order);
+    bool closing_due(int i) const;
+    int close_section(poly2l& zw, int& i, int& forced_kind);
     int quadruplet_section(poly2l& zw, int& i, int& forced_kind);
     bool section_unbuilt_ = false;
     bool tank_misplaced_ = false;
@@ -729,6 +733,10 @@ bool synthesis_run::extract()
             if ((cir_.typ[i] == circuit::capacitor) == (cir_.ori[i] == circuit::series)) ++high;
         if (high != norderhi || cir_.nele - high != norder) return not_implementable();
     }
+    // The zero sections of a two-sided band ladder rest on the orders the design states: a
+    // design whose orders do not match its zeros leaves a ladder of another response. The
+    // ladder must give back the impedance it was extracted from; otherwise no ladder is reported.
+    if (norderhi != 0 && gprzero.or > 0 && !realises_input_impedance()) return refuse_design(failure_level::C);
     // Every element of an all-pole ladder is a positive, finite value; anything else means that
     // Z(s) was not the impedance of such a ladder, and no ladder is reported.
     for (int i = 1; i <= cir_.nele; ++i) {
@@ -741,6 +749,33 @@ bool synthesis_run::extract()
         if (gprzero.or == 0 && !(cir_.siz[i] > 0.0L)) return refuse_design(failure_level::C);
     }
     end_of_search();
+    return true;
+}
+
+// Whether the extracted ladder, seen from its load end with its source resistance at the far
+// end, has the impedance Z(s) it was extracted from (at the level of a 1 ohm load). Compared as
+// reflection coefficients on a grid across the normalised band, which stay bounded at the
+// transmission zeros and at the band edges; the bound lies far above the rounding of a good
+// expansion and far below the misfit of a ladder of another response.
+bool synthesis_run::realises_input_impedance() const
+{
+    if (zin_.param.lapasshilo2 || dist_terminations || !(cir_.rl > 0.0L) || !(cir_.rg > 0.0L)) return true;
+    circuit t = cir_;
+    t.nores = 1;
+    t.src = 'V';
+    t.rg = cir_.rg / cir_.rl;
+    t.rl = 1.0L;
+    const complexl one(1.0L, 0.0L);
+    // The expansion loses about a factor 8 per order; the bound stays between 1e-6 and 1e-2.
+    const long double bound = std::clamp(std::ldexp(std::numeric_limits<long double>::epsilon(), 3 * cir_.nele),
+                                         1e-6L, 1e-2L);
+    for (long double w : {0.2L, 0.45L, 0.7L, 0.85L, 0.95L, 1.0L, 1.05L, 1.2L, 1.5L, 2.2L, 5.0L}) {
+        const complexl got = t.output_impedance_at(w);
+        const complexl want = zin_.evaluate(complexl(0.0L, w));
+        const complexl rg = (got - one) / (got + one);
+        const complexl rw = (want - one) / (want + one);
+        if (!(abs(rg - rw) <= bound)) return false;
+    }
     return true;
 }
 
@@ -765,6 +800,7 @@ void synthesis_run::extraction_pass()
     cir_.typ[n + 2] = circuit::unset;
     cir_.changefreqo = 0;
     hp_budget_ = swap_pos_ = hp_positions_ = lp_positions_ = 0;
+    after_closing_ = false;
     // Band designs: the high-pass elements to place; an off-axis zero due below the order
     // difference takes two of them.
     if (!dist_terminations && zin_.param.lapasshilo && zin_.param.norderhi != 0) {
@@ -823,6 +859,15 @@ void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inpu
     for (int i = in.start; i >= 1; --i) {
         cir_.changefreq[i] = 0;
         cir_.lbal[i] = 0;
+        // Series and shunt alternate, except right after the closing element of a section: the
+        // rest is still the immittance that element came from, so the next element stands in the
+        // same orientation.
+        const bool after_closing = after_closing_;
+        after_closing_ = false;
+        auto alternate = [&](int p) {
+            if (after_closing) return cir_.ori[p + 1];
+            return cir_.ori[p + 1] == circuit::series ? circuit::shunt : circuit::series;
+        };
         if (zeros_left_ == 0 || first_lc) zr = divide(zw.num, zw.den);
         // Kind: the forced kind, else the other kind than the neighbour towards the load.
         if (forced_kind == circuit::capacitor || forced_kind == circuit::inductor)
@@ -849,7 +894,7 @@ void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inpu
                 tank_misplaced_ = true;
                 return;
             }
-            cir_.ori[i] = cir_.ori[i + 1] == circuit::series ? circuit::shunt : circuit::series;
+            cir_.ori[i] = alternate(i);
             cir_.ori[i - 1] = cir_.ori[i] == circuit::series ? circuit::shunt : circuit::series;
             --i;
             continue;
@@ -889,7 +934,7 @@ void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inpu
             continue;
         }
         // Orientation: series and shunt alternate.
-        cir_.ori[i] = cir_.ori[i + 1] == circuit::series ? circuit::shunt : circuit::series;
+        cir_.ori[i] = alternate(i);
         if (hp_positions_ != 0 && i == hp_positions_ + 1) {
             // The switch of a High / Low Pass ladder: the rest, frequency-inverted, is extracted
             // as a low-pass ladder and turned into the high-pass half after the pass.
@@ -912,8 +957,10 @@ void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inpu
 }
 
 // The four-position section of a zero pair at positions i - 3 .. i: the series inductor at i,
-// the series capacitor at i - 1, the two resonators as compound elements at i - 2 and i - 3.
-// 1: placed (i moved to the position below the section); 0: not due here; -1: a form this
+// the series capacitor at i - 1, the two resonators as compound elements at i - 2 and i - 3
+// (after an admittance the dual: shunt capacitor and inductor, series resonators), and, when the
+// section spends the last high-pass element, its closing element at i - 4.
+// 1: placed (i moved to the section's last position); 0: not due here; -1: a form this
 // ladder does not build (the pass is given up).
 int synthesis_run::zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool plain_order)
 {
@@ -921,14 +968,15 @@ int synthesis_run::zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool 
     const bool lowpass_section = plain_order || (norderhi != 0 && hp_budget_ <= 0);
     // Off-axis zeros of a one-sided design: the three-position section.
     if (lowpass_section && norderhi == 0 && ncomplexzeros_ > 0) return quadruplet_section(zw, i, forced_kind);
-    // The low-pass form in two-sided designs, the double-tank form and the closing position are
-    // not built: a pass that needs them gives up rather than place plain elements where the
-    // section belongs.
+    // The low-pass form in two-sided designs and the double-tank form are not built. Both need
+    // off-axis zeros or the High / Low Pass split, which two-sided designs with zeros do not reach
+    // (refused in the preparation); a pass that still meets the double-tank form gives up
+    // rather than place plain elements where the section belongs.
     if (lowpass_section || i < 4) return 0;
     section_values v;
     if (!extract_zero_pair_section(zeros_left_, ncomplexzeros_, zw, cir_, i, false, v)) return 0;
     const int n = cir_.nele;
-    if (cir_.ltank2[i - 2] || (hp_budget_ - 2 <= 1 && zeros_left_ > 0)) {
+    if (cir_.ltank2[i - 2]) {
         section_unbuilt_ = true;
         return -1;
     }
@@ -963,9 +1011,63 @@ int synthesis_run::zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool 
     cir_.ori[i] = cir_.ori[i + 1] == circuit::series ? circuit::shunt : circuit::series;
     cir_.ori[i - 1] = cir_.ori[i];
     cir_.ori[i - 3] = cir_.ori[i - 2] = cir_.ori[i + 1];
+    if (closing_due(i)) return close_section(zw, i, forced_kind);
     forced_kind = hp_budget_ > 0 ? (cir_.ori[i] == circuit::series ? circuit::inductor : circuit::capacitor)
                                  : circuit::inductor;
     i -= 3;
+    return 1;
+}
+
+// A section that spends the last of the high-pass budget while zeros are still to come is
+// closed at once: the pole at s = 0 that the rest keeps goes to the element right after the
+// resonators. Designs entered as Butterworth or Chebyshev I with added zeros keep the ordinary
+// order far enough from the source end.
+bool synthesis_run::closing_due(int i) const
+{
+    if (hp_budget_ > 1 || zeros_left_ <= 0) return false;
+    const bool kept_open = (cir_.ltank2[i - 2] || i >= std::min(norder, norderhi) + 6) && norderhi != 0 &&
+                           i > std::abs(norderhi - norder) && (cir_.param.itype == 2 || cir_.param.itype == 3);
+    return !kept_open;
+}
+
+// The closing element of a section ending at i - 3: the pole of the rest at s = 0, removed whole
+// from the same immittance as the section's series pair, as a series capacitor (a shunt inductor
+// in the dual orientation) at i - 4. The rest keeps its kind, so the element after it stands in
+// the same orientation and takes the pole at infinity: the two are swapped after the pass, so
+// that the plain element comes first as after every other section. Without a position for the
+// closing element no ladder is given; without the pole the design is not implementable.
+int synthesis_run::close_section(poly2l& zw, int& i, int& forced_kind)
+{
+    const int t = i - 3;
+    if (!high_pass_due(t, false)) {
+        section_unbuilt_ = true;
+        return -1;
+    }
+    --hp_budget_;
+    const int p = t - 1;
+    // The checks of every high-pass element: a rest without the pole cannot give it.
+    long double k = 0.0L;
+    if (std::fabs(zw.den.co[0]) <= 0.1L) {
+        zw.den.co[0] = 0.0L;
+        rootl origin;
+        origin.clear(1);
+        origin.val = 1;
+        const poly2l term = zw.split_off_poles(origin);
+        k = term.num.or >= 0 ? term.num.co[term.num.or] : 0.0L;
+    }
+    if (!(std::fabs(static_cast<double>(k)) >= 1e-10) || !std::isfinite(k)) {
+        not_implementable();
+        pass_failed_ = true;
+        return -1;
+    }
+    cir_.ori[p] = cir_.ori[t] == circuit::series ? circuit::shunt : circuit::series;
+    cir_.typ[p] = cir_.ori[p] == circuit::series ? circuit::capacitor : circuit::inductor;
+    cir_.siz[p] = 1.0L / k;
+    zw.den.or = zw.num.or - 1;
+    forced_kind = cir_.typ[p] == circuit::capacitor ? circuit::inductor : circuit::capacitor;
+    after_closing_ = true;
+    swap_pos_ = p - 1;
+    i = p;
     return 1;
 }
 

@@ -974,12 +974,14 @@ std::vector<long double> band_zeros(const zero_band_case& b)
     return z;
 }
 
-void zero_band_design(const zero_band_case& b)
+// A two-sided band-pass design of orders N (norder) and H (norderhi) on the functions f, with
+// the band's finite transmission zeros (normalised, centre 1) as its zero list.
+void set_band_design(const band_polys& f, int N, int H, const std::vector<long double>& zeros, int type,
+                     const std::vector<int>& seq = {})
 {
-    transfer_test::plain_design(4, b.lp.n, 1.0);
-    norderhi = b.lp.n;
+    transfer_test::plain_design(type, N, 1.0);
+    norderhi = H;
     bpass = 1;
-    const band_polys f = zero_band_functions(b);
     gsproto.clear();
     gsproto.num = f.p;
     gsproto.den = f.e;
@@ -992,9 +994,10 @@ void zero_band_design(const zero_band_case& b)
     ks.val = 1;
     atten = 1;
     gprzero.clear();
-    for (long double x : band_zeros(b)) {
+    for (std::size_t j = 0; j < zeros.size(); ++j) {
         ++gprzero.or;
-        gprzero.root[gprzero.or] = complexl(0, x);
+        gprzero.root[gprzero.or] = complexl(0, zeros[j]);
+        gprzero.iseq[gprzero.or] = j < seq.size() ? seq[j] : 0;
     }
     gprzero.val = 1;
     rlvalue = rgvalue = load;
@@ -1002,9 +1005,46 @@ void zero_band_design(const zero_band_case& b)
     gs.param.prl = rlvalue;
     compute_transfer_gs();
     ASSERT_EQ(gs.val, 1);
-    gs.param.norderhi = b.lp.n;
+    gs.param.norderhi = H;
     gs.param.bpass = 1;
     ro.val = 0;
+}
+
+void zero_band_design(const zero_band_case& b)
+{
+    set_band_design(zero_band_functions(b), b.lp.n, b.lp.n, band_zeros(b), 4);
+}
+
+// The delivered band ladder of centre f0 against the ideal |G| = |P / E| of the band functions
+// (given around the centre 1): the response and losslessness on a grid and just beside each
+// zero, one resonator tuned to each zero, and a notch at each.
+void expect_band_round_trip(const circuit& c, const band_polys& f, const std::vector<long double>& zeros,
+                            long double f0, long double tol)
+{
+    const circuit a = normalised(c);
+    std::vector<long double> ws{0.1L, 0.5L, 0.8L, 0.95L, 1.0L, 1.05L, 1.3L, 2.0L, 6.0L};
+    for (long double w : zeros) ws.push_back(w * 1.02L);
+    for (long double w : ws) {
+        SCOPED_TRACE(static_cast<double>(w));
+        const cld s(0, w);
+        const long double want =
+            std::abs(transfer_test::value_of(ratio_of(f.p), s) / transfer_test::value_of(ratio_of(f.e), s));
+        const long double got = s21(a, f0 * w);
+        EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+        const long double r = s11(a, f0 * w);
+        EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
+    }
+    std::vector<long double> tuned;
+    for (int i = 1; i <= c.nele; ++i)
+        if (c.typ[i] == circuit::compound) tuned.push_back(1 / (f0 * std::sqrt(c.tl[i] * c.tc[i])));
+    std::vector<long double> want = zeros;
+    std::sort(want.begin(), want.end());
+    std::sort(tuned.begin(), tuned.end());
+    ASSERT_EQ(tuned.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_LE(std::fabs(tuned[i] - want[i]), tol * want[i]) << i;
+        EXPECT_LE(s21(a, f0 * want[i]), tol);
+    }
 }
 
 class ZeroBandLadder : public ::testing::TestWithParam<zero_band_case> {
@@ -1027,34 +1067,8 @@ TEST_P(ZeroBandLadder, ZeroPairSectionsReproduceTheBandResponse)
     ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
     const circuit& c = k.ladder();
     ASSERT_EQ(c.nele, 2 * b.lp.n);
-    const circuit a = normalised(c);
-    const band_polys f = zero_band_functions(b);
-    const long double tol = std::ldexp(eps, 6 * b.lp.n + 12);
-    std::vector<long double> ws{0.1L, 0.5L, 0.8L, 0.95L, 1.0L, 1.05L, 1.3L, 2.0L, 6.0L};
-    const std::vector<long double> zeros = band_zeros(b);
-    for (long double w : zeros) ws.push_back(w * 1.02L);
-    for (long double w : ws) {
-        SCOPED_TRACE(static_cast<double>(w));
-        const cld s(0, w);
-        const long double want =
-            std::abs(transfer_test::value_of(ratio_of(f.p), s) / transfer_test::value_of(ratio_of(f.e), s));
-        const long double got = s21(a, f0 * w);
-        EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
-        const long double r = s11(a, f0 * w);
-        EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
-    }
     // Each zero of the pair has its own resonator, tuned to it, and |S21| vanishes there.
-    std::vector<long double> tuned;
-    for (int i = 1; i <= c.nele; ++i)
-        if (c.typ[i] == circuit::compound) tuned.push_back(1 / (f0 * std::sqrt(c.tl[i] * c.tc[i])));
-    std::vector<long double> want = zeros;
-    std::sort(want.begin(), want.end());
-    std::sort(tuned.begin(), tuned.end());
-    ASSERT_EQ(tuned.size(), want.size());
-    for (std::size_t i = 0; i < want.size(); ++i) {
-        EXPECT_LE(std::fabs(tuned[i] - want[i]), tol * want[i]) << i;
-        EXPECT_LE(s21(a, f0 * want[i]), tol);
-    }
+    expect_band_round_trip(c, zero_band_functions(b), band_zeros(b), f0, std::ldexp(eps, 6 * b.lp.n + 12));
 }
 
 const zero_band_case zero_band_cases[] = {
@@ -1065,6 +1079,10 @@ const zero_band_case zero_band_cases[] = {
     {"InverseChebyshev5", inverse_chebyshev("", 5, 0.01L), 0.5L},
     {"UserZeros5", {"", 5, {1.5L, 3.0L}, 0.02L}, 0.7L},
     {"InverseChebyshev7", inverse_chebyshev("", 7, 0.003L), 0.4L},
+    {"Elliptic5", elliptic("", 5, 0.5L, 1.5L), 0.5L},
+    {"Elliptic5_Narrow", elliptic("", 5, 0.1L, 1.2L), 0.15L},
+    {"Elliptic7", elliptic("", 7, 0.1L, 1.3L), 0.4L},
+    {"UserZeros7", {"", 7, {1.3L, 2.0L, 4.0L}, 0.005L}, 0.6L},
 };
 
 INSTANTIATE_TEST_SUITE_P(Designs, ZeroBandLadder, ::testing::ValuesIn(zero_band_cases),
@@ -1105,6 +1123,136 @@ TEST(QuadrupletBandRefusal, TwoSidedDesignsWithOffAxisZerosAreRefused)
         EXPECT_EQ(notices.notices.front().line1, std::string("Unable to Compute Desired Filter"));
         EXPECT_EQ(k.ladder().val, 0);
         EXPECT_EQ(k.dual().val, 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Two-sided band passes given by their zeros: P = c s^a prod(s^2 + w_k^2) over the band's
+// finite transmission zeros w_k (both sides of the centre 1), F = (s^2 + 1)^(T / 2) with its
+// reflection zeros at the centre, T = N + H. The orders N and H the design states decide how
+// many high-pass elements the ladder may spend (min(N, H), two for each zero pair's section).
+// When a section spends the last of them while zeros are still to come, the section is closed
+// at once by the high-pass element, and the zeros left become two-position tanks.
+struct split_band_case {
+    const char* name;
+    int N, H;  // norder, norderhi
+    int a;     // transmission zeros at the origin
+    std::vector<long double> zeros;
+    int itype = 4;         // 3: a Chebyshev I design with added zeros
+    std::vector<int> seq = {};  // ladder positions of the resonators (none: automatic)
+};
+
+void PrintTo(const split_band_case& b, std::ostream* os)
+{
+    *os << b.name;
+}
+
+band_polys split_band_functions(const split_band_case& b)
+{
+    const int t = b.N + b.H;
+    polyl p = even_product(0.05L, b.a, b.zeros);
+    polyl f = even_product(1, 0, std::vector<long double>(static_cast<std::size_t>(t / 2), 1.0L));
+    polyl e = hurwitz_e(p, f, t);
+    const long double lead = e.co[e.or];
+    p.scale_poly(1 / lead);
+    f.scale_poly(1 / lead);
+    e.scale_poly(1 / lead);
+    return {p, f, e};
+}
+
+void split_band_design(const split_band_case& b)
+{
+    set_band_design(split_band_functions(b), b.N, b.H, b.zeros, b.itype, b.seq);
+}
+
+class SplitBandLadder : public ::testing::TestWithParam<split_band_case> {
+protected:
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+};
+
+TEST_P(SplitBandLadder, SectionsAndClosingElementReproduceTheBandResponse)
+{
+    const split_band_case& b = GetParam();
+    ASSERT_NO_FATAL_FAILURE(split_band_design(b));
+    const long double f0 = 2.5L;
+    cutfr = static_cast<double>(f0);
+    synthesize(zs, k);
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
+    const circuit& c = k.ladder();
+    const int t = b.N + b.H;
+    ASSERT_EQ(c.nele, t);
+    EXPECT_EQ(norder, b.N);
+    EXPECT_EQ(norderhi, b.H);
+    // Resonators at the positions the zeros were given.
+    for (int p : b.seq) EXPECT_EQ(c.typ[p], circuit::compound) << p;
+    expect_band_round_trip(c, split_band_functions(b), b.zeros, f0, std::ldexp(eps, 3 * t + 12));
+    // The dual ladder has the same response.
+    ASSERT_EQ(k.dual().val, 1);
+    SCOPED_TRACE("dual");
+    expect_band_round_trip(k.dual(), split_band_functions(b), b.zeros, f0, std::ldexp(eps, 3 * t + 12));
+}
+
+const split_band_case split_band_cases[] = {
+    // High-pass budget 3 and three zeros: the first section closes at once.
+    {"Closing5_3", 5, 3, 1, {0.5L, 1.8L, 2.5L}},
+    {"Closing5_3_TwoBelow", 5, 3, 1, {0.5L, 0.6L, 1.8L}},
+    {"Closing3_5", 3, 5, 1, {0.5L, 1.8L, 2.5L}},
+    {"Closing9_3", 9, 3, 1, {0.5L, 1.8L, 2.5L}},
+    // Budget 5 and five zeros: the second section closes.
+    {"Closing7_5", 7, 5, 1, {0.5L, 0.6L, 1.8L, 2.5L, 3.0L}},
+    // The pair's resonators at 6 and 5, after a low-pass and a high-pass element: the section
+    // stands in the dual orientation (shunt pair, series resonators), and so do the closing
+    // element and the element after it.
+    {"ClosingDual6_4", 6, 4, 2, {0.5L, 1.8L, 2.5L}, 4, {6, 5, 2}},
+    // The same with a plain element after the closing element (the last zero's tank further on).
+    {"ClosingDualThenPlain8_4", 8, 4, 2, {0.5L, 1.8L, 2.5L}, 4, {8, 7, 3}},
+    // Entered as Chebyshev I with added zeros, a section far from the source end stays open.
+    {"Open9_3_Chebyshev", 9, 3, 1, {0.5L, 1.8L, 2.5L}, 3},
+    // Sections that leave budget: no closing.
+    {"Pairs4_4_OddZeros", 4, 4, 1, {0.5L, 1.8L, 2.5L}},
+    {"Pairs6_6_OddZeros", 6, 6, 1, {0.4L, 0.5L, 0.7L, 1.8L, 2.5L}},
+    {"Pairs6_4", 6, 4, 2, {0.5L, 1.8L, 2.5L}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Designs, SplitBandLadder, ::testing::ValuesIn(split_band_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Designs the sections cannot build: stated orders that leave too few high-pass elements for
+// the zeros at the origin (the expansion used to deliver a ladder of another response), and
+// band designs without a zero at the origin, whose impedance has no pole there for the closing
+// element or the high-pass element after a section. Each is refused; no ladder is reported and
+// the orders are back.
+TEST(SplitBandLadderRefusal, SectionsThatCannotBeBuiltAreRefused)
+{
+    const std::string unable = "Unable to Compute Desired Filter";
+    const std::string not_implementable = "Circuit is not implementable";
+    const std::pair<split_band_case, std::string> cases[] = {
+        {{"OrdersShort7_5", 7, 5, 2, {0.5L, 0.6L, 1.8L, 2.5L}}, unable},
+        {{"NoOriginZero3_3", 3, 3, 0, {0.5L, 1.8L, 2.5L}}, unable},
+        {{"NoOriginZero5_5", 5, 5, 0, {0.5L, 1.8L, 2.5L}}, not_implementable},
+    };
+    for (const auto& [b, line1] : cases) {
+        SCOPED_TRACE(b.name);
+        transfer_test::transfer_guard transfer;
+        synthesis_guard guard;
+        RecordingNoticeSink notices;
+        call_circuits k;
+        ASSERT_NO_FATAL_FAILURE(split_band_design(b));
+        synthesize(zs, k);
+        EXPECT_EQ(synthesis_ok, 0);
+        ASSERT_EQ(notices.notices.size(), 1u);
+        EXPECT_EQ(notices.notices[0].line1, line1);
+        EXPECT_EQ(k.ladder().val, 0);
+        EXPECT_EQ(k.dual().val, 0);
+        EXPECT_EQ(norder, b.N);
+        EXPECT_EQ(norderhi, b.H);
     }
 }
 
