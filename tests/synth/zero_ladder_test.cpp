@@ -1641,8 +1641,12 @@ TEST_P(HourglassLadder, LadderReproducesTheDesignWithItsNotches)
     for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
     ASSERT_EQ(synthesis_ok, 1);
     const circuit& c = k.ladder();
-    if (h.cls <= 1) EXPECT_EQ(c.nele, h.n);
-    if (h.ideal_source) EXPECT_EQ(c.rg, 0);
+    if (h.cls <= 1) {
+        EXPECT_EQ(c.nele, h.n);
+    }
+    if (h.ideal_source) {
+        EXPECT_EQ(c.rg, 0);
+    }
     circuit a = normalised(c);
     if (h.ideal_source && c.ori[1] == circuit::shunt) a.src = 'I';
     const long double tol = units(z) * eps;
@@ -1674,7 +1678,9 @@ TEST_P(HourglassLadder, LadderReproducesTheDesignWithItsNotches)
             }
             EXPECT_GT(c.tl[i], 0) << i;
             EXPECT_GT(c.tc[i], 0) << i;
-            if (c.ltank2[i]) EXPECT_GT(std::min(c.tl2[i], c.tc2[i]), 0) << i;
+            if (c.ltank2[i]) {
+                EXPECT_GT(std::min(c.tl2[i], c.tc2[i]), 0) << i;
+            }
         }
     // The low pass and the high pass hold one resonator per zero, tuned to it (the band
     // transformations split each resonator in two).
@@ -1804,7 +1810,9 @@ TEST_P(DialogPositionLadder, SectionsSitWhereTheDialogPutsThem)
     // A real pair is taken as a single zero, a resonator with one negative value that the later
     // stages turn into plain elements: it has no section to find, and it adds positions.
     const bool real_pair = std::any_of(z.quads.begin(), z.quads.end(), [](const complexl& q) { return q.im == 0; });
-    if (!real_pair) EXPECT_EQ(c.nele, z.n);
+    if (!real_pair) {
+        EXPECT_EQ(c.nele, z.n);
+    }
     for (std::size_t e = 0; e < z.seq.size(); ++e) {
         const int p = z.seq[e];
         SCOPED_TRACE(testing::Message() << "entry " << e + 1 << " at " << p);
@@ -1874,6 +1882,7 @@ struct high_low_case {
     long double c;
     int itype = 2;
     bool dialog = true;  // the add-zeros dialog's positions (else none: automatic)
+    bool split = true;   // "High / Low Pass" on (else the plain two-sided band ladder)
 };
 
 void PrintTo(const high_low_case& h, std::ostream* os)
@@ -1943,9 +1952,9 @@ void high_low_design(const high_low_case& h)
     ASSERT_EQ(gs.val, 1);
     gs.param.norderhi = h.H;
     gs.param.bpass = 1;
-    gs.param.lapasshilo = 1;
+    gs.param.lapasshilo = h.split ? 1 : 0;
     ro.val = 0;
-    main_controls.fill_param_from_main = &fill_high_low;
+    main_controls.fill_param_from_main = h.split ? &fill_high_low : &fill_from_globals;
 }
 
 // The band function is given around the centre 1, the design's centre is f0.
@@ -2074,10 +2083,11 @@ TEST(HighLowZeroLadderRefusal, ZerosTheHalvesCannotHoldAreRefused)
     }
 }
 
-// Over a grid of orders and zero sets, with and without the dialog's positions, Butterworth and
-// elliptic-type: every "High / Low Pass" ladder delivered reproduces its design. (Elliptic-type
-// designs of equal orders take no split: the set-up clears the option for them.)
-TEST(HighLowZeroLadderGrid, NoDesignGivesAnotherResponse)
+// Over a grid of orders and zero sets, Butterworth and elliptic-type, every ladder delivered
+// reproduces its design; returns how many were built. With the split, with and without the
+// dialog's positions (elliptic-type designs of equal orders take no split: the set-up clears the
+// option for them); without it, the plain two-sided band ladder with automatic positions.
+int grid_ladders_built(bool split)
 {
     const std::vector<std::vector<long double>> ups = {{}, {1.8L}, {1.5L, 2.6L}, {1.3L, 1.9L, 3.0L}};
     const std::vector<std::vector<long double>> los = {{}, {0.5L}, {0.6L, 0.35L}};
@@ -2089,16 +2099,20 @@ TEST(HighLowZeroLadderGrid, NoDesignGivesAnotherResponse)
                 for (const auto& l : los)
                     for (int type : {2, 6})
                         for (bool dialog : {false, true}) {
-                            if ((u.empty() && l.empty()) || (type == 6 && N == H)) continue;
+                            if ((u.empty() && l.empty()) || (type == 6 && N == H && split)) continue;
+                            if (dialog && !split) continue;
                             if (2 * static_cast<int>(u.size()) > N || 2 * static_cast<int>(l.size()) > H) continue;
-                            const high_low_case h{"grid", N, H, u, l, 0.2L, type, dialog};
+                            const high_low_case h{"grid", N, H, u, l, 0.2L, type, dialog, split};
                             SCOPED_TRACE(testing::Message() << N << "/" << H << " upper " << u.size() << " lower "
                                                             << l.size() << " type " << type << " dialog " << dialog);
                             transfer_test::transfer_guard transfer;
                             synthesis_guard guard;
                             RecordingNoticeSink notices;
                             call_circuits k;
-                            ASSERT_NO_FATAL_FAILURE(synthesize_high_low(h, k));
+                            high_low_design(h);
+                            if (::testing::Test::HasFatalFailure()) return built;
+                            cutfr = static_cast<double>(high_low_centre);
+                            synthesize(zs, k);
                             if (synthesis_ok != 1) {
                                 EXPECT_EQ(k.ladder().val, 0);
                                 continue;
@@ -2114,8 +2128,23 @@ TEST(HighLowZeroLadderGrid, NoDesignGivesAnotherResponse)
                             }
                         }
         }
+    return built;
+}
+
+TEST(HighLowZeroLadderGrid, NoDesignGivesAnotherResponse)
+{
     // Most of the grid is built.
-    EXPECT_GT(built, 80);
+    EXPECT_GT(grid_ladders_built(true), 80);
+}
+
+// The same designs without the option: the plain two-sided band ladder with its zero-pair
+// sections and single tanks. A design it cannot hold is refused, never delivered with another
+// response.
+TEST(TwoSidedZeroLadderGrid, NoDesignGivesAnotherResponse)
+{
+    // A good part of the grid is built (without the impedance check of the extracted ladder
+    // these designs gave ladders of other responses).
+    EXPECT_GT(grid_ladders_built(false), 30);
 }
 
 // A design of equal orders of the elliptic-type families takes no split (the set-up clears the
