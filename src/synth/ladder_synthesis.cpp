@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <ctime>
 #include <array>
 #include <limits>
@@ -197,6 +198,7 @@ private:
     bool high_pass_due(int i, bool first_lc) const;
     bool not_implementable();
     bool realises_input_impedance() const;
+    bool realises_design_transfer() const;
     int zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool plain_order);
     bool closing_due(int i) const;
     int close_section(poly2l& zw, int& i, int& forced_kind);
@@ -759,7 +761,8 @@ bool synthesis_run::extract()
 // expansion and far below the misfit of a ladder of another response.
 bool synthesis_run::realises_input_impedance() const
 {
-    if (zin_.param.lapasshilo2 || dist_terminations || !(cir_.rl > 0.0L) || !(cir_.rg > 0.0L)) return true;
+    if (zin_.param.lapasshilo2 || dist_terminations || !(cir_.rl > 0.0L)) return true;
+    if (!(cir_.rg > 0.0L)) return realises_design_transfer();
     circuit t = cir_;
     t.nores = 1;
     t.src = 'V';
@@ -776,6 +779,34 @@ bool synthesis_run::realises_input_impedance() const
         const complexl rw = (want - one) / (want + one);
         if (!(abs(rg - rw) <= bound)) return false;
     }
+    return true;
+}
+
+// From an ideal source Z(s) is a reactance function, and ladders with their transmission zeros
+// in other places share it: what tells them apart is the transfer. The extracted ladder, driven
+// by the ideal source at its far end (a current source when it starts with a shunt element),
+// must give the shape of the prototype's G(s) on the same grid, both taken relative to the grid
+// frequency where G is largest.
+bool synthesis_run::realises_design_transfer() const
+{
+    circuit t = cir_;
+    t.nores = 1;
+    t.rg = 0.0L;
+    t.rl = 1.0L;
+    t.src = t.ori[1] == circuit::shunt ? 'I' : 'V';
+    const long double grid[] = {0.2L, 0.45L, 0.7L, 0.85L, 0.95L, 1.0L, 1.05L, 1.2L, 1.5L, 2.2L, 5.0L};
+    long double got[std::size(grid)], want[std::size(grid)];
+    std::size_t ref = 0;
+    for (std::size_t k = 0; k < std::size(grid); ++k) {
+        got[k] = abs(t.transfer_at(grid[k]));
+        want[k] = abs(gsproto_cir.evaluate(complexl(0.0L, grid[k])));
+        if (want[k] > want[ref]) ref = k;
+    }
+    if (!(got[ref] > 0.0L) || !(want[ref] > 0.0L)) return false;
+    const long double bound = std::clamp(std::ldexp(std::numeric_limits<long double>::epsilon(), 3 * cir_.nele),
+                                         1e-6L, 1e-2L);
+    for (std::size_t k = 0; k < std::size(grid); ++k)
+        if (!(std::fabs(got[k] / got[ref] - want[k] / want[ref]) <= bound)) return false;
     return true;
 }
 

@@ -1883,6 +1883,7 @@ struct high_low_case {
     int itype = 2;
     bool dialog = true;  // the add-zeros dialog's positions (else none: automatic)
     bool split = true;   // "High / Low Pass" on (else the plain two-sided band ladder)
+    bool ideal = false;  // from an ideal source (else between two equal terminations)
 };
 
 void PrintTo(const high_low_case& h, std::ostream* os)
@@ -1946,6 +1947,7 @@ void high_low_design(const high_low_case& h)
     }
     gprzero.val = 1;
     rlvalue = rgvalue = load;
+    if (h.ideal) rgvalue = 0;
     gs.param.prg = rgvalue;
     gs.param.prl = rlvalue;
     compute_transfer_gs();
@@ -2084,10 +2086,11 @@ TEST(HighLowZeroLadderRefusal, ZerosTheHalvesCannotHoldAreRefused)
 }
 
 // Over a grid of orders and zero sets, Butterworth and elliptic-type, every ladder delivered
-// reproduces its design; returns how many were built. With the split, with and without the
+// reproduces its design (from an ideal source: the transfer of the ladder driven by it has the
+// shape of |P/E|, both relative to the centre); returns how many were built. With the split, with and without the
 // dialog's positions (elliptic-type designs of equal orders take no split: the set-up clears the
 // option for them); without it, the plain two-sided band ladder with automatic positions.
-int grid_ladders_built(bool split)
+int grid_ladders_built(bool split, bool ideal)
 {
     const std::vector<std::vector<long double>> ups = {{}, {1.8L}, {1.5L, 2.6L}, {1.3L, 1.9L, 3.0L}};
     const std::vector<std::vector<long double>> los = {{}, {0.5L}, {0.6L, 0.35L}};
@@ -2099,10 +2102,10 @@ int grid_ladders_built(bool split)
                 for (const auto& l : los)
                     for (int type : {2, 6})
                         for (bool dialog : {false, true}) {
-                            if ((u.empty() && l.empty()) || (type == 6 && N == H && split)) continue;
+                            if ((u.empty() && l.empty() && !ideal) || (type == 6 && N == H && split)) continue;
                             if (dialog && !split) continue;
                             if (2 * static_cast<int>(u.size()) > N || 2 * static_cast<int>(l.size()) > H) continue;
-                            const high_low_case h{"grid", N, H, u, l, 0.2L, type, dialog, split};
+                            const high_low_case h{"grid", N, H, u, l, 0.2L, type, dialog, split, ideal};
                             SCOPED_TRACE(testing::Message() << N << "/" << H << " upper " << u.size() << " lower "
                                                             << l.size() << " type " << type << " dialog " << dialog);
                             transfer_test::transfer_guard transfer;
@@ -2118,9 +2121,19 @@ int grid_ladders_built(bool split)
                                 continue;
                             }
                             ++built;
-                            const circuit a = normalised(k.ladder());
+                            circuit a = normalised(k.ladder());
                             const band_polys f = high_low_functions(h);
                             const long double tol = std::ldexp(eps, 3 * (N + H) + 12);
+                            if (ideal) {
+                                if (a.ori[1] == circuit::shunt) a.src = 'I';
+                                const long double centre = abs(a.transfer_at(high_low_centre));
+                                for (long double w : {0.1L, 0.5L, 0.8L, 1.3L, 2.0L, 6.0L}) {
+                                    const long double want = high_low_gain(f, w) / high_low_gain(f, 1);
+                                    const long double got = abs(a.transfer_at(high_low_centre * w)) / centre;
+                                    EXPECT_LE(std::fabs(got - want), tol) << static_cast<double>(w);
+                                }
+                                continue;
+                            }
                             for (long double w : {0.1L, 0.5L, 0.8L, 1.0L, 1.3L, 2.0L, 6.0L}) {
                                 const long double want = high_low_gain(f, w);
                                 EXPECT_LE(std::fabs(s21(a, high_low_centre * w) - want), tol * std::max(want, 1e-3L))
@@ -2134,7 +2147,7 @@ int grid_ladders_built(bool split)
 TEST(HighLowZeroLadderGrid, NoDesignGivesAnotherResponse)
 {
     // Most of the grid is built.
-    EXPECT_GT(grid_ladders_built(true), 80);
+    EXPECT_GT(grid_ladders_built(true, false), 80);
 }
 
 // The same designs without the option: the plain two-sided band ladder with its zero-pair
@@ -2144,7 +2157,17 @@ TEST(TwoSidedZeroLadderGrid, NoDesignGivesAnotherResponse)
 {
     // A good part of the grid is built (without the impedance check of the extracted ladder
     // these designs gave ladders of other responses).
-    EXPECT_GT(grid_ladders_built(false), 30);
+    EXPECT_GT(grid_ladders_built(false, false), 30);
+}
+
+// From an ideal source, with the option and without: Z(s) is then a reactance function that
+// ladders with their zeros elsewhere share, and such ladders were delivered (with an extra
+// high-pass element in place of a low-pass one, |T| off by a factor w). Every ladder delivered
+// now has the design's transfer; the all-pole designs of the grid are all built.
+TEST(TwoSidedZeroLadderGrid, FromAnIdealSourceNoDesignGivesAnotherResponse)
+{
+    EXPECT_GT(grid_ladders_built(false, true), 30);
+    EXPECT_GT(grid_ladders_built(true, true), 30);
 }
 
 // A design of equal orders of the elliptic-type families takes no split (the set-up clears the
