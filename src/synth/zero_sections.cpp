@@ -488,56 +488,21 @@ poly2l lossless_two_port_function(const poly2l& z)
     return x;
 }
 
-bool prototype_ladder_impedance(const circuit& c, complexl s, long double far_end, complexl& z)
-{
-    auto usable = [](long double v) { return std::isfinite(v) && v != 0.0L; };
-    // Impedance of an inductor and of a capacitor, and two branches in parallel.
-    auto l_of = [&](long double v) { return s * v; };
-    auto c_of = [&](long double v) { return 1.0L / (s * v); };
-    auto par = [](complexl a, complexl b) { return a * b / (a + b); };
-    if (!usable(far_end)) return false;
-    z = complexl(far_end, 0.0L);
-    for (int i = 1; i <= c.nele; ++i) {
-        const bool series = c.ori[i] == circuit::series;
-        complexl b;
-        switch (c.typ[i]) {
-        case circuit::inductor:
-        case circuit::capacitor:
-            if (!usable(c.siz[i])) return false;
-            b = c.typ[i] == circuit::inductor ? l_of(c.siz[i]) : c_of(c.siz[i]);
-            break;
-        case circuit::compound:
-            if (!usable(c.tl[i]) || !usable(c.tc[i])) return false;
-            if (c.ltank2[i] && (!usable(c.tl2[i]) || !usable(c.tc2[i]))) return false;
-            // A series position: a parallel tank, in parallel with the second tank's series
-            // pair; a shunt position: a series pair, in series with the second tank's parallel
-            // pair.
-            if (series) {
-                b = par(l_of(c.tl[i]), c_of(c.tc[i]));
-                if (c.ltank2[i]) b = par(b, l_of(c.tl2[i]) + c_of(c.tc2[i]));
-            } else {
-                b = l_of(c.tl[i]) + c_of(c.tc[i]);
-                if (c.ltank2[i]) b += par(l_of(c.tl2[i]), c_of(c.tc2[i]));
-            }
-            break;
-        default:
-            return false;
-        }
-        z = series ? z + b : par(z, b);
-    }
-    return std::isfinite(z.re) && std::isfinite(z.im);
-}
-
 bool ladder_closes_to(const circuit& c, const poly2l& z)
 {
     if (z.num.or < 0 || z.den.or < 0 || z.den.co[0] == 0.0L) return false;
     const long double far_end = z.num.co[0] / z.den.co[0];
     if (!(far_end > 0.0L)) return false;
+    // The ladder as the analysis sees it: lossless, driven through the far-end resistance, and
+    // looked into from its load end.
+    circuit t = c;
+    t.nores = 1;
+    t.src = 'V';
+    t.rg = far_end;
+    t.rl = 1.0L;
     for (long double w : {0.13L, 0.41L, 0.77L, 1.0L, 1.37L, 2.3L, 5.1L}) {
-        const complexl s(0.0L, w);
-        complexl got;
-        if (!prototype_ladder_impedance(c, s, far_end, got)) return false;
-        const complexl want = z.evaluate(s);
+        const complexl got = t.output_impedance_at(w);
+        const complexl want = z.evaluate(complexl(0.0L, w));
         if (!(abs(got - want) <= 1e-6L * (abs(want) + far_end))) return false;
     }
     return true;

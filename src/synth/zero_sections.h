@@ -67,12 +67,6 @@ bool tank_out_of_range(const circuit& c, int position, double floor, double ceil
 // own (`ladder_closes_to` checks).
 poly2l lossless_two_port_function(const poly2l& z);
 
-// The impedance at the load end (position n) of an extracted prototype ladder whose far end
-// (position 1) is closed by `far_end`, at the complex frequency s; plain inductors and
-// capacitors and compound elements with or without a second tank. False when an element is of
-// another kind or has a zero or non-finite value.
-bool prototype_ladder_impedance(const circuit& c, complexl s, long double far_end, complexl& z);
-
 // True when the extracted prototype ladder, closed at its far end by Z(0), has the input
 // impedance Z at a spread of frequencies (relative error below 1e-6: far above the rounding of
 // the ladders this synthesis builds, far below the error of a ladder of another response).

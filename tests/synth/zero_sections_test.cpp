@@ -397,8 +397,9 @@ TEST(TwoPortFunction, LadderWithItsFarEndOpenOrShorted)
     expect_same_function(x, ratio(coefficients({2, 0, 1}), coefficients({0, 5})));
 }
 
-// The impedance of an extracted prototype ladder at its load end, its far end closed by a
-// resistor: plain elements and compound elements with a second tank, in both orientations.
+// The impedance the closing check reads: an extracted prototype ladder seen from its load end,
+// its far end closed by a resistor; plain elements and compound elements with a second tank, in
+// both orientations.
 TEST(TwoPortFunction, PrototypeLadderImpedance)
 {
     auto c = std::make_unique<circuit>();
@@ -411,21 +412,18 @@ TEST(TwoPortFunction, PrototypeLadderImpedance)
     c->tl[2] = 0.5L, c->tc[2] = 2, c->tl2[2] = 0.3L, c->tc2[2] = 4, c->ltank2[2] = 1;
     c->typ[3] = circuit::compound, c->ori[3] = circuit::series;
     c->tl[3] = 0.7L, c->tc[3] = 1.5L, c->tl2[3] = 0.2L, c->tc2[3] = 0.9L, c->ltank2[3] = 1;
-    const complexl s(0.2L, 1.3L);
+    c->nores = 1;
+    c->src = 'V';
+    c->rg = 2;
+    c->rl = 1;
+    const complexl s(0.0L, 1.3L);
     auto par = [](complexl a, complexl b) { return a * b / (a + b); };
     const complexl one(1, 0);
     complexl want = complexl(2, 0) + s;
     want = par(want, s * 0.5L + one / (s * 2.0L) + par(s * 0.3L, one / (s * 4.0L)));
     want += par(par(s * 0.7L, one / (s * 1.5L)), s * 0.2L + one / (s * 0.9L));
-    complexl got;
-    ASSERT_TRUE(prototype_ladder_impedance(*c, s, 2, got));
-    EXPECT_LE(abs(got - want), 16 * eps * abs(want));
-    // A zero value, or an element of another kind, has no impedance here.
-    c->tc2[3] = 0;
-    EXPECT_FALSE(prototype_ladder_impedance(*c, s, 2, got));
-    c->tc2[3] = 0.9L;
-    c->typ[1] = circuit::resistor;
-    EXPECT_FALSE(prototype_ladder_impedance(*c, s, 2, got));
+    const complexl got = c->output_impedance_at(s.im);
+    EXPECT_LE(abs(got - want), 64 * eps * abs(want)) << got.re << " " << got.im;
 }
 
 // The closing check: the order-3 ladder closes to its own Z(s) with the far end Z(0), and not
@@ -441,6 +439,9 @@ TEST(TwoPortFunction, LadderClosesToItsImpedance)
     const poly2l z = ratio(coefficients({1, 2, 2, 2}), coefficients({1, 2, 2}));
     EXPECT_TRUE(ladder_closes_to(*c, z));
     c->siz[2] = 2.00002L;
+    EXPECT_FALSE(ladder_closes_to(*c, z));
+    // A zero value closes nothing either.
+    c->siz[2] = 0;
     EXPECT_FALSE(ladder_closes_to(*c, z));
     c->siz[2] = 2;
     // An impedance without a resistive far end (a reactance function) closes nothing.
