@@ -282,13 +282,18 @@ void zero_design(const zero_case& z)
     ro.val = 0;
 }
 
-class ZeroLadder : public ::testing::TestWithParam<zero_case> {
+// A synthesis run of one case of a table: the design and synthesis state saved and put back,
+// the notices recorded, and the circuits the synthesis writes.
+template <class Case>
+class ladder_run : public ::testing::TestWithParam<Case> {
 protected:
     transfer_test::transfer_guard transfer;
     synthesis_guard guard;
     RecordingNoticeSink notices;
     call_circuits k;
 };
+
+class ZeroLadder : public ladder_run<zero_case> {};
 
 // The bound in units of rounding: the roots of E and the expansion lose about a factor 8 per
 // order.
@@ -384,13 +389,7 @@ std::vector<zero_case> zero_cases()
 // the quadruplet's factor s^4 - 2 Re(q^2) s^2 + |q|^4. The ladder position of the quadruplet
 // decides the form of the section (series term first at one position, the reciprocal's term
 // first elsewhere).
-class QuadrupletLadder : public ::testing::TestWithParam<zero_case> {
-protected:
-    transfer_test::transfer_guard transfer;
-    synthesis_guard guard;
-    RecordingNoticeSink notices;
-    call_circuits k;
-};
+class QuadrupletLadder : public ladder_run<zero_case> {};
 
 // The transfer of a ladder of plain elements and compound elements (with or without a second
 // tank) at a complex frequency s, walked from the load (voltage 1) to the source: a series
@@ -818,13 +817,7 @@ long double band_gain(const band_case& b, long double w)
     return std::abs(transfer_test::value_of(ratio_of(f.p), s) / transfer_test::value_of(ratio_of(f.e), s));
 }
 
-class BandLadder : public ::testing::TestWithParam<band_case> {
-protected:
-    transfer_test::transfer_guard transfer;
-    synthesis_guard guard;
-    RecordingNoticeSink notices;
-    call_circuits k;
-};
+class BandLadder : public ladder_run<band_case> {};
 
 TEST_P(BandLadder, LadderReproducesTheIdealBandResponse)
 {
@@ -1047,13 +1040,7 @@ void expect_band_round_trip(const circuit& c, const band_polys& f, const std::ve
     }
 }
 
-class ZeroBandLadder : public ::testing::TestWithParam<zero_band_case> {
-protected:
-    transfer_test::transfer_guard transfer;
-    synthesis_guard guard;
-    RecordingNoticeSink notices;
-    call_circuits k;
-};
+class ZeroBandLadder : public ladder_run<zero_band_case> {};
 
 TEST_P(ZeroBandLadder, ZeroPairSectionsReproduceTheBandResponse)
 {
@@ -1168,13 +1155,7 @@ void split_band_design(const split_band_case& b)
     set_band_design(split_band_functions(b), b.N, b.H, b.zeros, b.itype, b.seq);
 }
 
-class SplitBandLadder : public ::testing::TestWithParam<split_band_case> {
-protected:
-    transfer_test::transfer_guard transfer;
-    synthesis_guard guard;
-    RecordingNoticeSink notices;
-    call_circuits k;
-};
+class SplitBandLadder : public ladder_run<split_band_case> {};
 
 TEST_P(SplitBandLadder, SectionsAndClosingElementReproduceTheBandResponse)
 {
@@ -1435,13 +1416,7 @@ void fill_high_low(param& p)
 // high-pass half, which the pass turns into high-pass elements at the source end; the
 // terminations stage turns the finished ladder end for end, so that the delivered ladder has its
 // low-pass half at the source and its high-pass half at the load.
-class HighLowLadder : public ::testing::TestWithParam<band_case> {
-protected:
-    transfer_test::transfer_guard transfer;
-    synthesis_guard guard;
-    RecordingNoticeSink notices;
-    call_circuits k;
-};
+class HighLowLadder : public ladder_run<band_case> {};
 
 TEST_P(HighLowLadder, LowPassHalfThenHighPassHalf)
 {
@@ -1615,13 +1590,7 @@ long double class_frequency(int cls, long double x, long double f0, long double 
     }
 }
 
-class HourglassLadder : public ::testing::TestWithParam<hourglass_case> {
-protected:
-    transfer_test::transfer_guard transfer;
-    synthesis_guard guard;
-    RecordingNoticeSink notices;
-    call_circuits k;
-};
+class HourglassLadder : public ladder_run<hourglass_case> {};
 
 TEST_P(HourglassLadder, LadderReproducesTheDesignWithItsNotches)
 {
@@ -1773,13 +1742,7 @@ void PrintTo(const dialog_case& d, std::ostream* os)
     *os << d.name;
 }
 
-class DialogPositionLadder : public ::testing::TestWithParam<dialog_case> {
-protected:
-    transfer_test::transfer_guard transfer;
-    synthesis_guard guard;
-    RecordingNoticeSink notices;
-    call_circuits k;
-};
+class DialogPositionLadder : public ladder_run<dialog_case> {};
 
 // The positions go into the design's zero set and the zero list holds the entries as the dialog
 // stores them (a quadruplet with its second value, so that the zero order is not searched).
@@ -2012,13 +1975,7 @@ void expect_high_low_ladder(const high_low_case& h, const circuit& c)
     for (std::size_t i = 0; i < zeros.size(); ++i) EXPECT_LE(std::fabs(tuned[i] - zeros[i]), tol * zeros[i]) << i;
 }
 
-class HighLowZeroLadder : public ::testing::TestWithParam<high_low_case> {
-protected:
-    transfer_test::transfer_guard transfer;
-    synthesis_guard guard;
-    RecordingNoticeSink notices;
-    call_circuits k;
-};
+class HighLowZeroLadder : public ladder_run<high_low_case> {};
 
 TEST_P(HighLowZeroLadder, HalvesTakeTheZerosOfTheirSide)
 {
