@@ -200,6 +200,8 @@ private:
     bool realises_input_impedance() const;
     bool realises_design_transfer() const;
     int zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool plain_order);
+    int double_tank_section(int& i, int& forced_kind, const section_values& v);
+    void place_double_tank(int t, bool series_branch, const section_values& v);
     bool closing_due(int i) const;
     int close_section(poly2l& zw, int& i, int& forced_kind);
     int quadruplet_section(poly2l& zw, int& i, int& forced_kind);
@@ -650,13 +652,18 @@ bool synthesis_run::zero_sequences()
     if (gprzero.or > sequence_capacity)
         return refuse(failure_level::C, "Error!", "Too Many Transmission Zeros",
                       "At Most 20 Can be Synthesized");
-    // Off-axis zero sections of two-sided designs, and two-sided High / Low Pass ladders with
-    // transmission zeros in the "Hi/Lo 2" form or with the halves exchanged, are not built
-    // here: such designs are refused rather than given plain elements where a section is due.
+    // Two-sided High / Low Pass ladders with transmission zeros in the "Hi/Lo 2" form or with
+    // the halves exchanged are not built here: such designs are refused rather than given plain
+    // elements where a section is due.
     const bool two_sided = norderhi != 0 || saved_.norderhi != 0;
     const bool high_low_zeros =
         zin_.param.lapasshilo && gprzero.or > 0 && (zin_.param.lapasshilo2 || zin_.param.lafliphi);
-    if ((complex_zero_count_ > 0 && two_sided) || (two_sided && (!zin_.param.bpass || high_low_zeros)))
+    // Off-axis zeros of a two-sided band pass take the double-tank section; its ladder is
+    // checked against the design after the pass, which distributed terminations skip, and the
+    // High / Low Pass split has no such section: both are refused.
+    const bool two_sided_quads = complex_zero_count_ > 0 && two_sided;
+    if ((two_sided_quads && (dist_terminations || zin_.param.lapasshilo)) ||
+        (two_sided && (!zin_.param.bpass || high_low_zeros)))
         return refuse_design(failure_level::C);
     ncomplexzeros_ = complex_zero_count_;
     cir_start_ = cir_;
@@ -999,13 +1006,13 @@ int synthesis_run::zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool 
     const bool lowpass_section = plain_order || (norderhi != 0 && hp_budget_ <= 0);
     // Off-axis zeros of a one-sided design: the three-position section.
     if (lowpass_section && norderhi == 0 && ncomplexzeros_ > 0) return quadruplet_section(zw, i, forced_kind);
-    // The low-pass form in two-sided designs and the double-tank form are not built. Both need
-    // off-axis zeros or the High / Low Pass split, which two-sided designs with zeros do not reach
-    // (refused in the preparation); a pass that still meets the double-tank form gives up
-    // rather than place plain elements where the section belongs.
+    // The low-pass form in two-sided designs is not built: it needs the High / Low Pass split
+    // with off-axis zeros, which the preparation refuses. An off-axis zero due here takes the
+    // double-tank section.
     if (lowpass_section || i < 4) return 0;
     section_values v;
     if (!extract_zero_pair_section(zeros_left_, ncomplexzeros_, zw, cir_, i, false, v)) return 0;
+    if (v.quad_position != 0) return double_tank_section(i, forced_kind, v);
     const int n = cir_.nele;
     if (cir_.ltank2[i - 2]) {
         section_unbuilt_ = true;
@@ -1046,6 +1053,71 @@ int synthesis_run::zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool 
     forced_kind = hp_budget_ > 0 ? (cir_.ori[i] == circuit::series ? circuit::inductor : circuit::capacitor)
                                  : circuit::inductor;
     i -= 3;
+    return 1;
+}
+
+// The compound element of an off-axis zero's section at t, with its second tank, from the
+// values of the zero step: as a series branch the two tanks are parallel resonators (a1, e1 and
+// e4, e3), as a shunt branch series resonators (e1, a1 and e3, e4).
+void synthesis_run::place_double_tank(int t, bool series_branch, const section_values& v)
+{
+    const long double e1 = v.ext[1], a1 = v.ext[2], e3 = v.ext[3], e4 = v.ext[4];
+    cir_.typ[t] = circuit::compound;
+    cir_.ltank2[t] = 1;
+    if (series_branch) {
+        cir_.ori[t] = circuit::series;
+        cir_.tl[t] = a1, cir_.tc[t] = e1, cir_.tl2[t] = e4, cir_.tc2[t] = e3;
+    } else {
+        cir_.ori[t] = circuit::shunt;
+        cir_.tl[t] = e1, cir_.tc[t] = a1, cir_.tl2[t] = e3, cir_.tc2[t] = e4;
+    }
+}
+
+// The section of an off-axis zero (one of a quadruplet +-s +-jw) in a two-sided band ladder,
+// due at position i. The zero step removed a series L and C together (L s + 1/(C s) of the
+// immittance at i, the terms for which the rest vanishes at the zero) and then, from the
+// reciprocal, a branch T with its poles at the quadruplet: 1/T = 1/(a1 s) + e1 s +
+// (s/e4) / (s^2 + 1/(e3 e4)). The pair stands at i and i - 1 in the orientation of position i;
+// T is a compound element with a second tank at i - 2 in the other orientation (read as in the
+// one-sided section). The section takes four orders of the function in three positions, so one
+// position of the ladder is removed: the section and everything placed before it move down by
+// one. 1: placed (i moved to the section's last position); -1: a form this ladder does not
+// build (the pass is given up).
+int synthesis_run::double_tank_section(int& i, int& forced_kind, const section_values& v)
+{
+    // A section closed at once by the high-pass element is not built with the double tank.
+    if (hp_budget_ - 2 <= 1 && zeros_left_ > 0) {
+        section_unbuilt_ = true;
+        return -1;
+    }
+    const int n = cir_.nele;
+    const long double L = cir_.siz[n + 1];
+    const long double C = cir_.siz[n + 2];
+    // The immittance at i is an impedance when position i is a series position.
+    const bool series = cir_.ori[i + 1] != circuit::series;
+    const std::uint8_t pair_ori = series ? circuit::series : circuit::shunt;
+    cir_.typ[i] = series ? circuit::inductor : circuit::capacitor;
+    cir_.siz[i] = L;
+    cir_.ori[i] = pair_ori;
+    cir_.ltank2[i] = 0;
+    cir_.typ[i - 1] = series ? circuit::capacitor : circuit::inductor;
+    cir_.siz[i - 1] = C;
+    cir_.ori[i - 1] = pair_ori;
+    cir_.ltank2[i - 1] = 0;
+    const int t = i - 2;
+    place_double_tank(t, !series, v);
+    hp_budget_ -= 2;
+    // One position less: the section and the positions above it move down by one, the
+    // virtual element beyond the load end with them.
+    if (t - 1 < 1 || !cir_.shift_element_arrays(t - 1, 1)) {
+        section_unbuilt_ = true;
+        return -1;
+    }
+    cir_.copy_position(cir_.nele + 1, cir_.nele + 2);
+    cir_.typ[cir_.nele + 2] = circuit::unset;
+    // The rest is an immittance of the kind the section started from.
+    forced_kind = hp_budget_ > 0 ? (series ? circuit::inductor : circuit::capacitor) : circuit::inductor;
+    i = t - 1;
     return 1;
 }
 
@@ -1170,16 +1242,7 @@ int synthesis_run::quadruplet_section(poly2l& zw, int& i, int& forced_kind)
         place_plain(i, !first_series, L);
         t = i - 1;
     }
-    const long double e1 = v.ext[1], a1 = v.ext[2], e3 = v.ext[3], e4 = v.ext[4];
-    cir_.typ[t] = circuit::compound;
-    cir_.ltank2[t] = 1;
-    if (first_series) {
-        cir_.ori[t] = circuit::series;
-        cir_.tl[t] = a1, cir_.tc[t] = e1, cir_.tl2[t] = e4, cir_.tc2[t] = e3;
-    } else {
-        cir_.ori[t] = circuit::shunt;
-        cir_.tl[t] = e1, cir_.tc[t] = a1, cir_.tl2[t] = e3, cir_.tc2[t] = e4;
-    }
+    place_double_tank(t, first_series, v);
     // The rest is the immittance of the other orientation than the section's last branch.
     forced_kind = cir_.ori[t] == circuit::series ? circuit::capacitor : circuit::inductor;
     // The zero step left the rest in zw, ready for the next position (no Cauer step here).

@@ -1075,44 +1075,6 @@ const zero_band_case zero_band_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Designs, ZeroBandLadder, ::testing::ValuesIn(zero_band_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Off-axis zeros of a two-sided band pass (the low-pass quadruplet q carried to the two band
-// quadruplets, the roots of s^2 - w q s + 1) have no section in the two-sided ladder: the
-// design is refused, with an ideal source and between two terminations, and no ladder is given.
-TEST(QuadrupletBandRefusal, TwoSidedDesignsWithOffAxisZerosAreRefused)
-{
-    zero_case lp = quadruplet_case("", 5, 0.1L, 4, complexl(0.8L, 1.2L));
-    lp.ideal_source = false;
-    const zero_band_case b{"two-sided", lp, 0.5L};
-    for (bool ideal_source : {true, false}) {
-        SCOPED_TRACE(ideal_source ? "ideal source" : "two terminations");
-        transfer_test::transfer_guard transfer;
-        synthesis_guard guard;
-        RecordingNoticeSink notices;
-        call_circuits k;
-        ASSERT_NO_FATAL_FAILURE(zero_band_design(b));
-        gprzero.clear();
-        const complexl wq = lp.quads[0] * b.w;
-        const complexl root = sqrt(wq * wq - complexl(4, 0));
-        for (const complexl& r : {(wq + root) / 2.0L, (wq - root) / 2.0L}) {
-            ++gprzero.or;
-            gprzero.root[gprzero.or] = complexl(std::fabs(r.re), std::fabs(r.im));
-            gprzero.iseq[gprzero.or] = 0;
-        }
-        gprzero.val = 1;
-        if (ideal_source) {
-            rgvalue = 0;
-            gs.param.prg = 0;
-            ro.val = 0;
-        }
-        synthesize(zs, k);
-        EXPECT_EQ(synthesis_ok, 0);
-        ASSERT_EQ(notices.notices.size(), 1u);
-        EXPECT_EQ(notices.notices.front().line1, std::string("Unable to Compute Desired Filter"));
-        EXPECT_EQ(k.ladder().val, 0);
-        EXPECT_EQ(k.dual().val, 0);
-    }
-}
-
 }  // namespace
 
 namespace {
@@ -2204,6 +2166,215 @@ TEST(HighLowZeroLadderZigZag, ReplacementZeroOfTheLowPassHalfKeepsItsFrequency)
         ASSERT_EQ(synthesis_ok, 1);
         expect_high_low_ladder(h, k.ladder());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Off-axis zeros of a two-sided band pass (N = H = n): the low-pass quadruplet q carried to the
+// two band quadruplets, the roots of s^2 - w q s + 1. Each takes the double-tank section: a
+// series (or shunt) pair L, C and a compound element with a second tank, three positions for
+// four orders of the function, so the ladder has 2n - 2 positions. The positions are the ones
+// the design's default sequencing gives (the add-zeros dialog's rules for an asymmetric band
+// pass built as one ladder).
+struct two_sided_quad_case {
+    const char* name;
+    zero_case lp;
+    long double w;
+    bool ideal_source;
+};
+
+void PrintTo(const two_sided_quad_case& q, std::ostream* os)
+{
+    *os << q.name;
+}
+
+std::vector<complexl> band_quadruplets(const zero_case& lp, long double w)
+{
+    const complexl wq = lp.quads[0] * w;
+    const complexl root = sqrt(wq * wq - complexl(4, 0));
+    std::vector<complexl> qs;
+    for (const complexl& r : {(wq + root) / 2.0L, (wq - root) / 2.0L})
+        qs.push_back(complexl(std::fabs(r.re), std::fabs(r.im)));
+    return qs;
+}
+
+std::vector<int> default_quadruplet_positions(const two_sided_quad_case& q)
+{
+    zero_sequence_inputs in;
+    in.N = in.H = q.lp.n;
+    in.itype = 4;
+    in.asym = true;
+    in.rs = in.rg_lumped = q.ideal_source ? 0 : load;
+    in.rl = in.rl_lumped = load;
+    std::vector<zero_list_entry> e(1);
+    for (const complexl& z : band_quadruplets(q.lp, q.w)) e.push_back({z.re, z.im});
+    const std::vector<int> p = automatic_zero_sequence(in, e);
+    return {p.begin() + 1, p.end()};
+}
+
+void two_sided_quad_design(const two_sided_quad_case& q, const std::vector<int>& seq)
+{
+    set_band_design(zero_band_functions({q.name, q.lp, q.w}), q.lp.n, q.lp.n, {}, 4);
+    if (::testing::Test::HasFatalFailure()) return;
+    gprzero.clear();
+    const std::vector<complexl> qs = band_quadruplets(q.lp, q.w);
+    for (std::size_t j = 0; j < qs.size(); ++j) {
+        ++gprzero.or;
+        gprzero.root[gprzero.or] = qs[j];
+        gprzero.iseq[gprzero.or] = j < seq.size() ? seq[j] : 0;
+    }
+    gprzero.val = 1;
+    if (q.ideal_source) {
+        rgvalue = 0;
+        gs.param.prg = 0;
+    }
+    compute_transfer_gs();
+    ASSERT_EQ(gs.val, 1);
+    gs.param.norderhi = q.lp.n;
+    gs.param.bpass = 1;
+    ro.val = 0;
+}
+
+constexpr long double quad_centre = 2.5L;
+
+// The delivered ladder against the design: between terminations |S21| = |P / E| with the source
+// resistance the synthesis recomputed, and |S11|^2 + |S21|^2 = 1; from an ideal source (a
+// current source before a shunt element) the transfer has the shape of |P / E| (a lossless
+// ladder without a transformer sets its own flat level there), and the power it takes in is the
+// power of its load. Either way the transfer vanishes at both points of each quadruplet.
+void expect_two_sided_quad_ladder(const two_sided_quad_case& q, const circuit& c)
+{
+    const band_polys f = zero_band_functions({q.name, q.lp, q.w});
+    circuit a = normalised(c);
+    if (q.ideal_source && c.ori[1] == circuit::shunt) a.src = 'I';
+    auto ideal = [&](long double w) {
+        const cld s(0, w);
+        return std::abs(transfer_test::value_of(ratio_of(f.p), s) / transfer_test::value_of(ratio_of(f.e), s));
+    };
+    const long double tol = std::ldexp(eps, 3 * c.nele + 12);
+    const long double level = q.ideal_source ? abs(a.transfer_at(quad_centre)) / ideal(1) : 1.0L;
+    ASSERT_GT(level, 0.0L);
+    for (long double w : {0.1L, 0.5L, 0.8L, 0.95L, 1.0L, 1.05L, 1.3L, 2.0L, 6.0L}) {
+        SCOPED_TRACE(static_cast<double>(w));
+        const long double want = ideal(w);
+        const long double got = ladder_gain(a, quad_centre * w, q.ideal_source) / level;
+        EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+        EXPECT_LE(std::fabs(power_balance(a, quad_centre * w, q.ideal_source)), tol);
+    }
+    for (const complexl& z : band_quadruplets(q.lp, q.w))
+        for (const complexl& s : {z, complexl(-z.re, z.im)})
+            EXPECT_LE(abs(transfer_at_complex(a, s * quad_centre)) / level, tol)
+                << "zero at " << static_cast<double>(s.re) << " " << static_cast<double>(s.im);
+}
+
+class TwoSidedQuadrupletLadder : public ladder_run<two_sided_quad_case> {};
+
+// At its default positions each quadruplet has its double-tank section and the ladder
+// reproduces the design.
+TEST_P(TwoSidedQuadrupletLadder, DoubleTankSectionsAtTheDefaultPositions)
+{
+    const two_sided_quad_case& q = GetParam();
+    ASSERT_NO_FATAL_FAILURE(two_sided_quad_design(q, default_quadruplet_positions(q)));
+    cutfr = static_cast<double>(quad_centre);
+    synthesize(zs, k);
+    for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+    ASSERT_EQ(synthesis_ok, 1);
+    const circuit& c = k.ladder();
+    ASSERT_EQ(c.nele, 2 * q.lp.n - 2);
+    int double_tanks = 0;
+    for (int i = 1; i <= c.nele; ++i) {
+        if (c.typ[i] != circuit::compound) continue;
+        ASSERT_TRUE(c.ltank2[i]) << i;
+        ++double_tanks;
+        // The pair of the section stands beside its compound element, in the other orientation.
+        ASSERT_LT(i + 2, c.nele + 1);
+        EXPECT_NE(c.ori[i + 1], c.ori[i]);
+        EXPECT_EQ(c.ori[i + 1], c.ori[i + 2]);
+        EXPECT_NE(c.typ[i + 1], c.typ[i + 2]);
+    }
+    EXPECT_EQ(double_tanks, 2);
+    expect_two_sided_quad_ladder(q, c);
+}
+
+const two_sided_quad_case two_sided_quad_cases[] = {
+    {"Order5_IdealSource", quadruplet_case("", 5, 0.1L, 4, complexl(0.8L, 1.2L)), 0.5L, true},
+    {"Order4_IdealSource", quadruplet_case("", 4, 0.5L, 4, complexl(0.6L, 1.3L)), 0.4L, true},
+    {"Order6_IdealSource", quadruplet_case("", 6, 0.05L, 4, complexl(0.5L, 1.5L)), 0.6L, true},
+    {"Order7_IdealSource", quadruplet_case("", 7, 0.02L, 4, complexl(0.4L, 1.8L)), 0.3L, true},
+    {"Order5_Terminated", quadruplet_case("", 5, 0.1L, 4, complexl(0.8L, 1.2L)), 0.5L, false},
+    {"Order6_Terminated", quadruplet_case("", 6, 0.05L, 4, complexl(0.5L, 1.5L)), 0.6L, false},
+    {"Order7_Terminated", quadruplet_case("", 7, 0.02L, 4, complexl(0.4L, 1.8L)), 0.3L, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Designs, TwoSidedQuadrupletLadder, ::testing::ValuesIn(two_sided_quad_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Pairs of positions (a position and the one above it give the same section, by the parity of
+// the top): a ladder is delivered only when it reproduces the design; otherwise
+// the design is refused with one notice and no ladder (between terminations the order-4 design
+// has no position pair whose ladder gives back Z(s)). Without positions the sections are never
+// due (a section needs four positions below its top) and the design is refused.
+TEST(TwoSidedQuadrupletPositions, EveryLadderDeliveredReproducesTheDesign)
+{
+    const two_sided_quad_case designs[] = {
+        {"", quadruplet_case("", 4, 0.5L, 4, complexl(0.6L, 1.3L)), 0.4L, false},
+        {"", quadruplet_case("", 5, 0.1L, 4, complexl(0.8L, 1.2L)), 0.5L, true},
+        {"", quadruplet_case("", 5, 0.1L, 4, complexl(0.8L, 1.2L)), 0.5L, false},
+        {"", quadruplet_case("", 6, 0.05L, 4, complexl(0.5L, 1.5L)), 0.6L, true},
+    };
+    for (const two_sided_quad_case& q : designs) {
+        int built = 0;
+        const int top = 2 * q.lp.n;
+        for (int s1 = 0; s1 <= top; s1 += 2)
+            for (int s2 = 0; s2 <= top; s2 += 3) {
+                SCOPED_TRACE(testing::Message() << q.lp.n << (q.ideal_source ? " ideal " : " terminated ") << s1
+                                                << " " << s2);
+                transfer_test::transfer_guard transfer;
+                synthesis_guard guard;
+                RecordingNoticeSink notices;
+                call_circuits k;
+                ASSERT_NO_FATAL_FAILURE(two_sided_quad_design(q, {s1, s2}));
+                cutfr = static_cast<double>(quad_centre);
+                synthesize(zs, k);
+                if (synthesis_ok != 1) {
+                    ASSERT_EQ(notices.notices.size(), 1u);
+                    const std::string line = notices.notices.front().line1;
+                    EXPECT_TRUE(line == "Unable to Compute Desired Filter" || line == "Circuit is not implementable")
+                        << line;
+                    EXPECT_EQ(k.ladder().val, 0);
+                    EXPECT_EQ(k.dual().val, 0);
+                    continue;
+                }
+                EXPECT_FALSE(s1 == 0 && s2 == 0);
+                ++built;
+                expect_two_sided_quad_ladder(q, k.ladder());
+            }
+        if (q.lp.n == 4 && !q.ideal_source)
+            EXPECT_EQ(built, 0);
+        else
+            EXPECT_GE(built, 1);
+    }
+}
+
+// The High / Low Pass split has no section for an off-axis zero: the design is refused.
+TEST(TwoSidedQuadrupletPositions, TheHighLowSplitIsRefused)
+{
+    const two_sided_quad_case q{"", quadruplet_case("", 5, 0.1L, 4, complexl(0.8L, 1.2L)), 0.5L, false};
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+    ASSERT_NO_FATAL_FAILURE(two_sided_quad_design(q, default_quadruplet_positions(q)));
+    gs.param.lapasshilo = 1;
+    main_controls.fill_param_from_main = &fill_high_low;
+    cutfr = static_cast<double>(quad_centre);
+    synthesize(zs, k);
+    EXPECT_EQ(synthesis_ok, 0);
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices.front().line1, std::string("Unable to Compute Desired Filter"));
+    EXPECT_EQ(k.ladder().val, 0);
 }
 
 }  // namespace
