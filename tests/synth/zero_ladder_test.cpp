@@ -2009,57 +2009,74 @@ TEST(HighLowZeroLadderRefusal, ZerosTheHalvesCannotHoldAreRefused)
 // shape of |P/E|, both relative to the centre); returns how many were built. With the split, with and without the
 // dialog's positions (elliptic-type designs of equal orders take no split: the set-up clears the
 // option for them); without it, the plain two-sided band ladder with automatic positions.
-int grid_ladders_built(bool split, bool ideal)
+using zero_sets = std::vector<std::vector<long double>>;
+
+// One synthesis of a grid design, with the guards that restore the globals after it.
+struct grid_run {
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    call_circuits k;
+};
+
+// Calls f(N, H, upper, lower) over the grid of orders (2 <= N <= 6, 1 <= H <= N, N + H even)
+// and the zero sets that fit them (at most N / 2 upper and H / 2 lower zeros).
+template <class F>
+void for_each_grid_design(const zero_sets& ups, const zero_sets& los, F f)
 {
-    const std::vector<std::vector<long double>> ups = {{}, {1.8L}, {1.5L, 2.6L}, {1.3L, 1.9L, 3.0L}};
-    const std::vector<std::vector<long double>> los = {{}, {0.5L}, {0.6L, 0.35L}};
-    int built = 0;
     for (int N = 2; N <= 6; ++N)
         for (int H = 1; H <= N; ++H) {
             if ((N + H) % 2 != 0) continue;
             for (const auto& u : ups)
                 for (const auto& l : los)
-                    for (int type : {2, 6})
-                        for (bool dialog : {false, true}) {
-                            if ((u.empty() && l.empty() && !ideal) || (type == 6 && N == H && split)) continue;
-                            if (dialog && !split) continue;
-                            if (2 * static_cast<int>(u.size()) > N || 2 * static_cast<int>(l.size()) > H) continue;
-                            const high_low_case h{"grid", N, H, u, l, 0.2L, type, dialog, split, ideal};
-                            SCOPED_TRACE(testing::Message() << N << "/" << H << " upper " << u.size() << " lower "
-                                                            << l.size() << " type " << type << " dialog " << dialog);
-                            transfer_test::transfer_guard transfer;
-                            synthesis_guard guard;
-                            RecordingNoticeSink notices;
-                            call_circuits k;
-                            high_low_design(h);
-                            if (::testing::Test::HasFatalFailure()) return built;
-                            cutfr = static_cast<double>(high_low_centre);
-                            synthesize(zs, k);
-                            if (synthesis_ok != 1) {
-                                EXPECT_EQ(k.ladder().val, 0);
-                                continue;
-                            }
-                            ++built;
-                            circuit a = normalised(k.ladder());
-                            const band_polys f = high_low_functions(h);
-                            const long double tol = std::ldexp(eps, 3 * (N + H) + 12);
-                            if (ideal) {
-                                if (a.ori[1] == circuit::shunt) a.src = 'I';
-                                const long double centre = abs(a.transfer_at(high_low_centre));
-                                for (long double w : {0.1L, 0.5L, 0.8L, 1.3L, 2.0L, 6.0L}) {
-                                    const long double want = high_low_gain(f, w) / high_low_gain(f, 1);
-                                    const long double got = abs(a.transfer_at(high_low_centre * w)) / centre;
-                                    EXPECT_LE(std::fabs(got - want), tol) << static_cast<double>(w);
-                                }
-                                continue;
-                            }
-                            for (long double w : {0.1L, 0.5L, 0.8L, 1.0L, 1.3L, 2.0L, 6.0L}) {
-                                const long double want = high_low_gain(f, w);
-                                EXPECT_LE(std::fabs(s21(a, high_low_centre * w) - want), tol * std::max(want, 1e-3L))
-                                    << static_cast<double>(w);
-                            }
-                        }
+                    if (2 * static_cast<int>(u.size()) <= N && 2 * static_cast<int>(l.size()) <= H) f(N, H, u, l);
         }
+}
+
+int grid_ladders_built(bool split, bool ideal)
+{
+    const zero_sets ups = {{}, {1.8L}, {1.5L, 2.6L}, {1.3L, 1.9L, 3.0L}};
+    const zero_sets los = {{}, {0.5L}, {0.6L, 0.35L}};
+    int built = 0;
+    for_each_grid_design(ups, los, [&](int N, int H, const std::vector<long double>& u,
+                                       const std::vector<long double>& l) {
+        for (int type : {2, 6})
+            for (bool dialog : {false, true}) {
+                if ((u.empty() && l.empty() && !ideal) || (type == 6 && N == H && split)) continue;
+                if (dialog && !split) continue;
+                const high_low_case h{"grid", N, H, u, l, 0.2L, type, dialog, split, ideal};
+                SCOPED_TRACE(testing::Message() << N << "/" << H << " upper " << u.size() << " lower "
+                                                << l.size() << " type " << type << " dialog " << dialog);
+                grid_run r;
+                high_low_design(h);
+                if (::testing::Test::HasFatalFailure()) return;
+                cutfr = static_cast<double>(high_low_centre);
+                synthesize(zs, r.k);
+                if (synthesis_ok != 1) {
+                    EXPECT_EQ(r.k.ladder().val, 0);
+                    continue;
+                }
+                ++built;
+                circuit a = normalised(r.k.ladder());
+                const band_polys f = high_low_functions(h);
+                const long double tol = std::ldexp(eps, 3 * (N + H) + 12);
+                if (ideal) {
+                    if (a.ori[1] == circuit::shunt) a.src = 'I';
+                    const long double centre = abs(a.transfer_at(high_low_centre));
+                    for (long double w : {0.1L, 0.5L, 0.8L, 1.3L, 2.0L, 6.0L}) {
+                        const long double want = high_low_gain(f, w) / high_low_gain(f, 1);
+                        const long double got = abs(a.transfer_at(high_low_centre * w)) / centre;
+                        EXPECT_LE(std::fabs(got - want), tol) << static_cast<double>(w);
+                    }
+                    continue;
+                }
+                for (long double w : {0.1L, 0.5L, 0.8L, 1.0L, 1.3L, 2.0L, 6.0L}) {
+                    const long double want = high_low_gain(f, w);
+                    EXPECT_LE(std::fabs(s21(a, high_low_centre * w) - want), tol * std::max(want, 1e-3L))
+                        << static_cast<double>(w);
+                }
+            }
+    });
     return built;
 }
 
@@ -2375,6 +2392,77 @@ TEST(TwoSidedQuadrupletPositions, TheHighLowSplitIsRefused)
     ASSERT_EQ(notices.notices.size(), 1u);
     EXPECT_EQ(notices.notices.front().line1, std::string("Unable to Compute Desired Filter"));
     EXPECT_EQ(k.ladder().val, 0);
+}
+
+}  // namespace
+
+namespace {
+
+void fill_high_low_exchanged(param& p)
+{
+    fill_high_low(p);
+    p.lafliphi = 1;
+}
+
+// "High / Low Pass" with the halves exchanged (the lower stop band the steeper one): the
+// prototype handed to the synthesis is the filter's mirror image about the centre, and the
+// ladder turns it back, so the delivered ladder has |P / E| at 1 / w. Over a grid of orders
+// and zero sets, between terminations and from an ideal source (there the shape, relative to
+// the centre), with automatic positions and with the dialog's: every ladder delivered has that
+// response, every other design is refused with one notice and no ladder. With automatic
+// positions most of the grid is built.
+TEST(HighLowExchangedHalves, EveryLadderDeliveredIsTheMirroredDesign)
+{
+    // The flag is a design global that no guard restores.
+    struct flag_restore {
+        std::uint8_t saved = lfliphi;
+        ~flag_restore() { lfliphi = saved; }
+    } restore;
+    const zero_sets ups = {{}, {1.8L}, {1.5L, 2.6L}};
+    const zero_sets los = {{}, {0.5L}, {0.6L, 0.35L}};
+    for (bool dialog : {false, true}) {
+        int built = 0;
+        for_each_grid_design(ups, los, [&](int N, int H, const std::vector<long double>& u,
+                                           const std::vector<long double>& l) {
+            for (bool ideal : {false, true}) {
+                if (u.empty() && l.empty()) continue;
+                SCOPED_TRACE(testing::Message() << N << "/" << H << " upper " << u.size() << " lower "
+                                                << l.size() << (ideal ? " ideal" : " terminated")
+                                                << (dialog ? " dialog" : ""));
+                const high_low_case h{"grid", N, H, u, l, 0.2L, 2, dialog, true, ideal};
+                grid_run r;
+                high_low_design(h);
+                if (::testing::Test::HasFatalFailure()) return;
+                lfliphi = 1;
+                gs.param.lafliphi = 1;
+                main_controls.fill_param_from_main = &fill_high_low_exchanged;
+                cutfr = static_cast<double>(high_low_centre);
+                synthesize(zs, r.k);
+                if (synthesis_ok != 1) {
+                    ASSERT_EQ(r.notices.notices.size(), 1u);
+                    EXPECT_EQ(r.k.ladder().val, 0);
+                    continue;
+                }
+                ++built;
+                circuit a = normalised(r.k.ladder());
+                if (ideal && a.ori[1] == circuit::shunt) a.src = 'I';
+                const band_polys f = high_low_functions(h);
+                const long double tol = std::ldexp(eps, 3 * (N + H) + 12);
+                const long double level =
+                    ideal ? ladder_gain(a, high_low_centre, true) / high_low_gain(f, 1) : 1.0L;
+                for (long double w : {0.1L, 0.5L, 0.8L, 1.3L, 2.0L, 6.0L}) {
+                    const long double want = high_low_gain(f, 1 / w);
+                    const long double got = ladder_gain(a, high_low_centre * w, ideal) / level;
+                    EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << static_cast<double>(w);
+                }
+                for (long double z : u) EXPECT_LE(ladder_gain(a, high_low_centre / z, ideal) / level, tol);
+                for (long double z : l) EXPECT_LE(ladder_gain(a, high_low_centre / z, ideal) / level, tol);
+            }
+        });
+        if (!dialog) {
+            EXPECT_GT(built, 60);
+        }
+    }
 }
 
 }  // namespace
