@@ -2313,6 +2313,12 @@ TEST_P(TwoSidedQuadrupletLadder, DoubleTankSectionsAtTheDefaultPositions)
     }
     EXPECT_EQ(double_tanks, 2);
     expect_two_sided_quad_ladder(q, c);
+    // Between two terminations the dual ladder gives the same response.
+    if (!q.ideal_source) {
+        SCOPED_TRACE("dual");
+        ASSERT_EQ(k.dual().val, 1);
+        expect_two_sided_quad_ladder(q, k.dual());
+    }
 }
 
 const two_sided_quad_case two_sided_quad_cases[] = {
@@ -2444,19 +2450,25 @@ TEST(HighLowExchangedHalves, EveryLadderDeliveredIsTheMirroredDesign)
                     continue;
                 }
                 ++built;
-                circuit a = normalised(r.k.ladder());
-                if (ideal && a.ori[1] == circuit::shunt) a.src = 'I';
                 const band_polys f = high_low_functions(h);
                 const long double tol = std::ldexp(eps, 3 * (N + H) + 12);
-                const long double level =
-                    ideal ? ladder_gain(a, high_low_centre, true) / high_low_gain(f, 1) : 1.0L;
-                for (long double w : {0.1L, 0.5L, 0.8L, 1.3L, 2.0L, 6.0L}) {
-                    const long double want = high_low_gain(f, 1 / w);
-                    const long double got = ladder_gain(a, high_low_centre * w, ideal) / level;
-                    EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << static_cast<double>(w);
+                // Between two terminations the dual ladder gives the same response.
+                const bool dual = !ideal && r.k.dual().val;
+                for (const circuit* c : {&r.k.ladder(), dual ? &r.k.dual() : nullptr}) {
+                    if (c == nullptr) continue;
+                    circuit a = normalised(*c);
+                    if (ideal && a.ori[1] == circuit::shunt) a.src = 'I';
+                    const long double level =
+                        ideal ? ladder_gain(a, high_low_centre, true) / high_low_gain(f, 1) : 1.0L;
+                    for (long double w : {0.1L, 0.5L, 0.8L, 1.3L, 2.0L, 6.0L}) {
+                        const long double want = high_low_gain(f, 1 / w);
+                        const long double got = ladder_gain(a, high_low_centre * w, ideal) / level;
+                        EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L))
+                            << static_cast<double>(w) << (c == &r.k.dual() ? " dual" : "");
+                    }
+                    for (long double z : u) EXPECT_LE(ladder_gain(a, high_low_centre / z, ideal) / level, tol);
+                    for (long double z : l) EXPECT_LE(ladder_gain(a, high_low_centre / z, ideal) / level, tol);
                 }
-                for (long double z : u) EXPECT_LE(ladder_gain(a, high_low_centre / z, ideal) / level, tol);
-                for (long double z : l) EXPECT_LE(ladder_gain(a, high_low_centre / z, ideal) / level, tol);
             }
         });
         if (!dialog) {
