@@ -207,6 +207,9 @@ private:
     int quadruplet_section(poly2l& zw, int& i, int& forced_kind);
     bool section_unbuilt_ = false;
     bool tank_misplaced_ = false;
+    std::uint8_t origin_tank_kind_ = circuit::unset;
+    int origin_zeros_ = 0;  // transmission zeros of the design at s = 0
+    int hp_placed_ = 0;     // high-pass elements placed so far in the pass
     bool two_port_function_ = false;
     bool high_pass_element(poly2l& zw, poly2l& zr, int& i, int& forced_kind);
     bool pass_failed_ = false;
@@ -856,6 +859,14 @@ void synthesis_run::extraction_pass()
         }
     }
     hp_budget_ = std::max(hp_budget_, 0);
+    hp_placed_ = 0;
+    origin_zeros_ = 0;
+    {
+        const polyl& pn = gsproto_cir.num;
+        long double largest = 0.0L;
+        for (int k = 0; k <= pn.or; ++k) largest = std::max(largest, std::fabs(pn.co[k]));
+        while (origin_zeros_ < pn.or && std::fabs(pn.co[origin_zeros_]) <= 1e-12L * largest) ++origin_zeros_;
+    }
     const bool hilo2_mode =
         zin_.param.lapasshilo2 &&
         (zin_.param.norder % 2 == 1 ||
@@ -933,6 +944,7 @@ void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inpu
             }
             cir_.ori[i] = alternate(i);
             cir_.ori[i - 1] = cir_.ori[i] == circuit::series ? circuit::shunt : circuit::series;
+            if (origin_tank_kind_ != circuit::unset) forced_kind = origin_tank_kind_;
             --i;
             continue;
         }
@@ -1146,6 +1158,7 @@ int synthesis_run::close_section(poly2l& zw, int& i, int& forced_kind)
         return -1;
     }
     --hp_budget_;
+    ++hp_placed_;
     const int p = t - 1;
     // The checks of every high-pass element: a rest without the pole cannot give it.
     long double k = 0.0L;
@@ -1278,6 +1291,7 @@ bool synthesis_run::high_pass_element(poly2l& zw, poly2l& zr, int& i, int& force
 {
     cir_.ori[i] = cir_.ori[i + 1] == circuit::series ? circuit::shunt : circuit::series;
     --hp_budget_;
+    ++hp_placed_;
     zw.num = zr.den;
     zw += carry_const_;
     --i;
@@ -1313,8 +1327,22 @@ bool synthesis_run::zero_tank(poly2l& zw, int i)
     if (zeros_left_ <= 0) return false;
     if (i == n && active_ladder_diplex && lopas) return false;
     section_values v;
-    if (!extract_zero_section(zeros_left_, zw, cir_, i, value_floor_, v)) return false;
+    // The pole at the origin may take a zero below the band only where the high-pass budget
+    // exceeds the zeros at the origin still to place by the two orders that zero spends.
+    const bool origin_allowed = hp_budget_ - 2 >= origin_zeros_ - hp_placed_;
+    if (!extract_zero_section(zeros_left_, zw, cir_, i, value_floor_, v, origin_allowed)) return false;
     place_zero_tank(cir_, i, v);
+    origin_tank_kind_ = circuit::unset;
+    if (v.origin_removal) {
+        // The partial element is the other kind (a series capacitor or a shunt inductor, stored
+        // as its reciprocal); the rest keeps its pole at infinity for the element after the
+        // resonator, which takes the kind the position had. The zero below the band spends two
+        // of the high-pass orders, as in a zero-pair section.
+        origin_tank_kind_ = cir_.typ[i];
+        cir_.typ[i] = cir_.typ[i] == circuit::inductor ? circuit::capacitor : circuit::inductor;
+        cir_.siz[i] = 1.0L / cir_.siz[i];
+        hp_budget_ = std::max(hp_budget_ - 2, 0);
+    }
     if (!out_of_range_ && !cir_.ltank2[i - 2 >= 0 ? i - 2 : 0])
         out_of_range_ = tank_out_of_range(cir_, i, value_floor_, value_ceiling_);
     return true;

@@ -118,7 +118,7 @@ rootl choose_pole_pair(complexl z, const rootl& candidates, const circuit& c)
 }
 
 bool extract_zero_section(int& zero_index, poly2l& remainder, circuit& c, int position,
-                          double min_value, section_values& out)
+                          double min_value, section_values& out, bool origin_allowed)
 {
     rootl& w = work_zeros();
     const param& p = remainder.param;
@@ -184,10 +184,26 @@ bool extract_zero_section(int& zero_index, poly2l& remainder, circuit& c, int po
             q = (remainder.evaluate(z) / z).re;
         }
     }
-    // 9. Partial removal of the pole at infinity.
-    c.siz[n + 1] = q;
-    remainder.normalize();
-    remainder -= linear_poly(q, 0.0L);
+    // 9. Partial removal of the pole at infinity. A zero below the band of a two-sided band
+    // ladder (without the High / Low split) for which that element stays out of range takes the
+    // pole at the origin instead: R(s) - q0 / s vanishes at z for q0 = z R(z), removed from
+    // R = N / (s D') as N - q0 D'.
+    const bool band = origin_allowed && p.norderhi != 0 && p.bpass && !p.lapasshilo;
+    const bool pole_at_origin = remainder.den.or >= 1 && remainder.den.co[0] == 0.0L;
+    const long double q0 = pole_at_origin ? (remainder.evaluate(z) * z).re : 0.0L;
+    out.origin_removal = (q < min_value || q > upper) && band && z.re == 0.0L && z.im < 1.0L && q0 > 0.0L;
+    if (out.origin_removal) {
+        c.siz[n + 1] = q0;
+        polyl d = remainder.den;
+        for (int k = 0; k < d.or; ++k) d.co[k] = d.co[k + 1];
+        d.co[d.or] = 0.0L;
+        --d.or;
+        remainder.num -= d.scale_poly(q0);
+    } else {
+        c.siz[n + 1] = q;
+        remainder.normalize();
+        remainder -= linear_poly(q, 0.0L);
+    }
     // 10, 11. The resonator term at the pole pair the removal created.
     const rootl pair = choose_pole_pair(z, exact_pair(c) ? rootl() : roots_of(remainder.num), c);
     remainder.invert();

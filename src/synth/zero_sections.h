@@ -25,6 +25,9 @@ struct section_values {
     long double ext[5] = {1.0L, 1.0L, 1.0L, 1.0L, 1.0L};
     int quad_position = 0;
     bool reciprocal_first = false;
+    // A single zero below the band of a two-sided band ladder: the element at the position is
+    // the partially removed pole at the origin (siz[n + 1] its 1/s coefficient).
+    bool origin_removal = false;
 };
 
 // The pole pair to remove for the zero z: {z, -z} for a singly terminated ladder or a diplexer
@@ -34,9 +37,11 @@ struct section_values {
 rootl choose_pole_pair(complexl z, const rootl& candidates, const circuit& c);
 
 // One imaginary-axis zero at `position`: siz[n + 1] the partially removed element, ext[1] = 1/k
-// and ext[2] = k/d of the resonator term k s / (s^2 + d). zero_index falls by one.
+// and ext[2] = k/d of the resonator term k s / (s^2 + d). zero_index falls by one. With
+// `origin_allowed`, a zero below the band of a two-sided band ladder whose element at infinity
+// is out of range takes the pole at the origin instead (out.origin_removal).
 bool extract_zero_section(int& zero_index, poly2l& remainder, circuit& c, int position,
-                          double min_value, section_values& out);
+                          double min_value, section_values& out, bool origin_allowed = false);
 
 // Two imaginary-axis zeros on opposite sides of 1 at `position` (or, when the zero due is an
 // off-axis one and quad_count is not 0, an off-axis section): siz[n + 1] = C, siz[n + 2] = L,

@@ -2092,8 +2092,9 @@ TEST(HighLowZeroLadderGrid, NoDesignGivesAnotherResponse)
 TEST(TwoSidedZeroLadderGrid, NoDesignGivesAnotherResponse)
 {
     // A good part of the grid is built (without the impedance check of the extracted ladder
-    // these designs gave ladders of other responses).
-    EXPECT_GT(grid_ladders_built(false, false), 30);
+    // these designs gave ladders of other responses; without the partial removal at the origin
+    // for a lone zero below the band, 36 of them).
+    EXPECT_GT(grid_ladders_built(false, false), 45);
 }
 
 // From an ideal source, with the option and without: Z(s) is then a reactance function that
@@ -2102,8 +2103,8 @@ TEST(TwoSidedZeroLadderGrid, NoDesignGivesAnotherResponse)
 // now has the design's transfer; the all-pole designs of the grid are all built.
 TEST(TwoSidedZeroLadderGrid, FromAnIdealSourceNoDesignGivesAnotherResponse)
 {
-    EXPECT_GT(grid_ladders_built(false, true), 30);
-    EXPECT_GT(grid_ladders_built(true, true), 30);
+    EXPECT_GT(grid_ladders_built(false, true), 90);
+    EXPECT_GT(grid_ladders_built(true, true), 120);
 }
 
 // A design of equal orders of the elliptic-type families takes no split (the set-up clears the
@@ -2476,5 +2477,84 @@ TEST(HighLowExchangedHalves, EveryLadderDeliveredIsTheMirroredDesign)
         }
     }
 }
+
+}  // namespace
+
+namespace {
+
+// A zero below the band of a two-sided band pass that takes two of the high-pass orders (P =
+// c s^a prod(s^2 + w^2) with a = H - 2 for one such zero) and has no zero above the band to
+// pair with: the element at infinity whose partial removal moves a zero of the rest there comes
+// out negative, so the pole at the origin is removed partially instead (a series capacitor or a
+// shunt inductor) and the resonator follows. Between terminations the ladder and its dual give
+// |S21| = |P / E| and are lossless; from an ideal source the transfer has the shape of |P / E|.
+// Each has a resonator tuned to every zero, a notch there, and the partial element of the lone
+// zero beside its resonator.
+class LowerZeroLadder : public ladder_run<high_low_case> {};
+
+TEST_P(LowerZeroLadder, PartialRemovalAtTheOrigin)
+{
+    const high_low_case& h = GetParam();
+    synthesize_high_low(h, k);
+    for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+    ASSERT_EQ(synthesis_ok, 1);
+    const band_polys f = high_low_functions(h);
+    const long double tol = std::ldexp(eps, 3 * (h.N + h.H) + 12);
+    std::vector<long double> zeros = h.upper;
+    zeros.insert(zeros.end(), h.lower.begin(), h.lower.end());
+    for (const circuit* c : {&k.ladder(), h.ideal ? nullptr : &k.dual()}) {
+        if (c == nullptr) continue;
+        SCOPED_TRACE(c == &k.ladder() ? "ladder" : "dual");
+        ASSERT_EQ(c->val, 1);
+        circuit a = normalised(*c);
+        if (h.ideal && a.ori[1] == circuit::shunt) a.src = 'I';
+        const long double level = h.ideal ? ladder_gain(a, high_low_centre, true) / high_low_gain(f, 1) : 1.0L;
+        for (long double w : {0.1L, 0.3L, 0.5L, 0.8L, 1.0L, 1.3L, 2.0L, 6.0L}) {
+            SCOPED_TRACE(static_cast<double>(w));
+            const long double want = high_low_gain(f, w);
+            const long double got = ladder_gain(a, high_low_centre * w, h.ideal) / level;
+            EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
+            EXPECT_LE(std::fabs(power_balance(a, high_low_centre * w, h.ideal)), tol);
+        }
+        std::vector<long double> tuned;
+        for (int i = 1; i <= a.nele; ++i)
+            if (a.typ[i] == circuit::compound) tuned.push_back(1 / (high_low_centre * std::sqrt(a.tl[i] * a.tc[i])));
+        std::sort(tuned.begin(), tuned.end());
+        std::vector<long double> want = zeros;
+        std::sort(want.begin(), want.end());
+        ASSERT_EQ(tuned.size(), want.size());
+        for (std::size_t j = 0; j < want.size(); ++j) {
+            EXPECT_LE(std::fabs(tuned[j] - want[j]), tol * want[j]) << j;
+            EXPECT_LE(ladder_gain(a, high_low_centre * want[j], h.ideal) / level, tol) << "notch " << j;
+        }
+    }
+    // In the extracted ladder (before its dual) the lone zero's resonator has a series capacitor
+    // or a shunt inductor beside it, towards the load.
+    const circuit& c = k.ladder();
+    bool origin_partial = false;
+    for (int i = 1; i < c.nele; ++i) {
+        if (c.typ[i] != circuit::compound) continue;
+        const long double w = 1 / (high_low_centre * std::sqrt(c.tl[i] * c.tc[i]));
+        if (w > 1) continue;
+        const bool high_pass = (c.typ[i + 1] == circuit::capacitor) == (c.ori[i + 1] == circuit::series);
+        if (high_pass && c.typ[i + 1] != circuit::compound) origin_partial = true;
+    }
+    EXPECT_TRUE(origin_partial);
+}
+
+const high_low_case lower_zero_cases[] = {
+    {"Order3_3", 3, 3, {}, {0.5L}, 0.2L, 2, false, false, false},
+    {"Order4_4", 4, 4, {}, {0.5L}, 0.2L, 2, false, false, false},
+    {"Order5_3", 5, 3, {}, {0.5L}, 0.2L, 6, false, false, false},
+    {"Order6_4", 6, 4, {}, {0.4L}, 0.2L, 6, false, false, false},
+    {"Order6_6", 6, 6, {}, {0.6L}, 0.2L, 2, false, false, false},
+    {"Order5_5_PairAndLowerZero", 5, 5, {1.8L}, {0.6L, 0.35L}, 0.2L, 2, false, false, false},
+    {"Order4_4_IdealSource", 4, 4, {}, {0.5L}, 0.2L, 2, false, false, true},
+    {"Order5_3_IdealSource", 5, 3, {}, {0.5L}, 0.2L, 6, false, false, true},
+    {"Order6_2_IdealSource_UpperZero", 6, 2, {1.8L}, {0.5L}, 0.2L, 2, false, false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Designs, LowerZeroLadder, ::testing::ValuesIn(lower_zero_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
