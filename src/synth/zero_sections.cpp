@@ -189,11 +189,14 @@ bool extract_zero_section(int& zero_index, poly2l& remainder, circuit& c, int po
     // pole at the origin instead: R(s) - q0 / s vanishes at z for q0 = z R(z), removed from
     // R = N / (s D') as N - q0 D'.
     const bool band = origin_allowed && p.norderhi != 0 && p.bpass && !p.lapasshilo;
-    const bool pole_at_origin = remainder.den.or >= 1 && remainder.den.co[0] == 0.0L;
+    long double den_size = 0.0L;
+    for (int k = 0; k <= remainder.den.or; ++k) den_size = std::max(den_size, std::fabs(remainder.den.co[k]));
+    const bool pole_at_origin = remainder.den.or >= 1 && std::fabs(remainder.den.co[0]) <= 1e-12L * den_size;
     const long double q0 = pole_at_origin ? (remainder.evaluate(z) * z).re : 0.0L;
     out.origin_removal = (q < min_value || q > upper) && band && z.re == 0.0L && z.im < 1.0L && q0 > 0.0L;
     if (out.origin_removal) {
         c.siz[n + 1] = q0;
+        remainder.den.co[0] = 0.0L;
         polyl d = remainder.den;
         for (int k = 0; k < d.or; ++k) d.co[k] = d.co[k + 1];
         d.co[d.or] = 0.0L;

@@ -2094,7 +2094,7 @@ TEST(TwoSidedZeroLadderGrid, NoDesignGivesAnotherResponse)
     // A good part of the grid is built (without the impedance check of the extracted ladder
     // these designs gave ladders of other responses; without the partial removal at the origin
     // for a lone zero below the band, 36 of them).
-    EXPECT_GT(grid_ladders_built(false, false), 45);
+    EXPECT_GT(grid_ladders_built(false, false), 50);
 }
 
 // From an ideal source, with the option and without: Z(s) is then a reactance function that
@@ -2549,6 +2549,8 @@ const high_low_case lower_zero_cases[] = {
     {"Order6_4", 6, 4, {}, {0.4L}, 0.2L, 6, false, false, false},
     {"Order6_6", 6, 6, {}, {0.6L}, 0.2L, 2, false, false, false},
     {"Order5_5_PairAndLowerZero", 5, 5, {1.8L}, {0.6L, 0.35L}, 0.2L, 2, false, false, false},
+    {"Order5_5_TwoLowerZeros", 5, 5, {}, {0.6L, 0.35L}, 0.2L, 2, false, false, false},
+    {"Order6_6_TwoLowerZeros", 6, 6, {}, {0.6L, 0.35L}, 0.2L, 6, false, false, false},
     {"Order4_4_IdealSource", 4, 4, {}, {0.5L}, 0.2L, 2, false, false, true},
     {"Order5_3_IdealSource", 5, 3, {}, {0.5L}, 0.2L, 6, false, false, true},
     {"Order6_2_IdealSource_UpperZero", 6, 2, {1.8L}, {0.5L}, 0.2L, 2, false, false, true},

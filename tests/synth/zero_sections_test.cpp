@@ -126,6 +126,59 @@ TEST_F(ZeroSections, SingleZeroGivesBackItsElementAndResonator)
     }
 }
 
+// A zero below the band of a two-sided band ladder: 1 / (C1 s) + 1 / (Y_resonator + 1 / (L3 s +
+// 1)). The element at infinity for the zero is negative (-1 / (C1 w^2)), so with the origin
+// allowed the pole at the origin is removed instead: its coefficient 1 / C1, the resonator, and
+// L3 s + 1 left. Without the permission, or in a one-sided design, the old step is taken.
+TEST_F(ZeroSections, ZeroBelowTheBandTakesThePoleAtTheOrigin)
+{
+    const long double c1 = 0.8L, l2 = 2.0L, c2 = 2.0L, l3 = 1.3L;
+    const long double w = 1 / std::sqrt(l2 * c2);
+    auto impedance = [&](int norderhi) {
+        poly2l rest = series_l(l3);
+        rest += 1.0L;
+        poly2l y = branch_admittance(l2, c2);
+        y += inverse(rest);
+        poly2l z = inverse(y);
+        poly2l c;
+        c.num.or = 0;
+        c.num.co[0] = 1 / c1;
+        c.den.or = 1;
+        c.den.co[0] = 0;
+        c.den.co[1] = 1;
+        z += c;
+        z.param.norderhi = norderhi;
+        z.param.bpass = 1;
+        return z;
+    };
+    {
+        set_zeros({complexl(0, w)});
+        poly2l z = impedance(3);
+        int left = 1;
+        section_values v;
+        ASSERT_TRUE(extract_zero_section(left, z, cir(), 3, 0.2, v, true));
+        EXPECT_TRUE(v.origin_removal);
+        EXPECT_LE(rel(cir().siz[4], 1 / c1), tol);
+        EXPECT_LE(rel(v.ext[1], l2), tol);
+        EXPECT_LE(rel(v.ext[2], c2), tol);
+        for (long double x : {0.3L, 1.0L, 2.5L}) {
+            const complexl r = z.evaluate(complexl(0, x));
+            EXPECT_LE(std::fabs(r.re - 1), tol);
+            EXPECT_LE(std::fabs(r.im - l3 * x), tol * l3 * x);
+        }
+    }
+    for (const auto& [norderhi, allowed] : {std::pair{3, false}, std::pair{0, true}}) {
+        SCOPED_TRACE(testing::Message() << norderhi << " " << allowed);
+        set_zeros({complexl(0, w)});
+        poly2l z = impedance(norderhi);
+        int left = 1;
+        section_values v;
+        extract_zero_section(left, z, cir(), 3, 0.2, v, allowed);
+        EXPECT_FALSE(v.origin_removal);
+        EXPECT_LT(cir().siz[4], 0.0L);
+    }
+}
+
 TEST_F(ZeroSections, SingleZeroRefusals)
 {
     poly2l z = three_element_impedance(1, 0.5L, 0.5L, 1);
