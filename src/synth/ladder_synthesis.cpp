@@ -209,6 +209,9 @@ private:
     bool tank_misplaced_ = false;
     std::uint8_t origin_tank_kind_ = circuit::unset;
     int origin_zeros_ = 0;  // transmission zeros of the design at s = 0
+    bool mirrored_ = false;  // the pass extracts the mirror image Z(1/s)
+    void mirror_zeros();
+    void mirror_ladder();
     int hp_placed_ = 0;     // high-pass elements placed so far in the pass
     bool two_port_function_ = false;
     bool high_pass_element(poly2l& zw, poly2l& zr, int& i, int& forced_kind);
@@ -892,11 +895,64 @@ void synthesis_run::extraction_pass()
     two_port_function_ = !hilo2_mode && complex_zero_count_ > 0 && norderhi == 0 && !zin_.param.lapasshilo &&
                          !is_reactance_function(zwork_);
     if (two_port_function_) zwork_ = lossless_two_port_function(zwork_);
+    // A two-sided band design whose zeros above the band leave fewer orders at infinity than
+    // the design has at the origin: the expansion places one high-pass element after each
+    // low-pass one and has no place for the rest. Its mirror image s -> 1/s has the orders the
+    // other way round: the ladder is extracted from Z(1/s), with the zeros at 1/w, and turned
+    // back after the pass (the check of the finished ladder is against Z(s) itself).
+    mirrored_ = false;
+    if (!hilo2_mode && !two_port_function_ && norderhi != 0 && zin_.param.bpass && !zin_.param.lapasshilo &&
+        gprzero.or > 0 && complex_zero_count_ == 0 && !dist_terminations && !first_lc) {
+        const int at_infinity = gsproto_cir.den.or - gsproto_cir.num.or;
+        const poly2l m = invert_variable(zwork_);
+        if (at_infinity < origin_zeros_ && m.num.or == m.den.or + 1) {
+            mirrored_ = true;
+            zwork_ = m;
+            origin_zeros_ = at_infinity;
+            mirror_zeros();
+        }
+    }
     bool any_tank = false;
     for (int j = 1; j <= n; ++j)
         if (cir_.lquadpas[j] || cir_.ltank2[j]) any_tank = true;
     const element_loop_inputs in{start, forced_kind, first_lc, plain_order, any_tank};
     element_loop(zwork_, zrem_, in);
+    if (mirrored_) {
+        mirror_zeros();
+        mirror_ladder();
+    }
+}
+
+// The imaginary-axis zeros at their images 1/w (an involution: a second call restores them).
+void synthesis_run::mirror_zeros()
+{
+    for (int j = 1; j <= synth_zeros.or && j < rootl::capacity; ++j) {
+        complexl& r = synth_zeros.root[j];
+        if (r.re == 0.0L && r.im != 0.0L) r.im = 1.0L / r.im;
+    }
+}
+
+// The ladder of Z(1/s) turned into the ladder of Z(s): each element the other kind with the
+// reciprocal value (x s <-> 1 / (s / x)), each resonator with L' = 1/C and C' = 1/L (tuned to
+// 1/w); orientations stay.
+void synthesis_run::mirror_ladder()
+{
+    auto reciprocal = [](long double v) { return v != 0.0L ? 1.0L / v : v; };
+    for (int j = 1; j <= cir_.nele; ++j) {
+        if (cir_.typ[j] == circuit::compound) {
+            const long double l = cir_.tl[j], c = cir_.tc[j];
+            cir_.tl[j] = reciprocal(c);
+            cir_.tc[j] = reciprocal(l);
+            if (cir_.ltank2[j]) {
+                const long double l2 = cir_.tl2[j], c2 = cir_.tc2[j];
+                cir_.tl2[j] = reciprocal(c2);
+                cir_.tc2[j] = reciprocal(l2);
+            }
+        } else if (cir_.typ[j] == circuit::capacitor || cir_.typ[j] == circuit::inductor) {
+            cir_.typ[j] = cir_.typ[j] == circuit::capacitor ? circuit::inductor : circuit::capacitor;
+            cir_.siz[j] = reciprocal(cir_.siz[j]);
+        }
+    }
 }
 
 void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inputs& in)

@@ -2093,8 +2093,8 @@ TEST(TwoSidedZeroLadderGrid, NoDesignGivesAnotherResponse)
 {
     // A good part of the grid is built (without the impedance check of the extracted ladder
     // these designs gave ladders of other responses; without the partial removal at the origin
-    // for a lone zero below the band, 36 of them).
-    EXPECT_GT(grid_ladders_built(false, false), 50);
+    // for a lone zero below the band and the mirrored extraction, 36 of them).
+    EXPECT_GT(grid_ladders_built(false, false), 70);
 }
 
 // From an ideal source, with the option and without: Z(s) is then a reactance function that
@@ -2103,7 +2103,7 @@ TEST(TwoSidedZeroLadderGrid, NoDesignGivesAnotherResponse)
 // now has the design's transfer; the all-pole designs of the grid are all built.
 TEST(TwoSidedZeroLadderGrid, FromAnIdealSourceNoDesignGivesAnotherResponse)
 {
-    EXPECT_GT(grid_ladders_built(false, true), 90);
+    EXPECT_GT(grid_ladders_built(false, true), 120);
     EXPECT_GT(grid_ladders_built(true, true), 120);
 }
 
@@ -2482,17 +2482,20 @@ TEST(HighLowExchangedHalves, EveryLadderDeliveredIsTheMirroredDesign)
 
 namespace {
 
-// A zero below the band of a two-sided band pass that takes two of the high-pass orders (P =
-// c s^a prod(s^2 + w^2) with a = H - 2 for one such zero) and has no zero above the band to
-// pair with: the element at infinity whose partial removal moves a zero of the rest there comes
-// out negative, so the pole at the origin is removed partially instead (a series capacitor or a
-// shunt inductor) and the resonator follows. Between terminations the ladder and its dual give
-// |S21| = |P / E| and are lossless; from an ideal source the transfer has the shape of |P / E|.
-// Each has a resonator tuned to every zero, a notch there, and the partial element of the lone
-// zero beside its resonator.
-class LowerZeroLadder : public ladder_run<high_low_case> {};
+// Lone zeros of a two-sided band pass (P = c s^a prod(s^2 + w^2), a = H - 2 per zero below the
+// band, N - 2 per zero above it left at infinity).
+// Below the band, with no zero above it to pair with: the element at infinity whose partial
+// removal moves a zero of the rest there comes out negative, so the pole at the origin is
+// removed partially instead (a series capacitor or a shunt inductor) and the resonator follows.
+// Above the band, leaving fewer orders at infinity than at the origin: the expansion, which
+// places one high-pass element after each low-pass one, runs on the mirror image Z(1/s) and the
+// ladder is turned back.
+// Between terminations the ladder and its dual give |S21| = |P / E| and are lossless; from an
+// ideal source the transfer has the shape of |P / E|. Each has a resonator tuned to every zero
+// and a notch there; a lone zero below the band has its partial element beside its resonator.
+class LoneZeroLadder : public ladder_run<high_low_case> {};
 
-TEST_P(LowerZeroLadder, PartialRemovalAtTheOrigin)
+TEST_P(LoneZeroLadder, ReproducesTheDesign)
 {
     const high_low_case& h = GetParam();
     synthesize_high_low(h, k);
@@ -2530,6 +2533,7 @@ TEST_P(LowerZeroLadder, PartialRemovalAtTheOrigin)
     }
     // In the extracted ladder (before its dual) the lone zero's resonator has a series capacitor
     // or a shunt inductor beside it, towards the load.
+    if (h.lower.size() <= h.upper.size()) return;
     const circuit& c = k.ladder();
     bool origin_partial = false;
     for (int i = 1; i < c.nele; ++i) {
@@ -2556,7 +2560,19 @@ const high_low_case lower_zero_cases[] = {
     {"Order6_2_IdealSource_UpperZero", 6, 2, {1.8L}, {0.5L}, 0.2L, 2, false, false, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Designs, LowerZeroLadder, ::testing::ValuesIn(lower_zero_cases),
+INSTANTIATE_TEST_SUITE_P(BelowTheBand, LoneZeroLadder, ::testing::ValuesIn(lower_zero_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const high_low_case upper_zero_cases[] = {
+    {"Order3_3", 3, 3, {1.8L}, {}, 0.2L, 2, false, false, false},
+    {"Order4_4", 4, 4, {1.8L}, {}, 0.2L, 6, false, false, false},
+    {"Order5_3_TwoZeros", 5, 3, {1.5L, 2.6L}, {}, 0.2L, 2, false, false, false},
+    {"Order6_6_TwoZerosAndLowerZero", 6, 6, {1.5L, 2.6L}, {0.5L}, 0.2L, 2, false, false, false},
+    {"Order3_3_IdealSource", 3, 3, {1.8L}, {}, 0.2L, 2, false, false, true},
+    {"Order6_4_IdealSource_TwoZeros", 6, 4, {1.5L, 2.6L}, {}, 0.2L, 6, false, false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(AboveTheBand, LoneZeroLadder, ::testing::ValuesIn(upper_zero_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
