@@ -282,6 +282,10 @@ void zero_design(const zero_case& z)
     ro.val = 0;
 }
 
+// The band designs are given around the centre 1; the design's centre is this frequency, where
+// the delivered ladder must have the same response.
+constexpr long double band_centre = 2.5L;
+
 // A synthesis run of one case of a table: the design and synthesis state saved and put back,
 // the notices recorded, and the circuits the synthesis writes.
 template <class Case>
@@ -291,6 +295,15 @@ protected:
     synthesis_guard guard;
     RecordingNoticeSink notices;
     call_circuits k;
+
+    // Synthesises the band design at its centre; the run must succeed without a notice.
+    void synthesize_at_band_centre()
+    {
+        cutfr = static_cast<double>(band_centre);
+        synthesize(zs, k);
+        ASSERT_EQ(synthesis_ok, 1);
+        ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
+    }
 };
 
 class ZeroLadder : public ladder_run<zero_case> {};
@@ -823,13 +836,8 @@ TEST_P(BandLadder, LadderReproducesTheIdealBandResponse)
 {
     const band_case& b = GetParam();
     ASSERT_NO_FATAL_FAILURE(band_design(b));
-    // The band function is given around the centre 1; the design's centre is f0, where the
-    // delivered ladder must have the same response.
-    const long double f0 = 2.5L;
-    cutfr = static_cast<double>(f0);
-    synthesize(zs, k);
-    ASSERT_EQ(synthesis_ok, 1);
-    ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
+    const long double f0 = band_centre;
+    ASSERT_NO_FATAL_FAILURE(synthesize_at_band_centre());
     const circuit& c = k.ladder();
     ASSERT_EQ(c.nele, b.N + b.H);
     int low = 0, high = 0;
@@ -1046,12 +1054,8 @@ TEST_P(ZeroBandLadder, ZeroPairSectionsReproduceTheBandResponse)
 {
     const zero_band_case& b = GetParam();
     ASSERT_NO_FATAL_FAILURE(zero_band_design(b));
-    // The band function is given around the centre 1, the design's centre is f0.
-    const long double f0 = 2.5L;
-    cutfr = static_cast<double>(f0);
-    synthesize(zs, k);
-    ASSERT_EQ(synthesis_ok, 1);
-    ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
+    const long double f0 = band_centre;
+    ASSERT_NO_FATAL_FAILURE(synthesize_at_band_centre());
     const circuit& c = k.ladder();
     ASSERT_EQ(c.nele, 2 * b.lp.n);
     // Each zero of the pair has its own resonator, tuned to it, and |S21| vanishes there.
@@ -1123,11 +1127,8 @@ TEST_P(SplitBandLadder, SectionsAndClosingElementReproduceTheBandResponse)
 {
     const split_band_case& b = GetParam();
     ASSERT_NO_FATAL_FAILURE(split_band_design(b));
-    const long double f0 = 2.5L;
-    cutfr = static_cast<double>(f0);
-    synthesize(zs, k);
-    ASSERT_EQ(synthesis_ok, 1);
-    ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
+    const long double f0 = band_centre;
+    ASSERT_NO_FATAL_FAILURE(synthesize_at_band_centre());
     const circuit& c = k.ladder();
     const int t = b.N + b.H;
     ASSERT_EQ(c.nele, t);
@@ -1348,7 +1349,7 @@ TEST(BandLadderSingleZero, ZeroAboveOrBelowTheBand)
         gprzero.val = 1;
         ro.val = 0;
         // The functions and the zero are given around the centre 1, the design's centre is f0.
-        const long double f0 = 2.5L;
+        const long double f0 = band_centre;
         cutfr = static_cast<double>(f0);
         synthesize(zs, k);
         ASSERT_EQ(synthesis_ok, 1);
@@ -1387,11 +1388,8 @@ TEST_P(HighLowLadder, LowPassHalfThenHighPassHalf)
     main_controls.fill_param_from_main = &fill_high_low;
     gs.param.lapasshilo = 1;
     ro.val = 0;
-    const long double f0 = 2.5L;
-    cutfr = static_cast<double>(f0);
-    synthesize(zs, k);
-    ASSERT_EQ(synthesis_ok, 1);
-    ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
+    const long double f0 = band_centre;
+    ASSERT_NO_FATAL_FAILURE(synthesize_at_band_centre());
     const circuit& c = k.ladder();
     ASSERT_EQ(c.nele, b.N + b.H);
     const int hp = std::min(b.N, b.H);
@@ -1884,13 +1882,11 @@ void high_low_design(const high_low_case& h)
     main_controls.fill_param_from_main = h.split ? &fill_high_low : &fill_from_globals;
 }
 
-// The band function is given around the centre 1, the design's centre is f0.
-constexpr long double high_low_centre = 2.5L;
 
 void synthesize_high_low(const high_low_case& h, call_circuits& k)
 {
     high_low_design(h);
-    cutfr = static_cast<double>(high_low_centre);
+    cutfr = static_cast<double>(band_centre);
     synthesize(zs, k);
 }
 
@@ -1906,7 +1902,7 @@ long double high_low_gain(const band_polys& f, long double w)
 void expect_high_low_ladder(const high_low_case& h, const circuit& c)
 {
     ASSERT_EQ(c.nele, h.N + h.H);
-    const long double f0 = high_low_centre;
+    const long double f0 = band_centre;
     const circuit a = normalised(c);
     const band_polys f = high_low_functions(h);
     const long double tol = std::ldexp(eps, 3 * (h.N + h.H) + 12);
@@ -2050,7 +2046,7 @@ int grid_ladders_built(bool split, bool ideal)
                 grid_run r;
                 high_low_design(h);
                 if (::testing::Test::HasFatalFailure()) return;
-                cutfr = static_cast<double>(high_low_centre);
+                cutfr = static_cast<double>(band_centre);
                 synthesize(zs, r.k);
                 if (synthesis_ok != 1) {
                     EXPECT_EQ(r.k.ladder().val, 0);
@@ -2062,17 +2058,17 @@ int grid_ladders_built(bool split, bool ideal)
                 const long double tol = std::ldexp(eps, 3 * (N + H) + 12);
                 if (ideal) {
                     if (a.ori[1] == circuit::shunt) a.src = 'I';
-                    const long double centre = abs(a.transfer_at(high_low_centre));
+                    const long double centre = abs(a.transfer_at(band_centre));
                     for (long double w : {0.1L, 0.5L, 0.8L, 1.3L, 2.0L, 6.0L}) {
                         const long double want = high_low_gain(f, w) / high_low_gain(f, 1);
-                        const long double got = abs(a.transfer_at(high_low_centre * w)) / centre;
+                        const long double got = abs(a.transfer_at(band_centre * w)) / centre;
                         EXPECT_LE(std::fabs(got - want), tol) << static_cast<double>(w);
                     }
                     continue;
                 }
                 for (long double w : {0.1L, 0.5L, 0.8L, 1.0L, 1.3L, 2.0L, 6.0L}) {
                     const long double want = high_low_gain(f, w);
-                    EXPECT_LE(std::fabs(s21(a, high_low_centre * w) - want), tol * std::max(want, 1e-3L))
+                    EXPECT_LE(std::fabs(s21(a, band_centre * w) - want), tol * std::max(want, 1e-3L))
                         << static_cast<double>(w);
                 }
             }
@@ -2127,7 +2123,7 @@ TEST(HighLowZeroLadderRestart, EqualOrdersStayWithoutTheSplitOnEveryRun)
                 gs.param.lapasshilo = 1;
             }
             ro.val = 0;
-            cutfr = static_cast<double>(high_low_centre);
+            cutfr = static_cast<double>(band_centre);
             synthesize(zs, k);
             for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
             ASSERT_EQ(synthesis_ok, 1);
@@ -2170,7 +2166,7 @@ TEST(HighLowZeroLadderZigZag, ReplacementZeroOfTheLowPassHalfKeepsItsFrequency)
         RecordingNoticeSink notices;
         call_circuits k;
         ASSERT_NO_FATAL_FAILURE(high_low_design(h));
-        cutfr = static_cast<double>(high_low_centre);
+        cutfr = static_cast<double>(band_centre);
         for (circuit& x : k.c) {
             x.clear();
             fill_high_low(x.param);
@@ -2255,8 +2251,6 @@ void two_sided_quad_design(const two_sided_quad_case& q, const std::vector<int>&
     ro.val = 0;
 }
 
-constexpr long double quad_centre = 2.5L;
-
 // The delivered ladder against the design: between terminations |S21| = |P / E| with the source
 // resistance the synthesis recomputed, and |S11|^2 + |S21|^2 = 1; from an ideal source (a
 // current source before a shunt element) the transfer has the shape of |P / E| (a lossless
@@ -2272,18 +2266,18 @@ void expect_two_sided_quad_ladder(const two_sided_quad_case& q, const circuit& c
         return std::abs(transfer_test::value_of(ratio_of(f.p), s) / transfer_test::value_of(ratio_of(f.e), s));
     };
     const long double tol = std::ldexp(eps, 3 * c.nele + 12);
-    const long double level = q.ideal_source ? abs(a.transfer_at(quad_centre)) / ideal(1) : 1.0L;
+    const long double level = q.ideal_source ? abs(a.transfer_at(band_centre)) / ideal(1) : 1.0L;
     ASSERT_GT(level, 0.0L);
     for (long double w : {0.1L, 0.5L, 0.8L, 0.95L, 1.0L, 1.05L, 1.3L, 2.0L, 6.0L}) {
         SCOPED_TRACE(static_cast<double>(w));
         const long double want = ideal(w);
-        const long double got = ladder_gain(a, quad_centre * w, q.ideal_source) / level;
+        const long double got = ladder_gain(a, band_centre * w, q.ideal_source) / level;
         EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
-        EXPECT_LE(std::fabs(power_balance(a, quad_centre * w, q.ideal_source)), tol);
+        EXPECT_LE(std::fabs(power_balance(a, band_centre * w, q.ideal_source)), tol);
     }
     for (const complexl& z : band_quadruplets(q.lp, q.w))
         for (const complexl& s : {z, complexl(-z.re, z.im)})
-            EXPECT_LE(abs(transfer_at_complex(a, s * quad_centre)) / level, tol)
+            EXPECT_LE(abs(transfer_at_complex(a, s * band_centre)) / level, tol)
                 << "zero at " << static_cast<double>(s.re) << " " << static_cast<double>(s.im);
 }
 
@@ -2295,7 +2289,7 @@ TEST_P(TwoSidedQuadrupletLadder, DoubleTankSectionsAtTheDefaultPositions)
 {
     const two_sided_quad_case& q = GetParam();
     ASSERT_NO_FATAL_FAILURE(two_sided_quad_design(q, default_quadruplet_positions(q)));
-    cutfr = static_cast<double>(quad_centre);
+    cutfr = static_cast<double>(band_centre);
     synthesize(zs, k);
     for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
     ASSERT_EQ(synthesis_ok, 1);
@@ -2360,7 +2354,7 @@ TEST(TwoSidedQuadrupletPositions, EveryLadderDeliveredReproducesTheDesign)
                 RecordingNoticeSink notices;
                 call_circuits k;
                 ASSERT_NO_FATAL_FAILURE(two_sided_quad_design(q, {s1, s2}));
-                cutfr = static_cast<double>(quad_centre);
+                cutfr = static_cast<double>(band_centre);
                 synthesize(zs, k);
                 if (synthesis_ok != 1) {
                     ASSERT_EQ(notices.notices.size(), 1u);
@@ -2393,7 +2387,7 @@ TEST(TwoSidedQuadrupletPositions, TheHighLowSplitIsRefused)
     ASSERT_NO_FATAL_FAILURE(two_sided_quad_design(q, default_quadruplet_positions(q)));
     gs.param.lapasshilo = 1;
     main_controls.fill_param_from_main = &fill_high_low;
-    cutfr = static_cast<double>(quad_centre);
+    cutfr = static_cast<double>(band_centre);
     synthesize(zs, k);
     EXPECT_EQ(synthesis_ok, 0);
     ASSERT_EQ(notices.notices.size(), 1u);
@@ -2443,7 +2437,7 @@ TEST(HighLowExchangedHalves, EveryLadderDeliveredIsTheMirroredDesign)
                 lfliphi = 1;
                 gs.param.lafliphi = 1;
                 main_controls.fill_param_from_main = &fill_high_low_exchanged;
-                cutfr = static_cast<double>(high_low_centre);
+                cutfr = static_cast<double>(band_centre);
                 synthesize(zs, r.k);
                 if (synthesis_ok != 1) {
                     ASSERT_EQ(r.notices.notices.size(), 1u);
@@ -2460,15 +2454,15 @@ TEST(HighLowExchangedHalves, EveryLadderDeliveredIsTheMirroredDesign)
                     circuit a = normalised(*c);
                     if (ideal && a.ori[1] == circuit::shunt) a.src = 'I';
                     const long double level =
-                        ideal ? ladder_gain(a, high_low_centre, true) / high_low_gain(f, 1) : 1.0L;
+                        ideal ? ladder_gain(a, band_centre, true) / high_low_gain(f, 1) : 1.0L;
                     for (long double w : {0.1L, 0.5L, 0.8L, 1.3L, 2.0L, 6.0L}) {
                         const long double want = high_low_gain(f, 1 / w);
-                        const long double got = ladder_gain(a, high_low_centre * w, ideal) / level;
+                        const long double got = ladder_gain(a, band_centre * w, ideal) / level;
                         EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L))
                             << static_cast<double>(w) << (c == &r.k.dual() ? " dual" : "");
                     }
-                    for (long double z : u) EXPECT_LE(ladder_gain(a, high_low_centre / z, ideal) / level, tol);
-                    for (long double z : l) EXPECT_LE(ladder_gain(a, high_low_centre / z, ideal) / level, tol);
+                    for (long double z : u) EXPECT_LE(ladder_gain(a, band_centre / z, ideal) / level, tol);
+                    for (long double z : l) EXPECT_LE(ladder_gain(a, band_centre / z, ideal) / level, tol);
                 }
             }
         });
@@ -2511,24 +2505,24 @@ TEST_P(LoneZeroLadder, ReproducesTheDesign)
         ASSERT_EQ(c->val, 1);
         circuit a = normalised(*c);
         if (h.ideal && a.ori[1] == circuit::shunt) a.src = 'I';
-        const long double level = h.ideal ? ladder_gain(a, high_low_centre, true) / high_low_gain(f, 1) : 1.0L;
+        const long double level = h.ideal ? ladder_gain(a, band_centre, true) / high_low_gain(f, 1) : 1.0L;
         for (long double w : {0.1L, 0.3L, 0.5L, 0.8L, 1.0L, 1.3L, 2.0L, 6.0L}) {
             SCOPED_TRACE(static_cast<double>(w));
             const long double want = high_low_gain(f, w);
-            const long double got = ladder_gain(a, high_low_centre * w, h.ideal) / level;
+            const long double got = ladder_gain(a, band_centre * w, h.ideal) / level;
             EXPECT_LE(std::fabs(got - want), tol * std::max(want, 1e-3L)) << got << " want " << want;
-            EXPECT_LE(std::fabs(power_balance(a, high_low_centre * w, h.ideal)), tol);
+            EXPECT_LE(std::fabs(power_balance(a, band_centre * w, h.ideal)), tol);
         }
         std::vector<long double> tuned;
         for (int i = 1; i <= a.nele; ++i)
-            if (a.typ[i] == circuit::compound) tuned.push_back(1 / (high_low_centre * std::sqrt(a.tl[i] * a.tc[i])));
+            if (a.typ[i] == circuit::compound) tuned.push_back(1 / (band_centre * std::sqrt(a.tl[i] * a.tc[i])));
         std::sort(tuned.begin(), tuned.end());
         std::vector<long double> want = zeros;
         std::sort(want.begin(), want.end());
         ASSERT_EQ(tuned.size(), want.size());
         for (std::size_t j = 0; j < want.size(); ++j) {
             EXPECT_LE(std::fabs(tuned[j] - want[j]), tol * want[j]) << j;
-            EXPECT_LE(ladder_gain(a, high_low_centre * want[j], h.ideal) / level, tol) << "notch " << j;
+            EXPECT_LE(ladder_gain(a, band_centre * want[j], h.ideal) / level, tol) << "notch " << j;
         }
     }
     // In the extracted ladder (before its dual) the lone zero's resonator has a series capacitor
@@ -2538,7 +2532,7 @@ TEST_P(LoneZeroLadder, ReproducesTheDesign)
     bool origin_partial = false;
     for (int i = 1; i < c.nele; ++i) {
         if (c.typ[i] != circuit::compound) continue;
-        const long double w = 1 / (high_low_centre * std::sqrt(c.tl[i] * c.tc[i]));
+        const long double w = 1 / (band_centre * std::sqrt(c.tl[i] * c.tc[i]));
         if (w > 1) continue;
         const bool high_pass = (c.typ[i + 1] == circuit::capacitor) == (c.ori[i + 1] == circuit::series);
         if (high_pass && c.typ[i + 1] != circuit::compound) origin_partial = true;
