@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <type_traits>
 #include <utility>
 
 #include "host/canonical_text.h"
@@ -126,15 +127,19 @@ std::int32_t count_of(const node_list<N>& items) {
     return static_cast<std::int32_t>(items.size());
 }
 
-// What every proxy shares: the host's state and the path of the object it stands for.
+// What every proxy shares: the host's state, the path of the object it stands for and the
+// node it works on (the state itself for the project's collections).
+template <class N>
 class proxy {
 public:
-    proxy(state_ptr state, std::string path) : state_(std::move(state)), path_(std::move(path)) {}
+    proxy(state_ptr state, std::string path, std::shared_ptr<N> node)
+        : state_(std::move(state)), path_(std::move(path)), node_(std::move(node)) {}
 
 protected:
     recording_state& state() const { return *state_; }
     const state_ptr& shared_state() const { return state_; }
-    const std::string& path() const { return path_; }
+    N& self() const { return *node_; }
+    const std::shared_ptr<N>& self_node() const { return node_; }
     std::string child(const std::string& segment) const { return path_ + "." + segment; }
     std::string item_path(const std::string& key) const { return path_ + "[" + key + "]"; }
 
@@ -154,25 +159,65 @@ protected:
         });
     }
 
-    // A collection accessor: logs the call and gives none when the policy refuses it.
-    template <class I, class P, class... A>
-    ref<I> collection(const char* name, A&&... args) const {
+    // A collection accessor: logs the call and gives none when the policy refuses it. The
+    // collection works on the same node as this proxy.
+    template <class I, class P>
+    ref<I> collection(const char* name) const {
         log(name);
         if (state_->policies.refused_collections.count(name) != 0) return nullptr;
-        return hand_out<I, P>(child(name), std::forward<A>(args)...);
+        return hand_out<I, P>(child(name), node_);
     }
 
 private:
     state_ptr state_;
     std::string path_;
+    std::shared_ptr<N> node_;
 };
+
+// Item and count over a list of nodes held by the owner node; items are handed out as proxies
+// of type P named by their name.
+template <class I, class Item, class P, class Owner, auto List>
+class list_proxy : public I, protected proxy<Owner> {
+public:
+    using proxy<Owner>::proxy;
+    using node_type = typename std::remove_reference_t<decltype(std::declval<Owner&>().*List)>::value_type::element_type;
+
+    ref<Item> item(const item_key& key) override {
+        this->log("item", key_text(key));
+        return handle(find_item(list(), key));
+    }
+    std::int32_t count() override {
+        this->log("count");
+        return count_of(list());
+    }
+
+protected:
+    node_list<node_type>& list() const { return this->self().*List; }
+    ref<Item> handle(const std::shared_ptr<node_type>& n) const {
+        if (!n) return nullptr;
+        return this->template hand_out<Item, P>(this->item_path(quoted(name_of(*n))), n);
+    }
+    ref<Item> append(std::shared_ptr<node_type> n) const {
+        list().push_back(n);
+        return handle(n);
+    }
+    bool remove_key(const item_key& key) const {
+        this->log("remove", key_text(key));
+        return remove_item(list(), key);
+    }
+};
+
+template <class V>
+std::shared_ptr<node<V>> make_node(V value) {
+    return std::make_shared<node<V>>(node<V>{std::move(value)});
+}
 
 // ---- elements and parameters ----------------------------------------------------------------
 
-class parameter_proxy final : public parameter, proxy {
+class parameter_proxy final : public parameter, proxy<element_node> {
 public:
     parameter_proxy(state_ptr s, std::string path, std::shared_ptr<element_node> e, std::string name)
-        : proxy(std::move(s), std::move(path)), element_(std::move(e)), name_(std::move(name)) {}
+        : proxy(std::move(s), std::move(path), std::move(e)), name_(std::move(name)) {}
 
     hresult set_constrained(bool on) override { return write("set_constrained", "constrained", flag_text(on)); }
     hresult set_upper_bound(double v) override { return write("set_upper_bound", "upper", number_text(v)); }
@@ -185,23 +230,21 @@ public:
 private:
     hresult write(const char* operation, const char* kind, std::string value) {
         log(operation, value);
-        element_->value.writes.push_back({name_, kind, std::move(value)});
+        self().value.writes.push_back({name_, kind, std::move(value)});
         return S_OK;
     }
-    std::shared_ptr<element_node> element_;
     std::string name_;
 };
 
-class parameters_proxy final : public parameters, proxy {
+class parameters_proxy final : public parameters, proxy<element_node> {
 public:
-    parameters_proxy(state_ptr s, std::string path, std::shared_ptr<element_node> e)
-        : proxy(std::move(s), std::move(path)), element_(std::move(e)) {}
+    using proxy::proxy;
 
     ref<parameter> item(const item_key& key) override {
         log("item", key_text(key));
         const std::optional<std::string> name = parameter_name(key);
         if (!name) return nullptr;
-        return hand_out<parameter, parameter_proxy>(item_path(quoted(*name)), element_, *name);
+        return hand_out<parameter, parameter_proxy>(item_path(quoted(*name)), self_node(), *name);
     }
 
 private:
@@ -214,7 +257,7 @@ private:
             if (index) return std::nullopt;
             return std::get<std::string>(key);
         }
-        const auto model = p.catalogue.find(element_->value.model);
+        const auto model = p.catalogue.find(self().value.model);
         if (model == p.catalogue.end()) return std::nullopt;
         const std::vector<std::string>& names = model->second;
         if (index) {
@@ -225,29 +268,22 @@ private:
         if (std::find(names.begin(), names.end(), name) == names.end()) return std::nullopt;
         return name;
     }
-    std::shared_ptr<element_node> element_;
 };
 
-class element_proxy final : public element, proxy {
+class element_proxy final : public element, proxy<element_node> {
 public:
-    element_proxy(state_ptr s, std::string path, std::shared_ptr<element_node> e)
-        : proxy(std::move(s), std::move(path)), element_(std::move(e)) {}
+    using proxy::proxy;
 
     std::string name() override {
         log("name");
-        return element_->value.name;
+        return self().value.name;
     }
-    ref<host::parameters> parameters() override {
-        return collection<host::parameters, parameters_proxy>("parameters", element_);
-    }
+    ref<host::parameters> parameters() override { return collection<host::parameters, parameters_proxy>("parameters"); }
     hresult set_enabled(bool enabled) override {
         log("set_enabled", flag_text(enabled));
-        element_->value.enabled = enabled;
+        self().value.enabled = enabled;
         return S_OK;
     }
-
-private:
-    std::shared_ptr<element_node> element_;
 };
 
 // The identifier part of a new element's name: the model's first two letters or digits and a
@@ -262,19 +298,11 @@ std::string next_ident(schematic_node& s, const std::string& model) {
     return prefix + std::to_string(++s.idents[prefix]);
 }
 
-class elements_proxy final : public elements, proxy {
+class elements_proxy final
+    : public list_proxy<elements, element, element_proxy, schematic_node, &schematic_node::elements> {
 public:
-    elements_proxy(state_ptr s, std::string path, std::shared_ptr<schematic_node> n)
-        : proxy(std::move(s), std::move(path)), schematic_(std::move(n)) {}
+    using list_proxy::list_proxy;
 
-    ref<element> item(const item_key& key) override {
-        log("item", key_text(key));
-        return handle(find_item(schematic_->elements, key));
-    }
-    std::int32_t count() override {
-        log("count");
-        return count_of(schematic_->elements);
-    }
     ref<element> add(const std::string& model, std::int32_t x, std::int32_t y, std::int32_t rotation,
                      std::int32_t mirror, std::int32_t reserved) override {
         log("add", quoted(model) + ", " + std::to_string(x) + ", " + std::to_string(y) + ", " +
@@ -282,41 +310,29 @@ public:
         const int number = ++state().element_adds;
         const recording_policies& p = state().policies;
         if (p.refused_models.count(model) != 0 || p.refused_element_adds.count(number) != 0) return nullptr;
-        auto e = std::make_shared<element_node>();
-        e->value.name = model + "." + next_ident(*schematic_, model);
-        e->value.model = model;
-        e->value.x = x;
-        e->value.y = y;
-        e->value.rotation = rotation;
-        e->value.mirror = mirror;
-        e->value.reserved = reserved;
-        schematic_->elements.push_back(e);
-        return handle(e);
+        recorded_element e;
+        e.name = model + "." + next_ident(self(), model);
+        e.model = model;
+        e.x = x;
+        e.y = y;
+        e.rotation = rotation;
+        e.mirror = mirror;
+        e.reserved = reserved;
+        return append(make_node(std::move(e)));
     }
-    bool remove(const item_key& key) override {
-        log("remove", key_text(key));
-        return remove_item(schematic_->elements, key);
-    }
-
-private:
-    ref<element> handle(const std::shared_ptr<element_node>& e) const {
-        if (!e) return nullptr;
-        return hand_out<element, element_proxy>(item_path(quoted(e->value.name)), e);
-    }
-    std::shared_ptr<schematic_node> schematic_;
+    bool remove(const item_key& key) override { return remove_key(key); }
 };
 
 // ---- wires, frequencies, windows, notes -----------------------------------------------------
 
-class wire_proxy final : public wire, proxy {
+class wire_proxy final : public wire, proxy<schematic_node> {
 public:
     using proxy::proxy;
 };
 
-class wires_proxy final : public wires, proxy {
+class wires_proxy final : public wires, proxy<schematic_node> {
 public:
-    wires_proxy(state_ptr s, std::string path, std::shared_ptr<schematic_node> n)
-        : proxy(std::move(s), std::move(path)), schematic_(std::move(n)) {}
+    using proxy::proxy;
 
     wire_result add(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
         log("add", std::to_string(x1) + ", " + std::to_string(y1) + ", " + std::to_string(x2) + ", " + std::to_string(y2));
@@ -326,301 +342,212 @@ public:
         wire_result result;
         result.status = status == statuses.end() ? S_OK : status->second;
         if (failed(result.status)) return result;
-        schematic_->head.wires.push_back({x1, y1, x2, y2});
-        result.added = hand_out<wire, wire_proxy>(item_path(std::to_string(schematic_->head.wires.size())));
+        std::vector<recorded_wire>& wires = self().head.wires;
+        wires.push_back({x1, y1, x2, y2});
+        result.added = hand_out<wire, wire_proxy>(item_path(std::to_string(wires.size())), self_node());
         return result;
     }
     hresult remove_all() override {
         log("remove_all");
-        schematic_->head.wires.clear();
+        self().head.wires.clear();
         return S_OK;
     }
-
-private:
-    std::shared_ptr<schematic_node> schematic_;
 };
 
-class frequency_proxy final : public frequency, proxy {
+class frequency_proxy final : public frequency, proxy<schematic_node> {
 public:
     using proxy::proxy;
 };
 
-class frequencies_proxy final : public frequencies, proxy {
+class frequencies_proxy final : public frequencies, proxy<schematic_node> {
 public:
-    frequencies_proxy(state_ptr s, std::string path, std::shared_ptr<schematic_node> n)
-        : proxy(std::move(s), std::move(path)), schematic_(std::move(n)) {}
+    using proxy::proxy;
 
     ref<frequency> add(double hertz) override {
         log("add", number_text(hertz));
-        schematic_->head.frequencies.push_back(hertz);
-        return hand_out<frequency, frequency_proxy>(item_path(std::to_string(schematic_->head.frequencies.size())));
+        std::vector<double>& list = self().head.frequencies;
+        list.push_back(hertz);
+        return hand_out<frequency, frequency_proxy>(item_path(std::to_string(list.size())), self_node());
     }
-
-private:
-    std::shared_ptr<schematic_node> schematic_;
 };
 
-class window_proxy final : public window, proxy {
+class window_proxy final : public window, proxy<schematic_node> {
 public:
-    window_proxy(state_ptr s, std::string path, std::shared_ptr<schematic_node> n)
-        : proxy(std::move(s), std::move(path)), schematic_(std::move(n)) {}
+    using proxy::proxy;
 
     hresult activate() override {
         log("activate");
-        ++schematic_->head.window_activations;
+        ++self().head.window_activations;
         return S_OK;
     }
-
-private:
-    std::shared_ptr<schematic_node> schematic_;
 };
 
 // A schematic has one window, item 1.
-class windows_proxy final : public windows, proxy {
+class windows_proxy final : public windows, proxy<schematic_node> {
 public:
-    windows_proxy(state_ptr s, std::string path, std::shared_ptr<schematic_node> n)
-        : proxy(std::move(s), std::move(path)), schematic_(std::move(n)) {}
+    using proxy::proxy;
 
     ref<window> item(const item_key& key) override {
         log("item", key_text(key));
         const auto* index = std::get_if<std::int32_t>(&key);
         if (!index || *index != 1) return nullptr;
-        return hand_out<window, window_proxy>(item_path("1"), schematic_);
+        return hand_out<window, window_proxy>(item_path("1"), self_node());
     }
-
-private:
-    std::shared_ptr<schematic_node> schematic_;
 };
 
-class anchor_proxy final : public anchor, proxy {
+class anchor_proxy final : public anchor, proxy<note_node> {
 public:
-    anchor_proxy(state_ptr s, std::string path, std::shared_ptr<note_node> n)
-        : proxy(std::move(s), std::move(path)), note_(std::move(n)) {}
+    using proxy::proxy;
 
     std::int32_t x() override {
         log("x");
-        return note_->value.x;
+        return self().value.x;
     }
     std::int32_t y() override {
         log("y");
-        return note_->value.y;
+        return self().value.y;
     }
-
-private:
-    std::shared_ptr<note_node> note_;
 };
 
-class text_object_proxy final : public text_object, proxy {
+class text_object_proxy final : public text_object, proxy<note_node> {
 public:
-    text_object_proxy(state_ptr s, std::string path, std::shared_ptr<schematic_node> sn, std::shared_ptr<note_node> n)
-        : proxy(std::move(s), std::move(path)), schematic_(std::move(sn)), note_(std::move(n)) {}
+    using proxy::proxy;
 
     ref<host::anchor> anchor() override {
         log("anchor");
-        return hand_out<host::anchor, anchor_proxy>(child("anchor"), note_);
+        return hand_out<host::anchor, anchor_proxy>(child("anchor"), self_node());
     }
+    // The note leaves whichever schematic holds it.
     hresult remove() override {
         log("remove");
-        return erase_node(schematic_->notes, note_) ? S_OK : E_FAIL;
+        for (const auto& s : state().schematics)
+            if (erase_node(s->notes, self_node())) return S_OK;
+        return E_FAIL;
     }
-
-private:
-    std::shared_ptr<schematic_node> schematic_;
-    std::shared_ptr<note_node> note_;
 };
 
-class text_objects_proxy final : public text_objects, proxy {
+class text_objects_proxy final
+    : public list_proxy<text_objects, text_object, text_object_proxy, schematic_node, &schematic_node::notes> {
 public:
-    text_objects_proxy(state_ptr s, std::string path, std::shared_ptr<schematic_node> n)
-        : proxy(std::move(s), std::move(path)), schematic_(std::move(n)) {}
+    using list_proxy::list_proxy;
 
-    ref<text_object> item(const item_key& key) override {
-        log("item", key_text(key));
-        return handle(find_item(schematic_->notes, key), key_text(key));
-    }
-    std::int32_t count() override {
-        log("count");
-        return count_of(schematic_->notes);
-    }
     ref<text_object> add(const text_values& v) override {
         log("add", std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.size) + ", " +
                        quoted(v.text) + ", " + quoted(v.font) + ", " + std::to_string(v.flag1) + ", " +
                        std::to_string(v.flag2));
-        auto n = std::make_shared<note_node>();
-        n->value = v;
-        schematic_->notes.push_back(n);
-        return handle(n, std::to_string(schematic_->notes.size()));
+        return append(make_node(v));
     }
-
-private:
-    ref<text_object> handle(const std::shared_ptr<note_node>& n, const std::string& key) const {
-        if (!n) return nullptr;
-        return hand_out<text_object, text_object_proxy>(item_path(key), schematic_, n);
-    }
-    std::shared_ptr<schematic_node> schematic_;
 };
 
 // ---- equations ------------------------------------------------------------------------------
 
-class equation_proxy final : public equation, proxy {
+class equation_proxy final : public equation, proxy<equation_node> {
 public:
-    equation_proxy(state_ptr s, std::string path, std::shared_ptr<equation_node> n)
-        : proxy(std::move(s), std::move(path)), equation_(std::move(n)) {}
+    using proxy::proxy;
 
-    hresult set_constrained(bool on) override {
-        log("set_constrained", flag_text(on));
-        equation_->value.constrained = on;
-        return S_OK;
-    }
+    hresult set_constrained(bool on) override { return write("set_constrained", flag_text(on), &recorded_equation::constrained, on); }
     hresult set_upper_bound(double v) override {
-        log("set_upper_bound", number_text(v));
-        equation_->value.upper = v;
-        return S_OK;
+        return write("set_upper_bound", number_text(v), &recorded_equation::upper, std::optional<double>(v));
     }
     hresult set_lower_bound(double v) override {
-        log("set_lower_bound", number_text(v));
-        equation_->value.lower = v;
-        return S_OK;
+        return write("set_lower_bound", number_text(v), &recorded_equation::lower, std::optional<double>(v));
     }
-    hresult set_tune(bool on) override {
-        log("set_tune", flag_text(on));
-        equation_->value.tune = on;
-        return S_OK;
-    }
-    hresult set_optimize(bool on) override {
-        log("set_optimize", flag_text(on));
-        equation_->value.optimize = on;
-        return S_OK;
-    }
-    hresult get_tune(bool& on) override { return read("get_tune", on, equation_->value.tune); }
-    hresult get_optimize(bool& on) override { return read("get_optimize", on, equation_->value.optimize); }
-    hresult get_expression(std::string& text) override { return read("get_expression", text, equation_->value.text); }
+    hresult set_tune(bool on) override { return write("set_tune", flag_text(on), &recorded_equation::tune, on); }
+    hresult set_optimize(bool on) override { return write("set_optimize", flag_text(on), &recorded_equation::optimize, on); }
+    hresult get_tune(bool& on) override { return read("get_tune", on, self().value.tune); }
+    hresult get_optimize(bool& on) override { return read("get_optimize", on, self().value.optimize); }
+    hresult get_expression(std::string& text) override { return read("get_expression", text, self().value.text); }
 
 private:
     template <class T>
+    hresult write(const char* operation, std::string arguments, T recorded_equation::*field, T value) {
+        log(operation, std::move(arguments));
+        self().value.*field = std::move(value);
+        return S_OK;
+    }
+    template <class T>
     hresult read(const char* operation, T& out, const T& value) {
         log(operation);
-        const std::string variable = variable_of(equation_->value.text);
+        const std::string variable = variable_of(self().value.text);
         for (const equation_read_failure& f : state().policies.equation_read_failures)
             if (f.variable == variable && f.operation == operation) return f.code;
         out = value;
         return S_OK;
     }
-    std::shared_ptr<equation_node> equation_;
 };
 
-class equations_proxy final : public equations, proxy {
+class equations_proxy final
+    : public list_proxy<equations, equation, equation_proxy, schematic_node, &schematic_node::equations> {
 public:
-    equations_proxy(state_ptr s, std::string path, std::shared_ptr<schematic_node> n)
-        : proxy(std::move(s), std::move(path)), schematic_(std::move(n)) {}
+    using list_proxy::list_proxy;
 
-    ref<equation> item(const item_key& key) override {
-        log("item", key_text(key));
-        return handle(find_item(schematic_->equations, key));
-    }
-    std::int32_t count() override {
-        log("count");
-        return count_of(schematic_->equations);
-    }
     ref<equation> add(const std::string& text, std::int32_t x, std::int32_t y) override {
         log("add", quoted(text) + ", " + std::to_string(x) + ", " + std::to_string(y));
-        auto e = std::make_shared<equation_node>();
-        e->value.text = text;
-        e->value.x = x;
-        e->value.y = y;
-        schematic_->equations.push_back(e);
-        return handle(e);
+        recorded_equation e;
+        e.text = text;
+        e.x = x;
+        e.y = y;
+        return append(make_node(std::move(e)));
     }
-    bool remove(const item_key& key) override {
-        log("remove", key_text(key));
-        return remove_item(schematic_->equations, key);
-    }
-
-private:
-    ref<equation> handle(const std::shared_ptr<equation_node>& e) const {
-        if (!e) return nullptr;
-        return hand_out<equation, equation_proxy>(item_path(quoted(variable_of(e->value.text))), e);
-    }
-    std::shared_ptr<schematic_node> schematic_;
+    bool remove(const item_key& key) override { return remove_key(key); }
 };
 
 // ---- schematics -----------------------------------------------------------------------------
 
-class schematic_proxy final : public schematic, proxy {
-public:
-    schematic_proxy(state_ptr s, std::string path, std::shared_ptr<schematic_node> n)
-        : proxy(std::move(s), std::move(path)), schematic_(std::move(n)) {}
-
-    std::string name() override {
-        log("name");
-        return schematic_->head.name;
-    }
-    ref<host::equations> equations() override {
-        return collection<host::equations, equations_proxy>("equations", schematic_);
-    }
-    ref<host::elements> elements() override { return collection<host::elements, elements_proxy>("elements", schematic_); }
-    ref<host::wires> wires() override { return collection<host::wires, wires_proxy>("wires", schematic_); }
-    hresult set_use_project_frequencies(bool on) override {
-        log("set_use_project_frequencies", flag_text(on));
-        schematic_->head.use_project_frequencies = on;
-        return S_OK;
-    }
-    ref<host::frequencies> frequencies() override {
-        return collection<host::frequencies, frequencies_proxy>("frequencies", schematic_);
-    }
-    ref<host::text_objects> text_objects() override {
-        return collection<host::text_objects, text_objects_proxy>("text_objects", schematic_);
-    }
-    ref<host::windows> windows() override { return collection<host::windows, windows_proxy>("windows", schematic_); }
-
-private:
-    std::shared_ptr<schematic_node> schematic_;
-};
-
-class schematics_proxy final : public schematics, proxy {
+class schematic_proxy final : public schematic, proxy<schematic_node> {
 public:
     using proxy::proxy;
 
-    ref<schematic> item(const item_key& key) override {
-        log("item", key_text(key));
-        return handle(find_item(state().schematics, key));
+    std::string name() override {
+        log("name");
+        return self().head.name;
     }
-    std::int32_t count() override {
-        log("count");
-        return count_of(state().schematics);
+    ref<host::equations> equations() override { return collection<host::equations, equations_proxy>("equations"); }
+    ref<host::elements> elements() override { return collection<host::elements, elements_proxy>("elements"); }
+    ref<host::wires> wires() override { return collection<host::wires, wires_proxy>("wires"); }
+    hresult set_use_project_frequencies(bool on) override {
+        log("set_use_project_frequencies", flag_text(on));
+        self().head.use_project_frequencies = on;
+        return S_OK;
     }
+    ref<host::frequencies> frequencies() override {
+        return collection<host::frequencies, frequencies_proxy>("frequencies");
+    }
+    ref<host::text_objects> text_objects() override {
+        return collection<host::text_objects, text_objects_proxy>("text_objects");
+    }
+    ref<host::windows> windows() override { return collection<host::windows, windows_proxy>("windows"); }
+};
+
+class schematics_proxy final
+    : public list_proxy<schematics, schematic, schematic_proxy, recording_state, &recording_state::schematics> {
+public:
+    using list_proxy::list_proxy;
+
     ref<schematic> add(const std::string& name) override {
         log("add", quoted(name));
         auto n = std::make_shared<schematic_node>();
         n->head.name = free_name(name);
-        state().schematics.push_back(n);
-        return handle(n);
+        return append(n);
     }
-    bool remove(const item_key& key) override {
-        log("remove", key_text(key));
-        return remove_item(state().schematics, key);
-    }
+    bool remove(const item_key& key) override { return remove_key(key); }
 
 private:
     std::string free_name(const std::string& name) const {
-        if (!state().policies.rename_on_collision || !find_item(state().schematics, name)) return name;
+        if (!state().policies.rename_on_collision || !find_item(list(), name)) return name;
         for (int n = 1;; ++n) {
             std::string candidate = name + std::to_string(n);
-            if (!find_item(state().schematics, candidate)) return candidate;
+            if (!find_item(list(), candidate)) return candidate;
         }
-    }
-    ref<schematic> handle(const std::shared_ptr<schematic_node>& n) const {
-        if (!n) return nullptr;
-        return hand_out<schematic, schematic_proxy>(item_path(quoted(n->head.name)), n);
     }
 };
 
 // ---- units ----------------------------------------------------------------------------------
 
-class unit_proxy final : public unit, proxy {
+class unit_proxy final : public unit, proxy<recording_state> {
 public:
     unit_proxy(state_ptr s, std::string path, double multiplier)
-        : proxy(std::move(s), std::move(path)), multiplier_(multiplier) {}
+        : proxy(s, std::move(path), s), multiplier_(multiplier) {}
 
     double multiplier() override {
         log("multiplier");
@@ -631,7 +558,7 @@ private:
     double multiplier_;
 };
 
-class units_proxy final : public units, proxy {
+class units_proxy final : public units, proxy<recording_state> {
 public:
     using proxy::proxy;
 
@@ -646,290 +573,167 @@ public:
 
 // ---- graphs ---------------------------------------------------------------------------------
 
-class measurement_proxy final : public measurement, proxy {
+class measurement_proxy final : public measurement, proxy<measurement_node> {
 public:
-    measurement_proxy(state_ptr s, std::string path, std::shared_ptr<measurement_node> n)
-        : proxy(std::move(s), std::move(path)), measurement_(std::move(n)) {}
+    using proxy::proxy;
 
     std::string text() override {
         log("text");
-        return measurement_->value.text;
+        return self().value.text;
     }
     hresult set_document(const std::string& document) override {
         log("set_document", quoted(document));
-        measurement_->value.document = document;
+        self().value.document = document;
         return S_OK;
     }
-
-private:
-    std::shared_ptr<measurement_node> measurement_;
 };
 
-class measurements_proxy final : public measurements, proxy {
+class measurements_proxy final
+    : public list_proxy<measurements, measurement, measurement_proxy, graph_node, &graph_node::measurements> {
 public:
-    measurements_proxy(state_ptr s, std::string path, std::shared_ptr<graph_node> g)
-        : proxy(std::move(s), std::move(path)), graph_(std::move(g)) {}
+    using list_proxy::list_proxy;
 
-    ref<measurement> item(const item_key& key) override {
-        log("item", key_text(key));
-        return handle(find_item(graph_->measurements, key), key_text(key));
-    }
-    std::int32_t count() override {
-        log("count");
-        return count_of(graph_->measurements);
-    }
     ref<measurement> add(const std::string& document, const std::string& text) override {
         log("add", quoted(document) + ", " + quoted(text));
-        auto m = std::make_shared<measurement_node>();
-        m->value.document = document;
-        m->value.text = text;
-        graph_->measurements.push_back(m);
-        return handle(m, std::to_string(graph_->measurements.size()));
+        return append(make_node(recorded_measurement{document, text, std::nullopt}));
     }
-
-private:
-    ref<measurement> handle(const std::shared_ptr<measurement_node>& m, const std::string& key) const {
-        if (!m) return nullptr;
-        return hand_out<measurement, measurement_proxy>(item_path(key), m);
-    }
-    std::shared_ptr<graph_node> graph_;
 };
 
-class axis_proxy final : public axis, proxy {
+class axis_proxy final : public axis, proxy<axis_node> {
 public:
-    axis_proxy(state_ptr s, std::string path, std::shared_ptr<axis_node> n)
-        : proxy(std::move(s), std::move(path)), axis_(std::move(n)) {}
+    using proxy::proxy;
 
     hresult set_maximum(double v) override {
         log("set_maximum", number_text(v));
-        axis_->value.maximum = v;
+        self().value.maximum = v;
         return S_OK;
     }
     hresult set_minimum(double v) override {
         log("set_minimum", number_text(v));
-        axis_->value.minimum = v;
+        self().value.minimum = v;
         return S_OK;
     }
     hresult set_scale_kind(std::int32_t kind) override {
         log("set_scale_kind", std::to_string(kind));
-        axis_->value.scale_kind = kind;
+        self().value.scale_kind = kind;
         return S_OK;
     }
-
-private:
-    std::shared_ptr<axis_node> axis_;
 };
 
-class axes_proxy final : public axes, proxy {
+class axes_proxy final : public axes, proxy<graph_node> {
 public:
-    axes_proxy(state_ptr s, std::string path, std::shared_ptr<graph_node> g)
-        : proxy(std::move(s), std::move(path)), graph_(std::move(g)) {}
+    using proxy::proxy;
 
     ref<axis> item(const item_key& key) override {
         log("item", key_text(key));
-        const std::shared_ptr<axis_node> a = find_item(graph_->axes, key);
+        const std::shared_ptr<axis_node> a = find_item(self().axes, key);
         if (!a) return nullptr;
         return hand_out<axis, axis_proxy>(item_path(quoted(a->value.name)), a);
     }
-
-private:
-    std::shared_ptr<graph_node> graph_;
 };
 
-class marker_entry_proxy final : public marker_entry, proxy {
+class marker_entry_proxy final : public marker_entry, proxy<measurement_node> {
 public:
-    marker_entry_proxy(state_ptr s, std::string path, std::shared_ptr<measurement_node> n)
-        : proxy(std::move(s), std::move(path)), measurement_(std::move(n)) {}
+    using proxy::proxy;
 
     hresult set_flag(std::int32_t value) override {
         log("set_flag", std::to_string(value));
-        measurement_->value.entry_flag = value;
+        self().value.entry_flag = value;
         return S_OK;
     }
-
-private:
-    std::shared_ptr<measurement_node> measurement_;
 };
 
 // Entry n belongs to the graph's n-th measurement.
-class marker_entries_proxy final : public marker_entries, proxy {
+class marker_entries_proxy final : public marker_entries, proxy<graph_node> {
 public:
-    marker_entries_proxy(state_ptr s, std::string path, std::shared_ptr<graph_node> g)
-        : proxy(std::move(s), std::move(path)), graph_(std::move(g)) {}
+    using proxy::proxy;
 
     ref<marker_entry> item(const item_key& key) override {
         log("item", key_text(key));
         if (!std::holds_alternative<std::int32_t>(key)) return nullptr;
-        const std::shared_ptr<measurement_node> m = find_item(graph_->measurements, key);
+        const std::shared_ptr<measurement_node> m = find_item(self().measurements, key);
         if (!m) return nullptr;
         return hand_out<marker_entry, marker_entry_proxy>(item_path(key_text(key)), m);
     }
-
-private:
-    std::shared_ptr<graph_node> graph_;
 };
 
-class graph_proxy final : public graph, proxy {
-public:
-    graph_proxy(state_ptr s, std::string path, std::shared_ptr<graph_node> g)
-        : proxy(std::move(s), std::move(path)), graph_(std::move(g)) {}
-
-    std::string name() override {
-        log("name");
-        return graph_->name;
-    }
-    ref<host::measurements> measurements() override {
-        return collection<host::measurements, measurements_proxy>("measurements", graph_);
-    }
-    ref<host::axes> axes() override { return collection<host::axes, axes_proxy>("axes", graph_); }
-    ref<host::marker_entries> marker_entries() override {
-        return collection<host::marker_entries, marker_entries_proxy>("marker_entries", graph_);
-    }
-
-private:
-    std::shared_ptr<graph_node> graph_;
-};
-
-class graphs_proxy final : public graphs, proxy {
+class graph_proxy final : public graph, proxy<graph_node> {
 public:
     using proxy::proxy;
 
-    ref<graph> item(const item_key& key) override {
-        log("item", key_text(key));
-        return handle(find_item(state().graphs, key));
+    std::string name() override {
+        log("name");
+        return self().name;
     }
-    std::int32_t count() override {
-        log("count");
-        return count_of(state().graphs);
+    ref<host::measurements> measurements() override {
+        return collection<host::measurements, measurements_proxy>("measurements");
     }
+    ref<host::axes> axes() override { return collection<host::axes, axes_proxy>("axes"); }
+    ref<host::marker_entries> marker_entries() override {
+        return collection<host::marker_entries, marker_entries_proxy>("marker_entries");
+    }
+};
+
+class graphs_proxy final
+    : public list_proxy<graphs, graph, graph_proxy, recording_state, &recording_state::graphs> {
+public:
+    using list_proxy::list_proxy;
+
     ref<graph> add(const std::string& name, std::int32_t type) override {
         log("add", quoted(name) + ", " + std::to_string(type));
         auto g = std::make_shared<graph_node>();
         g->name = name;
         g->type = type;
-        for (const char* axis_name : {"X", "Y"}) {
-            auto a = std::make_shared<axis_node>();
-            a->value.name = axis_name;
-            g->axes.push_back(a);
-        }
-        state().graphs.push_back(g);
-        return handle(g);
+        for (const char* axis_name : {"X", "Y"}) g->axes.push_back(make_node(recorded_axis{axis_name, {}, {}, {}}));
+        return append(g);
     }
-    bool remove(const item_key& key) override {
-        log("remove", key_text(key));
-        return remove_item(state().graphs, key);
-    }
-
-private:
-    ref<graph> handle(const std::shared_ptr<graph_node>& g) const {
-        if (!g) return nullptr;
-        return hand_out<graph, graph_proxy>(item_path(quoted(g->name)), g);
-    }
+    bool remove(const item_key& key) override { return remove_key(key); }
 };
 
 // ---- goals, data files, EM structures --------------------------------------------------------
 
-class goal_proxy final : public goal, proxy {
-public:
-    goal_proxy(state_ptr s, std::string path, std::shared_ptr<goal_node> n)
-        : proxy(std::move(s), std::move(path)), goal_(std::move(n)) {}
-
-    std::string name() override {
-        log("name");
-        return goal_->value.values.document;
-    }
-    std::string document() override {
-        log("document");
-        return goal_->value.document;
-    }
-    hresult set_document(const std::string& document) override {
-        log("set_document", quoted(document));
-        goal_->value.document = document;
-        return S_OK;
-    }
-
-private:
-    std::shared_ptr<goal_node> goal_;
-};
-
-class goals_proxy final : public goals, proxy {
+class goal_proxy final : public goal, proxy<goal_node> {
 public:
     using proxy::proxy;
 
-    ref<goal> item(const item_key& key) override {
-        log("item", key_text(key));
-        return handle(find_item(state().goals, key), key_text(key));
+    std::string name() override {
+        log("name");
+        return self().value.values.document;
     }
-    std::int32_t count() override {
-        log("count");
-        return count_of(state().goals);
+    std::string document() override {
+        log("document");
+        return self().value.document;
     }
+    hresult set_document(const std::string& document) override {
+        log("set_document", quoted(document));
+        self().value.document = document;
+        return S_OK;
+    }
+};
+
+class goals_proxy final : public list_proxy<goals, goal, goal_proxy, recording_state, &recording_state::goals> {
+public:
+    using list_proxy::list_proxy;
+
     ref<goal> add(const goal_values& v) override {
         log("add", quoted(v.document) + ", " + quoted(v.measurement) + ", " + std::to_string(v.kind) + ", " +
                        number_text(v.weight) + ", " + std::to_string(v.range_code) + ", " + number_text(v.x1) + ", " +
                        number_text(v.x2) + ", " + std::to_string(v.line_code) + ", " + number_text(v.y1) + ", " +
                        number_text(v.y2) + ", " + std::to_string(v.level_code));
-        auto g = std::make_shared<goal_node>();
-        g->value.values = v;
-        g->value.document = v.document;
-        state().goals.push_back(g);
-        return handle(g, std::to_string(state().goals.size()));
+        return append(make_node(recorded_goal{v, v.document}));
     }
-    bool remove(const item_key& key) override {
-        log("remove", key_text(key));
-        return remove_item(state().goals, key);
-    }
-
-private:
-    ref<goal> handle(const std::shared_ptr<goal_node>& g, const std::string& key) const {
-        if (!g) return nullptr;
-        return hand_out<goal, goal_proxy>(item_path(key), g);
-    }
+    bool remove(const item_key& key) override { return remove_key(key); }
 };
 
 // A name-only item of the project (data file, EM structure).
 template <class I, class N>
-class named_item_proxy final : public I, proxy {
+class named_item_proxy final : public I, proxy<N> {
 public:
-    named_item_proxy(state_ptr s, std::string path, std::shared_ptr<N> n)
-        : proxy(std::move(s), std::move(path)), item_(std::move(n)) {}
+    using proxy<N>::proxy;
 
     std::string name() override {
-        log("name");
-        return item_->value.name;
-    }
-
-private:
-    std::shared_ptr<N> item_;
-};
-
-using data_file_proxy = named_item_proxy<data_file, data_file_node>;
-using em_structure_proxy = named_item_proxy<em_structure, em_node>;
-
-// Item, count and remove over one of the project's lists.
-template <class I, class Item, class N, node_list<N> recording_state::*list>
-class project_list_proxy : public I, protected proxy {
-public:
-    project_list_proxy(state_ptr s, std::string path) : proxy(std::move(s), std::move(path)) {}
-
-    ref<Item> item(const item_key& key) override {
-        log("item", key_text(key));
-        return handle(find_item(items(), key));
-    }
-    std::int32_t count() override {
-        log("count");
-        return count_of(items());
-    }
-    bool remove(const item_key& key) override {
-        log("remove", key_text(key));
-        return remove_item(items(), key);
-    }
-
-protected:
-    node_list<N>& items() const { return state().*list; }
-    ref<Item> handle(const std::shared_ptr<N>& n) const {
-        if (!n) return nullptr;
-        return hand_out<Item, named_item_proxy<Item, N>>(item_path(quoted(n->value.name)), n);
+        this->log("name");
+        return this->self().value.name;
     }
 };
 
@@ -942,10 +746,10 @@ std::optional<std::string> file_bytes(const std::string& path) {
     return std::move(bytes).str();
 }
 
-class data_files_proxy final
-    : public project_list_proxy<data_files, data_file, data_file_node, &recording_state::data_files> {
+class data_files_proxy final : public list_proxy<data_files, data_file, named_item_proxy<data_file, data_file_node>,
+                                                 recording_state, &recording_state::data_files> {
 public:
-    using project_list_proxy::project_list_proxy;
+    using list_proxy::list_proxy;
 
     // The file is read during the call, as the exporters delete it right afterwards; a file
     // that cannot be read is not imported.
@@ -953,30 +757,30 @@ public:
         log("import", quoted(name) + ", " + quoted(path) + ", " + std::to_string(a) + ", " + std::to_string(b));
         std::optional<std::string> bytes = file_bytes(path);
         if (!bytes) return nullptr;
-        auto d = std::make_shared<data_file_node>();
-        d->value = {name, path, a, b, std::move(*bytes)};
-        items().push_back(d);
-        return handle(d);
+        return append(make_node(recorded_data_file{name, path, a, b, std::move(*bytes)}));
     }
+    bool remove(const item_key& key) override { return remove_key(key); }
 };
 
-using em_structures_proxy =
-    project_list_proxy<em_structures, em_structure, em_node, &recording_state::em_structures>;
+class em_structures_proxy final
+    : public list_proxy<em_structures, em_structure, named_item_proxy<em_structure, em_node>, recording_state,
+                        &recording_state::em_structures> {
+public:
+    using list_proxy::list_proxy;
+
+    bool remove(const item_key& key) override { return remove_key(key); }
+};
 
 // ---- project and application ----------------------------------------------------------------
 
-class project_proxy final : public project, proxy {
+class project_proxy final : public project, proxy<recording_state> {
 public:
     using proxy::proxy;
 
-    ref<host::data_files> data_files() override {
-        return collection<host::data_files, data_files_proxy>("data_files");
-    }
+    ref<host::data_files> data_files() override { return collection<host::data_files, data_files_proxy>("data_files"); }
     ref<host::goals> goals() override { return collection<host::goals, goals_proxy>("goals"); }
     ref<host::graphs> graphs() override { return collection<host::graphs, graphs_proxy>("graphs"); }
-    ref<host::schematics> schematics() override {
-        return collection<host::schematics, schematics_proxy>("schematics");
-    }
+    ref<host::schematics> schematics() override { return collection<host::schematics, schematics_proxy>("schematics"); }
     ref<host::units> units() override { return collection<host::units, units_proxy>("units"); }
     ref<host::em_structures> em_structures() override {
         return collection<host::em_structures, em_structures_proxy>("em_structures");
@@ -988,7 +792,7 @@ public:
     }
 };
 
-class application_proxy final : public application, proxy {
+class application_proxy final : public application, proxy<recording_state> {
 public:
     using proxy::proxy;
 
@@ -997,13 +801,13 @@ public:
         const int ask = ++state().project_asks;
         const recording_policies& p = state().policies;
         if (p.project_always_refused || ask <= p.refused_project_asks) return nullptr;
-        return hand_out<project, project_proxy>("project");
+        return hand_out<project, project_proxy>("project", shared_state());
     }
 
     // The application handle itself is counted like every other.
     static ref<application> make(const state_ptr& s) {
-        application_proxy root(s, "host");
-        return root.hand_out<application, application_proxy>("application");
+        const application_proxy root(s, "host", s);
+        return root.hand_out<application, application_proxy>("application", s);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/host_instance.h"
+#include "host/host_services.h"
 #include "platform/registry.h"
 
 // The parsed command line of this run (empty until the program entry sets it).
@@ -21,6 +22,10 @@ using calvera::host::host_class_id;
 // ("Tavik.Orvex.8.9" down to "8.0", then "7.9" down to "7.5") when "Tavik.Orvex.7.0" is
 // registered and the default id's class identifier is the host's.
 std::string find_host_prog_id(const platform::RegistryStore& registry);
+
+// The host link's services taken from the program's current services at each call: pauses
+// through Sleep, the documents and private temporary folders, and unique files.
+calvera::host::host_services program_host_services();
 
 }  // namespace calvera::ui
 
