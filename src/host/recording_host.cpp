@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <type_traits>
 #include <utility>
@@ -77,11 +76,10 @@ std::string flag_text(bool on) { return on ? "1" : "0"; }
 
 // The name an equation is found by: its text before "=", without blanks around it.
 std::string variable_of(const std::string& text) {
-    std::string name = text.substr(0, text.find('='));
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    while (!name.empty() && blank(static_cast<unsigned char>(name.back()))) name.pop_back();
-    const auto first = std::find_if_not(name.begin(), name.end(), [&](char c) { return blank(static_cast<unsigned char>(c)); });
-    return std::string(first, name.end());
+    const std::string name = text.substr(0, text.find('='));
+    const std::size_t first = name.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return name.substr(first, name.find_last_not_of(" \t") - first + 1);
 }
 
 const std::string& name_of(const schematic_node& n) { return n.head.name; }
