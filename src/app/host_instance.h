@@ -1,35 +1,10 @@
 #pragma once
 // The identity of the host instance that started the program ("-CLSID" followed by the
-// instance's class identifier in braces), and the text form of such identifiers.
-#include <array>
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
-
+// instance's class identifier in braces).
 #include "app/command_line.h"
+#include "host/guid.h"
 
 namespace calvera {
-
-// A 128-bit class identifier in the registry's layout: one 32-bit, two 16-bit and eight
-// 8-bit fields.
-struct guid {
-    std::uint32_t data1 = 0;
-    std::uint16_t data2 = 0;
-    std::uint16_t data3 = 0;
-    std::array<std::uint8_t, 8> data4{};
-
-    bool is_null() const { return *this == guid{}; }
-    friend bool operator==(const guid&, const guid&) = default;
-};
-
-// Reads "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (hexadecimal digits in either case, braces
-// required). Anything else, including a text of the right length with a stray character, is
-// refused: the result is empty.
-std::optional<guid> parse_guid(std::string_view text);
-
-// The upper-case text form with braces, as parse_guid reads it.
-std::string format_guid(const guid& g);
 
 // The host instance as the command line gives it.
 struct host_instance {

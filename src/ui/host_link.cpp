@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#include "platform/folders.h"
+#include "platform/services.h"
+#include "platform/system.h"
+
 using calvera::platform::registry_root;
 
 namespace {
@@ -35,6 +39,17 @@ std::string find_host_prog_id(const platform::RegistryStore& registry) {
         if (auto id = try_version(7, minor); !id.empty()) return id;
     }
     return fallback;
+}
+
+calvera::host::host_services program_host_services() {
+    calvera::host::host_services s;
+    s.pause = [](unsigned long milliseconds) { Sleep(milliseconds); };
+    s.documents_folder = [] { return platform::services().folders->documents_folder(); };
+    s.temp_folder = [] { return platform::services().folders->temp_folder(); };
+    s.create_unique_file = [](std::string_view folder, std::string_view stem, std::string_view extension) {
+        return platform::create_unique_file(folder, stem, extension);
+    };
+    return s;
 }
 
 }  // namespace calvera::ui

@@ -7,6 +7,7 @@
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "host/export_state.h"
 #include "platform/paths.h"
 #include "platform/printer.h"
 #include "platform/services.h"
@@ -347,6 +348,10 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     host_link_mode = host.host_link_mode;
     host_instance_id = host.id;
     host_instance_known = host.known;
+    // The host link pauses and makes its files through the program's services; the EM-based
+    // components choice starts cleared.
+    calvera::host::install_host_services(calvera::ui::program_host_services());
+    calvera::host::host_export.use_em_components = false;
 
     // 9-12. Folders. The settings live in the user's configuration folder (never beside the
     // program nor in the shared temporary folder).

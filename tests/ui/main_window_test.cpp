@@ -8,6 +8,7 @@
 
 
 #include "design/mode_flags.h"
+#include "host/export_state.h"
 #include "platform/printer.h"
 #include "platform/services.h"
 #include "ui/host_link.h"
@@ -346,6 +347,17 @@ TEST_F(MainWindowTest, HostInstanceFromTheCommandLine) {
     EXPECT_TRUE(Main->host_link_mode);
     EXPECT_TRUE(Main->host_instance_known);
     EXPECT_EQ(Main->host_instance_id.data1, 1u);
+}
+
+TEST_F(MainWindowTest, HostLinkUsesTheProgramServicesAndStartsWithoutEmComponents) {
+    calvera::host::host_export.use_em_components = true;
+    create();
+    EXPECT_FALSE(calvera::host::host_export.use_em_components);
+    const std::size_t pauses = services_.system.pauses.size();
+    calvera::host::host_pause(100);
+    ASSERT_EQ(services_.system.pauses.size(), pauses + 1);
+    EXPECT_EQ(services_.system.pauses.back(), 100u);
+    EXPECT_EQ(calvera::host::host_documents_folder(), services_.folders.documents);
 }
 
 TEST_F(MainWindowTest, MalformedHostIdStartsTheProgramWithoutAHostInstance) {

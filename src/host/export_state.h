@@ -1,0 +1,57 @@
+#pragma once
+// The program-wide working data of the exports into the host, shared between the exporters
+// and element creation. Built before the main window, kept for the whole run; the design
+// reset leaves it alone. Used on the user-interface thread only.
+//
+// Every text is a whole std::string: names the host reports, a 199-character schematic name
+// with its suffix and the length expressions all fit, however long they are.
+#include <array>
+#include <string>
+
+namespace calvera::host {
+
+// The host's unit kinds that the exports read: 2 capacitance, 3 inductance, 4 resistance,
+// 6 length and 9 angle (5, 7 and 8 are only stored).
+inline constexpr int first_unit_kind = 2;
+inline constexpr int last_unit_kind = 9;
+
+struct host_export_state {
+    // The host project's unit multipliers for unit kinds 2 to 9, in that order (entry 0 is
+    // kind 2). Every export sets all of them to 1.0 and then reads the ones the project has;
+    // values are divided by them before they are printed into host texts.
+    std::array<double, last_unit_kind - first_unit_kind + 1> orvex_unit_factors{1, 1, 1, 1, 1, 1, 1, 1};
+    // The automatic number of the last port placed; each export starts it at 0.
+    int orvex_port_counter = 0;
+    // The host's names of the imported source and load data sets, between double quotes, as a
+    // data-terminated port takes them.
+    std::string orvex_port1_data_name;
+    std::string orvex_port2_data_name;
+    // The host expression for the length of the next line element, left by the distributed
+    // exporter's stub-geometry writer for element creation.
+    std::string orvex_length_expression;
+    // The EM extraction document of the last distributed export, in double quotes.
+    std::string em_document_name;
+    // The via type name written to a via's "SNAME" parameter; empty when none.
+    std::string em_via_name;
+    // The schematic names the host gave the last lumped and the last distributed export; the
+    // import of tuned values looks the schematics up by them.
+    std::string orvex_exported_schematic_name;
+    std::string last_distributed_schematic_name;
+    // "Use EM Based Components": set from the export page at every export, cleared at start-up;
+    // element creation then names the host's EM-based junction models.
+    bool use_em_components = false;
+
+    // The multiplier of a unit kind; 1.0 for a kind outside 2 to 9.
+    double unit_factor(int kind) const {
+        return kind < first_unit_kind || kind > last_unit_kind ? 1.0 : orvex_unit_factors[kind - first_unit_kind];
+    }
+    // Sets every multiplier to 1.0, as each export does first.
+    void reset_unit_factors() { orvex_unit_factors.fill(1.0); }
+
+    bool operator==(const host_export_state&) const = default;
+};
+
+// The one program-wide instance.
+inline host_export_state host_export;
+
+}  // namespace calvera::host

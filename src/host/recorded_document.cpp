@@ -1,0 +1,144 @@
+// The canonical text of a recorded document and the line diff that test failures print.
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+#include "host/canonical_text.h"
+#include "host/recording_host.h"
+
+namespace calvera::host {
+
+namespace {
+
+std::string integer_list(std::initializer_list<std::int32_t> values) {
+    std::string out;
+    for (const std::int32_t v : values) {
+        out += ' ';
+        out += std::to_string(v);
+    }
+    return out;
+}
+
+std::string optional_number(const char* label, const std::optional<double>& v) {
+    return v ? std::string(" ") + label + " " + number_text(*v) : std::string{};
+}
+
+class text_writer {
+public:
+    void line(int depth, const std::string& text) {
+        out_.append(static_cast<std::size_t>(2 * depth), ' ');
+        out_ += text;
+        out_ += '\n';
+    }
+    std::string take() { return std::move(out_); }
+
+private:
+    std::string out_;
+};
+
+void write_schematic(text_writer& w, const recorded_schematic& s) {
+    w.line(0, "schematic " + quoted(s.name) + (s.use_project_frequencies ? "" : " own_frequencies"));
+    for (const double f : s.frequencies) w.line(1, "frequency " + number_text(f));
+    for (const recorded_element& e : s.elements) {
+        w.line(1, "element " + quoted(e.name) + " model " + quoted(e.model) + " at" + integer_list({e.x, e.y}) +
+                      " rotation " + std::to_string(e.rotation) + " mirror " + std::to_string(e.mirror) +
+                      " reserved " + std::to_string(e.reserved) + (e.enabled ? "" : " disabled"));
+        for (const recorded_parameter_write& p : e.writes)
+            w.line(2, "parameter " + quoted(p.parameter) + " " + p.operation + " " + p.value);
+    }
+    for (const recorded_wire& r : s.wires) w.line(1, "wire" + integer_list({r.x1, r.y1, r.x2, r.y2}));
+    for (const recorded_equation& q : s.equations)
+        w.line(1, "equation " + quoted(q.text) + " at" + integer_list({q.x, q.y}) + (q.tune ? " tune" : "") +
+                      (q.optimize ? " optimize" : "") + (q.constrained ? " constrained" : "") +
+                      optional_number("upper", q.upper) + optional_number("lower", q.lower));
+    for (const text_values& n : s.notes)
+        w.line(1, "note " + quoted(n.text) + " at" + integer_list({n.x, n.y}) + " size " + std::to_string(n.size) +
+                      " font " + quoted(n.font) + " flags" + integer_list({n.flag1, n.flag2}));
+    if (s.window_activations != 0) w.line(1, "window_activations " + std::to_string(s.window_activations));
+}
+
+void write_graph(text_writer& w, const recorded_graph& g) {
+    w.line(0, "graph " + quoted(g.name) + " type " + std::to_string(g.type));
+    for (const recorded_measurement& m : g.measurements)
+        w.line(1, "measurement " + quoted(m.text) + " document " + quoted(m.document) +
+                      (m.entry_flag ? " entry_flag " + std::to_string(*m.entry_flag) : std::string{}));
+    for (const recorded_axis& a : g.axes) {
+        if (!a.minimum && !a.maximum && !a.scale_kind) continue;  // an axis as the host made it
+        w.line(1, "axis " + quoted(a.name) + optional_number("minimum", a.minimum) +
+                      optional_number("maximum", a.maximum) +
+                      (a.scale_kind ? " scale " + std::to_string(*a.scale_kind) : std::string{}));
+    }
+}
+
+void write_goal(text_writer& w, const recorded_goal& g) {
+    const goal_values& v = g.values;
+    w.line(0, "goal " + quoted(v.document) + " " + quoted(v.measurement) + " kind " + std::to_string(v.kind) +
+                  " weight " + number_text(v.weight) + " range " + std::to_string(v.range_code) + " " +
+                  number_text(v.x1) + " " + number_text(v.x2) + " line " + std::to_string(v.line_code) + " " +
+                  number_text(v.y1) + " " + number_text(v.y2) + " level " + std::to_string(v.level_code) +
+                  (g.document == v.document ? std::string{} : " document " + quoted(g.document)));
+}
+
+}  // namespace
+
+std::string recorded_document::text() const {
+    text_writer w;
+    for (const recorded_schematic& s : schematics) write_schematic(w, s);
+    for (const recorded_graph& g : graphs) write_graph(w, g);
+    for (const recorded_goal& g : goals) write_goal(w, g);
+    for (const recorded_data_file& d : data_files)
+        w.line(0, "data_file " + quoted(d.name) + " path " + quoted(d.path) + " arguments" + integer_list({d.a, d.b}) +
+                      " bytes " + quoted(d.bytes));
+    for (const recorded_em_structure& e : em_structures) w.line(0, "em_structure " + quoted(e.name));
+    if (simulations != 0) w.line(0, "simulations " + std::to_string(simulations));
+    return w.take();
+}
+
+void PrintTo(const recorded_document& document, std::ostream* out) { *out << "\n" << document.text(); }
+
+namespace {
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string line_diff(std::string_view expected, std::string_view actual) {
+    if (expected == actual) return {};
+    const std::vector<std::string_view> a = split_lines(expected);
+    const std::vector<std::string_view> b = split_lines(actual);
+    const std::size_t n = a.size(), m = b.size();
+    // Longest common subsequence from the ends, then one walk from the front.
+    std::vector<std::vector<std::uint32_t>> common(n + 1, std::vector<std::uint32_t>(m + 1, 0));
+    for (std::size_t i = n; i-- > 0;)
+        for (std::size_t j = m; j-- > 0;)
+            common[i][j] = a[i] == b[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
+    std::string out;
+    const auto emit = [&](const char* mark, std::string_view line) {
+        out += mark;
+        out += line;
+        out += '\n';
+    };
+    std::size_t i = 0, j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && a[i] == b[j]) {
+            emit("  ", a[i++]);
+            ++j;
+        } else if (j < m && (i == n || common[i][j + 1] >= common[i + 1][j])) {
+            emit("+ ", b[j++]);
+        } else {
+            emit("- ", a[i++]);
+        }
+    }
+    return out;
+}
+
+}  // namespace calvera::host

@@ -1,0 +1,47 @@
+#pragma once
+// Helpers for tests against the recording host.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "host/recording_host.h"
+
+namespace calvera::host::testing {
+
+// Two documents compared whole; on a difference the message is the line diff of their texts.
+inline ::testing::AssertionResult same_document(const recorded_document& expected, const recorded_document& actual) {
+    if (expected == actual) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "documents differ (- expected, + actual):\n"
+                                         << line_diff(expected.text(), actual.text());
+}
+
+// No handle of the host is still held.
+inline ::testing::AssertionResult all_released(const recording_host& host) {
+    if (host.live_handles() == 0) return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure() << host.live_handles() << " handle(s) not released:";
+    for (const std::string& path : host.live_handle_paths()) failure << "\n  " << path;
+    return failure;
+}
+
+// A private folder for the test's files, removed with everything in it at the end.
+class scratch_folder {
+public:
+    scratch_folder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "calvera-host-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~scratch_folder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    scratch_folder(const scratch_folder&) = delete;
+    scratch_folder& operator=(const scratch_folder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace calvera::host::testing
