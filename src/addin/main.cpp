@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -18,14 +19,6 @@
 
 namespace {
 
-bool has_display() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return true;
-    }
-    return false;
-}
-
 std::string current_folder() {
     std::string folder(4096, '\0');
     while (::getcwd(folder.data(), folder.size()) == nullptr) {
@@ -39,7 +32,8 @@ std::string current_folder() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool display = has_display();
+    const bool display = calvera::addin::display_available(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
+                                                           std::getenv("WAYLAND_DISPLAY"));
     // The desktop associations ask Qt's MIME database and start xdg-mime, which need an
     // application object; the box needs a widget application.
     std::unique_ptr<QCoreApplication> app;

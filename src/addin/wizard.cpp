@@ -95,6 +95,16 @@ double host_version_value(std::string_view text) {
     return *major + scaled_minor;
 }
 
+bool display_available(const char* qpa_platform, const char* display, const char* wayland_display) {
+    const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
+    if (set(qpa_platform)) {
+        const std::string_view chosen(qpa_platform);
+        const std::string_view name = chosen.substr(0, chosen.find(':'));  // options follow a ':'
+        return name != "offscreen" && name != "minimal";
+    }
+    return set(display) || set(wayland_display);
+}
+
 int dialog_units_to_pixels_x(int units) { return scaled(units, base_unit_x, 4); }
 int dialog_units_to_pixels_y(int units) { return scaled(units, base_unit_y, 8); }
 

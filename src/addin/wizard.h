@@ -64,6 +64,12 @@ public:
 int dialog_units_to_pixels_x(int units);
 int dialog_units_to_pixels_y(int units);
 
+// Whether a person can see and close a window, from the environment values QT_QPA_PLATFORM,
+// DISPLAY and WAYLAND_DISPLAY (null or "" when unset). A chosen window-system platform
+// decides; the offscreen and minimal platforms show nothing to anyone, so the box would wait
+// for ever there.
+bool display_available(const char* qpa_platform, const char* display, const char* wayland_display);
+
 // Shows the not-found box modally and destroys it afterwards.
 void show_not_found_box();
 // The box's two lines, one per line of the stream, for when there is no display.

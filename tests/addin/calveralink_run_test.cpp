@@ -75,9 +75,11 @@ protected:
         return env;
     }
 
-    run_result run(const QStringList& arguments) const {
+    run_result run(const QStringList& arguments) const { return run(arguments, environment()); }
+
+    run_result run(const QStringList& arguments, const QProcessEnvironment& env) const {
         QProcess link;
-        link.setProcessEnvironment(environment());
+        link.setProcessEnvironment(env);
         link.setWorkingDirectory(qt(root.path()));
         link.start(CALVERALINK_EXE, arguments);
         run_result result;
@@ -133,6 +135,13 @@ TEST_F(CalveralinkRun, ExitStatusesOfTheRealProgram) {
     const run_result missing = run({host::host_class_id});
     EXPECT_EQ(missing.status, exit_not_found);
     EXPECT_EQ(missing.errors, not_found);
+    // The offscreen platform shows nobody a box: the lines go to the error stream as well.
+    QProcessEnvironment offscreen = environment();
+    offscreen.insert("QT_QPA_PLATFORM", "offscreen");
+    offscreen.insert("DISPLAY", ":0");
+    const run_result hidden = run({host::host_class_id}, offscreen);
+    EXPECT_EQ(hidden.status, exit_not_found);
+    EXPECT_EQ(hidden.errors, not_found);
     fs::remove(root.path() + "/config/Pellarin/registry.ini");
     EXPECT_EQ(run({host::host_class_id}).status, exit_not_found);
     EXPECT_FALSE(fs::exists(output));

@@ -161,6 +161,25 @@ TEST_F(Wizard, HostVersionsBelowFiveAreRefused) {
     }
 }
 
+TEST(DisplayAvailable, ThePlatformChosenDecidesElseADisplayServer) {
+    struct display_case {
+        const char* qpa;
+        const char* display;
+        const char* wayland;
+        bool available;
+    };
+    const display_case cases[] = {
+        {nullptr, nullptr, nullptr, false},      {nullptr, ":0", nullptr, true},
+        {nullptr, nullptr, "wayland-0", true},   {"", "", "", false},
+        {"xcb", nullptr, nullptr, true},         {"offscreen", ":0", "wayland-0", false},
+        {"offscreen:configfile=/x.json", ":0", nullptr, false}, {"minimal", ":0", nullptr, false},
+    };
+    for (const display_case& c : cases) {
+        EXPECT_EQ(display_available(c.qpa, c.display, c.wayland), c.available)
+            << (c.qpa ? c.qpa : "-") << " " << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-");
+    }
+}
+
 TEST(NotFoundBox, HasTheTextsAndLayoutOfTheDialog) {
     std::unique_ptr<TNotFoundBox> box(CreateForm<TNotFoundBox>(nullptr));
     EXPECT_EQ(box->Caption(), "Orvex Pellarin Filter Wizard");
