@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <ostream>
 

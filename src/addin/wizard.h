@@ -6,6 +6,7 @@
 // and calveralink finds the installed calvera through the ".ftr1" (else ".ftr") association,
 // and starts it as {program, "-CLSID", id} in the program's own folder, unless it already
 // runs. It keeps no record of what it started and never ends calvera.
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <string>

@@ -45,6 +45,7 @@ public:
     RecordingLauncher launcher;
     FixedProcessTable processes;
     std::ostringstream messages;
+    FailingRegistry failing;
     std::function<void()> report_not_found;
     const platform::RegistryStore* store = &registry;
 
@@ -114,7 +115,7 @@ TEST_F(Wizard, EveryExitStatus) {
          "calveralink: calvera already runs (" + std::filesystem::canonical(installed).string() +
              "); nothing was started.\n",
          0},
-        {"the registry fails", {id}, [](Wizard& w) { w.store = new FailingRegistry; }, exit_error,
+        {"the registry fails", {id}, [](Wizard& w) { w.store = &w.failing; }, exit_error,
          "calveralink: registry unreadable\n", 0},
     };
     for (const status_case& c : cases) {
@@ -124,13 +125,12 @@ TEST_F(Wizard, EveryExitStatus) {
         processes.files.clear();
         messages.str("");
         registry = MemoryRegistry();
+        store = &registry;
         SetUp();
         if (c.setup) c.setup(w);
-        const std::unique_ptr<const platform::RegistryStore> owned(store != &registry ? store : nullptr);
         EXPECT_EQ(run(c.arguments), c.status);
         EXPECT_EQ(messages.str(), c.message);
         EXPECT_EQ(launcher.requests.size(), c.starts);
-        store = &registry;
     }
 }
 
