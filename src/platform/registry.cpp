@@ -1,24 +1,14 @@
 #include "platform/registry.h"
 
-#include "platform/folders.h"
-#include "platform/launcher.h"
-#include "platform/paths.h"
-
-#include <QByteArray>
-#include <QMimeDatabase>
-#include <QProcess>
-#include <QString>
-#include <QStringList>
+#include "platform/registry_keys.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace calvera::platform {
-namespace {
 
-constexpr std::string_view desktop_class_prefix = "calvera.desktop.";
+namespace registry_keys {
 
 std::string lower(std::string_view text) {
     std::string result(text);
@@ -48,54 +38,17 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+}  // namespace registry_keys
+
+namespace {
+
+using namespace registry_keys;
+
 std::optional<registry_root> root_named(std::string_view name) {
     const std::string n = lower(name);
     if (n == "hkey_classes_root" || n == "hkcr") return registry_root::classes_root;
     if (n == "hkey_local_machine" || n == "hklm") return registry_root::local_machine;
     return std::nullopt;
-}
-
-QString to_qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-// Desktop entry values escape \s \n \t \r and \\ (the general string rules).
-std::string unescape_desktop_string(std::string_view value) {
-    std::string result;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '\\' && i + 1 < value.size()) {
-            switch (value[i + 1]) {
-                case 's': result += ' '; ++i; continue;
-                case 'n': result += '\n'; ++i; continue;
-                case 't': result += '\t'; ++i; continue;
-                case 'r': result += '\r'; ++i; continue;
-                case '\\': result += '\\'; ++i; continue;
-                default: break;
-            }
-        }
-        result += value[i];
-    }
-    return result;
-}
-
-// One Exec word as a registered-command word: the file codes %f %F %u %U become "%1", %% a
-// percent sign, and the other field codes are removed; a word that was only a removed code
-// disappears (nothing is returned).
-std::optional<std::string> command_word_of_exec_word(const std::string& word) {
-    std::string result;
-    bool had_code = false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (word[i] != '%' || i + 1 >= word.size()) {
-            result += word[i];
-            continue;
-        }
-        const char code = word[++i];
-        had_code = true;
-        if (code == '%') result += '%';
-        else if (std::string_view("fFuU").find(code) != std::string_view::npos) result += "%1";
-    }
-    if (had_code && result.empty()) return std::nullopt;
-    // A placeholder stays outside the quotes so that it reads as one after splitting as well.
-    if (result == "%1") return result;
-    return quote_command_word(result);
 }
 
 }  // namespace
@@ -177,151 +130,6 @@ void FileRegistry::parse(std::string_view text, MemoryRegistry& into) {
             into.set_default(root, key, line.substr(at + 2));
         }
     }
-}
-
-// ---------------------------------------------------------------- DesktopAssociations
-
-namespace {
-
-std::vector<std::string> xdg_application_folders() {
-    std::vector<std::string> folders;
-    const xdg_locations where = xdg_locations::from_environment();
-    folders.push_back(join(where.data_home, "applications"));
-    const char* dirs = std::getenv("XDG_DATA_DIRS");
-    std::string list = dirs != nullptr && dirs[0] != '\0' ? dirs : "/usr/local/share:/usr/share";
-    std::size_t from = 0;
-    while (from <= list.size()) {
-        auto next = list.find(':', from);
-        if (next == std::string::npos) next = list.size();
-        const std::string folder = list.substr(from, next - from);
-        if (!folder.empty() && folder.front() == '/') folders.push_back(join(folder, "applications"));
-        from = next + 1;
-    }
-    return folders;
-}
-
-bool is_regular_file(const std::string& path) {
-    std::ifstream in(path);
-    return in.good();
-}
-
-}  // namespace
-
-DesktopAssociations::DesktopAssociations() : how_{"xdg-mime", xdg_application_folders()} {}
-
-DesktopAssociations::DesktopAssociations(settings how) : how_(std::move(how)) {}
-
-std::string DesktopAssociations::mime_type_of_extension(std::string_view extension) {
-    if (extension.empty()) return {};
-    // Sonnet projects have no type of the shared MIME database; this name lets a desktop
-    // default application be set for them ("xdg-mime default <entry> <type>").
-    if (same_text_ignoring_case(extension, "son")) return "application/x-sonnet-project";
-    const QMimeDatabase database;
-    const QMimeType type = database.mimeTypeForFile(QStringLiteral("file.") + to_qt(extension),
-                                                    QMimeDatabase::MatchExtension);
-    if (!type.isValid() || type.isDefault()) return {};
-    return type.name().toStdString();
-}
-
-std::optional<std::string> DesktopAssociations::command_of_desktop_entry(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return std::nullopt;
-    std::string line;
-    bool in_main_group = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line.front() == '[') {
-            in_main_group = line == "[Desktop Entry]";
-            continue;
-        }
-        if (!in_main_group || line.rfind("Exec", 0) != 0) continue;
-        const auto equals = line.find('=');
-        if (equals == std::string::npos || trimmed(line.substr(4, equals - 4)) != "") continue;
-        const std::string exec = unescape_desktop_string(trimmed(line.substr(equals + 1)));
-        std::string command;
-        for (const std::string& word : split_quoted_words(exec, "\"`$\\")) {
-            const auto converted = command_word_of_exec_word(word);
-            if (!converted) continue;
-            if (!command.empty()) command += ' ';
-            command += command.empty() ? quote_command_word(word) : *converted;
-        }
-        if (command.empty()) return std::nullopt;
-        return command;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> DesktopAssociations::default_application(const std::string& mime_type) const {
-    if (mime_type.empty()) return std::nullopt;
-    QProcess query;
-    query.setProgram(to_qt(how_.xdg_mime_program));
-    query.setArguments({QStringLiteral("query"), QStringLiteral("default"), to_qt(mime_type)});
-    query.start(QIODevice::ReadOnly);
-    if (!query.waitForStarted(5000)) return std::nullopt;
-    if (!query.waitForFinished(10000)) {
-        query.kill();
-        query.waitForFinished(1000);
-        return std::nullopt;
-    }
-    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) return std::nullopt;
-    const std::string answer = trimmed(query.readAllStandardOutput().toStdString());
-    // The first desktop entry id of the answer; ids never hold separators.
-    const std::string id = answer.substr(0, answer.find_first_of(";\n"));
-    if (id.empty() || id.find('/') != std::string::npos || id.size() <= 8 ||
-        id.compare(id.size() - 8, 8, ".desktop") != 0) {
-        return std::nullopt;
-    }
-    for (const std::string& folder : how_.application_folders) {
-        // An id "vendor-app.desktop" may also stand for the file "vendor/app.desktop".
-        std::string nested = id;
-        for (char& c : nested) if (c == '-') c = '/';
-        for (const std::string& candidate : {join(folder, id), join(folder, nested)}) {
-            if (!is_regular_file(candidate)) continue;
-            if (auto command = command_of_desktop_entry(candidate)) return command;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> DesktopAssociations::class_of_extension(std::string_view extension) const {
-    const std::string type = mime_type_of_extension(extension);
-    if (type.empty()) return std::nullopt;
-    if (default_application(type)) return std::string(desktop_class_prefix) + type;
-    // Web pages: with no application for the page type, the desktop's web browser.
-    if (type == "text/html" && default_application("x-scheme-handler/https")) {
-        return std::string(desktop_class_prefix) + "x-scheme-handler/https";
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> DesktopAssociations::command_of_class(std::string_view cls) const {
-    if (cls.size() <= desktop_class_prefix.size() ||
-        !same_text_ignoring_case(cls.substr(0, desktop_class_prefix.size()), desktop_class_prefix)) {
-        return std::nullopt;
-    }
-    return default_application(lower(cls.substr(desktop_class_prefix.size())));
-}
-
-bool DesktopAssociations::key_exists(registry_root root, std::string_view key) const {
-    return read_default(root, key).has_value();
-}
-
-std::optional<std::string> DesktopAssociations::read_default(registry_root root, std::string_view key) const {
-    if (root != registry_root::classes_root) return std::nullopt;
-    const std::vector<std::string> names = key_names(key);
-    if (names.empty()) return std::nullopt;
-    if (names.size() == 1 && names[0].size() > 1 && names[0].front() == '.') {
-        return class_of_extension(std::string_view(names[0]).substr(1));
-    }
-    static constexpr std::string_view below_class[] = {"shell", "open", "command"};
-    if (names.size() > 1 + std::size(below_class)) return std::nullopt;
-    for (std::size_t i = 1; i < names.size(); ++i) {
-        if (!same_text_ignoring_case(names[i], below_class[i - 1])) return std::nullopt;
-    }
-    auto command = command_of_class(names[0]);
-    if (!command) return std::nullopt;
-    if (names.size() == 1 + std::size(below_class)) return command;
-    return std::string();
 }
 
 // ---------------------------------------------------------------- LayeredRegistry

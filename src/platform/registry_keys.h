@@ -1,0 +1,16 @@
+#pragma once
+// Key-path text helpers shared by the registry stores (inside the platform layer only).
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calvera::platform::registry_keys {
+
+std::string lower(std::string_view text);
+bool same_text_ignoring_case(std::string_view a, std::string_view b);
+// A key path split at '\'; empty names (doubled or outer separators) are dropped.
+std::vector<std::string> key_names(std::string_view key);
+// The text without blanks, tabs and line ends at either end.
+std::string trimmed(std::string_view text);
+
+}  // namespace calvera::platform::registry_keys
