@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "design/main_values.h"
 #include "numeric/constants.h"
 #include "numeric/number_text.h"
 #include "ui/main_refresh_rules.h"
@@ -54,7 +55,10 @@ void TMain::DeriveDesignGlobals() {
         ldb = lfreq = 0;
         lpass = 1;
     }
+    // "Pass Band Def": the band edits hold centre and width, or the two corners. The handlers
+    // read the edits by this flag, so it follows the control from the start.
     const bool centre_given = BWcorners->ItemIndex() == 0;
+    cenfreq = static_cast<std::uint8_t>(centre_given);
     stcut = static_cast<std::uint8_t>(on(StandardCut));
     qcomp_on = static_cast<std::uint8_t>(on(Qcomp));
     vsg_analysis = static_cast<std::uint8_t>(ticked(GenBias));
@@ -147,6 +151,6 @@ void TMain::DeriveDesignGlobals() {
     if (lfreq || lpass) stopdb = stopdbhi = 60;
     passf_copy = passf;
 
-    alpcos = std::atof(AlpCos->Text().c_str());
+    alpcos = static_cast<double>(text_to_long_double(AlpCos->Text()));
     sample_interval = static_cast<double>(1.0L / std::max(1e-50L, parse_value(Frequency->Text())));
 }
