@@ -18,11 +18,6 @@ namespace {
 
 long double at_least_tiny(long double x) { return std::max(1e-100L, x); }
 
-// A load of 0 behind a source is an open load: 1e15 times the source.
-void open_load(long double source, long double& load) {
-    if (load == 0 && source != 0) load = source * 1e15L;
-}
-
 }  // namespace
 
 void TMain::DeriveDesignGlobals() {
@@ -64,16 +59,6 @@ void TMain::DeriveDesignGlobals() {
     vsg_analysis = static_cast<std::uint8_t>(ticked(GenBias));
     lhz = static_cast<std::uint8_t>(RadHz->ItemIndex() == 1);
 
-    // Terminations. Complex terminations are evaluated by the termination tables of the
-    // circuit model; until those are read here the resistors stand.
-    rgvalue = static_cast<double>(parse_value(GenResistor->Text()));
-    long double load = parse_value(LoadResistor->Text());
-    open_load(rgvalue, load);
-    rlvalue = static_cast<double>(load);
-    TRg = parse_value(ETRg->Text());
-    TRl = parse_value(ETRl->Text());
-    open_load(TRg, TRl);
-
     // Order, ripple, Kaiser constant, pass-band attenuation.
     if (fir() && digital()) {
         norder = int_of(Ntaps) - 1;
@@ -112,6 +97,10 @@ void TMain::DeriveDesignGlobals() {
         // A time in the first edit: the cut-off is the frequency of that period.
         if (lfrinv && cutfr != 0) cutfr = static_cast<double>(two_pi / cutfr * hz);
     }
+
+    // Terminations: the resistor edits, or with "Complex Terminate" each side's grid at the
+    // cut-off (an open load of 0 becomes 1e15 times the source), as the cut-off edits take them.
+    store_terminations();
 
     // Stop band.
     passf = passfhi = 1.1L;

@@ -135,6 +135,25 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// With "Complex Terminate" ticked the start-up takes the source from its grid at the cut-off.
+TEST_F(StartupValuesTest, ComplexSourceFromItsGridAtTheCutOff) {
+    controls_updating = 1;
+    m->ComplexCir->SetChecked(true);
+    controls_updating = 0;
+    select(m->ZdefCirRS, "Cartesian");
+    select(m->ZdefCirRL, "Real");
+    select(m->RadHz, "Rad/Sec");
+    set_text(m->F1, "1500");
+    for (int r = 1; r <= 2; ++r) {
+        m->ZgridCirRS->SetCells(0, r, r == 1 ? "1000" : "2000");
+        m->ZgridCirRS->SetCells(1, r, r == 1 ? "50" : "100");
+        m->ZgridCirRS->SetCells(2, r, r == 1 ? "0" : "100");
+    }
+    m->DeriveDesignGlobals();
+    EXPECT_NEAR(rgvalue, std::hypot(75.0, 50.0), 1e-9);
+    EXPECT_EQ(rlvalue, 50);  // "Real" load: the resistor edit
+}
+
 // "Pass Band Def" shows "Center Freq" from the start, and the band edits are read that way: the
 // first switch to corners gives the corners of centre 1 GHz and width 200 MHz, and switching
 // back gives the same centre and width again.
