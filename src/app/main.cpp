@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 
+#include <clocale>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ void on_signal(int) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);  // removes Qt's own options such as -platform
     QApplication::setApplicationName("calvera");
+    // Qt has applied the user's locale to every category of the C library; every number the
+    // program writes or reads as text keeps "." as its decimal point, whatever that locale.
+    std::setlocale(LC_NUMERIC, "C");
 
     std::vector<std::string> args;
     const QStringList qargs = QApplication::arguments();

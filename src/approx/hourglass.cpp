@@ -1,6 +1,6 @@
 // Hourglass prototype: the reciprocal equiripple K(s) by a fixed-point iteration on its
-// numerator, the even-order options, the asymmetric band pass, and the scale search that the
-// prototype driver runs on an asymmetric hourglass band design.
+// numerator, the even-order options and the asymmetric band pass. The scale search that the
+// prototype driver runs on an asymmetric hourglass band design is in prototype_from_k.cpp.
 
 #include "approx/hourglass.h"
 
@@ -328,43 +328,4 @@ void hourglass_prototype()
         return;
     }
     symmetric_form(w, zig);
-}
-
-long double hourglass_scale_search(poly2l& T, long double edge, long double target, bool& limited,
-                                   int pass_limit)
-{
-    static polyl D0;
-    D0 = T.den;
-    long double g = c_1;
-    const complexl at(c_0, edge);
-    auto rebuild = [&] { T.den = T.num + D0 * (g * g); };
-    rebuild();
-    // The magnitude is taken at the edge from the start: the direction of the search depends on
-    // which side of the target it starts.
-    long double m = T.magnitude(at);
-    int steps = 0;
-    limited = false;
-    while (m > target) {
-        if (steps == pass_limit) {
-            limited = true;
-            break;
-        }
-        ++steps;
-        g = g * 1.02L;
-        rebuild();
-        m = T.magnitude(at);
-    }
-    if (steps == 0) {
-        while (m < target) {
-            if (steps == pass_limit) {
-                limited = true;
-                break;
-            }
-            ++steps;
-            g = g * 0.9803921568627451L;
-            rebuild();
-            m = T.magnitude(at);
-        }
-    }
-    return g;
 }

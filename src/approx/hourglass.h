@@ -22,16 +22,3 @@
 #include "numeric/poly2.h"
 
 void hourglass_prototype();
-
-// Pass limit of each direction of the scale search: g may change by 1.02^5000 (about 1e43).
-inline constexpr int hourglass_scale_pass_limit = 5000;
-
-// The scale search of an asymmetric hourglass band design, run by the prototype driver on
-// T = Kd(s) Kd(-s) / (Kn(s) Kn(-s)) (the inverted mirror product of K): with D0 the denominator
-// of T as given, T's denominator becomes T.num + g^2 D0, and g is raised by 1.02 while the
-// squared magnitude |T(j edge)| lies above `target`, or, when it started below, lowered by 1.02
-// while it lies below. Each direction stops after `pass_limit` steps (the magnitude cannot cross
-// the target when Kd vanishes at the edge, or when the target is 1); `limited` tells whether a
-// limit was reached. Returns g; T's denominator is left as T.num + g^2 D0.
-long double hourglass_scale_search(poly2l& T, long double edge, long double target, bool& limited,
-                                   int pass_limit = hourglass_scale_pass_limit);

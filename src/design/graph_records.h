@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "design/copy.h"
+#include "circuit/copy.h"
 #include "numeric/param.h"
 #include "numeric/plot.h"
 

@@ -30,7 +30,9 @@ inline constinit double maxf = 0;  // rad/s
 inline constinit double mint = 0;  // seconds
 inline constinit double maxt = 0;  // seconds
 inline constinit std::uint8_t logdef = 0;        // logarithmic frequency axis
-inline constinit std::uint8_t range_regraph = 0;  // a range edit runs its display update
+// A range edit runs its display update: the open windows redraw for the new plotted range and
+// the variant synthesis keeps its circuits.
+inline constinit std::uint8_t range_regraph = 0;
 inline constinit std::uint8_t minf_editing = 0;   // the lower frequency limit is being edited
 inline constinit std::uint8_t auto_freq_scale = 0;  // "Auto Freq Scale:" on the options page
 inline constinit double freq_decades = 2;           // "Decades of Frequency", 0 .. 300

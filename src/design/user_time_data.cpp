@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <locale.h>
 
 namespace {
 
@@ -24,7 +25,9 @@ bool parse_number(const std::string& line, long double& value) {
     }
     char* end = nullptr;
     errno = 0;
-    const long double v = std::strtold(token.c_str(), &end);
+    // In the C locale: "." is the decimal point whatever the user's locale.
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    const long double v = strtold_l(token.c_str(), &end, c_locale);
     if (end != token.c_str() + token.size() || !std::isfinite(v)) return false;
     value = v;
     return true;

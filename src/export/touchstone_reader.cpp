@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
+#include <string>
 
 #include "numeric/complexl.h"
 #include "numeric/number_text.h"
@@ -20,9 +22,11 @@ struct reading_state {
     bool ri = false;
     double reference = 50.0;
     bool option_seen = false;
+    bool not_finite = false;  // a number of the current line read as NaN or infinite
 };
 
-// The C library's atof of a text that runs to the next blank or the end.
+// The number (the C library's atof rules, with "." as the decimal point whatever the process
+// locale) of a text that runs to the next blank or the end.
 double number_at(std::string_view line, std::size_t from, std::size_t* end = nullptr)
 {
     std::size_t stop = line.find(' ', from);
@@ -30,7 +34,8 @@ double number_at(std::string_view line, std::size_t from, std::size_t* end = nul
     if (end) *end = stop;
     if (from >= line.size()) return 0.0;
     const std::string token(line.substr(from, stop - from));
-    return std::atof(token.c_str());
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return strtod_l(token.c_str(), nullptr, c_locale);
 }
 
 bool is_upper_lower(char c, char upper)
@@ -42,7 +47,8 @@ void read_option_line(std::string_view line, reading_state& st)
 {
     st.option_seen = true;
     const std::size_t n = line.size();
-    auto blank_after = [&](std::size_t p) { return p < n && line[p] == ' '; };
+    // A keyword counts when a blank follows it; the end of the line counts as a blank.
+    auto blank_after = [&](std::size_t p) { return p >= n || line[p] == ' '; };
     for (std::size_t p = 0; p < n; ++p) {
         // Frequency unit: HZ, Hz or hz, with G, M or K just before it (after the "#").
         if (p + 1 < n && blank_after(p + 2) &&
@@ -62,7 +68,7 @@ void read_option_line(std::string_view line, reading_state& st)
             if (is_upper_lower(c, 'S')) st.parameter = kind::S;
             else if (is_upper_lower(c, 'Z')) st.parameter = kind::Z;
             else if (is_upper_lower(c, 'Y')) st.parameter = kind::Y;
-            else if (is_upper_lower(c, 'R')) st.reference = number_at(line, p + 2);
+            else if (is_upper_lower(c, 'R') && p + 2 < n) st.reference = number_at(line, p + 2);
         }
         if (p + 1 < n && blank_after(p + 2)) {
             if (is_upper_lower(c, 'D') && is_upper_lower(line[p + 1], 'B')) st.db = true;
@@ -90,12 +96,14 @@ touchstone_row read_data_line(std::string_view line, reading_state& st, const to
 
     double a = number_at(line, p = skip_blanks(line, p), &p);
     double b = number_at(line, p = skip_blanks(line, p), &p);
+    if (!std::isfinite(f) || !std::isfinite(a) || !std::isfinite(b)) st.not_finite = true;
     if (a == 0.0 && b == 0.0) return row;
     row.has_value = true;
 
     if (st.db) {
         a = std::pow(10.0, a / 20.0);
         if (st.ri) b = std::pow(10.0, b / 20.0);
+        if (!std::isfinite(a) || !std::isfinite(b)) st.not_finite = true;
     }
     const complexl v = st.ri ? complexl(a, b) : polar(a, b * pi / 180.0);
 
@@ -142,18 +150,21 @@ touchstone_row read_data_line(std::string_view line, reading_state& st, const to
     }
     row.first = first;
     row.second = second;
+    if (!std::isfinite(first) || !std::isfinite(second)) st.not_finite = true;
     return row;
 }
 
 }  // namespace
 
 std::vector<touchstone_row> read_touchstone(std::string_view text, const touchstone_view& view,
-                                            int max_rows)
+                                            int max_rows, std::string* refusal)
 {
     std::vector<touchstone_row> rows;
     reading_state st;
     std::size_t at = 0;
+    int line_number = 0;
     while (at < text.size() && static_cast<int>(rows.size()) < max_rows) {
+        ++line_number;
         std::size_t end = text.find('\n', at);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(at, end - at);
@@ -162,11 +173,17 @@ std::vector<touchstone_row> read_touchstone(std::string_view text, const touchst
         if (!line.empty() && line[0] == '!') continue;
         if (!line.empty() && line[0] == '#') {
             read_option_line(line, st);
-            continue;
+            if (!std::isfinite(st.reference)) st.not_finite = true;
+        } else if (line.find_first_not_of(' ') != std::string_view::npos) {
+            // A line of nothing but blanks holds no data point and takes no row.
+            rows.push_back(read_data_line(line, st, view));
         }
-        // A line of nothing but blanks holds no data point and takes no row.
-        if (line.find_first_not_of(' ') == std::string_view::npos) continue;
-        rows.push_back(read_data_line(line, st, view));
+        if (st.not_finite) {
+            if (refusal != nullptr)
+                *refusal = "Line " + std::to_string(line_number) +
+                           " of the Touchstone file holds a value that is not a finite number";
+            return {};
+        }
     }
     return rows;
 }

@@ -27,12 +27,16 @@ struct touchstone_row {
 // The data rows of the file, at most max_rows of them. Lines beginning with "!" are comments,
 // lines beginning with "#" option lines (frequency unit GHZ/MHZ/KHZ, kind S/Y/Z, format DB/RI
 // (else magnitude and angle), reference resistance R n; each keyword counts only when a blank
-// follows it), every other line a data line "f a b". Tokens are separated by blanks only; a text
+// or the end of the line follows it), every other line a data line "f a b". Tokens are
+// separated by blanks only; a text
 // that is not a number reads as 0. Lines are read whole, whatever their length; a line end is
 // "\n" or "\r\n". A line of blanks only takes no row; a data line whose two values are both
-// zero takes a row with its frequency only (`has_value` false).
+// zero takes a row with its frequency only (`has_value` false). Numbers are read with "." as
+// the decimal point whatever the process locale. A number that reads as NaN or infinite ("nan",
+// "inf", an overflowing exponent), or an impedance that comes out so, refuses the whole file:
+// no rows, and `refusal` (when given) receives a notice line naming the file's line.
 std::vector<touchstone_row> read_touchstone(std::string_view text, const touchstone_view& view,
-                                            int max_rows);
+                                            int max_rows, std::string* refusal = nullptr);
 
 // The cell text of a number: four significant digits with an engineering prefix, no unit.
 std::string touchstone_cell_text(double value);

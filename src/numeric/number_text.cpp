@@ -1,5 +1,6 @@
 #include "numeric/number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -72,14 +73,24 @@ bool in_number_set(char ch) {
 // ---------------------------------------------------------------------------------------
 // Writing
 
-std::string printf_text(const char* format, int precision, double v) {
-  char buf[512];
-  const int n = std::snprintf(buf, sizeof buf, format, precision, v);
-  if (n < 0) return std::string();
-  if (static_cast<std::size_t>(n) < sizeof buf) return std::string(buf, static_cast<std::size_t>(n));
-  std::string out(static_cast<std::size_t>(n) + 1, '\0');
-  std::snprintf(out.data(), out.size(), format, precision, v);
-  out.resize(static_cast<std::size_t>(n));
+// The C conversions "%.*f" and "%.*G" of v, always with "." as the decimal point: written with
+// std::to_chars, which never looks at the process locale.
+std::string fixed_or_general_text(double v, int precision, std::chars_format form) {
+  if (precision < 0) precision = 6;  // as printf takes a negative precision
+  std::string out(400 + static_cast<std::size_t>(precision), '\0');
+  const auto r = std::to_chars(out.data(), out.data() + out.size(), v, form, precision);
+  out.resize(r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - out.data()) : 0);
+  return out;
+}
+
+std::string fixed_text(int precision, double v) {
+  return fixed_or_general_text(v, precision, std::chars_format::fixed);
+}
+
+std::string general_upper_text(int precision, double v) {
+  std::string out = fixed_or_general_text(v, precision, std::chars_format::general);
+  for (char& ch : out)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
   return out;
 }
 
@@ -175,6 +186,34 @@ std::string exponent_text(int shown, bool plus) {
   return buf;
 }
 
+// The significant digits of a finite a > 0 and the decimal exponent of the first: the shortest
+// digits that read back to a exactly when there are at most n of them (padded with zeros to n),
+// otherwise a correctly rounded to n digits. At n >= 20 (the design file's precision) the
+// shortest digits are kept whatever their count, at most 21 for an 80-bit value, so that every
+// stored value reads back to itself.
+std::string decimal_digits(long double a, int n, int* exponent) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+  std::string text(buf, r.ptr);
+  auto mantissa_digits = [](const std::string& t) {
+    std::string d;
+    for (char ch : t) {
+      if (ch == 'e') break;
+      if (is_digit(ch)) d += ch;
+    }
+    return d;
+  };
+  std::string digits = mantissa_digits(text);
+  if (static_cast<int>(digits.size()) > n && n < 20) {
+    r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, n - 1);
+    text.assign(buf, r.ptr);
+    digits = mantissa_digits(text);
+  }
+  *exponent = std::atoi(text.c_str() + text.find('e') + 1);
+  if (static_cast<int>(digits.size()) < n) digits.append(static_cast<std::size_t>(n) - digits.size(), '0');
+  return digits;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -268,10 +307,10 @@ std::string format_value(long double x, int digits, bool keep_zeros, const char*
   if (unit == nullptr) unit = "";
   if (x == c_0 || absl(x) < 1e-300L) {
     if (!keep_zeros) return "0";
-    return printf_text("%.*f", digits - 1, 0.0);
+    return fixed_text(digits - 1, 0.0);
   }
   if (plain_unit(unit)) {
-    std::string text = printf_text("%.*G ", digits, static_cast<double>(x));
+    std::string text = general_upper_text(digits, static_cast<double>(x)) + " ";
     if (std::strcmp(unit, "NOPRE") != 0) text += unit;
     return text;
   }
@@ -291,7 +330,7 @@ std::string format_value(long double x, int digits, bool keep_zeros, const char*
   const int g = floor_div3(k - 1);
   const long double s = pow10_int(3 * g);
   const int d = digits > 3 ? digits : 3;
-  std::string text = printf_text("%.*f", d - 1 - ((k - 1) - 3 * g), static_cast<double>(y / s));
+  std::string text = fixed_text(d - 1 - ((k - 1) - 3 * g), static_cast<double>(y / s));
   const std::size_t point = text.find('.');
   if (!keep_zeros && point != std::string::npos && point > 0) {
     while (!text.empty() && text.back() == '0') text.pop_back();
@@ -328,37 +367,9 @@ std::string value_to_text(long double x, int digits) {
   if (absl(x - c_1) < near_one) return "1";
   if (absl(x + c_1) < near_one) return "-1";
 
-  int e = static_cast<int>(floorl(log10l_safe(absl(x))));
-  long double scale = pow10l(static_cast<long double>(e));
-  long double r = absl(x);
-  // The place values of the last digits of a tiny number fall below 1e-300; the digits are then
-  // taken from the number moved up by 1e100 (exact enough: one rounding of the product).
-  if (e - n < -290) {
-    r = r * 1e100L;
-    scale = pow10l(static_cast<long double>(e + 100));
-  }
-  int dig[20];
-  for (int i = 0; i < n; ++i) {
-    const long double q = r / (scale > 1e-300L ? scale : 1e-300L);
-    long double v = i < n - 1 ? floorl(q) : roundl_nearest(q);
-    const long double top = i < n - 1 ? c_9 : c_10;
-    if (v > top) v = top;
-    if (!(v > c_0)) v = c_0;
-    dig[i] = static_cast<int>(v);
-    r = r - scale * v;
-    scale = scale / c_10;
-  }
-  for (int i = n - 1; i >= 1 && dig[i] == 10; --i) {
-    dig[i] = 0;
-    ++dig[i - 1];
-  }
-  if (dig[0] == 10) {
-    dig[0] = 1;
-    ++e;
-  }
-
-  std::string digits_text;
-  for (int i = 0; i < n; ++i) digits_text += static_cast<char>('0' + dig[i]);
+  int e = 0;
+  std::string digits_text = decimal_digits(absl(x), n, &e);
+  n = static_cast<int>(digits_text.size());
   const std::string sign = x < c_0 ? "-" : "";
 
   if (e < -1 || e >= n) {

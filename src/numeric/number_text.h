@@ -24,14 +24,17 @@ long double text_to_long_double(const char* text);
 long double text_to_long_double(const std::string& text);
 
 // `digits` significant digits, an engineering prefix and the unit: 1234 with 4 digits and
-// "Hz" gives "1.234 KHz". `keep_zeros` keeps trailing zeros of the digits.
+// "Hz" gives "1.234 KHz". `keep_zeros` keeps trailing zeros of the digits. The decimal point is
+// "." whatever the process locale.
 std::string format_value(long double x, int digits, bool keep_zeros, const char* unit);
 std::string format_value(double x, int digits, bool keep_zeros, const char* unit);
 
 // The integer in plain decimal, then a blank and the unit when the unit is not empty.
 std::string format_int_value(int v, int digits, const char* unit);
 
-// Exact decimal text with at most 20 significant digits: ".5", "1500", "1.5e-05".
+// Decimal text of `digits` significant digits, correctly rounded, without digits a shorter text
+// needs: ".5", "1500", "1.5e-05". With 20 digits or more it is the shortest text that reads back
+// to x exactly (at most 21 significant digits). Always "." as the decimal point.
 std::string value_to_text(long double x, int digits);
 // The form the design file stores: like value_to_text, with ".0" added to a bare integer.
 std::string value_to_trimmed_text(long double x, int digits);

@@ -1,9 +1,11 @@
 // The reader of a complex termination grid of the main window.
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <utility>
 
+#include "approx/main_window_controls.h"
 #include "numeric/number_text.h"
 #include "platform/controls_grids.h"
 #include "synth/ladder_synthesis.h"
@@ -61,4 +63,15 @@ bool read_impedance_grid(const TStringGrid* grid, int form, int reactance, int& 
                 std::swap(values[i], values[j]);
             }
     return true;
+}
+
+long double default_termination_from_grid(const TStringGrid* grid, const TRadioGroup* zdef,
+                                          const TRadioGroup* xdef, double w)
+{
+    static const std::unique_ptr<circuit> scratch = std::make_unique<circuit>();
+    scratch->clear();
+    read_impedance_grid(grid, control_item_index(zdef), control_item_index(xdef), scratch->ntabzl,
+                        scratch->zlomega, scratch->zl);
+    if (scratch->ntabzl < 0) return 0.0L;
+    return abs(scratch->load_impedance_at(w));
 }

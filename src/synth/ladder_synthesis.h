@@ -19,6 +19,7 @@
 #include "numeric/complexl.h"
 #include "numeric/poly2.h"
 
+class TRadioGroup;
 class TStringGrid;
 
 // ---- run flags of the synthesis -----------------------------------------------------------------
@@ -84,3 +85,10 @@ void fail_ladder_synthesis(const synthesis_snapshot& saved, failure_level level,
 bool read_impedance_grid(const TStringGrid* grid, int form, int reactance, int& last,
                          long double* frequencies, complexl* values,
                          int capacity = circuit::table_size);
+
+// The magnitude in ohms, at w (rad/s), of the termination table a grid holds, read as above with
+// the items of `zdef` and `xdef` and interpolated as a circuit's load table is; 0 for "Real" or
+// an empty grid. The main window's default real source and load resistances when the
+// terminations are complex. One scratch circuit serves every call.
+long double default_termination_from_grid(const TStringGrid* grid, const TRadioGroup* zdef,
+                                          const TRadioGroup* xdef, double w);

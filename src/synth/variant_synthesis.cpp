@@ -9,6 +9,7 @@
 #include "approx/main_window_controls.h"
 #include "circuit/circuit.h"
 #include "design/design_state.h"
+#include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/guarded.h"
@@ -114,8 +115,9 @@ circuit* variant_work_pair()
 
 void synthesize_circuits(std::uint8_t copy_results)
 {
-    // 1. A refresh of the plotted range redraws without synthesising.
-    if (graph_range_update) return;
+    // 1. A refresh of the plotted range (`range_regraph`, set by the graph-range edits while they
+    // redraw the open windows) redraws without synthesising.
+    if (range_regraph) return;
     // 2, 3.
     if (!work_storage()) work_storage() = std::make_unique<std::array<circuit, 2>>();
     work_pair()[0].clear();

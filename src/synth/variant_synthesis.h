@@ -27,10 +27,6 @@
 
 class circuit;
 
-// Set by the main window's graph-range handlers while they refresh the open windows: a run then
-// changes nothing, so a new plotted range redraws the circuits without synthesising them again.
-inline constinit std::uint8_t graph_range_update = 0;
-
 // Check boxes of the "Lumped Design" group that the run latches into every variant and that the
 // synthesis itself does not read. "Set Source Res" (`synthesis_controls.ZigRes`) and "Zig Zag",
 // "Constrict Ripple", "Mod Pass" (`main_controls`) come from the other hook tables. A missing

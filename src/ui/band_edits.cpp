@@ -17,6 +17,7 @@
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
 #include "platform/controls_reading.h"
+#include "synth/ladder_synthesis.h"
 #include "ui/byte_keep.h"
 #include "ui/display_links.h"
 #include "ui/main_refresh_rules.h"
@@ -31,9 +32,12 @@ namespace {
 
 long double hz_factor() { return lhz ? two_pi : 1.0L; }
 
-// A frequency (or time) typed into a band edit must be a positive finite number; zero, negative
-// and non-numeric values are refused like an empty edit.
-bool usable(long double v) { return std::isfinite(v) && v > 0; }
+constexpr const char* refused_entry_title = "Entry Refused";
+
+// A frequency (or time) typed into a band edit must be a positive finite number that the band
+// values (doubles) can hold; zero, negative, non-numeric and overflowing values ("1e999") are
+// refused like an empty edit.
+bool usable(long double v) { return std::isfinite(static_cast<double>(v)) && v > 0; }
 
 long double at_least_tiny(long double x) { return x > 1e-100L ? x : 1e-100L; }
 
@@ -121,13 +125,40 @@ long double TMain::read_value(const TEdit* edit) const {
 
 // ---- shared steps
 
-bool TMain::refuse_zero(TEdit* edit, long double value) {
+bool TMain::refuse_zero(TEdit* edit, long double value, TEdit* named) {
     if (usable(value)) return false;
     if (edit->CanFocus()) edit->SetFocus();
+    show_refused_entry(named != nullptr ? named : edit);
     return true;
 }
 
+void TMain::show_refused_entry(TEdit* edit) {
+    // The field by the caption the user sees beside it.
+    std::string field = edit->Name();
+    if (const TLabel* label = caption_label(edit)) {
+        field = label->Caption();
+    } else if (const auto* label = dynamic_cast<const TLabel*>(FindComponent(edit->Name() + "txt"))) {
+        field = label->Caption();
+    }
+    if (!ErrorMemo->Visible()) ShowErrorStrip(true);
+    TStrings* lines = ErrorMemo->Lines();
+    lines->Clear();
+    lines->Add(std::string(refused_entry_title) + "  " + field + ": \"" + edit->Text() + "\"");
+    lines->Add("The last accepted value stays in force.");
+    refused_entry_ = edit;
+}
+
+void TMain::clear_refused_entry(const TEdit* edit) {
+    if (refused_entry_ == nullptr || refused_entry_ != edit) return;
+    refused_entry_ = nullptr;
+    // Only while the strip still shows the refusal: a later notice stays.
+    const TStrings* lines = ErrorMemo->Lines();
+    if (ErrorMemo->Visible() && lines->Count() > 0 && lines->Strings(0).rfind(refused_entry_title, 0) == 0)
+        ShowErrorStrip(false);
+}
+
 void TMain::value_edit_followup(TEdit* edit, bool saved_auto, bool nonzero) {
+    clear_refused_entry(edit);
     if (!saved_auto || layout_updating || !nonzero) return;
     notice_shown = 0;
     if (fir()) {
@@ -168,13 +199,21 @@ void TMain::apply_stop_zeros() {
 }
 
 void TMain::store_terminations() {
-    // Complex terminations are read from the termination tables at the cut-off once the circuit
-    // model's table reader is in place; until then the resistor edits stand for them.
-    rgvalue = static_cast<double>(parse_value(GenResistor->Text()));
-    rlvalue = static_cast<double>(parse_value(LoadResistor->Text()));
+    // With "Complex Terminate" ticked each side whose "Z Definition" is not "Real" takes the
+    // magnitude of its impedance table at the cut-off; otherwise its resistor edit stands.
+    constexpr int real_definition = 3;
+    auto side = [](bool complex, TStringGrid* grid, TRadioGroup* zdef, TRadioGroup* xdef, TEdit* resistor) {
+        if (complex && zdef->ItemIndex() != real_definition)
+            return default_termination_from_grid(grid, zdef, xdef, cutfr);
+        return parse_value(resistor->Text());
+    };
+    const bool lumped = on(ComplexCir);
+    rgvalue = static_cast<double>(side(lumped, ZgridCirRS, ZdefCirRS, XdefCirRS, GenResistor));
+    rlvalue = static_cast<double>(side(lumped, ZgridCirRL, ZdefCirRL, XdefCirRL, LoadResistor));
     if (rlvalue == 0 && rgvalue != 0) rlvalue = rgvalue * 1e15;
-    TRg = parse_value(ETRg->Text());
-    TRl = parse_value(ETRl->Text());
+    const bool line = on(ComplexTrn);
+    TRg = side(line, ZgridTrnRS, ZdefTrnRS, XdefTrnRS, ETRg);
+    TRl = side(line, ZgridTrnRL, ZdefTrnRL, XdefTrnRL, ETRl);
     if (TRl == 0 && TRg != 0) TRl = TRg * 1e15L;
 }
 
@@ -246,7 +285,7 @@ void TMain::F1Change(TObject* Sender) {
         gslcl.val = 0;
         f1_value = read_value(F1);
         const bool f2_zero = !diplex && F2->Visible() && !usable(read_value(F2));
-        if (refuse_zero(F1, f2_zero ? 0.0L : f1_value)) return;
+        if (refuse_zero(F1, f2_zero ? 0.0L : f1_value, f2_zero && usable(f1_value) ? F2 : nullptr)) return;
         auto_update = 0;
 
         // A time entry, or hertz.
@@ -306,7 +345,7 @@ void TMain::F2Change(TObject* Sender) {
         gslcl.val = 0;
         f2_value = read_value(F2);
         if (!diplex && refuse_zero(F2, f2_value)) return;
-        if (F1->Visible() && refuse_zero(F2, usable(read_value(F1)) ? 1.0L : 0.0L)) return;
+        if (F1->Visible() && refuse_zero(F2, usable(read_value(F1)) ? 1.0L : 0.0L, F1)) return;
         if (diplex && !(std::isfinite(f2_value) && f2_value >= 0)) {
             refuse_zero(F2, 0);
             return;
@@ -559,7 +598,7 @@ void TMain::AlpCosChange(TObject* /*Sender*/) {
     try {
         ClearDigitalResults();
         ClearSwitchedCapResults();
-        alpcos = std::atof(AlpCos->Text().c_str());
+        alpcos = static_cast<double>(text_to_long_double(AlpCos->Text()));
         if (alpcos == 0 && auto_update && !layout_updating) {
             if (AlpCos->CanFocus()) AlpCos->SetFocus();
             return;

@@ -305,9 +305,121 @@ void TMain::AsymmetricClick(TObject* Sender) {
     }
 }
 
-// The multi-band controls have no behaviour of their own: the refresh and the computation read
-// the check box and the corner grid.
-void TMain::ClassesNClick(TObject* /*Sender*/) {}
+// "Multiple Bands" changes the classes the class box offers and the design they give: the
+// controls are rebuilt and the design reset at the click, not at the next one.
+void TMain::ClassesNClick(TObject* /*Sender*/) {
+    if (controls_updating) return;
+    ResetDesign();
+    RefreshControls();
+    if (auto_update) regraph_continuous_displays(false, false);
+}
+
+// ---- digital page
+
+namespace {
+
+std::string four_significant(long double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.4g", static_cast<double>(v));
+    return buffer;
+}
+
+}  // namespace
+
+void TMain::DigitalClick(TObject* /*Sender*/) {
+    if (controls_updating) return;
+    byte_keep automatic(auto_update);
+    try {
+        auto_update = 0;
+        ClearDigitalResults();
+        ClearDigitalResults();
+        RefreshControls();
+        // The stop-band edits show the stored values of the definition in force.
+        const long double scale = lhz ? 1.0L / two_pi : 1.0L;
+        if (ldb) {
+            F3->SetText(format_value(static_cast<long double>(stopdb), 4, false, ""));
+            F3a->SetText(format_value(static_cast<long double>(stopdbhi), 4, false, ""));
+        } else if (lfreq) {
+            F3->SetText(format_value(stopfreq * scale, 4, false, ""));
+            F3a->SetText(format_value(stopfreqhi * scale, 4, false, ""));
+        } else if (lpass) {
+            F3->SetText(four_significant(passf));
+            F3a->SetText(four_significant(passfhi));
+        }
+        auto_update = automatic.saved();
+        if (auto_update) regraph_all_displays(false);
+    } catch (...) {
+        auto_update = automatic.saved();
+        ifailpont = 23;
+        report_significant_error();
+    }
+}
+
+void TMain::FIRTypeClick(TObject* /*Sender*/) {
+    if (controls_updating) return;
+    byte_keep automatic(auto_update);
+    try {
+        auto_update = 0;
+        if (digital()) {
+            ClearDigitalResults();
+            ClearDigitalResults();
+        } else if (switched_cap()) {
+            ClearSwitchedCapResults();
+            ClearSwitchedCapResults();
+        }
+        const int before = ftype;
+        ftype = digital() ? FIRType->ItemIndex() : SwFIRType->ItemIndex();
+        RefreshControls();
+        const long double scale = lhz ? 1.0L / two_pi : 1.0L;
+        if (ftype == 6) {
+            F4->SetText(format_value(static_cast<long double>(kaiscon), 4, false, ""));
+        } else if (ftype == 7) {
+            F3->SetText(format_value(static_cast<long double>(stopdb), 4, false, ""));
+        } else if (ftype == 8) {
+            F3->SetText(lfreq ? format_value(stopfreq * scale, 4, false, "") : four_significant(passf));
+        }
+        // The data-transmission types (13 and up) take their sample interval from the cut-off
+        // and the order; leaving them puts the earlier interval back.
+        TEdit* rate = digital() ? Frequency : Srate;
+        if (ftype > 12 && before < 13) {
+            sample_interval_before_data_types_ = sample_interval;
+            if (cutfr != 0 && norder > 0) sample_interval = static_cast<double>(two_pi / (cutfr * norder));
+            if (sample_interval != 0) rate->SetText(format_value(1.0L / sample_interval, 4, false, ""));
+        } else if (ftype < 13 && before > 12) {
+            sample_interval = sample_interval_before_data_types_;
+            if (sample_interval != 0) rate->SetText(format_value(1.0L / sample_interval, 4, false, ""));
+        }
+        auto_update = automatic.saved();
+        if (switched_cap()) {
+            AutoResynthSwitchedCap();
+        } else if (digital() && auto_update) {
+            regraph_all_displays(false);
+        }
+    } catch (...) {
+        auto_update = automatic.saved();
+        ifailpont = 29;
+        report_significant_error();
+    }
+}
+
+void TMain::IIRFIRClick(TObject* Sender) {
+    byte_keep automatic(auto_update);
+    try {
+        auto_update = 0;
+        if (selected_text(IIRFIR) == "FIR") {
+            FIRTypeClick(Sender);
+        } else {
+            DigitalClick(Sender);
+        }
+        RefreshControls();
+        auto_update = automatic.saved();
+        if (auto_update) regraph_all_displays(false);
+    } catch (...) {
+        auto_update = automatic.saved();
+        ifailpont = 36;
+        report_significant_error();
+    }
+}
 void TMain::MultiSelectClick(TObject* /*Sender*/) {}
 void TMain::MultiGridClick(TObject* /*Sender*/) {}
 void TMain::F1mChange(TObject* /*Sender*/) {}

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "design/main_values.h"
 #include "numeric/constants.h"
 #include "numeric/number_text.h"
 #include "ui/main_refresh_rules.h"
@@ -16,11 +17,6 @@ using namespace calvera::ui::refresh;
 namespace {
 
 long double at_least_tiny(long double x) { return std::max(1e-100L, x); }
-
-// A load of 0 behind a source is an open load: 1e15 times the source.
-void open_load(long double source, long double& load) {
-    if (load == 0 && source != 0) load = source * 1e15L;
-}
 
 }  // namespace
 
@@ -54,21 +50,14 @@ void TMain::DeriveDesignGlobals() {
         ldb = lfreq = 0;
         lpass = 1;
     }
+    // "Pass Band Def": the band edits hold centre and width, or the two corners. The handlers
+    // read the edits by this flag, so it follows the control from the start.
     const bool centre_given = BWcorners->ItemIndex() == 0;
+    cenfreq = static_cast<std::uint8_t>(centre_given);
     stcut = static_cast<std::uint8_t>(on(StandardCut));
     qcomp_on = static_cast<std::uint8_t>(on(Qcomp));
     vsg_analysis = static_cast<std::uint8_t>(ticked(GenBias));
     lhz = static_cast<std::uint8_t>(RadHz->ItemIndex() == 1);
-
-    // Terminations. Complex terminations are evaluated by the termination tables of the
-    // circuit model; until those are read here the resistors stand.
-    rgvalue = static_cast<double>(parse_value(GenResistor->Text()));
-    long double load = parse_value(LoadResistor->Text());
-    open_load(rgvalue, load);
-    rlvalue = static_cast<double>(load);
-    TRg = parse_value(ETRg->Text());
-    TRl = parse_value(ETRl->Text());
-    open_load(TRg, TRl);
 
     // Order, ripple, Kaiser constant, pass-band attenuation.
     if (fir() && digital()) {
@@ -109,6 +98,10 @@ void TMain::DeriveDesignGlobals() {
         if (lfrinv && cutfr != 0) cutfr = static_cast<double>(two_pi / cutfr * hz);
     }
 
+    // Terminations: the resistor edits, or with "Complex Terminate" each side's grid at the
+    // cut-off (an open load of 0 becomes 1e15 times the source), as the cut-off edits take them.
+    store_terminations();
+
     // Stop band.
     passf = passfhi = 1.1L;
     stopfreq = 1.1;
@@ -147,6 +140,6 @@ void TMain::DeriveDesignGlobals() {
     if (lfreq || lpass) stopdb = stopdbhi = 60;
     passf_copy = passf;
 
-    alpcos = std::atof(AlpCos->Text().c_str());
+    alpcos = static_cast<double>(text_to_long_double(AlpCos->Text()));
     sample_interval = static_cast<double>(1.0L / std::max(1e-50L, parse_value(Frequency->Text())));
 }

@@ -97,6 +97,10 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     DipType->OnClick = bind_event(this, &TMain::DipTypeClick);
     Asymmetric->OnClick = bind_event(this, &TMain::AsymmetricClick);
     ClassesN->OnClick = bind_event(this, &TMain::ClassesNClick);
+    IIRFIR->OnClick = bind_event(this, &TMain::IIRFIRClick);
+    Digital->OnClick = bind_event(this, &TMain::DigitalClick);
+    FIRType->OnClick = bind_event(this, &TMain::FIRTypeClick);
+    SwFIRType->OnClick = bind_event(this, &TMain::FIRTypeClick);
     MultiSelect->OnClick = bind_event(this, &TMain::MultiSelectClick);
     F1m->OnChange = bind_event(this, &TMain::F1mChange);
     Order->OnChange = bind_event(this, &TMain::OrderChange);
@@ -118,13 +122,18 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     Zeromin->OnChange = bind_event(this, &TMain::ZerominChange);
     Zeromax->OnChange = bind_event(this, &TMain::ZeromaxChange);
     StandardCut->OnClick = bind_event(this, &TMain::StandardCutClick);
-    for (TControl* option : {static_cast<TControl*>(Equal), static_cast<TControl*>(BesEqui),
-                             static_cast<TControl*>(DelTime), static_cast<TControl*>(GausTrans),
-                             static_cast<TControl*>(EvenOrder), static_cast<TControl*>(EvenPass),
-                             static_cast<TControl*>(EvenStop), static_cast<TControl*>(Equw),
-                             static_cast<TControl*>(ConstrictPassband), static_cast<TControl*>(BandSelect),
-                             static_cast<TControl*>(Custom), static_cast<TControl*>(LinStop)})
-        option->OnClick = bind_event(this, &TMain::OptionClick);
+    Equal->OnClick = bind_event(this, &TMain::EqualClick);
+    BesEqui->OnClick = bind_event(this, &TMain::BesEquiClick);
+    DelTime->OnClick = bind_event(this, &TMain::DelTimeClick);
+    GausTrans->OnClick = bind_event(this, &TMain::GausTransClick);
+    EvenOrder->OnClick = bind_event(this, &TMain::EvenOrderClick);
+    EvenPass->OnClick = bind_event(this, &TMain::EvenPassClick);
+    EvenStop->OnClick = bind_event(this, &TMain::EvenStopClick);
+    Equw->OnClick = bind_event(this, &TMain::EquwClick);
+    ConstrictPassband->OnClick = bind_event(this, &TMain::ConstrictPassbandClick);
+    BandSelect->OnClick = bind_event(this, &TMain::BandSelectClick);
+    Custom->OnClick = bind_event(this, &TMain::CustomClick);
+    LinStop->OnClick = bind_event(this, &TMain::LinStopClick);
     Equirip->OnClick = bind_event(this, &TMain::EquiripClick);
     DelEqui->OnClick = bind_event(this, &TMain::DelEquiClick);
     Equirip2->OnClick = bind_event(this, &TMain::Equirip2Click);
@@ -691,7 +700,10 @@ void TMain::ReadWindowLayout() {
         if (v[line_embedded_windows]) embedded_windows = *v[line_embedded_windows] != 0;
         if (v[line_options_panel]) options_panel_requested = *v[line_options_panel] == 1;
         if (v[line_embedded_before_vanter]) embedded_before_vanter = *v[line_embedded_before_vanter] != 0;
-        if (v[line_vanter_mode]) vanter_mode = *v[line_vanter_mode] != 0;
+        // The panel mode shows the design panel in place of the pages; until the panel is
+        // built (its frame still empty) the file cannot switch the mode on, or the pages would
+        // never come to the front again.
+        if (v[line_vanter_mode]) vanter_mode = *v[line_vanter_mode] != 0 && MainBasic->ControlCount() > 0;
 
         if (embedded_windows && restore != wsMaximized) {
             SetClientWidth(embedded_client_width);

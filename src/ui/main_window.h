@@ -187,6 +187,12 @@ public:
     void DipTypeClick(TObject* Sender);
     void AsymmetricClick(TObject* Sender);
     void ClassesNClick(TObject* Sender);
+    // The digital page's "IIR"/"FIR" choice, its transformation and the FIR window of the
+    // digital and switched-capacitor pages.
+    void IIRFIRClick(TObject* Sender);
+    void DigitalClick(TObject* Sender);
+    void FIRTypeClick(TObject* Sender);
+    double sample_interval_before_data_types_ = 0;  // put back when a data-transmission FIR type is left
     void MultiSelectClick(TObject* Sender);
     void MultiGridClick(TObject* Sender);
     void F1mChange(TObject* Sender);
@@ -215,7 +221,21 @@ public:
     void ZerominChange(TObject* Sender);
     void ZeromaxChange(TObject* Sender);
     void StandardCutClick(TObject* Sender);
-    void OptionClick(TObject* Sender);  // the option boxes that reset, rebuild and redraw
+    // The option boxes that reset, rebuild and redraw: one handler each (the settings loader,
+    // the design-file reader and the design panel call them by name), all running OptionClick.
+    void OptionClick(TObject* Sender);
+    void EqualClick(TObject* Sender);
+    void BesEquiClick(TObject* Sender);
+    void DelTimeClick(TObject* Sender);
+    void GausTransClick(TObject* Sender);
+    void EvenOrderClick(TObject* Sender);
+    void EvenPassClick(TObject* Sender);
+    void EvenStopClick(TObject* Sender);
+    void EquwClick(TObject* Sender);
+    void ConstrictPassbandClick(TObject* Sender);
+    void BandSelectClick(TObject* Sender);
+    void CustomClick(TObject* Sender);
+    void LinStopClick(TObject* Sender);
     void EquiripClick(TObject* Sender);
     void DelEquiClick(TObject* Sender);
     void Equirip2Click(TObject* Sender);
@@ -362,7 +382,14 @@ private:
     };
     std::map<const TEdit*, kept_value> kept_values_;
     // Steps of the frequency edits.
-    bool refuse_zero(TEdit* edit, long double value);
+    // True when `value` is not a positive finite number: the entry is refused, the edit takes
+    // the focus and the message strip names the field `named` (the edit itself when null) and
+    // its text; the design keeps the last accepted value.
+    bool refuse_zero(TEdit* edit, long double value, TEdit* named = nullptr);
+    // The strip's refusal message for an edit, and taking it away once that edit is accepted.
+    void show_refused_entry(TEdit* edit);
+    void clear_refused_entry(const TEdit* edit);
+    const TEdit* refused_entry_ = nullptr;
     void value_edit_followup(TEdit* edit, bool saved_auto, bool nonzero);
     void enter_band_edges(long double lower, long double upper);
     void complete_band_edit(TObject* Sender);

@@ -207,8 +207,8 @@ void TMain::MagOrderChange(TObject* /*Sender*/) {
     RefreshControls();
     redraw_nonzero(*this, MagOrder, int_of(MagOrder));
 }
-void TMain::ZerominChange(TObject* /*Sender*/) { redraw_nonzero(*this, Zeromin, std::atof(Zeromin->Text().c_str())); }
-void TMain::ZeromaxChange(TObject* /*Sender*/) { redraw_nonzero(*this, Zeromax, std::atof(Zeromax->Text().c_str())); }
+void TMain::ZerominChange(TObject* /*Sender*/) { redraw_nonzero(*this, Zeromin, static_cast<double>(text_to_long_double(Zeromin->Text()))); }
+void TMain::ZeromaxChange(TObject* /*Sender*/) { redraw_nonzero(*this, Zeromax, static_cast<double>(text_to_long_double(Zeromax->Text()))); }
 
 // ---- option clicks: reset, rebuild, redraw
 
@@ -218,6 +218,19 @@ void TMain::OptionClick(TObject* /*Sender*/) {
     RefreshControls();
     redraw_if_automatic();
 }
+
+void TMain::EqualClick(TObject* Sender) { OptionClick(Sender); }
+void TMain::BesEquiClick(TObject* Sender) { OptionClick(Sender); }
+void TMain::DelTimeClick(TObject* Sender) { OptionClick(Sender); }
+void TMain::GausTransClick(TObject* Sender) { OptionClick(Sender); }
+void TMain::EvenOrderClick(TObject* Sender) { OptionClick(Sender); }
+void TMain::EvenPassClick(TObject* Sender) { OptionClick(Sender); }
+void TMain::EvenStopClick(TObject* Sender) { OptionClick(Sender); }
+void TMain::EquwClick(TObject* Sender) { OptionClick(Sender); }
+void TMain::ConstrictPassbandClick(TObject* Sender) { OptionClick(Sender); }
+void TMain::BandSelectClick(TObject* Sender) { OptionClick(Sender); }
+void TMain::CustomClick(TObject* Sender) { OptionClick(Sender); }
+void TMain::LinStopClick(TObject* Sender) { OptionClick(Sender); }
 
 void TMain::EquiripClick(TObject* /*Sender*/) {
     if (controls_updating) return;  // the program writes the option itself

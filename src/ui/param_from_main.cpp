@@ -25,7 +25,9 @@ namespace {
 
 std::uint8_t flag(bool b) { return b ? 1 : 0; }
 
-double atof_of(const TControl* c) { return std::atof(c->Text().c_str()); }
+// The decimal number at the start of a control's text, "." being the decimal point whatever the
+// process locale; 0 when there is none.
+double atof_of(const TControl* c) { return static_cast<double>(text_to_long_double(c->Text())); }
 
 // 1 / the parsed sampling rate of an edit; an empty or zero rate gives a period of 0, never an
 // infinite one.

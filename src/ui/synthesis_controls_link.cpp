@@ -1,5 +1,6 @@
 #include "ui/synthesis_controls_link.h"
 
+#include "circuit/matching_controls.h"
 #include "synth/synthesis_controls.h"
 #include "synth/variant_synthesis.h"
 #include "ui/main_window.h"
@@ -40,10 +41,14 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     v.BridgeT = set.BridgeT;
     v.CirAltOri = set.CirAltOri;
     variant_controls = v;
+
+    // The matching fit reads the panel's "Frequencies" choice and the "Type I"/"Type II" boxes.
+    matching_controls() = matching_window_controls{set.Distrib, set.Type1, set.Type2};
 }
 
 void remove_synthesis_controls()
 {
     synthesis_controls = synthesis_control_links{};
     variant_controls = variant_control_links{};
+    matching_controls() = matching_window_controls{};
 }

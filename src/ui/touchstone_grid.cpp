@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "export/touchstone_reader.h"
+#include "numeric/notice.h"
 #include "platform/paths.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
@@ -18,6 +19,9 @@ bool load_touchstone_into_grid(TMain& main, TStringGrid* grid, int column)
     if (!in) return false;
     std::stringstream text;
     text << in.rdbuf();
+    // The grid's pop-up menu now acts on this grid, as after a right-click on its first row.
+    main.GridMenuGrid = grid;
+    main.GridMenuY = 0;
 
     // The folder memory: the whole file is the folder, without a line end.
     const std::string folder = file.find('/') == std::string::npos
@@ -35,7 +39,12 @@ bool load_touchstone_into_grid(TMain& main, TStringGrid* grid, int column)
     view.zdef = main.Zdef->ItemIndex();
     view.zdef_visible = main.Zdef->Visible();
     view.xdef = main.Xdef->ItemIndex();
-    const auto rows = read_touchstone(text.str(), view, grid->RowCount() - 1);
+    std::string refusal;
+    const auto rows = read_touchstone(text.str(), view, grid->RowCount() - 1, &refusal);
+    if (!refusal.empty()) {
+        show_notice("Error!", refusal, file);
+        return false;
+    }
 
     const bool autofill = grid == main.Zgrid && main.PsZautofil->Checked();
     const int other = column == 1 ? 3 : 1;
@@ -51,6 +60,8 @@ bool load_touchstone_into_grid(TMain& main, TStringGrid* grid, int column)
             grid->SetCells(other + 1, r, "0");
         }
     }
+    main.ResetDesign();
+    main.ResetDesign();
     return true;
 }
 

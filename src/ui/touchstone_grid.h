@@ -12,8 +12,9 @@ namespace calvera::ui {
 // with "Autofil Other Term." checked, the other termination of each filled row gets the "Other
 // Termination Impedance" text and "0". The file's folder becomes the dialog's initial folder
 // and the content of "touchdirectory.ini" in the settings folder (when that can be written).
-// False, changing nothing, when the dialog is cancelled or the file cannot be read; true
-// otherwise, after which the caller resets the design.
+// The grid's pop-up menu is pointed at `grid` (first row). False, changing no cell, when the
+// dialog is cancelled or the file cannot be read, and, after a notice naming the line, when a
+// value in it is not a finite number; true otherwise, after the design is reset twice.
 bool load_touchstone_into_grid(TMain& main, TStringGrid* grid, int column);
 
 }  // namespace calvera::ui

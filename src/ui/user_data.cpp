@@ -77,6 +77,8 @@ void TMain::ReadDataClick(TObject* /*Sender*/) {
             show_notice(n.title, n.line1, n.line2);
             return;
         }
+        // A good file: a notice left in the strip by an earlier refused one no longer holds.
+        if (ErrorMemo->Visible()) ShowErrorStrip(false);
         ClearTimeResults();
         Rdata.or = static_cast<int>(r.samples.size()) - 1;
         for (std::size_t i = 0; i < r.samples.size(); ++i) Rdata.co[i] = r.samples[i];

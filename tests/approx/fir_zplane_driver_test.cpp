@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "approx/poly_text.h"
+#include "support/comma_locale.h"
 #include "transfer_driver_support.h"
 
 namespace {
@@ -531,15 +532,12 @@ TEST(PolyText, CommasBlanksAndLineSpaceSeparateAndAnyLengthIsRead)
 
 TEST(PolyText, ReadsADecimalPointWhateverTheLocale)
 {
-    const char* chosen = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
-        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-            chosen = name;
-            break;
-        }
-    if (chosen == nullptr) GTEST_SKIP() << "no locale with a decimal comma installed";
-    const polyl p = parse_poly_text("1.5 0.25");
-    std::setlocale(LC_NUMERIC, "C");
+    polyl p;
+    {
+        calvera_test::comma_locale german(LC_NUMERIC);
+        if (!german.active()) GTEST_SKIP() << "no German locale can be made on this machine";
+        p = parse_poly_text("1.5 0.25");
+    }
     EXPECT_EQ(p.co[1], 1.5L);
     EXPECT_EQ(p.co[0], 0.25L);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "approx/poly_text.h"
+#include "support/comma_locale.h"
 
 namespace {
 
@@ -61,12 +62,12 @@ TEST(PolyText, NumbersPastTheCapacityAreNotRead)
 // numbers of a polynomial are written with "." all the same.
 TEST(PolyText, DecimalPointWhateverTheLocale)
 {
-    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr &&
-        std::setlocale(LC_NUMERIC, "de_DE.utf8") == nullptr)
-        GTEST_SKIP() << "no German locale installed";
-    const polyl p = parse_poly_text("0.75 1.5");
-    std::setlocale(LC_NUMERIC, before.c_str());
+    polyl p;
+    {
+        calvera_test::comma_locale german(LC_NUMERIC);
+        if (!german.active()) GTEST_SKIP() << "no German locale can be made on this machine";
+        p = parse_poly_text("0.75 1.5");
+    }
     ASSERT_EQ(p.or, 1);
     EXPECT_EQ(p.co[1], 0.75L);
     EXPECT_EQ(p.co[0], 1.5L);

@@ -2,7 +2,7 @@
 #include "circuit/circuit.h"
 #include "design/graph_records.h"
 #include "design/option_blocks.h"
-#include "design/orvex_discretes.h"
+#include "circuit/orvex_discretes.h"
 #include "design/palette.h"
 
 #include <gtest/gtest.h>

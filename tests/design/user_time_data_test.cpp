@@ -2,11 +2,13 @@
 // refused with the reason, never cut or split.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "design/user_time_data.h"
+#include "support/comma_locale.h"
 
 namespace {
 
@@ -41,6 +43,17 @@ TEST(UserTimeData, AcceptedFiles) {
         ASSERT_EQ(got.samples.size(), r.samples.size()) << r.what;
         for (std::size_t i = 0; i < r.samples.size(); ++i) EXPECT_EQ(got.samples[i], r.samples[i]) << r.what;
     }
+}
+
+// Under a comma-decimal locale the file's "." is still the decimal point.
+TEST(UserTimeData, DecimalPointWhateverTheLocale) {
+    calvera_test::comma_locale german(LC_NUMERIC);
+    if (!german.active()) GTEST_SKIP() << "no German locale can be made on this machine";
+    const user_data_result got = read("0.5\n-1.25e-3\n");
+    ASSERT_EQ(got.status, user_data_status::ok);
+    ASSERT_EQ(got.samples.size(), 2u);
+    EXPECT_EQ(got.samples[0], 0.5L);
+    EXPECT_EQ(got.samples[1], -1.25e-3L);
 }
 
 TEST(UserTimeData, RefusedFilesKeepNothing) {

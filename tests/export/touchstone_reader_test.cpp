@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <complex>
 #include <limits>
 #include <string>
 
 #include "export/touchstone_reader.h"
+#include "support/comma_locale.h"
 
 namespace {
 
@@ -62,8 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
         file_case{"ghz_s_ma_r50", "# GHZ S MA R 50\n1 0.5 0\n", 1e9, {150.0, 0.0}},
         file_case{"mhz_s_reference_75", "# MHZ S MA R 75\n2 0.5 180\n", 2e6, {25.0, 0.0}},
         file_case{"khz_lower_case", "# Khz z ri \n3 10 -20\n", 3e3, {10.0, -20.0}},
-        // RI right at the line end has no blank after it: magnitude and angle stay.
-        file_case{"ri_at_line_end", "# HZ Z RI\n5 3 4\n", 5.0, std::polar(3.0, 4.0 * deg)},
+        // A keyword right at the line end counts: the line end is as good as a blank.
+        file_case{"ri_at_line_end", "# HZ Z RI\n5 3 4\n", 5.0, {3.0, 4.0}},
+        file_case{"s_ri_at_line_end", "# HZ S RI\n1 0.5 0.5\n", 1.0, {50.0, 100.0}},
+        file_case{"s_db_at_line_end", "# GHz S DB\n1 -6.020599913279624 30\n", 1e9,
+                  50.0 * (1.0 + std::polar(0.5, 30.0 * deg)) / (1.0 - std::polar(0.5, 30.0 * deg))},
+        file_case{"kind_at_line_end", "# MHz RI R 75 Y\n2 0.02 0.01\n", 2e6,
+                  1.0 / std::complex<double>(0.02, 0.01)},
         file_case{"db_angle", "# HZ S DB R 50\n7 -6.020599913279624 0\n", 7.0, {150.0, 0.0}},
         file_case{"admittance", "# HZ Y RI R 50\n9 0.02 0.01\n", 9.0,
                   1.0 / std::complex<double>(0.02, 0.01)},
@@ -122,6 +129,46 @@ TEST(Touchstone, NonNumbersReadAsZero)
     EXPECT_EQ(rows[0].frequency, 0.0);
     expect_close(rows[0].first, 5.0);
     expect_close(rows[0].second, 0.0);
+}
+
+// A value that reads as NaN or infinite never reaches the grid (its cell text would read back
+// as a silent zero impedance): the whole file is refused with a notice naming the line.
+TEST(Touchstone, NonFiniteValuesRefuseTheFile)
+{
+    struct refused_case {
+        const char* text;
+        const char* line;
+    };
+    for (const refused_case& c : {
+             refused_case{"# HZ Z RI\n1 5 6\n2 nan 6\n", "Line 3 "},
+             refused_case{"# HZ Z RI\n1 inf 6\n", "Line 2 "},
+             refused_case{"# HZ Z RI\n1 5 -INFINITY\n", "Line 2 "},
+             refused_case{"# HZ Z RI\n1e999 5 6\n", "Line 2 "},
+             refused_case{"! hexadecimal overflow\n# HZ Z RI\n1 0x1p99999 6\n", "Line 3 "},
+             refused_case{"# HZ S DB\n1 1e308 0\n", "Line 2 "},
+             refused_case{"# HZ S RI R nan\n1 0.5 0.5\n", "Line 1 "},
+         }) {
+        SCOPED_TRACE(c.text);
+        std::string refusal;
+        EXPECT_TRUE(read_touchstone(c.text, view(true, 1), 10, &refusal).empty());
+        EXPECT_EQ(refusal.rfind(c.line, 0), 0u) << refusal;
+        EXPECT_TRUE(read_touchstone(c.text, view(true, 1), 10).empty());
+    }
+    std::string refusal;
+    EXPECT_EQ(read_touchstone("# HZ Z RI\n1 0x10 6\n", view(true, 1), 10, &refusal).size(), 1u);
+    EXPECT_TRUE(refusal.empty());
+}
+
+// Under a comma-decimal locale the file's "." is still the decimal point.
+TEST(Touchstone, DecimalPointWhateverTheLocale)
+{
+    calvera_test::comma_locale german(LC_NUMERIC);
+    if (!german.active()) GTEST_SKIP() << "no German locale can be made on this machine";
+    const auto rows = read_touchstone("# HZ Z RI R 50.5\n1.5 2.25 -0.5\n", view(true, 1), 10);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].frequency, 1.5);
+    EXPECT_EQ(rows[0].first, 2.25);
+    EXPECT_EQ(rows[0].second, -0.5);
 }
 
 TEST(Touchstone, PolarPairIsMagnitudeAndDegrees)

@@ -3,10 +3,14 @@
 #include "numeric/constants.h"
 #include "numeric/param.h"
 #include "numeric/tolerance.h"
+#include "support/comma_locale.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -267,6 +271,66 @@ TEST(DecimalTextRoundTrip, TinyNumbersKeepTheirDigits)
         const std::string text = value_to_trimmed_text(x, 20);
         EXPECT_TRUE(numeric_test::relatively_near(text_to_long_double(text), x, 4)) << text;
     }
+}
+
+// Every value written with the file's 20 digits reads back to the identical 80-bit value, over
+// the whole exponent range and every mantissa bit; a second cycle changes nothing either.
+TEST(DecimalTextRoundTrip, EveryExtendedValueReadsBackIdentically)
+{
+    std::mt19937_64 random(46);
+    std::uniform_int_distribution<int> exponent(-990, 990);
+    int changed = 0;
+    std::string first_changed;
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t bits = random() | (std::uint64_t{1} << 63);
+        long double x = ldexpl(static_cast<long double>(bits), exponent(random) - 63);
+        if (i % 2 == 1) x = -x;
+        const std::string text = value_to_text(x, 20);
+        const long double back = parse_value(text);
+        if (back != x || value_to_trimmed_text(back, 20) != value_to_trimmed_text(x, 20)) {
+            if (changed++ == 0) first_changed = text;
+        }
+        std::size_t significant = 0;
+        for (char ch : text.substr(0, text.find('e')))
+            if (ch >= '0' && ch <= '9') ++significant;
+        ASSERT_LE(significant, 21u) << text;
+    }
+    EXPECT_EQ(changed, 0) << "first: " << first_changed;
+}
+
+// Fewer digits than a value needs are its correctly rounded digits, and the shortest digits
+// are used where they are enough.
+TEST(DecimalTextDigits, CorrectlyRoundedAndShortest)
+{
+    EXPECT_EQ(value_to_text(0.1L, 20), ".1");
+    const long double double_tenth = 0.1;
+    EXPECT_EQ(parse_value(value_to_text(double_tenth, 20)), double_tenth);
+    EXPECT_NE(value_to_text(double_tenth, 20), ".1");
+    EXPECT_EQ(value_to_text(2.0L / 3, 5), ".66667");
+    EXPECT_EQ(value_to_text(0.125L, 2), ".12");  // an exact tie goes to the even digit
+    EXPECT_EQ(value_to_text(1.0L / 3, 21), ".33333333333333333334");  // 20 digits are enough
+}
+
+// A window program runs under the user's locale, where "," may be the decimal point. Every text
+// these functions write and read keeps "." all the same.
+TEST(NumberTextLocale, DecimalPointWhateverTheLocale)
+{
+    calvera_test::comma_locale german(LC_NUMERIC);
+    if (!german.active()) GTEST_SKIP() << "no German locale can be made on this machine";
+    char check[16];
+    std::snprintf(check, sizeof check, "%.1f", 0.5);
+    ASSERT_STREQ(check, "0,5");  // the locale is really in force
+
+    EXPECT_EQ(format_value(0.00127L, 4, true, "m"), "1.270 mm");
+    EXPECT_EQ(format_value(0.00127L, 4, false, "m"), "1.27 mm");
+    EXPECT_EQ(format_value(0.5L, 3, false, "dB"), "0.5 dB");
+    EXPECT_EQ(format_value(0.0L, 3, true, ""), "0.00");
+    EXPECT_EQ(value_to_text(1.5e-5L, 20), "1.5e-05");
+    EXPECT_EQ(parse_value("1.270 mm"), parse_value(std::string("1.27m")));
+    EXPECT_EQ(parse_value("1.5"), 1.5L);
+    EXPECT_EQ(text_to_long_double("0.25"), 0.25L);
+    const long double x = 1.0L / 3;
+    EXPECT_EQ(parse_value(value_to_text(x, 20)), x);
 }
 
 // ---------------------------------------------------------------------------------------

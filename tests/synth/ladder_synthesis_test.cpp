@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <numbers>
 
@@ -625,6 +626,30 @@ TEST_F(TerminationGrid, ValueFormsAndReactanceDefinitions)
         EXPECT_NEAR(static_cast<double>(z[0].re), static_cast<double>(c.re), 1e-12 * (1 + std::fabs(c.re)));
         EXPECT_NEAR(static_cast<double>(z[0].im), static_cast<double>(c.im), 1e-12 * (1 + std::fabs(c.im)));
     }
+}
+
+// The default real termination from a grid: the magnitude of the interpolated table at w (the
+// table of the circuit model's own example: 50+j0 at 1e3 rad/s, 100+j100 at 2e3 rad/s), held
+// beyond its ends; 0 for "Real" and for an empty grid.
+TEST_F(TerminationGrid, DefaultTerminationIsTheMagnitudeAtTheFrequency)
+{
+    auto group = [&](std::initializer_list<const char*> items, int index) {
+        auto* g = new TRadioGroup(form.get());
+        for (const char* s : items) g->Items()->Add(s);
+        g->SetItemIndex(index);
+        return g;
+    };
+    TRadioGroup* zdef = group({"Polar", "Cartesian", "Parallel", "Real"}, 1);
+    TRadioGroup* xdef = group({"Reac", "Ind", "Cap"}, 0);
+    EXPECT_EQ(default_termination_from_grid(grid, zdef, xdef, 1.5e3), 0.0L);
+    row(2, "2000", "100", "100");
+    row(1, "1000", "50", "0");
+    const long double tol = 1e-15L;
+    EXPECT_NEAR(default_termination_from_grid(grid, zdef, xdef, 1.5e3), std::hypot(75.0L, 50.0L), 100 * tol);
+    EXPECT_NEAR(default_termination_from_grid(grid, zdef, xdef, 500), 50.0L, 100 * tol);
+    EXPECT_NEAR(default_termination_from_grid(grid, zdef, xdef, 5e3), std::hypot(100.0L, 100.0L), 200 * tol);
+    zdef->SetItemIndex(3);
+    EXPECT_EQ(default_termination_from_grid(grid, zdef, xdef, 1.5e3), 0.0L);
 }
 
 TEST_F(TerminationGrid, RealFormMarksTheTableAbsent)

@@ -14,6 +14,7 @@
 
 #include "ladder_synthesis_support.h"
 #include "platform/controls.h"
+#include "design/main_values.h"
 #include "synth/variant_synthesis.h"
 
 namespace {
@@ -204,7 +205,7 @@ protected:
     {
         for (circuit_table* t : result_tables())
             for (circuit& c : *t) c.clear();
-        graph_range_update = 0;
+        range_regraph = 0;
         variant_controls = variant_control_links{};
     }
     transfer_test::transfer_guard transfer;

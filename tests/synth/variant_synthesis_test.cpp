@@ -14,6 +14,7 @@
 
 #include "ladder_synthesis_support.h"
 #include "platform/controls.h"
+#include "design/main_values.h"
 #include "synth/variant_synthesis.h"
 
 namespace {
@@ -85,14 +86,14 @@ protected:
     {
         for (circuit_table* t : all_tables())
             for (circuit& c : *t) c.clear();
-        graph_range_update = 0;
+        range_regraph = 0;
         variant_controls = variant_control_links{};
     }
     ~VariantSynthesis() override
     {
         for (circuit_table* t : all_tables())
             for (circuit& c : *t) c.clear();
-        graph_range_update = 0;
+        range_regraph = 0;
         variant_controls = variant_control_links{};
     }
     transfer_test::transfer_guard transfer;
@@ -223,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Designs, VariantDesigns, ::testing::ValuesIn(variant_ca
 const variant_case butterworth3{"Butterworth3", 2, 3, 0, 1.0};
 const variant_case butterworth4{"Butterworth4", 2, 4, 0, 1.0};
 
-TEST_F(VariantSynthesis, GraphRangeUpdateChangesNothing)
+TEST_F(VariantSynthesis, RangeRedrawChangesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(variant_design(butterworth3));
     const bool built_before = variant_work_pair() != nullptr;
@@ -231,7 +232,7 @@ TEST_F(VariantSynthesis, GraphRangeUpdateChangesNothing)
     cir[1].val = 1;
     cirres[3].val = 1;
     synthesis_ok = 0;
-    graph_range_update = 1;
+    range_regraph = 1;
     synthesize_circuits(1);
     EXPECT_EQ(cir[1].nele, 7);
     EXPECT_EQ(cir[1].val, 1);

@@ -123,6 +123,31 @@ TEST_F(BandEditTest, RefusedValuesChangeNothing) {
     EXPECT_FALSE(std::isnan(bw1));
 }
 
+// A refused text is named in the message strip with its field while the last good value stays;
+// the next good entry of that field takes the message away.
+TEST_F(BandEditTest, RefusedEntryIsNamedInTheStripUntilAGoodOne) {
+    band_pass_centre();
+    type_text(m->F2, "2");
+    type_text(m->F1, "5");
+    const double centre = cutfr;
+    for (const char* bad : {"abc", "1e999", "-3"}) {
+        type_text(m->F1, bad);
+        EXPECT_EQ(cutfr, centre) << bad;
+        ASSERT_TRUE(m->ErrorMemo->Visible()) << bad;
+        const std::string shown = m->ErrorMemo->Text();
+        EXPECT_NE(shown.find(m->F1txt->Caption()), std::string::npos) << shown;
+        EXPECT_NE(shown.find(std::string("\"") + bad + "\""), std::string::npos) << shown;
+    }
+    type_text(m->F1, "7");
+    EXPECT_EQ(cutfr, 7);
+    EXPECT_FALSE(m->ErrorMemo->Visible());
+    // A corner refused because the other one reads 0 names that other field.
+    type_text(m->F2, "0");
+    EXPECT_NE(m->ErrorMemo->Text().find(m->F2txt->Caption()), std::string::npos) << m->ErrorMemo->Text();
+    type_text(m->F2, "3");
+    EXPECT_FALSE(m->ErrorMemo->Visible());
+}
+
 TEST_F(BandEditTest, FrequencyScaleRereadsTheTexts) {
     text(m->F1, "1");
     click(m->RadHz, "Hertz");
@@ -166,6 +191,32 @@ TEST_F(BandEditTest, StopBandRatioAndFrequencyByClass) {
         EXPECT_TRUE(near_rel(stopfreq, r.stop_from_ratio_2)) << r.name;
         EXPECT_EQ(passf_copy, 2);
     }
+}
+
+// With "Complex Terminate" ticked, a cut-off edit takes each side's resistance from its grid: the
+// magnitude of the table at the new cut-off; a side set to "Real" keeps its resistor edit.
+TEST_F(BandEditTest, ComplexTerminationsFollowTheCutOff) {
+    cls("Low Pass");
+    refresh();
+    text(m->GenResistor, "50");
+    text(m->LoadResistor, "75");
+    m->ComplexCir->SetChecked(true);
+    select(m->ZdefCirRS, "Cartesian");
+    select(m->ZdefCirRL, "Real");
+    m->ZgridCirRS->SetCells(0, 1, "1000");
+    m->ZgridCirRS->SetCells(1, 1, "50");
+    m->ZgridCirRS->SetCells(2, 1, "0");
+    m->ZgridCirRS->SetCells(0, 2, "2000");
+    m->ZgridCirRS->SetCells(1, 2, "100");
+    m->ZgridCirRS->SetCells(2, 2, "100");
+    type_text(m->F1, "1500");
+    EXPECT_TRUE(near_rel(rgvalue, std::hypot(75.0, 50.0)));
+    EXPECT_EQ(rlvalue, 75);
+    type_text(m->F1, "2000");
+    EXPECT_TRUE(near_rel(rgvalue, std::hypot(100.0, 100.0)));
+    m->ComplexCir->SetChecked(false);
+    type_text(m->F1, "1500");
+    EXPECT_EQ(rgvalue, 50);
 }
 
 TEST_F(BandEditTest, LoadOfZeroIsAnOpenLoad) {

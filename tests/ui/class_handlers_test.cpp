@@ -178,6 +178,25 @@ TEST_F(HandlerTest, OptionClicksInvalidateAndRedraw) {
     EXPECT_GE(continuous_regraphs, 3);
 }
 
+// The twelve option handlers have their own names, which the settings loader, the design-file
+// reader and the design panel call: each resets the design and redraws.
+TEST_F(HandlerTest, NamedOptionHandlersResetAndRedraw) {
+    auto_update = 1;
+    using handler = void (TMain::*)(TObject*);
+    for (handler h : {&TMain::EqualClick, &TMain::BesEquiClick, &TMain::DelTimeClick, &TMain::GausTransClick,
+                      &TMain::EvenOrderClick, &TMain::EvenPassClick, &TMain::EvenStopClick, &TMain::EquwClick,
+                      &TMain::ConstrictPassbandClick, &TMain::BandSelectClick, &TMain::CustomClick,
+                      &TMain::LinStopClick}) {
+        gs.val = 1;
+        lhavecir = 1;
+        const int before = continuous_regraphs;
+        (m->*h)(m);
+        EXPECT_EQ(gs.val, 0);
+        EXPECT_EQ(lhavecir, 0);
+        EXPECT_GT(continuous_regraphs, before);
+    }
+}
+
 // A digital Custom design on the z-domain definition with no denominator is an FIR design.
 TEST_F(HandlerTest, CustomZDomainNumeratorLinesGiveTheOrder) {
     impl("Digital");

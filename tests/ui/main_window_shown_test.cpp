@@ -10,6 +10,7 @@
 #include <filesystem>
 
 
+#include "design/mode_flags.h"
 #include "platform/qt_mirror.h"
 #include "platform/services.h"
 #include "ui/host_link.h"
@@ -92,4 +93,47 @@ TEST_F(ShownMainWindow, ErrorStripAppearsOnScreenWithItsCloseButton) {
     Application()->ProcessMessages();
     EXPECT_FALSE(memo->isVisible());
     EXPECT_EQ(Main->ClientHeight(), Main->design_client_height);
+}
+
+// A click on a radio item runs the group's handler with the new item already selected, so the
+// window shows its effect at once, not at the next click.
+TEST_F(ShownMainWindow, ClickedRadioItemTakesEffectAtOnce) {
+    TRadioGroup* group = Main->HiLoPass;
+    const int band_pass = group->Items()->IndexOf("Band Pass");
+    ASSERT_GE(band_pass, 0);
+    int seen = -2;
+    const auto handler = group->OnClick;
+    group->OnClick = [&, handler](TObject* sender) {
+        seen = group->ItemIndex();
+        handler(sender);
+    };
+    QTest::mouseClick(qt_radio_item(group, band_pass), Qt::LeftButton);
+    Application()->ProcessMessages();
+    EXPECT_EQ(seen, band_pass);
+    EXPECT_EQ(group->ItemIndex(), band_pass);
+    EXPECT_EQ(bpass, 1);
+    EXPECT_TRUE(Main->F2->Visible());
+    EXPECT_TRUE(qt_widget(Main->F2)->isVisible());
+    group->OnClick = handler;
+}
+
+// "FIR" on the digital page and "Multiple Bands" show their effect at the click itself.
+TEST_F(ShownMainWindow, FirChoiceAndMultipleBandsTakeEffectAtTheClick) {
+    QTest::mouseClick(qt_radio_item(Main->FilImp, Main->FilImp->Items()->IndexOf("Digital")), Qt::LeftButton);
+    Application()->ProcessMessages();
+    ASSERT_TRUE(Main->IIRFIR->Visible());
+    QTest::mouseClick(qt_radio_item(Main->IIRFIR, Main->IIRFIR->Items()->IndexOf("FIR")), Qt::LeftButton);
+    Application()->ProcessMessages();
+    EXPECT_EQ(fir_mode, 1);
+    EXPECT_TRUE(Main->FIRType->Visible());
+    EXPECT_TRUE(qt_widget(Main->FIRType)->isVisible());
+
+    QTest::mouseClick(qt_radio_item(Main->FilImp, Main->FilImp->Items()->IndexOf("Lumped")), Qt::LeftButton);
+    Application()->ProcessMessages();
+    ASSERT_TRUE(Main->ClassesN->Visible());
+    const std::string before = Main->HiLoPass->Items()->Strings(0);
+    QTest::mouseClick(qt_widget(Main->ClassesN), Qt::LeftButton);
+    Application()->ProcessMessages();
+    ASSERT_TRUE(Main->ClassesN->Checked());
+    EXPECT_NE(Main->HiLoPass->Items()->Strings(0), before);
 }

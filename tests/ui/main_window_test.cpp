@@ -236,6 +236,16 @@ TEST_F(MainWindowTest, ShortOrOddLayoutFileAppliesWhatItHas) {
     EXPECT_EQ(Main->embedded_client_width, Main->design_client_width * 4 / 3);
 }
 
+// A stored panel mode needs the design panel; while its frame is empty the mode stays off and
+// the pages keep coming to the front.
+TEST_F(MainWindowTest, StoredPanelModeNeedsTheDesignPanel) {
+    write_settings_file("pos.ini", "10\n10\n0\n0\n0\n0\n1\n0\n0\n0\n0\n1\n");
+    create();
+    ASSERT_EQ(Main->MainBasic->ControlCount(), 0);
+    EXPECT_EQ(vanter_mode, 0);
+    EXPECT_EQ(Main->Top(), 10);  // the rest of the file applies
+}
+
 TEST_F(MainWindowTest, MaximizedStateCoversTheMonitorAndRestoresItsSizeLater) {
     write_settings_file("pos.ini", "10\n10\n0\n0\n0\n0\n1\n2\n0\n0\n0\n0\n");
     create();

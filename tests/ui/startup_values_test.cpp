@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "numeric/number_text.h"
+#include "design/main_values.h"
 #include "refresh_test_support.h"
 
 namespace {
@@ -132,6 +134,48 @@ INSTANTIATE_TEST_SUITE_P(
         n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
         return n;
     });
+
+// With "Complex Terminate" ticked the start-up takes the source from its grid at the cut-off.
+TEST_F(StartupValuesTest, ComplexSourceFromItsGridAtTheCutOff) {
+    controls_updating = 1;
+    m->ComplexCir->SetChecked(true);
+    controls_updating = 0;
+    select(m->ZdefCirRS, "Cartesian");
+    select(m->ZdefCirRL, "Real");
+    select(m->RadHz, "Rad/Sec");
+    set_text(m->F1, "1500");
+    for (int r = 1; r <= 2; ++r) {
+        m->ZgridCirRS->SetCells(0, r, r == 1 ? "1000" : "2000");
+        m->ZgridCirRS->SetCells(1, r, r == 1 ? "50" : "100");
+        m->ZgridCirRS->SetCells(2, r, r == 1 ? "0" : "100");
+    }
+    m->DeriveDesignGlobals();
+    EXPECT_NEAR(rgvalue, std::hypot(75.0, 50.0), 1e-9);
+    EXPECT_EQ(rlvalue, 50);  // "Real" load: the resistor edit
+}
+
+// "Pass Band Def" shows "Center Freq" from the start, and the band edits are read that way: the
+// first switch to corners gives the corners of centre 1 GHz and width 200 MHz, and switching
+// back gives the same centre and width again.
+TEST_F(StartupValuesTest, FirstSwitchToCornersKeepsTheBand) {
+    EXPECT_EQ(m->BWcorners->ItemIndex(), 0);
+    EXPECT_EQ(cenfreq, 1);
+    m->FormActivate(m);
+    m->HiLoPass->SetItemIndex(m->HiLoPass->Items()->IndexOf("Band Pass"));
+    ASSERT_EQ(bpass, 1);
+    ASSERT_EQ(parse_value(m->F1->Text()), 1e9L);
+    ASSERT_EQ(parse_value(m->F2->Text()), 200e6L);
+    auto near_4_digits = [](long double actual, long double expected) {
+        return std::fabs(actual - expected) <= 5e-4L * expected;
+    };
+    const long double upper = (std::sqrt(200e6L * 200e6L + 4 * 1e9L * 1e9L) + 200e6L) / 2;
+    m->BWcorners->SetItemIndex(m->BWcorners->Items()->IndexOf("Corner Freqs"));
+    EXPECT_TRUE(near_4_digits(parse_value(m->F1->Text()), 1e18L / upper)) << m->F1->Text();
+    EXPECT_TRUE(near_4_digits(parse_value(m->F2->Text()), upper)) << m->F2->Text();
+    m->BWcorners->SetItemIndex(m->BWcorners->Items()->IndexOf("Center Freq"));
+    EXPECT_TRUE(near_4_digits(parse_value(m->F1->Text()), 1e9L)) << m->F1->Text();
+    EXPECT_TRUE(near_4_digits(parse_value(m->F2->Text()), 200e6L)) << m->F2->Text();
+}
 
 TEST_F(StartupValuesTest, TheFirstActivationRebuildsTheControlsAndEndsTheStartUp) {
     EXPECT_EQ(layout_updating, 1);

@@ -2,6 +2,7 @@
 // page controls, and nothing once the permanent forms are gone.
 #include <gtest/gtest.h>
 
+#include "circuit/matching_controls.h"
 #include "design/design_state.h"
 #include "synth/synthesis_controls.h"
 #include "synth/variant_synthesis.h"
@@ -17,15 +18,18 @@ protected:
         PermanentFormsTest::SetUp();
         synthesis_ = synthesis_controls;
         variant_ = variant_controls;
+        matching_ = matching_controls();
     }
     void TearDown() override
     {
         PermanentFormsTest::TearDown();
         synthesis_controls = synthesis_;
         variant_controls = variant_;
+        matching_controls() = matching_;
     }
     synthesis_control_links synthesis_{};
     variant_control_links variant_{};
+    matching_window_controls matching_{};
 };
 
 TEST_F(SynthesisControlsLink, StartUpPointsTheHooksAtTheWindowsControls)
@@ -57,9 +61,15 @@ TEST_F(SynthesisControlsLink, StartUpPointsTheHooksAtTheWindowsControls)
     EXPECT_EQ(variant_controls.CapGround, Main->CapGround);
     EXPECT_EQ(variant_controls.BridgeT, Main->BridgeT);
     EXPECT_EQ(variant_controls.CirAltOri, Main->CirAltOri);
+    EXPECT_EQ(matching_controls().Distrib, Main->Distrib);
+    EXPECT_EQ(matching_controls().Type1, Main->Type1);
+    EXPECT_EQ(matching_controls().Type2, Main->Type2);
     // None of them is missing: a missing control would read as hidden and unchecked.
     for (const void* p : {static_cast<const void*>(s.ZigRes), static_cast<const void*>(s.MatchZ),
-                          static_cast<const void*>(s.SourceCmp), static_cast<const void*>(variant_controls.BridgeT)})
+                          static_cast<const void*>(s.SourceCmp), static_cast<const void*>(variant_controls.BridgeT),
+                          static_cast<const void*>(matching_controls().Distrib),
+                          static_cast<const void*>(matching_controls().Type1),
+                          static_cast<const void*>(matching_controls().Type2)})
         EXPECT_NE(p, nullptr);
 }
 
@@ -82,6 +92,8 @@ TEST_F(SynthesisControlsLink, DestroyedFormsTakeTheHooksAway)
     EXPECT_EQ(synthesis_controls.MatchZ, nullptr);
     EXPECT_EQ(synthesis_controls.reset_design, nullptr);
     EXPECT_EQ(variant_controls.CapGround, nullptr);
+    EXPECT_EQ(matching_controls().Distrib, nullptr);
+    EXPECT_EQ(matching_controls().Type1, nullptr);
 }
 
 }  // namespace

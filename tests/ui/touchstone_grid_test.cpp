@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "numeric/notice.h"
 #include "platform/forms_modal.h"
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
@@ -49,6 +50,23 @@ TEST_F(TouchstoneGridTest, FillsFrequencyAndImpedanceAndRemembersTheFolder)
     EXPECT_EQ(Main->Zgrid->Cells(3, 2), "keep");
     EXPECT_EQ(read_settings("touchdirectory.ini"), dir_.string());
     EXPECT_EQ(Main->TouchData->InitialDir(), dir_.string());
+    // The grid's pop-up menu acts on the loaded grid, from its first row.
+    EXPECT_EQ(Main->GridMenuGrid, Main->Zgrid);
+    EXPECT_EQ(Main->GridMenuY, 0);
+}
+
+TEST_F(TouchstoneGridTest, ValueThatIsNotANumberRefusesTheFileWithANotice)
+{
+    const std::string path = write_file("bad.z1p", "# HZ Z RI\n1 5 6\n2 nan 6\n");
+    Main->ZTgrid->SetCells(1, 1, "old");
+    FileDialogScript script;
+    script.choose(path);
+    RecordingNoticeSink sink;
+    EXPECT_FALSE(calvera::ui::load_touchstone_into_grid(*Main, Main->ZTgrid, 1));
+    EXPECT_EQ(Main->ZTgrid->Cells(1, 1), "old");
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1.rfind("Line 3 ", 0), 0u) << sink.notices[0].line1;
+    EXPECT_EQ(sink.notices[0].line2, path);
 }
 
 TEST_F(TouchstoneGridTest, AutofillWritesTheOtherTermination)

@@ -85,6 +85,23 @@ TEST_F(UserDataTest, RefusedFilesLeaveThePreviousData) {
     }
 }
 
+// The notice of a refused file goes from the message strip once a good file is read.
+TEST_F(UserDataTest, GoodFileAfterARefusedOneClearsTheNotice) {
+    {
+        RecordingNoticeSink sink;
+        read_file(write_file("text.txt", "1\nhello\n"));
+        ASSERT_EQ(sink.notices.size(), 1u);
+        // What the notice box does with the notice while notices do not pop up.
+        m->ShowErrorStrip(true);
+        m->ErrorMemo->Lines()->Add(sink.notices[0].title + "  " + sink.notices[0].line1);
+    }
+    ASSERT_TRUE(m->ErrorMemo->Visible());
+    read_file(write_file("good.dat", "1\n2\n3\n"));
+    EXPECT_EQ(Rdata.or, 2);
+    EXPECT_FALSE(m->ErrorMemo->Visible());
+    EXPECT_EQ(m->ErrorMemo->Text(), "");
+}
+
 TEST_F(UserDataTest, CancelledOrMissingFilesChangeNothing) {
     read_file(write_file("good.dat", "1\n2\n"));
     set_file_dialog_responder([](TOpenDialog&) { return false; });
