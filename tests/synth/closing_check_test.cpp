@@ -1,0 +1,271 @@
+// The closing check of the passive synthesis: the measure itself on closed-form ladders (a good
+// ladder, a detuned one, a misplaced notch), and designs taken through the program's own chain
+// (K(s) generator, prototype driver, G(s), Z(s), ladder, nine variants): even-order elliptic
+// functions without the even-order modification, which no ladder of this topology realises
+// between these terminations, are refused; every variant of a table of designs that is handed
+// over gives the design's response.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "approx/driver_test_support.h"
+#include "ladder_fixtures.h"
+#include "ladder_synthesis_support.h"
+#include "platform/controls.h"
+#include "synth/response_check.h"
+#include "synth/variant_synthesis.h"
+
+namespace {
+
+using ladder_test::call_circuits;
+using ladder_test::synthesis_guard;
+
+// ---- the measure --------------------------------------------------------------------------------
+
+// |G| of the Butterworth prototype of order n, as a rational function 1 / B_n(s).
+poly2l butterworth_prototype(int n)
+{
+    poly2l g;
+    g.clear();
+    g.num = constant_poly(1.0L);
+    polyl d = constant_poly(1.0L);
+    for (int k = 1; k <= n / 2; ++k) {
+        polyl q(2);
+        q.co[0] = 1;
+        q.co[1] = -2 * std::cos((2 * k + n - 1) * synth_test::pi / (2 * n));
+        q.co[2] = 1;
+        d = d * q;
+    }
+    if (n % 2 == 1) {
+        polyl q(1);
+        q.co[0] = q.co[1] = 1;
+        d = d * q;
+    }
+    g.den = d;
+    g.val = 1;
+    return g;
+}
+
+struct measure_case {
+    const char* name;
+    synth_test::form shape;
+    ladder_band band;
+};
+
+class ClosingCheckMeasure : public ::testing::TestWithParam<measure_case> {};
+
+// The closed-form Butterworth ladders of the fixtures (50 ohm, 1e6 rad/s, band forms 30 % wide)
+// realise the prototype under their class transformation; a detuned element or a sign flipped
+// is seen, far beyond the bound.
+TEST_P(ClosingCheckMeasure, ClosedFormLaddersRealiseThePrototype)
+{
+    const measure_case& m = GetParam();
+    const int n = 5;
+    synth_test::fixture f{"b5", synth_test::butterworth_g(n), m.shape};
+    const circuit good = synth_test::build(f);
+    const poly2l g = butterworth_prototype(n);
+    ladder_reference ref;
+    ref.prototype = &g;
+    ref.band = m.band;
+    ref.w0 = synth_test::wc;
+    ref.bw = synth_test::bw * synth_test::wc;
+    ref.order = n;
+    EXPECT_LE(ladder_response_misfit(good, ref), 1e-15L);
+    EXPECT_EQ(check_ladder(good, ref), ladder_verdict::realises);
+    // One element 0.1 % off.
+    circuit detuned = good;
+    if (detuned.typ[3] == circuit::compound)
+        detuned.tl[3] *= 1.001L;
+    else
+        detuned.siz[3] *= 1.001L;
+    EXPECT_GT(ladder_response_misfit(detuned, ref), 1e-4L);
+    EXPECT_EQ(check_ladder(detuned, ref), ladder_verdict::other_response);
+    // The wrong class: the low-pass ladder read as a high pass.
+    ladder_reference other = ref;
+    other.band = m.band == ladder_band::high_pass ? ladder_band::low_pass : ladder_band::high_pass;
+    EXPECT_EQ(check_ladder(good, other), ladder_verdict::other_response);
+    // A value that is no number is not implementable.
+    circuit broken = good;
+    if (broken.typ[2] == circuit::compound)
+        broken.tc[2] = std::numeric_limits<long double>::quiet_NaN();
+    else
+        broken.siz[2] = std::numeric_limits<long double>::infinity();
+    EXPECT_EQ(check_ladder(broken, ref), ladder_verdict::not_implementable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, ClosingCheckMeasure,
+                         ::testing::Values(measure_case{"LowPass", synth_test::form::lowpass, ladder_band::low_pass},
+                                           measure_case{"BandPass", synth_test::form::bandpass_pairs,
+                                                        ladder_band::band_pass},
+                                           measure_case{"BandStop", synth_test::form::bandstop_tanks,
+                                                        ladder_band::band_stop}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A notch one and a half per cent from the design's zero (as the even-order elliptic ladders
+// had it): the sample beside the zero sees it. One shunt series resonator between 1 ohm
+// terminations, its notch at the design's zero and 1.5 % below it.
+TEST(ClosingCheckMeasure, MisplacedNotchIsSeen)
+{
+    const long double z = 3.4784L;
+    polyl num(2);
+    num.co[0] = z * z;
+    num.co[2] = 1;
+    rootl zeros;
+    zeros.clear(2);
+    zeros.root[1] = complexl(0, z);
+    zeros.root[2] = complexl(0, -z);
+    // The measure compares shapes: a ladder with a notch at z passes it wherever the rest is
+    // equal, and one at 0.985 z fails it at the sample 1 % above z.
+    circuit at_zero, off_zero;
+    for (circuit* c : {&at_zero, &off_zero}) {
+        c->rg = c->rl = 1;
+        c->src = 'V';
+        c->nores = 1;
+        c->nele = 1;
+        c->typ[1] = circuit::compound;
+        c->ori[1] = circuit::shunt;
+    }
+    // T = Z / (2 Z + 1) with Z = s L + 1 / (s C) the branch.
+    at_zero.tl[1] = 1;
+    at_zero.tc[1] = 1 / (z * z);
+    off_zero.tl[1] = 1;
+    off_zero.tc[1] = 1 / (0.985L * 0.985L * z * z);
+    ladder_reference alone;
+    alone.zeros = &zeros;
+    poly2l t;
+    t.clear();
+    t.num = num;
+    polyl d2(2);
+    d2.co[0] = z * z;
+    d2.co[1] = 0.5L;  // T = Z / (2 Z + 1) = (s^2 + z^2) / (2 s^2 + s + 2 z^2) for L = 1
+    d2.co[2] = 1;
+    t.den = d2;
+    t.val = 1;
+    alone.prototype = &t;
+    alone.order = 2;
+    EXPECT_LE(ladder_response_misfit(at_zero, alone), 1e-12L);
+    EXPECT_GT(ladder_response_misfit(off_zero, alone), 0.5L);
+}
+
+// ---- designs through the program's chain --------------------------------------------------------
+
+struct chain_case {
+    const char* name;
+    int type;          // 2 Butterworth, 3 Chebyshev I, 4 Chebyshev II, 6 Elliptic
+    int n;
+    long double ripple_db;
+    long double stop_ratio;  // stop-band edge over pass-band edge
+    double source;           // ohm; load 1 ohm
+    ladder_test::filter_class cls = ladder_test::filter_class::low_pass;
+    bool even_mod = false;   // "Even Order Mod" with "Mod Pass" and "Mod Stop"
+};
+
+void PrintTo(const chain_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The design of the case as the program computes it: the K(s) generator of the type, the
+// prototype driver (with the stand-in update of the approximation tests for its searches), G(s)
+// for the class; Z(s) is left to the synthesis's own set-up.
+class ChainDesign : public ::testing::Test {
+protected:
+    driver_test::driver_guard driver;
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+
+    void design(const chain_case& c)
+    {
+        transfer_test::plain_design(c.type, c.n, 1.0);
+        lopas = c.cls == ladder_test::filter_class::low_pass;
+        hipas = c.cls == ladder_test::filter_class::high_pass;
+        bpass = c.cls == ladder_test::filter_class::band_pass;
+        bstop = c.cls == ladder_test::filter_class::band_stop;
+        if (bpass || bstop) transfer_test::set_band(1.0, 0.4);
+        passf = passf_base = passfhi = c.stop_ratio;
+        passf_work = c.stop_ratio;
+        ldb = 0;
+        stopdb = 40.0;
+        stcut = 1;
+        dbcut = cut_atten_db = cutoff_atten_setting = static_cast<double>(half_power_db);
+        dbrip = -c.ripple_db;
+        evenor = c.even_mod ? 1 : 0;
+        main_controls.EvenPass = main_controls.EvenStop = nullptr;
+        if (c.even_mod) {
+            for (TCheckBox** b : {&main_controls.EvenPass, &main_controls.EvenStop}) {
+                *b = new TCheckBox(form.get());
+                (*b)->SetChecked(true);
+            }
+        }
+        zeross.or = 0;
+        ks.clear();
+        gprzero.clear();
+        gsproto.clear();
+        gsproto_cir.clear();
+        driver_links = prototype_driver_links{};
+        driver_links.update_prototype = &driver_test::trial_update;
+        driver_test::trial_update();
+        ASSERT_EQ(gsproto_cir.val, 1);
+        rlvalue = 1.0;
+        rgvalue = c.source;
+        gs.param.prg = rgvalue;
+        gs.param.prl = rlvalue;
+        compute_transfer_gs();
+        ASSERT_EQ(gs.val, 1);
+        ro.val = 0;
+    }
+};
+
+// n = 4, 0.5 dB, stop ratio 1.5, 1 ohm / 1 ohm: the classical even-order function has a finite
+// attenuation at infinity; its ladder put the second notch at 3.4263 rad/s instead of the
+// design's 3.4784, 31 dB short of the null there and 14 dB off at 100 rad/s. It is refused.
+TEST_F(ChainDesign, EvenOrderEllipticWithoutTheModificationIsRefused)
+{
+    for (const chain_case& c : {chain_case{"Elliptic4", 6, 4, 0.5L, 1.5L, 1.0},
+                                chain_case{"Elliptic4Ripple01", 6, 4, 0.1L, 1.5L, 1.0},
+                                chain_case{"Elliptic6", 6, 6, 0.5L, 1.3L, 1.0},
+                                chain_case{"Elliptic8", 6, 8, 0.5L, 1.2L, 1.0}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(design(c));
+        // The design has transmission at infinity: the function the issue is about.
+        ASSERT_EQ(gsproto_cir.num.or, gsproto_cir.den.or);
+        notices.notices.clear();
+        call_circuits k;
+        ladder_test::synthesize(zs, k);
+        EXPECT_EQ(synthesis_ok, 0);
+        ASSERT_EQ(notices.notices.size(), 1u);
+        EXPECT_EQ(notices.notices[0].line1, "Unable to Compute Desired Filter");
+        EXPECT_EQ(k.ladder().val, 0);
+        EXPECT_EQ(k.dual().val, 0);
+    }
+}
+
+// With the modification (the lowest reflection zero at the origin, the highest transmission zero
+// at infinity) the even-order design is a ladder's, and it is built.
+TEST_F(ChainDesign, EvenOrderEllipticWithTheModificationIsBuilt)
+{
+    for (const chain_case& c : {chain_case{"Elliptic4Mod", 6, 4, 0.5L, 1.5L, 1.0, {}, true},
+                                chain_case{"Elliptic6Mod", 6, 6, 0.5L, 1.3L, 1.0, {}, true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(design(c));
+        ASSERT_LT(gsproto_cir.num.or, gsproto_cir.den.or);
+        notices.notices.clear();
+        call_circuits k;
+        ladder_test::synthesize(zs, k);
+        for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1;
+        ASSERT_EQ(synthesis_ok, 1);
+        const ladder_reference* ref = last_ladder_reference();
+        ASSERT_NE(ref, nullptr);
+        for (const circuit* l : {&k.ladder(), &k.dual()}) {
+            ASSERT_EQ(l->val, 1);
+            EXPECT_LE(ladder_response_misfit(*l, *ref), ladder_check_bound(ref->order));
+        }
+    }
+}
+
+}  // namespace
