@@ -223,13 +223,21 @@ protected:
 
 // n = 4, 0.5 dB, stop ratio 1.5, 1 ohm / 1 ohm: the classical even-order function has a finite
 // attenuation at infinity; its ladder put the second notch at 3.4263 rad/s instead of the
-// design's 3.4784, 31 dB short of the null there and 14 dB off at 100 rad/s. It is refused.
+// design's 3.4784, 31 dB short of the null there and 14 dB off at 100 rad/s. It is refused, in
+// every class and between any terminations; so is the even-order Chebyshev II function without
+// the modification, which has a finite attenuation at infinity too.
 TEST_F(ChainDesign, EvenOrderEllipticWithoutTheModificationIsRefused)
 {
     for (const chain_case& c : {chain_case{"Elliptic4", 6, 4, 0.5L, 1.5L, 1.0},
                                 chain_case{"Elliptic4Ripple01", 6, 4, 0.1L, 1.5L, 1.0},
                                 chain_case{"Elliptic6", 6, 6, 0.5L, 1.3L, 1.0},
-                                chain_case{"Elliptic8", 6, 8, 0.5L, 1.2L, 1.0}}) {
+                                chain_case{"Elliptic8", 6, 8, 0.5L, 1.2L, 1.0},
+                                chain_case{"Elliptic4Source2", 6, 4, 0.5L, 1.5L, 2.0},
+                                chain_case{"Elliptic4HighPass", 6, 4, 0.5L, 1.5L, 1.0, ladder_test::filter_class::high_pass},
+                                chain_case{"Elliptic4BandPass", 6, 4, 0.5L, 1.5L, 1.0, ladder_test::filter_class::band_pass},
+                                chain_case{"ChebyshevII4", 4, 4, 0.5L, 1.5L, 1.0},
+                                chain_case{"ChebyshevII6BandStop", 4, 6, 0.5L, 1.5L, 1.0,
+                                           ladder_test::filter_class::band_stop}}) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(design(c));
         // The design has transmission at infinity: the function the issue is about.
@@ -267,5 +275,85 @@ TEST_F(ChainDesign, EvenOrderEllipticWithTheModificationIsBuilt)
         }
     }
 }
+
+// ---- every variant of a table of designs ----------------------------------------------------------
+
+std::vector<chain_case> table_cases()
+{
+    using fc = ladder_test::filter_class;
+    static std::vector<std::string> names;
+    names.reserve(400);
+    std::vector<chain_case> v;
+    const std::pair<const char*, fc> classes[] = {
+        {"LowPass", fc::low_pass}, {"HighPass", fc::high_pass}, {"BandPass", fc::band_pass}, {"BandStop", fc::band_stop}};
+    const std::pair<const char*, int> families[] = {{"Butterworth", 2}, {"ChebyshevI", 3}, {"ChebyshevII", 4}, {"Elliptic", 6}};
+    const std::pair<const char*, double> sources[] = {{"Equal", 1.0}, {"Source2", 2.0}, {"SourceHalf", 0.5}};
+    for (const auto& [cls_name, cls] : classes)
+        for (const auto& [family_name, type] : families)
+            for (int n : {3, 4, 5, 6, 7})
+                for (const auto& [source_name, source] : sources) {
+                    // Even orders of the families with stop-band zeros take the even-order
+                    // modification (without it they are refused, see above).
+                    const bool modified = (type == 4 || type == 6) && n % 2 == 0;
+                    names.push_back(std::string(cls_name) + "_" + family_name + std::to_string(n) + "_" + source_name +
+                                    (modified ? "_Mod" : ""));
+                    v.push_back({names.back().c_str(), type, n, 0.5L, 1.5L, source, cls, modified});
+                }
+    return v;
+}
+
+class ChainTable : public ChainDesign, public ::testing::WithParamInterface<chain_case> {
+protected:
+    ChainTable()
+    {
+        for (circuit& c : cir) c.clear();
+        graph_range_update = 0;
+        variant_controls = variant_control_links{};
+    }
+    ~ChainTable() override
+    {
+        for (circuit& c : cir) c.clear();
+    }
+};
+
+// The nine variants of each design: the run succeeds, and every variant it hands over gives the
+// design's response between its own terminations (the zero-source ladders from their ideal
+// source), within the bound of the design's order.
+TEST_P(ChainTable, EveryVariantHandedOverRealisesTheDesign)
+{
+    const chain_case& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(design(c));
+    synthesize_circuits(1);
+    for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1;
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_EQ(cir[1].val, 1);
+    // The reference of the test's own: the prototype under the class transformation of the
+    // design's band.
+    ladder_reference ref;
+    ref.prototype = &gsproto_cir;
+    ref.zeros = &gprzero;
+    ref.order = gsproto_cir.den.or;
+    ref.w0 = cutfr;
+    ref.bw = bw;
+    using fc = ladder_test::filter_class;
+    ref.band = c.cls == fc::low_pass    ? ladder_band::low_pass
+               : c.cls == fc::high_pass ? ladder_band::high_pass
+               : c.cls == fc::band_pass ? ladder_band::band_pass
+                                        : ladder_band::band_stop;
+    const bool zero_source = 0.05L * cir[1].param.prl > cir[1].param.prg;
+    int checked = 0;
+    for (int k = 1; k <= 8; ++k) {
+        SCOPED_TRACE(k);
+        if (!cir[k].val) continue;
+        ++checked;
+        circuit a = cir[k];
+        if (zero_source && k >= 5) drive_from_ideal_source(a);
+        EXPECT_LE(ladder_response_misfit(a, ref), ladder_check_bound(ref.order));
+    }
+    EXPECT_GE(checked, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, ChainTable, ::testing::ValuesIn(table_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
