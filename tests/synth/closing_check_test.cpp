@@ -356,4 +356,57 @@ TEST_P(ChainTable, EveryVariantHandedOverRealisesTheDesign)
 INSTANTIATE_TEST_SUITE_P(Designs, ChainTable, ::testing::ValuesIn(table_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- even-order Chebyshev I with the source above the load ----------------------------------------
+
+// An even-order Chebyshev I ladder has a source resistance of its own: its function reaches the
+// load at every ripple peak only from the source the termination rules give it. With the entered
+// source above the load they build it for load^2 / source (n = 4, 0.5 dB, 150 ohm into 50 ohm:
+// 16.67 ohm), on purpose. Every ladder and variant then carries that source, the one it gives the
+// design's response from, never the 150 ohm entered: driven from 150 ohm the response would be
+// 3.1 dB off at the band edge.
+TEST_F(ChainDesign, EvenChebyshevSourceAboveTheLoadCarriesItsOwnSource)
+{
+    for (circuit& c : cir) c.clear();
+    graph_range_update = 0;
+    variant_controls = variant_control_links{};
+    for (int n : {2, 4, 6, 8}) {
+        SCOPED_TRACE(n);
+        ASSERT_NO_FATAL_FAILURE(design(chain_case{"ChebyshevI", 3, n, 0.5L, 1.5L, 3.0}));
+        rlvalue = 50.0;
+        rgvalue = 150.0;
+        gs.param.prg = rgvalue;
+        gs.param.prl = rlvalue;
+        compute_transfer_gs();
+        ro.val = 0;
+        synthesize_circuits(1);
+        for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1;
+        ASSERT_EQ(synthesis_ok, 1);
+        const ladder_reference* ref = last_ladder_reference();
+        ASSERT_NE(ref, nullptr);
+        int checked = 0;
+        for (int k = 1; k <= 8; ++k) {
+            SCOPED_TRACE(k);
+            if (!cir[k].val) continue;
+            ++checked;
+            const circuit& c = cir[k];
+            // Its own source, or (a reversed variant) the mirror of that about its load.
+            const long double own = 50.0L * 50.0L / 150.0L;
+            const bool reversed_here = std::fabs(c.rg / c.rl - 50.0L / own) < 1e-9L;
+            if (!reversed_here) {
+                EXPECT_NEAR(static_cast<double>(c.rg), static_cast<double>(own), 1e-9 * own);
+                EXPECT_EQ(c.rl, 50.0L);
+            }
+            EXPECT_LE(ladder_response_misfit(c, *ref), ladder_check_bound(ref->order));
+            // From the entered 150 ohm the ladder would not give the design's response.
+            circuit entered = c;
+            entered.rg = 150.0L * c.rl / 50.0L;
+            if (!reversed_here) {
+                EXPECT_GT(ladder_response_misfit(entered, *ref), 1e-2L);
+            }
+        }
+        EXPECT_GE(checked, 4);
+    }
+    for (circuit& c : cir) c.clear();
+}
+
 }  // namespace
