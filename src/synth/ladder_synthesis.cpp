@@ -2323,8 +2323,9 @@ void synthesis_run::set_check_reference(long double f0, long double w0, long dou
     }
 }
 
-// The closing check of both ladders as they are handed over: an element value that is not a
-// finite number ends the run with "Circuit is not implementable"; a ladder whose response,
+// The closing check of both ladders as they are handed over: an element that cannot be built
+// (a value that is no finite number, a plain inductor or capacitor that is not positive) ends the
+// run with "Circuit is not implementable"; a ladder whose response,
 // analysed between its own terminations, is not the design's with "Unable to Compute Desired
 // Filter". A ladder driven from an ideal source is analysed so (a current source when it starts
 // with a shunt element).

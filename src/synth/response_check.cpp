@@ -76,6 +76,7 @@ bool ladder_elements_implementable(const circuit& c)
         } else if (c.typ[i] == circuit::capacitor || c.typ[i] == circuit::inductor ||
                    c.typ[i] == circuit::resistor || c.typ[i] == circuit::merged) {
             if (!std::isfinite(c.siz[i])) return false;
+            if ((c.typ[i] == circuit::capacitor || c.typ[i] == circuit::inductor) && !(c.siz[i] > 0.0L)) return false;
         }
         if (c.lpas[i] && (c.pastyp[i] == circuit::capacitor || c.pastyp[i] == circuit::inductor) &&
             !std::isfinite(c.passiz[i]))

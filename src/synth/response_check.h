@@ -1,6 +1,7 @@
 #pragma once
-// The closing check of a synthesised ladder: its element values must be finite numbers and its
-// response, analysed between its own terminations, must be the design's.
+// The closing check of a synthesised ladder: its elements must be buildable (finite values, every
+// plain inductor and capacitor positive) and its response, analysed between its own terminations,
+// must be the design's.
 //
 // The response is compared at a handful of frequencies (pass band, band edges, beside each
 // transmission zero on the imaginary axis, far stop band): the magnitude of the ladder's
@@ -28,7 +29,7 @@ struct ladder_reference {
 
 enum class ladder_verdict {
     realises,           // the ladder gives the design's response
-    not_implementable,  // an element value is not a finite number
+    not_implementable,  // an element is not buildable (see ladder_elements_implementable)
     other_response,     // the ladder gives another response
 };
 
@@ -38,7 +39,10 @@ enum class ladder_verdict {
 long double ladder_check_bound(int order);
 
 // Every element value of the ladder (plain elements, the parts of compound elements, the second
-// tank's too, attached elements and the coupled-pair positions) is a finite number.
+// tank's too, attached elements and the coupled-pair positions) is a finite number, and every
+// plain inductor and capacitor is positive. The parts of compound elements may be negative: the
+// off-axis sections, the band compounds' direct form and the all-pass sections carry such values
+// by construction (their branch as a whole is what is realised).
 bool ladder_elements_implementable(const circuit& c);
 
 // The largest relative misfit of the ladder's response against the reference over the check's

@@ -179,7 +179,7 @@ bool zero_source_slots()
 }
 
 // Every variant handed over is checked as the synthesis checks its two ladders: one with an element
-// value that is not a finite number, or whose response between its own terminations is not the
+// that cannot be built, or whose response between its own terminations is not the
 // design's, is not handed over (its slot is marked empty, in the base table too). The zero-source
 // ladders, built for an ideal source, are analysed so (a current source when they start with a
 // shunt element).

@@ -409,4 +409,52 @@ TEST_F(ChainDesign, EvenChebyshevSourceAboveTheLoadCarriesItsOwnSource)
     for (circuit& c : cir) c.clear();
 }
 
+// ---- extreme specifications ------------------------------------------------------------------------
+
+struct extreme_case {
+    const char* name;
+    int type;
+    long double ripple_db;
+    double stop_db;  // the stop band in dB (0: as the ratio 1.5)
+    const char* line1;
+};
+
+// Allowed but extreme specifications of the fifth order, through the chain: a stop band below the
+// ripple or a ripple of 1e-6 dB gave a ladder whose first series inductor is negative (the
+// response was the design's, the ladder cannot be built); a stop band of 400 dB a shunt
+// capacitor of -13 F and a response off by orders of magnitude. None is handed over.
+TEST_F(ChainDesign, ExtremeSpecificationsGiveNoLadder)
+{
+    for (const extreme_case& e : {extreme_case{"ChebyshevIIStop01dB", 4, 0.5L, 0.1, "Circuit is not implementable"},
+                                  extreme_case{"EllipticStop01dB", 6, 0.5L, 0.1, "Circuit is not implementable"},
+                                  extreme_case{"EllipticRipple1e-6dB", 6, 1e-6L, 0, "Circuit is not implementable"},
+                                  extreme_case{"EllipticStop400dB", 6, 0.5L, 400, "Unable to Compute Desired Filter"},
+                                  extreme_case{"ChebyshevIIStop400dB", 4, 0.5L, 400, "Unable to Compute Desired Filter"}}) {
+        SCOPED_TRACE(e.name);
+        ASSERT_NO_FATAL_FAILURE(design(chain_case{e.name, e.type, 5, e.ripple_db, 1.5L, 1.0}));
+        if (e.stop_db != 0) {
+            // The stop band in dB: the design again with the edge ratio from the attenuation.
+            ldb = 1;
+            stopdb = e.stop_db;
+            ks.clear();
+            gprzero.clear();
+            gsproto.clear();
+            gsproto_cir.clear();
+            driver_test::trial_update();
+            ASSERT_EQ(gsproto_cir.val, 1);
+            compute_transfer_gs();
+            ASSERT_EQ(gs.val, 1);
+            ro.val = 0;
+        }
+        notices.notices.clear();
+        call_circuits k;
+        ladder_test::synthesize(zs, k);
+        EXPECT_EQ(synthesis_ok, 0);
+        ASSERT_EQ(notices.notices.size(), 1u);
+        EXPECT_EQ(notices.notices[0].line1, e.line1);
+        EXPECT_EQ(k.ladder().val, 0);
+        EXPECT_EQ(k.dual().val, 0);
+    }
+}
+
 }  // namespace
