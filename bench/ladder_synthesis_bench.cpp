@@ -1,4 +1,5 @@
-// The passive ladder synthesis end to end: a low-pass design (elliptic of odd order, Chebyshev I)
+// The passive ladder synthesis end to end: a low-pass design (elliptic of odd order, Chebyshev II,
+// Chebyshev I)
 // taken through the nine-variant run as the "Synthesize Filter" command runs it (Z(s) computed
 // afresh, the ladder and its dual extracted, transformed, terminated and checked, the variants
 // derived and checked), and the closing check of one ladder alone.
@@ -36,8 +37,8 @@ void fill_from_globals(param& p)
 }
 
 // A low pass of the type and order at 1 rad/s between 50 ohm terminations: 0.5 dB ripple, the
-// stop band at 1.2 times the edge. False when the design chain gave no G(s).
-bool low_pass_design(int type, int n)
+// stop band at `ratio` times the edge. False when the design chain gave no G(s).
+bool low_pass_design(int type, int n, long double ratio = 1.2L)
 {
     install_prototype_chain();
     main_controls.fill_param_from_main = &fill_from_globals;
@@ -55,7 +56,7 @@ bool low_pass_design(int type, int n)
     bw1 = 0.5;
     bw2 = 1.5;
     dbrip = -0.5L;
-    passf = passf_base = passfhi = passf_work = 1.2L;
+    passf = passf_base = passfhi = passf_work = ratio;
     ldb = 0;
     stcut = 1;
     dbcut = cut_atten_db = cutoff_atten_setting = static_cast<double>(half_power_db);
@@ -76,9 +77,9 @@ bool low_pass_design(int type, int n)
 }
 
 // The "Synthesize Filter" run of the design, Z(s) included.
-void end_to_end(benchmark::State& state, int type)
+void end_to_end(benchmark::State& state, int type, long double ratio = 1.2L)
 {
-    if (!low_pass_design(type, static_cast<int>(state.range(0)))) {
+    if (!low_pass_design(type, static_cast<int>(state.range(0)), ratio)) {
         state.SkipWithError("the design chain gave no G(s)");
         return;
     }
@@ -98,6 +99,14 @@ void elliptic_end_to_end(benchmark::State& state)
     end_to_end(state, 6);
 }
 BENCHMARK(elliptic_end_to_end)->Arg(5)->Arg(11)->Arg(15)->Unit(benchmark::kMillisecond);
+
+// The zero-order search runs longest for the inverse Chebyshev designs of high order (stop band
+// at 1.5 times the edge).
+void inverse_chebyshev_end_to_end(benchmark::State& state)
+{
+    end_to_end(state, 4, 1.5L);
+}
+BENCHMARK(inverse_chebyshev_end_to_end)->Arg(11)->Arg(15)->Unit(benchmark::kMillisecond);
 
 void chebyshev_end_to_end(benchmark::State& state)
 {

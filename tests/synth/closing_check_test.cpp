@@ -421,15 +421,17 @@ struct extreme_case {
 
 // Allowed but extreme specifications of the fifth order, through the chain: a stop band below the
 // ripple or a ripple of 1e-6 dB gave a ladder whose first series inductor is negative (the
-// response was the design's, the ladder cannot be built); a stop band of 400 dB a shunt
-// capacitor of -13 F and a response off by orders of magnitude. None is handed over.
-TEST_F(ChainDesign, ExtremeSpecificationsGiveNoLadder)
+// response was the design's, the ladder cannot be built): refused. A stop band of 400 dB gave a
+// shunt capacitor of -13 F and a response off by orders of magnitude: the elliptic and Chebyshev
+// II designs are now built right (the resonator poles are taken to the rounding of Z(s), see the
+// zero step).
+TEST_F(ChainDesign, ExtremeSpecificationsGiveNoLadderOfAnotherResponse)
 {
     for (const extreme_case& e : {extreme_case{"ChebyshevIIStop01dB", 4, 0.5L, 0.1, "Circuit is not implementable"},
                                   extreme_case{"EllipticStop01dB", 6, 0.5L, 0.1, "Circuit is not implementable"},
                                   extreme_case{"EllipticRipple1e-6dB", 6, 1e-6L, 0, "Circuit is not implementable"},
-                                  extreme_case{"EllipticStop400dB", 6, 0.5L, 400, "Unable to Compute Desired Filter"},
-                                  extreme_case{"ChebyshevIIStop400dB", 4, 0.5L, 400, "Unable to Compute Desired Filter"}}) {
+                                  extreme_case{"EllipticStop400dB", 6, 0.5L, 400, nullptr},
+                                  extreme_case{"ChebyshevIIStop400dB", 4, 0.5L, 400, nullptr}}) {
         SCOPED_TRACE(e.name);
         ASSERT_NO_FATAL_FAILURE(design(chain_case{e.name, e.type, 5, e.ripple_db, 1.5L, 1.0}));
         if (e.stop_db != 0) {
@@ -449,6 +451,17 @@ TEST_F(ChainDesign, ExtremeSpecificationsGiveNoLadder)
         notices.notices.clear();
         call_circuits k;
         ladder_test::synthesize(zs, k);
+        if (e.line1 == nullptr) {
+            for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1;
+            ASSERT_EQ(synthesis_ok, 1);
+            const ladder_reference* ref = last_ladder_reference();
+            ASSERT_NE(ref, nullptr);
+            for (const circuit* l : {&k.ladder(), &k.dual()}) {
+                EXPECT_EQ(check_ladder(*l, *ref), ladder_verdict::realises);
+                EXPECT_TRUE(ladder_elements_implementable(*l));
+            }
+            continue;
+        }
         EXPECT_EQ(synthesis_ok, 0);
         ASSERT_EQ(notices.notices.size(), 1u);
         EXPECT_EQ(notices.notices[0].line1, e.line1);
