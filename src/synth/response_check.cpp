@@ -62,7 +62,7 @@ std::vector<long double> prototype_samples(const ladder_reference& ref)
 long double ladder_check_bound(int order)
 {
     const long double units = std::ldexp(std::numeric_limits<long double>::epsilon(), 3 * std::max(order, 1) + 6);
-    return std::clamp(units, 1e-6L, 1e-2L);
+    return std::clamp(units, 1e-4L, 1e-2L);
 }
 
 bool ladder_elements_implementable(const circuit& c)

@@ -33,9 +33,11 @@ enum class ladder_verdict {
     other_response,     // the ladder gives another response
 };
 
-// The largest relative misfit that rounding explains for a prototype of this order: the
-// extraction loses about a factor 8 per order; never below 1e-6 nor above 1e-2, far below the
-// misfit of a ladder of another response.
+// The largest relative misfit accepted for a prototype of this order: the extraction loses about
+// a factor 8 per order (eps 2^(3n + 6)); never below 1e-4 (0.001 dB: the designs with zeros lose
+// more than the all-pole ones at some orders, 2.5e-6 for an order-11 inverse Chebyshev between
+// unequal terminations) nor above 1e-2 (0.09 dB: a ladder further off is not the design's,
+// whatever the cause). A ladder of another response misses by far more.
 long double ladder_check_bound(int order);
 
 // Every element value of the ladder (plain elements, the parts of compound elements, the second

@@ -75,13 +75,17 @@ TEST_P(ClosingCheckMeasure, ClosedFormLaddersRealiseThePrototype)
     ref.order = n;
     EXPECT_LE(ladder_response_misfit(good, ref), 1e-15L);
     EXPECT_EQ(check_ladder(good, ref), ladder_verdict::realises);
-    // One element 0.1 % off.
+    // One element 0.1 % off is seen; 2 % off is another response.
     circuit detuned = good;
     if (detuned.typ[3] == circuit::compound)
         detuned.tl[3] *= 1.001L;
     else
         detuned.siz[3] *= 1.001L;
     EXPECT_GT(ladder_response_misfit(detuned, ref), 1e-4L);
+    if (detuned.typ[3] == circuit::compound)
+        detuned.tl[3] *= 1.02L;
+    else
+        detuned.siz[3] *= 1.02L;
     EXPECT_EQ(check_ladder(detuned, ref), ladder_verdict::other_response);
     // The wrong class: the low-pass ladder read as a high pass.
     ladder_reference other = ref;
