@@ -257,6 +257,29 @@ TEST_F(ChainDesign, EvenOrderEllipticWithoutTheModificationIsRefused)
     }
 }
 
+// "Mod Pass" alone moves the lowest reflection zero to the origin but keeps the highest
+// transmission zero finite: the function still has transmission at infinity, and is refused too.
+TEST_F(ChainDesign, EvenOrderEllipticWithThePassBandModificationAloneIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(design(chain_case{"Elliptic4ModPass", 6, 4, 0.5L, 1.5L, 1.0, {}, true}));
+    main_controls.EvenStop->SetChecked(false);
+    ks.clear();
+    gprzero.clear();
+    gsproto.clear();
+    gsproto_cir.clear();
+    driver_test::trial_update();
+    ASSERT_EQ(gsproto_cir.val, 1);
+    ASSERT_EQ(gsproto_cir.num.or, gsproto_cir.den.or);
+    compute_transfer_gs();
+    ro.val = 0;
+    notices.notices.clear();
+    call_circuits k;
+    ladder_test::synthesize(zs, k);
+    EXPECT_EQ(synthesis_ok, 0);
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].line1, "Unable to Compute Desired Filter");
+}
+
 // With the modification (the lowest reflection zero at the origin, the highest transmission zero
 // at infinity) the even-order design is a ladder's, and it is built.
 TEST_F(ChainDesign, EvenOrderEllipticWithTheModificationIsBuilt)
