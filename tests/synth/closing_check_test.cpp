@@ -207,16 +207,22 @@ protected:
             }
         }
         zeross.or = 0;
+        driver_links = prototype_driver_links{};
+        driver_links.update_prototype = &driver_test::trial_update;
+        rlvalue = 1.0;
+        rgvalue = c.source;
+        ASSERT_NO_FATAL_FAILURE(redesign());
+    }
+
+    // The prototype, G(s) and (left to the synthesis) Z(s) of the design values as they stand.
+    void redesign()
+    {
         ks.clear();
         gprzero.clear();
         gsproto.clear();
         gsproto_cir.clear();
-        driver_links = prototype_driver_links{};
-        driver_links.update_prototype = &driver_test::trial_update;
         driver_test::trial_update();
         ASSERT_EQ(gsproto_cir.val, 1);
-        rlvalue = 1.0;
-        rgvalue = c.source;
         gs.param.prg = rgvalue;
         gs.param.prl = rlvalue;
         compute_transfer_gs();
@@ -263,15 +269,8 @@ TEST_F(ChainDesign, EvenOrderEllipticWithThePassBandModificationAloneIsRefused)
 {
     ASSERT_NO_FATAL_FAILURE(design(chain_case{"Elliptic4ModPass", 6, 4, 0.5L, 1.5L, 1.0, {}, true}));
     main_controls.EvenStop->SetChecked(false);
-    ks.clear();
-    gprzero.clear();
-    gsproto.clear();
-    gsproto_cir.clear();
-    driver_test::trial_update();
-    ASSERT_EQ(gsproto_cir.val, 1);
+    ASSERT_NO_FATAL_FAILURE(redesign());
     ASSERT_EQ(gsproto_cir.num.or, gsproto_cir.den.or);
-    compute_transfer_gs();
-    ro.val = 0;
     notices.notices.clear();
     call_circuits k;
     ladder_test::synthesize(zs, k);
@@ -465,15 +464,7 @@ TEST_F(ChainDesign, ExtremeSpecificationsGiveNoLadderOfAnotherResponse)
             // The stop band in dB: the design again with the edge ratio from the attenuation.
             ldb = 1;
             stopdb = e.stop_db;
-            ks.clear();
-            gprzero.clear();
-            gsproto.clear();
-            gsproto_cir.clear();
-            driver_test::trial_update();
-            ASSERT_EQ(gsproto_cir.val, 1);
-            compute_transfer_gs();
-            ASSERT_EQ(gs.val, 1);
-            ro.val = 0;
+            ASSERT_NO_FATAL_FAILURE(redesign());
         }
         notices.notices.clear();
         call_circuits k;
