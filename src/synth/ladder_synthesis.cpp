@@ -29,6 +29,7 @@
 #include "synth/coupled_resonators.h"
 #include "synth/diplexer_relevel.h"
 #include "synth/dual_choice.h"
+#include "synth/response_check.h"
 #include "synth/synthesis_controls.h"
 #include "synth/zero_order.h"
 #include "synth/value_window.h"
@@ -39,6 +40,10 @@ namespace {
 constexpr const char* unable_title = "Error";
 constexpr const char* unable_line1 = "Unable to Compute Desired Filter";
 constexpr const char* unable_line2 = "Save Filter and Email it to Pellarin Support";
+
+// The reference of the last run's closing check, for the variant driver's check of the variants.
+ladder_reference last_reference;
+bool last_reference_valid = false;
 
 bool checked(const TCheckBox* box)
 {
@@ -166,6 +171,10 @@ private:
     long double load_squared_ = 0;       // S: the load resistance of cir squared
     long double dual_load_squared_ = 0;  // S': the same of cir_dual
     int hi_order_ = 0;
+    // The class transformation the element loop applied, for the closing check; not set where
+    // the finished ladder is not the prototype under that transformation.
+    bool check_response_ = false;
+    ladder_reference reference_;
 
     // Notices and exits.
     void notify(const char* title, const char* line1, const char* line2);
@@ -233,6 +242,8 @@ private:
     void set_source_resistance();
     void even_chebyshev_source_step();
     void restore_saved_values();
+    void set_check_reference(long double f0, long double w0, long double B, bool split_band);
+    bool closing_check();
     void close();
 };
 
@@ -289,6 +300,7 @@ bool synthesis_run::refuse_design(failure_level level)
 
 bool synthesis_run::run()
 {
+    last_reference_valid = false;
     saved_.rgvalue = rgvalue;
     saved_.TRg = TRg;
     saved_.norder = norder;
@@ -326,6 +338,7 @@ bool synthesis_run::run()
     terminations_and_dual();
     unequal_terminations();
     band_pass_terminations();
+    if (!closing_check()) return false;
     close();
     return true;
 }
@@ -1745,6 +1758,7 @@ bool synthesis_run::frequency_transformation()
             cir_.siz[i] /= f0;
         }
     };
+    set_check_reference(f0, w0, B, split_band);
     int m = proto_zero_count_;
     for (int i = n; i >= 1; --i) {
         if (lopas || (hipas && in_section(i))) {
@@ -2280,6 +2294,78 @@ void synthesis_run::set_source_resistance()
     choose_ladder_by_element_count(cir_, dual_);
 }
 
+// The prototype under the class transformation that the element loop is about to apply is the
+// response every ladder of the run must give. Not for the ladders whose response is not that
+// (the impedance of an "Act Z" design, diplexer channels, complex or distributed terminations)
+// nor for those the element loop only scales (two-sided bands, checked against Z(s) after the
+// pass, and "Zig Zag" band ladders, extracted in band form).
+void synthesis_run::set_check_reference(long double f0, long double w0, long double B, bool split_band)
+{
+    const ::param& p = zin_.param;
+    check_response_ = gsproto_cir.val && gsproto_cir.den.or >= 1 && !act_z_copy_ && !complex_terminations_ &&
+                      !dist_terminations && !p.diplex && !p.diplex2 && !split_band && norderhi == 0 &&
+                      p.norderhi == 0;
+    reference_ = ladder_reference{};
+    reference_.prototype = &gsproto_cir;
+    reference_.zeros = &gprzero;
+    reference_.order = gsproto_cir.den.or;
+    reference_.w0 = f0;
+    if (lopas) {
+        reference_.band = ladder_band::low_pass;
+    } else if (hipas) {
+        reference_.band = ladder_band::high_pass;
+    } else if ((bpass || bstop) && !cir_.lzig) {
+        reference_.band = bpass ? ladder_band::band_pass : ladder_band::band_stop;
+        reference_.w0 = w0;
+        reference_.bw = B;
+    } else {
+        check_response_ = false;
+    }
+}
+
+// The closing check of both ladders as they are handed over: an element that cannot be built
+// (a value that is no finite number, a plain inductor or capacitor that is not positive) ends the
+// run with "Circuit is not implementable"; a ladder whose response,
+// analysed between its own terminations, is not the design's with "Unable to Compute Desired
+// Filter". A ladder driven from an ideal source is analysed so (a current source when it starts
+// with a shunt element).
+bool synthesis_run::closing_check()
+{
+    last_reference_valid = false;
+    bool buildable = true;
+    bool realised = true;
+    for (const circuit* c : {&cir_, &dual_}) {
+        if (!c->val || c->nele < 1) continue;
+        if (!ladder_elements_implementable(*c)) {
+            buildable = false;
+            continue;
+        }
+        if (!check_response_) continue;
+        circuit a = *c;
+        if (a.rg > 0.0L)
+            a.src = 'V';
+        else
+            drive_from_ideal_source(a);
+        if (!(ladder_response_misfit(a, reference_) <= ladder_check_bound(reference_.order))) realised = false;
+    }
+    if (!buildable) {
+        // As the other refusals of a finished design: the notice only where one may be shown.
+        const bool show = !quiet_synthesis && !auto_update && !notice_shown;
+        const std::uint8_t shown_before = notice_shown;
+        if (show) {
+            show_notice("Error!", "Circuit is not implementable");
+            notice_shown = 1;
+        }
+        fail_ladder_synthesis(saved_, failure_level::C, zin_, cir_, dual_);
+        if (!show) notice_shown = shown_before;
+        return false;
+    }
+    if (!realised) return refuse_design(failure_level::C);
+    last_reference = reference_;
+    last_reference_valid = check_response_;
+    return true;
+}
+
 // The close: success, the saved values back, both ladders regrouped.
 void synthesis_run::close()
 {
@@ -2292,6 +2378,11 @@ void synthesis_run::close()
 }
 
 }  // namespace
+
+const ladder_reference* last_ladder_reference()
+{
+    return last_reference_valid ? &last_reference : nullptr;
+}
 
 void synthesize_filter_circuit(poly2l& zin, circuit& cir, circuit& cir_dual, circuit& cir_out,
                                circuit& cir_dual_out, circuit& cr0_a, circuit& cr0_b,

@@ -57,6 +57,12 @@ void synthesize_filter_circuit(poly2l& zin, circuit& cir, circuit& cir_dual, cir
                                circuit& cr2_a, circuit& cr2_b, circuit& cr2_c, circuit& cr2_d,
                                circuit& cr2_c_copy, circuit& cr2_d_copy);
 
+// The response the ladders of the last run were checked against at its close (see
+// synth/response_check.h); null when that run checked none (it failed, or its ladders are not
+// the prototype under a class transformation). Points into the design state.
+struct ladder_reference;
+const ladder_reference* last_ladder_reference();
+
 // ---- failure exits --------------------------------------------------------------------------------
 // What the run saved before it could change anything, for its failure exits.
 struct synthesis_snapshot {

@@ -15,6 +15,7 @@
 #include "numeric/guarded.h"
 #include "platform/controls_reading.h"
 #include "synth/ladder_synthesis.h"
+#include "synth/response_check.h"
 #include "synth/synthesis_controls.h"
 
 namespace {
@@ -55,6 +56,8 @@ void synthesize_pair(poly2l& z, int m)
                               s(cirESres, 1), s(cirESLres, 0), s(cirESLres, 1), s(cirESMres, 0),
                               s(cirESMres, 1));
 }
+
+void check_variants(std::uint8_t copy_results);
 
 std::uint8_t latched(const TCheckBox* box)
 {
@@ -160,11 +163,48 @@ void synthesize_circuits(std::uint8_t copy_results)
         derive_reversed_variants(copy_results);
         synthesize_zero_source_variants(copy_results);
     }
+    check_variants(copy_results);
     // 10.
     init_amplitude_equalizers(copy_results);
     save_restore_copies(copy_results);
     align_resonator_pairs();
 }
+
+// ---- closing check of the variants ----------------------------------------------------------------
+
+namespace {
+
+// Whether slots 5 to 8 hold the zero-source ladders: the trigger of the zero-source stage.
+bool zero_source_slots()
+{
+    return 0.05L * static_cast<long double>(cir[1].param.prl) > static_cast<long double>(cir[1].param.prg);
+}
+
+// Every variant handed over is checked as the synthesis checks its two ladders: one with an element
+// that cannot be built, or whose response between its own terminations is not the
+// design's, is not handed over (its slot is marked empty, in the base table too). The zero-source
+// ladders, built for an ideal source, are analysed so (a current source when they start with a
+// shunt element).
+void check_variants(std::uint8_t copy_results)
+{
+    const ladder_reference* ref = last_ladder_reference();
+    const bool zero_source = zero_source_slots();
+    for (int k = 1; k < slot_count; ++k) {
+        circuit& c = cir[k];
+        if (!c.val || c.nele < 1) continue;
+        bool keep = ladder_elements_implementable(c);
+        if (keep && ref != nullptr) {
+            circuit a = c;
+            if ((zero_source && k >= 5) || !(a.rg > 0.0L)) drive_from_ideal_source(a);
+            keep = ladder_response_misfit(a, *ref) <= ladder_check_bound(ref->order);
+        }
+        if (keep) continue;
+        c.val = 0;
+        if (copy_results) cir_bas[k].val = 0;
+    }
+}
+
+}  // namespace
 
 // ---- source kinds and order of the first variants --------------------------------------------------
 
@@ -260,7 +300,17 @@ void synthesize_zero_source_variants(std::uint8_t copy_results)
     const bool pair_filled = cir[5].val && cir[6].val;
     // 6. The second synthesis realises the even/odd impedance of the design's pole polynomial
     // (`zsynth`, the input impedance of the ladder driven from a zero-impedance source).
+    // A zero-source pair that cannot be built leaves its slots empty; the design's own ladders
+    // stand, so the run keeps its success and shows no notice for it.
+    const std::uint8_t ok = synthesis_ok;
+    const std::uint8_t quiet = quiet_synthesis;
+    quiet_synthesis = 1;
     synthesize_pair(zsynth, 5);
+    quiet_synthesis = quiet;
+    if (!synthesis_ok) {
+        cir[5].val = cir[6].val = 0;
+        synthesis_ok = ok;
+    }
     // 7 to 11.
     cir[5].src = cir[6].src = voltage_source;
     if (copy_results) cir_bas[5].src = cir_bas[6].src = voltage_source;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "design/design_state.h"
@@ -108,6 +109,33 @@ rootl roots_of(polyl p)
     return p.roots_direct();
 }
 
+// The pole pair that the partial removal created at the zero z, where p (the rest's numerator)
+// vanishes to rounding: Newton's iteration from z settles on the root of p there, the one the
+// full root list would give as the nearest (one iteration costs an evaluation of p, the full list
+// a root search of the whole polynomial, at every zero step of every pass). When it does not
+// settle within a millionth of |z| the nearest of the full list is taken.
+rootl pole_pair_at(complexl z, const polyl& p, const circuit& c)
+{
+    if (exact_pair(c)) return choose_pole_pair(z, rootl(), c);
+    const polyl dp = derivative(p);
+    complexl r = z;
+    // Settled once a step is below 1e-13 of |r|; two more steps then polish the root down to the
+    // rounding of the evaluation.
+    int polish = -1;
+    for (int it = 0; it < 40 && polish != 0; ++it) {
+        const complexl slope = dp.evaluate(r);
+        if (!(abs(slope) > 0.0L)) break;
+        const complexl step = p.evaluate(r) / slope;
+        if (!std::isfinite(step.re) || !std::isfinite(step.im)) break;
+        r -= step;
+        if (polish > 0) --polish;
+        if (polish < 0 && abs(step) <= 1e-13L * abs(r)) polish = 2;
+    }
+    const bool settled = polish >= 0;
+    if (settled && abs(r - z) <= 1e-6L * abs(z)) return pair_of(r);
+    return choose_pole_pair(z, roots_of(p), c);
+}
+
 }  // namespace
 
 rootl choose_pole_pair(complexl z, const rootl& candidates, const circuit& c)
@@ -208,7 +236,7 @@ bool extract_zero_section(int& zero_index, poly2l& remainder, circuit& c, int po
         remainder -= linear_poly(q, 0.0L);
     }
     // 10, 11. The resonator term at the pole pair the removal created.
-    const rootl pair = choose_pole_pair(z, exact_pair(c) ? rootl() : roots_of(remainder.num), c);
+    const rootl pair = pole_pair_at(z, remainder.num, c);
     remainder.invert();
     const poly2l term = remainder.split_off_poles(pair);
     // 12 .. 14.

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "approx/main_window_controls.h"
@@ -263,6 +265,37 @@ inline long double s11(const circuit& c, long double w)
 {
     const complexl z = c.input_impedance_at(w);
     return abs((z - c.rg) / (z + c.rg));
+}
+
+// The designs of the tables whose ladder has an inductor or capacitor of no positive value (a
+// negative element that no order of the zeros avoids; the response was the design's, but no such
+// ladder can be built). The run refuses them: "Error!" / "Circuit is not implementable".
+inline bool unbuildable_design(const std::string& name)
+{
+    static const std::set<std::string> names = {
+        // Hourglass low passes: steep, low ripple, or from an ideal source.
+        "LowPass3_IdealSource_Ripple01", "LowPass5_Ripple01_Steep", "LowPass6_IdealSource_Steep",
+        "LowPass7_Ripple01_Steep",
+        // Off-axis zeros (a negative end inductor beside the quadruplets).
+        "DefaultSequence_Order9", "Order11_TwoQuadrupletsAndAxisZero",
+        // Two-sided band designs with zeros on one side or the other.
+        "InverseChebyshev7", "Closing5_3_TwoBelow", "Pairs6_6_OddZeros", "BothSides7_5", "EllipticBothSides7_5",
+        "Order5_3_TwoZeros", "Order6_4_IdealSource_TwoZeros", "Order6_2_IdealSource_UpperZero",
+        // A fifth-order inverse Chebyshev design from a source of 1 % of the load.
+        "LowPass_InverseChebyshev5_ZeroSource", "HighPass_InverseChebyshev5_ZeroSource",
+        "BandPass_InverseChebyshev5_ZeroSource"};
+    return names.count(name) != 0;
+}
+
+// The state the refusal of an unbuildable ladder leaves.
+template <class Sink>
+void expect_refused_as_unbuildable(const Sink& sink, const circuit& ladder)
+{
+    EXPECT_EQ(synthesis_ok, 0);
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].title, "Error!");
+    EXPECT_EQ(sink.notices[0].line1, "Circuit is not implementable");
+    EXPECT_EQ(ladder.val, 0);
 }
 
 }  // namespace ladder_test

@@ -142,6 +142,7 @@ TEST_F(LadderSynthesis, NegligibleSourceMovesToTheLoadSide)
 {
     rlvalue = 1e300;
     rgvalue = load;
+    ro.val = 0;  // Z(s) of this design: the closing check compares the ladder with it
     synthesize(zs, k);
     // The ladder was synthesised with the source in the load and turned back: source 50, an
     // open load of 1e15 times it, which the design keeps; the source is back after the run.
@@ -455,6 +456,8 @@ TEST_F(LadderSynthesis, FortyEightPositionsAreTheLimit)
         box.notices.clear();
         poly2l z = unit_ladder_impedance(n);
         z.param = zs.param;
+        // The impedance of no design: the closing check has no response to compare with.
+        gsproto_cir.val = 0;
         ro.val = 1;
         rgrovalue = rgvalue;
         norder = 3;
@@ -477,6 +480,7 @@ TEST_F(LadderSynthesis, UnitLadderExpandsIntoUnitElements)
 {
     poly2l z = unit_ladder_impedance(9);
     z.param = zs.param;
+    gsproto_cir.val = 0;  // the impedance of no design (see above)
     ro.val = 1;
     rgrovalue = rgvalue;
     synthesize(z, k);

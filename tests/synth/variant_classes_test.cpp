@@ -265,6 +265,10 @@ TEST_P(VariantClasses, EveryValidVariantReproducesTheDesign)
     const class_variant_case& v = GetParam();
     ASSERT_NO_FATAL_FAILURE(class_design(v));
     synthesize_circuits(1);
+    if (unbuildable_design(v.name)) {
+        expect_refused_as_unbuildable(notices, cir[1]);
+        return;
+    }
     ASSERT_EQ(synthesis_ok, 1);
     ASSERT_TRUE(notices.notices.empty()) << notices.notices.front().line1;
     const bool doubly = v.source != 0;

@@ -442,6 +442,10 @@ TEST_P(QuadrupletLadder, LadderReproducesTheIdealResponse)
     const zero_case& z = GetParam();
     ASSERT_NO_FATAL_FAILURE(zero_design(z));
     synthesize(zs, k);
+    if (unbuildable_design(z.name)) {
+        expect_refused_as_unbuildable(notices, k.ladder());
+        return;
+    }
     for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
     ASSERT_EQ(synthesis_ok, 1);
     const circuit& c = k.ladder();
@@ -1055,6 +1059,12 @@ TEST_P(ZeroBandLadder, ZeroPairSectionsReproduceTheBandResponse)
     const zero_band_case& b = GetParam();
     ASSERT_NO_FATAL_FAILURE(zero_band_design(b));
     const long double f0 = band_centre;
+    if (unbuildable_design(b.name)) {
+        cutfr = static_cast<double>(f0);
+        synthesize(zs, k);
+        expect_refused_as_unbuildable(notices, k.ladder());
+        return;
+    }
     ASSERT_NO_FATAL_FAILURE(synthesize_at_band_centre());
     const circuit& c = k.ladder();
     ASSERT_EQ(c.nele, 2 * b.lp.n);
@@ -1128,6 +1138,12 @@ TEST_P(SplitBandLadder, SectionsAndClosingElementReproduceTheBandResponse)
     const split_band_case& b = GetParam();
     ASSERT_NO_FATAL_FAILURE(split_band_design(b));
     const long double f0 = band_centre;
+    if (unbuildable_design(b.name)) {
+        cutfr = static_cast<double>(f0);
+        synthesize(zs, k);
+        expect_refused_as_unbuildable(notices, k.ladder());
+        return;
+    }
     ASSERT_NO_FATAL_FAILURE(synthesize_at_band_centre());
     const circuit& c = k.ladder();
     const int t = b.N + b.H;
@@ -1352,6 +1368,11 @@ TEST(BandLadderSingleZero, ZeroAboveOrBelowTheBand)
         const long double f0 = band_centre;
         cutfr = static_cast<double>(f0);
         synthesize(zs, k);
+        // A zero below the band leaves a negative element.
+        if (wz < 1.0L) {
+            expect_refused_as_unbuildable(notices, k.ladder());
+            continue;
+        }
         ASSERT_EQ(synthesis_ok, 1);
         EXPECT_TRUE(notices.notices.empty());
         const circuit a = normalised(k.ladder());
@@ -1567,6 +1588,10 @@ TEST_P(HourglassLadder, LadderReproducesTheDesignWithItsNotches)
         ro.val = 0;
     }
     synthesize(zs, k);
+    if (unbuildable_design(h.name)) {
+        expect_refused_as_unbuildable(notices, k.ladder());
+        return;
+    }
     for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
     ASSERT_EQ(synthesis_ok, 1);
     const circuit& c = k.ladder();
@@ -1727,6 +1752,10 @@ TEST_P(DialogPositionLadder, SectionsSitWhereTheDialogPutsThem)
         zeros.co[entry + zero_table_capacity] = q.im;
     }
     synthesize(zs, k);
+    if (unbuildable_design(d.name)) {
+        expect_refused_as_unbuildable(notices, k.ladder());
+        return;
+    }
     for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
     ASSERT_EQ(synthesis_ok, 1);
     const circuit& c = k.ladder();
@@ -1939,6 +1968,10 @@ TEST_P(HighLowZeroLadder, HalvesTakeTheZerosOfTheirSide)
 {
     const high_low_case& h = GetParam();
     ASSERT_NO_FATAL_FAILURE(synthesize_high_low(h, k));
+    if (unbuildable_design(h.name)) {
+        expect_refused_as_unbuildable(notices, k.ladder());
+        return;
+    }
     for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
     ASSERT_EQ(synthesis_ok, 1);
     expect_high_low_ladder(h, k.ladder());
@@ -2089,8 +2122,9 @@ TEST(TwoSidedZeroLadderGrid, NoDesignGivesAnotherResponse)
 {
     // A good part of the grid is built (without the impedance check of the extracted ladder
     // these designs gave ladders of other responses; without the partial removal at the origin
-    // for a lone zero below the band and the mirrored extraction, 36 of them).
-    EXPECT_GT(grid_ladders_built(false, false), 70);
+    // for a lone zero below the band and the mirrored extraction, 36 of them). 67 since the
+    // ladders with a negative element are refused.
+    EXPECT_GT(grid_ladders_built(false, false), 60);
 }
 
 // From an ideal source, with the option and without: Z(s) is then a reactance function that
@@ -2099,8 +2133,9 @@ TEST(TwoSidedZeroLadderGrid, NoDesignGivesAnotherResponse)
 // now has the design's transfer; the all-pole designs of the grid are all built.
 TEST(TwoSidedZeroLadderGrid, FromAnIdealSourceNoDesignGivesAnotherResponse)
 {
-    EXPECT_GT(grid_ladders_built(false, true), 120);
-    EXPECT_GT(grid_ladders_built(true, true), 120);
+    // 88 and 111 (of more than 120 before the ladders with a negative element were refused).
+    EXPECT_GT(grid_ladders_built(false, true), 80);
+    EXPECT_GT(grid_ladders_built(true, true), 100);
 }
 
 // A design of equal orders of the elliptic-type families takes no split (the set-up clears the
@@ -2125,6 +2160,10 @@ TEST(HighLowZeroLadderRestart, EqualOrdersStayWithoutTheSplitOnEveryRun)
             ro.val = 0;
             cutfr = static_cast<double>(band_centre);
             synthesize(zs, k);
+            if (unbuildable_design(b.name)) {
+                expect_refused_as_unbuildable(notices, k.ladder());
+                continue;
+            }
             for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
             ASSERT_EQ(synthesis_ok, 1);
             const circuit& c = k.ladder();
@@ -2149,7 +2188,9 @@ namespace {
 
 // With "Zig Zag" the first pass is final. Where the zero due first in the low-pass half would
 // take a negative element, the step takes another zero of the same side, at its own frequency
-// (not at its reciprocal, which put it where the design has none and left no ladder).
+// (not at its reciprocal, which put it where the design has none and left no ladder). The
+// ladders of these designs keep a negative element further on, and are refused since every
+// ladder handed over must be buildable.
 TEST(HighLowZeroLadderZigZag, ReplacementZeroOfTheLowPassHalfKeepsItsFrequency)
 {
     const high_low_case cases[] = {
@@ -2176,9 +2217,9 @@ TEST(HighLowZeroLadderZigZag, ReplacementZeroOfTheLowPassHalfKeepsItsFrequency)
         auto& c = k.c;
         synthesize_filter_circuit(zs, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11],
                                   c[12], c[13], c[14], c[15], c[16], c[17], c[18], c[19], c[20], c[21]);
-        for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
-        ASSERT_EQ(synthesis_ok, 1);
-        expect_high_low_ladder(h, k.ladder());
+        // Each of these ladders, with the replacement zero at its own frequency, still has a
+        // negative element elsewhere: none is handed over.
+        expect_refused_as_unbuildable(notices, k.ladder());
     }
 }
 
@@ -2467,7 +2508,8 @@ TEST(HighLowExchangedHalves, EveryLadderDeliveredIsTheMirroredDesign)
             }
         });
         if (!dialog) {
-            EXPECT_GT(built, 60);
+            // 58 since the ladders with a negative element are refused.
+            EXPECT_GT(built, 50);
         }
     }
 }
@@ -2493,6 +2535,10 @@ TEST_P(LoneZeroLadder, ReproducesTheDesign)
 {
     const high_low_case& h = GetParam();
     synthesize_high_low(h, k);
+    if (unbuildable_design(h.name)) {
+        expect_refused_as_unbuildable(notices, k.ladder());
+        return;
+    }
     for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
     ASSERT_EQ(synthesis_ok, 1);
     const band_polys f = high_low_functions(h);

@@ -1,0 +1,135 @@
+// The passive ladder synthesis end to end: a low-pass design (elliptic of odd order, Chebyshev II,
+// Chebyshev I)
+// taken through the nine-variant run as the "Synthesize Filter" command runs it (Z(s) computed
+// afresh, the ladder and its dual extracted, transformed, terminated and checked, the variants
+// derived and checked), and the closing check of one ladder alone.
+#include <benchmark/benchmark.h>
+
+#include "approx/main_window_controls.h"
+#include "approx/prototype_chain.h"
+#include "approx/prototype_update.h"
+#include "approx/transfer_gs.h"
+#include "design/design_state.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/constants.h"
+#include "synth/ladder_synthesis.h"
+#include "synth/response_check.h"
+#include "synth/variant_synthesis.h"
+
+namespace {
+
+// The specification block as the main window fills it.
+void fill_from_globals(param& p)
+{
+    p.itype = itype;
+    p.itypes = itypes;
+    p.norder = norder;
+    p.norderhi = norderhi;
+    p.lopas = lopas;
+    p.hipas = hipas;
+    p.bpass = bpass;
+    p.bstop = bstop;
+    p.prg = rgvalue;
+    p.prl = rlvalue;
+    p.cutfr = cutfr;
+    p.bw = bw;
+}
+
+// A low pass of the type and order at 1 rad/s between 50 ohm terminations: 0.5 dB ripple, the
+// stop band at `ratio` times the edge. False when the design chain gave no G(s).
+bool low_pass_design(int type, int n, long double ratio = 1.2L)
+{
+    install_prototype_chain();
+    main_controls.fill_param_from_main = &fill_from_globals;
+    design_busy = 1;  // the specification checks pass inside a design run
+    notice_shown = 0;
+    itype = itypes = type;
+    norder = n;
+    norderhi = 0;
+    lopas = 1;
+    hipas = bpass = bstop = diplex = diplex2 = 0;
+    hipasN = bpassN = lopasN = bstopN = 0;
+    implementation = implementation_flags{};
+    implementation.passive = 1;
+    cutfr = bw = 1.0;
+    bw1 = 0.5;
+    bw2 = 1.5;
+    dbrip = -0.5L;
+    passf = passf_base = passfhi = passf_work = ratio;
+    ldb = 0;
+    stcut = 1;
+    dbcut = cut_atten_db = cutoff_atten_setting = static_cast<double>(half_power_db);
+    evenor = 0;
+    zeros.or = 0;
+    zeross.or = 0;
+    ks.clear();
+    gprzero.clear();
+    gsproto.clear();
+    gsproto_cir.clear();
+    gs.clear();
+    ro.clear();
+    rgvalue = rlvalue = 50.0;
+    update_prototype();
+    if (!gsproto_cir.val) return false;
+    compute_transfer_gs();
+    return gs.val != 0;
+}
+
+// The "Synthesize Filter" run of the design, Z(s) included.
+void end_to_end(benchmark::State& state, int type, long double ratio = 1.2L)
+{
+    if (!low_pass_design(type, static_cast<int>(state.range(0)), ratio)) {
+        state.SkipWithError("the design chain gave no G(s)");
+        return;
+    }
+    for (auto _ : state) {
+        ro.val = 0;
+        synthesize_circuits(1);
+        if (!synthesis_ok || !cir[1].val) {
+            state.SkipWithError("no ladder");
+            break;
+        }
+        benchmark::DoNotOptimize(cir[1].siz);
+    }
+}
+
+void elliptic_end_to_end(benchmark::State& state)
+{
+    end_to_end(state, 6);
+}
+BENCHMARK(elliptic_end_to_end)->Arg(5)->Arg(11)->Arg(15)->Unit(benchmark::kMillisecond);
+
+// The zero-order search runs longest for the inverse Chebyshev designs of high order (stop band
+// at 1.5 times the edge).
+void inverse_chebyshev_end_to_end(benchmark::State& state)
+{
+    end_to_end(state, 4, 1.5L);
+}
+BENCHMARK(inverse_chebyshev_end_to_end)->Arg(11)->Arg(15)->Unit(benchmark::kMillisecond);
+
+void chebyshev_end_to_end(benchmark::State& state)
+{
+    end_to_end(state, 3);
+}
+BENCHMARK(chebyshev_end_to_end)->Arg(11)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// The closing check of the order-11 elliptic ladder alone.
+void closing_check(benchmark::State& state)
+{
+    if (!low_pass_design(6, 11)) {
+        state.SkipWithError("the design chain gave no G(s)");
+        return;
+    }
+    synthesize_circuits(1);
+    const ladder_reference* ref = last_ladder_reference();
+    if (!synthesis_ok || ref == nullptr) {
+        state.SkipWithError("no ladder");
+        return;
+    }
+    const circuit ladder = cir[1];
+    for (auto _ : state) benchmark::DoNotOptimize(check_ladder(ladder, *ref));
+}
+BENCHMARK(closing_check)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

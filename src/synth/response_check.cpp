@@ -1,0 +1,139 @@
+#include "synth/response_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "numeric/complexl.h"
+
+namespace {
+
+bool positive_finite(long double v)
+{
+    return std::isfinite(v) && v > 0.0L;
+}
+
+// The ladder's frequency (rad/s) of the prototype frequency x >= 0; band classes give the
+// image above the centre (upper = true) or below it. Infinity for the image of x = 0 in a high
+// pass (and of x = 0 above the centre of a band stop).
+long double ladder_frequency(const ladder_reference& ref, long double x, bool upper)
+{
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const long double w0 = ref.w0;
+    const long double B = ref.bw;
+    switch (ref.band) {
+    case ladder_band::low_pass:
+        return x * w0;
+    case ladder_band::high_pass:
+        return x == 0.0L ? inf : w0 / x;
+    case ladder_band::band_pass: {
+        // x = (w^2 - w0^2) / (w B)
+        const long double r = std::sqrt(x * x * B * B + 4.0L * w0 * w0);
+        return upper ? (x * B + r) / 2.0L : (r - x * B) / 2.0L;
+    }
+    case ladder_band::band_stop: {
+        // x = w B / (w0^2 - w^2): below the centre for x > 0, above it for -x.
+        if (x == 0.0L) return upper ? inf : 0.0L;
+        const long double r = std::sqrt(B * B + 4.0L * x * x * w0 * w0);
+        return upper ? (B + r) / (2.0L * x) : (r - B) / (2.0L * x);
+    }
+    }
+    return x * w0;
+}
+
+// The prototype frequencies of the check: pass band, the edge, the transition and the far stop
+// band, and beside each transmission zero on the imaginary axis (one per cent above it: there
+// |G| is small but well defined, and a ladder whose notch sits elsewhere misses it by far more
+// than rounding).
+std::vector<long double> prototype_samples(const ladder_reference& ref)
+{
+    std::vector<long double> x{0.0L, 0.25L, 0.5L, 0.75L, 0.9L, 0.97L, 1.0L, 1.03L, 1.1L, 1.4L, 2.0L, 4.0L, 10.0L, 100.0L};
+    if (ref.zeros != nullptr)
+        for (int i = 1; i <= ref.zeros->or; ++i) {
+            const complexl z = ref.zeros->root[i];
+            if (z.re == 0.0L && z.im > 0.0L && std::isfinite(z.im)) x.push_back(1.01L * z.im);
+        }
+    return x;
+}
+
+}  // namespace
+
+long double ladder_check_bound(int order)
+{
+    const long double units = std::ldexp(std::numeric_limits<long double>::epsilon(), 3 * std::max(order, 1) + 6);
+    return std::clamp(units, 1e-4L, 1e-2L);
+}
+
+bool ladder_elements_implementable(const circuit& c)
+{
+    if (c.nele < 1) return true;
+    const int n = std::min<int>(c.nele, circuit::max_elements);
+    for (int i = 1; i <= n; ++i) {
+        if (c.typ[i] == circuit::compound) {
+            if (!std::isfinite(c.tl[i]) || !std::isfinite(c.tc[i])) return false;
+            if (c.ltank2[i] && (!std::isfinite(c.tl2[i]) || !std::isfinite(c.tc2[i]))) return false;
+        } else if (c.typ[i] == circuit::capacitor || c.typ[i] == circuit::inductor ||
+                   c.typ[i] == circuit::resistor || c.typ[i] == circuit::merged) {
+            if (!std::isfinite(c.siz[i])) return false;
+            if ((c.typ[i] == circuit::capacitor || c.typ[i] == circuit::inductor) && !(c.siz[i] > 0.0L)) return false;
+        }
+        if (c.lpas[i] && (c.pastyp[i] == circuit::capacitor || c.pastyp[i] == circuit::inductor) &&
+            !std::isfinite(c.passiz[i]))
+            return false;
+    }
+    return true;
+}
+
+long double ladder_response_misfit(const circuit& c, const ladder_reference& ref)
+{
+    const long double inf = std::numeric_limits<long double>::infinity();
+    if (ref.prototype == nullptr) return inf;
+    circuit a = c;
+    a.nores = 1;
+    struct sample {
+        long double got, want;
+    };
+    std::vector<sample> s;
+    const bool two_images = ref.band == ladder_band::band_pass || ref.band == ladder_band::band_stop;
+    for (long double x : prototype_samples(ref)) {
+        const long double want = ref.prototype->magnitude(complexl(0.0L, x));
+        for (bool upper : {true, false}) {
+            if (!upper && !two_images) break;
+            const long double w = ladder_frequency(ref, x, upper);
+            if (!(w > 0.0L) || !std::isfinite(w)) continue;
+            s.push_back({abs(a.transfer_at(w)), want});
+        }
+    }
+    if (s.empty()) return inf;
+    const auto ref_sample = std::max_element(s.begin(), s.end(), [](const sample& p, const sample& q) {
+        return p.want < q.want;
+    });
+    const long double want_ref = ref_sample->want;
+    if (!positive_finite(ref_sample->got) || !positive_finite(want_ref)) return inf;
+    const long double level = ref_sample->got / want_ref;
+    // Relative misfit down to 1e-12 of the largest value; below it (the far stop band of high
+    // orders) an absolute one at that floor.
+    const long double floor = 1e-12L * want_ref;
+    long double worst = 0;
+    for (const sample& p : s) {
+        const long double e = std::fabs(p.got / level - p.want) / std::max(p.want, floor);
+        if (!std::isfinite(e)) return inf;
+        worst = std::max(worst, e);
+    }
+    return worst;
+}
+
+void drive_from_ideal_source(circuit& c)
+{
+    const bool series_first = c.ori[1] == circuit::series;
+    c.rg = series_first ? 0.0L : 1e30L;
+    c.src = series_first ? 'V' : 'I';
+}
+
+ladder_verdict check_ladder(const circuit& c, const ladder_reference& ref)
+{
+    if (!ladder_elements_implementable(c)) return ladder_verdict::not_implementable;
+    if (!(ladder_response_misfit(c, ref) <= ladder_check_bound(ref.order))) return ladder_verdict::other_response;
+    return ladder_verdict::realises;
+}

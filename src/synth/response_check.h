@@ -1,0 +1,61 @@
+#pragma once
+// The closing check of a synthesised ladder: its elements must be buildable (finite values, every
+// plain inductor and capacitor positive) and its response, analysed between its own terminations,
+// must be the design's.
+//
+// The response is compared at a handful of frequencies (pass band, band edges, beside each
+// transmission zero on the imaginary axis, far stop band): the magnitude of the ladder's
+// transfer against |G(jx)| of the normalised prototype at the prototype frequency x that the
+// class transformation maps onto the ladder's frequency. The ladder's level is fitted at the
+// sample where |G| is largest (the transfer of a current-driven ladder, or of one driven from an
+// ideal source, differs from |S21| by a constant), and every sample must then agree within the
+// rounding that the 80-bit extraction explains for the design's order.
+
+#include "circuit/circuit.h"
+#include "numeric/poly2.h"
+#include "numeric/roots.h"
+
+// How the prototype frequency x maps onto the ladder's frequency.
+enum class ladder_band { low_pass, high_pass, band_pass, band_stop };
+
+struct ladder_reference {
+    const poly2l* prototype = nullptr;  // G of the normalised prototype (cut-off 1 rad/s)
+    const rootl* zeros = nullptr;       // its transmission zeros (those on the imaginary axis are sampled)
+    ladder_band band = ladder_band::low_pass;
+    long double w0 = 1;  // cut-off or centre, rad/s
+    long double bw = 1;  // band width, rad/s (band classes)
+    int order = 1;       // order of the prototype
+};
+
+enum class ladder_verdict {
+    realises,           // the ladder gives the design's response
+    not_implementable,  // an element is not buildable (see ladder_elements_implementable)
+    other_response,     // the ladder gives another response
+};
+
+// The largest relative misfit accepted for a prototype of this order: the extraction loses about
+// a factor 8 per order (eps 2^(3n + 6)); never below 1e-4 (0.001 dB: the designs with zeros lose
+// more than the all-pole ones at some orders, 2.5e-6 for an order-11 inverse Chebyshev between
+// unequal terminations) nor above 1e-2 (0.09 dB: a ladder further off is not the design's,
+// whatever the cause). A ladder of another response misses by far more.
+long double ladder_check_bound(int order);
+
+// Every element value of the ladder (plain elements, the parts of compound elements, the second
+// tank's too, attached elements and the coupled-pair positions) is a finite number, and every
+// plain inductor and capacitor is positive. The parts of compound elements may be negative: the
+// off-axis sections, the band compounds' direct form and the all-pass sections carry such values
+// by construction (their branch as a whole is what is realised).
+bool ladder_elements_implementable(const circuit& c);
+
+// The largest relative misfit of the ladder's response against the reference over the check's
+// samples (see above); infinity when the ladder gives no finite response at the reference sample.
+// The circuit is analysed lossless, with its own terminations and source kind.
+long double ladder_response_misfit(const circuit& c, const ladder_reference& ref);
+
+// The ladder driven from an ideal source, as a ladder built for one is analysed: a voltage source
+// (zero impedance) when it starts with a series element, a current source (infinite impedance)
+// when it starts with a shunt element.
+void drive_from_ideal_source(circuit& c);
+
+// Both checks: the elements first.
+ladder_verdict check_ladder(const circuit& c, const ladder_reference& ref);
