@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "approx/driver_test_support.h"
+#include "design/main_values.h"
 #include "ladder_fixtures.h"
 #include "ladder_synthesis_support.h"
 #include "platform/controls.h"
@@ -333,7 +334,7 @@ protected:
     ChainTable()
     {
         for (circuit& c : cir) c.clear();
-        graph_range_update = 0;
+        range_regraph = 0;
         variant_controls = variant_control_links{};
     }
     ~ChainTable() override
@@ -393,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(Designs, ChainTable, ::testing::ValuesIn(table_cases())
 TEST_F(ChainDesign, EvenChebyshevSourceAboveTheLoadCarriesItsOwnSource)
 {
     for (circuit& c : cir) c.clear();
-    graph_range_update = 0;
+    range_regraph = 0;
     variant_controls = variant_control_links{};
     for (int n : {2, 4, 6, 8}) {
         SCOPED_TRACE(n);
