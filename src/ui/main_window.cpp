@@ -7,6 +7,7 @@
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "platform/handler_guard.h"
 #include "platform/paths.h"
 #include "platform/printer.h"
 #include "platform/services.h"
@@ -741,25 +742,24 @@ bool TMain::WriteWindowLayout() {
 
 void TMain::ShowErrorStrip(bool show) {
     ErrorMemo->Lines()->Clear();
-    const std::uint8_t saved_layout = layout_updating;
     if (show) {
         ClearError->BringToFront();
         if (WindowState() == wsNormal && !embedded_windows) {
             ErrorMemo->SetBounds(0, ErrorMemo->Top(), ClientWidth(), ErrorMemo->Height());
-            layout_updating = 1;
-            SetClientHeight(vanter_mode ? error_client_height + MainBasic->Height() - design_client_height
-                                        : error_client_height);
-            layout_updating = saved_layout;
+            {
+                byte_guard layout(layout_updating, std::uint8_t{1});
+                SetClientHeight(vanter_mode ? error_client_height + MainBasic->Height() - design_client_height
+                                            : error_client_height);
+            }
             ErrorMemo->SetTop(ClientHeight() - ErrorMemo->Height() - 2);
         }
     } else {
-        layout_updating = 1;
+        byte_guard layout(layout_updating, std::uint8_t{1});
         if (vanter_mode) {
             SetClientHeight(MainBasic->Height());
         } else if (WindowState() == wsNormal && !embedded_windows) {
             SetClientHeight(design_client_height);
         }
-        layout_updating = saved_layout;
     }
     ErrorMemo->SetVisible(show);
     ClearError->SetVisible(show);
