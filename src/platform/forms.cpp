@@ -65,8 +65,9 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
 void TCustomForm::SetFormStyle(TFormStyle v) {
     if (v == form_style_) return;
     if (v == fsMDIChild && !current_mdi_frame()) throw std::logic_error("Cannot create form. No MDI forms are currently active");
-    if (form_style_ == fsMDIForm && MDIChildCount() > 0) {
-        throw std::logic_error("Cannot change the style of a frame that holds embedded windows");
+    // A frame that stops being one lets its remaining (hidden) embedded windows float.
+    if (form_style_ == fsMDIForm) {
+        for (TCustomForm* child : embedded(false)) child->SetFormStyle(fsNormal);
     }
     form_style_ = v;
     update_view(ViewProp::FormStyle);

@@ -87,8 +87,8 @@ public:
     TFormStyle FormStyle() const { return form_style_; }
     // Takes effect at once, also on a visible form, and runs no OnCreate, OnShow or OnClose.
     // fsMDIForm makes the form an embedded-windows frame; fsMDIChild embeds the form in the
-    // frame (throws std::logic_error when there is none); a frame cannot stop being one while
-    // it holds embedded windows (std::logic_error).
+    // frame (throws std::logic_error when there is none); a frame that stops being one lets the
+    // embedded windows it still holds float (fsNormal).
     void SetFormStyle(TFormStyle v);
     TWindowState WindowState() const { return window_state_; }
     void SetWindowState(TWindowState v);

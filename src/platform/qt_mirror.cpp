@@ -777,6 +777,9 @@ public:
     }
 
     bool run_file_dialog(TOpenDialog& dialog, bool save) override {
+        // Nobody can answer a dialog on the offscreen platform: it is cancelled, as the print
+        // dialog is.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
         QFileDialog fd(nullptr, qstr(dialog.Title()), qstr(dialog.InitialDir()));
         fd.setOption(QFileDialog::DontUseNativeDialog, true);
         fd.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -145,11 +145,8 @@ void TMain::RefreshControls() {
 
 bool TMain::AnyMdiChildMaximized(const TCustomForm* form) const {
     if (!form || form->FormStyle() != fsMDIForm) return false;
-    for (int i = 0; i < Screen()->FormCount(); ++i) {
-        const TCustomForm* child = Screen()->Forms(i);
-        if (child != form && child->FormStyle() == fsMDIChild && child->Owner() == form &&
-            child->WindowState() == wsMaximized)
-            return true;
+    for (int i = 0; i < form->MDIChildCount(); ++i) {
+        if (form->MDIChildren(i)->WindowState() == wsMaximized) return true;
     }
     return false;
 }

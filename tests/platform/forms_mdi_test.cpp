@@ -231,16 +231,19 @@ TEST_F(EmbeddedWindows, MaximisedChildFillsTheArea) {
     EXPECT_EQ(rect_of(children_[0].get()), (Rect{0, 0, 300, 200}));
 }
 
-TEST_F(EmbeddedWindows, StyleRulesRefuseWhatCannotWork) {
-    open(1);
-    EXPECT_THROW(frame_->SetFormStyle(fsNormal), std::logic_error);
-    EXPECT_EQ(frame_->FormStyle(), fsMDIForm);
-    children_[0]->SetFormStyle(fsNormal);
+TEST_F(EmbeddedWindows, AFrameThatStopsBeingOneLetsItsWindowsFloat) {
+    open(2);
+    children_[0]->Hide();
+    children_[0]->log.clear();
     frame_->SetFormStyle(fsNormal);
+    EXPECT_EQ(children_[0]->FormStyle(), fsNormal);
+    EXPECT_EQ(children_[1]->FormStyle(), fsNormal);
+    EXPECT_EQ(children_[0]->log, "");
+    EXPECT_EQ(frame_->MDIChildCount(), 0);
+    // with no frame left, nothing can be embedded
     TForm lone(nullptr);
     EXPECT_THROW(lone.SetFormStyle(fsMDIChild), std::logic_error);
     EXPECT_EQ(lone.FormStyle(), fsNormal);
-    EXPECT_EQ(frame_->MDIChildCount(), 0);
 }
 
 // A visible form whose client area changes size is painted again; a move or a hidden form is not.

@@ -245,3 +245,21 @@ TEST_F(Cursors, OwnPicturesInTheirSlots) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- nobody at the screen -------------------------------------------------------------------
+
+TEST(NobodyAtTheScreen, UnansweredFileDialogIsCancelledOffscreen) {
+    install_qt_mirror();
+    const FileDialogResponder stand_in = set_file_dialog_responder({});  // the desktop's dialog itself
+    TOpenDialog dialog(nullptr);
+    dialog.SetName("OpenDial");
+    dialog.SetFileName("design.ftr");
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName(), "design.ftr");
+    set_file_dialog_responder(stand_in);
+    uninstall_qt_mirror();
+}
+
+}  // namespace
