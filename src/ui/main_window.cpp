@@ -393,9 +393,11 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     // 19. Panel layout and the matching grids.
     place_panels();
 
-    // 20-21. Palette: the built-in one, then the user's colour file.
+    // 20-21. Palette: the built-in one, then the user's colour file. The drag and zoom cursors.
     auto& objects = design_objects();
     objects.default_palette = objects.active_palette;
+    Screen()->SetCursors(crDragHand, cursor_resource("HAND1"));
+    Screen()->SetCursors(crZoomGlass, cursor_resource("GLASS"));
     read_colour_file();
     ApplyColorScheme();
 
