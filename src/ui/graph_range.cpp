@@ -189,6 +189,7 @@ void TMain::RegraphAllFromEdit(TEdit* edit) {
 }
 
 void TMain::ArrangeChildWindows(int mode) {
+    if (!vanter_mode) LastBounds = BoundsRect();
     if (display_hooks.arrange_child_windows != nullptr) display_hooks.arrange_child_windows(mode);
 }
 

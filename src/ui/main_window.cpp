@@ -173,6 +173,9 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     DataTrans2->OnClick = bind_event(this, &TMain::DataTrans2Click);
     DataTrans3->OnClick = bind_event(this, &TMain::DataTrans3Click);
 
+    // The mask over the design controls in embedded mode; the embedded windows live below it.
+    PanelMask->SetAlign(alTop);
+
     OnCreate = bind_event(this, &TMain::FormCreate);
     OnActivate = bind_event(this, &TMain::FormActivate);
     OnPaint = bind_event(this, &TMain::FormPaint);
@@ -260,6 +263,14 @@ void TMain::build_menus() {
     N3 = add_item(this, WindowM, "N3", "-");
     FloatingWindows1 = add_item(this, WindowM, "FloatingWindows1", "&Floating Windows");
     EmbeddedWindows1 = add_item(this, WindowM, "EmbeddedWindows1", "&Embedded Windows");
+    Cascade1->OnClick = bind_event(this, &TMain::Cascade1Click);
+    TileHorrizontal1->OnClick = bind_event(this, &TMain::TileHorrizontal1Click);
+    TileVerticle1->OnClick = bind_event(this, &TMain::TileVerticle1Click);
+    MinimizeAll1->OnClick = bind_event(this, &TMain::MinimizeAll1Click);
+    NormalizeAll1->OnClick = bind_event(this, &TMain::NormalizeAll1Click);
+    CloseAll1->OnClick = bind_event(this, &TMain::CloseAll1Click);
+    FloatingWindows1->OnClick = bind_event(this, &TMain::FloatingWindows1Click);
+    EmbeddedWindows1->OnClick = bind_event(this, &TMain::EmbeddedWindows1Click);
 
     PartsM = add_item(this, root, "PartsM", "&Parts");
     PartsList1 = add_item(this, PartsM, "PartsList1", "Parts List &1");
@@ -620,7 +631,7 @@ void TMain::FirstPaintRefresh() {
 
 void TMain::FormResize(TObject* /*Sender*/) {
     if (!Visible() || layout_updating || resize_running) return;
-    resize_running = true;
+    byte_guard running(resize_running, true);
     if (restore_size_pending) {
         if (embedded_windows) {
             SetClientWidth(embedded_client_width);
@@ -636,7 +647,6 @@ void TMain::FormResize(TObject* /*Sender*/) {
         embedded_client_width = ClientWidth();
         embedded_client_height = ClientHeight();
     }
-    resize_running = false;
 }
 
 void TMain::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
@@ -653,10 +663,6 @@ void TMain::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
 void TMain::FormMouseMove(TObject* /*Sender*/, TShiftState /*Shift*/, int /*X*/, int /*Y*/) { SetCursor(crDefault); }
 
 void TMain::ExitMClick(TObject* /*Sender*/) { Close(); }
-
-void TMain::EmbeddedWindows1Click(TObject* /*Sender*/) {}
-
-void TMain::FloatingWindows1Click(TObject* /*Sender*/) {}
 
 // ---- window-layout file ----------------------------------------------------------------------------
 
