@@ -39,6 +39,11 @@ function(calvera_test)
   if(A_QT)
     target_sources(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/qt_test_main.cpp)
     target_link_libraries(${exe} PRIVATE Qt6::Widgets Qt6::Test)
+    if(A_DEPS)
+      # Tests of our libraries: unanswered modal forms and dialogs fail the test at once.
+      target_sources(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/no_person.cpp)
+      target_link_libraries(${exe} PRIVATE calvera_controls)
+    endif()
     # One 1920 x 1080 screen at 96 dpi, without the fake window frames of the default.
     set(offscreen_config ${PROJECT_SOURCE_DIR}/tests/support/offscreen.json)
     target_compile_definitions(${exe} PRIVATE CALVERA_OFFSCREEN_CONFIG="${offscreen_config}")

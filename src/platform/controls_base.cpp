@@ -511,6 +511,7 @@ void TWinControl::Realign() {
     }
     for (TControl* c : pick(alClient)) c->SetBounds(r.Left, r.Top, std::max(r.Width(), 0), std::max(r.Height(), 0));
     aligning_ = false;
+    Realigned();
 }
 
 std::uint16_t TWinControl::key_down_from_view(std::uint16_t key, TShiftState shift) {

@@ -255,6 +255,8 @@ public:
 
 protected:
     void BoundsChanged(bool resized) override;
+    // After every Realign (the aligned children have their places).
+    virtual void Realigned() {}
 
 private:
     friend class TControl;

@@ -83,6 +83,8 @@ public:
     virtual std::function<void()> start_timer(int interval_ms, std::function<void()> tick) = 0;
     // Shows a pop-up menu at a screen point without waiting for the choice.
     virtual void popup_menu(TPopupMenu& menu, int x, int y) = 0;
+    // Shows the screen cursor over every window (crDefault: the controls' own again).
+    virtual void set_screen_cursor(TCursor /*cursor*/) {}
 };
 
 // The backend in use, or nullptr. The Qt backend installs itself (install_qt_mirror).

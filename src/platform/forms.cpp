@@ -59,12 +59,19 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
     border_style_ = v;
     update_view(ViewProp::FormStyle);
     Realign();
+    client_size_changed();
 }
 
 void TCustomForm::SetFormStyle(TFormStyle v) {
     if (v == form_style_) return;
+    if (v == fsMDIChild && !current_mdi_frame()) throw std::logic_error("Cannot create form. No MDI forms are currently active");
+    // A frame that stops being one lets its remaining (hidden) embedded windows float.
+    if (form_style_ == fsMDIForm) {
+        for (TCustomForm* child : embedded(false)) child->SetFormStyle(fsNormal);
+    }
     form_style_ = v;
     update_view(ViewProp::FormStyle);
+    if (v == fsMDIChild && window_state_ == wsMinimized) MDIFrame()->ArrangeIcons();
 }
 
 void TCustomForm::SetWindowState(TWindowState v) {
@@ -73,12 +80,15 @@ void TCustomForm::SetWindowState(TWindowState v) {
     window_state_ = v;
     if (v == wsMaximized) {
         normal_bounds_ = BoundsRect();
-        const TRect area = Monitor()->WorkareaRect();
+        TCustomForm* frame = MDIFrame();
+        const TRect area = frame ? TRect{0, 0, frame->MDIClientRect().Width(), frame->MDIClientRect().Height()}
+                                 : Monitor()->WorkareaRect();
         SetBounds(area.Left, area.Top, area.Width(), area.Height());
     } else if (old == wsMaximized && v == wsNormal) {
         SetBounds(normal_bounds_.Left, normal_bounds_.Top, normal_bounds_.Width(), normal_bounds_.Height());
     }
     update_view(ViewProp::WindowState);
+    if (TCustomForm* frame = MDIFrame(); frame && (v == wsMinimized || old == wsMinimized)) frame->ArrangeIcons();
 }
 
 TMainMenu* TCustomForm::Menu() const { return static_cast<TMainMenu*>(menu_.get()); }
@@ -95,6 +105,7 @@ void TCustomForm::SetMenu(TMainMenu* menu) {
     }
     update_view(ViewProp::Menu);
     Realign();
+    client_size_changed();
 }
 
 TMonitor* TCustomForm::Monitor() const { return Screen()->MonitorFromRect(BoundsRect()); }
@@ -193,6 +204,7 @@ void TCustomForm::Release() {
 
 void TCustomForm::Repaint() {
     paint_pending_ = false;
+    painted_client_ = {ClientWidth(), ClientHeight()};
     begin_paint();
     const TRef<TCustomForm> alive(this);
     if (OnPaint) OnPaint(this);
@@ -254,7 +266,19 @@ void TCustomForm::SendToBack() {
     update_view(ViewProp::ZOrder);
 }
 
-void TCustomForm::BoundsChanged(bool resized) { TWinControl::BoundsChanged(resized); }
+void TCustomForm::BoundsChanged(bool resized) {
+    TWinControl::BoundsChanged(resized);
+    if (resized) client_size_changed();
+}
+
+void TCustomForm::Realigned() {
+    // The embedding area follows the frame's size and its aligned controls.
+    if (form_style_ == fsMDIForm) update_view(ViewProp::Style);
+}
+
+void TCustomForm::client_size_changed() {
+    if (Visible() && (painted_client_.cx != ClientWidth() || painted_client_.cy != ClientHeight())) post_paint();
+}
 
 void TCustomForm::DoCreate() {
     if (OnCreate) OnCreate(this);
@@ -364,7 +388,22 @@ TMonitor* TScreen::MonitorFromRect(const TRect& r) const {
     return best;
 }
 
-void TScreen::SetCursor(TCursor c) { cursor_ = c; }
+void TScreen::SetCursor(TCursor c) {
+    cursor_ = c;
+    if (PlatformBackend* backend = platform_backend()) backend->set_screen_cursor(c);
+}
+
+const CursorPicture* TScreen::Cursors(TCursor slot) const {
+    for (const auto& [s, picture] : cursor_slots_) {
+        if (s == slot) return picture;
+    }
+    return nullptr;
+}
+
+void TScreen::SetCursors(TCursor slot, const CursorPicture* picture) {
+    std::erase_if(cursor_slots_, [slot](const auto& entry) { return entry.first == slot; });
+    if (picture) cursor_slots_.emplace_back(slot, picture);
+}
 
 void TScreen::add_form(TCustomForm* f) { forms_.push_back(f); }
 

@@ -24,6 +24,23 @@ class TRetainedCanvas;
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum TWindowState { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
 enum TPosition { poDesigned, poScreenCenter, poMainFormCenter };
+// How Tile divides an embedded-windows frame: horizontal stacks the windows one above the
+// other (each as wide as the area), vertical puts them side by side.
+enum TTileMode { tbHorizontal, tbVertical };
+
+// The two cursors of our own that the main window registers at start-up (Screen()->SetCursors):
+// an open hand for dragging a plot and a magnifying glass for zooming.
+constexpr TCursor crDragHand = -23;
+constexpr TCursor crZoomGlass = -24;
+// A cursor picture: one string per row, '#' black, '.' white, anything else transparent; the
+// hot spot is the pixel the pointer points with.
+struct CursorPicture {
+    int hot_x = 0;
+    int hot_y = 0;
+    std::vector<std::string> rows;
+};
+// The program's cursor pictures by resource name ("HAND1", "GLASS"); nullptr for any other.
+const CursorPicture* cursor_resource(const std::string& name);
 
 constexpr int mrNone = 0;
 constexpr int mrOk = 1;
@@ -68,8 +85,10 @@ public:
     void SetClientWidth(int v) override;
     void SetClientHeight(int v) override;
     TFormStyle FormStyle() const { return form_style_; }
-    // Stay-on-top is applied at once, also on a visible form. The embedded (MDI) styles
-    // are recorded here and take effect with the embedded-window support.
+    // Takes effect at once, also on a visible form, and runs no OnCreate, OnShow or OnClose.
+    // fsMDIForm makes the form an embedded-windows frame; fsMDIChild embeds the form in the
+    // frame (throws std::logic_error when there is none); a frame that stops being one lets the
+    // embedded windows it still holds float (fsNormal).
     void SetFormStyle(TFormStyle v);
     TWindowState WindowState() const { return window_state_; }
     void SetWindowState(TWindowState v);
@@ -80,6 +99,30 @@ public:
     void SetMenu(TMainMenu* menu);
     // The monitor that holds the centre of the form (the nearest when none does).
     TMonitor* Monitor() const;
+
+    // ---- embedded windows (an fsMDIForm frame and its fsMDIChild windows)
+    // An embedded window's Left and Top are relative to the frame's embedding area, which is
+    // the frame's client area less its aligned controls (MDIClientRect, in client coordinates).
+    // The embedded windows, front first.
+    int MDIChildCount() const;
+    TCustomForm* MDIChildren(int i) const;
+    // The front visible embedded window, or nullptr.
+    TCustomForm* ActiveMDIChild() const;
+    TRect MDIClientRect() const;
+    TTileMode TileMode() const { return tile_mode_; }
+    void SetTileMode(TTileMode v) { tile_mode_ = v; }
+    // Arranges the visible, not minimised embedded windows in a grid filling the area above
+    // the icons (TileMode says whether columns or rows come first); then ArrangeIcons.
+    void Tile();
+    // Overlaps the visible, not minimised embedded windows, the back one at the area's corner
+    // and each next one a title bar further right and down; then ArrangeIcons.
+    void Cascade();
+    // Lines the minimised embedded windows up along the bottom of the area, left to right.
+    void ArrangeIcons();
+    // Where a minimised embedded window shows (its normal bounds stay in BoundsRect).
+    TRect IconRect() const { return icon_rect_; }
+    // The frame this form is embedded in, or nullptr.
+    TCustomForm* MDIFrame() const;
 
     // ---- life cycle
     void SetVisible(bool visible) override;
@@ -136,6 +179,7 @@ public:
 
 protected:
     void BoundsChanged(bool resized) override;
+    void Realigned() override;
 
 private:
     friend class TScreen;
@@ -147,6 +191,13 @@ private:
     // afterwards it is detached, so later drawing goes to the retained image again.
     void begin_paint();
     void end_paint();
+    // A visible form whose client size changed gets a paint.
+    void client_size_changed();
+    std::vector<TCustomForm*> embedded(bool visible_only) const;
+
+    TSize painted_client_;
+    TTileMode tile_mode_ = tbHorizontal;
+    TRect icon_rect_;
 
     TFormBorderStyle border_style_ = bsSizeable;
     TFormStyle form_style_ = fsNormal;
@@ -203,8 +254,14 @@ public:
     // Every existing form, front to back for the visible ones.
     int FormCount() const { return static_cast<int>(forms_.size()); }
     TCustomForm* Forms(int i) const { return forms_.at(static_cast<std::size_t>(i)); }
+    // The screen cursor: shown over every window of the program while it is not crDefault
+    // (the busy cursor of long work), whatever the controls' own cursors are.
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor c);
+    // Registered cursor pictures by slot (nullptr: none); the controls' and the screen's
+    // cursors use them.
+    const CursorPicture* Cursors(TCursor slot) const;
+    void SetCursors(TCursor slot, const CursorPicture* picture);
 
 private:
     friend class TCustomForm;
@@ -220,6 +277,7 @@ private:
     std::vector<TCustomForm*> forms_;  // front first
     TRef<TCustomForm> active_form_;
     TCursor cursor_ = crDefault;
+    std::vector<std::pair<TCursor, const CursorPicture*>> cursor_slots_;
     mutable std::vector<std::unique_ptr<TMonitor>> monitors_;
     mutable int count_ = 0;
 };
@@ -267,6 +325,9 @@ private:
 
 TScreen* Screen();
 TApplication* Application();
+// The frame (fsMDIForm) that embedded windows go into: the main form when it is one, else the
+// first such form; nullptr when there is none.
+TCustomForm* current_mdi_frame();
 
 // ---- modal responder (so no test waits for a person) ------------------------------------
 

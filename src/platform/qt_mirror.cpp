@@ -14,6 +14,10 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
@@ -145,6 +149,26 @@ Qt::CursorShape cursor_shape(TCursor c) {
     }
 }
 
+// A registered picture (Screen()->SetCursors) or the standard shape.
+QCursor qt_cursor(TCursor c) {
+    if (const CursorPicture* picture = Screen()->Cursors(c)) {
+        int width = 0;
+        for (const std::string& row : picture->rows) width = std::max(width, static_cast<int>(row.size()));
+        QImage image(std::max(width, 1), std::max(static_cast<int>(picture->rows.size()), 1),
+                     QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        for (std::size_t y = 0; y < picture->rows.size(); ++y) {
+            const std::string& row = picture->rows[y];
+            for (std::size_t x = 0; x < row.size(); ++x) {
+                if (row[x] == '#') image.setPixel(static_cast<int>(x), static_cast<int>(y), qRgba(0, 0, 0, 255));
+                if (row[x] == '.') image.setPixel(static_cast<int>(x), static_cast<int>(y), qRgba(255, 255, 255, 255));
+            }
+        }
+        return QCursor(QPixmap::fromImage(image), picture->hot_x, picture->hot_y);
+    }
+    return QCursor(cursor_shape(c));
+}
+
 }  // namespace
 
 // ---- the view base -----------------------------------------------------------------------
@@ -212,7 +236,7 @@ void QtView::update(ViewProp what) {
             if (model_.Cursor() == crDefault) {
                 widget_->unsetCursor();
             } else {
-                widget_->setCursor(QCursor(cursor_shape(model_.Cursor())));
+                widget_->setCursor(qt_cursor(model_.Cursor()));
             }
             break;
         case ViewProp::ZOrder:
@@ -277,10 +301,10 @@ bool QtView::eventFilter(QObject* watched, QEvent* event) {
             return !alive;
         }
         case QEvent::Enter:
-            if (source == widget_ && model_.OnMouseEnter) model_.OnMouseEnter(&model_);
+            if (source == mouse_area() && model_.OnMouseEnter) model_.OnMouseEnter(&model_);
             return !alive;
         case QEvent::Leave:
-            if (source == widget_ && model_.OnMouseLeave) model_.OnMouseLeave(&model_);
+            if (source == mouse_area() && model_.OnMouseLeave) model_.OnMouseLeave(&model_);
             return !alive;
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
@@ -404,9 +428,18 @@ public:
         watch(client_);
     }
 
-    ~FormView() override { static_cast<FormWidget*>(widget())->detach(); }
+    ~FormView() override {
+        static_cast<FormWidget*>(widget())->detach();
+        if (sub_) {
+            // The window goes with the view; the frame's area must not keep an empty frame.
+            sub_->removeEventFilter(this);
+            widget()->setParent(nullptr);
+            delete sub_.data();
+        }
+    }
 
     QWidget* container() const override { return client_; }
+    QMdiArea* area() const { return area_; }
 
     void rebuild_menu() {
         delete bar_;
@@ -424,22 +457,119 @@ public:
         form_.close_from_view();
     }
     void user_activated() {
-        if (!syncing_) form_.activate_from_view();
+        if (!syncing_ && !sub_) form_.activate_from_view();
     }
     // The window manager moved or resized the window.
     void user_moved() {
-        if (syncing_ || form_.WindowState() != wsNormal) return;
+        if (syncing_ || sub_ || form_.WindowState() != wsNormal) return;
         const FrameMetrics m = frame_metrics(form_.BorderStyle());
         const QRect g = widget()->geometry();
         form_.SetBounds(g.x() - m.border, g.y() - m.border - m.caption, g.width() + 2 * m.border,
                         g.height() + 2 * m.border + m.caption);
     }
 
+    // ---- embedded windows: a frame's area holds the embedded windows' frames (QMdiSubWindow)
+
+    // Creates or removes the area as the form becomes or stops being a frame, and places it
+    // in the client area less the aligned controls, under every control of the form.
+    void apply_frame() {
+        if (form_.FormStyle() != fsMDIForm) {
+            delete area_.data();  // the model lets a frame go only once it holds no window
+            return;
+        }
+        if (!area_) {
+            area_ = new QMdiArea(client_);
+            area_->setBackground(to_qcolor(clAppWorkSpace));
+            QObject::connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+                for (int i = 0; sub && i < form_.MDIChildCount(); ++i) {
+                    auto* child = dynamic_cast<FormView*>(form_.MDIChildren(i)->View());
+                    if (child && child->sub_ == sub && !child->syncing_) {
+                        child->form_.activate_from_view();
+                        return;
+                    }
+                }
+            });
+            area_->show();
+        }
+        const TRect r = form_.MDIClientRect();
+        area_->setGeometry(r.Left, r.Top, r.Width(), r.Height());
+        area_->lower();
+        for (int i = 0; i < form_.MDIChildCount(); ++i) {
+            if (auto* child = dynamic_cast<FormView*>(form_.MDIChildren(i)->View())) child->apply_embedding();
+        }
+    }
+
+    // Moves the window into the frame's area or out of it, as the form style says; no form
+    // event runs.
+    void apply_embedding() {
+        TCustomForm* frame = form_.MDIFrame();
+        auto* frame_view = frame ? dynamic_cast<FormView*>(frame->View()) : nullptr;
+        QMdiArea* target = frame_view ? frame_view->area() : nullptr;
+        if (sub_ && sub_->mdiArea() == target) return;
+        SyncScope scope(syncing_, widget());
+        QWidget* w = widget();
+        if (sub_) {
+            sub_->removeEventFilter(this);
+            w->setParent(nullptr, Qt::Window);
+            delete sub_.data();
+        }
+        if (target) {
+            sub_ = new QMdiSubWindow();
+            sub_->setWidget(w);
+            target->addSubWindow(sub_);
+            sub_->installEventFilter(this);
+            sub_->setWindowTitle(qstr(form_.Caption()));
+        } else {
+            apply_flags();
+        }
+        apply_bounds();
+        if (form_.Visible()) {
+            w->show();
+            if (sub_) sub_->show();
+            apply_state();
+        } else if (sub_) {
+            sub_->hide();
+        }
+    }
+
+    // The user moved, resized, minimised or closed an embedded window's frame.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!sub_ || watched != sub_.data()) return QtView::eventFilter(watched, event);
+        if (syncing_) return false;
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (form_.WindowState() == wsNormal && !sub_->isMinimized() && !sub_->isMaximized()) {
+                    const QRect g = sub_->geometry();
+                    form_.SetBounds(g.x(), g.y(), g.width(), g.height());
+                }
+                break;
+            case QEvent::WindowStateChange: {
+                const TWindowState state = sub_->isMinimized()   ? wsMinimized
+                                           : sub_->isMaximized() ? wsMaximized
+                                                                 : wsNormal;
+                if (state != form_.WindowState()) from_user([&] { form_.SetWindowState(state); }, ViewProp::WindowState);
+                break;
+            }
+            default: break;
+        }
+        return false;
+    }
+
+    QPoint to_model(QWidget* source, QPoint p) const override {
+        if (source == client_) return p;
+        if (source == widget()) return p - client_->pos();
+        return source->mapTo(client_, p);
+    }
+    QWidget* mouse_area() const override { return client_; }
+
 protected:
     void apply_bounds() override {
         const FrameMetrics m = frame_metrics(form_.BorderStyle());
         const int menu = form_.Menu() ? MainMenuHeight : 0;
-        if (form_.WindowState() == wsNormal) {
+        if (sub_) {
+            if (form_.WindowState() == wsNormal) sub_->setGeometry(form_.Left(), form_.Top(), form_.Width(), form_.Height());
+        } else if (form_.WindowState() == wsNormal) {
             widget()->setGeometry(form_.Left() + m.border, form_.Top() + m.border + m.caption, form_.ClientWidth(),
                                   form_.ClientHeight() + menu);
         }
@@ -455,28 +585,51 @@ protected:
     void update_kind(ViewProp what) override {
         QWidget* w = widget();
         switch (what) {
-            case ViewProp::Text: w->setWindowTitle(qstr(form_.Caption())); break;
-            case ViewProp::FormStyle: apply_flags(); break;
+            case ViewProp::Text:
+                w->setWindowTitle(qstr(form_.Caption()));
+                if (sub_) sub_->setWindowTitle(qstr(form_.Caption()));
+                break;
+            case ViewProp::FormStyle:
+                apply_frame();
+                apply_embedding();
+                if (!sub_) apply_flags();
+                break;
+            case ViewProp::Style:
+                if (area_ || form_.FormStyle() == fsMDIForm) apply_frame();
+                break;
             case ViewProp::Visible:
                 break;
             case ViewProp::WindowState:
                 if (form_.Visible()) apply_state();
                 break;
             case ViewProp::Activate:
-                if (form_.Visible()) {
+                if (!form_.Visible()) break;
+                if (sub_) {
+                    if (QMdiArea* a = sub_->mdiArea()) a->setActiveSubWindow(sub_);
+                } else {
                     w->raise();
                     w->activateWindow();
                 }
                 break;
-            case ViewProp::ZOrder:
-                if (form_.Visible()) w->raise();
+            case ViewProp::ZOrder: {
+                if (!form_.Visible()) break;
+                // SendToBack leaves the form last among the forms: its window goes behind.
+                const bool at_back = Screen()->FormCount() > 1 && Screen()->Forms(Screen()->FormCount() - 1) == &form_;
+                QWidget* target = sub_ ? static_cast<QWidget*>(sub_.data()) : w;
+                if (at_back) {
+                    target->lower();
+                } else {
+                    target->raise();
+                }
                 break;
+            }
             case ViewProp::Menu: rebuild_menu(); break;
             default: break;
         }
     }
 
     void apply_flags() {
+        if (sub_) return;
         QWidget* w = widget();
         Qt::WindowFlags flags = Qt::Window;
         switch (form_.BorderStyle()) {
@@ -494,11 +647,17 @@ protected:
     }
 
     void apply_state() {
-        QWidget* w = widget();
+        QWidget* w = sub_ ? static_cast<QWidget*>(sub_.data()) : widget();
         switch (form_.WindowState()) {
             case wsNormal: w->setWindowState(Qt::WindowNoState); break;
             case wsMinimized: w->setWindowState(Qt::WindowMinimized); break;
             case wsMaximized: w->setWindowState(Qt::WindowMaximized); break;
+        }
+        if (sub_ && form_.WindowState() == wsMinimized) {
+            const TRect icon = form_.IconRect();
+            sub_->setGeometry(icon.Left, icon.Top, icon.Width(), icon.Height());
+        } else if (sub_ && form_.WindowState() == wsNormal) {
+            apply_bounds();
         }
     }
 
@@ -506,7 +665,11 @@ public:
     void show_or_hide() {
         SyncScope scope(syncing_, widget());
         QWidget* w = widget();
-        if (form_.Visible()) {
+        if (sub_) {
+            w->show();
+            sub_->setVisible(form_.Visible());
+            if (form_.Visible()) apply_state();
+        } else if (form_.Visible()) {
             w->setWindowModality(form_.Modal() ? Qt::ApplicationModal : Qt::NonModal);
             apply_bounds();
             w->show();
@@ -529,6 +692,8 @@ private:
     TCustomForm& form_;
     QWidget* client_ = nullptr;
     QPointer<QMenuBar> bar_;
+    QPointer<QMdiArea> area_;         // while the form is a frame
+    QPointer<QMdiSubWindow> sub_;     // while the form is embedded
 };
 
 void FormWidget::closeEvent(QCloseEvent* event) {
@@ -612,6 +777,9 @@ public:
     }
 
     bool run_file_dialog(TOpenDialog& dialog, bool save) override {
+        // Nobody can answer a dialog on the offscreen platform: it is cancelled, as the print
+        // dialog is.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
         QFileDialog fd(nullptr, qstr(dialog.Title()), qstr(dialog.InitialDir()));
         fd.setOption(QFileDialog::DontUseNativeDialog, true);
         fd.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -649,6 +817,11 @@ public:
         };
     }
 
+    void set_screen_cursor(TCursor cursor) override {
+        while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+        if (cursor != crDefault) QGuiApplication::setOverrideCursor(qt_cursor(cursor));
+    }
+
     void popup_menu(TPopupMenu& popup, int x, int y) override {
         auto* menu = new QMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -684,6 +857,11 @@ QMenu* qt_last_popup_menu() { return g_qt_backend ? g_qt_backend->last_popup() :
 QWidget* qt_menu_bar(const TCustomForm* form) {
     QWidget* w = qt_widget(form);
     return w ? w->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+QWidget* qt_form_client(const TCustomForm* form) {
+    auto* v = form ? dynamic_cast<QtView*>(form->View()) : nullptr;
+    return v ? v->container() : nullptr;
 }
 
 QWidget* qt_widget(const TControl* control) {

@@ -21,6 +21,8 @@ QWidget* qt_radio_item(const TRadioGroup* group, int index);
 QWidget* qt_tab_bar(const TTabControl* tabs);
 // The menu bar of a form's window, or nullptr.
 QWidget* qt_menu_bar(const TCustomForm* form);
+// The widget of a form's client area (below its menu bar), or nullptr.
+QWidget* qt_form_client(const TCustomForm* form);
 // The pop-up menu shown last, while it is open.
 QMenu* qt_last_popup_menu();
 // Maps the font names the program uses ("MS Sans Serif", "Arial", "Tahoma", "Courier", …)

@@ -51,8 +51,10 @@ protected:
     // Watches a (sub-)widget for mouse, key and focus input.
     void watch(QWidget* w);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // A point of a watched (sub-)widget in the control's coordinates.
-    QPoint to_model(QWidget* source, QPoint p) const;
+    // A point of a watched (sub-)widget in the control's coordinates (a form's: its client area).
+    virtual QPoint to_model(QWidget* source, QPoint p) const;
+    // The widget whose entering and leaving are the control's (a form's: its client area).
+    virtual QWidget* mouse_area() const { return widget_; }
 
     bool syncing_ = false;  // set while copying model state into the widget
     bool colour_is_base_ = false;  // the colour fills the text area (edits, lists)

@@ -18,7 +18,7 @@
 #include "numeric/number_text.h"
 #include "platform/controls_reading.h"
 #include "synth/ladder_synthesis.h"
-#include "ui/byte_keep.h"
+#include "platform/handler_guard.h"
 #include "ui/display_links.h"
 #include "ui/main_refresh_rules.h"
 #include "ui/main_state.h"
@@ -279,8 +279,8 @@ void TMain::complete_band_edit(TObject* Sender) {
 
 void TMain::F1Change(TObject* Sender) {
     if (controls_updating || layout_updating || band_text_rewrite || Dcen1->Visible()) return;
-    byte_keep auto_restore(auto_update);
-    try {
+    guarded_handler(4, [&] {
+        byte_guard auto_restore(auto_update);
         gs.val = 0;
         gslcl.val = 0;
         f1_value = read_value(F1);
@@ -317,10 +317,8 @@ void TMain::F1Change(TObject* Sender) {
         if (fir() && ftype >= 13 && cutfr != 0 && norder >= 0) {
             sample_interval = static_cast<double>(two_pi / (std::max(1, norder) * static_cast<long double>(cutfr)));
             TEdit* rate = switched_cap() ? Srate : Frequency;
-            const std::uint8_t saved_updating = controls_updating;
-            controls_updating = 1;
+            byte_guard updating(controls_updating, std::uint8_t{1});
             write_value(rate, 1.0L / sample_interval, 4, "");
-            controls_updating = saved_updating;
         }
         store_terminations();
         apply_stop_zeros();
@@ -329,18 +327,15 @@ void TMain::F1Change(TObject* Sender) {
 
         auto_update = auto_restore.saved();
         value_edit_followup(F1, auto_restore.saved(), true);
-    } catch (...) {
-        ifailpont = 4;
-        report_significant_error();
-    }
+    });
 }
 
 // ---- F2
 
 void TMain::F2Change(TObject* Sender) {
     if (controls_updating || layout_updating || band_text_rewrite || Dcen1->Visible()) return;
-    byte_keep auto_restore(auto_update);
-    try {
+    guarded_handler(5, [&] {
+        byte_guard auto_restore(auto_update);
         gs.val = 0;
         gslcl.val = 0;
         f2_value = read_value(F2);
@@ -375,10 +370,7 @@ void TMain::F2Change(TObject* Sender) {
 
         auto_update = auto_restore.saved();
         value_edit_followup(F2, auto_restore.saved(), diplex || f2_value != 0);
-    } catch (...) {
-        ifailpont = 5;
-        report_significant_error();
-    }
+    });
 }
 
 // ---- stop band
@@ -412,8 +404,8 @@ static void store_stop_value(TMain& m, TEdit* edit, stop_side side, long double 
 void TMain::stop_edit_change(TEdit* edit, long double& value, double& db, double& freq,
                              long double& ratio, long double& ratio_copy, int fail_point) {
     if (controls_updating || layout_updating || band_text_rewrite) return;
-    byte_keep auto_restore(auto_update);
-    try {
+    guarded_handler(fail_point, [&] {
+        byte_guard auto_restore(auto_update);
         value = read_value(edit);
         if (refuse_zero(edit, std::fabs(value))) return;
         auto_update = 0;
@@ -421,10 +413,7 @@ void TMain::stop_edit_change(TEdit* edit, long double& value, double& db, double
         ResetDesign();
         auto_update = auto_restore.saved();
         value_edit_followup(edit, auto_restore.saved(), true);
-    } catch (...) {
-        ifailpont = fail_point;
-        report_significant_error();
-    }
+    });
 }
 
 void TMain::F3Change(TObject* /*Sender*/) {
@@ -439,7 +428,7 @@ void TMain::F3aChange(TObject* /*Sender*/) {
 
 void TMain::BWdChange(TObject* /*Sender*/) {
     if (Dcen1->Visible()) return;
-    try {
+    guarded_handler(38, [&] {
         ClearLumpedResults();
         ClearLineResults();
         outer_band_width = static_cast<double>(read_value(BWd) * hz_factor());
@@ -449,20 +438,18 @@ void TMain::BWdChange(TObject* /*Sender*/) {
         outer_upper_edge = upper;
         outer_lower_edge = cutfr * cutfr / upper;
         if (auto_update && outer_band_width != 0) RegraphContinuousFromEdit(BWd);
-    } catch (...) {
-        ifailpont = 38;
-        report_significant_error();
-    }
+    });
 }
 
 // ---- "Pass Band  Def"
 
 void TMain::BWcornersClick(TObject* /*Sender*/) {
     if (controls_updating) return;
-    try {
+    guarded_handler(25, [&] {
         cenfreq = static_cast<std::uint8_t>(BWcorners->ItemIndex() == 0);
-        band_text_rewrite = 1;
-        try {
+        {
+            on_scope_exit rewritten([] { band_text_rewrite = 0; });
+            band_text_rewrite = 1;
             const long double scale = 1.0L / hz_factor();
             if (!cenfreq) {
                 if (!lower_band_edge_entered || !upper_band_edge_entered) complete_edges();
@@ -483,30 +470,23 @@ void TMain::BWcornersClick(TObject* /*Sender*/) {
                 write_value(F1, cutfr * scale, 4, "");
                 write_value(F2, bw * scale, 4, "");
             }
-        } catch (...) {
-            band_text_rewrite = 0;
-            throw;
         }
-        band_text_rewrite = 0;
         if (fir() && (ftype == 9 || ftype == 10)) ClearDigitalResults();
         if (BWcorners->Visible()) RefreshControls();
         band_def_changed = 1;
-    } catch (...) {
-        ifailpont = 25;
-        report_significant_error();
-    }
+    });
 }
 
 // ---- "Freq Scale"
 
 void TMain::RadHzClick(TObject* Sender) {
     if (controls_updating) return;
-    byte_keep auto_restore(auto_update);
-    try {
+    guarded_handler(15, [&] {
+        byte_guard auto_restore(auto_update);
         auto_update = 0;
         lhz = static_cast<std::uint8_t>(RadHz->ItemIndex() == 1);
         {
-            byte_keep hold(refresh_hold);
+            byte_guard hold(refresh_hold);
             refresh_hold = 1;
             F1Change(Sender);
             F2Change(Sender);
@@ -527,27 +507,23 @@ void TMain::RadHzClick(TObject* Sender) {
         ApplyAutoGraphLimits(Sender);
         auto_update = auto_restore.saved();
         click_followup(auto_restore.saved());
-    } catch (...) {
-        ifailpont = 15;
-        report_significant_error();
-    }
+    });
 }
 
 // ---- "Stop Band"
 
 void TMain::StopBandClick(TObject* /*Sender*/) {
     if (layout_updating || controls_updating || refresh_running) return;
-    byte_keep auto_restore(auto_update);
-    byte_keep rewrite(stop_band_rewrite);
-    try {
+    guarded_handler(10, [&] {
+        byte_guard auto_restore(auto_update);
+        byte_guard rewrite(stop_band_rewrite);
         auto_update = 0;
         stop_band_rewrite = 1;
         ResetDesign();
         RefreshControls();
         const long double scale = 1.0L / hz_factor();
-        const std::uint8_t saved_updating = controls_updating;
-        controls_updating = 1;  // the edits are rewritten, not typed
-        try {
+        {
+            byte_guard updating(controls_updating, std::uint8_t{1});  // the edits are rewritten, not typed
             if (ldb) {
                 write_value(F3, stopdb, 4, "");
                 if (F3a->Visible()) write_value(F3a, stopdbhi, 4, "");
@@ -566,36 +542,26 @@ void TMain::StopBandClick(TObject* /*Sender*/) {
                     }
                 }
             }
-        } catch (...) {
-            controls_updating = saved_updating;
-            throw;
         }
-        controls_updating = saved_updating;
         auto_update = auto_restore.saved();
         click_followup(auto_restore.saved());
-    } catch (...) {
-        ifailpont = 10;
-        report_significant_error();
-    }
+    });
 }
 
 // ---- FIR parameters
 
 void TMain::F4Change(TObject* /*Sender*/) {
     if (controls_updating) return;
-    try {
+    guarded_handler(30, [&] {
         ClearDigitalResults();
         ClearSwitchedCapResults();
         kaiscon = static_cast<double>(read_value(F4));
         if (auto_update && kaiscon != 0) value_edit_followup(F4, true, true);
-    } catch (...) {
-        ifailpont = 30;
-        report_significant_error();
-    }
+    });
 }
 
 void TMain::AlpCosChange(TObject* /*Sender*/) {
-    try {
+    guarded_handler(37, [&] {
         ClearDigitalResults();
         ClearSwitchedCapResults();
         alpcos = static_cast<double>(text_to_long_double(AlpCos->Text()));
@@ -605,10 +571,7 @@ void TMain::AlpCosChange(TObject* /*Sender*/) {
         }
         if (switched_cap() && !layout_updating) AutoResynthSwitchedCap();
         if (digital() && auto_update && !layout_updating) regraph_all_displays(false);
-    } catch (...) {
-        ifailpont = 37;
-        report_significant_error();
-    }
+    });
 }
 
 // The N-plexer centre and width edits store nothing: F1, F2 and BWd ignore input while they show.

@@ -14,7 +14,7 @@
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
 #include "platform/controls_reading.h"
-#include "ui/byte_keep.h"
+#include "platform/handler_guard.h"
 #include "ui/display_links.h"
 #include "ui/main_refresh_rules.h"
 #include "ui/main_state.h"
@@ -39,8 +39,8 @@ void TMain::FindOrderClick(TObject* /*Sender*/) {}
 
 void TMain::FilTypeClick(TObject* Sender) {
     if (controls_updating) return;
-    byte_keep automatic(auto_update);
-    try {
+    guarded_handler(1, [&] {
+        byte_guard automatic(auto_update);
         auto_update = 0;
         const std::string type = selected_text(FilType);
         if ((type == "Delay" || type == "Matched") && !lopas) {
@@ -60,19 +60,15 @@ void TMain::FilTypeClick(TObject* Sender) {
         RefreshDistributedTopologies();
         auto_update = automatic.saved();
         if (auto_update) regraph_continuous_displays(false, false);
-    } catch (...) {
-        auto_update = automatic.saved();
-        ifailpont = 1;
-        report_significant_error();
-    }
+    });
 }
 
 // ---- "Filter Class"
 
 void TMain::HiLoPassClick(TObject* Sender) {
     if (controls_updating || design_loading) return;
-    byte_keep automatic(auto_update);
-    try {
+    guarded_handler(2, [&] {
+        byte_guard automatic(auto_update);
         auto_update = 0;
         // 2. A class change keeps the prototype side unless poles were dragged or the design has
         // a high side.
@@ -102,8 +98,8 @@ void TMain::HiLoPassClick(TObject* Sender) {
                 ClearSwitchedCapResults();
                 gslcl.val = 0;
                 gs.val = 0;
-                byte_keep busy(design_busy);
-                byte_keep hold(refresh_hold);
+                byte_guard busy(design_busy);
+                byte_guard hold(refresh_hold);
                 design_busy = 1;
                 refresh_hold = 1;
                 F1Change(Sender);
@@ -144,7 +140,7 @@ void TMain::HiLoPassClick(TObject* Sender) {
         if (!refresh_running) {
             RefreshControls();
             if (!multi) {
-                byte_keep hold(refresh_hold);
+                byte_guard hold(refresh_hold);
                 refresh_hold = 1;
                 F1Change(Sender);
                 if (!lopas && !hipas) F2Change(Sender);
@@ -182,19 +178,15 @@ void TMain::HiLoPassClick(TObject* Sender) {
                 regraph_continuous_displays(false, false);
             }
         }
-    } catch (...) {
-        auto_update = automatic.saved();
-        ifailpont = 2;
-        report_significant_error();
-    }
+    });
 }
 
 // ---- "Implementation"
 
 void TMain::FilImpClick(TObject* /*Sender*/) {
     if (controls_updating || settings_loading) return;
-    byte_keep automatic(auto_update);
-    try {
+    guarded_handler(24, [&] {
+        byte_guard automatic(auto_update);
         const bool inverse_before = active() && (on(InvLegendre) || on(InvLegendre2));
         const int index = FilImp->ItemIndex();
         const std::string name =
@@ -223,7 +215,7 @@ void TMain::FilImpClick(TObject* /*Sender*/) {
         if (inverse_after != inverse_before) ResetDesign();
         // 10. The stop-band edits in the current mode.
         {
-            byte_keep updating(controls_updating);
+            byte_guard updating(controls_updating);
             controls_updating = 1;
             const long double scale = lhz ? 1.0L / two_pi : 1.0L;
             char buffer[64];
@@ -246,10 +238,7 @@ void TMain::FilImpClick(TObject* /*Sender*/) {
             ClearFrequencyResults();
             ClearTimeResults();
         }
-    } catch (...) {
-        ifailpont = 24;
-        report_significant_error();
-    }
+    });
 }
 
 // ---- "Diplxer Type"
@@ -274,10 +263,10 @@ void TMain::DipTypeClick(TObject* Sender) {
 
 void TMain::AsymmetricClick(TObject* Sender) {
     if (controls_updating) return;
-    byte_keep automatic(auto_update);
-    try {
+    guarded_handler(55, [&] {
+        byte_guard automatic(auto_update);
         {
-            byte_keep hold(refresh_hold);
+            byte_guard hold(refresh_hold);
             refresh_hold = 1;
             auto_update = 0;
             if (ticked(Asymmetric)) {
@@ -298,11 +287,7 @@ void TMain::AsymmetricClick(TObject* Sender) {
         RefreshDistributedTopologies();
         auto_update = automatic.saved();
         if (auto_update) regraph_continuous_displays(false, false);
-    } catch (...) {
-        auto_update = automatic.saved();
-        ifailpont = 55;
-        report_significant_error();
-    }
+    });
 }
 
 // "Multiple Bands" changes the classes the class box offers and the design they give: the
@@ -328,8 +313,8 @@ std::string four_significant(long double v) {
 
 void TMain::DigitalClick(TObject* /*Sender*/) {
     if (controls_updating) return;
-    byte_keep automatic(auto_update);
-    try {
+    guarded_handler(23, [&] {
+        byte_guard automatic(auto_update);
         auto_update = 0;
         ClearDigitalResults();
         ClearDigitalResults();
@@ -348,17 +333,13 @@ void TMain::DigitalClick(TObject* /*Sender*/) {
         }
         auto_update = automatic.saved();
         if (auto_update) regraph_all_displays(false);
-    } catch (...) {
-        auto_update = automatic.saved();
-        ifailpont = 23;
-        report_significant_error();
-    }
+    });
 }
 
 void TMain::FIRTypeClick(TObject* /*Sender*/) {
     if (controls_updating) return;
-    byte_keep automatic(auto_update);
-    try {
+    guarded_handler(29, [&] {
+        byte_guard automatic(auto_update);
         auto_update = 0;
         if (digital()) {
             ClearDigitalResults();
@@ -395,16 +376,12 @@ void TMain::FIRTypeClick(TObject* /*Sender*/) {
         } else if (digital() && auto_update) {
             regraph_all_displays(false);
         }
-    } catch (...) {
-        auto_update = automatic.saved();
-        ifailpont = 29;
-        report_significant_error();
-    }
+    });
 }
 
 void TMain::IIRFIRClick(TObject* Sender) {
-    byte_keep automatic(auto_update);
-    try {
+    guarded_handler(36, [&] {
+        byte_guard automatic(auto_update);
         auto_update = 0;
         if (selected_text(IIRFIR) == "FIR") {
             FIRTypeClick(Sender);
@@ -414,11 +391,7 @@ void TMain::IIRFIRClick(TObject* Sender) {
         RefreshControls();
         auto_update = automatic.saved();
         if (auto_update) regraph_all_displays(false);
-    } catch (...) {
-        auto_update = automatic.saved();
-        ifailpont = 36;
-        report_significant_error();
-    }
+    });
 }
 void TMain::MultiSelectClick(TObject* /*Sender*/) {}
 void TMain::MultiGridClick(TObject* /*Sender*/) {}

@@ -8,15 +8,15 @@
 #include "design/specification.h"
 #include "ui/display_links.h"
 #include "ui/main_refresh_rules.h"
+#include "platform/handler_guard.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 
 using namespace calvera::ui::refresh;
 
 void TMain::custom_memo_changed(bool& place_taken, int& top, int& left) {
-    const std::uint8_t saved_hold = refresh_hold;
-    refresh_hold = 1;
-    try {
+    {
+        byte_guard refresh_hold_guard(refresh_hold, std::uint8_t{1});
         ResetDesign();
         // The FIR rule of the refresh.
         fir_mode = static_cast<std::uint8_t>((digital() && IIRFIR->ItemIndex() == 1 && shown(IIRFIR)) ||
@@ -76,11 +76,7 @@ void TMain::custom_memo_changed(bool& place_taken, int& top, int& left) {
             norder = int_of(Order);
         }
         if (fir()) norder -= 1;
-    } catch (...) {
-        refresh_hold = saved_hold;
-        throw;
     }
-    refresh_hold = saved_hold;
 }
 
 void TMain::CusNumChange(TObject* /*Sender*/) { custom_memo_changed(num_place_taken_, num_sgain_top_, num_sgain_left_); }

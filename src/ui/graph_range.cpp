@@ -9,6 +9,7 @@
 #include "numeric/constants.h"
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
+#include "platform/handler_guard.h"
 #include "ui/display_links.h"
 #include "ui/main_refresh_rules.h"
 #include "ui/main_state.h"
@@ -114,23 +115,18 @@ bool TMain::run_range_edit(TEdit* edit, bool frequency, bool check_visible) {
 
 namespace {
 
-void end_range_edit() {
-    notice_shown = 0;
-    range_regraph = 0;
-    minf_editing = 0;
-}
-
+// The range edits leave their three bytes cleared, however they end.
 template <typename F>
 void guarded_range_edit(int failure_point, F&& body) {
-    try {
+    const auto clear = [] {
+        notice_shown = 0;
+        range_regraph = 0;
+        minf_editing = 0;
+    };
+    guarded_handler(failure_point, [&] {
+        on_scope_exit end(clear);
         body();
-    } catch (...) {
-        end_range_edit();
-        ifailpont = failure_point;
-        report_significant_error();
-        return;
-    }
-    end_range_edit();
+    });
 }
 
 }  // namespace
@@ -157,7 +153,8 @@ void TMain::MaxtChange(TObject* /*Sender*/) {
 
 void TMain::LogdefClick(TObject* Sender) {
     if (layout_updating) return;
-    try {
+    guarded_handler(60, [&] {
+        on_scope_exit end([] { range_regraph = 0; });
         logdef = static_cast<std::uint8_t>(Logdef->Checked());
         ClearFrequencyResults();
         if (range_regraph) ApplyAutoGraphLimits(Sender);
@@ -168,41 +165,31 @@ void TMain::LogdefClick(TObject* Sender) {
                 run_display_update();
             }
         }
-        range_regraph = 0;
-    } catch (...) {
-        range_regraph = 0;
-        ifailpont = 60;
-        report_significant_error();
-    }
+    });
 }
 
 void TMain::RegraphContinuousFromEdit(TEdit* edit) {
-    try {
+    guarded_handler(95, [&] {
         notice_shown = 0;
         const int caret = edit->SelStart();
         regraph_continuous_displays(false, false);
         if (notice_shown) give_focus_back(*this, edit, caret);
         notice_shown = 0;
-    } catch (...) {
-        ifailpont = 95;
-        report_significant_error();
-    }
+    });
 }
 
 void TMain::RegraphAllFromEdit(TEdit* edit) {
-    try {
+    guarded_handler(96, [&] {
         notice_shown = 0;
         const int caret = edit->SelStart();
         regraph_all_displays(false);
         if (notice_shown) give_focus_back(*this, edit, caret);
         notice_shown = 0;
-    } catch (...) {
-        ifailpont = 96;
-        report_significant_error();
-    }
+    });
 }
 
 void TMain::ArrangeChildWindows(int mode) {
+    if (!vanter_mode) LastBounds = BoundsRect();
     if (display_hooks.arrange_child_windows != nullptr) display_hooks.arrange_child_windows(mode);
 }
 
@@ -225,15 +212,10 @@ void TMain::ApplyAutoGraphLimits(TObject* Sender) {
     // Each limit is written and its handler run right after; the full value stays behind the
     // four-digit text.
     const auto write_and_run = [&](TEdit* edit, long double value, void (TMain::*handler)(TObject*)) {
-        const std::uint8_t saved = controls_updating;
-        controls_updating = 1;
-        try {
+        {
+            byte_guard updating(controls_updating, std::uint8_t{1});
             write_value(edit, value, 4, "");
-        } catch (...) {
-            controls_updating = saved;
-            throw;
         }
-        controls_updating = saved;
         (this->*handler)(Sender);
     };
     write_and_run(Minf, logdef ? f / h : 0.0L, &TMain::MinfChange);

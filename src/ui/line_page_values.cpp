@@ -16,6 +16,7 @@
 #include "numeric/number_text.h"
 #include "platform/controls_reading.h"
 #include "ui/main_refresh_rules.h"
+#include "platform/handler_guard.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 
@@ -98,10 +99,9 @@ void TMain::FillDistributedTopologies(const std::string& name, bool defaults) {
     const bool no_zeros = zerosor() == 0;
     const bool all_pole_like = itypes < 4 || itypes == 12 || itypes == 7;
     TStrings* items = ETDistribTop->Items();
-    const std::uint8_t saved = controls_updating;
-    controls_updating = 1;
     bool offered = true;
-    try {
+    {
+        byte_guard controls_updating_guard(controls_updating, std::uint8_t{1});
         items->Clear();
         items->Add("Lumped Translation");
         items->Add("Inductor Translation");
@@ -149,11 +149,7 @@ void TMain::FillDistributedTopologies(const std::string& name, bool defaults) {
         } else {
             ETDistribTop->SetItemIndex(-1);
         }
-    } catch (...) {
-        controls_updating = saved;
-        throw;
     }
-    controls_updating = saved;
     if (offered && !refresh_hold) ETDistribTopChange(ETDistribTop);
 }
 

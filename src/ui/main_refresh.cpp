@@ -4,54 +4,22 @@
 #include <cstdint>
 
 #include "design/mode_flags.h"
+#include "platform/handler_guard.h"
 #include "ui/control_helpers.h"
 #include "ui/main_refresh_rules.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 #include "ui/refresh_state.h"
 
-namespace {
-
-// Restores what the refresh set on every way out, also when a step throws: the exception still
-// reaches the handler that asked for the refresh, but no guard stays set behind it (a guard
-// left set would make every later refresh and change handler return at once for good).
-class refresh_guard {
-public:
-    refresh_guard() : saved_controls_(controls_updating) {
-        refresh_running = 1;
-        controls_updating = 1;
-    }
-    refresh_guard(const refresh_guard&) = delete;
-    refresh_guard& operator=(const refresh_guard&) = delete;
-    // The outer guard and the automatic updates, from step 3 on.
-    void hold_nesting() {
-        refresh_nesting = 1;
-        nesting_held_ = true;
-        saved_auto_ = auto_update;
-        auto_update = 0;
-    }
-    ~refresh_guard() {
-        controls_updating = saved_controls_;
-        if (nesting_held_) {
-            refresh_nesting = 0;
-            auto_update = saved_auto_;
-        }
-        refresh_running = 0;
-    }
-
-private:
-    std::uint8_t saved_controls_;
-    std::uint8_t saved_auto_ = 0;
-    bool nesting_held_ = false;
-};
-
-}  // namespace
-
 void TMain::RefreshControls() {
     using namespace calvera::ui::refresh;
     // 1. Guards.
     if (refresh_hold || refresh_nesting || settings_loading || refresh_running) return;
-    refresh_guard guard;
+    // The bytes set here are put back on every way out, also when a step throws: the exception
+    // still reaches the handler that asked for the refresh, but no guard stays set behind it (a
+    // guard left set would make every later refresh and change handler return at once for good).
+    byte_guard running(refresh_running, std::uint8_t{1});
+    byte_guard updating(controls_updating, std::uint8_t{1});
 
     // 2. The frequency and graph-limit boxes; the mask over the pages of an embedded-windows frame.
     LimitsBox->Show();
@@ -59,7 +27,8 @@ void TMain::RefreshControls() {
     if (FormStyle() == fsMDIForm && !vanter_mode) PanelMask->Show();
 
     // 3. Outer guard; no automatic update starts from here.
-    guard.hold_nesting();
+    byte_guard nesting(refresh_nesting, std::uint8_t{1});
+    byte_guard automatic(auto_update, std::uint8_t{0});
 
     // 4. Implementation.
     if (!displays_regraphing) refresh_implementation_flags();
@@ -176,11 +145,8 @@ void TMain::RefreshControls() {
 
 bool TMain::AnyMdiChildMaximized(const TCustomForm* form) const {
     if (!form || form->FormStyle() != fsMDIForm) return false;
-    for (int i = 0; i < Screen()->FormCount(); ++i) {
-        const TCustomForm* child = Screen()->Forms(i);
-        if (child != form && child->FormStyle() == fsMDIChild && child->Owner() == form &&
-            child->WindowState() == wsMaximized)
-            return true;
+    for (int i = 0; i < form->MDIChildCount(); ++i) {
+        if (form->MDIChildren(i)->WindowState() == wsMaximized) return true;
     }
     return false;
 }

@@ -6,6 +6,7 @@
 
 #include "numeric/number_text.h"
 #include "approx/main_window_controls.h"
+#include "platform/handler_guard.h"
 #include "ui/main_refresh_rules.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
@@ -14,19 +15,6 @@
 using namespace calvera::ui::refresh;
 
 namespace {
-
-// Sets a byte for a scope and puts the old value back on every way out.
-class scoped_byte {
-public:
-    scoped_byte(std::uint8_t& byte, std::uint8_t value) : byte_(byte), saved_(byte) { byte_ = value; }
-    scoped_byte(const scoped_byte&) = delete;
-    scoped_byte& operator=(const scoped_byte&) = delete;
-    ~scoped_byte() { byte_ = saved_; }
-
-private:
-    std::uint8_t& byte_;
-    std::uint8_t saved_;
-};
 
 constexpr const char* multi_band_dashes = "----------------";  // 16
 
@@ -158,8 +146,8 @@ void TMain::refresh_class_list() {
             HiLoPass->SetItemIndex(3);
         }
         // The class flags follow the new selection.
-        scoped_byte controls(controls_updating, 0);
-        scoped_byte busy(design_busy, 1);
+        byte_guard controls(controls_updating, std::uint8_t{0});
+        byte_guard busy(design_busy, std::uint8_t{1});
         HiLoPassClick(HiLoPass);
     }
     switch_class_texts();
@@ -323,7 +311,7 @@ void TMain::refresh_type_and_class_boxes() {
     // Time-domain types are low-pass designs.
     if ((fir() && ftype > 10) || (!fir() && (T == 8 || T == 9 || T == 10))) {
         {
-            scoped_byte controls(controls_updating, 0);
+            byte_guard controls(controls_updating, std::uint8_t{0});
             HiLoPass->SetItemIndex(0);
         }
         HiLoPass->SetEnabled(false);

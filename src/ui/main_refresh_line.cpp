@@ -12,6 +12,7 @@
 #include "design/specification.h"
 #include "numeric/constants.h"
 #include "platform/controls_reading.h"
+#include "platform/handler_guard.h"
 #include "ui/main_refresh_rules.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
@@ -254,17 +255,8 @@ void TMain::refresh_line_aliasing() {
     if (PVo != 0) Dsego = TSo * cutfr / (PVo * two_pi);
     if (cutfr != 0) Dnull = Tnull / cutfr;
     {
-        const std::uint8_t saved_updating = controls_updating;
-        const std::uint8_t saved_hold = refresh_hold;
-        controls_updating = 0;
-        refresh_hold = 1;
-        struct restore {
-            std::uint8_t updating, hold;
-            ~restore() {
-                controls_updating = updating;
-                refresh_hold = hold;
-            }
-        } restore_bytes{saved_updating, saved_hold};
+        byte_guard updating(controls_updating, std::uint8_t{0});
+        byte_guard hold(refresh_hold, std::uint8_t{1});
         ETnullChange(ETnull);
         ETSoChange(ETSo);
         ETRoChange(ETRo);

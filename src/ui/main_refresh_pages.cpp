@@ -9,6 +9,7 @@
 #include "numeric/nearly_equal.h"
 #include "numeric/number_text.h"
 #include "ui/main_refresh_rules.h"
+#include "platform/handler_guard.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 #include "ui/refresh_state.h"
@@ -318,12 +319,7 @@ void TMain::refresh_lumped_options() {
 void TMain::rerun_zero_sequencing() {
     if (!resequencing_zeros) return;
     {
-        std::uint8_t saved = controls_updating;
-        controls_updating = 0;
-        struct restore {
-            std::uint8_t saved;
-            ~restore() { controls_updating = saved; }
-        } restore_controls{saved};
+        byte_guard updating(controls_updating, std::uint8_t{0});
         if (shown(Zquen) && lumped()) ZquenClick(Zquen);
         if (shown(Tquen) && distributed()) TquenClick(Tquen);
         if (shown(Aquen) && active()) AquenClick(Aquen);

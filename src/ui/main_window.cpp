@@ -8,6 +8,7 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "host/export_state.h"
+#include "platform/handler_guard.h"
 #include "platform/paths.h"
 #include "platform/printer.h"
 #include "platform/services.h"
@@ -182,6 +183,9 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     DataTrans2->OnClick = bind_event(this, &TMain::DataTrans2Click);
     DataTrans3->OnClick = bind_event(this, &TMain::DataTrans3Click);
 
+    // The mask over the design controls in embedded mode; the embedded windows live below it.
+    PanelMask->SetAlign(alTop);
+
     OnCreate = bind_event(this, &TMain::FormCreate);
     OnActivate = bind_event(this, &TMain::FormActivate);
     OnPaint = bind_event(this, &TMain::FormPaint);
@@ -269,6 +273,14 @@ void TMain::build_menus() {
     N3 = add_item(this, WindowM, "N3", "-");
     FloatingWindows1 = add_item(this, WindowM, "FloatingWindows1", "&Floating Windows");
     EmbeddedWindows1 = add_item(this, WindowM, "EmbeddedWindows1", "&Embedded Windows");
+    Cascade1->OnClick = bind_event(this, &TMain::Cascade1Click);
+    TileHorrizontal1->OnClick = bind_event(this, &TMain::TileHorrizontal1Click);
+    TileVerticle1->OnClick = bind_event(this, &TMain::TileVerticle1Click);
+    MinimizeAll1->OnClick = bind_event(this, &TMain::MinimizeAll1Click);
+    NormalizeAll1->OnClick = bind_event(this, &TMain::NormalizeAll1Click);
+    CloseAll1->OnClick = bind_event(this, &TMain::CloseAll1Click);
+    FloatingWindows1->OnClick = bind_event(this, &TMain::FloatingWindows1Click);
+    EmbeddedWindows1->OnClick = bind_event(this, &TMain::EmbeddedWindows1Click);
 
     PartsM = add_item(this, root, "PartsM", "&Parts");
     PartsList1 = add_item(this, PartsM, "PartsList1", "Parts List &1");
@@ -406,9 +418,11 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     // 19. Panel layout and the matching grids.
     place_panels();
 
-    // 20-21. Palette: the built-in one, then the user's colour file.
+    // 20-21. Palette: the built-in one, then the user's colour file. The drag and zoom cursors.
     auto& objects = design_objects();
     objects.default_palette = objects.active_palette;
+    Screen()->SetCursors(crDragHand, cursor_resource("HAND1"));
+    Screen()->SetCursors(crZoomGlass, cursor_resource("GLASS"));
     read_colour_file();
     ApplyColorScheme();
 
@@ -631,7 +645,7 @@ void TMain::FirstPaintRefresh() {
 
 void TMain::FormResize(TObject* /*Sender*/) {
     if (!Visible() || layout_updating || resize_running) return;
-    resize_running = true;
+    byte_guard running(resize_running, true);
     if (restore_size_pending) {
         if (embedded_windows) {
             SetClientWidth(embedded_client_width);
@@ -647,7 +661,6 @@ void TMain::FormResize(TObject* /*Sender*/) {
         embedded_client_width = ClientWidth();
         embedded_client_height = ClientHeight();
     }
-    resize_running = false;
 }
 
 void TMain::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
@@ -664,10 +677,6 @@ void TMain::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
 void TMain::FormMouseMove(TObject* /*Sender*/, TShiftState /*Shift*/, int /*X*/, int /*Y*/) { SetCursor(crDefault); }
 
 void TMain::ExitMClick(TObject* /*Sender*/) { Close(); }
-
-void TMain::EmbeddedWindows1Click(TObject* /*Sender*/) {}
-
-void TMain::FloatingWindows1Click(TObject* /*Sender*/) {}
 
 // ---- window-layout file ----------------------------------------------------------------------------
 
@@ -758,25 +767,24 @@ bool TMain::WriteWindowLayout() {
 
 void TMain::ShowErrorStrip(bool show) {
     ErrorMemo->Lines()->Clear();
-    const std::uint8_t saved_layout = layout_updating;
     if (show) {
         ClearError->BringToFront();
         if (WindowState() == wsNormal && !embedded_windows) {
             ErrorMemo->SetBounds(0, ErrorMemo->Top(), ClientWidth(), ErrorMemo->Height());
-            layout_updating = 1;
-            SetClientHeight(vanter_mode ? error_client_height + MainBasic->Height() - design_client_height
-                                        : error_client_height);
-            layout_updating = saved_layout;
+            {
+                byte_guard layout(layout_updating, std::uint8_t{1});
+                SetClientHeight(vanter_mode ? error_client_height + MainBasic->Height() - design_client_height
+                                            : error_client_height);
+            }
             ErrorMemo->SetTop(ClientHeight() - ErrorMemo->Height() - 2);
         }
     } else {
-        layout_updating = 1;
+        byte_guard layout(layout_updating, std::uint8_t{1});
         if (vanter_mode) {
             SetClientHeight(MainBasic->Height());
         } else if (WindowState() == wsNormal && !embedded_windows) {
             SetClientHeight(design_client_height);
         }
-        layout_updating = saved_layout;
     }
     ErrorMemo->SetVisible(show);
     ClearError->SetVisible(show);

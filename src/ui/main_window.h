@@ -44,9 +44,17 @@ public:
 
     // ---- menu commands of this window's own part
     void ExitMClick(TObject* Sender);
-    // The window-mode switch; embedded result windows arrive with the result windows.
+    // ---- the Window menu and the window modes (window_modes.cpp)
     void EmbeddedWindows1Click(TObject* Sender);
     void FloatingWindows1Click(TObject* Sender);
+    void Cascade1Click(TObject* Sender);
+    void TileHorrizontal1Click(TObject* Sender);
+    void TileVerticle1Click(TObject* Sender);
+    void MinimizeAll1Click(TObject* Sender);
+    void NormalizeAll1Click(TObject* Sender);
+    void CloseAll1Click(TObject* Sender);
+    // The main window's bounds at the last arrangement (left, top, right, bottom).
+    TRect LastBounds;
 
     // ---- menus
     TMainMenu* MainMenu1 = nullptr;
@@ -180,6 +188,8 @@ public:
     void ArrangeChildWindows(int mode);
     // Re-synthesises the open switched-capacitor windows; none exist yet.
     void AutoResynthSwitchedCap();
+    // Both tile commands: in floating mode the windows are tiled in a temporary embedded mode.
+    void tile_child_windows(TTileMode mode, int failure_point);
 
     // ---- class, type and implementation (class_handlers.cpp)
     void FilTypeClick(TObject* Sender);

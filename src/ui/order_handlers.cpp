@@ -13,7 +13,7 @@
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
 #include "ui/control_helpers.h"
-#include "ui/byte_keep.h"
+#include "platform/handler_guard.h"
 #include "ui/display_links.h"
 #include "ui/main_refresh_rules.h"
 #include "ui/main_state.h"
@@ -44,8 +44,8 @@ void TMain::refresh_zero_dialog_for_order(TEdit* order_edit) {
 
 void TMain::OrderChange(TObject* Sender) {
     if (controls_updating) return;
-    byte_keep automatic(auto_update);
-    try {
+    guarded_handler(3, [&] {
+        byte_guard automatic(auto_update);
         auto_update = 0;
         const int old_order = norder;
         if (parse_value(Order->Text()) != 0) RippleChange(Sender);
@@ -53,7 +53,7 @@ void TMain::OrderChange(TObject* Sender) {
         RefreshControls();
         if (fir() && ftype >= 13 && cutfr != 0 && norder > 0) {
             sample_interval = static_cast<double>(two_pi / (static_cast<long double>(cutfr) * norder));
-            byte_keep updating(controls_updating);
+            byte_guard updating(controls_updating);
             controls_updating = 1;
             write_value(switched_cap() ? Srate : Frequency, 1.0L / sample_interval, 4, "");
         }
@@ -69,16 +69,12 @@ void TMain::OrderChange(TObject* Sender) {
                 RegraphContinuousFromEdit(Order);
             }
         }
-    } catch (...) {
-        auto_update = automatic.saved();
-        ifailpont = 3;
-        report_significant_error();
-    }
+    });
 }
 
 void TMain::OrderHiChange(TObject* /*Sender*/) {
-    byte_keep automatic(auto_update);
-    try {
+    guarded_handler(54, [&] {
+        byte_guard automatic(auto_update);
         auto_update = 0;
         ResetDesign();
         RefreshControls();
@@ -88,16 +84,12 @@ void TMain::OrderHiChange(TObject* /*Sender*/) {
         refresh_zero_dialog_for_order(OrderHi);
         RefreshDistributedTopologies();
         if (auto_update && norderhi != 0 && !layout_updating) RegraphContinuousFromEdit(OrderHi);
-    } catch (...) {
-        auto_update = automatic.saved();
-        ifailpont = 54;
-        report_significant_error();
-    }
+    });
 }
 
 void TMain::RippleChange(TObject* /*Sender*/) {
     if (controls_updating || layout_updating) return;
-    try {
+    guarded_handler(8, [&] {
         ResetDesign();
         const long double value = std::fabs(read_value(Ripple));
         if (value == 0 || !std::isfinite(value)) {
@@ -107,29 +99,23 @@ void TMain::RippleChange(TObject* /*Sender*/) {
         dbrip = lpasslossin ? 10 * std::log10(1 - std::pow(10.0L, -value / 10)) : -value;
         value_edit_followup(Ripple, auto_update, true);
         if (!notice_shown && Ripple->CanFocus()) Ripple->SetFocus();
-    } catch (...) {
-        ifailpont = 8;
-        report_significant_error();
-    }
+    });
 }
 
 void TMain::CutOffAttenChange(TObject* /*Sender*/) {
     if (layout_updating || controls_updating) return;
-    try {
+    guarded_handler(7, [&] {
         ResetDesign();
         dbcut = -std::fabs(static_cast<double>(read_value(CutOffAtten)));
         cutoff_atten_setting = dbcut;
         value_edit_followup(CutOffAtten, auto_update, dbcut != 0);
-    } catch (...) {
-        ifailpont = 7;
-        report_significant_error();
-    }
+    });
 }
 
 void TMain::StandardCutClick(TObject* /*Sender*/) {
     if (layout_updating || controls_updating) return;
-    byte_keep automatic(auto_update);
-    try {
+    guarded_handler(9, [&] {
+        byte_guard automatic(auto_update);
         auto_update = 0;
         stcut = static_cast<std::uint8_t>(StandardCut->Checked() || !StandardCut->Visible());
         if (stcut) {
@@ -143,36 +129,26 @@ void TMain::StandardCutClick(TObject* /*Sender*/) {
         RefreshControls();
         auto_update = automatic.saved();
         click_followup(auto_update);
-    } catch (...) {
-        auto_update = automatic.saved();
-        ifailpont = 9;
-        report_significant_error();
-    }
+    });
 }
 
 void TMain::RipRatChange(TObject* /*Sender*/) {
     if (controls_updating) return;
-    try {
+    guarded_handler(31, [&] {
         ClearDigitalResults();
         ClearSwitchedCapResults();
         riprat = std::fabs(static_cast<double>(read_value(RipRat)));
         value_edit_followup(RipRat, auto_update, riprat != 0);
-    } catch (...) {
-        ifailpont = 31;
-        report_significant_error();
-    }
+    });
 }
 
 void TMain::FConChange(TObject* /*Sender*/) {
-    try {
+    guarded_handler(94, [&] {
         ResetDesign();
         RefreshControls();
         constrictval = static_cast<double>(read_value(FCon));
         value_edit_followup(FCon, auto_update, constrictval != 0);
-    } catch (...) {
-        ifailpont = 94;
-        report_significant_error();
-    }
+    });
 }
 
 // The values these edits hold are read later (the refresh, the specification block); the edits
@@ -263,16 +239,12 @@ void TMain::MagGridClick(TObject* /*Sender*/) {
 
 void TMain::RootRaiseClick(TObject* /*Sender*/) {
     if (data_trans_guard || controls_updating) return;
-    data_trans_guard = 1;
-    try {
+    {
+        byte_guard busy(data_trans_guard, std::uint8_t{1});
         DataTrans->SetChecked(false);
         DataTrans2->SetChecked(false);
         DataTrans3->SetChecked(false);
-    } catch (...) {
-        data_trans_guard = 0;
-        throw;
     }
-    data_trans_guard = 0;
     ResetDesign();
     redraw_if_automatic();
 }
@@ -280,7 +252,7 @@ void TMain::RootRaiseClick(TObject* /*Sender*/) {
 void TMain::InvLegendreClick(TObject* Sender) {
     if (controls_updating) return;
     if (InvLegendre->Checked() && InvLegendre2->Checked()) {
-        byte_keep updating(controls_updating);
+        byte_guard updating(controls_updating);
         controls_updating = 1;
         InvLegendre2->SetChecked(false);
     }
@@ -290,7 +262,7 @@ void TMain::InvLegendreClick(TObject* Sender) {
 void TMain::InvLegendre2Click(TObject* Sender) {
     if (controls_updating) return;
     if (InvLegendre->Checked() && InvLegendre2->Checked()) {
-        byte_keep updating(controls_updating);
+        byte_guard updating(controls_updating);
         controls_updating = 1;
         InvLegendre->SetChecked(false);
     }

@@ -91,6 +91,10 @@ void create_permanent_forms() {
     driver_links.sequence_lumped_zeros = [] { if (Main) Main->ZquenClick(Main->Zquen); };
     driver_links.sequence_distributed_zeros = [] { if (Main) Main->TquenClick(Main->Tquen); };
     driver_links.sequence_active_zeros = [] { if (Main) Main->AquenClick(Main->Aquen); };
+    // Long work shows the busy cursor over every window.
+    driver_links.busy_cursor = [](bool busy) { Screen()->SetCursor(busy ? crHourGlass : crDefault); };
+    main_controls.show_busy_cursor = [] { Screen()->SetCursor(crHourGlass); };
+    main_controls.show_default_cursor = [] { Screen()->SetCursor(crDefault); };
     // The design reset ends in the main window's result invalidation.
     reset_design_followup = [] {
         if (Main != nullptr) {

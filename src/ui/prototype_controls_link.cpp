@@ -1,6 +1,7 @@
 #include "ui/prototype_controls_link.h"
 
 #include "approx/main_window_controls.h"
+#include "ui/main_state.h"
 #include "ui/param_from_main.h"
 
 void install_prototype_controls(const calvera::ui::ControlSet& set)
@@ -55,6 +56,16 @@ void install_prototype_controls(const calvera::ui::ControlSet& set)
     c.Digital = set.Digital;
     c.ActType = set.ActType;
     c.Syncor = set.Syncor;
+    c.RootRaise = set.RootRaise;
+    c.CosAlpha = set.CosAlpha;
+    c.DataTrans = set.DataTrans;
+    c.DataTrans2 = set.DataTrans2;
+    c.DataTrans3 = set.DataTrans3;
+    c.CusNum = set.CusNum;
+    c.BWcorners = set.BWcorners;
+    c.Ntaps = set.Ntaps;
+    c.Nataps = set.Nataps;
+    c.controls_updating = &controls_updating;
     c.fill_param_from_main = &fill_param_from_main_window;
     main_controls = c;
 }

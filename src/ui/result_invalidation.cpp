@@ -10,6 +10,7 @@
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "platform/handler_guard.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 
@@ -148,9 +149,8 @@ void TMain::ResetDesign() {
     // 1.
     if (design_busy) return;
     // 2.
-    const std::uint8_t saved_auto = auto_update;
-    auto_update = 0;
-    try {
+    {
+        byte_guard automatic(auto_update, std::uint8_t{0});
         // 3.
         ClearFrequencyResults();
         ClearPlaneResults();
@@ -176,40 +176,22 @@ void TMain::ResetDesign() {
         gsprotoms.val = 0;
         allzero.or = 0;
         // 6. A drag edit keeps its band values; its window refreshes itself.
-        if (splane_drag) {
-            auto_update = saved_auto;
-            return;
-        }
+        if (splane_drag) return;
         // 7. Re-derive the band globals from the edit texts, with the refresh and the nested
         // invalidations held.
         {
-            const std::uint8_t saved_busy = design_busy;
-            const std::uint8_t saved_hold = refresh_hold;
-            design_busy = 1;
-            refresh_hold = 1;
-            try {
-                F1Change(this);
-                if (F2->Visible()) F2Change(this);
-                if (Dcen1->Visible()) {
-                    Dcen1Change(this);
-                    Dcen2Change(this);
-                }
-            } catch (...) {
-                design_busy = saved_busy;
-                refresh_hold = saved_hold;
-                throw;
+            byte_guard busy(design_busy, std::uint8_t{1});
+            byte_guard hold(refresh_hold, std::uint8_t{1});
+            F1Change(this);
+            if (F2->Visible()) F2Change(this);
+            if (Dcen1->Visible()) {
+                Dcen1Change(this);
+                Dcen2Change(this);
             }
-            // 8.
-            design_busy = saved_busy;
-            refresh_hold = saved_hold;
-        }
+        }  // 8. both put back
         RefreshControls();
-    } catch (...) {
-        auto_update = saved_auto;
-        throw;
     }
     // 9, 10.
-    auto_update = saved_auto;
     lhavetrn = 0;
     lhavecir = 0;
 }

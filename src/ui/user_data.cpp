@@ -10,6 +10,7 @@
 #include "design/mode_flags.h"
 #include "design/user_time_data.h"
 #include "numeric/notice.h"
+#include "platform/handler_guard.h"
 #include "numeric/number_text.h"
 #include "platform/shell_open.h"
 #include "ui/display_links.h"
@@ -54,7 +55,7 @@ void TMain::show_user_data_state() {
 }
 
 void TMain::ReadDataClick(TObject* /*Sender*/) {
-    try {
+    guarded_handler(59, [&] {
         if (!DataDial->Execute()) return;
         const std::string file = DataDial->FileName();
         std::ifstream in(file, std::ios::binary);
@@ -87,10 +88,7 @@ void TMain::ReadDataClick(TObject* /*Sender*/) {
         show_user_data_state();
         ClearTimeResults();
         regraph();
-    } catch (...) {
-        ifailpont = 59;
-        report_significant_error();
-    }
+    });
 }
 
 void TMain::ClearDataClick(TObject* /*Sender*/) {
@@ -145,16 +143,12 @@ void TMain::DataMClick(TObject* /*Sender*/) {
 
 void TMain::data_trans_click(TCheckBox* box, bool regraph_after) {
     if (data_trans_guard || controls_updating) return;
-    data_trans_guard = 1;
-    try {
+    {
+        byte_guard busy(data_trans_guard, std::uint8_t{1});
         for (TCheckBox* other : {RootRaise, DataTrans, DataTrans2, DataTrans3}) {
             if (other != box) other->SetChecked(false);
         }
-    } catch (...) {
-        data_trans_guard = 0;
-        throw;
     }
-    data_trans_guard = 0;
     ResetDesign();
     if (regraph_after) regraph();
 }

@@ -10,6 +10,7 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/notice.h"
+#include "platform/handler_guard.h"
 #include "numeric/roots.h"
 #include "ui/display_links.h"
 #include "ui/main_refresh_rules.h"
@@ -89,7 +90,7 @@ void order_zeros(rootl& z, int mode, int high_order, bool low_or_band_pass) {
 void TMain::ZquenClick(TObject* /*Sender*/) {
     using namespace calvera::ui::refresh;
     if (design_loading) return;
-    try {
+    guarded_handler(46, [&] {
         if (!resequencing_zeros) {
             ResetDesign();
             ClearLumpedResults();
@@ -114,10 +115,7 @@ void TMain::ZquenClick(TObject* /*Sender*/) {
         } else if (display_hooks.resynth_lumped != nullptr) {
             display_hooks.resynth_lumped();
         }
-    } catch (...) {
-        ifailpont = 46;
-        report_significant_error();
-    }
+    });
 }
 
 void TMain::TquenClick(TObject* Sender) {

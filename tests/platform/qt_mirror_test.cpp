@@ -210,6 +210,8 @@ TEST_F(QtMirror, MouseAndKeysReachTheHandlers) {
 }
 
 TEST_F(QtMirror, ModalLoopEndsWhenTheFormCloses) {
+    // The real loop, not the test responder that stands in for a person.
+    const ModalResponder nobody = set_modal_responder({});
     bool clicked = false;
     QTimer::singleShot(0, QCoreApplication::instance(), [this, &clicked] {
         EXPECT_TRUE(form->Modal());
@@ -219,6 +221,7 @@ TEST_F(QtMirror, ModalLoopEndsWhenTheFormCloses) {
     EXPECT_EQ(form->ShowModal(), mrCancel);
     EXPECT_TRUE(clicked);
     EXPECT_FALSE(form->Visible());
+    set_modal_responder(nobody);
 }
 
 TEST_F(QtMirror, ModalScriptAnswersInPlaceOfAPerson) {

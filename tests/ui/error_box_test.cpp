@@ -554,7 +554,9 @@ TEST_F(NoticeBoxTest, FailureInsideTheReportIsNotReportedAgain) {
 TEST_F(NoticeBoxTest, ReportThatCannotShowItsNoticeEndsQuietly) {
     // No modal loop and no script: the modal box cannot run, which the report must survive.
     ASSERT_EQ(platform_backend(), nullptr);  // no Qt mirror in this test
+    const ModalResponder nobody = set_modal_responder({});  // not even the test's stand-in
     EXPECT_NO_THROW(report_significant_error());
+    set_modal_responder(nobody);
     EXPECT_EQ(Error, nullptr);
     EXPECT_EQ(popup_notices, 0);
 }

@@ -1,0 +1,206 @@
+// The Window menu and the two window modes of the main window: result windows floating beside
+// it (the start state) or embedded in it. The per-window conversions and the cascade belong to
+// the result-window arrangement (ArrangeChildWindows); here are the frame's own steps and the
+// commands that act on the embedded windows directly.
+#include <algorithm>
+
+#include "design/mode_flags.h"
+#include "numeric/notice.h"
+#include "platform/handler_guard.h"
+#include "ui/main_state.h"
+#include "ui/main_window.h"
+
+namespace {
+
+// The resize handler records the frame's client size on every resize; the two remembered
+// embedded sizes are put back after each change that could record a passing size.
+class embedded_sizes {
+public:
+    explicit embedded_sizes(TMain& m) : m_(m), width_(m.embedded_client_width), height_(m.embedded_client_height) {}
+    void put_back() {
+        m_.embedded_client_width = width_;
+        m_.embedded_client_height = height_;
+    }
+
+private:
+    TMain& m_;
+    int width_;
+    int height_;
+};
+
+bool upper_half(const TMain& m) { return m.Top() < Screen()->Height() / 2; }
+
+// Minimize, Normalize and Close All: the arrangement's mode in floating mode, the work on the
+// embedded windows otherwise; nothing while the one-page panel is open.
+template <class F>
+void window_command(TMain& m, int failure_point, int floating_mode, F&& embedded_work) {
+    if (vanter_mode) return;
+    guarded_handler(failure_point, [&] {
+        if (embedded_windows) {
+            embedded_work();
+        } else {
+            m.ArrangeChildWindows(floating_mode);
+        }
+    });
+}
+
+}  // namespace
+
+void TMain::EmbeddedWindows1Click(TObject* /*Sender*/) {
+    guarded_handler(90, [&] {
+        // Closing the one-page panel belongs to the panel's own work.
+        const int left = Left();
+        const int top = Top();
+        if (embedded_windows) return;
+        embedded_windows = 1;
+        embedded_sizes sizes(*this);
+        SetBorderStyle(bsSizeable);
+        PanelMask->Show();
+        PanelMask->SendToBack();
+        SetFormStyle(fsMDIForm);
+        const TMonitor* monitor = Monitor();
+        cascade_origin_y = monitor->Top() + 10;
+        cascade_origin_x = monitor->Left() + std::min(monitor->Width() / 2 - cascade_width / 2, Width() / 8);
+        if (upper_half(*this)) {
+            cascade_x = cascade_origin_x;
+            cascade_y = cascade_origin_y;
+        } else {
+            cascade_x = cascade_y = 0;
+        }
+        SetFormStyle(fsMDIForm);
+        sizes.put_back();
+        if (WindowState() != wsMaximized) {
+            SetClientWidth(std::max(embedded_client_width, LastBounds.Right - monitor->Left()));
+            sizes.put_back();
+            SetClientHeight(std::max(embedded_client_height, LastBounds.Bottom - monitor->Top()));
+            sizes.put_back();
+        }
+        ArrangeChildWindows(1);
+        if (WindowState() == wsMaximized) restore_size_pending = true;
+        SetBounds(left, top, Width(), Height());
+    });
+}
+
+void TMain::FloatingWindows1Click(TObject* /*Sender*/) {
+    guarded_handler(91, [&] {
+        if (!embedded_windows) return;
+        embedded_windows = 0;
+        // Cleared on every way out, so that a failure cannot keep the resize handler idle.
+        byte_guard switching(window_mode_switching, true);
+        embedded_sizes sizes(*this);
+        SetBorderStyle(bsSingle);
+        const int height = ErrorMemo->Visible() ? error_client_height : design_client_height;
+        const bool maximized = WindowState() == wsMaximized;
+        const TMonitor* monitor = Monitor();
+        cascade_origin_y = monitor->Top() + Top() + Height() + 10;
+        if (upper_half(*this)) {
+            cascade_y = cascade_origin_y;
+        } else {
+            cascade_x = cascade_y = 0;
+        }
+        ArrangeChildWindows(maximized ? 3 : 0);
+        SetFormStyle(fsNormal);
+        PanelMask->Hide();
+        sizes.put_back();
+        if (!maximized) {
+            SetClientWidth(design_client_width);
+            SetClientHeight(height);
+        } else {
+            restore_size_pending = true;
+        }
+        cascade_origin_y = Top() + Height() + 10;
+        if (upper_half(*this)) {
+            cascade_y = cascade_origin_y;
+        } else {
+            cascade_x = cascade_y = 0;
+        }
+    });
+}
+
+void TMain::Cascade1Click(TObject* /*Sender*/) {
+    if (vanter_mode) return;
+    ArrangeChildWindows(-1);
+}
+
+void TMain::TileHorrizontal1Click(TObject* /*Sender*/) { tile_child_windows(tbHorizontal, 81); }
+
+void TMain::TileVerticle1Click(TObject* /*Sender*/) { tile_child_windows(tbVertical, 82); }
+
+void TMain::tile_child_windows(TTileMode mode, int failure_point) {
+    if (vanter_mode) return;
+    guarded_handler(failure_point, [&] {
+        if (embedded_windows) {
+            SetTileMode(mode);
+            Tile();
+            return;
+        }
+        // Floating: tile inside a maximised frame, then let the windows float where they are.
+        const int saved_cascade[] = {cascade_origin_x, cascade_origin_y, cascade_x, cascade_y, cascade_width,
+                                     cascade_height, cascade_step, cascade_count};
+        const int width = Width();
+        const int height = Height();
+        const bool maximized = WindowState() == wsMaximized;
+        if (!maximized) SetWindowState(wsMaximized);
+        EmbeddedWindows1Click(this);
+        PanelMask->Hide();
+        PanelMask->SetHeight(1);
+        SetTileMode(mode);
+        Tile();
+        FloatingWindows1Click(this);
+        if (!maximized) {
+            SetWindowState(wsNormal);
+            SetHeight(height);
+            SetWidth(width);
+        }
+        ArrangeChildWindows(0);
+        PanelMask->Show();
+        PanelMask->SetHeight(panel_mask_height);
+        if (!maximized) {
+            BringToFront();
+            SetFocus();
+        }
+        // A failure above leaves the cascade as it is.
+        cascade_origin_x = saved_cascade[0];
+        cascade_origin_y = saved_cascade[1];
+        cascade_x = saved_cascade[2];
+        cascade_y = saved_cascade[3];
+        cascade_width = saved_cascade[4];
+        cascade_height = saved_cascade[5];
+        cascade_step = saved_cascade[6];
+        cascade_count = saved_cascade[7];
+        cascade_index = 0;
+    });
+}
+
+void TMain::MinimizeAll1Click(TObject* /*Sender*/) {
+    window_command(*this, 88, -2, [&] {
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int i = MDIChildCount() - 1; i >= 0; --i) MDIChildren(i)->SetWindowState(wsMinimized);
+        }
+    });
+}
+
+void TMain::NormalizeAll1Click(TObject* /*Sender*/) {
+    window_command(*this, 92, -4, [&] {
+        for (int pass = 0; pass < 3; ++pass) {
+            for (int i = 0; i < MDIChildCount(); ++i) {
+                if (MDIChildren(i)->WindowState() == wsMinimized) MDIChildren(i)->SetWindowState(wsNormal);
+            }
+        }
+        for (int i = 0; i < MDIChildCount(); ++i) {
+            if (MDIChildren(i)->Top() < 10) MDIChildren(i)->SetTop(10);
+        }
+    });
+}
+
+void TMain::CloseAll1Click(TObject* /*Sender*/) {
+    window_command(*this, 8808082, -3, [&] {
+        // Each one minimised, made a floating form and closed; the next release pass frees it.
+        for (int i = MDIChildCount() - 1; i >= 0; --i) {
+            TCustomForm* child = MDIChildren(i);
+            child->SetWindowState(wsMinimized);
+            child->SetFormStyle(fsNormal);
+            child->Close();
+        }
+    });
+}

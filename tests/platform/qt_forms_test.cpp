@@ -1,0 +1,265 @@
+// Forms on screen: mouse input in client coordinates with and without a menu bar, embedded
+// windows inside the frame's area, the screen cursor and the program's own cursor pictures.
+#include "platform/controls.h"
+#include "platform/qt_mirror.h"
+#include "qt_test_support.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- mouse on a form ----------------------------------------------------------------------
+
+struct Step {
+    QEvent::Type type;  // MouseButtonPress, MouseButtonRelease, MouseMove or Leave
+    Qt::MouseButton button;
+    Qt::MouseButtons held;  // buttons down during the event (after a press, before a release)
+    Qt::KeyboardModifiers mods;
+    QPoint at;
+};
+
+struct MouseCase {
+    const char* name;
+    bool menu;
+    std::vector<Step> steps;
+    std::string expected;
+};
+
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
+
+void send(QWidget* w, const Step& s) {
+    if (s.type == QEvent::Leave) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w, &leave);
+        return;
+    }
+    QMouseEvent e(s.type, QPointF(s.at), QPointF(w->mapToGlobal(s.at)), s.button, s.held, s.mods);
+    QApplication::sendEvent(w, &e);
+}
+
+class FormMouse : public WithQtMirror<TForm, ::testing::TestWithParam<MouseCase>> {};
+
+TEST_P(FormMouse, ArrivesInClientCoordinatesWithButtonAndShift) {
+    const MouseCase& c = GetParam();
+    form->SetBounds(100, 100, 400, 300);
+    if (c.menu) {
+        auto* menu = new TMainMenu(form.get());
+        auto* file = new TMenuItem(form.get());
+        file->SetCaption("&File");
+        menu->Items()->Add(file);
+        form->SetMenu(menu);
+    }
+    std::string log;
+    const auto point = [&log](const char* what, int b, TShiftState s, int x, int y) {
+        log += std::string(what) + (b >= 0 ? " b" + std::to_string(b) : "") + " s" + std::to_string(s) + " " +
+               std::to_string(x) + "," + std::to_string(y) + ";";
+    };
+    form->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState s, int x, int y) { point("down", b, s, x, y); };
+    form->OnMouseUp = [&](TObject*, TMouseButton b, TShiftState s, int x, int y) { point("up", b, s, x, y); };
+    form->OnMouseMove = [&](TObject*, TShiftState s, int x, int y) { point("move", -1, s, x, y); };
+    form->OnMouseLeave = [&](TObject*) { log += "leave;"; };
+    show();
+    QWidget* client = qt_form_client(form.get());
+    ASSERT_NE(client, nullptr);
+    for (const Step& s : c.steps) send(client, s);
+    EXPECT_EQ(log, c.expected);
+}
+
+constexpr auto none = Qt::NoModifier;
+constexpr auto shift = Qt::ShiftModifier;
+constexpr auto ctrl = Qt::ControlModifier;
+constexpr auto press = QEvent::MouseButtonPress;
+constexpr auto release = QEvent::MouseButtonRelease;
+constexpr auto move = QEvent::MouseMove;
+
+const std::vector<Step> drag_left = {
+    {press, Qt::LeftButton, Qt::LeftButton, none, {10, 20}},
+    {move, Qt::NoButton, Qt::LeftButton, none, {15, 25}},
+    {release, Qt::LeftButton, Qt::NoButton, none, {15, 25}},
+};
+const std::vector<Step> right_with_shift = {
+    {press, Qt::RightButton, Qt::RightButton, shift, {0, 0}},
+    {release, Qt::RightButton, Qt::NoButton, shift, {0, 0}},
+    {QEvent::Leave, Qt::NoButton, Qt::NoButton, none, {}},
+};
+const std::vector<Step> middle_ctrl_move = {
+    {move, Qt::NoButton, Qt::NoButton, ctrl, {391, 1}},
+    {press, Qt::MiddleButton, Qt::MiddleButton, ctrl, {390, 200}},
+    {release, Qt::MiddleButton, Qt::NoButton, ctrl, {390, 200}},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, FormMouse,
+    ::testing::Values(
+        MouseCase{"drag_plain", false, drag_left, "down b0 s8 10,20;move s8 15,25;up b0 s8 15,25;"},
+        MouseCase{"drag_menu", true, drag_left, "down b0 s8 10,20;move s8 15,25;up b0 s8 15,25;"},
+        MouseCase{"right_plain", false, right_with_shift, "down b1 s17 0,0;up b1 s17 0,0;leave;"},
+        MouseCase{"right_menu", true, right_with_shift, "down b1 s17 0,0;up b1 s17 0,0;leave;"},
+        MouseCase{"middle_plain", false, middle_ctrl_move, "move s4 391,1;down b2 s36 390,200;up b2 s36 390,200;"},
+        MouseCase{"middle_menu", true, middle_ctrl_move, "move s4 391,1;down b2 s36 390,200;up b2 s36 390,200;"}),
+    [](const ::testing::TestParamInfo<MouseCase>& info) { return std::string(info.param.name); });
+
+// ---- embedded windows ---------------------------------------------------------------------
+
+class TChild : public TForm {
+public:
+    explicit TChild(TComponent* owner) : TForm(owner) {
+        OnShow = [this](TObject*) { log += "show;"; };
+        OnHide = [this](TObject*) { log += "hide;"; };
+        OnClose = [this](TObject*, TCloseAction&) { log += "close;"; };
+    }
+    std::string log;
+};
+
+class EmbeddedOnScreen : public WithQtMirror<TForm> {
+protected:
+    void SetUp() override {
+        WithQtMirror<TForm>::SetUp();
+        form->SetBounds(0, 0, 900, 700);
+        auto* menu = new TMainMenu(form.get());
+        form->SetMenu(menu);
+        mask = new TPanel(form.get());
+        mask->SetParent(form.get());
+        mask->SetHeight(120);
+        mask->SetAlign(alTop);
+        form->SetFormStyle(fsMDIForm);
+        show();
+    }
+    void TearDown() override {
+        for (auto& c : children) c->SetFormStyle(fsNormal);
+        children.clear();
+        WithQtMirror<TForm>::TearDown();
+    }
+    TChild* open(int left, int top) {
+        children.emplace_back(std::make_unique<TChild>(nullptr));
+        TChild* c = children.back().get();
+        c->SetBounds(left, top, 300, 200);
+        c->SetFormStyle(fsMDIChild);
+        c->Show();
+        return c;
+    }
+    static QMdiSubWindow* frame_of(const TForm* f) { return qobject_cast<QMdiSubWindow*>(qt_widget(f)->parentWidget()); }
+    QMdiArea* area() const { return qt_form_client(form.get())->findChild<QMdiArea*>(); }
+
+    TPanel* mask = nullptr;
+    std::vector<std::unique_ptr<TChild>> children;
+};
+
+TEST_F(EmbeddedOnScreen, AreaLiesBelowTheAlignedControlsAndFollowsThem) {
+    ASSERT_NE(area(), nullptr);
+    const TRect r = form->MDIClientRect();
+    EXPECT_EQ(area()->geometry(), QRect(r.Left, r.Top, r.Width(), r.Height()));
+    EXPECT_EQ(area()->geometry().top(), 120);
+    mask->SetHeight(60);
+    EXPECT_EQ(area()->geometry().top(), 60);
+    EXPECT_EQ(area()->geometry().height(), form->ClientHeight() - 60);
+}
+
+TEST_F(EmbeddedOnScreen, WindowsLiveInTheAreaAtTheirModelPlaces) {
+    TChild* a = open(10, 20);
+    TChild* b = open(50, 60);
+    ASSERT_NE(frame_of(a), nullptr);
+    EXPECT_EQ(frame_of(a)->mdiArea(), area());
+    EXPECT_EQ(frame_of(b)->geometry(), QRect(50, 60, 300, 200));
+    form->SetTileMode(tbVertical);
+    form->Tile();
+    EXPECT_EQ(frame_of(b)->geometry(), QRect(b->Left(), b->Top(), b->Width(), b->Height()));
+    EXPECT_EQ(b->Left(), 0);
+    EXPECT_EQ(a->Left(), form->MDIClientRect().Width() / 2);
+    // the user drags a window: the model follows
+    frame_of(a)->move(33, 44);
+    EXPECT_EQ(a->Left(), 33);
+    EXPECT_EQ(a->Top(), 44);
+}
+
+TEST_F(EmbeddedOnScreen, FloatingAndBackWithoutFormEvents) {
+    TChild* a = open(10, 20);
+    a->log.clear();
+    a->SetFormStyle(fsNormal);
+    EXPECT_TRUE(qt_widget(a)->isWindow());
+    EXPECT_TRUE(qt_widget(a)->isVisible());
+    EXPECT_EQ(area()->subWindowList().size(), 0);
+    a->SetFormStyle(fsMDIChild);
+    ASSERT_NE(frame_of(a), nullptr);
+    EXPECT_TRUE(frame_of(a)->isVisible());
+    EXPECT_EQ(a->log, "");
+}
+
+TEST_F(EmbeddedOnScreen, ClosingTheWindowFrameMinimisesTheWindow) {
+    TChild* a = open(10, 20);
+    a->log.clear();
+    frame_of(a)->close();
+    EXPECT_EQ(a->log, "close;");
+    EXPECT_EQ(a->WindowState(), wsMinimized);
+    EXPECT_TRUE(frame_of(a)->isMinimized());
+    EXPECT_FALSE(area()->subWindowList().isEmpty());
+}
+
+// ---- cursors ----------------------------------------------------------------------------
+
+class Cursors : public WithQtMirror<TForm> {
+protected:
+    void TearDown() override {
+        Screen()->SetCursor(crDefault);
+        WithQtMirror<TForm>::TearDown();
+    }
+};
+
+TEST_F(Cursors, ScreenCursorShowsOverEveryWindowUntilDefault) {
+    show();
+    Screen()->SetCursor(crHourGlass);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Screen()->SetCursor(crHourGlass);  // set twice, undone once
+    Screen()->SetCursor(crDefault);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Cursors, OwnPicturesInTheirSlots) {
+    Screen()->SetCursors(crDragHand, cursor_resource("HAND1"));
+    Screen()->SetCursors(crZoomGlass, cursor_resource("GLASS"));
+    auto* image = new TImage(form.get());
+    image->SetParent(form.get());
+    image->SetBounds(0, 0, 50, 50);
+    image->SetCursor(crZoomGlass);
+    show();
+    const QCursor glass = qt_widget(image)->cursor();
+    EXPECT_EQ(glass.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(glass.hotSpot(), QPoint(6, 6));
+    Screen()->SetCursor(crDragHand);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->pixmap().size(), QSize(16, 16));
+    EXPECT_EQ(QGuiApplication::overrideCursor()->hotSpot(), QPoint(8, 8));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- nobody at the screen -------------------------------------------------------------------
+
+TEST(NobodyAtTheScreen, UnansweredFileDialogIsCancelledOffscreen) {
+    install_qt_mirror();
+    const FileDialogResponder stand_in = set_file_dialog_responder({});  // the desktop's dialog itself
+    TOpenDialog dialog(nullptr);
+    dialog.SetName("OpenDial");
+    dialog.SetFileName("design.ftr");
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName(), "design.ftr");
+    set_file_dialog_responder(stand_in);
+    uninstall_qt_mirror();
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// Start-up fills the hook tables through which the core reaches the windows. Every hook is
+// listed here; a hook the built program should have installed and finds empty fails, and so
+// does a hook listed as waiting that is filled already (move it to the installed ones). The
+// waiting hooks are the one list of what later windows still have to fill, with who fills them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "approx/main_window_controls.h"
+#include "approx/prototype_driver.h"
+#include "approx/prototype_update.h"
+#include "approx/stopband_prototype.h"
+#include "approx/transfer_drivers.h"
+#include "approx/transfer_links.h"
+#include "approx/window_links.h"
+#include "synth/synthesis_controls.h"
+#include "synth/variant_synthesis.h"
+#include "ui/display_links.h"
+#include "ui/permanent_forms.h"
+#include "ui_test_support.h"
+
+namespace {
+
+struct Hook {
+    const char* name;
+    bool filled;
+    const char* waits_for;  // nullptr: start-up installs it
+};
+
+#define HOOK(h) #h, (h) != nullptr
+
+constexpr const char* graph_windows = "subsystem 11: the graph and pole-zero windows";
+constexpr const char* splane_window = "subsystem 11: the s-plane window";
+constexpr const char* circuit_windows = "subsystem 20: the circuit result windows";
+constexpr const char* placement = "subsystem 7: the result-window tables and placement";
+constexpr const char* zero_dialog_format = "subsystem 8: the add-zeros dialog's \"ZeroFormat\" group";
+constexpr const char* custom_entry = "subsystem 7: the custom entry's biquad lines";
+
+std::vector<Hook> every_hook() {
+    return {
+        {HOOK(display_hooks.regraph_continuous_displays), graph_windows},
+        {HOOK(display_hooks.regraph_all_displays), graph_windows},
+        {HOOK(display_hooks.resynth_switched_cap), circuit_windows},
+        {HOOK(display_hooks.resynth_lumped), circuit_windows},
+        {HOOK(display_hooks.resynth_line), circuit_windows},
+        {HOOK(display_hooks.resynth_active), circuit_windows},
+        {HOOK(display_hooks.arrange_child_windows), placement},
+        {HOOK(approx_links.splane_roots_moved), splane_window},
+        {HOOK(approx_links.prototype_roots_moved), splane_window},
+        {HOOK(driver_links.update_prototype), nullptr},
+        {HOOK(driver_links.sequence_lumped_zeros), nullptr},
+        {HOOK(driver_links.sequence_distributed_zeros), nullptr},
+        {HOOK(driver_links.sequence_active_zeros), nullptr},
+        {HOOK(driver_links.busy_cursor), nullptr},
+        {HOOK(stopband_links.hourglass_prototype), nullptr},
+        {HOOK(stopband_links.zero_format), zero_dialog_format},
+        {HOOK(stopband_links.prototype_zeros_moved), splane_window},
+        {HOOK(stopband_links.default_zero_sequence), nullptr},
+        {HOOK(prototype_plane.compute_prototype), nullptr},
+        {HOOK(prototype_plane.moved), splane_window},
+        {HOOK(prototype_plane.count), splane_window},
+        {HOOK(prototype_plane.point), splane_window},
+        {HOOK(plane_windows.zplane_exists), graph_windows},
+        {HOOK(plane_windows.clear_zplane_rtu), graph_windows},
+        {HOOK(plane_windows.clear_splane_boxes), graph_windows},
+        {HOOK(zero_dialog.default_sequence), nullptr},
+        {HOOK(transfer_hooks.compute_prototype), nullptr},
+        {HOOK(transfer_hooks.compute_continuous_transfer), nullptr},
+        {HOOK(transfer_hooks.compute_discrete_transfer), nullptr},
+        {HOOK(transfer_hooks.compute_stopband_prototype), nullptr},
+        {HOOK(transfer_hooks.custom_biquads), custom_entry},
+        {HOOK(transfer_hooks.splane_window), splane_window},
+        {HOOK(synthesis_controls.reset_design), nullptr},
+        {HOOK(main_controls.controls_updating), nullptr},
+        {HOOK(main_controls.show_busy_cursor), nullptr},
+        {HOOK(main_controls.show_default_cursor), nullptr},
+        {HOOK(main_controls.fill_param_from_main), nullptr},
+    };
+}
+
+#undef HOOK
+
+// The number of empty slots of a table made only of pointers (controls and functions).
+template <class Table>
+int empty_slots(const Table& table) {
+    static_assert(sizeof(Table) % sizeof(void*) == 0, "a table of pointers only");
+    std::uintptr_t words[sizeof(Table) / sizeof(void*)];
+    std::memcpy(words, &table, sizeof(Table));
+    int empty = 0;
+    for (std::uintptr_t w : words) empty += w == 0 ? 1 : 0;
+    return empty;
+}
+
+class StartupHooks : public PermanentFormsTest {
+protected:
+    void SetUp() override {
+        PermanentFormsTest::SetUp();
+        saved_ = {display_hooks, approx_links, driver_links, stopband_links, prototype_plane,
+                  plane_windows, zero_dialog, transfer_hooks, synthesis_controls, variant_controls, main_controls};
+        // Start from nothing, so only what start-up installs counts.
+        display_hooks = {};
+        approx_links = {};
+        driver_links = {};
+        stopband_links = {};
+        prototype_plane = {};
+        plane_windows = {};
+        zero_dialog = {};
+        transfer_hooks = {};
+        synthesis_controls = {};
+        variant_controls = {};
+        main_controls = {};
+    }
+    void TearDown() override {
+        PermanentFormsTest::TearDown();
+        display_hooks = saved_.display;
+        approx_links = saved_.approx;
+        driver_links = saved_.driver;
+        stopband_links = saved_.stopband;
+        prototype_plane = saved_.plane;
+        plane_windows = saved_.plane_windows;
+        zero_dialog = saved_.zeros;
+        transfer_hooks = saved_.transfer;
+        synthesis_controls = saved_.synthesis;
+        variant_controls = saved_.variant;
+        main_controls = saved_.main;
+    }
+    struct Saved {
+        display_links display;
+        approx_window_links approx;
+        prototype_driver_links driver;
+        stopband_prototype_links stopband;
+        prototype_plane_links plane;
+        plane_window_links plane_windows;
+        zero_dialog_links zeros;
+        transfer_links transfer;
+        synthesis_control_links synthesis;
+        variant_control_links variant;
+        main_window_controls main;
+    } saved_;
+};
+
+TEST_F(StartupHooks, EveryHookIsInstalledOrListedAsWaiting) {
+    create_permanent_forms();
+    for (const Hook& h : every_hook()) {
+        if (h.waits_for == nullptr) {
+            EXPECT_TRUE(h.filled) << h.name << " is empty after start-up";
+        } else {
+            EXPECT_FALSE(h.filled) << h.name << " is filled now: list it as installed (it waited for "
+                                   << h.waits_for << ")";
+        }
+    }
+}
+
+TEST_F(StartupHooks, ControlTablesHaveEveryControl) {
+    create_permanent_forms();
+    EXPECT_EQ(empty_slots(main_controls), 0);
+    // The one waiting control: subsystem 8's add-zeros dialog has no "Auto Sequence" box yet.
+    EXPECT_EQ(synthesis_controls.AutoSequence, nullptr);
+    EXPECT_EQ(empty_slots(synthesis_controls), 1);
+    EXPECT_EQ(empty_slots(variant_controls), 0);
+}
+
+TEST_F(StartupHooks, BusyCursorHooksReachTheScreen) {
+    create_permanent_forms();
+    main_controls.show_busy_cursor();
+    EXPECT_EQ(Screen()->Cursor(), crHourGlass);
+    main_controls.show_default_cursor();
+    EXPECT_EQ(Screen()->Cursor(), crDefault);
+    driver_links.busy_cursor(true);
+    EXPECT_EQ(Screen()->Cursor(), crHourGlass);
+    driver_links.busy_cursor(false);
+    EXPECT_EQ(Screen()->Cursor(), crDefault);
+    // The main window registers the drag and zoom cursors.
+    EXPECT_EQ(Screen()->Cursors(crDragHand), cursor_resource("HAND1"));
+    EXPECT_EQ(Screen()->Cursors(crZoomGlass), cursor_resource("GLASS"));
+}
+
+}  // namespace
