@@ -68,6 +68,7 @@ struct extended_traits {
     static constexpr real zero() { return c_0; }
     static constexpr real one() { return c_1; }
     static constexpr real from_ld(long double x) { return x; }
+    static constexpr long double to_ld(real x) { return x; }
     static constexpr bool is_zero(real x) { return x == c_0; }
     static complex cx(real re, real im) { return complexl(re, im); }
     static real absr(real x) { return absl(x); }
