@@ -1,6 +1,6 @@
-// Cost of factoring: the roots of Chebyshev I polynomials (1 dB ripple) of degree 10, 20 and 40
-// in extended precision (polyl::roots, the direct entry) and in multi-precision
-// (rootp::roots_of).
+// Cost of factoring: the roots of Butterworth and Chebyshev I polynomials (1 dB ripple) of
+// degree 10, 20 and 40 in extended precision (polyl::roots, the direct entry) and in
+// multi-precision (rootp::roots_of).
 #include "numeric/polyp_ops.h"
 #include "numeric/root_finder.h"
 
@@ -33,6 +33,37 @@ polyl chebyshev_denominator(int n)
     for (int i = 0; i <= n; ++i) p.co[i] = c[i].real();
     return p;
 }
+
+// The monic Butterworth polynomial of order n (poles on the left half of the unit circle).
+polyl butterworth_denominator(int n)
+{
+    const long double pi = acosl(-1.0L);
+    std::vector<std::complex<long double>> c{1.0L};
+    for (int k = 1; k <= n; ++k) {
+        const long double t = pi * (2 * k + n - 1) / (2.0L * n);
+        const std::complex<long double> z(cosl(t), sinl(t));
+        std::vector<std::complex<long double>> d(c.size() + 1, 0.0L);
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            d[i + 1] += c[i];
+            d[i] -= z * c[i];
+        }
+        c = d;
+    }
+    polyl p(n);
+    for (int i = 0; i <= n; ++i) p.co[i] = c[i].real();
+    return p;
+}
+
+// scipy 1.10 on this machine (median): buttap(10) with its polynomial form 15 us.
+void roots_butterworth(benchmark::State& state)
+{
+    const polyl p = butterworth_denominator(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        rootl r = p.roots();
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(roots_butterworth)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 void roots_extended(benchmark::State& state)
 {

@@ -52,10 +52,13 @@ typename Tr::real sum_of_parts(const typename Tr::complex& z)
     return Tr::absr(z.re) + Tr::absr(z.im);
 }
 
-// Value of p at z by accumulated powers: w = 1, sum = c0, then w = w z and sum += c_i w.
+// Value of p at z by accumulated powers: w = 1, sum = c0, then w = w z and sum += c_i w. A kind
+// may supply its own loop with the same operations in the same order (the extended one works on
+// the parts directly).
 template <class Tr>
 typename Tr::complex accumulate(const typename Tr::poly& p, const typename Tr::complex& z)
 {
+    if constexpr (requires { Tr::accumulate_parts(p, z); }) return Tr::accumulate_parts(p, z);
     using C = typename Tr::complex;
     C w = Tr::cx(Tr::one(), Tr::zero());
     C sum = Tr::cx(p.co[0], Tr::zero());
@@ -99,6 +102,28 @@ void search_step(int k, C* corner, const F& f)
 
 // ---------------------------------------------------------------------------------------------
 // Iteration core
+
+// P(z) and P'(z) (d holding P's derivative) by accumulated powers: w = 1, P = c0, P' = d0, then
+// for i = 1..order: w = w z, P' += d_i w while i is within d's order, P += c_i w.
+template <class Tr>
+void value_and_slope(const typename Tr::poly& p, const typename Tr::poly& d,
+                     const typename Tr::complex& z, typename Tr::complex& value,
+                     typename Tr::complex& slope)
+{
+    if constexpr (requires { Tr::value_and_slope_parts(p, d, z, value, slope); }) {
+        Tr::value_and_slope_parts(p, d, z, value, slope);
+    } else {
+        using C = typename Tr::complex;
+        C w = Tr::cx(Tr::one(), Tr::zero());
+        value = Tr::cx(p.co[0], Tr::zero());
+        slope = Tr::cx(d.co[0], Tr::zero());
+        for (int i = 1; i <= p.or; ++i) {
+            w = w * z;
+            if (i <= d.or) slope += Tr::times(d.co[i], w);
+            value += Tr::times(p.co[i], w);
+        }
+    }
+}
 
 // Start points of the Newton phase, used in this order for the rest of one call.
 enum class start_point { minus_one, minus_1_1234, half_diagonal };
@@ -207,14 +232,7 @@ typename Tr::complex find_one_root(const typename Tr::poly& p, const typename Tr
                count < Tr::iteration_limit) {
             const C previous = value;
             ++count;
-            C w = Tr::cx(Tr::one(), Tr::zero());
-            value = Tr::cx(p.co[0], Tr::zero());
-            slope = Tr::cx(d.co[0], Tr::zero());
-            for (int i = 1; i <= p.or; ++i) {
-                w = w * z;
-                if (i <= d.or) slope += Tr::times(d.co[i], w);
-                value += Tr::times(p.co[i], w);
-            }
+            value_and_slope<Tr>(p, d, z, value, slope);
             const R v = sum_of_parts<Tr>(value);
             if (v < best_value || first) {
                 best_value = v;
