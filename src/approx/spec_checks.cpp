@@ -95,10 +95,11 @@ constexpr const char* error_title = "ERROR!";
 // a NaN) makes every later comparison meaningless, so it is refused before all other rules.
 bool non_finite_entry(notice& out)
 {
-    const long double values[] = {cutfr,     bw,        bw1,         bw2,      outer_band_width,
-                                  sample_interval, dbrip, dbcut,    passf,    passfhi,
-                                  stopdb,    stopdbhi,  constrictval, riprat,  kaiscon,
-                                  alpcos,    rgvalue,   rlvalue};
+    // The terminations are left out: a load far above the source (an infinite one included)
+    // stands for an open end.
+    const long double values[] = {cutfr,  bw,     bw1,    bw2,     outer_band_width, sample_interval,
+                                  dbrip,  dbcut,  passf,  passfhi, stopdb,           stopdbhi,
+                                  constrictval, riprat, kaiscon, alpcos};
     for (const long double v : values)
         if (!std::isfinite(v)) return fail(out, error_title, "Entries Must Be Finite Numbers");
     return false;
