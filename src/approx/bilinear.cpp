@@ -103,10 +103,15 @@ void prewarp_band_edges(const polyml& cascade)
     const double saved_centre = cutfr;
     const double saved_width = bw;
 
-    bw1 = static_cast<double>(x * std::tan(p.bw1 / x));
-    bw2 = static_cast<double>(x * std::tan(p.bw2 / x));
-    cutfr = static_cast<double>(x * std::tan(p.cutfr / x));
-    bw = std::fabs(bw2 - bw1);
+    // The edges are prewarped, and the centre and width formed from them (their geometric mean
+    // and difference): a band entered as centre and width is rebuilt from those two, and a
+    // centre prewarped on its own would move both edges off their digital frequencies.
+    const long double low = x * std::tan(p.bw1 / x);
+    const long double high = x * std::tan(p.bw2 / x);
+    bw1 = static_cast<double>(low);
+    bw2 = static_cast<double>(high);
+    cutfr = static_cast<double>(std::sqrt(std::fabs(low * high)));
+    bw = static_cast<double>(std::fabs(high - low));
 
     design_state& d = design_objects();
     d.gs.val = 0;

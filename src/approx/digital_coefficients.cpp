@@ -136,7 +136,8 @@ bool remez(polyL& taps)
         design[k].assign(static_cast<std::size_t>(ntaps), c_0);
         if (!design_equiripple_fir(*work, ntaps, remez_density, rho, plan.pass[k], plan.stop[k],
                                    design[k].data())) {
-            show_notice(remez_edges_title, remez_edges_line1, remez_edges_line2);
+            // The edges were checked above: the exchange found no equiripple response.
+            show_notice(remez_failed_title, remez_failed_line1, remez_failed_line2);
             return false;
         }
     }

@@ -37,3 +37,7 @@ void compute_digital_coefficients(polyL& taps);
 inline constexpr const char* remez_edges_title = "Error";
 inline constexpr const char* remez_edges_line1 = "Remez Band Edges Must Lie Below Half The Sample Rate";
 inline constexpr const char* remez_edges_line2 = "Lower The Cut-Off Frequency Or The Stop Band Ratio";
+// The notice of an exchange that did not reach an equiripple response (the taps stay invalid).
+inline constexpr const char* remez_failed_title = "Error!";
+inline constexpr const char* remez_failed_line1 = "Remez Exchange Did Not Converge";
+inline constexpr const char* remez_failed_line2 = "Use Fewer Taps Or A Wider Transition Band";

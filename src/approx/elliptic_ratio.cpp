@@ -8,77 +8,51 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/guarded.h"
-#include "numeric/poly.h"
-#include "numeric/root_finder.h"
 #include "platform/controls_reading.h"
 
 namespace {
 
-constexpr int newton_limit = 50;
-constexpr long double residual_limit = 1e-18L;
-constexpr int fallback_order = 13;
-
-// F(l) = l + 2 l^5 + 15 l^9 + 150 l^13 - q and F'(l) = 1 + 10 l^4 + 135 l^8 + 1950 l^12, the
-// powers built by repeated multiplication.
-void nome_series(long double l, long double q, long double& f, long double& df)
+// The arithmetic-geometric mean of 1 and x (0 < x <= 1).
+long double agm_of_one(long double x)
 {
-    long double series = c_0;
-    df = c_1;
-    long double p = c_1;
-    for (int i = 1; i <= fallback_order; ++i) {
-        p = p * l;
-        switch (i) {
-            case 1: series = series + p; break;
-            case 4: df = df + 10.0L * p; break;
-            case 5: series = series + 2.0L * p; break;
-            case 8: df = df + 135.0L * p; break;
-            case 9: series = series + 15.0L * p; break;
-            case 12: df = df + 1950.0L * p; break;
-            case 13: series = series + 150.0L * p; break;
-            default: break;
-        }
+    long double a = c_1;
+    long double b = x;
+    for (int i = 0; i < 64 && a != b; ++i) {
+        const long double m = (a + b) / c_2;
+        b = std::sqrt(a * b);
+        a = m;
     }
-    f = series - q;
+    return a;
 }
 
-// Newton's method from l = 1 (to the right of the root of the convex increasing F, so the
-// iterates fall monotonically towards it). A lambda is accepted when the loop ended before its
-// step limit, not on a zero derivative, inside (0, 1).
-bool newton_lambda(long double q, long double& lambda)
+// ln q of the modulus k (0 < k < 1): q = exp(-pi K'(k)/K(k)), with K(k) = pi / (2 AGM(1, k')).
+// k' comes from (1 - k)(1 + k), so a modulus near 0 or 1 keeps its digits.
+long double log_nome(long double k)
 {
-    long double l = c_1;
-    long double residual = c_1;
-    int steps = 0;
-    while (residual > residual_limit && steps < newton_limit) {
-        ++steps;
-        long double df = c_0;
-        nome_series(l, q, residual, df);
-        if (df == c_0) return false;
-        l = l - residual / df;
-    }
-    if (steps >= newton_limit || !(l > c_0 && l < c_1)) return false;
-    lambda = l;
-    return true;
+    const long double kp = std::sqrt((c_1 - k) * (c_1 + k));
+    return -pi * agm_of_one(kp) / agm_of_one(k);
 }
 
-// The real root of the series polynomial in (0, 1), the first in the root finder's order.
-bool fallback_lambda(long double q, long double& lambda)
+// The modulus of the nome q (0 < q < 1) from Jacobi's theta functions, summed until the terms
+// no longer change the sums: k = (theta2(q) / theta3(q))^2 with
+// theta2 = 2 q^(1/4) sum_{m>=0} q^(m(m+1)) and theta3 = 1 + 2 sum_{m>=1} q^(m^2).
+long double modulus_of_nome(long double log_q)
 {
-    polyl p(fallback_order);
-    p.co[0] = -q;
-    p.co[1] = c_1;
-    p.co[5] = c_2;
-    p.co[9] = c_15;
-    p.co[13] = 150.0L;
-    const rootl r = p.roots_direct();
-    for (int i = 1; i <= fallback_order && i <= r.or; ++i) {
-        const complexl z = r.root[i];
-        if (z.im == c_0 && z.re > c_0 && z.re < c_1) {
-            lambda = z.re;
-            return true;
-        }
+    long double t2 = c_0;
+    long double t3 = c_1;
+    for (int m = 0; m < 1000; ++m) {
+        const long double md = static_cast<long double>(m);
+        const long double a = std::exp(log_q * md * (md + c_1));
+        const long double b = m == 0 ? c_0 : c_2 * std::exp(log_q * md * md);
+        const long double t2n = t2 + a;
+        const long double t3n = t3 + b;
+        if (m > 0 && t2n == t2 && t3n == t3) break;
+        t2 = t2n;
+        t3 = t3n;
     }
-    return false;
+    const long double theta2 = c_2 * std::exp(log_q / c_4) * t2;
+    const long double r = theta2 / t3;
+    return r * r;
 }
 
 }  // namespace
@@ -93,21 +67,19 @@ bool elliptic_stopband_ratio(int n, long double& out, bool evenor, long double A
     const bool mod_pass = is_checked_and_visible(main_controls.EvenPass) || force_even_pass != 0;
     if ((even && (!evenor || !mod_pass)) || diplex != 0 || diplex2 != 0) Ae = Ae + ripple;
 
-    const long double rp = pow10l(ripple / c_10) - c_1;
-    const long double rs = pow10l(Ae / c_10) - c_1;
-    const long double k1sq = rp / rs;
-    const long double q = powl_signed(k1sq / c_16, c_1 / static_cast<long double>(n));
-    // A zero ripple or attenuation leaves no nome in (0, 1) to invert.
-    if (!(q > c_0) || !std::isfinite(q)) return false;
+    // The discrimination k1 = sqrt((10^(Ap/10) - 1)/(10^(Ae/10) - 1)), from expm1 so that a
+    // small ripple keeps its digits.
+    const long double rp = std::expm1(ripple * std::log(c_10) / c_10);
+    const long double rs = std::expm1(Ae * std::log(c_10) / c_10);
+    const long double k1 = std::sqrt(rp / rs);
+    // A zero ripple or attenuation, or an attenuation below the ripple, leaves no nome in (0, 1).
+    if (!(k1 > c_0 && k1 < c_1) || !std::isfinite(k1)) return false;
 
-    long double lambda = c_0;
-    if (!newton_lambda(q, lambda) && !fallback_lambda(q, lambda)) return false;
-
-    const long double m = c_2 * lambda;
+    // The degree equation: q(k) = q(k1)^(1/n).
+    const long double log_q = log_nome(k1) / static_cast<long double>(n);
+    const long double k = modulus_of_nome(log_q);
+    if (!(k > c_0 && k < c_1)) return false;
     stopband_ratio_found = 1;
-    const long double t = (c_1 - m) / (c_1 + m);
-    const long double t2 = t * t;
-    const long double k = sqrtl_safe(c_1 - t2 * t2);
     out = c_1 / k;
     return true;
 }

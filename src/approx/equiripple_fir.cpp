@@ -252,12 +252,25 @@ bool design_equiripple_fir(EquirippleWork& work, int ntaps, int density, long do
     equiripple_setup_grid(work);
 
     int* previous = previous_extremals();
+    long double largest_error = c_0;
     for (int pass = 0; pass < max_passes; ++pass) {
         for (int j = 0; j <= work.ncoef; ++j) previous[j] = work.ext[j];
         equiripple_interpolate_setup(work);
         equiripple_error(work);
+        largest_error = c_0;
+        for (int i = 0; i <= work.grid_last; ++i)
+            largest_error = std::fmax(largest_error, std::fabs(work.error[i]));
         equiripple_find_extremals(work);
         if (equiripple_extremals_unchanged(work, previous)) break;
+    }
+    // The last interpolant is a design only when it is equiripple: its weighted error on the grid
+    // peaks at the deviation (within the grid's resolution). An exchange that lost its way (the
+    // deviation collapsing to nothing, the response far from both bands) is a failure, not a
+    // set of taps.
+    const long double delta = std::fabs(equiripple_deviation());
+    if (!(delta > c_0) || !std::isfinite(largest_error) || !(largest_error <= 1.05L * delta)) {
+        for (int i = 0; i < ntaps; ++i) taps[i] = c_0;
+        return false;
     }
     equiripple_to_taps(work, taps);
     return true;

@@ -11,6 +11,7 @@
 #include "approx/prototype_searches.h"
 #include "approx/raised_cosine.h"
 #include "approx/root_list.h"
+#include "approx/transfer_soundness.h"
 #include "approx/window_links.h"
 #include "approx/zero_table.h"
 #include "design/design_state.h"
@@ -53,6 +54,17 @@ bool usable_generator_result()
     for (int i = 0; i <= n.or; ++i)
         if (!std::isfinite(n.co[i])) return false;
     return true;
+}
+
+// The designs from the characteristic function: K(s) and the prototype must be finite with gain,
+// the prototype's poles in the left half-plane and, for a low-pass prototype, its order the
+// design's. Otherwise the notice of the fault is shown and the answer is false.
+bool sound_characteristic_design()
+{
+    transfer_fault fault = transfer_function_fault(ks, -1, false);
+    if (fault == transfer_fault::none)
+        fault = transfer_function_fault(gsproto, norderhi == 0 ? norder : -1, norderhi == 0);
+    return !refuse_faulty_transfer_function(fault);
 }
 
 // The Delay type: the equiripple (or maximally flat) group-delay all-pass, or, for "Optimize
@@ -402,4 +414,8 @@ void compute_prototype()
     bool zigzag = false;
     if (run_prototype_searches(plane_moved, zigzag) != tail_result::proceed) return;
     final_stage(zigzag);
+    if (!done && !sound_characteristic_design()) {
+        ks.val = 0;
+        generator_failed();
+    }
 }

@@ -1,5 +1,6 @@
 #include "approx/prototype_from_k.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "approx/axis_extrema.h"
@@ -112,6 +113,11 @@ void construct_from_k_failed()
 }
 
 // The construction from K(s) for every case the closed forms do not cover.
+// The lowest Elliptic order whose G(s) denominator is factored in multi-precision (below it the
+// extended coefficient form meets the ripple and the attenuation to 1e-9 dB, at a fraction of the
+// time).
+constexpr int precise_elliptic_order = 9;
+
 bool construct_from_k()
 {
     const bool legendre = itype == 12;
@@ -134,6 +140,8 @@ bool construct_from_k()
 
     // 3. T = Kd Kd(-s) / (Kn Kn(-s)) (Legendre: Kd / Kn, K being the squared form already).
     static poly2l T;
+    static poly2l K;
+    K = ks;
     T = ks;
     if (!legendre) T.mirror_product();
     T.invert();
@@ -162,7 +170,13 @@ bool construct_from_k()
     }
 
     // 6., 7. The Hurwitz factor, and G(0) = 1 when the numerator has no zero at the origin.
-    gsproto.den = hurwitz_polynomial(T.den);
+    //    From order 9 the Elliptic sum is formed and factored in multi-precision: its poles
+    //    crowd the band edge at high orders and sharp transitions, where the coefficient form in
+    //    extended precision loses them (|G| peaking at +35 dB at order 12).
+    if (itype == 6 && norder >= precise_elliptic_order && 2 * std::max(K.num.or, K.den.or) <= 43)
+        gsproto.den = hurwitz_factor_precise(K.num, K.den, e * e);
+    else
+        gsproto.den = hurwitz_polynomial(T.den);
     if (gsproto.num.co[0] != 0.0L)
         gsproto.num.scale_poly(gsproto.den.co[0] / gsproto.num.co[0]);
 

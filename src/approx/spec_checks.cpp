@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -89,6 +90,20 @@ bool fail(notice& out, const char* title, std::string line1, std::string line2)
 constexpr const char* error_title = "ERROR!";
 
 // ---- 1 to 5: class, multi-band definition, cut-off against the bands, zero count, diplexers ----
+
+// A typed value that is not a finite number ("1e999" reads as infinity; a design file can carry
+// a NaN) makes every later comparison meaningless, so it is refused before all other rules.
+bool non_finite_entry(notice& out)
+{
+    // The terminations are left out: a load far above the source (an infinite one included)
+    // stands for an open end.
+    const long double values[] = {cutfr,  bw,     bw1,    bw2,     outer_band_width, sample_interval,
+                                  dbrip,  dbcut,  passf,  passfhi, stopdb,           stopdbhi,
+                                  constrictval, riprat, kaiscon, alpcos};
+    for (const long double v : values)
+        if (!std::isfinite(v)) return fail(out, error_title, "Entries Must Be Finite Numbers");
+    return false;
+}
 
 bool class_placeholder(notice& out)
 {
@@ -598,6 +613,7 @@ bool corner_frequencies(notice& out)
 // ---- the table ------------------------------------------------------------------------------
 
 constexpr spec_rule rules[] = {
+    {"non_finite_entry", 1, false, non_finite_entry},
     {"class_placeholder", 1, false, class_placeholder},
     {"multi_band_missing", 2, false, multi_band_missing},
     {"multi_band_repeated", 2, false, multi_band_repeated},

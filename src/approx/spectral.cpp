@@ -76,15 +76,6 @@ constexpr long double hurwitz_clamp = 1e-10L;
 constexpr long double hurwitz_axis = static_cast<long double>(1e-10);
 constexpr long double hurwitz_near = static_cast<long double>(0.05);
 
-// RAII switch: the root finder keeps tiny coefficients while it lives.
-class keep_small_coefficients_scope {
-public:
-    keep_small_coefficients_scope() { keep_small_coefficients = 1; }
-    ~keep_small_coefficients_scope() { keep_small_coefficients = 0; }
-    keep_small_coefficients_scope(const keep_small_coefficients_scope&) = delete;
-    keep_small_coefficients_scope& operator=(const keep_small_coefficients_scope&) = delete;
-};
-
 }  // namespace
 
 polyl hurwitz_polynomial(polyl P)
@@ -92,7 +83,7 @@ polyl hurwitz_polynomial(polyl P)
     static rootl r;
     const polyl W = even_part_in_u(P);
     {
-        keep_small_coefficients_scope keep;
+        spectral_kernel::keep_small_coefficients_scope keep;
         r = W.roots();
     }
     const int n = r.or;

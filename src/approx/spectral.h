@@ -36,6 +36,13 @@ polyl hurwitz_polynomial(polyl P);
 // constant 1 is returned and `ks` keeps its value.
 polyl gaussian_series_polynomial(int n);
 
+// The monic Hurwitz factor D of e2 Kn(s) Kn(-s) + Kd(s) Kd(-s) (D(s) D(-s) equal to it up to a
+// constant), with the product formed, its roots found and D expanded from the left-half-plane
+// roots in multi-precision arithmetic: the coefficient form of the sum in extended precision
+// loses the poles of high-order designs with sharp transitions. 2 max(order Kn, order Kd) must
+// stay within 43. No root on the imaginary axis is expected (the sum is positive there).
+polyl hurwitz_factor_precise(const polyl& kn, const polyl& kd, long double e2);
+
 // The multi-precision twin of spectral_factor_core: the roots found and chosen in complexp
 // arithmetic, the near-axis pairing with the thresholds 1e-10 and 0.005, no narrow-band
 // adjustment; the result is the monic polynomial of the very set the caller receives. A zero

@@ -18,8 +18,18 @@
 
 #include "approx/window_links.h"
 #include "design/specification.h"
+#include "numeric/root_finder.h"
 
 namespace spectral_kernel {
+
+// RAII switch: the root finder keeps tiny coefficients while it lives.
+class keep_small_coefficients_scope {
+public:
+    keep_small_coefficients_scope() { keep_small_coefficients = 1; }
+    ~keep_small_coefficients_scope() { keep_small_coefficients = 0; }
+    keep_small_coefficients_scope(const keep_small_coefficients_scope&) = delete;
+    keep_small_coefficients_scope& operator=(const keep_small_coefficients_scope&) = delete;
+};
 
 inline bool standard_zero_type(int t) { return t == 2 || t == 4; }
 inline bool merged_axis_type(int t) { return t == 3 || t == 5 || t == 6; }

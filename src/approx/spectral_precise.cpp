@@ -41,3 +41,32 @@ polyp spectral_factor_precise(polyp P, bool axis_zeros, bool force_pairing, long
     work.clear();
     return spectral_factor_precise_core(P, axis_zeros, force_pairing, zero_freq, work);
 }
+
+polyl hurwitz_factor_precise(const polyl& kn, const polyl& kd, long double e2)
+{
+    // P = e2 Kn(s) Kn(-s) + Kd(s) Kd(-s), exact in the multi-precision digits.
+    const auto mirrored = [](polyp p) {
+        for (int i = 1; i <= p.or; i += 2) p.co[i] = p_0 - p.co[i];
+        return p;
+    };
+    const polyp n(kn);
+    const polyp d(kd);
+    const polyp P = n * mirrored(n) * precise(e2) + d * mirrored(d);
+    // Even in s: its roots as the square roots of those of W(u), u = s^2.
+    polyp W;
+    W.or = P.or / 2;
+    for (int i = 0; i <= W.or; ++i) W.co[i] = P.co[2 * i];
+    rootp r;
+    {
+        spectral_kernel::keep_small_coefficients_scope keep;
+        r = rootp::roots_of(W);
+    }
+    for (int i = 1; i <= r.or; ++i) {
+        complexp& z = r.root[i];
+        z = sqrt(z);
+        if (p_0 < z.re) z.re = p_0 - z.re;
+    }
+    polyp D;
+    r.expand(D);
+    return polyl(D);
+}

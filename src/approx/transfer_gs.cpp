@@ -7,6 +7,7 @@
 
 #include "approx/main_window_controls.h"
 #include "approx/transfer_links.h"
+#include "approx/transfer_soundness.h"
 #include "approx/zero_table.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
@@ -387,4 +388,11 @@ void compute_transfer_gs()
     }
 
     if (bpassN) write_band_band_rmid(rmidv);
+
+    // A generated G(s) must be a transfer function of the design; one typed or edited by hand
+    // is the user's, right-half-plane poles included.
+    const bool generated = itype != 7 && !gs_edited_in_plane(window);
+    transfer_fault fault = transfer_function_fault(gs, -1, false);
+    if (fault == transfer_fault::none && generated) fault = cascade_pole_fault(gsmp);
+    if (refuse_faulty_transfer_function(fault)) gs.val = 0;
 }

@@ -4,23 +4,6 @@
 
 namespace {
 
-// z times a real factor r with the exact shortcuts; every operand order uses it.
-complexl times_real(complexl z, long double r)
-{
-    if (r == c_0) return cl_zero;
-    if (r == c_1) return z;
-    if (r == c_m1) return complexl(-z.re, -z.im);
-    if (z.im == c_0) {
-        if (z.re == c_1) return complexl(r, c_0);
-        if (z.re == c_m1) return complexl(-r, c_0);
-    }
-    if (z.re == c_0) {
-        if (z.im == c_1) return complexl(c_0, r);
-        if (z.im == c_m1) return complexl(c_0, -r);
-    }
-    return complexl(z.re * r, z.im * r);
-}
-
 bool is_zero(complexl z) { return z.re == c_0 && z.im == c_0; }
 
 }  // namespace
@@ -65,71 +48,6 @@ complexl complexl::negate()
 {
     re = -re;
     im = -im;
-    return *this;
-}
-
-complexl complexl::operator+=(complexl w)
-{
-    re += w.re;
-    im += w.im;
-    return *this;
-}
-
-complexl complexl::operator-=(complexl w)
-{
-    re -= w.re;
-    im -= w.im;
-    return *this;
-}
-
-complexl complexl::operator*=(complexl w)
-{
-    const long double x = re, y = im, u = w.re, v = w.im;
-    if (u == c_1 && v == c_0) return *this;
-    if (u == c_m1 && v == c_0) {
-        re = -x;
-        im = -y;
-    } else if (x == c_0 && y == c_0) {
-        return *this;
-    } else if (u == c_0 && v == c_0) {
-        *this = cl_zero;
-    } else if (x == c_1 && y == c_0) {
-        *this = w;
-    } else if (x == c_0 && y == c_1) {
-        re = -v;
-        im = u;
-    } else if (u == c_0 && v == c_1) {
-        re = -y;
-        im = x;
-    } else if (y == c_0 && v == c_0) {
-        re = u * x;
-        im = c_0;
-    } else if (x == c_0 && u == c_0) {
-        re = -v * y;
-        im = c_0;
-    } else if (x == c_0 && v == c_0) {
-        re = c_0;
-        im = u * y;
-    } else if (y == c_0 && u == c_0) {
-        re = c_0;
-        im = x * v;
-    } else if (v == c_0) {
-        re = u * x;
-        im = u * y;
-    } else if (u == c_0) {
-        re = -y * v;
-        im = x * v;
-    } else if (y == c_0) {
-        re = u * x;
-        im = x * v;
-    } else if (x == c_0) {
-        re = -v * y;
-        im = u * y;
-    } else {
-        const long double ux = u * x, vy = v * y, uy = u * y, vx = v * x;
-        re = ux - vy;
-        im = uy + vx;
-    }
     return *this;
 }
 
@@ -209,20 +127,6 @@ complexl complexl::par_combine_with(long double x)
     return *this;
 }
 
-complexl operator+(complexl z, complexl w) { return z += w; }
-complexl operator+(complexl z, long double x) { return complexl(z.re + x, z.im); }
-complexl operator+(complexl z, double x) { return complexl(z.re + x, z.im); }
-complexl operator+(long double x, complexl z) { return complexl(z.re + x, z.im); }
-complexl operator-(complexl z, complexl w) { return z -= w; }
-complexl operator-(complexl z, long double x) { return complexl(z.re - x, z.im); }
-complexl operator-(complexl z, double x) { return complexl(z.re - x, z.im); }
-complexl operator-(long double x, complexl z) { return complexl(x - z.re, -z.im); }
-complexl operator-(double x, complexl z) { return complexl(x - z.re, -z.im); }
-complexl operator*(complexl z, complexl w) { return z *= w; }
-complexl operator*(complexl z, long double r) { return times_real(z, r); }
-complexl operator*(complexl z, double r) { return times_real(z, r); }
-complexl operator*(long double r, complexl z) { return times_real(z, r); }
-complexl operator*(double r, complexl z) { return times_real(z, r); }
 complexl operator/(complexl z, complexl w) { return z /= w; }
 
 complexl operator/(complexl z, long double x)

@@ -78,21 +78,106 @@ long double arg_unguarded(complexl z);  // atan2_rad(im, re), no zero shortcut
 complexl conj(complexl z);
 complexl operator-(complexl z);
 
-// Arithmetic.
-complexl operator+(complexl z, complexl w);
-complexl operator+(complexl z, long double x);
-complexl operator+(complexl z, double x);
-complexl operator+(long double x, complexl z);
-complexl operator-(complexl z, complexl w);
-complexl operator-(complexl z, long double x);
-complexl operator-(complexl z, double x);
-complexl operator-(long double x, complexl z);
-complexl operator-(double x, complexl z);
-complexl operator*(complexl z, complexl w);
-complexl operator*(complexl z, long double r);
-complexl operator*(complexl z, double r);
-complexl operator*(long double r, complexl z);
-complexl operator*(double r, complexl z);
+// Arithmetic. Sums, differences and products are inline: they are the inner loops of root
+// finding and of frequency responses.
+
+// z times a real factor r with the exact shortcuts; every operand order uses it.
+inline complexl complexl_times_real(complexl z, long double r)
+{
+    if (r == c_0) return cl_zero;
+    if (r == c_1) return z;
+    if (r == c_m1) return complexl(-z.re, -z.im);
+    if (z.im == c_0) {
+        if (z.re == c_1) return complexl(r, c_0);
+        if (z.re == c_m1) return complexl(-r, c_0);
+    }
+    if (z.re == c_0) {
+        if (z.im == c_1) return complexl(c_0, r);
+        if (z.im == c_m1) return complexl(c_0, -r);
+    }
+    return complexl(z.re * r, z.im * r);
+}
+
+inline complexl complexl::operator+=(complexl w)
+{
+    re += w.re;
+    im += w.im;
+    return *this;
+}
+
+inline complexl complexl::operator-=(complexl w)
+{
+    re -= w.re;
+    im -= w.im;
+    return *this;
+}
+
+inline complexl complexl::operator*=(complexl w)
+{
+    const long double x = re, y = im, u = w.re, v = w.im;
+    if (u == c_1 && v == c_0) return *this;
+    if (u == c_m1 && v == c_0) {
+        re = -x;
+        im = -y;
+    } else if (x == c_0 && y == c_0) {
+        return *this;
+    } else if (u == c_0 && v == c_0) {
+        *this = cl_zero;
+    } else if (x == c_1 && y == c_0) {
+        *this = w;
+    } else if (x == c_0 && y == c_1) {
+        re = -v;
+        im = u;
+    } else if (u == c_0 && v == c_1) {
+        re = -y;
+        im = x;
+    } else if (y == c_0 && v == c_0) {
+        re = u * x;
+        im = c_0;
+    } else if (x == c_0 && u == c_0) {
+        re = -v * y;
+        im = c_0;
+    } else if (x == c_0 && v == c_0) {
+        re = c_0;
+        im = u * y;
+    } else if (y == c_0 && u == c_0) {
+        re = c_0;
+        im = x * v;
+    } else if (v == c_0) {
+        re = u * x;
+        im = u * y;
+    } else if (u == c_0) {
+        re = -y * v;
+        im = x * v;
+    } else if (y == c_0) {
+        re = u * x;
+        im = x * v;
+    } else if (x == c_0) {
+        re = -v * y;
+        im = u * y;
+    } else {
+        const long double ux = u * x, vy = v * y, uy = u * y, vx = v * x;
+        re = ux - vy;
+        im = uy + vx;
+    }
+    return *this;
+}
+
+inline complexl operator+(complexl z, complexl w) { return z += w; }
+inline complexl operator+(complexl z, long double x) { return complexl(z.re + x, z.im); }
+inline complexl operator+(complexl z, double x) { return complexl(z.re + x, z.im); }
+inline complexl operator+(long double x, complexl z) { return complexl(z.re + x, z.im); }
+inline complexl operator-(complexl z, complexl w) { return z -= w; }
+inline complexl operator-(complexl z, long double x) { return complexl(z.re - x, z.im); }
+inline complexl operator-(complexl z, double x) { return complexl(z.re - x, z.im); }
+inline complexl operator-(long double x, complexl z) { return complexl(x - z.re, -z.im); }
+inline complexl operator-(double x, complexl z) { return complexl(x - z.re, -z.im); }
+inline complexl operator*(complexl z, complexl w) { return z *= w; }
+inline complexl operator*(complexl z, long double r) { return complexl_times_real(z, r); }
+inline complexl operator*(complexl z, double r) { return complexl_times_real(z, r); }
+inline complexl operator*(long double r, complexl z) { return complexl_times_real(z, r); }
+inline complexl operator*(double r, complexl z) { return complexl_times_real(z, r); }
+
 complexl operator/(complexl z, complexl w);
 complexl operator/(complexl z, long double x);  // x == 0 gives (0, 0)
 complexl operator/(complexl z, double x);       // x == 0 gives (0, 0) as well

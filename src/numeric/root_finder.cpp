@@ -11,12 +11,18 @@ std::uint8_t keep_small_coefficients = 0;
 
 namespace {
 
+// absl inline (no negative zero): the iteration tests magnitudes several times per step.
+inline long double magnitude(long double x)
+{
+    return x == c_0 ? c_0 : (x < c_0 ? -x : x);
+}
+
 // Snap of a stored root (and of the Newton iterate): with both parts non-zero, a part more than
 // 1e10 times the other makes the other exactly zero.
 void snap_to_axes(complexl& z)
 {
     if (z.re == c_0 || z.im == c_0) return;
-    const long double ratio = absl(z.re / z.im);
+    const long double ratio = magnitude(z.re / z.im);
     if (ratio > ten_10)
         z.im = c_0;
     else if (ratio < ten_m10)
@@ -68,9 +74,10 @@ struct extended_traits {
     static constexpr real zero() { return c_0; }
     static constexpr real one() { return c_1; }
     static constexpr real from_ld(long double x) { return x; }
+    static constexpr long double to_ld(real x) { return x; }
     static constexpr bool is_zero(real x) { return x == c_0; }
     static complex cx(real re, real im) { return complexl(re, im); }
-    static real absr(real x) { return absl(x); }
+    static real absr(real x) { return magnitude(x); }
     static real sqrtr(real x) { return sqrtl_safe(x); }
     static real larger(real a, real b) { return maxl(a, b); }
     static real smaller(real a, real b) { return minl(a, b); }
@@ -103,9 +110,57 @@ struct extended_traits {
     static void shift_up(poly& p, int n) { p.shift_up(n); }
     static void enter_core(const poly&) {}
 
+    // The loops of accumulated powers on the parts: the products and sums of the complexl
+    // operators in their order (w = w z as u x - v y, u y + v x; c w as both parts times c), so
+    // the values are theirs; only the sign of a zero part can differ, which no test reads.
+    static complex accumulate_parts(const poly& p, complex z)
+    {
+        const long double u = z.re, v = z.im;
+        long double wr = c_1, wi = c_0, sr = p.co[0], si = c_0;
+        for (int i = 1; i <= p.or; ++i) {
+            const long double r = u * wr - v * wi;
+            wi = u * wi + v * wr;
+            wr = r;
+            sr += wr * p.co[i];
+            si += wi * p.co[i];
+        }
+        return complexl(sr, si);
+    }
+    static void value_and_slope_parts(const poly& p, const poly& d, complex z, complex& value,
+                                      complex& slope)
+    {
+        const long double u = z.re, v = z.im;
+        if (v == c_0) {
+            // A real z keeps every power real: the imaginary parts are sums of zero products.
+            long double w = c_1, vr = p.co[0], sr = d.co[0];
+            for (int i = 1; i <= p.or; ++i) {
+                w = u * w;
+                if (i <= d.or) sr += w * d.co[i];
+                vr += w * p.co[i];
+            }
+            value = complexl(vr, c_0);
+            slope = complexl(sr, c_0);
+            return;
+        }
+        long double wr = c_1, wi = c_0, vr = p.co[0], vi = c_0, sr = d.co[0], si = c_0;
+        for (int i = 1; i <= p.or; ++i) {
+            const long double r = u * wr - v * wi;
+            wi = u * wi + v * wr;
+            wr = r;
+            if (i <= d.or) {
+                sr += wr * d.co[i];
+                si += wi * d.co[i];
+            }
+            vr += wr * p.co[i];
+            vi += wi * p.co[i];
+        }
+        value = complexl(vr, vi);
+        slope = complexl(sr, si);
+    }
+
     static bool is_pair(const complex& z)
     {
-        return z.re == c_0 || absl(z.im / z.re) >= ten_m15;
+        return z.re == c_0 || magnitude(z.im / z.re) >= ten_m15;
     }
     static void store_snap(complex& z) { snap_to_axes(z); }
     static void closing_snap(complex& z) { snap_to_axes(z); }
@@ -171,7 +226,9 @@ rootl direct_roots(P& p, rootl& s)
 rootl polyl::roots() const
 {
     static rootl result;
-    result.clear();
+    // Count, flag and sequence numbers reset; roots 1..count are all written below, and no caller
+    // reads past the count, so the other slots are not cleared on every call.
+    result.clear(0);
     root_kernel::roots<extended_traits>(*this, result);
     return result;
 }

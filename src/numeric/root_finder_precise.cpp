@@ -44,6 +44,7 @@ struct precise_traits {
     static real zero() { return p_0; }
     static real one() { return p_1; }
     static real from_ld(long double x) { return precise(x); }
+    static long double to_ld(const real& x) { return to_long_double(x); }
     static bool is_zero(const real& x) { return x.is_zero(); }
     static complex cx(const real& re, const real& im) { return complexp(re, im); }
     static real absr(const real& x) { return abs(x); }

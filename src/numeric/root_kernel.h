@@ -19,6 +19,7 @@
 //
 // The cores keep function-static work polynomials: they are not re-entrant.
 
+#include <algorithm>
 #include <cmath>
 
 namespace root_kernel {
@@ -51,10 +52,13 @@ typename Tr::real sum_of_parts(const typename Tr::complex& z)
     return Tr::absr(z.re) + Tr::absr(z.im);
 }
 
-// Value of p at z by accumulated powers: w = 1, sum = c0, then w = w z and sum += c_i w.
+// Value of p at z by accumulated powers: w = 1, sum = c0, then w = w z and sum += c_i w. A kind
+// may supply its own loop with the same operations in the same order (the extended one works on
+// the parts directly).
 template <class Tr>
 typename Tr::complex accumulate(const typename Tr::poly& p, const typename Tr::complex& z)
 {
+    if constexpr (requires { Tr::accumulate_parts(p, z); }) return Tr::accumulate_parts(p, z);
     using C = typename Tr::complex;
     C w = Tr::cx(Tr::one(), Tr::zero());
     C sum = Tr::cx(p.co[0], Tr::zero());
@@ -98,6 +102,28 @@ void search_step(int k, C* corner, const F& f)
 
 // ---------------------------------------------------------------------------------------------
 // Iteration core
+
+// P(z) and P'(z) (d holding P's derivative) by accumulated powers: w = 1, P = c0, P' = d0, then
+// for i = 1..order: w = w z, P' += d_i w while i is within d's order, P += c_i w.
+template <class Tr>
+void value_and_slope(const typename Tr::poly& p, const typename Tr::poly& d,
+                     const typename Tr::complex& z, typename Tr::complex& value,
+                     typename Tr::complex& slope)
+{
+    if constexpr (requires { Tr::value_and_slope_parts(p, d, z, value, slope); }) {
+        Tr::value_and_slope_parts(p, d, z, value, slope);
+    } else {
+        using C = typename Tr::complex;
+        C w = Tr::cx(Tr::one(), Tr::zero());
+        value = Tr::cx(p.co[0], Tr::zero());
+        slope = Tr::cx(d.co[0], Tr::zero());
+        for (int i = 1; i <= p.or; ++i) {
+            w = w * z;
+            if (i <= d.or) slope += Tr::times(d.co[i], w);
+            value += Tr::times(p.co[i], w);
+        }
+    }
+}
 
 // Start points of the Newton phase, used in this order for the rest of one call.
 enum class start_point { minus_one, minus_1_1234, half_diagonal };
@@ -206,14 +232,7 @@ typename Tr::complex find_one_root(const typename Tr::poly& p, const typename Tr
                count < Tr::iteration_limit) {
             const C previous = value;
             ++count;
-            C w = Tr::cx(Tr::one(), Tr::zero());
-            value = Tr::cx(p.co[0], Tr::zero());
-            slope = Tr::cx(d.co[0], Tr::zero());
-            for (int i = 1; i <= p.or; ++i) {
-                w = w * z;
-                if (i <= d.or) slope += Tr::times(d.co[i], w);
-                value += Tr::times(p.co[i], w);
-            }
+            value_and_slope<Tr>(p, d, z, value, slope);
             const R v = sum_of_parts<Tr>(value);
             if (v < best_value || first) {
                 best_value = v;
@@ -362,39 +381,82 @@ void find_roots_iterative(typename Tr::poly& p, typename Tr::rootset& r)
 // ---------------------------------------------------------------------------------------------
 // Coefficient conditioning
 
+// The coefficient magnitudes of p on the polynomial's own scale, as logarithms:
+// log|c_i| + i log rho, with rho the scale of s at which the leading and the lowest non-zero
+// coefficient are equally large (rho^(n-k) = |c_k / c_n|). A constant factor or a change of the
+// scale of s moves every entry by the same amount, so differences between entries compare
+// coefficients whatever the size of the roots. Zero coefficients get -infinity.
+template <class Tr>
+void balanced_log_magnitudes(const typename Tr::poly& p, long double* out)
+{
+    const int n = p.or;
+    int k = 0;
+    while (k < n && is_zero<Tr>(p.co[k])) ++k;
+    const long double lead = std::log(std::fabs(Tr::to_ld(p.co[n])));
+    const long double log_rho =
+        k < n ? (std::log(std::fabs(Tr::to_ld(p.co[k]))) - lead) / static_cast<long double>(n - k)
+              : 0.0L;
+    for (int i = 0; i <= n; ++i)
+        out[i] = is_zero<Tr>(p.co[i])
+                     ? -HUGE_VALL
+                     : std::log(std::fabs(Tr::to_ld(p.co[i]))) + static_cast<long double>(i) * log_rho;
+}
+
 // Negligible coefficients become exactly zero and a negligible constant term becomes exact zero
-// roots. Precondition: p has a non-zero coefficient.
+// roots. Every test is relative to the polynomial's scale: a polynomial whose roots are all
+// large (or all small), or that carries a large or small constant factor, keeps its leading
+// coefficient and its lower ones however small or large they are in absolute terms.
+// Precondition: p has a non-zero coefficient.
 template <class Tr>
 void clean_small_coefficients(typename Tr::poly& p)
 {
     using R = typename Tr::real;
-    static typename Tr::poly work;
+    static long double scaled[sizeof(p.co) / sizeof(p.co[0])];
     if (Tr::keep_small()) return;
     while (p.or > 0 && is_zero<Tr>(p.co[p.or])) --p.or;
-    work = p;
-    Tr::trim(work);
-    for (int i = work.or - 1; i >= 0; --i)
-        if (Tr::absr(work.co[i]) < Tr::from_ld(1e-9L)) p.co[i] = Tr::zero();
-    R largest = Tr::absr(p.co[0]);
-    for (int i = 1; i <= p.or; ++i) largest = Tr::larger(largest, Tr::absr(p.co[i]));
-    const R m = Tr::smaller(Tr::one(), largest);
-    while (p.or > 0 && !(Tr::absr(p.co[p.or]) > Tr::from_ld(1e-9L) * m)) --p.or;
+    // Coefficients below 1e-9 of the leading one, both taken on the polynomial's scale.
+    const long double cut = std::log(1e-9L);
+    balanced_log_magnitudes<Tr>(p, scaled);
+    for (int i = p.or - 1; i >= 0; --i)
+        if (scaled[i] - scaled[p.or] < cut) p.co[i] = Tr::zero();
+    // A leading coefficient left over from cancellation stands for a root far outside the others.
+    // It is dropped when it is at most 1e-9 of the largest coefficient (or of 1) and the root it
+    // stands for, |c_m / c_n|^(1/(n-m)) with c_m the next non-zero coefficient, lies at least
+    // 1e9 times beyond the bound max |c_i / c_m|^(1/(m-i)) of the remaining roots. A polynomial
+    // whose roots are all large keeps it however small it is; one without remaining non-zero
+    // roots (c_n s^n + c_m s^m) keeps it too.
+    const long double far = std::log(1e9L);
+    while (p.or > 0) {
+        R largest = Tr::absr(p.co[0]);
+        for (int i = 1; i <= p.or; ++i) largest = Tr::larger(largest, Tr::absr(p.co[i]));
+        if (Tr::absr(p.co[p.or]) > Tr::from_ld(1e-9L) * Tr::smaller(Tr::one(), largest)) break;
+        int m = p.or - 1;
+        while (m >= 0 && is_zero<Tr>(p.co[m])) --m;
+        const auto log_abs = [&](int i) { return std::log(std::fabs(Tr::to_ld(p.co[i]))); };
+        long double log_rest = -HUGE_VALL;
+        for (int i = 0; i < m; ++i)
+            if (!is_zero<Tr>(p.co[i]))
+                log_rest = std::max(log_rest, (log_abs(i) - log_abs(m)) / (m - i));
+        if (m < 0 || log_rest == -HUGE_VALL) break;
+        const long double log_root = (log_abs(m) - log_abs(p.or)) / (p.or - m);
+        if (log_root - log_rest < far) break;
+        p.or = m;
+    }
     int z = 0;
     while (p.or > 0 && (is_zero<Tr>(p.co[0]) ||
                         Tr::absr(p.co[0]) < Tr::from_ld(1e-8L) * Tr::absr(p.co[1]))) {
         Tr::shift_down(p, 1);
         ++z;
     }
-    work = p;
-    R r = Tr::one();
-    Tr::normalize_scale(work, r);
-    R sum = Tr::zero();
-    const int top = work.or < p.or ? work.or : p.or;
-    for (int i = 0; i <= top; ++i) sum = sum + Tr::sqrtr(Tr::absr(work.co[i]));
-    const R t = Tr::from_ld(1e-8L) * sum;
-    for (int i = 0; i < p.or && i <= work.or; ++i) {
-        const R u = Tr::absr(work.co[i]);
-        if (!(u > t) && u < Tr::one()) p.co[i] = Tr::zero();
+    // On the polynomial's scale, relative to the leading coefficient: a coefficient below 1 and
+    // at most 1e-8 of the sum of the square roots of all of them is negligible.
+    balanced_log_magnitudes<Tr>(p, scaled);
+    long double sum = 0.0L;
+    for (int i = 0; i <= p.or; ++i) sum += std::exp((scaled[i] - scaled[p.or]) / 2.0L);
+    const long double t = 1e-8L * sum;
+    for (int i = 0; i < p.or; ++i) {
+        const long double u = std::exp(scaled[i] - scaled[p.or]);
+        if (!(u > t) && u < 1.0L) p.co[i] = Tr::zero();
     }
     while (p.or > 0 && is_zero<Tr>(p.co[p.or])) --p.or;
     Tr::shift_up(p, z);

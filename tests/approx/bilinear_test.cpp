@@ -313,7 +313,10 @@ TEST_F(BandPrewarp, EdgesAreTangentWarpedAndRestored)
     const long double x = 2 / static_cast<long double>(T);
     EXPECT_DOUBLE_EQ(seen_[0], static_cast<double>(x * std::tan(1000 / x)));
     EXPECT_DOUBLE_EQ(seen_[1], static_cast<double>(x * std::tan(1500 / x)));
-    EXPECT_DOUBLE_EQ(seen_[2], static_cast<double>(x * std::tan(p.cutfr / x)));
+    // The centre is the geometric mean of the prewarped edges, not the prewarped centre: a
+    // band entered as centre and width is rebuilt from those two.
+    EXPECT_DOUBLE_EQ(seen_[2], std::sqrt(seen_[0] * seen_[1]));
+    EXPECT_GT(std::fabs(seen_[2] - static_cast<double>(x * std::tan(p.cutfr / x))), 1.0);
     EXPECT_DOUBLE_EQ(seen_[3], seen_[1] - seen_[0]);
     EXPECT_EQ(seen_quiet_, 1);
     EXPECT_EQ(seen_prewarp_, 0);

@@ -197,6 +197,58 @@ TEST(ContinuousDriver, BuildsGsOfEveryClassFromTheMainWindowValues)
     }
 }
 
+// Entries that leave no transfer function of the design: Chebyshev II with a stop-band
+// attenuation of 0 dB (what an emptied box reads as) gave a zero numerator over a denominator of
+// order 6 with a pole at +1.6e-10; an edge or cut-off typed as "1e999" (infinity) gave NaN
+// coefficients or G(s) = 1; a NaN edge from a design file gave NaN coefficients. Each is refused
+// with one notice and no valid G(s); the same design with 40 dB stands.
+TEST(ContinuousDriver, EntriesWithoutATransferFunctionAreRefused)
+{
+    struct faulty_case {
+        const char* name;
+        int type;
+        filter_class cls;
+        void (*spoil)();
+    };
+    const faulty_case cases[] = {
+        {"Chebyshev II at 0 dB", 4, filter_class::low, [] { stopdb = 0.0; }},
+        {"Chebyshev II band pass at 0 dB", 4, filter_class::band, [] { stopdb = 0.0; }},
+        {"Elliptic at 0 dB", 6, filter_class::low, [] { stopdb = 0.0; }},
+        {"infinite cut-off", 2, filter_class::low, [] { cutfr = HUGE_VAL; }},
+        {"infinite upper edge", 3, filter_class::band,
+         [] {
+             pass_frequency_entered = band_width_entered = 0;
+             lower_band_edge_entered = upper_band_edge_entered = 1;
+             bw1 = 800.0;
+             bw2 = HUGE_VAL;
+         }},
+        {"NaN lower edge", 3, filter_class::band,
+         [] {
+             pass_frequency_entered = band_width_entered = 0;
+             lower_band_edge_entered = upper_band_edge_entered = 1;
+             bw1 = std::nan("");
+             bw2 = 1250.0;
+         }},
+    };
+    for (const faulty_case& c : cases) {
+        for (const bool spoiled : {false, true}) {
+            driver_state_guard guard;
+            RecordingNoticeSink sink;
+            driver_design(c.type, c.cls, 5, 1000.0, 450.0, 1e-4);
+            stop_ratio = 2.0L;
+            ldb = 1;  // the stop band given by its attenuation
+            if (spoiled) c.spoil();
+            compute_continuous_transfer();
+            if (!spoiled) {
+                EXPECT_EQ(gs.val, 1) << c.name << (sink.notices.empty() ? "" : " " + sink.notices[0].line1);
+                continue;
+            }
+            EXPECT_EQ(gs.val, 0) << c.name;
+            EXPECT_EQ(sink.notices.size(), 1u) << c.name;
+        }
+    }
+}
+
 TEST(ContinuousDriver, PublishesDisplayCopiesAndPrototypeFormsWhenAsked)
 {
     driver_state_guard guard;

@@ -176,26 +176,31 @@ TEST(DiscreteDriver, BilinearButterworthAtAQuarterOfTheSampleRate)
 
 TEST(DiscreteDriver, PrewarpedBandDesignsHaveTheirEdgesWhereTheyWereTyped)
 {
-    // Corner entry 800 and 1250 rad/s at T = 1 ms (edges near a sixth of the sample rate): the
-    // digital response is at the half-power level at both typed edges.
-    for (filter_class c : {filter_class::band, filter_class::stop}) {
-        driver_state_guard guard;
-        RecordingNoticeSink sink;
-        driver_design(2, c, 2, 1000.0, 450.0, 1e-3);
-        pass_frequency_entered = band_width_entered = 0;
-        lower_band_edge_entered = upper_band_edge_entered = 1;
-        bw1 = 800.0;
-        bw2 = 1250.0;
-        prewarp = 1;
-        compute_discrete_transfer();
-        ASSERT_EQ(gz.val, 1) << class_name(c) << (sink.notices.empty() ? "" : " " + sink.notices[0].line1);
-        EXPECT_TRUE(sink.notices.empty());
-        EXPECT_EQ(bw1, 800.0);
-        EXPECT_EQ(bw2, 1250.0);
-        EXPECT_EQ(prewarp, 1);
-        for (const long double w : {800.0L, 1250.0L}) {
-            const long double m = std::abs(rational_value(gz, std::exp(cld(0, w * 1e-3L))));
-            EXPECT_NEAR(static_cast<double>(m * m), 0.5, 1e-12) << class_name(c) << " edge " << static_cast<double>(w);
+    // Edges 800 and 1250 rad/s at T = 1 ms (near a sixth of the sample rate), typed as two
+    // corners or as the centre 1000 rad/s and the width 450 rad/s: the digital response is at
+    // the half-power level at both edges. (A centre prewarped on its own put the edges of the
+    // centre-and-width entry off by up to 0.5 %.)
+    for (const bool corners : {true, false}) {
+        for (filter_class c : {filter_class::band, filter_class::stop}) {
+            driver_state_guard guard;
+            RecordingNoticeSink sink;
+            driver_design(2, c, 2, 1000.0, 450.0, 1e-3);
+            pass_frequency_entered = band_width_entered = corners ? 0 : 1;
+            lower_band_edge_entered = upper_band_edge_entered = corners ? 1 : 0;
+            bw1 = 800.0;
+            bw2 = 1250.0;
+            prewarp = 1;
+            compute_discrete_transfer();
+            const std::string what = std::string(class_name(c)) + (corners ? " corners" : " centre");
+            ASSERT_EQ(gz.val, 1) << what << (sink.notices.empty() ? "" : " " + sink.notices[0].line1);
+            EXPECT_TRUE(sink.notices.empty());
+            EXPECT_NEAR(bw1, 800.0, 1e-9) << what;
+            EXPECT_NEAR(bw2, 1250.0, 1e-9) << what;
+            EXPECT_EQ(prewarp, 1);
+            for (const long double w : {800.0L, 1250.0L}) {
+                const long double m = std::abs(rational_value(gz, std::exp(cld(0, w * 1e-3L))));
+                EXPECT_NEAR(static_cast<double>(m * m), 0.5, 1e-12) << what << " edge " << static_cast<double>(w);
+            }
         }
     }
 }

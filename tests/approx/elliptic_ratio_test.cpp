@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <numbers>
 
 #include "approx_test_support.h"
@@ -51,25 +53,27 @@ long double k_ratio(long double k, long double kp)
     return agm(1, kp) / agm(1, k);
 }
 
+// The values of the degree equation (mpmath): 2.41618360, 1.54856884 and, with Ae = 40 dB at
+// order 4, 1.51548407.
 TEST_F(EllipticRatio, WorkedExamples)
 {
-    EXPECT_NEAR(static_cast<double>(ratio(3, false, 1, 40)), 2.416188, 5e-7);
-    EXPECT_NEAR(static_cast<double>(ratio(4, false, 1, 40)), 1.548570, 5e-7);
+    EXPECT_NEAR(static_cast<double>(ratio(3, false, 1, 40)), 2.41618360354303, 1e-13);
+    EXPECT_NEAR(static_cast<double>(ratio(4, false, 1, 40)), 1.54856883532524, 1e-13);
     EXPECT_EQ(stopband_ratio_found, 1);
     // Even order with the modification and "Mod Pass" checked and visible: no ripple added.
     {
         prototype_test::model_controls controls;
         controls->EvenPass->SetChecked(true);
-        EXPECT_NEAR(static_cast<double>(ratio(4, true, 1, 40)), 1.515486, 5e-7);
+        EXPECT_NEAR(static_cast<double>(ratio(4, true, 1, 40)), 1.51548407432216, 1e-13);
         // A hidden box counts as unchecked.
         controls->EvenPass->SetVisible(false);
-        EXPECT_NEAR(static_cast<double>(ratio(4, true, 1, 40)), 1.548570, 5e-7);
+        EXPECT_NEAR(static_cast<double>(ratio(4, true, 1, 40)), 1.54856883532524, 1e-13);
     }
     force_even_pass = 1;
-    EXPECT_NEAR(static_cast<double>(ratio(4, true, 1, 40)), 1.515486, 5e-7);
+    EXPECT_NEAR(static_cast<double>(ratio(4, true, 1, 40)), 1.51548407432216, 1e-13);
     force_even_pass = 0;
     // With the modification but neither flag the ripple is added again.
-    EXPECT_NEAR(static_cast<double>(ratio(4, true, 1, 40)), 1.548570, 5e-7);
+    EXPECT_NEAR(static_cast<double>(ratio(4, true, 1, 40)), 1.54856883532524, 1e-13);
 }
 
 struct degree_case {
@@ -80,10 +84,8 @@ struct degree_case {
 
 class DegreeEquation : public EllipticRatio, public ::testing::WithParamInterface<degree_case> {};
 
-// n K'(k)/K(k) = K'(k1)/K(k1) with k = 1/ratio and k1^2 = (10^(Ap/10) - 1)/(10^(As/10) - 1). The
-// nome of k1 is taken as k1^2/16, its first term; the next term, 8 (k1^2/16)^2, bounds the
-// deviation of the equation at k1^2/2 relative (of the logarithm of the nome: divided by its
-// magnitude).
+// n K'(k)/K(k) = K'(k1)/K(k1) with k = 1/ratio and k1^2 = (10^(Ap/10) - 1)/(10^(As/10) - 1), to
+// the rounding of the extended arithmetic.
 TEST_P(DegreeEquation, Holds)
 {
     const auto c = GetParam();
@@ -93,8 +95,7 @@ TEST_P(DegreeEquation, Holds)
     const long double k = 1 / r;
     const long double lhs = c.n * k_ratio(k, std::sqrt((1 - k) * (1 + k)));
     const long double rhs = k_ratio(std::sqrt(k1sq), std::sqrt(1 - k1sq));
-    const long double log_nome = std::fabs(std::log(k1sq / 16));
-    EXPECT_LE(std::fabs(lhs - rhs) / rhs, k1sq / log_nome + 1024 * eps) << lhs << " " << rhs;
+    EXPECT_LE(std::fabs(lhs - rhs) / rhs, 256 * eps) << lhs << " " << rhs;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DegreeEquation,
@@ -105,6 +106,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, DegreeEquation,
                              return "n" + std::to_string(info.param.n) + "_As" +
                                     std::to_string(static_cast<int>(info.param.As));
                          });
+
+// The edge ratios of the mpmath table (orders 3 to 20, ripples 0.01 to 1 dB, attenuations 40 to
+// 100 dB), among them n = 3, 0.5 dB, 40 dB; n = 12, 1 dB, 40 dB and n = 5, 0.5 dB, 60 dB, which
+// the first term of the nome series alone put 9e-7, 2e-7 and 5e-9 off.
+TEST_F(EllipticRatio, MatchesTheMultiPrecisionTable)
+{
+    struct row {
+        int n;
+        long double Ap;
+        int As;
+        long double ratio;
+    };
+    static constexpr row table[] = {
+#include "elliptic_ratio_table.inc"
+    };
+    long double worst = 0;
+    for (const row& t : table) {
+        const long double r = ratio(t.n, false, t.Ap, t.As);
+        const long double error = std::fabs(r - t.ratio) / t.ratio;
+        worst = std::max(worst, error);
+        EXPECT_LE(error, 64 * eps) << "n " << t.n << " Ap " << static_cast<double>(t.Ap) << " As "
+                                   << t.As;
+    }
+    RecordProperty("worst_relative_error", std::to_string(static_cast<double>(worst)));
+}
+
+// An attenuation not above the ripple leaves no modulus below 1: refused, out untouched.
+TEST_F(EllipticRatio, AttenuationBelowTheRippleIsRefused)
+{
+    long double out = -1;
+    EXPECT_FALSE(elliptic_stopband_ratio(3, out, false, 3, 2));
+    EXPECT_FALSE(elliptic_stopband_ratio(3, out, false, 1, 0));
+    EXPECT_FALSE(elliptic_stopband_ratio(3, out, false, 0, 40));
+    EXPECT_EQ(out, -1);
+}
 
 TEST_F(EllipticRatio, DiplexersAddTheRippleAtAnyOrder)
 {

@@ -226,10 +226,11 @@ TEST_P(EllipticDecibel, EdgeAttenuationIsTheAskedOne)
     const long double m = std::abs(value_at(ks, cld(0, passf)));
     const long double db = 10 * std::log10(1 + atten * atten * m * m);
     // The degree equation counts the pass-band ripple into the attenuation for an even order
-    // without the even-order modification. The ratio comes from the nome series truncated after
-    // four terms, whose truncation (not rounding) bounds the agreement: 1e-6 dB.
+    // without the even-order modification. The ratio is exact to the extended rounding, so the
+    // attenuation is the asked one to 1e-9 dB (the first term of the nome series alone missed it
+    // by 1e-6 dB).
     const long double asked = 60.0L + (n % 2 == 0 ? 0.5L : 0.0L);
-    EXPECT_NEAR(db, asked, 1e-6L);
+    EXPECT_NEAR(db, asked, 1e-9L);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, EllipticDecibel, ::testing::Values(3, 4, 5, 7, 8));

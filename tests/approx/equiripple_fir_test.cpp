@@ -124,6 +124,36 @@ INSTANTIATE_TEST_SUITE_P(
                       band_case{"taps101", 101, 0.15L, 0.18L, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Long filters: 801 taps with a transition band of 0.01 converge; 1001 taps with transition bands
+// of 0.01, 0.02 and 0.05 (where the exchange of the 80-bit arithmetic loses its way and once
+// returned all-zero taps as a success) either give an equiripple design or are refused with
+// every tap 0.
+TEST(EquirippleLong, ConvergesOrReportsFailure)
+{
+    const band_case cases[] = {{"taps801", 801, 0.2L, 0.21L, 1},
+                               {"taps1001_010", 1001, 0.2L, 0.21L, 1},
+                               {"taps1001_020", 1001, 0.2L, 0.22L, 1},
+                               {"taps1001_050", 1001, 0.2L, 0.25L, 1}};
+    auto work = std::make_unique<EquirippleWork>();
+    for (const band_case& c : cases) {
+        std::vector<long double> h(static_cast<std::size_t>(c.ntaps), 1);
+        const bool ok = design_equiripple_fir(*work, c.ntaps, 20, c.rho, c.vp, c.vs, h.data());
+        if (c.ntaps == 801) EXPECT_TRUE(ok) << c.name;
+        long double largest_tap = 0;
+        for (long double x : h) largest_tap = std::fmax(largest_tap, std::fabs(x));
+        if (!ok) {
+            EXPECT_EQ(largest_tap, 0) << c.name;
+            continue;
+        }
+        // Equiripple on the design grid: the error at every grid point within the deviation.
+        long double largest_error = 0;
+        for (int i = 0; i <= work->grid_last; ++i)
+            largest_error = std::fmax(largest_error, std::fabs(work->error[i]));
+        EXPECT_LE(largest_error, 1.05L * std::fabs(equiripple_deviation())) << c.name;
+        EXPECT_GT(largest_tap, 0.1L) << c.name;
+    }
+}
+
 // The worked set-up: 21 taps, edges 0.1 and 0.15: M = 11, Kp = 2, pass_end 40, Ks = 10, G = 221.
 TEST(EquirippleGrid, StatedExample)
 {

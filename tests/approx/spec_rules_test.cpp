@@ -4,6 +4,7 @@
 // just inside a rule, or outside the designs a rule is tested for, and must pass every rule.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -96,7 +97,14 @@ struct failing_case {
 void PrintTo(const failing_case& c, std::ostream* os) { *os << c.name; }
 
 const failing_case failing_cases[] = {
-    // 1. Filter class.
+    // 1. Values that are not finite numbers: "1e999" reads as infinity, a design file can carry a
+    // NaN. Refused before every other rule.
+    {"InfiniteUpperEdge", "non_finite_entry", [] { bw2 = HUGE_VAL; }, error1("Entries Must Be Finite Numbers")},
+    {"InfiniteCutOff", "non_finite_entry", [] { cutfr = HUGE_VAL; }, error1("Entries Must Be Finite Numbers")},
+    {"NaNLowerEdge", "non_finite_entry", [] { bw1 = std::nan(""); }, error1("Entries Must Be Finite Numbers")},
+    {"InfiniteAttenuation", "non_finite_entry", [] { stopdb = -HUGE_VAL; }, error1("Entries Must Be Finite Numbers")},
+    {"NaNRipple", "non_finite_entry", [] { dbrip = std::nanl(""); }, error1("Entries Must Be Finite Numbers")},
+    // Filter class.
     {"PlaceholderClass", "class_placeholder",
      [] {
          multi_band_class_list();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -194,6 +195,55 @@ TYPED_TEST(SharedRootFinder, RoundTripOfMixedRoots)
     const auto r = K::entry(q);
     EXPECT_TRUE(root_families::well_formed(r, K::parts));
     EXPECT_LE(root_families::worst_relative_error(r, roots, K::parts), 1024 * eps);
+}
+
+// The conditioning of the coefficients judges them on the polynomial's own scale: a constant
+// factor or a change of the scale of s changes no decision. One polynomial, A prod (s - R z_i),
+// with leading coefficients 1e-12 and 1e12 and roots scaled by 1e4 and 1e-4 (an absolute cut
+// dropped the leading 1e-12 next to coefficients above 1, and turned the constant term of the
+// small-root polynomial into a zero root).
+TYPED_TEST(SharedRootFinder, ConditioningIsRelativeToThePolynomialsScale)
+{
+    using K = TypeParam;
+    const std::vector<cplx> unit{{-0.5L, 0}, {-2, 0}, {-0.75L, 1.25L}, {-0.75L, -1.25L}, {-1.5L, 0}};
+    const struct {
+        long double lead;
+        long double scale;
+    } cases[] = {{1e-12L, 1e4L}, {1e12L, 1e-4L}, {1e-12L, 1}, {1e12L, 1}, {1, 1e4L}, {1, 1e-4L}};
+    for (const auto& c : cases) {
+        std::vector<cplx> roots;
+        for (const cplx& z : unit) roots.push_back(z * c.scale);
+        const polyl monic = root_families::monic_from_roots(roots);
+        typename K::poly q;
+        q.or = monic.or;
+        for (int i = 0; i <= monic.or; ++i) q.co[i] = typename K::poly::scalar_type(monic.co[i] * c.lead);
+        const auto r = K::entry(q);
+        EXPECT_TRUE(root_families::well_formed(r, K::parts));
+        EXPECT_LE(root_families::worst_relative_error(r, roots, K::parts), 1024 * eps)
+            << "lead " << static_cast<double>(c.lead) << " scale " << static_cast<double>(c.scale);
+    }
+}
+
+// A Chebyshev II numerator of order 18 (stop-band edge ratio 2) scaled to a constant term of 1:
+// its leading coefficient is 2.9e-11, and its 18 zeros +-j 2/cos((2k - 1) pi/36) are all found
+// (to 1e-12: the coefficients, rounded from the product, spread over ten decades).
+TYPED_TEST(SharedRootFinder, ChebyshevTwoNumeratorKeepsItsSmallLeadingCoefficient)
+{
+    using K = TypeParam;
+    std::vector<cplx> zeros;
+    for (int k = 1; k <= 9; ++k) {
+        const long double w = 2 / std::cos((2 * k - 1) * std::acos(-1.0L) / 36);
+        zeros.emplace_back(0, w);
+        zeros.emplace_back(0, -w);
+    }
+    const polyl monic = root_families::monic_from_roots(zeros);
+    typename K::poly q;
+    q.or = monic.or;
+    for (int i = 0; i <= monic.or; ++i) q.co[i] = typename K::poly::scalar_type(monic.co[i] / monic.co[0]);
+    ASSERT_LT(monic.co[18] / monic.co[0], 1e-10L);
+    const auto r = K::entry(q);
+    EXPECT_TRUE(root_families::well_formed(r, K::parts));
+    EXPECT_LE(root_families::worst_relative_error(r, zeros, K::parts), 1e-12L);
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#include "approx/transfer_soundness.h"
+
+#include <cmath>
+
+#include "numeric/notice.h"
+#include "numeric/root_finder.h"
+
+namespace {
+
+bool finite(const polyl& p)
+{
+    if (p.or < 0) return true;
+    for (int i = 0; i <= p.or; ++i)
+        if (!std::isfinite(p.co[i])) return false;
+    return true;
+}
+
+bool identically_zero(const polyl& p)
+{
+    for (int i = 0; i <= p.or; ++i)
+        if (p.co[i] != 0.0L) return false;
+    return true;
+}
+
+int true_order(const polyl& p)
+{
+    int n = p.or;
+    while (n > 0 && p.co[n] == 0.0L) --n;
+    return n;
+}
+
+}  // namespace
+
+transfer_fault transfer_function_fault(const poly2l& f, int expected_order, bool s_plane)
+{
+    if (!finite(f.num) || !finite(f.den)) return transfer_fault::not_finite;
+    if (f.num.or < 0 || identically_zero(f.num) || f.den.or < 0 || identically_zero(f.den))
+        return transfer_fault::no_gain;
+    if (expected_order >= 0 && true_order(f.den) != expected_order) return transfer_fault::wrong_order;
+    if (s_plane && true_order(f.den) >= 1) {
+        polyl d = f.den;
+        const rootl r = d.roots_direct();
+        for (int i = 1; i <= r.or; ++i)
+            if (!(r.root[i].re <= 0.0L)) return transfer_fault::unstable;
+    }
+    return transfer_fault::none;
+}
+
+transfer_fault cascade_pole_fault(const polyml& cascade)
+{
+    for (int i = 1; i <= cascade.npol; ++i) {
+        const polysl& d = cascade.section[i].den;
+        int n = d.or;
+        while (n > 0 && d.co[n] == 0.0L) --n;
+        if (n <= 0) continue;
+        if (n <= 2) {
+            const bool positive = d.co[n] > 0.0L;
+            for (int k = 0; k < n; ++k)
+                if (d.co[k] != 0.0L && (d.co[k] > 0.0L) != positive) return transfer_fault::unstable;
+            continue;
+        }
+        polyl wide(d);
+        const rootl r = wide.roots_direct();
+        for (int k = 1; k <= r.or; ++k)
+            if (!(r.root[k].re <= 0.0L)) return transfer_fault::unstable;
+    }
+    return transfer_fault::none;
+}
+
+bool refuse_faulty_transfer_function(transfer_fault fault)
+{
+    const char* why = nullptr;
+    switch (fault) {
+    case transfer_fault::none:
+        return false;
+    case transfer_fault::not_finite:
+        why = "The Result Is Not a Finite Number";
+        break;
+    case transfer_fault::no_gain:
+        why = "The Result Has No Gain";
+        break;
+    case transfer_fault::unstable:
+        why = "The Result Has a Right Half Plane Pole";
+        break;
+    case transfer_fault::wrong_order:
+        why = "The Result Has the Wrong Order";
+        break;
+    }
+    show_notice("Error!", "Algorithm Failed", why);
+    return true;
+}
