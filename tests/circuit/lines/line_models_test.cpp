@@ -8,24 +8,11 @@
 #include <numbers>
 
 #include "circuit/lines/line_models.h"
+#include "circuit/lines/substrate_fixture.h"
 #include "circuit/lines/line_state.h"
 #include "circuit/lines/records.h"
 
 namespace {
-
-tsub substrate(int kind, long double er, long double h, long double t, long double h2 = 0.00127L,
-               long double s = 0.0L)
-{
-    tsub u;
-    u.tsubtype = kind;
-    u.set_permittivity(er);
-    u.tsubh = h;
-    u.tsubt = t;
-    u.tsubh2 = h2;
-    u.tsubs = s;
-    u.update_line_constants();
-    return u;
-}
 
 long double rel(long double a, long double b) { return std::fabs(a / b - 1.0L); }
 
