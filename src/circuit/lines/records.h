@@ -121,6 +121,9 @@ struct tseg {
     void compute_end_effects(const ::tsub& s);
     // Step capacitance between a and b (written into b.capj).
     static void junction_capacitance(const tseg& a, tseg& b, const ::tsub& s);
+    // The ten line values a user can change after synthesis, compared exactly.
+    bool same_line_values(const tseg& other) const;
+    bool line_values_differ(const tseg& other) const { return !same_line_values(other); }
     friend bool operator==(const tseg&, const tseg&) = default;
 };
 
@@ -250,6 +253,18 @@ struct transline {
 
     void update_junction_capacitance(int a);
     void update_port_widths();
+
+    // SPICE table expression of the source (which 0) or load (1) termination; "" without
+    // a table. With `lzmode` both tables use the shared list `zomega` and `ntab`.
+    std::string termination_table_text(int which) const;
+    // A negative width (impedance without a medium) in a present segment or non-lumped stub
+    // of rows 1 to 8; never for an empty filter or a special topology.
+    bool has_negative_values() const;
+    bool scan_negative_values(const transline& other) const;
+    // Whether a lumped stub's losses or a segment's line values differ from `ref`.
+    bool differs_from(const transline& ref) const;
+    // `cbal`, or an `lbal` or `lallp` mark at positions 1 to Ns.
+    bool has_marked_positions() const;
 
     // Writes `text` into a fixed text field, cut at a UTF-8 character boundary so that the
     // field always ends in a terminator.
