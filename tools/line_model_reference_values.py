@@ -9,6 +9,8 @@ tests/circuit/lines/line_models_test.cpp.
   k = sech(pi W / 2b), and Wheeler's closed form.
   Stripline, finite thickness: Cohn's thick-strip formula (valid for W/(b - t) > 0.35).
   Via: Goldfarb and Pucel, IEEE MGWL 1991.
+  Dispersion: Kirschning and Jansen, Electronics Letters 1982 (the line models are static;
+  these values bound what that leaves out).
 """
 import math
 
@@ -31,6 +33,17 @@ def hj_z(u, er):
     f = 6 + (2 * math.pi - 6) * math.exp(-((30.666 / u) ** 0.7528))
     z_air = ETA0 / (2 * math.pi) * math.log(f / u + math.sqrt(1 + (2 / u) ** 2))
     return z_air / math.sqrt(hj_eeff(u, er))
+
+
+def kj_eeff(u, er, f_ghz, h_mm):
+    fn = f_ghz * h_mm
+    p1 = 0.27488 + (0.6315 + 0.525 / (1 + 0.0157 * fn) ** 20) * u \
+        - 0.065683 * math.exp(-8.7513 * u)
+    p2 = 0.33622 * (1 - math.exp(-0.03442 * er))
+    p3 = 0.0363 * math.exp(-4.6 * u) * (1 - math.exp(-((fn / 38.7) ** 4.97)))
+    p4 = 1 + 2.751 * (1 - math.exp(-((er / 15.916) ** 8)))
+    p = p1 * p2 * ((0.1844 + p3 * p4) * fn) ** 1.5763
+    return er - (er - hj_eeff(u, er)) / (1 + p)
 
 
 def k_ratio(k):
@@ -66,6 +79,9 @@ def main():
         print(f"    {{{u}L, {hj_z(u, er):.12f}L, {hj_eeff(u, er):.12f}L}},")
     u50 = brentq(lambda u: hj_z(u, er) - 50.0, 0.1, 10, xtol=1e-15)
     print(f"// W/h of 50 ohm: {u50:.12f}")
+    print("// Kirschning-Jansen eeff at W/h 1: {f in Hz, eeff}")
+    for f in (1e7, 1e10):
+        print(f"    {{{f}L, {kj_eeff(1.0, er, f / 1e9, h * 1e3):.12f}L}},")
     print("// stripline er 2.2, t = 0: {W/b, exact map, Wheeler}")
     for wb in (0.1, 0.25, 0.5, 1.0, 2.0):
         print(f"    {{{wb}L, {stripline_exact(wb, 2.2):.12f}L, {stripline_wheeler(wb, 2.2):.12f}L}},")

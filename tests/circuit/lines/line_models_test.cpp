@@ -51,6 +51,19 @@ TEST(LineModels, MicrostripThicknessEntersThroughThePermittivityOnly)
     EXPECT_LT(sq * sq, 6.579026554066L);
 }
 
+TEST(LineModels, MicrostripIsTheStaticLimitOfKirschningJansen)
+{
+    // Dispersive effective permittivity at W/h 1: at 10 MHz the static model is the limit;
+    // at 10 GHz the static model is 5 % low (see README, "What it does not do").
+    const long double kj_10mhz = 6.579037171548L;
+    const long double kj_10ghz = 6.928186326421L;
+    const long double h = 0.635e-3L;
+    const tsub s = substrate(2, 9.8L, h, 0.0L);
+    const long double e = s.effective_permittivity_at(h);
+    EXPECT_LT(rel(e, kj_10mhz), 2e-6L);
+    EXPECT_GT(kj_10ghz / e - 1.0L, 0.05L);
+}
+
 TEST(LineModels, MicrostripPermittivityOfANullWidthIsTheSubstrates)
 {
     const tsub s = substrate(2, 9.8L, 0.635e-3L, 0.0L);
