@@ -58,7 +58,8 @@ TEST_F(WidthTable, ClosedFormKindsRoundTripToTheirImpedance)
 
 TEST_F(WidthTable, SuspendedKindsStandOnTheSpline)
 {
-    // No Newton refinement on the slow model: the spline error, measured over 30-130 ohm.
+    // No Newton refinement on the slow model: the spline error, measured over 30-130 ohm as
+    // 0.17 % (kind 4) and 0.05 % (kind 5).
     const tsub cases[] = {
         substrate(4, 3.0L, 0.254e-3L, 17.5e-6L, 3e-3L, 0.5e-3L),
         substrate(5, 3.0L, 0.254e-3L, 17.5e-6L, 2e-3L, 0.5e-3L),
@@ -68,7 +69,7 @@ TEST_F(WidthTable, SuspendedKindsStandOnTheSpline)
             lookup l(z);
             l.run(s);
             ASSERT_GT(l.width, 0.0L) << s.tsubtype << " " << z;
-            EXPECT_LT(std::fabs(l.Z / z - 1.0L), 0.01L) << s.tsubtype << " " << z;
+            EXPECT_LT(std::fabs(l.Z / z - 1.0L), 0.0025L) << s.tsubtype << " " << z;
         }
 }
 
