@@ -3,6 +3,7 @@
 // consecutive segments of different width.
 
 #include <cmath>
+#include <utility>
 #include <numbers>
 
 #include "circuit/lines/line_models.h"
@@ -185,4 +186,13 @@ void transline::update_port_widths()
         Widrg = Widrl;
     if (Widrl == 0.0L)
         Widrl = Widrg;
+}
+
+void transline::update_width_limits()
+{
+    const line_state& st = lines_state();
+    width_upper_limit = st.width_upper_limit;
+    width_lower_limit = st.width_lower_limit;
+    if (width_upper_limit != 0.0L && width_lower_limit > width_upper_limit)
+        std::swap(width_upper_limit, width_lower_limit);
 }

@@ -244,6 +244,9 @@ struct transline {
     long double wbas, zbas, roerr, ptroerr;
     long double zomega[table_size];
     flag lzmode, lhavext;
+    // The program-wide width limits as this filter was laid out with (metres, 0 none; the
+    // first 0 = not taken yet), kept ordered.
+    long double width_upper_limit, width_lower_limit;
     ::orvex_discretes orvex_discretes;    // kept by clear()
 
     transline() { clear(); }
@@ -253,6 +256,8 @@ struct transline {
 
     void update_junction_capacitance(int a);
     void update_port_widths();
+    // Takes the program-wide "Max Width"/"Min Width" limits into the record, ordered.
+    void update_width_limits();
 
     // SPICE table expression of the source (which 0) or load (1) termination; "" without
     // a table. With `lzmode` both tables use the shared list `zomega` and `ntab`.

@@ -200,4 +200,19 @@ TEST_F(WidthTable, PortWidthsFollowTheTerminations)
     EXPECT_GT(t->Widrl, 0.0L);
 }
 
+TEST_F(WidthTable, FilterTakesTheLimitsOrdered)
+{
+    auto t = std::make_unique<transline>();
+    EXPECT_EQ(t->width_upper_limit, 0.0L);
+    set_width_upper_limit(1e-3L);
+    set_width_lower_limit(2e-3L);
+    t->update_width_limits();
+    EXPECT_EQ(t->width_upper_limit, 2e-3L);
+    EXPECT_EQ(t->width_lower_limit, 1e-3L);
+    set_width_upper_limit(0.0L);
+    t->update_width_limits();
+    EXPECT_EQ(t->width_upper_limit, 0.0L);
+    EXPECT_EQ(t->width_lower_limit, 2e-3L);
+}
+
 }  // namespace
