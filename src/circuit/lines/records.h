@@ -52,6 +52,8 @@ struct tsub {
     void clear();
     // Sets `tsuber` and keeps `sqrt_er` in step, as the design-file reader does.
     void set_permittivity(long double er);
+    // Sets `tsubtype`; a negative kind (from a design file) is stored as 0.
+    void set_medium_kind(int kind) { tsubtype = kind < 0 ? 0 : kind; }
 
     // Line models (line_models.cpp).
     long double total_height() const;

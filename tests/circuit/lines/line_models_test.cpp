@@ -304,6 +304,34 @@ TEST(LineModels, WideStripsUseTheCachedEdgeCapacitance)
     EXPECT_NE(s.edge_capacitance_at(x), 1.25e-11L);
 }
 
+TEST(LineModels, LayeredSolverClampsWidthAndCover)
+{
+    // While the line constants are computed the solver always runs; widths above 8 heights
+    // are solved as 8 heights and covers beyond 20 heights count as 20.
+    const long double h = 0.254e-3L;
+    const tsub s = substrate(5, 3.0L, h, 17.5e-6L, 30.0L * h, 0.5e-3L);
+    const tsub far = substrate(5, 3.0L, h, 17.5e-6L, 60.0L * h, 0.5e-3L);
+    scoped_flag busy(lines_state().line_constants_busy);
+    long double a8 = 0, a9 = 0, b = 0;
+    suspended_edge_capacitance(8.0L * h, 1e9L * s.total_height(), s, a8, b);
+    suspended_edge_capacitance(9.0L * h, 1e9L * s.total_height(), s, a9, b);
+    EXPECT_EQ(a8, a9);
+    EXPECT_EQ(b, 0.0L);
+    long double f8 = 0;
+    suspended_edge_capacitance(8.0L * h, 1e9L * s.total_height(), far, f8, b);
+    EXPECT_EQ(a8, f8);
+    EXPECT_GT(a8, 0.0L);
+}
+
+TEST(LineModels, NegativeMediumKindIsNone)
+{
+    tsub s;
+    s.set_medium_kind(-3);
+    EXPECT_EQ(s.tsubtype, 0);
+    s.set_medium_kind(21);
+    EXPECT_EQ(s.tsubtype, 21);
+}
+
 TEST(LineModels, ModelsLeaveTheSubstrateAsTheyFoundIt)
 {
     for (int kind : {1, 2, 3, 4, 5, 6, 21}) {
