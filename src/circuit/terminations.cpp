@@ -1,6 +1,7 @@
 // Source and load terminations at a frequency, and one-port impedance files.
 
 #include "circuit/circuit.h"
+#include "circuit/termination_text.h"
 
 #include <algorithm>
 
@@ -103,13 +104,18 @@ bool write_circuit_z_file(std::FILE* file, const circuit& c, bool source, z_file
 std::string circuit::termination_table_text(int which) const
 {
     const table_view t = side_table(*this, which == 0);
+    return ::termination_table_text({t.count, t.freq, t.value}, param.lhz != 0,
+                                    cbal && which == 0, param.sigdig);
+}
+
+std::string termination_table_text(const termination_table_view& t, bool hz, bool halve,
+                                   int digits)
+{
     if (t.count < 0)
         return {};
-    const bool hz = param.lhz != 0;
     const char letter = hz ? 'F' : 'W';
     const double divisor = hz ? 6.283185307179586 : 1.0;
-    const double factor = (cbal && which == 0) ? 0.5 : 1.0;
-    const int digits = param.sigdig;
+    const double factor = halve ? 0.5 : 1.0;
 
     std::string text = "{TABLE(";
     text += letter;

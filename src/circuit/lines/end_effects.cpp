@@ -1,0 +1,198 @@
+// End effects of physical lines: the substrate's derived line constants, the open-end
+// capacitance and the via inductance of a strip end, and the step capacitance between
+// consecutive segments of different width.
+
+#include <cmath>
+#include <utility>
+#include <numbers>
+
+#include "circuit/lines/line_models.h"
+#include "circuit/lines/line_state.h"
+#include "circuit/lines/width_table.h"
+#include "numeric/guarded.h"
+#include "numeric/nearly_equal.h"
+
+namespace {
+constexpr long double eps0 = 8.854187817e-12L;
+constexpr long double mu0 = 1.2566370614e-6L;
+
+long double via_of_height(long double r, long double d)
+{
+    const long double q = sqrtl_safe(r * r + d * d);
+    return (mu0 / (2.0L * pi)) * (d * logl_safe((d + q) / r) + 1.5L * (r - q));
+}
+}  // namespace
+
+void tsub::update_line_constants()
+{
+    edge_cap = edge_cap_air = plate_cap = plate_cap_air = 0.0L;
+    ref_height = tsubh;
+    if (tsubtype == 0)
+        return;
+    const long double er = tsuber, h = tsubh, h2 = tsubh2, s = tsubs, t = tsubt;
+    switch (tsubtype) {
+    case 1:
+        plate_cap_air = 4.0L * eps0 / (h - t);
+        plate_cap = er * plate_cap_air;
+        break;
+    case 3:
+        plate_cap_air = eps0 * (1.0L / h + 1.0L / (h2 - t));
+        plate_cap = eps0 * (er / h + 1.0L / (h2 - t));
+        break;
+    case 4:
+        plate_cap_air = eps0 / (s + h);
+        plate_cap = er * eps0 / (er * s + h);
+        break;
+    case 5:
+        plate_cap_air = eps0 * (1.0L / (s + h) + 1.0L / (h2 - t));
+        plate_cap = eps0 * (er / (er * s + h) + 1.0L / (h2 - t));
+        break;
+    case 6:
+        plate_cap_air = 2.0L * eps0 * (1.0L / (2.0L * h - t) + 1.0L / (2.0L * h2 - t));
+        plate_cap = er * plate_cap_air;
+        break;
+    default:  // microstrip and the older microstrip code
+        plate_cap_air = eps0 / h;
+        plate_cap = er * plate_cap_air;
+        break;
+    }
+    scoped_flag busy(lines_state().line_constants_busy);
+    tsub a = *this;
+    a.tsuber = 1.0L;
+    a.sqrt_er = 1.0L;
+    const long double X = tsubtype == 6 ? 8.0L * h + 8.0L * h2 : 8.0L * h;
+    if (tsubtype == 4 || tsubtype == 5) {
+        edge_cap = edge_capacitance_at(X);
+        edge_cap_air = a.edge_capacitance_at(X);
+        return;
+    }
+    long double q = 1.0L;
+    const long double z = line_impedance_at(X, q);
+    edge_cap = (q / (light_speed * z) - plate_cap * X) / 2.0L;
+    long double q0 = 1.0L;
+    const long double z0 = a.line_impedance_at(X, q0);
+    edge_cap_air = (1.0L / (light_speed * z0) - plate_cap_air * X) / 2.0L;
+}
+
+long double tsub::open_end_capacitance(long double x) const
+{
+    if (x <= 0.0L || tsubtype == 0)
+        return 0.0L;
+    const long double H = total_height();
+    return edge_cap * x * (x / H + 0.22L) / (x / H + 0.88L);
+}
+
+long double tsub::via_inductance(long double x) const
+{
+    if (x <= 0.0L || tsubtype == 0)
+        return 0.0L;
+    const long double r = 0.35L * x;
+    switch (tsubtype) {
+    case 1:
+        return via_of_height(r, (tsubh - tsubt) / 2.0L) / 2.0L;
+    case 4:
+    case 5:
+        return via_of_height(r, tsubh + tsubs);
+    case 6:
+        return par_combine(via_of_height(r, tsubh - tsubt / 2.0L),
+                           via_of_height(r, tsubh2 - tsubt / 2.0L));
+    default:
+        return via_of_height(r, tsubh);
+    }
+}
+
+void tseg::compute_end_effects(const tsub& s)
+{
+    cap = viaind = 0.0L;
+    if (s.tsubtype == 0 || segnores)
+        return;
+    if (iport == 1 || iport == 3 || iport == 10)
+        cap = s.open_end_capacitance(segWid);
+    if (iport == 1 || iport == 2)
+        viaind = s.via_inductance(segWid);
+}
+
+void tstub::compute_end_effects(const tsub& s)
+{
+    stubcap = stubviaind = 0.0L;
+    if (s.tsubtype == 0 || stubishape != 0)
+        return;
+    if (stublshort)
+        stubviaind = s.via_inductance(stubWid);
+    else
+        stubcap = s.open_end_capacitance(stubWid);
+}
+
+void tseg::junction_capacitance(const tseg& a, tseg& b, const tsub& s)
+{
+    b.capj = 0.0L;
+    const long double cf = s.tsuber > 1.0L ? s.edge_cap : s.edge_cap_air;
+    const long double wa = std::fmin(a.segWid, 0.750001L * a.So);
+    const long double wb = std::fmin(b.segWid, 0.750001L * b.So);
+    if (a.segnores || b.segnores || a.So <= 0.0L || b.So <= 0.0L || wa <= 0.0L || wb <= 0.0L
+        || a.seglfat || b.seglfat || nearly_equal(wa, wb, 0.01))
+        return;
+    if (s.tsubtype != 2) {
+        b.capj = cf * std::fabs(wa - wb);
+        return;
+    }
+    const long double w1 = std::fmax(wa, wb);
+    const long double w2 = std::fmin(wa, wb);
+    const tseg& m = wa < wb ? b : a;
+    const long double e = m.Ze == 0.0L ? m.sqere : m.sqere1;
+    const long double z = m.Ze == 0.0L ? m.Zo : m.Zo1;
+    if (z == 0.0L)
+        return;
+    const long double h = s.tsubh;
+    const long double u = w1 / h;
+    b.capj = 1.37e-9L * h * (e / z) * (1.0L - w2 / w1) * ((e * e + 0.3L) / (e * e - 0.258L))
+             * ((u + 0.264L) / (u + 0.8L));
+}
+
+void transline::update_junction_capacitance(int a)
+{
+    if (a < 0 || a > Ns)
+        return;
+    seg[a].capj = seg[a].indj1 = seg[a].indj2 = 0.0L;
+    if (a == 0 || tsub.tsubtype == 0 || nores)
+        return;
+    auto usable = [&](int i) { return seg[i].So > 0.0L && !seg[i].seglfat; };
+    int c = 0;
+    for (int i = a - 1; i >= 0; --i)
+        if (usable(i)) {
+            c = i;
+            break;
+        }
+    int d = Ns;
+    for (int i = a; i <= Ns; ++i)
+        if (usable(i)) {
+            d = i;
+            break;
+        }
+    tseg::junction_capacitance(seg[c], seg[d], tsub);
+}
+
+void transline::update_port_widths()
+{
+    auto width_for = [&](long double z) {
+        long double Z = z, So = 1.0L, sq = seg[0].sqere, pv = seg[0].PVo, v = seg[0].Vo;
+        long double L = seg[0].Lo, C = seg[0].Co, ao = 0, aco = 0, ado = 0, aro = 0;
+        return width_for_impedance(Z, 1.0L, So, sq, pv, v, L, C, ao, aco, ado, aro,
+                                   param.cutfr, tsub, param);
+    };
+    Widrg = rg == 0.0 ? 0.0L : width_for(rg);
+    Widrl = (rl == 0.0 || (rg != 0.0 && rl > 1e12 * rg)) ? 0.0L : width_for(rl);
+    if (Widrg == 0.0L)
+        Widrg = Widrl;
+    if (Widrl == 0.0L)
+        Widrl = Widrg;
+}
+
+void transline::update_width_limits()
+{
+    const line_state& st = lines_state();
+    width_upper_limit = st.width_upper_limit;
+    width_lower_limit = st.width_lower_limit;
+    if (width_upper_limit != 0.0L && width_lower_limit > width_upper_limit)
+        std::swap(width_upper_limit, width_lower_limit);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Free functions beside the line models of `tsub` (records.h): constants, the offset-stripline
+// edge function, the edge-capacitance solver and the extension hooks where losses and
+// coupled-line field solutions would go. The hooks compute nothing: the line models are
+// lossless, and the callers go on with their fixed results.
+
+#include "circuit/lines/records.h"
+
+inline constexpr long double eta0 = 376.730313461L;                       // ohm
+inline constexpr long double inverse_light_speed = 3.335640951740977e-9L;  // s/m
+inline constexpr long double light_speed = 299792458.0L;                  // m/s
+
+// ((1 - x) ln(1 - x) - x ln x)(1 - 2x) on (0, 1), 0 outside.
+long double offset_strip_edge_term(long double x);
+// Wheeler's stripline width term W of normalised width uH = x/b and thickness tb = t/b;
+// thicknesses up to `thin` count as zero.
+long double wheeler_stripline_w(long double uH, long double tb, long double thin);
+// Thickness-corrected Hammerstad microstrip impedance in air of normalised width uH and
+// normalised thickness tb (the width table's kind-2 start and the older code 21).
+long double thick_hammerstad_impedance(long double uH, long double tb);
+
+// The layered-dielectric edge solver: one edge of a strip of width x, side walls L away.
+// Writes half the edge capacitance into a and 0 into b.
+void suspended_edge_capacitance(long double x, long double L, const tsub& s, long double& a,
+                                long double& b);
+
+long double line_loss_hook(const tsub& s, long double z, long double* ao, long double* aco,
+                           long double* ado, long double* aro, long double width,
+                           long double eeff, double w, const param& p);
+long double stub_loss_hook(const tsub& s, const tstub& stub, double w, const param& p);
+long double corner_loss_hook(const tsub& s, const tseg& seg, double w, const param& p);
+bool line_solver_hook(long double* modes, long double wn, long double gn, long double* junction,
+                      int ports, const tsub& s);
+bool segment_acceptance_hook(const tseg& seg, const tsub& s, const param& p);

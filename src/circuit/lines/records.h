@@ -1,0 +1,284 @@
+#pragma once
+// The value types of a distributed (transmission-line) filter: the substrate `tsub`, the gap
+// model `tgap`, one line segment `tseg`, one stub `tstub` and the whole filter `transline`.
+// Every record is a plain value: assignment copies every member (tables included), `==`
+// compares every member, and `clear()` puts every member back to its start value. The
+// constructors call `clear()`.
+//
+// Units: lengths in metres, angular frequencies in rad/s, impedances in ohms, per-unit-length
+// constants in SI units per metre, percent velocities in percent of c, stub angles in degrees.
+//
+// A `transline` is large (see README.md): keep work copies on the heap, never as a local in a
+// pass.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "design/copy.h"
+#include "design/orvex_discretes.h"
+#include "numeric/complexl.h"
+#include "numeric/param.h"
+#include "numeric/plot.h"
+
+using flag = std::uint8_t;
+
+// The substrate (line medium).
+struct tsub {
+    long double tsuber;        // relative permittivity; 1 marks an air copy
+    long double sqrt_er;       // sqrt(|tsuber|)
+    long double tsubh;         // dielectric height (kind 6: height of the strip over the lower plane)
+    long double tsubh2;        // cover height (kinds 3, 5); upper dielectric (kind 6)
+    long double tsubs;         // air gap under the substrate (kinds 4, 5)
+    long double tsubt;         // conductor thickness
+    long double tsubrho;       // conductor resistivity (netlists only); 0 lossless
+    long double tsubtand;      // dielectric loss tangent (netlists only)
+    long double tsub_ratio;
+    long double edge_cap;      // fringe capacitance of one edge of a wide line
+    long double edge_cap_air;  // the same in air
+    long double plate_cap;     // parallel-plate capacitance per unit width
+    long double plate_cap_air; // the same in air
+    long double ref_height;    // tsubh when the four constants above were computed
+    flag tsub_flag1;
+    flag tsub_flag2;
+    std::int32_t tsubtype;     // medium kind: 0 none, 1 stripline, 2 microstrip, 3 covered
+                               // microstrip, 4/5 suspended (5 with cover), 6 unbalanced
+                               // stripline, 21 older microstrip model from design files
+    std::int32_t tsubrhosel;
+    std::int32_t tsubtandsel;
+
+    tsub() { clear(); }
+    void clear();
+    // Sets `tsuber` and keeps `sqrt_er` in step, as the design-file reader does.
+    void set_permittivity(long double er);
+    // Sets `tsubtype`; a negative kind (from a design file) is stored as 0.
+    void set_medium_kind(int kind) { tsubtype = kind < 0 ? 0 : kind; }
+
+    // Line models (line_models.cpp).
+    long double total_height() const;
+    long double effective_permittivity_at(long double x) const;
+    long double line_impedance_at(long double x, long double& sqrt_eeff) const;
+    long double edge_capacitance_at(long double x) const;
+
+    // Derived constants and end effects (end_effects.cpp).
+    void update_line_constants();
+    long double open_end_capacitance(long double x) const;
+    long double via_inductance(long double x) const;
+
+    friend bool operator==(const tsub&, const tsub&) = default;
+};
+
+// Gap model of two line ends facing each other.
+struct tgap {
+    long double width;
+    long double spacing;
+    long double shunt_cap;
+    long double series_cap;
+
+    tgap() { clear(); }
+    void clear() { width = spacing = shunt_cap = series_cap = 0.0L; }
+    friend bool operator==(const tgap&, const tgap&) = default;
+};
+
+// One line segment at one position. Odd quantities describe a single line or the odd mode
+// of a coupled pair; even quantities the even mode. lh* fields are hold flags.
+struct tseg {
+    long double So, Lo, Ro, Go, Co, Zo, Vo, PVo;
+    long double segwo, Sbas, sqere, sqero;
+    long double cap, viaind, capj, indj1, indj2;
+    long double capval, capq, caprs, caprp, capXr;
+    long double indval, indq, indrs, indrp, indXr;
+    flag lhcap, lhind, lump, lumppar, lind, lcap;
+    long double Le, Ce, Re, Ge, Ze, Ve, PVe;
+    long double Lo1, Co1, Zo1, Vo1, sqere1;
+    long double segtl, segtc, segtcq, segtcrp, segtcXr, segtcrs;
+    long double segbtc, segbtcq, segbtcrp, segbtc_parasitic, segbtcrs;
+    long double spare_ext[2];
+    flag lhZo, lhSo, lhRo, lhGo, lhVo;
+    flag seglhtc, seglhbtc, seglhwo;
+    flag lhWid, lhGap;
+    flag lhZe, lhRe, lhGe;
+    std::int32_t spare_int[6];
+    char captyp;               // 2 capacitive, 3 inductive segment; 'F' neither
+    flag seglseg, segnores, seg_model_switch, segllres;
+    std::int32_t iport;        // 0 single line; 1, 2, 3 coupled pairs
+    flag seglrev, seglrevtrn, lostub, seglspace;
+    std::int32_t segindex;
+    flag segldipseg;
+    flag spare_flag[4];
+    long double segWid, segGap;
+    long double Ace, Aco, Ade, Ado, Are, Aro, Ao, Ae;
+    long double Aco1, Ado1, Aro1, Ao1;
+    std::int32_t segtximp;     // copy of tsubtype; 0 no physical realisation
+    flag seglfat;
+    long double segwidfat, segsqerefat;
+    std::int32_t spare_int2[2];
+    flag lgaponly, lcorner;
+    complexl segzvalue;
+    flag seglfix;
+
+    tseg() { clear(); }
+    void clear();
+    void compute_end_effects(const ::tsub& s);
+    // Step capacitance between a and b (written into b.capj).
+    static void junction_capacitance(const tseg& a, tseg& b, const ::tsub& s);
+    // The ten line values a user can change after synthesis, compared exactly.
+    bool same_line_values(const tseg& other) const;
+    bool line_values_differ(const tseg& other) const { return !same_line_values(other); }
+    friend bool operator==(const tseg&, const tseg&) = default;
+};
+
+// One stub at one position and row.
+struct tstub {
+    std::int32_t node_a, node_b, node_c, node_d;
+    flag stubval, stubwfixed, stublnores;
+    std::int8_t stubori;       // 1 series, 0 shunt
+    flag stublshort, stublallp;
+    long double stubSo, stubSbas, stubsqere, stubcap, stubviaind;
+    long double stubRo, stubLo, stubGo, stubCo, stubZo, stubVo, stubPVo;
+    long double stubAco, stubAdo, stubAro, stubAo;
+    long double stubwo, stubweq;
+    flag stublhZo, stublhSo, stublhRo, stublhGo, stublhVo, stublhWid;
+    std::int32_t spare_int[2];
+    std::int32_t stubindex, stubjloc;
+    flag stublup, stublback, stublcomp, stublstubq;
+    flag spare_flag[2];
+    flag stublump, stubnewstub;
+    long double stubsiz, stubtc, stubtl, stubsizq;
+    long double stubRser, stubRpar, stubsizXr;
+    long double stubtcq, stubtlq, stubtcs, stubtls, stubtcp, stubtlp, stubtcXr, stubtlXr;
+    long double stubtr, stubZplain, stubtl_show, stubtc_show;
+    std::int32_t spare_int2;
+    flag stublseg, stub_nores_copy, stub_model_switch, stublpointup, stubldipstub, stubloffstub;
+    long double stubWid, stubWidbas, stubradang, stubradin, stubSoeff, stubradineff;
+    flag stublfixangwid, stublradshunt, stublcirc, stublserequ;
+    std::int32_t stubtximp;
+    std::int32_t stubisplit;   // 1 split wide stub, -1 its inserted copy
+    std::int32_t stubishape;   // 0 straight, 1 delta, 2 radial
+    flag stublfixz;
+    std::int32_t spare_int3[2];
+
+    tstub() { clear(); }
+    void clear();
+    void compute_end_effects(const ::tsub& s);
+    friend bool operator==(const tstub&, const tstub&) = default;
+};
+
+// One distributed filter.
+struct transline {
+    // One capacity for every per-position table, as the lumped circuit's arrays: positions
+    // 0 .. Ns + 1 with Ns from -1 to positions - 2.
+    static constexpr int positions = 52;
+    static constexpr int stub_rows = 9;
+    static constexpr int dip_positions = 3;   // second (diplexer) tables
+    static constexpr int dip_rows = 4;
+    static constexpr int table_size = 152;    // termination tables and frequency lists
+    static constexpr int timestamp_size = 40;
+    static constexpr int annote_size = 150;
+
+    std::int32_t Ns;           // last position index; -1 empty
+    std::int32_t spare_int1[2];
+    std::int32_t ires[positions];
+    std::int32_t icoup[positions];
+    std::int32_t spare_int2[2];
+    char src;
+    double rg, xbrg, rl;
+    tstub stub[stub_rows][positions];
+    tstub dstub[dip_rows][dip_positions];
+    tseg seg[positions];
+    tseg dseg[dip_positions];
+    std::int8_t ori1;
+    std::int32_t layout_int1[2];
+    flag cbal;
+    flag lbal[positions];
+    flag lallp[positions];
+    flag lhit;
+    flag womod[positions];
+    flag womodb[positions];
+    flag lpas[positions];
+    std::int32_t layout_int2[2];
+    std::int32_t layout_table[positions];
+    std::int32_t spare_table[4];
+    std::int32_t layout_int3[5];
+    std::int32_t index, ntank;
+    std::int32_t solver_int[3];
+    flag flag_table1[positions];
+    flag flag_table2[positions];
+    flag spare_flags6[6];
+    flag flag_table4a[4], flag_table4b[4], flag_table4c[4];
+    flag lhrl, lhrg, lhbrg;
+    ::plot plot;                           // kept by clear()
+    ::copy copy;                           // kept by clear()
+    ::param param;
+    char timestamp[timestamp_size];
+    char Annote1[annote_size];
+    char Annote2[annote_size];
+    std::int32_t rescupitem;
+    flag flanked_gap, alttrn, rescheck, lres, nores, model_switch, val, rtu, resfil, init;
+    flag balcheck, lacomp, endcheck, cupcheck, equcheck, cupcheck2, lmod, spare_flag1;
+    flag parcomp, defdat, lreal, lmore, layout, disperr;
+    std::int32_t spare_int3[3];
+    double Gx[positions];
+    double Cr, wcur, wdipcur1, wdipcur2;
+    std::int32_t Gn;
+    flag lalt, dispres, ltrnq, seg_defaults_seen, spare_flag2, ldupcomp, lrev, lsym, spare_flag3;
+    ::tsub tsub;
+    flag spare_flag4[2];
+    std::int32_t spare_int4[2];
+    flag layout_flag[3];
+    std::uint8_t iDistribTop;
+    flag double_quarter_freq;
+    long double Widrl, Widrg, Capwid;
+    flag keep_lengths, stubs_equal;
+    double emcellx, emcelly;
+    std::int32_t topology_kind;            // non-zero: special topology
+    long double zsomega[table_size];
+    long double zlomega[table_size];
+    std::int32_t ntabzs, ntabzl;
+    std::int32_t lpolzl, lpolzs, lpolxl, lpolxs;
+    flag optimized;
+    complexl zl[table_size];
+    complexl zs[table_size];
+    complexl zin[table_size];
+    std::int32_t ntab;
+    std::int32_t son_export_mode;
+    long double wbas, zbas, roerr, ptroerr;
+    long double zomega[table_size];
+    flag lzmode, lhavext;
+    // The program-wide width limits as this filter was laid out with (metres, 0 none; the
+    // first 0 = not taken yet), kept ordered.
+    long double width_upper_limit, width_lower_limit;
+    ::orvex_discretes orvex_discretes;    // kept by clear()
+
+    transline() { clear(); }
+    // Every member back to its start value; `plot`, `copy` and `orvex_discretes` are kept.
+    void clear();
+    friend bool operator==(const transline&, const transline&) = default;
+
+    void update_junction_capacitance(int a);
+    void update_port_widths();
+    // Takes the program-wide "Max Width"/"Min Width" limits into the record, ordered.
+    void update_width_limits();
+
+    // SPICE table expression of the source (which 0) or load (1) termination; "" without
+    // a table. With `lzmode` both tables use the shared list `zomega` and `ntab`.
+    std::string termination_table_text(int which) const;
+    // A negative width (impedance without a medium) in a present segment or non-lumped stub
+    // of rows 1 to 8; never for an empty filter or a special topology.
+    bool has_negative_values() const;
+    bool scan_negative_values(const transline& other) const;
+    // Whether a lumped stub's losses or a segment's line values differ from `ref`.
+    bool differs_from(const transline& ref) const;
+    // `cbal`, or an `lbal` or `lallp` mark at positions 1 to Ns.
+    bool has_marked_positions() const;
+
+    // Writes `text` into a fixed text field, cut at a UTF-8 character boundary so that the
+    // field always ends in a terminator.
+    static void set_text(char* field, int size, std::string_view text);
+};
+
+static_assert(std::is_trivially_copyable_v<tsub>);
+static_assert(std::is_trivially_copyable_v<tseg>);
+static_assert(std::is_trivially_copyable_v<tstub>);
+static_assert(std::is_trivially_copyable_v<transline>);

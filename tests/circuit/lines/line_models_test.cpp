@@ -1,0 +1,411 @@
+// The substrate line models against closed forms computed independently by
+// tools/line_model_reference_values.py.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "circuit/lines/line_models.h"
+#include "circuit/lines/substrate_fixture.h"
+#include "circuit/lines/line_state.h"
+#include "circuit/lines/records.h"
+
+namespace {
+
+long double rel(long double a, long double b) { return std::fabs(a / b - 1.0L); }
+
+struct hj_case {
+    long double u, z, eeff;
+};
+
+TEST(LineModels, MicrostripMatchesHammerstadJensenAtZeroThickness)
+{
+    const hj_case cases[] = {
+        {0.1L, 107.913896028030L, 5.928687654830L},
+        {1.0L, 49.288799925358L, 6.579026554066L},
+        {10.0L, 10.019681158555L, 8.388977432225L},
+    };
+    const long double h = 0.635e-3L;
+    const tsub s = substrate(2, 9.8L, h, 0.0L);
+    for (const hj_case& c : cases) {
+        long double sq = 0.0L;
+        const long double z = s.line_impedance_at(c.u * h, sq);
+        EXPECT_LT(rel(z, c.z), 1e-12L) << c.u;
+        EXPECT_LT(rel(sq * sq, c.eeff), 1e-12L) << c.u;
+        EXPECT_LT(rel(s.effective_permittivity_at(c.u * h), c.eeff), 1e-12L) << c.u;
+    }
+    long double sq = 0.0L;
+    EXPECT_LT(std::fabs(s.line_impedance_at(0.971052629285L * h, sq) - 50.0L), 1e-9L);
+}
+
+TEST(LineModels, MicrostripThicknessEntersThroughThePermittivityOnly)
+{
+    // 17.5 um copper at W/h 1: the thickness term lowers the effective permittivity and so
+    // raises the impedance (Hammerstad-Jensen's width correction would lower it to 48.60).
+    const long double h = 0.635e-3L;
+    const tsub s = substrate(2, 9.8L, h, 17.5e-6L);
+    long double sq = 0.0L;
+    EXPECT_NEAR(static_cast<double>(s.line_impedance_at(h, sq)), 49.490469, 1e-5);
+    EXPECT_LT(sq * sq, 6.579026554066L);
+}
+
+TEST(LineModels, MicrostripIsTheStaticLimitOfKirschningJansen)
+{
+    // Dispersive effective permittivity at W/h 1: at 10 MHz the static model is the limit;
+    // at 10 GHz the static model is 5 % low (see README, "What it does not do").
+    const long double kj_10mhz = 6.579037171548L;
+    const long double kj_10ghz = 6.928186326421L;
+    const long double h = 0.635e-3L;
+    const tsub s = substrate(2, 9.8L, h, 0.0L);
+    const long double e = s.effective_permittivity_at(h);
+    EXPECT_LT(rel(e, kj_10mhz), 2e-6L);
+    EXPECT_GT(kj_10ghz / e - 1.0L, 0.05L);
+}
+
+TEST(LineModels, MicrostripPermittivityOfANullWidthIsTheSubstrates)
+{
+    const tsub s = substrate(2, 9.8L, 0.635e-3L, 0.0L);
+    EXPECT_EQ(s.effective_permittivity_at(1e-60L), 9.8L);
+    const tsub thick = substrate(2, 1.5L, 0.1e-3L, 0.09e-3L);
+    for (long double x : {1e-9L, 1e-6L, 1e-4L, 1e-2L})
+        EXPECT_GE(thick.effective_permittivity_at(x), 1.0L);
+}
+
+TEST(LineModels, OlderMicrostripCodeUsesTheMicrostripPermittivity)
+{
+    const long double h = 0.635e-3L;
+    tsub s = substrate(2, 9.8L, h, 0.0L);
+    long double sq = 0.0L;
+    const long double z2 = s.line_impedance_at(h, sq);
+    s.tsubtype = 21;
+    const long double z21 = s.line_impedance_at(h, sq);
+    EXPECT_NEAR(static_cast<double>(z21), 49.14, 0.01);
+    EXPECT_LT(rel(z21, z2), 0.004L);
+}
+
+struct strip_case {
+    long double wb, exact, wheeler;
+};
+
+TEST(LineModels, StriplineIsWheelersFormAndNearTheExactMap)
+{
+    const strip_case cases[] = {
+        {0.1L, 131.037967102051L, 131.034909055038L},
+        {0.25L, 94.397393879889L, 94.379367669271L},
+        {0.5L, 67.758420195877L, 67.698977180087L},
+        {1.0L, 44.091908136628L, 43.962290152864L},
+        {2.0L, 26.028180426746L, 25.902031943158L},
+    };
+    const long double b = 1e-3L;
+    const tsub s = substrate(1, 2.2L, b, 0.0L);
+    for (const strip_case& c : cases) {
+        long double sq = 0.0L;
+        const long double z = s.line_impedance_at(c.wb * b, sq);
+        EXPECT_LT(rel(z, c.wheeler), 1e-12L) << c.wb;
+        EXPECT_LT(rel(z, c.exact), 0.005L) << c.wb;
+        EXPECT_EQ(sq, std::sqrt(2.2L));
+    }
+    // A thickness of 1e-7 b counts as zero thickness.
+    const tsub thin = substrate(1, 2.2L, b, 1e-7L * b);
+    long double sq = 0.0L;
+    EXPECT_LT(rel(thin.line_impedance_at(b, sq), 43.962290152864L), 1e-12L);
+    // A strip as thick as the plane spacing has no impedance.
+    const tsub full = substrate(1, 2.2L, b, b);
+    EXPECT_EQ(full.line_impedance_at(b, sq), 0.0L);
+}
+
+TEST(LineModels, ThickStriplineIsNearCohn)
+{
+    struct cohn_case {
+        long double wb, tb, z;
+    };
+    const cohn_case cases[] = {
+        {0.5L, 0.02L, 64.260607643434L}, {0.5L, 0.05L, 60.713472114423L},
+        {0.5L, 0.1L, 55.906942048244L},  {1.0L, 0.02L, 42.373974000926L},
+        {1.0L, 0.05L, 40.383821996525L}, {1.0L, 0.1L, 37.538816887867L},
+        {2.0L, 0.02L, 25.204847270080L}, {2.0L, 0.05L, 24.186396345059L},
+        {2.0L, 0.1L, 22.653369412731L},
+    };
+    const long double b = 1e-3L;
+    for (const cohn_case& c : cases) {
+        const tsub s = substrate(1, 2.2L, b, c.tb * b);
+        long double sq = 0.0L;
+        EXPECT_LT(rel(s.line_impedance_at(c.wb * b, sq), c.z), 0.005L) << c.wb << " " << c.tb;
+    }
+}
+
+TEST(LineModels, CentredOffsetStriplineMeetsTheZeroThicknessLimit)
+{
+    struct case_ {
+        long double wb, exact, tolerance;
+    };
+    // Below the exact map by 1.24 % at W/b 0.35, 0.44 % at 0.5 and 0.08 % at 1.
+    const case_ cases[] = {
+        {0.35L, 120.518347636858L, 0.0125L},
+        {0.5L, 100.501978668931L, 0.0045L},
+        {1.0L, 65.398868483204L, 0.0009L},
+    };
+    const long double h = 0.5e-3L;
+    const tsub s = substrate(6, 1.0L, h, 0.0L, h);
+    for (const case_& c : cases) {
+        const long double x = c.wb * 2.0L * h;
+        long double sq = 0.0L;
+        const long double z = s.line_impedance_at(x, sq);
+        EXPECT_LT(z, c.exact) << c.wb;
+        EXPECT_LT(rel(z, c.exact), c.tolerance) << c.wb;
+        // The wide-strip form with 2 Cf' = 4 ln 4 / pi.
+        const long double wb = c.wb;
+        const long double expected = eta0 / (4.0L * wb + 4.0L * std::log(4.0L) / std::numbers::pi_v<long double>);
+        EXPECT_LT(rel(z, expected), 1e-15L) << c.wb;
+    }
+}
+
+TEST(LineModels, FarCoverLeavesTheMicrostrip)
+{
+    const long double h = 0.635e-3L;
+    const tsub m = substrate(2, 9.8L, h, 0.0L);
+    const tsub c = substrate(3, 9.8L, h, 0.0L, 100.0L * h);
+    for (long double u : {0.1L, 0.5L, 1.0L}) {
+        long double s2 = 0.0L, s3 = 0.0L;
+        EXPECT_LT(rel(c.line_impedance_at(u * h, s3), m.line_impedance_at(u * h, s2)), 1e-9L);
+        EXPECT_LT(rel(s3, s2), 1e-9L);
+    }
+}
+
+TEST(LineModels, CoveredMicrostripWithoutRoomForTheStripHasNoImpedance)
+{
+    tsub c = substrate(3, 9.8L, 0.635e-3L, 17.5e-6L, 0.0L);
+    long double sq = 7.0L;
+    EXPECT_EQ(c.line_impedance_at(0.6e-3L, sq), 0.0L);
+    EXPECT_EQ(sq, 7.0L);
+}
+
+TEST(LineModels, CloseCoverFallsBackToTheSuspendedModel)
+{
+    const long double h = 0.635e-3L;
+    const tsub c = substrate(3, 9.8L, h, 17.5e-6L, 1.2L * h);
+    const tsub before = c;
+    // uH = 8: q = 0.48 sqrt(7) / 2.2^2 = 0.26; uH = 12: q = 0.32 > 0.3.
+    const long double x = 12.0L * h;
+    long double sq = 0.0L;
+    const long double z = c.line_impedance_at(x, sq);
+    EXPECT_EQ(lines_state().cover_fallback_active, 0);
+    tsub susp = c;
+    susp.tsubtype = 5;
+    susp.tsubs = 0.0L;
+    long double sq5 = 0.0L;
+    long double z5;
+    {
+        scoped_flag raised(lines_state().cover_fallback_active);
+        z5 = susp.line_impedance_at(x, sq5);
+    }
+    EXPECT_EQ(z, z5);
+    EXPECT_EQ(sq, sq5);
+    EXPECT_TRUE(c == before);
+    EXPECT_GT(z, 0.0L);
+}
+
+TEST(LineModels, TotalHeightByKind)
+{
+    tsub s;
+    s.tsubh = 1e-3L;
+    s.tsubs = 0.5e-3L;
+    s.tsubh2 = 2e-3L;
+    s.tsubtype = 4;
+    EXPECT_EQ(s.total_height(), s.tsubh + s.tsubs);
+    s.tsubtype = 5;
+    EXPECT_EQ(s.total_height(), s.tsubh + s.tsubs);
+    s.tsubtype = 6;
+    EXPECT_EQ(s.total_height(), s.tsubh + s.tsubh2);
+    s.tsubtype = 3;
+    EXPECT_EQ(s.total_height(), 1e-3L);
+}
+
+TEST(LineModels, NoMediumNoWidthNoImpedance)
+{
+    for (int kind : {0, 7, 20}) {
+        tsub s = substrate(kind, 4.0L, 1e-3L, 1e-6L);
+        long double sq = 3.0L;
+        EXPECT_EQ(s.line_impedance_at(1e-3L, sq), 0.0L) << kind;
+        EXPECT_EQ(sq, 3.0L);
+    }
+    for (int kind : {1, 2, 3, 4, 5, 6}) {
+        tsub s = substrate(kind, 4.0L, 1e-3L, 1e-6L, 2e-3L, 0.2e-3L);
+        long double sq = 3.0L;
+        EXPECT_EQ(s.line_impedance_at(0.0L, sq), 0.0L) << kind;
+        EXPECT_EQ(s.line_impedance_at(-1e-3L, sq), 0.0L) << kind;
+        EXPECT_EQ(sq, 3.0L);
+    }
+}
+
+TEST(LineModels, SuspendedPermittivityIsTheRootOfTheSubstrates)
+{
+    for (int kind : {4, 5}) {
+        tsub s = substrate(kind, 9.0L, 0.254e-3L, 17.5e-6L, 3e-3L, 0.5e-3L);
+        for (long double x : {1e-5L, 1e-3L, 1e-1L})
+            EXPECT_EQ(s.effective_permittivity_at(x), 3.0L);
+    }
+}
+
+TEST(LineModels, SuspendedWithoutGapIsNearHammerstadJensen)
+{
+    // The layered solver on a plain microstrip: measured agreement with the closed form.
+    const long double h = 0.635e-3L;
+    const tsub m = substrate(2, 9.8L, h, 0.0L);
+    const tsub s = substrate(4, 9.8L, h, 1e-9L, 0.00127L, 0.0L);
+    for (long double u : {0.3L, 1.0L, 3.0L}) {
+        long double sm = 0.0L, ss = 0.0L;
+        const long double zm = m.line_impedance_at(u * h, sm);
+        const long double zs = s.line_impedance_at(u * h, ss);
+        EXPECT_LT(rel(zs, zm), 0.02L) << u << " " << zs << " " << zm;
+        EXPECT_GT(zs, 0.0L);
+    }
+}
+
+TEST(LineModels, SuspendedAirJoinsTheLayeredSeries)
+{
+    // er = 1 takes the closed-form air shortcut, er = 1.0001 runs the layered series. The two
+    // meet only as closely as the series meets the closed form: measured 0.9 % at s = 0 and
+    // 2.4 % at s = 2 h for the impedance of a 1 mm strip (edge capacitances up to 15 %).
+    const long double h = 0.254e-3L;
+    struct case_ {
+        int kind;
+        long double s, tolerance;
+    };
+    const case_ cases[] = {{4, 0.0L, 0.01L}, {4, 0.1e-3L, 0.01L}, {4, 0.5e-3L, 0.025L},
+                           {5, 0.5e-3L, 0.025L}};
+    for (const case_& c : cases) {
+        const tsub air = substrate(c.kind, 1.0L, h, 17.5e-6L, 3e-3L, c.s);
+        const tsub near_air = substrate(c.kind, 1.0001L, h, 17.5e-6L, 3e-3L, c.s);
+        for (long double x : {0.2e-3L, 1e-3L}) {
+            EXPECT_GT(air.edge_capacitance_at(x), 0.0L);
+            EXPECT_GT(near_air.edge_capacitance_at(x), 0.0L);
+            long double sa = 0.0L, sn = 0.0L;
+            const long double za = air.line_impedance_at(x, sa);
+            const long double zn = near_air.line_impedance_at(x, sn);
+            EXPECT_LT(rel(zn, za), c.tolerance) << c.kind << " " << c.s << " " << x;
+        }
+    }
+}
+
+TEST(LineModels, WideStripsUseTheCachedEdgeCapacitance)
+{
+    tsub s = substrate(4, 3.0L, 0.254e-3L, 17.5e-6L, 3e-3L, 0.5e-3L);
+    s.edge_cap = 1.25e-11L;
+    s.edge_cap_air = 0.5e-11L;
+    const long double x = 8.01L * s.total_height();
+    EXPECT_EQ(s.edge_capacitance_at(x), 1.25e-11L);
+    tsub a = s;
+    a.tsuber = 1.0L;
+    EXPECT_EQ(a.edge_capacitance_at(x), 0.5e-11L);
+    scoped_flag busy(lines_state().line_constants_busy);
+    EXPECT_NE(s.edge_capacitance_at(x), 1.25e-11L);
+}
+
+TEST(LineModels, LayeredSolverClampsWidthAndCover)
+{
+    // While the line constants are computed the solver always runs; widths above 8 heights
+    // are solved as 8 heights and covers beyond 20 heights count as 20.
+    const long double h = 0.254e-3L;
+    const tsub s = substrate(5, 3.0L, h, 17.5e-6L, 30.0L * h, 0.5e-3L);
+    const tsub far = substrate(5, 3.0L, h, 17.5e-6L, 60.0L * h, 0.5e-3L);
+    scoped_flag busy(lines_state().line_constants_busy);
+    long double a8 = 0, a9 = 0, b = 0;
+    suspended_edge_capacitance(8.0L * h, 1e9L * s.total_height(), s, a8, b);
+    suspended_edge_capacitance(9.0L * h, 1e9L * s.total_height(), s, a9, b);
+    EXPECT_EQ(a8, a9);
+    EXPECT_EQ(b, 0.0L);
+    long double f8 = 0;
+    suspended_edge_capacitance(8.0L * h, 1e9L * s.total_height(), far, f8, b);
+    EXPECT_EQ(a8, f8);
+    EXPECT_GT(a8, 0.0L);
+}
+
+TEST(LineModels, NegativeMediumKindIsNone)
+{
+    tsub s;
+    s.set_medium_kind(-3);
+    EXPECT_EQ(s.tsubtype, 0);
+    s.set_medium_kind(21);
+    EXPECT_EQ(s.tsubtype, 21);
+}
+
+TEST(LineModels, ModelsLeaveTheSubstrateAsTheyFoundIt)
+{
+    for (int kind : {1, 2, 3, 4, 5, 6, 21}) {
+        const tsub s = substrate(kind, 4.4L, 0.8e-3L, 35e-6L, 1.1e-3L, 0.3e-3L);
+        const tsub before = s;
+        long double sq = 0.0L;
+        for (long double x : {1e-5L, 1e-3L, 2e-2L}) {
+            s.line_impedance_at(x, sq);
+            s.effective_permittivity_at(x);
+        }
+        EXPECT_TRUE(s == before) << kind;
+        EXPECT_EQ(lines_state().cover_fallback_active, 0);
+        EXPECT_EQ(lines_state().line_constants_busy, 0);
+    }
+}
+
+TEST(EndEffects, GoldfarbPucelVia)
+{
+    struct via_case {
+        long double w, nh;
+    };
+    const via_case cases[] = {
+        {0.0002L, 0.197811266L}, {0.0006L, 0.094248435L}, {0.001L, 0.059863718L}};
+    const tsub s = substrate(2, 9.8L, 0.635e-3L, 17.5e-6L);
+    for (const via_case& c : cases)
+        EXPECT_LT(rel(s.via_inductance(c.w) * 1e9L, c.nh), 1e-8L) << c.w;
+    EXPECT_EQ(s.via_inductance(0.0L), 0.0L);
+    EXPECT_EQ(s.open_end_capacitance(-1e-3L), 0.0L);
+    // A stripline via is half a microstrip via of height (h - t)/2.
+    const tsub strip = substrate(1, 2.2L, 1e-3L, 20e-6L);
+    const tsub micro = substrate(2, 2.2L, (1e-3L - 20e-6L) / 2.0L, 20e-6L);
+    EXPECT_LT(rel(strip.via_inductance(0.5e-3L), micro.via_inductance(0.5e-3L) / 2.0L), 1e-15L);
+}
+
+TEST(EndEffects, NoMediumHasOnlyTheReferenceHeight)
+{
+    tsub s = substrate(0, 9.8L, 0.635e-3L, 17.5e-6L);
+    EXPECT_EQ(s.edge_cap, 0.0L);
+    EXPECT_EQ(s.edge_cap_air, 0.0L);
+    EXPECT_EQ(s.plate_cap, 0.0L);
+    EXPECT_EQ(s.plate_cap_air, 0.0L);
+    EXPECT_EQ(s.ref_height, 0.635e-3L);
+    EXPECT_EQ(s.via_inductance(1e-3L), 0.0L);
+    EXPECT_EQ(s.open_end_capacitance(1e-3L), 0.0L);
+}
+
+TEST(EndEffects, JunctionOfEqualOrWideSegmentsIsZero)
+{
+    auto t = std::make_unique<transline>();
+    t->tsub = substrate(2, 9.8L, 0.635e-3L, 17.5e-6L);
+    t->Ns = 2;
+    for (int i = 0; i <= 2; ++i) {
+        t->seg[i].So = 5e-3L;
+        t->seg[i].segWid = 0.6e-3L;
+        t->seg[i].Zo = 50.0L;
+        t->seg[i].sqere = 2.5L;
+    }
+    t->seg[2].segWid = 0.603e-3L;  // within 1 %
+    t->update_junction_capacitance(2);
+    EXPECT_EQ(t->seg[2].capj, 0.0L);
+    t->seg[2].segWid = 0.2e-3L;
+    t->update_junction_capacitance(2);
+    EXPECT_GT(t->seg[2].capj, 0.0L);
+    t->seg[1].seglfat = 1;
+    t->seg[0].seglfat = 1;
+    t->update_junction_capacitance(2);
+    EXPECT_EQ(t->seg[2].capj, 0.0L);
+    t->seg[0].seglfat = t->seg[1].seglfat = 0;
+    t->nores = 1;
+    t->update_junction_capacitance(2);
+    EXPECT_EQ(t->seg[2].capj, 0.0L);
+    t->nores = 0;
+    t->update_junction_capacitance(0);
+    EXPECT_EQ(t->seg[0].capj, 0.0L);
+}
+
+}  // namespace
