@@ -16,8 +16,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "design/copy.h"
-#include "design/orvex_discretes.h"
+#include "circuit/copy.h"
+#include "circuit/orvex_discretes.h"
 #include "numeric/complexl.h"
 #include "numeric/param.h"
 #include "numeric/plot.h"
