@@ -139,6 +139,19 @@ inline void load_discrete(const std::vector<double>& num, const std::vector<doub
 
 inline std::unique_ptr<data> fresh_record() { return std::make_unique<data>(); }
 
+// A fresh record filled by `fill` after the graph range Mint .. Maxt (and, for the continuous
+// fill, the point count) was set.
+template <class Fill>
+std::unique_ptr<data> time_fill(Fill fill, double t0, double t1, int points = 300)
+{
+    mint = t0;
+    maxt = t1;
+    time_points = points;
+    auto r = fresh_record();
+    fill(*r);
+    return r;
+}
+
 inline double peak_of(const std::vector<double>& v)
 {
     double m = 0;

@@ -52,11 +52,7 @@ TEST(ContinuousTimeResponse, FirstOrderLowPassFollowsItsClosedForms)
 {
     graph_guard guard;
     load_continuous({1}, {1, 1}, 1);
-    mint = 0;
-    maxt = 5;
-    time_points = 500;
-    auto r = fresh_record();
-    compute_continuous_time_response(*r);
+    auto r = time_fill(compute_continuous_time_response, 0, 5, 500);
     ASSERT_TRUE(r->val);
     EXPECT_EQ(r->npts, 500);
     EXPECT_EQ(r->ny, 3);
@@ -87,11 +83,7 @@ TEST(ContinuousTimeResponse, APoleAtTheOriginOrARepeatedPoleUsesTheBilinearCopyF
             load_continuous({1}, {1, 1}, 1);
             gsms.repr = 1;
         }
-        mint = 0;
-        maxt = 4;
-        time_points = 40;
-        auto r = fresh_record();
-        compute_continuous_time_response(*r);
+        auto r = time_fill(compute_continuous_time_response, 0, 4, 40);
         ASSERT_TRUE(r->val);
         // All three run the bilinear copy: its step response is the running sum that the
         // trapezoidal rule gives, and its impulse response starts at T/2 (1/dt) = 1/2 instead of
@@ -132,11 +124,7 @@ TEST(ContinuousTimeResponse, SpanIsLimitedByTheCutOffAndMintBetweenSamplesKeepsT
 {
     graph_guard guard;
     load_continuous({100}, {100, 1}, 100);
-    mint = 0;
-    maxt = 100;
-    time_points = 300;
-    auto r = fresh_record();
-    compute_continuous_time_response(*r);
+    auto r = time_fill(compute_continuous_time_response, 0, 100, 300);
     ASSERT_TRUE(r->val);
     EXPECT_DOUBLE_EQ(r->xmax, 10.0);  // min(100, 1000/100)
     EXPECT_EQ(r->npts, 300);
@@ -167,11 +155,7 @@ TEST(ContinuousTimeResponse, ItimepIsClampedToTheCurveCapacity)
     for (int n : {0, -5, 5000, 20000}) {
         graph_guard guard;
         load_continuous({1}, {1, 1}, 1);
-        mint = 0;
-        maxt = 5;
-        time_points = n;
-        auto r = fresh_record();
-        compute_continuous_time_response(*r);
+        auto r = time_fill(compute_continuous_time_response, 0, 5, n);
         ASSERT_TRUE(r->val) << n;
         EXPECT_EQ(r->npts, std::clamp(n, 1, 5000)) << n;
         EXPECT_NEAR(r->y[0][r->npts], 1 - std::exp(-5.0), 1e-12) << n;
@@ -182,11 +166,7 @@ TEST(ContinuousTimeResponse, DistributedDesignAndRangeErrorsAreRefusedWithTheirN
 {
     graph_guard guard;
     load_continuous({1}, {1, 1}, 0);
-    mint = 0;
-    maxt = 5;
-    time_points = 10;
-    auto r = fresh_record();
-    compute_continuous_time_response(*r);
+    auto r = time_fill(compute_continuous_time_response, 0, 5, 10);
     EXPECT_FALSE(r->val);
     mint = -1;
     compute_continuous_time_response(*r);
@@ -202,11 +182,7 @@ TEST(ContinuousTimeResponse, ACurrentRecordOnlyRenewsItsTimeStampAndAnInvalidDes
 {
     graph_guard guard;
     load_continuous({1}, {1, 1}, 1);
-    mint = 0;
-    maxt = 5;
-    time_points = 10;
-    auto r = fresh_record();
-    compute_continuous_time_response(*r);
+    auto r = time_fill(compute_continuous_time_response, 0, 5, 10);
     ASSERT_TRUE(r->val);
     r->y[0][3] = 42;
     r->timestamp[0] = '\0';
@@ -234,11 +210,7 @@ TEST(ContinuousTimeResponse, DataModeFiltersTheInterpolatedDataAndShowsIt)
         Rdata.val = 1;
         Rdata.param.tn = 0.5;
         for (int i = 0; i <= 9; ++i) Rdata.co[i] = (0.5 * i) * (0.5 * i);
-        mint = 0;
-        maxt = 10;
-        time_points = 45;
-        auto r = fresh_record();
-        compute_continuous_time_response(*r);
+        auto r = time_fill(compute_continuous_time_response, 0, 10, 45);
         ASSERT_TRUE(r->val);
         EXPECT_TRUE(r->ldatamode);
         EXPECT_DOUBLE_EQ(r->xmax, 4.5);
@@ -287,10 +259,7 @@ TEST(DiscreteTimeResponse, MatchesLfilterInEveryForm)
             } else if (form == 1) {
                 gz.param.bilin = 0;  // an invariant transform: the parallel form
             }
-            mint = 0;
-            maxt = graph_reference::discrete_points * c.ts;
-            auto r = fresh_record();
-            compute_discrete_time_response(*r);
+            auto r = time_fill(compute_discrete_time_response, 0, graph_reference::discrete_points * c.ts);
             ASSERT_TRUE(r->val) << name << " form " << form;
             EXPECT_TRUE(r->lsampled);
             EXPECT_EQ(r->decim, 1);
@@ -340,10 +309,7 @@ TEST(DiscreteTimeResponse, AFirstSampleAfterMintKeepsTheOneBeforeAtIndexZero)
 {
     graph_guard guard;
     load_discrete({1}, {-0.5, 1}, 0.02, 1);
-    mint = 0.05;
-    maxt = 1;
-    auto r = fresh_record();
-    compute_discrete_time_response(*r);
+    auto r = time_fill(compute_discrete_time_response, 0.05, 1);
     ASSERT_TRUE(r->val);
     EXPECT_NEAR(r->xstart, 0.06, 1e-15);
     // 1/(z - 0.5) steps 0, 1, 1.5, 1.75 …; index 0 is sample 2 (t = 0.04), index 1 sample 3.
@@ -371,10 +337,7 @@ TEST(DiscreteTimeResponse, RefusalsCarryTheirNotices)
 {
     graph_guard guard;
     load_discrete({0, 1}, {-0.5, 1}, 0, 1);
-    mint = 0;
-    maxt = 1;
-    auto r = fresh_record();
-    compute_discrete_time_response(*r);
+    auto r = time_fill(compute_discrete_time_response, 0, 1);
     EXPECT_FALSE(r->val);
     load_discrete({0, 1}, {-0.5, 1}, 0.01, 1);
     mint = 0.5;
