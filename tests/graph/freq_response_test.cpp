@@ -195,3 +195,52 @@ TEST(ReflectionResponse, LosslessButterworthKeepsTheIdentityAndTheTraceLayout)
 }
 
 }  // namespace
+
+#include "circuit/circuit.h"
+
+namespace {
+
+using namespace graph_test;
+
+// The S-parameter record of a Butterworth design against the doubly terminated LC ladder that
+// realises it, analysed by the circuit model (whose load voltages tests/export/ngspice_test.cpp
+// checks against ngspice's AC analysis): S21 = 2 (V_L / V_S) sqrt(R_S / R_L) at ten frequencies.
+TEST(ReflectionResponse, S21IsTheTransmissionOfTheTerminatedLadder)
+{
+    graph_guard guard;
+    constexpr int n = 3;
+    constexpr long double R = 50, wc = 2 * M_PI * 1e6;
+    auto c = std::make_unique<circuit>();
+    c->rg = c->rl = R;
+    c->src = 'V';
+    c->param.cutfr = static_cast<double>(wc);
+    for (int k = 1; k <= n; ++k) {
+        const long double g = 2 * std::sin((2 * k - 1) * M_PI / (2 * n));
+        const bool series = k % 2 == 1;
+        c->typ[k] = series ? circuit::inductor : circuit::capacitor;
+        c->ori[k] = series ? circuit::series : circuit::shunt;
+        c->siz[k] = series ? g * R / wc : g / (R * wc);
+    }
+    c->nele = n;
+    c->number_parts();
+    // G(s) = wc^3 / ((s + wc)(s^2 + wc s + wc^2)), S11 = s^3 over the same denominator.
+    const double w = static_cast<double>(wc);
+    const std::vector<double> den = {w * w * w, 2 * w * w, 2 * w, 1};
+    load_continuous({w * w * w}, den, w);
+    ro = poly2l(poly_of({0, 0, 0, 1}), poly_of(den));
+    ro.val = 1;
+    robiq = to_sections(ro);
+    log_range(0.1 * w, 10 * w, 9);
+    auto r = fresh_record();
+    fill_reflection_response(*r);
+    ASSERT_TRUE(r->val);
+    for (int j = 0; j <= r->npts; ++j) {
+        const double wj = std::exp(std::log(0.1 * w) + j * std::log(100.0) / 9);
+        const complexl h = c->transfer_at(wj);
+        const std::complex<double> ladder(2 * static_cast<double>(h.re), 2 * static_cast<double>(h.im));
+        const std::complex<double> s21(r->y[6][j], r->y[7][j]);
+        EXPECT_NEAR(std::abs(s21 - ladder), 0.0, 1e-12) << j;
+    }
+}
+
+}  // namespace
