@@ -150,7 +150,8 @@ void compute_continuous_time_response(data& r)
     w.cascade.scale_variable(w0);
     const poly2l& whole = w.cascade.meml[1];
     if (whole.num.or > whole.den.or) {
-        w.ramp = matched_z_transform_copy(w.cascade, static_cast<double>(T)) * w.cascade.k;
+        w.ramp = matched_z_transform_copy(w.cascade, static_cast<double>(T));
+        w.ramp *= w.cascade.k;
     } else {
         w.ramp = bilinear_transform_sections_copy(w.cascade, static_cast<double>(T), false);
     }
