@@ -247,7 +247,14 @@ TEST(DiscretePoleZero, UnitCircleMirrorsAndFirPolesAtTheOrigin)
         load_discrete({1, 2, 1}, {0, 0, 1}, 1e-3, 100);
         gz.param.fir = 1;
         gzmplcl.val = 0;
+        static int busy, idle;
+        busy = idle = 0;
+        main_controls.show_busy_cursor = [] { ++busy; };
+        main_controls.show_default_cursor = [] { ++idle; };
         compute_discrete_pole_zero_plot();
+        // The hourglass around the factoring, put back.
+        EXPECT_EQ(busy, 1);
+        EXPECT_EQ(idle, 1);
         ASSERT_TRUE(gzplane.val);
         ASSERT_EQ(gzplane.np[0], 2);
         EXPECT_EQ(gzplane.x[0][1], 0.0);
