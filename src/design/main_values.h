@@ -38,6 +38,17 @@ inline constinit std::uint8_t auto_freq_scale = 0;  // "Auto Freq Scale:" on the
 inline constinit double freq_decades = 2;           // "Decades of Frequency", 0 .. 300
 inline constinit double setatten = 0;  // the "Set Order" box's last attenuation; 0 none
 inline constinit double setfreq = 0;   // and its last stop-band frequency
+// Forms are being resized or a design is read (set from start-up until the main window is first
+// activated): value handlers return and the frequency-range check rejects without a notice.
+inline constinit std::uint8_t layout_updating = 0;
+// Point counts of the graphs: frequency curves (options page), time responses (`Itimep`) and
+// the reduced views, each with the value the settings load gave it.
+inline constinit int freq_points = 0, freq_points_default = 0;
+inline constinit int time_points = 0, time_points_default = 0;
+inline constinit int reduced_points = 0, reduced_points_default = 0;
+// The "CSV Data Format" option (check box CSVdata of the options page): the text tables are
+// comma-separated, and data may be saved through the CSV filter of the data save dialog.
+inline constinit std::uint8_t lcsvdata = 0;
 
 // ---- lumped parasitics (edits Lqdef, Cqdef, Lrsdef, Crsdef, Lrpdef, Crpdef, LXdef, CXdef)
 inline constinit double rsind = 0, rscap = 0, rpind = 0, rpcap = 0, Xind = 0, Xcap = 0;

@@ -236,6 +236,11 @@ struct polyL : poly_storage<long double, 10004> {
     // constant term, x = 1 the sum of the coefficients).
     long double evaluate_over_power(long double x) const;
     complexl evaluate_over_power(complexl z) const;
+
+    // One input sample through the taps c_0..c_N as an FIR filter (numeric/filter_sample.cpp):
+    // the output is sum c_i x[t - N + i], with the delay line of state set 0..5; `reset` clears
+    // it first.
+    long double filter_sample(long double x, int state_set, bool reset) const;
 };
 
 // ---------------------------------------------------------------------------------------------

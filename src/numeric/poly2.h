@@ -116,6 +116,13 @@ struct poly2l {
     static void reflection_zeros_to_origin(poly2l& K, rootl& out);
     // Group delay -d/dw arg F(jw) in closed form (approx/group_delay.h).
     long double group_delay_at(long double w) const;
+
+    // One input sample through the whole function as a direct-form recursion in z (numeric/
+    // filter_sample.cpp), delay line slot 5 s1 + s2 (0..29) of the direct-form store, orders up
+    // to 1387; `reset` clears the line first. The newest state is divided by the leading
+    // denominator coefficient and clamped to +-1e300. A zero leading coefficient (numerator of
+    // higher order included) gives 0 for every sample, with a notice on the reset sample.
+    long double filter_sample(long double x, int s1, int s2, bool reset) const;
 };
 
 struct polys2l {

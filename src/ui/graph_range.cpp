@@ -1,5 +1,6 @@
-// The graph ranges of the main window (Minf, Maxf, Mint, Maxt and "Log"), their checks, the
-// redraw that value edits share, and the automatic graph limits of the options page.
+// The graph ranges of the main window (Minf, Maxf, Mint, Maxt and "Log"), the redraw that value
+// edits share, and the automatic graph limits of the options page. The checks themselves are
+// in src/graph (graph/range_checks.h).
 #include <algorithm>
 #include <cmath>
 
@@ -18,44 +19,6 @@
 #include "ui/range_checks.h"
 
 using namespace calvera::ui::refresh;
-
-bool check_frequency_range() {
-    if (layout_updating) return true;
-    if (logdef && minf < 0) {
-        show_notice("ERROR!", "Initial Frequency Is Less Than 0.", "Initial Frequency Must be >0 for Log Plots.");
-        return true;
-    }
-    if (logdef && minf == 0) {
-        show_notice("ERROR!", "Initial Frequency Is 0.", "Initial Frequency Must be >0 for Log Plots.");
-        return true;
-    }
-    if (minf > maxf) {
-        show_notice("ERROR!", "Initial Frequency Is Greater Than Final Frequency");
-        return true;
-    }
-    if (minf == maxf) {
-        show_notice("ERROR!", "Initial Frequency Is The Same As Final Frequency");
-        return true;
-    }
-    return false;
-}
-
-bool check_time_range() {
-    if (layout_updating) return true;
-    if (mint < 0) {
-        show_notice("ERROR!", "Initial Time Is Less Than 0.");
-        return true;
-    }
-    if (mint > maxt) {
-        show_notice("ERROR!", "Initial Time Is Greater Than Final Time");
-        return true;
-    }
-    if (mint == maxt) {
-        show_notice("ERROR!", "Initial Time Is The Same As Final Time");
-        return true;
-    }
-    return false;
-}
 
 namespace {
 

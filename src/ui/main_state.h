@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "design/main_values.h"
 #include "numeric/notice.h"
 
 // ---- guard bytes ----
 inline constinit std::uint8_t controls_updating = 0;   // the program writes controls; change handlers return
-inline constinit std::uint8_t layout_updating = 0;     // forms are being resized or a design read; value handlers return
+// layout_updating (forms are being resized or a design read) lives with the design values.
 inline constinit std::uint8_t refresh_hold = 0;        // the control refresh returns at once
 inline constinit std::uint8_t startup_pending = 0;     // the main window is being created; commands return
 inline constinit std::uint8_t painting_suspended = 0;  // result windows skip painting
@@ -16,9 +17,7 @@ inline constinit std::uint8_t embedded_before_vanter = 0;  // embedded windows c
 
 // The "Enable Hints" option (options-file key "helpoption").
 inline constinit std::uint8_t hints_enabled = 0;
-// The "CSV Data Format" option (check box CSVdata of the options page): data may be saved
-// through the CSV filter of the data save dialog only while it is set.
-inline constinit std::uint8_t lcsvdata = 0;
+// The "CSV Data Format" option (lcsvdata) lives with the design values.
 
 // The failure point of the handler that failed last (`ifailpont`) and the notice flags live with
 // the notice entry, where the computational code reaches them too.
@@ -38,9 +37,8 @@ inline std::string examples_folder;   // without one
 // ---- result windows ----
 inline constinit int default_window_width = 0;
 inline constinit int default_window_height = 0;
-inline constinit int freq_points = 0, freq_points_default = 0;
-inline constinit int time_points = 0, time_points_default = 0;
-inline constinit int reduced_points = 0, reduced_points_default = 0;
+// The point counts of the graphs (freq_points, time_points, reduced_points) live with the
+// design values.
 
 // The cascade of newly shown result windows.
 inline constinit int cascade_width = 0, cascade_height = 0;

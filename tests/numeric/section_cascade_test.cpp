@@ -80,3 +80,36 @@ TEST(SectionCascade, AFullCascadeIsLeftAsItWas)
 }
 
 }  // namespace
+
+namespace {
+
+// The discrete conversion multiplies two cascades section by section: the product of all the
+// sections is then the product of both functions, and meml[1] keeps the same function.
+TEST(SectionCascade, TwoCascadesMultipliedSectionBySectionGiveTheProductOfTheFunctions)
+{
+    auto a = std::make_unique<polyml>();
+    auto b = std::make_unique<polyml>();
+    a->meml[1] = poly2l(1.0L);
+    make_section_cascade(*a, first_order(0.5L, -2.0L));
+    b->meml[1] = poly2l(1.0L);
+    make_section_cascade(*b, first_order(-1.0L, 0.25L));
+    polys2l quadratic;
+    quadratic.num = polysl(2);
+    quadratic.num.co[0] = 2.0L;
+    quadratic.num.co[2] = 1.0L;
+    quadratic.den = polysl(2);
+    quadratic.den.co[0] = 5.0L;
+    quadratic.den.co[1] = 2.0L;
+    quadratic.den.co[2] = 1.0L;
+    make_section_cascade(*b, quadratic);
+    for (int i = 1; i <= b->npol; ++i) make_section_cascade(*a, b->section[i]);
+    ASSERT_EQ(a->npol, 3);
+    for (long double x : {0.0L, 1.5L, -3.0L, 7.0L}) {
+        const long double want = (x - 0.5L) / (x + 2.0L) * (x + 1.0L) / (x - 0.25L) * (x * x + 2) / (x * x + 2 * x + 5);
+        const double tol = static_cast<double>(16 * eps * std::fabs(want));
+        EXPECT_NEAR(static_cast<double>(product_at(*a, x)), static_cast<double>(want), tol) << static_cast<double>(x);
+        EXPECT_NEAR(static_cast<double>(a->meml[1].evaluate(x)), static_cast<double>(want), tol) << static_cast<double>(x);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// Analysis fills: a 5001-point frequency response of a 20th-order design, a 5000-sample
+// continuous time response, and the discrete time response at its sample cap.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "design/design_state.h"
+#include "design/graph_records.h"
+#include "design/main_values.h"
+#include "graph/freq_response.h"
+#include "graph/graph_links.h"
+#include "graph/time_response.h"
+#include "numeric/notice.h"
+#include "numeric/sections.h"
+
+namespace {
+
+void keep_design() {}
+
+// The Butterworth low pass of order n at w0 as G(s) with its cascade and parallel forms.
+void butterworth(int n, long double w0)
+{
+    polyl den;
+    den.or = 0;
+    den.co[0] = 1;
+    // Multiply by the sections s^2 + 2 sin(theta_k) w0 s + w0^2 (and s + w0 for odd n).
+    for (int k = 0; k < n / 2; ++k) {
+        const long double th = std::numbers::pi_v<long double> * (2 * k + 1) / (2 * n);
+        const long double q[3] = {w0 * w0, 2 * std::sin(th) * w0, 1};
+        polyl next;
+        next.or = den.or + 2;
+        for (int i = 0; i <= den.or; ++i)
+            for (int j = 0; j < 3; ++j) next.co[i + j] += den.co[i] * q[j];
+        den = next;
+    }
+    if (n % 2) {
+        polyl next;
+        next.or = den.or + 1;
+        for (int i = 0; i <= den.or; ++i) {
+            next.co[i] += den.co[i] * w0;
+            next.co[i + 1] += den.co[i];
+        }
+        den = next;
+    }
+    polyl num;
+    num.or = 0;
+    num.co[0] = den.co[0];
+    gs = poly2l(num, den);
+    gs.val = 1;
+    gs.param.cutfr = static_cast<double>(w0);
+    gsmp = to_sections(gs);
+    gsms = to_parallel(gsmp, gs);
+}
+
+void setup()
+{
+    graph_hooks.recompute_continuous = &keep_design;
+    graph_hooks.recompute_discrete = &keep_design;
+}
+
+void frequency_fill_20th_order(benchmark::State& state)
+{
+    setup();
+    butterworth(20, 1);
+    minf = 0.01;
+    maxf = 100;
+    logdef = 1;
+    freq_points = 5000;
+    auto r = std::make_unique<data>();
+    for (auto _ : state) {
+        r->val = 0;
+        fill_continuous_freq_response(*r);
+        benchmark::DoNotOptimize(r->y[0][5000]);
+    }
+}
+BENCHMARK(frequency_fill_20th_order)->Unit(benchmark::kMillisecond);
+
+void continuous_time_fill_5000(benchmark::State& state)
+{
+    setup();
+    butterworth(8, 1);
+    mint = 0;
+    maxt = 100;
+    time_points = 5000;
+    auto r = std::make_unique<data>();
+    for (auto _ : state) {
+        r->val = 0;
+        compute_continuous_time_response(*r);
+        benchmark::DoNotOptimize(r->y[0][5000]);
+    }
+}
+BENCHMARK(continuous_time_fill_5000)->Unit(benchmark::kMillisecond);
+
+// A fourth-order bilinear low pass sampled far above its cut-off: the span asked for is longer
+// than the cap, so the fill runs exactly sample_cap samples through three filters.
+void discrete_time_fill_at_cap(benchmark::State& state)
+{
+    setup();
+    RecordingNoticeSink quiet;
+    gz = poly2l(1.0L);
+    gz.val = 1;
+    gz.param.bilin = 1;
+    gz.param.tn = 1e-6;
+    gz.param.cutfr = 1e-9;
+    polys2l s;
+    s.num.or = 2;
+    s.num.co[0] = s.num.co[2] = 1e-4L;
+    s.num.co[1] = 2e-4L;
+    s.den.or = 2;
+    s.den.co[0] = 0.98L;
+    s.den.co[1] = -1.98L;
+    s.den.co[2] = 1;
+    gzmp.clear(2);
+    gzmp.section[1] = s;
+    gzmp.section[2] = s;
+    mint = 0;
+    maxt = 10;
+    auto r = std::make_unique<data>();
+    for (auto _ : state) {
+        r->val = 0;
+        compute_discrete_time_response(*r);
+        benchmark::DoNotOptimize(r->y[0][r->npts]);
+    }
+}
+BENCHMARK(discrete_time_fill_at_cap)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,273 @@
+// Time responses: the continuous fill runs G(s) through step-invariant, impulse-invariant and
+// bilinear copies at the sample interval; the discrete fill runs G(z) itself.
+
+#include "graph/time_response.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "approx/bilinear.h"
+#include "approx/invariant_transforms.h"
+#include "approx/main_window_controls.h"
+#include "approx/matched_z.h"
+#include "approx/transfer_drivers.h"
+#include "design/axis_scaling.h"
+#include "design/design_state.h"
+#include "design/graph_records.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "graph/discrete_form.h"
+#include "graph/graph_links.h"
+#include "graph/range_checks.h"
+#include "graph/record_fill.h"
+#include "numeric/constants.h"
+#include "numeric/notice.h"
+#include "numeric/number_text.h"
+#include "numeric/special.h"
+
+namespace {
+
+constexpr int curves = 3;
+constexpr int last_point = data::curve_points - 1;
+
+// The sectioned work forms and the interpolation tables: large, so on the heap, built on first
+// use and kept.
+struct time_work {
+    polyml parallel, cascade, step, ramp, impulse;
+    long double times[spline_capacity];
+    long double values[spline_capacity];
+};
+
+time_work& work()
+{
+    static const std::unique_ptr<time_work> w = std::make_unique<time_work>();
+    return *w;
+}
+
+bool data_mode() { return Rdata.or > 0 && Rdata.val != 0; }
+
+// The user data interpolated at t; `first` fills the tables and resets the search.
+long double user_data_at(long double t, bool first)
+{
+    static int cursor = 0;
+    static unsigned char recompute = 1;
+    time_work& w = work();
+    const int n = std::min(Rdata.or + 1, spline_capacity);
+    if (first) {
+        for (int i = 0; i < n; ++i) {
+            w.times[i] = i * static_cast<long double>(Rdata.param.tn);
+            w.values[i] = Rdata.co[i];
+        }
+        cursor = 0;
+        recompute = 1;
+    }
+    const int method = graph_hooks.interpolation_item != nullptr ? graph_hooks.interpolation_item() : 0;
+    return spline_interpolate(t, n, w.times, w.values, recompute, method, cursor);
+}
+
+// The shared opening after the recomputation: the span, the data mode and the minimum-time
+// test. Returns the span, or a negative value when the fill stops.
+long double time_span(data& r, long double w0)
+{
+    long double tmax = maxt;
+    if (w0 != 0) tmax = std::min<long double>(tmax, 1000.0L / w0);
+    const bool dm = data_mode();
+    if (dm) tmax = std::min<long double>(tmax, Rdata.or * static_cast<long double>(Rdata.param.tn));
+    r.ldatamode = dm ? 1 : 0;
+    return tmax;
+}
+
+bool minimum_time_refused(data& r, long double tmax, bool discrete)
+{
+    if (mint < tmax) return false;
+    show_notice("ERROR!", discrete ? "Minimum Time Exceeds Maximum Time" : "Minimum Time is Too Large",
+                "Set Minimum Time to Below " + format_value(tmax, 3, true, "Sec"));
+    r.val = 0;
+    return true;
+}
+
+void close_fill(data& r, bool discrete)
+{
+    const bool dm = r.ldatamode != 0;
+    set_text_field(r.xtitle, "Time (Sec)");
+    set_text_field(r.ytitle[0], dm ? "Filtered Data" : "Step Response");
+    set_text_field(r.ytitle[1], dm ? "Input Data" : "Ramp Response");
+    set_text_field(r.ytitle[2], "Impulse Response");
+    set_text_field(r.caption, discrete ? "Discrete Time Response" : "Continuous Time Response");
+    if (graph_hooks.set_time_boxes != nullptr) graph_hooks.set_time_boxes(discrete, dm);
+    if (discrete && graph_hooks.discrete_impulse_shown != nullptr)
+        r.limpulse = graph_hooks.discrete_impulse_shown() ? 1 : 0;
+    for (int k = 0; k < curves; ++k) r.ymaxset[k] = r.yminset[k] = timefrez;
+    r.divset = timefrez;
+    r.param.z = discrete ? 1 : 0;
+    fill_param_from_main(r.param);
+    r.type = data::time;
+    r.ltime = 1;
+    r.lfreq = 0;
+    r.baseen = r.basedef = r.lasbase = 0;
+    r.val = 1;
+}
+
+bool has_pole_at_origin(const polyml& p)
+{
+    for (int i = 1; i <= p.npol; ++i)
+        if (p.section[i].den.co[0] == c_0) return true;
+    return false;
+}
+
+}  // namespace
+
+void compute_continuous_time_response(data& r)
+{
+    if (check_time_response_range(r)) return;
+    stamp_graph_record(r);
+    if (r.val) return;
+    if (!recompute_design(r, false)) return;
+    r.ny = curves;
+    const long double w0 = gs.param.cutfr;
+    const long double tmax = time_span(r, w0);
+    if (minimum_time_refused(r, tmax, false)) return;
+    if (w0 == 0) {
+        show_notice("ERROR!", "Unable to Generate Distributed Time Response");
+        r.val = 0;
+        return;
+    }
+    r.xmin = mint;
+    r.xmax = static_cast<double>(tmax);
+    r.llogx = r.lsampled = 0;
+
+    // N + 1 samples from 0 to tmax; N within the curve capacity.
+    const int n = std::clamp(time_points, 1, max_time_points);
+    const long double T = tmax * w0 / n;  // normalised interval
+    const long double dt = tmax / n;      // in seconds
+    time_work& w = work();
+    w.parallel = gsms;
+    w.cascade = gsmp;
+    w.parallel.scale_variable(w0);
+    w.cascade.scale_variable(w0);
+    const poly2l& whole = w.cascade.meml[1];
+    if (whole.num.or > whole.den.or) {
+        w.ramp = matched_z_transform_copy(w.cascade, static_cast<double>(T));
+        w.ramp *= w.cascade.k;
+    } else {
+        w.ramp = bilinear_transform_sections_copy(w.cascade, static_cast<double>(T), false);
+    }
+    const bool dm = r.ldatamode != 0;
+    if (dm || has_pole_at_origin(w.parallel) || gsms.repr) {
+        w.step = w.ramp;
+        w.impulse = w.ramp;
+    } else {
+        w.step = step_invariant_transform_copy(w.parallel, static_cast<double>(T));
+        w.impulse = impulse_invariant_transform_copy(w.parallel, static_cast<double>(T));
+    }
+    reset_extremes(r, curves);
+    const long double v = vsg_analysis ? source_load_divider() : c_1;
+    const long double start = static_cast<long double>(mint) * w0;
+    int offset = 0;
+    int count = 0;
+    for (int j = 0; j <= n; ++j) {
+        const bool first = j == 0;
+        const long double t = j * dt;
+        long double step_in = dm ? user_data_at(t, first) : c_1;
+        long double ramp_in = t;
+        long double impulse_in = first ? c_1 / dt : c_0;
+        step_in *= v;
+        ramp_in *= v;
+        impulse_in *= v;
+        const bool before = j * T < start;
+        if (before) offset = j;
+        const int index = j - offset;
+        r.y[0][index] = static_cast<double>(w.step.filter_sample(step_in, 0, first));
+        r.y[1][index] = static_cast<double>(dm ? step_in : w.ramp.filter_sample(ramp_in, 1, first));
+        r.y[2][index] = static_cast<double>(dm ? c_0 : w.impulse.filter_sample(impulse_in, 2, first));
+        if (!before) {
+            if (j != 0) ++count;
+            widen_extremes(r, curves, index);
+        }
+    }
+    r.npts = count;
+    r.xmin = mint;
+    r.xmax = static_cast<double>(tmax);
+    close_fill(r, false);
+}
+
+void compute_discrete_time_response(data& r)
+{
+    if (check_time_response_range(r)) return;
+    stamp_graph_record(r);
+    if (r.val) return;
+    if (!recompute_design(r, true)) return;
+    r.ny = curves;
+    const long double w0 = gz.param.cutfr;
+    const long double ts = gz.param.tn;
+    long double tmax = time_span(r, w0);
+    // A span of more samples than the cap is cut to the cap, and the user told what was computed.
+    if (ts > 0 && tmax / ts > static_cast<long double>(sample_cap)) {
+        tmax = sample_cap * ts;
+        show_notice("Warning", "Discrete Time Response Limited to 2000000 Samples",
+                    "Computed from 0 to " + format_value(tmax, 3, true, "Sec"));
+    }
+    if (minimum_time_refused(r, tmax, true)) return;
+    if (w0 == 0 || ts == 0) {
+        show_notice("ERROR!", "Unable to Generate Tx Distributed Response");
+        r.val = 0;
+        return;
+    }
+    long n = static_cast<long>(std::floor(tmax / ts + 1e-5L));
+    int decim = 1;
+    while (n > last_point) {
+        n = n / 2;
+        decim *= 2;
+    }
+    r.xmin = mint;
+    r.xmax = static_cast<double>(tmax);
+    r.llogx = 0;
+    r.lsampled = 1;
+    reset_extremes(r, curves);
+    r.npts = 0;
+
+    const discrete_form form = current_discrete_form();
+    const polyml& sections = form == discrete_form::cascade ? gzmp : gzms;
+    const auto run = [&](long double x, int set, bool reset) -> long double {
+        if (form == discrete_form::taps) return gzfir.filter_sample(x, set, reset);
+        if (form == discrete_form::direct) return gz.filter_sample(x, set, set, reset);
+        return sections.filter_sample(x, set, reset);
+    };
+
+    const bool dm = r.ldatamode != 0;
+    const long last = n * decim + 1;
+    long offset = 0;
+    bool retained_any = false;
+    for (long j = 0; j <= last; ++j) {
+        const bool first = j == 0;
+        const long double t = j * ts;
+        const long double step_in = dm ? user_data_at(t, first) : c_1;
+        const long double ramp_in = t;
+        const long double impulse_in = first ? c_1 / ts : c_0;
+        if (t <= mint) offset = j / decim;
+        const long index = std::max(0L, j / decim - offset);
+        // The last sample of a full undecimated record has no place in a curve: stop before it.
+        if (index > last_point) break;
+        r.y[0][index] = static_cast<double>(run(step_in, 0, first));
+        r.y[1][index] = static_cast<double>(dm ? step_in : run(ramp_in, 1, first));
+        r.y[2][index] = static_cast<double>(dm ? c_0 : run(impulse_in, 2, first));
+        if (mint <= t && t < maxt + ts) {
+            if (!retained_any) {
+                r.xstart = static_cast<double>(t);
+                if (index > 0)
+                    for (int k = 0; k < curves; ++k) r.ymin[k] = std::min(r.ymin[k], r.y[k][index - 1]);
+                retained_any = true;
+            }
+            widen_extremes(r, curves, static_cast<int>(index));
+            r.xstop = static_cast<double>(t);
+            r.npts = static_cast<int>(index);
+        }
+    }
+    r.xmin = mint;
+    r.xmax = static_cast<double>(tmax);
+    r.decim = decim;
+    close_fill(r, true);
+}
