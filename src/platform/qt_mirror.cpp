@@ -1,5 +1,6 @@
 // The Qt backend of the control model and the views of forms.
 #include "platform/qt_mirror.h"
+#include "platform/controls_text_metrics.h"
 
 #include "platform/controls_dialogs.h"
 #include "platform/qt_canvas.h"
@@ -34,14 +35,13 @@ QColor to_qcolor(TColor color) {
 QFont to_qfont(const TFont& font) {
     install_font_substitutions();
     QFont f(qstr(font.Name()));
-    // A negative height is the character height; a positive one the cell height, of which
-    // the character takes about four fifths.
-    const int px = font.Height() < 0 ? -font.Height() : std::max(1, (font.Height() * 4 + 2) / 5);
-    f.setPixelSize(std::max(px, 1));
+    f.setPixelSize(font_pixel_size(font));
     f.setBold((font.Style() & fsBold) != 0);
     f.setItalic((font.Style() & fsItalic) != 0);
     f.setUnderline((font.Style() & fsUnderline) != 0);
     f.setStrikeOut((font.Style() & fsStrikeOut) != 0);
+    // The form library draws text unkerned; so does the glyph-table model.
+    f.setKerning(false);
     return f;
 }
 
@@ -49,13 +49,11 @@ void install_font_substitutions() {
     static bool done = false;
     if (done) return;
     done = true;
-    const QStringList sans = {"Liberation Sans", "DejaVu Sans"};
-    for (const char* name : {"MS Sans Serif", "MS Sans Sarif", "Microsoft Sans Serif", "Arial", "Tahoma", "Helvetica"}) {
-        QFont::insertSubstitutions(name, sans);
+    for (const std::string& name : substituted_font_names()) {
+        QStringList faces;
+        for (const std::string& face : font_substitutes(name)) faces << qstr(face);
+        QFont::insertSubstitutions(qstr(name), faces);
     }
-    const QStringList mono = {"Liberation Mono", "DejaVu Sans Mono"};
-    for (const char* name : {"Courier", "Courier New"}) QFont::insertSubstitutions(name, mono);
-    QFont::insertSubstitutions("Times New Roman", {"Liberation Serif", "DejaVu Serif"});
 }
 
 namespace {
@@ -175,8 +173,8 @@ void QtView::sync_all() {
                        ViewProp::Cursor, ViewProp::Text, ViewProp::Style, ViewProp::Items, ViewProp::ItemIndex,
                        ViewProp::Checked, ViewProp::Range, ViewProp::Position, ViewProp::Columns,
                        ViewProp::ReadOnly, ViewProp::Selection, ViewProp::Cells, ViewProp::Tabs,
-                       ViewProp::FormStyle, ViewProp::WindowState, ViewProp::Menu, ViewProp::ZOrder,
-                       ViewProp::Visible}) {
+                       ViewProp::FormStyle, ViewProp::WindowState, ViewProp::Menu, ViewProp::Picture,
+                       ViewProp::ZOrder, ViewProp::Visible}) {
         update(p);
     }
 }
