@@ -4,9 +4,7 @@
 
 #include <cstdio>
 
-TSize RecordingSurface::text_extent(const TFont& font, const std::string& text) {
-    return measure_text(font, text);
-}
+TSize RecordingSurface::text_extent(const TFont& font, const std::string& text) { return measure_text(font, text); }
 
 std::vector<CanvasCall> RecordingSurface::of(CanvasOp op) const {
     std::vector<CanvasCall> out;
@@ -73,7 +71,9 @@ std::string pen_text(const PenState& p) {
     return " pen=" + rgb(p.color) + "/" + std::to_string(p.width) + "/" + pen_style_name(p.style);
 }
 
-std::string brush_text(const BrushState& b) { return " brush=" + (b.style == bsClear ? std::string("clear") : rgb(b.color)); }
+std::string brush_text(const BrushState& b) {
+    return " brush=" + (b.style == bsClear ? std::string("clear") : rgb(b.color));
+}
 
 std::string font_text(const FontState& f) {
     std::string style;

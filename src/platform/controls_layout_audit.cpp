@@ -22,13 +22,16 @@ std::string path_of(const TControl& c, const TWinControl& root) {
 
 bool excepted(const TControl& a, const TControl& b, std::span<const LayoutException> exceptions) {
     return std::any_of(exceptions.begin(), exceptions.end(), [&](const LayoutException& e) {
-        const auto is = [](const TControl& c, const char* name) { return std::string(name) == "*" || c.Name() == name; };
+        const auto is = [](const TControl& c, const char* name) {
+            return std::string(name) == "*" || c.Name() == name;
+        };
         return (a.Name() == e.first && is(b, e.second)) || (b.Name() == e.first && is(a, e.second));
     });
 }
 
 bool contains(const TRect& outer, const TRect& inner) {
-    return outer.Left <= inner.Left && outer.Top <= inner.Top && inner.Right <= outer.Right && inner.Bottom <= outer.Bottom;
+    return outer.Left <= inner.Left && outer.Top <= inner.Top && inner.Right <= outer.Right &&
+           inner.Bottom <= outer.Bottom;
 }
 
 // Child i of the parent lies wholly under a windowed sibling in front of it (a page of a
@@ -37,13 +40,16 @@ bool covered(const TWinControl& parent, int i) {
     const TRect r = parent.Controls(i)->BoundsRect();
     for (int j = i + 1; j < parent.ControlCount(); ++j) {
         const TControl* front = parent.Controls(j);
-        if (front->Visible() && dynamic_cast<const TWinControl*>(front) && contains(front->BoundsRect(), r)) return true;
+        if (front->Visible() && dynamic_cast<const TWinControl*>(front) && contains(front->BoundsRect(), r))
+            return true;
     }
     return false;
 }
 
 // The control behind holds the one in front wholly: a backdrop (a panel behind a page).
-bool backdrop(const TControl& behind, const TControl& front) { return contains(behind.BoundsRect(), front.BoundsRect()); }
+bool backdrop(const TControl& behind, const TControl& front) {
+    return contains(behind.BoundsRect(), front.BoundsRect());
+}
 
 int text_width(const TControl& c, const std::string& caption) {
     return measure_text(*c.Font(), strip_accelerators(caption)).cx;
@@ -98,14 +104,17 @@ private:
 
     void fits(const TControl& c, const std::string& what, int needed, int room) {
         if (needed > room) {
-            report(path(c) + " " + what + " needs " + std::to_string(needed) + " pixels and has " + std::to_string(room));
+            report(path(c) + " " + what + " needs " + std::to_string(needed) + " pixels and has " +
+                   std::to_string(room));
         }
     }
 
     void text(const TControl& c) {
         const std::string caption = c.Caption();
         if (dynamic_cast<const TCheckBox*>(&c) || dynamic_cast<const TRadioButton*>(&c)) {
-            if (!caption.empty()) fits(c, "caption \"" + caption + "\"", check_caption_left(*c.Font()) + text_width(c, caption), c.Width());
+            if (!caption.empty())
+                fits(c, "caption \"" + caption + "\"", check_caption_left(*c.Font()) + text_width(c, caption),
+                     c.Width());
         } else if (dynamic_cast<const TButton*>(&c)) {
             if (!caption.empty()) fits(c, "caption \"" + caption + "\"", text_width(c, caption) + 4, c.Width());
         } else if (const auto* g = dynamic_cast<const TGroupBox*>(&c)) {

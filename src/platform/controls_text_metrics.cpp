@@ -111,8 +111,8 @@ int font_pixel_size(const TFont& font) {
 }
 
 TSize table_text_size(const TFont& font, const std::string& text) {
-    const face& f = face_for(resolved_font_family(font.Name()), (font.Style() & fsBold) != 0,
-                             (font.Style() & fsItalic) != 0);
+    const face& f =
+        face_for(resolved_font_family(font.Name()), (font.Style() & fsBold) != 0, (font.Style() & fsItalic) != 0);
     const int px = font_pixel_size(font);
     // Advances are added in 1/64 pixel, each rounded, as the font engine keeps them.
     long long width64 = 0;

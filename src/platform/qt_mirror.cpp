@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEventLoop>
@@ -631,6 +632,23 @@ public:
         if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty()) return false;
         dialog.SetFileName(ustr(fd.selectedFiles().front()));
         dialog.SetFilterIndex(static_cast<int>(names.indexOf(fd.selectedNameFilter())) + 1);
+        return true;
+    }
+
+    bool run_color_dialog(TColorDialog& dialog) override {
+        QColorDialog cd(to_qcolor(dialog.Color()));
+        cd.setOption(QColorDialog::DontUseNativeDialog, true);
+        for (int i = 0; i < QColorDialog::customCount() && i < 16; ++i) {
+            const TColor c = dialog.CustomColor(static_cast<char>('A' + i));
+            if (c != clNone) QColorDialog::setCustomColor(i, to_qcolor(c));
+        }
+        if (cd.exec() != QDialog::Accepted) return false;
+        const QColor chosen = cd.selectedColor();
+        dialog.SetColor(RGB(chosen.red(), chosen.green(), chosen.blue()));
+        for (int i = 0; i < QColorDialog::customCount() && i < 16; ++i) {
+            const QColor c = QColorDialog::customColor(i);
+            dialog.SetCustomColor(static_cast<char>('A' + i), RGB(c.red(), c.green(), c.blue()));
+        }
         return true;
     }
 

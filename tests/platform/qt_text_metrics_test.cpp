@@ -6,9 +6,9 @@
 #include "platform/qt_mirror.h"
 #include "platform/qt_mirror_views.h"
 
+#include <gtest/gtest.h>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -16,11 +16,32 @@
 namespace {
 
 const char* const texts[] = {
-    "iiiiii", "WWWWWW", "Chebyshev II", "Standard Pass Band Atten", "Pass Band Width", "Multiple Bands",
-    "Filter Class", "Freq Scale", "Rad/Sec", "Atten (dB)", "-5.55E-05", "1.23456789E+012", "Sallen && Key",
-    "Sallen & Key", "Lumped Implementation NOT Availble With This Option", "Gain (dB)", "Zsrc (Mag)",
-    "Frq (R/S)", "  two  spaces  ", "{[(<>)]}|\\/@#$%^*~`'\"", "0123456789", "AVATAR To Wa Ty",
-    "Fréquence", "µs ±5 °C ×÷ ½ ©®", "ÄÖÜ äöü ß", "The quick brown fox jumps over the lazy dog",
+    "iiiiii",
+    "WWWWWW",
+    "Chebyshev II",
+    "Standard Pass Band Atten",
+    "Pass Band Width",
+    "Multiple Bands",
+    "Filter Class",
+    "Freq Scale",
+    "Rad/Sec",
+    "Atten (dB)",
+    "-5.55E-05",
+    "1.23456789E+012",
+    "Sallen && Key",
+    "Sallen & Key",
+    "Lumped Implementation NOT Availble With This Option",
+    "Gain (dB)",
+    "Zsrc (Mag)",
+    "Frq (R/S)",
+    "  two  spaces  ",
+    "{[(<>)]}|\\/@#$%^*~`'\"",
+    "0123456789",
+    "AVATAR To Wa Ty",
+    "Fréquence",
+    "µs ±5 °C ×÷ ½ ©®",
+    "ÄÖÜ äöü ß",
+    "The quick brown fox jumps over the lazy dog",
 };
 
 struct FontCase {
@@ -30,12 +51,24 @@ struct FontCase {
 };
 
 const FontCase fonts[] = {
-    {"MS Sans Serif", -11, 0},  {"MS Sans Serif", -11, fsBold}, {"MS Sans Serif", -16, 0},
-    {"MS Sans Serif", -20, 0},  {"MS Sans Sarif", -11, 0},      {"Tahoma", -11, 0},
-    {"Tahoma", -27, fsBold | fsItalic}, {"Arial", -8, 0},       {"Arial", -11, 0},
-    {"Arial", -12, fsBold},     {"Arial", -13, fsItalic},       {"Arial", -20, 0},
-    {"Arial", -150, 0},         {"Courier", -13, 0},            {"Courier New", -11, fsBold},
-    {"Times New Roman", -16, 0}, {"MS Sans Serif", 13, 0},      {"Unknown Face", -11, 0},
+    {"MS Sans Serif", -11, 0},
+    {"MS Sans Serif", -11, fsBold},
+    {"MS Sans Serif", -16, 0},
+    {"MS Sans Serif", -20, 0},
+    {"MS Sans Sarif", -11, 0},
+    {"Tahoma", -11, 0},
+    {"Tahoma", -27, fsBold | fsItalic},
+    {"Arial", -8, 0},
+    {"Arial", -11, 0},
+    {"Arial", -12, fsBold},
+    {"Arial", -13, fsItalic},
+    {"Arial", -20, 0},
+    {"Arial", -150, 0},
+    {"Courier", -13, 0},
+    {"Courier New", -11, fsBold},
+    {"Times New Roman", -16, 0},
+    {"MS Sans Serif", 13, 0},
+    {"Unknown Face", -11, 0},
 };
 
 TEST(TextMetrics, TheGlyphTablesAgreeWithQtWithinOnePixel) {
