@@ -4,7 +4,6 @@
 #include "platform/forms.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 namespace {
 
@@ -13,7 +12,7 @@ bool intersect(const TRect& a, const TRect& b) {
 }
 
 std::string path_of(const TControl& c, const TWinControl& root) {
-    std::string path = c.Name().empty() ? std::string("(unnamed ") + typeid(c).name() + ")" : c.Name();
+    std::string path = c.Name().empty() ? (dynamic_cast<const TLabel*>(&c) ? "(a label)" : "(a control)") : c.Name();
     for (const TWinControl* p = c.Parent(); p && p != &root; p = p->Parent()) {
         path = (p->Name().empty() ? std::string("(unnamed)") : p->Name()) + "/" + path;
     }

@@ -190,6 +190,11 @@ protected:
         if (what == ViewProp::Text) w->setText(qstr(model_.Caption()));
         if (what == ViewProp::Checked) w->setChecked(model_.Checked());
     }
+    void apply_colors() override {
+        QtView::apply_colors();
+        // A box given a colour of its own fills with it and hides what lies under it.
+        widget()->setAutoFillBackground(!model_.ParentColor());
+    }
 
 private:
     Model& model_;
