@@ -114,6 +114,10 @@ private:
             if (!caption.empty())
                 fits(c, "caption \"" + caption + "\"", check_caption_left(*c.Font()) + text_width(c, caption),
                      c.Width());
+        } else if (const auto* label = dynamic_cast<const TLabel*>(&c)) {
+            if (!caption.empty()) {
+                fits(c, "caption \"" + caption + "\"", measure_text(*c.Font(), label->DisplayText()).cx, c.Width());
+            }
         } else if (dynamic_cast<const TButton*>(&c)) {
             if (!caption.empty()) fits(c, "caption \"" + caption + "\"", text_width(c, caption) + 4, c.Width());
         } else if (const auto* g = dynamic_cast<const TGroupBox*>(&c)) {

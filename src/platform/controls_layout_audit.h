@@ -5,7 +5,7 @@
 //     a stack raised with BringToFront) cannot be seen and is left out with its children,
 //   - a visible control that reaches out of its parent's client area (it would be cut off),
 //   - a caption or item text wider than the room its control gives it: check boxes and radio
-//     buttons after their indicator, buttons inside their edge, group-box captions on the top
+//     buttons after their indicator, labels in their width, buttons inside their edge, group-box captions on the top
 //     line, radio-group items in their cell, and radio-group rows lower than the indicator.
 // Text is measured with measure_text, so with the Qt mirror installed the audit sees what
 // the window draws. Overlaps that a form makes on purpose are listed as exceptions.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -74,8 +75,10 @@ const char* const open_findings[] = {
 
 // A finding without its coordinates, which vary with the state.
 std::string without_place(const std::string& finding) {
-    const auto at = finding.find(" (");
-    return at == std::string::npos ? finding : finding.substr(0, at);
+    const auto at = finding.rfind(" (");
+    const bool place = at != std::string::npos && at + 2 < finding.size() &&
+                       (std::isdigit(static_cast<unsigned char>(finding[at + 2])) || finding[at + 2] == '-');
+    return place ? finding.substr(0, at) : finding;
 }
 
 class MainWindowLayout : public ShownMainWindowTest {
