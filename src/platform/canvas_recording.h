@@ -1,7 +1,8 @@
 // A surface that keeps every call it receives, with the pen, brush and font in force and
 // the geometry the canvas resolved, for tests and for code that runs without a display.
-// It holds no pixels: its reads are white. Text is measured by the fixed model of
-// fallback_text_size, so layouts that depend on text width are the same on every machine.
+// It holds no pixels: its reads are white. Text is measured as the controls measure it
+// (measure_text): by Qt once the mirror is installed, otherwise by the glyph tables of the
+// same faces, so a recorded layout is the one the window draws.
 #pragma once
 
 #include "platform/canvas.h"
@@ -24,6 +25,8 @@ public:
 
     // The calls of one kind, in order.
     std::vector<CanvasCall> of(CanvasOp op) const;
+    // Every call as a line of text (canvas_call_text), each line ended by "\n".
+    std::string transcript() const;
 
     std::vector<CanvasCall> calls;
     // Colours the whole surface was cleared to, in order.
@@ -32,3 +35,13 @@ public:
 private:
     TSize size_;
 };
+
+// One call as one line of text: the operation, its arguments as the caller passed them and the
+// tools that shape it, colours as RRGGBB after system colours are resolved:
+//   MoveTo 10,20
+//   LineTo 30,40 pen=FF0000/1/solid
+//   Rectangle 0,0,10,10 pen=000000/1/solid brush=FFFFFF
+//   Polyline 0,0 10,0 10,10 pen=000000/2/dash
+//   TextOut 12,34 "Gain (dB)" font=Arial/-13/bold/000000 brush=clear
+//   CopyRect 0,0,10,10 from 5,5,15,15
+std::string canvas_call_text(const CanvasCall& call);

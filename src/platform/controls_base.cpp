@@ -1,6 +1,7 @@
 #include "platform/controls_base.h"
 
 #include "platform/controls_extra.h"
+#include "platform/controls_text_metrics.h"
 #include "platform/forms.h"
 
 #include <algorithm>
@@ -84,14 +85,7 @@ PlatformBackend* set_platform_backend(PlatformBackend* backend) {
     return backend;
 }
 
-TSize fallback_text_size(const TFont& font, const std::string& text) {
-    const int px = font.Height() < 0 ? -font.Height() : (font.Height() * 4 + 2) / 5;
-    int chars = 0;
-    for (unsigned char c : text) {
-        if ((c & 0xC0) != 0x80) ++chars;  // count code points, not bytes
-    }
-    return {chars * ((px + 1) / 2), (px * 115 + 50) / 100};
-}
+TSize fallback_text_size(const TFont& font, const std::string& text) { return table_text_size(font, text); }
 
 TSize measure_text(const TFont& font, const std::string& text) {
     return g_backend ? g_backend->measure_text(font, text) : fallback_text_size(font, text);
@@ -188,7 +182,7 @@ TControl::~TControl() {
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
         auto& tabs = parent_->tab_list_;
         tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
-        if (align_ != alNone && !parent_->Destroying()) parent_->Realign();
+        if (!parent_->Destroying() && arranged()) parent_->Realign();
         parent_ = nullptr;
     }
 }
@@ -204,7 +198,7 @@ void TControl::SetParent(TWinControl* parent) {
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
         auto& tabs = parent_->tab_list_;
         tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
-        if (align_ != alNone) parent_->Realign();
+        if (arranged()) parent_->Realign();
     }
     parent_ = parent;
     if (parent_) {
@@ -213,7 +207,7 @@ void TControl::SetParent(TWinControl* parent) {
         if (parent_font_) inherit_font();
         if (parent_color_) inherit_color();
         if (parent_->view_) create_views();
-        if (align_ != alNone) parent_->Realign();
+        if (arranged()) parent_->Realign();
     }
 }
 
@@ -232,7 +226,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 
 void TControl::BoundsChanged(bool resized) {
     if (resized && OnResize) OnResize(this);
-    if (parent_ && align_ != alNone && !parent_->aligning_) parent_->Realign();
+    if (parent_ && arranged() && !parent_->aligning_) parent_->Realign();
 }
 
 void TControl::SetClientWidth(int v) { SetWidth(v + (width_ - ClientWidth())); }
@@ -248,8 +242,10 @@ void TControl::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
     update_view(ViewProp::Visible);
-    if (parent_ && align_ != alNone) parent_->Realign();
+    if (parent_ && arranged()) parent_->Realign();
 }
+
+bool TControl::arranged() const { return align_ != alNone || (parent_ && parent_->ArrangesChildren()); }
 
 bool TControl::Showing() const {
     for (const TControl* c = this; c; c = c->parent_) {
@@ -475,7 +471,7 @@ void TWinControl::BoundsChanged(bool resized) {
 void TWinControl::Realign() {
     if (aligning_ || Destroying()) return;
     aligning_ = true;
-    TRect r = ClientRect();
+    TRect r = AlignRect();
     auto pick = [this](TAlign a) {
         std::vector<TControl*> v;
         for (TControl* c : controls_) {
@@ -510,6 +506,7 @@ void TWinControl::Realign() {
         r.Right -= c->Width();
     }
     for (TControl* c : pick(alClient)) c->SetBounds(r.Left, r.Top, std::max(r.Width(), 0), std::max(r.Height(), 0));
+    ArrangeChildren(r);
     aligning_ = false;
     Realigned();
 }

@@ -196,6 +196,8 @@ protected:
 
 private:
     friend class TWinControl;
+    // Whether the parent lays this control out (it is aligned, or the parent arranges all).
+    bool arranged() const;
     void inherit_font();
     void inherit_color();
 
@@ -238,8 +240,14 @@ public:
     bool TabStop() const { return tab_stop_; }
     void SetTabStop(bool v) { tab_stop_ = v; }
 
-    // Lays out the aligned children in the client area.
+    // Lays out the aligned children in AlignRect.
     void Realign();
+    // The part of the client area that aligned children fill (a captioned group box keeps its
+    // caption line out of it).
+    virtual TRect AlignRect() const { return ClientRect(); }
+    // True for containers that place every child themselves (tool bars): a child added,
+    // shown, hidden or resized then re-runs Realign.
+    virtual bool ArrangesChildren() const { return false; }
 
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
@@ -257,6 +265,8 @@ protected:
     void BoundsChanged(bool resized) override;
     // After every Realign (the aligned children have their places).
     virtual void Realigned() {}
+    // Runs at the end of Realign with the room the aligned children left.
+    virtual void ArrangeChildren(const TRect& /*room*/) {}
 
 private:
     friend class TControl;

@@ -2,8 +2,54 @@
 
 #include <utility>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 FileDialogResponder g_file_dialog_responder;
+ColorDialogResponder g_color_dialog_responder;
+
+std::string custom_color_key(char letter) { return std::string("Color") + letter; }
+}  // namespace
+
+ColorDialogResponder set_color_dialog_responder(ColorDialogResponder responder) {
+    std::swap(g_color_dialog_responder, responder);
+    return responder;
+}
+
+TColorDialog::TColorDialog(TComponent* owner) : TComponent(owner), custom_colors_(std::make_unique<TStrings>()) {}
+
+TColor TColorDialog::CustomColor(char letter) const {
+    const std::string key = custom_color_key(letter) + "=";
+    for (int i = 0; i < custom_colors_->Count(); ++i) {
+        const std::string& line = custom_colors_->Strings(i);
+        if (line.rfind(key, 0) != 0) continue;
+        const std::string hex = line.substr(key.size());
+        char* end = nullptr;
+        const long v = std::strtol(hex.c_str(), &end, 16);
+        if (hex.empty() || *end != '\0' || v < 0 || v > 0xFFFFFF) return clNone;
+        return static_cast<TColor>(v);
+    }
+    return clNone;
+}
+
+void TColorDialog::SetCustomColor(char letter, TColor color) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(color) & 0xFFFFFFu);
+    const std::string key = custom_color_key(letter) + "=";
+    for (int i = 0; i < custom_colors_->Count(); ++i) {
+        if (custom_colors_->Strings(i).rfind(key, 0) == 0) {
+            custom_colors_->SetStrings(i, key + hex);
+            return;
+        }
+    }
+    custom_colors_->Add(key + hex);
+}
+
+bool TColorDialog::Execute() {
+    if (g_color_dialog_responder) return g_color_dialog_responder(*this);
+    if (PlatformBackend* backend = platform_backend()) return backend->run_color_dialog(*this);
+    return false;
 }
 
 FileDialogResponder set_file_dialog_responder(FileDialogResponder responder) {

@@ -1,10 +1,12 @@
-// The open and save file dialogs. Execute asks, in this order, the file-dialog responder
-// (tests), the backend (a Qt file dialog), or nobody (false: cancelled).
+// The open, save and colour dialogs. Execute asks, in this order, the dialog responder
+// (tests), the backend (a Qt dialog), or nobody (false: cancelled).
 #pragma once
 
 #include "platform/controls_base.h"
+#include "platform/controls_strings.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,3 +62,28 @@ public:
 using FileDialogResponder = std::function<bool(TOpenDialog& dialog)>;
 // Installs a responder (empty: none) and returns the previous one.
 FileDialogResponder set_file_dialog_responder(FileDialogResponder responder);
+
+// The colour dialog: Color is the colour shown first and, after a choice, the colour chosen.
+// CustomColors holds the sixteen custom colours as the form library keeps them, lines
+// "ColorA=FFFFFF" to "ColorP=…" with the colour word in hexadecimal; a choice may change them.
+class TColorDialog : public TComponent {
+public:
+    explicit TColorDialog(TComponent* owner);
+    TColor Color() const { return color_; }
+    void SetColor(TColor v) { color_ = v; }
+    TStrings* CustomColors() const { return custom_colors_.get(); }
+    // The custom colour of a letter 'A'..'P' (clNone when it is not set or not a number).
+    TColor CustomColor(char letter) const;
+    void SetCustomColor(char letter, TColor color);
+    // True when a colour was chosen (Color and CustomColors then hold the choice).
+    bool Execute();
+
+private:
+    TColor color_ = clBlack;
+    std::unique_ptr<TStrings> custom_colors_;
+};
+
+// Answers TColorDialog::Execute in place of a person: returns whether a colour was chosen.
+using ColorDialogResponder = std::function<bool(TColorDialog& dialog)>;
+// Installs a responder (empty: none) and returns the previous one.
+ColorDialogResponder set_color_dialog_responder(ColorDialogResponder responder);

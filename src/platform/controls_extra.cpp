@@ -1,4 +1,5 @@
 #include "platform/controls_extra.h"
+#include "platform/controls_std.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -35,6 +36,32 @@ void TTabControl::tab_from_view(int index) {
     if (index < 0 || index >= tabs_->Count() || index == tab_index_) return;
     SetTabIndex(index);
     if (OnChange) OnChange(this);
+}
+
+// ---- tool bar ----------------------------------------------------------------------------
+
+TToolBar::TToolBar(TComponent* owner) : TWinControl(owner) {
+    init_color(clBtnFace, true);
+    SetBounds(0, 0, 150, 29);
+    SetAlign(alTop);
+}
+
+void TToolBar::SetButtonHeight(int v) {
+    if (v == button_height_) return;
+    button_height_ = std::max(v, 1);
+    Realign();
+}
+
+void TToolBar::ArrangeChildren(const TRect& room) {
+    int x = room.Left;
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (!c->Visible() || c->Align() != alNone) continue;
+        const bool button = dynamic_cast<TButton*>(c) != nullptr || dynamic_cast<TSpeedButton*>(c) != nullptr;
+        const int height = button ? button_height_ : c->Height();
+        c->SetBounds(x, room.Top + std::max((button_height_ - height) / 2, 0), c->Width(), height);
+        x += c->Width();
+    }
 }
 
 // ---- image -------------------------------------------------------------------------------

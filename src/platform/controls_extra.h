@@ -39,6 +39,26 @@ private:
     TTabPosition tab_position_ = tpTop;
 };
 
+// ---- tool bar ----------------------------------------------------------------------------
+
+// A strip along the top of its parent (Align alTop, 29 pixels high when new) that places its
+// visible children in one row from the left, in the order they were added, each at its own
+// width; buttons (TButton, TSpeedButton) take ButtonHeight, other controls keep theirs and are
+// centred in it.
+class TToolBar : public TWinControl {
+public:
+    explicit TToolBar(TComponent* owner);
+    int ButtonHeight() const { return button_height_; }
+    void SetButtonHeight(int v);
+    bool ArrangesChildren() const override { return true; }
+
+protected:
+    void ArrangeChildren(const TRect& room) override;
+
+private:
+    int button_height_ = 22;
+};
+
 // ---- image -------------------------------------------------------------------------------
 
 class TCanvas;

@@ -129,7 +129,8 @@ TButton::TButton(TComponent* owner) : TWinControl(owner) {
     SetBounds(0, 0, 75, 25);
 }
 
-TSpeedButton::TSpeedButton(TComponent* owner) : TControl(owner) {
+TSpeedButton::TSpeedButton(TComponent* owner)
+    : TControl(owner), glyph_([this] { update_view(ViewProp::Picture); }) {
     init_color(clBtnFace, false);
     SetBounds(0, 0, 23, 22);
 }
@@ -213,6 +214,15 @@ TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner) {
     SetBounds(0, 0, 185, 105);
 }
 
+TRect TGroupBox::AlignRect() const {
+    const int top = Caption().empty() ? 0 : group_caption_height(*Font());
+    return {2, top + 2, std::max(Width() - 2, 2), std::max(Height() - 2, top + 2)};
+}
+
+int group_caption_height(const TFont& font) { return measure_text(font, "0").cy; }
+
+int check_caption_left(const TFont& font) { return check_indicator_size + measure_text(font, "0").cx / 2; }
+
 TRadioGroup::TRadioGroup(TComponent* owner) : TGroupBox(owner), items_(std::make_unique<TStrings>()) {
     items_->OnChange = [this] { items_changed(); };
 }
@@ -230,6 +240,20 @@ void TRadioGroup::SetColumns(int columns) {
     if (columns == columns_) return;
     columns_ = columns;
     update_view(ViewProp::Columns);
+}
+
+TRect TRadioGroup::ItemRect(int i) const {
+    const int n = items_->Count();
+    if (i < 0 || i >= n) return {};
+    const int line = group_caption_height(*Font());
+    const int per_column = (n + columns_ - 1) / columns_;
+    const int width = (Width() - 10) / columns_;
+    const int rows_height = std::max(Height() - line - 5, 0);
+    const int height = rows_height / per_column;
+    const int top = line + 1 + (rows_height % per_column) / 2;
+    const int left = (i / per_column) * width + 8;
+    const int y = (i % per_column) * height + top;
+    return {left, y, left + width, y + height};
 }
 
 void TRadioGroup::items_changed() {

@@ -11,6 +11,7 @@
 #include "platform/controls_base.h"
 #include "platform/controls_strings.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -75,24 +76,59 @@ public:
     explicit TButton(TComponent* owner);
 };
 
-// A button with a picture beside its caption. The picture arrives with the image support.
-class TBitBtn : public TButton {
+class TBitmap;
+
+// The picture of a button (images.cpp). The bitmap is made empty on first use; loading it,
+// assigning it or drawing on it shows it on the button. Its bottom-left pixel's colour is
+// left out (transparent), as the form library draws glyphs.
+class ButtonGlyph {
 public:
-    explicit TBitBtn(TComponent* owner) : TButton(owner) {}
+    explicit ButtonGlyph(std::function<void()> changed);
+    ~ButtonGlyph();
+    ButtonGlyph(const ButtonGlyph&) = delete;
+    ButtonGlyph& operator=(const ButtonGlyph&) = delete;
+    TBitmap* get();
+    // The bitmap, or nullptr while there is none or it is empty.
+    const TBitmap* shown() const;
+
+private:
+    std::function<void()> changed_;
+    std::unique_ptr<TBitmap> bitmap_;
 };
 
-// A flat tool button without a window; it never stays down.
+// A button with a picture before its caption.
+class TBitBtn : public TButton {
+public:
+    explicit TBitBtn(TComponent* owner) : TButton(owner), glyph_([this] { update_view(ViewProp::Picture); }) {}
+    TBitmap* Glyph() { return glyph_.get(); }
+    const TBitmap* ShownGlyph() const { return glyph_.shown(); }
+
+private:
+    ButtonGlyph glyph_;
+};
+
+// A tool button without a window, showing its picture (and its caption, when it has one); it
+// never stays down.
 class TSpeedButton : public TControl {
 public:
     explicit TSpeedButton(TComponent* owner);
     bool Flat() const { return flat_; }
     void SetFlat(bool v);
+    TBitmap* Glyph() { return glyph_.get(); }
+    const TBitmap* ShownGlyph() const { return glyph_.shown(); }
 
 private:
     bool flat_ = false;
+    ButtonGlyph glyph_;
 };
 
 // ---- check boxes and radio buttons -------------------------------------------------------
+
+// Check boxes and radio buttons (also the items of a radio group) draw a 13-pixel indicator
+// at their left edge, centred in their height, and their caption after it, half the width of
+// a "0" further on: 16 pixels in the 8-point dialog font.
+constexpr int check_indicator_size = 13;
+int check_caption_left(const TFont& font);
 
 class TCheckBox : public TWinControl {
 public:
@@ -144,10 +180,18 @@ private:
     TAlignment alignment_ = taCenter;
 };
 
+// A framed box. Its caption is drawn at x = 8 on the top line, in the box's font; the
+// children keep the coordinates they are given (relative to the box's outer corner), and
+// aligned children fill AlignRect: inside the frame and, with a caption, below it.
 class TGroupBox : public TWinControl {
 public:
     explicit TGroupBox(TComponent* owner);
+    TRect AlignRect() const override;
 };
+
+// Where a group box draws its caption: the left edge of the text and the height of one line.
+constexpr int group_caption_left = 8;
+int group_caption_height(const TFont& font);
 
 // A group box of radio items laid out in columns; ItemIndex is the selected item or -1.
 class TRadioGroup : public TGroupBox {
@@ -163,6 +207,11 @@ public:
     void SetColumns(int columns);
     // A click on item i (what the user does): selects it, and runs OnClick when it changed.
     void ClickItem(int i) { SetItemIndex(i); }
+    // The place of item i in the group, as the form library arranges its buttons: items fill
+    // the columns top to bottom; every column is (Width - 10) / Columns wide from x = 8; the
+    // rows share the height below the caption line equally, and the rest of that height is
+    // split above and below them. Empty for an index outside the items.
+    TRect ItemRect(int i) const;
 
 private:
     void items_changed();

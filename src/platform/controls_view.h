@@ -14,6 +14,7 @@
 
 class TControl;
 class TFont;
+class TColorDialog;
 class TOpenDialog;
 class TPopupMenu;
 
@@ -79,6 +80,8 @@ public:
     virtual std::vector<MonitorInfo> monitors() = 0;
     // Shows a file dialog; true when the user chose a file (stored in the dialog).
     virtual bool run_file_dialog(TOpenDialog& dialog, bool save) = 0;
+    // Shows a colour dialog; true when the user chose a colour (stored in the dialog).
+    virtual bool run_color_dialog(TColorDialog& /*dialog*/) { return false; }
     // Calls tick every interval_ms from the event loop until the returned function is called.
     virtual std::function<void()> start_timer(int interval_ms, std::function<void()> tick) = 0;
     // Shows a pop-up menu at a screen point without waiting for the choice.
@@ -92,8 +95,8 @@ PlatformBackend* platform_backend();
 // Installs a backend and returns the previous one. Existing views are not rebuilt.
 PlatformBackend* set_platform_backend(PlatformBackend* backend);
 
-// Text size without any backend: a fixed, deterministic model (an average character
-// width of half the pixel height, and a line height of 1.15 times it).
+// Text size without any backend: the glyph tables of the faces the font names resolve to
+// (table_text_size, controls_text_metrics.h), within a pixel of what Qt measures.
 TSize fallback_text_size(const TFont& font, const std::string& text);
 // measure_text of the backend, or the fallback.
 TSize measure_text(const TFont& font, const std::string& text);

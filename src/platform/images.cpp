@@ -27,7 +27,25 @@ std::vector<unsigned char> read_file(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+PictureDecoder g_picture_decoder;
+
+bool is_jpeg(const std::vector<unsigned char>& data) {
+    return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
 }  // namespace
+
+PictureDecoder set_picture_decoder(PictureDecoder decoder) {
+    std::swap(g_picture_decoder, decoder);
+    return decoder;
+}
+
+RasterImage decode_picture(const std::vector<unsigned char>& data) {
+    if (is_jpeg(data) || !g_picture_decoder) return decode_jpeg(data);
+    RasterImage image = g_picture_decoder(data);
+    if (image.empty()) throw EImageError("not a picture this program can read");
+    return image;
+}
 
 TBitmap::TBitmap() : surface_(make_image_surface(0, 0)), canvas_(std::make_unique<BitmapCanvas>(*this)) {
     canvas_->OnChange = [this] { changed(); };
@@ -70,7 +88,7 @@ void TBitmap::LoadFromRaster(const RasterImage& image) {
 
 RasterImage TBitmap::ToRaster() const { return surface_->read({0, 0, Width(), Height()}); }
 
-void TBitmap::LoadFromFile(const std::string& path) { LoadFromRaster(decode_jpeg(read_file(path))); }
+void TBitmap::LoadFromFile(const std::string& path) { LoadFromRaster(decode_picture(read_file(path))); }
 
 void TBitmap::changed() {
     if (OnChange) OnChange();
@@ -113,8 +131,8 @@ void TPicture::Assign(const TBitmap* other) {
 
 void TPicture::LoadFromFile(const std::string& path) { LoadFromData(read_file(path)); }
 
-void TPicture::LoadFromData(const std::vector<unsigned char>& jpeg) {
-    const RasterImage pixels = decode_jpeg(jpeg);  // throws before anything changes
+void TPicture::LoadFromData(const std::vector<unsigned char>& data) {
+    const RasterImage pixels = decode_picture(data);  // throws before anything changes
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->LoadFromRaster(pixels);
     take(std::move(bitmap));
@@ -123,6 +141,23 @@ void TPicture::LoadFromData(const std::vector<unsigned char>& jpeg) {
 void TPicture::changed() {
     if (OnChange) OnChange();
 }
+
+// ---- button glyphs ------------------------------------------------------------------------
+
+ButtonGlyph::ButtonGlyph(std::function<void()> changed) : changed_(std::move(changed)) {}
+ButtonGlyph::~ButtonGlyph() = default;
+
+TBitmap* ButtonGlyph::get() {
+    if (!bitmap_) {
+        bitmap_ = std::make_unique<TBitmap>();
+        bitmap_->OnChange = [this] {
+            if (changed_) changed_();
+        };
+    }
+    return bitmap_.get();
+}
+
+const TBitmap* ButtonGlyph::shown() const { return bitmap_ && !bitmap_->Empty() ? bitmap_.get() : nullptr; }
 
 // ---- the image control's picture ------------------------------------------------------------
 

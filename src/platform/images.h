@@ -2,7 +2,8 @@
 //
 // A TBitmap holds pixels on an image surface (real pixels once the Qt canvas is installed,
 // a recording otherwise); its Canvas draws on them. A TPicture holds at most one bitmap;
-// JPEG files and data are decoded into it through libjpeg. An image control's Canvas makes
+// picture files and data are decoded into it (JPEG through libjpeg, PNG and SVG through the
+// Qt canvas). An image control's Canvas makes
 // the picture's bitmap, when it has none, at the control's size at that moment; resizing the
 // control later does not resize the bitmap.
 #pragma once
@@ -39,7 +40,8 @@ public:
     // Replaces size and pixels.
     void LoadFromRaster(const RasterImage& image);
     RasterImage ToRaster() const;
-    // Decodes a JPEG file; throws EImageError when it cannot be read or decoded.
+    // Decodes a picture file (decode_picture); throws EImageError when it cannot be read or
+    // decoded.
     void LoadFromFile(const std::string& path);
 
     std::shared_ptr<ImageSurface> Surface() const { return surface_; }
@@ -67,10 +69,10 @@ public:
     // Copies the other picture (nullptr or an empty picture: this one becomes empty).
     void Assign(const TPicture* other);
     void Assign(const TBitmap* other);
-    // Decodes a JPEG file or JPEG data; throws EImageError on failure (the picture is then
-    // unchanged).
+    // Decodes a picture file or its data (JPEG, PNG, SVG: decode_picture); throws EImageError
+    // on failure (the picture is then unchanged).
     void LoadFromFile(const std::string& path);
-    void LoadFromData(const std::vector<unsigned char>& jpeg);
+    void LoadFromData(const std::vector<unsigned char>& data);
 
     std::function<void()> OnChange;
 
@@ -88,3 +90,12 @@ public:
 // Decodes JPEG data (baseline or progressive, grey or colour) through libjpeg; throws
 // EImageError when the data is not a JPEG image or is damaged.
 RasterImage decode_jpeg(const std::vector<unsigned char>& data);
+
+// Decodes a picture file's data: JPEG itself; other formats (PNG, SVG) through the installed
+// decoder, which the Qt canvas provides (install_qt_canvas). SVG is drawn at its own size on
+// white. Throws EImageError for data no decoder reads.
+RasterImage decode_picture(const std::vector<unsigned char>& data);
+// Reads data that is not JPEG; returns an empty image when it does not know the format.
+using PictureDecoder = std::function<RasterImage(const std::vector<unsigned char>& data)>;
+// Installs a decoder (empty: none) and returns the previous one.
+PictureDecoder set_picture_decoder(PictureDecoder decoder);

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <QSvgRenderer>
 
 #include <algorithm>
 #include <cmath>
@@ -301,14 +302,40 @@ QtSurfaceFactory& factory() {
 
 }  // namespace
 
+namespace {
+
+// PNG (and the other formats Qt reads) and SVG, flattened on white.
+RasterImage qt_decode_picture(const std::vector<unsigned char>& data) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+    QImage decoded;
+    if (!decoded.loadFromData(bytes)) {
+        QSvgRenderer svg(bytes);
+        if (!svg.isValid() || svg.defaultSize().isEmpty()) return {};
+        decoded = QImage(svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+        decoded.fill(Qt::transparent);
+        QPainter p(&decoded);
+        svg.render(&p);
+    }
+    QImage flat(decoded.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter p(&flat);
+    p.drawImage(0, 0, decoded);
+    p.end();
+    return to_raster(flat);
+}
+
+}  // namespace
+
 void install_qt_canvas() {
     install_font_substitutions();
     set_surface_factory(&factory());
+    set_picture_decoder(qt_decode_picture);
     install_qt_printing();
 }
 
 void uninstall_qt_canvas() {
     if (surface_factory() == &factory()) set_surface_factory(nullptr);
+    set_picture_decoder(nullptr);
 }
 
 const QImage* qt_surface_image(CanvasSurface* surface) {
@@ -318,21 +345,23 @@ const QImage* qt_surface_image(CanvasSurface* surface) {
 
 // ---- image controls -------------------------------------------------------------------------
 
+QImage transparent_picture(const RasterImage& raster) {
+    QImage picture = to_qimage(raster).convertToFormat(QImage::Format_ARGB32);
+    if (picture.isNull()) return picture;
+    const QRgb key = picture.pixel(0, picture.height() - 1);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((line[x] | 0xFF000000u) == (key | 0xFF000000u)) line[x] = 0;
+        }
+    }
+    return picture;
+}
+
 void qt_paint_image_control(QPainter& painter, TImage& image) {
     TBitmap* bitmap = image.Picture()->Graphic();
     if (bitmap == nullptr || bitmap->Empty()) return;
-    QImage picture = to_qimage(bitmap->ToRaster());
-    if (image.Transparent()) {
-        // The colour of the bottom-left pixel is left out.
-        const QRgb key = picture.pixel(0, picture.height() - 1);
-        picture = picture.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < picture.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int x = 0; x < picture.width(); ++x) {
-                if ((line[x] | 0xFF000000u) == (key | 0xFF000000u)) line[x] = 0;
-            }
-        }
-    }
+    const QImage picture = image.Transparent() ? transparent_picture(bitmap->ToRaster()) : to_qimage(bitmap->ToRaster());
     QRect target(0, 0, picture.width(), picture.height());
     if (image.Stretch()) {
         target = QRect(0, 0, image.Width(), image.Height());

@@ -9,12 +9,16 @@
 
 #include <string>
 
+class QImage;
 class QPaintDevice;
 
 // The Qt font of a canvas font state (names mapped to installed metric-compatible fonts).
 QFont qt_font(const FontState& state);
 // Width and height of one line of text on the device (nullptr: the screen).
 TSize qt_text_extent(const TFont& font, const std::string& text, QPaintDevice* device);
+// The picture with the colour of its bottom-left pixel left out, as the form library draws
+// transparent pictures and button glyphs.
+QImage transparent_picture(const RasterImage& raster);
 // Installs the desktop's printer as Printer()'s device (unless one is set) and the desktop's
 // print dialog.
 void install_qt_printing();

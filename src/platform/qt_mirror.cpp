@@ -1,5 +1,6 @@
 // The Qt backend of the control model and the views of forms.
 #include "platform/qt_mirror.h"
+#include "platform/controls_text_metrics.h"
 
 #include "platform/controls_dialogs.h"
 #include "platform/qt_canvas.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEventLoop>
@@ -38,14 +40,13 @@ QColor to_qcolor(TColor color) {
 QFont to_qfont(const TFont& font) {
     install_font_substitutions();
     QFont f(qstr(font.Name()));
-    // A negative height is the character height; a positive one the cell height, of which
-    // the character takes about four fifths.
-    const int px = font.Height() < 0 ? -font.Height() : std::max(1, (font.Height() * 4 + 2) / 5);
-    f.setPixelSize(std::max(px, 1));
+    f.setPixelSize(font_pixel_size(font));
     f.setBold((font.Style() & fsBold) != 0);
     f.setItalic((font.Style() & fsItalic) != 0);
     f.setUnderline((font.Style() & fsUnderline) != 0);
     f.setStrikeOut((font.Style() & fsStrikeOut) != 0);
+    // The form library draws text unkerned; so does the glyph-table model.
+    f.setKerning(false);
     return f;
 }
 
@@ -53,13 +54,11 @@ void install_font_substitutions() {
     static bool done = false;
     if (done) return;
     done = true;
-    const QStringList sans = {"Liberation Sans", "DejaVu Sans"};
-    for (const char* name : {"MS Sans Serif", "MS Sans Sarif", "Microsoft Sans Serif", "Arial", "Tahoma", "Helvetica"}) {
-        QFont::insertSubstitutions(name, sans);
+    for (const std::string& name : substituted_font_names()) {
+        QStringList faces;
+        for (const std::string& face : font_substitutes(name)) faces << qstr(face);
+        QFont::insertSubstitutions(qstr(name), faces);
     }
-    const QStringList mono = {"Liberation Mono", "DejaVu Sans Mono"};
-    for (const char* name : {"Courier", "Courier New"}) QFont::insertSubstitutions(name, mono);
-    QFont::insertSubstitutions("Times New Roman", {"Liberation Serif", "DejaVu Serif"});
 }
 
 namespace {
@@ -199,8 +198,8 @@ void QtView::sync_all() {
                        ViewProp::Cursor, ViewProp::Text, ViewProp::Style, ViewProp::Items, ViewProp::ItemIndex,
                        ViewProp::Checked, ViewProp::Range, ViewProp::Position, ViewProp::Columns,
                        ViewProp::ReadOnly, ViewProp::Selection, ViewProp::Cells, ViewProp::Tabs,
-                       ViewProp::FormStyle, ViewProp::WindowState, ViewProp::Menu, ViewProp::ZOrder,
-                       ViewProp::Visible}) {
+                       ViewProp::FormStyle, ViewProp::WindowState, ViewProp::Menu, ViewProp::Picture,
+                       ViewProp::ZOrder, ViewProp::Visible}) {
         update(p);
     }
 }
@@ -801,6 +800,23 @@ public:
         if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty()) return false;
         dialog.SetFileName(ustr(fd.selectedFiles().front()));
         dialog.SetFilterIndex(static_cast<int>(names.indexOf(fd.selectedNameFilter())) + 1);
+        return true;
+    }
+
+    bool run_color_dialog(TColorDialog& dialog) override {
+        QColorDialog cd(to_qcolor(dialog.Color()));
+        cd.setOption(QColorDialog::DontUseNativeDialog, true);
+        for (int i = 0; i < QColorDialog::customCount() && i < 16; ++i) {
+            const TColor c = dialog.CustomColor(static_cast<char>('A' + i));
+            if (c != clNone) QColorDialog::setCustomColor(i, to_qcolor(c));
+        }
+        if (cd.exec() != QDialog::Accepted) return false;
+        const QColor chosen = cd.selectedColor();
+        dialog.SetColor(RGB(chosen.red(), chosen.green(), chosen.blue()));
+        for (int i = 0; i < QColorDialog::customCount() && i < 16; ++i) {
+            const QColor c = QColorDialog::customColor(i);
+            dialog.SetCustomColor(static_cast<char>('A' + i), RGB(c.red(), c.green(), c.blue()));
+        }
         return true;
     }
 

@@ -2,8 +2,10 @@
 #include "platform/qt_mirror.h"
 #include "platform/qt_canvas_internal.h"
 #include "platform/qt_mirror_views.h"
+#include "platform/images.h"
 
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -13,10 +15,14 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -85,12 +91,44 @@ private:
     TStaticText& text_;
 };
 
+// The form library's check-box and radio indicators: 13 pixels, the caption half the width of
+// a "0" after them (check_caption_left).
+class IndicatorStyle : public QProxyStyle {
+public:
+    IndicatorStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        switch (metric) {
+            case PM_IndicatorWidth:
+            case PM_IndicatorHeight:
+            case PM_ExclusiveIndicatorWidth:
+            case PM_ExclusiveIndicatorHeight: return check_indicator_size;
+            case PM_CheckBoxLabelSpacing:
+            case PM_RadioButtonLabelSpacing: {
+                // The contents start one pixel after the indicator's last column plus this.
+                const QFont font = widget ? widget->font() : QApplication::font();
+                return QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) / 2 + 1;
+            }
+            default: return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
+
+QStyle* indicator_style() {
+    static QPointer<IndicatorStyle> style;
+    if (!style) {
+        style = new IndicatorStyle();
+        style->setParent(qApp);  // lives as long as the application
+    }
+    return style;
+}
+
 // Check boxes and radio buttons react to a click anywhere on the control, not only on the
 // indicator and the caption text.
 template <class Base>
 class WholeAreaButton : public Base {
 public:
-    using Base::Base;
+    explicit WholeAreaButton(QWidget* parent) : Base(parent) { this->setStyle(indicator_style()); }
 
 protected:
     bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
@@ -100,6 +138,7 @@ using RadioButtonWidget = WholeAreaButton<QRadioButton>;
 
 // ---- buttons -----------------------------------------------------------------------------
 
+// Buttons, bitmap buttons and speed buttons; the glyph shows before the caption.
 class ButtonView : public QtView {
 public:
     explicit ButtonView(TControl& button, QAbstractButton* w) : QtView(button, w) {
@@ -110,7 +149,25 @@ public:
 
 protected:
     void update_kind(ViewProp what) override {
-        if (what == ViewProp::Text) static_cast<QAbstractButton*>(widget())->setText(qstr(model().Caption()));
+        auto* w = static_cast<QAbstractButton*>(widget());
+        if (what == ViewProp::Text) {
+            w->setText(qstr(model().Caption()));
+            if (auto* tool = qobject_cast<QToolButton*>(w)) {
+                tool->setToolButtonStyle(model().Caption().empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+            }
+        }
+        if (what == ViewProp::Picture) {
+            const TBitmap* glyph = nullptr;
+            if (auto* b = dynamic_cast<TBitBtn*>(&model())) glyph = b->ShownGlyph();
+            if (auto* b = dynamic_cast<TSpeedButton*>(&model())) glyph = b->ShownGlyph();
+            if (glyph == nullptr) {
+                w->setIcon(QIcon());
+                return;
+            }
+            const QImage picture = transparent_picture(glyph->ToRaster());
+            w->setIcon(QIcon(QPixmap::fromImage(picture)));
+            w->setIconSize(picture.size());
+        }
     }
 };
 
@@ -132,6 +189,11 @@ protected:
         auto* w = static_cast<Widget*>(widget());
         if (what == ViewProp::Text) w->setText(qstr(model_.Caption()));
         if (what == ViewProp::Checked) w->setChecked(model_.Checked());
+    }
+    void apply_colors() override {
+        QtView::apply_colors();
+        // A box given a colour of its own fills with it and hides what lies under it.
+        widget()->setAutoFillBackground(!model_.ParentColor());
     }
 
 private:
@@ -195,9 +257,34 @@ public:
     }
 };
 
+// A group box drawn as the form library draws it: an etched frame from the middle of the
+// caption line, the caption at x = 8 on the box's colour.
+class GroupBoxWidget : public QGroupBox {
+public:
+    explicit GroupBoxWidget(QWidget* parent) : QGroupBox(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QPainter p(this);
+        const QFontMetrics fm(font());
+        const int line = fm.height();
+        const QRect frame(0, line / 2, width() - 1, height() - line / 2 - 1);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(frame.adjusted(0, 0, -1, -1));
+        p.setPen(palette().color(QPalette::Light));
+        p.drawRect(frame.adjusted(1, 1, 0, 0));
+        const QString caption = title();
+        if (caption.isEmpty()) return;
+        const QRect text(group_caption_left, 0, fm.horizontalAdvance(caption), line);
+        p.fillRect(text, palette().color(QPalette::Window));
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, caption);
+    }
+};
+
 class GroupBoxView : public QtView {
 public:
-    explicit GroupBoxView(TGroupBox& box) : QtView(box, new QGroupBox(parent_container(box))) {
+    explicit GroupBoxView(TGroupBox& box) : QtView(box, new GroupBoxWidget(parent_container(box))) {
         widget()->setAutoFillBackground(true);
         click_on_release_ = true;
     }
@@ -261,20 +348,9 @@ private:
     }
 
     void layout() {
-        const int n = static_cast<int>(buttons_.size());
-        if (n == 0) return;
-        const int columns = std::min(group_.Columns(), n);
-        const int rows = (n + columns - 1) / columns;
-        const int top = QFontMetrics(widget()->font()).height() + 2;
-        const int margin = 8;
-        const int width = std::max(group_.Width() - 2 * margin, 0);
-        const int height = std::max(group_.Height() - top - 4, 0);
-        const int column_width = width / columns;
-        const int row_height = std::max(height / rows, 1);
-        for (int i = 0; i < n; ++i) {
-            const int c = i / rows;
-            const int r = i % rows;
-            buttons_[i]->setGeometry(margin + c * column_width, top + r * row_height, column_width, row_height);
+        for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
+            const TRect r = group_.ItemRect(i);
+            buttons_[i]->setGeometry(r.Left, r.Top, r.Width(), r.Height());
         }
     }
 
@@ -753,6 +829,7 @@ std::unique_ptr<ControlView> make_control_view(TControl& c) {
     if (auto* x = dynamic_cast<TStaticText*>(&c)) return make<StaticTextView>(*x);
     if (auto* x = dynamic_cast<TButton*>(&c)) return make<ButtonView>(*x, new QPushButton(parent));
     if (auto* x = dynamic_cast<TSpeedButton*>(&c)) return make<ButtonView>(*x, new QToolButton(parent));
+    if (auto* x = dynamic_cast<TToolBar*>(&c)) return make<ContainerView>(*x);
     if (auto* x = dynamic_cast<TCheckBox*>(&c)) return make<CheckBoxView>(*x);
     if (auto* x = dynamic_cast<TRadioButton*>(&c)) return make<RadioButtonView>(*x);
     if (auto* x = dynamic_cast<TRadioGroup*>(&c)) return make<RadioGroupView>(*x);

@@ -51,6 +51,7 @@ struct options {
     bool vertical = false;
     bool back = false;
     bool drop_down_list = false;
+    bool kept = false;  // left out of reflow: the control refresh places it
     int cols = 0, rows = 0;
     bool has_range = false;
     int range_min = 0, range_max = 0;
@@ -114,6 +115,8 @@ options parse_options(const char* text) {
             o.back = true;
         } else if (word == "list") {
             o.drop_down_list = true;
+        } else if (word == "kept") {
+            o.kept = true;
         } else {
             throw std::logic_error(std::string("unknown option ") + word);
         }
@@ -163,20 +166,29 @@ TSize natural_size(const TControl& c, const control_spec& spec, const options& o
 // ---- layout -----------------------------------------------------------------------------------
 
 // Flows the controls of one parent in rows, top to bottom, starting a new column when a row
-// would pass the parent's bottom. A control marked "+" stays on the row of the one before it.
+// would pass the parent's bottom. A control marked "+" stays on the row of the one before it;
+// a spin bar on the row sits right against the control before it.
 class flow {
 public:
-    explicit flow(const TWinControl& parent, const options& o) {
-        const bool group = dynamic_cast<const TGroupBox*>(&parent) != nullptr;
-        left_ = o.has_flow ? o.flow_x : group ? 8 : 4;
-        top_ = o.has_flow ? o.flow_y : group ? (parent.Caption().empty() ? 8 : 16) : 4;
-        bottom_ = o.has_flow ? o.flow_bottom : parent.ClientHeight() - 4;
+    flow(const TWinControl& parent, const ControlSet::flow_origin& o) {
+        left_ = o.left;
+        top_ = o.top;
+        bottom_ = o.bottom;
         col_x_ = left_;
-        y_ = top_;
+    }
+
+    static ControlSet::flow_origin origin(const TWinControl& parent, const options& o) {
+        const bool group = dynamic_cast<const TGroupBox*>(&parent) != nullptr;
+        const int caption_top = group ? (parent.Caption().empty() ? 8 : 16) : 4;
+        return {o.has_flow ? o.flow_x : group ? 8 : 4, o.has_flow ? o.flow_y : caption_top,
+                o.has_flow ? o.flow_bottom : parent.ClientHeight() - 4};
     }
 
     void place(TControl& c, TSize s, bool same_row) {
+        const auto* bar = dynamic_cast<const TScrollBar*>(&c);
+        const bool tight = bar != nullptr && bar->Kind() == sbVertical;
         if (same_row && started_) {
+            if (tight) x_ -= gap + 1;
             c.SetBounds(x_, row_y_, s.cx, s.cy);
             x_ += s.cx + gap + 1;
             row_h_ = std::max(row_h_, s.cy);
@@ -200,7 +212,6 @@ private:
     int left_ = 0, top_ = 0, bottom_ = 0;
     int col_x_ = 0, col_w_ = 0;
     int x_ = 0, row_y_ = 0, row_h_ = 0;
-    int y_ = 0;
     bool started_ = false;
 };
 
@@ -278,6 +289,24 @@ bool spec_has_option(const control_spec& spec, const std::string& word) {
     return false;
 }
 
+void ControlSet::reflow() {
+    std::map<const TWinControl*, flow> flows;
+    for (const flowed& e : flowed_) {
+        const TControl* owner = e.labelled ? e.labelled : e.control;
+        bool shown = owner->Visible();
+        for (const TControl* a : e.alternates) shown = shown || a->Visible();
+        if (e.labelled) e.control->SetVisible(shown);
+        if (!shown) continue;
+        auto f = flows.find(e.parent);
+        if (f == flows.end()) {
+            const auto o = std::find_if(origins_.begin(), origins_.end(), [&](const auto& p) { return p.first == e.parent; });
+            f = flows.emplace(e.parent, flow(*e.parent, o->second)).first;
+        }
+        f->second.place(*e.control, {e.control->Width(), e.control->Height()}, e.same_row);
+        for (TControl* a : e.alternates) a->SetBounds(e.control->Left(), e.control->Top(), a->Width(), a->Height());
+    }
+}
+
 TLabel* ControlSet::caption_label(const TControl* control) const {
     for (const auto& [c, label] : caption_labels_) {
         if (c == control) return label;
@@ -288,6 +317,7 @@ TLabel* ControlSet::caption_label(const TControl* control) const {
 void build_control_set(TCustomForm& form, ControlSet& set) {
     std::map<std::string, TWinControl*> parents;
     std::map<const TWinControl*, flow> flows;
+    std::map<const TControl*, std::size_t> flowed_index;
     std::map<std::string, options> container_options;
     std::map<std::string, TControl*> by_name;
     std::vector<TControl*> made;
@@ -318,9 +348,17 @@ void build_control_set(TCustomForm& form, ControlSet& set) {
             const auto it = by_name.find(o.at);
             if (it == by_name.end()) throw std::logic_error("unknown place " + o.at);
             c->SetBounds(it->second->Left(), it->second->Top(), it->second->Width(), it->second->Height());
+            if (const auto fi = flowed_index.find(it->second); fi != flowed_index.end()) {
+                set.flowed_[fi->second].alternates.push_back(c);
+            }
         } else {
-            const auto co = container_options.find(parent->Name());
-            auto f = flows.try_emplace(parent, *parent, co == container_options.end() ? options{} : co->second).first;
+            auto f = flows.find(parent);
+            if (f == flows.end()) {
+                const auto co = container_options.find(parent->Name());
+                const auto origin = flow::origin(*parent, co == container_options.end() ? options{} : co->second);
+                set.origins_.emplace_back(parent, origin);
+                f = flows.emplace(parent, flow(*parent, origin)).first;
+            }
             bool same_row = o.same_row;
             if (has_caption_label(*c) && *spec.caption != '\0') {
                 auto* label = new TLabel(&form);
@@ -330,9 +368,14 @@ void build_control_set(TCustomForm& form, ControlSet& set) {
                 f->second.place(*label, natural_size(*label, control_spec{"TLabel", "", "", spec.caption, "", "", "", ""}, {}),
                                 same_row);
                 set.caption_labels_.emplace_back(c, label);
+                set.flowed_.push_back({parent, label, same_row, c, {}});
                 same_row = true;
             }
             f->second.place(*c, natural_size(*c, spec, o), same_row);
+            if (!o.kept) {
+                flowed_index.emplace(c, set.flowed_.size());
+                set.flowed_.push_back({parent, c, same_row, nullptr, {}});
+            }
         }
         if (o.back) c->SendToBack();
         c->SetVisible(!o.hidden);

@@ -43,9 +43,28 @@ public:
     // The unnamed label that shows the caption of an edit or combo box, or nullptr.
     TLabel* caption_label(const TControl* control) const;
 
+    // Lays the automatically placed controls of every box out again around the ones now hidden:
+    // the visible ones flow in table order as when built, controls that share a place (at=)
+    // take it together, and the unnamed caption labels show with their controls.
+    void reflow();
+
+    // One automatically placed control (or label) in table order.
+    struct flowed {
+        TWinControl* parent;
+        TControl* control;
+        bool same_row;
+        const TControl* labelled = nullptr;   // set for an unnamed caption label: its control
+        std::vector<TControl*> alternates;    // controls that share this one's place (at=)
+    };
+    struct flow_origin {
+        int left = 0, top = 0, bottom = 0;
+    };
+
 private:
     friend void build_control_set(TCustomForm& form, ControlSet& set);
     std::vector<std::pair<const TControl*, TLabel*>> caption_labels_;
+    std::vector<flowed> flowed_;
+    std::vector<std::pair<const TWinControl*, flow_origin>> origins_;
 };
 
 // Creates every control of the table on the form (the form owns them), sets its properties and

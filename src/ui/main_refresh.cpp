@@ -140,6 +140,11 @@ void TMain::RefreshControls() {
     refresh_heights();
     refresh_panel_frequency_range();
 
+    // The automatically placed controls close up around the ones this refresh hid; the spin
+    // bars follow their edits to the new places.
+    reflow();
+    refresh_spin_bars();
+
     // 30. The guard restores the bytes it set.
 }
 

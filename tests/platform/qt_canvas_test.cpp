@@ -238,9 +238,9 @@ TEST_P(QtFontFaces, NamesMapToMetricCompatibleFaces) {
 
 INSTANTIATE_TEST_SUITE_P(Pixels, QtFontFaces,
                          ::testing::Values(FaceCase{"Arial", "Liberation Sans", "0", 1139},
-                                           FaceCase{"MS Sans Serif", "Liberation Sans", "5", 1139},
-                                           FaceCase{"MS Sans Sarif", "Liberation Sans", "9", 1139},
-                                           FaceCase{"Tahoma", "Liberation Sans", "1", 1139},
+                                           FaceCase{"MS Sans Serif", "DejaVu Sans Condensed", "5", 1172},
+                                           FaceCase{"MS Sans Sarif", "DejaVu Sans Condensed", "9", 1172},
+                                           FaceCase{"Tahoma", "DejaVu Sans Condensed", "1", 1172},
                                            FaceCase{"Courier", "Liberation Mono", "W", 1229}),
                          [](const auto& info) {
                              std::string n = info.param.name;

@@ -247,11 +247,16 @@ TEST_F(QtMirror, ScreenIsTheConfiguredOne) {
 }
 
 TEST_F(QtMirror, FormsOfTheProgramUseMetricCompatibleFonts) {
-    for (const char* name : {"MS Sans Serif", "Arial", "Tahoma", "MS Sans Sarif"}) {
+    // The dialog fonts measure as the 8-point dialog font the forms were laid out for; Arial
+    // is replaced by its metric-compatible twin.
+    for (const char* name : {"MS Sans Serif", "Tahoma", "MS Sans Sarif"}) {
         TFont f;
         f.SetName(name);
-        EXPECT_EQ(QFontInfo(to_qfont(f)).family(), "Liberation Sans") << name;
+        EXPECT_EQ(QFontInfo(to_qfont(f)).family(), "DejaVu Sans Condensed") << name;
     }
+    TFont arial;
+    arial.SetName("Arial");
+    EXPECT_EQ(QFontInfo(to_qfont(arial)).family(), "Liberation Sans");
 }
 
 TEST_F(QtMirror, LabelsMeasureWithQtMetrics) {

@@ -23,23 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ShownMainWindow : public PermanentFormsTest {
-protected:
-    void SetUp() override {
-        PermanentFormsTest::SetUp();
-        install_qt_mirror();
-        create_permanent_forms();
-        finish_startup();
-        Main->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(qt_widget(Main)->window()));
-        Application()->ProcessMessages();
-    }
-    void TearDown() override {
-        destroy_forms();
-        uninstall_qt_mirror();
-        PermanentFormsTest::TearDown();
-    }
-};
+using ShownMainWindow = ShownMainWindowTest;
 
 struct box_place {
     const char* name;

@@ -2,6 +2,8 @@
 // and the destruction of the permanent forms after each test.
 #pragma once
 
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 
 #include <stdlib.h>
 
+#include "platform/qt_mirror.h"
 #include "platform/services.h"
 #include "ui/host_link.h"
 #include "ui/main_window.h"
@@ -37,4 +40,23 @@ protected:
 
     std::filesystem::path dir_;
     calvera::platform::TestServices services_;
+};
+
+// The main window on screen (offscreen platform) after the start-up, as a user first sees it.
+class ShownMainWindowTest : public PermanentFormsTest {
+protected:
+    void SetUp() override {
+        PermanentFormsTest::SetUp();
+        install_qt_mirror();
+        create_permanent_forms();
+        finish_startup();
+        Main->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(qt_widget(Main)->window()));
+        Application()->ProcessMessages();
+    }
+    void TearDown() override {
+        destroy_forms();
+        uninstall_qt_mirror();
+        PermanentFormsTest::TearDown();
+    }
 };

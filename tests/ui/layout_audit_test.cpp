@@ -1,0 +1,140 @@
+// The main window is readable in every state a user reaches with the four choices that reshape
+// it: implementation x filter class x filter type x pass-band definition, each chosen by a
+// click (the handlers and the control refresh run as they do for a user). In every state no two
+// visible sibling controls overlap, nothing reaches out of its box, and every caption and
+// radio item fits its control, measured with Qt's metrics (offscreen, 96 dpi). Overlaps made
+// on purpose are listed with their reason; findings not mended yet are listed as open.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/controls_layout_audit.h"
+#include "platform/controls_reading.h"
+#include "platform/forms_modal.h"
+#include "platform/qt_mirror.h"
+#include "ui/main_state.h"
+#include "ui/main_window.h"
+#include "ui/permanent_forms.h"
+#include "ui/program.h"
+#include "ui_test_support.h"
+
+namespace {
+
+// Overlaps the form makes on purpose, with the reason.
+const LayoutException main_window_exceptions[] = {
+    {"PanelMask", "*", "the one-pixel strip above everything in an MDI frame"},
+    {"ClassesN", "HiLoPass",
+     "the 60-pixel class box holds three rows of classes under their caption and nothing below: "
+     "Multiple Bands sits on the caption line, right of \"Filter Class\""},
+    {"Logdef", "RadHz",
+     "the 60-pixel frequency box holds three rows of units and nothing below: Log covers the third, "
+     "\"Dumb\", a placeholder that reads as rad/s and is never offered"},
+};
+
+// Findings still open: the boxes the form gives these controls do not hold them at the dialog
+// font, and no place in the box is free in every state that shows them. Each must still be
+// found, so the list shrinks as they are mended, and nothing else may be found.
+const char* const open_findings[] = {
+    "DigBox/DigDesignBox/Frequency reaches out of its parent",
+    "DigBox/DigDesignBox/Frequencytxt1 reaches out of its parent",
+    "DigBox/DigDesignBox/SyncDroop reaches out of its parent",
+    "FilAttBox/Asymmetric reaches out of its parent",
+    "FilAttBox/BesEqui reaches out of its parent",
+    "FilAttBox/ConstrictPassband reaches out of its parent",
+    "FilAttBox/DipType item \"Triplexer 1\" needs 69 pixels and has 48",
+    "FilAttBox/DipType item \"Triplexer 2\" needs 69 pixels and has 48",
+    "FilAttBox/Equirip2 reaches out of its parent",
+    "FilAttBox/GausTrans reaches out of its parent",
+    "FilAttBox/LinStop reaches out of its parent",
+    "Passive_Tabs/Pass_Set/CirMainPanel/CapGround reaches out of its parent",
+    "Passive_Tabs/Pass_Set/CirMainPanel/LoadResistortxt reaches out of its parent",
+    "Passive_Tabs/Pass_Set/CirMainPanel/Zquen reaches out of its parent",
+    "Switch/SWparm/(a label) overlaps Switch/SWparm/Sgain",
+    "Switch/SWparm/DrawSwitch reaches out of its parent",
+    "Switch/SWparm/Lanalog reaches out of its parent",
+    "Switch/SWparm/MinCap reaches out of its parent",
+    "Switch/SWparm/SHiLoStages reaches out of its parent",
+    "Switch/SWparm/Sccon reaches out of its parent",
+    "Switch/SWparm/Sccontxt reaches out of its parent",
+    "Switch/SWparm/Sfingain reaches out of its parent",
+    "Switch/SWparm/Snofirst reaches out of its parent",
+    "Switch/SWparm/SwActSet reaches out of its parent",
+    "Switch/SWparm/SwOpAmpSet reaches out of its parent",
+    "Trans_Tabs/Trans_Set/TBoxother/ETDistribTop reaches out of its parent",
+    "Trans_Tabs/Trans_Set/TBoxother/ETDistribTopTab reaches out of its parent",
+    "Trans_Tabs/Trans_Set/TBoxother/ETOptimize reaches out of its parent",
+    "Trans_Tabs/Trans_Set/TBoxother/Tquen reaches out of its parent",
+};
+
+// A finding without its coordinates, which vary with the state.
+std::string without_place(const std::string& finding) {
+    const auto at = finding.rfind(" (");
+    const bool place = at != std::string::npos && at + 2 < finding.size() &&
+                       (std::isdigit(static_cast<unsigned char>(finding[at + 2])) || finding[at + 2] == '-');
+    return place ? finding.substr(0, at) : finding;
+}
+
+class MainWindowLayout : public ShownMainWindowTest {
+protected:
+    // A user's click on the item of that text, when the group shows it.
+    static bool click(TRadioGroup* group, const std::string& text) {
+        const int index = group->Items()->IndexOf(text);
+        if (index < 0 || !group->Showing() || !group->Enabled()) return false;
+        group->ClickItem(index);
+        Application()->ProcessMessages();
+        return true;
+    }
+
+    // Audits the window and files each finding under the first state that shows it.
+    void audit(const std::string& state) {
+        ++states_;
+        if (std::getenv("CALVERA_AUDIT_STATES")) std::printf("state %s\n", state.c_str());
+        for (const std::string& f : audit_layout(*Main, main_window_exceptions))
+            findings_.emplace(without_place(f), state);
+    }
+
+    int states_ = 0;
+    std::map<std::string, std::string> findings_;
+};
+
+TEST_F(MainWindowLayout, EveryReachableStateIsReadable) {
+    ModalScript notices;  // notices a choice raises are closed, as a user would
+    for (const char* implementation : {"Lumped", "Distrib", "Active", "SwCap", "Digital"}) {
+        ASSERT_TRUE(click(Main->FilImp, implementation));
+        const std::vector<std::string> classes = Main->HiLoPass->Items()->items();
+        const std::vector<std::string> types = Main->FilType->Items()->items();
+        for (const std::string& cls : classes) {
+            click(Main->FilType, "Butterworth");  // time-domain types lock the class
+            if (!click(Main->HiLoPass, cls)) continue;
+            for (const std::string& type : types) {
+                if (!click(Main->FilType, type)) continue;
+                const std::string state =
+                    std::string(implementation) + " / " + selected_text(Main->HiLoPass) + " / " + type;
+                audit(state);
+                if (!Main->BWcorners->Showing()) continue;
+                for (const std::string& def : Main->BWcorners->Items()->items()) {
+                    if (click(Main->BWcorners, def)) audit(state + " / " + def);
+                }
+            }
+        }
+    }
+    EXPECT_GT(states_, 400);
+    std::ostringstream fresh;
+    for (const auto& [finding, state] : findings_) {
+        if (std::find(std::begin(open_findings), std::end(open_findings), finding) == std::end(open_findings)) {
+            fresh << finding << "   [first in: " << state << "]\n";
+        }
+    }
+    EXPECT_EQ(fresh.str(), "") << "findings over " << states_ << " states";
+    for (const char* open : open_findings)
+        EXPECT_TRUE(findings_.count(open)) << "mended, take it off the list: " << open;
+}
+
+}  // namespace
