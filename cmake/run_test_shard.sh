@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs one shard of a GoogleTest binary for CTest:
+#   run_test_shard.sh <index> <count> <seconds> <binary> [arguments ...]
+# GoogleTest picks the shard's tests itself (GTEST_SHARD_INDEX / GTEST_TOTAL_SHARDS); a
+# GTEST_FILTER in the environment narrows them further (scripts/test.sh -R sets one).
+#
+# The output keeps what a failure needs and drops the rest: a test that passed leaves
+# nothing but its count in the summary, a failing test keeps its RUN line, its messages and
+# its FAILED line, and when the binary dies inside a test (crash, sanitizer abort, the time
+# limit) that test's name and everything it printed are shown, marked as such.
+set -uo pipefail
+index=$1 count=$2 seconds=$3
+shift 3
+export GTEST_SHARD_INDEX=$index GTEST_TOTAL_SHARDS=$count
+
+# The time limit is kept here, a little below CTest's own, so that the test running when
+# it strikes is still named.
+timeout --kill-after=10 "$seconds" "$@" --gtest_color=no 2>&1 | awk -v limit="$seconds" '
+  function flush() { printf "%s", held; held = ""; holding = 0 }
+  /^\[ RUN      \] / { if (holding) flush(); held = $0 "\n"; holding = 1; running = substr($0, 14); next }
+  holding && /^\[       OK \] / { held = ""; holding = 0; next }
+  holding && /^\[  (FAILED|SKIPPED) \] / { held = held $0 "\n"; flush(); next }
+  holding { held = held $0 "\n"; next }
+  { print }
+  END {
+    if (holding) {
+      flush()
+      print "*** The test binary ended inside " running " (crash, abort or the " limit " s limit)."
+    }
+  }'
+status=$?
+[[ $status -eq 124 ]] && echo "*** The shard was stopped after ${seconds} s."
+exit $status
