@@ -12,7 +12,7 @@
 # calvera_bench(NAME <name> SOURCES ... [DEPS ...])
 #   A Google Benchmark program bench_<name>.
 
-option(CALVERA_PCH "Precompile the GoogleTest and standard headers of the test binaries" ON)
+option(CALVERA_PCH "Precompile the headers most sources of a library or test binary include" ON)
 set(CALVERA_TEST_SOURCES_PER_SHARD 7 CACHE STRING "Test sources per CTest shard of a test binary")
 set(CALVERA_TEST_MAX_SHARDS 8 CACHE STRING "Most CTest shards of one test binary")
 set(CALVERA_TEST_SHARD_TIMEOUT 1200 CACHE STRING "Seconds one CTest shard may take")
@@ -28,6 +28,7 @@ function(calvera_library)
   if(A_QT)
     target_link_libraries(calvera_${A_NAME} PUBLIC Qt6::Widgets)
   endif()
+  calvera_pch(calvera_${A_NAME} SOURCES ${A_SOURCES})
 endfunction()
 
 function(calvera_test)
@@ -56,7 +57,7 @@ function(calvera_test)
   # Line tables only in test code: failures and sanitizer reports keep their file and line,
   # and a test source compiles in about half the time of one with full debug information.
   target_compile_options(${exe} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
-  calvera_test_pch(${exe})
+  calvera_pch(${exe} SOURCES ${A_SOURCES} ALWAYS <gtest/gtest.h> <cmath> <string> <vector>)
   calvera_test_shards(${exe} "${A_NAME}" "${A_SHARDS}" "${env}" ${A_SOURCES})
 endfunction()
 
@@ -92,15 +93,59 @@ function(calvera_test_paths exe)
   endif()
 endfunction()
 
-# Precompiled GoogleTest and standard headers for a test binary: each test source spends
-# less time reading the same headers again. CALVERA_PCH=OFF turns them off.
-function(calvera_test_pch exe)
+# The headers that at least a third of a target's sources include (standard headers and our
+# own, written <dir/file.h> so that the precompiled header reads the same in every checkout),
+# plus the given ones. Targets of fewer than eight sources gain too little to be worth it.
+function(calvera_pch_headers out)
+  set(found "")
+  set(all "")
+  list(LENGTH ARGN count)
+  foreach(src IN LISTS ARGN)
+    get_filename_component(src "${src}" ABSOLUTE)
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    file(STRINGS "${src}" lines REGEX "^#include [<\"][^>\"]+[>\"]")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^#include [<\"]([^>\"]+)[>\"].*" "\\1" header "${line}")
+      if(line MATCHES "^#include \"" AND NOT EXISTS "${PROJECT_SOURCE_DIR}/src/${header}")
+        continue()  # a header next to the source, not on the include path
+      endif()
+      list(APPEND all "${header}")
+    endforeach()
+  endforeach()
+  if(count LESS 8)
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  set(unique ${all})
+  list(REMOVE_DUPLICATES unique)
+  foreach(header IN LISTS unique)
+    string(REGEX REPLACE "([][+.*?()^$|])" "\\\\\\1" pattern "${header}")
+    set(users ${all})
+    list(FILTER users INCLUDE REGEX "^${pattern}$")
+    list(LENGTH users used)
+    math(EXPR share "3 * ${used}")
+    if(share GREATER_EQUAL count)
+      list(APPEND found "<${header}>")
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Precompiled headers for a target: what most of its sources include (see above) and, for a
+# test binary, GoogleTest. CALVERA_PCH=OFF turns them off.
+function(calvera_pch target)
+  cmake_parse_arguments(A "" "" "ALWAYS;SOURCES" ${ARGN})
   if(NOT CALVERA_PCH)
     return()
   endif()
-  target_precompile_headers(${exe} PRIVATE
-    <gtest/gtest.h> <gmock/gmock.h>
-    <algorithm> <cmath> <complex> <functional> <limits> <memory> <sstream> <string> <vector>)
+  calvera_pch_headers(headers ${A_SOURCES})
+  if(headers)
+    list(PREPEND headers ${A_ALWAYS})
+    list(REMOVE_DUPLICATES headers)
+    target_precompile_headers(${target} PRIVATE ${headers})
+  endif()
 endfunction()
 
 # Registers the shards of a test binary with CTest. GoogleTest deals the tests out to the

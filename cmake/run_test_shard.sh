@@ -14,7 +14,10 @@ shift 3
 export GTEST_SHARD_INDEX=$index GTEST_TOTAL_SHARDS=$count
 
 # The time limit is kept here, a little below CTest's own, so that the test running when
-# it strikes is still named.
+# it strikes is still named. The binary's own output goes through the pipe; the shell's
+# note about a killed job (which would repeat this whole command) is left out and said
+# below in one line.
+exec 3>&2 2>/dev/null
 timeout --kill-after=10 "$seconds" "$@" --gtest_color=no 2>&1 | awk -v limit="$seconds" '
   function flush() { printf "%s", held; held = ""; holding = 0 }
   /^\[ RUN      \] / { if (holding) flush(); held = $0 "\n"; holding = 1; running = substr($0, 14); next }
@@ -29,5 +32,10 @@ timeout --kill-after=10 "$seconds" "$@" --gtest_color=no 2>&1 | awk -v limit="$s
     }
   }'
 status=$?
-[[ $status -eq 124 ]] && echo "*** The shard was stopped after ${seconds} s."
+exec 2>&3 3>&-
+if [[ $status -eq 124 ]]; then
+  echo "*** The shard was stopped after ${seconds} s."
+elif [[ $status -gt 128 ]]; then
+  echo "*** The test binary was killed by signal SIG$(kill -l $((status - 128)))."
+fi
 exit $status

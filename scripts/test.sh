@@ -5,7 +5,7 @@
 #   scripts/test.sh --build-only    builds, runs nothing (also after --sanitize)
 #   scripts/test.sh -R WORD         only the tests whose full name (Suite.Test) contains WORD;
 #                                   a|b, ^Start, End$, . and .* work as in ctest's -R
-#   scripts/test.sh -L numeric      one folder's tests (the folder is the CTest label)
+#   scripts/test.sh -L numeric      one test binary's tests (test_numeric; its name is its label)
 # Each test binary runs as a few CTest shards, <folder>/shard-<i>-of-<n>; -R with a shard's
 # name reruns that shard whole. Other arguments go to ctest. When tests fail, their names
 # are listed at the end.
