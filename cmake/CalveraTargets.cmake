@@ -57,7 +57,7 @@ function(calvera_test)
   # Line tables only in test code: failures and sanitizer reports keep their file and line,
   # and a test source compiles in about half the time of one with full debug information.
   target_compile_options(${exe} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
-  calvera_pch(${exe} SOURCES ${A_SOURCES} ALWAYS <gtest/gtest.h> <cmath> <string> <vector>)
+  calvera_pch(${exe} SOURCES ${A_SOURCES} ALSO <gtest/gtest.h> <functional> <limits> <sstream>)
   calvera_test_shards(${exe} "${A_NAME}" "${A_SHARDS}" "${env}" ${A_SOURCES})
 endfunction()
 
@@ -93,59 +93,22 @@ function(calvera_test_paths exe)
   endif()
 endfunction()
 
-# The headers that at least a third of a target's sources include (standard headers and our
-# own, written <dir/file.h> so that the precompiled header reads the same in every checkout),
-# plus the given ones. Targets of fewer than eight sources gain too little to be worth it.
-function(calvera_pch_headers out)
-  set(found "")
-  set(all "")
-  list(LENGTH ARGN count)
-  foreach(src IN LISTS ARGN)
-    get_filename_component(src "${src}" ABSOLUTE)
-    if(NOT src MATCHES "\\.cpp$")
-      continue()
-    endif()
-    file(STRINGS "${src}" lines REGEX "^#include [<\"][^>\"]+[>\"]")
-    foreach(line IN LISTS lines)
-      string(REGEX REPLACE "^#include [<\"]([^>\"]+)[>\"].*" "\\1" header "${line}")
-      if(line MATCHES "^#include \"" AND NOT EXISTS "${PROJECT_SOURCE_DIR}/src/${header}")
-        continue()  # a header next to the source, not on the include path
-      endif()
-      list(APPEND all "${header}")
-    endforeach()
-  endforeach()
-  if(count LESS 8)
-    set(${out} "" PARENT_SCOPE)
-    return()
-  endif()
-  set(unique ${all})
-  list(REMOVE_DUPLICATES unique)
-  foreach(header IN LISTS unique)
-    string(REGEX REPLACE "([][+.*?()^$|])" "\\\\\\1" pattern "${header}")
-    set(users ${all})
-    list(FILTER users INCLUDE REGEX "^${pattern}$")
-    list(LENGTH users used)
-    math(EXPR share "3 * ${used}")
-    if(share GREATER_EQUAL count)
-      list(APPEND found "<${header}>")
-    endif()
-  endforeach()
-  set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
-# Precompiled headers for a target: what most of its sources include (see above) and, for a
-# test binary, GoogleTest. CALVERA_PCH=OFF turns them off.
+# Precompiled headers for a target of eight sources or more: the standard headers most of
+# our sources include, and the given ones (GoogleTest for a test binary). Our own headers stay
+# out: in a precompiled header they would be seen by every source of the target, and a name
+# of one source's own could clash with them. CALVERA_PCH=OFF turns them off, which also
+# shows a source that forgot one of these includes.
 function(calvera_pch target)
-  cmake_parse_arguments(A "" "" "ALWAYS;SOURCES" ${ARGN})
-  if(NOT CALVERA_PCH)
+  cmake_parse_arguments(A "" "" "ALSO;SOURCES" ${ARGN})
+  list(LENGTH A_SOURCES count)
+  if(NOT CALVERA_PCH OR count LESS 8)
     return()
   endif()
-  calvera_pch_headers(headers ${A_SOURCES})
-  if(headers)
-    list(PREPEND headers ${A_ALWAYS})
-    list(REMOVE_DUPLICATES headers)
-    target_precompile_headers(${target} PRIVATE ${headers})
-  endif()
+  target_precompile_headers(${target} PRIVATE ${A_ALSO}
+    <algorithm> <cmath> <cstdint> <memory> <string> <utility> <vector>)
+  # Without the time stamp clang's precompiled headers can be cached (the fuzz build).
+  target_compile_options(${target} PRIVATE
+    "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
 endfunction()
 
 # Registers the shards of a test binary with CTest. GoogleTest deals the tests out to the

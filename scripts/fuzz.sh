@@ -57,9 +57,14 @@ fuzz_one() {
 
 echo "== ${#targets[@]} fuzz targets, ${seconds}s each, $jobs at a time"
 rm -f "$dir"/artifacts/*.status
+running=0
 for t in "${targets[@]}"; do
-  while [[ $(jobs -rp | wc -l) -ge $jobs ]]; do wait -n || true; done
+  if [[ $running -ge $jobs ]]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
   fuzz_one "$t" &
+  running=$((running + 1))
 done
 wait
 

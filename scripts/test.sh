@@ -5,10 +5,10 @@
 #   scripts/test.sh --build-only    builds, runs nothing (also after --sanitize)
 #   scripts/test.sh -R WORD         only the tests whose full name (Suite.Test) contains WORD;
 #                                   a|b, ^Start, End$, . and .* work as in ctest's -R
-#   scripts/test.sh -L numeric      one test binary's tests (test_numeric; its name is its label)
-# Each test binary runs as a few CTest shards, <folder>/shard-<i>-of-<n>; -R with a shard's
-# name reruns that shard whole. Other arguments go to ctest. When tests fail, their names
-# are listed at the end.
+#   scripts/test.sh -R numeric      the shards whose CTest name matches run whole
+# Each test binary runs as a few CTest shards, <folder>/shard-<i>-of-<n> (labelled with the
+# binary's name, as in -L numeric). Other arguments go to ctest. When tests fail, their
+# names are listed at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
