@@ -4,8 +4,8 @@
 # GoogleTest picks the shard's tests itself (GTEST_SHARD_INDEX / GTEST_TOTAL_SHARDS); a
 # GTEST_FILTER in the environment narrows them further (scripts/test.sh -R sets one).
 #
-# The output keeps what a failure needs and drops the rest: a test that passed leaves
-# nothing but its count in the summary, a failing test keeps its RUN line, its messages and
+# The output keeps what a failure needs and drops the rest: a test that passed (and a suite's
+# heading) leaves nothing but its count in the summary, a failing test keeps its RUN line, its messages and
 # its FAILED line, and when the binary dies inside a test (crash, sanitizer abort, the time
 # limit) that test's name and everything it printed are shown, marked as such.
 set -uo pipefail
@@ -22,8 +22,9 @@ timeout --kill-after=10 "$seconds" "$@" --gtest_color=no 2>&1 | awk -v limit="$s
   function flush() { printf "%s", held; held = ""; holding = 0 }
   /^\[ RUN      \] / { if (holding) flush(); held = $0 "\n"; holding = 1; running = substr($0, 14); next }
   holding && /^\[       OK \] / { held = ""; holding = 0; next }
-  holding && /^\[  (FAILED|SKIPPED) \] / { held = held $0 "\n"; flush(); next }
+  holding && /^\[  (FAILED  |SKIPPED )\] / { held = held $0 "\n"; flush(); next }
   holding { held = held $0 "\n"; next }
+  /^\[----------\] / || /^$/ { next }
   { print }
   END {
     if (holding) {

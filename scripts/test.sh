@@ -95,8 +95,8 @@ if [[ $status -ne 0 && -f $log ]]; then
   grep -E '^\*\*\* The test binary ended inside ' "$log" | sed 's/^/  /' || true
 fi
 if [[ $filtered -eq 1 && -f $log ]]; then
-  count=$(grep -oE '^\[==========\] [0-9]+ tests? from .* ran\.' "$log" |
-          awk '{ n += $2 } END { print n + 0 }')
+  count=$(grep -oE '^\[==========\] Running [0-9]+ tests? ' "$log" |
+          awk '{ n += $3 } END { print n + 0 }')
   echo "$count GoogleTest tests matched '$GTEST_FILTER'."
   if [[ $count -eq 0 && $named -eq 0 && $status -eq 0 ]]; then
     echo "scripts/test.sh: no GoogleTest test matched -R '$regex'" >&2
