@@ -7,7 +7,8 @@
 #    one checkout is also byte for byte right for the other;
 #  - the cache is the user's (CCACHE_DIR when set at configure time, else the ccache folder
 #    of the user's cache folder), whatever the machine-wide configuration says;
-#  - precompiled headers are accepted (pch_defines, time_macros);
+#  - precompiled headers are accepted (pch_defines, time_macros), and one being rebuilt is
+#    removed first (ccache_launcher.sh), so that its key is the same in every checkout;
 #  - each build folder logs its own cache statistics in ccache-stats.log, which
 #    `CCACHE_STATSLOG=<build>/ccache-stats.log ccache --show-log-stats` reads (.ci/run does).
 # The same holds for every build folder: normal, sanitizer and fuzz builds.
@@ -30,6 +31,7 @@ set(calvera_ccache_launcher
   CCACHE_NOHASHDIR=1
   CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   "CCACHE_STATSLOG=${PROJECT_BINARY_DIR}/ccache-stats.log"
+  "${CMAKE_CURRENT_LIST_DIR}/ccache_launcher.sh"
   "${CCACHE_PROGRAM}")
 set(CMAKE_C_COMPILER_LAUNCHER ${calvera_ccache_launcher})
 set(CMAKE_CXX_COMPILER_LAUNCHER ${calvera_ccache_launcher})
