@@ -93,7 +93,7 @@ function(calvera_test_paths exe)
   endif()
 endfunction()
 
-# Precompiled headers for a target of eight sources or more: the standard headers most of
+# Precompiled headers (GCC) for a target of eight sources or more: the standard headers most of
 # our sources include, and the given ones (GoogleTest for a test binary). Our own headers stay
 # out: in a precompiled header they would be seen by every source of the target, and a name
 # of one source's own could clash with them. CALVERA_PCH=OFF turns them off, which also
@@ -101,14 +101,14 @@ endfunction()
 function(calvera_pch target)
   cmake_parse_arguments(A "" "" "ALSO;SOURCES" ${ARGN})
   list(LENGTH A_SOURCES count)
-  if(NOT CALVERA_PCH OR count LESS 8)
+  # clang (the fuzz build) names its precompiled header by an absolute path that ccache
+  # does not rewrite, so a second checkout would miss the cache for every source; it
+  # compiles quickly enough without.
+  if(NOT CALVERA_PCH OR count LESS 8 OR CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     return()
   endif()
   target_precompile_headers(${target} PRIVATE ${A_ALSO}
     <algorithm> <cmath> <cstdint> <memory> <string> <utility> <vector>)
-  # Without the time stamp clang's precompiled headers can be cached (the fuzz build).
-  target_compile_options(${target} PRIVATE
-    "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
 endfunction()
 
 # Registers the shards of a test binary with CTest. GoogleTest deals the tests out to the
