@@ -9,6 +9,8 @@ if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i[3-6]86")
   message(WARNING "calvera expects x86 with the 80-bit long double; results may differ here")
 endif()
 
+include(CalveraCompilerCache)
+
 add_library(calvera_policy INTERFACE)
 target_compile_options(calvera_policy INTERFACE
   -Wall -Wextra

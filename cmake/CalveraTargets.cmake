@@ -3,12 +3,19 @@
 # calvera_library(NAME <name> SOURCES ... [DEPS ...] [QT])
 #   A static library calvera_<name>. Core libraries never say QT; they must build
 #   without any Qt header on the include path.
-# calvera_test(NAME <name> SOURCES ... [DEPS ...] [QT])
-#   A GoogleTest binary test_<name>, registered with CTest test by test. QT tests get
-#   the offscreen platform (with the screen of tests/support/offscreen.json) and a
-#   QApplication made by tests/support/qt_test_main.cpp.
+# calvera_test(NAME <name> SOURCES ... [DEPS ...] [QT] [SHARDS <n>])
+#   A GoogleTest binary test_<name>, registered with CTest as a few shards named
+#   <name>/shard-<i>-of-<n>, each one process running every n-th test (see
+#   calvera_test_shards). QT tests get the offscreen platform (with the screen of
+#   tests/support/offscreen.json) and a QApplication made by tests/support/qt_test_main.cpp.
+#   The sources that name CALVERA_TEST_DATA_DIR or CALVERA_BINARY_DIR get those paths.
 # calvera_bench(NAME <name> SOURCES ... [DEPS ...])
 #   A Google Benchmark program bench_<name>.
+
+option(CALVERA_PCH "Precompile the headers most sources of a library or test binary include" ON)
+set(CALVERA_TEST_SOURCES_PER_SHARD 7 CACHE STRING "Test sources per CTest shard of a test binary")
+set(CALVERA_TEST_MAX_SHARDS 8 CACHE STRING "Most CTest shards of one test binary")
+set(CALVERA_TEST_SHARD_TIMEOUT 1200 CACHE STRING "Seconds one CTest shard may take")
 
 function(calvera_library)
   cmake_parse_arguments(A "QT" "NAME" "SOURCES;DEPS" ${ARGN})
@@ -21,10 +28,11 @@ function(calvera_library)
   if(A_QT)
     target_link_libraries(calvera_${A_NAME} PUBLIC Qt6::Widgets)
   endif()
+  calvera_pch(calvera_${A_NAME} SOURCES ${A_SOURCES})
 endfunction()
 
 function(calvera_test)
-  cmake_parse_arguments(A "QT" "NAME" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "QT" "NAME;SHARDS" "SOURCES;DEPS" ${ARGN})
   if((A_QT AND NOT CALVERA_WITH_QT) OR NOT A_SOURCES)
     return()
   endif()
@@ -32,12 +40,11 @@ function(calvera_test)
   add_executable(${exe} ${A_SOURCES})
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${exe} PRIVATE calvera_policy ${A_DEPS} GTest::gtest GTest::gmock)
-  target_compile_definitions(${exe} PRIVATE
-    CALVERA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-    CALVERA_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  calvera_test_paths(${exe} ${A_SOURCES})
   set(env "")
   if(A_QT)
-    target_sources(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/qt_test_main.cpp)
+    set(qt_main ${PROJECT_SOURCE_DIR}/tests/support/qt_test_main.cpp)
+    target_sources(${exe} PRIVATE ${qt_main})
     target_link_libraries(${exe} PRIVATE Qt6::Widgets Qt6::Test)
     if(A_DEPS)
       # Tests of our libraries: unanswered modal forms and dialogs fail the test at once.
@@ -46,15 +53,100 @@ function(calvera_test)
     endif()
     # One 1920 x 1080 screen at 96 dpi, without the fake window frames of the default.
     set(offscreen_config ${PROJECT_SOURCE_DIR}/tests/support/offscreen.json)
-    target_compile_definitions(${exe} PRIVATE CALVERA_OFFSCREEN_CONFIG="${offscreen_config}")
+    set_property(SOURCE ${qt_main} APPEND PROPERTY
+      COMPILE_DEFINITIONS CALVERA_OFFSCREEN_CONFIG="${offscreen_config}")
     set(env "QT_QPA_PLATFORM=offscreen:configfile=${offscreen_config}")
   else()
     target_link_libraries(${exe} PRIVATE GTest::gtest_main)
   endif()
-  gtest_discover_tests(${exe}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+  # Line tables only in test code: failures and sanitizer reports keep their file and line,
+  # and a test source compiles in about half the time of one with full debug information.
+  target_compile_options(${exe} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  calvera_pch(${exe} SOURCES ${A_SOURCES} ALSO <gtest/gtest.h> <functional> <limits> <sstream>)
+  calvera_test_shards(${exe} "${A_NAME}" "${A_SHARDS}" "${env}" ${A_SOURCES})
+endfunction()
+
+# The checkout's own paths are compiled only into the test sources that use them: a path on
+# every compiler command line would make each command differ between two clones, and the
+# compiler cache could not serve one clone's objects to the other. A header naming them makes
+# them apply to the whole binary.
+function(calvera_test_paths exe)
+  set(paths
+    CALVERA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    CALVERA_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  set(users "")
+  set(in_header FALSE)
+  foreach(src IN LISTS ARGN)
+    get_filename_component(src "${src}" ABSOLUTE)
+    file(STRINGS "${src}" named REGEX "CALVERA_(TEST_DATA_DIR|BINARY_DIR)" LIMIT_COUNT 1)
+    if(named)
+      list(APPEND users "${src}")
+    endif()
+    get_filename_component(folder "${src}" DIRECTORY)
+    file(GLOB headers "${folder}/*.h")
+    foreach(header IN LISTS headers)
+      file(STRINGS "${header}" named REGEX "CALVERA_(TEST_DATA_DIR|BINARY_DIR)" LIMIT_COUNT 1)
+      if(named)
+        set(in_header TRUE)
+      endif()
+    endforeach()
+  endforeach()
+  if(in_header)
+    target_compile_definitions(${exe} PRIVATE ${paths})
+  elseif(users)
+    set_property(SOURCE ${users} APPEND PROPERTY COMPILE_DEFINITIONS ${paths})
+  endif()
+endfunction()
+
+# Precompiled headers (GCC) for a target of eight sources or more: the standard headers most of
+# our sources include, and the given ones (GoogleTest for a test binary). Our own headers stay
+# out: in a precompiled header they would be seen by every source of the target, and a name
+# of one source's own could clash with them. CALVERA_PCH=OFF turns them off, which also
+# shows a source that forgot one of these includes.
+function(calvera_pch target)
+  cmake_parse_arguments(A "" "" "ALSO;SOURCES" ${ARGN})
+  list(LENGTH A_SOURCES count)
+  # clang (the fuzz build) names its precompiled header by an absolute path that ccache
+  # does not rewrite, so a second checkout would miss the cache for every source; it
+  # compiles quickly enough without.
+  if(NOT CALVERA_PCH OR count LESS 8 OR CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${A_ALSO}
+    <algorithm> <cmath> <cstdint> <memory> <string> <utility> <vector>)
+endfunction()
+
+# Registers the shards of a test binary with CTest. GoogleTest deals the tests out to the
+# shards in turn, so a slow suite is spread over all of them. Without SHARDS the count
+# follows the number of test sources (one shard per CALVERA_TEST_SOURCES_PER_SHARD, at most
+# CALVERA_TEST_MAX_SHARDS): enough processes to keep every core busy and no shard much
+# longer than another, without paying a process (and a Qt start) per test.
+function(calvera_test_shards exe name shards env)
+  list(LENGTH ARGN sources)
+  if(NOT shards)
+    math(EXPR shards "(${sources} + ${CALVERA_TEST_SOURCES_PER_SHARD} - 1) / ${CALVERA_TEST_SOURCES_PER_SHARD}")
+    if(shards GREATER CALVERA_TEST_MAX_SHARDS)
+      set(shards ${CALVERA_TEST_MAX_SHARDS})
+    endif()
+  endif()
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  # A shard's own limit sits below CTest's, so that the runner still names the test that
+  # was running when it struck.
+  math(EXPR inner_limit "${CALVERA_TEST_SHARD_TIMEOUT} - 20")
+  math(EXPR cost "(${sources} + ${shards} - 1) / ${shards}")
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(test "${name}/shard-${number}-of-${shards}")
+    add_test(NAME "${test}"
+      COMMAND ${PROJECT_SOURCE_DIR}/cmake/run_test_shard.sh ${index} ${shards} ${inner_limit}
+              $<TARGET_FILE:${exe}>)
+    set_tests_properties("${test}" PROPERTIES
+      ENVIRONMENT "${env}" TIMEOUT ${CALVERA_TEST_SHARD_TIMEOUT} LABELS "${name};gtest"
+      COST ${cost})
+  endforeach()
 endfunction()
 
 function(calvera_bench)

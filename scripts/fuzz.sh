@@ -1,40 +1,75 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded time.
-#   scripts/fuzz.sh                 every target, FUZZ_SECONDS each (default 60)
+# Builds the libFuzzer targets with clang and runs them for a bounded time.
+#   scripts/fuzz.sh                 every target within FUZZ_BUDGET seconds in all (default
+#                                   300): the budget is split over the targets, which run
+#                                   JOBS (default: the core count) at a time, so adding a
+#                                   target never lengthens the run
 #   scripts/fuzz.sh NAME [SECONDS]  one target, e.g. scripts/fuzz.sh parse_value 3600
+#   scripts/fuzz.sh --build-only    builds the targets, runs nothing
+# FUZZ_SECONDS, when set, gives every target that many seconds instead of a budget share.
 # A crash, leak, timeout or sanitizer report fails the run; the input that caused it is
 # left in build-fuzz/artifacts/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
+jobs=${JOBS:-$(nproc)}
 dir="$root/build-fuzz"
 CC=clang CXX=clang++ "$root/scripts/configure.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCALVERA_BUILD_FUZZ=ON -DCALVERA_WITH_QT=OFF -DCALVERA_BUILD_TESTS=OFF -DCALVERA_BUILD_BENCH=OFF
-cmake --build "$dir" --parallel "${JOBS:-$(nproc)}"
+cmake --build "$dir" --parallel "$jobs"
+[[ "${1:-}" == "--build-only" ]] && exit 0
 
-seconds=${FUZZ_SECONDS:-60}
 targets=()
 if [[ $# -ge 1 ]]; then
   targets=("$1")
-  [[ $# -ge 2 ]] && seconds=$2
+  seconds=${2:-${FUZZ_SECONDS:-60}}
+  jobs=1
 else
   for exe in "$dir"/fuzz/fuzz_*; do targets+=("$(basename "$exe" | sed 's/^fuzz_//')"); done
+  if [[ -n "${FUZZ_SECONDS:-}" ]]; then
+    seconds=$FUZZ_SECONDS
+  else
+    # The targets run in rounds of `jobs`; each round gets an equal part of the budget.
+    rounds=$(( (${#targets[@]} + jobs - 1) / jobs ))
+    seconds=$(( ${FUZZ_BUDGET:-300} / rounds ))
+    [[ $seconds -lt 5 ]] && seconds=5
+  fi
 fi
 
 mkdir -p "$dir/artifacts"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-for t in "${targets[@]}"; do
-  corpus="$dir/corpus/$t"
-  log="$dir/artifacts/$t.log"
+
+# Runs one target; its log and its outcome (a status file) stay in artifacts/.
+fuzz_one() {
+  local t=$1 corpus="$dir/corpus/$1" log="$dir/artifacts/$1.log" status=0
   mkdir -p "$corpus"
-  echo "== fuzz_$t for ${seconds}s"
-  if ! "$dir/fuzz/fuzz_$t" "$corpus" "$root/fuzz/corpus/$t" \
+  "$dir/fuzz/fuzz_$t" "$corpus" "$root/fuzz/corpus/$t" \
       -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$dir/artifacts/$t-" -print_final_stats=1 >"$log" 2>&1; then
-    tail -n 60 "$log"
-    echo "fuzz_$t failed; the input is in $dir/artifacts/" >&2
-    exit 1
+      -artifact_prefix="$dir/artifacts/$t-" -print_final_stats=1 >"$log" 2>&1 || status=$?
+  echo "$status" >"$dir/artifacts/$t.status"
+  if [[ $status -ne 0 ]]; then
+    { tail -n 60 "$log"; echo "fuzz_$t failed; the input is in $dir/artifacts/"; } >&2
+  else
+    echo "== fuzz_$t: $(grep -E '^(Done|stat::new_units_added)' "$log" | tr '\n' ' ')"
   fi
-  grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$log" || true
+}
+
+echo "== ${#targets[@]} fuzz targets, ${seconds}s each, $jobs at a time"
+rm -f "$dir"/artifacts/*.status
+running=0
+for t in "${targets[@]}"; do
+  if [[ $running -ge $jobs ]]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  fuzz_one "$t" &
+  running=$((running + 1))
 done
+wait
+
+failed=0
+for t in "${targets[@]}"; do
+  [[ "$(cat "$dir/artifacts/$t.status" 2>/dev/null)" == 0 ]] || failed=1
+done
+exit $failed
