@@ -122,10 +122,10 @@ TEST_P(MatchedZReference, CascadeHasUnitMagnitudeThere)
     auto spread = [&](const polyl& p) {
         long double terms = 0;
         for (int i = 0; i <= p.or; ++i) terms += std::fabs(p.co[i]);
-        return terms / std::abs(value_at(polysl(p), at));
+        return terms / abs(value_at(polysl(p), at));
     };
     const long double condition = spread(whole.num) + spread(whole.den);
-    EXPECT_TRUE(within(std::abs(whole.evaluate(complexl(at.real(), at.imag()))), 1, 64 * condition, 1));
+    EXPECT_TRUE(within(abs(whole.evaluate(complexl(at.real(), at.imag()))), 1, 64 * condition, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
