@@ -6,6 +6,7 @@
 #include <utility>
 #include <numbers>
 
+#include "platform/handler_guard.h"
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/line_state.h"
 #include "circuit/lines/width_table.h"
@@ -56,7 +57,7 @@ void tsub::update_line_constants()
         plate_cap = er * plate_cap_air;
         break;
     }
-    scoped_flag busy(lines_state().line_constants_busy);
+    byte_guard busy(lines_state().line_constants_busy, std::uint8_t{1});
     tsub a = *this;
     a.tsuber = 1.0L;
     a.sqrt_er = 1.0L;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/handler_guard.h"
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/line_state.h"
 #include "numeric/guarded.h"
@@ -97,7 +98,7 @@ long double covered_impedance(const tsub& s, long double x, long double uH, long
             tsub susp = s;
             susp.tsubtype = 5;
             susp.tsubs = 0.0L;
-            scoped_flag raised(lines_state().cover_fallback_active);
+            byte_guard raised(lines_state().cover_fallback_active, std::uint8_t{1});
             return suspended_impedance(susp, x, sq);
         }
         dz *= 1.0L - atanhl_safe(q);

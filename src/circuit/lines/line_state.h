@@ -13,19 +13,5 @@ struct line_state {
 
 line_state& lines_state();
 
-// Raises a program-wide byte for the length of a scope and puts its previous value back on
-// every way out.
-class scoped_flag {
-public:
-    explicit scoped_flag(std::uint8_t& f) : f_(f), old_(f) { f_ = 1; }
-    ~scoped_flag() { f_ = old_; }
-    scoped_flag(const scoped_flag&) = delete;
-    scoped_flag& operator=(const scoped_flag&) = delete;
-
-private:
-    std::uint8_t& f_;
-    std::uint8_t old_;
-};
-
 void set_width_upper_limit(long double metres);
 void set_width_lower_limit(long double metres);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 
+#include "platform/handler_guard.h"
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/substrate_fixture.h"
 #include "circuit/lines/line_state.h"
@@ -198,7 +199,7 @@ TEST(LineModels, CloseCoverFallsBackToTheSuspendedModel)
     long double sq5 = 0.0L;
     long double z5;
     {
-        scoped_flag raised(lines_state().cover_fallback_active);
+        byte_guard raised(lines_state().cover_fallback_active, std::uint8_t{1});
         z5 = susp.line_impedance_at(x, sq5);
     }
     EXPECT_EQ(z, z5);
@@ -300,7 +301,7 @@ TEST(LineModels, WideStripsUseTheCachedEdgeCapacitance)
     tsub a = s;
     a.tsuber = 1.0L;
     EXPECT_EQ(a.edge_capacitance_at(x), 0.5e-11L);
-    scoped_flag busy(lines_state().line_constants_busy);
+    byte_guard busy(lines_state().line_constants_busy, std::uint8_t{1});
     EXPECT_NE(s.edge_capacitance_at(x), 1.25e-11L);
 }
 
@@ -311,7 +312,7 @@ TEST(LineModels, LayeredSolverClampsWidthAndCover)
     const long double h = 0.254e-3L;
     const tsub s = substrate(5, 3.0L, h, 17.5e-6L, 30.0L * h, 0.5e-3L);
     const tsub far = substrate(5, 3.0L, h, 17.5e-6L, 60.0L * h, 0.5e-3L);
-    scoped_flag busy(lines_state().line_constants_busy);
+    byte_guard busy(lines_state().line_constants_busy, std::uint8_t{1});
     long double a8 = 0, a9 = 0, b = 0;
     suspended_edge_capacitance(8.0L * h, 1e9L * s.total_height(), s, a8, b);
     suspended_edge_capacitance(9.0L * h, 1e9L * s.total_height(), s, a9, b);
