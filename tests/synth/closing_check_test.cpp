@@ -444,6 +444,7 @@ struct extreme_case {
     long double ripple_db;
     double stop_db;  // the stop band in dB (0: as the ratio 1.5)
     const char* line1;
+    bool design_refused = false;  // the specification checks refuse it before any synthesis
 };
 
 // Allowed but extreme specifications of the fifth order, through the chain: a stop band below the
@@ -455,7 +456,7 @@ struct extreme_case {
 TEST_F(ChainDesign, ExtremeSpecificationsGiveNoLadderOfAnotherResponse)
 {
     for (const extreme_case& e : {extreme_case{"ChebyshevIIStop01dB", 4, 0.5L, 0.1, "Circuit is not implementable"},
-                                  extreme_case{"EllipticStop01dB", 6, 0.5L, 0.1, "Circuit is not implementable"},
+                                  extreme_case{"EllipticStop01dB", 6, 0.5L, 0.1, nullptr, true},
                                   extreme_case{"EllipticRipple1e-6dB", 6, 1e-6L, 0, "Circuit is not implementable"},
                                   extreme_case{"EllipticStop400dB", 6, 0.5L, 400, nullptr},
                                   extreme_case{"ChebyshevIIStop400dB", 4, 0.5L, 400, nullptr}}) {
@@ -465,6 +466,16 @@ TEST_F(ChainDesign, ExtremeSpecificationsGiveNoLadderOfAnotherResponse)
             // The stop band in dB: the design again with the edge ratio from the attenuation.
             ldb = 1;
             stopdb = e.stop_db;
+            if (e.design_refused) {
+                // An elliptic stop band not above the ripple has no edge ratio: the design is
+                // refused with a notice, so no ladder can be asked for.
+                notices.notices.clear();
+                gsproto_cir.clear();
+                driver_test::trial_update();
+                EXPECT_EQ(gsproto_cir.val, 0);
+                EXPECT_FALSE(notices.notices.empty());
+                continue;
+            }
             ASSERT_NO_FATAL_FAILURE(redesign());
         }
         notices.notices.clear();
