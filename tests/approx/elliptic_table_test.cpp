@@ -64,7 +64,7 @@ struct table_result {
 };
 
 // The design for order n and ripple ap: with the stop band given in dB (as > 0) or as the edge
-// ratio r. Returns the deviations from the specification; the attenuation of the ratio form is
+// ratio r. Returns the deviations from the asked ripple and attenuation; the attenuation of the ratio form is
 // taken as the loss at the stop-band edge.
 table_result design_and_measure(int n, long double ap, long double as, long double r)
 {
