@@ -7,6 +7,7 @@
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "host/connection.h"
 #include "host/export_state.h"
 #include "platform/handler_guard.h"
 #include "platform/paths.h"
@@ -368,6 +369,7 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     const calvera::host_instance host = resolve_host_instance(startup_command_line(), *services().registry);
     host_link_mode = host.host_link_mode;
     host_instance_id = host.id;
+    calvera::host::set_host_instance_id(host.id);
     host_instance_known = host.known;
     // The host link pauses and makes its files through the program's services; the EM-based
     // components choice starts cleared.

@@ -8,6 +8,7 @@
 
 
 #include "design/mode_flags.h"
+#include "host/connection.h"
 #include "host/export_state.h"
 #include "platform/printer.h"
 #include "platform/services.h"
@@ -357,6 +358,7 @@ TEST_F(MainWindowTest, HostInstanceFromTheCommandLine) {
     EXPECT_TRUE(Main->host_link_mode);
     EXPECT_TRUE(Main->host_instance_known);
     EXPECT_EQ(Main->host_instance_id.data1, 1u);
+    EXPECT_EQ(calvera::host::current_host_instance_id(), Main->host_instance_id);
 }
 
 TEST_F(MainWindowTest, HostLinkUsesTheProgramServicesAndStartsWithoutEmComponents) {
@@ -376,4 +378,5 @@ TEST_F(MainWindowTest, MalformedHostIdStartsTheProgramWithoutAHostInstance) {
     EXPECT_TRUE(Main->host_link_mode);
     EXPECT_FALSE(Main->host_instance_known);
     EXPECT_TRUE(Main->host_instance_id.is_null());
+    EXPECT_TRUE(calvera::host::current_host_instance_id().is_null());
 }
