@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "circuit/lines/line_models.h"
+#include "circuit/lines/line_state.h"
 #include "circuit/lines/records.h"
 #include "circuit/lines/width_table.h"
 #include "substrate_fixture.h"
@@ -190,6 +191,34 @@ TEST(PhysicalWidths, FailedLookupPassesThrough)
     s.stubSo = s.stubSbas = 0.01L;
     EXPECT_EQ(s.compute_physical(1e9, bad, param()), -1.0L);
     EXPECT_EQ(s.stubtximp, 2);
+}
+
+// Widths at the limits: a stub whose impedance asks for a wider (narrower) line than the
+// limit gets exactly the limit, and its line values follow that width.
+class PhysicalWidthLimits : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        set_width_upper_limit(0.0L);
+        set_width_lower_limit(0.0L);
+    }
+};
+
+TEST_F(PhysicalWidthLimits, StubWidthsAreClippedToTheLimits)
+{
+    tstub s;
+    s.stubZo = 5;
+    s.stubSo = s.stubSbas = 0.01L;
+    set_width_upper_limit(2e-3L);
+    EXPECT_EQ(s.compute_physical(1e9, alumina, param()), 2e-3L);
+    set_width_upper_limit(0.0L);
+    set_width_lower_limit(1e-3L);
+    tstub n;
+    n.stubZo = 100;
+    n.stubSo = n.stubSbas = 0.01L;
+    EXPECT_EQ(n.compute_physical(1e9, alumina, param()), 1e-3L);
+    long double sq = 0;
+    EXPECT_NEAR(static_cast<double>(n.stubZo), static_cast<double>(alumina.line_impedance_at(1e-3L, sq)), 1e-9);
 }
 
 }  // namespace
