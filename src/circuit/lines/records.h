@@ -75,12 +75,12 @@ struct tsub {
     friend bool operator==(const tsub&, const tsub&) = default;
 };
 
-// Gap model of two line ends facing each other.
 // The first and second reactance of a coupled pair of capacitances a (shunt sum) and b
 // (series) at w: (0, w (b + a/2)) and (0, -w b); both 0 when a, b or w is 0.
 void coupled_pair_reactances(long double a, long double b, complexl& first, complexl& second,
                              long double w);
 
+// Gap model of two line ends facing each other.
 struct tgap {
     long double width;
     long double spacing;
