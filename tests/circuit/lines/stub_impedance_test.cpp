@@ -152,3 +152,32 @@ TEST(StubImpedance, AdmittanceIsTheGuardedReciprocal)
 }
 
 }  // namespace
+
+namespace {
+
+// A lossy stub on a physical medium (attenuation data) by the stub formula Zc coth(gl), with
+// Zc = Zo (1 + j(ad - ac)/b) and gl = (ac + ad + jb) l, and by its equivalent segment's
+// two-port under an open load: two separate paths to the same line.
+TEST(StubImpedance, AttenuationDataStubMatchesItsSegmentTwoPort)
+{
+    tstub s = ideal_stub(50, 1.3L, false);
+    s.stubtximp = 2;
+    s.stubsqere = 2.5L;
+    s.stubVo = c0 / 2.5L;
+    s.stubAo = 1;
+    s.stubAco = 2e-5L;
+    s.stubAdo = 1e-10L;
+    const long double w = w0;
+    const long double ac = 2e-5L * std::sqrt(w), ad = 1e-10L * w, b = w * 2.5L / c0;
+    const complexl Zc = complexl(50) * complexl(1, (ad - ac) / b);
+    const complexl gl = complexl(ac + ad, b) * s.stubSo;
+    const complexl expect = Zc * coth(gl);
+    EXPECT_TRUE(near_c(zin(s, w), expect, 1e-15L));
+    const tseg g = s.equivalent_segment();
+    EXPECT_TRUE(near_c(g.input_impedance_at(param(), complexl(1e99L), w, tsub()), expect, 1e-14L));
+    s.stublshort = 1;
+    EXPECT_TRUE(near_c(zin(s, w), Zc * tanh(gl), 1e-15L));
+    EXPECT_TRUE(near_c(g.input_impedance_at(param(), cl_zero, w, tsub()), Zc * tanh(gl), 1e-14L));
+}
+
+}  // namespace
