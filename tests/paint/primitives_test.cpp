@@ -58,6 +58,12 @@ TEST_F(Primitives, EllipseIsOneFullArcAndTheCrossTwoStrokes) {
     ASSERT_EQ(arcs.size(), 1u);
     EXPECT_EQ(arcs[0].args, (std::vector<int>{43, 64, 57, 56, 57, 64, 57, 64}));
     EXPECT_EQ(arcs[0].sweep_deg, 360);
+    surface->calls.clear();
+    draw_ellipse(50, 60, 0, 0);
+    const auto dot = calls(CanvasOp::Arc);
+    ASSERT_EQ(dot.size(), 1u);
+    EXPECT_LE(dot[0].box.Width() * dot[0].box.Height(), 1) << "at most one pixel";
+    surface->calls.clear();
     draw_cross_mark(10, 10, 3, 2);
     const auto lines = calls(CanvasOp::LineTo);
     ASSERT_EQ(lines.size(), 2u);

@@ -84,6 +84,15 @@ TEST_F(StrokeFont, PointIsATwoPixelDotAtTheBottomLeftInThePenColour) {
     EXPECT_EQ(moves[0].args[0], 100 + 1);  // the top-left direction of an ellipse 10 wide
 }
 
+TEST_F(StrokeFont, PrintedGlyphTakesThePrinterAfresh) {
+    graphics->printer = nullptr;
+    draw_stroke_glyph(canvas(), 0, 0, 20, 4, 0, false);
+    EXPECT_EQ(graphics->printer, nullptr);
+    draw_stroke_glyph(canvas(), 0, 0, 20, 4, 0, true);
+    EXPECT_EQ(graphics->printer, Printer());
+    graphics->printer = nullptr;
+}
+
 TEST_F(StrokeFont, CircleIsOneArcWithBothRadialPointsAtTheOrigin) {
     draw_circle(canvas(), 30, 40, 5);
     const auto arcs = calls(CanvasOp::Arc);
