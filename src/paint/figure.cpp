@@ -1,39 +1,33 @@
 #include "paint/figure.h"
 
-void figure::move_to(int x, int y) { ops.push_back({CanvasOp::MoveTo, {x, y}, {}}); }
+void figure::move_to(int x, int y) { ops.push_back({CanvasOp::MoveTo, {x, y}}); }
 
-void figure::line_to(int x, int y) { ops.push_back({CanvasOp::LineTo, {x, y}, {}}); }
+void figure::line_to(int x, int y) { ops.push_back({CanvasOp::LineTo, {x, y}}); }
 
 void figure::line(int x1, int y1, int x2, int y2) {
     move_to(x1, y1);
     line_to(x2, y2);
 }
 
-void figure::polyline(std::initializer_list<TPoint> points) {
-    bool first = true;
-    for (const TPoint& p : points) {
-        if (first) {
-            move_to(p.X, p.Y);
+void figure::polyline(const std::vector<TPoint>& points) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i == 0) {
+            move_to(points[i].X, points[i].Y);
         } else {
-            line_to(p.X, p.Y);
+            line_to(points[i].X, points[i].Y);
         }
-        first = false;
     }
 }
 
 void figure::arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-    ops.push_back({CanvasOp::Arc, {x1, y1, x2, y2, x3, y3, x4, y4}, {}});
+    ops.push_back({CanvasOp::Arc, {x1, y1, x2, y2, x3, y3, x4, y4}});
 }
 
 void figure::pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-    ops.push_back({CanvasOp::Pie, {x1, y1, x2, y2, x3, y3, x4, y4}, {}});
+    ops.push_back({CanvasOp::Pie, {x1, y1, x2, y2, x3, y3, x4, y4}});
 }
 
-void figure::rectangle(int x1, int y1, int x2, int y2) { ops.push_back({CanvasOp::Rectangle, {x1, y1, x2, y2}, {}}); }
-
-void figure::ellipse(int x1, int y1, int x2, int y2) { ops.push_back({CanvasOp::Ellipse, {x1, y1, x2, y2}, {}}); }
-
-void figure::polygon(std::vector<TPoint> points) { ops.push_back({CanvasOp::Polygon, {}, std::move(points)}); }
+void figure::ellipse(int x1, int y1, int x2, int y2) { ops.push_back({CanvasOp::Ellipse, {x1, y1, x2, y2}}); }
 
 void figure::append(const figure& other) { ops.insert(ops.end(), other.ops.begin(), other.ops.end()); }
 
@@ -66,11 +60,7 @@ void draw_figure(TCanvas& canvas, const figure& f) {
         case CanvasOp::LineTo: canvas.LineTo(a[0], a[1]); break;
         case CanvasOp::Arc: canvas.Arc(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]); break;
         case CanvasOp::Pie: canvas.Pie(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]); break;
-        case CanvasOp::Rectangle: canvas.Rectangle(a[0], a[1], a[2], a[3]); break;
         case CanvasOp::Ellipse: canvas.Ellipse(a[0], a[1], a[2], a[3]); break;
-        case CanvasOp::Polygon:
-            if (!o.points.empty()) canvas.Polygon(o.points.data(), static_cast<int>(o.points.size()) - 1);
-            break;
         default: break;
         }
     }

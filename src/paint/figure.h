@@ -9,10 +9,8 @@
 
 struct figure_op {
     CanvasOp op = CanvasOp::MoveTo;
-    // MoveTo, LineTo: x, y. Rectangle, Ellipse: the box. Arc, Pie: the box, start and end.
+    // MoveTo, LineTo: x, y. Ellipse: the box. Arc, Pie: the box, start and end.
     std::array<int, 8> a{};
-    // Polygon, Polyline.
-    std::vector<TPoint> points;
 
     friend bool operator==(const figure_op&, const figure_op&) = default;
 };
@@ -25,12 +23,11 @@ struct figure {
     // A separate stroke: move to the first point, draw to the second.
     void line(int x1, int y1, int x2, int y2);
     // A stroke through the points in order (move to the first).
-    void polyline(std::initializer_list<TPoint> points);
+    void polyline(const std::vector<TPoint>& points);
+    void polyline(std::initializer_list<TPoint> points) { polyline(std::vector<TPoint>(points)); }
     void arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
     void pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
-    void rectangle(int x1, int y1, int x2, int y2);
     void ellipse(int x1, int y1, int x2, int y2);
-    void polygon(std::vector<TPoint> points);
     void append(const figure& other);
 
     // The points the pen visits with move_to and line_to, in order (the other calls left out).

@@ -8,24 +8,6 @@
 #include "numeric/guarded.h"
 #include "paint/graphics_form.h"
 
-canvas_tools_keeper::canvas_tools_keeper(TCanvas& canvas)
-    : canvas_(canvas),
-      pen_color_(canvas.Pen()->Color()),
-      pen_width_(canvas.Pen()->Width()),
-      pen_style_(canvas.Pen()->Style()),
-      brush_color_(canvas.Brush()->Color()),
-      font_color_(canvas.Font()->Color()),
-      font_size_(canvas.Font()->Size()) {}
-
-canvas_tools_keeper::~canvas_tools_keeper() {
-    if (canvas_.Pen()->Color() != pen_color_) canvas_.Pen()->SetColor(pen_color_);
-    if (canvas_.Pen()->Width() != pen_width_) canvas_.Pen()->SetWidth(pen_width_);
-    if (canvas_.Pen()->Style() != pen_style_) canvas_.Pen()->SetStyle(pen_style_);
-    if (canvas_.Brush()->Color() != brush_color_) canvas_.Brush()->SetColor(brush_color_);
-    if (canvas_.Font()->Color() != font_color_) canvas_.Font()->SetColor(font_color_);
-    if (canvas_.Font()->Size() != font_size_) canvas_.Font()->SetSize(font_size_);
-}
-
 void set_font_size(TCanvas& canvas, int size) {
     canvas.Font()->SetSize(200);
     canvas.Font()->SetSize(size);

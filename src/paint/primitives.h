@@ -8,25 +8,6 @@
 #include <array>
 #include <cstdint>
 
-// Puts back, when it goes out of scope however that happens, the pen (colour, width, style),
-// the brush colour and the font colour and size that a painter changes on a canvas.
-class canvas_tools_keeper {
-public:
-    explicit canvas_tools_keeper(TCanvas& canvas);
-    ~canvas_tools_keeper();
-    canvas_tools_keeper(const canvas_tools_keeper&) = delete;
-    canvas_tools_keeper& operator=(const canvas_tools_keeper&) = delete;
-
-private:
-    TCanvas& canvas_;
-    TColor pen_color_;
-    int pen_width_;
-    TPenStyle pen_style_;
-    TColor brush_color_;
-    TColor font_color_;
-    int font_size_;
-};
-
 // Sets a font size the way the painters do: first 200, then the size wanted.
 void set_font_size(TCanvas& canvas, int size);
 

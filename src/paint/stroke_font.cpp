@@ -12,16 +12,6 @@ constexpr double degrees_per_radian = 57.29577951308232;
 
 TPoint operator+(TPoint a, TPoint b) { return {a.X + b.X, a.Y + b.Y}; }
 
-void add_polyline(figure& f, const std::vector<TPoint>& points) {
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (i == 0) {
-            f.move_to(points[i].X, points[i].Y);
-        } else {
-            f.line_to(points[i].X, points[i].Y);
-        }
-    }
-}
-
 // Builds one glyph from cell coordinates: points turn about the glyph origin, an arc's box
 // corner is placed the same way and the arc turns about that corner.
 class glyph_builder {
@@ -38,11 +28,11 @@ public:
     void polyline(std::initializer_list<TPoint> cell_points) {
         std::vector<TPoint> points;
         for (const TPoint& p : cell_points) points.push_back(at(p.X, p.Y));
-        add_polyline(f, points);
+        f.polyline(points);
     }
     void arc(int bx1, int by1, int bx2, int by2, int sx, int sy, int ex, int ey) {
         const TPoint corner = at(bx1, by1);
-        add_polyline(f, stroke_arc_points(corner.X, corner.Y, corner.X + bx2 - bx1, corner.Y + by2 - by1,
+        f.polyline(stroke_arc_points(corner.X, corner.Y, corner.X + bx2 - bx1, corner.Y + by2 - by1,
                                           corner.X + sx - bx1, corner.Y + sy - by1, corner.X + ex - bx1,
                                           corner.Y + ey - by1, angle_));
     }
@@ -201,7 +191,7 @@ void draw_stroke_glyph(TCanvas& canvas, int x, int y, int size, int code, int an
 void draw_stroke_arc(TCanvas& canvas, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int angle,
                      bool) {
     figure f;
-    add_polyline(f, stroke_arc_points(x1, y1, x2, y2, x3, y3, x4, y4, angle));
+    f.polyline(stroke_arc_points(x1, y1, x2, y2, x3, y3, x4, y4, angle));
     draw_figure(canvas, f);
 }
 

@@ -143,16 +143,12 @@ figure source_figure(int x, int y, int u, int n, bool current) {
     f.arc(x - 3 * u / 10, q + u / 5, x + 3 * u / 10, q + 4 * u / 5, x + 3 * u / 10, q + u / 2, x + 3 * u / 10, q + u / 2);
     f.line(x, y, x, q + u / 5);
     f.line(x, q + 4 * u / 5, x, y + n * u);
+    std::vector<TPoint> sine;
     for (int i = 0; i <= 100; ++i) {
         const double t = i / 100.0;
-        const int px = x - u / 5 + trunc_int(0.4 * t * u);
-        const int py = q + u / 2 - trunc_int(std::sin(2 * std::numbers::pi * t) * (u / 10));
-        if (i == 0) {
-            f.move_to(px, py);
-        } else {
-            f.line_to(px, py);
-        }
+        sine.push_back({x - u / 5 + trunc_int(0.4 * t * u), q + u / 2 - trunc_int(std::sin(2 * std::numbers::pi * t) * (u / 10))});
     }
+    f.polyline(sine);
     const int top = q + 3 * u / 10;
     const int m = u / 20;
     if (current) {

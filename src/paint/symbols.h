@@ -17,7 +17,7 @@
 // ---- the element colour rule ----
 // Unless the pen colour is the palette's `capturecolor` or the brush colour (erasing), the font
 // colour becomes `changecolor` for a changed element and the pen takes the font colour; both
-// are put back when the keeper goes.
+// are put back when the rule object goes out of scope.
 class element_colour_rule {
 public:
     element_colour_rule(TCanvas& canvas, bool changed);

@@ -7,12 +7,6 @@ namespace {
 // Six pixels a character, 13 a line: enough to place the texts without a font.
 TSize fixed_measure(const std::string& s) { return {6 * static_cast<int>(s.size()), 13}; }
 
-std::vector<std::string> texts_of(const std::vector<label_text>& v) {
-    std::vector<std::string> out;
-    for (const label_text& t : v) out.push_back(t.text);
-    return out;
-}
-
 element_label capacitor_label() {
     element_label l;
     l.orientation = 1;
@@ -44,7 +38,9 @@ TEST(ElementLabel, DesignatorsByStagePartAndTolerance) {
         const auto texts = element_label_texts(l, fixed_measure);
         const bool drawn = !texts.empty() && texts.front().reduced;
         ASSERT_EQ(drawn, c.designator != nullptr);
-        if (drawn) EXPECT_EQ(texts.front().text, c.designator);
+        if (drawn) {
+            EXPECT_EQ(texts.front().text, c.designator);
+        }
     }
 }
 

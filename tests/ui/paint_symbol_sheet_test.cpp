@@ -117,7 +117,8 @@ TEST_F(PaintOnPixels, SymbolSheetRendersWithItsPlatesTurnsAndDots) {
     draw_symbol_sheet(c);
     c.SetHandle(nullptr);
     const RasterImage image = sheet.ToRaster();
-    const std::string path = std::string(CALVERA_BINARY_DIR) + "/paint_symbol_sheet.png";
+    std::string path = CALVERA_BINARY_DIR;
+    path += "/paint_symbol_sheet.png";
     EXPECT_TRUE(to_qimage(image).save(QString::fromStdString(path), "PNG")) << path;
 
     // Capacitor plates at 31 and 38 pixels along a horizontal capacitor, 9 pixels high, with the
