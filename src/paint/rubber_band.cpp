@@ -36,6 +36,31 @@ bool drag_moved(const ::copy& record, int x, int y) {
     return std::abs(x - record.down_x) >= 2 || std::abs(y - record.down_y) >= 2;
 }
 
+void press_selection(::copy& record, int x, int y) {
+    record.box_drawn = 0;
+    record.dragging = 1;
+    record.selected = 0;
+    record.start_x = record.down_x = x;
+    record.start_y = record.down_y = y;
+    record.sel_width = record.sel_height = 2;
+}
+
+bool drag_selection(::copy& record, TCustomForm& window, TPoint point) {
+    if (!window.Active()) record.dragging = 0;
+    if (!drag_moved(record, point.X, point.Y)) return false;
+    record.selected = 1;
+    erase_box(record, window);
+    window.Repaint();
+    draw_box(record, window, point);
+    return true;
+}
+
+void end_selection(::copy& record) {
+    record.dragging = 0;
+    record.selected = 0;
+    record.box_drawn = 0;
+}
+
 void draw_box(::copy& record, TCustomForm& window, TPoint point) {
     TCanvas& canvas = *drawing_canvas();
     canvas.SetHandle(window.Canvas()->Handle());

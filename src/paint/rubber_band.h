@@ -19,6 +19,15 @@ TRect selection_rect(const ::copy& record, int client_width, int client_height);
 // 2 pixels or more from the press in x or in y.
 bool drag_moved(const ::copy& record, int x, int y);
 
+// A left-button press at (x, y) starts a selection.
+void press_selection(::copy& record, int x, int y);
+// A pointer move with the button held: in an inactive window the drag ends; otherwise, once
+// the pointer is 2 pixels or more from the press, the old box is erased, the window repaints
+// and the new box is drawn. True when it drew a box.
+bool drag_selection(::copy& record, TCustomForm& window, TPoint point);
+// Forgets the selection and the box (dragging, selected and box_drawn cleared).
+void end_selection(::copy& record);
+
 // Points the drawing canvas at the window and draws the dotted rectangle from the drag start
 // to 3 pixels short of the point; the rectangle drawn is remembered and box_drawn set.
 void draw_box(::copy& record, TCustomForm& window, TPoint point);

@@ -7,11 +7,28 @@ namespace {
 
 ::copy pressed_at(int x, int y) {
     ::copy c;
-    c.dragging = 1;
-    c.start_x = c.down_x = x;
-    c.start_y = c.down_y = y;
-    c.sel_width = c.sel_height = 2;
+    c.selected = 1;
+    c.box_drawn = 1;
+    c.box_width = 40;
+    press_selection(c, x, y);
     return c;
+}
+
+TEST(RubberBand, PressStartsASelectionOfTwoByTwo) {
+    const ::copy c = pressed_at(12, 34);
+    EXPECT_EQ(c.dragging, 1);
+    EXPECT_EQ(c.selected, 0);
+    EXPECT_EQ(c.box_drawn, 0);
+    EXPECT_EQ(c.start_x, 12);
+    EXPECT_EQ(c.down_x, 12);
+    EXPECT_EQ(c.start_y, 34);
+    EXPECT_EQ(c.down_y, 34);
+    EXPECT_EQ(c.sel_width, 2);
+    EXPECT_EQ(c.sel_height, 2);
+    EXPECT_EQ(c.box_width, 40) << "the last box keeps its size for the erase";
+    ::copy ended = c;
+    end_selection(ended);
+    EXPECT_EQ(ended.dragging + ended.selected + ended.box_drawn, 0);
 }
 
 TEST(RubberBand, DragUpLeftSelectsTheSameRectangleAsDownRight) {
@@ -94,6 +111,39 @@ TEST_F(RubberBandDrawing, EraseUsesTheLastBoxItsOwnSize) {
     EXPECT_EQ(lines[1].to, (TPoint{57, 77}));
     for (const CanvasCall& l : lines) EXPECT_EQ(l.pen.color, clWindow);
     EXPECT_EQ(canvas().Pen()->Color(), clWindowText);
+}
+
+TEST_F(RubberBandDrawing, DragErasesRepaintsAndDrawsOnlyInAnActiveWindowPastTheThreshold) {
+    int paints = 0;
+    window->OnPaint = [&](TObject*) { ++paints; };
+    ::copy c = pressed_at(10, 20);
+    EXPECT_FALSE(drag_selection(c, *window, TPoint{60, 80})) << "an inactive window ends the drag";
+    EXPECT_EQ(c.dragging, 0);
+    EXPECT_EQ(paints, 0);
+
+    window->Show();
+    ASSERT_TRUE(window->Active());
+    c = pressed_at(10, 20);
+    EXPECT_FALSE(drag_selection(c, *window, TPoint{11, 21})) << "one pixel is no drag";
+    EXPECT_EQ(c.selected, 0);
+    surface->calls.clear();
+    EXPECT_TRUE(drag_selection(c, *window, TPoint{60, 80}));
+    EXPECT_EQ(c.selected, 1);
+    EXPECT_EQ(c.box_drawn, 1);
+    EXPECT_EQ(paints, 1);
+    // The erase went to the window as it was; the repaint gave it a fresh image, on which the
+    // new box is drawn.
+    const auto erased = calls(CanvasOp::LineTo);
+    ASSERT_EQ(erased.size(), 4u);
+    EXPECT_EQ(erased[0].pen.color, clWindow);
+    EXPECT_EQ(erased[0].to, (TPoint{40, 0})) << "the last box drawn: at 0, 0 and 40 wide";
+    auto repainted = std::dynamic_pointer_cast<RecordingSurface>(window->Canvas()->Handle());
+    ASSERT_NE(repainted, nullptr);
+    const auto box = repainted->of(CanvasOp::LineTo);
+    ASSERT_EQ(box.size(), 4u);
+    EXPECT_EQ(box[1].to, (TPoint{57, 77}));
+    EXPECT_EQ(box[1].pen.style, psDot);
+    window->Hide();
 }
 
 TEST_F(RubberBandDrawing, CopyHandsTheRegionToTheClipboardAndEndsTheSelection) {
