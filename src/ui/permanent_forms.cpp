@@ -13,6 +13,7 @@
 #include "approx/zero_table.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "platform/clipboard.h"
 #include "platform/controls_reading.h"
 #include "synth/synthesis_controls.h"
 #include "ui/default_zero_sequence.h"
@@ -21,20 +22,8 @@
 #include "ui/synthesis_controls_link.h"
 
 TMain* Main = nullptr;
-Tgraphics* graphics = nullptr;
 TAddZeros* AddZeros = nullptr;
 TInitialize* Initialize = nullptr;
-
-Tgraphics::Tgraphics(TComponent* owner) : TForm(owner) {
-    SetName("graphics");
-    SetVisible(false);
-    SetCaption("Monitor Graph");
-    SetColor(clBtnFace);
-    Font()->SetName("MS Sans Serif");
-    Font()->SetSize(8);
-    SetClientWidth(688);
-    SetClientHeight(453);
-}
 
 TAddZeros::TAddZeros(TComponent* owner) : TForm(owner) {
     SetName("AddZeros");
@@ -104,6 +93,8 @@ void create_permanent_forms() {
         }
     };
     graphics = Application()->CreateForm<Tgraphics>();
+    // The clipboard image of the painters reaches the desktop clipboard.
+    set_clipboard_picture_writer([](TPicture* picture) { Clipboard()->Assign(picture); });
     AddZeros = Application()->CreateForm<TAddZeros>();
     // The automatic zero positions for the prototype's zero sets: computed into `iseq` and
     // handed over, with the dialog's own positions put back.

@@ -1,15 +1,12 @@
 #pragma once
 // The four forms that live as long as the program, created at start-up in this order: the main
 // window, the hidden drawing form, the stop-band zeros dialog and the initial-settings dialog.
+#include "paint/graphics_form.h"
 #include "platform/controls.h"
 
 class TMain;
 
-// The hidden form whose canvas the painters draw through.
-class Tgraphics : public TForm {
-public:
-    explicit Tgraphics(TComponent* owner);
-};
+// The hidden drawing form `Tgraphics` and its global `graphics` live with the drawing code.
 
 // The stop-band zeros dialog. Its fields and commands come with the zero-entry dialog; until
 // then it is an empty hidden form.
@@ -38,7 +35,6 @@ public:
 };
 
 extern TMain* Main;
-extern Tgraphics* graphics;
 extern TAddZeros* AddZeros;
 extern TInitialize* Initialize;
 
