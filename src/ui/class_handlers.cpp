@@ -31,10 +31,6 @@ void TMain::reapply_zero_ordering() {
     if (active() && shown(Aquen)) AquenClick(Aquen);
 }
 
-// The zero-entry dialog and the "Set Order" box belong to their own work; nothing to size yet.
-void TMain::ZerosClick(TObject* /*Sender*/) {}
-void TMain::FindOrderClick(TObject* /*Sender*/) {}
-
 // ---- "Filter Type"
 
 void TMain::FilTypeClick(TObject* Sender) {

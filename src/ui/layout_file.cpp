@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "design/options_file.h"
+
 namespace calvera::ui {
 
 namespace {
@@ -25,22 +27,7 @@ std::optional<std::string> read_chunk(std::FILE* f) {
 
 }  // namespace
 
-int atol_clamped(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative) value = -value;
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
+int atol_clamped(std::string_view text) { return options_int_value(text); }
 
 std::optional<layout_read> read_layout_file(const std::string& path) {
     file_ptr f(std::fopen(path.c_str(), "r"));
