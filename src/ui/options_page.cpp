@@ -114,13 +114,15 @@ void apply_program_options(const program_options& o) {
 void load_program_options() {
     builtin_window_width = default_window_width;
     builtin_window_height = default_window_height;
-    program_options o = current_program_options();
-    o.manual_er.clear();
-    if (!read_options_file(current_settings_folder() + options_file_name, o, desktop_width(), desktop_height())) {
-        set_manual_er_entries({});
-        return;
-    }
+    // The built-in defaults (the main window's sizes and point counts), then the file over them.
+    program_options o;
+    o.width = default_window_width;
+    o.height = default_window_height;
+    o.freq_points = freq_points;
+    o.time_points = time_points;
+    read_options_file(current_settings_folder() + options_file_name, o, desktop_width(), desktop_height());
     apply_program_options(o);
+    if (Main != nullptr) Main->ApplyShowHints(hints_enabled != 0);
 }
 
 bool save_program_options() {

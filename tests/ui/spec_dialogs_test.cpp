@@ -381,6 +381,15 @@ TEST_F(SpecDialogs, OptionsPanelAfterSetOrderShowsTheOptionsBox) {
 
 // ---- the options page and its file
 
+TEST_F(SpecDialogs, WithoutAnOptionsFileTheBuiltInOptionsHold) {
+    EXPECT_EQ(hints_enabled, 1);
+    EXPECT_EQ(real_time_updates, 0);
+    EXPECT_EQ(freq_points, 500);
+    EXPECT_EQ(time_points, 300);
+    EXPECT_EQ(er_table_count, er_nominal_count);
+    EXPECT_EQ(ErManN, 0);
+}
+
 TEST_F(SpecDialogs, SaveAndCloseWritesTheFileThatTheNextStartReads) {
     Main->OptionsPanelMClick(Main->OptionsPanelM);
     OptionsPage->TouchstoneOpt->SetItemIndex(1);
