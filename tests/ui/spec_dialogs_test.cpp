@@ -240,6 +240,14 @@ TEST_F(SpecDialogs, SetOrderLabelsAndProposalsFollowTheClass) {
     Main->FindOrderClick(Main->FindOrder);
     EXPECT_EQ(OptionsPage->Freqtxt->Caption(), "Stop Band Width");
     EXPECT_EQ(OptionsPage->Freq->Text(), format_value(static_cast<long double>(bw) * 10 / two_pi, 4, false, "Hz"));
+    // While the box is open it follows a class change with the class's proposals, not the
+    // values used last.
+    setatten = 33;
+    choose(Main->HiLoPass, "Band Stop");
+    EXPECT_TRUE(OptionsPage->OrderBox->Visible());
+    EXPECT_EQ(OptionsPage->Freqtxt->Caption(), "Stop Band Width");
+    EXPECT_EQ(OptionsPage->Freq->Text(), format_value(static_cast<long double>(bw) / 10 / two_pi, 4, false, "Hz"));
+    EXPECT_EQ(OptionsPage->Atten->Text(), "60");
 }
 
 TEST_F(SpecDialogs, ButterworthOrderForFortyDecibelsAtTwiceTheCutOff) {
