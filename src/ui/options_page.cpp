@@ -129,6 +129,13 @@ bool save_program_options() {
     return write_options_file(current_settings_folder() + options_file_name, current_program_options());
 }
 
+bool save_program_options_on_close() {
+    if (OptionsPage == nullptr || !OptionsPage->Visible()) return false;
+    options_top = OptionsPage->Top();
+    options_left = OptionsPage->Left();
+    return save_program_options();
+}
+
 TOptionsPage* ensure_options_page() {
     if (OptionsPage == nullptr) {
         OptionsPage = CreateForm<TOptionsPage>(Main);
@@ -286,7 +293,7 @@ void TOptionsPage::FormShow(TObject* /*Sender*/) {
         SetCaption("Set Order");
         fit_client_to(OrderBox);
     } else {
-        filling_ = true;
+        byte_guard filling(filling_, true);
         OptionsBox->SetHeight(options_height_);
         TavikErEditBox->SetVisible(false);
         OptionsBox->SetVisible(true);
@@ -317,7 +324,6 @@ void TOptionsPage::FormShow(TObject* /*Sender*/) {
         const int edit_height = row_height > 1 ? row_height - 1 : 21;
         for (TEdit* e : {SetFreq, Iwidth, Iheight, Ifreqp, Itimep, Ifreqp_Mult}) e->SetHeight(edit_height);
         refill_er_lists();
-        filling_ = false;
         fit_client_to(OptionsBox);
     }
     if (!placed_) {

@@ -119,6 +119,9 @@ void apply_program_options(const program_options& o);
 void load_program_options();
 // Writes the design state's options to "filterotpions.ini"; false when it could not be written.
 bool save_program_options();
+// The main window's close: the options are written when the options page is visible (its
+// place included), as "Save and Close" would. False when nothing was written.
+bool save_program_options_on_close();
 
 // The program's nominal Er list: the built-in values merged with the user's entries.
 void set_manual_er_entries(const std::vector<double>& manual);

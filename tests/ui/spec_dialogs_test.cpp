@@ -425,6 +425,19 @@ TEST_F(SpecDialogs, SaveAndCloseWritesTheFileThatTheNextStartReads) {
     set_manual_er_entries({});
 }
 
+TEST_F(SpecDialogs, ClosingWithThePageOpenWritesTheOptions) {
+    EXPECT_FALSE(save_program_options_on_close());  // no page yet
+    Main->OptionsPanelMClick(Main->OptionsPanelM);
+    OptionsPage->CSVdata->SetChecked(true);
+    EXPECT_TRUE(save_program_options_on_close());
+    std::ifstream in(settings_file(options_file_name));
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("lcsvdata=1\n"), std::string::npos);
+    EXPECT_NE(text.str().find("topoption=" + std::to_string(OptionsPage->Top()) + "\n"), std::string::npos);
+    lcsvdata = 0;
+}
+
 TEST_F(SpecDialogs, ErEditorInsertsRefusesAndReports) {
     Main->OptionsPanelMClick(Main->OptionsPanelM);
     OptionsPage->TavikErNom->SetChecked(true);
