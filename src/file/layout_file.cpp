@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "design/options_file.h"
 #include "file/line_chunks.h"
 
 namespace calvera::file {
@@ -24,22 +25,7 @@ bool switch_line(layout_line line) {
 
 }  // namespace
 
-int atol_clamped(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative) value = -value;
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
+int atol_clamped(std::string_view text) { return options_int_value(text); }
 
 layout_read read_layout_text(std::string_view text) {
     layout_read r;

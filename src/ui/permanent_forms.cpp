@@ -25,39 +25,6 @@ TMain* Main = nullptr;
 TAddZeros* AddZeros = nullptr;
 TInitialize* Initialize = nullptr;
 
-TAddZeros::TAddZeros(TComponent* owner) : TForm(owner) {
-    SetName("AddZeros");
-    SetVisible(false);
-}
-
-void TAddZeros::ShowSyntaxHints(bool on) { SetShowHint(on); }
-
-void TAddZeros::ApplyZeros() {}
-void TAddZeros::DefaultSequence(bool force) {
-    const int n = std::min(zerosor(), sequence_capacity);
-    if (n <= 0) return;
-    zero_sequence_inputs in;
-    in.N = norder;
-    in.H = norderhi;
-    in.itype = itype;
-    in.asym = control_checked(main_controls.Asymmetric);
-    in.pashilo = control_checked(main_controls.PasHiLo);
-    in.diplexer = diplex || diplex2;
-    in.rs = dist_terminations ? static_cast<double>(TRg) : rgvalue;
-    in.rl = dist_terminations ? static_cast<double>(TRl) : rlvalue;
-    in.rg_lumped = rgvalue;
-    in.rl_lumped = rlvalue;
-    const zero_sequence_orders o = zero_sequence_order_figures(in);
-    TotalOrder = o.total;
-    OrderSpread = o.spread;
-    // The typed positions are kept in `iseq` by the dialog itself.
-    if (!force && !control_checked(synthesis_controls.AutoSequence)) return;
-    std::vector<zero_list_entry> e(n + 1);
-    for (int i = 1; i <= n; ++i) e[i] = {zerosco(i), zeroscoim(i)};
-    const std::vector<int> p = automatic_zero_sequence(in, e);
-    for (int i = 1; i <= n; ++i) iseq[i] = p[i];
-}
-
 TInitialize::TInitialize(TComponent* owner) : TForm(owner) {
     SetName("Initialize");
     SetVisible(false);

@@ -3,27 +3,11 @@
 // window, the hidden drawing form, the stop-band zeros dialog and the initial-settings dialog.
 #include "paint/graphics_form.h"
 #include "platform/controls.h"
+#include "ui/zeros_dialog.h"
 
 class TMain;
 
 // The hidden drawing form `Tgraphics` and its global `graphics` live with the drawing code.
-
-// The stop-band zeros dialog. Its fields and commands come with the zero-entry dialog; until
-// then it is an empty hidden form.
-class TAddZeros : public TForm {
-public:
-    explicit TAddZeros(TComponent* owner);
-    void ShowSyntaxHints(bool on);
-    // Reads the dialog's fields into the stop-band zero list. The dialog's fields come with the
-    // dialog's own work; until then this does nothing, since reading empty fields would wipe the
-    // zero list the design holds.
-    void ApplyZeros();
-    // Fills the ladder positions `iseq`[1..n] of the stop-band zero list `zeros` by the
-    // automatic rules; with force false and "Auto Sequence" clear the typed positions stand.
-    void DefaultSequence(bool force);
-    int TotalOrder = 0;
-    int OrderSpread = 0;
-};
 
 // The initial-settings dialog. Its copy of the main window's controls (built with the same
 // control set) and its commands come with the settings dialog; until then it is an empty
