@@ -8,6 +8,7 @@
 
 #include "design/options_file.h"
 #include "file/line_chunks.h"
+#include "platform/atomic_file.h"
 
 namespace calvera::file {
 
@@ -46,12 +47,9 @@ std::optional<layout_read> read_layout_file(const std::string& path) {
 }
 
 bool write_layout_file(const std::string& path, const layout_values& values) {
-    file_ptr f(std::fopen(path.c_str(), "w"));
-    if (!f) return false;
-    for (const int v : values) {
-        if (std::fprintf(f.get(), "%d\n", v) < 0) return false;
-    }
-    return std::fflush(f.get()) == 0;
+    std::string text;
+    for (const int v : values) text += std::to_string(v) + "\n";
+    return calvera::platform::write_file_atomically(path, text).empty();
 }
 
 int clamp_layout_top(int top, const TRect& desktop) {

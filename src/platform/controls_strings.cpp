@@ -1,4 +1,5 @@
 #include "platform/controls_strings.h"
+#include "platform/atomic_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -178,11 +179,9 @@ void TStrings::changed() {
 }
 
 void TStrings::SaveToFile(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("Cannot create file \"" + path + "\"");
-    out << Text();
-    out.close();
-    if (!out) throw std::runtime_error("Cannot write file \"" + path + "\"");
+    // The old file survives any failure whole; the error names the file and the reason.
+    if (const std::string error = calvera::platform::write_file_atomically(path, Text()); !error.empty())
+        throw std::runtime_error(error);
 }
 
 void TStrings::LoadFromFile(const std::string& path) {

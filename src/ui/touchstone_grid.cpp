@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/atomic_file.h"
 #include "export/touchstone_reader.h"
 #include "numeric/notice.h"
 #include "platform/paths.h"
@@ -27,11 +28,8 @@ bool load_touchstone_into_grid(TMain& main, TStringGrid* grid, int column)
     const std::string folder = file.find('/') == std::string::npos
                                    ? file
                                    : calvera::platform::text_before_last_separator(file);
-    {
-        std::ofstream memory(calvera::platform::join(settings_folder, "touchdirectory.ini"),
-                             std::ios::binary | std::ios::trunc);
-        if (memory) memory << folder;
-    }
+    // A memory that cannot be written is only a convenience lost: the reading goes on.
+    calvera::platform::write_file_atomically(calvera::platform::join(settings_folder, "touchdirectory.ini"), folder);
     main.TouchData->SetInitialDir(folder);
 
     touchstone_view view;
