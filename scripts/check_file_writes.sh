@@ -6,7 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-pattern='fopen\([^;]*"[wa]b?\+?"|std::(o|)fstream\b|QIODevice::(WriteOnly|Append|ReadWrite)|QSaveFile'
+pattern='f(d|)open\([^;]*"[wa]b?\+?"|std::(o|)fstream\b|QIODevice::(WriteOnly|Append|ReadWrite)|QSaveFile'
 found=$(grep -rnE "$pattern" src --include='*.cpp' --include='*.h' \
   | grep -vE '^src/platform/atomic_file\.(cpp|h):' \
   | grep -vE '^src/platform/folders\.cpp:.*fopen\(probe' \

@@ -11,10 +11,9 @@
 #include <locale>
 #include <sstream>
 
-#include <stdlib.h>
-#include <unistd.h>
 
 #include "design/mode_flags.h"
+#include "platform/atomic_file.h"
 
 namespace {
 
@@ -193,24 +192,7 @@ bool remove_er_value(std::vector<double>& list, double v) {
 }
 
 bool write_options_file(const std::string& path, const program_options& o) {
-    const std::string text = options_file_text(o);
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    FILE* f = ::fdopen(fd, "w");
-    if (f == nullptr) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
-                         ::fsync(::fileno(f)) == 0;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return calvera::platform::write_file_atomically(path, options_file_text(o)).empty();
 }
 
 bool read_options_file(const std::string& path, program_options& o, int max_width, int max_height) {
