@@ -11,7 +11,6 @@
 #include <locale>
 #include <sstream>
 
-
 #include "design/mode_flags.h"
 #include "platform/atomic_file.h"
 

@@ -128,7 +128,7 @@ protected:
         writer_.reset();  // the PDF is complete in the buffer once the painter has ended
         const QByteArray& bytes = buffer_->data();
         const std::string error =
-            write_file_atomically(path_, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+            calvera::platform::write_file_atomically(path_, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         buffer_.reset();
         if (!error.empty()) throw EPrinter("The printed file could not be written: " + path_);
     }
