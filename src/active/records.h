@@ -42,7 +42,8 @@ enum active_stage_kind : std::int32_t {
 };
 
 // Model of one op-amp of a stage, as the nodal analysis fills it from the stage's model fields
-// before it evaluates the stage.
+// before it evaluates the stage. The analysis' names: opgain, opbw, rout, rin, cin for the five
+// values, lrout, lrin, lcin, lbw for the four flags.
 struct OpAmp {
     long double Aop;       // open-loop gain (the analysis: 1e10 unless the stage gives one)
     long double Bwp;       // open-loop bandwidth, hertz (1.0 with lBwp cleared when not given)
