@@ -92,10 +92,11 @@ void refresh_continuous_copies();
 // gsprotom, gsprotomp, gsprotoms from gsproto, with the caption given.
 void build_prototype_section_forms(const char* caption);
 
-// With false: pairs every numerator of the cascade gsmp with the denominator of nearest natural
-// frequency among the sections whose denominators have its order, then orders the sections of
-// gsms so that section j of gsms has the denominator of section j of gsmp. With true the same on
-// gzmp and gzms. The cascade's value is unchanged (numerators only move between sections).
+// With false: pairs the zeros of the cascade gsmp with its poles and orders its sections
+// (polyml::pair_zeros_with_poles), then orders the sections of gsms so that section j of gsms
+// has the denominator of section j of gsmp (only when both forms have the same number of
+// sections and gsms has no repeated poles). With true the same on gzmp and gzms, with the
+// z-plane ordering rule. The cascade's value is unchanged (sections only exchange parts).
 void align_cascade_sections(bool digital);
 
 // ---- z-plane road of the continuous driver ------------------------------------------------------

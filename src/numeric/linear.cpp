@@ -401,6 +401,84 @@ bool matrixscl::reduce_to_ports(int port)
     }
 }
 
+bool matrixscl::grow_by(const matrixscl& other)
+{
+    const int s1 = n;
+    const int s2 = other.n;
+    if (s1 < 0 || s2 < 0 || s1 + s2 > capacity - 1) {
+        report_capacity_exceeded("matrixscl::grow_by", s1 + s2, capacity - 1);
+        return false;
+    }
+    for (int i = s1 + 1; i <= s1 + s2; ++i) {
+        for (int j = 0; j <= s1; ++j) {
+            e[i][j] = cl_zero;
+            e[j][i] = cl_zero;
+        }
+        for (int j = 1; j <= s2; ++j) e[i][s1 + j] = other.e[i - s1][j];
+        e[i][0] = cl_zero;
+    }
+    n = s1 + s2;
+    symmetric = static_cast<std::uint8_t>(symmetric && other.symmetric);
+    valid = static_cast<std::uint8_t>(valid && other.valid);
+    return true;
+}
+
+int matrixscl::merge_nodes(int a, int b)
+{
+    if (n > capacity - 1) {
+        report_capacity_exceeded("matrixscl::merge_nodes", n, capacity - 1);
+        return 0;
+    }
+    if (a < 1 || b < 1 || a > n || b > n) return 0;
+    if (a == b) return a;
+    // Row and column b as they were, so that every sum uses the values before the call.
+    complexl row_b[capacity];
+    complexl col_b[capacity];
+    for (int i = 1; i <= n; ++i) {
+        row_b[i] = e[b][i];
+        col_b[i] = e[i][b];
+    }
+    const complexl corner = e[a][a] + e[a][b] + e[b][a] + e[b][b];
+    for (int i = 1; i <= n; ++i) {
+        if (i == a) continue;
+        e[a][i] = e[a][i] + row_b[i];
+        e[i][a] = e[i][a] + col_b[i];
+    }
+    e[a][a] = corner;
+    remove_node(b);
+    return a;
+}
+
+bool matrixscl::connect_block(const matrixscl& block, int a, int b)
+{
+    const int na = n;
+    const int nb = block.n;
+    if (na >= 1 && a == na && b == 1) {
+        if (nb < 0 || na + nb - 1 > capacity - 1) {
+            report_capacity_exceeded("matrixscl::connect_block", na + nb - 1, capacity - 1);
+            return false;
+        }
+        // Block node k lies on node na - 1 + k; node 1 of the block is the shared node na.
+        for (int i = na + 1; i <= na + nb - 1; ++i)
+            for (int j = 0; j < na; ++j) {
+                e[i][j] = cl_zero;
+                e[j][i] = cl_zero;
+            }
+        for (int k = 1; k <= nb; ++k)
+            for (int l = 1; l <= nb; ++l) {
+                if (k == 1 && l == 1) continue;
+                e[na - 1 + k][na - 1 + l] = block.e[k][l];
+            }
+        e[na][na] = e[na][na] + block.e[1][1];
+        n = na + nb - 1;
+        // A join with a block that is not known to be symmetric leaves a matrix that is not.
+        symmetric = static_cast<std::uint8_t>(symmetric && block.symmetric);
+        return true;
+    }
+    if (!grow_by(block)) return false;
+    return merge_nodes(a, na + b) > 0;
+}
+
 void matrixscl::mirror_lower_triangle()
 {
     for (int i = 1; i <= n && i < capacity; ++i)

@@ -145,6 +145,21 @@ struct matrixscl : fixed_matrix<complexl, 13> {
     bool eliminate_node(int k);
     // Eliminates nodes until node 1 and the port node remain.
     bool reduce_to_ports(int port);
+    // Joins of nodal matrices. A join whose result would pass 12 nodes is refused through
+    // report_capacity_exceeded and leaves the matrix as it was.
+    // Appends `other` as nodes n + 1 .. n + other.n, uncoupled from the old nodes (a block-
+    // diagonal sum); symmetric and valid each become the AND of both matrices' flags.
+    bool grow_by(const matrixscl& other);
+    // Node b joined into node a and removed (row b added to row a, column b to column a, the
+    // higher nodes move down). Returns a as numbered before the removal, a unchanged when
+    // a = b, 0 (no change) when a or b lies outside 1..n.
+    int merge_nodes(int a, int b);
+    // Stamps `block` so that its node b lies on node a and its other nodes follow as new nodes.
+    // With a = n (n >= 1) and b = 1 the block's node 1 is added onto the last node in place
+    // (the symmetric flag becomes the AND, valid is kept); otherwise grow_by then
+    // merge_nodes(a, n + b). False when the join is refused or the merge rejects an index
+    // (the block then stays appended, unmerged).
+    bool connect_block(const matrixscl& block, int a, int b);
     // Element (i, j) = element (j, i) for 1 <= i < j <= n.
     void mirror_lower_triangle();
 };

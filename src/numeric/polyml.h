@@ -78,6 +78,24 @@ struct polyml {
     // earlier one has it divided by s (numeric/exchange_numerators.cpp).
     void exchange_section_numerators();
 
+    // Section movers (indices 1..npol; section 0 never moves; numeric/section_order.cpp).
+    // Numerators with their Qn and wn.
+    void swap_numerators(int a, int b);
+    // Denominators with their Q, wo, Qlo, wolo and womid.
+    void swap_denominators(int a, int b);
+    // Both of the above.
+    void swap_sections(int a, int b);
+    // Section a taken out whole (the section record and its seven per-section entries), the
+    // sections between moved one place towards a, and the saved section put at b.
+    void move_section(int a, int b);
+    // Puts each zero pair beside the pole pair it suits and the sections in a fixed order:
+    // matched zero/pole pairs together, zeros beside the poles of nearest log frequency,
+    // low-Q sections first, all-pass-like sections last. Numerators and denominators only
+    // move, so the product of the sections is unchanged; sections are never merged.
+    // zdomain selects the z-plane rule of the ordering sort (first-order sections before
+    // second-order ones).
+    void pair_zeros_with_poles(bool zdomain);
+
     // Operations of the approximations, defined in src/approx.
     // Section 0 (and k) set to the gain that makes the cascade's gain x at s = 0, or at
     // infinity while the design is a high pass (approx/magnitude_fit.h).

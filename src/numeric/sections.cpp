@@ -328,8 +328,8 @@ void polyml::pair_sections(bool move_first_order)
     }
     for (int p = 1; p < npol; ++p) {
         for (int q = p + 1; q <= npol; ++q) {
-            if (section[p].num.or < section[q].num.or) swap_numerators(*this, p, q);
-            if (section[p].den.or < section[q].den.or) swap_denominators(*this, p, q);
+            if (section[p].num.or < section[q].num.or) ::swap_numerators(*this, p, q);
+            if (section[p].den.or < section[q].den.or) ::swap_denominators(*this, p, q);
         }
     }
     // Zeros at the origin first among the second-order, then among the first-order numerators.
@@ -337,7 +337,7 @@ void polyml::pair_sections(bool move_first_order)
         for (int p = from; p < to; ++p)
             for (int q = p + 1; q <= to; ++q)
                 if (section[p].num.co[0] != c_0 && section[q].num.co[0] == c_0)
-                    swap_numerators(*this, p, q);
+                    ::swap_numerators(*this, p, q);
     };
     origin_first(1, second);
     origin_first(second + 1, second + first);
@@ -349,7 +349,7 @@ void polyml::pair_sections(bool move_first_order)
             const long double n0 = section[p].num.co[0];
             if (d0 == c_0 || n0 == c_0 || section[q].den.or != section[p].den.or) continue;
             if (!(absl(absl(d0) - absl(n0)) < ten_m5 * absl(d0))) continue;
-            swap_denominators(*this, p, q);
+            ::swap_denominators(*this, p, q);
             break;
         }
     }
@@ -360,7 +360,7 @@ void polyml::pair_sections(bool move_first_order)
             const polys2l& b = section[q];
             if (a.num.or == 1 && a.num.co[0] != c_0 && a.den.or == 2 && b.num.or == 0 &&
                 b.den.or == 1) {
-                swap_numerators(*this, p, q);
+                ::swap_numerators(*this, p, q);
                 break;
             }
         }

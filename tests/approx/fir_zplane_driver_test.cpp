@@ -478,6 +478,11 @@ TEST(SectionAlignment, ZerosGoToThePolesOfNearestFrequencyAndTheParallelFormFoll
     gsmp.section[2].den = quadratic(100.0L, 5.0L);    // poles near 10
     gsmp.section[1].num = quadratic(121.0L, 0.0L);    // zeros at 11
     gsmp.section[2].num = quadratic(1.44L, 0.0L);     // zeros at 1.2
+    // The figures the cascade builder gives its sections: pole frequency and Q, zero frequency.
+    gsmp.wo[1] = 1.0L;
+    gsmp.Q[1] = 2.0L;
+    gsmp.wo[2] = 10.0L;
+    gsmp.Q[2] = 2.0L;
     gsmp.wn[1] = 11.0L;
     gsmp.wn[2] = 1.2L;
     gsms.clear();
