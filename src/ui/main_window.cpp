@@ -656,7 +656,13 @@ void TMain::FormResize(TObject* /*Sender*/) {
         }
         restore_size_pending = false;
     }
-    if (embedded_windows && WindowState() == wsNormal && FormStyle() == fsMDIForm &&
+    if (!embedded_windows && FormStyle() != fsMDIForm && !window_mode_switching) {
+        if (WindowState() == wsMaximized) {
+            ArrangeChildWindows(3);
+        } else if (WindowState() == wsNormal) {
+            ArrangeChildWindows(0);
+        }
+    } else if (embedded_windows && WindowState() == wsNormal && FormStyle() == fsMDIForm &&
         Width() < Screen()->Width() - 2 && Height() < Screen()->Height() - 2) {
         embedded_client_width = ClientWidth();
         embedded_client_height = ClientHeight();
@@ -669,6 +675,17 @@ void TMain::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
             WriteWindowLayout();
         } catch (...) {
             if (ifailpont == 0) ifailpont = 200;
+        }
+    }
+    painting_suspended = 1;
+    // Embedded result windows go with this window; floating ones are closed and freed here.
+    if (!embedded_windows && !layout_updating) {
+        try {
+            CloseResultWindows();
+        } catch (...) {
+            painting_suspended = 1;
+            if (ifailpont == 0) ifailpont = 203;
+            report_significant_error();
         }
     }
     painting_suspended = 1;
