@@ -472,7 +472,7 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     }
     cascade_step = 20;
     cascade_index = 0;
-    cascade_count = std::clamp((mon_height - design_client_height) / 20 - 10, 4, 18);
+    cascade_count = calvera::ui::cascade_count_for(mon_height, design_client_height);
 
     // 29. Design values from the controls as they stand.
     DeriveDesignGlobals();

@@ -73,9 +73,14 @@ void TMain::EmbeddedWindows1Click(TObject* /*Sender*/) {
         SetFormStyle(fsMDIForm);
         sizes.put_back();
         if (WindowState() != wsMaximized) {
-            SetClientWidth(std::max(embedded_client_width, LastBounds.Right - monitor->Left()));
+            // Held to the monitor's work area, so that the lower windows and the icon row of a
+            // frame sized for a larger screen stay reachable.
+            const TRect work = monitor->WorkareaRect();
+            const int width = std::max(embedded_client_width, LastBounds.Right - monitor->Left());
+            SetClientWidth(std::min(width, work.Width() - (Width() - ClientWidth())));
             sizes.put_back();
-            SetClientHeight(std::max(embedded_client_height, LastBounds.Bottom - monitor->Top()));
+            const int height = std::max(embedded_client_height, LastBounds.Bottom - monitor->Top());
+            SetClientHeight(std::min(height, work.Height() - (Height() - ClientHeight())));
             sizes.put_back();
         }
         ArrangeChildWindows(1);

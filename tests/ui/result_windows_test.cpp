@@ -393,6 +393,15 @@ TEST_F(ResultWindows, EmbeddingTakesTheLastRightEdgeWhenItIsWider) {
     EXPECT_EQ(Main->ClientWidth(), 900);
 }
 
+TEST_F(ResultWindows, TheEmbeddedFrameIsHeldToTheWorkArea) {
+    Main->embedded_client_width = 5000;
+    Main->embedded_client_height = 3000;
+    Main->EmbeddedWindows1Click(nullptr);
+    const TRect work = Main->Monitor()->WorkareaRect();
+    EXPECT_EQ(Main->Width(), work.Width());
+    EXPECT_EQ(Main->Height(), work.Height());
+}
+
 TEST_F(ResultWindows, AMinimisedChildThatFloatsMovesDownByTwiceDPlusTen) {
     Main->EmbeddedWindows1Click(nullptr);
     TFreqGraf* f = make<TFreqGraf>();
