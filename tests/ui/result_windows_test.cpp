@@ -1,6 +1,7 @@
 // The result-window tables of the main window with plain forms of every kind in them: whether
 // any result window is on screen, the release and close passes, the show and close routines,
 // the arrangement between embedded and floating modes, the cascade and the Window menu.
+#include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -464,6 +465,50 @@ TEST_F(ResultWindows, ResizeArrangesFloatingWindowsAndCloseFreesThem) {
     Main->FormClose(nullptr, action);
     EXPECT_FALSE(Main->ContFreqWindow);
     painting_suspended = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// On the (offscreen) screen: embedding puts each window's sub-window at its model place in the
+// main window's area, and floating again gives the top-level windows their screen places back.
+class ResultWindowsOnScreen : public ShownMainWindowTest {
+protected:
+    void TearDown() override {
+        if (embedded_windows) Main->FloatingWindows1Click(nullptr);
+        embedded_windows = 0;
+        ShownMainWindowTest::TearDown();
+    }
+};
+
+TEST_F(ResultWindowsOnScreen, EmbeddedAndBackKeepsTheWindowsWhereTheyWere) {
+    TFreqGraf* a = make<TFreqGraf>();
+    TTimeGraf* b = make<TTimeGraf>();
+    TCirDraw* c = make<TCirDraw>();
+    Main->ContFreqWindow = a;
+    Main->ContTimeWindow = b;
+    Main->CirDrawWindows[1] = c;
+    const std::vector<TCustomForm*> forms{a, b, c};
+    for (std::size_t i = 0; i < forms.size(); ++i)
+        forms[i]->SetBounds(150 + 60 * static_cast<int>(i), 600 + 30 * static_cast<int>(i), 400, 250);
+    std::vector<QPoint> before;
+    for (TCustomForm* f : forms) before.push_back(qt_widget(f)->window()->geometry().topLeft());
+
+    Main->EmbeddedWindows1Click(nullptr);
+    for (TCustomForm* f : forms) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(qt_widget(f)->parentWidget());
+        ASSERT_NE(sub, nullptr) << f->Name();
+        EXPECT_EQ(sub->geometry(), QRect(f->Left(), f->Top(), f->Width(), f->Height())) << f->Name();
+    }
+
+    Main->FloatingWindows1Click(nullptr);
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        QWidget* w = qt_widget(forms[i])->window();
+        EXPECT_TRUE(w->isWindow());
+        EXPECT_EQ(w->geometry().left(), before[i].x()) << i;
+        EXPECT_NEAR(w->geometry().top(), before[i].y(), 2) << i;
+    }
 }
 
 }  // namespace
