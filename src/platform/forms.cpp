@@ -37,6 +37,12 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
 }
 
 TCustomForm::~TCustomForm() {
+    // A frame lets its embedded windows float before its own view goes: their views live in the
+    // frame's area and would otherwise go down with it while the windows (often owned by the
+    // frame and destroyed right after) still hold them.
+    if (form_style_ == fsMDIForm) {
+        for (TCustomForm* child : embedded(false)) child->SetFormStyle(fsNormal);
+    }
     begin_destroy();
     paint_pending_ = false;
     Screen()->remove_form(this);

@@ -323,6 +323,13 @@ private:
     std::deque<std::function<void()>> queue_;
 };
 
+// The places Tile gives `count` windows in `area` (the front window first): floor(sqrt(count))
+// lines, columns for tbHorizontal (windows stacked in each) and rows for tbVertical (windows side
+// by side); the windows are dealt to the lines in order and the last count mod lines lines take
+// one more; each line is divided evenly. Pure arithmetic, so a caller can tile windows that are
+// not embedded the same way.
+std::vector<TRect> tile_rectangles(const TRect& area, int count, TTileMode mode);
+
 TScreen* Screen();
 TApplication* Application();
 // The frame (fsMDIForm) that embedded windows go into: the main form when it is one, else the

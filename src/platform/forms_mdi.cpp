@@ -136,38 +136,39 @@ std::vector<TCustomForm*> open_windows(const std::vector<TCustomForm*>& children
 
 }  // namespace
 
+std::vector<TRect> tile_rectangles(const TRect& area, int count, TTileMode mode) {
+    std::vector<TRect> out;
+    if (count <= 0) return out;
+    const int width = area.Width();
+    const int height = area.Height();
+    const int lines = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(count))));
+    const int base = count / lines;
+    const int longer_from = lines - count % lines;  // lines from here on hold base + 1
+    for (int line = 0; line < lines; ++line) {
+        const int n = base + (line >= longer_from ? 1 : 0);
+        for (int i = 0; i < n; ++i) {
+            if (mode == tbHorizontal) {
+                // lines are columns; windows stacked in each
+                out.push_back({area.Left + line * width / lines, area.Top + i * height / n,
+                               area.Left + (line + 1) * width / lines, area.Top + (i + 1) * height / n});
+            } else {
+                out.push_back({area.Left + i * width / n, area.Top + line * height / lines,
+                               area.Left + (i + 1) * width / n, area.Top + (line + 1) * height / lines});
+            }
+        }
+    }
+    return out;
+}
+
 void TCustomForm::Tile() {
     const std::vector<TCustomForm*> children = embedded(true);
     const std::vector<TCustomForm*> open = open_windows(children);
     const TRect area = MDIClientRect();
-    const int width = area.Width();
-    const int height = height_above_icons(children, area);
-    const int n = static_cast<int>(open.size());
-    if (n > 0) {
-        const int lines = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(n))));
-        const int base = n / lines;
-        const int longer_from = lines - n % lines;  // lines from here on hold base + 1
-        int next = 0;
-        for (int line = 0; line < lines; ++line) {
-            const int count = base + (line >= longer_from ? 1 : 0);
-            for (int i = 0; i < count; ++i) {
-                TCustomForm* f = open[static_cast<std::size_t>(next++)];
-                if (tile_mode_ == tbHorizontal) {
-                    // lines are columns; windows stacked in each
-                    const int x0 = line * width / lines;
-                    const int x1 = (line + 1) * width / lines;
-                    const int y0 = i * height / count;
-                    const int y1 = (i + 1) * height / count;
-                    f->SetBounds(x0, y0, x1 - x0, y1 - y0);
-                } else {
-                    const int y0 = line * height / lines;
-                    const int y1 = (line + 1) * height / lines;
-                    const int x0 = i * width / count;
-                    const int x1 = (i + 1) * width / count;
-                    f->SetBounds(x0, y0, x1 - x0, y1 - y0);
-                }
-            }
-        }
+    const TRect room{0, 0, area.Width(), height_above_icons(children, area)};
+    const std::vector<TRect> places = tile_rectangles(room, static_cast<int>(open.size()), tile_mode_);
+    for (std::size_t k = 0; k < open.size(); ++k) {
+        const TRect& r = places[k];
+        open[k]->SetBounds(r.Left, r.Top, r.Width(), r.Height());
     }
     ArrangeIcons();
 }

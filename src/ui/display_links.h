@@ -17,8 +17,6 @@ struct display_links {
     void (*resynth_lumped)() = nullptr;
     void (*resynth_line)() = nullptr;
     void (*resynth_active)() = nullptr;
-    // Re-places the result windows in the given arrangement mode.
-    void (*arrange_child_windows)(int) = nullptr;
 };
 
 inline constinit display_links display_hooks{};

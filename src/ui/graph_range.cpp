@@ -151,11 +151,6 @@ void TMain::RegraphAllFromEdit(TEdit* edit) {
     });
 }
 
-void TMain::ArrangeChildWindows(int mode) {
-    if (!vanter_mode) LastBounds = BoundsRect();
-    if (display_hooks.arrange_child_windows != nullptr) display_hooks.arrange_child_windows(mode);
-}
-
 void TMain::ApplyAutoGraphLimits(TObject* Sender) {
     TEdit* const limits[] = {Minf, Maxf, Mint, Maxt};
     if (!auto_freq_scale) {

@@ -464,7 +464,7 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     }
     cascade_step = 20;
     cascade_index = 0;
-    cascade_count = std::clamp((mon_height - design_client_height) / 20 - 10, 4, 18);
+    cascade_count = calvera::ui::cascade_count_for(mon_height, design_client_height);
 
     // 29. Design values from the controls as they stand.
     DeriveDesignGlobals();
@@ -619,7 +619,13 @@ void TMain::FormResize(TObject* /*Sender*/) {
         }
         restore_size_pending = false;
     }
-    if (embedded_windows && WindowState() == wsNormal && FormStyle() == fsMDIForm &&
+    if (!embedded_windows && FormStyle() != fsMDIForm && !window_mode_switching) {
+        if (WindowState() == wsMaximized) {
+            ArrangeChildWindows(3);
+        } else if (WindowState() == wsNormal) {
+            ArrangeChildWindows(0);
+        }
+    } else if (embedded_windows && WindowState() == wsNormal && FormStyle() == fsMDIForm &&
         Width() < Screen()->Width() - 2 && Height() < Screen()->Height() - 2) {
         embedded_client_width = ClientWidth();
         embedded_client_height = ClientHeight();
@@ -632,6 +638,17 @@ void TMain::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
             WriteWindowLayout();
         } catch (...) {
             if (ifailpont == 0) ifailpont = 200;
+        }
+    }
+    painting_suspended = 1;
+    // Embedded result windows go with this window; floating ones are closed and freed here.
+    if (!embedded_windows && !layout_updating) {
+        try {
+            CloseResultWindows();
+        } catch (...) {
+            painting_suspended = 1;
+            if (ifailpont == 0) ifailpont = 203;
+            report_significant_error();
         }
     }
     painting_suspended = 1;

@@ -4,16 +4,18 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/host_instance.h"
 #include "platform/controls.h"
 #include "platform/controls_dialogs.h"
 #include "platform/controls_extra.h"
 #include "ui/control_set.h"
+#include "ui/result_windows.h"
 
 class TPrintDialog;
 
-class TMain : public TForm, public calvera::ui::ControlSet {
+class TMain : public TForm, public calvera::ui::ControlSet, public ResultWindowTables {
 public:
     explicit TMain(TComponent* owner);
     ~TMain() override;
@@ -55,6 +57,29 @@ public:
     void CloseAll1Click(TObject* Sender);
     // The main window's bounds at the last arrangement (left, top, right, bottom).
     TRect LastBounds;
+
+    // ---- result windows (result_windows.cpp, window_arrangement.cpp; tables in ResultWindowTables)
+    // Releases the hidden windows, recomputes the cascade start and says whether any result
+    // window is on screen (slot 0 of the circuit tables and the sub-windows do not count).
+    bool AnyResultWindowVisible();
+    void CollectActiveWindows();
+    void RestoreActiveWindows();
+    void ReleaseHiddenWindows();
+    // Closes and frees every result window and result dialog, clears the per-window option
+    // blocks and marks the results stale.
+    void CloseResultWindows();
+    void ComputeCascadeOrigin();
+    void PositionChildWindowAt(TCustomForm* form, bool continue_run, bool recascade);
+    void PositionChildWindow(TCustomForm* form, bool continue_run);
+    // Rearranges every dialog and result window: 1 embed, 0 float, 3 float on top, -1 cascade,
+    // -2 minimise, -3 close, -4 restore minimised ones, -5 on top while maximised (floating).
+    void ArrangeChildWindows(int mode);
+    void ArrangeResultWindow(TCustomForm* form, int mode);
+    void ArrangeDialog(TCustomForm* form);
+    // What the placement arithmetic reads of this window.
+    calvera::ui::MainPlacement Placement() const;
+    // The visible result windows that embedding would take, front first.
+    std::vector<TCustomForm*> VisibleResultWindows();
 
     // ---- menus
     TMainMenu* MainMenu1 = nullptr;
@@ -184,8 +209,6 @@ public:
     void RegraphContinuousFromEdit(TEdit* edit);
     void RegraphAllFromEdit(TEdit* edit);
     void ApplyAutoGraphLimits(TObject* Sender);
-    // Re-places the result windows; none exist until the result-window tables are built.
-    void ArrangeChildWindows(int mode);
     // Re-synthesises the open switched-capacitor windows; none exist yet.
     void AutoResynthSwitchedCap();
     // Both tile commands: in floating mode the windows are tiled in a temporary embedded mode.

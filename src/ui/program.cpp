@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iostream>
+#include <utility>
 
 #include "design/mode_flags.h"
 #include "platform/qt_mirror.h"
@@ -40,7 +41,7 @@ void finish_startup() {
     Application()->SetShowHint(true);
 }
 
-int run_program(const calvera::command_line& cl) {
+int run_program(const calvera::command_line& cl, std::function<void()> first_work) {
     try {
         install_font_substitutions();
         install_qt_mirror();
@@ -49,6 +50,7 @@ int run_program(const calvera::command_line& cl) {
         set_startup_command_line(cl);
         create_permanent_forms();
         finish_startup();
+        if (first_work) Application()->Post(std::move(first_work));
         Application()->Run();
         destroy_permanent_forms();
     } catch (const std::exception& e) {

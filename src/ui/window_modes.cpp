@@ -1,7 +1,7 @@
 // The Window menu and the two window modes of the main window: result windows floating beside
 // it (the start state) or embedded in it. The per-window conversions and the cascade belong to
-// the result-window arrangement (ArrangeChildWindows); here are the frame's own steps and the
-// commands that act on the embedded windows directly.
+// the result-window arrangement (ArrangeChildWindows, window_arrangement.cpp); here are the
+// frame's own steps and the commands that act on the embedded windows directly.
 #include <algorithm>
 
 #include "design/mode_flags.h"
@@ -9,6 +9,8 @@
 #include "platform/handler_guard.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
+#include "ui/result_windows.h"
+#include "ui/window_placement.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ template <class F>
 void window_command(TMain& m, int failure_point, int floating_mode, F&& embedded_work) {
     if (vanter_mode) return;
     guarded_handler(failure_point, [&] {
+        m.AnyResultWindowVisible();
         if (embedded_windows) {
             embedded_work();
         } else {
@@ -70,9 +73,14 @@ void TMain::EmbeddedWindows1Click(TObject* /*Sender*/) {
         SetFormStyle(fsMDIForm);
         sizes.put_back();
         if (WindowState() != wsMaximized) {
-            SetClientWidth(std::max(embedded_client_width, LastBounds.Right - monitor->Left()));
+            // Held to the monitor's work area, so that the lower windows and the icon row of a
+            // frame sized for a larger screen stay reachable.
+            const TRect work = monitor->WorkareaRect();
+            const int width = std::max(embedded_client_width, LastBounds.Right - monitor->Left());
+            SetClientWidth(std::min(width, work.Width() - (Width() - ClientWidth())));
             sizes.put_back();
-            SetClientHeight(std::max(embedded_client_height, LastBounds.Bottom - monitor->Top()));
+            const int height = std::max(embedded_client_height, LastBounds.Bottom - monitor->Top());
+            SetClientHeight(std::min(height, work.Height() - (Height() - ClientHeight())));
             sizes.put_back();
         }
         ArrangeChildWindows(1);
@@ -119,6 +127,7 @@ void TMain::FloatingWindows1Click(TObject* /*Sender*/) {
 
 void TMain::Cascade1Click(TObject* /*Sender*/) {
     if (vanter_mode) return;
+    AnyResultWindowVisible();
     ArrangeChildWindows(-1);
 }
 
@@ -129,46 +138,40 @@ void TMain::TileVerticle1Click(TObject* /*Sender*/) { tile_child_windows(tbVerti
 void TMain::tile_child_windows(TTileMode mode, int failure_point) {
     if (vanter_mode) return;
     guarded_handler(failure_point, [&] {
+        AnyResultWindowVisible();
         if (embedded_windows) {
             SetTileMode(mode);
             Tile();
             return;
         }
-        // Floating: tile inside a maximised frame, then let the windows float where they are.
-        const int saved_cascade[] = {cascade_origin_x, cascade_origin_y, cascade_x, cascade_y, cascade_width,
-                                     cascade_height, cascade_step, cascade_count};
-        const int width = Width();
-        const int height = Height();
-        const bool maximized = WindowState() == wsMaximized;
-        if (!maximized) SetWindowState(wsMaximized);
-        EmbeddedWindows1Click(this);
-        PanelMask->Hide();
-        PanelMask->SetHeight(1);
-        SetTileMode(mode);
-        Tile();
-        FloatingWindows1Click(this);
-        if (!maximized) {
-            SetWindowState(wsNormal);
-            SetHeight(height);
-            SetWidth(width);
+        // Floating: every visible result window goes where the same window would be tiled as an
+        // embedded window of this window maximised, on the screen; this window stays as it is.
+        // The cascade comes back whatever happens, with the next window at position 1.
+        calvera::ui::CascadeState saved = calvera::ui::current_cascade();
+        saved.index = 0;
+        on_scope_exit put_back([&] { calvera::ui::store_cascade(saved); });
+        std::vector<TCustomForm*> windows;
+        for (TCustomForm* f : VisibleResultWindows()) {
+            if (f->WindowState() == wsMaximized) f->SetWindowState(wsNormal);
+            if (f->WindowState() == wsNormal) windows.push_back(f);
         }
+        // The embedding area leaves out the aligned controls; the mask panel is not shown then.
+        const TRect area = MDIClientRect();
+        const TRect insets{area.Left, area.Top, ClientWidth() - area.Right, ClientHeight() - area.Bottom};
+        const std::vector<TRect> places =
+            calvera::ui::floating_tile_places(Monitor()->WorkareaRect(), frame_metrics(bsSizeable),
+                                              Menu() != nullptr ? MainMenuHeight : 0, insets,
+                                              static_cast<int>(windows.size()), mode);
+        for (std::size_t k = 0; k < windows.size(); ++k) {
+            const TRect& r = places[k];
+            windows[k]->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+        }
+        SetTileMode(mode);
         ArrangeChildWindows(0);
-        PanelMask->Show();
-        PanelMask->SetHeight(panel_mask_height);
-        if (!maximized) {
+        if (WindowState() != wsMaximized) {
             BringToFront();
             SetFocus();
         }
-        // A failure above leaves the cascade as it is.
-        cascade_origin_x = saved_cascade[0];
-        cascade_origin_y = saved_cascade[1];
-        cascade_x = saved_cascade[2];
-        cascade_y = saved_cascade[3];
-        cascade_width = saved_cascade[4];
-        cascade_height = saved_cascade[5];
-        cascade_step = saved_cascade[6];
-        cascade_count = saved_cascade[7];
-        cascade_index = 0;
     });
 }
 
@@ -196,11 +199,6 @@ void TMain::NormalizeAll1Click(TObject* /*Sender*/) {
 void TMain::CloseAll1Click(TObject* /*Sender*/) {
     window_command(*this, 8808082, -3, [&] {
         // Each one minimised, made a floating form and closed; the next release pass frees it.
-        for (int i = MDIChildCount() - 1; i >= 0; --i) {
-            TCustomForm* child = MDIChildren(i);
-            child->SetWindowState(wsMinimized);
-            child->SetFormStyle(fsNormal);
-            child->Close();
-        }
+        for (int i = MDIChildCount() - 1; i >= 0; --i) close_child_window(MDIChildren(i));
     });
 }

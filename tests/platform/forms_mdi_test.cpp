@@ -299,3 +299,21 @@ TEST(ScreenCursor, RegisteredPicturesBySlot) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tile places alone, in an area that does not start at the corner: the same division as
+// Tile, shifted by the area's origin.
+TEST(TileRectangles, FiveWindowsInAnOffsetArea) {
+    const TRect area{10, 20, 810, 520};
+    const std::vector<TRect> columns = tile_rectangles(area, 5, tbHorizontal);
+    const std::vector<TRect> expected_columns{{10, 20, 410, 270},  {10, 270, 410, 520}, {410, 20, 810, 186},
+                                              {410, 186, 810, 353}, {410, 353, 810, 520}};
+    EXPECT_EQ(columns, expected_columns);
+    const std::vector<TRect> rows = tile_rectangles(area, 3, tbVertical);
+    const std::vector<TRect> expected_rows{{10, 20, 276, 520}, {276, 20, 543, 520}, {543, 20, 810, 520}};
+    EXPECT_EQ(rows, expected_rows);
+    EXPECT_TRUE(tile_rectangles(area, 0, tbVertical).empty());
+}
+
+}  // namespace

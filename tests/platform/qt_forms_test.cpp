@@ -196,6 +196,27 @@ TEST_F(EmbeddedOnScreen, FloatingAndBackWithoutFormEvents) {
     EXPECT_EQ(a->log, "");
 }
 
+// A frame destroyed with its windows still embedded, the windows owned by it (as the main
+// window owns its result windows): everything goes without touching a view twice.
+TEST(EmbeddedFrame, DestroyedWithItsOwnWindowsEmbedded) {
+    install_qt_mirror();
+    auto* frame = new TForm(nullptr);
+    frame->SetBounds(0, 0, 900, 700);
+    frame->SetFormStyle(fsMDIForm);
+    frame->Show();
+    for (int i = 0; i < 2; ++i) {
+        auto* w = new TForm(frame);
+        w->SetBounds(10 + 40 * i, 20, 300, 200);
+        w->SetFormStyle(fsMDIChild);
+        w->Show();
+    }
+    const TRef<TForm> child(static_cast<TForm*>(frame->MDIChildren(0)));
+    delete frame;
+    EXPECT_FALSE(child);
+    Application()->ProcessMessages();
+    uninstall_qt_mirror();
+}
+
 TEST_F(EmbeddedOnScreen, ClosingTheWindowFrameMinimisesTheWindow) {
     TChild* a = open(10, 20);
     a->log.clear();

@@ -127,13 +127,17 @@ TEST_F(GraphRangeTest, HiddenWindowStoresOnly) {
 }
 
 TEST_F(GraphRangeTest, FirDesignsRedrawEveryDisplay) {
+    // Chosen on the page: the result-window arrangement the edit runs rebuilds the controls,
+    // which derives the FIR code from them.
     impl("Digital");
-    fir_mode = 1;
+    refresh();
+    select(m->IIRFIR, "FIR");
+    refresh();
+    ASSERT_EQ(fir_mode, 1);
     auto_update = 1;
     type_text(m->Maxf, "10");
     EXPECT_EQ(all_regraphs, 1);
     EXPECT_EQ(continuous_regraphs, 0);
-    fir_mode = 0;
 }
 
 TEST_F(GraphRangeTest, AutomaticLimitsCentredOnTheCutOff) {

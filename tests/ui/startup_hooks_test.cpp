@@ -35,7 +35,6 @@ struct Hook {
 constexpr const char* graph_windows = "subsystem 11: the graph and pole-zero windows";
 constexpr const char* splane_window = "subsystem 11: the s-plane window";
 constexpr const char* circuit_windows = "subsystem 20: the circuit result windows";
-constexpr const char* placement = "subsystem 7: the result-window tables and placement";
 constexpr const char* zero_dialog_format = "subsystem 8: the add-zeros dialog's \"ZeroFormat\" group";
 constexpr const char* custom_entry = "subsystem 7: the custom entry's biquad lines";
 
@@ -47,7 +46,6 @@ std::vector<Hook> every_hook() {
         {HOOK(display_hooks.resynth_lumped), circuit_windows},
         {HOOK(display_hooks.resynth_line), circuit_windows},
         {HOOK(display_hooks.resynth_active), circuit_windows},
-        {HOOK(display_hooks.arrange_child_windows), placement},
         {HOOK(approx_links.splane_roots_moved), splane_window},
         {HOOK(approx_links.prototype_roots_moved), splane_window},
         {HOOK(driver_links.update_prototype), nullptr},
