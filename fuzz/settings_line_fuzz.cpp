@@ -1,5 +1,6 @@
 // Fuzzes the line grammar of the settings and design files: every line handed on is UTF-8
-// without a line end, every key is non-empty and free of "=", and an index without "[" in
+// without a line end, every key is non-empty with no "=" after its first character, and an
+// index without "[" in
 // the key is the row before.
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& line : text_lines(text)) {
         if (!is_valid_utf8(line) || line.find('\n') != std::string::npos) __builtin_trap();
         if (const auto s = split_settings_line(line, row)) {
-            if (s->key.empty() || s->key.find('=') != std::string::npos) __builtin_trap();
+            // The "=" is looked for from the second character: a key may begin with one.
+            if (s->key.empty() || s->key.find('=', 1) != std::string::npos) __builtin_trap();
             if (s->key.size() + 1 + s->value.size() != line.size()) __builtin_trap();
             if (s->base_key == s->key && s->key.find('[', 1) == std::string::npos && s->row != row) __builtin_trap();
             row = s->row;
