@@ -50,7 +50,7 @@ Color read_colour_text(std::string_view text, const Color& start) {
         if (!value.empty() && value.back() == '\n') value.remove_suffix(1);
         for (const entry& e : entries) {
             if (key != e.name) continue;
-            const int word = atol_clamped(value);
+            const int word = parse_int(value);
             if (drawable_colour(word)) palette.*e.member = word;
         }
     }

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "design/options_file.h"
 #include "file/line_chunks.h"
 #include "platform/atomic_file.h"
 
@@ -26,12 +25,10 @@ bool switch_line(layout_line line) {
 
 }  // namespace
 
-int atol_clamped(std::string_view text) { return options_int_value(text); }
-
 layout_read read_layout_text(std::string_view text) {
     layout_read r;
     for (auto& line : r.lines) {
-        if (const auto chunk = next_line_chunk(text)) line = atol_clamped(*chunk);
+        if (const auto chunk = next_line_chunk(text)) line = parse_int(*chunk);
     }
     return r;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "file/line_grammar.h"
 #include "platform/controls_types.h"
 
 namespace calvera::file {
@@ -52,9 +53,6 @@ std::optional<layout_read> read_layout_file(const std::string& path);
 // Creates or empties the file and writes the twelve values, each as "%d\n". False when the
 // file cannot be created or written.
 bool write_layout_file(const std::string& path, const layout_values& values);
-
-// atol's reading of a text, held within the int range.
-int atol_clamped(std::string_view text);
 
 // The stored top, kept within [desktop top, desktop top + desktop height - 100].
 int clamp_layout_top(int top, const TRect& desktop);

@@ -22,7 +22,7 @@ inline bool ticked(const TCheckBox* box) { return box->Checked(); }
 inline bool shown(const TControl* control) { return control->Visible(); }
 
 // The C conversion of a control's text to an integer, held within the int range.
-inline int int_of(const TControl* control) { return file::atol_clamped(control->Text()); }
+inline int int_of(const TControl* control) { return file::parse_int(control->Text()); }
 
 inline bool is_even(int n) { return n % 2 == 0; }
 inline bool is_odd(int n) { return n % 2 != 0; }

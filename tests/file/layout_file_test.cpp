@@ -102,12 +102,12 @@ struct atol_case {
 
 void PrintTo(const atol_case& c, std::ostream* os) { *os << '"' << c.text << "\" -> " << c.value; }
 
-class AtolClamped : public ::testing::TestWithParam<atol_case> {};
+class ParseInt : public ::testing::TestWithParam<atol_case> {};
 
-TEST_P(AtolClamped, ReadsAsTheCLibraryDoes) { EXPECT_EQ(atol_clamped(GetParam().text), GetParam().value); }
+TEST_P(ParseInt, ReadsAsTheCLibraryDoes) { EXPECT_EQ(parse_int(GetParam().text), GetParam().value); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, AtolClamped,
+    Texts, ParseInt,
     ::testing::Values(atol_case{"", 0}, atol_case{"0", 0}, atol_case{"17\n", 17}, atol_case{" \t-17", -17},
                       atol_case{"+5", 5}, atol_case{"3.9", 3}, atol_case{"- 4", 0}, atol_case{"x12", 0},
                       atol_case{"2147483647", INT_MAX}, atol_case{"2147483648", INT_MAX},

@@ -1,0 +1,162 @@
+#include "file/line_grammar.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "design/options_file.h"
+#include "numeric/number_text.h"
+
+namespace calvera::file {
+
+namespace {
+
+// Windows-1252 bytes 0x80 … 0x9F; 0 where the code page defines nothing.
+constexpr char16_t cp1252_high[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string decoded_line(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return is_valid_utf8(line) ? std::string(line) : windows_1252_to_utf8(line);
+}
+
+// The row index of an index text: the integer up to "]" or the end.
+int index_of(std::string_view after_bracket) { return parse_int(after_bracket.substr(0, after_bracket.find(']'))); }
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        char32_t c = 0;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+            c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            c = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            c = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= text.size()) return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto cont = static_cast<unsigned char>(text[i + k]);
+            if ((cont & 0xC0) != 0x80) return false;
+            c = (c << 6) | (cont & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond U+10FFFF are not UTF-8.
+        if ((extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::string windows_1252_to_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        char32_t c = b;
+        if (b >= 0x80 && b <= 0x9F && cp1252_high[b - 0x80] != 0) c = cp1252_high[b - 0x80];
+        append_utf8(out, c);
+    }
+    return out;
+}
+
+std::vector<std::string> text_lines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    while (!bytes.empty()) {
+        const auto end = bytes.find('\n');
+        const std::string_view line = bytes.substr(0, end);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        if (line.size() > longest_line) continue;  // skipped whole
+        lines.push_back(decoded_line(line));
+    }
+    return lines;
+}
+
+std::optional<std::vector<std::string>> file_lines(const std::string& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!f) return std::nullopt;
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f.get());
+        text.append(buffer, n);
+        if (text.size() > longest_file) return std::nullopt;
+        if (n < sizeof buffer) break;
+    }
+    if (std::ferror(f.get())) return std::nullopt;
+    return text_lines(text);
+}
+
+std::optional<settings_line> split_settings_line(std::string_view line, int row_before) {
+    constexpr std::size_t last_equals = 100;  // the 101st character
+    if (line.size() < 2) return std::nullopt;
+    const auto equals = line.substr(0, last_equals + 1).find('=', 1);
+    if (equals == std::string_view::npos) return std::nullopt;
+    settings_line out;
+    const std::string_view key = line.substr(0, equals);
+    out.key = std::string(key);
+    out.value = std::string(line.substr(equals + 1));
+    out.row = row_before;
+    const auto bracket = key.substr(0, 100).find('[', 1);
+    if (bracket == std::string_view::npos) {
+        out.base_key = out.key;
+    } else {
+        out.base_key = std::string(key.substr(0, bracket));
+        out.row = index_of(key.substr(bracket + 1));
+    }
+    return out;
+}
+
+std::optional<design_line> split_design_line(std::string_view line) {
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos || equals == 0) return std::nullopt;
+    design_line out;
+    const std::string_view key = line.substr(0, equals);
+    out.key = std::string(key);
+    out.value = std::string(line.substr(equals + 1));
+    const auto bracket = key.rfind('[');
+    if (bracket == std::string_view::npos) {
+        out.name = out.key;
+        out.index = -1;
+    } else {
+        out.name = std::string(key.substr(0, bracket));
+        const std::string_view after = key.substr(bracket + 1);
+        out.index = after.find(']') == std::string_view::npos ? 0 : index_of(after);
+    }
+    return out;
+}
+
+int parse_int(std::string_view text) { return options_int_value(text); }
+
+double parse_real(std::string_view text) { return static_cast<double>(parse_ext(text)); }
+
+long double parse_ext(std::string_view text) { return text_to_long_double(std::string(text)); }
+
+}  // namespace calvera::file

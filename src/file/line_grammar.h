@@ -1,0 +1,64 @@
+#pragma once
+// The line grammar every settings and design-file reader shares.
+//
+// A file is read as whole lines: a line runs to its "\n" however long it is (up to 1 MiB; a
+// longer line is skipped whole, never split into pieces that would read as lines of their
+// own), one "\r" before the "\n" is dropped, and every other byte is kept. A line that is not
+// valid UTF-8 comes from a Windows peer and is decoded as Windows-1252 ("µ", "Ω" via "Ohm",
+// "°"), so every line handed on is UTF-8.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calvera::file {
+
+inline constexpr std::size_t longest_line = std::size_t{1} << 20;
+
+// The lines of a text by the rules above.
+std::vector<std::string> text_lines(std::string_view bytes);
+
+// The lines of a file; empty when it cannot be opened or read to its end, or is larger than
+// `longest_file` bytes.
+inline constexpr std::size_t longest_file = std::size_t{64} << 20;
+std::optional<std::vector<std::string>> file_lines(const std::string& path);
+
+bool is_valid_utf8(std::string_view text);
+// Each byte as the Windows-1252 character it stands for, in UTF-8. The five bytes the code
+// page leaves undefined become the control characters of the same number, so no byte is lost.
+std::string windows_1252_to_utf8(std::string_view bytes);
+
+// A settings line ("calvera.ini"): `key=value`, the key ending at the first "=" found from
+// the line's second through its 101st character. A key with a "[" at its second through
+// 100th character is indexed: its base key is the text before that "[", and the row index
+// the integer after it, up to "]" or the key's end. A key without "[" keeps the row index of
+// the line before. Nothing when the line has no such "=".
+struct settings_line {
+    std::string key;
+    std::string base_key;
+    int row = 0;
+    std::string value;  // after the "=", as it stands: nothing trimmed
+};
+std::optional<settings_line> split_settings_line(std::string_view line, int row_before);
+
+// A design-file line: `key=value` split at the first "=" (keys never hold one; values do:
+// captions, notes, coefficient lines). The name is the key before its last "[", the index
+// the integer after that "[" (-1 when the key has no "[", 0 when no "]" follows it). Nothing
+// when the line has no "=" or starts with one.
+struct design_line {
+    std::string key;
+    std::string name;
+    int index = -1;
+    std::string value;
+};
+std::optional<design_line> split_design_line(std::string_view line);
+
+// The integer of a text as the C library's atol reads it (leading blanks, a sign, the digits
+// up to the first other character, 0 without digits), held within the int range.
+int parse_int(std::string_view text);
+// The decimal number at the start of the text, "." as its point whatever the locale; 0
+// without one.
+double parse_real(std::string_view text);
+long double parse_ext(std::string_view text);
+
+}  // namespace calvera::file
