@@ -47,7 +47,7 @@ void TMain::ZerosClick(TObject* /*Sender*/) {
 }
 
 void TMain::FollowOrderBox(TObject* Sender) {
-    if (OptionsPage != nullptr && OptionsPage->Visible() && OptionsPage->OrderBox->Visible() && FindOrder->Visible())
+    if (OptionsPage && OptionsPage->Visible() && OptionsPage->OrderBox->Visible() && FindOrder->Visible())
         FindOrderClick(Sender);
 }
 
@@ -57,7 +57,7 @@ void TMain::FindOrderClick(TObject* /*Sender*/) {
         order_box_request = 1;
         long double s = 1;
         auto default_ratio = [] { return itype == 9 ? 2.0 : (itype >= 4 && itype <= 6) ? static_cast<double>(passf) : 10.0; };
-        const bool existed = OptionsPage != nullptr;
+        const bool existed = static_cast<bool>(OptionsPage);
         TOptionsPage* page = ensure_options_page();
         if (!existed) page->StopRatio = default_ratio();
         if (page->Visible()) {

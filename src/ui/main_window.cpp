@@ -18,6 +18,7 @@
 #include "platform/services.h"
 #include "ui/host_link.h"
 #include "ui/main_state.h"
+#include "ui/options_page.h"
 #include "ui/permanent_forms.h"
 
 using calvera::platform::join;
@@ -633,6 +634,12 @@ void TMain::FormResize(TObject* /*Sender*/) {
 }
 
 void TMain::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
+    // An open options page saves its options as its "Save and Close" would.
+    options_panel_at_close = false;
+    if (OptionsPage && OptionsPage->Visible()) {
+        options_panel_at_close = OptionsPage->OptionsBox->Visible();
+        OptionsPage->CloseFormClick(OptionsPage.get());
+    }
     if (Visible()) {
         try {
             WriteWindowLayout();
@@ -640,6 +647,7 @@ void TMain::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
             if (ifailpont == 0) ifailpont = 200;
         }
     }
+    if (OptionsPage) OptionsPage->Close();
     painting_suspended = 1;
     // Embedded result windows go with this window; floating ones are closed and freed here.
     if (!embedded_windows && !layout_updating) {
@@ -735,7 +743,7 @@ std::array<int, 12> current_layout_values(const TMain& main) {
             static_cast<int>(main.BorderStyle()),
             static_cast<int>(main.WindowState()),
             embedded_windows ? 1 : 0,
-            0,  // the options panel: written as open once the options page exists
+            main.options_panel_at_close ? 1 : 0,
             embedded_before_vanter ? 1 : 0,
             vanter_mode ? 1 : 0};
 }

@@ -366,6 +366,9 @@ public:
     bool restore_size_pending = false;
     // The options panel was open at the last exit (line 10 of the layout file).
     bool options_panel_requested = false;
+    // Whether the options page was open on its options group when the window closed: the
+    // layout file's options-panel line.
+    bool options_panel_at_close = false;
     // The y of the last right-button press on the message strip or a data grid.
     int GridMenuY = 0;
 

@@ -21,7 +21,6 @@
 #include "ui/permanent_forms.h"
 #include "ui/refresh_state.h"
 
-TOptionsPage* OptionsPage = nullptr;
 
 namespace dialog = calvera::ui::dialog;
 
@@ -78,7 +77,7 @@ program_options current_program_options() {
     o.real_time = real_time_updates != 0;
     o.length_units = std::clamp<int>(ETunits, 0, 3);
     o.auto_freq = auto_freq_scale != 0;
-    o.freq_decades_text = OptionsPage != nullptr ? OptionsPage->SetFreq->Text() : format_value(freq_decades, 4, false, "NOPRE");
+    o.freq_decades_text = OptionsPage ? OptionsPage->SetFreq->Text() : format_value(freq_decades, 4, false, "NOPRE");
     while (!o.freq_decades_text.empty() && o.freq_decades_text.back() == ' ') o.freq_decades_text.pop_back();
     o.dash_lines = dash_patterns != 0;
     o.pass_loss = ripple_as_return_loss ? 1 : 0;
@@ -130,18 +129,18 @@ bool save_program_options() {
 }
 
 bool save_program_options_on_close() {
-    if (OptionsPage == nullptr || !OptionsPage->Visible()) return false;
+    if (!OptionsPage || !OptionsPage->Visible()) return false;
     options_top = OptionsPage->Top();
     options_left = OptionsPage->Left();
     return save_program_options();
 }
 
 TOptionsPage* ensure_options_page() {
-    if (OptionsPage == nullptr) {
+    if (!OptionsPage) {
         OptionsPage = CreateForm<TOptionsPage>(Main);
         if (embedded_windows) OptionsPage->SetFormStyle(fsStayOnTop);
     }
-    return OptionsPage;
+    return OptionsPage.get();
 }
 
 // ---- the dialog
@@ -260,9 +259,8 @@ TOptionsPage::TOptionsPage(TComponent* owner) : TForm(owner) {
     OnClose = bind_event(this, &TOptionsPage::FormClose);
 }
 
-TOptionsPage::~TOptionsPage() {
-    if (OptionsPage == this) OptionsPage = nullptr;
-}
+// The program-wide reference reads null by itself once the page is gone.
+TOptionsPage::~TOptionsPage() = default;
 
 void TOptionsPage::FormCreate(TObject* /*Sender*/) {
     byte_guard updating(controls_updating, std::uint8_t{1});

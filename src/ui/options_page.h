@@ -7,6 +7,7 @@
 
 #include "design/options_file.h"
 #include "platform/controls.h"
+#include "ui/result_windows.h"  // the program-wide reference OptionsPage
 
 // The page shows its "Set Order" box instead of its options box (`find_order_mode`): set by the
 // main window's "Set Order" button, cleared by "&Options Panel" and by the page's close.
@@ -105,8 +106,6 @@ private:
     int shown_units_ = 0;
     std::string shown_decades_;
 };
-
-extern TOptionsPage* OptionsPage;
 
 // Creates the page on first use, owned by the main window.
 TOptionsPage* ensure_options_page();

@@ -94,7 +94,7 @@ int calc_minimum_order(int start, double r, double atten_db, bool write_order_bo
         norder = found;
         if (!write_order_box) return;
         Main->Order->SetText(std::to_string(found));
-        if (OptionsPage != nullptr) OptionsPage->Entry->SetVisible(true);
+        if (OptionsPage) OptionsPage->Entry->SetVisible(true);
     });
     // Everything the search changes is put back on every way out.
     byte_guard order(norder);

@@ -7,6 +7,7 @@
 #include "design/mode_flags.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
+#include "ui/options_page.h"
 #include "ui/permanent_forms.h"
 #include "ui/refresh_state.h"
 

@@ -81,14 +81,12 @@ class TLimits : public TForm {
 public:
     using TForm::TForm;
 };
-class TOptionsPage : public TForm {
-public:
-    using TForm::TForm;
-};
 class TVanterStrate : public TForm {
 public:
     using TForm::TForm;
 };
+
+class TOptionsPage;  // ui/options_page.h
 
 // ---- the single windows and dialogs reached through program-wide references ----
 inline TRef<TGSfunc> GSfunc;

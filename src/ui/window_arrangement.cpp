@@ -10,6 +10,7 @@
 #include "ui/error_box.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
+#include "ui/options_page.h"
 #include "ui/permanent_forms.h"
 #include "ui/result_windows.h"
 

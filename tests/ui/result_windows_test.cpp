@@ -12,6 +12,7 @@
 #include "design/mode_flags.h"
 #include "ui/main_state.h"
 #include "ui/refresh_state.h"
+#include "ui/options_page.h"
 #include "ui/result_windows.h"
 #include "ui_test_support.h"
 

@@ -224,7 +224,7 @@ TEST_F(SpecDialogs, SetOrderLabelsAndProposalsFollowTheClass) {
     for (const auto& c : cases) {
         choose(Main->HiLoPass, c.cls);
         Main->FindOrderClick(Main->FindOrder);
-        ASSERT_NE(OptionsPage, nullptr);
+        ASSERT_TRUE(OptionsPage);
         EXPECT_TRUE(OptionsPage->Visible());
         EXPECT_TRUE(OptionsPage->OrderBox->Visible());
         EXPECT_FALSE(OptionsPage->OptionsBox->Visible());
@@ -380,9 +380,9 @@ TEST_F(SpecDialogs, OptionsPanelAfterSetOrderShowsTheOptionsBox) {
     EXPECT_TRUE(OptionsPage->OptionsBox->Visible());
     EXPECT_FALSE(OptionsPage->OrderBox->Visible());
     EXPECT_EQ(OptionsPage->Caption(), "Options Selections");
-    TOptionsPage* page = OptionsPage;
+    TOptionsPage* page = OptionsPage.get();
     Main->OptionsPanelMClick(Main->OptionsPanelM);
-    EXPECT_EQ(OptionsPage, page);  // never a second page
+    EXPECT_EQ(OptionsPage.get(), page);  // never a second page
     EXPECT_FALSE(Main->PartsList1->Enabled());
     Main->PartsList1Click(Main->PartsList1);
 }
