@@ -47,6 +47,57 @@ long double two_pi_cos(long double f)
     return std::cos(c_2 * pi * f);
 }
 
+// The abscissa x = cos(2 pi f), the weight and the desired value of every grid point, formed once
+// per grid: the exchange passes evaluate the error on the whole grid each time, and the extended
+// cosine would cost more than the interpolation itself. x is kept in double too, for the passes
+// in double arithmetic.
+struct grid_values {
+    std::vector<long double> x, weight, desired;
+    std::vector<double> x_double;
+    // The grid these values belong to.
+    int grid_last = -1;
+    int pass_end = -1;
+    long double pass_step = 0, stop_step = 0, pass_edge = 0, stop_edge = 0, ripple_ratio = 0;
+
+    bool holds(const EquirippleWork& w) const
+    {
+        return grid_last == w.grid_last && pass_end == w.pass_end && pass_step == w.pass_step &&
+               stop_step == w.stop_step && pass_edge == w.pass_edge && stop_edge == w.stop_edge &&
+               ripple_ratio == w.ripple_ratio;
+    }
+};
+
+const grid_values& grid_of(const EquirippleWork& w)
+{
+    static grid_values g;
+    if (g.holds(w)) return g;
+    const std::size_t size = static_cast<std::size_t>(w.grid_last) + 1;
+    g.x.resize(size);
+    g.x_double.resize(size);
+    g.weight.resize(size);
+    g.desired.resize(size);
+    for (int i = 0; i <= w.grid_last; ++i) {
+        const long double f = equiripple_grid_frequency(w, i);
+        const std::size_t k = static_cast<std::size_t>(i);
+        g.x[k] = two_pi_cos(f);
+        g.x_double[k] = static_cast<double>(g.x[k]);
+        g.weight[k] = equiripple_weight(w, f);
+        g.desired[k] = equiripple_desired(w, f);
+    }
+    g.grid_last = w.grid_last;
+    g.pass_end = w.pass_end;
+    g.pass_step = w.pass_step;
+    g.stop_step = w.stop_step;
+    g.pass_edge = w.pass_edge;
+    g.stop_edge = w.stop_edge;
+    g.ripple_ratio = w.ripple_ratio;
+    return g;
+}
+
+// The interpolated response at the abscissa x (the barycentric form; the value at an extremal
+// when x lies within 1e-7 of it).
+long double interpolate_at(long double x);
+
 }  // namespace
 
 bool equiripple_edges_valid(long double pass_edge, long double stop_edge)
@@ -122,20 +173,28 @@ void equiripple_interpolate_setup(const EquirippleWork& w)
     }
 }
 
-long double equiripple_interpolate(long double f)
+namespace {
+
+long double interpolate_at(long double x)
 {
     const interpolation_state& s = state();
-    const long double x = two_pi_cos(f);
-    for (int j = 0; j < s.count; ++j)
-        if (std::fabs(x - s.x[j]) < 1e-7L) return s.y[j];
     long double numerator = c_0;
     long double denominator = c_0;
     for (int j = 0; j < s.count; ++j) {
-        const long double c = s.a[j] / (x - s.x[j]);
+        const long double d = x - s.x[j];
+        if (std::fabs(d) < 1e-7L) return s.y[j];
+        const long double c = s.a[j] / d;
         numerator += c * s.y[j];
         denominator += c;
     }
     return denominator != c_0 ? numerator / denominator : c_1;
+}
+
+}  // namespace
+
+long double equiripple_interpolate(long double f)
+{
+    return interpolate_at(two_pi_cos(f));
 }
 
 long double equiripple_deviation()
@@ -145,9 +204,10 @@ long double equiripple_deviation()
 
 void equiripple_error(EquirippleWork& w)
 {
+    const grid_values& g = grid_of(w);
     for (int i = 0; i <= w.grid_last; ++i) {
-        const long double f = equiripple_grid_frequency(w, i);
-        w.error[i] = equiripple_weight(w, f) * (equiripple_desired(w, f) - equiripple_interpolate(f));
+        const std::size_t k = static_cast<std::size_t>(i);
+        w.error[i] = g.weight[k] * (g.desired[k] - interpolate_at(g.x[k]));
     }
 }
 
@@ -218,6 +278,80 @@ void equiripple_to_taps(const EquirippleWork& w, long double* taps)
 
 namespace {
 
+// The largest number of cosine coefficients whose exchange passes start in double arithmetic
+// (the barycentric weights of longer filters leave the double exponent range).
+constexpr int double_pass_limit = 256;
+
+// The last interpolation state in double: abscissae, barycentric weights and values.
+struct double_state {
+    std::vector<double> x, a, y;
+
+    // The barycentric form at x (the value at an extremal when x lies within 1e-7 of it).
+    double at(double xi) const
+    {
+        double numerator = 0;
+        double denominator = 0;
+        for (std::size_t j = 0; j < x.size(); ++j) {
+            const double d = xi - x[j];
+            if (std::fabs(d) < 1e-7) return y[j];
+            const double c = a[j] / d;
+            numerator += c * y[j];
+            denominator += c;
+        }
+        return denominator != 0 ? numerator / denominator : 1;
+    }
+};
+
+// Two grid points at once: the divisions of both share one instruction.
+using double_pair = double __attribute__((vector_size(16)));
+
+// The weighted error on the grid from the last interpolation state, in double arithmetic. False
+// (nothing written) when a barycentric weight is not a normal double.
+bool error_in_double(EquirippleWork& w)
+{
+    const interpolation_state& s = state();
+    static double_state d;
+    const std::size_t count = static_cast<std::size_t>(s.count);
+    d.x.resize(count);
+    d.a.resize(count);
+    d.y.resize(count);
+    for (std::size_t j = 0; j < count; ++j) {
+        d.x[j] = static_cast<double>(s.x[j]);
+        d.a[j] = static_cast<double>(s.a[j]);
+        d.y[j] = static_cast<double>(s.y[j]);
+        if (!std::isnormal(d.a[j])) return false;
+    }
+    const grid_values& g = grid_of(w);
+    const auto store = [&w, &g](int i, double value) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        w.error[i] = g.weight[k] * (g.desired[k] - static_cast<long double>(value));
+    };
+    int i = 0;
+    for (; i + 1 <= w.grid_last; i += 2) {
+        const double_pair xi = {g.x_double[static_cast<std::size_t>(i)], g.x_double[static_cast<std::size_t>(i) + 1]};
+        double_pair numerator = {0, 0};
+        double_pair denominator = {0, 0};
+        bool near = false;
+        for (std::size_t j = 0; j < count; ++j) {
+            const double_pair diff = xi - d.x[j];
+            if (std::fabs(diff[0]) < 1e-7 || std::fabs(diff[1]) < 1e-7) {
+                near = true;
+                break;
+            }
+            const double_pair c = d.a[j] / diff;
+            numerator += c * d.y[j];
+            denominator += c;
+        }
+        for (int lane = 0; lane < 2; ++lane) {
+            const double value = near ? d.at(xi[lane])
+                                      : (denominator[lane] != 0 ? numerator[lane] / denominator[lane] : 1);
+            store(i + lane, value);
+        }
+    }
+    for (; i <= w.grid_last; ++i) store(i, d.at(g.x_double[static_cast<std::size_t>(i)]));
+    return true;
+}
+
 // The grid and the extremal set that the set-up would build, checked against the capacities
 // before anything is written.
 bool fits(int ntaps, int density, long double vp, long double vs)
@@ -252,16 +386,36 @@ bool design_equiripple_fir(EquirippleWork& work, int ntaps, int density, long do
     equiripple_setup_grid(work);
 
     int* previous = previous_extremals();
+    const auto largest = [&work] {
+        long double e = c_0;
+        for (int i = 0; i <= work.grid_last; ++i) {
+            const long double v = std::fabs(work.error[i]);
+            if (v > e) e = v;
+        }
+        return e;
+    };
+    // While the extremal set moves the error is taken in double arithmetic (several times faster
+    // than the extended one); once the set settles, passes in extended arithmetic confirm it or
+    // move it on, so the delivered set is a fixed point of the extended exchange and the taps are
+    // those it gives.
+    bool in_double = work.ncoef <= double_pass_limit;
+    bool last_in_double = false;
     long double largest_error = c_0;
-    for (int pass = 0; pass < max_passes; ++pass) {
+    for (int pass = 0, limit = max_passes; pass < limit; ++pass) {
         for (int j = 0; j <= work.ncoef; ++j) previous[j] = work.ext[j];
         equiripple_interpolate_setup(work);
-        equiripple_error(work);
-        largest_error = c_0;
-        for (int i = 0; i <= work.grid_last; ++i)
-            largest_error = std::fmax(largest_error, std::fabs(work.error[i]));
+        last_in_double = in_double && error_in_double(work);
+        if (!last_in_double) equiripple_error(work);
+        largest_error = largest();
         equiripple_find_extremals(work);
-        if (equiripple_extremals_unchanged(work, previous)) break;
+        if (!equiripple_extremals_unchanged(work, previous)) continue;
+        if (!last_in_double) break;
+        in_double = false;
+        ++limit;
+    }
+    if (last_in_double) {
+        equiripple_error(work);
+        largest_error = largest();
     }
     // The last interpolant is a design only when it is equiripple: its weighted error on the grid
     // peaks at the deviation (within the grid's resolution). An exchange that lost its way (the
