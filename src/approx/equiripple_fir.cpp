@@ -3,6 +3,7 @@
 #include "approx/equiripple_fir.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "approx/freq_sampling.h"
@@ -367,24 +368,12 @@ bool fits(int ntaps, int density, long double vp, long double vs)
 
 }  // namespace
 
-bool design_equiripple_fir(EquirippleWork& work, int ntaps, int density, long double ripple_ratio,
-                           long double pass_edge, long double stop_edge, long double* taps)
-{
-    const bool valid = ntaps > 0 && ntaps % 2 == 1 && density >= 1 &&
-                       equiripple_edges_valid(pass_edge, stop_edge) &&
-                       fits(ntaps, density, pass_edge, stop_edge);
-    if (!valid) {
-        for (int i = 0; i < ntaps; ++i) taps[i] = c_0;
-        return false;
-    }
-    work.ntaps = ntaps;
-    work.density = density;
-    work.ripple_ratio = ripple_ratio;
-    work.pass_edge = pass_edge;
-    work.stop_edge = stop_edge;
-    work.ncoef = (ntaps + 1) / 2;
-    equiripple_setup_grid(work);
+namespace {
 
+// The exchange from the extremal set in `work.ext`: passes until the set no longer moves or
+// `passes` have run. Returns the largest weighted error of the last interpolant on the grid.
+long double exchange(EquirippleWork& work, int passes)
+{
     int* previous = previous_extremals();
     const auto largest = [&work] {
         long double e = c_0;
@@ -401,7 +390,7 @@ bool design_equiripple_fir(EquirippleWork& work, int ntaps, int density, long do
     bool in_double = work.ncoef <= double_pass_limit;
     bool last_in_double = false;
     long double largest_error = c_0;
-    for (int pass = 0, limit = max_passes; pass < limit; ++pass) {
+    for (int pass = 0, limit = passes; pass < limit; ++pass) {
         for (int j = 0; j <= work.ncoef; ++j) previous[j] = work.ext[j];
         equiripple_interpolate_setup(work);
         last_in_double = in_double && error_in_double(work);
@@ -417,12 +406,100 @@ bool design_equiripple_fir(EquirippleWork& work, int ntaps, int density, long do
         equiripple_error(work);
         largest_error = largest();
     }
-    // The last interpolant is a design only when it is equiripple: its weighted error on the grid
-    // peaks at the deviation (within the grid's resolution). An exchange that lost its way (the
-    // deviation collapsing to nothing, the response far from both bands) is a failure, not a
-    // set of taps.
+    return largest_error;
+}
+
+// The last interpolant is a design only when it is equiripple: its weighted error on the grid
+// peaks at the deviation (within the grid's resolution). An exchange that lost its way (the
+// deviation collapsing to nothing, the response far from both bands) is a failure, not a set of
+// taps.
+bool equiripple(long double largest_error)
+{
     const long double delta = std::fabs(equiripple_deviation());
-    if (!(delta > c_0) || !std::isfinite(largest_error) || !(largest_error <= 1.05L * delta)) {
+    return delta > c_0 && std::isfinite(largest_error) && largest_error <= 1.05L * delta;
+}
+
+// The passes of an exchange from a scaled start.
+constexpr int scaled_passes = 40;
+
+// The extremal frequencies of `from` carried over to the grid of `to` (set up, with more
+// extremals): each band keeps its share of the extremals, and the k-th new extremal of a band
+// lies where the band's old extremals, read as a function of their rank, put the same fraction
+// of the rank range. The new set is strictly increasing on the grid.
+void scale_extremals(const EquirippleWork& from, EquirippleWork& to)
+{
+    std::vector<long double> pass, stop;
+    for (int k = 0; k <= from.ncoef; ++k) {
+        const long double f = equiripple_grid_frequency(from, from.ext[k]);
+        (from.ext[k] <= from.pass_end ? pass : stop).push_back(f);
+    }
+    const int total = to.ncoef + 1;
+    const long double share = static_cast<long double>(pass.size()) / static_cast<long double>(from.ncoef + 1);
+    int pass_count = static_cast<int>(std::lround(share * total));
+    if (pass_count < 1) pass_count = 1;
+    if (pass_count > total - 1) pass_count = total - 1;
+    const auto place = [](const std::vector<long double>& band, int count, int k) {
+        if (band.size() < 2 || count < 2) return band.empty() ? c_0 : band.front();
+        const long double t = static_cast<long double>(k) * static_cast<long double>(band.size() - 1) /
+                              static_cast<long double>(count - 1);
+        const std::size_t i = static_cast<std::size_t>(t);
+        if (i + 1 >= band.size()) return band.back();
+        return band[i] + (t - static_cast<long double>(i)) * (band[i + 1] - band[i]);
+    };
+    int last = -1;
+    for (int k = 0; k < total; ++k) {
+        const bool in_pass = k < pass_count;
+        const long double f = in_pass ? place(pass, pass_count, k) : place(stop, total - pass_count, k - pass_count);
+        int index = in_pass ? static_cast<int>(std::lround(f / to.pass_step))
+                            : to.pass_end + 1 + static_cast<int>(std::lround((f - to.stop_edge) / to.stop_step));
+        if (in_pass && index > to.pass_end) index = to.pass_end;
+        if (!in_pass && index < to.pass_end + 1) index = to.pass_end + 1;
+        if (index <= last) index = last + 1;
+        to.ext[k] = index;
+        last = index;
+    }
+    // Pushed past the grid's end: the tail moved back one point at a time.
+    for (int k = total - 1, top = to.grid_last; k >= 0 && to.ext[k] > top; --k, --top) to.ext[k] = top;
+}
+
+}  // namespace
+
+bool design_equiripple_fir(EquirippleWork& work, int ntaps, int density, long double ripple_ratio,
+                           long double pass_edge, long double stop_edge, long double* taps)
+{
+    const bool valid = ntaps > 0 && ntaps % 2 == 1 && density >= 1 &&
+                       equiripple_edges_valid(pass_edge, stop_edge) &&
+                       fits(ntaps, density, pass_edge, stop_edge);
+    if (!valid) {
+        for (int i = 0; i < ntaps; ++i) taps[i] = c_0;
+        return false;
+    }
+    const auto set_up = [&](EquirippleWork& w, int n) {
+        w.ntaps = n;
+        w.density = density;
+        w.ripple_ratio = ripple_ratio;
+        w.pass_edge = pass_edge;
+        w.stop_edge = stop_edge;
+        w.ncoef = (n + 1) / 2;
+        equiripple_setup_grid(w);
+    };
+    set_up(work, ntaps);
+    bool found = equiripple(exchange(work, max_passes));
+    // Long filters with narrow transition bands lose their way from the evenly spread start (the
+    // deviation of the first sets lies below the arithmetic's resolution). The optimum of a
+    // filter of about half the length, scaled to this one, starts the exchange near its own
+    // optimum; that shorter design is found the same way when it needs it.
+    if (!found && ntaps >= 65) {
+        const int shorter = ((ntaps - 1) / 2) | 1;
+        auto half = std::make_unique<EquirippleWork>();
+        std::vector<long double> half_taps(static_cast<std::size_t>(shorter));
+        if (design_equiripple_fir(*half, shorter, density, ripple_ratio, pass_edge, stop_edge, half_taps.data())) {
+            set_up(work, ntaps);
+            scale_extremals(*half, work);
+            found = equiripple(exchange(work, scaled_passes));
+        }
+    }
+    if (!found) {
         for (int i = 0; i < ntaps; ++i) taps[i] = c_0;
         return false;
     }
