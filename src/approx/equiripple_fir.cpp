@@ -386,14 +386,15 @@ long double exchange(EquirippleWork& work, int passes)
     // While the extremal set moves the error is taken in double arithmetic (several times faster
     // than the extended one); once the set settles, passes in extended arithmetic confirm it or
     // move it on, so the delivered set is a fixed point of the extended exchange and the taps are
-    // those it gives.
+    // those it gives. A set still moving after half the passes goes on in extended arithmetic,
+    // in case the double one swings between two sets.
     bool in_double = work.ncoef <= double_pass_limit;
     bool last_in_double = false;
     long double largest_error = c_0;
     for (int pass = 0, limit = passes; pass < limit; ++pass) {
         for (int j = 0; j <= work.ncoef; ++j) previous[j] = work.ext[j];
         equiripple_interpolate_setup(work);
-        last_in_double = in_double && error_in_double(work);
+        last_in_double = in_double && pass < passes / 2 && error_in_double(work);
         if (!last_in_double) equiripple_error(work);
         largest_error = largest();
         equiripple_find_extremals(work);
