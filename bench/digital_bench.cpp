@@ -1,5 +1,14 @@
 // Digital designs: equiripple FIR designs of 101 and 1001 taps, and the bilinear transformation
 // of a 20-section cascade.
+//
+// equiripple/101 beside scipy.signal.remez on the same work (bench/scipy_reference.py), medians
+// of two runs each on the shared 8-core machine under a load of 20 to 26, so the ratio is the
+// figure to read: before, the grid error in extended arithmetic with an extended cosine at every
+// grid point of every pass; after, the grid's cosines, weights and desired values formed once, the
+// passes in double arithmetic (two grid points per division) until the extremal set settles, then
+// extended passes to confirm it (the taps are bit for bit the same).
+//   before  6.03 / 4.78 ms against scipy 0.654 / 0.827 ms  (x9.2 / x5.8; the issue: x15.9)
+//   after   1.20 / 1.61 ms against scipy 0.928 / 0.901 ms  (x1.3 / x1.8)
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -60,22 +60,39 @@ void setup()
     graph_hooks.recompute_discrete = &keep_design;
 }
 
-void frequency_fill_20th_order(benchmark::State& state)
+// The continuous frequency fill of the Butterworth low pass of the given order over points + 1
+// points from low to high (logarithmic or linear).
+void frequency_fill(benchmark::State& state, int order, double low, double high, bool logarithmic, int points)
 {
     setup();
-    butterworth(20, 1);
-    minf = 0.01;
-    maxf = 100;
-    logdef = 1;
-    freq_points = 5000;
+    butterworth(order, 1);
+    minf = low;
+    maxf = high;
+    logdef = logarithmic ? 1 : 0;
+    freq_points = points;
     auto r = std::make_unique<data>();
     for (auto _ : state) {
         r->val = 0;
         fill_continuous_freq_response(*r);
-        benchmark::DoNotOptimize(r->y[0][5000]);
+        benchmark::DoNotOptimize(r->y[0][points]);
     }
 }
+
+void frequency_fill_20th_order(benchmark::State& state)
+{
+    frequency_fill(state, 20, 0.01, 100, true, 5000);
+}
 BENCHMARK(frequency_fill_20th_order)->Unit(benchmark::kMillisecond);
+
+// The 500-point fill of an order-8 design: scipy.signal.freqs gives the complex response alone,
+// the fill adds magnitude, phase and group delay. The group delay of each section taken from
+// the section itself instead of a rational function formed from it at every point: 1776 us ->
+// 562 us (CPU time, loaded machine).
+void frequency_fill_500_order_8(benchmark::State& state)
+{
+    frequency_fill(state, 8, 0.01, 3, false, 499);
+}
+BENCHMARK(frequency_fill_500_order_8)->Unit(benchmark::kMicrosecond);
 
 void continuous_time_fill_5000(benchmark::State& state)
 {

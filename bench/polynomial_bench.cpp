@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace {
 
 // A denominator of the given order with coefficients that keep every value finite.
@@ -27,6 +29,38 @@ void rational_response_point(benchmark::State& state)
     }
 }
 BENCHMARK(rational_response_point)->Arg(4)->Arg(12)->Arg(40);
+
+// G(s) of the elliptic low pass of order 8 (0.5 dB, 60 dB), ascending powers.
+poly2l elliptic_order_8()
+{
+    static const long double num[] = {0.08548204770423375L, 0, 0.16093373454987214L, 0, 0.10049331161463006L,
+                                      0, 0.02231307148203851L, 0, 0.0009999999999999944L};
+    static const long double den[] = {0.09054717746649231L, 0.3784062757401598L, 1.116459002026327L,
+                                      1.804148960115043L,  3.0482435632045957L, 2.564721484056337L,
+                                      3.025094171608472L,  1.136156143545604L,  1.0L};
+    poly2l g;
+    g.num = polyl(8);
+    g.den = polyl(8);
+    for (int i = 0; i <= 8; ++i) {
+        g.num.co[i] = num[i];
+        g.den.co[i] = den[i];
+    }
+    return g;
+}
+
+// The complex response of that G(s) at 500 points from 0.01 to 3 rad/s: the work of
+// scipy.signal.freqs(b, a, worN=500 points). Beside it on the loaded machine (bench/
+// scipy_reference.py): 106 to 124 us against scipy's 50 to 94 us (x1.3 to x2.4, x1.6 typical).
+void elliptic_response_500(benchmark::State& state)
+{
+    const poly2l g = elliptic_order_8();
+    std::vector<complexl> h(500);
+    for (auto _ : state) {
+        for (int k = 0; k < 500; ++k) h[static_cast<std::size_t>(k)] = g.evaluate(complexl(0, 0.01L + 2.99L * k / 499));
+        benchmark::DoNotOptimize(h.data());
+    }
+}
+BENCHMARK(elliptic_response_500)->Unit(benchmark::kMicrosecond);
 
 void polynomial_product(benchmark::State& state)
 {

@@ -3,6 +3,7 @@
 #include "approx/equiripple_fir.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "approx/freq_sampling.h"
@@ -46,6 +47,57 @@ long double two_pi_cos(long double f)
 {
     return std::cos(c_2 * pi * f);
 }
+
+// The abscissa x = cos(2 pi f), the weight and the desired value of every grid point, formed once
+// per grid: the exchange passes evaluate the error on the whole grid each time, and the extended
+// cosine would cost more than the interpolation itself. x is kept in double too, for the passes
+// in double arithmetic.
+struct grid_values {
+    std::vector<long double> x, weight, desired;
+    std::vector<double> x_double;
+    // The grid these values belong to.
+    int grid_last = -1;
+    int pass_end = -1;
+    long double pass_step = 0, stop_step = 0, pass_edge = 0, stop_edge = 0, ripple_ratio = 0;
+
+    bool holds(const EquirippleWork& w) const
+    {
+        return grid_last == w.grid_last && pass_end == w.pass_end && pass_step == w.pass_step &&
+               stop_step == w.stop_step && pass_edge == w.pass_edge && stop_edge == w.stop_edge &&
+               ripple_ratio == w.ripple_ratio;
+    }
+};
+
+const grid_values& grid_of(const EquirippleWork& w)
+{
+    static grid_values g;
+    if (g.holds(w)) return g;
+    const std::size_t size = static_cast<std::size_t>(w.grid_last) + 1;
+    g.x.resize(size);
+    g.x_double.resize(size);
+    g.weight.resize(size);
+    g.desired.resize(size);
+    for (int i = 0; i <= w.grid_last; ++i) {
+        const long double f = equiripple_grid_frequency(w, i);
+        const std::size_t k = static_cast<std::size_t>(i);
+        g.x[k] = two_pi_cos(f);
+        g.x_double[k] = static_cast<double>(g.x[k]);
+        g.weight[k] = equiripple_weight(w, f);
+        g.desired[k] = equiripple_desired(w, f);
+    }
+    g.grid_last = w.grid_last;
+    g.pass_end = w.pass_end;
+    g.pass_step = w.pass_step;
+    g.stop_step = w.stop_step;
+    g.pass_edge = w.pass_edge;
+    g.stop_edge = w.stop_edge;
+    g.ripple_ratio = w.ripple_ratio;
+    return g;
+}
+
+// The interpolated response at the abscissa x (the barycentric form; the value at an extremal
+// when x lies within 1e-7 of it).
+long double interpolate_at(long double x);
 
 }  // namespace
 
@@ -122,20 +174,28 @@ void equiripple_interpolate_setup(const EquirippleWork& w)
     }
 }
 
-long double equiripple_interpolate(long double f)
+namespace {
+
+long double interpolate_at(long double x)
 {
     const interpolation_state& s = state();
-    const long double x = two_pi_cos(f);
-    for (int j = 0; j < s.count; ++j)
-        if (std::fabs(x - s.x[j]) < 1e-7L) return s.y[j];
     long double numerator = c_0;
     long double denominator = c_0;
     for (int j = 0; j < s.count; ++j) {
-        const long double c = s.a[j] / (x - s.x[j]);
+        const long double d = x - s.x[j];
+        if (std::fabs(d) < 1e-7L) return s.y[j];
+        const long double c = s.a[j] / d;
         numerator += c * s.y[j];
         denominator += c;
     }
     return denominator != c_0 ? numerator / denominator : c_1;
+}
+
+}  // namespace
+
+long double equiripple_interpolate(long double f)
+{
+    return interpolate_at(two_pi_cos(f));
 }
 
 long double equiripple_deviation()
@@ -145,9 +205,10 @@ long double equiripple_deviation()
 
 void equiripple_error(EquirippleWork& w)
 {
+    const grid_values& g = grid_of(w);
     for (int i = 0; i <= w.grid_last; ++i) {
-        const long double f = equiripple_grid_frequency(w, i);
-        w.error[i] = equiripple_weight(w, f) * (equiripple_desired(w, f) - equiripple_interpolate(f));
+        const std::size_t k = static_cast<std::size_t>(i);
+        w.error[i] = g.weight[k] * (g.desired[k] - interpolate_at(g.x[k]));
     }
 }
 
@@ -218,6 +279,80 @@ void equiripple_to_taps(const EquirippleWork& w, long double* taps)
 
 namespace {
 
+// The largest number of cosine coefficients whose exchange passes start in double arithmetic
+// (the barycentric weights of longer filters leave the double exponent range).
+constexpr int double_pass_limit = 256;
+
+// The last interpolation state in double: abscissae, barycentric weights and values.
+struct double_state {
+    std::vector<double> x, a, y;
+
+    // The barycentric form at x (the value at an extremal when x lies within 1e-7 of it).
+    double at(double xi) const
+    {
+        double numerator = 0;
+        double denominator = 0;
+        for (std::size_t j = 0; j < x.size(); ++j) {
+            const double d = xi - x[j];
+            if (std::fabs(d) < 1e-7) return y[j];
+            const double c = a[j] / d;
+            numerator += c * y[j];
+            denominator += c;
+        }
+        return denominator != 0 ? numerator / denominator : 1;
+    }
+};
+
+// Two grid points at once: the divisions of both share one instruction.
+using double_pair = double __attribute__((vector_size(16)));
+
+// The weighted error on the grid from the last interpolation state, in double arithmetic. False
+// (nothing written) when a barycentric weight is not a normal double.
+bool error_in_double(EquirippleWork& w)
+{
+    const interpolation_state& s = state();
+    static double_state d;
+    const std::size_t count = static_cast<std::size_t>(s.count);
+    d.x.resize(count);
+    d.a.resize(count);
+    d.y.resize(count);
+    for (std::size_t j = 0; j < count; ++j) {
+        d.x[j] = static_cast<double>(s.x[j]);
+        d.a[j] = static_cast<double>(s.a[j]);
+        d.y[j] = static_cast<double>(s.y[j]);
+        if (!std::isnormal(d.a[j])) return false;
+    }
+    const grid_values& g = grid_of(w);
+    const auto store = [&w, &g](int i, double value) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        w.error[i] = g.weight[k] * (g.desired[k] - static_cast<long double>(value));
+    };
+    int i = 0;
+    for (; i + 1 <= w.grid_last; i += 2) {
+        const double_pair xi = {g.x_double[static_cast<std::size_t>(i)], g.x_double[static_cast<std::size_t>(i) + 1]};
+        double_pair numerator = {0, 0};
+        double_pair denominator = {0, 0};
+        bool near = false;
+        for (std::size_t j = 0; j < count; ++j) {
+            const double_pair diff = xi - d.x[j];
+            if (std::fabs(diff[0]) < 1e-7 || std::fabs(diff[1]) < 1e-7) {
+                near = true;
+                break;
+            }
+            const double_pair c = d.a[j] / diff;
+            numerator += c * d.y[j];
+            denominator += c;
+        }
+        for (int lane = 0; lane < 2; ++lane) {
+            const double value = near ? d.at(xi[lane])
+                                      : (denominator[lane] != 0 ? numerator[lane] / denominator[lane] : 1);
+            store(i + lane, value);
+        }
+    }
+    for (; i <= w.grid_last; ++i) store(i, d.at(g.x_double[static_cast<std::size_t>(i)]));
+    return true;
+}
+
 // The grid and the extremal set that the set-up would build, checked against the capacities
 // before anything is written.
 bool fits(int ntaps, int density, long double vp, long double vs)
@@ -233,6 +368,103 @@ bool fits(int ntaps, int density, long double vp, long double vs)
 
 }  // namespace
 
+namespace {
+
+// The exchange from the extremal set in `work.ext`: passes until the set no longer moves or
+// `passes` have run. Returns the largest weighted error of the last interpolant on the grid.
+long double exchange(EquirippleWork& work, int passes)
+{
+    int* previous = previous_extremals();
+    const auto largest = [&work] {
+        long double e = c_0;
+        for (int i = 0; i <= work.grid_last; ++i) {
+            const long double v = std::fabs(work.error[i]);
+            if (v > e) e = v;
+        }
+        return e;
+    };
+    // While the extremal set moves the error is taken in double arithmetic (several times faster
+    // than the extended one); once the set settles, passes in extended arithmetic confirm it or
+    // move it on, so the delivered set is a fixed point of the extended exchange and the taps are
+    // those it gives. A set still moving after half the passes goes on in extended arithmetic,
+    // in case the double one swings between two sets.
+    bool in_double = work.ncoef <= double_pass_limit;
+    bool last_in_double = false;
+    long double largest_error = c_0;
+    for (int pass = 0, limit = passes; pass < limit; ++pass) {
+        for (int j = 0; j <= work.ncoef; ++j) previous[j] = work.ext[j];
+        equiripple_interpolate_setup(work);
+        last_in_double = in_double && pass < passes / 2 && error_in_double(work);
+        if (!last_in_double) equiripple_error(work);
+        largest_error = largest();
+        equiripple_find_extremals(work);
+        if (!equiripple_extremals_unchanged(work, previous)) continue;
+        if (!last_in_double) break;
+        in_double = false;
+        ++limit;
+    }
+    if (last_in_double) {
+        equiripple_error(work);
+        largest_error = largest();
+    }
+    return largest_error;
+}
+
+// The last interpolant is a design only when it is equiripple: its weighted error on the grid
+// peaks at the deviation (within the grid's resolution). An exchange that lost its way (the
+// deviation collapsing to nothing, the response far from both bands) is a failure, not a set of
+// taps.
+bool equiripple(long double largest_error)
+{
+    const long double delta = std::fabs(equiripple_deviation());
+    return delta > c_0 && std::isfinite(largest_error) && largest_error <= 1.05L * delta;
+}
+
+// The passes of an exchange from a scaled start.
+constexpr int scaled_passes = 40;
+
+// The extremal frequencies of `from` carried over to the grid of `to` (set up, with more
+// extremals): each band keeps its share of the extremals, and the k-th new extremal of a band
+// lies where the band's old extremals, read as a function of their rank, put the same fraction
+// of the rank range. The new set is strictly increasing on the grid.
+void scale_extremals(const EquirippleWork& from, EquirippleWork& to)
+{
+    std::vector<long double> pass, stop;
+    for (int k = 0; k <= from.ncoef; ++k) {
+        const long double f = equiripple_grid_frequency(from, from.ext[k]);
+        (from.ext[k] <= from.pass_end ? pass : stop).push_back(f);
+    }
+    const int total = to.ncoef + 1;
+    const long double share = static_cast<long double>(pass.size()) / static_cast<long double>(from.ncoef + 1);
+    int pass_count = static_cast<int>(std::lround(share * total));
+    if (pass_count < 1) pass_count = 1;
+    if (pass_count > total - 1) pass_count = total - 1;
+    const auto place = [](const std::vector<long double>& band, int count, int k) {
+        if (band.size() < 2 || count < 2) return band.empty() ? c_0 : band.front();
+        const long double t = static_cast<long double>(k) * static_cast<long double>(band.size() - 1) /
+                              static_cast<long double>(count - 1);
+        const std::size_t i = static_cast<std::size_t>(t);
+        if (i + 1 >= band.size()) return band.back();
+        return band[i] + (t - static_cast<long double>(i)) * (band[i + 1] - band[i]);
+    };
+    int last = -1;
+    for (int k = 0; k < total; ++k) {
+        const bool in_pass = k < pass_count;
+        const long double f = in_pass ? place(pass, pass_count, k) : place(stop, total - pass_count, k - pass_count);
+        int index = in_pass ? static_cast<int>(std::lround(f / to.pass_step))
+                            : to.pass_end + 1 + static_cast<int>(std::lround((f - to.stop_edge) / to.stop_step));
+        if (in_pass && index > to.pass_end) index = to.pass_end;
+        if (!in_pass && index < to.pass_end + 1) index = to.pass_end + 1;
+        if (index <= last) index = last + 1;
+        to.ext[k] = index;
+        last = index;
+    }
+    // Pushed past the grid's end: the tail moved back one point at a time.
+    for (int k = total - 1, top = to.grid_last; k >= 0 && to.ext[k] > top; --k, --top) to.ext[k] = top;
+}
+
+}  // namespace
+
 bool design_equiripple_fir(EquirippleWork& work, int ntaps, int density, long double ripple_ratio,
                            long double pass_edge, long double stop_edge, long double* taps)
 {
@@ -243,32 +475,32 @@ bool design_equiripple_fir(EquirippleWork& work, int ntaps, int density, long do
         for (int i = 0; i < ntaps; ++i) taps[i] = c_0;
         return false;
     }
-    work.ntaps = ntaps;
-    work.density = density;
-    work.ripple_ratio = ripple_ratio;
-    work.pass_edge = pass_edge;
-    work.stop_edge = stop_edge;
-    work.ncoef = (ntaps + 1) / 2;
-    equiripple_setup_grid(work);
-
-    int* previous = previous_extremals();
-    long double largest_error = c_0;
-    for (int pass = 0; pass < max_passes; ++pass) {
-        for (int j = 0; j <= work.ncoef; ++j) previous[j] = work.ext[j];
-        equiripple_interpolate_setup(work);
-        equiripple_error(work);
-        largest_error = c_0;
-        for (int i = 0; i <= work.grid_last; ++i)
-            largest_error = std::fmax(largest_error, std::fabs(work.error[i]));
-        equiripple_find_extremals(work);
-        if (equiripple_extremals_unchanged(work, previous)) break;
+    const auto set_up = [&](EquirippleWork& w, int n) {
+        w.ntaps = n;
+        w.density = density;
+        w.ripple_ratio = ripple_ratio;
+        w.pass_edge = pass_edge;
+        w.stop_edge = stop_edge;
+        w.ncoef = (n + 1) / 2;
+        equiripple_setup_grid(w);
+    };
+    set_up(work, ntaps);
+    bool found = equiripple(exchange(work, max_passes));
+    // Long filters with narrow transition bands lose their way from the evenly spread start (the
+    // deviation of the first sets lies below the arithmetic's resolution). The optimum of a
+    // filter of about half the length, scaled to this one, starts the exchange near its own
+    // optimum; that shorter design is found the same way when it needs it.
+    if (!found && ntaps >= 65) {
+        const int shorter = ((ntaps - 1) / 2) | 1;
+        auto half = std::make_unique<EquirippleWork>();
+        std::vector<long double> half_taps(static_cast<std::size_t>(shorter));
+        if (design_equiripple_fir(*half, shorter, density, ripple_ratio, pass_edge, stop_edge, half_taps.data())) {
+            set_up(work, ntaps);
+            scale_extremals(*half, work);
+            found = equiripple(exchange(work, scaled_passes));
+        }
     }
-    // The last interpolant is a design only when it is equiripple: its weighted error on the grid
-    // peaks at the deviation (within the grid's resolution). An exchange that lost its way (the
-    // deviation collapsing to nothing, the response far from both bands) is a failure, not a
-    // set of taps.
-    const long double delta = std::fabs(equiripple_deviation());
-    if (!(delta > c_0) || !std::isfinite(largest_error) || !(largest_error <= 1.05L * delta)) {
+    if (!found) {
         for (int i = 0; i < ntaps; ++i) taps[i] = c_0;
         return false;
     }

@@ -33,10 +33,12 @@ bool equiripple_edges_valid(long double pass_edge, long double stop_edge);
 
 // Designs the filter and writes its ntaps taps into `taps`. Refused (false, every tap 0) when
 // the edges are not valid, ntaps is not odd and positive, density is below 1, or the grid or the
-// extremal set would pass the capacities above; nothing is written past the work record. Also
-// false (every tap 0) when the exchange ends without an equiripple response: the weighted error
-// on the grid peaks above 1.05 times the deviation, or the deviation is 0 (an exchange that lost
-// its way, which very long filters with narrow transition bands can do).
+// extremal set would pass the capacities above; nothing is written past the work record. When
+// the exchange from the evenly spread extremals ends without an equiripple response (long
+// filters with narrow transition bands), it is run again from the optimal extremals of a filter
+// of about half the length scaled to this one. Also false (every tap 0) when that ends without
+// an equiripple response too: the weighted error on the grid peaks above 1.05 times the
+// deviation, or the deviation is 0 (a deviation below the arithmetic's resolution).
 bool design_equiripple_fir(EquirippleWork& work, int ntaps, int density, long double ripple_ratio,
                            long double pass_edge, long double stop_edge, long double* taps);
 

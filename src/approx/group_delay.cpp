@@ -16,7 +16,8 @@ namespace {
 
 // Phase slope d/dw arg P(jw), summed in one pass over the coefficients up to order m; 0 where
 // P(jw) is exactly 0.
-long double phase_slope(const polyl& p, int m, long double w)
+template <class P>
+long double phase_slope(const P& p, int m, long double w)
 {
     long double R = c_0;
     long double I = c_0;
@@ -48,6 +49,12 @@ long double phase_slope(const polyl& p, int m, long double w)
 }  // namespace
 
 long double poly2l::group_delay_at(long double w) const
+{
+    const int m = num.or > den.or ? num.or : den.or;
+    return phase_slope(den, m, w) - phase_slope(num, m, w);
+}
+
+long double polys2l::group_delay_at(long double w) const
 {
     const int m = num.or > den.or ? num.or : den.or;
     return phase_slope(den, m, w) - phase_slope(num, m, w);

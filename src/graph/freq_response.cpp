@@ -146,7 +146,7 @@ response_point continuous_point(long double w, long double v)
 {
     const complexl s(c_0, w);
     long double tau = c_0;
-    for (int i = 1; i <= gsmp.npol; ++i) tau = tau + poly2l(gsmp.section[i]).group_delay_at(w);
+    for (int i = 1; i <= gsmp.npol; ++i) tau = tau + gsmp.section[i].group_delay_at(w);
     return {gsmp.evaluate(s) * v, tau};
 }
 

@@ -152,6 +152,9 @@ struct polys2l {
 
     long double evaluate(long double x) const;
     complexl evaluate(complexl s) const;
+    // Group delay -d/dw arg S(jw) in closed form, the same sums as poly2l::group_delay_at
+    // (approx/group_delay.h) without forming a poly2l.
+    long double group_delay_at(long double w) const;
 
     // One input sample through the section as a direct-form recursion in z (numeric/
     // filter_sample.cpp) with the delay line of section index `index` (0..203) and state set

@@ -1,9 +1,9 @@
 // Elliptic prototypes against their specification: orders 3 to 20, pass-band ripples 0.01 to
 // 1 dB, stop-band attenuations 40 to 100 dB (the edge ratio from the degree equation) and stop-band
-// edge ratios 1.05 to 2 (the attenuation following from them). Every design meets its ripple and
-// its attenuation to 1e-9 dB: the loss 20 log10(peak / |G(jw)|), with the peak the largest |G| of
-// the pass band, has its pass-band maxima at the ripple and its stop-band minima at the
-// attenuation.
+// edge ratios 1.05 to 2 (the attenuation following from them). The loss 20 log10(peak / |G(jw)|),
+// with the peak the largest |G| of the pass band, has its pass-band maxima at the ripple and its
+// stop-band minima at the attenuation: to 1e-9 dB wherever G(s) in 80-bit coefficients can hold
+// the design that closely, and otherwise as closely as that form allows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,9 +103,26 @@ protected:
     driver_controls extra;
 };
 
+// What the 80-bit coefficient form of G(s) can hold: how far the exact design, its coefficients
+// rounded to that form, misses its ripple and attenuation (tools/gen_elliptic_coefficient_limit.py).
+// {order, ripple dB, attenuation dB (0: the ratio form), edge ratio (0: the dB form), ripple miss
+// dB, attenuation miss dB}.
+struct coefficient_limit {
+    int n;
+    long double ap;
+    int as;
+    long double r;
+    long double ripple;
+    long double stop;
+};
+
+const coefficient_limit coefficient_limits[] = {
+#include "elliptic_coefficient_limit.inc"
+};
+
 // The stop band in dB, orders 3 to 11 (at higher orders these attenuations put the stop-band
-// edge within 1e-3 of the pass-band edge, where the characteristic function's own coefficient
-// form limits the agreement to about 1e-8 dB and worse; see the fixtures below).
+// edge within 1e-3 of the pass-band edge, where G's own coefficient form cannot hold 1e-9 dB;
+// see the whole table below).
 TEST_F(EllipticTable, StopBandInDecibelsMeetsTheSpecification)
 {
     for (int n = 3; n <= 11; ++n) {
@@ -135,6 +152,32 @@ TEST_F(EllipticTable, StopBandAsARatioMeetsTheSpecification)
                 EXPECT_LE(std::fabs(t.ripple_error), 1e-9L) << what;
                 EXPECT_GE(t.stop_error, -1e-9L) << what;
             }
+        }
+    }
+}
+
+// The rest of the table, the stop band in dB from order 12 and as the ratio 1.05 from order 18
+// (the tests above hold the other rows to 1e-9 dB). Where the coefficient form
+// holds the design within 1e-11 dB, the design meets its ripple and attenuation to 1e-9 dB. Beyond
+// that no G(s) in this form can: 89 of the 288 designs in dB miss 1e-9 dB once their exact
+// coefficients are rounded, 29 of them miss 1e-3 dB (order 20, 1 dB, 40 dB by 37 dB: the stop
+// edge lies 4e-6 above the pass edge). There the design stays within 200 times the miss of the
+// rounded exact design (K is held in the same form, so its own rounding adds to that of G).
+TEST_F(EllipticTable, MeetsTheSpecificationAsCloselyAsTheCoefficientFormHoldsIt)
+{
+    for (const coefficient_limit& l : coefficient_limits) {
+        const bool checked_above = l.r == 0 ? l.n <= 11 : l.n < 18 || l.r > 1.05L;
+        if (checked_above) continue;
+        const table_result t = design_and_measure(l.n, l.ap, l.as, l.r);
+        const long double held = std::max(std::fabs(l.ripple), std::fabs(l.stop));
+        const long double allowed = held <= 1e-11L ? 1e-9L : 1e-9L + 200 * held;
+        const std::string what = "n " + std::to_string(l.n) + " Ap " + std::to_string(static_cast<double>(l.ap)) +
+                                 " As " + std::to_string(l.as) + " r " + std::to_string(static_cast<double>(l.r));
+        EXPECT_LE(std::fabs(t.ripple_error), allowed) << what;
+        if (l.r == 0) {
+            EXPECT_LE(std::fabs(t.stop_error), allowed) << what;
+        } else {
+            EXPECT_GE(t.stop_error, -allowed) << what;
         }
     }
 }

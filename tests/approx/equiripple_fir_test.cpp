@@ -12,14 +12,20 @@
 
 namespace {
 
-// The amplitude of a symmetric (odd-length) tap set at f: sum h[n] cos(2 pi f (n - c)).
+// The amplitude of a symmetric (odd-length) tap set at f: sum h[n] cos(2 pi f (n - c)), summed
+// as h[c] + 2 sum_k h[c + k] T_k(x), x = cos(2 pi f), by Clenshaw's recurrence (one cosine per
+// point, so that filters of a thousand taps are measured on a fine grid in little time).
 long double amplitude(const std::vector<long double>& h, long double f)
 {
-    const long double c = (static_cast<long double>(h.size()) - 1) / 2;
-    long double a = 0;
-    for (std::size_t n = 0; n < h.size(); ++n)
-        a += h[n] * std::cos(2 * std::numbers::pi_v<long double> * f * (static_cast<long double>(n) - c));
-    return a;
+    const std::size_t c = (h.size() - 1) / 2;
+    const long double x = std::cos(2 * std::numbers::pi_v<long double> * f);
+    long double b1 = 0, b2 = 0;
+    for (std::size_t k = c; k >= 1; --k) {
+        const long double b = 2 * h[c + k] + 2 * x * b1 - b2;
+        b2 = b1;
+        b1 = b;
+    }
+    return h[c] + x * b1 - b2;
 }
 
 struct band_case {
@@ -124,21 +130,27 @@ INSTANTIATE_TEST_SUITE_P(
                       band_case{"taps101", 101, 0.15L, 0.18L, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Long filters: 801 taps with a transition band of 0.01 converge; 1001 taps with transition bands
-// of 0.01, 0.02 and 0.05 (where the exchange of the 80-bit arithmetic loses its way and once
-// returned all-zero taps as a success) either give an equiripple design or are refused with
-// every tap 0.
+// Long filters: 801 taps with a transition band of 0.01 converge from the evenly spread start;
+// 1001 taps with transition bands of 0.01 and 0.02 (where that start loses its way in the 80-bit
+// arithmetic, and once returned all-zero taps as a success) converge from the scaled optimum of
+// a shorter filter, equiripple on the design grid. A transition band of 0.05 asks for a deviation
+// near 1e-37, far below the arithmetic's resolution: refused with every tap 0.
 TEST(EquirippleLong, ConvergesOrReportsFailure)
 {
-    const band_case cases[] = {{"taps801", 801, 0.2L, 0.21L, 1},
-                               {"taps1001_010", 1001, 0.2L, 0.21L, 1},
-                               {"taps1001_020", 1001, 0.2L, 0.22L, 1},
-                               {"taps1001_050", 1001, 0.2L, 0.25L, 1}};
+    struct long_case {
+        band_case band;
+        bool converges;
+    };
+    const long_case cases[] = {{{"taps801", 801, 0.2L, 0.21L, 1}, true},
+                               {{"taps1001_010", 1001, 0.2L, 0.21L, 1}, true},
+                               {{"taps1001_020", 1001, 0.2L, 0.22L, 1}, true},
+                               {{"taps1001_050", 1001, 0.2L, 0.25L, 1}, false}};
     auto work = std::make_unique<EquirippleWork>();
-    for (const band_case& c : cases) {
+    for (const long_case& l : cases) {
+        const band_case& c = l.band;
         std::vector<long double> h(static_cast<std::size_t>(c.ntaps), 1);
         const bool ok = design_equiripple_fir(*work, c.ntaps, 20, c.rho, c.vp, c.vs, h.data());
-        if (c.ntaps == 801) EXPECT_TRUE(ok) << c.name;
+        EXPECT_EQ(ok, l.converges) << c.name;
         long double largest_tap = 0;
         for (long double x : h) largest_tap = std::fmax(largest_tap, std::fabs(x));
         if (!ok) {
@@ -152,6 +164,22 @@ TEST(EquirippleLong, ConvergesOrReportsFailure)
         EXPECT_LE(largest_error, 1.05L * std::fabs(equiripple_deviation())) << c.name;
         EXPECT_GT(largest_tap, 0.1L) << c.name;
     }
+}
+
+// 1001 taps with a transition band of 0.01 meet the alternation theorem on the continuous bands:
+// at least M + 1 = 502 alternating extremes of equal weighted error, the deviation of the optimum
+// (1.5289e-8 on the continuous bands; the grid of 20 points per extremal lands within 1 %).
+TEST(EquirippleLong, ThousandTapsMeetTheAlternationTheorem)
+{
+    const band_case c{"taps1001_010", 1001, 0.2L, 0.21L, 1};
+    auto work = std::make_unique<EquirippleWork>();
+    std::vector<long double> h(static_cast<std::size_t>(c.ntaps));
+    ASSERT_TRUE(design_equiripple_fir(*work, c.ntaps, 20, c.rho, c.vp, c.vs, h.data()));
+    const alternation a = alternation_of(h, c);
+    EXPECT_GE(a.count, (c.ntaps + 1) / 2 + 1);
+    EXPECT_NEAR(static_cast<double>(a.largest), 1.5289e-8, 0.01 * 1.5289e-8);
+    EXPECT_NEAR(static_cast<double>(std::fabs(equiripple_deviation())), static_cast<double>(a.largest),
+                static_cast<double>(0.03L * a.largest));
 }
 
 // The worked set-up: 21 taps, edges 0.1 and 0.15: M = 11, Kp = 2, pass_end 40, Ks = 10, G = 221.

@@ -466,20 +466,35 @@ TEST_F(FirDesign, RemezRefusesEdgesPastNyquist)
     EXPECT_EQ(norder, 200);
 }
 
-// 1001 taps with a transition band of 0.01 of the sample rate (cut-off 0.2 fs, stop edge 0.21 fs):
-// the exchange loses its way. It is reported with its own notice and no taps, never delivered as
-// an all-zero filter marked valid.
+// 1001 taps with a transition band of 0.05 of the sample rate (cut-off 0.2 fs, stop edge 0.25 fs)
+// ask for a deviation near 1e-37, below the arithmetic's resolution: the exchange cannot settle.
+// It is reported with its own notice and no taps, never delivered as an all-zero filter marked
+// valid.
 TEST_F(FirDesign, RemezThatDoesNotConvergeIsReported)
 {
     RecordingNoticeSink sink;
     low_pass(1000, 0.2L * 2 * pi_l);
-    design_objects().gz.param.passf = 1.05;
+    design_objects().gz.param.passf = 1.25;
     design_objects().gz.param.riprat = 1;
     EXPECT_EQ(design(fir_remez).val, 0);
     ASSERT_EQ(sink.notices.size(), 1u);
     EXPECT_EQ(sink.notices[0].title, remez_failed_title);
     EXPECT_EQ(sink.notices[0].line1, remez_failed_line1);
     EXPECT_EQ(sink.notices[0].line2, remez_failed_line2);
+}
+
+// 1001 taps with a transition band of 0.01 (stop edge 0.21 fs), which once failed: designed, with
+// the pass band within the optimum's deviation 1.5e-8 of 1 at zero frequency.
+TEST_F(FirDesign, RemezOfAThousandTapsWithANarrowTransition)
+{
+    RecordingNoticeSink sink;
+    low_pass(1000, 0.2L * 2 * pi_l);
+    design_objects().gz.param.passf = 1.05;
+    design_objects().gz.param.riprat = 1;
+    const polyL& p = design(fir_remez);
+    ASSERT_EQ(p.val, 1);
+    EXPECT_TRUE(sink.notices.empty());
+    EXPECT_NEAR(static_cast<double>(tap_sum(p)), 1, 2e-8);
 }
 
 TEST_F(FirDesign, RemezBandPassAndBandStop)
