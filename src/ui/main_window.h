@@ -41,6 +41,7 @@ public:
 
     // ---- hints
     void ApplyShowHints(bool on);
+    void InitializationMClick(TObject* Sender);  // shows the settings dialog (settings_dialog.cpp)
 
     // ---- menu commands of this window's own part
     void ExitMClick(TObject* Sender);

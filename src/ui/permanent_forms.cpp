@@ -69,15 +69,6 @@ void TAddZeros::DefaultSequence(bool force) {
     for (int i = 1; i <= n; ++i) iseq[i] = p[i];
 }
 
-TInitialize::TInitialize(TComponent* owner) : TForm(owner) {
-    SetName("Initialize");
-    SetVisible(false);
-    SetBorderStyle(bsSingle);
-    SetCaption("Initialize Calvera");
-}
-
-void TInitialize::ApplyHints(bool on) { SetShowHint(on); }
-
 void create_permanent_forms() {
     Main = Application()->CreateForm<TMain>();
     install_prototype_controls(*Main);

@@ -2,6 +2,7 @@
 // The four forms that live as long as the program, created at start-up in this order: the main
 // window, the hidden drawing form, the stop-band zeros dialog and the initial-settings dialog.
 #include "platform/controls.h"
+#include "ui/settings_dialog.h"
 
 class TMain;
 
@@ -28,14 +29,7 @@ public:
     int OrderSpread = 0;
 };
 
-// The initial-settings dialog. Its copy of the main window's controls (built with the same
-// control set) and its commands come with the settings dialog; until then it is an empty
-// hidden form.
-class TInitialize : public TForm {
-public:
-    explicit TInitialize(TComponent* owner);
-    void ApplyHints(bool on);
-};
+// The initial-settings dialog TInitialize: ui/settings_dialog.h.
 
 extern TMain* Main;
 extern Tgraphics* graphics;
