@@ -252,9 +252,12 @@ void TInitialize::ClassesNClick(TObject*) {
     MultiSelect->SetCaption(MultiBox->Visible() ? "Define Filter" : "Multi-Band Def");
 }
 
+// The matching panel offers only the first two implementations: an implementation beyond them
+// leaves its choice alone (giving it the index would clamp it to "Distrib", whose own handler
+// would then move this group back to "Distrib" too).
 void TInitialize::FilImpClick(TObject*) {
     if (LoadingSettings) return;
-    FilImpZ->SetItemIndex(FilImp->ItemIndex());
+    if (FilImp->ItemIndex() < FilImpZ->Items()->Count()) FilImpZ->SetItemIndex(FilImp->ItemIndex());
     RefreshControls();
 }
 

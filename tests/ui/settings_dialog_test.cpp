@@ -429,6 +429,13 @@ TEST_F(SettingsDialogTest, ImplementationChoicesFollowEachOtherExceptWhileLoadin
     EXPECT_EQ(d.FilImpZ->ItemIndex(), 1);
     d.FilImpZ->SetItemIndex(0);
     EXPECT_EQ(d.FilImp->ItemIndex(), 0);
+    // The implementations the matching panel does not offer stay chosen.
+    for (int item : {2, 3, 4}) {
+        d.FilImp->SetItemIndex(item);
+        EXPECT_EQ(d.FilImp->ItemIndex(), item);
+        EXPECT_EQ(d.FilImpZ->ItemIndex(), 0);
+    }
+    d.FilImp->SetItemIndex(0);
     d.LoadingSettings = true;
     d.FilImp->SetItemIndex(1);
     EXPECT_EQ(d.FilImpZ->ItemIndex(), 0);
@@ -551,6 +558,80 @@ TEST_F(SettingsDialogTest, HintListNamesExistingControlsAndTheSwitchReachesThem)
     EXPECT_TRUE(dialog().MainBasic->ShowHint());
     Main->ApplyShowHints(false);
     EXPECT_FALSE(dialog().FilImpZ->ShowHint());
+}
+
+// In panel mode the creation steps show the design panel and click its buttons for the current
+// design: a type without a button of its own takes Butterworth; while an updating byte is set
+// (start-up) only the implementation button acts.
+struct panel_case {
+    int type_code;
+    std::uint8_t starting;  // the second updating byte, as during start-up
+    int expected_type_item;
+    int expected_class_item;
+};
+
+class PanelModeTest : public SettingsDialogTest, public ::testing::WithParamInterface<panel_case> {
+protected:
+    void TearDown() override {
+        vanter_mode = 0;
+        implementation = {};
+        hipas = bstop = 0;
+        layout_updating = 0;
+        SettingsDialogTest::TearDown();
+    }
+};
+
+TEST_P(PanelModeTest, CreationClicksThePanelsButtonsForTheDesign) {
+    const panel_case& p = GetParam();
+    TInitialize& d = dialog();
+    d.FilType->SetItemIndex(0);
+    d.HiLoPass->SetItemIndex(0);
+    vanter_mode = 1;
+    implementation = {};
+    implementation.active = 1;
+    itype = p.type_code;
+    hipas = 0;
+    bstop = 1;
+    layout_updating = p.starting;
+    d.FormCreate(nullptr);
+    layout_updating = 0;
+    EXPECT_TRUE(d.MainBasic->Visible());
+    EXPECT_TRUE(d.MainBasic->active);
+    EXPECT_FALSE(d.MainBasic->lumped);
+    EXPECT_EQ(d.FilImp->ItemIndex(), 2);
+    EXPECT_EQ(d.MainBasic->Requirements->Keys(4), "R Constant");
+    EXPECT_EQ(d.FilType->ItemIndex(), p.expected_type_item);
+    EXPECT_EQ(d.HiLoPass->ItemIndex(), p.expected_class_item);
+    EXPECT_EQ(d.ClientWidth(), d.MainBasic->ClientWidth());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, PanelModeTest,
+                         ::testing::Values(panel_case{5, 0, 2, 4},   // Hourglass: the Butterworth button
+                                           panel_case{3, 0, 4, 4},   // Chebyshev I: its own button
+                                           panel_case{6, 0, 7, 4},   // Elliptic
+                                           panel_case{3, 1, 0, 0}));  // at start-up: implementation only
+
+// The place of a child among its siblings; the later, the more in front.
+int z_order(const TWinControl& parent, const TControl* child) {
+    for (int i = 0; i < parent.ControlCount(); ++i)
+        if (parent.Controls(i) == child) return i;
+    return -1;
+}
+
+TEST_F(SettingsDialogTest, ImplementationGroupHiddenOnTheMainWindowBringsNoPanelForward) {
+    TInitialize& d = dialog();
+    Main->FilImp->SetVisible(false);
+    d.FilImp->SetItemIndex(4);
+    d.FormCreate(nullptr);
+    EXPECT_FALSE(d.FilImp->Visible());
+    d.Passive_Tabs->BringToFront();
+    d.FormActivate(nullptr);
+    // selected_text of a hidden group is empty: the lumped page stays in front.
+    EXPECT_GT(z_order(d, d.Passive_Tabs), z_order(d, d.DigBox));
+    Main->FilImp->SetVisible(true);
+    d.FormCreate(nullptr);
+    d.FormActivate(nullptr);
+    EXPECT_GT(z_order(d, d.DigBox), z_order(d, d.Passive_Tabs));
 }
 
 // ---- on screen ----------------------------------------------------------------------------------------------
