@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/atomic_text_file.h"
+
 namespace {
 
 bool equal_ignoring_ascii_case(const std::string& a, const std::string& b) {
@@ -178,11 +180,9 @@ void TStrings::changed() {
 }
 
 void TStrings::SaveToFile(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("Cannot create file \"" + path + "\"");
-    out << Text();
-    out.close();
-    if (!out) throw std::runtime_error("Cannot write file \"" + path + "\"");
+    std::string error;
+    if (!calvera::platform::write_text_file_atomically(path, Text(), &error))
+        throw std::runtime_error("Cannot write file \"" + path + "\" (" + error + ")");
 }
 
 void TStrings::LoadFromFile(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/atomic_text_file.h"
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
 #include "platform/paths.h"
@@ -168,10 +169,8 @@ void propose_free_name(TSaveDialog* dialog, const save_dialog_kind& kind) {
 }
 
 void write_folder_memory(const save_dialog_kind& kind, const std::string& folder) {
-    std::FILE* f = std::fopen(join(current_settings_folder(), kind.memory_file).c_str(), "w");
-    if (!f) return;  // the memo is saved all the same
-    std::fwrite(folder.data(), 1, folder.size(), f);
-    std::fclose(f);
+    // A memory that cannot be written is skipped: the memo is saved all the same.
+    calvera::platform::write_text_file_atomically(join(current_settings_folder(), kind.memory_file), folder);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/atomic_text_file.h"
+
 namespace calvera::ui {
 
 namespace {
@@ -53,12 +55,9 @@ std::optional<layout_read> read_layout_file(const std::string& path) {
 }
 
 bool write_layout_file(const std::string& path, const layout_values& values) {
-    file_ptr f(std::fopen(path.c_str(), "w"));
-    if (!f) return false;
-    for (const int v : values) {
-        if (std::fprintf(f.get(), "%d\n", v) < 0) return false;
-    }
-    return std::fflush(f.get()) == 0;
+    std::string text;
+    for (const int v : values) text += std::to_string(v) + "\n";
+    return calvera::platform::write_text_file_atomically(path, text);
 }
 
 int clamp_layout_top(int top, const TRect& desktop) {

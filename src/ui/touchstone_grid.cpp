@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/atomic_text_file.h"
 #include "export/touchstone_reader.h"
 #include "numeric/notice.h"
 #include "platform/paths.h"
@@ -27,11 +28,7 @@ bool load_touchstone_into_grid(TMain& main, TStringGrid* grid, int column)
     const std::string folder = file.find('/') == std::string::npos
                                    ? file
                                    : calvera::platform::text_before_last_separator(file);
-    {
-        std::ofstream memory(calvera::platform::join(settings_folder, "touchdirectory.ini"),
-                             std::ios::binary | std::ios::trunc);
-        if (memory) memory << folder;
-    }
+    calvera::platform::write_text_file_atomically(calvera::platform::join(settings_folder, "touchdirectory.ini"), folder);
     main.TouchData->SetInitialDir(folder);
 
     touchstone_view view;

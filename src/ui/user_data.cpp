@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/atomic_text_file.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -64,9 +65,7 @@ void TMain::ReadDataClick(TObject* /*Sender*/) {
         // The folder memory: the folder of the file, alone, without a line end.
         const std::string folder = std::filesystem::path(file).parent_path().string();
         if (!folder.empty()) {
-            if (std::ofstream memory(settings_path("datadirectory.ini"), std::ios::binary | std::ios::trunc); memory) {
-                memory << folder;
-            }
+            calvera::platform::write_text_file_atomically(settings_path("datadirectory.ini"), folder);
             DataDial->SetInitialDir(folder);
         }
 
