@@ -657,6 +657,9 @@ TEST_F(ShownSettingsDialog, DefaultShowsTheLayoutOfTheForm) {
         EXPECT_TRUE(w->isVisible()) << p.control->Name();
         EXPECT_EQ(w->geometry(), p.rect) << p.control->Name();
     }
+    // Writing the settings file is not there yet: "Save" shows disabled.
+    EXPECT_FALSE(qt_widget(Initialize->Save)->isEnabled());
+    EXPECT_TRUE(qt_widget(Initialize->Default)->isEnabled());
     const QRect types = qt_widget(Initialize->FilType)->geometry();
     const QRect attributes = qt_widget(Initialize->FilAttBox)->geometry();
     const QRect response = qt_widget(Initialize->Ideal)->geometry();
