@@ -218,7 +218,9 @@ TEST_P(LengthUnitTest, EveryLengthShowsInTheUnitAndReadsBackToItsMetricDefault) 
             continue;
         }
         const long double metres = parse_value(calvera::ui::default_value(name));
-        if (unit != 0) EXPECT_NE(text.find(word[unit]), std::string::npos) << text;
+        if (unit != 0) {
+            EXPECT_NE(text.find(word[unit]), std::string::npos) << text;
+        }
         const long double back = parse_value(text) * length_factor(unit, 0);
         EXPECT_NEAR(static_cast<double>(back / metres), 1.0, 5e-4) << text;
     }
