@@ -2,9 +2,9 @@
 
 #include "platform/registry_keys.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <sstream>
 
 namespace calvera::platform {
 
@@ -36,6 +36,15 @@ std::string trimmed(std::string_view text) {
     if (first == std::string_view::npos) return {};
     const auto last = text.find_last_not_of(" \t\r\n");
     return std::string(text.substr(first, last - first + 1));
+}
+
+std::optional<std::string_view> next_text_line(std::string_view& text) {
+    if (text.empty()) return std::nullopt;
+    const auto end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
 }
 
 }  // namespace registry_keys
@@ -94,22 +103,22 @@ std::optional<std::string> MemoryRegistry::read_default(registry_root root, std:
 FileRegistry::FileRegistry(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return;
-    std::ostringstream text;
-    text << in.rdbuf();
-    parse(text.str(), *this);
+    // A file that cannot be read to its end, or far longer than any list of associations, is
+    // not taken at all: half a registry is worse than none.
+    std::string text(longest_registry_file + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return;
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > longest_registry_file) return;
+    parse(text, *this);
 }
 
 void FileRegistry::parse(std::string_view text, MemoryRegistry& into) {
     bool in_section = false;  // inside a section of a known root
     registry_root root = registry_root::classes_root;
     std::string key;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        auto end = text.find('\n', from);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(from, end - from);
-        from = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    while (const auto next = next_text_line(text)) {
+        const std::string_view line = *next;
         const std::string bare = trimmed(line);
         if (bare.empty() || bare.front() == ';' || bare.front() == '#') continue;
         if (bare.front() == '[' && bare.back() == ']') {

@@ -56,6 +56,8 @@ private:
 // sections of other roots and other lines are ignored. A missing file is an empty store.
 class FileRegistry final : public MemoryRegistry {
 public:
+    // The longest file taken; a longer one leaves the store empty.
+    static constexpr std::size_t longest_registry_file = 4u << 20;
     explicit FileRegistry(const std::string& path);
     static void parse(std::string_view text, MemoryRegistry& into);
 };

@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include "platform/desktop_entry.h"
 #include "platform/folders.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
@@ -22,47 +23,6 @@ using namespace registry_keys;
 constexpr std::string_view desktop_class_prefix = "calvera.desktop.";
 
 QString to_qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-// Desktop entry values escape \s \n \t \r and \\ (the general string rules).
-std::string unescape_desktop_string(std::string_view value) {
-    std::string result;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '\\' && i + 1 < value.size()) {
-            switch (value[i + 1]) {
-                case 's': result += ' '; ++i; continue;
-                case 'n': result += '\n'; ++i; continue;
-                case 't': result += '\t'; ++i; continue;
-                case 'r': result += '\r'; ++i; continue;
-                case '\\': result += '\\'; ++i; continue;
-                default: break;
-            }
-        }
-        result += value[i];
-    }
-    return result;
-}
-
-// One Exec word as a registered-command word: the file codes %f %F %u %U become "%1", %% a
-// percent sign, and the other field codes are removed; a word that was only a removed code
-// disappears (nothing is returned).
-std::optional<std::string> command_word_of_exec_word(const std::string& word) {
-    std::string result;
-    bool had_code = false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (word[i] != '%' || i + 1 >= word.size()) {
-            result += word[i];
-            continue;
-        }
-        const char code = word[++i];
-        had_code = true;
-        if (code == '%') result += '%';
-        else if (std::string_view("fFuU").find(code) != std::string_view::npos) result += "%1";
-    }
-    if (had_code && result.empty()) return std::nullopt;
-    // A placeholder stays outside the quotes so that it reads as one after splitting as well.
-    if (result == "%1") return result;
-    return quote_command_word(result);
-}
 
 }  // namespace
 
@@ -111,31 +71,16 @@ std::string DesktopAssociations::mime_type_of_extension(std::string_view extensi
 }
 
 std::optional<std::string> DesktopAssociations::command_of_desktop_entry(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string line;
-    bool in_main_group = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line.front() == '[') {
-            in_main_group = line == "[Desktop Entry]";
-            continue;
-        }
-        if (!in_main_group || line.rfind("Exec", 0) != 0) continue;
-        const auto equals = line.find('=');
-        if (equals == std::string::npos || trimmed(line.substr(4, equals - 4)) != "") continue;
-        const std::string exec = unescape_desktop_string(trimmed(line.substr(equals + 1)));
-        std::string command;
-        for (const std::string& word : split_quoted_words(exec, "\"`$\\")) {
-            const auto converted = command_word_of_exec_word(word);
-            if (!converted) continue;
-            if (!command.empty()) command += ' ';
-            command += command.empty() ? quote_command_word(word) : *converted;
-        }
-        if (command.empty()) return std::nullopt;
-        return command;
-    }
-    return std::nullopt;
+    // Desktop entries are a few kilobytes; a file far longer is not one.
+    constexpr std::size_t longest_entry = 1 << 20;
+    std::string text(longest_entry + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return std::nullopt;
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > longest_entry) return std::nullopt;
+    return command_of_desktop_entry_text(text);
 }
 
 std::optional<std::string> DesktopAssociations::default_application(const std::string& mime_type) const {
@@ -151,13 +96,9 @@ std::optional<std::string> DesktopAssociations::default_application(const std::s
         return std::nullopt;
     }
     if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) return std::nullopt;
-    const std::string answer = trimmed(query.readAllStandardOutput().toStdString());
-    // The first desktop entry id of the answer; ids never hold separators.
-    const std::string id = answer.substr(0, answer.find_first_of(";\n"));
-    if (id.empty() || id.find('/') != std::string::npos || id.size() <= 8 ||
-        id.compare(id.size() - 8, 8, ".desktop") != 0) {
-        return std::nullopt;
-    }
+    const auto found = desktop_entry_id_of_answer(query.readAllStandardOutput().toStdString());
+    if (!found) return std::nullopt;
+    const std::string& id = *found;
     for (const std::string& folder : how_.application_folders) {
         // An id "vendor-app.desktop" may also stand for the file "vendor/app.desktop".
         std::string nested = id;

@@ -13,7 +13,7 @@
 #include "approx/zero_table.h"
 #include "design/specification.h"
 #include "platform/controls_reading.h"
-#include "ui/layout_file.h"
+#include "file/layout_file.h"
 
 namespace calvera::ui::refresh {
 
@@ -22,7 +22,7 @@ inline bool ticked(const TCheckBox* box) { return box->Checked(); }
 inline bool shown(const TControl* control) { return control->Visible(); }
 
 // The C conversion of a control's text to an integer, held within the int range.
-inline int int_of(const TControl* control) { return atol_clamped(control->Text()); }
+inline int int_of(const TControl* control) { return file::atol_clamped(control->Text()); }
 
 inline bool is_even(int n) { return n % 2 == 0; }
 inline bool is_odd(int n) { return n % 2 != 0; }

@@ -7,13 +7,16 @@
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "file/colour_file.h"
+#include "file/folder_memory.h"
+#include "file/layout_file.h"
+#include "host/connection.h"
 #include "host/export_state.h"
 #include "platform/handler_guard.h"
 #include "platform/paths.h"
 #include "platform/printer.h"
 #include "platform/services.h"
 #include "ui/host_link.h"
-#include "ui/layout_file.h"
 #include "ui/main_state.h"
 #include "ui/permanent_forms.h"
 
@@ -35,19 +38,6 @@ TMenuItem* add_item(TComponent* owner, TMenuItem* parent, const char* name, cons
     item->SetHint(hint);
     parent->Add(item);
     return item;
-}
-
-// Reads the first line of a settings file (at most 199 characters, as a fixed buffer of 200
-// holds them); empty when the file is missing or empty.
-std::string first_line_of(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "r");
-    if (!f) return {};
-    char buf[200];
-    std::string line;
-    if (std::fgets(buf, sizeof buf, f)) line = buf;
-    std::fclose(f);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    return line;
 }
 
 // Sets a control's ShowHint when the control exists.
@@ -369,6 +359,7 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     const calvera::host_instance host = resolve_host_instance(startup_command_line(), *services().registry);
     host_link_mode = host.host_link_mode;
     host_instance_id = host.id;
+    calvera::host::set_host_instance_id(host.id);
     host_instance_known = host.known;
     // The host link pauses and makes its files through the program's services; the EM-based
     // components choice starts cleared.
@@ -391,7 +382,7 @@ void TMain::FormCreate(TObject* /*Sender*/) {
                            static_cast<TOpenDialog*>(TouchstoneExportDialog)})
         d->SetInitialDir(documents_folder);
     ExampleDial->SetInitialDir(examples_folder);
-    if (const std::string dir = first_line_of(settings_path("cirdirectory.ini")); !dir.empty())
+    if (const std::string dir = calvera::file::remembered_folder(settings_path("cirdirectory.ini")); !dir.empty())
         SaveDial->SetInitialDir(dir);
 
     // 14. The button unit of the layout code.
@@ -445,12 +436,12 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     reduced_points = reduced_points_default = 100;
 
     // 25. Folder memories of the open dialogs.
-    if (const std::string dir = first_line_of(settings_path("cirdirectory.ini")); !dir.empty()) {
+    if (const std::string dir = calvera::file::remembered_folder(settings_path("cirdirectory.ini")); !dir.empty()) {
         OpenDial->SetInitialDir(dir);
         SaveDial->SetInitialDir(dir);
     }
-    if (const std::string dir = first_line_of(settings_path("datadirectory.ini")); !dir.empty()) DataDial->SetInitialDir(dir);
-    if (const std::string dir = first_line_of(settings_path("touchdirectory.ini")); !dir.empty()) TouchData->SetInitialDir(dir);
+    if (const std::string dir = calvera::file::remembered_folder(settings_path("datadirectory.ini")); !dir.empty()) DataDial->SetInitialDir(dir);
+    if (const std::string dir = calvera::file::remembered_folder(settings_path("touchdirectory.ini")); !dir.empty()) TouchData->SetInitialDir(dir);
 
     // 27. Window layout.
     ReadWindowLayout();
@@ -558,46 +549,17 @@ void TMain::fill_implementation_items() {
 }
 
 void TMain::read_colour_file() {
-    std::FILE* f = std::fopen(settings_path("filtercolors.ini").c_str(), "r");
-    if (!f) return;
     ::Color& palette = design_objects().active_palette;
-    struct entry {
-        const char* name;
-        std::int32_t ::Color::*member;
-    };
-    static const entry entries[] = {
-        {"backcolor", &::Color::backcolor},     {"forecolor", &::Color::forecolor},
-        {"capturecolor", &::Color::capturecolor}, {"changecolor", &::Color::changecolor},
-        {"cur1grcolor", &::Color::cur1grcolor}, {"cur2grcolor", &::Color::cur2grcolor},
-        {"cur3grcolor", &::Color::cur3grcolor}, {"basegrcolor", &::Color::basegrcolor},
-        {"gridgrcolor", &::Color::gridgrcolor}, {"txtgrcolor", &::Color::txtgrcolor},
-        {"foregrcolor", &::Color::foregrcolor}, {"backgrcolor", &::Color::backgrcolor},
-        {"cur1prcolor", &::Color::cur1prcolor}, {"cur2prcolor", &::Color::cur2prcolor},
-        {"cur3prcolor", &::Color::cur3prcolor}, {"baseprcolor", &::Color::baseprcolor},
-        {"gridprcolor", &::Color::gridprcolor}, {"txtprcolor", &::Color::txtprcolor},
-    };
-    char buf[100];
-    while (std::fgets(buf, sizeof buf, f)) {
-        std::string line = buf;
-        const auto eq = line.find('=', 1);
-        if (eq == std::string::npos) continue;
-        const std::string key = line.substr(0, eq);
-        // The value runs to the end of the line less its line end.
-        std::string value = line.substr(eq + 1);
-        if (!value.empty() && value.back() == '\n') value.pop_back();
-        for (const entry& e : entries) {
-            if (key == e.name) palette.*e.member = calvera::ui::atol_clamped(value);
-        }
-    }
-    std::fclose(f);
+    if (const auto read = calvera::file::read_colour_file(settings_path(calvera::file::colour_file_name), palette))
+        palette = *read;
 }
 
 void TMain::read_folder_memories() {
-    if (const std::string dir = first_line_of(settings_path("cirdirectory.ini")); !dir.empty()) SaveCir->SetInitialDir(dir);
-    if (const std::string dir = first_line_of(settings_path("touchdirectory.ini")); !dir.empty())
+    if (const std::string dir = calvera::file::remembered_folder(settings_path("cirdirectory.ini")); !dir.empty()) SaveCir->SetInitialDir(dir);
+    if (const std::string dir = calvera::file::remembered_folder(settings_path("touchdirectory.ini")); !dir.empty())
         TouchstoneExportDialog->SetInitialDir(dir);
-    if (const std::string dir = first_line_of(settings_path("datadirectory.ini")); !dir.empty()) SaveData->SetInitialDir(dir);
-    if (const std::string dir = first_line_of(settings_path("vecdirectory.ini")); !dir.empty()) SaveVec->SetInitialDir(dir);
+    if (const std::string dir = calvera::file::remembered_folder(settings_path("datadirectory.ini")); !dir.empty()) SaveData->SetInitialDir(dir);
+    if (const std::string dir = calvera::file::remembered_folder(settings_path("vecdirectory.ini")); !dir.empty()) SaveVec->SetInitialDir(dir);
 }
 
 // ---- activation, paint, resize, close ------------------------------------------------------------
@@ -673,7 +635,7 @@ void TMain::ExitMClick(TObject* /*Sender*/) { Close(); }
 // ---- window-layout file ----------------------------------------------------------------------------
 
 void TMain::ReadWindowLayout() {
-    using namespace calvera::ui;
+    using namespace calvera::file;
     TWindowState restore = wsNormal;
     SetTop(0);
     SetLeft(0);
@@ -684,19 +646,20 @@ void TMain::ReadWindowLayout() {
     options_panel_requested = false;
 
     if (const auto read = read_layout_file(settings_path(layout_file_name))) {
-        const auto& v = read->lines;
-        const TRect desktop{Screen()->DesktopLeft(), Screen()->DesktopTop(),
-                            Screen()->DesktopLeft() + Screen()->DesktopWidth(),
-                            Screen()->DesktopTop() + Screen()->DesktopHeight()};
-        if (v[line_top]) SetTop(clamp_layout_top(*v[line_top], desktop));
-        if (v[line_left]) SetLeft(clamp_layout_left(*v[line_left], desktop, Width()));
+        // Every value is brought onto the desktop and within its range before it is used: the
+        // file may have been copied from another machine or edited by hand.
+        const layout_limits limits{TRect{Screen()->DesktopLeft(), Screen()->DesktopTop(),
+                                         Screen()->DesktopLeft() + Screen()->DesktopWidth(),
+                                         Screen()->DesktopTop() + Screen()->DesktopHeight()},
+                                   Width(), design_client_width, design_client_height};
+        const layout_read checked = checked_layout(*read, limits);
+        const auto& v = checked.lines;
+        if (v[line_top]) SetTop(*v[line_top]);
+        if (v[line_left]) SetLeft(*v[line_left]);
         if (v[line_embedded_client_height]) embedded_client_height = *v[line_embedded_client_height];
         if (v[line_embedded_client_width]) embedded_client_width = *v[line_embedded_client_width];
-        if (v[line_border_style]) {
-            const int style = *v[line_border_style];
-            // Only the three styles a main window can have are taken.
-            if (style >= bsNone && style <= bsSizeable) SetBorderStyle(static_cast<TFormBorderStyle>(style));
-        }
+        // Only the three styles a main window can have come through the check.
+        if (v[line_border_style]) SetBorderStyle(static_cast<TFormBorderStyle>(*v[line_border_style]));
         if (v[line_window_state] && *v[line_window_state] == wsMaximized) restore = wsMaximized;
         if (v[line_embedded_windows]) embedded_windows = *v[line_embedded_windows] != 0;
         if (v[line_options_panel]) options_panel_requested = *v[line_options_panel] == 1;
@@ -752,7 +715,7 @@ std::array<int, 12> current_layout_values(const TMain& main) {
 }
 
 bool TMain::WriteWindowLayout() {
-    return calvera::ui::write_layout_file(settings_path(calvera::ui::layout_file_name), current_layout_values(*this));
+    return calvera::file::write_layout_file(settings_path(calvera::file::layout_file_name), current_layout_values(*this));
 }
 
 // ---- message strip -----------------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include "platform/desktop_entry.h"
 #include "platform/registry.h"
 
 #include "platform/launcher.h"
@@ -146,6 +147,44 @@ TEST(DesktopEntry, WithoutExecLineGivesNothing) {
     EXPECT_FALSE(DesktopAssociations::command_of_desktop_entry(
         tree.write("a.desktop", "[Desktop Entry]\nName=No exec\n[Other]\nExec=x\n")));
     EXPECT_FALSE(DesktopAssociations::command_of_desktop_entry(tree.path("missing.desktop")));
+}
+
+// An entry whose program word is empty names nothing to start.
+TEST(DesktopEntry, ExecWithoutProgramGivesNothing) {
+    EXPECT_FALSE(command_of_desktop_entry_text("[Desktop Entry]\nExec=\"\" %f\n"));
+    EXPECT_FALSE(command_of_desktop_entry_text("[Desktop Entry]\nExec=%f %u\n"));
+    EXPECT_FALSE(command_of_desktop_entry_text("[Desktop Entry]\nExec=\n"));
+}
+
+struct answer_case {
+    const char* answer;
+    std::optional<std::string> id;
+};
+
+class XdgMimeAnswer : public ::testing::TestWithParam<answer_case> {};
+
+TEST_P(XdgMimeAnswer, GivesOnlyPlainEntryIds) { EXPECT_EQ(desktop_entry_id_of_answer(GetParam().answer), GetParam().id); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, XdgMimeAnswer,
+    ::testing::Values(answer_case{"vim.desktop\n", "vim.desktop"},
+                      answer_case{"  org.x.App.desktop;other.desktop\n", "org.x.App.desktop"},
+                      answer_case{"acme-viewer.desktop", "acme-viewer.desktop"},
+                      answer_case{"", std::nullopt}, answer_case{".desktop", std::nullopt},
+                      answer_case{"viewer.desktopx", std::nullopt}, answer_case{"a/b.desktop", std::nullopt},
+                      answer_case{"a\\b.desktop", std::nullopt},
+                      // read with '-' as separators this would climb out of the applications folder
+                      answer_case{"..-..-etc-evil.desktop", std::nullopt},
+                      answer_case{"x-.-y.desktop", std::nullopt}));
+
+TEST(FileRegistry, FileTooLongToBeAListOfAssociationsIsNotTaken) {
+    testing::TempTree tree;
+    std::string text = "[HKCR\\.son]\n@=Sonnet.Project\n";
+    text.resize(FileRegistry::longest_registry_file + 1, '\n');
+    FileRegistry registry(tree.write("registry.ini", text));
+    EXPECT_FALSE(registry.key_exists(hkcr, ".son"));
+    FileRegistry folder(tree.path(""));  // a folder opens but cannot be read
+    EXPECT_FALSE(folder.key_exists(hkcr, ".son"));
 }
 
 // A fake xdg-mime that knows one default application per MIME type, as a desktop would.

@@ -6,13 +6,15 @@
 #include <fstream>
 #include <string>
 
-
+#include "design/design_state.h"
 #include "design/mode_flags.h"
+#include "file/colour_file.h"
+#include "file/layout_file.h"
+#include "host/connection.h"
 #include "host/export_state.h"
 #include "platform/printer.h"
 #include "platform/services.h"
 #include "ui/host_link.h"
-#include "ui/layout_file.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
@@ -223,9 +225,76 @@ TEST_F(MainWindowTest, StoredPlaceIsKeptOnTheDesktop) {
     // State 1 (minimized) comes back as a normal window; lines 3 and 4 are not used.
     EXPECT_EQ(Main->WindowState(), wsNormal);
     EXPECT_EQ(Main->ClientWidth(), Main->design_client_width);
-    EXPECT_EQ(Main->embedded_client_height, 3);
-    EXPECT_EQ(Main->embedded_client_width, 4);
+    // A client too small for the design panel comes back at the panel's size.
+    EXPECT_EQ(Main->embedded_client_height, Main->design_client_height);
+    EXPECT_EQ(Main->embedded_client_width, Main->design_client_width);
 }
+
+// Settings files copied from elsewhere or edited by hand: whatever they hold, the main window
+// comes up on the desktop, at a size it can paint, in colours it can draw, and its dialogs
+// start in folders that exist.
+struct hostile_start {
+    const char* name;
+    const char* layout;  // pos.ini
+    const char* colours;  // filtercolors.ini
+    const char* folder;   // the first line of every folder memory
+};
+
+void PrintTo(const hostile_start& c, std::ostream* os) { *os << c.name; }
+
+class HostileStartUpFiles : public MainWindowTest, public ::testing::WithParamInterface<hostile_start> {};
+
+TEST_P(HostileStartUpFiles, CannotStopTheStart) {
+    const hostile_start& files = GetParam();
+    write_settings_file("pos.ini", files.layout);
+    write_settings_file("filtercolors.ini", files.colours);
+    for (const char* memory : {"cirdirectory.ini", "touchdirectory.ini", "datadirectory.ini", "vecdirectory.ini"})
+        write_settings_file(memory, files.folder);
+    write_settings_file("registry.ini", std::string("[HKCR\\") + std::string(5000, '\\') + "]\n@=\0\xff\n");
+    create();
+    Main->Show();
+    Application()->ProcessMessages();  // the first paint
+
+    const int desktop_left = Screen()->DesktopLeft();
+    const int desktop_top = Screen()->DesktopTop();
+    EXPECT_GE(Main->Top(), desktop_top);
+    EXPECT_LE(Main->Top(), desktop_top + Screen()->DesktopHeight() - 100);
+    EXPECT_GE(Main->Left() + Main->Width(), desktop_left + 100);
+    EXPECT_LE(Main->Left(), desktop_left + Screen()->DesktopWidth() - 100);
+    EXPECT_LE(Main->embedded_client_height, std::max(Main->design_client_height, Screen()->DesktopHeight()));
+    EXPECT_LE(Main->embedded_client_width, std::max(Main->design_client_width, Screen()->DesktopWidth()));
+    EXPECT_GE(Main->embedded_client_height, Main->design_client_height);
+    EXPECT_GE(Main->embedded_client_width, Main->design_client_width);
+    if (Main->WindowState() != wsMaximized) {
+        EXPECT_LE(Main->ClientHeight(), std::max(Main->design_client_height, Screen()->DesktopHeight()));
+        EXPECT_LE(Main->ClientWidth(), std::max(Main->design_client_width, Screen()->DesktopWidth()));
+    }
+    const auto* words = reinterpret_cast<const std::int32_t*>(&design_objects().active_palette);
+    for (std::size_t i = 0; i < sizeof(::Color) / sizeof(std::int32_t); ++i)
+        EXPECT_TRUE(calvera::file::drawable_colour(words[i])) << "colour " << i;
+    for (const TOpenDialog* dialog : {static_cast<TOpenDialog*>(Main->OpenDial), static_cast<TOpenDialog*>(Main->SaveDial),
+                                      static_cast<TOpenDialog*>(Main->DataDial), static_cast<TOpenDialog*>(Main->TouchData),
+                                      static_cast<TOpenDialog*>(Main->SaveCir), static_cast<TOpenDialog*>(Main->SaveData),
+                                      static_cast<TOpenDialog*>(Main->SaveVec)}) {
+        if (*files.folder != '\0') EXPECT_NE(dialog->InitialDir(), files.folder) << dialog->Name();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileStartUpFiles,
+    ::testing::Values(
+        // The two layouts that used to crash every start inside the painting of the frame.
+        hostile_start{"huge_embedded_height", "0\n0\n0\n0\n16777215\n900\n2\n0\n1\n0\n0\n0\n",
+                      "backcolor=16777216\nforecolor=-1\n", "/no/such/folder"},
+        hostile_start{"huge_embedded_width", "0\n0\n0\n0\n700\n16777215\n2\n0\n1\n0\n0\n0\n",
+                      "txtgrcolor=2147483647\n", "relative/folder"},
+        hostile_start{"int_extremes",
+                      "-2147483648\n2147483647\n-2147483648\n2147483647\n-2147483648\n-2147483648\n"
+                      "2147483647\n-2147483648\n-7\n2147483647\n9\n0\n",
+                      "backgrcolor=-99999999999999\n=\n==\n", ""},
+        hostile_start{"maximized_embedded", "99999\n-99999\n1\n1\n99999999\n99999999\n2\n2\n1\n1\n1\n0\n",
+                      "cur1grcolor=-16777216\n", "/proc/self/fd/0"}),
+    [](const ::testing::TestParamInfo<hostile_start>& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, ShortOrOddLayoutFileAppliesWhatItHas) {
     write_settings_file("pos.ini", "40\nabc\n");
@@ -358,6 +427,7 @@ TEST_F(MainWindowTest, HostInstanceFromTheCommandLine) {
     EXPECT_TRUE(Main->host_link_mode);
     EXPECT_TRUE(Main->host_instance_known);
     EXPECT_EQ(Main->host_instance_id.data1, 1u);
+    EXPECT_EQ(calvera::host::current_host_instance_id(), Main->host_instance_id);
 }
 
 TEST_F(MainWindowTest, HostLinkUsesTheProgramServicesAndStartsWithoutEmComponents) {
@@ -377,4 +447,5 @@ TEST_F(MainWindowTest, MalformedHostIdStartsTheProgramWithoutAHostInstance) {
     EXPECT_TRUE(Main->host_link_mode);
     EXPECT_FALSE(Main->host_instance_known);
     EXPECT_TRUE(Main->host_instance_id.is_null());
+    EXPECT_TRUE(calvera::host::current_host_instance_id().is_null());
 }

@@ -10,23 +10,21 @@
 
 #include <stdlib.h>
 
+#include "file/layout_file.h"
 #include "platform/atomic_text_file.h"
-#include "ui/layout_file.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
-using namespace calvera::ui;
+using namespace calvera::file;
 
 namespace {
 
-class LayoutFile : public ::testing::Test {
+class LayoutFile : public TempFolderTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "calvera-layout-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        TempFolderTest::SetUp();
         path_ = (dir_ / layout_file_name).string();
     }
-    void TearDown() override { fs::remove_all(dir_); }
     void write_text(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
     std::string read_text() const {
         std::ifstream in(path_, std::ios::binary);
@@ -34,7 +32,6 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    fs::path dir_;
     std::string path_;
 };
 
@@ -98,6 +95,18 @@ TEST_F(LayoutFile, UnwritableFolderIsReportedAsFalse) {
     EXPECT_FALSE(write_layout_file((dir_ / "no-such-folder" / layout_file_name).string(), layout_values{}));
 }
 
+// A folder opens for reading but cannot be read: a file that cannot be read to its end is not
+// taken at all.
+TEST_F(LayoutFile, UnreadableFileIsNotRead) { EXPECT_FALSE(read_layout_file(dir_.string()).has_value()); }
+
+TEST_F(LayoutFile, NulBytesEndTheNumberOfTheirLine) {
+    write_text(std::string("12\0" "99\n7\n", 7));
+    const auto r = read_layout_file(path_);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->lines[0], 12);
+    EXPECT_EQ(r->lines[1], 7);
+}
+
 struct atol_case {
     const char* text;
     int value;
@@ -143,3 +152,74 @@ INSTANTIATE_TEST_SUITE_P(
                       clamp_case{-5, 0, -5}, clamp_case{-2599, 0, -2599}, clamp_case{-2600, 0, -2599},
                       clamp_case{INT_MIN, 0, -2599}, clamp_case{INT_MAX, 980, 1820}),
     [](const ::testing::TestParamInfo<clamp_case>& info) { return "case" + std::to_string(info.index); });
+
+// ---- the range check of every line ----
+
+namespace {
+
+// A 1920 x 1080 desktop, a main window 779 pixels wide whose design panel needs a client of
+// 771 x 377.
+const layout_limits limits{TRect{0, 0, 1920, 1080}, 779, 771, 377};
+
+layout_read lines_of(std::initializer_list<std::optional<int>> values) {
+    layout_read r;
+    int i = 0;
+    for (const auto& v : values) r.lines[i++] = v;
+    return r;
+}
+
+struct check_case {
+    const char* what;
+    layout_read stored;
+    layout_read expected;
+};
+
+void PrintTo(const check_case& c, std::ostream* os) { *os << c.what; }
+
+class CheckedLayout : public ::testing::TestWithParam<check_case> {};
+
+}  // namespace
+
+TEST_P(CheckedLayout, BringsEveryLineWithinRange) {
+    const layout_read checked = checked_layout(GetParam().stored, limits);
+    for (int i = 0; i < layout_line_count; ++i) EXPECT_EQ(checked.lines[i], GetParam().expected.lines[i]) << "line " << i;
+    EXPECT_TRUE(layout_within_limits(checked, limits));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CheckedLayout,
+    ::testing::Values(
+        // What the program writes comes back as it was.
+        check_case{"saved", lines_of({80, 120, 377, 771, 1000, 900, 1, 0, 1, 0, 1, 0}),
+                   lines_of({80, 120, 377, 771, 1000, 900, 1, 0, 1, 0, 1, 0})},
+        // The two sizes that used to crash the start inside the painting of a huge frame.
+        check_case{"huge height", lines_of({0, 0, 0, 0, 16777215, 900, 1, 0, 1, 0, 0, 0}),
+                   lines_of({0, 0, 0, 0, 1080, 900, 1, 0, 1, 0, 0, 0})},
+        check_case{"huge width", lines_of({0, 0, 0, 0, 700, 16777216, 1, 0, 1, 0, 0, 0}),
+                   lines_of({0, 0, 0, 0, 700, 1920, 1, 0, 1, 0, 0, 0})},
+        check_case{"extremes", lines_of({INT_MIN, INT_MAX, INT_MIN, INT_MAX, INT_MIN, INT_MIN, INT_MAX, INT_MIN,
+                                         INT_MIN, INT_MAX, INT_MAX, -1}),
+                   lines_of({0, 1820, INT_MIN, INT_MAX, 377, 771, std::nullopt, std::nullopt, 1, 0, 1, 1})},
+        check_case{"styles and switches", lines_of({5, 5, 0, 0, 400, 800, 3, -1, 7, 2, 0, 0}),
+                   lines_of({5, 5, 0, 0, 400, 800, std::nullopt, std::nullopt, 1, 0, 0, 0})},
+        check_case{"short", lines_of({40, 0}), lines_of({40, 0})}),
+    [](const ::testing::TestParamInfo<check_case>& info) {
+        std::string name = info.param.what;
+        for (char& c : name) if (c == ' ') c = '_';
+        return name;
+    });
+
+// On a desktop smaller than the design panel the panel's size wins: the frame must hold it.
+TEST(CheckedLayoutSmallDesktop, KeepsTheClientAtLeastTheDesignPanel) {
+    const layout_limits small{TRect{0, 0, 640, 300}, 779, 771, 377};
+    const layout_read checked = checked_layout(lines_of({0, 0, 0, 0, 16777215, 16777215}), small);
+    EXPECT_EQ(checked.lines[line_embedded_client_height], 377);
+    EXPECT_EQ(checked.lines[line_embedded_client_width], 771);
+    EXPECT_TRUE(layout_within_limits(checked, small));
+}
+
+TEST(CheckedLayoutSmallDesktop, UncheckedValuesAreSeenOutOfRange) {
+    EXPECT_FALSE(layout_within_limits(lines_of({0, 0, 0, 0, 16777215}), limits));
+    EXPECT_FALSE(layout_within_limits(lines_of({0, 0, 0, 0, 400, 800, 9}), limits));
+    EXPECT_FALSE(layout_within_limits(lines_of({0, 0, 0, 0, 400, 800, 1, 0, 2}), limits));
+}
