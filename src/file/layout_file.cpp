@@ -5,10 +5,10 @@
 #include <climits>
 #include <cstdio>
 #include <memory>
-#include <string>
 
+#include "design/options_file.h"
 #include "file/line_chunks.h"
-#include "platform/atomic_text_file.h"
+#include "platform/atomic_file.h"
 
 namespace calvera::file {
 
@@ -26,22 +26,7 @@ bool switch_line(layout_line line) {
 
 }  // namespace
 
-int atol_clamped(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative) value = -value;
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
+int atol_clamped(std::string_view text) { return options_int_value(text); }
 
 layout_read read_layout_text(std::string_view text) {
     layout_read r;
@@ -64,7 +49,7 @@ std::optional<layout_read> read_layout_file(const std::string& path) {
 bool write_layout_file(const std::string& path, const layout_values& values) {
     std::string text;
     for (const int v : values) text += std::to_string(v) + "\n";
-    return calvera::platform::write_text_file_atomically(path, text);
+    return calvera::platform::write_file_atomically(path, text).empty();
 }
 
 int clamp_layout_top(int top, const TRect& desktop) {

@@ -214,6 +214,9 @@ complexl cos(complexl z);
 complexl sinh(complexl z);
 complexl cosh(complexl z);
 complexl tanh(complexl z);
+// tan(z) accurate to a few units in the last place in each part: finite beside the real
+// poles, and tending to (0, +-1) without overflow as |Im z| grows.
+complexl tan(complexl z);
 complexl csch(complexl z);
 complexl coth(complexl z);
 complexl sinc(complexl z);   // sin(z) / z, 1 at 0

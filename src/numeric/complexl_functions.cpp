@@ -157,6 +157,28 @@ complexl tanh(complexl z)
     return (e - c_1) / (e + c_1);
 }
 
+// Kahan's form: with t = tan x, s = sinh y and b = 1 + t^2,
+// tan(x + iy) = (t + i b s cosh y) / (1 + b s^2). Nothing cancels, so each part keeps its
+// relative accuracy; beyond |y| = 23 tanh y is 1 to the last place and the real part is
+// sin 2x * 2 exp(-2|y|), which underflows to 0 instead of overflowing.
+complexl tan(complexl z)
+{
+    if (z == c_0) return cl_zero;
+    if (is_real(z)) return complexl(tanl(z.re), c_0);
+    if (is_imaginary(z)) return complexl(c_0, tanhl(z.im));
+    const long double x = z.re, y = z.im;
+    if (absl(y) > 23.0L) {
+        const long double r = 4.0L * sinl(x) * cosl(x) * expl(-2.0L * absl(y));
+        return complexl(r, y > c_0 ? c_1 : c_m1);
+    }
+    const long double t = tanl(x);
+    const long double b = c_1 + t * t;
+    const long double s = sinhl(y);
+    const long double rho = sqrtl(c_1 + s * s);
+    const long double d = c_1 + b * s * s;
+    return complexl(t / d, b * rho * s / d);
+}
+
 complexl csch(complexl z)
 {
     if (z == c_0) return complexl(ten_100, c_0);

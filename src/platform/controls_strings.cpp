@@ -1,11 +1,10 @@
 #include "platform/controls_strings.h"
+#include "platform/atomic_file.h"
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <stdexcept>
-
-#include "platform/atomic_text_file.h"
 
 namespace {
 
@@ -180,9 +179,9 @@ void TStrings::changed() {
 }
 
 void TStrings::SaveToFile(const std::string& path) const {
-    std::string error;
-    if (!calvera::platform::write_text_file_atomically(path, Text(), &error))
-        throw std::runtime_error("Cannot write file \"" + path + "\" (" + error + ")");
+    // The old file survives any failure whole; the error names the file and the reason.
+    if (const std::string error = calvera::platform::write_file_atomically(path, Text()); !error.empty())
+        throw std::runtime_error(error);
 }
 
 void TStrings::LoadFromFile(const std::string& path) {

@@ -2,11 +2,11 @@
 // device from BeginDoc to EndDoc, and the canvas calls are drawn with it as they come, so
 // text stays text and lines stay vectors (nothing is rendered to an image first).
 #include "platform/printer.h"
+#include "platform/atomic_file.h"
 #include "platform/qt_canvas.h"
 #include "platform/qt_canvas_internal.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -126,11 +126,11 @@ protected:
     QPagedPaintDevice* paged() override { return writer_.get(); }
     void close() override {
         writer_.reset();  // the PDF is complete in the buffer once the painter has ended
-        QFile file(QString::fromUtf8(path_.c_str()));
         const QByteArray& bytes = buffer_->data();
-        const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+        const std::string error =
+            calvera::platform::write_file_atomically(path_, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         buffer_.reset();
-        if (!ok) throw EPrinter("The printed file could not be written: " + path_);
+        if (!error.empty()) throw EPrinter("The printed file could not be written: " + path_);
     }
     void discard() override {
         writer_.reset();

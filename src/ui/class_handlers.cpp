@@ -31,10 +31,6 @@ void TMain::reapply_zero_ordering() {
     if (active() && shown(Aquen)) AquenClick(Aquen);
 }
 
-// The zero-entry dialog and the "Set Order" box belong to their own work; nothing to size yet.
-void TMain::ZerosClick(TObject* /*Sender*/) {}
-void TMain::FindOrderClick(TObject* /*Sender*/) {}
-
 // ---- "Filter Type"
 
 void TMain::FilTypeClick(TObject* Sender) {
@@ -50,6 +46,7 @@ void TMain::FilTypeClick(TObject* Sender) {
         RefreshControls();
         frol = 0;
         if (ticked(Asymmetric) && !ticked(StandardCut)) StandardCutClick(Sender);
+        FollowOrderBox(Sender);
         if (itype == 2 || itype == 3) {
             if (zeros_resize_only) ZerosClick(Sender);
             if (AddZeros != nullptr) AddZeros->ApplyZeros();
@@ -155,9 +152,13 @@ void TMain::HiLoPassClick(TObject* Sender) {
         if (!layout_updating && zerosor() > 0 && AddZeros != nullptr) AddZeros->ApplyZeros();
         // 7.
         if (diplex || diplex2 || selected_text(BWcorners) == "Corner Freqs" || multi) ResetDesign();
-        // 8. The "Set Order" box would follow the class while it is open; the options page
-        // does not exist yet, so it is never open.
+        // 8. The "Set Order" box follows the class with the class's proposals.
+        {
+            byte_guard from_class(order_search_from_class, true);
+            FollowOrderBox(Sender);
+        }
         // 9.
+        if (AddZeros != nullptr && AddZeros->Visible()) AddZeros->FormActivate(Sender);
         reapply_zero_ordering();
         if (!full_reset) {
             gsproto.val = proto_marks[0];

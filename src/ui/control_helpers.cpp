@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/atomic_text_file.h"
+#include "platform/atomic_file.h"
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
 #include "platform/paths.h"
@@ -169,8 +169,8 @@ void propose_free_name(TSaveDialog* dialog, const save_dialog_kind& kind) {
 }
 
 void write_folder_memory(const save_dialog_kind& kind, const std::string& folder) {
-    // A memory that cannot be written is skipped: the memo is saved all the same.
-    calvera::platform::write_text_file_atomically(join(current_settings_folder(), kind.memory_file), folder);
+    // A memory that cannot be written is only a convenience lost: the memo is saved all the same.
+    calvera::platform::write_file_atomically(join(current_settings_folder(), kind.memory_file), folder);
 }
 
 }  // namespace

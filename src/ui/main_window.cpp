@@ -246,7 +246,6 @@ void TMain::build_menus() {
     OptionsM = add_item(this, root, "OptionsM", "&Options");
     OptionsPanelM = add_item(this, OptionsM, "OptionsPanelM", "&Options Panel", "Open/Close Options Panel");
     InitializationM = add_item(this, OptionsM, "InitializationM", "&Initialization", "Show Initialization Panel");
-    InitializationM->OnClick = bind_event(this, &TMain::InitializationMClick);
     ColorsM = add_item(this, OptionsM, "ColorsM", "&Colors", "Show Colors Panel");
 
     DataM = add_item(this, root, "DataM", "&Data", "Open/Close Data Panel");
@@ -277,6 +276,7 @@ void TMain::build_menus() {
     PartsList1 = add_item(this, PartsM, "PartsList1", "Parts List &1");
     PartsList2 = add_item(this, PartsM, "PartsList2", "Parts List &2");
     PartsList3 = add_item(this, PartsM, "PartsList3", "Parts List &3");
+    bind_dialog_commands();
 
     HelpM = add_item(this, root, "HelpM", "&Help");
     ContentsM = add_item(this, HelpM, "ContentsM", "&Contents and Index");

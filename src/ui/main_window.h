@@ -41,7 +41,6 @@ public:
 
     // ---- hints
     void ApplyShowHints(bool on);
-    void InitializationMClick(TObject* Sender);  // shows the settings dialog (settings_dialog.cpp)
 
     // ---- menu commands of this window's own part
     void ExitMClick(TObject* Sender);
@@ -207,10 +206,23 @@ public:
     void MultiSelectClick(TObject* Sender);
     void MultiGridClick(TObject* Sender);
     void F1mChange(TObject* Sender);
-    // The zero-entry dialog's sizing for the current order (the dialog's own work; nothing yet).
+    // ---- the dialogs of the specification (dialog_commands.cpp)
+    // "Add Stop Band Zeros": sizes the zero dialog for the order and shows it.
     void ZerosClick(TObject* Sender);
-    // The "Set Order" box of the options page (nothing until the options page exists).
+    // "Set Order": the options page on its "Set Order" box, pre-filled for the class and type.
     void FindOrderClick(TObject* Sender);
+    // Re-runs FindOrderClick while the page shows its "Set Order" box and the button shows.
+    void FollowOrderBox(TObject* Sender);
+    void OptionsPanelMClick(TObject* Sender);
+    void InitializationMClick(TObject* Sender);
+    void ColorsMClick(TObject* Sender);
+    void PartsList1Click(TObject* Sender);
+    void PartsList2Click(TObject* Sender);
+    void PartsList3Click(TObject* Sender);
+    void Parts1ButClick(TObject* Sender);
+    void Parts2ButClick(TObject* Sender);
+    void Parts3ButClick(TObject* Sender);
+    void bind_dialog_commands();
     bool zeros_resize_only = false;
     bool order_search_from_class = false;
 

@@ -219,7 +219,7 @@ void TMain::DelEquiClick(TObject* Sender) {
     if (controls_updating) return;  // the program writes the option itself
     ResetDesign();
     RefreshControls();
-    FindOrderClick(Sender);  // the "Set Order" box follows while open
+    FollowOrderBox(Sender);  // the "Set Order" box follows while open
     redraw_if_automatic();
 }
 

@@ -13,6 +13,7 @@
 #include "approx/zero_table.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "platform/clipboard.h"
 #include "platform/controls_reading.h"
 #include "synth/synthesis_controls.h"
 #include "ui/default_zero_sequence.h"
@@ -21,53 +22,8 @@
 #include "ui/synthesis_controls_link.h"
 
 TMain* Main = nullptr;
-Tgraphics* graphics = nullptr;
 TAddZeros* AddZeros = nullptr;
 TInitialize* Initialize = nullptr;
-
-Tgraphics::Tgraphics(TComponent* owner) : TForm(owner) {
-    SetName("graphics");
-    SetVisible(false);
-    SetCaption("Monitor Graph");
-    SetColor(clBtnFace);
-    Font()->SetName("MS Sans Serif");
-    Font()->SetSize(8);
-    SetClientWidth(688);
-    SetClientHeight(453);
-}
-
-TAddZeros::TAddZeros(TComponent* owner) : TForm(owner) {
-    SetName("AddZeros");
-    SetVisible(false);
-}
-
-void TAddZeros::ShowSyntaxHints(bool on) { SetShowHint(on); }
-
-void TAddZeros::ApplyZeros() {}
-void TAddZeros::DefaultSequence(bool force) {
-    const int n = std::min(zerosor(), sequence_capacity);
-    if (n <= 0) return;
-    zero_sequence_inputs in;
-    in.N = norder;
-    in.H = norderhi;
-    in.itype = itype;
-    in.asym = control_checked(main_controls.Asymmetric);
-    in.pashilo = control_checked(main_controls.PasHiLo);
-    in.diplexer = diplex || diplex2;
-    in.rs = dist_terminations ? static_cast<double>(TRg) : rgvalue;
-    in.rl = dist_terminations ? static_cast<double>(TRl) : rlvalue;
-    in.rg_lumped = rgvalue;
-    in.rl_lumped = rlvalue;
-    const zero_sequence_orders o = zero_sequence_order_figures(in);
-    TotalOrder = o.total;
-    OrderSpread = o.spread;
-    // The typed positions are kept in `iseq` by the dialog itself.
-    if (!force && !control_checked(synthesis_controls.AutoSequence)) return;
-    std::vector<zero_list_entry> e(n + 1);
-    for (int i = 1; i <= n; ++i) e[i] = {zerosco(i), zeroscoim(i)};
-    const std::vector<int> p = automatic_zero_sequence(in, e);
-    for (int i = 1; i <= n; ++i) iseq[i] = p[i];
-}
 
 void create_permanent_forms() {
     Main = Application()->CreateForm<TMain>();
@@ -95,6 +51,8 @@ void create_permanent_forms() {
         }
     };
     graphics = Application()->CreateForm<Tgraphics>();
+    // The clipboard image of the painters reaches the desktop clipboard.
+    set_clipboard_picture_writer([](TPicture* picture) { Clipboard()->Assign(picture); });
     AddZeros = Application()->CreateForm<TAddZeros>();
     // The automatic zero positions for the prototype's zero sets: computed into `iseq` and
     // handed over, with the dialog's own positions put back.

@@ -9,6 +9,7 @@
 #include "ui/host_link.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
+#include "ui/options_page.h"
 #include "ui/permanent_forms.h"
 #include "ui/prototype_controls_link.h"
 #include "ui/synthesis_controls_link.h"
@@ -32,6 +33,8 @@ void finish_startup() {
     // No design file is read at start-up yet: the design stays the start-up design.
     design_busy = 0;
     layout_updating = 0;
+    // The program options and the user's Er entries from "filterotpions.ini".
+    load_program_options();
     Main->first_paint_pending = true;
     layout_updating = 1;
     Application()->SetShowHint(true);

@@ -473,15 +473,3 @@ void TInitialize::RefreshControls() {
     // The dependent controls follow the dialog's class, type and implementation once the
     // dialog's refresh rules are built; until then the controls keep their state.
 }
-
-// ---- showing from the main window ---------------------------------------------------------------------------
-
-void TMain::InitializationMClick(TObject* /*Sender*/) {
-    guarded_handler(84, [] {
-        if (!Initialize) return;
-        Initialize->MainBasic->SetVisible(vanter_mode != 0);
-        Initialize->SetVisible(true);
-        Initialize->SetFormStyle(fsStayOnTop);
-        Initialize->BringToFront();
-    });
-}

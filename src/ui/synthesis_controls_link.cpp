@@ -29,8 +29,9 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     c.RadHz = set.RadHz;
     c.SourceCmp = set.SourceCmp;
     c.MatchZ = set.MatchZ;
-    // The add-zeros dialog has no "Auto Sequence" box yet: it reads as hidden.
-    c.AutoSequence = nullptr;
+    // The add-zeros dialog's "Auto Sequence" box: the dialog is created after the main window
+    // and sets it then.
+    c.AutoSequence = AddZeros != nullptr ? AddZeros->AutoSequence : nullptr;
     c.reset_design = [] {
         if (Main != nullptr) Main->ResetDesign();
     };

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/atomic_text_file.h"
+#include "platform/atomic_file.h"
 #include "export/touchstone_reader.h"
 #include "numeric/notice.h"
 #include "platform/paths.h"
@@ -28,7 +28,8 @@ bool load_touchstone_into_grid(TMain& main, TStringGrid* grid, int column)
     const std::string folder = file.find('/') == std::string::npos
                                    ? file
                                    : calvera::platform::text_before_last_separator(file);
-    calvera::platform::write_text_file_atomically(calvera::platform::join(settings_folder, "touchdirectory.ini"), folder);
+    // A memory that cannot be written is only a convenience lost: the reading goes on.
+    calvera::platform::write_file_atomically(calvera::platform::join(settings_folder, "touchdirectory.ini"), folder);
     main.TouchData->SetInitialDir(folder);
 
     touchstone_view view;

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/atomic_text_file.h"
+#include "platform/atomic_file.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -65,7 +65,7 @@ void TMain::ReadDataClick(TObject* /*Sender*/) {
         // The folder memory: the folder of the file, alone, without a line end.
         const std::string folder = std::filesystem::path(file).parent_path().string();
         if (!folder.empty()) {
-            calvera::platform::write_text_file_atomically(settings_path("datadirectory.ini"), folder);
+            calvera::platform::write_file_atomically(settings_path("datadirectory.ini"), folder);
             DataDial->SetInitialDir(folder);
         }
 

@@ -277,7 +277,7 @@ TEST_F(DesignReset, GraphRecordsRestartButKeepPointsAndSelection)
         rec->protoproto = 1;
         rec->param.norder = 3;
         rec->pzpt[1][2].x = 44;
-        rec->copybox.width = 5;
+        rec->copybox.sel_width = 5;
         rec->cmarkpt[3].y = 6;
     }
     reset_design_data();
@@ -287,7 +287,7 @@ TEST_F(DesignReset, GraphRecordsRestartButKeepPointsAndSelection)
         EXPECT_EQ(rec->protoproto, 0);
         EXPECT_TRUE(rec->param == param());
         EXPECT_EQ(rec->pzpt[1][2].x, 44);
-        EXPECT_EQ(rec->copybox.width, 5);
+        EXPECT_EQ(rec->copybox.sel_width, 5);
         EXPECT_EQ(rec->cmarkpt[3].y, 6);
     }
 }

@@ -90,8 +90,8 @@ TEST(Circuit, ClearKeepsSelectionPlotAndExportSettings)
     scribble(*c);
     c->plot.x = 17;
     c->plot.w[3] = -4;
-    c->copy.selection_made = 1;
-    c->copy.pointer_y = 99;
+    c->copy.selected = 1;
+    c->copy.down_y = 99;
     c->orvex_discretes.TavikEMpoints = 123;
     c->orvex_discretes.schematic_name[0] = 'X';
 
@@ -100,8 +100,8 @@ TEST(Circuit, ClearKeepsSelectionPlotAndExportSettings)
     expect_cleared_members(*c);
     EXPECT_EQ(c->plot.x, 17);
     EXPECT_EQ(c->plot.w[3], -4);
-    EXPECT_EQ(c->copy.selection_made, 1);
-    EXPECT_EQ(c->copy.pointer_y, 99);
+    EXPECT_EQ(c->copy.selected, 1);
+    EXPECT_EQ(c->copy.down_y, 99);
     EXPECT_EQ(c->orvex_discretes.TavikEMpoints, 123);
     EXPECT_EQ(c->orvex_discretes.schematic_name[0], 'X');
 }

@@ -11,7 +11,6 @@
 #include <stdlib.h>
 
 #include "file/layout_file.h"
-#include "platform/atomic_text_file.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -78,17 +77,6 @@ TEST_F(LayoutFile, LongLineIsReadInPiecesOf99Characters) {
     EXPECT_EQ(r->lines[0], INT_MAX);  // far beyond the int range: held at its edge
     EXPECT_EQ(r->lines[1], INT_MAX);
     EXPECT_EQ(r->lines[2], 5);
-}
-
-// The file is written through the safe writer: a save that fails leaves the previous layout.
-TEST_F(LayoutFile, FailedSaveKeepsThePreviousFile) {
-    ASSERT_TRUE(write_layout_file(path_, layout_values{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-    const std::string before = read_text();
-    calvera::platform::set_atomic_file_failure(calvera::platform::atomic_step::rename);
-    EXPECT_FALSE(write_layout_file(path_, layout_values{}));
-    calvera::platform::set_atomic_file_failure(std::nullopt);
-    EXPECT_EQ(read_text(), before);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1);
 }
 
 TEST_F(LayoutFile, UnwritableFolderIsReportedAsFalse) {

@@ -276,7 +276,9 @@ TEST_P(HostileStartUpFiles, CannotStopTheStart) {
                                       static_cast<TOpenDialog*>(Main->DataDial), static_cast<TOpenDialog*>(Main->TouchData),
                                       static_cast<TOpenDialog*>(Main->SaveCir), static_cast<TOpenDialog*>(Main->SaveData),
                                       static_cast<TOpenDialog*>(Main->SaveVec)}) {
-        if (*files.folder != '\0') EXPECT_NE(dialog->InitialDir(), files.folder) << dialog->Name();
+        if (*files.folder != '\0') {
+            EXPECT_NE(dialog->InitialDir(), files.folder) << dialog->Name();
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "numeric/constants.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
+#include "ui/permanent_forms.h"
 #include "ui/refresh_state.h"
 #include "ui_test_support.h"
 
@@ -65,10 +66,22 @@ inline void reset_refresh_globals() {
 }
 
 // Sets zero k (from 1) of the stop-band zero list and makes the list k long when shorter.
+// Sets entry k of the zero list and, when the zero dialog exists, its box k to the same zero,
+// as a user's typing does, so that a handler that re-reads the boxes finds the same list.
 inline void set_zero(int k, long double re, long double im) {
     zeros.co[k] = re;
     zeros.co[k + zero_table_capacity] = im;
     if (zeros.or < k) zeros.or = k;
+    if (AddZeros != nullptr && k <= TAddZeros::box_count) {
+        const std::uint8_t saved = controls_updating;
+        controls_updating = 1;
+        std::ostringstream text;
+        text.precision(21);
+        text << re;
+        if (im != 0) text << ", " << im;
+        AddZeros->Zero[k]->SetText(text.str());
+        controls_updating = saved;
+    }
 }
 
 class RefreshTest : public PermanentFormsTest {

@@ -157,9 +157,9 @@ TEST_F(StartupHooks, EveryHookIsInstalledOrListedAsWaiting) {
 TEST_F(StartupHooks, ControlTablesHaveEveryControl) {
     create_permanent_forms();
     EXPECT_EQ(empty_slots(main_controls), 0);
-    // The one waiting control: subsystem 8's add-zeros dialog has no "Auto Sequence" box yet.
-    EXPECT_EQ(synthesis_controls.AutoSequence, nullptr);
-    EXPECT_EQ(empty_slots(synthesis_controls), 1);
+    // The add-zeros dialog's "Auto Sequence" box, created with the dialog.
+    EXPECT_EQ(synthesis_controls.AutoSequence, AddZeros->AutoSequence);
+    EXPECT_EQ(empty_slots(synthesis_controls), 0);
     EXPECT_EQ(empty_slots(variant_controls), 0);
 }
 

@@ -9,6 +9,13 @@
 inline constexpr long double eta0 = 376.730313461L;                       // ohm
 inline constexpr long double inverse_light_speed = 3.335640951740977e-9L;  // s/m
 inline constexpr long double light_speed = 299792458.0L;                  // m/s
+// 1/c to full precision: the segment, stub and gap models (the substrate models above keep
+// their stored 3.335640951740977e-9).
+inline constexpr long double light_speed_reciprocal = 3.3356409519815204958e-9L;
+
+// The substrate with air for dielectric: permittivity, its root and tsub_ratio 1, and the air
+// edge and plate capacitances in place of the dielectric ones.
+tsub air_substrate(const tsub& s);
 
 // ((1 - x) ln(1 - x) - x ln x)(1 - 2x) on (0, 1), 0 outside.
 long double offset_strip_edge_term(long double x);

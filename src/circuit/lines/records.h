@@ -6,7 +6,7 @@
 // constructors call `clear()`.
 //
 // Units: lengths in metres, angular frequencies in rad/s, impedances in ohms, per-unit-length
-// constants in SI units per metre, percent velocities in percent of c, stub angles in degrees.
+// constants in SI units per metre, percent velocities in percent of c, stub angles in radians.
 //
 // A `transline` is large (see README.md): keep work copies on the heap, never as a local in a
 // pass.
@@ -61,6 +61,12 @@ struct tsub {
     long double line_impedance_at(long double x, long double& sqrt_eeff) const;
     long double edge_capacitance_at(long double x) const;
 
+    // Capacitance model of a strip of width x (corner pieces): b x^2/2 + sqrt2 a x with the
+    // edge and plate capacitances of the dielectric, or of air when tsuber <= 1.
+    long double width_capacitance(long double x) const;
+    // Capacitance C and inductance L of a corner of width x from that model.
+    void effective_constants_at(long double x, long double& C, long double& L) const;
+
     // Derived constants and end effects (end_effects.cpp).
     void update_line_constants();
     long double open_end_capacitance(long double x) const;
@@ -68,6 +74,11 @@ struct tsub {
 
     friend bool operator==(const tsub&, const tsub&) = default;
 };
+
+// The first and second reactance of a coupled pair of capacitances a (shunt sum) and b
+// (series) at w: (0, w (b + a/2)) and (0, -w b); both 0 when a, b or w is 0.
+void coupled_pair_reactances(long double a, long double b, complexl& first, complexl& second,
+                             long double w);
 
 // Gap model of two line ends facing each other.
 struct tgap {
@@ -78,6 +89,9 @@ struct tgap {
 
     tgap() { clear(); }
     void clear() { width = spacing = shunt_cap = series_cap = 0.0L; }
+    // Shunt and series capacitance of the gap (segment_model.cpp); false, with both 0, when
+    // the width or spacing is 0 or the substrate gives the coupled pair no mode data.
+    bool compute_capacitances(const ::tsub& s, const ::param& p);
     friend bool operator==(const tgap&, const tgap&) = default;
 };
 
@@ -117,10 +131,32 @@ struct tseg {
     flag lgaponly, lcorner;
     complexl segzvalue;
     flag seglfix;
+    // Set by callers that size a segment: with `segnores` or `segtximp` the two-port uses the
+    // loss-free line model. Not written to design files.
+    flag seglideal;
+    // Line data of the open stub that loads coupled configuration 1 (`lostub`); not written
+    // to design files.
+    long double lostubLo, lostubCo, lostubZo, lostubVo, lostubsqere;
+    long double lostubAco, lostubAdo, lostubAro, lostubAo;
 
     tseg() { clear(); }
     void clear();
     void compute_end_effects(const ::tsub& s);
+    // Line model (segment_model.cpp): electrical values from the dimensions; false when the
+    // width (or a coupled pair's gap) is not positive.
+    bool compute_line_model(const ::tsub& s, const ::param& p);
+    // Physical width for the segment's impedance (physical_widths.cpp); -1 when none exists.
+    long double compute_physical(double w, const ::tsub& s, bool keep, const ::param& p);
+    long double compute_physical_default(double w, const ::tsub& s, const ::param& p);
+    // Short-circuit admittances of the segment as a reciprocal two-port (two_port.cpp).
+    void two_port_at(complexl& y11, complexl& y22, complexl& y12, long double w,
+                     const ::param& p, const ::tsub& s) const;
+    // Impedance into the near end with the far end loaded by `load` (segment_chain.cpp).
+    complexl input_impedance_at(const ::param& p, complexl load, long double w,
+                                const ::tsub& s) const;
+    // Voltage ratio far end over near end under `load` (segment_chain.cpp).
+    complexl chain_transfer_at(const ::param& p, complexl load, long double w,
+                               const ::tsub& s) const;
     // Step capacitance between a and b (written into b.capj).
     static void junction_capacitance(const tseg& a, tseg& b, const ::tsub& s);
     // The ten line values a user can change after synthesis, compared exactly.
@@ -162,6 +198,23 @@ struct tstub {
     tstub() { clear(); }
     void clear();
     void compute_end_effects(const ::tsub& s);
+    // Line model from the width and shape (stub_geometry.cpp); false when the stub has a
+    // physical medium but no positive width.
+    bool compute_line_model(const ::tsub& s, const ::param& p);
+    // Physical width for the stub's impedance (physical_widths.cpp); -1 when none exists.
+    long double compute_physical(double w, const ::tsub& s, const ::param& p);
+    // The complex ratio of the stub as a radial line with loss at frequency x.
+    complexl radial_ratio_at(long double x) const;
+    // Impedances (stub_impedance.cpp): with the stub's own end, with the far end loaded by
+    // `load` (0 short, above 1e98 open), and the guarded reciprocal of the first.
+    complexl input_impedance_at(const ::param& p, long double w, const ::tsub& s) const;
+    complexl loaded_input_impedance_at(const ::param& p, complexl load, long double w,
+                                       const ::tsub& s) const;
+    complexl input_admittance_at(const ::param& p, long double w, const ::tsub& s) const;
+    // The sectioned model of a delta or radial stub (shaped_stub.cpp).
+    complexl shaped_input_impedance_at(const ::param& p, long double w, const ::tsub& s) const;
+    // The stub's equivalent segment: a reset segment carrying the stub's line values.
+    tseg equivalent_segment() const;
     friend bool operator==(const tstub&, const tstub&) = default;
 };
 
@@ -257,6 +310,15 @@ struct transline {
     friend bool operator==(const transline&, const transline&) = default;
 
     void update_junction_capacitance(int a);
+    // Every segment's and present stub's line model (segment_model.cpp).
+    void update_line_models();
+    // Shaped-stub geometry (stub_geometry.cpp).
+    void update_stub_dimensions();
+    void update_shaped_stub(int i, tstub& st, bool width_from_radius);
+    void update_shaped_stub_with(int i, tstub& st, long double a0, bool width_from_radius);
+    void compute_shaped_stub(int i, tstub& st, long double s, long double d, long double a0,
+                             bool width_from_radius);
+    long double feed_width_at(int i);
     void update_port_widths();
     // Takes the program-wide "Max Width"/"Min Width" limits into the record, ordered.
     void update_width_limits();

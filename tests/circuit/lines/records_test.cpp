@@ -77,7 +77,7 @@ TEST(LineRecords, AssignmentCopiesEveryTableAndClearKeepsWindowState)
     a->zs[151] = complexl(5.0L, 6.0L);
     a->zomega[151] = 9.0L;
     a->tsub.tsubtype = 2;
-    a->copy.pointer_x = 7;
+    a->copy.down_x = 7;
     EXPECT_FALSE(*a == *b);
     *b = *a;
     EXPECT_TRUE(*a == *b);
@@ -87,7 +87,7 @@ TEST(LineRecords, AssignmentCopiesEveryTableAndClearKeepsWindowState)
     a->clear();
     EXPECT_EQ(a->Ns, -1);
     EXPECT_EQ(a->seg[50], tseg{});
-    EXPECT_EQ(a->copy.pointer_x, 7);  // the window's selection state survives a reset
+    EXPECT_EQ(a->copy.down_x, 7);  // the window's selection state survives a reset
 }
 
 TEST(LineRecords, PermittivityKeepsItsRootInStep)

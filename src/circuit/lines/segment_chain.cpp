@@ -1,0 +1,147 @@
+// What the line-chain walks need of one segment: its input impedance under a load at the far
+// end and its voltage ratio (far end over near end), both from the two-port of two_port.cpp
+// with the junction network (input -> indj1 -> node with capj -> indj2 -> segment) at its
+// input. 1e100 stands for an open circuit; a load is open when its modulus exceeds 1e98.
+
+#include <cmath>
+
+#include "circuit/element_models.h"
+#include "circuit/lines/line_models.h"
+#include "circuit/lines/records.h"
+
+namespace {
+
+
+bool is_zero(complexl z) { return z.re == 0.0L && z.im == 0.0L; }
+bool is_open(complexl z) { return abs(z) > 1e98L; }
+
+// Input impedance of the bare segment from its admittances (no junction network); the first
+// result tells whether the value is final (a degenerate denominator or a wire).
+complexl bare_input_impedance(const tseg& s, const param& p, complexl load, long double w,
+                              const tsub& sub, bool& final)
+{
+    final = false;
+    complexl y11, y22, y12;
+    s.two_port_at(y11, y22, y12, w, p, sub);
+    auto big = [](complexl y) { return std::fabs(static_cast<double>(y.re)) > 1e80; };
+    if (big(y11) && big(y22) && big(y12)) {
+        final = true;
+        return load;
+    }
+    if (is_zero(load)) {
+        final = true;
+        return guarded_reciprocal(y11);
+    }
+    const complexl YL = guarded_reciprocal(load);
+    complexl Z;
+    if (is_zero(y12) && !s.lump) {
+        Z = guarded_reciprocal(y11);
+    } else if (is_open(load)) {
+        if (is_zero(y11) && is_zero(y22)) {
+            Z = cl_zero;
+        } else {
+            const complexl D = y11 * y22 - y12 * y12;
+            if (is_zero(D)) {
+                final = true;
+                return complexl(ten_100);
+            }
+            Z = y22 / D;
+        }
+    } else if (is_zero(y11)) {
+        Z = -(YL + y22) / (y12 * y12);
+    } else {
+        const complexl N = (YL + y22) * y11 - y12 * y12;
+        if (is_zero(N)) {
+            final = true;
+            return complexl(ten_100);
+        }
+        Z = (YL + y22) / N;
+    }
+    if (std::fabs(Z.re) < 1e-98L) Z.re = 0.0L;
+    if (std::fabs(Z.im) < 1e-98L) Z.im = 0.0L;
+    return Z;
+}
+
+bool passes_load(const tseg& s) { return (s.So == 0.0L || s.seglfat) && !s.lump; }
+
+}  // namespace
+
+complexl tseg::input_impedance_at(const ::param& p, complexl load, long double w,
+                                  const ::tsub& sub) const
+{
+    if (passes_load(*this)) return load;
+    if (lump && lcap && !lind && lumppar) {
+        const complexl Zc = capacitor_impedance_at(capval, capq, caprs, caprp, capXr, w, segnores);
+        if (is_zero(load)) return cl_zero;
+        if (is_open(load)) return Zc;
+        return par_combine(load, Zc);
+    }
+    bool final = false;
+    complexl Z = bare_input_impedance(*this, p, load, w, sub, final);
+    if (final || w == 0.0L || segnores || capj == 0.0L || lump) return Z;
+    if (indj2 != 0.0L) Z += complexl(0.0L, w * indj2);
+    Z = par_combine(Z, complexl(0.0L, -1.0L / (w * capj)));
+    if (indj1 != 0.0L) Z += complexl(0.0L, w * indj1);
+    return Z;
+}
+
+complexl tseg::chain_transfer_at(const ::param& p, complexl load, long double w,
+                                 const ::tsub& sub) const
+{
+    if (passes_load(*this)) return cl_one;
+    if (is_zero(load)) return cl_zero;
+    if (lump && lcap && lumppar && !lind) return cl_one;
+    const bool open = is_open(load);
+    bool general = false;
+    if (w == 0.0L && iport == 0 && !lump && segtximp == 0) {
+        if (Ro == 0.0L || segnores) return cl_one;
+        if (segtc != 0.0L
+            && (segtcrp != 0.0L || segtcrs != 0.0L || segbtcrp != 0.0L || segbtcrs != 0.0L)) {
+            general = true;
+        } else if (Go == 0.0L) {
+            return load / (load + Ro * So);
+        } else if ((Ro > 0.0L) != (Go > 0.0L)) {
+            general = true;
+        } else {
+            const long double Zc = std::sqrt(Ro / Go), x = std::sqrt(Ro * Go) * So;
+            const long double E = expl_clamped(x);
+            if (E > 1e20L) return complexl(2.0L) * load / ((load + Zc) * E);
+            return complexl(2.0L * E) * load / (load * (E * E + 1.0L) + complexl(Zc * (E * E - 1.0L)));
+        }
+    }
+    const bool lossless = segtximp != 0 ? Ao == 0.0L : Ro == 0.0L && Go == 0.0L;
+    if (!general && segtc == 0.0L && !lump && iport == 0 && (segnores || lossless)) {
+        const double t = static_cast<double>(w * sqere * So * light_speed_reciprocal);
+        return load / (load * std::cos(t) + complexl(0.0L, Zo * std::sin(t)));
+    }
+    complexl y11, y22, y12;
+    two_port_at(y11, y22, y12, w, p, sub);
+    if (is_zero(y12)) return cl_zero;
+    const complexl T = open ? -y12 / y22 : -y12 / (y22 + guarded_reciprocal(load));
+    if (lump || w == 0.0L || segnores || capj == 0.0L) return T;
+    // The junction network at the input divides the voltage before the segment; with
+    // `seglrevtrn` it sits at the load end: the segment then drives the network's
+    // indj2 -> capj -> indj1 -> load and the ratio is T' r, with T' the segment's ratio into
+    // that network and r the network's own ratio.
+    const complexl Zj1(0.0L, w * indj1), Zj2(0.0L, w * indj2), Zcj(0.0L, -1.0L / (w * capj));
+    if (seglrevtrn) {
+        complexl Zx = indj1 != 0.0L ? load + Zj1 : load;
+        const complexl Zn = par_combine(Zx, Zcj);
+        const complexl Zin = indj2 != 0.0L ? Zn + Zj2 : Zn;
+        tseg bare = *this;
+        bare.capj = 0.0L;
+        const complexl Ts = bare.chain_transfer_at(p, Zin, w, sub);
+        complexl r = is_zero(Zin) ? cl_one : Zn / Zin;
+        if (indj1 != 0.0L && !is_zero(Zx)) r = r * load / Zx;
+        return Ts * r;
+    }
+    tseg bare = *this;
+    bare.capj = 0.0L;
+    const complexl Z0 = bare.input_impedance_at(p, load, w, sub);
+    complexl Zx = indj2 != 0.0L ? Z0 + Zj2 : Z0;
+    Zx = par_combine(Zx, Zcj);
+    const complexl Zin = indj1 != 0.0L ? Zx + Zj1 : Zx;
+    complexl r = (!is_zero(Zx) && !is_zero(Zin)) ? Zx / Zin : cl_one;
+    if (!is_zero(Zj2)) r = r * Z0 / (Z0 + Zj2);
+    return T * r;
+}

@@ -1,0 +1,164 @@
+// The sectioned model of a shaped stub: the stub is cut into n narrow line sections whose
+// widths follow its outline, each gets an impedance and velocity from the medium's line model
+// corrected for the shape, and the sections are cascaded from the open outer edge (loaded by
+// its edge capacitance) back to the input with the segment input impedance.
+//
+// Delta stub (code 1): a linear taper from `stubWid` at the input to stubWid + 2 l tan(a/2) at
+// the outer end, l = `stubSo`; the fringe part of each section's capacitance is scaled by
+// sec(a/2). Radial stub (code 2): a sector of radius l from the inner radius `stubradin`, cut
+// into sections across the chord 2 l sin(a/2); the plate part of each section's capacitance is
+// scaled by arc/chord and the circular tip beyond the last chord adds its plate capacitance.
+
+#include "circuit/lines/shaped_stub.h"
+
+#include <cmath>
+
+#include "circuit/element_models.h"
+#include "circuit/lines/line_models.h"
+#include "circuit/lines/width_table.h"
+
+namespace {
+
+
+// The tabulated impedance of a width strictly inside the table, else -1.
+long double tabulated_impedance(long double W, const tsub& sub)
+{
+    const long double z = line_width_table(W, sub);
+    if (z == -1.0L) return -1.0L;
+    const width_table& t = line_width_table_state();
+    const long double x = std::log(W);
+    const long double lo = std::fmin(t.ln_width[0], t.ln_width[t.n]);
+    const long double hi = std::fmax(t.ln_width[0], t.ln_width[t.n]);
+    return x > lo && x < hi ? z : -1.0L;
+}
+
+enum class scaling { fringe, plate };
+
+// Line constants of one section of width W, with the capacitance scaled for the shape.
+void sector_constants(tseg& g, long double W, const tsub& sub, const tsub& air, const param& p,
+                      scaling rule, long double factor)
+{
+    const bool plain_root = sub.tsubtype == 1 || sub.tsubtype == 6;
+    g.segWid = W;
+    long double C_air = 0.0L;
+    if (!plain_root) {
+        g.compute_line_model(air, p);
+        C_air = 1.0L / (light_speed * g.Zo);
+    }
+    const long double z = tabulated_impedance(W, sub);
+    if (z != -1.0L)
+        g.Zo = z;
+    else
+        g.compute_line_model(sub, p);
+    if (!plain_root) {
+        g.sqere = 1.0L / (C_air * light_speed * g.Zo);   // Z_air / Zo
+        g.Vo = light_speed / g.sqere;
+        g.PVo = 100.0L * g.Vo * light_speed_reciprocal;
+    }
+    g.Co = g.sqere / (light_speed * g.Zo);
+    auto scale = [&](long double C, long double Cpp) {
+        return rule == scaling::fringe ? Cpp + (C - Cpp) * factor : (C - Cpp) + factor * Cpp;
+    };
+    g.Co = scale(g.Co, sub.plate_cap * W);
+    if (!plain_root) {
+        C_air = scale(C_air, sub.plate_cap_air * W);
+        g.sqere = std::sqrt(g.Co / C_air);
+        g.Vo = light_speed / g.sqere;
+        g.PVo = 100.0L * g.Vo * light_speed_reciprocal;
+    }
+    g.Zo = 1.0L / (g.Vo * g.Co);
+    g.Lo = g.Zo / g.Vo;
+}
+
+// Cascades up to n sections of length L from the outer edge (load Z, width W) inwards, the
+// width falling by dW per section; `constants` gives a section its line values for a width.
+// W returns the width after the last section.
+template <class F>
+complexl cascade(const tstub& st, const param& p, long double w, const tsub& sub, int n,
+                 long double L, long double& W, long double dW, complexl Z, F constants)
+{
+    tseg g = st.equivalent_segment();
+    g.So = g.Sbas = L;
+    g.segWid = W;
+    for (int k = 0; k < n; ++k) {
+        constants(g, W);
+        g.Aro = 0.0L;
+        Z = g.input_impedance_at(p, Z, w, sub);
+        W -= dW;
+        g.segWid = W;
+        if (W <= 0.0L) break;
+    }
+    return Z;
+}
+
+complexl delta_stub(const tstub& st, const param& p, long double w, const tsub& sub,
+                    const tsub& air, int n, long double alpha)
+{
+    const long double l = st.stubSo;
+    const long double D = std::fmax(0.0L, 2.0L * l * std::tan(static_cast<double>(alpha / 2.0L)));
+    long double W = st.stubWid + D;
+    complexl Z = ideal_capacitor_impedance_at(sub.open_end_capacitance(W), w);
+    const long double dW = D / (n - 1);
+    const long double sec = secl(alpha / 2.0L);
+    const bool sector = sub.tsubtype > 1;
+    return cascade(st, p, w, sub, n, l / n, W, dW, Z, [&](tseg& g, long double width) {
+        if (sector && width > 0.0L)
+            sector_constants(g, width, sub, air, p, scaling::fringe, sec);
+        else
+            g.compute_line_model(sub, p);
+    });
+}
+
+complexl radial_stub(const tstub& st, const param& p, long double w, const tsub& sub,
+                     const tsub& air, int n, long double alpha)
+{
+    const long double l = st.stubSo;
+    const long double L = (l - st.stubradin) / n;
+    const long double chord = 2.0L * l * std::sin(static_cast<double>(alpha / 2.0L));
+    const long double arc = alpha * l;
+    const long double k_area = arc / chord;
+    const long double dW = (chord - st.stubWid) / n;
+    long double W = chord - dW / 2.0L;
+    complexl Z = ideal_capacitor_impedance_at(sub.open_end_capacitance(arc), w);
+    Z = cascade(st, p, w, sub, n, L, W, dW, Z, [&](tseg& g, long double width) {
+        if (width > 0.0L)
+            sector_constants(g, width, sub, air, p, scaling::plate, k_area);
+        else
+            g.compute_line_model(sub, p);
+    });
+    W += dW / 2.0L;
+    if (alpha > 10.0L * pi / 180.0L) {
+        const long double a = alpha / 2.0L;
+        const long double R = W / (2.0L * std::sin(static_cast<double>(a)));
+        const long double area = (a - std::sin(static_cast<double>(a)) * std::cos(static_cast<double>(a))) * R * R;
+        Z = par_combine(Z, ideal_capacitor_impedance_at(sub.plate_cap * area, w));
+    }
+    return Z;
+}
+
+}  // namespace
+
+int shaped_stub_sections(long double alpha)
+{
+    if (alpha > 90.0L * pi / 180.0L) return 50;
+    if (alpha > 30.0L * pi / 180.0L) return 25;
+    return 10;
+}
+
+complexl shaped_stub_impedance(const tstub& st, const param& p, long double w, const tsub& sub,
+                               int n)
+{
+    if (st.stubWid == 0.0L || st.stubSo <= 0.0L || st.stubtximp == 0) return cl_zero;
+    if (w == 0.0L && st.stubAo == 0.0L) return complexl(ten_100);
+    const tsub air = air_substrate(sub);
+    n = n < 2 ? 2 : n;
+    const long double alpha = st.stubradang;
+    if (st.stubishape == 1) return delta_stub(st, p, w, sub, air, n, alpha);
+    if (st.stubishape == 2) return radial_stub(st, p, w, sub, air, n, alpha);
+    return cl_zero;
+}
+
+complexl tstub::shaped_input_impedance_at(const ::param& p, long double w, const ::tsub& sub) const
+{
+    return shaped_stub_impedance(*this, p, w, sub, shaped_stub_sections(stubradang));
+}
