@@ -10,6 +10,7 @@
 #include "platform/controls.h"
 #include "platform/controls_extra.h"
 #include "platform/controls_grids.h"
+#include "ui/vanter_panel.h"
 
 namespace calvera::ui {
 

@@ -568,16 +568,7 @@ void TMain::read_folder_memories() {
 void TMain::ApplyColorScheme() {
     auto& objects = design_objects();
     objects.saved_palette = objects.active_palette;
-    const ::Color& palette = objects.active_palette;
-    SetColor(palette.backcolor);
-    for (TControl* c : std::initializer_list<TControl*>{
-             FilAttBox, FilType, HiLoPass, RadHz, Logdef, LimitsBox, Ideal, Switch, DigBox, Zbox, DataBox, CustomBox,
-             MagBox, Custom, FreqBox, HiLoBox, Tessaly, Zmisc, ClassesN, MultiBox, Pass_Set, Pass_Ele, Act_Set,
-             Act_Ele, Trans_Set, Trans_Ele, Trans_Geo, Trans_Radial, Trans_Sub})
-        c->SetColor(palette.forecolor);
-    for (TControl* c : std::initializer_list<TControl*>{Trans_Panel, Pass_Panel, Act_Panel, PassivePanel, TransPanel,
-                                                        ActivePanel, SwitchPanel, DigPanel})
-        c->SetColor(palette.backcolor);
+    paint_control_set(*this, *this);
 }
 
 void TMain::FormActivate(TObject* /*Sender*/) {

@@ -25,15 +25,6 @@ TMain* Main = nullptr;
 TAddZeros* AddZeros = nullptr;
 TInitialize* Initialize = nullptr;
 
-TInitialize::TInitialize(TComponent* owner) : TForm(owner) {
-    SetName("Initialize");
-    SetVisible(false);
-    SetBorderStyle(bsSingle);
-    SetCaption("Initialize Calvera");
-}
-
-void TInitialize::ApplyHints(bool on) { SetShowHint(on); }
-
 void create_permanent_forms() {
     Main = Application()->CreateForm<TMain>();
     install_prototype_controls(*Main);

@@ -3,20 +3,14 @@
 // window, the hidden drawing form, the stop-band zeros dialog and the initial-settings dialog.
 #include "paint/graphics_form.h"
 #include "platform/controls.h"
+#include "ui/settings_dialog.h"
 #include "ui/zeros_dialog.h"
 
 class TMain;
 
 // The hidden drawing form `Tgraphics` and its global `graphics` live with the drawing code.
 
-// The initial-settings dialog. Its copy of the main window's controls (built with the same
-// control set) and its commands come with the settings dialog; until then it is an empty
-// hidden form.
-class TInitialize : public TForm {
-public:
-    explicit TInitialize(TComponent* owner);
-    void ApplyHints(bool on);
-};
+// The initial-settings dialog TInitialize: ui/settings_dialog.h.
 
 extern TMain* Main;
 extern TAddZeros* AddZeros;

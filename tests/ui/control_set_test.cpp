@@ -23,7 +23,8 @@ std::string kind_of(const TControl* c) {
     if (dynamic_cast<const k*>(c)) return #k;
     KIND(TRadioGroup) KIND(TGroupBox) KIND(TMemo) KIND(TEdit) KIND(TBitBtn) KIND(TButton) KIND(TCheckBox)
     KIND(TRadioButton) KIND(TComboBox) KIND(TListBox) KIND(TScrollBar) KIND(TStringGrid) KIND(TValueListEditor)
-    KIND(TTabControl) KIND(TStaticText) KIND(TLabel) KIND(TImage) KIND(TPanel) KIND(TFrame) KIND(TSpeedButton)
+    KIND(TTabControl) KIND(TStaticText) KIND(TLabel) KIND(TImage) KIND(TPanel) KIND(TVanterBasic) KIND(TFrame)
+    KIND(TSpeedButton)
 #undef KIND
     return "?";
 }
@@ -466,7 +467,7 @@ INSTANTIATE_TEST_SUITE_P(
                       expected_value{"Logdef", "1"}, expected_value{"Order", "5"}, expected_value{"F1", "1G"},
                       expected_value{"F2", "200M"}, expected_value{"FCon", "50%"}, expected_value{"Ripple", ".05"},
                       expected_value{"CutOffAtten", "3.010"}, expected_value{"StandardCut", "1"},
-                      expected_value{"Minf", "200 MHz"}, expected_value{"Maxf", "5 GHz"}, expected_value{"Maxt", "10n"},
+                      expected_value{"Minf", "200 MHz"}, expected_value{"Maxf", "5 GHz"}, expected_value{"Maxt", "10 nS"},
                       expected_value{"FilImp", "0"}, expected_value{"GenResistor", "50"}, expected_value{"Fshunt", "1"},
                       expected_value{"ZigZag", "0"}, expected_value{"CosAlpha", "1"}, expected_value{"Interp", "1"},
                       expected_value{"Strip_Resis_Select", "3:Gold:       1.43"},
@@ -474,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(
                       expected_value{"ETVo_Select", "1:Alumina:                    9.8"}, expected_value{"ETVo", "9.8"},
                       expected_value{"ETDistribTop", "0:Lumped Translation"}, expected_value{"Strip_Thick", "2.54 um"},
                       expected_value{"ZdefCirRS", "1"}, expected_value{"Nele", "1"}, expected_value{"Tele", "4"},
-                      expected_value{"CusDef", "1"}, expected_value{"Arcon", "10K"}, expected_value{"Sccon", "1 pF"}),
+                      expected_value{"CusDef", "0"}, expected_value{"Arcon", "10K"}, expected_value{"Sccon", "1 pF"}),
     [](const ::testing::TestParamInfo<expected_value>& info) { return std::string(info.param.name); });
 
 TEST(SharedControlsBuild, RunsNoHandler) {

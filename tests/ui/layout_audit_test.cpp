@@ -69,7 +69,6 @@ const char* const open_findings[] = {
     "Switch/SWparm/SwOpAmpSet reaches out of its parent",
     "Trans_Tabs/Trans_Set/TBoxother/ETDistribTop reaches out of its parent",
     "Trans_Tabs/Trans_Set/TBoxother/ETDistribTopTab reaches out of its parent",
-    "Trans_Tabs/Trans_Set/TBoxother/ETOptimize reaches out of its parent",
     "Trans_Tabs/Trans_Set/TBoxother/Tquen reaches out of its parent",
 };
 

@@ -403,7 +403,8 @@ TEST_F(MainWindowTest, HintSwitchReachesEveryListedControlButNoMenuItem) {
             ASSERT_NE(c, nullptr) << name;
             EXPECT_EQ(c->ShowHint(), on) << name;
         }
-        EXPECT_EQ(Initialize->ShowHint(), on);
+        EXPECT_EQ(Initialize->GenResistor->ShowHint(), on);
+        EXPECT_EQ(Initialize->MainBasic->ShowHint(), on);
         EXPECT_EQ(AddZeros->ShowHint(), on);
     }
     EXPECT_EQ(Main->OpenM->Hint(), "Open a file");
