@@ -211,7 +211,7 @@ struct Actcir {
     std::int32_t layoutw;           // layout value of the last drawing
     ::plot plot;                    // kept by clear()
     ::copy copy;                    // kept by clear()
-    ::param param;                  // the specification it was synthesised for
+    ::param param;                  // the design values it was synthesised for
     std::uint8_t reserved_flag;
     std::uint8_t addsum;            // final gain stage nbiq + 1 follows the sections
     std::int32_t Atype;             // implementation code

@@ -1,4 +1,4 @@
-// The main window's commands that open the dialogs of the specification: "Add Stop Band Zeros",
+// The main window's commands that open the design-entry dialogs: "Add Stop Band Zeros",
 // "Set Order" and the "&Options" menu ("&Options Panel", "&Initialization", "&Colors"), and the
 // "&Parts" items, which have no effect and are shown disabled.
 #include <string>

@@ -229,7 +229,7 @@ public:
     void MultiSelectClick(TObject* Sender);
     void MultiGridClick(TObject* Sender);
     void F1mChange(TObject* Sender);
-    // ---- the dialogs of the specification (dialog_commands.cpp)
+    // ---- the design-entry dialogs (dialog_commands.cpp)
     // "Add Stop Band Zeros": sizes the zero dialog for the order and shows it.
     void ZerosClick(TObject* Sender);
     // "Set Order": the options page on its "Set Order" box, pre-filled for the class and type.

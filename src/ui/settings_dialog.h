@@ -1,6 +1,6 @@
 #pragma once
 // The initial-settings dialog "Initialize Calvera": a second copy of the main window's
-// specification and implementation controls (the same control set), in which the user presets
+// filter-requirement and implementation controls (the same control set), in which the user presets
 // the values every new design starts with. Its handlers keep the dialog consistent with itself
 // and never touch the design or the main window.
 #include <array>

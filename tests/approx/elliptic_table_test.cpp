@@ -163,7 +163,7 @@ TEST_F(EllipticTable, StopBandAsARatioMeetsTheSpecification)
 // coefficients are rounded, 29 of them miss 1e-3 dB (order 20, 1 dB, 40 dB by 37 dB: the stop
 // edge lies 4e-6 above the pass edge). There the design stays within 200 times the miss of the
 // rounded exact design (K is held in the same form, so its own rounding adds to that of G).
-TEST_F(EllipticTable, MeetsTheSpecificationAsCloselyAsTheCoefficientFormHoldsIt)
+TEST_F(EllipticTable, MeetsRippleAndAttenuationAsCloselyAsTheCoefficientFormHoldsIt)
 {
     for (const coefficient_limit& l : coefficient_limits) {
         const bool checked_above = l.r == 0 ? l.n <= 11 : l.n < 18 || l.r > 1.05L;

@@ -1,4 +1,4 @@
-// The dialogs of the specification as a user reaches them from the main window after start-up:
+// The design-entry dialogs as a user reaches them from the main window after start-up:
 // "Add Stop Band Zeros", "Set Order" with its "Set Minimum Order", and the "&Options" menu's
 // options page with its file. Notices that pop up are answered through a ModalScript.
 #include <QTest>
