@@ -16,7 +16,8 @@ protected:
     void start(const QStringList& args) {
         ASSERT_TRUE(home_.isValid());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        // The test screen (1920 x 1080): a stored layout is kept on the desktop it finds.
+        env.insert("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=") + CALVERA_OFFSCREEN_CONFIG);
         env.insert("HOME", home_.path());
         env.insert("XDG_CONFIG_HOME", home_.filePath("config"));
         env.insert("XDG_DATA_HOME", home_.filePath("data"));
