@@ -165,6 +165,11 @@ TEST_F(EllipticTable, StopBandAsARatioMeetsTheSpecification)
 // rounded exact design (K is held in the same form, so its own rounding adds to that of G).
 TEST_F(EllipticTable, MeetsRippleAndAttenuationAsCloselyAsTheCoefficientFormHoldsIt)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Over a hundred multi-precision designs: minutes in the plain build, far beyond a shard's
+    // time under the sanitizers. The tests above run the same code on the sanitizers' watch.
+    GTEST_SKIP() << "too slow under the sanitizers";
+#endif
     for (const coefficient_limit& l : coefficient_limits) {
         const bool checked_above = l.r == 0 ? l.n <= 11 : l.n < 18 || l.r > 1.05L;
         if (checked_above) continue;
