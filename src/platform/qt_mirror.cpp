@@ -209,10 +209,15 @@ void QtView::apply_bounds() { widget_->setGeometry(model_.Left(), model_.Top(), 
 void QtView::apply_colors() {
     QPalette p = widget_->palette();
     p.setColor(colour_is_base_ ? QPalette::Base : QPalette::Window, to_qcolor(model_.Color()));
+    // The font colour for an enabled control; a disabled one shows its text in the theme's grey,
+    // as the form library draws it, so that a command that cannot be used looks it.
     const QColor text = to_qcolor(model_.Font()->Color());
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::ButtonText, text);
+    const QColor disabled = to_qcolor(clGrayText);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Active, role, text);
+        p.setColor(QPalette::Inactive, role, text);
+        p.setColor(QPalette::Disabled, role, disabled);
+    }
     widget_->setPalette(p);
 }
 

@@ -136,6 +136,23 @@ TEST_F(QtMirror, UserClickOnOkClosesTheForm) {
     EXPECT_FALSE(qt_widget(form.get())->isVisible());
 }
 
+// A disabled command shows its caption in the theme's grey, an enabled one in its font colour:
+// a button that cannot be used must not look like one that can.
+TEST_F(QtMirror, DisabledControlsShowGreyText) {
+    form->OK->Font()->SetColor(clNavy);
+    form->OK->SetEnabled(false);
+    show();
+    const QPushButton* button = widget_of<QPushButton>(form->OK);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->palette().color(QPalette::Disabled, QPalette::ButtonText), QColor(109, 109, 109));
+    EXPECT_EQ(button->palette().color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 128));
+    form->OK->SetEnabled(true);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->palette().color(button->isActiveWindow() ? QPalette::Active : QPalette::Inactive,
+                                      QPalette::ButtonText),
+              QColor(0, 0, 128));
+}
+
 TEST_F(QtMirror, HiddenParentHidesTheWidgetButNotTheFlag) {
     show();
     form->Box->Hide();
