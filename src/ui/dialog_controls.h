@@ -1,16 +1,23 @@
 #pragma once
-// Small makers of the controls of the specification dialogs: each creates the control owned by
-// the form, places it in its parent and gives it its name, caption or hint and bounds.
+// Small makers of the controls of the design-entry and settings dialogs: each creates the control
+// owned by the form, places it in its parent and gives it its name, caption or hint and bounds.
 #include <initializer_list>
 
 #include "platform/controls.h"
 
 namespace calvera::ui::dialog {
 
+// A new control of kind T owned by the form, named and placed in its parent.
+template <class T>
+T* owned(TForm* owner, TWinControl* parent, const char* name) {
+    auto* c = new T(owner);
+    c->SetName(name);
+    c->SetParent(parent);
+    return c;
+}
+
 inline TLabel* label(TForm* owner, TWinControl* parent, const char* name, const char* caption, int left, int top) {
-    auto* l = new TLabel(owner);
-    l->SetName(name);
-    l->SetParent(parent);
+    auto* l = owned<TLabel>(owner, parent, name);
     l->SetCaption(caption);
     l->SetLeft(left);
     l->SetTop(top);
@@ -19,9 +26,7 @@ inline TLabel* label(TForm* owner, TWinControl* parent, const char* name, const 
 
 inline TButton* button(TForm* owner, TWinControl* parent, const char* name, const char* caption, const char* hint,
                        int left, int top, int width) {
-    auto* b = new TButton(owner);
-    b->SetName(name);
-    b->SetParent(parent);
+    auto* b = owned<TButton>(owner, parent, name);
     b->SetCaption(caption);
     b->SetHint(hint);
     b->SetBounds(left, top, width, 25);
@@ -30,9 +35,7 @@ inline TButton* button(TForm* owner, TWinControl* parent, const char* name, cons
 
 inline TCheckBox* check(TForm* owner, TWinControl* parent, const char* name, const char* caption, const char* hint,
                         int left, int top, int width) {
-    auto* c = new TCheckBox(owner);
-    c->SetName(name);
-    c->SetParent(parent);
+    auto* c = owned<TCheckBox>(owner, parent, name);
     c->SetCaption(caption);
     c->SetHint(hint);
     c->SetBounds(left, top, width, 17);
@@ -41,9 +44,7 @@ inline TCheckBox* check(TForm* owner, TWinControl* parent, const char* name, con
 
 inline TEdit* edit(TForm* owner, TWinControl* parent, const char* name, const char* hint, int left, int top,
                    int width) {
-    auto* e = new TEdit(owner);
-    e->SetName(name);
-    e->SetParent(parent);
+    auto* e = owned<TEdit>(owner, parent, name);
     e->SetHint(hint);
     e->SetText("");
     e->SetBounds(left, top, width, 21);
@@ -53,9 +54,7 @@ inline TEdit* edit(TForm* owner, TWinControl* parent, const char* name, const ch
 inline TRadioGroup* radio(TForm* owner, TWinControl* parent, const char* name, const char* caption, const char* hint,
                           std::initializer_list<const char*> items, int columns, int left, int top, int width,
                           int height) {
-    auto* g = new TRadioGroup(owner);
-    g->SetName(name);
-    g->SetParent(parent);
+    auto* g = owned<TRadioGroup>(owner, parent, name);
     g->SetCaption(caption);
     g->SetHint(hint);
     g->SetColumns(columns);
@@ -67,9 +66,7 @@ inline TRadioGroup* radio(TForm* owner, TWinControl* parent, const char* name, c
 
 inline TGroupBox* box(TForm* owner, TWinControl* parent, const char* name, const char* caption, int left, int top,
                       int width, int height) {
-    auto* b = new TGroupBox(owner);
-    b->SetName(name);
-    b->SetParent(parent);
+    auto* b = owned<TGroupBox>(owner, parent, name);
     b->SetCaption(caption);
     b->SetBounds(left, top, width, height);
     return b;

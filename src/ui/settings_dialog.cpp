@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "ui/dialog_controls.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -25,9 +26,7 @@ namespace {
 
 template <class T>
 T* own_control(TInitialize* form, TWinControl* parent, const char* name, const char* caption, TRect place) {
-    auto* c = new T(form);
-    c->SetName(name);
-    c->SetParent(parent);
+    T* c = calvera::ui::dialog::owned<T>(form, parent, name);
     if (*caption) c->SetCaption(caption);
     c->SetBounds(place.Left, place.Top, place.Width(), place.Height());
     return c;
