@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "numeric/param.h"
-#include "ui/filter_title.h"
+#include "graph/filter_title.h"
 
 namespace {
 

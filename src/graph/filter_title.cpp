@@ -1,6 +1,6 @@
 // The design title from a specification block, built left to right: the count part (order or
 // taps), the class word, the type word.
-#include "ui/filter_title.h"
+#include "graph/filter_title.h"
 
 #include <array>
 #include <cstdio>
