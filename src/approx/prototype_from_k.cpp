@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "approx/axis_extrema.h"
 #include "approx/main_window_controls.h"
@@ -112,12 +113,58 @@ void construct_from_k_failed()
     show_notice("Error!", "Algorithm Failed", "Try Increasing Stop Band Attenuation");
 }
 
-// The construction from K(s) for every case the closed forms do not cover.
 // The lowest Elliptic order whose G(s) denominator is factored in multi-precision (below it the
 // extended coefficient form meets the ripple and the attenuation to 1e-9 dB, at a fraction of the
 // time).
 constexpr int precise_elliptic_order = 9;
 
+// Whether a low-pass Elliptic G(s) = Kd / D in extended coefficients still holds its design: the
+// pass band's loss (from its own peak) reaches the ripple the characteristic function asks,
+// 10 log10(1 + e^2), and goes no further, and the stop band's least loss is no less than the
+// least loss K asks there, 10 log10(1 + e^2 |K|^2), over the same frequencies. At high orders with
+// a small attenuation the stop edge crowds the pass edge so closely that no set of 80-bit
+// coefficients keeps these losses: such a G is refused rather than shown as the design. The
+// frequencies are sampled evenly and, densely, at both edges, where the crowded ripples are.
+constexpr long double elliptic_loss_tolerance_db = 1e-3L;
+
+bool elliptic_design_holds(const poly2l& K, long double e, long double stop_edge)
+{
+    const auto gain = [](long double w) { return magnitude_jw(gsproto, w); };
+    std::vector<long double> pass;
+    std::vector<long double> stop;
+    constexpr int even_samples = 2000;
+    for (int i = 0; i <= even_samples; ++i) {
+        pass.push_back(static_cast<long double>(i) / even_samples);
+        stop.push_back(stop_edge * (1.0L + 49.0L * i / even_samples));
+    }
+    for (int k = 4; k <= 44; ++k) {
+        const long double d = std::ldexp(1.0L, -k);
+        pass.push_back(1.0L - d);
+        stop.push_back(stop_edge * (1.0L + d));
+    }
+    long double peak = 0.0L;
+    for (long double w : pass) peak = std::max(peak, gain(w));
+    if (!(peak > 0.0L) || !std::isfinite(peak)) return false;
+    const auto loss = [&](long double w) { return 20.0L * std::log10(peak / gain(w)); };
+    long double pass_loss = 0.0L;
+    for (long double w : pass) pass_loss = std::max(pass_loss, loss(w));
+    const long double ripple = 10.0L * std::log10(1.0L + e * e);
+    const bool pass_holds = std::fabs(pass_loss - ripple) <= elliptic_loss_tolerance_db;
+    if (!(stop_edge > 1.0L) || !std::isfinite(stop_edge)) return pass_holds;
+    const auto asked_loss = [&](long double w) {
+        const long double k = magnitude_jw(K, w);
+        return 10.0L * std::log10(1.0L + e * e * k * k);
+    };
+    long double stop_loss = INFINITY;
+    long double asked_stop = INFINITY;
+    for (long double w : stop) {
+        stop_loss = std::min(stop_loss, loss(w));
+        asked_stop = std::min(asked_stop, asked_loss(w));
+    }
+    return pass_holds && stop_loss >= asked_stop - elliptic_loss_tolerance_db;
+}
+
+// The construction from K(s) for every case the closed forms do not cover.
 bool construct_from_k()
 {
     const bool legendre = itype == 12;
@@ -179,6 +226,10 @@ bool construct_from_k()
         gsproto.den = hurwitz_polynomial(T.den);
     if (gsproto.num.co[0] != 0.0L)
         gsproto.num.scale_poly(gsproto.den.co[0] / gsproto.num.co[0]);
+    if (itype == 6 && norderhi == 0 && !elliptic_design_holds(K, e, passf)) {
+        construct_from_k_failed();
+        return false;
+    }
 
     // 8. Band placement.
     if ((itype == 3 || itype == 5 || itype == 6) && norderhi != 0) place_band_centre();

@@ -14,6 +14,7 @@
 
 #include "approx/prototype_from_k.h"
 #include "driver_test_support.h"
+#include "numeric/notice.h"
 
 namespace {
 
@@ -63,10 +64,9 @@ struct table_result {
     long double stop_error = 0;    // smallest stop-band loss less the attenuation, dB
 };
 
-// The design for order n and ripple ap: with the stop band given in dB (as > 0) or as the edge
-// ratio r. Returns the deviations from the asked ripple and attenuation; the attenuation of the ratio form is
-// taken as the loss at the stop-band edge.
-table_result design_and_measure(int n, long double ap, long double as, long double r)
+// The design for order n and ripple ap with the stop band in dB (as > 0) or as the edge ratio r,
+// as the driver leaves it: true when G(s) was built, false when it was refused.
+bool design(int n, long double ap, long double as, long double r)
 {
     driver_design(6, n);
     dbrip = -ap;
@@ -79,7 +79,13 @@ table_result design_and_measure(int n, long double ap, long double as, long doub
     }
     run_stopband_generator();
     EXPECT_EQ(ks.val, 1);
-    EXPECT_TRUE(prototype_from_characteristic());
+    return prototype_from_characteristic();
+}
+
+// The deviations of the built design from the asked ripple and attenuation; the attenuation of
+// the ratio form is taken as the loss at the stop-band edge.
+table_result measure(long double ap, long double as, int n)
+{
     const long double edge = passf;  // the edge ratio, from the degree equation in the dB form
     const auto gain = [](long double w) { return magnitude_jw(gsproto, w); };
     const long double peak = extreme(gain, 0, 1, 4000, 1);
@@ -94,6 +100,12 @@ table_result design_and_measure(int n, long double ap, long double as, long doub
     const long double high = extreme(loss_far, 1e-6L, 1 / (50 * edge), 2000, -1);
     t.stop_error = std::min(low, high) - asked;
     return t;
+}
+
+table_result design_and_measure(int n, long double ap, long double as, long double r)
+{
+    EXPECT_TRUE(design(n, ap, as, r));
+    return measure(ap, as, n);
 }
 
 class EllipticTable : public ::testing::Test {
@@ -161,8 +173,9 @@ TEST_F(EllipticTable, StopBandAsARatioMeetsTheSpecification)
 // holds the design within 1e-11 dB, the design meets its ripple and attenuation to 1e-9 dB. Beyond
 // that no G(s) in this form can: 89 of the 288 designs in dB miss 1e-9 dB once their exact
 // coefficients are rounded, 29 of them miss 1e-3 dB (order 20, 1 dB, 40 dB by 37 dB: the stop
-// edge lies 4e-6 above the pass edge). There the design stays within 200 times the miss of the
-// rounded exact design (K is held in the same form, so its own rounding adds to that of G).
+// edge lies 4e-6 above the pass edge). A design built there stays within 200 times the miss of the
+// rounded exact design (K is held in the same form, so its own rounding adds to that of G) and
+// within 1e-3 dB; one that would miss by more is refused with a notice.
 TEST_F(EllipticTable, MeetsRippleAndAttenuationAsCloselyAsTheCoefficientFormHoldsIt)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -173,18 +186,44 @@ TEST_F(EllipticTable, MeetsRippleAndAttenuationAsCloselyAsTheCoefficientFormHold
     for (const coefficient_limit& l : coefficient_limits) {
         const bool checked_above = l.r == 0 ? l.n <= 11 : l.n < 18 || l.r > 1.05L;
         if (checked_above) continue;
-        const table_result t = design_and_measure(l.n, l.ap, l.as, l.r);
         const long double held = std::max(std::fabs(l.ripple), std::fabs(l.stop));
-        const long double allowed = held <= 1e-11L ? 1e-9L : 1e-9L + 200 * held;
         const std::string what = "n " + std::to_string(l.n) + " Ap " + std::to_string(static_cast<double>(l.ap)) +
                                  " As " + std::to_string(l.as) + " r " + std::to_string(static_cast<double>(l.r));
-        EXPECT_LE(std::fabs(t.ripple_error), allowed) << what;
+        RecordingNoticeSink notices;
+        if (!design(l.n, l.ap, l.as, l.r)) {
+            // Refused, with the notice, only where the coefficient form cannot hold the design
+            // closely; a design whose exact coefficients hold it within 1e-5 dB is always built.
+            EXPECT_GT(held, 1e-5L) << what;
+            ASSERT_EQ(notices.notices.size(), 1u) << what;
+            EXPECT_EQ(notices.notices[0].line2, "Try Increasing Stop Band Attenuation") << what;
+            continue;
+        }
+        EXPECT_TRUE(notices.notices.empty()) << what;
+        EXPECT_LE(held, 1e-3L) << what << ": built although its coefficients cannot hold it";
+        const table_result t = measure(l.ap, l.as, l.n);
+        // A design that is built is consistent with its K(s) to 1e-3 dB: it meets its ripple
+        // within 1e-3 dB; its attenuation, which also carries the rounding of K's coefficients,
+        // within 1e-2 dB. Both as closely as the coefficient form holds the design.
+        const long double bound = held <= 1e-11L ? 1e-9L : 1e-9L + 200 * held;
+        EXPECT_LE(std::fabs(t.ripple_error), std::min(1e-3L, bound)) << what;
         if (l.r == 0) {
-            EXPECT_LE(std::fabs(t.stop_error), allowed) << what;
+            EXPECT_LE(std::fabs(t.stop_error), std::min(1e-2L, bound)) << what;
         } else {
-            EXPECT_GE(t.stop_error, -allowed) << what;
+            EXPECT_GE(t.stop_error, -std::min(1e-2L, bound)) << what;
         }
     }
+}
+
+// Order 20, 1 dB, 40 dB puts the stop edge 4e-6 above the pass edge: its 80-bit coefficients miss
+// the attenuation by 37 dB. The design is refused with the notice instead of shown as valid.
+TEST_F(EllipticTable, RefusesADesignItsCoefficientsCannotHold)
+{
+    RecordingNoticeSink notices;
+    EXPECT_FALSE(design(20, 1, 40, 0));
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].title, "Error!");
+    EXPECT_EQ(notices.notices[0].line1, "Algorithm Failed");
+    EXPECT_EQ(notices.notices[0].line2, "Try Increasing Stop Band Attenuation");
 }
 
 // The outside checks' fixtures: order 12, 1 dB, 40 dB (|G| peaked at +35 dB at w = 0.9991) and
