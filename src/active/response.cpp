@@ -2,6 +2,7 @@
 // table of a stage, the stage loop and the parallel form's summing network.
 
 #include <cassert>
+#include <cstring>
 
 #include "active/response.h"
 #include "numeric/linear.h"
@@ -126,10 +127,13 @@ void fill_stage_elements(const Actcir& a, int k, long double x, stage_elements& 
     const astage& s = a.stages[k];
     t.gshort = s.rcon1 != 0.0L ? 1e10L / s.rcon1 : 1e10L;
     const complexl gshort(t.gshort);
+    // Empty positions are 0; cleared in one go, since most positions of a stage are empty.
+    std::memset(static_cast<void*>(t.Y), 0, sizeof t.Y);
     if (!a.lswitch) {
         for (int i = 0; i < astage::elements; ++i) {
+            if (!s.Rpres[i] && !s.Cpres[i]) continue;
             complexl y;
-            if (s.Cpres[i]) y += complexl(0.0L, x * s.C[i]);
+            if (s.Cpres[i]) y = complexl(0.0L, x * s.C[i]);
             // A 0-ohm resistor shorts the position, capacitor included.
             if (s.Rpres[i]) y = s.R[i] == 0.0L ? gshort : y + complexl(1.0L / s.R[i]);
             t.Y[i] = y;
@@ -140,8 +144,9 @@ void fill_stage_elements(const Actcir& a, int k, long double x, stage_elements& 
     // (stored in R) by its phasing, R z (iRpos > 0), z / R (iRpos 0) or -R (iRpos < 0).
     const complexl z = exp(complexl(0.0L, x * static_cast<long double>(a.param.tn)));
     for (int i = 0; i < astage::elements; ++i) {
+        if (!s.Rpres[i] && !s.Cpres[i]) continue;
         complexl y;
-        if (s.Cpres[i]) y += (z - 1.0L) * s.C[i];
+        if (s.Cpres[i]) y = (z - 1.0L) * s.C[i];
         if (s.Rpres[i]) {
             if (s.iRpos[i] > 0)
                 y += z * s.R[i];

@@ -38,6 +38,8 @@ inline bool holds_part(const astage& s, int k) { return s.Rpres[k] || s.Cpres[k]
 void fill_stage_elements(const Actcir& a, int k, long double x, stage_elements& t);
 
 // Stage evaluators: the stage's voltage transfer, output over input, at the table's frequency.
+// They are the inner loop of every sweep; each is flattened ([[gnu::flatten]]) so that its
+// complex products are inlined.
 // Kinds 1, 2 (Thomas) and 10 (Akerberg-Mossberg).
 complexl loop_biquad_stage_response(const astage& s, const stage_elements& t);
 // Kinds 3 (non-inverting) and 4 (inverting first order).

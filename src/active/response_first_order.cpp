@@ -15,7 +15,7 @@ complexl divider(const complexl* Y) { return Y[1] / (Y[1] + Y[2]); }
 
 }  // namespace
 
-complexl first_order_stage_response(const astage& s, const stage_elements& t)
+[[gnu::flatten]] complexl first_order_stage_response(const astage& s, const stage_elements& t)
 {
     const complexl* Y = t.Y;
     if (s.type == stage_first_order_inverting) return complexl() - Y[1] / Y[2];
@@ -24,10 +24,10 @@ complexl first_order_stage_response(const astage& s, const stage_elements& t)
     return divider(Y);
 }
 
-complexl first_order_allpass_stage_response(const stage_elements& t)
+[[gnu::flatten]] complexl first_order_allpass_stage_response(const stage_elements& t)
 {
     const complexl* Y = t.Y;
     return (Y[1] * Y[4] - Y[2] * Y[3]) / (Y[1] * Y[4] + Y[2] * Y[4]);
 }
 
-complexl gain_stage_response(const stage_elements& t) { return divider(t.Y); }
+[[gnu::flatten]] complexl gain_stage_response(const stage_elements& t) { return divider(t.Y); }

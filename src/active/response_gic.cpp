@@ -8,7 +8,7 @@
 
 #include "active/response.h"
 
-complexl gic_stage_response(const Actcir& a, int k, const stage_elements& t, int n_out)
+[[gnu::flatten]] complexl gic_stage_response(const Actcir& a, int k, const stage_elements& t, int n_out)
 {
     const astage& s = a.stages[k];
     const complexl* Y = t.Y;

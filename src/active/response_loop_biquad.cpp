@@ -8,7 +8,7 @@
 
 #include "active/response.h"
 
-complexl loop_biquad_stage_response(const astage& s, const stage_elements& t)
+[[gnu::flatten]] complexl loop_biquad_stage_response(const astage& s, const stage_elements& t)
 {
     const complexl* Y = t.Y;
     complexl n;

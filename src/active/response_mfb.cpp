@@ -12,7 +12,7 @@
 
 namespace {
 
-complexl single_node_form(const astage& s, const complexl* Y)
+[[gnu::flatten]] complexl single_node_form(const astage& s, const complexl* Y)
 {
     const complexl sa = Y[1] + Y[2] + Y[3] + Y[4];
     const complexl t = sa * Y[5];
@@ -40,7 +40,7 @@ complexl single_node_form(const astage& s, const complexl* Y)
     return n / d;
 }
 
-complexl two_node_form(const astage& s, const complexl* Y)
+[[gnu::flatten]] complexl two_node_form(const astage& s, const complexl* Y)
 {
     if (s.Rpres[6]) {
         const complexl sc = Y[1] + Y[6] + Y[9] + Y[10] + Y[23];
@@ -69,7 +69,7 @@ complexl two_node_form(const astage& s, const complexl* Y)
     return n0 * (Y[7] + Y[8]) / (d0 * Y[7] - Y[8] * Y[3] * ((Y[1] + Y[2]) * (Y[9] + Y[10]) + Y[1] * Y[2]));
 }
 
-complexl three_node_form(const astage& s, const complexl* Y)
+[[gnu::flatten]] complexl three_node_form(const astage& s, const complexl* Y)
 {
     const complexl sa = Y[1] + Y[2] + Y[3] + Y[4];
     const complexl sc = Y[1] + Y[9] + Y[10] + Y[21];
@@ -86,7 +86,7 @@ complexl three_node_form(const astage& s, const complexl* Y)
 
 }  // namespace
 
-complexl mfb_stage_response(const astage& s, const stage_elements& t)
+[[gnu::flatten]] complexl mfb_stage_response(const astage& s, const stage_elements& t)
 {
     if ((s.Rpres[18] && s.R[18] != 0.0L) || s.Cpres[18]) return three_node_form(s, t.Y);
     if ((s.Rpres[9] && s.R[9] != 0.0L) || s.Cpres[9]) return two_node_form(s, t.Y);

@@ -14,7 +14,7 @@
 
 namespace {
 
-complexl basic_form(const astage& s, const complexl* Y)
+[[gnu::flatten]] complexl basic_form(const astage& s, const complexl* Y)
 {
     const bool gain = s.Rpres[6];
     // Without the gain network the amplifier is a follower: N- is the output, which the
@@ -52,7 +52,7 @@ complexl basic_form(const astage& s, const complexl* Y)
     return n / d;
 }
 
-complexl input_fed_form(const astage& s, const complexl* Y)
+[[gnu::flatten]] complexl input_fed_form(const astage& s, const complexl* Y)
 {
     const complexl sa = Y[1] + Y[2] + Y[4] + Y[8];
     const complexl n1 = (Y[6] + Y[7]) * (Y[1] * Y[2] + Y[23] * sa) - Y[5] * (Y[2] * (Y[4] + Y[8]) + Y[3] * sa);
@@ -66,7 +66,7 @@ complexl input_fed_form(const astage& s, const complexl* Y)
     return n / d;
 }
 
-complexl front_section_form(const astage& s, const complexl* Y)
+[[gnu::flatten]] complexl front_section_form(const astage& s, const complexl* Y)
 {
     const long double k = s.Rpres[6] && s.R[6] != 0.0L ? s.R[7] / s.R[6] + 1.0L : 1.0L;
     const complexl p = k * Y[1] * Y[2] * Y[9];
@@ -78,7 +78,7 @@ complexl front_section_form(const astage& s, const complexl* Y)
     return p * Y[18] * Y[20] / ((sd * se - Y[18] * Y[18]) * u - q * Y[9] * Y[9] * se - p * Y[19] * se);
 }
 
-complexl bridged_form(const astage& s, const complexl* Y)
+[[gnu::flatten]] complexl bridged_form(const astage& s, const complexl* Y)
 {
     const complexl sm = Y[4] + Y[13] + Y[14];
     const complexl sc = Y[9] + Y[1] + Y[10];
@@ -94,7 +94,7 @@ complexl bridged_form(const astage& s, const complexl* Y)
 
 }  // namespace
 
-complexl sallen_key_stage_response(const astage& s, const stage_elements& t)
+[[gnu::flatten]] complexl sallen_key_stage_response(const astage& s, const stage_elements& t)
 {
     if (s.Rpres[14]) return bridged_form(s, t.Y);
     if (holds_part(s, 18)) return front_section_form(s, t.Y);

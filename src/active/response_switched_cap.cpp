@@ -7,7 +7,7 @@
 
 #include "active/response.h"
 
-complexl switched_capacitor_stage_response(const stage_elements& t)
+[[gnu::flatten]] complexl switched_capacitor_stage_response(const stage_elements& t)
 {
     const complexl* Y = t.Y;
     const complexl coupling = Y[7] + Y[8];

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -163,7 +164,8 @@ TEST(ActiveResponse, ElementTableTakesEachPartByItsFlagsAndFormsAShortAtZeroOhms
         EXPECT_EQ(t.gshort, c.rcon1 != 0 ? 1e10L / c.rcon1 : 1e10L);
         EXPECT_TRUE(near(t.Y[7], c.want, 1e-18L) || (c.want == std::complex<long double>() && t.Y[7] == complexl()));
         for (int i = 0; i < astage::elements; ++i) {
-            if (i != 7) EXPECT_EQ(t.Y[i], complexl()) << "position " << i;
+            if (i == 7) continue;
+            EXPECT_EQ(t.Y[i], complexl()) << "position " << i;
         }
     }
 }
@@ -483,6 +485,130 @@ TEST(ActiveResponse, GicLadderPathIsRefusedUntilInstalledAndSingleStagesTakeTheF
     install_gic_ladder_response(failing_sweep);
     EXPECT_EQ(a->response_at(80.0L, &valid), complexl());
     EXPECT_FALSE(valid);
+}
+
+// A change to a reference stage that its form does not read (or that enters only through a
+// sum), with the transfer expected to stay as it was.
+struct invariance_case {
+    const char* base;
+    const char* change;
+    void (*apply)(astage&);
+};
+
+TEST(ActiveResponse, PartsAFormDoesNotReadLeaveTheResponseAsItWas)
+{
+    const std::vector<invariance_case> cases = {
+        {"Thomas 1, output O2", "a part at 23 without one at 22", [](astage& s) { place_resistor(s, 23, 50); }},
+        {"GIC, output X2", "a part at 10 without one at 9", [](astage& s) { place_capacitor(s, 10, 1e-6L); }},
+        {"Sallen-Key, gain", "a capacitor alone at 14", [](astage& s) { place_capacitor(s, 14, 1e-6L); }},
+        {"Sallen-Key, gain", "parts at 13 outside the bridged form",
+         [](astage& s) { place_resistor(s, 13, 700); }},
+        {"Sallen-Key, follower", "a part at 23 in the basic form", [](astage& s) { place_resistor(s, 23, 700); }},
+        {"Sallen-Key, follower", "a 0-ohm resistor at 9 without a capacitor",
+         [](astage& s) { place_resistor(s, 9, 0); }},
+        {"MFB 1c", "a 0-ohm resistor at 18 and at 9", [](astage& s) {
+             place_resistor(s, 18, 0);
+             place_resistor(s, 9, 0);
+         }},
+        {"MFB 2a", "a part at 13 once 2a is chosen", [](astage& s) { place_capacitor(s, 13, 1e-6L); }},
+        {"Thomas 1, output O2", "kind 2 with pos2 1 and pos 1",
+         [](astage& s) {
+             s.type = stage_thomas2;
+             s.pos = 1;
+             s.pos2 = 1;
+         }},
+        {"Thomas 1, output O1, input divider", "kind 2 with pos2 0", [](astage& s) {
+             s.type = stage_thomas2;
+             s.pos = 0;
+             s.pos2 = 0;
+         }},
+    };
+    for (const invariance_case& c : cases) {
+        SCOPED_TRACE(std::string(c.base) + ": " + c.change);
+        const active_reference_case& ref = reference(c.base);
+        auto a = one_stage(ref);
+        c.apply(a->stages[1]);
+        EXPECT_TRUE(near(a->response_at(ref.x), wide(ref.h), 1e-12L));
+    }
+}
+
+TEST(ActiveResponse, SwitchedCapacitorCouplingsEnterOnlyThroughTheirSum)
+{
+    const active_reference_case& ref = reference("Switched capacitor, kind 12");
+    auto a = one_stage(ref);
+    astage& s = a->stages[1];
+    // Position 8 takes the sum of both couplings (same phasing), position 7 is emptied.
+    s.iRpos[7] = s.iRpos[8] = 1;
+    const complexl before = a->response_at(ref.x);
+    s.R[8] = (s.Rpres[8] ? s.R[8] : 0.0L) + (s.Rpres[7] ? s.R[7] : 0.0L);
+    s.Rpres[8] = s.Rpres[8] || s.Rpres[7];
+    s.Rpres[7] = 0;
+    const long double c7 = s.Cpres[7] ? s.C[7] : 0.0L;
+    s.C[8] = (s.Cpres[8] ? s.C[8] : 0.0L) + c7;
+    s.Cpres[8] = s.Cpres[8] || s.Cpres[7];
+    s.Cpres[7] = 0;
+    EXPECT_TRUE(near(a->response_at(ref.x), wide(before), 1e-14L));
+}
+
+TEST(ActiveResponse, GicHalvesExchangedTurnTheAlternativeOutputIntoTheStandardOne)
+{
+    for (const char* name : {"GIC, output X1", "GIC, output X1, input section"}) {
+        SCOPED_TRACE(name);
+        const active_reference_case& ref = reference(name);
+        auto a = one_stage(ref);
+        a->lValt = 0;
+        astage& s = a->stages[1];
+        const astage original = s;
+        for (auto [i, j] : {std::pair{1, 8}, std::pair{2, 7}, std::pair{3, 6}, std::pair{4, 5}}) {
+            s.R[i] = original.R[j], s.R[j] = original.R[i];
+            s.C[i] = original.C[j], s.C[j] = original.C[i];
+            s.Rpres[i] = original.Rpres[j], s.Rpres[j] = original.Rpres[i];
+            s.Cpres[i] = original.Cpres[j], s.Cpres[j] = original.Cpres[i];
+        }
+        EXPECT_TRUE(near(a->response_at(ref.x), wide(ref.h), 1e-12L));
+        // With lValt only the output stage takes the alternative output.
+        a->lValt = 1;
+        a->nVout = 2;
+        EXPECT_TRUE(near(a->compute_response(ref.x, 1), wide(ref.h), 1e-12L));
+    }
+}
+
+TEST(ActiveResponse, ClosedFormsAtHandComputedPoints)
+{
+    auto a = new_circuit();
+    a->nbiq = a->nVout = a->casc = 1;
+    astage& s = a->stages[1];
+    // Sallen-Key of 1-ohm resistors at 1 and 2 and 1-F capacitors at 3 and 4, at 1 rad/s:
+    // D = (1 + j) + j (1 + j) = 2j, H = -j/2.
+    s.type = stage_sallen_key;
+    place_resistor(s, 1, 1);
+    place_resistor(s, 2, 1);
+    place_capacitor(s, 3, 1);
+    place_capacitor(s, 4, 1);
+    EXPECT_EQ(a->response_at(1.0L), complexl(0, -0.5L));
+    // Multiple feedback with capacitors alone at 4 and 5, at zero frequency: D = 0, H = 0.
+    s.clear();
+    s.type = stage_mfb;
+    for (int i : {1, 2, 3}) place_resistor(s, i, 1000);
+    place_capacitor(s, 4, 1e-6L);
+    place_capacitor(s, 5, 1e-6L);
+    EXPECT_EQ(a->response_at(0.0L), complexl());
+    // First-order all-pass with equal parts at 3 and 4: magnitude 1 at every frequency.
+    s.clear();
+    s.type = stage_allpass;
+    place_resistor(s, 1, 1000);
+    place_capacitor(s, 2, 1e-6L);
+    place_resistor(s, 3, 4700);
+    place_resistor(s, 4, 4700);
+    for (long double x : {1.0L, 300.0L, 1000.0L, 7e4L}) {
+        const complexl h = a->response_at(x);
+        EXPECT_NEAR(static_cast<double>(abs(h)), 1.0, 1e-15) << static_cast<double>(x);
+    }
+    // Inverting first order without a part at 2: H = 0.
+    s.clear();
+    s.type = stage_first_order_inverting;
+    place_resistor(s, 1, 1000);
+    EXPECT_EQ(a->response_at(10.0L), complexl());
 }
 
 }  // namespace
