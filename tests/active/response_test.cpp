@@ -93,7 +93,7 @@ TEST(ActiveResponse, EveryStageFormAgreesWithTheNodalSolutionOfItsConnectionTabl
         bool valid = false;
         const complexl whole = a->compute_response(c.x, 0, &valid);
         EXPECT_TRUE(valid);
-        EXPECT_TRUE(near(whole, wide(c.h), 1e-12L));
+        EXPECT_TRUE(near(whole, wide(c.h), 1e-13L));
         EXPECT_EQ(a->compute_response(c.x, 1), whole);
         // Parts at positions that no expression reads change nothing.
         for (int i : unused_positions) {
