@@ -20,6 +20,7 @@
 #include "circuit/circuit.h"
 #include "circuit/copy.h"
 #include "circuit/orvex_discretes.h"
+#include "numeric/complexl.h"
 #include "numeric/param.h"
 #include "numeric/plot.h"
 
@@ -249,6 +250,15 @@ struct Actcir {
     // A stage outside 0..103 is skipped.
     void number_stage_parts(int a);
     void number_parts() { number_stage_parts(-1); }
+
+    // Voltage transfer from the circuit input to its output at the angular frequency x
+    // (rad/s), see active/response.h: stage 0 the whole circuit, stage k >= 1 that stage alone
+    // by its formula. When the result cannot be formed (a path not installed, a singular nodal
+    // matrix, a stage outside the table) it is 0 and *valid, when given, is cleared.
+    complexl compute_response(long double x, int stage, bool* valid = nullptr);
+    complexl response_at(long double x, bool* valid = nullptr) { return compute_response(x, 0, valid); }
+    // The stage synthesis' entry; mode 0, the only mode, gives response_at(x).
+    complexl response_at_mode(long double x, int mode, bool* valid = nullptr);
 
     friend bool operator==(const Actcir&, const Actcir&) = default;
 };
