@@ -435,6 +435,7 @@ private:
     // the focus and the message strip names the field `named` (the edit itself when null) and
     // its text; the design keeps the last accepted value.
     bool refuse_zero(TEdit* edit, long double value, TEdit* named = nullptr);
+    void q_limit_changed(TEdit* edit);
     // The strip's refusal message for an edit, and taking it away once that edit is accepted.
     void show_refused_entry(TEdit* edit);
     void clear_refused_entry(const TEdit* edit);

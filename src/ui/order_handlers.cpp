@@ -92,10 +92,7 @@ void TMain::RippleChange(TObject* /*Sender*/) {
     guarded_handler(8, [&] {
         ResetDesign();
         const long double value = std::fabs(read_value(Ripple));
-        if (value == 0 || !std::isfinite(value)) {
-            if (Ripple->CanFocus()) Ripple->SetFocus();
-            return;
-        }
+        if (refuse_zero(Ripple, value)) return;
         dbrip = lpasslossin ? 10 * std::log10(1 - std::pow(10.0L, -value / 10)) : -value;
         value_edit_followup(Ripple, auto_update, true);
         if (!notice_shown && Ripple->CanFocus()) Ripple->SetFocus();
@@ -106,9 +103,13 @@ void TMain::CutOffAttenChange(TObject* /*Sender*/) {
     if (layout_updating || controls_updating) return;
     guarded_handler(7, [&] {
         ResetDesign();
-        dbcut = -std::fabs(static_cast<double>(read_value(CutOffAtten)));
+        // A cut-off attenuation of 0 dB (or a text that is no number) is refused: the last
+        // accepted one stays.
+        const long double value = std::fabs(read_value(CutOffAtten));
+        if (refuse_zero(CutOffAtten, value)) return;
+        dbcut = -static_cast<double>(value);
         cutoff_atten_setting = dbcut;
-        value_edit_followup(CutOffAtten, auto_update, dbcut != 0);
+        value_edit_followup(CutOffAtten, auto_update, true);
     });
 }
 
@@ -137,8 +138,10 @@ void TMain::RipRatChange(TObject* /*Sender*/) {
     guarded_handler(31, [&] {
         ClearDigitalResults();
         ClearSwitchedCapResults();
-        riprat = std::fabs(static_cast<double>(read_value(RipRat)));
-        value_edit_followup(RipRat, auto_update, riprat != 0);
+        const long double value = std::fabs(read_value(RipRat));
+        if (refuse_zero(RipRat, value)) return;
+        riprat = static_cast<double>(value);
+        value_edit_followup(RipRat, auto_update, true);
     });
 }
 
@@ -164,20 +167,26 @@ void TMain::Ndel2Change(TObject* /*Sender*/) {
 }
 void TMain::EqudbChange(TObject* /*Sender*/) {
     const long double v = parse_value(Equdb->Text());
-    if (!auto_update || layout_updating) return;
-    if (v != 0) {
-        RegraphContinuousFromEdit(Equdb);
-    } else if (Equdb->CanFocus()) {
-        Equdb->SetFocus();
-    }
+    if (layout_updating) return;
+    if (refuse_zero(Equdb, std::fabs(v))) return;
+    clear_refused_entry(Equdb);
+    if (auto_update) RegraphContinuousFromEdit(Equdb);
 }
 namespace {
 void redraw_nonzero(TMain& m, TEdit* edit, long double v) {
     if (v != 0 && auto_update && !layout_updating) m.RegraphContinuousFromEdit(edit);
 }
 }  // namespace
-void TMain::MaxQChange(TObject* /*Sender*/) { redraw_nonzero(*this, MaxQ, parse_value(MaxQ->Text())); }
-void TMain::MinQChange(TObject* /*Sender*/) { redraw_nonzero(*this, MinQ, parse_value(MinQ->Text())); }
+// The Q limits of the magnitude fit: 0 or a text that is no number is named in the strip.
+void TMain::MaxQChange(TObject* /*Sender*/) { q_limit_changed(MaxQ); }
+void TMain::MinQChange(TObject* /*Sender*/) { q_limit_changed(MinQ); }
+void TMain::q_limit_changed(TEdit* edit) {
+    const long double v = parse_value(edit->Text());
+    if (layout_updating) return;
+    if (refuse_zero(edit, std::fabs(v))) return;
+    clear_refused_entry(edit);
+    redraw_nonzero(*this, edit, v);
+}
 void TMain::MagZChange(TObject* /*Sender*/) { redraw_nonzero(*this, MagZ, int_of(MagZ)); }
 void TMain::MagOrderChange(TObject* /*Sender*/) {
     RefreshControls();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,40 @@ TEST_F(HandlerTest, RippleAsReturnLoss) {
     const long double before = dbrip;
     type_text(m->Ripple, "0");  // refused
     EXPECT_EQ(dbrip, before);
+}
+
+// The value edits of the order page refuse 0 and texts that are no number: the strip names the
+// field and the text, the design keeps the last accepted value, and the next good entry of that
+// field takes the message away.
+TEST_F(HandlerTest, RefusedValueEntriesAreNamedAndChangeNothing) {
+    struct row {
+        TEdit* TMain::*edit;
+        const char* good;
+        std::function<double()> stored;  // the design value the edit sets (null: read later)
+    };
+    const std::vector<row> rows{
+        {&TMain::Ripple, "0.25", [] { return static_cast<double>(dbrip); }},
+        {&TMain::CutOffAtten, "2", [] { return dbcut; }},
+        {&TMain::RipRat, "3", [] { return riprat; }},
+        {&TMain::Equdb, "0.5", nullptr},
+        {&TMain::MaxQ, "20", nullptr},
+        {&TMain::MinQ, "0.5", nullptr},
+    };
+    for (const row& r : rows) {
+        TEdit* edit = m->*r.edit;
+        type_text(edit, r.good);
+        EXPECT_FALSE(m->ErrorMemo->Visible()) << edit->Name();
+        const double kept = r.stored ? r.stored() : 0;
+        for (const char* bad : {"0", "abc", "1e999"}) {
+            type_text(edit, bad);
+            if (r.stored) EXPECT_EQ(r.stored(), kept) << edit->Name() << ' ' << bad;
+            ASSERT_TRUE(m->ErrorMemo->Visible()) << edit->Name() << ' ' << bad;
+            EXPECT_NE(m->ErrorMemo->Text().find(std::string("\"") + bad + "\""), std::string::npos)
+                << m->ErrorMemo->Text();
+        }
+        type_text(edit, r.good);
+        EXPECT_FALSE(m->ErrorMemo->Visible()) << edit->Name();
+    }
 }
 
 TEST_F(HandlerTest, InverseLegendreBoxesExcludeEachOther) {
