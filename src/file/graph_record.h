@@ -43,6 +43,11 @@ void start_graph_record(data& record);
 // or of its specification block's; true when it matched.
 bool parse_graph_key(const design_line& line, std::string_view prefix, data& record,
                      const design_read_context& context = current_file_context);
+// The same routine under the name the design-file reader's pole-zero keys call it by.
+inline bool parse_param_key(const design_line& line, std::string_view prefix, data& record,
+                            const design_read_context& context = current_file_context) {
+    return parse_graph_key(line, prefix, record, context);
+}
 
 // Brings what a file may have put out of range back into it: point counts within the point
 // tables (0 … 203 for sets 0 and 1, 0 … 5000 for the others), the number of curves within

@@ -289,8 +289,8 @@ std::string stored_text(const void* at, field_storage storage, std::size_t text_
 void append_key_line(std::string& out, std::string_view prefix, std::string_view name, int index,
                      std::string_view value);
 
-// The value text of a line when its key is prefix + name (whole key for a scalar, the name
-// before the last "[" for an indexed key); false otherwise.
+// Whether the line's key is prefix + name: its whole key for a scalar, its name (the key before
+// its last "[") for an indexed key. The key is not built: prefix and name are compared in place.
 bool key_is(const design_line& line, std::string_view prefix, std::string_view name, bool indexed);
 
 // Copies a text into a field of `size` bytes: at most size - 1 bytes, cut back to the start of

@@ -407,6 +407,15 @@ TEST(GraphRecord, ButterworthPolesReadBackToTheClosedForm) {
     EXPECT_NEAR(back->x[0][3], -1.0, 1e-15);  // k = 3: the pole on the real axis
 }
 
+TEST(GraphRecord, ParamKeyOfAGraphIsTheGraphReader) {
+    auto d = fresh();
+    EXPECT_TRUE(parse_param_key(*split_design_line("gzplanenp[1]=4"), "gzplane", *d));
+    EXPECT_TRUE(parse_param_key(*split_design_line("gzplanenorder=6"), "gzplane", *d));
+    EXPECT_FALSE(parse_param_key(*split_design_line("gzplanefoo=1"), "gzplane", *d));
+    EXPECT_EQ(d->np[1], 4);
+    EXPECT_EQ(d->param.norder, 6);
+}
+
 TEST(GraphRecord, StartKeepsTheWindowsPictureAndStartsTheBlockForReading) {
     auto d = std::make_unique<data>();
     int picture = 0;
