@@ -64,7 +64,9 @@ param read_back(const std::string& text, std::string_view prefix = "gs",
     for (const std::string& line : text_lines(text)) {
         const auto split = split_design_line(line);
         EXPECT_TRUE(split.has_value()) << line;
-        if (split) EXPECT_TRUE(parse_param_key(*split, prefix, p, context)) << line;
+        if (split) {
+            EXPECT_TRUE(parse_param_key(*split, prefix, p, context)) << line;
+        }
     }
     return p;
 }
