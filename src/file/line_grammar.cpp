@@ -1,5 +1,6 @@
 #include "file/line_grammar.h"
 
+#include <charconv>
 #include <cstdio>
 #include <memory>
 
@@ -155,7 +156,23 @@ std::optional<design_line> split_design_line(std::string_view line) {
 
 int parse_int(std::string_view text) { return options_int_value(text); }
 
-double parse_real(std::string_view text) { return static_cast<double>(parse_ext(text)); }
+double parse_real(std::string_view text) {
+    // The double nearest the decimal text, rounded once: through the 80-bit value it would be
+    // rounded twice, which now and then lands one unit away from the nearest double.
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::string_view number = text.substr(i);
+    if (number.empty() || !(number[0] == '.' || (number[0] >= '0' && number[0] <= '9'))) return 0.0;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error == std::errc::invalid_argument) return 0.0;
+    // Beyond the double range: the 80-bit reading holds it, and its rounding gives the infinity
+    // or the zero of the right sign.
+    if (error == std::errc::result_out_of_range) return static_cast<double>(parse_ext(text));
+    return negative ? -value : value;
+}
 
 long double parse_ext(std::string_view text) { return text_to_long_double(std::string(text)); }
 

@@ -57,7 +57,8 @@ std::optional<design_line> split_design_line(std::string_view line);
 // up to the first other character, 0 without digits), held within the int range.
 int parse_int(std::string_view text);
 // The decimal number at the start of the text, "." as its point whatever the locale; 0
-// without one.
+// without one. parse_real gives the double nearest the decimal number (rounded once), so the
+// 17 or more significant digits of a double's text read back to that very double.
 double parse_real(std::string_view text);
 long double parse_ext(std::string_view text);
 

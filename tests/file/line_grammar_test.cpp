@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 #include "file/line_grammar.h"
@@ -139,6 +141,21 @@ TEST(Numbers, ReadLocaleFree) {
     EXPECT_DOUBLE_EQ(parse_real(" 0.00127 Ft"), 0.00127);
     EXPECT_EQ(parse_ext("0.1"), 0.1L);
     EXPECT_EQ(parse_real("abc"), 0.0);
+}
+
+TEST(Numbers, RealsAreTheNearestDoubleRoundedOnce) {
+    // Texts whose nearest double differs from the nearest 80-bit value rounded to a double.
+    for (const char* text : {"4257332933311655e-8", "1.523545932309331e+25", "5.360060256891560e-05", "0.1",
+                             "4.9e-324", "2.2250738585072011e-308", "1.7976931348623157e308", "-3.010"})
+        EXPECT_EQ(parse_real(text), std::strtod(text, nullptr)) << text;
+    EXPECT_TRUE(std::signbit(parse_real("-0")));
+    EXPECT_EQ(parse_real("+.5"), 0.5);
+    EXPECT_EQ(parse_real(" \t7e1x"), 70.0);
+    EXPECT_EQ(parse_real("1e999"), HUGE_VAL);
+    EXPECT_EQ(parse_real("-1e999"), -HUGE_VAL);
+    EXPECT_EQ(parse_real("1e-400"), 0.0);
+    // Not numbers to this reader: a second sign, and the words of a non-finite value.
+    for (const char* text : {"--5", "+-5", "nan", "inf", "-inf", ".", "e5", ""}) EXPECT_EQ(parse_real(text), 0.0) << text;
 }
 
 using FileLines = TempFolderTest;
