@@ -53,11 +53,13 @@ struct element_run {
     std::vector<host_call> calls;
     std::vector<element_request> requests;  // every request that reached the frame, in order
     bool released = false;
+    recorded_document document;
 };
 
-// Runs one request on schematic "F" of a fresh recording host.
-inline element_run run_element(const element_request& request,
-                               const std::function<void(recording_policies&)>& setup = {}) {
+// Runs the requests in order on schematic "F" of a fresh recording host; the result is the
+// last one's.
+inline element_run run_elements(const std::vector<element_request>& requests,
+                                const std::function<void(recording_policies&)>& setup = {}) {
     recording_host host;
     if (setup) setup(host.policies());
     element_run out;
@@ -67,14 +69,20 @@ inline element_run run_element(const element_request& request,
         const ref<wires> w = s->wires();
         host.clear_calls();
         element_request_capture capture;
-        out.result = add_orvex_element(*e, *w, request);
+        for (const element_request& r : requests) out.result = add_orvex_element(*e, *w, r);
         out.requests = capture.requests();
     }
     out.calls = host.calls();
     out.released = host.live_handles() == 0;
-    const std::string text = host.document().text();
+    out.document = host.document();
+    const std::string text = out.document.text();
     out.text = text.substr(text.find('\n') + 1);
     return out;
+}
+
+inline element_run run_element(const element_request& request,
+                               const std::function<void(recording_policies&)>& setup = {}) {
+    return run_elements({request}, setup);
 }
 
 // The elements and wires a test expects, in the recorded canonical text.
