@@ -97,9 +97,7 @@ TEST_F(ElementFrame, KindsWithoutAModelSendTheModelZeroAndTakeTheLumpedPath) {
         EXPECT_TRUE(same_schematic(expected_schematic()
                                        .element("0.01", "0", 0, 0, 0)
                                        .tuned("Q", 40)
-                                       .value("FQ", testing::rounded_frequency(6.283185307179586e9, design))
-                                       .value("FQC", testing::rounded_frequency(6.283185307179586e9, design))
-                                       .value("FQL", testing::rounded_frequency(6.283185307179586e9, design)),
+                                       .q_frequency(testing::rounded_frequency(6.283185307179586e9, design)),
                                    with_q))
             << kind;
     }

@@ -90,9 +90,9 @@ class expected_schematic {
 public:
     expected_schematic& element(const std::string& name, const std::string& model, std::int32_t x, std::int32_t y,
                                 std::int32_t rotation, std::int32_t mirror = 0) {
-        elements_ += "  element " + host::quoted(name) + " model " + host::quoted(model) + " at " + std::to_string(x) + " " +
-                     std::to_string(y) + " rotation " + std::to_string(rotation) + " mirror " + std::to_string(mirror) +
-                     " reserved 0\n";
+        elements_ += "  element " + host::quoted(name) + " model " + host::quoted(model) + " at " + std::to_string(x) +
+                     " " + std::to_string(y) + " rotation " + std::to_string(rotation) + " mirror " +
+                     std::to_string(mirror) + " reserved 0\n";
         return *this;
     }
     expected_schematic& value(const std::string& p, double v) { return write(p, "value", number_text(v)); }
@@ -107,6 +107,8 @@ public:
         return write(p, "lower", number_text(0.9 * b));
     }
     expected_schematic& tuned(const std::string& p, double v) { return tuned(p, v, v); }
+    // The Q's frequency in the three names a model may have.
+    expected_schematic& q_frequency(double hertz) { return value("FQ", hertz).value("FQC", hertz).value("FQL", hertz); }
     expected_schematic& wire(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
         wires_ += "  wire " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " +
                   std::to_string(y2) + "\n";

@@ -96,9 +96,7 @@ TEST_F(LumpedElements, PartsAndTheirCompanions) {
              .element("CAPQ.CA1", "CAPQ", 0, 0, 0)
              .tuned("C", 1e-12)
              .tuned("Q", 40)
-             .value("FQ", fq)
-             .value("FQC", fq)
-             .value("FQL", fq)
+             .q_frequency(fq)
              .element("RES.RE1", "RES", 1000, 0, 0)
              .tuned("R", 2)
              .element("RES.RE2", "RES", 0, -700, 0)
@@ -111,9 +109,7 @@ TEST_F(LumpedElements, PartsAndTheirCompanions) {
              .element("CAPQ.CA1", "CAPQ", 0, 0, 270)
              .tuned("C", 1e-12)
              .text("Q", "cap_q")
-             .value("FQ", fq)
-             .value("FQC", fq)
-             .value("FQL", fq)},
+             .q_frequency(fq)},
         {"capacitor with own Q and parasitic",
          make_request(2, 0, 0, 0, {{1, w}, {2, 1e-12}, {3, 40}, {14, 1e-10}}, design),
          expected_schematic()
@@ -121,9 +117,7 @@ TEST_F(LumpedElements, PartsAndTheirCompanions) {
              .tuned("C", 1e-12)
              .value("L", 1e-10)
              .tuned("QC", 40)
-             .value("FQ", fq)
-             .value("FQC", fq)
-             .value("FQL", fq)},
+             .q_frequency(fq)},
         {"capacitor with the design Q and parasitic",
          make_request(2, 0, 0, 0, {{1, w}, {2, 1e-12}, {3, 50}, {14, 1e-10}}, design),
          expected_schematic()
@@ -131,18 +125,14 @@ TEST_F(LumpedElements, PartsAndTheirCompanions) {
              .tuned("C", 1e-12)
              .value("L", 1e-10)
              .text("QC", "cap_q")
-             .value("FQ", fq)
-             .value("FQC", fq)
-             .value("FQL", fq)},
+             .q_frequency(fq)},
         {"vertical capacitor, both losses, resistor 1500 beside",
          make_request(2, 0, 0, 0, {{1, w}, {2, 1e-12}, {3, 40}, {7, 2}, {8, 3000}, {12, 1500}}, design),
          expected_schematic()
              .element("CAPQ.CA1", "CAPQ", 0, 0, 270)
              .tuned("C", 1e-12)
              .tuned("Q", 40)
-             .value("FQ", fq)
-             .value("FQC", fq)
-             .value("FQL", fq)
+             .q_frequency(fq)
              .element("RES.RE1", "RES", 0, 1000, 270)
              .tuned("R", 2)
              .element("RES.RE2", "RES", 1500, 0, 270)
@@ -156,9 +146,7 @@ TEST_F(LumpedElements, PartsAndTheirCompanions) {
              .element("CAPQ.CA1", "CAPQ", 0, 0, 90)
              .tuned("C", 1e-12)
              .tuned("Q", 40)
-             .value("FQ", fq)
-             .value("FQC", fq)
-             .value("FQL", fq)
+             .q_frequency(fq)
              .element("RES.RE1", "RES", 1000, 0, 90)
              .tuned("R", 3000)
              .wire(0, 0, 1000, 0)
@@ -169,9 +157,7 @@ TEST_F(LumpedElements, PartsAndTheirCompanions) {
              .element("CAPQ.CA1", "CAPQ", 0, 0, 0)
              .tuned("C", 1e-12)
              .tuned("Q", 40)
-             .value("FQ", fq)
-             .value("FQC", fq)
-             .value("FQL", fq)
+             .q_frequency(fq)
              .element("RES.RE1", "RES", 0, -1300, 0)
              .tuned("R", 3000)
              .wire(0, 0, 0, -1234)
@@ -194,9 +180,7 @@ TEST_F(LumpedElements, PartsAndTheirCompanions) {
              .tuned("C", 1e-12)
              .value("L", 1e-10)
              .tuned("Q", 40)
-             .value("FQ", fq)
-             .value("FQC", fq)
-             .value("FQL", fq)
+             .q_frequency(fq)
              .element("RES.RE1", "RES", 1000, 0, 0)
              .tuned("R", 2)
              .element("IND.IN1", "IND", 2000, 0, 0)
@@ -213,9 +197,7 @@ TEST_F(LumpedElements, PartsAndTheirCompanions) {
              .tuned("C", 1e-12)
              .value("L", 1e-10)
              .tuned("QC", 40)
-             .value("FQ", fq)
-             .value("FQC", fq)
-             .value("FQL", fq)
+             .q_frequency(fq)
              .element("RES.RE1", "RES", 1300, 0, 0)
              .tuned("R", 2)},
         {"inductor, series loss and parallel capacitance",
@@ -237,9 +219,7 @@ TEST_F(LumpedElements, PartsAndTheirCompanions) {
              .tuned("L", 1e-9)
              .value("C", 1e-13)
              .tuned("Q", 40)
-             .value("FQ", fq)
-             .value("FQC", fq)
-             .value("FQL", fq)
+             .q_frequency(fq)
              .element("RES.RE1", "RES", 1000, 0, 0)
              .tuned("R", 2)
              .element("CAP.CA1", "CAP", 1000, -700, 0)
@@ -258,9 +238,7 @@ TEST_F(LumpedElements, PartsAndTheirCompanions) {
              .tuned("L", 1e-9)
              .value("C", 1e-13)
              .tuned("Q", 40)
-             .value("FQ", fq)
-             .value("FQC", fq)
-             .value("FQL", fq)
+             .q_frequency(fq)
              .element("RES.RE1", "RES", 1000, 0, 0)
              .tuned("R", 2)
              .element("CAP.CA1", "CAP", 500, 700, 0)
