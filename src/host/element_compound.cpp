@@ -212,10 +212,13 @@ void add_horizontal_parts(const branch& k) {
     }
 }
 
-// The part of R the parts' own series losses do not carry, as a resistor at the top.
+// The part of R the parts' own series losses do not carry, as a resistor at the top. When the
+// losses alone reach R (or R is absent) nothing is added: the rest would be a negative resistor.
 std::int32_t add_series_rest(const branch& k) {
     if (k.c == 0 || k.l == 0 || nearly_equal_double(k.r, k.v(9) + k.v(11), 1e-5)) return k.y();
-    add_resistor(k, k.x(), k.y(), k.r - k.v(9) - k.v(11), 0);
+    const double rest = k.r - k.v(9) - k.v(11);
+    if (!(rest > 0)) return k.y();
+    add_resistor(k, k.x(), k.y(), rest, 0);
     return k.y() + 1000;
 }
 
