@@ -242,6 +242,18 @@ TEST_F(CompoundElement, SeparateParts) {
 
 TEST_F(CompoundElement, VerticalLossLayouts) {
     const param design = unrounded_design();
+    // From y down: the inductor with its parallel loss 6000 and its series resistor, then the
+    // capacitor with its series loss 3.
+    const auto lossy_parts = [](expected_schematic e, std::int32_t y, double inductor_series, const char* resistor) {
+        return e.element("PRL.PR1", "PRL", 0, y, 270)
+            .tuned("L", l1)
+            .value("R", 6000)
+            .element(resistor, "RES", 0, y + 1000, 270)
+            .tuned("R", inductor_series)
+            .element("SRC.SR1", "SRC", 0, y + 2000, 270)
+            .tuned("C", c1)
+            .value("R", 3);
+    };
     const struct {
         const char* name;
         std::initializer_list<std::pair<int, double>> values;
@@ -259,39 +271,13 @@ TEST_F(CompoundElement, VerticalLossLayouts) {
              .wire(0, 2000, 0, 1900)},
         {"series losses carry R",
          {{2, c1}, {4, l1}, {6, 7}, {9, 3}, {11, 4.00001}, {12, 6000}},
-         expected_schematic()
-             .element("PRL.PR1", "PRL", 0, 0, 270)
-             .tuned("L", l1)
-             .value("R", 6000)
-             .element("RES.RE1", "RES", 0, 1000, 270)
-             .tuned("R", 4.00001)
-             .element("SRC.SR1", "SRC", 0, 2000, 270)
-             .tuned("C", c1)
-             .value("R", 3)},
+         lossy_parts(expected_schematic(), 0, 4.00001, "RES.RE1")},
         {"the rest of R on top",
          {{2, c1}, {4, l1}, {6, 10}, {9, 3}, {11, 4}, {12, 6000}},
-         expected_schematic()
-             .element("RES.RE1", "RES", 0, 0, 270)
-             .tuned("R", 3)
-             .element("PRL.PR1", "PRL", 0, 1000, 270)
-             .tuned("L", l1)
-             .value("R", 6000)
-             .element("RES.RE2", "RES", 0, 2000, 270)
-             .tuned("R", 4)
-             .element("SRC.SR1", "SRC", 0, 3000, 270)
-             .tuned("C", c1)
-             .value("R", 3)},
+         lossy_parts(expected_schematic().element("RES.RE1", "RES", 0, 0, 270).tuned("R", 3), 1000, 4, "RES.RE2")},
         {"losses above R: no negative resistor",
          {{2, c1}, {4, l1}, {6, 5}, {9, 3}, {11, 4}, {12, 6000}},
-         expected_schematic()
-             .element("PRL.PR1", "PRL", 0, 0, 270)
-             .tuned("L", l1)
-             .value("R", 6000)
-             .element("RES.RE1", "RES", 0, 1000, 270)
-             .tuned("R", 4)
-             .element("SRC.SR1", "SRC", 0, 2000, 270)
-             .tuned("C", c1)
-             .value("R", 3)},
+         lossy_parts(expected_schematic(), 0, 4, "RES.RE1")},
         {"no inductor: resistors stand in",
          {{2, c1}, {6, 10}, {10, 5000}},
          expected_schematic()
