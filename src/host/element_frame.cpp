@@ -4,6 +4,7 @@
 #include "host/element_frame.h"
 
 #include <locale.h>
+#include <algorithm>
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
@@ -51,8 +52,10 @@ std::int32_t rotation_of(int code) {
 
 // Steps 5 and 6: the grid move and the orientation fold.
 void place(detail::element_build& b) {
-    b.x = snap_to_grid(b.request.x);
-    b.y = snap_to_grid(b.request.y);
+    // Held within a billion units, so that the offsets of leads and companions cannot overflow.
+    constexpr std::int32_t most = 1000000000;
+    b.x = snap_to_grid(std::clamp(b.request.x, -most, most));
+    b.y = snap_to_grid(std::clamp(b.request.y, -most, most));
     b.code = b.request.code;
     b.half_turn = b.code == 2;
     b.swapped = false;

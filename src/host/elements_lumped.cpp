@@ -2,6 +2,7 @@
 // transformers, couplings, op-amps and the R-C elements of active filters; and the companion
 // elements that carry the losses and parasitics a capacitor's or inductor's model cannot.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "host/element_forms.h"
@@ -33,9 +34,10 @@ int loss_row(const element_build& b) { return (b.has(3) ? 1 : 0) + (b.has(7) ? 2
 long long magnitude(std::int32_t n) { return n < 0 ? -static_cast<long long>(n) : n; }
 
 // A distance value as an int, truncated toward zero and kept far inside the int range so that
-// positions built from it cannot overflow.
+// positions built from it cannot overflow; not a number gives 0.
 std::int32_t truncated(double v) {
-    constexpr double most = 1e9;
+    constexpr double most = 1e8;
+    if (std::isnan(v)) return 0;
     return static_cast<std::int32_t>(std::clamp(v, -most, most));
 }
 

@@ -3,7 +3,10 @@
 // rounds.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "element_test_support.h"
 #include "host/element_frame.h"
@@ -286,6 +289,47 @@ TEST(ElementValues, QuantityTable) {
     for (const auto& c : cases)
         EXPECT_EQ(element_value_is_quantity(c.kind, c.i, c.value, static_cast<std::uint8_t>(c.flag)), c.quantity)
             << "kind " << c.kind << " value " << c.i;
+}
+
+}  // namespace
+}  // namespace calvera::host
+
+namespace calvera::host {
+namespace {
+
+// Positions, distances and spans far out of any schematic are held in range: no overflow on the
+// way to the host.
+TEST(ElementFrameLimits, ExtremeInputsStayInRange) {
+    const param design = testing::unrounded_design();
+    const std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t least = std::numeric_limits<std::int32_t>::min();
+    const double huge = 1e300, nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<element_request> requests;
+    for (const std::int32_t at : {most, least}) {
+        element_request cap = testing::make_request(
+            2, at, at, 1, {{1, 1e9}, {2, 1e-12}, {3, 40}, {7, 2}, {8, 3000}, {12, huge}, {13, -huge}, {14, 1e-10}},
+            design);
+        cap.mirror = at;
+        requests.push_back(cap);
+        cap.code = 0;
+        cap.value(13) = nan;
+        requests.push_back(cap);
+        element_request branch = testing::make_request(
+            5, at, at, 1, {{1, 1e9}, {2, 1e-12}, {4, 1e-9}, {6, 100}, {9, 1}, {10, 5}, {15, 1e-13}}, design);
+        requests.push_back(branch);
+        element_request ind = testing::make_request(3, at, at, 0, {{2, 1e-9}, {6, 1}}, design);
+        ind.mirror = at;
+        requests.push_back(ind);
+    }
+    const testing::element_run run = testing::run_elements(requests);
+    for (const recorded_element& e : run.document.schematics[0].elements) {
+        EXPECT_LE(std::abs(static_cast<long long>(e.x)), 1100000000LL) << e.name;
+        EXPECT_LE(std::abs(static_cast<long long>(e.y)), 1100000000LL) << e.name;
+    }
+    for (const recorded_wire& x : run.document.schematics[0].wires) {
+        EXPECT_LE(std::abs(static_cast<long long>(x.y1)), 2000000000LL);
+        EXPECT_LE(std::abs(static_cast<long long>(x.y2)), 2000000000LL);
+    }
 }
 
 }  // namespace
