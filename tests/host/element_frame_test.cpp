@@ -272,6 +272,25 @@ TEST_F(ElementFrame, CodesPassTheRoundingUnchangedWhileQuantitiesAreRounded) {
     }
 }
 
+// The model is chosen from the rounded values: a Q that the format rounds to 0 is absent, one of
+// exactly 0 stays 0.
+TEST_F(ElementFrame, AValueRoundedToZeroCountsAsAbsent) {
+    param fixed = unrounded_design();
+    fixed.qtype = 3;
+    fixed.sigdig = 8;
+    fixed.range = 1;
+    const param unrounded = unrounded_design();
+    const struct {
+        const param* design;
+        double q;
+        const char* model;
+    } cases[] = {{&unrounded, 1e-20, "CAPQ"}, {&fixed, 1e-20, "CAP"}, {&fixed, 0, "CAP"}, {&fixed, 0.5, "CAPQ"}};
+    for (const auto& c : cases) {
+        const element_run run = run_element(make_request(2, 0, 0, 1, {{2, 0.25}, {3, c.q}}, *c.design));
+        EXPECT_EQ(run.document.schematics[0].elements.at(0).model, c.model) << c.q;
+    }
+}
+
 TEST(ElementValues, QuantityTable) {
     const struct {
         int kind, i;
