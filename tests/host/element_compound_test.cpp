@@ -412,6 +412,13 @@ TEST_F(CompoundElement, HorizontalSeriesLossAddsOnlyAPositiveRest) {
             }
         EXPECT_EQ(count, c.rest != 0 ? 1 : 0) << c.name;
         EXPECT_DOUBLE_EQ(found, c.rest) << c.name;
+        // The rest beside the parts' parallel losses makes up R: 1/rest + 1/Rp = 1/R.
+        double conductance = found != 0 ? 1 / found : 0;
+        for (const double rp : {c.rp_capacitor, c.rp_inductor})
+            if (rp != 0) conductance += 1 / rp;
+        if (count == 1) {
+            EXPECT_NEAR(1 / conductance, c.r, 1e-9 * c.r) << c.name;
+        }
     }
 }
 
