@@ -168,6 +168,13 @@ TEST(SendToCustom, PolyBiquadAndRootLines)
     EXPECT_EQ(roots.numerator, (lines{"-1", "-3."}));
     EXPECT_EQ(roots.denominator, (lines{"-1,2.", "-3."}));
     EXPECT_TRUE(send_to_custom_lines(3, *r, *c, 4, 1.0L).numerator.empty());
+    // A double root gives two lines; sections of numerator 1 leave the Biquad gain line alone.
+    c->section[1].num = spoly({4, 4, 1});
+    EXPECT_EQ(send_to_custom_lines(2, *r, *c, 4, 1.0L).numerator, (lines{"-2.", "-2."}));
+    c->section[1].num = spoly({1});
+    custom_lines all_pole = send_to_custom_lines(1, *r, *c, 4, 1.0L);
+    EXPECT_EQ(all_pole.numerator, (lines{"8."}));
+    EXPECT_EQ(all_pole.denominator.size(), 2u);
 }
 
 // ---- discrete ----
