@@ -1,0 +1,368 @@
+#include "graph/spec_summary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "graph/filter_title.h"
+#include "numeric/constants.h"
+#include "numeric/nearly_equal.h"
+#include "numeric/number_text.h"
+#include "numeric/param.h"
+
+namespace {
+
+// Four significant digits, trailing zeros kept: every value of the summary.
+std::string V(double v, const char* unit = "")
+{
+    return format_value(v, 4, true, unit);
+}
+
+std::string printf_text(const char* format, double v)
+{
+    char buf[96];
+    std::snprintf(buf, sizeof buf, format, v);
+    return buf;
+}
+
+std::string printf_text(const char* format, double a, double b)
+{
+    char buf[160];
+    std::snprintf(buf, sizeof buf, format, a, b);
+    return buf;
+}
+
+// The derived values of one summary.
+struct summary_values {
+    const char* unit;
+    double hz;  // divisor of displayed frequencies
+    double rl, rh, stop;
+    int k;
+
+    explicit summary_values(const param& p)
+    {
+        unit = p.lhz ? "Hz" : "Rad/Sec";
+        hz = p.lhz ? static_cast<double>(two_pi) : 1.0;
+        double f = (p.itype == 5 || p.itype == 6) && !p.ldb ? 1.0 : p.cutdel;
+        if (f == 0) f = 1.0;
+        if (p.hipas || p.bstop) f = 1.0 / f;
+        const bool db_forms = p.ldb && p.itype != 4 && p.itype != 5 && p.itype != 6 && !p.fir;
+        rl = (db_forms ? p.passfdb : p.passf) / f;
+        rh = p.passfhi / f;
+        stop = (db_forms ? p.stopfreqdb : p.stopfreq) / f;
+        k = p.evenor ? 2 : 1;
+    }
+    double freq(double w) const { return w / hz; }
+};
+
+std::string zero_note(const param& p)
+{
+    if (!p.zeros || (p.itype != 2 && p.itype != 3)) return "";
+    const bool i = p.zeroi != 0, r = p.zeror != 0, q = p.zeroq != 0;
+    if (i && !r && !q) return "      Contains Stop Band Zeros";
+    if (!i && r && !q) return "      Contains Dual Real Zeros";
+    if (!i && !r && q) return "      Contains Quadruplet Zeros";
+    if (!i && r && q) return "      Contains Off-Axis Zeros";
+    return "      Contains Mixed Tx Zeros";
+}
+
+std::string ripple_text(const param& p)
+{
+    if (p.lapassloss)
+        return "Pass Band Ripple Loss = " +
+               V(std::fabs(10.0 * std::log10(1.0 - std::pow(10.0, -std::fabs(p.dbrip) / 10.0))), "dB");
+    return "Pass Band Ripple = " + V(std::fabs(p.dbrip), "dB");
+}
+
+bool stop_band_type(const param& p) { return p.itype == 4 || p.itype == 5 || p.itype == 6; }
+
+// The left column, rows L1 to L7; r is the left-row counter.
+void left_rows(const param& p, const summary_values& d, std::vector<summary_row>& rows, int& r)
+{
+    auto add = [&](std::string text) { rows.push_back({0, r + 2, std::move(text), true}); };
+    const bool fir14 = p.fir && p.ftype == 14;
+    if (p.bpass || p.bstop || p.diplex || p.diplex2) {
+        std::string t;
+        if (p.cenfreq) {
+            if (p.diplex && p.diptype == 2)
+                t = "Center Freqs = " + V(d.freq(std::sqrt(std::fabs(p.bw1 * p.bwd1)))) + " & " +
+                    V(d.freq(std::sqrt(std::fabs(p.bwd2 * p.bw2))), d.unit);
+            else
+                t = "Center Frequency = " + V(d.freq(p.cutfr), d.unit);
+        } else {
+            t = std::string(p.diplex2 ? "Band Pass Lower Frequency = " : "Lower Corner Frequency = ") +
+                V(d.freq(p.bw1), d.unit);
+        }
+        r = 0;
+        add(t + zero_note(p));
+        r = 1;
+    }
+    if (p.lopas || p.hipas || p.lopasN || p.hipasN) {
+        if (((p.itype == 8 || p.itype == 9) && !p.fir) || (p.fir && p.ftype >= 13)) {
+            const bool rise = p.fir ? p.ftype == 13 : p.itype == 8;
+            add(std::string(rise ? "Rise Time = " : "Delay = ") + V(static_cast<double>(two_pi) / p.cutfr, "Sec"));
+            ++r;
+        }
+        std::string t;
+        if (p.itype == 9 && !p.fir) {
+            if (p.deltime)
+                t = "Optimized for Time Response";
+            else if (p.Equirip2 != 0)
+                t = "Group Delay Roll Off = " + V(p.frol * d.freq(p.cutfr), d.unit);
+            else if (p.Ndel2 != 0)
+                t = "Group Delay Roll Off = " +
+                    V(p.Ndel2 * 0.5 * d.freq(p.cutfr) * (p.norder - 1) / static_cast<double>(pi), d.unit);
+            else
+                t = "Maximally Flat Group Delay";
+        } else if (!fir14) {
+            const char* label = p.lopasN ? "Lower Pass Band = "
+                                : p.hipasN ? "Upper Pass Band = "
+                                : (!p.bpassN && !p.bstopN) ? "Pass Band Frequency = "
+                                                           : "";
+            t = label + V(d.freq(p.cutfr), d.unit) + zero_note(p);
+        }
+        add(t);
+        ++r;
+    } else {
+        std::string t;
+        if (fir14) {
+        } else if (p.npass != 0) {
+            const int top = std::clamp(2 * p.npass, 1, 15);
+            t = std::string(p.bpassN ? "Total Multi-Band Width = " : p.bstopN ? "Total Multi-Stop Width = " : "") +
+                V(static_cast<double>((p.ncpassN[top] - p.ncpassN[1]) * d.freq(p.cutfr)), d.unit);
+        } else if (p.cenfreq) {
+            if (p.diplex && p.diptype == 2)
+                t = "Band Widths = " + V(d.freq(std::fabs(p.bw1 - p.bwd1))) + " & " +
+                    V(d.freq(std::fabs(p.bwd2 - p.bw2)), d.unit);
+            else
+                t = std::string(p.diplex2                      ? "Band Pass Width = "
+                                : p.diplex && p.diptype == 1 ? "Inner Band Width = "
+                                                             : "Pass Band Width = ") +
+                    V(d.freq(p.bw), d.unit);
+        } else {
+            t = std::string(p.diplex2 ? "Band Pass Upper Frequency = " : "Upper Corner Frequency = ") +
+                V(d.freq(p.bw2), d.unit);
+        }
+        add(t);
+        ++r;
+    }
+    if (p.itype == 1 && p.besequi && !p.fir) {
+        add(p.Equirip != 0 || p.Ndel != 0 ? "Group Delay Roll Off = " + V(p.frol * d.freq(p.cutfr), d.unit)
+                                          : "Maximally Flat Group Delay");
+        ++r;
+    }
+    const bool ripple_type = p.itype == 3 || p.itype == 6;
+    if (!p.fir && p.stcut && ripple_type) {
+        add(ripple_text(p));
+        ++r;
+    } else if (!p.fir && !p.stcut && p.itype != 9) {
+        add("Pass Band Attenuation = " + V(std::fabs(p.dbcut), "dB"));
+        ++r;
+    } else if (p.fir && p.ftype == 8) {
+        add("Ripple Ratio = " + V(std::fabs(p.riprat), " "));
+        ++r;
+    }
+    if (p.constrict) {
+        const char* of = (p.itype == 4 || p.bandconstrict == 1) ? "Stopband"
+                         : p.bandconstrict == 2                 ? "Bands"
+                                                                : "Passband";
+        add("Equiripple Constriction = " + format_value(p.constrictval, 4, false, "%") + " of " + of);
+        ++r;
+    }
+    if (!p.fir && !p.stcut && ripple_type) add(ripple_text(p));
+}
+
+// The right column; m is the right-row mark.
+void right_rows(const param& p, const summary_values& d, std::vector<summary_row>& rows, int& m)
+{
+    auto add = [&](int row, std::string text) { rows.push_back({1, row, std::move(text), false}); };
+    const int k = d.k;
+    const int band_mark = p.npass != 0 ? 1 : 2;
+    if ((!p.fir && stop_band_type(p)) || (p.fir && p.ftype >= 6)) {
+        if ((!p.fir && p.itype >= 4) || (p.fir && p.ftype == 8)) {
+            std::string t;
+            if (p.plasym && !p.fir) {
+                if (p.norderhi > k && p.norder > k && !nearly_equal_double(d.rl, d.rh, 1e-5)) {
+                    t = printf_text("Low Stop Ratio = %.4g, High Stop Ratio = %.4g", d.rl, d.rh);
+                } else if (p.norderhi > k && p.norder <= 2) {
+                    t = printf_text("High Stop Ratio = %.4g", d.rh);
+                    m = band_mark;
+                } else if (p.norder > k && p.norderhi == 1) {
+                    t = printf_text("Low Stop Ratio = %.4g", d.rl);
+                    m = band_mark;
+                }
+            }
+            if (t.empty()) t = printf_text("Stop Band Ratio = %.4g", d.rl);
+            add(2, t);
+        }
+        if (!p.diplex && !p.diplex2 && (!p.fir || p.ftype == 8) && p.npass == 0 && !(p.plasym && p.norderhi != 0)) {
+            add(3, std::string(p.lopas || p.hipas ? "Stop Band Frequency = " : "Stop Band Width = ") +
+                       V(d.freq(d.stop), d.unit));
+            m = 1;
+        }
+        const int lower = (p.diplex || p.diplex2 || p.npass != 0) ? 3 : 4;
+        if (!p.fir && (p.norder > 1 || p.norderhi > 1)) {
+            const bool both = p.plasym && p.norderhi > k && p.norder > k;
+            const bool same = nearly_equal_double(p.stopdb, p.stopdbhi, 1e-5);
+            if (both && !same)
+                add(3, "Low Stop Atten = " + V(std::fabs(p.stopdb), "dB") + ", High Stop Atten = " +
+                           V(std::fabs(p.stopdbhi), "dB"));
+            else if (both)
+                add(lower, "Stop Band Attenuation = " + V(std::fabs(p.stopdb), "dB"));
+            else if (p.plasym && p.norderhi > k && p.norder <= 2)
+                add(3, "High Stop Atten = " + V(std::fabs(p.stopdbhi), "dB"));
+            else if (p.plasym && p.norder > k && p.norderhi == 1)
+                add(3, "Low Stop Atten = " + V(std::fabs(p.stopdb), "dB"));
+            else
+                add(lower, "Stop Band Attenuation = " + V(std::fabs(p.stoprip), "dB"));
+            m = band_mark;
+        } else if (p.norderhi == 0 && p.fir && p.ftype == 7) {
+            add(2, "Stop Band Attenuation = " + V(std::fabs(p.stoprip), "dB"));
+        }
+    }
+    if (p.diplex2 || (p.diplex && p.diptype == 1)) {
+        if (p.cenfreq) {
+            add(4, std::string(p.LoHiMid != 0 || p.diptype == 1 ? "Outer Band Width = " : "Band Stop Width = ") +
+                       V(d.freq(p.bwd), d.unit));
+        } else {
+            add(4, "Band Stop Lower Frequency = " + V(d.freq(p.bwd1), d.unit));
+            add(5, "Band Stop Upper Frequency = " + V(d.freq(p.bwd2), d.unit));
+            m = 3;
+        }
+    }
+    if (p.fir) {
+        if (p.ftype == 6) add(2, printf_text("Kaiser Constant = %.4g", p.kaiscon));
+        if (p.ftype == 9 || p.ftype == 10) add(2, printf_text("Alpha = %.4g", p.alpcos));
+        return;
+    }
+    if (p.itype == 10) add(2, printf_text("Alpha = %.2f", p.CosAlpha));
+    if (p.itype == 0 && p.GausTrans >= 1 && p.GausTrans <= 5)
+        add(2, std::to_string(3 * p.GausTrans) + " dB Transitional");
+    if (p.itype == 1) {
+        if (p.linstop) add(2, "With Stop Band");
+        if (p.besequi)
+            add(p.linstop ? 3 : 2, p.Equirip == 0 ? printf_text("Ripple Period = %.4g", p.Ndel)
+                                                  : printf_text("Ripple Magnitude = %.1f%%", p.Equirip));
+    }
+    if (p.itype == 9 && !p.deltime) {
+        if (p.Equirip2 != 0)
+            add(2, printf_text("Ripple Magnitude = %.1f%%", p.Equirip2));
+        else if (p.Ndel2 != 0)
+            add(2, printf_text("Ripple Period = %.4g", p.Ndel2));
+    }
+}
+
+std::string multi_band_text(const param& p, const summary_values& d)
+{
+    std::string t = "Multi-Bands at: ";
+    const int n = std::clamp(p.npass, 0, 7);
+    const double c = d.freq(p.cutfr);
+    for (int i = 1; i <= n; ++i) {
+        const int a = p.hipasN ? 2 * (n - i) + 2 : 2 * i - 1;
+        const int b = p.hipasN ? 2 * (n - i) + 1 : 2 * i;
+        if (i > 1) t += ",";
+        t += "(" + V(c * static_cast<double>(p.ncpassN[a])) + "," + V(c * static_cast<double>(p.ncpassN[b])) + ")";
+    }
+    return t + " " + d.unit;
+}
+
+}  // namespace
+
+spec_summary build_spec_summary(const param& p, bool transform)
+{
+    spec_summary s;
+    s.title = filter_title_text(p);
+    s.transform = transform;
+    if (p.zlzmode || (p.itype == 7 && p.cusdef > 0)) {
+        s.title_only = true;
+        s.transform = false;
+        return s;
+    }
+    if (transform) s.transform_lines = transform_name_lines(p);
+    s.left_shift = (stop_band_type(p) ? 70 : 0) + (transform ? 30 : 0);
+    const summary_values d(p);
+    int r = 0, m = 0;
+    left_rows(p, d, s.rows, r);
+    right_rows(p, d, s.rows, m);
+    if (p.equal && p.Nequ > 0 && !p.fir) {
+        const int row = r + 2 + ((p.itype == 3 || p.itype == 6) && !p.stcut ? 1 : 0);
+        s.rows.push_back({0, row,
+                          "Equalization Order = " + std::to_string(p.Nequ) +
+                              (p.lequw ? printf_text(",  Equalized to %.4g dB", p.equdb) : ""),
+                          false});
+    }
+    if (p.lopasN || p.hipasN || p.bpassN || p.bstopN)
+        s.rows.push_back({0, std::max(r, m + 1) + 2, multi_band_text(p, d), false});
+    return s;
+}
+
+std::vector<std::string> transform_name_lines(const param& p)
+{
+    std::string method;
+    if (p.bilin)
+        method = p.prewarp ? "Bilinear Transformation with Prewarping" : "Bilinear Transformation with no Prewarping";
+    else if (p.zmatched)
+        method = "Matched Z Transformation";
+    else if (p.impinvar)
+        method = "Impulse Invariant Transformation";
+    else if (p.stepinvar)
+        method = "Step Invariant Transformation";
+    else if (p.impmod)
+        method = "Modified Impulse Invariant Transformation";
+    else if (p.stepmod)
+        method = "Modified Step Invariant Transformation";
+    else if (p.fir)
+        method = p.firapprox ? "FIR Approximation" : "Finite Impulse Response";
+    std::vector<std::string> lines{method};
+    // A zero interval has no rate: the line is left out rather than showing an infinite value.
+    lines.push_back(p.tn != 0 ? std::string(p.z ? "Sample Frequency = " : "Switch Rate = ") +
+                                    format_value(1.0 / p.tn, 4, true, "Hz")
+                              : "");
+    if (p.lsync) {
+        static const char* const correction[] = {"With Sin(X)/X Correction", "With 1st Order Sin(X)/X Correction",
+                                                 "With 2nd Order Sin(X)/X Correction",
+                                                 "With 3rd Order Sin(X)/X Correction"};
+        lines.push_back(p.isync >= 0 && p.isync <= 3 ? correction[p.isync] : "");
+    }
+    return lines;
+}
+
+std::vector<placed_text> place_transform_lines(const std::vector<std::string>& lines, int x, int y, int size,
+                                               const page_scale& page)
+{
+    std::vector<placed_text> out;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].empty()) out.push_back({lines[i], x, y + page.v(15 * static_cast<int>(i)), size});
+    return out;
+}
+
+std::vector<placed_text> place_spec_summary(const spec_summary& s, int x, int y, char align,
+                                            const page_scale& page, const sized_text_measure& measure)
+{
+    std::vector<placed_text> out;
+    const int title_size = page.h(18);
+    const int title_width = measure(s.title, title_size).cx;
+    const int title_x = align == 'C' ? x - title_width / 2 : x - title_width;
+    out.push_back({s.title, title_x, y, title_size});
+    if (s.title_only) return out;
+
+    const int xl = std::max(0, title_x - page.h(s.left_shift));
+    const int size = page.print ? 10 * page.page_width / 1024 : 8;
+    const int h = measure("H", size).cy;
+    if (page.print) y += page.v(5);
+    int w1 = 0, w2 = 0;
+    for (const summary_row& r : s.rows) {
+        const int w = measure(r.text, size).cx;
+        if (r.column == 0 && r.early) w1 = std::max(w1, w);
+        if (r.column == 1) w2 = std::max(w2, w);
+    }
+    const int xr = xl + w1 + page.h(15);
+    for (const summary_row& r : s.rows)
+        if (!r.text.empty()) out.push_back({r.text, r.column == 0 ? xl : xr, y + r.row * h, size});
+    if (s.transform) {
+        // In the font in force: the row font.
+        for (placed_text& t : place_transform_lines(s.transform_lines, xr + w2 + page.h(15), y + 2 * h, size, page))
+            out.push_back(std::move(t));
+    }
+    return out;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The specification summary: the block of text under a formula and on every schematic page that
+// states what the design was asked to be (title, band edges, levels, stop-band ratios, type
+// parameters, the bands of a multi-band design), and the transformation lines that say how a
+// digital or switched-capacitor function was made from its continuous prototype.
+//
+// Built in two steps without a canvas: the rows (column, row, text) from the `param` block, then
+// their places from a text measure. The painter only writes the placed texts.
+
+#include <string>
+#include <vector>
+
+#include "graph/formula_page.h"
+
+struct param;
+
+// One row of the summary. Left rows written before the right column (`early`) set the right
+// column's place; rows of the left column written after it (equalization, multi-band) do not.
+struct summary_row {
+    int column = 0;  // 0 left, 1 right
+    int row = 0;     // top at y + row * h
+    std::string text;
+    bool early = false;
+
+    friend bool operator==(const summary_row&, const summary_row&) = default;
+};
+
+struct spec_summary {
+    std::string title;
+    // The title alone (an impedance-matching design, a defined Custom design).
+    bool title_only = false;
+    // How far the left column starts left of the title's left edge, before page scaling
+    // (70 for the stop-band types, 30 more with the transformation column).
+    int left_shift = 0;
+    std::vector<summary_row> rows;
+    // The transformation column is written, with these lines (transform_name_lines).
+    bool transform = false;
+    std::vector<std::string> transform_lines;
+};
+
+// The rows for the block; transform: add the transformation column (the switched-capacitor
+// schematics).
+spec_summary build_spec_summary(const param& p, bool transform);
+
+// The transformation lines: the method ("Bilinear Transformation with Prewarping", …; empty
+// when there is none), the rate line ("Sample Frequency = " or "Switch Rate = " with 1/`tn` in
+// Hz; left out when `tn` is 0, which has no rate), and with `lsync` the sin(x)/x correction.
+// The lines are written 15 apart (scaled on paper).
+std::vector<std::string> transform_name_lines(const param& p);
+
+// A text written at its top-left corner in a font size.
+struct placed_text {
+    std::string text;
+    int x = 0;
+    int y = 0;
+    int size = 0;
+
+    friend bool operator==(const placed_text&, const placed_text&) = default;
+};
+
+// The summary placed with its title anchored at (x, y): centred on x for align 'C', else ending
+// at x; rows in the row font (8, or 10 scaled on paper), the left column at the title's left
+// edge less the shift (never below 0), the right column 15 right of the widest early left row,
+// the transformation lines 30 right of the widest right row, two rows down.
+std::vector<placed_text> place_spec_summary(const spec_summary& s, int x, int y, char align,
+                                            const page_scale& page, const sized_text_measure& measure);
+// The transformation lines placed from (x, y) in a font size.
+std::vector<placed_text> place_transform_lines(const std::vector<std::string>& lines, int x, int y, int size,
+                                               const page_scale& page);

@@ -1,0 +1,207 @@
+#include "paint/formula_painter.h"
+
+#include <algorithm>
+
+#include "design/design_state.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "graph/formula_line.h"
+#include "graph/spec_summary.h"
+#include "numeric/param.h"
+#include "numeric/poly.h"
+#include "numeric/polyml.h"
+
+formula_environment& formula_env() {
+    static formula_environment env;
+    return env;
+}
+
+sized_text_measure canvas_text_measure(TCanvas& canvas) {
+    return [&canvas](const std::string& text, int size) {
+        const int saved = canvas.Font()->Size();
+        canvas.Font()->SetSize(size);
+        const TSize e = canvas.TextExtent(text);
+        canvas.Font()->SetSize(saved);
+        return text_extent{e.cx, e.cy};
+    };
+}
+
+namespace {
+
+TColor change_colour() { return design_objects().active_palette.changecolor; }
+
+page_scale page_of(bool print) {
+    page_scale page;
+    page.print = print && graphics->printer != nullptr;
+    if (page.print) {
+        page.page_width = graphics->printer->PageWidth();
+        page.page_height = graphics->printer->PageHeight();
+    }
+    return page;
+}
+
+void write_text(TCanvas& canvas, const placed_text& t) {
+    canvas.Font()->SetSize(t.size);
+    canvas.TextOut(t.x, t.y, t.text);
+}
+
+// Writes the placed runs of a line; saturated coefficients in the change colour.
+void write_line(TCanvas& canvas, const placed_line& line) {
+    for (const placed_run& r : line.runs) {
+        const TColor colour = canvas.Font()->Color();
+        if (r.run.saturated) canvas.Font()->SetColor(change_colour());
+        canvas.Font()->SetSize(r.size);
+        canvas.TextOut(r.x, r.y, r.run.text);
+        canvas.Font()->SetColor(colour);
+    }
+}
+
+void write_saturated(TCanvas& canvas, const placed_text& t) {
+    const TColor colour = canvas.Font()->Color();
+    canvas.Font()->SetColor(change_colour());
+    write_text(canvas, t);
+    canvas.Font()->SetColor(colour);
+}
+
+}  // namespace
+
+void draw_polynomial_line(int& x, int& y, const polyl& p, TForm* form, const param& block, bool fit, double& scale,
+                          char letter, bool draw, bool paren, bool print, bool copy, bool lead) {
+    TCanvas& canvas = *drawing_canvas();
+    const page_scale page = page_of(print);
+    if (page.print) {
+        canvas.SetHandle(graphics->printer->Canvas()->Handle());
+        scale = std::min(scale, 2.0);
+    } else if (!copy && !vanter_mode && form != nullptr) {
+        canvas.SetHandle(form->Canvas()->Handle());
+    }
+    const line_fonts fonts = polynomial_line_fonts(fit, scale, page);
+    const auto measure = canvas_text_measure(canvas);
+    const placed_line line = place_polynomial_line(polynomial_line_runs(p, block, lead, paren, letter), x, y, fonts, measure);
+    if (draw) {
+        write_line(canvas, line);
+        if (line.saturated) {
+            const int w = page.print ? page.page_width : (form != nullptr ? form->ClientWidth() : 0);
+            const int h = page.print ? page.page_height : (form != nullptr ? form->ClientHeight() : 0);
+            const int nw = measure("Saturated", fonts.line).cx;
+            write_saturated(canvas, {"Saturated", w / 2 - nw / 2, h - page.v(140), fonts.line});
+        }
+    }
+    canvas.Font()->SetSize(fonts.line);
+    x += line.width;
+    y = line.height;
+}
+
+void draw_transform_name(const param& p, int x, int y, bool print) {
+    TCanvas& canvas = *drawing_canvas();
+    const page_scale page = page_of(print);
+    const int size = canvas.Font()->Size();
+    for (const placed_text& t : place_transform_lines(transform_name_lines(p), x, y, size, page)) write_text(canvas, t);
+}
+
+void draw_filter_spec_summary(int x, int y, TForm*, const param& p, bool transform, char align, int, bool,
+                              bool print) {
+    TCanvas& canvas = *drawing_canvas();
+    const page_scale page = page_of(print);
+    const spec_summary s = build_spec_summary(p, transform);
+    for (const placed_text& t : place_spec_summary(s, x, y, align, page, canvas_text_measure(canvas)))
+        write_text(canvas, t);
+}
+
+void draw_transfer_function(const polyml& record, TForm* form, TScrollBar* bar, bool print, bool copy) {
+    run_guarded_drawing([&] {
+        TCanvas& canvas = *drawing_canvas();
+        formula_environment& env = formula_env();
+        const page_scale page = page_of(print);
+        const bool screen = !page.print && !copy;
+        const int W = page.print ? page.page_width : form->ClientWidth();
+        const int H = page.print ? page.page_height : form->ClientHeight();
+        const int R = env.strip_height;
+        if (env.stored_width == 0) env.stored_width = W;
+
+        if (bar != nullptr) {
+            if (screen) {
+                bar->SetMax(500);
+                bar->SetLargeChange(100);
+                bar->SetSmallChange(2);
+                if (bar->Position() > 500) bar->SetPosition(500);
+                bar->SetTabStop(false);
+                bar->SetBounds(0, H - bar->Height(), W, bar->Height());
+            }
+            bar->SetPageSize(std::clamp(bar->PageSize(), 1, 499));
+        }
+        const int clip_height = H - R;
+        if (copy) {
+            graphics->MonClip->Picture()->Assign(static_cast<const TPicture*>(nullptr));
+            graphics->MonClip->SetBounds(0, 0, std::max(env.stored_width, W), clip_height);
+        }
+
+        canvas.Font()->SetName("Arial");
+        canvas.Font()->SetColor(page.print ? clBlack : clWindowText);
+        canvas.Pen()->SetColor(page.print ? clBlack : clWindowText);
+        canvas.Pen()->SetStyle(psSolid);
+        canvas.Pen()->SetWidth(page.print ? printer_pen_width(page.page_width) : 1);
+        graphics->pen_width = canvas.Pen()->Width();
+        canvas.Brush()->SetColor(page.print ? clWhite : clWindow);
+
+        TCanvas* target = nullptr;
+        if (page.print)
+            target = graphics->printer->Canvas();
+        else if (copy)
+            target = graphics->MonClip->Canvas();
+        else if (vanter_mode && env.panel_image != nullptr)
+            target = env.panel_image->Canvas();
+        else
+            target = form->Canvas();
+        canvas.SetHandle(target->Handle());
+
+        formula_target t;
+        t.width = W;
+        t.height = H;
+        t.strip = R;
+        t.page = page;
+        t.copy = copy;
+        t.vsg_analysis = vsg_analysis != 0;
+        t.hints = env.hints;
+        t.scroll_visible = bar != nullptr && bar->Visible();
+        t.scroll_position = bar != nullptr ? bar->Position() : 0;
+        t.scroll_page_size = bar != nullptr ? bar->PageSize() : 1;
+        t.scroll_height = bar != nullptr ? bar->Height() : 0;
+        t.stored_width = env.stored_width;
+        const formula_layout layout = layout_transfer_function(record, t, canvas_text_measure(canvas));
+
+        // Background.
+        const TColor brush = canvas.Brush()->Color();
+        if (screen) {
+            if (vanter_mode) {
+                canvas.Brush()->SetColor(design_objects().active_palette.forecolor);
+                canvas.FillRect(TRect(0, 0, W, H));
+                canvas.Brush()->SetColor(brush);
+            }
+            canvas.FillRect(TRect(0, page.v(R), W, H));
+        } else if (copy) {
+            canvas.FillRect(TRect(0, 0, graphics->MonClip->Width(), clip_height));
+        }
+        canvas.Brush()->SetStyle(bsClear);
+
+        for (const placed_line& line : layout.lines) write_line(canvas, line);
+        for (const formula_bar& b : layout.bars) {
+            canvas.MoveTo(b.x1, b.y);
+            canvas.LineTo(b.x2, b.y);
+        }
+        for (const placed_text& text : layout.texts) write_text(canvas, text);
+        if (layout.saturated) write_saturated(canvas, *layout.saturated);
+        canvas.Brush()->SetStyle(bsSolid);
+
+        env.stored_width = layout.stored_width;
+        if (screen && bar != nullptr) {
+            bar->SetVisible(layout.scroll_visible);
+            bar->SetPageSize(layout.scroll_page_size);
+        }
+        if (copy) {
+            canvas.SetHandle(form->Canvas()->Handle());
+            assign_clipboard_picture(graphics->MonClip->Picture());
+        }
+        canvas.SetHandle(nullptr);
+    });
+}

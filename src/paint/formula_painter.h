@@ -1,0 +1,46 @@
+#pragma once
+// The transfer-function formula on a window, a printer page or the clipboard image, with the
+// specification summary and the transformation lines, which the schematic painters also print.
+// The texts and places come from src/graph (formula_line, formula_layout, spec_summary); this
+// code points the drawing canvas at the target, sets fonts and colours and writes them.
+#include "graph/formula_layout.h"
+#include "paint/graphics_form.h"
+
+struct param;
+struct polyl;
+struct polyml;
+
+// What the formula reads of the program beyond its record. The result windows set these.
+struct formula_environment {
+    int strip_height = 0;          // the result windows' button-strip height
+    bool hints = false;            // "Enable Hints"
+    TImage* panel_image = nullptr;  // the design panel's digital view, drawn on in panel mode
+    // The stored formula width, shared by every transfer-function window (0: not yet drawn).
+    int stored_width = 0;
+};
+formula_environment& formula_env();
+
+// The measure of the drawing canvas in Arial of a point size (the canvas's font size is put
+// back).
+sized_text_measure canvas_text_measure(TCanvas& canvas);
+
+// Writes (draw) or only measures one polynomial line at (x, y); x advances by its width, y
+// becomes the height of "H" in the line font. form: the window drawn on (its canvas on the
+// screen; its client size places the "Saturated" notice). scale: the fit scale, limited to 2
+// on paper. The line's texts come from polynomial_line_runs, so a measured line is as wide as
+// the drawn one.
+void draw_polynomial_line(int& x, int& y, const polyl& p, TForm* form, const param& block, bool fit, double& scale,
+                          char letter, bool draw, bool paren, bool print, bool copy, bool lead);
+
+// Draws the formula page of the display record into form, its printer page (print) or the
+// clipboard image (copy); bar is the window's horizontal scroll bar. Returns at once while
+// another drawing holds the paint guard.
+void draw_transfer_function(const polyml& record, TForm* form, TScrollBar* bar, bool print, bool copy);
+
+// The summary with its title anchored at (x, y) (align 'C' centres it), in the canvas's current
+// font name and colour; transform adds the transformation column. The digit count and the copy
+// flag have no effect.
+void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool transform, char align, int digits,
+                              bool copy, bool print);
+// The transformation lines from (x, y) in the canvas's current font.
+void draw_transform_name(const param& p, int x, int y, bool print);

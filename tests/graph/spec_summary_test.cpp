@@ -1,0 +1,222 @@
+// The specification summary rows and the transformation lines.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "graph/spec_summary.h"
+#include "numeric/param.h"
+
+// Rows and texts shown readably in failures.
+void PrintTo(const summary_row& r, std::ostream* os)
+{
+    *os << "{" << r.column << ", " << r.row << ", \"" << r.text << "\"" << (r.early ? ", early" : "") << "}";
+}
+void PrintTo(const placed_text& t, std::ostream* os)
+{
+    *os << "{\"" << t.text << "\" at " << t.x << "," << t.y << " size " << t.size << "}";
+}
+
+namespace {
+
+using rows = std::vector<summary_row>;
+
+summary_row L(int row, std::string text) { return {0, row, std::move(text), true}; }
+summary_row late(int row, std::string text) { return {0, row, std::move(text), false}; }
+summary_row Rt(int row, std::string text) { return {1, row, std::move(text), false}; }
+
+param low_pass(int itype, int order)
+{
+    param p;
+    p.lopas = 1;
+    p.itype = itype;
+    p.norder = order;
+    p.cutfr = 1000;
+    p.dbcut = -3.0103;
+    p.dbrip = 0.5;
+    return p;
+}
+
+TEST(SpecSummary, ButterworthLowPass)
+{
+    const spec_summary s = build_spec_summary(low_pass(2, 5), false);
+    EXPECT_EQ(s.title, "5th Order Low Pass Butterworth");
+    EXPECT_EQ(s.left_shift, 0);
+    EXPECT_EQ(s.rows, (rows{L(2, "Pass Band Frequency = 1.000 KRad/Sec"), L(3, "Pass Band Attenuation = 3.01 dB")}));
+}
+
+TEST(SpecSummary, ChebyshevRippleAndEqualizationRows)
+{
+    param p = low_pass(3, 4);
+    p.equal = 1;
+    p.Nequ = 3;
+    EXPECT_EQ(build_spec_summary(p, false).rows,
+              (rows{L(2, "Pass Band Frequency = 1.000 KRad/Sec"), L(3, "Pass Band Attenuation = 3.01 dB"),
+                    L(4, "Pass Band Ripple = 0.5 dB"), late(5, "Equalization Order = 3")}));
+    // With the attenuation standard set (stcut) the ripple takes the level row.
+    p.stcut = 1;
+    p.lequw = 1;
+    p.equdb = -1.5;
+    EXPECT_EQ(build_spec_summary(p, false).rows,
+              (rows{L(2, "Pass Band Frequency = 1.000 KRad/Sec"), L(3, "Pass Band Ripple = 0.5 dB"),
+                    late(4, "Equalization Order = 3,  Equalized to -1.5 dB")}));
+}
+
+TEST(SpecSummary, EllipticLowPassRightColumn)
+{
+    param p = low_pass(6, 5);
+    p.passf = 1.25;
+    p.cutdel = 2;  // not used: the ratio scale is 1 for an elliptic design without ldb
+    p.stopfreq = 1250;
+    p.stoprip = -60;
+    const spec_summary s = build_spec_summary(p, false);
+    EXPECT_EQ(s.left_shift, 70);
+    EXPECT_EQ(s.rows, (rows{L(2, "Pass Band Frequency = 1.000 KRad/Sec"), L(3, "Pass Band Attenuation = 3.01 dB"),
+                            L(4, "Pass Band Ripple = 0.5 dB"), Rt(2, "Stop Band Ratio = 1.25"),
+                            Rt(3, "Stop Band Frequency = 1.250 KRad/Sec"), Rt(4, "Stop Band Attenuation = 60 dB")}));
+    EXPECT_EQ(build_spec_summary(p, true).left_shift, 100);
+}
+
+TEST(SpecSummary, ChebyshevTwoHighPassScalesItsRatios)
+{
+    param p;
+    p.hipas = 1;
+    p.itype = 4;
+    p.norder = 3;
+    p.ldb = 1;
+    p.cutdel = 2;
+    p.cutfr = 100;
+    p.passf = 1.5;
+    p.stopfreq = 50;
+    p.stoprip = -40;
+    p.stcut = 1;
+    const spec_summary s = build_spec_summary(p, false);
+    ASSERT_EQ(s.rows.size(), 4u);
+    EXPECT_EQ(s.rows[0], L(2, "Pass Band Frequency = 100.0 Rad/Sec"));
+    EXPECT_EQ(s.rows[1], Rt(2, "Stop Band Ratio = 3"));
+    EXPECT_EQ(s.rows[2], Rt(3, "Stop Band Frequency = 100.0 Rad/Sec"));
+    EXPECT_EQ(s.rows[3], Rt(4, "Stop Band Attenuation = 40 dB"));
+}
+
+TEST(SpecSummary, HertzScalesFrequenciesNotRatios)
+{
+    param p = low_pass(2, 3);
+    p.lhz = 1;
+    p.cutfr = 2 * std::numbers::pi * 1000;
+    EXPECT_EQ(build_spec_summary(p, false).rows[0], L(2, "Pass Band Frequency = 1.000 KHz"));
+}
+
+TEST(SpecSummary, BandPassEdges)
+{
+    param p;
+    p.bpass = 1;
+    p.itype = 2;
+    p.norder = 4;
+    p.cutfr = 1000;
+    p.bw = 200;
+    p.bw1 = 900;
+    p.bw2 = 1100;
+    p.stcut = 1;
+    p.cenfreq = 1;
+    EXPECT_EQ(build_spec_summary(p, false).rows,
+              (rows{L(2, "Center Frequency = 1.000 KRad/Sec"), L(3, "Pass Band Width = 200.0 Rad/Sec")}));
+    p.cenfreq = 0;
+    EXPECT_EQ(build_spec_summary(p, false).rows,
+              (rows{L(2, "Lower Corner Frequency = 900.0 Rad/Sec"), L(3, "Upper Corner Frequency = 1.100 KRad/Sec")}));
+    // A stop-band zero note follows the band row.
+    p.zeros = 1;
+    p.zeroi = 2;
+    EXPECT_EQ(build_spec_summary(p, false).rows[0].text,
+              "Lower Corner Frequency = 900.0 Rad/Sec      Contains Stop Band Zeros");
+}
+
+TEST(SpecSummary, MultiBandRow)
+{
+    param p;
+    p.bpassN = 1;
+    p.itype = 2;
+    p.norder = 4;
+    p.cutfr = 1000;
+    p.stcut = 1;
+    p.npass = 2;
+    p.ncpassN[1] = 0.1;
+    p.ncpassN[2] = 0.2;
+    p.ncpassN[3] = 0.5;
+    p.ncpassN[4] = 0.6;
+    EXPECT_EQ(build_spec_summary(p, false).rows,
+              (rows{L(2, "Total Multi-Band Width = 500.0 Rad/Sec"),
+                    late(3, "Multi-Bands at: (100.0 ,200.0 ),(500.0 ,600.0 ) Rad/Sec")}));
+    p.npass = 1;
+    EXPECT_EQ(build_spec_summary(p, false).rows.back().text, "Multi-Bands at: (100.0 ,200.0 ) Rad/Sec");
+}
+
+TEST(SpecSummary, MatchingAndDefinedCustomDesignsShowTheTitleOnly)
+{
+    param p = low_pass(2, 3);
+    p.zlzmode = 1;
+    EXPECT_TRUE(build_spec_summary(p, false).title_only);
+    EXPECT_TRUE(build_spec_summary(p, false).rows.empty());
+    param c = low_pass(7, 3);
+    c.cusdef = 1;
+    EXPECT_TRUE(build_spec_summary(c, false).title_only);
+}
+
+TEST(TransformName, LinesAndRate)
+{
+    param p;
+    p.z = 1;
+    p.bilin = 1;
+    p.tn = 1e-3;
+    p.lsync = 1;
+    p.isync = 2;
+    EXPECT_EQ(transform_name_lines(p),
+              (std::vector<std::string>{"Bilinear Transformation with no Prewarping", "Sample Frequency = 1.000 KHz",
+                                        "With 2nd Order Sin(X)/X Correction"}));
+    // A switched-capacitor function without a method: an empty first line, then its switch rate.
+    param sc;
+    sc.tn = 1e-5;
+    EXPECT_EQ(transform_name_lines(sc), (std::vector<std::string>{"", "Switch Rate = 100.0 KHz"}));
+    // A zero interval has no rate line (its reciprocal is infinite).
+    sc.tn = 0;
+    EXPECT_EQ(transform_name_lines(sc), (std::vector<std::string>{"", ""}));
+}
+
+TEST(SpecSummary, PlacesColumnsFromTheMeasure)
+{
+    const sized_text_measure measure = [](const std::string& s, int size) {
+        return text_extent{static_cast<int>(s.size()) * size / 2, size + 2};
+    };
+    param p = low_pass(6, 5);
+    p.passf = 1.25;
+    p.stopfreq = 1250;
+    p.stoprip = -60;
+    p.z = 1;
+    p.bilin = 1;
+    p.prewarp = 1;
+    p.tn = 1e-4;
+    const spec_summary s = build_spec_summary(p, true);
+    const std::vector<placed_text> t = place_spec_summary(s, 500, 300, 'C', page_scale{}, measure);
+    const int title_w = static_cast<int>(s.title.size()) * 9;
+    EXPECT_EQ(t[0], (placed_text{s.title, 500 - title_w / 2, 300, 18}));
+    const int xl = 500 - title_w / 2 - 100;
+    EXPECT_EQ(t[1], (placed_text{"Pass Band Frequency = 1.000 KRad/Sec", xl, 300 + 2 * 10, 8}));
+    const int w1 = static_cast<int>(std::string("Pass Band Frequency = 1.000 KRad/Sec").size()) * 4;
+    EXPECT_EQ(t[4].x, xl + w1 + 15);  // the right column
+    const int w2 = static_cast<int>(std::string("Stop Band Frequency = 1.250 KRad/Sec").size()) * 4;
+    EXPECT_EQ(t[7], (placed_text{"Bilinear Transformation with Prewarping", xl + w1 + w2 + 30, 320, 8}));
+    EXPECT_EQ(t[8].y, 335);
+    // On paper the rows start 5 scaled pixels lower in a 10 x PW / 1024 font; a title ending at x.
+    const page_scale paper{true, 2048, 1442};
+    const std::vector<placed_text> printed = place_spec_summary(build_spec_summary(low_pass(2, 3), false), 900, 0,
+                                                                'R', paper, measure);
+    const int pw = static_cast<int>(printed[0].text.size()) * 36 / 2;
+    EXPECT_EQ(printed[0].x, 900 - pw);
+    EXPECT_EQ(printed[1].size, 20);
+    EXPECT_EQ(printed[1].x, printed[0].x);
+    EXPECT_EQ(printed[1].y, 10 + 2 * 22);
+}
+
+}  // namespace
