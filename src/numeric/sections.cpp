@@ -175,6 +175,43 @@ bool coincide(const complexl& x, const complexl& y)
            absl(x.im - y.im) <= ten_m5 * absl(x.im + y.im);
 }
 
+
+// Whether two pole sets share a pole, to a relative 1e-6 (a repeated root comes out of the root
+// finder split by about the square root of the arithmetic's resolution).
+bool share_a_pole(const rootl& a, const rootl& b)
+{
+    for (int i = 1; i <= a.or; ++i)
+        for (int j = 1; j <= b.or; ++j) {
+            const complexl d = a.root[i] - b.root[j];
+            const long double scale = maxl(c_1, absl(a.root[i].re) + absl(a.root[i].im));
+            if (absl(d.re) + absl(d.im) <= 1e-6L * scale) return true;
+        }
+    return false;
+}
+
+// A partial fraction over one of two equal poles is not defined: a repeated real pole held by two
+// first-order sections goes into one second-order section (the first of the two; the other
+// leaves the form). Answers false when a repeated pole lies in a second-order section, which no
+// parallel form of sections of order two or less can hold.
+bool merge_repeated_poles(polyml& m)
+{
+    for (int i = 1; i <= m.npol; ++i) {
+        for (int j = i + 1; j <= m.npol; ++j) {
+            const rootl a = m.section[i].den.roots();
+            const rootl b = m.section[j].den.roots();
+            if (!share_a_pole(a, b)) continue;
+            if (m.section[i].den.or != 1 || m.section[j].den.or != 1) return false;
+            m.section[i].den = m.section[i].den * m.section[j].den;
+            m.section[i].num = m.section[i].num * m.section[j].num;
+            frequency_and_quality(m.section[i].den, m.wo[i], m.Q[i]);
+            m.move_section(j, m.npol);
+            m.section[m.npol] = polys2l();
+            --m.npol;
+            --j;
+        }
+    }
+    return true;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -373,8 +410,12 @@ void polyml::pair_sections(bool move_first_order)
 void polyml::to_parallel(const polyml& c, const poly2l& f)
 {
     if (this != &c) *this = c;
-    for (int i = 1; i <= c.npol; ++i) {
-        const rootl r = c.section[i].den.roots();
+    if (!merge_repeated_poles(*this)) {
+        val = 0;
+        return;
+    }
+    for (int i = 1; i <= npol; ++i) {
+        const rootl r = section[i].den.roots();
         const poly2l term = f.fit_by_linear_system(r);
         polys2l& s = section[i];
         s = polys2l(term);
@@ -388,13 +429,11 @@ void polyml::to_parallel(const polyml& c, const poly2l& f)
         s.mark = term.mark;
         // A constant term that is rounding noise against the section's scale becomes 0.
         if (s.num.or == 1 && s.num.co[0] != c_0 && s.den.co[0] != c_0) {
-            const long double w = c.wo[i];
+            const long double w = wo[i];
             if ((w == c_0 && absl(s.num.co[0] / s.den.co[0]) < ten_m12) ||
                 (w != c_0 && absl(s.num.co[0] * w) < ten_m12 * absl(s.num.co[1])))
                 s.num.co[0] = c_0;
         }
-        wo[i] = c.wo[i];
-        Q[i] = c.Q[i];
     }
     // The constant section completes the sum: the terms above are the strictly proper parts of
     // the poles, so what is left of f is the polynomial part of N/D, which is a constant when the

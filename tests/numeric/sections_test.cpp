@@ -318,6 +318,41 @@ TEST(Parallel, SumOfSectionsEqualsTheFunction)
     }
 }
 
+// A repeated real pole: 1/((s+1)^2 (s^2+s+1)), and the band-pass image of the third-order
+// Butterworth low pass whose real pole lands on a double pole at -1. The two first-order
+// sections of the double pole share one second-order section (a partial fraction over one of
+// them alone does not exist: its sections read 0 and the sum missed the function).
+TEST(Parallel, RepeatedRealPoleSharesOneSection)
+{
+    const std::vector<poly2l> functions{
+        ratio({1}, {1, 3, 4, 3, 1}),
+        ratio({1}, {1, 4, 11, 16, 11, 4, 1}),
+    };
+    for (const poly2l& f : functions) {
+        auto c = new_form();
+        c->from_rational(f);
+        auto p = new_form();
+        p->to_parallel(*c, f);
+        EXPECT_EQ(p->val, 1);
+        EXPECT_EQ(p->npol, c->npol - 1);
+        EXPECT_TRUE(represents(*p, f, 65536));
+        for (int i = 1; i <= p->npol; ++i) EXPECT_LT(p->section[i].num.or, p->section[i].den.or) << i;
+    }
+}
+
+// A repeated complex pair cannot be held by sections of order two or less in a parallel form:
+// the form is marked invalid instead of delivering sections that do not add up to it.
+TEST(Parallel, RepeatedComplexPairIsRefused)
+{
+    const poly2l f = ratio({1}, {1, 2, 3, 2, 1});  // (s^2 + s + 1)^2
+    auto c = new_form();
+    c->from_rational(f);
+    ASSERT_EQ(c->npol, 2);
+    auto p = new_form();
+    p->to_parallel(*c, f);
+    EXPECT_EQ(p->val, 0);
+}
+
 TEST(Parallel, RoundingNoiseInAFirstOrderNumeratorIsCleared)
 {
     // (s + c)/(s^2 + s + 1) + 1/(s + 2) with c = 1e-13 (cleared) and 1e-11 (kept), in a section
