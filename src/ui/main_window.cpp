@@ -174,6 +174,10 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     DataTrans2->OnClick = bind_event(this, &TMain::DataTrans2Click);
     DataTrans3->OnClick = bind_event(this, &TMain::DataTrans3Click);
 
+    // "Synthesize Filter" of the lumped design group and of the parasitic-parameter group.
+    DrawCircuit->OnClick = bind_event(this, &TMain::DrawCircuitClick);
+    DrawCircuitBack->OnClick = bind_event(this, &TMain::DrawCircuitClick);
+
     // The mask over the design controls in embedded mode; the embedded windows live below it.
     PanelMask->SetAlign(alTop);
 

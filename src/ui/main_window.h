@@ -14,6 +14,7 @@
 #include "ui/result_windows.h"
 
 class TPrintDialog;
+class passive_run;
 
 class TMain : public TForm, public calvera::ui::ControlSet, public ResultWindowTables {
 public:
@@ -184,6 +185,14 @@ public:
     void ClearLumpedTimeResults();
     void ClearLineFrequencyResults();
     void ClearLineTimeResults();
+
+    // ---- "Synthesize Filter" of the lumped page (passive_command.cpp)
+    void DrawCircuitClick(TObject* Sender);
+    // The command's exits and closing steps, which its stages reach.
+    void AbandonDrawCircuit(bool savedAutoUpdate);
+    void FinishDrawCircuit(bool savedAutoUpdate);
+    bool CheckStopBandZeroLimit();
+    void RetryWithoutSourceSearch(passive_run& run, bool savedLowPass, bool savedHighPass, bool savedEqualize);
 
     // ---- frequency and band-edge edits (band_edits.cpp)
     void F1Change(TObject* Sender);
