@@ -115,6 +115,7 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     Zeromax->OnChange = bind_event(this, &TMain::ZeromaxChange);
     StandardCut->OnClick = bind_event(this, &TMain::StandardCutClick);
     Equal->OnClick = bind_event(this, &TMain::EqualClick);
+    SetSource->OnClick = bind_event(this, &TMain::SetSourceClick);
     BesEqui->OnClick = bind_event(this, &TMain::BesEquiClick);
     DelTime->OnClick = bind_event(this, &TMain::DelTimeClick);
     GausTrans->OnClick = bind_event(this, &TMain::GausTransClick);

@@ -291,6 +291,7 @@ public:
     void BandSelectClick(TObject* Sender);
     void CustomClick(TObject* Sender);
     void LinStopClick(TObject* Sender);
+    void SetSourceClick(TObject* Sender);
     void EquiripClick(TObject* Sender);
     void DelEquiClick(TObject* Sender);
     void Equirip2Click(TObject* Sender);

@@ -574,6 +574,7 @@ protected:
         check(m->Equal, false);
         lopas = 0;
         hipas = 1;
+        continuous_regraphs = 0;
         m->RetryWithoutSourceSearch(run, true, false, true);
     }
 };
@@ -590,6 +591,20 @@ TEST_F(RetryTest, OneNestedPlainRunAndTheBoxesBack) {
     EXPECT_EQ(hipas, 0);
     EXPECT_EQ(auto_update, 1);
     EXPECT_EQ(dist_terminations, 0);
+}
+
+// Checking "Set Src Res" again after the second run marks that run's results stale.
+TEST_F(RetryTest, TheResultsAreStaleWhenTheRetryReturns) {
+    stages.at_runs = [](passive_run&) {
+        EXPECT_EQ(auto_update, 0);  // the box's handler redraws nothing meanwhile
+        gs.val = 1;
+        ro.val = 1;
+    };
+    retry();
+    EXPECT_EQ(stages.runs, 1);
+    EXPECT_EQ(gs.val, 0);
+    EXPECT_EQ(ro.val, 0);
+    EXPECT_EQ(continuous_regraphs, 0);
 }
 
 TEST_F(RetryTest, AFailingNestedRunIsReportedThereAndTheRetryGoesOn) {
