@@ -27,17 +27,23 @@
 namespace {
 
 // The hourglass over every window while the variants are synthesised and judged; the default
-// cursor again on every way out of that span.
+// cursor again on every way out of that span. The second run of the retry nests inside the first:
+// the outermost keeper alone switches.
 class busy_cursor_keeper {
 public:
     busy_cursor_keeper() {
-        if (auto* s = calvera::platform::services().system) s->show_busy_cursor();
+        if (depth_++ == 0)
+            if (auto* s = calvera::platform::services().system) s->show_busy_cursor();
     }
     ~busy_cursor_keeper() {
-        if (auto* s = calvera::platform::services().system) s->show_default_cursor();
+        if (--depth_ == 0)
+            if (auto* s = calvera::platform::services().system) s->show_default_cursor();
     }
     busy_cursor_keeper(const busy_cursor_keeper&) = delete;
     busy_cursor_keeper& operator=(const busy_cursor_keeper&) = delete;
+
+private:
+    static inline int depth_ = 0;
 };
 
 bool stops(stage_answer (*stage)(passive_run&), passive_run& run) {

@@ -225,8 +225,8 @@ TEST_F(PassiveCommandTest, AMultiBandDesignTooLargeEndsWithItsNotice) {
         std::int32_t bands, order;
         bool low_band, refused;
     };
-    for (const row r : {row{2, 13, false, true}, row{2, 12, false, false}, row{2, 10, true, true},
-                        row{1, 2147483647, false, true}}) {
+    for (const row r :
+         {row{2, 13, false, true}, row{2, 12, false, false}, row{2, 10, true, true}, row{1, 2147483647, false, true}}) {
         SCOPED_TRACE(r.order);
         sink.notices.clear();
         stages = stage_record{};
@@ -348,8 +348,8 @@ TEST_F(PassiveCommandTest, StagesPlugInInTheirOrder) {
     };
     windows.on_show = [] { order.push_back("windows"); };
     click();
-    EXPECT_EQ(order, (std::vector<std::string>{"rules", "side", "runs", "complete", "screen", "finish", "windows",
-                                               "notice"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"rules", "side", "runs", "complete", "screen", "finish", "windows", "notice"}));
     EXPECT_EQ(windows.found, (std::vector<int>{6}));
     EXPECT_EQ(lhavecir, 1);
 }
@@ -440,7 +440,7 @@ TEST_F(PassiveCommandTest, TheStopBandZeroLimitOfADistributedRunReadsTheLineTerm
 struct failure_case {
     const char* name;
     std::uint8_t real_time;
-    int earlier;      // ifailpont before the run
+    int earlier;        // ifailpont before the run
     bool in_synthesis;  // the failure comes while the variants are synthesised, else in the rules
     int expected;
 };
@@ -463,13 +463,15 @@ TEST_P(FailurePoint, IsNineteenUnlessAnAutomaticRunKeepsAnEarlierOne) {
     EXPECT_EQ(auto_update, c.real_time);  // automatic updates work again after the failure
 }
 
+// clang-format off
 const failure_case failure_cases[] = {
-    {"RealTimeOffInTheRules", 0, 0, false, 19},
-    {"RealTimeOffAfterAnEarlierFailure", 0, 26, false, 19},
-    {"RealTimeOnFirstFailure", 1, 0, false, 19},
+    {"RealTimeOffInTheRules",                   0, 0,  false, 19},
+    {"RealTimeOffAfterAnEarlierFailure",        0, 26, false, 19},
+    {"RealTimeOnFirstFailure",                  1, 0,  false, 19},
     {"RealTimeOnKeepsAnEarlierPointInTheRules", 1, 26, false, 26},
-    {"RealTimeOnInTheSynthesis", 1, 26, true, 19},
+    {"RealTimeOnInTheSynthesis",                1, 26, true,  19},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailurePoint, ::testing::ValuesIn(failure_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -636,6 +638,9 @@ TEST_F(RetryTest, ASearchStageThatGivesUpRetriesThroughTheRunRecord) {
     click();
     EXPECT_EQ(depth, 1);
     EXPECT_EQ(stages.source_box_at_runs, (std::vector<bool>{true, false}));
+    // One hourglass for the whole run, the nested one included.
+    using cursor = calvera::platform::RecordingSystemActions::cursor;
+    EXPECT_EQ(services_.system.cursor_changes, (std::vector<cursor>{cursor::busy, cursor::normal}));
     EXPECT_TRUE(m->SetSource->Checked());
     EXPECT_TRUE(m->Equal->Checked());
     EXPECT_EQ(auto_update, 1);
