@@ -13,6 +13,7 @@ inline constinit std::uint8_t controls_updating = 0;   // the program writes con
 inline constinit std::uint8_t refresh_hold = 0;        // the control refresh returns at once
 inline constinit std::uint8_t startup_pending = 0;     // the main window is being created; commands return
 inline constinit std::uint8_t painting_suspended = 0;  // result windows skip painting
+inline constinit std::uint8_t creating_result_window = 0;  // a result window's FormCreate builds nothing
 inline constinit std::uint8_t embedded_before_vanter = 0;  // embedded windows come back when the panel closes
 
 // The "Enable Hints" option (options-file key "helpoption").

@@ -115,6 +115,7 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     Zeromax->OnChange = bind_event(this, &TMain::ZeromaxChange);
     StandardCut->OnClick = bind_event(this, &TMain::StandardCutClick);
     Equal->OnClick = bind_event(this, &TMain::EqualClick);
+    SetSource->OnClick = bind_event(this, &TMain::SetSourceClick);
     BesEqui->OnClick = bind_event(this, &TMain::BesEquiClick);
     DelTime->OnClick = bind_event(this, &TMain::DelTimeClick);
     GausTrans->OnClick = bind_event(this, &TMain::GausTransClick);
@@ -173,6 +174,10 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     DataTrans->OnClick = bind_event(this, &TMain::DataTransClick);
     DataTrans2->OnClick = bind_event(this, &TMain::DataTrans2Click);
     DataTrans3->OnClick = bind_event(this, &TMain::DataTrans3Click);
+
+    // "Synthesize Filter" of the lumped design group and of the parasitic-parameter group.
+    DrawCircuit->OnClick = bind_event(this, &TMain::DrawCircuitClick);
+    DrawCircuitBack->OnClick = bind_event(this, &TMain::DrawCircuitClick);
 
     // The mask over the design controls in embedded mode; the embedded windows live below it.
     PanelMask->SetAlign(alTop);

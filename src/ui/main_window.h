@@ -14,6 +14,7 @@
 #include "ui/result_windows.h"
 
 class TPrintDialog;
+class passive_run;
 
 class TMain : public TForm, public calvera::ui::ControlSet, public ResultWindowTables {
 public:
@@ -185,6 +186,14 @@ public:
     void ClearLineFrequencyResults();
     void ClearLineTimeResults();
 
+    // ---- "Synthesize Filter" of the lumped page (passive_command.cpp)
+    void DrawCircuitClick(TObject* Sender);
+    // The command's exits and closing steps, which its stages reach.
+    void AbandonDrawCircuit(bool savedAutoUpdate);
+    void FinishDrawCircuit(bool savedAutoUpdate);
+    bool CheckStopBandZeroLimit();
+    void RetryWithoutSourceSearch(passive_run& run, bool savedLowPass, bool savedHighPass, bool savedEqualize);
+
     // ---- frequency and band-edge edits (band_edits.cpp)
     void F1Change(TObject* Sender);
     void F2Change(TObject* Sender);
@@ -282,6 +291,7 @@ public:
     void BandSelectClick(TObject* Sender);
     void CustomClick(TObject* Sender);
     void LinStopClick(TObject* Sender);
+    void SetSourceClick(TObject* Sender);
     void EquiripClick(TObject* Sender);
     void DelEquiClick(TObject* Sender);
     void Equirip2Click(TObject* Sender);

@@ -217,6 +217,14 @@ void TMain::BandSelectClick(TObject* Sender) { OptionClick(Sender); }
 void TMain::CustomClick(TObject* Sender) { OptionClick(Sender); }
 void TMain::LinStopClick(TObject* Sender) { OptionClick(Sender); }
 
+// "Set Src Res" has no guard of its own: a change the program makes (the passive command's retry
+// without the source search) marks the results stale as a user's click does.
+void TMain::SetSourceClick(TObject* /*Sender*/) {
+    ResetDesign();
+    RefreshControls();
+    redraw_if_automatic();
+}
+
 void TMain::EquiripClick(TObject* /*Sender*/) {
     if (controls_updating) return;  // the program writes the option itself
     RefreshControls();
