@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -226,6 +227,9 @@ TEST_P(SettingsRoundTripTest, SaveShowSaveKeepsEveryKey) {
     show();
     const std::string third = save();
     EXPECT_TRUE(third == second) << difference(third, second);
+    // The fuzz seeds of the settings reader are such files.
+    if (const char* keep = std::getenv("CALVERA_KEEP_SETTINGS_FILES"))
+        std::ofstream(std::string(keep) + "/saved_unit" + std::to_string(unit) + ".ini", std::ios::binary) << second;
     if (unit == 0) EXPECT_TRUE(second == first) << difference(second, first);
     EXPECT_EQ(base_keys_of(second), base_keys_of(first));
     EXPECT_EQ(base_keys_of(third), base_keys_of(first));
