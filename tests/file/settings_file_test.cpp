@@ -108,7 +108,9 @@ TEST_P(SettingsReadTest, LinesSetTheirControlsAsTheTableSays) {
     settings_reader reader(target, settings_reader_kind::dialog, c.unit);
     reader.read_text(c.file);
     EXPECT_EQ(target.calls, c.calls);
-    if (c.row_after != -1) EXPECT_EQ(reader.row(), c.row_after);
+    if (c.row_after != -1) {
+        EXPECT_EQ(reader.row(), c.row_after);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../support/comma_locale.h"
 #include "design/main_values.h"
 #include "design/specification.h"
 #include "file/settings_file.h"
@@ -91,7 +92,9 @@ TEST_F(SettingsFileDialogTest, SaveWritesEveryKeyInTheSettingsFolderAndClosesThe
         // The grids hold rows by default; the panel's editors too.
         EXPECT_TRUE(keys.count(std::string(k.key))) << k.key;
         // Every control the table names is one of the dialog's.
-        if (k.owner == key_owner::dialog || k.owner == key_owner::panel) EXPECT_NE(control_of(k), nullptr) << k.control;
+        if (k.owner == key_owner::dialog || k.owner == key_owner::panel) {
+            EXPECT_NE(control_of(k), nullptr) << k.control;
+        }
     }
     // The dialog changes no design value.
     EXPECT_EQ(stopfreq, stop_before);
@@ -230,7 +233,9 @@ TEST_P(SettingsRoundTripTest, SaveShowSaveKeepsEveryKey) {
     // The fuzz seeds of the settings reader are such files.
     if (const char* keep = std::getenv("CALVERA_KEEP_SETTINGS_FILES"))
         std::ofstream(std::string(keep) + "/saved_unit" + std::to_string(unit) + ".ini", std::ios::binary) << second;
-    if (unit == 0) EXPECT_TRUE(second == first) << difference(second, first);
+    if (unit == 0) {
+        EXPECT_TRUE(second == first) << difference(second, first);
+    }
     EXPECT_EQ(base_keys_of(second), base_keys_of(first));
     EXPECT_EQ(base_keys_of(third), base_keys_of(first));
     // Every other key left its default, but for the boxes of which the dialog keeps one or at
@@ -254,6 +259,20 @@ TEST_P(SettingsRoundTripTest, SaveShowSaveKeepsEveryKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, SettingsRoundTripTest, ::testing::Values(0, 1, 2, 3));
+
+// The whole file of the dialog, lengths in every unit included, has the same bytes under a
+// comma-decimal locale.
+TEST_F(SettingsFileDialogTest, CommaLocaleWritesTheSameFile) {
+    for (int unit = 0; unit <= 3; ++unit) {
+        ETunits = unit;
+        show();
+        const std::string plain = dialog().SettingsText();
+        calvera_test::comma_locale german(LC_ALL);
+        if (!german.active()) GTEST_SKIP() << "no comma-decimal locale";
+        show();
+        EXPECT_EQ(dialog().SettingsText(), plain) << unit;
+    }
+}
 
 // A save that fails says so, keeps the dialog open with the user's values, and leaves the
 // old file and no temporary beside it.
