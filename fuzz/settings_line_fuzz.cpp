@@ -22,7 +22,8 @@ public:
     int row_count(const settings_key& k) override { return k.control == "MagGrid" ? 100 : 8; }
     int column_count(const settings_key& k) override { return k.control == "Zgrid" ? 5 : 3; }
     void set_index(const settings_key& k, int index) override {
-        if (k.dialog == reading::clamped_index && (index < 0 || index >= 5)) __builtin_trap();
+        if (index < -1 || index >= 5) __builtin_trap();
+        if (k.dialog == reading::clamped_index && index < 0) __builtin_trap();
     }
     void set_tick(const settings_key&, std::string_view control, bool) override {
         if (control.empty()) __builtin_trap();

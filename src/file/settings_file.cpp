@@ -250,7 +250,12 @@ void settings_reader::apply(const settings_key& key, std::string_view value) {
     };
     switch (how) {
         case reading::none: break;
-        case reading::index: target_.set_index(key, parse_int(value)); break;
+        case reading::index: {
+            // An item the list does not have is refused: the control keeps its choice.
+            const int index = parse_int(value);
+            if (index >= -1 && index < target_.item_count(key)) target_.set_index(key, index);
+            break;
+        }
         case reading::clamped_index: {
             const int last = std::max(0, target_.item_count(key) - 1);
             target_.set_index(key, std::clamp(parse_int(value), 0, last));

@@ -40,7 +40,8 @@ const char* length_unit_word(int unit);
 std::string length_text(double metres, int unit);
 
 // What a reader of the file sets. The reader checks every row and column against the sizes
-// the target reports before it names a cell; a line outside the control does nothing.
+// the target reports before it names a cell, and every item index against the list (-1, no
+// choice, included); a line outside the control does nothing.
 class settings_target {
 public:
     virtual ~settings_target() = default;

@@ -32,7 +32,7 @@ enum class key_owner : std::uint8_t { dialog, panel, member, none };
 // How a reader applies a line.
 enum class reading : std::uint8_t {
     none,
-    index,                   // item index := the integer, the control's own rule for the range
+    index,                   // item index := the integer; one outside the items is refused
     clamped_index,           // item index := the integer held within the items
     flag,                    // ticked when the integer is not 0
     text,                    // the text as it stands

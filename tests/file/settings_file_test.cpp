@@ -70,7 +70,10 @@ public:
     std::map<std::string, std::pair<int, int>> grids{{"ZgridCirRS", {3, 10}}, {"Zgrid", {5, 10}},
                                                      {"MagGrid", {2, 100}}, {"Requirements", {2, 8}},
                                                      {"RequireSav", {2, 26}}};
-    int item_count(const settings_key& k) override { return items[std::string(k.control)]; }
+    int item_count(const settings_key& k) override {
+        const auto it = items.find(std::string(k.control));
+        return it == items.end() ? 10 : it->second;
+    }
     int row_count(const settings_key& k) override { return grids[std::string(k.control)].second; }
     int column_count(const settings_key& k) override { return grids[std::string(k.control)].first; }
     void set_index(const settings_key& k, int i) override { add("index", k.control, std::to_string(i)); }
@@ -157,6 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"tick ComplexTrn=1", "index Distrib=1", "index FilImpZ=1", "limit GapMax=0.005000",
                    "text AngMin=20", "member BStopology=Hairpin"}},
         read_case{"MaterialLine", "ETVosel=3\n", 0, {"material ETVo_Select=3"}},
+        read_case{"AnItemTheListLacksIsRefused", "FilterType=10\nFilterType=-2\nFilterType=-1\nFilterType=9\n", 0,
+                  {"index FilType=-1", "index FilType=9"}},
         read_case{"ItemTextsAreNotReadByTheDialog", "HiLoPassText=High Pass\nStopBandText=Freq\n", 0, {}}),
     [](const ::testing::TestParamInfo<read_case>& info) { return std::string(info.param.name); });
 
