@@ -316,13 +316,21 @@ private:
 
 }  // namespace
 
-std::string* TInitialize::TopologyMember(std::string_view name) {
-    if (name == "LPtopology") return &LPtopology;
-    if (name == "HPtopology") return &HPtopology;
-    if (name == "BPtopology") return &BPtopology;
-    if (name == "BStopology") return &BStopology;
+namespace {
+
+// The member of a topology name, on a dialog or a const dialog.
+template <class Dialog>
+auto topology_member(Dialog& d, std::string_view name) -> decltype(&d.LPtopology) {
+    if (name == "LPtopology") return &d.LPtopology;
+    if (name == "HPtopology") return &d.HPtopology;
+    if (name == "BPtopology") return &d.BPtopology;
+    if (name == "BStopology") return &d.BStopology;
     return nullptr;
 }
+
+}  // namespace
+
+std::string* TInitialize::TopologyMember(std::string_view name) { return topology_member(*this, name); }
 
 std::string TInitialize::SettingsPath() {
     return calvera::platform::join(current_settings_folder(), calvera::file::settings_file_name);
@@ -333,7 +341,7 @@ std::string TInitialize::SettingsText() const {
     controls.window = this;
     controls.panel = MainBasic;
     controls.member = [this](std::string_view name) {
-        std::string* member = const_cast<TInitialize*>(this)->TopologyMember(name);
+        const std::string* member = topology_member(*this, name);
         return member ? *member : std::string();
     };
     controls.length_unit = ETunits;
