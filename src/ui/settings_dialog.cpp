@@ -10,9 +10,14 @@
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "file/line_grammar.h"
+#include "file/settings_file.h"
+#include "platform/atomic_file.h"
 #include "platform/controls_reading.h"
+#include "platform/paths.h"
 #include "platform/handler_guard.h"
 #include "ui/control_helpers.h"
+#include "ui/error_box.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
@@ -75,9 +80,7 @@ void TInitialize::add_own_controls() {
     Cancel = own_control<TButton>(this, this, "Cancel", "Cancel", {696, 265, 771, 282});
     Default->OnClick = bind_event(this, &TInitialize::DefaultClick);
     Cancel->OnClick = bind_event(this, &TInitialize::CancelClick);
-    // Writing the start-up settings file comes with the file's own work; until then the
-    // command is shown disabled rather than doing nothing.
-    Save->SetEnabled(false);
+    Save->OnClick = bind_event(this, &TInitialize::SaveClick);
 
     ZeroFormat = own_control<TRadioGroup>(this, this, "ZeroFormat", "User Stop Band Zeros", {160, 199, 314, 243});
     ZeroFormat->SetColumns(2);
@@ -284,11 +287,97 @@ const std::array<const char*, 267>& settings_hint_controls() {
 
 void TInitialize::FormShow(TObject* /*Sender*/) {
     DefaultClick(this);
-    // The start-up settings file is read here once its reader exists.
+    ReadSettingsFile();
     FormCreate(this);
 }
 
 void TInitialize::CancelClick(TObject* /*Sender*/) { Close(); }
+
+// ---- the start-up settings file -------------------------------------------------------------------------
+
+namespace {
+
+// The dialog as the reader's target: the dielectric line runs the dialog's material handler,
+// and the topology lines fill the texts the dialog remembers per class.
+class dialog_target : public calvera::file::control_target {
+public:
+    explicit dialog_target(TInitialize& dialog)
+        : control_target(dialog, dialog.MainBasic, ETunits), dialog_(dialog) {}
+    void set_member(const calvera::file::settings_key& key, std::string_view text) override {
+        if (std::string* member = dialog_.TopologyMember(key.control)) *member = std::string(text);
+    }
+
+protected:
+    void dielectric_set() override { dialog_.ETVo_Select2Change(dialog_.ETVo_Select2); }
+
+private:
+    TInitialize& dialog_;
+};
+
+}  // namespace
+
+namespace {
+
+// The member of a topology name, on a dialog or a const dialog.
+template <class Dialog>
+auto topology_member(Dialog& d, std::string_view name) -> decltype(&d.LPtopology) {
+    if (name == "LPtopology") return &d.LPtopology;
+    if (name == "HPtopology") return &d.HPtopology;
+    if (name == "BPtopology") return &d.BPtopology;
+    if (name == "BStopology") return &d.BStopology;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string* TInitialize::TopologyMember(std::string_view name) { return topology_member(*this, name); }
+
+std::string TInitialize::SettingsPath() {
+    return calvera::platform::join(current_settings_folder(), calvera::file::settings_file_name);
+}
+
+std::string TInitialize::SettingsText() const {
+    calvera::file::settings_controls controls;
+    controls.window = this;
+    controls.panel = MainBasic;
+    controls.member = [this](std::string_view name) {
+        const std::string* member = topology_member(*this, name);
+        return member ? *member : std::string();
+    };
+    controls.length_unit = ETunits;
+    controls.version = version_text;
+    return calvera::file::settings_file_text(controls);
+}
+
+// The dialog changes no design value: the file is its only effect. A file that cannot be
+// written whole leaves the old one as it was, and the dialog stays open with the user's values.
+void TInitialize::SaveClick(TObject* /*Sender*/) {
+    const std::string error = calvera::platform::write_file_atomically(SettingsPath(), SettingsText());
+    if (!error.empty()) {
+        byte_guard popup(popup_notices, std::uint8_t{1});
+        show_notice("Error!", "Settings Not Saved", error);
+        return;
+    }
+    ApplyHints(hints_enabled != 0);
+    Close();
+}
+
+void TInitialize::ReadSettingsFile() {
+    const auto lines = calvera::file::file_lines(SettingsPath());
+    if (!lines) return;
+    byte_guard loading(LoadingSettings, true);
+    // The material lists start without a choice, the grids empty below their heading rows;
+    // the file's lines fill them.
+    for (TComboBox* combo : {ETVo_Select, ETVo_Select2, Strip_Resis_Select, Diel_Loss_Select}) combo->SetItemIndex(-1);
+    for (int r = 1; r < MagGrid->RowCount(); ++r)
+        for (int c = 0; c < 2; ++c) MagGrid->SetCells(c, r, "");
+    for (TStringGrid* grid : {ZgridCirRS, ZgridCirRL, ZgridTrnRS, ZgridTrnRL})
+        for (int r = 1; r < ZgridCirRS->RowCount(); ++r)
+            for (int c = 0; c < ZgridCirRS->ColCount(); ++c) grid->SetCells(c, r, "");
+    dialog_target target(*this);
+    calvera::file::settings_reader reader(target, calvera::file::settings_reader_kind::dialog, ETunits);
+    for (const std::string& line : *lines) reader.read_line(line);
+}
 
 void TInitialize::DefaultClick(TObject* /*Sender*/) {
     {

@@ -5,6 +5,7 @@
 // and never touch the design or the main window.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/controls.h"
 #include "platform/controls_extra.h"
@@ -41,11 +42,22 @@ public:
     void FormActivate(TObject* Sender);
     void FormPaint(TObject* Sender);
     void CancelClick(TObject* Sender);
+    // Writes the start-up settings file from the dialog and closes the dialog; when the file
+    // cannot be written, says so and stays open, the old file as it was.
+    void SaveClick(TObject* Sender);
     void DefaultClick(TObject* Sender);
     void ApplyHints(bool on);
     // Rebuilds the dialog's dependent controls; its rules come with their own work, so until then
     // it changes nothing (it already keeps its guards).
     void RefreshControls();
+
+    // The text Save writes; the path of the start-up settings file in the settings folder.
+    std::string SettingsText() const;
+    static std::string SettingsPath();
+    // Reads the start-up settings file into the dialog (nothing when it cannot be read).
+    void ReadSettingsFile();
+    // The remembered topology text of a member name ("LPtopology" …); nullptr for another name.
+    std::string* TopologyMember(std::string_view name);
 
     // ---- control handlers
     void Refresh(TObject* Sender);     // the handlers that only refresh

@@ -23,6 +23,7 @@
 #include "ui/control_set.h"
 #include "ui/main_state.h"
 #include "ui/settings_defaults.h"
+#include "settings_dialog_support.h"
 #include "ui_test_support.h"
 
 using calvera::ui::control_specs;
@@ -31,19 +32,6 @@ using calvera::ui::default_table;
 using calvera::ui::main_differences;
 
 namespace {
-
-class SettingsDialogTest : public PermanentFormsTest {
-protected:
-    void SetUp() override {
-        PermanentFormsTest::SetUp();
-        create_permanent_forms();
-        finish_startup();
-        layout_updating = 0;
-        controls_updating = 0;
-        ASSERT_NE(Initialize, nullptr);
-    }
-    TInitialize& dialog() { return *Initialize; }
-};
 
 // The value a control shows, in the tables' terms.
 std::string value_of(const TComponent* c) {
@@ -659,8 +647,7 @@ TEST_F(ShownSettingsDialog, DefaultShowsTheLayoutOfTheForm) {
         EXPECT_TRUE(w->isVisible()) << p.control->Name();
         EXPECT_EQ(w->geometry(), p.rect) << p.control->Name();
     }
-    // Writing the settings file is not there yet: "Save" shows disabled.
-    EXPECT_FALSE(qt_widget(Initialize->Save)->isEnabled());
+    EXPECT_TRUE(qt_widget(Initialize->Save)->isEnabled());
     EXPECT_TRUE(qt_widget(Initialize->Default)->isEnabled());
     const QRect types = qt_widget(Initialize->FilType)->geometry();
     const QRect attributes = qt_widget(Initialize->FilAttBox)->geometry();
