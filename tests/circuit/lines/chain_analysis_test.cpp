@@ -9,6 +9,7 @@
 #include "chain_fixture.h"
 #include "circuit/element_models.h"
 #include "line_check.h"
+#include "substrate_fixture.h"
 
 namespace {
 
@@ -95,6 +96,36 @@ TEST(LineChainTransfer, LosslessChainConservesPower)
     f->ntabzs = f->ntabzl = -1;  // 50 ohm at both ends
     for (int k = 1; k <= 200; ++k) {
         const long double w = 1.7e7L * k;
+        const complexl zin = f->input_impedance_at(w);
+        const complexl s11 = (zin - complexl(50)) / (zin + complexl(50));
+        const complexl s21 = 2.0L * f->transfer_at(w);
+        const long double sum = abs(s11) * abs(s11) + abs(s21) * abs(s21);
+        EXPECT_NEAR(static_cast<double>(sum), 1.0, 1e-12) << k;
+    }
+}
+
+// Microstrip lines and stubs with their step junctions: the physical models are lossless, so
+// the chain conserves power too.
+TEST(LineChainTransfer, MicrostripChainConservesPower)
+{
+    auto f = empty_chain(6);
+    f->tsub = substrate(2, 9.8L, 0.635e-3L, 17.5e-6L);
+    for (int i = 0; i <= 6; ++i) {
+        tseg& g = f->seg[i];
+        g.segtximp = 2;
+        g.segWid = (i % 2 == 0 ? 0.6e-3L : 0.2e-3L);
+        g.So = 3e-3L;
+        if (i == 0) continue;
+        tstub& s = f->stub[1][i];
+        s.stubval = 1;
+        s.stubori = 0;
+        s.stubtximp = 2;
+        s.stubWid = 0.3e-3L;
+        s.stubSo = 5e-3L;
+    }
+    f->update_line_models();
+    for (int k = 0; k < 50; ++k) {
+        const long double w = 2 * pi * (1e9L + 2e8L * k);
         const complexl zin = f->input_impedance_at(w);
         const complexl s11 = (zin - complexl(50)) / (zin + complexl(50));
         const complexl s21 = 2.0L * f->transfer_at(w);
