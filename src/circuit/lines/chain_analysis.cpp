@@ -291,8 +291,10 @@ complexl transline::transfer_at(long double w) { return transfer_with_partners_a
 complexl transline::transfer_with_partners_at(transline&, transline&, long double w)
 {
     const complexl ZL = walk_load(*this, w);
+    // The source table is read as the load's is: also in common-grid mode, where the side's
+    // own count may be -1.
     const long double r = static_cast<long double>(rg);
-    const complexl Zs = (ntabzs >= 0 && !nores)
+    const complexl Zs = ((ntabzs >= 0 && !nores) || lzmode)
                             ? source_impedance_at(w)
                             : complexl(cbal ? r + static_cast<long double>(xbrg) : r, c_0);
     const bool multiplexer = param.diplex || param.diplex2;
@@ -327,16 +329,21 @@ complexl transline::transfer_with_partners_at(transline&, transline&, long doubl
     }
     if (lpas[0] && seg[0].seglseg) H *= ratio(1);
 
+    // A bridge reached from the lumped group below it is taken there, and not again at its
+    // own position.
+    int bridge_taken = -1;
     for (int i = b.stop; i <= n; ++i) {
         if (!lpas[i - 1] && !(i >= 2 && lpas[i - 2])) H *= segment_ratio(seg[i - 1], A[i]);
         if (lallp[i]) {
-            H *= ratio(i);
+            if (i != bridge_taken) H *= ratio(i);
         } else if (lpas[i] && !seg[i].seglseg) {
             H *= ratio(i + 2);
+            bridge_taken = i + 2;
             ++i;
         } else if (lpas[i] && seg[i].seglseg) {
             if (series_group(i)) H *= B[i] / A[i];
             H *= ratio(i + 1);
+            bridge_taken = i + 1;
             ++i;
         } else if (series_group(i) && !(i >= 2 && lpas[i - 2] && !seg[i - 2].seglseg)) {
             H *= B[i] / A[i];

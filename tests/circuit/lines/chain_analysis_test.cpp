@@ -292,6 +292,19 @@ TEST(LineChainTransfer, SourceKinds)
     f->cbal = 1;
     f->xbrg = 50;
     EXPECT_TRUE(near_c(f->transfer_at(w), zp / (zp + complexl(100)), 1e-15L));
+    // Lossless analysis takes the resistances; the common grid takes its tables regardless.
+    f->ntabzs = 0;
+    f->zsomega[0] = w;
+    f->zs[0] = complexl(20, 5);
+    EXPECT_TRUE(near_c(f->transfer_at(w), zp / (zp + complexl(20, 5)), 1e-15L));
+    f->nores = 1;
+    EXPECT_TRUE(near_c(f->transfer_at(w), zp / (zp + complexl(100)), 1e-15L));
+    f->ntabzs = -1;
+    f->lzmode = 1;
+    f->ntab = 0;
+    f->zomega[0] = w;
+    f->zl[0] = complexl(100);
+    EXPECT_TRUE(near_c(f->transfer_at(w), zp / (zp + complexl(20, 5)), 1e-15L));
 }
 
 // The bridge: input node to P through Ya and to Q through Yc, P to ground through Yb, Q
@@ -342,6 +355,34 @@ TEST(LineChainBridge, LumpedBridgeMatchesTheNodeEquations)
                                              complexl(1.0L / 75));
     EXPECT_TRUE(near_c(f->bridge_section_at(1, w, complexl(75), ratio), joined.zin, 1e-15L));
     EXPECT_TRUE(near_c(ratio, joined.ratio, 1e-15L));
+}
+
+// A bridge at position 3 over the lumped group marked at position 1: positions 1 and 2 and
+// segments 1 and 2 are covered by it; the walk goes on below position 1 with the bridge's
+// value, and the transfer takes the bridge's ratio once.
+TEST(LineChainBridge, BridgeOverAMarkedGroup)
+{
+    const long double w = 1.2e9L;
+    auto f = empty_chain(3);
+    f->lallp[3] = 1;
+    f->lpas[1] = 1;
+    set_lumped_stub(f->stub[1][3], 3e-9L, true);
+    set_lumped_stub(f->stub[2][3], 2e-12L, false);
+    set_lumped_stub(f->stub[6][3], 1.5e-12L, false);
+    set_lumped_stub(f->stub[5][3], 5e-9L, true);
+    set_lumped_stub(f->stub[1][1], 1e-9L, true);  // covered: never evaluated
+    set_lumped_stub(f->stub[1][2], 1e-12L, false);
+    set_line(f->seg[0], 40, 0.7L, 1e9L);
+    set_line(f->seg[1], 90, 0.3L, 1e9L);  // covered
+    set_line(f->seg[3], 60, 0.5L, 1e9L);
+    const complexl load = f->seg[3].input_impedance_at(f->param, complexl(50), w, f->tsub);
+    complexl ratio;
+    const complexl zb = f->bridge_section_at(3, w, load, ratio);
+    const complexl zin = f->seg[0].input_impedance_at(f->param, zb, w, f->tsub);
+    EXPECT_TRUE(near_c(f->input_impedance_at(w), zin, 1e-15L));
+    const complexl h = zin / (zin + complexl(50)) * f->seg[0].chain_transfer_at(f->param, zb, w, f->tsub)
+                       * ratio * f->seg[3].chain_transfer_at(f->param, complexl(50), w, f->tsub);
+    EXPECT_TRUE(near_c(f->transfer_at(w), h, 1e-15L));
 }
 
 TEST(LineChainBridge, PositionWithoutBridgePassesTheLoad)
