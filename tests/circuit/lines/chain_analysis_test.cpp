@@ -40,11 +40,14 @@ TEST(LineChainTransfer, RichardsButterworthMatchesTheLumpedLadder)
         {3.0L, -4.593319302288710e+01L}, {3.9L, -1.073095484227810e+02L},
         {7.0L, -3.010299956639815e+00L},
     };
+    // Compared as magnitudes, relative 1e-14 (near 0 dB a relative error in decibels would
+    // ask more than the double-precision reference holds).
     auto f = richards_butterworth();
-    for (const point& p : reference)
-        EXPECT_NEAR(static_cast<double>(db_s21(f->transfer_at(p.w))), static_cast<double>(p.db),
-                    1e-12 * std::fabs(static_cast<double>(p.db)))
-            << static_cast<double>(p.w);
+    for (const point& p : reference) {
+        const long double s21 = std::pow(10.0L, db_s21(f->transfer_at(p.w)) / 20);
+        const long double expected = std::pow(10.0L, p.db / 20);
+        EXPECT_NEAR(static_cast<double>(s21 / expected), 1.0, 1e-14) << static_cast<double>(p.w);
+    }
 }
 
 // Source end: line 30 ohm 0.6 rad, shunt open stub 40 ohm 0.9 rad, line 70 ohm 1.1 rad, series
