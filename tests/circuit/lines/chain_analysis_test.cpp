@@ -486,4 +486,41 @@ TEST(LineChainImpedance, PartnerChannelJoinsAtTheCommonPort)
     EXPECT_TRUE(near_c(rev, a->input_impedance_at(w), 1e-15L));
 }
 
+// A bridged common port (`parcomp` with common-port stubs): the partners join behind
+// common-port segment 1, then common-port stub group 1 and segment 0 follow. Group 1 is a
+// line section (slot 1) ended in the slot-2 stub.
+TEST(LineChainImpedance, BridgedCommonPortOfADiplexer)
+{
+    const long double w = 0.9e9L;
+    auto a = mixed_chain();
+    auto b = empty_chain(1);
+    set_line(b->seg[0], 35, 0.3L, 1e9L);
+    set_stub(b->stub[1][1], 45, 1.2L, 1e9L, true, true);
+    a->param.diplex = 1;
+    a->parcomp = 1;
+    set_line(a->dseg[0], 50, 0.4L, 1e9L);
+    set_line(a->dseg[1], 65, 0.2L, 1e9L);
+    set_stub(a->dstub[1][1], 30, 0.6L, 1e9L, false, false);
+    set_stub(a->dstub[2][1], 80, 0.5L, 1e9L, true, false);
+    const complexl own = a->input_impedance_at(w);
+    const complexl partner = b->input_impedance_at(w);
+    const auto common = [&](int k, complexl z) {
+        return a->dseg[k].input_impedance_at(a->param, z, w, a->tsub);
+    };
+    // Plain configuration: the two common-port stubs in series.
+    const complexl plain = a->dstub[1][1].input_impedance_at(a->param, w, a->tsub)
+                           + a->dstub[2][1].input_impedance_at(a->param, w, a->tsub);
+    EXPECT_TRUE(near_c(a->stub_group_impedance_at(-1, w), plain, 1e-15L));
+    EXPECT_TRUE(near_c(transline::input_impedance_walk(*a, *b, *b, w, true),
+                       common(0, par_combine(common(1, par_combine(own, partner)), plain)),
+                       1e-15L));
+    // Loaded configuration: slot 1 is a line ended in the slot-2 stub.
+    a->dstub[1][1].stublseg = 1;
+    const complexl loaded = a->dstub[1][1].loaded_input_impedance_at(
+        a->param, a->dstub[2][1].input_impedance_at(a->param, w, a->tsub), w, a->tsub);
+    EXPECT_TRUE(near_c(a->stub_group_impedance_at(-1, w), loaded, 1e-15L));
+    // Without partners attached the channel is its own walk.
+    EXPECT_TRUE(near_c(transline::input_impedance_walk(*a, *b, *b, w, false), own, 1e-18L));
+}
+
 }  // namespace
