@@ -453,17 +453,25 @@ TEST(LineChainImpedance, SwitchCopiesReachEveryModel)
     EXPECT_EQ(f->stub[1][1].stub_nores_copy, 0);
 }
 
+// The partner of a diplexer channel: a line, a series short stub and a line.
+std::unique_ptr<transline> partner_channel()
+{
+    auto b = empty_chain(1);
+    set_line(b->seg[0], 35, 0.3L, 1e9L);
+    set_stub(b->stub[1][1], 45, 1.2L, 1e9L, true, true);
+    set_line(b->seg[1], 55, 0.6L, 1e9L);
+    b->param.diplex = 1;
+    return b;
+}
+
 // Diplexer channels: the partner's input impedance joins at the common port, through the
 // common-port segment 0.
 TEST(LineChainImpedance, PartnerChannelJoinsAtTheCommonPort)
 {
     const long double w = 1.1e9L;
     auto a = mixed_chain();
-    auto b = empty_chain(1);
-    set_line(b->seg[0], 35, 0.3L, 1e9L);
-    set_stub(b->stub[1][1], 45, 1.2L, 1e9L, true, true);
-    set_line(b->seg[1], 55, 0.6L, 1e9L);
-    a->param.diplex = b->param.diplex = 1;
+    auto b = partner_channel();
+    a->param.diplex = 1;
     set_line(a->dseg[0], 50, 0.4L, 1e9L);
     const complexl own = a->input_impedance_at(w);
     const complexl partner = b->input_impedance_at(w);
@@ -493,9 +501,7 @@ TEST(LineChainImpedance, BridgedCommonPortOfADiplexer)
 {
     const long double w = 0.9e9L;
     auto a = mixed_chain();
-    auto b = empty_chain(1);
-    set_line(b->seg[0], 35, 0.3L, 1e9L);
-    set_stub(b->stub[1][1], 45, 1.2L, 1e9L, true, true);
+    auto b = partner_channel();
     a->param.diplex = 1;
     a->parcomp = 1;
     set_line(a->dseg[0], 50, 0.4L, 1e9L);
