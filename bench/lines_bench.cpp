@@ -1,8 +1,13 @@
 // Builds of the impedance-to-width table: 601 closed-form microstrip points, and 61 points of
-// the layered-dielectric solver of the suspended substrate (goal: under 50 ms).
+// the layered-dielectric solver of the suspended substrate (goal: under 50 ms). A 500-point
+// transfer sweep of a 20-position microstrip filter with stubs (goal: under 10 ms; the netlist
+// ranges and the graph windows run it on every refresh).
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
+#include "circuit/lines/records.h"
 #include "circuit/lines/width_table.h"
 
 namespace {
@@ -34,7 +39,45 @@ void build(benchmark::State& state, int kind, int n)
 void BM_WidthTableMicrostrip(benchmark::State& state) { build(state, 2, 600); }
 void BM_WidthTableSuspended(benchmark::State& state) { build(state, 5, 60); }
 
+// Twenty positions on alumina: 0.6 mm lines of 3 mm between open shunt stubs of 0.3 mm by
+// 5 mm, every fourth position with a second stub, between 50 ohm terminations.
+std::unique_ptr<transline> microstrip_filter()
+{
+    auto t = std::make_unique<transline>();
+    t->tsub = bench_substrate(2);
+    t->Ns = 20;
+    t->rg = t->rl = 50.0;
+    for (int i = 0; i <= t->Ns; ++i) {
+        tseg& g = t->seg[i];
+        g.segtximp = 2;
+        g.segWid = 0.6e-3L;
+        g.So = 3e-3L;
+        if (i == 0) continue;
+        for (int row = 1; row <= (i % 4 == 0 ? 2 : 1); ++row) {
+            tstub& s = t->stub[row][i];
+            s.stubval = 1;
+            s.stubori = 0;
+            s.stubtximp = 2;
+            s.stubWid = 0.3e-3L;
+            s.stubSo = 5e-3L;
+        }
+    }
+    t->update_line_models();
+    return t;
+}
+
+void BM_TransferSweep(benchmark::State& state)
+{
+    auto t = microstrip_filter();
+    for (auto _ : state) {
+        long double sum = 0.0L;
+        for (int k = 0; k < 500; ++k) sum += abs(t->transfer_at(2e9L + 2e7L * k));
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 BENCHMARK(BM_WidthTableMicrostrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TransferSweep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WidthTableSuspended)->Unit(benchmark::kMillisecond);
 
 }  // namespace

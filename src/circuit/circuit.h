@@ -18,6 +18,7 @@
 
 #include "circuit/copy.h"
 #include "circuit/orvex_discretes.h"
+#include "circuit/termination_tables.h"
 #include "numeric/complexl.h"
 #include "numeric/param.h"
 #include "numeric/plot.h"
@@ -493,12 +494,6 @@ struct position_mark_list {
 // lists) is full or the list is already attached. Detach before the list goes away.
 bool attach_position_marks(position_mark_list* list);
 void detach_position_marks(position_mark_list* list);
-
-// The range of the graph over which an impedance file runs, rad/s.
-struct z_file_range {
-    long double wmin;
-    long double wmax;
-};
 
 // Writes the source (`source` true) or load table of the circuit as a one-port impedance file
 // into the open stream and closes it; false, writing nothing, when the stream is null.

@@ -8,6 +8,7 @@
 #include "circuit/circuit.h"
 #include "circuit/matching.h"
 #include "circuit/matching_controls.h"
+#include "circuit/reflection_rms.h"
 #include "numeric/guarded.h"
 
 matching_window_controls& matching_controls()
@@ -19,25 +20,6 @@ matching_window_controls& matching_controls()
 namespace {
 
 bool checked(const TCheckBox* box) { return box != nullptr && box->Checked(); }
-
-long double power(complexl rho) { return rho.re * rho.re + rho.im * rho.im; }
-
-complexl reflection(complexl zin, complexl zs) { return (zin - conj(zs)) / (zin + zs); }
-
-// The mean of powers p[0..m] with the first interval repeated: trapezoid weights over m + 1
-// points, the first point counted three times.
-struct trapezoid_mean {
-    long double sum = c_0;
-    long double previous = c_0;
-    int count = 0;
-    void add(long double p)
-    {
-        sum += p + (count == 0 ? p : previous);
-        previous = p;
-        ++count;
-    }
-    long double value() const { return count == 0 ? c_0 : sum / (2 * count); }
-};
 
 // One element from its reactance at unit frequency: an inductor of value X for X >= 0, a
 // capacitor of value -1/X otherwise. A zero reactance is an inductor of value 0 (a short).
@@ -169,7 +151,7 @@ long double limited(long double x, long double bound)
 complexl circuit::reflection_at_index(int i) const
 {
     if (i < 0 || i >= table_size) return cl_zero;
-    return reflection(input_impedance_at_index(i), zs[i]);
+    return power_wave_reflection(input_impedance_at_index(i), zs[i]);
 }
 
 void circuit::reflection_rms_error()
@@ -179,22 +161,12 @@ void circuit::reflection_rms_error()
         roerr = abs(reflection_at_index(0));
         return;
     }
-    long double wmin = 1e300L;
-    long double wmax = -1e300L;
-    for (int i = 0; i <= last; ++i) {
-        wmin = minl(wmin, zomega[i]);
-        wmax = maxl(wmax, zomega[i]);
-    }
-    constexpr int N = 500;
-    trapezoid_mean swept;
-    for (int j = 0; j <= N; ++j) {
-        const long double w = wmin + (wmax - wmin) * j / (N + 1);
-        swept.add(power(reflection(input_impedance_at(w), source_impedance_at(w))));
-    }
-    roerr = sqrtl_safe(swept.value());
-    trapezoid_mean points;
-    for (int i = 0; i <= last; ++i) points.add(power(reflection_at_index(i)));
-    ptroerr = sqrtl_safe(points.value());
+    const reflection_rms r = rms_reflection_over_table(
+        zomega, last, [&](long double w) { return input_impedance_at(w); },
+        [&](long double w) { return source_impedance_at(w); },
+        [&](int i) { return reflection_power(reflection_at_index(i)); });
+    roerr = r.swept;
+    ptroerr = r.points;
 }
 
 bool build_two_element_match(circuit set[])
@@ -271,12 +243,13 @@ long double circuit::fit_score(int last) const
         const long double w1 = zomega[last];
         for (int d = 0; d <= 50; ++d) {
             const long double w = w0 + d * (w1 - w0) / 50;
-            sum += power(reflection(chain_impedance_from_load_at(w), source_impedance_at(w)));
+            sum += reflection_power(
+                power_wave_reflection(chain_impedance_from_load_at(w), source_impedance_at(w)));
         }
         return sum / 51;
     }
     for (int k = 0; k <= last; ++k)
-        sum += power(reflection(chain_impedance_from_load_point(k), zs[k]));
+        sum += reflection_power(power_wave_reflection(chain_impedance_from_load_point(k), zs[k]));
     const int points = ntab >= 0 ? ntab + 1 : last + 1;
     return sum / points;
 }

@@ -3,34 +3,25 @@
 #include "circuit/circuit.h"
 #include "circuit/termination_text.h"
 
-#include <algorithm>
-
 namespace {
 
 // Hertz per rad/s.
 constexpr long double hz_per_rad = 0.15915494309189534198L;
 
-// One termination table: the index of its last entry (-1 none) and its two lists.
-struct table_view {
-    int count;
-    const long double* freq;
-    const complexl* value;
-};
-
-table_view side_table(const circuit& c, bool source)
+void write_row(std::FILE* file, long double w, complexl v, bool cartesian, long double scale)
 {
-    table_view t{source ? c.ntabzs : c.ntabzl, source ? c.zsomega : c.zlomega,
-                 source ? c.zs : c.zl};
-    if (c.lzmode) {
-        t.count = c.ntab;
-        t.freq = c.zomega;
-    }
-    // A count read from outside never reaches past the lists.
-    t.count = std::min(t.count, circuit::table_size - 1);
-    return t;
+    const double hz = static_cast<double>(w * hz_per_rad);
+    if (cartesian)
+        std::fprintf(file, "%.4G %.4G %.4G\n", hz, static_cast<double>(scale * v.re),
+                     static_cast<double>(scale * v.im));
+    else
+        std::fprintf(file, "%.4G %.4G %.4G\n", hz, static_cast<double>(scale * abs(v)),
+                     static_cast<double>(arg_deg(v)));
 }
 
-complexl table_value_at(const table_view& t, long double w)
+}  // namespace
+
+complexl termination_value_at(const termination_table_view& t, long double w)
 {
     const int n = t.count;
     if (w >= t.freq[n])
@@ -50,45 +41,12 @@ complexl table_value_at(const table_view& t, long double w)
     return t.value[n - 1];  // only reached by an unsorted table
 }
 
-void write_row(std::FILE* file, long double w, complexl v, bool cartesian, long double scale)
-{
-    const double hz = static_cast<double>(w * hz_per_rad);
-    if (cartesian)
-        std::fprintf(file, "%.4G %.4G %.4G\n", hz, static_cast<double>(scale * v.re),
-                     static_cast<double>(scale * v.im));
-    else
-        std::fprintf(file, "%.4G %.4G %.4G\n", hz, static_cast<double>(scale * abs(v)),
-                     static_cast<double>(arg_deg(v)));
-}
-
-}  // namespace
-
-complexl circuit::source_impedance_at(long double w) const
-{
-    const table_view t = side_table(*this, true);
-    if (t.count < 0)
-        return complexl(cbal ? rg + brg : rg, 0.0L);
-    return table_value_at(t, w);
-}
-
-complexl circuit::load_impedance_at(long double w) const
-{
-    const table_view t = side_table(*this, false);
-    if (t.count < 0)
-        return complexl(rl, 0.0L);
-    return table_value_at(t, w);
-}
-
-bool write_circuit_z_file(std::FILE* file, const circuit& c, bool source, z_file_range range)
+bool write_termination_z_file(std::FILE* file, const termination_table_view& t, bool cartesian,
+                              long double scale, z_file_range range)
 {
     if (file == nullptr)
         return false;
-    const bool cartesian = (c.lzmode ? c.param.zcart : c.lpolzl) != 0;
-    // A balanced circuit exported as two ports carries half the impedance on each.
-    const long double scale = (c.cbal && !c.orvex_discretes.leg_graphs) ? 0.5L : 1.0L;
     std::fputs(cartesian ? "# HZ Z RI R 1.0\n" : "# HZ Z MA R 1.0\n", file);
-
-    const table_view t = side_table(c, source);
     if (t.count >= 0) {
         if (t.freq[0] * 0.99999L > range.wmin)
             write_row(file, range.wmin, t.value[0], cartesian, scale);
@@ -101,10 +59,24 @@ bool write_circuit_z_file(std::FILE* file, const circuit& c, bool source, z_file
     return true;
 }
 
+complexl circuit::source_impedance_at(long double w) const
+{
+    return termination_at(*this, true, w, cbal ? rg + brg : rg);
+}
+
+complexl circuit::load_impedance_at(long double w) const
+{
+    return termination_at(*this, false, w, rl);
+}
+
+bool write_circuit_z_file(std::FILE* file, const circuit& c, bool source, z_file_range range)
+{
+    return write_record_z_file(file, c, source, range);
+}
+
 std::string circuit::termination_table_text(int which) const
 {
-    const table_view t = side_table(*this, which == 0);
-    return ::termination_table_text({t.count, t.freq, t.value}, param.lhz != 0,
+    return ::termination_table_text(termination_side(*this, which == 0), param.lhz != 0,
                                     cbal && which == 0, param.sigdig);
 }
 

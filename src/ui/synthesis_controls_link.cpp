@@ -1,9 +1,12 @@
 #include "ui/synthesis_controls_link.h"
 
+#include "circuit/lines/line_controls.h"
 #include "circuit/matching_controls.h"
+#include "platform/forms.h"
 #include "synth/synthesis_controls.h"
 #include "synth/variant_synthesis.h"
 #include "ui/main_window.h"
+#include "ui/param_from_main.h"
 #include "ui/permanent_forms.h"
 
 void install_synthesis_controls(const calvera::ui::ControlSet& set)
@@ -45,6 +48,11 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
 
     // The matching fit reads the panel's "Frequencies" choice and the "Type I"/"Type II" boxes.
     matching_controls() = matching_window_controls{set.Distrib, set.Type1, set.Type2};
+    // The distributed computations: the conductor choice named in export headers, the
+    // specification refill after a matching run and its busy cursor.
+    line_controls() = line_window_hooks{set.Strip_Resis_Select, &fill_param_from_main_window,
+                                        [] { Screen()->SetCursor(crHourGlass); },
+                                        [] { Screen()->SetCursor(crDefault); }};
 }
 
 void remove_synthesis_controls()
@@ -52,4 +60,5 @@ void remove_synthesis_controls()
     synthesis_controls = synthesis_control_links{};
     variant_controls = variant_control_links{};
     matching_controls() = matching_window_controls{};
+    line_controls() = line_window_hooks{};
 }

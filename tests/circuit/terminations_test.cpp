@@ -9,6 +9,7 @@
 #include <string>
 
 #include "circuit/circuit.h"
+#include "written_text.h"
 
 namespace {
 
@@ -107,14 +108,7 @@ TEST(CircuitTerminations, CountPastTheTableIsClampedToIt)
 // Writes one side into memory and returns the text.
 std::string z_file_text(const circuit& c, bool source, z_file_range range)
 {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* f = open_memstream(&buffer, &size);
-    EXPECT_NE(f, nullptr);
-    EXPECT_TRUE(write_circuit_z_file(f, c, source, range));  // closes f
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    return written_text([&](std::FILE* f) { return write_circuit_z_file(f, c, source, range); });
 }
 
 // Load table of two rows: 1e6 rad/s 50 + j10, 2e6 rad/s 60 - j5.

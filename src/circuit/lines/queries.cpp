@@ -4,20 +4,12 @@
 #include <algorithm>
 
 #include "circuit/lines/records.h"
-#include "circuit/termination_text.h"
+#include "circuit/termination_tables.h"
 
 std::string transline::termination_table_text(int which) const
 {
-    const bool source = which == 0;
-    termination_table_view t{source ? ntabzs : ntabzl, source ? zsomega : zlomega,
-                             source ? zs : zl};
-    if (lzmode) {
-        t.count = ntab;
-        t.freq = zomega;
-    }
-    // A count read from outside never reaches past the lists.
-    t.count = std::min(t.count, table_size - 1);
-    return ::termination_table_text(t, param.lhz != 0, cbal && source, param.sigdig);
+    return ::termination_table_text(termination_side(*this, which == 0), param.lhz != 0,
+                                    cbal && which == 0, param.sigdig);
 }
 
 bool transline::has_negative_values() const

@@ -12,12 +12,15 @@
 // pass.
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "circuit/copy.h"
 #include "circuit/orvex_discretes.h"
+#include "circuit/termination_tables.h"
 #include "numeric/complexl.h"
 #include "numeric/param.h"
 #include "numeric/plot.h"
@@ -338,7 +341,89 @@ struct transline {
     // Writes `text` into a fixed text field, cut at a UTF-8 character boundary so that the
     // field always ends in a terminator.
     static void set_text(char* field, int size, std::string_view text);
+
+    // ---- Terminations (terminations.cpp) ---------------------------------------------------
+    // The source and load terminations at w rad/s, interpolated in their tables; without a
+    // table `rg` (plus `xbrg` when balanced), resp. `rl`.
+    complexl source_impedance_at(long double w) const;
+    complexl load_impedance_at(long double w) const;
+
+    // ---- Line-chain analysis (chain_analysis.cpp) ------------------------------------------
+    // These write the switch copies (`nores` into `stub_nores_copy` and `segnores`,
+    // `model_switch` into `stub_model_switch` and `seg_model_switch`) into every stub and
+    // segment before its model runs; nothing else in the record changes. A filter without
+    // positions (`Ns` < 0) is a direct connection.
+    //
+    // Input impedance at the source end with the load at the far end, at w rad/s; at
+    // termination point i (`zomega`[i]), no value when i is not a point 0..`ntab`.
+    complexl input_impedance_at(long double w);
+    std::optional<complexl> input_impedance_at_index(int i);
+    // The walk from the load to the source; with `attach_partners` a multiplexer channel's
+    // partners p1 (and p2 for a triplexer's middle channel) are joined at the common port
+    // through its common-port segments and stubs.
+    static complexl input_impedance_walk(transline& t, transline& p1, transline& p2,
+                                         long double w, bool attach_partners);
+    // The stub group at position pos (1..Ns), or common-port stub group -pos (pos -1, -2);
+    // (0, 0) for any other pos.
+    complexl stub_group_impedance_at(int pos, long double w);
+    // The bridge section at pos with `load` between its inner nodes: its input impedance, and
+    // its voltage ratio in `ratio`. A position that is no bridge (`lallp` clear) passes the
+    // load through and leaves `ratio` as it is.
+    complexl bridge_section_at(int pos, long double w, complexl load, complexl& ratio);
+    // Power-wave reflection (Zin - conj(Zs)) / (Zin + Zs) at termination point i with the
+    // stored source value of that point; no value outside 0..`ntab`.
+    std::optional<complexl> reflection_at_index(int i);
+    // Voltage (or, with `src` 'I', current) transfer from the source to the load at w. The
+    // partners are not read: a multiplexer channel is computed without them.
+    complexl transfer_at(long double w);
+    complexl transfer_with_partners_at(transline& p1, transline& p2, long double w);
+    // RMS reflection over the termination band (`roerr`) and the table points (`ptroerr`);
+    // without positions both are |rho| at point 0. False, writing nothing, without a table.
+    bool reflection_rms_error();
+
+    // ---- Pass band and export queries (band_queries.cpp) ------------------------------------
+    // The -3 dB edges of the realised response (losses included for the sweep) and its peak
+    // magnitude; true when all three were found. `nores` is restored on every way out.
+    bool find_3db_band(long double& f_low, long double& f_high, long double& peak);
+    // Mean length of the segments and row-1 stubs; a quarter wavelength at `cutfr` without any.
+    double mean_length() const;
+    // "Lossless", "Lossy" or the conductor's name from the main window's conductor choice.
+    std::string loss_text() const;
+    // Whether the stubs of `row` at positions k and k + 1 are an equal pair.
+    bool stub_pair_equal(int k, int row) const;
+    bool stubs_pairwise_equal() const;
+    // A row-1 stub at positions 1..Ns whose length or width the user holds.
+    bool has_flagged_stubs() const;
+
+    // ---- Distributed matching sections (matching_sections.cpp) -----------------------------
+    // Mean |rho|^2 of the stub-and-line chain of angles `line` and `stub` (radians at
+    // normalised frequency 1, index 1..Ns) over the "Discrete" points or 26 "Broadband" ones.
+    long double matching_cost(const long double line[], const long double stub[],
+                              const std::uint8_t shorted[]) const;
+    // The numerical length search from starting point `start` (1..4); writes the lengths.
+    bool optimize_matching_lengths(int start);
+    // The closed-form single-stub match of point 0 of `set`[1] into `set`[1] and `set`[2];
+    // false, writing nothing, when it has no real solution.
+    static bool compute_matching_angles(transline set[]);
 };
+
+// The one-port impedance file of the source (`source` true) or load table; see
+// write_record_z_file. False, writing nothing, for a null file.
+bool write_transline_z_file(std::FILE* file, const transline& t, bool source, z_file_range range);
+
+// The input impedance at normalised frequency w of n sections (1..n from the source, each a
+// shunt stub then a series line, all of impedance Re(zs)) ended in zl; `shorted`[k] marks a
+// short-circuited stub.
+complexl matching_chain_impedance(int n, complexl zs, complexl zl, long double w,
+                                  const long double line[], const long double stub[],
+                                  const std::uint8_t shorted[]);
+// The numerical runs on sub-designs 1..2 (one section) or 1..4; every sub-design's `param`
+// block is refilled from the main window afterwards.
+bool run_matching_subdesigns(transline set[]);
+
+// The nominal permittivity nearest to x in an ascending list: the list's ends outside it,
+// the upper neighbour on a tie, x itself when it equals an inner entry. x for an empty list.
+long double nearest_discrete_value(double x, std::span<const double> nominal);
 
 static_assert(std::is_trivially_copyable_v<tsub>);
 static_assert(std::is_trivially_copyable_v<tseg>);
