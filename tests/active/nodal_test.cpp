@@ -169,3 +169,41 @@ TEST(ActiveNodal, IdealLimitEqualsTheFormulaPathForEveryStageFormAsAParallelBran
 }
 
 }  // namespace
+
+namespace {
+
+void set_real_opamp(astage& s)
+{
+    s.lAop = s.lBwp = s.lRop = s.lRip = s.lCip = 1;
+    s.Aop = opamp_gbw;
+    s.Bwp = opamp_pole;
+    s.Rop = opamp_rout;
+    s.Rip = opamp_rin;
+    s.Cip = opamp_cin;
+}
+
+TEST(ActiveNodal, RealOpAmpAgreesWithTheNortonReferenceAndWithNgspice)
+{
+    for (const opamp_reference_case& c : opamp_reference_cases) {
+        SCOPED_TRACE(c.name);
+        auto a = new_circuit();
+        a->nbiq = 1;
+        a->casc = 1;
+        a->nVout = 1;
+        a->LAmp = 1;
+        astage& s = a->stages[1];
+        s.type = c.type;
+        s.pos = c.pos;
+        for (const active_part& p : c.parts) place(s, p);
+        set_real_opamp(s);
+        for (const opamp_point& pt : c.points) {
+            bool valid = false;
+            const complexl h = a->response_at(pt.x, &valid);
+            EXPECT_TRUE(valid);
+            EXPECT_TRUE(near(h, wide(pt.norton), 1e-9L)) << "Norton reference at " << static_cast<double>(pt.x);
+            EXPECT_TRUE(near(h, wide(pt.spice), 1e-6L)) << "ngspice at " << static_cast<double>(pt.x);
+        }
+    }
+}
+
+}  // namespace
