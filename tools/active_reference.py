@@ -481,7 +481,7 @@ def coupled_case():
     ports, inner = [0, 3], [1, 2]
     schur = m[np.ix_(ports, ports)] - m[np.ix_(ports, inner)] @ np.linalg.solve(m[np.ix_(inner, inner)],
                                                                                    m[np.ix_(inner, ports)])
-    return x, stages, schur[0, 0], schur[1, 0]
+    return x, stages, schur[0, 0], schur[1, 0], schur[1, 1]
 
 
 def cplx(z):
@@ -551,16 +551,17 @@ def main(argv):
     for n, points in ladder_cases():
         out.append("    {%d, {%s}}," % (n, ", ".join("{%.17g, %s}" % (x, cplx(h)) for x, h in points)))
     out.append("};")
-    x, stages, y11, y21 = coupled_case()
+    x, stages, y11, y21, y22 = coupled_case()
     out += ["",
             "// A coupled run over stages 2..4 with stage 1's cross element: parts of stages 1..4, the",
-            "// frequency and y11, y21 of the Schur complement at its two ends.",
+            "// frequency and y11, y21, y22 of the Schur complement at its two ends.",
             "inline const std::vector<std::vector<active_part>> coupled_run_stages = {"]
     for k in (1, 2, 3, 4):
         out.append("    {%s}," % ", ".join(part_text(p, stages[k][p]) for p in sorted(stages[k])))
     out += ["};",
             "inline constexpr long double coupled_run_x = %.17g;" % x,
-            "inline const std::complex<double> coupled_run_y11 = %s, coupled_run_y21 = %s;" % (cplx(y11), cplx(y21))]
+            "inline const std::complex<double> coupled_run_y11 = %s, coupled_run_y21 = %s," % (cplx(y11), cplx(y21)),
+            "                                  coupled_run_y22 = %s;" % cplx(y22)]
     parts, tn, points = freqz_cases()
     out += ["",
             "// A kind-12 stage and its transfer from scipy.signal.freqz of its difference equation.",

@@ -34,6 +34,8 @@ complexl Actcir::gic_ladder_response(long double x, bool& valid)
     complexl A[ladder_capacity + 2];
     complexl B[ladder_capacity + 2];
     complexl C[ladder_capacity + 2];
+    // The coupled run's self admittance at its far end (its y22; a run is not symmetric).
+    complexl run_y22;
     int b1 = 0;
     int b2 = 0;
     if (lcrosstub) coupled_run_limits(*this, b1, b2);
@@ -57,14 +59,14 @@ complexl Actcir::gic_ladder_response(long double x, bool& valid)
             if (!has_series(stages[i + 1]))
                 C[i] += C[i + 1];  // one node with the next stage's
             else if (block && i == b1)
-                C[i] += A[i + 1] - B[i + 1] * B[i + 1] / (A[i + 1] + C[b2]);
+                C[i] += A[i + 1] - B[i + 1] * B[i + 1] / (run_y22 + C[b2]);
             else
                 C[i] += par_combine(A[i + 1], C[i + 1]);
         }
         if (block && i == b2) {
             complexl y21;
             bool ok = true;
-            const complexl y11 = coupled_block_admittance(b1, b2, x, y21, ok);
+            const complexl y11 = coupled_block_admittance(b1, b2, x, y21, run_y22, ok);
             if (!ok) {
                 valid = false;
                 return complexl();
@@ -80,7 +82,7 @@ complexl Actcir::gic_ladder_response(long double x, bool& valid)
     for (int i = 1; i <= last; ++i) {
         if (!has_series(stages[i])) continue;
         if (block && i == b2)
-            p *= B[b1 + 1] / (A[b1 + 1] + C[b2]);
+            p *= B[b1 + 1] / (run_y22 + C[b2]);
         else
             p *= B[i] / (A[i] + C[i]);
         if (block && i == b1) i = b2 - 1;

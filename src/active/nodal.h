@@ -129,6 +129,8 @@ bool append_output_element(const astage& s, const element_ports& p, matrixscl& M
 // Y2 + Y3 Y5 Y7 / (Y4 Y6) of positions 2..7; with `LAmp` the GIC nodal model in its FDNR form
 // (position 0 left out for the call).
 complexl gic_element_admittance(Actcir& a, int k, long double x);
+// The GIC one-port of stage s in M (its Y[1][1]): the FDNR form with position 0 left out.
+bool gic_one_port(astage& s, matrixscl& M, long double x, bool model);
 // The span of stage k in a coupled run (0: none).
 int coupled_span(const astage& s);
 // The first and last node (b1, b2) of the coupled run of a circuit, 0 and 0 without one.

@@ -91,12 +91,7 @@ bool cascade_path(Actcir& a, matrixscl& Y, matrixscl& W, matrixscl& V, long doub
         if (c != 0 && k == c + 1) {
             // The coupled run replaces stages c + 1 .. b; stage b's GIC one-port loads its far end.
             if (!a.build_coupled_block_matrix(c, b, x, W)) return false;
-            astage& sb = a.stages[b];
-            const std::uint8_t saved = sb.Rpres[0];
-            sb.Rpres[0] = 0;
-            const bool ok = gic_nodal_matrix(sb, V, x, true, false, a.LAmp != 0);
-            sb.Rpres[0] = saved;
-            if (!ok || V.n < 1) return false;
+            if (!gic_one_port(a.stages[b], V, x, a.LAmp != 0)) return false;
             W(2, 2) += V(1, 1);
             if (!join_stage(a, Y, W, b)) return false;
             k = b;

@@ -41,11 +41,21 @@ complexl gic_element_admittance(Actcir& a, int k, long double x)
         return y[2] + y[3] * y[5] * y[7] / (y[4] * y[6]);
     }
     static matrixscl m;
-    const std::uint8_t saved = s.Rpres[0];
-    s.Rpres[0] = 0;
-    const bool ok = gic_nodal_matrix(s, m, x, true, false, true);
-    s.Rpres[0] = saved;
-    return ok && m.n >= 1 ? m(1, 1) : complexl();
+    matrixscl& one_port = m;
+    return gic_one_port(s, one_port, x, true) ? one_port(1, 1) : complexl();
+}
+
+bool gic_one_port(astage& s, matrixscl& M, long double x, bool model)
+{
+    // Position 0 (resistor and capacitor) is left out for the call, so that the one-port is
+    // the GIC's alone, as in the ideal form.
+    const std::uint8_t saved_r = s.Rpres[0];
+    const std::uint8_t saved_c = s.Cpres[0];
+    s.Rpres[0] = s.Cpres[0] = 0;
+    const bool ok = gic_nodal_matrix(s, M, x, true, false, model);
+    s.Rpres[0] = saved_r;
+    s.Cpres[0] = saved_c;
+    return ok && M.n >= 1;
 }
 
 bool Actcir::build_coupled_block_matrix(int a, int b, long double x, matrixscl& M)
@@ -104,11 +114,12 @@ bool Actcir::build_coupled_block_matrix(int a, int b, long double x, matrixscl& 
     return true;
 }
 
-complexl Actcir::coupled_block_admittance(int a, int b, long double x, complexl& y21, bool& ok)
+complexl Actcir::coupled_block_admittance(int a, int b, long double x, complexl& y21, complexl& y22, bool& ok)
 {
     static matrixscl m;
     ok = build_coupled_block_matrix(a, b, x, m);
     if (!ok) return complexl();
     y21 = m(1, 2);
+    y22 = m(2, 2);
     return m(1, 1);
 }

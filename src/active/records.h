@@ -273,8 +273,8 @@ struct Actcir {
     bool stage_matrix_at(int k, matrixscl& M, long double x);
     // The two-port (node 1 near end, node 2 far end) of the coupled run from stage a to b.
     bool build_coupled_block_matrix(int a, int b, long double x, matrixscl& M);
-    // Its y11 (returned) and y21; 0 with `ok` cleared when the block cannot be formed.
-    complexl coupled_block_admittance(int a, int b, long double x, complexl& y21, bool& ok);
+    // Its y11 (returned), y21 and y22; 0 with `ok` cleared when the block cannot be formed.
+    complexl coupled_block_admittance(int a, int b, long double x, complexl& y21, complexl& y22, bool& ok);
     // The GIC-ladder sweep (active/gic_ladder_response.cpp): the ladder of stages
     // 1..nbiq - nall as a continued fraction, the stages behind it by their formulas.
     complexl gic_ladder_response(long double x, bool& valid);

@@ -207,3 +207,221 @@ TEST(ActiveNodal, RealOpAmpAgreesWithTheNortonReferenceAndWithNgspice)
 }
 
 }  // namespace
+
+namespace {
+
+// A GIC (FDNR) ladder simulating the Butterworth LC ladder of order n (series L first, 1-ohm
+// source and load) driven by an ideal source: every impedance divided by s. The source
+// resistance becomes a 1 F capacitor in series with the first series element, a series
+// inductor L a resistor L (position 0), a shunt capacitor C an FDNR of D = C (GIC: capacitors
+// at 3 and 5, resistors 4, 6 and 7 = 1 / C), the load a 1 F capacitor at position 9 of the last
+// stage.
+std::unique_ptr<Actcir> butterworth_gic_ladder(int n)
+{
+    auto a = new_circuit();
+    const int stages = (n + 1) / 2;
+    a->nbiq = stages;
+    a->nall = 0;
+    a->nVout = stages;
+    a->casc = 1;
+    a->lfdnr = 1;
+    a->Atype = 8;
+    for (int k = 1; k <= stages; ++k) {
+        astage& s = a->stages[k];
+        s.type = stage_gic;
+        const long double g_series = 2.0L * std::sin((4 * k - 3) * pi / (2.0L * n));
+        place_resistor(s, 0, g_series);
+        if (k == 1) place_capacitor(s, 0, 1.0L);
+        if (2 * k <= n) {
+            const long double g_shunt = 2.0L * std::sin((4 * k - 1) * pi / (2.0L * n));
+            place_capacitor(s, 3, 1.0L);
+            place_capacitor(s, 5, 1.0L);
+            place_resistor(s, 4, 1.0L);
+            place_resistor(s, 6, 1.0L);
+            place_resistor(s, 7, 1.0L / g_shunt);
+        } else {
+            place_capacitor(s, 9, 1.0L);
+        }
+    }
+    return a;
+}
+
+TEST(ActiveNodal, GicLadderSweepAndNodalPathEqualTheSimulatedLcLadder)
+{
+    for (const auto& [n, points] : butterworth_ladder_points) {
+        SCOPED_TRACE(n);
+        auto a = butterworth_gic_ladder(n);
+        for (const auto& [x, h] : points) {
+            bool valid = false;
+            const complexl sweep = a->response_at(x, &valid);
+            EXPECT_TRUE(valid);
+            EXPECT_TRUE(near(sweep, wide(h), 1e-9L)) << "sweep at " << static_cast<double>(x);
+            a->LAmp = 1;
+            const complexl nodal = a->response_at(x, &valid);
+            a->LAmp = 0;
+            EXPECT_TRUE(valid);
+            EXPECT_TRUE(near(nodal, wide(h), 1e-8L)) << "nodal at " << static_cast<double>(x);
+        }
+    }
+}
+
+TEST(ActiveNodal, GicLadderSweepEdgeCases)
+{
+    const long double x = 0.8L;
+    auto a = butterworth_gic_ladder(5);
+    const complexl whole = a->response_at(x);
+    {
+        // nVout inside the ladder: the product stops at that node, the load still the whole rest.
+        a->nVout = 2;
+        const complexl at2 = a->response_at(x);
+        a->nVout = 3;
+        const complexl at3 = a->response_at(x);
+        const complexl last_ratio = at3 / at2;
+        a->nVout = 3;
+        EXPECT_FALSE(near(at2, wide(whole), 1e-3L));
+        // The last ratio is the divider of stage 3's series element into its load.
+        complexl y11, y22, y12;
+        element_two_port(a->stages[3], 0, x, y11, y22, y12);
+        const complexl load(0.0L, x);
+        EXPECT_TRUE(near(last_ratio, wide(y22 / (y22 + load)), 1e-15L));
+    }
+    {
+        // A plain element at 9 replaces the GIC positions 1..7.
+        auto b = butterworth_gic_ladder(3);
+        const complexl before = b->response_at(x);
+        place_resistor(b->stages[2], 1, 77.0L);
+        place_resistor(b->stages[2], 5, 99.0L);
+        EXPECT_EQ(b->response_at(x), before);
+    }
+    {
+        // A stage without a series element shares its node with the stage before it: the load
+        // capacitor as a stage of its own gives the same ladder.
+        auto b = butterworth_gic_ladder(3);
+        const complexl before = b->response_at(x);
+        b->stages[2].Cpres[9] = 0;
+        b->nbiq = b->nVout = 3;
+        b->stages[3].type = stage_gic;
+        place_capacitor(b->stages[3], 9, 1.0L);
+        bool valid = false;
+        EXPECT_TRUE(near(b->response_at(x, &valid), wide(before), 1e-15L));
+        EXPECT_TRUE(valid);
+        b->LAmp = 1;
+        EXPECT_TRUE(near(b->response_at(x, &valid), wide(before), 1e-8L));
+        EXPECT_TRUE(valid);
+    }
+    {
+        // No ladder stage (nall = nbiq): the product of the stages' own formulas.
+        auto b = butterworth_gic_ladder(3);
+        b->nall = b->nbiq;
+        bool valid = false;
+        const complexl h = b->response_at(x, &valid);
+        EXPECT_TRUE(valid);
+        EXPECT_EQ(h, b->compute_response(x, 1) * b->compute_response(x, 2));
+    }
+    {
+        // A 0-ohm series resistor is the short conductance, never a division by zero.
+        auto b = butterworth_gic_ladder(3);
+        b->stages[2].R[0] = 0.0L;
+        b->stages[2].rcon1 = 0.0L;
+        bool valid = false;
+        const complexl h = b->response_at(x, &valid);
+        EXPECT_TRUE(valid);
+        EXPECT_TRUE(std::isfinite(static_cast<double>(h.re)) && std::isfinite(static_cast<double>(h.im)));
+        complexl y11, y22, y12;
+        element_two_port(b->stages[2], 0, x, y11, y22, y12);
+        EXPECT_EQ(y22, complexl(1e10L));
+    }
+    {
+        // More stages behind the ladder than it has (nall > nbiq), or a ladder beyond the
+        // sweep table: refused.
+        auto b = butterworth_gic_ladder(3);
+        b->nall = 5;
+        bool valid = true;
+        EXPECT_EQ(b->response_at(x, &valid), complexl());
+        EXPECT_FALSE(valid);
+        b->nall = 0;
+        b->nbiq = 60;
+        valid = true;
+        EXPECT_EQ(b->response_at(x, &valid), complexl());
+        EXPECT_FALSE(valid);
+    }
+}
+
+// Stages 1..4 of the generated coupled run as a circuit: stage 1 spans three stages.
+std::unique_ptr<Actcir> coupled_run_circuit()
+{
+    auto a = new_circuit();
+    a->nbiq = 4;
+    a->nVout = 4;
+    a->casc = 1;
+    a->lfdnr = 1;
+    a->lcrosstub = 1;
+    for (int k = 1; k <= 4; ++k) {
+        a->stages[k].type = stage_gic;
+        for (const active_part& p : coupled_run_stages[k - 1]) place(a->stages[k], p);
+    }
+    a->stages[1].ipas = 3;
+    return a;
+}
+
+TEST(ActiveNodal, CoupledRunIsTheSchurComplementOfItsNetwork)
+{
+    auto a = coupled_run_circuit();
+    int first = -1;
+    int last = -1;
+    coupled_run_limits(*a, first, last);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 4);
+    complexl y21;
+    complexl y22;
+    bool ok = false;
+    const complexl y11 = a->coupled_block_admittance(1, 4, coupled_run_x, y21, y22, ok);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(near(y11, wide(coupled_run_y11), 1e-13L));
+    EXPECT_TRUE(near(y21, wide(coupled_run_y21), 1e-13L));
+    EXPECT_TRUE(near(y22, wide(coupled_run_y22), 1e-13L));
+    // The nodal path (ideal limit) joins the same run as one block.
+    bool valid = false;
+    const complexl swept = a->response_at(coupled_run_x, &valid);
+    EXPECT_TRUE(valid);
+    a->LAmp = 1;
+    EXPECT_TRUE(near(a->response_at(coupled_run_x, &valid), wide(swept), 1e-8L));
+    EXPECT_TRUE(valid);
+    a->LAmp = 0;
+    // Without its cross element the run is a plain ladder section: the sweep of the coupled
+    // circuit equals the sweep of the same stages uncoupled.
+    a->stages[1].Rpres[11] = a->stages[1].Cpres[11] = 0;
+    const complexl coupled = a->response_at(coupled_run_x);
+    a->lcrosstub = 0;
+    EXPECT_TRUE(near(a->response_at(coupled_run_x), wide(coupled), 1e-12L));
+    // Without lcrosstub the span is ignored; without a span there is no run.
+    a->lcrosstub = 1;
+    a->stages[1].ipas = 0;
+    coupled_run_limits(*a, first, last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 0);
+}
+
+TEST(ActiveNodal, GicElementAdmittanceIdealAndModelled)
+{
+    auto a = coupled_run_circuit();
+    const long double x = coupled_run_x;
+    element_ports t;
+    element_two_ports(a->stages[2], x, t);
+    const complexl* y = t.y22;
+    const complexl ideal = gic_element_admittance(*a, 2, x);
+    EXPECT_EQ(ideal, y[2] + y[3] * y[5] * y[7] / (y[4] * y[6]));
+    a->LAmp = 1;
+    const std::uint8_t flag = a->stages[2].Rpres[0];
+    const complexl modelled = gic_element_admittance(*a, 2, x);
+    EXPECT_EQ(a->stages[2].Rpres[0], flag);
+    // The default op-amp model is the ideal limit. Position 1 is empty in the run's stages.
+    EXPECT_TRUE(near(modelled, wide(ideal), 1e-8L));
+    // A stage without any part at 2..7: 0.
+    astage& s = a->stages[3];
+    for (int j = 2; j <= 7; ++j) s.Rpres[j] = s.Cpres[j] = 0;
+    a->LAmp = 0;
+    EXPECT_EQ(gic_element_admittance(*a, 3, x), complexl());
+}
+
+}  // namespace
