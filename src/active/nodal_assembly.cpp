@@ -43,8 +43,10 @@ bool summing_path(Actcir& a, matrixscl& Y, matrixscl& W, long double x)
             Y(3, 3) = W(2, 2);
             Y(2, 3) = W(3, 2);
             Y(3, 2) = W(2, 3);
+            Y.symmetric = static_cast<std::uint8_t>(Y.symmetric && W.symmetric);
         } else if (W.n == 2) {
             Y += W;
+            Y.symmetric = static_cast<std::uint8_t>(Y.symmetric && W.symmetric);
         } else {
             return false;  // a branch with more ports than input and output
         }
@@ -74,6 +76,7 @@ bool join_stage(const Actcir& a, matrixscl& Y, const matrixscl& W, int k)
     const int n = Y.n;
     if (n == 0) {
         Y.copy_used(W);
+        Y.symmetric = W.symmetric;
         return true;
     }
     if (!Y.connect_block(W, n, 1)) return false;
@@ -100,6 +103,7 @@ bool cascade_path(Actcir& a, matrixscl& Y, matrixscl& W, matrixscl& V, long doub
         if (!a.stage_matrix_at(k, W, x)) return false;
         if (Y.n == 0) {
             Y.copy_used(W);
+            Y.symmetric = W.symmetric;
             // A first stage that leaves one node has no output.
             if (Y.n == 1) return false;
             continue;

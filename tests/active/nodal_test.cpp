@@ -425,3 +425,344 @@ TEST(ActiveNodal, GicElementAdmittanceIdealAndModelled)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ActiveNodal, ElementTwoPorts)
+{
+    struct two_port_case {
+        const char* name;
+        int position;
+        bool has_r;
+        long double r;
+        bool has_c;
+        long double c;
+        long double rcon1;
+        long double x;
+        cld y11, y22, y12;
+    };
+    const long double x = 1000.0L;
+    const two_port_case cases[] = {
+        {"empty", 4, false, 1.0L, false, 1.0L, 1.0L, x, {}, {}, {}},
+        {"resistor and capacitor side by side", 3, true, 1000.0L, true, 1e-6L, 1.0L, x, {1e-3L, 1e-3L}, {1e-3L, 1e-3L},
+         {-1e-3L, -1e-3L}},
+        {"0 ohms with rcon1 50", 5, true, 0.0L, false, 1.0L, 50.0L, x, {2e8L, 0}, {2e8L, 0}, {-2e8L, 0}},
+        {"0 ohms with rcon1 0", 5, true, 0.0L, false, 1.0L, 0.0L, x, {1e10L, 0}, {1e10L, 0}, {-1e10L, 0}},
+        {"series at position 0", 0, true, 1000.0L, true, 1e-6L, 1.0L, x, {5e-4L, 5e-4L}, {5e-4L, 5e-4L},
+         {-5e-4L, -5e-4L}},
+        {"series at position 0 blocks direct current", 0, true, 1000.0L, true, 1e-6L, 1.0L, 0.0L, {}, {}, {}},
+        {"capacitor alone", 7, false, 1.0L, true, 2e-6L, 1.0L, x, {0, 2e-3L}, {0, 2e-3L}, {0, -2e-3L}},
+    };
+    for (const two_port_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        astage s;
+        s.rcon1 = c.rcon1;
+        s.Rpres[c.position] = c.has_r;
+        s.R[c.position] = c.r;
+        s.Cpres[c.position] = c.has_c;
+        s.C[c.position] = c.c;
+        complexl y11, y22, y12;
+        element_two_port(s, c.position, c.x, y11, y22, y12);
+        EXPECT_TRUE(std::abs(wide(y11) - c.y11) <= 1e-18L * (1 + std::abs(c.y11)));
+        EXPECT_TRUE(std::abs(wide(y22) - c.y22) <= 1e-18L * (1 + std::abs(c.y22)));
+        EXPECT_TRUE(std::abs(wide(y12) - c.y12) <= 1e-18L * (1 + std::abs(c.y12)));
+        // With lCrstage but no distributed capacitance the resistor stays lumped.
+        s.lCrstage = 1;
+        complexl z11, z22, z12;
+        element_two_port(s, c.position, c.x, z11, z22, z12);
+        EXPECT_EQ(z11, y11);
+        EXPECT_EQ(z12, y12);
+    }
+}
+
+// The uniform RC line: against its two-port from the chain of 4000 lumped RC sections, and the
+// capacitor in series at position 0 against eliminating the inner junction by hand.
+TEST(ActiveNodal, DistributedResistorIsAUniformRcLine)
+{
+    const long double r = 2000.0L;
+    const long double c = 5e-9L;
+    for (long double x : {1e3L, 1e5L, 2e6L}) {
+        SCOPED_TRACE(static_cast<double>(x));
+        astage s;
+        s.lCrstage = 1;
+        s.Rpres[3] = 1;
+        s.R[3] = r;
+        s.Crnew[3] = c;
+        complexl y11, y22, y12;
+        element_two_port(s, 3, x, y11, y22, y12);
+        EXPECT_EQ(y11, y22);
+        // ABCD chain of N sections (series r/N, shunt c/N), then y11 = D/B, y12 = -1/B.
+        const int sections = 4000;
+        cld a(1), b(0), cc(0), d(1);
+        const cld zs = r / sections;
+        const cld yp = cld(0, x * c / sections);
+        for (int k = 0; k < sections; ++k) {
+            // Half shunt, series, half shunt: a symmetric section.
+            const cld a1 = 1.0L + zs * yp / 2.0L;
+            const cld b1 = zs;
+            const cld c1 = yp * (1.0L + zs * yp / 4.0L);
+            const cld na = a * a1 + b * c1, nb = a * b1 + b * a1, nc = cc * a1 + d * c1, nd = cc * b1 + d * a1;
+            a = na, b = nb, cc = nc, d = nd;
+        }
+        EXPECT_TRUE(near(y11, d / b, 1e-6L));
+        EXPECT_TRUE(near(y12, -1.0L / b, 1e-6L));
+        // Position 0 with a capacitor in series at the line's first terminal.
+        s.lCrstage = 1;
+        s.Rpres[0] = 1;
+        s.R[0] = r;
+        s.Crnew[0] = c;
+        s.Cpres[0] = 1;
+        s.C[0] = 1e-7L;
+        complexl p11, p22, p12;
+        element_two_port(s, 0, x, p11, p22, p12);
+        const cld yc(0, x * 1e-7L);
+        const cld den = wide(y11) + yc;
+        EXPECT_TRUE(near(p11, yc - yc * yc / den, 1e-15L));
+        EXPECT_TRUE(near(p22, wide(y11) - wide(y12) * wide(y12) / den, 1e-15L));
+        EXPECT_TRUE(near(p12, wide(y12) * yc / den, 1e-15L));
+    }
+}
+
+TEST(ActiveNodal, OpAmpRecordAndStamp)
+{
+    astage s;
+    s.lAop = s.lBwp = s.lRop = s.lRip = s.lCip = 1;
+    s.Aop = 2e5L;
+    s.Bwp = 8.0L;
+    s.Rop = 50.0L;
+    s.Rip = 2e6L;
+    s.Cip = 3e-12L;
+    setup_opamp(s, 2, false);
+    const OpAmp& o = s.opamp[2];
+    EXPECT_EQ(o.Aop, 1e10L);
+    EXPECT_EQ(o.Bwp, 1.0L);
+    EXPECT_EQ(o.Rop, 0.0L);
+    EXPECT_EQ(o.Rip, 0.0L);
+    EXPECT_EQ(o.Cip, 0.0L);
+    EXPECT_EQ(o.lBwp, 0);
+    EXPECT_EQ(o.lRop, 1);  // the flags are copied in any case
+    setup_opamp(s, 2, true);
+    EXPECT_EQ(o.Aop, 2e5L);
+    EXPECT_EQ(o.Bwp, 8.0L);
+    EXPECT_EQ(o.lBwp, 1);
+    EXPECT_EQ(o.Rop, 50.0L);
+    // A flagged bandwidth of 0 keeps the real gain.
+    s.Bwp = 0.0L;
+    setup_opamp(s, 2, true);
+    EXPECT_EQ(o.lBwp, 0);
+    EXPECT_EQ(o.Bwp, 1.0L);
+
+    // The stamp: gain A / (B + j f); at x = 0 A / B, at x = 2 pi B A / (B (1 + j)).
+    s.Bwp = 8.0L;
+    setup_opamp(s, 0, true);
+    for (long double x : {0.0L, two_pi * 8.0L}) {
+        matrixscl m;
+        m.clear(3);
+        m.symmetric = 1;
+        stamp_opamp(m, s.opamp[0], x, 1, 2, 3);
+        EXPECT_EQ(m.symmetric, 0);
+        const cld gain = x == 0.0L ? cld(2e5L / 8.0L) : cld(2e5L) / (8.0L * cld(1, 1));
+        const cld gm = gain / 50.0L;
+        EXPECT_TRUE(near(-m(3, 1), gm, 1e-18L));
+        EXPECT_TRUE(near(m(3, 2), gm, 1e-18L));
+        EXPECT_EQ(m(3, 3), complexl(1.0L / 50.0L));
+        const cld yi(1.0L / 2e6L, x * 3e-12L);
+        EXPECT_TRUE(near(m(1, 1), yi, 1e-18L));
+        EXPECT_TRUE(near(-m(1, 2), yi, 1e-18L));
+        EXPECT_TRUE(near(m(2, 2), yi, 1e-18L));
+    }
+    // Non-inverting input grounded: only the inverting input's and the output's rows; the
+    // input admittance from the inverting input to ground.
+    matrixscl m;
+    m.clear(3);
+    stamp_opamp(m, s.opamp[0], 10.0L, 0, 2, 3);
+    for (int j = 0; j <= 3; ++j) {
+        EXPECT_EQ(m(1, j), complexl());
+        EXPECT_EQ(m(j, 1), complexl());
+        EXPECT_EQ(m(0, j), complexl());
+    }
+    EXPECT_NE(m(2, 2), complexl());
+    // Tie conductance: an exact zero diagonal only, 1e-12 / rcon1 (1e-12 when rcon1 is 0).
+    matrixscl t;
+    t.clear(3);
+    t(2, 2) = complexl(0.0L, 1e-30L);
+    fill_empty_diagonal(t, 50.0L);
+    EXPECT_EQ(t(1, 1), complexl(2e-14L));
+    EXPECT_EQ(t(2, 2), complexl(0.0L, 1e-30L));
+    fill_empty_diagonal(t, 0.0L);
+    t(3, 3) = complexl();
+    fill_empty_diagonal(t, 0.0L);
+    EXPECT_EQ(t(3, 3), complexl(1e-12L));
+}
+
+// Two first-order stages and a Sallen & Key stage: shared fixtures for the assembly cases.
+void first_order_lowpass(astage& s, long double r, long double c)
+{
+    s.type = stage_first_order_inverting;
+    place_resistor(s, 1, r);
+    place_resistor(s, 2, r);
+    place_capacitor(s, 2, c);
+}
+
+std::unique_ptr<Actcir> three_stage_cascade()
+{
+    auto a = new_circuit();
+    a->nbiq = 3;
+    a->casc = 1;
+    a->nVout = 3;
+    first_order_lowpass(a->stages[1], 1000.0L, 1e-7L);
+    first_order_lowpass(a->stages[2], 2200.0L, 4.7e-8L);
+    first_order_lowpass(a->stages[3], 3300.0L, 1e-8L);
+    return a;
+}
+
+complexl nodal(Actcir& a, long double x, bool* valid = nullptr)
+{
+    a.LAmp = 1;
+    const complexl h = a.response_at(x, valid);
+    a.LAmp = 0;
+    return h;
+}
+
+TEST(ActiveNodal, CascadeAssemblyEdgeCases)
+{
+    const long double x = 5000.0L;
+    auto a = three_stage_cascade();
+    const complexl whole = a->response_at(x);
+    EXPECT_TRUE(near(nodal(*a, x), wide(whole), 1e-8L));
+    // nVout inside the cascade: the output of that stage, the later stages loading nothing.
+    a->nVout = 2;
+    EXPECT_TRUE(near(nodal(*a, x), wide(a->response_at(x)), 1e-8L));
+    // The output stage's series element 0 stays as a third node; the response is taken before
+    // it, and the next stage hangs behind it.
+    place_resistor(a->stages[2], 0, 10.0L);
+    EXPECT_TRUE(near(nodal(*a, x), wide(a->response_at(x)), 1e-8L));
+    a->stages[2].Rpres[0] = 0;
+    a->nVout = 3;
+    // Stage 1's element 0 is left out of a cascade (its flags are cleared for good).
+    place_resistor(a->stages[1], 0, 47.0L);
+    EXPECT_TRUE(near(nodal(*a, x), wide(whole), 1e-8L));
+    EXPECT_EQ(a->stages[1].Rpres[0], 0);
+    // A stage without a model (kind 0 or 11) passes the signal on, as on the formula path.
+    a->stages[2].type = stage_empty;
+    EXPECT_TRUE(near(nodal(*a, x), wide(a->response_at(x)), 1e-8L));
+    a->stages[2].type = stage_leapfrog;
+    EXPECT_TRUE(near(nodal(*a, x), wide(a->response_at(x)), 1e-8L));
+    // A circuit with a 0-ohm resistor gets the short conductance, and one with rcon1 0 the tie
+    // conductance 1e-12: both give a finite, valid response.
+    a->stages[2].type = stage_first_order_inverting;
+    a->stages[3].R[1] = 0.0L;
+    a->stages[3].rcon1 = 0.0L;
+    bool valid = false;
+    const complexl shorted = nodal(*a, x, &valid);
+    EXPECT_TRUE(valid);
+    EXPECT_TRUE(std::isfinite(static_cast<double>(shorted.re)));
+}
+
+TEST(ActiveNodal, AssemblyRefusesWhatItCannotForm)
+{
+    const long double x = 5000.0L;
+    {
+        // A join that would pass 12 nodes: every kind-4 stage with element 11 keeps a third
+        // node, so a long chain of them outgrows the matrix.
+        auto a = new_circuit();
+        a->nbiq = 14;
+        a->casc = 1;
+        a->nVout = 14;
+        for (int k = 1; k <= 14; ++k) {
+            first_order_lowpass(a->stages[k], 1000.0L, 1e-7L);
+            place_resistor(a->stages[k], 11, 5000.0L);
+        }
+        const long refusals = capacity_refusal_count();
+        bool valid = true;
+        EXPECT_EQ(nodal(*a, x, &valid), complexl());
+        EXPECT_FALSE(valid);
+        EXPECT_GT(capacity_refusal_count(), refusals);
+    }
+    {
+        // An elimination that meets an exactly zero pivot: the multiple-feedback core with R1 = R3
+        // = 1 and R5 = -2 cancels node 2's pivot (2 - 1 * 1 / 0.5) once node 3 is gone.
+        auto a = new_circuit();
+        a->nbiq = 1;
+        a->casc = 1;
+        a->nVout = 1;
+        astage& s = a->stages[1];
+        s.type = stage_mfb;
+        place_resistor(s, 1, 1.0L);
+        place_resistor(s, 3, 1.0L);
+        place_resistor(s, 5, -2.0L);
+        matrixscl m;
+        EXPECT_FALSE(mfb_nodal_matrix(s, m, x, true, true));
+        EXPECT_EQ(m.n, 0);
+        bool valid = true;
+        EXPECT_EQ(nodal(*a, x, &valid), complexl());
+        EXPECT_FALSE(valid);
+    }
+    {
+        // Switched-capacitor stages have no nodal model, nor (yet) the Leap Frog chain.
+        auto a = three_stage_cascade();
+        a->lswitch = 1;
+        bool valid = true;
+        EXPECT_EQ(nodal(*a, x, &valid), complexl());
+        EXPECT_FALSE(valid);
+        a->lswitch = 0;
+        a->Atype = 7;
+        a->leap = 1;
+        a->stages[2].type = stage_thomas2;
+        valid = true;
+        EXPECT_EQ(a->response_at(x, &valid), complexl());
+        EXPECT_FALSE(valid);
+    }
+}
+
+TEST(ActiveNodal, SummingAssemblyWithItsOutputStages)
+{
+    const long double x = 3000.0L;
+    auto a = new_circuit();
+    a->nbiq = 2;
+    a->casc = 0;
+    first_order_lowpass(a->stages[1], 1000.0L, 1e-7L);
+    place_resistor(a->stages[1], 0, 2000.0L);
+    first_order_lowpass(a->stages[2], 1500.0L, 2.2e-7L);
+    place_resistor(a->stages[2], 0, 3000.0L);
+    place_resistor(a->stages[0], 0, 4000.0L);
+    struct summing_case {
+        const char* name;
+        int kind;       // of the summing stage nbiq + 1 (0: none)
+        int n_out;
+    };
+    for (const summing_case c : {summing_case{"passive summing node", 0, 3}, summing_case{"inverting summing stage", 4, 3},
+                                 summing_case{"non-inverting summing stage", 3, 3},
+                                 summing_case{"output of stage 2 alone", 0, 2},
+                                 summing_case{"output of stage 2, summing stage present", 4, 2},
+                                 summing_case{"output of stage 1 alone", 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        a->nVout = c.n_out;
+        a->addsum = c.kind != 0;
+        astage& out = a->stages[3];
+        out.clear();
+        out.rcon1 = 1000.0L;  // the short of a 0-ohm resistor: 1e7 S
+        if (c.kind == 4) {
+            out.type = stage_first_order_inverting;
+            place_resistor(out, 1, 0.0L);  // the summing node is the amplifier's virtual ground
+            place_resistor(out, 2, 5000.0L);
+        } else if (c.kind == 3) {
+            out.type = stage_first_order;
+            place_resistor(out, 1, 0.0L);
+            place_resistor(out, 2, 6000.0L);
+            place_resistor(out, 3, 1000.0L);
+            place_resistor(out, 4, 2500.0L);
+        }
+        bool valid = false;
+        const complexl h = nodal(*a, x, &valid);
+        EXPECT_TRUE(valid);
+        if (c.n_out <= a->nbiq) {
+            // The stage's own transfer, the summing network loading only its series element.
+            EXPECT_TRUE(near(h, wide(a->compute_response(x, c.n_out)), 1e-8L));
+        } else {
+            EXPECT_TRUE(near(h, wide(a->response_at(x)), 1e-8L));
+        }
+    }
+}
+
+}  // namespace
