@@ -1,6 +1,8 @@
 // The two-port of each element position of an active stage: a resistor, a capacitor, both, a
 // resistor with distributed capacitance (a uniform RC line), or nothing.
 
+#include <cstring>
+
 #include "active/nodal.h"
 
 namespace {
@@ -75,5 +77,9 @@ void element_two_port(const astage& s, int i, long double x, complexl& y11, comp
 
 void element_two_ports(const astage& s, long double x, element_ports& p)
 {
-    for (int i = 0; i < astage::elements; ++i) element_two_port(s, i, x, p.y11[i], p.y22[i], p.y12[i]);
+    // Most positions of a stage are empty: all cleared in one go (a zero complexl is all zero
+    // bytes), then the ones that hold parts.
+    std::memset(static_cast<void*>(&p), 0, sizeof p);
+    for (int i = 0; i < astage::elements; ++i)
+        if (s.Rpres[i] || s.Cpres[i]) element_two_port(s, i, x, p.y11[i], p.y22[i], p.y12[i]);
 }

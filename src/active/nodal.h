@@ -81,6 +81,10 @@ inline void stamp_position(matrixscl& Y, const element_ports& t, int i, int p, i
 {
     stamp_element(Y, p, q, t.y22[i], t.y12[i]);
 }
+// The most nodes a stage model builds before its reduction.
+constexpr int block_nodes = 8;
+// M as cleared for a stage model: no nodes, flags clear, rows 0 .. block_nodes zero.
+void reset_block(matrixscl& M);
 // The start of every stage model: M cleared, the two-ports of all positions at x, op-amp
 // records 0 .. amps - 1 set up.
 void start_block(astage& s, matrixscl& M, long double x, element_ports& t, int amps, bool model);

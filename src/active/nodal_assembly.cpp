@@ -126,7 +126,7 @@ complexl active_gic_ladder_sweep(Actcir& a, long double x, bool& valid) { return
 
 bool Actcir::stage_matrix_at(int k, matrixscl& M, long double x)
 {
-    M.clear();
+    reset_block(M);
     if (!in_table(k)) return false;
     astage& s = stages[k];
     const bool model = LAmp != 0;

@@ -80,7 +80,7 @@ bool allpass_stage_model(astage& s, matrixscl& M, long double x, bool model)
 
 bool gain_stage_model(const astage& s, matrixscl& M, long double x)
 {
-    M.clear();
+    reset_block(M);
     element_ports t;
     element_two_ports(s, x, t);
     M.n = 2;

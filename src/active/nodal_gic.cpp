@@ -16,7 +16,7 @@ bool nonzero(complexl z) { return z.re != 0.0L || z.im != 0.0L; }
 
 bool gic_nodal_matrix(astage& s, matrixscl& M, long double x, bool fdnr, bool alt_output, bool model)
 {
-    M.clear();
+    reset_block(M);
     element_ports t;
     element_two_ports(s, x, t);
     const complexl* a = t.y11;

@@ -1,5 +1,7 @@
 // The op-amp model of the nodal analysis and the helpers every stage model shares.
 
+#include <cstring>
+
 #include "active/nodal.h"
 
 void setup_opamp(astage& s, int k, bool model)
@@ -76,9 +78,21 @@ bool append_output_element(const astage& s, const element_ports& p, matrixscl& M
     return true;
 }
 
+void reset_block(matrixscl& M)
+{
+    // Rows 0 .. block_nodes, every column: all a stage model stamps into. The rows above keep
+    // whatever they held; no operation reads past the node count. A zero complexl is all
+    // zero bytes.
+    std::memset(static_cast<void*>(&M.e[0][0]), 0, sizeof(M.e[0]) * (block_nodes + 1));
+    M.n = 0;
+    M.aux = 0;
+    M.valid = 0;
+    M.symmetric = 0;
+}
+
 void start_block(astage& s, matrixscl& M, long double x, element_ports& t, int amps, bool model)
 {
-    M.clear();
+    reset_block(M);
     element_two_ports(s, x, t);
     for (int k = 0; k < amps; ++k) setup_opamp(s, k, model);
 }
