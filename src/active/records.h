@@ -162,7 +162,7 @@ struct astage {
     std::int8_t sttyp;
     std::int32_t ileap;            // leap-frog form code 0..3
     std::int32_t ljoin;            // junction case 0..8 of the ladder chain (ileapcon)
-    std::int32_t ipas;             // ladder code (0: none)
+    std::int32_t ipas;             // span of a coupled run of a GIC ladder, in stages (0: none)
     OpAmp opamp[opamps];
 
     // Built with lAmp 0 and the capacitors not drawn, then clear().

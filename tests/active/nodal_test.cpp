@@ -766,3 +766,81 @@ TEST(ActiveNodal, SummingAssemblyWithItsOutputStages)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ActiveNodal, StageModelPortCounts)
+{
+    const long double x = 2000.0L;
+    matrixscl m;
+    {
+        // A Sallen & Key stage without parts still reduces to input and output.
+        astage s;
+        s.type = stage_sallen_key;
+        EXPECT_TRUE(sallen_key_nodal_matrix(s, m, x, false, false));
+        EXPECT_EQ(m.n, 2);
+        // Position 0 keeps a third node on the output stage only.
+        place_resistor(s, 0, 100.0L);
+        EXPECT_TRUE(sallen_key_nodal_matrix(s, m, x, true, false));
+        EXPECT_EQ(m.n, 3);
+        EXPECT_TRUE(mfb_nodal_matrix(s, m, x, false, false));
+        EXPECT_EQ(m.n, 2);
+    }
+    {
+        // Kind 4 with element 11: input, output and the far end of 11; element 0 is left out.
+        astage s;
+        first_order_lowpass(s, 1000.0L, 1e-7L);
+        place_resistor(s, 0, 100.0L);
+        EXPECT_TRUE(inverting_first_order_stage_model(s, m, x, true, false));
+        EXPECT_EQ(m.n, 3);
+        place_resistor(s, 11, 5000.0L);
+        EXPECT_TRUE(inverting_first_order_stage_model(s, m, x, false, false));
+        EXPECT_EQ(m.n, 3);
+        // A capacitor alone at 11 has no admittance at x = 0: the ordinary path.
+        s.Rpres[11] = 0;
+        place_capacitor(s, 11, 1e-9L);
+        EXPECT_TRUE(inverting_first_order_stage_model(s, m, 0.0L, false, false));
+        EXPECT_EQ(m.n, 2);
+    }
+    {
+        // Akerberg-Mossberg in the band-pass leap-frog form: a second port when 11, 12 or 14
+        // holds a part, the ordinary block (input section included) otherwise.
+        astage s;
+        s.type = stage_akerberg_mossberg;
+        for (int i = 1; i <= 9; ++i) place_resistor(s, i, 1000.0L + i);
+        place_resistor(s, 22, 300.0L);
+        EXPECT_TRUE(akerberg_mossberg_stage_model(s, m, x, true, false));
+        EXPECT_EQ(m.n, 2);
+        matrixscl plain;
+        EXPECT_TRUE(akerberg_mossberg_stage_model(s, plain, x, false, false));
+        EXPECT_EQ(m(2, 1), plain(2, 1));
+        place_capacitor(s, 14, 1e-8L);
+        EXPECT_TRUE(akerberg_mossberg_stage_model(s, m, x, true, false));
+        EXPECT_EQ(m.n, 3);
+    }
+    {
+        // GIC, FDNR form: the short form (positions 0 and 9) fills no op-amp record; without
+        // position 0 a single node; a capacitor at 0 has no admittance at x = 0.
+        astage s;
+        s.type = stage_gic;
+        s.opamp[0].Aop = 123.0L;
+        place_resistor(s, 0, 10.0L);
+        place_capacitor(s, 9, 1e-6L);
+        EXPECT_TRUE(gic_nodal_matrix(s, m, x, true, false, false));
+        EXPECT_EQ(m.n, 2);
+        EXPECT_EQ(m(2, 2), complexl(0.1L, x * 1e-6L));
+        EXPECT_EQ(s.opamp[0].Aop, 123.0L);
+        s.Rpres[0] = 0;
+        s.Cpres[9] = 0;
+        for (int i = 3; i <= 7; ++i) place_resistor(s, i, 1000.0L);
+        EXPECT_TRUE(gic_nodal_matrix(s, m, x, true, false, false));
+        EXPECT_EQ(m.n, 1);
+        place_capacitor(s, 0, 1e-6L);
+        EXPECT_TRUE(gic_nodal_matrix(s, m, 0.0L, true, false, false));
+        EXPECT_EQ(m.n, 1);
+        EXPECT_TRUE(gic_nodal_matrix(s, m, x, true, false, false));
+        EXPECT_EQ(m.n, 2);
+    }
+}
+
+}  // namespace
