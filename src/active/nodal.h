@@ -143,6 +143,11 @@ void coupled_run_limits(const Actcir& a, int& first, int& last);
 // ----------------------------------------------------------------------------------------
 // Whole circuit
 
+// Joins the block W of a Leap Frog chain stage k (its `ljoin` 1..8) to the cascade Y by the
+// variants of stage k - 1 and k. False when an elimination or join fails, or for a pair of
+// variants the joins do not list (the stage would be left out).
+bool join_leapfrog_stage(Actcir& a, matrixscl& Y, matrixscl& W, int k, long double x);
+
 // The providers of compute_response's nodal and GIC-ladder paths, installed from the start:
 // the assembly (its matrix left invalid when it cannot be formed) and the ladder sweep.
 void active_nodal_matrix_builder(Actcir& a, matrixscl& m, long double x);

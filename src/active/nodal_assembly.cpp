@@ -101,6 +101,11 @@ bool cascade_path(Actcir& a, matrixscl& Y, matrixscl& W, matrixscl& V, long doub
             continue;
         }
         if (!a.stage_matrix_at(k, W, x)) return false;
+        if (a.stages[k].ljoin != 0) {
+            // A Leap Frog chain stage, joined by its model variant and its predecessor's.
+            if (!join_leapfrog_stage(a, Y, W, k, x)) return false;
+            continue;
+        }
         if (Y.n == 0) {
             Y.copy_used(W);
             Y.symmetric = W.symmetric;

@@ -844,3 +844,111 @@ TEST(ActiveNodal, StageModelPortCounts)
 }
 
 }  // namespace
+
+namespace {
+
+// A dense complex matrix, nodes 0..size-1, for the joins' expected results.
+struct dense {
+    int size;
+    std::vector<cld> e;
+    explicit dense(int n) : size(n), e(static_cast<std::size_t>(n * n)) {}
+    cld& operator()(int i, int j) { return e[static_cast<std::size_t>(i * size + j)]; }
+};
+
+// Eliminates node k (Kron reduction) and removes it.
+dense kron(dense m, int k)
+{
+    dense out(m.size - 1);
+    for (int i = 0, oi = 0; i < m.size; ++i) {
+        if (i == k) continue;
+        for (int j = 0, oj = 0; j < m.size; ++j) {
+            if (j == k) continue;
+            out(oi, oj) = m(i, j) - m(i, k) * m(k, j) / m(k, k);
+            ++oj;
+        }
+        ++oi;
+    }
+    return out;
+}
+
+matrixscl random_block(int n, int seed)
+{
+    matrixscl m;
+    m.clear(n);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            m(i, j) = complexl(((i * 7 + j * 3 + seed) % 11 - 5) * 1e-4L + (i == j ? 3e-3L : 0.0L),
+                               ((i * 5 + j * 2 + seed) % 7 - 3) * 1e-4L);
+    return m;
+}
+
+// The system matrix Y (3 nodes: input, the previous stage's second port p, its output q) and a
+// three-port chain block W, embedded in one network of nodes {1, p, q, extra W nodes}.
+dense embed(const matrixscl& Y, const matrixscl& W, const int (&w_to)[3], int size)
+{
+    dense f(size);
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) f(i - 1, j - 1) += wide(Y(i, j));
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) f(w_to[i - 1], w_to[j - 1]) += wide(W(i, j));
+    return f;
+}
+
+std::unique_ptr<Actcir> chain_circuit(int d, int e)
+{
+    auto a = new_circuit();
+    a->nbiq = 6;
+    a->nall = 0;
+    a->nVout = 6;
+    a->stages[2].ljoin = d;
+    a->stages[3].ljoin = e;
+    place_resistor(a->stages[2], 2, 800.0L);  // the coupling element of the previous stage
+    return a;
+}
+
+::testing::AssertionResult same(const matrixscl& got, dense want)
+{
+    if (got.n != want.size) return ::testing::AssertionFailure() << "nodes " << got.n << " vs " << want.size;
+    for (int i = 0; i < want.size; ++i)
+        for (int j = 0; j < want.size; ++j) {
+            auto r = near(got(i + 1, j + 1), want(i, j), 1e-12L);
+            if (!r) return r << " at (" << i + 1 << ", " << j + 1 << ")";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(ActiveNodal, LeapFrogJoinsIdentifyTheRightPorts)
+{
+    const long double x = 1000.0L;
+    const matrixscl y0 = random_block(3, 1);
+    const matrixscl w0 = random_block(3, 4);
+    for (int pair : {0, 1, 2}) {
+        SCOPED_TRACE(pair);
+        matrixscl Y = y0;
+        matrixscl W = w0;
+        if (pair == 0 || pair == 1) {
+            // Variants (2 after 2) and (5 after 4): W's input on q, its second port on p; both
+            // joint nodes eliminated, W's third port the new output.
+            auto a = pair == 0 ? chain_circuit(2, 2) : chain_circuit(4, 5);
+            ASSERT_TRUE(join_leapfrog_stage(*a, Y, W, 3, x));
+            dense f = embed(y0, w0, {2, 1, 3}, 4);
+            EXPECT_TRUE(same(Y, kron(kron(f, 2), 1)));
+        } else {
+            // Variant 1 after 4: W's input on q; the previous stage's element 2 between p and W's
+            // second port; p eliminated.
+            auto a = chain_circuit(4, 1);
+            ASSERT_TRUE(join_leapfrog_stage(*a, Y, W, 3, x));
+            dense f = embed(y0, w0, {2, 3, 4}, 5);
+            const cld g = 1.0L / 800.0L;
+            f(1, 1) += g, f(3, 3) += g, f(1, 3) -= g, f(3, 1) -= g;
+            EXPECT_TRUE(same(Y, kron(kron(f, 2), 1)));
+        }
+    }
+    // A pair the joins do not list is refused, never silently left out.
+    matrixscl Y = y0;
+    matrixscl W = w0;
+    auto a = chain_circuit(7, 2);
+    EXPECT_FALSE(join_leapfrog_stage(*a, Y, W, 3, x));
+}
+
+}  // namespace
