@@ -1,4 +1,5 @@
-// The response of a 20-stage active cascade by formula at 5,000 frequencies (goal: under 20 ms).
+// The response of a 20-stage active cascade at 5,000 frequencies: by formula (goal: under 20 ms)
+// and by the nodal path with modelled op-amps (goal: under 250 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -62,5 +63,30 @@ void BM_ActiveCascadeResponse(benchmark::State& state)
 }
 
 BENCHMARK(BM_ActiveCascadeResponse)->Unit(benchmark::kMillisecond);
+
+// The same cascade with every op-amp modelled (gain-bandwidth, pole, Rout, Rin, Cin).
+void BM_ActiveCascadeNodalResponse(benchmark::State& state)
+{
+    auto a = std::make_unique<Actcir>();
+    a->nbiq = a->nVout = 20;
+    a->casc = 1;
+    a->LAmp = 1;
+    for (int k = 1; k <= 20; ++k) {
+        astage& s = a->stages[k];
+        fill_stage(s, k);
+        s.lAop = s.lBwp = s.lRop = s.lRip = s.lCip = 1;
+        s.Aop = 1e6L;
+        s.Bwp = 10.0L;
+        s.Rop = 75.0L;
+        s.Rip = 1e6L;
+        s.Cip = 5e-12L;
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < 5000; ++i) benchmark::DoNotOptimize(a->response_at(10.0L + 2.0L * i));
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_ActiveCascadeNodalResponse)->Unit(benchmark::kMillisecond);
 
 }  // namespace

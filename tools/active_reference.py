@@ -16,11 +16,30 @@ forms the program evaluates. In a switched-capacitor case the element values are
 transfer values in z = exp(j x T): C (z - 1) for a capacitor, and for a switched capacitor
 (stored as a resistor value R) R z, z / R or -R by its phasing (iRpos > 0, = 0, < 0).
 
+Op-amp model table. Thomas 1, Sallen & Key, multiple-feedback and GIC stages with a real
+op-amp (gain-bandwidth 1 MHz, one pole at 10 Hz, output resistance 75 ohms, input resistance
+1 Mohm, input capacitance 5 pF) at five frequencies, solved twice: by nodal analysis with the
+op-amp as a Norton source A (v+ - v-) / Rout into its output (A = GBW / (B + j f)), Rout to
+ground and Rin || Cin between its inputs; and by ngspice (Debian's /usr/bin/ngspice) on the
+same netlist with the program's modelled op-amp subcircuit, whose pole capacitor
+{1/(2*PI*B)} is written with PI as its number (ngspice-39 cannot substitute PI there).
+
+GIC ladders. Butterworth low passes n = 3 and 5 (g_k = 2 sin((2k - 1) pi / 2n), source and
+load 1 ohm) as LC ladders with an ideal source in front of their source resistance: their
+transfer from the source to the load by the ABCD chain of the passive ladder.
+
+Coupled run. A run of three GIC-ladder stages with a cross element, stamped by hand as a
+nodal matrix and reduced to its two ends by a Schur complement.
+
 freqz table. A switched-capacitor stage of kind 12 with given ratios: its two charge balances
 are written as difference equations in z^-1, the transfer of the output is formed by Cramer's
 rule on the polynomials, and scipy.signal.freqz evaluates it at 5 points of the unit circle.
 """
+import math
+import os
+import subprocess
 import sys
+import tempfile
 
 import numpy as np
 from scipy import signal
@@ -278,6 +297,193 @@ def freqz_cases():
     return parts, tn, list(zip(xs, h))
 
 
+OPAMP = {"gbw": 1e6, "b": 10.0, "rout": 75.0, "rin": 1e6, "cin": 5e-12}
+
+
+def solve_norton(conns, amps, y, output, x):
+    """amps: (p, m, out) node names; every op-amp the Norton model of OPAMP. V(In) = 1."""
+    named = {n for pos in y for n in conns[pos]}
+    for amp in amps:
+        named |= set(amp)
+    nodes = sorted(named - {GND, IN})
+    index = {n: i for i, n in enumerate(nodes)}
+    m = np.zeros((len(nodes), len(nodes)), dtype=complex)
+    rhs = np.zeros(len(nodes), dtype=complex)
+
+    def add(row_node, col_node, value):
+        """Current leaving row_node: value * V(col_node)."""
+        if row_node not in index:
+            return
+        if col_node == IN:
+            rhs[index[row_node]] -= value
+        elif col_node != GND:
+            m[index[row_node], index[col_node]] += value
+
+    for pos, g in y.items():
+        a, b = conns[pos]
+        add(a, a, g)
+        add(a, b, -g)
+        add(b, b, g)
+        add(b, a, -g)
+    gain = OPAMP["gbw"] / (OPAMP["b"] + 1j * x / (2 * math.pi))
+    go = 1.0 / OPAMP["rout"]
+    yi = 1.0 / OPAMP["rin"] + 1j * x * OPAMP["cin"]
+    for p, mm, out in amps:
+        # Output: Go to ground, the source gain * go * (v+ - v-) entering.
+        add(out, out, go)
+        add(out, p, -gain * go)
+        add(out, mm, gain * go)
+        # Input admittance between the inputs.
+        add(p, p, yi)
+        add(p, mm, -yi)
+        add(mm, mm, yi)
+        add(mm, p, -yi)
+    v = np.linalg.solve(m, rhs)
+    return v[index[output]]
+
+
+def spice_node(n):
+    return "0" if n == GND else n
+
+
+def solve_spice(conns, amps, parts, output, x):
+    lines = ["* stage with modelled op-amps", "V1 In 0 DC 0 AC 1"]
+    for pos, (has_r, r, has_c, c, _) in sorted(parts.items()):
+        a, b = (spice_node(n) for n in conns[pos])
+        if has_r:
+            lines.append("R%d %s %s %.17g" % (pos, a, b, r))
+        if has_c:
+            lines.append("C%d %s %s %.17g" % (pos, a, b, c))
+    for k, (p, mm, out) in enumerate(amps):
+        lines.append("X%d %s %s %s OPAMP" % (k, spice_node(p), spice_node(mm), spice_node(out)))
+    lines += ["*OpAmp Complex Model   1=+in   2=-in   10=Vo   A=G*Bw Product(Hz)   B=Bw(Hz)",
+              ".SUBCKT OPAMP 1 2 10",
+              "+PARAMS: A=%.17G B=%.17G" % (OPAMP["gbw"], OPAMP["b"]),
+              "Rin 1 2 %G" % OPAMP["rin"],
+              "Cin 1 2 %G" % OPAMP["cin"],
+              "E1 3 0 1 2 1.0",
+              "Rp 3 4 1.0",
+              "Cp 4 0 {1/(2*%.17g*B)}" % math.pi,
+              "E2 5 0 4 0 {A/B}",
+              "Rout 5 10 %G" % OPAMP["rout"],
+              ".ENDS OPAMP",
+              ".control",
+              "set numdgt=16",
+              "ac lin 1 %.17g %.17g" % (x / (2 * math.pi), x / (2 * math.pi)),
+              "print vr(%s) vi(%s)" % (output, output),
+              ".endc",
+              ".end"]
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "stage.cir")
+        with open(path, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        # ngspice -b exits 1 after a .control run ("no simulations run"); its printout is the result.
+        text = subprocess.run(["/usr/bin/ngspice", "-b", path], capture_output=True, text=True).stdout
+    values = {}
+    for line in text.splitlines():
+        if "=" in line and line.strip().startswith(("vr(", "vi(")):
+            key, val = line.split("=")
+            values[key.strip()[:2]] = float(val)
+    return complex(values["vr"], values["vi"])
+
+
+def opamp_cases():
+    cases = []
+
+    def add(name, kind, conns, amps, output, spec, pos=0, merge=None):
+        parts = draw_parts(spec)
+        x0 = float(np.round(rng.uniform(1000.0, 20000.0), 6))
+        table = conns
+        for old, new in merge or []:
+            table = merged(table, old, new)
+            amps = [tuple(new if n == old else n for n in amp) for amp in amps]
+        points = []
+        for f in (0.3, 0.7, 1.0, 1.5, 3.0):
+            x = x0 * f
+            y = admittances(parts, x)
+            points.append((x, solve_norton(table, amps, y, output, x), solve_spice(table, amps, parts, output, x)))
+        cases.append((name, kind, pos, parts, points))
+
+    ring = [(GND, "S1", "O1"), (GND, "S2", "O2"), (GND, "S3", "O3")]
+    add("Thomas 1, input divider", 1, THOMAS, ring, "O2", spec_of([*range(1, 10), 22, 23]), pos=0)
+    add("Sallen-Key, gain", 8, SK_BASIC, [("Np", "Nm", "O")], "O", spec_of([1, 2, 3, 4, 8], {6: "R", 7: "R"}),
+        merge=[("C", IN)])
+    add("Sallen-Key, follower, input section", 8, SK_BASIC, [("Np", "O", "O")], "O",
+        spec_of([1, 2, 3, 4, 8, 10], {9: "R"}))
+    add("MFB, gain", 9, MFB_ONE, [("Np", "Nm", "O")], "O", spec_of([1, 2, 3, 4, 5], {6: "R", 7: "R", 8: "R"}))
+    add("GIC, input section", 7, GIC, [("P2", "M", "X1"), ("P1", "M", "X2")], "X2", spec_of(range(1, 11)))
+    return cases
+
+
+def butterworth_ladder_response(n, x):
+    """LC ladder (series L first, shunt C, ...) between 1-ohm terminations, ideal source in
+    front of the source resistance: V(load) / V(source) by the ABCD chain."""
+    g = [2.0 * math.sin((2 * k - 1) * math.pi / (2 * n)) for k in range(1, n + 1)]
+    s = 1j * x
+    abcd = np.array([[1, 1.0], [0, 1]], dtype=complex)  # the source resistance
+    for k, gk in enumerate(g):
+        if k % 2 == 0:
+            step = np.array([[1, s * gk], [0, 1]])
+        else:
+            step = np.array([[1, 0], [s * gk, 1]])
+        abcd = abcd @ step
+    a, b = abcd[0]
+    return 1.0 / (a + b / 1.0)
+
+
+def ladder_cases():
+    out = []
+    for n in (3, 5):
+        xs = [0.2, 0.6, 1.0, 1.4, 3.0]
+        out.append((n, [(x, butterworth_ladder_response(n, x)) for x in xs]))
+    return out
+
+
+def coupled_case():
+    """Stages 1..4 of a ladder, the run from node 1 (stage a = 1) to node 4: series elements of
+    stages 2, 3, 4 (position 0: R and C in series), GIC elements of stages 2 and 3 (ideal:
+    Y2 + Y3 Y5 Y7 / (Y4 Y6)), stage 1's cross element (position 11) between the two ends."""
+    x = 1300.0
+    stages = {}
+    for k in (1, 2, 3, 4):
+        parts = {0: (True, float(np.round(rng.uniform(500, 2000), 6)), True,
+                     float(np.round(rng.uniform(0.5e-6, 2e-6), 12)), 0)}
+        for j in range(2, 8):
+            parts[j] = draw_parts({j: "*"})[j]
+        if k == 1:
+            parts[11] = (True, float(np.round(rng.uniform(500, 2000), 6)), True, 3.3e-7, 0)
+        stages[k] = parts
+
+    def series(k):
+        has_r, r, has_c, c, _ = stages[k][0]
+        return 1.0 / (r + 1.0 / (1j * x * c))
+
+    def gic(k):
+        y = admittances({j: stages[k][j] for j in range(2, 8)}, x)
+        return y[2] + y[3] * y[5] * y[7] / (y[4] * y[6])
+
+    # Nodes: 0 near end, 1, 2 inner, 3 far end.
+    m = np.zeros((4, 4), dtype=complex)
+
+    def branch(a, b, yv):
+        m[a, a] += yv
+        m[b, b] += yv
+        m[a, b] -= yv
+        m[b, a] -= yv
+
+    branch(0, 1, series(2))
+    m[1, 1] += gic(2)
+    branch(1, 2, series(3))
+    m[2, 2] += gic(3)
+    branch(2, 3, series(4))
+    y11 = admittances({11: stages[1][11]}, x)[11]
+    branch(0, 3, y11)
+    ports, inner = [0, 3], [1, 2]
+    schur = m[np.ix_(ports, ports)] - m[np.ix_(ports, inner)] @ np.linalg.solve(m[np.ix_(inner, inner)],
+                                                                                   m[np.ix_(inner, ports)])
+    return x, stages, schur[0, 0], schur[1, 0], schur[1, 1]
+
+
 def cplx(z):
     return "{%.17g, %.17g}" % (z.real, z.imag)
 
@@ -316,6 +522,46 @@ def main(argv):
         out.append("     {%s}," % ", ".join(part_text(p, parts[p]) for p in sorted(parts)))
         out.append("     %s}," % cplx(h))
     out.append("};")
+    out += ["",
+            "// Stages with the modelled op-amp (gain-bandwidth, pole, Rout, Rin, Cin below): the transfer",
+            "// by nodal analysis with the op-amp's Norton stamp and by ngspice on the subcircuit.",
+            "inline constexpr long double opamp_gbw = %.17g, opamp_pole = %.17g, opamp_rout = %.17g," % (
+                OPAMP["gbw"], OPAMP["b"], OPAMP["rout"]),
+            "                             opamp_rin = %.17g, opamp_cin = %.17g;" % (OPAMP["rin"], OPAMP["cin"]),
+            "struct opamp_point {",
+            "    long double x;",
+            "    std::complex<double> norton, spice;",
+            "};",
+            "struct opamp_reference_case {",
+            "    const char* name;",
+            "    int type, pos;",
+            "    std::vector<active_part> parts;",
+            "    std::vector<opamp_point> points;",
+            "};",
+            "inline const std::vector<opamp_reference_case> opamp_reference_cases = {"]
+    for name, kind, pos, parts, points in opamp_cases():
+        out.append('    {"%s", %d, %d,' % (name, kind, pos))
+        out.append("     {%s}," % ", ".join(part_text(p, parts[p]) for p in sorted(parts)))
+        out.append("     {%s}}," % ", ".join("{%.17g, %s, %s}" % (x, cplx(a), cplx(b)) for x, a, b in points))
+    out.append("};")
+    out += ["",
+            "// Butterworth LC ladders (n, then angular frequency and V(load) / V(source)).",
+            "inline const std::vector<std::pair<int, std::vector<std::pair<long double, std::complex<double>>>>>",
+            "    butterworth_ladder_points = {"]
+    for n, points in ladder_cases():
+        out.append("    {%d, {%s}}," % (n, ", ".join("{%.17g, %s}" % (x, cplx(h)) for x, h in points)))
+    out.append("};")
+    x, stages, y11, y21, y22 = coupled_case()
+    out += ["",
+            "// A coupled run over stages 2..4 with stage 1's cross element: parts of stages 1..4, the",
+            "// frequency and y11, y21, y22 of the Schur complement at its two ends.",
+            "inline const std::vector<std::vector<active_part>> coupled_run_stages = {"]
+    for k in (1, 2, 3, 4):
+        out.append("    {%s}," % ", ".join(part_text(p, stages[k][p]) for p in sorted(stages[k])))
+    out += ["};",
+            "inline constexpr long double coupled_run_x = %.17g;" % x,
+            "inline const std::complex<double> coupled_run_y11 = %s, coupled_run_y21 = %s," % (cplx(y11), cplx(y21)),
+            "                                  coupled_run_y22 = %s;" % cplx(y22)]
     parts, tn, points = freqz_cases()
     out += ["",
             "// A kind-12 stage and its transfer from scipy.signal.freqz of its difference equation.",

@@ -24,6 +24,8 @@
 #include "numeric/param.h"
 #include "numeric/plot.h"
 
+struct matrixscl;
+
 // Stage kinds (`astage::type`).
 enum active_stage_kind : std::int32_t {
     stage_empty = 0,
@@ -160,7 +162,7 @@ struct astage {
     std::int8_t sttyp;
     std::int32_t ileap;            // leap-frog form code 0..3
     std::int32_t ljoin;            // junction case 0..8 of the ladder chain (ileapcon)
-    std::int32_t ipas;             // ladder code (0: none)
+    std::int32_t ipas;             // span of a coupled run of a GIC ladder, in stages (0: none)
     OpAmp opamp[opamps];
 
     // Built with lAmp 0 and the capacitors not drawn, then clear().
@@ -259,6 +261,23 @@ struct Actcir {
     complexl response_at(long double x, bool* valid = nullptr) { return compute_response(x, 0, valid); }
     // The stage synthesis' entry; mode 0, the only mode, gives response_at(x).
     complexl response_at_mode(long double x, int mode, bool* valid = nullptr);
+
+    // Nodal analysis (active/nodal_assembly.cpp, active/nodal_coupled_block.cpp). Each answers
+    // false when the result cannot be formed: an elimination met a zero pivot, a join would
+    // pass the 12 nodes of a matrixscl, a stage lies outside the table, or the circuit needs a
+    // model that is not built (Leap Frog chains, switched-capacitor stages).
+    // The system matrix at x: node 1 the circuit input, node 2 its output. In a cascade whose
+    // stage 1 is not a GIC stage, stage 1's element-0 flags are cleared (kept in the circuit).
+    bool assemble_nodal_matrix(matrixscl& Y, long double x);
+    // The reduced block of stage k (0 nodes for a kind without a model).
+    bool stage_matrix_at(int k, matrixscl& M, long double x);
+    // The two-port (node 1 near end, node 2 far end) of the coupled run from stage a to b.
+    bool build_coupled_block_matrix(int a, int b, long double x, matrixscl& M);
+    // Its y11 (returned), y21 and y22; 0 with `ok` cleared when the block cannot be formed.
+    complexl coupled_block_admittance(int a, int b, long double x, complexl& y21, complexl& y22, bool& ok);
+    // The GIC-ladder sweep (active/gic_ladder_response.cpp): the ladder of stages
+    // 1..nbiq - nall as a continued fraction, the stages behind it by their formulas.
+    complexl gic_ladder_response(long double x, bool& valid);
 
     friend bool operator==(const Actcir&, const Actcir&) = default;
 };

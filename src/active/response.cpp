@@ -4,13 +4,15 @@
 #include <cassert>
 #include <cstring>
 
+#include "active/nodal.h"
 #include "active/response.h"
 #include "numeric/linear.h"
 
 namespace {
 
-nodal_matrix_builder installed_builder = nullptr;
-gic_ladder_response installed_sweep = nullptr;
+// The nodal assembly and the ladder sweep of this library; a caller may replace or remove them.
+nodal_matrix_builder installed_builder = active_nodal_matrix_builder;
+gic_ladder_response installed_sweep = active_gic_ladder_sweep;
 
 complexl refuse(bool* valid)
 {
@@ -202,9 +204,15 @@ complexl Actcir::compute_response(long double x, int stage, bool* valid)
         response_matrix.clear(2);
         response_matrix.valid = 1;
         installed_builder(*this, response_matrix, x);
-        // A build that ends with fewer than two nodes has no output node; a singular matrix
-        // has no transfer.
-        if (response_matrix.n < 2 || !response_matrix.invert()) return refuse(valid);
+        // A build that cannot be formed (its matrix left invalid) or that ends with fewer than
+        // two nodes has no output node; a singular matrix has no transfer.
+        if (!response_matrix.valid || response_matrix.n < 2) return refuse(valid);
+        // Z21 / Z11 needs only the two ports: the other nodes are eliminated first, exactly,
+        // since an op-amp's output conductance (1e20) would swamp the general inversion's
+        // relative tolerance.
+        while (response_matrix.n > 2)
+            if (!response_matrix.eliminate_node(response_matrix.n)) return refuse(valid);
+        if (!response_matrix.invert()) return refuse(valid);
         return response_matrix(2, 1) / response_matrix(1, 1);
     }
     if (lfdnr && stage == 0) {

@@ -8,9 +8,9 @@
 // - the GIC-ladder path (`lfdnr`, whole circuit only): the installed ladder sweep;
 // - the formula path: every stage by the closed-form expression of its kind from its element
 //   table, combined as a cascade (product) or a parallel form (weighted sum).
-// The nodal builder and the ladder sweep are installed by the analysis that provides them;
-// until one is installed, a circuit that needs it is refused: the result is 0 and its status
-// invalid, never a value made up from another path.
+// The nodal builder and the ladder sweep are hooks, filled from the start with this library's
+// assembly and sweep (active/nodal.h); with a hook removed, a circuit that needs it is refused:
+// the result is 0 and its status invalid, never a value made up from another path.
 //
 // The stage evaluators (response_<kind>.cpp) assume ideal op-amps and lossless capacitors.
 // Every complex division follows the `complexl` rule: a zero divisor gives 0.
@@ -62,12 +62,13 @@ complexl mfb_stage_response(const astage& s, const stage_elements& t);
 complexl stage_response(const Actcir& a, int k, const stage_elements& t, int n_out);
 
 // Fills `m` (cleared to order 2, valid set) with the nodal admittance matrix of the whole
-// circuit at x: node 1 the circuit input, node 2 its output. It may change the circuit as the
-// nodal set-up requires.
+// circuit at x: node 1 the circuit input, node 2 its output; it clears `valid` when the matrix
+// cannot be formed. It may change the circuit as the nodal set-up requires.
 using nodal_matrix_builder = void (*)(Actcir& a, matrixscl& m, long double x);
 // The GIC-ladder response of the whole circuit at x; `valid` cleared when it cannot be formed.
 using gic_ladder_response = complexl (*)(Actcir& a, long double x, bool& valid);
 
-// Install (or, with nullptr, remove) the providers of the nodal and GIC-ladder paths.
+// Install (or, with nullptr, remove) the providers of the nodal and GIC-ladder paths. The
+// library's own (active/nodal.h) are installed from the start.
 void install_nodal_matrix_builder(nodal_matrix_builder builder);
 void install_gic_ladder_response(gic_ladder_response sweep);

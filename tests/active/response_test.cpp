@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "active/nodal.h"
 #include "active/response.h"
 #include "numeric/linear.h"
 
@@ -408,12 +409,9 @@ void singular_builder(Actcir&, matrixscl& m, long double)
 
 void one_node_builder(Actcir&, matrixscl& m, long double) { m.clear(1); }
 
+// Puts the library's own providers back after a test replaced them.
 struct hooks_reset {
-    ~hooks_reset()
-    {
-        install_nodal_matrix_builder(nullptr);
-        install_gic_ladder_response(nullptr);
-    }
+    ~hooks_reset() { install_active_analysis(); }
 };
 
 TEST(ActiveResponse, NodalPathIsRefusedUntilInstalledAndReportsASingularMatrix)
@@ -473,6 +471,7 @@ TEST(ActiveResponse, GicLadderPathIsRefusedUntilInstalledAndSingleStagesTakeTheF
     auto a = one_stage(reference("GIC, output X1, input section"));
     const complexl stage = a->compute_response(80.0L, 1);
     a->lfdnr = 1;
+    install_gic_ladder_response(nullptr);
     bool valid = true;
     EXPECT_EQ(a->response_at(80.0L, &valid), complexl());
     EXPECT_FALSE(valid);
