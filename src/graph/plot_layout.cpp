@@ -41,7 +41,9 @@ page_frame compute_page_frame(int target_width, int target_height, int label_wid
     f.left = label_width + scale.sx(5);
     f.top = scale.printing ? scale.sy(80) : stripheight + 32;
     f.width = target_width - 2 * f.left;
-    f.height = target_height - f.top - (scale.printing ? scale.sy(40) : 60);
+    // The x title and the design title sit 35 to 42 units under the plot, so paper keeps the
+    // screen's 60 units below it (40 would put them off the page).
+    f.height = target_height - f.top - scale.sy(60);
     if (copying) f.top -= stripheight;
     return f;
 }

@@ -46,8 +46,8 @@ struct page_frame {
 
 // Margins and plot area of a target width x height: left margin = label_width ("-5.55E-05" at
 // font 8) + 5, the same on the right; top margin 80 on paper, else stripheight + 32; bottom
-// margin 60 (40 on paper). A copy lacks the button strip, so its top margin loses the strip
-// height.
+// margin 60, on paper too (the texts under the plot need it). A copy lacks the button strip, so
+// its top margin loses the strip height.
 page_frame compute_page_frame(int target_width, int target_height, int label_width, int stripheight,
                               bool copying, const page_scale& scale);
 

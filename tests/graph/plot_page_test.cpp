@@ -38,12 +38,12 @@ TEST(PageFrame, ScreenPaperAndCopy)
     EXPECT_EQ(s.top, 57);
     EXPECT_EQ(s.width, 880);
     EXPECT_EQ(s.height, 700 - 57 - 60);
-    // Paper: 80/721 of the page height on top, 40/721 below.
+    // Paper: 80/721 of the page height on top, 60/721 below (room for the texts under the plot).
     const page_scale paper{true, 7016, 4961};
     const page_frame p = compute_page_frame(7016, 4961, 380, 25, false, paper);
     EXPECT_EQ(p.top, 4961 * 80 / 721);
     EXPECT_EQ(p.left, 380 + 7016 * 5 / 1024);
-    EXPECT_EQ(p.height, 4961 - 4961 * 80 / 721 - 4961 * 40 / 721);
+    EXPECT_EQ(p.height, 4961 - 4961 * 80 / 721 - 4961 * 60 / 721);
     // A copy lacks the strip.
     const page_frame c = compute_page_frame(1000, 675, 55, 25, true, page_scale{});
     EXPECT_EQ(c.top, 32);

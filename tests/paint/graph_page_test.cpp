@@ -11,44 +11,10 @@
 #include "paint/graph_page.h"
 #include "paint/graphics_form.h"
 #include "paint_fixture.h"
+#include "paint/bode_fixture.h"
 #include "platform/printer.h"
 
 namespace {
-
-// A first-order low pass with its corner at 1000 rad/s, 400 points from 10 to 1e5 rad/s.
-std::unique_ptr<data> bode_record()
-{
-    auto d = std::make_unique<data>();
-    d->type = data::frequency;
-    d->val = 1;
-    d->lfreq = 1;
-    d->llogx = 1;
-    d->ny = 5;
-    d->npts = 400;
-    d->xmin = 10;
-    d->xmax = 1e5;
-    d->lxmin = std::log(d->xmin);
-    d->lxmax = std::log(d->xmax);
-    for (int j = 0; j <= d->npts; ++j) {
-        const double w = std::exp(d->lxmin + j * (d->lxmax - d->lxmin) / d->npts);
-        const double x = w / 1000;
-        d->y[0][j] = -10 * std::log10(1 + x * x);
-        d->y[1][j] = -std::atan(x) * 57.29577951308232;
-        d->y[2][j] = 1e-3 / (1 + x * x);
-        d->y[3][j] = 1 / std::sqrt(1 + x * x);
-        d->y[4][j] = -std::atan(x);
-    }
-    for (int k = 0; k < 5; ++k) {
-        d->ymin[k] = *std::min_element(d->y[k], d->y[k] + d->npts + 1);
-        d->ymax[k] = *std::max_element(d->y[k], d->y[k] + d->npts + 1);
-    }
-    std::snprintf(d->caption, sizeof d->caption, "Bode Caption");
-    std::snprintf(d->xtitle, sizeof d->xtitle, "Frequency (r/s)");
-    std::snprintf(d->ytitle[0], 200, "Magnitude (dB)");
-    d->dispbase = 0;
-    d->lasbase = 0;  // a fill clears it: the record is not a background copy
-    return d;
-}
 
 graph_surface screen(std::shared_ptr<RecordingSurface> s)
 {
@@ -162,22 +128,8 @@ TEST_F(GraphPage, WindowTooSmallForAPlotDrawsItsBackgroundOnly)
 
 TEST_F(GraphPage, PlanePageMarksPolesAndCountsCoincidentOnes)
 {
-    auto p = std::make_unique<data>();
-    p->type = data::s_plane;
-    p->val = 1;
-    p->points = 1;
-    p->ny = 2;
-    p->np[0] = 3;
-    p->x[0][1] = -1, p->y[0][1] = 1;
-    p->x[0][2] = -1, p->y[0][2] = -1;
-    p->x[0][3] = -1, p->y[0][3] = -1;
-    p->xmin = -1, p->xmax = 0;
-    p->ymin[0] = -1, p->ymax[0] = 1;
-    p->ymin[12] = -1, p->ymax[12] = 0;
-    std::snprintf(p->ytitle[0], 200, "Imag");
+    auto p = plane_record_of_poles();
     auto b = std::make_unique<data>(*p);
-    b->basedef = 0;
-    p->basedef = 0;
     draw_time_graph(*p, *b, screen(surface));
     // Two crossed diagonals per pole: six LineTo of pen width 2 in the pole colour, and "2".
     const graph_colors colors = pick_graph_colors(Color{}, false);
@@ -236,7 +188,7 @@ TEST_F(GraphPrint, PrintsOneLandscapePageScaledToIt)
     ASSERT_EQ(doc.pages.size(), 1u);
     const int W = 7016, H = 4961;
     EXPECT_EQ(d->org.y, 80 * H / 721);
-    EXPECT_EQ(d->size.y, H - 80 * H / 721 - 40 * H / 721);
+    EXPECT_EQ(d->size.y, H - 80 * H / 721 - 60 * H / 721);
     // The caption at 15 x W / 1024 points; nothing of the screen's strip or hint.
     bool caption = false;
     for (const CanvasCall& c : doc.pages[0]) {
