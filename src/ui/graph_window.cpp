@@ -102,6 +102,7 @@ void show_cursor_readout(TCustomForm& window, TImage* note, TImage* line, data& 
     c->Brush()->SetColor(palette.foregrcolor);
     c->FillRect(TRect{0, 0, box.width, box.height});
     for (std::size_t i = 0; i < r.lines.size(); ++i) c->TextOut(2, r.line_y[i], r.lines[i]);
+    note->Repaint();
 
     if (d.readout_button[0]) {
         note->Show();
