@@ -26,6 +26,7 @@ struct page {
     page_frame f;
     bool chart = false;
     bool plane = false;
+    int caption_right = 0;  // the right end of the caption, set by the title block
 
     void font(int size) { set_font_size(c, s.font(size)); }
     void pen(std::int32_t color, int width, TPenStyle style)
@@ -116,6 +117,7 @@ void draw_title_block(page& p, const data& d)
     p.font(15);
     const int caption_x = std::max(p.f.left + p.f.width / 2 - p.c.TextWidth(d.caption) / 2, notes_width);
     p.c.TextOut(caption_x, p.f.top - p.s.sy(32), d.caption);
+    p.caption_right = caption_x + p.c.TextWidth(d.caption);
     p.font(12);
     if (!(is_plane(d) && d.lpolar))
         p.text({d.xtitle, p.f.left + p.f.width / 2, p.f.bottom() + p.s.sy(35), placed_text::centre, placed_text::top});
@@ -277,6 +279,12 @@ void draw_plane_legends(page& p, const data& d)
         draw_arrowhead(qx - 7, qy + q.cy + 15, 6, 180, d.ccolor[0]);
         const std::string unit = plane_unit_legend(d);
         const int axis_x = p.f.left + plane_origin(d, p.f).x;
+        // Above the plot only where it clears the caption.
+        if (axis_x - p.c.TextWidth(unit) / 2 >= p.caption_right + 2) {
+            p.text({unit, axis_x, p.f.top - p.s.sy(12), placed_text::centre, placed_text::bottom});
+            p.line(axis_x, p.f.top - p.s.sy(10), axis_x, p.f.top - p.s.sy(2));
+            draw_arrowhead(axis_x, p.f.top - p.s.sy(2), 6, 180, d.ccolor[0]);
+        }
         p.text({unit, axis_x, p.f.bottom() + p.s.sy(18), placed_text::centre, placed_text::top});
         p.line(axis_x, p.f.bottom() + p.s.sy(16), axis_x, p.f.bottom() + p.s.sy(6));
         draw_arrowhead(axis_x, p.f.bottom() + p.s.sy(6), 6, 0, d.ccolor[0]);

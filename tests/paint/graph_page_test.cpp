@@ -228,3 +228,40 @@ TEST_F(GraphPage, CopyLacksTheButtonStrip)
     EXPECT_EQ(height, 700 - 25);
     EXPECT_EQ(d->org.y, 32);
 }
+
+TEST_F(GraphPage, TwoRightAxisCurvesWriteTheirNumbersAboveAndBelowEachRow)
+{
+    draw_frequency_graph(*d, *base, screen(surface));
+    const int right = d->org.x + d->size.x + 8;
+    const int bottom = d->org.y + d->size.y;
+    // The bottom row's numbers: the phase's (first right curve) ends on the row, the delay's
+    // starts on it.
+    const graph_colors colors = pick_graph_colors(Color{}, false);
+    bool above = false, below = false;
+    for (const CanvasCall& c : surface->of(CanvasOp::TextOut)) {
+        if (c.box.Left != right) continue;
+        if (same_color(c.font.color, colors.cur[1]) && c.box.Bottom == bottom) above = true;
+        if (same_color(c.font.color, colors.cur[2]) && c.box.Top == bottom) below = true;
+    }
+    EXPECT_TRUE(above);
+    EXPECT_TRUE(below);
+}
+
+TEST_F(GraphPage, BackgroundCopyIsDrawnFirstThinInTheBaseColour)
+{
+    d->dispbase = 1;
+    d->baseen = 1;
+    base->lasbase = 1;
+    for (int j = 0; j <= base->npts; ++j) base->y[0][j] -= 3;
+    draw_frequency_graph(*d, *base, screen(surface));
+    const auto lines = surface->of(CanvasOp::Polyline);
+    ASSERT_FALSE(lines.empty());
+    const graph_colors colors = pick_graph_colors(Color{}, false);
+    EXPECT_TRUE(same_color(lines.front().pen.color, colors.base));
+    EXPECT_EQ(lines.front().pen.width, 1);
+    EXPECT_TRUE(same_color(lines.back().pen.color, colors.cur[2]));
+    EXPECT_EQ(lines.back().pen.width, 2);
+    // The base took the current record's axes.
+    EXPECT_EQ(base->ymaxscale[0], d->ymaxscale[0]);
+    EXPECT_EQ(base->cstyle[1], d->cstyle[1]);
+}

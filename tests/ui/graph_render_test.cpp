@@ -165,3 +165,25 @@ TEST_F(GraphRender, BodePagePrintedToPdfIsLandscapeWithItsTexts)
     EXPECT_GT(w, h);
     EXPECT_NE(info.find("Filter Graph"), std::string::npos) << info;
 }
+
+TEST_F(GraphRender, PolarSPlaneDrawsQLinesAndCircles)
+{
+    auto d = plane_record_of_poles();
+    d->lpolar = 1;
+    d->ymin[12] = -2;
+    auto base = std::make_unique<data>(*d);
+    const RasterImage image = render(*d, *base, true, "graph_splane_polar.png");
+    const graph_colors colors = pick_graph_colors(Color{}, false);
+    const page_frame f{d->org.x, d->org.y, d->size.x, d->size.y};
+    // The first circle (radius one division) crosses the real axis one division left of the
+    // origin: a grid pixel there, a little above the axis.
+    const double dy = (d->ymaxscale[0] - d->yminscale[0]) / d->ndiv[0];
+    const int x = f.left + static_cast<int>(f.width * (-dy - d->yminscale[12]) / (d->ymaxscale[12] - d->yminscale[12]));
+    bool circle = false;
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int yy = -6; yy <= -3; ++yy) circle |= is(image, x + dx, d->iyzero + yy, colors.grid);
+    EXPECT_TRUE(circle);
+    // No numbers of a rectangular plane's rows on the left.
+    EXPECT_EQ(d->pzpt[0][1].x, f.left + static_cast<int>(std::lround(f.width * (-1 - d->yminscale[12]) /
+                                                                     (d->ymaxscale[12] - d->yminscale[12]))));
+}
