@@ -10,8 +10,7 @@
 #include "ui/limits_dialog.h"
 #include "ui/main_state.h"
 
-graph_surface window_surface(TCustomForm& window)
-{
+graph_surface window_surface(TCustomForm& window) {
     graph_surface t;
     t.handle = window.Canvas()->Handle();
     t.width = window.ClientWidth();
@@ -26,38 +25,35 @@ graph_surface window_surface(TCustomForm& window)
 
 namespace {
 
-void draw_by_kind(data& current, data& base, const graph_surface& t)
-{
-    if (current.lfreq) draw_frequency_graph(current, base, t);
-    else if (current.ltime) draw_time_graph(current, base, t);
-    else draw_graph(current, base, t);
+void draw_by_kind(data& current, data& base, const graph_surface& t) {
+    if (current.lfreq)
+        draw_frequency_graph(current, base, t);
+    else if (current.ltime)
+        draw_time_graph(current, base, t);
+    else
+        draw_graph(current, base, t);
 }
 
 }  // namespace
 
-void paint_graph_window(TCustomForm& window, data& current, data& base)
-{
+void paint_graph_window(TCustomForm& window, data& current, data& base) {
     draw_by_kind(current, base, window_surface(window));
 }
 
-void print_graph_window(TCustomForm& window, data& current, data& base)
-{
+void print_graph_window(TCustomForm& window, data& current, data& base) {
     print_graph("Filter Graph", &window, current, base, window_surface(window));
 }
 
-void copy_graph_window(TCustomForm& window, data& current, data& base)
-{
+void copy_graph_window(TCustomForm& window, data& current, data& base) {
     copy_graph(current, base, window_surface(window));
 }
 
-void limits_graph_window(TCustomForm& window, data& current, data&)
-{
+void limits_graph_window(TCustomForm& window, data& current, data&) {
     edit_graph_limits(current);
     window.Repaint();
 }
 
-void show_cursor_readout(TCustomForm& window, TImage* note, TImage* line, data& d, const chart_pixels& pixels)
-{
+void show_cursor_readout(TCustomForm& window, TImage* note, TImage* line, data& d, const chart_pixels& pixels) {
     if (note == nullptr) return;
     const page_frame f{d.org.x, d.org.y, d.size.x, d.size.y};
     const int mx = d.cursor.x, my = d.cursor.y;
@@ -132,8 +128,7 @@ void show_cursor_readout(TCustomForm& window, TImage* note, TImage* line, data& 
     }
 }
 
-void hide_cursor_readout(TImage* note, TImage* line, data& record)
-{
+void hide_cursor_readout(TImage* note, TImage* line, data& record) {
     if (note != nullptr) note->Hide();
     if (line != nullptr) line->Hide();
     record.readout_button[0] = 0;

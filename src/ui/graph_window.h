@@ -26,6 +26,7 @@ void limits_graph_window(TCustomForm& window, data& current, data& base);
 // record's readout-shown byte (`readout_button[0]`) is set. With the marker byte
 // (`readout_button[1]`) the texts and place are stored as the record's marker `cmarkn`. Charts
 // pass the trace pixels the plotter stored.
-void show_cursor_readout(TCustomForm& window, TImage* note, TImage* line, data& record, const chart_pixels& pixels = {});
+void show_cursor_readout(TCustomForm& window, TImage* note, TImage* line, data& record,
+                         const chart_pixels& pixels = {});
 // The mouse-up step: hides both images and clears the readout-shown byte.
 void hide_cursor_readout(TImage* note, TImage* line, data& record);

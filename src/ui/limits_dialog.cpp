@@ -22,13 +22,11 @@ constexpr int edit_width = 90;
 constexpr int restore_left = 364;
 
 // Centres a label under its edit.
-void centre_under(TLabel* label, const TEdit* edit)
-{
+void centre_under(TLabel* label, const TEdit* edit) {
     label->SetLeft(edit->Left() + (edit->Width() - label->Width()) / 2);
 }
 
-void show_row(TLimits& f, int i, bool shown)
-{
+void show_row(TLimits& f, int i, bool shown) {
     for (TControl* c : std::initializer_list<TControl*>{f.graflabel[i], f.grafmin[i], f.grafmax[i], f.grafmintxt[i],
                                                         f.grafmaxtxt[i], f.resdef[i]})
         c->SetVisible(shown);
@@ -36,8 +34,7 @@ void show_row(TLimits& f, int i, bool shown)
 
 }  // namespace
 
-TLimits::TLimits(TComponent* owner) : TForm(owner)
-{
+TLimits::TLimits(TComponent* owner) : TForm(owner) {
     SetName("Limits");
     SetVisible(false);
     SetCaption("Change Form Limits");
@@ -51,10 +48,9 @@ TLimits::TLimits(TComponent* owner) : TForm(owner)
     Label1 = dialog::label(this, Panel1, "Label1", "Select Desired Graph Limits", 16, 8);
     Min = dialog::label(this, Panel1, "Min", "Min", min_left + 36, 32);
     Max = dialog::label(this, Panel1, "Max", "Max", max_left + 34, 32);
-    static const char* names[3][6] = {
-        {"graf1label", "graf1min", "graf1max", "graf1mintxt", "graf1maxtxt", "res1def"},
-        {"graf2label", "graf2min", "graf2max", "graf2mintxt", "graf2maxtxt", "res2def"},
-        {"graf3label", "graf3min", "graf3max", "graf3mintxt", "graf3maxtxt", "res3def"}};
+    static const char* names[3][6] = {{"graf1label", "graf1min", "graf1max", "graf1mintxt", "graf1maxtxt", "res1def"},
+                                      {"graf2label", "graf2min", "graf2max", "graf2mintxt", "graf2maxtxt", "res2def"},
+                                      {"graf3label", "graf3min", "graf3max", "graf3mintxt", "graf3maxtxt", "res3def"}};
     for (int i = 0; i < 3; ++i) {
         const int top = row_top + i * row_pitch;
         graflabel[i] = dialog::label(this, Panel1, names[i][0], "", 8, top + 3);
@@ -72,12 +68,13 @@ TLimits::TLimits(TComponent* owner) : TForm(owner)
     // The horizontal count of a plane on a row of its own below the vertical one.
     const int divsx_top = divs_top + row_pitch;
     divslabelx = dialog::label(this, Panel1, "divslabelx", "No. of Divisions", 8, divsx_top + 3);
-    divsx = dialog::edit(this, Panel1, "divsx", "Enter Number of Horizontal Divisions", min_left, divsx_top, edit_width);
+    divsx =
+        dialog::edit(this, Panel1, "divsx", "Enter Number of Horizontal Divisions", min_left, divsx_top, edit_width);
     divstxtx = dialog::label(this, Panel1, "divstxtx", "", min_left, divsx_top + 24);
     resdivdefx = dialog::button(this, Panel1, "resdivdefx", "Restore Default", "", restore_left, divsx_top - 2, 96);
     const int bottom = divsx_top + 48;
-    Freeze = dialog::check(this, Panel1, "Freeze", "Freeze Limits", "Freeze Selected Limits for All Graphs of Same Type",
-                           8, bottom + 4, 110);
+    Freeze = dialog::check(this, Panel1, "Freeze", "Freeze Limits",
+                           "Freeze Selected Limits for All Graphs of Same Type", 8, bottom + 4, 110);
     Resall = dialog::button(this, Panel1, "Resall", "Restore All Defaults", "", 124, bottom, 124);
     Regraf = dialog::button(this, Panel1, "Regraf", "O.K.", "", 262, bottom, 90);
     Cancel = dialog::button(this, Panel1, "Cancel", "Cancel", "", 364, bottom, 96);
@@ -96,8 +93,7 @@ TLimits::TLimits(TComponent* owner) : TForm(owner)
     Resall->OnClick = bind_event(this, &TLimits::ResallClick);
 }
 
-void TLimits::FormCreate(TObject*)
-{
+void TLimits::FormCreate(TObject*) {
     SetClientWidth(Panel1->Width() + 5 * Panel1->Left() / 2);
     SetClientHeight(Panel1->Height() + 5 * Panel1->Top());
     SetWindowState(wsNormal);
@@ -113,8 +109,7 @@ void TLimits::FormCreate(TObject*)
     filling = true;
 }
 
-void TLimits::FormShow(TObject*)
-{
+void TLimits::FormShow(TObject*) {
     limits_cancelled = 0;
     for (TControl* c : std::initializer_list<TControl*>{grafmin[0], grafmin[1], grafmin[2], grafmax[0], grafmax[1],
                                                         grafmax[2], divs, divsx, Freeze})
@@ -127,8 +122,7 @@ void TLimits::FormShow(TObject*)
     }
 }
 
-void TLimits::FormActivate(TObject*)
-{
+void TLimits::FormActivate(TObject*) {
     const ::Color& palette = design_objects().active_palette;
     SetColor(palette.backcolor);
     Panel1->SetColor(palette.forecolor);
@@ -141,20 +135,17 @@ void TLimits::FormActivate(TObject*)
     for (TLabel* l : {divslabel, divstxt, divslabelx, divstxtx}) l->SetColor(palette.forecolor);
 }
 
-void TLimits::RegrafClick(TObject*)
-{
+void TLimits::RegrafClick(TObject*) {
     SetModalResult(mrOk);
     Close();
 }
 
-void TLimits::CancelClick(TObject*)
-{
+void TLimits::CancelClick(TObject*) {
     limits_cancelled = 1;
     Close();
 }
 
-void TLimits::restore_row(int row)
-{
+void TLimits::restore_row(int row) {
     grafmin[row]->SetText(default_value_text(grafmintxt[row]->Caption()));
     grafmax[row]->SetText(default_value_text(grafmaxtxt[row]->Caption()));
 }
@@ -165,16 +156,14 @@ void TLimits::res3defClick(TObject*) { restore_row(2); }
 void TLimits::resdivdefClick(TObject*) { divs->SetText(default_value_text(divstxt->Caption())); }
 void TLimits::resdivdefxClick(TObject*) { divsx->SetText(default_value_text(divstxtx->Caption())); }
 
-void TLimits::ResallClick(TObject*)
-{
+void TLimits::ResallClick(TObject*) {
     for (int i = 0; i < 3; ++i)
         if (resdef[i]->Visible()) restore_row(i);
     if (divs->Visible()) resdivdefClick(this);
     if (divsx->Visible()) resdivdefxClick(this);
 }
 
-void TLimits::Fill(data* r, const limits_form& content)
-{
+void TLimits::Fill(data* r, const limits_form& content) {
     for (int i = 0; i < 3; ++i) show_row(*this, i, false);
     for (TControl* c : std::initializer_list<TControl*>{divslabelx, divsx, divstxtx, resdivdefx}) c->SetVisible(false);
     divslabel->SetCaption(content.divs_label);
@@ -192,7 +181,8 @@ void TLimits::Fill(data* r, const limits_form& content)
         centre_under(grafmaxtxt[i], grafmax[i]);
     }
     if (content.divs_x_shown) {
-        for (TControl* c : std::initializer_list<TControl*>{divslabelx, divsx, divstxtx, resdivdefx}) c->SetVisible(true);
+        for (TControl* c : std::initializer_list<TControl*>{divslabelx, divsx, divstxtx, resdivdefx})
+            c->SetVisible(true);
         divslabelx->SetCaption(content.divs_x_label);
         divsx->SetText(content.divs_x_text);
         divstxtx->SetCaption(content.divs_x_default);
@@ -205,8 +195,7 @@ void TLimits::Fill(data* r, const limits_form& content)
     filling = false;
 }
 
-limits_entries TLimits::Entries() const
-{
+limits_entries TLimits::Entries() const {
     limits_entries e;
     for (int i = 0; i < 3; ++i) {
         e.min[i] = grafmin[i]->Text();
@@ -218,8 +207,7 @@ limits_entries TLimits::Entries() const
     return e;
 }
 
-bool edit_graph_limits(data& record)
-{
+bool edit_graph_limits(data& record) {
     if (!Limits) {
         TLimits* form = CreateForm<TLimits>(Main);
         Limits = form;

@@ -2,10 +2,10 @@
 // offscreen (written as graph_bode_page.png and graph_splane_page.png in the build folder for
 // review) with probes on the frame, the grid rows, the curve and the pole marks; and the Bode page
 // printed to a PDF whose text carries the caption and the axis numbers on a landscape page.
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QProcess>
 #include <QStringList>
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
@@ -24,16 +24,14 @@ namespace {
 
 class GraphRender : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         install_qt_canvas();
         saved_ = graphics;
         form_ = std::make_unique<Tgraphics>(nullptr);
         form_->FormCreate(nullptr);
         graphics = form_.get();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         graphics->Canvas()->SetHandle(nullptr);
         graphics = saved_;
         form_.reset();
@@ -41,31 +39,31 @@ protected:
     }
 
     // Draws into a fresh image of 1000 x 700 and returns its pixels, saved as a PNG.
-    RasterImage render(data& d, data& base, bool plane, const char* png)
-    {
+    RasterImage render(data& d, data& base, bool plane, const char* png) {
         auto surface = make_image_surface(1000, 700);
         graph_surface t;
         t.handle = surface;
         t.width = 1000;
         t.height = 700;
         t.strip_height = 25;
-        if (plane) draw_time_graph(d, base, t);
-        else draw_frequency_graph(d, base, t);
+        if (plane)
+            draw_time_graph(d, base, t);
+        else
+            draw_frequency_graph(d, base, t);
         RasterImage image = surface->read(TRect{0, 0, 1000, 700});
         QImage q(image.width, image.height, QImage::Format_RGB32);
         for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x) q.setPixel(x, y, image.argb[static_cast<std::size_t>(y) * image.width + x]);
+            for (int x = 0; x < image.width; ++x)
+                q.setPixel(x, y, image.argb[static_cast<std::size_t>(y) * image.width + x]);
         q.save(png);
         return image;
     }
 
-    static bool is(const RasterImage& image, int x, int y, std::int32_t color)
-    {
+    static bool is(const RasterImage& image, int x, int y, std::int32_t color) {
         return image.contains(x, y) && argb_of(image.pixel(x, y)) == argb_of(color);
     }
     // Some pixel of the colour along a row segment.
-    static int count_along_row(const RasterImage& image, int y, int x1, int x2, std::int32_t color)
-    {
+    static int count_along_row(const RasterImage& image, int y, int x1, int x2, std::int32_t color) {
         int n = 0;
         for (int x = x1; x < x2; ++x) n += is(image, x, y, color);
         return n;
@@ -76,8 +74,7 @@ private:
     std::unique_ptr<Tgraphics> form_;
 };
 
-std::string run_tool(const QString& program, const QStringList& args)
-{
+std::string run_tool(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
     if (!p.waitForFinished(30000)) return {};
@@ -86,8 +83,7 @@ std::string run_tool(const QString& program, const QStringList& args)
 
 }  // namespace
 
-TEST_F(GraphRender, BodePageProbes)
-{
+TEST_F(GraphRender, BodePageProbes) {
     auto d = bode_record();
     auto base = std::make_unique<data>(*d);
     const RasterImage image = render(*d, *base, false, "graph_bode_page.png");
@@ -111,8 +107,7 @@ TEST_F(GraphRender, BodePageProbes)
     EXPECT_TRUE(is(image, 3, 3, Color{}.foregrcolor));
 }
 
-TEST_F(GraphRender, SPlanePageProbes)
-{
+TEST_F(GraphRender, SPlanePageProbes) {
     auto d = plane_record_of_poles();
     auto base = std::make_unique<data>(*d);
     const RasterImage image = render(*d, *base, true, "graph_splane_page.png");
@@ -136,8 +131,7 @@ TEST_F(GraphRender, SPlanePageProbes)
               f.width - 20);
 }
 
-TEST_F(GraphRender, BodePagePrintedToPdfIsLandscapeWithItsTexts)
-{
+TEST_F(GraphRender, BodePagePrintedToPdfIsLandscapeWithItsTexts) {
     const std::string path = "graph_bode_page.pdf";
     std::remove(path.c_str());
     const auto saved_device = Printer()->Device();
@@ -166,8 +160,7 @@ TEST_F(GraphRender, BodePagePrintedToPdfIsLandscapeWithItsTexts)
     EXPECT_NE(info.find("Filter Graph"), std::string::npos) << info;
 }
 
-TEST_F(GraphRender, PolarSPlaneDrawsQLinesAndCircles)
-{
+TEST_F(GraphRender, PolarSPlaneDrawsQLinesAndCircles) {
     auto d = plane_record_of_poles();
     d->lpolar = 1;
     d->ymin[12] = -2;

@@ -14,8 +14,7 @@ namespace {
 
 class GraphWindow : public PermanentFormsTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PermanentFormsTest::SetUp();
         create_permanent_forms();
         window = new TForm(Main);
@@ -41,15 +40,13 @@ protected:
 
 }  // namespace
 
-TEST_F(GraphWindow, PaintSetsThePlotAreaFromTheWindow)
-{
+TEST_F(GraphWindow, PaintSetsThePlotAreaFromTheWindow) {
     EXPECT_EQ(d->org.y, row_height + 32);
     EXPECT_EQ(d->size.y, window->ClientHeight() - row_height - 32 - 60);
     EXPECT_EQ(d->cstyle[0], 1);
 }
 
-TEST_F(GraphWindow, ReadoutFollowsTheMouseAndHides)
-{
+TEST_F(GraphWindow, ReadoutFollowsTheMouseAndHides) {
     d->cursor.x = d->org.x + d->size.x / 2;
     d->cursor.y = d->org.y + d->size.y / 2;
     d->readout_button[0] = 1;
@@ -74,8 +71,7 @@ TEST_F(GraphWindow, ReadoutFollowsTheMouseAndHides)
     EXPECT_EQ(d->readout_button[0], 0);
 }
 
-TEST_F(GraphWindow, RightButtonStoresAMarkerThatThePageDraws)
-{
+TEST_F(GraphWindow, RightButtonStoresAMarkerThatThePageDraws) {
     d->cmarkn = 1;
     d->cursor.x = d->org.x + d->size.x / 4;
     d->cursor.y = d->org.y + d->size.y / 2;

@@ -19,8 +19,7 @@ namespace {
 
 class LimitsDialog : public PermanentFormsTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PermanentFormsTest::SetUp();
         create_permanent_forms();
         saved_freeze_ = freqfrez;
@@ -44,8 +43,7 @@ protected:
         d.lunits[2] = 1;
         d.ndivauto = d.ndivuser = 8;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         freqfrez = saved_freeze_;
         std::copy(saved_max_, saved_max_ + data::axes, freqmax);
         freqdiv = saved_div_;
@@ -53,8 +51,7 @@ protected:
     }
 
     // Runs the dialog with one scripted step.
-    bool run(std::function<void(TLimits&)> step)
-    {
+    bool run(std::function<void(TLimits&)> step) {
         ModalScript script;
         script.then([&](TCustomForm& f) {
             auto* limits = dynamic_cast<TLimits*>(&f);
@@ -78,8 +75,7 @@ private:
 
 }  // namespace
 
-TEST_F(LimitsDialog, ShowsThreeTitledRowsWithTheirDefaults)
-{
+TEST_F(LimitsDialog, ShowsThreeTitledRowsWithTheirDefaults) {
     run([](TLimits& f) {
         EXPECT_EQ(f.Caption(), "Change Form Limits");
         EXPECT_EQ(f.graflabel[0]->Caption(), "Magnitude (dB)");
@@ -98,15 +94,13 @@ TEST_F(LimitsDialog, ShowsThreeTitledRowsWithTheirDefaults)
     });
 }
 
-TEST_F(LimitsDialog, OkWithoutEditsChangesNothing)
-{
+TEST_F(LimitsDialog, OkWithoutEditsChangesNothing) {
     auto before = std::make_unique<data>(*record);
     EXPECT_TRUE(run([](TLimits& f) { f.RegrafClick(nullptr); }));
     EXPECT_EQ(std::memcmp(before.get(), record.get(), sizeof(data)), 0);
 }
 
-TEST_F(LimitsDialog, TenAndMinusTenAreSwapped)
-{
+TEST_F(LimitsDialog, TenAndMinusTenAreSwapped) {
     run([](TLimits& f) {
         f.grafmin[0]->SetText("10");
         f.grafmax[0]->SetText("-10");
@@ -118,8 +112,7 @@ TEST_F(LimitsDialog, TenAndMinusTenAreSwapped)
     EXPECT_EQ(record->ymaxset[0], 1);
 }
 
-TEST_F(LimitsDialog, CancelLeavesTheRecord)
-{
+TEST_F(LimitsDialog, CancelLeavesTheRecord) {
     auto before = std::make_unique<data>(*record);
     EXPECT_FALSE(run([](TLimits& f) {
         f.grafmin[0]->SetText("10");
@@ -128,8 +121,7 @@ TEST_F(LimitsDialog, CancelLeavesTheRecord)
     EXPECT_EQ(std::memcmp(before.get(), record.get(), sizeof(data)), 0);
 }
 
-TEST_F(LimitsDialog, RestoreDefaultsClearsTheSetFlags)
-{
+TEST_F(LimitsDialog, RestoreDefaultsClearsTheSetFlags) {
     record->ymaxset[1] = 1;
     record->ymaxuser[1] = 90;
     record->divset = 1;
@@ -156,8 +148,7 @@ TEST_F(LimitsDialog, RestoreDefaultsClearsTheSetFlags)
     EXPECT_EQ(record->divset, 0);
 }
 
-TEST_F(LimitsDialog, FreezeWritesTheTablesOfTheKind)
-{
+TEST_F(LimitsDialog, FreezeWritesTheTablesOfTheKind) {
     freqfrez = 0;
     run([](TLimits& f) {
         f.grafmax[0]->SetText("5");
@@ -176,8 +167,7 @@ TEST_F(LimitsDialog, FreezeWritesTheTablesOfTheKind)
     });
 }
 
-TEST_F(LimitsDialog, SquarePlaneShowsTheVerticalRowOnly)
-{
+TEST_F(LimitsDialog, SquarePlaneShowsTheVerticalRowOnly) {
     record = std::make_unique<data>();
     record->type = data::s_plane;
     record->lsquare = 1;
@@ -193,8 +183,7 @@ TEST_F(LimitsDialog, SquarePlaneShowsTheVerticalRowOnly)
     });
 }
 
-TEST_F(LimitsDialog, PlaneWithBothCountsLaysOutWithoutOverlaps)
-{
+TEST_F(LimitsDialog, PlaneWithBothCountsLaysOutWithoutOverlaps) {
     record = std::make_unique<data>();
     record->type = data::s_plane;
     std::snprintf(record->ytitle[0], 200, "Imag");

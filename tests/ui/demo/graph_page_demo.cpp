@@ -16,13 +16,13 @@
 
 #include "approx/transfer_drivers.h"
 #include "design/design_state.h"
+#include "design/main_values.h"
 #include "graph/freq_response.h"
 #include "graph/pole_zero.h"
-#include "design/main_values.h"
 #include "ui/graph_window.h"
-#include "ui/param_from_main.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
+#include "ui/param_from_main.h"
 #include "ui/permanent_forms.h"
 #include "ui/program.h"
 #include "ui/result_windows.h"
@@ -106,8 +106,8 @@ void open_graphs(bool limits) {
     compute_continuous_pole_zero_plot();
     static auto plane_base = std::make_unique<data>(gsplane_def);
 
-    Main->ContFreqWindow = graph_window<TFreqGraf>("GSfreq", "Continuous Frequency Response", current.get(),
-                                                  base.get(), 60, 60);
+    Main->ContFreqWindow =
+        graph_window<TFreqGraf>("GSfreq", "Continuous Frequency Response", current.get(), base.get(), 60, 60);
     GSplane = graph_window<TGSplane>("GSplane", "Continuous Pole Zero Plot", &gsplane, plane_base.get(), 560, 300);
     show_result_window(GSplane.get(), false);
     show_result_window(Main->ContFreqWindow.get(), false);
