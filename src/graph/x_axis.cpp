@@ -50,7 +50,10 @@ struct log_axis {
     void subdivide(double a, double span, int l, int level)
     {
         if (level > finest_level) return;
-        const int d = offset(a + span, l) - offset(a, l);
+        // An interval that lies wholly off the axis holds no line to draw.
+        const int from = offset(a, l), to = offset(a + span, l);
+        if (to < -s.sx(1) || from > f.width + s.sx(1)) return;
+        const int d = to - from;
         if (d <= f.width / 4) return;
         const int step = d > f.width / 2 ? 1 : 2;
         const double unit = span / 10;

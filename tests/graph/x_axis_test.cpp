@@ -176,3 +176,15 @@ TEST(XAxis, PaperScalesTheLabelDistances)
     EXPECT_EQ(p.ticks[0].below, 4961 * 6 / 721);
     EXPECT_EQ(p.caption_below, 4961 * 20 / 721);
 }
+
+TEST(XAxis, VeryNarrowLogAxisStaysBounded)
+{
+    // A millionth of a decade across the plot: the finest level labels it, within the cap.
+    auto d = log_record(1000, 1000.001, false);
+    const x_axis_plan p = plan_x_axis(*d, frame, page_scale{});
+    EXPECT_LE(p.ticks.size(), 5000u);
+    for (const x_tick& t : p.ticks) {
+        EXPECT_GE(t.x, -1);
+        EXPECT_LE(t.x, 801);
+    }
+}
