@@ -217,8 +217,8 @@ bool edit_graph_limits(data& record) {
     std::unique_ptr<TLimits> owned(Limits.get());
     const limits_form content = fill_limits_form(record);
     owned->Fill(&record, content);
-    owned->ShowModal();
-    const bool accepted = limits_cancelled == 0;
+    // Only "O.K." applies: closing the dialog by its title bar counts as "Cancel".
+    const bool accepted = owned->ShowModal() == mrOk && limits_cancelled == 0;
     if (accepted) apply_limits_form(record, content, owned->Entries());
     owned->Freeze->SetChecked(false);
     if (owned->Visible()) owned->Close();

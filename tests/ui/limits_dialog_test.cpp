@@ -121,6 +121,15 @@ TEST_F(LimitsDialog, CancelLeavesTheRecord) {
     EXPECT_EQ(std::memcmp(before.get(), record.get(), sizeof(data)), 0);
 }
 
+TEST_F(LimitsDialog, ClosingByTheTitleBarCancels) {
+    auto before = std::make_unique<data>(*record);
+    EXPECT_FALSE(run([](TLimits& f) {
+        f.grafmin[0]->SetText("10");
+        f.Close();
+    }));
+    EXPECT_EQ(std::memcmp(before.get(), record.get(), sizeof(data)), 0);
+}
+
 TEST_F(LimitsDialog, RestoreDefaultsClearsTheSetFlags) {
     record->ymaxset[1] = 1;
     record->ymaxuser[1] = 90;
