@@ -43,7 +43,7 @@ struct page {
     // A grid line: dotted on the screen, dashed by hand on paper.
     void grid_line(int x1, int y1, int x2, int y2, bool dashed_on_paper = true)
     {
-        if (s.printing && dashed_on_paper) draw_dashed_line(x1, y1, x2, y2, s.pen(4));
+        if (s.printing && dashed_on_paper) draw_dashed_line(x1, y1, x2, y2, c.Pen()->Width());
         else line(x1, y1, x2, y2);
     }
     void text(const placed_text& p)
