@@ -21,35 +21,10 @@ bool is_plane(int kind)
     return kind == data::s_plane || kind == data::z_plane;
 }
 
-struct frozen_set {
-    std::uint8_t* flag;
-    double* min;
-    double* max;
-    int* div;
-    int* divx;  // planes only
-};
-
-bool frozen_for(int kind, frozen_set& out)
-{
-    switch (kind) {
-    case data::frequency: out = {&freqfrez, freqmin, freqmax, &freqdiv, nullptr}; return true;
-    case data::input_impedance: out = {&zinfrez, zinmin, zinmax, &zindiv, nullptr}; return true;
-    case data::reflection:
-        out = {&rofreqfrez, rofreqmin, rofreqmax, &rofreqdiv, nullptr};
-        return true;
-    case data::time: out = {&timefrez, timemin, timemax, &timediv, nullptr}; return true;
-    case data::s_plane: out = {&planefrez, planemin, planemax, &planediv, &planedivx}; return true;
-    case data::z_plane:
-        out = {&planezfrez, planezmin, planezmax, &planezdiv, &planezdivx};
-        return true;
-    default: return false;
-    }
-}
-
 void apply_frozen(data& d, int k)
 {
-    frozen_set f{};
-    if (!frozen_for(d.type, f) || *f.flag == 0) return;
+    frozen_limits f{};
+    if (!frozen_limits_of(d.type, f) || *f.flag == 0) return;
     auto take = [&](int i) {
         d.yminuser[i] = f.min[i];
         d.ymaxuser[i] = f.max[i];
@@ -85,6 +60,23 @@ bool even_end(double v, double s)
 }
 
 }  // namespace
+
+bool frozen_limits_of(int kind, frozen_limits& out)
+{
+    switch (kind) {
+    case data::frequency: out = {&freqfrez, freqmin, freqmax, &freqdiv, nullptr}; return true;
+    case data::input_impedance: out = {&zinfrez, zinmin, zinmax, &zindiv, nullptr}; return true;
+    case data::reflection:
+        out = {&rofreqfrez, rofreqmin, rofreqmax, &rofreqdiv, nullptr};
+        return true;
+    case data::time: out = {&timefrez, timemin, timemax, &timediv, nullptr}; return true;
+    case data::s_plane: out = {&planefrez, planemin, planemax, &planediv, &planedivx}; return true;
+    case data::z_plane:
+        out = {&planezfrez, planezmin, planezmax, &planezdiv, &planezdivx};
+        return true;
+    default: return false;
+    }
+}
 
 void clear_frozen_graph_limits()
 {

@@ -41,6 +41,17 @@ inline constinit int planezdivx = 0;
 inline constinit double last_curve0_bottom = 0.0;
 inline constinit double last_curve0_top = 0.0;
 
+// The frozen set of one graph kind: its flag, tables and division counts (`divx` only for the
+// planes, else null). False for a kind outside 0..5.
+struct frozen_limits {
+    std::uint8_t* flag;
+    double* min;
+    double* max;
+    int* div;
+    int* divx;
+};
+bool frozen_limits_of(int kind, frozen_limits& out);
+
 // Clears the six freeze flags (the main window does so when it is created).
 void clear_frozen_graph_limits();
 

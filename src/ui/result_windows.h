@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/controls.h"
+#include "ui/limits_dialog.h"
 #include "ui/window_placement.h"
 
 // ---- window classes ----
@@ -74,10 +75,6 @@ public:
     using TForm::TForm;
 };
 class TAboutPage : public TForm {
-public:
-    using TForm::TForm;
-};
-class TLimits : public TForm {
 public:
     using TForm::TForm;
 };
