@@ -141,7 +141,7 @@ formula_layout layout_transfer_function(const polyml& record, const formula_targ
     const param& block = whole.param;
     const page_scale& page = t.page;
     const int W = t.width, H = t.height, R = t.strip;
-    const bool print = page.print;
+    const bool print = page.printing;
     const bool screen = !print && !t.copy;
     out.fit = block.zoom != 0 || t.copy;
     out.stored_width = t.stored_width;
@@ -165,29 +165,29 @@ formula_layout layout_transfer_function(const polyml& record, const formula_targ
     if (long_fir) {
         out.message = true;
         title_origin = 0;
-        const int size = page.h(16);
+        const int size = page.sx(16);
         out.texts.push_back({long_fir_message, (W - measure(long_fir_message, size).cx) / 2, H / 2, size});
     } else {
-        int gap = page.h(form == form_kind::cascade ? 10 : 40);
+        int gap = page.sx(form == form_kind::cascade ? 10 : 40);
         section_pass pass = measure_sections(ctx, gap, false, 1.0, page, measure);
 
         // The stored width and the scroll bar.
-        out.stored_width = out.fit ? W : page.h(100) + pass.formula_width;
+        out.stored_width = out.fit ? W : page.sx(100) + pass.formula_width;
         if (screen) {
             out.scroll_visible = W < out.stored_width;
             out.scroll_page_size = std::clamp(W * 500 / std::max(1, out.stored_width), 1, 499);
         }
         const int b = t.copy ? R : (out.scroll_visible && !print ? t.scroll_height : 0);
-        const int small = page.h(8);
+        const int small = page.sx(8);
         const bool two = !text_empty(whole.name2);
         if (!text_empty(whole.name1))
-            out.texts.push_back({whole.name1, page.h(10), H - b - page.v(two ? 32 : 20), small});
-        if (two) out.texts.push_back({whole.name2, page.h(10), H - b - page.v(20), small});
+            out.texts.push_back({whole.name1, page.sx(10), H - b - page.sy(two ? 32 : 20), small});
+        if (two) out.texts.push_back({whole.name2, page.sx(10), H - b - page.sy(20), small});
 
         if (out.fit) {
             const int t14 = 10 * measure("H", 14).cy;
             out.scale = std::min(static_cast<double>(W / 2) / std::max(1, t14),
-                                 static_cast<double>(W - page.h(100)) / std::max(1, pass.formula_width));
+                                 static_cast<double>(W - page.sx(100)) / std::max(1, pass.formula_width));
             gap = static_cast<int>(gap * out.scale);
             pass = measure_sections(ctx, gap, true, out.scale, page, measure);
         }
@@ -199,18 +199,18 @@ formula_layout layout_transfer_function(const polyml& record, const formula_targ
         out.xn = (W - pass.num_total) / 2;
         out.xd = (W - pass.den_total) / 2;
         if (!out.fit) {
-            const int shortfall = std::max(0, page.h(50) - out.x0);
+            const int shortfall = std::max(0, page.sx(50) - out.x0);
             out.xn += shortfall;
             out.xd += shortfall;
-            out.x0 = std::max(page.h(50), out.x0);
+            out.x0 = std::max(page.sx(50), out.x0);
         }
-        out.yc = H / 2 - page.v(25) - (print || t.copy ? page.v(R + 10) : page.v(10)) + (letter == 'Z' ? page.v(20) : 0);
+        out.yc = H / 2 - page.sy(25) - (print || t.copy ? page.sy(R + 10) : page.sy(10)) + (letter == 'Z' ? page.sy(20) : 0);
         const int X = out.scroll_visible ? W * std::clamp(t.scroll_position, 0, 500) / std::max(1, out.scroll_page_size) : 0;
         out.scroll_offset = X;
 
         const line_fonts fonts = polynomial_line_fonts(out.fit, out.scale, page);
-        const int plus_size = scaled_size(page.h(14), out.scale);
-        const int label_size = scaled_size(page.h(10), out.scale);
+        const int plus_size = scaled_size(page.sx(14), out.scale);
+        const int label_size = scaled_size(page.sx(10), out.scale);
         const int yn = out.yc - 3 * h / 2, yd = out.yc + h / 2;
         auto plus_after = [&](int right) {
             const text_extent e = measure("+", plus_size);
@@ -220,7 +220,7 @@ formula_layout layout_transfer_function(const polyml& record, const formula_targ
             placed_line p = place_polynomial_line(line.runs, x, y, fonts, measure);
             if (p.saturated) {
                 const int nw = measure("Saturated", fonts.line).cx;
-                out.saturated = placed_text{"Saturated", W / 2 - nw / 2, H - page.v(140), fonts.line};
+                out.saturated = placed_text{"Saturated", W / 2 - nw / 2, H - page.sy(140), fonts.line};
             }
             out.lines.push_back(std::move(p));
         };
@@ -286,24 +286,24 @@ formula_layout layout_transfer_function(const polyml& record, const formula_targ
 
     // Page furniture.
     const int XT = screen && out.scroll_visible ? out.scroll_offset : 0;
-    const int title_size = page.h(18);
+    const int title_size = page.sx(18);
     const int title_x = W / 2 - measure(whole.caption, title_size).cx / 2 - XT;
-    out.texts.push_back({whole.caption, title_x, page.v(title_origin + 30), title_size});
+    out.texts.push_back({whole.caption, title_x, page.sy(title_origin + 30), title_size});
     if (block.z)
-        for (placed_text& l : place_transform_lines(transform_name_lines(block), title_x, page.v(60), page.h(10), page))
+        for (placed_text& l : place_transform_lines(transform_name_lines(block), title_x, page.sy(60), page.sx(10), page))
             out.texts.push_back(std::move(l));
     const int bottom = t.copy ? H - R : H;
     const spec_summary summary = build_spec_summary(block, false);
-    for (placed_text& l : place_spec_summary(summary, W / 2 - XT, print ? bottom - page.v(140) : bottom - page.v(140) + 20,
+    for (placed_text& l : place_spec_summary(summary, W / 2 - XT, print ? bottom - page.sy(140) : bottom - page.sy(140) + 20,
                                              'C', page, measure))
         out.texts.push_back(std::move(l));
-    const int small = page.h(8);
+    const int small = page.sx(8);
     const int stamp_width = measure(whole.timestamp, small).cx;
     const int scroll_gap = out.scroll_visible && !print ? t.scroll_height : 0;
     if (t.copy)
-        out.texts.push_back({whole.timestamp, W - page.h(40) - stamp_width, bottom - page.v(20), small});
+        out.texts.push_back({whole.timestamp, W - page.sx(40) - stamp_width, bottom - page.sy(20), small});
     else
-        out.texts.push_back({whole.timestamp, W - page.h(40) - XT - stamp_width, H - page.v(20) - scroll_gap, small});
+        out.texts.push_back({whole.timestamp, W - page.sx(40) - XT - stamp_width, H - page.sy(20) - scroll_gap, small});
     if (screen && block.z && t.hints) {
         const int y0 = H - 50 - scroll_gap;
         out.texts.push_back({"Hint: Filter Accuracy and Stability are Affected by", 10, y0 + 15, small});

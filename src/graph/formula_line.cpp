@@ -61,10 +61,10 @@ std::vector<line_run> polynomial_line_runs(const polyl& p, const param& block, b
 
 line_fonts polynomial_line_fonts(bool fit, double scale, const page_scale& page)
 {
-    if (page.print) scale = std::min(scale, 2.0);
+    if (page.printing) scale = std::min(scale, 2.0);
     auto size = [&](int base) {
-        int s = page.h(base);
-        if (fit || page.print) s = static_cast<int>(s * scale);
+        int s = page.sx(base);
+        if (fit || page.printing) s = static_cast<int>(s * scale);
         return std::max(1, s);
     };
     return {size(12), size(8)};

@@ -168,10 +168,10 @@ q_lines_plan plan_q_lines(const data& d, const page_frame& f)
         const std::string text = q_label(q);
         const int x = f.left + p.x, y = f.top + p.y;
         switch (e) {
-        case edge::left: plan.labels.push_back({text, f.left - 28, y, placed_text::left, placed_text::middle}); break;
-        case edge::right: plan.labels.push_back({text, f.right() + 8, y, placed_text::left, placed_text::middle}); break;
-        case edge::top: plan.labels.push_back({text, x, f.top - 13, placed_text::centre, placed_text::top}); break;
-        case edge::bottom: plan.labels.push_back({text, x, f.bottom() + 5, placed_text::centre, placed_text::top}); break;
+        case edge::left: plan.labels.push_back({text, f.left - 28, y, page_text::left, page_text::middle}); break;
+        case edge::right: plan.labels.push_back({text, f.right() + 8, y, page_text::left, page_text::middle}); break;
+        case edge::top: plan.labels.push_back({text, x, f.top - 13, page_text::centre, page_text::top}); break;
+        case edge::bottom: plan.labels.push_back({text, x, f.bottom() + 5, page_text::centre, page_text::top}); break;
         }
     };
     // The real axis carries Q = 0.5, labelled once at each side; both halves count it.
@@ -255,9 +255,9 @@ circles_plan plan_plane_circles(const data& d, const page_frame& f)
         const int ry = static_cast<int>(clamp_offset(r * f.height / yrange(d)));
         const int upper = o.y - ry, lower = o.y + ry;
         const int x = f.left + o.x + 10;
-        if (upper == 0) plan.labels.push_back({text, x, f.top, placed_text::left, placed_text::top});
-        else if (upper > 0 && upper <= f.height) plan.labels.push_back({text, x, f.top + upper, placed_text::left, placed_text::bottom});
-        if (lower >= 0 && lower <= f.height) plan.labels.push_back({text, x, f.top + lower, placed_text::left, placed_text::bottom});
+        if (upper == 0) plan.labels.push_back({text, x, f.top, page_text::left, page_text::top});
+        else if (upper > 0 && upper <= f.height) plan.labels.push_back({text, x, f.top + upper, page_text::left, page_text::bottom});
+        if (lower >= 0 && lower <= f.height) plan.labels.push_back({text, x, f.top + lower, page_text::left, page_text::bottom});
     }
     return plan;
 }
@@ -268,9 +268,9 @@ void store_plane_origin(data& d, const page_frame& f)
     d.ixzero = f.left - round_down_tie(f.width * xlo(d) / xrange(d));
 }
 
-std::vector<placed_text> place_plane_marks(data& d, int set, const page_frame& f)
+std::vector<page_text> place_plane_marks(data& d, int set, const page_frame& f)
 {
-    std::vector<placed_text> counts;
+    std::vector<page_text> counts;
     if (set == 0) d.repr = 0;
     const int n = std::clamp(d.np[set], 0, data::marks - 1);
     for (int i = 1; i <= n; ++i) {

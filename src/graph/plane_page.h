@@ -32,7 +32,7 @@ int plane_real_axis_row(const data& d, const page_frame& f);
 
 // A text placed on the page: anchored at (x, y), aligned left, centred or right horizontally and
 // at its top, middle or bottom vertically.
-struct placed_text {
+struct page_text {
     enum halign { left, centre, right };
     enum valign { top, middle, bottom };
     std::string text;
@@ -40,7 +40,7 @@ struct placed_text {
     int y = 0;
     halign h = left;
     valign v = top;
-    friend bool operator==(const placed_text&, const placed_text&) = default;
+    friend bool operator==(const page_text&, const page_text&) = default;
 };
 
 // The constant-Q lines of a polar s-plane: each Q line as its two straight pieces (slopes ±s
@@ -52,7 +52,7 @@ struct q_line {
 };
 struct q_lines_plan {
     std::vector<q_line> lines;
-    std::vector<placed_text> labels;
+    std::vector<page_text> labels;
 };
 q_lines_plan plan_q_lines(const data& d, const page_frame& f);
 // "%.*g" of a Q value: 3 significant digits, 4 from 1000 on.
@@ -65,7 +65,7 @@ struct plane_circle {
 };
 struct circles_plan {
     std::vector<plane_circle> circles;
-    std::vector<placed_text> labels;  // the radii of the polar s-plane circles
+    std::vector<page_text> labels;  // the radii of the polar s-plane circles
 };
 // The most circles of one polar s-plane; the division size then is too small to read anyway.
 inline constexpr int max_plane_circles = 200;
@@ -77,7 +77,7 @@ plane_circle circle_points(const data& d, const page_frame& f, double radius);
 
 // Places the marks of one set (0 poles, 1 zeros): writes `pzpt`, `pzcount`, `pzgroup` and returns
 // the counts written beside coincident marks ("2", "3"); `repr` is raised for a pole group.
-std::vector<placed_text> place_plane_marks(data& d, int set, const page_frame& f);
+std::vector<page_text> place_plane_marks(data& d, int set, const page_frame& f);
 // `iyzero`, `ixzero`: the origin's pixel.
 void store_plane_origin(data& d, const page_frame& f);
 

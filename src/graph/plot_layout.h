@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "design/graph_records.h"
+#include "graph/page_scale.h"
 #include "design/palette.h"
 
 // A pixel of the target.
@@ -15,21 +16,6 @@ struct gpoint {
     int x = 0;
     int y = 0;
     friend bool operator==(const gpoint&, const gpoint&) = default;
-};
-
-// Sizes are laid out for a 1024 x 721 screen page; on paper every horizontal distance, font
-// size and pen width becomes page width x s / 1024 and every vertical distance page height x
-// v / 721, in integer arithmetic (product first, truncated toward zero).
-struct page_scale {
-    bool printing = false;
-    int page_width = 1024;
-    int page_height = 721;
-
-    int sx(int s) const { return printing ? static_cast<int>(std::int64_t{page_width} * s / 1024) : s; }
-    int sy(int v) const { return printing ? static_cast<int>(std::int64_t{page_height} * v / 721) : v; }
-    int font(int s) const { return sx(s); }
-    // A pen width: at least 1 on paper.
-    int pen(int w) const;
 };
 
 // The plot area of a page.

@@ -332,7 +332,7 @@ std::vector<placed_text> place_transform_lines(const std::vector<std::string>& l
 {
     std::vector<placed_text> out;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (!lines[i].empty()) out.push_back({lines[i], x, y + page.v(15 * static_cast<int>(i)), size});
+        if (!lines[i].empty()) out.push_back({lines[i], x, y + page.sy(15 * static_cast<int>(i)), size});
     return out;
 }
 
@@ -340,28 +340,28 @@ std::vector<placed_text> place_spec_summary(const spec_summary& s, int x, int y,
                                             const page_scale& page, const sized_text_measure& measure)
 {
     std::vector<placed_text> out;
-    const int title_size = page.h(18);
+    const int title_size = page.sx(18);
     const int title_width = measure(s.title, title_size).cx;
     const int title_x = align == 'C' ? x - title_width / 2 : x - title_width;
     out.push_back({s.title, title_x, y, title_size});
     if (s.title_only) return out;
 
-    const int xl = std::max(0, title_x - page.h(s.left_shift));
-    const int size = page.print ? 10 * page.page_width / 1024 : 8;
+    const int xl = std::max(0, title_x - page.sx(s.left_shift));
+    const int size = page.printing ? 10 * page.page_width / 1024 : 8;
     const int h = measure("H", size).cy;
-    if (page.print) y += page.v(5);
+    if (page.printing) y += page.sy(5);
     int w1 = 0, w2 = 0;
     for (const summary_row& r : s.rows) {
         const int w = measure(r.text, size).cx;
         if (r.column == 0 && r.early) w1 = std::max(w1, w);
         if (r.column == 1) w2 = std::max(w2, w);
     }
-    const int xr = xl + w1 + page.h(15);
+    const int xr = xl + w1 + page.sx(15);
     for (const summary_row& r : s.rows)
         if (!r.text.empty()) out.push_back({r.text, r.column == 0 ? xl : xr, y + r.row * h, size});
     if (s.transform) {
         // In the font in force: the row font.
-        for (placed_text& t : place_transform_lines(s.transform_lines, xr + w2 + page.h(15), y + 2 * h, size, page))
+        for (placed_text& t : place_transform_lines(s.transform_lines, xr + w2 + page.sx(15), y + 2 * h, size, page))
             out.push_back(std::move(t));
     }
     return out;

@@ -32,8 +32,8 @@ TColor change_colour() { return design_objects().active_palette.changecolor; }
 
 page_scale page_of(bool print) {
     page_scale page;
-    page.print = print && graphics->printer != nullptr;
-    if (page.print) {
+    page.printing = print && graphics->printer != nullptr;
+    if (page.printing) {
         page.page_width = graphics->printer->PageWidth();
         page.page_height = graphics->printer->PageHeight();
     }
@@ -69,7 +69,7 @@ void draw_polynomial_line(int& x, int& y, const polyl& p, TForm* form, const par
                           char letter, bool draw, bool paren, bool print, bool copy, bool lead) {
     TCanvas& canvas = *drawing_canvas();
     const page_scale page = page_of(print);
-    if (page.print) {
+    if (page.printing) {
         canvas.SetHandle(graphics->printer->Canvas()->Handle());
         scale = std::min(scale, 2.0);
     } else if (!copy && !vanter_mode && form != nullptr) {
@@ -81,10 +81,10 @@ void draw_polynomial_line(int& x, int& y, const polyl& p, TForm* form, const par
     if (draw) {
         write_line(canvas, line);
         if (line.saturated) {
-            const int w = page.print ? page.page_width : (form != nullptr ? form->ClientWidth() : 0);
-            const int h = page.print ? page.page_height : (form != nullptr ? form->ClientHeight() : 0);
+            const int w = page.printing ? page.page_width : (form != nullptr ? form->ClientWidth() : 0);
+            const int h = page.printing ? page.page_height : (form != nullptr ? form->ClientHeight() : 0);
             const int nw = measure("Saturated", fonts.line).cx;
-            write_saturated(canvas, {"Saturated", w / 2 - nw / 2, h - page.v(140), fonts.line});
+            write_saturated(canvas, {"Saturated", w / 2 - nw / 2, h - page.sy(140), fonts.line});
         }
     }
     canvas.Font()->SetSize(fonts.line);
@@ -113,9 +113,9 @@ void draw_transfer_function(const polyml& record, TForm* form, TScrollBar* bar, 
         TCanvas& canvas = *drawing_canvas();
         formula_environment& env = formula_env();
         const page_scale page = page_of(print);
-        const bool screen = !page.print && !copy;
-        const int W = page.print ? page.page_width : form->ClientWidth();
-        const int H = page.print ? page.page_height : form->ClientHeight();
+        const bool screen = !page.printing && !copy;
+        const int W = page.printing ? page.page_width : form->ClientWidth();
+        const int H = page.printing ? page.page_height : form->ClientHeight();
         const int R = env.strip_height;
         if (env.stored_width == 0) env.stored_width = W;
 
@@ -137,15 +137,15 @@ void draw_transfer_function(const polyml& record, TForm* form, TScrollBar* bar, 
         }
 
         canvas.Font()->SetName("Arial");
-        canvas.Font()->SetColor(page.print ? clBlack : clWindowText);
-        canvas.Pen()->SetColor(page.print ? clBlack : clWindowText);
+        canvas.Font()->SetColor(page.printing ? clBlack : clWindowText);
+        canvas.Pen()->SetColor(page.printing ? clBlack : clWindowText);
         canvas.Pen()->SetStyle(psSolid);
-        canvas.Pen()->SetWidth(page.print ? printer_pen_width(page.page_width) : 1);
+        canvas.Pen()->SetWidth(page.printing ? printer_pen_width(page.page_width) : 1);
         graphics->pen_width = canvas.Pen()->Width();
-        canvas.Brush()->SetColor(page.print ? clWhite : clWindow);
+        canvas.Brush()->SetColor(page.printing ? clWhite : clWindow);
 
         TCanvas* target = nullptr;
-        if (page.print)
+        if (page.printing)
             target = graphics->printer->Canvas();
         else if (copy)
             target = graphics->MonClip->Canvas();
@@ -178,7 +178,7 @@ void draw_transfer_function(const polyml& record, TForm* form, TScrollBar* bar, 
                 canvas.FillRect(TRect(0, 0, W, H));
                 canvas.Brush()->SetColor(brush);
             }
-            canvas.FillRect(TRect(0, page.v(R), W, H));
+            canvas.FillRect(TRect(0, page.sy(R), W, H));
         } else if (copy) {
             canvas.FillRect(TRect(0, 0, graphics->MonClip->Width(), clip_height));
         }

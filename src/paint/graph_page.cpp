@@ -46,14 +46,14 @@ struct page {
         if (s.printing && dashed_on_paper) draw_dashed_line(x1, y1, x2, y2, c.Pen()->Width());
         else line(x1, y1, x2, y2);
     }
-    void text(const placed_text& p)
+    void text(const page_text& p)
     {
         const TSize e = c.TextExtent(p.text);
         int x = p.x, y = p.y;
-        if (p.h == placed_text::centre) x -= e.cx / 2;
-        if (p.h == placed_text::right) x -= e.cx;
-        if (p.v == placed_text::middle) y -= e.cy / 2;
-        if (p.v == placed_text::bottom) y -= e.cy;
+        if (p.h == page_text::centre) x -= e.cx / 2;
+        if (p.h == page_text::right) x -= e.cx;
+        if (p.v == page_text::middle) y -= e.cy / 2;
+        if (p.v == page_text::bottom) y -= e.cy;
         c.TextOut(x, y, p.text);
     }
 };
@@ -75,12 +75,12 @@ void draw_x_axis(page& p, data& d)
         if (t.line) p.grid_line(x, p.f.top, x, p.f.bottom(), plan.dashed_on_paper);
         if (t.label.empty()) continue;
         p.font(t.font);
-        p.text({t.label, x, p.f.bottom() + t.below, placed_text::centre, placed_text::top});
+        p.text({t.label, x, p.f.bottom() + t.below, page_text::centre, page_text::top});
     }
     if (!plan.caption.empty()) {
         p.font(plan.caption_font);
-        p.text({plan.caption, p.f.left + p.f.width / 2, p.f.bottom() + plan.caption_below, placed_text::centre,
-                placed_text::top});
+        p.text({plan.caption, p.f.left + p.f.width / 2, p.f.bottom() + plan.caption_below, page_text::centre,
+                page_text::top});
     }
     if (plan.imaginary_axis) {
         p.pen(p.colors.grid, 2, psSolid);
@@ -120,7 +120,7 @@ void draw_title_block(page& p, const data& d)
     p.caption_right = caption_x + p.c.TextWidth(d.caption);
     p.font(12);
     if (!(is_plane(d) && d.lpolar))
-        p.text({d.xtitle, p.f.left + p.f.width / 2, p.f.bottom() + p.s.sy(35), placed_text::centre, placed_text::top});
+        p.text({d.xtitle, p.f.left + p.f.width / 2, p.f.bottom() + p.s.sy(35), page_text::centre, page_text::top});
     p.font(small);
     if (d.timestamp[0] != '\0')
         p.c.TextOut(p.t.width - p.c.TextWidth(d.timestamp) - p.s.sx(8), p.f.bottom() + p.s.sy(40), d.timestamp);
@@ -140,15 +140,15 @@ void draw_cartesian_grid(page& p, data& d)
         p.pen(p.colors.grid, 1, psDot);
         p.grid_line(p.f.left, r.y, p.f.right(), r.y);
         p.c.Font()->SetColor(d.ccolor[g.left_curve]);
-        p.text({r.left, left_x, r.label_y, placed_text::right, placed_text::middle});
+        p.text({r.left, left_x, r.label_y, page_text::right, page_text::middle});
         if (g.right_count >= 1) {
             p.c.Font()->SetColor(d.ccolor[g.right_curves[0]]);
-            p.text({r.right, right_x, r.label_y, placed_text::left,
-                    g.right_count == 2 ? placed_text::bottom : placed_text::middle});
+            p.text({r.right, right_x, r.label_y, page_text::left,
+                    g.right_count == 2 ? page_text::bottom : page_text::middle});
         }
         if (g.right_count == 2) {
             p.c.Font()->SetColor(d.ccolor[g.right_curves[1]]);
-            p.text({r.right2, right_x, r.label_y, placed_text::left, placed_text::top});
+            p.text({r.right2, right_x, r.label_y, page_text::left, page_text::top});
         }
     }
 }
@@ -191,7 +191,7 @@ void draw_base_and_curves(page& p, data& d, data& base)
     const int th = p.c.TextHeight("0");
     for (const legend_text& l : plan_legends(d, p.f, th, p.s)) {
         p.c.Font()->SetColor(l.color);
-        p.text({l.text, l.x, l.y, l.right_aligned ? placed_text::right : placed_text::left, placed_text::top});
+        p.text({l.text, l.x, l.y, l.right_aligned ? page_text::right : page_text::left, page_text::top});
     }
 }
 
@@ -231,7 +231,7 @@ void draw_plane_grid(page& p, data& d)
         p.c.Font()->SetColor(d.ccolor[0]);
         for (const plane_row& r : plan_plane_rows(d, p.f)) {
             p.grid_line(p.f.left, r.y, p.f.right(), r.y);
-            p.text({r.label, p.f.left - p.s.sx(8), r.label_y, placed_text::right, placed_text::middle});
+            p.text({r.label, p.f.left - p.s.sx(8), r.label_y, page_text::right, page_text::middle});
         }
         p.pen(p.colors.grid, 2, psSolid);
         const int y = plane_real_axis_row(d, p.f);
@@ -247,7 +247,7 @@ void draw_plane_grid(page& p, data& d)
         for (const q_line& l : q.lines)
             for (const auto& piece : l.piece) p.line(piece[0].x, piece[0].y, piece[1].x, piece[1].y);
         p.c.Font()->SetColor(d.ccolor[0]);
-        for (const placed_text& t : q.labels) p.text(t);
+        for (const page_text& t : q.labels) p.text(t);
         p.pen(p.colors.grid, 2, psSolid);
         p.line(p.f.left, p.f.top + o.y, p.f.right(), p.f.top + o.y);
     }
@@ -261,7 +261,7 @@ void draw_plane_grid(page& p, data& d)
             p.c.Polyline(pts.data(), static_cast<int>(pts.size()) - 1);
         }
     }
-    for (const placed_text& t : circles.labels) p.text(t);
+    for (const page_text& t : circles.labels) p.text(t);
 }
 
 void draw_plane_legends(page& p, const data& d)
@@ -281,11 +281,11 @@ void draw_plane_legends(page& p, const data& d)
         const int axis_x = p.f.left + plane_origin(d, p.f).x;
         // Above the plot only where it clears the caption.
         if (axis_x - p.c.TextWidth(unit) / 2 >= p.caption_right + 2) {
-            p.text({unit, axis_x, p.f.top - p.s.sy(12), placed_text::centre, placed_text::bottom});
+            p.text({unit, axis_x, p.f.top - p.s.sy(12), page_text::centre, page_text::bottom});
             p.line(axis_x, p.f.top - p.s.sy(10), axis_x, p.f.top - p.s.sy(2));
             draw_arrowhead(axis_x, p.f.top - p.s.sy(2), 6, 180, d.ccolor[0]);
         }
-        p.text({unit, axis_x, p.f.bottom() + p.s.sy(18), placed_text::centre, placed_text::top});
+        p.text({unit, axis_x, p.f.bottom() + p.s.sy(18), page_text::centre, page_text::top});
         p.line(axis_x, p.f.bottom() + p.s.sy(16), axis_x, p.f.bottom() + p.s.sy(6));
         draw_arrowhead(axis_x, p.f.bottom() + p.s.sy(6), 6, 0, d.ccolor[0]);
         return;
@@ -293,7 +293,7 @@ void draw_plane_legends(page& p, const data& d)
     const TSize imag = p.c.TextExtent("Imag");
     p.c.TextOut(p.f.left - imag.cx, p.f.top - 3 * imag.cy / 2, "Imag");
     if (d.type == data::s_plane)
-        p.text({plane_scale_legend(d), p.f.right(), p.f.top - p.s.sy(2), placed_text::centre, placed_text::bottom});
+        p.text({plane_scale_legend(d), p.f.right(), p.f.top - p.s.sy(2), page_text::centre, page_text::bottom});
 }
 
 void draw_plane_marks(page& p, data& d, data& base)
@@ -316,11 +316,11 @@ void draw_plane_marks(page& p, data& d, data& base)
             }
         }
         p.pen(d.ccolor[set], 2, psSolid);
-        const std::vector<placed_text> counts = place_plane_marks(d, set, p.f);
+        const std::vector<page_text> counts = place_plane_marks(d, set, p.f);
         const int n = std::clamp(d.np[set], 0, data::marks - 1);
         for (int i = 1; i <= n; ++i) mark(d.pzpt[set][i].x, d.pzpt[set][i].y);
         p.c.Font()->SetColor(d.ccolor[set]);
-        for (const placed_text& t : counts) p.text(t);
+        for (const page_text& t : counts) p.text(t);
     }
 }
 
@@ -362,7 +362,7 @@ void draw_page(data& d, data& base, const graph_surface& t)
 
     if ((d.param.diplex || d.param.diplex2) && !(d.type == data::s_plane && d.protoproto)) {
         p.font(15);
-        p.text({"Use Diplexer Controls to Display Data", t.width / 2, p.s.sy(100), placed_text::centre, placed_text::top});
+        p.text({"Use Diplexer Controls to Display Data", t.width / 2, p.s.sy(100), page_text::centre, page_text::top});
         return;
     }
     // A window too small for a plot area gets its background only.

@@ -41,12 +41,12 @@ TEST(PlaneMarks, CoincidentMarksAreCountedAndNumbered)
         d->x[0][i] = re[i];
         d->y[0][i] = im[i];
     }
-    const std::vector<placed_text> counts = place_plane_marks(*d, 0, frame);
+    const std::vector<page_text> counts = place_plane_marks(*d, 0, frame);
     // Pole -1 + 1j: x = 100 + 400 * 3/4 = 400, y = 300 - 200 * 3/4 = 150.
     EXPECT_EQ(d->pzpt[0][1].x, 400);
     EXPECT_EQ(d->pzpt[0][1].y, 150);
     ASSERT_EQ(counts.size(), 2u);
-    EXPECT_EQ(counts[0], (placed_text{"2", 405, 148}));
+    EXPECT_EQ(counts[0], (page_text{"2", 405, 148}));
     EXPECT_EQ(counts[1].text, "3");
     EXPECT_EQ(d->pzgroup[5], 2);
     EXPECT_EQ(d->pzcount[5], 2);
