@@ -231,7 +231,7 @@ void switched_cap_summing_ratios(Actcir& a)
     astage* out = n + 1 <= Actcir::max_stage ? &a.stages[n + 1] : nullptr;
     long double m = 1e300L;
     long double t = 0.0L;
-    for (int j = 0; j <= n; ++j) {
+    for (int j = 0; j <= n && j <= Actcir::max_stage; ++j) {
         const astage& s = a.stages[j];
         if (s.Cpres[0] && s.C[0] != 0.0L) {
             m = minl(m, s.C[0]);

@@ -629,6 +629,18 @@ TEST(StageFrame, StageFrequenciesAndGainFollowTheSection)
     }
 }
 
+TEST(StageFrame, GainOfASectionWithoutAPassbandRuleIsItsMagnitudeAtTheDenominatorsRoot)
+{
+    // s over a cubic: no ratio rule applies, so the gain is |section(j d0^(1/3))| times |w|.
+    bench b;
+    b.cascade_of(stage_empty, 1);
+    b.a->Atype = 10;
+    b.section(1, poly({0.0L, 1.0L}), poly({1.0L, 2.0L, 2.0L, 1.0L}));
+    b.s(1).gain = -2.0L;
+    synthesize_stages(*b.a, *b.m, -1);
+    EXPECT_NEAR(static_cast<double>(b.s(1).Sgain), std::sqrt(2.0), 1e-15);
+}
+
 TEST(StageFrame, FirstOrderSectionGetsTheDefaults)
 {
     bench b;
@@ -773,6 +785,50 @@ TEST(StageFrame, LadderFormsWithoutTheirSetUpRefuse)
     b.a->leap = 1;
     b.a->lorg = 1;
     EXPECT_EQ(synthesize_stages(*b.a, *b.m, -1), stage_failed);
+}
+
+TEST(StageFrame, LeapFrogGainCorrectionTakesUpTheChainGain)
+{
+    install_ladder_setup([](Actcir&, polyml&, int) { return static_cast<int>(stage_ok); });
+    for (const bool alternative : {false, true}) {
+        bench b;
+        b.cascade_of(stage_first_order, 1);
+        b.a->nall = 1;  // no stage in the chain: only the correction runs
+        b.a->leap = 1;
+        b.a->lorg = 1;
+        b.a->leapalt = alternative;
+        b.a->param.lopas = 1;
+        b.a->param.cutfr = 1.0;
+        b.a->nVout = 0;
+        b.section(1, poly({2.0L}), poly({1.0L, 1.0L}));
+        b.s(1).gain = 0.5L;
+        ASSERT_EQ(synthesize_stages(*b.a, *b.m, -1), stage_ok);
+        EXPECT_EQ(b.a->nVout, 1);
+        EXPECT_EQ(b.a->val, 1);
+        EXPECT_EQ(b.a->lorg, 0);
+        // |H| at 1e-6 rad/s is the low pass's gain 2 * 0.5: the element grows by 1 / 0.5.
+        const int slot = alternative ? 7 : 1;
+        EXPECT_NEAR(static_cast<double>(b.s(1).R[slot]), 2.0, 1e-9) << alternative;
+    }
+    install_ladder_setup(nullptr);
+}
+
+TEST(SwitchedCapSampled, FirstOrderStageFitsItsInputElements)
+{
+    const polysl p = poly({-0.5L}), q = poly({-0.5L, 1.0L});
+    bench b = sampled(stage_first_order, p, q);
+    ASSERT_EQ(synthesize_stages(*b.a, *b.m, -1), stage_ok);
+    EXPECT_EQ(b.s(1).type, stage_first_order);
+    for (const long double x : {100.0L, 700.0L, 2000.0L}) {
+        const complexl z = exp(complexl(0.0L, x * 1e-3L));
+        EXPECT_LT(rel_error(b.h(x), eval(p, z) / eval(q, z)), 1e-15L);
+    }
+    // The sign rules refuse a positive denominator constant, and a positive numerator constant
+    // beside a positive slope.
+    bench f = sampled(stage_first_order, p, poly({0.5L, 1.0L}));
+    EXPECT_EQ(synthesize_stages(*f.a, *f.m, -1), stage_failed);
+    bench g = sampled(stage_first_order, poly({0.5L, 0.2L}), q);
+    EXPECT_EQ(synthesize_stages(*g.a, *g.m, -1), stage_failed);
 }
 
 TEST(StageFrame, ZeroLeadingCoefficientFails)
