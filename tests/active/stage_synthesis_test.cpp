@@ -218,6 +218,31 @@ TEST(LoopBiquadTaps, ThomasTwoLowPassFeedsTheSecondIntegratorByTheSecondTapFlag)
         ASSERT_EQ(synthesize_stages(*b.a, *b.m, -1), stage_ok);
         EXPECT_EQ(b.s(1).Rpres[2], pos2 == 0);
         EXPECT_EQ(b.s(1).Rpres[1], pos2 != 0);
+        // The second integrator's output (pos2 set) carries the low pass with the other sign.
+        EXPECT_LT(worst_error(b, poly({1.0L}), biquad_den, pos2 == 0 ? -1.0L : 1.0L), 4e-15L);
+    }
+}
+
+TEST(LoopBiquadTaps, InputCapacitorsShiftThePreferredCapacitorNumbering)
+{
+    struct row {
+        int input_cap;  // a present input capacitor: 23, or 22 beside C[2]
+        bool shifted;
+    };
+    for (const row r : {row{23, true}, row{22, false}}) {
+        bench b;
+        b.cascade_of(stage_thomas1, 1);
+        b.section(1, poly({0.7L, 0.4L, 1.6L}), biquad_den);  // R[2], the test slot, present
+        ASSERT_EQ(synthesize_stages(*b.a, *b.m, -1), stage_ok);
+        astage& s = b.s(1);
+        const long double c4 = s.C[4];
+        s.Cpres[r.input_cap] = 1;
+        if (r.input_cap == 22) s.Cpres[2] = 1;
+        s.ucap[2] = 10e-9;
+        s.ucap[3] = 22e-9;
+        ASSERT_EQ(synthesize_stages(*b.a, *b.m, -1), stage_ok);
+        EXPECT_EQ(s.C[4], r.shifted ? static_cast<long double>(10e-9) : c4) << r.input_cap;
+        EXPECT_EQ(s.C[6], static_cast<long double>(r.shifted ? 22e-9 : 10e-9)) << r.input_cap;
     }
 }
 
