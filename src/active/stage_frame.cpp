@@ -12,6 +12,7 @@
 #include "numeric/constants.h"
 #include "numeric/guarded.h"
 #include "numeric/roots.h"
+#include "platform/handler_guard.h"
 
 namespace {
 
@@ -258,10 +259,12 @@ void leapfrog_gain_correction(Actcir& a, long double x, int element)
 {
     a.nVout = a.nbiq;
     a.val = 1;
-    const std::uint8_t saved = a.LAmp;
-    a.LAmp = 0;
-    const long double h = abs(a.response_at_mode(x, 0));
-    a.LAmp = saved;
+    long double h;
+    {
+        // Ideal op-amps for the measurement; the model flag comes back however it ends.
+        byte_guard ideal(a.LAmp, std::uint8_t{0});
+        h = abs(a.response_at_mode(x, 0));
+    }
     astage& s1 = a.stages[1];
     s1.R[element] *= h / s1.gain;
 }

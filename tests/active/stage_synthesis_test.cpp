@@ -827,7 +827,9 @@ TEST(StageFrame, LeapFrogGainCorrectionTakesUpTheChainGain)
         b.a->nVout = 0;
         b.section(1, poly({2.0L}), poly({1.0L, 1.0L}));
         b.s(1).gain = 0.5L;
+        b.a->LAmp = 1;  // measured with ideal op-amps, then restored
         ASSERT_EQ(synthesize_stages(*b.a, *b.m, -1), stage_ok);
+        EXPECT_EQ(b.a->LAmp, 1);
         EXPECT_EQ(b.a->nVout, 1);
         EXPECT_EQ(b.a->val, 1);
         EXPECT_EQ(b.a->lorg, 0);
