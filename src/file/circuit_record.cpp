@@ -18,9 +18,7 @@ using S = field_storage;
 using row = record_field<circuit>;
 
 // A per-position table: entries 0 … 49 whatever room the circuit keeps for sentinels.
-template <auto M>
-consteval row per_position(std::string_view name, K kind) {
-    row f = table<M>(name, kind);
+consteval row positions(row f) {
     f.entries = record_positions;
     return f;
 }
@@ -28,10 +26,6 @@ consteval row per_position(std::string_view name, K kind) {
 consteval row as_signed(row f) {
     f.storage = S::i8;
     return f;
-}
-template <auto M>
-consteval row signed_bytes(std::string_view name) {
-    return as_signed(per_position<M>(name, K::byte));
 }
 // Entry `entry` of another per-position table, for a row's partner.
 template <auto M>
@@ -69,14 +63,14 @@ void* zinim_at(circuit& c, int i) { return &c.zin[i].im; }
 #define CALVERA_WIDE_ALWAYS(f) scalar<&circuit::f>(#f, K::widened).with(W::always)
 // A loss resistance kept with a Q: written, before the Q, whenever the Q is not zero.
 #define CALVERA_WITH_Q(f, q) scalar<&circuit::f>(#f, K::widened).with_partner(W::partner_nonzero, field_of<&circuit::q>())
-#define CALVERA_PFLAG(f) per_position<&circuit::f>(#f, K::flag).with(W::nonzero)
-#define CALVERA_PINT(f) per_position<&circuit::f>(#f, K::integer).with(W::nonzero)
-#define CALVERA_PWIDE(f) per_position<&circuit::f>(#f, K::widened).with(W::nonzero)
-#define CALVERA_PWIDE_NOT1(f) per_position<&circuit::f>(#f, K::widened).with(W::not_reference, 1.0)
-#define CALVERA_PEXT(f) per_position<&circuit::f>(#f, K::extended).with(W::nonzero)
-#define CALVERA_PEXT_ALWAYS(f) per_position<&circuit::f>(#f, K::extended).with(W::always)
+#define CALVERA_PFLAG(f) positions(table<&circuit::f>(#f, K::flag)).with(W::nonzero)
+#define CALVERA_PINT(f) positions(table<&circuit::f>(#f, K::integer)).with(W::nonzero)
+#define CALVERA_PWIDE(f) positions(table<&circuit::f>(#f, K::widened)).with(W::nonzero)
+#define CALVERA_PWIDE_NOT1(f) positions(table<&circuit::f>(#f, K::widened)).with(W::not_reference, 1.0)
+#define CALVERA_PEXT(f) positions(table<&circuit::f>(#f, K::extended)).with(W::nonzero)
+#define CALVERA_PEXT_ALWAYS(f) positions(table<&circuit::f>(#f, K::extended)).with(W::always)
 #define CALVERA_PWITH_Q(f, q) \
-    per_position<&circuit::f>(#f, K::widened).with_partner(W::partner_nonzero, same_position<&circuit::q>())
+    positions(table<&circuit::f>(#f, K::widened)).with_partner(W::partner_nonzero, same_position<&circuit::q>())
 
 // A. The first diplexer end network (gate G1).
 constexpr auto diplexer1_rows = std::to_array<row>({
@@ -163,7 +157,7 @@ constexpr auto group_rows = std::to_array<row>({
 
 // G1. The common values of position i.
 constexpr auto position_rows = std::to_array<row>({
-    signed_bytes<&circuit::typ>("typ").with(W::not_reference, circuit::unset),
+    as_signed(positions(table<&circuit::typ>("typ", K::byte))).with(W::not_reference, circuit::unset),
     CALVERA_PFLAG(xcoup),
     CALVERA_PWIDE_NOT1(wo),
     CALVERA_PFLAG(newele),
@@ -173,17 +167,17 @@ constexpr auto position_rows = std::to_array<row>({
     CALVERA_PFLAG(lquadpas),
     CALVERA_PFLAG(lbal), CALVERA_PFLAG(lbal2),
     CALVERA_PFLAG(changefreq),
-    per_position<&circuit::indk>("indk", K::real).with(W::not_reference, 1.0),
+    positions(table<&circuit::indk>("indk", K::real)).with(W::not_reference, 1.0),
     CALVERA_PFLAG(zlfix),
     CALVERA_PWIDE(tr),
-    per_position<&circuit::btr>("btr", K::widened).with_partner(W::gated, same_position<&circuit::lbal>()),
+    positions(table<&circuit::btr>("btr", K::widened)).with_partner(W::gated, same_position<&circuit::lbal>()),
 });
 
 // G2. Position i with a balance mark.
 constexpr auto balance_mark_rows = std::to_array<row>({
     CALVERA_PWIDE_NOT1(bwo),
     CALVERA_PFLAG(bchangefreq),
-    per_position<&circuit::bindk>("bindk", K::real).with(W::not_reference, 1.0),
+    positions(table<&circuit::bindk>("bindk", K::real)).with(W::not_reference, 1.0),
 });
 
 // G3. The second element of position i, then its balanced counterpart.
@@ -193,7 +187,7 @@ constexpr auto partner_rows = std::to_array<row>({
     CALVERA_PWITH_Q(passizr, passizq), CALVERA_PWIDE(passizq),
     CALVERA_PWIDE(passizrs), CALVERA_PWIDE(passizrp), CALVERA_PWIDE(passizXr),
     CALVERA_PWIDE_NOT1(paswo),
-    signed_bytes<&circuit::pastyp>("pastyp").with(W::not_reference, circuit::unset),
+    as_signed(positions(table<&circuit::pastyp>("pastyp", K::byte))).with(W::not_reference, circuit::unset),
     CALVERA_PFLAG(altpas), CALVERA_PFLAG(newelepas),
 });
 constexpr auto balanced_partner_rows = std::to_array<row>({
@@ -240,7 +234,7 @@ constexpr auto balanced_plain_rows = std::to_array<row>({
 
 // G5. The orientation, last line of every position that holds an element.
 constexpr auto orientation_rows = std::to_array<row>({
-    signed_bytes<&circuit::ori>("ori").with(W::always),
+    as_signed(positions(table<&circuit::ori>("ori", K::byte))).with(W::always),
 });
 
 constexpr int points = circuit::table_size;
@@ -304,8 +298,8 @@ constexpr auto older_rows = std::to_array<row>({
     by_address("pTlx", K::real, S::f64, &spare1_at),
     by_address("pTcx", K::real, S::f64, &spare2_at),
     by_address("ltrans", K::real_flag, S::u8, &ltrans_at),
-    per_position<&circuit::ix>("ix", K::integer),
-    per_position<&circuit::iy>("iy", K::integer),
+    positions(table<&circuit::ix>("ix", K::integer)),
+    positions(table<&circuit::iy>("iy", K::integer)),
     scalar<&circuit::len>("len", K::integer),
 });
 

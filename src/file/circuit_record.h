@@ -60,15 +60,17 @@ int circuit_record_slot(const design_line& line, std::string_view prefix, int sl
 // prefix: the slots 1 … 8 that are selected (shown[s] with a count above 0, the high channel of
 // a diplexer with the window before it shown, the middle channel with the window two before it
 // shown); for "cir_def", "cirb", "cir_defb", "cir2b" and "cir_def2b" a selected slot whose
-// circuit and whose `reference` circuit (the same slot of `cir`) carry no user change (see
-// has_user_changes) is written as a marker record: "NAME<s>=-1", the tail lines and the end
-// line. Loops never pass the tables, whatever the counts say.
+// circuit and whose `reference` circuit (the same slot of `cir`) carry no user change (`altcir`,
+// `mod`, has_balance_marks, has_amp_compensation; for the balanced tables of a diplexer any of
+// the window's channels counts) is written as a marker record: "NAME<s>=-1", the tail lines and
+// the end line. Loops never pass the tables, whatever the counts say.
 void write_circuit_record(std::string& out, std::string_view prefix, std::span<const circuit> table,
                           std::span<const circuit> reference, std::span<const std::uint8_t> shown);
 
 // Whether a position carries a balance mark the circuit's balance mode does not give it.
 bool has_balance_marks(const circuit& c);
-// Whether the circuit's amplitude equaliser is in use.
+// Whether the circuit's amplitude equaliser is in use: `lares` set and the shunt or the series
+// equaliser present.
 bool has_amp_compensation(const circuit& c);
 
 // Sets the circuit to what a record without lines means (its start values, the element count
