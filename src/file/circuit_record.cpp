@@ -459,9 +459,55 @@ bool slot_selected(std::span<const circuit> table, std::span<const std::uint8_t>
 
 constexpr std::string_view raw_prefix = "cir_raw";
 
+bool in_group(std::span<const row> group, const row& f) {
+    return std::any_of(group.begin(), group.end(), [&](const row& g) { return g.name == f.name; });
+}
+
+// Whether the writer's groups, gates and loops reach entry `entry` of the row.
+bool group_reaches(const row& f, const circuit& c, int slot, int entry) {
+    const param& p = c.param;
+    const bool second_network = (p.diplex2 != 0 && slot <= 2) || (p.dipmid != 0 && slot == 3);
+    if (in_group(diplexer1_rows, f)) return p.diplex != 0 || second_network;
+    if (in_group(diplexer2_rows, f)) return second_network;
+    if (in_group(settings_rows, f) || in_group(tail_rows, f)) return true;
+    if (in_group(balance_rows, f)) return c.cbal != 0;
+    if (in_group(group_rows, f)) return entry <= last_index(std::llabs(static_cast<long long>(c.Gn)), circuit::group_size - 1);
+    if (in_group(source_table_rows, f)) return c.ntabzs >= 0;
+    if (in_group(load_table_rows, f)) return c.ntabzl >= 0;
+    if (in_group(shared_table_rows, f)) return c.ntab >= 0;
+    const bool source = in_group(source_point_rows, f) || in_group(source_frequency_rows, f) || in_group(shared_point_rows, f);
+    if (source || in_group(load_point_rows, f) || in_group(load_frequency_rows, f)) {
+        const int own = source ? c.ntabzs : c.ntabzl;
+        if (own < 0 && c.ntab < 0) return false;
+        if ((in_group(source_frequency_rows, f) || in_group(load_frequency_rows, f)) && own < 0) return false;
+        if (in_group(shared_point_rows, f) && c.ntab < 0) return false;
+        return entry <= last_index(std::max(own, c.ntab), last_table_point);
+    }
+    if (entry < 1 || entry > last_index(c.nele, circuit::max_elements)) return false;
+    const int i = entry;
+    if (in_group(position_rows, f)) return true;
+    if (in_group(balance_mark_rows, f)) return c.lbal[i] != 0 || c.lbal2[i] != 0;
+    if (in_group(partner_rows, f)) return c.lpas[i] != 0;
+    if (in_group(balanced_partner_rows, f)) return c.lpas[i] != 0 && c.lbal[i] != 0;
+    if (c.typ[i] == circuit::unset) return false;
+    const bool compound = c.typ[i] == circuit::compound;
+    if (in_group(compound_rows, f)) return compound;
+    if (in_group(plain_rows, f)) return !compound;
+    if (in_group(balanced_compound_rows, f)) return compound && c.lbal[i] != 0;
+    if (in_group(balanced_plain_rows, f)) return !compound && c.lbal[i] != 0;
+    return in_group(orientation_rows, f);
+}
+
 }  // namespace
 
 std::span<const record_field<circuit>> circuit_rows() { return rows; }
+
+bool circuit_record_carries(const record_field<circuit>& f, const circuit& c, int slot, int entry) {
+    if (f.rule == W::never || !group_reaches(f, c, slot, entry)) return false;
+    if (f.rule != W::partner_nonzero && f.rule != W::gated) return true;
+    auto& r = const_cast<circuit&>(c);  // read only
+    return stored_number(f.partner.address(r, entry), f.partner.storage) != 0;
+}
 
 std::string circuit_record_name(std::string_view prefix) {
     std::string name(prefix);

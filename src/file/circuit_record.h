@@ -47,6 +47,12 @@ inline constexpr int last_table_point = circuit::table_size - 1;
 // follow in parse_circuit_key).
 std::span<const record_field<circuit>> circuit_rows();
 
+// Whether a full record written from slot `slot` carries entry `entry` (0 for a scalar) of the
+// row, so that the field reads back from it: the writer's groups, gates and loops reach it, and
+// a value the format keeps only with another (a loss resistance with its Q, `btr` with its
+// balance mark) has that other. Values a record does not carry read back as their start values.
+bool circuit_record_carries(const record_field<circuit>& row, const circuit& c, int slot, int entry);
+
 // The record name of a prefix: its letters in capitals ("cir_def2b" gives "CIR_DEF2B").
 std::string circuit_record_name(std::string_view prefix);
 

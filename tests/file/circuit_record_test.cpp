@@ -17,6 +17,7 @@
 #include "design/design_state.h"
 #include "file/circuit_record.h"
 #include "file/param_record.h"
+#include "circuit_record_support.h"
 #include "random_records.h"
 
 using namespace calvera::file;
@@ -28,12 +29,6 @@ constexpr long double pi = 3.14159265358979323846264338327950288L;
 constexpr long double cutoff = 2 * pi * 1e6;  // rad/s
 
 const char* const prefixes[] = {"cir", "cir_def", "cir_bas", "cirb", "cir_defb", "cir2b", "cir_def2b", "cir_raw"};
-
-circuit fresh() {
-    circuit c;
-    start_circuit_record(c);
-    return c;
-}
 
 // The settings every synthesised ladder carries.
 circuit ladder_base(int elements, long double rg, long double rl) {
@@ -290,121 +285,14 @@ const record_case cases[] = {
     {"DiplexerChannel", &diplexer_channel, true},
 };
 
-using table_t = std::vector<circuit>;
-
-table_t fresh_table(std::size_t n) { return table_t(n, fresh()); }
-
-// Reads the records of one prefix from a text into a table, as the design-file reader does: a
-// record line opens the block on its slot and sets the element count, the end line closes it,
-// and the circuit is validated.
-void read_records(const std::string& text, std::string_view prefix, table_t& table) {
-    circuit* open = nullptr;
-    for (const std::string& line : text_lines(text)) {
-        const auto split = split_design_line(line);
-        if (!split) continue;
-        if (open == nullptr) {
-            const int slot = circuit_record_slot(*split, prefix, static_cast<int>(table.size()));
-            if (slot >= 0) {
-                open = &table[static_cast<std::size_t>(slot)];
-                open->nele = parse_int(split->value);
-            }
-            continue;
-        }
-        parse_circuit_key(*split, prefix, *open);
-        if (split->key == std::string(prefix) + "end") {
-            validate(*open);
-            open = nullptr;
-        }
-    }
-}
-
-const std::uint8_t all_shown[9] = {0, 1, 1, 1, 1, 1, 1, 1, 1};
-
-std::string write_table(std::string_view prefix, const table_t& table, const table_t& reference,
-                        std::span<const std::uint8_t> shown = all_shown) {
-    std::string out;
-    write_circuit_record(out, prefix, table, reference, shown);
-    return out;
-}
-
-bool is_group_row(std::string_view name) { return name == "Gx" || name == "Gxc" || name == "Gxl"; }
-
-// The entries of a row that the writer's loops reach for circuit c.
-std::pair<int, int> written_range(const record_field<circuit>& row, const circuit& c) {
-    if (row.entries == 0) return {0, 0};
-    if (is_group_row(row.name)) return {0, std::abs(c.Gn)};
-    if (row.entries == record_positions) return {1, c.nele};
-    const bool source = row.name.starts_with("zs") || row.name == "zomega" || row.name.starts_with("zin");
-    const int own = source ? c.ntabzs : c.ntabzl;
-    if (row.name == "zsomega" || row.name == "zlomega") return {0, own < 0 ? -1 : std::max(own, c.ntab)};
-    if (row.name == "zomega" || row.name.starts_with("zin")) return {0, c.ntab < 0 ? -1 : std::max(own, c.ntab)};
-    return {0, std::max(own, c.ntab)};
-}
-
-// The keys of the fields in which two circuits differ, over what the record carries: values
-// written through a double compare as doubles, every other field exactly.
-std::string differing_circuit_keys(const circuit& a, const circuit& b) {
-    std::string keys;
-    if (a.nele != b.nele) keys += "count ";
-    for (const auto& row : circuit_rows()) {
-        if (row.rule == write_rule::never) continue;
-        const auto [first, last] = written_range(row, a);
-        for (int e = first; e <= last; ++e) {
-            const void* x = row.address(const_cast<circuit&>(a), e);
-            const void* y = row.address(const_cast<circuit&>(b), e);
-            bool same;
-            if (row.storage == field_storage::chars) {
-                same = std::strncmp(static_cast<const char*>(x), static_cast<const char*>(y), row.text_size) == 0;
-            } else {
-                const long double u = stored_number(x, row.storage), v = stored_number(y, row.storage);
-                same = row.kind == value_kind::widened ? static_cast<double>(u) == static_cast<double>(v) : u == v;
-            }
-            if (!same) keys += std::string(row.name) + "[" + std::to_string(e) + "] ";
-        }
-    }
-    return keys + differing_keys(a.param, b.param);
-}
-
-// 50 frequencies across the band and beyond it.
-std::vector<long double> band_frequencies() {
-    std::vector<long double> w;
-    for (int k = 0; k < 50; ++k) w.push_back(cutoff * std::pow(10.0L, -1 + 1.3L * k / 49));
-    return w;
-}
-
 class CircuitRecordRoundTrip : public ::testing::TestWithParam<record_case> {};
 
 TEST_P(CircuitRecordRoundTrip, EveryPrefixReadsBackTheCircuitAndWritesTheSameBytes) {
     const circuit original = GetParam().make();
     for (const char* prefix : prefixes) {
         SCOPED_TRACE(prefix);
-        const bool raw = std::string_view(prefix) == "cir_raw";
-        const std::size_t slot = raw ? 1 : 2;
-        table_t table = fresh_table(raw ? 2 : 9);
-        table_t reference = fresh_table(9);
-        table[slot] = original;
-        reference[slot].altcir = 1;  // a changed ladder: the copy tables get full records
-        std::string first = write_table(prefix, table, reference);
-        ASSERT_NE(first.find(circuit_record_name(prefix) + std::to_string(2) + "=" +
-                             std::to_string(original.nele) + "\n"),
-                  std::string::npos)
-            << first;
-        table_t again = fresh_table(table.size());
-        read_records(first, prefix, again);
-        const circuit& back = again[slot];
-        EXPECT_EQ(differing_circuit_keys(original, back), "");
-        EXPECT_EQ(write_table(prefix, again, reference), first);
-
-        // The re-read ladder is the same network.
-        for (long double w : band_frequencies()) {
-            const complexl h = original.transfer_at(w), k = back.transfer_at(w);
-            if (GetParam().double_terminations) {
-                EXPECT_EQ(h.re, k.re) << w;
-                EXPECT_EQ(h.im, k.im) << w;
-            } else {
-                EXPECT_LE(abs(h - k), 1e-15L * abs(h)) << w;
-            }
-        }
+        expect_record_round_trip(prefix, original, GetParam().double_terminations ? 0.0L : 1e-15L,
+                                 band_frequencies(cutoff));
     }
 }
 
@@ -439,7 +327,7 @@ TEST(CircuitRecord, RandomSpecificationBlocksReadBackInsideTheRecord) {
         table_t again = fresh_table(9);
         read_records(first, "cir", again);
         validate(table[2].param);
-        EXPECT_EQ(differing_circuit_keys(table[2], again[2]), "");
+        EXPECT_EQ(differing_circuit_keys(table[2], again[2], 2), "");
         EXPECT_EQ(write_table("cir", again, reference), first);
     }
 }
