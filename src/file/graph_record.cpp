@@ -14,14 +14,6 @@ using K = value_kind;
 using W = write_rule;
 using row = record_field<data>;
 
-template <std::size_t... N>
-constexpr auto join(const std::array<row, N>&... parts) {
-    std::array<row, (N + ...)> all{};
-    std::size_t at = 0;
-    ((std::copy(parts.begin(), parts.end(), all.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
-    return all;
-}
-
 constexpr auto head_rows = std::to_array<row>({
     scalar<&data::val>("val", K::flag).with(W::always),
 });
@@ -118,7 +110,7 @@ constexpr auto older_rows = std::to_array<row>({
     table<&data::ymaxcol>("ymaxcol", K::real),
 });
 
-constexpr auto rows = join(head_rows, pole_rows, zero_rows, drag_rows, held_zero_rows, limit_rows, graph_wide_rows,
+constexpr auto rows = join_rows(head_rows, pole_rows, zero_rows, drag_rows, held_zero_rows, limit_rows, graph_wide_rows,
                            older_rows);
 
 constexpr real_form graph_real_form = real_form::exponent15;

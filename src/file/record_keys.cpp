@@ -60,7 +60,8 @@ std::string real_text(double v, real_form form) {
     char buffer[64];
     const auto r = form == real_form::general18
                        ? std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 18)
-                       : std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, 15);
+                       : std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific,
+                                       form == real_form::exponent20 ? 20 : 15);
     return std::string(buffer, r.ptr);
 }
 
@@ -89,6 +90,7 @@ void store_value(void* at, value_kind kind, field_storage storage, std::size_t t
     case value_kind::real: store_number(at, storage, parse_real(value)); break;
     case value_kind::real_flag: store_number(at, storage, parse_real(value) != 0.0 ? 1 : 0); break;
     case value_kind::extended: store_number(at, storage, parse_ext(value)); break;
+    case value_kind::widened: store_number(at, storage, parse_real(value)); break;
     case value_kind::truncated: store_number(at, storage, truncated_int(parse_real(value))); break;
     case value_kind::character: store_number(at, storage, value.empty() ? 0 : static_cast<unsigned char>(value[0])); break;
     case value_kind::text: copy_text(static_cast<char*>(at), text_size, value); break;
@@ -135,6 +137,7 @@ std::string stored_text(const void* at, field_storage storage, std::size_t text_
     case field_storage::i8: return std::to_string(static_cast<int>(stored_number(at, storage)));
     case field_storage::f64: return real_text(static_cast<double>(stored_number(at, storage)), form);
     case field_storage::f80: {
+        if (form == real_form::exponent20) return real_text(static_cast<double>(stored_number(at, storage)), form);
         // The design file's 20-digit text, unless it would not read back to the very value (it
         // gives "0" for magnitudes below 1e-300): then the shortest text that does.
         const long double v = stored_number(at, storage);

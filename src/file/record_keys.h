@@ -13,6 +13,8 @@
 // The first row that matches stores the value and ends the line; a line that no row matches
 // changes nothing. Keys are case-sensitive. No line is an error: a value text that is not a
 // number reads as 0.
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -33,6 +35,7 @@ enum class value_kind : std::uint8_t {
     real,       // atof, "." as the point whatever the locale
     real_flag,  // the real rule, then 1 when not 0 (0.5 gives 1)
     extended,   // the real rule at the full 80-bit precision
+    widened,    // the real rule, the double widened into an 80-bit field (a value written through a double)
     truncated,  // the real rule, cut toward zero and held within int (1e3 gives 1000)
     character,  // the first character of the text, 0 for an empty text
     text,       // the text as it stands, cut to the field on a UTF-8 character boundary
@@ -52,6 +55,8 @@ enum class write_rule : std::uint8_t {
     not_partner,     // differs from the `partner` field ("itypes" against "itype")
     gated,           // written when the `partner` flag is set and the value is not zero
     partner_nonzero, // written (whatever its own value) when the `partner` field is not zero
+    positive,        // greater than 0
+    nonzero_or_not_partner,  // not zero, or differs from the `partner` field (which the reader copies into it)
     band_edges,      // the band-edge tables, written by their count (the record's writer says how)
     with_band_edges, // the second band-edge table, written together with the first
 };
@@ -136,7 +141,8 @@ consteval bool fits(value_kind kind, field_storage s) {
     case value_kind::byte:
     case value_kind::character: return s == field_storage::u8 || s == field_storage::i8;
     case value_kind::real: return s == field_storage::f64;
-    case value_kind::extended: return s == field_storage::f80;
+    case value_kind::extended:
+    case value_kind::widened: return s == field_storage::f80;
     case value_kind::text: return s == field_storage::chars;
     case value_kind::fixed: return s != field_storage::chars;
     }
@@ -269,6 +275,15 @@ consteval auto element_of() {
     return field_ref<R>{&detail::element_at<M, I>, detail::storage_of<T>()};
 }
 
+// The rows of several groups as one table, in the groups' order.
+template <class Row, std::size_t... N>
+constexpr auto join_rows(const std::array<Row, N>&... parts) {
+    std::array<Row, (N + ...)> all{};
+    std::size_t at = 0;
+    ((std::copy(parts.begin(), parts.end(), all.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
+    return all;
+}
+
 // ---- the untyped core the typed tables use ----------------------------------------------------
 
 // Stores a value text into the field at `at` by the kind (the `fixed` kind stores `fixed_value`).
@@ -279,10 +294,11 @@ void store_value(void* at, value_kind kind, field_storage storage, std::size_t t
 long double stored_number(const void* at, field_storage storage);
 
 // The value text of a stored field: ints and bytes "%d" (bytes unsigned unless the field is
-// signed), reals in the record's form, extended reals as the shortest text that reads back
-// exactly, texts as they stand up to their terminator (never past the field), with a line
+// signed), reals in the record's form, extended reals as their 20-digit text or, where that
+// would not read back exactly, the shortest text that does (in the "%.20e" form an extended
+// real is written through a double, as the circuit records write most of theirs), texts as they stand up to their terminator (never past the field), with a line
 // end inside a text written as a blank so that it cannot end the line early.
-enum class real_form : std::uint8_t { general18, exponent15 };
+enum class real_form : std::uint8_t { general18, exponent15, exponent20 };
 std::string stored_text(const void* at, field_storage storage, std::size_t text_size, real_form form);
 
 // Appends the line prefix + key (+ "[index]" when index >= 0) + "=" + value + "\n".
@@ -336,6 +352,8 @@ bool row_is_written(const record_field<Record>& row, const Record& record, int e
     case write_rule::not_partner: return v != partner();
     case write_rule::gated: return partner() != 0 && v != 0;
     case write_rule::partner_nonzero: return partner() != 0;
+    case write_rule::positive: return v > 0;
+    case write_rule::nonzero_or_not_partner: return v != 0 || v != partner();
     default: return false;
     }
 }

@@ -1,0 +1,105 @@
+// The lumped circuit record on ladders of the passive synthesis run: every circuit the run puts
+// into the program-wide tables (the ladders, their restore copies and base circuits, the
+// coupled-resonator forms and the balanced forms shown by the lumped window) is written under
+// each prefix, read back, and must give the same bytes, the same fields and the same transfer.
+// Kept apart from test_file, which needs no synthesis.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "circuit_record_support.h"
+#include "design/main_values.h"
+#include "synth/ladder_synthesis_support.h"
+#include "synth/variant_synthesis.h"
+
+namespace {
+
+using namespace ladder_test;
+using namespace record_tests;
+
+constexpr double fo = 2.5e5;      // cut-off or centre, rad/s
+constexpr double width = 2.5e4;   // band width of the band pass
+
+const char* const prefixes[] = {"cir", "cir_def", "cir_bas", "cirb", "cir_defb", "cir2b", "cir_def2b", "cir_raw"};
+
+std::vector<circuit_table*> run_tables() {
+    std::vector<circuit_table*> t = {&cir, &cir_bas, &cir_def};
+    for (int v = 0; v < variant_count; ++v)
+        for (int r = 0; r < role_count; ++r) t.push_back(&design_objects().variant_table(circuit_variant(v), circuit_role(r)));
+    return t;
+}
+
+// Whether every value the record writes through a double is a double: then the re-read ladder
+// is the very same network, else the same within the rounding of those values.
+bool carried_values_are_doubles(const circuit& c) {
+    for (const auto& row : circuit_rows()) {
+        if (row.kind != value_kind::widened) continue;
+        for (int e = 0; e < std::max(row.entries, 1); ++e) {
+            if (!circuit_record_carries(row, c, 2, e)) continue;
+            const long double v = stored_number(row.address(const_cast<circuit&>(c), e), row.storage);
+            if (v != static_cast<long double>(static_cast<double>(v))) return false;
+        }
+    }
+    return true;
+}
+
+class SynthesisedRecords : public ::testing::Test {
+protected:
+    SynthesisedRecords() { clear_tables(); }
+    ~SynthesisedRecords() override { clear_tables(); }
+    static void clear_tables() {
+        for (circuit_table* t : run_tables())
+            for (circuit& c : *t) c.clear();
+        range_regraph = 0;
+        variant_controls = variant_control_links{};
+    }
+    // Every valid circuit of the run and the balanced forms of the ladders, through every
+    // prefix; the number of circuits checked.
+    int round_trip_every_circuit() {
+        std::vector<circuit> circuits;
+        for (circuit_table* t : run_tables())
+            for (int k = 1; k <= 8; ++k)
+                if ((*t)[k].val && (*t)[k].nele > 0) circuits.push_back((*t)[k]);
+        for (int k = 1; k <= 8; ++k)
+            if (cir[k].val && cir[k].nele > 0) circuits.push_back(circuit::prepare_display_copy(cir[k]));
+        for (const circuit& c : circuits)
+            for (const char* prefix : prefixes) {
+                SCOPED_TRACE(prefix);
+                expect_record_round_trip(prefix, c, carried_values_are_doubles(c) ? 0.0L : 1e-15L, band_frequencies(fo));
+            }
+        return static_cast<int>(circuits.size());
+    }
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+};
+
+// Butterworth n = 5 between 50 ohm: the ladder read back from its record is 9.0309 dB down at
+// the cut-off (3.0103 dB below the 6.0206 dB of the equal terminations).
+TEST_F(SynthesisedRecords, ButterworthLowPassBetweenFiftyOhms) {
+    ASSERT_NO_FATAL_FAILURE(design_between(design_case{"bw5", 2, 5, 0, 1}, 50.0, 50.0, filter_class::low_pass, fo));
+    synthesize_circuits(1);
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_EQ(cir[1].val, 1);
+    EXPECT_GE(round_trip_every_circuit(), 4);
+    table_t table = fresh_table(9), reference = fresh_table(9), again = fresh_table(9);
+    table[1] = cir[1];
+    read_records(write_table("cir", table, reference), "cir", again);
+    const circuit& back = again[1];
+    EXPECT_EQ(back.nele, 5);
+    const long double gain = abs(back.transfer_at(fo)) * (back.src == 'I' ? back.rg : 1.0L);
+    EXPECT_NEAR(static_cast<double>(20 * std::log10(gain)), -9.0309, 5e-5);
+}
+
+// A Chebyshev band pass between equal terminations, with its eighteen coupled-resonator forms.
+TEST_F(SynthesisedRecords, ChebyshevBandPassWithItsCoupledResonatorForms) {
+    ASSERT_NO_FATAL_FAILURE(
+        design_between(design_case{"ch5", 3, 5, 0.5L, 1}, 50.0, 50.0, filter_class::band_pass, fo, width));
+    synthesize_circuits(1);
+    ASSERT_EQ(synthesis_ok, 1);
+    EXPECT_GE(round_trip_every_circuit(), 18);
+}
+
+}  // namespace
