@@ -816,9 +816,10 @@ void walk::load_end(bool a_drawn, bool b_drawn) {
     c_.load_y = y0_;
     const int last_x = ends_at_cross3() ? col(d_) : (n_ >= 1 ? c_.ix[n_] : col(d_));
     if (a_drawn) {
+        // The rails run on from network A (its columns d - 2 and d - 1) to the load.
         c_.load_x = col(d_) + u;
-        line({{col(d_), y0_}, {c_.load_x, y0_}});
-        line({{col(d_), yb_}, {c_.load_x, yb_}});
+        if (!b_drawn) line({{col(d_ - 1), y0_}, {c_.load_x, y0_}});
+        line({{col(b_drawn ? d_ : d_ - 2), yb_}, {c_.load_x, yb_}});
     } else if (b_drawn) {
         c_.load_x = last_x + u + u * (1 + (series(n_) ? 1 : 0) + (shunt(n_) && compound(n_) && c_.cbal != 0 ? 1 : 0));
     } else if (series(n_) && compound(n_)) {
