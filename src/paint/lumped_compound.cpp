@@ -122,7 +122,9 @@ lumped_item resistor(const compound_values& v, int x, int y, int u, int orientat
     return it;
 }
 
-bool cross_member(const circuit& c, int index) { return index >= 0 && c.lcross != 0 && c.xcoup[index] != 0; }
+bool cross_member(const circuit& c, int index) {
+    return index >= 0 && cross_section_of(c).on && c.xcoup[std::clamp(index, 0, circuit::positions - 1)] != 0;
+}
 
 }  // namespace
 
@@ -206,11 +208,12 @@ std::vector<lumped_item> lumped_compound_items(int x, int y, int u, const circui
 
     // Shunt position, source end or load end.
     const bool cross = cross_member(c, index);
-    const bool cross3 = cross && c.icross == 3;
+    const cross_section xs = cross_section_of(c);
+    const bool cross3 = cross && xs.icross == 3;
     const bool complete = v.L != 0 && v.C != 0 && v.R != 0;
     const int o = complete && !cross ? u / 2 : 0;
     const int ires = index >= 0 ? c.ires[index] : 0;
-    const int h = (c.ilastcross - c.ifirstcross + 1) / 2;
+    const int h = (xs.last - xs.first + 1) / 2;
     auto replaced_resistor = [&](int xr, int yr, bool for_inductor) {
         out.push_back(resistor(v, xr, yr, u, 0, 1, for_inductor));
         if (ires != 0) {
@@ -229,11 +232,11 @@ std::vector<lumped_item> lumped_compound_items(int x, int y, int u, const circui
     if (v.C != 0) {
         const int e = v.L == 0 && ires >= 1 ? u : 0;
         if (cross3) {
-            int yc = y + o - e + (index > (c.ifirstcross + c.ilastcross) / 2 ? u : 0);
+            int yc = y + o - e + (index > (xs.first + xs.last) / 2 ? u : 0);
             out.push_back(capacitor(v, x, yc, u, 1, 1));
             if (v.R != 0) {
                 const int former = yc;
-                yc += index >= c.ifirstcross + h ? u : -u;
+                yc += index >= xs.first + h ? u : -u;
                 out.back().y = yc;
                 out.push_back(wire({{x + u, yc}, {x + u, former}}));
             }
@@ -253,7 +256,7 @@ std::vector<lumped_item> lumped_compound_items(int x, int y, int u, const circui
     }
     if (complete) {
         int oo = cross ? u : o;
-        if (cross3 && index >= c.ifirstcross + h) oo -= 2 * u;
+        if (cross3 && index >= xs.first + h) oo -= 2 * u;
         out.push_back(resistor(v, x, y - oo, u, 0, 1, false));
         if (index >= 1 && !cross) {
             if (index == 1 || !complete_shunt(c, index - 1)) {
@@ -271,12 +274,12 @@ std::vector<lumped_item> lumped_compound_items(int x, int y, int u, const circui
             }
             out.push_back(dot(x, y - o, u / 20));
             out.push_back(dot(x, y + 2 * u + o, u / 20));
-        } else if (cross && c.icross != 3) {
-            if (index == c.ifirstcross) {
+        } else if (cross && xs.icross != 3) {
+            if (index == xs.first) {
                 out.push_back(wire({{x - u, y + 2 * u}, {x, y + 2 * u}}));
                 out.push_back(wire({{x - u, y}, {x - u, y - u}, {x, y - u}}));
             }
-            if (index == c.ilastcross) {
+            if (index == xs.last) {
                 out.push_back(wire({{x, y + 2 * u}, {x + u, y + 2 * u}}));
                 out.push_back(wire({{x, y - u}, {x + u, y - u}, {x + u, y}}));
             }

@@ -13,7 +13,10 @@ int element_count(const circuit& c) { return std::clamp(static_cast<int>(c.nele)
 bool series(const circuit& c, int i) { return c.ori[i] == circuit::series; }
 bool shunt(const circuit& c, int i) { return c.ori[i] == circuit::shunt; }
 bool compound(const circuit& c, int i) { return c.typ[i] == circuit::compound; }
-bool cross3(const circuit& c) { return c.lcross != 0 && c.icross == 3; }
+bool cross3(const circuit& c) {
+    const cross_section x = cross_section_of(c);
+    return x.on && x.icross == 3;
+}
 
 int twin_losses(const circuit& c, int i) { return (c.bsizq[i] != 0) + (c.bsizrs[i] != 0) + (c.bsizrp[i] != 0); }
 
@@ -33,6 +36,14 @@ const long double* network_b_group(const circuit& c, bool twin) {
 }
 long double second_pair_frequency(const long double* g) { return g[ampcomp::second_resonator_present]; }
 long double first_pair_frequency(const long double* g) { return g[ampcomp::second_resonator_present - 1]; }
+
+cross_section cross_section_of(const circuit& c) {
+    cross_section x;
+    if (c.lcross == 0 || c.ifirstcross < 1 || c.ifirstcross > c.ilastcross || c.ilastcross > circuit::max_elements)
+        return x;
+    x = {true, c.icross, c.ifirstcross, c.ilastcross};
+    return x;
+}
 
 bool is_diplexer_channel(const circuit& c) { return c.param.diplex != 0 || c.param.diplex2 != 0; }
 
@@ -88,7 +99,8 @@ int lumped_column_count(const circuit& c, lumped_diplexer_carry* carry) {
     }
     if (c.src == 'I' && !network_a(c) && !network_b(c) && n >= 1 && shunt(c, 1) && c.rg != 0) cols += 1;
     if (cross3(c)) {
-        const int k = c.ilastcross - c.ifirstcross;
+        const cross_section x = cross_section_of(c);
+        const int k = x.last - x.first;
         cols += (2 * k + 2) / 5 - (k + 1) / 2;
     }
     if (dip) {
@@ -107,10 +119,10 @@ int lumped_rows(const circuit& c) {
     for (int i = 1; i <= n; ++i)
         if (c.lbal[i] != 0 || c.lbal2[i] != 0) return 2;
     if (network_a(c) && !cross3(c)) return 2;
-    const bool cross = c.lcross != 0;
+    const cross_section x = cross_section_of(c);
     for (int i = 1; i <= n; ++i) {
         if (!(compound(c, i) && shunt(c, i))) continue;
-        if (!cross || i < c.ifirstcross) return 2;
+        if (!x.on || i < x.first) return 2;
     }
     return 1;
 }

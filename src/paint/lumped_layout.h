@@ -107,6 +107,15 @@ long double second_pair_frequency(const long double* group);
 long double first_pair_frequency(const long double* group);
 
 bool is_diplexer_channel(const circuit& c);
+// The cross-coupled section of a ladder. A section whose ends do not lie within the positions
+// (a design file may hold anything) counts as absent, so no end reaches the arithmetic.
+struct cross_section {
+    bool on = false;
+    int icross = 0;
+    int first = 0;
+    int last = 0;
+};
+cross_section cross_section_of(const circuit& c);
 // A shunt compound element with all three values non-zero.
 bool complete_shunt(const circuit& c, int i);
 

@@ -78,7 +78,7 @@ public:
     walk(circuit& c, const circuit& base, const lumped_frame& f, const lumped_target& t,
          const lumped_diplexer_carry* carry)
         : c_(c), base_(base), f_(f), t_(t), carry_(carry), u_(f.u),
-          n_(std::clamp(static_cast<int>(c.nele), 0, circuit::max_elements)) {}
+          n_(std::clamp(static_cast<int>(c.nele), 0, circuit::max_elements)), x_(cross_section_of(c)) {}
 
     lumped_layout run();
 
@@ -90,6 +90,7 @@ private:
     const lumped_diplexer_carry* carry_;
     int u_;
     int n_;
+    cross_section x_;
     int px_ = 0, y0_ = 0, yb_ = 0, rows_ = 1, d_ = 0;
     int bridge_ends_ = 0;
     int fold_column_ = 0;
@@ -100,9 +101,9 @@ private:
     bool shunt(int i) const { return i >= 1 && i <= n_ && c_.ori[i] == circuit::shunt; }
     bool compound(int i) const { return i >= 1 && i <= n_ && c_.typ[i] == circuit::compound; }
     bool complete(int i) const { return compound(i) && c_.tl[i] != 0 && c_.tc[i] != 0 && c_.tr[i] != 0; }
-    bool cross3() const { return c_.lcross != 0 && c_.icross == 3; }
-    bool member(int i) const { return c_.lcross != 0 && i >= 1 && i <= n_ && c_.xcoup[i] != 0; }
-    bool ends_at_cross3() const { return cross3() && n_ == c_.ilastcross; }
+    bool cross3() const { return x_.on && x_.icross == 3; }
+    bool member(int i) const { return x_.on && i >= 1 && i <= n_ && c_.xcoup[i] != 0; }
+    bool ends_at_cross3() const { return cross3() && n_ == x_.last; }
     bool hz() const { return c_.param.lhz != 0; }
 
     void add(lumped_item it) { out_.items.push_back(std::move(it)); }
@@ -407,7 +408,7 @@ void walk::load_table() {
 
 void walk::position(int Y) {
     const int u = u_;
-    if (cross3() && Y > c_.ilastcross && rows_ == 1) {
+    if (cross3() && Y > x_.last && rows_ == 1) {
         rows_ = 2;
         yb_ = y0_ + 2 * u;
     }
@@ -422,7 +423,7 @@ void walk::position(int Y) {
     const bool mem = !ser && member(Y);
     auto complete_as_seen = [&](int i) { return !mem && complete(i); };
     if (simple && ser && Y > 1 && shunt(Y - 1) && compound(Y - 1) && (c_.lbal[Y] != 0 || complete_as_seen(Y - 1)) &&
-        !(kind == circuit::capacitor && cross3() && Y == c_.ilastcross + 1)) {
+        !(kind == circuit::capacitor && cross3() && Y == x_.last + 1)) {
         ++d_;
         if (!complete(Y - 1)) {
             line({{col(d_ - 1), y0_}, {col(d_), y0_}});
@@ -470,7 +471,7 @@ void walk::position(int Y) {
             it.changed = c_.balt[Y] != 0 && c_.newele[Y] == 0;
             it.highlight = c_.bsizmark[Y] != 0;
             if (kind != circuit::merged) add(it);
-        } else if (ser && !(cross3() && Y == c_.ilastcross + 1)) {
+        } else if (ser && !(cross3() && Y == x_.last + 1)) {
             line({{x, yb_}, {x + (kind == circuit::compound ? 2 * u : u), yb_}});
         }
     }
@@ -493,8 +494,8 @@ void walk::position(int Y) {
             line({{x + u / 10, y0_ + u / 10 + dy}, {x - u, y0_ + u / 10 + dy}});
         }
     }
-    if (kind == circuit::compound && c_.lcross != 0) {
-        if (c_.icross == 1 && Y > c_.ifirstcross && mem) {
+    if (kind == circuit::compound && x_.on) {
+        if (x_.icross == 1 && Y > x_.first && mem) {
             lumped_item a;
             a.part = lumped_part::wire;
             a.path = {{x, y0_ + 6 * u / 5}, {x - u, y0_ + 9 * u / 5}};
@@ -503,13 +504,13 @@ void walk::position(int Y) {
             a.path = {{x - u, y0_ + 6 * u / 5}, {x, y0_ + 9 * u / 5}};
             add(a);
         }
-        if (Y == c_.ifirstcross && Y >= 4 && (c_.icross == 1 || c_.icross == 2) && c_.tl[Y] != 0) dot(x - u, y0_ - u / 2);
+        if (Y == x_.first && Y >= 4 && (x_.icross == 1 || x_.icross == 2) && c_.tl[Y] != 0) dot(x - u, y0_ - u / 2);
     }
     if (!ser && kind != circuit::merged) {
         if (simple) {
             dot(x, y0_);
             const bool skip_bottom = (c_.ires[Y] < 0 && Y > 1 && compound(Y - 1)) ||
-                                     (cross3() && Y == c_.ilastcross + 2 && series(Y - 1));
+                                     (cross3() && Y == x_.last + 2 && series(Y - 1));
             if (!skip_bottom) dot(x, y0_ + std::abs(span) * u);
         } else if (kind == circuit::compound && !skipped && !complete(Y) && !mem) {
             dot(x, y0_);
@@ -517,8 +518,8 @@ void walk::position(int Y) {
         }
     }
     if (cross3()) {
-        if ((c_.ilastcross - c_.ifirstcross + 1) / 2 + c_.ifirstcross == Y + 1) fold_column_ = d_;
-        if (Y == c_.ilastcross) d_ = (c_.ilastcross - c_.ifirstcross + 1) / 5 + fold_column_ + 2;
+        if ((x_.last - x_.first + 1) / 2 + x_.first == Y + 1) fold_column_ = d_;
+        if (Y == x_.last) d_ = (x_.last - x_.first + 1) / 5 + fold_column_ + 2;
     }
     if (c_.ipas[Y] != 0) bridge_start(Y);
     bridge_ends(Y);
@@ -556,7 +557,7 @@ void walk::bridge_start(int Y) {
 void walk::bridge_ends(int Y) {
     const int u = u_, h = 6 * u / 10;
     for (int i = 1; i < Y; ++i) {
-        if (c_.ipas[i] == 0 || i + c_.ipas[i] != Y) continue;
+        if (c_.ipas[i] == 0 || static_cast<long long>(i) + c_.ipas[i] != Y) continue;
         const int end_x = col(d_) + (series(Y) ? u : 0);
         const int x = c_.bridge_x[i] + u;
         const bool twin = c_.lbal[i] != 0 || c_.lbal2[i] != 0;
@@ -631,13 +632,13 @@ void walk::advance(int Y) {
         }
         return;
     }
-    if (c_.lcross != 0 && Y == c_.ilastcross) return;
+    if (x_.on && Y == x_.last) return;
     if (member(Y)) {
         const int a = d_ - 1;
-        if (c_.icross == 1 || c_.icross == 2) {
+        if (x_.icross == 1 || x_.icross == 2) {
             const int raise = complete(Y) ? u : 0;
-            if (Y > c_.ifirstcross && Y <= c_.ilastcross) {
-                if (c_.icross == 1)
+            if (Y > x_.first && Y <= x_.last) {
+                if (x_.icross == 1)
                     line({{col(a), y0_ - raise}, {col(a) - u / 5, y0_ - raise}, {col(a) - u / 5, yb_}, {col(a), yb_}});
                 lumped_item gnd;
                 gnd.part = lumped_part::ground;
@@ -646,7 +647,7 @@ void walk::advance(int Y) {
                 gnd.r = u / 5;
                 add(gnd);
                 dot(col(a), yb_);
-            } else if (Y == c_.ifirstcross && c_.icross == 2) {
+            } else if (Y == x_.first && x_.icross == 2) {
                 dot(col(a), yb_);
             }
         }
@@ -657,8 +658,8 @@ void walk::advance(int Y) {
         top = y0_ - u / 2;
         bottom = yb_ + u / 2;
     }
-    if (c_.lcross != 0 && Y + 1 == c_.ifirstcross) {
-        top = c_.icross != 3 && c_.tl[c_.ifirstcross] != 0 ? y0_ - u : y0_;
+    if (x_.on && Y + 1 == x_.first) {
+        top = x_.icross != 3 && c_.tl[x_.first] != 0 ? y0_ - u : y0_;
         bottom = yb_;
     }
     rails(d_ - 1, d_, top, bottom);

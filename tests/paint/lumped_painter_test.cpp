@@ -698,3 +698,56 @@ TEST_F(LumpedPainter, PrintsLandscapeWithTheTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+circuit cross_coupled(int first, int last) {
+    circuit c = butterworth5();
+    c.lcross = 1;
+    c.icross = 3;
+    c.ifirstcross = first;
+    c.ilastcross = last;
+    for (int i = 2; i <= 4; ++i) c.xcoup[i] = 1;
+    return c;
+}
+
+TEST(LumpedWalk, CrossCoupledSectionFoldsAndGoesToTwoRows) {
+    circuit c = cross_coupled(2, 4);
+    const walked w = walk_of(c);
+    const int u = w.frame.u, px = w.layout.px;
+    EXPECT_EQ(w.frame.columns, 4);  // k = 2 adds (6 / 5) - (3 / 2) = 0
+    EXPECT_EQ(w.frame.y0, 300 + 55 - u / 2 - u / 2);
+    // The fold column is the column of position 2; at position 4 the column becomes it + 2.
+    EXPECT_EQ(c.ix[2], px + u);
+    EXPECT_EQ(c.ix[5], px + 4 * u);
+    // After the section the ladder has two rows: the last capacitor spans both.
+    int spans = 0;
+    for (const lumped_item& it : of_part(w.layout.items, lumped_part::position)) {
+        if (it.position != 5) continue;
+        EXPECT_EQ(it.sn, 2);
+        ++spans;
+    }
+    EXPECT_EQ(spans, 1);
+}
+
+TEST(LumpedWalk, ACrossSectionOutsideTheLadderCountsAsAbsent) {
+    for (auto [first, last] : {std::pair{2, 2147483647}, std::pair{-2147483647, 4}, std::pair{4, 2}}) {
+        circuit c = cross_coupled(first, last);
+        circuit plain = butterworth5();
+        const walked w = walk_of(c);
+        const walked v = walk_of(plain);
+        EXPECT_EQ(w.frame.columns, v.frame.columns);
+        for (int i = 1; i <= 5; ++i) EXPECT_EQ(c.ix[i], plain.ix[i]) << i;
+    }
+}
+
+TEST(LumpedWalk, BridgingSpanFromAFileNeverOverflows) {
+    circuit c = butterworth5();
+    c.ipas[3] = 2147483647;
+    c.icr[3] = 1000;  // past the table: the entry is clamped
+    const walked w = walk_of(c);
+    EXPECT_EQ(c.bridge_x[3], c.ix[3]);
+    EXPECT_EQ(c.load_x, w.frame.x0 + 4 * 70);
+}
+
+}  // namespace
