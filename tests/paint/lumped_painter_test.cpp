@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 #include "numeric/number_text.h"
 #include "paint/formula_painter.h"
@@ -748,6 +749,28 @@ TEST(LumpedWalk, BridgingSpanFromAFileNeverOverflows) {
     const walked w = walk_of(c);
     EXPECT_EQ(c.bridge_x[3], c.ix[3]);
     EXPECT_EQ(c.load_x, w.frame.x0 + 4 * 70);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LumpedPainter, AnExceptionLeavesTheGuardAsItFoundIt) {
+    const ClipboardPictureWriter saved =
+        set_clipboard_picture_writer([](TPicture*) { throw std::runtime_error("clipboard busy"); });
+    EXPECT_THROW(draw_lumped_circuit(c, c, window.get(), bar, false, true, nullptr), std::runtime_error);
+    set_clipboard_picture_writer(saved);
+    EXPECT_EQ(drawbusy, 0);
+    draw_lumped_circuit(c, c, window.get(), bar, false, false, nullptr);
+    EXPECT_NE(text_call(window_surface()->calls, "L2"), nullptr) << "the next paint draws";
+}
+
+TEST_F(LumpedPainter, APrinterThatRefusesLeavesNoPrinterBehind) {
+    TPrinter printer;  // no device: BeginDoc fails
+    EXPECT_THROW(print_lumped_circuit(c, c, window.get(), bar, nullptr, printer), EPrinter);
+    EXPECT_EQ(graphics->printer, nullptr);
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_EQ(drawbusy, 0);
 }
 
 }  // namespace
