@@ -73,6 +73,11 @@ int stage_for(int part) { return part != 0 ? 0 : -1; }
 
 }  // namespace
 
+lumped_channel_rows lumped_channel_rows_of(const circuit& c) {
+    const int view = c.cbal2 != 0 ? 2 : c.cbal != 0 ? 1 : 0;
+    return {(c.param.LoHiMid == 3 ? 14 : 0) + view, (c.param.LoHiMid == 2 ? 14 : 7) + view};
+}
+
 int& lumped_draw_width() {
     static int width = 0;
     return width;
@@ -298,17 +303,25 @@ void draw_lumped_circuit(circuit& working, const circuit& base, TForm* window, T
         canvas.Font()->SetSize(f.fsiz);
         working.fsiz = f.fsiz;
 
+        const lumped_channel_rows rows = lumped_channel_rows_of(working);
+        circuit* first_row = dip && channels != nullptr ? channels->rows[rows.first] : nullptr;
+        circuit* second_row = dip && channels != nullptr ? channels->rows[rows.second] : nullptr;
+        if (dip) {
+            // The low channel's source sits on its own top rail; the other channels take it.
+            if (working.param.diplo != 0 || first_row == nullptr)
+                working.source_offset_y = f.y0;
+            else
+                working.source_offset_y = first_row->source_offset_y;
+        }
         const lumped_layout layout = layout_lumped_ladder(working, base, f, t, carry);
+        for (circuit* row : {first_row, second_row})
+            if (row != nullptr) row->draw_unit = f.u;
         draw_lumped_items(working, layout.items, f.pen, f.fsiz);
 
         bool negative = working.has_negative_elements();
-        if (dip && channels != nullptr) {
-            const int row = working.param.LoHiMid == 3 ? 14 : 0;
-            const int partner = working.param.LoHiMid == 2 ? 14 : 7;
-            if (channels->rows[row] != nullptr && channels->rows[partner] != nullptr)
-                negative = channels->rows[row]->scan_negative_elements(*channels->rows[partner]);
-        }
+        if (first_row != nullptr && second_row != nullptr) negative = first_row->scan_negative_elements(*second_row);
         const lumped_bottom bottom = layout_lumped_bottom(working, negative, f, t, carry);
+        if (dip && working.param.diplo == 0 && first_row != nullptr) working.text_bottom_y = first_row->text_bottom_y;
         if (bottom.summary)
             draw_filter_spec_summary(bottom.summary_x, bottom.summary_y, window, working.param, false, 'C',
                                      working.sigdig, t.copy, paper);

@@ -14,6 +14,17 @@ struct lumped_channel_table {
     lumped_diplexer_carry carry;
 };
 
+// The two rows of the channel table that a drawing of c uses: the first by the view (plain,
+// `cbal`, `cbal2`) and `LoHiMid` (rows 0..2, or 14..16 for 3), the second 7..9 (14..16 when
+// `LoHiMid` is 2). The unit is written into both; the first row is the partner of the
+// negative-element scan and hands the source offset and the lowest text line to the other
+// channels.
+struct lumped_channel_rows {
+    int first = 0;
+    int second = 7;
+};
+lumped_channel_rows lumped_channel_rows_of(const circuit& c);
+
 // Draws the working circuit (the base circuit of the same view gives the stage poles) on the
 // window's canvas, on the printer page (print; graphics->printer set) or into MonClip and on to
 // the clipboard (copy). bar: the window's horizontal scroll bar, or null. Returns at once while

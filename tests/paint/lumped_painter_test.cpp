@@ -774,3 +774,50 @@ TEST_F(LumpedPainter, APrinterThatRefusesLeavesNoPrinterBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LumpedFrame, DiplexerLowChannelResetsTheCarriedValues) {
+    circuit low = butterworth5();
+    low.param.diplex = 1;
+    low.param.diplo = 1;
+    low.compensate = 1;
+    circuit high = ladder({"Butterworth3", butterworth_g(3)});
+    high.param.diplex = 1;
+    high.param.diphi = 1;
+    lumped_diplexer_carry carry{99, 999, 0, 0};  // left from another design
+    const lumped_frame fl = lumped_frame_of(low, screen(800, 600), &carry);
+    EXPECT_EQ(fl.columns, 2);
+    EXPECT_EQ(carry.columns, 2);
+    EXPECT_EQ(carry.x0, fl.x0);
+    const lumped_frame fh = lumped_frame_of(high, screen(800, 600), &carry);
+    EXPECT_EQ(fh.columns, 2) << "the high channel takes the larger count";
+    EXPECT_EQ(fh.x0, fl.x0);
+}
+
+TEST_F(LumpedPainter, DiplexerDrawingWritesTheUnitIntoBothRows) {
+    lumped_channel_table table;
+    circuit plain0, plain7, balanced1, balanced8;
+    table.rows[0] = &plain0;
+    table.rows[7] = &plain7;
+    table.rows[1] = &balanced1;
+    table.rows[8] = &balanced8;
+    c.param.diplex = 1;
+    c.param.diplo = 1;
+    draw_lumped_circuit(c, c, window.get(), bar, false, false, &table);
+    EXPECT_EQ(plain0.draw_unit, 70);
+    EXPECT_EQ(plain7.draw_unit, 70);
+    EXPECT_EQ(balanced1.draw_unit, 0);
+    EXPECT_EQ(c.source_offset_y, c.iy[1]);
+    const lumped_channel_rows rows = lumped_channel_rows_of(c);
+    EXPECT_EQ(rows.first, 0);
+    EXPECT_EQ(rows.second, 7);
+    c.cbal = 1;
+    c.param.LoHiMid = 2;
+    EXPECT_EQ(lumped_channel_rows_of(c).first, 1);
+    EXPECT_EQ(lumped_channel_rows_of(c).second, 15);
+    c.param.LoHiMid = 3;
+    EXPECT_EQ(lumped_channel_rows_of(c).first, 15);
+}
+
+}  // namespace
