@@ -161,5 +161,9 @@ struct lumped_bottom {
 };
 lumped_bottom layout_lumped_bottom(circuit& c, bool negative, const lumped_frame& f, const lumped_target& t,
                                    lumped_diplexer_carry* carry);
+// The "Stage Q" number of a stage pole p: |p| / (2 |Re p|) as "%2.4f", "INF" on the imaginary
+// axis.
+std::string stage_q_text(complexl p);
+
 // The recommendation for a ladder with negative elements; empty when no rule holds.
 std::string negative_element_advice(const circuit& c);

@@ -905,7 +905,7 @@ void walk::stage_labels(int Y) {
             if (wo > 0 && q >= 0) {
                 const int h = c_.typ[Y] == circuit::inductor && c_.typ[Y + 1] == circuit::capacitor && c_.icoup[Y] == 0 ? 1 : 5;
                 text(xd + u / 8, y0_ + h * u / 20, "Stage Q =");
-                text(xd + u / 8, y0_ + (h + 4) * u / 20, q == 0 ? "INF" : fixed4(q));
+                text(xd + u / 8, y0_ + (h + 4) * u / 20, stage_q_text(p));
                 if (!series(Y) && rows_ > 1) {
                     text(xd + u / 8, y0_ + (h + 9) * u / 20, "Stage Wo =");
                     text(xd + u / 8, y0_ + (h + 13) * u / 20, wo_text(wo));
@@ -957,6 +957,12 @@ void walk::stage_labels(int Y) {
 lumped_layout layout_lumped_ladder(circuit& c, const circuit& base, const lumped_frame& f, const lumped_target& t,
                                    const lumped_diplexer_carry* carry) {
     return walk(c, base, f, t, carry).run();
+}
+
+std::string stage_q_text(complexl p) {
+    const long double wo = std::hypot(p.re, p.im);
+    if (p.re == 0) return "INF";
+    return fixed4(wo / (2 * std::fabs(p.re)));
 }
 
 std::string negative_element_advice(const circuit& c) {

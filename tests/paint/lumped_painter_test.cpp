@@ -530,20 +530,34 @@ TEST(LumpedTables, InductanceFormAtZeroFrequencyReadsInf) {
 
 // ---- stage labels ----
 
-TEST(LumpedStages, ALosslessStageOnTheImaginaryAxisPrintsInf) {
+TEST(LumpedStages, StageQOnTheImaginaryAxisIsInf) {
+    EXPECT_EQ(stage_q_text(complexl(0, 5)), "INF");
+    EXPECT_EQ(stage_q_text(complexl(-1, 0)), "0.5000");
+    EXPECT_EQ(stage_q_text(complexl(-0.5L, 2)), "2.0616");
+}
+
+TEST(LumpedStages, ParallelElementStageLabels) {
     circuit c = butterworth5();
     c.lpas[2] = 1;
     c.pastyp[2] = circuit::capacitor;
     c.passiz[2] = 1e-9L;
     const complexl p = c.stage_pole(2);
-    ASSERT_NE(std::hypot(p.re, p.im), 0);
+    const long double wo = std::hypot(p.re, p.im);
+    ASSERT_NE(wo, 0);
     const walked w = walk_of(c);
-    ASSERT_NE(text_item(w.layout.items, "Stage Q ="), nullptr);
-    if (p.re == 0) {
-        EXPECT_NE(text_item(w.layout.items, "INF"), nullptr);
-    }
-    EXPECT_NE(text_item(w.layout.items, "Stage Wo ="), nullptr);
-    EXPECT_NE(text_item(w.layout.items, format_value(std::hypot(p.re, p.im), 4, false, "R/S")), nullptr);
+    const int u = w.frame.u, xd = c.ix[2], y0 = w.frame.y0;
+    // An inductor followed by a capacitor: h = 1; one row, so Wo goes in the next column.
+    const lumped_item* q = text_item(w.layout.items, "Stage Q =");
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->x, xd + u / 8);
+    EXPECT_EQ(q->y, y0 + u / 20);
+    const lumped_item* qv = text_item(w.layout.items, stage_q_text(p));
+    ASSERT_NE(qv, nullptr);
+    EXPECT_EQ(qv->y, y0 + 5 * u / 20);
+    const lumped_item* wl = text_item(w.layout.items, "Stage Wo =");
+    ASSERT_NE(wl, nullptr);
+    EXPECT_EQ(wl->x, xd + u + u / 8);
+    EXPECT_NE(text_item(w.layout.items, format_value(wo, 4, false, "R/S")), nullptr);
 }
 
 // ---- bottom texts ----
