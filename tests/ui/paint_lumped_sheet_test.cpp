@@ -162,6 +162,26 @@ TEST_F(LumpedOnPixels, BalancedLadderWithNetworkTwinsAndRails) {
     expect_run(image, xc - u / 8 + 1, xc + u / 8, yc + 31, "network plate");
 }
 
+TEST_F(LumpedOnPixels, TerminationTablesFrameTheirRows) {
+    circuit c = butterworth5();
+    c.lzmode = 1;
+    c.ntab = c.ntabzs = c.ntabzl = 3;
+    c.param.zcart = 1;
+    for (int j = 0; j <= 3; ++j) {
+        c.zomega[j] = 2e5L * (j + 1);
+        c.zs[j] = complexl(50, 5 * j);
+        c.zin[j] = complexl(47, -3 * j);
+        c.zl[j] = complexl(52, 2 * j);
+    }
+    const RasterImage image = render(c, "tables", 1200, 650);
+    const int u = c.draw_unit;
+    const int x0 = c.ix[1] - 4 * u;  // the ladder starts three units right of the table, the shunt one further
+    const int T = std::max(90, c.iy[1] - 3 * u / 4);
+    expect_run(image, x0 + u / 10, x0 + 3 * u, T - u / 10, "source table frame");
+    // The load table's frame starts where the rails end.
+    expect_run(image, c.load_x, c.load_x + 5 * u / 4, T - u / 10, "load table frame");
+}
+
 std::string run_tool(const QString& program, const QStringList& args) {
     QProcess proc;
     proc.start(program, args);
