@@ -506,6 +506,20 @@ void walk::position(int Y) {
         }
         if (Y == x_.first && Y >= 4 && (x_.icross == 1 || x_.icross == 2) && c_.tl[Y] != 0) dot(x - u, y0_ - u / 2);
     }
+    // A coupled shunt compound element of a balanced ladder crosses its lead with that of the
+    // shunt element two positions back (which must exist), each wire in the change colour of
+    // the element it leaves.
+    if (kind == circuit::compound && !ser && c_.icoup[Y] < 0 && c_.cbal != 0 && Y >= 3) {
+        const int xb = c_.ix[Y - 2];
+        lumped_item a;
+        a.part = lumped_part::wire;
+        a.path = {{xb, y0_ + 6 * u / 5}, {x, y0_ + u}};
+        a.changed = (c_.tlalt[Y - 2] != 0 || c_.alt[Y - 2] != 0) && c_.newele[Y - 2] == 0;
+        add(a);
+        a.path = {{x, y0_ + 6 * u / 5}, {xb, y0_ + u}};
+        a.changed = c_.tlalt[Y] != 0 && c_.newele[Y] == 0;
+        add(a);
+    }
     if (!ser && kind != circuit::merged) {
         if (simple) {
             dot(x, y0_);

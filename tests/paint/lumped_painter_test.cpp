@@ -835,3 +835,30 @@ TEST_F(LumpedPainter, DiplexerDrawingWritesTheUnitIntoBothRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LumpedWalk, CoupledShuntTanksOfABalancedLadderCrossTheirLeads) {
+    circuit c = ladder({"Butterworth4BandStop", butterworth_g(4), form::bandstop_tanks});
+    c.cbal = 1;
+    c.icoup[3] = -1;
+    c.tlalt[1] = 1;
+    const walked w = walk_of(c);
+    const int u = w.frame.u, y0 = w.frame.y0;
+    std::vector<lumped_item> crossing;
+    for (const lumped_item& it : of_part(w.layout.items, lumped_part::wire))
+        if (it.path.size() == 2 && it.path[0].Y != it.path[1].Y && it.path[0].X != it.path[1].X) crossing.push_back(it);
+    ASSERT_EQ(crossing.size(), 2u);
+    EXPECT_EQ(crossing[0].path[0], (TPoint{c.ix[1], y0 + 6 * u / 5}));
+    EXPECT_EQ(crossing[0].path[1], (TPoint{c.ix[3], y0 + u}));
+    EXPECT_TRUE(crossing[0].changed);
+    EXPECT_FALSE(crossing[1].changed);
+    // Position 1 has nothing two positions back: no crossing there.
+    c.icoup[3] = 0;
+    c.icoup[1] = -1;
+    const walked v = walk_of(c);
+    for (const lumped_item& it : of_part(v.layout.items, lumped_part::wire))
+        EXPECT_FALSE(it.path.size() == 2 && it.path[0].Y != it.path[1].Y && it.path[0].X != it.path[1].X);
+}
+
+}  // namespace
