@@ -143,7 +143,7 @@ struct lumped_layout {
 // labels). Writes the anchors (`ix`, `iy`, `bridge_x`, `load_x`, `load_y`, the network anchors)
 // and the unit into c. base: the unedited circuit of the same view (stage poles, `lhz`).
 lumped_layout layout_lumped_ladder(circuit& c, const circuit& base, const lumped_frame& f,
-                                   const lumped_target& t, const lumped_diplexer_carry* carry);
+                                   const lumped_target& t, lumped_diplexer_carry* carry);
 
 // The parts, wires, dots and frequency text of a compound element anchored at (x, y); twin
 // draws the balanced twin; index -1 the source-end and -2 the load-end resonator.

@@ -76,7 +76,7 @@ lumped_item partner_item(const circuit& c, std::uint8_t kind, int x, int y, int 
 class walk {
 public:
     walk(circuit& c, const circuit& base, const lumped_frame& f, const lumped_target& t,
-         const lumped_diplexer_carry* carry)
+         lumped_diplexer_carry* carry)
         : c_(c), base_(base), f_(f), t_(t), carry_(carry), u_(f.u),
           n_(std::clamp(static_cast<int>(c.nele), 0, circuit::max_elements)), x_(cross_section_of(c)) {}
 
@@ -87,7 +87,7 @@ private:
     const circuit& base_;
     const lumped_frame& f_;
     const lumped_target& t_;
-    const lumped_diplexer_carry* carry_;
+    lumped_diplexer_carry* carry_;
     int u_;
     int n_;
     cross_section x_;
@@ -691,6 +691,17 @@ void walk::network_a_items() {
     ampcomp& a = c_.ampcomp;
     if (B) {
         if (last_series) ++d_;
+        if ((c_.param.diplex2 != 0 || c_.param.diptype > 0) && carry_ != nullptr) {
+            // The channels of a diplexer line their networks up on the low channel's column.
+            if (c_.param.diplo != 0) {
+                carry_->comp_column = d_;
+            } else if (c_.param.diphi != 0) {
+                const int k = c_.param.diplex != 0 && c_.param.diptype > 0 ? 3 : 2;
+                const int cc = carry_->comp_column;
+                if (d_ - k - 1 < cc) rails(d_ - 1, cc + k, y0_, yb_);
+                d_ = std::max(d_, cc + k + 1);
+            }
+        }
         const int a_col = d_ - 1;
         dot(col(a_col), y0_ - s);
         auto bridge = [&](int k, int x, int y, int anchor) {
@@ -969,7 +980,7 @@ void walk::stage_labels(int Y) {
 }  // namespace
 
 lumped_layout layout_lumped_ladder(circuit& c, const circuit& base, const lumped_frame& f, const lumped_target& t,
-                                   const lumped_diplexer_carry* carry) {
+                                   lumped_diplexer_carry* carry) {
     return walk(c, base, f, t, carry).run();
 }
 

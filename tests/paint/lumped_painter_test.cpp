@@ -862,3 +862,27 @@ TEST(LumpedWalk, CoupledShuntTanksOfABalancedLadderCrossTheirLeads) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LumpedNetworks, DiplexerHighChannelLinesUpOnTheLowChannelsNetworkColumn) {
+    lumped_diplexer_carry carry;
+    circuit low = with_networks(true, true, false);
+    low.param.diplex2 = 1;
+    low.param.diplo = 1;
+    const lumped_target t = screen(1600, 700);
+    lumped_frame f = lumped_frame_of(low, t, &carry);
+    layout_lumped_ladder(low, low, f, t, &carry);
+    const int column = carry.comp_column;
+    EXPECT_GT(column, 0);
+    circuit high = with_networks(true, true, false);
+    high.nele = 1;  // a much shorter ladder
+    high.param.diplex2 = 1;
+    high.param.diphi = 1;
+    f = lumped_frame_of(high, t, &carry);
+    const lumped_layout l = layout_lumped_ladder(high, high, f, t, &carry);
+    // Network A's inductor stands where k = 2 columns past the low channel's column lead.
+    EXPECT_EQ(high.ampcomp.anchor_x[anchor_a_l1], l.px + (column + 3) * f.u);
+}
+
+}  // namespace
