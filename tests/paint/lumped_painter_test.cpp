@@ -886,3 +886,19 @@ TEST(LumpedNetworks, DiplexerHighChannelLinesUpOnTheLowChannelsNetworkColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LumpedPainter, TheScrollBarShowsTheVisibleShareOfTheLadder) {
+    window->SetClientWidth(300);
+    draw_lumped_circuit(c, c, window.get(), bar, false, false, nullptr);
+    EXPECT_TRUE(bar->Visible());
+    EXPECT_EQ(bar->PageSize(), 300 * 500 / 420);
+    EXPECT_EQ(bar->Max(), 500);
+    EXPECT_EQ(lumped_draw_width(), 420);
+    window->SetClientWidth(800);
+    draw_lumped_circuit(c, c, window.get(), bar, false, false, nullptr);
+    EXPECT_FALSE(bar->Visible());
+}
+
+}  // namespace
