@@ -44,6 +44,10 @@ struct ampcomp {
     // (codes -1 .. -6), plain and balanced.
     std::int32_t part_number[6] = {};
     std::int32_t bpart_number[6] = {};
+    // Where the lumped schematic painter drew each part of the networks (entry by
+    // `lumped_comp_anchor` of paint/lumped_layout.h), for the window's selection; not saved.
+    std::int32_t anchor_x[16] = {};
+    std::int32_t anchor_y[16] = {};
 
     // Slot of a value group that is non-zero when its second resonator (A) is present.
     static constexpr int second_resonator_present = 25;
@@ -240,6 +244,13 @@ struct circuit {
     std::uint8_t lLq, lCq, lLrp, lCrp, lLrs, lCrs, lLx, lCx;
     std::uint8_t zlfix[positions];
     ::orvex_discretes orvex_discretes;  // kept by clear()
+    // Written by the lumped schematic painter for the window's mouse handling and the next
+    // channel of a diplexer; not saved in design files. `ix`, `iy` hold each position's anchor.
+    std::int32_t draw_unit;             // the unit u of the last drawing, pixels
+    std::int32_t bridge_x[positions];   // x of the bridging element that starts at a position
+    std::int32_t load_x, load_y;        // anchor of the load
+    std::int32_t source_offset_y;       // y of a diplexer channel's source resistor
+    std::int32_t text_bottom_y;         // y of the lowest free text line
 
     // Builds the embedded records and then runs clear().
     circuit();
