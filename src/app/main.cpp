@@ -28,6 +28,19 @@ void on_signal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The handlers come first, before the application object connects to the display: a
+    // request that arrives while the program is still starting waits in the socket until the
+    // event loop reads it, instead of killing the program half-built.
+    const bool signals_caught = ::socketpair(AF_UNIX, SOCK_STREAM, 0, signal_pipe) == 0;
+    if (signals_caught) {
+        struct sigaction sa {};
+        sa.sa_handler = on_signal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &sa, nullptr);
+        ::sigaction(SIGINT, &sa, nullptr);
+    }
+
     QApplication app(argc, argv);  // removes Qt's own options such as -platform
     QApplication::setApplicationName("calvera");
     // Qt has applied the user's locale to every category of the C library; every number the
@@ -38,19 +51,13 @@ int main(int argc, char** argv) {
     const QStringList qargs = QApplication::arguments();
     for (qsizetype i = 1; i < qargs.size(); ++i) args.push_back(qargs[i].toStdString());
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signal_pipe) == 0) {
+    if (signals_caught) {
         auto* notifier = new QSocketNotifier(signal_pipe[1], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, [] {
             char byte = 0;
             [[maybe_unused]] const auto n = ::read(signal_pipe[1], &byte, 1);
             close_main_window();
         });
-        struct sigaction sa {};
-        sa.sa_handler = on_signal;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        ::sigaction(SIGTERM, &sa, nullptr);
-        ::sigaction(SIGINT, &sa, nullptr);
     }
     return run_program(calvera::parse_command_line(args));
 }

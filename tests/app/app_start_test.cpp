@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 
 // Runs the program with its home and configuration folders in a temporary folder.
@@ -24,6 +26,23 @@ protected:
         p_.setProcessEnvironment(env);
         p_.start(CALVERA_EXE, args);
         ASSERT_TRUE(p_.waitForStarted(10000)) << p_.errorString().toStdString();
+        ASSERT_TRUE(catches_termination()) << "the program never installed its SIGTERM handler";
+    }
+    // Whether the program catches SIGTERM yet (the SigCgt mask of /proc/<pid>/status), waited
+    // for up to 60 s: on a loaded machine a fixed pause can end before the program gets that far,
+    // and a termination request then kills it instead of closing its window.
+    bool catches_termination() {
+        QFile status(QString("/proc/%1/status").arg(p_.processId()));
+        for (int i = 0; i < 600; ++i) {
+            if (status.open(QIODevice::ReadOnly)) {
+                for (const QByteArray& line : status.readAll().split('\n'))
+                    if (line.startsWith("SigCgt:") && (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1)
+                        return true;
+                status.close();
+            }
+            if (p_.waitForFinished(100)) return false;
+        }
+        return false;
     }
     QString settings_file(const char* name) const { return home_.filePath(QString("config/Pellarin/") + name); }
     // Asks the program to end as the session does, and waits for it.
