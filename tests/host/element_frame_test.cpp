@@ -78,9 +78,9 @@ TEST_F(ElementFrame, GapTuningModeTakesThePortNumberAsPassedAndThenCountsAsZero)
     }
 }
 
-TEST_F(ElementFrame, KindsWithoutAnElementAndKindsNotBuiltYetAskNothingOfTheHost) {
+TEST_F(ElementFrame, KindsWithoutAnElementAskNothingOfTheHost) {
     const param design = unrounded_design();
-    for (const int kind : {56, 70, 9, 10, 11, 17, 19, 20, 21, 32, 34, 37, 48, 50, 51, 54, 55, 58, 59, 60}) {
+    for (const int kind : {56, 70}) {
         const element_run run = run_element(make_request(kind, 0, 0, 1, {{1, 1e9}, {2, 1e-3}, {3, 2}}, design));
         EXPECT_FALSE(run.result) << kind;
         EXPECT_TRUE(run.calls.empty()) << kind;
