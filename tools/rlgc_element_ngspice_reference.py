@@ -9,9 +9,7 @@ model.
 
 Runs ngspice with an argument vector in a private temporary folder, removed afterwards.
 """
-import shutil
-import subprocess
-import tempfile
+from ngspice_ac import print_ac_rows
 
 NETLIST = """rlgc line
 V1 10 0 AC 1
@@ -32,26 +30,7 @@ wrdata {out} vr(2) vi(2)
 
 
 def main():
-    folder = tempfile.mkdtemp(prefix="calvera-rlgc-")
-    try:
-        cir = folder + "/line.cir"
-        out = folder + "/line.dat"
-        with open(cir, "w") as f:
-            f.write(NETLIST.format(out=out))
-        # ngspice -b exits with 1 after a control block even when the analysis ran: the data
-        # file is the test of success.
-        run = subprocess.run(["ngspice", "-b", cir], cwd=folder, capture_output=True, text=True)
-        try:
-            f = open(out)
-        except OSError:
-            raise SystemExit("ngspice wrote no data:\n" + run.stdout + run.stderr)
-        with f:
-            for line in f:
-                p = line.split()
-                if len(p) >= 3:
-                    print("{%sL, %sL, %sL}," % (p[0], p[1], p[2]))
-    finally:
-        shutil.rmtree(folder)
+    print_ac_rows(NETLIST, "calvera-rlgc-")
 
 
 if __name__ == "__main__":
