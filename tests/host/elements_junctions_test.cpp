@@ -254,6 +254,9 @@ TEST_F(Junctions, CodesPassTheRoundingUnchanged) {
                                     .text("W4", "W2@4")
                                     .text("MSUB", "SUB1"),
                                 run(16, {{2, -12}, {3, w}, {7, 1}})));
+        // A tee's W2-reference code 1.
+        EXPECT_TRUE(same_writes(expected_schematic().value("W1", rounded(w)).text("W3", "W2@3").text("MSUB", "SUB1"),
+                                run(12, {{2, w}, {7, 1}})));
         // The gap code -101 and the width reference 12.
         EXPECT_TRUE(same_writes(expected_schematic().text("S", "SonGap").text("W", "W12@1").text("MSUB", "SUB1"),
                                 run(24, {{2, -101}, {3, 12}})));

@@ -175,12 +175,14 @@ TEST_F(Substrates, TextsAreTheSameInACommaLocale) {
     const auto pair_run = [&] { return testing::parameter_lines(run(10, {{2, 2.5}, {3, 0.001}, {7, 6}, {9, 1}, {12, 1}})); };
     const std::string c_locale = pair_run();
     EXPECT_NE(c_locale.find("{2.5,2.5}"), std::string::npos) << c_locale;
-    const char* const comma_locales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "C.UTF-8"};
-    for (const char* name : comma_locales) {
+    int tried = 0;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"}) {
         if (std::setlocale(LC_ALL, name) == nullptr) continue;
+        ++tried;
         EXPECT_EQ(pair_run(), c_locale) << name;
         std::setlocale(LC_ALL, "C");
     }
+    if (tried == 0) GTEST_SKIP() << "no comma-decimal locale installed";
 }
 
 TEST_F(Substrates, ChipCapacitorsAndCoupledInductors) {
@@ -300,6 +302,9 @@ TEST_F(Substrates, CodesPassTheRoundingUnchanged) {
         design_ = testing::rounding_design(f);
         EXPECT_EQ(first_model(run(10, {{2, 0.5}, {7, 4}})), "MPSUB");
         EXPECT_EQ(first_model(run(9, {{2, 0.5}, {7, 6}})), "SSUBL");
+        // The substrate factor 1 keeps the microstrip's bottom height.
+        EXPECT_NE(testing::parameter_lines(run(10, {{2, 0.5}, {3, 0.25}, {7, 2}, {8, 1}})).find("\"HB\""),
+                  std::string::npos);
         const std::string via = testing::parameter_lines(run(32, {{6, 2}, {7, 12}}));
         EXPECT_NE(via.find("\"0.7*W12@1\""), std::string::npos) << via;
         element_request stub = make_request(35, 0, 0, 1, {{5, 12}, {6, 0.5}, {7, 0.75}, {8, 12}}, design_);
