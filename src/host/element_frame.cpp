@@ -247,6 +247,7 @@ bool is_distributed_kind(int kind) {
            kind == 51 || kind == 54 || kind == 55 || (kind >= 58 && kind <= 60);
 }
 
+namespace {
 // The RLGC, line and resistor-line kinds.
 bool is_line_kind(int kind) {
     switch (kind) {
@@ -254,6 +255,7 @@ bool is_line_kind(int kind) {
         default: return false;
     }
 }
+}  // namespace
 
 std::string distributed_model(const element_build& b) {
     switch (b.kind()) {
