@@ -10,9 +10,8 @@ shunt, a 70 ohm lossless line, a lossy RLC line (LTRA: R 2 ohm/m, L 250 nH/m, C 
 Runs ngspice with an argument vector in a private temporary folder, removed afterwards.
 """
 import math
-import shutil
-import subprocess
-import tempfile
+
+from ngspice_ac import print_ac_rows
 
 W1 = 2 * math.pi * 1e9
 NETLIST = """line chain
@@ -31,33 +30,14 @@ set filetype=ascii
 set wr_singlescale
 option numdgt=15
 run
-wrdata {out} vr(5) vi(5)
+wrdata {{out}} vr(5) vi(5)
 .endc
 .END
 """
 
 
 def main():
-    folder = tempfile.mkdtemp(prefix="calvera-lines-")
-    try:
-        cir = folder + "/chain.cir"
-        out = folder + "/chain.dat"
-        with open(cir, "w") as f:
-            f.write(NETLIST.format(td1=0.7 / W1, td2=0.5 / W1, td3=1.0 / W1, out=out))
-        # ngspice -b exits with 1 after a control block even when the analysis ran: the data
-        # file is the test of success.
-        run = subprocess.run(["ngspice", "-b", cir], cwd=folder, capture_output=True, text=True)
-        try:
-            f = open(out)
-        except OSError:
-            raise SystemExit("ngspice wrote no data:\n" + run.stdout + run.stderr)
-        with f:
-            for line in f:
-                p = line.split()
-                if len(p) >= 3:
-                    print("{%sL, %sL, %sL}," % (p[0], p[1], p[2]))
-    finally:
-        shutil.rmtree(folder)
+    print_ac_rows(NETLIST.format(td1=0.7 / W1, td2=0.5 / W1, td3=1.0 / W1), "calvera-lines-")
 
 
 if __name__ == "__main__":

@@ -8,11 +8,15 @@
 // parasitic companions, the op-amp's ground, an inductor's coupling element, the compound L-C
 // branch).
 //
-// Kinds built here: 2 capacitor, 3 inductor, 4 resistor, 5 compound L-C branch, 7 port,
-// 8 ground, 18 transformer, 33 coupling, 49 op-amp, 52 and 53 the parallel and series R-C
-// elements of active filters. Kinds 0, 1, 6, 57 and any code without a model send the model
-// "0". Kinds 56 and 70 add nothing and give false. The substrate, line, junction, via, stub,
-// EM-extraction and stack-up kinds are not built yet: they add nothing and give false.
+// Kinds: 2 capacitor, 3 inductor, 4 resistor, 5 compound L-C branch, 7 port, 8 ground,
+// 18 transformer, 33 coupling, 49 op-amp, 52 and 53 the parallel and series R-C elements of
+// active filters; 9 and 10 substrates; 25 and 26 chip capacitors, 32 via, 34 coupled-inductor
+// block, 35 and 36 radial stubs; 17 and 19 RLGC lines, 20, 21, 22, 37, 38, 60 lines, 54 and 55
+// resistors drawn as R-C lines; the tees, crosses, steps, gaps, open ends, bends, curve and
+// tapers 11-16, 23, 24, 27-31, 39-48, 58, 59; 50 the EM extraction block and 51 the layer
+// stack-up. Kinds 0, 1, 6, 57 and any code without a model send the model "0". Kinds 56 and 70
+// add nothing and give false. The EM-model switch (host_export.use_em_components) picks the
+// EM-based junction, gap, open-end and line models.
 //
 // Values 2 to 8 of every kind but 5 are rounded to the design's digital format before they
 // are read, but only where they are quantities: selectors, flags, counts and the numbers of
@@ -65,8 +69,8 @@ struct element_request {
     bool operator==(const element_request&) const = default;
 };
 
-// Places one element (see the file comment). False for kinds 56 and 70 and the kinds not built
-// yet, true otherwise, also when the host refuses the element.
+// Places one element (see the file comment). False for kinds 56 and 70, true otherwise, also
+// when the host refuses the element.
 bool add_orvex_element(elements& into, wires& wires, const element_request& request);
 
 // Whether value i (2 to 8) of a kind is a quantity that the design's digital format rounds.

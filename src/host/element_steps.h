@@ -3,6 +3,7 @@
 // every kind uses, and the kind steps. Not for callers of add_orvex_element.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "host/element_frame.h"
 #include "host/object_model.h"
@@ -48,6 +49,8 @@ struct element_build {
     std::string model = "0";
     std::int32_t rotation = 0;
     bool flip = false;
+    // The model is a plain coupled-line pair ("M2CLIN", "MS2CLIN", "S2CLIN", "SS2CLIN").
+    bool coupled = false;
 
     int kind() const { return request.kind; }
     double v(int i) const { return request.value(i); }
@@ -80,6 +83,35 @@ void write_lumped_parameters(element_build& b, parameters& ps);
 void add_companions(const element_build& b);
 // Kind 5, the compound L-C branch; runs after the frame's snap, fold and rounded frequency.
 void add_compound(element_build& b);
+
+// The substrate, via, stub, line, junction, EM-extraction and stack-up kinds.
+bool is_distributed_kind(int kind);
+// The host model of such a kind, from the rounded values and the EM-model switch.
+std::string distributed_model(const element_build& b);
+// The parameter step of such a kind on the new element.
+void write_distributed_parameters(element_build& b, element& e, parameters& ps);
+// The parameter steps by family (elements_substrate.cpp, elements_lines.cpp,
+// elements_junctions.cpp, elements_extraction.cpp).
+std::string substrate_model(const element_build& b);
+void write_substrate_parameters(const element_build& b, parameters& ps);
+void write_via_or_stub_parameters(const element_build& b, parameters& ps);
+std::string line_model(const element_build& b);
+void write_line_parameters(const element_build& b, parameters& ps);
+std::string junction_model(const element_build& b);
+void write_junction_parameters(const element_build& b, parameters& ps);
+void write_extraction_parameters(const element_build& b, element& e, parameters& ps);
+void write_stackup_parameters(const element_build& b, parameters& ps);
+
+// The nearest integer of a value (a tie goes down), held inside the int range; not a number
+// gives 0. For codes and numbers printed into texts.
+long long nearest_whole(double v);
+// |n| without overflow.
+inline long long magnitude(long long n) { return n < 0 ? -n : n; }
+// The length unit of the host project (metres per unit), by which lengths printed into texts
+// are divided.
+double length_unit();
+// The text "SUB1" on the parameter that names an element's substrate.
+void name_substrate(parameters& ps, const char* parameter);
 
 // "L%d" or "L%d/2" for a signed inductor number: 0 for exactly -1000, else the nearest integer
 // of the magnitude (a tie goes down); "/2" when the number is negative.

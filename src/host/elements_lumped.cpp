@@ -30,9 +30,6 @@ constexpr const char* inductor_models[8][2] = {
 
 int loss_row(const element_build& b) { return (b.has(3) ? 1 : 0) + (b.has(7) ? 2 : 0) + (b.has(8) ? 4 : 0); }
 
-// |n| without overflow.
-long long magnitude(std::int32_t n) { return n < 0 ? -static_cast<long long>(n) : n; }
-
 // A distance value as an int, truncated toward zero and kept far inside the int range so that
 // positions built from it cannot overflow; not a number gives 0.
 std::int32_t truncated(double v) {

@@ -52,7 +52,7 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     // specification refill after a matching run and its busy cursor.
     line_controls() = line_window_hooks{set.Strip_Resis_Select, &fill_param_from_main_window,
                                         [] { Screen()->SetCursor(crHourGlass); },
-                                        [] { Screen()->SetCursor(crDefault); }};
+                                        [] { Screen()->SetCursor(crDefault); }, set.ETVo_Select};
 }
 
 void remove_synthesis_controls()

@@ -78,13 +78,30 @@ TEST_F(ElementFrame, GapTuningModeTakesThePortNumberAsPassedAndThenCountsAsZero)
     }
 }
 
-TEST_F(ElementFrame, KindsWithoutAnElementAndKindsNotBuiltYetAskNothingOfTheHost) {
+TEST_F(ElementFrame, KindsWithoutAnElementAskNothingOfTheHost) {
     const param design = unrounded_design();
-    for (const int kind : {56, 70, 9, 10, 11, 17, 19, 20, 21, 32, 34, 37, 48, 50, 51, 54, 55, 58, 59, 60}) {
+    for (const int kind : {56, 70}) {
         const element_run run = run_element(make_request(kind, 0, 0, 1, {{1, 1e9}, {2, 1e-3}, {3, 2}}, design));
         EXPECT_FALSE(run.result) << kind;
         EXPECT_TRUE(run.calls.empty()) << kind;
         EXPECT_EQ(run.text, "") << kind;
+    }
+}
+
+// Every kind code of a signed byte adds one element, but 5 (its parts), 56 and 70; every kind
+// of the model table but the bare ones names a model of its own.
+TEST_F(ElementFrame, EveryKindCodeIsCovered) {
+    const param design = unrounded_design();
+    for (int kind = -128; kind <= 127; ++kind) {
+        const element_run run = run_element(make_request(kind, 0, 0, 1, {{2, 1e-3}, {3, 1e-3}}, design));
+        const bool nothing = kind == 56 || kind == 70;
+        EXPECT_EQ(run.result, !nothing) << kind;
+        EXPECT_TRUE(run.released) << kind;
+        if (nothing || kind == 5) continue;
+        const auto& elements = run.document.schematics.at(0).elements;
+        ASSERT_FALSE(elements.empty()) << kind;
+        const bool bare = kind < 2 || kind == 6 || kind == 57 || kind > 60;
+        EXPECT_EQ(elements.front().model == "0", bare) << kind << " " << elements.front().model;
     }
 }
 

@@ -3,6 +3,7 @@
 // recording host, and the schematic the test expects, written as the recorded canonical text.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -26,6 +27,23 @@ inline param unrounded_design(double qcap = 0, double qind = 0) {
     p.qtype = -1;
     p.qcap = qcap;
     p.qind = qind;
+    return p;
+}
+
+// The digital formats under which codes must keep their meaning: 1 and 2 significant digits,
+// and 8-bit signed and unsigned fixed point over a range of 1, clamped.
+struct digital_format {
+    const char* name;
+    int qtype, sigdig;
+};
+inline constexpr digital_format digital_formats[] = {
+    {"1 digit", 0, 1}, {"2 digits", 0, 2}, {"signed fixed", 3, 8}, {"unsigned fixed", 4, 8}};
+inline param rounding_design(const digital_format& f) {
+    param p = unrounded_design();
+    p.qtype = f.qtype;
+    p.sigdig = f.sigdig;
+    p.range = 1;
+    p.diglim = 1;
     return p;
 }
 
@@ -128,6 +146,44 @@ inline ::testing::AssertionResult same_schematic(const expected_schematic& expec
     const std::string want = expected.str();
     if (want == run.text) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "schematics differ (- expected, + actual):\n" << line_diff(want, run.text);
+}
+
+// The name the recording host gives the first element of a model: the model, a dot, its first
+// two letters or digits and 1 ("MTEE$" gives "MTEE$.MT1").
+inline std::string first_name(const std::string& model) {
+    std::string prefix;
+    for (const char c : model)
+        if (prefix.size() < 2 && std::isalnum(static_cast<unsigned char>(c))) prefix += c;
+    return model + "." + prefix + "1";
+}
+
+// The parameter writes of element `index` of a run, in the recorded canonical text; compare
+// with the str() of an expected_schematic that holds writes only.
+inline std::string parameter_lines(const element_run& run, std::size_t index = 0) {
+    std::string out;
+    std::size_t element = 0, at = 0;
+    bool inside = false;
+    while (at < run.text.size()) {
+        const std::size_t end = run.text.find('\n', at);
+        const std::string line = run.text.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+        at = end == std::string::npos ? run.text.size() : end + 1;
+        if (line.rfind("  element ", 0) == 0) inside = element++ == index;
+        else if (inside && line.rfind("    parameter ", 0) == 0) out += line;
+    }
+    return out;
+}
+
+inline ::testing::AssertionResult same_writes(const expected_schematic& expected, const element_run& run,
+                                              std::size_t index = 0) {
+    const std::string want = expected.str(), got = parameter_lines(run, index);
+    if (want == got) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "writes differ (- expected, + actual):\n" << line_diff(want, got);
+}
+
+// The model of the first element a run added; "" when none.
+inline std::string first_model(const element_run& run) {
+    const auto& elements = run.document.schematics.at(0).elements;
+    return elements.empty() ? std::string() : elements.front().model;
 }
 
 // Keeps the program-wide export state of a test from reaching the next one.

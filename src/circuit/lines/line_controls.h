@@ -15,6 +15,7 @@ struct line_window_hooks {
     void (*fill_param_from_main)(param& p) = nullptr;
     void (*show_busy_cursor)() = nullptr;         // the hourglass over every window
     void (*show_default_cursor)() = nullptr;
+    TComboBox* ETVo_Select = nullptr;             // the dielectric choice, "Alumina:   9.8", ...
 };
 
 line_window_hooks& line_controls();
