@@ -141,3 +141,42 @@ INSTANTIATE_TEST_SUITE_P(Sections, Realisation, ::testing::ValuesIn(rows),
                          [](const ::testing::TestParamInfo<row>& i) { return describe(i.param); });
 
 }  // namespace
+
+namespace {
+
+struct notch_row {
+    const char* name;
+    polysl num;
+    polysl den;
+};
+
+void PrintTo(const notch_row& r, std::ostream* os) { *os << r.name; }
+
+class NotchSearch : public ::testing::TestWithParam<notch_row> {};
+
+// The Newton searches stop at a step sum below 1e-6: the realisation equals the section to
+// about that.
+TEST_P(NotchSearch, ConvergedStageRealisesTheSection)
+{
+    const notch_row& r = GetParam();
+    rig g(stage_sallen_key, r.num, r.den);
+    ASSERT_EQ(g.run(), stage_ok);
+    EXPECT_LT(g.error(1), 1e-6L);
+    EXPECT_LT(g.error(1, true), 1e-6L);
+}
+
+const notch_row notch_rows[] = {
+    {"lp_notch_unity", poly({1.0L, 0, 0.4L}), den09},
+    {"lp_notch_above", poly({2.5L, 0, 1.0L}), den09},
+    {"lp_notch_below", poly({0.5L, 0, 0.2L}), den09},
+    {"lp_notch_q5", poly({1.0L, 0, 0.4L}), den_q5},
+    {"hp_notch_unity", poly({0.4L, 0, 1.0L}), den09},
+    {"hp_notch_above", poly({0.4L, 0, 2.0L}), den09},
+    {"hp_notch_below", poly({0.2L, 0, 0.5L}), den09},
+    {"general", poly({0.7L, 0.4L, 1.6L}), den09},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sections, NotchSearch, ::testing::ValuesIn(notch_rows),
+                         [](const ::testing::TestParamInfo<notch_row>& i) { return std::string(i.param.name); });
+
+}  // namespace
