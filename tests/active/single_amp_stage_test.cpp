@@ -180,3 +180,212 @@ INSTANTIATE_TEST_SUITE_P(Sections, NotchSearch, ::testing::ValuesIn(notch_rows),
                          [](const ::testing::TestParamInfo<notch_row>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+// ---- design rules -------------------------------------------------------------------------
+
+TEST(SallenKey, UnityGainLowPassUsesEqualResistorsAndAFollower)
+{
+    rig g(stage_sallen_key, poly({1.0L}), den09);
+    ASSERT_EQ(g.run(), stage_ok);
+    const astage& s = g.s();
+    EXPECT_EQ(s.R[1], 1.0L);
+    EXPECT_EQ(s.R[2], 1.0L);
+    EXPECT_EQ(s.C[4], 2.0L / (1.0L / 0.9L));
+    EXPECT_EQ(s.C[3], 1.0L / s.C[4]);
+    EXPECT_TRUE(s.Rpres[7]);
+    EXPECT_EQ(s.R[7], 0.0L);
+    EXPECT_FALSE(s.Rpres[6]);
+}
+
+TEST(SallenKey, HalfGainLowPassUsesTheDivider)
+{
+    rig g(stage_sallen_key, poly({0.5L}), den09);
+    ASSERT_EQ(g.run(), stage_ok);
+    EXPECT_TRUE(g.s().Rpres[8]);
+    EXPECT_EQ(g.s().R[8], 1.0L);
+}
+
+// w0 and Q recomputed from the elements by the textbook formulas of the gain-K low pass:
+// w0^2 = 1 / (R1 R2 C3 C4), w0 / Q = (1/R1 + 1/R2) / C4 - (K - 1) / (R2 C3).
+TEST(SallenKey, LowPassElementsGiveTheSectionsPoleFrequencyAndQ)
+{
+    for (const long double n0 : {1.0L, 3.0L})
+        for (const polysl& den : {den09, den_q5}) {
+            rig g(stage_sallen_key, poly({n0}), den);
+            ASSERT_EQ(g.run(), stage_ok);
+            const astage& s = g.s();
+            const long double kp = s.Rpres[6] ? s.R[7] / s.R[6] : 0.0L;
+            const long double w0 = 1.0L / std::sqrt(s.R[1] * s.R[2] * s.C[3] * s.C[4]);
+            const long double bw = (1.0L / s.R[1] + 1.0L / s.R[2]) / s.C[4] - kp / (s.R[2] * s.C[3]);
+            EXPECT_NEAR(static_cast<double>(w0), 1.0, 1e-12);
+            EXPECT_NEAR(static_cast<double>(w0 / bw), static_cast<double>(1.0L / den.co[1]), 1e-12);
+            EXPECT_NEAR(static_cast<double>(1.0L + kp), static_cast<double>(n0), 1e-12);
+        }
+}
+
+TEST(SallenKey, ParallelFormLowPassCarriesItsGainInTheSummingResistor)
+{
+    rig g(stage_sallen_key, poly({3.0L}), den09);
+    g.a->casc = 0;
+    g.s().R[0] = 6.0L;
+    g.m->sumvsprod = 1;
+    ASSERT_EQ(g.run(), stage_ok);
+    EXPECT_EQ(g.s().Sgain, 1.0L);
+    EXPECT_EQ(g.s().Again, 3.0L);
+    EXPECT_FALSE(g.s().Rpres[6]);  // built for unit gain: a follower
+}
+
+TEST(SallenKey, EqualGainNotchEndsWithUnitFeedbackResistor)
+{
+    rig g(stage_sallen_key, poly({2.0L, 0, 2.0L}), den09);
+    ASSERT_EQ(g.run(), stage_ok);
+    EXPECT_NEAR(static_cast<double>(g.s().R[7]), 1.0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(g.s().R[5]), 0.5, 1e-15);
+}
+
+TEST(SallenKey, PreferredCapacitorsAreKeptAndTheSectionStillRealised)
+{
+    struct c {
+        polysl num, den;
+        double u1, u2;
+        long double tolerance;  // the divider search stops at its own acceptance
+    };
+    const c cases[] = {
+        {poly({1.0L}), den09, 1.0, 0.2, 1e-13L},  // unity gain, rule A
+        {poly({0.5L}), den09, 1.0, 0.2, 1e-13L},  // divider
+        {poly({3.0L}), den09, 1.0, 0.2, 1e-13L},  // gain
+        {poly({1.0L}), den_q5, 1.0, 1.0, 1e-6L},  // no ratio gives Q = 5 at unity gain: the search
+        {poly({0, 0, 1.0L}), den09, 1.0, 2.0, 1e-13L},
+        {poly({0, 0, 0.5L}), den09, 1.0, 2.0, 1e-13L},
+        {poly({0, 1.0L}), den09, 1.0, 1.0, 1e-13L},
+    };
+    for (const c& k : cases) {
+        rig g(stage_sallen_key, k.num, k.den);
+        g.s().ucap[1] = k.u1;
+        g.s().ucap[2] = k.u2;
+        ASSERT_EQ(g.run(), stage_ok) << k.u1;
+        EXPECT_LT(g.error(1), k.tolerance);
+    }
+}
+
+// ---- results that end the run -----------------------------------------------------------
+
+TEST(SallenKey, EqualGainNotchWithPreferredCapacitors)
+{
+    rig g(stage_sallen_key, poly({1.0L, 0, 1.0L}), poly({1.0L, 0.2L, 1.0L}));
+    g.s().ucap[1] = 1.0;
+    g.s().ucap[2] = 10.0;
+    ASSERT_EQ(g.run(), stage_ok);
+    EXPECT_EQ(g.s().C[8], 1.0L);
+    EXPECT_EQ(g.s().C[2], 10.0L);
+    EXPECT_LT(g.error(-1), 1e-14L);
+}
+
+// The twin-T design realises +N/D in the bridged form of the response model (R[13], R[14] the
+// resistive T, C[9], C[1] the capacitive T); rescaled to a preferred C[1] it keeps the response.
+TEST(SallenKey, TwinTNotchRealisesTheSection)
+{
+    for (const polysl& n : {poly({1.0L, 0, 1.0L}), poly({0.5L, 0, 0.5L})}) {
+        rig g(stage_sallen_key, n, den09);
+        g.s().ntwin = 1;
+        ASSERT_EQ(g.run(), stage_ok);
+        EXPECT_TRUE(g.s().Rpres[13] && g.s().Rpres[14] && g.s().Cpres[9] && g.s().Rpres[10]);
+        EXPECT_LT(g.error(1), 1e-14L);
+        g.s().ucap[1] = 0.25;
+        ASSERT_EQ(g.run(), stage_ok);
+        EXPECT_EQ(g.s().C[1], 0.25L);
+        EXPECT_LT(g.error(1), 1e-14L);
+    }
+}
+
+TEST(SallenKey, TwinTOptionOnASectionThatIsNotAnAllPassIsRefused)
+{
+    rig g(stage_sallen_key, poly({1.0L, 0.3L, 2.0L}), den09);
+    g.s().ntwin = 1;
+    EXPECT_EQ(g.run(), stage_sallen_key_twin_t);
+    // An all-pass with the option takes the equal-gain design.
+    rig p(stage_sallen_key, poly({1.0L, -1.0L / 0.9L, 1.0L}), den09);
+    p.s().ntwin = 1;
+    ASSERT_EQ(p.run(), stage_ok);
+    EXPECT_TRUE(p.s().Rpres[5]);
+    EXPECT_LT(p.error(-1), 3e-14L);
+}
+
+TEST(SallenKey, SecondRunOfAGeneralSectionOnlyInvertsTheOddMark)
+{
+    rig g(stage_sallen_key, poly({0.7L, 0.4L, 1.6L}), den09);
+    g.a->lsecrun = 1;
+    g.s().lodd = 0;
+    g.s().Rpres[3] = 1;  // something for the frame's empty-stage check
+    g.s().ucap[3] = 1.0;  // keep the stage's values
+    ASSERT_EQ(g.run(), stage_ok);
+    EXPECT_EQ(g.s().lodd, 1);
+    EXPECT_TRUE(g.s().Rpres[3]);
+}
+
+// Failures that must not pass as a success: a band pass left without a positive capacitor, an
+// equal-gain design whose cubic has no positive root, a high pass whose gain the given
+// capacitors cannot reach, zero divisors.
+TEST(SingleAmplifier, UnrealisableSectionsFail)
+{
+    struct c {
+        const char* name;
+        int kind;
+        polysl num, den;
+        double u1, u2;
+        long double K8;
+    };
+    const c cases[] = {
+        {"sk_bp_no_capacitor", stage_sallen_key, poly({0, -0.1L}), poly({1.0L, -3.0L, 1.0L}), -1, -1, 0},
+        {"sk_bp_h_positive_no_root", stage_sallen_key, poly({0, -5.0L}), poly({1.0L, 2.0L, 1.0L}), -1, -1, 0},
+        {"sk_hp_gain_no_root", stage_sallen_key, poly({0, 0, -3.0L}), den09, 1.0, 1.0, 0},
+        {"sk_equal_gain_cubic", stage_sallen_key, poly({1.0L, 0, 1.0L}), den09, 0.01, 0.01, 0},
+        {"mfb_notch_h1", stage_mfb, poly({1.0L, 0, 1.0L}), den09, -1, -1, 0},
+        {"mfb_lp_d1_zero", stage_mfb, poly({1.0L}), poly({1.0L, 0.0L, 1.0L}), -1, -1, 0},
+        {"mfb_lp_first_order", stage_mfb, poly({1.0L}), poly({1.0L, 1.0L}), -1, -1, 0},
+    };
+    for (const c& k : cases) {
+        rig g(k.kind, k.num, k.den);
+        g.s().ucap[1] = k.u1;
+        g.s().ucap[2] = k.u2;
+        g.s().K8rat = k.K8;
+        EXPECT_EQ(g.run(), stage_failed) << k.name;
+    }
+}
+
+TEST(Mfb, LowPassWithGivenCapacitorsTakesTheRootNearestToOne)
+{
+    // 2 x^2 - 3 x + 1: roots 1 and 0.5; the rule takes 1, so R1 = R3 = R4 = rcon1.
+    rig g(stage_mfb, poly({1.0L}), poly({1.0L, std::sqrt(2.0L), 1.0L}));
+    g.s().ucap[1] = static_cast<double>(std::sqrt(2.0L) / 3.0L);
+    g.s().ucap[2] = static_cast<double>(3.0L / std::sqrt(2.0L));
+    ASSERT_EQ(g.run(), stage_ok);
+    for (const int i : {1, 3, 4}) EXPECT_NEAR(static_cast<double>(g.s().R[i]), 1.0, 1e-7) << i;
+    EXPECT_LT(g.error(-1), 1e-7L);  // the capacitors are doubles
+}
+
+TEST(Mfb, PositiveFeedbackMarksTheDividerInEveryVariant)
+{
+    for (const polysl& num : {poly({1.0L}), poly({0, 0, 1.0L}), poly({0, 1.0L})}) {
+        rig g(stage_mfb, num, den_q5);
+        g.s().K8rat = 2.0L;
+        ASSERT_EQ(g.run(), stage_ok);
+        EXPECT_TRUE(g.s().Rpres[7] && g.s().Rpres[8]);
+        EXPECT_EQ(g.s().R[8], 2.0L);
+        rig z(stage_mfb, num, den_q5);
+        ASSERT_EQ(z.run(), stage_ok);
+        EXPECT_FALSE(z.s().Rpres[7] || z.s().Rpres[8]);
+    }
+}
+
+TEST(Mfb, EqualGainNotchClearsTheAlternateFlag)
+{
+    rig g(stage_mfb, poly({0.5L, 0, 0.5L}), den09);
+    g.s().BTalt = 1;
+    ASSERT_EQ(g.run(), stage_ok);
+    EXPECT_EQ(g.s().BTalt, 0);
+}
+
+}  // namespace
