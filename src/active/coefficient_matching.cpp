@@ -130,6 +130,34 @@ void set_equations(matching& m, const istring& num, const istring& den, std::ini
     }
 }
 
+// The matched equations fix only some coefficients; the others follow from the fixed values.
+// A converged set counts only when the whole network N/D equals the section's: every
+// coefficient within 1e-6 of the section's, after the common scale of numerator and
+// denominator.
+bool realises_section(const istring& num, const istring& den, const matching& m, const long double* N, const long double* D)
+{
+    const auto q = std::make_unique<istring>();
+    const auto tv = std::make_unique<term_values>();
+    long double n[3], d[3];
+    for (int p = 0; p < 3; ++p) {
+        *q = num;
+        n[p] = q->select_degree(m.caps, p).evaluate(m.y, *tv);
+        *q = den;
+        d[p] = q->select_degree(m.caps, p).evaluate(m.y, *tv);
+    }
+    long double dot = 0.0L, norm = 0.0L, big = 0.0L;
+    for (int p = 0; p < 3; ++p) {
+        dot += d[p] * D[p] + n[p] * N[p];
+        norm += D[p] * D[p] + N[p] * N[p];
+        big = maxl(big, maxl(absl(D[p]), absl(N[p])));
+    }
+    if (norm == 0.0L || dot == 0.0L) return false;
+    const long double scale = dot / norm;
+    for (int p = 0; p < 3; ++p)
+        if (absl(n[p] / scale - N[p]) > 1e-6L * big || absl(d[p] / scale - D[p]) > 1e-6L * big) return false;
+    return true;
+}
+
 enum gain_class { unity, above, below };
 
 struct variant {
@@ -144,8 +172,8 @@ struct variant {
 // used; `attempt` applies attempt a's change to (y, vars) and returns false past the last one;
 // `equations` picks the coefficients for a variable count.
 template <class Adjust, class Attempt, class Equations>
-int notch_search(Actcir& a, int k, const variant* table, int modes, int limit, bool user, const vectorl& start, Adjust adjust,
-                 Attempt attempt, Equations equations)
+int notch_search(Actcir& a, int k, const variant* table, int modes, int limit, bool user, const vectorl& start, const long double* N,
+                 const long double* D, Adjust adjust, Attempt attempt, Equations equations)
 {
     astage& s = a.stages[k];
     const long double X = a.param.cutfr;
@@ -165,12 +193,14 @@ int notch_search(Actcir& a, int k, const variant* table, int modes, int limit, b
             y0.e[6] = v.y6;
             y0.e[8] = v.y8;
         }
+        // The variant's empty positions are empty in the values that get written back too.
+        for (const int i : v.absent) y0.e[i] = 0.0L;
         for (int at = 0;; ++at) {
             m->y = y0;
             m->vars = mode_vars;
             if (!attempt(mode, at, m->y, m->vars)) break;
             equations(*m, *num, *den, s, user);
-            if (newton_match(*m, limit)) {
+            if (newton_match(*m, limit) && realises_section(*num, *den, *m, N, D)) {
                 write_back(s, m->y, m->caps, X);
                 return stage_continue;
             }
@@ -316,7 +346,7 @@ int sallen_key_low_pass_notch_search(Actcir& a, int k, const single_amp_section&
         }
         scale_targets(m, st, u);
     };
-    return notch_search(a, k, table, 8, 100, user, y, adjust, attempt, equations);
+    return notch_search(a, k, table, 8, 100, user, y, N, D, adjust, attempt, equations);
 }
 
 int sallen_key_high_pass_notch_search(Actcir& a, int k, const single_amp_section& q)
@@ -401,5 +431,5 @@ int sallen_key_high_pass_notch_search(Actcir& a, int k, const single_amp_section
         }
         scale_targets(m, st, u);
     };
-    return notch_search(a, k, table, 6, 250, user, y, adjust, attempt, equations);
+    return notch_search(a, k, table, 6, 250, user, y, N, D, adjust, attempt, equations);
 }

@@ -389,3 +389,33 @@ TEST(Mfb, EqualGainNotchClearsTheAlternateFlag)
 }
 
 }  // namespace
+
+namespace {
+
+// The notch searches with preferred capacitors: one attempt per variant from the stage's own
+// values, the given capacitors fixed.
+TEST(NotchSearchWithCapacitors, ConvergedStageKeepsTheCapacitors)
+{
+    struct c {
+        const char* name;
+        polysl num;
+        int first, second;  // preferred-capacitor entries and the slots they fix
+        int slot1, slot2;
+    };
+    const c cases[] = {
+        {"lp_notch", poly({1.0L, 0, 0.4L}), 2, 3, 4, 3},
+        {"hp_notch", poly({0.4L, 0, 1.0L}), 1, 2, 1, 2},
+    };
+    for (const c& k : cases) {
+        rig g(stage_sallen_key, k.num, den09);
+        ASSERT_EQ(g.run(), stage_ok) << k.name;
+        const long double c1 = g.s().C[k.slot1] * 1.25L, c2 = g.s().C[k.slot2];
+        g.s().ucap[k.first] = static_cast<double>(c1);
+        g.s().ucap[k.second] = static_cast<double>(c2);
+        ASSERT_EQ(g.run(), stage_ok) << k.name;
+        EXPECT_EQ(g.s().C[k.slot1], static_cast<long double>(static_cast<double>(c1))) << k.name;
+        EXPECT_LT(g.error(1), 1e-6L) << k.name;
+    }
+}
+
+}  // namespace
