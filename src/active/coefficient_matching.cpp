@@ -158,8 +158,6 @@ bool realises_section(const istring& num, const istring& den, const matching& m,
     return true;
 }
 
-enum gain_class { unity, above, below };
-
 struct variant {
     std::initializer_list<int> absent;
     std::initializer_list<int> caps;
@@ -220,6 +218,40 @@ void scale_targets(matching& m, const astage& s, bool user)
 
 }  // namespace
 
+int low_pass_notch_mode(int m, notch_gain_class gc, bool user, long double n1)
+{
+    if (gc == notch_unity) {
+        if (m == 0 && user) m = 4;
+        if (m == 1) m = 3;
+    } else if (gc == notch_above) {
+        if (m == 0) m = 1;
+        if (m == 2) m = 4;
+    } else {
+        if (m == 0 && user) m = 4;
+        if (m < 2) m = 2;
+        if (m == 3) m = 4;
+        if (m == 7) m = 8;
+    }
+    if (m == 4 && (n1 <= 0.0L || user)) m = 6;
+    return m;
+}
+
+int high_pass_notch_mode(int m, notch_gain_class gc, bool c8_user)
+{
+    if (c8_user) return m == 0 ? 5 : m;
+    if (gc == notch_unity) {
+        if (m == 1) m = 2;
+        if (m == 3) m = 5;
+    } else if (gc == notch_above) {
+        if (m == 0) m = 1;
+        if (m == 2) m = 4;
+    } else {
+        if (m < 3) m = 3;
+        if (m == 4) m = 5;
+    }
+    return m;
+}
+
 int sallen_key_low_pass_notch_search(Actcir& a, int k, const single_amp_section& q)
 {
     astage& s = a.stages[k];
@@ -234,7 +266,7 @@ int sallen_key_low_pass_notch_search(Actcir& a, int k, const single_amp_section&
     const long double d0 = D[0];
     for (long double& c : N) c /= d0;
     for (long double& c : D) c /= d0;
-    const gain_class gc = absl(N[0] - 1.0L) <= 1e-4L ? unity : N[0] > 1.0L ? above : below;
+    const notch_gain_class gc = absl(N[0] - 1.0L) <= 1e-4L ? notch_unity : N[0] > 1.0L ? notch_above : notch_below;
     const bool user = given(s, 1) || given(s, 2) || given(s, 3);
     vectorl y;
     y.clear();
@@ -256,22 +288,7 @@ int sallen_key_low_pass_notch_search(Actcir& a, int k, const single_amp_section&
         {{}, {3, 4, 23, 8}, {3, 4, 5, 6, 23}, {1, 2, 5, 6, 7, 8}, 1, 1},
     };
     const bool n1zero = N[1] == 0.0L;
-    const auto adjust = [&](int m) {
-        if (gc == unity) {
-            if (m == 0 && user) m = 4;
-            if (m == 1) m = 3;
-        } else if (gc == above) {
-            if (m == 0) m = 1;
-            if (m == 2) m = 4;
-        } else {
-            if (m == 0 && user) m = 4;
-            if (m < 2) m = 2;
-            if (m == 3) m = 4;
-            if (m == 7) m = 8;
-        }
-        if (m == 4 && (N[1] <= 0.0L || user)) m = 6;
-        return m;
-    };
+    const auto adjust = [&](int m) { return low_pass_notch_mode(m, gc, user, N[1]); };
     const auto attempt = [&](int mode, int& at, vectorl& v, iterm& vars) {
         if (user) {
             if (at > 0) return false;
@@ -356,7 +373,7 @@ int sallen_key_high_pass_notch_search(Actcir& a, int k, const single_amp_section
     const long double d2 = q.D[2];
     long double N[3] = {q.N[0] / (X * X * d2), q.N[1] / (X * d2), q.N[2] / d2};
     long double D[3] = {q.D[0] / (X * X * d2), q.D[1] / (X * d2), 1.0L};
-    const gain_class gc = absl(N[2] - 1.0L) <= 1e-4L ? unity : N[2] > 1.0L ? above : below;
+    const notch_gain_class gc = absl(N[2] - 1.0L) <= 1e-4L ? notch_unity : N[2] > 1.0L ? notch_above : notch_below;
     const bool c8 = s.Cpres[8];
     const bool user = given(s, 1) || given(s, 2) || (given(s, 3) && c8);
     vectorl y;
@@ -378,20 +395,7 @@ int sallen_key_high_pass_notch_search(Actcir& a, int k, const single_amp_section
         {{}, {1, 2, 8}, {3, 4, 5, 7, 8, 23}, {3, 4, 5, 6, 7, 23}, 1, 1},
     };
     const bool c8_user = user && c8 && given(s, 1);
-    const auto adjust = [&](int m) {
-        if (c8_user) return m == 0 ? 5 : m;
-        if (gc == unity) {
-            if (m == 1) m = 2;
-            if (m == 3) m = 5;
-        } else if (gc == above) {
-            if (m == 0) m = 1;
-            if (m == 2) m = 4;
-        } else {
-            if (m < 3) m = 3;
-            if (m == 4) m = 5;
-        }
-        return m;
-    };
+    const auto adjust = [&](int m) { return high_pass_notch_mode(m, gc, c8_user); };
     const auto attempt = [&](int mode, int& at, vectorl& v, iterm& vars) {
         if (user) return at == 0;
         static const long double y1s[5] = {1.0L, 1.5L, 2.0L, 5.0L, 7.5L};

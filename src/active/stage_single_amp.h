@@ -75,3 +75,11 @@ bool mfb_notch_stage(Actcir& a, stage_inputs& in, single_amp_section& sec);
 // variant failed.
 int sallen_key_low_pass_notch_search(Actcir& a, int k, const single_amp_section& q);
 int sallen_key_high_pass_notch_search(Actcir& a, int k, const single_amp_section& q);
+
+// The variant a notch search uses when its running mode is m: the low-pass search's modes run
+// 0..7 (8 ends it), the high-pass search's 0..5 (6 ends it). The gain class is the section's
+// normalised DC gain (low pass) or high-frequency gain (high pass) against 1 (within 1e-4);
+// `c8_user`: preferred capacitors with C[8] present and ucap[1] given.
+enum notch_gain_class { notch_unity, notch_above, notch_below };
+int low_pass_notch_mode(int m, notch_gain_class gc, bool user, long double n1);
+int high_pass_notch_mode(int m, notch_gain_class gc, bool c8_user);

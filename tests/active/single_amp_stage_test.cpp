@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "active/stage_single_amp.h"
 #include "active/stage_synthesis.h"
 #include "active/stage_test_support.h"
 
@@ -416,6 +417,59 @@ TEST(NotchSearchWithCapacitors, ConvergedStageKeepsTheCapacitors)
         EXPECT_EQ(g.s().C[k.slot1], static_cast<long double>(static_cast<double>(c1))) << k.name;
         EXPECT_LT(g.error(1), 1e-6L) << k.name;
     }
+}
+
+}  // namespace
+
+
+namespace {
+
+template <class Adjust>
+std::vector<int> mode_sequence(int end, Adjust adjust)
+{
+    std::vector<int> seq;
+    for (int m = 0;; ++m) {
+        m = adjust(m);
+        if (m >= end) return seq;
+        seq.push_back(m);
+    }
+}
+
+TEST(NotchSearch, LowPassModeSequences)
+{
+    struct c {
+        notch_gain_class gc;
+        bool user;
+        long double n1;
+        std::vector<int> want;
+    };
+    const c cases[] = {
+        {notch_unity, false, 0.3L, {0, 3, 4, 5, 6, 7}},
+        {notch_unity, false, 0.0L, {0, 3, 6, 7}},
+        {notch_above, false, 0.3L, {1, 4, 5, 6, 7}},
+        {notch_below, false, 0.3L, {2, 4, 5, 6}},
+        {notch_unity, true, 0.3L, {6, 7}},
+        {notch_below, true, 0.3L, {6}},
+    };
+    for (const c& k : cases)
+        EXPECT_EQ(mode_sequence(8, [&](int m) { return low_pass_notch_mode(m, k.gc, k.user, k.n1); }), k.want) << k.gc << k.user;
+}
+
+TEST(NotchSearch, HighPassModeSequences)
+{
+    struct c {
+        notch_gain_class gc;
+        bool c8_user;
+        std::vector<int> want;
+    };
+    const c cases[] = {
+        {notch_unity, false, {0, 2, 5}},
+        {notch_above, false, {1, 4, 5}},
+        {notch_below, false, {3, 5}},
+        {notch_unity, true, {5}},
+    };
+    for (const c& k : cases)
+        EXPECT_EQ(mode_sequence(6, [&](int m) { return high_pass_notch_mode(m, k.gc, k.c8_user); }), k.want) << k.gc;
 }
 
 }  // namespace
