@@ -293,15 +293,19 @@ bool band_pass_plain(astage& s, long double qf, long double N1, long double D0, 
         }
     } else {
         const long double F = (1.0L + qf) * m;
-        const rootl first = quadratic_roots(1.0L, -qf, F * (F - c));
-        // R3 from the product R3 R4 C1 C5 = 1 that the normalised denominator asks for.
+        // With C1 C5 = 1 and R3 R4 = 1 (the normalised s^2 and s^0 coefficients) the gain fixes
+        // R4 = C5 / F and the s-coefficient c fixes C5^2 = c F + q - F^2. (The quadratic
+        // y^2 - q y + F (F - c) written for this step, with R4 = F / C5, does not give the
+        // section's response with the divider in place, so its roots are not used.)
+        const long double c5sq = c * F + qf - F * F;
         const auto from_first = [&] {
-            C5 = nearer_to_one(first);
+            C5 = sqrtl_safe(c5sq);
             C1 = 1.0L / C5;
-            R4 = F / C5;
+            R4 = C5 / F;
             R3 = 1.0L / R4;
+            c2 = false;  // the design above has no C[2]
         };
-        if (first.or >= 1 && is_real(first.root[1]) && some_root_above(first, 0.1L)) {
+        if (c5sq > 0.01L) {
             from_first();
         } else {
             C1 = 1.0L / F;
@@ -311,10 +315,14 @@ bool band_pass_plain(astage& s, long double qf, long double N1, long double D0, 
                 C5 = nearer_to_one(second);
                 C2 = (1.0L - C5 * C1) / C5;
                 c2 = true;
+            } else {
+                // Neither form: only the first, with a small C[5], is left.
+                if (c5sq <= 0.0L) return false;
+                from_first();
             }
         }
         if (spread_bad()) {
-            if (first.or < 1 || !is_real(first.root[1])) return false;
+            if (c5sq <= 0.0L) return false;
             from_first();
         }
     }
