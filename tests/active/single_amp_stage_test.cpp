@@ -476,3 +476,47 @@ TEST(NotchSearch, HighPassModeSequences)
 }
 
 }  // namespace
+
+namespace {
+
+// Preferred capacitors on multiple-feedback stages: a fresh design from the given capacitors, or
+// (band pass without "T Caps" and without C[2], the notches) the earlier design rescaled so that
+// every time constant is kept.
+TEST(Mfb, PreferredCapacitorsKeepTheResponse)
+{
+    struct c {
+        const char* name;
+        polysl num, den;
+        long double K8;
+        bool tcaps;
+        double u1, u2;
+        int slot;  // where ucap[1] lands
+        long double sign;
+    };
+    const c cases[] = {
+        {"lp", poly({1.0L}), den09, 0, false, 0.3, 2.0, 5, -1},
+        {"lp_k2", poly({1.0L}), den_q5, 2, false, 0.05, 2.0, 5, -1},
+        {"hp", poly({0, 0, 1.0L}), den09, 0, false, 1.0, 1.0, 3, -1},
+        {"hp_k2", poly({0, 0, 1.0L}), den09, 2, false, 1.0, 1.0, 3, -1},
+        {"bp_t", poly({0, 1.0L}), den09, 0, true, 1.0, 1.0, 3, -1},
+        {"bp_t_k2", poly({0, 1.0L}), den_q5, 2, true, 1.0, 1.0, 3, -1},
+        {"bp_rescaled", poly({0, 1.0L}), den09, 0, false, 0.25, -1, 1, -1},
+        {"notch_t_rescaled", poly({0.5L, 0, 0.5L}), den09, 0, true, 0.25, -1, 3, 1},
+        {"notch_rescaled", poly({0.5L, 0, 0.5L}), den09, 0, false, 0.25, -1, 5, 1},
+        {"lp_notch_rescaled", poly({3.0L, 0, 0.9L}), den09, 0, false, 0.25, -1, 5, 1},
+        {"hp_notch_rescaled", poly({0.9L, 0, 1.5L}), den09, 0, false, 0.25, -1, 3, 1},
+    };
+    for (const c& k : cases) {
+        rig g(stage_mfb, k.num, k.den);
+        g.s().K8rat = k.K8;
+        g.a->ltcap = k.tcaps;
+        ASSERT_EQ(g.run(), stage_ok) << k.name;
+        g.s().ucap[1] = k.u1;
+        g.s().ucap[2] = k.u2;
+        ASSERT_EQ(g.run(), stage_ok) << k.name;
+        EXPECT_EQ(g.s().C[k.slot], static_cast<long double>(k.u1)) << k.name;
+        EXPECT_LT(g.error(k.sign), 1e-13L) << k.name;
+    }
+}
+
+}  // namespace
