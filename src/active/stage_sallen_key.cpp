@@ -7,7 +7,6 @@
 // all-passes and general sections are in stage_sk_notch.cpp. Realised transfer: +N/D.
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 
 #include "active/stage_single_amp.h"
@@ -297,7 +296,7 @@ int low_pass(Actcir& a, stage_inputs& in, single_amp_section& sec)
         }
     }
     if (search && !low_pass_divider_search(a, s, n0, d0, d1)) {
-        std::memcpy(static_cast<void*>(&s), saved.get(), sizeof(astage));
+        s = *saved;
         return stage_failed;
     }
     s.Rpres[1] = s.Rpres[2] = s.Cpres[3] = s.Cpres[4] = s.Rpres[7] = 1;
