@@ -520,3 +520,24 @@ TEST(Mfb, PreferredCapacitorsKeepTheResponse)
 }
 
 }  // namespace
+
+namespace {
+
+// The multiple-feedback low pass without positive feedback by its textbook formulas:
+// w0^2 = 1 / (R3 R4 C2 C5), w0 / Q = (1/R1 + 1/R3 + 1/R4) / C2, DC gain R4 / R1.
+TEST(Mfb, LowPassElementsGiveTheSectionsPoleFrequencyQAndGain)
+{
+    for (const long double n0 : {0.5L, 1.0L, 3.0L})
+        for (const polysl& den : {den09, den_q5}) {
+            rig g(stage_mfb, poly({n0}), den);
+            ASSERT_EQ(g.run(), stage_ok);
+            const astage& s = g.s();
+            const long double w0 = 1.0L / std::sqrt(s.R[3] * s.R[4] * s.C[2] * s.C[5]);
+            const long double bw = (1.0L / s.R[1] + 1.0L / s.R[3] + 1.0L / s.R[4]) / s.C[2];
+            EXPECT_NEAR(static_cast<double>(w0), 1.0, 1e-12);
+            EXPECT_NEAR(static_cast<double>(bw), static_cast<double>(den.co[1]), 1e-12);
+            EXPECT_NEAR(static_cast<double>(s.R[4] / s.R[1]), static_cast<double>(n0), 1e-12);
+        }
+}
+
+}  // namespace
