@@ -501,6 +501,8 @@ TEST(Mfb, PreferredCapacitorsKeepTheResponse)
         {"bp_t", poly({0, 1.0L}), den09, 0, true, 1.0, 1.0, 3, -1},
         {"bp_t_k2", poly({0, 1.0L}), den_q5, 2, true, 1.0, 1.0, 3, -1},
         {"bp_rescaled", poly({0, 1.0L}), den09, 0, false, 0.25, -1, 1, -1},
+        {"bp_with_c2_k2", poly({0, 1.0L}), den_q5, 2, false, 0.5, 1.0, 1, -1},
+        {"bp_with_c2", poly({0, 1.0L}), poly({1.0L, 0.05L, 1.0L}), 0, false, 0.5, 0.01, 1, -1},
         {"notch_t_rescaled", poly({0.5L, 0, 0.5L}), den09, 0, true, 0.25, -1, 3, 1},
         {"notch_rescaled", poly({0.5L, 0, 0.5L}), den09, 0, false, 0.25, -1, 5, 1},
         {"lp_notch_rescaled", poly({3.0L, 0, 0.9L}), den09, 0, false, 0.25, -1, 5, 1},
