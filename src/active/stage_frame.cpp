@@ -18,8 +18,8 @@ namespace {
 
 ladder_setup installed_setup = nullptr;
 stage_designer installed_gic = nullptr;
-stage_designer installed_sallen_key = nullptr;
-stage_designer installed_mfb = nullptr;
+stage_designer installed_sallen_key = synthesize_sallen_key;
+stage_designer installed_mfb = synthesize_mfb;
 stage_designer installed_leapfrog = nullptr;
 stage_designer installed_bandpass_leapfrog = nullptr;
 

@@ -75,6 +75,10 @@ int synthesize_first_order_allpass(Actcir& a, polyml& cascade, stage_inputs& in)
 int synthesize_final_gain(Actcir& a, polyml& cascade, stage_inputs& in);
 int synthesize_switched_cap(Actcir& a, polyml& cascade, stage_inputs& in);
 int synthesize_switched_cap2(Actcir& a, polyml& cascade, stage_inputs& in);
+// Kind 8, Sallen-Key (stage_sallen_key.cpp, stage_sk_notch.cpp), and kind 9, multiple feedback
+// (stage_mfb.cpp, stage_mfb_notch.cpp): the frame's designs for these kinds from the start.
+int synthesize_sallen_key(Actcir& a, polyml& cascade, stage_inputs& in);
+int synthesize_mfb(Actcir& a, polyml& cascade, stage_inputs& in);
 
 // The search for realisable switched-capacitor input elements R[1], R[2], C[1], C[2] of stage k
 // (and C[3], C[4] of a first-order section) that set the numerator of the working section;
@@ -85,7 +89,8 @@ bool fit_sc_input_elements(polys2l& working, Actcir& a, int k, int* rule = nullp
 // ---- hooks for the designs that plug in later -------------------------------------------
 using stage_designer = int (*)(Actcir& a, polyml& cascade, stage_inputs& in);
 // The designs of kinds 7 (GIC), 8 (Sallen-Key) and 9 (multiple feedback); any other kind is
-// refused. Until one is installed, a stage of that kind fails the run (result 0).
+// refused. Kinds 8 and 9 start with this library's designs; a kind without a design (GIC until
+// one is installed, or one removed with nullptr) fails the run (result 0).
 void install_stage_designer(int kind, stage_designer designer);
 // The ladder set-up of leap-frog and GIC-ladder filters: returns 1 when the circuit, its stage
 // list and the cascade are ready for the stage loop, else the result code that ends the run.

@@ -193,6 +193,13 @@ vectorsl vectorsl::operator/=(long double d)
     return *this;
 }
 
+vectorsl vectorsl::operator-=(const vectorsl& b)
+{
+    const int m = n < b.n ? n : b.n;
+    for (int i = 1; i <= m && i < capacity; ++i) e[i] -= b.e[i];
+    return *this;
+}
+
 long double vectorsl::norm1() const
 {
     long double s = c_0;

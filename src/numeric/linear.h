@@ -99,6 +99,8 @@ struct vectorsl : fixed_vector<long double, 13> {
     using fixed_vector::clear;
     // Elements 1..n divided by d (no test of d); returns a copy.
     vectorsl operator/=(long double d);
+    // Elements 1..min(n, b.n) minus b's; n is kept. Returns a copy.
+    vectorsl operator-=(const vectorsl& b);
     // Sum of the absolute values of elements 1..n; 0 when n < 1.
     long double norm1() const;
 };

@@ -13,26 +13,12 @@
 #include <vector>
 
 #include "active/stage_synthesis.h"
+#include "active/stage_test_support.h"
 #include "numeric/notice.h"
 
 #include "active/sc_biquad_targets.inc"
 
 namespace {
-
-polysl poly(std::initializer_list<long double> c)
-{
-    polysl p(static_cast<int>(c.size()) - 1);
-    int i = 0;
-    for (const long double v : c) p.co[i++] = v;
-    return p;
-}
-
-complexl eval(const polysl& p, complexl s)
-{
-    complexl r;
-    for (int i = p.or; i >= 0; --i) r = r * s + complexl(p.co[i]);
-    return r;
-}
 
 long double rel_error(complexl got, complexl want)
 {
@@ -780,12 +766,16 @@ TEST(StageFrame, SwitchedCapacitorRatiosAreScaledToTheUnitValue)
 
 TEST(StageFrame, KindsWithoutAnInstalledDesignRefuse)
 {
+    // GIC has no design here; a removed Sallen-Key or multiple-feedback design refuses too.
+    install_stage_designer(stage_sallen_key, nullptr);
+    install_stage_designer(stage_mfb, nullptr);
     for (const int kind : {stage_gic, stage_sallen_key, stage_mfb}) {
         bench b;
         b.cascade_of(kind, 1);
         b.section(1, poly({1.0L}), biquad_den);
         EXPECT_EQ(synthesize_stages(*b.a, *b.m, -1), stage_failed) << kind;
     }
+    install_stage_designer(stage_mfb, synthesize_mfb);
     // An installed design is called with the frame's inputs and its result code ends the run.
     install_stage_designer(stage_sallen_key, [](Actcir& a, polyml&, stage_inputs& in) {
         a.stages[in.k].Rpres[1] = 1;
@@ -799,7 +789,7 @@ TEST(StageFrame, KindsWithoutAnInstalledDesignRefuse)
     EXPECT_EQ(b.s(1).R[1], 1.0L);
     b.section(1, poly({2.0L}), biquad_den);
     EXPECT_EQ(synthesize_stages(*b.a, *b.m, -1), stage_sallen_key_twin_t);
-    install_stage_designer(stage_sallen_key, nullptr);
+    install_stage_designer(stage_sallen_key, synthesize_sallen_key);
 }
 
 TEST(StageFrame, LadderFormsWithoutTheirSetUpRefuse)

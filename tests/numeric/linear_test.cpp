@@ -308,6 +308,24 @@ TEST(Vectors, DivisionAndNorm)
     EXPECT_EQ(v.norm1(), 0.0L);
 }
 
+TEST(Vectors, SubtractionOverTheShorterSize)
+{
+    vectorsl a, b;
+    a.clear(3);
+    b.clear(2);
+    for (int i = 0; i <= 4; ++i) {
+        a[i] = 10.0L * i;
+        b[i] = i;
+    }
+    const vectorsl copy = (a -= b);
+    EXPECT_EQ(a.n, 3);
+    EXPECT_EQ(a[0], 0.0L);
+    EXPECT_EQ(a[1], 9.0L);
+    EXPECT_EQ(a[2], 18.0L);
+    EXPECT_EQ(a[3], 30.0L);  // past b's size: unchanged
+    EXPECT_EQ(copy[2], 18.0L);
+}
+
 TEST(Matrices, ClearsKeepOrResetSymmetric)
 {
     matrixscl m;
