@@ -73,7 +73,7 @@ bool unequal_orders_refused(const passive_rule_input& in, const zero_tally& t, n
     const int order_diff = in.norder + in.norderhi - 2 * order_min;
     int complex_side = 0;
     int complex_band = 0;
-    for (int i = 1; i <= in.zero_count; ++i) {
+    for (int i = 1; i <= in.entries(); ++i) {
         const int p = in.position[i];
         if (in.complex_entry(i)) ++(p <= order_diff ? complex_side : complex_band);
         if (p >= order_diff && p <= order_diff + 2)
@@ -95,8 +95,7 @@ bool unequal_orders_refused(const passive_rule_input& in, const zero_tally& t, n
 zero_tally classify_zeros(const passive_rule_input& in)
 {
     zero_tally t;
-    const int count = std::min(in.zero_count, passive_zero_capacity);
-    for (int i = 1; i <= count; ++i) {
+    for (int i = 1; i <= in.entries(); ++i) {
         if (in.complex_entry(i)) {
             ++t.ncomplex;
             if (in.position[i] > 0) {
@@ -121,7 +120,7 @@ bool too_many_zeros_refused(const passive_rule_input& in, notice& out)
 bool panel_zeros_refused(const passive_rule_input& in, notice& out)
 {
     if (!in.vanter_panel) return false;
-    for (int i = 1; i <= in.zero_count; ++i)
+    for (int i = 1; i <= in.entries(); ++i)
         if (in.zero_im[i] != 0 || in.zero_re[i] < 0)
             return refuse(out, "Error!", "At least one of your Stop Band Zeros is not a positive real number",
                           "Vanter support positive real numbers only");
@@ -145,7 +144,7 @@ bool zero_positions_refused(const passive_rule_input& in, notice& out)
     if (in.auto_sequence.on()) return false;
     const int total = in.norder + (in.asymmetric.on() ? in.norderhi : 0);
     const bool open = open_load(in);
-    for (int i = 1; i <= in.zero_count; ++i) {
+    for (int i = 1; i <= in.entries(); ++i) {
         const int p = in.position[i];
         if (p >= total && !open)
             return refuse(out, "Error", "One or more of your zeros is sequenced too high",
@@ -253,7 +252,7 @@ bool zero_spacing_refused(const passive_rule_input& in, const zero_tally& t, not
 {
     // "Auto Sequence" counts here when checked, shown or not.
     if (in.auto_sequence.checked) return false;
-    const int n = in.zero_count;
+    const int n = in.entries();
     auto placed = [&](int i) { return in.position[i] >= 1; };
     // In these rules an entry is complex when its second component is not 0.
     auto complex_here = [&](int i) { return in.zero_im[i] != 0; };
@@ -351,8 +350,7 @@ passive_rule_input read_passive_rule_input()
     in.band_width = bw;
     in.centre = cutfr;
     in.zero_count = zeros.or;
-    const int count = std::clamp(in.zero_count, 0, passive_zero_capacity);
-    for (int i = 1; i <= count; ++i) {
+    for (int i = 1; i <= in.entries(); ++i) {
         in.zero_re[i] = zeros.co[i];
         in.zero_im[i] = zeros.co[50 + i];
         in.position[i] = iseq[i];

@@ -57,6 +57,12 @@ struct passive_rule_input {
     // the imaginary axis.
     bool complex_entry(int i) const { return zero_re[i] != 0 && zero_im[i] != 0; }
     bool high_low_mode() const { return high_low.on() || high_low2.on(); }
+    // The entries a rule may read: the count, at most 20.
+    int entries() const
+    {
+        if (zero_count < 0) return 0;
+        return zero_count > passive_zero_capacity ? passive_zero_capacity : zero_count;
+    }
 };
 
 // The classification of the entered zeros.
