@@ -40,6 +40,13 @@ struct synthesis_control_links {
     TCheckBox* MatchZ = nullptr;
     // "Auto Sequence" of the add-zeros dialog.
     TCheckBox* AutoSequence = nullptr;
+    // The first element of the lumped ladders ("1st Ele Shunt", "1st Ele Series"), the first
+    // stub and the topology of the distributed page.
+    TCheckBox* Fshunt = nullptr;
+    TCheckBox* Fseries = nullptr;
+    TCheckBox* Tshunt = nullptr;
+    TCheckBox* Tseries = nullptr;
+    TComboBox* ETDistribTop = nullptr;
     // The main window's design reset (TMain::ResetDesign); nothing while it is null.
     void (*reset_design)() = nullptr;
 };

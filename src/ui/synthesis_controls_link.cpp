@@ -3,6 +3,7 @@
 #include "circuit/lines/line_controls.h"
 #include "circuit/matching_controls.h"
 #include "platform/forms.h"
+#include "synth/passive_rules.h"
 #include "synth/synthesis_controls.h"
 #include "synth/variant_synthesis.h"
 #include "ui/main_window.h"
@@ -35,10 +36,17 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     // The add-zeros dialog's "Auto Sequence" box: the dialog is created after the main window
     // and sets it then.
     c.AutoSequence = AddZeros != nullptr ? AddZeros->AutoSequence : nullptr;
+    c.Fshunt = set.Fshunt;
+    c.Fseries = set.Fseries;
+    c.Tshunt = set.Tshunt;
+    c.Tseries = set.Tseries;
+    c.ETDistribTop = set.ETDistribTop;
     c.reset_design = [] {
         if (Main != nullptr) Main->ResetDesign();
     };
     synthesis_controls = c;
+    // The rule stage of "Synthesize Filter".
+    passive_stages.rules = passive_rule_stage;
 
     variant_control_links v;
     v.CapGround = set.CapGround;
@@ -58,6 +66,7 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
 void remove_synthesis_controls()
 {
     synthesis_controls = synthesis_control_links{};
+    passive_stages.rules = nullptr;
     variant_controls = variant_control_links{};
     matching_controls() = matching_window_controls{};
     line_controls() = line_window_hooks{};

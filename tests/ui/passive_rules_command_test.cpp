@@ -1,0 +1,100 @@
+// The rule stage of "Synthesize Filter" as the program installs it, through the real button:
+// the first-element refusal on the main window's own boxes, and every refusing row of the rule
+// table ending the command at the rule exit without a synthesis.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "circuit/circuit.h"
+#include "design/design_state.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "spec_edits_support.h"
+#include "synth/passive_rule_cases.h"
+#include "synth/passive_rules.h"
+#include "synth/passive_run.h"
+#include "ui/main_window.h"
+
+namespace {
+
+int synthesis_runs = 0;
+
+class PassiveRulesCommandTest : public SpecEditTest {
+protected:
+    void SetUp() override {
+        SpecEditTest::SetUp();
+        saved_stages_ = passive_stages;
+        synthesis_runs = 0;
+        // The synthesis is a counting double; the rule stage is the one the program installed.
+        passive_stages.synthesis_runs = [](passive_run&) {
+            ++synthesis_runs;
+            return stage_answer::go_on;
+        };
+        zeros = polyl();
+        for (int& p : iseq) p = 0;
+        lhavecir = 0;
+    }
+    void TearDown() override {
+        passive_stages = saved_stages_;
+        zeros = polyl();
+        for (int& p : iseq) p = 0;
+        dist_terminations = vanter_mode = lgsplaneup = 0;
+        spec_checked = false;
+        gs.val = 0;
+        SpecEditTest::TearDown();
+    }
+    passive_stage_links saved_stages_;
+    RecordingNoticeSink sink_;
+};
+
+TEST_F(PassiveRulesCommandTest, TheProgramInstallsTheRuleStage) {
+    EXPECT_EQ(saved_stages_.rules, &passive_rule_stage);
+}
+
+TEST_F(PassiveRulesCommandTest, UntickingBothFirstElementBoxesRefusesTheSynthesis) {
+    select(m->HiLoPass, "Low Pass");
+    m->Fshunt->SetChecked(false);
+    m->Fseries->SetChecked(false);
+    m->DrawCircuit->Click();
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    EXPECT_EQ(sink_.notices[0].title, "Error");
+    EXPECT_EQ(sink_.notices[0].line1, "You Must Select a Shunt or Series First Element");
+    EXPECT_FALSE(sink_.notices[0].has_line2);
+    EXPECT_EQ(synthesis_runs, 0);
+    EXPECT_EQ(lhavecir, 0);
+
+    // One box is a choice: the synthesis runs.
+    sink_.notices.clear();
+    m->Fseries->SetChecked(true);
+    m->DrawCircuit->Click();
+    EXPECT_TRUE(sink_.notices.empty());
+    EXPECT_EQ(synthesis_runs, 1);
+}
+
+// Every refusing row of the rule table: its notice, the distributed byte cleared, no synthesis.
+TEST_F(PassiveRulesCommandTest, EveryRefusingRowEndsAtTheRuleExit) {
+    int refusing = 0;
+    for (const passive_rule_cases::rule_case& c : passive_rule_cases::cases) {
+        if (c.title == nullptr) continue;
+        SCOPED_TRACE(c.name);
+        ++refusing;
+        passive_rule_cases::rule_controls controls;
+        controls.load(passive_rule_cases::input_of(c));
+        // The stored terminations are the row's (the edits are read only while G(s) is stale),
+        // and the diplexer rows have passed the specification check of this pass.
+        gs.val = 1;
+        real_time_updates = 1;
+        spec_checked = true;
+        notice_shown = 0;
+        sink_.notices.clear();
+        m->DrawCircuit->Click();
+        ASSERT_EQ(sink_.notices.size(), 1u);
+        EXPECT_EQ(sink_.notices[0].line1, c.line1);
+        EXPECT_EQ(sink_.notices[0].has_line2, c.line2 != nullptr);
+        EXPECT_EQ(dist_terminations, 0);
+        EXPECT_EQ(synthesis_runs, 0);
+    }
+    EXPECT_GT(refusing, 60);
+}
+
+}  // namespace
