@@ -39,6 +39,8 @@ std::string printf_double(const char* format, double x) {
 class section_writer {
 public:
     section_writer(std::string& out, const TComponent* window) : out_(out), window_(window) {}
+    // Another window's controls, written into the same text.
+    section_writer(section_writer& other, const TComponent* window) : out_(other.out_), window_(window) {}
 
     void line(std::string_view key, std::string_view value) {
         out_.append(key);
@@ -276,6 +278,38 @@ void write_implementation_and_custom(section_writer& w) {
     w.index("Zquen", "Zquen");
 }
 
+// The stop-band zero lists, the zero positions and "Auto Sequence".
+void write_zero_lists(section_writer& w, const TComponent* zeros_dialog) {
+    constexpr int capacity = zero_table_capacity;
+    for (int i = 1; i <= zerosor(); ++i) {
+        w.indexed("zerosco", i, real_text(zeros.co[i]));
+        w.indexed("zerosraw", i, real_text(zerosraw.co[i]));
+        if (zeros.co[i + capacity] != 0) {
+            w.indexed("zeroscoim", i, real_text(zeros.co[i + capacity]));
+            w.indexed("zerosrawim", i, real_text(zerosraw.co[i + capacity]));
+        }
+    }
+    const int second = std::clamp(static_cast<int>(zeross.or), 0, capacity);
+    for (int i = 1; i <= second; ++i) {
+        w.indexed("zerossco", i, real_text(zeross.co[i]));
+        if (zeross.co[i + capacity] != 0) w.indexed("zerosscoim", i, real_text(zeross.co[i + capacity]));
+    }
+    for (int i = 0; i < iseq_count; ++i)
+        if (iseq[i] != 0) w.indexed("iseq", i, std::to_string(iseq[i]));
+    if (zeros_dialog) {
+        section_writer z(w, zeros_dialog);
+        z.check("AutoSeq", "AutoSequence");
+    }
+}
+
+void write_terminations(section_writer& w) {
+    w.line("rgrovalue", e18(rgrovalue));
+    w.line("rgvalue", e18(rgvalue));
+    w.line("rlvalue", e18(rlvalue));
+    w.line("trgvalue", real_text(TRg));
+    w.line("trlvalue", real_text(TRl));
+}
+
 }  // namespace
 
 std::string minor_version(std::string_view full_version) {
@@ -339,8 +373,18 @@ std::string design_closing_text() {
     return out;
 }
 
+std::string design_zeros_and_terminations_text(const design_file_sources& sources) {
+    std::string out;
+    section_writer w(out, sources.main);
+    write_zero_lists(w, sources.zeros_dialog);
+    write_terminations(w);
+    // Every row of the complex-termination grids that holds a text, under its own index.
+    for (const char* grid : {"ZgridCirRS", "ZgridCirRL", "ZgridTrnRS", "ZgridTrnRL"}) w.matching_grid(grid, grid);
+    return out;
+}
+
 std::string design_file_text(const design_file_sources& sources) {
-    return design_specification_text(sources) + design_closing_text();
+    return design_specification_text(sources) + design_zeros_and_terminations_text(sources) + design_closing_text();
 }
 
 std::string failure_report_tail(int failure_point, const std::string& settings_folder) {

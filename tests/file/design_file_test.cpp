@@ -278,3 +278,46 @@ TEST_F(FailureTailTest, CopiesEveryIniFileInNameOrderByteForByte) {
 TEST_F(FailureTailTest, AMissingFolderGivesTheTwoKeysOnly) {
     EXPECT_EQ(failure_report_tail(3, (dir_ / "missing").string()), "ENDOFDATA=1\nifailpont=3\n");
 }
+
+TEST_F(DesignSectionTest, ZeroListsPositionsTerminationsAndComplexGrids) {
+    struct restore {
+        ~restore() {
+            ::zeros.or = zerosraw.or = zeross.or = 0;
+            for (auto& x : ::zeros.co) x = 0;
+            for (auto& x : zerosraw.co) x = 0;
+            for (auto& x : zeross.co) x = 0;
+            for (auto& x : iseq) x = 0;
+            rgvalue = rlvalue = rgrovalue = 0;
+            TRg = TRl = 0;
+        }
+    } at_end;
+    ::zeros.or = 2;
+    ::zeros.co[1] = 2.5L;
+    ::zeros.co[2] = -1.5L;
+    ::zeros.co[2 + zero_table_capacity] = 0.75L;
+    zerosraw.co[1] = 2.5e9L;
+    zerosraw.co[2] = -1.5e9L;
+    zerosraw.co[2 + zero_table_capacity] = 7.5e8L;
+    iseq[2] = 3;
+    rgvalue = 50;
+    rlvalue = 75;
+    TRg = 50;
+    TRl = 0.1L;
+    add<TCheckBox>(zeros, "AutoSequence")->SetChecked(true);
+    auto* rs = add<TStringGrid>(window, "ZgridCirRS");
+    rs->SetColCount(3);
+    rs->SetRowCount(4);
+    rs->SetCells(0, 2, "1e9");  // row 1 empty: row 2 is still written
+    rs->SetCells(1, 2, "50");
+    design_file_sources s;
+    s.main = &window;
+    s.zeros_dialog = &zeros;
+    const std::string t = design_zeros_and_terminations_text(s);
+    EXPECT_EQ(t,
+              "zerosco[1]=2.5\nzerosraw[1]=2500000000.\n"
+              "zerosco[2]=-1.5\nzerosraw[2]=-1500000000.\nzeroscoim[2]=.75\nzerosrawim[2]=750000000.\n"
+              "iseq[2]=3\nAutoSeq=1\n"
+              "rgrovalue=0.000000000000000000e+00\nrgvalue=5.000000000000000000e+01\n"
+              "rlvalue=7.500000000000000000e+01\ntrgvalue=50.\ntrlvalue=.1\n"
+              "ZgridCirRS[200000]=1e9\nZgridCirRS[200001]=50\nZgridCirRS[200002]=\n");
+}
