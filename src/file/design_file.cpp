@@ -1,8 +1,7 @@
 #include "file/design_file.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,14 +24,17 @@ namespace {
 constexpr int real_text_digits = 20;
 constexpr long long grid_row_step = 100000;  // a matching-grid row's step in its key index
 
-// "%.18e" and "%.16g": printf of a double. The C locale of the writer's process keeps "." as the
-// decimal point (the program never sets LC_NUMERIC).
-std::string printf_double(const char* format, double x) {
+// "%.18e" and "%.16g" as printf writes them, with "." whatever the process locale (a Qt
+// program runs with the user's locale).
+std::string e18(double x) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, x);
-    std::string text(buffer);
-    std::replace(text.begin(), text.end(), ',', '.');
-    return text;
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 18);
+    return std::string(buffer, r.ptr);
+}
+std::string g16(double x) {
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 16);
+    return std::string(buffer, r.ptr);
 }
 
 // Writes the lines of one section, reading the controls of one window by name.
@@ -109,8 +111,6 @@ private:
     const TComponent* window_;
 };
 
-std::string e18(double x) { return printf_double("%.18e", x); }
-std::string g16(double x) { return printf_double("%.16g", x); }
 std::string real_text(long double x) { return value_to_text(x, real_text_digits); }
 std::string trimmed_text(long double x) { return value_to_trimmed_text(x, real_text_digits); }
 

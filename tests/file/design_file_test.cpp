@@ -2,6 +2,7 @@
 // keys and the failure-report tail of the support file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -320,4 +321,20 @@ TEST_F(DesignSectionTest, ZeroListsPositionsTerminationsAndComplexGrids) {
               "rgrovalue=0.000000000000000000e+00\nrgvalue=5.000000000000000000e+01\n"
               "rlvalue=7.500000000000000000e+01\ntrgvalue=50.\ntrlvalue=.1\n"
               "ZgridCirRS[200000]=1e9\nZgridCirRS[200001]=50\nZgridCirRS[200002]=\n");
+}
+
+TEST_F(DesignSectionTest, DoublesAreWrittenAsPrintfWritesThem) {
+    struct restore {
+        ~restore() { stopfreq = setatten = 0; }
+    } at_end;
+    for (double x : {6.283185307179586e9, -1e-300, 1.0 / 3.0, 123456789012345678.0, 5e-324}) {
+        stopfreq = x;
+        setatten = x;
+        char e[64], g[64];
+        std::snprintf(e, sizeof e, "%.18e", x);
+        std::snprintf(g, sizeof g, "%.16g", x);
+        const std::string t = text();
+        EXPECT_EQ(values(t, "stopfreq"), std::vector<std::string>{e});
+        EXPECT_EQ(values(t, "setatten"), std::vector<std::string>{g});
+    }
 }
