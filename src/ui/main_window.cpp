@@ -238,6 +238,8 @@ void TMain::build_menus() {
     SaveM = add_item(this, FileM, "SaveM", "&Save", "Save current file");
     SaveM->SetShortCut(ShortCut('S', ssCtrl));
     SaveAsM = add_item(this, FileM, "SaveAsM", "Save &As...", "Save current file with different name");
+    SaveM->OnClick = bind_event(this, &TMain::SaveMClick);
+    SaveAsM->OnClick = bind_event(this, &TMain::SaveAsMClick);
     Examples1 = add_item(this, FileM, "Examples1", "&Examples -->");
     Lumped1 = add_item(this, Examples1, "Lumped1", "&Lumped");
     Distributed1 = add_item(this, Examples1, "Distributed1", "&Distributed");
@@ -245,6 +247,12 @@ void TMain::build_menus() {
     SwitchedCap1 = add_item(this, Examples1, "SwitchedCap1", "&Switched Cap");
     Digital1 = add_item(this, Examples1, "Digital1", "&Digital");
     MatchingNetworks1 = add_item(this, Examples1, "MatchingNetworks1", "&Matching Networks");
+    Lumped1->OnClick = bind_event(this, &TMain::Lumped1Click);
+    Distributed1->OnClick = bind_event(this, &TMain::Distributed1Click);
+    Active1->OnClick = bind_event(this, &TMain::Active1Click);
+    SwitchedCap1->OnClick = bind_event(this, &TMain::SwitchedCap1Click);
+    Digital1->OnClick = bind_event(this, &TMain::Digital1Click);
+    MatchingNetworks1->OnClick = bind_event(this, &TMain::MatchingNetworks1Click);
     N4 = add_item(this, FileM, "N4", "-");
     ExitM = add_item(this, FileM, "ExitM", "E&xit");
     ExitM->OnClick = bind_event(this, &TMain::ExitMClick);

@@ -47,6 +47,31 @@ public:
 
     // ---- menu commands of this window's own part
     void ExitMClick(TObject* Sender);
+
+    // ---- design files (design_file_commands.cpp)
+    void SaveMClick(TObject* Sender);
+    void SaveAsMClick(TObject* Sender);
+    // Saves the design: to `path` without a dialog, or through the Save dialog when null. True
+    // when written, and when the user cancelled the dialog; false when the file could not be
+    // written (the old file is then untouched and last_save_error says why).
+    bool save_filter_file(const char* path);
+    void LoadRecentFiles();
+    void AddRecentFile(const std::string& path);
+    void OpenRecentFile(int slot);
+    void Lumped1Click(TObject* Sender);
+    void Distributed1Click(TObject* Sender);
+    void Active1Click(TObject* Sender);
+    void SwitchedCap1Click(TObject* Sender);
+    void Digital1Click(TObject* Sender);
+    void MatchingNetworks1Click(TObject* Sender);
+    // Opens the file given on the command line at start-up; with none, resets the design.
+    void open_startup_file(const std::string& path);
+    // The current design has a file of its own, named by design_file_path.
+    bool has_design_file = false;
+    std::string design_file_path;
+    std::string last_save_error;
+    std::vector<TMenuItem*> recent_items;
+    TMenuItem* recent_separator = nullptr;
     // ---- the Window menu and the window modes (window_modes.cpp)
     void EmbeddedWindows1Click(TObject* Sender);
     void FloatingWindows1Click(TObject* Sender);
@@ -357,7 +382,7 @@ public:
     long double read_value(const TEdit* edit) const;
 
     // ---- members
-    std::array<std::string, 10> recent_files;
+    std::vector<std::string> recent_files;  // newest first, at most eight
     std::string design_file_name;
     std::string product_title;
     calvera::guid host_instance_id;

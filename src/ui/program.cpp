@@ -6,6 +6,7 @@
 
 #include "design/mode_flags.h"
 #include "platform/qt_mirror.h"
+#include "ui/design_file_commands.h"
 #include "ui/error_box.h"
 #include "ui/host_link.h"
 #include "ui/main_state.h"
@@ -31,7 +32,10 @@ void destroy_permanent_forms() {
 }
 
 void finish_startup() {
-    // No design file is read at start-up yet: the design stays the start-up design.
+    // The recent-file list, then the design file named on the command line (the start-up design
+    // is reset when there is none or it cannot be read).
+    Main->LoadRecentFiles();
+    Main->open_startup_file(startup_command_line().design_file);
     design_busy = 0;
     layout_updating = 0;
     // The program options and the user's Er entries from "filterotpions.ini".
@@ -46,6 +50,7 @@ int run_program(const calvera::command_line& cl, std::function<void()> first_wor
         install_font_substitutions();
         install_qt_mirror();
         install_notice_box();
+        calvera::ui::install_support_file_writer();
         Application()->SetTitle("calvera");
         set_startup_command_line(cl);
         create_permanent_forms();

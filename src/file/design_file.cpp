@@ -1,0 +1,414 @@
+#include "file/design_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "approx/zero_table.h"
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/number_text.h"
+#include "platform/controls.h"
+#include "platform/controls_grids.h"
+
+namespace calvera::file {
+
+namespace {
+
+constexpr int real_text_digits = 20;
+constexpr long long grid_row_step = 100000;  // a matching-grid row's step in its key index
+
+// "%.18e" and "%.16g" as printf writes them, with "." whatever the process locale (a Qt
+// program runs with the user's locale).
+std::string e18(double x) {
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 18);
+    return std::string(buffer, r.ptr);
+}
+std::string g16(double x) {
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 16);
+    return std::string(buffer, r.ptr);
+}
+
+// Writes the lines of one section, reading the controls of one window by name.
+class section_writer {
+public:
+    section_writer(std::string& out, const TComponent* window) : out_(out), window_(window) {}
+    // Another window's controls, written into the same text.
+    section_writer(section_writer& other, const TComponent* window) : out_(other.out_), window_(window) {}
+
+    void line(std::string_view key, std::string_view value) {
+        out_.append(key);
+        out_ += '=';
+        for (char c : value) out_ += (c == '\n' || c == '\r') ? ' ' : c;
+        out_ += '\n';
+    }
+    void indexed(std::string_view key, long long index, std::string_view value) {
+        line(std::string(key) + "[" + std::to_string(index) + "]", value);
+    }
+    void integer(std::string_view key, long long value) { line(key, std::to_string(value)); }
+
+    template <class T>
+    const T* find(std::string_view name) const {
+        return window_ ? dynamic_cast<const T*>(window_->FindComponent(std::string(name))) : nullptr;
+    }
+    // A control the window lacks writes no line.
+    void index(std::string_view key, std::string_view control) {
+        if (auto* g = find<TRadioGroup>(control)) integer(key, g->ItemIndex());
+        else if (auto* b = find<TComboBox>(control)) integer(key, b->ItemIndex());
+    }
+    void index_unless(std::string_view key, std::string_view control, int usual) {
+        if (auto* g = find<TRadioGroup>(control); g && g->ItemIndex() != usual) integer(key, g->ItemIndex());
+    }
+    void check(std::string_view key, std::string_view control) {
+        if (auto* b = find<TCheckBox>(control)) integer(key, b->Checked() ? 1 : 0);
+    }
+    void text(std::string_view key, std::string_view control) {
+        if (auto* c = find<TControl>(control)) line(key, c->Text());
+    }
+    void text_unless(std::string_view key, std::string_view control, std::string_view usual) {
+        if (auto* c = find<TControl>(control); c && c->Text() != usual) line(key, c->Text());
+    }
+    void visible(std::string_view key, std::string_view control) {
+        if (auto* c = find<TControl>(control); c && c->Visible()) integer(key, 1);
+    }
+    // Every row of a matching grid that holds a text, all its columns, under row × 100000 + column.
+    void matching_grid(std::string_view key, std::string_view control) {
+        auto* g = find<TStringGrid>(control);
+        if (!g) return;
+        const int columns = g->ColCount();
+        for (int r = 1; r < g->RowCount(); ++r) {
+            if (static_cast<long long>(r) * grid_row_step + columns > 2147483647LL) break;
+            if (!row_has_text(*g, r, columns)) continue;
+            for (int c = 0; c < columns; ++c) indexed(key, r * grid_row_step + c, g->Cells(c, r));
+        }
+    }
+    // Every row of the custom magnitude grid that holds a text: column 0, then column 1.
+    void magnitude_grid(std::string_view control) {
+        auto* g = find<TStringGrid>(control);
+        if (!g) return;
+        for (int r = 1; r < g->RowCount(); ++r) {
+            if (!row_has_text(*g, r, std::min(2, g->ColCount()))) continue;
+            indexed("MagGrid0", r, g->Cells(0, r));
+            indexed("MagGrid1", r, g->Cells(1, r));
+        }
+    }
+
+private:
+    static bool row_has_text(const TStringGrid& g, int row, int columns) {
+        for (int c = 0; c < columns; ++c)
+            if (!g.Cells(c, row).empty()) return true;
+        return false;
+    }
+    std::string& out_;
+    const TComponent* window_;
+};
+
+std::string real_text(long double x) { return value_to_text(x, real_text_digits); }
+std::string trimmed_text(long double x) { return value_to_trimmed_text(x, real_text_digits); }
+
+void write_matching_and_terminations(section_writer& w) {
+    w.check("Equal", "Equal");
+    w.index("Distrib", "Distrib");
+    w.check("Type1", "Type1");
+    w.check("Type2", "Type2");
+    w.check("PsZautofil", "PsZautofil");
+    w.text("ZTerm", "ZTerm");
+    w.index("Zstubend", "Zstubend");
+    w.index("Nele", "Nele");
+    w.index("Zdef", "Zdef");
+    w.index("Xdef", "Xdef");
+    w.text("Tele", "Tele");
+    w.matching_grid("Zgrid", "Zgrid");
+    w.matching_grid("ZTgrid", "ZTgrid");
+    if (ntpass != 0) {
+        w.integer("ntpass", ntpass);
+        // Entries 0 … 2 ntpass + 1 of two 16-entry tables.
+        const int last = std::clamp(2 * ntpass + 1, -1, 15);
+        for (int i = 0; i <= last; ++i) {
+            if (ntcpassN[i] != 0) w.indexed("ntcpassN", i, trimmed_text(ntcpassN[i]));
+            if (ntcstopN[i] != 0) w.indexed("ntcstopN", i, trimmed_text(ntcstopN[i]));
+        }
+    }
+    if (Zmode != 0) w.integer("Zmode", Zmode);
+    w.text("Nequ", "Nequ");
+    if (auto* b = w.find<TCheckBox>("Equw"); b && !b->Checked()) w.integer("Equw", 0);
+    w.text_unless("Equdb", "Equdb", "3.010");
+    if (setatten != 0) w.line("setatten", g16(setatten));
+    if (setfreq != 0) w.line("setfreq", g16(setfreq));
+    if (lorderhiset != 0) w.integer("lorderhiset", lorderhiset);
+}
+
+void write_options(section_writer& w) {
+    w.check("StandardCut", "StandardCut");
+    w.text("CutOffAtten", "CutOffAtten");
+    w.text("MinFreq", "Minf");
+    w.text("MaxFreq", "Maxf");
+    w.text("MinTime", "Mint");
+    w.text("MaxTime", "Maxt");
+    w.index("AnalogorDigital", "FilImp");
+    w.text("GenResis", "GenResistor");
+    w.text("LoadResis", "LoadResistor");
+    w.text("AlpCos", "AlpCos");
+    for (const char* name : {"GenBias", "Trn_Gen_Bias", "EvenOrder"}) w.check(name, name);
+    w.check("InvLeg", "InvLegendre");
+    w.check("InvLeg2", "InvLegendre2");
+    for (const char* name : {"EvenPass", "EvenStop", "Qcomp", "Fshunt", "Fseries", "MinInd"}) w.check(name, name);
+    w.index("DigType", "Digital");
+    w.check("Invarmod", "Invarmod");
+    w.check("Prewarp", "Alias");
+    w.check("Invarmod", "Invarmod");
+    w.text("FIRtaps", "FIRtaps");
+    w.check("Sync", "SyncDroop");
+    w.index("Syncor", "Syncor");
+    w.index("IIRFIR", "IIRFIR");
+    w.text("SampFreq", "Frequency");
+    w.line("stoprip", e18(stoprip));
+    w.line("passf", real_text(passf));
+    w.line("passfhi", real_text(passfhi));
+    w.line("passfdb", real_text(passfdb));
+    w.line("stopfreq", e18(stopfreq));
+    w.line("stopfreqhi", e18(stopfreqhi));
+    w.line("stopfreqdb", e18(stopfreqdb));
+    w.line("stopdb", e18(stopdb));
+    w.line("stopdbhi", e18(stopdbhi));
+    w.check("linstop", "LinStop");
+    w.check("besequi", "BesEqui");
+    w.check("delequi", "DelEqui");
+    w.check("deltime", "DelTime");
+    w.check("parametric", "Asymmetric");
+    if (lfliphi != 0) w.integer("lfliphi", lfliphi);
+    if (constrictvar != 0) w.integer("constrictvar", constrictvar);
+    if (lpasslossin != 0) w.integer("lpasslossin", lpasslossin);
+    if (constrictorg != 0) w.integer("constrictorg", constrictorg);
+    w.check("constrictp", "ConstrictPassband");
+    w.index("bandselectp", "BandSelect");
+    w.check("SetSource", "SetSource");
+    w.check("SourceCmp", "SourceCmp");
+    w.text("ndel", "Ndel");
+    w.text("ndel2", "Ndel2");
+    w.index("equirip", "Equirip");
+    w.index("equirip2", "Equirip2");
+    w.index("gausTrans", "GausTrans");
+    w.integer("lpass", lpass);
+    w.integer("lfreq", lfreq);
+    w.integer("ldb", ldb);
+    w.line("cutdel", trimmed_text(cutdel));
+    for (const char* name : {"Lqdef", "Cqdef", "Lrsdef", "Crsdef", "Lrpdef", "Crpdef", "LXdef", "CXdef", "ETlq", "ETcq",
+                             "ETls", "ETcs", "ETlp", "ETcp", "ETlXr", "ETcXr"})
+        w.text(name, name);
+}
+
+void write_zero_dialog(std::string& out, const design_file_sources& sources) {
+    if (!sources.zeros_dialog) return;
+    section_writer z(out, sources.zeros_dialog);
+    z.index("ZeroFormat", "ZeroFormat");
+    z.integer("Zeronordertot", sources.zeros_total_order);
+    z.integer("Zeronseqtot", sources.zeros_sequence_total);
+    for (int k = 1; k <= 10; ++k) {
+        auto* edit = z.find<TControl>("Zero" + std::to_string(k));
+        if (edit && !edit->Text().empty()) z.line("Zerozerostxt" + std::to_string(k), edit->Text());
+    }
+}
+
+void write_implementation_and_custom(section_writer& w) {
+    w.integer("passive", implementation.passive);
+    w.integer("active", implementation.active);
+    w.integer("switchcap", implementation.switchcap);
+    w.integer("digital", implementation.digital);
+    w.integer("transline", implementation.transline);
+    w.integer("lfrinv", lfrinv ? 1 : 0);
+    w.integer("lfrinvp", lfrinvp ? 1 : 0);
+    w.integer("zerosor", zerosor());
+    w.integer("zerossor", std::max(0, static_cast<int>(zeross.or)));
+    for (const char* name : {"FIRType", "FIRopt", "SwFIRType", "SwFIRopt"}) w.index(name, name);
+    w.check("SwFir", "SwFir");
+    w.line("alpcos", e18(alpcos));
+    w.index("cosalpha", "CosAlpha");
+    w.text("datarate", "DataRate");
+    w.index_unless("interp", "Interp", 1);
+    for (auto [key, control] : {std::pair{"rootraise", "RootRaise"}, {"datatrans", "DataTrans"},
+                                {"datatrans2", "DataTrans2"}, {"datatrans3", "DataTrans3"}})
+        if (auto* b = w.find<TCheckBox>(control); b && b->Checked()) w.integer(key, 1);
+    w.visible("Zbox", "Zbox");
+    w.index("DipType", "DipType");
+    w.index("MagCustom", "Custom");
+    for (const char* name : {"MagOrder", "MaxQ", "MinQ", "MagZ", "Zeromin", "Zeromax"}) w.text(name, name);
+    w.check("MagTrZ", "MagTrZ");
+    w.magnitude_grid("MagGrid");
+    w.text("DipCen1", "Dcen1");
+    w.text("DipCen2", "Dcen2");
+    w.text("DipBw1", "Dbw1");
+    w.text("DipBw2", "Dbw2");
+    // Written in both states: a file without the line would reopen with the user's preference.
+    w.check("ComplexCir", "ComplexCir");
+    for (const char* name : {"ZgridCirRS", "ZgridCirRL", "ZdefCirRS", "ZdefCirRL"})
+        w.visible(std::string(name) + "vis", name);
+    w.index_unless("ZdefCirRSitem", "ZdefCirRS", 1);
+    w.index_unless("ZdefCirRLitem", "ZdefCirRL", 1);
+    w.index_unless("XdefCirRSitem", "XdefCirRS", 0);
+    w.index_unless("XdefCirRLitem", "XdefCirRL", 0);
+    w.visible("GenResistorzvis", "GenResistorz");
+    w.visible("LoadResistorzvis", "LoadResistorz");
+    w.text("GenResistorz", "GenResistorz");
+    w.text("LoadResistorz", "LoadResistorz");
+    w.visible("ZorCirRSvis", "ZorCirRS");
+    w.visible("ZorCirRLvis", "ZorCirRL");
+    w.text("ZorCirRS", "ZorCirRS");
+    w.text("ZorCirRL", "ZorCirRL");
+    w.visible("ZCirRScompvis", "ZCirRScomp");
+    w.visible("ZCirRLcompvis", "ZCirRLcomp");
+    for (const char* name : {"ZCirRScomp", "ZCirRLcomp"})
+        if (auto* b = w.find<TCheckBox>(name); b && b->Checked()) w.integer(name, 1);
+    if (auto* b = w.find<TCheckBox>("ZtuneCir"); b && !b->Checked()) w.integer("ZtuneCir", 0);
+    for (const char* name : {"ZigZag", "ZigRes", "EqualInd", "CapGround"}) w.check(name, name);
+    w.check("pasMatchZ", "MatchZ");
+    w.check("pasBridgeT", "BridgeT");
+    w.check("pasCirAltOri", "CirAltOri");
+    w.check("PasHiLo", "PasHiLo");
+    w.check("PasHiLo2", "PasHiLo2");
+    w.index("MinCapInd", "MinCapInd");
+    w.index("Zquen", "Zquen");
+}
+
+// The stop-band zero lists, the zero positions and "Auto Sequence".
+void write_zero_lists(section_writer& w, const TComponent* zeros_dialog) {
+    constexpr int capacity = zero_table_capacity;
+    for (int i = 1; i <= zerosor(); ++i) {
+        w.indexed("zerosco", i, real_text(zeros.co[i]));
+        w.indexed("zerosraw", i, real_text(zerosraw.co[i]));
+        if (zeros.co[i + capacity] != 0) {
+            w.indexed("zeroscoim", i, real_text(zeros.co[i + capacity]));
+            w.indexed("zerosrawim", i, real_text(zerosraw.co[i + capacity]));
+        }
+    }
+    const int second = std::clamp(static_cast<int>(zeross.or), 0, capacity);
+    for (int i = 1; i <= second; ++i) {
+        w.indexed("zerossco", i, real_text(zeross.co[i]));
+        if (zeross.co[i + capacity] != 0) w.indexed("zerosscoim", i, real_text(zeross.co[i + capacity]));
+    }
+    for (int i = 0; i < iseq_count; ++i)
+        if (iseq[i] != 0) w.indexed("iseq", i, std::to_string(iseq[i]));
+    if (zeros_dialog) {
+        section_writer z(w, zeros_dialog);
+        z.check("AutoSeq", "AutoSequence");
+    }
+}
+
+void write_terminations(section_writer& w) {
+    w.line("rgrovalue", e18(rgrovalue));
+    w.line("rgvalue", e18(rgvalue));
+    w.line("rlvalue", e18(rlvalue));
+    w.line("trgvalue", real_text(TRg));
+    w.line("trlvalue", real_text(TRl));
+}
+
+}  // namespace
+
+std::string minor_version(std::string_view full_version) {
+    const std::size_t dot = full_version.rfind('.');
+    return std::string(dot == std::string_view::npos ? full_version : full_version.substr(dot + 1));
+}
+
+int filter_class_code() {
+    int code = 0;
+    if (lopas || lopasN) code = 0;
+    if (hipas || hipasN) code = 1;
+    if (bpass || bpassN) code = 2;
+    if (bstop || bstopN) code = 3;
+    if (diplex || diplex2 || diplexN) code = 4;
+    return code;
+}
+
+std::string design_specification_text(const design_file_sources& sources) {
+    std::string out;
+    section_writer w(out, sources.main);
+    w.line("Calvera", sources.version);
+    w.line("Minor", minor_version(sources.full_version));
+    w.index("FilterType", "FilType");
+    w.integer("FilterClass", filter_class_code());
+    w.index("FilterClas8", "HiLoPass");
+    if (auto* g = w.find<TRadioGroup>("HiLoPass")) w.integer("FilterCount", g->Items()->Count());
+    w.index("RadHz", "RadHz");
+    w.check("Logdef", "Logdef");
+    w.index("PassBand", "BWcorners");
+    w.index("StopBand", "StopBand");
+    for (const char* name : {"Order", "Ntaps", "Nataps", "OrderHi"}) w.text(name, name);
+    w.text("F1val", "F1");
+    w.text("FCon", "FCon");
+    w.text("F2val", "F2");
+    w.text("F3val", "F3");
+    w.text("F3aval", "F3a");
+    w.text("F4val", "F4");
+    w.text("BWdval", "BWd");
+    w.text("Ripple", "Ripple");
+    w.text("RipRat", "RipRat");
+    write_matching_and_terminations(w);
+    write_options(w);
+    write_zero_dialog(out, sources);
+    write_implementation_and_custom(w);
+    return out;
+}
+
+std::string design_closing_text() {
+    std::string out;
+    section_writer w(out, nullptr);
+    if (lhavecir != 0) w.integer("lhavecir", lhavecir);
+    if (lhavetrn != 0) w.integer("lhavetrn", lhavetrn);
+    if (lgsplaneup != 0) {
+        w.integer("lgsplaneup", lgsplaneup);
+        w.integer("itype", itype);
+        if (itypes != itype) w.integer("itypes", itypes);
+        w.integer("norder", norder);
+        w.integer("norderhi", norderhi);
+    }
+    if (norderhi != 0) w.integer("norderhi", norderhi);
+    return out;
+}
+
+std::string design_zeros_and_terminations_text(const design_file_sources& sources) {
+    std::string out;
+    section_writer w(out, sources.main);
+    write_zero_lists(w, sources.zeros_dialog);
+    write_terminations(w);
+    // Every row of the complex-termination grids that holds a text, under its own index.
+    for (const char* grid : {"ZgridCirRS", "ZgridCirRL", "ZgridTrnRS", "ZgridTrnRL"}) w.matching_grid(grid, grid);
+    return out;
+}
+
+std::string design_file_text(const design_file_sources& sources) {
+    return design_specification_text(sources) + design_zeros_and_terminations_text(sources) + design_closing_text();
+}
+
+std::string failure_report_tail(int failure_point, const std::string& settings_folder) {
+    std::string out = "ENDOFDATA=1\nifailpont=" + std::to_string(failure_point) + "\n";
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(settings_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code type_ec;
+        if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".ini") == 0 && it->is_regular_file(type_ec))
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) continue;
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) continue;
+        out += "\n\n\n*** ini_file_name=" + file.filename().string() + " ***\n";
+        out += bytes;
+    }
+    return out;
+}
+
+}  // namespace calvera::file

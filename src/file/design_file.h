@@ -1,0 +1,56 @@
+#pragma once
+// The design file ".ftr" as the save command writes it: the text of the whole design, made from
+// the main window's controls (found by name), the stop-band zeros dialog and the design values,
+// and the failure-report tail that only the support file of a significant-error report carries.
+//
+// The text is built in memory and handed to the safe writer whole, so a failure anywhere while
+// it is made leaves the previous file untouched.
+//
+// Every line is key=value and "\n". Edit boxes are written as their text (what the user typed,
+// suffixes included); values holding a line end have it written as a blank.
+#include <string>
+#include <string_view>
+
+class TComponent;
+
+namespace calvera::file {
+
+inline constexpr const char* design_file_extension = "ftr";
+
+// What the writer reads besides the design values.
+struct design_file_sources {
+    const TComponent* main = nullptr;          // the main window: its controls by name
+    const TComponent* zeros_dialog = nullptr;  // the stop-band zeros dialog; null: not written
+    int zeros_total_order = 0;                 // the order the zeros dialog last laid out for
+    int zeros_sequence_total = 0;              // the number of zero positions it last computed
+    std::string version;                       // "13.3"
+    std::string full_version;                  // "13.3.1"
+};
+
+// The header and specification section, from "Calvera" to "Zquen".
+std::string design_specification_text(const design_file_sources& sources);
+
+// The stop-band zero lists and positions ("zerosco" … "AutoSeq"), the termination values
+// ("rgrovalue" … "trlvalue") and the four complex-termination grids.
+std::string design_zeros_and_terminations_text(const design_file_sources& sources);
+
+// The closing keys: "lhavecir", "lhavetrn", the s-plane real-time group and "norderhi".
+std::string design_closing_text();
+
+// The whole design file: the sections in their order, then the closing keys.
+std::string design_file_text(const design_file_sources& sources);
+
+// The "Minor" value: the part of the full version after its last "."; the whole text when it
+// has none.
+std::string minor_version(std::string_view full_version);
+
+// The "FilterClass" code from the class flags (0 low pass … 4 diplexers); 0 when no flag is set.
+int filter_class_code();
+
+// The failure-report tail of the support file: "ENDOFDATA=1", the failure point, then every
+// regular file of the settings folder whose name ends in ".ini", in name order, each after a
+// marker line "*** ini_file_name=<name> ***" preceded by three empty lines, its bytes copied as
+// they are. A file that cannot be read is left out without a marker.
+std::string failure_report_tail(int failure_point, const std::string& settings_folder);
+
+}  // namespace calvera::file
