@@ -239,7 +239,10 @@ TEST_F(StartupSettingsTest, EveryKeyTheDialogWritesReachesTheMainWindow) {
         TComponent* owner = k.owner == key_owner::panel ? static_cast<TComponent*>(d.MainBasic) : &d;
         TComponent* c = owner->FindComponent(std::string(k.control));
         ++n;
-        if (k.kind == value_kind::flag) {
+        if (k.kind == value_kind::index) {
+            if (auto* g = dynamic_cast<TRadioGroup*>(c); g && g->Items()->Count() > 1)
+                g->SetItemIndex((g->ItemIndex() + 1) % g->Items()->Count());
+        } else if (k.kind == value_kind::flag) {
             if (auto* b = dynamic_cast<TCheckBox*>(c)) b->SetChecked(!b->Checked());
         } else if (k.kind == value_kind::text && dynamic_cast<TCustomEdit*>(c)) {
             dynamic_cast<TControl*>(c)->SetText(std::to_string(100 + n));
@@ -259,12 +262,21 @@ TEST_F(StartupSettingsTest, EveryKeyTheDialogWritesReachesTheMainWindow) {
     for (const settings_key& k : settings_keys()) {
         if (k.order < 2 || k.written == written_when::never || k.main == reading::none) continue;
         if (held.count(std::string(k.key))) continue;
-        if (k.kind != value_kind::flag && k.kind != value_kind::text) continue;
+        if (k.kind != value_kind::flag && k.kind != value_kind::text && k.kind != value_kind::index) continue;
         const bool panel = k.owner == key_owner::panel;
         TComponent* dc = (panel ? static_cast<TComponent*>(d.MainBasic) : &d)->FindComponent(std::string(k.control));
         TComponent* mc = (panel ? static_cast<TComponent*>(main().MainBasic) : Main)->FindComponent(std::string(k.control));
         if (!dc || !mc) continue;
-        if (auto* b = dynamic_cast<TCheckBox*>(dc)) {
+        if (auto* g = dynamic_cast<TRadioGroup*>(dc)) {
+            auto* mg = dynamic_cast<TRadioGroup*>(mc);
+            const auto item = [](TRadioGroup* r) {
+                const int i = r->ItemIndex();
+                return i >= 0 && i < r->Items()->Count() ? r->Items()->Strings(i) : std::to_string(i);
+            };
+            // The same item: by its text where the lists differ by implementation, by its place
+            // where the main window renames an item ("Act Z" is "Gvals" for lumped designs).
+            if (item(g) != item(mg) && g->ItemIndex() != mg->ItemIndex()) differing += std::string(k.key) + "(" + item(g) + "|" + item(mg) + ") ";
+        } else if (auto* b = dynamic_cast<TCheckBox*>(dc)) {
             if (b->Checked() != dynamic_cast<TCheckBox*>(mc)->Checked()) differing += std::string(k.key) + " ";
         } else if (auto* e = dynamic_cast<TCustomEdit*>(dc)) {
             if (e->Text() != dynamic_cast<TCustomEdit*>(mc)->Text())
