@@ -98,32 +98,30 @@ std::string options_file_text(const program_options& o) {
     return t;
 }
 
-void read_options_text(const std::string& text, program_options& o, int max_width, int max_height) {
+void read_options_text(const std::string& text, program_options& o, int max_width, int max_height, int* row) {
     int count = -1;
     double entries[er_manual_capacity];
     bool present[er_manual_capacity] = {};
+    int index = row ? *row : 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string::npos) end = text.size();
-        // The settings reader takes at most 199 characters of a line; the rest is read as the
-        // next line, as a fixed reading buffer reads it.
-        const std::size_t take = std::min<std::size_t>(end - pos, 199);
-        std::string line = text.substr(pos, take);
-        pos = (take < end - pos) ? pos + take : end + 1;
+        // A line is read whole, however long: a long value's tail never reads as a line.
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::size_t eq = line.find('=');
-        if (eq == std::string::npos || eq >= 100) continue;
+        const std::size_t eq = line.find('=', 1);
+        if (eq == std::string::npos || eq > 100) continue;
         std::string key = line.substr(0, eq);
         const std::string value = line.substr(eq + 1);
-        int index = -1;
-        const std::size_t bracket = key.find('[');
-        if (bracket != std::string::npos) {
+        const std::size_t bracket = key.find('[', 1);
+        if (bracket != std::string::npos && bracket < 100) {
             const std::size_t close = key.find(']', bracket);
-            if (close == std::string::npos) continue;
-            index = options_int_value(key.substr(bracket + 1, close - bracket - 1));
+            index = options_int_value(key.substr(bracket + 1, close == std::string::npos ? std::string::npos
+                                                                                        : close - bracket - 1));
+            if (row) *row = index;
             key = key.substr(0, bracket);
-            if (index < 0) continue;
         }
         const int iv = options_int_value(value);
         if (key == "topoption") {
@@ -158,6 +156,14 @@ void read_options_text(const std::string& text, program_options& o, int max_widt
             o.time_points = clamp_int(iv, min_graph_points, max_graph_points);
         } else if (key == "ErManN") {
             count = clamp_int(iv, 0, er_manual_capacity);
+        } else if (key == "FilterType") {
+            o.filter_type = iv;
+        } else if (key == "embedoption") {
+            o.embedded = iv != 0 ? 1 : 0;
+        } else if (key == "embedbasic") {
+            o.embedded_basic = iv != 0 ? 1 : 0;
+        } else if (key == "lbasicpanel") {
+            o.basic_panel = iv != 0 ? 1 : 0;
         } else if (key == "ErMan" && index >= 0 && index < er_manual_capacity) {
             entries[index] = decimal_value(value);
             present[index] = true;
@@ -194,10 +200,10 @@ bool write_options_file(const std::string& path, const program_options& o) {
     return calvera::platform::write_file_atomically(path, options_file_text(o)).empty();
 }
 
-bool read_options_file(const std::string& path, program_options& o, int max_width, int max_height) {
+bool read_options_file(const std::string& path, program_options& o, int max_width, int max_height, int* row) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    read_options_text(text, o, max_width, max_height);
+    read_options_text(text, o, max_width, max_height, row);
     return true;
 }

@@ -49,6 +49,13 @@ struct program_options {
     int freq_points = default_freq_points;  // "ifreqp"
     int time_points = default_time_points;  // "itimep"
     std::vector<double> manual_er;  // "ErManN", "ErMan[i]": ascending, at most 100
+    // Read, never written by the dialog: the filter type's item, the embedded-windows mode,
+    // the design panel's saved embedded-windows byte and the design panel mode; -1 when the
+    // file holds no such line.
+    int filter_type = -1;     // "FilterType"
+    int embedded = -1;        // "embedoption"
+    int embedded_basic = -1;  // "embedbasic"
+    int basic_panel = -1;     // "lbasicpanel"
 };
 
 // The file's text: the seventeen kinds of lines in their order, each ended by "\n"; the Er
@@ -57,15 +64,18 @@ struct program_options {
 std::string options_file_text(const program_options& o);
 
 // Reads a file's text into `o`: each known key sets its value, a missing key keeps what `o`
-// held, unknown keys and malformed lines are skipped. A line is read as the settings reader
-// reads it: at most 199 characters, the key before the first "=" within the first 100, an
-// optional index in square brackets. Out-of-range values are held within their ranges: the
+// held, unknown keys and malformed lines are skipped. A line is read whole, as the settings
+// reader reads it: the key before the first "=" within the first 100 characters, an optional
+// index in square brackets. An "ErMan" line without brackets takes the row index of the last
+// bracketed line; `row`, when given, holds that index before the first line and after the last,
+// so that the readers of one start-up share it. Out-of-range values are held within their ranges: the
 // units index 0..3, the item indexes 0..1, the point counts 2..5000, the window sizes
 // 0..desktop size (`max_width`, `max_height`; 0 or less: no bound); an "ErMan" index outside 0..99 is ignored, the
 // count is clamped to 0..100, entries are rounded to the file's two decimals and those outside
 // (0, er_value_limit] are dropped. The
 // manual entries come out ascending without repeats.
-void read_options_text(const std::string& text, program_options& o, int max_width, int max_height);
+void read_options_text(const std::string& text, program_options& o, int max_width, int max_height,
+                       int* row = nullptr);
 
 // The integer value of a text as atol reads it (leading white space, sign, digits), held within
 // the int range; 0 without digits.
@@ -83,4 +93,5 @@ bool remove_er_value(std::vector<double>& list, double v);
 // the old one only when completely written. False (the old file untouched) when it fails.
 bool write_options_file(const std::string& path, const program_options& o);
 // Reads the file at `path` into `o`; false (o untouched) when it does not open.
-bool read_options_file(const std::string& path, program_options& o, int max_width, int max_height);
+bool read_options_file(const std::string& path, program_options& o, int max_width, int max_height,
+                       int* row = nullptr);

@@ -117,6 +117,14 @@ void convert_length_text(std::string& text, int from, int to) {
     text = format_value(value, 4, false, length_unit_words[to]);
 }
 
+std::string material_value(const std::string& item) {
+    const auto end = item.find_last_not_of(' ');
+    if (end == std::string::npos) return {};
+    const auto start = item.find_last_of(' ', end);
+    const std::size_t first = start == std::string::npos ? 0 : start + 1;
+    return item.substr(first, end - first + 1);
+}
+
 void convert_control_length_units(TControl* control, int from, int to) {
     if (!control) return;
     std::string text = control->Text();

@@ -53,6 +53,8 @@ long double length_factor(int from, int to);
 void convert_length_text(std::string& text, int from, int to);
 // The same on a control's text (an edit's OnChange runs when it changes).
 void convert_control_length_units(TControl* control, int from, int to);
+// The relative permittivity an item of a material list names: its last word.
+std::string material_value(const std::string& item);
 // The same on one cell of a value-list editor; nothing happens when the cell is outside it.
 void convert_value_list_units(TValueListEditor* editor, int column, int row, int from, int to);
 

@@ -1,4 +1,5 @@
 #include "ui/main_window.h"
+#include "ui/startup_settings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -159,6 +160,8 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     ETRo->OnChange = bind_event(this, &TMain::ETRoChange);
     ETGo->OnChange = bind_event(this, &TMain::ETGoChange);
     ETVo->OnChange = bind_event(this, &TMain::ETVoChange);
+    ETVo_Select->OnChange = bind_event(this, &TMain::ETVo_SelectChange);
+    ETVo_Select2->OnChange = bind_event(this, &TMain::ETVo_Select2Change);
     ETcomb->OnClick = bind_event(this, &TMain::ETcombClick);
     ETsegs->OnClick = bind_event(this, &TMain::ETsegsClick);
     ETDistribTop->OnChange = bind_event(this, &TMain::ETDistribTopChange);
@@ -449,6 +452,10 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     time_points = time_points_default = 300;
     reduced_points = reduced_points_default = 100;
 
+    // 24. The user's start: built-in defaults, the option files and "calvera.ini".
+    skip_settings_file = 0;
+    load_startup_settings_reset_modes();
+
     // 25. Folder memories of the open dialogs.
     if (const std::string dir = calvera::file::remembered_folder(settings_path("cirdirectory.ini")); !dir.empty()) {
         OpenDial->SetInitialDir(dir);
@@ -491,8 +498,10 @@ void TMain::FormCreate(TObject* /*Sender*/) {
         FilType->Items()->Add(t);
     FilType->Items()->EndUpdate();
 
-    // 31. The design state starts afresh.
+    // 31. The design state starts afresh; the circuit windows open with the saved loss display.
     reset_design_data();
+    for (auto& block : objects.trninit) block.dispres = resistance_display_default;
+    for (auto& block : objects.lcirinit) block.dispres = resistance_display_default;
 
     // 32. Folder memories of the export dialogs.
     read_folder_memories();

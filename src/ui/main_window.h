@@ -190,6 +190,16 @@ public:
     // Set while the start-up settings are applied; the refresh returns at once meanwhile.
     bool settings_loading = false;
 
+    // ---- start-up settings (startup_settings.cpp)
+    // Brings the window to the start of a new design: modes (unless `keep_modes`), design state
+    // and controls at their built-in defaults, then the option files (unless `keep_modes`) and
+    // "calvera.ini" over them.
+    void load_startup_settings(bool keep_modes);
+    void load_startup_settings_reset_modes();
+    // The dielectric material lists of the line page.
+    void ETVo_SelectChange(TObject* Sender);
+    void ETVo_Select2Change(TObject* Sender);
+
     // ---- result invalidation (result_invalidation.cpp)
     // Marks every computed result stale, re-derives the band globals from the frequency edits
     // and rebuilds the controls; does nothing while `design_busy` is set.

@@ -110,9 +110,13 @@ void apply_program_options(const program_options& o) {
     set_manual_er_entries(o.manual_er);
 }
 
-void load_program_options() {
+void remember_builtin_window_size() {
     builtin_window_width = default_window_width;
     builtin_window_height = default_window_height;
+}
+
+void load_program_options() {
+    remember_builtin_window_size();
     // The built-in defaults (the main window's sizes and point counts), then the file over them.
     program_options o;
     o.width = default_window_width;

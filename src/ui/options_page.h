@@ -116,6 +116,9 @@ void apply_program_options(const program_options& o);
 // Reads "filterotpions.ini" from the settings folder into the design state (the built-in Er
 // values merged with the user's own); a missing file leaves the built-in defaults.
 void load_program_options();
+// Keeps the result-window size the main window chose, which the page's "Default" restores;
+// the start-up calls it before the options file is read.
+void remember_builtin_window_size();
 // Writes the design state's options to "filterotpions.ini"; false when it could not be written.
 bool save_program_options();
 // The main window's close: the options are written when the options page is visible (its

@@ -38,8 +38,9 @@ void finish_startup() {
     Main->open_startup_file(startup_command_line().design_file);
     design_busy = 0;
     layout_updating = 0;
-    // The program options and the user's Er entries from "filterotpions.ini".
-    load_program_options();
+    // The program options and the user's Er entries were read by the main window's start-up
+    // settings load; the hints follow them.
+    Main->ApplyShowHints(hints_enabled != 0);
     Main->first_paint_pending = true;
     layout_updating = 1;
     Application()->SetShowHint(true);

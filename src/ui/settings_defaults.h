@@ -8,6 +8,8 @@
 
 #include "platform/controls.h"
 
+class TVanterBasic;
+
 namespace calvera::ui {
 
 enum class default_table { S1, I1, S2, I2, I3, I4, S3, MagGrid, S4, Zterm, I5, Tessaly, I6, F1 };
@@ -43,6 +45,15 @@ const char* default_value(const std::string& control);
 // of its handlers). A row naming a control that `owner` does not own throws std::logic_error.
 void apply_default_table(TComponent& owner, default_table table,
                          const std::function<void(const std::string&)>& after_combo = {});
+// As apply_default_table, with the main window's values where they differ (a "hidden" control
+// is cleared and hidden); rows whose control `skip` names are left out.
+void apply_main_default_table(TComponent& owner, default_table table,
+                              const std::function<void(const std::string&)>& after_combo = {},
+                              const std::function<bool(const std::string&)>& skip = {});
+// The design panel's requirement editors: the two attenuation rows, the rows of one
+// implementation (0 lumped … 4 digital; none for -1) where the editor has them, the four class
+// editors and the store editor, in metric texts.
+void apply_panel_requirements(TVanterBasic& panel, int implementation);
 // Writes the cells of one table.
 void apply_default_cells(TComponent& owner, default_table table);
 

@@ -472,39 +472,12 @@ void TInitialize::outer_band_width() {
 
 // Step 18: the design panel's requirement editors and store.
 void TInitialize::frame_requirements() {
-    TVanterBasic& panel = *MainBasic;
-    TValueListEditor* req = panel.Requirements;
-    req->SetCells(1, 1, "3.010 dB");
-    req->SetCells(1, 2, "40 dB");
-    static const std::vector<const char*> rows_of[] = {
-        {"50 Ohms", "Inf", "Inf"},
-        {"50 Ohms", "50 um", "6.35 mm", "50 um", "6.35 mm"},
-        {"1", "10 KOhms", "Inf", "Inf", "1 pF", "Inf"},
-        {"1", "1 pF", "10 GHz"},
-        {"10 GHz"},
-    };
+    const TVanterBasic& panel = *MainBasic;
     const bool flags[] = {panel.lumped, panel.distributed, panel.active, panel.switched_cap, panel.digital};
-    for (int i = 0; i < 5; ++i) {
-        if (!flags[i]) continue;
-        int r = 3;
-        for (const char* value : rows_of[i]) {
-            if (req->RowCount() > r) req->SetCells(1, r, value);
-            ++r;
-        }
-        break;
-    }
-    for (auto [editor, values] : {std::pair{panel.LowPassRequire, std::vector<const char*>{"1 GHz", "2 GHz"}},
-                                  std::pair{panel.HighPassRequire, std::vector<const char*>{"1 GHz", "0.5 GHz"}},
-                                  std::pair{panel.BandPassRequire, std::vector<const char*>{"1 GHz", "200 MHz", "400 MHz"}},
-                                  std::pair{panel.BandStopRequire, std::vector<const char*>{"1 GHz", "200 MHz", "100 MHz"}}}) {
-        int r = 1;
-        for (const char* value : values) editor->SetCells(1, r++, value);
-    }
-    for (auto [r, value] : std::initializer_list<std::pair<int, const char*>>{
-             {1, "Inf"}, {2, "Inf"}, {3, "50 um"}, {4, "6.35 mm"}, {5, "50 um"}, {6, "6.35 mm"}, {7, "50 Ohms"},
-             {10, "1"}, {11, "10 KOhms"}, {12, "Inf"}, {13, "Inf"}, {14, "0 pF"}, {15, "Inf"}, {20, "1"},
-             {21, "1 pF"}, {22, "10 GHz"}, {25, "10 GHz"}})
-        panel.RequireSav->SetCells(1, r, value);
+    int implementation = -1;
+    for (int i = 0; i < 5 && implementation < 0; ++i)
+        if (flags[i]) implementation = i;
+    calvera::ui::apply_panel_requirements(*MainBasic, implementation);
 }
 
 // Steps 15 and 16: the column widths of the termination and matching grids.

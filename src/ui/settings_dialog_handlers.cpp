@@ -59,14 +59,6 @@ T* named(TInitialize* form, const char* name) {
     return dynamic_cast<T*>(form->FindComponent(name));
 }
 
-// The relative permittivity an item of the material list names: its last word.
-std::string material_value(const std::string& item) {
-    const auto end = item.find_last_not_of(' ');
-    if (end == std::string::npos) return {};
-    const auto start = item.find_last_of(' ', end);
-    return item.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
-}
-
 }  // namespace
 
 void TInitialize::bind_handlers() {

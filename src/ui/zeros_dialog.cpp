@@ -25,6 +25,7 @@
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
+#include "ui/startup_settings.h"
 #include "ui/zero_kind_labels.h"
 
 namespace dialog = calvera::ui::dialog;
@@ -194,6 +195,9 @@ void TAddZeros::FormCreate(TObject* /*Sender*/) {
         if (Main->WindowState() == wsMaximized) SetFormStyle(fsStayOnTop);
     }
     std::fill(std::begin(SpinPos), std::end(SpinPos), 0);
+    // The format the start-up settings chose; no zero is entered yet to convert.
+    byte_guard updating(controls_updating, std::uint8_t{1});
+    ZeroFormat->SetItemIndex(std::clamp(stop_zero_format, 0, 1));
 }
 
 void TAddZeros::colour_from_palette() {

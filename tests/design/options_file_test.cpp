@@ -79,16 +79,38 @@ TEST(OptionsFile, CountLimitsTheEntriesRead) {
     EXPECT_EQ(o.manual_er, std::vector<double>{6.5});
 }
 
-TEST(OptionsFile, LongLinesAreReadInPieces) {
+TEST(OptionsFile, LongLinesAreReadWhole) {
     program_options o;
     const std::string long_value(300, '7');
     read_options_text("tfreqoption=" + long_value + "\nltouchri=1\n", o, 0, 0);
-    EXPECT_EQ(o.freq_decades_text.size(), 199u - 12u);
+    EXPECT_EQ(o.freq_decades_text, long_value);
     EXPECT_EQ(o.touchstone_ri, 1);
+    // The tail of a long line is no line of its own: a key inside it sets nothing.
+    program_options q;
+    read_options_text("tfreqoption=" + std::string(190, '1') + "lpassloss=1\n", q, 0, 0);
+    EXPECT_EQ(q.pass_loss, 0);
     // A key whose "=" lies beyond the first 100 characters is no key.
     program_options p;
     read_options_text(std::string(120, 'x') + "=1\n", p, 0, 0);
     EXPECT_EQ(options_file_text(p), options_file_text(program_options{}));
+}
+
+// The row index of a bracketed line carries to the lines after it and out to the caller; an
+// "ErMan" line without brackets takes it.
+TEST(OptionsFile, RowIndexCarriesAcrossLinesAndFiles) {
+    program_options o;
+    int row = 3;
+    read_options_text("ErManN=5\nErMan=4.1\nErMan[1]=2.5\nErMan=7.25\n", o, 0, 0, &row);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(o.manual_er, (std::vector<double>{4.1, 7.25}));
+    // The read-only keys of other writers.
+    program_options p;
+    read_options_text("FilterType=7\nembedoption=2\nembedbasic=0\nlbasicpanel=1\n", p, 0, 0);
+    EXPECT_EQ(p.filter_type, 7);
+    EXPECT_EQ(p.embedded, 1);
+    EXPECT_EQ(p.embedded_basic, 0);
+    EXPECT_EQ(p.basic_panel, 1);
+    EXPECT_EQ(program_options{}.filter_type, -1);
 }
 
 TEST(OptionsFile, ErInsertionAndRemoval) {

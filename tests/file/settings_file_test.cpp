@@ -184,8 +184,9 @@ TEST(SettingsRead, TheMainWindowsColumnTakesOptionsAndLimits) {
     settings_reader reader(target, settings_reader_kind::main_window, 0, 7);
     EXPECT_EQ(reader.row(), 7);
     reader.read_text("Disprdef=1\nCursEn=0\nTWidMax=5E-05\nETdielheight=1\nIndCompdef=0\nETsego=1.5\nallrts=1\n");
+    // The substrate heights reach the main window too; the constant does not.
     EXPECT_EQ(target.calls, (std::vector<std::string>{"option Disprdef=1", "option CursEn=0", "limit WidMax=0.000050",
-                                                      "text ETSo=1.5", "option allrts=1"}));
+                                                      "text Diel_Height=1 m", "text ETSo=1.5", "option allrts=1"}));
 }
 
 // ---- the text Save writes ------------------------------------------------------------------------------

@@ -72,6 +72,9 @@ TEST_F(TouchstoneGridTest, ValueThatIsNotANumberRefusesTheFileWithANotice)
 TEST_F(TouchstoneGridTest, AutofillWritesTheOtherTermination)
 {
     const std::string path = write_file("src.z1p", "# HZ Z RI \n100 30 40\n200 0 0\n");
+    // An empty grid (the start-up fills its first two rows with an example).
+    for (int r = 1; r < Main->Zgrid->RowCount(); ++r)
+        for (int c = 0; c < Main->Zgrid->ColCount(); ++c) Main->Zgrid->SetCells(c, r, "");
     Main->RadHz->SetItemIndex(1);
     Main->Zdef->SetItemIndex(1);
     Main->PsZautofil->SetChecked(true);

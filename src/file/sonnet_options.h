@@ -1,0 +1,52 @@
+#pragma once
+// The Sonnet export options and their file "sonnetoptions.ini": what the Sonnet options dialog
+// saves and the start-up reads back, one key=value line each.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace calvera::file {
+
+inline constexpr const char* sonnet_options_file_name = "sonnetoptions.ini";
+
+// Room of each text option, its terminating zero included.
+inline constexpr std::size_t sonnet_text_size = 50;
+
+struct sonnet_options {
+    // The dialog's boxes.
+    std::uint8_t set_cell_count = 0;   // "Set Num. Cells:"            lsoncellnum
+    std::uint8_t set_cell_size = 0;    // "Set Cell Size:"             lsoncellsiz
+    std::uint8_t set_box_buffer = 0;   // "Set Box Buffer:"            lsonbufsiz
+    std::uint8_t set_box_size = 0;     // "Set Box Size:"              lsonboxsiz
+    std::uint8_t simulate = 0;         // "Simulate After Launch"      lsonsim
+    std::uint8_t symmetry = 0;         // "Set Symmetry When Applicable" lsonSym
+    std::uint8_t snap = 0;             // "Snap to Grid"               lsonSnap
+    std::uint8_t diagonal = 0;         // "Diagonal Fill"              lsonDiag
+    std::uint8_t co_calibrated = 0;    // "Include Co-Calibrated Ports" lsonTun
+    int matching_export = 0;           // "Matching Network Export Options" imatchopt
+    int cells_x = 0, cells_y = 0;      // ixsoncellnum, iysoncellnum
+    // Texts as the user typed them, zero-terminated.
+    char cells_x_text[sonnet_text_size] = {};   // SonXcellnum
+    char cells_y_text[sonnet_text_size] = {};   // SonYcellnum
+    char buffer_x_text[sonnet_text_size] = {};  // SonXbufsiz
+    char buffer_y_text[sonnet_text_size] = {};  // SonYbufsiz
+    // Metres.
+    double cell_x = 0, cell_y = 0;      // xsoncellsiz, ysoncellsiz
+    double buffer_x = 0, buffer_y = 0;  // from the buffer texts
+    double box_x = 0, box_y = 0;        // SonXboxsiz, SonYboxsiz
+};
+
+// The program's Sonnet options: read at start-up, kept until the Sonnet dialog changes them.
+inline constinit sonnet_options sonnet_settings{};
+
+// Reads the lines of a "sonnetoptions.ini" text into `o` (whole lines, the settings grammar).
+// Keys it does not know are skipped, and so are "CellSiz" and "isonTunCellSiz". A text longer
+// than its room is cut to 49 bytes at a character boundary. "FilterType" is no Sonnet option:
+// its item index goes to `filter_type` (untouched without such a line). `row` is the row index
+// the start-up's readers share; it carries in and out.
+void read_sonnet_options_text(std::string_view text, sonnet_options& o, int& filter_type, int& row);
+
+// Copies `text` into a zero-terminated room of `size` bytes, cut at a UTF-8 character boundary.
+void copy_bounded_text(std::string_view text, char* room, std::size_t size);
+
+}  // namespace calvera::file
