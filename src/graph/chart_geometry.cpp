@@ -263,3 +263,41 @@ double chart_arrow_angle(gpoint t, gpoint p) {
     if (t == p) return 0;
     return std::atan2(p.y - t.y, p.x - t.x) / deg;
 }
+
+std::vector<chart_piece> chart_dash_pieces(const std::vector<gpoint>& points, int rank) {
+    std::vector<chart_piece> out;
+    auto drawn = [rank](double s) {
+        if (rank == 1) {
+            const double m = std::fmod(s, 24.0);
+            return m < 10 || (m >= 16 && m < 20);
+        }
+        return std::fmod(s, 20.0) < 16;
+    };
+    double travelled = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const gpoint a = points[i - 1], b = points[i];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double len = std::hypot(dx, dy);
+        if (rank <= 0 || (i > 1 && std::abs(dy) > 50) || len == 0) {
+            out.push_back({a, b});
+            travelled += len;
+            continue;
+        }
+        // Walk the segment a pixel at a time, joining the drawn stretches.
+        const int steps = std::max(1, static_cast<int>(std::ceil(len)));
+        int start = -1;
+        for (int k = 0; k <= steps; ++k) {
+            const bool on = k < steps && drawn(travelled + len * k / steps);
+            if (on && start < 0) start = k;
+            if (!on && start >= 0) {
+                const auto at = [&](int q) {
+                    return gpoint{a.x + round_pixel(dx * q / steps), a.y + round_pixel(dy * q / steps)};
+                };
+                out.push_back({at(start), at(k)});
+                start = -1;
+            }
+        }
+        travelled += len;
+    }
+    return out;
+}

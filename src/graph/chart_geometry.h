@@ -103,3 +103,12 @@ std::string chart_tag_text(const data& d, int j);
 int nearest_chart_point(const std::vector<gpoint>& points, gpoint p);
 // The arrow direction in degrees of (p - t) (0 when they coincide).
 double chart_arrow_angle(gpoint t, gpoint p);
+
+// The pieces of a trace polyline that are drawn when it is the `rank`-th trace drawn (0 the first:
+// solid; 1 dash-dot: line below 10, gap below 16, line below 20, gap below 24 of a 24-pixel
+// period; 2 dash: line below 16 of 20), measured along the accumulated path length. A segment
+// whose vertical jump exceeds 50 pixels is drawn solid, the first segment excepted.
+struct chart_piece {
+    gpoint from, to;
+};
+std::vector<chart_piece> chart_dash_pieces(const std::vector<gpoint>& points, int rank);

@@ -10,6 +10,7 @@
 #include "graph/window_rules.h"
 #include "numeric/notice.h"
 #include "paint/graphics_form.h"
+#include "paint/chart_page.h"
 #include "platform/handler_guard.h"
 #include "ui/control_helpers.h"
 #include "ui/graph_window.h"
@@ -428,7 +429,7 @@ void TFreqGraf::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x,
             d.readout_state = 1;
             d.readout_button[0] = 1;
             d.readout_button[1] = 0;
-            show_cursor_readout(*this, Note, Line, d);
+            show_cursor_readout(*this, Note, Line, d, chart_traces_of(d).view());
             return;
         }
         if (button != mbRight) return;
@@ -452,7 +453,7 @@ void TFreqGraf::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x,
         d.cursor.y = y;
         {
             byte_guard shown(d.readout_button[0], std::uint8_t{0});
-            show_cursor_readout(*this, Note, Line, d);
+            show_cursor_readout(*this, Note, Line, d, chart_traces_of(d).view());
         }
         Note->Hide();
         Line->Hide();
@@ -468,7 +469,7 @@ void TFreqGraf::FormMouseMove(TObject*, TShiftState, int x, int y) {
         d.cursor.y = y;
         d.readout_button[1] = 0;
         if (d.lsmith || d.lpolarchart) Line->Hide();
-        show_cursor_readout(*this, Note, Line, d);
+        show_cursor_readout(*this, Note, Line, d, chart_traces_of(d).view());
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "design/graph_records.h"
 #include "design/mode_flags.h"
+#include "paint/chart_page.h"
 #include "platform/handler_guard.h"
 #include "ui/graph_window.h"
 #include "ui/main_state.h"
@@ -123,7 +124,7 @@ void redraw_marker_readouts(TCustomForm& window, TImage* note, TImage* line, dat
     for (int i = 1; i <= n; ++i) {
         count = i;
         d.cursor = chart ? d.smarkpt[i] : d.cmarkpt[i];
-        show_cursor_readout(window, note, line, d);
+        show_cursor_readout(window, note, line, d, chart_traces_of(d).view());
     }
     if (note != nullptr) note->Hide();
     if (line != nullptr) line->Hide();
