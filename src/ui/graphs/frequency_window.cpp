@@ -25,7 +25,6 @@ using F = data_init::flag_index;
 
 TFreqGraf::TFreqGraf(TComponent* owner)
     : TForm(owner), current_(std::make_unique<data>()), base_(std::make_unique<data>()) {
-    SetName("FreqGraf");
     SetCaption("FreqGraf");
     SetBounds(60, 60, 820, 560);
     SetColor(clWhite);
@@ -204,6 +203,8 @@ void TFreqGraf::FormPaint(TObject*) {
             delay->SetHint("Display Group Delay");
         }
         paint_graph_window(*this, d, base());
+        // The chart-kind boxes sit on the page: they take the strip's colour to stay readable.
+        for (TCheckBox* b : {smith, polar, cart}) b->SetColor(design_objects().active_palette.forecolor);
     });
 }
 
@@ -506,6 +507,7 @@ void TFreqGraf::SaveClick(TObject*) {
             slots[slot] = made;
         }
         TFreqGraf* f = slots[slot].get();
+        f->SetName("FrozenFreqGraf" + std::to_string(slot));
         f->SetCaption(Caption() + " --FROZEN");
         f->Save->SetVisible(false);
         Main->PositionChildWindow(f, false);

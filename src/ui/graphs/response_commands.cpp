@@ -74,6 +74,7 @@ void TMain::FreqIClick(TObject*) {
         if (slot.get() == nullptr) {
             pending_graph_init = discrete ? &design_objects().freqz_init : &design_objects().freq_init;
             slot = CreateForm<TFreqGraf>(this);
+            slot->SetName(discrete ? "DiscFreqGraf" : "ContFreqGraf");
             was_visible = false;
         }
         TFreqGraf* w = slot.get();
@@ -128,6 +129,7 @@ void TMain::TimeIClick(TObject*) {
         } else {
             pending_graph_init = discrete ? &design_objects().timez_init : &design_objects().time_init;
             slot = CreateForm<TTimeGraf>(this);
+            slot->SetName(discrete ? "DiscTimeGraf" : "ContTimeGraf");
             slot->SetDataModeCaptions(user_data_mode());
             was_visible = false;
         }
@@ -184,6 +186,7 @@ void TMain::ReflSClick(TObject*) {
         if (SParamWindow.get() == nullptr) {
             pending_graph_init = &design_objects().spar_init;
             SParamWindow = CreateForm<TFreqGraf>(this);
+            SParamWindow->SetName("SParamGraf");
         }
         TFreqGraf* w = SParamWindow.get();
         if (w != nullptr) {

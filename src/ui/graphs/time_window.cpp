@@ -25,7 +25,6 @@ using F = data_init::flag_index;
 
 TTimeGraf::TTimeGraf(TComponent* owner)
     : TForm(owner), current_(std::make_unique<data>()), base_(std::make_unique<data>()) {
-    SetName("TimeGraf");
     SetCaption("TimeGraf");
     SetBounds(80, 80, 820, 560);
     SetColor(clWhite);
@@ -328,6 +327,7 @@ void TTimeGraf::SaveClick(TObject*) {
         f->Step->SetCaption(Step->Caption());
         f->Ramp->SetCaption(Ramp->Caption());
         f->Impulse->SetVisible(Impulse->Visible());
+        f->SetName("FrozenTimeGraf" + std::to_string(slot));
         f->SetCaption(Caption() + " --FROZEN");
         f->Save->SetVisible(false);
         Main->PositionChildWindow(f, false);
