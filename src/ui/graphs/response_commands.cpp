@@ -14,6 +14,7 @@
 #include "graph/freq_response.h"
 #include "graph/sparam_rule.h"
 #include "graph/time_response.h"
+#include "numeric/constants.h"
 #include "numeric/notice.h"
 #include "platform/handler_guard.h"
 #include "ui/graphs/frequency_window.h"
@@ -37,6 +38,21 @@ using calvera::ui::refresh::switched_cap;
 
 namespace {
 
+// The graph limits come from the main window's range edits, which copy them when they change.
+// Until one of them has changed (a fresh start shows the edits' texts without running their
+// handlers) the limits are still empty: read them from the edits then.
+void take_unread_graph_limits(TMain& main) {
+    if (maxf == 0) {
+        const long double scale = lhz ? two_pi : 1.0L;
+        minf = static_cast<double>(main.read_value(main.Minf) * scale);
+        maxf = static_cast<double>(main.read_value(main.Maxf) * scale);
+    }
+    if (maxt == 0) {
+        mint = static_cast<double>(main.read_value(main.Mint));
+        maxt = static_cast<double>(main.read_value(main.Maxt));
+    }
+}
+
 // Steps 1 to 3 of every response command. False while the main window is being created.
 bool common_start(TMain& main) {
     if (!real_time_updates) {
@@ -44,7 +60,9 @@ bool common_start(TMain& main) {
         notice_shown = 0;
     }
     if (main.ErrorMemo->Visible() && !real_time_updates) main.ShowErrorStrip(false);
-    return !startup_pending;
+    if (startup_pending) return false;
+    take_unread_graph_limits(main);
+    return true;
 }
 
 bool discrete_design() { return digital() || switched_cap(); }
