@@ -325,3 +325,19 @@ TEST_F(ResponseWindows, PrintTextDataPagesEmptyMemoAndCancel) {
     set_print_dialog_responder(saved);
     Printer()->SetDevice(saved_device);
 }
+
+TEST_F(ResponseWindows, ReleasingTheButtonOverTheCursorLineTakesTheReadoutAway) {
+    TFreqGraf* w = open_frequency();
+    ASSERT_NE(w, nullptr);
+    const data& d = w->current();
+    const int x = d.org.x + d.size.x / 2, y = d.org.y + d.size.y / 2;
+    w->FormMouseDown(nullptr, mbLeft, {}, x, y);
+    ASSERT_TRUE(w->Note->Visible());
+    ASSERT_TRUE(w->Line->Visible());
+    // The line sits under the mouse: its release reaches the window and ends the readout.
+    ASSERT_TRUE(static_cast<bool>(w->Line->OnMouseUp));
+    w->Line->OnMouseUp(w->Line, mbLeft, {}, 0, y - w->Line->Top());
+    EXPECT_FALSE(w->Note->Visible());
+    EXPECT_FALSE(w->Line->Visible());
+    EXPECT_FALSE(d.readout_button[0]);
+}

@@ -88,6 +88,8 @@ TFreqGraf::TFreqGraf(TComponent* owner)
     OnMouseMove = bind_event(this, &TFreqGraf::FormMouseMove);
     OnMouseUp = bind_event(this, &TFreqGraf::FormMouseUp);
     bind_copy_key(this, [this] { copyClick(nullptr); });
+    pass_mouse_to_form(Note, this);
+    pass_mouse_to_form(Line, this);
 }
 
 namespace {
@@ -480,7 +482,9 @@ void TFreqGraf::FormMouseUp(TObject*, TMouseButton button, TShiftState, int, int
         data& d = current();
         d.readout_state = 0;
         hide_cursor_readout(Note, Line, d);
-        if (d.lsmith || d.lpolarchart) Repaint();
+        // The page is drawn again on every page kind: the box and the cursor line must not stay
+        // behind on the window where they were last shown.
+        Repaint();
     });
 }
 

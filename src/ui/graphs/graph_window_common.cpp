@@ -47,6 +47,18 @@ TImage* make_image(TForm* form, const char* name) {
     return i;
 }
 
+void pass_mouse_to_form(TImage* image, TForm* form) {
+    image->OnMouseDown = [image, form](TObject*, TMouseButton b, TShiftState s, int x, int y) {
+        if (form->OnMouseDown) form->OnMouseDown(form, b, s, image->Left() + x, image->Top() + y);
+    };
+    image->OnMouseUp = [image, form](TObject*, TMouseButton b, TShiftState s, int x, int y) {
+        if (form->OnMouseUp) form->OnMouseUp(form, b, s, image->Left() + x, image->Top() + y);
+    };
+    image->OnMouseMove = [image, form](TObject*, TShiftState s, int x, int y) {
+        if (form->OnMouseMove) form->OnMouseMove(form, s, image->Left() + x, image->Top() + y);
+    };
+}
+
 void layout_text_box(TGroupBox* box, TMemo* memo, TButton* print, TButton* copy, TButton* save, TButton* close,
                      int client_height) {
     box->SetHeight(std::max(0, client_height - box->Top() - 15));

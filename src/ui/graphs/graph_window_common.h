@@ -18,6 +18,10 @@ tool_row_metrics main_tool_row();
 TButton* make_button(TForm* form, TWinControl* parent, const char* name, const char* caption, const char* hint);
 TCheckBox* make_check(TForm* form, const char* name, const char* caption, const char* hint, int width);
 TImage* make_image(TForm* form, const char* name);
+// The readout box and cursor line lie under the mouse while the user drags: the mouse events
+// that reach them are handed to the form at the form's coordinates, so that releasing the button
+// over them still ends the readout.
+void pass_mouse_to_form(TImage* image, TForm* form);
 
 // The text box of a graph window: the group box `DataBox` (hidden) with its memo `DataText` and
 // the buttons "Print", "Copy", "Save" and "Close" under it.

@@ -71,6 +71,8 @@ TTimeGraf::TTimeGraf(TComponent* owner)
     OnMouseMove = bind_event(this, &TTimeGraf::FormMouseMove);
     OnMouseUp = bind_event(this, &TTimeGraf::FormMouseUp);
     bind_copy_key(this, [this] { copyClick(nullptr); });
+    pass_mouse_to_form(Note, this);
+    pass_mouse_to_form(Line, this);
 }
 
 namespace {
@@ -298,6 +300,8 @@ void TTimeGraf::FormMouseUp(TObject*, TMouseButton button, TShiftState, int, int
     guarded_handler(12010, [&] {
         current().readout_state = 0;
         hide_cursor_readout(Note, Line, current());
+        // The page is drawn again: the box and the cursor line must not stay behind.
+        Repaint();
     });
 }
 
