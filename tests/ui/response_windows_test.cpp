@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QProcess>
 #include <QPixmap>
 #include <QWidget>
+
+#include <cstdio>
 
 #include "approx/transfer_drivers.h"
 #include "design/design_state.h"
@@ -18,6 +21,7 @@
 #include "paint/chart_page.h"
 #include "paint/graphics_form.h"
 #include "platform/printer.h"
+#include "platform/qt_canvas.h"
 #include "platform/qt_mirror.h"
 #include "ui/graphs/frequency_window.h"
 #include "ui/graphs/text_printing.h"
@@ -340,4 +344,30 @@ TEST_F(ResponseWindows, ReleasingTheButtonOverTheCursorLineTakesTheReadoutAway) 
     EXPECT_FALSE(w->Note->Visible());
     EXPECT_FALSE(w->Line->Visible());
     EXPECT_FALSE(d.readout_button[0]);
+}
+
+TEST_F(ResponseWindows, PrintTextDataOnPaper) {
+    const std::string path = "response_text_data.pdf";
+    std::remove(path.c_str());
+    const auto saved_device = Printer()->Device();
+    Printer()->SetDevice(make_pdf_print_device(path));
+    const auto saved = set_print_dialog_responder([](TPrintDialog&) { return true; });
+    TMemo memo(nullptr);
+    for (int i = 0; i < 58; ++i) memo.Lines()->Add("row" + std::to_string(i));
+    EXPECT_TRUE(print_text_data(&memo, "Time DataText"));
+    set_print_dialog_responder(saved);
+    Printer()->SetDevice(saved_device);
+    QProcess info;
+    info.start("pdfinfo", {QString::fromStdString(path)});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const std::string meta = info.readAllStandardOutput().toStdString();
+    const std::size_t at = meta.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << meta;
+    EXPECT_EQ(std::stoi(meta.substr(at + 6)), 2) << meta;
+    QProcess text;
+    text.start("pdftotext", {"-f", "2", "-l", "2", QString::fromStdString(path), "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const std::string page2 = text.readAllStandardOutput().toStdString();
+    EXPECT_NE(page2.find("row57"), std::string::npos) << page2;
+    EXPECT_EQ(page2.find("row56"), std::string::npos) << page2;
 }
