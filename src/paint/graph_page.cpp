@@ -12,6 +12,7 @@
 #include "numeric/number_text.h"
 #include "paint/graphics_form.h"
 #include "paint/primitives.h"
+#include "paint/chart_page.h"
 #include "platform/controls.h"
 #include "platform/printer.h"
 
@@ -396,7 +397,8 @@ void draw_page(data& d, data& base, const graph_surface& t)
 
     p.font(8);
     if (p.plane && d.points) draw_plane_marks(p, d, base);
-    else if (!p.chart) draw_base_and_curves(p, d, base);
+    else if (p.chart) draw_chart(canvas, chart_style{p.s, p.colors, p.f, t.dash, t.printing ? t.palette.gridprcolor : p.colors.text}, d, base);
+    else draw_base_and_curves(p, d, base);
 
     p.pen(p.colors.text, 1, psSolid);
     if (!p.chart && !p.plane) draw_marker_tags(p, d);

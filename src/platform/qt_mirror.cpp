@@ -274,14 +274,18 @@ bool QtView::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease: {
             auto* me = static_cast<QMouseEvent*>(event);
             TMouseButton b;
-            if (!button_of(me->button(), b) || passed_up_from_child(source, me->position().toPoint())) return false;
+            if (!button_of(me->button(), b)) return false;
+            const bool held_release = event->type() == QEvent::MouseButtonRelease && holds_mouse_;
+            if (!held_release && passed_up_from_child(source, me->position().toPoint())) return false;
             const QPoint p = to_model(source, me->position().toPoint());
             const TShiftState s = shift_of(me->modifiers(), me->buttons() | me->button());
             if (event->type() == QEvent::MouseButtonPress) {
+                holds_mouse_ = true;
                 if (b == mbLeft) left_pressed_ = true;
                 model_.mouse_down_from_view(b, s, p.x(), p.y());
                 return !alive;
             }
+            if (me->buttons() == Qt::NoButton) holds_mouse_ = false;
             model_.mouse_up_from_view(b, s, p.x(), p.y());
             if (!alive) return true;
             const bool inside = QRect(QPoint(0, 0), widget_->size()).contains(p);

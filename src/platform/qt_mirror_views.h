@@ -64,6 +64,9 @@ private:
     TControl& model_;
     QPointer<QWidget> widget_;
     bool left_pressed_ = false;
+    // A button was pressed on this control itself: Qt sends the release to it, also over a
+    // child that appeared under the pointer meanwhile (a graph's cursor line).
+    bool holds_mouse_ = false;
     bool dying_ = false;
 };
 

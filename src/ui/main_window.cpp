@@ -294,6 +294,7 @@ void TMain::build_menus() {
     PartsList2 = add_item(this, PartsM, "PartsList2", "Parts List &2");
     PartsList3 = add_item(this, PartsM, "PartsList3", "Parts List &3");
     bind_dialog_commands();
+    bind_response_commands();
 
     HelpM = add_item(this, root, "HelpM", "&Help");
     ContentsM = add_item(this, HelpM, "ContentsM", "&Contents and Index");

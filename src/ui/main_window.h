@@ -290,6 +290,11 @@ public:
     void Parts2ButClick(TObject* Sender);
     void Parts3ButClick(TObject* Sender);
     void bind_dialog_commands();
+    // "Frequency Resp.", "Time Response", "S Parameters" (ui/graphs/response_commands.cpp).
+    void bind_response_commands();
+    void FreqIClick(TObject* Sender);
+    void TimeIClick(TObject* Sender);
+    void ReflSClick(TObject* Sender);
     bool zeros_resize_only = false;
     bool order_search_from_class = false;
 

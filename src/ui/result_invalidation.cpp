@@ -40,7 +40,9 @@ void clear_lumped_tables() {
 
 void TMain::ClearFrequencyResults() {
     if (design_busy) return;
-    // The frequency, discrete frequency, GZfunc frequency and S-parameter windows: none open.
+    // The frequency, discrete frequency and S-parameter windows (GZfunc's graph: no such window yet).
+    for (TFreqGraf* w : {ContFreqWindow.get(), DiscFreqWindow.get(), SParamWindow.get()})
+        if (w != nullptr) w->current().val = 0;
     ClearActiveFrequencyResults();
     ClearLumpedFrequencyResults();
     ClearLineFrequencyResults();
@@ -72,7 +74,9 @@ void TMain::ClearPlaneResults() {
 void TMain::ClearDigitalResults() {
     if (design_busy) return;
     discrete_cache_current = 0;
-    // The discrete frequency and time windows, GZplane and GZfunc with its graphs: none open.
+    // The discrete frequency and time windows (GZplane and GZfunc with its graphs: not here yet).
+    if (DiscFreqWindow.get() != nullptr) DiscFreqWindow->current().val = 0;
+    if (DiscTimeWindow.get() != nullptr) DiscTimeWindow->current().val = 0;
     gzmplcl.val = 0;
     gzlcl.val = 0;
     gz.val = 0;
@@ -91,7 +95,9 @@ void TMain::ClearDigitalResults() {
 
 void TMain::ClearTimeResults() {
     if (design_busy) return;
-    // The continuous and discrete time windows and GZfunc's time graph: none open.
+    // The continuous and discrete time windows (GZfunc's time graph: no such window yet).
+    for (TTimeGraf* w : {ContTimeWindow.get(), DiscTimeWindow.get()})
+        if (w != nullptr) w->current().val = 0;
     ClearLumpedTimeResults();
     ClearLineTimeResults();
     ClearActiveTimeResults();

@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #include "platform/controls.h"
+#include "ui/graphs/frequency_window.h"
+#include "ui/graphs/time_window.h"
 #include "ui/limits_dialog.h"
 #include "ui/window_placement.h"
 
@@ -17,14 +19,6 @@
 // The window kinds whose own work has not landed yet are plain forms here; the passes need
 // only their visibility, Close, name and destruction. Each kind's own work replaces its line
 // with the real class.
-class TFreqGraf : public TForm {
-public:
-    using TForm::TForm;
-};
-class TTimeGraf : public TForm {
-public:
-    using TForm::TForm;
-};
 class TGSfunc : public TForm {
 public:
     using TForm::TForm;

@@ -1,0 +1,114 @@
+#pragma once
+// The geometry of the Smith and polar charts of a frequency record: the chart's place in the
+// plot area, the Smith grid (resistance circles, reactance arcs, their crossings and labels), the
+// polar grid (magnitude circles, angle spokes and their labels), the full-scale value, the trace
+// pixels and their frequency tags, and the chart markers' arrows. Everything is in screen pixels
+// with y growing downwards; drawing lives in src/paint.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "design/graph_records.h"
+#include "graph/plot_layout.h"
+
+struct chart_layout {
+    int d = 0;   // diameter: min(width, height + 20)
+    int r = 0;   // radius d / 2
+    int cx = 0;  // centre: left + width / 2
+    int cy = 0;  //         top + (height + 20) / 2
+    int u = 0;   // label unit r / 25
+};
+chart_layout compute_chart_layout(const page_frame& f);
+
+// The Smith chart's values, v = 1..20 (0.1 .. 1.0, 1.2 .. 2.0, 3, 4, 5, 10, 20).
+double smith_value(int v);
+// Resistance circle radius a(v) = round(2R / (1 + value)) / 2, a(0) = R, a(21) = 0.
+int smith_resistance_radius(int r, int v);
+// Reactance circle radius b(v) = round(D / value) / 2, b(0) = R, b(21) = 0.
+int smith_reactance_radius(int d, int r, int v);
+// The truncation index E(v) (21: none) and whether value v carries a label.
+int smith_truncation(int v);
+bool smith_labelled(int v);
+// "0.2", "1.0", "10.0" ...: the value with one decimal.
+std::string smith_label(int v);
+
+// Where a resistance circle of radius a (centre on the axis, a left of the chart's right end)
+// crosses a reactance circle of radius b (centre b above the right end): `dx` pixels left of the
+// right end and `dy` pixels from the axis, with k = ab / (a^2 + b^2): dx = 2 round(b k),
+// dy = 2 round(a k). Nothing for a = b = 0, where no crossing is defined.
+struct chart_offset {
+    int dx = 0;
+    int dy = 0;
+    friend bool operator==(const chart_offset&, const chart_offset&) = default;
+};
+std::optional<chart_offset> smith_crossing(int a, int b);
+
+// A label of the stroke font: its origin and its turn in degrees (counter-clockwise).
+struct chart_label {
+    std::string text;
+    int x = 0;
+    int y = 0;
+    int angle = 0;
+};
+
+struct smith_grid {
+    // Polylines: the outer circle first, then the circles and arcs (every 2 degrees and at the
+    // exact crossings).
+    std::vector<std::vector<gpoint>> lines;
+    gpoint axis_from, axis_to;        // the horizontal axis
+    std::vector<chart_label> labels;
+    int skipped = 0;                  // arcs left out because a crossing was undefined
+};
+// The grid for the layout; `admittance` mirrors every point, arc and label about the centre.
+smith_grid compute_smith_grid(const chart_layout& c, bool admittance);
+
+struct chart_spoke {
+    gpoint from, to;
+};
+struct polar_grid {
+    std::vector<int> circle_radii;    // i R / 10, i = 9 .. 1
+    std::vector<chart_spoke> spokes;  // 72, one every 5 degrees
+    std::vector<chart_label> labels;  // the 15-degree spokes
+};
+polar_grid compute_polar_grid(const chart_layout& c);
+// The inner radius of spoke n (angle 5n): 0.6R when n +- 1 is a multiple of 6, 0.2R when n is
+// not a multiple of 3, 0 (the centre) otherwise.
+int polar_spoke_inner(int r, int n);
+
+// The real and imaginary curve pair of trace w (0 the single trace, 1..3 three-trace mode).
+struct trace_pair {
+    int re = 5;
+    int im = 6;
+};
+trace_pair chart_trace_pair(const data& d, int w);
+// Whether trace w is drawn: curve w or curve w + 3 is on an axis (`cstyle`).
+bool chart_trace_shown(const data& d, int w);
+
+// The full-scale value M: 1 on a Smith chart; on a polar chart the largest magnitude (the upper
+// edge the axis scaler gives the magnitude curves), 1 when that is 0.
+double chart_full_scale(data& d);
+
+// Point j of a trace: (cx + round(re s), cy - round(im s)) with s = R / M, y clamped to the plot
+// area's vertical extent.
+gpoint chart_point(const chart_layout& c, const page_frame& f, double scale, double re, double im);
+
+// The points that carry a frequency tag: 0, npts and every multiple of max(1, npts / 6) while
+// more than half that spacing remains before the end.
+std::vector<int> chart_tag_indices(int npts);
+// The tag text of point j: the x value with 4 significant digits and its unit ("Hz", "r/s").
+std::string chart_tag_text(const data& d, int j);
+
+// The nearest of the given points to p by squared distance, the first of equal ones winning;
+// -1 when there are none.
+int nearest_chart_point(const std::vector<gpoint>& points, gpoint p);
+// The arrow direction in degrees of (p - t) (0 when they coincide).
+double chart_arrow_angle(gpoint t, gpoint p);
+
+// The pieces of a trace polyline that are drawn when it is the `rank`-th trace drawn (0 the first:
+// solid; 1 dash-dot: line below 10, gap below 16, line below 20, gap below 24 of a 24-pixel
+// period; 2 dash: line below 16 of 20), measured along the accumulated path length. A segment
+// whose vertical jump exceeds 50 pixels is drawn solid, the first segment excepted.
+struct chart_piece {
+    gpoint from, to;
+};
+std::vector<chart_piece> chart_dash_pieces(const std::vector<gpoint>& points, int rank);
