@@ -112,3 +112,22 @@ struct display_defaults_record {
 static_assert(std::is_trivially_copyable_v<display_defaults_record>);
 
 inline constinit display_defaults_record display_defaults{};
+
+// The built-in display defaults the start-up settings load gives `display_defaults` before the
+// design state is reset from them: four significant digits, the base curves and every
+// frequency and time trace shown, charts off.
+constexpr display_defaults_record builtin_display_defaults()
+{
+    display_defaults_record d{};
+    d.sigdig = 4;
+    d.zoom = 0;
+    d.balcheck = 0;
+    d.bal2check = 0;
+    d.parcheck = 1;
+    d.base = 1;
+    d.frequency = {0, 1, 1, 1, 1, 1};
+    d.sparameter = {0, 1, 1, 0, 1, 1};
+    d.third = {0, 1, 1, 0, 0, 1};
+    d.step = d.ramp = d.impulse = 1;
+    return d;
+}

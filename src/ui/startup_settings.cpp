@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "design/design_state.h"
+#include "design/option_blocks.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/options_file.h"
@@ -290,7 +291,9 @@ void TMain::load_startup_settings(bool keep_modes) {
     // The nominal Er table: the built-in values with the manual ones merged in.
     set_manual_er_entries(manual_er_entries());
 
-    // 20. The start-up settings file.
+    // 20. The start-up settings file, on a design state reset from the built-in display
+    // defaults (every trace of a new graph window shown).
+    display_defaults = builtin_display_defaults();
     reset_design_data();
     main_target target(*this);
     if (!skip_settings_file) {

@@ -3,6 +3,9 @@
 // start's design, and lines outside any control changing nothing.
 #include <gtest/gtest.h>
 
+#include "design/design_state.h"
+#include "design/option_blocks.h"
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -80,6 +83,20 @@ TEST_F(StartupSettingsTest, WithoutFilesTheWindowStartsFromTheBuiltInDefaults) {
     EXPECT_EQ(controls_updating, 0);
     EXPECT_EQ(layout_updating, 0);
     EXPECT_FALSE(m.settings_loading);
+}
+
+// A new graph window shows its traces: the load gives the display defaults their built-in
+// values before the design state is reset from them (all zero, every trace box of a fresh
+// start's "Frequency Resp." window was unticked and its graph empty).
+TEST_F(StartupSettingsTest, NewGraphWindowsShowTheirTracesAfterTheLoad) {
+    display_defaults = display_defaults_record{};
+    main().load_startup_settings_reset_modes();
+    EXPECT_EQ(display_defaults.sigdig, 4);
+    const design_state& d = design_objects();
+    for (int f : {data_init::mag, data_init::phase, data_init::delay, data_init::dB})
+        EXPECT_EQ(d.freq_init.flag[f], 1) << f;
+    EXPECT_EQ(d.freq_init.flag[data_init::smith], 0);
+    for (int f : {data_init::Step, data_init::Ramp, data_init::Impulse}) EXPECT_EQ(d.time_init.flag[f], 1) << f;
 }
 
 // Save in the dialog, a new start: the main window shows the preset.
