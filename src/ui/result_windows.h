@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/controls.h"
+#include "ui/graphs/pole_zero_windows.h"
 #include "ui/limits_dialog.h"
 #include "ui/window_placement.h"
 
@@ -30,14 +31,6 @@ public:
     using TForm::TForm;
 };
 class TGZfunc : public TForm {
-public:
-    using TForm::TForm;
-};
-class TGSplane : public TForm {
-public:
-    using TForm::TForm;
-};
-class TGZplane : public TForm {
 public:
     using TForm::TForm;
 };
