@@ -23,7 +23,6 @@ int main(int argc, char** argv) {
     }
     return run_program({}, [digital, polar] {
         if (digital) Main->FilImp->SetItemIndex(Main->FilImp->Items()->IndexOf("Digital"));
-        Main->FilType->SetItemIndex(Main->FilType->Items()->IndexOf("Elliptic"));
         (digital ? Main->Zplane : Main->Iplane)->Click();
         if (polar && GSplane.get() != nullptr) GSplane->Polar->SetChecked(true);
     });
