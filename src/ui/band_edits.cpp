@@ -163,7 +163,7 @@ void TMain::value_edit_followup(TEdit* edit, bool saved_auto, bool nonzero) {
     notice_shown = 0;
     if (fir()) {
         if (switched_cap()) AutoResynthSwitchedCap();
-        if (digital()) regraph_all_displays(false);
+        if (digital()) regraph_all_displays(true);
     } else {
         RegraphContinuousFromEdit(edit);
     }
@@ -173,7 +173,7 @@ void TMain::click_followup(bool saved_auto) {
     if (!saved_auto || layout_updating) return;
     if (fir()) {
         if (switched_cap()) AutoResynthSwitchedCap();
-        if (digital()) regraph_all_displays(false);
+        if (digital()) regraph_all_displays(true);
     } else {
         regraph_continuous_displays(false, false);
     }
@@ -570,7 +570,7 @@ void TMain::AlpCosChange(TObject* /*Sender*/) {
             return;
         }
         if (switched_cap() && !layout_updating) AutoResynthSwitchedCap();
-        if (digital() && auto_update && !layout_updating) regraph_all_displays(false);
+        if (digital() && auto_update && !layout_updating) regraph_all_displays(true);
     });
 }
 

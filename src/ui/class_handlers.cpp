@@ -174,7 +174,7 @@ void TMain::HiLoPassClick(TObject* Sender) {
         if (auto_update) {
             if (fir()) {
                 if (switched_cap()) AutoResynthSwitchedCap();
-                if (digital()) regraph_all_displays(false);
+                if (digital()) regraph_all_displays(true);
             } else {
                 regraph_continuous_displays(false, false);
             }
@@ -333,7 +333,7 @@ void TMain::DigitalClick(TObject* /*Sender*/) {
             F3a->SetText(four_significant(passfhi));
         }
         auto_update = automatic.saved();
-        if (auto_update) regraph_all_displays(false);
+        if (auto_update) regraph_all_displays(true);
     });
 }
 
@@ -375,7 +375,7 @@ void TMain::FIRTypeClick(TObject* /*Sender*/) {
         if (switched_cap()) {
             AutoResynthSwitchedCap();
         } else if (digital() && auto_update) {
-            regraph_all_displays(false);
+            regraph_all_displays(true);
         }
     });
 }
@@ -391,7 +391,7 @@ void TMain::IIRFIRClick(TObject* Sender) {
         }
         RefreshControls();
         auto_update = automatic.saved();
-        if (auto_update) regraph_all_displays(false);
+        if (auto_update) regraph_all_displays(true);
     });
 }
 void TMain::MultiSelectClick(TObject* /*Sender*/) {}

@@ -7,8 +7,8 @@
 struct display_links {
     // Re-runs the display commands of every visible analysis window (continuous side).
     void (*regraph_continuous_displays)(bool, bool) = nullptr;
-    // Updates every open display, the discrete side first; the flag is set when called by the
-    // switched-capacitor re-synthesis.
+    // Updates every open display, the discrete side first; the flag is set after a design
+    // change and clear only when the z-plane window's real-time update runs it.
     void (*regraph_all_displays)(bool) = nullptr;
     // Re-synthesises the open switched-capacitor result windows.
     void (*resynth_switched_cap)() = nullptr;
@@ -26,7 +26,7 @@ inline void regraph_continuous_displays(bool a, bool b)
     if (display_hooks.regraph_continuous_displays != nullptr) display_hooks.regraph_continuous_displays(a, b);
 }
 
-inline void regraph_all_displays(bool from_switched_cap)
+inline void regraph_all_displays(bool design_change)
 {
-    if (display_hooks.regraph_all_displays != nullptr) display_hooks.regraph_all_displays(from_switched_cap);
+    if (display_hooks.regraph_all_displays != nullptr) display_hooks.regraph_all_displays(design_change);
 }

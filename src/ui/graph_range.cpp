@@ -35,7 +35,7 @@ void give_focus_back(TMain& m, TEdit* edit, int caret) {
 void run_display_update() {
     if (fir()) {
         if (switched_cap() && Main != nullptr) Main->AutoResynthSwitchedCap();
-        if (digital()) regraph_all_displays(false);
+        if (digital()) regraph_all_displays(true);
     } else {
         regraph_continuous_displays(false, false);
     }
@@ -145,7 +145,7 @@ void TMain::RegraphAllFromEdit(TEdit* edit) {
     guarded_handler(96, [&] {
         notice_shown = 0;
         const int caret = edit->SelStart();
-        regraph_all_displays(false);
+        regraph_all_displays(true);
         if (notice_shown) give_focus_back(*this, edit, caret);
         notice_shown = 0;
     });

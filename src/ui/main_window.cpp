@@ -58,6 +58,7 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     build_menus();
 
     ClearError->OnClick = bind_event(this, &TMain::ClearErrorClick);
+    for (TButton* b : {Iplane, Splane, Tplane, Aplane, SWplane, Zplane}) b->OnClick = bind_event(this, &TMain::IplaneClick);
     ErrorMemo->OnMouseDown = bind_event(this, &TMain::ErrorMemoMouseDown);
     ErrorMemo->Font()->SetName("Arial");
     ErrorMemo->Font()->SetHeight(-12);

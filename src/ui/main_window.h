@@ -221,6 +221,11 @@ public:
     void ClearLineFrequencyResults();
     void ClearLineTimeResults();
 
+    // ---- "Pole Zero Plots" (graphs/pole_zero_command.cpp)
+    void IplaneClick(TObject* Sender);
+    // Set while the command runs the re-display it starts, so that it does not run itself again.
+    std::uint8_t splane_guard = 0;
+
     // ---- "Synthesize Filter" of the lumped page (passive_command.cpp)
     void DrawCircuitClick(TObject* Sender);
     // The command's exits and closing steps, which its stages reach.

@@ -64,7 +64,7 @@ void TMain::OrderChange(TObject* Sender) {
         if (auto_update && norder > 0 && !layout_updating) {
             if (fir()) {
                 if (switched_cap()) AutoResynthSwitchedCap();
-                if (digital()) regraph_all_displays(false);
+                if (digital()) regraph_all_displays(true);
             } else {
                 RegraphContinuousFromEdit(Order);
             }

@@ -17,6 +17,7 @@
 #include "platform/controls_reading.h"
 #include "synth/synthesis_controls.h"
 #include "ui/default_zero_sequence.h"
+#include "ui/graphs/pole_zero_windows.h"
 #include "ui/main_window.h"
 #include "ui/prototype_controls_link.h"
 #include "ui/synthesis_controls_link.h"
@@ -34,6 +35,8 @@ void create_permanent_forms() {
     install_prototype_chain();
     // The transfer-function drivers, reached through the hook tables.
     install_transfer_drivers();
+    // The pole-zero windows and the re-display of the open analysis windows.
+    install_pole_zero_windows();
     // The prototype driver re-orders the stop-band zeros through the pages' handlers.
     driver_links.sequence_lumped_zeros = [] { if (Main) Main->ZquenClick(Main->Zquen); };
     driver_links.sequence_distributed_zeros = [] { if (Main) Main->TquenClick(Main->Tquen); };

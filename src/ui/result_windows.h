@@ -12,6 +12,7 @@
 #include "platform/controls.h"
 #include "ui/graphs/frequency_window.h"
 #include "ui/graphs/time_window.h"
+#include "ui/graphs/pole_zero_windows.h"
 #include "ui/limits_dialog.h"
 #include "ui/window_placement.h"
 
@@ -24,14 +25,6 @@ public:
     using TForm::TForm;
 };
 class TGZfunc : public TForm {
-public:
-    using TForm::TForm;
-};
-class TGSplane : public TForm {
-public:
-    using TForm::TForm;
-};
-class TGZplane : public TForm {
 public:
     using TForm::TForm;
 };
