@@ -4,6 +4,8 @@
 // S-parameter command applies its termination rule.
 #include <gtest/gtest.h>
 
+#include "ui/graphs/display_regraph.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QPixmap>
@@ -110,6 +112,22 @@ TEST_F(ResponseWindows, ABaseCopyFollowsARefillAfterADesignChange) {
     EXPECT_TRUE(w->current().baseen);
     EXPECT_TRUE(w->base().lasbase);
     EXPECT_TRUE(w->Base->Visible());
+}
+
+// The re-display after an edit refills the open frequency and time windows through their own
+// commands.
+TEST_F(ResponseWindows, TheReDisplayRefillsTheOpenWindows) {
+    TFreqGraf* f = open_frequency();
+    TTimeGraf* t = open_time();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(t, nullptr);
+    Main->ClearFrequencyResults();
+    Main->ClearTimeResults();
+    EXPECT_FALSE(f->current().val);
+    EXPECT_FALSE(t->current().val);
+    regraph_continuous_displays_now(false);
+    EXPECT_TRUE(f->current().val);
+    EXPECT_TRUE(t->current().val);
 }
 
 TEST_F(ResponseWindows, BoxesWriteTheirFlagsAndSmithUnchecksTheOthers) {

@@ -17,6 +17,7 @@
 #include "numeric/constants.h"
 #include "numeric/notice.h"
 #include "platform/handler_guard.h"
+#include "ui/graphs/display_regraph.h"
 #include "ui/graphs/frequency_window.h"
 #include "ui/graphs/time_window.h"
 #include "ui/main_refresh_rules.h"
@@ -29,6 +30,17 @@ void TMain::bind_response_commands() {
     for (TButton* b : {FreqI, FreqS, FreqT, FreqA, FreqSW, FreqZ}) b->OnClick = bind_event(this, &TMain::FreqIClick);
     for (TButton* b : {TimeI, TimeS, TimeT, TimeA, TimeSW, TimeZ}) b->OnClick = bind_event(this, &TMain::TimeIClick);
     for (TButton* b : {ReflS, ReflT}) b->OnClick = bind_event(this, &TMain::ReflSClick);
+    // The re-display after a design change runs the same commands on the windows that are open
+    // (the implementation mode is set for each step before, so the command picks its graph).
+    regraph_commands.frequency = [](bool) {
+        if (Main) Main->FreqIClick(nullptr);
+    };
+    regraph_commands.time = [](bool) {
+        if (Main) Main->TimeIClick(nullptr);
+    };
+    regraph_commands.s_parameters = [] {
+        if (Main) Main->ReflSClick(nullptr);
+    };
 }
 
 using calvera::ui::refresh::digital;
