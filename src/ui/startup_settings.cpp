@@ -330,6 +330,8 @@ void TMain::load_startup_settings(bool keep_modes) {
     F2Change(this);
     F3Change(this);
     StopBandClick(this);
+    // The frequency axis follows the "Log" box as loaded (its click handler is held off here).
+    logdef = static_cast<std::uint8_t>(Logdef->Checked());
     {
         byte_guard second(layout_updating, std::uint8_t{0});
         ETVo_SelectChange(this);

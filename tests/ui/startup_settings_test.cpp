@@ -97,6 +97,13 @@ TEST_F(StartupSettingsTest, NewGraphWindowsShowTheirTracesAfterTheLoad) {
         EXPECT_EQ(d.freq_init.flag[f], 1) << f;
     EXPECT_EQ(d.freq_init.flag[data_init::smith], 0);
     for (int f : {data_init::Step, data_init::Ramp, data_init::Impulse}) EXPECT_EQ(d.time_init.flag[f], 1) << f;
+    // The frequency axis follows the loaded "Log" box (the graph was linear under a ticked box).
+    for (bool ticked : {true, false}) {
+        main().Logdef->SetChecked(ticked);
+        logdef = !ticked;
+        main().load_startup_settings_reset_modes();
+        EXPECT_EQ(logdef, main().Logdef->Checked() ? 1 : 0);
+    }
 }
 
 // Save in the dialog, a new start: the main window shows the preset.
