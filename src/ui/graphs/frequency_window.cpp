@@ -79,27 +79,8 @@ TFreqGraf::TFreqGraf(TComponent* owner)
     CopyDat->OnClick = bind_event(this, &TFreqGraf::CopyDatClick);
     SaveDat->OnClick = bind_event(this, &TFreqGraf::SaveDatClick);
     Close1->OnClick = bind_event(this, &TFreqGraf::Close1Click);
-    OnCreate = bind_event(this, &TFreqGraf::FormCreate);
-    OnShow = bind_event(this, &TFreqGraf::FormShow);
-    OnPaint = bind_event(this, &TFreqGraf::FormPaint);
-    OnResize = bind_event(this, &TFreqGraf::FormResize);
-    OnClose = bind_event(this, &TFreqGraf::FormClose);
-    OnMouseDown = bind_event(this, &TFreqGraf::FormMouseDown);
-    OnMouseMove = bind_event(this, &TFreqGraf::FormMouseMove);
-    OnMouseUp = bind_event(this, &TFreqGraf::FormMouseUp);
-    bind_copy_key(this, [this] { copyClick(nullptr); });
-    pass_mouse_to_form(Note, this);
-    pass_mouse_to_form(Line, this);
+    bind_graph_form_events(this);
 }
-
-namespace {
-
-bool flag_on(const data_init* s, int i) { return s != nullptr && s->flag[i] != 0; }
-void set_flag(data_init* s, int i, bool on) {
-    if (s != nullptr) s->flag[i] = on ? 1 : 0;
-}
-
-}  // namespace
 
 void TFreqGraf::FormCreate(TObject*) {
     guarded_handler(11009, [&] {

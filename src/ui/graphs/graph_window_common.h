@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "design/graph_records.h"
 #include "platform/controls.h"
 
 struct tool_row_metrics {
@@ -50,6 +51,29 @@ void layout_text_box(TGroupBox* box, TMemo* memo, TButton* print, TButton* copy,
 // Every control's key-down and the form's key-press run `copy` for the C key, whatever the
 // modifiers.
 void bind_copy_key(TForm* form, std::function<void()> copy);
+
+// The form events every graph window binds to its handlers of the same names, the C key (which
+// copies the page) and the hand-over of the readout images' mouse events to the form.
+template <class W>
+void bind_graph_form_events(W* w) {
+    w->OnCreate = bind_event(w, &W::FormCreate);
+    w->OnShow = bind_event(w, &W::FormShow);
+    w->OnPaint = bind_event(w, &W::FormPaint);
+    w->OnResize = bind_event(w, &W::FormResize);
+    w->OnClose = bind_event(w, &W::FormClose);
+    w->OnMouseDown = bind_event(w, &W::FormMouseDown);
+    w->OnMouseMove = bind_event(w, &W::FormMouseMove);
+    w->OnMouseUp = bind_event(w, &W::FormMouseUp);
+    bind_copy_key(w, [w] { w->copyClick(nullptr); });
+    pass_mouse_to_form(w->Note, w);
+    pass_mouse_to_form(w->Line, w);
+}
+
+// A byte of a window's option block, read and written through a block that may be absent.
+inline bool flag_on(const data_init* s, int i) { return s != nullptr && s->flag[i] != 0; }
+inline void set_flag(data_init* s, int i, bool on) {
+    if (s != nullptr) s->flag[i] = on ? 1 : 0;
+}
 
 // The embedded-window rules of a resize: a maximised child narrower than the main window's
 // client width - 10 returns to normal; a changed state refreshes the main window's controls.

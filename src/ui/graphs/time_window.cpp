@@ -62,25 +62,8 @@ TTimeGraf::TTimeGraf(TComponent* owner)
     CopyDat->OnClick = bind_event(this, &TTimeGraf::CopyDatClick);
     SaveDat->OnClick = bind_event(this, &TTimeGraf::SaveDatClick);
     Close1->OnClick = bind_event(this, &TTimeGraf::Close1Click);
-    OnCreate = bind_event(this, &TTimeGraf::FormCreate);
-    OnShow = bind_event(this, &TTimeGraf::FormShow);
-    OnPaint = bind_event(this, &TTimeGraf::FormPaint);
-    OnResize = bind_event(this, &TTimeGraf::FormResize);
-    OnClose = bind_event(this, &TTimeGraf::FormClose);
-    OnMouseDown = bind_event(this, &TTimeGraf::FormMouseDown);
-    OnMouseMove = bind_event(this, &TTimeGraf::FormMouseMove);
-    OnMouseUp = bind_event(this, &TTimeGraf::FormMouseUp);
-    bind_copy_key(this, [this] { copyClick(nullptr); });
-    pass_mouse_to_form(Note, this);
-    pass_mouse_to_form(Line, this);
+    bind_graph_form_events(this);
 }
-
-namespace {
-bool flag_on(const data_init* s, int i) { return s != nullptr && s->flag[i] != 0; }
-void set_flag(data_init* s, int i, bool on) {
-    if (s != nullptr) s->flag[i] = on ? 1 : 0;
-}
-}  // namespace
 
 void TTimeGraf::SetDataModeCaptions(bool data_mode) {
     Step->SetCaption(data_mode ? "Output" : "Step");
