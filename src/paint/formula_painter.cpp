@@ -175,12 +175,12 @@ void draw_transfer_function(const polyml& record, TForm* form, TScrollBar* bar, 
         if (screen) {
             if (vanter_mode) {
                 canvas.Brush()->SetColor(design_objects().active_palette.forecolor);
-                canvas.FillRect(TRect(0, 0, W, H));
+                canvas.FillRect(TRect{0, 0, W, H});
                 canvas.Brush()->SetColor(brush);
             }
-            canvas.FillRect(TRect(0, page.sy(R), W, H));
+            canvas.FillRect(TRect{0, page.sy(R), W, H});
         } else if (copy) {
-            canvas.FillRect(TRect(0, 0, graphics->MonClip->Width(), clip_height));
+            canvas.FillRect(TRect{0, 0, graphics->MonClip->Width(), clip_height});
         }
         canvas.Brush()->SetStyle(bsClear);
 

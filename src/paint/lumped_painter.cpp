@@ -293,12 +293,12 @@ void draw_lumped_circuit(circuit& working, const circuit& base, TForm* window, T
             if (vanter_mode) {
                 const TColor brush = canvas.Brush()->Color();
                 canvas.Brush()->SetColor(design_objects().active_palette.forecolor);
-                canvas.FillRect(TRect(0, 0, t.width, t.height));
+                canvas.FillRect(TRect{0, 0, t.width, t.height});
                 canvas.Brush()->SetColor(brush);
             }
-            canvas.FillRect(TRect(0, f.m, t.width, t.height));
+            canvas.FillRect(TRect{0, f.m, t.width, t.height});
         } else if (t.copy && !high) {
-            canvas.FillRect(TRect(0, 0, f.clip_width, f.clip_height));
+            canvas.FillRect(TRect{0, 0, f.clip_width, f.clip_height});
         }
         canvas.Font()->SetSize(f.fsiz);
         working.fsiz = f.fsiz;
