@@ -134,11 +134,11 @@ MFB_THREE = {18: (IN, "D"), 19: ("D", "O"), 20: ("D", GND), 9: ("D", "C"), 10: (
 MFB_AMP = [("nullor", "Np", "Nm", "O")]
 
 
-def draw_parts(spec, switched=False):
-    """spec: position -> "R", "C", "RC", or "*" (any of them); returns position -> part tuple
+def draw_parts(wanted, switched=False):
+    """wanted: position -> "R", "C", "RC", or "*" (any of them); returns position -> part tuple
     (has_r, r, has_c, c, irpos)."""
     parts = {}
-    for pos, what in spec.items():
+    for pos, what in wanted.items():
         if what == "*":
             what = ["R", "C", "RC"][rng.integers(3)]
         if switched:
@@ -173,17 +173,17 @@ def admittances(parts, x, tn=0.0, switched=False):
 
 
 def spec_of(positions, fixed=None):
-    spec = {p: "*" for p in positions}
-    spec.update(fixed or {})
-    return spec
+    wanted = {p: "*" for p in positions}
+    wanted.update(fixed or {})
+    return wanted
 
 
 def stage_cases():
     cases = []
 
-    def add(name, kind, conns, amps, output, spec, pos=0, pos2=0, lvalt=0, merge=None, switched=False,
+    def add(name, kind, conns, amps, output, wanted, pos=0, pos2=0, lvalt=0, merge=None, switched=False,
             tn=0.0, k_gain=None):
-        parts = draw_parts(spec, switched)
+        parts = draw_parts(wanted, switched)
         if k_gain is not None:
             # The front-section amplifier's gain comes from the values R6 and R7 alone.
             parts[6] = (True, parts[6][1], False, 0.0, 0)
@@ -390,8 +390,8 @@ def solve_spice(conns, amps, parts, output, x):
 def opamp_cases():
     cases = []
 
-    def add(name, kind, conns, amps, output, spec, pos=0, merge=None):
-        parts = draw_parts(spec)
+    def add(name, kind, conns, amps, output, wanted, pos=0, merge=None):
+        parts = draw_parts(wanted)
         x0 = float(np.round(rng.uniform(1000.0, 20000.0), 6))
         table = conns
         for old, new in merge or []:

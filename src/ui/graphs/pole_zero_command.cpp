@@ -1,6 +1,6 @@
 // "Pole Zero Plots" (TMain::IplaneClick): shows the poles and zeros of the design in the
 // continuous complex-plane window (analog designs) or the discrete one (digital and
-// switched-capacitor designs), recomputing the planes from the specification unless edited
+// switched-capacitor designs), recomputing the planes from the main window's entries unless edited
 // planes must be kept, and with "RTU" checked re-displays the other analysis windows.
 #include <algorithm>
 #include <memory>
