@@ -15,41 +15,12 @@
 #include "paint/formula_painter.h"
 #include "paint/graphics_form.h"
 #include "platform/images.h"
+#include "pixel_sheet_support.h"
 #include "platform/qt_canvas.h"
 
 namespace {
 
-class FormulaOnPixels : public ::testing::Test {
-protected:
-    void SetUp() override {
-        install_qt_canvas();
-        saved_ = graphics;
-        form_ = std::make_unique<Tgraphics>(nullptr);
-        form_->FormCreate(nullptr);
-        graphics = form_.get();
-        saved_env_ = formula_env();
-        formula_env() = formula_environment{};
-        formula_env().strip_height = 30;
-    }
-    void TearDown() override {
-        graphics->Canvas()->SetHandle(nullptr);
-        graphics = saved_;
-        form_.reset();
-        formula_env() = saved_env_;
-        uninstall_qt_canvas();
-    }
-
-private:
-    Tgraphics* saved_ = nullptr;
-    std::unique_ptr<Tgraphics> form_;
-    formula_environment saved_env_;
-};
-
-bool inked(const RasterImage& image, int x, int y) {
-    if (!image.contains(x, y)) return false;
-    const std::uint32_t p = argb_of(image.pixel(x, y));
-    return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 160;
-}
+class FormulaOnPixels : public PaintOnPixels {};
 
 polyl poly(std::initializer_list<long double> co) {  // constant term first
     polyl p;

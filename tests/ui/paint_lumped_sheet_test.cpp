@@ -17,6 +17,7 @@
 #include "paint/graphics_form.h"
 #include "paint/lumped_painter.h"
 #include "platform/images.h"
+#include "pixel_sheet_support.h"
 #include "platform/printer.h"
 #include "platform/qt_canvas.h"
 #include "synth/ladder_fixtures.h"
@@ -25,37 +26,7 @@ namespace {
 
 using namespace synth_test;
 
-class LumpedOnPixels : public ::testing::Test {
-protected:
-    void SetUp() override {
-        install_qt_canvas();
-        saved_ = graphics;
-        form_ = std::make_unique<Tgraphics>(nullptr);
-        form_->FormCreate(nullptr);
-        graphics = form_.get();
-        saved_env_ = formula_env();
-        formula_env() = formula_environment{};
-        formula_env().strip_height = 30;
-    }
-    void TearDown() override {
-        graphics->Canvas()->SetHandle(nullptr);
-        graphics = saved_;
-        form_.reset();
-        formula_env() = saved_env_;
-        uninstall_qt_canvas();
-    }
-
-private:
-    Tgraphics* saved_ = nullptr;
-    std::unique_ptr<Tgraphics> form_;
-    formula_environment saved_env_;
-};
-
-bool inked(const RasterImage& image, int x, int y) {
-    if (!image.contains(x, y)) return false;
-    const std::uint32_t p = argb_of(image.pixel(x, y));
-    return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 160;
-}
+class LumpedOnPixels : public PaintOnPixels {};
 
 // Every fourth pixel of a horizontal run is inked.
 void expect_run(const RasterImage& image, int x1, int x2, int y, const char* what) {
