@@ -632,6 +632,11 @@ protected:
                 break;
             }
             case ViewProp::Menu: rebuild_menu(); break;
+            case ViewProp::Repaint:
+                // The client fills its own background, so Qt counts it opaque and an update
+                // of the frame alone leaves the client's old picture on the screen.
+                client_->update();
+                break;
             default: break;
         }
     }

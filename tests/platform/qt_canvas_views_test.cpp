@@ -4,6 +4,7 @@
 #include "platform/images.h"
 #include "qt_test_support.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -51,6 +52,34 @@ TEST_F(ShownDrawing, DrawingOutsideAPaintShowsToo) {
     c->Brush()->SetColor(clBlue);
     c->FillRect({50, 10, 70, 30});  // as a rubber band draws while the mouse moves
     EXPECT_EQ(shown_at(form.get(), 60, 20), QColor(Qt::blue));
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A repaint asked for after the window is on the screen (a marker added by a mouse click)
+// must reach the widget that shows the retained image, not only the window around it: grab()
+// above renders afresh, so it cannot see a stale screen.
+TEST_F(ShownDrawing, RepaintOfAShownWindowRepaintsItsClientArea) {
+    show();
+    form->Repaint();
+    QTest::qWait(50);
+    QWidget* client = qt_widget(form.get())->childAt(20, 20);
+    ASSERT_NE(client, nullptr);
+    PaintCounter counter;
+    client->installEventFilter(&counter);
+    form->Repaint();
+    QTest::qWait(50);
+    EXPECT_GT(counter.paints, 0);
+    client->removeEventFilter(&counter);
 }
 
 TEST_F(ShownDrawing, ImageControlShowsItsPictureAndIsTransparentWhereItsKeyIs) {
