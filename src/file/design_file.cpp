@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "approx/zero_table.h"
+#include "design/axis_scaling.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -16,6 +17,7 @@
 #include "numeric/number_text.h"
 #include "platform/controls.h"
 #include "platform/controls_grids.h"
+#include "platform/controls_reading.h"
 
 namespace calvera::file {
 
@@ -75,6 +77,10 @@ public:
     }
     void text_unless(std::string_view key, std::string_view control, std::string_view usual) {
         if (auto* c = find<TControl>(control); c && c->Text() != usual) line(key, c->Text());
+    }
+    // The text of the selected item: empty while the list is hidden or nothing is selected.
+    void item_text(std::string_view key, std::string_view control) {
+        if (auto* b = find<TComboBox>(control)) line(key, selected_text(b));
     }
     void visible(std::string_view key, std::string_view control) {
         if (auto* c = find<TControl>(control); c && c->Visible()) integer(key, 1);
@@ -218,6 +224,41 @@ void write_zero_dialog(std::string& out, const design_file_sources& sources) {
     }
 }
 
+// One complex-termination box (lumped "Cir" or distributed "Trn"): its visibility keys, its
+// choices where they differ from the usual ones, its resistance and order edits and its boxes.
+struct termination_box {
+    const char* kind;         // "Cir" or "Trn"
+    const char* source_edit;  // the box's source resistance edit
+    const char* load_edit;    // its load resistance edit
+    bool load_order_first;    // the distributed box writes the load's order first
+};
+constexpr termination_box lumped_box{"Cir", "GenResistorz", "LoadResistorz", false};
+constexpr termination_box line_box{"Trn", "ETRgz", "ETRlz", true};
+
+void write_termination_box(section_writer& w, const termination_box& box) {
+    const std::string k = box.kind;
+    for (const char* part : {"Zgrid", "Zdef"})
+        for (const char* side : {"RS", "RL"}) w.visible(part + k + side + "vis", part + k + side);
+    w.index_unless("Zdef" + k + "RSitem", "Zdef" + k + "RS", 1);
+    w.index_unless("Zdef" + k + "RLitem", "Zdef" + k + "RL", 1);
+    w.index_unless("Xdef" + k + "RSitem", "Xdef" + k + "RS", 0);
+    w.index_unless("Xdef" + k + "RLitem", "Xdef" + k + "RL", 0);
+    w.visible(std::string(box.source_edit) + "vis", box.source_edit);
+    w.visible(std::string(box.load_edit) + "vis", box.load_edit);
+    w.text(box.source_edit, box.source_edit);
+    w.text(box.load_edit, box.load_edit);
+    w.visible("Zor" + k + "RSvis", "Zor" + k + "RS");
+    w.visible("Zor" + k + "RLvis", "Zor" + k + "RL");
+    if (box.load_order_first) w.text("Zor" + k + "RL", "Zor" + k + "RL");
+    w.text("Zor" + k + "RS", "Zor" + k + "RS");
+    if (!box.load_order_first) w.text("Zor" + k + "RL", "Zor" + k + "RL");
+    w.visible("Z" + k + "RScompvis", "Z" + k + "RScomp");
+    w.visible("Z" + k + "RLcompvis", "Z" + k + "RLcomp");
+    for (const std::string& name : {"Z" + k + "RScomp", "Z" + k + "RLcomp"})
+        if (auto* b = w.find<TCheckBox>(name); b && b->Checked()) w.integer(name, 1);
+    if (auto* b = w.find<TCheckBox>("Ztune" + k); b && !b->Checked()) w.integer("Ztune" + k, 0);
+}
+
 void write_implementation_and_custom(section_writer& w) {
     w.integer("passive", implementation.passive);
     w.integer("active", implementation.active);
@@ -249,25 +290,7 @@ void write_implementation_and_custom(section_writer& w) {
     w.text("DipBw2", "Dbw2");
     // Written in both states: a file without the line would reopen with the user's preference.
     w.check("ComplexCir", "ComplexCir");
-    for (const char* name : {"ZgridCirRS", "ZgridCirRL", "ZdefCirRS", "ZdefCirRL"})
-        w.visible(std::string(name) + "vis", name);
-    w.index_unless("ZdefCirRSitem", "ZdefCirRS", 1);
-    w.index_unless("ZdefCirRLitem", "ZdefCirRL", 1);
-    w.index_unless("XdefCirRSitem", "XdefCirRS", 0);
-    w.index_unless("XdefCirRLitem", "XdefCirRL", 0);
-    w.visible("GenResistorzvis", "GenResistorz");
-    w.visible("LoadResistorzvis", "LoadResistorz");
-    w.text("GenResistorz", "GenResistorz");
-    w.text("LoadResistorz", "LoadResistorz");
-    w.visible("ZorCirRSvis", "ZorCirRS");
-    w.visible("ZorCirRLvis", "ZorCirRL");
-    w.text("ZorCirRS", "ZorCirRS");
-    w.text("ZorCirRL", "ZorCirRL");
-    w.visible("ZCirRScompvis", "ZCirRScomp");
-    w.visible("ZCirRLcompvis", "ZCirRLcomp");
-    for (const char* name : {"ZCirRScomp", "ZCirRLcomp"})
-        if (auto* b = w.find<TCheckBox>(name); b && b->Checked()) w.integer(name, 1);
-    if (auto* b = w.find<TCheckBox>("ZtuneCir"); b && !b->Checked()) w.integer("ZtuneCir", 0);
+    write_termination_box(w, lumped_box);
     for (const char* name : {"ZigZag", "ZigRes", "EqualInd", "CapGround"}) w.check(name, name);
     w.check("pasMatchZ", "MatchZ");
     w.check("pasBridgeT", "BridgeT");
@@ -299,6 +322,142 @@ void write_zero_lists(section_writer& w, const TComponent* zeros_dialog) {
     if (zeros_dialog) {
         section_writer z(w, zeros_dialog);
         z.check("AutoSeq", "AutoSequence");
+    }
+}
+
+// How a line option is written: the text of an edit, a check box as 0/1, the item index of a
+// list, the text of its selected item, or the hairpin tuning (1 for "Tuning Type 1" plus 2 for
+// "Tuning Type 2").
+enum class line_key { text, check, index, item_text, hair };
+struct line_option {
+    line_key form;
+    const char* key;
+    const char* control;
+};
+// The line options of the main window in the order the file holds them.
+constexpr line_option line_options[] = {
+    {line_key::text, "ETnull", "ETnull"},
+    {line_key::text, "ETSo", "ETSo"},
+    {line_key::text, "ETRo", "ETRo"},
+    {line_key::text, "ETGo", "ETGo"},
+    {line_key::text, "ETVo", "ETVo"},
+    {line_key::text, "ETZo", "ETZo"},
+    {line_key::text, "ETRg", "ETRg"},
+    {line_key::text, "ETRl", "ETRl"},
+    {line_key::index, "ETVo_Select", "ETVo_Select"},
+    {line_key::check, "ETCover", "ETCover"},
+    {line_key::check, "ETUnbal", "ETUnbal"},
+    {line_key::check, "ETfixwid", "ETfixwid"},
+    {line_key::check, "ETfixres", "ETfixres"},
+    {line_key::check, "ETadjlen", "ETadjlen"},
+    {line_key::check, "ETadjradwid", "ETadjradwid"},
+    {line_key::text, "ETwidval", "ETwidval"},
+    {line_key::text, "ETresval", "ETresval"},
+    {line_key::check, "ETsplit", "ETsplit"},
+    {line_key::check, "ETAlternate", "ETAlternate"},
+    {line_key::text, "ETsplitrat", "ETsplitrat"},
+    {line_key::check, "ETrad", "ETrad"},
+    {line_key::check, "ETdel", "ETdel"},
+    {line_key::check, "ETfixrad", "ETfixrad"},
+    {line_key::check, "ETadjradlen", "ETadjradlen"},
+    {line_key::check, "ETOffset", "ETOffset"},
+    {line_key::text, "ETradval", "ETradval"},
+    {line_key::text, "ETOffsetVal", "ETOffsetVal"},
+    {line_key::check, "ETradsplit", "ETradsplit"},
+    {line_key::check, "ETRadAlternate", "ETRadAlternate"},
+    {line_key::text, "ETsplitang", "ETsplitang"},
+    {line_key::text, "ETstripthick", "Strip_Thick"},
+    {line_key::text, "ETdielheight", "Diel_Height"},
+    {line_key::text, "ETdielheight2", "Diel_Height2"},
+    {line_key::text, "ETcoverheight", "Cover_Height"},
+    {line_key::text, "ETsuspendheight", "Suspend_Height"},
+    {line_key::text, "ETstripresis", "Strip_Resis"},
+    {line_key::text, "ETdielloss", "Diel_Loss"},
+    {line_key::index, "ETphystype", "PhysType"},
+    {line_key::index, "ETDistribTop", "ETDistribTop"},
+    {line_key::item_text, "ETDistribTopText", "ETDistribTop"},
+    {line_key::check, "ETSetAlias", "ETSetAlias"},
+    {line_key::check, "ETPinned", "ETPinned"},
+    {line_key::check, "ETTapped", "ETTapped"},
+    {line_key::check, "ETWideBand", "ETWideBand"},
+    {line_key::check, "ETViaEnds", "ETViaEnds"},
+    {line_key::check, "ETStubEqu", "ETStubEqu"},
+    {line_key::check, "ETOpenShuntStubs", "ETOpenShuntStubs"},
+    {line_key::check, "ETSetZ", "ETSetZ"},
+    {line_key::check, "ETSetHgap", "ETSetHgap"},
+    {line_key::check, "ETSetRHgap", "ETSetRHgap"},
+    {line_key::index, "ETGroundSide", "ETGroundSide"},
+    {line_key::text, "ETZval", "ETZval"},
+    {line_key::text, "ETHWidval", "ETHWidval"},
+    {line_key::text, "HairExt", "HairExt"},
+    {line_key::text, "ETHgap", "ETHgap"},
+    {line_key::text, "ETRHgap", "ETRHgap"},
+    {line_key::check, "Tseries", "Tseries"},
+    {line_key::check, "Tshunt", "Tshunt"},
+    {line_key::check, "ETcomb", "ETcomb"},
+    {line_key::hair, "HairTune", ""},
+    {line_key::check, "FastMulti", "FastMulti"},
+    {line_key::check, "ETsegs", "ETsegs"},
+    {line_key::check, "ETequal", "ETequal"},
+    {line_key::check, "ETequalFin", "ETequalFin"},
+    {line_key::check, "ETostub", "ETostub"},
+    {line_key::index, "Tquen", "Tquen"},
+    {line_key::check, "ETOptimize", "ETOptimize"},
+    {line_key::check, "ComplexTrn", "ComplexTrn"},
+};
+
+// The distributed settings: the line values of the design, every line option of the main
+// window (controls by name) and the distributed termination box, then the length unit.
+void write_line_settings(section_writer& w) {
+    for (auto [key, value] : {std::pair{"Tnull", Tnull}, {"Dnull", Dnull}, {"TRo", TRo}, {"TGo", TGo}, {"TVo", TVo},
+                              {"TZo", TZo}, {"PVo", PVo}, {"TRg", TRg}, {"TRl", TRl}, {"TSo", TSo}, {"Dsego", Dsego}})
+        w.line(key, e18(static_cast<double>(value)));
+    w.integer("Tcomb", Tcomb);
+    for (const line_option& o : line_options) {
+        switch (o.form) {
+            case line_key::text: w.text(o.key, o.control); break;
+            case line_key::check: w.check(o.key, o.control); break;
+            case line_key::index: w.index(o.key, o.control); break;
+            case line_key::item_text: w.item_text(o.key, o.control); break;
+            case line_key::hair: {
+                int tuning = 0;
+                if (auto* b = w.find<TCheckBox>("HairTune1"); b && b->Checked()) tuning += 1;
+                if (auto* b = w.find<TCheckBox>("HairTune2"); b && b->Checked()) tuning += 2;
+                w.integer(o.key, tuning);
+                break;
+            }
+        }
+    }
+    write_termination_box(w, line_box);
+    w.integer("ETunits", ETunits);
+}
+
+// The frozen limits of every graph kind: the six flags, then the tables of each frozen kind.
+void write_frozen_limits(section_writer& w) {
+    static constexpr const char* kinds[] = {"rofreq", "freq", "time", "plane", "planez", "zin"};
+    struct frozen {
+        std::uint8_t flag;
+        const double* min;
+        const double* max;
+        int div;
+        const int* divx;
+    };
+    const frozen sets[] = {{rofreqfrez, rofreqmin, rofreqmax, rofreqdiv, nullptr},
+                           {freqfrez, freqmin, freqmax, freqdiv, nullptr},
+                           {timefrez, timemin, timemax, timediv, nullptr},
+                           {planefrez, planemin, planemax, planediv, &planedivx},
+                           {planezfrez, planezmin, planezmax, planezdiv, &planezdivx},
+                           {zinfrez, zinmin, zinmax, zindiv, nullptr}};
+    for (int k = 0; k < 6; ++k) w.integer(std::string(kinds[k]) + "frez", sets[k].flag);
+    for (int k = 0; k < 6; ++k) {
+        if (sets[k].flag == 0) continue;
+        const std::string kind = kinds[k];
+        for (int i = 0; i < data::axes; ++i) {
+            w.indexed(kind + "min", i, e18(sets[k].min[i]));
+            w.indexed(kind + "max", i, e18(sets[k].max[i]));
+        }
+        w.integer(kind + "div", sets[k].div);
+        if (sets[k].divx) w.integer(kind + "divx", *sets[k].divx);
     }
 }
 
@@ -376,7 +535,9 @@ std::string design_closing_text() {
 std::string design_zeros_and_terminations_text(const design_file_sources& sources) {
     std::string out;
     section_writer w(out, sources.main);
+    write_line_settings(w);
     write_zero_lists(w, sources.zeros_dialog);
+    write_frozen_limits(w);
     write_terminations(w);
     // Every row of the complex-termination grids that holds a text, under its own index.
     for (const char* grid : {"ZgridCirRS", "ZgridCirRL", "ZgridTrnRS", "ZgridTrnRL"}) w.matching_grid(grid, grid);

@@ -30,8 +30,10 @@ struct design_file_sources {
 // The header and specification section, from "Calvera" to "Zquen".
 std::string design_specification_text(const design_file_sources& sources);
 
-// The stop-band zero lists and positions ("zerosco" … "AutoSeq"), the termination values
-// ("rgrovalue" … "trlvalue") and the four complex-termination grids.
+// The section after the specification: the distributed settings and the length unit ("Tnull" …
+// "ETunits"), the stop-band zero lists and positions ("zerosco" … "AutoSeq"), the frozen graph
+// limits ("rofreqfrez" …), the termination values ("rgrovalue" … "trlvalue") and the four
+// complex-termination grids.
 std::string design_zeros_and_terminations_text(const design_file_sources& sources);
 
 // The closing keys: "lhavecir", "lhavetrn", the s-plane real-time group and "norderhi".

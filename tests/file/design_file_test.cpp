@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "approx/zero_table.h"
+#include "design/axis_scaling.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -313,11 +314,13 @@ TEST_F(DesignSectionTest, ZeroListsPositionsTerminationsAndComplexGrids) {
     design_file_sources s;
     s.main = &window;
     s.zeros_dialog = &zeros;
-    const std::string t = design_zeros_and_terminations_text(s);
+    const std::string all = design_zeros_and_terminations_text(s);
+    const std::string t = all.substr(all.find("zerosco[1]"));
     EXPECT_EQ(t,
               "zerosco[1]=2.5\nzerosraw[1]=2500000000.\n"
               "zerosco[2]=-1.5\nzerosraw[2]=-1500000000.\nzeroscoim[2]=.75\nzerosrawim[2]=750000000.\n"
               "iseq[2]=3\nAutoSeq=1\n"
+              "rofreqfrez=0\nfreqfrez=0\ntimefrez=0\nplanefrez=0\nplanezfrez=0\nzinfrez=0\n"
               "rgrovalue=0.000000000000000000e+00\nrgvalue=5.000000000000000000e+01\n"
               "rlvalue=7.500000000000000000e+01\ntrgvalue=50.\ntrlvalue=.1\n"
               "ZgridCirRS[200000]=1e9\nZgridCirRS[200001]=50\nZgridCirRS[200002]=\n");
@@ -337,4 +340,113 @@ TEST_F(DesignSectionTest, DoublesAreWrittenAsPrintfWritesThem) {
         EXPECT_EQ(values(t, "stopfreq"), std::vector<std::string>{e});
         EXPECT_EQ(values(t, "setatten"), std::vector<std::string>{g});
     }
+}
+
+// The distributed settings come first in the section: the line values, the options by name,
+// the distributed termination box (its order edits load first) and the length unit.
+TEST_F(DesignSectionTest, LineSettingsTerminationBoxAndLengthUnit) {
+    struct restore {
+        ~restore() {
+            Tnull = TRo = TRl = 0;
+            Tcomb = 0;
+            ETunits = 0;
+        }
+    } at_end;
+    Tnull = 6.283185307179586e9L;
+    TRo = 0.5L;
+    TRl = 50;
+    Tcomb = 1;
+    ETunits = 2;
+    add<TEdit>(window, "ETnull")->SetText("2 GHz");
+    add<TCheckBox>(window, "ETCover")->SetChecked(true);
+    auto* phys = add<TRadioGroup>(window, "PhysType");
+    for (const char* item : {"RGLC", "Stripline", "Microstrip", "Suspend"}) phys->Items()->Add(item);
+    phys->SetItemIndex(2);
+    auto* top = add<TComboBox>(window, "ETDistribTop");
+    for (const char* item : {"Stepped Z", "Hairpin"}) top->Items()->Add(item);
+    top->SetItemIndex(1);
+    auto* zdef = add<TRadioGroup>(window, "ZdefTrnRS");
+    for (const char* item : {"Polar", "Cartesian", "Parallel", "Real"}) zdef->Items()->Add(item);
+    zdef->SetItemIndex(1);  // the usual choice: no item key
+    add<TEdit>(window, "ZorTrnRS")->SetText("3");
+    add<TEdit>(window, "ZorTrnRL")->SetText("4");
+    add<TCheckBox>(window, "ZTrnRLcomp")->SetChecked(true);
+    add<TCheckBox>(window, "ZtuneTrn")->SetChecked(false);
+    auto* hidden = add<TEdit>(window, "ETRgz");
+    hidden->SetVisible(false);
+    design_file_sources s;
+    s.main = &window;
+    const std::string t = design_zeros_and_terminations_text(s);
+    EXPECT_EQ(t.rfind("Tnull=6.283185307179586411e+09\nDnull=0.000000000000000000e+00\nTRo=5.000000000000000000e-01\n", 0), 0u) << t;
+    EXPECT_EQ(values(t, "TRl"), std::vector<std::string>{"5.000000000000000000e+01"});
+    EXPECT_EQ(values(t, "Tcomb"), std::vector<std::string>{"1"});
+    EXPECT_EQ(values(t, "ETnull"), std::vector<std::string>{"2 GHz"});
+    EXPECT_EQ(values(t, "ETCover"), std::vector<std::string>{"1"});
+    EXPECT_EQ(values(t, "ETphystype"), std::vector<std::string>{"2"});
+    EXPECT_EQ(values(t, "ETDistribTop"), std::vector<std::string>{"1"});
+    EXPECT_EQ(values(t, "ETDistribTopText"), std::vector<std::string>{"Hairpin"});
+    EXPECT_EQ(values(t, "HairTune"), std::vector<std::string>{"0"});
+    EXPECT_TRUE(values(t, "ZdefTrnRSitem").empty());
+    EXPECT_TRUE(values(t, "ETRgzvis").empty());  // hidden: no visibility key, the text still
+    EXPECT_EQ(values(t, "ETRgz"), std::vector<std::string>{""});
+    EXPECT_EQ(values(t, "ZTrnRLcomp"), std::vector<std::string>{"1"});
+    EXPECT_TRUE(values(t, "ZTrnRScomp").empty());
+    EXPECT_EQ(values(t, "ZtuneTrn"), std::vector<std::string>{"0"});
+    EXPECT_LT(t.find("ZorTrnRL=4"), t.find("ZorTrnRS=3"));
+    EXPECT_LT(t.find("ZorTrnRSvis"), t.find("ZorTrnRLvis"));
+    EXPECT_EQ(values(t, "ETunits"), std::vector<std::string>{"2"});
+    EXPECT_LT(t.find("ETunits"), t.find("rofreqfrez"));
+    top->SetVisible(false);  // a hidden list writes its index but no text
+    EXPECT_EQ(values(design_zeros_and_terminations_text(s), "ETDistribTopText"), std::vector<std::string>{""});
+}
+
+TEST_F(DesignSectionTest, HairpinTuningIsTheSumOfItsTwoBoxes) {
+    auto* one = add<TCheckBox>(window, "HairTune1");
+    auto* two = add<TCheckBox>(window, "HairTune2");
+    design_file_sources s;
+    s.main = &window;
+    const struct {
+        bool one, two;
+        const char* value;
+    } cases[] = {{false, false, "0"}, {true, false, "1"}, {false, true, "2"}, {true, true, "3"}};
+    for (const auto& c : cases) {
+        one->SetChecked(c.one);
+        two->SetChecked(c.two);
+        EXPECT_EQ(values(design_zeros_and_terminations_text(s), "HairTune"), std::vector<std::string>{c.value});
+    }
+}
+
+TEST_F(DesignSectionTest, OnlyFrozenGraphKindsWriteTheirLimits) {
+    struct restore {
+        ~restore() {
+            freqfrez = planezfrez = 0;
+            for (double& x : freqmin) x = 0;
+            for (double& x : freqmax) x = 0;
+            freqdiv = planezdiv = planezdivx = 0;
+        }
+    } at_end;
+    freqfrez = 1;
+    for (int i = 0; i < data::axes; ++i) {
+        freqmin[i] = -10.0 * i;
+        freqmax[i] = 0.5 * i;
+    }
+    freqdiv = 7;
+    design_file_sources s;
+    s.main = &window;
+    std::string t = design_zeros_and_terminations_text(s);
+    for (auto [key, value] : {std::pair{"rofreqfrez", "0"}, {"freqfrez", "1"}, {"timefrez", "0"}, {"planefrez", "0"},
+                              {"planezfrez", "0"}, {"zinfrez", "0"}})
+        EXPECT_EQ(values(t, key), std::vector<std::string>{value}) << key;
+    EXPECT_EQ(values(t, "freqmin[12]"), std::vector<std::string>{"-1.200000000000000000e+02"});
+    EXPECT_EQ(values(t, "freqmax[3]"), std::vector<std::string>{"1.500000000000000000e+00"});
+    EXPECT_EQ(values(t, "freqdiv"), std::vector<std::string>{"7"});
+    EXPECT_TRUE(values(t, "freqmin[13]").empty());
+    EXPECT_EQ(t.find("timemin"), std::string::npos);
+    EXPECT_LT(t.find("freqmin[0]"), t.find("freqmax[0]"));
+    EXPECT_LT(t.find("freqmax[12]"), t.find("freqdiv"));
+    planezfrez = 1;
+    planezdiv = 4;
+    planezdivx = 6;
+    t = design_zeros_and_terminations_text(s);
+    EXPECT_LT(t.find("planezdiv=4"), t.find("planezdivx=6"));
 }

@@ -82,6 +82,12 @@ TEST_F(DesignFileCommandsTest, SaveAsProposesTheFirstFreeNameWritesAndNamesTheFi
     const std::string text = read_bytes(designs_ / "Filter3.ftr");
     EXPECT_EQ(text.rfind("Calvera=" + version_text + "\nMinor=", 0), 0u) << text.substr(0, 40);
     EXPECT_EQ(text.find("ENDOFDATA"), std::string::npos);
+    // The window holds every line option and box the file names by control: each key is there.
+    for (const char* key : {"ETnull=", "ETVo_Select=", "ETadjradwid=", "ETsplitang=", "ETdielloss=", "ETphystype=",
+                            "ETDistribTop=", "ETDistribTopText=", "ETGroundSide=", "ETRHgap=", "Tshunt=", "HairTune=",
+                            "ETostub=", "Tquen=", "ComplexTrn=", "ETRgz=", "ETRlz=", "ZorTrnRL=", "ZorTrnRS=",
+                            "ETunits=", "zinfrez="})
+        EXPECT_NE(text.find(std::string("\n") + key), std::string::npos) << key;
     EXPECT_EQ(Main->recent_files, std::vector<std::string>{path("Filter3.ftr")});
     EXPECT_EQ(read_bytes(settings_file("filelist.ini")), path("Filter3.ftr"));
     EXPECT_EQ(read_bytes(settings_file("cirdirectory.ini")), designs_.string());
