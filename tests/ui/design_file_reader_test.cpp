@@ -286,3 +286,120 @@ TEST_F(DesignReaderTest, EveryKindOfDesignReadsBackIntoAFreshWindowAndWritesTheS
         ETunits = 0;
     }
 }
+
+// A design that differs from the start-up design, to see whether a failed open leaves it alone.
+void set_own_design() {
+    choose("FilType", "Chebyshev I");
+    text("Order", "9");
+    text("Ripple", "0.3");
+    tick("Qcomp", true);
+    Main->RefreshControls();
+}
+
+TEST_F(DesignReaderTest, AFileThatCannotBeReadSaysSoAndChangesNothing) {
+    set_own_design();
+    Main->AddRecentFile(path("mine.ftr"));
+    const std::string before = current_design_text(*Main);
+    const std::vector<std::string> recent = Main->recent_files;
+    fs::create_directories(designs_ / "folder.ftr");
+    write_bytes(designs_ / "empty.ftr", "");
+    write_bytes(designs_ / "binary.ftr", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe\x00=\x01", 16));
+    write_bytes(designs_ / "notes.ftr", "This is not a design.\nauthor=me\n");
+    write_bytes(designs_ / "locked.ftr", before);
+    ::chmod(path("locked.ftr").c_str(), 0);
+    const bool can_lock = ::geteuid() != 0;  // the superuser reads a file whatever its mode
+    std::vector<std::string> refused{path("missing.ftr"), path("folder.ftr"), path("empty.ftr"), path("binary.ftr"),
+                                     path("notes.ftr")};
+    if (can_lock) refused.push_back(path("locked.ftr"));
+    const std::uint8_t busy = design_busy, updating = controls_updating, layout = layout_updating;
+    for (const std::string& file : refused) {
+        SCOPED_TRACE(file);
+        RecordingNoticeSink notices;
+        FileDialogScript dialogs;
+        dialogs.choose(file);
+        Main->OpenMClick(nullptr);
+        ASSERT_EQ(notices.notices.size(), 1u);
+        EXPECT_EQ(notices.notices[0].title, "File Read Error");
+        const std::string after = current_design_text(*Main);
+        EXPECT_TRUE(after == before) << difference(before, after);
+        EXPECT_EQ(Main->recent_files, recent);
+        EXPECT_FALSE(fs::exists(settings_file("cirdirectory.ini")));
+        EXPECT_EQ(design_busy, busy);
+        EXPECT_EQ(design_loading, 0);
+        EXPECT_EQ(controls_updating, updating);
+        EXPECT_EQ(layout_updating, layout);
+    }
+}
+
+TEST_F(DesignReaderTest, OpenReadsTheDesignAndNamesItsFileAndFolder) {
+    set_own_design();
+    const std::string saved = current_design_text(*Main);
+    write_bytes(designs_ / "cheby.ftr", saved);
+    restart();
+    // Every byte the reading raises ends as it was.
+    const std::uint8_t busy = design_busy, updating = controls_updating, layout = layout_updating;
+    {
+        // Cancelled: nothing happens.
+        RecordingNoticeSink notices;
+        FileDialogScript dialogs;
+        dialogs.cancel();
+        Main->OpenMClick(nullptr);
+        EXPECT_TRUE(notices.notices.empty());
+        EXPECT_EQ(design_busy, busy);
+        EXPECT_FALSE(fs::exists(settings_file("cirdirectory.ini")));
+    }
+    RecordingNoticeSink notices;
+    FileDialogScript dialogs;
+    dialogs.choose(path("cheby.ftr"));
+    Main->OpenMClick(nullptr);
+    EXPECT_TRUE(notices.notices.empty());
+    const std::string again = current_design_text(*Main);
+    EXPECT_TRUE(again == saved) << difference(saved, again);
+    EXPECT_EQ(Main->Order->Text(), "9");
+    EXPECT_TRUE(Main->has_design_file);
+    EXPECT_EQ(Main->design_file_path, path("cheby.ftr"));
+    EXPECT_EQ(Main->recent_files, std::vector<std::string>{path("cheby.ftr")});
+    EXPECT_EQ(read_bytes(settings_file("cirdirectory.ini")), designs_.string());
+    EXPECT_EQ(Main->OpenDial->InitialDir(), designs_.string());
+    EXPECT_EQ(Main->SaveDial->InitialDir(), designs_.string());
+    EXPECT_EQ(design_busy, busy);
+    EXPECT_EQ(design_loading, 0);
+    EXPECT_EQ(controls_updating, updating);
+    EXPECT_EQ(layout_updating, layout);
+    // Ctrl+O is the menu's shortcut.
+    EXPECT_EQ(Main->OpenM->ShortCut(), ShortCut('O', ssCtrl));
+}
+
+TEST_F(DesignReaderTest, CrlfWindowsAndHeaderlessCopiesReadLikeTheirOriginal) {
+    set_own_design();
+    const std::string saved = current_design_text(*Main);
+    std::string crlf, headerless;
+    for (const std::string& line : lines_of(saved)) {
+        crlf += line + "\r\n";
+        if (line.rfind("Calvera=", 0) != 0 && line.rfind("Minor=", 0) != 0) headerless += line + "\n";
+    }
+    for (const std::string* copy : {&crlf, &headerless}) {
+        restart();
+        ASSERT_TRUE(Main->read_filter_file(*copy));
+        const std::string again = current_design_text(*Main);
+        EXPECT_TRUE(again == saved) << difference(saved, again);
+    }
+}
+
+TEST_F(DesignReaderTest, TheRecentItemsAndTheStartUpFileReadDesigns) {
+    set_own_design();
+    const std::string saved = current_design_text(*Main);
+    write_bytes(designs_ / "a.ftr", saved);
+    restart();
+    Main->open_startup_file(path("a.ftr"));
+    EXPECT_EQ(Main->Order->Text(), "9");
+    EXPECT_EQ(Main->recent_files, std::vector<std::string>{path("a.ftr")});
+    EXPECT_TRUE(Main->has_design_file);
+    restart();
+    Main->LoadRecentFiles();
+    ASSERT_EQ(Main->recent_items.size(), 1u);
+    EXPECT_TRUE(Main->recent_items[0]->Enabled());
+    Main->OpenRecentFile(0);
+    const std::string again = current_design_text(*Main);
+    EXPECT_TRUE(again == saved) << difference(saved, again);
+}
