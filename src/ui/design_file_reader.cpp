@@ -17,6 +17,7 @@
 #include "design/specification.h"
 #include "file/design_reader.h"
 #include "file/line_grammar.h"
+#include "numeric/number_text.h"
 #include "platform/atomic_file.h"
 #include "platform/handler_guard.h"
 #include "platform/paths.h"
@@ -171,6 +172,9 @@ void TMain::prepare_design_reading() {
     setatten = setfreq = 0.0;
     lgsplaneup = 0;
     lhavecir = lhavetrn = 0;
+    // The values the writer writes only when they are set start cleared.
+    lfliphi = constrictvar = constrictorg = lorderhiset = Zmode = 0;
+    norderhi = 0;
     ntpass = 0;
     std::fill(std::begin(ntcpassN), std::end(ntcpassN), 0.0L);
     std::fill(std::begin(ntcstopN), std::end(ntcstopN), 0.0L);
@@ -227,9 +231,17 @@ void TMain::finish_design_reading(const calvera::file::design_read_state& state)
     // Lengths written in another unit than the window shows.
     const int unit = std::clamp<int>(ETunits, 0, 3);
     if (state.units_seen && state.saved_units != unit && state.saved_units >= 0 && state.saved_units <= 3) {
-        for (const char* name : length_edit_names)
-            if (auto* edit = dynamic_cast<TControl*>(FindComponent(name)))
+        static const char* const zero_texts[] = {"0 um", "0 Ft", "0 In", "0 mil"};
+        for (const char* name : length_edit_names) {
+            auto* edit = dynamic_cast<TControl*>(FindComponent(name));
+            if (!edit) continue;
+            // A zero extension shows the unit's own zero, as the options page writes it.
+            if (std::string_view(name) == "HairExt" && parse_value(edit->Text()) == 0) {
+                edit->SetText(zero_texts[unit]);
+            } else {
                 convert_control_length_units(edit, state.saved_units, unit);
+            }
+        }
     }
     ETVo_Select2->SetItemIndex(ETVo_Select->ItemIndex());
 

@@ -18,11 +18,14 @@
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "approx/prototype_update.h"
 #include "file/design_reader.h"
+#include "file/param_record.h"
 #include "numeric/notice.h"
 #include "platform/forms_modal.h"
 #include "ui/design_file_commands.h"
 #include "ui/main_state.h"
+#include "ui/refresh_state.h"
 #include "ui/vanter_panel.h"
 #include "ui/zeros_dialog.h"
 #include "ui_test_support.h"
@@ -94,8 +97,7 @@ class DesignReaderTest : public PermanentFormsTest {
 protected:
     void SetUp() override {
         PermanentFormsTest::SetUp();
-        create_permanent_forms();
-        calvera::ui::install_design_file_reader();
+        start();
         designs_ = dir_ / "designs";
         fs::create_directories(designs_);
     }
@@ -115,9 +117,17 @@ protected:
         zeros = zerosraw = zeross = polyl();
         for (auto& x : iseq) x = 0;
         setatten = setfreq = 0;
+        norderhi = 0;
+        lfliphi = 0;
         ETunits = 0;
         destroy_forms();
+        start();
+    }
+    // The forms as the program starts them: after the start-up the handlers follow every edit.
+    static void start() {
         create_permanent_forms();
+        design_busy = 0;
+        layout_updating = 0;
         calvera::ui::install_design_file_reader();
     }
     std::string path(const char* name) const { return (designs_ / name).string(); }
@@ -129,6 +139,39 @@ TEST_F(DesignReaderTest, TheStartUpDesignReadsBackToTheSameBytes) {
     ASSERT_TRUE(Main->read_filter_file(saved));
     const std::string again = current_design_text(*Main);
     EXPECT_TRUE(saved == again) << difference(saved, again);
+}
+
+// The prototype G(s) of the design as the window holds it, field by field: its valid mark,
+// numerator and denominator (order and every coefficient), display fields and its
+// specification block as the block's writer writes it.
+struct prototype_fields {
+    int val = 0, num_order = 0, den_order = 0, sigdig = 0, zoom = 0, flag = 0;
+    std::vector<long double> num, den;
+    std::string block;
+    bool operator==(const prototype_fields&) const = default;
+};
+void PrintTo(const prototype_fields& p, std::ostream* os) {
+    *os << "val " << p.val << " num order " << p.num_order << " den order " << p.den_order;
+    for (long double x : p.den) *os << " " << static_cast<double>(x);
+}
+
+prototype_fields prototype_now() {
+    const std::uint8_t hold = refresh_hold;
+    refresh_hold = 1;
+    Main->ResetDesign();
+    update_prototype();
+    refresh_hold = hold;
+    prototype_fields p;
+    p.val = gsproto.val;
+    p.num_order = gsproto.num.or;
+    p.den_order = gsproto.den.or;
+    for (int i = 0; i <= std::clamp(gsproto.num.or, -1, 203); ++i) p.num.push_back(gsproto.num.co[i]);
+    for (int i = 0; i <= std::clamp(gsproto.den.or, -1, 203); ++i) p.den.push_back(gsproto.den.co[i]);
+    p.sigdig = gsproto.sigdig;
+    p.zoom = gsproto.zoom;
+    p.flag = gsproto.flag;
+    calvera::file::write_param_record(p.block, "gsproto", gsproto.param);
+    return p;
 }
 
 // One kind of design, set on the controls as a user sets them.
@@ -261,6 +304,36 @@ TEST_F(DesignReaderTest, EveryKindOfDesignReadsBackIntoAFreshWindowAndWritesTheS
              control<TStringGrid>("MagGrid")->SetCells(1, 2, "-3");
              text("MagOrder", "9");
          }},
+        {"active",
+         [] {
+             choose("FilImp", "Active");
+             choose("FilType", "Chebyshev I");
+             item("ActType", 3);
+             text("Order", "6");
+         }},
+        {"switched capacitor",
+         [] {
+             choose("FilImp", "SwCap");
+             item("SwitchType", 1);
+             tick("SwFir", true);
+             item("SwFIRType", 3);
+         }},
+        {"digital IIR",
+         [] {
+             choose("FilImp", "Digital");
+             item("IIRFIR", 0);
+             item("Digital", 3);
+             tick("Alias", false);
+             tick("Invarmod", true);
+         }},
+        {"distributed complex terminations",
+         [] {
+             choose("FilImp", "Distrib");
+             tick("ComplexTrn", true);
+             control<TStringGrid>("ZgridTrnRL")->SetCells(0, 2, "2e9");
+             control<TStringGrid>("ZgridTrnRL")->SetCells(1, 2, "35");
+             text("ETRgz", "40");
+         }},
         {"digital FIR",
          [] {
              item("FilImp", 4);
@@ -278,11 +351,22 @@ TEST_F(DesignReaderTest, EveryKindOfDesignReadsBackIntoAFreshWindowAndWritesTheS
         Main->RefreshControls();
         Main->RefreshControls();
         const std::string saved = current_design_text(*Main);
+        const prototype_fields before = prototype_now();
         restart();
         ETunits = saved.find("\nETunits=1\n") != std::string::npos ? 1 : 0;
         ASSERT_TRUE(Main->read_filter_file(saved));
         const std::string again = current_design_text(*Main);
         EXPECT_TRUE(saved == again) << difference(saved, again);
+        // The prototype the opened design computes is the saved design's.
+        EXPECT_EQ(prototype_now(), before);
+        // Opened over another design, nothing of that design stays.
+        restart();
+        const std::string plain = current_design_text(*Main);
+        kind.set();
+        ETunits = 0;  // the window's length unit is the program's, not the design's
+        ASSERT_TRUE(Main->read_filter_file(plain));
+        const std::string over = current_design_text(*Main);
+        EXPECT_TRUE(over == plain) << difference(plain, over);
         ETunits = 0;
     }
 }
@@ -402,4 +486,26 @@ TEST_F(DesignReaderTest, TheRecentItemsAndTheStartUpFileReadDesigns) {
     Main->OpenRecentFile(0);
     const std::string again = current_design_text(*Main);
     EXPECT_TRUE(again == saved) << difference(saved, again);
+}
+
+TEST_F(DesignReaderTest, LengthsSavedInAnotherUnitAreShownInTheWindowsUnit) {
+    ETunits = 1;
+    choose("FilImp", "Distrib");
+    text("Diel_Height", "0.02 Ft");
+    text("Strip_Thick", "0.0001 Ft");
+    text("HairExt", "0 Ft");
+    const std::string saved = current_design_text(*Main);
+    ASSERT_NE(saved.find("\nETunits=1\n"), std::string::npos);
+    restart();
+    ETunits = 0;
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    // 0.02 ft = 6.096 mm, 0.0001 ft = 30.48 um.
+    EXPECT_EQ(Main->Diel_Height->Text(), "6.096 mm");
+    EXPECT_EQ(Main->Strip_Thick->Text(), "30.48 um");
+    EXPECT_EQ(Main->HairExt->Text(), "0 um");
+    restart();
+    ETunits = 3;
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    EXPECT_EQ(Main->Diel_Height->Text(), "240 mil");  // 0.02 ft = 0.24 in
+    ETunits = 0;
 }
