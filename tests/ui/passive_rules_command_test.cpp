@@ -39,6 +39,7 @@ protected:
         zeros = polyl();
         for (int& p : iseq) p = 0;
         dist_terminations = vanter_mode = lgsplaneup = 0;
+        evenor = 0;
         spec_checked = false;
         gs.val = 0;
         SpecEditTest::TearDown();
@@ -49,6 +50,43 @@ protected:
 
 TEST_F(PassiveRulesCommandTest, TheProgramInstallsTheRuleStage) {
     EXPECT_EQ(saved_stages_.rules, &passive_rule_stage);
+}
+
+TEST_F(PassiveRulesCommandTest, TheProgramInstallsTheSideRuleStage) {
+    EXPECT_EQ(saved_stages_.side_rules, &passive_side_rule_stage);
+}
+
+// The even-order termination rule on the main window's own boxes: a 4th-order Chebyshev I low
+// pass between 50 and 50 ohms needs "Comp Source" or "Even Order Mod".
+TEST_F(PassiveRulesCommandTest, AnEvenOrderChebyshevILowPassNeedsItsEvenOrderOption) {
+    select(m->HiLoPass, "Low Pass");
+    click(m->FilType, "Chebyshev I");
+    type_text(m->Order, "4");
+    type_text(m->GenResistor, "50");
+    type_text(m->LoadResistor, "50");
+    m->SourceCmp->SetChecked(false);
+    m->EvenOrder->SetChecked(false);
+    m->RefreshControls();
+    ASSERT_EQ(norder, 4);
+    ASSERT_EQ(itype, 3);
+    ASSERT_EQ(evenor, 0);
+    m->DrawCircuit->Click();
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    EXPECT_EQ(sink_.notices[0].title, "ERROR!");
+    EXPECT_EQ(sink_.notices[0].line1,
+              "\"Comp Src\" or \"Even Order Mod\" must be checked for even order Chebyshev I circuits");
+    EXPECT_EQ(sink_.notices[0].line2,
+              "for passive filters with equal or nearly equal load and source resistances or for matched impedances");
+    EXPECT_EQ(synthesis_runs, 0);
+    EXPECT_EQ(dist_terminations, 0);
+
+    // "Comp Source" ticked: the synthesis runs.
+    sink_.notices.clear();
+    ASSERT_TRUE(m->SourceCmp->Visible());
+    m->SourceCmp->SetChecked(true);
+    m->DrawCircuit->Click();
+    EXPECT_TRUE(sink_.notices.empty());
+    EXPECT_EQ(synthesis_runs, 1);
 }
 
 TEST_F(PassiveRulesCommandTest, UntickingBothFirstElementBoxesRefusesTheSynthesis) {
