@@ -261,6 +261,8 @@ const side_case cases[] = {
         in.line_frequency = 3000; }, half, "The Upper Band Edge Frequency of 3 KR/S"},
     {"HalfLengthDiplexer1Bp1", [](I& in) { line_run(in); in.lopas = false; in.diplex = true; in.dip_type = 1;
         in.line_frequency = 2000; }, half, "The Upper Band Edge Frequency of 3 KR/S"},
+    {"HalfLengthLimitNotANumber", [](I& in) { line_run(in); in.lopas = false; in.diplex2 = true;
+        in.outer_upper_edge = std::nan(""); }, nullptr, nullptr},
     {"Diplexer1LowHighMidNotTested", [](I& in) { line_run(in); in.lopas = false; in.diplex = true;
         in.line_frequency = 2000; }, nullptr, nullptr},
     {"Diplexer1NoItemNotTested", [](I& in) { line_run(in); in.lopas = false; in.diplex = true; in.dip_type = -1;
@@ -369,7 +371,10 @@ TEST(SideRules, LineLengthTextsAreFormatValuesTexts)
     };
     const row rows[] = {{static_cast<double>(two_pi * 1.5e9L), true, "1.5 GHz"},
                         {static_cast<double>(two_pi * 1.5e9L), false, "9.425 GR/S"},
+                        {static_cast<double>(two_pi * 1e9L), true, "1 GHz"},
                         {1000, false, "1 KR/S"},
+                        {1234.5678, false, "1.235 KR/S"},
+                        {100, false, "100 R/S"},
                         {1000, true, "159.2 Hz"}};
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);
