@@ -390,7 +390,7 @@ bool check_ladder_zero_rules(const passive_rule_input& in, notice& out)
         if (!real_zero(in, i) || in.position[i] <= d + 1) continue;
         if (d >= 2)
             return halt(out, "ERROR!", "Real Zeros Must go in the Low Pass or High Pass Leg",
-                           "Reposition Zero or Select High/Low Pass Mode for this Zeros Configureation.");
+                        "Reposition Zero or Select High/Low Pass Mode for this Zeros Configureation.");
         return halt_one_line(out, "ERROR!", high_low_line);
     }
     return true;
@@ -426,10 +426,10 @@ bool check_highlow_zero_rules(const passive_rule_input& in, notice& out)
         const long long p = in.position[i];
         if (x < f2 && p <= low + 1)
             return halt(out, "ERROR!", "All Lower Stop Band Zeros in High/Low Pass Mode",
-                           "Must be Positioned in the High Pass Part of the Filter.  Try Auto-Sequencing");
+                        "Must be Positioned in the High Pass Part of the Filter.  Try Auto-Sequencing");
         if (x > f1 && p >= low)
             return halt(out, "ERROR!", "All Upper Stop Band Zeros in High/Low Pass Mode",
-                           "Must be Positioned in the Low Pass Part of the Filter.  Try Auto-Sequencing");
+                        "Must be Positioned in the Low Pass Part of the Filter.  Try Auto-Sequencing");
         if (p == 1 || p == last)
             return halt(out, "ERROR!", "Stop Band Zeros", "May Not Be Placed in the First or Last Position");
     }
