@@ -172,7 +172,9 @@ const side_case cases[] = {
      lower, nullptr},
     {"FOneBelowHighOrderFourPass", [](I& in) { high_low(in, 5, 4); add(in, 0.5L, 0, 7); }, nullptr, nullptr},
     {"EBeforeF", [](I& in) { high_low(in, 1, 1); add(in, 0.5L, 0, 0); add(in, 1.5L, 0, 0); }, upper, nullptr},
-    {"EdgesAreInNeitherCount", [](I& in) { high_low(in, 1, 1); in.lower_edge = in.upper_edge = 1.0; add(in, 1.0L, 0, 0); },
+    {"ZerosAtBothEdgesAreInNeitherCount", [](I& in) { high_low(in, 1, 1); add(in, 0.9, 0, 3); add(in, 1.1, 0, 0); },
+     nullptr, nullptr},
+    {"EqualEdgesAreInNeitherCount", [](I& in) { high_low(in, 1, 1); in.lower_edge = in.upper_edge = 1.0; add(in, 1.0L, 0, 0); },
      nullptr, nullptr},
     // ---- rules G, H, I for orders 5/5 (last position 10)
     {"GBelowAtSix", [](I& in) { high_low(in, 5, 5); add(in, 0.5L, 0, 6); }, rule_g, rule_g2},
