@@ -398,10 +398,10 @@ TEST(SideRules, LineLengthTextsAreFormatValuesTexts)
 // only up to the limit itself. Outside that band the two agree.
 TEST(SideRules, LineLengthAgreesWithTheSpecificationCheckOutsideItsMargin)
 {
-    const spec_rule* spec = nullptr;
+    const spec_rule* earlier = nullptr;
     for (const spec_rule& r : specification_rules())
-        if (std::string(r.id) == "line_length") spec = &r;
-    ASSERT_NE(spec, nullptr);
+        if (std::string(r.id) == "line_length") earlier = &r;
+    ASSERT_NE(earlier, nullptr);
     passive_rule_cases::rule_controls controls;
     for (const bool diplexer : {false, true}) {
         I in = side_base();
@@ -418,14 +418,14 @@ TEST(SideRules, LineLengthAgreesWithTheSpecificationCheckOutsideItsMargin)
             in.line_frequency = Tnull = limit * factor;
             notice mine;
             notice theirs;
-            EXPECT_EQ(!check_line_length(in, mine), spec->test(theirs));
+            EXPECT_EQ(!check_line_length(in, mine), earlier->test(theirs));
             if (factor <= 1) EXPECT_EQ(mine, theirs);
         }
         // Inside the band above the limit the specification check refuses and this rule passes.
         in.line_frequency = Tnull = limit * (1 + 5e-8L);
         notice got;
         EXPECT_TRUE(check_line_length(in, got));
-        EXPECT_TRUE(spec->test(got));
+        EXPECT_TRUE(earlier->test(got));
     }
     clear_design();
 }
