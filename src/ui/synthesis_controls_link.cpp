@@ -45,8 +45,9 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
         if (Main != nullptr) Main->ResetDesign();
     };
     synthesis_controls = c;
-    // The rule stage of "Synthesize Filter".
+    // The rule stages of "Synthesize Filter".
     passive_stages.rules = passive_rule_stage;
+    passive_stages.side_rules = passive_side_rule_stage;
 
     variant_control_links v;
     v.CapGround = set.CapGround;
@@ -67,6 +68,7 @@ void remove_synthesis_controls()
 {
     synthesis_controls = synthesis_control_links{};
     passive_stages.rules = nullptr;
+    passive_stages.side_rules = nullptr;
     variant_controls = variant_control_links{};
     matching_controls() = matching_window_controls{};
     line_controls() = line_window_hooks{};
