@@ -33,6 +33,8 @@ long double reactance(const transline& t, const tstub& s, long double w)
 
 long double clamp(long double x, long double limit) { return std::fmin(std::fmax(x, -limit), limit); }
 
+bool length_solve(const transline& t, int position, tstub& S, long double theta, long double w);
+
 struct residuals {
     long double r1, r2;
 };
@@ -123,10 +125,11 @@ public:
         }
     }
 
-    // The length solve at a fixed angle with the stub's position set for the call.
-    void solve_length(long double theta)
+    // The length solve at a fixed angle with the stub's position set for the call; false when
+    // no radius presents the capacitance.
+    bool solve_length(long double theta)
     {
-        transline::solve_stub_length(t_, i_, A, theta, t_.param.cutfr);
+        return length_solve(t_, i_, A, theta, t_.param.cutfr);
     }
 };
 
@@ -269,13 +272,18 @@ bool transline::solve_shaped_stub(const transline& t, int i, tstub& S)
         || ((theta >= largest_angle || A.stubWid > H / 2.0L) && A.stubWidbas < H / 2.0L)) {
         A.stublfixangwid = 1;
         A.stubSo = 3.0L * so0 / 4.0L;
-        s.solve_length(smallest_angle);
+        // The radius at 15 degrees is the stub's final length: when no radius presents the
+        // capacitance, the stub cannot be computed.
+        if (!s.solve_length(smallest_angle)) s.best = std::fmax(s.best, 1.0L);
         A.stublfixangwid = 0;
     }
     if (!t.param.adjradwid && A.stubWid > 1.0001L * H / 2.0L) {
         A.stubWid = H / 2.0L;
-        if (t.param.adjradlen) s.solve_length(A.stubradang);
-        s.best = 0.0L;
+        bool resolved = false;
+        if (t.param.adjradlen) resolved = s.solve_length(A.stubradang);
+        // The cut stub is accepted as it is; a solve that had failed stays a failure unless its
+        // radius was solved again for the capacitance.
+        if (resolved || s.best <= converged) s.best = 0.0L;
     }
     const line_state& limits = lines_state();
     if (limits.width_upper_limit != 0.0L && A.stubWid > limits.width_upper_limit) {
@@ -299,7 +307,14 @@ bool transline::solve_shaped_stub(const transline& t, int i, tstub& S)
 long double transline::solve_stub_length(const transline& t, int position, tstub& S,
                                          long double theta, long double w)
 {
-    if (position < 0) return S.stubSo;
+    if (position >= 0) length_solve(t, position, S, theta, w);
+    return S.stubSo;
+}
+
+namespace {
+
+bool length_solve(const transline& t, int position, tstub& S, long double theta, long double w)
+{
     const long double so0 = S.stubSo;
     const long double h = 1e-4L * so0;
     const long double H = t.tsub.total_height();
@@ -307,6 +322,7 @@ long double transline::solve_stub_length(const transline& t, int position, tstub
     auto f_of = [&](tstub& s) { return -w * s.stubsiz * reactance(t, s, w) - 1.0L; };
 
     tstub saved = S;
+    bool ok = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         // The retry goes on from the first attempt's stub with five times the entry radius.
         if (attempt == 1) S.stubSo = 5.0L * so0;
@@ -339,10 +355,12 @@ long double transline::solve_stub_length(const transline& t, int position, tstub
                 t.update_shaped_stub_with(position, S, a0, false);
             }
         }
-        const bool ok = best <= converged && saved.stubSo >= 0.0L
-                        && (saved.stubishape != 2 || saved.stubradin < saved.stubSo);
+        ok = best <= converged && saved.stubSo >= 0.0L
+             && (saved.stubishape != 2 || saved.stubradin < saved.stubSo);
         if (ok) break;
     }
     S = saved;
-    return S.stubSo;
+    return ok;
 }
+
+}  // namespace

@@ -229,6 +229,10 @@ bool transline::split_wide_stubs()
                     S2.stubsiz *= 2.0L;
                 } else {
                     S.stubZo = S2.stubZo = 2.0L * S.stubZo;
+                    // The width lookup takes the length as measured in the bare dielectric; the
+                    // fit stored the physical length. Hand it the base length of the present
+                    // electrical length, so that each half keeps it at twice the impedance.
+                    S.stubSbas = S.stubSo * S.stubsqere / tsub.sqrt_er;
                     const long double w = S.compute_physical(param.cutfr, tsub, param);
                     S.stubWid = S.stubWidbas = S2.stubWid = S2.stubWidbas = w;
                 }
