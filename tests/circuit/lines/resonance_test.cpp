@@ -248,4 +248,6 @@ TEST(StubPairResonance, PhysicalSearchKeepsStubsAndNeverReturnsNaN)
     const tseg g;
     EXPECT_EQ(outer.pair_resonant_frequency(g, inner, p, sub), 1.0L / std::sqrt(1e-21L));
     EXPECT_EQ(inner.pair_resonant_frequency(g, outer, p, sub), 1.0L / std::sqrt(1e-21L));
+    EXPECT_EQ(outer.stub_model_switch, 0);   // also a failed search leaves the switches
+    EXPECT_EQ(inner.stub_model_switch, 0);
 }
