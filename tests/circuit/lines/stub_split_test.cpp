@@ -357,3 +357,36 @@ TEST_F(StubSplit, TrimSettledByTheFirstScaling)
     s.trim_width_to(complexl(0.0L, Xt), alumina, w, t->param);
     EXPECT_EQ(s.stubWid, 1e-3L * X / Xt);
 }
+
+TEST_F(StubSplit, RadialStubSplitsIntoTwoSolvedHalves)
+{
+    // A radial stub wider than 30 degrees splits; each half is solved again for half the
+    // capacitance, hung in shunt on its line, and presents it at cutfr with its zero at Tnull.
+    RecordingNoticeSink sink;
+    t->param.Tshape = 2;
+    t->param.Tnull = 2.0 * pi * 5e9;
+    t->param.Tsplitrat = 30.0;
+    tstub radial = open_stub(4e-12L, 0.3e-3L);
+    radial.stubishape = 2;
+    radial.stubradang = 70.0L * pi / 180.0L;
+    t->stub[1][2] = radial;
+    ASSERT_TRUE(t->split_wide_stubs());
+    EXPECT_TRUE(sink.notices.empty());
+    ASSERT_EQ(t->Ns, 4);
+    for (int k : {2, 3}) {
+        const tstub& s = t->stub[1][k];
+        EXPECT_EQ(s.stubishape, 2) << k;
+        EXPECT_EQ(s.stubsiz, 2e-12L) << k;
+        EXPECT_TRUE(s.stublradshunt) << k;
+        EXPECT_LE(s.stubradang, 120.0L * pi / 180.0L) << k;
+        EXPECT_LT(s.stubradin, s.stubSo) << k;
+        tstub e = s;
+        e.stub_nores_copy = e.stub_model_switch = 1;
+        e.stubcap = 0.0L;
+        const long double w1 = t->param.cutfr;
+        EXPECT_LE(std::fabs(w1 * e.stubsiz * e.input_impedance_at(t->param, w1, alumina).im + 1.0L), 1e-3L) << k;
+        EXPECT_LT(std::fabs(e.input_impedance_at(t->param, t->param.Tnull, alumina).im), 1e-3L) << k;
+    }
+    EXPECT_EQ(t->stub[1][2].stubisplit, 1);
+    EXPECT_EQ(t->stub[1][3].stubisplit, -1);
+}
