@@ -109,6 +109,18 @@ TEST(SegmentResonance, TankLoadedLine)
     }
 }
 
+TEST(SegmentResonance, TankWithoutAdmissibleStartStaysFinite)
+{
+    // A negative tank capacitance leaves the series polynomial without a positive root: the
+    // search starts from 1 rad/s, its steps are clamped, and the result is a finite number.
+    tseg g = line_segment(0, 0.0299792458L);
+    g.Zo = 50.0L;
+    g.segtc = -2e-12L;
+    const long double w = g.resonant_frequency();
+    EXPECT_TRUE(std::isfinite(w));
+    EXPECT_GE(w, 0.0L);
+}
+
 TEST(StubPairResonance, LumpedPairEitherOrder)
 {
     const tseg g;
