@@ -166,6 +166,7 @@ struct tseg {
     static void junction_capacitance(const tseg& a, tseg& b, const ::tsub& s);
     // The ten line values a user can change after synthesis, compared exactly.
     bool same_line_values(const tseg& other) const;
+    bool line_values_differ(const tseg& other) const { return !same_line_values(other); }
     // Angular frequency at which the segment resonates with its tank capacitance, or as a
     // half-wave line, or as a coupled pair (resonance.cpp); 1 for a segment of no length.
     long double resonant_frequency() const;
@@ -173,7 +174,6 @@ struct tseg {
     // balanced); x enters the wide-band impedance x + sqrt(L/C + x^2). `Vo` must be set.
     void set_half_wave_resonator(const tstub& s1, const tstub& s5, bool balanced, double x,
                                  const ::param& p);
-    bool line_values_differ(const tseg& other) const { return !same_line_values(other); }
     friend bool operator==(const tseg&, const tseg&) = default;
 };
 
