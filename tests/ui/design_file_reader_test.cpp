@@ -509,3 +509,42 @@ TEST_F(DesignReaderTest, LengthsSavedInAnotherUnitAreShownInTheWindowsUnit) {
     EXPECT_EQ(Main->Diel_Height->Text(), "240 mil");  // 0.02 ft = 0.24 in
     ETunits = 0;
 }
+
+TEST_F(DesignReaderTest, TheSavedUpperOrderSurvivesTheAsymmetricBox) {
+    ASSERT_FALSE(Main->Asymmetric->Checked());
+    choose("FilType", "Elliptic");
+    choose("HiLoPass", "Band Pass");
+    std::string text = current_design_text(*Main);
+    text += "Order=3\nOrderHi=5\nlorderhiset=0\nparametric=1\n";
+    ASSERT_TRUE(Main->read_filter_file(text));
+    EXPECT_TRUE(Main->Asymmetric->Checked());
+    EXPECT_EQ(Main->OrderHi->Text(), "5");
+    EXPECT_EQ(Main->Order->Text(), "3");
+}
+
+TEST_F(DesignReaderTest, UserDataAndThePanelsValuesComeBack) {
+    const std::string text =
+        "Calvera=13.3\nMinor=1\n"
+        "Rdataor=2\nRdataval=1\nRdatatn=0.5\nRdataco[0]=1\nRdataco[1]=0.5\nRdataco[2]=0.25\n"
+        "lbasicpanel=1\nBasic_ForceOrder=1\nBasic_BasOrd=7\nBasic_BasOrdE=0\nBasic_LinFreq=1\n"
+        "MinBasicFreq=10M\nMaxBasicFreq=3G\nBasic_ToposelectText=Minimum Inductors\n"
+        "Basic_requirements[2]=-40\n";
+    ASSERT_TRUE(Main->read_filter_file(text));
+    EXPECT_EQ(Rdata.or, 2);
+    EXPECT_EQ(Rdata.val, 1);
+    EXPECT_EQ(Rdata.param.tn, 0.5);
+    EXPECT_EQ(Rdata.co[1], 0.5L);
+    TVanterBasic& panel = *Main->MainBasic;
+    EXPECT_TRUE(panel.ForceOrder->Checked());
+    EXPECT_EQ(panel.BasOrd->Text(), "7");
+    EXPECT_FALSE(panel.BasOrd->Enabled());
+    EXPECT_TRUE(panel.LinFreq->Checked());
+    EXPECT_EQ(panel.Minf->Text(), "10M");
+    EXPECT_EQ(panel.Maxf->Text(), "3G");
+    EXPECT_EQ(panel.Requirements->Cells(1, 2), "-40");
+    ASSERT_TRUE(Main->last_read_state);
+    EXPECT_TRUE(Main->last_read_state->basic_panel_flag);
+    EXPECT_EQ(Main->last_read_state->basic_topo_text, "Minimum Inductors");
+    Rdata.or = -1;
+    Rdata.val = 0;
+}
