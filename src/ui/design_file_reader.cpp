@@ -30,7 +30,6 @@
 #include "ui/vanter_panel.h"
 #include "ui/zeros_dialog.h"
 
-using calvera::file::reader_window;
 
 namespace {
 

@@ -273,7 +273,9 @@ TEST_F(DesignReaderTest, DesignValuesTakeTheirKeysAndIndexesOutsideATableDoNothi
     EXPECT_EQ(lorderhiset, 1);
     EXPECT_EQ(ntcpassN[3], 2.5L);
     for (int i = 0; i < 16; ++i)
-        if (i != 3) EXPECT_EQ(ntcpassN[i], 0.0L) << i;
+        if (i != 3) {
+            EXPECT_EQ(ntcpassN[i], 0.0L) << i;
+        }
     EXPECT_EQ(iseq[20], 4);
     EXPECT_EQ(freqfrez, 1);
     EXPECT_EQ(freqmin[12], -90.0);
