@@ -245,6 +245,16 @@ void TMain::finish_design_reading(const calvera::file::design_read_state& state)
     ETVo_Select2->SetItemIndex(ETVo_Select->ItemIndex());
 
     const kept_design_values kept;
+    // The user's time data: the data panel says how many points the design holds and whether
+    // data mode is on, as the file left it.
+    if (Rdata.or > 0) {
+        Datatxt->SetCaption(std::to_string(Rdata.or + 1) + " User Data Points");
+        EnableData->SetEnabled(true);
+        DisableData->SetEnabled(true);
+        Datatxt3->SetCaption(Rdata.val ? "ON" : "OFF");
+        Datatxt2->Show();
+        Datatxt3->SetVisible(Datatxt2->Visible());
+    }
     controls_updating = 0;
     layout_updating = 0;
     RefreshControls();

@@ -534,6 +534,9 @@ TEST_F(DesignReaderTest, UserDataAndThePanelsValuesComeBack) {
     EXPECT_EQ(Rdata.val, 1);
     EXPECT_EQ(Rdata.param.tn, 0.5);
     EXPECT_EQ(Rdata.co[1], 0.5L);
+    EXPECT_EQ(Main->Datatxt->Caption(), "3 User Data Points");
+    EXPECT_EQ(Main->Datatxt3->Caption(), "ON");
+    EXPECT_TRUE(Main->EnableData->Enabled());
     TVanterBasic& panel = *Main->MainBasic;
     EXPECT_TRUE(panel.ForceOrder->Checked());
     EXPECT_EQ(panel.BasOrd->Text(), "7");
