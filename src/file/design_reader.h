@@ -130,6 +130,8 @@ struct design_read_state {
     int zero_sequence_total = 0;
     // Lines the reader took as keys of its table (a file with none is no design file).
     int matched_lines = 0;
+    // The options page and its options box were showing when the reading began.
+    bool options_page_was_open = false;
     // "ENDOFDATA" was read.
     bool stop_reading = false;
     // The length unit the panel's lengths are shown in (0 m, 1 Ft, 2 In, 3 mil).

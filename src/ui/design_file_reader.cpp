@@ -26,6 +26,7 @@
 #include "ui/error_box.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
+#include "ui/options_page.h"
 #include "ui/permanent_forms.h"
 #include "ui/vanter_panel.h"
 #include "ui/zeros_dialog.h"
@@ -135,6 +136,12 @@ void TMain::prepare_design_reading() {
     {
         byte_guard free(design_busy, std::uint8_t{0});
         ResetDesign();
+    }
+    // The options page closes as its "Save and Close" closes it; the reopen stage asks whether
+    // its options box was showing.
+    if (OptionsPage && OptionsPage->Visible()) {
+        options_page_was_open_ = OptionsPage->OptionsBox->Visible();
+        OptionsPage->CloseFormClick(OptionsPage.get());
     }
     CloseResultWindows();
     load_startup_settings(true);
@@ -306,10 +313,12 @@ bool TMain::read_filter_file(std::string_view bytes) {
     byte_guard automatic_limits(auto_freq_scale);
     has_design_file = false;
 
+    options_page_was_open_ = false;
     prepare_design_reading();
 
     main_sink sink(*this);
     calvera::file::design_read_state state;
+    state.options_page_was_open = options_page_was_open_;
     state.panel_unit = std::clamp<int>(ETunits, 0, 3);
     calvera::file::read_design_text(bytes, sink, state);
     calvera::file::validate_design_counts();

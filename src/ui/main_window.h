@@ -80,6 +80,7 @@ public:
     void finish_design_reading(const calvera::file::design_read_state& state);
     // What the last reading kept for the stages after its loop.
     std::shared_ptr<const calvera::file::design_read_state> last_read_state;
+    bool options_page_was_open_ = false;
     // Opens the file given on the command line at start-up; with none, resets the design.
     void open_startup_file(const std::string& path);
     // The current design has a file of its own, named by design_file_path.

@@ -25,6 +25,7 @@
 #include "platform/forms_modal.h"
 #include "ui/design_file_commands.h"
 #include "ui/main_state.h"
+#include "ui/options_page.h"
 #include "ui/refresh_state.h"
 #include "ui/vanter_panel.h"
 #include "ui/zeros_dialog.h"
@@ -550,4 +551,16 @@ TEST_F(DesignReaderTest, UserDataAndThePanelsValuesComeBack) {
     EXPECT_EQ(Main->last_read_state->basic_topo_text, "Minimum Inductors");
     Rdata.or = -1;
     Rdata.val = 0;
+}
+
+TEST_F(DesignReaderTest, TheOptionsPageClosesAndTheReadingRemembersThatItWasOpen) {
+    const std::string saved = current_design_text(*Main);
+    Main->OptionsPanelMClick(nullptr);
+    ASSERT_TRUE(OptionsPage && OptionsPage->Visible());
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    EXPECT_TRUE(!OptionsPage || !OptionsPage->Visible());  // closed (and released)
+    ASSERT_TRUE(Main->last_read_state);
+    EXPECT_TRUE(Main->last_read_state->options_page_was_open);
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    EXPECT_FALSE(Main->last_read_state->options_page_was_open);
 }
