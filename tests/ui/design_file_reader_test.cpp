@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -563,4 +564,29 @@ TEST_F(DesignReaderTest, TheOptionsPageClosesAndTheReadingRemembersThatItWasOpen
     EXPECT_TRUE(Main->last_read_state->options_page_was_open);
     ASSERT_TRUE(Main->read_filter_file(saved));
     EXPECT_FALSE(Main->last_read_state->options_page_was_open);
+}
+
+TEST_F(DesignReaderTest, AFailureWhileReadingLeavesEveryGuardByteAsItWas) {
+    text("Ripple", "0.3");  // the reading changes this box twice: back to the default, then 0.3
+    const std::string saved = current_design_text(*Main);
+    write_bytes(designs_ / "d.ftr", saved);
+    const std::uint8_t busy = design_busy, updating = controls_updating, layout = layout_updating,
+                       painting = painting_suspended, automatic = auto_update, limits = auto_freq_scale;
+    // A handler that fails while the file sets its control.
+    Main->Ripple->OnChange = [](TObject*) { throw std::runtime_error("handler failed"); };
+    RecordingNoticeSink notices;
+    FileDialogScript dialogs;
+    dialogs.choose(path("d.ftr"));
+    Main->OpenMClick(nullptr);
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].title, "File Read Error");
+    EXPECT_EQ(design_loading, 0);
+    EXPECT_EQ(design_busy, busy);
+    EXPECT_EQ(controls_updating, updating);
+    EXPECT_EQ(layout_updating, layout);
+    EXPECT_EQ(painting_suspended, painting);
+    EXPECT_EQ(auto_update, automatic);
+    EXPECT_EQ(auto_freq_scale, limits);
+    EXPECT_TRUE(Main->recent_files.empty());
+    EXPECT_FALSE(Main->has_design_file);
 }
