@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -557,7 +558,7 @@ void apply_special(const entry& e, int i, std::string_view v, design_reader_sink
         case rule::dig_type: {
             int n = parse_int(v);
             if (s.has_product_header && s.file_version < 6) {
-                if (n > 0) ++n;
+                if (n > 0 && n < std::numeric_limits<int>::max()) ++n;  // no list has that many items anyway
             } else if (s.file_version <= 7 && n == 4) {
                 n = 0;
                 sink.set_index(main, "IIRFIR", 1);

@@ -202,6 +202,7 @@ TEST_F(DesignReaderTest, OlderFilesAreReadByTheRulesOfTheirVersion) {
         {"Calvera=8\n", "DigType=4", "main.Digital", "#4"},
         {"Calvera=5\n", "DigType=2", "main.Digital", "#3"},
         {"Calvera=5\n", "DigType=0", "main.Digital", "#0"},
+        {"Calvera=5\n", "DigType=2147483647", "main.Digital", "#2147483647"},  // no overflow
         {"", "DigType=4", "main.Digital", "#0"},
         // The dielectric list of older files.
         {"Calvera=11\n", "ETVo_Select=6", "main.ETVo_Select", "#7"},
