@@ -4,7 +4,10 @@
 // designs through the reader.
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -95,8 +98,58 @@ void choose(const char* name, const char* item_text) {
 
 }  // namespace
 
+// Every design value the reader writes directly, put back byte for byte after each test so that
+// the next tests start from the values they expect.
+class design_values_snapshot {
+public:
+    design_values_snapshot() {
+        for (auto* flag : {&freqfrez, &zinfrez, &rofreqfrez, &timefrez, &planefrez, &planezfrez, &Tcomb, &lhavecir,
+                           &lhavetrn, &lgsplaneup, &Zmode, &lorderhiset, &lpass, &lfreq, &ldb, &lfliphi, &constrictvar,
+                           &constrictorg, &logdef})
+            keep(*flag);
+        keep(implementation);
+        for (auto* table : {&freqmin, &freqmax, &zinmin, &zinmax, &rofreqmin, &rofreqmax, &timemin, &timemax, &planemin,
+                            &planemax, &planezmin, &planezmax})
+            keep(*table);
+        for (int* n : {&freqdiv, &zindiv, &rofreqdiv, &timediv, &planediv, &planedivx, &planezdiv, &planezdivx, &itype,
+                       &itypes, &norder, &norderhi, &ntpass, &ETunits})
+            keep(*n);
+        keep(iseq);
+        for (double* x : {&rgvalue, &rgrovalue, &rlvalue, &alpcos, &stoprip, &stopdb, &stopdbhi, &stopfreq, &stopfreqhi,
+                          &stopfreqdb, &setatten, &setfreq, &cutfr, &bw, &bw1, &bw2, &outer_band_width,
+                          &sample_interval, &dbcut, &cutoff_atten_setting, &constrictval, &riprat, &kaiscon})
+            keep(*x);
+        for (long double* x : {&Tnull, &TRo, &TGo, &TVo, &TZo, &PVo, &TRg, &TRl, &TSo, &Dnull, &Dsego, &passf, &passfhi,
+                               &passfdb, &cutdel, &dbrip, &passf_base, &passf_copy, &f3_value, &f3a_value})
+            keep(*x);
+        keep(ntcpassN);
+        keep(ntcstopN);
+        keep(lfrinv);
+        keep(lfrinvp);
+        keep(zeros);
+        keep(zerosraw);
+        keep(zeross);
+        keep(Rdata.or);
+        keep(Rdata.val);
+        keep(Rdata.param.tn);
+    }
+    ~design_values_snapshot() {
+        for (auto& [address, bytes] : kept_) std::memcpy(address, bytes.data(), bytes.size());
+    }
+
+private:
+    template <class T>
+    void keep(T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        kept_.emplace_back(static_cast<void*>(&value),
+                           std::string(reinterpret_cast<const char*>(&value), sizeof(T)));
+    }
+    std::vector<std::pair<void*, std::string>> kept_;
+};
+
 class DesignReaderTest : public PermanentFormsTest {
 protected:
+    design_values_snapshot values_;
     void SetUp() override {
         PermanentFormsTest::SetUp();
         start();
@@ -589,4 +642,26 @@ TEST_F(DesignReaderTest, AFailureWhileReadingLeavesEveryGuardByteAsItWas) {
     EXPECT_EQ(auto_freq_scale, limits);
     EXPECT_TRUE(Main->recent_files.empty());
     EXPECT_FALSE(Main->has_design_file);
+}
+
+TEST_F(DesignReaderTest, EveryKeyWithValuesOutsideItsControlLeavesAWorkingWindow) {
+    std::string text = "Calvera=13.3\nMinor=1\n";
+    for (const char* value : {"-1", "2147483647", "", "x=y", "1e400"}) {
+        for (const calvera::file::design_table_key& k : calvera::file::design_table_keys()) {
+            const std::string key(k.key);
+            if (key == "Calvera" || key == "Minor") continue;
+            for (const char* index : {"[-5]", "[0]", "[99999999]", "[7]"})
+                text += key + (k.indexed ? index : "") + "=" + value + "\n";
+        }
+    }
+    ASSERT_TRUE(Main->read_filter_file(text));
+    EXPECT_EQ(design_loading, 0);
+    EXPECT_LT(zeros.or, 50);
+    EXPECT_GE(zeros.or, 0);
+    EXPECT_LE(Rdata.or, 5000);
+    // The window still reads and writes a design.
+    const std::string saved = current_design_text(*Main);
+    restart();
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    Rdata.or = -1;
 }
