@@ -3,7 +3,10 @@
 // own, the index checks, the count checks after the loop and the table's lookup.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,8 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "file/design_reader.h"
+#include "file/line_grammar.h"
+#include "temp_folder.h"
 
 using namespace calvera::file;
 
@@ -415,4 +420,24 @@ TEST_F(DesignReaderTest, TheLookupFindsTheEntryTheComparisonChainFinds) {
     EXPECT_EQ(design_table_entry("Orders", "Orders"), -1);
     EXPECT_EQ(design_table_entry_linear("Orders", "Orders"), -1);
     EXPECT_EQ(design_table_entry("Order[2]", "Order"), -1);
+}
+
+class DesignFileBytesTest : public TempFolderTest {};
+
+TEST_F(DesignFileBytesTest, AFileIsReadWholeUpToTheLimitAndRefusedBeyondIt) {
+    const std::string small = (dir_ / "small.ftr").string();
+    std::ofstream(small, std::ios::binary) << "Calvera=13.3\r\nOrder=3\n";
+    EXPECT_EQ(file_bytes(small), std::optional<std::string>("Calvera=13.3\r\nOrder=3\n"));
+    EXPECT_EQ(file_bytes((dir_ / "missing.ftr").string()), std::nullopt);
+    EXPECT_EQ(file_bytes(dir_.string()), std::nullopt);  // a folder
+    // One byte beyond the limit (a sparse file: nothing is written).
+    const std::string large = (dir_ / "large.ftr").string();
+    std::ofstream(large, std::ios::binary).put('\n');
+    std::filesystem::resize_file(large, longest_file + 1);
+    EXPECT_EQ(file_bytes(large), std::nullopt);
+    std::filesystem::resize_file(large, longest_file);
+    const std::optional<std::string> at_limit = file_bytes(large);
+    ASSERT_TRUE(at_limit);
+    EXPECT_EQ(at_limit->size(), longest_file);
+    EXPECT_FALSE(holds_design_keys(*at_limit));
 }
