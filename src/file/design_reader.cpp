@@ -457,6 +457,7 @@ bool version_below(const design_read_state& s, double version, int minor_limit) 
 void apply_special(const entry& e, int i, std::string_view v, design_reader_sink& sink, design_read_state& s) {
     constexpr reader_window main = reader_window::main;
     constexpr int capacity = zero_table_capacity;
+    if (!e.indexed) s.values_read.emplace(e.key);
     switch (e.how) {
         case rule::none: break;
         case rule::header:

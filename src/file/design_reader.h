@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class TComponent;
@@ -128,6 +129,8 @@ struct design_read_state {
     // The zeros dialog's two totals as read.
     int zero_total_order = 0;
     int zero_sequence_total = 0;
+    // The plain keys of the design values the file gave (those with a rule of their own).
+    std::unordered_set<std::string> values_read;
     // Lines the reader took as keys of its table (a file with none is no design file).
     int matched_lines = 0;
     // The options page and its options box were showing when the reading began.

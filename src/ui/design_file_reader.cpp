@@ -8,6 +8,9 @@
 // failure can stop it halfway.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -64,62 +67,54 @@ constexpr const char* length_edit_names[] = {"Strip_Thick", "Diel_Height", "Diel
 
 // The design values a file gives beside its controls. The handlers and the refresh that the
 // closing steps run derive several of them from the controls (the stop band, the terminations,
-// the line values); the file's values are what the design held when it was saved, so they are
-// put back once those steps have run.
-struct kept_design_values {
-    double stoprip_ = stoprip, stopdb_ = stopdb, stopdbhi_ = stopdbhi, stopfreq_ = stopfreq,
-           stopfreqhi_ = stopfreqhi, stopfreqdb_ = stopfreqdb, setatten_ = setatten, setfreq_ = setfreq,
-           rgvalue_ = rgvalue, rgrovalue_ = rgrovalue, rlvalue_ = rlvalue, alpcos_ = alpcos;
-    long double passf_ = passf, passfhi_ = passfhi, passfdb_ = passfdb, cutdel_ = cutdel;
-    long double Tnull_ = Tnull, TRo_ = TRo, TGo_ = TGo, TVo_ = TVo, TZo_ = TZo, PVo_ = PVo, TRg_ = TRg,
-                TRl_ = TRl, TSo_ = TSo, Dnull_ = Dnull, Dsego_ = Dsego;
-    std::uint8_t lpass_ = lpass, lfreq_ = lfreq, ldb_ = ldb, lfliphi_ = lfliphi, constrictvar_ = constrictvar,
-                 constrictorg_ = constrictorg, lorderhiset_ = lorderhiset, Tcomb_ = Tcomb, Zmode_ = Zmode,
-                 lhavecir_ = lhavecir, lhavetrn_ = lhavetrn;
-    bool lfrinv_ = lfrinv, lfrinvp_ = lfrinvp;
-
-    void give_back() const {
-        stoprip = stoprip_;
-        stopdb = stopdb_;
-        stopdbhi = stopdbhi_;
-        stopfreq = stopfreq_;
-        stopfreqhi = stopfreqhi_;
-        stopfreqdb = stopfreqdb_;
-        setatten = setatten_;
-        setfreq = setfreq_;
-        rgvalue = rgvalue_;
-        rgrovalue = rgrovalue_;
-        rlvalue = rlvalue_;
-        alpcos = alpcos_;
-        passf = passf_;
-        passfhi = passfhi_;
-        passfdb = passfdb_;
-        cutdel = cutdel_;
-        Tnull = Tnull_;
-        TRo = TRo_;
-        TGo = TGo_;
-        TVo = TVo_;
-        TZo = TZo_;
-        PVo = PVo_;
-        TRg = TRg_;
-        TRl = TRl_;
-        TSo = TSo_;
-        Dnull = Dnull_;
-        Dsego = Dsego_;
-        lpass = lpass_;
-        lfreq = lfreq_;
-        ldb = ldb_;
-        lfliphi = lfliphi_;
-        constrictvar = constrictvar_;
-        constrictorg = constrictorg_;
-        lorderhiset = lorderhiset_;
-        Tcomb = Tcomb_;
-        Zmode = Zmode_;
-        lhavecir = lhavecir_;
-        lhavetrn = lhavetrn_;
-        lfrinv = lfrinv_;
-        lfrinvp = lfrinvp_;
+// the line values); the file's values are what the design held when it was saved, so each value
+// whose key the file holds is put back once those steps have run. A value the file does not give
+// keeps what the controls made of it.
+class kept_design_values {
+public:
+    explicit kept_design_values(const calvera::file::design_read_state& state) : state_(state) {
+        for (auto [key, value] : {std::pair{"stoprip", &stoprip}, {"stopdb", &stopdb}, {"stopdbhi", &stopdbhi},
+                                  {"stopfreq", &stopfreq}, {"stopfreqhi", &stopfreqhi}, {"stopfreqdb", &stopfreqdb},
+                                  {"setatten", &setatten}, {"setfreq", &setfreq}, {"rgvalue", &rgvalue},
+                                  {"rgrovalue", &rgrovalue}, {"rlvalue", &rlvalue}, {"alpcos", &alpcos}})
+            keep(key, *value);
+        for (auto [key, value] : {std::pair{"passf", &passf}, {"passfhi", &passfhi}, {"passfdb", &passfdb},
+                                  {"cutdel", &cutdel}, {"Tnull", &Tnull}, {"TRo", &TRo}, {"TGo", &TGo}, {"TVo", &TVo},
+                                  {"TZo", &TZo}, {"PVo", &PVo}, {"TRg", &TRg}, {"TRl", &TRl}, {"TSo", &TSo},
+                                  {"TSego", &TSo}, {"Dnull", &Dnull}, {"Dsego", &Dsego}, {"trgvalue", &TRg},
+                                  {"trlvalue", &TRl}})
+            keep(key, *value);
+        for (auto [key, value] : {std::pair{"lpass", &lpass}, {"lfreq", &lfreq}, {"ldb", &ldb}, {"lfliphi", &lfliphi},
+                                  {"constrictvar", &constrictvar}, {"constrictorg", &constrictorg},
+                                  {"lorderhiset", &lorderhiset}, {"Tcomb", &Tcomb}, {"Zmode", &Zmode},
+                                  {"lhavecir", &lhavecir}, {"lhavetrn", &lhavetrn}})
+            keep(key, *value);
+        keep("lfrinv", lfrinv);
+        keep("lfrinvp", lfrinvp);
+        // Flags the writer writes only when set: a file without them had them cleared.
+        for (const char* key : {"lfliphi", "constrictvar", "constrictorg", "lorderhiset", "Zmode", "lhavecir", "lhavetrn"})
+            always_.push_back(key);
     }
+    void give_back() const {
+        for (const kept& k : kept_)
+            if (state_.values_read.count(k.key) || std::find(always_.begin(), always_.end(), k.key) != always_.end())
+                std::memcpy(k.address, k.bytes.data(), k.bytes.size());
+    }
+
+private:
+    struct kept {
+        std::string key;
+        void* address;
+        std::string bytes;
+    };
+    template <class T>
+    void keep(const char* key, T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        kept_.push_back({key, &value, std::string(reinterpret_cast<const char*>(&value), sizeof(T))});
+    }
+    const calvera::file::design_read_state& state_;
+    std::vector<kept> kept_;
+    std::vector<std::string> always_;
 };
 
 }  // namespace
@@ -251,7 +246,7 @@ void TMain::finish_design_reading(const calvera::file::design_read_state& state)
     }
     ETVo_Select2->SetItemIndex(ETVo_Select->ItemIndex());
 
-    const kept_design_values kept;
+    const kept_design_values kept(state);
     // The user's time data: the data panel says how many points the design holds and whether
     // data mode is on, as the file left it.
     if (Rdata.or > 0) {

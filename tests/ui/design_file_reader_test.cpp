@@ -665,3 +665,13 @@ TEST_F(DesignReaderTest, EveryKeyWithValuesOutsideItsControlLeavesAWorkingWindow
     ASSERT_TRUE(Main->read_filter_file(saved));
     Rdata.or = -1;
 }
+
+TEST_F(DesignReaderTest, ValuesAFileDoesNotGiveComeFromItsControls) {
+    // A short file, as an older program or a hand wrote it: no termination or stop-band values.
+    ASSERT_TRUE(Main->read_filter_file("Calvera=13.3\nMinor=1\nGenResis=75\nLoadResis=100\nETRg=60\nETRl=40\n"));
+    EXPECT_EQ(rgvalue, 75.0);
+    EXPECT_EQ(rlvalue, 100.0);
+    EXPECT_EQ(TRg, 60.0L);
+    EXPECT_EQ(TRl, 40.0L);
+    EXPECT_EQ(stopdb, 60.0);
+}
