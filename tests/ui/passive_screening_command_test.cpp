@@ -3,6 +3,7 @@
 // them reproduces the closed-form response of its design between the entered terminations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -142,6 +143,68 @@ TEST_F(PassiveScreeningCommandTest, OnlyVariantsThatReproduceTheDesignAreShown) 
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs of the variant synthesis as the double saw them: "Set Src Res" checked or not.
+std::vector<bool> double_runs;
+
+// A synthesis whose ladders show a source of 80 ohm whatever the design asks: the search cannot
+// reach the entered source.
+void fixed_source_synthesis(std::uint8_t) {
+    double_runs.push_back(Main->SetSource->Checked());
+    synthesis_ok = 1;
+    for (int s = 1; s <= 8; ++s) {
+        cir[s].clear();
+        cir[s].nele = 3;
+        cir[s].val = 1;
+        cir[s].rg = 80;
+        cir[s].rl = 50;
+        cir[s].src = s == 3 || s == 4 || s >= 7 ? 'I' : 'V';
+    }
+}
+
+// "Set Src Res" on a two-sided band pass between unequal terminations starts the search at
+// once; a search that cannot reach the source warns, runs the command once more without it and
+// leaves the boxes and the automatic updates as they were.
+TEST_F(PassiveScreeningCommandTest, AnUnreachableSourceWarnsAndRunsOnceWithoutTheSearch) {
+    design("Chebyshev II", "Band Pass", 5, "30", "50");
+    m->Asymmetric->SetChecked(true);
+    m->RefreshControls();
+    ASSERT_TRUE(m->OrderHi->Visible());
+    type_text(m->OrderHi, "3");
+    // "Set Source Res" of the zig-zag ladders takes the source over when it is on.
+    m->ZigRes->SetChecked(false);
+    m->RefreshControls();
+    ASSERT_TRUE(m->SetSource->Visible());
+    ASSERT_TRUE(m->Equal->Visible());
+    m->SetSource->SetChecked(true);
+    m->Equal->SetChecked(true);
+    const passive_command_control_links saved = passive_command_controls;
+    passive_command_controls.synthesize = &fixed_source_synthesis;
+    double_runs.clear();
+    auto_update = 1;
+    gs.val = 0;
+    sink_.notices.clear();
+    m->DrawCircuit->Click();
+    passive_command_controls = saved;
+    ASSERT_GE(sink_.notices.size(), 1u);
+    EXPECT_EQ(sink_.notices[0].title, "WARNING");
+    EXPECT_EQ(sink_.notices[0].line1, "Unable to Compute Desired Termination Resistance");
+    // Two set-up runs and eight iterations of two trials and the closing trial with the box
+    // checked, then one run of the nested command without it.
+    ASSERT_EQ(double_runs.size(), 2u + 16u + 1u + 1u);
+    EXPECT_EQ(std::count(double_runs.begin(), double_runs.end(), false), 1);
+    EXPECT_FALSE(double_runs.back());
+    EXPECT_TRUE(m->SetSource->Checked());
+    EXPECT_TRUE(m->Equal->Checked());
+    EXPECT_EQ(auto_update, 1);
+    EXPECT_EQ(rgvalue, 30.0);
+    EXPECT_EQ(shows, 1);
+    auto_update = 0;
 }
 
 }  // namespace
