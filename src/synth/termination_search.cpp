@@ -295,7 +295,11 @@ stage_answer termination_resistance_search(passive_run& run)
     set_source(rs_user);
     gs.val = 0;
     set_box(passive_command_controls.Equal, st.saved_equalize);
-    compute_continuous_transfer();
+    if (passive_command_controls.recompute_transfer != nullptr) {
+        passive_command_controls.recompute_transfer();
+    } else {
+        compute_continuous_transfer();
+    }
     run.search_ran = true;
     return stage_answer::go_on;
 }

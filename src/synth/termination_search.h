@@ -39,6 +39,8 @@ struct passive_command_control_links {
     void (*clear_lumped_results)() = nullptr;
     // The variant synthesis the runs call; null: synthesize_circuits. Tests put a double here.
     void (*synthesize)(std::uint8_t copy_results) = nullptr;
+    // G(s) rebuilt at the normal end of the search; null: compute_continuous_transfer.
+    void (*recompute_transfer)() = nullptr;
 };
 inline constinit passive_command_control_links passive_command_controls{};
 
