@@ -1,0 +1,371 @@
+// The screening of the variants of "Synthesize Filter": the pass levels, the band edge of the
+// test frequencies against its closed form, the power balance of the ideal functions against
+// scipy's Butterworth prototype, the response test's slot rules and the topology rules with the
+// rules between the slots.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "ladder_synthesis_support.h"
+#include "design/mode_flags.h"
+#include "platform/controls.h"
+#include "synth/termination_search.h"
+#include "synth/variant_screening.h"
+
+namespace {
+
+using namespace ladder_test;
+
+TEST(VariantScreeningLevels, PassLevelsOfTheTerminations)
+{
+    struct row {
+        long double rs, rl;
+        bool halfsplit;
+        double dbpass, dbpassi;
+    };
+    const double half = 20 * std::log10(0.5);
+    const row rows[] = {
+        {50, 50, false, half, half},                                      // -6.0206 dB both
+        {0, 50, false, 0, 0},                                             // ideal source
+        {0, 0, false, 0, 0},                                              // no terminations
+        {25, 75, false, 20 * std::log10(0.75), 20 * std::log10(0.25)},    // unequal
+        {25, 75, true, half, 20 * std::log10(0.25)},                      // matched: equal level
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::to_string(static_cast<double>(r.rs)) + "/" + std::to_string(static_cast<double>(r.rl)));
+        double dbpass = 1, dbpassi = 1;
+        passive_pass_levels(r.rs, r.rl, r.halfsplit, dbpass, dbpassi);
+        EXPECT_NEAR(dbpass, r.dbpass, 1e-12);
+        EXPECT_NEAR(dbpassi, r.dbpassi, 1e-12);
+    }
+    EXPECT_NEAR(half, -6.0206, 1e-4);
+}
+
+TEST(VariantScreeningLevels, LevelFactorOfBothTerminationsZeroIsOne)
+{
+    EXPECT_EQ(passive_level_factor(0, 0, false), 1.0L);
+    EXPECT_EQ(passive_level_factor(0, 0, true), 0.5L);
+    EXPECT_EQ(passive_level_factor(25, 75, false), 0.75L);
+    EXPECT_EQ(passive_level_factor(0, 75, false), 1.0L);
+}
+
+TEST(VariantScreeningLevels, BandEdgeIsTheClosedForm)
+{
+    for (const long double w0 : {1.0L, 6.2832e9L, 0.01L})
+        for (const long double ratio : {0.001L, 0.1L, 0.4L, 2.0L}) {
+            const long double B = ratio * w0;
+            const long double want = (B + std::sqrt(B * B + 4 * w0 * w0)) / 2;
+            EXPECT_NEAR(static_cast<double>(passive_band_edge(w0, B) / want), 1.0, 1e-15)
+                << static_cast<double>(w0) << " " << static_cast<double>(ratio);
+        }
+}
+
+// ---- power balance ---------------------------------------------------------------------------------
+
+class VariantScreening : public ::testing::Test {
+protected:
+    VariantScreening()
+        : links_(passive_command_controls), synth_(synthesis_controls), dist_(dist_terminations),
+          anyrtu_(false), itype_(itype), norder_(norder), norderhi_(norderhi), rg_(rgvalue), rl_(rlvalue),
+          diplex_(diplex), diplex2_(diplex2)
+    {
+        form_ = std::make_unique<TForm>(nullptr);
+        passive_command_controls = passive_command_control_links{};
+        synthesis_controls = synthesis_control_links{};
+        dist_terminations = 0;
+        diplex = diplex2 = 0;
+        clear_rows();
+    }
+    ~VariantScreening() override
+    {
+        passive_command_controls = links_;
+        synthesis_controls = synth_;
+        dist_terminations = dist_;
+        itype = itype_;
+        norder = norder_;
+        norderhi = norderhi_;
+        rgvalue = rg_;
+        rlvalue = rl_;
+        diplex = diplex_;
+        diplex2 = diplex2_;
+        clear_rows();
+    }
+    static void clear_rows()
+    {
+        for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
+            for (circuit& c : *t) c.clear();
+    }
+    TCheckBox* box(bool checked, bool visible = true)
+    {
+        auto* b = new TCheckBox(form_.get());
+        b->SetChecked(checked);
+        b->SetVisible(visible);
+        return b;
+    }
+    // A variant of n positions alternating shunt capacitors and series inductors, or starting
+    // with a series inductor.
+    static void ladder(int slot, int n, bool series_first, long double rg, long double rl, char src = 'V')
+    {
+        circuit& c = cir[slot];
+        c.clear();
+        c.nele = n;
+        c.val = 1;
+        c.rg = rg;
+        c.rl = rl;
+        c.src = src;
+        c.param.prg = static_cast<double>(rg);
+        c.param.prl = static_cast<double>(rl);
+        for (int j = 1; j <= n; ++j) {
+            const bool series = (j % 2 == 1) == series_first;
+            c.ori[j] = series ? circuit::series : circuit::shunt;
+            c.typ[j] = series ? circuit::inductor : circuit::capacitor;
+            c.siz[j] = 1;
+        }
+    }
+    passive_command_control_links links_;
+    synthesis_control_links synth_;
+    std::uint8_t dist_;
+    bool anyrtu_;
+    std::int32_t itype_, norder_, norderhi_;
+    double rg_, rl_;
+    std::uint8_t diplex_, diplex2_;
+    std::unique_ptr<TForm> form_;
+};
+
+// |G| of the fifth-order Butterworth prototype from scipy.signal.buttap(5) and freqs_zpk.
+struct scipy_point {
+    long double x, magnitude;
+};
+const scipy_point buttap5[] = {
+    {0.5L, 0.9995120760870789L}, {0.985L, 0.7332887124214876L}, {1.0L, 0.7071067811865472L}, {1.7L, 0.07025559775578813L}};
+
+TEST_F(VariantScreening, IdealButterworthFunctionsBalanceTheirPower)
+{
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    ASSERT_NO_FATAL_FAILURE(design_between(design_case{"Butterworth5", 2, 5, 0, 1}, 50.0, 50.0));
+    // The reflection of the prototype, as the ladder synthesis builds it before the screening.
+    compute_input_impedance();
+    ASSERT_EQ(ro.val, 1);
+    for (const scipy_point& p : buttap5) {
+        SCOPED_TRACE(static_cast<double>(p.x));
+        const long double G = gsproto_cir.magnitude(complexl(0, p.x));
+        EXPECT_NEAR(static_cast<double>(G), static_cast<double>(p.magnitude), 1e-15);
+        const long double P = abs(roproto.evaluate(complexl(0, p.x)));
+        // H = V_L / V_S = |G| RL / (RS + RL).
+        EXPECT_LE(passive_power_imbalance(P, G * 0.5L, 50, 50), 1e-15L);
+    }
+    // The check as the command runs it: slot 1 built from a source of 50 ohm.
+    cir[1].rgorg = 50;
+    rlvalue = 50;
+    screening_values v;
+    passive_power_balance(v);
+    EXPECT_TRUE(v.powerok);
+    EXPECT_EQ(v.first_slot, 8);
+    EXPECT_EQ(v.last_slot, 1);
+}
+
+TEST_F(VariantScreening, ReflectionOfAnotherSourceFailsTheBalance)
+{
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    // G(s) and the reflection built for a source of 150 ohm, the ladder's source 100 ohm.
+    ASSERT_NO_FATAL_FAILURE(design_between(design_case{"Butterworth5", 2, 5, 0, 1}, 50.0, 150.0));
+    compute_input_impedance();
+    ASSERT_EQ(ro.val, 1);
+    gs.param.prg = 0;
+    cir[1].rgorg = 100;
+    rlvalue = 50;
+    screening_values v;
+    passive_power_balance(v);
+    EXPECT_FALSE(v.powerok);
+    // The design's own source passes.
+    cir[1].rgorg = 150;
+    passive_power_balance(v);
+    EXPECT_TRUE(v.powerok);
+}
+
+TEST_F(VariantScreening, ZeroSourceLeavesTheStartValue)
+{
+    cir[1].rgorg = 0;
+    screening_values v;
+    v.powerok = false;
+    passive_power_balance(v);
+    EXPECT_FALSE(v.powerok);
+    diplex = 1;
+    v.powerok = true;
+    passive_power_balance(v);
+    EXPECT_TRUE(v.powerok);
+    EXPECT_EQ(v.first_slot, 1);
+}
+
+// ---- the response test -----------------------------------------------------------------------------
+
+TEST_F(VariantScreening, SlotRulesOfTheResponseTest)
+{
+    for (int s = 1; s <= 8; ++s) ladder(s, 3, false, 50, 50);
+    screening_values v;
+    v.actzpass = false;
+    // Without power balance every slot fails; with "Act Z" every slot passes.
+    v.powerok = false;
+    for (int s = 1; s <= 8; ++s) EXPECT_FALSE(passive_response_test(v, s).respok) << s;
+    v.actzpass = true;
+    for (int s = 1; s <= 8; ++s) EXPECT_TRUE(passive_response_test(v, s).respok) << s;
+    // A matched design (halfsplit) never passes the current-driven slots 3, 4, 7 and 8.
+    v.actzpass = false;
+    v.powerok = true;
+    v.halfsplit = true;
+    for (int s : {3, 4, 7, 8}) EXPECT_FALSE(passive_response_test(v, s).respok) << s;
+    // An invalid slot fails.
+    cir[5].val = 0;
+    v.actzpass = true;
+    EXPECT_FALSE(passive_response_test(v, 5).respok);
+}
+
+TEST_F(VariantScreening, CurrentDriveIsAcceptedOnlyFromAZeroSource)
+{
+    screening_values v;
+    v.actzpass = true;
+    ladder(1, 3, false, 50, 50);
+    rgvalue = 50;
+    EXPECT_FALSE(passive_response_test(v, 1).ikindok);
+    EXPECT_TRUE(passive_response_test(v, 1).vkindok);
+    rgvalue = 0;
+    EXPECT_TRUE(passive_response_test(v, 1).ikindok);
+}
+
+// ---- the topology rules ----------------------------------------------------------------------------
+
+TEST_F(VariantScreening, FirstElementBoxesChooseTheVariants)
+{
+    synthesis_controls.Fshunt = box(false);
+    synthesis_controls.Fseries = box(true);
+    itype = 2;
+    norderhi = 0;
+    ladder(1, 3, true, 50, 50);   // series first
+    ladder(2, 3, false, 50, 50);  // shunt first
+    passive_run run;
+    for (const bool zero_load : {false, true}) {
+        SCOPED_TRACE(zero_load);
+        if (zero_load) cir[1].param.prl = cir[2].param.prl = 0;
+        slot_verdict r1, r2;
+        r1.respok = r2.respok = true;
+        r1.vkindok = r2.vkindok = true;
+        EXPECT_TRUE(passive_topology_usable(run, r1, 1));
+        // A zero load allows both first elements.
+        EXPECT_EQ(passive_topology_usable(run, r2, 2), zero_load);
+    }
+}
+
+TEST_F(VariantScreening, DriveKindMustBeAccepted)
+{
+    synthesis_controls.Fshunt = box(true);
+    synthesis_controls.Fseries = box(true);
+    ladder(3, 3, false, 50, 50, 'I');
+    passive_run run;
+    slot_verdict r;
+    r.respok = true;
+    r.vkindok = true;
+    r.ikindok = false;
+    EXPECT_FALSE(passive_topology_usable(run, r, 3));
+    r.topook = true;
+    r.ikindok = true;
+    EXPECT_TRUE(passive_topology_usable(run, r, 3));
+}
+
+TEST_F(VariantScreening, RealTimeMarksDecideWhenAnySlotHadOne)
+{
+    synthesis_controls.Fshunt = box(true);
+    synthesis_controls.Fseries = box(true);
+    ladder(1, 3, false, 50, 50);
+    passive_run run;
+    struct row {
+        bool anyrtu, rtu, respok, usable;
+    };
+    for (const row& w : {row{false, false, true, true}, row{false, false, false, false}, row{true, false, true, false},
+                         row{true, true, false, true}, row{true, true, true, true}}) {
+        SCOPED_TRACE(std::to_string(w.anyrtu) + std::to_string(w.rtu) + std::to_string(w.respok));
+        run.anyrtu = w.anyrtu;
+        cir[1].rtu = w.rtu;
+        slot_verdict r;
+        r.respok = w.respok;
+        r.vkindok = true;
+        EXPECT_EQ(passive_topology_usable(run, r, 1), w.usable);
+        // The response error marks the six rows.
+        for (circuit_table* t : {&cir, &cir_def, &cirb, &cir_defb, &cir2b, &cir_def2b})
+            EXPECT_EQ((*t)[1].disperr, w.respok ? 0 : 1);
+    }
+}
+
+TEST_F(VariantScreening, MinInductorsKeepsTheVariantsWithFewest)
+{
+    passive_command_controls.MinInd = box(true);
+    // Slot 1: 3 inductors; slot 2: 4 inductors; slot 5: 3 inductors (one as a partner).
+    ladder(1, 6, true, 50, 50);
+    ladder(2, 8, true, 50, 50);
+    ladder(5, 5, false, 50, 50);
+    cir[5].lpas[1] = 1;
+    cir[5].pastyp[1] = circuit::inductor;
+    passive_run run;
+    run.usable[1] = run.usable[2] = run.usable[5] = 1;
+    passive_cross_slot_rules(run);
+    EXPECT_EQ(run.usable[1], 1);
+    EXPECT_EQ(run.usable[2], 0);
+    EXPECT_EQ(run.usable[5], 1);
+    EXPECT_EQ(run.usable_count, 2);
+    // Unticked: both stay.
+    passive_command_controls.MinInd->SetChecked(false);
+    run.usable[2] = 1;
+    passive_cross_slot_rules(run);
+    EXPECT_EQ(run.usable_count, 3);
+}
+
+TEST_F(VariantScreening, CrossCoupledPairShowsOnce)
+{
+    ladder(1, 4, true, 50, 50);
+    ladder(2, 4, true, 50, 50);
+    cir[1].lcrossonly = cir[2].lcrossonly = 1;
+    passive_run run;
+    run.usable[1] = run.usable[2] = 1;
+    passive_cross_slot_rules(run);
+    EXPECT_EQ(run.usable[1], 1);
+    EXPECT_EQ(run.usable[2], 0);
+    EXPECT_EQ(run.usable_count, 1);
+    // A one-element ladder is no pair.
+    cir[2].nele = 1;
+    run.usable[2] = 1;
+    passive_cross_slot_rules(run);
+    EXPECT_EQ(run.usable_count, 2);
+}
+
+TEST_F(VariantScreening, DistributedNotchResonatorsCountASeriesFirstElementAsShunt)
+{
+    auto combo = new TComboBox(form_.get());
+    combo->Items()->Add("Stepped Impedance");
+    combo->Items()->Add("Notch Resonators");
+    combo->Items()->Add("Spaced Stubs");
+    combo->SetVisible(true);
+    combo->SetItemIndex(1);
+    synthesis_controls.ETDistribTop = combo;
+    synthesis_controls.Tshunt = box(true);
+    synthesis_controls.Tseries = box(false);
+    dist_terminations = 1;
+    itype = 2;
+    norderhi = 0;
+    ladder(1, 3, true, 50, 50);
+    cir[1].param.TRl = 50;
+    passive_run run;
+    slot_verdict r;
+    r.respok = true;
+    r.vkindok = true;
+    EXPECT_TRUE(passive_topology_usable(run, r, 1));
+    combo->SetItemIndex(0);
+    slot_verdict q;
+    q.respok = true;
+    q.vkindok = true;
+    EXPECT_FALSE(passive_topology_usable(run, q, 1));
+}
+
+}  // namespace
