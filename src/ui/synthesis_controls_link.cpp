@@ -52,12 +52,7 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     passive_stages.rules = passive_rule_stage;
     // Its synthesis runs with the termination-resistance search, the variant completion after a
     // search and the screening of the variants.
-    passive_command_control_links p;
-    p.SetSource = set.SetSource;
-    p.Equal = set.Equal;
-    p.EvenOrder = set.EvenOrder;
-    p.MinInd = set.MinInd;
-    p.ETGroundSide = set.ETGroundSide;
+    passive_command_control_links p{set.SetSource, set.Equal, set.EvenOrder, set.MinInd, set.ETGroundSide};
     p.set_box_quietly = [](TCheckBox* box, bool checked) {
         if (box->Checked() == checked) return;
         byte_guard quiet(controls_updating, std::uint8_t{1});

@@ -16,6 +16,7 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "platform/controls.h"
+#include "platform/handler_guard.h"
 #include "synth/passive_run.h"
 #include "synth/termination_search.h"
 
@@ -64,9 +65,6 @@ int recomputes = 0;
 class TerminationSearch : public ::testing::Test {
 protected:
     TerminationSearch()
-        : saved_links_(passive_command_controls), norder_(norder), norderhi_(norderhi), rg_(rgvalue),
-          rl_(rlvalue), trg_(TRg), trl_(TRl), itype_(itype), dist_(dist_terminations), ok_(synthesis_ok),
-          lopas_(lopas), hipas_(hipas), bpass_(bpass), bstop_(bstop)
     {
         form_ = std::make_unique<TForm>(nullptr);
         set_source_ = new TCheckBox(form_.get());
@@ -92,35 +90,18 @@ protected:
         bpass = 1;
         clear_rows();
     }
-    ~TerminationSearch() override
-    {
-        passive_command_controls = saved_links_;
-        norder = norder_;
-        norderhi = norderhi_;
-        rgvalue = rg_;
-        rlvalue = rl_;
-        TRg = trg_;
-        TRl = trl_;
-        itype = itype_;
-        dist_terminations = dist_;
-        synthesis_ok = ok_;
-        lopas = lopas_;
-        hipas = hipas_;
-        bpass = bpass_;
-        bstop = bstop_;
-        clear_rows();
-    }
+    ~TerminationSearch() override { clear_rows(); }
     static void clear_rows()
     {
         for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
             for (circuit& c : *t) c.clear();
     }
-    passive_command_control_links saved_links_;
-    std::int32_t norder_, norderhi_;
-    double rg_, rl_;
-    long double trg_, trl_;
-    std::int32_t itype_;
-    std::uint8_t dist_, ok_, lopas_, hipas_, bpass_, bstop_;
+    byte_guard<passive_command_control_links> links_{passive_command_controls};
+    byte_guard<std::int32_t> norder_{norder}, norderhi_{norderhi}, itype_{itype};
+    byte_guard<double> rg_{rgvalue}, rl_{rlvalue};
+    byte_guard<long double> trg_{TRg}, trl_{TRl};
+    byte_guard<std::uint8_t> dist_{dist_terminations}, ok_{synthesis_ok}, lopas_{lopas}, hipas_{hipas},
+        bpass_{bpass}, bstop_{bstop};
     std::unique_ptr<TForm> form_;
     TCheckBox* set_source_ = nullptr;
     TCheckBox* equal_ = nullptr;
@@ -329,6 +310,18 @@ void search_left(termination_search_state& st, long double rg, long double rl, i
     st.saved_class = {0, 0, 1, 0};
 }
 
+// A run whose search left ladders between rg and rl, for a design of the type between the same.
+std::unique_ptr<passive_run> completion_run(int type, double rg, double rl)
+{
+    itype = type;
+    rgvalue = rg;
+    rlvalue = rl;
+    auto run = std::make_unique<passive_run>();
+    run->search = std::make_shared<termination_search_state>();
+    search_left(*run->search, rg, rl, 3);
+    return run;
+}
+
 TEST_F(TerminationSearch, CompletionMarksVariantsWhoseTerminationsAgree)
 {
     itype = 6;
@@ -363,12 +356,9 @@ TEST_F(TerminationSearch, CompletionFormsDualPairsExceptForButterworthAndChebysh
     for (const int type : {2, 3, 4, 6}) {
         for (const int k : {1, 2}) {
             SCOPED_TRACE("type " + std::to_string(type) + " primary " + std::to_string(k));
-            itype = type;
-            passive_run run;
-            run.search = std::make_shared<termination_search_state>();
-            search_left(*run.search, 50, 100, 3);
-            run.search->primary_variant = k;
-            finish_variant_set(run);
+            auto run = completion_run(type, 50, 100);
+            run->search->primary_variant = k;
+            finish_variant_set(*run);
             const bool pairs = type != 2 && type != 4;
             for (int v : {1, 3, 5, 7}) {
                 const circuit& source = k == 1 ? cir[v] : cir[v + 1];
@@ -396,13 +386,9 @@ TEST_F(TerminationSearch, CompletionFormsDualPairsExceptForButterworthAndChebysh
 
 TEST_F(TerminationSearch, EqualTerminationsGiveReversedVariantsInSlotsFiveToEight)
 {
-    itype = 2;
-    rgvalue = rlvalue = 50;
     norderhi = 0;
-    passive_run run;
-    run.search = std::make_shared<termination_search_state>();
-    search_left(*run.search, 50, 50, 3);
-    finish_variant_set(run);
+    auto run = completion_run(2, 50, 50);
+    finish_variant_set(*run);
     for (int v = 1; v <= 4; ++v) {
         const circuit& r = cir[v + 4];
         EXPECT_EQ(r.nele, cir[v].nele);
@@ -417,38 +403,29 @@ TEST_F(TerminationSearch, EqualTerminationsGiveReversedVariantsInSlotsFiveToEigh
 // position 1 on and never writes entry 0.
 TEST_F(TerminationSearch, AnEmptyPrimarySlotNeverOverwritesEntryZero)
 {
-    itype = 2;
-    rgvalue = 50;
-    rlvalue = 100;
-    passive_run run;
-    run.search = std::make_shared<termination_search_state>();
-    search_left(*run.search, 50, 100, 3);
+    auto run = completion_run(2, 50, 100);
     cir[1].nele = -1;
     for (int s = 1; s <= 8; ++s) cir[s].siz[0] = -7;
-    finish_variant_set(run);
+    finish_variant_set(*run);
     for (int s = 1; s <= 8; ++s) {
         EXPECT_EQ(cir[s].nele, 3) << s;
-        EXPECT_EQ(cir[s].siz[1], run.search->reference_ladder.siz[1]) << s;
+        EXPECT_EQ(cir[s].siz[1], run->search->reference_ladder.siz[1]) << s;
     }
     EXPECT_EQ(cir[2].siz[0], -7);
 }
 
 TEST_F(TerminationSearch, CompletionPutsBackTheSnapshotAndTheOrders)
 {
-    itype = 2;
-    rgvalue = 50;
-    rlvalue = 100;
-    passive_run run;
-    run.search = std::make_shared<termination_search_state>();
-    search_left(*run.search, 50, 100, 3);
-    run.search->saved_norder = 7;
-    run.search->saved_norderhi = 4;
-    run.search->specification.prg = 50;
-    run.search->specification.prl = 100;
-    run.search->gs.val = 1;
-    run.search->gs.num.or = 2;
+    auto run = completion_run(2, 50, 100);
+    termination_search_state& st = *run->search;
+    st.saved_norder = 7;
+    st.saved_norderhi = 4;
+    st.specification.prg = 50;
+    st.specification.prl = 100;
+    st.gs.val = 1;
+    st.gs.num.or = 2;
     cir[3].param.rmid = 3.5;
-    finish_variant_set(run);
+    finish_variant_set(*run);
     EXPECT_EQ(norder, 7);
     EXPECT_EQ(norderhi, 4);
     EXPECT_EQ(gs.val, 1);

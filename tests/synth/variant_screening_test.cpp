@@ -11,6 +11,7 @@
 #include "ladder_synthesis_support.h"
 #include "design/mode_flags.h"
 #include "platform/controls.h"
+#include "platform/handler_guard.h"
 #include "synth/termination_search.h"
 #include "synth/variant_screening.h"
 
@@ -67,9 +68,6 @@ TEST(VariantScreeningLevels, BandEdgeIsTheClosedForm)
 class VariantScreening : public ::testing::Test {
 protected:
     VariantScreening()
-        : links_(passive_command_controls), synth_(synthesis_controls), dist_(dist_terminations),
-          anyrtu_(false), itype_(itype), norder_(norder), norderhi_(norderhi), rg_(rgvalue), rl_(rlvalue),
-          diplex_(diplex), diplex2_(diplex2)
     {
         form_ = std::make_unique<TForm>(nullptr);
         passive_command_controls = passive_command_control_links{};
@@ -78,20 +76,7 @@ protected:
         diplex = diplex2 = 0;
         clear_rows();
     }
-    ~VariantScreening() override
-    {
-        passive_command_controls = links_;
-        synthesis_controls = synth_;
-        dist_terminations = dist_;
-        itype = itype_;
-        norder = norder_;
-        norderhi = norderhi_;
-        rgvalue = rg_;
-        rlvalue = rl_;
-        diplex = diplex_;
-        diplex2 = diplex2_;
-        clear_rows();
-    }
+    ~VariantScreening() override { clear_rows(); }
     static void clear_rows()
     {
         for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
@@ -124,13 +109,11 @@ protected:
             c.siz[j] = 1;
         }
     }
-    passive_command_control_links links_;
-    synthesis_control_links synth_;
-    std::uint8_t dist_;
-    bool anyrtu_;
-    std::int32_t itype_, norder_, norderhi_;
-    double rg_, rl_;
-    std::uint8_t diplex_, diplex2_;
+    byte_guard<passive_command_control_links> links_{passive_command_controls};
+    byte_guard<synthesis_control_links> synth_{synthesis_controls};
+    byte_guard<std::int32_t> itype_{itype}, norder_{norder}, norderhi_{norderhi};
+    byte_guard<double> rg_{rgvalue}, rl_{rlvalue};
+    byte_guard<std::uint8_t> dist_{dist_terminations}, diplex_{diplex}, diplex2_{diplex2};
     std::unique_ptr<TForm> form_;
 };
 
