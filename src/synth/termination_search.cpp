@@ -84,14 +84,15 @@ void trial_run(termination_search_state& st)
     run_synthesis(1);
 }
 
-// The odd-order Hourglass "Zig Zag" ladder whose outer elements came out negative.
+// The odd-order Hourglass "Zig Zag" ladder whose outer elements came out negative. Only positions
+// the ladder has are read: slot 1 may be empty (count 0 or -1).
 bool zig_zag_needs_repeat()
 {
     if (!is_checked_and_visible(main_controls.ZigZag) || norder % 2 == 0 || itype != 5) return false;
     const circuit& c = cir[1];
-    const int n = c.nele;
+    const int n = std::min(c.nele, circuit::max_elements);
     for (int p : {1, n, n - 1})
-        if (p >= 1 && p < circuit::positions && c.siz[p] < 0) return true;
+        if (p >= 1 && p <= n && c.siz[p] < 0) return true;
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "approx/main_window_controls.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
@@ -433,6 +434,83 @@ TEST_F(TerminationSearch, CompletionPutsBackTheSnapshotAndTheOrders)
     for (int s = 1; s <= 8; ++s) EXPECT_EQ(cir[s].param.prl, 100.0) << s;
     // Each variant keeps its own `rmid`... and slot 3 its copy of slot 1's.
     EXPECT_EQ(cir[3].param.rmid, cir[1].param.rmid);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the plain run's own runs ---------------------------------------------------------------------
+
+// A distributed design first runs the lumped synthesis with the distributed terminations (the
+// values only: the edits are never written), then its main run without the base copies.
+TEST_F(TerminationSearch, DistributedDesignRunsPreliminaryThenMain)
+{
+    rgvalue = rlvalue = 50;
+    TRg = 20;
+    TRl = 80;
+    dist_terminations = 1;
+    std::vector<double> lumped_sources;
+    static std::vector<double>* seen = nullptr;
+    seen = &lumped_sources;
+    passive_command_controls.synthesize = [](std::uint8_t copy) {
+        seen->push_back(rgvalue);
+        double_synthesis(copy);
+    };
+    set_source_->SetChecked(false);
+    passive_run run;
+    run.distributed = true;
+    EXPECT_EQ(passive_synthesis_runs(run), stage_answer::go_on);
+    ASSERT_EQ(fake.copy_args.size(), 2u);
+    EXPECT_EQ(fake.copy_args[0], 1);
+    EXPECT_EQ(fake.copy_args[1], 0);
+    EXPECT_EQ(lumped_sources[0], 20.0);  // the preliminary run sees the distributed source
+    EXPECT_EQ(rgvalue, 50.0);
+    EXPECT_EQ(rlvalue, 50.0);
+    EXPECT_EQ(dist_terminations, 1);
+}
+
+// The repeat of an odd-order Hourglass "Zig Zag" ladder with a negative outer element; an empty
+// first slot is looked at only where it has positions.
+TEST_F(TerminationSearch, ZigZagRepeatOnlyForNegativeOuterElements)
+{
+    auto zig = new TCheckBox(form_.get());
+    zig->SetChecked(true);
+    zig->SetVisible(true);
+    byte_guard<main_window_controls> controls(main_controls);
+    main_controls.ZigZag = zig;
+    set_source_->SetChecked(false);
+    itype = 5;
+    struct row {
+        int order, elements;
+        long double first;
+        std::size_t runs;
+    };
+    for (const row& r : {row{5, 3, 1, 1}, row{5, 3, -1, 2}, row{4, 3, -1, 1}, row{5, -1, -1, 1}, row{5, 0, -1, 1}}) {
+        SCOPED_TRACE(std::to_string(r.order) + " " + std::to_string(r.elements));
+        norder = r.order;
+        fake = synthesis_double{};
+        fake.elements = r.elements;
+        static long double first = 0;
+        first = r.first;
+        passive_command_controls.synthesize = [](std::uint8_t copy) {
+            double_synthesis(copy);
+            cir[1].siz[1] = first;
+        };
+        passive_run run;
+        EXPECT_EQ(passive_synthesis_runs(run), stage_answer::go_on);
+        EXPECT_EQ(fake.sources.size(), r.runs);
+    }
+}
+
+// A failed main run ends the stage quietly (the synthesis showed its notice).
+TEST_F(TerminationSearch, FailedMainRunStops)
+{
+    rgvalue = rlvalue = 50;
+    fake.fail_at = 0;
+    passive_run run;
+    EXPECT_EQ(passive_synthesis_runs(run), stage_answer::stop);
+    EXPECT_EQ(synthesis_ok, 1);
 }
 
 }  // namespace

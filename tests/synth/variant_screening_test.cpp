@@ -352,3 +352,29 @@ TEST_F(VariantScreening, DistributedNotchResonatorsCountASeriesFirstElementAsShu
 }
 
 }  // namespace
+
+namespace {
+
+// The built run fills no slots 3 and 4 for a diplexer: the measurement takes an empty partner
+// as none.
+TEST_F(VariantScreening, DiplexerWithEmptyPartnerSlotsIsMeasured)
+{
+    diplex = 1;
+    ladder(1, 3, false, 50, 50);
+    ladder(2, 3, true, 50, 50);
+    cir_bas[1] = cir[1];
+    cir_bas[2] = cir[2];
+    cir_bas[3].nele = -1;
+    screening_values v;
+    v.powerok = true;
+    v.wtest = {0, 1e9L, 2e9L, 0.5e9L};
+    const slot_verdict r = passive_response_test(v, 1);
+    EXPECT_TRUE(r.respok2);
+    EXPECT_TRUE(r.respok3);
+    EXPECT_TRUE(r.vkindok);
+    EXPECT_FALSE(r.ikindok);
+    // The two diplexer marks of the analysis copy come back.
+    EXPECT_EQ(cir_bas[1].nores, 0);
+}
+
+}  // namespace
