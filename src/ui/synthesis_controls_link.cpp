@@ -48,8 +48,9 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
         if (Main != nullptr) Main->ResetDesign();
     };
     synthesis_controls = c;
-    // The rule stage of "Synthesize Filter".
+    // The rule stages of "Synthesize Filter".
     passive_stages.rules = passive_rule_stage;
+    passive_stages.side_rules = passive_side_rule_stage;
     // Its synthesis runs with the termination-resistance search, the variant completion after a
     // search and the screening of the variants.
     passive_command_control_links p{set.SetSource, set.Equal, set.EvenOrder, set.MinInd, set.ETGroundSide};
@@ -87,6 +88,7 @@ void remove_synthesis_controls()
 {
     synthesis_controls = synthesis_control_links{};
     passive_stages.rules = nullptr;
+    passive_stages.side_rules = nullptr;
     passive_stages.synthesis_runs = nullptr;
     passive_stages.complete_variants = nullptr;
     passive_stages.screen_variants = nullptr;
