@@ -52,10 +52,6 @@ void write_disperr(int slot, bool error)
     for (circuit_table* t : rows) (*t)[slot].disperr = error ? 1 : 0;
 }
 
-int gprzero_count()
-{
-    return std::max(0, static_cast<int>(gprzero.or));
-}
 
 }  // namespace
 
@@ -109,23 +105,23 @@ screening_values passive_screening_setup(const passive_run& run)
     const long double RL = run_load();
     const bool cusdef_act_s = itype == 7 && control_item_index(main_controls.CusDef) == 1;
 
-    // B 2: the diplexer marks of the specification blocks.
+    // The diplexer marks of the specification blocks are cleared.
     {
         circuit_table* rows[] = {&cir, &cir_def, &cir_bas, &cirb, &cir_defb};
         for (circuit_table* t : rows)
             for (circuit& c : *t) c.param.diplo = c.param.diphi = 0;
     }
-    // C 3.
+    // Modification marks cleared; the real-time marks as the rule stage saved them.
     {
         circuit_table* rows[] = {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b};
         for (circuit_table* t : rows)
             for (circuit& c : *t) c.mod = 0;
         for (int s = 1; s < slot_count; ++s) cir[s].rtu = cirb[s].rtu = cir2b[s].rtu = run.rtusav[s];
     }
-    // C 4.
+    // Terminations and pass levels.
     v.halfsplit = cir[1].param.lamatchz && implementation.passive;
     passive_pass_levels(RS, RL, v.halfsplit, v.dbpass, v.dbpassi);
-    // C 5, 6.
+    // The lumped results are stale; the specification blocks of the shown slots refreshed.
     if (passive_command_controls.clear_lumped_results != nullptr) passive_command_controls.clear_lumped_results();
     fill_param_from_main(cir[0].param);
     fill_param_from_main(cirb[0].param);
@@ -135,7 +131,7 @@ screening_values passive_screening_setup(const passive_run& run)
         for (int s = 1; s <= 3; ++s)
             for (circuit_table* t : rows) fill_param_from_main((*t)[s].param);
     }
-    // C 7.
+    // The frequency ratio that places the second and third test frequency.
     if (itype > 3) {
         v.stopratio = static_cast<double>(passf);
     } else if (zerosor() > 0) {
@@ -146,8 +142,9 @@ screening_values passive_screening_setup(const passive_run& run)
     } else {
         v.stopratio = 2.0;
     }
-    // C 8.
+    // The test frequencies by class. A cut-off factor no prototype has set yet (0) counts as 1.
     const long double fc = cutfr;
+    const long double cutdel = ::cutdel != 0 ? ::cutdel : 1.0L;
     auto& w = v.wtest;
     if (lopas) {
         w[1] = fc / cutdel;
@@ -192,7 +189,7 @@ screening_values passive_screening_setup(const passive_run& run)
         w[2] = 2 * fc;
         w[3] = 0.5L * fc;
     }
-    // C 9.
+    // The ideal magnitudes at the test frequencies.
     const long double k = passive_level_factor(RS, RL, v.halfsplit);
     if (diplex || diplex2) {
         v.magref[1] = static_cast<double>(floored_abs(gsproto.evaluate(complexl(0, w[1] / fc))) * k);
@@ -204,7 +201,7 @@ screening_values passive_screening_setup(const passive_run& run)
         if (g != 0)
             for (int n = 1; n <= 3; ++n) v.magref[n] = static_cast<double>(v.magref[n] / g);
     }
-    // C 10. The direct-definition flags of the design file do not exist in this program: no
+    // Expected levels. The direct-definition flags of the design file do not exist in this program: no
     // override applies.
     const bool override_flag = false;
     double L = 0;
@@ -246,7 +243,7 @@ screening_values passive_screening_setup(const passive_run& run)
     v.dbref[1] = v.dbpass + L;
     v.dbref[2] = static_cast<double>(db20(v.magref[2]));
     v.dbref[3] = static_cast<double>(db20(v.magref[3]));
-    // C 11.
+    // Tolerances in dB.
     v.dbtol1 = 1.5;
     v.dbtol2 = 4.0;
     if (itype >= 4 && itype <= 7) {
@@ -296,7 +293,7 @@ screening_values passive_screening_setup(const passive_run& run)
         v.dbtol1 *= 2;
         v.dbtol2 *= 2;
     }
-    // C 12.
+    // The start value of the power-balance verdict.
     const long double source = dist_terminations ? TRg : cir[1].rg;
     v.powerok = itype == 9 || diplex || diplex2 || source == 0;
     return v;
@@ -578,7 +575,8 @@ bool passive_topology_usable(const passive_run& run, slot_verdict& r, int i)
             if (r.topook) {
                 int n = 0;
                 for (int j = 1; j <= n_el; ++j) {
-                    const bool partner_before = j > 1 ? c.lpas[j - 1] != 0 : false;
+                    // A partner at the position before (before position 1 only outside slot 1).
+                    const bool partner_before = (j > 1 || i != 1) && c.lpas[j - 1] != 0;
                     if (c.typ[j] == circuit::compound && !partner_before && c.tl[j] > 0 && c.tc[j] > 0 &&
                         (c.wo[j] < cp.bw1 || c.wo[j] > cp.bw2) && c.icoup[j] == 0)
                         ++n;
@@ -591,7 +589,7 @@ bool passive_topology_usable(const passive_run& run, slot_verdict& r, int i)
         } else if (itype >= 4 && itype <= 6 && r.topook) {
             int nlo = 0, nhi = 0;
             for (int j = 1; j <= n_el; ++j) {
-                const bool partner_before = i != 1 && j > 1 && c.lpas[j - 1] != 0;
+                const bool partner_before = i != 1 && c.lpas[j - 1] != 0;
                 if (c.typ[j] != circuit::compound || c.tl[j] <= 0 || c.tc[j] <= 0 || c.icoup[j] != 0 || partner_before)
                     continue;
                 if (c.wo[j] < cp.bw1) ++nlo;
