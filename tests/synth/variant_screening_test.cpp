@@ -14,6 +14,7 @@
 #include "platform/handler_guard.h"
 #include "synth/termination_search.h"
 #include "synth/variant_screening.h"
+#include "synth/variant_synthesis.h"
 
 namespace {
 
@@ -376,5 +377,108 @@ TEST_F(VariantScreening, DiplexerWithEmptyPartnerSlotsIsMeasured)
     // The two diplexer marks of the analysis copy come back.
     EXPECT_EQ(cir_bas[1].nores, 0);
 }
+
+}  // namespace
+
+namespace {
+
+// ---- synthesis, screening and the outside truth ----------------------------------------------------
+
+struct screened_case {
+    const char* name;
+    int type;  // 2 Butterworth, 3 Chebyshev I (0.5 dB)
+    int n;
+    filter_class cls;
+    double source;  // ohm, load 50 ohm
+    // |G(jw)| of the design from scipy (buttap, cheb1ap, lp2bp_zpk with wo 1, bw 0.4; freqs_zpk)
+    // at w = 0.7, 0.9, 1.0, 1.15, 1.4; empty (0) for the classes taken in closed form.
+    long double scipy[5];
+};
+
+void PrintTo(const screened_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const long double band_points[] = {0.7L, 0.9L, 1.0L, 1.15L, 1.4L};
+
+// The closed form of the low-pass and high-pass designs at w (cut-off 1 rad/s).
+long double closed_form(const screened_case& c, long double w)
+{
+    const long double x = c.cls == filter_class::high_pass ? 1 / w : w;
+    if (c.type == 2) return 1 / std::sqrt(1 + std::pow(x, 2.0L * c.n));
+    const long double e2 = std::pow(10.0L, 0.05L) - 1;
+    const long double t = x <= 1 ? std::cos(c.n * std::acos(x)) : std::cosh(c.n * std::acosh(x));
+    return 1 / std::sqrt(1 + e2 * t * t);
+}
+
+class ScreenedDesigns : public VariantScreening, public ::testing::WithParamInterface<screened_case> {};
+
+// Every usable variant of the run, analysed by the ladder analysis, gives RL / (RS + RL) |G| of
+// the design (the current-driven ones RS / (RS + RL) |G| of the current); at least one variant is
+// usable, and no usable variant is marked with a response error.
+TEST_P(ScreenedDesigns, UsableVariantsReproduceTheIdealResponse)
+{
+    const screened_case& c = GetParam();
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+    synthesis_controls.Fshunt = box(true);
+    synthesis_controls.Fseries = box(true);
+    const bool band = c.cls == filter_class::band_pass;
+    ASSERT_NO_FATAL_FAILURE(
+        design_between(design_case{c.name, c.type, c.n, 0.5L, 1}, 50.0, c.source, c.cls, 1.0, band ? 0.4 : 0.0));
+    // The pass-band edge at half power, as the window's standard cut-off gives it.
+    byte_guard<double> cut(dbcut, half_power_db_d);
+    synthesize_circuits(1);
+    ASSERT_EQ(synthesis_ok, 1);
+    passive_run run;
+    run.centre_work = cutfr;
+    run.band_width_work = bw;
+    ASSERT_EQ(screen_passive_variants(run), stage_answer::go_on);
+    EXPECT_GE(run.usable_count, 1);
+    const long double RS = c.source, RL = 50;
+    const long double tol = std::ldexp(1.0L, 3 * c.n + 12) * eps;
+    // The built ladders are exact: every valid variant passes the response test, at unequal
+    // terminations every one whose source lies on the side of the load the design puts it.
+    for (int s = 1; s <= 8; ++s) {
+        const circuit& v = cir[s];
+        if (!v.val || v.nele < 1) continue;
+        const bool same_side = RS == RL || RS == 0 || (v.rg > RL) == (RS > RL);
+        if (same_side) EXPECT_EQ(v.disperr, 0) << "slot " << s;
+    }
+    for (int s = 1; s <= 8; ++s) {
+        if (!run.usable[s]) continue;
+        SCOPED_TRACE("slot " + std::to_string(s));
+        EXPECT_EQ(cir[s].disperr, 0);
+        circuit a = cir_bas[s];
+        a.nores = 1;
+        // A current-driven ladder from a zero source (the only one the screening keeps) gives the
+        // load current per source current.
+        const long double level = a.src == 'I' ? 1.0L : RL / (RS + RL);
+        for (int k = 0; k < 5; ++k) {
+            const long double w = band ? band_points[k] : band_points[k] * 1.2L;
+            const long double ideal = band ? c.scipy[k] : closed_form(c, w);
+            const long double got = abs(a.transfer_at(w));
+            EXPECT_LE(std::fabs(got - level * ideal), tol * level) << static_cast<double>(w);
+        }
+    }
+}
+
+const screened_case screened_cases[] = {
+    {"Butterworth5_LowPass_Equal", 2, 5, filter_class::low_pass, 50, {}},
+    {"Butterworth4_LowPass_Unequal", 2, 4, filter_class::low_pass, 100, {}},
+    {"Butterworth3_LowPass_ZeroSource", 2, 3, filter_class::low_pass, 0, {}},
+    {"Chebyshev5_LowPass_Equal", 3, 5, filter_class::low_pass, 50, {}},
+    {"Butterworth5_HighPass_Equal", 2, 5, filter_class::high_pass, 50, {}},
+    {"Chebyshev3_HighPass_Unequal", 3, 3, filter_class::high_pass, 25, {}},
+    {"Butterworth4_BandPass_Equal", 2, 4, filter_class::band_pass, 50,
+     {0.09048285326293509L, 0.9970034377739405L, 0.9999999999999994L, 0.9720344160574079L, 0.11502048852069113L}},
+    {"Chebyshev3_BandPass_Unequal", 3, 3, filter_class::band_pass, 20,
+     {0.15127270774438514L, 0.9445442121072121L, 1.0000000000000007L, 0.9694077994527006L, 0.18736260142871575L}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Designs, ScreenedDesigns, ::testing::ValuesIn(screened_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
