@@ -482,3 +482,39 @@ INSTANTIATE_TEST_SUITE_P(Designs, ScreenedDesigns, ::testing::ValuesIn(screened_
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The completion's reversed variants of a real ladder show the same |S21| with the terminations
+// exchanged (a reciprocal two-port).
+TEST_F(VariantScreening, ReversedVariantsOfTheCompletionAreReciprocal)
+{
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    ASSERT_NO_FATAL_FAILURE(design_between(design_case{"Chebyshev5", 3, 5, 0.5L, 1}, 50.0, 50.0));
+    synthesize_circuits(1);
+    ASSERT_EQ(synthesis_ok, 1);
+    passive_run run;
+    run.search = std::make_shared<termination_search_state>();
+    run.search->reference_ladder = cir[1];
+    run.search->saved_class = {lopas, hipas, bpass, bstop};
+    run.search->saved_norder = norder;
+    run.search->gsproto_cir = gsproto_cir;
+    run.search->gs = gs;
+    finish_variant_set(run);
+    for (int v = 1; v <= 2; ++v) {
+        SCOPED_TRACE("slot " + std::to_string(v));
+        const circuit& f = cir[v];
+        const circuit& r = cir[v + 4];
+        ASSERT_EQ(r.nele, f.nele);
+        EXPECT_EQ(r.rg, f.rl);
+        EXPECT_EQ(r.rl, f.rg);
+        for (const long double w : {0.3L, 0.9L, 1.0L, 1.3L, 3.0L}) {
+            const long double a = s21(analysed(f), w);
+            const long double b = s21(analysed(r), w);
+            EXPECT_NEAR(static_cast<double>(a), static_cast<double>(b), 1e-12) << static_cast<double>(w);
+        }
+    }
+}
+
+}  // namespace

@@ -207,4 +207,16 @@ TEST_F(PassiveScreeningCommandTest, AnUnreachableSourceWarnsAndRunsOnceWithoutTh
     auto_update = 0;
 }
 
+// A diplexer never reaches the variant synthesis through the synthesis runs.
+TEST_F(PassiveScreeningCommandTest, DiplexerMakesNoSynthesisRun) {
+    design("Butterworth", "Diplexer 1", 5, "50", "50");
+    ASSERT_EQ(diplex, 1);
+    const passive_command_control_links saved = passive_command_controls;
+    passive_command_controls.synthesize = &fixed_source_synthesis;
+    double_runs.clear();
+    m->DrawCircuit->Click();
+    passive_command_controls = saved;
+    EXPECT_TRUE(double_runs.empty());
+}
+
 }  // namespace
