@@ -125,14 +125,20 @@ struct scipy_point {
 const scipy_point buttap5[] = {
     {0.5L, 0.9995120760870789L}, {0.985L, 0.7332887124214876L}, {1.0L, 0.7071067811865472L}, {1.7L, 0.07025559775578813L}};
 
+// The fifth-order Butterworth low pass into 50 ohm from the source, with the reflection of its
+// prototype as the ladder synthesis builds it before the screening.
+void butterworth5_from(double source)
+{
+    ASSERT_NO_FATAL_FAILURE(design_between(design_case{"Butterworth5", 2, 5, 0, 1}, 50.0, source));
+    compute_input_impedance();
+    ASSERT_EQ(ro.val, 1);
+}
+
 TEST_F(VariantScreening, IdealButterworthFunctionsBalanceTheirPower)
 {
     transfer_test::transfer_guard transfer;
     synthesis_guard guard;
-    ASSERT_NO_FATAL_FAILURE(design_between(design_case{"Butterworth5", 2, 5, 0, 1}, 50.0, 50.0));
-    // The reflection of the prototype, as the ladder synthesis builds it before the screening.
-    compute_input_impedance();
-    ASSERT_EQ(ro.val, 1);
+    ASSERT_NO_FATAL_FAILURE(butterworth5_from(50.0));
     for (const scipy_point& p : buttap5) {
         SCOPED_TRACE(static_cast<double>(p.x));
         const long double G = gsproto_cir.magnitude(complexl(0, p.x));
@@ -156,9 +162,7 @@ TEST_F(VariantScreening, ReflectionOfAnotherSourceFailsTheBalance)
     transfer_test::transfer_guard transfer;
     synthesis_guard guard;
     // G(s) and the reflection built for a source of 150 ohm, the ladder's source 100 ohm.
-    ASSERT_NO_FATAL_FAILURE(design_between(design_case{"Butterworth5", 2, 5, 0, 1}, 50.0, 150.0));
-    compute_input_impedance();
-    ASSERT_EQ(ro.val, 1);
+    ASSERT_NO_FATAL_FAILURE(butterworth5_from(150.0));
     gs.param.prg = 0;
     cir[1].rgorg = 100;
     rlvalue = 50;
