@@ -250,9 +250,14 @@ TEST_F(TerminationSearch, NoTrialRunsAtANegativeSource)
 TEST_F(TerminationSearch, AFailureOnTheFirstTrialEndsTheRun)
 {
     fake.fail_at = 2;  // the first trial after the two set-up runs
+    equal_->SetChecked(true);
     passive_run run;
     run.begin_synthesis_stage();
     EXPECT_EQ(termination_resistance_search(run), stage_answer::stop);
+    // "Delay Equalize" is off during the search and comes back with the run record.
+    EXPECT_FALSE(equal_->Checked());
+    run.put_back();
+    EXPECT_TRUE(equal_->Checked());
     EXPECT_EQ(synthesis_ok, 1);
     EXPECT_EQ(lopas, 0);
     EXPECT_EQ(hipas, 0);
