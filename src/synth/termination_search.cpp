@@ -17,8 +17,7 @@
 
 namespace {
 
-void run_synthesis(std::uint8_t copy_results)
-{
+void run_synthesis(std::uint8_t copy_results) {
     if (passive_command_controls.synthesize != nullptr) {
         passive_command_controls.synthesize(copy_results);
     } else {
@@ -26,8 +25,7 @@ void run_synthesis(std::uint8_t copy_results)
     }
 }
 
-void set_box(TCheckBox* box, bool checked)
-{
+void set_box(TCheckBox* box, bool checked) {
     if (box == nullptr) return;
     if (passive_command_controls.set_box_quietly != nullptr) {
         passive_command_controls.set_box_quietly(box, checked);
@@ -38,26 +36,18 @@ void set_box(TCheckBox* box, bool checked)
 
 // The design parameter the synthesis reads: the distributed terminations while the command
 // serves a distributed design, else the lumped ones.
-long double source_value()
-{
-    return dist_terminations ? TRg : static_cast<long double>(rgvalue);
-}
-void set_source(long double x)
-{
+long double source_value() { return dist_terminations ? TRg : static_cast<long double>(rgvalue); }
+void set_source(long double x) {
     if (dist_terminations) {
         TRg = x;
     } else {
         rgvalue = static_cast<double>(x);
     }
 }
-long double load_value()
-{
-    return dist_terminations ? TRl : static_cast<long double>(rlvalue);
-}
+long double load_value() { return dist_terminations ? TRl : static_cast<long double>(rlvalue); }
 
 // Every slot of every circuit row but `cir_bas` empty, and `cir` invalid.
-void reset_variant_rows()
-{
+void reset_variant_rows() {
     design_state& d = design_objects();
     circuit_table* rows[] = {&d.cir, &d.cir_def, &d.cirb, &d.cir_defb, &d.cir2b, &d.cir_def2b};
     for (int s = 0; s < slot_count; ++s) {
@@ -70,8 +60,7 @@ void reset_variant_rows()
 
 // One trial of the search: the forced class, G(s) and the reflection rebuilt for the present
 // source, the prototype and K(s) taken as they are.
-void trial_run(termination_search_state& st)
-{
+void trial_run(termination_search_state& st) {
     lopas = st.forced_lopas;
     hipas = st.forced_hipas;
     gs.val = 0;
@@ -86,8 +75,7 @@ void trial_run(termination_search_state& st)
 
 // The odd-order Hourglass "Zig Zag" ladder whose outer elements came out negative. Only positions
 // the ladder has are read: slot 1 may be empty (count 0 or -1).
-bool zig_zag_needs_repeat()
-{
+bool zig_zag_needs_repeat() {
     if (!is_checked_and_visible(main_controls.ZigZag) || norder % 2 == 0 || itype != 5) return false;
     const circuit& c = cir[1];
     const int n = std::min(c.nele, circuit::max_elements);
@@ -98,30 +86,25 @@ bool zig_zag_needs_repeat()
 
 }  // namespace
 
-bool plain_run_first(double rg, double rl, bool set_source_on, int order_hi, long double source)
-{
+bool plain_run_first(double rg, double rl, bool set_source_on, int order_hi, long double source) {
     return rg == rl || !set_source_on || order_hi == 0 || source == 0;
 }
 
-search_steps termination_search_steps(long double load, int total_order)
-{
+search_steps termination_search_steps(long double load, int total_order) {
     if (total_order >= 15) return {0.005L * load, 15};
     return {0.00005L * load, 6};
 }
 
-long double limit_search_update(long double x, long double delta)
-{
+long double limit_search_update(long double x, long double delta) {
     const long double lo = std::min(-2 * x, 0.8L * x);
     const long double hi = std::max(-2 * x, 0.8L * x);
     return std::max(std::min(delta, hi), lo);
 }
 
-stage_answer passive_synthesis_runs(passive_run& run)
-{
+stage_answer passive_synthesis_runs(passive_run& run) {
     const bool set_source_on = is_checked_and_visible(passive_command_controls.SetSource);
     const long double source = run.distributed ? TRg : static_cast<long double>(rgvalue);
-    if (!plain_run_first(rgvalue, rlvalue, set_source_on, norderhi, source))
-        return termination_resistance_search(run);
+    if (!plain_run_first(rgvalue, rlvalue, set_source_on, norderhi, source)) return termination_resistance_search(run);
 
     if (set_source_on) ro.val = 0;
     reset_variant_rows();
@@ -164,8 +147,7 @@ stage_answer passive_synthesis_runs(passive_run& run)
     return termination_resistance_search(run);
 }
 
-stage_answer termination_resistance_search(passive_run& run)
-{
+stage_answer termination_resistance_search(passive_run& run) {
     auto state = std::make_shared<termination_search_state>();
     run.search = state;
     termination_search_state& st = *state;
@@ -227,8 +209,7 @@ stage_answer termination_resistance_search(passive_run& run)
             set_source(one_sided ? x : x - step);
             trial_run(st);
             set_source(x);
-            if (!st.termination_rerun)
-                st.primary_variant = (x < RL) == (cir[1].rg < cir[1].rl) ? 1 : 2;
+            if (!st.termination_rerun) st.primary_variant = (x < RL) == (cir[1].rg < cir[1].rl) ? 1 : 2;
             const int k = st.primary_variant;
             const long double R1 = cir[k].rg;
             if (counter == 1 && !synthesis_ok) {
@@ -268,8 +249,7 @@ stage_answer termination_resistance_search(passive_run& run)
         if (failed && !st.termination_rerun) {
             // The warning exit: the command runs again without the search.
             if (run.retry_without_source_search) {
-                run.retry_without_source_search(st.saved_class[0] != 0, st.saved_class[1] != 0,
-                                                st.saved_equalize);
+                run.retry_without_source_search(st.saved_class[0] != 0, st.saved_class[1] != 0, st.saved_equalize);
             } else {
                 lopas = st.saved_class[0];
                 hipas = st.saved_class[1];
@@ -305,8 +285,7 @@ stage_answer termination_resistance_search(passive_run& run)
     return stage_answer::go_on;
 }
 
-void finish_variant_set(passive_run& run)
-{
+void finish_variant_set(passive_run& run) {
     if (!run.search) return;
     termination_search_state& st = *run.search;
     const int k = st.primary_variant;

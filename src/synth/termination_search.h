@@ -26,10 +26,10 @@
 // The main-window controls and commands the synthesis runs and the variant screening read that
 // the other hook tables do not carry. A missing box reads as hidden (unchecked).
 struct passive_command_control_links {
-    TCheckBox* SetSource = nullptr;     // "Set Src Res"
-    TCheckBox* Equal = nullptr;         // "Delay Equalize"
-    TCheckBox* EvenOrder = nullptr;     // "Even Order Mod"
-    TCheckBox* MinInd = nullptr;        // "Min Inductors"
+    TCheckBox* SetSource = nullptr;       // "Set Src Res"
+    TCheckBox* Equal = nullptr;           // "Delay Equalize"
+    TCheckBox* EvenOrder = nullptr;       // "Even Order Mod"
+    TCheckBox* MinInd = nullptr;          // "Min Inductors"
     TRadioGroup* ETGroundSide = nullptr;  // "Ground Side": "Left", "Right"
     // Sets a box as the program's own write (its click handler does not reset the design);
     // null: the box's state is set and its handler runs.
@@ -47,17 +47,17 @@ inline constinit passive_command_control_links passive_command_controls{};
 // What the search hands on to the variant completion and the screening: kept on the heap for
 // one run of the command (three whole circuits and seven transfer functions).
 struct termination_search_state {
-    int primary_variant = 1;        // the slot (1 or 2) whose source resistance is measured
-    bool termination_rerun = false; // the second pass (target RL^2 / RS) has started
-    circuit first_run_primary;      // the first pass's ladder in the primary slot
-    circuit first_run_partner;      // ... and in the other of slots 1 and 2
-    circuit reference_ladder;       // slot 1 after the set-up run
-    bool saved_equalize = false;    // "Delay Equalize" checked and shown at the start
+    int primary_variant = 1;                    // the slot (1 or 2) whose source resistance is measured
+    bool termination_rerun = false;             // the second pass (target RL^2 / RS) has started
+    circuit first_run_primary;                  // the first pass's ladder in the primary slot
+    circuit first_run_partner;                  // ... and in the other of slots 1 and 2
+    circuit reference_ladder;                   // slot 1 after the set-up run
+    bool saved_equalize = false;                // "Delay Equalize" checked and shown at the start
     std::array<std::uint8_t, 4> saved_class{};  // lopas, hipas, bpass, bstop at the start
     std::uint8_t forced_lopas = 0, forced_hipas = 0;
-    param specification;            // the main window's specification at the start
+    param specification;  // the main window's specification at the start
     std::int32_t saved_norder = 0, saved_norderhi = 0;
-    bool upper_order = false;       // norder < norderhi at the start
+    bool upper_order = false;  // norder < norderhi at the start
     // The transfer functions after the set-up run, put back by the variant completion.
     poly2l gsproto_cir, gsproto, gs, ks, ro, roproto;
     polyml robiq;

@@ -21,42 +21,24 @@
 
 namespace {
 
-bool on(const TCheckBox* box)
-{
-    return is_checked_and_visible(box);
-}
+bool on(const TCheckBox* box) { return is_checked_and_visible(box); }
 
-bool visible(const TControl* control)
-{
-    return control != nullptr && control->Visible();
-}
+bool visible(const TControl* control) { return control != nullptr && control->Visible(); }
 
-long double run_source()
-{
-    return dist_terminations ? TRg : static_cast<long double>(rgvalue);
-}
-long double run_load()
-{
-    return dist_terminations ? TRl : static_cast<long double>(rlvalue);
-}
+long double run_source() { return dist_terminations ? TRg : static_cast<long double>(rgvalue); }
+long double run_load() { return dist_terminations ? TRl : static_cast<long double>(rlvalue); }
 
-long double floored_abs(complexl z)
-{
-    return std::max(1e-300L, abs(z));
-}
+long double floored_abs(complexl z) { return std::max(1e-300L, abs(z)); }
 
 // The six rows that show a variant's response error.
-void write_disperr(int slot, bool error)
-{
+void write_disperr(int slot, bool error) {
     circuit_table* rows[] = {&cir, &cir_def, &cirb, &cir_defb, &cir2b, &cir_def2b};
     for (circuit_table* t : rows) (*t)[slot].disperr = error ? 1 : 0;
 }
 
-
 }  // namespace
 
-void passive_pass_levels(long double rs, long double rl, bool halfsplit, double& dbpass, double& dbpassi)
-{
+void passive_pass_levels(long double rs, long double rl, bool halfsplit, double& dbpass, double& dbpassi) {
     if (rs + rl == 0) {
         dbpass = 0;
     } else {
@@ -71,8 +53,7 @@ void passive_pass_levels(long double rs, long double rl, bool halfsplit, double&
     }
 }
 
-long double passive_band_edge(long double w0, long double B)
-{
+long double passive_band_edge(long double w0, long double B) {
     polyl p;
     p.or = 2;
     p.co[0] = w0 * w0;
@@ -80,26 +61,23 @@ long double passive_band_edge(long double w0, long double B)
     p.co[2] = -1;
     const rootl r = p.roots();
     long double edge = 0;
-    for (int i = 1; i <= r.or; ++i) edge = std::max(edge, abs(r.root[i]));
+    for (int i = 1; i <= r.or ; ++i) edge = std::max(edge, abs(r.root[i]));
     return edge;
 }
 
-long double passive_level_factor(long double rs, long double rl, bool halfsplit)
-{
+long double passive_level_factor(long double rs, long double rl, bool halfsplit) {
     if (halfsplit) return 0.5L;
     // Both terminations 0: no divider, the ideal level is the function itself.
     if (rs + rl == 0) return 1.0L;
     return rl / (rs + rl);
 }
 
-long double passive_power_imbalance(long double P, long double H, long double rs, long double rl)
-{
+long double passive_power_imbalance(long double P, long double H, long double rs, long double rl) {
     const long double m = 0.25L * rl / rs;
     return std::fabs((m * P * P + H * H) / m - 1);
 }
 
-screening_values passive_screening_setup(const passive_run& run)
-{
+screening_values passive_screening_setup(const passive_run& run) {
     screening_values v;
     const long double RS = run_source();
     const long double RL = run_load();
@@ -194,7 +172,8 @@ screening_values passive_screening_setup(const passive_run& run)
     if (diplex || diplex2) {
         v.magref[1] = static_cast<double>(floored_abs(gsproto.evaluate(complexl(0, w[1] / fc))) * k);
     } else {
-        for (int n = 1; n <= 3; ++n) v.magref[n] = static_cast<double>(floored_abs(gsmp.evaluate(complexl(0, w[n]))) * k);
+        for (int n = 1; n <= 3; ++n)
+            v.magref[n] = static_cast<double>(floored_abs(gsmp.evaluate(complexl(0, w[n]))) * k);
     }
     if (cusdef_act_s) {
         const long double g = gs.param.lopas ? std::fabs(gs.evaluate(0.0L)) : std::fabs(gs.evaluate(1000.0L * fc));
@@ -210,34 +189,34 @@ screening_values passive_screening_setup(const passive_run& run)
         L = level1;
     } else {
         switch (itype) {
-        case 0:
-            if (control_item_index(main_controls.GausTrans) != 0) {
-                L = -3.01;
-            } else {
-                L = !stcut ? dbcut : level1;
-            }
-            break;
-        case 1: L = stcut ? level1 : dbcut; break;
-        case 2: L = dbcut; break;
-        case 3:
-            L = zerosor() != 0 && constrictvar && !stcut ? dbcut : static_cast<double>(dbrip);
-            if (!evenor && norder % 2 == 0 && norderhi == 0 && !v.halfsplit) L -= static_cast<double>(dbrip);
-            break;
-        case 4: L = dbcut; break;
-        case 5: L = static_cast<double>(db20(std::sqrt(0.5L))); break;
-        case 6:
-            if (constrictvar && !stcut) {
-                L = dbcut;
-            } else if (evenor || norder % 2 != 0) {
-                L = static_cast<double>(dbrip);
-            } else {
-                L = 0;
-            }
-            if (on(passive_command_controls.EvenOrder) && !on(main_controls.EvenPass) && norder % 2 == 0 &&
-                norderhi == 0)
-                L -= static_cast<double>(dbrip);
-            break;
-        default: L = level1; break;
+            case 0:
+                if (control_item_index(main_controls.GausTrans) != 0) {
+                    L = -3.01;
+                } else {
+                    L = !stcut ? dbcut : level1;
+                }
+                break;
+            case 1: L = stcut ? level1 : dbcut; break;
+            case 2: L = dbcut; break;
+            case 3:
+                L = zerosor() != 0 && constrictvar && !stcut ? dbcut : static_cast<double>(dbrip);
+                if (!evenor && norder % 2 == 0 && norderhi == 0 && !v.halfsplit) L -= static_cast<double>(dbrip);
+                break;
+            case 4: L = dbcut; break;
+            case 5: L = static_cast<double>(db20(std::sqrt(0.5L))); break;
+            case 6:
+                if (constrictvar && !stcut) {
+                    L = dbcut;
+                } else if (evenor || norder % 2 != 0) {
+                    L = static_cast<double>(dbrip);
+                } else {
+                    L = 0;
+                }
+                if (on(passive_command_controls.EvenOrder) && !on(main_controls.EvenPass) && norder % 2 == 0 &&
+                    norderhi == 0)
+                    L -= static_cast<double>(dbrip);
+                break;
+            default: L = level1; break;
         }
     }
     v.dbref[1] = v.dbpass + L;
@@ -299,8 +278,7 @@ screening_values passive_screening_setup(const passive_run& run)
     return v;
 }
 
-void passive_power_balance(screening_values& v)
-{
+void passive_power_balance(screening_values& v) {
     const circuit& s1 = cir[1];
     const param& p1 = s1.param;
     // 1.
@@ -317,10 +295,10 @@ void passive_power_balance(screening_values& v)
         long double y = s1.lzig ? static_cast<long double>(bw2) / cutfr : 0.985L;
         if (p1.norderhi != 0) x = y = static_cast<long double>(bw2) / cutfr;
         const double ratio = bw / cutfr;
-        const bool precise_case = ((norder >= 6 && ratio < 0.04999) || (norder >= 8 && ratio < 0.14999) ||
-                                   (norder >= 10 && ratio < 0.29999) || (norder >= 12 && ratio < 0.99999) ||
-                                   norder >= 14) &&
-                                  !on(main_controls.PasHiLo) && s1.lzig;
+        const bool precise_case =
+            ((norder >= 6 && ratio < 0.04999) || (norder >= 8 && ratio < 0.14999) ||
+             (norder >= 10 && ratio < 0.29999) || (norder >= 12 && ratio < 0.99999) || norder >= 14) &&
+            !on(main_controls.PasHiLo) && s1.lzig;
         for (int attempt = 1; attempt <= 4; ++attempt) {
             long double H = gsproto_cir.magnitude(complexl(0, x)) * RL / (RS + RL);
             if (ripscale) H *= std::pow(10.0L, dbrip / 20);
@@ -361,8 +339,7 @@ void passive_power_balance(screening_values& v)
     v.last_slot = 1;
 }
 
-slot_verdict passive_response_test(const screening_values& v, int i)
-{
+slot_verdict passive_response_test(const screening_values& v, int i) {
     slot_verdict r;
     const circuit& c = cir[i];
     const param& cp = c.param;
@@ -475,8 +452,7 @@ slot_verdict passive_response_test(const screening_values& v, int i)
     return r;
 }
 
-bool passive_topology_usable(const passive_run& run, slot_verdict& r, int i)
-{
+bool passive_topology_usable(const passive_run& run, slot_verdict& r, int i) {
     circuit& c = cir[i];
     param& cp = c.param;
     const circuit& s1 = cir[1];
@@ -487,7 +463,8 @@ bool passive_topology_usable(const passive_run& run, slot_verdict& r, int i)
     const bool spaced = topology == "Spaced Stubs";
     write_disperr(i, !r.respok);
     // 2.
-    const bool firstshunt = c.ori[1] == circuit::shunt || (c.ori[1] == circuit::series && dist && topology == "Notch Resonators");
+    const bool firstshunt =
+        c.ori[1] == circuit::shunt || (c.ori[1] == circuit::series && dist && topology == "Notch Resonators");
     // 3.
     bool allowshunt = false, allowseries = false;
     if (dist) {
@@ -617,8 +594,7 @@ bool passive_topology_usable(const passive_run& run, slot_verdict& r, int i)
     return ((r.topook && r.respok && !run.anyrtu) || (r.topook && c.rtu)) && c.nele >= 1;
 }
 
-void passive_cross_slot_rules(passive_run& run)
-{
+void passive_cross_slot_rules(passive_run& run) {
     // 13. "Min Inductors": only the usable variants with the fewest inductors stay.
     if (!diplex && !diplex2 && on(passive_command_controls.MinInd)) {
         std::array<int, passive_slots> count{};
@@ -643,8 +619,7 @@ void passive_cross_slot_rules(passive_run& run)
     for (int s = 1; s < passive_slots; ++s) run.usable_count += run.usable[s] ? 1 : 0;
 }
 
-stage_answer screen_passive_variants(passive_run& run)
-{
+stage_answer screen_passive_variants(passive_run& run) {
     screening_values v = passive_screening_setup(run);
     run.found_next = 1;
     run.found_variants.fill(0);

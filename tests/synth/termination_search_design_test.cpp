@@ -20,8 +20,7 @@
 
 namespace {
 
-TEST(TerminationSearchDesign, TwoSidedBandPassReachesTheEnteredSource)
-{
+TEST(TerminationSearchDesign, TwoSidedBandPassReachesTheEnteredSource) {
     driver_tests::driver_state_guard state;
     ladder_test::synthesis_guard synthesis;
     byte_guard<passive_command_control_links> links(passive_command_controls);

@@ -34,8 +34,7 @@ struct synthesis_double {
 };
 synthesis_double fake;
 
-void double_synthesis(std::uint8_t copy_results)
-{
+void double_synthesis(std::uint8_t copy_results) {
     const int run = static_cast<int>(fake.sources.size());
     const long double x = dist_terminations ? TRg : static_cast<long double>(rgvalue);
     fake.sources.push_back(x);
@@ -65,8 +64,7 @@ int recomputes = 0;
 
 class TerminationSearch : public ::testing::Test {
 protected:
-    TerminationSearch()
-    {
+    TerminationSearch() {
         form_ = std::make_unique<TForm>(nullptr);
         set_source_ = new TCheckBox(form_.get());
         set_source_->SetChecked(true);
@@ -92,8 +90,7 @@ protected:
         clear_rows();
     }
     ~TerminationSearch() override { clear_rows(); }
-    static void clear_rows()
-    {
+    static void clear_rows() {
         for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
             for (circuit& c : *t) c.clear();
     }
@@ -101,8 +98,8 @@ protected:
     byte_guard<std::int32_t> norder_{norder}, norderhi_{norderhi}, itype_{itype};
     byte_guard<double> rg_{rgvalue}, rl_{rlvalue};
     byte_guard<long double> trg_{TRg}, trl_{TRl};
-    byte_guard<std::uint8_t> dist_{dist_terminations}, ok_{synthesis_ok}, lopas_{lopas}, hipas_{hipas},
-        bpass_{bpass}, bstop_{bstop};
+    byte_guard<std::uint8_t> dist_{dist_terminations}, ok_{synthesis_ok}, lopas_{lopas}, hipas_{hipas}, bpass_{bpass},
+        bstop_{bstop};
     std::unique_ptr<TForm> form_;
     TCheckBox* set_source_ = nullptr;
     TCheckBox* equal_ = nullptr;
@@ -110,8 +107,7 @@ protected:
 
 // ---- the decision --------------------------------------------------------------------------------
 
-TEST(TerminationSearchDecision, PlainRunOrSearch)
-{
+TEST(TerminationSearchDecision, PlainRunOrSearch) {
     struct row {
         double rg, rl;
         bool set_source;
@@ -120,12 +116,12 @@ TEST(TerminationSearchDecision, PlainRunOrSearch)
         bool plain;
     };
     const row rows[] = {
-        {50, 50, true, 3, 50, true},    // equal terminations: the plain run first
-        {30, 50, false, 3, 30, true},   // "Set Src Res" off
-        {30, 50, true, 0, 30, true},    // no high-side order
-        {30, 50, true, 3, 0, true},     // a zero source (the distributed source may differ)
-        {30, 50, true, 3, 30, false},   // the search at once
-        {0, 50, true, 3, 30, false},    // the lumped source 0 but the distributed one not
+        {50, 50, true, 3, 50, true},   // equal terminations: the plain run first
+        {30, 50, false, 3, 30, true},  // "Set Src Res" off
+        {30, 50, true, 0, 30, true},   // no high-side order
+        {30, 50, true, 3, 0, true},    // a zero source (the distributed source may differ)
+        {30, 50, true, 3, 30, false},  // the search at once
+        {0, 50, true, 3, 30, false},   // the lumped source 0 but the distributed one not
     };
     for (const row& r : rows) {
         SCOPED_TRACE(std::to_string(r.rg) + " " + std::to_string(r.rl));
@@ -133,8 +129,7 @@ TEST(TerminationSearchDecision, PlainRunOrSearch)
     }
 }
 
-TEST(TerminationSearchDecision, StepAndFactorSwitchAtOrderFifteen)
-{
+TEST(TerminationSearchDecision, StepAndFactorSwitchAtOrderFifteen) {
     const search_steps low = termination_search_steps(50, 14);
     EXPECT_EQ(low.step, 0.00005L * 50);
     EXPECT_EQ(low.factor, 6);
@@ -143,22 +138,20 @@ TEST(TerminationSearchDecision, StepAndFactorSwitchAtOrderFifteen)
     EXPECT_EQ(high.factor, 15);
 }
 
-TEST(TerminationSearchDecision, UpdateStaysBetweenAFifthAndThreeTimesTheSource)
-{
+TEST(TerminationSearchDecision, UpdateStaysBetweenAFifthAndThreeTimesTheSource) {
     struct row {
         long double x, delta, want;
     };
     const row rows[] = {
-        {10, 1, 1},       // inside: unchanged
-        {10, 9, 8},       // new value below 0.2 x: 0.8 x at most
-        {10, -50, -20},   // new value above 3 x: -2 x at least
+        {10, 1, 1},      // inside: unchanged
+        {10, 9, 8},      // new value below 0.2 x: 0.8 x at most
+        {10, -50, -20},  // new value above 3 x: -2 x at least
         {10, 0, 0},
     };
     for (const row& r : rows) EXPECT_EQ(limit_search_update(r.x, r.delta), r.want) << static_cast<double>(r.delta);
 }
 
-TEST_F(TerminationSearch, EqualTerminationsRunPlainFirstAndNeedNoSearch)
-{
+TEST_F(TerminationSearch, EqualTerminationsRunPlainFirstAndNeedNoSearch) {
     rgvalue = rlvalue = 50;
     passive_run run;
     EXPECT_EQ(passive_synthesis_runs(run), stage_answer::go_on);
@@ -168,8 +161,7 @@ TEST_F(TerminationSearch, EqualTerminationsRunPlainFirstAndNeedNoSearch)
     EXPECT_EQ(run.search, nullptr);
 }
 
-TEST_F(TerminationSearch, EqualTerminationsSearchWhenTheLadderShowsAnotherSource)
-{
+TEST_F(TerminationSearch, EqualTerminationsSearchWhenTheLadderShowsAnotherSource) {
     rgvalue = rlvalue = 50;
     fake.ladder_source = [](long double x) { return 0.8L * x; };
     passive_run run;
@@ -178,8 +170,7 @@ TEST_F(TerminationSearch, EqualTerminationsSearchWhenTheLadderShowsAnotherSource
     EXPECT_TRUE(run.search_ran);
 }
 
-TEST_F(TerminationSearch, UnequalTerminationsWithSetSourceSearchAtOnce)
-{
+TEST_F(TerminationSearch, UnequalTerminationsWithSetSourceSearchAtOnce) {
     passive_run run;
     EXPECT_EQ(passive_synthesis_runs(run), stage_answer::go_on);
     ASSERT_NE(run.search, nullptr);
@@ -193,8 +184,7 @@ TEST_F(TerminationSearch, UnequalTerminationsWithSetSourceSearchAtOnce)
 
 // A ladder source that is a curved function of the design source: both passes reach their
 // targets within 1 % (the entered source, then RL^2 / RS).
-TEST_F(TerminationSearch, BothPassesReachTheirTargets)
-{
+TEST_F(TerminationSearch, BothPassesReachTheirTargets) {
     fake.ladder_source = [](long double x) { return 0.7L * x + 0.004L * x * x; };
     passive_run run;
     ASSERT_EQ(termination_resistance_search(run), stage_answer::go_on);
@@ -214,8 +204,7 @@ TEST_F(TerminationSearch, BothPassesReachTheirTargets)
 }
 
 // (0.001 as a double lies just above 0.001: 1000 times it passes 1, so the test takes 0.0009.)
-TEST_F(TerminationSearch, LoadsOutsideTheIterationRangeMakeNoIteration)
-{
+TEST_F(TerminationSearch, LoadsOutsideTheIterationRangeMakeNoIteration) {
     for (const double load : {11111.2, 20000.0, 0.0009, 0.0005}) {
         SCOPED_TRACE(load);
         clear_rows();
@@ -234,12 +223,11 @@ TEST_F(TerminationSearch, LoadsOutsideTheIterationRangeMakeNoIteration)
 
 // A source smaller than the difference step: the difference is taken one-sided and no trial runs
 // at a negative source.
-TEST_F(TerminationSearch, NoTrialRunsAtANegativeSource)
-{
+TEST_F(TerminationSearch, NoTrialRunsAtANegativeSource) {
     norder = 9;
     norderhi = 7;  // total 16: step 0.005 RL, factor 15
     rlvalue = 50;
-    rgvalue = 1;   // 1 / 15 below the step of 0.25
+    rgvalue = 1;  // 1 / 15 below the step of 0.25
     fake.ladder_source = [](long double x) { return 1.1L * x; };
     passive_run run;
     ASSERT_EQ(termination_resistance_search(run), stage_answer::go_on);
@@ -247,8 +235,7 @@ TEST_F(TerminationSearch, NoTrialRunsAtANegativeSource)
     EXPECT_NEAR(static_cast<double>(run.search->first_run_primary.rg), 1.0, 0.01 * 50);
 }
 
-TEST_F(TerminationSearch, AFailureOnTheFirstTrialEndsTheRun)
-{
+TEST_F(TerminationSearch, AFailureOnTheFirstTrialEndsTheRun) {
     fake.fail_at = 2;  // the first trial after the two set-up runs
     equal_->SetChecked(true);
     passive_run run;
@@ -267,8 +254,7 @@ TEST_F(TerminationSearch, AFailureOnTheFirstTrialEndsTheRun)
     EXPECT_EQ(fake.sources.size(), 3u);
 }
 
-TEST_F(TerminationSearch, AnUnreachableSourceCallsTheRetryOnce)
-{
+TEST_F(TerminationSearch, AnUnreachableSourceCallsTheRetryOnce) {
     fake.ladder_source = [](long double) { return 80.0L; };
     equal_->SetChecked(true);
     int retries = 0;
@@ -296,8 +282,7 @@ TEST_F(TerminationSearch, AnUnreachableSourceCallsTheRetryOnce)
 // ---- the completion ------------------------------------------------------------------------------
 
 // Fills slots 1..8 with ladders of the given source and load, and a reference ladder.
-void search_left(termination_search_state& st, long double rg, long double rl, int elements)
-{
+void search_left(termination_search_state& st, long double rg, long double rl, int elements) {
     for (int s = 1; s <= 8; ++s) {
         circuit& c = cir[s];
         c.clear();
@@ -317,8 +302,7 @@ void search_left(termination_search_state& st, long double rg, long double rl, i
 }
 
 // A run whose search left ladders between rg and rl, for a design of the type between the same.
-std::unique_ptr<passive_run> completion_run(int type, double rg, double rl)
-{
+std::unique_ptr<passive_run> completion_run(int type, double rg, double rl) {
     itype = type;
     rgvalue = rg;
     rlvalue = rl;
@@ -328,8 +312,7 @@ std::unique_ptr<passive_run> completion_run(int type, double rg, double rl)
     return run;
 }
 
-TEST_F(TerminationSearch, CompletionMarksVariantsWhoseTerminationsAgree)
-{
+TEST_F(TerminationSearch, CompletionMarksVariantsWhoseTerminationsAgree) {
     itype = 6;
     rgvalue = 50;
     rlvalue = 100;
@@ -355,8 +338,7 @@ TEST_F(TerminationSearch, CompletionMarksVariantsWhoseTerminationsAgree)
     }
 }
 
-TEST_F(TerminationSearch, CompletionFormsDualPairsExceptForButterworthAndChebyshevTwo)
-{
+TEST_F(TerminationSearch, CompletionFormsDualPairsExceptForButterworthAndChebyshevTwo) {
     rgvalue = 50;
     rlvalue = 100;
     for (const int type : {2, 3, 4, 6}) {
@@ -373,8 +355,8 @@ TEST_F(TerminationSearch, CompletionFormsDualPairsExceptForButterworthAndChebysh
                     // The dual turns the first shunt capacitor into a series inductor C R^2.
                     EXPECT_EQ(dual.ori[1], circuit::series) << v;
                     EXPECT_EQ(dual.typ[1], circuit::inductor) << v;
-                    EXPECT_NEAR(static_cast<double>(dual.siz[1]), static_cast<double>(source.siz[1] * 100 * 100),
-                                1e-12) << v;
+                    EXPECT_NEAR(static_cast<double>(dual.siz[1]), static_cast<double>(source.siz[1] * 100 * 100), 1e-12)
+                        << v;
                 } else {
                     EXPECT_EQ(dual.ori[1], circuit::shunt) << v;
                 }
@@ -390,8 +372,7 @@ TEST_F(TerminationSearch, CompletionFormsDualPairsExceptForButterworthAndChebysh
     }
 }
 
-TEST_F(TerminationSearch, EqualTerminationsGiveReversedVariantsInSlotsFiveToEight)
-{
+TEST_F(TerminationSearch, EqualTerminationsGiveReversedVariantsInSlotsFiveToEight) {
     norderhi = 0;
     auto run = completion_run(2, 50, 50);
     finish_variant_set(*run);
@@ -407,8 +388,7 @@ TEST_F(TerminationSearch, EqualTerminationsGiveReversedVariantsInSlotsFiveToEigh
 
 // A primary slot the search left empty (element count -1) copies the reference positions from
 // position 1 on and never writes entry 0.
-TEST_F(TerminationSearch, AnEmptyPrimarySlotNeverOverwritesEntryZero)
-{
+TEST_F(TerminationSearch, AnEmptyPrimarySlotNeverOverwritesEntryZero) {
     auto run = completion_run(2, 50, 100);
     cir[1].nele = -1;
     for (int s = 1; s <= 8; ++s) cir[s].siz[0] = -7;
@@ -420,8 +400,7 @@ TEST_F(TerminationSearch, AnEmptyPrimarySlotNeverOverwritesEntryZero)
     EXPECT_EQ(cir[2].siz[0], -7);
 }
 
-TEST_F(TerminationSearch, CompletionPutsBackTheSnapshotAndTheOrders)
-{
+TEST_F(TerminationSearch, CompletionPutsBackTheSnapshotAndTheOrders) {
     auto run = completion_run(2, 50, 100);
     termination_search_state& st = *run->search;
     st.saved_norder = 7;
@@ -449,8 +428,7 @@ namespace {
 
 // A distributed design first runs the lumped synthesis with the distributed terminations (the
 // values only: the edits are never written), then its main run without the base copies.
-TEST_F(TerminationSearch, DistributedDesignRunsPreliminaryThenMain)
-{
+TEST_F(TerminationSearch, DistributedDesignRunsPreliminaryThenMain) {
     rgvalue = rlvalue = 50;
     TRg = 20;
     TRl = 80;
@@ -477,8 +455,7 @@ TEST_F(TerminationSearch, DistributedDesignRunsPreliminaryThenMain)
 
 // The repeat of an odd-order Hourglass "Zig Zag" ladder with a negative outer element; an empty
 // first slot is looked at only where it has positions.
-TEST_F(TerminationSearch, ZigZagRepeatOnlyForNegativeOuterElements)
-{
+TEST_F(TerminationSearch, ZigZagRepeatOnlyForNegativeOuterElements) {
     auto zig = new TCheckBox(form_.get());
     zig->SetChecked(true);
     zig->SetVisible(true);
@@ -509,8 +486,7 @@ TEST_F(TerminationSearch, ZigZagRepeatOnlyForNegativeOuterElements)
 }
 
 // A failed main run ends the stage quietly (the synthesis showed its notice).
-TEST_F(TerminationSearch, FailedMainRunStops)
-{
+TEST_F(TerminationSearch, FailedMainRunStops) {
     rgvalue = rlvalue = 50;
     fake.fail_at = 0;
     passive_run run;

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "ladder_synthesis_support.h"
 #include "design/mode_flags.h"
+#include "ladder_synthesis_support.h"
 #include "platform/controls.h"
 #include "platform/handler_guard.h"
 #include "synth/termination_search.h"
@@ -20,8 +20,7 @@ namespace {
 
 using namespace ladder_test;
 
-TEST(VariantScreeningLevels, PassLevelsOfTheTerminations)
-{
+TEST(VariantScreeningLevels, PassLevelsOfTheTerminations) {
     struct row {
         long double rs, rl;
         bool halfsplit;
@@ -29,11 +28,11 @@ TEST(VariantScreeningLevels, PassLevelsOfTheTerminations)
     };
     const double half = 20 * std::log10(0.5);
     const row rows[] = {
-        {50, 50, false, half, half},                                      // -6.0206 dB both
-        {0, 50, false, 0, 0},                                             // ideal source
-        {0, 0, false, 0, 0},                                              // no terminations
-        {25, 75, false, 20 * std::log10(0.75), 20 * std::log10(0.25)},    // unequal
-        {25, 75, true, half, 20 * std::log10(0.25)},                      // matched: equal level
+        {50, 50, false, half, half},                                    // -6.0206 dB both
+        {0, 50, false, 0, 0},                                           // ideal source
+        {0, 0, false, 0, 0},                                            // no terminations
+        {25, 75, false, 20 * std::log10(0.75), 20 * std::log10(0.25)},  // unequal
+        {25, 75, true, half, 20 * std::log10(0.25)},                    // matched: equal level
     };
     for (const row& r : rows) {
         SCOPED_TRACE(std::to_string(static_cast<double>(r.rs)) + "/" + std::to_string(static_cast<double>(r.rl)));
@@ -45,16 +44,14 @@ TEST(VariantScreeningLevels, PassLevelsOfTheTerminations)
     EXPECT_NEAR(half, -6.0206, 1e-4);
 }
 
-TEST(VariantScreeningLevels, LevelFactorOfBothTerminationsZeroIsOne)
-{
+TEST(VariantScreeningLevels, LevelFactorOfBothTerminationsZeroIsOne) {
     EXPECT_EQ(passive_level_factor(0, 0, false), 1.0L);
     EXPECT_EQ(passive_level_factor(0, 0, true), 0.5L);
     EXPECT_EQ(passive_level_factor(25, 75, false), 0.75L);
     EXPECT_EQ(passive_level_factor(0, 75, false), 1.0L);
 }
 
-TEST(VariantScreeningLevels, BandEdgeIsTheClosedForm)
-{
+TEST(VariantScreeningLevels, BandEdgeIsTheClosedForm) {
     for (const long double w0 : {1.0L, 6.2832e9L, 0.01L})
         for (const long double ratio : {0.001L, 0.1L, 0.4L, 2.0L}) {
             const long double B = ratio * w0;
@@ -68,8 +65,7 @@ TEST(VariantScreeningLevels, BandEdgeIsTheClosedForm)
 
 class VariantScreening : public ::testing::Test {
 protected:
-    VariantScreening()
-    {
+    VariantScreening() {
         form_ = std::make_unique<TForm>(nullptr);
         passive_command_controls = passive_command_control_links{};
         synthesis_controls = synthesis_control_links{};
@@ -78,13 +74,11 @@ protected:
         clear_rows();
     }
     ~VariantScreening() override { clear_rows(); }
-    static void clear_rows()
-    {
+    static void clear_rows() {
         for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
             for (circuit& c : *t) c.clear();
     }
-    TCheckBox* box(bool checked, bool visible = true)
-    {
+    TCheckBox* box(bool checked, bool visible = true) {
         auto* b = new TCheckBox(form_.get());
         b->SetChecked(checked);
         b->SetVisible(visible);
@@ -92,8 +86,7 @@ protected:
     }
     // A variant of n positions alternating shunt capacitors and series inductors, or starting
     // with a series inductor.
-    static void ladder(int slot, int n, bool series_first, long double rg, long double rl, char src = 'V')
-    {
+    static void ladder(int slot, int n, bool series_first, long double rg, long double rl, char src = 'V') {
         circuit& c = cir[slot];
         c.clear();
         c.nele = n;
@@ -122,20 +115,20 @@ protected:
 struct scipy_point {
     long double x, magnitude;
 };
-const scipy_point buttap5[] = {
-    {0.5L, 0.9995120760870789L}, {0.985L, 0.7332887124214876L}, {1.0L, 0.7071067811865472L}, {1.7L, 0.07025559775578813L}};
+const scipy_point buttap5[] = {{0.5L, 0.9995120760870789L},
+                               {0.985L, 0.7332887124214876L},
+                               {1.0L, 0.7071067811865472L},
+                               {1.7L, 0.07025559775578813L}};
 
 // The fifth-order Butterworth low pass into 50 ohm from the source, with the reflection of its
 // prototype as the ladder synthesis builds it before the screening.
-void butterworth5_from(double source)
-{
+void butterworth5_from(double source) {
     ASSERT_NO_FATAL_FAILURE(design_between(design_case{"Butterworth5", 2, 5, 0, 1}, 50.0, source));
     compute_input_impedance();
     ASSERT_EQ(ro.val, 1);
 }
 
-TEST_F(VariantScreening, IdealButterworthFunctionsBalanceTheirPower)
-{
+TEST_F(VariantScreening, IdealButterworthFunctionsBalanceTheirPower) {
     transfer_test::transfer_guard transfer;
     synthesis_guard guard;
     ASSERT_NO_FATAL_FAILURE(butterworth5_from(50.0));
@@ -157,8 +150,7 @@ TEST_F(VariantScreening, IdealButterworthFunctionsBalanceTheirPower)
     EXPECT_EQ(v.last_slot, 1);
 }
 
-TEST_F(VariantScreening, ReflectionOfAnotherSourceFailsTheBalance)
-{
+TEST_F(VariantScreening, ReflectionOfAnotherSourceFailsTheBalance) {
     transfer_test::transfer_guard transfer;
     synthesis_guard guard;
     // G(s) and the reflection built for a source of 150 ohm, the ladder's source 100 ohm.
@@ -175,8 +167,7 @@ TEST_F(VariantScreening, ReflectionOfAnotherSourceFailsTheBalance)
     EXPECT_TRUE(v.powerok);
 }
 
-TEST_F(VariantScreening, ZeroSourceLeavesTheStartValue)
-{
+TEST_F(VariantScreening, ZeroSourceLeavesTheStartValue) {
     cir[1].rgorg = 0;
     screening_values v;
     v.powerok = false;
@@ -191,8 +182,7 @@ TEST_F(VariantScreening, ZeroSourceLeavesTheStartValue)
 
 // ---- the response test -----------------------------------------------------------------------------
 
-TEST_F(VariantScreening, SlotRulesOfTheResponseTest)
-{
+TEST_F(VariantScreening, SlotRulesOfTheResponseTest) {
     for (int s = 1; s <= 8; ++s) ladder(s, 3, false, 50, 50);
     screening_values v;
     v.actzpass = false;
@@ -212,8 +202,7 @@ TEST_F(VariantScreening, SlotRulesOfTheResponseTest)
     EXPECT_FALSE(passive_response_test(v, 5).respok);
 }
 
-TEST_F(VariantScreening, CurrentDriveIsAcceptedOnlyFromAZeroSource)
-{
+TEST_F(VariantScreening, CurrentDriveIsAcceptedOnlyFromAZeroSource) {
     screening_values v;
     v.actzpass = true;
     ladder(1, 3, false, 50, 50);
@@ -226,8 +215,7 @@ TEST_F(VariantScreening, CurrentDriveIsAcceptedOnlyFromAZeroSource)
 
 // ---- the topology rules ----------------------------------------------------------------------------
 
-TEST_F(VariantScreening, FirstElementBoxesChooseTheVariants)
-{
+TEST_F(VariantScreening, FirstElementBoxesChooseTheVariants) {
     synthesis_controls.Fshunt = box(false);
     synthesis_controls.Fseries = box(true);
     itype = 2;
@@ -247,8 +235,7 @@ TEST_F(VariantScreening, FirstElementBoxesChooseTheVariants)
     }
 }
 
-TEST_F(VariantScreening, DriveKindMustBeAccepted)
-{
+TEST_F(VariantScreening, DriveKindMustBeAccepted) {
     synthesis_controls.Fshunt = box(true);
     synthesis_controls.Fseries = box(true);
     ladder(3, 3, false, 50, 50, 'I');
@@ -263,8 +250,7 @@ TEST_F(VariantScreening, DriveKindMustBeAccepted)
     EXPECT_TRUE(passive_topology_usable(run, r, 3));
 }
 
-TEST_F(VariantScreening, RealTimeMarksDecideWhenAnySlotHadOne)
-{
+TEST_F(VariantScreening, RealTimeMarksDecideWhenAnySlotHadOne) {
     synthesis_controls.Fshunt = box(true);
     synthesis_controls.Fseries = box(true);
     ladder(1, 3, false, 50, 50);
@@ -287,8 +273,7 @@ TEST_F(VariantScreening, RealTimeMarksDecideWhenAnySlotHadOne)
     }
 }
 
-TEST_F(VariantScreening, MinInductorsKeepsTheVariantsWithFewest)
-{
+TEST_F(VariantScreening, MinInductorsKeepsTheVariantsWithFewest) {
     passive_command_controls.MinInd = box(true);
     // Slot 1: 3 inductors; slot 2: 4 inductors; slot 5: 3 inductors (one as a partner).
     ladder(1, 6, true, 50, 50);
@@ -310,8 +295,7 @@ TEST_F(VariantScreening, MinInductorsKeepsTheVariantsWithFewest)
     EXPECT_EQ(run.usable_count, 3);
 }
 
-TEST_F(VariantScreening, CrossCoupledPairShowsOnce)
-{
+TEST_F(VariantScreening, CrossCoupledPairShowsOnce) {
     ladder(1, 4, true, 50, 50);
     ladder(2, 4, true, 50, 50);
     cir[1].lcrossonly = cir[2].lcrossonly = 1;
@@ -328,8 +312,7 @@ TEST_F(VariantScreening, CrossCoupledPairShowsOnce)
     EXPECT_EQ(run.usable_count, 2);
 }
 
-TEST_F(VariantScreening, DistributedNotchResonatorsCountASeriesFirstElementAsShunt)
-{
+TEST_F(VariantScreening, DistributedNotchResonatorsCountASeriesFirstElementAsShunt) {
     auto combo = new TComboBox(form_.get());
     combo->Items()->Add("Stepped Impedance");
     combo->Items()->Add("Notch Resonators");
@@ -362,8 +345,7 @@ namespace {
 
 // The built run fills no slots 3 and 4 for a diplexer: the measurement takes an empty partner
 // as none.
-TEST_F(VariantScreening, DiplexerWithEmptyPartnerSlotsIsMeasured)
-{
+TEST_F(VariantScreening, DiplexerWithEmptyPartnerSlotsIsMeasured) {
     diplex = 1;
     ladder(1, 3, false, 50, 50);
     ladder(2, 3, true, 50, 50);
@@ -399,16 +381,12 @@ struct screened_case {
     long double scipy[5];
 };
 
-void PrintTo(const screened_case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const screened_case& c, std::ostream* os) { *os << c.name; }
 
 const long double band_points[] = {0.7L, 0.9L, 1.0L, 1.15L, 1.4L};
 
 // The closed form of the low-pass and high-pass designs at w (cut-off 1 rad/s).
-long double closed_form(const screened_case& c, long double w)
-{
+long double closed_form(const screened_case& c, long double w) {
     const long double x = c.cls == filter_class::high_pass ? 1 / w : w;
     if (c.type == 2) return 1 / std::sqrt(1 + std::pow(x, 2.0L * c.n));
     const long double e2 = std::pow(10.0L, 0.05L) - 1;
@@ -421,8 +399,7 @@ class ScreenedDesigns : public VariantScreening, public ::testing::WithParamInte
 // Every usable variant of the run, analysed by the ladder analysis, gives RL / (RS + RL) |G| of
 // the design (the current-driven ones RS / (RS + RL) |G| of the current); at least one variant is
 // usable, and no usable variant is marked with a response error.
-TEST_P(ScreenedDesigns, UsableVariantsReproduceTheIdealResponse)
-{
+TEST_P(ScreenedDesigns, UsableVariantsReproduceTheIdealResponse) {
     const screened_case& c = GetParam();
     transfer_test::transfer_guard transfer;
     synthesis_guard guard;
@@ -449,7 +426,9 @@ TEST_P(ScreenedDesigns, UsableVariantsReproduceTheIdealResponse)
         const circuit& v = cir[s];
         if (!v.val || v.nele < 1) continue;
         const bool same_side = RS == RL || RS == 0 || (v.rg > RL) == (RS > RL);
-        if (same_side) EXPECT_EQ(v.disperr, 0) << "slot " << s;
+        if (same_side) {
+            EXPECT_EQ(v.disperr, 0) << "slot " << s;
+        }
     }
     for (int s = 1; s <= 8; ++s) {
         if (!run.usable[s]) continue;
@@ -476,9 +455,17 @@ const screened_case screened_cases[] = {
     {"Chebyshev5_LowPass_Equal", 3, 5, filter_class::low_pass, 50, {}},
     {"Butterworth5_HighPass_Equal", 2, 5, filter_class::high_pass, 50, {}},
     {"Chebyshev3_HighPass_Unequal", 3, 3, filter_class::high_pass, 25, {}},
-    {"Butterworth4_BandPass_Equal", 2, 4, filter_class::band_pass, 50,
+    {"Butterworth4_BandPass_Equal",
+     2,
+     4,
+     filter_class::band_pass,
+     50,
      {0.09048285326293509L, 0.9970034377739405L, 0.9999999999999994L, 0.9720344160574079L, 0.11502048852069113L}},
-    {"Chebyshev3_BandPass_Unequal", 3, 3, filter_class::band_pass, 20,
+    {"Chebyshev3_BandPass_Unequal",
+     3,
+     3,
+     filter_class::band_pass,
+     20,
      {0.15127270774438514L, 0.9445442121072121L, 1.0000000000000007L, 0.9694077994527006L, 0.18736260142871575L}},
 };
 
@@ -491,8 +478,7 @@ namespace {
 
 // The completion's reversed variants of a real ladder show the same |S21| with the terminations
 // exchanged (a reciprocal two-port).
-TEST_F(VariantScreening, ReversedVariantsOfTheCompletionAreReciprocal)
-{
+TEST_F(VariantScreening, ReversedVariantsOfTheCompletionAreReciprocal) {
     transfer_test::transfer_guard transfer;
     synthesis_guard guard;
     ASSERT_NO_FATAL_FAILURE(design_between(design_case{"Chebyshev5", 3, 5, 0.5L, 1}, 50.0, 50.0));
