@@ -1,6 +1,7 @@
 #include "ui/synthesis_controls_link.h"
 
 #include "circuit/lines/line_controls.h"
+#include "circuit/lines/line_state.h"
 #include "circuit/matching_controls.h"
 #include "platform/forms.h"
 #include "synth/passive_rules.h"
@@ -81,7 +82,10 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     // specification refill after a matching run and its busy cursor.
     line_controls() = line_window_hooks{set.Strip_Resis_Select, &fill_param_from_main_window,
                                         [] { Screen()->SetCursor(crHourGlass); },
-                                        [] { Screen()->SetCursor(crDefault); }, set.ETVo_Select};
+                                        [] { Screen()->SetCursor(crDefault); }, set.ETVo_Select,
+                                        set.ETOptimize};
+    // A new main window starts a new run: the shaped-stub failure notice may appear once again.
+    lines_state().stub_notice_shown = 0;
 }
 
 void remove_synthesis_controls()
