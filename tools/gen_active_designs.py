@@ -10,6 +10,7 @@ from scipy import signal
 
 W0 = 2 * np.pi * 1000.0
 BW = 2 * np.pi * 400.0
+FS = 16000.0
 
 
 def designs():
@@ -66,6 +67,24 @@ def main():
             lines.append('    {"%s%d_%s", %d, "%s", %d, {%s}, %d, {%s}, %d, {%s}, %d, {%s}, %rL},' % (
                 fam, n, cls, n, cls, len(num) - 1, fmt(np.real(num)), len(den) - 1, fmt(np.real(den)), nz, zt, np_, pt,
                 float(k)))
+    lines.append("};")
+    lines.append("")
+    lines.append("// The same designs sampled: scipy.signal.bilinear_zpk at fs = %r Hz, G(z) in powers of z." % FS)
+    lines.append("inline constexpr long double sampled_period = %rL;" % (1.0 / FS))
+    lines.append("inline const active_design sampled_designs[] = {")
+    for fam, n, zpk in designs():
+        if fam == "bessel" or (fam == "butter" and n > 6):
+            continue
+        for cls in ("lp", "hp", "bp"):
+            z, p, k = transform(zpk, cls)
+            zd, pd, kd = signal.bilinear_zpk(z, p, k, FS)
+            bb, aa = signal.zpk2tf(zd, pd, kd)
+            num = np.real(bb[::-1]) / np.real(aa[0])
+            den = np.real(aa[::-1]) / np.real(aa[0])
+            nz, zt = roots_text(zd)
+            np_, pt = roots_text(pd)
+            lines.append('    {"%s%d_%s_z", %d, "%s", %d, {%s}, %d, {%s}, %d, {%s}, %d, {%s}, %rL},' % (
+                fam, n, cls, n, cls, len(num) - 1, fmt(num), len(den) - 1, fmt(den), nz, zt, np_, pt, float(kd)))
     lines.append("};")
     text = "\n".join(lines) + "\n"
     if len(sys.argv) > 2 and sys.argv[1] == "--write":

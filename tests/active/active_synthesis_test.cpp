@@ -33,6 +33,9 @@ struct design_fixture {
     std::unique_ptr<polyml> saved_gsmp = std::make_unique<polyml>(gsmp);
     std::unique_ptr<polyml> saved_gsms = std::make_unique<polyml>(gsms);
     std::unique_ptr<poly2l> saved_gs = std::make_unique<poly2l>(gs);
+    std::unique_ptr<polyml> saved_gzmp = std::make_unique<polyml>(gzmp);
+    std::unique_ptr<polyml> saved_gzms = std::make_unique<polyml>(gzms);
+    std::unique_ptr<poly2l> saved_gz = std::make_unique<poly2l>(gz);
     main_window_controls saved_controls = main_controls;
     std::uint8_t saved_flags[4] = {lopas, hipas, bpass, bstop};
     int saved_itype = itype, saved_norder = norder, saved_norderhi = norderhi;
@@ -82,11 +85,40 @@ struct design_fixture {
         gsmp.meml[1].param = test_param;
         gsms.meml[1].param = test_param;
     }
+    // The sampled design `z` of the same filter: G(z) and its two sectioned forms, the
+    // switched-capacitor implementation selected.
+    void sample(const active_design& z)
+    {
+        polyl n(z.nn), den(z.nd);
+        for (int i = 0; i <= z.nn; ++i) n.co[i] = z.num[i];
+        for (int i = 0; i <= z.nd; ++i) den.co[i] = z.den[i];
+        implementation.switchcap = 1;
+        test_param.tn = static_cast<double>(sampled_period);
+        test_param.bilin = 1;
+        test_param.z = 1;
+        gz = poly2l(n, den);
+        gz.param = test_param;
+        gz.val = 1;
+        rootl zz, pp;
+        zz.clear(z.nz);
+        pp.clear(z.np);
+        for (int i = 0; i < z.nz; ++i) zz.root[i + 1] = complexl(z.z[i].re, z.z[i].im);
+        for (int i = 0; i < z.np; ++i) pp.root[i + 1] = complexl(z.p[i].re, z.p[i].im);
+        gzmp.from_roots(zz, pp, gz);
+        auto work = std::make_unique<polyml>();
+        work->from_rational(gz);
+        gzms.to_parallel(*work, gz);
+        gzmp.meml[1].param = test_param;
+        gzms.meml[1].param = test_param;
+    }
     ~design_fixture()
     {
         gsmp = *saved_gsmp;
         gsms = *saved_gsms;
         gs = *saved_gs;
+        gzmp = *saved_gzmp;
+        gzms = *saved_gzms;
+        gz = *saved_gz;
         main_controls = saved_controls;
         lopas = saved_flags[0];
         hipas = saved_flags[1];
@@ -102,15 +134,18 @@ struct design_fixture {
 // G(s) of the design from its zeros, poles and gain (better conditioned than the polynomials).
 struct zpk_function {
     const active_design* d;
+    long double period = 0.0L;  // above 0: G(z) at z = exp(s T)
     complexl evaluate(complexl s) const
     {
         std::complex<long double> v(d->k, 0.0L);
-        const std::complex<long double> x(s.re, s.im);
+        std::complex<long double> x(s.re, s.im);
+        if (period > 0.0L) x = std::exp(x * period);
         for (int i = 0; i < d->nz; ++i) v *= x - std::complex<long double>(d->z[i].re, d->z[i].im);
         for (int i = 0; i < d->np; ++i) v /= x - std::complex<long double>(d->p[i].re, d->p[i].im);
         return complexl(v.real(), v.imag());
     }
     long double scale(complexl s) const { return abs(evaluate(s)); }
+    bool sampled() const { return period > 0.0L; }
 };
 
 std::vector<long double> log_points(long double lo, long double hi, int n)
@@ -125,7 +160,8 @@ template <class Function>
 ::testing::AssertionResult constant_ratio(Actcir& a, const Function& g, long double& c, long double tol)
 {
     const long double w0 = 2.0L * M_PI * 1000.0L;
-    const std::vector<long double> xs = log_points(w0 / 20.0L, w0 * 20.0L, 200);
+    const long double top_x = g.sampled() ? 0.9L * M_PI / sampled_period : w0 * 20.0L;
+    const std::vector<long double> xs = log_points(w0 / 20.0L, top_x, 200);
     long double peak = 0.0L, top = -1.0L, x_ref = w0;
     for (const long double x : xs) {
         peak = std::max(peak, g.scale(complexl(0.0L, x)));
@@ -173,15 +209,18 @@ bool fixed_stage(const astage& s)
 // The parallel form the parallel biquad was given, as a function.
 struct sections_function {
     const polyml* m;
-    complexl evaluate(complexl s) const { return m->evaluate(s); }
+    long double period = 0.0L;  // above 0: the form in z at z = exp(s T)
+    complexl at(complexl s) const { return period > 0.0L ? exp(complexl(s.re * period, s.im * period)) : s; }
+    complexl evaluate(complexl s) const { return m->evaluate(at(s)); }
     // The branches cancel each other in a sum of high order: the rounding is that of the
     // branches, not of their sum.
     long double scale(complexl s) const
     {
         long double t = 0.0L;
-        for (int i = 0; i <= m->npol; ++i) t += abs(m->section[i].evaluate(s));
+        for (int i = 0; i <= m->npol; ++i) t += abs(m->section[i].evaluate(at(s)));
         return t;
     }
+    bool sampled() const { return period > 0.0L; }
 };
 
 class EndToEnd : public ::testing::TestWithParam<run_case> {};
@@ -249,6 +288,48 @@ TEST_P(EndToEnd, ResponseIsTheDesignTimesOneRealConstant)
         ++built;
     }
     EXPECT_EQ(built, total) << rc.name << ": " << failures;
+}
+
+TEST(SwitchedCapacitor, ResponseIsTheSampledDesignTimesOneRealConstant)
+{
+    struct sc_case {
+        int code;
+        bool analog;
+    };
+    for (const sc_case t : {sc_case{10, false}, sc_case{11, false}, sc_case{12, false}, sc_case{10, true}}) {
+        int built = 0, total = 0;
+        std::string failures;
+        for (const active_design& z : sampled_designs) {
+            const std::string name = z.name;
+            const active_design* analog = nullptr;
+            for (const active_design& d : active_designs)
+                if (name == std::string(d.name) + "_z") analog = &d;
+            ASSERT_NE(analog, nullptr) << name;
+            design_fixture fx(*analog);
+            fx.sample(z);
+            fx.controls.links.Lanalog->SetChecked(t.analog);
+            fx.controls.links.SwitchType->SetItemIndex(t.code == 11 ? 1 : 0);
+            auto a = std::make_unique<Actcir>();
+            ++total;
+            const int r = synthesize_active_filter(*a, 1e-12L, 1.0L, t.code);
+            if (r != 1) {
+                failures += name + "(r=" + std::to_string(r) + ") ";
+                continue;
+            }
+            EXPECT_EQ(a->lswitch, !t.analog) << name;
+            long double c = 0.0L;
+            // The parallel form is compared with the partial fractions it was given.
+            const auto ok = t.analog        ? constant_ratio(*a, zpk_function{analog}, c, 1e-9L)
+                            : t.code == 11 ? constant_ratio(*a, sections_function{&gzms, sampled_period}, c, 1e-9L)
+                                           : constant_ratio(*a, zpk_function{&z, sampled_period}, c, 1e-9L);
+            if (!ok) {
+                failures += name + "[" + ok.message() + "] ";
+                continue;
+            }
+            ++built;
+        }
+        EXPECT_EQ(built, total) << "code " << t.code << (t.analog ? " analog" : "") << ": " << failures;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
