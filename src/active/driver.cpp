@@ -176,45 +176,60 @@ int build_active_circuit(Actcir& a, long double rcon, long double gain, int code
     return build_cascade(a, rcon, gain, code);
 }
 
+namespace {
+
+// Selects transformation `item` of "Digital Transformation" and recomputes G(z) and its
+// sections for it; the z-domain sections take the frequencies and Q values of the matching
+// continuous sections.
+void compute_transformation(TRadioGroup* digital, int item)
+{
+    static constexpr int transforms[6] = {0, 1, 2, 3, 5, 6};
+    digital->SetItemIndex(item);
+    if (item >= 0 && item < 6) digital_transform = transforms[item];
+    if (item == 1) gs.val = 0;
+    {
+        byte_guard hilo(numerators_exchanged, static_cast<std::uint8_t>(option_on(ctl().SHiLoStages)));
+        gz.val = 0;
+        run_compute_discrete_transfer();
+    }
+    const bool parallel = item_index(ctl().SwitchType) == 1;
+    polyml& Z = parallel ? gzms : gzmp;
+    const polyml& S = parallel ? gsms : gsmp;
+    for (int i = 1; i <= gzmp.npol && i <= polyml::max_section; ++i) {
+        const polys2l& q = Z.section[i];
+        const bool den1 = q.den.or >= 1 && coef(q.den, 0) != 0.0L;
+        const bool den2 = q.den.or == 2 && coef(q.den, 0) != 0.0L;
+        const bool num1 = q.num.or >= 1 && coef(q.num, 0) != 0.0L;
+        const bool num2 = q.num.or == 2 && coef(q.num, 0) != 0.0L;
+        Z.wo[i] = den1 ? S.wo[i] : -1.0L;
+        Z.Q[i] = den2 ? S.Q[i] : -1.0L;
+        Z.wn[i] = num1 ? S.wn[i] : -1.0L;
+        Z.Qn[i] = num2 ? S.Qn[i] : -1.0L;
+    }
+    gs.val = 1;
+}
+
+}  // namespace
+
 int synthesize_active_filter(Actcir& circuit, long double rcon, long double gain, int code)
 {
     // While a graph range edit reruns the displays, the existing circuit stays.
     if (range_regraph) return 1;
-    if (!circuit.lmincap) return build_active_circuit(circuit, rcon, gain, code);
-
     TRadioGroup* digital = ctl().SwDigital;
+    if (!circuit.lmincap || digital == nullptr) return build_active_circuit(circuit, rcon, gain, code);
+
+    // "Min Cap Spread": every transformation is tried; the first that builds is kept, and a
+    // later one replaces it only when its values spread less.
     const int kept_item = item_index(digital);
     circuit.lmincap = 0;
     auto W = std::make_unique<Actcir>(circuit);
     std::unique_ptr<Actcir> best;
     int best_item = -1;
     spread_verdicts verdicts{};
-    const int items = digital != nullptr ? digital->Items()->Count() : 0;
+    const int items = digital->Items()->Count();
     for (int s = 0; s < items && s < 6; ++s) {
-        digital->SetItemIndex(s);
-        if (s == 1) gs.val = 0;
-        {
-            byte_guard hilo(numerators_exchanged, static_cast<std::uint8_t>(option_on(ctl().SHiLoStages)));
-            gz.val = 0;
-            run_compute_discrete_transfer();
-        }
-        const bool parallel = item_index(ctl().SwitchType) == 1;
-        polyml& Z = parallel ? gzms : gzmp;
-        const polyml& S = parallel ? gsms : gsmp;
-        for (int i = 1; i <= gzmp.npol && i <= polyml::max_section; ++i) {
-            const polys2l& q = Z.section[i];
-            const bool den1 = q.den.or >= 1 && coef(q.den, 0) != 0.0L;
-            const bool den2 = q.den.or == 2 && coef(q.den, 0) != 0.0L;
-            const bool num1 = q.num.or >= 1 && coef(q.num, 0) != 0.0L;
-            const bool num2 = q.num.or == 2 && coef(q.num, 0) != 0.0L;
-            Z.wo[i] = den1 ? S.wo[i] : -1.0L;
-            Z.Q[i] = den2 ? S.Q[i] : -1.0L;
-            Z.wn[i] = num1 ? S.wn[i] : -1.0L;
-            Z.Qn[i] = num2 ? S.Qn[i] : -1.0L;
-        }
-        gs.val = 1;
+        compute_transformation(digital, s);
         if (build_active_circuit(*W, rcon, gain, code) != 1) continue;
-        // The first success is kept; a later one replaces it only when it spreads less.
         if (!best) {
             best = std::make_unique<Actcir>(*W);
             best_item = s;
@@ -223,21 +238,10 @@ int synthesize_active_filter(Actcir& circuit, long double rcon, long double gain
             best_item = s;
         }
     }
-    if (!best) {
-        // No transformation could be built: the design goes back to the one it had, and the
-        // circuit keeps what it held.
-        if (digital != nullptr) digital->SetItemIndex(kept_item);
-        gz.val = 0;
-        run_compute_discrete_transfer();
-        return 0;
-    }
+    // The design ends with the transformation that was kept (or the one it had when none could
+    // be built), its G(z) and sections computed for it.
+    compute_transformation(digital, best ? best_item : kept_item);
+    if (!best) return 0;
     circuit = *best;
-    digital->SetItemIndex(best_item);
-    // G(z) and its sections belong to the transformation that was kept.
-    gz.val = 0;
-    {
-        byte_guard hilo(numerators_exchanged, static_cast<std::uint8_t>(option_on(ctl().SHiLoStages)));
-        run_compute_discrete_transfer();
-    }
     return 1;
 }

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "active/active_synthesis.h"
+#include "active/element_spread.h"
+#include "approx/transfer_links.h"
+#include <cstring>
 #include "active_controls_fixture.h"
 #include "approx/main_window_controls.h"
 #include "design/design_state.h"
@@ -341,5 +344,118 @@ INSTANTIATE_TEST_SUITE_P(
                       run_case{4, "ParallelBiquadFinalGain", true}, run_case{5, "GICFinalGain", true},
                       run_case{6, "AkerbergMossbergFinalGain", true}),
     [](const ::testing::TestParamInfo<run_case>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// ---- "Min Cap Spread" ---------------------------------------------------------------------
+
+// The discrete computation of the trials: each transformation gives a G(z) of its own (here
+// sampled designs picked by the transformation), so the trials build different circuits.
+const active_design* trial_designs[7] = {};
+design_fixture* trial_fixture = nullptr;
+int trial_calls = 0;
+
+void trial_discrete_transfer()
+{
+    ++trial_calls;
+    const active_design* z = trial_designs[digital_transform];
+    if (z != nullptr && trial_fixture != nullptr) trial_fixture->sample(*z);
+}
+
+const active_design& sampled(const char* name)
+{
+    for (const active_design& d : sampled_designs)
+        if (std::string(d.name) == name) return d;
+    return sampled_designs[0];
+}
+
+const active_design& analog(const char* name)
+{
+    for (const active_design& d : active_designs)
+        if (std::string(d.name) == name) return d;
+    return active_designs[0];
+}
+
+struct trial_fixture_guard {
+    transfer_links saved = transfer_hooks;
+    int saved_transform = digital_transform;
+    trial_fixture_guard() { transfer_hooks.compute_discrete_transfer = &trial_discrete_transfer; }
+    ~trial_fixture_guard()
+    {
+        transfer_hooks = saved;
+        digital_transform = saved_transform;
+        trial_fixture = nullptr;
+        for (auto& d : trial_designs) d = nullptr;
+    }
+};
+
+TEST(MinCapSpread, KeepsTheFirstSuccessAndTheLeastSpreadAfterAFailedBilinear)
+{
+    trial_fixture_guard guard;
+    design_fixture fx(analog("butter4_lp"));
+    trial_fixture = &fx;
+    // "Bilinear" gives a high pass whose G(z) is 0 at z = 1: the low-pass reference check refuses it.
+    const char* per_item[6] = {"butter4_hp_z", "butter4_lp_z", "cheby14_lp_z", "butter3_lp_z", "cheby13_lp_z", "butter5_lp_z"};
+    const int transforms[6] = {0, 1, 2, 3, 5, 6};
+    for (int i = 0; i < 6; ++i) trial_designs[transforms[i]] = &sampled(per_item[i]);
+    fx.sample(sampled(per_item[0]));
+
+    // Outside truth: each transformation built on its own, the kept one chosen by the rule.
+    std::unique_ptr<Actcir> expect;
+    int expect_item = -1;
+    spread_verdicts v{};
+    for (int i = 0; i < 6; ++i) {
+        digital_transform = transforms[i];
+        fx.controls.links.SwDigital->SetItemIndex(i);
+        trial_discrete_transfer();
+        auto c = std::make_unique<Actcir>();
+        if (build_active_circuit(*c, 1e-12L, 1.0L, 10) != 1) continue;
+        if (!expect || compare_element_spread(*expect, *c, -1, v) == 2) {
+            expect = std::move(c);
+            expect_item = i;
+        }
+    }
+    ASSERT_NE(expect_item, -1);
+    ASSERT_NE(expect_item, 0);
+
+    fx.controls.links.SwDigital->SetItemIndex(0);
+    auto a = std::make_unique<Actcir>();
+    a->lmincap = 1;
+    trial_calls = 0;
+    ASSERT_EQ(synthesize_active_filter(*a, 1e-12L, 1.0L, 10), 1);
+    EXPECT_EQ(fx.controls.links.SwDigital->ItemIndex(), expect_item);
+    // G(z) belongs to the kept transformation: computed once more after the six trials.
+    EXPECT_EQ(trial_calls, 7);
+    EXPECT_EQ(digital_transform, transforms[expect_item]);
+    EXPECT_EQ(gzmp.npol, trial_designs[transforms[expect_item]]->np / 2 + trial_designs[transforms[expect_item]]->np % 2);
+    // The kept circuit is the one built for that transformation alone.
+    std::fill(std::begin(expect->timestamp), std::end(expect->timestamp), 0);
+    std::fill(std::begin(a->timestamp), std::end(a->timestamp), 0);
+    EXPECT_EQ(a->nbiq, expect->nbiq);
+    for (int k = 1; k <= a->nbiq; ++k)
+        for (int i = 0; i < astage::elements; ++i) EXPECT_EQ(a->stages[k].R[i], expect->stages[k].R[i]) << k << " " << i;
+    EXPECT_EQ(a->lmincap, 0);
+}
+
+TEST(MinCapSpread, NoTransformationBuildsGivesZeroAndKeepsTheCircuit)
+{
+    trial_fixture_guard guard;
+    design_fixture fx(analog("butter4_lp"));
+    trial_fixture = &fx;
+    for (int t : {0, 1, 2, 3, 5, 6}) trial_designs[t] = &sampled("butter4_hp_z");
+    fx.sample(sampled("butter4_hp_z"));
+    fx.controls.links.SwDigital->SetItemIndex(2);
+    auto a = std::make_unique<Actcir>();
+    a->lmincap = 1;
+    a->nbiq = 7;  // what the window showed before
+    std::strcpy(a->Annote1, "kept");
+    EXPECT_EQ(synthesize_active_filter(*a, 1e-12L, 1.0L, 10), 0);
+    EXPECT_EQ(a->nbiq, 7);
+    EXPECT_STREQ(a->Annote1, "kept");
+    EXPECT_EQ(fx.controls.links.SwDigital->ItemIndex(), 2);
+    EXPECT_EQ(digital_transform, 2);
+}
 
 }  // namespace
