@@ -13,6 +13,9 @@
 
 #include "active/active_synthesis.h"
 #include "active/element_spread.h"
+#include "active/active_support.h"
+#include "active/stage_synthesis.h"
+#include "design/main_values.h"
 #include "approx/transfer_links.h"
 #include <cstring>
 #include "active_controls_fixture.h"
@@ -456,6 +459,310 @@ TEST(MinCapSpread, NoTransformationBuildsGivesZeroAndKeepsTheCircuit)
     EXPECT_STREQ(a->Annote1, "kept");
     EXPECT_EQ(fx.controls.links.SwDigital->ItemIndex(), 2);
     EXPECT_EQ(digital_transform, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the entry's checks and choices ------------------------------------------------------
+
+int ladder_calls = 0;
+int ladder_setup_spy(Actcir&, polyml&, int)
+{
+    ++ladder_calls;
+    return 0;
+}
+
+TEST(ActiveEntry, LeapFrogOfOrderTwoIsBuiltAsAkerbergMossberg)
+{
+    design_fixture fx(analog("butter2_lp"));
+    auto a = std::make_unique<Actcir>();
+    EXPECT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 7), 1);
+    EXPECT_EQ(a->Atype, 6);
+    EXPECT_FALSE(a->leap);
+}
+
+TEST(ActiveEntry, LadderCodesReachTheLadderSetUp)
+{
+    install_ladder_setup(&ladder_setup_spy);
+    for (const int code : {7, 8}) {
+        design_fixture fx(analog("butter5_lp"));
+        auto a = std::make_unique<Actcir>();
+        ladder_calls = 0;
+        EXPECT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, code), 0) << code;
+        EXPECT_EQ(ladder_calls, 1) << code;
+        EXPECT_EQ(code == 7 ? a->leap : a->lfdnr, 1) << code;
+    }
+    install_ladder_setup(nullptr);
+}
+
+TEST(ActiveEntry, ZeroConstantOrGainShowsOneNotice)
+{
+    struct zero_case {
+        long double rcon, gain;
+        const char* line1;
+        const char* line2;
+    };
+    const zero_case cases[] = {
+        {0.0L, 0.0L, "Default Resistive Constant", "Cannot Zero."},
+        {0.0L, 1.0L, "Default Resistive Constant", "Cannot Zero."},
+        {1000.0L, 0.0L, "Default Gain", "Cannot be Zero."},
+    };
+    for (const zero_case& c : cases) {
+        design_fixture fx(analog("butter3_lp"));
+        RecordingNoticeSink sink;
+        auto a = std::make_unique<Actcir>();
+        EXPECT_EQ(synthesize_active_filter(*a, c.rcon, c.gain, 2), 0);
+        ASSERT_EQ(sink.notices.size(), 1u);
+        EXPECT_EQ(sink.notices[0].title, "Error");
+        EXPECT_EQ(sink.notices[0].line1, c.line1);
+        EXPECT_EQ(sink.notices[0].line2, c.line2);
+    }
+}
+
+TEST(ActiveEntry, LeapFrogAlternateTopologyChoices)
+{
+    install_ladder_setup(&ladder_setup_spy);
+    struct leap_case {
+        const char* name;
+        int itype;
+        int zero_count;
+        bool alternate;
+        int want;
+    };
+    const leap_case cases[] = {
+        {"elliptic, (7 + 1) / 2 even", 5, 0, false, 0},
+        {"elliptic, Alternate Topology on", 5, 0, true, 1},
+        {"Chebyshev I with two zeros against 7 / 2 odd", 3, 2, false, 0},
+        {"Chebyshev I with one zero", 3, 1, false, 1},
+    };
+    for (const leap_case& c : cases) {
+        design_fixture fx(analog("butter7_lp"));
+        fx.controls.links.LeapOpt->SetChecked(true);
+        fx.controls.links.LeapAlt->SetChecked(c.alternate);
+        test_param.itype = c.itype;
+        itype = c.itype;
+        const polyl saved = zeros;
+        zeros.or = c.zero_count;
+        auto a = std::make_unique<Actcir>();
+        synthesize_active_filter(*a, 10000.0L, 1.0L, 7);
+        EXPECT_EQ(a->leapalt, c.want) << c.name;
+        EXPECT_EQ(a->leapminop, 1) << c.name;
+        zeros = saved;
+    }
+    install_ladder_setup(nullptr);
+}
+
+TEST(ActiveEntry, GraphRangeEditLeavesTheCircuit)
+{
+    design_fixture fx(analog("butter3_lp"));
+    auto a = std::make_unique<Actcir>();
+    a->nbiq = 5;
+    range_regraph = 1;
+    EXPECT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 2), 1);
+    range_regraph = 0;
+    EXPECT_EQ(a->nbiq, 5);
+}
+
+TEST(ActiveEntry, DesignsPastTheStageTableAreRefused)
+{
+    design_fixture fx(analog("butter3_lp"));
+    // A custom design of 101 second-order sections (and the stages a run may append) does not fit
+    // stages 1..102.
+    gsmp.npol = 101;
+    for (int i = 1; i <= 101; ++i) gsmp.section[i] = gsmp.section[1];
+    auto a = std::make_unique<Actcir>();
+    EXPECT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 2), active_too_many_stages);
+    gsmp.npol = 100;
+    EXPECT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 2), active_too_many_stages);
+    // The parallel biquad may split every section into two stages.
+    gsmp.npol = 2;
+    gsms.npol = 60;
+    EXPECT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 4), active_too_many_stages);
+}
+
+// ---- stage kinds and forms ---------------------------------------------------------------
+
+TEST(CascadeKinds, ThirdOrderLowPassKinds)
+{
+    struct kind_case {
+        int code;
+        int second, first;
+    };
+    for (const kind_case c : {kind_case{0, stage_thomas1, stage_first_order_inverting},
+                              kind_case{2, stage_sallen_key, stage_first_order},
+                              kind_case{3, stage_mfb, stage_first_order_inverting},
+                              kind_case{6, stage_akerberg_mossberg, stage_first_order_inverting}}) {
+        design_fixture fx(analog("butter3_lp"));
+        auto a = std::make_unique<Actcir>();
+        ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, c.code), 1) << c.code;
+        int seconds = 0, firsts = 0;
+        for (int k = 1; k <= a->nbiq; ++k) {
+            seconds += a->stages[k].type == c.second;
+            firsts += a->stages[k].type == c.first;
+        }
+        EXPECT_EQ(seconds, 1) << c.code;
+        EXPECT_EQ(firsts, 1) << c.code;
+        // Every stage's pole data are the closed forms of its section.
+        for (int k = 1; k <= a->nbiq; ++k) {
+            const astage& s = a->stages[k];
+            if (s.type != c.second) continue;
+            EXPECT_NEAR(static_cast<double>(s.Wo), 2.0 * M_PI * 1000.0, 1e-6) << c.code;
+            EXPECT_NEAR(static_cast<double>(s.Q), 1.0, 1e-12) << c.code;
+        }
+    }
+}
+
+TEST(CascadeKinds, AbsorbFirstOrdersJoinsTwoFirstOrderSectionsIntoOneStage)
+{
+    // Two real poles: with "Absorb 1st Orders" one Sallen-Key stage (kind 8) carries both.
+    design_fixture fx(analog("butter2_lp"));
+    const long double w0 = 2.0L * M_PI * 1000.0L;
+    gsmp.npol = 2;
+    gsmp.k = 2.0L * w0 * w0;
+    gsmp.section[0].num = poly({gsmp.k});
+    gsmp.section[0].den = poly({1.0L});
+    gsmp.section[1].num = poly({1.0L});
+    gsmp.section[1].den = poly({w0, 1.0L});
+    gsmp.section[2].num = poly({1.0L});
+    gsmp.section[2].den = poly({2.0L * w0, 1.0L});
+    gsmp.wo[1] = w0;
+    gsmp.wo[2] = 2.0L * w0;
+    for (const bool absorb : {false, true}) {
+        fx.controls.links.Anofirst->SetChecked(absorb);
+        auto a = std::make_unique<Actcir>();
+        ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 2), 1) << absorb;
+        EXPECT_EQ(a->nbiq, absorb ? 1 : 2);
+        if (absorb) {
+            EXPECT_EQ(a->stages[1].type, stage_sallen_key);
+        }
+        long double c = 0.0L;
+        EXPECT_TRUE(constant_ratio(*a, sections_function{&gsmp}, c, 1e-9L)) << absorb;
+    }
+}
+
+TEST(CascadeKinds, AbsorbFirstOrdersKeepsAFirstOrderStageNoPartnerCanTake)
+{
+    // No stage design realises a third-order low pass: the first-order stage stays.
+    for (const int code : {0, 2, 3, 5, 6}) {
+        design_fixture fx(analog("butter3_lp"));
+        fx.controls.links.Anofirst->SetChecked(true);
+        auto a = std::make_unique<Actcir>();
+        ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, code), 1) << code;
+        EXPECT_EQ(a->nbiq, 2) << code;
+        long double c = 0.0L;
+        EXPECT_TRUE(constant_ratio(*a, zpk_function{&analog("butter3_lp")}, c, 1e-9L)) << code;
+    }
+}
+
+TEST(CascadeKinds, TwinTNotchWithOppositeSignsFails)
+{
+    design_fixture fx(analog("butter2_bs"));
+    fx.controls.links.NTeven->SetChecked(true);
+    // A zero pair whose constant term has the opposite sign of its s^2 term.
+    gsmp.section[1].num.co[0] = -gsmp.section[1].num.co[0];
+    auto a = std::make_unique<Actcir>();
+    EXPECT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 2), 0);
+}
+
+TEST(ParallelBiquad, SingleSectionKeepsTheCascadeFlagAndItsOutput)
+{
+    design_fixture fx(analog("butter2_lp"));
+    auto a = std::make_unique<Actcir>();
+    ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 2.0L, 4), 1);
+    EXPECT_EQ(a->casc, 1);
+    EXPECT_EQ(a->nVout, 1);
+    EXPECT_EQ(a->nbiq, 1);
+}
+
+TEST(ParallelBiquad, FirstOrderNumeratorSplitsIntoTwoBranches)
+{
+    design_fixture fx(analog("butter2_lp"));
+    gsms.npol = 1;
+    gsms.k = 0.0L;
+    gsms.section[0].num.co[0] = 0.0L;
+    gsms.section[1].num = poly({3.0L, 2.0L});
+    gsms.section[1].den = gsmp.section[1].den;
+    auto a = std::make_unique<Actcir>();
+    ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 4), 1);
+    ASSERT_EQ(a->nbiq, 2);
+    EXPECT_EQ(a->nVout, 3);
+    long double c = 0.0L;
+    EXPECT_TRUE(constant_ratio(*a, sections_function{&gsms}, c, 1e-9L));
+}
+
+// ---- the final gain stage -----------------------------------------------------------------
+
+TEST(FinalGain, CorrectionsOfTheLastStage)
+{
+    struct gain_case {
+        long double gain;  // requested against a circuit built for gain 1
+        int kind;
+        long double r4_over_r3;  // R4/R3 of the appended stage (0: follower)
+        long double r2_over_r1;  // R2/R1 of its divider (0: none)
+    };
+    const gain_case cases[] = {
+        {2.5L, stage_first_order, 1.5L, 0.0L},
+        {0.5L, stage_first_order, 0.0L, 1.0L},
+        {0.8L, stage_first_order, 1.0L, 2.0L / 3.0L},
+    };
+    for (const gain_case& c : cases) {
+        design_fixture fx(analog("butter2_lp"));
+        fx.controls.links.Afingain->SetChecked(true);
+        auto a = std::make_unique<Actcir>();
+        fx.controls.links.Afingain->SetChecked(false);
+        ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 2), 1);
+        ASSERT_EQ(a->nbiq, 1);
+        fx.controls.links.Afingain->SetChecked(true);
+        ASSERT_EQ(check_response_and_final_gain(*a, c.gain), 1);
+        ASSERT_EQ(a->nbiq, 2) << static_cast<double>(c.gain);
+        const astage& s = a->stages[2];
+        EXPECT_EQ(s.type, c.kind);
+        if (c.r4_over_r3 == 0.0L) {
+            EXPECT_FALSE(s.Rpres[3]);
+            EXPECT_EQ(s.R[4], 0.0L);
+        } else {
+            EXPECT_NEAR(static_cast<double>(s.R[4] / s.R[3]), static_cast<double>(c.r4_over_r3), 1e-12);
+        }
+        if (c.r2_over_r1 != 0.0L) {
+            EXPECT_TRUE(s.Rpres[2]);
+            EXPECT_NEAR(static_cast<double>(s.R[2] / s.R[1]), static_cast<double>(c.r2_over_r1), 1e-12);
+        }
+        // The corrected circuit gives the requested gain.
+        long double k = 0.0L;
+        EXPECT_TRUE(constant_ratio(*a, zpk_function{&analog("butter2_lp")}, k, 1e-9L));
+        EXPECT_NEAR(static_cast<double>(k), static_cast<double>(c.gain), 1e-9);
+    }
+}
+
+TEST(FinalGain, CustomDesignIsLeftAlone)
+{
+    design_fixture fx(analog("butter2_lp"));
+    auto a = std::make_unique<Actcir>();
+    ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 2), 1);
+    fx.controls.links.Afingain->SetChecked(true);
+    a->param.itype = 7;
+    ASSERT_EQ(check_response_and_final_gain(*a, 2.5L), 1);
+    EXPECT_EQ(a->nbiq, 1);
+}
+
+TEST(FinalGain, UnityInverterOfAnInvertingCircuitIsDropped)
+{
+    design_fixture fx(analog("butter2_lp"));
+    auto a = std::make_unique<Actcir>();
+    ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 2), 1);
+    // A unity inverter behind the Sallen-Key stage makes the circuit the negative of the ideal.
+    astage& inv = a->stages[2];
+    inv.clear();
+    inv.type = stage_first_order_inverting;
+    inv.rcon1 = 10000.0L;
+    inv.Rpres[1] = inv.Rpres[2] = 1;
+    inv.R[1] = inv.R[2] = 10000.0L;
+    a->nbiq = a->nVout = 2;
+    ASSERT_EQ(check_response_and_final_gain(*a, 1.0L), 1);
+    EXPECT_EQ(a->nbiq, 1);
+    EXPECT_EQ(a->nVout, 1);
 }
 
 }  // namespace
