@@ -64,6 +64,9 @@ int build_parallel_switched_cap(Actcir& a, long double rcon, long double gain);
 void remove_section(polyml& C, int m, Actcir* a = nullptr, stage_flag_tables* f = nullptr);
 // A section inserted right after section m (the later sections move up); false when full.
 bool insert_section_after(polyml& C, int m, const polys2l& s);
+// The reference check of a sampled low or band pass: the sectioned G(z) is exactly 0 at z = 1,
+// or at the band centre for a band pass.
+bool zero_at_reference(const param& p, const polyml& z);
 // The test frequency of the response checks: cutfr * 1e-6, times 1e4 for a high pass, cutfr for a
 // band pass.
 long double test_frequency(const param& p);

@@ -75,25 +75,11 @@ void split_low_q_band_pass(cascade_run& run)
     }
 }
 
-bool gain_reference_zero(const Actcir& a)
-{
-    const param& p = a.param;
-    if (!(p.bpass || p.lopas)) return false;
-    complexl z0(1.0L, 0.0L);
-    if (p.bpass) {
-        long double w = p.cutfr;
-        const long double T = p.tn;
-        if (p.bilin && !p.prewarp) w = (2.0L / T) * atanl(w * T / 2.0L);
-        z0 = exp(complexl(0.0L, w * T));
-    }
-    return abs(gzmp.evaluate(z0)) == 0.0L && gs.den.or >= 0 && gs.den.co[0] != 0.0L;
-}
-
 // The z-domain cascade with the gain spread over its sections.
 int switched_cap_sections(cascade_run& run)
 {
     Actcir& a = run.a;
-    if (gain_reference_zero(a)) {
+    if (zero_at_reference(a.param, gzmp) && gs.den.or >= 0 && gs.den.co[0] != 0.0L) {
         a.val = 0;
         return 0;
     }
@@ -206,6 +192,19 @@ void high_low_stages(cascade_run& run)
 }
 
 }  // namespace
+
+bool zero_at_reference(const param& p, const polyml& z)
+{
+    if (!(p.bpass || p.lopas)) return false;
+    complexl z0(1.0L, 0.0L);
+    if (p.bpass) {
+        long double w = p.cutfr;
+        const long double T = p.tn;
+        if (p.bilin && !p.prewarp) w = (2.0L / T) * atanl(w * T / 2.0L);
+        z0 = exp(complexl(0.0L, w * T));
+    }
+    return abs(z.evaluate(z0)) == 0.0L;
+}
 
 int shape_cascade_sections(cascade_run& run)
 {

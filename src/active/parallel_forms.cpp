@@ -24,20 +24,6 @@ int branch_kind(bool negative_lead, bool positive, int den_order)
 
 bool has_direct_term(const polyml& p) { return p.k != 0.0L; }
 
-bool reference_zero(const Actcir& a, const polyml& z)
-{
-    const param& p = a.param;
-    if (!(p.bpass || p.lopas)) return false;
-    complexl z0(1.0L, 0.0L);
-    if (p.bpass) {
-        long double w = p.cutfr;
-        const long double T = p.tn;
-        if (p.bilin && !p.prewarp) w = (2.0L / T) * atanl(w * T / 2.0L);
-        z0 = exp(complexl(0.0L, w * T));
-    }
-    return abs(z.evaluate(z0)) == 0.0L;
-}
-
 bool awkward(const polys2l& q)
 {
     const long double N0 = coef(q.num, 0), N1 = coef(q.num, 1);
@@ -147,7 +133,7 @@ int build_parallel_biquad(Actcir& a, long double rcon, long double gain)
 int build_parallel_switched_cap(Actcir& a, long double rcon, long double gain)
 {
     if (!a.lswitch) return 0;
-    if (reference_zero(a, gzms)) {
+    if (zero_at_reference(a.param, gzms)) {
         a.val = 0;
         return 0;
     }

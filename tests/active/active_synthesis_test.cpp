@@ -33,6 +33,30 @@ namespace {
 param test_param;
 void fill_test_param(param& p) { p = test_param; }
 
+// The function of a design (its polynomials) and its two sectioned forms: the cascade from its
+// roots, the parallel form from the polynomials' own cascade, as the transfer-function builder
+// makes it.
+void load_function(const active_design& d, poly2l& f, polyml& cascade, polyml& parallel)
+{
+    polyl n(d.nn), den(d.nd);
+    for (int i = 0; i <= d.nn; ++i) n.co[i] = d.num[i];
+    for (int i = 0; i <= d.nd; ++i) den.co[i] = d.den[i];
+    f = poly2l(n, den);
+    f.param = test_param;
+    f.val = 1;
+    rootl z, p;
+    z.clear(d.nz);
+    p.clear(d.np);
+    for (int i = 0; i < d.nz; ++i) z.root[i + 1] = complexl(d.z[i].re, d.z[i].im);
+    for (int i = 0; i < d.np; ++i) p.root[i + 1] = complexl(d.p[i].re, d.p[i].im);
+    cascade.from_roots(z, p, f);
+    auto work = std::make_unique<polyml>();
+    work->from_rational(f);
+    parallel.to_parallel(*work, f);
+    cascade.meml[1].param = test_param;
+    parallel.meml[1].param = test_param;
+}
+
 // The design globals the synthesis reads, set for one design and put back afterwards.
 struct design_fixture {
     active_controls_fixture controls;
@@ -49,9 +73,6 @@ struct design_fixture {
 
     explicit design_fixture(const active_design& d)
     {
-        polyl n(d.nn), den(d.nd);
-        for (int i = 0; i <= d.nn; ++i) n.co[i] = d.num[i];
-        for (int i = 0; i <= d.nd; ++i) den.co[i] = d.den[i];
         const std::string cls = d.cls;
         lopas = cls == "lp";
         hipas = cls == "hp";
@@ -74,48 +95,17 @@ struct design_fixture {
         test_param.itype = 1;
         test_param.rmid = 1.0;
         main_controls.fill_param_from_main = &fill_test_param;
-        gs = poly2l(n, den);
-        gs.param = test_param;
-        gs.val = 1;
-        rootl z, p;
-        z.clear(d.nz);
-        p.clear(d.np);
-        for (int i = 0; i < d.nz; ++i) z.root[i + 1] = complexl(d.z[i].re, d.z[i].im);
-        for (int i = 0; i < d.np; ++i) p.root[i + 1] = complexl(d.p[i].re, d.p[i].im);
-        gsmp.from_roots(z, p, gs);
-        // The parallel form from the polynomials' own cascade, as the transfer-function builder
-        // makes it.
-        auto work = std::make_unique<polyml>();
-        work->from_rational(gs);
-        gsms.to_parallel(*work, gs);
-        gsmp.meml[1].param = test_param;
-        gsms.meml[1].param = test_param;
+        load_function(d, gs, gsmp, gsms);
     }
     // The sampled design `z` of the same filter: G(z) and its two sectioned forms, the
     // switched-capacitor implementation selected.
     void sample(const active_design& z)
     {
-        polyl n(z.nn), den(z.nd);
-        for (int i = 0; i <= z.nn; ++i) n.co[i] = z.num[i];
-        for (int i = 0; i <= z.nd; ++i) den.co[i] = z.den[i];
         implementation.switchcap = 1;
         test_param.tn = static_cast<double>(sampled_period);
         test_param.bilin = 1;
         test_param.z = 1;
-        gz = poly2l(n, den);
-        gz.param = test_param;
-        gz.val = 1;
-        rootl zz, pp;
-        zz.clear(z.nz);
-        pp.clear(z.np);
-        for (int i = 0; i < z.nz; ++i) zz.root[i + 1] = complexl(z.z[i].re, z.z[i].im);
-        for (int i = 0; i < z.np; ++i) pp.root[i + 1] = complexl(z.p[i].re, z.p[i].im);
-        gzmp.from_roots(zz, pp, gz);
-        auto work = std::make_unique<polyml>();
-        work->from_rational(gz);
-        gzms.to_parallel(*work, gz);
-        gzmp.meml[1].param = test_param;
-        gzms.meml[1].param = test_param;
+        load_function(z, gz, gzmp, gzms);
     }
     ~design_fixture()
     {
