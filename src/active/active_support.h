@@ -46,6 +46,10 @@ struct cascade_run {
     stage_flag_tables& flags;  // the per-stage flags handed to the gain distribution
     bool hilo = false;         // high and low pass stages asked for
     bool split = false;        // band-pass stage split of the working sections
+    // "Absorb 1st Orders" of the page (`Anofirst`, or `Snofirst` for codes 10 and above);
+    // cleared for the second attempt when the absorbed form cannot be built.
+    bool absorb_first = false;
+    bool absorb_first_active = false;  // `Anofirst` itself, which the active-page rules read
 };
 
 // The working sections of the cascade (one per stage): 1 to go on, 0 when the run ends.

@@ -161,7 +161,7 @@ void recompute_section_data(polyml& C, int p)
 void high_low_stages(cascade_run& run)
 {
     polyml& C = run.C;
-    const bool absorb1 = option_on(run.code < 10 ? ctl().Anofirst : ctl().Snofirst);
+    const bool absorb1 = run.absorb_first;
     for (int m = 1; m <= C.npol; ++m) {
         polys2l& sm = C.section[m];
         if (run.hilo && sm.num.or == 1 && sm.den.or == 2 && C.Q[m] > 0.50001L && C.wo[m] < run.P.cutfr) {
@@ -215,7 +215,7 @@ int shape_cascade_sections(cascade_run& run)
     pair_first_order_numerators(C);
     C.pair_zeros_with_poles(false);
     run.hilo = option_on(run.code < 10 ? ctl().HiLoStages : ctl().SHiLoStages);
-    if (bpass && option_on(ctl().Anofirst) && norder % 2 != 0 && run.code < 10) split_low_q_band_pass(run);
+    if (bpass && run.absorb_first_active && norder % 2 != 0 && run.code < 10) split_low_q_band_pass(run);
     if (a.lswitch && switched_cap_sections(run) == 0) return 0;
     if (a.leap || a.leapb || a.lfdnr) {
         ladder_placeholders(run);

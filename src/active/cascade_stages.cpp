@@ -87,7 +87,7 @@ void stage_flags(cascade_run& run)
     stage_flag_tables& f = run.flags;
     const bool btalt = option_on(ctl().BTalt);
     const bool pospart = option_on(ctl().PosPart);
-    const bool absorb_first = option_on(ctl().Anofirst);
+    const bool absorb_first = run.absorb_first_active;
     for (int i = 1; i <= run.C.npol; ++i) {
         astage& s = a.stages[i];
         const section_view v(run.C.section[i]);
@@ -165,7 +165,7 @@ bool spread_requested_gain(cascade_run& run)
         s.gain = run.code == 7 ? run.gain : g1;
         s.BTalt = 0;
         if (s.type == stage_mfb && v.n == 2 && btalt) {
-            if (i == 2 && option_on(ctl().Anofirst) && C.section[1].den.or == 1)
+            if (i == 2 && run.absorb_first_active && C.section[1].den.or == 1)
                 s.BTalt = 1;
             else
                 s.BTalt = absl(v.N0 / v.D0 - v.N2 / v.D2) > 0.01L;
@@ -253,7 +253,7 @@ void merge_first_order_pairs(cascade_run& run, bool absorb1, bool absorb2)
     Actcir& a = run.a;
     polyml& C = run.C;
     if (!(absorb1 || absorb2) || (a.lswitch && C.npol < 101)) return;
-    if (option_on(run.code < 10 ? ctl().Anofirst : ctl().Snofirst) && run.split) return;
+    if (run.absorb_first && run.split) return;
     auto mergeable = [&](int i) {
         const polys2l& q = C.section[i];
         if (q.den.or != 1) return false;
@@ -301,6 +301,47 @@ bool merge_synthesises(const cascade_run& run, const polyml& C2, int k, const po
     return synthesize_stages(*trial, *cas, k) == stage_ok;
 }
 
+// A first-order section no partner took becomes the final gain stage behind all others: a
+// passive first-order low or high pass of unity gain, its gain carried into stage 1.
+void final_gain_from_first_order(cascade_run& run, polyml& C2)
+{
+    Actcir& a = run.a;
+    int m = 0;
+    for (int i = 1; i <= C2.npol; ++i) {
+        const polys2l& q = C2.section[i];
+        if (q.den.or == 1 && (q.num.or == 0 || (q.num.or == 1 && coef(q.num, 0) == 0.0L))) m = i;
+    }
+    if (m == 0 || C2.npol < 2) return;
+    const polys2l q = C2.section[m];
+    astage moved = a.stages[m];
+    const long double wo = C2.wo[m];
+    long double carried = moved.gain;
+    if (q.num.or == 0)
+        carried *= wo != 0.0L ? coef(q.num, 0) / wo : coef(q.num, 0);
+    else
+        carried *= coef(q.num, 1);
+    // The section and its stage go behind the others.
+    for (int i = m; i < C2.npol; ++i) a.stages[i] = a.stages[i + 1];
+    C2.move_section(m, C2.npol);
+    const int last = C2.npol;
+    a.stages[last] = moved;
+    astage& f = a.stages[last];
+    if (f.type == stage_first_order_inverting) run.G = -run.G;
+    f.type = stage_final_gain;
+    f.gain = 1.0L;
+    f.pos = 1;
+    // The passive stage realises wo / (s + wo) or s / (s + wo): the section's coefficient goes
+    // with the carried gain.
+    polys2l& sec = C2.section[last];
+    if (q.num.or == 0) {
+        sec.num.co[0] = wo != 0.0L ? wo : 1.0L;
+    } else {
+        sec.num.co[1] = 1.0L;
+    }
+    a.stages[1].gain *= absl(carried);
+    if (carried < 0.0L) run.G = -run.G;
+}
+
 // Step 16: first-order sections absorbed into second-order partners, neighbouring second-order
 // sections into fourth-order stages, on a copy of the cascade.
 int absorb_and_synthesize(cascade_run& run, bool absorb1, bool absorb2)
@@ -338,6 +379,7 @@ int absorb_and_synthesize(cascade_run& run, bool absorb1, bool absorb2)
             }
         }
     }
+    if (absorb1) final_gain_from_first_order(run, C2);
     if (absorb2) {
         for (int s = 1; s < C2.npol; ++s) {
             const polys2l& x = C2.section[s];
@@ -404,7 +446,7 @@ int synthesize_cascade_stages(cascade_run& run)
     if (a.leapb)
         for (int i = 1; i <= a.nbiq; ++i) a.stages[i].type = stage_leapfrog;
 
-    const bool absorb_first = option_on(run.code < 10 ? ctl().Anofirst : ctl().Snofirst);
+    const bool absorb_first = run.absorb_first;
     const bool absorb2 = option_on(ctl().Anosecond) && C.npol >= 2 && run.code < 10;
     const bool absorb1 = absorb_first && C.npol >= 2 && !absorb2;
     merge_first_order_pairs(run, absorb1, absorb2);

@@ -85,13 +85,31 @@ void pair_outputs(Actcir& a)
     }
 }
 
-int build_cascade(Actcir& a, long double rcon, long double gain, int code)
+// One attempt at the stages of the cascade form, with or without absorbing first-order sections.
+int cascade_attempt(Actcir& a, long double rcon, long double gain, int code, bool absorb)
 {
     auto C = std::make_unique<polyml>();
     auto flags = std::make_unique<stage_flag_tables>();
     cascade_run run{a, rcon, gain, code, *C, param{}, 1.0L, *flags};
+    run.absorb_first = absorb && option_on(code < 10 ? ctl().Anofirst : ctl().Snofirst);
+    run.absorb_first_active = absorb && option_on(ctl().Anofirst);
     if (shape_cascade_sections(run) != 1) return 0;
-    const int r = synthesize_cascade_stages(run);
+    return synthesize_cascade_stages(run);
+}
+
+int build_cascade(Actcir& a, long double rcon, long double gain, int code)
+{
+    int r;
+    {
+        // A form whose absorbed stages cannot be built is built again without absorbing.
+        const auto start = std::make_unique<Actcir>(a);
+        r = cascade_attempt(a, rcon, gain, code, true);
+        const bool absorbing = option_on(code < 10 ? ctl().Anofirst : ctl().Snofirst) || option_on(ctl().Anofirst);
+        if (r != 1 && absorbing) {
+            a = *start;
+            r = cascade_attempt(a, rcon, gain, code, false);
+        }
+    }
     if (r != 1) return r;
 
     if (!a.leap && !a.leapb && !a.lfdnr && !a.lswitch) pair_outputs(a);

@@ -191,6 +191,7 @@ struct run_case {
     int code;
     const char* name;
     bool final_gain;  // "Final Gain Stage" ticked
+    bool absorb = false;  // "Absorb 1st Orders" ticked
 };
 
 // A stage the dynamic-range scaling leaves alone (fixed), as the circuit shows it.
@@ -234,6 +235,7 @@ TEST_P(EndToEnd, ResponseIsTheDesignTimesOneRealConstant)
         if (rc.code == 2 && cls == "bs" && d.order >= 6) continue;
         design_fixture fx(d);
         fx.controls.links.Afingain->SetChecked(rc.final_gain);
+        fx.controls.links.Anofirst->SetChecked(rc.absorb);
         auto a = std::make_unique<Actcir>();
         ++total;
         const int r = synthesize_active_filter(*a, 10000.0L, 1.0L, rc.code);
@@ -335,7 +337,10 @@ INSTANTIATE_TEST_SUITE_P(
                       run_case{6, "AkerbergMossberg", false}, run_case{0, "Thomas1FinalGain", true},
                       run_case{2, "SallenKeyFinalGain", true}, run_case{3, "MFBFinalGain", true},
                       run_case{4, "ParallelBiquadFinalGain", true}, run_case{5, "GICFinalGain", true},
-                      run_case{6, "AkerbergMossbergFinalGain", true}),
+                      run_case{6, "AkerbergMossbergFinalGain", true}, run_case{0, "Thomas1Absorb", true, true},
+                      run_case{2, "SallenKeyAbsorb", true, true}, run_case{3, "MFBAbsorb", true, true},
+                      run_case{5, "GICAbsorb", true, true}, run_case{6, "AkerbergMossbergAbsorb", true, true},
+                      run_case{2, "SallenKeyAbsorbNoFinalGain", false, true}),
     [](const ::testing::TestParamInfo<run_case>& i) { return std::string(i.param.name); });
 
 }  // namespace
@@ -632,15 +637,17 @@ TEST(CascadeKinds, AbsorbFirstOrdersJoinsTwoFirstOrderSectionsIntoOneStage)
     }
 }
 
-TEST(CascadeKinds, AbsorbFirstOrdersKeepsAFirstOrderStageNoPartnerCanTake)
+TEST(CascadeKinds, AbsorbFirstOrdersMakesAFinalGainStageOfAFirstOrderNoPartnerTakes)
 {
-    // No stage design realises a third-order low pass: the first-order stage stays.
+    // No stage design realises a third-order low pass: the first-order section becomes the
+    // final gain stage (kind 6) behind the others.
     for (const int code : {0, 2, 3, 5, 6}) {
         design_fixture fx(analog("butter3_lp"));
         fx.controls.links.Anofirst->SetChecked(true);
         auto a = std::make_unique<Actcir>();
         ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, code), 1) << code;
-        EXPECT_EQ(a->nbiq, 2) << code;
+        ASSERT_EQ(a->nbiq, 2) << code;
+        EXPECT_EQ(a->stages[2].type, stage_final_gain) << code;
         long double c = 0.0L;
         EXPECT_TRUE(constant_ratio(*a, zpk_function{&analog("butter3_lp")}, c, 1e-9L)) << code;
     }
