@@ -192,6 +192,7 @@ struct run_case {
     const char* name;
     bool final_gain;  // "Final Gain Stage" ticked
     bool absorb = false;  // "Absorb 1st Orders" ticked
+    bool hilo = false;    // "High/Low Stages" ticked
 };
 
 // A stage the dynamic-range scaling leaves alone (fixed), as the circuit shows it.
@@ -236,6 +237,7 @@ TEST_P(EndToEnd, ResponseIsTheDesignTimesOneRealConstant)
         design_fixture fx(d);
         fx.controls.links.Afingain->SetChecked(rc.final_gain);
         fx.controls.links.Anofirst->SetChecked(rc.absorb);
+        fx.controls.links.HiLoStages->SetChecked(rc.hilo);
         auto a = std::make_unique<Actcir>();
         ++total;
         const int r = synthesize_active_filter(*a, 10000.0L, 1.0L, rc.code);
@@ -340,7 +342,10 @@ INSTANTIATE_TEST_SUITE_P(
                       run_case{6, "AkerbergMossbergFinalGain", true}, run_case{0, "Thomas1Absorb", true, true},
                       run_case{2, "SallenKeyAbsorb", true, true}, run_case{3, "MFBAbsorb", true, true},
                       run_case{5, "GICAbsorb", true, true}, run_case{6, "AkerbergMossbergAbsorb", true, true},
-                      run_case{2, "SallenKeyAbsorbNoFinalGain", false, true}),
+                      run_case{2, "SallenKeyAbsorbNoFinalGain", false, true},
+                      run_case{0, "Thomas1HighLow", true, false, true}, run_case{2, "SallenKeyHighLow", true, false, true},
+                      run_case{3, "MFBHighLow", true, false, true}, run_case{5, "GICHighLow", true, false, true},
+                      run_case{6, "AkerbergMossbergHighLow", true, false, true}),
     [](const ::testing::TestParamInfo<run_case>& i) { return std::string(i.param.name); });
 
 }  // namespace
@@ -760,6 +765,63 @@ TEST(FinalGain, UnityInverterOfAnInvertingCircuitIsDropped)
     ASSERT_EQ(check_response_and_final_gain(*a, 1.0L), 1);
     EXPECT_EQ(a->nbiq, 1);
     EXPECT_EQ(a->nVout, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CascadeSections, HighLowStagesTurnTwoBandPassSectionsIntoAHighAndALowPass)
+{
+    for (const bool hilo : {false, true}) {
+        design_fixture fx(analog("butter2_bp"));
+        fx.controls.links.HiLoStages->SetChecked(hilo);
+        auto a = std::make_unique<Actcir>();
+        ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 2), 1);
+        ASSERT_EQ(a->nbiq, 2);
+        const long double w0 = 2.0L * M_PI * 1000.0L;
+        int low = 0, high = 0;
+        for (int k = 1; k <= 2; ++k) {
+            const long double at_dc = abs(a->compute_response(w0 * 1e-4L, k));
+            const long double at_hf = abs(a->compute_response(w0 * 1e4L, k));
+            low += at_dc > 1e-3L && at_hf < 1e-3L;
+            high += at_hf > 1e-3L && at_dc < 1e-3L;
+        }
+        EXPECT_EQ(low, hilo ? 1 : 0) << hilo;
+        EXPECT_EQ(high, hilo ? 1 : 0) << hilo;
+        long double c = 0.0L;
+        EXPECT_TRUE(constant_ratio(*a, zpk_function{&analog("butter2_bp")}, c, 1e-9L));
+    }
+}
+
+TEST(CascadeSections, MirroredFirstOrderZerosJoinOnTheSecondOrderSection)
+{
+    // (s + a) over a first-order and (s - a) over a second-order denominator: the zero pair
+    // s^2 - a^2 goes to the second-order section, the first-order one keeps 1.
+    design_fixture fx(analog("butter3_lp"));
+    const long double w0 = 2.0L * M_PI * 1000.0L, a0 = 0.5L * w0;
+    gsmp.npol = 2;
+    gsmp.section[1].num = poly({a0, 1.0L});
+    gsmp.section[1].den = poly({w0, 1.0L});
+    gsmp.section[2].num = poly({-a0, 1.0L});
+    gsmp.section[2].den = poly({w0 * w0, w0, 1.0L});
+    auto C = std::make_unique<polyml>();
+    auto flags = std::make_unique<stage_flag_tables>();
+    auto circuit = std::make_unique<Actcir>();
+    cascade_run run{*circuit, 1000.0L, 1.0L, 2, *C, param{}, 1.0L, *flags};
+    ASSERT_EQ(shape_cascade_sections(run), 1);
+    int pair = 0, constant = 0;
+    for (int i = 1; i <= C->npol; ++i) {
+        const polys2l& q = C->section[i];
+        if (q.den.or == 2 && q.num.or == 2) {
+            ++pair;
+            EXPECT_NEAR(static_cast<double>(q.num.co[0] / q.num.co[2]), static_cast<double>(-a0 * a0), 1e-6);
+            EXPECT_EQ(q.num.co[1], 0.0L);
+        }
+        if (q.den.or == 1 && q.num.or == 0) ++constant;
+    }
+    EXPECT_EQ(pair, 1);
+    EXPECT_EQ(constant, 1);
 }
 
 }  // namespace
