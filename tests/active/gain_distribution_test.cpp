@@ -214,6 +214,28 @@ TEST(DistributeStageGains, LeapFrogUnityInverterByParity)
     }
 }
 
+TEST(DistributeStageGains, AnAppendedStageMustFitTheStageTable)
+{
+    // 102 stages, the last an all-pass with C2 in the ladder's trailing group: the parity asks
+    // for the unity inverter, which would be stage 103.
+    for (const int n : {100, 102}) {
+        gain_bench b({});
+        for (int i = 1; i <= n; ++i) {
+            b.a->stages[i].type = stage_thomas2;
+            b.c->section[i] = section(poly({1.0L}), poly({1.0L, 1.0L, 1.0L}));
+        }
+        b.a->stages[n].type = stage_allpass;
+        b.a->stages[n].Cpres[2] = 1;
+        b.a->nbiq = b.c->npol = n;
+        b.a->nall = 1;
+        b.a->leap = 1;
+        b.controls.links.Afingain->SetChecked(true);
+        long double G = 1.0L;
+        distribute_stage_gains(*b.a, *b.c, G, 7, *b.f);
+        EXPECT_EQ(b.a->nbiq, n == 100 ? 101 : 102) << n;
+    }
+}
+
 TEST(DistributeStageGains, SwitchedCapacitorParityWithoutTheOptionAppendsNothing)
 {
     gain_bench b({stage_switched_cap});
