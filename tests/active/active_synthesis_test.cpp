@@ -193,6 +193,7 @@ struct run_case {
     bool final_gain;  // "Final Gain Stage" ticked
     bool absorb = false;  // "Absorb 1st Orders" ticked
     bool hilo = false;    // "High/Low Stages" ticked
+    bool equal_parts = false;  // "Equal Parts Gain" ticked
 };
 
 // A stage the dynamic-range scaling leaves alone (fixed), as the circuit shows it.
@@ -238,6 +239,7 @@ TEST_P(EndToEnd, ResponseIsTheDesignTimesOneRealConstant)
         fx.controls.links.Afingain->SetChecked(rc.final_gain);
         fx.controls.links.Anofirst->SetChecked(rc.absorb);
         fx.controls.links.HiLoStages->SetChecked(rc.hilo);
+        fx.controls.links.PosPart->SetChecked(rc.equal_parts);
         auto a = std::make_unique<Actcir>();
         ++total;
         const int r = synthesize_active_filter(*a, 10000.0L, 1.0L, rc.code);
@@ -326,6 +328,7 @@ TEST(SwitchedCapacitor, ResponseIsTheSampledDesignTimesOneRealConstant)
                 failures += name + "[" + ok.message() + "] ";
                 continue;
             }
+            if (!(c > 0.0L)) failures += name + "{c=" + std::to_string(static_cast<double>(c)) + "} ";
             ++built;
         }
         EXPECT_EQ(built, total) << "code " << t.code << (t.analog ? " analog" : "") << ": " << failures;
@@ -345,7 +348,9 @@ INSTANTIATE_TEST_SUITE_P(
                       run_case{2, "SallenKeyAbsorbNoFinalGain", false, true},
                       run_case{0, "Thomas1HighLow", true, false, true}, run_case{2, "SallenKeyHighLow", true, false, true},
                       run_case{3, "MFBHighLow", true, false, true}, run_case{5, "GICHighLow", true, false, true},
-                      run_case{6, "AkerbergMossbergHighLow", true, false, true}),
+                      run_case{6, "AkerbergMossbergHighLow", true, false, true},
+                      run_case{2, "SallenKeyEqualParts", true, false, false, true},
+                      run_case{3, "MFBEqualParts", true, false, false, true}),
     [](const ::testing::TestParamInfo<run_case>& i) { return std::string(i.param.name); });
 
 }  // namespace
