@@ -221,30 +221,139 @@ bool spread_requested_gain(cascade_run& run)
     return true;
 }
 
-// Copies the stage data of stage `from` of `src` into stage `to` of `dst`.
-void take_stage(Actcir& dst, const Actcir& src, int k) { dst.stages[k] = src.stages[k]; }
+// The kind-3 test of a negated first-order section: false when the section cannot be a kind-3
+// stage (a constant numerator, -N0 > g N1, -D0 > D1 or (N1 + N0) g - D0 > D1).
+bool negated_kind3_allowed(const polys2l& q, long double g)
+{
+    const long double N0 = coef(q.num, 0), N1 = coef(q.num, 1);
+    const long double D0 = coef(q.den, 0), D1 = coef(q.den, 1);
+    return !(q.num.or == 0 || -N0 > g * N1 || -D0 > D1 || (N1 + N0) * g - D0 > D1);
+}
 
-// Switched capacitor: the second kind of biquad where it spreads the values less.
+// A candidate with the first-order kinds exchanged for the negated cascade.
+void exchange_for_negated(Actcir& c, const polyml& negated, bool with_gain)
+{
+    for (int i = 1; i <= c.nbiq; ++i) {
+        astage& s = c.stages[i];
+        if (s.type == stage_first_order) {
+            s.type = stage_first_order_inverting;
+        } else if (s.type == stage_first_order_inverting &&
+                   negated_kind3_allowed(negated.section[i], with_gain ? s.gain : 1.0L)) {
+            s.type = stage_first_order;
+        }
+    }
+}
+
+// Synthesises a candidate on its own copy of the cascade; false when it cannot be built.
+bool build_candidate(Actcir& c, const polyml& cascade)
+{
+    auto copy = std::make_unique<polyml>(cascade);
+    c.lorg = 1;
+    return synthesize_stages(c, *copy, -1) == stage_ok;
+}
+
+bool is_first_order_kind(int t) { return t == stage_first_order || t == stage_first_order_inverting; }
+
+// Switched capacitor: four candidates compared stage by stage, the circuit A just built, B with
+// the second kind of biquad where the denominator allows it, and A' and B' built for the negated
+// numerators. A stage taken from a negated candidate inverts the signal when its numerator order
+// is below its denominator order (a biquad then realises the section with its sign) or it is a
+// first-order stage; an odd number of such stages is set right by exchanging a first-order
+// stage's kind, or by the final inverting stage.
 void switched_cap_alternatives(cascade_run& run)
 {
     Actcir& a = run.a;
+    polyml& C = run.C;
+    const int n = a.nbiq;
     auto B = std::make_unique<Actcir>(a);
-    auto CB = std::make_unique<polyml>(run.C);
-    bool any = false;
-    for (int i = 1; i <= a.nbiq; ++i) {
-        const section_view v(run.C.section[i]);
-        if (B->stages[i].type == stage_switched_cap && v.d == 2 && v.D0 > 0.0L && v.D0 < 1.0L) {
+    bool b_ok = false;
+    for (int i = 1; i <= n; ++i) {
+        const section_view v(C.section[i]);
+        if (B->stages[i].type == stage_switched_cap && v.d == 2 && v.D0 > 0.0L && v.D0 < 1.0L)
             B->stages[i].type = stage_switched_cap2;
-            any = true;
+    }
+    b_ok = build_candidate(*B, C);
+    auto Cn = std::make_unique<polyml>(C);
+    for (int i = 1; i <= Cn->npol; ++i) Cn->section[i].num *= -1.0L;
+    auto Ap = std::make_unique<Actcir>(a);
+    exchange_for_negated(*Ap, *Cn, false);
+    const bool ap_ok = build_candidate(*Ap, *Cn);
+    auto Bp = std::make_unique<Actcir>(b_ok ? *B : a);
+    exchange_for_negated(*Bp, *Cn, true);
+    const bool bp_ok = b_ok && build_candidate(*Bp, *Cn);
+
+    bool mark_a[Actcir::stage_capacity] = {};
+    bool mark_b[Actcir::stage_capacity] = {};
+    auto inverted = [&](const astage& s, int i) {
+        return C.section[i].num.or < C.section[i].den.or || is_first_order_kind(s.type);
+    };
+    spread_verdicts v{};
+    if (ap_ok) {
+        compare_element_spread(a, *Ap, -1, v);
+        for (int i = 1; i <= n; ++i)
+            if (v[i] == 2) {
+                a.stages[i] = Ap->stages[i];
+                mark_a[i] = inverted(a.stages[i], i);
+            }
+    }
+    if (bp_ok) {
+        compare_element_spread(*B, *Bp, -1, v);
+        for (int i = 1; i <= n; ++i)
+            if (v[i] == 2) {
+                B->stages[i] = Bp->stages[i];
+                mark_b[i] = inverted(B->stages[i], i);
+            }
+    }
+    if (b_ok) {
+        compare_element_spread(a, *B, -1, v);
+        for (int i = 1; i <= n; ++i)
+            if (v[i] == 2) {
+                a.stages[i] = B->stages[i];
+                mark_a[i] = mark_b[i];
+            }
+    }
+    int marked = 0;
+    for (int i = 1; i <= n; ++i) marked += mark_a[i];
+    if (marked % 2 == 0) return;
+
+    // An odd number of inverted stages: the first first-order stage whose kind exchange keeps
+    // its spread takes the sign.
+    for (int i = 1; i <= n; ++i) {
+        if (!is_first_order_kind(a.stages[i].type)) continue;
+        auto trial = std::make_unique<Actcir>(a);
+        astage& t = trial->stages[i];
+        t.type = t.type == stage_first_order ? stage_first_order_inverting : stage_first_order;
+        auto cas = std::make_unique<polyml>(mark_a[i] ? *Cn : C);
+        trial->lorg = 1;
+        if (synthesize_stages(*trial, *cas, i) != stage_ok) continue;
+        compare_element_spread(a, *trial, i, v);
+        if (v[i] == 0) {
+            a.stages[i] = trial->stages[i];
+            return;
         }
     }
-    if (!any) return;
-    B->lorg = 1;
-    if (synthesize_stages(*B, *CB, -1) != stage_ok) return;
-    spread_verdicts verdicts{};
-    compare_element_spread(a, *B, -1, verdicts);
-    for (int i = 1; i <= a.nbiq; ++i)
-        if (verdicts[i] == 2) take_stage(a, *B, i);
+    if (!option_on(ctl().Sfingain)) return;
+    astage& last = a.stages[a.nbiq];
+    if (last.type == stage_first_order_inverting && !last.Rpres[1] && !last.Rpres[2]) {
+        last.clear();
+        --a.nbiq;
+        return;
+    }
+    if (!room_for_stage(a.nbiq) || C.npol + 1 > polyml::max_section) return;
+    const int k = a.nbiq + 1;
+    astage& s = a.stages[k];
+    s.clear();
+    s.type = stage_first_order_inverting;
+    s.Sgain = 1.0L;
+    s.gain = 1.0L;
+    s.K6rat = s.K8rat = 0.0L;
+    s.rcon1 = edit_value(ctl().Sccon);
+    for (double& u : s.ucap) u = -1.0;
+    make_constant_section(C.section[k]);
+    a.nbiq = k;
+    if (C.npol < k) C.npol = k;
+    a.lorg = 1;
+    synthesize_stages(a, C, k);
 }
 
 // Step 14: first-order sections merged in pairs.
