@@ -208,11 +208,29 @@ int build_parallel_switched_cap(Actcir& a, long double rcon, long double gain)
         }
     }
     B->lorg = 1;
-    if (any && synthesize_stages(*B, *PB, -1) == stage_ok) {
-        spread_verdicts verdicts{};
+    const bool b_ok = any && synthesize_stages(*B, *PB, -1) == stage_ok;
+    spread_verdicts verdicts{};
+    if (b_ok) {
         compare_element_spread(a, *B, -1, verdicts);
         for (int i = 1; i <= a.nbiq; ++i)
             if (verdicts[i] == 2) a.stages[i] = B->stages[i];
+    }
+    if (P.k < -1e-300L) {
+        // A negative direct term: the form negated with the first-order kinds exchanged (the
+        // summing stage's too), from the circuit and from the first B, kept when it spreads less.
+        P *= -1.0L;
+        const Actcir* sources[2] = {&a, b_ok ? B.get() : nullptr};
+        auto first = std::make_unique<Actcir>(a);
+        sources[0] = first.get();
+        for (const Actcir* from : sources) {
+            if (from == nullptr) continue;
+            auto cand = std::make_unique<Actcir>(*from);
+            exchange_first_order_kinds(*cand, cand->nbiq + 1);
+            auto PN = std::make_unique<polyml>(P);
+            cand->lorg = 1;
+            if (synthesize_stages(*cand, *PN, -1) == stage_ok && compare_element_spread(a, *cand, -1, verdicts) == 2)
+                a = *cand;
+        }
     }
     a.stages[a.nbiq + 1].Sgain = 1.0L;
     a.val = 1;

@@ -297,8 +297,10 @@ TEST(SwitchedCapacitor, ResponseIsTheSampledDesignTimesOneRealConstant)
     struct sc_case {
         int code;
         bool analog;
+        long double gain = 1.0L;
     };
-    for (const sc_case t : {sc_case{10, false}, sc_case{11, false}, sc_case{12, false}, sc_case{10, true}}) {
+    for (const sc_case t : {sc_case{10, false}, sc_case{11, false}, sc_case{12, false}, sc_case{10, true},
+                            sc_case{11, false, -1.0L}, sc_case{10, false, -2.0L}}) {
         int built = 0, total = 0;
         std::string failures;
         for (const active_design& z : sampled_designs) {
@@ -313,7 +315,8 @@ TEST(SwitchedCapacitor, ResponseIsTheSampledDesignTimesOneRealConstant)
             fx.controls.links.SwitchType->SetItemIndex(t.code == 11 ? 1 : 0);
             auto a = std::make_unique<Actcir>();
             ++total;
-            const int r = synthesize_active_filter(*a, 1e-12L, 1.0L, t.code);
+            fx.controls.links.Sgain->SetText(t.gain < 0.0L ? "-1" : "1");
+            const int r = synthesize_active_filter(*a, 1e-12L, t.gain, t.code);
             if (r != 1) {
                 failures += name + "(r=" + std::to_string(r) + ") ";
                 continue;
@@ -328,10 +331,12 @@ TEST(SwitchedCapacitor, ResponseIsTheSampledDesignTimesOneRealConstant)
                 failures += name + "[" + ok.message() + "] ";
                 continue;
             }
-            if (!(c > 0.0L)) failures += name + "{c=" + std::to_string(static_cast<double>(c)) + "} ";
+            // The circuit keeps the sign of the requested gain.
+            if (!(c * t.gain > 0.0L)) failures += name + "{c=" + std::to_string(static_cast<double>(c)) + "} ";
             ++built;
         }
-        EXPECT_EQ(built, total) << "code " << t.code << (t.analog ? " analog" : "") << ": " << failures;
+        EXPECT_EQ(built, total) << "code " << t.code << (t.analog ? " analog" : "") << " gain " << static_cast<double>(t.gain)
+                                << ": " << failures;
     }
 }
 
