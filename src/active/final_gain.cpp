@@ -158,6 +158,16 @@ int correct_gain(Actcir& a, long double gain)
             copy_second_tables(*s);
             a.nVout = a.nbiq;
             return 1;
+        } else if (!holds_capacitors(last)) {
+            // A plain gain stage (a follower, an amplifier, either behind a divider): the
+            // formulas of an RC stage would leave a follower (R1 = 0, no R3) unchanged, so the
+            // stage is rebuilt for its gain times g.
+            long double now = last.Rpres[3] && last.R[3] != 0.0L && last.Rpres[4] ? 1.0L + last.R[4] / last.R[3] : 1.0L;
+            if (last.Rpres[2] && last.R[1] + last.R[2] != 0.0L) now *= last.R[2] / (last.R[1] + last.R[2]);
+            const long double want = now * g;
+            for (int i = 0; i < astage::elements; ++i) last.Rpres[i] = last.Cpres[i] = 0;
+            shape_gain_stage(last, want, false);
+            if (want < 1.0L && absl(want - 1.0L) >= 1e-5L) add_divider(last, want, false);
         } else {
             if (g > 1.0L) {
                 last.R[4] = (g - 1.0L) * (last.R[3] + last.R[4]) + last.R[4];
@@ -167,6 +177,7 @@ int correct_gain(Actcir& a, long double gain)
                 last.C[2] /= x;
             } else if (g < 1.0L) {
                 last.R[2] = (1.0L - g) * last.R[1] / g;
+                last.Rpres[2] = 1;
             }
         }
         copy_second_tables(last);

@@ -194,6 +194,7 @@ struct run_case {
     bool absorb = false;  // "Absorb 1st Orders" ticked
     bool hilo = false;    // "High/Low Stages" ticked
     bool equal_parts = false;  // "Equal Parts Gain" ticked
+    long double gain = 1.0L;
 };
 
 // A stage the dynamic-range scaling leaves alone (fixed), as the circuit shows it.
@@ -240,9 +241,10 @@ TEST_P(EndToEnd, ResponseIsTheDesignTimesOneRealConstant)
         fx.controls.links.Anofirst->SetChecked(rc.absorb);
         fx.controls.links.HiLoStages->SetChecked(rc.hilo);
         fx.controls.links.PosPart->SetChecked(rc.equal_parts);
+        fx.controls.links.Again->SetText(rc.gain < 0.0L ? "-2" : "1");
         auto a = std::make_unique<Actcir>();
         ++total;
-        const int r = synthesize_active_filter(*a, 10000.0L, 1.0L, rc.code);
+        const int r = synthesize_active_filter(*a, 10000.0L, rc.gain, rc.code);
         if (r != 1) {
             failures += std::string(d.name) + "(r=" + std::to_string(r) + ") ";
             continue;
@@ -260,7 +262,7 @@ TEST_P(EndToEnd, ResponseIsTheDesignTimesOneRealConstant)
         if (rc.final_gain) {
             // The final gain correction makes the response the requested gain times G(s) at
             // the test frequency, within its own tolerance of 0.001.
-            if (std::fabs(static_cast<double>(c) - 1.0) > 1e-3) {
+            if (std::fabs(static_cast<double>(c / rc.gain) - 1.0) > 1e-3) {
                 failures += std::string(d.name) + "{c=" + std::to_string(static_cast<double>(c)) + "} ";
                 continue;
             }
@@ -355,7 +357,13 @@ INSTANTIATE_TEST_SUITE_P(
                       run_case{3, "MFBHighLow", true, false, true}, run_case{5, "GICHighLow", true, false, true},
                       run_case{6, "AkerbergMossbergHighLow", true, false, true},
                       run_case{2, "SallenKeyEqualParts", true, false, false, true},
-                      run_case{3, "MFBEqualParts", true, false, false, true}),
+                      run_case{3, "MFBEqualParts", true, false, false, true},
+                      run_case{0, "Thomas1Inverting", true, false, false, false, -2.0L},
+                      run_case{2, "SallenKeyInverting", true, false, false, false, -2.0L},
+                      run_case{3, "MFBInverting", true, false, false, false, -2.0L},
+                      run_case{4, "ParallelBiquadInverting", true, false, false, false, -2.0L},
+                      run_case{5, "GICInverting", true, false, false, false, -2.0L},
+                      run_case{6, "AkerbergMossbergInverting", true, false, false, false, -2.0L}),
     [](const ::testing::TestParamInfo<run_case>& i) { return std::string(i.param.name); });
 
 }  // namespace
@@ -745,6 +753,31 @@ TEST(FinalGain, CorrectionsOfTheLastStage)
         long double k = 0.0L;
         EXPECT_TRUE(constant_ratio(*a, zpk_function{&analog("butter2_lp")}, k, 1e-9L));
         EXPECT_NEAR(static_cast<double>(k), static_cast<double>(c.gain), 1e-9);
+    }
+}
+
+TEST(FinalGain, AFollowerAsLastStageIsRebuiltForTheGain)
+{
+    // The rules for a last stage of kind 3 set R2 from R1 and R4 from R3; a follower has
+    // R1 = 0 and no R3, so as written it would stay a follower and the gain would stay wrong.
+    for (const long double g : {0.8L, 0.3L, 2.5L}) {
+        design_fixture fx(analog("butter2_lp"));
+        auto a = std::make_unique<Actcir>();
+        ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 2), 1);
+        astage& f = a->stages[2];
+        f.clear();
+        f.type = stage_first_order;
+        f.rcon1 = 10000.0L;
+        f.Rpres[1] = f.Rpres[4] = 1;
+        f.R[1] = f.R[4] = 0.0L;
+        f.R[3] = 10000.0L;
+        a->nbiq = a->nVout = 2;
+        fx.controls.links.Afingain->SetChecked(true);
+        ASSERT_EQ(check_response_and_final_gain(*a, g), 1);
+        EXPECT_EQ(a->nbiq, 2);
+        long double c = 0.0L;
+        EXPECT_TRUE(constant_ratio(*a, zpk_function{&analog("butter2_lp")}, c, 1e-9L));
+        EXPECT_NEAR(static_cast<double>(c), static_cast<double>(g), 1e-9) << static_cast<double>(g);
     }
 }
 
