@@ -267,12 +267,14 @@ TEST_P(EndToEnd, ResponseIsTheDesignTimesOneRealConstant)
                 continue;
             }
         } else if (rc.code != 4) {
+            // Without the final gain stage the sign is the stages' own (Thomas and
+            // Akerberg-Mossberg stages invert): only the magnitude rule is checked.
             int F = 0;
             for (int k = 1; k <= a->nbiq; ++k) F += !fixed_stage(a->stages[k]);
             const long double M = std::max({abs(g.evaluate(complexl(0.0L, 0.0L))), abs(g.evaluate(complexl(0.0L, 1e20L * w0))),
                                             abs(g.evaluate(complexl(0.0L, w0)))});
             // With two or more scaled stages, the peak of the whole filter is the gain text.
-            if (F > 1 && std::fabs(static_cast<double>(absl(c) * M) - 1.0) > 1e-9) {
+            if (F > 1 && std::fabs(static_cast<double>(absl(c) * M / absl(rc.gain)) - 1.0) > 1e-9) {
                 failures += std::string(d.name) + "{|c| M=" + std::to_string(static_cast<double>(absl(c) * M)) + "} ";
                 continue;
             }
@@ -363,7 +365,13 @@ INSTANTIATE_TEST_SUITE_P(
                       run_case{3, "MFBInverting", true, false, false, false, -2.0L},
                       run_case{4, "ParallelBiquadInverting", true, false, false, false, -2.0L},
                       run_case{5, "GICInverting", true, false, false, false, -2.0L},
-                      run_case{6, "AkerbergMossbergInverting", true, false, false, false, -2.0L}),
+                      run_case{6, "AkerbergMossbergInverting", true, false, false, false, -2.0L},
+                      run_case{0, "Thomas1InvertingNoFinalGain", false, false, false, false, -2.0L},
+                      run_case{1, "Thomas2InvertingNoFinalGain", false, false, false, false, -2.0L},
+                      run_case{2, "SallenKeyInvertingNoFinalGain", false, false, false, false, -2.0L},
+                      run_case{3, "MFBInvertingNoFinalGain", false, false, false, false, -2.0L},
+                      run_case{5, "GICInvertingNoFinalGain", false, false, false, false, -2.0L},
+                      run_case{6, "AkerbergMossbergInvertingNoFinalGain", false, false, false, false, -2.0L}),
     [](const ::testing::TestParamInfo<run_case>& i) { return std::string(i.param.name); });
 
 }  // namespace
