@@ -399,15 +399,39 @@ void merge_first_order_pairs(cascade_run& run, bool absorb1, bool absorb2)
     }
 }
 
-// A merged section offered to stage k: kept only when the stage synthesises with it.
+// A merged section offered to stage k: kept only when the stage synthesises with it. The trial
+// is a circuit of that one stage (the run's other stages are not built yet, and a run refuses a
+// circuit with an empty stage).
 bool merge_synthesises(const cascade_run& run, const polyml& C2, int k, const polys2l& merged, const astage& st)
 {
     auto trial = std::make_unique<Actcir>(run.a);
     auto cas = std::make_unique<polyml>(C2);
-    cas->section[k] = merged;
-    trial->stages[k] = st;
+    cas->section[1] = merged;
+    cas->wo[1] = C2.wo[k];
+    cas->Q[1] = C2.Q[k];
+    cas->wolo[1] = st.Wolo;
+    cas->Qlo[1] = st.Qlo;
+    cas->npol = 1;
+    trial->stages[1] = st;
+    trial->nbiq = 1;
+    trial->nVout = 1;
     trial->lorg = 1;
-    return synthesize_stages(*trial, *cas, k) == stage_ok;
+    if (synthesize_stages(*trial, *cas, 1) != stage_ok) return false;
+    // A design may build elements for a section it does not realise: the stage must give the
+    // merged section times its gain (either sign) at frequencies around the section's own.
+    const long double w0 = C2.wo[k] > 0.0L ? C2.wo[k] : static_cast<long double>(run.a.param.cutfr);
+    long double sign = 0.0L;
+    for (const long double f : {0.1L, 0.5L, 1.0L, 2.0L, 10.0L}) {
+        const complexl x(0.0L, f * w0);
+        const complexl want = merged.evaluate(x) * st.gain;
+        bool valid = true;
+        const complexl got = trial->compute_response(f * w0, 1, &valid);
+        if (!valid || abs(want) == 0.0L) return false;
+        const complexl r = got / want;
+        if (sign == 0.0L) sign = r.re < 0.0L ? -1.0L : 1.0L;
+        if (abs(r - complexl(sign, 0.0L)) > 1e-6L) return false;
+    }
+    return true;
 }
 
 // A first-order section no partner took becomes the final gain stage behind all others: a
@@ -496,7 +520,7 @@ int absorb_and_synthesize(cascade_run& run, bool absorb1, bool absorb2)
             if (x.den.or + y.den.or != 4) continue;
             bool positive = true;
             for (const polys2l* q : {&x, &y})
-                for (int j = 0; j < q->num.or; ++j) positive = positive && coef(q->num, j) > 0.0L;
+                for (int j = 0; j < q->num.or; ++j) positive = positive && coef(q->num, j) >= 0.0L;
             if (!positive || (run.hilo && x.num.or != y.num.or)) continue;
             polys2l merged = x;
             merged.multiply_by(y);

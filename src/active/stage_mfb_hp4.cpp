@@ -17,8 +17,7 @@
 // (Yk the admittance at slot k), so that the symbolic function is the one the response uses.
 //
 // Only the free design is built: a stage with preferred capacitors (given mode) is refused.
-// The search has not yet been seen to converge on a Butterworth high pass with this network:
-// such a section fails the run after the whole schedule (no step scored), as before.
+// The stage realises -N/D, as the other multiple-feedback high passes.
 
 #include <cmath>
 #include <memory>
@@ -122,9 +121,12 @@ int design_mfb_fourth_order_highpass(Actcir& a, stage_inputs& in, const single_a
     const long double rc = s.rcon1;
     const long double X = a.param.cutfr;
     const long double K = in.K8;
+    // Targets: the monic, frequency-normalised denominator and the numerator's s^4 coefficient.
+    // The three-node form's D is the negative of the denominator it realises (the stage inverts:
+    // H = N / D = -section), so its coefficients are matched to the negated targets.
     long double t[7] = {};
-    for (int i = 0; i <= 4; ++i) t[i + 1] = q.D[i] / (powl(X, static_cast<long double>(4 - i)) * q.D[4]);
-    t[6] = -q.N[4] / q.D[4];
+    for (int i = 0; i <= 4; ++i) t[i + 1] = -q.D[i] / (powl(X, static_cast<long double>(4 - i)) * q.D[4]);
+    t[6] = q.N[4] / q.D[4];
 
     auto eq = std::make_unique<istring[]>(7);
     auto num = std::make_unique<istring>();

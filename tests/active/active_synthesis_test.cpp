@@ -195,6 +195,7 @@ struct run_case {
     bool hilo = false;    // "High/Low Stages" ticked
     bool equal_parts = false;  // "Equal Parts Gain" ticked
     long double gain = 1.0L;
+    bool absorb2 = false;  // "Absorb 2nd Orders" ticked
 };
 
 // A stage the dynamic-range scaling leaves alone (fixed), as the circuit shows it.
@@ -241,6 +242,7 @@ TEST_P(EndToEnd, ResponseIsTheDesignTimesOneRealConstant)
         fx.controls.links.Anofirst->SetChecked(rc.absorb);
         fx.controls.links.HiLoStages->SetChecked(rc.hilo);
         fx.controls.links.PosPart->SetChecked(rc.equal_parts);
+        fx.controls.links.Anosecond->SetChecked(rc.absorb2);
         fx.controls.links.Again->SetText(rc.gain < 0.0L ? "-2" : "1");
         auto a = std::make_unique<Actcir>();
         ++total;
@@ -371,7 +373,10 @@ INSTANTIATE_TEST_SUITE_P(
                       run_case{2, "SallenKeyInvertingNoFinalGain", false, false, false, false, -2.0L},
                       run_case{3, "MFBInvertingNoFinalGain", false, false, false, false, -2.0L},
                       run_case{5, "GICInvertingNoFinalGain", false, false, false, false, -2.0L},
-                      run_case{6, "AkerbergMossbergInvertingNoFinalGain", false, false, false, false, -2.0L}),
+                      run_case{6, "AkerbergMossbergInvertingNoFinalGain", false, false, false, false, -2.0L},
+                      run_case{3, "MFBAbsorbSecond", true, false, false, false, 1.0L, true},
+                      run_case{2, "SallenKeyAbsorbSecond", true, false, false, false, 1.0L, true},
+                      run_case{0, "Thomas1AbsorbSecond", true, false, false, false, 1.0L, true}),
     [](const ::testing::TestParamInfo<run_case>& i) { return std::string(i.param.name); });
 
 }  // namespace
@@ -682,6 +687,22 @@ TEST(CascadeKinds, AbsorbFirstOrdersMakesAFinalGainStageOfAFirstOrderNoPartnerTa
         long double c = 0.0L;
         EXPECT_TRUE(constant_ratio(*a, zpk_function{&analog("butter3_lp")}, c, 1e-9L)) << code;
     }
+}
+
+TEST(CascadeKinds, AbsorbSecondOrdersMakesAFourthOrderMultipleFeedbackHighPass)
+{
+    design_fixture fx(analog("butter4_hp"));
+    fx.controls.links.Anosecond->SetChecked(true);
+    fx.controls.links.Afingain->SetChecked(true);
+    auto a = std::make_unique<Actcir>();
+    ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 3), 1);
+    int fourth = 0;
+    for (int k = 1; k <= a->nbiq; ++k) fourth += a->stages[k].type == stage_mfb && a->stages[k].Cpres[18];
+    EXPECT_EQ(fourth, 1);
+    long double c = 0.0L;
+    // The fourth-order search converges to a step sum of 1e-5 (normalised values).
+    EXPECT_TRUE(constant_ratio(*a, zpk_function{&analog("butter4_hp")}, c, 1e-6L));
+    EXPECT_NEAR(static_cast<double>(c), 1.0, 1e-3);
 }
 
 TEST(CascadeKinds, TwinTNotchWithOppositeSignsFails)

@@ -53,4 +53,46 @@ TEST(MfbFourthOrderHighPass, NetworkFunctionIsTheThreeNodeClosedForm)
     }
 }
 
+TEST(MfbFourthOrderHighPassDesign, ButterworthHighPassIsRealisedInverted)
+{
+    for (const long double K : {0.0L, 2.0L})
+    for (const long double w : {2.0L, 6283.185307179586L}) {
+        auto a = std::make_unique<Actcir>();
+        auto m = std::make_unique<polyml>();
+        a->casc = 1;
+        a->nbiq = a->nVout = 1;
+        a->param.cutfr = static_cast<double>(w);
+        m->npol = 1;
+        m->k = 1.0L;
+        m->meml[1].param.cutfr = static_cast<double>(w);
+        astage& s = a->stages[1];
+        s.type = stage_mfb;
+        s.rcon1 = 1000.0L;
+        s.K8rat = K;
+        // s^4 / (s^4 + 2.6131 s^3 + 3.4142 s^2 + 2.6131 s + 1), scaled to 2 rad/s
+        const polysl num = poly({0.0L, 0.0L, 0.0L, 0.0L, 1.0L});
+        const polysl den = poly({w * w * w * w, w * w * w * 2.613125929752753L, w * w * 3.414213562373095L, w * 2.613125929752753L, 1.0L});
+        m->section[1].num = num;
+        m->section[1].den = den;
+        m->wo[1] = w;
+        m->Q[1] = 0.5L;
+        ASSERT_EQ(synthesize_stages(*a, *m, -1), stage_ok) << static_cast<double>(K) << " " << static_cast<double>(w);
+        for (int i = 0; i < astage::elements; ++i) {
+            if (s.Rpres[i]) {
+                EXPECT_GT(s.R[i], 0.0L) << i;
+            }
+            if (s.Cpres[i]) {
+                EXPECT_GT(s.C[i], 0.0L) << i;
+            }
+        }
+        for (const long double x : {0.1L * w, 0.5L * w, w, 2.0L * w, 10.0L * w}) {
+            const complexl sx(0.0L, x);
+            const complexl want = eval(num, sx) / eval(den, sx);
+            const complexl got = a->response_at(x);
+            // -N/D within the search's step tolerance.
+            EXPECT_LT(abs(got + want), 1e-6L * std::max(1.0L, abs(want))) << static_cast<double>(x);
+        }
+    }
+}
+
 }  // namespace
