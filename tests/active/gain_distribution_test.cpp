@@ -145,6 +145,56 @@ TEST(DistributeStageGains, SignRulesOfActiveFilters)
     EXPECT_EQ(G, 1.0L);
 }
 
+TEST(DistributeStageGains, SignByConstantNumeratorAndAllPass)
+{
+    // Code 10 and above: an inverting stage over a constant numerator has its numerator negated.
+    gain_bench sc({stage_first_order_inverting});
+    sc.c->section[1] = section(poly({0.5L}), poly({1.0L, 1.0L}));
+    sc.a->leap = 1;
+    long double G = -3.0L;
+    distribute_stage_gains(*sc.a, *sc.c, G, 11, *sc.f);
+    EXPECT_EQ(sc.c->section[1].num.co[0], -0.5L);
+    EXPECT_EQ(G, 3.0L);
+    // An all-pass whose zero mirrors its pole takes |G| as its gain, and G becomes |G|.
+    gain_bench ap({stage_allpass});
+    ap.c->section[1] = section(poly({-1.0L, 1.0L}), poly({1.0L, 1.0L}));
+    ap.a->leap = 1;
+    G = -4.0L;
+    distribute_stage_gains(*ap.a, *ap.c, G, 2, *ap.f);
+    EXPECT_EQ(ap.a->stages[1].gain, 4.0L);
+    EXPECT_EQ(G, 4.0L);
+}
+
+TEST(DistributeStageGains, SwitchedCapacitorKindThreeConditions)
+{
+    struct sc_case {
+        const char* name;
+        polysl num, den;
+        int want_kind;
+        long double want_n1;
+    };
+    const sc_case cases[] = {
+        // p1 >= -p0, q1 >= -q0, q1 >= p0 + p1 - q0: stays kind 3.
+        {"meets the conditions", poly({0.2L, 0.3L}), poly({-0.5L, 1.0L}), stage_first_order, 0.3L},
+        // A constant numerator cannot be kind 3: it becomes kind 4 with its numerator negated.
+        {"constant numerator", poly({0.2L}), poly({-0.5L, 1.0L}), stage_first_order_inverting, 0.0L},
+        // q1 < p0 + p1 - q0.
+        {"too much gain", poly({1.0L, 1.0L}), poly({-0.5L, 1.0L}), stage_first_order_inverting, -1.0L},
+    };
+    for (const sc_case& c : cases) {
+        gain_bench b({stage_first_order});
+        b.a->lswitch = 1;
+        b.c->section[1] = section(c.num, c.den);
+        long double G = 1.0L;
+        distribute_stage_gains(*b.a, *b.c, G, 10, *b.f);
+        EXPECT_EQ(b.a->stages[1].type, c.want_kind) << c.name;
+        if (c.num.or == 1) {
+            EXPECT_EQ(b.c->section[1].num.co[1], c.want_n1) << c.name;
+        }
+        EXPECT_EQ(G, 1.0L) << c.name;  // the switched-capacitor rules never change G
+    }
+}
+
 TEST(DistributeStageGains, SpreadAndFinalGainStage)
 {
     struct spread_case {
