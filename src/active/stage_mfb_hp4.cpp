@@ -16,11 +16,15 @@
 //   N = Y18 Y9 Y1 Y3 G1
 // (Yk the admittance at slot k), so that the symbolic function is the one the response uses.
 //
-// Only the free design is built: a stage with preferred capacitors (given mode) is refused.
+// With preferred capacitors (any of ucap 1..4 given, the given mode) C[18], C[9], C[1], C[3]
+// take them and five values are solved from the denominator alone, starting from the stage's
+// earlier design; otherwise (free mode) six values are solved from the denominator and the
+// numerator.
 // The stage realises -N/D, as the other multiple-feedback high passes.
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "active/stage_single_amp.h"
 #include "active/symbolic.h"
@@ -72,6 +76,25 @@ struct hp4_trial_set {
     int e_positive_feedback;  // the sixth variable when K is not 0
 };
 
+struct hp4_given_set {
+    int pos;
+    std::initializer_list<int> vars;  // stored order; the first five are solved for
+    std::initializer_list<int> absent;
+    std::initializer_list<int> caps;
+    long double x0;
+};
+
+// Position 0 of the given mode takes its sets from the stage (see the design); the others:
+const hp4_given_set given_sets[] = {
+    {1, {11, 6, 8, 12, 14, 16}, {2, 3, 9, 5}, {4, 7, 10, 13, 11}, 1.0L},
+    {2, {5, 6, 8, 12, 14, 16}, {2, 3, 9, 11}, {4, 7, 10, 13, 5}, 1.0L},
+    {3, {11, 6, 8, 12, 14, 16}, {2, 3, 9}, {4, 7, 10, 13, 5, 11}, 0.125L},
+    {7, {5, 6, 8, 12, 14, 16}, {2, 3, 9}, {4, 7, 10, 13, 5, 11}, 0.125L},
+    {11, {5, 6, 8, 12, 14, 16}, {2, 3}, {4, 7, 10, 13, 5, 9, 11}, 0.125L},
+    {15, {9, 6, 8, 12, 14, 16}, {2, 3}, {4, 7, 10, 13, 5, 9, 11}, 0.125L},
+    {19, {11, 6, 8, 12, 14, 16}, {2, 3}, {4, 7, 10, 13, 5, 9, 11}, 0.125L},
+};
+
 const hp4_trial_set free_sets[] = {
     {0, {2, 3, 9, 5}, {4, 7, 10, 13, 11}, 11},  {4, {2, 3, 9, 11}, {4, 7, 10, 13, 5}, 5},
     {16, {2, 3, 5}, {4, 7, 10, 13, 11}, 11},    {20, {2, 3, 11}, {4, 7, 10, 13, 5}, 5},
@@ -116,11 +139,11 @@ void mfb_network_function(const iterm& absent, int /*order*/, istring* eq, istri
 int design_mfb_fourth_order_highpass(Actcir& a, stage_inputs& in, const single_amp_section& q)
 {
     astage& s = a.stages[in.k];
-    for (int j = 1; j <= 4; ++j)
-        if (s.ucap[j] > 0.0) return stage_failed;  // the given design is not built
     const long double rc = s.rcon1;
     const long double X = a.param.cutfr;
     const long double K = in.K8;
+    bool given = false;
+    for (int j = 1; j <= 4; ++j) given = given || s.ucap[j] > 0.0;
     // Targets: the monic, frequency-normalised denominator and the numerator's s^4 coefficient.
     // The three-node form's D is the negative of the denominator it realises (the stage inverts:
     // H = N / D = -section), so its coefficients are matched to the negated targets.
@@ -128,74 +151,138 @@ int design_mfb_fourth_order_highpass(Actcir& a, stage_inputs& in, const single_a
     for (int i = 0; i <= 4; ++i) t[i + 1] = -q.D[i] / (powl(X, static_cast<long double>(4 - i)) * q.D[4]);
     t[6] = q.N[4] / q.D[4];
 
+    // Given mode: the preferred capacitors, and the reference values of the stage's earlier design.
+    auto reference = std::make_unique<vectorl>();
+    iterm ref_absent, ref_caps;
+    if (given) {
+        const int given_slot[5] = {0, 18, 9, 1, 3};
+        for (int j = 1; j <= 4; ++j)
+            if (s.ucap[j] > 0.0) {
+                s.C[given_slot[j]] = static_cast<long double>(s.ucap[j]);
+                s.Cpres[given_slot[j]] = 1;
+                s.Rpres[given_slot[j]] = 0;
+            }
+        reference->n = 17;
+        std::vector<int> absent_codes = {2, 3}, cap_codes = {4};
+        for (int k = 1; k <= 16; ++k) {
+            const int slot = mfb_symbol_slot(k);
+            if (s.Rpres[slot]) {
+                reference->e[k] = s.R[slot] != 0.0L ? rc / s.R[slot] : 1.0L;
+            } else if (s.Cpres[slot]) {
+                reference->e[k] = s.C[slot] * rc * X;
+                if (k != 4) cap_codes.push_back(k);
+            } else {
+                reference->e[k] = k >= 4 ? 1.0L : 0.0L;
+                if (k >= 4) absent_codes.push_back(k);
+            }
+        }
+        for (int c : absent_codes) ref_absent.code[++ref_absent.count] = static_cast<std::int8_t>(c);
+        for (int c : cap_codes) ref_caps.code[++ref_caps.count] = static_cast<std::int8_t>(c);
+        ref_absent.sort();
+        ref_caps.sort();
+    }
+
     auto eq = std::make_unique<istring[]>(7);
     auto num = std::make_unique<istring>();
     auto tv = std::make_unique<term_values>();
     auto values = std::make_unique<vectorl>();
     auto best_values = std::make_unique<vectorl>();
-    iterm caps, vars, best_caps;
-    long double best_spread = 1e300L, best_sum = 1e300L, last_spread = 5.0L;
+    iterm caps = set_of({4, 7, 10, 13});
+    iterm absent = set_of({2, 3, 9, 5});
+    int vars[7] = {0, 6, 8, 12, 11, 14, 16};
+    iterm best_caps;
+    long double best_spread = 1e300L, best_sum = 1e300L, last_spread = 5.0L, best_scale = 1.0L;
     long double x0 = 1.0L;
-    constexpr int n = 6;
+    const int n = given ? 5 : 6;
+    const int last_pos = given ? 21 : 32;
 
-    for (int pos = 0; pos <= 32; ++pos) {
-        bool applied = false;
-        for (const hp4_trial_set& ts : free_sets) {
-            if (ts.pos != pos) continue;
-            const iterm absent = set_of(ts.absent);
-            caps = set_of(ts.caps);
-            vars = set_of({4, 6, 8, 12, 14, K == 0.0L ? 16 : ts.e_positive_feedback});
-            x0 = 1.0L / 8.0L;
-            mfb_network_function(absent, 4, eq.get(), *num);
-            for (int i = 1; i <= 5; ++i) {
-                eq[i] = eq[0];
-                eq[i].select_degree(caps, i - 1);
-            }
-            eq[6] = *num;
-            applied = true;
+    auto build_equations = [&] {
+        mfb_network_function(absent, 4, eq.get(), *num);
+        for (int i = 1; i <= 5; ++i) {
+            eq[i] = eq[0];
+            eq[i].select_degree(caps, i - 1);
         }
-        (void)applied;
+        eq[6] = *num;
+    };
+
+    for (int pos = 0; pos <= last_pos; ++pos) {
+        if (given) {
+            if (pos == 0) {
+                absent = ref_absent;
+                caps = ref_caps;
+                x0 = 1.0L;
+            }
+            for (const hp4_given_set& gs : given_sets) {
+                if (gs.pos != pos) continue;
+                int i = 0;
+                for (int v : gs.vars) vars[++i] = v;
+                absent = set_of(gs.absent);
+                caps = set_of(gs.caps);
+                x0 = gs.x0;
+            }
+            build_equations();
+        } else {
+            for (const hp4_trial_set& ts : free_sets) {
+                if (ts.pos != pos) continue;
+                absent = set_of(ts.absent);
+                caps = set_of(ts.caps);
+                const iterm v = set_of({4, 6, 8, 12, 14, K == 0.0L ? 16 : ts.e_positive_feedback});
+                for (int i = 1; i <= 6; ++i) vars[i] = v.code[i];
+                x0 = 1.0L / 8.0L;
+                build_equations();
+            }
+        }
         x0 *= 2.0L;
 
         // Start values.
-        values->clear();
-        values->n = 17;
-        for (int k = 1; k <= 16; ++k) values->e[k] = 1.0L;
-        values->e[1] = 0.0L;
-        // Absent symbols: those no equation holds.
-        for (int k = 2; k <= 16; ++k) {
-            bool used = false;
-            for (int i = 0; i <= 6 && !used; ++i)
-                for (int j = 1; j <= eq[i].count && !used; ++j) used = eq[i].term[j].contains(k);
-            if (!used) values->e[k] = 0.0L;
-        }
-        for (int k : {5, 9, 11})
-            if (values->e[k] != 0.0L) values->e[k] = x0;
-        for (int k : {7, 10, 13}) values->e[k] = 1.0L / x0;
-        long double x[n + 1];
-        for (int i = 1; i <= n; ++i) x[i] = 1.0L;
-        if (K != 0.0L) {
-            values->e[16] = 1.0L / K;
-            const long double lead = absl(eq[5].evaluate(*values, *tv));
-            if (lead != 0.0L) {
-                const long double f = powl(lead, 0.25L);
-                for (int k = 1; k <= 14; ++k) values->e[k] /= f;
+        long double x[7];
+        long double scale = 1.0L;
+        if (given) {
+            *values = *reference;
+            for (int i = 1; i <= absent.count; ++i) values->e[absent.code[i]] = 0.0L;
+            if (pos >= 1) {
+                for (int i = 1; i <= 5; ++i) values->e[vars[i]] = x0;
+                for (int k : {5, 9, 11})
+                    if (values->e[k] != 0.0L) values->e[k] = x0;
             }
-            for (int i = 1; i <= n; ++i) x[i] = values->e[vars.code[i]];
+            const long double r = q.N[4] != 0.0L ? absl(eq[6].evaluate(*values, *tv)) / q.N[4] : 0.0L;
+            scale = r != 0.0L ? powl_signed(r, 0.25L) : 0.0L;
+            if (r != 0.0L)
+                for (int k = 1; k <= 14; ++k) values->e[k] /= scale;
+            for (int i = 1; i <= 5; ++i) x[i] = values->e[vars[i]];
+        } else {
+            values->clear();
+            values->n = 17;
+            for (int k = 1; k <= 16; ++k) values->e[k] = 1.0L;
+            values->e[1] = 0.0L;
+            for (int i = 1; i <= absent.count; ++i) values->e[absent.code[i]] = 0.0L;
+            for (int k : {5, 9, 11})
+                if (values->e[k] != 0.0L) values->e[k] = x0;
+            for (int k : {7, 10, 13}) values->e[k] = 1.0L / x0;
+            for (int i = 1; i <= n; ++i) x[i] = 1.0L;
+            if (K != 0.0L) {
+                values->e[16] = 1.0L / K;
+                const long double lead = absl(eq[5].evaluate(*values, *tv));
+                if (lead != 0.0L) {
+                    const long double f = powl(lead, 0.25L);
+                    for (int k = 1; k <= 14; ++k) values->e[k] /= f;
+                }
+                for (int i = 1; i <= n; ++i) x[i] = values->e[vars[i]];
+            }
         }
 
         // Newton.
         long double e = 1.0L;
         bool singular = false;
         for (int steps = 1; (e > 1e-10L || singular) && steps < 100; ++steps) {
-            for (int i = 1; i <= n; ++i) values->e[vars.code[i]] = x[i];
+            for (int i = 1; i <= n; ++i) values->e[vars[i]] = x[i];
             matrixsl J;
             J.clear(n);
             vectorsl F;
             F.clear(n);
             for (int i = 1; i <= n; ++i) {
                 F.e[i] = eq[i].evaluate(*values, *tv) - t[i];
-                for (int j = 1; j <= n; ++j) J.e[i][j] = eq[i].derivative(*values, vars.code[j], *tv);
+                for (int j = 1; j <= n; ++j) J.e[i][j] = eq[i].derivative(*values, vars[j], *tv);
             }
             const vectorsl dx = solve(J, F);
             singular = dx.n == 0;
@@ -212,17 +299,19 @@ int design_mfb_fourth_order_highpass(Actcir& a, stage_inputs& in, const single_a
             e = 0.0L;
             for (int i = 1; i <= n; ++i) e += absl(dx.e[i]);
             if (!(e < 1e-5L)) continue;
-            for (int i = 1; i <= n; ++i) values->e[vars.code[i]] = x[i];
+            for (int i = 1; i <= n; ++i) values->e[vars[i]] = x[i];
             long double hi = 0.0L, lo = 1e300L;
             for (int i = 1; i <= n; ++i) {
                 hi = maxl(hi, x[i]);
                 lo = minl(lo, x[i]);
             }
-            for (int k : {5, 11, 13}) {
-                const long double v = values->e[k];
-                if (v == 0.0L) continue;
-                hi = maxl(hi, v);
-                lo = minl(lo, v);
+            if (!given) {
+                for (int k : {5, 11, 13}) {
+                    const long double v = values->e[k];
+                    if (v == 0.0L) continue;
+                    hi = maxl(hi, v);
+                    lo = minl(lo, v);
+                }
             }
             long double spread = hi / lo;
             if (values->e[9] != 0.0L || (values->e[11] != 0.0L && values->e[5] != 0.0L)) spread *= 3.0L;
@@ -232,6 +321,7 @@ int design_mfb_fourth_order_highpass(Actcir& a, stage_inputs& in, const single_a
                 best_sum = e;
                 *best_values = *values;
                 best_caps = caps;
+                best_scale = scale;
             }
         }
         if (last_spread < 5.0L && e < 1e-5L) break;
@@ -239,9 +329,13 @@ int design_mfb_fourth_order_highpass(Actcir& a, stage_inputs& in, const single_a
     if (best_sum > 1e-5L) return stage_failed;
 
     vectorl& v = *best_values;
-    const long double scale = v.e[14];
-    if (scale == 0.0L) return stage_failed;
-    for (int k = 1; k <= 14; ++k) v.e[k] /= scale;
+    if (given) {
+        for (int k = 1; k <= 14; ++k) v.e[k] *= best_scale;
+    } else {
+        const long double f = v.e[14];
+        if (f == 0.0L) return stage_failed;
+        for (int k = 1; k <= 14; ++k) v.e[k] /= f;
+    }
     for (int i = 1; i < astage::elements; ++i) s.Rpres[i] = s.Cpres[i] = 0;
     for (int i = 1; i <= best_caps.count; ++i) {
         const int k = best_caps.code[i];

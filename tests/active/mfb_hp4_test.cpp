@@ -95,4 +95,37 @@ TEST(MfbFourthOrderHighPassDesign, ButterworthHighPassIsRealisedInverted)
     }
 }
 
+TEST(MfbFourthOrderHighPassDesign, PreferredCapacitorsAreKept)
+{
+    auto a = std::make_unique<Actcir>();
+    auto m = std::make_unique<polyml>();
+    const long double w = 6283.185307179586L;
+    a->casc = 1;
+    a->nbiq = a->nVout = 1;
+    a->param.cutfr = static_cast<double>(w);
+    m->npol = 1;
+    m->k = 1.0L;
+    m->meml[1].param.cutfr = static_cast<double>(w);
+    astage& s = a->stages[1];
+    s.type = stage_mfb;
+    s.rcon1 = 10000.0L;
+    const polysl num = poly({0.0L, 0.0L, 0.0L, 0.0L, 1.0L});
+    const polysl den = poly({w * w * w * w, w * w * w * 2.613125929752753L, w * w * 3.414213562373095L, w * 2.613125929752753L, 1.0L});
+    m->section[1].num = num;
+    m->section[1].den = den;
+    m->wo[1] = w;
+    m->Q[1] = 0.5L;
+    ASSERT_EQ(synthesize_stages(*a, *m, -1), stage_ok);
+    // The input capacitor preferred 1.5 times larger: the others are solved again.
+    const long double c18 = s.C[18] * 1.5L;
+    s.ucap[1] = static_cast<double>(c18);
+    ASSERT_EQ(synthesize_stages(*a, *m, -1), stage_ok);
+    EXPECT_NEAR(static_cast<double>(s.C[18] / c18), 1.0, 1e-12);
+    for (const long double x : {0.1L * w, 0.5L * w, w, 2.0L * w, 10.0L * w}) {
+        const complexl sx(0.0L, x);
+        const complexl want = eval(num, sx) / eval(den, sx);
+        EXPECT_LT(abs(a->response_at(x) + want), 1e-6L * std::max(1.0L, abs(want))) << static_cast<double>(x);
+    }
+}
+
 }  // namespace
