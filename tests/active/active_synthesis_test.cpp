@@ -785,22 +785,34 @@ TEST(FinalGain, CorrectionsOfTheLastStage)
     }
 }
 
+// A Sallen-Key second-order low pass with a resistor-only stage behind it: kind, positions 1, 2
+// and 4 present, R1 and R2 (and R4) as given.
+std::unique_ptr<Actcir> low_pass_with_last_stage(int kind, long double r1, long double r2, bool r2_present)
+{
+    auto a = std::make_unique<Actcir>();
+    EXPECT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 2), 1);
+    astage& f = a->stages[2];
+    f.clear();
+    f.type = kind;
+    f.rcon1 = 10000.0L;
+    f.Rpres[1] = 1;
+    f.Rpres[2] = r2_present;
+    f.Rpres[4] = !r2_present;
+    f.R[1] = r1;
+    f.R[2] = r2;
+    f.R[3] = 10000.0L;
+    f.R[4] = 0.0L;
+    a->nbiq = a->nVout = 2;
+    return a;
+}
+
 TEST(FinalGain, AFollowerAsLastStageIsRebuiltForTheGain)
 {
     // The rules for a last stage of kind 3 set R2 from R1 and R4 from R3; a follower has
     // R1 = 0 and no R3, so as written it would stay a follower and the gain would stay wrong.
     for (const long double g : {0.8L, 0.3L, 2.5L}) {
         design_fixture fx(analog("butter2_lp"));
-        auto a = std::make_unique<Actcir>();
-        ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 2), 1);
-        astage& f = a->stages[2];
-        f.clear();
-        f.type = stage_first_order;
-        f.rcon1 = 10000.0L;
-        f.Rpres[1] = f.Rpres[4] = 1;
-        f.R[1] = f.R[4] = 0.0L;
-        f.R[3] = 10000.0L;
-        a->nbiq = a->nVout = 2;
+        auto a = low_pass_with_last_stage(stage_first_order, 0.0L, 0.0L, false);
         fx.controls.links.Afingain->SetChecked(true);
         ASSERT_EQ(check_response_and_final_gain(*a, g), 1);
         EXPECT_EQ(a->nbiq, 2);
@@ -824,16 +836,8 @@ TEST(FinalGain, CustomDesignIsLeftAlone)
 TEST(FinalGain, UnityInverterOfAnInvertingCircuitIsDropped)
 {
     design_fixture fx(analog("butter2_lp"));
-    auto a = std::make_unique<Actcir>();
-    ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 2), 1);
     // A unity inverter behind the Sallen-Key stage makes the circuit the negative of the ideal.
-    astage& inv = a->stages[2];
-    inv.clear();
-    inv.type = stage_first_order_inverting;
-    inv.rcon1 = 10000.0L;
-    inv.Rpres[1] = inv.Rpres[2] = 1;
-    inv.R[1] = inv.R[2] = 10000.0L;
-    a->nbiq = a->nVout = 2;
+    auto a = low_pass_with_last_stage(stage_first_order_inverting, 10000.0L, 10000.0L, true);
     ASSERT_EQ(check_response_and_final_gain(*a, 1.0L), 1);
     EXPECT_EQ(a->nbiq, 1);
     EXPECT_EQ(a->nVout, 1);

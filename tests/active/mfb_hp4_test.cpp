@@ -53,12 +53,16 @@ TEST(MfbFourthOrderHighPass, NetworkFunctionIsTheThreeNodeClosedForm)
     }
 }
 
-TEST(MfbFourthOrderHighPassDesign, ButterworthHighPassIsRealisedInverted)
-{
-    for (const long double K : {0.0L, 2.0L})
-    for (const long double w : {2.0L, 6283.185307179586L}) {
-        auto a = std::make_unique<Actcir>();
-        auto m = std::make_unique<polyml>();
+// One kind-9 stage over the fourth-order Butterworth high pass s^4 / D(s) at w rad/s.
+struct hp4_bench {
+    std::unique_ptr<Actcir> a = std::make_unique<Actcir>();
+    std::unique_ptr<polyml> m = std::make_unique<polyml>();
+    polysl num = poly({0.0L, 0.0L, 0.0L, 0.0L, 1.0L});
+    polysl den;
+
+    hp4_bench(long double w, long double K, long double rc)
+    {
+        den = poly({w * w * w * w, w * w * w * 2.613125929752753L, w * w * 3.414213562373095L, w * 2.613125929752753L, 1.0L});
         a->casc = 1;
         a->nbiq = a->nVout = 1;
         a->param.cutfr = static_cast<double>(w);
@@ -67,65 +71,56 @@ TEST(MfbFourthOrderHighPassDesign, ButterworthHighPassIsRealisedInverted)
         m->meml[1].param.cutfr = static_cast<double>(w);
         astage& s = a->stages[1];
         s.type = stage_mfb;
-        s.rcon1 = 1000.0L;
+        s.rcon1 = rc;
         s.K8rat = K;
-        // s^4 / (s^4 + 2.6131 s^3 + 3.4142 s^2 + 2.6131 s + 1), scaled to 2 rad/s
-        const polysl num = poly({0.0L, 0.0L, 0.0L, 0.0L, 1.0L});
-        const polysl den = poly({w * w * w * w, w * w * w * 2.613125929752753L, w * w * 3.414213562373095L, w * 2.613125929752753L, 1.0L});
         m->section[1].num = num;
         m->section[1].den = den;
         m->wo[1] = w;
         m->Q[1] = 0.5L;
-        ASSERT_EQ(synthesize_stages(*a, *m, -1), stage_ok) << static_cast<double>(K) << " " << static_cast<double>(w);
-        for (int i = 0; i < astage::elements; ++i) {
-            if (s.Rpres[i]) {
-                EXPECT_GT(s.R[i], 0.0L) << i;
-            }
-            if (s.Cpres[i]) {
-                EXPECT_GT(s.C[i], 0.0L) << i;
-            }
-        }
+    }
+    // The stage realises -N/D within the search's step tolerance.
+    void expect_inverted(long double w) const
+    {
         for (const long double x : {0.1L * w, 0.5L * w, w, 2.0L * w, 10.0L * w}) {
             const complexl sx(0.0L, x);
             const complexl want = eval(num, sx) / eval(den, sx);
-            const complexl got = a->response_at(x);
-            // -N/D within the search's step tolerance.
-            EXPECT_LT(abs(got + want), 1e-6L * std::max(1.0L, abs(want))) << static_cast<double>(x);
+            EXPECT_LT(abs(a->response_at(x) + want), 1e-6L * std::max(1.0L, abs(want))) << static_cast<double>(x);
+        }
+    }
+};
+
+TEST(MfbFourthOrderHighPassDesign, ButterworthHighPassIsRealisedInverted)
+{
+    for (const long double K : {0.0L, 2.0L}) {
+        for (const long double w : {2.0L, 6283.185307179586L}) {
+            hp4_bench b(w, K, 1000.0L);
+            ASSERT_EQ(synthesize_stages(*b.a, *b.m, -1), stage_ok) << static_cast<double>(K) << " " << static_cast<double>(w);
+            const astage& s = b.a->stages[1];
+            for (int i = 0; i < astage::elements; ++i) {
+                if (s.Rpres[i]) {
+                    EXPECT_GT(s.R[i], 0.0L) << i;
+                }
+                if (s.Cpres[i]) {
+                    EXPECT_GT(s.C[i], 0.0L) << i;
+                }
+            }
+            b.expect_inverted(w);
         }
     }
 }
 
 TEST(MfbFourthOrderHighPassDesign, PreferredCapacitorsAreKept)
 {
-    auto a = std::make_unique<Actcir>();
-    auto m = std::make_unique<polyml>();
     const long double w = 6283.185307179586L;
-    a->casc = 1;
-    a->nbiq = a->nVout = 1;
-    a->param.cutfr = static_cast<double>(w);
-    m->npol = 1;
-    m->k = 1.0L;
-    m->meml[1].param.cutfr = static_cast<double>(w);
-    astage& s = a->stages[1];
-    s.type = stage_mfb;
-    s.rcon1 = 10000.0L;
-    const polysl num = poly({0.0L, 0.0L, 0.0L, 0.0L, 1.0L});
-    const polysl den = poly({w * w * w * w, w * w * w * 2.613125929752753L, w * w * 3.414213562373095L, w * 2.613125929752753L, 1.0L});
-    m->section[1].num = num;
-    m->section[1].den = den;
-    m->wo[1] = w;
-    m->Q[1] = 0.5L;
-    ASSERT_EQ(synthesize_stages(*a, *m, -1), stage_ok);
+    hp4_bench b(w, 0.0L, 10000.0L);
+    ASSERT_EQ(synthesize_stages(*b.a, *b.m, -1), stage_ok);
+    astage& s = b.a->stages[1];
     // The input capacitor preferred 1.5 times larger: the others are solved again.
     const long double c18 = s.C[18] * 1.5L;
     s.ucap[1] = static_cast<double>(c18);
-    ASSERT_EQ(synthesize_stages(*a, *m, -1), stage_ok);
+    ASSERT_EQ(synthesize_stages(*b.a, *b.m, -1), stage_ok);
     EXPECT_NEAR(static_cast<double>(s.C[18] / c18), 1.0, 1e-12);
-    for (const long double x : {0.1L * w, 0.5L * w, w, 2.0L * w, 10.0L * w}) {
-        const complexl sx(0.0L, x);
-        const complexl want = eval(num, sx) / eval(den, sx);
-        EXPECT_LT(abs(a->response_at(x) + want), 1e-6L * std::max(1.0L, abs(want))) << static_cast<double>(x);
-    }
+    b.expect_inverted(w);
 }
 
 }  // namespace
