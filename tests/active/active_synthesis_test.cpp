@@ -870,6 +870,43 @@ TEST(CascadeSections, HighLowStagesTurnTwoBandPassSectionsIntoAHighAndALowPass)
     }
 }
 
+TEST(CascadeSections, OddBandPassWithAbsorbFirstOrdersSplitsLowQSections)
+{
+    // A band-pass section a s / (s^2 + s/Q + 1) with Q = 0.4 splits into sqrt(a) s / (s - r1) and
+    // sqrt(a) / (s - r2), the real poles of the denominator; a section of Q = 2 stays.
+    for (const bool absorb : {false, true}) {
+        design_fixture fx(analog("butter3_bp"));
+        fx.controls.links.Anofirst->SetChecked(absorb);
+        gsmp.npol = 2;
+        gsmp.section[1].num = poly({0.0L, 4.0L});
+        gsmp.section[1].den = poly({1.0L, 2.5L, 1.0L});
+        gsmp.Q[1] = 0.4L;
+        gsmp.wo[1] = 1.0L;
+        gsmp.section[2].num = poly({0.0L, 1.0L});
+        gsmp.section[2].den = poly({1.0L, 0.5L, 1.0L});
+        gsmp.Q[2] = 2.0L;
+        gsmp.wo[2] = 1.0L;
+        auto C = std::make_unique<polyml>();
+        auto flags = std::make_unique<stage_flag_tables>();
+        auto circuit = std::make_unique<Actcir>();
+        cascade_run run{*circuit, 1000.0L, 1.0L, 2, *C, param{}, 1.0L, *flags};
+        run.absorb_first_active = run.absorb_first = absorb;
+        ASSERT_EQ(shape_cascade_sections(run), 1);
+        int first_order = 0;
+        for (int i = 1; i <= C->npol; ++i) first_order += C->section[i].den.or == 1;
+        EXPECT_EQ(C->npol, absorb ? 3 : 2) << absorb;
+        EXPECT_EQ(first_order, absorb ? 2 : 0) << absorb;
+        // The product of the sections is unchanged.
+        for (const long double x : {0.3L, 1.0L, 3.0L}) {
+            const complexl sx(0.0L, x);
+            const complexl want = gsmp.section[1].evaluate(sx) * gsmp.section[2].evaluate(sx);
+            complexl got(1.0L, 0.0L);
+            for (int i = 1; i <= C->npol; ++i) got = got * C->section[i].evaluate(sx);
+            EXPECT_LT(abs(got - want), 1e-15L * abs(want)) << absorb;
+        }
+    }
+}
+
 TEST(CascadeSections, MirroredFirstOrderZerosJoinOnTheSecondOrderSection)
 {
     // (s + a) over a first-order and (s - a) over a second-order denominator: the zero pair
