@@ -17,6 +17,8 @@
 #include "active/stage_synthesis.h"
 #include "design/main_values.h"
 #include "approx/transfer_links.h"
+#include "approx/transfer_drivers.h"
+#include <ctime>
 #include <cstring>
 #include "active_controls_fixture.h"
 #include "approx/main_window_controls.h"
@@ -583,6 +585,26 @@ TEST(ActiveEntry, LeapFrogAlternateTopologyChoices)
         zeros = saved;
     }
     install_ladder_setup(nullptr);
+}
+
+std::time_t pinned_clock() { return 1797558429; }  // a fixed instant
+
+TEST(ActiveEntry, TimestampIsTheTwentyFourCharacterLocalTime)
+{
+    design_fixture fx(analog("butter3_lp"));
+    const transfer_clock_fn saved = transfer_clock;
+    transfer_clock = &pinned_clock;
+    auto a = std::make_unique<Actcir>();
+    ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 2), 1);
+    transfer_clock = saved;
+    // The C library's own form (C day and month names) of the same instant, without its newline.
+    const std::time_t t = pinned_clock();
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char want[32];
+    std::strftime(want, sizeof want, "%a %b %e %H:%M:%S %Y", &tm);
+    EXPECT_STREQ(a->timestamp, want);
+    EXPECT_EQ(std::strlen(a->timestamp), 24u);
 }
 
 TEST(ActiveEntry, GraphRangeEditLeavesTheCircuit)
