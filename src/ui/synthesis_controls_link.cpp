@@ -1,6 +1,5 @@
 #include "ui/synthesis_controls_link.h"
 
-#include "active/active_synthesis_controls.h"
 #include "circuit/lines/line_controls.h"
 #include "circuit/matching_controls.h"
 #include "platform/forms.h"
@@ -62,13 +61,6 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     line_controls() = line_window_hooks{set.Strip_Resis_Select, &fill_param_from_main_window,
                                         [] { Screen()->SetCursor(crHourGlass); },
                                         [] { Screen()->SetCursor(crDefault); }, set.ETVo_Select};
-
-    // The options the active synthesis reads when it runs.
-    install_active_synthesis_controls(active_synthesis_controls{
-        set.Afingain, set.Tcaps, set.TopCaps, set.FDNRhilo, set.LeapOpt, set.LeapMinOp, set.LeapAlt, set.Acompyes,
-        set.Acomp, set.HiLoStages, set.Anofirst, set.Anosecond, set.BTalt, set.NTeven, set.PosPart, set.ActType,
-        set.Again, set.Arcon, set.Sfingain, set.Lanalog, set.SHiLoStages, set.Snofirst, set.MinCap, set.SwDigital,
-        set.SwitchType, set.Sgain, set.Sccon});
 }
 
 void remove_synthesis_controls()
@@ -78,5 +70,4 @@ void remove_synthesis_controls()
     variant_controls = variant_control_links{};
     matching_controls() = matching_window_controls{};
     line_controls() = line_window_hooks{};
-    install_active_synthesis_controls(active_synthesis_controls{});
 }
