@@ -228,6 +228,15 @@ std::vector<pin_point> element_pins(const recorded_element& e) {
     return out;
 }
 
+bool point_on_wire(pin_point p, const recorded_wire& w) {
+    const std::int64_t x1 = std::min(w.x1, w.x2), x2 = std::max(w.x1, w.x2);
+    const std::int64_t y1 = std::min(w.y1, w.y2), y2 = std::max(w.y1, w.y2);
+    if (p.x < x1 || p.x > x2 || p.y < y1 || p.y > y2) return false;
+    // On the segment itself: the cross product of the two directions is zero.
+    const std::int64_t dx = std::int64_t(w.x2) - w.x1, dy = std::int64_t(w.y2) - w.y1;
+    return dx * (p.y - w.y1) - dy * (p.x - w.x1) == 0;
+}
+
 bool netlist_model_known(std::string_view model) {
     return two_pin_models.count(model) || one_pin_models.count(model) || model == "PRC";
 }
@@ -258,15 +267,6 @@ private:
     std::map<pin_point, int> ids_;
     std::vector<int> parent_;
 };
-
-bool inside(pin_point p, const recorded_wire& w) {
-    const std::int64_t x1 = std::min(w.x1, w.x2), x2 = std::max(w.x1, w.x2);
-    const std::int64_t y1 = std::min(w.y1, w.y2), y2 = std::max(w.y1, w.y2);
-    if (p.x < x1 || p.x > x2 || p.y < y1 || p.y > y2) return false;
-    // On the segment itself: the cross product of the two directions is zero.
-    const std::int64_t dx = std::int64_t(w.x2) - w.x1, dy = std::int64_t(w.y2) - w.y1;
-    return dx * (p.y - w.y1) - dy * (p.x - w.x1) == 0;
-}
 
 struct element_values {
     std::map<std::string, recorded_parameter_write> last;  // by parameter: the last value or text
@@ -337,7 +337,7 @@ private:
         for (const recorded_wire& w : s_.wires) {
             const int end = nodes_.point({w.x1, w.y1});
             for (const auto& [p, id] : all)
-                if (inside(p, w)) nodes_.join(id, end);
+                if (point_on_wire(p, w)) nodes_.join(id, end);
         }
         for (const recorded_element& e : s_.elements)
             if (e.enabled && e.model == "GND")

@@ -52,6 +52,9 @@ struct pin_point {
 // pin geometry.
 std::vector<pin_point> element_pins(const recorded_element& e);
 
+// Whether a point lies on a wire, its ends included.
+bool point_on_wire(pin_point p, const recorded_wire& w);
+
 // Whether the netlist knows how to write a model.
 bool netlist_model_known(std::string_view model);
 
