@@ -384,7 +384,7 @@ private:
         const std::string& m = e.model;
         if (m == "CAP" || m == "CAPQ" || m == "SRC" || m == "PRC") {
             const auto c = number(e, v, "C", 2);
-            if (!c) return;
+            if (!c) return comment(e, "without a value: not in the netlist");
             if (m == "CAP") {
                 out_.text += line_of('C', ab, number_text(*c));
             } else if (m == "CAPQ") {
@@ -394,7 +394,7 @@ private:
                     out_.text += line_of('R', ab, "R={" + number_text(*q) + "/(2*pi*hertz*" + number_text(*c) + ")}");
             } else {
                 const auto r = number(e, v, "R", 4);
-                if (!r) return;
+                if (!r) return comment(e, "without a value: not in the netlist");
                 if (m == "PRC") {
                     out_.text += line_of('C', ab, number_text(*c));
                     out_.text += line_of('R', ab, number_text(*r));
@@ -406,7 +406,7 @@ private:
             }
         } else if (m == "IND" || m == "INDQ" || m == "SRL" || m == "PRL") {
             const auto l = number(e, v, "L", 3);
-            if (!l) return;
+            if (!l) return comment(e, "without a value: not in the netlist");
             if (m == "IND") {
                 out_.text += line_of('L', ab, number_text(*l));
             } else if (m == "INDQ") {
@@ -421,7 +421,7 @@ private:
                 }
             } else {
                 const auto r = number(e, v, "R", 4);
-                if (!r) return;
+                if (!r) return comment(e, "without a value: not in the netlist");
                 if (m == "PRL") {
                     out_.text += line_of('L', ab, number_text(*l));
                     out_.text += line_of('R', ab, number_text(*r));
@@ -433,13 +433,13 @@ private:
             }
         } else if (m == "RES") {
             const auto r = number(e, v, "R", 4);
-            if (!r) return;
+            if (!r) return comment(e, "without a value: not in the netlist");
             if (*r == 0) out_.text += "* a short: " + ab + "\n";
             else out_.text += line_of('R', ab, number_text(*r));
         } else if (m == "RLGC_Tx") {
             const auto len = number(e, v, "Len", 6), l = number(e, v, "L", 3), r = number(e, v, "R", 4),
                        c = number(e, v, "C", 2), g = number(e, v, "G", 0);
-            if (!len || !l || !c) return;
+            if (!len || !l || !c) return comment(e, "without a value: not in the netlist");
             const std::string model = "LTRA" + std::to_string(++count_['O']);
             out_.text += "O" + std::to_string(count_['O']) + " " + a + " 0 " + b + " 0 " + model + "\n";
             out_.text += ".model " + model + " LTRA R=" + number_text(r.value_or(0)) + " L=" + number_text(*l) +
