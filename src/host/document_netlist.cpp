@@ -205,8 +205,10 @@ bool evaluate_expression(std::string_view text, const std::map<std::string, std:
 
 namespace {
 
-const std::set<std::string_view> two_pin_models = {"CAP", "IND", "RES", "CAPQ", "INDQ", "SRC",
-                                                    "SRL", "PRL", "RLGC_Tx"};
+const std::set<std::string_view> two_pin_models = {"CAP", "IND",  "RES",  "CAPQ",   "INDQ", "SRC",
+                                                    "PRL", "PLC",  "PLCQ", "PRLC", "RLGC_Tx"};
+// Models drawn longer than one symbol: as long as the group of symbols they stand for.
+const std::map<std::string_view, std::int64_t> long_models = {{"SLC", 1300}, {"SLCQ", 1300}, {"SRLC", 1800}, {"SRL", 1500}};
 const std::set<std::string_view> one_pin_models = {"PORT", "PORT_TN", "GND"};
 
 pin_point turn(pin_point p, const recorded_element& e) {
@@ -222,6 +224,7 @@ std::vector<pin_point> element_pins(const recorded_element& e) {
     std::vector<pin_point> local;
     if (one_pin_models.count(e.model)) local = {{0, 0}};
     else if (e.model == "PRC") local = {{0, 0}, {700, 0}};
+    else if (const auto it = long_models.find(e.model); it != long_models.end()) local = {{0, 0}, {it->second, 0}};
     else if (two_pin_models.count(e.model)) local = {{0, 0}, {1000, 0}};
     std::vector<pin_point> out;
     for (const pin_point& p : local) out.push_back(turn(p, e));
@@ -238,7 +241,7 @@ bool point_on_wire(pin_point p, const recorded_wire& w) {
 }
 
 bool netlist_model_known(std::string_view model) {
-    return two_pin_models.count(model) || one_pin_models.count(model) || model == "PRC";
+    return two_pin_models.count(model) || one_pin_models.count(model) || long_models.count(model) || model == "PRC";
 }
 
 // ---- the netlist -----------------------------------------------------------------------------
@@ -362,6 +365,46 @@ private:
         out_.text += "* " + e.name + " (" + e.model + ") " + why + "\n";
     }
 
+    // A two-terminal piece of a model, written between two nodes.
+    using piece = std::function<void(const std::string&, const std::string&)>;
+
+    piece resistor(double r) {
+        return [this, r](const std::string& a, const std::string& b) {
+            out_.text += line_of('R', a + " " + b, number_text(r));
+        };
+    }
+    // A capacitor with its Q as a parallel resistor Q/(wC).
+    piece capacitor(double c, std::optional<double> q) {
+        return [this, c, q](const std::string& a, const std::string& b) {
+            out_.text += line_of('C', a + " " + b, number_text(c));
+            if (q && *q != 0)
+                out_.text += line_of('R', a + " " + b, "R={" + number_text(*q) + "/(2*pi*hertz*" + number_text(c) + ")}");
+        };
+    }
+    // An inductor with its Q as a series resistor wL/Q.
+    piece inductor(double l, std::optional<double> q) {
+        return [this, l, q](const std::string& a, const std::string& b) {
+            if (!q || *q == 0) {
+                out_.text += line_of('L', a + " " + b, number_text(l));
+                return;
+            }
+            const std::string x = std::to_string(internal_node());
+            out_.text += line_of('L', a + " " + x, number_text(l));
+            out_.text += line_of('R', x + " " + b, "R={2*pi*hertz*" + number_text(l) + "/" + number_text(*q) + "}");
+        };
+    }
+    void series(const std::string& a, const std::string& b, const std::vector<piece>& pieces) {
+        std::string from = a;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const std::string to = i + 1 == pieces.size() ? b : std::to_string(internal_node());
+            pieces[i](from, to);
+            from = to;
+        }
+    }
+    void parallel(const std::string& a, const std::string& b, const std::vector<piece>& pieces) {
+        for (const piece& p : pieces) p(a, b);
+    }
+
     void write_element(const recorded_element& e, int& port_count) {
         if (!e.enabled) return comment(e, "disabled: not in the netlist");
         if (!netlist_model_known(e.model) || e.model == "PORT_TN") return comment(e, "not in the netlist");
@@ -373,77 +416,56 @@ private:
             const auto p = number(e, v, "P", 0);
             const auto z = number(e, v, "Z", 4);
             const int n = node(pins[0]);
-            const int number = p ? static_cast<int>(*p) : port_count;
+            const int number = p ? static_cast<int>(std::clamp(*p, -1e9, 1e9)) : port_count;
             out_.port_nodes[number] = n;
             ports_.push_back({number, n, z.value_or(50.0)});
             return;
         }
         const std::string a = std::to_string(node(pins[0])), b = std::to_string(node(pins[1]));
-        const std::string ab = a + " " + b;
-        out_.text += "* " + e.name + "\n";
         const std::string& m = e.model;
-        if (m == "CAP" || m == "CAPQ" || m == "SRC" || m == "PRC") {
-            const auto c = number(e, v, "C", 2);
-            if (!c) return comment(e, "without a value: not in the netlist");
-            if (m == "CAP") {
-                out_.text += line_of('C', ab, number_text(*c));
-            } else if (m == "CAPQ") {
-                out_.text += line_of('C', ab, number_text(*c));
-                const auto q = number(e, v, "Q", 0);
-                if (q && *q != 0)
-                    out_.text += line_of('R', ab, "R={" + number_text(*q) + "/(2*pi*hertz*" + number_text(*c) + ")}");
-            } else {
-                const auto r = number(e, v, "R", 4);
-                if (!r) return comment(e, "without a value: not in the netlist");
-                if (m == "PRC") {
-                    out_.text += line_of('C', ab, number_text(*c));
-                    out_.text += line_of('R', ab, number_text(*r));
-                } else {
-                    const std::string x = std::to_string(internal_node());
-                    out_.text += line_of('R', a + " " + x, number_text(*r));
-                    out_.text += line_of('C', x + " " + b, number_text(*c));
-                }
-            }
-        } else if (m == "IND" || m == "INDQ" || m == "SRL" || m == "PRL") {
-            const auto l = number(e, v, "L", 3);
-            if (!l) return comment(e, "without a value: not in the netlist");
-            if (m == "IND") {
-                out_.text += line_of('L', ab, number_text(*l));
-            } else if (m == "INDQ") {
-                const auto q = number(e, v, "Q", 0);
-                if (q && *q != 0) {
-                    const std::string x = std::to_string(internal_node());
-                    out_.text += line_of('L', a + " " + x, number_text(*l));
-                    out_.text += line_of('R', x + " " + b,
-                                         "R={2*pi*hertz*" + number_text(*l) + "/" + number_text(*q) + "}");
-                } else {
-                    out_.text += line_of('L', ab, number_text(*l));
-                }
-            } else {
-                const auto r = number(e, v, "R", 4);
-                if (!r) return comment(e, "without a value: not in the netlist");
-                if (m == "PRL") {
-                    out_.text += line_of('L', ab, number_text(*l));
-                    out_.text += line_of('R', ab, number_text(*r));
-                } else {
-                    const std::string x = std::to_string(internal_node());
-                    out_.text += line_of('L', a + " " + x, number_text(*l));
-                    out_.text += line_of('R', x + " " + b, number_text(*r));
-                }
-            }
-        } else if (m == "RES") {
-            const auto r = number(e, v, "R", 4);
-            if (!r) return comment(e, "without a value: not in the netlist");
-            if (*r == 0) out_.text += "* a short: " + ab + "\n";
-            else out_.text += line_of('R', ab, number_text(*r));
+        // The values a model needs; a missing one leaves the element out, as a comment.
+        const auto need = [&](const char* name, int unit) { return number(e, v, name, unit); };
+        const auto has = [&](const char* name) { return v.last.count(name) != 0; };
+        const auto q_of = [&](std::initializer_list<const char*> names) -> std::optional<double> {
+            for (const char* n : names)
+                if (has(n)) return need(n, 0);
+            return std::nullopt;
+        };
+        const bool uses_c = m.find('C') != std::string::npos && m != "RLGC_Tx";
+        const bool uses_l = (m.find('L') != std::string::npos && m != "RLGC_Tx") || m == "IND" || m == "INDQ";
+        const bool uses_r = m == "RES" || m == "SRC" || m == "PRC" || m == "SRL" || m == "PRL" || m == "SRLC" ||
+                            m == "PRLC";
+        std::optional<double> c, l, r;
+        if (m != "RLGC_Tx") {
+            if (uses_c && !(c = need("C", 2))) return comment(e, "without a value: not in the netlist");
+            if (uses_l && !(l = need("L", 3))) return comment(e, "without a value: not in the netlist");
+            if (uses_r && !(r = need("R", 4))) return comment(e, "without a value: not in the netlist");
+        }
+        out_.text += "* " + e.name + "\n";
+        if (m == "CAP") parallel(a, b, {capacitor(*c, std::nullopt)});
+        else if (m == "CAPQ") parallel(a, b, {capacitor(*c, q_of({"Q", "QC"}))});
+        else if (m == "SRC") series(a, b, {resistor(*r), capacitor(*c, std::nullopt)});
+        else if (m == "PRC") parallel(a, b, {capacitor(*c, std::nullopt), resistor(*r)});
+        else if (m == "IND") parallel(a, b, {inductor(*l, std::nullopt)});
+        else if (m == "INDQ") parallel(a, b, {inductor(*l, q_of({"Q", "QL"}))});
+        else if (m == "SRL") series(a, b, {inductor(*l, std::nullopt), resistor(*r)});
+        else if (m == "PRL") parallel(a, b, {inductor(*l, std::nullopt), resistor(*r)});
+        else if (m == "SLC") series(a, b, {capacitor(*c, std::nullopt), inductor(*l, std::nullopt)});
+        else if (m == "SLCQ") series(a, b, {capacitor(*c, q_of({"QC", "Q"})), inductor(*l, q_of({"QL"}))});
+        else if (m == "SRLC") series(a, b, {resistor(*r), inductor(*l, std::nullopt), capacitor(*c, std::nullopt)});
+        else if (m == "PLC") parallel(a, b, {inductor(*l, std::nullopt), capacitor(*c, std::nullopt)});
+        else if (m == "PLCQ") parallel(a, b, {inductor(*l, q_of({"QL", "Q"})), capacitor(*c, q_of({"QC"}))});
+        else if (m == "PRLC") parallel(a, b, {resistor(*r), inductor(*l, std::nullopt), capacitor(*c, std::nullopt)});
+        else if (m == "RES") {
+            if (*r == 0) out_.text += "* a short: " + a + " " + b + "\n";
+            else parallel(a, b, {resistor(*r)});
         } else if (m == "RLGC_Tx") {
-            const auto len = number(e, v, "Len", 6), l = number(e, v, "L", 3), r = number(e, v, "R", 4),
-                       c = number(e, v, "C", 2), g = number(e, v, "G", 0);
-            if (!len || !l || !c) return comment(e, "without a value: not in the netlist");
+            const auto len = need("Len", 6), ll = need("L", 3), rr = need("R", 4), cc = need("C", 2), g = need("G", 0);
+            if (!len || !ll || !cc) return comment(e, "without a value: not in the netlist");
             const std::string model = "LTRA" + std::to_string(++count_['O']);
             out_.text += "O" + std::to_string(count_['O']) + " " + a + " 0 " + b + " 0 " + model + "\n";
-            out_.text += ".model " + model + " LTRA R=" + number_text(r.value_or(0)) + " L=" + number_text(*l) +
-                         " G=" + number_text(g.value_or(0)) + " C=" + number_text(*c) + " LEN=" +
+            out_.text += ".model " + model + " LTRA R=" + number_text(rr.value_or(0)) + " L=" + number_text(*ll) +
+                         " G=" + number_text(g.value_or(0)) + " C=" + number_text(*cc) + " LEN=" +
                          number_text(*len) + "\n";
         }
     }

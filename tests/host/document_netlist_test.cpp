@@ -13,6 +13,8 @@
 #include "element_test_support.h"
 #include "host/document_netlist.h"
 #include "host/element_frame.h"
+#include "host/layout_measures.h"
+#include "circuit/element_models.h"
 #include "host/recording_host.h"
 #include "support/ladder_fixtures.h"
 #include "support/ngspice_run.h"
@@ -303,6 +305,61 @@ TEST_F(DocumentNetlist, RlgcLineAsLtra) {
         EXPECT_LE(std::abs(std::complex<double>(double(mine.re), double(mine.im)) - v), 1e-6) << f[i];
     }
 }
+
+}  // namespace
+}  // namespace calvera::host
+
+namespace calvera::host {
+namespace {
+
+// A lossy capacitor or inductor as element creation places it (the model, its companions and
+// their wires) between two 50-ohm ports, the second at the end of the part's symbol group.
+struct lossy_part {
+    int kind;
+    double q, rs, rp, par;
+};
+
+std::string describe(const lossy_part& p) {
+    return std::string(p.kind == 2 ? "capacitor" : "inductor") + (p.q != 0 ? " Q" : "") + (p.rs != 0 ? " Rs" : "") +
+           (p.rp != 0 ? " Rp" : "") + (p.par != 0 ? " parasitic" : "");
+}
+
+class LossyPart : public DocumentNetlist, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LossyPart, ImpedanceAgreesWithTheCircuitModel) {
+    const int kind = GetParam() < 16 ? 2 : 3, mask = GetParam() % 16;
+    const double value = kind == 2 ? 1e-9 : 10e-6;
+    const lossy_part part{kind, mask & 1 ? 30.0 : 0.0, mask & 2 ? 2.0 : 0.0, mask & 4 ? 5000.0 : 0.0,
+                          mask & 8 ? (kind == 2 ? 5e-9 : 20e-12) : 0.0};
+    const double w0 = 2 * M_PI * 1e6;
+    int extent = 0, span = 1000;
+    element_pin_offsets(static_cast<std::uint8_t>(kind), 1, part.q, part.rs, part.rp, part.par, extent, span);
+    const std::vector<double> f = {0.5e6, 1e6, 1.5e6};
+    const recorded_schematic s = placed({port(0, 0, 50),
+                                         make_request(kind, 0, 0, 1,
+                                                      {{1, w0}, {2, value}, {3, part.q}, {7, part.rs}, {8, part.rp},
+                                                       {11, 1}, {14, part.par}},
+                                                      design_),
+                                         port(span, 0, 50)},
+                                        {}, f);
+    const document_netlist n = write_document_netlist(s);
+    ASSERT_TRUE(n.commented.empty()) << describe(part) << "\n" << n.text << s.elements.size();
+    ASSERT_EQ(n.port_nodes.size(), 2u);
+    const fixtures::node_simulation sim = run(n);
+    ASSERT_EQ(sim.points.size(), f.size()) << sim.log << n.text;
+    for (const auto& p : sim.points) {
+        const long double w = 2 * fixtures::pi * p.f;
+        const complexl z = kind == 2 ? capacitor_impedance_at(value, part.q, part.rs, part.rp, part.par, w, false)
+                                     : inductor_impedance_at(value, part.q, part.rs, part.rp, part.par, w, false);
+        const std::complex<double> want(static_cast<double>(z.re), static_cast<double>(z.im));
+        const std::complex<double> got = 50.0 / p.v[1] - 100.0;
+        EXPECT_LE(std::abs(got - want), 1e-6 * std::abs(want))
+            << describe(part) << " at " << p.f << ": " << got << " instead of " << want << "\n"
+            << n.text << recorded_document{{s}}.text();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, LossyPart, ::testing::Range(0, 32));
 
 }  // namespace
 }  // namespace calvera::host
