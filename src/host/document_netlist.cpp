@@ -490,6 +490,9 @@ private:
         std::sort(f.begin(), f.end());
         if (f.empty())
             out_.text += "* no frequencies of its own: a sweep over 1 kHz to 1 GHz\n.ac dec 20 1000 1e9\n";
+        else if (f.size() == 2 && f.front() != f.back())
+            // ngspice 39 runs a linear sweep of two points as one point: the midpoint is added.
+            out_.text += ".ac lin 3 " + number_text(f.front()) + " " + number_text(f.back()) + "\n";
         else
             out_.text += ".ac lin " + std::to_string(f.size()) + " " + number_text(f.front()) + " " +
                          number_text(f.back()) + "\n";

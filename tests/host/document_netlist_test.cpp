@@ -363,3 +363,68 @@ INSTANTIATE_TEST_SUITE_P(Parts, LossyPart, ::testing::Range(0, 32));
 
 }  // namespace
 }  // namespace calvera::host
+
+namespace calvera::host {
+namespace {
+
+// The compound L-C branch (kind 5) in each orientation, with Q of either part and a branch
+// resistance, between two 50-ohm ports at the two ends of what element creation drew.
+class CompoundBranch : public DocumentNetlist, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CompoundBranch, ImpedanceAgreesWithTheClosedForm) {
+    const int code = GetParam() / 8, mask = GetParam() % 8;
+    const double c = 1e-9, l = 10e-6, qc = mask & 1 ? 30 : 0, ql = mask & 2 ? 40 : 0, r = mask & 4 ? 500 : 0;
+    // A swapped vertical branch with R is drawn as the one "PRLC" model, which carries C, L and
+    // R but no Q: its response is the branch's without the Q.
+    const bool q_dropped = code == 2 && r != 0;
+    const bool series = code == 0 || code == 3, vertical = code == 0 || code == 2;
+    const double w0 = 2 * M_PI * 1e6;
+    const recorded_schematic drawn = placed(
+        {make_request(5, 0, 0, code, {{1, w0}, {2, c}, {3, qc}, {4, l}, {5, ql}, {6, r}}, design_)});
+    // The two ends: the extreme points along the branch of every pin and wire end.
+    std::int64_t low = 0, high = 0;
+    const auto take = [&](std::int64_t x, std::int64_t y) {
+        const std::int64_t along = vertical ? y : x;
+        low = std::min(low, along);
+        high = std::max(high, along);
+    };
+    for (const auto& e : drawn.elements)
+        for (const pin_point& p : element_pins(e)) take(p.x, p.y);
+    for (const auto& w : drawn.wires) {
+        take(w.x1, w.y1);
+        take(w.x2, w.y2);
+    }
+    const auto at = [&](std::int64_t along) {
+        return vertical ? std::pair<std::int32_t, std::int32_t>{0, std::int32_t(along)}
+                        : std::pair<std::int32_t, std::int32_t>{std::int32_t(along), 0};
+    };
+    const std::vector<double> f = {0.5e6, 1e6, 1.5e6};
+    std::vector<element_request> requests = {port(at(low).first, at(low).second, 50),
+                                             make_request(5, 0, 0, code,
+                                                          {{1, w0}, {2, c}, {3, qc}, {4, l}, {5, ql}, {6, r}}, design_),
+                                             port(at(high).first, at(high).second, 50)};
+    const recorded_schematic s = placed(requests, {}, f);
+    const document_netlist n = write_document_netlist(s);
+    const std::string name = "code " + std::to_string(code) + " QC " + std::to_string(qc) + " QL " +
+                             std::to_string(ql) + " R " + std::to_string(r);
+    ASSERT_TRUE(n.commented.empty()) << name << "\n" << n.text;
+    const fixtures::node_simulation sim = run(n);
+    ASSERT_EQ(sim.points.size(), f.size()) << sim.log << n.text;
+    for (const auto& p : sim.points) {
+        const double w = 2 * M_PI * p.f;
+        std::complex<double> yc(0, w * c), zl(0, w * l);
+        if (qc != 0 && !q_dropped) yc += w * c / qc;
+        if (ql != 0 && !q_dropped) zl += w * l / ql;
+        const std::complex<double> want =
+            series ? 1.0 / yc + zl + r : 1.0 / (yc + 1.0 / zl + (r != 0 ? 1.0 / r : 0.0));
+        const std::complex<double> got = 50.0 / p.v[1] - 100.0;
+        EXPECT_LE(std::abs(got - want), 1e-6 * std::abs(want))
+            << name << " at " << p.f << ": " << got << " instead of " << want << "\n"
+            << n.text << recorded_document{{s}}.text();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CompoundBranch, ::testing::Range(0, 32));
+
+}  // namespace
+}  // namespace calvera::host
