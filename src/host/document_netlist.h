@@ -3,22 +3,25 @@
 //
 // Nodes come from the pins of the elements and the wires: pins that coincide, wire ends that
 // meet them and points that lie inside a wire are one node; a "GND" pin is node 0. Each element
-// has its pins in its own coordinates (a two-pin part from (0, 0) to (1000, 0), a "PRC" 700 long,
-// a port or ground one pin at its origin); the element's flip mirrors y, then its rotation turns
-// them (90 degrees takes (a, b) to (b, -a) on the schematic's y-down grid), then they move to
-// the element's position.
+// has its pins in its own coordinates: a two-pin part from (0, 0) to (1000, 0); "PRC" 700 long;
+// the models drawn as a group of symbols as long as the group ("SRL" 1500, "SLC" and "SLCQ"
+// 1300, "SRLC" 1800); a port or ground one pin at its origin. The element's flip mirrors y, then
+// its rotation turns the pins (90 degrees takes (a, b) to (b, -a) on the schematic's y-down
+// grid), then they move to the element's position.
 //
 // Parameter values are the last number or text written to them; a text is an expression over
 // the schematic's equations (+ - * /, unary minus, parentheses, max, min, abs, tan, pi and the
 // names of other equations), in display units, multiplied by the unit factor of its quantity.
 //
-// Models written: "CAP", "IND", "RES" (a 0-ohm one as a short, since ngspice would put about
-// 1 milliohm in its place), "CAPQ" and "INDQ" (the Q as a parallel resistor Q/(wC) of a capacitor
-// and a series resistor wL/Q of an inductor, through ngspice's `hertz`), "SRC", "PRC", "SRL",
-// "PRL", "PORT", "GND" and "RLGC_Tx" (as an LTRA line). Port 1 is a 1 V AC source behind its
-// resistance, the other ports are resistors to ground; one ".ac" runs over the schematic's
-// frequencies and one ".print" gives the port voltages. Every other model, and every disabled
-// element, becomes a comment line naming it. Numbers are written in the shortest text that
+// Models written, as the circuit analysis models them: "CAP", "IND", "RES" (a 0-ohm one as a
+// short, since ngspice would put about 1 milliohm in its place), "CAPQ" and "INDQ" (the Q as a
+// parallel resistor Q/(wC) of a capacitor and a series resistor wL/Q of an inductor, through
+// ngspice's `hertz`), "SRC", "PRC", "SRL", "PRL", the branch models "SLC", "SLCQ", "SRLC",
+// "PLC", "PLCQ", "PRLC", "PORT", "GND" and "RLGC_Tx" (as an LTRA line). Port 1 is a 1 V AC source
+// behind its resistance, the other ports are resistors to ground; one ".ac" runs over the
+// schematic's frequencies and one ".print" gives the port voltages. Every other model, every
+// disabled element and every element without a value it needs becomes a comment line naming
+// it. Numbers are written in the shortest text that
 // reads back to the same double, with "." whatever the locale.
 #include <array>
 #include <map>

@@ -211,13 +211,21 @@ recorded_schematic placed_ladder(const circuit& c, const param& design, const st
     for (int i = 1; i <= c.nele; ++i) {
         const int kind = c.typ[i] == circuit::capacitor ? 2 : 3;
         const double value = static_cast<double>(c.siz[i]);
+        const double rs = static_cast<double>(c.sizrs[i]), rp = static_cast<double>(c.sizrp[i]);
+        // Losses come with their companions; the part then spans its symbol group.
+        const auto part = [&](std::int32_t px, std::int32_t py, int code) {
+            return make_request(kind, px, py, code, {{2, value}, {7, rs}, {8, rp}, {11, 1}}, design);
+        };
+        int extent = 0, span = 1000;
+        element_pin_offsets(static_cast<std::uint8_t>(kind), c.ori[i] == circuit::series ? 1 : 0, c.sizq[i], rs, rp,
+                            0, extent, span);
         if (c.ori[i] == circuit::series) {
-            r.push_back(make_request(kind, x, 0, 1, {{2, value}}, design));
-            x += 1000;
+            r.push_back(part(x, 0, 1));
+            x += span;
         } else {
             wires.push_back({x, 0, x, 500});
-            r.push_back(make_request(kind, x, 500, 0, {{2, value}}, design));
-            r.push_back(make_request(8, x, 1500, 1, {}, design));
+            r.push_back(part(x, 500, 0));
+            r.push_back(make_request(8, x, 500 + span, 1, {}, design));
             // The next series part starts 1000 on, joined by a wire along the row.
             wires.push_back({x, 0, x + 1000, 0});
             x += 1000;
@@ -239,6 +247,16 @@ std::unique_ptr<circuit> butterworth3() {
 std::unique_ptr<circuit> butterworth5() {
     using namespace fixtures;
     return ladder(low_pass(butterworth_g(5), 50, 2 * pi * 1e6L, false), 'V', 50, 50, 2 * M_PI * 1e6);
+}
+std::unique_ptr<circuit> lossy3() {
+    using namespace fixtures;
+    std::vector<part> parts = low_pass(butterworth_g(3), 50, 2 * pi * 1e6L, true);
+    parts[0].rs = 0.5L;
+    parts[0].rp = 2e4L;
+    parts[1].rs = 0.25L;
+    parts[1].rp = 1e5L;
+    parts[2].rs = 1.5L;
+    return ladder(parts, 'V', 50, 50, 2 * M_PI * 1e6);
 }
 std::unique_ptr<circuit> chebyshev5() {
     using namespace fixtures;
@@ -270,7 +288,8 @@ TEST_P(PlacedLadder, RespondsInNgspiceAsTheAnalysis) {
 INSTANTIATE_TEST_SUITE_P(Ladders, PlacedLadder,
                          ::testing::Values(ladder_case{"butterworth3", butterworth3},
                                            ladder_case{"butterworth5", butterworth5},
-                                           ladder_case{"chebyshev5", chebyshev5}),
+                                           ladder_case{"chebyshev5", chebyshev5},
+                                           ladder_case{"lossy3", lossy3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DocumentNetlist, RlgcLineAsLtra) {
