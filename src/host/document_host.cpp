@@ -132,13 +132,25 @@ bool document_host::save() {
     return all_written;
 }
 
+void document_host::set_folder(std::string folder) {
+    if (folder == folder_) return;
+    folder_ = std::move(folder);
+    // The project of another folder: read at the next connection.
+    loaded_ = false;
+    last_text_.clear();
+}
+
 document_host* install_document_host(const std::string& documents_folder) {
     // Made once and kept to the end of the process, registered for as long: the host directory
-    // never outlives a host it names.
+    // never outlives a host it names. A later call moves it to the folder given.
     static document_host* the_host = nullptr;
-    if (the_host != nullptr) return the_host;
-    if (documents_folder.empty()) return nullptr;
-    the_host = new document_host(platform::join(platform::join(documents_folder, "Pellarin"), "Host"));
+    if (documents_folder.empty()) return the_host;
+    const std::string folder = platform::join(platform::join(documents_folder, "Pellarin"), "Host");
+    if (the_host != nullptr) {
+        the_host->set_folder(folder);
+        return the_host;
+    }
+    the_host = new document_host(folder);
     if (const std::optional<guid> id = parse_guid(host_class_id)) register_host(*id, the_host->factory());
     return the_host;
 }

@@ -53,6 +53,8 @@ public:
     bool save();
 
     const std::string& folder() const { return folder_; }
+    // Moves the host's files to another folder, whose project is read at the next connection.
+    void set_folder(std::string folder);
     recording_host& host() { return host_; }
 
 private:
@@ -67,7 +69,8 @@ private:
 };
 
 // The program's one document host in <documents>/Pellarin/Host, registered in the host
-// directory under host_class_id; made at the first call. Empty documents folder: none.
+// directory under host_class_id; made at the first call, moved to the folder of a later one.
+// An empty documents folder makes none and moves nothing.
 document_host* install_document_host(const std::string& documents_folder);
 
 }  // namespace calvera::host

@@ -203,6 +203,8 @@ TEST_F(DocumentHost, InstalledUnderTheHostClassId) {
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(install_document_host(scratch.path()), h);
     EXPECT_EQ(h->folder(), folder().string());
+    EXPECT_EQ(install_document_host(""), h);
+    EXPECT_EQ(h->folder(), folder().string());
     const ref<application> app = create_host_application(*parse_guid(host_class_id));
     EXPECT_TRUE(app);
 }
