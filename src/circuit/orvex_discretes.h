@@ -13,7 +13,11 @@
 // copied whole between legs; the export page cuts a longer name to 199 bytes at a UTF-8
 // character boundary, and every text built from it is a std::string.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 struct orvex_discretes {
@@ -101,3 +105,19 @@ struct orvex_discretes {
 };
 
 static_assert(std::is_trivially_copyable_v<orvex_discretes>);
+
+// Stores a schematic name: at most 199 bytes, cut before a UTF-8 character that would not fit
+// whole, the rest of the field cleared.
+inline void set_schematic_name(orvex_discretes& o, std::string_view name) {
+    std::size_t n = name.size() < sizeof o.schematic_name - 1 ? name.size() : sizeof o.schematic_name - 1;
+    if (n < name.size())
+        while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
+    std::memset(o.schematic_name, 0, sizeof o.schematic_name);
+    std::memcpy(o.schematic_name, name.data(), n);
+}
+
+// The schematic name as text; an empty name stands for "Pellarin Filter".
+inline std::string schematic_name_text(const orvex_discretes& o) {
+    const std::string name(o.schematic_name, strnlen(o.schematic_name, sizeof o.schematic_name));
+    return name.empty() ? std::string("Pellarin Filter") : name;
+}

@@ -320,6 +320,12 @@ TEST_F(StubChain, GroundedPairInModePlacesOnlyItsLine) {
     EXPECT_EQ(outside.pieces[5], "45 -1000 500 3 #4 1=7 2=-100000");
     EXPECT_EQ(outside.pieces[6], "45 2000 0 1 #4 1=7 2=-100000");
 
+    // The mode range is -399 to -300, both ends included.
+    for (const int mode : {-399, -300, -400, -299}) {
+        const bool inside = mode >= -399 && mode <= -300;
+        EXPECT_EQ(run_placement({segment(s, 0, 0, mode)}).pieces.size(), inside ? 1u : 7u) << mode;
+    }
+
     line_.orvex_discretes.physical_layout = 0;
     const placement ideal = run_placement({segment(s, 0, 0, -100)});
     EXPECT_EQ(strings(ideal.pieces.begin() + 1, ideal.pieces.end()), (strings{"8 0 500 0 #4", "8 1000 0 2 #4"}));
