@@ -17,6 +17,9 @@
 namespace calvera::host {
 namespace {
 
+// The largest project file read; a larger one is refused as not reading.
+constexpr std::uintmax_t largest_project_file = 64u << 20;
+
 // The file's bytes; none when it does not exist or cannot be read.
 std::optional<std::string> read_file(const std::string& path) {
     std::error_code ec;
@@ -65,6 +68,12 @@ document_host::~document_host() {
 
 bool document_host::load_if_changed() {
     const std::string path = platform::join(folder_, project_file_name);
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > largest_project_file) {
+        show_notice("ERROR!", "Host Document Not Read", path + " line 1: the file is larger than 64 MiB");
+        return false;
+    }
     const std::optional<std::string> text = read_file(path);
     if (!text) {
         // No file yet: the project starts empty (or stays as it is).

@@ -11,8 +11,8 @@
 // The folder is <documents>/Pellarin/Host. The project is read from project.host.txt at the
 // first connection of a run, and read again before a piece of work when the file on disk is no
 // longer what the host last wrote or read, so that a user can edit a tuned value and import it.
-// A file that does not read shows "ERROR!" / "Host Document Not Read" / file and line; no host
-// is connected then and the file is left untouched.
+// A file that does not read (or is larger than 64 MiB) shows "ERROR!" / "Host Document Not
+// Read" / file and line; no host is connected then and the file is left untouched.
 //
 // Both files are written through the safe writer when the last handle of a piece of work is
 // released. A failed write shows "ERROR!" / "Host Document Not Saved" / the reason. Before a

@@ -159,6 +159,21 @@ TEST_F(DocumentHost, FileThatDoesNotReadConnectsNoHostAndStays) {
     EXPECT_EQ(read_all(folder() / project_file_name), bad);
 }
 
+TEST_F(DocumentHost, OversizedFileIsNotRead) {
+    fs::create_directories(folder());
+    {
+        std::ofstream out(folder() / project_file_name, std::ios::binary);
+        out << document_format_line << "\n";
+    }
+    fs::resize_file(folder() / project_file_name, (64u << 20) + 1);
+    document_host h(folder().string());
+    EXPECT_FALSE(h.connect());
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].line1, "Host Document Not Read");
+    EXPECT_EQ(notices.notices[0].line2, (folder() / project_file_name).string() + " line 1: the file is larger than 64 MiB");
+    EXPECT_EQ(fs::file_size(folder() / project_file_name), (64u << 20) + 1);
+}
+
 TEST_F(DocumentHost, FailedWriteIsTold) {
     // The folder's place is taken by a file: nothing can be written there.
     fs::create_directories(folder().parent_path());
