@@ -105,6 +105,8 @@ application_factory document_host::factory() {
 }
 
 bool document_host::save() {
+    // The call log is for tests of the recording host; kept for a whole run it would only grow.
+    host_.clear_calls();
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     const recorded_document document = host_.document();
