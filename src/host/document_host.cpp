@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 
 #include "host/document_checks.h"
@@ -58,7 +59,16 @@ std::string safe_file_name(std::string_view name) {
 
 document_host::document_host(std::string folder)
     : folder_(std::move(folder)), self_(std::make_shared<document_host*>(this)) {
-    host_.on_idle([this] { save(); });
+    // Runs while a handle is released, inside a destructor: nothing may leave it.
+    host_.on_idle([this] {
+        try {
+            save();
+        } catch (const std::exception& e) {
+            show_notice("ERROR!", "Host Document Not Saved", e.what());
+        } catch (...) {
+            show_notice("ERROR!", "Host Document Not Saved", "an unexpected failure");
+        }
+    });
 }
 
 document_host::~document_host() {
