@@ -325,7 +325,6 @@ private:
             for (const pin_point& p : element_pins(e)) nodes_.point(p);
             if (e.model == "RES") {
                 const element_values v = values_of(e);
-                std::vector<std::string> ignored;
                 const auto it = v.last.find("R");
                 double r = 1;
                 if (it != v.last.end() && it->second.operation == "value" && read_number(it->second.value, r) &&
