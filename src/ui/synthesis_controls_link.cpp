@@ -6,7 +6,10 @@
 #include "platform/forms.h"
 #include "synth/passive_rules.h"
 #include "synth/synthesis_controls.h"
+#include "synth/termination_search.h"
+#include "synth/variant_screening.h"
 #include "synth/variant_synthesis.h"
+#include "ui/main_state.h"
 #include "ui/main_window.h"
 #include "ui/param_from_main.h"
 #include "ui/permanent_forms.h"
@@ -49,6 +52,23 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     // The rule stages of "Synthesize Filter".
     passive_stages.rules = passive_rule_stage;
     passive_stages.side_rules = passive_side_rule_stage;
+    // Its synthesis runs with the termination-resistance search, the variant completion after a
+    // search and the screening of the variants.
+    passive_command_control_links p{set.SetSource, set.Equal, set.EvenOrder, set.MinInd, set.ETGroundSide};
+    p.set_box_quietly = [](TCheckBox* box, bool checked) {
+        if (box->Checked() == checked) return;
+        byte_guard quiet(controls_updating, std::uint8_t{1});
+        box->SetChecked(checked);
+    };
+    p.clear_lumped_results = [] {
+        if (Main == nullptr) return;
+        Main->ClearLumpedFrequencyResults();
+        Main->ClearLumpedTimeResults();
+    };
+    passive_command_controls = p;
+    passive_stages.synthesis_runs = passive_synthesis_runs;
+    passive_stages.complete_variants = finish_variant_set;
+    passive_stages.screen_variants = screen_passive_variants;
 
     variant_control_links v;
     v.CapGround = set.CapGround;
@@ -73,6 +93,10 @@ void remove_synthesis_controls()
     synthesis_controls = synthesis_control_links{};
     passive_stages.rules = nullptr;
     passive_stages.side_rules = nullptr;
+    passive_stages.synthesis_runs = nullptr;
+    passive_stages.complete_variants = nullptr;
+    passive_stages.screen_variants = nullptr;
+    passive_command_controls = passive_command_control_links{};
     variant_controls = variant_control_links{};
     matching_controls() = matching_window_controls{};
     line_controls() = line_window_hooks{};

@@ -143,6 +143,9 @@ struct tseg {
     // to design files.
     long double lostubLo, lostubCo, lostubZo, lostubVo, lostubsqere;
     long double lostubAco, lostubAdo, lostubAro, lostubAo;
+    // The element number of the segment's last placement in the host; not written to design
+    // files.
+    std::int32_t host_element_number;
 
     tseg() { clear(); }
     void clear();
@@ -206,6 +209,8 @@ struct tstub {
     std::int32_t stubishape;   // 0 straight, 1 delta, 2 radial
     flag stublfixz;
     std::int32_t spare_int3[2];
+    // The element number of the stub's last placement in the host; not written to design files.
+    std::int32_t host_element_number;
 
     tstub() { clear(); }
     void clear();
