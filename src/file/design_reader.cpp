@@ -103,7 +103,7 @@ enum class rule : std::uint8_t {
     stopband, lpasslossin, norderhi, mag_grid0, mag_grid1,
     implementation, dig_type, zero_totals_order, zero_totals_seq,
     zerosor, zerossor, zeros_re, zeros_im, zerosraw_re, zerosraw_im, zeross_re, zeross_im, iseq,
-    frez, limit_min, limit_max, division,
+    frez, limit_min, limit_max, division, division_x,
     zgrid, ztgrid, zmode, termination_grid,
     units,
     line_value, tcomb, topology_text, topology_index, dielectric_select, phys_type, hair_tune,
@@ -143,7 +143,7 @@ constexpr entry indexed(std::string_view key, rule how, int argument = 0, std::s
 
 // Geometry tables: argument = kind (0 lumped, 1 distributed, 2 active) * 4 + field (height,
 // width, top, left).
-// Frozen graph kinds: argument 0 rofreq, 1 freq, 2 time, 3 plane, 4 planez, 5 zin.
+// Frozen graph kinds: argument the graph kind (data::frequency …).
 // Zero lists: argument unused. Termination grids: argument 0 … 3.
 
 // The header keys, tried for every line before the prefix test.
@@ -246,18 +246,20 @@ const entry main_entries[] = {
     indexed("zerossco", rule::zeross_re), indexed("zerosscoim", rule::zeross_im),
     indexed("iseq", rule::iseq),
     // Frozen graph limits.
-    special("rofreqfrez", rule::frez, 0), special("freqfrez", rule::frez, 1), special("timefrez", rule::frez, 2),
-    special("planefrez", rule::frez, 3), special("planezfrez", rule::frez, 4), special("zinfrez", rule::frez, 5),
-    indexed("rofreqmin", rule::limit_min, 0), indexed("rofreqmax", rule::limit_max, 0),
-    indexed("freqmin", rule::limit_min, 1), indexed("freqmax", rule::limit_max, 1),
-    indexed("timemin", rule::limit_min, 2), indexed("timemax", rule::limit_max, 2),
-    indexed("planemin", rule::limit_min, 3), indexed("planemax", rule::limit_max, 3),
-    indexed("planezmin", rule::limit_min, 4), indexed("planezmax", rule::limit_max, 4),
-    indexed("zinmin", rule::limit_min, 5), indexed("zinmax", rule::limit_max, 5),
-    special("rofreqdiv", rule::division, 0), special("freqdiv", rule::division, 1),
-    special("timediv", rule::division, 2), special("planediv", rule::division, 3),
-    special("planedivx", rule::division, 6), special("planezdiv", rule::division, 4),
-    special("planezdivx", rule::division, 7), special("zindiv", rule::division, 5),
+    special("rofreqfrez", rule::frez, data::reflection), special("freqfrez", rule::frez, data::frequency),
+    special("timefrez", rule::frez, data::time), special("planefrez", rule::frez, data::s_plane),
+    special("planezfrez", rule::frez, data::z_plane), special("zinfrez", rule::frez, data::input_impedance),
+    indexed("rofreqmin", rule::limit_min, data::reflection), indexed("rofreqmax", rule::limit_max, data::reflection),
+    indexed("freqmin", rule::limit_min, data::frequency), indexed("freqmax", rule::limit_max, data::frequency),
+    indexed("timemin", rule::limit_min, data::time), indexed("timemax", rule::limit_max, data::time),
+    indexed("planemin", rule::limit_min, data::s_plane), indexed("planemax", rule::limit_max, data::s_plane),
+    indexed("planezmin", rule::limit_min, data::z_plane), indexed("planezmax", rule::limit_max, data::z_plane),
+    indexed("zinmin", rule::limit_min, data::input_impedance),
+    indexed("zinmax", rule::limit_max, data::input_impedance),
+    special("rofreqdiv", rule::division, data::reflection), special("freqdiv", rule::division, data::frequency),
+    special("timediv", rule::division, data::time), special("planediv", rule::division, data::s_plane),
+    special("planedivx", rule::division_x, data::s_plane), special("planezdiv", rule::division, data::z_plane),
+    special("planezdivx", rule::division_x, data::z_plane), special("zindiv", rule::division, data::input_impedance),
     // Matching panel.
     check("Type1", "Type1"), check("Type2", "Type2"), check("PsZautofil", "PsZautofil"), text("ZTerm", "ZTerm"),
     index("Zstubend", "Zstubend"), index("Nele", "Nele"), index("Zdef", "Zdef"), index("Xdef", "Xdef"),
@@ -410,21 +412,11 @@ long double& line_value(int which) {
     return *values[which];
 }
 
-struct frozen_set {
-    std::uint8_t* flag;
-    double* min;
-    double* max;
-    int* div;
-};
-frozen_set frozen(int kind) {
-    switch (kind) {
-        case 0: return {&rofreqfrez, rofreqmin, rofreqmax, &rofreqdiv};
-        case 1: return {&freqfrez, freqmin, freqmax, &freqdiv};
-        case 2: return {&timefrez, timemin, timemax, &timediv};
-        case 3: return {&planefrez, planemin, planemax, &planediv};
-        case 4: return {&planezfrez, planezmin, planezmax, &planezdiv};
-        default: return {&zinfrez, zinmin, zinmax, &zindiv};
-    }
+// The frozen set of a graph kind (every kind of the table has one).
+frozen_limits frozen(int kind) {
+    frozen_limits set{};
+    frozen_limits_of(kind, set);
+    return set;
 }
 
 saved_geometry* geometry(design_read_state& s, int kind, int slot) {
@@ -604,15 +596,8 @@ void apply_special(const entry& e, int i, std::string_view v, design_reader_sink
         case rule::limit_max:
             if (i >= 0 && i < data::axes) frozen(e.argument).max[i] = parse_real(v);
             break;
-        case rule::division:
-            if (e.argument == 6) {
-                planedivx = parse_int(v);
-            } else if (e.argument == 7) {
-                planezdivx = parse_int(v);
-            } else {
-                *frozen(e.argument).div = parse_int(v);
-            }
-            break;
+        case rule::division: *frozen(e.argument).div = parse_int(v); break;
+        case rule::division_x: *frozen(e.argument).divx = parse_int(v); break;
         case rule::zgrid: grid_cell(sink, "Zgrid", s.zgrid_clear_pending, i, v); break;
         case rule::ztgrid: grid_cell(sink, "ZTgrid", s.ztgrid_clear_pending, i, v); break;
         case rule::termination_grid:
