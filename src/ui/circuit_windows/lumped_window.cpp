@@ -11,6 +11,7 @@
 #include "design/specification.h"
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
+#include "paint/formula_painter.h"
 #include "paint/graphics_form.h"
 #include "paint/lumped_painter.h"
 #include "paint/rubber_band.h"
@@ -137,6 +138,7 @@ TCirDraw::TCirDraw(TComponent* owner) : TForm(owner), base_(std::make_unique<cir
 
     ExportFil = make_combo(this, "ExportFil", "Export", "Export the Schematic", 100);
     Tune = make_combo(this, "Tune", "", "Standard Part Tuning", 100);
+    Tune->SetVisible(false);
     PartsSel = make_combo(this, "PartsSel", "Caps Select", "Standard Capacitor Values", 90);
     IndSel = make_combo(this, "IndSel", "Inds Select", "Standard Inductor Values", 90);
     AmpEqu = make_combo(this, "AmpEqu", "Amplitude Equalization", "Amplitude Equalization", 150);
@@ -233,8 +235,7 @@ TCirDraw::TCirDraw(TComponent* owner) : TForm(owner), base_(std::make_unique<cir
     ScrollBar = new TScrollBar(this);
     ScrollBar->SetName("ScrollBar");
     ScrollBar->SetParent(this);
-    ScrollBar->SetAlign(alBottom);
-    ScrollBar->SetHeight(16);
+    ScrollBar->SetBounds(0, 500, 880, 16);
 
     // Controls whose commands have not been built are shown disabled rather than doing nothing.
     for (TControl* c : std::initializer_list<TControl*>{Frequency, Time, Impedance, Zout, Sparam, Reflect, Roout, Sfil,
@@ -392,15 +393,16 @@ void TCirDraw::set_up() {
                                               &cir_def2b[slot]});
         base_record().number_parts();
         for (int r = 0; r < role_count; ++r) record(rules::view_plain, r).number_parts();
-        // The coupled-resonator views from the variant tables of the slot; a cleared source
-        // record is not built until the view is used.
+        // The coupled-resonator views from the variant tables of the slot. A view whose six
+        // source records hold no circuit (no elements, not valid) is left unbuilt until it is
+        // used, and then starts cleared.
         static const circuit cleared;
         for (const variant_view& vv : variant_views) {
             std::array<const circuit*, role_count> source{};
             bool any = false;
             for (int r = 0; r < role_count; ++r) {
                 const circuit& c = design_objects().variant_tables[vv.variant][r][slot];
-                if (c.nele > 0 || !(c == cleared)) {
+                if (c.nele > 0 || c.val) {
                     source[r] = &c;
                     any = true;
                 }
@@ -666,6 +668,8 @@ void TCirDraw::paint_window() {
     ApplyHints(hints_enabled != 0);
 
     if (VanterPainting) return;
+    // The painter keeps the title and the summary below the window's button strip.
+    formula_env().strip_height = standard_height();
     {
         // The painter tests the same guard byte: it is given back for the drawing.
         byte_guard free(drawbusy, std::uint8_t{0});
@@ -739,6 +743,7 @@ void TCirDraw::resize_window() {
     Dispq->SetTop(q_top);
     Dispr->SetTop(q_top);
     layout_text_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight());
+    ScrollBar->SetBounds(0, ClientHeight() - ScrollBar->Height(), cw, ScrollBar->Height());
     follow_child_window_state(this, LastWindowState);
 }
 
