@@ -5,7 +5,9 @@
 #include "platform/forms.h"
 #include "synth/passive_rules.h"
 #include "synth/synthesis_controls.h"
+#include "synth/passive_run.h"
 #include "synth/variant_synthesis.h"
+#include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_window.h"
 #include "ui/param_from_main.h"
 #include "ui/permanent_forms.h"
@@ -47,6 +49,7 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     synthesis_controls = c;
     // The rule stage of "Synthesize Filter".
     passive_stages.rules = passive_rule_stage;
+    passive_windows.show_results = show_lumped_results;
 
     variant_control_links v;
     v.CapGround = set.CapGround;
@@ -67,6 +70,7 @@ void remove_synthesis_controls()
 {
     synthesis_controls = synthesis_control_links{};
     passive_stages.rules = nullptr;
+    passive_windows.show_results = nullptr;
     variant_controls = variant_control_links{};
     matching_controls() = matching_window_controls{};
     line_controls() = line_window_hooks{};

@@ -19,6 +19,7 @@
 #include "paint/graphics_form.h"
 #include "platform/qt_mirror.h"
 #include "synth/ladder_synthesis_support.h"
+#include "synth/passive_run.h"
 #include "synth/variant_synthesis.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_state.h"
@@ -303,7 +304,9 @@ TEST_F(LumpedWindowTest, TheViewBoxesChooseTheRecords) {
     ASSERT_NO_FATAL_FAILURE(butterworth());
     TCirDraw* w = open();
     ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->Balance->Visible());   // the run built no balanced form
     EXPECT_FALSE(w->Balance2->Visible());  // a plain ladder has no second balanced form
+    w->Balance->SetVisible(true);
     // Balanced records beside the ladder, with a coupling that starts at a shunt position.
     int shunt = 1;
     while (w->record(view::view_plain, 0).ori[shunt] != circuit::shunt) ++shunt;
@@ -395,6 +398,24 @@ TEST_F(LumpedWindowTest, ClosingHidesTheWindowAndTheNextResultReusesIt) {
     EXPECT_EQ(open(), w);
     EXPECT_TRUE(w->Visible());
     EXPECT_EQ(w->Caption(), "Lumped Filter 1");
+}
+
+TEST_F(LumpedWindowTest, TheRunShowsItsFoundVariantsLowestFirst) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* old = open(3, 1);  // a window left from an earlier design
+    ASSERT_NE(old, nullptr);
+    ASSERT_GT(cir[2].nele, 0);
+    passive_run run;
+    run.add_found(2);
+    run.add_found(1);
+    show_lumped_results(run);
+    ASSERT_NE(Main->CirDrawWindows[1].get(), nullptr);
+    ASSERT_NE(Main->CirDrawWindows[2].get(), nullptr);
+    EXPECT_EQ(Main->CirDrawWindows[3].get(), nullptr);
+    EXPECT_EQ(Main->CirDrawWindows[1]->record(view::view_plain, 0).siz[1], cir[1].siz[1]);
+    EXPECT_EQ(Main->CirDrawWindows[2]->record(view::view_plain, 0).siz[1], cir[2].siz[1]);
+    EXPECT_EQ(Main->CirDrawWindows[2]->Caption(), "Lumped Filter 2");
+    EXPECT_FALSE(filling_result_windows);
 }
 
 TEST_F(LumpedWindowTest, PicturesOfTheWindow) {

@@ -170,3 +170,9 @@ inline bool lumped_window_slot_ok(int n) { return n >= 0 && n <= 8; }
 // notice (null). The result display of "Synthesize Filter" and the design-file reader open
 // windows through this.
 TCirDraw* open_lumped_window(int window_number, int source_slot);
+
+// The result display of a lumped "Synthesize Filter" run until the command's own window stage
+// takes over: the found variants, lowest slot in "Lumped Filter 1", each through
+// open_lumped_window; windows numbered past the found ones are released.
+class passive_run;
+void show_lumped_results(const passive_run& run);
