@@ -8,7 +8,9 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -416,6 +418,26 @@ TEST_F(LumpedWindowTest, TheRunShowsItsFoundVariantsLowestFirst) {
     EXPECT_EQ(Main->CirDrawWindows[2]->record(view::view_plain, 0).siz[1], cir[2].siz[1]);
     EXPECT_EQ(Main->CirDrawWindows[2]->Caption(), "Lumped Filter 2");
     EXPECT_FALSE(filling_result_windows);
+}
+
+TEST_F(LumpedWindowTest, EmbeddedTheWindowIsAChildAndClosingHidesIt) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    Main->EmbeddedWindows1Click(nullptr);
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->FormStyle(), fsMDIChild);
+    EXPECT_TRUE(w->Visible());
+    const std::vector<TCustomForm*> listed = Main->VisibleResultWindows();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), w), listed.end());
+    w->Close();
+    Application()->ProcessMessages();
+    EXPECT_FALSE(w->Visible());
+    EXPECT_EQ(Main->CirDrawWindows[1].get(), w);
+    EXPECT_EQ(open(), w);
+    EXPECT_TRUE(w->Visible());
+    Main->FloatingWindows1Click(nullptr);
+    EXPECT_NE(w->FormStyle(), fsMDIChild);
+    EXPECT_TRUE(w->Visible());
 }
 
 TEST_F(LumpedWindowTest, PicturesOfTheWindow) {

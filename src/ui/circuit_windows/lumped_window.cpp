@@ -90,6 +90,16 @@ TComboBox* make_combo(TForm* form, const char* name, const char* text, const cha
 
 bool shown(const TControl* c) { return c != nullptr && c->Visible(); }
 
+// The netlist panel reaches 25 pixels above the window's bottom; its memo leaves one and a half
+// button heights under it for the four buttons, a quarter button height below the memo.
+void layout_net_box(TGroupBox* box, TMemo* memo, TButton* print, TButton* copy, TButton* save, TButton* close,
+                    int client_height) {
+    box->SetHeight(std::max(0, client_height - box->Top() - 25));
+    memo->SetHeight(std::max(0, box->Height() - memo->Top() - (3 * print->Height()) / 2));
+    const int top = memo->Top() + memo->Height() + print->Height() / 4;
+    for (TButton* b : {print, copy, save, close}) b->SetTop(top);
+}
+
 int right_of(const TControl* c) { return c->Left() + c->Width(); }
 int bottom_of(const TControl* c) { return c->Top() + c->Height(); }
 
@@ -512,7 +522,7 @@ void TCirDraw::FormShow(TObject*) {
     clear_selection_flags();
     if (Zoom->CanFocus()) Zoom->SetFocus();
     ScrollBar->SetPosition(0);
-    layout_text_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight());
+    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight());
     PartsSel->SetVisible(true);
     IndSel->SetVisible(true);
     ApplyHints(hints_enabled != 0);
@@ -743,7 +753,7 @@ void TCirDraw::resize_window() {
         ResBox->Visible() ? bottom_of(ResBox) : std::max(PartsSel->Top(), IndSel->Top()) + PartsSel->Height();
     Dispq->SetTop(q_top);
     Dispr->SetTop(q_top);
-    layout_text_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight());
+    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight());
     ScrollBar->SetBounds(0, ClientHeight() - ScrollBar->Height(), cw, ScrollBar->Height());
     follow_child_window_state(this, LastWindowState);
 }
