@@ -346,6 +346,60 @@ TEST_F(LumpedWindowTest, TheViewBoxesChooseTheRecords) {
     EXPECT_EQ(w->Working, &w->record(view::view_plain, 4));
 }
 
+TEST_F(LumpedWindowTest, TubularViewsFollowTheTubeList) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    w->Tubular->SetVisible(true);
+    w->Tubular->SetChecked(true);
+    w->TubeType->SetItemIndex(1);
+    EXPECT_EQ(w->Working, &w->record(view::view_tubaltC, 0));
+    w->record(view::view_plain, 0).lcrosstub = 1;  // the two-item list: item 1 is "Shunt Outer L"
+    w->Repaint();
+    EXPECT_EQ(w->Working, &w->record(view::view_tubaltP, 0));
+    EXPECT_EQ(w->Original, &w->record(view::view_tubaltP, 1));
+    // An empty view: the painter gets a record without elements and F(S) hides.
+    EXPECT_EQ(w->Working->nele, 0);
+    EXPECT_FALSE(w->Sfil->Visible());
+}
+
+TEST_F(LumpedWindowTest, ThePanelsPaintLaysOutWithoutDrawing) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    circuit& working = w->record(view::view_plain, 0);
+    working.fsiz = -1;
+    working.altcir = 1;
+    w->VanterPainting = 1;
+    w->Repaint();
+    w->VanterPainting = 0;
+    EXPECT_TRUE(w->ResDef1->Visible());  // laid out
+    EXPECT_EQ(working.fsiz, -1);          // not drawn
+    w->Repaint();
+    EXPECT_NE(working.fsiz, -1);
+    EXPECT_EQ(w->Original->fsiz, working.fsiz);
+    EXPECT_EQ(w->base_record().fsiz, working.fsiz);
+}
+
+TEST_F(LumpedWindowTest, ActivatingAFrozenWindowMarksItsResponseWindowsStale) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* graph = new TFreqGraf(Main);
+    w->FreqGraph = graph;
+    graph->current().val = 1;
+    graph->base().val = 1;
+    w->FormActivate(w);
+    EXPECT_EQ(graph->current().val, 1);
+    w->Frozen = 1;
+    w->FormActivate(w);
+    EXPECT_EQ(graph->current().val, 0);
+    EXPECT_EQ(graph->base().val, 0);
+    delete graph;
+    EXPECT_EQ(w->FreqGraph.get(), nullptr);
+    w->FormActivate(w);  // a released window is simply gone
+}
+
 TEST_F(LumpedWindowTest, SParameterPlaceGoesToTheReflectionButtons) {
     ASSERT_NO_FATAL_FAILURE(butterworth());
     TCirDraw* w = open();
