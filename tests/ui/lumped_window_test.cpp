@@ -480,6 +480,13 @@ TEST_F(LumpedWindowTest, EmbeddedTheWindowIsAChildAndClosingHidesIt) {
     TCirDraw* w = open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->FormStyle(), fsMDIChild);
+    // A new result for the open window while the main window is maximised: it stays a child.
+    Main->SetWindowState(wsMaximized);
+    new_window_number = 1;
+    source_circuit_slot = 1;
+    w->FormCreate(w);
+    Main->SetWindowState(wsNormal);
+    EXPECT_EQ(w->FormStyle(), fsMDIChild);
     EXPECT_TRUE(w->Visible());
     const std::vector<TCustomForm*> listed = Main->VisibleResultWindows();
     EXPECT_NE(std::find(listed.begin(), listed.end(), w), listed.end());

@@ -390,7 +390,8 @@ void TCirDraw::set_up() {
     Working = nullptr;
     Original = nullptr;
     ViewInit = cir_tf_init[n];
-    if (Main != nullptr && Main->WindowState() == wsMaximized) SetFormStyle(fsStayOnTop);
+    // A free-standing window stays above a maximised main window; an embedded one is its child.
+    if (Main != nullptr && Main->WindowState() == wsMaximized && !embedded_windows) SetFormStyle(fsStayOnTop);
     SelectCircuitView();
     PagePlacement = {-10000, -10000, -10000, -10000};
     Exported = 0;
