@@ -8,7 +8,6 @@
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/options_file.h"
-#include "design/specification.h"
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
 #include "paint/formula_painter.h"
