@@ -1,0 +1,492 @@
+// The distributed realisation of lumped ladders: Richards' stubs against the element reactances,
+// series inductors as lines converging on the lumped response, resonator stubs, the position
+// clean-up, physical dimensions on microstrip and stripline, capacity refusals, and the
+// balanced copy and collapse of marked positions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "circuit/circuit.h"
+#include "circuit/lines/line_controls.h"
+#include "circuit/lines/line_state.h"
+#include "circuit/lines/realisation.h"
+#include "numeric/notice.h"
+#include "substrate_fixture.h"
+#include "synth/ladder_fixtures.h"
+
+constexpr long double wc_default = 1.0L;
+
+namespace {
+
+constexpr long double c0 = 299792458.0L;
+constexpr long double wc = 1.0L;   // cut-off, rad/s
+
+// A low-pass ladder from prototype values g1..gn between 1 ohm terminations (shunt C first),
+// cut-off wc.
+std::unique_ptr<circuit> lowpass(const std::vector<long double>& g, long double wc = ::wc_default)
+{
+    auto c = std::make_unique<circuit>();
+    const int n = static_cast<int>(g.size()) - 2;
+    c->rg = 1.0L;
+    c->rl = n % 2 == 1 ? 1.0L : 1.0L / g[n + 1];
+    c->src = 'V';
+    c->nores = 1;
+    c->val = 1;
+    c->param.cutfr = static_cast<double>(wc);
+    c->param.itype = 2;
+    c->param.lopas = 1;
+    c->param.norder = n;
+    for (int k = 1; k <= n; ++k) {
+        const bool series = k % 2 == 0;
+        c->typ[k] = series ? circuit::inductor : circuit::capacitor;
+        c->ori[k] = series ? circuit::series : circuit::shunt;
+        c->siz[k] = g[k] / wc;
+        c->wo[k] = wc;
+    }
+    c->nele = n;
+    return c;
+}
+
+struct line_defaults {
+    long double load = 1.0L, velocity = c0, percent = 100.0L, spacing = 0.0L;
+    bool single = false;
+};
+
+std::unique_ptr<transline> realise(const circuit& c, long double quarter_wave,
+                                   const line_defaults& d = {}, const tsub* sub = nullptr)
+{
+    auto t = std::make_unique<transline>();
+    if (sub != nullptr) t->tsub = *sub;
+    realize_distributed_filter_with(*t, c, d.load, d.velocity, d.percent, 0.0L, 0.0L,
+                                    quarter_wave, d.spacing, d.single);
+    return t;
+}
+
+long double db_s21(transline& t, long double w)
+{
+    const long double h = abs(t.transfer_at(w));
+    return 20.0L * std::log10(2.0L * std::sqrt(static_cast<long double>(t.rg / t.rl)) * h);
+}
+
+// ---- Richards' stubs --------------------------------------------------------------------------
+
+TEST(DistributedRealisation, EveryStubPresentsItsElementAtTheWorkingFrequency)
+{
+    const auto g = synth_test::butterworth_g(5);
+    auto c = lowpass(g);
+    const long double wq = 4.0L;
+    auto t = realise(*c, wq);
+    ASSERT_EQ(t->val, 1);
+    ASSERT_EQ(t->Ns, 5);
+    const long double th = pi * wc / (2.0L * wq);
+    for (int p = 1; p <= 5; ++p) {
+        const tstub& s = t->stub[1][p];
+        ASSERT_TRUE(s.stubval) << p;
+        EXPECT_EQ(s.stubSo, pi * c0 / (2.0L * wq)) << p;
+        if (p % 2 == 1) {
+            EXPECT_EQ(s.stublshort, 0) << p;
+            EXPECT_NEAR(static_cast<double>(s.stubZo * c->siz[p] * wc / std::tan(th)), 1.0, 1e-15);
+        } else {
+            EXPECT_EQ(s.stublshort, 1) << p;
+            EXPECT_NEAR(static_cast<double>(s.stubZo * std::tan(th) / (c->siz[p] * wc)), 1.0, 1e-15);
+        }
+        // The stub's own line model: its input reactance at wc is the element's.
+        const complexl z = s.input_impedance_at(t->param, wc, t->tsub);
+        const long double want = p % 2 == 1 ? -1.0L / (c->siz[p] * wc) : c->siz[p] * wc;
+        EXPECT_NEAR(static_cast<double>(z.im / want), 1.0, 1e-12) << p;
+    }
+    // Without segment options the segments between the stubs keep the default line.
+    for (int p = 0; p <= 5; ++p) {
+        EXPECT_EQ(t->seg[p].So, 0.0L);
+        EXPECT_EQ(t->seg[p].Zo, 1.0L);
+    }
+    // The whole chain is the lumped ladder at the cut-off: -3.0103 dB.
+    EXPECT_NEAR(static_cast<double>(db_s21(*t, wc)), -3.010299956639812, 1e-9);
+}
+
+// ---- series inductors as lines --------------------------------------------------------------
+
+TEST(DistributedRealisation, SeriesInductorLinesConvergeOnTheLumpedLadder)
+{
+    auto c = lowpass(synth_test::butterworth_g(3));
+    c->param.Tseg = 1;
+    struct row {
+        long double ratio, db;
+    };
+    const row rows[] = {{4.0L, -3.181841L}, {10.0L, -3.037199L}, {100.0L, -3.010568L},
+                        {1000.0L, -3.0103026L}};
+    for (const row& r : rows) {
+        auto t = realise(*c, r.ratio * wc);
+        ASSERT_EQ(t->val, 1);
+        // The filler segment before the line gives way to it: C, line, C.
+        ASSERT_EQ(t->Ns, 2) << static_cast<double>(r.ratio);
+        // The inductor is a line of Zo = L w |csc theta| a quarter wave long, and its stub is gone.
+        int lines = 0;
+        for (int p = 0; p <= t->Ns; ++p) {
+            const tseg& g = t->seg[p];
+            if (!g.seglseg) continue;
+            ++lines;
+            const long double th = pi * wc / (2.0L * r.ratio * wc);
+            EXPECT_NEAR(static_cast<double>(g.Zo * std::sin(th) / (c->siz[2] * wc)), 1.0, 1e-15);
+        }
+        EXPECT_EQ(lines, 1);
+        EXPECT_NEAR(static_cast<double>(db_s21(*t, wc)), static_cast<double>(r.db), 1e-6)
+            << static_cast<double>(r.ratio);
+    }
+}
+
+// ---- set-up edge cases ----------------------------------------------------------------------
+
+TEST(DistributedRealisation, AnEmptyOrInvalidLadderGivesNoFilterAndKeepsTheSubstrate)
+{
+    const tsub micro = substrate(2, 9.8L, 0.635e-3L, 0.0L);
+    for (int kind = 0; kind < 2; ++kind) {
+        auto c = lowpass(synth_test::butterworth_g(3));
+        if (kind == 0)
+            c->nele = 0;
+        else
+            c->val = 0;
+        c->param.norder = 17;
+        auto t = realise(*c, 4.0L, {}, &micro);
+        EXPECT_EQ(t->val, 0);
+        EXPECT_EQ(t->Ns, -1);
+        EXPECT_EQ(t->param.norder, 17);
+        EXPECT_TRUE(t->tsub == micro);
+    }
+}
+
+TEST(DistributedRealisation, DefaultSpacingHoldsOnlyWithoutAPhysicalMedium)
+{
+    auto c = lowpass(synth_test::butterworth_g(3), 2.0L * pi * 1e9L);
+    line_defaults d;
+    d.load = 50.0L;
+    d.spacing = 0.004L;
+    auto none = realise(*c, 4.0L * 2.0L * pi * 1e9L, d);
+    for (int p = 0; p < none->Ns; ++p) EXPECT_EQ(none->seg[p].So, 0.004L) << p;
+    const tsub micro = substrate(2, 9.8L, 0.635e-3L, 0.0L);
+    auto phys = realise(*c, 4.0L * 2.0L * pi * 1e9L, d, &micro);
+    for (int p = 0; p < phys->Ns; ++p) EXPECT_EQ(phys->seg[p].Sbas, 0.0L) << p;
+}
+
+TEST(DistributedRealisation, SpacedStubsFollowTwiceTheCutOff)
+{
+    auto c = lowpass(synth_test::butterworth_g(3));
+    c->param.Tstub = 1;
+    auto t = realise(*c, 37.0L);
+    // A quarter wave at 2 wc whatever the quarter-wave frequency says.
+    EXPECT_NEAR(static_cast<double>(t->stub[1][1].stubSo / (pi * c0 / (4.0L * wc))), 1.0, 1e-15);
+}
+
+TEST(DistributedRealisation, NothingIsRealisedWhileTheDesignIsRebuilt)
+{
+    auto c = lowpass(synth_test::butterworth_g(3));
+    auto t = realise(*c, 4.0L);
+    ASSERT_EQ(t->val, 1);
+    const std::uint8_t busy = 1;
+    line_controls().design_busy = &busy;
+    auto before = std::make_unique<transline>(*t);
+    realize_distributed_filter_with(*t, *c, 1, c0, 100, 0, 0, 9.0L, 0, false);
+    line_controls().design_busy = nullptr;
+    EXPECT_EQ(t->val, 0);
+    before->val = 0;
+    EXPECT_TRUE(*t == *before);
+}
+
+TEST(DistributedRealisation, TheTimeStampHasNoSeconds)
+{
+    auto t = realise(*lowpass(synth_test::butterworth_g(3)), 4.0L);
+    const std::string stamp = t->timestamp;
+    // "Tue Dec 15 14:07 2026"
+    ASSERT_EQ(stamp.size(), 21u) << stamp;
+    EXPECT_EQ(stamp[13], ':');
+    EXPECT_EQ(stamp[16], ' ');
+}
+
+// ---- resonators -----------------------------------------------------------------------------
+
+TEST(DistributedRealisation, AResonatorPairBecomesOneQuarterWaveStub)
+{
+    // Shunt C, a shunt resonator pair (C at 2, L at 3), shunt C.
+    auto c = lowpass(synth_test::butterworth_g(3));
+    const long double C2 = 2.0L, L3 = 0.125L, w0 = 1.0L / std::sqrt(C2 * L3);
+    c->typ[2] = circuit::capacitor;
+    c->ori[2] = circuit::shunt;
+    c->siz[2] = C2;
+    c->typ[3] = circuit::inductor;
+    c->ori[3] = circuit::shunt;
+    c->siz[3] = L3;
+    c->wo[2] = c->wo[3] = w0;
+    c->ires[2] = 1;
+    c->ires[3] = -1;
+    c->typ[4] = circuit::capacitor;
+    c->ori[4] = circuit::shunt;
+    c->siz[4] = 1.0L;
+    c->nele = 4;
+    line_defaults d;
+    d.single = true;
+    auto t = realise(*c, 4.0L, d);
+    ASSERT_EQ(t->val, 1);
+    EXPECT_EQ(t->Ns, 3);
+    const tstub& r = t->stub[1][2];
+    EXPECT_EQ(r.stublshort, 1);
+    EXPECT_EQ(r.stubwfixed, 1);
+    EXPECT_EQ(r.stubSo, 2.0L * pi * c0 / (4.0L * w0));
+    EXPECT_EQ(r.stubZo, w0 * L3 * pi / 4.0L);
+    EXPECT_EQ(r.stubtl, L3);
+    EXPECT_EQ(r.stubtc, C2);
+    // The last capacitor moved up into position 3.
+    EXPECT_EQ(t->stub[1][3].stubsiz, 1.0L);
+}
+
+// ---- physical media -------------------------------------------------------------------------
+
+struct medium_case {
+    const char* name;
+    int kind;
+};
+
+class PhysicalRealisation : public ::testing::TestWithParam<medium_case> {};
+
+TEST_P(PhysicalRealisation, LinesAndStubsMeetTheirImpedanceAndElectricalLength)
+{
+    const long double w = 2.0L * pi * 1e9L;
+    auto c = lowpass(synth_test::butterworth_g(5), w);
+    c->param.Tseg = 1;
+    const tsub sub = GetParam().kind == 2 ? substrate(2, 9.8L, 0.635e-3L, 5e-6L)
+                                          : substrate(1, 2.2L, 1.5e-3L, 5e-6L);
+    line_defaults d;
+    d.load = 50.0L;
+    d.velocity = c0 / std::sqrt(sub.tsuber);
+    d.percent = 100.0L / std::sqrt(sub.tsuber);
+    c->rg = c->rl = 50.0L;
+    for (int k = 1; k <= 5; ++k) c->siz[k] *= k % 2 == 1 ? 1.0L / 50.0L : 50.0L;
+    // A quarter wave at 2 w keeps the inductor lines realisable (Zo = 1.618 x 50 / sin 45
+    // degrees = 114 ohm). The "Optimize" box is not installed: stub widths are trimmed for their
+    // end effects, which changes no length.
+    auto t = realise(*c, 2.0L * w, d, &sub);
+    ASSERT_EQ(t->val, 1);
+    const long double theta_q = pi / 4.0L;   // quarter wave at 2 w, seen at w
+    int stubs = 0, lines = 0;
+    for (int p = 0; p <= t->Ns; ++p) {
+        const tseg& g = t->seg[p];
+        if (g.seglseg) {
+            ++lines;
+            long double se = 0;
+            EXPECT_NEAR(static_cast<double>(sub.line_impedance_at(g.segWid, se) / g.Zo), 1.0, 1e-12);
+            EXPECT_NEAR(static_cast<double>(w * g.So * g.sqere / c0 / theta_q), 1.0, 1e-12) << p;
+        }
+        for (int r = 1; r <= 8; ++r) {
+            const tstub& s = t->stub[r][p];
+            if (!s.stubval) continue;
+            ++stubs;
+            long double se = 0;
+            EXPECT_GT(s.stubWid, 0.0L);
+            EXPECT_NEAR(static_cast<double>(sub.line_impedance_at(s.stubWid, se) / s.stubZo), 1.0, 1e-12);
+        }
+    }
+    EXPECT_EQ(stubs, 3);
+    EXPECT_EQ(lines, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, PhysicalRealisation,
+                         ::testing::Values(medium_case{"Microstrip", 2}, medium_case{"Stripline", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- capacity -------------------------------------------------------------------------------
+
+TEST(DistributedRealisation, AnOrderTwentyLowPassRealisesAndAnOversizedLadderIsRefused)
+{
+    auto c = lowpass(synth_test::butterworth_g(20));
+    auto t = realise(*c, 4.0L);
+    EXPECT_EQ(t->val, 1);
+    EXPECT_EQ(t->Ns, 20);
+    EXPECT_NEAR(static_cast<double>(db_s21(*t, wc)), -3.010299956639812, 1e-6);
+
+    RecordingNoticeSink sink;
+    c->nele = 51;
+    auto big = realise(*c, 4.0L);
+    EXPECT_EQ(big->val, 0);
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, "Too Many Positions for a Distributed Filter");
+}
+
+// ---- balanced all-pass sections ------------------------------------------------------------
+
+// Six shunt capacitors of a balanced ladder; element 2 starts an all-pass section (2, 3, 4),
+// element 5 is a balanced position with its own resonator number.
+std::unique_ptr<circuit> balanced_allpass(int mark)
+{
+    auto c = lowpass(synth_test::butterworth_g(6));
+    for (int k = 1; k <= 6; ++k) {
+        c->typ[k] = circuit::capacitor;
+        c->ori[k] = circuit::shunt;
+        c->siz[k] = 0.1L * k;
+    }
+    c->cbal = 1;
+    c->icoup[mark] = 1;
+    c->lbal[5] = 1;
+    c->bsiz[5] = 0.25L;
+    c->ires[5] = 7;
+    return c;
+}
+
+TEST(DistributedRealisation, ABalancedAllPassSectionFoldsIntoOneLatticePosition)
+{
+    auto c = balanced_allpass(2);
+    auto t = realise(*c, 4.0L);
+    ASSERT_EQ(t->val, 1);
+    ASSERT_EQ(t->Ns, 4);
+    EXPECT_EQ(t->lallp[2], 1);
+    EXPECT_EQ(t->lbal[2], 1);
+    EXPECT_EQ(t->stub[2][2].stubsiz, 0.1L * 2);   // row 1 of the section's first position
+    EXPECT_EQ(t->stub[1][2].stubsiz, 0.1L * 3);
+    EXPECT_EQ(t->stub[6][2].stubsiz, 0.1L * 4);
+    for (int r : {1, 2, 5, 6}) EXPECT_TRUE(t->stub[r][2].stubval) << r;
+    // Every table of the positions after the section moved with them.
+    EXPECT_EQ(t->stub[1][3].stubsiz, 0.1L * 5);
+    EXPECT_EQ(t->stub[5][3].stubsiz, 0.25L);
+    EXPECT_EQ(t->lbal[3], 1);
+    EXPECT_EQ(t->ires[3], 7);
+    EXPECT_EQ(t->lallp[3], 0);
+    EXPECT_EQ(t->stub[1][4].stubsiz, 0.1L * 6);
+    EXPECT_EQ(t->lbal[4], 0);
+    EXPECT_EQ(t->ires[4], 0);
+}
+
+TEST(DistributedRealisation, AMarkWithoutTwoPositionsAfterItFoldsNothing)
+{
+    for (int mark : {5, 6}) {
+        auto c = balanced_allpass(mark);
+        auto t = realise(*c, 4.0L);
+        ASSERT_EQ(t->val, 1);
+        EXPECT_EQ(t->Ns, 6) << mark;
+        EXPECT_EQ(t->lallp[mark], 0) << mark;
+    }
+}
+
+// ---- balanced copy and collapse -------------------------------------------------------------
+
+// Shunt L, series C, shunt L between 1 ohm terminations, and its low-pass twin.
+std::unique_ptr<circuit> highpass()
+{
+    auto c = lowpass(synth_test::butterworth_g(3));
+    for (int k = 1; k <= 3; ++k) {
+        c->typ[k] = k == 2 ? circuit::capacitor : circuit::inductor;
+        c->siz[k] = 1.0L / synth_test::butterworth_g(3)[k];
+    }
+    return c;
+}
+
+TEST(BalancedCopy, SeriesStubsAreHalvedAndMirroredAndKeepTheResponse)
+{
+    for (int kind = 0; kind < 2; ++kind) {
+        auto c = kind == 0 ? lowpass(synth_test::butterworth_g(3)) : highpass();
+        auto f = realise(*c, 4.0L);
+        auto b = std::make_unique<transline>();
+        transline::assign_balanced(*f, *b);
+        EXPECT_EQ(b->rg, f->rg / 2);
+        EXPECT_EQ(b->xbrg, f->rg / 2);
+        EXPECT_EQ(b->cbal, 1);
+        const tstub& s = b->stub[1][2];
+        EXPECT_EQ(s.stubZo, f->stub[1][2].stubZo / 2);
+        // L/2 for a short-circuited stub, 2C for an open one.
+        EXPECT_EQ(s.stubsiz, f->stub[1][2].stubsiz * (kind == 0 ? 0.5L : 2.0L));
+        EXPECT_TRUE(b->stub[5][2] == [&] {
+            tstub m = s;
+            m.stublup = 0;
+            return m;
+        }());
+        EXPECT_EQ(b->lbal[2], 1);
+        // Shunt stubs and the absent stubs of position 0 are left alone.
+        EXPECT_EQ(b->stub[5][1].stubval, 0);
+        EXPECT_EQ(b->stub[5][0].stubval, 0);
+        for (int k = 0; k < 50; ++k) {
+            const long double w = 0.05L + 0.07L * k;
+            const complexl a = f->transfer_at(w), z = b->transfer_at(w);
+            EXPECT_NEAR(static_cast<double>(abs(a - z) / abs(a)), 0.0, 1e-12) << static_cast<double>(w);
+        }
+    }
+}
+
+TEST(BalancedCopy, ASeriesTankCapacitorBecomesTwoCapacitorsInSeries)
+{
+    auto f = std::make_unique<transline>();
+    f->Ns = 2;
+    f->seg[1].segtc = 3e-12L;
+    f->seg[1].segtcrs = 0.4L;
+    f->seg[1].segtcrp = 1e6L;
+    auto b = std::make_unique<transline>();
+    transline::assign_balanced(*f, *b);
+    EXPECT_EQ(b->seg[1].segtc, 6e-12L);
+    EXPECT_EQ(b->seg[1].segbtc, 6e-12L);
+    EXPECT_EQ(b->seg[1].segtcrs, 0.2L);
+    EXPECT_EQ(b->seg[1].segbtcrs, 0.2L);
+    EXPECT_EQ(b->seg[1].segbtcrp, 5e5L);
+}
+
+// A filter of n positions whose stubs and tables carry their position number.
+std::unique_ptr<transline> numbered(int n, long double scale)
+{
+    auto t = std::make_unique<transline>();
+    t->Ns = n;
+    for (int p = 0; p <= n + 1; ++p) {
+        t->seg[p].So = scale * p;
+        t->ires[p] = static_cast<int>(scale) * 100 + p;
+        t->womod[p] = static_cast<flag>(p % 2);
+        t->layout_table[p] = p;
+        if (p == 0) continue;
+        t->stub[1][p].stubval = 1;
+        t->stub[1][p].stubsiz = scale * p;
+    }
+    return t;
+}
+
+TEST(CollapseMarkedPositions, AMarkTakesItsPositionBackAndDropsTheTwoAfterIt)
+{
+    auto t = numbered(7, 1.0L);
+    auto o = numbered(7, 2.0L);
+    o->stub[1][2].stubval = 1;
+    o->stub[3][2].stubval = 1;
+    o->stub[3][2].stubsiz = 99.0L;
+    o->stub[1][5].stubval = 0;
+    t->lpas[2] = 1;
+    o->lpas[2] = 0;
+    transline::collapse_marked_positions(*t, *o);
+    EXPECT_EQ(t->Ns, 5);
+    EXPECT_EQ(t->stub[1][2].stubsiz, 4.0L);    // from o
+    EXPECT_EQ(t->stub[3][2].stubsiz, 99.0L);
+    EXPECT_EQ(t->seg[2].So, 4.0L);
+    EXPECT_EQ(t->ires[2], 202);
+    EXPECT_EQ(t->lpas[2], 0);
+    // The former position 5 is now at 3, with all its tables.
+    EXPECT_EQ(t->stub[1][3].stubsiz, 5.0L);
+    EXPECT_EQ(t->seg[3].So, 5.0L);
+    EXPECT_EQ(t->ires[3], 105);
+    EXPECT_EQ(t->womod[3], 1);
+    EXPECT_EQ(t->layout_table[3], 5);
+    EXPECT_EQ(t->stub[1][5].stubsiz, 7.0L);
+
+    auto unmarked = numbered(7, 1.0L);
+    auto copy = std::make_unique<transline>(*unmarked);
+    transline::collapse_marked_positions(*unmarked, *o);
+    EXPECT_TRUE(*unmarked == *copy);
+}
+
+TEST(CollapseMarkedPositions, AMarkNearTheEndRemovesOnlyThePositionsThatExist)
+{
+    struct row {
+        int mark, ns_after;
+    };
+    for (const row r : {row{7, 7}, row{6, 6}, row{5, 5}}) {
+        auto t = numbered(7, 1.0L);
+        auto o = numbered(7, 2.0L);
+        t->icoup[r.mark] = 1;
+        transline::collapse_marked_positions(*t, *o);
+        EXPECT_EQ(t->Ns, r.ns_after) << r.mark;
+        EXPECT_EQ(t->stub[1][r.mark].stubsiz, 2.0L * r.mark) << r.mark;
+    }
+}
+
+}  // namespace
