@@ -489,4 +489,66 @@ TEST(CollapseMarkedPositions, AMarkNearTheEndRemovesOnlyThePositionsThatExist)
     }
 }
 
+// ---- shaped stubs of a symmetric filter ------------------------------------------------------
+
+std::unique_ptr<circuit> shaped_lowpass(long double w, int shape, long double null)
+{
+    auto c = lowpass(synth_test::butterworth_g(5), w);
+    c->rg = c->rl = 50.0L;
+    for (int k = 1; k <= 5; ++k) c->siz[k] *= k % 2 == 1 ? 1.0L / 50.0L : 50.0L;
+    c->lsym = 1;
+    c->param.Tseg = 1;
+    c->param.Tshape = shape;
+    c->param.Tnull = static_cast<double>(null);
+    return c;
+}
+
+TEST(DistributedRealisation, AShapedStubThatCannotBeSolvedIsStraightAndNoticedOncePerRun)
+{
+    const long double w = 2.0L * pi * 1e9L;
+    // No frequency for the reactance zero: no delta stub can be solved.
+    auto c = shaped_lowpass(w, 1, 0.0L);
+    const tsub sub = substrate(2, 9.8L, 0.635e-3L, 5e-6L);
+    line_defaults d;
+    d.load = 50.0L;
+    d.velocity = c0 / std::sqrt(sub.tsuber);
+    lines_state().stub_notice_shown = 0;
+    RecordingNoticeSink sink;
+    auto t = realise(*c, 2.0L * w, d, &sub);
+    ASSERT_EQ(t->val, 1);
+    for (int p = 1; p <= t->Ns; ++p) {
+        EXPECT_EQ(t->stub[1][p].stubishape, 0) << p;
+        EXPECT_GT(t->stub[1][p].stubWid, 0.0L) << p;
+    }
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].title, "Error");
+    EXPECT_EQ(sink.notices[0].line1, "Unable to Compute Delta Stubs");
+    auto again = realise(*c, 2.0L * w, d, &sub);
+    EXPECT_EQ(sink.notices.size(), 1u);
+}
+
+TEST(DistributedRealisation, ASymmetricFilterMirrorsItsShapedStubs)
+{
+    const long double w = 2.0L * pi * 1e9L;
+    auto c = shaped_lowpass(w, 2, 2.5L * w);
+    const tsub sub = substrate(2, 9.8L, 0.635e-3L, 5e-6L);
+    line_defaults d;
+    d.load = 50.0L;
+    d.velocity = c0 / std::sqrt(sub.tsuber);
+    d.percent = 100.0L / std::sqrt(sub.tsuber);
+    RecordingNoticeSink sink;
+    auto t = realise(*c, 2.0L * w, d, &sub);
+    ASSERT_EQ(t->val, 1);
+    ASSERT_EQ(t->lsym, 1);
+    // Capacitor and line, capacitor and line, capacitor.
+    ASSERT_EQ(t->Ns, 3);
+    tstub mirrored = t->stub[1][1];
+    mirrored.stubindex = t->stub[1][3].stubindex;
+    mirrored.stublpointup = t->stub[1][3].stublpointup;
+    EXPECT_TRUE(t->stub[1][3] == mirrored);
+    EXPECT_EQ(t->stub[1][3].stubindex, 3);
+    EXPECT_NE(t->stub[1][1].stubishape, 0);
+    EXPECT_TRUE(sink.notices.empty());
+}
+
 }  // namespace
