@@ -5,6 +5,7 @@
 #include "circuit/lines/realisation.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 #include "circuit/circuit.h"
@@ -448,8 +449,8 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
     prepare_junction_stubs(out);
 
     // The group data: the circuit holds fewer entries than the filter.
-    const int groups = std::abs(L.Gn) < circuit::group_size - 1 ? std::abs(L.Gn)
-                                                                 : circuit::group_size - 1;
+    const long long gn = std::llabs(static_cast<long long>(L.Gn));
+    const int groups = gn < circuit::group_size - 1 ? static_cast<int>(gn) : circuit::group_size - 1;
     for (int k = 0; k <= groups; ++k) out.Gx[k] = L.Gx[k];
     out.Gn = L.lrev ? -L.Gn : L.Gn;
     out.Cr = L.ori[1] != L.ori[2] ? static_cast<double>(L.siz[3]) : static_cast<double>(L.siz[2]);

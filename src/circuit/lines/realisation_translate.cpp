@@ -11,28 +11,34 @@
 #include "numeric/guarded.h"
 #include "numeric/nearly_equal.h"
 
+namespace {
+
+// The quality, series and parallel resistance and series-reactance ratio of an inductor or a
+// capacitor as the specification gives them.
+void set_losses(long double& q, long double& rs, long double& rp, long double& xr, const param& p,
+                bool inductor)
+{
+    q = inductor ? p.Tlq : p.Tcq;
+    rs = inductor ? p.Tls : p.Tcs;
+    rp = inductor ? p.Tlp : p.Tcp;
+    xr = inductor ? p.reserved1 : p.reserved2;
+}
+
+}  // namespace
+
 void tank_capacitor_losses(tstub& s, const param& p)
 {
-    s.stubtcq = p.Tcq;
-    s.stubtcs = p.Tcs;
-    s.stubtcp = p.Tcp;
-    s.stubtcXr = p.reserved2;
+    set_losses(s.stubtcq, s.stubtcs, s.stubtcp, s.stubtcXr, p, false);
 }
 
 void tank_inductor_losses(tstub& s, const param& p)
 {
-    s.stubtlq = p.Tlq;
-    s.stubtls = p.Tls;
-    s.stubtlp = p.Tlp;
-    s.stubtlXr = p.reserved1;
+    set_losses(s.stubtlq, s.stubtls, s.stubtlp, s.stubtlXr, p, true);
 }
 
 void part_losses(tstub& s, const param& p, bool inductor)
 {
-    s.stubsizq = inductor ? p.Tlq : p.Tcq;
-    s.stubRser = inductor ? p.Tls : p.Tcs;
-    s.stubRpar = inductor ? p.Tlp : p.Tcp;
-    s.stubsizXr = inductor ? p.reserved1 : p.reserved2;
+    set_losses(s.stubsizq, s.stubRser, s.stubRpar, s.stubsizXr, p, inductor);
 }
 
 namespace {
@@ -57,18 +63,12 @@ void both_losses(tstub& s, const param& p)
 
 void segment_capacitor_losses(tseg& g, const param& p)
 {
-    g.capq = p.Tcq;
-    g.caprs = p.Tcs;
-    g.caprp = p.Tcp;
-    g.capXr = p.reserved2;
+    set_losses(g.capq, g.caprs, g.caprp, g.capXr, p, false);
 }
 
 void segment_inductor_losses(tseg& g, const param& p)
 {
-    g.indq = p.Tlq;
-    g.indrs = p.Tls;
-    g.indrp = p.Tlp;
-    g.indXr = p.reserved1;
+    set_losses(g.indq, g.indrs, g.indrp, g.indXr, p, true);
 }
 
 long double in_series(long double a, long double b)
@@ -253,19 +253,35 @@ struct walker {
         return false;
     }
 
-    void segment_tank_losses(long double& q, long double& rs, long double& rp, long double& xr)
-    {
-        q = pr.Tcq;
-        rs = pr.Tcs;
-        rp = pr.Tcp;
-        xr = pr.reserved2;
-    }
-
     void set_lsym(bool need_physical, bool exact)
     {
         const bool kind = pr.itype == 2 || pr.itype == 3;
         const bool ends = exact ? t.rl == t.rg : nearly_equal_double(t.rl, t.rg, 1e-4);
         t.lsym = kind && ends && (!need_physical || t.tsub.tsubtype != 0) ? 1 : 0;
+    }
+
+    // The low- and high-pass stub duals: the row-1 stub becomes a shunt stub of the dual end
+    // and impedance R^2 / Zo between lines twice its length.
+    void stub_dual(int p, bool to_short)
+    {
+        tstub& s1 = t.stub[1][p];
+        tseg& g = t.seg[p];
+        const long double R2 = c.port_resistance2;
+        s1.stubori = 0;
+        s1.stublshort = to_short ? 1 : 0;
+        s1.stubZo = R2 / s1.stubZo;
+        s1.stubsiz = to_short ? s1.stubsiz * R2 : s1.stubsiz / R2;
+        if (to_short) {
+            inductor_losses(s1, pr);
+            g.Vo = c.phase_velocity;
+        } else {
+            capacitor_losses(s1, pr);
+        }
+        g.So = 2.0L * s1.stubSo;
+        g.Zo = c.port_resistance;
+        g.seglseg = 0;
+        if (p > 0) t.seg[p - 1].So = g.So;
+        set_lsym(false, false);
     }
 
     // The series-element rules; the first whose condition holds is carried out.
@@ -288,16 +304,7 @@ struct walker {
 
         // 1. Low-pass stub dual.
         if (pr.Tstub && !c.bandstop_stubs && (pr.lopas || pr.diplo) && absent2 && !open && !fixed) {
-            s1.stubori = 0;
-            s1.stublshort = 0;
-            s1.stubZo = R2 / s1.stubZo;
-            s1.stubsiz = s1.stubsiz / R2;
-            capacitor_losses(s1, pr);
-            g.So = 2.0L * s1.stubSo;
-            g.Zo = R;
-            g.seglseg = 0;
-            if (p > 0) t.seg[p - 1].So = g.So;
-            set_lsym(false, false);
+            stub_dual(p, false);
             return;
         }
         // 2. Band-pass comb dual.
@@ -349,17 +356,7 @@ struct walker {
         // 5. High-pass stub dual.
         if (pr.Tstub && (pr.hipas || pr.diphi) && absent2 && open && !fixed) {
             if (pr.diphi && p == 1) return;
-            s1.stubori = 0;
-            s1.stublshort = 1;
-            s1.stubZo = R2 / s1.stubZo;
-            s1.stubsiz = s1.stubsiz * R2;
-            inductor_losses(s1, pr);
-            g.Vo = c.phase_velocity;
-            g.So = 2.0L * s1.stubSo;
-            g.Zo = R;
-            g.seglseg = 0;
-            if (p > 0) t.seg[p - 1].So = g.So;
-            set_lsym(false, false);
+            stub_dual(p, true);
             return;
         }
         // 6. Series open stub.
@@ -431,10 +428,10 @@ struct walker {
                 g.Zo = g.segtl * w * std::fabs(cscl(th));
                 g.So = s1.stubSo;
                 g.segtc = s1.stubsiz;
-                segment_tank_losses(g.segtcq, g.segtcrs, g.segtcrp, g.segtcXr);
+                set_losses(g.segtcq, g.segtcrs, g.segtcrp, g.segtcXr, pr, false);
                 if (bal) {
                     g.segbtc = s5.stubsiz;
-                    segment_tank_losses(g.segbtcq, g.segbtcrs, g.segbtcrp, g.segbtc_parasitic);
+                    set_losses(g.segbtcq, g.segbtcrs, g.segbtcrp, g.segbtc_parasitic, pr, false);
                 }
             } else {
                 g.Vo = c.phase_velocity;
@@ -622,8 +619,11 @@ struct walker {
                 g.So = 2.0L * c.quarter_length;
                 g.Zo = c.port_resistance;
                 if (p > 0) {
-                    t.seg[p - 1].So = g.So;
-                    t.seg[p - 1].Zo = g.Zo;
+                    tseg& before = t.seg[p - 1];
+                    before.So = g.So;
+                    before.Zo = g.Zo;
+                    before.Lo = before.Zo / before.Vo;
+                    before.Co = 1.0L / (before.Zo * before.Vo);
                 }
             }
             segment_constants(g, i);

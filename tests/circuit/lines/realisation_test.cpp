@@ -551,4 +551,37 @@ TEST(DistributedRealisation, ASymmetricFilterMirrorsItsShapedStubs)
     EXPECT_TRUE(sink.notices.empty());
 }
 
+// ---- stub sides ------------------------------------------------------------------------------
+
+TEST(DistributedRealisation, AlternateStubsChangeSidesAcrossLinesOnly)
+{
+    const long double w = 2.0L * pi * 1e9L;
+    const tsub micro = substrate(2, 9.8L, 0.635e-3L, 5e-6L);
+    struct row {
+        const char* name;
+        bool lines, physical;
+        int up[3];   // stublpointup of the row-1 stubs at positions 1..3
+    };
+    const row rows[] = {
+        {"lines on microstrip", true, true, {0, 1, 0}},
+        {"lines without a medium", true, false, {0, 0, 0}},
+        // Shunt stubs side by side with no line between them stay on one side.
+        {"stubs only on microstrip", false, true, {0, 0, 0}},
+    };
+    for (const row& r : rows) {
+        auto c = shaped_lowpass(w, 0, 0.0L);
+        c->param.Tseg = r.lines ? 1 : 0;
+        c->param.Taltstub = 1;
+        c->lsym = 0;
+        line_defaults d;
+        d.load = 50.0L;
+        auto t = realise(*c, 2.0L * w, d, r.physical ? &micro : nullptr);
+        ASSERT_EQ(t->val, 1) << r.name;
+        for (int k = 0; k < 3; ++k) {
+            const int p = r.lines ? k + 1 : 2 * k + 1;   // the capacitor stubs
+            EXPECT_EQ(t->stub[1][p].stublpointup, r.up[k]) << r.name << " " << p;
+        }
+    }
+}
+
 }  // namespace
