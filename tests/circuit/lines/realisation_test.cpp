@@ -584,4 +584,68 @@ TEST(DistributedRealisation, AlternateStubsChangeSidesAcrossLinesOnly)
     }
 }
 
+// ---- stub duals and coupled band-stop sections ---------------------------------------------
+
+TEST(DistributedRealisation, SpacedStubsTurnSeriesInductorsIntoShuntStubsBetweenLongerLines)
+{
+    auto c = lowpass(synth_test::butterworth_g(3));
+    c->param.Tseg = 1;
+    c->param.Tstub = 1;
+    c->param.equal = 1;
+    auto plain = lowpass(synth_test::butterworth_g(3));
+    plain->param.Tstub = 1;
+    auto before = realise(*plain, 4.0L);
+    auto t = realise(*c, 4.0L);
+    ASSERT_EQ(t->val, 1);
+    ASSERT_EQ(t->Ns, 3);
+    const tstub& s = t->stub[1][2];
+    EXPECT_EQ(s.stubori, 0);
+    EXPECT_EQ(s.stublshort, 0);
+    // R^2 / Zo with R = 1 ohm, and the inductance as the capacitance it now stands for.
+    EXPECT_EQ(s.stubZo, 1.0L / before->stub[1][2].stubZo);
+    EXPECT_EQ(s.stubsiz, c->siz[2]);
+    const long double spaced = 2.0L * s.stubSo;
+    EXPECT_EQ(t->seg[1].So, spaced);
+    EXPECT_EQ(t->seg[2].So, spaced);
+    EXPECT_EQ(t->seg[2].Zo, 1.0L);
+    EXPECT_EQ(t->seg[0].So, 0.0L);
+    EXPECT_EQ(t->lsym, 1);
+}
+
+TEST(DistributedRealisation, CoupledBandStopPositionsBecomeParallelCoupledSections)
+{
+    auto c = lowpass(synth_test::butterworth_g(3));
+    for (int k = 1; k <= 3; ++k) {
+        c->typ[k] = circuit::capacitor;
+        c->ori[k] = circuit::shunt;
+    }
+    c->param.Tseg = 1;
+    c->param.Tcoup = 1;
+    c->param.bstop = 1;
+    c->param.lopas = 0;
+    auto plain = lowpass(synth_test::butterworth_g(3));
+    for (int k = 1; k <= 3; ++k) {
+        plain->typ[k] = circuit::capacitor;
+        plain->ori[k] = circuit::shunt;
+    }
+    auto reference = realise(*plain, 4.0L);
+    auto t = realise(*c, 4.0L);
+    ASSERT_EQ(t->val, 1);
+    // The stubs became sections: the first takes the place of the filler before it, so the
+    // line starts with a coupled section (segment 0) and the sections follow one another.
+    ASSERT_EQ(t->Ns, 2);
+    for (int p = 1; p <= 3; ++p) {
+        const tseg& g = t->seg[p - 1];
+        const long double Z = 1.0L, Zd = Z * Z / reference->stub[1][p].stubZo;
+        const long double Zo = Z + Zd - std::sqrt(Zd * Z + Zd * Zd);
+        EXPECT_EQ(g.iport, 1) << p;
+        EXPECT_NEAR(static_cast<double>(g.Zo / Zo), 1.0, 1e-15) << p;
+        EXPECT_NEAR(static_cast<double>(g.Ze / (Z * Zo / (Z + 2.0L * (Zo - Z)))), 1.0, 1e-15) << p;
+        EXPECT_EQ(g.So, reference->stub[1][p].stubSo) << p;
+    }
+    for (int p = 1; p <= t->Ns; ++p) EXPECT_EQ(t->stub[1][p].stubval, 0) << p;
+    // No physical medium: not realised symmetric.
+    EXPECT_EQ(t->lsym, 0);
+}
+
 }  // namespace
