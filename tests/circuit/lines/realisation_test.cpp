@@ -648,4 +648,57 @@ TEST(DistributedRealisation, CoupledBandStopPositionsBecomeParallelCoupledSectio
     EXPECT_EQ(t->lsym, 0);
 }
 
+// ---- stub offsets ----------------------------------------------------------------------------
+
+TEST(StubOffsets, AShapedStubHangsOnAShortLinePieceOfTheOffsetLength)
+{
+    const tsub micro = substrate(2, 9.8L, 0.635e-3L, 5e-6L);
+    auto make = [&](double offset) {
+        auto t = std::make_unique<transline>();
+        t->tsub = micro;
+        t->param.TOffsetval = offset;
+        t->Ns = 3;
+        for (int p = 1; p <= 3; ++p) {
+            tstub& s = t->stub[1][p];
+            s.stubval = 1;
+            s.stubtximp = 2;
+            s.stubishape = p == 2 ? 0 : 2;   // position 2 is straight
+            s.stubWid = 0.4e-3L;
+            s.stubori = 1;
+            s.stublradshunt = 1;
+        }
+        t->stub[2][3].stubval = 1;           // position 3 has its row 2 taken
+        return t;
+    };
+    auto t = make(0.5);
+    t->add_stub_offsets();
+    const tstub& piece = t->stub[2][1];
+    const tstub& stub = t->stub[1][1];
+    EXPECT_TRUE(piece.stubval);
+    EXPECT_EQ(piece.stubishape, 0);
+    EXPECT_EQ(piece.stubori, 1);
+    EXPECT_EQ(piece.stublseg, 1);
+    EXPECT_EQ(piece.stublshort, 1);
+    EXPECT_EQ(piece.stubloffstub, 1);
+    EXPECT_EQ(piece.stublradshunt, 0);
+    EXPECT_EQ(piece.stubWid, 0.4e-3L);
+    EXPECT_EQ(piece.stubSo, 0.5L * micro.total_height());
+    EXPECT_EQ(piece.stubSbas, piece.stubSo);
+    EXPECT_EQ(piece.stublback, 1);
+    EXPECT_GT(piece.stubZo, 0.0L);   // its line model was computed
+    EXPECT_EQ(stub.stubori, 0);
+    EXPECT_EQ(stub.stublradshunt, 0);
+    EXPECT_EQ(stub.stubishape, 2);
+    EXPECT_EQ(stub.stublback, 0);
+    EXPECT_EQ(stub.stublcomp + piece.stublcomp + stub.stublup + piece.stublup, 4);
+    // A straight stub and a position whose row 2 is taken are left alone.
+    EXPECT_FALSE(t->stub[2][2].stubval);
+    EXPECT_EQ(t->stub[2][3].stubloffstub, 0);
+
+    auto none = make(0.0);
+    auto copy = std::make_unique<transline>(*none);
+    none->add_stub_offsets();
+    EXPECT_TRUE(*none == *copy);
+}
+
 }  // namespace
