@@ -382,7 +382,7 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
         return;
     }
     // A ladder of more positions than a filter holds (a damaged or hand-made record).
-    if (lumped.nele > transline::positions - 2 || partner.nele > circuit::positions - 2) {
+    if (lumped.nele > transline::positions - 2) {
         out.val = 0;
         show_position_capacity_notice();
         return;

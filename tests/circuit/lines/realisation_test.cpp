@@ -672,25 +672,25 @@ TEST(StubOffsets, AShapedStubHangsOnAShortLinePieceOfTheOffsetLength)
     };
     auto t = make(0.5);
     t->add_stub_offsets();
-    const tstub& piece = t->stub[2][1];
+    const tstub& carrier = t->stub[2][1];
     const tstub& stub = t->stub[1][1];
-    EXPECT_TRUE(piece.stubval);
-    EXPECT_EQ(piece.stubishape, 0);
-    EXPECT_EQ(piece.stubori, 1);
-    EXPECT_EQ(piece.stublseg, 1);
-    EXPECT_EQ(piece.stublshort, 1);
-    EXPECT_EQ(piece.stubloffstub, 1);
-    EXPECT_EQ(piece.stublradshunt, 0);
-    EXPECT_EQ(piece.stubWid, 0.4e-3L);
-    EXPECT_EQ(piece.stubSo, 0.5L * micro.total_height());
-    EXPECT_EQ(piece.stubSbas, piece.stubSo);
-    EXPECT_EQ(piece.stublback, 1);
-    EXPECT_GT(piece.stubZo, 0.0L);   // its line model was computed
+    EXPECT_TRUE(carrier.stubval);
+    EXPECT_EQ(carrier.stubishape, 0);
+    EXPECT_EQ(carrier.stubori, 1);
+    EXPECT_EQ(carrier.stublseg, 1);
+    EXPECT_EQ(carrier.stublshort, 1);
+    EXPECT_EQ(carrier.stubloffstub, 1);
+    EXPECT_EQ(carrier.stublradshunt, 0);
+    EXPECT_EQ(carrier.stubWid, 0.4e-3L);
+    EXPECT_EQ(carrier.stubSo, 0.5L * micro.total_height());
+    EXPECT_EQ(carrier.stubSbas, carrier.stubSo);
+    EXPECT_EQ(carrier.stublback, 1);
+    EXPECT_GT(carrier.stubZo, 0.0L);   // its line model was computed
     EXPECT_EQ(stub.stubori, 0);
     EXPECT_EQ(stub.stublradshunt, 0);
     EXPECT_EQ(stub.stubishape, 2);
     EXPECT_EQ(stub.stublback, 0);
-    EXPECT_EQ(stub.stublcomp + piece.stublcomp + stub.stublup + piece.stublup, 4);
+    EXPECT_EQ(stub.stublcomp + carrier.stublcomp + stub.stublup + carrier.stublup, 4);
     // A straight stub and a position whose row 2 is taken are left alone.
     EXPECT_FALSE(t->stub[2][2].stubval);
     EXPECT_EQ(t->stub[2][3].stubloffstub, 0);
