@@ -247,6 +247,8 @@ struct medium_case {
     int kind;
 };
 
+void PrintTo(const medium_case& m, std::ostream* os) { *os << m.name; }
+
 class PhysicalRealisation : public ::testing::TestWithParam<medium_case> {};
 
 TEST_P(PhysicalRealisation, LinesAndStubsMeetTheirImpedanceAndElectricalLength)
