@@ -703,4 +703,31 @@ TEST(StubOffsets, AShapedStubHangsOnAShortLinePieceOfTheOffsetLength)
     EXPECT_TRUE(*none == *copy);
 }
 
+// ---- stepped impedance ---------------------------------------------------------------------
+
+TEST(DistributedRealisation, SteppedImpedanceLinesConvergeOnTheLumpedLadder)
+{
+    // Shunt capacitors as low-impedance lines (Zo = |sin theta| / (C w)) and the series
+    // inductor as a high-impedance line: the line pi-sections tend to the lumped elements as
+    // the lines get short, with the error falling as (wc / wq)^2.
+    auto c = lowpass(synth_test::butterworth_g(3));
+    c->param.Tseg = 1;
+    c->param.Tcap = 1;
+    long double last_error = 1e300L;
+    for (const long double ratio : {10.0L, 100.0L, 1000.0L}) {
+        auto t = realise(*c, ratio * wc);
+        ASSERT_EQ(t->val, 1);
+        ASSERT_EQ(t->Ns, 2);
+        const long double th = pi / (2.0L * ratio);
+        EXPECT_NEAR(static_cast<double>(t->seg[0].Zo * c->siz[1] * wc / std::sin(th)), 1.0, 1e-15);
+        EXPECT_EQ(t->seg[0].captyp, 2);
+        EXPECT_EQ(t->seg[1].captyp, 3);
+        for (int p = 0; p <= t->Ns; ++p) EXPECT_FALSE(t->stub[1][p].stubval) << p;
+        const long double error = std::fabs(db_s21(*t, wc) + 3.010299956639812L);
+        EXPECT_LT(error, last_error / 50.0L) << static_cast<double>(ratio);
+        last_error = error;
+    }
+    EXPECT_LT(last_error, 1e-5L);
+}
+
 }  // namespace
