@@ -730,4 +730,56 @@ TEST(DistributedRealisation, SteppedImpedanceLinesConvergeOnTheLumpedLadder)
     EXPECT_LT(last_error, 1e-5L);
 }
 
+// ---- band pass from resonator stubs ------------------------------------------------------
+
+TEST(DistributedRealisation, ResonatorStubsMeetTheLumpedBandPassAtItsCentre)
+{
+    // Three shunt resonators coupled by series capacitors: one short-circuited quarter-wave stub
+    // per resonator (an open circuit at w0, like its tank) and series stubs that present the
+    // coupling capacitors at w0.
+    const long double w0 = 1.0L;
+    auto c = std::make_unique<circuit>();
+    c->rg = c->rl = 1.0L;
+    c->src = 'V';
+    c->val = 1;
+    c->nores = 1;
+    c->param.cutfr = static_cast<double>(w0);
+    c->param.bpass = 1;
+    c->param.itype = 3;
+    int i = 0;
+    const long double C = 2.0L, L = 1.0L / (w0 * w0 * C), Cc = 0.3L;
+    for (int r = 0; r < 3; ++r) {
+        if (r > 0) {
+            ++i;
+            c->typ[i] = circuit::capacitor;
+            c->ori[i] = circuit::series;
+            c->siz[i] = Cc;
+            c->wo[i] = w0;
+        }
+        for (int k = 0; k < 2; ++k) {
+            ++i;
+            c->typ[i] = k == 0 ? circuit::capacitor : circuit::inductor;
+            c->ori[i] = circuit::shunt;
+            c->siz[i] = k == 0 ? C : L;
+            c->wo[i] = w0;
+            c->ires[i] = k == 0 ? 1 : -1;
+        }
+    }
+    c->nele = i;
+    line_defaults d;
+    d.single = true;
+    auto t = realise(*c, 2.0L * w0, d);
+    ASSERT_EQ(t->val, 1);
+    ASSERT_EQ(t->Ns, 5);   // eight elements, three absorbed
+    for (int p : {1, 3, 5}) {
+        EXPECT_EQ(t->stub[1][p].stublshort, 1) << p;
+        EXPECT_EQ(t->stub[1][p].stubZo, w0 * L * pi / 4.0L) << p;
+    }
+    const long double lumped = 2.0L * abs(c->transfer_at(w0));
+    const long double realised = 2.0L * abs(t->transfer_at(w0));
+    EXPECT_NEAR(static_cast<double>(realised / lumped), 1.0, 1e-12);
+    EXPECT_GT(lumped, 0.1L);
+    EXPECT_LT(lumped, 0.999L);   // the coupling leaves a mismatch at the centre
+}
+
 }  // namespace
