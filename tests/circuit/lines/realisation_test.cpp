@@ -782,4 +782,32 @@ TEST(DistributedRealisation, ResonatorStubsMeetTheLumpedBandPassAtItsCentre)
     EXPECT_LT(lumped, 0.999L);   // the coupling leaves a mismatch at the centre
 }
 
+// ---- series tanks as loaded lines ----------------------------------------------------------
+
+TEST(DistributedRealisation, SeriesTankLinesConvergeOnTheLumpedLadder)
+{
+    // Shunt C, a series tank (L parallel C, a transmission zero at 2.5 wc), shunt C: the tank
+    // becomes a line standing for its inductor, loaded by the tank capacitor.
+    auto c = lowpass(synth_test::butterworth_g(3));
+    const long double L = 1.6L, Ct = 1.0L / (L * 2.5L * 2.5L);
+    c->typ[2] = circuit::compound;
+    c->ori[2] = circuit::series;
+    c->tl[2] = L;
+    c->tc[2] = Ct;
+    c->param.Tseg = 1;
+    auto t = realise(*c, 1000.0L * wc);
+    ASSERT_EQ(t->val, 1);
+    ASSERT_EQ(t->Ns, 2);
+    const tseg& g = t->seg[1];
+    EXPECT_EQ(g.seglseg, 1);
+    EXPECT_EQ(g.segtc, Ct);
+    EXPECT_EQ(g.segtl, L);
+    // Lines a quarter wave long at 1000 wc: the error grows as (w / wq)^2, 2e-5 at 3.5 wc.
+    for (const long double w : {0.3L, 0.9L, 1.0L, 1.7L, 2.2L, 3.5L}) {
+        const long double lumped = 2.0L * abs(c->transfer_at(w));
+        const long double realised = 2.0L * abs(t->transfer_at(w));
+        EXPECT_NEAR(static_cast<double>(realised / lumped), 1.0, 5e-5) << static_cast<double>(w);
+    }
+}
+
 }  // namespace
