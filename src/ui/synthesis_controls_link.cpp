@@ -3,6 +3,7 @@
 #include "circuit/lines/line_controls.h"
 #include "circuit/lines/line_state.h"
 #include "circuit/matching_controls.h"
+#include "design/mode_flags.h"
 #include "platform/forms.h"
 #include "synth/passive_rules.h"
 #include "synth/synthesis_controls.h"
@@ -86,7 +87,7 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     line_controls() = line_window_hooks{set.Strip_Resis_Select, &fill_param_from_main_window,
                                         [] { Screen()->SetCursor(crHourGlass); },
                                         [] { Screen()->SetCursor(crDefault); }, set.ETVo_Select,
-                                        set.ETOptimize};
+                                        set.ETOptimize, &design_busy};
     // A new main window starts a new run: the shaped-stub failure notice may appear once again.
     lines_state().stub_notice_shown = 0;
 }
