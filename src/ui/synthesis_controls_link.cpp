@@ -3,12 +3,15 @@
 #include "circuit/lines/line_controls.h"
 #include "circuit/lines/line_state.h"
 #include "circuit/matching_controls.h"
+#include "design/mode_flags.h"
 #include "platform/forms.h"
 #include "synth/passive_rules.h"
 #include "synth/synthesis_controls.h"
+#include "synth/passive_run.h"
 #include "synth/termination_search.h"
 #include "synth/variant_screening.h"
 #include "synth/variant_synthesis.h"
+#include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 #include "ui/param_from_main.h"
@@ -69,6 +72,7 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     passive_stages.synthesis_runs = passive_synthesis_runs;
     passive_stages.complete_variants = finish_variant_set;
     passive_stages.screen_variants = screen_passive_variants;
+    passive_windows.show_results = show_lumped_results;
 
     variant_control_links v;
     v.CapGround = set.CapGround;
@@ -83,7 +87,7 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     line_controls() = line_window_hooks{set.Strip_Resis_Select, &fill_param_from_main_window,
                                         [] { Screen()->SetCursor(crHourGlass); },
                                         [] { Screen()->SetCursor(crDefault); }, set.ETVo_Select,
-                                        set.ETOptimize};
+                                        set.ETOptimize, &design_busy};
     // A new main window starts a new run: the shaped-stub failure notice may appear once again.
     lines_state().stub_notice_shown = 0;
 }
@@ -97,6 +101,7 @@ void remove_synthesis_controls()
     passive_stages.complete_variants = nullptr;
     passive_stages.screen_variants = nullptr;
     passive_command_controls = passive_command_control_links{};
+    passive_windows.show_results = nullptr;
     variant_controls = variant_control_links{};
     matching_controls() = matching_window_controls{};
     line_controls() = line_window_hooks{};
