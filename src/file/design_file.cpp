@@ -547,7 +547,8 @@ std::string design_zeros_and_terminations_text(const design_file_sources& source
 }
 
 std::string design_file_text(const design_file_sources& sources) {
-    return design_specification_text(sources) + design_zeros_and_terminations_text(sources) + design_closing_text();
+    return design_specification_text(sources) + design_zeros_and_terminations_text(sources) +
+           transfer_function_text(sources.windows) + design_closing_text();
 }
 
 std::string failure_report_tail(int failure_point, const std::string& settings_folder) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "file/transfer_records.h"
+
 class TComponent;
 
 namespace calvera::file {
@@ -25,6 +27,7 @@ struct design_file_sources {
     int zeros_sequence_total = 0;              // the number of zero positions it last computed
     std::string version;                       // "13.3"
     std::string full_version;                  // "13.3.1"
+    transfer_windows windows;                  // the analysis windows' state (none shown by default)
 };
 
 // The header and specification section, from "Calvera" to "Zquen".

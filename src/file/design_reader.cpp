@@ -739,7 +739,10 @@ void read_design_line(std::string_view line, design_reader_sink& sink, design_re
     }
     const table& t = key_table();
     const int found = entry_of(t, l.key, l.name, l.index >= 0 || l.key.find('[') != std::string::npos);
-    if (found < 0) return;
+    if (found < 0) {
+        if (read_transfer_line(l, state.windows, {state.has_product_header, state.file_version})) ++state.matched_lines;
+        return;
+    }
     ++state.matched_lines;
     apply(*t.entries[static_cast<std::size_t>(found)], l.index, l.value, sink, state);
 }
@@ -770,6 +773,7 @@ void validate_design_counts() {
     ntpass = std::clamp(ntpass, 0, 7);
     Rdata.or = std::clamp(Rdata.or, -1, user_data_max_samples - 1);
     if (Rdata.param.tn < 0 || !(Rdata.param.tn == Rdata.param.tn)) Rdata.param.tn = 0.1;
+    validate_transfer_counts();
 }
 
 std::vector<design_table_key> design_table_keys() {

@@ -22,6 +22,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "file/transfer_records.h"
+
 class TComponent;
 
 namespace calvera::file {
@@ -139,6 +141,8 @@ struct design_read_state {
     bool stop_reading = false;
     // The length unit the panel's lengths are shown in (0 m, 1 Ft, 2 In, 3 mil).
     int panel_unit = 0;
+    // The transfer-function and pole-zero windows as saved.
+    transfer_windows windows;
 };
 
 // One line (its end removed) through the key table.

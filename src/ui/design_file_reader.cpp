@@ -158,6 +158,7 @@ void TMain::prepare_design_reading() {
         edit->SetText(value);
 
     reset_design_data();
+    calvera::file::start_transfer_records();
     zeros = polyl();
     zerosraw = polyl();
     zeross = polyl();
