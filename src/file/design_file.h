@@ -39,6 +39,10 @@ std::string design_specification_text(const design_file_sources& sources);
 // complex-termination grids.
 std::string design_zeros_and_terminations_text(const design_file_sources& sources);
 
+// The custom transfer function: a "CusNum" line per line of the numerator memo, a "CusDen" line per
+// line of the denominator memo, then "CusDef" and "CusTyp" (the two radio groups' item indexes).
+std::string design_custom_text(const design_file_sources& sources);
+
 // The closing keys: "lhavecir", "lhavetrn", the s-plane real-time group and "norderhi".
 std::string design_closing_text();
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <span>
 #include <utility>
 #include <vector>
@@ -127,24 +129,32 @@ bool read_poly2_line(const design_line& l, const poly2_record& r, const transfer
     return r.has_param && read_param_line(l, r.prefix, r.object->param, c);
 }
 
+// The 20-digit text of an 80-bit value that reads back to it exactly, the sign of a zero included.
+std::string exact_text(long double x) { return x == 0 && std::signbit(x) ? std::string("-0") : value_to_text(x, 20); }
+
 void write_poly2_coefficients(std::string& out, std::string_view prefix, const polyl& p, std::string_view name) {
-    for (int i = 0; i <= std::min(p.or, polyl::max_order); ++i) append_key_line(out, prefix, name, i, value_to_text(p.co[i], 20));
+    for (int i = 0; i <= std::min(p.or, polyl::max_order); ++i) append_key_line(out, prefix, name, i, exact_text(p.co[i]));
 }
 
 void line(std::string& out, std::string_view key, std::string_view value) { append_key_line(out, key, "", -1, value); }
 void line(std::string& out, std::string_view key, long long v) { line(out, key, std::to_string(v)); }
-void real_line(std::string& out, std::string_view key, long double v) { line(out, key, value_to_text(v, 20)); }
+void real_line(std::string& out, std::string_view key, long double v) { line(out, key, exact_text(v)); }
 void text_line(std::string& out, std::string_view key, const char* text, std::size_t size) {
     line(out, key, stored_text(text, field_storage::chars, size, real_form::general18));
 }
 
-// "val", "numor", "denor", then the coefficient lines.
-void write_poly2_core(std::string& out, std::string_view prefix, const poly2l& p) {
+// "val", "numor", "denor", the lines `between` writes, then the coefficient lines.
+template <class Between>
+void write_poly2_core(std::string& out, std::string_view prefix, const poly2l& p, Between between) {
     line(out, std::string(prefix) + "val", p.val);
     line(out, std::string(prefix) + "numor", p.num.or);
     line(out, std::string(prefix) + "denor", p.den.or);
+    between();
     write_poly2_coefficients(out, prefix, p.num, "numco");
     write_poly2_coefficients(out, prefix, p.den, "denco");
+}
+void write_poly2_core(std::string& out, std::string_view prefix, const poly2l& p) {
+    write_poly2_core(out, prefix, p, [] {});
 }
 
 void write_display(std::string& out, std::string_view prefix, const poly2l& p) {
@@ -162,8 +172,8 @@ void write_zero_set(std::string& out, std::string_view prefix, const rootl& z) {
     if (z.val != 0) line(out, s + "val", z.val);
     if (z.or != 0) line(out, s + "or", z.or);
     for (int i = 0; i <= std::min(z.or, rootl::max_count); ++i) {
-        if (z.root[i].im != 0) append_key_line(out, s, "im", i, value_to_text(z.root[i].im, 20));
-        if (z.root[i].re != 0) append_key_line(out, s, "re", i, value_to_text(z.root[i].re, 20));
+        if (z.root[i].im != 0) append_key_line(out, s, "im", i, exact_text(z.root[i].im));
+        if (z.root[i].re != 0) append_key_line(out, s, "re", i, exact_text(z.root[i].re));
         if (i <= 20 && z.iseq[i] != 0) append_key_line(out, s, "iseq", i, std::to_string(z.iseq[i]));
     }
 }
@@ -365,15 +375,18 @@ void write_form_header(std::string& out, std::string_view prefix, const polyml& 
 // Section row i: the per-section values, then each polynomial's order and coefficients 0 up to
 // that order (never past 5).
 void write_section_row(std::string& out, std::string_view prefix, const polyml& m, int i) {
-    for (const record_field<polyml>& row : section_value_rows) append_row_line(out, prefix, row, m, i, i, real_form::general18);
+    auto& form = const_cast<polyml&>(m);  // read only: the addresses are shared with the reader
+    const auto value = [&](const record_field<polyml>& row) {
+        append_key_line(out, prefix, row.name, i, exact_text(*static_cast<const long double*>(row.address(form, i))));
+    };
+    for (const record_field<polyml>& row : section_value_rows) value(row);
     const polys2l& s = m.section[i];
     for (int which = 0; which < 2; ++which) {
         const polysl& p = which == 0 ? s.num : s.den;
         const std::size_t base = which == 0 ? 0 : 7;
-        append_row_line(out, prefix, section_polynomial_rows[base], m, i, i, real_form::general18);
+        append_key_line(out, prefix, section_polynomial_rows[base].name, i, std::to_string(p.or));
         for (int j = 0; j <= std::min(p.or, polysl::max_order); ++j)
-            append_row_line(out, prefix, section_polynomial_rows[base + 1 + static_cast<std::size_t>(j)], m, i, i,
-                            real_form::general18);
+            value(section_polynomial_rows[base + 1 + static_cast<std::size_t>(j)]);
     }
 }
 
@@ -517,6 +530,13 @@ bool read_window_line(const design_line& l, transfer_windows& w) {
     // "GSfunc=" is a marker with an empty value: its presence means the window was shown.
     if (k == "GSfunc") return w.gsfunc_shown = true, true;
     if (k == "gsfuncproto") return w.gsfunc_proto = flag, true;
+    if (k == "GZfunc") return w.gzfunc_shown = true, true;
+    const int_key gz_places[] = {{"hGZdem", &w.gzfunc.height}, {"wGZdem", &w.gzfunc.width},
+                                 {"tGZdem", &w.gzfunc.top}, {"lGZdem", &w.gzfunc.left}};
+    for (const int_key& p : gz_places)
+        if (k == p.key) return *p.field = parse_int(l.value), true;
+    if (k == "gzdefrangeedt") return w.gz_range_text = l.value, true;
+    if (k == "gzdefrangededt") return w.gz_ranged_text = l.value, true;
     if (k == "gsplanevis") return w.gsplane_shown = flag, true;
     if (k == "gzplanevis") return w.gzplane_shown = flag, true;
     for (const box_key& b : box_keys) {
@@ -553,7 +573,63 @@ void clamp_poly2(poly2l& p) {
     validate(p.param);
 }
 
+// A display record of the discrete window: its header, block, then its coefficients.
+void write_discrete_display(std::string& out, std::string_view prefix, const poly2l& f) {
+    const std::string s(prefix);
+    write_poly2_core(out, s, f, [&] {
+        write_display(out, s, f);
+        line(out, s + "qtype", f.param.qtype);
+        write_param_record(out, s, f.param);
+    });
+}
+
+void write_short_header(std::string& out, std::string_view prefix, const polyml& m) {
+    const std::string s(prefix);
+    line(out, s + "val", m.val);
+    line(out, s + "sumvsprod", m.sumvsprod);
+    line(out, s + "npol", m.npol);
+    real_line(out, s + "k", m.k);
+}
+
 }  // namespace
+
+std::string discrete_window_text(const transfer_windows& win) {
+    std::string out;
+    if (!win.gzfunc_shown) return out;
+    write_place(out, "hGZdem", "wGZdem", "tGZdem", "lGZdem", win.gzfunc);
+    line(out, "GZfunc", "");
+    write_discrete_display(out, "gzlcl", gzlcl);
+    write_discrete_display(out, "gzdef", gzdef);
+    line(out, "gzdefrangeedt", win.gz_range_text);
+    line(out, "gzdefrangededt", win.gz_ranged_text);
+    const bool sums = gzmslcl.repr == 0 && gzmlcl.meml[1].param.fir == 0;
+    if (sums) write_short_header(out, "gzmslcl", gzmslcl);
+    write_short_header(out, "gzmplcl", gzmplcl);
+    if (gzmplcl.meml[1].val != 0 || gzlcl.param.fir == 0) write_section_rows(out, "gzmplcl", gzmplcl, 0);
+    if (sums) write_section_rows(out, "gzmslcl", gzmslcl, 0);
+    write_whole(out, "gzmlcl", gzmlcl.meml[1], ".meml[1].num.or", ".meml[1].num.co", ".meml[1].den.or",
+                ".meml[1].den.co");
+    write_short_header(out, "gzmsdef", gzmsdef);
+    write_short_header(out, "gzmpdef", gzmpdef);
+    write_section_rows(out, "gzmsdef", gzmsdef, 0);
+    write_section_rows(out, "gzmpdef", gzmpdef, 0);
+    return out;
+}
+
+std::string user_data_text() {
+    std::string out;
+    if (Rdata.or == -1) return out;
+    line(out, "Rdataor", Rdata.or);
+    if (Rdata.val != 0) line(out, "Rdataval", Rdata.val);
+    if (Rdata.param.tn != 0.1) {
+        // The step is a double: its shortest text reads back to it.
+        char buffer[32];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, Rdata.param.tn);
+        line(out, "Rdatatn", std::string_view(buffer, static_cast<std::size_t>(r.ptr - buffer)));
+    }
+    for (int i = 0; i <= std::min(Rdata.or, polyL::capacity - 1); ++i) append_key_line(out, "Rdata", "co", i, exact_text(Rdata.co[i]));
+    return out;
+}
 
 std::string transfer_function_text(const transfer_windows& win) {
     std::string out;
@@ -584,8 +660,8 @@ std::string transfer_function_text(const transfer_windows& win) {
     write_param_record(out, "gs", gs.param);
     line(out, "allzeroor", allzero.or);
     for (int i = 1; i <= std::min(allzero.or, rootl::max_count); ++i) {
-        append_key_line(out, "allzero", "re", i, value_to_text(allzero.root[i].re, 20));
-        append_key_line(out, "allzero", "im", i, value_to_text(allzero.root[i].im, 20));
+        append_key_line(out, "allzero", "re", i, exact_text(allzero.root[i].re));
+        append_key_line(out, "allzero", "im", i, exact_text(allzero.root[i].im));
     }
     for (auto [key, v] : {std::pair{"gsmsrepr", gsms.repr}, {"gsmprepr", gsmp.repr}, {"gzmsrepr", gzms.repr},
                           {"gzmprepr", gzmp.repr}, {"gsmsnopar", gsms.nopar}, {"gsmpnopar", gsmp.nopar},

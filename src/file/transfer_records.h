@@ -40,10 +40,24 @@ struct transfer_windows {
     // The z-plane window.
     bool gzplane_shown = false;
     transfer_window_place gzplane;
+    // The discrete transfer-function window: its block is written (shown, and not a long FIR
+    // design), its place and the texts of its two scale edits ("Num Scale", "Den Scale").
+    bool gzfunc_shown = false;
+    transfer_window_place gzfunc;
+    std::string gz_range_text, gz_ranged_text;
 };
 
 // The file section from "ksval" to the z-plane window keys, from the design state.
 std::string transfer_function_text(const transfer_windows& windows = {});
+
+// The discrete transfer-function window's block ("hGZdem" … "GZfunc=" … the base forms), from
+// `gzlcl`, `gzdef`, `gzmlcl`, `gzmslcl`, `gzmplcl`, `gzmsdef` and `gzmpdef`; empty unless the
+// window's block is written. Each sectioned form is written over its own section count.
+std::string discrete_window_text(const transfer_windows& windows);
+
+// The user's time data: "Rdataor", "Rdataval" (when set), "Rdatatn" (when not 0.1) and every
+// sample; nothing without data (order -1).
+std::string user_data_text();
 
 // The file's version as the "itype" rule reads it.
 struct transfer_read_context {

@@ -324,6 +324,8 @@ bool TMain::read_filter_file(std::string_view bytes) {
     auto_update = automatic.saved();
     auto_freq_scale = automatic_limits.saved();
     finish_design_reading(state);
+    // The closing steps clear the computed results; the file's are the design's.
+    calvera::file::reapply_transfer_records(bytes);
     return true;
 }
 

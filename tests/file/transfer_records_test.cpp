@@ -380,3 +380,99 @@ TEST(TransferRecordsTest, ALongTimestampIsCutOnACharacterBoundary) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UserDataTextTest, WritesTheSamplesOnlyWithDataAndTheStepOnlyWhenNotTheUsualOne) {
+    fresh_state();
+    Rdata.or = -1;
+    EXPECT_EQ(user_data_text(), "");
+    Rdata.or = 4;
+    Rdata.val = 0;
+    Rdata.param.tn = 0.1;
+    for (int i = 0; i <= 4; ++i) Rdata.co[i] = 0.5L * i - 1 / 3.0L;
+    const std::string text = user_data_text();
+    EXPECT_EQ(text.rfind("Rdataor=4\nRdataco[0]=", 0), 0u);  // no "Rdataval", no "Rdatatn"
+    EXPECT_NE(text.find("\nRdataco[4]="), std::string::npos);
+    EXPECT_EQ(text.find("Rdataco[5]"), std::string::npos);
+    Rdata.val = 1;
+    Rdata.param.tn = 1e-3;
+    EXPECT_EQ(user_data_text().rfind("Rdataor=4\nRdataval=1\nRdatatn=0.001\nRdataco[0]=", 0), 0u);
+}
+
+TEST(UserDataTextTest, FiveHundredSamplesComeBackExactlyThroughTheDesignReader) {
+    fresh_state();
+    filler f(11);
+    Rdata.or = 499;
+    Rdata.val = 1;
+    Rdata.param.tn = 2.5e-6;
+    for (int i = 0; i <= 499; ++i) Rdata.co[i] = f.value();
+    const long double sample = Rdata.co[321];
+    const std::string text = user_data_text();
+    fresh_state();
+    Rdata.or = -1;
+    Rdata.param.tn = 0.1;
+    class null_sink : public design_reader_sink {
+    public:
+        bool has_window(reader_window) override { return true; }
+        void set_text(reader_window, std::string_view, std::string_view) override {}
+        void set_checked(reader_window, std::string_view, bool) override {}
+        void set_enabled(reader_window, std::string_view, bool) override {}
+        void set_visible(reader_window, std::string_view, bool) override {}
+        void set_index(reader_window, std::string_view, int) override {}
+        int row_count(reader_window, std::string_view) override { return 0; }
+        int column_count(reader_window, std::string_view) override { return 0; }
+        void set_cell(reader_window, std::string_view, int, int, std::string_view) override {}
+        void append_line(reader_window, std::string_view, std::string_view) override {}
+        void press_implementation(int) override {}
+        void set_zero_totals(int, int) override {}
+    } sink;
+    design_read_state state;
+    read_design_text(text, sink, state);
+    validate_design_counts();
+    EXPECT_EQ(Rdata.or, 499);
+    EXPECT_EQ(Rdata.co[321], sample);
+    EXPECT_EQ(user_data_text(), text);
+}
+
+TEST(DiscreteWindowTextTest, TheBlockFollowsTheWindowAndEachFormItsOwnSectionCount) {
+    fill_design(21, 3);
+    filler f(22);
+    for (polyml* m : {&gzmslcl, &gzmplcl, &gzmsdef, &gzmpdef}) f.form(*m, 3);
+    f.poly2(gzlcl, 30);
+    f.poly2(gzdef, 30);
+    f.poly2(gzmlcl.meml[1], 30);
+    gzmlcl.meml[1].param.fir = 0;
+    gzlcl.param.fir = 0;
+    gzmpdef.npol = 5;  // more than the sum form
+    transfer_windows w;
+    EXPECT_EQ(discrete_window_text(w), "");  // window not shown: nothing
+    w.gzfunc_shown = true;
+    w.gzfunc = {200, 300, 10, 20};
+    w.gz_range_text = "1.5";
+    w.gz_ranged_text = "";
+    const std::string text = discrete_window_text(w);
+    EXPECT_EQ(text.rfind("hGZdem=200\nwGZdem=300\ntGZdem=10\nlGZdem=20\nGZfunc=\ngzlclval=1\n", 0), 0u);
+    EXPECT_NE(text.find("\ngzmpdefdenor[5]="), std::string::npos);
+    EXPECT_NE(text.find("\ngzmslclnpol=3\n"), std::string::npos);
+
+    const long double tap = gzlcl.num.co[gzlcl.num.or < 0 ? 0 : gzlcl.num.or];
+    const long double base = gzmpdef.section[5].den.co[0];
+    fresh_state();
+    transfer_windows read;
+    read_text(text, read);
+    validate_transfer_counts();
+    EXPECT_EQ(discrete_window_text(read), text);
+    EXPECT_EQ(gzlcl.num.co[gzlcl.num.or < 0 ? 0 : gzlcl.num.or], tap);
+    EXPECT_EQ(gzmpdef.section[5].den.co[0], base);
+    EXPECT_EQ(read.gz_range_text, "1.5");
+    EXPECT_EQ(read.gzfunc.left, 20);
+
+    // The sum form marked unavailable: neither its header nor its rows, the cascade header still.
+    gzmslcl.repr = 1;
+    const std::string without = discrete_window_text(read);
+    EXPECT_EQ(without.find("gzmslcl"), std::string::npos);
+    EXPECT_NE(without.find("\ngzmplclval="), std::string::npos);
+}
+
+}  // namespace
