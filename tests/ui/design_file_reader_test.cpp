@@ -25,6 +25,7 @@
 #include "approx/prototype_update.h"
 #include "approx/transfer_gs.h"
 #include "file/design_reader.h"
+#include "file/graph_record.h"
 #include "file/param_record.h"
 #include "numeric/notice.h"
 #include "platform/forms_modal.h"
@@ -767,4 +768,38 @@ TEST_F(DesignReaderTest, TheCustomPolynomialComesBackLineByLine) {
     ASSERT_TRUE(Main->read_filter_file(saved));
     ASSERT_TRUE(Main->read_filter_file(plain));
     EXPECT_EQ(Main->CusNum->Lines()->Count(), 0);
+}
+
+TEST_F(DesignReaderTest, ThePoleZeroWindowAndItsPlotComeBackAsSaved) {
+    start_kind([] {
+        choose("FilType", "Butterworth");
+        text("Order", "5");
+    });
+    Main->IplaneClick(nullptr);
+    ASSERT_TRUE(GSplane.get() != nullptr && GSplane.get()->Visible());
+    GSplane.get()->Base->SetChecked(false);
+    // A pole moved by hand: the plot says so, and G(s) is kept as it stands.
+    gsplane.uplane[0] = 1;
+    const std::string saved = current_design_text(*Main);
+    for (const char* key : {"\ngsplanevis=1\n", "\ngsplanebasMenu=0\n", "\ngsplaneval=", "\ngsplane_defval=", "\ngsval=1\n",
+                            "\ngsprotoval="})
+        EXPECT_NE(saved.find(key), std::string::npos) << key;
+    std::string plane;
+    calvera::file::write_graph_record(plane, "gsplane", gsplane);
+    const std::string fields = transfer_fields();
+    const int left = GSplane.get()->Left();
+
+    restart();
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    ASSERT_TRUE(Main->last_read_state);
+    const calvera::file::transfer_windows& w = Main->last_read_state->windows;
+    EXPECT_TRUE(w.gsplane_shown);
+    EXPECT_EQ(w.gsplane.left, left);
+    EXPECT_FALSE(w.base);
+    EXPECT_TRUE(w.zeros && w.poles);
+    std::string plane_again;
+    calvera::file::write_graph_record(plane_again, "gsplane", gsplane);
+    EXPECT_EQ(plane_again, plane);
+    EXPECT_EQ(gsplane.uplane[0], 1);
+    EXPECT_EQ(transfer_fields(), fields);
 }
