@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "design/design_state.h"
 #include "design/specification.h"
@@ -473,6 +474,53 @@ TEST(DiscreteWindowTextTest, TheBlockFollowsTheWindowAndEachFormItsOwnSectionCou
     const std::string without = discrete_window_text(read);
     EXPECT_EQ(without.find("gzmslcl"), std::string::npos);
     EXPECT_NE(without.find("\ngzmplclval="), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Every key the writer writes, with values and indexes at and past the ends of their fields: the
+// records take what fits, the counts are held after the reading, and writing what was read stays
+// within the tables.
+TEST(TransferRecordsTest, ExtremeValuesAndIndexesOfEveryWrittenKeyStayWithinTheTables) {
+    fill_design(31, 4);
+    transfer_windows shown = shown_windows();
+    shown.gzfunc_shown = true;
+    Rdata.or = 3;
+    const std::string text = transfer_function_text(shown) + discrete_window_text(shown) + user_data_text();
+    std::vector<std::string> keys;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) keys.push_back(line.substr(0, line.find('=')));
+    fresh_state();
+    transfer_windows w;
+    for (const std::string& key : keys) {
+        const std::size_t bracket = key.rfind('[');
+        std::vector<std::string> variants{key};
+        if (bracket != std::string::npos)
+            for (const char* index : {"-1", "6", "21", "203", "204", "10004", "2147483647", "99999999999", ""})
+                variants.push_back(key.substr(0, bracket + 1) + index + "]");
+        for (const std::string& k : variants)
+            for (const char* value : {"-2147483648", "2147483647", "1e5000", "-1e5000", "nan", "-inf", "", "x", "-0"}) {
+                const auto l = split_design_line(k + "=" + value);
+                if (l) read_transfer_line(*l, w, {true, 5.0});
+            }
+    }
+    validate_transfer_counts();
+    for (const poly2l* f : {&ks, &gs, &gsproto, &gsproto_cir, &roproto, &ro, &zs, &gslcl, &gz, &gzdef, &gzlcl}) {
+        EXPECT_GE(f->num.or, -1);
+        EXPECT_LE(f->num.or, 203);
+        EXPECT_LE(f->den.or, 203);
+    }
+    for (const polyml* m : {&gsms, &gsmp, &gzms, &gzmp, &robiq, &gsmslcl, &gsmplcl, &gzmsdef, &gzmpdef}) {
+        EXPECT_GE(m->npol, 0);
+        EXPECT_LE(m->npol, 203);
+    }
+    EXPECT_LE(allzero.or, 203);
+    transfer_windows all = w;
+    all.gsfunc_shown = all.gsplane_shown = all.gzplane_shown = all.gzfunc_shown = true;
+    EXPECT_FALSE(transfer_function_text(all).empty());
+    EXPECT_FALSE(discrete_window_text(all).empty());
 }
 
 }  // namespace
