@@ -77,8 +77,13 @@ namespace {
 
 bool shown(const TForm* form) { return form != nullptr && form->Visible(); }
 
+// A window's place; in the embedded-windows mode its top is counted from the main window's outer
+// top (below the top panel and the frame), as floating windows count theirs.
 calvera::file::transfer_window_place place_of(const TForm& form) {
-    return {form.Height(), form.Width(), form.Top(), form.Left()};
+    int top = form.Top();
+    if (embedded_windows != 0 && Main != nullptr)
+        top += Main->PanelMask->Height() + Main->Height() - Main->ClientHeight();
+    return {form.Height(), form.Width(), top, form.Left()};
 }
 
 // The analysis windows as the design file keeps them: shown or not, their places, and the

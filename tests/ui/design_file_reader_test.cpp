@@ -803,3 +803,21 @@ TEST_F(DesignReaderTest, ThePoleZeroWindowAndItsPlotComeBackAsSaved) {
     EXPECT_EQ(gsplane.uplane[0], 1);
     EXPECT_EQ(transfer_fields(), fields);
 }
+
+TEST_F(DesignReaderTest, AnEmbeddedPoleZeroWindowKeepsItsTopCountedFromTheMainWindowsOuterTop) {
+    start_kind([] { choose("FilType", "Butterworth"); });
+    Main->IplaneClick(nullptr);
+    ASSERT_TRUE(GSplane.get() != nullptr && GSplane.get()->Visible());
+    const int top = GSplane.get()->Top();
+    const auto saved_top = [] {
+        const std::string text = current_design_text(*Main);
+        const std::size_t at = text.find("\ngsplanetop=");
+        return at == std::string::npos ? -99999 : std::atoi(text.c_str() + at + 12);
+    };
+    EXPECT_EQ(saved_top(), top);
+    const std::uint8_t was = embedded_windows;
+    embedded_windows = 1;
+    const int offset = Main->PanelMask->Height() + Main->Height() - Main->ClientHeight();
+    EXPECT_EQ(saved_top(), top + offset);
+    embedded_windows = was;
+}
