@@ -94,7 +94,15 @@ std::string compare_with_ngspice(Actcir& a, double tol)
 struct spice_case {
     int code;
     const char* name;
+    bool switched = false;  // a switched-capacitor code built as its analog equivalent
 };
+
+bool in_spice_set(const std::string& name)
+{
+    for (const char* family : {"butter3_", "cheby14_", "ellip5_"})
+        if (name.rfind(family, 0) == 0) return true;
+    return false;
+}
 
 class IdealOpAmpNetlist : public ::testing::TestWithParam<spice_case> {};
 
@@ -106,10 +114,22 @@ TEST_P(IdealOpAmpNetlist, RunsInNgspiceAndAgreesWithTheAnalysis)
     std::string failures;
     for (const active_design& d : active_designs) {
         const std::string name = d.name;
-        if (name.rfind("butter3_", 0) != 0 && name.rfind("cheby14_", 0) != 0 && name.rfind("ellip5_", 0) != 0) continue;
+        if (!in_spice_set(name)) continue;
+        const active_design* sampled = nullptr;
+        for (const active_design& z : sampled_designs)
+            if (std::string(z.name) == name + "_z") sampled = &z;
+        if (sc.switched && !sampled) continue;
         design_fixture fx(d);
+        if (sc.switched) {
+            fx.sample(*sampled);
+            fx.controls.links.Lanalog->SetChecked(true);
+            fx.controls.links.SwitchType->SetItemIndex(sc.code == 11 ? 1 : 0);
+        }
         auto a = std::make_unique<Actcir>();
-        const int r = synthesize_active_filter(*a, 10000.0L, 1.0L, sc.code);
+        const int r = synthesize_active_filter(*a, sc.switched ? 1e-12L : 10000.0L, 1.0L, sc.code);
+        // The analog equivalent of a switched-capacitor design is not always built (the
+        // synthesis' own limits, tested with it); what is built must run and agree.
+        if (r != 1 && sc.switched) continue;
         if (r != 1) {
             failures += name + "(r=" + std::to_string(r) + ") ";
             continue;
@@ -122,10 +142,14 @@ TEST_P(IdealOpAmpNetlist, RunsInNgspiceAndAgreesWithTheAnalysis)
     EXPECT_GT(checked, 0);
 }
 
+// Every built topology: the cascade codes, the parallel biquad, and the switched-capacitor
+// cascade and ladder as their analog equivalents (the synthesis builds no analog equivalent of
+// the switched-capacitor parallel form; the leap-frog and GIC-ladder codes are not built yet).
 INSTANTIATE_TEST_SUITE_P(Codes, IdealOpAmpNetlist,
                          ::testing::Values(spice_case{0, "Thomas1"}, spice_case{1, "Thomas2"}, spice_case{2, "SallenKey"},
                                            spice_case{3, "MFB"}, spice_case{4, "Parallel"}, spice_case{5, "GIC"},
-                                           spice_case{6, "AkerbergMossberg"}),
+                                           spice_case{6, "AkerbergMossberg"}, spice_case{10, "SwitchedCascade", true},
+                                           spice_case{12, "SwitchedLadder", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
