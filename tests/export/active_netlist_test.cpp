@@ -11,7 +11,12 @@
 #include <vector>
 
 #include "export/active_netlist.h"
-#include "../support/ngspice_run.h"
+
+#include <algorithm>
+#include <clocale>
+#include <initializer_list>
+#include "support/comma_locale.h"
+#include "support/ngspice_run.h"
 
 #include "../active/active_design_fixture.h"
 
@@ -27,6 +32,276 @@ netlist_graph_range audio_range()
     r.Mint = 0.0;
     r.Maxt = 1e-2;
     return r;
+}
+
+// A hand-built circuit: stages of the given kinds, every part numbered by its slot, values in
+// R[k] = 1000 * (k + 1) and C[k] = 1e-9 * (k + 1), none present until a test sets them.
+std::unique_ptr<Actcir> circuit_of(std::initializer_list<int> kinds)
+{
+    auto a = std::make_unique<Actcir>();
+    a->casc = 1;
+    a->param.sigdig = 6;
+    a->param.cutfr = 1000.0;
+    a->nVout = -1;
+    int i = 0;
+    for (const int k : kinds) {
+        astage& g = a->stages[++i];
+        g.type = k;
+        g.rcon1 = 1.0L;
+        for (int e = 0; e < astage::elements; ++e) {
+            g.Rnum[e] = e;
+            g.Cnum[e] = e;
+            g.R[e] = 1000.0L * (e + 1);
+            g.C[e] = 1e-9L * (e + 1);
+        }
+    }
+    a->nbiq = i;
+    return a;
+}
+
+void present(Actcir& a, int i, std::initializer_list<int> resistors, std::initializer_list<int> capacitors = {})
+{
+    for (const int k : resistors) a.stages[i].Rpres[k] = 1;
+    for (const int k : capacitors) a.stages[i].Cpres[k] = 1;
+}
+
+// The stage lines: after the sources, up to the analysis cards.
+std::vector<std::string> stage_lines(const Actcir& a)
+{
+    const std::vector<std::string> all = write_active_netlist(a, audio_range());
+    std::size_t k = a.lswitch ? 8 : 4;
+    std::vector<std::string> out;
+    for (; k < all.size() && all[k].rfind(".AC", 0) != 0 && all[k].rfind(".TRAN", 0) != 0; ++k) out.push_back(all[k]);
+    return out;
+}
+
+std::vector<std::string> lines_from(const std::vector<std::string>& all, const std::string& first, std::size_t n)
+{
+    for (std::size_t k = 0; k < all.size(); ++k)
+        if (all[k] == first) return std::vector<std::string>(all.begin() + k, all.begin() + std::min(all.size(), k + n));
+    return {};
+}
+
+bool contains(const std::vector<std::string>& all, const std::string& line)
+{
+    return std::find(all.begin(), all.end(), line) != all.end();
+}
+
+using lines_t = std::vector<std::string>;
+
+TEST(ActiveNetlistFrame, OpAmpFilterSourcesAndCards)
+{
+    auto a = circuit_of({stage_final_gain});
+    present(*a, 1, {1, 2});
+    struct frame_case {
+        double cutfr;
+        const char* pulse;
+    };
+    for (const frame_case t : {frame_case{1000.0, "*V1 1 0 PULSE 0 1 0 0 0"}, frame_case{9999.0, "*V1 1 0 PULSE 0 1 0 0 0"},
+                               frame_case{1e4, "*V1 1 0 PULSE 0 1 0 1E-07 0"},
+                               frame_case{2e5, "*V1 1 0 PULSE 0 1 0 5E-09 0"}}) {
+        a->param.cutfr = t.cutfr;
+        const lines_t all = write_active_netlist(*a, audio_range());
+        const lines_t head(all.begin(), all.begin() + 6);
+        EXPECT_EQ(head, (lines_t{"MULTIPLE ANALYSES", "*", "V1 1 0 AC 1", t.pulse, "R101 1 2 2000", "R102 2 0 3000"}));
+        const lines_t tail = lines_from(all, ".AC DEC 200 10 100000", 13);
+        ASSERT_EQ(tail.size(), 13u);
+        EXPECT_EQ(tail[1].rfind(".PLOT AC VDB(2) ", 0), 0u) << tail[1];
+        EXPECT_EQ(tail[2].rfind(".PLOT AC VP(2) ", 0), 0u) << tail[2];
+        EXPECT_EQ(tail[3].rfind(".PLOT AC VG(2) ", 0), 0u) << tail[3];
+        EXPECT_EQ(tail[4], ".TRAN  5E-05 0.01 0");
+        EXPECT_EQ(tail[5].rfind(".PLOT TRAN V(2) ", 0), 0u) << tail[5];
+        EXPECT_EQ(lines_t(all.end() - 7, all.end()), (lines_t{".END", "", "", "*OpAmp Simple Model   1=+in   2=-in   3=Vo",
+                                                             ".SUBCKT OPAMP 1 2 3", "E0 3 0 1 2 1.E+10", ".ENDS OPAMP"}));
+    }
+}
+
+TEST(ActiveNetlistFrame, SwitchedCapacitorFrame)
+{
+    auto a = circuit_of({stage_switched_cap});
+    a->lswitch = 1;
+    a->param.tn = 1e-4;
+    a->stages[1].rcon1 = 1e-12L;
+    present(*a, 1, {1, 2}, {4, 5});
+    a->stages[1].iRpos[1] = 1;
+    a->stages[1].iRpos[2] = -1;
+    struct sc_case {
+        double cutfr;
+        lines_t head;
+        const char* model;
+    };
+    for (const sc_case& t :
+         {sc_case{1000.0,
+                  {"MULTIPLE ANALYSES", "*", "V1 3 0 PULSE 0 1 0 0 0", "", "*Positive Clock and Negative Clocks",
+                   "VCP 1 0 PULSE 1 0 0 0 0 5E-05 0.0001", "VCN 2 0 PULSE 0 1 0 0 0 5E-05 0.0001", ""},
+                  ".MODEL SGEN VSWITCH (VON=.9 VOFF=.1 RON=1.0000E+00 ROFF=1.0000E+15)"},
+          sc_case{2e4,
+                  {"MULTIPLE ANALYSES", "*", "V1 3 0 PULSE 0 1 0 5E-08 0", "", "*Positive Clock and Negative Clocks",
+                   "VCP 1 0 PULSE 1 0 0 5E-09 0 5E-05 0.0001", "VCN 2 0 PULSE 0 1 0 5E-09 0 5E-05 0.0001", ""},
+                  ".MODEL SGEN VSWITCH (VON=.9 VOFF=.1 RON=5.0000E-02 ROFF=5.0000E+13)"}}) {
+        a->param.cutfr = t.cutfr;
+        const lines_t all = write_active_netlist(*a, audio_range());
+        EXPECT_EQ(lines_t(all.begin(), all.begin() + 8), t.head);
+        // The stage's nodes start at 4, above the source at 3; the switched resistors take
+        // their subcircuits with the clocks at 1 and 2.
+        EXPECT_EQ(stage_lines(*a), (lines_t{"XR101 3 9 1 2 POSSWITCHCAP PARAMS: A=2000", "XR102 3 5 1 2 NEGSWITCHCAP PARAMS: A=3000",
+                                            "C104 9 4 5E-09", "C105 5 6 6E-09", "XA101 0 9 4 OPAMP", "XA102 0 5 6 OPAMP"}));
+        for (const lines_t::value_type& l : all) EXPECT_NE(l.rfind(".AC", 0), 0u) << l;
+        for (const lines_t::value_type& l : all) EXPECT_NE(l.rfind(".PLOT AC", 0), 0u) << l;
+        EXPECT_TRUE(contains(all, ".TRAN  5E-05 0.01 0"));
+        EXPECT_EQ(all.back(), t.model);
+        EXPECT_TRUE(contains(all, ".ENDS POSSWITCHCAP"));
+        EXPECT_TRUE(contains(all, ".ENDS NEGSWITCHCAP"));
+    }
+}
+
+TEST(ActiveNetlistFrame, OpAmpModels)
+{
+    auto a = circuit_of({stage_final_gain, stage_allpass});
+    present(*a, 1, {1, 2});
+    present(*a, 2, {1, 2, 3, 4});
+    a->stages[2].Aop = 1e6L;
+    a->stages[2].Bwp = 10.0L;
+    // Ideal op-amps: no PARAMS, the simple model.
+    lines_t all = write_active_netlist(*a, audio_range());
+    EXPECT_TRUE(contains(all, "XA201 3 4 5 OPAMP"));
+    EXPECT_TRUE(contains(all, "E0 3 0 1 2 1.E+10"));
+
+    a->LAmp = 1;
+    astage& first = a->stages[1];
+    struct model_case {
+        bool rop, rip, cip;
+        lines_t model;
+    };
+    const lines_t head = {"*OpAmp Complex Model   1=+in   2=-in   10=Vo   A=G*Bw Product(Hz)   B=Bw(Hz)",
+                          ".SUBCKT OPAMP 1 2 10", "+PARAMS: A=1.E+12 B=1.E+06"};
+    for (const model_case& t :
+         {model_case{false, false, false, {"E1 3 0 1 2 1.0", "Rp 3 4 1.0", "Cp 4 0 {1/(2*PI*B)}", "E2 10 0 4 0 {A/B}", ".ENDS OPAMP"}},
+          model_case{true, true, true,
+                     {"Rin 1 2 2.e+06", "Cin 1 2 3.e-12", "E1 3 0 1 2 1.0", "Rp 3 4 1.0", "Cp 4 0 {1/(2*PI*B)}",
+                      "E2 5 0 4 0 {A/B}", "Rout 5 10 75.", ".ENDS OPAMP"}}}) {
+        first.lRop = t.rop;
+        first.lRip = t.rip;
+        first.lCip = t.cip;
+        first.Rop = 75.0L;
+        first.Rip = 2e6L;
+        first.Cip = 3e-12L;
+        all = write_active_netlist(*a, audio_range());
+        lines_t want = head;
+        want.insert(want.end(), t.model.begin(), t.model.end());
+        EXPECT_EQ(lines_t(all.end() - static_cast<long>(want.size()), all.end()), want);
+        EXPECT_TRUE(contains(all, "XA201 3 4 5 OPAMP PARAMS: A=1E+06 B=10"));
+    }
+    // A flag without its value, or a value without its flag, writes no line.
+    first.Rip = 0.0L;
+    first.lCip = 0;
+    all = write_active_netlist(*a, audio_range());
+    for (const std::string& l : all) {
+        EXPECT_NE(l.rfind("Rin", 0), 0u);
+        EXPECT_NE(l.rfind("Cin", 0), 0u);
+    }
+}
+
+TEST(ActiveNetlistElements, CapacitorLossAndResistorCapacitanceForms)
+{
+    // One final-gain stage: R1 from 1 to 2, C2 from 2 to ground.
+    struct element_case {
+        const char* name;
+        bool caploss, rescap, crstage, showres, hz;
+        long double Qc, Rs, Rp, Crnew;
+        lines_t want;
+    };
+    const element_case cases[] = {
+        {"plain", false, false, false, false, false, 0, 0, 0, 0, {"R101 1 2 2000", "C102 2 0 3E-09"}},
+        {"series loss without the loss flag", false, false, false, false, false, 50, 7, 9, 0,
+         {"R101 1 2 2000", "C102 2 0 3E-09"}},
+        {"Q per radian", true, false, false, false, false, 50, 0, 0, 0,
+         {"R101 1 2 2000", "C102 2 0 3E-09", "Rq102 2 0 1.66667E+10/W"}},
+        {"Q per hertz", true, false, false, false, true, 50, 0, 0, 0,
+         {"R101 1 2 2000", "C102 2 0 3E-09", "Rq102 2 0 2.65258E+09/F"}},
+        {"Q as a fixed resistance", true, false, false, true, false, 50, 0, 0, 0,
+         {"R101 1 2 2000", "C102 2 0 3E-09", "Rq102 2 0 12345"}},
+        {"series and parallel loss", true, false, false, false, false, 0, 7, 9, 0,
+         {"R101 1 2 2000", "C102 2 3 3E-09", "Rs102 3 0 7", "Rp102 2 0 9"}},
+        {"all three", true, false, false, true, false, 50, 7, 9, 0,
+         {"R101 1 2 2000", "C102 2 3 3E-09", "Rq102 2 3 12345", "Rs102 3 0 7", "Rp102 2 0 9"}},
+        {"lossy line", false, true, true, false, false, 0, 0, 0, 1e-12L,
+         {"T101 1 0 2 0 Len=1 R=2000 L=0 G=0 C=1E-12", "C102 2 0 3E-09"}},
+        {"capacitance without the stage flag", false, true, false, false, false, 0, 0, 0, 1e-12L,
+         {"R101 1 2 2000", "C102 2 0 3E-09"}},
+        {"capacitance without the circuit flag", false, false, true, false, false, 0, 0, 0, 1e-12L,
+         {"R101 1 2 2000", "C102 2 0 3E-09"}},
+    };
+    for (const element_case& t : cases) {
+        auto a = circuit_of({stage_final_gain});
+        present(*a, 1, {1}, {2});
+        a->lCloss = t.caploss;
+        a->lRdist = t.rescap;
+        a->lshowres = t.showres;
+        a->param.lhz = t.hz;
+        astage& g = a->stages[1];
+        g.lCrstage = t.crstage;
+        g.Qc[2] = t.Qc;
+        g.Rq[2] = 12345.0L;
+        g.Rs[2] = t.Rs;
+        g.Rp[2] = t.Rp;
+        g.Crnew[1] = t.Crnew;
+        const lines_t got = stage_lines(*a);
+        EXPECT_EQ(got, t.want) << t.name;
+        // The plotted node stays the stage's output whatever extra node a loss takes.
+        EXPECT_EQ(lines_from(write_active_netlist(*a, audio_range()), ".TRAN  5E-05 0.01 0", 2).at(1).rfind(".PLOT TRAN V(2) ", 0), 0u)
+            << t.name;
+    }
+}
+
+TEST(ActiveNetlistFrame, EmptyCircuitPlotsTheSourceOrTheLadderNode)
+{
+    struct empty_case {
+        bool sc, fdnr;
+        int nall;
+        int node;
+    };
+    for (const empty_case t : {empty_case{false, false, 0, 1}, empty_case{true, false, 0, 3},
+                               empty_case{false, true, 0, 1}, empty_case{false, true, 1, 2}}) {
+        auto a = circuit_of({});
+        a->lswitch = t.sc;
+        a->lfdnr = t.fdnr;
+        a->nall = t.nall;
+        a->param.tn = 1e-4;
+        a->stages[1].rcon1 = 1.0L;
+        const lines_t all = write_active_netlist(*a, audio_range());
+        EXPECT_TRUE(stage_lines(*a).empty());
+        EXPECT_EQ(lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1).rfind(".PLOT TRAN V(" + std::to_string(t.node) + ") ", 0), 0u)
+            << t.sc << t.fdnr << t.nall;
+    }
+}
+
+TEST(ActiveNetlistFrame, UnknownKindsWriteNothingAndTakeNoNode)
+{
+    for (const int kind : {0, 11, 14, 40, -3}) {
+        auto a = circuit_of({stage_final_gain, kind, stage_final_gain});
+        present(*a, 1, {1, 2});
+        present(*a, 2, {1, 2});
+        present(*a, 3, {1, 2});
+        a->nVout = 2;
+        const lines_t all = write_active_netlist(*a, audio_range());
+        EXPECT_EQ(stage_lines(*a), (lines_t{"R101 1 2 2000", "R102 2 0 3000", "R301 2 3 2000", "R302 3 0 3000"})) << kind;
+        // nVout names the skipped stage: the plotted node is the last stage's output.
+        EXPECT_EQ(lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1).rfind(".PLOT TRAN V(3) ", 0), 0u) << kind;
+    }
+}
+
+TEST(ActiveNetlistFrame, TwentyDigitsAndTheDecimalPointInEveryLocale)
+{
+    auto a = circuit_of({stage_final_gain});
+    present(*a, 1, {1, 2});
+    a->stages[1].R[1] = 1.0L / 3.0L;
+    a->stages[1].R[2] = 2.5L;
+    a->param.sigdig = 20;
+    EXPECT_EQ(stage_lines(*a), (lines_t{"R101 1 2 0.33333333333333331483", "R102 2 0 2.5"}));
+    const calvera_test::comma_locale german(LC_NUMERIC);
+    if (!german.active()) GTEST_SKIP() << "no comma-decimal locale";
+    EXPECT_EQ(stage_lines(*a), (lines_t{"R101 1 2 0.33333333333333331483", "R102 2 0 2.5"}));
 }
 
 // The netlist as ngspice takes it in one batch run: the runner appends its control block in
