@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <functional>
 #include <initializer_list>
 #include "support/comma_locale.h"
 #include "support/ngspice_run.h"
@@ -304,6 +305,198 @@ TEST(ActiveNetlistFrame, TwentyDigitsAndTheDecimalPointInEveryLocale)
     EXPECT_EQ(stage_lines(*a), (lines_t{"R101 1 2 0.33333333333333331483", "R102 2 0 2.5"}));
 }
 
+// The stage blocks on small circuits whose lines are worked out by hand (b = 1 and c = 1 at
+// the first stage of an op-amp filter; designators part number + 100 i; values R[k] = 1000 (k+1),
+// C[k] = 1e-9 (k+1), dummies rcon1 * 1e9).
+struct block_case {
+    const char* name;
+    std::function<void(Actcir&)> build;
+    lines_t want;
+    int plotted;
+};
+
+class StageBlock : public ::testing::TestWithParam<block_case> {};
+
+TEST_P(StageBlock, WritesItsLinesAndNodes)
+{
+    const block_case& t = GetParam();
+    auto a = circuit_of({});
+    t.build(*a);
+    EXPECT_EQ(stage_lines(*a), t.want);
+    const lines_t all = write_active_netlist(*a, audio_range());
+    EXPECT_EQ(lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1).rfind(".PLOT TRAN V(" + std::to_string(t.plotted) + ") ", 0), 0u)
+        << lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1);
+}
+
+void stages(Actcir& a, std::initializer_list<int> kinds)
+{
+    auto fresh = circuit_of(kinds);
+    a = *fresh;
+}
+
+const block_case block_cases[] = {
+    {"first_order_without_input_resistor",
+     [](Actcir& a) {
+         stages(a, {stage_first_order});
+         present(a, 1, {1, 2, 3, 4});
+         a.stages[1].R[1] = 0.0L;
+     },
+     {"R102 2 0 3000", "R103 3 0 4000", "R104 3 4 5000", "XA101 1 3 4 OPAMP"}, 4},
+    {"first_order_follower_last_stage_gets_its_dummy",
+     [](Actcir& a) {
+         stages(a, {stage_first_order});
+         present(a, 1, {1, 3});
+     },
+     {"R101 1 2 2000", "R103 3 0 4000", "Rdum100 3 0 1E+09", "XA101 2 3 3 OPAMP"}, 3},
+    {"first_order_switched_resistor_without_realisation_is_left_out",
+     [](Actcir& a) {
+         stages(a, {stage_first_order});
+         present(a, 1, {1, 3, 4});
+         a.stages[1].iRpos[1] = 2;
+     },
+     {"R103 3 0 4000", "R104 3 4 5000", "XA101 2 3 4 OPAMP"}, 4},
+    {"inverting_first_order_without_divider_has_a_grounded_input",
+     [](Actcir& a) {
+         stages(a, {stage_first_order_inverting, stage_final_gain});
+         present(a, 1, {1, 2});
+         present(a, 2, {1, 2});
+     },
+     {"R101 1 2 2000", "R102 2 3 3000", "XA101 0 2 3 OPAMP", "R201 3 4 2000", "R202 4 0 3000"}, 4},
+    {"inverting_first_order_with_divider",
+     [](Actcir& a) {
+         stages(a, {stage_first_order_inverting, stage_final_gain});
+         present(a, 1, {1, 2, 7, 8});
+         present(a, 2, {1});
+     },
+     {"R101 1 2 2000", "R102 2 3 3000", "R107 4 0 8000", "R108 4 3 9000", "XA101 4 2 3 OPAMP", "R201 3 5 2000"}, 5},
+    {"parallel_form_sums_without_an_amplifier",
+     [](Actcir& a) {
+         stages(a, {stage_final_gain});
+         a.casc = 0;
+         present(a, 1, {0, 1, 2});
+         a.stages[0].Rpres[0] = 1;
+         a.stages[0].Rnum[0] = 0;
+         a.stages[0].R[0] = 1000.0L;
+         a.stages[2].type = stage_first_order;
+     },
+     {"R101 1 2 2000", "R102 2 0 3000", "R0 1 3 1000", "R100 2 3 1000"}, 3},
+    {"parallel_form_with_a_branch_plotted",
+     [](Actcir& a) {
+         stages(a, {stage_final_gain});
+         a.casc = 0;
+         a.nVout = 1;
+         present(a, 1, {1, 2}, {0});
+         a.stages[2].type = stage_first_order;
+     },
+     {"R101 1 2 2000", "R102 2 0 3000", "C100 2 3 1E-09", "Rdum0 0 3 1E+09"}, 2},
+    {"unknown_kind_between_stages",
+     [](Actcir& a) {
+         stages(a, {stage_allpass, stage_leapfrog, stage_final_gain});
+         present(a, 1, {1, 2, 3, 4});
+         present(a, 3, {1, 2});
+     },
+     {"R101 1 2 2000", "R102 2 0 3000", "R103 1 3 4000", "R104 3 4 5000", "XA101 2 3 4 OPAMP", "R301 4 5 2000",
+      "R302 5 0 3000"},
+     5},
+    {"sallen_key_follower",
+     [](Actcir& a) {
+         stages(a, {stage_sallen_key});
+         present(a, 1, {1, 2}, {3, 4});
+     },
+     {"R101 1 2 2000", "R102 2 3 3000", "C103 3 0 4E-09", "C104 2 4 5E-09", "XA101 3 4 4 OPAMP"}, 4},
+    {"sallen_key_with_gain_divider_feeds_back_from_its_tap",
+     [](Actcir& a) {
+         stages(a, {stage_sallen_key});
+         present(a, 1, {1, 2, 6, 7}, {3, 4});
+     },
+     {"R101 1 2 2000", "R102 2 3 3000", "C103 3 0 4E-09", "C104 2 5 5E-09", "R106 4 0 7000", "R107 4 5 8000",
+      "XA101 3 4 5 OPAMP"},
+     5},
+    {"sallen_key_zero_ohm_r2_numbers_one_lower",
+     [](Actcir& a) {
+         stages(a, {stage_sallen_key});
+         present(a, 1, {1, 2, 8}, {3, 4});
+         a.stages[1].R[2] = 0.0L;
+     },
+     {"R101 1 2 2000", "C103 2 0 4E-09", "C104 2 4 5E-09", "R108 2 0 9000", "XA101 2 4 4 OPAMP"}, 4},
+    {"mfb_with_input_divider_takes_extra_nodes_above_its_output",
+     [](Actcir& a) {
+         stages(a, {stage_mfb});
+         a.lCloss = 1;
+         present(a, 1, {9, 10, 1, 3}, {4, 5});
+         a.stages[1].Rs[4] = 10.0L;
+     },
+     {"R109 1 2 10000", "R110 2 0 11000", "R101 2 3 2000", "R103 3 4 4000", "C104 3 6 5E-09", "Rs104 6 5 10",
+      "C105 4 5 6E-09", "XA101 0 4 5 OPAMP"},
+     5},
+    {"akerberg_mossberg_with_ileap_3_without_leapb_takes_the_fourth_amplifier",
+     [](Actcir& a) {
+         stages(a, {stage_akerberg_mossberg, stage_final_gain});
+         a.stages[1].ileap = 3;
+         present(a, 1, {1, 2, 4, 9});
+         present(a, 2, {1});
+     },
+     {"R101 1 7 2000", "R102 1 3 3000", "R104 7 2 5000", "R109 4 7 10000", "XA101 0 7 2 OPAMP", "XA102 3 0 4 OPAMP",
+      "XA103 0 5 6 OPAMP", "XA104 0 8 9 OPAMP", "R201 4 10 2000"},
+     10},
+    {"gic_ladder_section_with_r9_has_no_amplifiers",
+     [](Actcir& a) {
+         stages(a, {stage_gic});
+         a.lfdnr = 1;
+         present(a, 1, {9, 1, 3});
+     },
+     {"R109 2 0 10000", "R101 1 3 2000", "R103 3 4 4000"}, 1},
+    {"switched_capacitor_stage_in_an_op_amp_filter",
+     [](Actcir& a) {
+         stages(a, {stage_switched_cap2});
+         present(a, 1, {1, 7}, {4});
+     },
+     {"R101 1 7 2000", "C104 7 2 5E-09", "R107 2 3 8000", "XA101 0 7 2 OPAMP", "XA102 0 3 4 OPAMP"}, 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StageBlock, ::testing::ValuesIn(block_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A bridge of an FDNR ladder that closes with nothing open writes no line; every element name
+// of a netlist stays unique, a node-numbered dummy that meets a stage-numbered one included.
+TEST(StageBlockFaults, BridgeWithoutOpeningAndRepeatedDummyNames)
+{
+    auto a = circuit_of({stage_final_gain, stage_gic});
+    a->lfdnr = 1;
+    a->stages[1].ipas = 1;  // the opening stage is no ladder section: nothing was pushed
+    present(*a, 1, {1, 2});
+    present(*a, 2, {1, 2, 11});
+    for (const std::string& l : stage_lines(*a)) EXPECT_NE(l.rfind("R111 ", 0), 0u) << l;
+
+    // Stage 1 writes Rdum102; 98 gain stages take b to 101; stage 100's node-numbered dummy
+    // would be Rdum102 again.
+    std::vector<int> kinds{stage_first_order};
+    for (int k = 2; k <= 99; ++k) kinds.push_back(stage_final_gain);
+    kinds.push_back(stage_first_order_inverting);
+    auto big = std::make_unique<Actcir>();
+    big->casc = 1;
+    big->param.sigdig = 6;
+    big->param.cutfr = 1000.0;
+    big->nVout = -1;
+    big->nbiq = static_cast<int>(kinds.size());
+    for (int i = 1; i <= big->nbiq; ++i) {
+        astage& g = big->stages[i];
+        g.type = kinds[static_cast<std::size_t>(i - 1)];
+        g.rcon1 = 1.0L;
+        for (int e = 0; e < astage::elements; ++e) g.Rnum[e] = g.Cnum[e] = e;
+    }
+    present(*big, 1, {3}, {1, 2});
+    for (int i = 2; i <= 99; ++i) present(*big, i, {1, 2});
+    present(*big, 100, {}, {1});
+    const lines_t lines = stage_lines(*big);
+    EXPECT_TRUE(contains(lines, "Rdum102 2 0 1E+09"));
+    EXPECT_TRUE(contains(lines, "Rdum103 101 102 1E+09"));
+    std::vector<std::string> names;
+    for (const std::string& l : lines) names.push_back(l.substr(0, l.find(' ')));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+}
+
 // The netlist as ngspice takes it in one batch run: the runner appends its control block in
 // front of ".END", so the definitions written behind ".END" move in front of it. `gain`, when
 // given, replaces the simple op-amp model's gain of 1e10.
@@ -364,6 +557,38 @@ std::string compare_with_ngspice(Actcir& a, double tol)
                    std::to_string(want[n].imag());
     }
     return {};
+}
+
+// Sallen-Key stages by hand: the follower, the gain divider and the 0-ohm R2, each run in
+// ngspice against the analysis. The divider stage with its op-amp's inverting input at b+5, a
+// node no other line touches, leaves that input floating: ngspice refuses the singular matrix.
+TEST(SallenKeyNetlist, RunsInNgspiceAndAgreesWithTheAnalysis)
+{
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    struct sk_case {
+        const char* name;
+        std::initializer_list<int> resistors;
+        bool zero_r2;
+    };
+    for (const sk_case& t : {sk_case{"follower", {1, 2}, false}, sk_case{"divider", {1, 2, 6, 7}, false},
+                             sk_case{"zero-ohm R2", {1, 2, 8}, true}, sk_case{"zero-ohm R2 with gain", {1, 2, 6, 7, 8}, true}}) {
+        auto a = circuit_of({stage_sallen_key});
+        a->nVout = 1;
+        present(*a, 1, t.resistors, {3, 4});
+        if (t.zero_r2) a->stages[1].R[2] = 0.0L;
+        EXPECT_EQ(compare_with_ngspice(*a, 1e-6), "") << t.name;
+    }
+
+    auto a = circuit_of({stage_sallen_key});
+    a->nVout = 1;
+    present(*a, 1, {1, 2, 6, 7}, {3, 4});
+    lines_t lines = write_active_netlist(*a, audio_range());
+    auto amp = std::find(lines.begin(), lines.end(), "XA101 3 4 5 OPAMP");
+    ASSERT_NE(amp, lines.end());
+    *amp = "XA101 3 6 5 OPAMP";
+    const calvera::testing::node_simulation floating = calvera::testing::simulate_nodes(runnable(lines), {5});
+    EXPECT_TRUE(floating.points.empty());
+    EXPECT_NE(floating.log.find("singular"), std::string::npos) << floating.log;
 }
 
 struct spice_case {
