@@ -499,8 +499,9 @@ TEST(StageBlockFaults, BridgeWithoutOpeningAndRepeatedDummyNames)
 
 // The netlist as ngspice takes it in one batch run: the runner appends its control block in
 // front of ".END", so the definitions written behind ".END" move in front of it. `gain`, when
-// given, replaces the simple op-amp model's gain of 1e10.
-std::string runnable(const std::vector<std::string>& lines, const std::string& gain = {})
+// given, replaces the simple op-amp model's gain of 1e10; `number_for_pi` writes the number
+// for "PI" in the modelled op-amp, since ngspice expressions know no PI.
+std::string runnable(const std::vector<std::string>& lines, const std::string& gain = {}, bool number_for_pi = false)
 {
     std::string body, tail;
     bool after_end = false;
@@ -509,7 +510,8 @@ std::string runnable(const std::vector<std::string>& lines, const std::string& g
             after_end = true;
             continue;
         }
-        const std::string l = line == "E0 3 0 1 2 1.E+10" && !gain.empty() ? "E0 3 0 1 2 " + gain : line;
+        std::string l = line == "E0 3 0 1 2 1.E+10" && !gain.empty() ? "E0 3 0 1 2 " + gain : line;
+        if (number_for_pi && l == "Cp 4 0 {1/(2*PI*B)}") l = "Cp 4 0 {1/(2*3.14159265358979323846*B)}";
         (after_end ? tail : body) += l + "\n";
     }
     return body + tail + ".END\n";
@@ -589,6 +591,61 @@ TEST(SallenKeyNetlist, RunsInNgspiceAndAgreesWithTheAnalysis)
     const calvera::testing::node_simulation floating = calvera::testing::simulate_nodes(runnable(lines), {5});
     EXPECT_TRUE(floating.points.empty());
     EXPECT_NE(floating.log.find("singular"), std::string::npos) << floating.log;
+}
+
+// Modelled op-amps (finite gain-bandwidth, output and input resistance, input capacitance):
+// ngspice with the number for PI agrees with the circuit's nodal analysis.
+TEST(ModelledOpAmpNetlist, RunsInNgspiceWithTheNumberForPiAndAgreesWithTheNodalAnalysis)
+{
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    std::string failures;
+    int checked = 0;
+    for (const int code : {0, 1, 2, 3, 4, 5, 6}) {
+        for (const char* name : {"cheby14_lp", "ellip5_bp"}) {
+            const active_design* d = nullptr;
+            for (const active_design& e : active_designs)
+                if (std::string(e.name) == name) d = &e;
+            ASSERT_NE(d, nullptr);
+            design_fixture fx(*d);
+            auto a = std::make_unique<Actcir>();
+            ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, code), 1) << code << name;
+            a->LAmp = 1;
+            for (int i = 0; i <= Actcir::max_stage; ++i) {
+                astage& g = a->stages[i];
+                g.lAop = g.lBwp = g.lRop = g.lRip = g.lCip = 1;
+                g.Aop = 1e7L;  // gain-bandwidth product, Hz
+                g.Bwp = 100.0L;
+                g.Rop = 75.0L;
+                g.Rip = 2e6L;
+                g.Cip = 3e-12L;
+            }
+            a->param.sigdig = 17;
+            const lines_t lines = write_active_netlist(*a, audio_range());
+            const calvera::testing::node_simulation run =
+                calvera::testing::simulate_nodes(runnable(lines, {}, true), {plotted_node(lines)});
+            if (run.points.size() < 700) {
+                failures += std::to_string(code) + name + "[" + run.log.substr(0, 400) + "] ";
+                continue;
+            }
+            double peak = 0.0;
+            std::vector<std::complex<double>> want;
+            for (const auto& p : run.points) {
+                bool valid = true;
+                const complexl h = a->response_at(2.0L * M_PIl * p.f, &valid);
+                want.emplace_back(static_cast<double>(h.re), static_cast<double>(h.im));
+                peak = std::max(peak, std::abs(want.back()));
+                if (!valid) failures += std::to_string(code) + name + "(refused) ";
+            }
+            for (std::size_t k = 0; k < run.points.size(); k += 16)
+                if (std::abs(run.points[k].v[0] - want[k]) > 1e-6 * peak) {
+                    failures += std::to_string(code) + name + "(at " + std::to_string(run.points[k].f) + " Hz) ";
+                    break;
+                }
+            ++checked;
+        }
+    }
+    EXPECT_EQ(failures, "");
+    EXPECT_EQ(checked, 14);
 }
 
 struct spice_case {
