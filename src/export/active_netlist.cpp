@@ -4,12 +4,12 @@
 
 #include "export/active_netlist.h"
 
+#include <locale.h>
 #include <algorithm>
 #include <cassert>
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
-#include <locale.h>
 #include <memory>
 
 #include "design/axis_scaling.h"
@@ -19,8 +19,7 @@
 
 namespace active_netlist_detail {
 
-std::string c_text(const char* format, ...)
-{
+std::string c_text(const char* format, ...) {
     static const locale_t c_numbers = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     const locale_t previous = uselocale(c_numbers);
     va_list args;
@@ -38,8 +37,7 @@ std::string c_text(const char* format, ...)
 }
 
 writer::writer(const Actcir& circuit, std::vector<std::string>& text)
-    : a(circuit), lines(text), P(circuit.param.sigdig)
-{
+    : a(circuit), lines(text), P(circuit.param.sigdig) {
     if (a.lfdnr) {
         c = b = 2;
     } else if (a.lswitch) {
@@ -47,8 +45,7 @@ writer::writer(const Actcir& circuit, std::vector<std::string>& text)
     }
 }
 
-int writer::kind(int j) const
-{
+int writer::kind(int j) const {
     if (j < 0 || j > Actcir::max_stage) return -1;
     const int t = st(j).type;
     if (t == stage_switched_cap2) return stage_switched_cap;
@@ -56,8 +53,7 @@ int writer::kind(int j) const
     return t;
 }
 
-int writer::lossy_capacitors(int i) const
-{
+int writer::lossy_capacitors(int i) const {
     if (!a.lCloss) return 0;
     int n = 0;
     for (int k = 1; k < astage::elements; ++k)
@@ -65,16 +61,14 @@ int writer::lossy_capacitors(int i) const
     return n;
 }
 
-void writer::finish(int i, int o, int advance, int x, int x0)
-{
+void writer::finish(int i, int o, int advance, int x, int x0) {
     out[i] = o;
     c = o;
     if (a.nVout == i) plotted = o;
     b += advance + (x - x0);
 }
 
-void writer::resistor_element(int designator, int first, int second, int i, int k)
-{
+void writer::resistor_element(int designator, int first, int second, int i, int k) {
     const astage& g = st(i);
     if (a.lRdist && g.lCrstage && g.Crnew[k] != 0.0L)
         lines.push_back(c_text("T%d %d 0 %d 0 Len=1 R=%.*G L=0 G=0 C=%.*G", designator, first, second, P,
@@ -83,13 +77,11 @@ void writer::resistor_element(int designator, int first, int second, int i, int 
         lines.push_back(c_text("R%d %d %d %.*G", designator, first, second, P, static_cast<double>(g.R[k])));
 }
 
-void writer::stage_resistor(int first, int second, int i, int k)
-{
+void writer::stage_resistor(int first, int second, int i, int k) {
     resistor_element(st(i).Rnum[k] + 100 * i, first, second, i, k);
 }
 
-void writer::capacitor_element(int& x, int designator, int first, int second, int i, int k)
-{
+void writer::capacitor_element(int& x, int designator, int first, int second, int i, int k) {
     const astage& g = st(i);
     int m = second;
     if (a.lCloss && g.Rs[k] != 0.0L) m = ++x;
@@ -99,10 +91,11 @@ void writer::capacitor_element(int& x, int designator, int first, int second, in
         if (a.lshowres)
             lines.push_back(c_text("Rq%d %d %d %.*G", designator, first, m, P, static_cast<double>(g.Rq[k])));
         else if (a.param.lhz)
-            lines.push_back(c_text("Rq%d %d %d %.*G/F", designator, first, m, P,
-                                   static_cast<double>(g.Qc[k] / (two_pi * g.C[k]))));
+            lines.push_back(
+                c_text("Rq%d %d %d %.*G/F", designator, first, m, P, static_cast<double>(g.Qc[k] / (two_pi * g.C[k]))));
         else
-            lines.push_back(c_text("Rq%d %d %d %.*G/W", designator, first, m, P, static_cast<double>(g.Qc[k] / g.C[k])));
+            lines.push_back(
+                c_text("Rq%d %d %d %.*G/W", designator, first, m, P, static_cast<double>(g.Qc[k] / g.C[k])));
     }
     if (g.Rs[k] != 0.0L)
         lines.push_back(c_text("Rs%d %d %d %.*G", designator, m, second, P, static_cast<double>(g.Rs[k])));
@@ -110,39 +103,34 @@ void writer::capacitor_element(int& x, int designator, int first, int second, in
         lines.push_back(c_text("Rp%d %d %d %.*G", designator, first, second, P, static_cast<double>(g.Rp[k])));
 }
 
-void writer::stage_capacitor(int& x, int first, int second, int i, int k)
-{
+void writer::stage_capacitor(int& x, int first, int second, int i, int k) {
     capacitor_element(x, st(i).Cnum[k] + 100 * i, first, second, i, k);
 }
 
-void writer::polarity_resistor(int first, int second, int i, int k)
-{
+void writer::polarity_resistor(int first, int second, int i, int k) {
     const astage& g = st(i);
     if (!g.Rpres[k]) return;
     const char* model = nullptr;
     switch (g.iRpos[k]) {
-    case 0: stage_resistor(first, second, i, k); return;
-    case 1: model = "POSSWITCHCAP"; break;
-    case -1: model = "NEGSWITCHCAP"; break;
-    default: return;  // no realisation: the resistor is left out
+        case 0: stage_resistor(first, second, i, k); return;
+        case 1: model = "POSSWITCHCAP"; break;
+        case -1: model = "NEGSWITCHCAP"; break;
+        default: return;  // no realisation: the resistor is left out
     }
     lines.push_back(c_text("XR%d %d %d 1 2 %s PARAMS: A=%.*G", g.Rnum[k] + 100 * i, first, second, model, P,
                            static_cast<double>(g.R[k])));
 }
 
-void writer::row(int& x, int i, int k, int first, int second)
-{
+void writer::row(int& x, int i, int k, int first, int second) {
     if (st(i).Rpres[k]) stage_resistor(first, second, i, k);
     if (st(i).Cpres[k]) stage_capacitor(x, first, second, i, k);
 }
 
-void writer::rows(int& x, int i, std::initializer_list<element_row> table)
-{
+void writer::rows(int& x, int i, std::initializer_list<element_row> table) {
     for (const element_row& r : table) row(x, i, r.k, r.first, r.second);
 }
 
-void writer::opamp(int i, int j, int plus, int minus, int output)
-{
+void writer::opamp(int i, int j, int plus, int minus, int output) {
     if (a.LAmp)
         lines.push_back(c_text("XA%d %d %d %d OPAMP PARAMS: A=%.*G B=%.*G", 100 * i + j, plus, minus, output, P,
                                static_cast<double>(st(i).Aop), P, static_cast<double>(st(i).Bwp)));
@@ -150,8 +138,7 @@ void writer::opamp(int i, int j, int plus, int minus, int output)
         lines.push_back(c_text("XA%d %d %d %d OPAMP", 100 * i + j, plus, minus, output));
 }
 
-void writer::dummy(int designator, int first, int second, int i)
-{
+void writer::dummy(int designator, int first, int second, int i) {
     // Two stages may ask for one name (a node-numbered dummy meets a stage-numbered one);
     // SPICE refuses a repeated element name, so the later one takes the next free number.
     while (std::find(dummy_numbers.begin(), dummy_numbers.end(), designator) != dummy_numbers.end()) ++designator;
@@ -159,8 +146,7 @@ void writer::dummy(int designator, int first, int second, int i)
     lines.push_back(c_text("Rdum%d %d %d %.*G", designator, first, second, P, dummy_value(i)));
 }
 
-int writer::write_stages()
-{
+int writer::write_stages() {
     const int nbiq = std::max(a.nbiq, 0);
     // The stage count is bounded where circuits are made; the table is never passed here.
     const int last_wanted = a.casc ? nbiq : nbiq + 1;
@@ -189,8 +175,7 @@ struct plot_limits {
     int div[data::axes] = {};
 };
 
-void write_opamp_model(const Actcir& a, std::vector<std::string>& lines)
-{
+void write_opamp_model(const Actcir& a, std::vector<std::string>& lines) {
     if (!a.LAmp) {
         lines.emplace_back("*OpAmp Simple Model   1=+in   2=-in   3=Vo");
         lines.emplace_back(".SUBCKT OPAMP 1 2 3");
@@ -217,15 +202,31 @@ void write_opamp_model(const Actcir& a, std::vector<std::string>& lines)
     lines.emplace_back(".ENDS OPAMP");
 }
 
-void write_switch_models(const Actcir& a, std::vector<std::string>& lines)
-{
-    for (const char* line :
-         {"", "", "*Switched Capacitor Models", "*  1=+in   2=-in   3=+CLOCK   4=-CLOCK   A=Capacitance", "",
-          "*Positive Switched Capacitors:", ".SUBCKT POSSWITCHCAP 1 2 3 4", "+PARAMS: A=1.E-12",
-          "S1 1 5 3 0 SGEN", "S2 5 0 4 0 SGEN", "S3 6 0 4 0 SGEN", "S4 6 2 3 0 SGEN", "C1 5 6 {A}",
-          ".ENDS POSSWITCHCAP", "", "*Negative Switched Capacitors:", ".SUBCKT NEGSWITCHCAP 1 2 3 4",
-          "+PARAMS: A=1.E-12", "S1 1 5 4 0 SGEN", "S2 5 0 3 0 SGEN", "S3 6 0 4 0 SGEN", "S4 6 2 3 0 SGEN",
-          "C1 5 6 {A}", ".ENDS NEGSWITCHCAP"})
+void write_switch_models(const Actcir& a, std::vector<std::string>& lines) {
+    for (const char* line : {"",
+                             "",
+                             "*Switched Capacitor Models",
+                             "*  1=+in   2=-in   3=+CLOCK   4=-CLOCK   A=Capacitance",
+                             "",
+                             "*Positive Switched Capacitors:",
+                             ".SUBCKT POSSWITCHCAP 1 2 3 4",
+                             "+PARAMS: A=1.E-12",
+                             "S1 1 5 3 0 SGEN",
+                             "S2 5 0 4 0 SGEN",
+                             "S3 6 0 4 0 SGEN",
+                             "S4 6 2 3 0 SGEN",
+                             "C1 5 6 {A}",
+                             ".ENDS POSSWITCHCAP",
+                             "",
+                             "*Negative Switched Capacitors:",
+                             ".SUBCKT NEGSWITCHCAP 1 2 3 4",
+                             "+PARAMS: A=1.E-12",
+                             "S1 1 5 4 0 SGEN",
+                             "S2 5 0 3 0 SGEN",
+                             "S3 6 0 4 0 SGEN",
+                             "S4 6 2 3 0 SGEN",
+                             "C1 5 6 {A}",
+                             ".ENDS NEGSWITCHCAP"})
         lines.emplace_back(line);
     const double roff = static_cast<double>(1e6L / (a.stages[1].rcon1 * static_cast<long double>(a.param.cutfr)));
     lines.push_back(c_text(".MODEL SGEN VSWITCH (VON=.9 VOFF=.1 RON=%.4E ROFF=%.4E)", 1e-15 * roff, roff));
@@ -233,8 +234,7 @@ void write_switch_models(const Actcir& a, std::vector<std::string>& lines)
 
 }  // namespace
 
-std::vector<std::string> write_active_netlist(const Actcir& a, const netlist_graph_range& range)
-{
+std::vector<std::string> write_active_netlist(const Actcir& a, const netlist_graph_range& range) {
     std::vector<std::string> lines;
     const int P = a.param.sigdig;
     const double cutfr = a.param.cutfr;

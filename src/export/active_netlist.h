@@ -43,16 +43,16 @@ private:
     const Actcir& a;
     std::vector<std::string>& lines;
     int P;
-    int s = 1;          // source node
-    int b = 1;          // highest node in use
-    int c = 1;          // input node of the next stage
-    int ladder = 1;     // running node of an FDNR ladder
+    int s = 1;                             // source node
+    int b = 1;                             // highest node in use
+    int c = 1;                             // input node of the next stage
+    int ladder = 1;                        // running node of an FDNR ladder
     int out[Actcir::stage_capacity] = {};  // output node of every stage
-    int tap_base = 0;   // leap-frog tap base and link node (set by Akerberg-Mossberg stages)
+    int tap_base = 0;                      // leap-frog tap base and link node (set by Akerberg-Mossberg stages)
     int link = 0;
     int bridge[bridge_capacity] = {};
     int bridge_count = 0;
-    int plotted = 0;    // 0: none yet
+    int plotted = 0;                 // 0: none yet
     std::vector<int> dummy_numbers;  // designators of the "Rdum" lines written so far
 
     // The end of a block: output node, input of the next stage, plotted node, advance of b.
@@ -75,17 +75,17 @@ private:
     // "Rdum" with the designator, or the next free one when it is already used.
     void dummy(int designator, int first, int second, int i);
 
-    void first_order(int i);           // kind 3
-    void first_order_inverting(int i); // kind 4
+    void first_order(int i);            // kind 3
+    void first_order_inverting(int i);  // kind 4
     void summing_branches(int& x, int i, int node);
-    void thomas(int i);                // kind 1
-    void allpass(int i);               // kind 5
-    void final_gain(int i);            // kind 6
-    void gic(int i);                   // kind 7
-    void sallen_key(int i);            // kind 8
-    void mfb(int i);                   // kind 9
-    void akerberg_mossberg(int i);     // kind 10
-    void switched_cap(int i);          // kind 12
+    void thomas(int i);             // kind 1
+    void allpass(int i);            // kind 5
+    void final_gain(int i);         // kind 6
+    void gic(int i);                // kind 7
+    void sallen_key(int i);         // kind 8
+    void mfb(int i);                // kind 9
+    void akerberg_mossberg(int i);  // kind 10
+    void switched_cap(int i);       // kind 12
 
     // Helpers of the blocks.
     const astage& st(int i) const { return a.stages[i]; }

@@ -11,26 +11,24 @@
 
 namespace active_netlist_detail {
 
-void writer::write_block(int i)
-{
+void writer::write_block(int i) {
     switch (kind(i)) {
-    case stage_thomas1: thomas(i); break;
-    case stage_first_order: first_order(i); break;
-    case stage_first_order_inverting: first_order_inverting(i); break;
-    case stage_allpass: allpass(i); break;
-    case stage_final_gain: final_gain(i); break;
-    case stage_gic: gic(i); break;
-    case stage_sallen_key: sallen_key(i); break;
-    case stage_mfb: mfb(i); break;
-    case stage_akerberg_mossberg: akerberg_mossberg(i); break;
-    case stage_switched_cap: switched_cap(i); break;
-    default: break;  // no block, no node taken
+        case stage_thomas1: thomas(i); break;
+        case stage_first_order: first_order(i); break;
+        case stage_first_order_inverting: first_order_inverting(i); break;
+        case stage_allpass: allpass(i); break;
+        case stage_final_gain: final_gain(i); break;
+        case stage_gic: gic(i); break;
+        case stage_sallen_key: sallen_key(i); break;
+        case stage_mfb: mfb(i); break;
+        case stage_akerberg_mossberg: akerberg_mossberg(i); break;
+        case stage_switched_cap: switched_cap(i); break;
+        default: break;  // no block, no node taken
     }
 }
 
 // Kind 1: Thomas biquads (also the sections of a leap-frog ladder).
-void writer::thomas(int i)
-{
+void writer::thomas(int i) {
     const astage& g = st(i);
     const bool r14 = has(i, 14);
     const int x0 = b + 6 + (r14 ? 2 : 0) + (has(i, 22) ? 1 : 0);
@@ -48,9 +46,17 @@ void writer::thomas(int i)
     row(x, i, 1, c, b + 6);
     if (g.Rpres[2]) stage_resistor(t, b + 2, i, 2);
     if (g.Cpres[2]) stage_capacitor(x, c, b + 2, i, 2);
-    rows(x, i, {{3, c, b + 4}, {4, b + 6, b + 1}, {5, b + 2, b + 3}, {6, b + 4, b + 5}, {7, b + 1, b + 2},
-                 {8, b + 3, b + 4}, {9, b + 5, b + 6}, {13, b + 1, b + 7}, {14, b + 7, b + 8},
-                 {15, b + 8, b + 4}});
+    rows(x, i,
+         {{3, c, b + 4},
+          {4, b + 6, b + 1},
+          {5, b + 2, b + 3},
+          {6, b + 4, b + 5},
+          {7, b + 1, b + 2},
+          {8, b + 3, b + 4},
+          {9, b + 5, b + 6},
+          {13, b + 1, b + 7},
+          {14, b + 7, b + 8},
+          {15, b + 8, b + 4}});
     if (g.Rpres[16]) stage_resistor(t, b + 7, i, 16);
     if (g.Cpres[16]) stage_capacitor(x, b + 7, b + 4, i, 16);
     if (a.leapb && i > 1 && i <= ladder_end()) {
@@ -71,8 +77,7 @@ void writer::thomas(int i)
 }
 
 // The branches of a parallel form's summing stage, each from its stage's output node to `node`.
-void writer::summing_branches(int& x, int i, int node)
-{
+void writer::summing_branches(int& x, int i, int node) {
     out[0] = s;
     bool any_r0 = false;
     for (int k = 0; k <= std::min(a.nbiq, Actcir::max_stage); ++k) {
@@ -88,8 +93,7 @@ void writer::summing_branches(int& x, int i, int node)
 
 // Kind 3: first-order section with a non-inverting amplifier; in parallel form also the
 // summing stage.
-void writer::first_order(int i)
-{
+void writer::first_order(int i) {
     const astage& g = st(i);
     const int o = (r_nonzero(i, 4) || c_nonzero(i, 4)) ? b + 3 : b + 2;
     const int x0 = o;
@@ -125,8 +129,7 @@ void writer::first_order(int i)
 
 // Kind 4: first-order section with an inverting amplifier and a non-inverting network; in
 // parallel form also the summing stage.
-void writer::first_order_inverting(int i)
-{
+void writer::first_order_inverting(int i) {
     const astage& g = st(i);
     const int p = (r_nonzero(i, 7) || c_nonzero(i, 7)) ? b + 3 : 0;
     const int x0 = std::max(b + 2, p + 1);
@@ -153,8 +156,7 @@ void writer::first_order_inverting(int i)
 }
 
 // Kind 5: first-order all-pass.
-void writer::allpass(int i)
-{
+void writer::allpass(int i) {
     const int x0 = b + 3;
     int x = x0;
     row(x, i, 1, c, b + 1);
@@ -166,8 +168,7 @@ void writer::allpass(int i)
 }
 
 // Kind 6: final gain divider, no op-amp.
-void writer::final_gain(int i)
-{
+void writer::final_gain(int i) {
     const int x0 = b + 1;
     int x = x0;
     row(x, i, 1, c, b + 1);
@@ -176,8 +177,7 @@ void writer::final_gain(int i)
 }
 
 // Kind 7: GIC biquad, or a section of an FDNR ladder.
-void writer::gic(int i)
-{
+void writer::gic(int i) {
     const astage& g = st(i);
     const bool section = a.lfdnr && i <= ladder_end();
     const bool r9 = has(i, 9);
@@ -202,8 +202,7 @@ void writer::gic(int i)
             bool grounded = false;
             for (int j = i; j <= std::min(ladder_end(), Actcir::max_stage) && !grounded; ++j)
                 grounded = st(j).Rpres[2] && !st(j).Cpres[0];
-            if (!grounded)
-                lines.push_back(c_text("Rgnd%d %d %d %.*G", i, c, 0, P, dummy_value(i)));
+            if (!grounded) lines.push_back(c_text("Rgnd%d %d %d %.*G", i, c, 0, P, dummy_value(i)));
         }
         row(x, i, 9, c, 0);
         if (!g.Rpres[0] && !g.Cpres[0])
@@ -261,8 +260,7 @@ void writer::gic(int i)
 }
 
 // Kind 8: Sallen and Key.
-void writer::sallen_key(int i)
-{
+void writer::sallen_key(int i) {
     const astage& g = st(i);
     const bool z2 = g.Rpres[2] && g.R[2] == 0.0L;
     const bool divider = r_nonzero(i, 7) || c_nonzero(i, 7);
@@ -316,8 +314,7 @@ void writer::sallen_key(int i)
 }
 
 // Kind 9: multiple feedback.
-void writer::mfb(int i)
-{
+void writer::mfb(int i) {
     const bool r18 = has(i, 18), r9 = has(i, 9);
     int p = 0;
     if (r_nonzero(i, 7) || c_nonzero(i, 7)) p = b + 4 + (r18 ? 1 : 0) + (r9 ? 1 : 0);
@@ -353,17 +350,27 @@ void writer::mfb(int i)
 }
 
 // Kind 10: Akerberg-Mossberg biquad, also the leap-frog ladder section.
-void writer::akerberg_mossberg(int i)
-{
+void writer::akerberg_mossberg(int i) {
     const astage& g = st(i);
     const astage& prev = st(i - 1);
     if (a.leapb && g.ileap == 3) {
         const int x0 = b + 12;
         int x = x0;
-        rows(x, i, {{1, c, b + 2}, {4, b + 2, b + 3}, {7, b + 3, b + 6}, {9, b + 2, b + 7},
-                     {10, b + 6, b + 12}, {13, c, b + 4}, {14, b + 4, b + 5}, {15, b + 5, b + 6},
-                     {16, b + 4, b + 7}, {18, b + 6, b + 11}, {19, b + 7, b + 8}, {20, b + 8, b + 12},
-                     {21, b + 7, b + 9}, {24, b + 9, b + 11}});
+        rows(x, i,
+             {{1, c, b + 2},
+              {4, b + 2, b + 3},
+              {7, b + 3, b + 6},
+              {9, b + 2, b + 7},
+              {10, b + 6, b + 12},
+              {13, c, b + 4},
+              {14, b + 4, b + 5},
+              {15, b + 5, b + 6},
+              {16, b + 4, b + 7},
+              {18, b + 6, b + 11},
+              {19, b + 7, b + 8},
+              {20, b + 8, b + 12},
+              {21, b + 7, b + 9},
+              {24, b + 9, b + 11}});
         if (prev.Rpres[12]) stage_resistor(tap_base + 2, b + 3, i - 1, 12);
         if (prev.Cpres[13]) capacitor_element(x, prev.Cnum[13] + 100 * (i - 1), tap_base + 2, b + 5, i - 1, 13);
         opamp(i, 1, 0, b + 2, b + 3);
@@ -447,8 +454,7 @@ void writer::akerberg_mossberg(int i)
 
 // Kind 12 (and 13): switched-capacitor biquad, written plainly: no loss elements, no lossy
 // lines, no extra nodes.
-void writer::switched_cap(int i)
-{
+void writer::switched_cap(int i) {
     const astage& g = st(i);
     const int D = 100 * i;
     auto element_pair = [&](int k, int first, int second) {

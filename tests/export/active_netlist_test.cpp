@@ -14,8 +14,10 @@
 
 #include <algorithm>
 #include <clocale>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include "support/comma_locale.h"
 #include "support/ngspice_run.h"
 
@@ -25,8 +27,7 @@ namespace {
 
 using namespace active_test;
 
-netlist_graph_range audio_range()
-{
+netlist_graph_range audio_range() {
     netlist_graph_range r;
     r.Minf = 2.0 * M_PI * 10.0;
     r.Maxf = 2.0 * M_PI * 1e5;
@@ -37,8 +38,7 @@ netlist_graph_range audio_range()
 
 // A hand-built circuit: stages of the given kinds, every part numbered by its slot, values in
 // R[k] = 1000 * (k + 1) and C[k] = 1e-9 * (k + 1), none present until a test sets them.
-std::unique_ptr<Actcir> circuit_of(std::initializer_list<int> kinds)
-{
+std::unique_ptr<Actcir> circuit_of(std::initializer_list<int> kinds) {
     auto a = std::make_unique<Actcir>();
     a->casc = 1;
     a->param.sigdig = 6;
@@ -60,15 +60,13 @@ std::unique_ptr<Actcir> circuit_of(std::initializer_list<int> kinds)
     return a;
 }
 
-void present(Actcir& a, int i, std::initializer_list<int> resistors, std::initializer_list<int> capacitors = {})
-{
+void present(Actcir& a, int i, std::initializer_list<int> resistors, std::initializer_list<int> capacitors = {}) {
     for (const int k : resistors) a.stages[i].Rpres[k] = 1;
     for (const int k : capacitors) a.stages[i].Cpres[k] = 1;
 }
 
 // The stage lines: after the sources, up to the analysis cards.
-std::vector<std::string> stage_lines(const Actcir& a)
-{
+std::vector<std::string> stage_lines(const Actcir& a) {
     const std::vector<std::string> all = write_active_netlist(a, audio_range());
     std::size_t k = a.lswitch ? 8 : 4;
     std::vector<std::string> out;
@@ -76,31 +74,29 @@ std::vector<std::string> stage_lines(const Actcir& a)
     return out;
 }
 
-std::vector<std::string> lines_from(const std::vector<std::string>& all, const std::string& first, std::size_t n)
-{
+std::vector<std::string> lines_from(const std::vector<std::string>& all, const std::string& first, std::size_t n) {
     for (std::size_t k = 0; k < all.size(); ++k)
-        if (all[k] == first) return std::vector<std::string>(all.begin() + k, all.begin() + std::min(all.size(), k + n));
+        if (all[k] == first)
+            return std::vector<std::string>(all.begin() + k, all.begin() + std::min(all.size(), k + n));
     return {};
 }
 
-bool contains(const std::vector<std::string>& all, const std::string& line)
-{
+bool contains(const std::vector<std::string>& all, const std::string& line) {
     return std::find(all.begin(), all.end(), line) != all.end();
 }
 
 using lines_t = std::vector<std::string>;
 
-TEST(ActiveNetlistFrame, OpAmpFilterSourcesAndCards)
-{
+TEST(ActiveNetlistFrame, OpAmpFilterSourcesAndCards) {
     auto a = circuit_of({stage_final_gain});
     present(*a, 1, {1, 2});
     struct frame_case {
         double cutfr;
         const char* pulse;
     };
-    for (const frame_case t : {frame_case{1000.0, "*V1 1 0 PULSE 0 1 0 0 0"}, frame_case{9999.0, "*V1 1 0 PULSE 0 1 0 0 0"},
-                               frame_case{1e4, "*V1 1 0 PULSE 0 1 0 1E-07 0"},
-                               frame_case{2e5, "*V1 1 0 PULSE 0 1 0 5E-09 0"}}) {
+    for (const frame_case t :
+         {frame_case{1000.0, "*V1 1 0 PULSE 0 1 0 0 0"}, frame_case{9999.0, "*V1 1 0 PULSE 0 1 0 0 0"},
+          frame_case{1e4, "*V1 1 0 PULSE 0 1 0 1E-07 0"}, frame_case{2e5, "*V1 1 0 PULSE 0 1 0 5E-09 0"}}) {
         a->param.cutfr = t.cutfr;
         const lines_t all = write_active_netlist(*a, audio_range());
         const lines_t head(all.begin(), all.begin() + 6);
@@ -112,13 +108,13 @@ TEST(ActiveNetlistFrame, OpAmpFilterSourcesAndCards)
         EXPECT_EQ(tail[3].rfind(".PLOT AC VG(2) ", 0), 0u) << tail[3];
         EXPECT_EQ(tail[4], ".TRAN  5E-05 0.01 0");
         EXPECT_EQ(tail[5].rfind(".PLOT TRAN V(2) ", 0), 0u) << tail[5];
-        EXPECT_EQ(lines_t(all.end() - 7, all.end()), (lines_t{".END", "", "", "*OpAmp Simple Model   1=+in   2=-in   3=Vo",
-                                                             ".SUBCKT OPAMP 1 2 3", "E0 3 0 1 2 1.E+10", ".ENDS OPAMP"}));
+        EXPECT_EQ(lines_t(all.end() - 7, all.end()),
+                  (lines_t{".END", "", "", "*OpAmp Simple Model   1=+in   2=-in   3=Vo", ".SUBCKT OPAMP 1 2 3",
+                           "E0 3 0 1 2 1.E+10", ".ENDS OPAMP"}));
     }
 }
 
-TEST(ActiveNetlistFrame, SwitchedCapacitorFrame)
-{
+TEST(ActiveNetlistFrame, SwitchedCapacitorFrame) {
     auto a = circuit_of({stage_switched_cap});
     a->lswitch = 1;
     a->param.tn = 1e-4;
@@ -145,8 +141,9 @@ TEST(ActiveNetlistFrame, SwitchedCapacitorFrame)
         EXPECT_EQ(lines_t(all.begin(), all.begin() + 8), t.head);
         // The stage's nodes start at 4, above the source at 3; the switched resistors take
         // their subcircuits with the clocks at 1 and 2.
-        EXPECT_EQ(stage_lines(*a), (lines_t{"XR101 3 9 1 2 POSSWITCHCAP PARAMS: A=2000", "XR102 3 5 1 2 NEGSWITCHCAP PARAMS: A=3000",
-                                            "C104 9 4 5E-09", "C105 5 6 6E-09", "XA101 0 9 4 OPAMP", "XA102 0 5 6 OPAMP"}));
+        EXPECT_EQ(stage_lines(*a),
+                  (lines_t{"XR101 3 9 1 2 POSSWITCHCAP PARAMS: A=2000", "XR102 3 5 1 2 NEGSWITCHCAP PARAMS: A=3000",
+                           "C104 9 4 5E-09", "C105 5 6 6E-09", "XA101 0 9 4 OPAMP", "XA102 0 5 6 OPAMP"}));
         for (const lines_t::value_type& l : all) EXPECT_NE(l.rfind(".AC", 0), 0u) << l;
         for (const lines_t::value_type& l : all) EXPECT_NE(l.rfind(".PLOT AC", 0), 0u) << l;
         EXPECT_TRUE(contains(all, ".TRAN  5E-05 0.01 0"));
@@ -156,8 +153,7 @@ TEST(ActiveNetlistFrame, SwitchedCapacitorFrame)
     }
 }
 
-TEST(ActiveNetlistFrame, OpAmpModels)
-{
+TEST(ActiveNetlistFrame, OpAmpModels) {
     auto a = circuit_of({stage_final_gain, stage_allpass});
     present(*a, 1, {1, 2});
     present(*a, 2, {1, 2, 3, 4});
@@ -177,8 +173,13 @@ TEST(ActiveNetlistFrame, OpAmpModels)
     const lines_t head = {"*OpAmp Complex Model   1=+in   2=-in   10=Vo   A=G*Bw Product(Hz)   B=Bw(Hz)",
                           ".SUBCKT OPAMP 1 2 10", "+PARAMS: A=1.E+12 B=1.E+06"};
     for (const model_case& t :
-         {model_case{false, false, false, {"E1 3 0 1 2 1.0", "Rp 3 4 1.0", "Cp 4 0 {1/(2*PI*B)}", "E2 10 0 4 0 {A/B}", ".ENDS OPAMP"}},
-          model_case{true, true, true,
+         {model_case{false,
+                     false,
+                     false,
+                     {"E1 3 0 1 2 1.0", "Rp 3 4 1.0", "Cp 4 0 {1/(2*PI*B)}", "E2 10 0 4 0 {A/B}", ".ENDS OPAMP"}},
+          model_case{true,
+                     true,
+                     true,
                      {"Rin 1 2 2.e+06", "Cin 1 2 3.e-12", "E1 3 0 1 2 1.0", "Rp 3 4 1.0", "Cp 4 0 {1/(2*PI*B)}",
                       "E2 5 0 4 0 {A/B}", "Rout 5 10 75.", ".ENDS OPAMP"}}}) {
         first.lRop = t.rop;
@@ -203,8 +204,7 @@ TEST(ActiveNetlistFrame, OpAmpModels)
     }
 }
 
-TEST(ActiveNetlistElements, CapacitorLossAndResistorCapacitanceForms)
-{
+TEST(ActiveNetlistElements, CapacitorLossAndResistorCapacitanceForms) {
     // One final-gain stage: R1 from 1 to 2, C2 from 2 to ground.
     struct element_case {
         const char* name;
@@ -214,23 +214,104 @@ TEST(ActiveNetlistElements, CapacitorLossAndResistorCapacitanceForms)
     };
     const element_case cases[] = {
         {"plain", false, false, false, false, false, 0, 0, 0, 0, {"R101 1 2 2000", "C102 2 0 3E-09"}},
-        {"series loss without the loss flag", false, false, false, false, false, 50, 7, 9, 0,
+        {"series loss without the loss flag",
+         false,
+         false,
+         false,
+         false,
+         false,
+         50,
+         7,
+         9,
+         0,
          {"R101 1 2 2000", "C102 2 0 3E-09"}},
-        {"Q per radian", true, false, false, false, false, 50, 0, 0, 0,
+        {"Q per radian",
+         true,
+         false,
+         false,
+         false,
+         false,
+         50,
+         0,
+         0,
+         0,
          {"R101 1 2 2000", "C102 2 0 3E-09", "Rq102 2 0 1.66667E+10/W"}},
-        {"Q per hertz", true, false, false, false, true, 50, 0, 0, 0,
+        {"Q per hertz",
+         true,
+         false,
+         false,
+         false,
+         true,
+         50,
+         0,
+         0,
+         0,
          {"R101 1 2 2000", "C102 2 0 3E-09", "Rq102 2 0 2.65258E+09/F"}},
-        {"Q as a fixed resistance", true, false, false, true, false, 50, 0, 0, 0,
+        {"Q as a fixed resistance",
+         true,
+         false,
+         false,
+         true,
+         false,
+         50,
+         0,
+         0,
+         0,
          {"R101 1 2 2000", "C102 2 0 3E-09", "Rq102 2 0 12345"}},
-        {"series and parallel loss", true, false, false, false, false, 0, 7, 9, 0,
+        {"series and parallel loss",
+         true,
+         false,
+         false,
+         false,
+         false,
+         0,
+         7,
+         9,
+         0,
          {"R101 1 2 2000", "C102 2 3 3E-09", "Rs102 3 0 7", "Rp102 2 0 9"}},
-        {"all three", true, false, false, true, false, 50, 7, 9, 0,
+        {"all three",
+         true,
+         false,
+         false,
+         true,
+         false,
+         50,
+         7,
+         9,
+         0,
          {"R101 1 2 2000", "C102 2 3 3E-09", "Rq102 2 3 12345", "Rs102 3 0 7", "Rp102 2 0 9"}},
-        {"lossy line", false, true, true, false, false, 0, 0, 0, 1e-12L,
+        {"lossy line",
+         false,
+         true,
+         true,
+         false,
+         false,
+         0,
+         0,
+         0,
+         1e-12L,
          {"T101 1 0 2 0 Len=1 R=2000 L=0 G=0 C=1E-12", "C102 2 0 3E-09"}},
-        {"capacitance without the stage flag", false, true, false, false, false, 0, 0, 0, 1e-12L,
+        {"capacitance without the stage flag",
+         false,
+         true,
+         false,
+         false,
+         false,
+         0,
+         0,
+         0,
+         1e-12L,
          {"R101 1 2 2000", "C102 2 0 3E-09"}},
-        {"capacitance without the circuit flag", false, false, true, false, false, 0, 0, 0, 1e-12L,
+        {"capacitance without the circuit flag",
+         false,
+         false,
+         true,
+         false,
+         false,
+         0,
+         0,
+         0,
+         1e-12L,
          {"R101 1 2 2000", "C102 2 0 3E-09"}},
     };
     for (const element_case& t : cases) {
@@ -250,13 +331,15 @@ TEST(ActiveNetlistElements, CapacitorLossAndResistorCapacitanceForms)
         const lines_t got = stage_lines(*a);
         EXPECT_EQ(got, t.want) << t.name;
         // The plotted node stays the stage's output whatever extra node a loss takes.
-        EXPECT_EQ(lines_from(write_active_netlist(*a, audio_range()), ".TRAN  5E-05 0.01 0", 2).at(1).rfind(".PLOT TRAN V(2) ", 0), 0u)
+        EXPECT_EQ(lines_from(write_active_netlist(*a, audio_range()), ".TRAN  5E-05 0.01 0", 2)
+                      .at(1)
+                      .rfind(".PLOT TRAN V(2) ", 0),
+                  0u)
             << t.name;
     }
 }
 
-TEST(ActiveNetlistFrame, EmptyCircuitPlotsTheSourceOrTheLadderNode)
-{
+TEST(ActiveNetlistFrame, EmptyCircuitPlotsTheSourceOrTheLadderNode) {
     struct empty_case {
         bool sc, fdnr;
         int nall;
@@ -272,13 +355,14 @@ TEST(ActiveNetlistFrame, EmptyCircuitPlotsTheSourceOrTheLadderNode)
         a->stages[1].rcon1 = 1.0L;
         const lines_t all = write_active_netlist(*a, audio_range());
         EXPECT_TRUE(stage_lines(*a).empty());
-        EXPECT_EQ(lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1).rfind(".PLOT TRAN V(" + std::to_string(t.node) + ") ", 0), 0u)
+        EXPECT_EQ(
+            lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1).rfind(".PLOT TRAN V(" + std::to_string(t.node) + ") ", 0),
+            0u)
             << t.sc << t.fdnr << t.nall;
     }
 }
 
-TEST(ActiveNetlistFrame, UnknownKindsWriteNothingAndTakeNoNode)
-{
+TEST(ActiveNetlistFrame, UnknownKindsWriteNothingAndTakeNoNode) {
     for (const int kind : {0, 11, 14, 40, -3}) {
         auto a = circuit_of({stage_final_gain, kind, stage_final_gain});
         present(*a, 1, {1, 2});
@@ -286,14 +370,14 @@ TEST(ActiveNetlistFrame, UnknownKindsWriteNothingAndTakeNoNode)
         present(*a, 3, {1, 2});
         a->nVout = 2;
         const lines_t all = write_active_netlist(*a, audio_range());
-        EXPECT_EQ(stage_lines(*a), (lines_t{"R101 1 2 2000", "R102 2 0 3000", "R301 2 3 2000", "R302 3 0 3000"})) << kind;
+        EXPECT_EQ(stage_lines(*a), (lines_t{"R101 1 2 2000", "R102 2 0 3000", "R301 2 3 2000", "R302 3 0 3000"}))
+            << kind;
         // nVout names the skipped stage: the plotted node is the last stage's output.
         EXPECT_EQ(lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1).rfind(".PLOT TRAN V(3) ", 0), 0u) << kind;
     }
 }
 
-TEST(ActiveNetlistFrame, TwentyDigitsAndTheDecimalPointInEveryLocale)
-{
+TEST(ActiveNetlistFrame, TwentyDigitsAndTheDecimalPointInEveryLocale) {
     auto a = circuit_of({stage_final_gain});
     present(*a, 1, {1, 2});
     a->stages[1].R[1] = 1.0L / 3.0L;
@@ -317,19 +401,19 @@ struct block_case {
 
 class StageBlock : public ::testing::TestWithParam<block_case> {};
 
-TEST_P(StageBlock, WritesItsLinesAndNodes)
-{
+TEST_P(StageBlock, WritesItsLinesAndNodes) {
     const block_case& t = GetParam();
     auto a = circuit_of({});
     t.build(*a);
     EXPECT_EQ(stage_lines(*a), t.want);
     const lines_t all = write_active_netlist(*a, audio_range());
-    EXPECT_EQ(lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1).rfind(".PLOT TRAN V(" + std::to_string(t.plotted) + ") ", 0), 0u)
+    EXPECT_EQ(
+        lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1).rfind(".PLOT TRAN V(" + std::to_string(t.plotted) + ") ", 0),
+        0u)
         << lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1);
 }
 
-void stages(Actcir& a, std::initializer_list<int> kinds)
-{
+void stages(Actcir& a, std::initializer_list<int> kinds) {
     auto fresh = circuit_of(kinds);
     a = *fresh;
 }
@@ -341,34 +425,39 @@ const block_case block_cases[] = {
          present(a, 1, {1, 2, 3, 4});
          a.stages[1].R[1] = 0.0L;
      },
-     {"R102 2 0 3000", "R103 3 0 4000", "R104 3 4 5000", "XA101 1 3 4 OPAMP"}, 4},
+     {"R102 2 0 3000", "R103 3 0 4000", "R104 3 4 5000", "XA101 1 3 4 OPAMP"},
+     4},
     {"first_order_follower_last_stage_gets_its_dummy",
      [](Actcir& a) {
          stages(a, {stage_first_order});
          present(a, 1, {1, 3});
      },
-     {"R101 1 2 2000", "R103 3 0 4000", "Rdum100 3 0 1E+09", "XA101 2 3 3 OPAMP"}, 3},
+     {"R101 1 2 2000", "R103 3 0 4000", "Rdum100 3 0 1E+09", "XA101 2 3 3 OPAMP"},
+     3},
     {"first_order_switched_resistor_without_realisation_is_left_out",
      [](Actcir& a) {
          stages(a, {stage_first_order});
          present(a, 1, {1, 3, 4});
          a.stages[1].iRpos[1] = 2;
      },
-     {"R103 3 0 4000", "R104 3 4 5000", "XA101 2 3 4 OPAMP"}, 4},
+     {"R103 3 0 4000", "R104 3 4 5000", "XA101 2 3 4 OPAMP"},
+     4},
     {"inverting_first_order_without_divider_has_a_grounded_input",
      [](Actcir& a) {
          stages(a, {stage_first_order_inverting, stage_final_gain});
          present(a, 1, {1, 2});
          present(a, 2, {1, 2});
      },
-     {"R101 1 2 2000", "R102 2 3 3000", "XA101 0 2 3 OPAMP", "R201 3 4 2000", "R202 4 0 3000"}, 4},
+     {"R101 1 2 2000", "R102 2 3 3000", "XA101 0 2 3 OPAMP", "R201 3 4 2000", "R202 4 0 3000"},
+     4},
     {"inverting_first_order_with_divider",
      [](Actcir& a) {
          stages(a, {stage_first_order_inverting, stage_final_gain});
          present(a, 1, {1, 2, 7, 8});
          present(a, 2, {1});
      },
-     {"R101 1 2 2000", "R102 2 3 3000", "R107 4 0 8000", "R108 4 3 9000", "XA101 4 2 3 OPAMP", "R201 3 5 2000"}, 5},
+     {"R101 1 2 2000", "R102 2 3 3000", "R107 4 0 8000", "R108 4 3 9000", "XA101 4 2 3 OPAMP", "R201 3 5 2000"},
+     5},
     {"parallel_form_sums_without_an_amplifier",
      [](Actcir& a) {
          stages(a, {stage_final_gain});
@@ -379,7 +468,8 @@ const block_case block_cases[] = {
          a.stages[0].R[0] = 1000.0L;
          a.stages[2].type = stage_first_order;
      },
-     {"R101 1 2 2000", "R102 2 0 3000", "R0 1 3 1000", "R100 2 3 1000"}, 3},
+     {"R101 1 2 2000", "R102 2 0 3000", "R0 1 3 1000", "R100 2 3 1000"},
+     3},
     {"parallel_form_with_a_branch_plotted",
      [](Actcir& a) {
          stages(a, {stage_final_gain});
@@ -388,7 +478,8 @@ const block_case block_cases[] = {
          present(a, 1, {1, 2}, {0});
          a.stages[2].type = stage_first_order;
      },
-     {"R101 1 2 2000", "R102 2 0 3000", "C100 2 3 1E-09", "Rdum0 0 3 1E+09"}, 2},
+     {"R101 1 2 2000", "R102 2 0 3000", "C100 2 3 1E-09", "Rdum0 0 3 1E+09"},
+     2},
     {"unknown_kind_between_stages",
      [](Actcir& a) {
          stages(a, {stage_allpass, stage_leapfrog, stage_final_gain});
@@ -403,7 +494,8 @@ const block_case block_cases[] = {
          stages(a, {stage_sallen_key});
          present(a, 1, {1, 2}, {3, 4});
      },
-     {"R101 1 2 2000", "R102 2 3 3000", "C103 3 0 4E-09", "C104 2 4 5E-09", "XA101 3 4 4 OPAMP"}, 4},
+     {"R101 1 2 2000", "R102 2 3 3000", "C103 3 0 4E-09", "C104 2 4 5E-09", "XA101 3 4 4 OPAMP"},
+     4},
     {"sallen_key_with_gain_divider_feeds_back_from_its_tap",
      [](Actcir& a) {
          stages(a, {stage_sallen_key});
@@ -418,7 +510,8 @@ const block_case block_cases[] = {
          present(a, 1, {1, 2, 8}, {3, 4});
          a.stages[1].R[2] = 0.0L;
      },
-     {"R101 1 2 2000", "C103 2 0 4E-09", "C104 2 4 5E-09", "R108 2 0 9000", "XA101 2 4 4 OPAMP"}, 4},
+     {"R101 1 2 2000", "C103 2 0 4E-09", "C104 2 4 5E-09", "R108 2 0 9000", "XA101 2 4 4 OPAMP"},
+     4},
     {"mfb_with_input_divider_takes_extra_nodes_above_its_output",
      [](Actcir& a) {
          stages(a, {stage_mfb});
@@ -445,13 +538,15 @@ const block_case block_cases[] = {
          a.lfdnr = 1;
          present(a, 1, {9, 1, 3});
      },
-     {"R109 2 0 10000", "R101 1 3 2000", "R103 3 4 4000"}, 1},
+     {"R109 2 0 10000", "R101 1 3 2000", "R103 3 4 4000"},
+     1},
     {"switched_capacitor_stage_in_an_op_amp_filter",
      [](Actcir& a) {
          stages(a, {stage_switched_cap2});
          present(a, 1, {1, 7}, {4});
      },
-     {"R101 1 7 2000", "C104 7 2 5E-09", "R107 2 3 8000", "XA101 0 7 2 OPAMP", "XA102 0 3 4 OPAMP"}, 4},
+     {"R101 1 7 2000", "C104 7 2 5E-09", "R107 2 3 8000", "XA101 0 7 2 OPAMP", "XA102 0 3 4 OPAMP"},
+     4},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StageBlock, ::testing::ValuesIn(block_cases),
@@ -459,8 +554,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StageBlock, ::testing::ValuesIn(block_cases),
 
 // A bridge of an FDNR ladder that closes with nothing open writes no line; every element name
 // of a netlist stays unique, a node-numbered dummy that meets a stage-numbered one included.
-TEST(StageBlockFaults, BridgeWithoutOpeningAndRepeatedDummyNames)
-{
+TEST(StageBlockFaults, BridgeWithoutOpeningAndRepeatedDummyNames) {
     auto a = circuit_of({stage_final_gain, stage_gic});
     a->lfdnr = 1;
     a->stages[1].ipas = 1;  // the opening stage is no ladder section: nothing was pushed
@@ -501,8 +595,7 @@ TEST(StageBlockFaults, BridgeWithoutOpeningAndRepeatedDummyNames)
 // front of ".END", so the definitions written behind ".END" move in front of it. `gain`, when
 // given, replaces the simple op-amp model's gain of 1e10; `number_for_pi` writes the number
 // for "PI" in the modelled op-amp, since ngspice expressions know no PI.
-std::string runnable(const std::vector<std::string>& lines, const std::string& gain = {}, bool number_for_pi = false)
-{
+std::string runnable(const std::vector<std::string>& lines, const std::string& gain = {}, bool number_for_pi = false) {
     std::string body, tail;
     bool after_end = false;
     for (const std::string& line : lines) {
@@ -518,8 +611,7 @@ std::string runnable(const std::vector<std::string>& lines, const std::string& g
 }
 
 // The plotted node of a netlist: the node of its ".PLOT TRAN V(n)" card.
-int plotted_node(const std::vector<std::string>& lines)
-{
+int plotted_node(const std::vector<std::string>& lines) {
     for (const std::string& l : lines)
         if (l.rfind(".PLOT TRAN V(", 0) == 0) return std::atoi(l.c_str() + 13);
     return -1;
@@ -533,8 +625,7 @@ int plotted_node(const std::vector<std::string>& lines)
 // pass). So the netlist runs twice, with the gains 1e6 and 1e7, where ngspice is exact to
 // about 1e-7, and the ideal op-amp's response is extrapolated from the two: the finite-gain
 // error falls as 1/A, H = (A2 H2 - A1 H1) / (A2 - A1).
-std::string compare_with_ngspice(Actcir& a, double tol)
-{
+std::string compare_with_ngspice(Actcir& a, double tol) {
     a.param.sigdig = 17;
     const std::vector<std::string> lines = write_active_netlist(a, audio_range());
     const int node = plotted_node(lines);
@@ -564,16 +655,16 @@ std::string compare_with_ngspice(Actcir& a, double tol)
 // Sallen-Key stages by hand: the follower, the gain divider and the 0-ohm R2, each run in
 // ngspice against the analysis. The divider stage with its op-amp's inverting input at b+5, a
 // node no other line touches, leaves that input floating: ngspice refuses the singular matrix.
-TEST(SallenKeyNetlist, RunsInNgspiceAndAgreesWithTheAnalysis)
-{
+TEST(SallenKeyNetlist, RunsInNgspiceAndAgreesWithTheAnalysis) {
     if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
     struct sk_case {
         const char* name;
         std::initializer_list<int> resistors;
         bool zero_r2;
     };
-    for (const sk_case& t : {sk_case{"follower", {1, 2}, false}, sk_case{"divider", {1, 2, 6, 7}, false},
-                             sk_case{"zero-ohm R2", {1, 2, 8}, true}, sk_case{"zero-ohm R2 with gain", {1, 2, 6, 7, 8}, true}}) {
+    for (const sk_case& t :
+         {sk_case{"follower", {1, 2}, false}, sk_case{"divider", {1, 2, 6, 7}, false},
+          sk_case{"zero-ohm R2", {1, 2, 8}, true}, sk_case{"zero-ohm R2 with gain", {1, 2, 6, 7, 8}, true}}) {
         auto a = circuit_of({stage_sallen_key});
         a->nVout = 1;
         present(*a, 1, t.resistors, {3, 4});
@@ -595,8 +686,7 @@ TEST(SallenKeyNetlist, RunsInNgspiceAndAgreesWithTheAnalysis)
 
 // Modelled op-amps (finite gain-bandwidth, output and input resistance, input capacitance):
 // ngspice with the number for PI agrees with the circuit's nodal analysis.
-TEST(ModelledOpAmpNetlist, RunsInNgspiceWithTheNumberForPiAndAgreesWithTheNodalAnalysis)
-{
+TEST(ModelledOpAmpNetlist, RunsInNgspiceWithTheNumberForPiAndAgreesWithTheNodalAnalysis) {
     if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
     std::string failures;
     int checked = 0;
@@ -648,14 +738,87 @@ TEST(ModelledOpAmpNetlist, RunsInNgspiceWithTheNumberForPiAndAgreesWithTheNodalA
     EXPECT_EQ(checked, 14);
 }
 
+// A switched-capacitor integrator (a positive switched capacitor into the second op-amp of a
+// kind-12 stage, feedback capacitor of the same size) run as a transient, with the switch model
+// written as ngspice's SW: each clock period moves the charge of the switched capacitor, so the
+// output steps by -1 V per period for a 1 V input, exactly the sampled integrator
+// -z^-1 / (1 - z^-1) of a unit step.
+TEST(SwitchedCapacitorNetlist, IntegratorStepsOnceEveryClockPeriod) {
+    const std::string program = calvera::testing::find_ngspice();
+    if (program.empty()) GTEST_SKIP() << "ngspice not installed";
+    for (const int polarity : {1, -1}) {
+        auto a = circuit_of({stage_switched_cap});
+        a->lswitch = 1;
+        const double period = 6.25e-5;
+        a->param.tn = period;
+        a->param.cutfr = 2.0 * M_PI * 1000.0;
+        astage& g = a->stages[1];
+        g.rcon1 = 1e-12L;
+        present(*a, 1, {1, 2}, {4, 5});
+        g.iRpos[1] = 0;  // the first integrator, around the first op-amp, keeps it biased
+        g.iRpos[2] = polarity;
+        g.R[2] = 1e-12L;  // switched capacitance
+        g.C[5] = 1e-12L;
+        const lines_t lines = write_active_netlist(*a, audio_range());
+        // Node 3 is the source; the stage's second integrator runs from b+2 = 5 to b+3 = 6.
+        ASSERT_TRUE(contains(lines, polarity > 0 ? "XR102 3 5 1 2 POSSWITCHCAP PARAMS: A=1E-12"
+                                                 : "XR102 3 5 1 2 NEGSWITCHCAP PARAMS: A=1E-12"));
+        ASSERT_TRUE(contains(lines, "C105 5 6 1E-12"));
+
+        calvera::testing::temp_folder folder;
+        ASSERT_FALSE(folder.path().empty());
+        const std::string cir = folder.file("sc.cir"), dat = folder.file("tran.dat"), out = folder.file("out.txt"),
+                          err = folder.file("err.txt");
+        {
+            std::ofstream f(cir);
+            std::string body, tail;
+            bool after_end = false;
+            for (const std::string& line : lines) {
+                if (line == ".END") {
+                    after_end = true;
+                    continue;
+                }
+                std::string l = line;
+                if (l.rfind(".MODEL SGEN VSWITCH (VON=.9 VOFF=.1 ", 0) == 0)
+                    l = ".MODEL SGEN SW(VT=0.5 VH=0.4 " +
+                        l.substr(std::string(".MODEL SGEN VSWITCH (VON=.9 VOFF=.1 ").size());
+                if (l.rfind(".PLOT", 0) == 0 || l.rfind(".TRAN", 0) == 0) continue;
+                (after_end ? tail : body) += l + "\n";
+            }
+            f << body << tail << ".control\nset filetype=ascii\nset wr_singlescale\noption numdgt=15\ntran 1e-7 "
+              << 10.5 * period << " 0 1e-7\nwrdata " << dat << " v(6)\n.endc\n.end\n";
+        }
+        const int status = calvera::testing::run_program({program, "-b", cir}, out, err);
+        const std::string log = calvera::testing::read_all(err) + calvera::testing::read_all(out);
+        std::vector<std::pair<double, double>> samples;
+        {
+            std::ifstream in(dat);
+            double t = 0, v = 0;
+            while (in >> t >> v) samples.emplace_back(t, v);
+        }
+        ASSERT_GT(samples.size(), 100u) << "exit " << status << "\n" << log;
+        // Read in the middle of the first half of each period, where the output holds. The step
+        // per period is the integrator's; the level also holds the charge the source's edge at t = 0
+        // passes while the clocks switch at the same instant (their edges coincide below 1e4 rad/s).
+        std::vector<double> held;
+        for (int n = 0; n < 10; ++n) {
+            const double t = (n + 0.25) * period;
+            const auto it = std::lower_bound(samples.begin(), samples.end(), std::make_pair(t, -1e300));
+            ASSERT_NE(it, samples.end());
+            held.push_back(it->second);
+        }
+        for (std::size_t n = 1; n < held.size(); ++n)
+            EXPECT_NEAR(held[n] - held[n - 1], -polarity, 1e-4) << "polarity " << polarity << " period " << n;
+    }
+}
+
 struct spice_case {
     int code;
     const char* name;
     bool switched = false;  // a switched-capacitor code built as its analog equivalent
 };
 
-bool in_spice_set(const std::string& name)
-{
+bool in_spice_set(const std::string& name) {
     for (const char* family : {"butter3_", "cheby14_", "ellip5_"})
         if (name.rfind(family, 0) == 0) return true;
     return false;
@@ -663,8 +826,7 @@ bool in_spice_set(const std::string& name)
 
 class IdealOpAmpNetlist : public ::testing::TestWithParam<spice_case> {};
 
-TEST_P(IdealOpAmpNetlist, RunsInNgspiceAndAgreesWithTheAnalysis)
-{
+TEST_P(IdealOpAmpNetlist, RunsInNgspiceAndAgreesWithTheAnalysis) {
     if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
     const spice_case sc = GetParam();
     int checked = 0;
@@ -703,9 +865,10 @@ TEST_P(IdealOpAmpNetlist, RunsInNgspiceAndAgreesWithTheAnalysis)
 // cascade and ladder as their analog equivalents (the synthesis builds no analog equivalent of
 // the switched-capacitor parallel form; the leap-frog and GIC-ladder codes are not built yet).
 INSTANTIATE_TEST_SUITE_P(Codes, IdealOpAmpNetlist,
-                         ::testing::Values(spice_case{0, "Thomas1"}, spice_case{1, "Thomas2"}, spice_case{2, "SallenKey"},
-                                           spice_case{3, "MFB"}, spice_case{4, "Parallel"}, spice_case{5, "GIC"},
-                                           spice_case{6, "AkerbergMossberg"}, spice_case{10, "SwitchedCascade", true},
+                         ::testing::Values(spice_case{0, "Thomas1"}, spice_case{1, "Thomas2"},
+                                           spice_case{2, "SallenKey"}, spice_case{3, "MFB"}, spice_case{4, "Parallel"},
+                                           spice_case{5, "GIC"}, spice_case{6, "AkerbergMossberg"},
+                                           spice_case{10, "SwitchedCascade", true},
                                            spice_case{12, "SwitchedLadder", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
