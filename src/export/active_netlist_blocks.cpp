@@ -46,17 +46,11 @@ void writer::thomas(int i) {
     row(x, i, 1, c, b + 6);
     if (g.Rpres[2]) stage_resistor(t, b + 2, i, 2);
     if (g.Cpres[2]) stage_capacitor(x, c, b + 2, i, 2);
-    rows(x, i,
-         {{3, c, b + 4},
-          {4, b + 6, b + 1},
-          {5, b + 2, b + 3},
-          {6, b + 4, b + 5},
-          {7, b + 1, b + 2},
-          {8, b + 3, b + 4},
-          {9, b + 5, b + 6},
-          {13, b + 1, b + 7},
-          {14, b + 7, b + 8},
-          {15, b + 8, b + 4}});
+    // clang-format off
+    rows(x, i, {{3, c, b + 4}, {4, b + 6, b + 1}, {5, b + 2, b + 3}, {6, b + 4, b + 5}, {7, b + 1, b + 2},
+                 {8, b + 3, b + 4}, {9, b + 5, b + 6}, {13, b + 1, b + 7}, {14, b + 7, b + 8},
+                 {15, b + 8, b + 4}});
+    // clang-format on
     if (g.Rpres[16]) stage_resistor(t, b + 7, i, 16);
     if (g.Cpres[16]) stage_capacitor(x, b + 7, b + 4, i, 16);
     if (a.leapb && i > 1 && i <= ladder_end()) {
@@ -329,7 +323,9 @@ void writer::mfb(int i) {
     };
     for (const divider& d : {divider{r18, 18, 20, 19, 5}, divider{r9, 9, 10, 21, 4}}) {
         if (!d.present) continue;
+        // clang-format off
         rows(x, i, {{d.series, c, b + 1}, {d.shunt, b + 1, 0}, {d.bridge, b + 1, b + d.far}});
+        // clang-format on
         b += 1;
         c = b;
     }
@@ -356,21 +352,12 @@ void writer::akerberg_mossberg(int i) {
     if (a.leapb && g.ileap == 3) {
         const int x0 = b + 12;
         int x = x0;
-        rows(x, i,
-             {{1, c, b + 2},
-              {4, b + 2, b + 3},
-              {7, b + 3, b + 6},
-              {9, b + 2, b + 7},
-              {10, b + 6, b + 12},
-              {13, c, b + 4},
-              {14, b + 4, b + 5},
-              {15, b + 5, b + 6},
-              {16, b + 4, b + 7},
-              {18, b + 6, b + 11},
-              {19, b + 7, b + 8},
-              {20, b + 8, b + 12},
-              {21, b + 7, b + 9},
-              {24, b + 9, b + 11}});
+        // clang-format off
+        rows(x, i, {{1, c, b + 2}, {4, b + 2, b + 3}, {7, b + 3, b + 6}, {9, b + 2, b + 7},
+                     {10, b + 6, b + 12}, {13, c, b + 4}, {14, b + 4, b + 5}, {15, b + 5, b + 6},
+                     {16, b + 4, b + 7}, {18, b + 6, b + 11}, {19, b + 7, b + 8}, {20, b + 8, b + 12},
+                     {21, b + 7, b + 9}, {24, b + 9, b + 11}});
+        // clang-format on
         if (prev.Rpres[12]) stage_resistor(tap_base + 2, b + 3, i - 1, 12);
         if (prev.Cpres[13]) capacitor_element(x, prev.Cnum[13] + 100 * (i - 1), tap_base + 2, b + 5, i - 1, 13);
         opamp(i, 1, 0, b + 2, b + 3);

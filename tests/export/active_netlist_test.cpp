@@ -212,108 +212,29 @@ TEST(ActiveNetlistElements, CapacitorLossAndResistorCapacitanceForms) {
         long double Qc, Rs, Rp, Crnew;
         lines_t want;
     };
+    // clang-format off
     const element_case cases[] = {
         {"plain", false, false, false, false, false, 0, 0, 0, 0, {"R101 1 2 2000", "C102 2 0 3E-09"}},
-        {"series loss without the loss flag",
-         false,
-         false,
-         false,
-         false,
-         false,
-         50,
-         7,
-         9,
-         0,
+        {"series loss without the loss flag", false, false, false, false, false, 50, 7, 9, 0,
          {"R101 1 2 2000", "C102 2 0 3E-09"}},
-        {"Q per radian",
-         true,
-         false,
-         false,
-         false,
-         false,
-         50,
-         0,
-         0,
-         0,
+        {"Q per radian", true, false, false, false, false, 50, 0, 0, 0,
          {"R101 1 2 2000", "C102 2 0 3E-09", "Rq102 2 0 1.66667E+10/W"}},
-        {"Q per hertz",
-         true,
-         false,
-         false,
-         false,
-         true,
-         50,
-         0,
-         0,
-         0,
+        {"Q per hertz", true, false, false, false, true, 50, 0, 0, 0,
          {"R101 1 2 2000", "C102 2 0 3E-09", "Rq102 2 0 2.65258E+09/F"}},
-        {"Q as a fixed resistance",
-         true,
-         false,
-         false,
-         true,
-         false,
-         50,
-         0,
-         0,
-         0,
+        {"Q as a fixed resistance", true, false, false, true, false, 50, 0, 0, 0,
          {"R101 1 2 2000", "C102 2 0 3E-09", "Rq102 2 0 12345"}},
-        {"series and parallel loss",
-         true,
-         false,
-         false,
-         false,
-         false,
-         0,
-         7,
-         9,
-         0,
+        {"series and parallel loss", true, false, false, false, false, 0, 7, 9, 0,
          {"R101 1 2 2000", "C102 2 3 3E-09", "Rs102 3 0 7", "Rp102 2 0 9"}},
-        {"all three",
-         true,
-         false,
-         false,
-         true,
-         false,
-         50,
-         7,
-         9,
-         0,
+        {"all three", true, false, false, true, false, 50, 7, 9, 0,
          {"R101 1 2 2000", "C102 2 3 3E-09", "Rq102 2 3 12345", "Rs102 3 0 7", "Rp102 2 0 9"}},
-        {"lossy line",
-         false,
-         true,
-         true,
-         false,
-         false,
-         0,
-         0,
-         0,
-         1e-12L,
+        {"lossy line", false, true, true, false, false, 0, 0, 0, 1e-12L,
          {"T101 1 0 2 0 Len=1 R=2000 L=0 G=0 C=1E-12", "C102 2 0 3E-09"}},
-        {"capacitance without the stage flag",
-         false,
-         true,
-         false,
-         false,
-         false,
-         0,
-         0,
-         0,
-         1e-12L,
+        {"capacitance without the stage flag", false, true, false, false, false, 0, 0, 0, 1e-12L,
          {"R101 1 2 2000", "C102 2 0 3E-09"}},
-        {"capacitance without the circuit flag",
-         false,
-         false,
-         true,
-         false,
-         false,
-         0,
-         0,
-         0,
-         1e-12L,
+        {"capacitance without the circuit flag", false, false, true, false, false, 0, 0, 0, 1e-12L,
          {"R101 1 2 2000", "C102 2 0 3E-09"}},
     };
+    // clang-format on
     for (const element_case& t : cases) {
         auto a = circuit_of({stage_final_gain});
         present(*a, 1, {1}, {2});
@@ -392,9 +313,17 @@ TEST(ActiveNetlistFrame, TwentyDigitsAndTheDecimalPointInEveryLocale) {
 // The stage blocks on small circuits whose lines are worked out by hand (b = 1 and c = 1 at
 // the first stage of an op-amp filter; designators part number + 100 i; values R[k] = 1000 (k+1),
 // C[k] = 1e-9 (k+1), dummies rcon1 * 1e9).
+// Parts present in one stage: the resistor slots, then the capacitor slots.
+struct stage_parts {
+    int stage;
+    std::vector<int> resistors, capacitors;
+};
+
 struct block_case {
     const char* name;
-    std::function<void(Actcir&)> build;
+    std::vector<int> kinds;
+    std::vector<stage_parts> parts;
+    std::function<void(Actcir&)> tweak;  // further settings, or empty
     lines_t want;
     int plotted;
 };
@@ -404,150 +333,86 @@ class StageBlock : public ::testing::TestWithParam<block_case> {};
 TEST_P(StageBlock, WritesItsLinesAndNodes) {
     const block_case& t = GetParam();
     auto a = circuit_of({});
-    t.build(*a);
+    int i = 0;
+    for (const int kind : t.kinds) {
+        auto one = circuit_of({kind});
+        a->stages[++i] = one->stages[1];
+    }
+    a->nbiq = i;
+    for (const stage_parts& p : t.parts) {
+        for (const int k : p.resistors) a->stages[p.stage].Rpres[k] = 1;
+        for (const int k : p.capacitors) a->stages[p.stage].Cpres[k] = 1;
+    }
+    if (t.tweak) t.tweak(*a);
     EXPECT_EQ(stage_lines(*a), t.want);
     const lines_t all = write_active_netlist(*a, audio_range());
-    EXPECT_EQ(
-        lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1).rfind(".PLOT TRAN V(" + std::to_string(t.plotted) + ") ", 0),
-        0u)
-        << lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1);
+    const std::string plot = lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1);
+    EXPECT_EQ(plot.rfind(".PLOT TRAN V(" + std::to_string(t.plotted) + ") ", 0), 0u) << plot;
 }
 
-void stages(Actcir& a, std::initializer_list<int> kinds) {
-    auto fresh = circuit_of(kinds);
-    a = *fresh;
-}
-
+// clang-format off
 const block_case block_cases[] = {
-    {"first_order_without_input_resistor",
+    {"first_order_without_input_resistor", {stage_first_order}, {{1, {1, 2, 3, 4}, {}}},
+     [](Actcir& a) { a.stages[1].R[1] = 0.0L; },
+     {"R102 2 0 3000", "R103 3 0 4000", "R104 3 4 5000", "XA101 1 3 4 OPAMP"}, 4},
+    {"first_order_follower_last_stage_gets_its_dummy", {stage_first_order}, {{1, {1, 3}, {}}}, {},
+     {"R101 1 2 2000", "R103 3 0 4000", "Rdum100 3 0 1E+09", "XA101 2 3 3 OPAMP"}, 3},
+    {"first_order_switched_resistor_without_realisation_is_left_out", {stage_first_order}, {{1, {1, 3, 4}, {}}},
+     [](Actcir& a) { a.stages[1].iRpos[1] = 2; },
+     {"R103 3 0 4000", "R104 3 4 5000", "XA101 2 3 4 OPAMP"}, 4},
+    {"inverting_first_order_without_divider_has_a_grounded_input", {stage_first_order_inverting, stage_final_gain},
+     {{1, {1, 2}, {}}, {2, {1, 2}, {}}}, {},
+     {"R101 1 2 2000", "R102 2 3 3000", "XA101 0 2 3 OPAMP", "R201 3 4 2000", "R202 4 0 3000"}, 4},
+    {"inverting_first_order_with_divider", {stage_first_order_inverting, stage_final_gain},
+     {{1, {1, 2, 7, 8}, {}}, {2, {1}, {}}}, {},
+     {"R101 1 2 2000", "R102 2 3 3000", "R107 4 0 8000", "R108 4 3 9000", "XA101 4 2 3 OPAMP", "R201 3 5 2000"}, 5},
+    {"parallel_form_sums_without_an_amplifier", {stage_final_gain, stage_first_order}, {{1, {0, 1, 2}, {}}},
      [](Actcir& a) {
-         stages(a, {stage_first_order});
-         present(a, 1, {1, 2, 3, 4});
-         a.stages[1].R[1] = 0.0L;
-     },
-     {"R102 2 0 3000", "R103 3 0 4000", "R104 3 4 5000", "XA101 1 3 4 OPAMP"},
-     4},
-    {"first_order_follower_last_stage_gets_its_dummy",
-     [](Actcir& a) {
-         stages(a, {stage_first_order});
-         present(a, 1, {1, 3});
-     },
-     {"R101 1 2 2000", "R103 3 0 4000", "Rdum100 3 0 1E+09", "XA101 2 3 3 OPAMP"},
-     3},
-    {"first_order_switched_resistor_without_realisation_is_left_out",
-     [](Actcir& a) {
-         stages(a, {stage_first_order});
-         present(a, 1, {1, 3, 4});
-         a.stages[1].iRpos[1] = 2;
-     },
-     {"R103 3 0 4000", "R104 3 4 5000", "XA101 2 3 4 OPAMP"},
-     4},
-    {"inverting_first_order_without_divider_has_a_grounded_input",
-     [](Actcir& a) {
-         stages(a, {stage_first_order_inverting, stage_final_gain});
-         present(a, 1, {1, 2});
-         present(a, 2, {1, 2});
-     },
-     {"R101 1 2 2000", "R102 2 3 3000", "XA101 0 2 3 OPAMP", "R201 3 4 2000", "R202 4 0 3000"},
-     4},
-    {"inverting_first_order_with_divider",
-     [](Actcir& a) {
-         stages(a, {stage_first_order_inverting, stage_final_gain});
-         present(a, 1, {1, 2, 7, 8});
-         present(a, 2, {1});
-     },
-     {"R101 1 2 2000", "R102 2 3 3000", "R107 4 0 8000", "R108 4 3 9000", "XA101 4 2 3 OPAMP", "R201 3 5 2000"},
-     5},
-    {"parallel_form_sums_without_an_amplifier",
-     [](Actcir& a) {
-         stages(a, {stage_final_gain});
          a.casc = 0;
-         present(a, 1, {0, 1, 2});
+         a.nbiq = 1;
          a.stages[0].Rpres[0] = 1;
          a.stages[0].Rnum[0] = 0;
          a.stages[0].R[0] = 1000.0L;
-         a.stages[2].type = stage_first_order;
      },
-     {"R101 1 2 2000", "R102 2 0 3000", "R0 1 3 1000", "R100 2 3 1000"},
-     3},
-    {"parallel_form_with_a_branch_plotted",
+     {"R101 1 2 2000", "R102 2 0 3000", "R0 1 3 1000", "R100 2 3 1000"}, 3},
+    {"parallel_form_with_a_branch_plotted", {stage_final_gain, stage_first_order}, {{1, {1, 2}, {0}}},
      [](Actcir& a) {
-         stages(a, {stage_final_gain});
          a.casc = 0;
+         a.nbiq = 1;
          a.nVout = 1;
-         present(a, 1, {1, 2}, {0});
-         a.stages[2].type = stage_first_order;
      },
-     {"R101 1 2 2000", "R102 2 0 3000", "C100 2 3 1E-09", "Rdum0 0 3 1E+09"},
-     2},
-    {"unknown_kind_between_stages",
-     [](Actcir& a) {
-         stages(a, {stage_allpass, stage_leapfrog, stage_final_gain});
-         present(a, 1, {1, 2, 3, 4});
-         present(a, 3, {1, 2});
-     },
+     {"R101 1 2 2000", "R102 2 0 3000", "C100 2 3 1E-09", "Rdum0 0 3 1E+09"}, 2},
+    {"unknown_kind_between_stages", {stage_allpass, stage_leapfrog, stage_final_gain},
+     {{1, {1, 2, 3, 4}, {}}, {3, {1, 2}, {}}}, {},
      {"R101 1 2 2000", "R102 2 0 3000", "R103 1 3 4000", "R104 3 4 5000", "XA101 2 3 4 OPAMP", "R301 4 5 2000",
-      "R302 5 0 3000"},
-     5},
-    {"sallen_key_follower",
-     [](Actcir& a) {
-         stages(a, {stage_sallen_key});
-         present(a, 1, {1, 2}, {3, 4});
-     },
-     {"R101 1 2 2000", "R102 2 3 3000", "C103 3 0 4E-09", "C104 2 4 5E-09", "XA101 3 4 4 OPAMP"},
-     4},
-    {"sallen_key_with_gain_divider_feeds_back_from_its_tap",
-     [](Actcir& a) {
-         stages(a, {stage_sallen_key});
-         present(a, 1, {1, 2, 6, 7}, {3, 4});
-     },
+      "R302 5 0 3000"}, 5},
+    {"sallen_key_follower", {stage_sallen_key}, {{1, {1, 2}, {3, 4}}}, {},
+     {"R101 1 2 2000", "R102 2 3 3000", "C103 3 0 4E-09", "C104 2 4 5E-09", "XA101 3 4 4 OPAMP"}, 4},
+    {"sallen_key_with_gain_divider_feeds_back_from_its_tap", {stage_sallen_key}, {{1, {1, 2, 6, 7}, {3, 4}}}, {},
      {"R101 1 2 2000", "R102 2 3 3000", "C103 3 0 4E-09", "C104 2 5 5E-09", "R106 4 0 7000", "R107 4 5 8000",
-      "XA101 3 4 5 OPAMP"},
-     5},
-    {"sallen_key_zero_ohm_r2_numbers_one_lower",
+      "XA101 3 4 5 OPAMP"}, 5},
+    {"sallen_key_zero_ohm_r2_numbers_one_lower", {stage_sallen_key}, {{1, {1, 2, 8}, {3, 4}}},
+     [](Actcir& a) { a.stages[1].R[2] = 0.0L; },
+     {"R101 1 2 2000", "C103 2 0 4E-09", "C104 2 4 5E-09", "R108 2 0 9000", "XA101 2 4 4 OPAMP"}, 4},
+    {"mfb_with_input_divider_takes_extra_nodes_above_its_output", {stage_mfb}, {{1, {9, 10, 1, 3}, {4, 5}}},
      [](Actcir& a) {
-         stages(a, {stage_sallen_key});
-         present(a, 1, {1, 2, 8}, {3, 4});
-         a.stages[1].R[2] = 0.0L;
-     },
-     {"R101 1 2 2000", "C103 2 0 4E-09", "C104 2 4 5E-09", "R108 2 0 9000", "XA101 2 4 4 OPAMP"},
-     4},
-    {"mfb_with_input_divider_takes_extra_nodes_above_its_output",
-     [](Actcir& a) {
-         stages(a, {stage_mfb});
          a.lCloss = 1;
-         present(a, 1, {9, 10, 1, 3}, {4, 5});
          a.stages[1].Rs[4] = 10.0L;
      },
      {"R109 1 2 10000", "R110 2 0 11000", "R101 2 3 2000", "R103 3 4 4000", "C104 3 6 5E-09", "Rs104 6 5 10",
-      "C105 4 5 6E-09", "XA101 0 4 5 OPAMP"},
-     5},
+      "C105 4 5 6E-09", "XA101 0 4 5 OPAMP"}, 5},
     {"akerberg_mossberg_with_ileap_3_without_leapb_takes_the_fourth_amplifier",
-     [](Actcir& a) {
-         stages(a, {stage_akerberg_mossberg, stage_final_gain});
-         a.stages[1].ileap = 3;
-         present(a, 1, {1, 2, 4, 9});
-         present(a, 2, {1});
-     },
+     {stage_akerberg_mossberg, stage_final_gain}, {{1, {1, 2, 4, 9}, {}}, {2, {1}, {}}},
+     [](Actcir& a) { a.stages[1].ileap = 3; },
      {"R101 1 7 2000", "R102 1 3 3000", "R104 7 2 5000", "R109 4 7 10000", "XA101 0 7 2 OPAMP", "XA102 3 0 4 OPAMP",
-      "XA103 0 5 6 OPAMP", "XA104 0 8 9 OPAMP", "R201 4 10 2000"},
-     10},
-    {"gic_ladder_section_with_r9_has_no_amplifiers",
-     [](Actcir& a) {
-         stages(a, {stage_gic});
-         a.lfdnr = 1;
-         present(a, 1, {9, 1, 3});
-     },
-     {"R109 2 0 10000", "R101 1 3 2000", "R103 3 4 4000"},
-     1},
-    {"switched_capacitor_stage_in_an_op_amp_filter",
-     [](Actcir& a) {
-         stages(a, {stage_switched_cap2});
-         present(a, 1, {1, 7}, {4});
-     },
-     {"R101 1 7 2000", "C104 7 2 5E-09", "R107 2 3 8000", "XA101 0 7 2 OPAMP", "XA102 0 3 4 OPAMP"},
-     4},
+      "XA103 0 5 6 OPAMP", "XA104 0 8 9 OPAMP", "R201 4 10 2000"}, 10},
+    {"gic_ladder_section_with_r9_has_no_amplifiers", {stage_gic}, {{1, {9, 1, 3}, {}}},
+     [](Actcir& a) { a.lfdnr = 1; },
+     {"R109 2 0 10000", "R101 1 3 2000", "R103 3 4 4000"}, 1},
+    {"switched_capacitor_stage_in_an_op_amp_filter", {stage_switched_cap2}, {{1, {1, 7}, {4}}}, {},
+     {"R101 1 7 2000", "C104 7 2 5E-09", "R107 2 3 8000", "XA101 0 7 2 OPAMP", "XA102 0 3 4 OPAMP"}, 4},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StageBlock, ::testing::ValuesIn(block_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -591,11 +456,18 @@ TEST(StageBlockFaults, BridgeWithoutOpeningAndRepeatedDummyNames) {
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
 }
 
-// The netlist as ngspice takes it in one batch run: the runner appends its control block in
-// front of ".END", so the definitions written behind ".END" move in front of it. `gain`, when
-// given, replaces the simple op-amp model's gain of 1e10; `number_for_pi` writes the number
-// for "PI" in the modelled op-amp, since ngspice expressions know no PI.
-std::string runnable(const std::vector<std::string>& lines, const std::string& gain = {}, bool number_for_pi = false) {
+// What a test changes in a netlist for ngspice.
+struct ngspice_form {
+    std::string gain;            // replaces the simple op-amp model's gain of 1e10
+    bool number_for_pi = false;  // the modelled op-amp's PI as a number (ngspice knows no PI)
+    bool switch_model = false;   // the VSWITCH model as ngspice's SW model
+    bool no_cards = false;       // without the netlist's own analysis and plot cards
+};
+
+// The netlist as ngspice takes it in one batch run, without ".END" (the runner appends its
+// control block): the definitions written behind ".END" move in front of it.
+std::string runnable(const std::vector<std::string>& lines, const ngspice_form& form = {}) {
+    const std::string vswitch = ".MODEL SGEN VSWITCH (VON=.9 VOFF=.1 ";
     std::string body, tail;
     bool after_end = false;
     for (const std::string& line : lines) {
@@ -603,11 +475,15 @@ std::string runnable(const std::vector<std::string>& lines, const std::string& g
             after_end = true;
             continue;
         }
-        std::string l = line == "E0 3 0 1 2 1.E+10" && !gain.empty() ? "E0 3 0 1 2 " + gain : line;
-        if (number_for_pi && l == "Cp 4 0 {1/(2*PI*B)}") l = "Cp 4 0 {1/(2*3.14159265358979323846*B)}";
+        std::string l = line;
+        if (!form.gain.empty() && l == "E0 3 0 1 2 1.E+10") l = "E0 3 0 1 2 " + form.gain;
+        if (form.number_for_pi && l == "Cp 4 0 {1/(2*PI*B)}") l = "Cp 4 0 {1/(2*3.14159265358979323846*B)}";
+        if (form.switch_model && l.rfind(vswitch, 0) == 0)
+            l = ".MODEL SGEN SW(VT=0.5 VH=0.4 " + l.substr(vswitch.size());
+        if (form.no_cards && (l.rfind(".PLOT", 0) == 0 || l.rfind(".TRAN", 0) == 0 || l.rfind(".AC", 0) == 0)) continue;
         (after_end ? tail : body) += l + "\n";
     }
-    return body + tail + ".END\n";
+    return body + tail;
 }
 
 // The plotted node of a netlist: the node of its ".PLOT TRAN V(n)" card.
@@ -629,8 +505,10 @@ std::string compare_with_ngspice(Actcir& a, double tol) {
     a.param.sigdig = 17;
     const std::vector<std::string> lines = write_active_netlist(a, audio_range());
     const int node = plotted_node(lines);
-    const calvera::testing::node_simulation low = calvera::testing::simulate_nodes(runnable(lines, "1.E+6"), {node});
-    const calvera::testing::node_simulation high = calvera::testing::simulate_nodes(runnable(lines, "1.E+7"), {node});
+    const calvera::testing::node_simulation low =
+        calvera::testing::simulate_nodes(runnable(lines, {.gain = "1.E+6"}), {node});
+    const calvera::testing::node_simulation high =
+        calvera::testing::simulate_nodes(runnable(lines, {.gain = "1.E+7"}), {node});
     if (low.points.size() < 700 || high.points.size() != low.points.size())
         return "ngspice: " + std::to_string(low.points.size()) + " points\n" + low.log;
     double peak = 0.0;
@@ -711,8 +589,8 @@ TEST(ModelledOpAmpNetlist, RunsInNgspiceWithTheNumberForPiAndAgreesWithTheNodalA
             }
             a->param.sigdig = 17;
             const lines_t lines = write_active_netlist(*a, audio_range());
-            const calvera::testing::node_simulation run =
-                calvera::testing::simulate_nodes(runnable(lines, {}, true), {plotted_node(lines)});
+            const calvera::testing::node_simulation run = calvera::testing::simulate_nodes(
+                runnable(lines, {.gain = {}, .number_for_pi = true}), {plotted_node(lines)});
             if (run.points.size() < 700) {
                 failures += std::to_string(code) + name + "[" + run.log.substr(0, 400) + "] ";
                 continue;
@@ -771,22 +649,9 @@ TEST(SwitchedCapacitorNetlist, IntegratorStepsOnceEveryClockPeriod) {
                           err = folder.file("err.txt");
         {
             std::ofstream f(cir);
-            std::string body, tail;
-            bool after_end = false;
-            for (const std::string& line : lines) {
-                if (line == ".END") {
-                    after_end = true;
-                    continue;
-                }
-                std::string l = line;
-                if (l.rfind(".MODEL SGEN VSWITCH (VON=.9 VOFF=.1 ", 0) == 0)
-                    l = ".MODEL SGEN SW(VT=0.5 VH=0.4 " +
-                        l.substr(std::string(".MODEL SGEN VSWITCH (VON=.9 VOFF=.1 ").size());
-                if (l.rfind(".PLOT", 0) == 0 || l.rfind(".TRAN", 0) == 0) continue;
-                (after_end ? tail : body) += l + "\n";
-            }
-            f << body << tail << ".control\nset filetype=ascii\nset wr_singlescale\noption numdgt=15\ntran 1e-7 "
-              << 10.5 * period << " 0 1e-7\nwrdata " << dat << " v(6)\n.endc\n.end\n";
+            f << runnable(lines, {.gain = {}, .number_for_pi = false, .switch_model = true, .no_cards = true})
+              << ".control\nset filetype=ascii\nset wr_singlescale\noption numdgt=15\ntran 1e-7 " << 10.5 * period
+              << " 0 1e-7\nwrdata " << dat << " v(6)\n.endc\n.end\n";
         }
         const int status = calvera::testing::run_program({program, "-b", cir}, out, err);
         const std::string log = calvera::testing::read_all(err) + calvera::testing::read_all(out);
