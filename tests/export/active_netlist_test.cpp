@@ -330,19 +330,25 @@ struct block_case {
 
 class StageBlock : public ::testing::TestWithParam<block_case> {};
 
-TEST_P(StageBlock, WritesItsLinesAndNodes) {
-    const block_case& t = GetParam();
+// The hand-built circuit of `kinds` with the given parts present.
+std::unique_ptr<Actcir> built(const std::vector<int>& kinds, const std::vector<stage_parts>& parts) {
     auto a = circuit_of({});
     int i = 0;
-    for (const int kind : t.kinds) {
+    for (const int kind : kinds) {
         auto one = circuit_of({kind});
         a->stages[++i] = one->stages[1];
     }
     a->nbiq = i;
-    for (const stage_parts& p : t.parts) {
+    for (const stage_parts& p : parts) {
         for (const int k : p.resistors) a->stages[p.stage].Rpres[k] = 1;
         for (const int k : p.capacitors) a->stages[p.stage].Cpres[k] = 1;
     }
+    return a;
+}
+
+TEST_P(StageBlock, WritesItsLinesAndNodes) {
+    const block_case& t = GetParam();
+    auto a = built(t.kinds, t.parts);
     if (t.tweak) t.tweak(*a);
     EXPECT_EQ(stage_lines(*a), t.want);
     const lines_t all = write_active_netlist(*a, audio_range());
@@ -530,22 +536,32 @@ std::string compare_with_ngspice(Actcir& a, double tol) {
     return {};
 }
 
-// Sallen-Key stages by hand: the follower, the gain divider and the 0-ohm R2, each run in
-// ngspice against the analysis. The divider stage with its op-amp's inverting input at b+5, a
-// node no other line touches, leaves that input floating: ngspice refuses the singular matrix.
-TEST(SallenKeyNetlist, RunsInNgspiceAndAgreesWithTheAnalysis) {
+// Stages by hand, run in ngspice against the analysis: the Sallen-Key follower, gain divider
+// and 0-ohm R2, the first-order sections and the all-pass. The Sallen-Key divider stage with
+// its op-amp's inverting input at b+5, a node no other line touches, leaves that input
+// floating: ngspice refuses the singular matrix.
+TEST(HandBuiltNetlist, RunsInNgspiceAndAgreesWithTheAnalysis) {
     if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
-    struct sk_case {
+    struct hand_case {
         const char* name;
-        std::initializer_list<int> resistors;
+        std::vector<int> kinds;
+        std::vector<stage_parts> parts;
         bool zero_r2;
     };
-    for (const sk_case& t :
-         {sk_case{"follower", {1, 2}, false}, sk_case{"divider", {1, 2, 6, 7}, false},
-          sk_case{"zero-ohm R2", {1, 2, 8}, true}, sk_case{"zero-ohm R2 with gain", {1, 2, 6, 7, 8}, true}}) {
-        auto a = circuit_of({stage_sallen_key});
+    // clang-format off
+    const hand_case cases[] = {
+        {"Sallen-Key follower", {stage_sallen_key}, {{1, {1, 2}, {3, 4}}}, false},
+        {"Sallen-Key divider", {stage_sallen_key}, {{1, {1, 2, 6, 7}, {3, 4}}}, false},
+        {"Sallen-Key zero-ohm R2", {stage_sallen_key}, {{1, {1, 2, 8}, {3, 4}}}, true},
+        {"Sallen-Key zero-ohm R2 with gain", {stage_sallen_key}, {{1, {1, 2, 6, 7, 8}, {3, 4}}}, true},
+        {"first order with gain", {stage_first_order}, {{1, {1, 3, 4}, {2}}}, false},
+        {"inverting first order", {stage_first_order_inverting}, {{1, {1, 2}, {2}}}, false},
+        {"all-pass", {stage_allpass}, {{1, {1, 3, 4}, {2}}}, false},
+    };
+    // clang-format on
+    for (const hand_case& t : cases) {
+        auto a = built(t.kinds, t.parts);
         a->nVout = 1;
-        present(*a, 1, t.resistors, {3, 4});
         if (t.zero_r2) a->stages[1].R[2] = 0.0L;
         EXPECT_EQ(compare_with_ngspice(*a, 1e-6), "") << t.name;
     }
