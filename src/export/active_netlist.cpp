@@ -6,7 +6,6 @@
 
 #include <locale.h>
 #include <algorithm>
-#include <cassert>
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
@@ -37,7 +36,7 @@ std::string c_text(const char* format, ...) {
 }
 
 writer::writer(const Actcir& circuit, std::vector<std::string>& text)
-    : a(circuit), lines(text), P(circuit.param.sigdig) {
+    : a(circuit), lines(text), P(std::clamp(circuit.param.sigdig, 1, 20)) {
     if (a.lfdnr) {
         c = b = 2;
     } else if (a.lswitch) {
@@ -68,43 +67,43 @@ void writer::finish(int i, int o, int advance, int x, int x0) {
     b += advance + (x - x0);
 }
 
-void writer::resistor_element(int designator, int first, int second, int i, int k) {
+void writer::resistor_element(long long designator, int first, int second, int i, int k) {
     const astage& g = st(i);
     if (a.lRdist && g.lCrstage && g.Crnew[k] != 0.0L)
-        lines.push_back(c_text("T%d %d 0 %d 0 Len=1 R=%.*G L=0 G=0 C=%.*G", designator, first, second, P,
+        lines.push_back(c_text("T%lld %d 0 %d 0 Len=1 R=%.*G L=0 G=0 C=%.*G", designator, first, second, P,
                                static_cast<double>(g.R[k]), P, static_cast<double>(g.Crnew[k])));
     else
-        lines.push_back(c_text("R%d %d %d %.*G", designator, first, second, P, static_cast<double>(g.R[k])));
+        lines.push_back(c_text("R%lld %d %d %.*G", designator, first, second, P, static_cast<double>(g.R[k])));
 }
 
 void writer::stage_resistor(int first, int second, int i, int k) {
-    resistor_element(st(i).Rnum[k] + 100 * i, first, second, i, k);
+    resistor_element(designator(st(i).Rnum[k], i), first, second, i, k);
 }
 
-void writer::capacitor_element(int& x, int designator, int first, int second, int i, int k) {
+void writer::capacitor_element(int& x, long long designator, int first, int second, int i, int k) {
     const astage& g = st(i);
     int m = second;
     if (a.lCloss && g.Rs[k] != 0.0L) m = ++x;
-    lines.push_back(c_text("C%d %d %d %.*G", designator, first, m, P, static_cast<double>(g.C[k])));
+    lines.push_back(c_text("C%lld %d %d %.*G", designator, first, m, P, static_cast<double>(g.C[k])));
     if (!a.lCloss) return;
     if (g.Qc[k] != 0.0L) {
         if (a.lshowres)
-            lines.push_back(c_text("Rq%d %d %d %.*G", designator, first, m, P, static_cast<double>(g.Rq[k])));
+            lines.push_back(c_text("Rq%lld %d %d %.*G", designator, first, m, P, static_cast<double>(g.Rq[k])));
         else if (a.param.lhz)
-            lines.push_back(
-                c_text("Rq%d %d %d %.*G/F", designator, first, m, P, static_cast<double>(g.Qc[k] / (two_pi * g.C[k]))));
+            lines.push_back(c_text("Rq%lld %d %d %.*G/F", designator, first, m, P,
+                                   static_cast<double>(g.Qc[k] / (two_pi * g.C[k]))));
         else
             lines.push_back(
-                c_text("Rq%d %d %d %.*G/W", designator, first, m, P, static_cast<double>(g.Qc[k] / g.C[k])));
+                c_text("Rq%lld %d %d %.*G/W", designator, first, m, P, static_cast<double>(g.Qc[k] / g.C[k])));
     }
     if (g.Rs[k] != 0.0L)
-        lines.push_back(c_text("Rs%d %d %d %.*G", designator, m, second, P, static_cast<double>(g.Rs[k])));
+        lines.push_back(c_text("Rs%lld %d %d %.*G", designator, m, second, P, static_cast<double>(g.Rs[k])));
     if (g.Rp[k] != 0.0L)
-        lines.push_back(c_text("Rp%d %d %d %.*G", designator, first, second, P, static_cast<double>(g.Rp[k])));
+        lines.push_back(c_text("Rp%lld %d %d %.*G", designator, first, second, P, static_cast<double>(g.Rp[k])));
 }
 
 void writer::stage_capacitor(int& x, int first, int second, int i, int k) {
-    capacitor_element(x, st(i).Cnum[k] + 100 * i, first, second, i, k);
+    capacitor_element(x, designator(st(i).Cnum[k], i), first, second, i, k);
 }
 
 void writer::polarity_resistor(int first, int second, int i, int k) {
@@ -117,7 +116,7 @@ void writer::polarity_resistor(int first, int second, int i, int k) {
         case -1: model = "NEGSWITCHCAP"; break;
         default: return;  // no realisation: the resistor is left out
     }
-    lines.push_back(c_text("XR%d %d %d 1 2 %s PARAMS: A=%.*G", g.Rnum[k] + 100 * i, first, second, model, P,
+    lines.push_back(c_text("XR%lld %d %d 1 2 %s PARAMS: A=%.*G", designator(g.Rnum[k], i), first, second, model, P,
                            static_cast<double>(g.R[k])));
 }
 
@@ -148,13 +147,12 @@ void writer::dummy(int designator, int first, int second, int i) {
 
 int writer::write_stages() {
     const int nbiq = std::max(a.nbiq, 0);
-    // The stage count is bounded where circuits are made; the table is never passed here.
-    const int last_wanted = a.casc ? nbiq : nbiq + 1;
-    assert(last_wanted <= Actcir::max_stage);
-    const int last = std::min(last_wanted, Actcir::max_stage);
+    // The stage count is bounded where circuits are made; a count from elsewhere is clipped to
+    // the table, never passed.
+    const int last = std::min(a.casc ? nbiq : nbiq + 1, Actcir::max_stage);
     for (int i = 1; i <= last; ++i) {
         if (!a.casc) c = s;
-        if (a.lfdnr && i == a.nbiq - a.nall + 1) c = ladder;
+        if (a.lfdnr && i == ladder_end() + 1) c = ladder;
         write_block(i);
     }
     if (plotted == 0) plotted = (a.lfdnr && a.nall == 0) ? ladder : c;

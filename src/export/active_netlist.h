@@ -60,9 +60,9 @@ private:
 
     // Element writers; `x` is the stage's extra-node counter.
     void stage_resistor(int first, int second, int i, int k);
-    void resistor_element(int designator, int first, int second, int i, int k);
+    void resistor_element(long long designator, int first, int second, int i, int k);
     void stage_capacitor(int& x, int first, int second, int i, int k);
-    void capacitor_element(int& x, int designator, int first, int second, int i, int k);
+    void capacitor_element(int& x, long long designator, int first, int second, int i, int k);
     // Resistor k of stage i chosen by its iRpos: plain, positive or negative switched capacitor.
     void polarity_resistor(int first, int second, int i, int k);
     // The row "Rk, Ck: first -> second" of stage i: each line when its part is present.
@@ -92,7 +92,10 @@ private:
     bool has(int i, int k) const { return st(i).Rpres[k] || st(i).Cpres[k]; }
     bool r_nonzero(int i, int k) const { return st(i).Rpres[k] && st(i).R[k] != 0.0L; }
     bool c_nonzero(int i, int k) const { return st(i).Cpres[k] && st(i).C[k] != 0.0L; }
-    int ladder_end() const { return a.nbiq - a.nall; }
+    // The last stage of a leap-frog or FDNR ladder (wide: nbiq and nall come from design files).
+    long long ladder_end() const { return static_cast<long long>(a.nbiq) - a.nall; }
+    // Designator of a part of stage i: its part number + 100 i.
+    static long long designator(int part, int i) { return part + 100LL * i; }
     // The kind of stage j as the blocks read it (-1 outside the table).
     int kind(int j) const;
     // Capacitors of stage i with a series loss resistance that take an extra node.

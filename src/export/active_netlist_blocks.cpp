@@ -194,7 +194,7 @@ void writer::gic(int i) {
         }
         if (g.Cpres[0]) {
             bool grounded = false;
-            for (int j = i; j <= std::min(ladder_end(), Actcir::max_stage) && !grounded; ++j)
+            for (int j = i; j <= std::min<long long>(ladder_end(), Actcir::max_stage) && !grounded; ++j)
                 grounded = st(j).Rpres[2] && !st(j).Cpres[0];
             if (!grounded) lines.push_back(c_text("Rgnd%d %d %d %.*G", i, c, 0, P, dummy_value(i)));
         }
@@ -231,7 +231,7 @@ void writer::gic(int i) {
         // stack, is design-file input the synthesis never makes: it writes no bridge.
         if (g.ipas != 0 && bridge_count < bridge_capacity) bridge[bridge_count++] = n;
         for (int j = 1; j < i; ++j) {
-            if (st(j).ipas + j != i || bridge_count == 0) continue;
+            if (static_cast<long long>(st(j).ipas) + j != i || bridge_count == 0) continue;
             resistor_element(100 * j + 11, bridge[bridge_count - 1], n, j, 11);
             --bridge_count;
         }
@@ -359,7 +359,7 @@ void writer::akerberg_mossberg(int i) {
                      {21, b + 7, b + 9}, {24, b + 9, b + 11}});
         // clang-format on
         if (prev.Rpres[12]) stage_resistor(tap_base + 2, b + 3, i - 1, 12);
-        if (prev.Cpres[13]) capacitor_element(x, prev.Cnum[13] + 100 * (i - 1), tap_base + 2, b + 5, i - 1, 13);
+        if (prev.Cpres[13]) capacitor_element(x, designator(prev.Cnum[13], i - 1), tap_base + 2, b + 5, i - 1, 13);
         opamp(i, 1, 0, b + 2, b + 3);
         opamp(i, 2, b + 6, 0, b + 7);
         opamp(i, 3, 0, b + 8, b + 12);
@@ -443,16 +443,17 @@ void writer::akerberg_mossberg(int i) {
 // lines, no extra nodes.
 void writer::switched_cap(int i) {
     const astage& g = st(i);
-    const int D = 100 * i;
     auto element_pair = [&](int k, int first, int second) {
         if (g.Rpres[k]) {
             if (g.iRpos[k] == 0)
-                lines.push_back(c_text("R%d %d %d %.*G", g.Rnum[k] + D, first, second, P, static_cast<double>(g.R[k])));
+                lines.push_back(c_text("R%lld %d %d %.*G", designator(g.Rnum[k], i), first, second, P,
+                                       static_cast<double>(g.R[k])));
             else
                 polarity_resistor(first, second, i, k);
         }
         if (g.Cpres[k])
-            lines.push_back(c_text("C%d %d %d %.*G", g.Cnum[k] + D, first, second, P, static_cast<double>(g.C[k])));
+            lines.push_back(
+                c_text("C%lld %d %d %.*G", designator(g.Cnum[k], i), first, second, P, static_cast<double>(g.C[k])));
     };
     element_pair(1, c, b + 6);
     element_pair(2, c, b + 2);

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 #include "support/comma_locale.h"
 #include "support/ngspice_run.h"
@@ -460,6 +461,42 @@ TEST(StageBlockFaults, BridgeWithoutOpeningAndRepeatedDummyNames) {
     for (const std::string& l : lines) names.push_back(l.substr(0, l.find(' ')));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+}
+
+// Counts, spans and part numbers as a design file may hold them: the writer stays inside the
+// stage table, never overflows a designator and writes every stage it can.
+TEST(StageBlockFaults, OutOfRangeCountsAndNumbers) {
+    auto a = circuit_of({stage_gic, stage_gic, stage_final_gain});
+    a->lfdnr = 1;
+    a->nall = std::numeric_limits<int>::min();
+    a->stages[1].ipas = std::numeric_limits<int>::max();
+    a->stages[2].Rnum[1] = std::numeric_limits<int>::max();
+    present(*a, 1, {1, 2, 3});
+    present(*a, 2, {1, 2, 3});
+    present(*a, 3, {1, 2});
+    a->param.sigdig = 99;
+    a->stages[3].R[2] = 1.0L / 3.0L;
+    // Every stage a ladder section (nbiq - nall does not wrap), no bridge for the span.
+    lines_t lines = stage_lines(*a);
+    EXPECT_TRUE(contains(lines, "R101 1 3 2000"));
+    EXPECT_TRUE(contains(lines, "R2147483847 1 9 2000"));
+    EXPECT_TRUE(contains(lines, "R302 15 0 0.33333333333333331483"));  // 20 digits at most
+    EXPECT_EQ(lines.size(), 12u);
+
+    auto big = circuit_of({});
+    big->casc = 0;
+    big->nbiq = 500;  // more stages than the table holds
+    for (int i = 0; i <= Actcir::max_stage; ++i) {
+        big->stages[i].type = stage_final_gain;
+        big->stages[i].rcon1 = 1.0L;
+        big->stages[i].Rpres[1] = big->stages[i].Rpres[2] = 1;
+        big->stages[i].Rnum[1] = 1;
+        big->stages[i].Rnum[2] = 2;
+    }
+    big->param.sigdig = 0;
+    lines = stage_lines(*big);
+    EXPECT_EQ(lines.size(), 2u * Actcir::max_stage);
+    EXPECT_EQ(lines.back().rfind("R10302 ", 0), 0u) << lines.back();
 }
 
 // What a test changes in a netlist for ngspice.
