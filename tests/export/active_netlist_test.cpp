@@ -416,6 +416,25 @@ const block_case block_cases[] = {
     {"gic_ladder_section_with_r9_has_no_amplifiers", {stage_gic}, {{1, {9, 1, 3}, {}}},
      [](Actcir& a) { a.lfdnr = 1; },
      {"R109 2 0 10000", "R101 1 3 2000", "R103 3 4 4000"}, 1},
+    {"fdnr_ladder_sections_with_a_bridge", {stage_gic, stage_gic}, {{1, {1, 3}, {0}}, {2, {1, 3}, {0}}},
+     [](Actcir& a) {
+         a.lfdnr = 1;
+         a.stages[1].ipas = 1;
+     },
+     {"C100 1 2 1E-09", "Rgnd1 2 0 1E+09", "R101 2 3 2000", "R103 3 4 4000", "XA101 3 5 6 OPAMP", "XA102 7 5 4 OPAMP",
+      "C200 2 8 1E-09", "Rgnd2 8 0 1E+09", "R201 8 9 2000", "R203 9 10 4000", "R111 3 9 12000", "XA201 9 11 12 OPAMP",
+      "XA202 13 11 10 OPAMP"}, 8},
+    {"akerberg_mossberg_five_amplifier_form", {stage_akerberg_mossberg, stage_final_gain}, {{1, {1, 4}, {}}, {2, {1}, {}}},
+     [](Actcir& a) {
+         a.leapb = 1;
+         a.stages[1].ileap = 3;
+     },
+     {"R101 1 3 2000", "R104 3 4 5000", "XA101 0 3 4 OPAMP", "XA102 7 0 8 OPAMP", "XA103 0 9 13 OPAMP",
+      "XA104 0 5 6 OPAMP", "XA105 0 10 12 OPAMP", "R201 13 14 2000"}, 14},
+    {"thomas_leap_frog_section_taps_the_next_stage", {stage_thomas1, stage_final_gain}, {{1, {1, 2}, {}}, {2, {1}, {}}},
+     [](Actcir& a) { a.leap = 1; },
+     {"R101 1 7 2000", "R102 8 3 3000", "XA101 0 7 2 OPAMP", "XA102 0 3 4 OPAMP", "XA103 0 5 6 OPAMP",
+      "R201 6 8 2000"}, 8},
     {"switched_capacitor_stage_in_an_op_amp_filter", {stage_switched_cap2}, {{1, {1, 7}, {4}}}, {},
      {"R101 1 7 2000", "C104 7 2 5E-09", "R107 2 3 8000", "XA101 0 7 2 OPAMP", "XA102 0 3 4 OPAMP"}, 4},
 };
