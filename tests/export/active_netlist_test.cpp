@@ -752,7 +752,8 @@ TEST(SwitchedCapacitorNetlist, IntegratorStepsOnceEveryClockPeriod) {
 struct spice_case {
     int code;
     const char* name;
-    bool switched = false;  // a switched-capacitor code built as its analog equivalent
+    bool switched = false;    // a switched-capacitor code built as its analog equivalent
+    bool final_gain = false;  // "Final Gain Stage" ticked
 };
 
 bool in_spice_set(const std::string& name) {
@@ -781,6 +782,7 @@ TEST_P(IdealOpAmpNetlist, RunsInNgspiceAndAgreesWithTheAnalysis) {
             fx.controls.links.Lanalog->SetChecked(true);
             fx.controls.links.SwitchType->SetItemIndex(sc.code == 11 ? 1 : 0);
         }
+        fx.controls.links.Afingain->SetChecked(sc.final_gain);
         auto a = std::make_unique<Actcir>();
         const int r = synthesize_active_filter(*a, sc.switched ? 1e-12L : 10000.0L, 1.0L, sc.code);
         // The analog equivalent of a switched-capacitor design is not always built (the
@@ -806,7 +808,9 @@ INSTANTIATE_TEST_SUITE_P(Codes, IdealOpAmpNetlist,
                                            spice_case{2, "SallenKey"}, spice_case{3, "MFB"}, spice_case{4, "Parallel"},
                                            spice_case{5, "GIC"}, spice_case{6, "AkerbergMossberg"},
                                            spice_case{10, "SwitchedCascade", true},
-                                           spice_case{12, "SwitchedLadder", true}),
+                                           spice_case{12, "SwitchedLadder", true},
+                                           spice_case{0, "Thomas1FinalGain", false, true},
+                                           spice_case{4, "ParallelFinalGain", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
