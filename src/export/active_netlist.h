@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "active/records.h"
+#include "active/response.h"
 #include "export/lumped_netlist.h"
 
 // The whole netlist of the circuit. The circuit is only read.
@@ -89,7 +90,7 @@ private:
 
     // Helpers of the blocks.
     const astage& st(int i) const { return a.stages[i]; }
-    bool has(int i, int k) const { return st(i).Rpres[k] || st(i).Cpres[k]; }
+    bool has(int i, int k) const { return holds_part(st(i), k); }
     bool r_nonzero(int i, int k) const { return st(i).Rpres[k] && st(i).R[k] != 0.0L; }
     bool c_nonzero(int i, int k) const { return st(i).Cpres[k] && st(i).C[k] != 0.0L; }
     // The last stage of a leap-frog or FDNR ladder (wide: nbiq and nall come from design files).
