@@ -58,8 +58,9 @@ int shown_form(const param& p) { return p.Sform < 2 ? 1 : p.Sform; }
 
 }  // namespace
 
-TGSfunc::TGSfunc(TComponent* owner) : TFunctionWindow(owner, false), own_(std::make_unique<owned>()) {
-    SetName("GSfunc");
+TGSfunc::TGSfunc(TComponent* owner, const std::string& name)
+    : TFunctionWindow(owner, false), own_(std::make_unique<owned>()) {
+    SetName(name);
     for (polyml* m : {&own_->gsmlcl, &own_->gsmplcl, &own_->gsmslcl, &own_->gsprotom, &own_->gsprotomp,
                       &own_->gsprotoms})
         m->clear();
@@ -367,9 +368,8 @@ void TGSfunc::SaveClick(TObject*) {
             show_notice("ERROR!", "Number of Transfer Function Graphs Exceeded");
             return;
         }
-        if (slots[slot].get() == nullptr) slots[slot] = new TGSfunc(Main);
+        if (slots[slot].get() == nullptr) slots[slot] = new TGSfunc(Main, "FrozenGSfunc" + std::to_string(slot));
         TGSfunc* f = slots[slot].get();
-        f->SetName("FrozenGSfunc" + std::to_string(slot));
         f->take_records(*this);
         f->FormCreate(f);
         f->frozen = 1;

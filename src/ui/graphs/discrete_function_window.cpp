@@ -60,8 +60,9 @@ std::string scale_text(double v) {
 
 }  // namespace
 
-TGZfunc::TGZfunc(TComponent* owner) : TFunctionWindow(owner, true), own_(std::make_unique<owned>()) {
-    SetName("GZfunc");
+TGZfunc::TGZfunc(TComponent* owner, const std::string& name)
+    : TFunctionWindow(owner, true), own_(std::make_unique<owned>()) {
+    SetName(name);
     for (polyml* m : {&own_->gzmlcl, &own_->gzmplcl, &own_->gzmslcl, &own_->gzmpdef, &own_->gzmsdef}) m->clear();
     // The window has no "Exit" of its own: it closes from its frame.
     Exit->SetVisible(false);
@@ -224,7 +225,9 @@ void TGZfunc::ApplyHints(bool on) {
 
 void TGZfunc::show_format_controls() {
     const bool sc = switched_capacitor();
-    for (TControl* c : std::initializer_list<TControl*>{Cust, Test, GenCode, Signed}) c->SetVisible(!sc);
+    for (TControl* c : std::initializer_list<TControl*>{Test, GenCode, Signed}) c->SetVisible(!sc);
+    // "Send to Custom" stays hidden with the form radios of a long FIR design.
+    Cust->SetVisible(!sc && Stan->Visible());
     Range->SetVisible(Signed->Visible() && Signed->ItemIndex() > 2);
     Rangetxt->SetVisible(Range->Visible());
     RangeD->SetVisible(Range->Visible() && own_->gzlcl.param.fir == 0);
@@ -467,9 +470,8 @@ void TGZfunc::SaveClick(TObject*) {
             show_notice("ERROR!", "Number of Transfer Function Graphs Exceeded");
             return;
         }
-        if (slots[slot].get() == nullptr) slots[slot] = new TGZfunc(Main);
+        if (slots[slot].get() == nullptr) slots[slot] = new TGZfunc(Main, "FrozenGZfunc" + std::to_string(slot));
         TGZfunc* f = slots[slot].get();
-        f->SetName("FrozenGZfunc" + std::to_string(slot));
         f->take_records(*this);
         f->FormCreate(f);
         f->frozen = 1;

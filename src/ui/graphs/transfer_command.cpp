@@ -156,24 +156,31 @@ bool discrete_branch(TMain& main, bool any_visible) {
     gzlcl.zoom = gzlcl.param.zoom;
     const bool was_visible = GZfunc.get() != nullptr && GZfunc->Visible();
     if (!gz.val) return false;
+    const bool existed = GZfunc.get() != nullptr;
     TGZfunc* w = show_or_create(GZfunc, main);
     if (w == nullptr) return false;
 
+    // The format, scales and "Right Justify" of an open window as the user left them: they reach
+    // the design's blocks and, through them, the refilled window from this run on.
+    if (existed) {
+        const int chosen = std::clamp(w->Signed->ItemIndex(), 0, 4);
+        const double range = static_cast<double>(text_to_long_double(w->Range->Text()));
+        const double ranged = static_cast<double>(text_to_long_double(w->RangeD->Text()));
+        const std::uint8_t right = w->RightJust->Checked() ? 1 : 0;
+        for (poly2l* f : {&gz, &gzlcl, &gzmlcl.meml[1]}) {
+            f->param.qtype = chosen;
+            f->param.range = range;
+            f->param.ranged = ranged;
+            f->param.rightjust = right;
+        }
+    }
     w->take_design_records();
     recreate_keeping_box(*w, [w] { w->FormCreate(w); });
     const TGZfunc::records mine = w->rec();
     const int format = std::clamp(w->Signed->ItemIndex(), 0, 4);
     gzlcl.zoom = gzlcl.param.zoom = w->Zoom->Checked() ? 1 : 0;
     gzlcl.sigdig = gzlcl.param.sigdig = w->read_digits(format == 0 ? 20 : 64);
-    // The choices reach the design's blocks and the window's copies of them alike, so that the
-    // window shows them from this run on.
-    const double range = static_cast<double>(text_to_long_double(w->Range->Text()));
-    const double ranged = static_cast<double>(text_to_long_double(w->RangeD->Text()));
-    for (poly2l* f : {&gz, &gzlcl, &gzmlcl.meml[1], mine.gz, mine.gzlcl, &mine.gzmlcl->meml[1]}) {
-        f->param.qtype = format;
-        f->param.range = range;
-        f->param.ranged = ranged;
-        f->param.rightjust = w->RightJust->Checked() ? 1 : 0;
+    for (poly2l* f : {&gz, &gzmlcl.meml[1], mine.gz, mine.gzlcl, &mine.gzmlcl->meml[1]}) {
         f->param.sigdig = gzlcl.param.sigdig;
         f->param.zoom = gzlcl.param.zoom;
     }

@@ -11,6 +11,7 @@
 // from its own copies; only the live window writes its display choices back into the design.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "circuit/copy.h"
 #include "platform/controls.h"
@@ -133,7 +134,7 @@ private:
 // The continuous window. Its nine records are copies of the design's G(s) records.
 class TGSfunc : public TFunctionWindow {
 public:
-    explicit TGSfunc(TComponent* owner);
+    explicit TGSfunc(TComponent* owner, const std::string& name = "GSfunc");
     ~TGSfunc() override;
 
     struct records {
@@ -195,7 +196,7 @@ private:
 // The discrete window. Its records are copies of the design's G(z) records and FIR taps.
 class TGZfunc : public TFunctionWindow {
 public:
-    explicit TGZfunc(TComponent* owner);
+    explicit TGZfunc(TComponent* owner, const std::string& name = "GZfunc");
     ~TGZfunc() override;
 
     struct records {
