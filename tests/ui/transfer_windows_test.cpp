@@ -63,6 +63,7 @@ protected:
         implementation = {};
         implementation.passive = 1;
         vsg_analysis = 0;
+        auto_update = real_time_updates = 0;
         continuous_form_choice = discrete_form_code = 0;
         ShownMainWindowTest::TearDown();
     }
@@ -180,6 +181,25 @@ TEST_F(TransferWindows, FormsAndPrototypeChooseTheDrawnRecord) {
     w->Proto->SetChecked(false);
     w->rec().gslcl->param.Sform = 4;
     EXPECT_EQ(&w->shown_record(), r.gsmslcl);
+}
+
+TEST_F(TransferWindows, AnOrderEditRefillsTheOpenWindows) {
+    TGSfunc* w = open_continuous();
+    ASSERT_NE(w, nullptr);
+    w->vector->Click();
+    // With "Enable Real Time Updates" an edit re-runs the open windows' commands.
+    auto_update = real_time_updates = 1;
+    Main->Order->SetText("3");
+    Application()->ProcessMessages();
+    EXPECT_EQ(w->rec().gslcl->den.or, 3);
+    EXPECT_EQ(w->Data->Lines()->Count(), 4) << "the open box follows the edit";
+    digital();
+    TGZfunc* z = open_discrete();
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->rec().gzlcl->den.or, 3);
+    Main->Order->SetText("4");
+    Application()->ProcessMessages();
+    EXPECT_EQ(z->rec().gzlcl->den.or, 4);
 }
 
 TEST_F(TransferWindows, RepeatedPolesHideParaAndCheckStan) {
