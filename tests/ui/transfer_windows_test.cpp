@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "numeric/poly2.h"
 #include "numeric/polyml.h"
 #include "paint/graphics_form.h"
+#include "platform/controls_dialogs.h"
 #include "platform/printer.h"
 #include "platform/qt_canvas.h"
 #include "platform/qt_mirror.h"
@@ -301,6 +303,44 @@ TEST_F(TransferWindows, VectorsBoxAndCopyNumDenGiveTheBuilderTexts) {
     EXPECT_TRUE(w->Vectors->Visible());
     w->vector->Click();
     EXPECT_FALSE(w->Vectors->Visible());
+}
+
+TEST_F(TransferWindows, SaveWritesTheListingToTheChosenFile) {
+    TGSfunc* w = open_continuous();
+    ASSERT_NE(w, nullptr);
+    w->vector->Click();
+    const std::string path = (dir_ / "vec1.dat").string();
+    const auto saved = set_file_dialog_responder([&](TOpenDialog& d) {
+        d.SetFileName(path);
+        return true;
+    });
+    w->SaveVec->Click();
+    set_file_dialog_responder(saved);
+    std::ifstream in(path);
+    std::vector<std::string> written;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        written.push_back(line);
+    }
+    EXPECT_EQ(written, memo_lines(w->Data));
+}
+
+TEST_F(TransferWindows, FitScalesTheFormulaToTheWidthAndHidesTheScrollBar) {
+    TGSfunc* w = open_continuous();
+    ASSERT_NE(w, nullptr);
+    w->SetBounds(0, 0, 420, 400);
+    w->FormPaint(nullptr);
+    EXPECT_EQ(w->ScrollBar->Max(), 500);
+    EXPECT_EQ(w->ScrollBar->LargeChange(), 100);
+    EXPECT_EQ(w->ScrollBar->SmallChange(), 2);
+    EXPECT_TRUE(w->ScrollBar->Visible()) << "the formula is wider than the window";
+    w->ScrollBar->SetPosition(40);
+    w->Zoom->SetChecked(true);
+    EXPECT_EQ(w->ScrollBar->Position(), 0);
+    EXPECT_EQ(gslcl.param.zoom, 1);
+    w->FormPaint(nullptr);
+    EXPECT_FALSE(w->ScrollBar->Visible()) << "fitted to the width";
+    EXPECT_EQ(w->shown_record().meml[1].param.zoom, 1);
 }
 
 TEST_F(TransferWindows, SendToCustomAppendsToTheCustomMemos) {

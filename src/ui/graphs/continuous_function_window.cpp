@@ -3,7 +3,6 @@
 // Custom".
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "design/design_state.h"
@@ -19,6 +18,7 @@
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
 #include "ui/graphs/graph_window_common.h"
+#include "ui/graphs/transfer_window_freeze.h"
 #include "ui/graphs/transfer_windows.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
@@ -149,14 +149,7 @@ void TGSfunc::ApplyHints(bool on) {
         c->SetShowHint(on);
 }
 
-void TGSfunc::FormShow(TObject*) {
-    cancel_selection();
-    if (print->CanFocus()) print->SetFocus();
-    ApplyHints(hints_enabled != 0);
-    layout_vectors_box();
-    if (SigDig->Text() == "0") SigDig->SetText("4");
-    ScrollBar->SetPosition(0);
-}
+void TGSfunc::FormShow(TObject*) { show_steps(); }
 
 void TGSfunc::FormResize(TObject*) {
     if (controls_updating || creating) return;
@@ -360,31 +353,10 @@ void TGSfunc::CustClick(TObject*) {
 void TGSfunc::SaveClick(TObject*) {
     if (Main == nullptr) return;
     guarded_handler(freeze_point, [&] {
-        std::optional<byte_guard<std::uint8_t>> busy(std::in_place, drawbusy, std::uint8_t{1});
-        auto& slots = Main->FrozenGSfunc;
-        const int slot = free_frozen_slot(slots);
-        if (slot < 0) {
-            busy.reset();
-            show_notice("ERROR!", "Number of Transfer Function Graphs Exceeded");
-            return;
-        }
-        if (slots[slot].get() == nullptr) slots[slot] = new TGSfunc(Main, "FrozenGSfunc" + std::to_string(slot));
-        TGSfunc* f = slots[slot].get();
-        f->take_records(*this);
-        f->FormCreate(f);
-        f->frozen = 1;
-        f->set_quietly(f->Proto, Proto->Checked());
-        f->Proto->SetVisible(Proto->Visible());
-        f->Proto->SetEnabled(Proto->Enabled());
-        f->SetCaption(Caption() + " --FROZEN");
-        f->Save->SetVisible(false);
-        f->Para->SetVisible(Para->Visible());
-        Main->PositionChildWindow(f, false);
-        f->SetWidth(Width());
-        f->SetHeight(Height());
-        busy.reset();
-        show_result_window(f, false);
-        f->FormResize(f);
-        Repaint();
+        freeze_function_window(*this, Main->FrozenGSfunc, "FrozenGSfunc", [this](TGSfunc& f) {
+            f.set_quietly(f.Proto, Proto->Checked());
+            f.Proto->SetVisible(Proto->Visible());
+            f.Proto->SetEnabled(Proto->Enabled());
+        });
     });
 }

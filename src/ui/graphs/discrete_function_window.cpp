@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <optional>
 #include <string>
 
 #include "design/design_state.h"
@@ -25,6 +24,7 @@
 #include "platform/handler_guard.h"
 #include "ui/graphs/frequency_window.h"
 #include "ui/graphs/graph_window_common.h"
+#include "ui/graphs/transfer_window_freeze.h"
 #include "ui/graphs/transfer_windows.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
@@ -235,15 +235,9 @@ void TGZfunc::show_format_controls() {
 }
 
 void TGZfunc::FormShow(TObject*) {
-    cancel_selection();
-    if (print->CanFocus()) print->SetFocus();
-    ScrollBar->SetPosition(0);
-    ApplyHints(hints_enabled != 0);
-    layout_vectors_box();
+    show_steps();
     show_format_controls();
     TestSel->Hide();
-    if (SigDig->Text() == "0") SigDig->SetText("4");
-    ScrollBar->SetPosition(0);
 }
 
 void TGZfunc::FormResize(TObject*) {
@@ -462,32 +456,12 @@ void TGZfunc::NumDenClick(TObject*) {
 void TGZfunc::SaveClick(TObject*) {
     if (Main == nullptr) return;
     guarded_handler(freeze_point, [&] {
-        std::optional<byte_guard<std::uint8_t>> busy(std::in_place, drawbusy, std::uint8_t{1});
-        auto& slots = Main->FrozenGZfunc;
-        const int slot = free_frozen_slot(slots);
-        if (slot < 0) {
-            busy.reset();
-            show_notice("ERROR!", "Number of Transfer Function Graphs Exceeded");
-            return;
-        }
-        if (slots[slot].get() == nullptr) slots[slot] = new TGZfunc(Main, "FrozenGZfunc" + std::to_string(slot));
-        TGZfunc* f = slots[slot].get();
-        f->take_records(*this);
-        f->FormCreate(f);
-        f->frozen = 1;
-        f->SetCaption(Caption() + " --FROZEN");
-        f->Save->SetVisible(false);
-        f->Para->SetVisible(Para->Visible());
-        f->Casc->SetVisible(Casc->Visible());
-        f->Stan->SetVisible(Stan->Visible());
-        f->Range->SetText(Range->Text());
-        f->RangeD->SetText(RangeD->Text());
-        Main->PositionChildWindow(f, false);
-        f->SetWidth(Width());
-        f->SetHeight(Height());
-        busy.reset();
-        show_result_window(f, false);
-        f->FormResize(f);
-        Repaint();
+        freeze_function_window(*this, Main->FrozenGZfunc, "FrozenGZfunc", [this](TGZfunc& f) {
+            // A long FIR design shows the standard form only, in the copy too.
+            f.Casc->SetVisible(Casc->Visible());
+            f.Stan->SetVisible(Stan->Visible());
+            f.Range->SetText(Range->Text());
+            f.RangeD->SetText(RangeD->Text());
+        });
     });
 }

@@ -240,6 +240,15 @@ void TFunctionWindow::FormActivate(TObject*) {
     cancel_selection();
 }
 
+void TFunctionWindow::show_steps() {
+    cancel_selection();
+    if (print->CanFocus()) print->SetFocus();
+    ApplyHints(hints_enabled != 0);
+    layout_vectors_box();
+    if (SigDig->Text() == "0") SigDig->SetText("4");
+    ScrollBar->SetPosition(0);
+}
+
 void TFunctionWindow::size_name_edits() {
     const int h = std::max(1, main_tool_row().h - 1);
     for (TEdit* e : {NumVar, DenVar, ConVar}) e->SetHeight(h);

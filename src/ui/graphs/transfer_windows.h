@@ -97,6 +97,7 @@ public:
     virtual void CopyClick(TObject* Sender) = 0;
     virtual void vectorClick(TObject* Sender) = 0;
     virtual void FormPaint(TObject* Sender) = 0;
+    virtual void ApplyHints(bool on) = 0;
 
     // Forgets the rubber-band selection.
     void cancel_selection() { end_selection_record(); }
@@ -113,6 +114,9 @@ protected:
     // memo, the name edits and their buttons (show step).
     void layout_vectors_heights();
     void layout_vectors_box();
+    // What showing the window does in both: the selection cancelled, the focus on "Print", the
+    // hints, the box laid out, a digit text of "0" shown as "4", the formula scrolled home.
+    void show_steps();
     // The heights of the name edits: the tool row's height - 1.
     void size_name_edits();
     // Shows the box, sizes the name edits and shows "Constant" outside the standard form.
@@ -180,7 +184,7 @@ public:
     void SigDigClick(TObject* Sender);
     void SigDigKeyPress(TObject* Sender, char32_t& Key);
     void ZoomClick(TObject* Sender);
-    void ApplyHints(bool on);
+    void ApplyHints(bool on) override;
 
 private:
     struct owned;
@@ -252,7 +256,7 @@ public:
     void SigDigKeyPress(TObject* Sender, char32_t& Key);
     void ZoomClick(TObject* Sender);
     void RightJustClick(TObject* Sender);
-    void ApplyHints(bool on);
+    void ApplyHints(bool on) override;
     // The visibility rules of the scale edits and the binary-format controls.
     void show_format_controls();
 
