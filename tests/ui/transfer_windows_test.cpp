@@ -127,6 +127,12 @@ TEST_F(TransferWindows, TransferFunctionShowsTheButterworthGOfS) {
     // The cascade has three sections, the parallel form too.
     EXPECT_EQ(w->rec().gsmplcl->npol, 3);
     EXPECT_EQ(&w->shown_record(), w->rec().gsmlcl);
+    // The hints option reaches the window's controls.
+    Main->ApplyShowHints(true);
+    EXPECT_TRUE(w->print->ShowHint());
+    EXPECT_TRUE(w->NumVar->ShowHint());
+    Main->ApplyShowHints(false);
+    EXPECT_FALSE(w->Proto->ShowHint());
 }
 
 TEST_F(TransferWindows, SigDigIsClampedAndCorrected) {
