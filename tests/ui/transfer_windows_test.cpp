@@ -453,6 +453,21 @@ TEST_F(DiscreteTransferWindow, SynthesizeFilterShowsTheBilinearButterworth) {
     EXPECT_EQ(g.param.z, 1);
 }
 
+TEST_F(DiscreteTransferWindow, SwitchedCapacitorDesignsUseTheDiscreteWindowWithoutTheDigitalControls) {
+    click(Main->FilImp, "SwCap");
+    Application()->ProcessMessages();
+    Main->SWdomain->Click();
+    Application()->ProcessMessages();
+    TGZfunc* w = GZfunc.get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(GSfunc.get(), nullptr);
+    for (TControl* c : std::initializer_list<TControl*>{w->GenCode, w->Signed, w->Test, w->Cust})
+        EXPECT_FALSE(c->Visible()) << c->Name();
+    EXPECT_EQ(w->Signed->ItemIndex(), 0);
+    EXPECT_EQ(w->rec().gzlcl->param.z, 1);
+}
+
 TEST_F(DiscreteTransferWindow, DigitsFollowTheDigitalFormat) {
     digital();
     TGZfunc* w = open_discrete();
@@ -503,7 +518,7 @@ TEST_F(DiscreteTransferWindow, RightJustifyShowsForBinaryFormatsOffANibble) {
 
 TEST_F(DiscreteTransferWindow, LongFirDesignsShowTheStandardFormOnly) {
     digital("FIR Approx");
-    Main->FIRtaps->SetText("300");
+    Main->FIRtaps->SetText("201");
     TGZfunc* w = open_discrete();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->Stan->Checked());
@@ -520,8 +535,8 @@ TEST_F(DiscreteTransferWindow, LongFirDesignsShowTheStandardFormOnly) {
     const std::string text = services_.clipboard.text();
     EXPECT_EQ(text.substr(0, 7), "NUM = [");
     EXPECT_EQ(text.find("DEN"), std::string::npos);
-    // Fewer taps bring the form choice back.
-    Main->FIRtaps->SetText("150");
+    // One tap fewer (tap index 199) brings the form choice back.
+    Main->FIRtaps->SetText("200");
     Main->Zdomain->Click();
     for (TControl* c : std::initializer_list<TControl*>{w->Stan, w->Casc, w->Cust}) EXPECT_TRUE(c->Visible()) << c->Name();
     EXPECT_FALSE(w->Para->Visible()) << "an FIR design has no parallel form";

@@ -225,7 +225,7 @@ void TGSfunc::SigDigChange(TObject*) {
     if (creating) return;
     const int digits = correct_digits(continuous_digit_limit, continuous_digit_limit);
     sigdig_into_records(digits);
-    if (!frozen) gslcl.param.sigdig = digits;
+    if (live()) gslcl.param.sigdig = digits;
     cancel_selection();
     refill_open_box();
     Repaint();
@@ -234,7 +234,7 @@ void TGSfunc::SigDigChange(TObject*) {
 void TGSfunc::reread_digits() {
     const int digits = correct_digits(continuous_digit_limit, continuous_digit_limit);
     own_->gs.sigdig = own_->gslcl.sigdig = digits;
-    if (!frozen) gslcl.param.sigdig = own_->gslcl.param.sigdig;
+    if (live()) gslcl.param.sigdig = own_->gslcl.param.sigdig;
 }
 
 void TGSfunc::SigDigExit(TObject*) {
@@ -259,7 +259,7 @@ void TGSfunc::ZoomClick(TObject*) {
     if (creating) return;
     const std::uint8_t fit = Zoom->Checked() ? 1 : 0;
     own_->gs.param.zoom = own_->gslcl.param.zoom = fit;
-    if (!frozen) gslcl.param.zoom = fit;
+    if (live()) gslcl.param.zoom = fit;
     cancel_selection();
     ScrollBar->SetPosition(0);
     Repaint();
@@ -268,7 +268,7 @@ void TGSfunc::ZoomClick(TObject*) {
 void TGSfunc::form_click(int code) {
     if (creating) return;
     own_->gs.param.Sform = own_->gslcl.param.Sform = code;
-    if (!frozen) {
+    if (live()) {
         gslcl.param.Sform = code;
         continuous_form_choice = code;
     }

@@ -339,8 +339,8 @@ void TGZfunc::form_click(int code, int failure_point) {
         owned& o = *own_;
         o.gz.param.Zform = o.gzlcl.param.Zform = o.gzmlcl.meml[1].param.Zform = code;
         // Only the live window changes the design: a frozen copy keeps to its own records.
-        const bool live = !frozen && GZfunc.get() == this;
-        if (live) {
+        const bool to_design = live();
+        if (to_design) {
             gzlcl.param.Zform = code;
             discrete_form_code = code;
         }
@@ -355,7 +355,7 @@ void TGZfunc::form_click(int code, int failure_point) {
             member.param = whole.param;
             o.gzmplcl.val = 1;
             o.gzmpdef = o.gzmplcl;
-            if (live) gzmp = o.gzmplcl;
+            if (to_design) gzmp = o.gzmplcl;
         }
         refill_open_box();
         scale_labels();
@@ -374,7 +374,7 @@ void TGZfunc::SigDigChange(TObject*) {
         const int digits = correct_digits(limit_of(std::max(0, Signed->ItemIndex())), digit_limit());
         o.gz.sigdig = o.gzlcl.sigdig = o.gzmlcl.meml[1].sigdig = digits;
         o.gz.param.sigdig = o.gzlcl.param.sigdig = o.gzmlcl.meml[1].param.sigdig = digits;
-        if (!frozen) gzlcl.param.sigdig = gzlcl.sigdig = digits;
+        if (live()) gzlcl.param.sigdig = gzlcl.sigdig = digits;
         cancel_selection();
         refill_open_box();
         Repaint();
@@ -405,7 +405,7 @@ void TGZfunc::ZoomClick(TObject*) {
     owned& o = *own_;
     const std::uint8_t fit = Zoom->Checked() ? 1 : 0;
     o.gz.param.zoom = o.gzlcl.param.zoom = o.gzmlcl.meml[1].param.zoom = fit;
-    if (!frozen) gzlcl.param.zoom = gzlcl.zoom = fit;
+    if (live()) gzlcl.param.zoom = gzlcl.zoom = fit;
     cancel_selection();
     ScrollBar->SetPosition(0);
     Repaint();
@@ -416,7 +416,7 @@ void TGZfunc::RightJustClick(TObject*) {
     owned& o = *own_;
     const std::uint8_t on = RightJust->Checked() ? 1 : 0;
     o.gz.param.rightjust = o.gzlcl.param.rightjust = o.gzmlcl.meml[1].param.rightjust = on;
-    if (!frozen) gzlcl.param.rightjust = on;
+    if (live()) gzlcl.param.rightjust = on;
     Repaint();
 }
 

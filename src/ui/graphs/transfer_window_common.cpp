@@ -137,6 +137,11 @@ TFunctionWindow::TFunctionWindow(TComponent* owner, bool is_discrete) : TForm(ow
     OnActivate = bind_event(this, &TFunctionWindow::FormActivate);
 }
 
+bool TFunctionWindow::live() const {
+    if (frozen) return false;
+    return discrete ? GZfunc.get() == this : GSfunc.get() == this;
+}
+
 int TFunctionWindow::checked_form() const {
     if (Casc->Checked()) return 2;
     if (Para->Checked()) return 3;

@@ -69,6 +69,8 @@ public:
     int last_window_state = 0;
     ::copy selection;           // the rubber band
 
+    // The live window (not a frozen copy): the only one that writes into the design.
+    bool live() const;
     // The form code of the radios: 1 standard, 2 cascade, 3 parallel.
     int checked_form() const;
     // The digit count of "Sig Dig": its leading integer (0 for no number) clamped to 1..limit.
