@@ -468,6 +468,28 @@ TEST_F(DiscreteTransferWindow, SwitchedCapacitorDesignsUseTheDiscreteWindowWitho
     EXPECT_EQ(w->rec().gzlcl->param.z, 1);
 }
 
+TEST_F(DiscreteTransferWindow, PrintWritesTheCoefficientsAndTheSummary) {
+    digital();
+    TGZfunc* w = open_discrete();
+    ASSERT_NE(w, nullptr);
+    const std::string path = std::string(CALVERA_BINARY_DIR) + "/transfer_discrete_print.pdf";
+    std::remove(path.c_str());
+    const auto saved_device = Printer()->Device();
+    Printer()->SetDevice(make_pdf_print_device(path));
+    const auto saved = set_print_dialog_responder([](TPrintDialog&) { return true; });
+    w->print->Click();
+    set_print_dialog_responder(saved);
+    Printer()->SetDevice(saved_device);
+    QProcess text;
+    text.start("pdftotext", {QString::fromStdString(path), "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const std::string printed = text.readAllStandardOutput().toStdString();
+    for (const char* expected : {"Discrete Transfer Function", "Bilinear Transformation with Prewarping",
+                                 "Sample Frequency = 10.00 GHz", "5th Order Low Pass Butterworth", "1.283e-03",
+                                 "2.975"})
+        EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
+}
+
 TEST_F(DiscreteTransferWindow, DigitsFollowTheDigitalFormat) {
     digital();
     TGZfunc* w = open_discrete();
