@@ -5,16 +5,23 @@
 // derived and checked), and the closing check of one ladder alone.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "approx/main_window_controls.h"
 #include "approx/prototype_chain.h"
 #include "approx/prototype_update.h"
+#include "approx/transfer_drivers.h"
 #include "approx/transfer_gs.h"
+#include "approx/transfer_links.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/constants.h"
+#include "numeric/notice.h"
 #include "synth/ladder_synthesis.h"
+#include "synth/passive_run.h"
 #include "synth/response_check.h"
+#include "synth/termination_search.h"
 #include "synth/variant_synthesis.h"
 
 namespace {
@@ -131,5 +138,49 @@ void closing_check(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(check_ladder(ladder, *ref));
 }
 BENCHMARK(closing_check)->Unit(benchmark::kMicrosecond);
+
+// The termination-resistance search of "Set Src Res" on a two-sided band pass of orders 5 + 5
+// between 30 and 50 ohm: two passes of at most 17 variant runs each after two set-up runs.
+void termination_search(benchmark::State& state)
+{
+    if (!low_pass_design(2, 5)) {
+        state.SkipWithError("the design chain gave no G(s)");
+        return;
+    }
+    lopas = 0;
+    bpass = 1;
+    norderhi = 5;
+    cutfr = 1.0;
+    bw = 0.4;
+    bw1 = (-0.4 + std::sqrt(0.16 + 4.0)) / 2;
+    bw2 = bw1 + 0.4;
+    rgvalue = 30.0;
+    ks.clear();
+    gsproto.clear();
+    gsproto_cir.clear();
+    gs.clear();
+    ro.clear();
+    update_prototype();
+    compute_transfer_gs();
+    // The trials rebuild G(s) for each source as the program does.
+    transfer_hooks.compute_continuous_transfer = &compute_continuous_transfer;
+    int runs = 0;
+    // The trials' own notices (a trial at equal terminations is refused) go to a recorder.
+    RecordingNoticeSink quiet;
+    for (auto _ : state) {
+        rgvalue = 30.0;
+        norder = norderhi = 5;
+        lopas = 0;
+        hipas = 0;
+        bpass = 1;
+        passive_run run;
+        termination_resistance_search(run);
+        runs = run.search->trial_runs + 2;
+        benchmark::DoNotOptimize(cir[1].rg);
+    }
+    state.counters["runs"] = runs;
+    state.counters["rg"] = static_cast<double>(cir[1].rg);
+}
+BENCHMARK(termination_search)->Unit(benchmark::kMillisecond);
 
 }  // namespace

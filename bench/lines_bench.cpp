@@ -76,7 +76,45 @@ void BM_TransferSweep(benchmark::State& state)
     }
 }
 
+// One radial stub solved for 2 pF at 2 GHz with its zero at 5 GHz on alumina (angle and
+// radius by the two-dimensional Newton iteration), and one wide stub split into two halves.
+void BM_RadialStubSolve(benchmark::State& state)
+{
+    auto t = microstrip_filter();
+    t->param.cutfr = 2.0 * 3.14159265358979323846 * 2e9;
+    t->param.Tnull = 2.0 * 3.14159265358979323846 * 5e9;
+    t->param.Tshape = 2;
+    tstub stub;
+    stub.stubval = 1;
+    stub.stubtximp = 2;
+    stub.stubsiz = 2e-12L;
+    stub.stubWid = 0.3e-3L;
+    stub.fit_to_lumped_value(tstub(), t->param, t->tsub, 2, false, false);
+    for (auto _ : state) {
+        tstub s = stub;
+        benchmark::DoNotOptimize(transline::solve_shaped_stub(*t, 2, s));
+    }
+}
+
+void BM_WideStubSplit(benchmark::State& state)
+{
+    auto base = microstrip_filter();
+    base->param.cutfr = 2.0 * 3.14159265358979323846 * 2e9;
+    base->param.Tsplitrat = 1.0;
+    tstub& wide = base->stub[1][10];
+    wide.stubsiz = 2e-12L;
+    wide.stubWid = 2e-3L;
+    wide.fit_to_lumped_value(tstub(), base->param, base->tsub, 10, false, false);
+    auto t = std::make_unique<transline>();
+    for (auto _ : state) {
+        *t = *base;
+        benchmark::DoNotOptimize(t->split_wide_stubs());
+    }
+}
+
 BENCHMARK(BM_WidthTableMicrostrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RadialStubSolve)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WideStubSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransferSweep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WidthTableSuspended)->Unit(benchmark::kMillisecond);
 

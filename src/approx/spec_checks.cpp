@@ -67,14 +67,6 @@ long double multi_band(int i) { return ntcpassN[std::clamp(i, 0, multi_band_last
 // The highest multi-band entry in use, 2 ntpass, kept inside the table.
 int multi_band_top() { return std::clamp(2 * ntpass, 0, multi_band_last_entry); }
 
-// A frequency (rad/s) as the notices show it: in hertz with "Hz" when the main window shows
-// hertz, else in rad/s with "R/S"; four significant digits, trailing zeros dropped.
-std::string frequency_text(long double w)
-{
-    if (lhz) return format_value(w / two_pi, 4, false, "Hz");
-    return format_value(w, 4, false, "R/S");
-}
-
 bool fail(notice& out, const char* title, std::string line1)
 {
     out = notice{title, std::move(line1), std::string(), false};
@@ -694,4 +686,20 @@ bool check_specification()
         return true;
     }
     return false;
+}
+
+std::string frequency_text(long double w, bool hertz)
+{
+    if (hertz) return format_value(w / two_pi, 4, false, "Hz");
+    return format_value(w, 4, false, "R/S");
+}
+
+std::string frequency_text(long double w) { return frequency_text(w, lhz != 0); }
+
+std::string even_order_filters_line(bool distributed, bool passive, bool matching)
+{
+    const std::string equal = " with equal or nearly equal load and source resistances";
+    if (distributed) return "for Distributed filters" + equal;
+    if (passive) return "for passive filters" + equal + (matching ? " or for matched impedances" : "");
+    return "for Leap Frog active filters" + equal;
 }

@@ -21,6 +21,7 @@
 // control that is not there reads as a hidden, empty one. Core code: no Qt.
 
 #include <span>
+#include <string>
 
 #include "numeric/notice.h"
 
@@ -48,3 +49,17 @@ std::span<const spec_rule> specification_rules();
 // taps spinner offers and the tap count a digital FIR filter may reach; the refusal and its
 // notice both use it (our choice between 10000 and 10001).
 inline constexpr long fir_approximation_tap_limit = 10001;
+
+// ---- texts that the rules of several commands share -------------------------------------------
+
+// A frequency (rad/s) as the notices show it: divided by 2 pi with "Hz" when `hertz`, else in
+// rad/s with "R/S"; four significant digits, trailing zeros dropped ("1.5 GHz", "9.425 GR/S").
+std::string frequency_text(long double w, bool hertz);
+// The same in the unit the main window shows (`lhz`).
+std::string frequency_text(long double w);
+
+// The second line of the even-order termination notices: the filters the rule concerns, by what
+// is being built (distributed lines first, then the lumped ladder, else the active leap frog).
+// `matching` adds "or for matched impedances" to the lumped line, for the synthesis command
+// whose rule also tests "Match Impedance".
+std::string even_order_filters_line(bool distributed, bool passive, bool matching);

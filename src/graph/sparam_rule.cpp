@@ -1,5 +1,7 @@
 #include "graph/sparam_rule.h"
 
+#include "approx/spec_checks.h"
+
 std::optional<sparam_rule_notice> sparam_rule_failure(const sparam_rule_input& in) {
     if (in.diplexer || in.zig_zag || in.order_high != 0 || in.order % 2 != 0 || !in.equal_terminations)
         return std::nullopt;
@@ -32,9 +34,5 @@ std::optional<sparam_rule_notice> sparam_rule_failure(const sparam_rule_input& i
     default:
         return std::nullopt;
     }
-    const char* who = in.distributed ? "Distributed filters"
-                      : in.lumped    ? "passive filters"
-                                     : "Leap Frog active filters";
-    return sparam_rule_notice{line2, std::string("for ") + who +
-                                         " with equal or nearly equal load and source resistances"};
+    return sparam_rule_notice{line2, even_order_filters_line(in.distributed, in.lumped, false)};
 }

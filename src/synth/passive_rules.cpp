@@ -318,6 +318,209 @@ bool passive_rules_refused(const passive_rule_input& in, notice& out)
     return zero_rules_refused(in, out) || first_element_refused(in, out) || zig_zag_order_refused(in, out);
 }
 
+// ---- the rules after the zig-zag limits -----------------------------------------------------------
+
+namespace {
+
+// The side rules answer whether the command may go on: false once the notice is filled.
+bool halt(notice& out, std::string title, std::string line1, std::string line2)
+{
+    refuse(out, std::move(title), std::move(line1), std::move(line2));
+    return false;
+}
+
+bool halt_one_line(notice& out, std::string title, std::string line1)
+{
+    refuse_one_line(out, std::move(title), std::move(line1));
+    return false;
+}
+
+constexpr const char* lower_band_line = "Too Many Zeros in the Lower Stop Band";
+constexpr const char* upper_band_line = "Too Many Zeros in the Upper Stop Band";
+constexpr const char* high_low_line = "Select High/Low Pass Mode for this Zeros Configureation.";
+
+// An imaginary-axis zero pair: a positive first part, a second part of exactly 0.
+bool axis_zero(const passive_rule_input& in, int i) { return in.zero_re[i] > 0 && in.zero_im[i] == 0; }
+// A real zero pair: a negative first part, a second part of exactly 0.
+bool real_zero(const passive_rule_input& in, int i) { return in.zero_re[i] < 0 && in.zero_im[i] == 0; }
+
+// The frequency of an imaginary-axis zero: its ratio times the centre frequency, in 80 bits.
+long double zero_frequency(const passive_rule_input& in, int i)
+{
+    return in.zero_re[i] * static_cast<long double>(in.centre);
+}
+
+// The orders and their sums and halves in 64 bits: an order typed near the int limit neither
+// wraps nor passes a test it should fail.
+long long half_up(long long order) { return (order + 1) / 2; }
+
+}  // namespace
+
+bool check_stopband_zero_rules(const passive_rule_input& in, notice& out)
+{
+    if (in.norderhi == 0 || in.zero_count == 0 || (in.itype != 2 && in.itype != 3)) return true;
+    const bool ladder_mode = !in.high_low.on() && !in.high_low2.on() && in.passive && !in.diplex && !in.diplex2;
+    return ladder_mode ? check_ladder_zero_rules(in, out) : check_highlow_zero_rules(in, out);
+}
+
+bool check_ladder_zero_rules(const passive_rule_input& in, notice& out)
+{
+    // Zeros on each side of the centre; a ratio of exactly 1 is on neither.
+    int upper = 0;
+    int lower = 0;
+    for (int i = 1; i <= in.entries(); ++i) {
+        if (!axis_zero(in, i)) continue;
+        if (in.zero_re[i] > 1.0L) ++upper;
+        if (in.zero_re[i] < 1.0L) ++lower;
+    }
+    const long long low = in.norder;
+    const long long high = in.norderhi;
+    const long long d = low > high ? low - high : high - low;
+    // A: zeros facing each other across the band are limited by half the smaller order.
+    if (std::min(upper, lower) > std::min(low, high) / 2)
+        return halt(out, "ERROR!", high < low ? lower_band_line : upper_band_line, "Try High/Low Pass Mode");
+    // B: the side with more zeros must be the side of the larger order (the upper side, realised
+    // by the low-pass part, also for equal orders).
+    if (upper != lower && (high > low) != (lower > upper))
+        return halt(out, "ERROR!", lower > upper ? lower_band_line : upper_band_line, "Try High/Low Pass Mode");
+    // C: orders at most one apart take as many zeros on each side.
+    if (d <= 1 && upper != lower) return halt_one_line(out, "ERROR!", high_low_line);
+    // D: real zeros only in the low-pass or high-pass leg, positions 1 to d + 1.
+    for (int i = 1; i <= in.entries(); ++i) {
+        if (!real_zero(in, i) || in.position[i] <= d + 1) continue;
+        if (d >= 2)
+            return halt(out, "ERROR!", "Real Zeros Must go in the Low Pass or High Pass Leg",
+                        "Reposition Zero or Select High/Low Pass Mode for this Zeros Configureation.");
+        return halt_one_line(out, "ERROR!", high_low_line);
+    }
+    return true;
+}
+
+bool check_highlow_zero_rules(const passive_rule_input& in, notice& out)
+{
+    if (!in.high_low_mode() || in.zero_count == 0 || !in.passive || (in.itypes != 2 && in.itypes != 3)) return true;
+    const long double f1 = in.lower_edge;
+    const long double f2 = in.upper_edge;
+    // Zeros below the band and above it; one at an edge is on neither side.
+    int below = 0;
+    int above = 0;
+    for (int i = 1; i <= in.entries(); ++i) {
+        if (!axis_zero(in, i)) continue;
+        const long double x = zero_frequency(in, i);
+        if (x < f1) {
+            ++below;
+        } else if (x > f2) {
+            ++above;
+        }
+    }
+    const long long low = in.norder;
+    const long long last = low + in.norderhi;
+    // E, F: a part of order n carries at most (n - 1) / 2 zeros of its stop band.
+    if (above >= half_up(low)) return halt_one_line(out, "ERROR!", upper_band_line);
+    if (below >= half_up(in.norderhi)) return halt_one_line(out, "ERROR!", lower_band_line);
+    // G, H, I on every imaginary-axis zero in list order: the low-pass part holds positions 1 to
+    // `norder`, the high-pass part the rest; neither end takes a zero.
+    for (int i = 1; i <= in.entries(); ++i) {
+        if (!axis_zero(in, i)) continue;
+        const long double x = zero_frequency(in, i);
+        const long long p = in.position[i];
+        if (x < f2 && p <= low + 1)
+            return halt(out, "ERROR!", "All Lower Stop Band Zeros in High/Low Pass Mode",
+                        "Must be Positioned in the High Pass Part of the Filter.  Try Auto-Sequencing");
+        if (x > f1 && p >= low)
+            return halt(out, "ERROR!", "All Upper Stop Band Zeros in High/Low Pass Mode",
+                        "Must be Positioned in the Low Pass Part of the Filter.  Try Auto-Sequencing");
+        if (p == 1 || p == last)
+            return halt(out, "ERROR!", "Stop Band Zeros", "May Not Be Placed in the First or Last Position");
+    }
+    return true;
+}
+
+namespace {
+
+// Exactly equal terminations: the distributed page's in 80 bits during a distributed run, else
+// the lumped page's. No tolerance; 0 equals -0 and a NaN equals nothing.
+bool equal_terminations(const passive_rule_input& in)
+{
+    if (in.line_synthesis) return in.line_rg == in.line_rl;
+    return in.rg == in.rl;
+}
+
+bool shown_unchecked(const box_state& b) { return b.shown && !b.checked; }
+
+// The first line of the even-order notice, by type and boxes.
+std::string even_order_line1(const passive_rule_input& in)
+{
+    const std::string tail = std::string(" must be checked for even order ") +
+                             (in.itype == 3   ? "Chebyshev I"
+                              : in.itype == 4 ? "Chebyshev II"
+                              : in.itype == 5 ? "Hourglass"
+                                              : "Elliptic") +
+                             " circuits";
+    if (in.itype == 3) return "\"Comp Src\" or \"Even Order Mod\"" + tail;
+    if (in.itype != 4 && shown_unchecked(in.even_pass)) return "\"Comp Src\" or \"Mod Pass\"" + tail;
+    if (in.itype == 6 && shown_unchecked(in.even_stop)) return "\"Even Order Mod\" and \"Mod Stop\"" + tail;
+    return "\"Even Order Mod\"" + tail;
+}
+
+}  // namespace
+
+bool check_even_order_terminations(const passive_rule_input& in, notice& out)
+{
+    if (in.diplex || in.diplex2 || in.zig_zag.on() || in.norder % 2 != 0) return true;
+    if (!equal_terminations(in) && !in.match_z.on()) return true;
+    if (in.asymmetric.on() && (static_cast<long long>(in.norder) + in.norderhi) % 2 != 0) return true;
+    bool fails = false;
+    switch (in.itype) {
+    case 3:
+        fails = in.norderhi == 0 && !in.even_order_mod && !in.source_cmp.on() && !in.asymmetric.on() &&
+                !in.match_z.on();
+        break;
+    case 4:
+        fails = !in.even_order_mod;
+        break;
+    case 5:
+    case 6:
+        // A hidden box never makes the rule fail.
+        fails = !in.even_order_mod || shown_unchecked(in.source_cmp) || shown_unchecked(in.even_stop);
+        break;
+    default:
+        break;
+    }
+    if (!fails) return true;
+    return halt(out, "ERROR!", even_order_line1(in), even_order_filters_line(in.line_synthesis, in.passive, true));
+}
+
+bool check_line_length(const passive_rule_input& in, notice& out)
+{
+    if (!in.line_synthesis || !in.line_frequency_shown) return true;
+    const char* line1 = nullptr;
+    const char* line2 = nullptr;
+    double limit = 0;
+    if (in.diplex2 || (in.diplex && in.dip_type >= 1)) {
+        limit = in.outer_upper_edge;
+        line1 = "1/2 Length Frequency Must Be Greater Than";
+        line2 = "The Upper Band Edge Frequency of ";
+    } else if (in.lopas || in.hipas) {
+        limit = in.centre;
+        line1 = "1/4 Length Frequency Must Be Greater Than";
+        line2 = "The Pass Band Frequency of ";
+    } else {
+        // Band pass, band stop, "Diplexer 1" with "LO/HI/MID" and the multi-band classes are
+        // not tested here (see the README).
+        return true;
+    }
+    // A frequency that is not a number passes.
+    if (!(in.line_frequency <= static_cast<long double>(limit))) return true;
+    return halt(out, "ERROR!", line1, line2 + frequency_text(limit, in.hertz));
+}
+
+bool check_side_rules(const passive_rule_input& in, notice& out)
+{
+    return check_stopband_zero_rules(in, out) && check_even_order_terminations(in, out) &&
+           check_line_length(in, out);
+}
+
 // ---- the snapshot and the stage ---------------------------------------------------------------------
 
 namespace {
@@ -325,6 +528,15 @@ namespace {
 box_state box(const TCheckBox* b)
 {
     return b == nullptr ? box_state{} : box_state{b->Checked(), b->Visible()};
+}
+
+void show_refusal(const notice& n)
+{
+    if (n.has_line2) {
+        show_notice(n.title, n.line1, n.line2);
+    } else {
+        show_notice(n.title, n.line1);
+    }
 }
 
 }  // namespace
@@ -367,6 +579,19 @@ passive_rule_input read_passive_rule_input()
     in.stub_series = box(synthesis_controls.Tseries);
     in.dip_type = main_controls.DipType != nullptr ? main_controls.DipType->ItemIndex() : -1;
     in.topology = synthesis_controls.ETDistribTop != nullptr ? synthesis_controls.ETDistribTop->ItemIndex() : -1;
+    in.itypes = itypes;
+    in.lower_edge = bw1;
+    in.upper_edge = bw2;
+    in.even_order_mod = evenor != 0;
+    in.line_rg = TRg;
+    in.line_rl = TRl;
+    in.source_cmp = box(synthesis_controls.SourceCmp);
+    in.even_pass = box(main_controls.EvenPass);
+    in.even_stop = box(main_controls.EvenStop);
+    in.line_frequency_shown = main_controls.ETnull != nullptr && main_controls.ETnull->Visible();
+    in.line_frequency = Tnull;
+    in.outer_upper_edge = outer_upper_edge;
+    in.hertz = lhz != 0;
     return in;
 }
 
@@ -405,10 +630,15 @@ stage_answer passive_rule_stage(passive_run& run)
         refused = first_element_refused(in, refusal) || zig_zag_order_refused(in, refusal);
     }
     if (!refused) return stage_answer::go_on;
-    if (refusal.has_line2) {
-        show_notice(refusal.title, refusal.line1, refusal.line2);
-    } else {
-        show_notice(refusal.title, refusal.line1);
-    }
+    show_refusal(refusal);
+    return stage_answer::stop;
+}
+
+stage_answer passive_side_rule_stage(passive_run& /*run*/)
+{
+    // A fresh snapshot: the preparation has put the band edges in order.
+    notice refusal;
+    if (check_side_rules(read_passive_rule_input(), refusal)) return stage_answer::go_on;
+    show_refusal(refusal);
     return stage_answer::stop;
 }

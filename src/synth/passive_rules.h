@@ -4,7 +4,10 @@
 // then refuses stop-band zeros that no ladder can realise where and how they are entered
 // (kinds, positions, counts, spacing), prepares the synthesis (saved real-time marks, cleared
 // alternative-circuit marks, ordered band edges) and refuses a design without a first element
-// or with a zig-zag order beyond its limit.
+// or with a zig-zag order beyond its limit. The side-rule stage that follows refuses stop-band
+// zeros on a side of a two-sided band pass that cannot carry them, even-order designs between
+// equal terminations without their even-order option, and distributed designs whose lines reach
+// quarter or half length below the band.
 //
 // The rules are pure functions over one snapshot of the design values and the option boxes
 // (`passive_rule_input`); each fills the notice it would show, as the specification rules do.
@@ -52,6 +55,17 @@ struct passive_rule_input {
     box_state first_shunt, first_series, stub_shunt, stub_series;
     int dip_type = 0;    // "Diplxer Type" item index (-1 none)
     int topology = -1;   // distributed topology item index (-1 none)
+
+    // What the rules after the zig-zag limits read besides.
+    int itypes = 0;                      // effective type (zeros completing the order: 4 or 6)
+    double lower_edge = 0, upper_edge = 0;  // band edges `bw1`, `bw2` (rad/s)
+    bool even_order_mod = false;         // `evenor`
+    long double line_rg = 0, line_rl = 0;  // terminations of the distributed page
+    box_state source_cmp, even_pass, even_stop;  // "Comp Source", "Mod Pass", "Mod Stop"
+    bool line_frequency_shown = false;   // the "1/4 Len Freq" edit is shown
+    long double line_frequency = 0;      // `Tnull`: onset of quarter-length aliasing (rad/s)
+    double outer_upper_edge = 0;         // upper edge of a diplexer's outer band (rad/s)
+    bool hertz = false;                  // frequencies are shown in hertz
 
     // Both parts non-zero; a negative first part alone is a real pair; everything else lies on
     // the imaginary axis.
@@ -102,6 +116,30 @@ bool zig_zag_order_refused(const passive_rule_input& in, notice& out);
 // The whole chain on one snapshot (without the specification check and the preparation).
 bool passive_rules_refused(const passive_rule_input& in, notice& out);
 
+// ---- the rules after the zig-zag limits (the side-rule stage) ----------------------------------
+// Each answers true when the command may go on and fills the notice when it may not.
+
+// The stop-band zeros of a two-sided band pass (`norderhi` not 0, Butterworth or Chebyshev I,
+// zeros entered): the ladder-mode rules for a lumped design outside "High / Low Pass" and "Hi/Lo 2"
+// that is no diplexer, else the high/low-pass rules.
+bool check_stopband_zero_rules(const passive_rule_input& in, notice& out);
+// Ladder mode: the zeros on each side of the centre (ratio above or below 1) against the smaller
+// order, the side of the larger order, equal counts for orders at most one apart, and the
+// positions of real zeros against the order difference.
+bool check_ladder_zero_rules(const passive_rule_input& in, notice& out);
+// High/low-pass mode: the zeros above and below the band edges against the order of the part
+// that realises them, then every imaginary-axis zero's position (its own part, never first or
+// last).
+bool check_highlow_zero_rules(const passive_rule_input& in, notice& out);
+// Even-order Chebyshev I, Chebyshev II, Hourglass and Elliptic designs between exactly equal
+// terminations (or matched) need the even-order options of their type.
+bool check_even_order_terminations(const passive_rule_input& in, notice& out);
+// A distributed run: the quarter-length frequency above the pass band frequency of a low or
+// high pass, the half-length frequency above the outer upper band edge of a band-pass diplexer.
+bool check_line_length(const passive_rule_input& in, notice& out);
+// The three in their order: true when the command may go on.
+bool check_side_rules(const passive_rule_input& in, notice& out);
+
 // The snapshot of the current design values and option boxes.
 passive_rule_input read_passive_rule_input();
 
@@ -112,3 +150,6 @@ void prepare_passive_synthesis(passive_run& run);
 
 // The rule stage of the command (`passive_stages.rules`).
 stage_answer passive_rule_stage(passive_run& run);
+// The side-rule stage that follows it (`passive_stages.side_rules`): the stop-band zero side
+// rules, the even-order termination rule and the line-length rule on a fresh snapshot.
+stage_answer passive_side_rule_stage(passive_run& run);

@@ -21,11 +21,15 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "numeric/notice.h"
 #include "platform/controls_std.h"
 #include "platform/handler_guard.h"
+
+// The state the termination-resistance search hands to the later stages (synth/termination_search.h).
+struct termination_search_state;
 
 // The answer of a stage: the run goes on, or it ends here (the stage's notice has been shown).
 enum class stage_answer { go_on, stop };
@@ -92,6 +96,8 @@ public:
     long double centre_work = 0;
     // A termination-resistance search ran (the variant completion follows only then).
     bool search_ran = false;
+    // What the search keeps for the variant completion and the screening; null without one.
+    std::shared_ptr<termination_search_state> search;
     // The screening's verdict per slot 1..8 and their count.
     std::array<std::uint8_t, passive_slots> usable{};
     int usable_count = 0;

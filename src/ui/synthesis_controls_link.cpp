@@ -1,11 +1,17 @@
 #include "ui/synthesis_controls_link.h"
 
 #include "circuit/lines/line_controls.h"
+#include "circuit/lines/line_state.h"
 #include "circuit/matching_controls.h"
 #include "platform/forms.h"
 #include "synth/passive_rules.h"
 #include "synth/synthesis_controls.h"
+#include "synth/passive_run.h"
+#include "synth/termination_search.h"
+#include "synth/variant_screening.h"
 #include "synth/variant_synthesis.h"
+#include "ui/circuit_windows/lumped_window.h"
+#include "ui/main_state.h"
 #include "ui/main_window.h"
 #include "ui/param_from_main.h"
 #include "ui/permanent_forms.h"
@@ -45,8 +51,27 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
         if (Main != nullptr) Main->ResetDesign();
     };
     synthesis_controls = c;
-    // The rule stage of "Synthesize Filter".
+    // The rule stages of "Synthesize Filter".
     passive_stages.rules = passive_rule_stage;
+    passive_stages.side_rules = passive_side_rule_stage;
+    // Its synthesis runs with the termination-resistance search, the variant completion after a
+    // search and the screening of the variants.
+    passive_command_control_links p{set.SetSource, set.Equal, set.EvenOrder, set.MinInd, set.ETGroundSide};
+    p.set_box_quietly = [](TCheckBox* box, bool checked) {
+        if (box->Checked() == checked) return;
+        byte_guard quiet(controls_updating, std::uint8_t{1});
+        box->SetChecked(checked);
+    };
+    p.clear_lumped_results = [] {
+        if (Main == nullptr) return;
+        Main->ClearLumpedFrequencyResults();
+        Main->ClearLumpedTimeResults();
+    };
+    passive_command_controls = p;
+    passive_stages.synthesis_runs = passive_synthesis_runs;
+    passive_stages.complete_variants = finish_variant_set;
+    passive_stages.screen_variants = screen_passive_variants;
+    passive_windows.show_results = show_lumped_results;
 
     variant_control_links v;
     v.CapGround = set.CapGround;
@@ -60,13 +85,22 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     // specification refill after a matching run and its busy cursor.
     line_controls() = line_window_hooks{set.Strip_Resis_Select, &fill_param_from_main_window,
                                         [] { Screen()->SetCursor(crHourGlass); },
-                                        [] { Screen()->SetCursor(crDefault); }, set.ETVo_Select};
+                                        [] { Screen()->SetCursor(crDefault); }, set.ETVo_Select,
+                                        set.ETOptimize};
+    // A new main window starts a new run: the shaped-stub failure notice may appear once again.
+    lines_state().stub_notice_shown = 0;
 }
 
 void remove_synthesis_controls()
 {
     synthesis_controls = synthesis_control_links{};
     passive_stages.rules = nullptr;
+    passive_stages.side_rules = nullptr;
+    passive_stages.synthesis_runs = nullptr;
+    passive_stages.complete_variants = nullptr;
+    passive_stages.screen_variants = nullptr;
+    passive_command_controls = passive_command_control_links{};
+    passive_windows.show_results = nullptr;
     variant_controls = variant_control_links{};
     matching_controls() = matching_window_controls{};
     line_controls() = line_window_hooks{};

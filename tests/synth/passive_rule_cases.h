@@ -3,12 +3,16 @@
 // notice the stage must show for it (or none). The rules are their own specification; the rows
 // follow the boundary cases of each rule. Shared by the rule tests (pure functions) and the
 // command's tests (the same designs through the real button).
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <optional>
 
 #include "approx/main_window_controls.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "numeric/notice.h"
 #include "platform/controls.h"
 #include "synth/passive_rules.h"
 #include "synth/synthesis_controls.h"
@@ -223,6 +227,18 @@ inline const rule_case cases[] = {
     {"FirstElementBeforeZigZag", [](I& in) { in.first_shunt = {}; in.first_series = {}; in.norder = 15; in.zig_zag = {true, true}; }, "Error", first_element, nullptr},
 };
 
+// Runs a rule stage on a fresh run record: the one notice it showed when it stopped, nothing
+// when it went on without a notice (anything else fails the test).
+inline std::optional<notice> stage_notice(stage_answer (*stage)(passive_run&))
+{
+    RecordingNoticeSink sink;
+    passive_run run;
+    const stage_answer answer = stage(run);
+    EXPECT_EQ(sink.notices.size(), answer == stage_answer::stop ? 1u : 0u);
+    if (answer == stage_answer::go_on || sink.notices.size() != 1) return std::nullopt;
+    return sink.notices[0];
+}
+
 inline passive_rule_input input_of(const rule_case& c)
 {
     passive_rule_input in = base();
@@ -251,6 +267,10 @@ public:
         synthesis_controls.Tshunt = stub_shunt_;
         synthesis_controls.Tseries = stub_series_;
         synthesis_controls.ETDistribTop = topology_;
+        synthesis_controls.SourceCmp = source_cmp_;
+        main_controls.EvenPass = even_pass_;
+        main_controls.EvenStop = even_stop_;
+        main_controls.ETnull = line_frequency_;
     }
     ~rule_controls()
     {
@@ -299,6 +319,19 @@ public:
         set(stub_series_, in.stub_series);
         dip_type_->SetItemIndex(in.dip_type);
         topology_->SetItemIndex(in.topology);
+        itypes = in.itypes;
+        bw1 = in.lower_edge;
+        bw2 = in.upper_edge;
+        evenor = in.even_order_mod;
+        TRg = in.line_rg;
+        TRl = in.line_rl;
+        set(source_cmp_, in.source_cmp);
+        set(even_pass_, in.even_pass);
+        set(even_stop_, in.even_stop);
+        line_frequency_->SetVisible(in.line_frequency_shown);
+        Tnull = in.line_frequency;
+        outer_upper_edge = in.outer_upper_edge;
+        lhz = in.hertz;
     }
 
 private:
@@ -324,6 +357,10 @@ private:
     TCheckBox* stub_series_ = box();
     TRadioGroup* dip_type_ = new TRadioGroup(form_.get());
     TComboBox* topology_ = new TComboBox(form_.get());
+    TCheckBox* source_cmp_ = box();
+    TCheckBox* even_pass_ = box();
+    TCheckBox* even_stop_ = box();
+    TEdit* line_frequency_ = new TEdit(form_.get());
 };
 
 }  // namespace passive_rule_cases

@@ -3,6 +3,7 @@
 // synthesis (saved real-time marks, cleared marks, ordered band edges) and the stage's own steps.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "circuit/circuit.h"
@@ -68,17 +69,9 @@ TEST_P(PassiveRuleTable, StageShowsTheRowsNotice)
     // The specification check of diplexers has run in this pass without a notice.
     spec_checked = true;
     notice_shown = 0;
-    RecordingNoticeSink sink;
-    passive_run run;
-    const stage_answer answer = passive_rule_stage(run);
-    if (c.title == nullptr) {
-        EXPECT_EQ(answer, stage_answer::go_on);
-        EXPECT_TRUE(sink.notices.empty());
-        return;
-    }
-    EXPECT_EQ(answer, stage_answer::stop);
-    ASSERT_EQ(sink.notices.size(), 1u);
-    expect_notice(c, sink.notices[0]);
+    const std::optional<notice> shown = passive_rule_cases::stage_notice(passive_rule_stage);
+    ASSERT_EQ(shown.has_value(), c.title != nullptr);
+    if (shown) expect_notice(c, *shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PassiveRuleTable, ::testing::ValuesIn(passive_rule_cases::cases),

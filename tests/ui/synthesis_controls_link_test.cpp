@@ -2,6 +2,8 @@
 // page controls, and nothing once the permanent forms are gone.
 #include <gtest/gtest.h>
 
+#include "circuit/lines/line_controls.h"
+#include "circuit/lines/line_state.h"
 #include "circuit/matching_controls.h"
 #include "design/design_state.h"
 #include "synth/synthesis_controls.h"
@@ -82,6 +84,24 @@ TEST_F(SynthesisControlsLink, HookReadsTheWindowsBox)
     EXPECT_TRUE(synthesis_controls.MatchZ->Checked());
     Main->MatchZ->SetChecked(false);
     EXPECT_FALSE(synthesis_controls.MatchZ->Checked());
+}
+
+// The wide-stub split reads the line page's "Optimize" box as the window shows it, and a new
+// main window lets the shaped-stub failure notice appear once again.
+TEST_F(SynthesisControlsLink, OptimizeBoxAndStubNotice)
+{
+    lines_state().stub_notice_shown = 1;
+    create_permanent_forms();
+    EXPECT_EQ(lines_state().stub_notice_shown, 0);
+    EXPECT_EQ(line_controls().ETOptimize, Main->ETOptimize);
+    Main->ETOptimize->SetChecked(true);
+    Main->ETOptimize->SetVisible(true);
+    EXPECT_TRUE(optimize_checked());
+    Main->ETOptimize->SetVisible(false);   // a hidden box counts as off
+    EXPECT_FALSE(optimize_checked());
+    destroy_forms();
+    EXPECT_EQ(line_controls().ETOptimize, nullptr);
+    EXPECT_FALSE(optimize_checked());
 }
 
 TEST_F(SynthesisControlsLink, DestroyedFormsTakeTheHooksAway)

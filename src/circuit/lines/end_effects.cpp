@@ -173,7 +173,9 @@ void transline::update_junction_capacitance(int a)
     tseg::junction_capacitance(seg[c], seg[d], tsub);
 }
 
-void transline::update_port_widths()
+void transline::update_port_widths() { port_widths(Widrg, Widrl); }
+
+void transline::port_widths(long double& source_width, long double& load_width) const
 {
     auto width_for = [&](long double z) {
         long double Z = z, So = 1.0L, sq = seg[0].sqere, pv = seg[0].PVo, v = seg[0].Vo;
@@ -181,12 +183,14 @@ void transline::update_port_widths()
         return width_for_impedance(Z, 1.0L, So, sq, pv, v, L, C, ao, aco, ado, aro,
                                    param.cutfr, tsub, param);
     };
-    Widrg = rg == 0.0 ? 0.0L : width_for(rg);
-    Widrl = (rl == 0.0 || (rg != 0.0 && rl > 1e12 * rg)) ? 0.0L : width_for(rl);
-    if (Widrg == 0.0L)
-        Widrg = Widrl;
-    if (Widrl == 0.0L)
-        Widrl = Widrg;
+    long double g = rg == 0.0 ? 0.0L : width_for(rg);
+    long double l = (rl == 0.0 || (rg != 0.0 && rl > 1e12 * rg)) ? 0.0L : width_for(rl);
+    if (g == 0.0L)
+        g = l;
+    if (l == 0.0L)
+        l = g;
+    source_width = g;
+    load_width = l;
 }
 
 void transline::update_width_limits()

@@ -16,6 +16,10 @@ struct line_window_hooks {
     void (*show_busy_cursor)() = nullptr;         // the hourglass over every window
     void (*show_default_cursor)() = nullptr;
     TComboBox* ETVo_Select = nullptr;             // the dielectric choice, "Alumina:   9.8", ...
+    TCheckBox* ETOptimize = nullptr;              // "Optimize": no width trim after a split
 };
+
+// Whether the main window's "Optimize" box is checked and visible (false without the hook).
+bool optimize_checked();
 
 line_window_hooks& line_controls();

@@ -9,6 +9,9 @@ struct line_state {
     std::uint8_t cover_fallback_active = 0;  // covered microstrip solved as suspended substrate
     long double width_upper_limit = 0.0L;    // metres, 0 none
     long double width_lower_limit = 0.0L;    // metres, 0 none
+    // Set once the shaped-stub failure notice was shown; cleared when the main window is
+    // created, so the notice appears at most once per run of the program.
+    std::uint8_t stub_notice_shown = 0;
 };
 
 line_state& lines_state();

@@ -98,6 +98,8 @@ struct tgap {
     friend bool operator==(const tgap&, const tgap&) = default;
 };
 
+struct tstub;
+
 // One line segment at one position. Odd quantities describe a single line or the odd mode
 // of a coupled pair; even quantities the even mode. lh* fields are hold flags.
 struct tseg {
@@ -141,6 +143,9 @@ struct tseg {
     // to design files.
     long double lostubLo, lostubCo, lostubZo, lostubVo, lostubsqere;
     long double lostubAco, lostubAdo, lostubAro, lostubAo;
+    // The element number of the segment's last placement in the host; not written to design
+    // files.
+    std::int32_t host_element_number;
 
     tseg() { clear(); }
     void clear();
@@ -165,6 +170,13 @@ struct tseg {
     // The ten line values a user can change after synthesis, compared exactly.
     bool same_line_values(const tseg& other) const;
     bool line_values_differ(const tseg& other) const { return !same_line_values(other); }
+    // Angular frequency at which the segment resonates with its tank capacitance, or as a
+    // half-wave line, or as a coupled pair (resonance.cpp); 1 for a segment of no length.
+    long double resonant_frequency() const;
+    // Makes the segment the half-wave line of the series resonator of stubs s1 (and s5 when
+    // balanced); x enters the wide-band impedance x + sqrt(L/C + x^2). `Vo` must be set.
+    void set_half_wave_resonator(const tstub& s1, const tstub& s5, bool balanced, double x,
+                                 const ::param& p);
     friend bool operator==(const tseg&, const tseg&) = default;
 };
 
@@ -197,6 +209,8 @@ struct tstub {
     std::int32_t stubishape;   // 0 straight, 1 delta, 2 radial
     flag stublfixz;
     std::int32_t spare_int3[2];
+    // The element number of the stub's last placement in the host; not written to design files.
+    std::int32_t host_element_number;
 
     tstub() { clear(); }
     void clear();
@@ -218,6 +232,21 @@ struct tstub {
     complexl shaped_input_impedance_at(const ::param& p, long double w, const ::tsub& s) const;
     // The stub's equivalent segment: a reset segment carrying the stub's line values.
     tseg equivalent_segment() const;
+    // Angular frequency at which this stub resonates with stub b, the segment g standing at
+    // this stub's position (resonance.cpp). Neither record is changed.
+    long double pair_resonant_frequency(const tseg& g, const tstub& b, const ::param& p,
+                                        const ::tsub& s) const;
+    // Width (when set_width) and length of a stub that presents its lumped element `stubsiz`
+    // at the fitting frequency, its via inductance or end capacitance included; `partner` is
+    // the stub one row above at the same position (stub_fit.cpp). keep_dimensions leaves the
+    // line model as it is after the fit.
+    void fit_to_lumped_value(const tstub& partner, const ::param& p, const ::tsub& s,
+                             int position, bool set_width, bool keep_dimensions);
+    // Damped Newton trim of a straight stub's width so that its input reactance at w meets the
+    // reactance of `target` (stub_split.cpp); a zero target means the stub's own reactance
+    // without its end effects. Always true.
+    bool trim_width(const ::tsub& s, long double w, const ::param& p);
+    bool trim_width_to(complexl target, const ::tsub& s, long double w, const ::param& p);
     friend bool operator==(const tstub&, const tstub&) = default;
 };
 
@@ -317,12 +346,34 @@ struct transline {
     void update_line_models();
     // Shaped-stub geometry (stub_geometry.cpp).
     void update_stub_dimensions();
-    void update_shaped_stub(int i, tstub& st, bool width_from_radius);
-    void update_shaped_stub_with(int i, tstub& st, long double a0, bool width_from_radius);
+    void update_shaped_stub(int i, tstub& st, bool width_from_radius) const;
+    void update_shaped_stub_with(int i, tstub& st, long double a0, bool width_from_radius) const;
     void compute_shaped_stub(int i, tstub& st, long double s, long double d, long double a0,
-                             bool width_from_radius);
+                             bool width_from_radius) const;
+
+    // ---- Stub solvers and the splitting pass (shaped_stub_solver.cpp, stub_split.cpp) ------
+    // Angle (or width) and outer radius of the delta or radial stub `st` at position i so that
+    // it presents its capacitance at `cutfr` and a zero reactance at `Tnull`; false when it
+    // cannot be solved or does not qualify (then it is made straight or keeps its entry state).
+    // `t` is only read: `st` is the stub to change, not a member of `t` being changed.
+    static bool solve_shaped_stub(const transline& t, int i, tstub& st);
+    // The outer radius of `st` at the fixed apex angle theta that presents its capacitance at
+    // w, for the stub at position `position`; a negative position returns `stubSo` unchanged.
+    static long double solve_stub_length(const transline& t, int position, tstub& st,
+                                         long double theta, long double w);
+    // Splits every position whose stub is wider than `Tsplitrat` substrate heights (or whose
+    // shaped stub's angle exceeds `Tsplitrat` degrees) into two parallel halves; false, with
+    // nothing changed, without a physical medium.
+    bool split_wide_stubs();
+    // Whether the filter has lines of non-zero length or lossy parts (stored in `lreal`).
+    bool has_real_parts() const;
+    // Width of the line a shaped stub at position i hangs on. The non-const form first stores
+    // port-line widths that are out of date; the const form uses them without storing.
     long double feed_width_at(int i);
+    long double feed_width_at(int i) const;
     void update_port_widths();
+    // The port-line widths `update_port_widths` stores, computed without storing them.
+    void port_widths(long double& source_width, long double& load_width) const;
     // Takes the program-wide "Max Width"/"Min Width" limits into the record, ordered.
     void update_width_limits();
 

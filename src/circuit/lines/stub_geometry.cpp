@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/records.h"
@@ -83,18 +84,22 @@ void transline::update_stub_dimensions()
     for (int i = 1; i <= Ns && i < positions; ++i)
         for (int r = 1; r < stub_rows; ++r) {
             tstub& st = stub[r][i];
-            if (st.stubval && st.stubishape != 0 && st.stubSo != 0.0L)
+            if (st.stubval && st.stubishape != 0 && st.stubSo != 0.0L) {
+                // A radial stub in shunt reads the port-line widths: store them first.
+                if (st.stublradshunt) feed_width_at(i);
                 update_shaped_stub(i, st, false);
+            }
         }
 }
 
-void transline::update_shaped_stub(int i, tstub& st, bool width_from_radius)
+void transline::update_shaped_stub(int i, tstub& st, bool width_from_radius) const
 {
     if (st.stubSo == 0.0L || st.stubishape == 0 || tsub.tsubtype == 0) return;
     update_shaped_stub_with(i, st, 2.0L * tsub.total_height() / tsub.tsubt, width_from_radius);
 }
 
-void transline::update_shaped_stub_with(int i, tstub& st, long double a0, bool width_from_radius)
+void transline::update_shaped_stub_with(int i, tstub& st, long double a0,
+                                         bool width_from_radius) const
 {
     if (st.stubSo == 0.0L || st.stubishape == 0 || tsub.tsubtype == 0) return;
     const long double s = std::sin(st.stubradang / 2.0L);
@@ -102,7 +107,7 @@ void transline::update_shaped_stub_with(int i, tstub& st, long double a0, bool w
 }
 
 void transline::compute_shaped_stub(int i, tstub& st, long double s, long double d,
-                                    long double a0, bool width_from_radius)
+                                    long double a0, bool width_from_radius) const
 {
     long double theta = st.stubradang;
     if (!(st.stubSo > 0.0L) || st.stubishape == 0 || tsub.tsubtype == 0 || !(theta > 0.0L) || i < 0
@@ -156,8 +161,14 @@ void transline::compute_shaped_stub(int i, tstub& st, long double s, long double
 long double transline::feed_width_at(int i)
 {
     if ((Widrg == 0.0L && rg != 0.0) || (Widrl == 0.0L && rl != 0.0)) update_port_widths();
+    return std::as_const(*this).feed_width_at(i);
+}
+
+long double transline::feed_width_at(int i) const
+{
     auto usable = [&](int k) { return seg[k].So > 0.0L && seg[k].segWid > 0.0L; };
     long double left = Widrg, right = Widrl;
+    if ((Widrg == 0.0L && rg != 0.0) || (Widrl == 0.0L && rl != 0.0)) port_widths(left, right);
     for (int k = std::min(i - 1, positions - 1); k >= 0; --k)
         if (usable(k)) {
             left = seg[k].segWid;

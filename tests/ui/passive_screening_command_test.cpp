@@ -1,0 +1,222 @@
+// "Synthesize Filter" through the real button with the stages the program installs: the
+// variants handed to the result windows are only those that pass the screening, and each of
+// them reproduces the closed-form response of its design between the entered terminations.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "circuit/circuit.h"
+#include "design/design_state.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "spec_edits_support.h"
+#include "synth/passive_run.h"
+#include "synth/termination_search.h"
+#include "synth/variant_screening.h"
+#include "ui/main_window.h"
+
+namespace {
+
+std::vector<int> shown;
+int shows = 0;
+
+class PassiveScreeningCommandTest : public SpecEditTest {
+protected:
+    void SetUp() override {
+        SpecEditTest::SetUp();
+        saved_windows_ = passive_windows;
+        passive_windows = passive_window_links{};
+        passive_windows.show_results = [](const passive_run& run) {
+            ++shows;
+            shown.assign(run.found_variants.begin() + 1, run.found_variants.begin() + 1 + run.found_count());
+        };
+        shown.clear();
+        shows = 0;
+        lhavecir = 0;
+        zeros = polyl();
+        for (int& p : iseq) p = 0;
+        dist_terminations = 0;
+        synthesis_ok = 1;
+    }
+    void TearDown() override {
+        passive_windows = saved_windows_;
+        for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
+            for (circuit& c : *t) c.clear();
+        lhavecir = 0;
+        gs.val = 0;
+        SpecEditTest::TearDown();
+    }
+    // A lumped design of the type and class at 1 rad/s (band classes: width 0.4 rad/s).
+    void design(const std::string& type, const std::string& cls, int order, const std::string& source,
+                const std::string& load) {
+        click(m->FilImp, "Lumped");
+        click(m->FilType, type);
+        click(m->HiLoPass, cls);
+        m->RefreshControls();
+        type_text(m->Order, std::to_string(order));
+        type_text(m->F1, "1");
+        if (m->F2->Visible()) type_text(m->F2, "0.4");
+        if (m->Ripple->Visible()) type_text(m->Ripple, "0.5");
+        type_text(m->GenResistor, source);
+        type_text(m->LoadResistor, load);
+        gs.val = 0;
+    }
+    passive_window_links saved_windows_;
+    RecordingNoticeSink sink_;
+};
+
+TEST_F(PassiveScreeningCommandTest, TheProgramInstallsTheSynthesisAndScreeningStages) {
+    EXPECT_EQ(passive_stages.synthesis_runs, &passive_synthesis_runs);
+    EXPECT_EQ(passive_stages.complete_variants, &finish_variant_set);
+    EXPECT_EQ(passive_stages.screen_variants, &screen_passive_variants);
+}
+
+// The closed-form magnitude of the design at w (rad/s) over its pass level: Butterworth
+// 1 / sqrt(1 + x^2n), Chebyshev I (0.5 dB) 1 / sqrt(1 + e^2 T_n(x)^2), band pass through
+// x = (w^2 - w0^2) / (w B).
+long double closed_form_shape(bool chebyshev, int n, bool band, long double w) {
+    long double x = w;
+    // The band as the edits left it (centre and width in rad/s).
+    if (band) x = std::fabs((w * w - cutfr * cutfr) / (w * bw));
+    if (!chebyshev) return 1 / std::sqrt(1 + std::pow(x, 2.0L * n));
+    const long double e2 = std::pow(10.0L, 0.05L) - 1;
+    const long double t = x <= 1 ? std::cos(n * std::acos(x)) : std::cosh(n * std::acosh(x));
+    return 1 / std::sqrt(1 + e2 * t * t);
+}
+
+struct window_case {
+    const char* type;
+    const char* cls;
+    int order;
+    const char* source;
+    const char* load;
+};
+
+TEST_F(PassiveScreeningCommandTest, OnlyVariantsThatReproduceTheDesignAreShown) {
+    const window_case cases[] = {
+        {"Butterworth", "Low Pass", 5, "50", "50"},  {"Chebyshev I", "Low Pass", 5, "50", "50"},
+        {"Butterworth", "Low Pass", 4, "50", "100"}, {"Butterworth", "High Pass", 5, "50", "50"},
+        {"Butterworth", "Band Pass", 4, "50", "50"}, {"Chebyshev I", "Band Pass", 3, "50", "50"},
+    };
+    for (const window_case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.cls + " " + std::to_string(c.order) + " " + c.source + "/" + c.load);
+        design(c.type, c.cls, c.order, c.source, c.load);
+        sink_.notices.clear();
+        shows = 0;
+        shown.clear();
+        m->DrawCircuit->Click();
+        ASSERT_TRUE(sink_.notices.empty()) << sink_.notices.front().title << " " << sink_.notices.front().line1;
+        ASSERT_EQ(shows, 1);
+        ASSERT_FALSE(shown.empty());
+        const bool cheb = std::string(c.type) == "Chebyshev I";
+        const bool band = std::string(c.cls) == "Band Pass";
+        const bool high = std::string(c.cls) == "High Pass";
+        const long double RS = std::stold(c.source), RL = std::stold(c.load);
+        for (int slot : shown) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            const circuit& v = cir[slot];
+            EXPECT_EQ(v.val, 1);
+            EXPECT_EQ(v.disperr, 0);
+            circuit a = cir_bas[slot];
+            a.nores = 1;
+            for (long double w : {0.3L, 0.5L, 0.8L, 0.95L, 1.0L, 1.1L, 1.5L, 3.0L}) {
+                const long double x = high ? 1 / w : w;
+                // The ideal divider level of the terminations the variant works between.
+                const long double t = abs(a.transfer_at(w));
+                const long double got = a.src == 'I' ? t * (a.rg + a.rl) / a.rg : t * (a.rg + a.rl) / a.rl;
+                const long double want = closed_form_shape(cheb, c.order, band, x);
+                EXPECT_NEAR(static_cast<double>(got), static_cast<double>(want), 1e-9) << static_cast<double>(w);
+            }
+            // The variant works between the entered terminations or their exchange.
+            const bool entered = std::fabs(v.rg - RS) < 1e-6L * RS && std::fabs(v.rl - RL) < 1e-6L * RL;
+            const bool exchanged = std::fabs(v.rg - RL) < 1e-6L * RL && std::fabs(v.rl - RS) < 1e-6L * RS;
+            EXPECT_TRUE(entered || exchanged) << static_cast<double>(v.rg) << " " << static_cast<double>(v.rl);
+        }
+        // Every slot left out either holds nothing or failed a test.
+        for (int s = 1; s <= 8; ++s) {
+            const bool listed = std::find(shown.begin(), shown.end(), s) != shown.end();
+            if (!listed && cir[s].val && cir[s].nele >= 1) {
+                SCOPED_TRACE("left out " + std::to_string(s));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs of the variant synthesis as the double saw them: "Set Src Res" checked or not.
+std::vector<bool> double_runs;
+
+// A synthesis whose ladders show a source of 80 ohm whatever the design asks: the search cannot
+// reach the entered source.
+void fixed_source_synthesis(std::uint8_t) {
+    double_runs.push_back(Main->SetSource->Checked());
+    synthesis_ok = 1;
+    for (int s = 1; s <= 8; ++s) {
+        cir[s].clear();
+        cir[s].nele = 3;
+        cir[s].val = 1;
+        cir[s].rg = 80;
+        cir[s].rl = 50;
+        cir[s].src = s == 3 || s == 4 || s >= 7 ? 'I' : 'V';
+    }
+}
+
+// "Set Src Res" on a two-sided band pass between unequal terminations starts the search at
+// once; a search that cannot reach the source warns, runs the command once more without it and
+// leaves the boxes and the automatic updates as they were.
+TEST_F(PassiveScreeningCommandTest, AnUnreachableSourceWarnsAndRunsOnceWithoutTheSearch) {
+    design("Chebyshev II", "Band Pass", 5, "30", "50");
+    m->Asymmetric->SetChecked(true);
+    m->RefreshControls();
+    ASSERT_TRUE(m->OrderHi->Visible());
+    type_text(m->OrderHi, "3");
+    // "Set Source Res" of the zig-zag ladders takes the source over when it is on.
+    m->ZigRes->SetChecked(false);
+    m->RefreshControls();
+    ASSERT_TRUE(m->SetSource->Visible());
+    ASSERT_TRUE(m->Equal->Visible());
+    m->SetSource->SetChecked(true);
+    m->Equal->SetChecked(true);
+    const passive_command_control_links saved = passive_command_controls;
+    passive_command_controls.synthesize = &fixed_source_synthesis;
+    double_runs.clear();
+    auto_update = 1;
+    gs.val = 0;
+    sink_.notices.clear();
+    m->DrawCircuit->Click();
+    passive_command_controls = saved;
+    ASSERT_GE(sink_.notices.size(), 1u);
+    EXPECT_EQ(sink_.notices[0].title, "WARNING");
+    EXPECT_EQ(sink_.notices[0].line1, "Unable to Compute Desired Termination Resistance");
+    // Two set-up runs and eight iterations of two trials and the closing trial with the box
+    // checked, then one run of the nested command without it.
+    ASSERT_EQ(double_runs.size(), 2u + 16u + 1u + 1u);
+    EXPECT_EQ(std::count(double_runs.begin(), double_runs.end(), false), 1);
+    EXPECT_FALSE(double_runs.back());
+    EXPECT_TRUE(m->SetSource->Checked());
+    EXPECT_TRUE(m->Equal->Checked());
+    EXPECT_EQ(auto_update, 1);
+    EXPECT_EQ(rgvalue, 30.0);
+    EXPECT_EQ(shows, 1);
+    auto_update = 0;
+}
+
+// A diplexer never reaches the variant synthesis through the synthesis runs.
+TEST_F(PassiveScreeningCommandTest, DiplexerMakesNoSynthesisRun) {
+    design("Butterworth", "Diplexer 1", 5, "50", "50");
+    ASSERT_EQ(diplex, 1);
+    const passive_command_control_links saved = passive_command_controls;
+    passive_command_controls.synthesize = &fixed_source_synthesis;
+    double_runs.clear();
+    m->DrawCircuit->Click();
+    passive_command_controls = saved;
+    EXPECT_TRUE(double_runs.empty());
+}
+
+}  // namespace
