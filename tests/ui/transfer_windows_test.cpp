@@ -66,7 +66,7 @@ protected:
         implementation.passive = 1;
         vsg_analysis = 0;
         auto_update = real_time_updates = 0;
-        continuous_form_choice = discrete_form_code = 0;
+        continuous_form_choice = discrete_form_code = 1;
         ShownMainWindowTest::TearDown();
     }
     static void click(TRadioGroup* group, const std::string& item) {
@@ -271,6 +271,13 @@ TEST_F(TransferWindows, VectorsBoxAndCopyNumDenGiveTheBuilderTexts) {
     EXPECT_FALSE(w->ConVar->Visible());
     EXPECT_EQ(memo_lines(w->Data), continuous_vector_listing(*r.gslcl, *r.gsmslcl, 1, 4, 1.0L));
     EXPECT_EQ(w->Data->Lines()->Count(), 6);
+    // In standard form the names carry no number and an empty line comes before the last line.
+    w->NumDen->Click();
+    const std::string standard = services_.clipboard.text();
+    EXPECT_EQ(standard, continuous_num_den_text(*r.gslcl, *r.gsmslcl, 1, 4, 1.0L, vector_names{}));
+    EXPECT_EQ(standard.substr(0, 7), "NUM = [");
+    EXPECT_NE(standard.find("]\r\nDEN = ["), std::string::npos);
+    EXPECT_NE(standard.find("]\r\n\r\n%Hit Enter Key: "), std::string::npos);
     // Changing the digits or the form refills the open box instead of closing it.
     w->SigDig->SetText("6");
     ASSERT_TRUE(w->Vectors->Visible());

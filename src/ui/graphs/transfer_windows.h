@@ -20,10 +20,11 @@ struct poly2l;
 struct polyml;
 struct polyL;
 
-// The program-wide form choices of the live windows (1 standard, 2 cascade, 3 parallel; 0 before
-// any choice): fill_param_from_main copies them into `Sform` and `Zform` of every block it fills.
-inline constinit std::int32_t continuous_form_choice = 0;
-inline constinit std::int32_t discrete_form_code = 0;
+// The program-wide form choices of the live windows (1 standard, 2 cascade, 3 parallel; standard
+// until a form button is pressed): fill_param_from_main copies them into `Sform` and `Zform` of
+// every block it fills.
+inline constinit std::int32_t continuous_form_choice = 1;
+inline constinit std::int32_t discrete_form_code = 1;
 // The refill request of the continuous window's "Vec": set before a caller runs vectorClick on an
 // open box, so that the box is refilled instead of closed. (The discrete "Vec" shares the graph
 // windows' text_refill_request.)
