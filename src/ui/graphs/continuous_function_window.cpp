@@ -154,7 +154,7 @@ void TGSfunc::FormShow(TObject*) { show_steps(); }
 void TGSfunc::FormResize(TObject*) {
     if (controls_updating || creating) return;
     layout_tool_row({}, 23, {Proto});
-    layout_vectors_heights();
+    layout_vectors_box();
     follow_state();
     Repaint();
 }

@@ -252,7 +252,7 @@ void TGZfunc::FormResize(TObject*) {
     for (TControl* c : std::initializer_list<TControl*>{Range, RangeD, RightJust}) c->SetLeft(Signed->Left());
     Rangetxt->SetLeft(Range->Left() + Range->Width() + 1);
     RangeDtxt->SetLeft(Rangetxt->Left());
-    layout_vectors_heights();
+    layout_vectors_box();
     follow_state();
     Repaint();
 }

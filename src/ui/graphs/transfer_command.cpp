@@ -176,6 +176,7 @@ bool discrete_branch(TMain& main, bool any_visible) {
     }
     w->take_design_records();
     recreate_keeping_box(*w, [w] { w->FormCreate(w); });
+    w->show_format_controls();
     const TGZfunc::records mine = w->rec();
     const int format = std::clamp(w->Signed->ItemIndex(), 0, 4);
     gzlcl.zoom = gzlcl.param.zoom = w->Zoom->Checked() ? 1 : 0;

@@ -249,6 +249,7 @@ void TFunctionWindow::show_steps() {
     cancel_selection();
     if (print->CanFocus()) print->SetFocus();
     ApplyHints(hints_enabled != 0);
+    size_name_edits();
     layout_vectors_box();
     if (SigDig->Text() == "0") SigDig->SetText("4");
     ScrollBar->SetPosition(0);
@@ -263,6 +264,7 @@ void TFunctionWindow::open_vectors_box(int form) {
     Vectors->Show();
     Vectors->BringToFront();
     size_name_edits();
+    layout_vectors_box();
     ConVar->SetVisible(form != 1);
     ConVartxt->SetVisible(form != 1);
 }
@@ -305,37 +307,32 @@ void TFunctionWindow::layout_tool_row(std::initializer_list<TButton*> after_vect
     cancel_selection();
 }
 
-void TFunctionWindow::layout_vectors_heights() {
-    Vectors->SetHeight(std::max(0, ClientHeight() - Vectors->Top() - 25));
-    Data->SetHeight(std::max(0, Vectors->Height() - Data->Top() - (3 * PrintVec->Height()) / 2));
-    const int top = Data->Top() + Data->Height() + PrintVec->Height() / 4;
-    for (TButton* b : {PrintVec, CopyVec, SaveVec, Close1}) b->SetTop(top);
-    NumDen->SetTop(std::max(0, Data->Top() + Data->Height() - 3 * NumVar->Height() - 40));
-}
-
 void TFunctionWindow::layout_vectors_box() {
-    layout_vectors_heights();
+    // From the bottom of the box: its buttons, then a band with the name edits, their labels,
+    // "Copy Num / Den" and "Send to Custom" and the constant's name; the listing fills the rest.
+    const int box_height = std::max(0, ClientHeight() - Vectors->Top() - 25);
+    Vectors->SetHeight(box_height);
     const int bw = Vectors->Width();
-    Data->SetBounds(5, Data->Top(), std::max(0, bw - 10), Data->Height());
-    // The name edits and their buttons in a band under the memo's top half; the listing keeps
-    // the rest of the box.
+    const int button_top = std::max(0, box_height - PrintVec->Height() - PrintVec->Height() / 4 - 4);
+    for (TButton* b : {PrintVec, CopyVec, SaveVec, Close1}) b->SetTop(button_top);
+    const int label_height = NumVartxt->Height();
+    const int band = label_height + 2 + NumVar->Height() + 4 + NumDen->Height() + 4 + ConVar->Height() + 6;
+    const int band_top = std::max(Data->Top() + 20, button_top - band);
+    Data->SetBounds(5, Data->Top(), std::max(0, bw - 10), std::max(0, band_top - Data->Top() - 4));
     const int w = std::max(0, (bw - 2 * NumVar->Width()) / 3);
-    const int band = PrintVec->Top() - 3 * (NumVar->Height() + 22);
-    const int y = std::max(Data->Top() + 40, band);
-    Data->SetHeight(std::max(0, y - Data->Top() - 4));
-    NumVar->SetBounds(w, y + 16, NumVar->Width(), NumVar->Height());
-    DenVar->SetBounds(2 * w + NumVar->Width(), y + 16, DenVar->Width(), DenVar->Height());
+    const int edit_top = band_top + label_height + 2;
+    NumVar->SetBounds(w, edit_top, NumVar->Width(), NumVar->Height());
+    DenVar->SetBounds(2 * w + NumVar->Width(), edit_top, DenVar->Width(), DenVar->Height());
     auto centre_on = [](TControl* c, TControl* on, int top) {
         c->SetBounds(on->Left() + on->Width() / 2 - c->Width() / 2, top, c->Width(), c->Height());
     };
-    centre_on(NumVartxt, NumVar, y);
-    centre_on(DenVartxt, DenVar, y);
+    centre_on(NumVartxt, NumVar, band_top);
+    centre_on(DenVartxt, DenVar, band_top);
     centre_on(NumDen, NumVar, NumVar->Top() + NumVar->Height() + 4);
     centre_on(Cust, DenVar, DenVar->Top() + DenVar->Height() + 4);
     ConVar->SetBounds(NumVar->Left(), NumDen->Top() + NumDen->Height() + 4, ConVar->Width(), ConVar->Height());
     ConVartxt->SetBounds(ConVar->Left() + ConVar->Width() + 4, ConVar->Top() + 2, ConVartxt->Width(),
                          ConVartxt->Height());
-    size_name_edits();
 }
 
 void TFunctionWindow::follow_state() { follow_child_window_state(this, last_window_state); }

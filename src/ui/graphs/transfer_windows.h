@@ -113,9 +113,8 @@ protected:
     // the buttons between "Vec" and "Freeze" (the discrete window's "Code" and "Test").
     void layout_tool_row(std::initializer_list<TButton*> after_vector, int right_margin,
                          std::initializer_list<TControl*> before_stan);
-    // The "Vectors" box: heights for the client height (layout step), and the places of the
-    // memo, the name edits and their buttons (show step).
-    void layout_vectors_heights();
+    // The "Vectors" box for the client height: the listing, the name edits with their buttons,
+    // and the box's own buttons along its bottom.
     void layout_vectors_box();
     // What showing the window does in both: the selection cancelled, the focus on "Print", the
     // hints, the box laid out, a digit text of "0" shown as "4", the formula scrolled home.
