@@ -8,4 +8,4 @@ bool response_command_start(TMain& main);
 // Puts the lower band edge below the upper one.
 void order_band_edges();
 // The failure point of a command, kept when automatic updates report an earlier one.
-int failure_point(int point);
+int response_failure_point(int point);

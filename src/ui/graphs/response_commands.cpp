@@ -88,7 +88,7 @@ void order_band_edges() {
     if (bw1 > bw2) std::swap(bw1, bw2);
 }
 
-int failure_point(int point) { return auto_update && ifailpont != 0 ? ifailpont : point; }
+int response_failure_point(int point) { return auto_update && ifailpont != 0 ? ifailpont : point; }
 
 namespace {
 
@@ -100,7 +100,7 @@ bool user_data_mode() { return Rdata.or > 0 && Rdata.val != 0; }
 
 void TMain::FreqIClick(TObject*) {
     if (!response_command_start(*this)) return;
-    guarded_handler(failure_point(17), [&] {
+    guarded_handler(response_failure_point(17), [&] {
         update_gz_copies = 0;
         ladder_synthesis_mode = 0;
         const bool any_visible = AnyResultWindowVisible();
@@ -152,7 +152,7 @@ void TMain::FreqIClick(TObject*) {
 
 void TMain::TimeIClick(TObject*) {
     if (!response_command_start(*this)) return;
-    guarded_handler(failure_point(18), [&] {
+    guarded_handler(response_failure_point(18), [&] {
         update_gz_copies = 0;
         ladder_synthesis_mode = 0;
         const bool any_visible = AnyResultWindowVisible();
@@ -197,7 +197,7 @@ void TMain::TimeIClick(TObject*) {
 
 void TMain::ReflSClick(TObject*) {
     if (!response_command_start(*this)) return;
-    guarded_handler(failure_point(26), [&] {
+    guarded_handler(response_failure_point(26), [&] {
         ladder_synthesis_mode = 0;
         sparam_rule_input in;
         in.diplexer = diplex || diplex2;

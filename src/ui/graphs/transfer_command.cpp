@@ -236,7 +236,7 @@ bool discrete_branch(TMain& main, bool any_visible) {
 
 void TMain::idomainClick(TObject*) {
     if (!response_command_start(*this)) return;
-    guarded_handler(failure_point(transfer_failure_point), [&] {
+    guarded_handler(response_failure_point(transfer_failure_point), [&] {
         ladder_synthesis_mode = 0;
         const bool any_visible = AnyResultWindowVisible();
         if (!any_visible) ArrangeChildWindows(-1);
