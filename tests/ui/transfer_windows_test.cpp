@@ -210,6 +210,28 @@ TEST_F(TransferWindows, AnOrderEditRefillsTheOpenWindows) {
     EXPECT_EQ(z->rec().gzlcl->den.or, 4);
 }
 
+TEST_F(TransferWindows, EmbeddedTheWindowsAreChildrenAndOpenAgainAfterClosing) {
+    Main->EmbeddedWindows1Click(nullptr);
+    TGSfunc* w = open_continuous();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->FormStyle(), fsMDIChild);
+    EXPECT_TRUE(w->Visible());
+    w->Exit->Click();
+    Application()->ProcessMessages();
+    EXPECT_FALSE(w->Visible());
+    // The next command releases the hidden window and shows a new child.
+    w = open_continuous();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(w->FormStyle(), fsMDIChild);
+    w->SaveClick(nullptr);
+    ASSERT_NE(Main->FrozenGSfunc[0].get(), nullptr);
+    EXPECT_EQ(Main->FrozenGSfunc[0]->FormStyle(), fsMDIChild);
+    Main->FloatingWindows1Click(nullptr);
+    EXPECT_NE(w->FormStyle(), fsMDIChild);
+    EXPECT_TRUE(w->Visible());
+}
+
 TEST_F(TransferWindows, RepeatedPolesHideParaAndCheckStan) {
     TGSfunc* w = open_continuous();
     ASSERT_NE(w, nullptr);
