@@ -7,12 +7,36 @@
 #include "synth/passive_rules.h"
 #include "synth/synthesis_controls.h"
 #include "synth/termination_search.h"
+#include "synth/variant_finishing.h"
 #include "synth/variant_screening.h"
 #include "synth/variant_synthesis.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 #include "ui/param_from_main.h"
 #include "ui/permanent_forms.h"
+
+namespace {
+
+// The "Circut Load Impedance" box as the per-variant stage reads it: checked states alone (a
+// hidden box that is checked counts) and the order texts as typed.
+variant_finishing_inputs variant_finishing_inputs_of(const calvera::ui::ControlSet& set)
+{
+    const auto checked = [](const TCheckBox* box) { return box != nullptr && box->Checked(); };
+    const auto text = [](const TEdit* edit) { return edit != nullptr ? edit->Text() : std::string(); };
+    variant_finishing_inputs in;
+    in.lumped = {checked(set.ZCirRScomp), checked(set.ZCirRLcomp), text(set.ZorCirRS), text(set.ZorCirRL),
+                 checked(set.ZtuneCir)};
+    in.distributed = {checked(set.ZTrnRScomp), checked(set.ZTrnRLcomp), text(set.ZorTrnRS), text(set.ZorTrnRL),
+                      checked(set.ZtuneTrn)};
+    return in;
+}
+
+void finish_variants_of_main_window(passive_run& run)
+{
+    finish_passive_variants(run, Main != nullptr ? variant_finishing_inputs_of(*Main) : variant_finishing_inputs{});
+}
+
+}  // namespace
 
 void install_synthesis_controls(const calvera::ui::ControlSet& set)
 {
@@ -69,6 +93,8 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     passive_stages.synthesis_runs = passive_synthesis_runs;
     passive_stages.complete_variants = finish_variant_set;
     passive_stages.screen_variants = screen_passive_variants;
+    // The per-variant stage: compensation, element tuning, balanced forms and the found list.
+    passive_stages.finish_variants = finish_variants_of_main_window;
 
     variant_control_links v;
     v.CapGround = set.CapGround;

@@ -219,4 +219,55 @@ TEST_F(PassiveScreeningCommandTest, DiplexerMakesNoSynthesisRun) {
     EXPECT_TRUE(double_runs.empty());
 }
 
+// With "Complex Terminate" and the load's "Impedance Compensate" checked and a table of 50 ohm
+// in series with 20 H from 0.1 to 1 rad/s in the load grid, the variants handed to the result
+// windows carry the compensation network of the typed order, their load end marked tuned
+// ("Element Tune" marks the source end too), and their balanced forms show the same ladder.
+TEST_F(PassiveScreeningCommandTest, CompensatedVariantsReachTheResultWindows) {
+    EXPECT_NE(passive_stages.finish_variants, nullptr);
+    struct row {
+        const char* order;
+        bool compensate;
+        bool tune;
+        int added;
+    };
+    const row rows[] = {{"2", true, false, 2}, {"3", true, false, 3}, {"abc", true, false, 0},
+                        {"2", false, false, 0}, {"2", true, true, 2}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string("order ") + r.order + (r.compensate ? " compensated" : " not compensated") +
+                     (r.tune ? " tuned" : ""));
+        design("Butterworth", "Low Pass", 5, "50", "50");
+        check(m->ComplexCir, true);
+        m->RefreshControls();
+        select(m->ZdefCirRL, "Cartesian");
+        select(m->XdefCirRL, "Ind");
+        for (int row_index = 1; row_index <= 10; ++row_index) {
+            m->ZgridCirRL->SetCells(0, row_index, std::to_string(0.1 * row_index));
+            m->ZgridCirRL->SetCells(1, row_index, "50");
+            m->ZgridCirRL->SetCells(2, row_index, "20");
+        }
+        check(m->ZCirRLcomp, r.compensate);
+        m->ZorCirRL->SetText(r.order);
+        check(m->ZtuneCir, r.tune);
+        sink_.notices.clear();
+        shows = 0;
+        m->DrawCircuit->Click();
+        ASSERT_TRUE(sink_.notices.empty()) << sink_.notices.front().title << " " << sink_.notices.front().line1;
+        ASSERT_EQ(shows, 1);
+        ASSERT_FALSE(shown.empty());
+        for (int slot : shown) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            const circuit& v = cir[slot];
+            EXPECT_EQ(v.nele, 5 + r.added);
+            EXPECT_EQ(v.nele, cir_def[slot].nele);
+            EXPECT_EQ(v.ntabzl, 9);
+            EXPECT_EQ(v.ltunzl, r.compensate || r.tune ? 1 : 0);
+            EXPECT_EQ(v.ltunzs, r.tune ? 1 : 0);
+            EXPECT_EQ(cirb[slot].nele, v.nele);
+        }
+    }
+    check(m->ComplexCir, false);
+    m->RefreshControls();
+}
+
 }  // namespace
