@@ -3,7 +3,9 @@
 #include "circuit/lines/line_controls.h"
 #include "circuit/lines/line_state.h"
 #include "circuit/matching_controls.h"
+#include "platform/controls_reading.h"
 #include "platform/forms.h"
+#include "synth/no_circuit_hints.h"
 #include "synth/passive_rules.h"
 #include "synth/synthesis_controls.h"
 #include "synth/termination_search.h"
@@ -34,6 +36,24 @@ variant_finishing_inputs variant_finishing_inputs_of(const calvera::ui::ControlS
 void finish_variants_of_main_window(passive_run& run)
 {
     finish_passive_variants(run, Main != nullptr ? variant_finishing_inputs_of(*Main) : variant_finishing_inputs{});
+}
+
+// The option boxes the no-circuit hints read.
+stage_answer no_circuit_notice_of_main_window(passive_run& run)
+{
+    no_circuit_boxes b;
+    if (Main != nullptr) {
+        const auto checked = [](const TCheckBox* box) { return box != nullptr && box->Checked(); };
+        const auto shown = [](const TCheckBox* box) { return box != nullptr && box->Visible(); };
+        b.first_series = checked(Main->Fseries);
+        b.first_shunt = checked(Main->Fshunt);
+        b.high_low_pass_checked = checked(Main->PasHiLo);
+        b.high_low_pass_visible = shown(Main->PasHiLo);
+        b.asymmetric_checked_and_shown = is_checked_and_visible(Main->Asymmetric);
+        b.even_order_checked = checked(Main->EvenOrder);
+        b.even_order_visible = shown(Main->EvenOrder);
+    }
+    return no_circuit_notice_stage(run, b);
 }
 
 }  // namespace
@@ -95,6 +115,8 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     passive_stages.screen_variants = screen_passive_variants;
     // The per-variant stage: compensation, element tuning, balanced forms and the found list.
     passive_stages.finish_variants = finish_variants_of_main_window;
+    // "No Circuits Found" / "No Distributed Filters Found" with their hints.
+    passive_stages.no_circuit_notice = no_circuit_notice_of_main_window;
 
     variant_control_links v;
     v.CapGround = set.CapGround;
