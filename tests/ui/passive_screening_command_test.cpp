@@ -270,4 +270,48 @@ TEST_F(PassiveScreeningCommandTest, CompensatedVariantsReachTheResultWindows) {
     m->RefreshControls();
 }
 
+// A Custom design of the prototype 1 / (s^2 + s / 2 + 1) entered on the Custom page, between
+// 50 ohm: no passive ladder gives its peak, and the notice names the source resistances outside
+// the band the peak forbids; the closing steps follow.
+// A load far from its resistance (50 ohm in series with 200 H from 0.1 to 1 rad/s) spoils every
+// variant's response: with RS above RL and "1st Ele Shunt" unticked the notice suggests a shunt
+// first element, and the closing steps follow.
+// A synthesis that leaves no variant: the program's notice stage tells the user, with the hint of
+// the design's settings, and the closing steps follow ("Synthesize Filter" marks its windows as
+// current). RS above RL with "1st Ele Shunt" unticked suggests a shunt first element.
+TEST_F(PassiveScreeningCommandTest, NoVariantLeftShowsTheNoticeWithItsHint) {
+    EXPECT_NE(passive_stages.no_circuit_notice, nullptr);
+    const passive_stage_links saved = passive_stages;
+    passive_stages.synthesis_runs = [](passive_run&) {
+        for (int s = 1; s < passive_slots; ++s) cir[s].clear();
+        return stage_answer::go_on;
+    };
+    struct row {
+        const char* source;
+        bool shunt;
+        bool hint;
+    };
+    for (const row& r : {row{"100", false, true}, row{"100", true, false}, row{"50", false, false}}) {
+        SCOPED_TRACE(std::string("RS ") + r.source + (r.shunt ? ", shunt ticked" : ", shunt unticked"));
+        design("Butterworth", "Low Pass", 5, r.source, "50");
+        m->Fshunt->SetChecked(r.shunt);
+        sink_.notices.clear();
+        shows = 0;
+        lhavecir = 0;
+        m->DrawCircuit->Click();
+        ASSERT_EQ(sink_.notices.size(), 1u);
+        EXPECT_EQ(sink_.notices[0].title, "No Circuits Found");
+        EXPECT_EQ(sink_.notices[0].line1, "that meet your design requirements");
+        EXPECT_EQ(sink_.notices[0].has_line2, r.hint);
+        if (r.hint) {
+            EXPECT_EQ(sink_.notices[0].line2, "Try a shunt first element");
+        }
+        EXPECT_EQ(shows, 1);
+        EXPECT_TRUE(shown.empty());
+        EXPECT_EQ(lhavecir, 1);
+    }
+    m->Fshunt->SetChecked(true);
+    passive_stages = saved;
+}
+
 }  // namespace
