@@ -1,13 +1,24 @@
 // Active stage synthesis: one Sallen-Key low-pass notch stage with preferred capacitors, which
 // runs the Newton notch search over its topology variants (goal: under 5 ms), and the closed-form
-// Sallen-Key low pass for scale.
+// Sallen-Key low pass for scale. The whole synthesis: a 16-stage elliptic band pass by Sallen and
+// Key (goal: under 50 ms), and "Min Cap Spread" over the six transformations of a tenth-order
+// switched-capacitor band pass (goal: under 0.5 s).
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 
+#include "active/active_synthesis.h"
 #include "active/stage_synthesis.h"
+#include "approx/main_window_controls.h"
+#include "approx/transfer_links.h"
+#include "design/design_state.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "platform/forms.h"
+
+#include "active_synthesis_designs.inc"
 
 namespace {
 
@@ -61,3 +72,109 @@ void BM_SallenKeyLowPass(benchmark::State& state)
 BENCHMARK(BM_SallenKeyLowPass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// ---- the whole synthesis ------------------------------------------------------------------
+
+namespace {
+
+param bench_param;
+void fill_bench_param(param& p) { p = bench_param; }
+
+template <std::size_t N>
+void load_roots(rootl& r, const long double (&v)[N][2])
+{
+    r.clear(static_cast<int>(N));
+    for (std::size_t i = 0; i < N; ++i) r.root[i + 1] = complexl(v[i][0], v[i][1]);
+}
+
+// The design state of a band pass at 1 kHz with the given roots.
+template <std::size_t NZ, std::size_t NP>
+void load_design(polyml& m, poly2l& f, const long double (&z)[NZ][2], const long double (&p)[NP][2], long double k)
+{
+    rootl zr, pr;
+    load_roots(zr, z);
+    load_roots(pr, p);
+    polyl n(zr);
+    n = n * k;
+    f = poly2l(n, polyl(pr));
+    f.param = bench_param;
+    f.val = 1;
+    m.from_roots(zr, pr, f);
+    m.meml[1].param = bench_param;
+}
+
+struct options {
+    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+    active_synthesis_controls links;
+    options()
+    {
+        links.Sgain = new TEdit(form.get());
+        links.Sgain->SetText("1");
+        links.Again = new TEdit(form.get());
+        links.Again->SetText("1");
+        links.SwDigital = new TRadioGroup(form.get());
+        for (const char* i : {"Bilinear", "Matched Z", "Imp Invar", "Step Invar", "Imp Mod", "Step Mod"})
+            links.SwDigital->Items()->Add(i);
+        links.SwDigital->SetItemIndex(0);
+        install_active_synthesis_controls(links);
+        main_controls.fill_param_from_main = &fill_bench_param;
+    }
+    ~options() { install_active_synthesis_controls(active_synthesis_controls{}); }
+};
+
+void band_pass_param()
+{
+    bench_param = param{};
+    bench_param.cutfr = 2.0 * M_PI * 1000.0;
+    bench_param.bw1 = bench_param.cutfr * (std::sqrt(1.04) - 0.2);
+    bench_param.bw2 = bench_param.cutfr * (std::sqrt(1.04) + 0.2);
+    bench_param.bpass = 1;
+    bench_param.rmid = 1.0;
+    bpass = 1;
+    lopas = hipas = bstop = 0;
+}
+
+void BM_SallenKeyEllipticBandPass16Stages(benchmark::State& state)
+{
+    options o;
+    band_pass_param();
+    bench_param.norder = norder = 16;
+    load_design(gsmp, gs, bench_bp_z, bench_bp_p, bench_bp_k);
+    implementation = implementation_flags{};
+    auto a = std::make_unique<Actcir>();
+    for (auto _ : state)
+        if (synthesize_active_filter(*a, 10000.0L, 1.0L, 2) != 1) state.SkipWithError("not built");
+}
+BENCHMARK(BM_SallenKeyEllipticBandPass16Stages)->Unit(benchmark::kMillisecond);
+
+std::unique_ptr<polyml> sampled_cascade;
+void recompute_sampled() { gzmp = *sampled_cascade; }
+
+void BM_MinCapSpreadSwitchedCapBandPass(benchmark::State& state)
+{
+    options o;
+    band_pass_param();
+    bench_param.norder = norder = 5;
+    bench_param.tn = static_cast<double>(bench_sc_period);
+    bench_param.bilin = 1;
+    poly2l gzf;
+    load_design(gzmp, gzf, bench_sc_z, bench_sc_p, bench_sc_k);
+    gz = gzf;
+    sampled_cascade = std::make_unique<polyml>(gzmp);
+    transfer_hooks.compute_discrete_transfer = &recompute_sampled;
+    implementation = implementation_flags{};
+    implementation.switchcap = 1;
+    gs.den = polyl(2);
+    gs.den.co[0] = 1.0L;
+    auto a = std::make_unique<Actcir>();
+    for (auto _ : state) {
+        a->lmincap = 1;
+        if (synthesize_active_filter(*a, 1e-12L, 1.0L, 10) != 1) state.SkipWithError("not built");
+    }
+    transfer_hooks.compute_discrete_transfer = nullptr;
+}
+BENCHMARK(BM_MinCapSpreadSwitchedCapBandPass)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

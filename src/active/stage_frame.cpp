@@ -17,7 +17,7 @@
 namespace {
 
 ladder_setup installed_setup = nullptr;
-stage_designer installed_gic = nullptr;
+stage_designer installed_gic = synthesize_gic;
 stage_designer installed_sallen_key = synthesize_sallen_key;
 stage_designer installed_mfb = synthesize_mfb;
 stage_designer installed_leapfrog = nullptr;

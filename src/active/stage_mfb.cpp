@@ -378,8 +378,9 @@ int synthesize_mfb(Actcir& a, polyml&, stage_inputs& in)
     if (q.nN == 0 && q.N[0] != 0.0L) {
         r = low_pass(a, in, q);
     } else if (q.nN == q.nD && q.monomial()) {
-        // The fourth-order high pass has a design of its own, not built here: refuse it.
-        if (q.nD >= 4) return stage_failed;
+        // The fourth-order high pass has a design of its own (stage_mfb_hp4.cpp).
+        if (q.nD == 4) return design_mfb_fourth_order_highpass(a, in, q);
+        if (q.nD > 4) return stage_failed;
         r = high_pass(a, in, q);
     } else if (q.nN >= 1 && q.nN < q.nD && q.monomial()) {
         r = band_pass(a, in, q);

@@ -83,3 +83,6 @@ int sallen_key_high_pass_notch_search(Actcir& a, int k, const single_amp_section
 enum notch_gain_class { notch_unity, notch_above, notch_below };
 int low_pass_notch_mode(int m, notch_gain_class gc, bool user, long double n1);
 int high_pass_notch_mode(int m, notch_gain_class gc, bool c8_user);
+
+// The fourth-order multiple-feedback high pass (stage_mfb_hp4.cpp): `stage_continue` or a failure.
+int design_mfb_fourth_order_highpass(Actcir& a, stage_inputs& in, const single_amp_section& q);

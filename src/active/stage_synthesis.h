@@ -79,6 +79,8 @@ int synthesize_switched_cap2(Actcir& a, polyml& cascade, stage_inputs& in);
 // (stage_mfb.cpp, stage_mfb_notch.cpp): the frame's designs for these kinds from the start.
 int synthesize_sallen_key(Actcir& a, polyml& cascade, stage_inputs& in);
 int synthesize_mfb(Actcir& a, polyml& cascade, stage_inputs& in);
+// Kind 7, GIC biquad and GIC-ladder stages (stage_gic.cpp).
+int synthesize_gic(Actcir& a, polyml& cascade, stage_inputs& in);
 
 // The search for realisable switched-capacitor input elements R[1], R[2], C[1], C[2] of stage k
 // (and C[3], C[4] of a first-order section) that set the numerator of the working section;

@@ -91,3 +91,8 @@ int mfb_symbol_slot(int code);
 //   D = y7 (y2 (y1 + y8) + (y3 + y23) YA) - y2 y4 (y5 + y6),   YA = y1 + y2 + y4 + y8,
 // then every term holding a symbol of `absent` dropped.
 void sallen_key_network_function(const iterm& absent, istring& num, istring& den);
+
+// The fourth-order multiple-feedback network (the three-node form of the stage's response, see
+// stage_mfb_hp4.cpp): its denominator into eq[0] and its numerator into `num`, over the symbols
+// of `mfb_symbol_slot`, every term holding a symbol of `absent` dropped.
+void mfb_network_function(const iterm& absent, int order, istring* eq, istring& num);

@@ -4,15 +4,27 @@
 // cell geometry. Every circuit, line design and active circuit carries one and copies it with
 // itself; the design file does not store it. Fields named after a control of the export page or
 // of the Sonnet options hold that control's state at the last export.
+//
+// Other names of the same fields: `leg_selected`, `graphs` and `single_ended` are `leg_graphs`;
+// `create_schematic` is `new_schematic`; `has_medium` is `physical_layout`; `em_extraction` is
+// `TavikEManalysis`; `use_vtg` and `use_itg` are `vtg_transfer` and `itg_transfer`.
+//
+// `schematic_name` stays a fixed 200-byte field so the record remains trivially copyable and is
+// copied whole between legs; the export page cuts a longer name to 199 bytes at a UTF-8
+// character boundary, and every text built from it is a std::string.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 struct orvex_discretes {
     std::int32_t medium_kind = 0;   // substrate medium kind of a distributed export, 0..6
     std::uint8_t Taviknofreq = 0;   // "Do Not Export Frequency Limits"
     std::uint8_t Tavikgmsub = 0;    // "Use GMSUB Multiconductors"
-    std::uint8_t leg_graphs = 0;    // this leg gets graphs and measurements
+    std::uint8_t leg_graphs = 0;    // this leg gets graphs and measurements (leg_selected)
     std::uint8_t TavikS11 = 0;
     std::uint8_t TavikS21 = 0;
     std::uint8_t TavikS12 = 0;
@@ -50,10 +62,13 @@ struct orvex_discretes {
     std::uint8_t Tavikoptgoals = 0;  // "Include Optimization Goals"
     std::uint8_t Taviksym = 0;       // "Simulate After Export"
     std::uint8_t spare_flag = 0;
-    std::uint8_t new_schematic = 0;
+    std::uint8_t new_schematic = 0;  // create the named schematic (create_schematic)
     std::uint8_t TavikXcomp = 0;     // "Use EM Based Components"
-    std::uint8_t physical_layout = 0;
+    std::uint8_t physical_layout = 0;  // physical medium: vias and pieces for grounds (has_medium)
+    std::uint8_t TavikAdvanced = 0;    // "Advanced Topology": multiconductors implement the stubs
     std::uint8_t Taviklayout = 0;    // "Show Layout"
+    // The three Sonnet port flags the export page clears: spare_flag2 (cleared before a
+    // distributed export) and the co-calibrated pair.
     std::uint8_t spare_flag2 = 0;
     std::uint8_t cocal_ports = 0;
     std::uint8_t cocal_ports_b = 0;
@@ -71,7 +86,7 @@ struct orvex_discretes {
     std::uint8_t SonTun = 0;         // "Include Co-Calibrated Ports"
     std::int32_t Tavikcmplx = 2;     // 0 Real, 1 Imaginary, 2 Magnitude, 3 Angle
     std::int32_t TavikYZcmplx = 2;
-    std::int32_t TavikEManalysis = 0;
+    std::int32_t TavikEManalysis = 0;  // EM extraction choice (em_extraction)
     std::int32_t TavikEMpoints = 50;
     std::int32_t spare_int = 0;
     std::int32_t SonXcellNum = 256;
@@ -90,3 +105,19 @@ struct orvex_discretes {
 };
 
 static_assert(std::is_trivially_copyable_v<orvex_discretes>);
+
+// Stores a schematic name: at most 199 bytes, cut before a UTF-8 character that would not fit
+// whole, the rest of the field cleared.
+inline void set_schematic_name(orvex_discretes& o, std::string_view name) {
+    std::size_t n = name.size() < sizeof o.schematic_name - 1 ? name.size() : sizeof o.schematic_name - 1;
+    if (n < name.size())
+        while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
+    std::memset(o.schematic_name, 0, sizeof o.schematic_name);
+    std::memcpy(o.schematic_name, name.data(), n);
+}
+
+// The schematic name as text; an empty name stands for "Pellarin Filter".
+inline std::string schematic_name_text(const orvex_discretes& o) {
+    const std::string name(o.schematic_name, strnlen(o.schematic_name, sizeof o.schematic_name));
+    return name.empty() ? std::string("Pellarin Filter") : name;
+}

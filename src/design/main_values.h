@@ -73,6 +73,10 @@ inline constinit std::uint8_t zquen_active = 0;
 
 // ---- result marks of the main window
 inline constinit std::uint8_t lhavecir = 0;        // lumped results are current
+// The lumped window being set up (its slot 0..8) and the slot of the circuit tables that holds
+// the variant it shows (0..8); set by the commands that run the window's set-up.
+inline constinit int new_window_number = 0;
+inline constinit int source_circuit_slot = 0;
 inline constinit std::uint8_t lhavetrn = 0;        // transmission-line results are current
 inline constinit std::uint8_t lumped_synth_ok = 0;  // no lumped variant ended in an exception
 inline constinit std::uint8_t zero_sets_current = 0;      // prototype zero sets are derived

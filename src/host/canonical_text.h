@@ -15,3 +15,16 @@ std::string number_text(double value);
 std::string quoted(std::string_view text);
 
 }  // namespace calvera::host
+
+namespace calvera::host {
+
+// Reads a quoted text as `quoted` writes it from the start of `in`: the unescaped text, and `in`
+// moved past the closing quote. False (and `in` unchanged) when `in` does not start with a
+// well-formed quoted text.
+bool read_quoted(std::string_view& in, std::string& out);
+
+// Reads a number as `number_text` writes it ("nan", "inf", "-inf" included), locale-free. False
+// when `text` is not wholly such a number.
+bool read_number(std::string_view text, double& out);
+
+}  // namespace calvera::host

@@ -40,6 +40,9 @@ struct host_export_state {
     // "Use EM Based Components": set from the export page at every export, cleared at start-up;
     // element creation then names the host's EM-based junction models.
     bool use_em_components = false;
+    // The side of the next coupled segment of arrangement 1 in the stub-chain placement: each
+    // such segment flips it. Cleared with the port counter at the start of every export.
+    bool segment_side_toggle = false;
 
     // The multiplier of a unit kind; 1.0 for a kind outside 2 to 9.
     double unit_factor(int kind) const {
@@ -47,6 +50,13 @@ struct host_export_state {
     }
     // Sets every multiplier to 1.0, as each export does first.
     void reset_unit_factors() { orvex_unit_factors.fill(1.0); }
+    // What every export clears before it places its first element: the port counter and the
+    // side of the alternating segments, so the same design exported twice gives the same
+    // schematic.
+    void begin_export() {
+        orvex_port_counter = 0;
+        segment_side_toggle = false;
+    }
 
     bool operator==(const host_export_state&) const = default;
 };

@@ -61,6 +61,7 @@ struct recording_state {
     node_list<data_file_node> data_files;
     node_list<em_node> em_structures;
     int simulations = 0;
+    std::function<void()> idle;
 };
 
 namespace {
@@ -154,6 +155,11 @@ protected:
         return ref<I>(new P(s, std::move(path), std::forward<A>(args)...), [s, serial](I* p) {
             s->live.erase(serial);
             delete p;
+            if (s->live.empty() && s->idle) {
+                // A copy: the callback may replace itself.
+                const std::function<void()> idle = s->idle;
+                idle();
+            }
         });
     }
 
@@ -858,6 +864,55 @@ recorded_document recording_host::document() const {
     d.simulations = state_->simulations;
     return d;
 }
+
+void recording_host::load(const recorded_document& d) {
+    recording_state& st = *state_;
+    st.schematics.clear();
+    for (const recorded_schematic& r : d.schematics) {
+        auto n = std::make_shared<schematic_node>();
+        n->head = r;
+        n->head.elements.clear();
+        n->head.equations.clear();
+        n->head.notes.clear();
+        for (const recorded_element& e : r.elements) {
+            n->elements.push_back(make_node(e));
+            // "MODEL.CA12": prefix "CA", number 12.
+            const std::string ident = e.name.substr(e.name.rfind('.') + 1);
+            std::size_t digits = ident.size();
+            while (digits > 0 && std::isdigit(static_cast<unsigned char>(ident[digits - 1]))) --digits;
+            if (digits == ident.size() || ident.size() - digits > 9) continue;
+            int& last = n->idents[ident.substr(0, digits)];
+            last = std::max(last, std::stoi(ident.substr(digits)));
+        }
+        for (const recorded_equation& q : r.equations) n->equations.push_back(make_node(q));
+        for (const text_values& t : r.notes) n->notes.push_back(make_node(t));
+        st.schematics.push_back(n);
+    }
+    st.graphs.clear();
+    for (const recorded_graph& g : d.graphs) {
+        auto n = std::make_shared<graph_node>();
+        n->name = g.name;
+        n->type = g.type;
+        for (const recorded_measurement& m : g.measurements) n->measurements.push_back(make_node(m));
+        for (const char* axis_name : {"X", "Y"}) n->axes.push_back(make_node(recorded_axis{axis_name, {}, {}, {}}));
+        for (const recorded_axis& a : g.axes) {
+            const auto same = std::find_if(n->axes.begin(), n->axes.end(),
+                                           [&](const std::shared_ptr<axis_node>& x) { return x->value.name == a.name; });
+            if (same != n->axes.end()) (*same)->value = a;
+            else n->axes.push_back(make_node(a));
+        }
+        st.graphs.push_back(n);
+    }
+    st.goals.clear();
+    for (const recorded_goal& g : d.goals) st.goals.push_back(make_node(g));
+    st.data_files.clear();
+    for (const recorded_data_file& f : d.data_files) st.data_files.push_back(make_node(f));
+    st.em_structures.clear();
+    for (const recorded_em_structure& e : d.em_structures) st.em_structures.push_back(make_node(e));
+    st.simulations = d.simulations;
+}
+
+void recording_host::on_idle(std::function<void()> callback) { state_->idle = std::move(callback); }
 
 const std::vector<host_call>& recording_host::calls() const { return state_->calls; }
 

@@ -15,6 +15,7 @@
 // each wire request, which equation reads fail, the unit table and renaming on a name
 // collision.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -204,6 +205,16 @@ public:
     void add_em_structure(const std::string& name);
 
     recorded_document document() const;
+
+    // Replaces the whole project by a document, as read back from a file: schematics, graphs
+    // (each with its "X" and "Y" axes), goals, data files, EM structures and the simulation
+    // count. New elements are numbered on from the names the document holds. Policies, the call
+    // log and the handles stay as they are.
+    void load(const recorded_document& document);
+
+    // Called each time the last handle the host gave out is released, which ends a piece of
+    // work; an empty callback removes it.
+    void on_idle(std::function<void()> callback);
 
     const std::vector<host_call>& calls() const;
     void clear_calls();

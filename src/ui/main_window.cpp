@@ -12,6 +12,7 @@
 #include "file/folder_memory.h"
 #include "file/layout_file.h"
 #include "host/connection.h"
+#include "host/document_host.h"
 #include "host/export_state.h"
 #include "platform/handler_guard.h"
 #include "platform/paths.h"
@@ -390,6 +391,9 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     auto& folders = *services().folders;
     program_folder = folders.program_folder();
     documents_folder = folders.documents_folder();
+    // calvera's own document host answers to the host's class id (chosen with -CLSID, the
+    // helper or the registry); it keeps its files in <documents>/Pellarin/Host.
+    calvera::host::install_document_host(documents_folder);
     examples_folder = join(program_folder, "Examples");
     appdata_folder = folders.appdata_folder();
     settings_folder = with_trailing_separator(folders.settings_folder());

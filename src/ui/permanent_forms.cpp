@@ -16,6 +16,7 @@
 #include "platform/clipboard.h"
 #include "platform/controls_reading.h"
 #include "synth/synthesis_controls.h"
+#include "ui/active_controls_link.h"
 #include "ui/default_zero_sequence.h"
 #include "ui/graphs/pole_zero_windows.h"
 #include "ui/main_window.h"
@@ -31,6 +32,8 @@ void create_permanent_forms() {
     install_prototype_controls(*Main);
     // The passive synthesis and the variant run read the lumped page's options.
     install_synthesis_controls(*Main);
+    // The active synthesis reads the active and switched-capacitor pages' options.
+    install_active_controls(*Main);
     // The prototype update, the stop-band stage and the driver call one another.
     install_prototype_chain();
     // The transfer-function drivers, reached through the hook tables.

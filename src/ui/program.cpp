@@ -15,11 +15,13 @@
 #include "ui/permanent_forms.h"
 #include "ui/prototype_controls_link.h"
 #include "ui/synthesis_controls_link.h"
+#include "ui/active_controls_link.h"
 
 void destroy_permanent_forms() {
     // In the reverse order of their creation, while the window system is still there.
     remove_prototype_controls();
     remove_synthesis_controls();
+    remove_active_controls();
     delete Initialize;
     Initialize = nullptr;
     delete AddZeros;

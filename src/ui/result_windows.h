@@ -15,6 +15,7 @@
 #include "ui/graphs/pole_zero_windows.h"
 #include "ui/limits_dialog.h"
 #include "ui/window_placement.h"
+#include "ui/circuit_windows/lumped_window.h"
 
 // ---- window classes ----
 // The window kinds whose own work has not landed yet are plain forms here; the passes need
@@ -37,12 +38,6 @@ public:
 class TSonnetOptions : public TForm {
 public:
     using TForm::TForm;
-};
-class TCirDraw : public TForm {
-public:
-    using TForm::TForm;
-    int WindowNumber = 0;  // the table slot
-    TRef<TOrvexpage> OrvexPage;
 };
 class TCirTline : public TForm {
 public:

@@ -3,15 +3,18 @@
 #include "circuit/lines/line_controls.h"
 #include "circuit/lines/line_state.h"
 #include "circuit/matching_controls.h"
+#include "design/mode_flags.h"
 #include "platform/controls_reading.h"
 #include "platform/forms.h"
 #include "synth/no_circuit_hints.h"
 #include "synth/passive_rules.h"
 #include "synth/synthesis_controls.h"
+#include "synth/passive_run.h"
 #include "synth/termination_search.h"
 #include "synth/variant_finishing.h"
 #include "synth/variant_screening.h"
 #include "synth/variant_synthesis.h"
+#include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 #include "ui/param_from_main.h"
@@ -117,6 +120,7 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     passive_stages.finish_variants = finish_variants_of_main_window;
     // "No Circuits Found" / "No Distributed Filters Found" with their hints.
     passive_stages.no_circuit_notice = no_circuit_notice_of_main_window;
+    passive_windows.show_results = show_lumped_results;
 
     variant_control_links v;
     v.CapGround = set.CapGround;
@@ -131,7 +135,7 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     line_controls() = line_window_hooks{set.Strip_Resis_Select, &fill_param_from_main_window,
                                         [] { Screen()->SetCursor(crHourGlass); },
                                         [] { Screen()->SetCursor(crDefault); }, set.ETVo_Select,
-                                        set.ETOptimize};
+                                        set.ETOptimize, &design_busy};
     // A new main window starts a new run: the shaped-stub failure notice may appear once again.
     lines_state().stub_notice_shown = 0;
 }
@@ -144,7 +148,10 @@ void remove_synthesis_controls()
     passive_stages.synthesis_runs = nullptr;
     passive_stages.complete_variants = nullptr;
     passive_stages.screen_variants = nullptr;
+    passive_stages.finish_variants = nullptr;
+    passive_stages.no_circuit_notice = nullptr;
     passive_command_controls = passive_command_control_links{};
+    passive_windows.show_results = nullptr;
     variant_controls = variant_control_links{};
     matching_controls() = matching_window_controls{};
     line_controls() = line_window_hooks{};

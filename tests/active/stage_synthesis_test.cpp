@@ -766,7 +766,8 @@ TEST(StageFrame, SwitchedCapacitorRatiosAreScaledToTheUnitValue)
 
 TEST(StageFrame, KindsWithoutAnInstalledDesignRefuse)
 {
-    // GIC has no design here; a removed Sallen-Key or multiple-feedback design refuses too.
+    // A removed GIC, Sallen-Key or multiple-feedback design refuses.
+    install_stage_designer(stage_gic, nullptr);
     install_stage_designer(stage_sallen_key, nullptr);
     install_stage_designer(stage_mfb, nullptr);
     for (const int kind : {stage_gic, stage_sallen_key, stage_mfb}) {
@@ -776,6 +777,7 @@ TEST(StageFrame, KindsWithoutAnInstalledDesignRefuse)
         EXPECT_EQ(synthesize_stages(*b.a, *b.m, -1), stage_failed) << kind;
     }
     install_stage_designer(stage_mfb, synthesize_mfb);
+    install_stage_designer(stage_gic, synthesize_gic);
     // An installed design is called with the frame's inputs and its result code ends the run.
     install_stage_designer(stage_sallen_key, [](Actcir& a, polyml&, stage_inputs& in) {
         a.stages[in.k].Rpres[1] = 1;

@@ -432,6 +432,20 @@ TEST_F(MainWindowTest, HostInstanceFromTheCommandLine) {
     EXPECT_EQ(calvera::host::current_host_instance_id(), Main->host_instance_id);
 }
 
+TEST_F(MainWindowTest, HostClassIdConnectsTheDocumentHost) {
+    set_startup_command_line(calvera::parse_command_line({"-CLSID", calvera::host::host_class_id}));
+    create();
+    EXPECT_TRUE(Main->host_instance_known);
+    {
+        const calvera::host::ref<calvera::host::project> p = calvera::host::connect_orvex();
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(p->schematics()->add("Pellarin Filter"));
+    }
+    const fs::path host_folder = fs::path(services_.folders.documents) / "Pellarin" / "Host";
+    EXPECT_TRUE(fs::exists(host_folder / "project.host.txt"));
+    EXPECT_TRUE(fs::exists(host_folder / "Pellarin Filter.cir"));
+}
+
 TEST_F(MainWindowTest, HostLinkUsesTheProgramServicesAndStartsWithoutEmComponents) {
     calvera::host::host_export.use_em_components = true;
     create();

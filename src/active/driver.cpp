@@ -1,0 +1,265 @@
+// The active synthesis entry and driver: the checks of the resistive constant and the gain, the
+// options copied from the main window into the circuit, the dispatch to the cascade and parallel
+// forms and the common finish of the cascade form; and, for switched-capacitor designs with
+// "Min Cap Spread", the trials over the six digital transformations.
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "active/active_support.h"
+#include "active/element_spread.h"
+#include "active/stage_synthesis.h"
+#include "approx/main_window_controls.h"
+#include "approx/transfer_drivers.h"
+#include "approx/transfer_links.h"
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/guarded.h"
+#include "numeric/nearly_equal.h"
+#include "numeric/notice.h"
+#include "platform/handler_guard.h"
+
+namespace {
+
+const active_synthesis_controls& ctl() { return active_controls(); }
+
+// The leap-frog choices: minimum op-amps and the alternate topology.
+void leap_frog_options(Actcir& a)
+{
+    const TCheckBox* opt = ctl().LeapOpt;
+    const bool opt_visible = opt != nullptr && opt->Visible();
+    if (option_on(opt) || (!opt_visible && a.param.bpass)) {
+        a.leapminop = a.param.lopas || a.param.hipas;
+        const int nz = zeros.or > 0 ? zeros.or : 0;
+        if ((a.param.itype != 2 && a.param.itype != 3) || nz == 0) {
+            const bool odd = norder % 2 != 0;
+            bool alt = odd && ((norder + 1) / 2) % 2 != 0;
+            if (option_on(ctl().LeapAlt)) alt = !alt;
+            const TCheckBox* la = ctl().LeapAlt;
+            if (la == nullptr || !la->Visible()) alt = odd;
+            a.leapalt = alt;
+        } else if (a.param.lopas || a.param.hipas) {
+            a.leapalt = (nz % 2 != 0) == ((norder / 2) % 2 != 0);
+        } else {
+            int smallest = 1000000;
+            for (int i = 1; i <= nz && i < iseq_count; ++i) smallest = iseq[i] < smallest ? iseq[i] : smallest;
+            a.leapalt = smallest % 2 == 0;
+        }
+    } else {
+        a.leapminop = option_on(ctl().LeapMinOp);
+        a.leapalt = option_on(ctl().LeapAlt);
+    }
+}
+
+// The most stages a design of this code can take: its sections, split or appended stages.
+bool fits_stage_table(const Actcir& a, int code)
+{
+    constexpr int spare = 3;  // stages a run may append behind the sections
+    int sections = a.lswitch ? gzmp.npol : gsmp.npol;
+    if (code == 4) sections = 2 * gsms.npol;
+    if (code == 11) sections = gzms.npol;
+    if (a.leap || a.leapb || a.lfdnr) sections = gsproto_cir.den.or + gsmp.npol;
+    return sections + spare <= active_last_section_stage;
+}
+
+// Output pairing of the loop biquads: two taps of the same sign cancel.
+void pair_outputs(Actcir& a)
+{
+    for (int i = 1; i < a.nbiq; ++i) {
+        astage& s = a.stages[i];
+        for (int j = i + 1; j <= a.nbiq; ++j) {
+            astage& t = a.stages[j];
+            if (s.type < 3 && s.pos == 1 && t.pos == 1) {
+                s.pos = t.pos = 0;
+                break;
+            }
+            if (s.type == stage_akerberg_mossberg && s.pos == 0 && t.type != stage_akerberg_mossberg && t.pos == 1) {
+                s.pos = 2;
+                t.pos = 0;
+                break;
+            }
+        }
+    }
+}
+
+// One attempt at the stages of the cascade form, with or without absorbing first-order sections.
+int cascade_attempt(Actcir& a, long double rcon, long double gain, int code, bool absorb)
+{
+    auto C = std::make_unique<polyml>();
+    auto flags = std::make_unique<stage_flag_tables>();
+    cascade_run run{a, rcon, gain, code, *C, param{}, 1.0L, *flags};
+    run.absorb_first = absorb && option_on(code < 10 ? ctl().Anofirst : ctl().Snofirst);
+    run.absorb_first_active = absorb && option_on(ctl().Anofirst);
+    if (shape_cascade_sections(run) != 1) return 0;
+    return synthesize_cascade_stages(run);
+}
+
+int build_cascade(Actcir& a, long double rcon, long double gain, int code)
+{
+    int r;
+    {
+        // A form whose absorbed stages cannot be built is built again without absorbing.
+        const auto start = std::make_unique<Actcir>(a);
+        r = cascade_attempt(a, rcon, gain, code, true);
+        const bool absorbing = option_on(code < 10 ? ctl().Anofirst : ctl().Snofirst) || option_on(ctl().Anofirst);
+        if (r != 1 && absorbing) {
+            a = *start;
+            r = cascade_attempt(a, rcon, gain, code, false);
+        }
+    }
+    if (r != 1) return r;
+
+    if (!a.leap && !a.leapb && !a.lfdnr && !a.lswitch) pair_outputs(a);
+    stamp_time(a);
+    a.val = 1;
+    a.nVout = a.nbiq;
+    // The response check measures with ideal op-amps; the model flag comes back afterwards.
+    const std::uint8_t model = a.LAmp;
+    a.LAmp = 0;
+    const int result = check_response_and_final_gain(a, gain);
+    if (option_on(ctl().Afingain) && !a.lswitch && a.param.itype != 7) a.LAmp = model;
+    return result;
+}
+
+}  // namespace
+
+long double test_frequency(const param& p)
+{
+    if (p.bpass || p.bpassN) return p.cutfr;
+    long double f = p.cutfr * 1e-6L;
+    if (p.hipas || p.hipasN) f *= 1e4L;
+    return f;
+}
+
+bool response_equal(complexl a, complexl b, double tol) { return complex_nearly_equal(a, b, tol); }
+
+void stamp_time(Actcir& a)
+{
+    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::time_t t = transfer_time_now();
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    std::snprintf(a.timestamp, sizeof a.timestamp, "%s %s %2d %02d:%02d:%02d %d", days[tm.tm_wday % 7],
+                  months[tm.tm_mon % 12], tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_year + 1900);
+}
+
+int build_active_circuit(Actcir& a, long double rcon, long double gain, int code)
+{
+    {
+        char note1[Actcir::text_size];
+        char note2[Actcir::text_size];
+        std::copy(std::begin(a.Annote1), std::end(a.Annote1), note1);
+        std::copy(std::begin(a.Annote2), std::end(a.Annote2), note2);
+        const std::uint8_t trial = a.lmincap;
+        a.clear();
+        a.lorg = 1;
+        a.lmincap = trial;
+        a.ltcap = option_checked(ctl().Tcaps);
+        std::copy(std::begin(note1), std::end(note1), a.Annote1);
+        std::copy(std::begin(note2), std::end(note2), a.Annote2);
+    }
+    if (code == 7 && norder == 2 && itype != 7 && !bpass && !bstop) code = 6;
+    if (rcon == 0.0L) {
+        show_notice("Error", "Default Resistive Constant", "Cannot Zero.");
+        return 0;
+    }
+    if (gain == 0.0L) {
+        show_notice("Error", "Default Gain", "Cannot be Zero.");
+        return 0;
+    }
+
+    const param& gp = gs.param;
+    a.Atype = code;
+    a.addsum = option_checked(final_gain_box(code));
+    a.leap = code == 7 && (gp.norder >= 3 || (itype == 7 && gsmp.npol >= 2)) && (gp.lopas || gp.hipas);
+    a.leapb = code == 7 && (gp.norder >= 2 || (itype == 7 && gsmp.npol >= 2)) && gp.bpass;
+    a.lswitch = implementation.switchcap && !option_on(ctl().Lanalog);
+    a.lfdnr = code == 8 && (gp.lopas || gp.hipas || gp.bpass);
+    const TCheckBox* top = ctl().TopCaps;
+    a.notopcap = a.lfdnr && ((gp.bpass && item_index(ctl().FDNRhilo) == 1) || gp.hipas || gp.lopas) &&
+                 top != nullptr && top->Visible() && !top->Checked();
+    a.casc = 1;
+    fill_param_from_main(a.param);
+    a.param.rmid = gp.rmid;
+    leap_frog_options(a);
+
+    if (!fits_stage_table(a, code)) return active_too_many_stages;
+    if (code == 4) return build_parallel_biquad(a, rcon, gain);
+    if (code == 11) return build_parallel_switched_cap(a, rcon, gain);
+    return build_cascade(a, rcon, gain, code);
+}
+
+namespace {
+
+// Selects transformation `item` of "Digital Transformation" and recomputes G(z) and its
+// sections for it; the z-domain sections take the frequencies and Q values of the matching
+// continuous sections.
+void compute_transformation(TRadioGroup* digital, int item)
+{
+    static constexpr int transforms[6] = {0, 1, 2, 3, 5, 6};
+    digital->SetItemIndex(item);
+    if (item >= 0 && item < 6) digital_transform = transforms[item];
+    if (item == 1) gs.val = 0;
+    {
+        byte_guard hilo(numerators_exchanged, static_cast<std::uint8_t>(option_on(ctl().SHiLoStages)));
+        gz.val = 0;
+        run_compute_discrete_transfer();
+    }
+    const bool parallel = item_index(ctl().SwitchType) == 1;
+    polyml& Z = parallel ? gzms : gzmp;
+    const polyml& S = parallel ? gsms : gsmp;
+    for (int i = 1; i <= gzmp.npol && i <= polyml::max_section; ++i) {
+        const polys2l& q = Z.section[i];
+        const bool den1 = q.den.or >= 1 && coef(q.den, 0) != 0.0L;
+        const bool den2 = q.den.or == 2 && coef(q.den, 0) != 0.0L;
+        const bool num1 = q.num.or >= 1 && coef(q.num, 0) != 0.0L;
+        const bool num2 = q.num.or == 2 && coef(q.num, 0) != 0.0L;
+        Z.wo[i] = den1 ? S.wo[i] : -1.0L;
+        Z.Q[i] = den2 ? S.Q[i] : -1.0L;
+        Z.wn[i] = num1 ? S.wn[i] : -1.0L;
+        Z.Qn[i] = num2 ? S.Qn[i] : -1.0L;
+    }
+    gs.val = 1;
+}
+
+}  // namespace
+
+int synthesize_active_filter(Actcir& circuit, long double rcon, long double gain, int code)
+{
+    // While a graph range edit reruns the displays, the existing circuit stays.
+    if (range_regraph) return 1;
+    TRadioGroup* digital = ctl().SwDigital;
+    if (!circuit.lmincap || digital == nullptr) return build_active_circuit(circuit, rcon, gain, code);
+
+    // "Min Cap Spread": every transformation is tried; the first that builds is kept, and a
+    // later one replaces it only when its values spread less.
+    const int kept_item = item_index(digital);
+    circuit.lmincap = 0;
+    auto W = std::make_unique<Actcir>(circuit);
+    std::unique_ptr<Actcir> best;
+    int best_item = -1;
+    spread_verdicts verdicts{};
+    const int items = digital->Items()->Count();
+    for (int s = 0; s < items && s < 6; ++s) {
+        compute_transformation(digital, s);
+        if (build_active_circuit(*W, rcon, gain, code) != 1) continue;
+        if (!best) {
+            best = std::make_unique<Actcir>(*W);
+            best_item = s;
+        } else if (compare_element_spread(*best, *W, -1, verdicts) == 2) {
+            *best = *W;
+            best_item = s;
+        }
+    }
+    // The design ends with the transformation that was kept (or the one it had when none could
+    // be built), its G(z) and sections computed for it.
+    compute_transformation(digital, best ? best_item : kept_item);
+    if (!best) return 0;
+    circuit = *best;
+    return 1;
+}

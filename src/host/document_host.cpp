@@ -1,0 +1,179 @@
+// The document host: the recording host kept for the run, its project file and netlists.
+#include "host/document_host.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#include "host/document_checks.h"
+#include "host/document_netlist.h"
+#include "host/document_text.h"
+#include "numeric/notice.h"
+#include "platform/atomic_file.h"
+#include "platform/paths.h"
+
+namespace calvera::host {
+namespace {
+
+// The largest project file read; a larger one is refused as not reading.
+constexpr std::uintmax_t largest_project_file = 64u << 20;
+
+// The file's bytes; none when it does not exist or cannot be read.
+std::optional<std::string> read_file(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+// Writes one file through the safe writer; the reason when it failed.
+std::optional<std::string> write_file(const std::string& path, std::string_view text) {
+    platform::atomic_text_file file(path);
+    file.write(text);
+    if (file.commit()) return std::nullopt;
+    return file.error().empty() ? std::string("Cannot write \"") + path + "\"" : file.error();
+}
+
+}  // namespace
+
+std::string safe_file_name(std::string_view name) {
+    std::string out;
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        out += (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) ? '_' : c;
+    }
+    if (out.size() > 200) {
+        std::size_t cut = 200;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+        out.resize(cut);
+    }
+    if (out.empty() || out == "." || out == "..") out = "_";
+    return out;
+}
+
+document_host::document_host(std::string folder)
+    : folder_(std::move(folder)), self_(std::make_shared<document_host*>(this)) {
+    // Runs while a handle is released, inside a destructor: nothing may leave it.
+    host_.on_idle([this] {
+        try {
+            save();
+        } catch (const std::exception& e) {
+            show_notice("ERROR!", "Host Document Not Saved", e.what());
+        } catch (...) {
+            show_notice("ERROR!", "Host Document Not Saved", "an unexpected failure");
+        }
+    });
+}
+
+document_host::~document_host() {
+    *self_ = nullptr;
+    host_.on_idle({});
+}
+
+bool document_host::load_if_changed() {
+    const std::string path = platform::join(folder_, project_file_name);
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > largest_project_file) {
+        show_notice("ERROR!", "Host Document Not Read", path + " line 1: the file is larger than 64 MiB");
+        return false;
+    }
+    const std::optional<std::string> text = read_file(path);
+    if (!text) {
+        // No file yet: the project starts empty (or stays as it is).
+        loaded_ = true;
+        return true;
+    }
+    if (loaded_ && *text == last_text_) return true;
+    const project_read r = read_project_text(*text);
+    if (!r.ok) {
+        show_notice("ERROR!", "Host Document Not Read",
+                    path + " line " + std::to_string(r.line) + ": " + r.reason);
+        return false;
+    }
+    host_.load(r.project.document);
+    if (!r.project.units.empty()) host_.policies().unit_multipliers = r.project.units;
+    last_text_ = *text;
+    loaded_ = true;
+    return true;
+}
+
+ref<application> document_host::connect() {
+    if (!load_if_changed()) return nullptr;
+    return host_.application();
+}
+
+application_factory document_host::factory() {
+    const std::shared_ptr<document_host*> self = self_;
+    return [self]() -> ref<application> { return *self ? (*self)->connect() : nullptr; };
+}
+
+bool document_host::save() {
+    // The call log is for tests of the recording host; kept for a whole run it would only grow.
+    host_.clear_calls();
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    const recorded_document document = host_.document();
+    host_project project{document, host_.policies().unit_multipliers};
+    const std::string text = write_project_text(project);
+    if (const auto failure = write_file(platform::join(folder_, project_file_name), text)) {
+        show_notice("ERROR!", "Host Document Not Saved", *failure);
+        return false;
+    }
+    last_text_ = text;
+
+    netlist_units units;
+    for (const auto& [kind, factor] : project.units)
+        if (kind >= 0 && kind < static_cast<std::int32_t>(units.factor.size()))
+            units.factor[static_cast<std::size_t>(kind)] = factor;
+    bool all_written = true;
+    for (const recorded_schematic& s : document.schematics) {
+        const findings_notice notice = notice_for(check_schematic(document, s));
+        if (!notice.empty()) {
+            show_notice(notice.title, notice.message, notice.last_line);
+            continue;
+        }
+        const document_netlist n = write_document_netlist(s, units);
+        const std::string name = safe_file_name(s.name) + ".cir";
+        if (const auto failure = write_file(platform::join(folder_, name), n.text)) {
+            show_notice("ERROR!", "Host Document Not Saved", *failure);
+            all_written = false;
+            continue;
+        }
+        if (!n.commented.empty())
+            show_notice("Notice!", std::to_string(n.commented.size()) + " Elements Not in the SPICE Netlist",
+                        "See the Comment Lines of " + name);
+    }
+    return all_written;
+}
+
+void document_host::set_folder(std::string folder) {
+    if (folder == folder_) return;
+    folder_ = std::move(folder);
+    // The project of another folder: read at the next connection.
+    loaded_ = false;
+    last_text_.clear();
+}
+
+document_host* install_document_host(const std::string& documents_folder) {
+    // Made once and kept to the end of the process, registered for as long: the host directory
+    // never outlives a host it names. A later call moves it to the folder given.
+    static document_host* the_host = nullptr;
+    if (documents_folder.empty()) return the_host;
+    const std::string folder = platform::join(platform::join(documents_folder, "Pellarin"), "Host");
+    if (the_host != nullptr) {
+        the_host->set_folder(folder);
+        return the_host;
+    }
+    the_host = new document_host(folder);
+    if (const std::optional<guid> id = parse_guid(host_class_id)) register_host(*id, the_host->factory());
+    return the_host;
+}
+
+}  // namespace calvera::host

@@ -1,0 +1,528 @@
+// The SPICE netlist of a recorded schematic: expressions, pins, nodes and the element lines.
+#include "host/document_netlist.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <numeric>
+#include <optional>
+#include <set>
+
+#include "host/canonical_text.h"
+
+namespace calvera::host {
+namespace {
+
+// ---- expressions ----------------------------------------------------------------------------
+
+bool name_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool name_char(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '@' || c == '$';
+}
+
+constexpr double expression_pi = 3.14159265358979323846;
+constexpr int deepest_nesting = 64;
+
+// Recursive descent over one text; names go to `lookup`, which gives false for a name that
+// does not resolve. Nesting (of parentheses and of equations) is limited.
+class expression_reader {
+public:
+    expression_reader(std::string_view text, const std::function<bool(const std::string&, double&)>& lookup,
+                      int depth)
+        : text_(text), lookup_(lookup), depth_(depth) {}
+
+    bool read(double& value) {
+        if (depth_ > deepest_nesting) return false;
+        if (!sum(value)) return false;
+        skip();
+        return at_ == text_.size();
+    }
+    bool resolved() const { return resolved_; }
+
+private:
+    void skip() {
+        while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
+    }
+    bool take(char c) {
+        skip();
+        if (at_ < text_.size() && text_[at_] == c) {
+            ++at_;
+            return true;
+        }
+        return false;
+    }
+    bool sum(double& v) {
+        if (!product(v)) return false;
+        for (;;) {
+            double r = 0;
+            if (take('+')) {
+                if (!product(r)) return false;
+                v += r;
+            } else if (take('-')) {
+                if (!product(r)) return false;
+                v -= r;
+            } else {
+                return true;
+            }
+        }
+    }
+    bool product(double& v) {
+        if (!unary(v)) return false;
+        for (;;) {
+            double r = 0;
+            if (take('*')) {
+                if (!unary(r)) return false;
+                v *= r;
+            } else if (take('/')) {
+                if (!unary(r)) return false;
+                v /= r;
+            } else {
+                return true;
+            }
+        }
+    }
+    bool unary(double& v) {
+        if (++nesting_ > deepest_nesting) return false;
+        bool ok = false;
+        if (take('-')) {
+            ok = unary(v);
+            v = -v;
+        } else if (take('+')) {
+            ok = unary(v);
+        } else {
+            ok = primary(v);
+        }
+        --nesting_;
+        return ok;
+    }
+    bool primary(double& v) {
+        skip();
+        if (at_ >= text_.size()) return false;
+        if (take('(')) return sum(v) && take(')');
+        const char c = text_[at_];
+        if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') return number(v);
+        if (!name_start(c)) return false;
+        const std::size_t start = at_;
+        while (at_ < text_.size() && name_char(text_[at_])) ++at_;
+        const std::string name(text_.substr(start, at_ - start));
+        skip();
+        if (at_ < text_.size() && text_[at_] == '(') {
+            static const std::set<std::string> one = {"abs", "tan"}, two = {"max", "min"};
+            if (!one.count(name) && !two.count(name)) return false;
+            ++at_;
+            double a = 0, b = 0;
+            if (!sum(a)) return false;
+            if (two.count(name) && !(take(',') && sum(b))) return false;
+            if (!take(')')) return false;
+            v = name == "abs" ? std::fabs(a) : name == "tan" ? std::tan(a) : name == "max" ? std::max(a, b)
+                                                                                              : std::min(a, b);
+            return true;
+        }
+        if (name == "pi") {
+            v = expression_pi;
+            return true;
+        }
+        if (!lookup_(name, v)) {
+            resolved_ = false;
+            v = 0;
+        }
+        return true;
+    }
+    bool number(double& v) {
+        const std::size_t start = at_;
+        while (at_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[at_])) || text_[at_] == '.'))
+            ++at_;
+        if (at_ < text_.size() && (text_[at_] == 'e' || text_[at_] == 'E')) {
+            std::size_t e = at_ + 1;
+            if (e < text_.size() && (text_[e] == '+' || text_[e] == '-')) ++e;
+            if (e < text_.size() && std::isdigit(static_cast<unsigned char>(text_[e]))) {
+                at_ = e;
+                while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_]))) ++at_;
+            }
+        }
+        return read_number(text_.substr(start, at_ - start), v);
+    }
+
+    std::string_view text_;
+    const std::function<bool(const std::string&, double&)>& lookup_;
+    int depth_;
+    std::size_t at_ = 0;
+    int nesting_ = 0;
+    bool resolved_ = true;
+};
+
+bool evaluate_in(std::string_view text, const std::map<std::string, std::string>& equations, double& value,
+                 std::vector<std::string>& undefined, std::set<std::string>& open, int depth) {
+    const std::function<bool(const std::string&, double&)> lookup = [&](const std::string& name, double& v) {
+        const auto it = equations.find(name);
+        if (it == equations.end() || open.count(name)) {
+            if (std::find(undefined.begin(), undefined.end(), name) == undefined.end()) undefined.push_back(name);
+            return false;
+        }
+        open.insert(name);
+        const bool ok = evaluate_in(it->second, equations, v, undefined, open, depth + 1);
+        open.erase(name);
+        return ok;
+    };
+    expression_reader reader(text, lookup, depth);
+    return reader.read(value) && reader.resolved();
+}
+
+}  // namespace
+
+std::map<std::string, std::string> schematic_equations(const recorded_schematic& s) {
+    std::map<std::string, std::string> out;
+    for (const recorded_equation& q : s.equations) {
+        const std::size_t eq = q.text.find('=');
+        if (eq == std::string::npos) continue;
+        std::string name = q.text.substr(0, eq);
+        while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+        while (!name.empty() && std::isspace(static_cast<unsigned char>(name.front()))) name.erase(name.begin());
+        out[name] = q.text.substr(eq + 1);
+    }
+    return out;
+}
+
+bool expression_names(std::string_view text, std::vector<std::string>& names) {
+    const std::function<bool(const std::string&, double&)> lookup = [&](const std::string& name, double& v) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        v = 1;
+        return true;
+    };
+    expression_reader reader(text, lookup, 0);
+    double v = 0;
+    return reader.read(v);
+}
+
+bool evaluate_expression(std::string_view text, const std::map<std::string, std::string>& equations, double& value,
+                         std::vector<std::string>& undefined) {
+    std::set<std::string> open;
+    return evaluate_in(text, equations, value, undefined, open, 0);
+}
+
+// ---- pins ------------------------------------------------------------------------------------
+
+namespace {
+
+const std::set<std::string_view> two_pin_models = {"CAP", "IND",  "RES",  "CAPQ",   "INDQ", "SRC",
+                                                    "PRL", "PLC",  "PLCQ", "PRLC", "RLGC_Tx"};
+// Models drawn longer than one symbol: as long as the group of symbols they stand for.
+const std::map<std::string_view, std::int64_t> long_models = {{"SLC", 1300}, {"SLCQ", 1300}, {"SRLC", 1800}, {"SRL", 1500}};
+const std::set<std::string_view> one_pin_models = {"PORT", "PORT_TN", "GND"};
+
+pin_point turn(pin_point p, const recorded_element& e) {
+    if (e.mirror != 0) p.y = -p.y;
+    int r = ((e.rotation % 360) + 360) % 360;
+    for (; r >= 90; r -= 90) p = {p.y, -p.x};
+    return {p.x + e.x, p.y + e.y};
+}
+
+}  // namespace
+
+std::vector<pin_point> element_pins(const recorded_element& e) {
+    std::vector<pin_point> local;
+    if (one_pin_models.count(e.model)) local = {{0, 0}};
+    else if (e.model == "PRC") local = {{0, 0}, {700, 0}};
+    else if (const auto it = long_models.find(e.model); it != long_models.end()) local = {{0, 0}, {it->second, 0}};
+    else if (two_pin_models.count(e.model)) local = {{0, 0}, {1000, 0}};
+    std::vector<pin_point> out;
+    for (const pin_point& p : local) out.push_back(turn(p, e));
+    return out;
+}
+
+bool point_on_wire(pin_point p, const recorded_wire& w) {
+    const std::int64_t x1 = std::min(w.x1, w.x2), x2 = std::max(w.x1, w.x2);
+    const std::int64_t y1 = std::min(w.y1, w.y2), y2 = std::max(w.y1, w.y2);
+    if (p.x < x1 || p.x > x2 || p.y < y1 || p.y > y2) return false;
+    // On the segment itself: the cross product of the two directions is zero.
+    const std::int64_t dx = std::int64_t(w.x2) - w.x1, dy = std::int64_t(w.y2) - w.y1;
+    return dx * (p.y - w.y1) - dy * (p.x - w.x1) == 0;
+}
+
+bool netlist_model_known(std::string_view model) {
+    return two_pin_models.count(model) || one_pin_models.count(model) || long_models.count(model) || model == "PRC";
+}
+
+// ---- the netlist -----------------------------------------------------------------------------
+
+namespace {
+
+// Union-find over the points of the schematic.
+class node_sets {
+public:
+    int point(pin_point p) {
+        const auto [it, added] = ids_.emplace(p, static_cast<int>(parent_.size()));
+        if (added) parent_.push_back(it->second);
+        return it->second;
+    }
+    int find(int i) {
+        while (parent_[static_cast<std::size_t>(i)] != i) {
+            parent_[static_cast<std::size_t>(i)] = parent_[static_cast<std::size_t>(parent_[static_cast<std::size_t>(i)])];
+            i = parent_[static_cast<std::size_t>(i)];
+        }
+        return i;
+    }
+    void join(int a, int b) { parent_[static_cast<std::size_t>(find(a))] = find(b); }
+    const std::map<pin_point, int>& points() const { return ids_; }
+
+private:
+    std::map<pin_point, int> ids_;
+    std::vector<int> parent_;
+};
+
+struct element_values {
+    std::map<std::string, recorded_parameter_write> last;  // by parameter: the last value or text
+};
+
+element_values values_of(const recorded_element& e) {
+    element_values v;
+    for (const recorded_parameter_write& w : e.writes)
+        if (w.operation == "value" || w.operation == "text") v.last[w.parameter] = w;
+    return v;
+}
+
+class netlist_builder {
+public:
+    netlist_builder(const recorded_schematic& s, const netlist_units& units)
+        : s_(s), units_(units), equations_(schematic_equations(s)) {}
+
+    document_netlist build() {
+        join_points();
+        out_.text = "* " + s_.name + "\n";
+        int port_count = 0;
+        for (const recorded_element& e : s_.elements) write_element(e, port_count);
+        write_analysis();
+        out_.text += ".end\n";
+        return std::move(out_);
+    }
+
+private:
+    // A parameter's number: the number written, or the text evaluated and multiplied by the
+    // unit factor of the quantity.
+    std::optional<double> number(const recorded_element& e, const element_values& v, const std::string& name,
+                                 int unit_kind) {
+        const auto it = v.last.find(name);
+        if (it == v.last.end()) return std::nullopt;
+        double x = 0;
+        if (it->second.operation == "value") {
+            if (read_number(it->second.value, x)) return x;
+        } else {
+            std::string_view in = it->second.value;
+            std::string text;
+            if (read_quoted(in, text) &&
+                evaluate_expression(text, equations_, x, out_.undefined))
+                return x * units_.of(unit_kind);
+        }
+        out_.unevaluable.push_back(e.name + "." + name);
+        return std::nullopt;
+    }
+
+    void join_points() {
+        for (const recorded_wire& w : s_.wires) nodes_.join(nodes_.point({w.x1, w.y1}), nodes_.point({w.x2, w.y2}));
+        for (const recorded_element& e : s_.elements) {
+            if (!e.enabled) continue;
+            for (const pin_point& p : element_pins(e)) nodes_.point(p);
+            if (e.model == "RES") {
+                const element_values v = values_of(e);
+                const auto it = v.last.find("R");
+                double r = 1;
+                if (it != v.last.end() && it->second.operation == "value" && read_number(it->second.value, r) &&
+                    r == 0) {
+                    const std::vector<pin_point> pins = element_pins(e);
+                    nodes_.join(nodes_.point(pins[0]), nodes_.point(pins[1]));
+                }
+            }
+        }
+        // Points inside a wire join it.
+        std::vector<std::pair<pin_point, int>> all(nodes_.points().begin(), nodes_.points().end());
+        for (const recorded_wire& w : s_.wires) {
+            const int end = nodes_.point({w.x1, w.y1});
+            for (const auto& [p, id] : all)
+                if (point_on_wire(p, w)) nodes_.join(id, end);
+        }
+        for (const recorded_element& e : s_.elements)
+            if (e.enabled && e.model == "GND")
+                for (const pin_point& p : element_pins(e)) ground_.insert(nodes_.find(nodes_.point(p)));
+    }
+
+    int node(pin_point p) {
+        const int root = nodes_.find(nodes_.point(p));
+        if (ground_.count(root)) return 0;
+        const auto [it, added] = numbers_.emplace(root, next_node_);
+        if (added) ++next_node_;
+        return it->second;
+    }
+    int internal_node() { return next_node_++; }
+
+    std::string line_of(char letter, const std::string& nodes, const std::string& value) {
+        return std::string(1, letter) + std::to_string(++count_[letter]) + " " + nodes + " " + value + "\n";
+    }
+
+    void comment(const recorded_element& e, const char* why) {
+        out_.commented.push_back(e.name);
+        out_.text += "* " + e.name + " (" + e.model + ") " + why + "\n";
+    }
+
+    // A two-terminal piece of a model, written between two nodes.
+    using piece = std::function<void(const std::string&, const std::string&)>;
+
+    piece resistor(double r) {
+        return [this, r](const std::string& a, const std::string& b) {
+            out_.text += line_of('R', a + " " + b, number_text(r));
+        };
+    }
+    // A capacitor with its Q as a parallel resistor Q/(wC).
+    piece capacitor(double c, std::optional<double> q) {
+        return [this, c, q](const std::string& a, const std::string& b) {
+            out_.text += line_of('C', a + " " + b, number_text(c));
+            if (q && *q != 0)
+                out_.text += line_of('R', a + " " + b, "R={" + number_text(*q) + "/(2*pi*hertz*" + number_text(c) + ")}");
+        };
+    }
+    // An inductor with its Q as a series resistor wL/Q.
+    piece inductor(double l, std::optional<double> q) {
+        return [this, l, q](const std::string& a, const std::string& b) {
+            if (!q || *q == 0) {
+                out_.text += line_of('L', a + " " + b, number_text(l));
+                return;
+            }
+            const std::string x = std::to_string(internal_node());
+            out_.text += line_of('L', a + " " + x, number_text(l));
+            out_.text += line_of('R', x + " " + b, "R={2*pi*hertz*" + number_text(l) + "/" + number_text(*q) + "}");
+        };
+    }
+    void series(const std::string& a, const std::string& b, const std::vector<piece>& pieces) {
+        std::string from = a;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const std::string to = i + 1 == pieces.size() ? b : std::to_string(internal_node());
+            pieces[i](from, to);
+            from = to;
+        }
+    }
+    void parallel(const std::string& a, const std::string& b, const std::vector<piece>& pieces) {
+        for (const piece& p : pieces) p(a, b);
+    }
+
+    void write_element(const recorded_element& e, int& port_count) {
+        if (!e.enabled) return comment(e, "disabled: not in the netlist");
+        if (!netlist_model_known(e.model) || e.model == "PORT_TN") return comment(e, "not in the netlist");
+        if (e.model == "GND") return;
+        const element_values v = values_of(e);
+        const std::vector<pin_point> pins = element_pins(e);
+        if (e.model == "PORT") {
+            ++port_count;
+            const auto p = number(e, v, "P", 0);
+            const auto z = number(e, v, "Z", 4);
+            const int n = node(pins[0]);
+            const int number = p ? static_cast<int>(std::clamp(*p, -1e9, 1e9)) : port_count;
+            out_.port_nodes[number] = n;
+            ports_.push_back({number, n, z.value_or(50.0)});
+            return;
+        }
+        const std::string a = std::to_string(node(pins[0])), b = std::to_string(node(pins[1]));
+        const std::string& m = e.model;
+        // The values a model needs; a missing one leaves the element out, as a comment.
+        const auto need = [&](const char* name, int unit) { return number(e, v, name, unit); };
+        const auto has = [&](const char* name) { return v.last.count(name) != 0; };
+        const auto q_of = [&](std::initializer_list<const char*> names) -> std::optional<double> {
+            for (const char* n : names)
+                if (has(n)) return need(n, 0);
+            return std::nullopt;
+        };
+        const bool uses_c = m.find('C') != std::string::npos && m != "RLGC_Tx";
+        const bool uses_l = (m.find('L') != std::string::npos && m != "RLGC_Tx") || m == "IND" || m == "INDQ";
+        const bool uses_r = m == "RES" || m == "SRC" || m == "PRC" || m == "SRL" || m == "PRL" || m == "SRLC" ||
+                            m == "PRLC";
+        std::optional<double> c, l, r;
+        if (m != "RLGC_Tx") {
+            if (uses_c && !(c = need("C", 2))) return comment(e, "without a value: not in the netlist");
+            if (uses_l && !(l = need("L", 3))) return comment(e, "without a value: not in the netlist");
+            if (uses_r && !(r = need("R", 4))) return comment(e, "without a value: not in the netlist");
+        }
+        out_.text += "* " + e.name + "\n";
+        if (m == "CAP") parallel(a, b, {capacitor(*c, std::nullopt)});
+        else if (m == "CAPQ") parallel(a, b, {capacitor(*c, q_of({"Q", "QC"}))});
+        else if (m == "SRC") series(a, b, {resistor(*r), capacitor(*c, std::nullopt)});
+        else if (m == "PRC") parallel(a, b, {capacitor(*c, std::nullopt), resistor(*r)});
+        else if (m == "IND") parallel(a, b, {inductor(*l, std::nullopt)});
+        else if (m == "INDQ") parallel(a, b, {inductor(*l, q_of({"Q", "QL"}))});
+        else if (m == "SRL") series(a, b, {inductor(*l, std::nullopt), resistor(*r)});
+        else if (m == "PRL") parallel(a, b, {inductor(*l, std::nullopt), resistor(*r)});
+        else if (m == "SLC") series(a, b, {capacitor(*c, std::nullopt), inductor(*l, std::nullopt)});
+        else if (m == "SLCQ") series(a, b, {capacitor(*c, q_of({"QC", "Q"})), inductor(*l, q_of({"QL"}))});
+        else if (m == "SRLC") series(a, b, {resistor(*r), inductor(*l, std::nullopt), capacitor(*c, std::nullopt)});
+        else if (m == "PLC") parallel(a, b, {inductor(*l, std::nullopt), capacitor(*c, std::nullopt)});
+        else if (m == "PLCQ") parallel(a, b, {inductor(*l, q_of({"QL", "Q"})), capacitor(*c, q_of({"QC"}))});
+        else if (m == "PRLC") parallel(a, b, {resistor(*r), inductor(*l, std::nullopt), capacitor(*c, std::nullopt)});
+        else if (m == "RES") {
+            if (*r == 0) out_.text += "* a short: " + a + " " + b + "\n";
+            else parallel(a, b, {resistor(*r)});
+        } else if (m == "RLGC_Tx") {
+            const auto len = need("Len", 6), ll = need("L", 3), rr = need("R", 4), cc = need("C", 2), g = need("G", 0);
+            if (!len || !ll || !cc) return comment(e, "without a value: not in the netlist");
+            const std::string model = "LTRA" + std::to_string(++count_['O']);
+            out_.text += "O" + std::to_string(count_['O']) + " " + a + " 0 " + b + " 0 " + model + "\n";
+            out_.text += ".model " + model + " LTRA R=" + number_text(rr.value_or(0)) + " L=" + number_text(*ll) +
+                         " G=" + number_text(g.value_or(0)) + " C=" + number_text(*cc) + " LEN=" +
+                         number_text(*len) + "\n";
+        }
+    }
+
+    void write_analysis() {
+        std::sort(ports_.begin(), ports_.end(), [](const port& a, const port& b) { return a.number < b.number; });
+        for (const port& p : ports_) {
+            const std::string n = std::to_string(p.node), z = number_text(p.z);
+            if (p.number == ports_.front().number) {
+                if (p.z == 0) {
+                    out_.text += "V1 " + n + " 0 AC 1\n";
+                } else {
+                    const std::string source = std::to_string(internal_node());
+                    out_.text += "V1 " + source + " 0 AC 1\n";
+                    out_.text += "RPORT" + std::to_string(p.number) + " " + source + " " + n + " " + z + "\n";
+                }
+            } else {
+                out_.text += "RPORT" + std::to_string(p.number) + " " + n + " 0 " + z + "\n";
+            }
+        }
+        std::vector<double> f = s_.frequencies;
+        std::sort(f.begin(), f.end());
+        if (f.empty())
+            out_.text += "* no frequencies of its own: a sweep over 1 kHz to 1 GHz\n.ac dec 20 1000 1e9\n";
+        else if (f.size() == 2 && f.front() != f.back())
+            // ngspice 39 runs a linear sweep of two points as one point: the midpoint is added.
+            out_.text += ".ac lin 3 " + number_text(f.front()) + " " + number_text(f.back()) + "\n";
+        else
+            out_.text += ".ac lin " + std::to_string(f.size()) + " " + number_text(f.front()) + " " +
+                         number_text(f.back()) + "\n";
+        if (!ports_.empty()) {
+            out_.text += ".print ac";
+            for (const port& p : ports_) out_.text += " v(" + std::to_string(p.node) + ")";
+            out_.text += "\n";
+        }
+    }
+
+    struct port {
+        int number, node;
+        double z;
+    };
+
+    const recorded_schematic& s_;
+    const netlist_units& units_;
+    std::map<std::string, std::string> equations_;
+    node_sets nodes_;
+    std::set<int> ground_;
+    std::map<int, int> numbers_;
+    int next_node_ = 1;
+    std::map<char, int> count_;
+    std::vector<port> ports_;
+    document_netlist out_;
+};
+
+}  // namespace
+
+document_netlist write_document_netlist(const recorded_schematic& s, const netlist_units& units) {
+    return netlist_builder(s, units).build();
+}
+
+}  // namespace calvera::host

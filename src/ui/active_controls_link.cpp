@@ -1,0 +1,15 @@
+#include "ui/active_controls_link.h"
+
+#include "active/active_synthesis_controls.h"
+
+void install_active_controls(const calvera::ui::ControlSet& set)
+{
+    // The options the active synthesis reads when it runs.
+    install_active_synthesis_controls(active_synthesis_controls{
+        set.Afingain, set.Tcaps, set.TopCaps, set.FDNRhilo, set.LeapOpt, set.LeapMinOp, set.LeapAlt, set.Acompyes,
+        set.Acomp, set.HiLoStages, set.Anofirst, set.Anosecond, set.BTalt, set.NTeven, set.PosPart, set.ActType,
+        set.Again, set.Arcon, set.Sfingain, set.Lanalog, set.SHiLoStages, set.Snofirst, set.MinCap, set.SwDigital,
+        set.SwitchType, set.Sgain, set.Sccon});
+}
+
+void remove_active_controls() { install_active_synthesis_controls(active_synthesis_controls{}); }

@@ -1,0 +1,923 @@
+#include "ui/circuit_windows/lumped_window.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/options_file.h"
+#include "numeric/notice.h"
+#include "numeric/number_text.h"
+#include "paint/formula_painter.h"
+#include "paint/graphics_form.h"
+#include "paint/lumped_painter.h"
+#include "paint/rubber_band.h"
+#include "platform/controls_reading.h"
+#include "platform/handler_guard.h"
+#include "ui/graphs/graph_window_common.h"
+#include "ui/main_state.h"
+#include "ui/main_window.h"
+#include "ui/permanent_forms.h"
+#include "synth/passive_run.h"
+#include "ui/result_windows.h"
+
+namespace rules = lumped_window_rules;
+
+namespace {
+
+// Failure points of the window's handlers (plus WindowNumber x 100).
+constexpr int fail_paint = 3000;
+constexpr int fail_restore = 3001;
+constexpr int fail_mouse_down = 3006;
+constexpr int fail_mouse_move = 3007;
+constexpr int fail_resize = 3008;
+
+// The coupled-resonator views and the variant tables that hold their circuits.
+struct variant_view {
+    rules::view v;
+    circuit_variant variant;
+};
+constexpr variant_view variant_views[] = {
+    {rules::view_res, variant_res},       {rules::view_Lres, variant_Lres},     {rules::view_Mres, variant_Mres},
+    {rules::view_Eres, variant_Eres},     {rules::view_ELres, variant_ELres},   {rules::view_EMres, variant_EMres},
+    {rules::view_ESres, variant_ESres},   {rules::view_ESLres, variant_ESLres}, {rules::view_ESMres, variant_ESMres},
+};
+
+// The template button that sizes the grid: the main window's hidden "S. Wid".
+void template_button_size(int& w, int& h) {
+    w = 52;
+    h = 17;
+    if (Main != nullptr && Main->SchButWid != nullptr) {
+        w = Main->SchButWid->Width();
+        h = Main->SchButWid->Height();
+    }
+}
+
+int standard_height() { return row_height > 0 ? row_height : 18; }
+
+TLabel* make_label(TForm* form, TWinControl* parent, const char* name, const char* caption) {
+    auto* l = new TLabel(form);
+    l->SetName(name);
+    l->SetParent(parent != nullptr ? parent : form);
+    l->SetCaption(caption);
+    return l;
+}
+
+TRadioGroup* make_radio_group(TForm* form, TWinControl* parent, const char* name, const char* caption,
+                              const std::vector<std::string>& items, int left, int top, int width, int height) {
+    auto* g = new TRadioGroup(form);
+    g->SetName(name);
+    g->SetParent(parent != nullptr ? parent : form);
+    g->SetCaption(caption);
+    for (const std::string& item : items) g->Items()->Add(item);
+    g->SetItemIndex(0);
+    g->SetBounds(left, top, width, height);
+    return g;
+}
+
+TComboBox* make_combo(TForm* form, const char* name, const char* text, const char* hint, int width) {
+    auto* c = new TComboBox(form);
+    c->SetName(name);
+    c->SetParent(form);
+    c->SetText(text);
+    c->SetHint(hint);
+    c->SetWidth(width);
+    return c;
+}
+
+bool shown(const TControl* c) { return c != nullptr && c->Visible(); }
+
+// The netlist panel reaches 25 pixels above the window's bottom; its memo leaves one and a half
+// button heights under it for the four buttons, a quarter button height below the memo.
+void layout_net_box(TGroupBox* box, TMemo* memo, TButton* print, TButton* copy, TButton* save, TButton* close,
+                    int client_height) {
+    box->SetHeight(std::max(0, client_height - box->Top() - 25));
+    memo->SetHeight(std::max(0, box->Height() - memo->Top() - (3 * print->Height()) / 2));
+    const int top = memo->Top() + memo->Height() + print->Height() / 4;
+    for (TButton* b : {print, copy, save, close}) b->SetTop(top);
+}
+
+int right_of(const TControl* c) { return c->Left() + c->Width(); }
+int bottom_of(const TControl* c) { return c->Top() + c->Height(); }
+
+// The digits the edit's text asks for, as atol reads it (held within the int range).
+long digits_text_value(const TEdit* edit) { return options_int_value(edit->Text()); }
+
+// "S parm" shows when "Z in" shows, the design has a load resistance, and the circuit is a
+// matching network or the design has a source resistance.
+bool sparam_shows(const TButton* zin, const circuit& c) {
+    return shown(zin) && c.param.prl != 0 && (c.lzmode || c.param.prg != 0);
+}
+
+}  // namespace
+
+// ---- construction ----------------------------------------------------------------------------
+
+TCirDraw::TCirDraw(TComponent* owner) : TForm(owner), base_(std::make_unique<circuit>()) {
+    SetCaption("Lumped Filter");
+    SetBounds(60, 60, 900, 560);
+    SetColor(clWindow);
+    ViewInit = poly2_init{};
+    ViewInit.val = 0;
+    ViewInit.aux = 0;
+    ViewInit.param = param{};
+
+    Print = make_button(this, nullptr, "Print", "Print", "Print Schematic");
+    NetList = make_button(this, nullptr, "NetList", "NetList", "Display the SPICE Netlist");
+    Freeze = make_button(this, nullptr, "Freeze", "Freeze", "Freeze the Schematic into a New Window");
+    Frequency = make_button(this, nullptr, "Frequency", "Freq", "Frequency Response of this Schematic");
+    Sparam = make_button(this, nullptr, "Sparam", "S parm", "S Parameters of this Schematic");
+    Copy = make_button(this, nullptr, "Copy", "Copy", "Copy Schematic to Windows Clipboard");
+    MCarlo = make_button(this, nullptr, "MCarlo", "MCarlo", "Monte Carlo Analysis");
+    ResDef1 = make_button(this, nullptr, "ResDef1", "Restore", "Restore to Original Schematic");
+    Time = make_button(this, nullptr, "Time", "Time", "Time Response of this Schematic");
+    Impedance = make_button(this, nullptr, "Impedance", "Z in", "Input Impedance of this Schematic");
+    Annote = make_button(this, nullptr, "Annote", "Annote", "Annotate the Schematic");
+    Sensitive = make_button(this, nullptr, "Sensitive", "Sens.", "Sensitivity Analysis");
+    Ltune = make_button(this, nullptr, "Ltune", "L tune", "Retune to the Standard Part Values");
+    Sfil = make_button(this, nullptr, "Sfil", "F(S)", "Transfer Function of this Schematic");
+    Zout = make_button(this, nullptr, "Zout", "Z out", "Output Impedance of this Schematic");
+    Reflect = make_button(this, nullptr, "Reflect", "Ref in", "Input Reflection of this Schematic");
+    Roout = make_button(this, nullptr, "Roout", "Ref out", "Output Reflection of this Schematic");
+    Exit = make_button(this, nullptr, "Exit", "Exit", "Exit and Close");
+    Comp = make_button(this, nullptr, "Comp", "Comp", "");
+    Tavikdirect = make_button(this, nullptr, "Tavikdirect", "Tavik >", "Export to Tavik");
+    Recalc = make_button(this, nullptr, "Recalc", "Recalc", "");
+
+    ExportFil = make_combo(this, "ExportFil", "Export", "Export the Schematic", 100);
+    Tune = make_combo(this, "Tune", "", "Standard Part Tuning", 100);
+    Tune->SetVisible(false);
+    PartsSel = make_combo(this, "PartsSel", "Caps Select", "Standard Capacitor Values", 90);
+    IndSel = make_combo(this, "IndSel", "Inds Select", "Standard Inductor Values", 90);
+    AmpEqu = make_combo(this, "AmpEqu", "Amplitude Equalization", "Amplitude Equalization", 150);
+
+    Cross = make_check(this, "Cross", "X Coupled", "Cross Coupled View", 76);
+    Reso = make_check(this, "Reso", "Coupled Resonators", "Coupled Resonator View", 120);
+    Tubular = make_check(this, "Tubular", "Tubular", "Tubular Band Pass View", 60);
+    Balance = make_check(this, "Balance", "Balance", "Balanced Schematic", 62);
+    Balance2 = make_check(this, "Balance2", "Balance 1", "Second Balanced Schematic", 72);
+    Zoom = make_check(this, "Zoom", "Fit", "Fit the Schematic to the Window", 36);
+    Acomp = make_check(this, "Acomp", "Amp Equ Shunt", "Shunt Amplitude Equalization", 100);
+    Acomps = make_check(this, "Acomps", "Amp Equ Series", "Series Amplitude Equalization", 100);
+    Cross->SetVisible(false);
+    Reso->SetVisible(false);
+    Tubular->SetVisible(false);
+
+    CrossBox = make_radio_group(this, nullptr, "CrossBox", "Coupled View", {"View 1", "View 2", "View 3"}, 0, 0, 120, 90);
+    CrossBox->SetVisible(false);
+    ShMutual = make_check(this, "ShMutual", "Show", "Show the Mutual Inductances", 50);
+    ShMutual->SetVisible(false);
+    ShMutualtxt = make_label(this, nullptr, "ShMutualtxt", "Mutuals");
+    ShMutualtxt->SetVisible(false);
+
+    ResBox = new TGroupBox(this);
+    ResBox->SetName("ResBox");
+    ResBox->SetParent(this);
+    ResBox->SetCaption("Coupled Resonator Parameters");
+    ResBox->SetBounds(0, 0, 250, 150);
+    ResBox->SetVisible(false);
+    EndSwap = new TCheckBox(this);
+    EndSwap->SetName("EndSwap");
+    EndSwap->SetParent(ResBox);
+    EndSwap->SetCaption("Swap End LC");
+    EndSwap->SetBounds(8, 18, 100, 17);
+    EndCup = new TCheckBox(this);
+    EndCup->SetName("EndCup");
+    EndCup->SetParent(ResBox);
+    EndCup->SetCaption("End Coupled");
+    EndCup->SetBounds(8, 38, 100, 17);
+    ResCup = make_radio_group(this, ResBox, "ResCup", "Coupling", {"C", "L", "M"}, 8, 58, 60, 80);
+    TubeType = make_radio_group(this, ResBox, "TubeType", "TubeType",
+                                {"Inductor Lead", "Capacitor Lead", "Minimum Parts", "Shunt Outer L"}, 112, 14, 130, 100);
+    ResContxt = make_label(this, ResBox, "ResContxt", "Resonator Z");
+    ResContxt->SetBounds(112, 116, 70, 14);
+    ResCon = new TEdit(this);
+    ResCon->SetName("ResCon");
+    ResCon->SetParent(ResBox);
+    ResCon->SetBounds(112, 130, 80, 17);
+    IndRangetxt = make_label(this, ResBox, "IndRangetxt", "");
+    IndRangetxt->SetBounds(8, 130, 100, 14);
+
+    Dispr = new TRadioButton(this);
+    Dispr->SetName("Dispr");
+    Dispr->SetParent(this);
+    Dispr->SetCaption("Res");
+    Dispr->SetBounds(0, 0, 42, 17);
+    Dispq = new TRadioButton(this);
+    Dispq->SetName("Dispq");
+    Dispq->SetParent(this);
+    Dispq->SetCaption("Q");
+    Dispq->SetBounds(0, 0, 34, 17);
+    Dispq->SetChecked(true);
+
+    SigDig = new TEdit(this);
+    SigDig->SetName("SigDig");
+    SigDig->SetParent(this);
+    SigDig->SetHint("Significant Digits of the Values");
+    SigDig->SetBounds(0, 2, 28, 17);
+    SigDigtxt = make_label(this, nullptr, "SigDigtxt", "Digs");
+    SigDigtxt->SetTop(4);
+
+    auto make_box = [this](const char* name, const char* caption) {
+        auto* g = new TGroupBox(this);
+        g->SetName(name);
+        g->SetParent(this);
+        g->SetCaption(caption);
+        g->SetBounds(4, 80, 420, 300);
+        g->SetVisible(false);
+        return g;
+    };
+    AnnoteBox = make_box("AnnoteBox", "Annotation");
+    SensBox = make_box("SensBox", "Sensitivity");
+    const text_box_controls net = make_text_box(this, "SPICE Netlist");
+    NetBox = net.box;
+    NetBox->SetName("NetBox");
+    NetBox->SetCaption("SPICE Netlist");
+    DataNet = net.memo;
+    PrintNet = net.print;
+    CopyNet = net.copy;
+    SaveNet = net.save;
+    CloseNet = net.close;
+    NetBox->SetVisible(false);
+
+    ScrollBar = new TScrollBar(this);
+    ScrollBar->SetName("ScrollBar");
+    ScrollBar->SetParent(this);
+    ScrollBar->SetBounds(0, 500, 880, 16);
+
+    // Controls whose commands have not been built are shown disabled rather than doing nothing.
+    for (TControl* c : std::initializer_list<TControl*>{Frequency, Time, Impedance, Zout, Sparam, Reflect, Roout, Sfil,
+                                                        Ltune, Recalc, PartsSel, IndSel, AmpEqu, Print, NetList, Freeze,
+                                                        Copy, Annote, ExportFil, Tavikdirect, Tune})
+        c->SetEnabled(false);
+    Sensitive->SetVisible(false);
+    MCarlo->SetVisible(false);
+    Comp->SetVisible(false);
+    Recalc->SetVisible(false);
+    Exit->SetVisible(false);
+
+    for (TCheckBox* box : {Cross, Reso, Tubular, Balance, Balance2, EndSwap, EndCup, Acomp, Acomps})
+        box->OnClick = bind_event(this, &TCirDraw::ViewBoxClick);
+    for (TRadioGroup* g : {ResCup, TubeType, CrossBox}) g->OnClick = bind_event(this, &TCirDraw::ViewBoxClick);
+    Dispr->OnClick = bind_event(this, &TCirDraw::ViewBoxClick);
+    Dispq->OnClick = bind_event(this, &TCirDraw::ViewBoxClick);
+    Zoom->OnClick = bind_event(this, &TCirDraw::ZoomClick);
+    SigDig->OnChange = bind_event(this, &TCirDraw::SigDigChange);
+    ResDef1->OnClick = bind_event(this, &TCirDraw::ResDef1Click);
+    Exit->OnClick = bind_event(this, &TCirDraw::ExitClick);
+    ScrollBar->OnChange = bind_event(this, &TCirDraw::ScrollBarChange);
+    OnCreate = bind_event(this, &TCirDraw::FormCreate);
+    OnShow = bind_event(this, &TCirDraw::FormShow);
+    OnPaint = bind_event(this, &TCirDraw::FormPaint);
+    OnResize = bind_event(this, &TCirDraw::FormResize);
+    OnClose = bind_event(this, &TCirDraw::FormClose);
+    OnActivate = bind_event(this, &TCirDraw::FormActivate);
+    OnMouseDown = bind_event(this, &TCirDraw::FormMouseDown);
+    OnMouseMove = bind_event(this, &TCirDraw::FormMouseMove);
+    OnMouseUp = bind_event(this, &TCirDraw::FormMouseUp);
+}
+
+TCirDraw::~TCirDraw() = default;
+
+// ---- the records -----------------------------------------------------------------------------
+
+void TCirDraw::build_view(view v) {
+    if (records_[v]) return;
+    records_[v] = std::make_unique<std::array<circuit, role_count>>();
+    std::vector<const all_view_write*> writes;
+    for (const auto& entry : all_view_writes_)
+        if (entry.second.sequence >= view_writes_from_[v]) writes.push_back(&entry.second);
+    std::sort(writes.begin(), writes.end(),
+              [](const all_view_write* a, const all_view_write* b) { return a->sequence < b->sequence; });
+    for (const all_view_write* w : writes)
+        for (int r = 0; r < role_count; ++r) w->write((*records_[v])[r], v, r);
+}
+
+circuit& TCirDraw::record(view v, int role) {
+    build_view(v);
+    return (*records_[v])[std::clamp(role, 0, role_count - 1)];
+}
+
+void TCirDraw::write_all_view_records(const std::string& key, std::function<void(circuit&, view, int)> write) {
+    const long sequence = ++write_sequence_;
+    for (int v = 0; v < view_count; ++v) {
+        if (!records_[v]) continue;
+        for (int r = 0; r < role_count; ++r) write((*records_[v])[r], static_cast<view>(v), r);
+    }
+    all_view_writes_[key] = all_view_write{sequence, std::move(write)};
+}
+
+void TCirDraw::copy_view_records(view v, const std::array<const circuit*, role_count>& source) {
+    const bool any = std::any_of(source.begin(), source.end(), [](const circuit* c) { return c != nullptr; });
+    if (!any) {
+        // Six cleared records that carry none of the earlier settings: build them late.
+        records_[v].reset();
+        view_writes_from_[v] = write_sequence_ + 1;
+        return;
+    }
+    build_view(v);
+    for (int r = 0; r < role_count; ++r) {
+        if (source[r] != nullptr)
+            (*records_[v])[r] = *source[r];
+        else
+            (*records_[v])[r] = circuit{};
+    }
+}
+
+// ---- the view selection ----------------------------------------------------------------------
+
+rules::view_choice TCirDraw::CurrentView() const {
+    rules::view_controls c;
+    c.cross = is_checked_and_visible(Cross);
+    c.resonators = is_checked_and_visible(Reso);
+    c.end_swap = is_checked_and_visible(EndSwap);
+    c.end_coupled = is_checked_and_visible(EndCup);
+    c.coupling = ResCup->ItemIndex();
+    c.tubular = is_checked_and_visible(Tubular);
+    c.tube_item = TubeType->ItemIndex();
+    c.cross_tube = records_[rules::view_plain] && (*records_[rules::view_plain])[0].lcrosstub != 0;
+    c.balance = is_checked_and_visible(Balance);
+    c.balance1 = is_checked_and_visible(Balance2);
+    return rules::choose_view(c);
+}
+
+circuit& TCirDraw::WorkingViewRecord() {
+    const rules::view_choice choice = CurrentView();
+    return record(choice.v, 2 * choice.f);
+}
+
+circuit& TCirDraw::OriginalViewRecord() {
+    const rules::view_choice choice = CurrentView();
+    return record(choice.v, 2 * choice.f + 1);
+}
+
+void TCirDraw::SelectCircuitView() {
+    Working = &WorkingViewRecord();
+    Original = &OriginalViewRecord();
+    Working->number_parts();
+    Original->number_parts();
+}
+
+void TCirDraw::clear_selection_flags() { end_selection(Selection); }
+
+// ---- set-up, show and close ------------------------------------------------------------------
+
+void TCirDraw::FormCreate(TObject*) {
+    if (creating_result_window || range_regraph) return;
+    // The numbers come from the commands and the design-file reader; they index nine-entry
+    // tables.
+    if (!lumped_window_slot_ok(new_window_number) || !lumped_window_slot_ok(source_circuit_slot)) {
+        show_notice("Lumped Window Not Set Up",
+                    "Window " + std::to_string(new_window_number) + " or circuit slot " +
+                        std::to_string(source_circuit_slot) + " is outside 0 to 8");
+        return;
+    }
+    set_up();
+}
+
+void TCirDraw::set_up() {
+    byte_guard creating(Creating, std::uint8_t{1});
+    VanterPainting = 0;
+    Printing = 0;
+    byte_guard busy(drawbusy, std::uint8_t{1});
+
+    WindowNumber = new_window_number;
+    const int n = WindowNumber;
+    const int slot = source_circuit_slot;
+    Working = nullptr;
+    Original = nullptr;
+    ViewInit = cir_tf_init[n];
+    // A free-standing window stays above a maximised main window; an embedded one is its child.
+    if (Main != nullptr && Main->WindowState() == wsMaximized && !embedded_windows) SetFormStyle(fsStayOnTop);
+    SelectCircuitView();
+    PagePlacement = {-10000, -10000, -10000, -10000};
+    Exported = 0;
+    Sensitive->SetVisible(false);
+    MCarlo->SetVisible(false);
+
+    const bool entry_suppressed = controls_updating != 0;
+    if (!entry_suppressed && n >= 1 && n <= 8) {
+        base_record() = cir_bas[slot];
+        copy_view_records(rules::view_plain, {&cir[slot], &cir_def[slot], &cirb[slot], &cir_defb[slot], &cir2b[slot],
+                                              &cir_def2b[slot]});
+        base_record().number_parts();
+        for (int r = 0; r < role_count; ++r) record(rules::view_plain, r).number_parts();
+        // The coupled-resonator views from the variant tables of the slot. A view whose six
+        // source records hold no circuit (no elements, not valid) is left unbuilt until it is
+        // used, and then starts cleared.
+        static const circuit cleared;
+        for (const variant_view& vv : variant_views) {
+            std::array<const circuit*, role_count> source{};
+            bool any = false;
+            for (int r = 0; r < role_count; ++r) {
+                const circuit& c = design_objects().variant_tables[vv.variant][r][slot];
+                if (c.nele > 0 || c.val) {
+                    source[r] = &c;
+                    any = true;
+                }
+            }
+            if (any) {
+                for (int r = 0; r < role_count; ++r)
+                    if (source[r] == nullptr) source[r] = &cleared;
+            }
+            copy_view_records(vv.v, source);
+        }
+    }
+
+    std::optional<byte_guard<std::uint8_t>> updating;
+    updating.emplace(controls_updating, std::uint8_t{1});
+    circuit& plain = record(rules::view_plain, 0);
+    balance_refresh_hold = 1;
+    const cir_init& options = lcirinit[n];
+    if (!entry_suppressed) {
+        Balance->SetChecked(options.balcheck != 0);
+        Balance2->SetChecked(options.bal2check != 0);
+    }
+    SelectCircuitView();
+    {
+        byte_guard running(layout_updating, std::uint8_t{0});
+        if (!entry_suppressed) {
+            const int tube_width = TubeType->Left() + TubeType->Width() + 2;
+            if (Reso->Visible()) {
+                ResCup->SetItemIndex(std::clamp(options.rescupitem, 0, 2));
+                balance_refresh_hold = 0;
+                ResCupClick(nullptr);
+                ResBox->SetWidth(tube_width);
+            }
+            if (Tubular->Visible()) {
+                if (n != 0) TubeType->SetItemIndex(std::clamp(options.tubeitem, 0, TubeType->Items()->Count() - 1));
+                balance_refresh_hold = 0;
+                TubeTypeClick(nullptr);
+                ResBox->SetWidth(tube_width);
+            }
+            if (Cross->Visible()) {
+                if (n != 0) CrossBox->SetItemIndex(std::clamp(options.crossview - 1, 0, 2));
+                balance_refresh_hold = 0;
+                CrossBoxClick(nullptr);
+            }
+            const int narrow = TubeType->Left() + TubeType->Width() * 11 / 24;
+            if (plain.lcapgnd && plain.CapGnd > 0) {
+                ResContxt->SetCaption("Capacitance");
+                ResCon->SetText(format_value(plain.CapGnd, 4, true, "F"));
+                ResBox->SetWidth(narrow);
+            } else if (plain.lzig && plain.lequalind && plain.param.norder % 2 != 0) {
+                const circuit& def = record(rules::view_plain, 1);
+                const long double l = def.typ[2] == circuit::compound ? def.tl[2] : def.tl[3];
+                ResContxt->SetCaption("Inductor");
+                ResCon->SetText(format_value(l, 4, true, "H"));
+                ResBox->SetWidth(narrow);
+                if (def.cLmin > def.cLmax)
+                    IndRangetxt->SetCaption("Range: None");
+                else
+                    IndRangetxt->SetCaption("Range: " + format_value(def.cLmin, 4, true, "H") + " to " +
+                                            format_value(def.cLmax, 4, true, "H"));
+            }
+        }
+    }
+    balance_refresh_hold = 0;
+
+    Frequency->SetVisible(!plain.lzmode);
+    Time->SetVisible(!plain.lzmode);
+    Impedance->SetVisible(true);
+    Zout->SetVisible(true);
+    Sparam->SetVisible(sparam_shows(Impedance, *Working));
+
+    if (Visible()) {
+        OKannoteClick(nullptr);
+    } else {
+        write_all_view_records("annotation", [](circuit& c, view, int) {
+            c.Annote1[0] = '\0';
+            c.Annote2[0] = '\0';
+        });
+    }
+    Zoom->SetChecked(options.zoom != 0);
+    SigDig->SetText(std::to_string(options.sigdig));
+    plain.param.sigdig = options.sigdig;
+    Frozen = 0;
+    SelectCircuitView();
+    updating.reset();
+
+    Comp->SetVisible(false);
+    ExportFil->Items()->Clear();
+    for (const char* item : {"Export", "----------", "Tavik Setup", "Tavik Direct", "Import Tuned", "----------",
+                             "Touchstone Z", "Touchstone Y", "Touchstone S"})
+        ExportFil->Items()->Add(item);
+    Exported = 0;
+    const bool no_panel = !AnnoteBox->Visible() && !NetBox->Visible() && !SensBox->Visible();
+    ExportFil->SetVisible(no_panel);
+    Tavikdirect->SetVisible(Main != nullptr && Main->host_link_mode && no_panel);
+
+    LastWindowState = wsNormal;
+    Creating = 0;
+    FormResize(nullptr);
+}
+
+void TCirDraw::FormShow(TObject*) {
+    if (Creating) return;
+    const int h = standard_height() - 1;
+    SigDig->SetHeight(h);
+    ResCon->SetHeight(h);
+    clear_selection_flags();
+    if (Zoom->CanFocus()) Zoom->SetFocus();
+    ScrollBar->SetPosition(0);
+    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight());
+    PartsSel->SetVisible(true);
+    IndSel->SetVisible(true);
+    ApplyHints(hints_enabled != 0);
+    if (SigDig->Text() == "0") SigDig->SetText("4");
+    SelectCircuitView();
+    if (ResBox->Visible()) {
+        if (is_checked_and_visible(Tubular))
+            ResBox->SetCaption("Tubular Parameters");
+        else if (is_checked_and_visible(Reso))
+            ResBox->SetCaption("Coupled Resonator Parameters");
+        else if (record(rules::view_plain, 0).lzig)
+            ResBox->SetCaption("Set ZigZag Inductor Value");
+    }
+    if (NetBox->Visible()) {
+        refill_netlists = 1;
+        NetListClick(nullptr);
+    }
+}
+
+void TCirDraw::FormClose(TObject*, TCloseAction&) {
+    if (TOrvexpage* page = OrvexPage.get()) {
+        try {
+            const TRef<TOrvexpage> alive(page);
+            if (page->Visible()) page->Close();
+            if (alive && !is_permanent_form(alive.get())) delete alive.get();
+        } catch (...) {
+            // The page goes in every case; the window closes all the same.
+        }
+        OrvexPage = TRef<TOrvexpage>();
+    }
+    close_child_window(this);
+    lhavecir = 0;
+}
+
+// ---- paint and layout ------------------------------------------------------------------------
+
+void TCirDraw::FormPaint(TObject*) {
+    if (drawbusy || layout_updating || painting_suspended || Creating) return;
+    byte_guard busy(drawbusy, std::uint8_t{1});
+    guarded_handler(WindowNumber * 100 + fail_paint, [&] { paint_window(); });
+}
+
+void TCirDraw::paint_window() {
+    SelectCircuitView();
+    circuit& working = *Working;
+    circuit& original = *Original;
+    const param& d = working.param;
+
+    const bool no_panel = !AnnoteBox->Visible() && !NetBox->Visible() && !SensBox->Visible();
+    ExportFil->SetVisible(no_panel);
+    Sfil->SetVisible(rules::fs_available(working, fs_cache));
+    Exit->SetVisible(false);
+    Zout->SetVisible(Impedance->Visible());
+    Sparam->SetVisible(sparam_shows(Impedance, working));
+
+    int w = 0, h = 0;
+    template_button_size(w, h);
+    TButton* const grid[3][5] = {{Print, NetList, Freeze, Frequency, Sparam},
+                                 {Copy, MCarlo, ResDef1, Time, Impedance},
+                                 {Annote, Sensitive, Ltune, Sfil, Zout}};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 5; ++col) {
+            const rules::grid_point p = rules::button_grid_point(col, row, w, h);
+            grid[row][col]->SetBounds(p.x, p.y, w, h);
+            grid[row][col]->Font()->SetSize(7);
+        }
+    for (TButton* b : {Copy, MCarlo, ResDef1, Time, Impedance, Annote, Sensitive, Ltune, Sfil, Zout}) b->BringToFront();
+    int order = 0;
+    for (int col = 0; col < 5; ++col)
+        for (int row = 0; row < 3; ++row) grid[row][col]->SetTabOrder(order++);
+
+    for (auto [button, resistance] : {std::pair<TButton*, double>{Reflect, d.prl}, {Roout, d.prg}}) {
+        if (resistance == 0 && !Sparam->Visible()) {
+            button->SetBounds(Sparam->Left(), Sparam->Top(), w, h);
+            button->SetTabOrder(Sparam->TabOrder());
+            button->Font()->SetSize(7);
+            button->SetVisible(true);
+        } else {
+            button->SetVisible(false);
+        }
+    }
+
+    ExportFil->SetBounds(Print->Left(), bottom_of(Annote) + 2, 2 * w + 2, standard_height());
+    Tavikdirect->SetBounds(Print->Left(), bottom_of(ExportFil) + 2, w, Print->Height() + 1);
+    Tavikdirect->Font()->SetSize(7);
+    Tavikdirect->SetTabOrder(ExportFil->TabOrder() + 1);
+    Tavikdirect->SetVisible(Main != nullptr && Main->host_link_mode && no_panel);
+    Tune->SetLeft(Ltune->Left());
+    const TColor fore = static_cast<TColor>(design_objects().active_palette.forecolor);
+    NetBox->SetColor(fore);
+    AnnoteBox->SetColor(fore);
+
+    const rules::tune_marks marks = rules::find_tune_marks(working);
+    Ltune->SetCaption(rules::tune_caption(marks));
+    Ltune->SetVisible(marks.capacitor || marks.inductor);
+
+    ResDef1->SetVisible(working.altcir != 0);
+    Dispr->SetVisible(working.lares != 0);
+    Dispq->SetVisible(working.lares != 0);
+    Acomp->SetVisible(working.lares && d.npass == 0 && working.rg != 0 && d.itype != 9);
+    Acomps->SetVisible(Acomp->Visible());
+    AmpEqu->SetVisible(Acomp->Visible());
+    for (circuit* c : {&working, &original}) {
+        c->ampcomp.lacomp = is_checked_and_visible(Acomp) && working.lares;
+        c->ampcomp.lacomps = is_checked_and_visible(Acomps) && working.lares;
+    }
+
+    PartsSel->SetLeft(right_of(Zoom) - PartsSel->Width());
+    IndSel->SetLeft(PartsSel->Left());
+    Acomp->SetLeft(AmpEqu->Left() + 5);
+    Acomps->SetLeft(Acomp->Left());
+    int q_top = std::max(PartsSel->Top(), IndSel->Top()) + PartsSel->Height();
+    if (ResBox->Visible())
+        q_top = bottom_of(ResBox);
+    else if (CrossBox->Visible())
+        q_top = bottom_of(CrossBox);
+    Dispq->SetTop(q_top);
+    Dispr->SetTop(q_top);
+
+    if (rules::has_second_balanced_form(working, original)) {
+        Balance2->SetVisible(Balance->Visible());
+        Balance->SetCaption("Balance 2");
+    } else {
+        Balance2->SetVisible(false);
+        Balance->SetCaption("Balance");
+    }
+    place_check_row();
+    if (Reso->Visible()) {
+        const int limit = Balance2->Visible() ? Balance2->Left() : Balance->Left();
+        const int text = Main != nullptr ? Main->Canvas()->TextWidth("Coupled Resonators") : 100;
+        const int wide = text + Reso->Height() + 4;
+        const TControl* edge = ResDef1->Visible() ? static_cast<TControl*>(ResDef1) : Exit;
+        const bool both = Balance->Visible() && Balance2->Visible();
+        Reso->SetCaption(rules::short_resonator_caption(right_of(edge), limit, wide, both) ? "Resonators"
+                                                                                            : "Coupled Resonators");
+        const int caption = Main != nullptr ? Main->Canvas()->TextWidth(Reso->Caption()) : 100;
+        Reso->SetWidth(caption + Reso->Height() + 4);
+        place_check_row();
+    }
+
+    SelectCircuitView();
+    ResCon->SetHeight(standard_height() - 1);
+    for (circuit* c : {Working, Original}) {
+        c->param.Stype = 2;
+        c->dispres = Dispr->Checked() ? 1 : 0;
+    }
+    Working->param.sigdig = rules::clamp_digits(digits_text_value(SigDig));
+    Working->param.zoom = Zoom->Checked() ? 1 : 0;
+    ResBox->SetColor(clWindow);
+    CrossBox->SetColor(ResBox->Color());
+    Canvas()->Brush()->SetColor(clWindow);
+    Canvas()->Pen()->SetColor(clWindowText);
+    Canvas()->Font()->SetColor(clWindowText);
+    ApplyHints(hints_enabled != 0);
+
+    if (VanterPainting) return;
+    // The painter keeps the title and the summary below the window's button strip.
+    formula_env().strip_height = standard_height();
+    {
+        // The painter tests the same guard byte: it is given back for the drawing.
+        byte_guard free(drawbusy, std::uint8_t{0});
+        draw_lumped_circuit(*Working, *Original, this, ScrollBar, false, false, nullptr);
+    }
+    Original->fsiz = Working->fsiz;
+    base_record().fsiz = Working->fsiz;
+}
+
+// The check-box row: "Balance" left of the digits, "Balance 1" left of it, then the
+// resonator, tubular and cross boxes left of those.
+void TCirDraw::place_check_row() {
+    Balance->SetLeft(SigDig->Left() - Balance->Width() - 2);
+    if (Balance2->Visible()) Balance2->SetLeft(Balance->Left() - Balance2->Width() - 2);
+    const int limit = Balance2->Visible() ? Balance2->Left() : Balance->Left();
+    int r = limit - Reso->Width();
+    int t = r;
+    if (AmpEqu->Visible()) {
+        for (TControl* c : std::initializer_list<TControl*>{Reso, Balance, Balance2}) c->SetTop(-3);
+        t = AmpEqu->Left() - Tubular->Width() - 2;
+        r = std::min(r, t);
+    } else {
+        for (TControl* c : std::initializer_list<TControl*>{Reso, Balance, Balance2}) c->SetTop(0);
+        t = Balance2->Visible() ? Balance2->Left() : r;
+    }
+    Reso->SetLeft(r);
+    Tubular->SetLeft(t);
+    Cross->SetLeft(Reso->Visible() ? Reso->Left() - Cross->Width() : Reso->Left());
+    Cross->SetTop(Reso->Top());
+}
+
+void TCirDraw::FormResize(TObject*) {
+    if (controls_updating || Creating) return;
+    guarded_handler(WindowNumber * 100 + fail_resize, [&] { resize_window(); });
+    Repaint();
+}
+
+void TCirDraw::resize_window() {
+    clear_selection_flags();
+    const int cw = ClientWidth();
+    SigDigtxt->SetCaption("Digs");
+    SigDig->SetLeft(std::max(right_of(ResDef1) + 3, cw - (Zoom->Width() + SigDigtxt->Width() + SigDig->Width() + 8)));
+    SigDigtxt->SetLeft(right_of(SigDig) + 2);
+    Zoom->SetLeft(right_of(SigDigtxt) + 6);
+    ScrollBar->SetPosition(0);
+    const int h = standard_height();
+    ResBox->SetLeft(cw - ResBox->Width() - 5);
+    ResBox->SetTop(2 * h + 25);
+    CrossBox->SetLeft(cw - CrossBox->Width() - 5);
+    CrossBox->SetTop(ResBox->Top());
+    ShMutual->SetTop(CrossBox->Top() + 13);
+    ShMutual->SetLeft(CrossBox->Left() + 64);
+    ShMutualtxt->SetTop(ShMutual->Top() + 13);
+    ShMutualtxt->SetLeft(ShMutual->Left());
+    Dispr->SetLeft(cw - Dispr->Width() - 3);
+    Dispq->SetLeft(Dispr->Left() - Dispq->Width());
+    PartsSel->SetTop(h + 2);
+    IndSel->SetTop(2 * h + 2);
+    PartsSel->SetLeft(right_of(Zoom) - PartsSel->Width());
+    IndSel->SetLeft(PartsSel->Left());
+    AmpEqu->SetLeft(PartsSel->Left() - AmpEqu->Width() - 2);
+    AmpEqu->SetTop(PartsSel->Top());
+    Acomp->SetLeft(AmpEqu->Left() + 5);
+    Acomps->SetLeft(Acomp->Left());
+    Acomp->SetTop(bottom_of(AmpEqu) + 2);
+    Acomps->SetTop(bottom_of(Acomp));
+    AmpEqu->SetVisible(Acomp->Visible());
+    place_check_row();
+    const int q_top =
+        ResBox->Visible() ? bottom_of(ResBox) : std::max(PartsSel->Top(), IndSel->Top()) + PartsSel->Height();
+    Dispq->SetTop(q_top);
+    Dispr->SetTop(q_top);
+    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight());
+    ScrollBar->SetBounds(0, ClientHeight() - ScrollBar->Height(), cw, ScrollBar->Height());
+    follow_child_window_state(this, LastWindowState);
+}
+
+void TCirDraw::FormActivate(TObject*) {
+    clear_selection_flags();
+    const int h = standard_height() - 1;
+    SigDig->SetHeight(h);
+    ResCon->SetHeight(h);
+    if (!Frozen) return;
+    for (TFreqGraf* g : {FreqGraph.get(), RefInGraph.get(), ZinGraph.get()})
+        if (g != nullptr) {
+            g->current().val = 0;
+            g->base().val = 0;
+        }
+    if (TTimeGraf* t = TimeGraph.get()) {
+        t->current().val = 0;
+        t->base().val = 0;
+    }
+}
+
+// ---- Fit, digits, Restore, the view boxes ----------------------------------------------------
+
+void TCirDraw::ZoomClick(TObject*) {
+    const std::uint8_t f = is_checked_and_visible(Zoom) ? 1 : 0;
+    lcirinit[WindowNumber].zoom = f;
+    write_all_view_records("zoom", [f](circuit& c, view, int) {
+        c.param.zoom = f;
+        c.zoom = f;
+    });
+    SelectCircuitView();
+    clear_selection_flags();
+    ScrollBar->SetPosition(0);
+    Repaint();
+}
+
+void TCirDraw::SigDigChange(TObject*) {
+    const long asked = digits_text_value(SigDig);
+    if (asked > 20) SigDig->SetText("20");
+    const int digits = rules::clamp_digits(asked);
+    lcirinit[WindowNumber].sigdig = digits;
+    write_all_view_records("digits", [digits](circuit& c, view, int) {
+        c.param.sigdig = digits;
+        c.sigdig = digits;
+    });
+    SelectCircuitView();
+    if (filling_result_windows) return;
+    clear_selection_flags();
+    if (NetBox->Visible()) {
+        refill_netlists = 1;
+        NetListClick(nullptr);
+    }
+    if (!Working->changefreq[51]) Repaint();
+}
+
+void TCirDraw::ResDef1Click(TObject*) {
+    if (layout_updating) return;
+    guarded_handler(WindowNumber * 100 + fail_restore, [&] {
+        if (Working == nullptr || Original == nullptr) SelectCircuitView();
+        ResDef1->SetVisible(false);
+        *Working = *Original;
+        Working->defdat = 0;
+        {
+            byte_guard updating(controls_updating, std::uint8_t{1});
+            PartsSel->SetItemIndex(0);
+            PartsSelChange(nullptr);
+            IndSel->SetItemIndex(0);
+            IndSelChange(nullptr);
+        }
+        RefreshViews(0);
+        Repaint();
+    });
+}
+
+void TCirDraw::ExitClick(TObject*) { Close(); }
+
+// A view box, a coupling or tube choice or the Res/Q choice changed: the paint chooses the
+// records again. The "Balance" boxes are remembered for the window's number.
+void TCirDraw::ViewBoxClick(TObject* sender) {
+    if (controls_updating) return;
+    if (sender == Balance) lcirinit[WindowNumber].balcheck = Balance->Checked() ? 1 : 0;
+    if (sender == Balance2) lcirinit[WindowNumber].bal2check = Balance2->Checked() ? 1 : 0;
+    clear_selection_flags();
+    ScrollBar->SetPosition(0);
+    Repaint();
+}
+
+void TCirDraw::ScrollBarChange(TObject*) {
+    clear_selection_flags();
+    Repaint();
+}
+
+// ---- the rubber band -------------------------------------------------------------------------
+
+void TCirDraw::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y) {
+    if (Printing) return;
+    guarded_handler(WindowNumber * 100 + fail_mouse_down, [&] {
+        SetCursor(crDefault);
+        if (button != mbLeft) return;
+        press_selection(Selection, x, y);
+        Repaint();
+        Selection.box_drawn = 0;
+    });
+}
+
+void TCirDraw::FormMouseMove(TObject*, TShiftState, int x, int y) {
+    if (Printing) return;
+    guarded_handler(WindowNumber * 100 + fail_mouse_move, [&] { drag_selection(Selection, *this, TPoint{x, y}); });
+}
+
+void TCirDraw::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    if (Printing || !Active()) return;
+    Selection.dragging = 0;
+}
+
+// ---- the window's command points -------------------------------------------------------------
+
+void TCirDraw::OKannoteClick(TObject*) {}
+void TCirDraw::NetListClick(TObject*) { refill_netlists = 0; }
+void TCirDraw::ApplyHints(bool on) {
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* c = dynamic_cast<TControl*>(Components(i))) c->SetShowHint(on);
+}
+void TCirDraw::ResCupClick(TObject*) {}
+void TCirDraw::TubeTypeClick(TObject*) {}
+void TCirDraw::CrossBoxClick(TObject*) {}
+void TCirDraw::PartsSelChange(TObject*) {}
+void TCirDraw::IndSelChange(TObject*) {}
+void TCirDraw::FrequencyClick(TObject*) {}
+void TCirDraw::TimeClick(TObject*) {}
+void TCirDraw::RefreshViews(int) {}
+
+// ---- opening a window ------------------------------------------------------------------------
+
+TCirDraw* open_lumped_window(int window_number, int source_slot) {
+    if (window_number < 1 || window_number > 8 || !lumped_window_slot_ok(source_slot)) {
+        show_notice("Lumped Window Not Opened", "Window " + std::to_string(window_number) + " or circuit slot " +
+                                                     std::to_string(source_slot) + " is outside 1 to 8");
+        return nullptr;
+    }
+    if (Main == nullptr) return nullptr;
+    TRef<TCirDraw>& slot = Main->CirDrawWindows[static_cast<std::size_t>(window_number)];
+    const bool newly = !slot;
+    if (newly) {
+        byte_guard building(creating_result_window, std::uint8_t{1});
+        slot = CreateForm<TCirDraw>(Main);
+    }
+    TCirDraw* w = slot.get();
+    new_window_number = window_number;
+    source_circuit_slot = source_slot;
+    // "Balance" offers the balanced form only when the run built one for the variant.
+    w->Balance->SetVisible(cirb[source_slot].nele > 0);
+    w->FormCreate(w);
+    const bool matching = cir[source_slot].lzmode != 0;
+    w->SetCaption((matching ? "Lumped Matching Network " : "Lumped Filter ") + std::to_string(window_number));
+    if (newly || !w->Visible()) Main->PositionChildWindow(w, true);
+    show_result_window(w, false);
+    return w;
+}
+
+void show_lumped_results(const passive_run& run) {
+    if (run.distributed || Main == nullptr) return;
+    byte_guard<bool> filling(filling_result_windows, true);
+    const int found = std::min(run.found_count(), 8);
+    for (int k = found; k >= 1; --k) open_lumped_window(k, run.found_variants[static_cast<std::size_t>(found - k + 1)]);
+    for (int k = found + 1; k <= 8; ++k) release_window(Main->CirDrawWindows[static_cast<std::size_t>(k)]);
+}

@@ -1,0 +1,228 @@
+// The document host: each piece of work leaves the project file and a netlist per schematic;
+// the project is read at the first connection and again when the file changed on disk; a file
+// that does not read connects no host and stays as it was; failures and findings are told.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
+#include "element_test_support.h"
+#include "host/canonical_text.h"
+#include "host/document_host.h"
+#include "host/document_text.h"
+#include "host/element_frame.h"
+#include "numeric/notice.h"
+
+namespace calvera::host {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::make_request;
+using testing::unrounded_design;
+
+// A private folder of this test, removed with what the test put in it.
+class scratch_folder {
+public:
+    scratch_folder() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/calvera-document-host-XXXXXX";
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~scratch_folder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string read_all(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_all(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// One piece of work: a schematic with port 1, a shunt capacitor of the given value text or
+// number and port 2, all handles released at the end.
+void export_filter(document_host& h, const std::string& name, const std::string& value_text = {}) {
+    const param design = unrounded_design();
+    host_export.begin_export();
+    const ref<application> app = h.connect();
+    ASSERT_TRUE(app);
+    const ref<project> p = app->open_project();
+    const ref<schematic> s = p->schematics()->add(name);
+    const ref<elements> e = s->elements();
+    const ref<wires> w = s->wires();
+    add_orvex_element(*e, *w, make_request(7, 0, 0, 1, {{2, 50}}, design));
+    add_orvex_element(*e, *w, make_request(2, 0, 0, 0, {{2, 1e-9}}, design));
+    add_orvex_element(*e, *w, make_request(8, 0, 1000, 1, {}, design));
+    add_orvex_element(*e, *w, make_request(7, 0, 0, 1, {{2, 50}}, design));
+    if (!value_text.empty())
+        if (const ref<element> c = e->item(2))
+            if (const ref<parameters> ps = c->parameters())
+                if (const ref<parameter> v = ps->item(std::string("C"))) v->set_value_text(value_text);
+}
+
+class DocumentHost : public testing::element_test {
+protected:
+    scratch_folder scratch;
+    RecordingNoticeSink notices;
+    fs::path folder() const { return fs::path(scratch.path()) / "Pellarin" / "Host"; }
+};
+
+TEST(DocumentHostNames, SafeFileNames) {
+    const struct {
+        std::string name, file;
+    } cases[] = {
+        {"Pellarin Filter", "Pellarin Filter"},
+        {"../../etc/passwd", ".._.._etc_passwd"},
+        {"a\\b", "a_b"},
+        {std::string("tab\tnew\nline\x7f", 13), "tab_new_line_"},
+        {"..", "_"},
+        {".", "_"},
+        {"", "_"},
+        {std::string(199, 'x') + "\xC3\xA9", std::string(199, 'x')},
+    };
+    for (const auto& c : cases) EXPECT_EQ(safe_file_name(c.name), c.file) << c.name;
+}
+
+TEST_F(DocumentHost, WorkLeavesTheProjectAndANetlist) {
+    document_host h(folder().string());
+    export_filter(h, "Pellarin Filter");
+    const std::string text = read_all(folder() / project_file_name);
+    const project_read r = read_project_text(text);
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_EQ(r.project.document, h.host().document());
+    const std::string cir = read_all(folder() / "Pellarin Filter.cir");
+    EXPECT_NE(cir.find("C1 1 0 1e-09\n"), std::string::npos) << cir;
+    EXPECT_NE(cir.find("V1 "), std::string::npos) << cir;
+    EXPECT_TRUE(notices.notices.empty());
+}
+
+TEST_F(DocumentHost, ProjectIsReadAtTheFirstConnectionAndWhenChanged) {
+    {
+        document_host first(folder().string());
+        export_filter(first, "F");
+    }
+    document_host h(folder().string());
+    {
+        const ref<application> app = h.connect();
+        ASSERT_TRUE(app);
+    }
+    ASSERT_EQ(h.host().document().schematics.size(), 1u);
+    EXPECT_EQ(h.host().document().schematics[0].elements.at(1).name, "CAP.CA1");
+    // New elements of that schematic are numbered on from the ones read.
+    {
+        const ref<application> app = h.connect();
+        const ref<schematic> f = app->open_project()->schematics()->item(std::string("F"));
+        ASSERT_TRUE(f);
+        f->elements()->add("CAP", 5000, 0, 0, 0, 0);
+    }
+    EXPECT_EQ(h.host().document().schematics.at(0).elements.back().name, "CAP.CA2");
+
+    // The user edits the tuned value in the file; the next piece of work sees it.
+    std::string text = read_all(folder() / project_file_name);
+    const std::string old_value = "parameter \"C\" value 1e-09";
+    const std::size_t at = text.find(old_value);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, old_value.size(), "parameter \"C\" value 2.2e-09");
+    write_all(folder() / project_file_name, text);
+    {
+        const ref<application> app = h.connect();
+        ASSERT_TRUE(app);
+    }
+    EXPECT_EQ(h.host().document().schematics.at(0).elements.at(1).writes.at(0).value, "2.2e-09");
+}
+
+TEST_F(DocumentHost, FileThatDoesNotReadConnectsNoHostAndStays) {
+    fs::create_directories(folder());
+    const std::string bad = std::string(document_format_line) + "\nschematic \"F\"\n  wire 0 0 1099511627776 0\n";
+    write_all(folder() / project_file_name, bad);
+    document_host h(folder().string());
+    EXPECT_FALSE(h.connect());
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].title, "ERROR!");
+    EXPECT_EQ(notices.notices[0].line1, "Host Document Not Read");
+    EXPECT_EQ(notices.notices[0].line2, (folder() / project_file_name).string() +
+                                            " line 3: \"1099511627776\" is not a whole number within the 32-bit range");
+    EXPECT_EQ(read_all(folder() / project_file_name), bad);
+}
+
+TEST_F(DocumentHost, OversizedFileIsNotRead) {
+    fs::create_directories(folder());
+    {
+        std::ofstream out(folder() / project_file_name, std::ios::binary);
+        out << document_format_line << "\n";
+    }
+    fs::resize_file(folder() / project_file_name, (64u << 20) + 1);
+    document_host h(folder().string());
+    EXPECT_FALSE(h.connect());
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].line1, "Host Document Not Read");
+    EXPECT_EQ(notices.notices[0].line2, (folder() / project_file_name).string() + " line 1: the file is larger than 64 MiB");
+    EXPECT_EQ(fs::file_size(folder() / project_file_name), (64u << 20) + 1);
+}
+
+TEST_F(DocumentHost, FailedWriteIsTold) {
+    // The folder's place is taken by a file: nothing can be written there.
+    fs::create_directories(folder().parent_path());
+    write_all(folder(), "in the way");
+    document_host h(folder().string());
+    export_filter(h, "F");
+    ASSERT_FALSE(notices.notices.empty());
+    EXPECT_EQ(notices.notices[0].title, "ERROR!");
+    EXPECT_EQ(notices.notices[0].line1, "Host Document Not Saved");
+    EXPECT_FALSE(notices.notices[0].line2.empty());
+    EXPECT_EQ(read_all(folder()), "in the way");
+}
+
+TEST_F(DocumentHost, UndefinedVariableKeepsTheNetlistBack) {
+    document_host h(folder().string());
+    export_filter(h, "F", "C9*2");
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].title, "Notice!");
+    EXPECT_EQ(notices.notices[0].line1, "Schematic Has Undefined Variables: C9");
+    EXPECT_EQ(notices.notices[0].line2, "SPICE Netlist Not Written");
+    EXPECT_TRUE(fs::exists(folder() / project_file_name));
+    EXPECT_FALSE(fs::exists(folder() / "F.cir"));
+}
+
+TEST_F(DocumentHost, ElementsOutsideTheNetlistAreCounted) {
+    document_host h(folder().string());
+    {
+        const ref<application> app = h.connect();
+        const ref<schematic> s = app->open_project()->schematics()->add("F");
+        const ref<elements> e = s->elements();
+        e->add("MLIN", 0, 0, 0, 0, 0);
+        e->add("MTEE$", 0, 2000, 0, 0, 0);
+    }
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].line1, "2 Elements Not in the SPICE Netlist");
+    EXPECT_EQ(notices.notices[0].line2, "See the Comment Lines of F.cir");
+    EXPECT_NE(read_all(folder() / "F.cir").find("* MLIN.ML1 (MLIN) not in the netlist"), std::string::npos);
+}
+
+TEST_F(DocumentHost, InstalledUnderTheHostClassId) {
+    document_host* h = install_document_host(scratch.path());
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(install_document_host(scratch.path()), h);
+    EXPECT_EQ(h->folder(), folder().string());
+    EXPECT_EQ(install_document_host(""), h);
+    EXPECT_EQ(h->folder(), folder().string());
+    const ref<application> app = create_host_application(*parse_guid(host_class_id));
+    EXPECT_TRUE(app);
+}
+
+}  // namespace
+}  // namespace calvera::host

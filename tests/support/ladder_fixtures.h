@@ -1,0 +1,115 @@
+#pragma once
+// Ladder fixtures with known element values: low-pass prototype g values (Butterworth and
+// Chebyshev) scaled to an impedance and cut-off, their band-pass transforms, and the lumped
+// circuit record built from a list of parts. Shared by the tests that compare netlists run
+// through ngspice with the program's own analysis.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "circuit/circuit.h"
+
+namespace calvera::testing {
+
+inline constexpr long double pi = 3.14159265358979323846264338327950288L;
+
+struct part {
+    std::uint8_t typ;
+    std::uint8_t ori;
+    long double value;        // siz, or the tank inductance
+    long double tank_c = 0;   // tank capacitance
+    long double rs = 0;       // series loss
+    long double rp = 0;       // parallel loss
+};
+
+inline constexpr std::uint8_t C = circuit::capacitor;
+inline constexpr std::uint8_t L = circuit::inductor;
+inline constexpr std::uint8_t T = circuit::compound;
+inline constexpr std::uint8_t S = circuit::series;
+inline constexpr std::uint8_t P = circuit::shunt;
+
+inline std::unique_ptr<circuit> ladder(const std::vector<part>& parts, char source, long double rg,
+                                long double rl, double cutoff)
+{
+    auto c = std::make_unique<circuit>();
+    c->rg = rg;
+    c->rl = rl;
+    c->src = source;
+    c->param.sigdig = 20;
+    c->param.cutfr = cutoff;
+    int i = 0;
+    for (const part& p : parts) {
+        ++i;
+        c->typ[i] = p.typ;
+        c->ori[i] = p.ori;
+        if (p.typ == T) {
+            c->tl[i] = p.value;
+            c->tc[i] = p.tank_c;
+        } else {
+            c->siz[i] = p.value;
+            c->sizrs[i] = p.rs;
+            c->sizrp[i] = p.rp;
+        }
+    }
+    c->nele = i;
+    c->number_parts();
+    return c;
+}
+
+// Element values of a low-pass prototype g1..gn at impedance R and cut-off wc, alternating
+// series inductors and shunt capacitors (series first when `series_first`).
+inline std::vector<part> low_pass(const std::vector<long double>& g, long double R, long double wc,
+                           bool series_first)
+{
+    std::vector<part> parts;
+    for (std::size_t k = 0; k < g.size(); ++k) {
+        const bool series = (k % 2 == 0) == series_first;
+        if (series) parts.push_back({L, S, g[k] * R / wc});
+        else parts.push_back({C, P, g[k] / (R * wc)});
+    }
+    return parts;
+}
+
+// The same prototype as a band pass of centre w0 and bandwidth bw: a series inductor becomes a
+// series inductor and capacitor, a shunt capacitor a shunt inductor and capacitor.
+inline std::vector<part> band_pass(const std::vector<long double>& g, long double R, long double w0,
+                            long double bw)
+{
+    std::vector<part> parts;
+    for (std::size_t k = 0; k < g.size(); ++k) {
+        if (k % 2 == 0) {
+            const long double Ls = g[k] * R / bw;
+            parts.push_back({L, S, Ls});
+            parts.push_back({C, S, 1.0L / (w0 * w0 * Ls)});
+        } else {
+            const long double Cp = g[k] / (R * bw);
+            parts.push_back({L, P, 1.0L / (w0 * w0 * Cp)});
+            parts.push_back({C, P, Cp});
+        }
+    }
+    return parts;
+}
+
+inline std::vector<long double> butterworth_g(int n)
+{
+    std::vector<long double> g;
+    for (int k = 1; k <= n; ++k) g.push_back(2.0L * std::sin((2 * k - 1) * pi / (2 * n)));
+    return g;
+}
+
+// Chebyshev prototype of odd order n and ripple r dB (equal terminations).
+inline std::vector<long double> chebyshev_g(int n, long double ripple_db)
+{
+    const long double beta = std::log(1.0L / std::tanh(ripple_db / 17.37L));
+    const long double gamma = std::sinh(beta / (2 * n));
+    std::vector<long double> a(n + 1), b(n + 1), g(n + 1);
+    for (int k = 1; k <= n; ++k) {
+        a[k] = std::sin((2 * k - 1) * pi / (2 * n));
+        b[k] = gamma * gamma + std::sin(k * pi / n) * std::sin(k * pi / n);
+    }
+    g[1] = 2.0L * a[1] / gamma;
+    for (int k = 2; k <= n; ++k) g[k] = 4.0L * a[k - 1] * a[k] / (b[k - 1] * g[k - 1]);
+    return {g.begin() + 1, g.end()};
+}
+
+}  // namespace calvera::testing

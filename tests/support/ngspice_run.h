@@ -1,0 +1,178 @@
+#pragma once
+// Running ngspice in batch mode from a test: the program found on PATH, a private temporary
+// folder removed with its files, the program started with an argument vector (never a shell),
+// and an AC run that writes the voltages of chosen nodes.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <complex>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace calvera::testing {
+
+inline std::string find_ngspice()
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const std::string candidate = folder + "/ngspice";
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return {};
+}
+
+// A private folder of its own, removed with everything in it at the end.
+class temp_folder {
+public:
+    temp_folder()
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/calvera-spice-XXXXXX";
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~temp_folder()
+    {
+        for (const std::string& f : files_) ::unlink(f.c_str());
+        if (!path_.empty()) ::rmdir(path_.c_str());
+    }
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name)
+    {
+        files_.push_back(path_ + "/" + name);
+        return files_.back();
+    }
+
+private:
+    std::string path_;
+    std::vector<std::string> files_;
+};
+
+inline std::string read_all(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the program with an argument vector, its output and errors into files; the exit status.
+inline int run_program(const std::vector<std::string>& args, const std::string& out, const std::string& err)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// One frequency of an AC run: the complex voltage of each node asked for, in that order.
+struct node_sample {
+    double f;
+    std::vector<std::complex<double>> v;
+};
+
+struct node_simulation {
+    std::vector<node_sample> points;
+    std::string log;
+};
+
+// Runs a netlist text (ending with ".end") through ngspice with a control block that runs its
+// own analysis and writes the voltages of `nodes` (none of them ground) with 15 digits.
+inline node_simulation simulate_nodes(const std::string& netlist, const std::vector<int>& nodes)
+{
+    node_simulation result;
+    const std::string program = find_ngspice();
+    if (program.empty()) {
+        result.log = "ngspice not found";
+        return result;
+    }
+    temp_folder folder;
+    if (folder.path().empty()) {
+        result.log = "no temporary folder";
+        return result;
+    }
+    const std::string cir = folder.file("netlist.cir");
+    const std::string dat = folder.file("ac.dat");
+    const std::string out = folder.file("out.txt");
+    const std::string err = folder.file("err.txt");
+    {
+        std::ofstream f(cir);
+        std::istringstream lines(netlist);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::string lower = line;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (lower == ".end") break;
+            f << line << "\n";
+        }
+        f << ".control\nset filetype=ascii\nset wr_singlescale\noption numdgt=15\nrun\nsetplot ac1\nwrdata " << dat;
+        for (const int n : nodes) f << " vr(" << n << ") vi(" << n << ")";
+        f << "\n.endc\n.end\n";
+    }
+    const int status = run_program({program, "-b", cir}, out, err);
+    result.log = "exit " + std::to_string(status) + "\n" + read_all(err) + read_all(out);
+    std::ifstream in(dat);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        node_sample p;
+        if (!(s >> p.f)) continue;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            double re = 0, im = 0;
+            if (!(s >> re >> im)) break;
+            p.v.emplace_back(re, im);
+        }
+        if (p.v.size() == nodes.size()) result.points.push_back(p);
+    }
+    return result;
+}
+
+struct sample {
+    double f;
+    std::complex<double> v;  // voltage between the two nodes
+    double size;             // the larger magnitude of the two node voltages
+};
+
+struct simulation {
+    std::vector<sample> points;
+    std::string log;
+};
+
+// The netlist lines as written (up to ".END") run with a control block that writes the AC
+// voltage between the nodes a and b (b = 0: ground) with 15 digits.
+inline simulation simulate(const std::vector<std::string>& netlist, int a, int b)
+{
+    std::string text;
+    for (const std::string& line : netlist) text += line + "\n";
+    const node_simulation run = simulate_nodes(text, b != 0 ? std::vector<int>{a, b} : std::vector<int>{a});
+    simulation result;
+    result.log = run.log;
+    for (const node_sample& p : run.points) {
+        const std::complex<double> va = p.v[0], vb = b != 0 ? p.v[1] : std::complex<double>();
+        result.points.push_back({p.f, va - vb, std::max(std::abs(va), std::abs(vb))});
+    }
+    return result;
+}
+
+}  // namespace calvera::testing

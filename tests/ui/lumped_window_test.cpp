@@ -1,0 +1,541 @@
+// The lumped circuit window in the running main window, on ladders of the passive synthesis
+// (synthesize_circuits(1) on a 5th-order Butterworth and a Chebyshev band pass between 50 ohm):
+// the set-up copies the variant into the window, the view boxes choose the records, the paint
+// lays the window out without changing the ladder, Fit and Digs reach every view, Restore
+// gives the original back, the rubber band follows the mouse, and the guard bytes come back
+// after a failed set-up. Offscreen pictures (lumped_window_*.png in the build folder) show the
+// window as the user sees it.
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "paint/graphics_form.h"
+#include "platform/qt_mirror.h"
+#include "synth/ladder_synthesis_support.h"
+#include "synth/passive_run.h"
+#include "synth/variant_synthesis.h"
+#include "ui/circuit_windows/lumped_window.h"
+#include "ui/main_state.h"
+#include "ui/result_windows.h"
+#include "ui_test_support.h"
+
+namespace {
+
+using namespace ladder_test;
+using view = lumped_window_rules::view;
+
+constexpr double fo = 2.5e5;
+constexpr double width = 1.25e5;
+
+class LumpedWindowTest : public ShownMainWindowTest {
+protected:
+    void SetUp() override {
+        ShownMainWindowTest::SetUp();
+        transfer_.emplace();
+        guard_.emplace();
+        clear_tables();
+        for (cir_init& b : lcirinit) b.clear();
+    }
+    void TearDown() override {
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+        for (cir_init& b : lcirinit) b.clear();
+        guard_.reset();
+        transfer_.reset();
+        new_window_number = 0;
+        source_circuit_slot = 0;
+        ShownMainWindowTest::TearDown();
+    }
+    static void clear_tables() {
+        for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
+            for (circuit& c : *t) c.clear();
+        for (auto& variant : design_objects().variant_tables)
+            for (auto& role : variant)
+                for (circuit& c : role) c.clear();
+        range_regraph = 0;
+    }
+    void butterworth() {
+        ASSERT_NO_FATAL_FAILURE(design_between(design_case{"bw5", 2, 5, 0, 1}, 50.0, 50.0, filter_class::low_pass, fo));
+        synthesize_circuits(1);
+        ASSERT_EQ(synthesis_ok, 1);
+        ASSERT_EQ(cir[1].val, 1);
+        ASSERT_EQ(cir[1].nele, 5);
+    }
+    TCirDraw* open(int window = 1, int slot = 1) {
+        TCirDraw* w = open_lumped_window(window, slot);
+        Application()->ProcessMessages();
+        return w;
+    }
+    QImage picture(TCirDraw* w, const char* name) {
+        w->Repaint();
+        Application()->ProcessMessages();
+        const QImage image = qt_widget(w)->grab().toImage();
+        std::string path = CALVERA_BINARY_DIR;
+        path.append("/lumped_window_").append(name).append(".png");
+        EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
+        return image;
+    }
+    std::optional<transfer_test::transfer_guard> transfer_;
+    std::optional<synthesis_guard> guard_;
+};
+
+bool same_bytes(const circuit& a, const circuit& b) { return std::memcmp(&a, &b, sizeof(circuit)) == 0; }
+
+TEST_F(LumpedWindowTest, TheSetUpCopiesTheVariantAndTheWindowShows) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(w->Caption(), "Lumped Filter 1");
+    EXPECT_EQ(w->WindowNumber, 1);
+    EXPECT_EQ(Main->CirDrawWindows[1].get(), w);
+    const circuit& working = w->record(view::view_plain, 0);
+    EXPECT_EQ(working.nele, 5);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(working.siz[i], cir[1].siz[i]) << i;
+    EXPECT_EQ(w->record(view::view_plain, 1).nele, cir_def[1].nele);
+    EXPECT_EQ(w->base_record().nele, cir_bas[1].nele);
+    EXPECT_EQ(w->Working, &w->record(view::view_plain, 0));
+    EXPECT_EQ(w->Original, &w->record(view::view_plain, 1));
+    // The coupled-resonator tables of a low pass are empty: their views are not built.
+    EXPECT_FALSE(w->view_built(view::view_res));
+    EXPECT_FALSE(w->view_built(view::view_tubaltL));
+    // "S parm" by the paint's rule; the response buttons show disabled until they have commands.
+    EXPECT_TRUE(w->Sparam->Visible());
+    EXPECT_FALSE(w->Sparam->Enabled());
+    EXPECT_TRUE(w->Frequency->Visible());
+    EXPECT_FALSE(w->Reflect->Visible());
+    EXPECT_FALSE(w->Sensitive->Visible());
+    EXPECT_FALSE(w->MCarlo->Visible());
+    EXPECT_TRUE(w->Sfil->Visible());  // a 5-element ladder of order 5
+    EXPECT_EQ(w->ExportFil->Items()->Count(), 9);
+    EXPECT_EQ(drawbusy, 0);
+    EXPECT_EQ(controls_updating, 0);
+    EXPECT_EQ(w->Creating, 0);
+}
+
+TEST_F(LumpedWindowTest, APaintLeavesTheLadderAsItWas) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    const circuit& working = w->record(view::view_plain, 0);
+    // The analysis behind "F(S)" writes the load's orientation into the ladder it runs on.
+    EXPECT_EQ(working.ori[6], cir[1].ori[6]);
+    w->Repaint();
+    const circuit after_one = working;
+    w->Repaint();
+    EXPECT_TRUE(same_bytes(after_one, working));
+    EXPECT_EQ(w->fs_cache.analyses(), 1);
+}
+
+TEST_F(LumpedWindowTest, GuardBytesStopThePaintAndTheSetUp) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    w->Sfil->SetVisible(false);
+    drawbusy = 1;
+    w->Repaint();
+    drawbusy = 0;
+    EXPECT_FALSE(w->Sfil->Visible());
+    layout_updating = 1;
+    w->Repaint();
+    layout_updating = 0;
+    EXPECT_FALSE(w->Sfil->Visible());
+    // The set-up returns at once while a result window is being built or the graph range runs.
+    const circuit before = w->record(view::view_plain, 0);
+    cir[1].siz[1] *= 3;
+    for (std::uint8_t* byte : {&creating_result_window, &range_regraph}) {
+        *byte = 1;
+        new_window_number = 1;
+        source_circuit_slot = 1;
+        w->FormCreate(w);
+        *byte = 0;
+        EXPECT_TRUE(same_bytes(before, w->record(view::view_plain, 0)));
+    }
+}
+
+TEST_F(LumpedWindowTest, OutOfRangeNumbersAreRefused) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    RecordingNoticeSink notices;
+    new_window_number = 9;
+    source_circuit_slot = 1;
+    w->FormCreate(w);
+    EXPECT_EQ(w->WindowNumber, 1);
+    new_window_number = 1;
+    source_circuit_slot = -1;
+    w->FormCreate(w);
+    EXPECT_EQ(notices.notices.size(), 2u);
+    EXPECT_EQ(open_lumped_window(0, 1), nullptr);
+    EXPECT_EQ(open_lumped_window(1, 12), nullptr);
+    EXPECT_EQ(notices.notices.size(), 4u);
+}
+
+TEST_F(LumpedWindowTest, WindowZeroCopiesNothingAndTheLightSetUpKeepsTheCircuits) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    auto* panel = new TCirDraw(Main);
+    Main->CirDrawWindows[0] = panel;
+    new_window_number = 0;
+    source_circuit_slot = 1;
+    panel->FormCreate(panel);
+    EXPECT_EQ(panel->record(view::view_plain, 0).nele, 0);
+    EXPECT_EQ(panel->base_record().nele, 0);
+
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    w->Balance->SetChecked(true);
+    const long double first = w->record(view::view_plain, 0).siz[1];
+    cir[1].siz[1] = 3 * first;
+    w->ExportFil->Items()->Clear();
+    {
+        byte_guard updating(controls_updating, std::uint8_t{1});
+        new_window_number = 1;
+        source_circuit_slot = 1;
+        w->FormCreate(w);
+    }
+    EXPECT_EQ(w->record(view::view_plain, 0).siz[1], first);
+    EXPECT_TRUE(w->Balance->Checked());
+    EXPECT_EQ(w->ExportFil->Items()->Count(), 9);
+    // A full set-up copies again and takes the stored Balance state.
+    lcirinit[1].balcheck = 0;
+    new_window_number = 1;
+    w->FormCreate(w);
+    EXPECT_EQ(w->record(view::view_plain, 0).siz[1], 3 * first);
+    EXPECT_FALSE(w->Balance->Checked());
+}
+
+TEST_F(LumpedWindowTest, StoredDigitsZeroBecomeFourWhenShown) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    w->Hide();
+    lcirinit[1].sigdig = 0;
+    new_window_number = 1;
+    source_circuit_slot = 1;
+    w->FormCreate(w);
+    EXPECT_EQ(w->SigDig->Text(), "0");
+    w->FormShow(w);
+    EXPECT_EQ(w->SigDig->Text(), "4");
+    EXPECT_EQ(lcirinit[1].sigdig, 4);
+    EXPECT_EQ(w->record(view::view_plain, 0).param.sigdig, 4);
+}
+
+TEST_F(LumpedWindowTest, AFailingSetUpPutsTheGuardBytesBack) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    w->SigDig->OnChange = [](TObject*) { throw std::runtime_error("digits"); };
+    lcirinit[1].sigdig = 7;  // the set-up writes "7" into the edit
+    new_window_number = 1;
+    source_circuit_slot = 1;
+    EXPECT_THROW(w->FormCreate(w), std::runtime_error);
+    EXPECT_EQ(drawbusy, 0);
+    EXPECT_EQ(controls_updating, 0);
+    EXPECT_EQ(layout_updating, 0);
+    EXPECT_EQ(w->Creating, 0);
+}
+
+TEST_F(LumpedWindowTest, DigitsAreClampedAndReachEveryView) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    struct row {
+        const char* text;
+        const char* shown;
+        int stored;
+    };
+    for (const row& r : {row{"25", "20", 20}, row{"", "", 1}, row{"0", "0", 1}, row{"7", "7", 7},
+                         row{"99999999999999999999", "20", 20}, row{"x", "x", 1}}) {
+        w->SigDig->SetText(r.text);
+        EXPECT_EQ(w->SigDig->Text(), r.shown) << r.text;
+        EXPECT_EQ(lcirinit[1].sigdig, r.stored) << r.text;
+        EXPECT_EQ(w->record(view::view_plain, 4).sigdig, r.stored) << r.text;
+        EXPECT_EQ(w->record(view::view_plain, 0).param.sigdig, r.stored) << r.text;
+    }
+    // A view built later carries the digits and the Fit state written before.
+    w->Zoom->SetChecked(true);
+    EXPECT_EQ(lcirinit[1].zoom, 1);
+    ASSERT_FALSE(w->view_built(view::view_tubaltC));
+    EXPECT_EQ(w->record(view::view_tubaltC, 5).sigdig, 1);
+    EXPECT_EQ(w->record(view::view_tubaltC, 5).zoom, 1);
+    EXPECT_EQ(w->record(view::view_tubaltC, 5).param.zoom, 1);
+}
+
+TEST_F(LumpedWindowTest, RestoreGivesTheOriginalBackInTheCurrentViewOnly) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    circuit& working = w->record(view::view_plain, 0);
+    circuit& original = w->record(view::view_plain, 1);
+    circuit& balanced = w->record(view::view_plain, 2);
+    working.siz[2] *= 1.5;
+    working.altcir = 1;
+    std::strcpy(working.Annote1, "tuned");
+    working.param.norder = 9;
+    original.defdat = 1;
+    balanced.siz[1] = 42;
+    w->Repaint();
+    EXPECT_TRUE(w->ResDef1->Visible());
+    // Not while a command runs.
+    layout_updating = 1;
+    w->ResDef1->Click();
+    layout_updating = 0;
+    EXPECT_EQ(working.param.norder, 9);
+    {
+        // Without the repaint that ends Restore: the paint writes its display settings.
+        byte_guard busy(drawbusy, std::uint8_t{1});
+        w->ResDef1->Click();
+    }
+    EXPECT_FALSE(w->ResDef1->Visible());
+    EXPECT_EQ(working.defdat, 0);
+    working.defdat = 1;
+    EXPECT_TRUE(same_bytes(working, original));
+    EXPECT_EQ(balanced.siz[1], 42);
+}
+
+TEST_F(LumpedWindowTest, TheViewBoxesChooseTheRecords) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->Balance->Visible());   // the run built no balanced form
+    EXPECT_FALSE(w->Balance2->Visible());  // a plain ladder has no second balanced form
+    w->Balance->SetVisible(true);
+    // Balanced records beside the ladder, with a coupling that starts at a shunt position.
+    int shunt = 1;
+    while (w->record(view::view_plain, 0).ori[shunt] != circuit::shunt) ++shunt;
+    ASSERT_LE(shunt, 3);
+    for (int role = 0; role < 6; ++role) {
+        if (role > 1) w->record(view::view_plain, role) = w->record(view::view_plain, role % 2);
+        w->record(view::view_plain, role).icoup[shunt] = 1;
+    }
+    w->Balance->SetChecked(true);
+    EXPECT_EQ(lcirinit[1].balcheck, 1);
+    EXPECT_TRUE(w->Balance2->Visible());
+    EXPECT_EQ(w->Balance->Caption(), "Balance 2");
+    EXPECT_EQ(w->Working, &w->record(view::view_plain, 2));
+    EXPECT_EQ(w->Original, &w->record(view::view_plain, 3));
+    w->Balance2->SetChecked(true);  // both: "Balance" wins
+    EXPECT_EQ(w->Working, &w->record(view::view_plain, 2));
+    w->Balance->SetChecked(false);
+    EXPECT_EQ(w->Working, &w->record(view::view_plain, 4));
+    EXPECT_EQ(w->Original, &w->record(view::view_plain, 5));
+    w->Balance->SetChecked(true);
+    for (int role = 0; role < 6; ++role) w->record(view::view_Mres, role) = w->record(view::view_plain, role);
+    w->Reso->SetVisible(true);
+    w->Reso->SetChecked(true);
+    w->ResCup->SetItemIndex(2);
+    w->Repaint();
+    EXPECT_EQ(w->Working, &w->record(view::view_Mres, 2));
+    EXPECT_EQ(w->Reso->Caption(), "Resonators");  // both balance boxes show
+    // A checked box that is hidden counts as clear.
+    {
+        byte_guard busy(drawbusy, std::uint8_t{1});
+        w->Reso->SetVisible(false);
+        w->Balance->SetVisible(false);
+        w->SelectCircuitView();
+    }
+    EXPECT_EQ(w->Working, &w->record(view::view_plain, 4));
+}
+
+TEST_F(LumpedWindowTest, TubularViewsFollowTheTubeList) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    w->Tubular->SetVisible(true);
+    w->Tubular->SetChecked(true);
+    w->TubeType->SetItemIndex(1);
+    EXPECT_EQ(w->Working, &w->record(view::view_tubaltC, 0));
+    w->record(view::view_plain, 0).lcrosstub = 1;  // the two-item list: item 1 is "Shunt Outer L"
+    w->Repaint();
+    EXPECT_EQ(w->Working, &w->record(view::view_tubaltP, 0));
+    EXPECT_EQ(w->Original, &w->record(view::view_tubaltP, 1));
+    // An empty view: the painter gets a record without elements and F(S) hides.
+    EXPECT_EQ(w->Working->nele, 0);
+    EXPECT_FALSE(w->Sfil->Visible());
+}
+
+TEST_F(LumpedWindowTest, ThePanelsPaintLaysOutWithoutDrawing) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    circuit& working = w->record(view::view_plain, 0);
+    working.fsiz = -1;
+    working.altcir = 1;
+    w->VanterPainting = 1;
+    w->Repaint();
+    w->VanterPainting = 0;
+    EXPECT_TRUE(w->ResDef1->Visible());  // laid out
+    EXPECT_EQ(working.fsiz, -1);          // not drawn
+    w->Repaint();
+    EXPECT_NE(working.fsiz, -1);
+    EXPECT_EQ(w->Original->fsiz, working.fsiz);
+    EXPECT_EQ(w->base_record().fsiz, working.fsiz);
+}
+
+TEST_F(LumpedWindowTest, ActivatingAFrozenWindowMarksItsResponseWindowsStale) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* graph = new TFreqGraf(Main);
+    w->FreqGraph = graph;
+    graph->current().val = 1;
+    graph->base().val = 1;
+    w->FormActivate(w);
+    EXPECT_EQ(graph->current().val, 1);
+    w->Frozen = 1;
+    w->FormActivate(w);
+    EXPECT_EQ(graph->current().val, 0);
+    EXPECT_EQ(graph->base().val, 0);
+    delete graph;
+    EXPECT_EQ(w->FreqGraph.get(), nullptr);
+    w->FormActivate(w);  // a released window is simply gone
+}
+
+TEST_F(LumpedWindowTest, SParameterPlaceGoesToTheReflectionButtons) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    w->record(view::view_plain, 0).param.prl = 0;
+    w->Repaint();
+    EXPECT_FALSE(w->Sparam->Visible());
+    EXPECT_TRUE(w->Reflect->Visible());
+    EXPECT_EQ(w->Reflect->Left(), w->Sparam->Left());
+    EXPECT_EQ(w->Reflect->Top(), w->Sparam->Top());
+    EXPECT_FALSE(w->Roout->Visible());
+    w->record(view::view_plain, 0).param.prl = 50;
+    w->record(view::view_plain, 0).param.prg = 0;
+    w->Repaint();
+    EXPECT_FALSE(w->Sparam->Visible());
+    EXPECT_FALSE(w->Reflect->Visible());
+    EXPECT_TRUE(w->Roout->Visible());
+    w->record(view::view_plain, 0).lzmode = 1;  // a matching network with a load shows "S parm"
+    w->Repaint();
+    EXPECT_TRUE(w->Sparam->Visible());
+}
+
+TEST_F(LumpedWindowTest, TheRubberBandFollowsTheLeftButton) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    w->FormMouseDown(w, mbRight, {}, 100, 100);
+    EXPECT_EQ(w->Selection.dragging, 0);
+    w->FormMouseDown(w, mbLeft, {}, 100, 100);
+    EXPECT_EQ(w->Selection.dragging, 1);
+    EXPECT_EQ(w->Selection.start_x, 100);
+    w->Printing = 1;
+    w->FormMouseDown(w, mbLeft, {}, 10, 10);
+    EXPECT_EQ(w->Selection.start_x, 100);
+    w->Printing = 0;
+    // Fit drops the selection.
+    w->Zoom->SetChecked(true);
+    EXPECT_EQ(w->Selection.dragging, 0);
+    EXPECT_EQ(w->Selection.selected, 0);
+}
+
+TEST_F(LumpedWindowTest, ClosingHidesTheWindowAndTheNextResultReusesIt) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    lhavecir = 1;
+    w->Close();
+    Application()->ProcessMessages();
+    EXPECT_FALSE(w->Visible());
+    EXPECT_EQ(lhavecir, 0);
+    EXPECT_EQ(Main->CirDrawWindows[1].get(), w);
+    EXPECT_EQ(open(), w);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(w->Caption(), "Lumped Filter 1");
+}
+
+TEST_F(LumpedWindowTest, TheRunShowsItsFoundVariantsLowestFirst) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* old = open(3, 1);  // a window left from an earlier design
+    ASSERT_NE(old, nullptr);
+    ASSERT_GT(cir[2].nele, 0);
+    passive_run run;
+    run.add_found(2);
+    run.add_found(1);
+    show_lumped_results(run);
+    ASSERT_NE(Main->CirDrawWindows[1].get(), nullptr);
+    ASSERT_NE(Main->CirDrawWindows[2].get(), nullptr);
+    EXPECT_EQ(Main->CirDrawWindows[3].get(), nullptr);
+    EXPECT_EQ(Main->CirDrawWindows[1]->record(view::view_plain, 0).siz[1], cir[1].siz[1]);
+    EXPECT_EQ(Main->CirDrawWindows[2]->record(view::view_plain, 0).siz[1], cir[2].siz[1]);
+    EXPECT_EQ(Main->CirDrawWindows[2]->Caption(), "Lumped Filter 2");
+    EXPECT_FALSE(filling_result_windows);
+}
+
+TEST_F(LumpedWindowTest, EmbeddedTheWindowIsAChildAndClosingHidesIt) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    Main->EmbeddedWindows1Click(nullptr);
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->FormStyle(), fsMDIChild);
+    // A new result for the open window while the main window is maximised: it stays a child.
+    Main->SetWindowState(wsMaximized);
+    new_window_number = 1;
+    source_circuit_slot = 1;
+    w->FormCreate(w);
+    Main->SetWindowState(wsNormal);
+    EXPECT_EQ(w->FormStyle(), fsMDIChild);
+    EXPECT_TRUE(w->Visible());
+    const std::vector<TCustomForm*> listed = Main->VisibleResultWindows();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), w), listed.end());
+    w->Close();
+    Application()->ProcessMessages();
+    EXPECT_FALSE(w->Visible());
+    EXPECT_EQ(Main->CirDrawWindows[1].get(), w);
+    EXPECT_EQ(open(), w);
+    EXPECT_TRUE(w->Visible());
+    Main->FloatingWindows1Click(nullptr);
+    EXPECT_NE(w->FormStyle(), fsMDIChild);
+    EXPECT_TRUE(w->Visible());
+}
+
+TEST_F(LumpedWindowTest, PicturesOfTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    // At 70-pixel units the ladder is wider than the window: the scroll bar shows.
+    w->SetBounds(30, 30, 380, 400);
+    const QImage start = picture(w, "butterworth_scroll");
+    EXPECT_TRUE(w->ScrollBar->Visible());
+    w->ScrollBar->SetPosition(200);
+    const QImage scrolled = picture(w, "butterworth_scrolled");
+    EXPECT_NE(start, scrolled);
+    w->Zoom->SetChecked(true);
+    EXPECT_EQ(w->ScrollBar->Position(), 0);
+    const QImage fitted = picture(w, "butterworth_fit");
+    EXPECT_NE(start, fitted);
+}
+
+TEST_F(LumpedWindowTest, ABandPassInItsBalancedView) {
+    ASSERT_NO_FATAL_FAILURE(
+        design_between(design_case{"ch5", 3, 5, 0.5L, 1}, 50.0, 50.0, filter_class::band_pass, fo, width));
+    synthesize_circuits(1);
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_GT(cir[1].nele, 0);
+    // The per-variant stage puts the balanced forms beside the ladder.
+    cirb[1] = circuit::prepare_display_copy(cir[1]);
+    cir_defb[1] = cirb[1];
+    lcirinit[1].balcheck = 1;
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Balance->Checked());
+    w->SetBounds(30, 30, 900, 520);
+    w->Zoom->SetChecked(true);
+    picture(w, "band_pass_balance");
+    EXPECT_EQ(w->Working, &w->record(view::view_plain, 2));
+    EXPECT_EQ(w->Working->cbal, 1);
+}
+
+}  // namespace
