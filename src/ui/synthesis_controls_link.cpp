@@ -59,6 +59,19 @@ stage_answer no_circuit_notice_of_main_window(passive_run& run)
     return no_circuit_notice_stage(run, b);
 }
 
+// Whether a result window of the run's kind shows in slots 1..8 (slot 0 is not a result).
+bool result_window_visible(bool distributed)
+{
+    if (Main == nullptr) return false;
+    for (int s = 1; s < passive_slots; ++s) {
+        const auto k = static_cast<std::size_t>(s);
+        const TForm* w = distributed ? static_cast<const TForm*>(Main->CirTlineWindows[k].get())
+                                     : static_cast<const TForm*>(Main->CirDrawWindows[k].get());
+        if (w != nullptr && w->Visible()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void install_synthesis_controls(const calvera::ui::ControlSet& set)
@@ -121,6 +134,7 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     // "No Circuits Found" / "No Distributed Filters Found" with their hints.
     passive_stages.no_circuit_notice = no_circuit_notice_of_main_window;
     passive_windows.show_results = show_lumped_results;
+    passive_windows.any_window_visible = result_window_visible;
 
     variant_control_links v;
     v.CapGround = set.CapGround;
@@ -152,6 +166,7 @@ void remove_synthesis_controls()
     passive_stages.no_circuit_notice = nullptr;
     passive_command_controls = passive_command_control_links{};
     passive_windows.show_results = nullptr;
+    passive_windows.any_window_visible = nullptr;
     variant_controls = variant_control_links{};
     matching_controls() = matching_window_controls{};
     line_controls() = line_window_hooks{};

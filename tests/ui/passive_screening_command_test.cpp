@@ -16,6 +16,7 @@
 #include "synth/passive_run.h"
 #include "synth/termination_search.h"
 #include "synth/variant_screening.h"
+#include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -312,6 +313,22 @@ TEST_F(PassiveScreeningCommandTest, NoVariantLeftShowsTheNoticeWithItsHint) {
     }
     m->Fshunt->SetChecked(true);
     passive_stages = saved;
+}
+
+// The survivor test of the notice: only a visible result window of the run's kind in slots 1..8
+// counts.
+TEST_F(PassiveScreeningCommandTest, ASurvivorIsAVisibleResultWindowOfTheRunsKind) {
+    ASSERT_NE(saved_windows_.any_window_visible, nullptr);
+    passive_windows = saved_windows_;  // the program's own result windows
+    design("Butterworth", "Low Pass", 5, "50", "50");
+    m->DrawCircuit->Click();
+    ASSERT_TRUE(sink_.notices.empty());
+    EXPECT_TRUE(passive_windows.any_window_visible(false));
+    EXPECT_FALSE(passive_windows.any_window_visible(true));
+    // Hidden windows count as none.
+    for (int s = 1; s < passive_slots; ++s)
+        if (TCirDraw* w = m->CirDrawWindows[static_cast<std::size_t>(s)].get()) w->Hide();
+    EXPECT_FALSE(passive_windows.any_window_visible(false));
 }
 
 }  // namespace
