@@ -1,3 +1,6 @@
+// One realisation of a 9-resonator microstrip band pass (shunt resonator pairs between series
+// coupling capacitors, one stub per resonator) whose coupling capacitors are open radial stubs,
+// the width table already built (goal: under 20 ms; a window set-up realises up to five).
 // Builds of the impedance-to-width table: 601 closed-form microstrip points, and 61 points of
 // the layered-dielectric solver of the suspended substrate (goal: under 50 ms). A 500-point
 // transfer sweep of a 20-position microstrip filter with stubs (goal: under 10 ms; the netlist
@@ -5,8 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
+#include "circuit/circuit.h"
+#include "circuit/lines/realisation.h"
 #include "circuit/lines/records.h"
 #include "circuit/lines/width_table.h"
 
@@ -112,6 +118,60 @@ void BM_WideStubSplit(benchmark::State& state)
     }
 }
 
+// Nine shunt resonators at 2 GHz (10 % band) between 50 ohm terminations, coupled by series
+// capacitors.
+std::unique_ptr<circuit> bandpass_ladder()
+{
+    auto c = std::make_unique<circuit>();
+    const long double w0 = 2.0L * 3.14159265358979323846L * 2e9L;
+    c->rg = c->rl = 50.0L;
+    c->src = 'V';
+    c->val = 1;
+    c->nores = 1;
+    c->param.cutfr = static_cast<double>(w0);
+    c->param.bw1 = static_cast<double>(0.95L * w0);
+    c->param.bw2 = static_cast<double>(1.05L * w0);
+    c->param.bpass = 1;
+    c->param.itype = 3;
+    c->param.Tshape = 2;
+    int i = 0;
+    for (int r = 0; r < 9; ++r) {
+        if (r > 0) {
+            ++i;
+            c->typ[i] = circuit::capacitor;
+            c->ori[i] = circuit::series;
+            c->siz[i] = 0.3e-12L;
+            c->wo[i] = w0;
+        }
+        const long double C = 3e-12L, L = 1.0L / (w0 * w0 * C);
+        for (int k = 0; k < 2; ++k) {
+            ++i;
+            c->typ[i] = k == 0 ? circuit::capacitor : circuit::inductor;
+            c->ori[i] = circuit::shunt;
+            c->siz[i] = k == 0 ? C : L;
+            c->wo[i] = w0;
+            c->ires[i] = k == 0 ? 1 : -1;
+        }
+    }
+    c->nele = i;
+    return c;
+}
+
+void BM_BandPassRealisation(benchmark::State& state)
+{
+    const auto c = bandpass_ladder();
+    auto t = std::make_unique<transline>();
+    t->tsub = bench_substrate(2);
+    const long double v = 299792458.0L / std::sqrt(9.8L);
+    const long double wq = 2.0L * c->param.cutfr;
+    realize_distributed_filter_with(*t, *c, 50, v, 100 / std::sqrt(9.8L), 0, 0, wq, 0, true);
+    for (auto _ : state) {
+        realize_distributed_filter_with(*t, *c, 50, v, 100 / std::sqrt(9.8L), 0, 0, wq, 0, true);
+        benchmark::DoNotOptimize(t->Ns);
+    }
+}
+
+BENCHMARK(BM_BandPassRealisation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WidthTableMicrostrip)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RadialStubSolve)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WideStubSplit)->Unit(benchmark::kMillisecond);

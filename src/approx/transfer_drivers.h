@@ -21,6 +21,7 @@
 
 #include "numeric/poly2.h"
 #include "numeric/polyml.h"
+#include "numeric/time_stamp.h"
 
 struct rootl;
 struct polyL;
@@ -43,9 +44,7 @@ inline constinit transfer_clock_fn transfer_clock = nullptr;
 
 std::time_t transfer_time_now();
 
-// The ctime text of t (local time) without its seconds and newline: "Tue Dec 15 14:07 2026".
-// Day and month names are the C locale's whatever the program's locale.
-std::string transfer_time_stamp(std::time_t t);
+// The stamp text itself: transfer_time_stamp (numeric/time_stamp.h).
 
 // Copies the text into a fixed character field, cut to fit, always terminated.
 template <std::size_t N>

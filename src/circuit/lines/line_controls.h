@@ -6,6 +6,8 @@
 // when it is created; tests install their own. A missing hook does nothing (a missing
 // conductor choice has no item text, a missing refill leaves the block as it is).
 
+#include <cstdint>
+
 #include "platform/controls_std.h"
 
 struct param;
@@ -17,6 +19,9 @@ struct line_window_hooks {
     void (*show_default_cursor)() = nullptr;
     TComboBox* ETVo_Select = nullptr;             // the dielectric choice, "Alumina:   9.8", ...
     TCheckBox* ETOptimize = nullptr;              // "Optimize": no width trim after a split
+    // The main window's busy byte, set while its specification handlers rebuild the design:
+    // no realisation runs while it is set.
+    const std::uint8_t* design_busy = nullptr;
 };
 
 // Whether the main window's "Optimize" box is checked and visible (false without the hook).

@@ -365,6 +365,21 @@ struct transline {
     // shaped stub's angle exceeds `Tsplitrat` degrees) into two parallel halves; false, with
     // nothing changed, without a physical medium.
     bool split_wide_stubs();
+    // Shaped stubs set off from the line: every position whose row-1 stub is a physical delta
+    // or radial stub while row 2 is free gets a short-circuited line piece of `TOffsetval`
+    // substrate heights in row 2 that carries the stub. Nothing without a positive offset.
+    void add_stub_offsets();
+
+    // ---- Balanced copy and collapse (balanced_copy.cpp) ------------------------------------
+    // `b` becomes the balanced form of `f`: the source resistance shared by the two halves,
+    // series stubs of rows 1 and 2 at half impedance with their mirrors in rows 5 and 6, every
+    // series tank capacitor split into two capacitors in series.
+    static void assign_balanced(const transline& f, transline& b);
+    // Every position of `t` marked by `lpas` or a positive `icoup` takes back its stubs (those
+    // `o` has), segment and position flags from `o`, and the two positions after it are
+    // removed; every per-position table moves with its position.
+    static void collapse_marked_positions(transline& t, const transline& o);
+
     // Whether the filter has lines of non-zero length or lossy parts (stored in `lreal`).
     bool has_real_parts() const;
     // Width of the line a shaped stub at position i hangs on. The non-const form first stores

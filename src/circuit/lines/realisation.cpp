@@ -1,0 +1,474 @@
+// The distributed realisation driver: the set-up of a realisation (header fields, reference
+// resistances, the frequency that sets the stub lengths), the three stages that follow it, and
+// the final bookkeeping; and the clean-up stage of the position list.
+
+#include "circuit/lines/realisation.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "circuit/circuit.h"
+#include "circuit/lines/line_controls.h"
+#include "circuit/lines/realisation_steps.h"
+#include "numeric/guarded.h"
+#include "numeric/nearly_equal.h"
+#include "numeric/notice.h"
+#include "numeric/time_stamp.h"
+
+long double realisation_context::theta(long double x) const
+{
+    return pi * x / half_wave_frequency;
+}
+
+void copy_position(transline& t, int from, int to)
+{
+    for (int r = 0; r < transline::stub_rows; ++r) t.stub[r][to] = t.stub[r][from];
+    t.seg[to] = t.seg[from];
+    t.ires[to] = t.ires[from];
+    t.icoup[to] = t.icoup[from];
+    t.lbal[to] = t.lbal[from];
+    t.lallp[to] = t.lallp[from];
+    t.lpas[to] = t.lpas[from];
+    t.womod[to] = t.womod[from];
+    t.womodb[to] = t.womodb[from];
+    t.layout_table[to] = t.layout_table[from];
+    t.flag_table1[to] = t.flag_table1[from];
+    t.flag_table2[to] = t.flag_table2[from];
+}
+
+void show_position_capacity_notice()
+{
+    show_notice("Error", "Too Many Positions for a Distributed Filter",
+                "A distributed filter holds at most 50 positions: reduce the order.");
+}
+
+namespace {
+
+bool busy()
+{
+    const std::uint8_t* b = line_controls().design_busy;
+    return b != nullptr && *b != 0;
+}
+
+// Removes position p: for p > 0 its coupling and partner marks go to p - 1, and every later
+// position moves down one place.
+void remove_position(transline& t, int p)
+{
+    if (p > 0) {
+        t.icoup[p - 1] = t.icoup[p];
+        t.lpas[p - 1] = t.lpas[p];
+    }
+    --t.Ns;
+    for (int k = p; k <= t.Ns; ++k) copy_position(t, k + 1, k);
+}
+
+// Removes the stubs of position p (which has none) together with the filler segment before
+// it: the stubs of every later position move down one place and position p's segment takes
+// the place of the filler, so the line at p stays where it is in the chain.
+void merge_into_previous(transline& t, int p)
+{
+    t.icoup[p - 1] = t.icoup[p];
+    t.lpas[p - 1] = t.lpas[p];
+    t.seg[p - 1] = t.seg[p];
+    --t.Ns;
+    for (int k = p; k <= t.Ns; ++k) copy_position(t, k + 1, k);
+}
+
+void compact_positions(realisation_context& c)
+{
+    transline& t = c.out;
+    const long double d = c.default_spacing;
+    for (int p = 0; p <= t.Ns - 1; ++p)
+        if (t.seg[p].So == d && t.stub[1][p].stubSo == 0.0L && t.seg[p].iport == 0)
+            remove_position(t, p);
+    tseg& last = t.seg[t.Ns + 1];
+    last.So = d;
+    last.Zo = c.load_resistance;
+    last.Ze = 0.0L;
+    last.seglseg = 0;
+    for (int p = 1; p <= t.Ns; ++p)
+        if (t.stub[1][p].stubSo == 0.0L && t.seg[p - 1].So == d && t.seg[p - 1].iport == 0)
+            merge_into_previous(t, p);
+}
+
+void store_resonances(transline& t)
+{
+    for (int p = 0; p <= t.Ns; ++p) {
+        tseg& g = t.seg[p];
+        if (g.iport == 1) continue;
+        tstub& s1 = t.stub[1][p];
+        if ((g.segtc != 0.0L && g.seglseg) || g.segllres) {
+            g.segwo = g.resonant_frequency();
+        } else if (p > 0 && t.ires[p] > 0 && !s1.stublshort && s1.stubval && g.seglseg) {
+            const long double w = s1.pair_resonant_frequency(g, t.stub[5][p], t.param, t.tsub);
+            s1.stubweq = t.stub[5][p].stubweq = w;
+            s1.stubwo = w;
+            g.segwo = w;
+        } else if (!g.segllres) {
+            g.segwo = t.param.cutfr;
+        }
+    }
+}
+
+void move_series_segments(transline& t)
+{
+    for (int p = 0; p <= t.Ns - 1; ++p) {
+        const tseg& a = t.seg[p];
+        const tseg& b = t.seg[p + 1];
+        const tstub& s1 = t.stub[1][p + 1];
+        if (a.seglseg && a.iport == 0 && !(b.seglseg && b.iport == 0) && s1.stubval
+            && !s1.stublshort && s1.stubori == 1 && !t.stub[2][p + 1].stubval && !t.lpas[p + 1]) {
+            std::swap(t.seg[p], t.seg[p + 1]);
+            t.ires[p + 1] = 1;
+        }
+    }
+}
+
+void orient_stubs(transline& t)
+{
+    if (!t.param.Taltstub) {
+        for (int p = 0; p <= t.Ns; ++p)
+            for (int r = 1; r <= 8; ++r) t.stub[r][p].stublpointup = 0;
+        return;
+    }
+    const bool physical = t.tsub.tsubtype != 0;
+    bool side = false;
+    for (int p = 0; p <= t.Ns; ++p) {
+        bool present = false;
+        for (int r = 0; r <= 8; ++r)
+            if (t.stub[r][p].stubval) {
+                t.stub[r][p].stublpointup = physical && side ? 1 : 0;
+                present = true;
+            }
+        const tstub& s1 = t.stub[1][p];
+        const bool lone_series_lump = s1.stubval && s1.stublump && s1.stubori == 1;
+        if ((present && lone_series_lump) || t.seg[p].So != 0.0L || p == t.Ns
+            || (t.param.Tstub && p > 0))
+            side = !side;
+    }
+    auto shunt_stub = [&](int p) {
+        const tstub& s1 = t.stub[1][p];
+        return s1.stubval && (t.stub[2][p].stubval || s1.stubori != 1);
+    };
+    for (int p = 1; p <= t.Ns; ++p)
+        if (t.seg[p - 1].So == 0.0L && shunt_stub(p - 1) && shunt_stub(p))
+            for (int r = 1; r <= 8; ++r) t.stub[r][p - 1].stublpointup = t.stub[r][p].stublpointup = 0;
+}
+
+void set_lattice_flags(tstub& s, bool up, bool back, bool comp)
+{
+    s.stublup = up ? 1 : 0;
+    s.stublback = back ? 1 : 0;
+    s.stublcomp = comp ? 1 : 0;
+}
+
+// Folds every balanced all-pass section (a positive coupling mark and the two positions after
+// it) into one lattice position; every per-position table moves with its position.
+void fold_lattices(realisation_context& c)
+{
+    transline& t = c.out;
+    if (!t.cbal) return;
+    for (int p = 1; p + 2 <= t.Ns; ++p) {
+        if (t.icoup[p] <= 0) continue;
+        auto S = [&](int r, int q) -> tstub& { return t.stub[r][q]; };
+        if (!c.single_here && S(2, p).stubval) {
+            S(4, p) = S(2, p);
+            S(2, p) = S(1, p);
+            S(6, p) = S(1, p + 2);
+            S(8, p) = S(2, p + 2);
+            S(1, p) = S(1, p + 1);
+            S(3, p) = S(2, p + 1);
+            S(5, p) = S(5, p + 1);
+            S(7, p) = S(6, p + 1);
+            for (int r = 1; r <= 8; ++r) S(r, p).stubori = r % 2 == 1 ? 1 : 0;
+            S(3, p).stubval = S(4, p).stubval = S(7, p).stubval = S(8, p).stubval = 1;
+            set_lattice_flags(S(1, p), true, false, false);
+            set_lattice_flags(S(2, p), true, false, true);
+            set_lattice_flags(S(3, p), true, true, false);
+            set_lattice_flags(S(4, p), true, true, true);
+            set_lattice_flags(S(5, p), false, false, false);
+            set_lattice_flags(S(6, p), false, false, true);
+            set_lattice_flags(S(7, p), false, true, false);
+            set_lattice_flags(S(8, p), false, true, true);
+        } else {
+            S(2, p) = S(1, p);
+            S(1, p) = S(1, p + 1);
+            S(5, p) = S(5, p + 1);
+            S(6, p) = S(1, p + 2);
+            S(2, p).stublback = S(6, p).stublback = 1;
+            S(1, p).stublback = S(5, p).stublback = 0;
+            S(1, p).stublup = S(2, p).stublup = 1;
+            S(5, p).stublup = S(6, p).stublup = 0;
+        }
+        S(1, p).stubval = S(2, p).stubval = S(5, p).stubval = S(6, p).stubval = 1;
+        t.lbal[p] = 1;
+        t.lallp[p] = 1;
+        for (int r = 1; r <= 8; ++r) S(r, p).stublallp = 1;
+        t.Ns -= 2;
+        for (int k = p + 1; k <= t.Ns + 1; ++k) {
+            for (int r = 1; r <= 8; ++r) t.stub[r][k] = t.stub[r][k + 2];
+            t.seg[k] = t.seg[k + 2];
+            t.ires[k] = t.ires[k + 2];
+            t.icoup[k] = t.icoup[k + 2];
+            t.lbal[k] = t.lbal[k + 2];
+            t.lallp[k] = t.lallp[k + 2];
+            t.lpas[k] = t.lpas[k + 2];
+            t.womod[k] = t.womod[k + 2];
+            t.womodb[k] = t.womodb[k + 2];
+        }
+    }
+}
+
+void set_stub_constants(realisation_context& c)
+{
+    transline& t = c.out;
+    for (int p = 1; p <= t.Ns; ++p)
+        for (int r = 1; r <= 8; ++r) {
+            tstub& s = t.stub[r][p];
+            s.stubindex = p;
+            s.stubjloc = r;
+            s.stubRo = s.stubtximp != 0 ? 0.0L : c.resistance_per_length;
+            s.stubGo = s.stubtximp != 0 ? 0.0L : c.conductance_per_length;
+            s.stubVo = c.phase_velocity;
+            s.stubPVo = c.phase_velocity / 299792458.0L * 100.0L;
+            if (!s.stubval) continue;
+            s.stubLo = s.stubZo / s.stubVo;
+            s.stubCo = 1.0L / (s.stubZo * s.stubVo);
+            s.stubwo = s.stubSo == 0.0L ? 1.0L : pi * s.stubVo / (2.0L * s.stubSo);
+        }
+    for (int p = 0; p <= t.Ns + 1 && p < transline::positions; ++p) t.stub[0][p].stubval = 0;
+}
+
+}  // namespace
+
+void clean_up_positions(realisation_context& c)
+{
+    transline& t = c.out;
+    t.Ns = c.lumped.nele - c.absorbed;
+    t.val = 1;
+    if (t.param.Tstub) {
+        t.seg[0].So = 0.0L;
+        if (!t.param.equal) t.seg[t.Ns].So = 0.0L;
+    }
+    compact_positions(c);
+    store_resonances(t);
+    move_series_segments(t);
+    orient_stubs(t);
+    transline::set_text(t.timestamp, transline::timestamp_size,
+                        transfer_time_stamp(std::time(nullptr)));
+    fold_lattices(c);
+    set_stub_constants(c);
+}
+
+namespace {
+
+// The angular frequency at which the stub impedances are computed.
+void choose_working_frequency(transline& t)
+{
+    const param& p = t.param;
+    double w = p.cutfr;
+    if (!p.diplex && !p.diplex2) {
+        if (t.lres && (p.bpass || p.bstop)) w = p.bw1;
+    } else if (p.diplex) {
+        if (p.diplo)
+            w = p.lLoHiMid ? p.bwd1 : p.bw1;
+        else if (p.diphi)
+            w = p.bw2;
+        t.wdipcur1 = p.bw1;
+    } else {
+        if (p.diplo)
+            w = p.lLoHiMid ? p.bwd1 : p.bw1;
+        else if (p.diphi)
+            w = p.lLoHiMid ? p.bwd2 : p.bwd1;
+        else if (p.dipmid)
+            w = p.bw1;
+        t.wdipcur1 = p.bwd1;
+        t.wdipcur2 = p.bw2;
+    }
+    t.wcur = w;
+}
+
+void copy_termination_tables(transline& t, const circuit& L)
+{
+    auto last = [](int n) { return n < transline::table_size ? n : transline::table_size - 1; };
+    t.ntabzs = last(L.ntabzs);
+    t.ntabzl = last(L.ntabzl);
+    t.lpolzs = L.lpolzs;
+    t.lpolzl = L.lpolzl;
+    t.lpolxs = L.lpolxs;
+    t.lpolxl = L.lpolxl;
+    for (int k = 0; k <= t.ntabzs; ++k) {
+        t.zs[k] = L.zs[k];
+        t.zsomega[k] = L.zsomega[k];
+    }
+    for (int k = 0; k <= t.ntabzl; ++k) {
+        t.zl[k] = L.zl[k];
+        t.zlomega[k] = L.zlomega[k];
+    }
+}
+
+bool flanked_gap(const circuit& L)
+{
+    const int n = L.nele;
+    if (n <= 4) return false;
+    for (int i = 3; i <= n - 3; ++i) {
+        bool compound = false;
+        for (int k = i - 2; k <= i + 2; ++k) compound = compound || L.typ[k] == circuit::compound;
+        if (!compound && L.ires[i - 2] != 0 && L.ires[i - 1] != 0 && L.ires[i + 1] != 0
+            && L.ires[i + 2] != 0 && L.ires[i] == 0)
+            return true;
+    }
+    return false;
+}
+
+void prepare_junction_stubs(transline& t)
+{
+    const param& p = t.param;
+    for (int r = 0; r <= 2; ++r)
+        for (int k = 0; k <= 2; ++k) {
+            tstub& s = t.dstub[r][k];
+            s.clear();
+            s.stubldipstub = 1;
+            part_losses(s, p, r == 1);
+            tank_capacitor_losses(s, p);
+            tank_inductor_losses(s, p);
+        }
+}
+
+void comb_correction(transline& t)
+{
+    param& p = t.param;
+    if (!(p.hipas && p.Tcoup && p.Tcomb) || p.cutfr == 0.0) return;
+    const double kept = p.bw1;
+    p.bw1 = p.cutfr;
+    long double f3 = 0, f_high = 0, peak = 0;
+    const bool found = t.find_3db_band(f3, f_high, peak);
+    p.bw1 = kept;
+    if (!found) return;
+    const long double k = f3 / p.cutfr;
+    for (int q = 0; q <= t.Ns; ++q) t.seg[q].So *= k;
+    for (int q = 0; q <= t.Ns; ++q)
+        for (int r = 1; r <= 8; ++r)
+            if (t.stub[r][q].stubval) t.stub[r][q].stubSo *= k;
+}
+
+}  // namespace
+
+void realize_distributed_filter(transline& out, const circuit& lumped, const circuit& partner,
+                                long double load_resistance, long double phase_velocity,
+                                long double velocity_percent, long double resistance_per_length,
+                                long double conductance_per_length,
+                                long double quarter_wave_frequency, long double default_spacing,
+                                bool single_stub_mode)
+{
+    // While the main window rebuilds the design nothing is realised; the filter it holds is
+    // not a result of this pass.
+    if (busy()) {
+        out.val = 0;
+        return;
+    }
+    realisation_context c(out, lumped, partner);
+    if (lumped.param.Tstub || out.double_quarter_freq)
+        quarter_wave_frequency = 2.0L * static_cast<long double>(lumped.param.cutfr);
+    c.half_wave_frequency = 2.0L * quarter_wave_frequency;
+    c.quarter_length = 2.0L * pi * phase_velocity / (2.0L * c.half_wave_frequency);
+    const flag keep_lengths = out.keep_lengths;
+
+    if (!lumped.val || lumped.nele < 1) {
+        out.val = 0;
+        out.Ns = -1;
+        out.param = lumped.param;
+        return;
+    }
+    // A ladder of more positions than a filter holds (a damaged or hand-made record).
+    if (lumped.nele > transline::positions - 2) {
+        out.val = 0;
+        show_position_capacity_notice();
+        return;
+    }
+
+    {
+        const ::tsub kept_sub = out.tsub;
+        const ::param kept_param = out.param;
+        const flag kept_lres = out.lres;
+        out.clear();
+        out.tsub = kept_sub;
+        out.param = kept_param;
+        out.lres = kept_lres;
+    }
+    if (out.tsub.tsubtype != 0) default_spacing = 0.0L;
+    out.keep_lengths = keep_lengths;
+
+    c.load_resistance = load_resistance;
+    c.phase_velocity = phase_velocity;
+    c.velocity_percent = velocity_percent;
+    c.resistance_per_length = resistance_per_length;
+    c.conductance_per_length = conductance_per_length;
+    c.default_spacing = default_spacing;
+    c.single_stub_mode = single_stub_mode;
+
+    const circuit& L = lumped;
+    out.param = L.param;
+    const param& P = out.param;
+    out.src = L.src;
+    out.ntank = L.ntank;
+    out.rg = static_cast<double>(L.rg);
+    out.xbrg = static_cast<double>(L.brg);
+    out.rl = static_cast<double>(L.rl);
+    out.index = L.index;
+    out.cbal = L.cbal;
+    out.rtu = L.rtu;
+    out.rescheck = L.rescheck;
+    out.disperr = L.disperr;
+    out.ldupcomp = L.ldupcomp;
+    out.ori1 = static_cast<std::int8_t>(L.ori1);
+    out.flanked_gap = 0;
+    out.lalt = 0;
+
+    const bool narrowband_ok = single_stub_mode || ((P.itype == 2 || P.itype == 3) && L.ntank == 0);
+    bool sym = L.lsym && narrowband_ok && P.Tseg && out.tsub.tsubtype != 0
+               && !(P.bstop && P.Tcoup && P.norder % 2 == 0 && out.rl != out.rg);
+    if (sym && !single_stub_mode)
+        for (int i = 1; i <= L.nele; ++i)
+            if (L.typ[i] == circuit::capacitor && L.ori[i] == 1 && L.ires[i] != 0) sym = false;
+    out.lsym = sym ? 1 : 0;
+
+    const double rg = out.rg, rl = out.rl;
+    long double ref = rl;
+    if (rl == 0.0 || (rg != 0.0 && rl > 1e12 * rg)) ref = rg + (out.cbal ? out.xbrg : 0.0);
+    c.reference_resistance = ref;
+    c.reference_resistance2 = ref * ref;
+    long double port = rl;
+    if (rg != 0.0 && rl > 1e12 * std::fabs(rg)) port = rg;
+    c.port_resistance = port;
+    c.port_resistance2 = port * port;
+
+    copy_termination_tables(out, L);
+    out.flanked_gap = flanked_gap(L) ? 1 : 0;
+    prepare_junction_stubs(out);
+
+    // The group data: the circuit holds fewer entries than the filter.
+    const long long gn = std::llabs(static_cast<long long>(L.Gn));
+    const int groups = gn < circuit::group_size - 1 ? static_cast<int>(gn) : circuit::group_size - 1;
+    for (int k = 0; k <= groups; ++k) out.Gx[k] = L.Gx[k];
+    out.Gn = L.lrev ? -L.Gn : L.Gn;
+    out.Cr = L.ori[1] != L.ori[2] ? static_cast<double>(L.siz[3]) : static_cast<double>(L.siz[2]);
+
+    choose_working_frequency(out);
+    c.w = out.wcur;
+    c.bandstop_stubs = P.bstop && P.Tstub && !P.Tcoup;
+
+    translate_ladder_positions(c);
+    clean_up_positions(c);
+    dimension_filter(c);
+    if (c.refused) {
+        out.val = 0;
+        return;
+    }
+
+    comb_correction(out);
+    for (int q = 0; q <= out.Ns; ++q) out.seg[q].segindex = q;
+    if (out.tsub.tsubtype != 0) out.update_line_models();
+    out.stubs_equal = out.stubs_pairwise_equal() ? 1 : 0;
+}

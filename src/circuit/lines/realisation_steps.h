@@ -1,0 +1,56 @@
+#pragma once
+// The stages of the distributed realisation (realisation.cpp, realisation_translate.cpp,
+// realisation_dimensions.cpp) and the working values they share. Internal to the lines library.
+
+#include "circuit/lines/records.h"
+
+struct circuit;
+
+struct realisation_context {
+    transline& out;
+    const circuit& lumped;
+    const circuit& partner;
+    // The caller's line defaults.
+    long double load_resistance = 0, phase_velocity = 0, velocity_percent = 0;
+    long double resistance_per_length = 0, conductance_per_length = 0, default_spacing = 0;
+    bool single_stub_mode = false;
+    // Derived once at the start.
+    long double half_wave_frequency = 0;  // stubs are a quarter wave at half of it
+    long double quarter_length = 0;       // the default length of every stub
+    long double reference_resistance = 0, reference_resistance2 = 0;
+    long double port_resistance = 0, port_resistance2 = 0;
+    bool bandstop_stubs = false;
+    long double w = 0;                    // `wcur`, where stub impedances are computed
+    // Written by the translation, read by the clean-up.
+    int absorbed = 0;                     // ladder positions taken into resonator stubs
+    bool single_here = false;             // as it stood at the last ladder position
+    bool refused = false;                 // a capacity refusal: the filter is not valid
+
+    realisation_context(transline& o, const circuit& l, const circuit& p)
+        : out(o), lumped(l), partner(p)
+    {
+    }
+
+    // Electrical angle at w of a stub `quarter_length` long.
+    long double theta(long double x) const;
+};
+
+// The walk over the ladder positions: stubs and segments with their electrical values.
+void translate_ladder_positions(realisation_context& c);
+// Position count, compaction, resonance frequencies, series segments, stub sides, time stamp,
+// lattice folding and stub line constants.
+void clean_up_positions(realisation_context& c);
+// Widths and lengths on the substrate, shaped stubs, end and junction corrections.
+void dimension_filter(realisation_context& c);
+
+// The part losses of the specification on a stub: those of an inductor or a capacitor into
+// the element's loss fields, and those of each tank element into the tank loss fields.
+void part_losses(tstub& s, const param& p, bool inductor);
+void tank_capacitor_losses(tstub& s, const param& p);
+void tank_inductor_losses(tstub& s, const param& p);
+
+// Copies every per-position table entry of position `from` to `to`: the nine stub rows, the
+// segment and the position flags.
+void copy_position(transline& t, int from, int to);
+// Shows the notice of a filter that needs more positions than a filter holds.
+void show_position_capacity_notice();

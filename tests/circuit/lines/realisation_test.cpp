@@ -1,0 +1,813 @@
+// The distributed realisation of lumped ladders: Richards' stubs against the element reactances,
+// series inductors as lines converging on the lumped response, resonator stubs, the position
+// clean-up, physical dimensions on microstrip and stripline, capacity refusals, and the
+// balanced copy and collapse of marked positions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "circuit/circuit.h"
+#include "circuit/lines/line_controls.h"
+#include "circuit/lines/line_state.h"
+#include "circuit/lines/realisation.h"
+#include "numeric/notice.h"
+#include "substrate_fixture.h"
+#include "synth/ladder_fixtures.h"
+
+constexpr long double wc_default = 1.0L;
+
+namespace {
+
+constexpr long double c0 = 299792458.0L;
+constexpr long double wc = 1.0L;   // cut-off, rad/s
+
+// A low-pass ladder from prototype values g1..gn between 1 ohm terminations (shunt C first),
+// cut-off wc.
+std::unique_ptr<circuit> lowpass(const std::vector<long double>& g, long double wc = ::wc_default)
+{
+    auto c = std::make_unique<circuit>();
+    const int n = static_cast<int>(g.size()) - 2;
+    c->rg = 1.0L;
+    c->rl = n % 2 == 1 ? 1.0L : 1.0L / g[n + 1];
+    c->src = 'V';
+    c->nores = 1;
+    c->val = 1;
+    c->param.cutfr = static_cast<double>(wc);
+    c->param.itype = 2;
+    c->param.lopas = 1;
+    c->param.norder = n;
+    for (int k = 1; k <= n; ++k) {
+        const bool series = k % 2 == 0;
+        c->typ[k] = series ? circuit::inductor : circuit::capacitor;
+        c->ori[k] = series ? circuit::series : circuit::shunt;
+        c->siz[k] = g[k] / wc;
+        c->wo[k] = wc;
+    }
+    c->nele = n;
+    return c;
+}
+
+struct line_defaults {
+    long double load = 1.0L, velocity = c0, percent = 100.0L, spacing = 0.0L;
+    bool single = false;
+};
+
+std::unique_ptr<transline> realise(const circuit& c, long double quarter_wave,
+                                   const line_defaults& d = {}, const tsub* sub = nullptr)
+{
+    auto t = std::make_unique<transline>();
+    if (sub != nullptr) t->tsub = *sub;
+    realize_distributed_filter_with(*t, c, d.load, d.velocity, d.percent, 0.0L, 0.0L,
+                                    quarter_wave, d.spacing, d.single);
+    return t;
+}
+
+long double db_s21(transline& t, long double w)
+{
+    const long double h = abs(t.transfer_at(w));
+    return 20.0L * std::log10(2.0L * std::sqrt(static_cast<long double>(t.rg / t.rl)) * h);
+}
+
+// ---- Richards' stubs --------------------------------------------------------------------------
+
+TEST(DistributedRealisation, EveryStubPresentsItsElementAtTheWorkingFrequency)
+{
+    const auto g = synth_test::butterworth_g(5);
+    auto c = lowpass(g);
+    const long double wq = 4.0L;
+    auto t = realise(*c, wq);
+    ASSERT_EQ(t->val, 1);
+    ASSERT_EQ(t->Ns, 5);
+    const long double th = pi * wc / (2.0L * wq);
+    for (int p = 1; p <= 5; ++p) {
+        const tstub& s = t->stub[1][p];
+        ASSERT_TRUE(s.stubval) << p;
+        EXPECT_EQ(s.stubSo, pi * c0 / (2.0L * wq)) << p;
+        if (p % 2 == 1) {
+            EXPECT_EQ(s.stublshort, 0) << p;
+            EXPECT_NEAR(static_cast<double>(s.stubZo * c->siz[p] * wc / std::tan(th)), 1.0, 1e-15);
+        } else {
+            EXPECT_EQ(s.stublshort, 1) << p;
+            EXPECT_NEAR(static_cast<double>(s.stubZo * std::tan(th) / (c->siz[p] * wc)), 1.0, 1e-15);
+        }
+        // The stub's own line model: its input reactance at wc is the element's.
+        const complexl z = s.input_impedance_at(t->param, wc, t->tsub);
+        const long double want = p % 2 == 1 ? -1.0L / (c->siz[p] * wc) : c->siz[p] * wc;
+        EXPECT_NEAR(static_cast<double>(z.im / want), 1.0, 1e-12) << p;
+    }
+    // Without segment options the segments between the stubs keep the default line.
+    for (int p = 0; p <= 5; ++p) {
+        EXPECT_EQ(t->seg[p].So, 0.0L);
+        EXPECT_EQ(t->seg[p].Zo, 1.0L);
+    }
+    // The whole chain is the lumped ladder at the cut-off: -3.0103 dB.
+    EXPECT_NEAR(static_cast<double>(db_s21(*t, wc)), -3.010299956639812, 1e-9);
+}
+
+// ---- series inductors as lines --------------------------------------------------------------
+
+TEST(DistributedRealisation, SeriesInductorLinesConvergeOnTheLumpedLadder)
+{
+    auto c = lowpass(synth_test::butterworth_g(3));
+    c->param.Tseg = 1;
+    struct row {
+        long double ratio, db;
+    };
+    const row rows[] = {{4.0L, -3.181841L}, {10.0L, -3.037199L}, {100.0L, -3.010568L},
+                        {1000.0L, -3.0103026L}};
+    for (const row& r : rows) {
+        auto t = realise(*c, r.ratio * wc);
+        ASSERT_EQ(t->val, 1);
+        // The filler segment before the line gives way to it: C, line, C.
+        ASSERT_EQ(t->Ns, 2) << static_cast<double>(r.ratio);
+        // The inductor is a line of Zo = L w |csc theta| a quarter wave long, and its stub is gone.
+        int lines = 0;
+        for (int p = 0; p <= t->Ns; ++p) {
+            const tseg& g = t->seg[p];
+            if (!g.seglseg) continue;
+            ++lines;
+            const long double th = pi * wc / (2.0L * r.ratio * wc);
+            EXPECT_NEAR(static_cast<double>(g.Zo * std::sin(th) / (c->siz[2] * wc)), 1.0, 1e-15);
+        }
+        EXPECT_EQ(lines, 1);
+        EXPECT_NEAR(static_cast<double>(db_s21(*t, wc)), static_cast<double>(r.db), 1e-6)
+            << static_cast<double>(r.ratio);
+    }
+}
+
+// ---- set-up edge cases ----------------------------------------------------------------------
+
+TEST(DistributedRealisation, AnEmptyOrInvalidLadderGivesNoFilterAndKeepsTheSubstrate)
+{
+    const tsub micro = substrate(2, 9.8L, 0.635e-3L, 0.0L);
+    for (int kind = 0; kind < 2; ++kind) {
+        auto c = lowpass(synth_test::butterworth_g(3));
+        if (kind == 0)
+            c->nele = 0;
+        else
+            c->val = 0;
+        c->param.norder = 17;
+        auto t = realise(*c, 4.0L, {}, &micro);
+        EXPECT_EQ(t->val, 0);
+        EXPECT_EQ(t->Ns, -1);
+        EXPECT_EQ(t->param.norder, 17);
+        EXPECT_TRUE(t->tsub == micro);
+    }
+}
+
+TEST(DistributedRealisation, DefaultSpacingHoldsOnlyWithoutAPhysicalMedium)
+{
+    auto c = lowpass(synth_test::butterworth_g(3), 2.0L * pi * 1e9L);
+    line_defaults d;
+    d.load = 50.0L;
+    d.spacing = 0.004L;
+    auto none = realise(*c, 4.0L * 2.0L * pi * 1e9L, d);
+    for (int p = 0; p < none->Ns; ++p) EXPECT_EQ(none->seg[p].So, 0.004L) << p;
+    const tsub micro = substrate(2, 9.8L, 0.635e-3L, 0.0L);
+    auto phys = realise(*c, 4.0L * 2.0L * pi * 1e9L, d, &micro);
+    for (int p = 0; p < phys->Ns; ++p) EXPECT_EQ(phys->seg[p].Sbas, 0.0L) << p;
+}
+
+TEST(DistributedRealisation, SpacedStubsFollowTwiceTheCutOff)
+{
+    auto c = lowpass(synth_test::butterworth_g(3));
+    c->param.Tstub = 1;
+    auto t = realise(*c, 37.0L);
+    // A quarter wave at 2 wc whatever the quarter-wave frequency says.
+    EXPECT_NEAR(static_cast<double>(t->stub[1][1].stubSo / (pi * c0 / (4.0L * wc))), 1.0, 1e-15);
+}
+
+TEST(DistributedRealisation, NothingIsRealisedWhileTheDesignIsRebuilt)
+{
+    auto c = lowpass(synth_test::butterworth_g(3));
+    auto t = realise(*c, 4.0L);
+    ASSERT_EQ(t->val, 1);
+    const std::uint8_t busy = 1;
+    line_controls().design_busy = &busy;
+    auto before = std::make_unique<transline>(*t);
+    realize_distributed_filter_with(*t, *c, 1, c0, 100, 0, 0, 9.0L, 0, false);
+    line_controls().design_busy = nullptr;
+    EXPECT_EQ(t->val, 0);
+    before->val = 0;
+    EXPECT_TRUE(*t == *before);
+}
+
+TEST(DistributedRealisation, TheTimeStampHasNoSeconds)
+{
+    auto t = realise(*lowpass(synth_test::butterworth_g(3)), 4.0L);
+    const std::string stamp = t->timestamp;
+    // "Tue Dec 15 14:07 2026"
+    ASSERT_EQ(stamp.size(), 21u) << stamp;
+    EXPECT_EQ(stamp[13], ':');
+    EXPECT_EQ(stamp[16], ' ');
+}
+
+// ---- resonators -----------------------------------------------------------------------------
+
+TEST(DistributedRealisation, AResonatorPairBecomesOneQuarterWaveStub)
+{
+    // Shunt C, a shunt resonator pair (C at 2, L at 3), shunt C.
+    auto c = lowpass(synth_test::butterworth_g(3));
+    const long double C2 = 2.0L, L3 = 0.125L, w0 = 1.0L / std::sqrt(C2 * L3);
+    c->typ[2] = circuit::capacitor;
+    c->ori[2] = circuit::shunt;
+    c->siz[2] = C2;
+    c->typ[3] = circuit::inductor;
+    c->ori[3] = circuit::shunt;
+    c->siz[3] = L3;
+    c->wo[2] = c->wo[3] = w0;
+    c->ires[2] = 1;
+    c->ires[3] = -1;
+    c->typ[4] = circuit::capacitor;
+    c->ori[4] = circuit::shunt;
+    c->siz[4] = 1.0L;
+    c->nele = 4;
+    line_defaults d;
+    d.single = true;
+    auto t = realise(*c, 4.0L, d);
+    ASSERT_EQ(t->val, 1);
+    EXPECT_EQ(t->Ns, 3);
+    const tstub& r = t->stub[1][2];
+    EXPECT_EQ(r.stublshort, 1);
+    EXPECT_EQ(r.stubwfixed, 1);
+    EXPECT_EQ(r.stubSo, 2.0L * pi * c0 / (4.0L * w0));
+    EXPECT_EQ(r.stubZo, w0 * L3 * pi / 4.0L);
+    EXPECT_EQ(r.stubtl, L3);
+    EXPECT_EQ(r.stubtc, C2);
+    // The last capacitor moved up into position 3.
+    EXPECT_EQ(t->stub[1][3].stubsiz, 1.0L);
+}
+
+// ---- physical media -------------------------------------------------------------------------
+
+struct medium_case {
+    const char* name;
+    int kind;
+};
+
+void PrintTo(const medium_case& m, std::ostream* os) { *os << m.name; }
+
+class PhysicalRealisation : public ::testing::TestWithParam<medium_case> {};
+
+TEST_P(PhysicalRealisation, LinesAndStubsMeetTheirImpedanceAndElectricalLength)
+{
+    const long double w = 2.0L * pi * 1e9L;
+    auto c = lowpass(synth_test::butterworth_g(5), w);
+    c->param.Tseg = 1;
+    const tsub sub = GetParam().kind == 2 ? substrate(2, 9.8L, 0.635e-3L, 5e-6L)
+                                          : substrate(1, 2.2L, 1.5e-3L, 5e-6L);
+    line_defaults d;
+    d.load = 50.0L;
+    d.velocity = c0 / std::sqrt(sub.tsuber);
+    d.percent = 100.0L / std::sqrt(sub.tsuber);
+    c->rg = c->rl = 50.0L;
+    for (int k = 1; k <= 5; ++k) c->siz[k] *= k % 2 == 1 ? 1.0L / 50.0L : 50.0L;
+    // A quarter wave at 2 w keeps the inductor lines realisable (Zo = 1.618 x 50 / sin 45
+    // degrees = 114 ohm). The "Optimize" box is not installed: stub widths are trimmed for their
+    // end effects, which changes no length.
+    auto t = realise(*c, 2.0L * w, d, &sub);
+    ASSERT_EQ(t->val, 1);
+    const long double theta_q = pi / 4.0L;   // quarter wave at 2 w, seen at w
+    int stubs = 0, lines = 0;
+    for (int p = 0; p <= t->Ns; ++p) {
+        const tseg& g = t->seg[p];
+        if (g.seglseg) {
+            ++lines;
+            long double se = 0;
+            EXPECT_NEAR(static_cast<double>(sub.line_impedance_at(g.segWid, se) / g.Zo), 1.0, 1e-12);
+            EXPECT_NEAR(static_cast<double>(w * g.So * g.sqere / c0 / theta_q), 1.0, 1e-12) << p;
+        }
+        for (int r = 1; r <= 8; ++r) {
+            const tstub& s = t->stub[r][p];
+            if (!s.stubval) continue;
+            ++stubs;
+            long double se = 0;
+            EXPECT_GT(s.stubWid, 0.0L);
+            EXPECT_NEAR(static_cast<double>(sub.line_impedance_at(s.stubWid, se) / s.stubZo), 1.0, 1e-12);
+        }
+    }
+    EXPECT_EQ(stubs, 3);
+    EXPECT_EQ(lines, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, PhysicalRealisation,
+                         ::testing::Values(medium_case{"Microstrip", 2}, medium_case{"Stripline", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- capacity -------------------------------------------------------------------------------
+
+TEST(DistributedRealisation, AnOrderTwentyLowPassRealisesAndAnOversizedLadderIsRefused)
+{
+    auto c = lowpass(synth_test::butterworth_g(20));
+    auto t = realise(*c, 4.0L);
+    EXPECT_EQ(t->val, 1);
+    EXPECT_EQ(t->Ns, 20);
+    EXPECT_NEAR(static_cast<double>(db_s21(*t, wc)), -3.010299956639812, 1e-6);
+
+    RecordingNoticeSink sink;
+    c->nele = 51;
+    auto big = realise(*c, 4.0L);
+    EXPECT_EQ(big->val, 0);
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, "Too Many Positions for a Distributed Filter");
+}
+
+// ---- balanced all-pass sections ------------------------------------------------------------
+
+// Six shunt capacitors of a balanced ladder; element 2 starts an all-pass section (2, 3, 4),
+// element 5 is a balanced position with its own resonator number.
+std::unique_ptr<circuit> balanced_allpass(int mark)
+{
+    auto c = lowpass(synth_test::butterworth_g(6));
+    for (int k = 1; k <= 6; ++k) {
+        c->typ[k] = circuit::capacitor;
+        c->ori[k] = circuit::shunt;
+        c->siz[k] = 0.1L * k;
+    }
+    c->cbal = 1;
+    c->icoup[mark] = 1;
+    c->lbal[5] = 1;
+    c->bsiz[5] = 0.25L;
+    c->ires[5] = 7;
+    return c;
+}
+
+TEST(DistributedRealisation, ABalancedAllPassSectionFoldsIntoOneLatticePosition)
+{
+    auto c = balanced_allpass(2);
+    auto t = realise(*c, 4.0L);
+    ASSERT_EQ(t->val, 1);
+    ASSERT_EQ(t->Ns, 4);
+    EXPECT_EQ(t->lallp[2], 1);
+    EXPECT_EQ(t->lbal[2], 1);
+    EXPECT_EQ(t->stub[2][2].stubsiz, 0.1L * 2);   // row 1 of the section's first position
+    EXPECT_EQ(t->stub[1][2].stubsiz, 0.1L * 3);
+    EXPECT_EQ(t->stub[6][2].stubsiz, 0.1L * 4);
+    for (int r : {1, 2, 5, 6}) EXPECT_TRUE(t->stub[r][2].stubval) << r;
+    // Every table of the positions after the section moved with them.
+    EXPECT_EQ(t->stub[1][3].stubsiz, 0.1L * 5);
+    EXPECT_EQ(t->stub[5][3].stubsiz, 0.25L);
+    EXPECT_EQ(t->lbal[3], 1);
+    EXPECT_EQ(t->ires[3], 7);
+    EXPECT_EQ(t->lallp[3], 0);
+    EXPECT_EQ(t->stub[1][4].stubsiz, 0.1L * 6);
+    EXPECT_EQ(t->lbal[4], 0);
+    EXPECT_EQ(t->ires[4], 0);
+}
+
+TEST(DistributedRealisation, AMarkWithoutTwoPositionsAfterItFoldsNothing)
+{
+    for (int mark : {5, 6}) {
+        auto c = balanced_allpass(mark);
+        auto t = realise(*c, 4.0L);
+        ASSERT_EQ(t->val, 1);
+        EXPECT_EQ(t->Ns, 6) << mark;
+        EXPECT_EQ(t->lallp[mark], 0) << mark;
+    }
+}
+
+// ---- balanced copy and collapse -------------------------------------------------------------
+
+// Shunt L, series C, shunt L between 1 ohm terminations, and its low-pass twin.
+std::unique_ptr<circuit> highpass()
+{
+    auto c = lowpass(synth_test::butterworth_g(3));
+    for (int k = 1; k <= 3; ++k) {
+        c->typ[k] = k == 2 ? circuit::capacitor : circuit::inductor;
+        c->siz[k] = 1.0L / synth_test::butterworth_g(3)[k];
+    }
+    return c;
+}
+
+TEST(BalancedCopy, SeriesStubsAreHalvedAndMirroredAndKeepTheResponse)
+{
+    for (int kind = 0; kind < 2; ++kind) {
+        auto c = kind == 0 ? lowpass(synth_test::butterworth_g(3)) : highpass();
+        auto f = realise(*c, 4.0L);
+        auto b = std::make_unique<transline>();
+        transline::assign_balanced(*f, *b);
+        EXPECT_EQ(b->rg, f->rg / 2);
+        EXPECT_EQ(b->xbrg, f->rg / 2);
+        EXPECT_EQ(b->cbal, 1);
+        const tstub& s = b->stub[1][2];
+        EXPECT_EQ(s.stubZo, f->stub[1][2].stubZo / 2);
+        // L/2 for a short-circuited stub, 2C for an open one.
+        EXPECT_EQ(s.stubsiz, f->stub[1][2].stubsiz * (kind == 0 ? 0.5L : 2.0L));
+        EXPECT_TRUE(b->stub[5][2] == [&] {
+            tstub m = s;
+            m.stublup = 0;
+            return m;
+        }());
+        EXPECT_EQ(b->lbal[2], 1);
+        // Shunt stubs and the absent stubs of position 0 are left alone.
+        EXPECT_EQ(b->stub[5][1].stubval, 0);
+        EXPECT_EQ(b->stub[5][0].stubval, 0);
+        for (int k = 0; k < 50; ++k) {
+            const long double w = 0.05L + 0.07L * k;
+            const complexl a = f->transfer_at(w), z = b->transfer_at(w);
+            EXPECT_NEAR(static_cast<double>(abs(a - z) / abs(a)), 0.0, 1e-12) << static_cast<double>(w);
+        }
+    }
+}
+
+TEST(BalancedCopy, ASeriesTankCapacitorBecomesTwoCapacitorsInSeries)
+{
+    auto f = std::make_unique<transline>();
+    f->Ns = 2;
+    f->seg[1].segtc = 3e-12L;
+    f->seg[1].segtcrs = 0.4L;
+    f->seg[1].segtcrp = 1e6L;
+    auto b = std::make_unique<transline>();
+    transline::assign_balanced(*f, *b);
+    EXPECT_EQ(b->seg[1].segtc, 6e-12L);
+    EXPECT_EQ(b->seg[1].segbtc, 6e-12L);
+    EXPECT_EQ(b->seg[1].segtcrs, 0.2L);
+    EXPECT_EQ(b->seg[1].segbtcrs, 0.2L);
+    EXPECT_EQ(b->seg[1].segbtcrp, 5e5L);
+}
+
+// A filter of n positions whose stubs and tables carry their position number.
+std::unique_ptr<transline> numbered(int n, long double scale)
+{
+    auto t = std::make_unique<transline>();
+    t->Ns = n;
+    for (int p = 0; p <= n + 1; ++p) {
+        t->seg[p].So = scale * p;
+        t->ires[p] = static_cast<int>(scale) * 100 + p;
+        t->womod[p] = static_cast<flag>(p % 2);
+        t->layout_table[p] = p;
+        if (p == 0) continue;
+        t->stub[1][p].stubval = 1;
+        t->stub[1][p].stubsiz = scale * p;
+    }
+    return t;
+}
+
+TEST(CollapseMarkedPositions, AMarkTakesItsPositionBackAndDropsTheTwoAfterIt)
+{
+    auto t = numbered(7, 1.0L);
+    auto o = numbered(7, 2.0L);
+    o->stub[1][2].stubval = 1;
+    o->stub[3][2].stubval = 1;
+    o->stub[3][2].stubsiz = 99.0L;
+    o->stub[1][5].stubval = 0;
+    t->lpas[2] = 1;
+    o->lpas[2] = 0;
+    transline::collapse_marked_positions(*t, *o);
+    EXPECT_EQ(t->Ns, 5);
+    EXPECT_EQ(t->stub[1][2].stubsiz, 4.0L);    // from o
+    EXPECT_EQ(t->stub[3][2].stubsiz, 99.0L);
+    EXPECT_EQ(t->seg[2].So, 4.0L);
+    EXPECT_EQ(t->ires[2], 202);
+    EXPECT_EQ(t->lpas[2], 0);
+    // The former position 5 is now at 3, with all its tables.
+    EXPECT_EQ(t->stub[1][3].stubsiz, 5.0L);
+    EXPECT_EQ(t->seg[3].So, 5.0L);
+    EXPECT_EQ(t->ires[3], 105);
+    EXPECT_EQ(t->womod[3], 1);
+    EXPECT_EQ(t->layout_table[3], 5);
+    EXPECT_EQ(t->stub[1][5].stubsiz, 7.0L);
+
+    auto unmarked = numbered(7, 1.0L);
+    auto copy = std::make_unique<transline>(*unmarked);
+    transline::collapse_marked_positions(*unmarked, *o);
+    EXPECT_TRUE(*unmarked == *copy);
+}
+
+TEST(CollapseMarkedPositions, AMarkNearTheEndRemovesOnlyThePositionsThatExist)
+{
+    struct row {
+        int mark, ns_after;
+    };
+    for (const row r : {row{7, 7}, row{6, 6}, row{5, 5}}) {
+        auto t = numbered(7, 1.0L);
+        auto o = numbered(7, 2.0L);
+        t->icoup[r.mark] = 1;
+        transline::collapse_marked_positions(*t, *o);
+        EXPECT_EQ(t->Ns, r.ns_after) << r.mark;
+        EXPECT_EQ(t->stub[1][r.mark].stubsiz, 2.0L * r.mark) << r.mark;
+    }
+}
+
+// ---- shaped stubs of a symmetric filter ------------------------------------------------------
+
+std::unique_ptr<circuit> shaped_lowpass(long double w, int shape, long double null)
+{
+    auto c = lowpass(synth_test::butterworth_g(5), w);
+    c->rg = c->rl = 50.0L;
+    for (int k = 1; k <= 5; ++k) c->siz[k] *= k % 2 == 1 ? 1.0L / 50.0L : 50.0L;
+    c->lsym = 1;
+    c->param.Tseg = 1;
+    c->param.Tshape = shape;
+    c->param.Tnull = static_cast<double>(null);
+    return c;
+}
+
+TEST(DistributedRealisation, AShapedStubThatCannotBeSolvedIsStraightAndNoticedOncePerRun)
+{
+    const long double w = 2.0L * pi * 1e9L;
+    // No frequency for the reactance zero: no delta stub can be solved.
+    auto c = shaped_lowpass(w, 1, 0.0L);
+    const tsub sub = substrate(2, 9.8L, 0.635e-3L, 5e-6L);
+    line_defaults d;
+    d.load = 50.0L;
+    d.velocity = c0 / std::sqrt(sub.tsuber);
+    lines_state().stub_notice_shown = 0;
+    RecordingNoticeSink sink;
+    auto t = realise(*c, 2.0L * w, d, &sub);
+    ASSERT_EQ(t->val, 1);
+    for (int p = 1; p <= t->Ns; ++p) {
+        EXPECT_EQ(t->stub[1][p].stubishape, 0) << p;
+        EXPECT_GT(t->stub[1][p].stubWid, 0.0L) << p;
+    }
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].title, "Error");
+    EXPECT_EQ(sink.notices[0].line1, "Unable to Compute Delta Stubs");
+    auto again = realise(*c, 2.0L * w, d, &sub);
+    EXPECT_EQ(sink.notices.size(), 1u);
+}
+
+TEST(DistributedRealisation, ASymmetricFilterMirrorsItsShapedStubs)
+{
+    const long double w = 2.0L * pi * 1e9L;
+    auto c = shaped_lowpass(w, 2, 2.5L * w);
+    const tsub sub = substrate(2, 9.8L, 0.635e-3L, 5e-6L);
+    line_defaults d;
+    d.load = 50.0L;
+    d.velocity = c0 / std::sqrt(sub.tsuber);
+    d.percent = 100.0L / std::sqrt(sub.tsuber);
+    RecordingNoticeSink sink;
+    auto t = realise(*c, 2.0L * w, d, &sub);
+    ASSERT_EQ(t->val, 1);
+    ASSERT_EQ(t->lsym, 1);
+    // Capacitor and line, capacitor and line, capacitor.
+    ASSERT_EQ(t->Ns, 3);
+    tstub mirrored = t->stub[1][1];
+    mirrored.stubindex = t->stub[1][3].stubindex;
+    mirrored.stublpointup = t->stub[1][3].stublpointup;
+    EXPECT_TRUE(t->stub[1][3] == mirrored);
+    EXPECT_EQ(t->stub[1][3].stubindex, 3);
+    EXPECT_NE(t->stub[1][1].stubishape, 0);
+    EXPECT_TRUE(sink.notices.empty());
+}
+
+// ---- stub sides ------------------------------------------------------------------------------
+
+TEST(DistributedRealisation, AlternateStubsChangeSidesAcrossLinesOnly)
+{
+    const long double w = 2.0L * pi * 1e9L;
+    const tsub micro = substrate(2, 9.8L, 0.635e-3L, 5e-6L);
+    struct row {
+        const char* name;
+        bool lines, physical;
+        int up[3];   // stublpointup of the row-1 stubs at positions 1..3
+    };
+    const row rows[] = {
+        {"lines on microstrip", true, true, {0, 1, 0}},
+        {"lines without a medium", true, false, {0, 0, 0}},
+        // Shunt stubs side by side with no line between them stay on one side.
+        {"stubs only on microstrip", false, true, {0, 0, 0}},
+    };
+    for (const row& r : rows) {
+        auto c = shaped_lowpass(w, 0, 0.0L);
+        c->param.Tseg = r.lines ? 1 : 0;
+        c->param.Taltstub = 1;
+        c->lsym = 0;
+        line_defaults d;
+        d.load = 50.0L;
+        auto t = realise(*c, 2.0L * w, d, r.physical ? &micro : nullptr);
+        ASSERT_EQ(t->val, 1) << r.name;
+        for (int k = 0; k < 3; ++k) {
+            const int p = r.lines ? k + 1 : 2 * k + 1;   // the capacitor stubs
+            EXPECT_EQ(t->stub[1][p].stublpointup, r.up[k]) << r.name << " " << p;
+        }
+    }
+}
+
+// ---- stub duals and coupled band-stop sections ---------------------------------------------
+
+TEST(DistributedRealisation, SpacedStubsTurnSeriesInductorsIntoShuntStubsBetweenLongerLines)
+{
+    auto c = lowpass(synth_test::butterworth_g(3));
+    c->param.Tseg = 1;
+    c->param.Tstub = 1;
+    c->param.equal = 1;
+    auto plain = lowpass(synth_test::butterworth_g(3));
+    plain->param.Tstub = 1;
+    auto before = realise(*plain, 4.0L);
+    auto t = realise(*c, 4.0L);
+    ASSERT_EQ(t->val, 1);
+    ASSERT_EQ(t->Ns, 3);
+    const tstub& s = t->stub[1][2];
+    EXPECT_EQ(s.stubori, 0);
+    EXPECT_EQ(s.stublshort, 0);
+    // R^2 / Zo with R = 1 ohm, and the inductance as the capacitance it now stands for.
+    EXPECT_EQ(s.stubZo, 1.0L / before->stub[1][2].stubZo);
+    EXPECT_EQ(s.stubsiz, c->siz[2]);
+    const long double spaced = 2.0L * s.stubSo;
+    EXPECT_EQ(t->seg[1].So, spaced);
+    EXPECT_EQ(t->seg[2].So, spaced);
+    EXPECT_EQ(t->seg[2].Zo, 1.0L);
+    EXPECT_EQ(t->seg[0].So, 0.0L);
+    EXPECT_EQ(t->lsym, 1);
+}
+
+TEST(DistributedRealisation, CoupledBandStopPositionsBecomeParallelCoupledSections)
+{
+    auto c = lowpass(synth_test::butterworth_g(3));
+    for (int k = 1; k <= 3; ++k) {
+        c->typ[k] = circuit::capacitor;
+        c->ori[k] = circuit::shunt;
+    }
+    c->param.Tseg = 1;
+    c->param.Tcoup = 1;
+    c->param.bstop = 1;
+    c->param.lopas = 0;
+    auto plain = lowpass(synth_test::butterworth_g(3));
+    for (int k = 1; k <= 3; ++k) {
+        plain->typ[k] = circuit::capacitor;
+        plain->ori[k] = circuit::shunt;
+    }
+    auto reference = realise(*plain, 4.0L);
+    auto t = realise(*c, 4.0L);
+    ASSERT_EQ(t->val, 1);
+    // The stubs became sections: the first takes the place of the filler before it, so the
+    // line starts with a coupled section (segment 0) and the sections follow one another.
+    ASSERT_EQ(t->Ns, 2);
+    for (int p = 1; p <= 3; ++p) {
+        const tseg& g = t->seg[p - 1];
+        const long double Z = 1.0L, Zd = Z * Z / reference->stub[1][p].stubZo;
+        const long double Zo = Z + Zd - std::sqrt(Zd * Z + Zd * Zd);
+        EXPECT_EQ(g.iport, 1) << p;
+        EXPECT_NEAR(static_cast<double>(g.Zo / Zo), 1.0, 1e-15) << p;
+        EXPECT_NEAR(static_cast<double>(g.Ze / (Z * Zo / (Z + 2.0L * (Zo - Z)))), 1.0, 1e-15) << p;
+        EXPECT_EQ(g.So, reference->stub[1][p].stubSo) << p;
+    }
+    for (int p = 1; p <= t->Ns; ++p) EXPECT_EQ(t->stub[1][p].stubval, 0) << p;
+    // No physical medium: not realised symmetric.
+    EXPECT_EQ(t->lsym, 0);
+}
+
+// ---- stub offsets ----------------------------------------------------------------------------
+
+TEST(StubOffsets, AShapedStubHangsOnAShortLinePieceOfTheOffsetLength)
+{
+    const tsub micro = substrate(2, 9.8L, 0.635e-3L, 5e-6L);
+    auto make = [&](double offset) {
+        auto t = std::make_unique<transline>();
+        t->tsub = micro;
+        t->param.TOffsetval = offset;
+        t->Ns = 3;
+        for (int p = 1; p <= 3; ++p) {
+            tstub& s = t->stub[1][p];
+            s.stubval = 1;
+            s.stubtximp = 2;
+            s.stubishape = p == 2 ? 0 : 2;   // position 2 is straight
+            s.stubWid = 0.4e-3L;
+            s.stubori = 1;
+            s.stublradshunt = 1;
+        }
+        t->stub[2][3].stubval = 1;           // position 3 has its row 2 taken
+        return t;
+    };
+    auto t = make(0.5);
+    t->add_stub_offsets();
+    const tstub& carrier = t->stub[2][1];
+    const tstub& stub = t->stub[1][1];
+    EXPECT_TRUE(carrier.stubval);
+    EXPECT_EQ(carrier.stubishape, 0);
+    EXPECT_EQ(carrier.stubori, 1);
+    EXPECT_EQ(carrier.stublseg, 1);
+    EXPECT_EQ(carrier.stublshort, 1);
+    EXPECT_EQ(carrier.stubloffstub, 1);
+    EXPECT_EQ(carrier.stublradshunt, 0);
+    EXPECT_EQ(carrier.stubWid, 0.4e-3L);
+    EXPECT_EQ(carrier.stubSo, 0.5L * micro.total_height());
+    EXPECT_EQ(carrier.stubSbas, carrier.stubSo);
+    EXPECT_EQ(carrier.stublback, 1);
+    EXPECT_GT(carrier.stubZo, 0.0L);   // its line model was computed
+    EXPECT_EQ(stub.stubori, 0);
+    EXPECT_EQ(stub.stublradshunt, 0);
+    EXPECT_EQ(stub.stubishape, 2);
+    EXPECT_EQ(stub.stublback, 0);
+    EXPECT_EQ(stub.stublcomp + carrier.stublcomp + stub.stublup + carrier.stublup, 4);
+    // A straight stub and a position whose row 2 is taken are left alone.
+    EXPECT_FALSE(t->stub[2][2].stubval);
+    EXPECT_EQ(t->stub[2][3].stubloffstub, 0);
+
+    auto none = make(0.0);
+    auto copy = std::make_unique<transline>(*none);
+    none->add_stub_offsets();
+    EXPECT_TRUE(*none == *copy);
+}
+
+// ---- stepped impedance ---------------------------------------------------------------------
+
+TEST(DistributedRealisation, SteppedImpedanceLinesConvergeOnTheLumpedLadder)
+{
+    // Shunt capacitors as low-impedance lines (Zo = |sin theta| / (C w)) and the series
+    // inductor as a high-impedance line: the line pi-sections tend to the lumped elements as
+    // the lines get short, with the error falling as (wc / wq)^2.
+    auto c = lowpass(synth_test::butterworth_g(3));
+    c->param.Tseg = 1;
+    c->param.Tcap = 1;
+    long double last_error = 1e300L;
+    for (const long double ratio : {10.0L, 100.0L, 1000.0L}) {
+        auto t = realise(*c, ratio * wc);
+        ASSERT_EQ(t->val, 1);
+        ASSERT_EQ(t->Ns, 2);
+        const long double th = pi / (2.0L * ratio);
+        EXPECT_NEAR(static_cast<double>(t->seg[0].Zo * c->siz[1] * wc / std::sin(th)), 1.0, 1e-15);
+        EXPECT_EQ(t->seg[0].captyp, 2);
+        EXPECT_EQ(t->seg[1].captyp, 3);
+        for (int p = 0; p <= t->Ns; ++p) EXPECT_FALSE(t->stub[1][p].stubval) << p;
+        const long double error = std::fabs(db_s21(*t, wc) + 3.010299956639812L);
+        EXPECT_LT(error, last_error / 50.0L) << static_cast<double>(ratio);
+        last_error = error;
+    }
+    EXPECT_LT(last_error, 1e-5L);
+}
+
+// ---- band pass from resonator stubs ------------------------------------------------------
+
+TEST(DistributedRealisation, ResonatorStubsMeetTheLumpedBandPassAtItsCentre)
+{
+    // Three shunt resonators coupled by series capacitors: one short-circuited quarter-wave stub
+    // per resonator (an open circuit at w0, like its tank) and series stubs that present the
+    // coupling capacitors at w0.
+    const long double w0 = 1.0L;
+    auto c = std::make_unique<circuit>();
+    c->rg = c->rl = 1.0L;
+    c->src = 'V';
+    c->val = 1;
+    c->nores = 1;
+    c->param.cutfr = static_cast<double>(w0);
+    c->param.bpass = 1;
+    c->param.itype = 3;
+    int i = 0;
+    const long double C = 2.0L, L = 1.0L / (w0 * w0 * C), Cc = 0.3L;
+    for (int r = 0; r < 3; ++r) {
+        if (r > 0) {
+            ++i;
+            c->typ[i] = circuit::capacitor;
+            c->ori[i] = circuit::series;
+            c->siz[i] = Cc;
+            c->wo[i] = w0;
+        }
+        for (int k = 0; k < 2; ++k) {
+            ++i;
+            c->typ[i] = k == 0 ? circuit::capacitor : circuit::inductor;
+            c->ori[i] = circuit::shunt;
+            c->siz[i] = k == 0 ? C : L;
+            c->wo[i] = w0;
+            c->ires[i] = k == 0 ? 1 : -1;
+        }
+    }
+    c->nele = i;
+    line_defaults d;
+    d.single = true;
+    auto t = realise(*c, 2.0L * w0, d);
+    ASSERT_EQ(t->val, 1);
+    ASSERT_EQ(t->Ns, 5);   // eight elements, three absorbed
+    for (int p : {1, 3, 5}) {
+        EXPECT_EQ(t->stub[1][p].stublshort, 1) << p;
+        EXPECT_EQ(t->stub[1][p].stubZo, w0 * L * pi / 4.0L) << p;
+    }
+    const long double lumped = 2.0L * abs(c->transfer_at(w0));
+    const long double realised = 2.0L * abs(t->transfer_at(w0));
+    EXPECT_NEAR(static_cast<double>(realised / lumped), 1.0, 1e-12);
+    EXPECT_GT(lumped, 0.1L);
+    EXPECT_LT(lumped, 0.999L);   // the coupling leaves a mismatch at the centre
+}
+
+// ---- series tanks as loaded lines ----------------------------------------------------------
+
+TEST(DistributedRealisation, SeriesTankLinesConvergeOnTheLumpedLadder)
+{
+    // Shunt C, a series tank (L parallel C, a transmission zero at 2.5 wc), shunt C: the tank
+    // becomes a line standing for its inductor, loaded by the tank capacitor.
+    auto c = lowpass(synth_test::butterworth_g(3));
+    const long double L = 1.6L, Ct = 1.0L / (L * 2.5L * 2.5L);
+    c->typ[2] = circuit::compound;
+    c->ori[2] = circuit::series;
+    c->tl[2] = L;
+    c->tc[2] = Ct;
+    c->param.Tseg = 1;
+    auto t = realise(*c, 1000.0L * wc);
+    ASSERT_EQ(t->val, 1);
+    ASSERT_EQ(t->Ns, 2);
+    const tseg& g = t->seg[1];
+    EXPECT_EQ(g.seglseg, 1);
+    EXPECT_EQ(g.segtc, Ct);
+    EXPECT_EQ(g.segtl, L);
+    // Lines a quarter wave long at 1000 wc: the error grows as (w / wq)^2, 2e-5 at 3.5 wc.
+    for (const long double w : {0.3L, 0.9L, 1.0L, 1.7L, 2.2L, 3.5L}) {
+        const long double lumped = 2.0L * abs(c->transfer_at(w));
+        const long double realised = 2.0L * abs(t->transfer_at(w));
+        EXPECT_NEAR(static_cast<double>(realised / lumped), 1.0, 5e-5) << static_cast<double>(w);
+    }
+}
+
+}  // namespace
