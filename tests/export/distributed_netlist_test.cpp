@@ -6,10 +6,12 @@
 #include <clocale>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "design/graph_records.h"
+#include "design/specification.h"
 #include "export/distributed_netlist.h"
 #include "distributed_fixtures.h"
 
@@ -59,6 +61,324 @@ TEST(DistributedNetlist, StubLadderWholeText)
     EXPECT_EQ(t->stub[1][2].node_a, 2);
     EXPECT_EQ(t->stub[1][2].node_b, 3);
     EXPECT_EQ(t->stub[1][2].node_c, 6);
+}
+
+
+// The lines of `all` from the first that starts with `from` up to (not including) the first
+// that starts with `to`.
+std::vector<std::string> between(const std::vector<std::string>& all, const std::string& from,
+                                 const std::string& to)
+{
+    std::vector<std::string> out;
+    bool on = false;
+    for (const std::string& l : all) {
+        if (l.rfind(from, 0) == 0) on = true;
+        if (on && !to.empty() && l.rfind(to, 0) == 0) break;
+        if (on) out.push_back(l);
+    }
+    return out;
+}
+
+bool has_line(const std::vector<std::string>& all, const std::string& line)
+{
+    for (const std::string& l : all)
+        if (l == line) return true;
+    return false;
+}
+
+// A line of one segment of 5 mm between the source and the load.
+std::unique_ptr<transline> one_segment(int digits = 4)
+{
+    auto t = empty_line(1);
+    t->param.sigdig = digits;
+    t->seg[0].So = 0.005;
+    t->seg[0].Zo = 50;
+    t->seg[0].Vo = 3e8;
+    return t;
+}
+
+TEST(DistributedNetlist, MilsOnMicrostrip)
+{
+    auto t = one_segment();
+    t->param.Tunits = 3;
+    t->tsub.tsubtype = 2;
+    t->tsub.tsuber = 9.8;
+    t->tsub.tsubh = 0.000635;
+    t->tsub.tsubt = 2.54e-6;
+    t->tsub.tsubrho = 1;
+    t->tsub.tsubtand = 0.001;
+    t->seg[0].segtximp = 2;
+    t->seg[0].segWid = 0.000635;
+    const auto out = write_distributed_netlist(*t, ghz_range());
+    EXPECT_EQ(between(out, "MULTIPLE", "V1"),
+              (std::vector<std::string>{"MULTIPLE ANALYSES", "*", "*Length Units: mils", "*"}));
+    EXPECT_TRUE(has_line(out, "MTSeg0 2 3 Wid=25 Len=196.9 Er=9.8 Height=25 Thick=0.1 Rho=1 Tand=0.001"));
+}
+
+TEST(DistributedNetlist, SourceForms)
+{
+    struct source_case {
+        char src;
+        double rg, cutfr;
+        std::vector<std::string> expected;
+    };
+    const source_case cases[] = {
+        {'V', 50, 1e3, {"V1 1 0 AC 1", "*V1 1 0 PULSE 0 1 0 0 0", "Rg 1 2 50", "Tseg0 2 0 3 0 Z0=50 F=1.5E+10 NL=0.25"}},
+        {'V', 50, 2e4, {"V1 1 0 AC 1", "*V1 1 0 PULSE 0 1 0 5E-08 0", "Rg 1 2 50", "Tseg0 2 0 3 0 Z0=50 F=1.5E+10 NL=0.25"}},
+        {'V', 0, 1e3, {"V1 1 0 AC 1", "*V1 1 0 PULSE 0 1 0 0 0", "Tseg0 1 0 2 0 Z0=50 F=1.5E+10 NL=0.25"}},
+        // The current source drives its current into the first node.
+        {'I', 50, 1e3, {"I1 0 1 AC 0.02", "*I1 0 1 PULSE 0 0.02", "Rg 1 0 50", "Tseg0 1 0 2 0 Z0=50 F=1.5E+10 NL=0.25"}},
+        {'I', 50, 2e4, {"I1 0 1 AC 0.02", "*I1 0 1 PULSE 0 0.02 0 5E-08 0", "Rg 1 0 50", "Tseg0 1 0 2 0 Z0=50 F=1.5E+10 NL=0.25"}},
+    };
+    for (const source_case& c : cases) {
+        auto t = one_segment();
+        t->src = c.src;
+        t->rg = c.rg;
+        t->param.cutfr = c.cutfr;
+        EXPECT_EQ(between(write_distributed_netlist(*t, ghz_range()), c.src == 'V' ? "V1" : "I1", "Rl"), c.expected)
+            << c.src << " " << c.rg << " " << c.cutfr;
+    }
+}
+
+TEST(DistributedNetlist, BalancedLineStartsItsBottomChainAtNode1)
+{
+    auto t = one_segment();
+    t->cbal = 1;
+    t->xbrg = 25;
+    const auto out = write_distributed_netlist(*t, ghz_range());
+    EXPECT_EQ(between(out, "V1", "*"), (std::vector<std::string>{"V1 3 0 AC 1"}));
+    EXPECT_TRUE(has_line(out, "Rg 3 4 50"));
+    EXPECT_TRUE(has_line(out, "Rbg 0 1 25"));
+    EXPECT_TRUE(has_line(out, "Tseg0 4 1 5 2 Z0=50 F=1.5E+10 NL=0.25"));
+    EXPECT_TRUE(has_line(out, "Rl 5 2 50"));
+}
+
+TEST(DistributedNetlist, TabledLoadWritesTheTableText)
+{
+    auto t = one_segment();
+    t->ntabzl = 2;
+    t->zlomega[0] = 1e9;
+    t->zlomega[1] = 2e9;
+    t->zl[0] = complexl(50, 0);
+    t->zl[1] = complexl(60, 10);
+    const std::string table = t->termination_table_text(1);
+    ASSERT_EQ(table.rfind("{TABLE(", 0), 0u) << table;
+    EXPECT_TRUE(has_line(write_distributed_netlist(*t, ghz_range()), "Rl 3 0 " + table));
+}
+
+TEST(DistributedNetlist, MultiConductorLayoutWritesNoElements)
+{
+    auto t = richards_butterworth3(1e9, 4e9);
+    t->param.sigdig = 4;
+    distributed_netlist_range r = ghz_range();
+    r.layout_style = 1;
+    const auto out = write_distributed_netlist(*t, r);
+    EXPECT_EQ(between(out, "MULTIPLE", ".AC"),
+              (std::vector<std::string>{"MULTIPLE ANALYSES", "*", "V1 1 0 AC 1", "*V1 1 0 PULSE 0 1 0 0 0",
+                                        "Rg 1 2 50", "Rl 0 0 50", "*"}));
+    EXPECT_EQ(out.back(), ".END");
+}
+
+TEST(DistributedNetlist, MatchingModeWritesAFragment)
+{
+    auto t = richards_butterworth3(1e9, 4e9);
+    t->lzmode = 1;
+    const auto out = write_distributed_netlist(*t, ghz_range());
+    EXPECT_EQ(out, (std::vector<std::string>{"Tessaly Matching Network", "*",
+                                             "T1S1 0 0 2 3 Z0=20.7107 F=4E+09 NL=0.25",
+                                             "T1S2 0 1 4 4 Z0=241.421 F=4E+09 NL=0.25",
+                                             "T1S3 1 0 5 6 Z0=20.7107 F=4E+09 NL=0.25"}));
+}
+
+TEST(DistributedNetlist, CoupledSubcircuitOnlyWithoutMedium)
+{
+    auto t = one_segment();
+    t->seg[0].iport = 2;
+    t->seg[0].Ze = 70;
+    t->seg[0].Zo = 36;
+    const auto plain = write_distributed_netlist(*t, ghz_range());
+    EXPECT_EQ(between(plain, ".END", ""),
+              (std::vector<std::string>{".END", "", "", "*Tcoup Coupled Distributed Modal",
+                                        ".SUBCKT Tcoup 1 2 3 4", "+Params: Z0o=1 Z0e=1 F=1 NL=.25",
+                                        "T1 1 0 3 0 Z0={Z0e} F={F} NL={NL}",
+                                        "T2 2 0 4 0 Z0={Z0e} F={F} NL={NL}",
+                                        "T3 1 2 3 4 Z0={2.*Z0e*Z0o/(Z0e-Z0o)} F={F} NL={NL}", ".ENDS Tcoup"}));
+    t->tsub.tsubtype = 2;
+    const auto on_board = write_distributed_netlist(*t, ghz_range());
+    EXPECT_TRUE(has_line(on_board, "XTcoup0 0 2 3 0 Tcoup Params: Z0o=36 Z0e=70 F=1.5E+10 NL=0.25"));
+    EXPECT_EQ(on_board.back(), ".END");
+}
+
+TEST(DistributedNetlist, DummiesWithoutLineImpedanceUseTheLoad)
+{
+    auto t = richards_butterworth3(1e9, 4e9);
+    t->param.TZo = 0;
+    t->rl = 75;
+    const auto out = write_distributed_netlist(*t, ghz_range());
+    EXPECT_TRUE(has_line(out, "Rstb0 4 0 7.5E+09"));
+}
+
+TEST(DistributedNetlist, EveryNodeWithADcPathWritesNoDummyBlock)
+{
+    // Lumped inductors only: every node reaches ground through one.
+    auto t = richards_butterworth3(1e9, 4e9);
+    for (int k : {1, 2, 3}) {
+        t->stub[1][k].stublump = 1;
+        t->stub[1][k].stublshort = 1;
+        t->stub[1][k].stubsiz = 1e-8;
+    }
+    const auto out = write_distributed_netlist(*t, ghz_range());
+    for (const std::string& l : out) EXPECT_EQ(l.find("Dummy"), std::string::npos) << l;
+}
+
+TEST(DistributedNetlist, SameTextUnderACommaLocale)
+{
+    auto t = richards_butterworth3(1e9, 4e9);
+    const auto before = write_distributed_netlist(*t, ghz_range());
+    const std::string old = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.utf8")) GTEST_SKIP() << "no comma locale installed";
+    const auto after = write_distributed_netlist(*t, ghz_range());
+    std::setlocale(LC_ALL, old.c_str());
+    EXPECT_EQ(after, before);
+}
+
+TEST(DistributedNetlist, SourceOffsetByteIsPutBack)
+{
+    auto t = richards_butterworth3(1e9, 4e9);
+    vsg_analysis = 0;
+    write_distributed_netlist(*t, ghz_range());
+    EXPECT_EQ(vsg_analysis, 0);
+    vsg_analysis = 1;
+    write_distributed_netlist(*t, ghz_range());
+    EXPECT_EQ(vsg_analysis, 1);
+    vsg_analysis = 0;
+}
+
+// ---- the frequency sweep behind the plot ranges -------------------------------------------
+
+// A matched line of delay tau between 50 ohm ends: H = 0.5 exp(-j w tau).
+std::unique_ptr<transline> delay_line(double tau)
+{
+    auto t = empty_line(0);
+    t->seg[0].So = 3e8 * tau;
+    t->seg[0].Zo = 50;
+    t->seg[0].Vo = 3e8;
+    t->seg[0].sqere = 1.0L / (3e8L * 3.3356409519815204958e-9L);
+    return t;
+}
+
+TEST(DistributedSweep, LinearSweepInHertz)
+{
+    auto t = delay_line(1e-7);
+    distributed_netlist_range r;
+    r.Minf = 2 * distributed_fixtures::pi * 1e6;
+    r.Maxf = 2 * distributed_fixtures::pi * 2e6;
+    r.hertz = true;
+    r.freq_points = 4;
+    auto rec = std::make_unique<data>();
+    compute_distributed_freq_response(*t, *t, *t, r, *rec);
+    ASSERT_EQ(rec->val, 1);
+    EXPECT_EQ(rec->npts, 4);
+    EXPECT_DOUBLE_EQ(rec->xmin, 1e6);
+    EXPECT_DOUBLE_EQ(rec->xmax, 2e6);
+    for (int i = 0; i <= 4; ++i) {
+        const double w = 2 * distributed_fixtures::pi * (1e6 + 0.25e6 * i);
+        EXPECT_NEAR(rec->y[4][i], -w * 1e-7, 1e-9) << i;
+        EXPECT_NEAR(rec->y[2][i], 1e-7, 1e-12) << i;
+        EXPECT_NEAR(rec->y[3][i], 0.5, 1e-12) << i;
+    }
+    EXPECT_STREQ(rec->xtitle, "Frequency (Hz)");
+    EXPECT_STREQ(rec->caption, "Distributed Filter Frequency Response");
+    EXPECT_EQ(rec->ny, 5);
+}
+
+TEST(DistributedSweep, LogSweepKeepsRadians)
+{
+    auto t = delay_line(1e-9);
+    distributed_netlist_range r;
+    r.Minf = 1e6;
+    r.Maxf = 1e8;
+    r.hertz = true;
+    r.log = true;
+    r.freq_points = 2;
+    auto rec = std::make_unique<data>();
+    compute_distributed_freq_response(*t, *t, *t, r, *rec);
+    EXPECT_DOUBLE_EQ(rec->xmin, 1e6);
+    EXPECT_DOUBLE_EQ(rec->xmax, 1e8);
+    EXPECT_NEAR(rec->y[4][1], -1e7 * 1e-9, 1e-12);
+}
+
+TEST(DistributedSweep, StartAtZeroEvaluatesAboveIt)
+{
+    auto t = delay_line(1e-9);
+    distributed_netlist_range r;
+    r.Minf = 0;
+    r.Maxf = 1e9;
+    r.freq_points = 2;
+    auto rec = std::make_unique<data>();
+    compute_distributed_freq_response(*t, *t, *t, r, *rec);
+    EXPECT_NEAR(rec->y[4][0], -1e-4 * 1e9 * 1e-9, 1e-12);
+    EXPECT_NEAR(rec->y[2][0], 1e-9, 1e-13);
+}
+
+TEST(DistributedSweep, PhaseJumpAcross180IsUnwrapped)
+{
+    // The middle point sits just below w tau = pi: its second evaluation at 1.0001 w lies past
+    // the jump of the computed phase.
+    const double tau = 1e-8;
+    auto t = delay_line(tau);
+    distributed_netlist_range r;
+    const double w_star = distributed_fixtures::pi * (1 - 5e-5) / tau;
+    r.Minf = 0;
+    r.Maxf = 2 * w_star;
+    r.freq_points = 2;
+    auto rec = std::make_unique<data>();
+    compute_distributed_freq_response(*t, *t, *t, r, *rec);
+    EXPECT_NEAR(rec->y[2][1], tau, 1e-6 * tau);
+}
+
+TEST(DistributedSweep, MagnitudeRangeFloors)
+{
+    auto t = delay_line(1e-9);
+    t->rl = 1e-12;
+    distributed_netlist_range r;
+    r.Minf = 1e6;
+    r.Maxf = 1e7;
+    r.freq_points = 3;
+    auto rec = std::make_unique<data>();
+    compute_distributed_freq_response(*t, *t, *t, r, *rec);
+    EXPECT_LT(rec->y[0][0], -250);
+    EXPECT_EQ(rec->ymin[0], -200);
+    EXPECT_EQ(rec->ymax[0], -190);
+}
+
+TEST(DistributedSweep, PointCountKeptWithinTheCurves)
+{
+    for (const auto& [asked, used] : {std::pair{0, 1}, std::pair{-5, 1}, std::pair{10000, 5000}, std::pair{37, 37}}) {
+        auto t = delay_line(1e-9);
+        distributed_netlist_range r;
+        r.Minf = 1e6;
+        r.Maxf = 1e7;
+        r.freq_points = asked;
+        auto rec = std::make_unique<data>();
+        compute_distributed_freq_response(*t, *t, *t, r, *rec);
+        EXPECT_EQ(rec->npts, used) << asked;
+    }
+}
+
+TEST(DistributedSweep, RejectedRangeLeavesTheRecordUnfilled)
+{
+    auto t = delay_line(1e-9);
+    distributed_netlist_range r;
+    r.Minf = 0;
+    r.Maxf = 1e7;
+    r.log = true;
+    auto rec = std::make_unique<data>();
+    rec->val = 0;
+    compute_distributed_freq_response(*t, *t, *t, r, *rec);
+    EXPECT_EQ(rec->val, 0);
+    // The netlist still ends with its analysis lines.
+    EXPECT_EQ(write_distributed_netlist(*t, r).back(), ".END");
 }
 
 }  // namespace
