@@ -237,6 +237,46 @@ void write_beside(stub_writer& w, const stub_names& nm, tstub& s, const tstub& f
     }
 }
 
+// An open lattice stub of an arm from A to B: nodes A, B and the next two of the counter, which
+// rises by 2 unless `lumped_step`; then its capacitor chain through those two nodes, or its line
+// form. The counter value after the chain.
+int write_lattice_capacitor(stub_writer& w, const stub_names& nm, tstub& s, int A, int B, int& counter,
+                            bool lumped_step)
+{
+    s.node_a = A;
+    s.node_b = B;
+    s.node_c = counter + 1;
+    s.node_d = counter + 2;
+    if (!lumped_step) counter += 2;
+    if (!s.stublump) {
+        w.line_form(nm, s);
+        return counter;
+    }
+    return counter + w.capacitor_chain(nm, s, A, B, counter + 1, counter + 2);
+}
+
+// A short lattice stub whose nodes are set: with one loss resistor the inductor ends on
+// `one_node` and the resistor reaches `far`; with both the chain runs through `both_node` and the
+// next node to `far`, and `counter` rises by 1. Then its inductor chain, or its line form.
+void write_lattice_inductor(stub_writer& w, const stub_names& nm, tstub& s, int far, int one_node,
+                            int both_node, int& counter)
+{
+    if (!s.stublump) {
+        w.line_form(nm, s);
+        return;
+    }
+    if (nonzero(s.stubsizq) != nonzero(s.stubRser)) {
+        s.node_b = one_node;
+        s.node_c = far;
+    } else if (both_losses(s)) {
+        s.node_b = both_node;
+        s.node_c = both_node + 1;
+        s.node_d = far;
+        ++counter;
+    }
+    w.inductor_chain(nm, s);
+}
+
 void write_lattice(stub_writer& w, transline& t, int j, int TL, int TR, int BL, int BR, int& g)
 {
     tstub& s1 = t.stub[1][j];
@@ -251,66 +291,23 @@ void write_lattice(stub_writer& w, transline& t, int j, int TL, int TR, int BL, 
     const bool s8_both = s8.stubval && s8.stublump && both_losses(s8);
 
     // Upper arm: stub 1 (open) and stub 3 (short) from TR to TL.
-    s1.node_a = TR;
-    s1.node_b = TL;
-    s1.node_c = g + 1;
-    s1.node_d = g + 2;
-    if (!s1.stublump) g += 2;
-    int c = g;
-    if (s1.stublump)
-        c = g + w.capacitor_chain(stub1, s1, s1.node_a, s1.node_b, g + 1, g + 2);
-    else
-        w.line_form(stub1, s1);
+    int c = write_lattice_capacitor(w, stub1, s1, TR, TL, g, s1.stublump != 0);
 
     s3.node_a = TR;
     s3.node_b = TL;
     s3.node_c = s3.node_d = c + 1;
     if (!lossless_lumped(s3)) ++c;
-    if (s3.stublump) {
-        if (nonzero(s3.stubsizq) != nonzero(s3.stubRser)) {
-            s3.node_b = c;
-            s3.node_c = TL;
-        } else if (both_losses(s3)) {
-            s3.node_b = s3.node_c;
-            s3.node_c = s3.node_b + 1;
-            s3.node_d = TL;
-            ++c;
-        }
-        w.inductor_chain(lattice3, s3);
-    } else {
-        w.line_form(lattice3, s3);
-    }
+    write_lattice_inductor(w, lattice3, s3, TL, c, s3.node_c, c);
 
     // Lower arm: stub 5 (open) and stub 7 (short) from BR to BL.
-    s5.node_a = BR;
-    s5.node_b = BL;
-    s5.node_c = c + 1;
-    s5.node_d = c + 2;
-    if (!s1.stublump) c += 2;
-    int d = c;
-    if (s5.stublump)
-        d = c + w.capacitor_chain(stub5, s5, s5.node_a, s5.node_b, c + 1, c + 2);
-    else
-        w.line_form(stub5, s5);
+    // Its counter step follows stub 1's lumped flag.
+    int d = write_lattice_capacitor(w, stub5, s5, BR, BL, c, s1.stublump != 0);
 
     d += lossless_lumped(s7) ? 1 : 2;
     s7.node_a = BR;
     s7.node_b = BL;
     s7.node_c = s7.node_d = d + 1;
-    if (s7.stublump) {
-        if (nonzero(s7.stubsizq) != nonzero(s7.stubRser)) {
-            s7.node_b = d;
-            s7.node_c = BL;
-        } else if (both_losses(s7)) {
-            s7.node_b = d + 1;
-            s7.node_c = d + 2;
-            s7.node_d = BL;
-            ++d;
-        }
-        w.inductor_chain(lattice7, s7);
-    } else {
-        w.line_form(lattice7, s7);
-    }
+    write_lattice_inductor(w, lattice7, s7, BL, d, d + 1, d);
 
     // First diagonal: stub 2 (open) from M1 to TL, stub 4 (short) from BR to M1.
     if (s4_both) ++d;
@@ -334,22 +331,8 @@ void write_lattice(stub_writer& w, transline& t, int j, int TL, int TR, int BL, 
     s4.node_b = M1;
     s4.node_c = s4.node_d = e + 1;
     if (!lossless_lumped(s4)) ++e;
-    int a = e;
-    if (s4.stublump) {
-        a = e + 1;
-        if (nonzero(s4.stubsizq) != nonzero(s4.stubRser)) {
-            s4.node_b = a;
-            s4.node_c = M1;
-        } else if (both_losses(s4)) {
-            s4.node_b = e;
-            s4.node_c = a;
-            s4.node_d = M1;
-            a = e + 2;
-        }
-        w.inductor_chain(lattice4, s4);
-    } else {
-        w.line_form(lattice4, s4);
-    }
+    int a = s4.stublump ? e + 1 : e;
+    write_lattice_inductor(w, lattice4, s4, M1, a, e, a);
 
     // Second diagonal: stub 6 (open) from M2 to BL, stub 8 (short) from TR to M2.
     const int M2 = a + 3;

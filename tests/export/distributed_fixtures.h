@@ -25,6 +25,18 @@ inline std::unique_ptr<transline> bare_line(int Ns, int digits = 6)
     return t;
 }
 
+// A substrate of the given kind, permittivity, height, thickness, resistivity and loss tangent.
+inline void set_substrate(tsub& b, int kind, double er, double h, double thick = 0, double rho = 0,
+                          double tand = 0)
+{
+    b.tsubtype = kind;
+    b.tsuber = er;
+    b.tsubh = h;
+    b.tsubt = thick;
+    b.tsubrho = rho;
+    b.tsubtand = tand;
+}
+
 // An ideal lossless stub, a quarter wave at fq with the velocity v.
 inline void ideal_stub(tstub& s, bool series, bool shorted, double z, double fq, double v = 3e8)
 {

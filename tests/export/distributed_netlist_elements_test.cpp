@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "distributed_fixtures.h"
 #include "export/distributed_netlist.h"
 
 namespace {
 
 using lines = std::vector<std::string>;
+using distributed_fixtures::set_substrate;
 
 struct element_case {
     const char* name;
@@ -43,6 +45,42 @@ void series_cap(tseg& s)
 {
     s.lump = s.lcap = 1;
     s.capval = 1e-12;
+}
+
+// A series 1 pF capacitor of Q 100 in a segment designed for 1e9 rad/s.
+void series_cap_q(tseg& s)
+{
+    series_cap(s);
+    s.capq = 100;
+    s.segwo = 1e9;
+}
+
+// A lumped 10 nH inductor with the given Q and series resistance.
+void inductor(tseg& s, long double q, long double rs)
+{
+    s.lump = s.lind = 1;
+    s.indval = 1e-8;
+    s.indq = q;
+    s.indrs = rs;
+}
+
+// A lossless ideal coupled pair (odd 36, even 70 ohm; code 2) with a 1 pF segment capacitor.
+void coupled_pair(tseg& s)
+{
+    s.So = 0.075;
+    s.Vo = 3e8;
+    s.Zo = 36;
+    s.Ze = 70;
+    s.iport = 2;
+    s.segtc = 1e-12;
+}
+
+// A 75 mm ideal line of 50 ohm (a quarter wave at 1 GHz).
+void ideal_line(tseg& s)
+{
+    s.Zo = 50;
+    s.Vo = 3e8;
+    s.So = 0.075;
 }
 
 const element_case cases[] = {
@@ -76,25 +114,17 @@ const element_case cases[] = {
      },
      {"C0 3 7 1E-12", "LXc0 7 8 2E-09"}},
     {"capacitor_q_radian",
-     [](tseg& s, tsub&, param&) {
-         series_cap(s);
-         s.capq = 100;
-         s.segwo = 1e9;
-     },
+     [](tseg& s, tsub&, param&) { series_cap_q(s); },
      {"C0 3 8 1E-12", "RCq0 3 8 1E+14/W"}},
     {"capacitor_q_hertz",
      [](tseg& s, tsub&, param& p) {
-         series_cap(s);
-         s.capq = 100;
-         s.segwo = 1e9;
+         series_cap_q(s);
          p.lhz = 1;
      },
      {"C0 3 8 1E-12", "RCq0 3 8 1.592E+13/F"}},
     {"capacitor_q_fixed",
      [](tseg& s, tsub&, param& p) {
-         series_cap(s);
-         s.capq = 100;
-         s.segwo = 1e9;
+         series_cap_q(s);
          p.lhz = 1;
      },
      {"C0 3 8 1E-12", "RCq0 3 8 1E+05"},
@@ -102,35 +132,27 @@ const element_case cases[] = {
      true},
     {"inductor_q_only",
      [](tseg& s, tsub&, param&) {
-         s.lump = s.lind = 1;
-         s.indval = 1e-8;
-         s.indq = 50;
+         inductor(s, 50, 0);
          s.indrp = 1e4;
      },
      {"L0 3 7 1E-08", "RLq0 7 8 2E-10*W", "RLp0 3 8 1E+04"}},
     {"inductor_series_resistance_only",
      [](tseg& s, tsub&, param&) {
-         s.lump = s.lind = 1;
-         s.indval = 1e-8;
-         s.indrs = 0.2;
+         inductor(s, 0, 0.2);
          s.indrp = 1e4;
          s.indXr = 1e-13;
      },
      {"L0 3 7 1E-08", "RLs0 7 8 0.2", "RLp0 3 7 1E+04", "CXLp0 3 8 1E-13"}},
     {"inductor_both_losses",
      [](tseg& s, tsub&, param&) {
-         s.lump = s.lind = 1;
-         s.indval = 1e-8;
-         s.indq = 50;
-         s.indrs = 0.2;
+         inductor(s, 50, 0.2);
          s.indrp = 1e4;
      },
      {"L0 3 6 1E-08", "RLq0 6 7 2E-10*W", "RLs0 7 8 0.2", "RLp0 3 7 1E+04"}},
     {"series_lc_inductor_q_capacitor_series_resistance",
      [](tseg& s, tsub&, param&) {
-         s.lump = s.lind = s.lcap = 1;
-         s.indval = 1e-8;
-         s.indq = 50;
+         inductor(s, 50, 0);
+         s.lcap = 1;
          s.capval = 1e-12;
          s.caprs = 0.5;
      },
@@ -144,30 +166,23 @@ const element_case cases[] = {
      {"L0 3 8 1E-08", "C0 3 8 1E-12"}},
     {"lc_series_resistance_parasitic_spans_inductor",
      [](tseg& s, tsub&, param&) {
-         s.lump = s.lind = s.lcap = 1;
-         s.indval = 1e-8;
-         s.indrs = 0.2;
+         inductor(s, 0, 0.2);
+         s.lcap = 1;
          s.indXr = 1e-13;
          s.capval = 1e-12;
      },
      {"L0 3 4 1E-08", "RLs0 4 5 0.2", "CXLp0 3 4 1E-13", "C0 5 8 1E-12"}},
     {"lc_both_losses_parasitic_named_cxp",
      [](tseg& s, tsub&, param&) {
-         s.lump = s.lind = s.lcap = 1;
-         s.indval = 1e-8;
-         s.indq = 50;
-         s.indrs = 0.2;
+         inductor(s, 50, 0.2);
+         s.lcap = 1;
          s.indXr = 1e-13;
          s.capval = 1e-12;
      },
      {"L0 3 4 1E-08", "RLq0 4 5 2E-10*W", "RLs0 5 6 0.2", "CXp0 3 6 1E-13", "C0 6 8 1E-12"}},
     {"lumped_without_parts", [](tseg& s, tsub&, param&) { s.lump = 1; }, {}},
     {"ideal_line",
-     [](tseg& s, tsub&, param&) {
-         s.Zo = 50;
-         s.Vo = 3e8;
-         s.So = 0.075;
-     },
+     [](tseg& s, tsub&, param&) { ideal_line(s); },
      {"Tseg0 3 0 8 0 Z0=50 F=1E+09 NL=0.25"}},
     {"rlgc_line_in_inches",
      [](tseg& s, tsub&, param&) {
@@ -184,12 +199,7 @@ const element_case cases[] = {
      [](tseg& s, tsub& b, param&) {
          s.So = 0.01;
          s.segtximp = 2;
-         b.tsubtype = 2;
-         b.tsuber = 9.8;
-         b.tsubh = 0.000635;
-         b.tsubt = 1.7e-5;
-         b.tsubrho = 1;
-         b.tsubtand = 0.001;
+         set_substrate(b, 2, 9.8, 0.000635, 1.7e-5, 1, 0.001);
      },
      {"MTSeg0 3 8 Wid=***** Len=0.01 Er=9.8 Height=0.000635 Thick=1.7E-05 Rho=1 Tand=0.001"},
      true},
@@ -198,35 +208,16 @@ const element_case cases[] = {
          s.So = 0.01;
          s.segWid = 0.001;
          s.segtximp = 1;
-         b.tsubtype = 6;
-         b.tsuber = 2.2;
-         b.tsubh = 0.001;
+         set_substrate(b, 6, 2.2, 0.001);
          b.tsubh2 = 0.002;
-         b.tsubt = 0;
-         b.tsubrho = 0;
-         b.tsubtand = 0;
      },
      {"STSeg0 3 8 Wid=0.001 Len=0.01 Er=2.2 Height 1=0.001 Height 2=0.002 Thick=0 Rho=0 Tand=0"},
      true},
     {"coupled_lossless_first_call_writes_nothing",
-     [](tseg& s, tsub&, param&) {
-         s.So = 0.075;
-         s.Vo = 3e8;
-         s.Zo = 36;
-         s.Ze = 70;
-         s.iport = 2;
-         s.segtc = 1e-12;
-     },
+     [](tseg& s, tsub&, param&) { coupled_pair(s); },
      {}},
     {"coupled_lossless_with_its_capacitor",
-     [](tseg& s, tsub&, param&) {
-         s.So = 0.075;
-         s.Vo = 3e8;
-         s.Zo = 36;
-         s.Ze = 70;
-         s.iport = 2;
-         s.segtc = 1e-12;
-     },
+     [](tseg& s, tsub&, param&) { coupled_pair(s); },
      {"XTcoup0 0 3 8 0 Tcoup Params: Z0o=36 Z0e=70 F=1E+09 NL=0.25", "C0 3 8 1E-12"},
      true},
     {"coupled_code1_open_stub_physical",
@@ -237,13 +228,8 @@ const element_case cases[] = {
          s.iport = 1;
          s.lostub = 1;
          s.segtximp = 2;
-         b.tsubtype = 3;
-         b.tsuber = 4;
-         b.tsubh = 0.001;
+         set_substrate(b, 3, 4, 0.001);
          b.tsubh2 = 0.003;
-         b.tsubt = 0;
-         b.tsubrho = 0;
-         b.tsubtand = 0;
      },
      {"MXTcoup0 3 4 8 7 Wid=0.001 Gap=0.0002 Len=0.01 Er=4 Height=0.001 Cover=0.003 Thick=0 Rho=0 Tand=0",
       "MT0 6 7 Wid=0.001 Len=0.01 Er=4 Thick=0 Height=0.001 Cover=0.003 Rho=0 Tand=0"},
@@ -260,17 +246,13 @@ const element_case cases[] = {
      true},
     {"second_capacitor_needs_the_first",
      [](tseg& s, tsub&, param&) {
-         s.Zo = 50;
-         s.Vo = 3e8;
-         s.So = 0.075;
+         ideal_line(s);
          s.segbtc = 1e-12;
      },
      {"Tseg0 3 0 8 0 Z0=50 F=1E+09 NL=0.25"}},
     {"both_segment_capacitors",
      [](tseg& s, tsub&, param&) {
-         s.Zo = 50;
-         s.Vo = 3e8;
-         s.So = 0.075;
+         ideal_line(s);
          s.segtc = 1e-12;
          s.segtcrs = 0.1;
          s.segbtc = 2e-12;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "distributed_fixtures.h"
 #include "export/distributed_netlist.h"
 
 namespace {
@@ -35,15 +36,7 @@ netlist_nodes nodes()
     return n;
 }
 
-void microstrip(transline& t)
-{
-    t.tsub.tsubtype = 2;
-    t.tsub.tsuber = 9.8;
-    t.tsub.tsubh = 0.000635;
-    t.tsub.tsubt = 0;
-    t.tsub.tsubrho = 0;
-    t.tsub.tsubtand = 0;
-}
+void microstrip(transline& t) { distributed_fixtures::set_substrate(t.tsub, 2, 9.8, 0.000635); }
 
 tstub& lumped(transline& t, int row, bool shorted, double value)
 {

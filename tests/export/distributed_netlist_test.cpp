@@ -101,12 +101,7 @@ TEST(DistributedNetlist, MilsOnMicrostrip)
 {
     auto t = one_segment();
     t->param.Tunits = 3;
-    t->tsub.tsubtype = 2;
-    t->tsub.tsuber = 9.8;
-    t->tsub.tsubh = 0.000635;
-    t->tsub.tsubt = 2.54e-6;
-    t->tsub.tsubrho = 1;
-    t->tsub.tsubtand = 0.001;
+    set_substrate(t->tsub, 2, 9.8, 0.000635, 2.54e-6, 1, 0.001);
     t->seg[0].segtximp = 2;
     t->seg[0].segWid = 0.000635;
     const auto out = write_distributed_netlist(*t, ghz_range());
@@ -267,16 +262,24 @@ std::unique_ptr<transline> delay_line(double tau)
     return t;
 }
 
+// The sweep of `t` over w0..w1 rad/s with n points into a fresh record.
+std::unique_ptr<data> sweep(transline& t, double w0, double w1, int n, bool hertz = false, bool log = false)
+{
+    distributed_netlist_range r;
+    r.Minf = w0;
+    r.Maxf = w1;
+    r.freq_points = n;
+    r.hertz = hertz;
+    r.log = log;
+    auto rec = std::make_unique<data>();
+    compute_distributed_freq_response(t, t, t, r, *rec);
+    return rec;
+}
+
 TEST(DistributedSweep, LinearSweepInHertz)
 {
     auto t = delay_line(1e-7);
-    distributed_netlist_range r;
-    r.Minf = 2 * distributed_fixtures::pi * 1e6;
-    r.Maxf = 2 * distributed_fixtures::pi * 2e6;
-    r.hertz = true;
-    r.freq_points = 4;
-    auto rec = std::make_unique<data>();
-    compute_distributed_freq_response(*t, *t, *t, r, *rec);
+    const auto rec = sweep(*t, 2 * distributed_fixtures::pi * 1e6, 2 * distributed_fixtures::pi * 2e6, 4, true);
     ASSERT_EQ(rec->val, 1);
     EXPECT_EQ(rec->npts, 4);
     EXPECT_DOUBLE_EQ(rec->xmin, 1e6);
@@ -295,14 +298,7 @@ TEST(DistributedSweep, LinearSweepInHertz)
 TEST(DistributedSweep, LogSweepKeepsRadians)
 {
     auto t = delay_line(1e-9);
-    distributed_netlist_range r;
-    r.Minf = 1e6;
-    r.Maxf = 1e8;
-    r.hertz = true;
-    r.log = true;
-    r.freq_points = 2;
-    auto rec = std::make_unique<data>();
-    compute_distributed_freq_response(*t, *t, *t, r, *rec);
+    const auto rec = sweep(*t, 1e6, 1e8, 2, true, true);
     EXPECT_DOUBLE_EQ(rec->xmin, 1e6);
     EXPECT_DOUBLE_EQ(rec->xmax, 1e8);
     EXPECT_NEAR(rec->y[4][1], -1e7 * 1e-9, 1e-12);
@@ -311,12 +307,7 @@ TEST(DistributedSweep, LogSweepKeepsRadians)
 TEST(DistributedSweep, StartAtZeroEvaluatesAboveIt)
 {
     auto t = delay_line(1e-9);
-    distributed_netlist_range r;
-    r.Minf = 0;
-    r.Maxf = 1e9;
-    r.freq_points = 2;
-    auto rec = std::make_unique<data>();
-    compute_distributed_freq_response(*t, *t, *t, r, *rec);
+    const auto rec = sweep(*t, 0, 1e9, 2);
     EXPECT_NEAR(rec->y[4][0], -1e-4 * 1e9 * 1e-9, 1e-12);
     EXPECT_NEAR(rec->y[2][0], 1e-9, 1e-13);
 }
@@ -327,13 +318,8 @@ TEST(DistributedSweep, PhaseJumpAcross180IsUnwrapped)
     // the jump of the computed phase.
     const double tau = 1e-8;
     auto t = delay_line(tau);
-    distributed_netlist_range r;
     const double w_star = distributed_fixtures::pi * (1 - 5e-5) / tau;
-    r.Minf = 0;
-    r.Maxf = 2 * w_star;
-    r.freq_points = 2;
-    auto rec = std::make_unique<data>();
-    compute_distributed_freq_response(*t, *t, *t, r, *rec);
+    const auto rec = sweep(*t, 0, 2 * w_star, 2);
     EXPECT_NEAR(rec->y[2][1], tau, 1e-6 * tau);
 }
 
@@ -341,12 +327,7 @@ TEST(DistributedSweep, MagnitudeRangeFloors)
 {
     auto t = delay_line(1e-9);
     t->rl = 1e-12;
-    distributed_netlist_range r;
-    r.Minf = 1e6;
-    r.Maxf = 1e7;
-    r.freq_points = 3;
-    auto rec = std::make_unique<data>();
-    compute_distributed_freq_response(*t, *t, *t, r, *rec);
+    const auto rec = sweep(*t, 1e6, 1e7, 3);
     EXPECT_LT(rec->y[0][0], -250);
     EXPECT_EQ(rec->ymin[0], -200);
     EXPECT_EQ(rec->ymax[0], -190);
@@ -356,13 +337,7 @@ TEST(DistributedSweep, PointCountKeptWithinTheCurves)
 {
     for (const auto& [asked, used] : {std::pair{0, 1}, std::pair{-5, 1}, std::pair{10000, 5000}, std::pair{37, 37}}) {
         auto t = delay_line(1e-9);
-        distributed_netlist_range r;
-        r.Minf = 1e6;
-        r.Maxf = 1e7;
-        r.freq_points = asked;
-        auto rec = std::make_unique<data>();
-        compute_distributed_freq_response(*t, *t, *t, r, *rec);
-        EXPECT_EQ(rec->npts, used) << asked;
+        EXPECT_EQ(sweep(*t, 1e6, 1e7, asked)->npts, used) << asked;
     }
 }
 
