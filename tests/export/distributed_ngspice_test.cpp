@@ -107,7 +107,9 @@ TEST(DistributedNgspice, NetlistAgreesWithTheLineChainAnalysis)
         const std::complex<double> own(static_cast<double>(h.re), static_cast<double>(h.im));
         worst = std::max(worst, std::abs(p.v - own) / std::max(std::abs(own), 1e-3));
     }
-    EXPECT_LT(worst, 1e-6) << run.log;
+    // Measured worst case 6.3e-8 (ngspice prints 15 digits; the analysis runs one segment
+    // phase in double precision).
+    EXPECT_LT(worst, 2e-7) << run.log;
 }
 
 // One lossless ideal coupled section (even 70, odd 36 ohm, quarter wave at 1 GHz) in each of
