@@ -102,17 +102,21 @@ struct numbering {
         for (int k = 0; k <= ns; ++k) {
             if (!exists(k)) continue;
             const tseg& s = t.seg[k];
-            if (s.segtc != 0 && (s.segtcrs != 0 || s.segtcXr != 0)) {
-                shift_top(k, 1);
+            // A segment capacitor with both a series loss and a parasitic takes two internal
+            // nodes: room for both, so that its chain does not start on P.
+            const int top_chain = count(s.segtcrs, s.segtcXr);
+            if (s.segtc != 0 && top_chain != 0) {
+                shift_top(k, top_chain);
                 if (s.segbtc != 0) {
                     shift_bottom(k, 1);
                     shift_all_tops();
                 }
             }
-            if (s.segbtc != 0 && (s.segbtcrs != 0 || s.segbtc_parasitic != 0)) {
-                shift_all_tops();
+            const int bottom_chain = count(s.segbtcrs, s.segbtc_parasitic);
+            if (s.segbtc != 0 && bottom_chain != 0) {
+                for (int m = 0; m < bottom_chain; ++m) shift_all_tops();
                 shift_top(k, 1);
-                shift_bottom(k, 1);
+                shift_bottom(k, bottom_chain);
             }
             if (s.lump) {
                 const int ind = count(s.indq, s.indrs);
@@ -122,10 +126,9 @@ struct numbering {
                 } else if (s.lcap && !s.lind && !s.lumppar) {
                     shift_top(k, cap);
                 } else if (s.lcap && !s.lind) {
-                    if (s.caprs == 0 && s.capXr == 0)
-                        shift_top(k, -1);
-                    else if (k + 1 <= ns)
-                        --nd.top_left[k + 1];
+                    // A shunt capacitor leaves the top node where it is; its private node (with
+                    // a series loss) is a fresh one given when the segment is written.
+                    shift_top(k, -1);
                 } else if (s.lcap && s.lind) {
                     shift_top(k, ind + cap + (s.lumppar ? 0 : 1));
                 }
@@ -164,10 +167,19 @@ struct numbering {
 // The segment at index k through write_netlist_elements (position k + 1), as the writer calls
 // it: a lossless ideal coupled section is written in a first call, physical and lossy coupled
 // sections in the second.
-void write_segment(const transline& t, const netlist_nodes& nd, int k, int number, double lf,
-                   int digits, std::vector<std::string>& out, bool coupled_flags[3])
+void write_segment(const transline& t, const netlist_nodes& nodes, int k, int number, double lf,
+                   int digits, std::vector<std::string>& out, bool coupled_flags[3], int& g)
 {
     const tseg& s = t.seg[k];
+    const netlist_nodes* table = &nodes;
+    netlist_nodes private_node;
+    if (s.lump && s.lcap && !s.lind && s.lumppar && s.caprs != 0) {
+        // The shunt capacitor's series loss returns to ground from a node of its own.
+        private_node = nodes;
+        private_node.top_right[k] = g++;
+        table = &private_node;
+    }
+    const netlist_nodes& nd = *table;
     const bool lossy = s.Ro != 0 || s.Go != 0 || s.Re != 0 || s.Ge != 0;
     const bool special = (s.iport != 0 && lossy) || s.segtximp != 0;
     if (s.iport != 0 && !special)
@@ -248,15 +260,15 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
     int number = 0;
     bool coupled[3] = {false, false, false};
     if (ladder) {
+        int g = std::max(nd.bottom_right[ns], nd.top_right[ns]) + 1;
         if (t.seg[J - 1].So != 0) {
-            write_segment(t, nd, J - 1, number, lf, D, out, coupled);
+            write_segment(t, nd, J - 1, number, lf, D, out, coupled, g);
             ++number;
         }
-        int g = std::max(nd.bottom_right[ns], nd.top_right[ns]) + 1;
         for (int j = J; j <= ns; ++j) {
             write_netlist_stubs(t, nd, j, j + offset, lf, D, g, out);
             if (t.seg[j].So != 0) {
-                write_segment(t, nd, j, number, lf, D, out, coupled);
+                write_segment(t, nd, j, number, lf, D, out, coupled, g);
                 ++number;
             }
             ++g;

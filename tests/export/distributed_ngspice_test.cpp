@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,154 @@ TEST(DistributedNgspice, NetlistAgreesWithTheLineChainAnalysis)
     // phase in double precision).
     EXPECT_LT(worst, 2e-7) << run.log;
 }
+
+// Lumped stubs with series, parallel and parasitic losses, and with Q resistors written as
+// fixed values ("Res"): the chains' internal nodes must connect as the analysis has them. A fixed
+// Q resistor equals the analysis' constant Q at the design frequency only, so with Q the run is
+// compared there.
+class LossyLumpedStubs : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LossyLumpedStubs, AgreeWithTheAnalysis)
+{
+    const bool with_q = GetParam();
+    auto t = bare_line(3, 15);
+    t->dispres = 1;
+    auto lumped = [&](int j, bool series, bool shorted, double value) -> tstub& {
+        tstub& s = t->stub[1][j];
+        s.stubval = s.stublump = 1;
+        s.stubori = series ? 1 : 0;
+        s.stublshort = shorted ? 1 : 0;
+        s.stubsiz = value;
+        s.stubSo = 0.01;
+        s.stubweq = 2 * pi_d * 1e9;
+        return s;
+    };
+    tstub& c1 = lumped(1, false, false, 3e-12);
+    c1.stubRpar = 2e4;
+    c1.stubsizXr = 1e-10;
+    tstub& l2 = lumped(2, true, true, 1.5e-8);
+    l2.stubRser = 0.3;
+    l2.stubRpar = 5e4;
+    l2.stubsizXr = 2e-14;
+    tstub& c3 = lumped(3, false, false, 3e-12);
+    c3.stubRser = 0.2;
+    c3.stubRpar = 1e5;
+    c3.stubsizXr = 1e-10;
+    if (with_q) {
+        c1.stubsizq = 200;
+        l2.stubsizq = 80;
+        c3.stubsizq = 150;
+    }
+    const int n = with_q ? 1 : 41;
+    const auto lines = with_sweep(write_distributed_netlist(*t, range_of(1e8, 3e9)), n,
+                                  with_q ? 1e9 : 0.1e9, with_q ? 1e9 : 2.1e9);
+    const simulation run = simulate(lines, load_node(lines), 0);
+    ASSERT_EQ(run.points.size(), static_cast<std::size_t>(n)) << run.log;
+    for (const sample& p : run.points) {
+        const complexl h = t->transfer_at(2 * pi_d * p.f);
+        const std::complex<double> own(static_cast<double>(h.re), static_cast<double>(h.im));
+        EXPECT_LT(std::abs(p.v - own) / std::abs(own), 1e-9) << p.f;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, LossyLumpedStubs, ::testing::Bool());
+
+// Lumped segments between two ideal shunt stubs: series and parallel LC, inductors and
+// capacitors with their series, parallel and parasitic losses, and segment capacitors across
+// lines. The chains' internal nodes must connect as the analysis has them.
+struct segment_case {
+    const char* name;
+    void (*set)(tseg&);
+};
+
+void PrintTo(const segment_case& c, std::ostream* os) { *os << c.name; }
+
+const segment_case segment_cases[] = {
+    {"series_lc_with_losses",
+     [](tseg& s) {
+         s.lump = s.lind = s.lcap = 1;
+         s.indval = 1.5e-8;
+         s.indrs = 0.3;
+         s.indrp = 5e4;
+         s.capval = 2e-12;
+         s.caprs = 0.2;
+         s.capXr = 1e-10;
+     }},
+    {"parallel_lc",
+     [](tseg& s) {
+         s.lump = s.lind = s.lcap = s.lumppar = 1;
+         s.indval = 1.5e-8;
+         s.indrs = 0.3;
+         s.capval = 2e-12;
+     }},
+    {"inductor_with_parasitic",
+     [](tseg& s) {
+         s.lump = s.lind = 1;
+         s.indval = 1.5e-8;
+         s.indrs = 0.3;
+         s.indrp = 5e4;
+         s.indXr = 2e-14;
+     }},
+    {"series_capacitor_with_losses",
+     [](tseg& s) {
+         s.lump = s.lcap = 1;
+         s.capval = 2e-12;
+         s.caprs = 0.2;
+         s.caprp = 1e5;
+         s.capXr = 1e-10;
+     }},
+    {"line_with_lossy_segment_capacitor",
+     [](tseg& s) {
+         s.Zo = 60;
+         s.Vo = 299792458.0;
+         s.sqere = 1;
+         s.segtc = 1e-12;
+         s.segtcrs = 0.5;
+     }},
+    {"line_with_segment_capacitor_series_loss_and_parasitic",
+     [](tseg& s) {
+         s.Zo = 60;
+         s.Vo = 299792458.0;
+         s.sqere = 1;
+         s.segtc = 1e-12;
+         s.segtcrs = 0.5;
+         s.segtcXr = 1e-10;
+     }},
+    {"capacitor_alone_in_shunt_with_series_loss",
+     [](tseg& s) {
+         s.lump = s.lcap = s.lumppar = 1;
+         s.capval = 2e-12;
+         s.caprs = 0.2;
+         s.caprp = 1e5;
+     }},
+};
+
+class LumpedSegments : public ::testing::TestWithParam<segment_case> {};
+
+TEST_P(LumpedSegments, AgreeWithTheAnalysis)
+{
+    auto t = bare_line(2, 15);
+    t->dispres = 1;
+    for (int j : {1, 2}) {
+        ideal_stub(t->stub[1][j], false, false, 30, 4e9, 299792458.0);
+        t->stub[1][j].stubsqere = 1;
+    }
+    tseg& s = t->seg[1];
+    s.So = 0.01;
+    s.segwo = 2 * pi_d * 1e9;
+    GetParam().set(s);
+    const auto lines = with_sweep(write_distributed_netlist(*t, range_of(1e8, 3e9)), 41, 0.1e9, 2.1e9);
+    const simulation run = simulate(lines, load_node(lines), 0);
+    ASSERT_EQ(run.points.size(), 41u) << run.log;
+    for (const sample& p : run.points) {
+        const complexl h = t->transfer_at(2 * pi_d * p.f);
+        const std::complex<double> own(static_cast<double>(h.re), static_cast<double>(h.im));
+        ASSERT_LT(std::abs(p.v - own) / std::abs(own), 1e-7) << p.f << "\n" << run.log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LumpedSegments, ::testing::ValuesIn(segment_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // One lossless ideal coupled section (even 70, odd 36 ohm, quarter wave at 1 GHz) in each of
 // the port arrangements the analysis knows, through the Tcoup subcircuit.
