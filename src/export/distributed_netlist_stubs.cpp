@@ -109,7 +109,7 @@ struct stub_writer {
     {
         const bool rs = nonzero(s.stubRser), xr = nonzero(s.stubsizXr);
         const int c_end = (rs || xr) ? x : B;
-        const int mid = rs && xr ? y : rs ? B : x;
+        const int mid = rs && xr ? y : xr ? x : B;
         two(nm.capacitor[0], A, c_end, s.stubsiz);
         if (nonzero(s.stubsizq)) loss(nm.capacitor[1], A, c_end, s, true);
         if (nm.parallel_before_series && nonzero(s.stubRpar)) two(nm.capacitor[3], A, mid, s.stubRpar);

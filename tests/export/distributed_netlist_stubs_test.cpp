@@ -84,6 +84,18 @@ const stub_case cases[] = {
      },
      {"C1S1 2 12 1E-12", "R1Ss1 12 0 0.5", "R1Sp1 2 0 1E+06"},
      12},
+    {"capacitor_with_parallel_resistance_only",
+     [](transline& t) { lumped(t, 1, false, 1e-12).stubRpar = 1e6; },
+     {"C1S1 2 0 1E-12", "R1Sp1 2 0 1E+06"},
+     9},
+    {"capacitor_with_parasitic_and_parallel_resistance",
+     [](transline& t) {
+         tstub& s = lumped(t, 1, false, 1e-12);
+         s.stubsizXr = 1e-10;
+         s.stubRpar = 1e6;
+     },
+     {"C1S1 2 12 1E-12", "R1Sp1 2 12 1E+06", "LXc1s1 12 0 1E-10"},
+     12},
     {"short_inductor_with_q_only",
      [](transline& t) {
          tstub& s = lumped(t, 1, true, 1e-8);

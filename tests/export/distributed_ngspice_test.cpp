@@ -261,6 +261,92 @@ TEST_P(LumpedSegments, AgreeWithTheAnalysis)
 INSTANTIATE_TEST_SUITE_P(Cases, LumpedSegments, ::testing::ValuesIn(segment_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Stub groups of one position between two ideal line segments, lumped and as lines: a stub
+// stacked on a shunt stub, a stub beside a series stub, lossy chains.
+struct group_case {
+    const char* name;
+    void (*set)(transline&);
+};
+
+void PrintTo(const group_case& c, std::ostream* os) { *os << c.name; }
+
+tstub& lumped_stub(transline& t, int row, bool series, bool shorted, double value)
+{
+    tstub& s = t.stub[row][1];
+    s.stubval = s.stublump = 1;
+    s.stubori = series ? 1 : 0;
+    s.stublshort = shorted ? 1 : 0;
+    s.stubsiz = value;
+    s.stubSo = 0.01;
+    s.stubweq = 2 * pi_d * 1e9;
+    return s;
+}
+
+const group_case group_cases[] = {
+    // Stub 2 in series with the shunt stub 1 (the analysis adds their impedances).
+    {"stacked_lumped_pair",
+     [](transline& t) {
+         lumped_stub(t, 1, false, false, 3e-12).stubRser = 0.2;
+         lumped_stub(t, 2, true, true, 1e-8).stubRser = 0.3;
+     }},
+    {"stacked_line_pair",
+     [](transline& t) {
+         ideal_stub(t.stub[1][1], false, true, 40, 4e9, 299792458.0);
+         ideal_stub(t.stub[2][1], true, false, 70, 5e9, 299792458.0);
+     }},
+    {"series_pair_side_by_side",
+     [](transline& t) {
+         lumped_stub(t, 1, true, true, 1e-8).stubRser = 0.3;
+         lumped_stub(t, 2, true, false, 2e-12).stubRpar = 1e5;
+     }},
+    {"series_line_pair_side_by_side",
+     [](transline& t) {
+         ideal_stub(t.stub[1][1], true, true, 60, 4e9, 299792458.0);
+         ideal_stub(t.stub[2][1], true, false, 80, 6e9, 299792458.0);
+     }},
+    {"series_lossy_capacitor",
+     [](transline& t) {
+         tstub& c = lumped_stub(t, 1, true, false, 2e-12);
+         c.stubRser = 0.4;
+         c.stubsizXr = 1e-10;
+         c.stubRpar = 1e5;
+     }},
+    {"shunt_inductor_with_all_losses",
+     [](transline& t) {
+         tstub& l = lumped_stub(t, 1, false, true, 1e-8);
+         l.stubRser = 0.4;
+         l.stubsizXr = 1e-14;
+         l.stubRpar = 1e5;
+     }},
+};
+
+class StubGroups : public ::testing::TestWithParam<group_case> {};
+
+TEST_P(StubGroups, AgreeWithTheAnalysis)
+{
+    auto t = bare_line(1, 15);
+    t->dispres = 1;
+    for (int k : {0, 1}) {
+        t->seg[k].So = 0.015;
+        t->seg[k].Zo = 50;
+        t->seg[k].Vo = 299792458.0;
+        t->seg[k].sqere = 1;
+    }
+    GetParam().set(*t);
+    for (int r : {1, 2}) t->stub[r][1].stubsqere = 1;
+    const auto lines = with_sweep(write_distributed_netlist(*t, range_of(1e8, 3e9)), 41, 0.1e9, 2.1e9);
+    const simulation run = simulate(lines, load_node(lines), 0);
+    ASSERT_EQ(run.points.size(), 41u) << run.log;
+    for (const sample& p : run.points) {
+        const complexl h = t->transfer_at(2 * pi_d * p.f);
+        const std::complex<double> own(static_cast<double>(h.re), static_cast<double>(h.im));
+        ASSERT_LT(std::abs(p.v - own) / std::abs(own), 1e-7) << p.f << "\n" << run.log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StubGroups, ::testing::ValuesIn(group_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // One lossless ideal coupled section (even 70, odd 36 ohm, quarter wave at 1 GHz) in each of
 // the port arrangements the analysis knows, through the Tcoup subcircuit.
 class CoupledSection : public ::testing::TestWithParam<int> {};
