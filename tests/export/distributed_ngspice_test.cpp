@@ -66,6 +66,42 @@ int load_node(const std::vector<std::string>& lines)
 
 double db(std::complex<double> v) { return 20 * std::log10(std::abs(v)); }
 
+// ngspice's run of the netlist of `t` over n points from f0 to f1 against the line analysis:
+// the largest error relative to |H| (at least `floor`); -1 when the run gave too few points.
+struct comparison {
+    double worst = -1;
+    std::string log;
+};
+
+comparison compare_with_analysis(transline& t, int n, double f0, double f1, double floor = 0)
+{
+    const auto lines = with_sweep(write_distributed_netlist(t, range_of(1e8, 3e9)), n, f0, f1);
+    const simulation run = simulate(lines, load_node(lines), 0);
+    comparison c;
+    c.log = run.log;
+    if (run.points.size() != static_cast<std::size_t>(n)) return c;
+    c.worst = 0;
+    for (const sample& p : run.points) {
+        const complexl h = t.transfer_at(2 * pi_d * p.f);
+        const std::complex<double> own(static_cast<double>(h.re), static_cast<double>(h.im));
+        c.worst = std::max(c.worst, std::abs(p.v - own) / std::max(std::abs(own), floor));
+    }
+    return c;
+}
+
+// A lumped stub of row `row` at `position`; fixed loss resistors are taken at 1 GHz.
+tstub& lumped_stub(transline& t, int row, bool series, bool shorted, double value, int position = 1)
+{
+    tstub& s = t.stub[row][position];
+    s.stubval = s.stublump = 1;
+    s.stubori = series ? 1 : 0;
+    s.stublshort = shorted ? 1 : 0;
+    s.stubsiz = value;
+    s.stubSo = 0.01;
+    s.stubweq = 2 * pi_d * 1e9;
+    return s;
+}
+
 TEST(DistributedNgspice, RichardsButterworthMeetsItsClosedForm)
 {
     auto t = richards_butterworth3();
@@ -99,18 +135,11 @@ TEST(DistributedNgspice, NetlistAgreesWithTheLineChainAnalysis)
         t->stub[1][k].stubVo = c0;
         t->stub[1][k].stubsqere = 1;
     }
-    const auto lines = with_sweep(write_distributed_netlist(*t, range_of(1e8, 3e9)), 401, 0.1e9, 3e9);
-    const simulation run = simulate(lines, load_node(lines), 0);
-    ASSERT_EQ(run.points.size(), 401u) << run.log;
-    double worst = 0;
-    for (const sample& p : run.points) {
-        const complexl h = t->transfer_at(2 * pi_d * p.f);
-        const std::complex<double> own(static_cast<double>(h.re), static_cast<double>(h.im));
-        worst = std::max(worst, std::abs(p.v - own) / std::max(std::abs(own), 1e-3));
-    }
+    const comparison c = compare_with_analysis(*t, 401, 0.1e9, 3e9, 1e-3);
+    ASSERT_GE(c.worst, 0) << c.log;
     // Measured worst case 6.3e-8 (ngspice prints 15 digits; the analysis runs one segment
     // phase in double precision).
-    EXPECT_LT(worst, 2e-7) << run.log;
+    EXPECT_LT(c.worst, 2e-7) << c.log;
 }
 
 // Lumped stubs with series, parallel and parasitic losses, and with Q resistors written as
@@ -125,14 +154,7 @@ TEST_P(LossyLumpedStubs, AgreeWithTheAnalysis)
     auto t = bare_line(3, 15);
     t->dispres = 1;
     auto lumped = [&](int j, bool series, bool shorted, double value) -> tstub& {
-        tstub& s = t->stub[1][j];
-        s.stubval = s.stublump = 1;
-        s.stubori = series ? 1 : 0;
-        s.stublshort = shorted ? 1 : 0;
-        s.stubsiz = value;
-        s.stubSo = 0.01;
-        s.stubweq = 2 * pi_d * 1e9;
-        return s;
+        return lumped_stub(*t, 1, series, shorted, value, j);
     };
     tstub& c1 = lumped(1, false, false, 3e-12);
     c1.stubRpar = 2e4;
@@ -150,16 +172,9 @@ TEST_P(LossyLumpedStubs, AgreeWithTheAnalysis)
         l2.stubsizq = 80;
         c3.stubsizq = 150;
     }
-    const int n = with_q ? 1 : 41;
-    const auto lines = with_sweep(write_distributed_netlist(*t, range_of(1e8, 3e9)), n,
-                                  with_q ? 1e9 : 0.1e9, with_q ? 1e9 : 2.1e9);
-    const simulation run = simulate(lines, load_node(lines), 0);
-    ASSERT_EQ(run.points.size(), static_cast<std::size_t>(n)) << run.log;
-    for (const sample& p : run.points) {
-        const complexl h = t->transfer_at(2 * pi_d * p.f);
-        const std::complex<double> own(static_cast<double>(h.re), static_cast<double>(h.im));
-        EXPECT_LT(std::abs(p.v - own) / std::abs(own), 1e-9) << p.f;
-    }
+    const comparison c = with_q ? compare_with_analysis(*t, 1, 1e9, 1e9) : compare_with_analysis(*t, 41, 0.1e9, 2.1e9);
+    ASSERT_GE(c.worst, 0) << c.log;
+    EXPECT_LT(c.worst, 1e-9) << c.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Losses, LossyLumpedStubs, ::testing::Bool());
@@ -174,62 +189,67 @@ struct segment_case {
 
 void PrintTo(const segment_case& c, std::ostream* os) { *os << c.name; }
 
+// Parts of the segment cases: a 15 nH inductor of 0.3 ohm, a 2 pF capacitor of 0.2 ohm, a
+// 60 ohm line carrying a 1 pF segment capacitor of 0.5 ohm.
+void lossy_inductor(tseg& s)
+{
+    s.lump = s.lind = 1;
+    s.indval = 1.5e-8;
+    s.indrs = 0.3;
+}
+
+void lossy_capacitor(tseg& s)
+{
+    s.lump = s.lcap = 1;
+    s.capval = 2e-12;
+    s.caprs = 0.2;
+}
+
+void line_with_capacitor(tseg& s)
+{
+    s.Zo = 60;
+    s.Vo = 299792458.0;
+    s.sqere = 1;
+    s.segtc = 1e-12;
+    s.segtcrs = 0.5;
+}
+
 const segment_case segment_cases[] = {
     {"series_lc_with_losses",
      [](tseg& s) {
-         s.lump = s.lind = s.lcap = 1;
-         s.indval = 1.5e-8;
-         s.indrs = 0.3;
+         lossy_inductor(s);
+         lossy_capacitor(s);
          s.indrp = 5e4;
-         s.capval = 2e-12;
-         s.caprs = 0.2;
          s.capXr = 1e-10;
      }},
     {"parallel_lc",
      [](tseg& s) {
-         s.lump = s.lind = s.lcap = s.lumppar = 1;
-         s.indval = 1.5e-8;
-         s.indrs = 0.3;
+         lossy_inductor(s);
+         s.lcap = s.lumppar = 1;
          s.capval = 2e-12;
      }},
     {"inductor_with_parasitic",
      [](tseg& s) {
-         s.lump = s.lind = 1;
-         s.indval = 1.5e-8;
-         s.indrs = 0.3;
+         lossy_inductor(s);
          s.indrp = 5e4;
          s.indXr = 2e-14;
      }},
     {"series_capacitor_with_losses",
      [](tseg& s) {
-         s.lump = s.lcap = 1;
-         s.capval = 2e-12;
-         s.caprs = 0.2;
+         lossy_capacitor(s);
          s.caprp = 1e5;
          s.capXr = 1e-10;
      }},
-    {"line_with_lossy_segment_capacitor",
-     [](tseg& s) {
-         s.Zo = 60;
-         s.Vo = 299792458.0;
-         s.sqere = 1;
-         s.segtc = 1e-12;
-         s.segtcrs = 0.5;
-     }},
+    {"line_with_lossy_segment_capacitor", line_with_capacitor},
     {"line_with_segment_capacitor_series_loss_and_parasitic",
      [](tseg& s) {
-         s.Zo = 60;
-         s.Vo = 299792458.0;
-         s.sqere = 1;
-         s.segtc = 1e-12;
-         s.segtcrs = 0.5;
+         line_with_capacitor(s);
          s.segtcXr = 1e-10;
      }},
     {"capacitor_alone_in_shunt_with_series_loss",
      [](tseg& s) {
-         s.lump = s.lcap = s.lumppar = 1;
-         s.capval = 2e-12;
-         s.caprs = 0.2;
+         lossy_capacitor(s);
+         s.lumppar = 1;
          s.caprp = 1e5;
      }},
 };
@@ -248,14 +268,9 @@ TEST_P(LumpedSegments, AgreeWithTheAnalysis)
     s.So = 0.01;
     s.segwo = 2 * pi_d * 1e9;
     GetParam().set(s);
-    const auto lines = with_sweep(write_distributed_netlist(*t, range_of(1e8, 3e9)), 41, 0.1e9, 2.1e9);
-    const simulation run = simulate(lines, load_node(lines), 0);
-    ASSERT_EQ(run.points.size(), 41u) << run.log;
-    for (const sample& p : run.points) {
-        const complexl h = t->transfer_at(2 * pi_d * p.f);
-        const std::complex<double> own(static_cast<double>(h.re), static_cast<double>(h.im));
-        ASSERT_LT(std::abs(p.v - own) / std::abs(own), 1e-7) << p.f << "\n" << run.log;
-    }
+    const comparison c = compare_with_analysis(*t, 41, 0.1e9, 2.1e9);
+    ASSERT_GE(c.worst, 0) << c.log;
+    EXPECT_LT(c.worst, 1e-7) << c.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LumpedSegments, ::testing::ValuesIn(segment_cases),
@@ -270,17 +285,6 @@ struct group_case {
 
 void PrintTo(const group_case& c, std::ostream* os) { *os << c.name; }
 
-tstub& lumped_stub(transline& t, int row, bool series, bool shorted, double value)
-{
-    tstub& s = t.stub[row][1];
-    s.stubval = s.stublump = 1;
-    s.stubori = series ? 1 : 0;
-    s.stublshort = shorted ? 1 : 0;
-    s.stubsiz = value;
-    s.stubSo = 0.01;
-    s.stubweq = 2 * pi_d * 1e9;
-    return s;
-}
 
 const group_case group_cases[] = {
     // Stub 2 in series with the shunt stub 1 (the analysis adds their impedances).
@@ -334,14 +338,9 @@ TEST_P(StubGroups, AgreeWithTheAnalysis)
     }
     GetParam().set(*t);
     for (int r : {1, 2}) t->stub[r][1].stubsqere = 1;
-    const auto lines = with_sweep(write_distributed_netlist(*t, range_of(1e8, 3e9)), 41, 0.1e9, 2.1e9);
-    const simulation run = simulate(lines, load_node(lines), 0);
-    ASSERT_EQ(run.points.size(), 41u) << run.log;
-    for (const sample& p : run.points) {
-        const complexl h = t->transfer_at(2 * pi_d * p.f);
-        const std::complex<double> own(static_cast<double>(h.re), static_cast<double>(h.im));
-        ASSERT_LT(std::abs(p.v - own) / std::abs(own), 1e-7) << p.f << "\n" << run.log;
-    }
+    const comparison c = compare_with_analysis(*t, 41, 0.1e9, 2.1e9);
+    ASSERT_GE(c.worst, 0) << c.log;
+    EXPECT_LT(c.worst, 1e-7) << c.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StubGroups, ::testing::ValuesIn(group_cases),
@@ -362,17 +361,13 @@ TEST_P(CoupledSection, NgspiceAgreesWithTheAnalysis)
     s.Zo = 36;
     s.Ze = 70;
     s.iport = GetParam();
-    const auto lines = with_sweep(write_distributed_netlist(*t, range_of(1e8, 3e9)), 21, 0.1e9, 2.1e9);
+    const auto lines = write_distributed_netlist(*t, range_of(1e8, 3e9));
     bool subcircuit = false;
     for (const std::string& l : lines) subcircuit = subcircuit || l == ".SUBCKT Tcoup 1 2 3 4";
     ASSERT_TRUE(subcircuit);
-    const simulation run = simulate(lines, load_node(lines), 0);
-    ASSERT_EQ(run.points.size(), 21u) << run.log;
-    for (const sample& p : run.points) {
-        const complexl h = t->transfer_at(2 * pi_d * p.f);
-        const std::complex<double> own(static_cast<double>(h.re), static_cast<double>(h.im));
-        EXPECT_LT(std::abs(p.v - own), 1e-9) << p.f;
-    }
+    const comparison c = compare_with_analysis(*t, 21, 0.1e9, 2.1e9, 1e-3);
+    ASSERT_GE(c.worst, 0) << c.log;
+    EXPECT_LT(c.worst, 1e-8) << c.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, CoupledSection, ::testing::Values(1, 2, 3));
