@@ -346,6 +346,68 @@ TEST_P(StubGroups, AgreeWithTheAnalysis)
 INSTANTIATE_TEST_SUITE_P(Cases, StubGroups, ::testing::ValuesIn(group_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Balanced lines: both conductors carry lines, series stubs and a lattice section.
+struct balanced_case {
+    const char* name;
+    void (*set)(transline&);
+};
+
+void PrintTo(const balanced_case& c, std::ostream* os) { *os << c.name; }
+
+const balanced_case balanced_cases[] = {
+    {"series_stubs_on_both_conductors",
+     [](transline& t) {
+         lumped_stub(t, 1, true, true, 1e-8).stubRser = 0.3;
+         lumped_stub(t, 5, true, false, 4e-12).stubRser = 0.2;
+     }},
+    {"lossless_lumped_lattice",
+     [](transline& t) {
+         t.lallp[1] = 1;
+         for (int r : {1, 5, 2, 6}) lumped_stub(t, r, false, false, 1e-12 * r);
+         for (int r : {3, 7, 4, 8}) lumped_stub(t, r, false, true, 1e-9 * r);
+     }},
+    {"lossy_lumped_lattice",
+     [](transline& t) {
+         t.lallp[1] = 1;
+         for (int r : {1, 5, 2, 6}) {
+             tstub& c = lumped_stub(t, r, false, false, 1e-12 * r);
+             c.stubRser = 0.1 * r;
+             c.stubRpar = 1e5;
+         }
+         for (int r : {3, 7, 4, 8}) {
+             tstub& l = lumped_stub(t, r, false, true, 1e-9 * r);
+             l.stubRser = 0.1 * r;
+             l.stubRpar = 1e5;
+         }
+     }},
+};
+
+class BalancedLines : public ::testing::TestWithParam<balanced_case> {};
+
+TEST_P(BalancedLines, AgreeWithTheAnalysis)
+{
+    auto t = bare_line(1, 15);
+    t->dispres = 1;
+    t->cbal = 1;
+    t->xbrg = 25;
+    t->rg = 25;
+    for (int k : {0, 1}) {
+        t->seg[k].So = 0.015;
+        t->seg[k].Zo = 50;
+        t->seg[k].Vo = 299792458.0;
+        t->seg[k].sqere = 1;
+        t->lbal[k] = 1;
+    }
+    GetParam().set(*t);
+    const comparison c = compare_with_analysis(*t, 41, 0.1e9, 2.1e9, 1e-3);
+    ASSERT_GE(c.worst, 0) << c.log;
+    // Worst measured 5.1e-7, by the lossless lattice near its transmission zero.
+    EXPECT_LT(c.worst, 2e-6) << c.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BalancedLines, ::testing::ValuesIn(balanced_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // One lossless ideal coupled section (even 70, odd 36 ohm, quarter wave at 1 GHz) in each of
 // the port arrangements the analysis knows, through the Tcoup subcircuit.
 class CoupledSection : public ::testing::TestWithParam<int> {};
