@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "design/axis_scaling.h"
 #include "design/graph_records.h"
 #include "design/specification.h"
 #include "export/distributed_netlist.h"
@@ -235,6 +236,25 @@ TEST(DistributedNetlist, SameTextUnderACommaLocale)
     const auto after = write_distributed_netlist(*t, ghz_range());
     std::setlocale(LC_ALL, old.c_str());
     EXPECT_EQ(after, before);
+}
+
+TEST(DistributedNetlist, FrozenLimitsArePrinted)
+{
+    auto t = richards_butterworth3(1e9, 4e9);
+    distributed_netlist_range r = ghz_range();
+    r.frozen = true;
+    freqfrez = 1;
+    const double lows[3] = {-60, -180, 0}, highs[3] = {0, 180, 1e-8};
+    for (int k = 0; k < 3; ++k) {
+        freqmin[k] = lows[k];
+        freqmax[k] = highs[k];
+    }
+    const auto out = write_distributed_netlist(*t, r);
+    freqfrez = 0;
+    for (int k = 0; k < 3; ++k) freqmin[k] = freqmax[k] = 0;
+    EXPECT_EQ(between(out, ".PLOT AC", ".TRAN"),
+              (std::vector<std::string>{".PLOT AC VDB(Rl) -60 0", ".PLOT AC VP(Rl) -180 180",
+                                        ".PLOT AC VG(Rl) 0 1E-08"}));
 }
 
 TEST(DistributedNetlist, SourceOffsetByteIsPutBack)
