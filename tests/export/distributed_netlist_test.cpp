@@ -238,6 +238,30 @@ TEST(DistributedNetlist, SameTextUnderACommaLocale)
     EXPECT_EQ(after, before);
 }
 
+TEST(DistributedNetlist, DiplexerChannelNumbering)
+{
+    // A channel with the common-port stubs in parallel: two present lumped stubs of the second
+    // table raise the stub numbers by 2.
+    auto t = richards_butterworth3(1e9, 4e9);
+    t->param.diplex = 1;
+    t->parcomp = 1;
+    for (int row : {1, 2}) {
+        t->dstub[row][row].stubval = 1;
+        t->dstub[row][row].stublump = 1;
+    }
+    auto out = write_distributed_netlist(*t, ghz_range());
+    EXPECT_TRUE(has_line(out, "T1S3 2 0 4 5 Z0=20.7107 F=4E+09 NL=0.25"));
+    EXPECT_TRUE(has_line(out, "T1S5 3 0 7 8 Z0=20.7107 F=4E+09 NL=0.25"));
+    // With the common-port stubs in series (ldupcomp) position 1 is the channel's input port:
+    // the stubs start at position 2.
+    t->parcomp = 0;
+    t->ldupcomp = 1;
+    out = write_distributed_netlist(*t, ghz_range());
+    EXPECT_FALSE(has_line(out, "T1S1 2 0 4 5 Z0=20.7107 F=4E+09 NL=0.25"));
+    EXPECT_EQ(out[2], "V1 1 0 AC 1");
+    EXPECT_EQ(between(out, "T1S", "Rl").size(), 2u);
+}
+
 TEST(DistributedNetlist, FrozenLimitsArePrinted)
 {
     auto t = richards_butterworth3(1e9, 4e9);
