@@ -4,36 +4,17 @@
 
 #include "export/active_netlist.h"
 
-#include <locale.h>
 #include <algorithm>
-#include <clocale>
-#include <cstdarg>
 #include <cstdio>
 #include <memory>
 
 #include "design/axis_scaling.h"
 #include "design/graph_records.h"
+#include "export/netlist_text.h"
 #include "numeric/constants.h"
 #include "numeric/number_text.h"
 
 namespace active_netlist_detail {
-
-std::string c_text(const char* format, ...) {
-    static const locale_t c_numbers = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    const locale_t previous = uselocale(c_numbers);
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int n = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    std::string out(static_cast<std::size_t>(n > 0 ? n : 0) + 1, '\0');
-    std::vsnprintf(out.data(), out.size(), format, again);
-    va_end(again);
-    out.resize(static_cast<std::size_t>(n > 0 ? n : 0));
-    uselocale(previous);
-    return out;
-}
 
 writer::writer(const Actcir& circuit, std::vector<std::string>& text)
     : a(circuit), lines(text), P(std::clamp(circuit.param.sigdig, 1, 20)) {
@@ -70,10 +51,10 @@ void writer::finish(int i, int o, int advance, int x, int x0) {
 void writer::resistor_element(long long designator, int first, int second, int i, int k) {
     const astage& g = st(i);
     if (a.lRdist && g.lCrstage && g.Crnew[k] != 0.0L)
-        lines.push_back(c_text("T%lld %d 0 %d 0 Len=1 R=%.*G L=0 G=0 C=%.*G", designator, first, second, P,
-                               static_cast<double>(g.R[k]), P, static_cast<double>(g.Crnew[k])));
+        lines.push_back(netlist_text("T%lld %d 0 %d 0 Len=1 R=%.*G L=0 G=0 C=%.*G", designator, first, second, P,
+                                     static_cast<double>(g.R[k]), P, static_cast<double>(g.Crnew[k])));
     else
-        lines.push_back(c_text("R%lld %d %d %.*G", designator, first, second, P, static_cast<double>(g.R[k])));
+        lines.push_back(netlist_text("R%lld %d %d %.*G", designator, first, second, P, static_cast<double>(g.R[k])));
 }
 
 void writer::stage_resistor(int first, int second, int i, int k) {
@@ -84,22 +65,22 @@ void writer::capacitor_element(int& x, long long designator, int first, int seco
     const astage& g = st(i);
     int m = second;
     if (a.lCloss && g.Rs[k] != 0.0L) m = ++x;
-    lines.push_back(c_text("C%lld %d %d %.*G", designator, first, m, P, static_cast<double>(g.C[k])));
+    lines.push_back(netlist_text("C%lld %d %d %.*G", designator, first, m, P, static_cast<double>(g.C[k])));
     if (!a.lCloss) return;
     if (g.Qc[k] != 0.0L) {
         if (a.lshowres)
-            lines.push_back(c_text("Rq%lld %d %d %.*G", designator, first, m, P, static_cast<double>(g.Rq[k])));
+            lines.push_back(netlist_text("Rq%lld %d %d %.*G", designator, first, m, P, static_cast<double>(g.Rq[k])));
         else if (a.param.lhz)
-            lines.push_back(c_text("Rq%lld %d %d %.*G/F", designator, first, m, P,
-                                   static_cast<double>(g.Qc[k] / (two_pi * g.C[k]))));
+            lines.push_back(netlist_text("Rq%lld %d %d %.*G/F", designator, first, m, P,
+                                         static_cast<double>(g.Qc[k] / (two_pi * g.C[k]))));
         else
             lines.push_back(
-                c_text("Rq%lld %d %d %.*G/W", designator, first, m, P, static_cast<double>(g.Qc[k] / g.C[k])));
+                netlist_text("Rq%lld %d %d %.*G/W", designator, first, m, P, static_cast<double>(g.Qc[k] / g.C[k])));
     }
     if (g.Rs[k] != 0.0L)
-        lines.push_back(c_text("Rs%lld %d %d %.*G", designator, m, second, P, static_cast<double>(g.Rs[k])));
+        lines.push_back(netlist_text("Rs%lld %d %d %.*G", designator, m, second, P, static_cast<double>(g.Rs[k])));
     if (g.Rp[k] != 0.0L)
-        lines.push_back(c_text("Rp%lld %d %d %.*G", designator, first, second, P, static_cast<double>(g.Rp[k])));
+        lines.push_back(netlist_text("Rp%lld %d %d %.*G", designator, first, second, P, static_cast<double>(g.Rp[k])));
 }
 
 void writer::stage_capacitor(int& x, int first, int second, int i, int k) {
@@ -116,8 +97,8 @@ void writer::polarity_resistor(int first, int second, int i, int k) {
         case -1: model = "NEGSWITCHCAP"; break;
         default: return;  // no realisation: the resistor is left out
     }
-    lines.push_back(c_text("XR%lld %d %d 1 2 %s PARAMS: A=%.*G", designator(g.Rnum[k], i), first, second, model, P,
-                           static_cast<double>(g.R[k])));
+    lines.push_back(netlist_text("XR%lld %d %d 1 2 %s PARAMS: A=%.*G", designator(g.Rnum[k], i), first, second, model,
+                                 P, static_cast<double>(g.R[k])));
 }
 
 void writer::row(int& x, int i, int k, int first, int second) {
@@ -131,10 +112,10 @@ void writer::rows(int& x, int i, std::initializer_list<element_row> table) {
 
 void writer::opamp(int i, int j, int plus, int minus, int output) {
     if (a.LAmp)
-        lines.push_back(c_text("XA%d %d %d %d OPAMP PARAMS: A=%.*G B=%.*G", 100 * i + j, plus, minus, output, P,
-                               static_cast<double>(st(i).Aop), P, static_cast<double>(st(i).Bwp)));
+        lines.push_back(netlist_text("XA%d %d %d %d OPAMP PARAMS: A=%.*G B=%.*G", 100 * i + j, plus, minus, output, P,
+                                     static_cast<double>(st(i).Aop), P, static_cast<double>(st(i).Bwp)));
     else
-        lines.push_back(c_text("XA%d %d %d %d OPAMP", 100 * i + j, plus, minus, output));
+        lines.push_back(netlist_text("XA%d %d %d %d OPAMP", 100 * i + j, plus, minus, output));
 }
 
 void writer::dummy(int designator, int first, int second, int i) {
@@ -142,7 +123,7 @@ void writer::dummy(int designator, int first, int second, int i) {
     // SPICE refuses a repeated element name, so the later one takes the next free number.
     while (std::find(dummy_numbers.begin(), dummy_numbers.end(), designator) != dummy_numbers.end()) ++designator;
     dummy_numbers.push_back(designator);
-    lines.push_back(c_text("Rdum%d %d %d %.*G", designator, first, second, P, dummy_value(i)));
+    lines.push_back(netlist_text("Rdum%d %d %d %.*G", designator, first, second, P, dummy_value(i)));
 }
 
 int writer::write_stages() {
@@ -162,8 +143,6 @@ int writer::write_stages() {
 }  // namespace active_netlist_detail
 
 namespace {
-
-using active_netlist_detail::c_text;
 
 constexpr double hertz_divisor = 6.283185307179586;  // 2 pi
 
@@ -227,7 +206,7 @@ void write_switch_models(const Actcir& a, std::vector<std::string>& lines) {
                              ".ENDS NEGSWITCHCAP"})
         lines.emplace_back(line);
     const double roff = static_cast<double>(1e6L / (a.stages[1].rcon1 * static_cast<long double>(a.param.cutfr)));
-    lines.push_back(c_text(".MODEL SGEN VSWITCH (VON=.9 VOFF=.1 RON=%.4E ROFF=%.4E)", 1e-15 * roff, roff));
+    lines.push_back(netlist_text(".MODEL SGEN VSWITCH (VON=.9 VOFF=.1 RON=%.4E ROFF=%.4E)", 1e-15 * roff, roff));
 }
 
 }  // namespace
@@ -245,22 +224,22 @@ std::vector<std::string> write_active_netlist(const Actcir& a, const netlist_gra
         if (cutfr < 1e4)
             lines.emplace_back("*V1 1 0 PULSE 0 1 0 0 0");
         else
-            lines.push_back(c_text("*V1 1 0 PULSE 0 1 0 %.4G 0", rise));
+            lines.push_back(netlist_text("*V1 1 0 PULSE 0 1 0 %.4G 0", rise));
     } else {
         const double tn = a.param.tn;
         if (cutfr < 1e4)
             lines.emplace_back("V1 3 0 PULSE 0 1 0 0 0");
         else
-            lines.push_back(c_text("V1 3 0 PULSE 0 1 0 %.4G 0", rise));
+            lines.push_back(netlist_text("V1 3 0 PULSE 0 1 0 %.4G 0", rise));
         lines.emplace_back("");
         lines.emplace_back("*Positive Clock and Negative Clocks");
         if (cutfr < 1e4) {
-            lines.push_back(c_text("VCP 1 0 PULSE 1 0 0 0 0 %.4G %.4G", tn / 2, tn));
-            lines.push_back(c_text("VCN 2 0 PULSE 0 1 0 0 0 %.4G %.4G", tn / 2, tn));
+            lines.push_back(netlist_text("VCP 1 0 PULSE 1 0 0 0 0 %.4G %.4G", tn / 2, tn));
+            lines.push_back(netlist_text("VCN 2 0 PULSE 0 1 0 0 0 %.4G %.4G", tn / 2, tn));
         } else {
             const double edge = 1.0 / (10000.0 * cutfr);
-            lines.push_back(c_text("VCP 1 0 PULSE 1 0 0 %.4G 0 %.4G %.4G", edge, tn / 2, tn));
-            lines.push_back(c_text("VCN 2 0 PULSE 0 1 0 %.4G 0 %.4G %.4G", edge, tn / 2, tn));
+            lines.push_back(netlist_text("VCP 1 0 PULSE 1 0 0 %.4G 0 %.4G %.4G", edge, tn / 2, tn));
+            lines.push_back(netlist_text("VCN 2 0 PULSE 0 1 0 %.4G 0 %.4G %.4G", edge, tn / 2, tn));
         }
         lines.emplace_back("");
     }
@@ -280,13 +259,14 @@ std::vector<std::string> write_active_netlist(const Actcir& a, const netlist_gra
     scale_graph_axis(*time_record, 0, time.top, time.bottom, time.div, true);
 
     if (!a.lswitch) {
-        lines.push_back(c_text(".AC DEC 200 %.*G %.*G", P, range.Minf / hertz_divisor, P, range.Maxf / hertz_divisor));
-        lines.push_back(c_text(".PLOT AC VDB(%d) %G %G", node, freq.bottom[0], freq.top[0]));
-        lines.push_back(c_text(".PLOT AC VP(%d) %G %G", node, freq.bottom[1], freq.top[1]));
-        lines.push_back(c_text(".PLOT AC VG(%d) %G %G", node, freq.bottom[2], freq.top[2]));
+        lines.push_back(
+            netlist_text(".AC DEC 200 %.*G %.*G", P, range.Minf / hertz_divisor, P, range.Maxf / hertz_divisor));
+        lines.push_back(netlist_text(".PLOT AC VDB(%d) %G %G", node, freq.bottom[0], freq.top[0]));
+        lines.push_back(netlist_text(".PLOT AC VP(%d) %G %G", node, freq.bottom[1], freq.top[1]));
+        lines.push_back(netlist_text(".PLOT AC VG(%d) %G %G", node, freq.bottom[2], freq.top[2]));
     }
-    lines.push_back(c_text(".TRAN  %G %G %G", (range.Maxt - range.Mint) * 0.005, range.Maxt, range.Mint));
-    lines.push_back(c_text(".PLOT TRAN V(%d) %G %G", node, time.bottom[0], time.top[0]));
+    lines.push_back(netlist_text(".TRAN  %G %G %G", (range.Maxt - range.Mint) * 0.005, range.Maxt, range.Mint));
+    lines.push_back(netlist_text(".PLOT TRAN V(%d) %G %G", node, time.bottom[0], time.top[0]));
     lines.emplace_back(".END");
     lines.emplace_back("");
     lines.emplace_back("");

@@ -104,7 +104,4 @@ private:
     double dummy_value(int i) const { return static_cast<double>(st(i).rcon1 * 1e9L); }
 };
 
-// printf-style formatting with "." as the decimal point whatever the process locale.
-std::string c_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
 }  // namespace active_netlist_detail

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "export/active_netlist.h"
+#include "export/netlist_text.h"
 
 namespace active_netlist_detail {
 
@@ -196,7 +197,7 @@ void writer::gic(int i) {
             bool grounded = false;
             for (int j = i; j <= std::min<long long>(ladder_end(), Actcir::max_stage) && !grounded; ++j)
                 grounded = st(j).Rpres[2] && !st(j).Cpres[0];
-            if (!grounded) lines.push_back(c_text("Rgnd%d %d %d %.*G", i, c, 0, P, dummy_value(i)));
+            if (!grounded) lines.push_back(netlist_text("Rgnd%d %d %d %.*G", i, c, 0, P, dummy_value(i)));
         }
         row(x, i, 9, c, 0);
         if (!g.Rpres[0] && !g.Cpres[0])
@@ -446,14 +447,14 @@ void writer::switched_cap(int i) {
     auto element_pair = [&](int k, int first, int second) {
         if (g.Rpres[k]) {
             if (g.iRpos[k] == 0)
-                lines.push_back(c_text("R%lld %d %d %.*G", designator(g.Rnum[k], i), first, second, P,
-                                       static_cast<double>(g.R[k])));
+                lines.push_back(netlist_text("R%lld %d %d %.*G", designator(g.Rnum[k], i), first, second, P,
+                                             static_cast<double>(g.R[k])));
             else
                 polarity_resistor(first, second, i, k);
         }
         if (g.Cpres[k])
-            lines.push_back(
-                c_text("C%lld %d %d %.*G", designator(g.Cnum[k], i), first, second, P, static_cast<double>(g.C[k])));
+            lines.push_back(netlist_text("C%lld %d %d %.*G", designator(g.Cnum[k], i), first, second, P,
+                                         static_cast<double>(g.C[k])));
     };
     element_pair(1, c, b + 6);
     element_pair(2, c, b + 2);
