@@ -254,8 +254,7 @@ std::vector<std::string> write_active_netlist(const Actcir& a, const netlist_gra
     auto time_record = std::make_unique<data>();
     plot_limits freq;
     plot_limits time;
-    if (!a.lswitch)
-        for (int k = 0; k < 3; ++k) scale_graph_axis(*freq_record, k, freq.top, freq.bottom, freq.div, true);
+    for (int k = 0; k < 3; ++k) scale_graph_axis(*freq_record, k, freq.top, freq.bottom, freq.div, true);
     scale_graph_axis(*time_record, 0, time.top, time.bottom, time.div, true);
 
     if (!a.lswitch) {
