@@ -819,6 +819,8 @@ void TMain::ApplyShowHints(bool on) {
     for (const char* name : main_hint_controls()) show_hint(this, name, on);
     if (AddZeros) AddZeros->ShowSyntaxHints(on);
     if (Initialize) Initialize->ApplyHints(on);
+    if (GSfunc) GSfunc->ApplyHints(on);
+    if (GZfunc) GZfunc->ApplyHints(on);
 }
 
 const std::array<const char*, 299>& main_hint_controls() {

@@ -317,6 +317,8 @@ public:
     void FreqIClick(TObject* Sender);
     void TimeIClick(TObject* Sender);
     void ReflSClick(TObject* Sender);
+    // "Transfer Function" and the digital page's "Synthesize Filter" (ui/graphs/transfer_command.cpp).
+    void idomainClick(TObject* Sender);
     bool zeros_resize_only = false;
     bool order_search_from_class = false;
 
