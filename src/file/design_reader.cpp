@@ -778,6 +778,10 @@ void reapply_transfer_records(std::string_view bytes) {
     const table& t = key_table();
     transfer_read_context context;
     transfer_windows windows;
+    // Files without the section (older ones) keep what the closing steps derived.
+    if (bytes.substr(0, 6) != "ksval=" && bytes.find("\nksval=") == std::string_view::npos) return;
+    // The blocks are written sparsely against their start values: they start from them again.
+    start_transfer_records();
     for (const std::string& line : text_lines(bytes)) {
         const std::optional<design_line> l = split_design_line(line);
         if (!l) continue;

@@ -158,6 +158,7 @@ int read_design_text(std::string_view bytes, design_reader_sink& sink, design_re
 // Applies the transfer-function lines of the bytes once more (those the key table does not take),
 // then holds their counts: after the closing steps of a reading, which clear the computed
 // results, the design keeps the transfer functions, sections, zero sets and plots the file holds.
+// A file without that section ("ksval") changes nothing here.
 void reapply_transfer_records(std::string_view bytes);
 
 // Whether the bytes hold at least one line that a key of the table takes: a file that holds

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "file/design_file.h"
 #include "file/recent_list.h"
@@ -90,8 +91,28 @@ calvera::file::transfer_window_place place_of(const TForm& form) {
 // s-plane window's boxes.
 calvera::file::transfer_windows analysis_windows() {
     calvera::file::transfer_windows w;
-    if ((w.gsfunc_shown = shown(GSfunc.get()))) w.gsfunc = place_of(*GSfunc.get());
-    if ((w.gzfunc_shown = shown(GZfunc.get()))) w.gzfunc = place_of(*GZfunc.get());
+    if ((w.gsfunc_shown = shown(GSfunc.get()))) {
+        w.gsfunc = place_of(*GSfunc.get());
+        // Ticked, whether visible or not.
+        w.gsfunc_proto = GSfunc.get()->Proto != nullptr && GSfunc.get()->Proto->Checked();
+    }
+    // The discrete window's block: shown, and not an FIR design of 200 taps or more. Its records
+    // become the design's (the file keeps what the window shows).
+    if (TGZfunc* z = GZfunc.get(); shown(z)) {
+        const TGZfunc::records r = z->rec();
+        if (!(fir_mode != 0 && r.taps != nullptr && r.taps->or >= 200)) {
+            w.gzfunc_shown = true;
+            w.gzfunc = place_of(*z);
+            gz = *r.gz;
+            gzlcl = *r.gzlcl;
+            gzdef = *r.gzdef;
+            gzmlcl = *r.gzmlcl;
+            gzmplcl = *r.gzmplcl;
+            gzmslcl = *r.gzmslcl;
+            w.gz_range_text = z->Range->Text();
+            w.gz_ranged_text = z->RangeD->Text();
+        }
+    }
     if ((w.gzplane_shown = shown(GZplane.get()))) w.gzplane = place_of(*GZplane.get());
     if ((w.gsplane_shown = shown(GSplane.get()))) {
         const TGSplane& s = *GSplane.get();

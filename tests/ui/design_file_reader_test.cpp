@@ -821,3 +821,33 @@ TEST_F(DesignReaderTest, AnEmbeddedPoleZeroWindowKeepsItsTopCountedFromTheMainWi
     EXPECT_EQ(saved_top(), top + offset);
     embedded_windows = was;
 }
+
+TEST_F(DesignReaderTest, TheTransferFunctionWindowsBlocksComeBackWithTheirRecords) {
+    start_kind([] { choose("FilType", "Butterworth"); });
+    Main->Sdomain->Click();
+    ASSERT_TRUE(GSfunc.get() != nullptr && GSfunc.get()->Visible());
+    GSfunc.get()->Proto->SetChecked(true);
+    std::string saved = current_design_text(*Main);
+    for (const char* key : {"\nGSfunc=\n", "\ngsfuncproto=1\n", "\ngslclval=", "\ngsmplclnpol=", "\ngsprotompnpol="})
+        EXPECT_NE(saved.find(key), std::string::npos) << key;
+
+    start_kind([] {
+        choose("FilImp", "Digital");
+        choose("Digital", "Bilinear");
+    });
+    Main->Zdomain->Click();
+    TGZfunc* z = GZfunc.get();
+    ASSERT_TRUE(z != nullptr && z->Visible());
+    const int height = z->Height();
+    saved = current_design_text(*Main);
+    ASSERT_NE(saved.find("\nGZfunc=\n"), std::string::npos);
+    restart();
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    const calvera::file::transfer_windows& w = Main->last_read_state->windows;
+    EXPECT_TRUE(w.gzfunc_shown);
+    EXPECT_EQ(w.gzfunc.height, height);
+    // The discrete block of the opened design is the saved one, byte for byte.
+    const std::string block = calvera::file::discrete_window_text(w);
+    ASSERT_FALSE(block.empty());
+    EXPECT_NE(saved.find("\n" + block), std::string::npos);
+}
