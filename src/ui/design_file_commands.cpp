@@ -100,7 +100,8 @@ calvera::file::transfer_windows analysis_windows() {
     // become the design's (the file keeps what the window shows).
     if (TGZfunc* z = GZfunc.get(); shown(z)) {
         const TGZfunc::records r = z->rec();
-        if (!(fir_mode != 0 && r.taps != nullptr && r.taps->or >= 200)) {
+        const bool fir_design = fir_mode != 0 || r.gzlcl->param.fir != 0;
+        if (!(fir_design && r.taps != nullptr && r.taps->or >= 200)) {
             w.gzfunc_shown = true;
             w.gzfunc = place_of(*z);
             gz = *r.gz;

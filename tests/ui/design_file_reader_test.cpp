@@ -851,3 +851,18 @@ TEST_F(DesignReaderTest, TheTransferFunctionWindowsBlocksComeBackWithTheirRecord
     ASSERT_FALSE(block.empty());
     EXPECT_NE(saved.find("\n" + block), std::string::npos);
 }
+
+TEST_F(DesignReaderTest, TheDiscreteWindowOfALongFirDesignIsNotWritten) {
+    for (auto [taps, written] : {std::pair{"63", true}, {"200", true}, {"201", false}}) {
+        SCOPED_TRACE(taps);
+        start_kind([taps = taps] {
+            choose("FilImp", "Digital");
+            choose("Digital", "FIR Approx");
+            text("FIRtaps", taps);
+        });
+        Main->Zdomain->Click();
+        ASSERT_TRUE(GZfunc.get() != nullptr && GZfunc.get()->Visible());
+        const std::string saved = current_design_text(*Main);
+        EXPECT_EQ(saved.find("\nGZfunc=\n") != std::string::npos, written);
+    }
+}
