@@ -1,6 +1,8 @@
 // The main window is readable in every state a user reaches with the four choices that reshape
 // it: implementation x filter class x filter type x pass-band definition, each chosen by a
-// click (the handlers and the control refresh run as they do for a user). In every state no two
+// click (the handlers and the control refresh run as they do for a user), and in each of them
+// with an odd and an even order and with each option box of the Filter Attributes panel turned
+// the other way, since the order's parity and the options show further options. In every state no two
 // visible sibling controls overlap, nothing reaches out of its box, and every caption and
 // radio item fits its control, measured with Qt's metrics (offscreen, 96 dpi). Overlaps made
 // on purpose are listed with their reason; findings not mended yet are listed as open.
@@ -42,19 +44,27 @@ const LayoutException main_window_exceptions[] = {
 // font, and no place in the box is free in every state that shows them. Each must still be
 // found, so the list shrinks as they are mended, and nothing else may be found.
 const char* const open_findings[] = {
+    // The Filter Attributes options of an even-order elliptic or band-pass design with one more
+    // option turned on (delay equalising, a constricted ripple, the pass-band attenuation, the
+    // equiripple delay of a diplexer) need more rows than the box has beside and below its
+    // edits: the last of them go to a column past the box's edge instead of over the others.
+    "FilAttBox/BandSelect reaches out of its parent",
+    "FilAttBox/Equirip reaches out of its parent",
+    "FilAttBox/Equw reaches out of its parent",
+    "FilAttBox/EvenStop reaches out of its parent",
+    "FilAttBox/F2lohitxt reaches out of its parent",
+    "FilAttBox/FCon reaches out of its parent",
+    "FilAttBox/FConTab reaches out of its parent",
+    "FilAttBox/Nequ reaches out of its parent",
+    "FilAttBox/NequTab reaches out of its parent",
+    "FilAttBox/Nequtxt reaches out of its parent",
+    "FilAttBox/SourceCmp reaches out of its parent",
     "DigBox/DigDesignBox/Frequency reaches out of its parent",
     "DigBox/DigDesignBox/Frequencytxt1 reaches out of its parent",
     "DigBox/DigDesignBox/SyncDroop reaches out of its parent",
-    "FilAttBox/Asymmetric reaches out of its parent",
-    "FilAttBox/BesEqui reaches out of its parent",
     "FilAttBox/ConstrictPassband reaches out of its parent",
     "FilAttBox/DipType item \"Triplexer 1\" needs 69 pixels and has 48",
     "FilAttBox/DipType item \"Triplexer 2\" needs 69 pixels and has 48",
-    "FilAttBox/Equirip2 reaches out of its parent",
-    "FilAttBox/GausTrans reaches out of its parent",
-    "FilAttBox/LinStop reaches out of its parent",
-    "Passive_Tabs/Pass_Set/CirMainPanel/CapGround reaches out of its parent",
-    "Passive_Tabs/Pass_Set/CirMainPanel/LoadResistortxt reaches out of its parent",
     "Passive_Tabs/Pass_Set/CirMainPanel/Zquen reaches out of its parent",
     "Switch/SWparm/(a label) overlaps Switch/SWparm/Sgain",
     "Switch/SWparm/DrawSwitch reaches out of its parent",
@@ -99,6 +109,36 @@ protected:
             findings_.emplace(without_place(f), state);
     }
 
+    // The order's parity and the option boxes of the Filter Attributes panel show further
+    // controls: the state is audited again with an even order, and with each option box it
+    // shows turned the other way (one at a time, put back after), at both parities.
+    void audit_options(const std::string& state) {
+        if (!Main->Order->Showing()) return;
+        const std::string order = Main->Order->Text();
+        for (const char* parity : {"5", "6"}) {
+            Main->Order->SetText(parity);
+            Application()->ProcessMessages();
+            const std::string at = state + " / order " + parity;
+            if (std::string(parity) != order) audit(at);
+            std::vector<TCheckBox*> boxes;
+            for (int i = 0; i < Main->FilAttBox->ControlCount(); ++i) {
+                auto* box = dynamic_cast<TCheckBox*>(Main->FilAttBox->Controls(i));
+                if (box && box->Showing() && box->Enabled()) boxes.push_back(box);
+            }
+            for (TCheckBox* box : boxes) {
+                if (!box->Showing() || !box->Enabled()) continue;
+                const bool was = box->Checked();
+                box->SetChecked(!was);
+                Application()->ProcessMessages();
+                audit(at + " / " + box->Name() + (was ? " off" : " on"));
+                box->SetChecked(was);
+                Application()->ProcessMessages();
+            }
+        }
+        Main->Order->SetText(order);
+        Application()->ProcessMessages();
+    }
+
     int states_ = 0;
     std::map<std::string, std::string> findings_;
 };
@@ -117,6 +157,7 @@ TEST_F(MainWindowLayout, EveryReachableStateIsReadable) {
                 const std::string state =
                     std::string(implementation) + " / " + selected_text(Main->HiLoPass) + " / " + type;
                 audit(state);
+                audit_options(state);
                 if (!Main->BWcorners->Showing()) continue;
                 for (const std::string& def : Main->BWcorners->Items()->items()) {
                     if (click(Main->BWcorners, def)) audit(state + " / " + def);
@@ -124,7 +165,7 @@ TEST_F(MainWindowLayout, EveryReachableStateIsReadable) {
             }
         }
     }
-    EXPECT_GT(states_, 400);
+    EXPECT_GT(states_, 1500);
     std::ostringstream fresh;
     for (const auto& [finding, state] : findings_) {
         if (std::find(std::begin(open_findings), std::end(open_findings), finding) == std::end(open_findings)) {
