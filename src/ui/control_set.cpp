@@ -210,36 +210,71 @@ public:
         return f;
     }
 
-    void place(TControl& c, TSize s, bool same_row) {
+    // The space between two controls of a row.
+    int spacing() const { return o_.gap + 1; }
+
+    // Places the control; row_width is the width of the whole row it starts, when known.
+    void place(TControl& c, TSize s, bool same_row, int row_width = 0) {
         const auto* bar = dynamic_cast<const TScrollBar*>(&c);
         const bool tight = bar != nullptr && bar->Kind() == sbVertical;
         if (same_row && started_) {
             const int x = tight ? x_ - o_.gap - 1 : x_;
-            if (!o_.around || fits(TRect{x, row_y_, x + s.cx, row_y_ + s.cy}) || (tight && last_starts_row_)) {
+            if (!o_.around || fits(TRect{x, row_y_, x + s.cx, row_y_ + s.cy}) || (tight && row_.size() == 1)) {
                 set_bounds(c, TRect{x, row_y_, x + s.cx, row_y_ + s.cy});
                 rows_.back() = std::max(rows_.back(), x + s.cx);
                 x_ = x + s.cx + o_.gap + 1;
                 row_h_ = std::max(row_h_, s.cy);
                 col_w_ = std::max(col_w_, x_ - o_.gap - 1 - col_x_);
-                last_ = &c;
-                last_starts_row_ = false;
+                row_.push_back({&c, s});
                 return;
             }
-            if (tight && last_) {
-                // A spin bar stays against its edit: the edit moves to the new row with it.
-                placed_.pop_back();
-                new_row(*last_, {last_->Width(), last_->Height()}, col_x_ + wrap_indent);
-                place(c, s, true);
-                return;
-            }
-            new_row(c, s, col_x_ + wrap_indent);
+            wrap(c, s, tight);
             return;
         }
+        row_width_ = std::max(row_width, s.cx);
         new_row(c, s, col_x_);
     }
 
 private:
     static constexpr int wrap_indent = 16;  // under the caption of a check box that starts the row
+
+    // The control does not fit on its row: it starts a new one, indented under the row's first
+    // control. What belongs with it goes along: a spin bar's edit, an edit's caption label (with
+    // what follows it), and the whole row when the new one would have to go to the spill area
+    // and the row fits there in one piece.
+    void wrap(TControl& c, TSize s, bool tight) {
+        std::size_t from = row_.size();
+        int indent = wrap_indent;
+        for (std::size_t k = row_.size() - 1; k > 0; --k) {
+            if (dynamic_cast<const TLabel*>(row_[k].first) && k + 1 < row_.size() &&
+                dynamic_cast<const TCustomEdit*>(row_[k + 1].first)) {
+                from = k;
+                indent = 0;
+                break;
+            }
+        }
+        if (tight && from == row_.size()) from = row_.size() - 1;
+        if (o_.spill && !spilled_) {
+            const int next = clear_y(col_x_, row_y_ + row_h_ + o_.gap, s);
+            int whole = s.cx;
+            for (const auto& m : row_) whole += m.second.cx + spacing();
+            if (next + s.cy > o_.bottom && std::max(whole, row_width_) <= o_.spill_right - o_.spill_left) {
+                from = 0;
+                indent = 0;
+            }
+        }
+        std::vector<std::pair<TControl*, TSize>> carried(row_.begin() + static_cast<std::ptrdiff_t>(from), row_.end());
+        placed_.resize(placed_.size() - carried.size());
+        row_.resize(from);
+        if (!row_.empty()) rows_.back() = row_.back().first->Left() + row_.back().first->Width();
+        if (carried.empty()) {
+            new_row(c, s, col_x_ + indent);
+            return;
+        }
+        new_row(*carried.front().first, carried.front().second, col_x_ + indent);
+        for (std::size_t k = 1; k < carried.size(); ++k) place(*carried[k].first, carried[k].second, true);
+        place(c, s, true);
+    }
 
     void new_row(TControl& c, TSize s, int x) {
         int y = started_ ? row_y_ + row_h_ + o_.gap : o_.top;
@@ -269,8 +304,7 @@ private:
         rows_.push_back(x + s.cx);
         x_ = x + s.cx + o_.gap + 1;
         started_ = true;
-        last_ = &c;
-        last_starts_row_ = true;
+        row_.assign(1, {&c, s});
         col_w_ = std::max(col_w_, x_ - o_.gap - 1 - col_x_);
     }
 
@@ -330,10 +364,10 @@ private:
     int col_x_ = 0, col_w_ = 0, right_ = 0;
     int x_ = 0, row_y_ = 0, row_h_ = 0;
     bool started_ = false, spilled_ = false;
-    TControl* last_ = nullptr;  // the control placed last
+    std::vector<std::pair<TControl*, TSize>> row_;  // the controls of the current row
+    int row_width_ = 0;  // the width of the whole current row, as far as known when it started
     std::vector<TRect> placed_;  // what this flow placed, in order
     std::vector<int> rows_;      // the right edge of each row of the current column
-    bool last_starts_row_ = false;
 };
 
 // ---- properties -------------------------------------------------------------------------------
@@ -417,21 +451,32 @@ void ControlSet::reflow() {
         by_flow.insert(e.alternates.begin(), e.alternates.end());
     }
     const auto placed_by_flow = [&by_flow](const TControl& c) { return by_flow.count(&c) != 0; };
-    std::map<const TWinControl*, flow> flows;
-    for (const flowed& e : flowed_) {
+    std::vector<bool> shown(flowed_.size());
+    for (std::size_t i = 0; i < flowed_.size(); ++i) {
+        const flowed& e = flowed_[i];
         const TControl* owner = e.labelled ? e.labelled : e.control;
-        bool shown = owner->Visible();
-        for (const TControl* a : e.alternates) shown = shown || a->Visible();
-        if (e.labelled) e.control->SetVisible(shown);
-        if (!shown) continue;
+        bool visible = owner->Visible();
+        for (const TControl* a : e.alternates) visible = visible || a->Visible();
+        if (e.labelled) e.control->SetVisible(visible);
+        shown[i] = visible;
+        // A check box whose caption the refresh changed takes the width the new caption needs.
+        if (visible && e.sized_by_caption) e.control->SetWidth(text_width(*e.control, e.control->Caption()) + check_margin);
+    }
+    std::map<const TWinControl*, flow> flows;
+    for (std::size_t i = 0; i < flowed_.size(); ++i) {
+        const flowed& e = flowed_[i];
+        if (!shown[i]) continue;
         auto f = flows.find(e.parent);
         if (f == flows.end()) {
             const auto o = std::find_if(origins_.begin(), origins_.end(), [&](const auto& p) { return p.first == e.parent; });
             f = flows.emplace(e.parent, flow(*e.parent, o->second, placed_by_flow)).first;
         }
-        // A check box whose caption the refresh changed takes the width the new caption needs.
-        if (e.sized_by_caption) e.control->SetWidth(text_width(*e.control, e.control->Caption()) + check_margin);
-        f->second.place(*e.control, {e.control->Width(), e.control->Height()}, e.same_row);
+        // A row's first control comes with the width of the whole row it starts.
+        int row_width = e.control->Width();
+        for (std::size_t j = i + 1; !e.same_row && j < flowed_.size() && flowed_[j].same_row; ++j) {
+            if (shown[j]) row_width += f->second.spacing() + flowed_[j].control->Width();
+        }
+        f->second.place(*e.control, {e.control->Width(), e.control->Height()}, e.same_row, row_width);
         for (TControl* a : e.alternates) a->SetBounds(e.control->Left(), e.control->Top(), a->Width(), a->Height());
     }
 }
