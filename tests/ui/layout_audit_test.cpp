@@ -177,4 +177,73 @@ TEST_F(MainWindowLayout, EveryReachableStateIsReadable) {
         EXPECT_TRUE(findings_.count(open)) << "mended, take it off the list: " << open;
 }
 
+// The options an even order, a cleared box or a ticked box show lie inside the Filter
+// Attributes box, readable and clear of every other control there, each in a state of its own.
+TEST_F(MainWindowLayout, OptionsOfEveryKindStayInsideTheFilterAttributesBox) {
+    struct option_case {
+        const char* cls;
+        const char* type;
+        const char* order;
+        const char* toggled;  // the box turned the other way after the choices, or ""
+        std::vector<const char*> shown;
+    };
+    const option_case cases[] = {
+        // Even Order Mod (ticked from the start) once was cut off at the box's right edge.
+        {"Low Pass", "Chebyshev I", "6", "", {"EvenOrder"}},
+        {"Low Pass", "Chebyshev I", "6", "EvenOrder", {"SourceCmp"}},
+        {"Low Pass", "Hourglass", "6", "", {"EvenOrder", "EvenPass", "EvenStop"}},
+        {"Band Pass", "Elliptic", "6", "",
+         {"Asymmetric", "EvenOrder", "EvenPass", "EvenStop"}},
+        // The pass-band attenuation once lay on the ripple edit, the constriction on the ripple.
+        {"Low Pass", "Chebyshev I", "5", "StandardCut", {"CutOffAtten", "Ripple"}},
+        {"Low Pass", "Chebyshev I", "5", "ConstrictPassband",
+         {"FCon", "FConTab", "F2lohitxt", "Ripple"}},
+        {"Low Pass", "Butterworth", "5", "Equal", {"Nequ", "Equw"}},
+        // The Gaussian transition once sat beside the band definition, past the box's edge.
+        {"Band Pass", "Gaussian", "5", "", {"GausTrans", "BWcorners"}},
+    };
+    const auto child = [](const std::string& name) -> TControl* {
+        for (int i = 0; i < Main->FilAttBox->ControlCount(); ++i) {
+            if (Main->FilAttBox->Controls(i)->Name() == name) return Main->FilAttBox->Controls(i);
+        }
+        return nullptr;
+    };
+    ModalScript notices;
+    for (const option_case& c : cases) {
+        const std::string state = std::string(c.cls) + " / " + c.type + " / order " + c.order;
+        click(Main->FilType, "Butterworth");
+        ASSERT_TRUE(click(Main->HiLoPass, c.cls)) << state;
+        ASSERT_TRUE(click(Main->FilType, c.type)) << state;
+        Main->Order->SetText(c.order);
+        Application()->ProcessMessages();
+        auto* box = dynamic_cast<TCheckBox*>(child(c.toggled));
+        if (box) {
+            ASSERT_TRUE(box->Showing()) << state << " " << box->Name();
+            box->SetChecked(!box->Checked());
+            Application()->ProcessMessages();
+        }
+        for (const char* name : c.shown) {
+            const TControl* shown = child(name);
+            ASSERT_NE(shown, nullptr) << name;
+            EXPECT_TRUE(shown->Showing()) << state << " " << name;
+        }
+        EXPECT_EQ(audit_layout(*Main->FilAttBox, main_window_exceptions), std::vector<std::string>{})
+            << state << (box ? " / " + box->Name() : std::string());
+        if (box) {
+            box->SetChecked(!box->Checked());
+            Application()->ProcessMessages();
+        }
+        Main->Order->SetText("5");
+        Application()->ProcessMessages();
+    }
+    // The changed caption of the constriction box is measured again: it holds "to:".
+    click(Main->FilType, "Chebyshev I");
+    Main->ConstrictPassband->SetChecked(true);
+    Application()->ProcessMessages();
+    EXPECT_EQ(Main->ConstrictPassband->Caption(), "Constrict Ripple to:");
+    EXPECT_GE(Main->ConstrictPassband->Width(),
+              check_caption_left(*Main->ConstrictPassband->Font()) +
+                  measure_text(*Main->ConstrictPassband->Font(), "Constrict Ripple to:").cx);
+}
+
 }  // namespace
