@@ -278,7 +278,7 @@ private:
 
     void new_row(TControl& c, TSize s, int x) {
         int y = started_ ? row_y_ + row_h_ + o_.gap : o_.top;
-        if (o_.around) y = clear_y(x, y, s);
+        if (o_.around) clear_row(x, y, s);
         if (started_ && y + s.cy > o_.bottom && y > o_.top) {
             if (o_.spill && !spilled_) {
                 spilled_ = true;
@@ -322,21 +322,41 @@ private:
         return *std::max_element(rows_.begin() + 1, rows_.end()) - col_x_;
     }
 
-    // The bottom of a visible control placed by position, or of one this flow placed, that the
-    // rectangle would meet; 0 when it meets none.
-    int obstacle(const TRect& r) const {
+    // A visible control placed by position, or one this flow placed, that the rectangle would
+    // meet: its bounds, or an empty rectangle when it meets none.
+    TRect meeting(const TRect& r) const {
         const auto meets = [&r](const TRect& b) {
             return r.Left < b.Right && b.Left < r.Right && r.Top < b.Bottom && b.Top < r.Bottom;
         };
         for (const TRect& b : placed_) {
-            if (meets(b)) return b.Bottom;
+            if (meets(b)) return b;
         }
         for (int i = 0; i < parent_.ControlCount(); ++i) {
             const TControl* c = parent_.Controls(i);
             if (!c->Visible() || flowed_(*c)) continue;
-            if (meets(c->BoundsRect())) return c->Top() + c->Height();
+            if (meets(c->BoundsRect())) return c->BoundsRect();
         }
-        return 0;
+        return {};
+    }
+    // The bottom of what the rectangle would meet; 0 when it meets nothing.
+    int obstacle(const TRect& r) const { return meeting(r).Bottom; }
+
+    // A new row starts right of the controls placed by position on its line when it fits
+    // there, otherwise below them.
+    void clear_row(int& x, int& y, TSize s) const {
+        while (true) {
+            int shifted = x;
+            TRect m;
+            while ((m = meeting(TRect{shifted, y, shifted + s.cx, y + s.cy})).Bottom != 0 &&
+                   m.Right + spacing() + s.cx <= right_)
+                shifted = m.Right + spacing();
+            if (m.Bottom == 0) {
+                x = shifted;
+                return;
+            }
+            y = obstacle(TRect{x, y, x + s.cx, y + s.cy}) + o_.gap;
+            if (y + s.cy > o_.bottom) return;
+        }
     }
     bool blocked(const TRect& r) const { return o_.around && obstacle(r) != 0; }
 

@@ -77,8 +77,6 @@ const char* const open_findings[] = {
     "Switch/SWparm/Snofirst reaches out of its parent",
     "Switch/SWparm/SwActSet reaches out of its parent",
     "Switch/SWparm/SwOpAmpSet reaches out of its parent",
-    "Trans_Tabs/Trans_Set/TBoxother/ETDistribTop reaches out of its parent",
-    "Trans_Tabs/Trans_Set/TBoxother/ETDistribTopTab reaches out of its parent",
     "Trans_Tabs/Trans_Set/TBoxother/Tquen reaches out of its parent",
 };
 
