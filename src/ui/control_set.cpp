@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <sstream>
+#include <typeinfo>
 #include <unordered_set>
 #include <stdexcept>
 
@@ -334,7 +335,12 @@ private:
         for (int i = 0; i < parent_.ControlCount(); ++i) {
             const TControl* c = parent_.Controls(i);
             if (!c->Visible() || flowed_(*c)) continue;
-            if (meets(c->BoundsRect())) return c->BoundsRect();
+            TRect b = c->BoundsRect();
+            // An empty captioned frame behind the rows holds them: only its caption line is in the way.
+            const auto* frame = dynamic_cast<const TGroupBox*>(c);
+            if (frame && typeid(*frame) == typeid(TGroupBox) && frame->ControlCount() == 0 && !frame->Caption().empty())
+                b.Bottom = b.Top + group_caption_height(*frame->Font());
+            if (meets(b)) return b;
         }
         return {};
     }

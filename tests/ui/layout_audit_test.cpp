@@ -175,6 +175,39 @@ TEST_F(MainWindowLayout, EveryReachableStateIsReadable) {
         EXPECT_TRUE(findings_.count(open)) << "mended, take it off the list: " << open;
 }
 
+// A user's choice of a tab of the implementation pages brings its page to the front.
+TEST_F(MainWindowLayout, ATabChoiceShowsItsPage) {
+    struct tab_case {
+        const char* implementation;
+        TTabControl* TMain::*tabs;
+        int tab;
+        TGroupBox* TMain::*page;
+        TGroupBox* TMain::*first;
+    };
+    const tab_case cases[] = {
+        {"Lumped", &TMain::Passive_Tabs, 1, &TMain::Pass_Ele, &TMain::Pass_Set},
+        {"Distrib", &TMain::Trans_Tabs, 1, &TMain::Trans_Sub, &TMain::Trans_Set},
+        {"Distrib", &TMain::Trans_Tabs, 2, &TMain::Trans_Geo, &TMain::Trans_Set},
+        {"Active", &TMain::Active_Tabs, 1, &TMain::Act_Ele, &TMain::Act_Set},
+    };
+    for (const tab_case& c : cases) {
+        ASSERT_TRUE(click(Main->FilImp, c.implementation));
+        TTabControl* tabs = Main->*c.tabs;
+        const auto order = [tabs](const TControl* page) {
+            for (int i = 0; i < tabs->ControlCount(); ++i) {
+                if (tabs->Controls(i) == page) return i;
+            }
+            return -1;
+        };
+        tabs->tab_from_view(c.tab);
+        Application()->ProcessMessages();
+        EXPECT_GT(order(Main->*c.page), order(Main->*c.first)) << c.implementation << " tab " << c.tab;
+        tabs->tab_from_view(0);
+        Application()->ProcessMessages();
+        EXPECT_GT(order(Main->*c.first), order(Main->*c.page)) << c.implementation << " tab 0";
+    }
+}
+
 // The options an even order, a cleared box or a ticked box show lie inside the Filter
 // Attributes box, readable and clear of every other control there, each in a state of its own.
 TEST_F(MainWindowLayout, OptionsOfEveryKindStayInsideTheFilterAttributesBox) {
