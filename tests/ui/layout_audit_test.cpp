@@ -2,7 +2,8 @@
 // it: implementation x filter class x filter type x pass-band definition, each chosen by a
 // click (the handlers and the control refresh run as they do for a user), and in each of them
 // with an odd and an even order and with each option box of the Filter Attributes panel turned
-// the other way, since the order's parity and the options show further options. In every state no two
+// the other way, since the order's parity and the options show further options; the pages behind
+// the tabs of each implementation are chosen and looked at too. In every state no two
 // visible sibling controls overlap, nothing reaches out of its box, and every caption and
 // radio item fits its control, measured with Qt's metrics (offscreen, 96 dpi). Overlaps made
 // on purpose are listed with their reason; findings not mended yet are listed as open.
@@ -145,6 +146,17 @@ TEST_F(MainWindowLayout, EveryReachableStateIsReadable) {
     ModalScript notices;  // notices a choice raises are closed, as a user would
     for (const char* implementation : {"Lumped", "Distrib", "Active", "SwCap", "Digital"}) {
         ASSERT_TRUE(click(Main->FilImp, implementation));
+        // The pages behind the other tabs of the implementation, each chosen as a user would.
+        for (TTabControl* tabs : {Main->Passive_Tabs, Main->Trans_Tabs, Main->Active_Tabs}) {
+            if (!tabs->Showing()) continue;
+            for (int tab = 1; tab < tabs->Tabs()->Count(); ++tab) {
+                tabs->tab_from_view(tab);
+                Application()->ProcessMessages();
+                audit(std::string(implementation) + " / tab " + tabs->Tabs()->Strings(tab));
+            }
+            tabs->tab_from_view(0);
+            Application()->ProcessMessages();
+        }
         const std::vector<std::string> classes = Main->HiLoPass->Items()->items();
         const std::vector<std::string> types = Main->FilType->Items()->items();
         for (const std::string& cls : classes) {
