@@ -96,6 +96,8 @@ public:
     TGroupBox *AnnoteBox, *NetBox, *SensBox;
     TMemo* DataNet;
     TButton *PrintNet, *CopyNet, *SaveNet, *CloseNet;
+    TEdit *Annote1, *Annote2;
+    TButton *OKannote, *ClearAnnote, *CancelAnnotate;
     TScrollBar* ScrollBar;
 
     // ---- events and commands of the window
@@ -115,11 +117,38 @@ public:
     void ViewBoxClick(TObject* Sender);
     void ScrollBarChange(TObject* Sender);
 
-    // The window's panels and commands (netlist, annotation, hints, resonator and tube choices,
-    // part selection, response buttons) come with the window's command set; until then these
-    // are the points the set-up, the show and Restore call.
-    void OKannoteClick(TObject* Sender);
+    // ---- the netlist panel: "NetList" opens it with the SPICE netlist of the working record
+    // (a second click closes it; with refill_netlists set it is rewritten and stays open)
     void NetListClick(TObject* Sender);
+    void PrintNetClick(TObject* Sender);
+    void CopyNetClick(TObject* Sender);
+    void SaveNetClick(TObject* Sender);
+    void CloseNetClick(TObject* Sender);
+    // ---- the annotation box: "Annote" opens it with the working record's two lines; "OK" (or
+    // Enter in a line) stores them, cut to the record's field, into the plain view's records,
+    // the coupled-resonator views' working records and the attached response windows
+    void AnnotateClick(TObject* Sender);
+    void OKannoteClick(TObject* Sender);
+    void ClearAnnoteClick(TObject* Sender);
+    void CancelAnnotateClick(TObject* Sender);
+    // ---- "Balance" / "Balance 1": one of the two at most, stored for the window number and in
+    // every view record, then everything that shows the circuit is brought up to date
+    void BalanceClick(TObject* Sender);
+    void Balance2Click(TObject* Sender);
+    // ---- "Freeze": an independent copy of the window in the first free frozen slot, captioned
+    // " --FROZEN" and without its own Freeze button; "ERROR!" when all 51 slots show a copy
+    void SaveClick(TObject* Sender);
+    // ---- printing and copying the schematic
+    void printClick(TObject* Sender);
+    void CopyClick(TObject* Sender);
+    // The C key: copies the schematic from the form and from every control that takes no
+    // text; in an edit or the netlist memo the letter is typed and nothing is copied.
+    void ControlKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void FormKeyPress(TObject* Sender, char32_t& Key);
+    void AnnoteKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    // The panel rule: the export controls show only while no panel is open.
+    void ApplyPanelRule();
+    // Hint switch of the window's controls.
     void ApplyHints(bool on);
     void ResCupClick(TObject* Sender);
     void TubeTypeClick(TObject* Sender);
@@ -128,6 +157,10 @@ public:
     void IndSelChange(TObject* Sender);
     void FrequencyClick(TObject* Sender);
     void TimeClick(TObject* Sender);
+    // Marks the data of the attached response windows stale (flag 1: their base records too).
+    void InvalidateResponses(int flag);
+    // After a change of the circuit or view: stale responses, repaint, an open netlist panel
+    // rewritten, the attached response windows' buttons run again.
     void RefreshViews(int flag);
 
     // The suppression byte of the Balance handlers, kept with the plain working record.
@@ -137,6 +170,10 @@ public:
 
 private:
     void build_view(view v);
+    void balance_click(TCheckBox* clicked, bool second);
+    // Every circuit record of `source` (the base record and all views, with the settings that
+    // views built later take up) as independent copies.
+    void copy_records_from(const TCirDraw& source);
     void clear_selection_flags();
     void place_check_row();
     void set_up();
