@@ -872,4 +872,77 @@ TEST_F(LumpedWindowTest, FreezeMakesIndependentCopiesUpToFiftyOne) {
     for (TRef<TCirDraw>& c : Main->FrozenCirDraw) release_window(c);
 }
 
+// A host link that records what the window asks of it.
+class recording_host final : public lumped_host_export {
+public:
+    std::vector<std::string> calls;
+    bool import_result = true;
+    void open_page(TCirDraw&) override { calls.push_back("open"); }
+    void overwrite(TCirDraw&) override { calls.push_back("overwrite"); }
+    bool import_tuned(circuit& working, const std::string& schematic) override {
+        calls.push_back("import " + schematic);
+        if (import_result) working.siz[1] *= 1.5L;
+        return import_result;
+    }
+};
+
+TEST_F(LumpedWindowTest, TheExportListActsByItsChoice) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->ExportFil->Enabled());
+    RecordingNoticeSink sink;
+    auto choose = [&](const char* text) {
+        int i = w->ExportFil->Items()->Count() - 1;
+        while (i >= 0 && w->ExportFil->Items()->Strings(i) != text) --i;
+        ASSERT_GE(i, 0) << text;
+        w->ExportFil->SetItemIndex(i);
+        w->ExportFilChange(w->ExportFil);
+    };
+    // A separator returns to "Export"; a Touchstone item says it is not available.
+    choose("----------");
+    EXPECT_EQ(w->ExportFil->ItemIndex(), 0);
+    EXPECT_TRUE(sink.notices.empty());
+    choose("Touchstone S");
+    EXPECT_EQ(w->ExportFil->ItemIndex(), 0);
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, "Touchstone export from circuit windows is not available");
+    // No host known: the information box, and the list keeps the choice.
+    Main->host_instance_known = false;
+    for (const char* item : {"Tavik Setup", "Tavik Direct", "Import Tuned"}) {
+        w->TavikBox->SetVisible(false);
+        choose(item);
+        EXPECT_TRUE(w->TavikBox->Visible()) << item;
+        EXPECT_EQ(w->ExportFil->Text(), item);
+        EXPECT_EQ(w->TavikBox->Top(), w->ExportFil->Top() + w->ExportFil->Height() + 2);
+    }
+    EXPECT_EQ(sink.notices.size(), 1u);
+    // A host is known: the page, the overwrite and the read-back go to the host link.
+    recording_host host;
+    lumped_host = &host;
+    Main->host_instance_known = true;
+    last_lumped_schematic = "Pellarin Filter";
+    choose("Tavik Setup");
+    EXPECT_FALSE(w->TavikBox->Visible());
+    EXPECT_EQ(w->ExportFil->ItemIndex(), 0);
+    choose("Tavik Direct");
+    choose("Import Tuned");  // not exported yet
+    ASSERT_EQ(sink.notices.size(), 2u);
+    EXPECT_EQ(sink.notices[1].line1, "Need to Export Filter to Tavik, and Tune or Optimize the Filter First");
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"open", "overwrite"}));
+    w->Exported = 1;
+    const long double before = w->Working->siz[1];
+    choose("Import Tuned");
+    EXPECT_EQ(host.calls.back(), "import Pellarin Filter");
+    EXPECT_EQ(w->Working->siz[1], before * 1.5L);
+    EXPECT_EQ(w->Original->siz[1], before * 1.5L) << "Restore brings the tuned values back";
+    EXPECT_EQ(w->Original->defdat, 1);
+    host.import_result = false;
+    choose("Import Tuned");
+    EXPECT_EQ(sink.notices.back().line1, "Unable to Retrieve Tuned Variables");
+    lumped_host = nullptr;
+    Main->host_instance_known = false;
+    last_lumped_schematic.clear();
+}
+
 }  // namespace

@@ -43,6 +43,8 @@ constexpr int fail_copy = 3002;
 constexpr int fail_netlist = 3010;
 constexpr int fail_copy_net = 3092;
 constexpr int fail_freeze = 3016;
+constexpr int fail_tavik = 3019;
+constexpr int fail_export = 4029;
 
 constexpr std::uint16_t copy_key = 67;   // C
 constexpr std::uint16_t enter_key = 13;
@@ -300,6 +302,15 @@ TCirDraw::TCirDraw(TComponent* owner) : TForm(owner), base_(std::make_unique<cir
     NetList->SetHint("Display Spice Net List");
     Annote->SetHint("Annotate the Schematic");
 
+    TavikBox = new TGroupBox(this);
+    TavikBox->SetName("TavikBox");
+    TavikBox->SetParent(this);
+    TavikBox->SetCaption("Tavik Information");
+    TavikBox->SetBounds(0, 0, 260, 52);
+    TavikBox->SetVisible(false);
+    TavikBoxText = make_label(this, TavikBox, "TavikBoxText", "No Tavik host is known to this program.");
+    TavikBoxText->SetBounds(8, 22, 244, 16);
+
     ScrollBar = new TScrollBar(this);
     ScrollBar->SetName("ScrollBar");
     ScrollBar->SetParent(this);
@@ -307,8 +318,7 @@ TCirDraw::TCirDraw(TComponent* owner) : TForm(owner), base_(std::make_unique<cir
 
     // Controls whose commands have not been built are shown disabled rather than doing nothing.
     for (TControl* c : std::initializer_list<TControl*>{Frequency, Time, Impedance, Zout, Sparam, Reflect, Roout, Sfil,
-                                                        Ltune, Recalc, PartsSel, IndSel, AmpEqu, ExportFil,
-                                                        Tavikdirect, Tune})
+                                                        Ltune, Recalc, PartsSel, IndSel, AmpEqu, Tune})
         c->SetEnabled(false);
     Sensitive->SetVisible(false);
     MCarlo->SetVisible(false);
@@ -335,6 +345,8 @@ TCirDraw::TCirDraw(TComponent* owner) : TForm(owner), base_(std::make_unique<cir
     Print->OnClick = bind_event(this, &TCirDraw::printClick);
     Copy->OnClick = bind_event(this, &TCirDraw::CopyClick);
     Freeze->OnClick = bind_event(this, &TCirDraw::SaveClick);
+    ExportFil->OnChange = bind_event(this, &TCirDraw::ExportFilChange);
+    Tavikdirect->OnClick = bind_event(this, &TCirDraw::TavikdirectClick);
     Zoom->OnClick = bind_event(this, &TCirDraw::ZoomClick);
     SigDig->OnChange = bind_event(this, &TCirDraw::SigDigChange);
     ResDef1->OnClick = bind_event(this, &TCirDraw::ResDef1Click);
@@ -1175,6 +1187,95 @@ void TCirDraw::SaveClick(TObject*) {
         f->ZoutGraph = TRef<TFreqGraf>();
         f->TimeGraph = TRef<TTimeGraf>();
         f->TFWindow = TRef<TForm>();
+    });
+}
+
+// ---- the Export list -------------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> combo_items(const TComboBox* combo) {
+    std::vector<std::string> items;
+    for (int i = 0; i < combo->Items()->Count(); ++i) items.push_back(combo->Items()->Strings(i));
+    return items;
+}
+
+bool host_known() { return Main != nullptr && Main->host_instance_known; }
+
+}  // namespace
+
+// The host information box below "Tavik >" (or the Export list when that is hidden).
+void TCirDraw::show_host_information() {
+    const TControl* above = Tavikdirect->Visible() ? static_cast<TControl*>(Tavikdirect) : ExportFil;
+    TavikBox->SetLeft(0);
+    TavikBox->SetTop(bottom_of(above) + 2);
+    TavikBox->SetColor(clWindow);
+    TavikBox->SetVisible(true);
+    TavikBox->BringToFront();
+}
+
+void TCirDraw::ExportFilChange(TObject*) {
+    guarded_handler(WindowNumber * 100 + fail_export, [&] {
+        SelectCircuitView();
+        if (ExportFil->ItemIndex() < 1) return;
+        const int code =
+            rules::export_target_code(combo_items(ExportFil), ExportFil->Visible() ? ExportFil->ItemIndex() : -1);
+        TavikBox->SetVisible(false);
+        if (code == 6 || code == 7 || code == 8) {
+            // Nothing is exported from here: say so rather than return without a word.
+            show_notice("NOTICE!", "Touchstone export from circuit windows is not available");
+            ExportFil->SetItemIndex(0);
+            return;
+        }
+        if (code != 2 && code != 10 && code != 12) {
+            ExportFil->SetItemIndex(0);
+            return;
+        }
+        if (!host_known()) {
+            show_host_information();
+            return;
+        }
+        if (code == 12) {
+            import_tuned();
+            return;
+        }
+        if (lumped_host == nullptr)
+            show_notice("NOTICE!", "No Tavik Export Is Installed");
+        else if (code == 2)
+            lumped_host->open_page(*this);
+        else
+            lumped_host->overwrite(*this);
+        ExportFil->SetItemIndex(0);
+    });
+}
+
+void TCirDraw::import_tuned() {
+    if (!Exported) {
+        show_notice("NOTICE!", "Need to Export Filter to Tavik, and Tune or Optimize the Filter First");
+        return;
+    }
+    if (lumped_host == nullptr || !lumped_host->import_tuned(*Working, last_lumped_schematic)) {
+        show_notice("NOTICE!", "Unable to Retrieve Tuned Variables");
+        return;
+    }
+    // Restore brings the tuned values back from now on.
+    *Original = *Working;
+    Original->defdat = 1;
+    lhavecir = 0;  // the shown lumped results are no longer the synthesised ones
+    Repaint();
+    RefreshViews(0);
+}
+
+void TCirDraw::TavikdirectClick(TObject*) {
+    guarded_handler(WindowNumber * 100 + fail_tavik, [&] {
+        SelectCircuitView();
+        if (!host_known()) {
+            show_host_information();
+        } else if (lumped_host == nullptr) {
+            show_notice("NOTICE!", "No Tavik Export Is Installed");
+        } else {
+            lumped_host->overwrite(*this);
+        }
     });
 }
 

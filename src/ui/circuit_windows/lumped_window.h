@@ -138,6 +138,12 @@ public:
     // ---- "Freeze": an independent copy of the window in the first free frozen slot, captioned
     // " --FROZEN" and without its own Freeze button; "ERROR!" when all 51 slots show a copy
     void SaveClick(TObject* Sender);
+    // ---- the Export list and "Tavik >": the host export through lumped_host_export; with no
+    // host known the "Tavik Information" box shows instead; Touchstone items give a notice
+    void ExportFilChange(TObject* Sender);
+    void TavikdirectClick(TObject* Sender);
+    TGroupBox* TavikBox;    // "Tavik Information", shown when an export needs a host and none is known
+    TLabel* TavikBoxText;
     // ---- printing and copying the schematic
     void printClick(TObject* Sender);
     void CopyClick(TObject* Sender);
@@ -174,6 +180,8 @@ private:
     // Every circuit record of `source` (the base record and all views, with the settings that
     // views built later take up) as independent copies.
     void copy_records_from(const TCirDraw& source);
+    void show_host_information();
+    void import_tuned();
     void clear_selection_flags();
     void place_check_row();
     void set_up();
@@ -192,6 +200,23 @@ private:
     long write_sequence_ = 0;
     std::array<long, view_count> view_writes_from_{};
 };
+
+// The host side of a lumped window's export: the host-export page and the read-back of tuned
+// values. Installed by the host link; without it a known host still gets no export, and says so.
+class lumped_host_export {
+public:
+    virtual ~lumped_host_export() = default;
+    // "Tavik Setup": open and prepare the window's export page.
+    virtual void open_page(TCirDraw& window) = 0;
+    // "Tavik Direct" and "Tavik >": overwrite the previous export with the saved settings.
+    virtual void overwrite(TCirDraw& window) = 0;
+    // "Import Tuned": the tuned values of the host schematic `schematic` into `working`; false
+    // when the schematic or its element list is not found.
+    virtual bool import_tuned(circuit& working, const std::string& schematic) = 0;
+};
+inline lumped_host_export* lumped_host = nullptr;
+// The host schematic name of the latest lumped export of any window.
+inline std::string last_lumped_schematic;
 
 // Set before a window's NetListClick while its netlist panel is open, so that the panel is
 // rebuilt instead of closed; the handler clears it.
