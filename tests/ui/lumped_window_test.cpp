@@ -570,6 +570,7 @@ TEST_F(LumpedWindowTest, NetListOpensClosesAndRefillsThePanel) {
     ASSERT_NO_FATAL_FAILURE(butterworth());
     TCirDraw* w = open();
     ASSERT_NE(w, nullptr);
+    minf = maxf = mint = maxt = 0;
     EXPECT_TRUE(w->NetList->Enabled());
     EXPECT_TRUE(w->ExportFil->Visible());
     w->AnnotateClick(nullptr);
@@ -582,6 +583,9 @@ TEST_F(LumpedWindowTest, NetListOpensClosesAndRefillsThePanel) {
     ASSERT_GT(shown.size(), 5u);
     EXPECT_EQ(shown, netlist_of(*w->Working));
     EXPECT_EQ(shown.back(), ".END");
+    // A fresh start has run no range handler: the panel reads the main window's range edits.
+    EXPECT_GT(maxf, minf);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), ".AC DEC 200 0 0"), 0);
     // A second click closes; with the refill byte it is rewritten and stays open.
     w->NetList->Click();
     EXPECT_FALSE(w->NetBox->Visible());
@@ -840,6 +844,8 @@ TEST_F(LumpedWindowTest, FreezeMakesIndependentCopiesUpToFiftyOne) {
     EXPECT_EQ(f->Width(), w->Width());
     EXPECT_EQ(f->Height(), w->Height());
     EXPECT_EQ(f->SigDig->Text(), "6");
+    EXPECT_EQ(f->PartsSel->Text(), w->PartsSel->Text());
+    EXPECT_EQ(f->IndSel->Text(), "Inds Select");
     EXPECT_EQ(drawbusy, 0);
     EXPECT_EQ(netlist_of(f->record(view::view_plain, 0)), netlist_of(w->record(view::view_plain, 0)));
     // The source changes; the copy keeps what it had.

@@ -986,6 +986,7 @@ void TCirDraw::NetListClick(TObject*) {
         } else {
             if (Working == nullptr) SelectCircuitView();
             Working->param.sigdig = record(rules::view_plain, 0).param.sigdig;
+            if (Main != nullptr) take_unread_graph_limits(*Main);
             fill_text_box(DataNet, lumped_netlist_lines(*Working));
             NetBox->SetVisible(true);
             NetBox->BringToFront();
@@ -1159,9 +1160,14 @@ void TCirDraw::SaveClick(TObject*) {
         f->ResCup->SetItemIndex(ResCup->ItemIndex());
         f->Acomp->SetChecked(Acomp->Checked());
         f->Acomps->SetChecked(Acomps->Checked());
-        f->AmpEqu->SetItemIndex(AmpEqu->ItemIndex());
-        f->PartsSel->SetItemIndex(PartsSel->ItemIndex());
-        f->IndSel->SetItemIndex(IndSel->ItemIndex());
+        // A list without items shows its text only: the text is what the copy takes then.
+        for (auto [to, from] : {std::pair<TComboBox*, TComboBox*>{f->AmpEqu, AmpEqu}, {f->PartsSel, PartsSel},
+                                {f->IndSel, IndSel}}) {
+            if (from->ItemIndex() >= 0)
+                to->SetItemIndex(from->ItemIndex());
+            else
+                to->SetText(from->Text());
+        }
         f->CrossBox->SetVisible(Cross->Visible());
         if (Cross->Visible()) f->CrossBox->SetItemIndex(CrossBox->ItemIndex());
         f->ShMutual->SetVisible(ShMutual->Visible());
