@@ -818,6 +818,8 @@ void TMain::ApplyShowHints(bool on) {
     for (const char* name : main_hint_controls()) show_hint(this, name, on);
     if (AddZeros) AddZeros->ShowSyntaxHints(on);
     if (Initialize) Initialize->ApplyHints(on);
+    for (const TRef<TCirDraw>& w : CirDrawWindows)
+        if (w) w->ApplyHints(on);
 }
 
 const std::array<const char*, 299>& main_hint_controls() {

@@ -951,4 +951,17 @@ TEST_F(LumpedWindowTest, TheExportListActsByItsChoice) {
     last_lumped_schematic.clear();
 }
 
+TEST_F(LumpedWindowTest, TheHintSwitchReachesTheOpenWindows) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    Main->ApplyShowHints(false);
+    EXPECT_FALSE(w->NetList->ShowHint());
+    EXPECT_FALSE(w->Annote1->ShowHint());
+    Main->ApplyShowHints(true);
+    EXPECT_TRUE(w->NetList->ShowHint());
+    EXPECT_TRUE(w->CloseNet->ShowHint());
+    EXPECT_EQ(w->CloseNet->Hint(), "Close Net List Window");
+}
+
 }  // namespace
