@@ -4,7 +4,9 @@
 // Builds of the impedance-to-width table: 601 closed-form microstrip points, and 61 points of
 // the layered-dielectric solver of the suspended substrate (goal: under 50 ms). A 500-point
 // transfer sweep of a 20-position microstrip filter with stubs (goal: under 10 ms; the netlist
-// ranges and the graph windows run it on every refresh).
+// ranges and the graph windows run it on every refresh). The SPICE netlist of the same filter,
+// its two 500-point sweeps included (goal: under 20 ms; the netlist panel refills on every
+// change of the digits).
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include "circuit/lines/realisation.h"
 #include "circuit/lines/records.h"
 #include "circuit/lines/width_table.h"
+#include "export/distributed_netlist.h"
 
 namespace {
 
@@ -80,6 +83,21 @@ void BM_TransferSweep(benchmark::State& state)
         for (int k = 0; k < 500; ++k) sum += abs(t->transfer_at(2e9L + 2e7L * k));
         benchmark::DoNotOptimize(sum);
     }
+}
+
+void BM_DistributedNetlist(benchmark::State& state)
+{
+    auto t = microstrip_filter();
+    t->param.sigdig = 4;
+    t->param.TZo = 50;
+    t->ntabzl = -1;
+    t->src = 'V';
+    distributed_netlist_range r;
+    r.Minf = 2 * 3.14159265358979 * 1e9;
+    r.Maxf = 2 * 3.14159265358979 * 1e10;
+    r.Maxt = 1e-8;
+    r.freq_points = 500;
+    for (auto _ : state) benchmark::DoNotOptimize(write_distributed_netlist(*t, r));
 }
 
 // One radial stub solved for 2 pF at 2 GHz with its zero at 5 GHz on alumina (angle and
@@ -176,6 +194,7 @@ BENCHMARK(BM_WidthTableMicrostrip)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RadialStubSolve)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WideStubSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransferSweep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DistributedNetlist)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WidthTableSuspended)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -34,6 +34,9 @@ inline constinit implementation_flags implementation{};
 
 // Window and command flags.
 inline constinit std::uint8_t vanter_mode = 0;       // the one-page design panel is shown
+// Set after a "No Circuits Found" notice in the design-panel mode: the next panel update stops
+// right after its design reset (and clears it).
+inline constinit std::uint8_t skip_vanter_update = 0;
 inline constinit std::uint8_t embedded_windows = 0;  // result windows are children of the main window
 inline constinit std::uint8_t auto_update = 0;       // a specification edit re-runs the synthesis
 inline constinit std::uint8_t design_busy = 0;       // invalidation is suppressed

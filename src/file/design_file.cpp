@@ -495,6 +495,8 @@ std::string design_specification_text(const design_file_sources& sources) {
     w.integer("FilterClass", filter_class_code());
     w.index("FilterClas8", "HiLoPass");
     if (auto* g = w.find<TRadioGroup>("HiLoPass")) w.integer("FilterCount", g->Items()->Count());
+    // "Multiple Bands": without it a multi-band design would reopen as a single band.
+    w.check("FilterClassesN", "ClassesN");
     w.index("RadHz", "RadHz");
     w.check("Logdef", "Logdef");
     w.index("PassBand", "BWcorners");

@@ -101,6 +101,12 @@ std::vector<std::string> text_lines(std::string_view bytes) {
 }
 
 std::optional<std::vector<std::string>> file_lines(const std::string& path) {
+    const std::optional<std::string> text = file_bytes(path);
+    if (!text) return std::nullopt;
+    return text_lines(*text);
+}
+
+std::optional<std::string> file_bytes(const std::string& path) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!f) return std::nullopt;
     std::string text;
@@ -112,7 +118,7 @@ std::optional<std::vector<std::string>> file_lines(const std::string& path) {
         if (n < sizeof buffer) break;
     }
     if (std::ferror(f.get())) return std::nullopt;
-    return text_lines(text);
+    return text;
 }
 
 std::optional<settings_line> split_settings_line(std::string_view line, int row_before) {

@@ -22,6 +22,9 @@ std::vector<std::string> text_lines(std::string_view bytes);
 // `longest_file` bytes.
 inline constexpr std::size_t longest_file = std::size_t{64} << 20;
 std::optional<std::vector<std::string>> file_lines(const std::string& path);
+// The bytes of a file by the same rules: nothing when it cannot be opened or read to its end,
+// or is larger than `longest_file` bytes.
+std::optional<std::string> file_bytes(const std::string& path);
 
 bool is_valid_utf8(std::string_view text);
 // Each byte as the Windows-1252 character it stands for, in UTF-8. The five bytes the code

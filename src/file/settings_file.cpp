@@ -135,6 +135,16 @@ double unit_from_metres(double metres, int unit) {
     return metres;
 }
 
+std::string requirement_length_text(long double metres, int unit) {
+    long double x = metres;
+    if (x != 0) {
+        if (unit >= 1) x *= 3.2808398950131231941L;
+        if (unit >= 2) x *= 12;
+        if (unit >= 3) x *= 1000;
+    }
+    return format_value(x, 4, false, length_unit_word(unit));
+}
+
 std::string length_text(double metres, int unit) {
     return format_value(unit_from_metres(metres, unit), 4, false, length_unit_word(unit));
 }
@@ -308,13 +318,7 @@ void settings_reader::apply(const settings_key& key, std::string_view value) {
                 target_.set_cell(key, 1, row, value);
                 break;
             }
-            long double x = parse_ext(value);
-            if (x != 0) {
-                if (unit_ >= 1) x *= 3.2808398950131231941L;
-                if (unit_ >= 2) x *= 12;
-                if (unit_ >= 3) x *= 1000;
-            }
-            target_.set_cell(key, 1, row, format_value(x, 4, false, length_unit_word(unit_)));
+            target_.set_cell(key, 1, row, requirement_length_text(parse_ext(value), unit_));
             break;
         }
         case reading::option: target_.set_option(key, parse_int(value)); break;

@@ -38,6 +38,10 @@ double unit_from_metres(double metres, int unit);
 const char* length_unit_word(int unit);
 // A length in metres as a window shows it: 4 digits, trailing zeros dropped, the unit's word.
 std::string length_text(double metres, int unit);
+// A length of the design panel's requirement rows, stored in metres, as the panel shows it:
+// turned into the unit at 80-bit precision (0 stays 0, which the number form writes "0"),
+// 4 digits, the unit's word.
+std::string requirement_length_text(long double metres, int unit);
 
 // What a reader of the file sets. The reader checks every row and column against the sizes
 // the target reports before it names a cell, and every item index against the list (-1, no

@@ -243,7 +243,12 @@ void TCustomForm::activate() {
 }
 
 void TCustomForm::activate_from_view() {
-    if (Visible()) activate();
+    if (!Visible() || Active()) return;
+    // The desktop has made the window active already: asking it again would answer a late
+    // report with a new request, and two windows reported in one pass would hand the activation
+    // to each other for ever.
+    Screen()->set_active(this);
+    if (OnActivate) OnActivate(this);
 }
 
 void TCustomForm::SetFocus() {

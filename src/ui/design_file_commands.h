@@ -3,6 +3,7 @@
 // the Examples handlers and the start-up file, and the support file of a significant-error
 // report. Reading a design goes through one hook, installed by the design-file reader.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,12 @@ using design_file_reader = std::function<bool(const std::string& path)>;
 // recent-file items are shown disabled and the Examples and start-up files are not read.
 design_file_reader set_design_file_reader(design_file_reader reader);
 bool design_file_reader_installed();
+
+// The bytes of a design file, read whole; nothing when it cannot be opened or read to its end,
+// or is larger than the line grammar's file limit.
+std::optional<std::string> read_design_bytes(const std::string& path);
+// Installs the main window's design-file reader (TMain::read_design_file) as the reader.
+void install_design_file_reader();
 
 // The six example folders below the examples folder, in the guard's order.
 inline constexpr std::string_view example_folder_names[] = {

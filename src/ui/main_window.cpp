@@ -243,6 +243,7 @@ void TMain::build_menus() {
     SaveM = add_item(this, FileM, "SaveM", "&Save", "Save current file");
     SaveM->SetShortCut(ShortCut('S', ssCtrl));
     SaveAsM = add_item(this, FileM, "SaveAsM", "Save &As...", "Save current file with different name");
+    OpenM->OnClick = bind_event(this, &TMain::OpenMClick);
     SaveM->OnClick = bind_event(this, &TMain::SaveMClick);
     SaveAsM->OnClick = bind_event(this, &TMain::SaveAsMClick);
     Examples1 = add_item(this, FileM, "Examples1", "&Examples -->");
@@ -818,6 +819,8 @@ void TMain::ApplyShowHints(bool on) {
     for (const char* name : main_hint_controls()) show_hint(this, name, on);
     if (AddZeros) AddZeros->ShowSyntaxHints(on);
     if (Initialize) Initialize->ApplyHints(on);
+    if (GSfunc) GSfunc->ApplyHints(on);
+    if (GZfunc) GZfunc->ApplyHints(on);
     for (const TRef<TCirDraw>& w : CirDrawWindows)
         if (w) w->ApplyHints(on);
 }

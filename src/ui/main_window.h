@@ -3,7 +3,9 @@
 // its creation, activation, paint, resize and close events, and the window-layout file.
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/host_instance.h"
@@ -14,6 +16,9 @@
 #include "ui/result_windows.h"
 
 class TPrintDialog;
+namespace calvera::file {
+struct design_read_state;
+}
 class passive_run;
 
 class TMain : public TForm, public calvera::ui::ControlSet, public ResultWindowTables {
@@ -64,6 +69,18 @@ public:
     void SwitchedCap1Click(TObject* Sender);
     void Digital1Click(TObject* Sender);
     void MatchingNetworks1Click(TObject* Sender);
+    // File → Open: the Open dialog, then the file read as the current design.
+    void OpenMClick(TObject* Sender);
+    // Makes the design of a file's bytes the current design: false, with nothing changed, when
+    // the bytes hold no line of a design file (design_file_reader.cpp).
+    bool read_filter_file(std::string_view bytes);
+    // The same from a file; false when it cannot be read whole.
+    bool read_design_file(const std::string& path);
+    void prepare_design_reading();
+    void finish_design_reading(const calvera::file::design_read_state& state);
+    // What the last reading kept for the stages after its loop.
+    std::shared_ptr<const calvera::file::design_read_state> last_read_state;
+    bool options_page_was_open_ = false;
     // Opens the file given on the command line at start-up; with none, resets the design.
     void open_startup_file(const std::string& path);
     // The current design has a file of its own, named by design_file_path.
@@ -300,6 +317,8 @@ public:
     void FreqIClick(TObject* Sender);
     void TimeIClick(TObject* Sender);
     void ReflSClick(TObject* Sender);
+    // "Transfer Function" and the digital page's "Synthesize Filter" (ui/graphs/transfer_command.cpp).
+    void idomainClick(TObject* Sender);
     bool zeros_resize_only = false;
     bool order_search_from_class = false;
 

@@ -15,6 +15,7 @@
 #include "design/specification.h"
 #include "numeric/nearly_equal.h"
 #include "numeric/number_text.h"
+#include "ui/graphs/transfer_windows.h"
 #include "ui/main_refresh_rules.h"
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
@@ -239,9 +240,9 @@ void fill_param_from_window(const TMain& m, param& p) {
     p.evenorpass = flag(evenor && (on(m.EvenPass) || norderhi != 0));
     p.prl = static_cast<double>(parse_value(m.LoadResistor->Text()));
     p.prg = static_cast<double>(parse_value(m.GenResistor->Text()));
-    // The transfer-function windows' form choices: standard until those windows exist.
-    p.Sform = 0;
-    p.Zform = 0;
+    // The form choices of the live transfer-function windows.
+    p.Sform = continuous_form_choice;
+    p.Zform = discrete_form_code;
     p.zeros = flag(zerosor() > 0);
     if (zerosor() > 0 && (itype == 2 || itype == 3)) {
         for (int k = 1; k <= zerosor(); ++k) {

@@ -54,6 +54,7 @@ int run_program(const calvera::command_line& cl, std::function<void()> first_wor
         install_qt_mirror();
         install_notice_box();
         calvera::ui::install_support_file_writer();
+        calvera::ui::install_design_file_reader();
         Application()->SetTitle("calvera");
         set_startup_command_line(cl);
         create_permanent_forms();

@@ -13,6 +13,7 @@
 #include "ui/graphs/frequency_window.h"
 #include "ui/graphs/time_window.h"
 #include "ui/graphs/pole_zero_windows.h"
+#include "ui/graphs/transfer_windows.h"
 #include "ui/limits_dialog.h"
 #include "ui/window_placement.h"
 #include "ui/circuit_windows/lumped_window.h"
@@ -21,14 +22,6 @@
 // The window kinds whose own work has not landed yet are plain forms here; the passes need
 // only their visibility, Close, name and destruction. Each kind's own work replaces its line
 // with the real class.
-class TGSfunc : public TForm {
-public:
-    using TForm::TForm;
-};
-class TGZfunc : public TForm {
-public:
-    using TForm::TForm;
-};
 // The host-export page of one circuit window, created with the window as owner.
 class TOrvexpage : public TForm {
 public:

@@ -4,11 +4,14 @@
 #include "circuit/lines/line_state.h"
 #include "circuit/matching_controls.h"
 #include "design/mode_flags.h"
+#include "platform/controls_reading.h"
 #include "platform/forms.h"
+#include "synth/no_circuit_hints.h"
 #include "synth/passive_rules.h"
 #include "synth/synthesis_controls.h"
 #include "synth/passive_run.h"
 #include "synth/termination_search.h"
+#include "synth/variant_finishing.h"
 #include "synth/variant_screening.h"
 #include "synth/variant_synthesis.h"
 #include "ui/circuit_windows/lumped_window.h"
@@ -16,6 +19,60 @@
 #include "ui/main_window.h"
 #include "ui/param_from_main.h"
 #include "ui/permanent_forms.h"
+
+namespace {
+
+// The "Circut Load Impedance" box as the per-variant stage reads it: checked states alone (a
+// hidden box that is checked counts) and the order texts as typed.
+variant_finishing_inputs variant_finishing_inputs_of(const calvera::ui::ControlSet& set)
+{
+    const auto checked = [](const TCheckBox* box) { return box != nullptr && box->Checked(); };
+    const auto text = [](const TEdit* edit) { return edit != nullptr ? edit->Text() : std::string(); };
+    variant_finishing_inputs in;
+    in.lumped = {checked(set.ZCirRScomp), checked(set.ZCirRLcomp), text(set.ZorCirRS), text(set.ZorCirRL),
+                 checked(set.ZtuneCir)};
+    in.distributed = {checked(set.ZTrnRScomp), checked(set.ZTrnRLcomp), text(set.ZorTrnRS), text(set.ZorTrnRL),
+                      checked(set.ZtuneTrn)};
+    return in;
+}
+
+void finish_variants_of_main_window(passive_run& run)
+{
+    finish_passive_variants(run, Main != nullptr ? variant_finishing_inputs_of(*Main) : variant_finishing_inputs{});
+}
+
+// The option boxes the no-circuit hints read.
+stage_answer no_circuit_notice_of_main_window(passive_run& run)
+{
+    no_circuit_boxes b;
+    if (Main != nullptr) {
+        const auto checked = [](const TCheckBox* box) { return box != nullptr && box->Checked(); };
+        const auto shown = [](const TCheckBox* box) { return box != nullptr && box->Visible(); };
+        b.first_series = checked(Main->Fseries);
+        b.first_shunt = checked(Main->Fshunt);
+        b.high_low_pass_checked = checked(Main->PasHiLo);
+        b.high_low_pass_visible = shown(Main->PasHiLo);
+        b.asymmetric_checked_and_shown = is_checked_and_visible(Main->Asymmetric);
+        b.even_order_checked = checked(Main->EvenOrder);
+        b.even_order_visible = shown(Main->EvenOrder);
+    }
+    return no_circuit_notice_stage(run, b);
+}
+
+// Whether a result window of the run's kind shows in slots 1..8 (slot 0 is not a result).
+bool result_window_visible(bool distributed)
+{
+    if (Main == nullptr) return false;
+    for (int s = 1; s < passive_slots; ++s) {
+        const auto k = static_cast<std::size_t>(s);
+        const TForm* w = distributed ? static_cast<const TForm*>(Main->CirTlineWindows[k].get())
+                                     : static_cast<const TForm*>(Main->CirDrawWindows[k].get());
+        if (w != nullptr && w->Visible()) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 void install_synthesis_controls(const calvera::ui::ControlSet& set)
 {
@@ -72,7 +129,12 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     passive_stages.synthesis_runs = passive_synthesis_runs;
     passive_stages.complete_variants = finish_variant_set;
     passive_stages.screen_variants = screen_passive_variants;
+    // The per-variant stage: compensation, element tuning, balanced forms and the found list.
+    passive_stages.finish_variants = finish_variants_of_main_window;
+    // "No Circuits Found" / "No Distributed Filters Found" with their hints.
+    passive_stages.no_circuit_notice = no_circuit_notice_of_main_window;
     passive_windows.show_results = show_lumped_results;
+    passive_windows.any_window_visible = result_window_visible;
 
     variant_control_links v;
     v.CapGround = set.CapGround;
@@ -100,8 +162,11 @@ void remove_synthesis_controls()
     passive_stages.synthesis_runs = nullptr;
     passive_stages.complete_variants = nullptr;
     passive_stages.screen_variants = nullptr;
+    passive_stages.finish_variants = nullptr;
+    passive_stages.no_circuit_notice = nullptr;
     passive_command_controls = passive_command_control_links{};
     passive_windows.show_results = nullptr;
+    passive_windows.any_window_visible = nullptr;
     variant_controls = variant_control_links{};
     matching_controls() = matching_window_controls{};
     line_controls() = line_window_hooks{};

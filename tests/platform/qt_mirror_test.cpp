@@ -418,6 +418,26 @@ TEST_F(QtForms, StayOnTopOnAVisibleFormKeepsItShownWithoutEvents) {
     EXPECT_EQ(activations, 1);
 }
 
+TEST_F(QtForms, TwoWindowsActivatedInOnePassSettleOnTheLastOne) {
+    show();
+    TForm other(nullptr);
+    other.SetBounds(500, 100, 200, 150);
+    other.Show();
+    Application()->ProcessMessages();
+    int activations = 0, other_activations = 0;
+    form->OnActivate = [&](TObject*) { ++activations; };
+    other.OnActivate = [&](TObject*) { ++other_activations; };
+    // Both ask the desktop before it answers: its two late reports must not start a ping-pong
+    // (before, each report asked again and the pass never ended).
+    form->SetFocus();
+    other.SetFocus();
+    for (int i = 0; i < 20; ++i) Application()->ProcessMessages();
+    EXPECT_TRUE(other.Active());
+    EXPECT_LE(activations, 2);
+    EXPECT_LE(other_activations, 2);
+    other.Hide();
+}
+
 TEST_F(QtForms, HiddenFormRepaintsItsHandlerDirectly) {
     int paints = 0;
     form->OnPaint = [&](TObject*) { ++paints; };

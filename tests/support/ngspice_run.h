@@ -3,6 +3,7 @@
 // folder removed with its files, the program started with an argument vector (never a shell),
 // and an AC run that writes the voltages of chosen nodes.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -66,6 +67,10 @@ inline std::string read_all(const std::string& path)
     return s.str();
 }
 
+// The exit status run_program reports for a program it had to kill.
+inline constexpr int timed_out = -2;
+inline constexpr int run_timeout_ms = 60000;
+
 // Runs the program with an argument vector, its output and errors into files; the exit status.
 inline int run_program(const std::vector<std::string>& args, const std::string& out, const std::string& err)
 {
@@ -81,8 +86,20 @@ inline int run_program(const std::vector<std::string>& args, const std::string& 
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return -1;
+    // Waits at most `run_timeout_ms`: a simulator that loops is killed (only the child started
+    // here) and the run reports the timeout, so that no test can hang.
     int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
+    for (int waited = 0;; waited += 10) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0) return -1;
+        if (waited >= run_timeout_ms) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return timed_out;
+        }
+        ::usleep(10000);
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -131,7 +148,9 @@ inline node_simulation simulate_nodes(const std::string& netlist, const std::vec
         f << "\n.endc\n.end\n";
     }
     const int status = run_program({program, "-b", cir}, out, err);
-    result.log = "exit " + std::to_string(status) + "\n" + read_all(err) + read_all(out);
+    result.log = (status == timed_out ? std::string("ngspice timed out (killed) on this netlist:\n") + netlist
+                                      : "exit " + std::to_string(status) + "\n") +
+                 read_all(err) + read_all(out);
     std::ifstream in(dat);
     std::string line;
     while (std::getline(in, line)) {

@@ -408,6 +408,46 @@ TEST_F(PassiveCommandTest, DiplexersSkipTheSynthesisButNotThePrototypeTest) {
     EXPECT_EQ(stages.runs, 1);
 }
 
+// After the per-variant stage: a diplexer with found channels opens, reuses and closes no result
+// window; any other run hands its found list to the windows. Either way the set-up flag is clear
+// when the notice stage runs.
+TEST_F(PassiveCommandTest, DiplexerWithFoundChannelsShowsNoResultWindow) {
+    struct row {
+        const char* name;
+        std::uint8_t d1, d2;
+        bool found;
+        int shows;
+    };
+    const row rows[] = {
+        {"Diplexer 1 with a found channel", 1, 0, true, 0},
+        {"Diplexer 2 with a found channel", 0, 1, true, 0},
+        {"Diplexer 1 without", 1, 0, false, 1},
+        {"Low Pass with a found variant", 0, 0, true, 1},
+    };
+    static bool found_one = false;
+    static bool setup_flag_at_notice = true;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        diplex = r.d1;
+        diplex2 = r.d2;
+        found_one = r.found;
+        windows.shows = 0;
+        windows.on_show = [] { filling_result_windows = true; };
+        passive_stages.finish_variants = [](passive_run& run) {
+            if (found_one) run.add_found(1);
+        };
+        passive_stages.no_circuit_notice = [](passive_run&) {
+            setup_flag_at_notice = filling_result_windows;
+            return stage_answer::go_on;
+        };
+        gs.val = 1;
+        click();
+        EXPECT_EQ(windows.shows, r.shows);
+        EXPECT_FALSE(setup_flag_at_notice);
+    }
+    diplex = diplex2 = 0;
+}
+
 TEST_F(PassiveCommandTest, TheStopBandZeroLimitOfADistributedRunReadsTheLineTerminations) {
     itypes = 2;
     norder = 5;

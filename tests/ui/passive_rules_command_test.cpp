@@ -31,6 +31,8 @@ protected:
             ++synthesis_runs;
             return stage_answer::go_on;
         };
+        // The double synthesises nothing: the "No Circuits Found" notice is not this test's.
+        passive_stages.no_circuit_notice = nullptr;
         zeros = polyl();
         for (int& p : iseq) p = 0;
         lhavecir = 0;

@@ -16,6 +16,7 @@
 #include "synth/passive_run.h"
 #include "synth/termination_search.h"
 #include "synth/variant_screening.h"
+#include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -217,6 +218,117 @@ TEST_F(PassiveScreeningCommandTest, DiplexerMakesNoSynthesisRun) {
     m->DrawCircuit->Click();
     passive_command_controls = saved;
     EXPECT_TRUE(double_runs.empty());
+}
+
+// With "Complex Terminate" and the load's "Impedance Compensate" checked and a table of 50 ohm
+// in series with 20 H from 0.1 to 1 rad/s in the load grid, the variants handed to the result
+// windows carry the compensation network of the typed order, their load end marked tuned
+// ("Element Tune" marks the source end too), and their balanced forms show the same ladder.
+TEST_F(PassiveScreeningCommandTest, CompensatedVariantsReachTheResultWindows) {
+    EXPECT_NE(passive_stages.finish_variants, nullptr);
+    struct row {
+        const char* order;
+        bool compensate;
+        bool tune;
+        int added;
+    };
+    const row rows[] = {{"2", true, false, 2}, {"3", true, false, 3}, {"abc", true, false, 0},
+                        {"2", false, false, 0}, {"2", true, true, 2}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string("order ") + r.order + (r.compensate ? " compensated" : " not compensated") +
+                     (r.tune ? " tuned" : ""));
+        design("Butterworth", "Low Pass", 5, "50", "50");
+        check(m->ComplexCir, true);
+        m->RefreshControls();
+        select(m->ZdefCirRL, "Cartesian");
+        select(m->XdefCirRL, "Ind");
+        for (int row_index = 1; row_index <= 10; ++row_index) {
+            m->ZgridCirRL->SetCells(0, row_index, std::to_string(0.1 * row_index));
+            m->ZgridCirRL->SetCells(1, row_index, "50");
+            m->ZgridCirRL->SetCells(2, row_index, "20");
+        }
+        check(m->ZCirRLcomp, r.compensate);
+        m->ZorCirRL->SetText(r.order);
+        check(m->ZtuneCir, r.tune);
+        sink_.notices.clear();
+        shows = 0;
+        m->DrawCircuit->Click();
+        ASSERT_TRUE(sink_.notices.empty()) << sink_.notices.front().title << " " << sink_.notices.front().line1;
+        ASSERT_EQ(shows, 1);
+        ASSERT_FALSE(shown.empty());
+        for (int slot : shown) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            const circuit& v = cir[slot];
+            EXPECT_EQ(v.nele, 5 + r.added);
+            EXPECT_EQ(v.nele, cir_def[slot].nele);
+            EXPECT_EQ(v.ntabzl, 9);
+            EXPECT_EQ(v.ltunzl, r.compensate || r.tune ? 1 : 0);
+            EXPECT_EQ(v.ltunzs, r.tune ? 1 : 0);
+            EXPECT_EQ(cirb[slot].nele, v.nele);
+        }
+    }
+    check(m->ComplexCir, false);
+    m->RefreshControls();
+}
+
+// A Custom design of the prototype 1 / (s^2 + s / 2 + 1) entered on the Custom page, between
+// 50 ohm: no passive ladder gives its peak, and the notice names the source resistances outside
+// the band the peak forbids; the closing steps follow.
+// A load far from its resistance (50 ohm in series with 200 H from 0.1 to 1 rad/s) spoils every
+// variant's response: with RS above RL and "1st Ele Shunt" unticked the notice suggests a shunt
+// first element, and the closing steps follow.
+// A synthesis that leaves no variant: the program's notice stage tells the user, with the hint of
+// the design's settings, and the closing steps follow ("Synthesize Filter" marks its windows as
+// current). RS above RL with "1st Ele Shunt" unticked suggests a shunt first element.
+TEST_F(PassiveScreeningCommandTest, NoVariantLeftShowsTheNoticeWithItsHint) {
+    EXPECT_NE(passive_stages.no_circuit_notice, nullptr);
+    const passive_stage_links saved = passive_stages;
+    passive_stages.synthesis_runs = [](passive_run&) {
+        for (int s = 1; s < passive_slots; ++s) cir[s].clear();
+        return stage_answer::go_on;
+    };
+    struct row {
+        const char* source;
+        bool shunt;
+        bool hint;
+    };
+    for (const row& r : {row{"100", false, true}, row{"100", true, false}, row{"50", false, false}}) {
+        SCOPED_TRACE(std::string("RS ") + r.source + (r.shunt ? ", shunt ticked" : ", shunt unticked"));
+        design("Butterworth", "Low Pass", 5, r.source, "50");
+        m->Fshunt->SetChecked(r.shunt);
+        sink_.notices.clear();
+        shows = 0;
+        lhavecir = 0;
+        m->DrawCircuit->Click();
+        ASSERT_EQ(sink_.notices.size(), 1u);
+        EXPECT_EQ(sink_.notices[0].title, "No Circuits Found");
+        EXPECT_EQ(sink_.notices[0].line1, "that meet your design requirements");
+        EXPECT_EQ(sink_.notices[0].has_line2, r.hint);
+        if (r.hint) {
+            EXPECT_EQ(sink_.notices[0].line2, "Try a shunt first element");
+        }
+        EXPECT_EQ(shows, 1);
+        EXPECT_TRUE(shown.empty());
+        EXPECT_EQ(lhavecir, 1);
+    }
+    m->Fshunt->SetChecked(true);
+    passive_stages = saved;
+}
+
+// The survivor test of the notice: only a visible result window of the run's kind in slots 1..8
+// counts.
+TEST_F(PassiveScreeningCommandTest, ASurvivorIsAVisibleResultWindowOfTheRunsKind) {
+    ASSERT_NE(saved_windows_.any_window_visible, nullptr);
+    passive_windows = saved_windows_;  // the program's own result windows
+    design("Butterworth", "Low Pass", 5, "50", "50");
+    m->DrawCircuit->Click();
+    ASSERT_TRUE(sink_.notices.empty());
+    EXPECT_TRUE(passive_windows.any_window_visible(false));
+    EXPECT_FALSE(passive_windows.any_window_visible(true));
+    // Hidden windows count as none.
+    for (int s = 1; s < passive_slots; ++s)
+        if (TCirDraw* w = m->CirDrawWindows[static_cast<std::size_t>(s)].get()) w->Hide();
+    EXPECT_FALSE(passive_windows.any_window_visible(false));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "ui/graphs/display_regraph.h"
 #include "ui/graphs/frequency_window.h"
 #include "ui/graphs/graph_window_common.h"
+#include "ui/graphs/response_command_steps.h"
 #include "ui/graphs/time_window.h"
 #include "ui/main_refresh_rules.h"
 #include "ui/main_state.h"
@@ -31,6 +32,8 @@ void TMain::bind_response_commands() {
     for (TButton* b : {FreqI, FreqS, FreqT, FreqA, FreqSW, FreqZ}) b->OnClick = bind_event(this, &TMain::FreqIClick);
     for (TButton* b : {TimeI, TimeS, TimeT, TimeA, TimeSW, TimeZ}) b->OnClick = bind_event(this, &TMain::TimeIClick);
     for (TButton* b : {ReflS, ReflT}) b->OnClick = bind_event(this, &TMain::ReflSClick);
+    for (TButton* b : {idomain, Sdomain, Tdomain, Adomain, SWdomain, Zdomain})
+        b->OnClick = bind_event(this, &TMain::idomainClick);
     // The re-display after a design change runs the same commands on the windows that are open
     // (the implementation mode is set for each step before, so the command picks its graph).
     regraph_commands.frequency = [](bool) {
@@ -41,6 +44,9 @@ void TMain::bind_response_commands() {
     };
     regraph_commands.s_parameters = [] {
         if (Main) Main->ReflSClick(nullptr);
+    };
+    regraph_commands.transfer_function = [](bool) {
+        if (Main) Main->idomainClick(nullptr);
     };
 }
 
@@ -64,10 +70,7 @@ void take_unread_graph_limits(TMain& main) {
     }
 }
 
-namespace {
-
-// Steps 1 to 3 of every response command. False while the main window is being created.
-bool common_start(TMain& main) {
+bool response_command_start(TMain& main) {
     if (!real_time_updates) {
         spec_checked = false;
         notice_shown = 0;
@@ -78,22 +81,23 @@ bool common_start(TMain& main) {
     return true;
 }
 
-bool discrete_design() { return digital() || switched_cap(); }
-
 void order_band_edges() {
     if (bw1 > bw2) std::swap(bw1, bw2);
 }
 
-// The failure point of a command, kept when automatic updates report an earlier one.
-int failure_point(int point) { return auto_update && ifailpont != 0 ? ifailpont : point; }
+int response_failure_point(int point) { return auto_update && ifailpont != 0 ? ifailpont : point; }
+
+namespace {
+
+bool discrete_design() { return digital() || switched_cap(); }
 
 bool user_data_mode() { return Rdata.or > 0 && Rdata.val != 0; }
 
 }  // namespace
 
 void TMain::FreqIClick(TObject*) {
-    if (!common_start(*this)) return;
-    guarded_handler(failure_point(17), [&] {
+    if (!response_command_start(*this)) return;
+    guarded_handler(response_failure_point(17), [&] {
         update_gz_copies = 0;
         ladder_synthesis_mode = 0;
         const bool any_visible = AnyResultWindowVisible();
@@ -144,8 +148,8 @@ void TMain::FreqIClick(TObject*) {
 }
 
 void TMain::TimeIClick(TObject*) {
-    if (!common_start(*this)) return;
-    guarded_handler(failure_point(18), [&] {
+    if (!response_command_start(*this)) return;
+    guarded_handler(response_failure_point(18), [&] {
         update_gz_copies = 0;
         ladder_synthesis_mode = 0;
         const bool any_visible = AnyResultWindowVisible();
@@ -189,8 +193,8 @@ void TMain::TimeIClick(TObject*) {
 }
 
 void TMain::ReflSClick(TObject*) {
-    if (!common_start(*this)) return;
-    guarded_handler(failure_point(26), [&] {
+    if (!response_command_start(*this)) return;
+    guarded_handler(response_failure_point(26), [&] {
         ladder_synthesis_mode = 0;
         sparam_rule_input in;
         in.diplexer = diplex || diplex2;

@@ -1,0 +1,56 @@
+// Fuzzes the design-file reader: any bytes through the whole line loop against a sink that only
+// checks what it is asked (every cell inside the sizes it reports, every window one of three),
+// then the count checks. Afterwards every count lies within its table, and every index the
+// reader used stayed inside its table (the sanitizers see any step outside).
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "approx/zero_table.h"
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "design/user_time_data.h"
+#include "file/design_reader.h"
+
+namespace {
+
+using namespace calvera::file;
+
+// Grids of the sizes the main window gives them; a cell outside is a fault of the reader.
+class checking_sink final : public design_reader_sink {
+public:
+    bool has_window(reader_window) override { return true; }
+    void set_text(reader_window, std::string_view, std::string_view) override {}
+    void set_checked(reader_window, std::string_view, bool) override {}
+    void set_enabled(reader_window, std::string_view, bool) override {}
+    void set_visible(reader_window, std::string_view, bool) override {}
+    void set_index(reader_window, std::string_view, int) override {}
+    int row_count(reader_window, std::string_view grid) override { return grid == "ZTgrid" ? 200 : 150; }
+    int column_count(reader_window, std::string_view grid) override { return grid == "Zgrid" ? 5 : 3; }
+    void set_cell(reader_window w, std::string_view grid, int column, int row, std::string_view) override {
+        if (row < 0 || column < 0 || row >= row_count(w, grid) || column >= column_count(w, grid)) __builtin_trap();
+    }
+    void press_implementation(int i) override {
+        if (i < 0 || i > 4) __builtin_trap();
+    }
+    void set_zero_totals(int, int) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    checking_sink sink;
+    design_read_state state;
+    read_design_text(bytes, sink, state);
+    validate_design_counts();
+    if (zeros.or < 0 || zeros.or >= zero_table_capacity || zerosraw.or < 0 || zerosraw.or >= zero_table_capacity ||
+        zeross.or < 0 || zeross.or >= zero_table_capacity)
+        __builtin_trap();
+    if (ntpass < 0 || ntpass > 7) __builtin_trap();
+    if (Rdata.or < -1 || Rdata.or >= user_data_max_samples) __builtin_trap();
+    (void)holds_design_keys(bytes);
+    return 0;
+}

@@ -1,0 +1,275 @@
+// The frame of the active and switched-capacitor SPICE netlist: title, sources, the stage loop
+// with its node bookkeeping, the element and op-amp lines, the analysis and plot cards and the
+// subcircuit and model definitions behind ".END".
+
+#include "export/active_netlist.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "design/axis_scaling.h"
+#include "design/graph_records.h"
+#include "export/netlist_text.h"
+#include "numeric/constants.h"
+#include "numeric/number_text.h"
+
+namespace active_netlist_detail {
+
+writer::writer(const Actcir& circuit, std::vector<std::string>& text)
+    : a(circuit), lines(text), P(std::clamp(circuit.param.sigdig, 1, 20)) {
+    if (a.lfdnr) {
+        c = b = 2;
+    } else if (a.lswitch) {
+        s = c = b = 3;
+    }
+}
+
+int writer::kind(int j) const {
+    if (j < 0 || j > Actcir::max_stage) return -1;
+    const int t = st(j).type;
+    if (t == stage_switched_cap2) return stage_switched_cap;
+    if (t == stage_thomas2) return stage_thomas1;
+    return t;
+}
+
+int writer::lossy_capacitors(int i) const {
+    if (!a.lCloss) return 0;
+    int n = 0;
+    for (int k = 1; k < astage::elements; ++k)
+        if (st(i).Cpres[k] && st(i).Rs[k] != 0.0L) ++n;
+    return n;
+}
+
+void writer::finish(int i, int o, int advance, int x, int x0) {
+    out[i] = o;
+    c = o;
+    if (a.nVout == i) plotted = o;
+    b += advance + (x - x0);
+}
+
+void writer::resistor_element(long long designator, int first, int second, int i, int k) {
+    const astage& g = st(i);
+    if (a.lRdist && g.lCrstage && g.Crnew[k] != 0.0L)
+        lines.push_back(netlist_text("T%lld %d 0 %d 0 Len=1 R=%.*G L=0 G=0 C=%.*G", designator, first, second, P,
+                                     static_cast<double>(g.R[k]), P, static_cast<double>(g.Crnew[k])));
+    else
+        lines.push_back(netlist_text("R%lld %d %d %.*G", designator, first, second, P, static_cast<double>(g.R[k])));
+}
+
+void writer::stage_resistor(int first, int second, int i, int k) {
+    resistor_element(designator(st(i).Rnum[k], i), first, second, i, k);
+}
+
+void writer::capacitor_element(int& x, long long designator, int first, int second, int i, int k) {
+    const astage& g = st(i);
+    int m = second;
+    if (a.lCloss && g.Rs[k] != 0.0L) m = ++x;
+    lines.push_back(netlist_text("C%lld %d %d %.*G", designator, first, m, P, static_cast<double>(g.C[k])));
+    if (!a.lCloss) return;
+    if (g.Qc[k] != 0.0L) {
+        if (a.lshowres)
+            lines.push_back(netlist_text("Rq%lld %d %d %.*G", designator, first, m, P, static_cast<double>(g.Rq[k])));
+        else if (a.param.lhz)
+            lines.push_back(netlist_text("Rq%lld %d %d %.*G/F", designator, first, m, P,
+                                         static_cast<double>(g.Qc[k] / (two_pi * g.C[k]))));
+        else
+            lines.push_back(
+                netlist_text("Rq%lld %d %d %.*G/W", designator, first, m, P, static_cast<double>(g.Qc[k] / g.C[k])));
+    }
+    if (g.Rs[k] != 0.0L)
+        lines.push_back(netlist_text("Rs%lld %d %d %.*G", designator, m, second, P, static_cast<double>(g.Rs[k])));
+    if (g.Rp[k] != 0.0L)
+        lines.push_back(netlist_text("Rp%lld %d %d %.*G", designator, first, second, P, static_cast<double>(g.Rp[k])));
+}
+
+void writer::stage_capacitor(int& x, int first, int second, int i, int k) {
+    capacitor_element(x, designator(st(i).Cnum[k], i), first, second, i, k);
+}
+
+void writer::polarity_resistor(int first, int second, int i, int k) {
+    const astage& g = st(i);
+    if (!g.Rpres[k]) return;
+    const char* model = nullptr;
+    switch (g.iRpos[k]) {
+        case 0: stage_resistor(first, second, i, k); return;
+        case 1: model = "POSSWITCHCAP"; break;
+        case -1: model = "NEGSWITCHCAP"; break;
+        default: return;  // no realisation: the resistor is left out
+    }
+    lines.push_back(netlist_text("XR%lld %d %d 1 2 %s PARAMS: A=%.*G", designator(g.Rnum[k], i), first, second, model,
+                                 P, static_cast<double>(g.R[k])));
+}
+
+void writer::row(int& x, int i, int k, int first, int second) {
+    if (st(i).Rpres[k]) stage_resistor(first, second, i, k);
+    if (st(i).Cpres[k]) stage_capacitor(x, first, second, i, k);
+}
+
+void writer::rows(int& x, int i, std::initializer_list<element_row> table) {
+    for (const element_row& r : table) row(x, i, r.k, r.first, r.second);
+}
+
+void writer::opamp(int i, int j, int plus, int minus, int output) {
+    if (a.LAmp)
+        lines.push_back(netlist_text("XA%d %d %d %d OPAMP PARAMS: A=%.*G B=%.*G", 100 * i + j, plus, minus, output, P,
+                                     static_cast<double>(st(i).Aop), P, static_cast<double>(st(i).Bwp)));
+    else
+        lines.push_back(netlist_text("XA%d %d %d %d OPAMP", 100 * i + j, plus, minus, output));
+}
+
+void writer::dummy(int designator, int first, int second, int i) {
+    // Two stages may ask for one name (a node-numbered dummy meets a stage-numbered one);
+    // SPICE refuses a repeated element name, so the later one takes the next free number.
+    while (std::find(dummy_numbers.begin(), dummy_numbers.end(), designator) != dummy_numbers.end()) ++designator;
+    dummy_numbers.push_back(designator);
+    lines.push_back(netlist_text("Rdum%d %d %d %.*G", designator, first, second, P, dummy_value(i)));
+}
+
+int writer::write_stages() {
+    const int nbiq = std::max(a.nbiq, 0);
+    // The stage count is bounded where circuits are made; a count from elsewhere is clipped to
+    // the table, never passed.
+    const int last = std::min(a.casc ? nbiq : nbiq + 1, Actcir::max_stage);
+    for (int i = 1; i <= last; ++i) {
+        if (!a.casc) c = s;
+        if (a.lfdnr && i == ladder_end() + 1) c = ladder;
+        write_block(i);
+    }
+    if (plotted == 0) plotted = (a.lfdnr && a.nall == 0) ? ladder : c;
+    return plotted;
+}
+
+}  // namespace active_netlist_detail
+
+namespace {
+
+constexpr double hertz_divisor = 6.283185307179586;  // 2 pi
+
+struct plot_limits {
+    double top[data::axes] = {};
+    double bottom[data::axes] = {};
+    int div[data::axes] = {};
+};
+
+void write_opamp_model(const Actcir& a, std::vector<std::string>& lines) {
+    if (!a.LAmp) {
+        lines.emplace_back("*OpAmp Simple Model   1=+in   2=-in   3=Vo");
+        lines.emplace_back(".SUBCKT OPAMP 1 2 3");
+        lines.emplace_back("E0 3 0 1 2 1.E+10");
+        lines.emplace_back(".ENDS OPAMP");
+        return;
+    }
+    const astage& g = a.stages[1];
+    const int P = a.param.sigdig;
+    lines.emplace_back("*OpAmp Complex Model   1=+in   2=-in   10=Vo   A=G*Bw Product(Hz)   B=Bw(Hz)");
+    lines.emplace_back(".SUBCKT OPAMP 1 2 10");
+    lines.emplace_back("+PARAMS: A=1.E+12 B=1.E+06");
+    if (g.lRip && g.Rip != 0.0L) lines.push_back("Rin 1 2 " + value_to_text(g.Rip, P));
+    if (g.lCip && g.Cip != 0.0L) lines.push_back("Cin 1 2 " + value_to_text(g.Cip, P));
+    lines.emplace_back("E1 3 0 1 2 1.0");
+    lines.emplace_back("Rp 3 4 1.0");
+    lines.emplace_back("Cp 4 0 {1/(2*PI*B)}");
+    if (g.lRop && g.Rop != 0.0L) {
+        lines.emplace_back("E2 5 0 4 0 {A/B}");
+        lines.push_back("Rout 5 10 " + value_to_text(g.Rop, P));
+    } else {
+        lines.emplace_back("E2 10 0 4 0 {A/B}");
+    }
+    lines.emplace_back(".ENDS OPAMP");
+}
+
+void write_switch_models(const Actcir& a, std::vector<std::string>& lines) {
+    for (const char* line : {"",
+                             "",
+                             "*Switched Capacitor Models",
+                             "*  1=+in   2=-in   3=+CLOCK   4=-CLOCK   A=Capacitance",
+                             "",
+                             "*Positive Switched Capacitors:",
+                             ".SUBCKT POSSWITCHCAP 1 2 3 4",
+                             "+PARAMS: A=1.E-12",
+                             "S1 1 5 3 0 SGEN",
+                             "S2 5 0 4 0 SGEN",
+                             "S3 6 0 4 0 SGEN",
+                             "S4 6 2 3 0 SGEN",
+                             "C1 5 6 {A}",
+                             ".ENDS POSSWITCHCAP",
+                             "",
+                             "*Negative Switched Capacitors:",
+                             ".SUBCKT NEGSWITCHCAP 1 2 3 4",
+                             "+PARAMS: A=1.E-12",
+                             "S1 1 5 4 0 SGEN",
+                             "S2 5 0 3 0 SGEN",
+                             "S3 6 0 4 0 SGEN",
+                             "S4 6 2 3 0 SGEN",
+                             "C1 5 6 {A}",
+                             ".ENDS NEGSWITCHCAP"})
+        lines.emplace_back(line);
+    const double roff = static_cast<double>(1e6L / (a.stages[1].rcon1 * static_cast<long double>(a.param.cutfr)));
+    lines.push_back(netlist_text(".MODEL SGEN VSWITCH (VON=.9 VOFF=.1 RON=%.4E ROFF=%.4E)", 1e-15 * roff, roff));
+}
+
+}  // namespace
+
+std::vector<std::string> write_active_netlist(const Actcir& a, const netlist_graph_range& range) {
+    std::vector<std::string> lines;
+    const int P = a.param.sigdig;
+    const double cutfr = a.param.cutfr;
+    const double rise = 1.0 / (1000.0 * cutfr);
+
+    lines.emplace_back("MULTIPLE ANALYSES");
+    lines.emplace_back("*");
+    if (!a.lswitch) {
+        lines.emplace_back("V1 1 0 AC 1");
+        if (cutfr < 1e4)
+            lines.emplace_back("*V1 1 0 PULSE 0 1 0 0 0");
+        else
+            lines.push_back(netlist_text("*V1 1 0 PULSE 0 1 0 %.4G 0", rise));
+    } else {
+        const double tn = a.param.tn;
+        if (cutfr < 1e4)
+            lines.emplace_back("V1 3 0 PULSE 0 1 0 0 0");
+        else
+            lines.push_back(netlist_text("V1 3 0 PULSE 0 1 0 %.4G 0", rise));
+        lines.emplace_back("");
+        lines.emplace_back("*Positive Clock and Negative Clocks");
+        if (cutfr < 1e4) {
+            lines.push_back(netlist_text("VCP 1 0 PULSE 1 0 0 0 0 %.4G %.4G", tn / 2, tn));
+            lines.push_back(netlist_text("VCN 2 0 PULSE 0 1 0 0 0 %.4G %.4G", tn / 2, tn));
+        } else {
+            const double edge = 1.0 / (10000.0 * cutfr);
+            lines.push_back(netlist_text("VCP 1 0 PULSE 1 0 0 %.4G 0 %.4G %.4G", edge, tn / 2, tn));
+            lines.push_back(netlist_text("VCN 2 0 PULSE 0 1 0 %.4G 0 %.4G %.4G", edge, tn / 2, tn));
+        }
+        lines.emplace_back("");
+    }
+
+    active_netlist_detail::writer w(a, lines);
+    const int node = w.write_stages();
+
+    // Plot ranges: the two graph records stay as they were built (the active fill routines
+    // leave them alone), so the limits are those the axis scaler gives a default record, with
+    // the frozen limits of the graph kind in force.
+    auto freq_record = std::make_unique<data>();
+    auto time_record = std::make_unique<data>();
+    plot_limits freq;
+    plot_limits time;
+    for (int k = 0; k < 3; ++k) scale_graph_axis(*freq_record, k, freq.top, freq.bottom, freq.div, true);
+    scale_graph_axis(*time_record, 0, time.top, time.bottom, time.div, true);
+
+    if (!a.lswitch) {
+        lines.push_back(
+            netlist_text(".AC DEC 200 %.*G %.*G", P, range.Minf / hertz_divisor, P, range.Maxf / hertz_divisor));
+        lines.push_back(netlist_text(".PLOT AC VDB(%d) %G %G", node, freq.bottom[0], freq.top[0]));
+        lines.push_back(netlist_text(".PLOT AC VP(%d) %G %G", node, freq.bottom[1], freq.top[1]));
+        lines.push_back(netlist_text(".PLOT AC VG(%d) %G %G", node, freq.bottom[2], freq.top[2]));
+    }
+    lines.push_back(netlist_text(".TRAN  %G %G %G", (range.Maxt - range.Mint) * 0.005, range.Maxt, range.Mint));
+    lines.push_back(netlist_text(".PLOT TRAN V(%d) %G %G", node, time.bottom[0], time.top[0]));
+    lines.emplace_back(".END");
+    lines.emplace_back("");
+    lines.emplace_back("");
+    write_opamp_model(a, lines);
+    if (a.lswitch) write_switch_models(a, lines);
+    return lines;
+}

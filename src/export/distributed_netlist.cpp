@@ -1,0 +1,374 @@
+// The SPICE netlist of a distributed filter: header, node numbering, source, element lines of
+// every position, load, dummy resistors, analysis lines and the coupled-line subcircuit.
+
+#include "export/distributed_netlist.h"
+
+#include <locale.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+
+#include "design/axis_scaling.h"
+#include "design/graph_records.h"
+#include "design/specification.h"
+#include "numeric/constants.h"
+#include "platform/handler_guard.h"
+
+std::string netlist_text(const char* format, ...)
+{
+    static const locale_t c_numbers = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    const locale_t previous = uselocale(c_numbers);
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string out(static_cast<std::size_t>(n > 0 ? n : 0) + 1, '\0');
+    std::vsnprintf(out.data(), out.size(), format, again);
+    va_end(again);
+    uselocale(previous);
+    out.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+    return out;
+}
+
+double netlist_length_factor(int units)
+{
+    switch (units) {
+    case 1: return 0.3048;
+    case 2: return 0.3048 * (1.0 / 12.0);
+    case 3: return 0.0254 * 0.001;
+    default: return 1.0;
+    }
+}
+
+namespace {
+
+
+struct numbering {
+    transline& t;
+    netlist_nodes& nd;
+    int J;
+    int ns;
+
+    bool exists(int i) const { return t.seg[i].So != 0; }
+    bool series_stub(int row, int i) const
+    {
+        return t.stub[row][i].stubval && t.stub[row][i].stubori == 1;
+    }
+
+    void shift_top(int k, int m)
+    {
+        for (int l = k; l <= ns; ++l) nd.top_right[l] += m;
+        for (int l = k + 1; l <= ns; ++l) nd.top_left[l] += m;
+    }
+    void shift_bottom(int k, int m)
+    {
+        for (int l = k; l <= ns; ++l) nd.bottom_right[l] += m;
+        for (int l = k + 1; l <= ns; ++l) nd.bottom_left[l] += m;
+    }
+    void shift_all_tops()
+    {
+        for (int l = 0; l <= ns; ++l) {
+            ++nd.top_left[l];
+            ++nd.top_right[l];
+        }
+    }
+    static int count(long double a, long double b) { return (a != 0) + (b != 0); }
+
+    void run()
+    {
+        const bool matching = t.lzmode != 0;
+        int b0 = (!matching && t.src == 'V' && t.cbal && t.xbrg != 0) ? 1 : 0;
+        nd.bottom_left[J - 1] = b0;
+        if (exists(J - 1) && (t.cbal || t.lbal[J - 1] || t.seg[J - 1].segbtc != 0)) ++b0;
+        nd.bottom_right[J - 1] = b0;
+        for (int i = J; i <= ns; ++i) {
+            nd.bottom_left[i] = nd.bottom_right[i - 1] + ((t.lallp[i] || series_stub(5, i)) ? 1 : 0);
+            nd.bottom_right[i] =
+                nd.bottom_left[i] + ((exists(i) && (t.cbal || t.lbal[i] || t.seg[i].segbtc != 0)) ? 1 : 0);
+        }
+        nd.top_left[J - 1] = nd.bottom_right[ns] + (matching ? 0 : 1) +
+                             ((!matching && t.src == 'V' && t.rg != 0) ? 1 : 0);
+        nd.top_right[J - 1] = nd.top_left[J - 1] + (exists(J - 1) ? 1 : 0);
+        for (int i = J; i <= ns; ++i) {
+            nd.top_left[i] = nd.top_right[i - 1] + ((t.lallp[i] || series_stub(1, i)) ? 1 : 0);
+            nd.top_right[i] = nd.top_left[i] + (exists(i) ? 1 : 0);
+        }
+        if (matching) zero_matching_ports();
+
+        for (int k = 0; k <= ns; ++k) {
+            if (!exists(k)) continue;
+            const tseg& s = t.seg[k];
+            // A segment capacitor with both a series loss and a parasitic takes two internal
+            // nodes: room for both, so that its chain does not start on P.
+            const int top_chain = count(s.segtcrs, s.segtcXr);
+            if (s.segtc != 0 && top_chain != 0) {
+                shift_top(k, top_chain);
+                if (s.segbtc != 0) {
+                    shift_bottom(k, 1);
+                    shift_all_tops();
+                }
+            }
+            const int bottom_chain = count(s.segbtcrs, s.segbtc_parasitic);
+            if (s.segbtc != 0 && bottom_chain != 0) {
+                for (int m = 0; m < bottom_chain; ++m) shift_all_tops();
+                shift_top(k, 1);
+                shift_bottom(k, bottom_chain);
+            }
+            if (s.lump) {
+                const int ind = count(s.indq, s.indrs);
+                const int cap = count(s.caprs, s.capXr);
+                if (s.lind && !s.lcap) {
+                    shift_top(k, ind);
+                } else if (s.lcap && !s.lind && !s.lumppar) {
+                    shift_top(k, cap);
+                } else if (s.lcap && !s.lind) {
+                    // A shunt capacitor leaves the top node where it is; its private node (with
+                    // a series loss) is a fresh one given when the segment is written.
+                    shift_top(k, -1);
+                } else if (s.lcap && s.lind) {
+                    shift_top(k, ind + cap + (s.lumppar ? 0 : 1));
+                }
+            }
+            if (s.iport == 1) shift_top(k, s.lostub ? 3 : 1);
+            else if (s.iport == 3) shift_top(k, 2);
+            else if (s.iport == 7) shift_top(k, 1);
+        }
+        for (int k = 0; k <= ns; ++k)
+            for (int r = 5; r <= 8; ++r) {
+                const tstub& st = t.stub[r][k];
+                if (!st.stubval || !st.stublump) continue;
+                if (st.stubRser != 0) shift_all_tops();
+                if (st.stublshort && st.stubsizq != 0) shift_all_tops();
+                if (!st.stublshort && st.stubsizXr != 0) shift_all_tops();
+            }
+    }
+
+    void zero_matching_ports()
+    {
+        for (int i = J - 1; i <= ns; ++i) {
+            nd.top_left[i] = 0;
+            if (exists(i)) break;
+            nd.top_right[i] = 0;
+            if (t.lallp[i] || (i + 1 <= ns && series_stub(1, i + 1))) break;
+        }
+        for (int i = J - 1; i <= ns; ++i) {
+            nd.bottom_left[i] = 0;
+            if (exists(i) && (t.cbal || t.lbal[i])) break;
+            nd.bottom_right[i] = 0;
+            if (t.lallp[i] || (i + 1 <= ns && series_stub(5, i + 1))) break;
+        }
+    }
+};
+
+// The segment at index k through write_netlist_elements (position k + 1), as the writer calls
+// it: a lossless ideal coupled section is written in a first call, physical and lossy coupled
+// sections in the second.
+void write_segment(const transline& t, const netlist_nodes& nodes, int k, int number, double lf,
+                   int digits, std::vector<std::string>& out, bool coupled_flags[3], int& g)
+{
+    const tseg& s = t.seg[k];
+    const netlist_nodes* table = &nodes;
+    netlist_nodes private_node;
+    if (s.lump && s.lcap && !s.lind && s.lumppar && s.caprs != 0) {
+        // The shunt capacitor's series loss returns to ground from a node of its own.
+        private_node = nodes;
+        private_node.top_right[k] = g++;
+        table = &private_node;
+    }
+    const netlist_nodes& nd = *table;
+    const bool lossy = s.Ro != 0 || s.Go != 0 || s.Re != 0 || s.Ge != 0;
+    const bool special = (s.iport != 0 && lossy) || s.segtximp != 0;
+    if (s.iport != 0 && !special)
+        write_netlist_elements(s, t.tsub, nd, lf, digits, number, k + 1, out, t.dispres, t.param, true);
+    write_netlist_elements(s, t.tsub, nd, lf, digits, number, k + 1, out, t.dispres, t.param, special);
+    if (s.iport >= 1 && s.iport <= 3) coupled_flags[s.iport - 1] = true;
+}
+
+}  // namespace
+
+std::vector<std::string> write_distributed_netlist(transline& t, const distributed_netlist_range& range)
+{
+    std::vector<std::string> out;
+    const int D = t.param.sigdig;
+    const bool matching = t.lzmode != 0;
+    const bool ladder = range.layout_style == 0;
+
+    out.emplace_back(matching ? "Tessaly Matching Network" : "MULTIPLE ANALYSES");
+    out.emplace_back("*");
+    if (t.tsub.tsubtype != 0 || t.param.TRo != 0 || t.param.TGo != 0) {
+        static const char* const units[4] = {"*Length Units: Meters", "*Length Units: Feet",
+                                             "*Length Units: Inches", "*Length Units: mils"};
+        if (t.param.Tunits >= 0 && t.param.Tunits <= 3) {
+            out.emplace_back(units[t.param.Tunits]);
+            out.emplace_back("*");
+        }
+    }
+
+    const double lf = netlist_length_factor(t.param.Tunits);
+    const int J = (t.param.diplex && t.ldupcomp && !t.parcomp) ? 2 : 1;
+    // Positions J-1 .. ns; the tables hold every position the filter records can hold.
+    const int ns = std::clamp(t.Ns, J - 1, transline::positions - 2);
+    int offset = 0;
+    if ((t.param.diplex || t.param.diplex2) && t.parcomp) {
+        for (int row = 1; row <= 2; ++row) {
+            const tstub* d = t.dstub[row];
+            if ((d[1].stubval && d[1].stublump) || (d[2].stubval && d[2].stublump)) ++offset;
+        }
+    }
+
+    netlist_nodes nd;
+    if (ladder)
+        numbering{t, nd, J, ns}.run();
+    else
+        nd.top_left[J - 1] = 2;
+
+    if (!matching) {
+        const int T = nd.top_left[J - 1];
+        const double cutfr = t.param.cutfr;
+        const double rise = 1.0 / (1000.0 * cutfr);
+        if (t.src == 'V') {
+            const int node = t.rg != 0 ? T - 1 : T;
+            out.push_back(netlist_text("V1 %d 0 AC 1", node));
+            if (cutfr < 10000)
+                out.push_back(netlist_text("*V1 %d 0 PULSE 0 1 0 0 0", node));
+            else
+                out.push_back(netlist_text("*V1 %d 0 PULSE 0 1 0 %.4G 0", node, rise));
+        } else {
+            // SPICE current flows from the first node through the source to the second: the
+            // source drives its current into T from ground.
+            const double I = 1.0 / t.rl;
+            out.push_back(netlist_text("I1 0 %d AC %.*G", T, D, I));
+            if (cutfr < 10000)
+                out.push_back(netlist_text("*I1 0 %d PULSE 0 %.*G", T, D, I));
+            else
+                out.push_back(netlist_text("*I1 0 %d PULSE 0 %.*G 0 %.4G 0", T, D, I, rise));
+        }
+        if (t.rg != 0) {
+            if (t.src == 'V')
+                out.push_back(netlist_text("Rg %d %d %.*G", T - 1, T, D, t.rg));
+            else
+                out.push_back(netlist_text("Rg %d %d %.*G", T, 0, D, t.rg));
+        }
+        if (t.cbal && t.xbrg != 0 && t.src == 'V')
+            out.push_back(netlist_text("Rbg 0 %d %.*G", nd.bottom_left[J - 1], D, t.xbrg));
+    }
+
+    int number = 0;
+    bool coupled[3] = {false, false, false};
+    if (ladder) {
+        int g = std::max(nd.bottom_right[ns], nd.top_right[ns]) + 1;
+        if (t.seg[J - 1].So != 0) {
+            write_segment(t, nd, J - 1, number, lf, D, out, coupled, g);
+            ++number;
+        }
+        for (int j = J; j <= ns; ++j) {
+            write_netlist_stubs(t, nd, j, j + offset, lf, D, g, out);
+            if (t.seg[j].So != 0) {
+                write_segment(t, nd, j, number, lf, D, out, coupled, g);
+                ++number;
+            }
+            ++g;
+        }
+    }
+    if (matching) return out;
+
+    const int E = nd.top_right[ns];
+    if (t.ntabzl < 0)
+        out.push_back(netlist_text("Rl %d %d %.*G", E, nd.bottom_right[ns], D, t.rl));
+    else
+        out.push_back(netlist_text("Rl %d %d %s", E, nd.bottom_right[ns],
+                                   t.termination_table_text(1).c_str()));
+
+    if (ladder) {
+        // A dummy of 1e8 times the line impedance; without one (a file or an unset page) the
+        // load, then the source resistance, then 50 ohm, so that a dummy never shorts a node.
+        const double base = t.param.TZo > 0 ? t.param.TZo
+                            : t.rl > 0      ? t.rl
+                            : t.rg > 0      ? t.rg
+                                            : 50.0;
+        const double dummy = base * 1e8;
+        std::vector<std::string> block;
+        auto add = [&](const char* name, int a, int b) {
+            block.push_back(netlist_text("%s%d %d %d %.*G", name, number, a, b, D, dummy));
+            ++number;
+        };
+        if (t.seg[0].So != 0 && t.seg[0].iport == 0) {
+            if (nd.top_right[0] != 0) add("Rseg", nd.top_right[0], 0);
+            if (nd.bottom_right[0] != 0) add("Rseg", nd.bottom_right[0], 0);
+        }
+        for (int p = J; p <= ns; ++p) {
+            for (int r = 1; r <= 8; ++r) {
+                const tstub& st = t.stub[r][p];
+                if (!st.stubval) continue;
+                if (!st.stublump) {
+                    if (st.node_c != 0) add("Rstb", st.node_c, 0);
+                    if (!st.stublshort) {
+                        if (st.node_d != 0) add("Rstb", st.node_d, 0);
+                        if (st.stubori == 1 && t.seg[p].So != 0 && st.node_a != 0 && st.node_a != E)
+                            add("Rstb", st.node_a, 0);
+                    }
+                } else if (!st.stublshort && st.stubsizq == 0 && st.node_b != 0 && st.node_b != E) {
+                    add("Rstb", st.node_b, 0);
+                }
+            }
+            const tstub& s5 = t.stub[5][p];
+            const tstub& s6 = t.stub[6][p];
+            if (!t.lallp[p] && t.lbal[p] && s5.stubval && s6.stubval && s5.stubori == 1 &&
+                s6.stubori == 1 && s5.node_a != s5.node_b)
+                add("Rstb", s5.node_a, s5.node_b);
+            if (t.seg[p].So != 0 && t.seg[p].iport == 0) {
+                if (nd.top_right[p] != 0 && nd.top_right[p] != E) add("Rseg", nd.top_right[p], 0);
+                if (nd.bottom_right[p] != 0 && nd.bottom_right[p] != E)
+                    add("Rseg", nd.bottom_right[p], 0);
+            }
+        }
+        if (!block.empty()) {
+            out.insert(out.end(), {"*", "* The Following Dummy Resistors May Be Required For Spice.", "*"});
+            out.insert(out.end(), block.begin(), block.end());
+            out.insert(out.end(), {"*", "* End Dummy Resistors", "*"});
+        }
+    }
+
+    out.emplace_back("*");
+    out.push_back(netlist_text(".AC DEC 200 %.*G %.*G", D, static_cast<double>(range.Minf / two_pi), D,
+                               static_cast<double>(range.Maxf / two_pi)));
+    {
+        auto freq = std::make_unique<data>();
+        auto time = std::make_unique<data>();
+        freq->val = 0;
+        time->val = 0;
+        double ftop[data::axes] = {}, fbottom[data::axes] = {};
+        int fdiv[data::axes] = {};
+        double ttop[data::axes] = {}, tbottom[data::axes] = {};
+        int tdiv[data::axes] = {};
+        {
+            byte_guard<std::uint8_t> source_offset(vsg_analysis, 1);
+            compute_distributed_freq_response(t, t, t, range, *freq);
+            for (int k = 0; k < 3; ++k) scale_graph_axis(*freq, k, ftop, fbottom, fdiv, true);
+            fill_distributed_time_plot_data(t, t, t, *time);
+            scale_graph_axis(*time, 0, ttop, tbottom, tdiv, true);
+        }
+        out.push_back(netlist_text(".PLOT AC VDB(Rl) %G %G", fbottom[0], ftop[0]));
+        out.push_back(netlist_text(".PLOT AC VP(Rl) %G %G", fbottom[1], ftop[1]));
+        out.push_back(netlist_text(".PLOT AC VG(Rl) %G %G", fbottom[2], ftop[2]));
+        out.push_back(netlist_text(".TRAN  %G %G %G", 0.005 * (range.Maxt - range.Mint), range.Maxt,
+                                   range.Mint));
+        out.push_back(netlist_text(".PLOT TRAN V(Rl) %G %G", tbottom[0], ttop[0]));
+    }
+    out.emplace_back(".END");
+
+    if ((coupled[0] || coupled[1] || coupled[2]) && t.tsub.tsubtype == 0) {
+        // SPICE reads the parameter list without commas; a comma made ngspice loop forever.
+        out.insert(out.end(), {"", "", "*Tcoup Coupled Distributed Modal", ".SUBCKT Tcoup 1 2 3 4",
+                               "+Params: Z0o=1 Z0e=1 F=1 NL=.25",
+                               "T1 1 0 3 0 Z0={Z0e} F={F} NL={NL}",
+                               "T2 2 0 4 0 Z0={Z0e} F={F} NL={NL}",
+                               "T3 1 2 3 4 Z0={2.*Z0e*Z0o/(Z0e-Z0o)} F={F} NL={NL}",
+                               ".ENDS Tcoup"});
+    }
+    return out;
+}

@@ -1,0 +1,103 @@
+// The per-variant stage of the passive "Synthesize Filter" command: compensation of complex
+// terminations, the element-tuning mark, the balanced display forms and the found list.
+#include "synth/variant_finishing.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "circuit/circuit.h"
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/options_file.h"
+
+namespace {
+
+enum end_side : std::uint8_t { source_end = 0, load_end = 1 };
+
+// One end of cir_def[k]: compensated when it has a complex table, is not tuned yet and its box
+// is checked (tested in this order; the box only counts once the end qualifies otherwise).
+void compensate_end(int k, end_side end, bool box_checked, const std::string& order_text) {
+    circuit& c = cir_def[k];
+    const bool has_table = (end == source_end ? c.ntabzs : c.ntabzl) >= 0;
+    if (!has_table) return;
+    std::uint8_t& tuned = end == source_end ? c.ltunzs : c.ltunzl;
+    if (tuned != 0) return;
+    if (!box_checked) return;
+    // The order as the C library's atol reads the text: its leading whole number, 0 without
+    // one. The compensation itself refuses an order below 1 or one that would pass the ladder's
+    // element capacity, leaving the ladder as it was.
+    const int order = options_int_value(order_text);
+    c.optimize_complex_termination(end, std::max(order, 0));
+    tuned = 1;
+    cir[k] = c;
+}
+
+}  // namespace
+
+int variant_channels(int slot, int (&channels)[2]) {
+    const ::param& p = cir[slot].param;
+    if (p.diplex != 0 || p.diplex2 != 0) {
+        channels[0] = 1;
+        channels[1] = 2;
+        return 2;
+    }
+    channels[0] = slot;
+    return 1;
+}
+
+void compensate_variant_impedances(int slot, const variant_finishing_side& controls) {
+    int channels[2];
+    const int count = variant_channels(slot, channels);
+    for (int i = 0; i < count; ++i) {
+        const int k = channels[i];
+        compensate_end(k, source_end, controls.compensate_source, controls.source_order);
+        compensate_end(k, load_end, controls.compensate_load, controls.load_order);
+    }
+}
+
+void tune_variant_elements(int slot, const variant_finishing_side& controls) {
+    int channels[2];
+    const int count = variant_channels(slot, channels);
+    for (int i = 0; i < count; ++i) {
+        const int k = channels[i];
+        circuit& c = cir_def[k];
+        if (c.ntabzs < 0 && c.ntabzl < 0) continue;
+        if (!controls.element_tune) continue;
+        if (c.val == 0) continue;
+        // The tuning routine proper leaves every element value as the synthesis (and the
+        // compensation) set it, so its reference circuit, the basis circuit without complex
+        // tables, is not built: both ends are marked tuned and the variant is shown as it is.
+        c.ltunzl = 1;
+        c.ltunzs = 1;
+        cir[k] = c;
+    }
+}
+
+void build_balanced_forms(int slot, passive_run& run) {
+    if (cir[slot].val != 0) {
+        cirb[slot] = circuit::prepare_display_copy(cir[slot]);
+        cir_defb[slot] = circuit::prepare_display_copy(cir_def[slot]);
+        cir2b[slot] = circuit::prepare_split_copy(cir[slot], cirb[slot]);
+        cir_def2b[slot] = circuit::prepare_split_copy(cir_def[slot], cir_defb[slot]);
+    }
+    run.add_found(slot);
+}
+
+void finish_passive_variants(passive_run& run, const variant_finishing_inputs& inputs) {
+    // The release threshold: the screening's count, not updated when a slot is dropped here.
+    const int success_count = run.usable_count;
+    const variant_finishing_side& controls = inputs.side(run.distributed);
+    for (int i = passive_slots - 1; i >= 1; --i) {
+        if (cir[i].nele < 1) run.usable[i] = 0;
+        if (run.usable[i] == 0) {
+            // The windows 1..count are reused for the found variants; a window above the count
+            // goes, unless a graph range change is re-running the displays.
+            if (i > success_count && range_regraph == 0 && passive_windows.release_slot_window != nullptr)
+                passive_windows.release_slot_window(i, run.distributed);
+            continue;
+        }
+        compensate_variant_impedances(i, controls);
+        tune_variant_elements(i, controls);
+        build_balanced_forms(i, run);
+    }
+}

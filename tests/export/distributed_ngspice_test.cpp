@@ -1,0 +1,437 @@
+// Distributed netlists run through ngspice's AC analysis: the forms ngspice reads (ideal lines
+// "Tseg", ideal stubs "T1S", lumped parts without frequency-following losses, the Tcoup
+// subcircuit) against closed forms and against the program's own line-chain analysis.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "export/distributed_netlist.h"
+#include "distributed_fixtures.h"
+#include "support/ngspice_run.h"
+
+namespace {
+
+using namespace calvera::testing;
+constexpr double pi_d = 3.14159265358979323846;
+
+using namespace distributed_fixtures;
+
+std::unique_ptr<transline> richards_butterworth3() { return distributed_fixtures::richards_butterworth3(1e9, 4e9, 15); }
+
+distributed_netlist_range range_of(double f_lo, double f_hi)
+{
+    distributed_netlist_range r;
+    r.Minf = 2 * pi_d * f_lo;
+    r.Maxf = 2 * pi_d * f_hi;
+    r.Maxt = 1e-6;
+    r.freq_points = 10;
+    return r;
+}
+
+// The netlist with its ".AC" card replaced by a linear sweep of `points` points, and the lines
+// written after ".END" (the coupled-line subcircuit) moved before it: a SPICE stops at ".END".
+std::vector<std::string> with_sweep(const std::vector<std::string>& lines, int points, double f0, double f1)
+{
+    std::vector<std::string> body, tail;
+    bool ended = false;
+    for (const std::string& l : lines) {
+        if (l == ".END") {
+            ended = true;
+            continue;
+        }
+        if (l.rfind(".AC ", 0) == 0)
+            body.push_back(".AC LIN " + std::to_string(points) + " " + std::to_string(f0) + " " +
+                           std::to_string(f1));
+        else
+            (ended ? tail : body).push_back(l);
+    }
+    body.insert(body.end(), tail.begin(), tail.end());
+    body.emplace_back(".END");
+    return body;
+}
+
+// The load node: the first node of the "Rl" line.
+int load_node(const std::vector<std::string>& lines)
+{
+    for (const std::string& l : lines)
+        if (l.rfind("Rl ", 0) == 0) return std::stoi(l.substr(3));
+    return -1;
+}
+
+double db(std::complex<double> v) { return 20 * std::log10(std::abs(v)); }
+
+// ngspice's run of the netlist of `t` over n points from f0 to f1 against the line analysis:
+// the largest error relative to |H| (at least `floor`); -1 when the run gave too few points.
+struct comparison {
+    double worst = -1;
+    std::string log;
+};
+
+comparison compare_with_analysis(transline& t, int n, double f0, double f1, double floor = 0)
+{
+    const auto lines = with_sweep(write_distributed_netlist(t, range_of(1e8, 3e9)), n, f0, f1);
+    const simulation run = simulate(lines, load_node(lines), 0);
+    comparison c;
+    c.log = run.log;
+    if (run.points.size() != static_cast<std::size_t>(n)) return c;
+    c.worst = 0;
+    for (const sample& p : run.points) {
+        const complexl h = t.transfer_at(2 * pi_d * p.f);
+        const std::complex<double> own(static_cast<double>(h.re), static_cast<double>(h.im));
+        c.worst = std::max(c.worst, std::abs(p.v - own) / std::max(std::abs(own), floor));
+    }
+    return c;
+}
+
+// A lumped stub of row `row` at `position`; fixed loss resistors are taken at 1 GHz.
+tstub& lumped_stub(transline& t, int row, bool series, bool shorted, double value, int position = 1)
+{
+    tstub& s = t.stub[row][position];
+    s.stubval = s.stublump = 1;
+    s.stubori = series ? 1 : 0;
+    s.stublshort = shorted ? 1 : 0;
+    s.stubsiz = value;
+    s.stubSo = 0.01;
+    s.stubweq = 2 * pi_d * 1e9;
+    return s;
+}
+
+TEST(DistributedNgspice, RichardsButterworthMeetsItsClosedForm)
+{
+    auto t = richards_butterworth3();
+    const auto lines = with_sweep(write_distributed_netlist(*t, range_of(1e8, 3e9)), 4, 0.5e9, 2e9);
+    const simulation run = simulate(lines, load_node(lines), 0);
+    ASSERT_EQ(run.points.size(), 4u) << run.log;
+    const double expected[4] = {-6.07354, -9.03090, -18.7204, -29.0090};
+    for (int i = 0; i < 4; ++i) {
+        const double f = run.points[i].f;
+        const double omega = std::tan(pi_d * f / 8e9) / std::tan(pi_d * 1e9 / 8e9);
+        const double closed = 20 * std::log10(0.5 / std::sqrt(1 + std::pow(omega, 6)));
+        EXPECT_NEAR(db(run.points[i].v), expected[i], 5e-5) << f;
+        EXPECT_NEAR(db(run.points[i].v), closed, 1e-6) << f;
+    }
+}
+
+TEST(DistributedNgspice, NetlistAgreesWithTheLineChainAnalysis)
+{
+    // The ladder with a line segment between the stubs and a series line at the input.
+    // The analysis takes the phase from sqrt(eeff) and the speed of light: the records carry
+    // the matching velocity.
+    auto t = richards_butterworth3();
+    const double c0 = 299792458.0;
+    for (int k : {0, 1, 2}) {
+        t->seg[k].So = 0.02 + 0.005 * k;
+        t->seg[k].Zo = 40 + 10 * k;
+        t->seg[k].Vo = c0;
+        t->seg[k].sqere = 1;
+    }
+    for (int k : {1, 2, 3}) {
+        t->stub[1][k].stubVo = c0;
+        t->stub[1][k].stubsqere = 1;
+    }
+    const comparison c = compare_with_analysis(*t, 401, 0.1e9, 3e9, 1e-3);
+    ASSERT_GE(c.worst, 0) << c.log;
+    // Measured worst case 6.3e-8 (ngspice prints 15 digits; the analysis runs one segment
+    // phase in double precision).
+    EXPECT_LT(c.worst, 2e-7) << c.log;
+}
+
+// Lumped stubs with series, parallel and parasitic losses, and with Q resistors written as
+// fixed values ("Res"): the chains' internal nodes must connect as the analysis has them. A fixed
+// Q resistor equals the analysis' constant Q at the design frequency only, so with Q the run is
+// compared there.
+class LossyLumpedStubs : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LossyLumpedStubs, AgreeWithTheAnalysis)
+{
+    const bool with_q = GetParam();
+    auto t = bare_line(3, 15);
+    t->dispres = 1;
+    auto lumped = [&](int j, bool series, bool shorted, double value) -> tstub& {
+        return lumped_stub(*t, 1, series, shorted, value, j);
+    };
+    tstub& c1 = lumped(1, false, false, 3e-12);
+    c1.stubRpar = 2e4;
+    c1.stubsizXr = 1e-10;
+    tstub& l2 = lumped(2, true, true, 1.5e-8);
+    l2.stubRser = 0.3;
+    l2.stubRpar = 5e4;
+    l2.stubsizXr = 2e-14;
+    tstub& c3 = lumped(3, false, false, 3e-12);
+    c3.stubRser = 0.2;
+    c3.stubRpar = 1e5;
+    c3.stubsizXr = 1e-10;
+    if (with_q) {
+        c1.stubsizq = 200;
+        l2.stubsizq = 80;
+        c3.stubsizq = 150;
+    }
+    const comparison c = with_q ? compare_with_analysis(*t, 1, 1e9, 1e9) : compare_with_analysis(*t, 41, 0.1e9, 2.1e9);
+    ASSERT_GE(c.worst, 0) << c.log;
+    EXPECT_LT(c.worst, 1e-9) << c.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, LossyLumpedStubs, ::testing::Bool());
+
+// Lumped segments between two ideal shunt stubs: series and parallel LC, inductors and
+// capacitors with their series, parallel and parasitic losses, and segment capacitors across
+// lines. The chains' internal nodes must connect as the analysis has them.
+struct segment_case {
+    const char* name;
+    void (*set)(tseg&);
+};
+
+void PrintTo(const segment_case& c, std::ostream* os) { *os << c.name; }
+
+// Parts of the segment cases: a 15 nH inductor of 0.3 ohm, a 2 pF capacitor of 0.2 ohm, a
+// 60 ohm line carrying a 1 pF segment capacitor of 0.5 ohm.
+void lossy_inductor(tseg& s)
+{
+    s.lump = s.lind = 1;
+    s.indval = 1.5e-8;
+    s.indrs = 0.3;
+}
+
+void lossy_capacitor(tseg& s)
+{
+    s.lump = s.lcap = 1;
+    s.capval = 2e-12;
+    s.caprs = 0.2;
+}
+
+void line_with_capacitor(tseg& s)
+{
+    s.Zo = 60;
+    s.Vo = 299792458.0;
+    s.sqere = 1;
+    s.segtc = 1e-12;
+    s.segtcrs = 0.5;
+}
+
+const segment_case segment_cases[] = {
+    {"series_lc_with_losses",
+     [](tseg& s) {
+         lossy_inductor(s);
+         lossy_capacitor(s);
+         s.indrp = 5e4;
+         s.capXr = 1e-10;
+     }},
+    {"parallel_lc",
+     [](tseg& s) {
+         lossy_inductor(s);
+         s.lcap = s.lumppar = 1;
+         s.capval = 2e-12;
+     }},
+    {"inductor_with_parasitic",
+     [](tseg& s) {
+         lossy_inductor(s);
+         s.indrp = 5e4;
+         s.indXr = 2e-14;
+     }},
+    {"series_capacitor_with_losses",
+     [](tseg& s) {
+         lossy_capacitor(s);
+         s.caprp = 1e5;
+         s.capXr = 1e-10;
+     }},
+    {"line_with_lossy_segment_capacitor", line_with_capacitor},
+    {"line_with_segment_capacitor_series_loss_and_parasitic",
+     [](tseg& s) {
+         line_with_capacitor(s);
+         s.segtcXr = 1e-10;
+     }},
+    {"capacitor_alone_in_shunt_with_series_loss",
+     [](tseg& s) {
+         lossy_capacitor(s);
+         s.lumppar = 1;
+         s.caprp = 1e5;
+     }},
+};
+
+class LumpedSegments : public ::testing::TestWithParam<segment_case> {};
+
+TEST_P(LumpedSegments, AgreeWithTheAnalysis)
+{
+    auto t = bare_line(2, 15);
+    t->dispres = 1;
+    for (int j : {1, 2}) {
+        ideal_stub(t->stub[1][j], false, false, 30, 4e9, 299792458.0);
+        t->stub[1][j].stubsqere = 1;
+    }
+    tseg& s = t->seg[1];
+    s.So = 0.01;
+    s.segwo = 2 * pi_d * 1e9;
+    GetParam().set(s);
+    const comparison c = compare_with_analysis(*t, 41, 0.1e9, 2.1e9);
+    ASSERT_GE(c.worst, 0) << c.log;
+    EXPECT_LT(c.worst, 1e-7) << c.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LumpedSegments, ::testing::ValuesIn(segment_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Stub groups of one position between two ideal line segments, lumped and as lines: a stub
+// stacked on a shunt stub, a stub beside a series stub, lossy chains.
+struct group_case {
+    const char* name;
+    void (*set)(transline&);
+};
+
+void PrintTo(const group_case& c, std::ostream* os) { *os << c.name; }
+
+
+const group_case group_cases[] = {
+    // Stub 2 in series with the shunt stub 1 (the analysis adds their impedances).
+    {"stacked_lumped_pair",
+     [](transline& t) {
+         lumped_stub(t, 1, false, false, 3e-12).stubRser = 0.2;
+         lumped_stub(t, 2, true, true, 1e-8).stubRser = 0.3;
+     }},
+    {"stacked_line_pair",
+     [](transline& t) {
+         ideal_stub(t.stub[1][1], false, true, 40, 4e9, 299792458.0);
+         ideal_stub(t.stub[2][1], true, false, 70, 5e9, 299792458.0);
+     }},
+    {"series_pair_side_by_side",
+     [](transline& t) {
+         lumped_stub(t, 1, true, true, 1e-8).stubRser = 0.3;
+         lumped_stub(t, 2, true, false, 2e-12).stubRpar = 1e5;
+     }},
+    {"series_line_pair_side_by_side",
+     [](transline& t) {
+         ideal_stub(t.stub[1][1], true, true, 60, 4e9, 299792458.0);
+         ideal_stub(t.stub[2][1], true, false, 80, 6e9, 299792458.0);
+     }},
+    {"series_lossy_capacitor",
+     [](transline& t) {
+         tstub& c = lumped_stub(t, 1, true, false, 2e-12);
+         c.stubRser = 0.4;
+         c.stubsizXr = 1e-10;
+         c.stubRpar = 1e5;
+     }},
+    {"shunt_inductor_with_all_losses",
+     [](transline& t) {
+         tstub& l = lumped_stub(t, 1, false, true, 1e-8);
+         l.stubRser = 0.4;
+         l.stubsizXr = 1e-14;
+         l.stubRpar = 1e5;
+     }},
+};
+
+class StubGroups : public ::testing::TestWithParam<group_case> {};
+
+TEST_P(StubGroups, AgreeWithTheAnalysis)
+{
+    auto t = bare_line(1, 15);
+    t->dispres = 1;
+    for (int k : {0, 1}) {
+        t->seg[k].So = 0.015;
+        t->seg[k].Zo = 50;
+        t->seg[k].Vo = 299792458.0;
+        t->seg[k].sqere = 1;
+    }
+    GetParam().set(*t);
+    for (int r : {1, 2}) t->stub[r][1].stubsqere = 1;
+    const comparison c = compare_with_analysis(*t, 41, 0.1e9, 2.1e9);
+    ASSERT_GE(c.worst, 0) << c.log;
+    EXPECT_LT(c.worst, 1e-7) << c.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StubGroups, ::testing::ValuesIn(group_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Balanced lines: both conductors carry lines, series stubs and a lattice section.
+struct balanced_case {
+    const char* name;
+    void (*set)(transline&);
+};
+
+void PrintTo(const balanced_case& c, std::ostream* os) { *os << c.name; }
+
+const balanced_case balanced_cases[] = {
+    {"series_stubs_on_both_conductors",
+     [](transline& t) {
+         lumped_stub(t, 1, true, true, 1e-8).stubRser = 0.3;
+         lumped_stub(t, 5, true, false, 4e-12).stubRser = 0.2;
+     }},
+    {"lossless_lumped_lattice",
+     [](transline& t) {
+         t.lallp[1] = 1;
+         for (int r : {1, 5, 2, 6}) lumped_stub(t, r, false, false, 1e-12 * r);
+         for (int r : {3, 7, 4, 8}) lumped_stub(t, r, false, true, 1e-9 * r);
+     }},
+    {"lossy_lumped_lattice",
+     [](transline& t) {
+         t.lallp[1] = 1;
+         for (int r : {1, 5, 2, 6}) {
+             tstub& c = lumped_stub(t, r, false, false, 1e-12 * r);
+             c.stubRser = 0.1 * r;
+             c.stubRpar = 1e5;
+         }
+         for (int r : {3, 7, 4, 8}) {
+             tstub& l = lumped_stub(t, r, false, true, 1e-9 * r);
+             l.stubRser = 0.1 * r;
+             l.stubRpar = 1e5;
+         }
+     }},
+};
+
+class BalancedLines : public ::testing::TestWithParam<balanced_case> {};
+
+TEST_P(BalancedLines, AgreeWithTheAnalysis)
+{
+    auto t = bare_line(1, 15);
+    t->dispres = 1;
+    t->cbal = 1;
+    t->xbrg = 25;
+    t->rg = 25;
+    for (int k : {0, 1}) {
+        t->seg[k].So = 0.015;
+        t->seg[k].Zo = 50;
+        t->seg[k].Vo = 299792458.0;
+        t->seg[k].sqere = 1;
+        t->lbal[k] = 1;
+    }
+    GetParam().set(*t);
+    const comparison c = compare_with_analysis(*t, 41, 0.1e9, 2.1e9, 1e-3);
+    ASSERT_GE(c.worst, 0) << c.log;
+    // Worst measured 5.1e-7, by the lossless lattice near its transmission zero.
+    EXPECT_LT(c.worst, 2e-6) << c.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BalancedLines, ::testing::ValuesIn(balanced_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// One lossless ideal coupled section (even 70, odd 36 ohm, quarter wave at 1 GHz) in each of
+// the port arrangements the analysis knows, through the Tcoup subcircuit.
+class CoupledSection : public ::testing::TestWithParam<int> {};
+
+TEST_P(CoupledSection, NgspiceAgreesWithTheAnalysis)
+{
+    auto t = bare_line(0, 15);
+    tseg& s = t->seg[0];
+    const double c0 = 299792458.0;
+    s.So = c0 / (4 * 1e9);
+    s.Vo = c0;
+    s.sqere = s.sqero = 1;
+    s.Zo = 36;
+    s.Ze = 70;
+    s.iport = GetParam();
+    const auto lines = write_distributed_netlist(*t, range_of(1e8, 3e9));
+    bool subcircuit = false;
+    for (const std::string& l : lines) subcircuit = subcircuit || l == ".SUBCKT Tcoup 1 2 3 4";
+    ASSERT_TRUE(subcircuit);
+    const comparison c = compare_with_analysis(*t, 21, 0.1e9, 2.1e9, 1e-3);
+    ASSERT_GE(c.worst, 0) << c.log;
+    EXPECT_LT(c.worst, 1e-8) << c.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, CoupledSection, ::testing::Values(1, 2, 3));
+
+}  // namespace

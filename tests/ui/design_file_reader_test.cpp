@@ -1,0 +1,677 @@
+// Opening designs in the main window: what the writer writes reads back into a fresh window and
+// writes the same bytes again, for every kind of design the main window holds; a file that
+// cannot be read changes nothing; File → Open, the recent items and the start-up file read
+// designs through the reader.
+#include <filesystem>
+#include <fstream>
+#include <cstring>
+#include <functional>
+#include <type_traits>
+#include <utility>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "design/axis_scaling.h"
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "approx/prototype_update.h"
+#include "file/design_reader.h"
+#include "file/param_record.h"
+#include "numeric/notice.h"
+#include "platform/forms_modal.h"
+#include "ui/design_file_commands.h"
+#include "ui/main_state.h"
+#include "ui/options_page.h"
+#include "ui/refresh_state.h"
+#include "ui/vanter_panel.h"
+#include "ui/zeros_dialog.h"
+#include "ui_test_support.h"
+
+namespace fs = std::filesystem;
+using calvera::ui::current_design_text;
+
+namespace {
+
+std::string read_bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void write_bytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// The lines of `a` that `b` lacks and the other way round, for a readable failure.
+std::string difference(const std::string& a, const std::string& b) {
+    const std::vector<std::string> la = lines_of(a), lb = lines_of(b);
+    std::string out;
+    const std::size_t n = std::max(la.size(), lb.size());
+    int shown = 0;
+    for (std::size_t i = 0; i < n && shown < 12; ++i) {
+        const std::string x = i < la.size() ? la[i] : "<none>";
+        const std::string y = i < lb.size() ? lb[i] : "<none>";
+        if (x != y) {
+            out += "line " + std::to_string(i + 1) + ": " + x + "  |  " + y + "\n";
+            ++shown;
+        }
+    }
+    return out;
+}
+
+template <class T>
+T* control(const char* name) {
+    auto* c = dynamic_cast<T*>(Main->FindComponent(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+void text(const char* name, const std::string& value) { control<TControl>(name)->SetText(value); }
+void tick(const char* name, bool on) { control<TCheckBox>(name)->SetChecked(on); }
+void item(const char* name, int index) {
+    if (auto* g = dynamic_cast<TRadioGroup*>(Main->FindComponent(name))) {
+        g->SetItemIndex(index);
+    } else if (auto* b = dynamic_cast<TComboBox*>(Main->FindComponent(name))) {
+        b->SetItemIndex(index);
+    } else {
+        ADD_FAILURE() << name;
+    }
+}
+// Selects the item of a list by its text.
+void choose(const char* name, const char* item_text) {
+    auto* g = control<TRadioGroup>(name);
+    const int i = g->Items()->IndexOf(item_text);
+    ASSERT_GE(i, 0) << name << " has no " << item_text;
+    g->SetItemIndex(i);
+}
+
+}  // namespace
+
+// Every design value the reader writes directly, put back byte for byte after each test so that
+// the next tests start from the values they expect.
+class design_values_snapshot {
+public:
+    design_values_snapshot() {
+        for (auto* flag : {&freqfrez, &zinfrez, &rofreqfrez, &timefrez, &planefrez, &planezfrez, &Tcomb, &lhavecir,
+                           &lhavetrn, &lgsplaneup, &Zmode, &lorderhiset, &lpass, &lfreq, &ldb, &lfliphi, &constrictvar,
+                           &constrictorg, &logdef})
+            keep(*flag);
+        keep(implementation);
+        for (auto* table : {&freqmin, &freqmax, &zinmin, &zinmax, &rofreqmin, &rofreqmax, &timemin, &timemax, &planemin,
+                            &planemax, &planezmin, &planezmax})
+            keep(*table);
+        for (int* n : {&freqdiv, &zindiv, &rofreqdiv, &timediv, &planediv, &planedivx, &planezdiv, &planezdivx, &itype,
+                       &itypes, &norder, &norderhi, &ntpass, &ETunits})
+            keep(*n);
+        keep(iseq);
+        for (double* x : {&rgvalue, &rgrovalue, &rlvalue, &alpcos, &stoprip, &stopdb, &stopdbhi, &stopfreq, &stopfreqhi,
+                          &stopfreqdb, &setatten, &setfreq, &cutfr, &bw, &bw1, &bw2, &outer_band_width,
+                          &sample_interval, &dbcut, &cutoff_atten_setting, &constrictval, &riprat, &kaiscon})
+            keep(*x);
+        for (long double* x : {&Tnull, &TRo, &TGo, &TVo, &TZo, &PVo, &TRg, &TRl, &TSo, &Dnull, &Dsego, &passf, &passfhi,
+                               &passfdb, &cutdel, &dbrip, &passf_base, &passf_copy, &f3_value, &f3a_value})
+            keep(*x);
+        keep(ntcpassN);
+        keep(ntcstopN);
+        keep(lfrinv);
+        keep(lfrinvp);
+        keep(zeros);
+        keep(zerosraw);
+        keep(zeross);
+        keep(Rdata.or);
+        keep(Rdata.val);
+        keep(Rdata.param.tn);
+    }
+    ~design_values_snapshot() {
+        for (auto& [address, bytes] : kept_) std::memcpy(address, bytes.data(), bytes.size());
+    }
+
+private:
+    template <class T>
+    void keep(T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        kept_.emplace_back(static_cast<void*>(&value),
+                           std::string(reinterpret_cast<const char*>(&value), sizeof(T)));
+    }
+    std::vector<std::pair<void*, std::string>> kept_;
+};
+
+class DesignReaderTest : public PermanentFormsTest {
+protected:
+    design_values_snapshot values_;
+    void SetUp() override {
+        PermanentFormsTest::SetUp();
+        start();
+        designs_ = dir_ / "designs";
+        fs::create_directories(designs_);
+    }
+    void TearDown() override {
+        calvera::ui::set_design_file_reader({});
+        PermanentFormsTest::TearDown();
+    }
+    // A fresh main window, as after a restart, with the design values a test set put back.
+    void restart() {
+        calvera::ui::set_design_file_reader({});
+        Zmode = 0;
+        ntpass = 0;
+        for (auto& x : ntcpassN) x = 0;
+        for (auto& x : ntcstopN) x = 0;
+        freqfrez = planezfrez = 0;
+        freqdiv = planezdivx = 0;
+        zeros = zerosraw = zeross = polyl();
+        for (auto& x : iseq) x = 0;
+        setatten = setfreq = 0;
+        norderhi = 0;
+        lfliphi = 0;
+        ETunits = 0;
+        destroy_forms();
+        start();
+    }
+    // The forms as the program starts them: after the start-up the handlers follow every edit.
+    static void start() {
+        create_permanent_forms();
+        design_busy = 0;
+        layout_updating = 0;
+        calvera::ui::install_design_file_reader();
+    }
+    std::string path(const char* name) const { return (designs_ / name).string(); }
+    fs::path designs_;
+};
+
+TEST_F(DesignReaderTest, TheStartUpDesignReadsBackToTheSameBytes) {
+    const std::string saved = current_design_text(*Main);
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    const std::string again = current_design_text(*Main);
+    EXPECT_TRUE(saved == again) << difference(saved, again);
+}
+
+// The prototype G(s) of the design as the window holds it, field by field: its valid mark,
+// numerator and denominator (order and every coefficient), display fields and its
+// specification block as the block's writer writes it.
+struct prototype_fields {
+    int val = 0, num_order = 0, den_order = 0, sigdig = 0, zoom = 0, flag = 0;
+    std::vector<long double> num, den;
+    std::string block;
+    bool operator==(const prototype_fields&) const = default;
+};
+void PrintTo(const prototype_fields& p, std::ostream* os) {
+    *os << "val " << p.val << " num order " << p.num_order << " den order " << p.den_order;
+    for (long double x : p.den) *os << " " << static_cast<double>(x);
+}
+
+prototype_fields prototype_now() {
+    const std::uint8_t hold = refresh_hold;
+    refresh_hold = 1;
+    Main->ResetDesign();
+    update_prototype();
+    refresh_hold = hold;
+    prototype_fields p;
+    p.val = gsproto.val;
+    p.num_order = gsproto.num.or;
+    p.den_order = gsproto.den.or;
+    for (int i = 0; i <= std::clamp(gsproto.num.or, -1, 203); ++i) p.num.push_back(gsproto.num.co[i]);
+    for (int i = 0; i <= std::clamp(gsproto.den.or, -1, 203); ++i) p.den.push_back(gsproto.den.co[i]);
+    p.sigdig = gsproto.sigdig;
+    p.zoom = gsproto.zoom;
+    p.flag = gsproto.flag;
+    calvera::file::write_param_record(p.block, "gsproto", gsproto.param);
+    return p;
+}
+
+// One kind of design, set on the controls as a user sets them.
+struct design_kind {
+    const char* name;
+    std::function<void()> set;
+};
+
+TEST_F(DesignReaderTest, EveryKindOfDesignReadsBackIntoAFreshWindowAndWritesTheSameBytes) {
+    const design_kind kinds[] = {
+        {"lumped Butterworth low pass",
+         [] {
+             choose("FilType", "Butterworth");
+             text("Order", "7");
+             text("F1", "2.5e6");
+             text("Minf", "100000");
+             text("Maxf", "1e8");
+             tick("Logdef", false);
+             tick("Qcomp", true);
+             text("Lqdef", "120");
+             text("Cqdef", "800");
+             text("GenResistor", "75");
+             text("LoadResistor", "75");
+             tick("ZigZag", true);
+             item("Zquen", 2);
+         }},
+        {"Chebyshev band pass in corner form",
+         [] {
+             choose("FilType", "Chebyshev I");
+             choose("HiLoPass", "Band Pass");
+             item("BWcorners", 1);
+             text("Order", "5");
+             text("Ripple", "0.25");
+             text("F1", "90e6");
+             text("F2", "110e6");
+         }},
+        {"elliptic band pass with stop-band zeros and Hi/Lo",
+         [] {
+             choose("FilType", "Elliptic");
+             choose("HiLoPass", "Band Pass");
+             text("Order", "4");
+             text("Ripple", "0.1");
+             tick("PasHiLo", true);
+             tick("Asymmetric", true);
+             text("OrderHi", "6");
+             zeros.or = zerosraw.or = 2;
+             zeros.co[1] = zerosraw.co[1] = 1.75L;
+             zeros.co[2] = zerosraw.co[2] = 2.5L;
+             zeros.co[52] = 0.125L;
+             zerosraw.co[52] = 0.125L;
+             zeross = zeros;
+             iseq[1] = 2;
+             iseq[3] = 1;
+             AddZeros->Zero[1]->SetText("1.75");
+             AddZeros->Zero[2]->SetText("2.5");
+             AddZeros->AutoSequence->SetChecked(false);
+             AddZeros->ZeroFormat->SetItemIndex(1);
+         }},
+        {"diplexer",
+         [] {
+             choose("HiLoPass", "Diplexer 1");
+             text("Dcen1", "10e6");
+             text("Dcen2", "20e6");
+             text("Dbw1", "1e6");
+             text("Dbw2", "2e6");
+             item("DipType", 1);
+         }},
+        {"multi-band",
+         [] {
+             tick("ClassesN", true);
+             // The class flags follow the box at the next class choice; here at once.
+             Main->DeriveDesignGlobals();
+             ntpass = 2;
+             ntcpassN[0] = 1e6L;
+             ntcpassN[1] = 2e6L;
+             ntcpassN[2] = 3.5e6L;
+             ntcstopN[3] = 4e6L;
+         }},
+        {"complex terminations",
+         [] {
+             tick("ComplexCir", true);
+             control<TStringGrid>("ZgridCirRS")->SetCells(0, 1, "1e6");
+             control<TStringGrid>("ZgridCirRS")->SetCells(1, 1, "50");
+             control<TStringGrid>("ZgridCirRS")->SetCells(2, 1, "12");
+             control<TStringGrid>("ZgridCirRL")->SetCells(1, 3, "75");
+             tick("ZtuneCir", false);
+             text("ZorCirRS", "2");
+         }},
+        {"matching network",
+         [] {
+             Zmode = 1;
+             tick("Type2", true);
+             text("ZTerm", "75");
+             item("Nele", 2);
+             item("Zdef", 2);
+             text("Tele", "5");
+             control<TStringGrid>("Zgrid")->SetCells(2, 4, "33");
+         }},
+        {"distributed hairpin saved in feet",
+         [] {
+             ETunits = 1;
+             item("FilImp", 1);
+             tick("ETSetAlias", true);
+             text("ETZo", "60");
+             text("Strip_Thick", "0.0001 Ft");
+             text("Diel_Height", "0.02 Ft");
+             tick("HairTune2", true);
+             tick("ETcomb", true);
+             item("PhysType", 2);
+             item("ETVo_Select", 3);
+         }},
+        {"frozen graph limits and stop-band figures",
+         [] {
+             freqfrez = 1;
+             freqmin[0] = -80;
+             freqmax[0] = 5;
+             freqdiv = 8;
+             planezfrez = 1;
+             planezmin[2] = -1.5;
+             planezdivx = 4;
+             stopdb = 45.5;
+             setatten = 40;
+             setfreq = 1.5;
+         }},
+        {"custom magnitude",
+         [] {
+             choose("FilType", "Custom");
+             item("Custom", 1);
+             control<TStringGrid>("MagGrid")->SetCells(0, 2, "1e6");
+             control<TStringGrid>("MagGrid")->SetCells(1, 2, "-3");
+             text("MagOrder", "9");
+         }},
+        {"active",
+         [] {
+             choose("FilImp", "Active");
+             choose("FilType", "Chebyshev I");
+             item("ActType", 3);
+             text("Order", "6");
+         }},
+        {"switched capacitor",
+         [] {
+             choose("FilImp", "SwCap");
+             item("SwitchType", 1);
+             tick("SwFir", true);
+             item("SwFIRType", 3);
+         }},
+        {"digital IIR",
+         [] {
+             choose("FilImp", "Digital");
+             item("IIRFIR", 0);
+             item("Digital", 3);
+             tick("Alias", false);
+             tick("Invarmod", true);
+         }},
+        {"distributed complex terminations",
+         [] {
+             choose("FilImp", "Distrib");
+             tick("ComplexTrn", true);
+             control<TStringGrid>("ZgridTrnRL")->SetCells(0, 2, "2e9");
+             control<TStringGrid>("ZgridTrnRL")->SetCells(1, 2, "35");
+             text("ETRgz", "40");
+         }},
+        {"digital FIR",
+         [] {
+             item("FilImp", 4);
+             item("IIRFIR", 1);
+             text("FIRtaps", "63");
+             item("FIRType", 6);
+             text("Frequency", "48000");
+         }},
+    };
+    for (const design_kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        restart();
+        kind.set();
+        // The refresh settles some choices one pass later, as after a user's next edit.
+        Main->RefreshControls();
+        Main->RefreshControls();
+        const std::string saved = current_design_text(*Main);
+        const prototype_fields before = prototype_now();
+        restart();
+        ETunits = saved.find("\nETunits=1\n") != std::string::npos ? 1 : 0;
+        ASSERT_TRUE(Main->read_filter_file(saved));
+        const std::string again = current_design_text(*Main);
+        EXPECT_TRUE(saved == again) << difference(saved, again);
+        // The prototype the opened design computes is the saved design's.
+        EXPECT_EQ(prototype_now(), before);
+        // Opened over another design, nothing of that design stays.
+        restart();
+        const std::string plain = current_design_text(*Main);
+        kind.set();
+        ETunits = 0;  // the window's length unit is the program's, not the design's
+        ASSERT_TRUE(Main->read_filter_file(plain));
+        const std::string over = current_design_text(*Main);
+        EXPECT_TRUE(over == plain) << difference(plain, over);
+        ETunits = 0;
+    }
+}
+
+// A design that differs from the start-up design, to see whether a failed open leaves it alone.
+void set_own_design() {
+    choose("FilType", "Chebyshev I");
+    text("Order", "9");
+    text("Ripple", "0.3");
+    tick("Qcomp", true);
+    Main->RefreshControls();
+}
+
+TEST_F(DesignReaderTest, AFileThatCannotBeReadSaysSoAndChangesNothing) {
+    set_own_design();
+    Main->AddRecentFile(path("mine.ftr"));
+    const std::string before = current_design_text(*Main);
+    const std::vector<std::string> recent = Main->recent_files;
+    fs::create_directories(designs_ / "folder.ftr");
+    write_bytes(designs_ / "empty.ftr", "");
+    write_bytes(designs_ / "binary.ftr", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe\x00=\x01", 16));
+    write_bytes(designs_ / "notes.ftr", "This is not a design.\nauthor=me\n");
+    write_bytes(designs_ / "locked.ftr", before);
+    ::chmod(path("locked.ftr").c_str(), 0);
+    const bool can_lock = ::geteuid() != 0;  // the superuser reads a file whatever its mode
+    std::vector<std::string> refused{path("missing.ftr"), path("folder.ftr"), path("empty.ftr"), path("binary.ftr"),
+                                     path("notes.ftr")};
+    if (can_lock) refused.push_back(path("locked.ftr"));
+    const std::uint8_t busy = design_busy, updating = controls_updating, layout = layout_updating;
+    for (const std::string& file : refused) {
+        SCOPED_TRACE(file);
+        RecordingNoticeSink notices;
+        FileDialogScript dialogs;
+        dialogs.choose(file);
+        Main->OpenMClick(nullptr);
+        ASSERT_EQ(notices.notices.size(), 1u);
+        EXPECT_EQ(notices.notices[0].title, "File Read Error");
+        const std::string after = current_design_text(*Main);
+        EXPECT_TRUE(after == before) << difference(before, after);
+        EXPECT_EQ(Main->recent_files, recent);
+        EXPECT_FALSE(fs::exists(settings_file("cirdirectory.ini")));
+        EXPECT_EQ(design_busy, busy);
+        EXPECT_EQ(design_loading, 0);
+        EXPECT_EQ(controls_updating, updating);
+        EXPECT_EQ(layout_updating, layout);
+    }
+}
+
+TEST_F(DesignReaderTest, OpenReadsTheDesignAndNamesItsFileAndFolder) {
+    set_own_design();
+    const std::string saved = current_design_text(*Main);
+    write_bytes(designs_ / "cheby.ftr", saved);
+    restart();
+    // Every byte the reading raises ends as it was.
+    const std::uint8_t busy = design_busy, updating = controls_updating, layout = layout_updating;
+    {
+        // Cancelled: nothing happens.
+        RecordingNoticeSink notices;
+        FileDialogScript dialogs;
+        dialogs.cancel();
+        Main->OpenMClick(nullptr);
+        EXPECT_TRUE(notices.notices.empty());
+        EXPECT_EQ(design_busy, busy);
+        EXPECT_FALSE(fs::exists(settings_file("cirdirectory.ini")));
+    }
+    RecordingNoticeSink notices;
+    FileDialogScript dialogs;
+    dialogs.choose(path("cheby.ftr"));
+    Main->OpenMClick(nullptr);
+    EXPECT_TRUE(notices.notices.empty());
+    const std::string again = current_design_text(*Main);
+    EXPECT_TRUE(again == saved) << difference(saved, again);
+    EXPECT_EQ(Main->Order->Text(), "9");
+    EXPECT_TRUE(Main->has_design_file);
+    EXPECT_EQ(Main->design_file_path, path("cheby.ftr"));
+    EXPECT_EQ(Main->recent_files, std::vector<std::string>{path("cheby.ftr")});
+    EXPECT_EQ(read_bytes(settings_file("cirdirectory.ini")), designs_.string());
+    EXPECT_EQ(Main->OpenDial->InitialDir(), designs_.string());
+    EXPECT_EQ(Main->SaveDial->InitialDir(), designs_.string());
+    EXPECT_EQ(design_busy, busy);
+    EXPECT_EQ(design_loading, 0);
+    EXPECT_EQ(controls_updating, updating);
+    EXPECT_EQ(layout_updating, layout);
+    // Ctrl+O is the menu's shortcut.
+    EXPECT_EQ(Main->OpenM->ShortCut(), ShortCut('O', ssCtrl));
+}
+
+TEST_F(DesignReaderTest, CrlfWindowsAndHeaderlessCopiesReadLikeTheirOriginal) {
+    set_own_design();
+    const std::string saved = current_design_text(*Main);
+    std::string crlf, headerless;
+    for (const std::string& line : lines_of(saved)) {
+        crlf += line + "\r\n";
+        if (line.rfind("Calvera=", 0) != 0 && line.rfind("Minor=", 0) != 0) headerless += line + "\n";
+    }
+    for (const std::string* copy : {&crlf, &headerless}) {
+        restart();
+        ASSERT_TRUE(Main->read_filter_file(*copy));
+        const std::string again = current_design_text(*Main);
+        EXPECT_TRUE(again == saved) << difference(saved, again);
+    }
+}
+
+TEST_F(DesignReaderTest, TheRecentItemsAndTheStartUpFileReadDesigns) {
+    set_own_design();
+    const std::string saved = current_design_text(*Main);
+    write_bytes(designs_ / "a.ftr", saved);
+    restart();
+    Main->open_startup_file(path("a.ftr"));
+    EXPECT_EQ(Main->Order->Text(), "9");
+    EXPECT_EQ(Main->recent_files, std::vector<std::string>{path("a.ftr")});
+    EXPECT_TRUE(Main->has_design_file);
+    restart();
+    Main->LoadRecentFiles();
+    ASSERT_EQ(Main->recent_items.size(), 1u);
+    EXPECT_TRUE(Main->recent_items[0]->Enabled());
+    Main->OpenRecentFile(0);
+    const std::string again = current_design_text(*Main);
+    EXPECT_TRUE(again == saved) << difference(saved, again);
+}
+
+TEST_F(DesignReaderTest, LengthsSavedInAnotherUnitAreShownInTheWindowsUnit) {
+    ETunits = 1;
+    choose("FilImp", "Distrib");
+    text("Diel_Height", "0.02 Ft");
+    text("Strip_Thick", "0.0001 Ft");
+    text("HairExt", "0 Ft");
+    const std::string saved = current_design_text(*Main);
+    ASSERT_NE(saved.find("\nETunits=1\n"), std::string::npos);
+    restart();
+    ETunits = 0;
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    // 0.02 ft = 6.096 mm, 0.0001 ft = 30.48 um.
+    EXPECT_EQ(Main->Diel_Height->Text(), "6.096 mm");
+    EXPECT_EQ(Main->Strip_Thick->Text(), "30.48 um");
+    EXPECT_EQ(Main->HairExt->Text(), "0 um");
+    restart();
+    ETunits = 3;
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    EXPECT_EQ(Main->Diel_Height->Text(), "240 mil");  // 0.02 ft = 0.24 in
+    ETunits = 0;
+}
+
+TEST_F(DesignReaderTest, TheSavedUpperOrderSurvivesTheAsymmetricBox) {
+    ASSERT_FALSE(Main->Asymmetric->Checked());
+    choose("FilType", "Elliptic");
+    choose("HiLoPass", "Band Pass");
+    std::string text = current_design_text(*Main);
+    text += "Order=3\nOrderHi=5\nlorderhiset=0\nparametric=1\n";
+    ASSERT_TRUE(Main->read_filter_file(text));
+    EXPECT_TRUE(Main->Asymmetric->Checked());
+    EXPECT_EQ(Main->OrderHi->Text(), "5");
+    EXPECT_EQ(Main->Order->Text(), "3");
+}
+
+TEST_F(DesignReaderTest, UserDataAndThePanelsValuesComeBack) {
+    const std::string text =
+        "Calvera=13.3\nMinor=1\n"
+        "Rdataor=2\nRdataval=1\nRdatatn=0.5\nRdataco[0]=1\nRdataco[1]=0.5\nRdataco[2]=0.25\n"
+        "lbasicpanel=1\nBasic_ForceOrder=1\nBasic_BasOrd=7\nBasic_BasOrdE=0\nBasic_LinFreq=1\n"
+        "MinBasicFreq=10M\nMaxBasicFreq=3G\nBasic_ToposelectText=Minimum Inductors\n"
+        "Basic_requirements[2]=-40\n";
+    ASSERT_TRUE(Main->read_filter_file(text));
+    EXPECT_EQ(Rdata.or, 2);
+    EXPECT_EQ(Rdata.val, 1);
+    EXPECT_EQ(Rdata.param.tn, 0.5);
+    EXPECT_EQ(Rdata.co[1], 0.5L);
+    EXPECT_EQ(Main->Datatxt->Caption(), "3 User Data Points");
+    EXPECT_EQ(Main->Datatxt3->Caption(), "ON");
+    EXPECT_TRUE(Main->EnableData->Enabled());
+    TVanterBasic& panel = *Main->MainBasic;
+    EXPECT_TRUE(panel.ForceOrder->Checked());
+    EXPECT_EQ(panel.BasOrd->Text(), "7");
+    EXPECT_FALSE(panel.BasOrd->Enabled());
+    EXPECT_TRUE(panel.LinFreq->Checked());
+    EXPECT_EQ(panel.Minf->Text(), "10M");
+    EXPECT_EQ(panel.Maxf->Text(), "3G");
+    EXPECT_EQ(panel.Requirements->Cells(1, 2), "-40");
+    ASSERT_TRUE(Main->last_read_state);
+    EXPECT_TRUE(Main->last_read_state->basic_panel_flag);
+    EXPECT_EQ(Main->last_read_state->basic_topo_text, "Minimum Inductors");
+    Rdata.or = -1;
+    Rdata.val = 0;
+}
+
+TEST_F(DesignReaderTest, TheOptionsPageClosesAndTheReadingRemembersThatItWasOpen) {
+    const std::string saved = current_design_text(*Main);
+    Main->OptionsPanelMClick(nullptr);
+    ASSERT_TRUE(OptionsPage && OptionsPage->Visible());
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    EXPECT_TRUE(!OptionsPage || !OptionsPage->Visible());  // closed (and released)
+    ASSERT_TRUE(Main->last_read_state);
+    EXPECT_TRUE(Main->last_read_state->options_page_was_open);
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    EXPECT_FALSE(Main->last_read_state->options_page_was_open);
+}
+
+TEST_F(DesignReaderTest, AFailureWhileReadingLeavesEveryGuardByteAsItWas) {
+    text("Ripple", "0.3");  // the reading changes this box twice: back to the default, then 0.3
+    const std::string saved = current_design_text(*Main);
+    write_bytes(designs_ / "d.ftr", saved);
+    const std::uint8_t busy = design_busy, updating = controls_updating, layout = layout_updating,
+                       painting = painting_suspended, automatic = auto_update, limits = auto_freq_scale;
+    // A handler that fails while the file sets its control.
+    Main->Ripple->OnChange = [](TObject*) { throw std::runtime_error("handler failed"); };
+    RecordingNoticeSink notices;
+    FileDialogScript dialogs;
+    dialogs.choose(path("d.ftr"));
+    Main->OpenMClick(nullptr);
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].title, "File Read Error");
+    EXPECT_EQ(design_loading, 0);
+    EXPECT_EQ(design_busy, busy);
+    EXPECT_EQ(controls_updating, updating);
+    EXPECT_EQ(layout_updating, layout);
+    EXPECT_EQ(painting_suspended, painting);
+    EXPECT_EQ(auto_update, automatic);
+    EXPECT_EQ(auto_freq_scale, limits);
+    EXPECT_TRUE(Main->recent_files.empty());
+    EXPECT_FALSE(Main->has_design_file);
+}
+
+TEST_F(DesignReaderTest, EveryKeyWithValuesOutsideItsControlLeavesAWorkingWindow) {
+    std::string text = "Calvera=13.3\nMinor=1\n";
+    for (const char* value : {"-1", "2147483647", "", "x=y", "1e400"}) {
+        for (const calvera::file::design_table_key& k : calvera::file::design_table_keys()) {
+            const std::string key(k.key);
+            if (key == "Calvera" || key == "Minor") continue;
+            for (const char* index : {"[-5]", "[0]", "[99999999]", "[7]"})
+                text += key + (k.indexed ? index : "") + "=" + value + "\n";
+        }
+    }
+    ASSERT_TRUE(Main->read_filter_file(text));
+    EXPECT_EQ(design_loading, 0);
+    EXPECT_LT(zeros.or, 50);
+    EXPECT_GE(zeros.or, 0);
+    EXPECT_LE(Rdata.or, 5000);
+    // The window still reads and writes a design.
+    const std::string saved = current_design_text(*Main);
+    restart();
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    Rdata.or = -1;
+}
+
+TEST_F(DesignReaderTest, ValuesAFileDoesNotGiveComeFromItsControls) {
+    // A short file, as an older program or a hand wrote it: no termination or stop-band values.
+    ASSERT_TRUE(Main->read_filter_file("Calvera=13.3\nMinor=1\nGenResis=75\nLoadResis=100\nETRg=60\nETRl=40\n"));
+    EXPECT_EQ(rgvalue, 75.0);
+    EXPECT_EQ(rlvalue, 100.0);
+    EXPECT_EQ(TRg, 60.0L);
+    EXPECT_EQ(TRl, 40.0L);
+    EXPECT_EQ(stopdb, 60.0);
+}
