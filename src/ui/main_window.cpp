@@ -824,6 +824,8 @@ void TMain::ApplyShowHints(bool on) {
     if (Initialize) Initialize->ApplyHints(on);
     if (GSfunc) GSfunc->ApplyHints(on);
     if (GZfunc) GZfunc->ApplyHints(on);
+    for (const TRef<TCirDraw>& w : CirDrawWindows)
+        if (w) w->ApplyHints(on);
 }
 
 const std::array<const char*, 299>& main_hint_controls() {
