@@ -1,6 +1,7 @@
 #include "circuit/window_rules.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "numeric/nearly_equal.h"
 #include "numeric/poly2.h"
@@ -254,5 +255,24 @@ bool short_resonator_caption(int right_edge, int limit, int caption_width, bool 
 }
 
 int clamp_digits(long long value) { return static_cast<int>(std::clamp<long long>(value, 1, 20)); }
+
+int export_target_code(const std::vector<std::string>& items, int chosen) {
+    if (chosen < 0 || chosen >= static_cast<int>(items.size())) return 0;
+    static const std::pair<const char*, int> codes[] = {
+        {"DXF AutoCAD", 1},   {"Tavik Setup", 2},  {"Sonnet Save", 3},     {"Sonnet Launch", 4}, {"Sonnet Direct", 5},
+        {"Touchstone Z", 6},  {"Touchstone Y", 7}, {"Touchstone S", 8},    {"Sonnet EM Tune", 9}, {"Tavik Direct", 10},
+        {"Sonnet Setup", 11}, {"CST Setup", 13},   {"CST Direct", 14},
+    };
+    const std::string& text = items[static_cast<std::size_t>(chosen)];
+    for (const auto& [name, code] : codes)
+        if (text == name) return code;
+    if (text == "Import Tuned" && chosen > 0) {
+        // The item above tells which host the read-back belongs to.
+        const std::string& above = items[static_cast<std::size_t>(chosen - 1)];
+        if (above == "Tavik Direct") return 12;
+        if (above == "CST Direct") return 15;
+    }
+    return 0;
+}
 
 }  // namespace lumped_window_rules

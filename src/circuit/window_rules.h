@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "circuit/circuit.h"
 
@@ -130,5 +131,13 @@ bool short_resonator_caption(int right_edge, int limit, int caption_width, bool 
 
 // The significant digits of the window for the number in the "Digs" edit: 1 to 20.
 int clamp_digits(long long value);
+
+// ---- the Export list of the circuit windows ----
+// The action of the Export list's chosen text: "DXF AutoCAD" 1, "Tavik Setup" 2, "Sonnet Save"
+// 3, "Sonnet Launch" 4, "Sonnet Direct" 5, "Touchstone Z" 6, "Touchstone Y" 7, "Touchstone S"
+// 8, "Sonnet EM Tune" 9, "Tavik Direct" 10, "Sonnet Setup" 11, "CST Setup" 13, "CST Direct" 14;
+// "Import Tuned" 12 after "Tavik Direct" and 15 after "CST Direct"; anything else 0. `chosen`
+// is the chosen item's index, -1 when none (a hidden list reads as nothing chosen).
+int export_target_code(const std::vector<std::string>& items, int chosen);
 
 }  // namespace lumped_window_rules

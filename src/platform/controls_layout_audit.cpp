@@ -45,9 +45,21 @@ bool covered(const TWinControl& parent, int i) {
     return false;
 }
 
-// The control behind holds the one in front wholly: a backdrop (a panel behind a page).
+// The control behind holds the one in front wholly: a backdrop (a panel behind a page). A box
+// whose own visible controls the one in front would cover is no backdrop: they could not be seen.
 bool backdrop(const TControl& behind, const TControl& front) {
-    return contains(behind.BoundsRect(), front.BoundsRect());
+    if (!contains(behind.BoundsRect(), front.BoundsRect())) return false;
+    const auto* box = dynamic_cast<const TWinControl*>(&behind);
+    if (!box) return true;
+    const TRect f = front.BoundsRect();
+    for (int i = 0; i < box->ControlCount(); ++i) {
+        const TControl* c = box->Controls(i);
+        if (!c->Visible()) continue;
+        const TRect r{behind.Left() + c->Left(), behind.Top() + c->Top(), behind.Left() + c->Left() + c->Width(),
+                      behind.Top() + c->Top() + c->Height()};
+        if (intersect(r, f)) return false;
+    }
+    return true;
 }
 
 int text_width(const TControl& c, const std::string& caption) {

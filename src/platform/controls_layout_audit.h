@@ -1,7 +1,8 @@
 // A check that a form is readable at the geometry it is given: run over a form (or any
 // container) after every change of state a user can make, it reports
 //   - two visible sibling controls that overlap, unless the one behind holds the one in front
-//     wholly (a backdrop); a control wholly under a windowed sibling in front of it (a page of
+//     wholly and none of its own visible controls lies under it (a backdrop); a control wholly
+//     under a windowed sibling in front of it (a page of
 //     a stack raised with BringToFront) cannot be seen and is left out with its children,
 //   - a visible control that reaches out of its parent's client area (it would be cut off),
 //   - a caption or item text wider than the room its control gives it: check boxes and radio

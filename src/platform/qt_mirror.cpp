@@ -516,6 +516,10 @@ public:
         if (sub_ && sub_->mdiArea() == target) return;
         SyncScope scope(syncing_, widget());
         QWidget* w = widget();
+        // A control of the window that holds the focus is also remembered by the frame's
+        // widgets; moving the window out without clearing it leaves them pointing at a widget
+        // that later goes, and the frame's own teardown then crashes.
+        if (QWidget* focused = w->focusWidget()) focused->clearFocus();
         if (sub_) {
             sub_->removeEventFilter(this);
             w->setParent(nullptr, Qt::Window);
@@ -678,6 +682,10 @@ public:
     void show_or_hide() {
         SyncScope scope(syncing_, widget());
         QWidget* w = widget();
+        // A control of the window that holds the focus is also remembered by the frame's
+        // widgets; moving the window out without clearing it leaves them pointing at a widget
+        // that later goes, and the frame's own teardown then crashes.
+        if (QWidget* focused = w->focusWidget()) focused->clearFocus();
         if (sub_) {
             w->show();
             sub_->setVisible(form_.Visible());

@@ -394,6 +394,9 @@ void TMain::IIRFIRClick(TObject* Sender) {
         if (auto_update) regraph_all_displays(true);
     });
 }
+void TMain::Passive_TabsChange(TObject* /*Sender*/) { RefreshControls(); }
+void TMain::Trans_TabsChange(TObject* /*Sender*/) { RefreshControls(); }
+void TMain::Active_TabsChange(TObject* /*Sender*/) { RefreshControls(); }
 void TMain::MultiSelectClick(TObject* /*Sender*/) {}
 void TMain::MultiGridClick(TObject* /*Sender*/) {}
 void TMain::F1mChange(TObject* /*Sender*/) {}

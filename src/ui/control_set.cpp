@@ -1,8 +1,12 @@
 #include "ui/control_set.h"
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <map>
 #include <sstream>
+#include <typeinfo>
+#include <unordered_set>
 #include <stdexcept>
 
 namespace calvera::ui {
@@ -56,8 +60,11 @@ struct options {
     bool has_range = false;
     int range_min = 0, range_max = 0;
     std::string at;  // at=Name: the place and size of an earlier control (alternatives share a place)
-    bool has_flow = false;  // flow=x,y,bottom: where the automatic layout of the children starts
-    int flow_x = 0, flow_y = 0, flow_bottom = 0;
+    bool has_flow = false;  // flow=x,y,bottom[,gap]: where the automatic layout of the children starts
+    int flow_x = 0, flow_y = 0, flow_bottom = 0, flow_gap = -1;
+    bool around = false;    // the flow steps down past the controls placed by position
+    bool has_spill = false;  // spill=left,right: where rows go that pass the bottom
+    int spill_left = 0, spill_right = 0;
 };
 
 int to_int(const std::string& s) { return std::stoi(s); }
@@ -94,11 +101,20 @@ options parse_options(const char* text) {
             o.at = word.substr(3);
         } else if (word.rfind("flow=", 0) == 0) {
             const auto v = split(word.substr(5), ',');
-            if (v.size() != 3) throw std::logic_error("bad flow " + word);
+            if (v.size() != 3 && v.size() != 4) throw std::logic_error("bad flow " + word);
             o.has_flow = true;
             o.flow_x = to_int(v[0]);
             o.flow_y = to_int(v[1]);
             o.flow_bottom = to_int(v[2]);
+            if (v.size() == 4) o.flow_gap = to_int(v[3]);
+        } else if (word.rfind("spill=", 0) == 0) {
+            const auto v = split(word.substr(6), ',');
+            if (v.size() != 2) throw std::logic_error("bad spill " + word);
+            o.has_spill = true;
+            o.spill_left = to_int(v[0]);
+            o.spill_right = to_int(v[1]);
+        } else if (word == "around") {
+            o.around = true;
         } else if (word == "hidden") {
             o.hidden = true;
         } else if (word == "+") {
@@ -129,6 +145,7 @@ options parse_options(const char* text) {
 constexpr int line_height = 17;  // edits, buttons and check boxes: the standard row height minus one
 constexpr int item_height = 16;  // one row of radio items
 constexpr int gap = 3;
+constexpr int check_margin = 22;  // a check box's indicator, its space and a little room after the caption
 
 int text_width(const TControl& c, const std::string& text) {
     return measure_text(*c.Font(), strip_accelerators(text)).cx;
@@ -148,7 +165,7 @@ TSize natural_size(const TControl& c, const control_spec& spec, const options& o
         const int item_rows = (static_cast<int>(items.size()) + cols - 1) / cols;
         s = {std::max(cols * (widest + 22) + 12, text_width(c, caption) + 20), 18 + item_rows * item_height};
     } else if (dynamic_cast<const TCheckBox*>(&c) || dynamic_cast<const TRadioButton*>(&c)) {
-        s = {text_width(c, caption) + 22, line_height};
+        s = {text_width(c, caption) + check_margin, line_height};
     } else if (dynamic_cast<const TButton*>(&c)) {
         s = {std::max(75, text_width(c, caption) + 16), line_height};
     } else if (dynamic_cast<const TScrollBar*>(&c)) {
@@ -166,53 +183,217 @@ TSize natural_size(const TControl& c, const control_spec& spec, const options& o
 // ---- layout -----------------------------------------------------------------------------------
 
 // Flows the controls of one parent in rows, top to bottom, starting a new column when a row
-// would pass the parent's bottom. A control marked "+" stays on the row of the one before it;
-// a spin bar on the row sits right against the control before it.
+// would pass the bottom. A control marked "+" stays on the row of the one before it; a spin bar
+// on the row sits right against the control before it. A flow marked "around" goes around the
+// controls the table places by position: a new row steps down past them, and a control that
+// would meet one or pass the parent's right edge (or the spill area's) on its row starts a row
+// of its own, indented under the row's first control. A flow with a spill area continues there,
+// below the lowest control placed by position, when a row would pass the bottom, instead of
+// opening a column out of the box.
 class flow {
 public:
-    flow(const TWinControl& parent, const ControlSet::flow_origin& o) {
-        left_ = o.left;
-        top_ = o.top;
-        bottom_ = o.bottom;
-        col_x_ = left_;
+    flow(const TWinControl& parent, const ControlSet::flow_origin& o, std::function<bool(const TControl&)> flowed)
+        : parent_(parent), o_(o), flowed_(std::move(flowed)) {
+        col_x_ = o.left;
+        right_ = parent.ClientWidth() - 4;
     }
 
     static ControlSet::flow_origin origin(const TWinControl& parent, const options& o) {
         const bool group = dynamic_cast<const TGroupBox*>(&parent) != nullptr;
         const int caption_top = group ? (parent.Caption().empty() ? 8 : 16) : 4;
-        return {o.has_flow ? o.flow_x : group ? 8 : 4, o.has_flow ? o.flow_y : caption_top,
-                o.has_flow ? o.flow_bottom : parent.ClientHeight() - 4};
+        ControlSet::flow_origin f{o.has_flow ? o.flow_x : group ? 8 : 4, o.has_flow ? o.flow_y : caption_top,
+                                  o.has_flow ? o.flow_bottom : parent.ClientHeight() - 4};
+        if (o.flow_gap >= 0) f.gap = o.flow_gap;
+        f.around = o.around;
+        f.spill = o.has_spill;
+        f.spill_left = o.spill_left;
+        f.spill_right = o.spill_right;
+        return f;
     }
 
-    void place(TControl& c, TSize s, bool same_row) {
+    // The space between two controls of a row.
+    int spacing() const { return o_.gap + 1; }
+
+    // Places the control; row_width is the width of the whole row it starts, when known.
+    void place(TControl& c, TSize s, bool same_row, int row_width = 0) {
         const auto* bar = dynamic_cast<const TScrollBar*>(&c);
         const bool tight = bar != nullptr && bar->Kind() == sbVertical;
         if (same_row && started_) {
-            if (tight) x_ -= gap + 1;
-            c.SetBounds(x_, row_y_, s.cx, s.cy);
-            x_ += s.cx + gap + 1;
-            row_h_ = std::max(row_h_, s.cy);
-        } else {
-            int y = started_ ? row_y_ + row_h_ + gap : top_;
-            if (started_ && y + s.cy > bottom_ && y > top_) {
-                col_x_ += col_w_ + 10;
-                col_w_ = 0;
-                y = top_;
+            const int x = tight ? x_ - o_.gap - 1 : x_;
+            if (!o_.around || fits(TRect{x, row_y_, x + s.cx, row_y_ + s.cy}) || (tight && row_.size() == 1)) {
+                set_bounds(c, TRect{x, row_y_, x + s.cx, row_y_ + s.cy});
+                rows_.back() = std::max(rows_.back(), x + s.cx);
+                x_ = x + s.cx + o_.gap + 1;
+                row_h_ = std::max(row_h_, s.cy);
+                col_w_ = std::max(col_w_, x_ - o_.gap - 1 - col_x_);
+                row_.push_back({&c, s});
+                return;
             }
-            row_y_ = y;
-            row_h_ = s.cy;
-            c.SetBounds(col_x_, row_y_, s.cx, s.cy);
-            x_ = col_x_ + s.cx + gap + 1;
-            started_ = true;
+            wrap(c, s, tight);
+            return;
         }
-        col_w_ = std::max(col_w_, x_ - gap - 1 - col_x_);
+        row_width_ = std::max(row_width, s.cx);
+        new_row(c, s, col_x_);
     }
 
 private:
-    int left_ = 0, top_ = 0, bottom_ = 0;
-    int col_x_ = 0, col_w_ = 0;
+    static constexpr int wrap_indent = 16;  // under the caption of a check box that starts the row
+
+    // The control does not fit on its row: it starts a new one, indented under the row's first
+    // control. What belongs with it goes along: a spin bar's edit, an edit's caption label (with
+    // what follows it), and the whole row when the new one would have to go to the spill area
+    // and the row fits there in one piece.
+    void wrap(TControl& c, TSize s, bool tight) {
+        std::size_t from = row_.size();
+        int indent = wrap_indent;
+        for (std::size_t k = row_.size() - 1; k > 0; --k) {
+            if (dynamic_cast<const TLabel*>(row_[k].first) && k + 1 < row_.size() &&
+                dynamic_cast<const TCustomEdit*>(row_[k + 1].first)) {
+                from = k;
+                indent = 0;
+                break;
+            }
+        }
+        if (tight && from == row_.size()) from = row_.size() - 1;
+        if (o_.spill && !spilled_) {
+            const int next = clear_y(col_x_, row_y_ + row_h_ + o_.gap, s);
+            int whole = s.cx;
+            for (const auto& m : row_) whole += m.second.cx + spacing();
+            if (next + s.cy > o_.bottom && std::max(whole, row_width_) <= o_.spill_right - o_.spill_left) {
+                from = 0;
+                indent = 0;
+            }
+        }
+        std::vector<std::pair<TControl*, TSize>> carried(row_.begin() + static_cast<std::ptrdiff_t>(from), row_.end());
+        placed_.resize(placed_.size() - carried.size());
+        row_.resize(from);
+        if (!row_.empty()) rows_.back() = row_.back().first->Left() + row_.back().first->Width();
+        if (carried.empty()) {
+            new_row(c, s, col_x_ + indent);
+            return;
+        }
+        new_row(*carried.front().first, carried.front().second, col_x_ + indent);
+        for (std::size_t k = 1; k < carried.size(); ++k) place(*carried[k].first, carried[k].second, true);
+        place(c, s, true);
+    }
+
+    void new_row(TControl& c, TSize s, int x) {
+        int y = started_ ? row_y_ + row_h_ + o_.gap : o_.top;
+        if (o_.around) clear_row(x, y, s);
+        if (started_ && y + s.cy > o_.bottom && y > o_.top) {
+            if (o_.spill && !spilled_) {
+                spilled_ = true;
+                col_x_ = x = o_.spill_left;
+                right_ = o_.spill_right;
+                y = clear_y(x, lowest_fixed(o_.spill_left, o_.spill_right) + o_.gap, s);
+            }
+            if (y + s.cy > o_.bottom) {
+                // No room left: a column of its own beyond the last, where the box cuts it
+                // off rather than drawing it over its neighbours.
+                col_x_ = spilled_ ? std::max(parent_.ClientWidth(), col_x_ + col_w_ + 10) : col_x_ + column_width() + 10;
+                right_ = std::numeric_limits<int>::max();
+                x = col_x_;
+                col_w_ = 0;
+                rows_.clear();
+                y = o_.top;
+                if (o_.around) y = clear_y(x, y, s);
+            }
+        }
+        row_y_ = y;
+        row_h_ = s.cy;
+        set_bounds(c, TRect{x, y, x + s.cx, y + s.cy});
+        rows_.push_back(x + s.cx);
+        x_ = x + s.cx + o_.gap + 1;
+        started_ = true;
+        row_.assign(1, {&c, s});
+        col_w_ = std::max(col_w_, x_ - o_.gap - 1 - col_x_);
+    }
+
+    bool fits(const TRect& r) const { return r.Right <= right_ && !blocked(r); }
+
+    void set_bounds(TControl& c, const TRect& r) {
+        c.SetBounds(r.Left, r.Top, r.Width(), r.Height());
+        placed_.push_back(r);
+    }
+
+    // The width of the current column for the next one: a first row wider than the rest (the
+    // terminations above the options) does not count, the next column steps down past it.
+    int column_width() const {
+        if (!o_.around || rows_.size() < 2) return col_w_;
+        return *std::max_element(rows_.begin() + 1, rows_.end()) - col_x_;
+    }
+
+    // A visible control placed by position, or one this flow placed, that the rectangle would
+    // meet: its bounds, or an empty rectangle when it meets none.
+    TRect meeting(const TRect& r) const {
+        const auto meets = [&r](const TRect& b) {
+            return r.Left < b.Right && b.Left < r.Right && r.Top < b.Bottom && b.Top < r.Bottom;
+        };
+        for (const TRect& b : placed_) {
+            if (meets(b)) return b;
+        }
+        for (int i = 0; i < parent_.ControlCount(); ++i) {
+            const TControl* c = parent_.Controls(i);
+            if (!c->Visible() || flowed_(*c)) continue;
+            TRect b = c->BoundsRect();
+            // An empty captioned frame behind the rows holds them: only its caption line is in the way.
+            const auto* frame = dynamic_cast<const TGroupBox*>(c);
+            if (frame && typeid(*frame) == typeid(TGroupBox) && frame->ControlCount() == 0 && !frame->Caption().empty())
+                b.Bottom = b.Top + group_caption_height(*frame->Font());
+            if (meets(b)) return b;
+        }
+        return {};
+    }
+    // The bottom of what the rectangle would meet; 0 when it meets nothing.
+    int obstacle(const TRect& r) const { return meeting(r).Bottom; }
+
+    // A new row starts right of the controls placed by position on its line when it fits
+    // there, otherwise below them.
+    void clear_row(int& x, int& y, TSize s) const {
+        while (true) {
+            int shifted = x;
+            TRect m;
+            while ((m = meeting(TRect{shifted, y, shifted + s.cx, y + s.cy})).Bottom != 0 &&
+                   m.Right + spacing() + s.cx <= right_)
+                shifted = m.Right + spacing();
+            if (m.Bottom == 0) {
+                x = shifted;
+                return;
+            }
+            y = obstacle(TRect{x, y, x + s.cx, y + s.cy}) + o_.gap;
+            if (y + s.cy > o_.bottom) return;
+        }
+    }
+    bool blocked(const TRect& r) const { return o_.around && obstacle(r) != 0; }
+
+    // The first row top from y down at which a control of size s at x meets no such control.
+    int clear_y(int x, int y, TSize s) const {
+        while (const int bottom = obstacle(TRect{x, y, x + s.cx, y + s.cy})) y = bottom + o_.gap;
+        return y;
+    }
+
+    // The bottom of the lowest visible control placed by position between left and right above
+    // the flow's bottom.
+    int lowest_fixed(int left, int right) const {
+        int low = o_.top;
+        for (int i = 0; i < parent_.ControlCount(); ++i) {
+            const TControl* c = parent_.Controls(i);
+            if (!c->Visible() || flowed_(*c) || c->Top() >= o_.bottom) continue;
+            if (c->Left() < right && c->Left() + c->Width() > left) low = std::max(low, c->Top() + c->Height());
+        }
+        return low;
+    }
+
+    const TWinControl& parent_;
+    ControlSet::flow_origin o_;
+    std::function<bool(const TControl&)> flowed_;
+    int col_x_ = 0, col_w_ = 0, right_ = 0;
     int x_ = 0, row_y_ = 0, row_h_ = 0;
-    bool started_ = false;
+    bool started_ = false, spilled_ = false;
+    std::vector<std::pair<TControl*, TSize>> row_;  // the controls of the current row
+    int row_width_ = 0;  // the width of the whole current row, as far as known when it started
+    std::vector<TRect> placed_;  // what this flow placed, in order
+    std::vector<int> rows_;      // the right edge of each row of the current column
 };
 
 // ---- properties -------------------------------------------------------------------------------
@@ -290,19 +471,38 @@ bool spec_has_option(const control_spec& spec, const std::string& word) {
 }
 
 void ControlSet::reflow() {
-    std::map<const TWinControl*, flow> flows;
+    std::unordered_set<const TControl*> by_flow;
     for (const flowed& e : flowed_) {
+        by_flow.insert(e.control);
+        by_flow.insert(e.alternates.begin(), e.alternates.end());
+    }
+    const auto placed_by_flow = [&by_flow](const TControl& c) { return by_flow.count(&c) != 0; };
+    std::vector<bool> shown(flowed_.size());
+    for (std::size_t i = 0; i < flowed_.size(); ++i) {
+        const flowed& e = flowed_[i];
         const TControl* owner = e.labelled ? e.labelled : e.control;
-        bool shown = owner->Visible();
-        for (const TControl* a : e.alternates) shown = shown || a->Visible();
-        if (e.labelled) e.control->SetVisible(shown);
-        if (!shown) continue;
+        bool visible = owner->Visible();
+        for (const TControl* a : e.alternates) visible = visible || a->Visible();
+        if (e.labelled) e.control->SetVisible(visible);
+        shown[i] = visible;
+        // A check box whose caption the refresh changed takes the width the new caption needs.
+        if (visible && e.sized_by_caption) e.control->SetWidth(text_width(*e.control, e.control->Caption()) + check_margin);
+    }
+    std::map<const TWinControl*, flow> flows;
+    for (std::size_t i = 0; i < flowed_.size(); ++i) {
+        const flowed& e = flowed_[i];
+        if (!shown[i]) continue;
         auto f = flows.find(e.parent);
         if (f == flows.end()) {
             const auto o = std::find_if(origins_.begin(), origins_.end(), [&](const auto& p) { return p.first == e.parent; });
-            f = flows.emplace(e.parent, flow(*e.parent, o->second)).first;
+            f = flows.emplace(e.parent, flow(*e.parent, o->second, placed_by_flow)).first;
         }
-        f->second.place(*e.control, {e.control->Width(), e.control->Height()}, e.same_row);
+        // A row's first control comes with the width of the whole row it starts.
+        int row_width = e.control->Width();
+        for (std::size_t j = i + 1; !e.same_row && j < flowed_.size() && flowed_[j].same_row; ++j) {
+            if (shown[j]) row_width += f->second.spacing() + flowed_[j].control->Width();
+        }
+        f->second.place(*e.control, {e.control->Width(), e.control->Height()}, e.same_row, row_width);
         for (TControl* a : e.alternates) a->SetBounds(e.control->Left(), e.control->Top(), a->Width(), a->Height());
     }
 }
@@ -318,6 +518,8 @@ void build_control_set(TCustomForm& form, ControlSet& set) {
     std::map<std::string, TWinControl*> parents;
     std::map<const TWinControl*, flow> flows;
     std::map<const TControl*, std::size_t> flowed_index;
+    std::unordered_set<const TControl*> by_flow;
+    const auto placed_by_flow = [&by_flow](const TControl& c) { return by_flow.count(&c) != 0; };
     std::map<std::string, options> container_options;
     std::map<std::string, TControl*> by_name;
     std::vector<TControl*> made;
@@ -350,6 +552,7 @@ void build_control_set(TCustomForm& form, ControlSet& set) {
             c->SetBounds(it->second->Left(), it->second->Top(), it->second->Width(), it->second->Height());
             if (const auto fi = flowed_index.find(it->second); fi != flowed_index.end()) {
                 set.flowed_[fi->second].alternates.push_back(c);
+                by_flow.insert(c);
             }
         } else {
             auto f = flows.find(parent);
@@ -357,7 +560,7 @@ void build_control_set(TCustomForm& form, ControlSet& set) {
                 const auto co = container_options.find(parent->Name());
                 const auto origin = flow::origin(*parent, co == container_options.end() ? options{} : co->second);
                 set.origins_.emplace_back(parent, origin);
-                f = flows.emplace(parent, flow(*parent, origin)).first;
+                f = flows.emplace(parent, flow(*parent, origin, placed_by_flow)).first;
             }
             bool same_row = o.same_row;
             if (has_caption_label(*c) && *spec.caption != '\0') {
@@ -365,16 +568,20 @@ void build_control_set(TCustomForm& form, ControlSet& set) {
                 label->SetParent(parent);
                 label->SetCaption(spec.caption);
                 label->SetVisible(!o.hidden);
+                by_flow.insert(label);
                 f->second.place(*label, natural_size(*label, control_spec{"TLabel", "", "", spec.caption, "", "", "", ""}, {}),
                                 same_row);
                 set.caption_labels_.emplace_back(c, label);
                 set.flowed_.push_back({parent, label, same_row, c, {}});
                 same_row = true;
             }
+            by_flow.insert(c);
             f->second.place(*c, natural_size(*c, spec, o), same_row);
             if (!o.kept) {
                 flowed_index.emplace(c, set.flowed_.size());
-                set.flowed_.push_back({parent, c, same_row, nullptr, {}});
+                const bool by_caption =
+                    o.w == 0 && (dynamic_cast<const TCheckBox*>(c) || dynamic_cast<const TRadioButton*>(c));
+                set.flowed_.push_back({parent, c, same_row, nullptr, {}, by_caption});
             }
         }
         if (o.back) c->SendToBack();

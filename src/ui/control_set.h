@@ -56,9 +56,14 @@ public:
         bool same_row;
         const TControl* labelled = nullptr;   // set for an unnamed caption label: its control
         std::vector<TControl*> alternates;    // controls that share this one's place (at=)
+        bool sized_by_caption = false;        // a check box as wide as its caption needs
     };
     struct flow_origin {
         int left = 0, top = 0, bottom = 0;
+        int gap = 3;               // between rows and between the controls of a row
+        bool around = false;       // rows step down past the controls placed by position
+        bool spill = false;        // rows that pass the bottom continue in the spill area
+        int spill_left = 0, spill_right = 0;
     };
 
 private:

@@ -97,6 +97,9 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     FIRType->OnClick = bind_event(this, &TMain::FIRTypeClick);
     SwFIRType->OnClick = bind_event(this, &TMain::FIRTypeClick);
     MultiSelect->OnClick = bind_event(this, &TMain::MultiSelectClick);
+    Passive_Tabs->OnChange = bind_event(this, &TMain::Passive_TabsChange);
+    Trans_Tabs->OnChange = bind_event(this, &TMain::Trans_TabsChange);
+    Active_Tabs->OnChange = bind_event(this, &TMain::Active_TabsChange);
     F1m->OnChange = bind_event(this, &TMain::F1mChange);
     Order->OnChange = bind_event(this, &TMain::OrderChange);
     NPlexLeg->OnChange = bind_event(this, &TMain::OrderChange);
@@ -821,6 +824,8 @@ void TMain::ApplyShowHints(bool on) {
     if (Initialize) Initialize->ApplyHints(on);
     if (GSfunc) GSfunc->ApplyHints(on);
     if (GZfunc) GZfunc->ApplyHints(on);
+    for (const TRef<TCirDraw>& w : CirDrawWindows)
+        if (w) w->ApplyHints(on);
 }
 
 const std::array<const char*, 299>& main_hint_controls() {

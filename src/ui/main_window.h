@@ -283,6 +283,10 @@ public:
     // ---- class, type and implementation (class_handlers.cpp)
     void FilTypeClick(TObject* Sender);
     void FilImpClick(TObject* Sender);
+    // A tab of the lumped, distributed or active pages: the refresh raises its page.
+    void Passive_TabsChange(TObject* Sender);
+    void Trans_TabsChange(TObject* Sender);
+    void Active_TabsChange(TObject* Sender);
     void DipTypeClick(TObject* Sender);
     void AsymmetricClick(TObject* Sender);
     void ClassesNClick(TObject* Sender);

@@ -323,4 +323,27 @@ TEST(LumpedLayout, Digits) {
     EXPECT_EQ(clamp_digits(1LL << 40), 20);
 }
 
+TEST(LumpedExportCodes, EveryTextOfTheListsGivesItsAction) {
+    const std::vector<std::string> lumped = {"Export",       "----------",   "Tavik Setup",  "Tavik Direct", "Import Tuned",
+                                             "----------",   "Touchstone Z", "Touchstone Y", "Touchstone S"};
+    const int expected[] = {0, 0, 2, 10, 12, 0, 6, 7, 8};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(export_target_code(lumped, i), expected[i]) << lumped[i];
+    struct named {
+        const char* text;
+        int code;
+    };
+    for (const named& n : {named{"DXF AutoCAD", 1}, {"Sonnet Save", 3}, {"Sonnet Launch", 4}, {"Sonnet Direct", 5},
+                           {"Sonnet EM Tune", 9}, {"Sonnet Setup", 11}, {"CST Setup", 13}, {"CST Direct", 14},
+                           {"tavik setup", 0}, {"Tavik Setup ", 0}, {"", 0}})
+        EXPECT_EQ(export_target_code({n.text}, 0), n.code) << n.text;
+    // "Import Tuned" belongs to the host named above it; first in the list it belongs to none.
+    EXPECT_EQ(export_target_code({"CST Direct", "Import Tuned"}, 1), 15);
+    EXPECT_EQ(export_target_code({"Tavik Setup", "Import Tuned"}, 1), 0);
+    EXPECT_EQ(export_target_code({"Import Tuned"}, 0), 0);
+    // Nothing chosen, or an index past the list.
+    EXPECT_EQ(export_target_code(lumped, -1), 0);
+    EXPECT_EQ(export_target_code(lumped, 9), 0);
+    EXPECT_EQ(export_target_code({}, 0), 0);
+}
+
 }  // namespace

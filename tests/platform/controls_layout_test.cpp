@@ -178,6 +178,16 @@ TEST_F(Audit, PagesUnderAPageInFrontAndBackdropsAreNotFindings) {
     EXPECT_EQ(f[0].rfind("BackPage/Hidden caption", 0), 0u) << f[0];
 }
 
+TEST_F(Audit, ABoxInFrontOfTheControlsOfABoxBehindIsAnOverlap) {
+    add<TEdit>("Source", box, 8, 16, 40, 17);   // the box's own row at the top
+    auto* over = add<TGroupBox>("Over", &form, 8, 8, 190, 40, "Dielectric");
+    const std::vector<std::string> f = audit_layout(form);
+    ASSERT_EQ(f.size(), 1u) << testing::PrintToString(f);
+    EXPECT_EQ(f[0], "Box overlaps Over");
+    over->SetBounds(8, 50, 190, 40);  // over the box's empty lower part: a backdrop
+    EXPECT_EQ(audit_layout(form), std::vector<std::string>{});
+}
+
 TEST_F(Audit, ListedExceptionsAreNotReported) {
     add<TEdit>("Order", box, 52, 16, 36, 17);
     add<TEdit>("Ntaps", box, 60, 16, 36, 17);

@@ -1,6 +1,9 @@
 // The main window is readable in every state a user reaches with the four choices that reshape
 // it: implementation x filter class x filter type x pass-band definition, each chosen by a
-// click (the handlers and the control refresh run as they do for a user). In every state no two
+// click (the handlers and the control refresh run as they do for a user), and in each of them
+// with an odd and an even order and with each option box of the Filter Attributes panel turned
+// the other way, since the order's parity and the options show further options; the pages behind
+// the tabs of each implementation are chosen and looked at too. In every state no two
 // visible sibling controls overlap, nothing reaches out of its box, and every caption and
 // radio item fits its control, measured with Qt's metrics (offscreen, 96 dpi). Overlaps made
 // on purpose are listed with their reason; findings not mended yet are listed as open.
@@ -42,19 +45,27 @@ const LayoutException main_window_exceptions[] = {
 // font, and no place in the box is free in every state that shows them. Each must still be
 // found, so the list shrinks as they are mended, and nothing else may be found.
 const char* const open_findings[] = {
+    // The Filter Attributes options of an even-order elliptic or band-pass design with one more
+    // option turned on (delay equalising, a constricted ripple, the pass-band attenuation, the
+    // equiripple delay of a diplexer) need more rows than the box has beside and below its
+    // edits: the last of them go to a column past the box's edge instead of over the others.
+    "FilAttBox/BandSelect reaches out of its parent",
+    "FilAttBox/Equirip reaches out of its parent",
+    "FilAttBox/Equw reaches out of its parent",
+    "FilAttBox/EvenStop reaches out of its parent",
+    "FilAttBox/F2lohitxt reaches out of its parent",
+    "FilAttBox/FCon reaches out of its parent",
+    "FilAttBox/FConTab reaches out of its parent",
+    "FilAttBox/Nequ reaches out of its parent",
+    "FilAttBox/NequTab reaches out of its parent",
+    "FilAttBox/Nequtxt reaches out of its parent",
+    "FilAttBox/SourceCmp reaches out of its parent",
     "DigBox/DigDesignBox/Frequency reaches out of its parent",
     "DigBox/DigDesignBox/Frequencytxt1 reaches out of its parent",
     "DigBox/DigDesignBox/SyncDroop reaches out of its parent",
-    "FilAttBox/Asymmetric reaches out of its parent",
-    "FilAttBox/BesEqui reaches out of its parent",
     "FilAttBox/ConstrictPassband reaches out of its parent",
     "FilAttBox/DipType item \"Triplexer 1\" needs 69 pixels and has 48",
     "FilAttBox/DipType item \"Triplexer 2\" needs 69 pixels and has 48",
-    "FilAttBox/Equirip2 reaches out of its parent",
-    "FilAttBox/GausTrans reaches out of its parent",
-    "FilAttBox/LinStop reaches out of its parent",
-    "Passive_Tabs/Pass_Set/CirMainPanel/CapGround reaches out of its parent",
-    "Passive_Tabs/Pass_Set/CirMainPanel/LoadResistortxt reaches out of its parent",
     "Passive_Tabs/Pass_Set/CirMainPanel/Zquen reaches out of its parent",
     "Switch/SWparm/(a label) overlaps Switch/SWparm/Sgain",
     "Switch/SWparm/DrawSwitch reaches out of its parent",
@@ -67,8 +78,6 @@ const char* const open_findings[] = {
     "Switch/SWparm/Snofirst reaches out of its parent",
     "Switch/SWparm/SwActSet reaches out of its parent",
     "Switch/SWparm/SwOpAmpSet reaches out of its parent",
-    "Trans_Tabs/Trans_Set/TBoxother/ETDistribTop reaches out of its parent",
-    "Trans_Tabs/Trans_Set/TBoxother/ETDistribTopTab reaches out of its parent",
     "Trans_Tabs/Trans_Set/TBoxother/Tquen reaches out of its parent",
 };
 
@@ -99,6 +108,36 @@ protected:
             findings_.emplace(without_place(f), state);
     }
 
+    // The order's parity and the option boxes of the Filter Attributes panel show further
+    // controls: the state is audited again with an even order, and with each option box it
+    // shows turned the other way (one at a time, put back after), at both parities.
+    void audit_options(const std::string& state) {
+        if (!Main->Order->Showing()) return;
+        const std::string order = Main->Order->Text();
+        for (const char* parity : {"5", "6"}) {
+            Main->Order->SetText(parity);
+            Application()->ProcessMessages();
+            const std::string at = state + " / order " + parity;
+            if (std::string(parity) != order) audit(at);
+            std::vector<TCheckBox*> boxes;
+            for (int i = 0; i < Main->FilAttBox->ControlCount(); ++i) {
+                auto* box = dynamic_cast<TCheckBox*>(Main->FilAttBox->Controls(i));
+                if (box && box->Showing() && box->Enabled()) boxes.push_back(box);
+            }
+            for (TCheckBox* box : boxes) {
+                if (!box->Showing() || !box->Enabled()) continue;
+                const bool was = box->Checked();
+                box->SetChecked(!was);
+                Application()->ProcessMessages();
+                audit(at + " / " + box->Name() + (was ? " off" : " on"));
+                box->SetChecked(was);
+                Application()->ProcessMessages();
+            }
+        }
+        Main->Order->SetText(order);
+        Application()->ProcessMessages();
+    }
+
     int states_ = 0;
     std::map<std::string, std::string> findings_;
 };
@@ -107,6 +146,17 @@ TEST_F(MainWindowLayout, EveryReachableStateIsReadable) {
     ModalScript notices;  // notices a choice raises are closed, as a user would
     for (const char* implementation : {"Lumped", "Distrib", "Active", "SwCap", "Digital"}) {
         ASSERT_TRUE(click(Main->FilImp, implementation));
+        // The pages behind the other tabs of the implementation, each chosen as a user would.
+        for (TTabControl* tabs : {Main->Passive_Tabs, Main->Trans_Tabs, Main->Active_Tabs}) {
+            if (!tabs->Showing()) continue;
+            for (int tab = 1; tab < tabs->Tabs()->Count(); ++tab) {
+                tabs->tab_from_view(tab);
+                Application()->ProcessMessages();
+                audit(std::string(implementation) + " / tab " + tabs->Tabs()->Strings(tab));
+            }
+            tabs->tab_from_view(0);
+            Application()->ProcessMessages();
+        }
         const std::vector<std::string> classes = Main->HiLoPass->Items()->items();
         const std::vector<std::string> types = Main->FilType->Items()->items();
         for (const std::string& cls : classes) {
@@ -117,6 +167,7 @@ TEST_F(MainWindowLayout, EveryReachableStateIsReadable) {
                 const std::string state =
                     std::string(implementation) + " / " + selected_text(Main->HiLoPass) + " / " + type;
                 audit(state);
+                audit_options(state);
                 if (!Main->BWcorners->Showing()) continue;
                 for (const std::string& def : Main->BWcorners->Items()->items()) {
                     if (click(Main->BWcorners, def)) audit(state + " / " + def);
@@ -124,7 +175,7 @@ TEST_F(MainWindowLayout, EveryReachableStateIsReadable) {
             }
         }
     }
-    EXPECT_GT(states_, 400);
+    EXPECT_GT(states_, 1500);
     std::ostringstream fresh;
     for (const auto& [finding, state] : findings_) {
         if (std::find(std::begin(open_findings), std::end(open_findings), finding) == std::end(open_findings)) {
@@ -134,6 +185,108 @@ TEST_F(MainWindowLayout, EveryReachableStateIsReadable) {
     EXPECT_EQ(fresh.str(), "") << "findings over " << states_ << " states";
     for (const char* open : open_findings)
         EXPECT_TRUE(findings_.count(open)) << "mended, take it off the list: " << open;
+}
+
+// A user's choice of a tab of the implementation pages brings its page to the front.
+TEST_F(MainWindowLayout, ATabChoiceShowsItsPage) {
+    struct tab_case {
+        const char* implementation;
+        TTabControl* TMain::*tabs;
+        int tab;
+        TGroupBox* TMain::*page;
+        TGroupBox* TMain::*first;
+    };
+    const tab_case cases[] = {
+        {"Lumped", &TMain::Passive_Tabs, 1, &TMain::Pass_Ele, &TMain::Pass_Set},
+        {"Distrib", &TMain::Trans_Tabs, 1, &TMain::Trans_Sub, &TMain::Trans_Set},
+        {"Distrib", &TMain::Trans_Tabs, 2, &TMain::Trans_Geo, &TMain::Trans_Set},
+        {"Active", &TMain::Active_Tabs, 1, &TMain::Act_Ele, &TMain::Act_Set},
+    };
+    for (const tab_case& c : cases) {
+        ASSERT_TRUE(click(Main->FilImp, c.implementation));
+        TTabControl* tabs = Main->*c.tabs;
+        const auto order = [tabs](const TControl* page) {
+            for (int i = 0; i < tabs->ControlCount(); ++i) {
+                if (tabs->Controls(i) == page) return i;
+            }
+            return -1;
+        };
+        tabs->tab_from_view(c.tab);
+        Application()->ProcessMessages();
+        EXPECT_GT(order(Main->*c.page), order(Main->*c.first)) << c.implementation << " tab " << c.tab;
+        tabs->tab_from_view(0);
+        Application()->ProcessMessages();
+        EXPECT_GT(order(Main->*c.first), order(Main->*c.page)) << c.implementation << " tab 0";
+    }
+}
+
+// The options an even order, a cleared box or a ticked box show lie inside the Filter
+// Attributes box, readable and clear of every other control there, each in a state of its own.
+TEST_F(MainWindowLayout, OptionsOfEveryKindStayInsideTheFilterAttributesBox) {
+    struct option_case {
+        const char* cls;
+        const char* type;
+        const char* order;
+        const char* toggled;  // the box turned the other way after the choices, or ""
+        std::vector<const char*> shown;
+    };
+    const option_case cases[] = {
+        // Even Order Mod (ticked from the start) once was cut off at the box's right edge.
+        {"Low Pass", "Chebyshev I", "6", "", {"EvenOrder"}},
+        {"Low Pass", "Chebyshev I", "6", "EvenOrder", {"SourceCmp"}},
+        {"Low Pass", "Hourglass", "6", "", {"EvenOrder", "EvenPass", "EvenStop"}},
+        {"Band Pass", "Elliptic", "6", "",
+         {"Asymmetric", "EvenOrder", "EvenPass", "EvenStop"}},
+        // The pass-band attenuation once lay on the ripple edit, the constriction on the ripple.
+        {"Low Pass", "Chebyshev I", "5", "StandardCut", {"CutOffAtten", "Ripple"}},
+        {"Low Pass", "Chebyshev I", "5", "ConstrictPassband",
+         {"FCon", "FConTab", "F2lohitxt", "Ripple"}},
+        {"Low Pass", "Butterworth", "5", "Equal", {"Nequ", "Equw"}},
+        // The Gaussian transition once sat beside the band definition, past the box's edge.
+        {"Band Pass", "Gaussian", "5", "", {"GausTrans", "BWcorners"}},
+    };
+    const auto child = [](const std::string& name) -> TControl* {
+        for (int i = 0; i < Main->FilAttBox->ControlCount(); ++i) {
+            if (Main->FilAttBox->Controls(i)->Name() == name) return Main->FilAttBox->Controls(i);
+        }
+        return nullptr;
+    };
+    ModalScript notices;
+    for (const option_case& c : cases) {
+        const std::string state = std::string(c.cls) + " / " + c.type + " / order " + c.order;
+        click(Main->FilType, "Butterworth");
+        ASSERT_TRUE(click(Main->HiLoPass, c.cls)) << state;
+        ASSERT_TRUE(click(Main->FilType, c.type)) << state;
+        Main->Order->SetText(c.order);
+        Application()->ProcessMessages();
+        auto* box = dynamic_cast<TCheckBox*>(child(c.toggled));
+        if (box) {
+            ASSERT_TRUE(box->Showing()) << state << " " << box->Name();
+            box->SetChecked(!box->Checked());
+            Application()->ProcessMessages();
+        }
+        for (const char* name : c.shown) {
+            const TControl* shown = child(name);
+            ASSERT_NE(shown, nullptr) << name;
+            EXPECT_TRUE(shown->Showing()) << state << " " << name;
+        }
+        EXPECT_EQ(audit_layout(*Main->FilAttBox, main_window_exceptions), std::vector<std::string>{})
+            << state << (box ? " / " + box->Name() : std::string());
+        if (box) {
+            box->SetChecked(!box->Checked());
+            Application()->ProcessMessages();
+        }
+        Main->Order->SetText("5");
+        Application()->ProcessMessages();
+    }
+    // The changed caption of the constriction box is measured again: it holds "to:".
+    click(Main->FilType, "Chebyshev I");
+    Main->ConstrictPassband->SetChecked(true);
+    Application()->ProcessMessages();
+    EXPECT_EQ(Main->ConstrictPassband->Caption(), "Constrict Ripple to:");
+    EXPECT_GE(Main->ConstrictPassband->Width(),
+              check_caption_left(*Main->ConstrictPassband->Font()) +
+                  measure_text(*Main->ConstrictPassband->Font(), "Constrict Ripple to:").cx);
 }
 
 }  // namespace

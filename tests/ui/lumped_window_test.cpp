@@ -24,6 +24,10 @@
 #include "synth/passive_run.h"
 #include "synth/variant_synthesis.h"
 #include "ui/circuit_windows/lumped_window.h"
+#include "export/lumped_netlist.h"
+#include "platform/clipboard.h"
+#include "platform/printer.h"
+#include "numeric/notice.h"
 #include "ui/main_state.h"
 #include "ui/result_windows.h"
 #include "ui_test_support.h"
@@ -323,12 +327,20 @@ TEST_F(LumpedWindowTest, TheViewBoxesChooseTheRecords) {
     EXPECT_EQ(w->Balance->Caption(), "Balance 2");
     EXPECT_EQ(w->Working, &w->record(view::view_plain, 2));
     EXPECT_EQ(w->Original, &w->record(view::view_plain, 3));
-    w->Balance2->SetChecked(true);  // both: "Balance" wins
+    {
+        // Both checked (a click on one unchecks the other; set here without the handlers).
+        byte_guard hold(controls_updating, std::uint8_t{1});
+        w->Balance2->SetChecked(true);
+    }
+    w->SelectCircuitView();  // both: "Balance" wins
     EXPECT_EQ(w->Working, &w->record(view::view_plain, 2));
     w->Balance->SetChecked(false);
     EXPECT_EQ(w->Working, &w->record(view::view_plain, 4));
     EXPECT_EQ(w->Original, &w->record(view::view_plain, 5));
-    w->Balance->SetChecked(true);
+    {
+        byte_guard hold(controls_updating, std::uint8_t{1});
+        w->Balance->SetChecked(true);
+    }
     for (int role = 0; role < 6; ++role) w->record(view::view_Mres, role) = w->record(view::view_plain, role);
     w->Reso->SetVisible(true);
     w->Reso->SetChecked(true);
@@ -536,6 +548,420 @@ TEST_F(LumpedWindowTest, ABandPassInItsBalancedView) {
     picture(w, "band_pass_balance");
     EXPECT_EQ(w->Working, &w->record(view::view_plain, 2));
     EXPECT_EQ(w->Working->cbal, 1);
+}
+
+// ---- the window's commands ---------------------------------------------------------------------
+
+std::vector<std::string> memo_lines(TMemo* memo) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < memo->Lines()->Count(); ++i) lines.push_back(memo->Lines()->Strings(i));
+    return lines;
+}
+
+std::vector<std::string> netlist_of(const circuit& c) {
+    std::vector<std::string> lines;
+    write_netlist_analysis(c, netlist_graph_range{minf, maxf, mint, maxt}, lines);
+    return lines;
+}
+
+std::string field(const char (&f)[150]) { return std::string(f, strnlen(f, sizeof f)); }
+
+TEST_F(LumpedWindowTest, NetListOpensClosesAndRefillsThePanel) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    minf = maxf = mint = maxt = 0;
+    EXPECT_TRUE(w->NetList->Enabled());
+    EXPECT_TRUE(w->ExportFil->Visible());
+    w->AnnotateClick(nullptr);
+    ASSERT_TRUE(w->AnnoteBox->Visible());
+    w->NetList->Click();
+    EXPECT_FALSE(w->AnnoteBox->Visible()) << "one panel at a time";
+    ASSERT_TRUE(w->NetBox->Visible());
+    EXPECT_FALSE(w->ExportFil->Visible());
+    const std::vector<std::string> shown = memo_lines(w->DataNet);
+    ASSERT_GT(shown.size(), 5u);
+    EXPECT_EQ(shown, netlist_of(*w->Working));
+    EXPECT_EQ(shown.back(), ".END");
+    // A fresh start has run no range handler: the panel reads the main window's range edits.
+    EXPECT_GT(maxf, minf);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), ".AC DEC 200 0 0"), 0);
+    // A second click closes; with the refill byte it is rewritten and stays open.
+    w->NetList->Click();
+    EXPECT_FALSE(w->NetBox->Visible());
+    EXPECT_TRUE(w->ExportFil->Visible());
+    w->NetList->Click();
+    w->SigDig->SetText("7");  // the digits change refills an open panel
+    EXPECT_TRUE(w->NetBox->Visible());
+    EXPECT_EQ(refill_netlists, 0);
+    EXPECT_EQ(w->Working->param.sigdig, 7);
+    EXPECT_EQ(memo_lines(w->DataNet), netlist_of(*w->Working));
+    EXPECT_NE(memo_lines(w->DataNet), shown);
+    // Copy puts the whole text on the clipboard; Close brings the export list back.
+    w->CopyNet->Click();
+    EXPECT_EQ(services_.clipboard.text(), w->DataNet->Text());
+    w->CloseNet->Click();
+    EXPECT_FALSE(w->NetBox->Visible());
+    EXPECT_TRUE(w->ExportFil->Visible());
+}
+
+TEST_F(LumpedWindowTest, NetListFollowsTheBalancedView) {
+    ASSERT_NO_FATAL_FAILURE(
+        design_between(design_case{"ch5", 3, 5, 0.5L, 1}, 50.0, 50.0, filter_class::band_pass, fo, width));
+    synthesize_circuits(1);
+    ASSERT_EQ(synthesis_ok, 1);
+    cirb[1] = circuit::prepare_display_copy(cir[1]);
+    cir_defb[1] = cirb[1];
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Balance->Visible());
+    w->NetList->Click();
+    const std::vector<std::string> plain = memo_lines(w->DataNet);
+    EXPECT_EQ(plain, netlist_of(w->record(view::view_plain, 0)));
+    // A Balance click rewrites the open panel from the balanced record.
+    w->Balance->SetChecked(true);
+    EXPECT_TRUE(w->NetBox->Visible());
+    EXPECT_EQ(w->Working, &w->record(view::view_plain, 2));
+    EXPECT_EQ(memo_lines(w->DataNet), netlist_of(w->record(view::view_plain, 2)));
+    EXPECT_NE(memo_lines(w->DataNet), plain);
+}
+
+TEST_F(LumpedWindowTest, AnnotationLinesReachThePlainAndResonatorRecords) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    std::strcpy(w->base_record().Annote1, "base");
+    std::strcpy(w->record(view::view_tubmin, 0).Annote1, "tube");
+    std::strcpy(w->record(view::view_Lres, 1).Annote1, "resonator original");
+    w->Annote->Click();
+    ASSERT_TRUE(w->AnnoteBox->Visible());
+    EXPECT_FALSE(w->ExportFil->Visible());
+    w->Annote1->SetText("Prototype A");
+    w->Annote2->SetText("50 \xce\xa9, 1 MHz");
+    // Cancel stores nothing; opening again loads the working record's (empty) lines.
+    w->CancelAnnotate->Click();
+    EXPECT_FALSE(w->AnnoteBox->Visible());
+    EXPECT_TRUE(w->ExportFil->Visible());
+    EXPECT_EQ(field(w->record(view::view_plain, 0).Annote1), "");
+    w->Annote->Click();
+    EXPECT_EQ(w->Annote1->Text(), "");
+    w->Annote1->SetText("Prototype A");
+    w->Annote2->SetText("50 \xce\xa9, 1 MHz");
+    w->OKannote->Click();
+    EXPECT_FALSE(w->AnnoteBox->Visible());
+    for (int role = 0; role < 6; ++role) {
+        EXPECT_EQ(field(w->record(view::view_plain, role).Annote1), "Prototype A") << role;
+        EXPECT_EQ(field(w->record(view::view_plain, role).Annote2), "50 \xce\xa9, 1 MHz") << role;
+    }
+    for (view v : {view::view_res, view::view_Lres, view::view_ESMres})
+        for (int role : {0, 2, 4}) EXPECT_EQ(field(w->record(v, role).Annote1), "Prototype A") << v << role;
+    EXPECT_EQ(field(w->record(view::view_Lres, 1).Annote1), "resonator original");
+    EXPECT_EQ(field(w->record(view::view_tubmin, 0).Annote1), "tube");
+    EXPECT_EQ(field(w->base_record().Annote1), "base");
+    // "Annote" again loads the stored lines; Clear empties the edits and stores nothing.
+    w->Annote->Click();
+    EXPECT_EQ(w->Annote1->Text(), "Prototype A");
+    w->ClearAnnote->Click();
+    EXPECT_EQ(w->Annote1->Text(), "");
+    EXPECT_TRUE(w->AnnoteBox->Visible());
+    EXPECT_EQ(field(w->record(view::view_plain, 0).Annote1), "Prototype A");
+    // Enter in a line stores both lines and closes the box; OK with empty lines stores them.
+    std::uint16_t enter = 13;
+    w->Annote2->OnKeyDown(w->Annote2, enter, {});
+    EXPECT_FALSE(w->AnnoteBox->Visible());
+    EXPECT_EQ(field(w->record(view::view_plain, 0).Annote1), "");
+}
+
+TEST_F(LumpedWindowTest, LongAnnotationLinesAreCutAtACharacterBoundary) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    w->Annote->Click();
+    std::string line = "x";
+    while (line.size() < 200) line += "\xc3\xa9";  // an odd start puts a boundary at byte 149
+    const std::string ascii(300, 'a');
+    w->Annote1->SetText(line);
+    w->Annote2->SetText(ascii);
+    w->OKannote->Click();
+    const std::string stored = field(w->Working->Annote1);
+    EXPECT_EQ(stored.size(), 149u);
+    EXPECT_EQ(stored, line.substr(0, 149));
+    // A two-byte character that would end at byte 150 is left out whole.
+    w->Annote->Click();
+    w->Annote1->SetText(std::string(148, 'b') + "\xc3\xa9");
+    w->OKannote->Click();
+    EXPECT_EQ(field(w->Working->Annote1), std::string(148, 'b'));
+    EXPECT_EQ(field(w->Working->Annote2), std::string(149, 'a'));
+    EXPECT_EQ(w->Working->Annote1[149], '\0');
+}
+
+TEST_F(LumpedWindowTest, BalanceBoxesExcludeEachOtherAndReachEveryRecord) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    w->Balance->SetVisible(true);
+    for (int role = 2; role < 6; ++role) w->record(view::view_plain, role) = w->record(view::view_plain, role % 2);
+    w->ViewInit.val = 1;
+    w->Balance->SetChecked(true);
+    EXPECT_EQ(w->ViewInit.val, 0) << "the response data are stale";
+    EXPECT_EQ(lcirinit[1].balcheck, 1);
+    EXPECT_EQ(lcirinit[1].bal2check, 0);
+    for (view v : {view::view_plain, view::view_res, view::view_tubaltT})
+        for (int role = 0; role < 6; ++role) EXPECT_EQ(w->record(v, role).balcheck, 1) << v << role;
+    EXPECT_EQ(w->base_record().balcheck, 0);
+    EXPECT_EQ(w->Working, &w->record(view::view_plain, 2));
+    // "Balance 1" while "Balance" is checked unchecks "Balance".
+    w->Balance2->SetVisible(true);
+    w->Balance2->SetChecked(true);
+    EXPECT_FALSE(w->Balance->Checked());
+    EXPECT_EQ(w->record(view::view_plain, 0).balcheck, 0);
+    EXPECT_EQ(w->record(view::view_plain, 0).bal2check, 1);
+    EXPECT_EQ(controls_updating, 0);
+    // Hidden "Balance 1": the records hold the checked-and-visible state, the window number's
+    // options the box's own state after a "Balance 1" click.
+    {
+        byte_guard hold(drawbusy, std::uint8_t{1});
+        w->Balance2->SetVisible(false);
+        w->Balance2->SetChecked(false);
+        w->Balance2->SetChecked(true);
+    }
+    EXPECT_EQ(w->record(view::view_plain, 0).bal2check, 0);
+    EXPECT_EQ(lcirinit[1].bal2check, 1);
+    // Unchecking the only checked box shows the plain ladder.
+    w->Balance2->SetVisible(true);
+    w->Balance2->SetChecked(false);
+    EXPECT_EQ(w->Working, &w->record(view::view_plain, 0));
+    EXPECT_EQ(lcirinit[1].bal2check, 0);
+}
+
+TEST_F(LumpedWindowTest, PrintGoesToThePrinterInLandscapeAndGivesTheMouseBack) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    auto device = std::make_shared<RecordingPrintDevice>(600, TSize{1442, 2048});
+    const std::shared_ptr<PrintDevice> saved_device = Printer()->Device();
+    Printer()->SetDevice(device);
+    bool confirm = false;
+    std::uint8_t printing_seen = 0;
+    const auto saved = set_print_dialog_responder([&](TPrintDialog&) {
+        printing_seen = w->Printing;
+        return confirm;
+    });
+    w->Print->Click();
+    EXPECT_EQ(printing_seen, 1);
+    EXPECT_TRUE(device->documents.empty()) << "a cancelled dialog begins no document";
+    EXPECT_EQ(w->Printing, 0);
+    confirm = true;
+    w->Print->Click();
+    ASSERT_EQ(device->documents.size(), 1u);
+    EXPECT_EQ(device->documents[0].job.title, "Filter Lumped Circuit");
+    EXPECT_EQ(device->documents[0].job.orientation, poLandscape);
+    ASSERT_EQ(device->documents[0].pages.size(), 1u);
+    EXPECT_FALSE(device->documents[0].pages[0].empty());
+    EXPECT_EQ(w->Printing, 0);
+    // A printer that refuses the document: the mouse and the printer come back.
+    Printer()->SetDevice(nullptr);
+    EXPECT_THROW(w->printClick(nullptr), EPrinter);
+    EXPECT_EQ(w->Printing, 0);
+    EXPECT_FALSE(Printer()->Printing());
+    EXPECT_EQ(graphics->printer, nullptr);
+    EXPECT_EQ(drawbusy, 0);
+    set_print_dialog_responder(saved);
+    Printer()->SetDevice(saved_device);
+}
+
+TEST_F(LumpedWindowTest, CopyTakesTheWholeSchematicOrTheDraggedBox) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    int pictures = 0;
+    const ClipboardPictureWriter saved = set_clipboard_picture_writer([&](TPicture*) { ++pictures; });
+    {
+        byte_guard running(layout_updating, std::uint8_t{1});
+        w->Copy->Click();
+    }
+    EXPECT_EQ(pictures, 0) << "nothing while a command runs";
+    w->Copy->Click();
+    EXPECT_EQ(pictures, 1);
+    const int whole_width = graphics->MonClip->Width();
+    EXPECT_GT(whole_width, 0);
+    // The C key copies from a button, not from a text control.
+    std::uint16_t key = 67;
+    w->Balance->OnKeyDown(w->Balance, key, {});
+    EXPECT_EQ(pictures, 2);
+    EXPECT_FALSE(static_cast<bool>(w->Annote1->OnKeyDown) && (w->Annote1->OnKeyDown(w->Annote1, key, {}), pictures != 2));
+    EXPECT_FALSE(static_cast<bool>(w->DataNet->OnKeyDown));
+    EXPECT_FALSE(static_cast<bool>(w->SigDig->OnKeyDown));
+    char32_t typed = U'C';
+    w->OnKeyPress(w, typed);
+    EXPECT_EQ(pictures, 3);
+    set_clipboard_picture_writer(saved);
+    // A dragged box: the clipboard gets just the box and the selection is dropped.
+    services_.clipboard.set_text("");
+    w->FormMouseDown(w, mbLeft, {}, 20, 60);
+    w->Selection.selected = 1;
+    w->Selection.sel_width = 100;
+    w->Selection.sel_height = 80;
+    w->Copy->Click();
+    EXPECT_EQ(w->Selection.selected, 0);
+    EXPECT_EQ(w->Selection.dragging, 0);
+    const auto box = services_.clipboard.bitmap();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_LE(box->width, 102);
+    EXPECT_LE(box->height, 82);
+}
+
+TEST_F(LumpedWindowTest, PictureWithTheNetListAndTheAnnotation) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    w->SetBounds(30, 30, 900, 560);
+    w->Annote->Click();
+    w->Annote1->SetText("Prototype A, 250 kHz low pass");
+    w->Annote2->SetText("Checked against ngspice");
+    w->OKannote->Click();
+    const QImage annotated = picture(w, "annotation");
+    w->NetList->Click();
+    const QImage net = picture(w, "netlist");
+    EXPECT_NE(annotated, net);
+}
+
+TEST_F(LumpedWindowTest, FreezeMakesIndependentCopiesUpToFiftyOne) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    w->SetBounds(40, 40, 700, 450);
+    w->SigDig->SetText("6");
+    std::strcpy(w->record(view::view_plain, 0).Annote1, "before");
+    w->Freeze->Click();
+    TCirDraw* f = Main->FrozenCirDraw[0].get();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->Visible());
+    EXPECT_EQ(f->Caption(), "Lumped Filter 1 --FROZEN");
+    EXPECT_FALSE(f->Freeze->Visible());
+    EXPECT_EQ(f->Frozen, 1);
+    EXPECT_EQ(f->WindowNumber, 1);
+    EXPECT_EQ(f->Width(), w->Width());
+    EXPECT_EQ(f->Height(), w->Height());
+    EXPECT_EQ(f->SigDig->Text(), "6");
+    EXPECT_EQ(f->PartsSel->Text(), w->PartsSel->Text());
+    EXPECT_EQ(f->IndSel->Text(), "Inds Select");
+    EXPECT_EQ(drawbusy, 0);
+    EXPECT_EQ(netlist_of(f->record(view::view_plain, 0)), netlist_of(w->record(view::view_plain, 0)));
+    // The source changes; the copy keeps what it had.
+    const long double l1 = f->record(view::view_plain, 0).siz[1];
+    w->record(view::view_plain, 0).siz[1] *= 2;
+    std::strcpy(w->record(view::view_plain, 0).Annote1, "after");
+    w->ResDef1Click(nullptr);
+    EXPECT_EQ(f->record(view::view_plain, 0).siz[1], l1);
+    EXPECT_EQ(field(f->record(view::view_plain, 0).Annote1), "before");
+    // The copy's commands work on its own records.
+    f->NetList->Click();
+    EXPECT_EQ(memo_lines(f->DataNet), netlist_of(f->record(view::view_plain, 0)));
+
+    // 51 shown copies fill the table; a hidden one is reused in its own slot.
+    for (int i = 1; i < 51; ++i) w->Freeze->Click();
+    for (const TRef<TCirDraw>& c : Main->FrozenCirDraw) ASSERT_TRUE(c && c->Visible());
+    RecordingNoticeSink sink;
+    w->Freeze->Click();
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].title, "ERROR!");
+    EXPECT_EQ(sink.notices[0].line1, "Number of Lumped Schematics Exceeded");
+    EXPECT_EQ(drawbusy, 0);
+    TCirDraw* fifth = Main->FrozenCirDraw[5].get();
+    fifth->Close();  // no event pass here: offscreen, 51 windows trade activation for good
+    ASSERT_FALSE(fifth->Visible());
+    w->Freeze->Click();
+    EXPECT_EQ(Main->FrozenCirDraw[5].get(), fifth);
+    EXPECT_TRUE(fifth->Visible());
+    EXPECT_EQ(sink.notices.size(), 1u);
+    for (TRef<TCirDraw>& c : Main->FrozenCirDraw) release_window(c);
+}
+
+// A host link that records what the window asks of it.
+class recording_host final : public lumped_host_export {
+public:
+    std::vector<std::string> calls;
+    bool import_result = true;
+    void open_page(TCirDraw&) override { calls.push_back("open"); }
+    void overwrite(TCirDraw&) override { calls.push_back("overwrite"); }
+    bool import_tuned(circuit& working, const std::string& schematic) override {
+        calls.push_back("import " + schematic);
+        if (import_result) working.siz[1] *= 1.5L;
+        return import_result;
+    }
+};
+
+TEST_F(LumpedWindowTest, TheExportListActsByItsChoice) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->ExportFil->Enabled());
+    RecordingNoticeSink sink;
+    auto choose = [&](const char* text) {
+        int i = w->ExportFil->Items()->Count() - 1;
+        while (i >= 0 && w->ExportFil->Items()->Strings(i) != text) --i;
+        ASSERT_GE(i, 0) << text;
+        w->ExportFil->SetItemIndex(i);
+        w->ExportFilChange(w->ExportFil);
+    };
+    // A separator returns to "Export"; a Touchstone item says it is not available.
+    choose("----------");
+    EXPECT_EQ(w->ExportFil->ItemIndex(), 0);
+    EXPECT_TRUE(sink.notices.empty());
+    choose("Touchstone S");
+    EXPECT_EQ(w->ExportFil->ItemIndex(), 0);
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, "Touchstone export from circuit windows is not available");
+    // No host known: the information box, and the list keeps the choice.
+    Main->host_instance_known = false;
+    for (const char* item : {"Tavik Setup", "Tavik Direct", "Import Tuned"}) {
+        w->TavikBox->SetVisible(false);
+        choose(item);
+        EXPECT_TRUE(w->TavikBox->Visible()) << item;
+        EXPECT_EQ(w->ExportFil->Text(), item);
+        EXPECT_EQ(w->TavikBox->Top(), w->ExportFil->Top() + w->ExportFil->Height() + 2);
+    }
+    EXPECT_EQ(sink.notices.size(), 1u);
+    // A host is known: the page, the overwrite and the read-back go to the host link.
+    recording_host host;
+    lumped_host = &host;
+    Main->host_instance_known = true;
+    last_lumped_schematic = "Pellarin Filter";
+    choose("Tavik Setup");
+    EXPECT_FALSE(w->TavikBox->Visible());
+    EXPECT_EQ(w->ExportFil->ItemIndex(), 0);
+    choose("Tavik Direct");
+    choose("Import Tuned");  // not exported yet
+    ASSERT_EQ(sink.notices.size(), 2u);
+    EXPECT_EQ(sink.notices[1].line1, "Need to Export Filter to Tavik, and Tune or Optimize the Filter First");
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"open", "overwrite"}));
+    w->Exported = 1;
+    const long double before = w->Working->siz[1];
+    choose("Import Tuned");
+    EXPECT_EQ(host.calls.back(), "import Pellarin Filter");
+    EXPECT_EQ(w->Working->siz[1], before * 1.5L);
+    EXPECT_EQ(w->Original->siz[1], before * 1.5L) << "Restore brings the tuned values back";
+    EXPECT_EQ(w->Original->defdat, 1);
+    host.import_result = false;
+    choose("Import Tuned");
+    EXPECT_EQ(sink.notices.back().line1, "Unable to Retrieve Tuned Variables");
+    lumped_host = nullptr;
+    Main->host_instance_known = false;
+    last_lumped_schematic.clear();
+}
+
+TEST_F(LumpedWindowTest, TheHintSwitchReachesTheOpenWindows) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    Main->ApplyShowHints(false);
+    EXPECT_FALSE(w->NetList->ShowHint());
+    EXPECT_FALSE(w->Annote1->ShowHint());
+    Main->ApplyShowHints(true);
+    EXPECT_TRUE(w->NetList->ShowHint());
+    EXPECT_TRUE(w->CloseNet->ShowHint());
+    EXPECT_EQ(w->CloseNet->Hint(), "Close Net List Window");
 }
 
 }  // namespace

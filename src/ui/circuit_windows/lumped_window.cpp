@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "design/design_state.h"
+#include "design/mode_flags.h"
+#include "export/lumped_netlist.h"
+#include "platform/printer.h"
+#include "ui/control_helpers.h"
+#include "ui/graphs/text_printing.h"
 #include "design/main_values.h"
 #include "design/options_file.h"
 #include "numeric/notice.h"
@@ -33,6 +39,38 @@ constexpr int fail_restore = 3001;
 constexpr int fail_mouse_down = 3006;
 constexpr int fail_mouse_move = 3007;
 constexpr int fail_resize = 3008;
+constexpr int fail_copy = 3002;
+constexpr int fail_netlist = 3010;
+constexpr int fail_copy_net = 3092;
+constexpr int fail_freeze = 3016;
+constexpr int fail_tavik = 3019;
+constexpr int fail_export = 4029;
+
+constexpr std::uint16_t copy_key = 67;   // C
+constexpr std::uint16_t enter_key = 13;
+
+// The SPICE netlist of a ladder over the main window's graph ranges.
+std::vector<std::string> lumped_netlist_lines(const circuit& c) {
+    const netlist_graph_range range{minf, maxf, mint, maxt};
+    std::vector<std::string> lines;
+    write_netlist_analysis(c, range, lines);
+    return lines;
+}
+
+// The two annotation lines (already cut to the field) into a response window's current and
+// base records.
+void store_graph_annotation(data& current, data& base, const char* line1, const char* line2) {
+    static_assert(sizeof(data::note1) == sizeof(circuit::Annote1) && sizeof(data::note2) == sizeof(circuit::Annote2));
+    for (data* d : {&current, &base}) std::memcpy(d->note1, line1, sizeof d->note1);
+    for (data* d : {&current, &base}) std::memcpy(d->note2, line2, sizeof d->note2);
+}
+
+// The caret position after a text: its length in characters.
+int character_count(const std::string& text) {
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char ch) {
+        return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    }));
+}
 
 // The coupled-resonator views and the variant tables that hold their circuits.
 struct variant_view {
@@ -229,7 +267,22 @@ TCirDraw::TCirDraw(TComponent* owner) : TForm(owner), base_(std::make_unique<cir
         g->SetVisible(false);
         return g;
     };
-    AnnoteBox = make_box("AnnoteBox", "Annotation");
+    AnnoteBox = make_box("AnnoteBox", "Annotate");
+    AnnoteBox->SetHeight(104);
+    auto make_line = [this](const char* name, const char* hint, int top) {
+        auto* e = new TEdit(this);
+        e->SetName(name);
+        e->SetParent(AnnoteBox);
+        e->SetHint(hint);
+        e->SetBounds(8, top, 404, 21);
+        return e;
+    };
+    Annote1 = make_line("Annote1", "Enter Line 1 Text to Annotate", 18);
+    Annote2 = make_line("Annote2", "Enter Line 2 Text to Annotate", 44);
+    OKannote = make_button(this, AnnoteBox, "OKannote", "OK", "Close and Save Annotations");
+    ClearAnnote = make_button(this, AnnoteBox, "ClearAnnote", "Clear", "Clear Annotation Entries");
+    CancelAnnotate = make_button(this, AnnoteBox, "CancelAnnotate", "Cancel", "Close and Ignore");
+    for (int i = 0; TButton* b : {OKannote, ClearAnnote, CancelAnnotate}) b->SetBounds(8 + 64 * i++, 72, 58, 22);
     SensBox = make_box("SensBox", "Sensitivity");
     const text_box_controls net = make_text_box(this, "SPICE Netlist");
     NetBox = net.box;
@@ -241,6 +294,22 @@ TCirDraw::TCirDraw(TComponent* owner) : TForm(owner), base_(std::make_unique<cir
     SaveNet = net.save;
     CloseNet = net.close;
     NetBox->SetVisible(false);
+    DataNet->SetHint("Spice Netlist");
+    PrintNet->SetHint("Print Net List");
+    CopyNet->SetHint("Copy Net List to Windows Clipboard");
+    SaveNet->SetHint("Save Net List to a Text File");
+    CloseNet->SetHint("Close Net List Window");
+    NetList->SetHint("Display Spice Net List");
+    Annote->SetHint("Annotate the Schematic");
+
+    TavikBox = new TGroupBox(this);
+    TavikBox->SetName("TavikBox");
+    TavikBox->SetParent(this);
+    TavikBox->SetCaption("Tavik Information");
+    TavikBox->SetBounds(0, 0, 260, 52);
+    TavikBox->SetVisible(false);
+    TavikBoxText = make_label(this, TavikBox, "TavikBoxText", "No Tavik host is known to this program.");
+    TavikBoxText->SetBounds(8, 22, 244, 16);
 
     ScrollBar = new TScrollBar(this);
     ScrollBar->SetName("ScrollBar");
@@ -249,8 +318,7 @@ TCirDraw::TCirDraw(TComponent* owner) : TForm(owner), base_(std::make_unique<cir
 
     // Controls whose commands have not been built are shown disabled rather than doing nothing.
     for (TControl* c : std::initializer_list<TControl*>{Frequency, Time, Impedance, Zout, Sparam, Reflect, Roout, Sfil,
-                                                        Ltune, Recalc, PartsSel, IndSel, AmpEqu, Print, NetList, Freeze,
-                                                        Copy, Annote, ExportFil, Tavikdirect, Tune})
+                                                        Ltune, Recalc, PartsSel, IndSel, AmpEqu, Tune})
         c->SetEnabled(false);
     Sensitive->SetVisible(false);
     MCarlo->SetVisible(false);
@@ -258,11 +326,27 @@ TCirDraw::TCirDraw(TComponent* owner) : TForm(owner), base_(std::make_unique<cir
     Recalc->SetVisible(false);
     Exit->SetVisible(false);
 
-    for (TCheckBox* box : {Cross, Reso, Tubular, Balance, Balance2, EndSwap, EndCup, Acomp, Acomps})
+    for (TCheckBox* box : {Cross, Reso, Tubular, EndSwap, EndCup, Acomp, Acomps})
         box->OnClick = bind_event(this, &TCirDraw::ViewBoxClick);
     for (TRadioGroup* g : {ResCup, TubeType, CrossBox}) g->OnClick = bind_event(this, &TCirDraw::ViewBoxClick);
     Dispr->OnClick = bind_event(this, &TCirDraw::ViewBoxClick);
     Dispq->OnClick = bind_event(this, &TCirDraw::ViewBoxClick);
+    Balance->OnClick = bind_event(this, &TCirDraw::BalanceClick);
+    Balance2->OnClick = bind_event(this, &TCirDraw::Balance2Click);
+    NetList->OnClick = bind_event(this, &TCirDraw::NetListClick);
+    PrintNet->OnClick = bind_event(this, &TCirDraw::PrintNetClick);
+    CopyNet->OnClick = bind_event(this, &TCirDraw::CopyNetClick);
+    SaveNet->OnClick = bind_event(this, &TCirDraw::SaveNetClick);
+    CloseNet->OnClick = bind_event(this, &TCirDraw::CloseNetClick);
+    Annote->OnClick = bind_event(this, &TCirDraw::AnnotateClick);
+    OKannote->OnClick = bind_event(this, &TCirDraw::OKannoteClick);
+    ClearAnnote->OnClick = bind_event(this, &TCirDraw::ClearAnnoteClick);
+    CancelAnnotate->OnClick = bind_event(this, &TCirDraw::CancelAnnotateClick);
+    Print->OnClick = bind_event(this, &TCirDraw::printClick);
+    Copy->OnClick = bind_event(this, &TCirDraw::CopyClick);
+    Freeze->OnClick = bind_event(this, &TCirDraw::SaveClick);
+    ExportFil->OnChange = bind_event(this, &TCirDraw::ExportFilChange);
+    Tavikdirect->OnClick = bind_event(this, &TCirDraw::TavikdirectClick);
     Zoom->OnClick = bind_event(this, &TCirDraw::ZoomClick);
     SigDig->OnChange = bind_event(this, &TCirDraw::SigDigChange);
     ResDef1->OnClick = bind_event(this, &TCirDraw::ResDef1Click);
@@ -277,6 +361,14 @@ TCirDraw::TCirDraw(TComponent* owner) : TForm(owner), base_(std::make_unique<cir
     OnMouseDown = bind_event(this, &TCirDraw::FormMouseDown);
     OnMouseMove = bind_event(this, &TCirDraw::FormMouseMove);
     OnMouseUp = bind_event(this, &TCirDraw::FormMouseUp);
+    // The C key on the form and every control that takes no text; Enter in an annotation line.
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* c = dynamic_cast<TWinControl*>(Components(i)); c != nullptr && dynamic_cast<TCustomEdit*>(c) == nullptr)
+            c->OnKeyDown = bind_event(this, &TCirDraw::ControlKeyDown);
+    OnKeyDown = bind_event(this, &TCirDraw::ControlKeyDown);
+    OnKeyPress = bind_event(this, &TCirDraw::FormKeyPress);
+    Annote1->OnKeyDown = bind_event(this, &TCirDraw::AnnoteKeyDown);
+    Annote2->OnKeyDown = bind_event(this, &TCirDraw::AnnoteKeyDown);
 }
 
 TCirDraw::~TCirDraw() = default;
@@ -871,11 +963,401 @@ void TCirDraw::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
 
 // ---- the window's command points -------------------------------------------------------------
 
-void TCirDraw::OKannoteClick(TObject*) {}
-void TCirDraw::NetListClick(TObject*) { refill_netlists = 0; }
 void TCirDraw::ApplyHints(bool on) {
     for (int i = 0; i < ComponentCount(); ++i)
         if (auto* c = dynamic_cast<TControl*>(Components(i))) c->SetShowHint(on);
+}
+
+void TCirDraw::ApplyPanelRule() {
+    const bool no_panel = !AnnoteBox->Visible() && !NetBox->Visible() && !SensBox->Visible();
+    ExportFil->SetVisible(no_panel);
+    Tavikdirect->SetVisible(Main != nullptr && Main->host_link_mode && no_panel);
+}
+
+// ---- the netlist panel -----------------------------------------------------------------------
+
+void TCirDraw::NetListClick(TObject*) {
+    guarded_handler(WindowNumber * 100 + fail_netlist, [&] {
+        on_scope_exit clear_refill([] { refill_netlists = 0; });
+        AnnoteBox->SetVisible(false);
+        SensBox->SetVisible(false);
+        if (NetBox->Visible() && !refill_netlists) {
+            NetBox->SetVisible(false);
+        } else {
+            if (Working == nullptr) SelectCircuitView();
+            Working->param.sigdig = record(rules::view_plain, 0).param.sigdig;
+            if (Main != nullptr) take_unread_graph_limits(*Main);
+            fill_text_box(DataNet, lumped_netlist_lines(*Working));
+            NetBox->SetVisible(true);
+            NetBox->BringToFront();
+        }
+        ApplyPanelRule();
+        Repaint();
+    });
+}
+
+void TCirDraw::PrintNetClick(TObject*) { print_text_data(DataNet, "Nest List"); }
+
+void TCirDraw::CopyNetClick(TObject*) {
+    guarded_handler(WindowNumber * 100 + fail_copy_net, [&] { copy_edit_to_clipboard(DataNet); });
+}
+
+void TCirDraw::SaveNetClick(TObject*) {
+    if (Main != nullptr) save_memo_to_file(DataNet, Main->SaveCir);
+}
+
+void TCirDraw::CloseNetClick(TObject*) {
+    NetBox->SetVisible(false);
+    ApplyPanelRule();
+}
+
+// ---- the annotation box ----------------------------------------------------------------------
+
+void TCirDraw::AnnotateClick(TObject*) {
+    AnnoteBox->SetColor(static_cast<TColor>(design_objects().active_palette.forecolor));
+    AnnoteBox->SetVisible(!AnnoteBox->Visible());
+    NetBox->SetVisible(false);
+    if (AnnoteBox->Visible()) {
+        AnnoteBox->BringToFront();
+        if (Working == nullptr) SelectCircuitView();
+        Annote1->SetHeight(standard_height());
+        Annote2->SetHeight(standard_height());
+        Annote1->SetText(std::string(Working->Annote1, strnlen(Working->Annote1, sizeof Working->Annote1)));
+        Annote2->SetText(std::string(Working->Annote2, strnlen(Working->Annote2, sizeof Working->Annote2)));
+        if (!vanter_mode && Main != nullptr && Main->Visible() && Annote1->Visible() && Annote1->Enabled() &&
+            Annote1->CanFocus()) {
+            Annote1->SetFocus();
+            Annote1->SetSelStart(character_count(Annote1->Text()));
+        }
+    }
+    ApplyPanelRule();
+    Repaint();
+}
+
+void TCirDraw::OKannoteClick(TObject*) {
+    // Both lines cut to the 149 bytes the records hold, at a character boundary.
+    char line1[sizeof(circuit::Annote1)];
+    char line2[sizeof(circuit::Annote2)];
+    copy_edit_text(line1, Annote1);
+    copy_edit_text(line2, Annote2);
+    auto store = [&](circuit& c) {
+        std::memcpy(c.Annote1, line1, sizeof line1);
+        std::memcpy(c.Annote2, line2, sizeof line2);
+    };
+    for (int role = 0; role < role_count; ++role) store(record(rules::view_plain, role));
+    // The coupled-resonator views' working records (plain, balanced, "Balance 1"); their
+    // originals, the tubular views and the base record keep their lines.
+    for (const variant_view& vv : variant_views)
+        for (int role : {0, 2, 4}) store(record(vv.v, role));
+    for (TFreqGraf* g : {FreqGraph.get(), RefInGraph.get(), RefOutGraph.get()})
+        if (g != nullptr) store_graph_annotation(g->current(), g->base(), line1, line2), g->Repaint();
+    if (TTimeGraf* t = TimeGraph.get()) {
+        store_graph_annotation(t->current(), t->base(), line1, line2);
+        t->Repaint();
+    }
+    for (TFreqGraf* g : {ZinGraph.get(), ZoutGraph.get()})
+        if (g != nullptr) store_graph_annotation(g->current(), g->base(), line1, line2), g->Repaint();
+    AnnoteBox->SetVisible(false);
+    Repaint();
+}
+
+void TCirDraw::ClearAnnoteClick(TObject*) {
+    Annote1->SetText("");
+    Annote2->SetText("");
+}
+
+void TCirDraw::CancelAnnotateClick(TObject*) {
+    AnnoteBox->SetVisible(false);
+    ApplyPanelRule();
+}
+
+// ---- Balance and Balance 1 -------------------------------------------------------------------
+
+void TCirDraw::BalanceClick(TObject*) { balance_click(Balance, false); }
+void TCirDraw::Balance2Click(TObject*) { balance_click(Balance2, true); }
+
+void TCirDraw::balance_click(TCheckBox* clicked, bool second) {
+    if (controls_updating) return;
+    {
+        byte_guard updating(controls_updating, std::uint8_t{1});
+        TCheckBox* other = clicked == Balance ? Balance2 : Balance;
+        if (clicked->Checked()) other->SetChecked(false);
+    }
+    SelectCircuitView();
+    const std::uint8_t b1 = is_checked_and_visible(Balance) ? 1 : 0;
+    const std::uint8_t b2 = is_checked_and_visible(Balance2) ? 1 : 0;
+    lcirinit[WindowNumber].balcheck = b1;
+    lcirinit[WindowNumber].bal2check = b2;
+    write_all_view_records("balance", [b1, b2](circuit& c, view, int) {
+        c.balcheck = b1;
+        c.bal2check = b2;
+    });
+    if (second) {
+        // The window number's options keep the boxes' own states, visible or not.
+        lcirinit[WindowNumber].balcheck = Balance->Checked() ? 1 : 0;
+        lcirinit[WindowNumber].bal2check = Balance2->Checked() ? 1 : 0;
+    }
+    clear_selection_flags();
+    ScrollBar->SetPosition(0);
+    SelectCircuitView();
+    RefreshViews(0);
+    Repaint();
+}
+
+// ---- Freeze ----------------------------------------------------------------------------------
+
+void TCirDraw::copy_records_from(const TCirDraw& source) {
+    *base_ = *source.base_;
+    for (int v = 0; v < view_count; ++v)
+        records_[v] = source.records_[v] ? std::make_unique<std::array<circuit, role_count>>(*source.records_[v])
+                                         : nullptr;
+    all_view_writes_ = source.all_view_writes_;
+    write_sequence_ = source.write_sequence_;
+    view_writes_from_ = source.view_writes_from_;
+    Working = nullptr;
+    Original = nullptr;
+}
+
+void TCirDraw::SaveClick(TObject*) {
+    if (Main == nullptr) return;
+    guarded_handler(WindowNumber * 100 + fail_freeze, [&] {
+        std::optional<byte_guard<std::uint8_t>> busy(std::in_place, drawbusy, std::uint8_t{1});
+        auto& slots = Main->FrozenCirDraw;
+        const int slot = free_frozen_slot(slots);
+        if (slot < 0) {
+            busy.reset();
+            show_notice("ERROR!", "Number of Lumped Schematics Exceeded");
+            return;
+        }
+        if (!slots[slot]) {
+            // Built as any lumped window; the records and states below replace what a set-up
+            // would have put there.
+            byte_guard building(creating_result_window, std::uint8_t{1});
+            slots[slot] = CreateForm<TCirDraw>(Main);
+        }
+        TCirDraw* f = slots[slot].get();
+        f->copy_records_from(*this);
+        f->WindowNumber = WindowNumber;
+        f->Balance->SetVisible(Balance->Visible());
+        f->SigDig->SetText(SigDig->Text());
+        f->Zoom->SetChecked(Zoom->Checked());
+        f->Dispq->SetChecked(Dispq->Checked());
+        f->Dispr->SetChecked(Dispr->Checked());
+        f->Balance->SetChecked(Balance->Checked());
+        f->Balance2->SetVisible(Balance2->Visible());
+        f->Balance2->SetChecked(Balance2->Checked());
+        for (auto [to, from] : {std::pair<TCheckBox*, TCheckBox*>{f->Reso, Reso}, {f->Tubular, Tubular}, {f->Cross, Cross}}) {
+            to->SetVisible(from->Visible());
+            to->SetChecked(from->Checked());
+        }
+        f->ResCon->SetText(ResCon->Text());
+        for (auto [to, from] : {std::pair<TCheckBox*, TCheckBox*>{f->EndCup, EndCup}, {f->EndSwap, EndSwap}}) {
+            to->SetChecked(from->Checked());
+            to->SetVisible(from->Visible());
+        }
+        f->ResCup->Items()->Clear();
+        for (int i = 0; i < ResCup->Items()->Count(); ++i) f->ResCup->Items()->Add(ResCup->Items()->Strings(i));
+        f->ResCup->SetItemIndex(ResCup->ItemIndex());
+        f->Acomp->SetChecked(Acomp->Checked());
+        f->Acomps->SetChecked(Acomps->Checked());
+        // A list without items shows its text only: the text is what the copy takes then.
+        for (auto [to, from] : {std::pair<TComboBox*, TComboBox*>{f->AmpEqu, AmpEqu}, {f->PartsSel, PartsSel},
+                                {f->IndSel, IndSel}}) {
+            if (from->ItemIndex() >= 0)
+                to->SetItemIndex(from->ItemIndex());
+            else
+                to->SetText(from->Text());
+        }
+        f->CrossBox->SetVisible(Cross->Visible());
+        if (Cross->Visible()) f->CrossBox->SetItemIndex(CrossBox->ItemIndex());
+        f->ShMutual->SetVisible(ShMutual->Visible());
+        f->ShMutual->SetChecked(ShMutual->Checked());
+        f->ExportFil->SetVisible(ExportFil->Visible());
+        f->ViewInit = ViewInit;
+        f->ViewInit.val = 0;
+        f->Selection = Selection;
+        f->SetCaption(Caption() + " --FROZEN");
+        f->Freeze->SetVisible(false);
+        f->PagePlacement = PagePlacement;
+        Main->PositionChildWindow(f, true);
+        f->SetWidth(Width());
+        f->SetHeight(Height());
+        busy.reset();
+        show_result_window(f, false);
+        f->Frozen = 1;
+        Repaint();
+        f->FreqGraph = TRef<TFreqGraf>();
+        f->RefInGraph = TRef<TFreqGraf>();
+        f->RefOutGraph = TRef<TFreqGraf>();
+        f->ZinGraph = TRef<TFreqGraf>();
+        f->ZoutGraph = TRef<TFreqGraf>();
+        f->TimeGraph = TRef<TTimeGraf>();
+        f->TFWindow = TRef<TForm>();
+    });
+}
+
+// ---- the Export list -------------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> combo_items(const TComboBox* combo) {
+    std::vector<std::string> items;
+    for (int i = 0; i < combo->Items()->Count(); ++i) items.push_back(combo->Items()->Strings(i));
+    return items;
+}
+
+bool host_known() { return Main != nullptr && Main->host_instance_known; }
+
+}  // namespace
+
+// The host information box below "Tavik >" (or the Export list when that is hidden).
+void TCirDraw::show_host_information() {
+    const TControl* above = Tavikdirect->Visible() ? static_cast<TControl*>(Tavikdirect) : ExportFil;
+    TavikBox->SetLeft(0);
+    TavikBox->SetTop(bottom_of(above) + 2);
+    TavikBox->SetColor(clWindow);
+    TavikBox->SetVisible(true);
+    TavikBox->BringToFront();
+}
+
+void TCirDraw::ExportFilChange(TObject*) {
+    guarded_handler(WindowNumber * 100 + fail_export, [&] {
+        SelectCircuitView();
+        if (ExportFil->ItemIndex() < 1) return;
+        const int code =
+            rules::export_target_code(combo_items(ExportFil), ExportFil->Visible() ? ExportFil->ItemIndex() : -1);
+        TavikBox->SetVisible(false);
+        if (code == 6 || code == 7 || code == 8) {
+            // Nothing is exported from here: say so rather than return without a word.
+            show_notice("NOTICE!", "Touchstone export from circuit windows is not available");
+            ExportFil->SetItemIndex(0);
+            return;
+        }
+        if (code != 2 && code != 10 && code != 12) {
+            ExportFil->SetItemIndex(0);
+            return;
+        }
+        if (!host_known()) {
+            show_host_information();
+            return;
+        }
+        if (code == 12) {
+            import_tuned();
+            return;
+        }
+        if (lumped_host == nullptr)
+            show_notice("NOTICE!", "No Tavik Export Is Installed");
+        else if (code == 2)
+            lumped_host->open_page(*this);
+        else
+            lumped_host->overwrite(*this);
+        ExportFil->SetItemIndex(0);
+    });
+}
+
+void TCirDraw::import_tuned() {
+    if (!Exported) {
+        show_notice("NOTICE!", "Need to Export Filter to Tavik, and Tune or Optimize the Filter First");
+        return;
+    }
+    if (lumped_host == nullptr || !lumped_host->import_tuned(*Working, last_lumped_schematic)) {
+        show_notice("NOTICE!", "Unable to Retrieve Tuned Variables");
+        return;
+    }
+    // Restore brings the tuned values back from now on.
+    *Original = *Working;
+    Original->defdat = 1;
+    lhavecir = 0;  // the shown lumped results are no longer the synthesised ones
+    Repaint();
+    RefreshViews(0);
+}
+
+void TCirDraw::TavikdirectClick(TObject*) {
+    guarded_handler(WindowNumber * 100 + fail_tavik, [&] {
+        SelectCircuitView();
+        if (!host_known()) {
+            show_host_information();
+        } else if (lumped_host == nullptr) {
+            show_notice("NOTICE!", "No Tavik Export Is Installed");
+        } else {
+            lumped_host->overwrite(*this);
+        }
+    });
+}
+
+// ---- refresh after a change ------------------------------------------------------------------
+
+void TCirDraw::InvalidateResponses(int flag) {
+    std::vector<data*> current, base;
+    for (TFreqGraf* g : {FreqGraph.get(), RefInGraph.get(), ZinGraph.get(), RefOutGraph.get(), ZoutGraph.get()})
+        if (g != nullptr) current.push_back(&g->current()), base.push_back(&g->base());
+    if (TTimeGraf* t = TimeGraph.get()) current.push_back(&t->current()), base.push_back(&t->base());
+    if (TFreqGraf* s = SparamGraph.get()) current.push_back(&s->current()), base.push_back(&s->base());
+    for (data* d : current) d->val = 0;
+    ViewInit.val = 0;
+    if (flag != 0)
+        for (data* d : base) d->val = 0;
+}
+
+void TCirDraw::RefreshViews(int flag) {
+    InvalidateResponses(flag);
+    Repaint();
+    if (NetBox->Visible()) {
+        byte_guard refill(refill_netlists, std::uint8_t{1});
+        NetListClick(nullptr);
+    }
+    // The response windows' buttons re-run their windows without bringing them forward.
+    byte_guard quiet(raise_result_windows, std::uint8_t{0});
+    if (FreqGraph && FreqGraph->Visible()) FrequencyClick(nullptr);
+    if (TimeGraph && TimeGraph->Visible()) TimeClick(nullptr);
+}
+
+// ---- print and copy --------------------------------------------------------------------------
+
+void TCirDraw::printClick(TObject*) {
+    // The mouse stays off and the dialog goes on every way out; print_lumped_circuit ends or
+    // aborts its document and points the drawing back at the screen itself.
+    byte_guard printing(Printing, std::uint8_t{1});
+    std::unique_ptr<TPrintDialog> dialog = std::make_unique<TPrintDialog>(nullptr);
+    SelectCircuitView();
+    if (dialog->Execute()) {
+        formula_env().strip_height = standard_height();
+        {
+            byte_guard free(drawbusy, std::uint8_t{0});
+            print_lumped_circuit(*Working, *Original, this, ScrollBar, nullptr, *Printer());
+        }
+        Repaint();
+    }
+}
+
+void TCirDraw::CopyClick(TObject*) {
+    if (layout_updating) return;
+    guarded_handler(WindowNumber * 100 + fail_copy, [&] {
+        SelectCircuitView();
+        if (Selection.selected) {
+            copy_to_clipboard(Selection, *this, ScrollBar);
+        } else {
+            Canvas()->Brush()->SetColor(clWindow);
+            Canvas()->Pen()->SetColor(clWindowText);
+            Canvas()->Font()->SetColor(clWindowText);
+            formula_env().strip_height = standard_height();
+            byte_guard free(drawbusy, std::uint8_t{0});
+            draw_lumped_circuit(*Working, *Original, this, ScrollBar, false, true, nullptr);
+        }
+        Repaint();
+    });
+}
+
+void TCirDraw::ControlKeyDown(TObject*, std::uint16_t& key, TShiftState) {
+    if (key == copy_key) CopyClick(nullptr);
+}
+
+void TCirDraw::FormKeyPress(TObject*, char32_t& key) {
+    if (key == U'C' && dynamic_cast<TCustomEdit*>(ActiveControl()) == nullptr) CopyClick(nullptr);
+}
+
+void TCirDraw::AnnoteKeyDown(TObject*, std::uint16_t& key, TShiftState) {
+    if (key == enter_key) OKannoteClick(nullptr);
 }
 void TCirDraw::ResCupClick(TObject*) {}
 void TCirDraw::TubeTypeClick(TObject*) {}
@@ -884,7 +1366,6 @@ void TCirDraw::PartsSelChange(TObject*) {}
 void TCirDraw::IndSelChange(TObject*) {}
 void TCirDraw::FrequencyClick(TObject*) {}
 void TCirDraw::TimeClick(TObject*) {}
-void TCirDraw::RefreshViews(int) {}
 
 // ---- opening a window ------------------------------------------------------------------------
 

@@ -96,6 +96,8 @@ public:
     TGroupBox *AnnoteBox, *NetBox, *SensBox;
     TMemo* DataNet;
     TButton *PrintNet, *CopyNet, *SaveNet, *CloseNet;
+    TEdit *Annote1, *Annote2;
+    TButton *OKannote, *ClearAnnote, *CancelAnnotate;
     TScrollBar* ScrollBar;
 
     // ---- events and commands of the window
@@ -115,11 +117,44 @@ public:
     void ViewBoxClick(TObject* Sender);
     void ScrollBarChange(TObject* Sender);
 
-    // The window's panels and commands (netlist, annotation, hints, resonator and tube choices,
-    // part selection, response buttons) come with the window's command set; until then these
-    // are the points the set-up, the show and Restore call.
-    void OKannoteClick(TObject* Sender);
+    // ---- the netlist panel: "NetList" opens it with the SPICE netlist of the working record
+    // (a second click closes it; with refill_netlists set it is rewritten and stays open)
     void NetListClick(TObject* Sender);
+    void PrintNetClick(TObject* Sender);
+    void CopyNetClick(TObject* Sender);
+    void SaveNetClick(TObject* Sender);
+    void CloseNetClick(TObject* Sender);
+    // ---- the annotation box: "Annote" opens it with the working record's two lines; "OK" (or
+    // Enter in a line) stores them, cut to the record's field, into the plain view's records,
+    // the coupled-resonator views' working records and the attached response windows
+    void AnnotateClick(TObject* Sender);
+    void OKannoteClick(TObject* Sender);
+    void ClearAnnoteClick(TObject* Sender);
+    void CancelAnnotateClick(TObject* Sender);
+    // ---- "Balance" / "Balance 1": one of the two at most, stored for the window number and in
+    // every view record, then everything that shows the circuit is brought up to date
+    void BalanceClick(TObject* Sender);
+    void Balance2Click(TObject* Sender);
+    // ---- "Freeze": an independent copy of the window in the first free frozen slot, captioned
+    // " --FROZEN" and without its own Freeze button; "ERROR!" when all 51 slots show a copy
+    void SaveClick(TObject* Sender);
+    // ---- the Export list and "Tavik >": the host export through lumped_host_export; with no
+    // host known the "Tavik Information" box shows instead; Touchstone items give a notice
+    void ExportFilChange(TObject* Sender);
+    void TavikdirectClick(TObject* Sender);
+    TGroupBox* TavikBox;    // "Tavik Information", shown when an export needs a host and none is known
+    TLabel* TavikBoxText;
+    // ---- printing and copying the schematic
+    void printClick(TObject* Sender);
+    void CopyClick(TObject* Sender);
+    // The C key: copies the schematic from the form and from every control that takes no
+    // text; in an edit or the netlist memo the letter is typed and nothing is copied.
+    void ControlKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void FormKeyPress(TObject* Sender, char32_t& Key);
+    void AnnoteKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    // The panel rule: the export controls show only while no panel is open.
+    void ApplyPanelRule();
+    // Hint switch of the window's controls.
     void ApplyHints(bool on);
     void ResCupClick(TObject* Sender);
     void TubeTypeClick(TObject* Sender);
@@ -128,6 +163,10 @@ public:
     void IndSelChange(TObject* Sender);
     void FrequencyClick(TObject* Sender);
     void TimeClick(TObject* Sender);
+    // Marks the data of the attached response windows stale (flag 1: their base records too).
+    void InvalidateResponses(int flag);
+    // After a change of the circuit or view: stale responses, repaint, an open netlist panel
+    // rewritten, the attached response windows' buttons run again.
     void RefreshViews(int flag);
 
     // The suppression byte of the Balance handlers, kept with the plain working record.
@@ -137,6 +176,12 @@ public:
 
 private:
     void build_view(view v);
+    void balance_click(TCheckBox* clicked, bool second);
+    // Every circuit record of `source` (the base record and all views, with the settings that
+    // views built later take up) as independent copies.
+    void copy_records_from(const TCirDraw& source);
+    void show_host_information();
+    void import_tuned();
     void clear_selection_flags();
     void place_check_row();
     void set_up();
@@ -155,6 +200,23 @@ private:
     long write_sequence_ = 0;
     std::array<long, view_count> view_writes_from_{};
 };
+
+// The host side of a lumped window's export: the host-export page and the read-back of tuned
+// values. Installed by the host link; without it a known host still gets no export, and says so.
+class lumped_host_export {
+public:
+    virtual ~lumped_host_export() = default;
+    // "Tavik Setup": open and prepare the window's export page.
+    virtual void open_page(TCirDraw& window) = 0;
+    // "Tavik Direct" and "Tavik >": overwrite the previous export with the saved settings.
+    virtual void overwrite(TCirDraw& window) = 0;
+    // "Import Tuned": the tuned values of the host schematic `schematic` into `working`; false
+    // when the schematic or its element list is not found.
+    virtual bool import_tuned(circuit& working, const std::string& schematic) = 0;
+};
+inline lumped_host_export* lumped_host = nullptr;
+// The host schematic name of the latest lumped export of any window.
+inline std::string last_lumped_schematic;
 
 // Set before a window's NetListClick while its netlist panel is open, so that the panel is
 // rebuilt instead of closed; the handler clears it.

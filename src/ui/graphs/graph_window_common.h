@@ -69,6 +69,11 @@ void bind_graph_form_events(W* w) {
     pass_mouse_to_form(w->Line, w);
 }
 
+// The main window's graph limits from its range edits while no range handler has copied them
+// yet (a fresh start shows the edits without running their handlers).
+class TMain;
+void take_unread_graph_limits(TMain& main);
+
 // A byte of a window's option block, read and written through a block that may be absent.
 inline bool flag_on(const data_init* s, int i) { return s != nullptr && s->flag[i] != 0; }
 inline void set_flag(data_init* s, int i, bool on) {

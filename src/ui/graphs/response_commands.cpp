@@ -19,6 +19,7 @@
 #include "platform/handler_guard.h"
 #include "ui/graphs/display_regraph.h"
 #include "ui/graphs/frequency_window.h"
+#include "ui/graphs/graph_window_common.h"
 #include "ui/graphs/response_command_steps.h"
 #include "ui/graphs/time_window.h"
 #include "ui/main_refresh_rules.h"
@@ -54,8 +55,6 @@ using calvera::ui::refresh::distributed;
 using calvera::ui::refresh::lumped;
 using calvera::ui::refresh::switched_cap;
 
-namespace {
-
 // The graph limits come from the main window's range edits, which copy them when they change.
 // Until one of them has changed (a fresh start shows the edits' texts without running their
 // handlers) the limits are still empty: read them from the edits then.
@@ -70,8 +69,6 @@ void take_unread_graph_limits(TMain& main) {
         maxt = static_cast<double>(main.read_value(main.Maxt));
     }
 }
-
-}  // namespace
 
 bool response_command_start(TMain& main) {
     if (!real_time_updates) {
