@@ -24,6 +24,7 @@ public:
     bool has_window(reader_window) override { return true; }
     void set_text(reader_window, std::string_view, std::string_view) override {}
     void set_checked(reader_window, std::string_view, bool) override {}
+    void append_line(reader_window, std::string_view, std::string_view) override {}
     void set_enabled(reader_window, std::string_view, bool) override {}
     void set_visible(reader_window, std::string_view, bool) override {}
     void set_index(reader_window, std::string_view, int) override {}
@@ -51,6 +52,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     if (ntpass < 0 || ntpass > 7) __builtin_trap();
     if (Rdata.or < -1 || Rdata.or >= user_data_max_samples) __builtin_trap();
+    // The counts of the transfer-function records are within their tables, and writing what was
+    // read stays within them.
+    for (const poly2l* f : {&ks, &gs, &gsproto, &gsproto_cir, &roproto, &ro, &zs, &gslcl, &gz, &gzdef, &gzlcl})
+        if (f->num.or < -1 || f->num.or > polyl::max_order || f->den.or < -1 || f->den.or > polyl::max_order)
+            __builtin_trap();
+    for (const polyml* m : {&gsms, &gsmp, &gzms, &gzmp, &robiq, &gsmslcl, &gsmplcl, &gsprotoms, &gsprotomp, &gzmsdef,
+                            &gzmpdef})
+        if (m->npol < 0 || m->npol > polyml::max_section) __builtin_trap();
+    for (const rootl* z : {&allzero, &gprzero, &gsallzero})
+        if (z->or < 0 || z->or > rootl::max_count) __builtin_trap();
+    transfer_windows shown = state.windows;
+    shown.gsfunc_shown = shown.gsplane_shown = shown.gzplane_shown = shown.gzfunc_shown = true;
+    (void)transfer_function_text(shown);
+    (void)discrete_window_text(shown);
+    (void)user_data_text();
     (void)holds_design_keys(bytes);
     return 0;
 }

@@ -546,8 +546,22 @@ std::string design_zeros_and_terminations_text(const design_file_sources& source
     return out;
 }
 
+std::string design_custom_text(const design_file_sources& sources) {
+    std::string out;
+    section_writer w(out, sources.main);
+    // One line per memo line, in order; an empty memo writes none.
+    for (auto [key, control] : {std::pair{"CusNum", "CusNum"}, {"CusDen", "CusDen"}})
+        if (auto* memo = w.find<TMemo>(control))
+            for (int i = 0; i < memo->Lines()->Count(); ++i) w.line(key, memo->Lines()->Strings(i));
+    w.index("CusDef", "CusDef");
+    w.index("CusTyp", "CusType");
+    return out;
+}
+
 std::string design_file_text(const design_file_sources& sources) {
-    return design_specification_text(sources) + design_zeros_and_terminations_text(sources) + design_closing_text();
+    return design_specification_text(sources) + design_zeros_and_terminations_text(sources) +
+           transfer_function_text(sources.windows) + discrete_window_text(sources.windows) + user_data_text() +
+           design_custom_text(sources) + design_closing_text();
 }
 
 std::string failure_report_tail(int failure_point, const std::string& settings_folder) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "file/transfer_records.h"
+
 class TComponent;
 
 namespace calvera::file {
@@ -25,6 +27,7 @@ struct design_file_sources {
     int zeros_sequence_total = 0;              // the number of zero positions it last computed
     std::string version;                       // "13.3"
     std::string full_version;                  // "13.3.1"
+    transfer_windows windows;                  // the analysis windows' state (none shown by default)
 };
 
 // The header and specification section, from "Calvera" to "Zquen".
@@ -35,6 +38,10 @@ std::string design_specification_text(const design_file_sources& sources);
 // limits ("rofreqfrez" …), the termination values ("rgrovalue" … "trlvalue") and the four
 // complex-termination grids.
 std::string design_zeros_and_terminations_text(const design_file_sources& sources);
+
+// The custom transfer function: a "CusNum" line per line of the numerator memo, a "CusDen" line per
+// line of the denominator memo, then "CusDef" and "CusTyp" (the two radio groups' item indexes).
+std::string design_custom_text(const design_file_sources& sources);
 
 // The closing keys: "lhavecir", "lhavetrn", the s-plane real-time group and "norderhi".
 std::string design_closing_text();

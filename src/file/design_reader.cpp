@@ -34,6 +34,11 @@ void component_sink::set_text(reader_window w, std::string_view control, std::st
     if (auto* c = dynamic_cast<TControl*>(find(w, control))) c->SetText(std::string(text));
 }
 
+void component_sink::append_line(reader_window w, std::string_view memo, std::string_view text) {
+    // The memo's lines run its change handler as a user's edit does.
+    if (auto* m = dynamic_cast<TMemo*>(find(w, memo))) m->Lines()->Add(std::string(text));
+}
+
 void component_sink::set_checked(reader_window w, std::string_view control, bool on) {
     if (auto* b = dynamic_cast<TCheckBox*>(find(w, control))) b->SetChecked(on);
 }
@@ -723,6 +728,20 @@ bool user_data_row(const design_line& l) {
     return true;
 }
 
+// The custom transfer function: each "CusNum"/"CusDen" line one more memo line, the two groups'
+// item indexes; true when the line is one of them.
+bool custom_function_row(const design_line& l, design_reader_sink& sink) {
+    if (l.key == "CusNum" || l.key == "CusDen") {
+        sink.append_line(reader_window::main, l.key, l.value);
+        return true;
+    }
+    if (l.key == "CusDef" || l.key == "CusTyp") {
+        sink.set_index(reader_window::main, l.key == "CusDef" ? "CusDef" : "CusType", parse_int(l.value));
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void read_design_line(std::string_view line, design_reader_sink& sink, design_read_state& state) {
@@ -733,13 +752,16 @@ void read_design_line(std::string_view line, design_reader_sink& sink, design_re
         state.stop_reading = true;
         return;
     }
-    if (user_data_row(l)) {
+    if (user_data_row(l) || custom_function_row(l, sink)) {
         ++state.matched_lines;
         return;
     }
     const table& t = key_table();
     const int found = entry_of(t, l.key, l.name, l.index >= 0 || l.key.find('[') != std::string::npos);
-    if (found < 0) return;
+    if (found < 0) {
+        if (read_transfer_line(l, state.windows, {state.has_product_header, state.file_version})) ++state.matched_lines;
+        return;
+    }
     ++state.matched_lines;
     apply(*t.entries[static_cast<std::size_t>(found)], l.index, l.value, sink, state);
 }
@@ -750,6 +772,26 @@ int read_design_text(std::string_view bytes, design_reader_sink& sink, design_re
         read_design_line(line, sink, state);
     }
     return state.matched_lines;
+}
+
+void reapply_transfer_records(std::string_view bytes) {
+    const table& t = key_table();
+    transfer_read_context context;
+    transfer_windows windows;
+    // Files without the section (older ones) keep what the closing steps derived.
+    if (bytes.substr(0, 6) != "ksval=" && bytes.find("\nksval=") == std::string_view::npos) return;
+    // The blocks are written sparsely against their start values: they start from them again.
+    start_transfer_records();
+    for (const std::string& line : text_lines(bytes)) {
+        const std::optional<design_line> l = split_design_line(line);
+        if (!l) continue;
+        if (l->key == "ENDOFDATA") break;
+        if (l->key == "Calvera") context = {true, parse_real(l->value)};
+        if (l->key.compare(0, 5, "Rdata") == 0 || l->key == "CusNum" || l->key == "CusDen") continue;
+        if (entry_of(t, l->key, l->name, l->index >= 0 || l->key.find('[') != std::string::npos) >= 0) continue;
+        read_transfer_line(*l, windows, context);
+    }
+    validate_transfer_counts();
 }
 
 bool holds_design_keys(std::string_view bytes) {
@@ -770,6 +812,7 @@ void validate_design_counts() {
     ntpass = std::clamp(ntpass, 0, 7);
     Rdata.or = std::clamp(Rdata.or, -1, user_data_max_samples - 1);
     if (Rdata.param.tn < 0 || !(Rdata.param.tn == Rdata.param.tn)) Rdata.param.tn = 0.1;
+    validate_transfer_counts();
 }
 
 std::vector<design_table_key> design_table_keys() {

@@ -22,6 +22,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "file/transfer_records.h"
+
 class TComponent;
 
 namespace calvera::file {
@@ -48,6 +50,8 @@ public:
     // One of the one-page panel's implementation buttons (0 lumped, 1 active, 2 switched
     // capacitor, 3 digital, 4 distributed), pressed for the file.
     virtual void press_implementation(int implementation) = 0;
+    // One more line at the end of a memo.
+    virtual void append_line(reader_window w, std::string_view memo, std::string_view text) = 0;
     // The zeros dialog's two computed totals ("Zeronordertot", "Zeronseqtot").
     virtual void set_zero_totals(int total_order, int sequence_total) = 0;
 };
@@ -66,6 +70,7 @@ public:
     int row_count(reader_window w, std::string_view grid) override;
     int column_count(reader_window w, std::string_view grid) override;
     void set_cell(reader_window w, std::string_view grid, int column, int row, std::string_view text) override;
+    void append_line(reader_window w, std::string_view memo, std::string_view text) override;
     void press_implementation(int) override {}
     void set_zero_totals(int total_order, int sequence_total) override {
         zero_total_order = total_order;
@@ -139,6 +144,8 @@ struct design_read_state {
     bool stop_reading = false;
     // The length unit the panel's lengths are shown in (0 m, 1 Ft, 2 In, 3 mil).
     int panel_unit = 0;
+    // The transfer-function and pole-zero windows as saved.
+    transfer_windows windows;
 };
 
 // One line (its end removed) through the key table.
@@ -147,6 +154,12 @@ void read_design_line(std::string_view line, design_reader_sink& sink, design_re
 // Every line of the bytes, until their end or "ENDOFDATA". Returns the number of lines the key
 // table took.
 int read_design_text(std::string_view bytes, design_reader_sink& sink, design_read_state& state);
+
+// Applies the transfer-function lines of the bytes once more (those the key table does not take),
+// then holds their counts: after the closing steps of a reading, which clear the computed
+// results, the design keeps the transfer functions, sections, zero sets and plots the file holds.
+// A file without that section ("ksval") changes nothing here.
+void reapply_transfer_records(std::string_view bytes);
 
 // Whether the bytes hold at least one line that a key of the table takes: a file that holds
 // none is refused whole before anything of the current design changes.

@@ -7,16 +7,19 @@
 #include <fstream>
 #include <iterator>
 
+#include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "file/design_file.h"
 #include "file/recent_list.h"
 #include "platform/atomic_file.h"
 #include "platform/handler_guard.h"
+#include "platform/controls_reading.h"
 #include "platform/paths.h"
 #include "ui/error_box.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
+#include "ui/result_windows.h"
 #include "ui/zeros_dialog.h"
 
 using calvera::platform::join;
@@ -71,6 +74,69 @@ bool is_example_folder(std::string_view folder, std::string_view examples_folder
     return false;
 }
 
+namespace {
+
+bool shown(const TForm* form) { return form != nullptr && form->Visible(); }
+
+// A window's place; in the embedded-windows mode its top is counted from the main window's outer
+// top (below the top panel and the frame), as floating windows count theirs.
+calvera::file::transfer_window_place place_of(const TForm& form) {
+    int top = form.Top();
+    if (embedded_windows != 0 && Main != nullptr)
+        top += Main->PanelMask->Height() + Main->Height() - Main->ClientHeight();
+    return {form.Height(), form.Width(), top, form.Left()};
+}
+
+// The analysis windows as the design file keeps them: shown or not, their places, and the
+// s-plane window's boxes.
+calvera::file::transfer_windows analysis_windows() {
+    calvera::file::transfer_windows w;
+    if ((w.gsfunc_shown = shown(GSfunc.get()))) {
+        w.gsfunc = place_of(*GSfunc.get());
+        // Ticked, whether visible or not.
+        w.gsfunc_proto = GSfunc.get()->Proto != nullptr && GSfunc.get()->Proto->Checked();
+    }
+    // The discrete window's block: shown, and not an FIR design of 200 taps or more. Its records
+    // become the design's (the file keeps what the window shows).
+    if (TGZfunc* z = GZfunc.get(); shown(z)) {
+        const TGZfunc::records r = z->rec();
+        const bool fir_design = fir_mode != 0 || r.gzlcl->param.fir != 0;
+        if (!(fir_design && r.taps != nullptr && r.taps->or >= 200)) {
+            w.gzfunc_shown = true;
+            w.gzfunc = place_of(*z);
+            gz = *r.gz;
+            gzlcl = *r.gzlcl;
+            gzdef = *r.gzdef;
+            gzmlcl = *r.gzmlcl;
+            gzmplcl = *r.gzmplcl;
+            gzmslcl = *r.gzmslcl;
+            w.gz_range_text = z->Range->Text();
+            w.gz_ranged_text = z->RangeD->Text();
+        }
+    }
+    if ((w.gzplane_shown = shown(GZplane.get()))) w.gzplane = place_of(*GZplane.get());
+    if ((w.gsplane_shown = shown(GSplane.get()))) {
+        const TGSplane& s = *GSplane.get();
+        w.gsplane = place_of(s);
+        const auto on = [](const TCheckBox* b) { return b != nullptr && is_checked_and_visible(b); };
+        const auto visible = [](const TControl* c) { return c != nullptr && c->Visible(); };
+        w.rtu = on(s.RTU);
+        w.rtu2 = on(s.RTU2);
+        w.rtu2_visible = visible(s.RTU2);
+        w.base = s.Base != nullptr && s.Base->Checked();
+        w.base_visible = visible(s.Base);
+        w.update_zeros_visible = visible(s.UpdateZeros);
+        w.polar = on(s.Polar);
+        w.square = on(s.Square);
+        w.proto = on(s.Proto);
+        w.zeros = on(s.Zeros);
+        w.poles = on(s.Poles);
+    }
+    return w;
+}
+
+}  // namespace
+
 std::string current_design_text(const TMain& main) {
     calvera::file::design_file_sources sources;
     sources.main = &main;
@@ -81,6 +147,7 @@ std::string current_design_text(const TMain& main) {
     }
     sources.version = version_text;
     sources.full_version = version_full_text;
+    sources.windows = analysis_windows();
     return calvera::file::design_file_text(sources);
 }
 

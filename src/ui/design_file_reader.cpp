@@ -158,6 +158,7 @@ void TMain::prepare_design_reading() {
         edit->SetText(value);
 
     reset_design_data();
+    calvera::file::start_transfer_records();
     zeros = polyl();
     zerosraw = polyl();
     zeross = polyl();
@@ -323,6 +324,8 @@ bool TMain::read_filter_file(std::string_view bytes) {
     auto_update = automatic.saved();
     auto_freq_scale = automatic_limits.saved();
     finish_design_reading(state);
+    // The closing steps clear the computed results; the file's are the design's.
+    calvera::file::reapply_transfer_records(bytes);
     return true;
 }
 

@@ -47,6 +47,10 @@ public:
     void set_cell(reader_window w, std::string_view g, int column, int row, std::string_view t) override {
         put(w, std::string(g) + "[" + std::to_string(row) + "," + std::to_string(column) + "]", std::string(t));
     }
+    void append_line(reader_window w, std::string_view m, std::string_view t) override {
+        put(w, std::string(m) + ".line", std::string(t));
+        calls.push_back("line " + std::string(m) + " " + std::string(t));
+    }
     void press_implementation(int i) override { calls.push_back("press " + std::to_string(i)); }
     void set_zero_totals(int order, int sequence) override {
         calls.push_back("totals " + std::to_string(order) + " " + std::to_string(sequence));

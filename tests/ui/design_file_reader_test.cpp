@@ -23,7 +23,9 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "approx/prototype_update.h"
+#include "approx/transfer_gs.h"
 #include "file/design_reader.h"
+#include "file/graph_record.h"
 #include "file/param_record.h"
 #include "numeric/notice.h"
 #include "platform/forms_modal.h"
@@ -186,6 +188,14 @@ protected:
         calvera::ui::install_design_file_reader();
     }
     std::string path(const char* name) const { return (designs_ / name).string(); }
+    // A fresh window with one kind of design set on its controls.
+    void start_kind(const std::function<void()>& set) {
+        restart();
+        set();
+        // The refresh settles some choices one pass later, as after a user's next edit.
+        Main->RefreshControls();
+        Main->RefreshControls();
+    }
     fs::path designs_;
 };
 
@@ -400,11 +410,7 @@ TEST_F(DesignReaderTest, EveryKindOfDesignReadsBackIntoAFreshWindowAndWritesTheS
     };
     for (const design_kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        restart();
-        kind.set();
-        // The refresh settles some choices one pass later, as after a user's next edit.
-        Main->RefreshControls();
-        Main->RefreshControls();
+        start_kind(kind.set);
         const std::string saved = current_design_text(*Main);
         const prototype_fields before = prototype_now();
         restart();
@@ -674,4 +680,189 @@ TEST_F(DesignReaderTest, ValuesAFileDoesNotGiveComeFromItsControls) {
     EXPECT_EQ(TRg, 60.0L);
     EXPECT_EQ(TRl, 40.0L);
     EXPECT_EQ(stopdb, 60.0);
+}
+
+namespace {
+
+// The computed transfer function of the design and its two sectioned forms, as a text of every
+// value at full precision.
+std::string transfer_fields() {
+    std::ostringstream out;
+    out.precision(21);
+    const auto poly = [&](const char* name, const polyl& p) {
+        out << name << " " << p.or << ":";
+        for (int i = 0; i <= std::clamp(p.or, -1, 203); ++i) out << " " << p.co[i];
+        out << "\n";
+    };
+    poly("gs.num", gs.num);
+    poly("gs.den", gs.den);
+    out << "gs.val " << int(gs.val) << "\n";
+    for (const polyml* m : {&gsmp, &gsms}) {
+        out << "npol " << m->npol << " repr " << int(m->repr) << " k " << m->k << "\n";
+        for (int i = 0; i <= std::clamp(m->npol, 0, 203); ++i) {
+            out << " Q " << m->Q[i] << " wo " << m->wo[i];
+            for (const polysl* p : {&m->section[i].num, &m->section[i].den}) {
+                out << " |" << p->or;
+                for (int j = 0; j <= std::clamp(p->or, 0, 5); ++j) out << " " << p->co[j];
+            }
+            out << "\n";
+        }
+    }
+    poly("gsproto.den", gsproto.den);
+    return out.str();
+}
+
+}  // namespace
+
+TEST_F(DesignReaderTest, TheComputedTransferFunctionAndItsSectionsComeBackExactly) {
+    const design_kind kinds[] = {
+        {"Butterworth low pass n = 5", [] { choose("FilType", "Butterworth"); text("Order", "5"); }},
+        {"Chebyshev I band pass n = 6",
+         [] {
+             choose("FilType", "Chebyshev I");
+             choose("HiLoPass", "Band Pass");
+             text("Order", "6");
+         }},
+        {"Bessel low pass n = 4", [] { choose("FilType", "Bessel"); text("Order", "4"); }},
+    };
+    for (const design_kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        start_kind(kind.set);
+        update_prototype();
+        compute_transfer_gs();
+        ASSERT_EQ(gs.val, 1);
+        const std::string fields = transfer_fields();
+        const std::string saved = current_design_text(*Main);
+        ASSERT_NE(saved.find("\ngsmpnpol="), std::string::npos);
+        restart();
+        reset_design_data();
+        ASSERT_TRUE(Main->read_filter_file(saved));
+        EXPECT_EQ(transfer_fields(), fields);
+        const std::string again = current_design_text(*Main);
+        EXPECT_TRUE(saved == again) << difference(saved, again);
+    }
+}
+
+TEST_F(DesignReaderTest, TheCustomPolynomialComesBackLineByLine) {
+    Main->CusNum->Lines()->Clear();
+    for (const char* l : {"1", "", "2.5e3 = x", "  3"}) Main->CusNum->Lines()->Add(l);
+    Main->CusDen->Lines()->Add("1, 2, 1");
+    Main->CusDef->SetItemIndex(2);
+    Main->CusType->SetItemIndex(1);
+    const std::string saved = current_design_text(*Main);
+    EXPECT_NE(saved.find("\nCusNum=1\nCusNum=\nCusNum=2.5e3 = x\nCusNum=  3\nCusDen=1, 2, 1\nCusDef=2\nCusTyp=1\n"),
+              std::string::npos);
+    restart();
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    ASSERT_EQ(Main->CusNum->Lines()->Count(), 4);
+    EXPECT_EQ(Main->CusNum->Lines()->Strings(2), "2.5e3 = x");
+    EXPECT_EQ(Main->CusNum->Lines()->Strings(3), "  3");
+    EXPECT_EQ(Main->CusDen->Text(), "1, 2, 1");
+    EXPECT_EQ(Main->CusDef->ItemIndex(), 2);
+    EXPECT_EQ(Main->CusType->ItemIndex(), 1);
+    const std::string again = current_design_text(*Main);
+    EXPECT_TRUE(saved == again) << difference(saved, again);
+    // Opened over it, a design without custom lines leaves the memos empty.
+    restart();
+    const std::string plain = current_design_text(*Main);
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    ASSERT_TRUE(Main->read_filter_file(plain));
+    EXPECT_EQ(Main->CusNum->Lines()->Count(), 0);
+}
+
+TEST_F(DesignReaderTest, ThePoleZeroWindowAndItsPlotComeBackAsSaved) {
+    start_kind([] {
+        choose("FilType", "Butterworth");
+        text("Order", "5");
+    });
+    Main->IplaneClick(nullptr);
+    ASSERT_TRUE(GSplane.get() != nullptr && GSplane.get()->Visible());
+    GSplane.get()->Base->SetChecked(false);
+    // A pole moved by hand: the plot says so, and G(s) is kept as it stands.
+    gsplane.uplane[0] = 1;
+    const std::string saved = current_design_text(*Main);
+    for (const char* key : {"\ngsplanevis=1\n", "\ngsplanebasMenu=0\n", "\ngsplaneval=", "\ngsplane_defval=", "\ngsval=1\n",
+                            "\ngsprotoval="})
+        EXPECT_NE(saved.find(key), std::string::npos) << key;
+    std::string plane;
+    calvera::file::write_graph_record(plane, "gsplane", gsplane);
+    const std::string fields = transfer_fields();
+    const int left = GSplane.get()->Left();
+
+    restart();
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    ASSERT_TRUE(Main->last_read_state);
+    const calvera::file::transfer_windows& w = Main->last_read_state->windows;
+    EXPECT_TRUE(w.gsplane_shown);
+    EXPECT_EQ(w.gsplane.left, left);
+    EXPECT_FALSE(w.base);
+    EXPECT_TRUE(w.zeros && w.poles);
+    std::string plane_again;
+    calvera::file::write_graph_record(plane_again, "gsplane", gsplane);
+    EXPECT_EQ(plane_again, plane);
+    EXPECT_EQ(gsplane.uplane[0], 1);
+    EXPECT_EQ(transfer_fields(), fields);
+}
+
+TEST_F(DesignReaderTest, AnEmbeddedPoleZeroWindowKeepsItsTopCountedFromTheMainWindowsOuterTop) {
+    start_kind([] { choose("FilType", "Butterworth"); });
+    Main->IplaneClick(nullptr);
+    ASSERT_TRUE(GSplane.get() != nullptr && GSplane.get()->Visible());
+    const int top = GSplane.get()->Top();
+    const auto saved_top = [] {
+        const std::string text = current_design_text(*Main);
+        const std::size_t at = text.find("\ngsplanetop=");
+        return at == std::string::npos ? -99999 : std::atoi(text.c_str() + at + 12);
+    };
+    EXPECT_EQ(saved_top(), top);
+    const std::uint8_t was = embedded_windows;
+    embedded_windows = 1;
+    const int offset = Main->PanelMask->Height() + Main->Height() - Main->ClientHeight();
+    EXPECT_EQ(saved_top(), top + offset);
+    embedded_windows = was;
+}
+
+TEST_F(DesignReaderTest, TheTransferFunctionWindowsBlocksComeBackWithTheirRecords) {
+    start_kind([] { choose("FilType", "Butterworth"); });
+    Main->Sdomain->Click();
+    ASSERT_TRUE(GSfunc.get() != nullptr && GSfunc.get()->Visible());
+    GSfunc.get()->Proto->SetChecked(true);
+    std::string saved = current_design_text(*Main);
+    for (const char* key : {"\nGSfunc=\n", "\ngsfuncproto=1\n", "\ngslclval=", "\ngsmplclnpol=", "\ngsprotompnpol="})
+        EXPECT_NE(saved.find(key), std::string::npos) << key;
+
+    start_kind([] {
+        choose("FilImp", "Digital");
+        choose("Digital", "Bilinear");
+    });
+    Main->Zdomain->Click();
+    TGZfunc* z = GZfunc.get();
+    ASSERT_TRUE(z != nullptr && z->Visible());
+    const int height = z->Height();
+    saved = current_design_text(*Main);
+    ASSERT_NE(saved.find("\nGZfunc=\n"), std::string::npos);
+    restart();
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    const calvera::file::transfer_windows& w = Main->last_read_state->windows;
+    EXPECT_TRUE(w.gzfunc_shown);
+    EXPECT_EQ(w.gzfunc.height, height);
+    // The discrete block of the opened design is the saved one, byte for byte.
+    const std::string block = calvera::file::discrete_window_text(w);
+    ASSERT_FALSE(block.empty());
+    EXPECT_NE(saved.find("\n" + block), std::string::npos);
+}
+
+TEST_F(DesignReaderTest, TheDiscreteWindowOfALongFirDesignIsNotWritten) {
+    for (auto [taps, written] : {std::pair{"63", true}, {"200", true}, {"201", false}}) {
+        SCOPED_TRACE(taps);
+        start_kind([taps = taps] {
+            choose("FilImp", "Digital");
+            choose("Digital", "FIR Approx");
+            text("FIRtaps", taps);
+        });
+        Main->Zdomain->Click();
+        ASSERT_TRUE(GZfunc.get() != nullptr && GZfunc.get()->Visible());
+        const std::string saved = current_design_text(*Main);
+        EXPECT_EQ(saved.find("\nGZfunc=\n") != std::string::npos, written);
+    }
 }
