@@ -83,6 +83,7 @@ public:
     int column_count(reader_window, std::string_view) override { return 5; }
     void set_cell(reader_window, std::string_view, int, int, std::string_view t) override { n += t.size(); }
     void press_implementation(int) override { ++n; }
+    void append_line(reader_window, std::string_view, std::string_view t) override { n += t.size(); }
     void set_zero_totals(int, int) override { ++n; }
     std::size_t n = 0;
 };
