@@ -16,6 +16,7 @@
 #include "ui/limits_dialog.h"
 #include "ui/window_placement.h"
 #include "ui/circuit_windows/lumped_window.h"
+#include "ui/orvex_page.h"
 
 // ---- window classes ----
 // The window kinds whose own work has not landed yet are plain forms here; the passes need
@@ -26,11 +27,6 @@ public:
     using TForm::TForm;
 };
 class TGZfunc : public TForm {
-public:
-    using TForm::TForm;
-};
-// The host-export page of one circuit window, created with the window as owner.
-class TOrvexpage : public TForm {
 public:
     using TForm::TForm;
 };
@@ -45,12 +41,14 @@ public:
     int WindowNumber = 0;
     TRef<TOrvexpage> OrvexPage;
     TRef<TSonnetOptions> SonnetPage;
+    std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // the export page's top, left
 };
 class TCirAct : public TForm {
 public:
     using TForm::TForm;
     int WindowNumber = 0;
     TRef<TOrvexpage> OrvexPage;
+    std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // the export page's top, left
 };
 class TColorPage : public TForm {
 public:
