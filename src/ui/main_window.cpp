@@ -818,6 +818,14 @@ void TMain::ApplyShowHints(bool on) {
     for (const char* name : main_hint_controls()) show_hint(this, name, on);
     if (AddZeros) AddZeros->ShowSyntaxHints(on);
     if (Initialize) Initialize->ApplyHints(on);
+    // The export page of every live circuit window follows at once.
+    auto page_hints = [on](const auto& table) {
+        for (const auto& w : table)
+            if (w && w->OrvexPage) w->OrvexPage->ApplyHints(on);
+    };
+    page_hints(CirDrawWindows);
+    page_hints(CirTlineWindows);
+    page_hints(CirActWindows);
 }
 
 const std::array<const char*, 299>& main_hint_controls() {

@@ -476,9 +476,10 @@ void TOrvexpage::FormClose(TObject*, TCloseAction&) {
         else if (active_number >= 0 && window_in(Main->CirActWindows, active_number))
             placement = &Main->CirActWindows[static_cast<std::size_t>(active_number)]->PagePlacement;
     }
-    if (placement == nullptr || (*placement)[0] == orvex_page_position_marker) return;
-    (*placement)[0] = Top();
-    (*placement)[1] = Left();
+    // Items 2 and 3 of the owner's placement are the page's top and left.
+    if (placement == nullptr || (*placement)[2] == orvex_page_position_marker) return;
+    (*placement)[2] = Top();
+    (*placement)[3] = Left();
 }
 
 // ---- graph and measurement boxes -------------------------------------------------------------

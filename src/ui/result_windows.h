@@ -41,14 +41,14 @@ public:
     int WindowNumber = 0;
     TRef<TOrvexpage> OrvexPage;
     TRef<TSonnetOptions> SonnetPage;
-    std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // the export page's top, left
+    std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // items 2, 3: the export page's top, left
 };
 class TCirAct : public TForm {
 public:
     using TForm::TForm;
     int WindowNumber = 0;
     TRef<TOrvexpage> OrvexPage;
-    std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // the export page's top, left
+    std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // items 2, 3: the export page's top, left
 };
 class TColorPage : public TForm {
 public:

@@ -649,15 +649,15 @@ TEST_F(OrvexPageTest, ClosingRemembersThePositionInTheOwner) {
     show(active);
     active->SetBounds(120, 80, active->Width(), active->Height());
     active->Close();
-    EXPECT_EQ(Main->CirActWindows[0]->PagePlacement[0], 80);
-    EXPECT_EQ(Main->CirActWindows[0]->PagePlacement[1], 120);
+    EXPECT_EQ(Main->CirActWindows[0]->PagePlacement[2], 80);
+    EXPECT_EQ(Main->CirActWindows[0]->PagePlacement[3], 120);
 
     TOrvexpage* lines = page_for(2, 3);
-    Main->CirTlineWindows[3]->PagePlacement[0] = orvex_page_position_marker;
+    Main->CirTlineWindows[3]->PagePlacement[2] = orvex_page_position_marker;
     show(lines);
     lines->Close();
-    EXPECT_EQ(Main->CirTlineWindows[3]->PagePlacement[0], orvex_page_position_marker);
-    EXPECT_EQ(Main->CirTlineWindows[3]->PagePlacement[1], -10000);
+    EXPECT_EQ(Main->CirTlineWindows[3]->PagePlacement[2], orvex_page_position_marker);
+    EXPECT_EQ(Main->CirTlineWindows[3]->PagePlacement[3], -10000);
 
     // A lumped page of the panel (slot 0) keeps no position.
     vanter_mode = 1;
@@ -701,6 +701,90 @@ TEST_F(OrvexPageTest, HintSwitchCoversTheOptionControlsOnly) {
     for (int i = 0; i < page->ComponentCount(); ++i)
         if (auto* c = dynamic_cast<TControl*>(page->Components(i))) switched += c->ShowHint();
     EXPECT_EQ(switched, 0);
+}
+
+}  // namespace
+
+// ---- the windows' link -------------------------------------------------------------------------
+
+#include "ui/circuit_windows/host_export_link.h"
+
+namespace {
+
+TEST_F(OrvexPageTest, WindowOpensItsPageAtTheTopRightThenWhereItWasLeft) {
+    auto* window = new TCirAct(Application());
+    window->SetCaption("Sallen-Key 1");
+    Main->CirActWindows[2] = window;
+    window->SetVisible(true);
+    calvera::ui::host_export_request request;
+    request.mode = 3;
+    request.window_number = 2;
+    request.no_sparams = true;
+    request.annotation = "Anti-alias";
+    TOrvexpage* page = calvera::ui::open_export_page(*window, window->OrvexPage, window->PagePlacement, request);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Owner(), window);
+    EXPECT_EQ(page->active_number, 2);
+    EXPECT_EQ(page->lumped_number, -1);
+    EXPECT_TRUE(page->Visible());
+    const TMonitor* monitor = window->Monitor();
+    EXPECT_EQ(page->Top(), monitor->Top());
+    EXPECT_EQ(page->Left() + page->Width(), monitor->Left() + monitor->Width());
+    EXPECT_EQ(page->Caption(), "Sallen-Key 1   Tavik Interface");
+    EXPECT_EQ(page->TavikName->Text(), "Anti-alias");
+    EXPECT_EQ(page->Tavikcmplx->Caption(), "VSG Complex Modifier");
+    EXPECT_FALSE(page->Taviksmith->Visible());
+    EXPECT_FALSE(page->Tavikoptgoals->Visible());
+    EXPECT_FALSE(page->Tavikdip->Visible());
+    EXPECT_FALSE(page->TavikEMBox->Visible());
+    EXPECT_TRUE(page->Tavikvsg->Checked());
+    // Open again while shown: the typed name stays.
+    page->TavikName->SetText("Typed");
+    EXPECT_EQ(calvera::ui::open_export_page(*window, window->OrvexPage, window->PagePlacement, request), page);
+    EXPECT_EQ(page->TavikName->Text(), "Typed");
+    // Moved and closed: remembered; opened again: the annotation name and the same page.
+    page->SetBounds(40, 30, page->Width(), page->Height());
+    page->Close();
+    EXPECT_EQ(window->PagePlacement[2], 30);
+    EXPECT_EQ(window->PagePlacement[3], 40);
+    EXPECT_EQ(calvera::ui::open_export_page(*window, window->OrvexPage, window->PagePlacement, request), page);
+    EXPECT_EQ(page->TavikName->Text(), "Anti-alias");
+    // A new page (the window released the old one) opens at the remembered place.
+    delete page;
+    TOrvexpage* again = calvera::ui::open_export_page(*window, window->OrvexPage, window->PagePlacement, request);
+    EXPECT_EQ(again->Top(), 30);
+    EXPECT_EQ(again->Left(), 40);
+    delete again;
+}
+
+TEST_F(OrvexPageTest, DistributedPageShowsItsEmGroupForAMedium) {
+    auto* window = new TCirTline(Application());
+    Main->CirTlineWindows[1] = window;
+    window->SetVisible(true);
+    transline line;
+    line.tsub.tsubtype = 2;
+    calvera::ui::host_export_request request;
+    request.mode = 2;
+    request.window_number = 1;
+    request.lines = {&line, &line, &line};
+    TOrvexpage* page = calvera::ui::open_export_page(*window, window->OrvexPage, window->PagePlacement, request);
+    EXPECT_TRUE(page->TavikEMBox->Visible());
+    EXPECT_TRUE(page->TavikXcomp->Visible());
+    EXPECT_TRUE(page->TavikAdvanced->Visible());
+    EXPECT_TRUE(page->Taviksmith->Visible());
+    EXPECT_EQ(page->Tavikcmplx->Caption(), "S Parameter Complex Modifier");
+    EXPECT_EQ(page->TavikMeasBox->Top(), page->TavikEMBox->Top() + page->TavikEMBox->Height() + orvex_edit_height() / 2);
+    delete page;
+}
+
+TEST_F(OrvexPageTest, EnableHintsReachesThePagesOfLiveWindows) {
+    TOrvexpage* page = page_for(3, 4);
+    Main->CirActWindows[4]->OrvexPage = page;
+    Main->ApplyShowHints(true);
+    EXPECT_TRUE(page->Taviksym->ShowHint());
+    Main->ApplyShowHints(false);
+    EXPECT_FALSE(page->Taviksym->ShowHint());
+    EXPECT_FALSE(page->TavikAdvanced->ShowHint());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "paint/rubber_band.h"
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
+#include "ui/circuit_windows/host_export_link.h"
 #include "ui/graphs/graph_window_common.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
@@ -267,6 +268,7 @@ TCirDraw::TCirDraw(TComponent* owner) : TForm(owner), base_(std::make_unique<cir
     SigDig->OnChange = bind_event(this, &TCirDraw::SigDigChange);
     ResDef1->OnClick = bind_event(this, &TCirDraw::ResDef1Click);
     Exit->OnClick = bind_event(this, &TCirDraw::ExitClick);
+    calvera::ui::bind_lumped_export_entry(*this);
     ScrollBar->OnChange = bind_event(this, &TCirDraw::ScrollBarChange);
     OnCreate = bind_event(this, &TCirDraw::FormCreate);
     OnShow = bind_event(this, &TCirDraw::FormShow);
