@@ -227,12 +227,15 @@ void TOrvexpage::ApplyHints(bool on) {
 }
 
 void TOrvexpage::FormPaint(TObject*) {
+    // Only a changed colour is set: setting one asks for another paint.
     const ::Color& palette = design_objects().active_palette;
-    SetColor(palette.backcolor);
-    Tavikselect->SetColor(palette.forecolor);
+    if (Color() != palette.backcolor) SetColor(palette.backcolor);
+    if (Tavikselect->Color() != palette.forecolor) Tavikselect->SetColor(palette.forecolor);
 }
 
-void TOrvexpage::FormActivate(TObject*) { TavikName->SetHeight(orvex_edit_height() - 1); }
+void TOrvexpage::FormActivate(TObject*) {
+    if (TavikName->Height() != orvex_edit_height() - 1) TavikName->SetHeight(orvex_edit_height() - 1);
+}
 
 // ---- show: defaults, then the settings file --------------------------------------------------
 
