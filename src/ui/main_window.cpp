@@ -826,6 +826,14 @@ void TMain::ApplyShowHints(bool on) {
     if (GZfunc) GZfunc->ApplyHints(on);
     for (const TRef<TCirDraw>& w : CirDrawWindows)
         if (w) w->ApplyHints(on);
+    // The export page of every live circuit window follows at once.
+    auto page_hints = [on](const auto& table) {
+        for (const auto& w : table)
+            if (w && w->OrvexPage) w->OrvexPage->ApplyHints(on);
+    };
+    page_hints(CirDrawWindows);
+    page_hints(CirTlineWindows);
+    page_hints(CirActWindows);
 }
 
 const std::array<const char*, 299>& main_hint_controls() {

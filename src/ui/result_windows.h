@@ -17,16 +17,12 @@
 #include "ui/limits_dialog.h"
 #include "ui/window_placement.h"
 #include "ui/circuit_windows/lumped_window.h"
+#include "ui/orvex_page.h"
 
 // ---- window classes ----
 // The window kinds whose own work has not landed yet are plain forms here; the passes need
 // only their visibility, Close, name and destruction. Each kind's own work replaces its line
 // with the real class.
-// The host-export page of one circuit window, created with the window as owner.
-class TOrvexpage : public TForm {
-public:
-    using TForm::TForm;
-};
 // The Sonnet export options of one distributed window.
 class TSonnetOptions : public TForm {
 public:
@@ -38,12 +34,14 @@ public:
     int WindowNumber = 0;
     TRef<TOrvexpage> OrvexPage;
     TRef<TSonnetOptions> SonnetPage;
+    std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // items 2, 3: the export page's top, left
 };
 class TCirAct : public TForm {
 public:
     using TForm::TForm;
     int WindowNumber = 0;
     TRef<TOrvexpage> OrvexPage;
+    std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // items 2, 3: the export page's top, left
 };
 class TColorPage : public TForm {
 public:

@@ -22,6 +22,7 @@
 #include "paint/rubber_band.h"
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
+#include "ui/circuit_windows/host_export_link.h"
 #include "ui/graphs/graph_window_common.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
@@ -1245,7 +1246,9 @@ void TCirDraw::ExportFilChange(TObject*) {
             import_tuned();
             return;
         }
-        if (lumped_host == nullptr)
+        if (code == 2 && lumped_host == nullptr)
+            calvera::ui::open_lumped_export_page(*this);  // the page itself; its exports come later
+        else if (lumped_host == nullptr)
             show_notice("NOTICE!", "No Tavik Export Is Installed");
         else if (code == 2)
             lumped_host->open_page(*this);

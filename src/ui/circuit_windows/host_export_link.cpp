@@ -1,0 +1,85 @@
+#include "ui/circuit_windows/host_export_link.h"
+
+#include "circuit/circuit.h"
+#include "circuit/lines/records.h"
+#include "design/mode_flags.h"
+#include "platform/controls_reading.h"
+#include "ui/circuit_windows/lumped_window.h"
+#include "ui/main_window.h"
+#include "ui/orvex_page.h"
+#include "ui/permanent_forms.h"
+
+namespace calvera::ui {
+
+bool host_export_available() { return Main != nullptr && Main->host_instance_known; }
+
+TOrvexpage* open_export_page(TForm& window, TRef<TOrvexpage>& page, std::array<int, 4>& placement,
+                             const host_export_request& request) {
+    const bool created = !page;
+    if (created) {
+        page = CreateForm<TOrvexpage>(&window);
+        const int number = vanter_mode ? 0 : request.window_number;
+        (request.mode == 1 ? page->lumped_number : request.mode == 2 ? page->line_number : page->active_number) = number;
+        if (placement[2] == -10000) {
+            const TMonitor* monitor = window.Monitor();
+            page->SetTop(monitor->Top());
+            page->SetLeft(monitor->Left() + monitor->Width() - page->Width());
+        } else {
+            page->SetTop(placement[2]);
+            page->SetLeft(placement[3]);
+        }
+        page->Tavikdip->SetVisible(false);
+    }
+    TOrvexpage& p = *page.get();
+    if (created || !p.Visible()) p.TavikName->SetText(request.annotation.empty() ? "Pellarin Filter" : request.annotation);
+    p.SetCaption(window.Caption() + "   Tavik Interface");
+    p.export_mode = request.mode;
+    p.window_circuits = request.circuits;
+    p.window_lines = request.lines;
+    p.leg_options = request.options;
+    p.annotation = request.annotation;
+    p.no_sparams = request.no_sparams;
+    if (request.mode == 1) {
+        p.Taviktuned->SetVisible(true);
+        p.Taviktuned->SetEnabled(request.exported);
+    }
+    // The distributed window shows its EM group and options itself; the others never offer them.
+    for (TControl* c : std::initializer_list<TControl*>{p.Tavikgmsub, p.Taviklayout, p.TavikXcomp, p.TavikAdvanced})
+        c->SetVisible(false);
+    p.TavikEMBox->SetVisible(request.mode == 2 && request.lines[0] != nullptr && request.lines[0]->tsub.tsubtype != 0);
+    if (request.mode == 2) {
+        p.TavikXcomp->SetVisible(true);
+        p.TavikAdvanced->SetVisible(true);
+    }
+    if (!p.Visible()) p.Show();
+    p.TavikrectClick(&p);
+    p.TaviksmithClick(&p);
+    p.TaviktabularClick(&p);
+    p.TavikpolarClick(&p);
+    const bool sparams = !request.no_sparams;
+    p.Taviksmith->SetVisible(sparams);
+    p.Taviksmithmeasure->SetVisible(sparams);
+    p.Tavikcmplx->SetCaption(sparams ? "S Parameter Complex Modifier" : "VSG Complex Modifier");
+    if (request.mode == 3) p.Tavikoptgoals->SetVisible(false);
+    p.TavikEManalysisChange(&p);
+    p.BringToFront();
+    return &p;
+}
+
+TOrvexpage* open_lumped_export_page(TCirDraw& window) {
+    window.SelectCircuitView();
+    circuit& working = *window.Working;
+    host_export_request request;
+    request.mode = 1;
+    request.window_number = window.WindowNumber;
+    request.circuits = {&working, &working, &working};
+    request.options = &working.orvex_discretes;
+    request.annotation = working.Annote1;
+    request.caption = window.Caption();
+    const double rg = working.param.prg, rl = working.param.prl;
+    request.no_sparams = !(working.lzmode || (rg > 0 && rl > 0 && rl < 1e12 * rg));
+    request.exported = window.Exported != 0;
+    return open_export_page(window, window.OrvexPage, window.PagePlacement, request);
+}
+
+}  // namespace calvera::ui

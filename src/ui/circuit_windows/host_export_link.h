@@ -1,0 +1,43 @@
+#pragma once
+// The host-export link of the circuit windows: how a lumped, distributed or active window opens
+// its export page ("Tavik Setup"). The window passes what the page needs each time; the page is
+// created on the first request, owned by the window, and only hidden when it closes.
+#include <array>
+#include <string>
+
+#include "platform/controls.h"
+
+class TOrvexpage;
+class TCirDraw;
+struct circuit;
+struct transline;
+struct orvex_discretes;
+
+namespace calvera::ui {
+
+struct host_export_request {
+    int mode = 1;               // 1 lumped, 2 distributed, 3 active
+    int window_number = 0;      // the window's slot; the page takes 0 in the one-page panel's mode
+    std::array<circuit*, 3> circuits{};    // lumped legs 1, 2, 3 (leg 1 repeated for one leg)
+    std::array<transline*, 3> lines{};     // distributed legs 1, 2, 3
+    orvex_discretes* options = nullptr;    // leg 1's export options
+    std::string annotation;     // the window's first annotation line ("" for none)
+    std::string caption;        // the window's caption
+    bool no_sparams = false;    // S-parameter measurements do not apply
+    bool exported = false;      // the window has exported: "Import Tuned Variables" is enabled
+};
+
+// "Tavik Setup": creates the window's page on first use (placed at the remembered place, items 2
+// and 3 of `placement`, or at the top right of the window's monitor), fills its fields from the
+// request, shows it (its show handler loads the saved settings), brings the measurement groups
+// into line and brings it to the front. A page already visible keeps the name the user typed.
+TOrvexpage* open_export_page(TForm& window, TRef<TOrvexpage>& page, std::array<int, 4>& placement,
+                             const host_export_request& request);
+
+// Whether a host is known, so that the host-export entries may run.
+bool host_export_available();
+
+// The lumped window's "Tavik Setup": the page for the working circuit of the current view.
+TOrvexpage* open_lumped_export_page(TCirDraw& window);
+
+}  // namespace calvera::ui
