@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <utility>
 #include <vector>
@@ -109,7 +110,7 @@ void correct_old_itype(const design_line& l, std::string_view prefix, param& blo
                        const transfer_read_context& c) {
     if (!c.header_seen || !(c.version < 5.2)) return;
     if (l.key.size() != prefix.size() + 5 || l.key.compare(prefix.size(), 5, "itype") != 0) return;
-    block.itype += 1;
+    if (block.itype < std::numeric_limits<int>::max()) block.itype += 1;  // a damaged file's largest value stays
     block.itypes = block.itype;
 }
 

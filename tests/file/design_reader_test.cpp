@@ -397,7 +397,8 @@ TEST_F(DesignReaderTest, OlderAndForeignTextReadsLikeTheOriginal) {
 TEST_F(DesignReaderTest, AFileHoldsADesignWhenOneLineIsAKeyOfTheTable) {
     EXPECT_FALSE(holds_design_keys(""));
     EXPECT_FALSE(holds_design_keys("\n\n\r\n"));
-    EXPECT_FALSE(holds_design_keys(std::string("\x7f" "ELF\x02\x01\x01\0\0\0=\xff\xfe", 15)));
+    static constexpr char binary[] = "\x7f" "ELF\x02\x01\x01\0\0\0=\xff\xfe";
+    EXPECT_FALSE(holds_design_keys(std::string(binary, sizeof binary - 1)));
     EXPECT_FALSE(holds_design_keys("title=notes\nfoo=1\n"));
     EXPECT_FALSE(holds_design_keys("ENDOFDATA=1\nOrder=3\n"));
     EXPECT_TRUE(holds_design_keys("Calvera=13.3\n"));
