@@ -14,7 +14,7 @@
 namespace {
 
 // The quality, series and parallel resistance and series-reactance ratio of an inductor or a
-// capacitor as the specification gives them.
+// capacitor, read from the design's parameter block.
 void set_losses(long double& q, long double& rs, long double& rp, long double& xr, const param& p,
                 bool inductor)
 {
