@@ -447,6 +447,14 @@ void grid_cell(design_reader_sink& sink, std::string_view grid, bool& clear_pend
         sink.set_cell(reader_window::main, grid, column, row, value);
 }
 
+// The header's version as a whole number; a file may write any real there (NaN, 1e300), so
+// it is held within int's range before the conversion.
+int whole_version(double version) {
+    if (!(version > 0.0)) return 0;
+    if (version >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(version);
+}
+
 bool version_below(const design_read_state& s, double version, int minor_limit) {
     return s.file_version < version || (s.file_version == version && s.file_minor < minor_limit);
 }
@@ -622,7 +630,7 @@ void apply_special(const entry& e, int i, std::string_view v, design_reader_sink
         case rule::topology_index: s.saved_topology_index = parse_int(v); break;
         case rule::dielectric_select: {
             int n = parse_int(v);
-            const design_read_context context{s.has_product_header, static_cast<int>(s.file_version)};
+            const design_read_context context{s.has_product_header, whole_version(s.file_version)};
             if (context.old_dielectric_list()) n = remap_dielectric_index(n);
             sink.set_index(main, "ETVo_Select", n);
             break;

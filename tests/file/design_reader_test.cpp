@@ -219,6 +219,11 @@ TEST_F(DesignReaderTest, OlderFilesAreReadByTheRulesOfTheirVersion) {
         {"", "ETVo_Select=6", "main.ETVo_Select", "#7"},
         {"Calvera=11.9\n", "ETVo_Select=14", "main.ETVo_Select", "#16"},
         {"Calvera=11\n", "ETVo_Select=5", "main.ETVo_Select", "#5"},
+        // Versions no int holds are read as the newest or as none, without overflow.
+        {"Calvera=1e300\n", "ETVo_Select=6", "main.ETVo_Select", "#6"},
+        {"Calvera=-1e300\n", "ETVo_Select=6", "main.ETVo_Select", "#7"},
+        {"Calvera=nan\n", "ETVo_Select=6", "main.ETVo_Select", "#7"},
+        {"Calvera=inf\n", "ETVo_Select=6", "main.ETVo_Select", "#7"},  // not a number it reads
     };
     for (const row& c : cases) {
         SCOPED_TRACE(std::string(c.header) + c.line);
