@@ -18,6 +18,7 @@
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
+#include "paint/formula_painter.h"
 #include "paint/graphics_form.h"
 #include "platform/qt_mirror.h"
 #include "synth/ladder_synthesis_support.h"
@@ -391,6 +392,18 @@ TEST_F(LumpedWindowTest, ThePanelsPaintLaysOutWithoutDrawing) {
     EXPECT_NE(working.fsiz, -1);
     EXPECT_EQ(w->Original->fsiz, working.fsiz);
     EXPECT_EQ(w->base_record().fsiz, working.fsiz);
+}
+
+TEST_F(LumpedWindowTest, TheTitleStartsBelowTheThirdButtonRow) {
+    // The painter puts the title two strip heights down; the window has three button rows.
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    w->Repaint();
+    Application()->ProcessMessages();
+    const int lowest = w->Annote->Top() + w->Annote->Height();
+    EXPECT_EQ(w->Annote->Top(), std::max({w->Print->Top(), w->Copy->Top(), w->Annote->Top()}));
+    EXPECT_GE(2 * formula_env().strip_height, lowest);
 }
 
 TEST_F(LumpedWindowTest, ActivatingAFrozenWindowMarksItsResponseWindowsStale) {

@@ -772,8 +772,9 @@ void TCirDraw::paint_window() {
     ApplyHints(hints_enabled != 0);
 
     if (VanterPainting) return;
-    // The painter keeps the title and the summary below the window's button strip.
-    formula_env().strip_height = standard_height();
+    // The painter keeps the title and the summary two strip heights down; the window stacks
+    // three rows of buttons there, so it is given half of what the rows take, at least one row.
+    formula_env().strip_height = std::max(standard_height(), (bottom_of(Annote) + 3) / 2);
     {
         // The painter tests the same guard byte: it is given back for the drawing.
         byte_guard free(drawbusy, std::uint8_t{0});
