@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "circuit/lines/records.h"
+#include "export/layout_columns.h"
 #include "export/layout_points.h"
 #include "export/netlist_text.h"
 #include "numeric/guarded.h"
@@ -72,25 +73,6 @@ private:
     std::string metal_;
     std::string via_;
 };
-
-int last_position(const transline& t)
-{
-    return std::clamp(t.Ns, -1, transline::positions - 2);
-}
-
-const tstub* primary_stub(const transline& t, int i)
-{
-    if (t.stub[2][i].stubval) return &t.stub[2][i];
-    if (t.stub[1][i].stubval) return &t.stub[1][i];
-    return nullptr;
-}
-
-// Column j holds one series lumped element and nothing beside it.
-bool series_lumped(const transline& t, int j)
-{
-    const tstub& s = t.stub[1][j];
-    return s.stubval && s.stublump && s.stubori == 1 && !t.stub[2][j].stubval;
-}
 
 bool needs_via_layer(const transline& t)
 {
