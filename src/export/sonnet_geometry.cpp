@@ -322,28 +322,38 @@ void write_sonnet_segment(sonnet_pass& pass, const tseg& G, int i, double x, dou
     if (G.iport == 1 && i % 2 == 0) C = -C;
     const double Dy = y + C;
     const bool arm = G.iport == 1 && G.lostub;
-    const double E = cocal ? o : l + g;
-    if (pass.mode == 1) {
+    const bool arm_at_start = arm && G.seglrev;
+    const bool arm_at_end = arm && !G.seglrev;
+    // The coupled line from `from` to `to`, with the bent arm at an end it holds. The arm is a
+    // line of width h and length g turning 90 degrees away from the main line; the bend is
+    // mitred, so its outer corner is left out.
+    const auto outline = [&](double from, double to, bool start_arm, bool end_arm) {
         std::vector<dpoint> p;
-        p.emplace_back(l, Dy + m);
-        if (arm && G.seglrev) {
+        p.emplace_back(from, Dy + m);
+        if (start_arm) {
             if (C < 0)
-                p.insert(p.end(), {{l - h, Dy - m}, {l - h, Dy - m - g}, {l, Dy - m - g}});
+                p.insert(p.end(), {{from - h, Dy - m}, {from - h, Dy - m - g}, {from, Dy - m - g}});
             else
-                p.insert(p.end(), {{l, Dy + m + g}, {l - h, Dy + m + g}, {l - h, Dy + m}});
+                p.insert(p.end(), {{from, Dy + m + g}, {from - h, Dy + m + g}, {from - h, Dy + m}});
         }
-        p.insert(p.end(), {{l, Dy - m}, {E, Dy - m}});
-        if (arm && !G.seglrev) {
+        p.insert(p.end(), {{from, Dy - m}, {to, Dy - m}});
+        if (end_arm) {
             if (C < 0)
-                p.insert(p.end(), {{E, Dy - m - g}, {E + h, Dy - m - g}, {E + h, Dy - m}});
+                p.insert(p.end(), {{to, Dy - m - g}, {to + h, Dy - m - g}, {to + h, Dy - m}});
             else
-                p.insert(p.end(), {{E + h, Dy + m}, {E + h, Dy + m + g}, {E, Dy + m + g}});
+                p.insert(p.end(), {{to + h, Dy + m}, {to + h, Dy + m + g}, {to, Dy + m + g}});
         }
-        p.insert(p.end(), {{E, Dy + m}, {l, Dy + m}});
-        pass.polygon_points(p.data(), static_cast<int>(p.size()), id + 1, 'N');
-        if (cocal)
-            pass.polygon({{o2, Dy + m}, {o2, Dy - m}, {l + g, Dy - m}, {l + g, Dy + m}, {o2, Dy + m}},
-                         id + 2);
+        p.insert(p.end(), {{to, Dy + m}, {from, Dy + m}});
+        return p;
+    };
+    if (pass.mode == 1) {
+        // With the cut the arm stays at the coupled line's end, on the half that holds it.
+        const std::vector<dpoint> first = outline(l, cocal ? o : l + g, arm_at_start, !cocal && arm_at_end);
+        pass.polygon_points(first.data(), static_cast<int>(first.size()), id + 1, 'N');
+        if (cocal) {
+            const std::vector<dpoint> second = outline(o2, l + g, false, arm_at_end);
+            pass.polygon_points(second.data(), static_cast<int>(second.size()), id + 2, 'N');
+        }
         const int cut = cocal ? 1 : 0;
         if (G.iport == 1 && !G.lostub) {
             if (G.seglrev)
@@ -356,7 +366,8 @@ void write_sonnet_segment(sonnet_pass& pass, const tseg& G, int i, double x, dou
         }
     }
     if (cocal) {
-        pass.add_cocal_port(id + 1, 2, o, Dy, false);
+        // The port sits on the first half's cut edge.
+        pass.add_cocal_port(id + 1, arm_at_start ? 5 : 2, o, Dy, false);
         ++id;
     }
     if (arm) {

@@ -378,6 +378,25 @@ TEST(DxfLayout, CoupledChainStepsDiagonally)
     }
 }
 
+TEST(DxfLayout, RealisedLowPass)
+{
+    // Three open stubs on two lines and the end lines: every stub and line is drawn, nothing
+    // is grounded.
+    auto t = realised_low_pass();
+    ASSERT_EQ(t->val, 1);
+    ASSERT_GT(t->Widrg, 0);
+    const auto d = dxf_test::read(write_dxf_layout(*t));
+    EXPECT_TRUE(d.well_formed);
+    EXPECT_TRUE(d.circles.empty());
+    int stubs = 0, lines = 0;
+    for (int i = 0; i <= t->Ns; ++i) {
+        stubs += t->stub[1][i].stubval && t->stub[1][i].stubSo > 0 ? 1 : 0;
+        lines += t->seg[i].So > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(stubs, 3);
+    EXPECT_EQ(d.polylines.size(), static_cast<std::size_t>(2 * stubs + lines));  // stub + piece each
+}
+
 TEST(DxfLayout, SameTextInACommaDecimalLocale)
 {
     auto t = shaped_stubs();
@@ -415,6 +434,7 @@ TEST(DxfLayout, EzdxfReadsEveryFixture)
     fixtures.push_back({"coupled_corners", coupled_corners(), 1, "--vias 2"});
     fixtures.push_back({"paired_and_stacked", paired_and_stacked(), 0, "--vias 1"});
     fixtures.push_back({"lumped_parts", lumped_parts(), 0, "--vias 1"});
+    fixtures.push_back({"realised_low_pass", realised_low_pass(), 3, ""});
     auto lossy = stub_band_pass();
     lossy->tsub.tsubrho = 1;
     fixtures.push_back({"lossy", std::move(lossy), 0, "--layer Lossy"});

@@ -4,7 +4,11 @@
 
 #include <memory>
 
+#include "circuit/circuit.h"
+#include "circuit/lines/realisation.h"
 #include "circuit/lines/records.h"
+#include "circuit/lines/substrate_fixture.h"
+#include "support/ladder_fixtures.h"
 
 namespace layout_fixtures {
 
@@ -145,6 +149,30 @@ inline std::unique_ptr<transline> lumped_parts()
     t->seg[1].So = 0;
     lumped(t->stub[1][1], true, 1e-12);
     lumped(t->stub[1][2], false, 2e-12);
+    return t;
+}
+
+// A fifth-order Butterworth low pass at 1 GHz, 50 ohm, realised by the program on 0.635 mm
+// alumina microstrip: open shunt stubs and lines, sized by the line models.
+inline std::unique_ptr<transline> realised_low_pass()
+{
+    using namespace calvera::testing;
+    const long double w = 2.0L * calvera::testing::pi * 1e9L;
+    auto c = ladder(low_pass(butterworth_g(5), 50.0L, w, false), 'V', 50.0L, 50.0L, static_cast<double>(w));
+    c->val = 1;
+    c->nores = 1;
+    c->param.itype = 2;
+    c->param.lopas = 1;
+    c->param.norder = 5;
+    c->param.Tseg = 1;
+    for (int k = 1; k <= 5; ++k) c->wo[k] = w;
+    auto t = std::make_unique<transline>();
+    t->tsub = substrate(2, 9.8L, 0.635e-3L, 5e-6L);
+    t->tsub.tsubrho = 0;
+    const long double c0 = 299792458.0L, root = std::sqrt(9.8L);
+    realize_distributed_filter_with(*t, *c, 50.0L, c0 / root, 100.0L / root, 0.0L, 0.0L, 2.0L * w,
+                                    0.0L, false);
+    t->update_port_widths();
     return t;
 }
 

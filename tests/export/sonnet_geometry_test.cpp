@@ -578,6 +578,46 @@ TEST(SonnetSegments, BentArmIsMitred)
     }
 }
 
+TEST(SonnetSegments, CutCoupledLineKeepsItsArmAtItsEnd)
+{
+    for (bool reversed : {false, true}) {
+        tseg g = segment(5 * mm, 1 * mm, 1, 0.5 * mm);
+        g.lostub = 1;
+        g.seglrev = reversed ? 1 : 0;
+        auto t = layout_fixtures::microstrip(3);
+        std::string text;
+        cocal_port_array cocal{};
+        sonnet_pass pass(*t, microns(), text, 1, cocal);
+        int id = 10;
+        write_sonnet_segment(pass, g, 1, 1000, 0, id, 300, 300, true);
+        const geometry geo = read_geometry(text);
+        expect_well_formed(geo, "cut arm");
+        ASSERT_EQ(geo.polygons.size(), 4u);  // line halves, coupled halves
+        const polygon& first = geo.polygons[2];
+        const polygon& second = geo.polygons[3];
+        EXPECT_EQ(first.count, reversed ? 8 : 5) << reversed;
+        EXPECT_EQ(second.count, reversed ? 5 : 8) << reversed;
+        // The arm reaches 5 mm beyond the coupled line's outer edge at the line's start or end.
+        const polygon& armed = reversed ? first : second;
+        double far = 0;
+        for (const vertex& v : armed.points) far = std::max(far, v.y);
+        EXPECT_EQ(far, 1500 + 500 + 5000);
+        double arm_left = 1e300, arm_right = -1e300;
+        for (const vertex& v : armed.points)
+            if (v.y == far) arm_left = std::min(arm_left, v.x), arm_right = std::max(arm_right, v.x);
+        EXPECT_EQ(arm_left, reversed ? 0 : 6000) << reversed;
+        EXPECT_EQ(arm_right, reversed ? 1000 : 7000) << reversed;
+        // The coupled line's port lies on the first half's cut edge.
+        ASSERT_EQ(pass.ncocalport, 2);
+        const SonnetPort& port = cocal[2];
+        EXPECT_EQ(port.poly, first.id);
+        ASSERT_LT(port.edge + 1, first.count);
+        EXPECT_EQ(first.points[port.edge].x, 3300) << reversed;
+        EXPECT_EQ(first.points[port.edge + 1].x, 3300) << reversed;
+        EXPECT_EQ(port.x, 3300);
+    }
+}
+
 TEST(SonnetSegments, LumpedSegmentParts)
 {
     struct row {
@@ -627,6 +667,7 @@ std::vector<named_fixture> walk_fixtures()
     f.push_back({"paired_and_stacked", paired_and_stacked()});
     f.push_back({"lumped_parts", lumped_parts()});
     f.push_back({"empty", microstrip(-1)});
+    f.push_back({"realised_low_pass", realised_low_pass()});
     return f;
 }
 
