@@ -913,6 +913,30 @@ TEST(SonnetWalk, LastJunctionWithoutAPredecessor)
     EXPECT_TRUE(r.result.ok);
 }
 
+TEST(SonnetWalk, SymmetricPairRecordsOnePortForBothStubs)
+{
+    // Equal stubs at 1 and 2 joined by a zero-length line: with symmetry the first stub of the
+    // pair records no port of its own; its id is used all the same.
+    auto t = layout_fixtures::microstrip(3);
+    for (int i = 0; i <= 3; ++i) layout_fixtures::line(t->seg[i], i == 1 ? 0 : 4 * mm, 1 * mm);
+    layout_fixtures::straight(t->stub[1][1], 6 * mm, 1 * mm);
+    layout_fixtures::straight(t->stub[1][2], 6 * mm, 1 * mm);
+    t->orvex_discretes.cocal_ports = t->orvex_discretes.cocal_ports_b = 1;
+    t->stubs_equal = 1;
+    const auto stub_ports = [](const walk_run& r) {
+        int n = 0;
+        for (int k = 1; k <= r.result.ncocalport; ++k) n += r.cocal[k].edge == 1 ? 1 : 0;
+        return n;
+    };
+    t->orvex_discretes.SonSym = 0;  // on by default
+    const walk_run plain = walk(*t, 1);
+    t->orvex_discretes.SonSym = 1;
+    const walk_run mirrored = walk(*t, 1);
+    EXPECT_EQ(stub_ports(plain), 2);
+    EXPECT_EQ(stub_ports(mirrored), 1);
+    EXPECT_EQ(mirrored.counter, plain.counter);
+}
+
 TEST(SonnetWalk, TooManyCoCalibratedPortsRefuse)
 {
     auto t = layout_fixtures::microstrip(50);
