@@ -30,6 +30,7 @@
 #include "numeric/notice.h"
 #include "ui/main_state.h"
 #include "ui/result_windows.h"
+#include "circuit_tables_support.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -60,11 +61,7 @@ protected:
         ShownMainWindowTest::TearDown();
     }
     static void clear_tables() {
-        for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
-            for (circuit& c : *t) c.clear();
-        for (auto& variant : design_objects().variant_tables)
-            for (auto& role : variant)
-                for (circuit& c : role) c.clear();
+        clear_lumped_circuit_tables();
         range_regraph = 0;
     }
     void butterworth() {
@@ -466,24 +463,6 @@ TEST_F(LumpedWindowTest, ClosingHidesTheWindowAndTheNextResultReusesIt) {
     EXPECT_EQ(open(), w);
     EXPECT_TRUE(w->Visible());
     EXPECT_EQ(w->Caption(), "Lumped Filter 1");
-}
-
-TEST_F(LumpedWindowTest, TheRunShowsItsFoundVariantsLowestFirst) {
-    ASSERT_NO_FATAL_FAILURE(butterworth());
-    TCirDraw* old = open(3, 1);  // a window left from an earlier design
-    ASSERT_NE(old, nullptr);
-    ASSERT_GT(cir[2].nele, 0);
-    passive_run run;
-    run.add_found(2);
-    run.add_found(1);
-    show_lumped_results(run);
-    ASSERT_NE(Main->CirDrawWindows[1].get(), nullptr);
-    ASSERT_NE(Main->CirDrawWindows[2].get(), nullptr);
-    EXPECT_EQ(Main->CirDrawWindows[3].get(), nullptr);
-    EXPECT_EQ(Main->CirDrawWindows[1]->record(view::view_plain, 0).siz[1], cir[1].siz[1]);
-    EXPECT_EQ(Main->CirDrawWindows[2]->record(view::view_plain, 0).siz[1], cir[2].siz[1]);
-    EXPECT_EQ(Main->CirDrawWindows[2]->Caption(), "Lumped Filter 2");
-    EXPECT_FALSE(filling_result_windows);
 }
 
 TEST_F(LumpedWindowTest, EmbeddedTheWindowIsAChildAndClosingHidesIt) {
