@@ -30,7 +30,7 @@
 #include "numeric/notice.h"
 #include "ui/main_state.h"
 #include "ui/result_windows.h"
-#include "circuit_tables_support.h"
+#include "lumped_window_fixture.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -41,29 +41,8 @@ using view = lumped_window_rules::view;
 constexpr double fo = 2.5e5;
 constexpr double width = 1.25e5;
 
-class LumpedWindowTest : public ShownMainWindowTest {
+class LumpedWindowTest : public LumpedWindowFixture {
 protected:
-    void SetUp() override {
-        ShownMainWindowTest::SetUp();
-        transfer_.emplace();
-        guard_.emplace();
-        clear_tables();
-        for (cir_init& b : lcirinit) b.clear();
-    }
-    void TearDown() override {
-        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
-        clear_tables();
-        for (cir_init& b : lcirinit) b.clear();
-        guard_.reset();
-        transfer_.reset();
-        new_window_number = 0;
-        source_circuit_slot = 0;
-        ShownMainWindowTest::TearDown();
-    }
-    static void clear_tables() {
-        clear_lumped_circuit_tables();
-        range_regraph = 0;
-    }
     void butterworth() {
         ASSERT_NO_FATAL_FAILURE(design_between(design_case{"bw5", 2, 5, 0, 1}, 50.0, 50.0, filter_class::low_pass, fo));
         synthesize_circuits(1);
@@ -85,8 +64,6 @@ protected:
         EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
         return image;
     }
-    std::optional<transfer_test::transfer_guard> transfer_;
-    std::optional<synthesis_guard> guard_;
 };
 
 bool same_bytes(const circuit& a, const circuit& b) { return std::memcmp(&a, &b, sizeof(circuit)) == 0; }

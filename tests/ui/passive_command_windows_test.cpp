@@ -24,7 +24,7 @@
 #include "ui/passive_command.h"
 #include "ui/passive_command_windows.h"
 #include "ui/result_windows.h"
-#include "circuit_tables_support.h"
+#include "lumped_window_fixture.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -32,33 +32,16 @@ namespace {
 using namespace ladder_test;
 using view = lumped_window_rules::view;
 
-class ResultWindowStageTest : public ShownMainWindowTest {
+class ResultWindowStageTest : public LumpedWindowFixture {
 protected:
-    void SetUp() override {
-        ShownMainWindowTest::SetUp();
-        transfer_.emplace();
-        guard_.emplace();
-        clear_tables();
-    }
     void TearDown() override {
-        for (TRef<TCirDraw>& w : Main->CirDrawWindows) {
+        // A window given a permanent form's name is only closed by the release.
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows)
             if (w && w->Name() == "graphics") w->SetName("LeftOver");
-            release_window(w);
-        }
         for (TRef<TCirTline>& w : Main->CirTlineWindows) release_window(w);
-        clear_tables();
-        range_regraph = 0;
         filling_result_windows = false;
         lhavecir = 0;
-        new_window_number = 0;
-        source_circuit_slot = 0;
-        guard_.reset();
-        transfer_.reset();
-        ShownMainWindowTest::TearDown();
-    }
-    static void clear_tables() {
-        clear_lumped_circuit_tables();
-        for (cir_init& b : lcirinit) b.clear();
+        LumpedWindowFixture::TearDown();
     }
     // A 5th-order 50/50 ohm Butterworth low pass in slot 1, copied into the other slots with
     // the first element's value scaled by the slot number, so each slot is told apart.
@@ -114,8 +97,6 @@ protected:
     static long double first_value(const TCirDraw* w) {
         return const_cast<TCirDraw*>(w)->record(view::view_plain, 0).siz[1];
     }
-    std::optional<transfer_test::transfer_guard> transfer_;
-    std::optional<synthesis_guard> guard_;
     RecordingNoticeSink sink_;
 };
 
