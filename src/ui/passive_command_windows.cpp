@@ -34,6 +34,9 @@ using view = lumped_window_rules::view;
 // window's own Tavik handlers report.
 constexpr int fail_tavik = 3019;
 
+// The variants and windows of a run: 1 to 8 (0 is the one-page panel's).
+bool result_slot(int n) { return n >= 1 && n < circuit_slots; }
+
 // The element count and the validity of a window's unedited record of a view; a view the
 // window has not built holds no circuit.
 int unedited_elements(TCirDraw& w, view v) { return w.view_built(v) ? w.record(v, 1).nele : 0; }
@@ -45,7 +48,8 @@ bool diplexer_results() { return cir[1].param.diplex != 0 || cir[1].param.diplex
 
 // Step 6: without a coupled-resonator circuit (coupling "C", no balance), a plain ladder shows
 // neither the resonator nor the tubular view; the check marks count whether shown or not.
-void fit_view_boxes_to_resonators(TCirDraw& w, const circuit& plain) {
+void fit_view_boxes_to_resonators(TCirDraw& w) {
+    const circuit& plain = w.record(view::view_plain, 0);
     if (unedited_valid(w, view::view_res)) return;
     if (w.Reso->Checked() && plain.lcrosstub == 0) w.Reso->SetChecked(false);
     if (w.Tubular->Checked() && plain.lcrosstub == 0) w.Tubular->SetChecked(false);
@@ -53,7 +57,8 @@ void fit_view_boxes_to_resonators(TCirDraw& w, const circuit& plain) {
 
 // Step 8: the "X Coupled" box. A circuit shown only cross-coupled fixes the box on; a
 // cross-coupled tubular circuit offers the tubular and resonator views.
-void fit_cross_box(TCirDraw& w, const circuit& plain) {
+void fit_cross_box(TCirDraw& w) {
+    const circuit& plain = w.record(view::view_plain, 0);
     if (plain.lcrossonly != 0 && plain.lcrosstub == 0 && w.Cross->Visible()) {
         w.Cross->SetChecked(true);
         w.Cross->SetEnabled(false);
@@ -70,7 +75,8 @@ void fit_cross_box(TCirDraw& w, const circuit& plain) {
 
 // Step 17: the tube types the circuit offers. A cross-coupled tubular circuit has two, any
 // other four, and five when its "Low Pass Approx" form holds more than one element.
-void fit_tube_types(TCirDraw& w, const circuit& plain) {
+void fit_tube_types(TCirDraw& w) {
+    const circuit& plain = w.record(view::view_plain, 0);
     if (unedited_elements(w, view::view_tubaltL) <= 1) return;
     TStrings* items = w.TubeType->Items();
     const int count = items->Count();
@@ -129,14 +135,14 @@ void refresh_export_page(TCirDraw& w) {
 // The release of the window of slot `slot` (1..8) of the run's kind. The distributed window
 // set-up is not built, so a distributed run keeps its windows.
 void release_result_slot(int slot, bool distributed) {
-    if (Main == nullptr || distributed || slot < 1 || slot >= circuit_slots) return;
+    if (Main == nullptr || distributed || !result_slot(slot)) return;
     release_window(Main->CirDrawWindows[static_cast<std::size_t>(slot)]);
 }
 
 // The refresh of an unchanged design: the lumped window of the slot, when it is on screen,
 // draws and recomputes again.
 bool refresh_lumped_slot(int slot) {
-    if (Main == nullptr || slot < 1 || slot >= circuit_slots) return false;
+    if (Main == nullptr || !result_slot(slot)) return false;
     TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(slot)].get();
     if (w == nullptr || !w->Visible()) return false;
     w->RefreshViews(0);
@@ -154,7 +160,7 @@ bool lumped_window_on_screen() {
 }  // namespace
 
 void ShowLumpedResult(TCirDraw* window, bool no_repaint, int caption_number, int variant, int slot, bool* placed) {
-    if (window == nullptr || !lumped_window_slot_ok(variant) || !lumped_window_slot_ok(slot)) return;
+    if (window == nullptr || !result_slot(variant) || !result_slot(slot)) return;
     TCirDraw& w = *window;
     const TRef<TCirDraw> alive(window);
     byte_guard paint(painting_suspended, std::uint8_t{1});
@@ -171,14 +177,13 @@ void ShowLumpedResult(TCirDraw* window, bool no_repaint, int caption_number, int
     }
     w.FormCreate(Main);
     if (!alive) return;
-    const circuit& plain = w.record(view::view_plain, 0);
 
-    fit_view_boxes_to_resonators(w, plain);
+    fit_view_boxes_to_resonators(w);
     if (!was_visible && Main != nullptr) {
         Main->PositionChildWindow(&w, placed != nullptr && *placed);
         if (placed != nullptr) *placed = true;
     }
-    fit_cross_box(w, plain);
+    fit_cross_box(w);
     w.SetCaption("Lumped Filter " + std::to_string(caption_number));
     painting_suspended = 0;
 
@@ -213,7 +218,7 @@ void ShowLumpedResult(TCirDraw* window, bool no_repaint, int caption_number, int
     if (!alive) return;
     // The amplitude-equalisation handlers ("Amp Equ Shunt" for an odd item, "Amp Equ Series"
     // above item 1) have no command yet: the step does nothing.
-    fit_tube_types(w, plain);
+    fit_tube_types(w);
 
     painting_suspended = 0;
     if (!range_regraph) {
