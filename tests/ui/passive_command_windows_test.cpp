@@ -6,6 +6,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -546,6 +547,12 @@ TEST_F(ResultWindowStageTest, TheButtonShowsTheLumpedFilterWindows) {
             for (int i = 1; i <= drawn.nele; ++i) {
                 EXPECT_EQ(drawn.typ[i], cir[variant].typ[i]) << i;
                 EXPECT_EQ(drawn.ori[i], cir[variant].ori[i]) << i;
+                // The closed-form Butterworth ladder at 1 Hz between 50 ohm: g_k = 2 sin((2k-1)pi/10),
+                // a capacitor g_k / (R w), an inductor g_k R / w.
+                const long double pi = 3.14159265358979323846264338327950288L;
+                const long double g = 2 * std::sin((2 * i - 1) * pi / 10), w0 = 2 * pi, R = 50;
+                const long double value = drawn.typ[i] == circuit::capacitor ? g / (R * w0) : g * R / w0;
+                EXPECT_NEAR(drawn.siz[i] / value, 1.0L, 1e-9L) << i;
             }
             // Window s was placed after window s + 1, one cascade step further on.
             if (s < shown) {
