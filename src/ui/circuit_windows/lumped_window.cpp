@@ -27,7 +27,6 @@
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
-#include "synth/passive_run.h"
 #include "ui/result_windows.h"
 
 namespace rules = lumped_window_rules;
@@ -1397,12 +1396,4 @@ TCirDraw* open_lumped_window(int window_number, int source_slot) {
     if (newly || !w->Visible()) Main->PositionChildWindow(w, true);
     show_result_window(w, false);
     return w;
-}
-
-void show_lumped_results(const passive_run& run) {
-    if (run.distributed || Main == nullptr) return;
-    byte_guard<bool> filling(filling_result_windows, true);
-    const int found = std::min(run.found_count(), 8);
-    for (int k = found; k >= 1; --k) open_lumped_window(k, run.found_variants[static_cast<std::size_t>(found - k + 1)]);
-    for (int k = found + 1; k <= 8; ++k) release_window(Main->CirDrawWindows[static_cast<std::size_t>(k)]);
 }
