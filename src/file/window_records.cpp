@@ -370,4 +370,21 @@ void apply_window_records(const window_records& r, design_state& d) {
     std::copy(r.active_options.begin(), r.active_options.end(), std::begin(d.active_blocks));
 }
 
+void complete_lumped_slots(design_state& d, bool has_product_header, double file_version) {
+    if (!has_product_header) return;
+    const auto empty = [](const circuit& c) { return c.nele <= 0; };
+    for (int s = 1; s < window_record_slots; ++s) {
+        if (file_version >= 8.1) {
+            if (empty(d.cirb[s]) && !empty(d.cir[s])) d.cirb[s] = circuit::prepare_display_copy(d.cir[s]);
+            if (empty(d.cir2b[s]) && !empty(d.cir[s])) d.cir2b[s] = circuit::prepare_split_copy(d.cir[s], d.cirb[s]);
+            if (empty(d.cir_def[s]) && !empty(d.cir[s])) d.cir_def[s] = d.cir[s];
+        }
+        if (file_version >= 7.2) {
+            if (empty(d.cir_defb[s]) && !empty(d.cir_def[s])) d.cir_defb[s] = circuit::prepare_display_copy(d.cir_def[s]);
+            if (empty(d.cir_def2b[s]) && !empty(d.cir_def[s]))
+                d.cir_def2b[s] = circuit::prepare_split_copy(d.cir_def[s], d.cir_defb[s]);
+        }
+    }
+}
+
 }  // namespace calvera::file

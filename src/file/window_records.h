@@ -100,4 +100,11 @@ bool read_window_record_line(const design_line& line, window_records& records, d
 // table, every resonator count into its variant table, and the option blocks.
 void apply_window_records(const window_records& records, design_state& state);
 
+// Completes the lumped slots 1 … 8 from what a file read: an empty balanced, second balanced or
+// default view is derived from the circuits of the slot (files of version 8.1 and later), and an
+// empty balanced or second balanced default view from the default circuit (version 7.2 and
+// later). Files without the product header line are not completed. The coupled-resonator forms
+// are not rebuilt here.
+void complete_lumped_slots(design_state& state, bool has_product_header, double file_version);
+
 }  // namespace calvera::file
