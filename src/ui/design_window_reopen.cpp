@@ -119,15 +119,13 @@ void reopen_lumped_windows(const calvera::file::design_read_state& state) {
 
 // ---- the transfer-function and pole-zero windows ----
 
+// The display forms of the design's own section forms (`gsmp`, `gsms`) are left as the file gave
+// them: the window shows its form by its buttons, and marking them here would change what the
+// next save writes although the user changed nothing.
+
 // The specification block of a function into the whole-function record of its section forms.
 void chain_param(const poly2l& f, std::initializer_list<polyml*> forms) {
     for (polyml* m : forms) m->meml[1].param = f.param;
-}
-
-void set_form_buttons(TFunctionWindow& w, int form) {
-    w.Stan->SetChecked(form <= 1);
-    w.Casc->SetChecked(form == 2);
-    w.Para->SetChecked(form == 3);
 }
 
 void copy_caption(poly2l& to, const poly2l& from) {
@@ -138,17 +136,13 @@ void copy_caption(poly2l& to, const poly2l& from) {
 void reopen_continuous_function(TMain& main, const calvera::file::transfer_windows& saved) {
     gsmlcl.npol = 1;
     chain_param(gslcl, {&gsmslcl, &gsmplcl, &gsmlcl});
-    gsmp.meml[1].param.Sform = 2;
-    gsms.meml[1].param.Sform = 3;
     TGSfunc* w = visible_or_created(GSfunc, main);
     if (w == nullptr) return;
     {
         byte_guard paint(painting_suspended, std::uint8_t{1});
         w->take_design_records();
         w->FormCreate(w);
-        w->SigDig->SetText(std::to_string(gslcl.sigdig));
-        w->Zoom->SetChecked(gslcl.zoom != 0);
-        set_form_buttons(*w, gslcl.param.Sform);
+        // The window's set-up shows its records' digits, fit and form: the loaded ones.
     }
     gsmlcl.npol = 1;
     gsmlcl.meml[1] = gslcl;
@@ -170,8 +164,6 @@ void reopen_discrete_function(TMain& main, const calvera::file::transfer_windows
     chain_param(gzlcl, {&gzmslcl, &gzmplcl, &gzmlcl});
     for (polyml* m : {&gzmlcl, &gzmplcl, &gzmslcl})
         std::copy(std::begin(gzlcl.caption), std::end(gzlcl.caption), std::begin(m->meml[1].caption));
-    gsmp.meml[1].param.Zform = 2;
-    gsms.meml[1].param.Zform = 3;
     TGZfunc* w = visible_or_created(GZfunc, main);
     if (w == nullptr) return;
     // The FIR taps are the numerator of the window's function.
@@ -183,15 +175,12 @@ void reopen_discrete_function(TMain& main, const calvera::file::transfer_windows
         byte_guard paint(painting_suspended, std::uint8_t{1});
         w->take_design_records();
         w->FormCreate(w);
-        w->Para->SetVisible(gzmslcl.repr == 0 && gzlcl.param.fir == 0);
-        w->SigDig->SetText(std::to_string(gzlcl.sigdig));
-        w->Zoom->SetChecked(gzlcl.zoom != 0);
-        set_form_buttons(*w, gzlcl.param.Zform);
+        // The set-up shows the records' digits, fit, form, format and justification; the scale
+        // edits show the texts the user left in them, or the records' scales.
         byte_guard updating(controls_updating, std::uint8_t{1});
-        w->Signed->SetItemIndex(std::clamp(gzlcl.param.qtype, 0, w->Signed->Items()->Count() - 1));
+        w->Para->SetVisible(gzmslcl.repr == 0 && gzlcl.param.fir == 0);
         w->Range->SetText(saved.gz_range_text);
         w->RangeD->SetText(saved.gz_ranged_text);
-        w->RightJust->SetChecked(gzlcl.param.rightjust != 0);
         if (w->Range->Text().empty()) w->Range->SetText(format_value(gzlcl.param.range, 4, false, ""));
         if (w->RangeD->Text().empty()) w->RangeD->SetText(format_value(gzlcl.param.ranged, 4, false, ""));
     }

@@ -252,4 +252,81 @@ TEST_F(DesignWindowReopenTest, TheStoredTopPairUndoesItself) {
     }
 }
 
+// The design of the main window: a 5th-order Butterworth low pass.
+void butterworth_in_main_window() {
+    const int index = Main->FilType->Items()->IndexOf("Butterworth");
+    ASSERT_GE(index, 0);
+    Main->FilType->SetItemIndex(index);
+    Main->RefreshControls();
+    Main->Order->SetText("5");
+}
+
+TEST_F(DesignWindowReopenTest, TransferFunctionAndPoleZeroWindowsComeBackAtTheirPlacesWithTheirBoxes) {
+    struct boxes {
+        bool base, polar, square, zeros, poles;
+    };
+    const boxes rows[] = {{true, false, false, true, true}, {false, true, true, false, true}, {true, true, false, true, false}};
+    for (const bool embedded : {false, true}) {
+        for (const boxes& b : rows) {
+            SCOPED_TRACE(std::string(embedded ? "embedded" : "floating") + " base " + std::to_string(b.base) + " polar " +
+                         std::to_string(b.polar));
+            set_embedded(embedded);
+            ASSERT_NO_FATAL_FAILURE(butterworth_in_main_window());
+            Main->Sdomain->Click();
+            Main->IplaneClick(nullptr);
+            TGSfunc* f = GSfunc.get();
+            TGSplane* p = GSplane.get();
+            ASSERT_TRUE(f != nullptr && f->Visible() && p != nullptr && p->Visible());
+            f->SetBounds(40, 120, 460, 360);
+            p->SetBounds(520, 140, 400, 380);
+            f->Proto->SetChecked(true);
+            for (const auto& [box, on] : {std::pair{p->Base, b.base}, {p->Polar, b.polar}, {p->Square, b.square},
+                                          {p->Zeros, b.zeros}, {p->Poles, b.poles}})
+                box->SetChecked(on);
+            const window_state function = state_of(*f), plane = state_of(*p);
+            const std::string saved = current_design_text(*Main);
+
+            ASSERT_TRUE(Main->read_filter_file(saved));
+            Application()->ProcessMessages();
+            f = GSfunc.get();
+            p = GSplane.get();
+            ASSERT_TRUE(f != nullptr && f->Visible() && p != nullptr && p->Visible());
+            EXPECT_EQ(state_of(*f).left, function.left);
+            EXPECT_EQ(state_of(*f).top, function.top);
+            EXPECT_EQ(state_of(*f).width, function.width);
+            EXPECT_EQ(state_of(*f).height, function.height);
+            EXPECT_EQ(state_of(*p).left, plane.left);
+            EXPECT_EQ(state_of(*p).top, plane.top);
+            EXPECT_EQ(state_of(*p).width, plane.width);
+            EXPECT_EQ(state_of(*p).height, plane.height);
+            EXPECT_TRUE(f->Proto->Checked());
+            EXPECT_EQ(p->Base->Checked(), b.base);
+            EXPECT_EQ(p->Polar->Checked(), b.polar);
+            EXPECT_EQ(p->Square->Checked(), b.square);
+            EXPECT_EQ(p->Zeros->Checked(), b.zeros);
+            EXPECT_EQ(p->Poles->Checked(), b.poles);
+            const std::string again = current_design_text(*Main);
+            EXPECT_TRUE(again == saved) << first_difference(again, saved);
+        }
+    }
+}
+
+// A saved s-plane size of 0 (a file with "gsplanevis" and no size lines) opens the window at the
+// next cascade place with a size, not as an invisible 0 x 0 window in the main window's corner.
+TEST_F(DesignWindowReopenTest, AnSPlaneWindowWithoutASavedSizeGoesToTheCascade) {
+    ASSERT_NO_FATAL_FAILURE(butterworth_in_main_window());
+    Main->IplaneClick(nullptr);
+    std::string saved = current_design_text(*Main);
+    for (const char* key : {"gsplaneheight", "gsplanewidth", "gsplanetop", "gsplaneleft"}) {
+        const std::size_t at = saved.find(std::string("\n") + key + "=");
+        ASSERT_NE(at, std::string::npos) << key;
+        saved.erase(at + 1, saved.find('\n', at + 1) - at);
+    }
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    TGSplane* p = GSplane.get();
+    ASSERT_TRUE(p != nullptr && p->Visible());
+    EXPECT_GT(p->Width(), 100);
+    EXPECT_GT(p->Height(), 100);
+}
+
 }  // namespace
