@@ -297,6 +297,9 @@ void show_at_saved_place(TCustomForm& w, const saved_geometry& place) {
 void reopen_saved_windows(TMain& main, const calvera::file::design_read_state& state) {
     byte_guard updating(controls_updating);
     byte_guard paint(painting_suspended);
+    // The file is read: the windows set up and paint as windows of a loaded design (the plane
+    // windows skip their paint while a design is loading).
+    byte_guard loaded(design_loading, std::uint8_t{0});
     calvera::file::apply_window_records(state.circuit_windows, design_objects());
     calvera::file::complete_lumped_slots(design_objects(), state.has_product_header, state.file_version);
     const calvera::file::transfer_windows& saved = state.windows;

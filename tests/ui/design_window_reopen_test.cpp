@@ -283,6 +283,10 @@ TEST_F(DesignWindowReopenTest, TransferFunctionAndPoleZeroWindowsComeBackAtTheir
             for (const auto& [box, on] : {std::pair{p->Base, b.base}, {p->Polar, b.polar}, {p->Square, b.square},
                                           {p->Zeros, b.zeros}, {p->Poles, b.poles}})
                 box->SetChecked(on);
+            // Painted, as the user sees them before saving (a paint stores the plot's limits).
+            f->Repaint();
+            p->Repaint();
+            Application()->ProcessMessages();
             const window_state function = state_of(*f), plane = state_of(*p);
             const std::string saved = current_design_text(*Main);
 
