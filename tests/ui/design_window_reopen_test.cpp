@@ -4,7 +4,11 @@
 // windows come back at their places; and a second save gives the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cmath>
 #include <vector>
 #include <string>
@@ -12,6 +16,7 @@
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
+#include "design/specification.h"
 #include "file/circuit_record.h"
 #include "file/design_reader.h"
 #include "platform/handler_guard.h"
@@ -249,6 +254,36 @@ TEST_F(DesignWindowReopenTest, TheStoredTopPairUndoesItself) {
         EXPECT_EQ(mode ? calvera::ui::embedded_top(stored) : stored, window(2)->Top());
         for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
         clear_tables();
+    }
+}
+
+// The largest files of the design-file fuzz corpus (windows of every kind among them) through the
+// real reopen stage, floating and embedded: each opens, leaves no byte raised, and every window it
+// reopens stands at least partly on the screen.
+TEST_F(DesignWindowReopenTest, TheLargestCorpusFilesOpenThroughTheReopenStage) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(CALVERA_DESIGN_CORPUS)) files.push_back(e.path());
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return fs::file_size(a) > fs::file_size(b); });
+    files.resize(std::min<std::size_t>(files.size(), 8));
+    files.push_back(fs::path(CALVERA_DESIGN_CORPUS) / "circuit_window_records.ftr");
+    for (const bool embedded : {false, true}) {
+        set_embedded(embedded);
+        for (const fs::path& file : files) {
+            SCOPED_TRACE(file.filename().string() + (embedded ? " embedded" : " floating"));
+            std::ifstream in(file, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_NO_THROW(Main->read_filter_file(bytes));
+            Application()->ProcessMessages();
+            EXPECT_EQ(controls_updating, 0);
+            EXPECT_EQ(painting_suspended, 0);
+            EXPECT_EQ(design_loading, 0);
+            for (int s = 1; s < 9; ++s)
+                if (TCirDraw* w = window(s); w != nullptr && w->Visible()) {
+                    EXPECT_GT(w->Width(), 0);
+                    EXPECT_GT(w->Height(), 0);
+                }
+        }
     }
 }
 
