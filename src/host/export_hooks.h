@@ -3,7 +3,8 @@
 // reaches them: one hook per filter kind. Each exporter connects to the host itself, works in
 // place on the records it is given (the owning window's own records, never the page's copies)
 // and says how it went as a result kind. A hook left empty means that kind has no exporter yet:
-// the page then shows its Append and Overwrite buttons disabled for that kind.
+// the page then shows its Append and Overwrite buttons disabled for that kind, and Overwrite
+// stays disabled while there is no clean-up of an earlier export.
 //
 // Lumped and distributed exporters are given three legs; for a single filter all three are the
 // first leg. Used on the user-interface thread only.
@@ -46,6 +47,9 @@ struct export_hooks {
     std::function<export_result(transline&, transline&, transline&, int, bool)> export_distributed;
     // The active window's working circuit and the simulate flag.
     std::function<export_result(Actcir&, bool)> export_active;
+    // "Overwrite to Tavik": removes the earlier export of the schematic name from the host
+    // project before the export runs again; its result is not looked at.
+    std::function<bool(const std::string&)> remove_previous_export;
 
     // Whether the kind (1 lumped, 2 distributed, 3 active) has an exporter.
     bool has_exporter(int mode) const {

@@ -1247,7 +1247,9 @@ void TCirDraw::ExportFilChange(TObject*) {
             return;
         }
         if (code == 2 && lumped_host == nullptr)
-            calvera::ui::open_lumped_export_page(*this);  // the page itself; its exports come later
+            calvera::ui::open_lumped_export_page(*this);
+        else if (code == 10 && lumped_host == nullptr && calvera::ui::lumped_overwrite_available())
+            calvera::ui::overwrite_lumped_directly(*this);
         else if (lumped_host == nullptr)
             show_notice("NOTICE!", "No Tavik Export Is Installed");
         else if (code == 2)
@@ -1280,6 +1282,8 @@ void TCirDraw::TavikdirectClick(TObject*) {
         SelectCircuitView();
         if (!host_known()) {
             show_host_information();
+        } else if (lumped_host == nullptr && calvera::ui::lumped_append_available()) {
+            calvera::ui::append_lumped_directly(*this);
         } else if (lumped_host == nullptr) {
             show_notice("NOTICE!", "No Tavik Export Is Installed");
         } else {
