@@ -76,6 +76,14 @@ protected:
         ASSERT_EQ(cir[1].val, 1);
         ASSERT_EQ(cir[1].nele, 5);
     }
+    // Picks the item of the window's Export list and runs its change handler.
+    static void choose_export(TCirDraw* w, const char* text) {
+        int i = w->ExportFil->Items()->Count() - 1;
+        while (i >= 0 && w->ExportFil->Items()->Strings(i) != text) --i;
+        ASSERT_GE(i, 0) << text;
+        w->ExportFil->SetItemIndex(i);
+        w->ExportFilChange(w->ExportFil);
+    }
     TCirDraw* open(int window = 1, int slot = 1) {
         TCirDraw* w = open_lumped_window(window, slot);
         Application()->ProcessMessages();
@@ -900,13 +908,7 @@ TEST_F(LumpedWindowTest, TheExportListActsByItsChoice) {
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->ExportFil->Enabled());
     RecordingNoticeSink sink;
-    auto choose = [&](const char* text) {
-        int i = w->ExportFil->Items()->Count() - 1;
-        while (i >= 0 && w->ExportFil->Items()->Strings(i) != text) --i;
-        ASSERT_GE(i, 0) << text;
-        w->ExportFil->SetItemIndex(i);
-        w->ExportFilChange(w->ExportFil);
-    };
+    auto choose = [&](const char* text) { choose_export(w, text); };
     // A separator returns to "Export"; a Touchstone item says it is not available.
     choose("----------");
     EXPECT_EQ(w->ExportFil->ItemIndex(), 0);
@@ -983,13 +985,7 @@ TEST_F(LumpedWindowTest, TavikArrowAndTavikDirectRunTheExport) {
     EXPECT_EQ(w->PagePlacement[2], -10000) << "an unseen page stores no position";
     EXPECT_TRUE(sink.notices.empty());
 
-    auto choose = [&](const char* text) {
-        int i = w->ExportFil->Items()->Count() - 1;
-        while (i >= 0 && w->ExportFil->Items()->Strings(i) != text) --i;
-        ASSERT_GE(i, 0) << text;
-        w->ExportFil->SetItemIndex(i);
-        w->ExportFilChange(w->ExportFil);
-    };
+    auto choose = [&](const char* text) { choose_export(w, text); };
     // Without the clean-up of an earlier export there is no overwrite.
     choose("Tavik Direct");
     ASSERT_EQ(sink.notices.size(), 1u);
