@@ -28,6 +28,7 @@
 #include "numeric/notice.h"
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
+#include "ui/circuit_windows/host_export_link.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/orvex_page.h"
 #include "ui/result_windows.h"
@@ -169,6 +170,11 @@ void TOrvexpage::append_to_host() {
     namespace host = calvera::host;
     const host::export_hooks& hooks = host::orvex_exporters;
     const int mode = export_mode;
+    // A lumped window set up again since it opened the page may have replaced the record the
+    // page names: the page takes the window's working record afresh rather than a stale one.
+    if (mode == 1 && lumped_window != nullptr && lumped_window->Working != nullptr &&
+        !lumped_window->holds_record(window_circuits[0]))
+        calvera::ui::open_lumped_export_page(*lumped_window, !Visible());
     // A page no window has set up exports nothing.
     if (mode < 1 || mode > 3 || leg_options == nullptr) return;
     if ((mode == 1 && window_circuits[0] == nullptr) || (mode == 2 && window_lines[0] == nullptr) ||

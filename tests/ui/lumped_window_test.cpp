@@ -1012,6 +1012,15 @@ TEST_F(LumpedWindowTest, TavikArrowAndTavikDirectRunTheExport) {
     choose("Tavik Direct");
     EXPECT_EQ(calls.size(), 5u);
     EXPECT_TRUE(w->OrvexPage && w->OrvexPage->Visible());
+    // A page that names a record the window no longer holds (the window was set up again)
+    // exports the window's working record, never the stale one.
+    auto stale = std::make_unique<circuit>();
+    TOrvexpage* page = w->OrvexPage.get();
+    page->window_circuits = {stale.get(), stale.get(), stale.get()};
+    page->leg_options = &stale->orvex_discretes;
+    page->TavikOKClick(page->TavikOK);
+    EXPECT_EQ(calls.back(), "export working");
+    EXPECT_EQ(page->window_circuits[0], w->Working);
     calvera::host::orvex_exporters = saved;
     Main->host_instance_known = false;
     minf = saved_minf;

@@ -550,10 +550,14 @@ TEST_F(OrvexCommandTest, ActiveRulesAndOutcomes) {
     TOrvexpage* page = active_page(*a);
     page->Taviktuned->SetEnabled(false);
     {
-        // Success marks nothing and leaves the circuit as it was.
+        // Success marks nothing and leaves the circuit as it was; the element-model switch is
+        // always cleared for an active page.
         RecordingNoticeSink sink;
+        page->TavikXcomp->SetChecked(true);
+        calvera::host::host_export.use_em_components = true;
         press(page);
         EXPECT_EQ(active.calls, 1);
+        EXPECT_FALSE(active.em_components);
         EXPECT_EQ(active.legs[0], a.get());
         EXPECT_TRUE(same_bytes(*a, *before));
         EXPECT_FALSE(page->Taviktuned->Enabled());

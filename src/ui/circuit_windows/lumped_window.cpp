@@ -402,6 +402,16 @@ void TCirDraw::write_all_view_records(const std::string& key, std::function<void
     all_view_writes_[key] = all_view_write{sequence, std::move(write)};
 }
 
+bool TCirDraw::holds_record(const circuit* c) const {
+    if (c == nullptr) return false;
+    if (c == base_.get()) return true;
+    for (const auto& records : records_)
+        if (records)
+            for (const circuit& r : *records)
+                if (&r == c) return true;
+    return false;
+}
+
 void TCirDraw::copy_view_records(view v, const std::array<const circuit*, role_count>& source) {
     const bool any = std::any_of(source.begin(), source.end(), [](const circuit* c) { return c != nullptr; });
     if (!any) {
