@@ -111,8 +111,8 @@ write_plan requirement_copy_plan(const requirement_rows& general, const requirem
     if (in.cls == filter_class::none) return plan;
     // The panel's values are hertz and, for the band classes, centre and width: the main
     // window's own frequency choices must read them so before they are copied.
-    if (in.freq_scale != "Hertz") plan.push_back(write_item_text("RadHz", "Hertz", -1));
-    if (in.pass_band_def != "Center Freq") plan.push_back(write_item_text("BWcorners", "Center Freq", -1));
+    if (!in.reads_hertz) plan.push_back({"RadHz", write_kind::item_click, "Hertz", -1});
+    if (!in.reads_centre) plan.push_back({"BWcorners", write_kind::item_click, "Center Freq", -1});
 
     const auto has = [](const requirement_rows& rows, std::size_t row) { return row <= rows.size(); };
     const auto copy = [&](const requirement_rows& rows, std::size_t row, const char* target) {

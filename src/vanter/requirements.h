@@ -45,9 +45,11 @@ struct copy_inputs {
     filter_class cls = filter_class::low_pass;
     implementation impl = implementation::lumped;
     std::string lumped_topology;  // selected text of the lumped list
-    // The main window's frequency choices: the panel's values are hertz and centre/width.
-    std::string freq_scale;       // selected text of "Freq Scale" ("Hertz", "Rad/Sec" …)
-    std::string pass_band_def;    // selected text of "Pass Band  Def" ("Center Freq", "Corner Freqs")
+    // How the main window reads its frequency edits now (its design flags, which after a
+    // settings reload may differ from what its groups show): the panel's values are hertz and,
+    // for the band classes, centre and width.
+    bool reads_hertz = true;
+    bool reads_centre = true;
 };
 
 // The ordered writes that copy checked requirements onto the main window. Rows the editors do

@@ -14,6 +14,8 @@ enum class write_kind {
     item,          // a radio group's item index `value` (its click handler runs on a change)
     item_text,     // the radio-group item whose text is `text`; `value` when none has it
                    // (-1: leave the group as it is)
+    item_click,    // the radio-group item whose text is `text`, then its click handler even when the
+                   // item was already selected: the design values may not follow the group
     combo_text,    // the combo item whose text is `text` (none: no selection), then the combo's
                    // change handler, which selecting from code does not run by itself
     panel_enable,  // the panel's own control `control` enabled (`value` 1) or disabled

@@ -142,8 +142,6 @@ copy_inputs hertz_inputs(int itype, filter_class cls, implementation impl) {
     in.itype = itype;
     in.cls = cls;
     in.impl = impl;
-    in.freq_scale = "Hertz";
-    in.pass_band_def = "Center Freq";
     return in;
 }
 
@@ -241,11 +239,11 @@ TEST(RequirementCopy, ImplementationRows) {
 
 TEST(RequirementCopy, FrequencyChoicesComeFirstOnlyWhenTheyDiffer) {
     copy_inputs in = hertz_inputs(2, filter_class::band_pass, implementation::lumped);
-    in.freq_scale = "Rad/Sec";
-    in.pass_band_def = "Corner Freqs";
+    in.reads_hertz = false;
+    in.reads_centre = false;
     const auto p = requirement_copy_plan(lumped_general(), rows({"1 GHz", "200 MHz", "400 MHz"}), in);
-    EXPECT_EQ(p[0], write_item_text("RadHz", "Hertz", -1));
-    EXPECT_EQ(p[1], write_item_text("BWcorners", "Center Freq", -1));
+    EXPECT_EQ(p[0], (control_write{"RadHz", write_kind::item_click, "Hertz", -1}));
+    EXPECT_EQ(p[1], (control_write{"BWcorners", write_kind::item_click, "Center Freq", -1}));
     EXPECT_EQ(p[2], write_text("F1", "1 GHz"));
     const auto q = requirement_copy_plan(lumped_general(), rows({"1 GHz", "200 MHz", "400 MHz"}),
                                          hertz_inputs(2, filter_class::band_pass, implementation::lumped));
