@@ -382,6 +382,9 @@ void TVanterBasic::build_controls() {
         e->OnKeyDown = bind_event(this, &TVanterBasic::RequireKeyDown);
     Requirements->OnKeyUp = bind_event(this, &TVanterBasic::RequirementsKeyUp);
     topo_list = TopoDigSelect;
+    // Every change of the panel's size lays it out again; the pass sets the size it computes,
+    // and a nested pass finds nothing to change.
+    OnResize = bind_event(this, &TVanterBasic::FrameResize);
 }
 
 const std::vector<int>& TVanterBasic::stored_rows(int implementation) {
@@ -409,7 +412,7 @@ void TVanterBasic::FrameResize(TObject*) {
     in.edit_height = row_height > 0 ? row_height : 18;
     in.in_settings_dialog = InSettingsDialog;
     if (InSettingsDialog)
-        if (calvera::ui::ControlSet* h = host()) in.dialog_ideal_bottom = h->Ideal->Top() + h->Ideal->Height();
+        if (calvera::ui::ControlSet* h = host(); h && h->Ideal) in.dialog_ideal_bottom = h->Ideal->Top() + h->Ideal->Height();
     in.force_order_on = is_checked_and_visible(ForceOrder);
     TSpeedButton* buttons[] = {BaseLumped, BaseDistrib, BaseActive, BaseSwCap, BaseDigital};
     for (int i = 0; i < 5; ++i) in.implementation_buttons[i] = buttons[i]->Visible();

@@ -261,3 +261,32 @@ TEST_F(VanterPanelTest, KeyReleaseKeepsTheImplementationRows) {
     panel().BaseLumped->Click();
     EXPECT_EQ(panel().Requirements->Cells(1, 4), "150");
 }
+
+TEST_F(VanterPanelTest, SettingsDialogCopyEndsAtItsResponseBox) {
+    TVanterBasic& copy = *Initialize->MainBasic;
+    EXPECT_TRUE(copy.InSettingsDialog);
+    EXPECT_EQ(copy.Height(), Initialize->Ideal->Top() + Initialize->Ideal->Height());
+    EXPECT_EQ(copy.Height(), 259);
+    EXPECT_EQ(copy.Width(), panel().Width());
+    EXPECT_FALSE(copy.FindComponent("TopoSelecttxt") &&
+                 dynamic_cast<TControl*>(copy.FindComponent("TopoSelecttxt"))->Visible());
+}
+
+// The panel as drawn: the topology list and the requirement editors are where the layout put
+// them, on the panel's own colour around them.
+TEST_F(VanterPanelTest, DrawnPanelShowsTheListWhereTheLayoutPutIt) {
+    open();
+    Application()->ProcessMessages();
+    QWidget* window = qt_widget(Main)->window();
+    const QImage shot = window->grab().toImage();
+    const TVanterBasic& p = panel();
+    const QPoint origin = qt_widget(Main->MainBasic)->mapTo(window, QPoint(0, 0));
+    auto at = [&](int x, int y) { return shot.pixelColor(origin + QPoint(x, y)); };
+    const TListBox* list = p.TopoCirSelect;
+    // Inside the list, below its four items: the list's white field.
+    const QColor inside = at(list->Left() + list->Width() / 2, list->Top() + list->Height() - 10);
+    EXPECT_GT(inside.lightness(), 200);
+    // Between the general editor and the class editor: the panel's own colour, not white.
+    const QColor gap = at(p.Requirements->Left() + p.Requirements->Width() + 5, p.Requirements->Top() + 20);
+    EXPECT_NE(gap, inside);
+}
