@@ -11,6 +11,7 @@
 #include "ui/permanent_forms.h"
 #include "ui/refresh_state.h"
 #include "ui/result_windows.h"
+#include "ui/settings_dialog.h"
 #include "ui/startup_settings.h"
 #include "ui/vanter_panel.h"
 
@@ -61,11 +62,21 @@ void TMain::VanterPanelClick(TObject* /*Sender*/) {
             SetClientHeight(design_client_height);
             SetClientWidth(design_client_width);
         }
+        // An open settings dialog shows its pages again.
+        if (Initialize && Initialize->Visible()) {
+            release_window(Initialize->MainBasic->substrate_dialog);
+            Initialize->Close();
+            InitializationMClick(this);
+        }
         RefreshControls();
         if (advanced_window_width > 0) {
             default_window_width = advanced_window_width;
             default_window_height = advanced_window_height;
         }
+        // The graph limits of the pages apply again.
+        MinfChange(this);
+        MaxfChange(this);
+        LogdefClick(this);
         if (embedded_before_vanter) {
             embedded_before_vanter = 0;
             EmbeddedWindows1Click(this);
@@ -80,6 +91,7 @@ void TMain::VanterPanelClick(TObject* /*Sender*/) {
     }
     VanterPanel->SetCaption("&Advanced");
     const bool first = !vanter_built;
+    const bool settings_open = Initialize && Initialize->Visible();
     advanced_window_width = default_window_width;
     advanced_window_height = default_window_height;
     default_window_width = vanter_window_width;
@@ -127,4 +139,9 @@ void TMain::VanterPanelClick(TObject* /*Sender*/) {
     }
     vanter_built = 1;
     vanter_design_current = 1;
+    // An open settings dialog shows the panel's layout too.
+    if (settings_open) {
+        Initialize->Close();
+        InitializationMClick(this);
+    }
 }

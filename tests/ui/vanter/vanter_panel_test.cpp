@@ -290,3 +290,16 @@ TEST_F(VanterPanelTest, DrawnPanelShowsTheListWhereTheLayoutPutIt) {
     const QColor gap = at(p.Requirements->Left() + p.Requirements->Width() + 5, p.Requirements->Top() + 20);
     EXPECT_NE(gap, inside);
 }
+
+TEST_F(VanterPanelTest, OpenSettingsDialogFollowsThePanel) {
+    Main->InitializationMClick(Main);
+    ASSERT_TRUE(Initialize->Visible());
+    EXPECT_FALSE(Initialize->MainBasic->Visible());
+    open();
+    EXPECT_TRUE(Initialize->Visible());
+    EXPECT_TRUE(Initialize->MainBasic->Visible());  // the dialog shows its panel layout
+    EXPECT_EQ(Initialize->ClientWidth(), Initialize->MainBasic->ClientWidth());
+    Main->VanterPanel->Click();
+    EXPECT_TRUE(Initialize->Visible());
+    EXPECT_FALSE(Initialize->MainBasic->Visible());
+}
