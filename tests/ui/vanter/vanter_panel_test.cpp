@@ -303,3 +303,22 @@ TEST_F(VanterPanelTest, OpenSettingsDialogFollowsThePanel) {
     EXPECT_TRUE(Initialize->Visible());
     EXPECT_FALSE(Initialize->MainBasic->Visible());
 }
+
+// The first opening starts the panel from the start-up settings, but keeps the user's
+// substrate and the design's choices; other edits return to their start-up values.
+TEST_F(VanterPanelTest, FirstOpeningReloadsTheSettingsButKeepsTheSubstrate) {
+    const std::string startup_gain = Main->Acomp->Text();
+    ASSERT_NE(startup_gain, "7");
+    Main->Diel_Height->SetText("1.234 mm");
+    Main->Acomp->SetText("7");
+    select(Main->PhysType, "Stripline");
+    open();
+    EXPECT_EQ(Main->Diel_Height->Text(), "1.234 mm");
+    EXPECT_EQ(selected_text(Main->PhysType), "Stripline");
+    EXPECT_EQ(Main->Acomp->Text(), startup_gain);
+    // A second opening reloads nothing.
+    Main->VanterPanel->Click();
+    Main->Acomp->SetText("7");
+    open();
+    EXPECT_EQ(Main->Acomp->Text(), "7");
+}
