@@ -7,6 +7,7 @@
 #include <string>
 
 #include "approx/zero_table.h"
+#include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/notice.h"
@@ -210,7 +211,7 @@ TEST_F(VanterPanelTest, ComblineQuarterLengthFrequency) {
     EXPECT_EQ(Main->ETnull->Text(), "3.6 G");
 }
 
-TEST_F(VanterPanelTest, TopologyTheMainWindowLacksIsRefused) {
+TEST_F(VanterPanelTest, ParallelEdgeUntappedReachesTheDistributedPage) {
     select(Main->FilImp, "Distrib");
     select(Main->HiLoPass, "Band Pass");
     open();
@@ -321,4 +322,30 @@ TEST_F(VanterPanelTest, FirstOpeningReloadsTheSettingsButKeepsTheSubstrate) {
     Main->Acomp->SetText("7");
     open();
     EXPECT_EQ(Main->Acomp->Text(), "7");
+}
+
+// A topology the main window's list does not offer (there the impedance or the medium decide
+// what it offers) is refused with a notice naming it; the class keeps its remembered topology
+// and the list its selection.
+TEST_F(VanterPanelTest, TopologyMissingFromTheMainListIsRefusedByName) {
+    select(Main->FilImp, "Distrib");
+    select(Main->HiLoPass, "Band Pass");
+    open();
+    const int i = index_of_text(panel().TopoTrnSelect, "Interdigital");
+    ASSERT_GE(i, 0);
+    panel().TopoTrnSelect->SetItemIndex(i);
+    enter(panel().Requirements);
+    ASSERT_TRUE(sink.notices.empty());
+    ASSERT_EQ(selected_text(Main->ETDistribTop), "Interdigital");
+    const std::string remembered = bpass_topology;
+    ASSERT_EQ(remembered, "Interdigital");
+    const int combline = index_of_text(panel().TopoTrnSelect, "Combline");
+    panel().TopoTrnSelect->SetItemIndex(combline);
+    Main->ETDistribTop->Items()->Delete(index_of_text(Main->ETDistribTop, "Combline"));
+    enter(panel().Requirements);
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].title, "Error!");
+    EXPECT_EQ(sink.notices[0].line1, "The Topology \"Combline\" is Not Available Here");
+    EXPECT_EQ(bpass_topology, remembered);
+    EXPECT_EQ(selected_text(Main->ETDistribTop), "Interdigital");
 }
