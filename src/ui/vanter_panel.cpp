@@ -402,6 +402,9 @@ calvera::ui::ControlSet* TVanterBasic::host() const { return dynamic_cast<calver
 // ---- layout -------------------------------------------------------------------------------
 
 void TVanterBasic::FrameResize(TObject*) {
+    // After a layout the requirement grid counts as holding no implementation's rows until an
+    // implementation button lays them out again.
+    lumped = distributed = active = switched_cap = digital = false;
     v::layout_inputs in;
     for (int i = 0; i < ComponentCount(); ++i) {
         auto* c = dynamic_cast<TControl*>(Components(i));

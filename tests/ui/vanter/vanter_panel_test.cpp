@@ -349,3 +349,24 @@ TEST_F(VanterPanelTest, TopologyMissingFromTheMainListIsRefusedByName) {
     EXPECT_EQ(bpass_topology, remembered);
     EXPECT_EQ(selected_text(Main->ETDistribTop), "Interdigital");
 }
+
+// On the settings dialog a key release keeps the rows the last implementation button laid out;
+// after a layout pass, and before the next button, it keeps nothing.
+TEST_F(VanterPanelTest, SettingsDialogKeyReleaseFollowsItsRowMarks) {
+    TVanterBasic& copy = *Initialize->MainBasic;
+    copy.BaseActiveClick(&copy);
+    ASSERT_TRUE(copy.active);
+    copy.Requirements->SetCells(1, 3, "5");
+    std::uint16_t key = 'X';
+    copy.Requirements->OnKeyUp(copy.Requirements, key, TShiftState{});
+    EXPECT_EQ(copy.RequireSav->Cells(1, 10), "5");  // active row 3 → store row 10
+    copy.FrameResize(&copy);
+    EXPECT_FALSE(copy.active);
+    copy.Requirements->SetCells(1, 3, "6");
+    copy.Requirements->OnKeyUp(copy.Requirements, key, TShiftState{});
+    EXPECT_EQ(copy.RequireSav->Cells(1, 10), "5");
+    // Enter on the dialog's copy designs nothing.
+    std::uint16_t enter_key = 13;
+    copy.Requirements->OnKeyDown(copy.Requirements, enter_key, TShiftState{});
+    EXPECT_TRUE(sink.notices.empty());
+}
