@@ -85,8 +85,7 @@ const control_row control_rows[] = {
     {kind::list, "TopoSwtSelect", "", "", "Select Desired Topology", {0, 0, 180, 136}, true},
     {kind::list, "TopoDigSelect", "", "", "Select Desired Topology", {0, 0, 180, 136}, true},
     {kind::label, "FilTopo", "", "", "", {0, 0, 0, 19}},
-    {kind::panel, "CirDisplays", "", "", "", {0, 0, 191, 107}},
-    {kind::panel, "LowButMinInd", "CirDisplays", "", "", {0, 0, 191, 107}},
+    {kind::panel, "CirDisplays", "", "", "", {0, 0, 191, 107}, true},
     {kind::panel, "TrnDisplays", "", "", "", {0, 0, 191, 107}, true},
     {kind::panel, "ActDisplays", "", "", "", {0, 0, 191, 107}, true},
     {kind::panel, "DigDisplays", "", "", "", {0, 0, 191, 107}, true},
@@ -128,6 +127,63 @@ const control_row control_rows[] = {
     {kind::label, "SonnetLink2", "", "", "", {0, 0, 0, 24}},
     {kind::label, "TavikLink", "", "", "", {0, 0, 0, 24}},
     {kind::label, "TavikLink2", "", "", "", {0, 0, 0, 24}},
+};
+
+// The picture panels of each topology picture host (one 191 × 107 panel each, holding an image
+// of the same size named after it with "_Pan"), and the description memos of each memo host.
+// The pictures are drawn and the memos filled with the topology previews.
+const char* const lumped_pictures[] = {
+    "LowButMinInd", "LowEllipMinInd", "HighButMinInd", "HighEllipMinInd", "LowButMinCap", "LowEllipMinCap",
+    "HighButMinCap", "HighEllipMinCap", "LowTrap", "HighTrap", "PassButClass", "PassEllipClass",
+    "PassEllipClass2", "StopButClass", "StopEllipClass", "StopEllipClass2", "PassHiLo", "PassHiLo1",
+    "PassHiLo2", "PassPara", "PassResoTopC", "PassResoVertC", "PassTubular", "PassZigZag", "PassCross",
+    "PassNodeCap", "PassEquInd", "PassEllipEquInd", "SingleLoad", "SingleSource",
+};
+const char* const distributed_pictures[] = {
+    "LowButMinSeg", "HighButMinSeg", "HighButMinStub", "LowButMinStub", "LowButRadial", "LowEllipRad",
+    "HighEllipRad", "LowEllipRadSplit", "HighEllipRadSplit", "LowButButterfly", "LowButSplit",
+    "LowEllipSpaced", "LowButSpaced", "HighEllipSpaced", "HighButSpaced", "BstopEllipSpaced",
+    "BstopButSpaced", "LowButStepped", "HairpinOpen", "MiniPinEllip", "MiniPin", "RingResEllip", "RingRes",
+    "ParaEdgeTap", "ParaEdgeNotap", "InterdigitalTap", "ComblineTap", "InterdigitalWide", "ShuntStub",
+    "ShuntStubEqu", "StopNotchOpen", "StopNotchVia", "StopEllipStubs", "StopStubs", "HighEllipSingle",
+    "BpassEllipSingle", "LowEllipSingle", "StopEllipStepped", "StopStepped", "LowEllipStepped",
+    "HighEllipStepped", "BpassEllipStepped", "LowEllipSteppedSplit", "HighEllipSteppedSplit",
+};
+const char* const active_pictures[] = {
+    "Thomas1", "Thomas2", "Ackerberg", "Sallen", "Sallen_Ellip", "MFB", "MFB_Ellip", "LeapFrog",
+    "LeapFrog_Ellip", "Parallel", "GICBiq", "GICLad", "ActBlank",
+};
+const char* const digital_pictures[] = {
+    "Bilinear", "MatchZ", "ImpInVar", "StepInVar", "ImpInVar_Mod", "StepInVar_Mod", "FIRapprox",
+};
+
+const char* const lumped_memos[] = {
+    "LowButMinInd_Mem", "LowButMinCap_Mem", "TrapMemo", "ParaMemo", "ZigZagMemo", "ClassMemo",
+    "ClassEllipMemo", "ClassEllip2Memo", "EquIndMemo", "EllipEquIndMemo", "CrossMemo", "NodeCapMemo",
+    "TubularMemo", "CopledMemo", "HiLoMemo", "HiLo1Memo", "HiLo2Memo", "SingleLoadMemo", "SingleSourceMemo",
+};
+const char* const distributed_memos[] = {
+    "LowPassMinSeg_Mem", "LowPassMinStub_Mem", "InterdigitalTap_Mem", "LowButMinStub_Mem", "LowButRadial_Mem",
+    "LowButMinSeg_Mem", "HighButSpaced_Mem", "HairpinOpen_Mem", "InterdigitalWide_Mem", "LowButButterfly_Mem",
+    "LowButSpaced_Mem", "LowButSplit_Mem", "LowButStepped_Mem", "LowEllipSingle_Mem", "ShuntStub_Mem",
+    "ShuntStubEqu_Mem", "ComblineTap_Mem", "ParaEdgeNotap_Mem", "ParaEdgeTap_Mem", "StopNotchVia_Mem",
+    "StopNotchOpen_Mem", "StopStepped_Mem", "StopStubs_Mem", "LowEllipStepped_Mem",
+    "LowEllipSteppedSplit_Mem", "LowEllipRad_Mem", "LowEllipRadSplit_Mem", "LowEllipSpaced_Mem",
+    "BpassEllipStepped_Mem", "BpassEllipSingle_Mem", "StopEllipStepped_Mem", "StopEllipStubs_Mem",
+    "HighButMinStub_Mem", "HighButMinSeg_Mem", "BstopButSpaced_Mem", "BstopEllipSpaced_Mem", "MiniPin_Mem",
+    "RingRes_Mem", "MiniPinEllip_Mem", "RingResEllip_Mem",
+};
+const char* const active_memos[] = {
+    "Thomas1_Mem", "Thomas2_Mem", "Ackerberg_Mem", "Sallen_Mem", "MFB_Mem", "LeapFrog_Mem", "Parallel_Mem",
+    "GICBiq_Mem", "GICLad_Mem", "ActBlank_Mem",
+};
+const char* const digital_memos[] = {
+    "Bilinear_Mem", "MatchZ_Mem", "ImpInVar_Mem", "StepInVar_Mem", "ImpInVar_Mod_Mem", "StepInVar_Mod_Mem",
+    "FIRapprox_Mem",
+};
+const char* const switched_cap_memos[] = {
+    "BilinearS_Mem", "MatchZS_Mem", "ImpInVarS_Mem", "StepInVarS_Mem", "ImpInVarS_Mod_Mem",
+    "StepInVarS_Mod_Mem", "FIRapproxS_Mem",
 };
 
 // The requirement editors as the form creates them: column titles and key=value rows.
@@ -265,6 +321,40 @@ void TVanterBasic::build_controls() {
         c->SetBounds(r.design.left, r.design.top, r.design.width, r.design.height);
         c->SetVisible(!r.hidden);
     }
+    auto place_in = [this](const char* host_name, auto& names, bool pictures) {
+        auto* host_panel = dynamic_cast<TWinControl*>(FindComponent(host_name));
+        for (const char* name : names) {
+            TControl* c = nullptr;
+            if (pictures) {
+                auto* picture = new TPanel(this);
+                picture->SetName(name);
+                picture->SetParent(host_panel);
+                picture->SetBounds(0, 0, 191, 107);
+                auto* image = new TImage(this);
+                image->SetName(std::string(name) + "_Pan");
+                image->SetParent(picture);
+                image->SetBounds(0, 0, 191, 107);
+                c = picture;
+            } else {
+                auto* memo = new TMemo(this);
+                memo->SetName(name);
+                memo->SetParent(host_panel);
+                memo->SetReadOnly(true);
+                memo->SetBounds(0, 0, 265, 148);
+                c = memo;
+            }
+            c->SetVisible(true);
+        }
+    };
+    place_in("CirDisplays", lumped_pictures, true);
+    place_in("TrnDisplays", distributed_pictures, true);
+    place_in("ActDisplays", active_pictures, true);
+    place_in("DigDisplays", digital_pictures, true);
+    place_in("MemoCirPanel", lumped_memos, false);
+    place_in("MemoTrnPanel", distributed_memos, false);
+    place_in("MemoActPanel", active_memos, false);
+    place_in("MemoDigPanel", digital_memos, false);
+    place_in("MemoSwtPanel", switched_cap_memos, false);
     auto find = [this](const char* name) { return FindComponent(name); };
 #define BIND(type, name) name = dynamic_cast<type*>(find(#name))
     BIND(TPanel, ToolsBasic);

@@ -370,3 +370,36 @@ TEST_F(VanterPanelTest, SettingsDialogKeyReleaseFollowsItsRowMarks) {
     copy.Requirements->OnKeyDown(copy.Requirements, enter_key, TShiftState{});
     EXPECT_TRUE(sink.notices.empty());
 }
+
+// Every topology has its picture panel (with its image) and the hosts their description memos,
+// all stacked at the origin of their host; the hosts stay hidden until a preview shows them.
+TEST_F(VanterPanelTest, PictureAndMemoHostsHoldOnePlaceATopology) {
+    struct host_count {
+        const char* host;
+        int count;
+        bool pictures;
+    } hosts[] = {{"CirDisplays", 30, true},   {"TrnDisplays", 44, true},   {"ActDisplays", 13, true},
+                 {"DigDisplays", 7, true},    {"MemoCirPanel", 19, false}, {"MemoTrnPanel", 40, false},
+                 {"MemoActPanel", 10, false}, {"MemoDigPanel", 7, false},  {"MemoSwtPanel", 7, false}};
+    TVanterBasic& p = panel();
+    for (const host_count& h : hosts) {
+        auto* host = dynamic_cast<TWinControl*>(p.FindComponent(h.host));
+        ASSERT_NE(host, nullptr) << h.host;
+        EXPECT_FALSE(host->Visible()) << h.host;
+        ASSERT_EQ(host->ControlCount(), h.count) << h.host;
+        for (int i = 0; i < host->ControlCount(); ++i) {
+            TControl* c = host->Controls(i);
+            EXPECT_EQ(c->Left(), 0);
+            EXPECT_EQ(c->Top(), 0);
+            if (h.pictures) {
+                EXPECT_EQ(c->Width(), 191) << c->Name();
+                EXPECT_EQ(c->Height(), 107) << c->Name();
+                EXPECT_NE(dynamic_cast<TImage*>(p.FindComponent(c->Name() + "_Pan")), nullptr) << c->Name();
+            } else {
+                EXPECT_NE(dynamic_cast<TMemo*>(c), nullptr) << c->Name();
+            }
+        }
+    }
+    EXPECT_NE(p.FindComponent("LowButMinInd"), nullptr);
+    EXPECT_NE(p.FindComponent("FIRapproxS_Mem"), nullptr);
+}
