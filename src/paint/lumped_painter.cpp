@@ -257,13 +257,7 @@ void draw_lumped_circuit(circuit& working, const circuit& base, TForm* window, T
         t.button_row_height = formula_env().strip_height;
         t.text_size_class = graphics->text_size_class;
         if (bar != nullptr) {
-            if (screen) {
-                bar->SetMax(500);
-                bar->SetLargeChange(100);
-                bar->SetSmallChange(2);
-                if (bar->Position() > 500) bar->SetPosition(500);
-                bar->SetTabStop(false);
-            }
+            if (screen) prepare_result_scroll_bar(*bar);
             bar->SetPageSize(std::clamp(bar->PageSize(), 1, 499));
             t.scroll_position = bar->Position();
             t.scroll_page_size = bar->PageSize();
