@@ -348,13 +348,15 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
 
     // Substrate header.
     {
-        const int c = layout ? 70 : f.h;
+        // c: the unit of the header, h in the schematic and 70 (scaled on paper) in the layout.
+        const int c = layout ? k.y(70) : f.h;
+        const int cx = layout ? k.x(70) : f.h;
         const int hf = layout ? (t.print ? 10 * W / 1024 : 8) : 0;
         const int L = c / 5;
-        int x = f.x0 - c / 5;
+        int x = f.x0 - cx / 5;
         int y = f.t - 3 * c / 2;
         if (layout && kind != 0) {
-            x = 4 * c / 5;
+            x = 4 * cx / 5;
             y = 3 * c / 2;
         }
         if (tl.lzmode && kind != 0) {
@@ -393,8 +395,7 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
 
     if (tl.disperr) {
         const int size = t.print ? 50 * W / 1024 : 50;
-        dist_item e = dist_text(W / 2, H / 2, "ERROR", 'C', size);
-        out.items.push_back(e);
+        out.items.push_back(dist_text(W / 2, H / 2 - measure("ERROR", size).cy / 2, "ERROR", 'C', size));
     }
 
     int bottom_y = H - 20;

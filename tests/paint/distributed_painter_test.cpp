@@ -11,70 +11,15 @@
 #include "numeric/number_text.h"
 #include "paint/distributed_painter.h"
 #include "paint/formula_painter.h"
+#include "distributed_fixture.h"
 #include "paint_fixture.h"
 #include "platform/printer.h"
 
 namespace {
 
-constexpr long double light = 299792458.0L;
-
 // Six pixels per character, twelve high: a fixed measure for the pure tests.
 TSize fixed_measure(const std::string& s) { return {static_cast<int>(s.size()) * 6, 12}; }
 text_extent sized_fixed_measure(const std::string& s, int) { return {static_cast<int>(s.size()) * 6, 12}; }
-
-// A plain line of length So and width Wid between position marks.
-void plain(tseg& g, long double So, long double Wid, long double Zo = 50) {
-    g.So = So;
-    g.segWid = Wid;
-    g.Zo = Zo;
-    g.Vo = light;
-    g.PVo = 100;
-    g.segtximp = 2;
-}
-
-void shunt_stub(tstub& s, long double So, long double Wid, bool shorted = false) {
-    s.stubval = 1;
-    s.stubori = 0;
-    s.stubSo = So;
-    s.stubWid = Wid;
-    s.stubZo = 40;
-    s.stubVo = light;
-    s.stublshort = shorted;
-    s.stubtximp = 2;
-}
-
-// A stepped-impedance microstrip low pass: five sections, no stubs.
-std::unique_ptr<transline> stepped_lowpass() {
-    auto t = std::make_unique<transline>();
-    t->Ns = 4;
-    t->tsub.tsubtype = 2;
-    t->tsub.set_permittivity(9.8L);
-    t->tsub.tsubh = 0.000635L;
-    t->tsub.tsubt = 5e-6L;
-    t->param.sigdig = 4;
-    t->param.cutfr = 2 * 3.14159265358979L * 2e9;
-    t->Widrg = t->Widrl = 0.0006L;
-    const long double widths[] = {0.0006L, 0.002L, 0.0002L, 0.002L, 0.0006L};
-    const long double lengths[] = {0.003L, 0.004L, 0.006L, 0.004L, 0.003L};
-    for (int i = 0; i <= 4; ++i) plain(t->seg[i], lengths[i], widths[i], i % 2 ? 20 : 100);
-    std::strcpy(t->timestamp, "18-Dec-2026 05:00");
-    t->rg = t->rl = 50;
-    t->param.TRl = 50;
-    return t;
-}
-
-// A stub band pass: shorted quarter-wave stubs at three positions joined by lines.
-std::unique_ptr<transline> stub_bandpass(bool vias = true) {
-    auto t = stepped_lowpass();
-    t->Ns = 3;
-    for (int i = 0; i <= 3; ++i) plain(t->seg[i], 0.005L, 0.0006L);
-    for (int i = 1; i <= 3; ++i) {
-        shunt_stub(t->stub[1][i], 0.004L, 0.0008L, true);
-        t->stub[1][i].stubviaind = vias ? 1e-10L : 0;
-        t->stub[1][i].stubindex = i;
-    }
-    return t;
-}
 
 layout_walk walk(const transline& t, int u = 70, int x0 = 100, int y0 = 300) {
     transline& w = const_cast<transline&>(t);
@@ -120,8 +65,8 @@ TEST(DistributedLayoutWalk, ScaleComesFromTheMeanLengthWithItsFallback) {
     transline stubs;
     stubs.Ns = 2;
     stubs.draw_unit = 70;
-    shunt_stub(stubs.stub[1][1], 0.0L, 0.002L);
-    shunt_stub(stubs.stub[1][2], 0.0L, 0.004L);
+    fixture_shunt_stub(stubs.stub[1][1], 0.0L, 0.002L);
+    fixture_shunt_stub(stubs.stub[1][2], 0.0L, 0.004L);
     EXPECT_NEAR(static_cast<double>(layout_mean_length(stubs)), 0.003, 1e-15);
 
     // A lumped series row-1 stub counts the filter's mean length.
