@@ -712,3 +712,175 @@ TEST_F(DistributedPainter, PrintsOnAScaledPageWithTheLayoutCentred) {
 }
 
 }  // namespace
+
+#include "circuit/lines/realisation.h"
+#include "synth/ladder_fixtures.h"
+
+namespace {
+
+// ---- schematic positions ----
+
+struct schematic_of {
+    dist_frame frame;
+    std::vector<dist_item> items;
+};
+
+schematic_of schematic_items(transline& t, const transline* saved = nullptr, bool print = false) {
+    dist_target target;
+    target.width = print ? 2048 : 800;
+    target.height = print ? 1442 : 600;
+    target.print = print;
+    target.button_row_height = 30;
+    schematic_of s;
+    s.frame = distributed_frame_of(t, target, nullptr);
+    t.draw_unit = s.frame.h;
+    t.mean_stub_len = mean_stub_length(t);
+    s.items = distributed_schematic_items(t, saved != nullptr ? *saved : t, s.frame, target, fixed_measure);
+    return s;
+}
+
+TEST(DistributedSchematic, ColumnsWidenWithTheDigits) {
+    for (int digits : {4, 6}) {
+        auto t = stub_bandpass();
+        t->param.sigdig = digits;
+        schematic_items(*t);
+        const int h = 70;
+        const int G0 = digits > 4 ? (digits - 4) * h / 8 + 14 * h / 10 : 14 * h / 10;
+        EXPECT_EQ(t->pos_x[2] - t->pos_x[1], G0) << digits;
+        EXPECT_EQ(t->pos_x[3] - t->pos_x[2], G0) << digits;
+    }
+    // Six digits: every column h/4 wider than four.
+    EXPECT_EQ((6 - 4) * 70 / 8, 70 / 4);
+}
+
+TEST(DistributedSchematic, HeldSegmentsAreDrawnInTheChangeColour) {
+    auto t = stub_bandpass();
+    t->seg[1].seglseg = 1;
+    t->seg[1].lhSo = 1;
+    const schematic_of s = schematic_items(*t);
+    // Segment 1 runs from position 1 to position 2: its rails are changed, segment 2's are not.
+    int held = 0, plain = 0;
+    for (const dist_item& it : s.items) {
+        if (it.part != dist_part::line || it.path.size() != 2 || it.path[0].Y != it.path[1].Y) continue;
+        if (it.path[1].X == t->pos_x[2] && it.path[0].X >= t->pos_x[1]) held += it.changed;
+        if (it.path[1].X == t->pos_x[3] && it.path[0].X >= t->pos_x[2]) plain += !it.changed;
+    }
+    EXPECT_EQ(held, 2);
+    EXPECT_EQ(plain, 2);
+}
+
+TEST(DistributedSchematic, SeriesResonanceLabelComparesWithTheSavedDesign) {
+    auto t = stub_bandpass();
+    tseg& g = t->seg[1];
+    g.lump = 1;
+    g.lind = g.lcap = 1;
+    g.indval = 1e-8L;
+    g.capval = 1e-12L;
+    const long double w0 = 1 / std::sqrt(1e-20L);
+    auto saved = std::make_unique<transline>(*t);
+    for (bool differ : {false, true}) {
+        saved->seg[1].capval = differ ? 1.00005e-12L : 1e-12L;  // the resonance 2.5e-5 apart
+        const schematic_of s = schematic_items(*t, saved.get());
+        const dist_item* label = text_item(s.items, "Wo = " + frequency_text(w0, false, 4));
+        ASSERT_NE(label, nullptr) << differ;
+        EXPECT_EQ(label->changed, differ);
+    }
+    t->param.lhz = 1;
+    const schematic_of hz = schematic_items(*t, saved.get());
+    EXPECT_NE(text_item(hz.items, "Fo = " + frequency_text(w0, true, 4)), nullptr);
+    // The series pair widens its column to at least 2h + 2h/5.
+    EXPECT_GE(t->pos_x[2] - t->pos_x[1], 2 * 70 + 2 * 70 / 5);
+}
+
+TEST(DistributedSchematic, ConnectedResonatorsAreJoinedDottedOnScreenAndDashedOnPaper) {
+    for (bool print : {false, true}) {
+        auto t = stub_bandpass();
+        for (int row = 1; row <= 8; ++row) {
+            fixture_shunt_stub(t->stub[row][2], 0.004L, 0.0008L);
+            t->stub[row][2].stubindex = 2;
+        }
+        const schematic_of s = schematic_items(*t, nullptr, print);
+        EXPECT_NE(text_item(s.items, "Connected"), nullptr);
+        const auto joins = of_part(s.items, dist_part::dotted);
+        ASSERT_EQ(joins.size(), 2u);
+        EXPECT_EQ(joins[0].path.front().X, t->stub[2][2].draw_x);
+        EXPECT_EQ(joins[0].path.back().X, t->stub[1][2].draw_x + s.frame.h / 10);
+        // Two columns wide: rows 2, 4, 6, 8 one doubled spacing in, rows 1, 3, 5, 7 two.
+        const int h = s.frame.h;
+        const int G = 2 * (print ? 14 * h / 10 * 6 / 5 : 14 * h / 10);
+        EXPECT_EQ(t->stub[2][2].draw_x, t->pos_x[1] + G);
+        EXPECT_EQ(t->stub[1][2].draw_x, t->pos_x[1] + 2 * G);
+        EXPECT_EQ(t->stub[7][2].draw_x, t->stub[1][2].draw_x);
+    }
+}
+
+TEST(DistributedSchematic, ALastSegmentOfNoLengthIsThreeHalfUnitsLong) {
+    auto t = stub_bandpass();
+    t->seg[3].So = 0;
+    schematic_items(*t);
+    EXPECT_EQ(t->load_x - t->pos_x[3], 3 * 70 / 2 + 70 / 2);
+    t->seg[3].So = 0.005L;
+    schematic_items(*t);
+    EXPECT_EQ(t->load_x - t->pos_x[3], 14 * 70 / 10 + 70 / 2);
+}
+
+TEST(DistributedSchematic, CoupledPairArrowsAlternateFromPositionToPosition) {
+    auto t = stub_bandpass();
+    for (int i = 1; i <= 2; ++i) t->seg[i].iport = 1;
+    const schematic_of s = schematic_items(*t);
+    // The inner line of an iport-1 pair (from x_prev + h/5 to x - h/10) sits h/15 above or
+    // below u - c by the parity of its position.
+    std::vector<int> inner;
+    const int c = 2 * (t->bottom_rail_y - t->top_rail_y) / 3;
+    for (int H = 2; H <= 3; ++H)
+        for (const dist_item& it : s.items)
+            if (it.part == dist_part::line && it.path.size() == 2 && it.path[0].X == t->pos_x[H - 1] + 70 / 5 &&
+                it.path[1].X == t->pos_x[H] - 70 / 10)
+                inner.push_back(it.path[0].Y - (t->top_rail_y - c));
+    ASSERT_EQ(inner.size(), 2u);
+    EXPECT_EQ(std::abs(inner[0]), 70 / 15);
+    EXPECT_EQ(inner[0], -inner[1]);
+}
+
+// ---- a realised filter ----
+
+TEST(DistributedRealised, AMicrostripLowPassIsDrawnInBothViews) {
+    using namespace synth_test;
+    circuit c = build({"Butterworth5", butterworth_g(5)});
+    const long double w = 2 * synth_test::pi * 1e9L;
+    for (int k = 1; k <= c.nele; ++k) c.siz[k] *= wc / w;
+    c.param.cutfr = static_cast<double>(w);
+    c.val = 1;
+    c.param.itype = 2;
+    c.param.lopas = 1;
+    c.param.norder = 5;
+    c.param.Tseg = 1;
+    auto t = std::make_unique<transline>();
+    t->tsub.tsubtype = 2;
+    t->tsub.set_permittivity(9.8L);
+    t->tsub.tsubh = 0.635e-3L;
+    t->tsub.tsubt = 5e-6L;
+    t->tsub.update_line_constants();
+    realize_distributed_filter_with(*t, c, 50, fixture_light / std::sqrt(9.8L), 100 / std::sqrt(9.8L), 0, 0, 2 * w, 0,
+                                    false);
+    ASSERT_EQ(t->val, 1);
+    ASSERT_GE(t->Ns, 1);
+    const schematic_of s = schematic_items(*t);
+    int stubs = 0;
+    for (int i = 1; i <= t->Ns; ++i) {
+        EXPECT_GT(t->pos_x[i], t->pos_x[i - 1]) << i;
+        if (t->stub[1][i].stubval) {
+            ++stubs;
+            EXPECT_GT(t->stub[1][i].draw_x, t->src_x);
+            EXPECT_LT(t->stub[1][i].draw_x, t->load_x);
+        }
+    }
+    EXPECT_GE(stubs, 2);
+    EXPECT_TRUE(has_text_starting(s.items, "Zo = "));
+    const layout_walk w2 = walk(*t);
+    EXPECT_GT(w2.width, 0);
+    EXPECT_LT(w2.y_min, w2.y_max);
+    EXPECT_GE(of_part(w2.items, dist_part::rect).size(), static_cast<std::size_t>(stubs));
+}
+
+}  // namespace
