@@ -225,7 +225,7 @@ layout_view distributed_layout_view(transline& tl, const dist_frame& f, const di
     const scaler k{t.print, t.width, t.height};
     const int saved_unit = tl.draw_unit;
     const int M = 70;
-    int unit = t.print ? t.width * 70 / 1024 : 70;
+    int unit = std::max(1, t.print ? t.width * 70 / 1024 : 70);
     if (tl.topology_kind != 0) unit *= 3;
     tl.draw_unit = unit;
     int x0 = f.x0;

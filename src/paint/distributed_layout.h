@@ -96,7 +96,7 @@ const char* length_unit_word(int units);
 // stub, below it for a section; at most 1e-7 H without a thickness; above 1000 H).
 bool width_invalid(long double width, const ::tsub& s, bool stub);
 // A frequency label: w rad/s as "R/S", or w/2 pi as "Hz" with lhz.
-std::string frequency_text(long double w, bool lhz, int digits);
+std::string frequency_label(long double w, bool lhz, int digits);
 
 // The annotation block of section i (index 10000 and more: i - 10000) at (x, y); second: the
 // diplexer's second section table; all: every value, not only those that differ.
@@ -177,7 +177,8 @@ layout_view distributed_layout_view(transline& tl, const dist_frame& f, const di
                                     const sized_text_measure& measure);
 
 // Substrate header, "ERROR" banner, time stamp, warning with its recommendation and the
-// annotation lines; sets `text_bottom_y`. The spec summary is drawn apart (summary_x/_y).
+// annotation lines; sets `text_bottom_y`. The filter summary (draw_filter_spec_summary) is drawn
+// apart, at (summary_x, summary_y).
 struct dist_texts {
     std::vector<dist_item> items;
     int summary_x = 0;

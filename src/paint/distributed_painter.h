@@ -1,6 +1,6 @@
 #pragma once
 // The distributed (transmission-line) filter painter: the schematic or the physical layout of a
-// `transline` inside one frame (terminations, substrate header, error lines, specification
+// `transline` inside one frame (terminations, substrate header, error lines, the filter
 // summary, time stamp, geometry warning, annotation lines, "ERROR"), drawn on a window, a
 // printer page or the clipboard image from the placed shapes of distributed_layout.h. The
 // distributed result window paints, prints and copies only through these entries.

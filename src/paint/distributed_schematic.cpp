@@ -103,7 +103,7 @@ private:
         return g.seglseg &&
                (g.lhSo || (g.So != 0 && ((g.lump && (g.lhind || g.lhcap)) || (!g.lump && (g.lhZo || g.lhZe)) || g.lhVo)));
     }
-    std::string freq(long double w) const { return frequency_text(w, tl_.param.lhz != 0, tl_.param.sigdig); }
+    std::string freq(long double w) const { return frequency_label(w, tl_.param.lhz != 0, tl_.param.sigdig); }
 
     transline& tl_;
     const transline& saved_;

@@ -105,7 +105,7 @@ bool width_invalid(long double width, const ::tsub& s, bool stub) {
     return width > 1000 * H;
 }
 
-std::string frequency_text(long double w, bool lhz, int digits) {
+std::string frequency_label(long double w, bool lhz, int digits) {
     if (lhz) return number(w / (2 * std::numbers::pi_v<long double>), digits, "Hz");
     return number(w, digits, "R/S");
 }
@@ -137,7 +137,7 @@ std::vector<dist_item> line_annotation_items(const transline& tl, int x, int y, 
     if (!second) {
         if (tl.ires[m] > 0 || (chain.seglseg && chain.segtc != 0)) y += u / 5;
         if (tl.ires[m + 1] < 0 && chain.seglseg && i < tl.Ns) {
-            out.push_back(dist_text(x + 3 * u / 5, y - u / 2, frequency_text(tl.stub[1][m].stubweq, tl.param.lhz != 0, digits)));
+            out.push_back(dist_text(x + 3 * u / 5, y - u / 2, frequency_label(tl.stub[1][m].stubweq, tl.param.lhz != 0, digits)));
         }
     }
     column rows(out, measure, x, y, r, u);

@@ -170,6 +170,25 @@ TEST(DistributedLayoutWalk, StubsAreAtLeastTwoPixelsAndEndInViasOrGrounds) {
     }
 }
 
+TEST(DistributedLayoutWalk, AnUpwardShortedStubEndsInItsViaAboveTheLine) {
+    for (bool up : {false, true}) {
+        auto t = stub_bandpass(true);
+        for (int i = 1; i <= 3; ++i) t->stub[1][i].stublpointup = up;
+        const layout_walk w = walk(*t);
+        const auto vias = of_part(w.items, dist_part::via);
+        ASSERT_EQ(vias.size(), 3u);
+        const int l = to_pixel(w.scale * 0.004L);
+        for (const dist_item& v : vias) {
+            EXPECT_EQ(v.up, up);
+            // The far end lies the stub's length beyond the line's edge.
+            if (up) EXPECT_LT(v.y, 300 - l + 1);
+            else EXPECT_GT(v.y, 300 + l - 1);
+        }
+        if (up) EXPECT_LT(w.y_min, 300 - l);
+        else EXPECT_GT(w.y_max, 300 + l);
+    }
+}
+
 TEST(DistributedLayoutWalk, ASpecialTopologyIsNotWalked) {
     auto t = stepped_lowpass();
     t->topology_kind = 3;
@@ -246,10 +265,10 @@ TEST(DistributedTexts, UnitConversions) {
     EXPECT_NEAR(static_cast<double>(length_in_units(0.001L, 3)), 39.370078740, 1e-9);
     EXPECT_NEAR(static_cast<double>(per_length_in_units(1e-7L, 3)), 2.54e-12, 1e-24);
     EXPECT_NEAR(static_cast<double>(per_length_in_units(1, 0) * 8.685889638065037L), 8.685889638065037, 1e-15);
-    EXPECT_EQ(frequency_text(2 * 3.14159265358979323846L * 1e9, true, 4), format_value(1e9L, 4, true, "Hz"));
-    EXPECT_EQ(frequency_text(2 * 3.14159265358979323846L * 1e9, false, 4),
+    EXPECT_EQ(frequency_label(2 * 3.14159265358979323846L * 1e9, true, 4), format_value(1e9L, 4, true, "Hz"));
+    EXPECT_EQ(frequency_label(2 * 3.14159265358979323846L * 1e9, false, 4),
               format_value(2 * 3.14159265358979323846L * 1e9, 4, true, "R/S"));
-    EXPECT_EQ(frequency_text(2 * 3.14159265358979323846L * 1e9, false, 4), "6.283 GR/S");
+    EXPECT_EQ(frequency_label(2 * 3.14159265358979323846L * 1e9, false, 4), "6.283 GR/S");
 }
 
 TEST(DistributedTexts, WidthsAtHalfTheThicknessAreInvalidForStubsOnly) {
@@ -706,6 +725,8 @@ TEST_F(DistributedPainter, PrintsOnAScaledPageWithTheLayoutCentred) {
         }
     }
     EXPECT_FALSE(fills) << "no background on paper";
+    for (const CanvasCall& k : page)
+        if (k.op == CanvasOp::Rectangle && k.brush.color == layout_grey) EXPECT_EQ(k.pen.width, PW / 1024);
     ASSERT_LT(left, right);
     // Centred on the page within the width of the port markers.
     EXPECT_NEAR((left + right) / 2, PW / 2, PW / 50);
@@ -781,13 +802,13 @@ TEST(DistributedSchematic, SeriesResonanceLabelComparesWithTheSavedDesign) {
     for (bool differ : {false, true}) {
         saved->seg[1].capval = differ ? 1.00005e-12L : 1e-12L;  // the resonance 2.5e-5 apart
         const schematic_of s = schematic_items(*t, saved.get());
-        const dist_item* label = text_item(s.items, "Wo = " + frequency_text(w0, false, 4));
+        const dist_item* label = text_item(s.items, "Wo = " + frequency_label(w0, false, 4));
         ASSERT_NE(label, nullptr) << differ;
         EXPECT_EQ(label->changed, differ);
     }
     t->param.lhz = 1;
     const schematic_of hz = schematic_items(*t, saved.get());
-    EXPECT_NE(text_item(hz.items, "Fo = " + frequency_text(w0, true, 4)), nullptr);
+    EXPECT_NE(text_item(hz.items, "Fo = " + frequency_label(w0, true, 4)), nullptr);
     // The series pair widens its column to at least 2h + 2h/5.
     EXPECT_GE(t->pos_x[2] - t->pos_x[1], 2 * 70 + 2 * 70 / 5);
 }
