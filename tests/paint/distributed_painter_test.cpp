@@ -905,3 +905,54 @@ TEST(DistributedRealised, AMicrostripLowPassIsDrawnInBothViews) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DistributedFrameTexts, ATallLayoutShrinksToTheFreeHeightAndAShortOneKeepsItsUnit) {
+    const dist_target target = window_target(800, 600);
+    // Stubs ten times the mean section length: far taller than the free height.
+    auto tall = stub_bandpass();
+    for (int i = 1; i <= 3; ++i) tall->stub[1][i].stubSo = 0.05L;
+    tall->layout = 1;
+    const dist_frame f = distributed_frame_of(*tall, target, nullptr);
+    const layout_view v = distributed_layout_view(*tall, f, target, sized_fixed_measure);
+    const int T = 3 * 70, A = (600 - 35) - T;
+    EXPECT_LT(v.unit, 70);
+    EXPECT_LE(v.walk.y_max - v.walk.y_min, A);
+    EXPECT_GE(v.walk.y_min, T) << "the layout starts below the top margin";
+    auto flat = stepped_lowpass();
+    flat->layout = 1;
+    EXPECT_EQ(distributed_layout_view(*flat, distributed_frame_of(*flat, target, nullptr), target, sized_fixed_measure).unit,
+              70);
+}
+
+TEST_F(DistributedFrameTexts, ACoupledResonatorStructureWithoutExtentShowsZeroTotals) {
+    const dist_target target = window_target(800, 600);
+    auto t = stub_bandpass();
+    t->layout = 1;
+    t->topology_kind = 3;
+    const layout_view v = distributed_layout_view(*t, distributed_frame_of(*t, target, nullptr), target,
+                                                  sized_fixed_measure);
+    EXPECT_FALSE(v.walk.walked);
+    EXPECT_EQ(v.unit, 3 * 70);
+    const dist_item* width = text_item(v.totals, "Total Width:");
+    ASSERT_NE(width, nullptr);
+    int zeros = 0;
+    for (const dist_item& it : v.totals) zeros += it.text == format_value(0.0, 4, true, "m");
+    EXPECT_GE(zeros, 2);
+}
+
+TEST_F(DistributedPainter, ANarrowWindowShowsTheScrollBar) {
+    window->SetClientWidth(300);
+    draw_distributed_circuit(*t, *t, window.get(), bar, false, false, nullptr);
+    EXPECT_TRUE(bar->Visible());
+    EXPECT_EQ(bar->Max(), 500);
+    const int columns = 3 + 2;
+    const int total = columns * 70 * 7 / 5 + 35 + 140;
+    EXPECT_EQ(bar->PageSize(), std::clamp(300 * 500 / total, 1, 499));
+    window->SetClientWidth(1600);
+    draw_distributed_circuit(*t, *t, window.get(), bar, false, false, nullptr);
+    EXPECT_FALSE(bar->Visible());
+}
+
+}  // namespace
