@@ -220,7 +220,7 @@ dist_frame distributed_frame_of(const transline& tl, const dist_target& t, dist_
 }
 
 layout_view distributed_layout_view(transline& tl, const dist_frame& f, const dist_target& t,
-                                     const sized_text_measure& measure) {
+                                    const sized_text_measure& measure) {
     layout_view v;
     const scaler k{t.print, t.width, t.height};
     const int saved_unit = tl.draw_unit;
@@ -293,21 +293,23 @@ layout_view distributed_layout_view(transline& tl, const dist_frame& f, const di
     v.totals.push_back(line_of({{J - half, Y - k.y(8)}, {J - text_half - 6, Y - k.y(8)}}, pen1));
     v.totals.push_back(line_of({{J + half, Y - k.y(8)}, {J + text_half + 6, Y - k.y(8)}}, pen1));
     const int a = k.x(6);
-    v.totals.push_back(line_of({{J - half + a, Y - k.y(6)}, {J - half, Y - k.y(8)}, {J - half + a, Y - k.y(10)}}, pen1));
-    v.totals.push_back(line_of({{J + half - a, Y - k.y(6)}, {J + half, Y - k.y(8)}, {J + half - a, Y - k.y(10)}}, pen1));
+    v.totals.push_back(
+        line_of({{J - half + a, Y - k.y(6)}, {J - half, Y - k.y(8)}, {J - half + a, Y - k.y(10)}}, pen1));
+    v.totals.push_back(
+        line_of({{J + half - a, Y - k.y(6)}, {J + half, Y - k.y(8)}, {J + half - a, Y - k.y(10)}}, pen1));
     tl.draw_unit = saved_unit;
     return v;
 }
 
 std::string substrate_title(int kind) {
     switch (kind) {
-    case 1:
-    case 6: return "Stripline Filter";
-    case 2:
-    case 3: return "Microstrip Filter";
-    case 4:
-    case 5: return "Suspended Substrate Filter";
-    default: return "RLGC Filter";
+        case 1:
+        case 6: return "Stripline Filter";
+        case 2:
+        case 3: return "Microstrip Filter";
+        case 4:
+        case 5: return "Suspended Substrate Filter";
+        default: return "RLGC Filter";
     }
 }
 
@@ -330,7 +332,8 @@ std::string geometry_advice(const transline& tl) {
         return "Recommend: Select An All Pole Filter or Change Geometry Limits";
     }
     if (p.hipas && p.Tcoup) return "Recommend: Do Not Use Coupled Lines or Change Geometry Limits";
-    if (3 * p.cutfr < p.Tnull && !tl.rescheck) return "Recommend: Reduce 1/4 Length Frequency or Change Geometry Limits";
+    if (3 * p.cutfr < p.Tnull && !tl.rescheck)
+        return "Recommend: Reduce 1/4 Length Frequency or Change Geometry Limits";
     return "Recommend: Use a Different Er or Change Geometry Limits";
 }
 
@@ -447,8 +450,10 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
         out.items.push_back(dist_text(10, y2, std::string(tl.Annote2, n2), 'L', small));
     }
     if (!dip || p.diplo) {
-        if (n1 > 0) tl.text_bottom_y = y1 - 15;
-        else if (n2 > 0) tl.text_bottom_y = y2 - 15;
+        if (n1 > 0)
+            tl.text_bottom_y = y1 - 15;
+        else if (n2 > 0)
+            tl.text_bottom_y = y2 - 15;
     }
     return out;
 }

@@ -19,22 +19,22 @@
 #include "platform/canvas.h"
 
 enum class dist_part : std::uint8_t {
-    line,            // the polyline `path`
-    dotted,          // the polyline `path`, dotted on the screen, dashed (pen-wide dashes) on paper
-    rect,            // the filled rectangle (x, y)-(x2, y2) in `fill`, outlined by the pen
-    polygon,         // the filled polygon `path` in `fill`, outlined by the pen (`fill` clNone: no outline fill)
-    dot,             // a filled junction dot of radius r at (x, y)
-    ground,          // a ground symbol of size r at (x, y); `up` points it up; `side` -1/+1 adds a lead
-    via,             // a via pad of size r at (x, y): `side` -1 left, +1 right, 0 vertical (`up`)
-    inductor,        // element symbols from (x, y): orientation 0 vertical, 1 horizontal, span su
+    line,      // the polyline `path`
+    dotted,    // the polyline `path`, dotted on the screen, dashed (pen-wide dashes) on paper
+    rect,      // the filled rectangle (x, y)-(x2, y2) in `fill`, outlined by the pen
+    polygon,   // the filled polygon `path` in `fill`, outlined by the pen (`fill` clNone: no outline fill)
+    dot,       // a filled junction dot of radius r at (x, y)
+    ground,    // a ground symbol of size r at (x, y); `up` points it up; `side` -1/+1 adds a lead
+    via,       // a via pad of size r at (x, y): `side` -1 left, +1 right, 0 vertical (`up`)
+    inductor,  // element symbols from (x, y): orientation 0 vertical, 1 horizontal, span su
     capacitor,
     resistor,
     voltage_source,  // a source symbol of size su at (x, y)
     current_source,
-    text,            // `text` at (x, y); align 'L', 'C' (centred on x) or 'R' (ending at x)
-    ohm,             // the ohm or mho sign of a text line at (x, y)
+    text,  // `text` at (x, y); align 'L', 'C' (centred on x) or 'R' (ending at x)
+    ohm,   // the ohm or mho sign of a text line at (x, y)
     mho,
-    theta,           // a hand-drawn theta: circle of radius r about (x, y), bar `path`
+    theta,  // a hand-drawn theta: circle of radius r about (x, y), bar `path`
 };
 
 struct dist_item {
@@ -49,13 +49,13 @@ struct dist_item {
     int sn = 1;
     long double value = 0, q = 0, rs = 0, rp = 0;
     bool q_as_resistance = false;
-    TColor fill = clNone;      // rectangles and polygons; clNone: the brush as it is
-    bool changed = false;      // pen and font in the palette's change colour
-    bool wide = false;         // twice the base pen width (a selected part, a mismatch mark)
-    int pen = 0;               // an explicit pen width (0: the current one)
+    TColor fill = clNone;  // rectangles and polygons; clNone: the brush as it is
+    bool changed = false;  // pen and font in the palette's change colour
+    bool wide = false;     // twice the base pen width (a selected part, a mismatch mark)
+    int pen = 0;           // an explicit pen width (0: the current one)
     std::string text;
     char align = 'L';
-    int font_size = 0;         // 0: the drawing's font
+    int font_size = 0;  // 0: the drawing's font
     bool bold = false;
 
     friend bool operator==(const dist_item&, const dist_item&) = default;
@@ -111,30 +111,30 @@ std::vector<dist_item> schematic_stub_items(tstub& st, int row, int position, co
 
 // ---- the frame ----
 struct dist_target {
-    int width = 0;   // client width on screen, page width on paper
+    int width = 0;  // client width on screen, page width on paper
     int height = 0;
     bool print = false;
     bool copy = false;
     int scroll_position = 0;
     int scroll_height = 0;
     int button_row_height = 0;
-    int text_size_class = 7;   // 6 with large fonts
+    int text_size_class = 7;  // 6 with large fonts
 };
 
 struct dist_frame {
     int columns = 0;
-    int extra = 0;         // RLGC annotation columns
+    int extra = 0;  // RLGC annotation columns
     int base = 70;
     int spacing = 70;
-    int h = 70;            // the unit
+    int h = 70;  // the unit
     int font_size = 8;
     int drawing_width = 0;
     int total_width = 0;
     bool bar_visible = false;
     int page_size = 1;
-    int offset = 0;        // horizontal scroll offset
+    int offset = 0;  // horizontal scroll offset
     int x0 = 0;
-    int t = 0;             // baseline: the y of the upper conductor
+    int t = 0;  // baseline: the y of the upper conductor
     int pen = 1;
     int clip_width = 0;
     int clip_height = 0;

@@ -21,8 +21,12 @@ TColor capture_colour() { return static_cast<TColor>(design_objects().active_pal
 class item_tools {
 public:
     item_tools(TCanvas& canvas, const dist_item& it)
-        : canvas_(canvas), pen_(canvas.Pen()->Color()), font_(canvas.Font()->Color()),
-          width_(canvas.Pen()->Width()), brush_(canvas.Brush()->Color()), size_(canvas.Font()->Size()),
+        : canvas_(canvas),
+          pen_(canvas.Pen()->Color()),
+          font_(canvas.Font()->Color()),
+          width_(canvas.Pen()->Width()),
+          brush_(canvas.Brush()->Color()),
+          size_(canvas.Font()->Size()),
           style_(canvas.Font()->Style()) {
         if (it.changed && canvas.Pen()->Color() != capture_colour()) {
             canvas.Pen()->SetColor(change_colour());
@@ -115,68 +119,58 @@ void draw_distributed_items(const std::vector<dist_item>& items, bool print, int
     for (const dist_item& it : items) {
         item_tools tools(canvas, it);
         switch (it.part) {
-        case dist_part::line:
-            polyline(canvas, it.path);
-            break;
-        case dist_part::dotted:
-            dotted_polyline(canvas, it.path, print);
-            break;
-        case dist_part::rect:
-            if (it.fill == clNone) {
-                const TBrushStyle style = canvas.Brush()->Style();
-                canvas.Brush()->SetStyle(bsClear);
-                canvas.Rectangle(it.x, it.y, it.x2 + 1, it.y2 + 1);
-                canvas.Brush()->SetStyle(style);
-            } else {
-                canvas.Rectangle(it.x, it.y, it.x2 + 1, it.y2 + 1);
-            }
-            break;
-        case dist_part::polygon:
-            if (it.path.size() >= 2) canvas.Polygon(it.path.data(), static_cast<int>(it.path.size()) - 1);
-            break;
-        case dist_part::dot:
-            draw_filled_dot(it.x, it.y, it.r, it.r);
-            break;
-        case dist_part::ground:
-            if (it.side < 0) draw_ground_symbol_left(it.x, it.y, it.r, it.up);
-            else if (it.side > 0) draw_ground_symbol_right(it.x, it.y, it.r, it.up);
-            else draw_ground_symbol(it.x, it.y, it.r, it.up);
-            break;
-        case dist_part::via:
-            if (it.side < 0) draw_via_pad_left(it.x, it.y, it.r);
-            else if (it.side > 0) draw_via_pad_right(it.x, it.y, it.r);
-            else draw_via_pad_vertical(it.x, it.y, it.r, it.up);
-            break;
-        case dist_part::inductor:
-            draw_inductor_plain(it.x, it.y, 0, it.su, it.orientation, it.value, it.changed, it.q, it.q_as_resistance,
-                                it.rs, it.rp, 0, digits, it.sn);
-            break;
-        case dist_part::capacitor:
-            draw_capacitor_plain(it.x, it.y, it.su, it.orientation, it.value, it.changed, it.q, it.q_as_resistance,
-                                 it.rs, it.rp, 0, digits, it.sn);
-            break;
-        case dist_part::resistor:
-            draw_resistor_plain(it.x, it.y, it.su, it.orientation, it.value, it.changed, 0, digits, it.sn);
-            break;
-        case dist_part::voltage_source:
-            draw_voltage_source(it.x, it.y, it.su, it.sn);
-            break;
-        case dist_part::current_source:
-            draw_current_source(it.x, it.y, it.su, it.sn);
-            break;
-        case dist_part::text:
-            draw_text_item(canvas, it);
-            break;
-        case dist_part::ohm:
-            draw_ohm_sign(it.x, it.y);
-            break;
-        case dist_part::mho:
-            draw_mho_sign(it.x, it.y);
-            break;
-        case dist_part::theta:
-            draw_circle(canvas, it.x, it.y, it.r);
-            polyline(canvas, it.path);
-            break;
+            case dist_part::line: polyline(canvas, it.path); break;
+            case dist_part::dotted: dotted_polyline(canvas, it.path, print); break;
+            case dist_part::rect:
+                if (it.fill == clNone) {
+                    const TBrushStyle style = canvas.Brush()->Style();
+                    canvas.Brush()->SetStyle(bsClear);
+                    canvas.Rectangle(it.x, it.y, it.x2 + 1, it.y2 + 1);
+                    canvas.Brush()->SetStyle(style);
+                } else {
+                    canvas.Rectangle(it.x, it.y, it.x2 + 1, it.y2 + 1);
+                }
+                break;
+            case dist_part::polygon:
+                if (it.path.size() >= 2) canvas.Polygon(it.path.data(), static_cast<int>(it.path.size()) - 1);
+                break;
+            case dist_part::dot: draw_filled_dot(it.x, it.y, it.r, it.r); break;
+            case dist_part::ground:
+                if (it.side < 0)
+                    draw_ground_symbol_left(it.x, it.y, it.r, it.up);
+                else if (it.side > 0)
+                    draw_ground_symbol_right(it.x, it.y, it.r, it.up);
+                else
+                    draw_ground_symbol(it.x, it.y, it.r, it.up);
+                break;
+            case dist_part::via:
+                if (it.side < 0)
+                    draw_via_pad_left(it.x, it.y, it.r);
+                else if (it.side > 0)
+                    draw_via_pad_right(it.x, it.y, it.r);
+                else
+                    draw_via_pad_vertical(it.x, it.y, it.r, it.up);
+                break;
+            case dist_part::inductor:
+                draw_inductor_plain(it.x, it.y, 0, it.su, it.orientation, it.value, it.changed, it.q,
+                                    it.q_as_resistance, it.rs, it.rp, 0, digits, it.sn);
+                break;
+            case dist_part::capacitor:
+                draw_capacitor_plain(it.x, it.y, it.su, it.orientation, it.value, it.changed, it.q, it.q_as_resistance,
+                                     it.rs, it.rp, 0, digits, it.sn);
+                break;
+            case dist_part::resistor:
+                draw_resistor_plain(it.x, it.y, it.su, it.orientation, it.value, it.changed, 0, digits, it.sn);
+                break;
+            case dist_part::voltage_source: draw_voltage_source(it.x, it.y, it.su, it.sn); break;
+            case dist_part::current_source: draw_current_source(it.x, it.y, it.su, it.sn); break;
+            case dist_part::text: draw_text_item(canvas, it); break;
+            case dist_part::ohm: draw_ohm_sign(it.x, it.y); break;
+            case dist_part::mho: draw_mho_sign(it.x, it.y); break;
+            case dist_part::theta:
+                draw_circle(canvas, it.x, it.y, it.r);
+                polyline(canvas, it.path);
+                break;
         }
     }
 }
@@ -246,9 +240,9 @@ void draw_distributed_circuit(transline& tl, const transline& saved, TForm* wind
             graphics->MonClip->Picture()->Assign(static_cast<const TPicture*>(nullptr));
             graphics->MonClip->SetBounds(0, 0, f.clip_width, f.clip_height);
         }
-        TCanvas* target = paper ? graphics->printer->Canvas()
-                          : t.copy ? graphics->MonClip->Canvas()
-                          : panel != nullptr ? panel
+        TCanvas* target = paper               ? graphics->printer->Canvas()
+                          : t.copy            ? graphics->MonClip->Canvas()
+                          : panel != nullptr  ? panel
                           : window != nullptr ? window->Canvas()
                                               : nullptr;
         if (target == nullptr) return;
@@ -309,8 +303,8 @@ void draw_distributed_circuit(transline& tl, const transline& saved, TForm* wind
     });
 }
 
-void print_distributed_circuit(transline& tl, const transline& saved, TForm* window, TScrollBar* bar,
-                               TPrinter& printer, dist_diplexer_carry* carry) {
+void print_distributed_circuit(transline& tl, const transline& saved, TForm* window, TScrollBar* bar, TPrinter& printer,
+                               dist_diplexer_carry* carry) {
     draw_distributed_circuit(tl, saved, window, bar, false, false, nullptr, carry);
     struct printer_scope {
         TPrinter& printer;

@@ -25,8 +25,8 @@ void draw_distributed_circuit(transline& tl, const transline& saved, TForm* wind
 // (landscape, a document begun), the drawing on the page, the document ended. The drawing
 // form's printer pointer is cleared again on every way out, and a document left open by an
 // exception is aborted.
-void print_distributed_circuit(transline& tl, const transline& saved, TForm* window, TScrollBar* bar,
-                               TPrinter& printer, dist_diplexer_carry* carry = nullptr);
+void print_distributed_circuit(transline& tl, const transline& saved, TForm* window, TScrollBar* bar, TPrinter& printer,
+                               dist_diplexer_carry* carry = nullptr);
 
 // The layout walk on the drawing canvas: with draw false only measures. Width, bottom-most and
 // top-most y and the scale (pixels per metre) are results; for a special topology the width

@@ -100,8 +100,8 @@ private:
         return g.seglseg && (g.lhSo || (g.So != 0 && (g.lhind || g.lhcap || g.lhZo || g.lhZe || g.lhVo)));
     }
     bool held_text(const tseg& g) const {
-        return g.seglseg &&
-               (g.lhSo || (g.So != 0 && ((g.lump && (g.lhind || g.lhcap)) || (!g.lump && (g.lhZo || g.lhZe)) || g.lhVo)));
+        return g.seglseg && (g.lhSo || (g.So != 0 && ((g.lump && (g.lhind || g.lhcap)) ||
+                                                      (!g.lump && (g.lhZo || g.lhZe)) || g.lhVo)));
     }
     std::string freq(long double w) const { return frequency_label(w, tl_.param.lhz != 0, tl_.param.sigdig); }
 
@@ -203,7 +203,8 @@ void schematic::source_side() {
     const bool lz = tl_.lzmode != 0;
     const bool current = tl_.src == 'I';
     int x = f_.x0;
-    if (!dip && !lz) element(current ? dist_part::current_source : dist_part::voltage_source, x, t, 0, h, 0, false, false);
+    if (!dip && !lz)
+        element(current ? dist_part::current_source : dist_part::voltage_source, x, t, 0, h, 0, false, false);
     if (!lz) {
         if (tl_.rg == 0) {
             wire({{x, t}, {x + h, t}, {x + h, t + h / 2}, {x + h + h / 5, t + h / 2}});
@@ -231,11 +232,15 @@ void schematic::source_side() {
             element(dist_part::resistor, x, t, current ? 0 : 1, h, tl_.rg, tl_.lhrg != 0, tl_.sel_rg != 0);
             if (tl_.ntabzs >= 0) {
                 const int cw = measure_("Complex").cx;
-                if (current) text(x - cw / 2, t + 21 * h / 20, "Complex");
-                else text(x + (h - cw) / 2, t + h / 10, "Complex");
+                if (current)
+                    text(x - cw / 2, t + 21 * h / 20, "Complex");
+                else
+                    text(x + (h - cw) / 2, t + h / 10, "Complex");
             }
-            if (!current) wire({{x + h, t}, {x + h, u_}, {x + h + h / 10, u_}});
-            else wire({{x + h, t}, {x + h, u_}, {x + h + h / 10, u_}});
+            if (!current)
+                wire({{x + h, t}, {x + h, u_}, {x + h + h / 10, u_}});
+            else
+                wire({{x + h, t}, {x + h, u_}, {x + h + h / 10, u_}});
             if (f_.balanced && !current) {
                 tl_.bal_y = t + 11 * h / 10;
                 element(dist_part::resistor, x, tl_.bal_y, 1, h, tl_.xbrg, tl_.lhbrg != 0, tl_.sel_xbrg != 0);
@@ -341,8 +346,8 @@ void schematic::segment(int j, int xa, int xb, bool last_segment) {
             if (g.iport == 2) {
                 const int a = h / 20;
                 wire({{xa + h / 2 + a, u_ + c - a}, {xa + h / 2, u_ + c}, {xa + h / 2 + a, u_ + c + a}}, held, wide);
-                wire({{xb - 2 * h / 5 - a, u_ - c - a}, {xb - 2 * h / 5, u_ - c}, {xb - 2 * h / 5 - a, u_ - c + a}}, held,
-                     wide);
+                wire({{xb - 2 * h / 5 - a, u_ - c - a}, {xb - 2 * h / 5, u_ - c}, {xb - 2 * h / 5 - a, u_ - c + a}},
+                     held, wide);
             }
         } else if (g.iport == 1) {
             const int c = 2 * (v_ - u_) / 3;
@@ -386,8 +391,7 @@ void schematic::segment(int j, int xa, int xb, bool last_segment) {
         if (balanced_at(H) || tl_.cbal) {
             gw.bcap_x = xa + 9 * h / 20;
             gw.bcap_y = y + 6 * h / 5 + (tl_.lmore && g.Ro != 0 ? h / 5 : 0) + (tl_.lmore && g.Go != 0 ? h / 5 : 0);
-            element(dist_part::capacitor, gw.bcap_x, gw.bcap_y, 1, span, g.segbtc, g.seglhbtc != 0,
-                    tl_.sel_part == -H);
+            element(dist_part::capacitor, gw.bcap_x, gw.bcap_y, 1, span, g.segbtc, g.seglhbtc != 0, tl_.sel_part == -H);
             wire({{gw.bcap_x, gw.bcap_y}, {xa + h / 20, gw.bcap_y}, {xa + h / 20, y + h / 10}});
             wire({{gw.bcap_x + span, gw.bcap_y}, {right + h / 20, gw.bcap_y}, {right + h / 20, y + h / 10}});
             if (last_segment) dot(right + h / 20, y + h / 10, h / 30);
@@ -535,7 +539,8 @@ std::vector<dist_item> schematic::run() {
                      upper ? tl_.womod[H] != 0 : tl_.womodb[H] != 0);
             }
             const tseg& g = tl_.seg[H - 1];
-            const int lower = x_prev + ((H == 1 || (!balanced_at(H - 1) && orientation_at(1, H - 1) == 1)) ? 0 : h / 10);
+            const int lower =
+                x_prev + ((H == 1 || (!balanced_at(H - 1) && orientation_at(1, H - 1) == 1)) ? 0 : h / 10);
             wire({{x_prev + h / 10, u_}, {x2, u_}}, held_rails(g), tl_.sel_seg == H - 1);
             wire({{lower, v_}, {x2, v_}}, held_rails(g), tl_.sel_seg == H - 1);
             pos = x1;

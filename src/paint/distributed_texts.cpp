@@ -60,10 +60,10 @@ private:
 
 const char* per_length_word(int units) {
     switch (units) {
-    case 1: return "/Ft";
-    case 2: return "/In";
-    case 3: return "/mil";
-    default: return "/m";
+        case 1: return "/Ft";
+        case 2: return "/In";
+        case 3: return "/mil";
+        default: return "/m";
     }
 }
 
@@ -91,10 +91,10 @@ long double per_length_in_units(long double per_metre, int units) {
 
 const char* length_unit_word(int units) {
     switch (units) {
-    case 1: return "Ft";
-    case 2: return "In";
-    case 3: return "mil";
-    default: return "m";
+        case 1: return "Ft";
+        case 2: return "In";
+        case 3: return "mil";
+        default: return "m";
     }
 }
 
@@ -137,7 +137,8 @@ std::vector<dist_item> line_annotation_items(const transline& tl, int x, int y, 
     if (!second) {
         if (tl.ires[m] > 0 || (chain.seglseg && chain.segtc != 0)) y += u / 5;
         if (tl.ires[m + 1] < 0 && chain.seglseg && i < tl.Ns) {
-            out.push_back(dist_text(x + 3 * u / 5, y - u / 2, frequency_label(tl.stub[1][m].stubweq, tl.param.lhz != 0, digits)));
+            out.push_back(
+                dist_text(x + 3 * u / 5, y - u / 2, frequency_label(tl.stub[1][m].stubweq, tl.param.lhz != 0, digits)));
         }
     }
     column rows(out, measure, x, y, r, u);
@@ -148,14 +149,16 @@ std::vector<dist_item> line_annotation_items(const transline& tl, int x, int y, 
     const bool suppressed = g.seglfat && (g.lhZo || tl.optimized);
     if (tl.lmore) {
         if (differs && !suppressed) {
-            rows.text(next(), (coupled ? "Loo = " : "Lo = ") + number(per_length_in_units(g.Lo, units), digits,
-                                                                      unit_word("H", units).c_str()));
-            rows.text(next(), (coupled ? "Coo = " : "Co = ") + number(per_length_in_units(g.Co, units), digits,
-                                                                      unit_word("F", units).c_str()));
+            rows.text(next(), (coupled ? "Loo = " : "Lo = ") +
+                                  number(per_length_in_units(g.Lo, units), digits, unit_word("H", units).c_str()));
+            rows.text(next(), (coupled ? "Coo = " : "Co = ") +
+                                  number(per_length_in_units(g.Co, units), digits, unit_word("F", units).c_str()));
         }
         if (coupled && differs) {
-            rows.text(next(), "Loe = " + number(per_length_in_units(g.Le, units), digits, unit_word("H", units).c_str()));
-            rows.text(next(), "Coe = " + number(per_length_in_units(g.Ce, units), digits, unit_word("F", units).c_str()));
+            rows.text(next(),
+                      "Loe = " + number(per_length_in_units(g.Le, units), digits, unit_word("H", units).c_str()));
+            rows.text(next(),
+                      "Coe = " + number(per_length_in_units(g.Ce, units), digits, unit_word("F", units).c_str()));
         }
         auto loss_rows = [&](long double R, long double G, long double refR, long double refG, const char* rl,
                              const char* gl) {
@@ -168,9 +171,9 @@ std::vector<dist_item> line_annotation_items(const transline& tl, int x, int y, 
         };
         if (g.segtximp != 0) {
             if (g.Ao != 0)
-                rows.text(next(), (coupled ? "Aoo = " : "Ao = ") +
-                                      number(per_length_in_units(g.Ao, units) * decibels_per_neper, digits,
-                                             unit_word("dB", units).c_str()));
+                rows.text(next(),
+                          (coupled ? "Aoo = " : "Ao = ") + number(per_length_in_units(g.Ao, units) * decibels_per_neper,
+                                                                  digits, unit_word("dB", units).c_str()));
         } else {
             loss_rows(g.Ro, g.Go, ref.Ro, ref.Go, coupled ? "Roo = " : "Ro = ", coupled ? "Goo = " : "Go = ");
         }
@@ -328,13 +331,16 @@ std::vector<dist_item> schematic_stub_items(tstub& st, int row, int position, co
         const int units = tl.param.Tunits;
         const char* len_word = length_unit_word(units);
         if (tl.lmore) {
-            if (st.stublhVo && st.stubPVo != 0) rows.text(next(), "Er = " + number(10000 / (st.stubPVo * st.stubPVo), digits, ""));
-            rows.text(next(), "Co = " + number(per_length_in_units(st.stubCo, units), digits, unit_word("F", units).c_str()));
-            rows.text(next(), "Lo = " + number(per_length_in_units(st.stubLo, units), digits, unit_word("H", units).c_str()));
+            if (st.stublhVo && st.stubPVo != 0)
+                rows.text(next(), "Er = " + number(10000 / (st.stubPVo * st.stubPVo), digits, ""));
+            rows.text(next(),
+                      "Co = " + number(per_length_in_units(st.stubCo, units), digits, unit_word("F", units).c_str()));
+            rows.text(next(),
+                      "Lo = " + number(per_length_in_units(st.stubLo, units), digits, unit_word("H", units).c_str()));
             if (st.stubtximp != 0) {
                 if (st.stubAo != 0)
-                    rows.text(next(), "Ao = " + number(per_length_in_units(st.stubAo, units) * decibels_per_neper, digits,
-                                                       unit_word("dB", units).c_str()));
+                    rows.text(next(), "Ao = " + number(per_length_in_units(st.stubAo, units) * decibels_per_neper,
+                                                       digits, unit_word("dB", units).c_str()));
             } else {
                 if (st.stubRo != 0)
                     rows.signed_text(next(), "Ro = " + number(per_length_in_units(st.stubRo, units), digits, ""), false,
@@ -357,11 +363,13 @@ std::vector<dist_item> schematic_stub_items(tstub& st, int row, int position, co
             }
             if (st.stubishape == 0 && !st.stubldipstub && !tl.lzmode) {
                 const int y = next();
-                const long double theta = st.stubVo != 0 ? st.stubSo * tl.param.cutfr / st.stubVo * degrees_per_radian : 0;
+                const long double theta =
+                    st.stubVo != 0 ? st.stubSo * tl.param.cutfr / st.stubVo * degrees_per_radian : 0;
                 rows.text(y, "    = " + number(theta, digits, "Deg"));
                 rows.theta(xt + r / 4, y + r, theta_radius(print, page_width), xt - r / 4, xt + r / 2);
             }
-            if (st.stubishape != 0) rows.text(next(), "Ang = " + number(st.stubradang * degrees_per_radian, digits, "Deg"));
+            if (st.stubishape != 0)
+                rows.text(next(), "Ang = " + number(st.stubradang * degrees_per_radian, digits, "Deg"));
             if (st.stubishape != 0 && st.stubradang != 0 && !st.stublshort && !section)
                 rows.text(next(), st.stubishape == 1 ? "Delta" : "Radial");
         }
@@ -375,8 +383,10 @@ std::vector<dist_item> schematic_stub_items(tstub& st, int row, int position, co
     const bool allp_left = st.stublallp && back && st.stubori == 0;
     if (!(up && section)) {
         TPoint from{sx, near};
-        if (st.stublcomp && !back) from = {sx + u / 20, near + away * lean};
-        else if (allp_left) from = {sx, far};
+        if (st.stublcomp && !back)
+            from = {sx + u / 20, near + away * lean};
+        else if (allp_left)
+            from = {sx, far};
         TPoint to{allp_left ? xe - u / 20 : xe, ye};
         if (up && st.stubishape != 0 && !st.stublump) {
             to.X -= print ? page_width * 6 / 1024 : 6;
@@ -396,8 +406,7 @@ std::vector<dist_item> schematic_stub_items(tstub& st, int row, int position, co
         dot(sx + u / 10, near);
     }
     if (st.stublshort && !section && g.iport != 1) line({{xe, ye}, {xe + u / 10, ye}});
-    if (section)
-        line({{sx, sy}, {xe + u / 10, ye + u / 5}, {xe + u / 10 + u / 5, ye}, {sx + u / 20, top - lean}});
+    if (section) line({{sx, sy}, {xe + u / 10, ye + u / 5}, {xe + u / 10 + u / 5, ye}, {sx + u / 20, top - lean}});
     if ((st.stubori == 1 || st.stublallp) && !section) {
         TPoint to{sx + u / 10, near};
         if (st.stublcomp && back) to = {sx + u / 20, near + away * lean};

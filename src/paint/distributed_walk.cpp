@@ -79,8 +79,10 @@ private:
         it.su = span;
         it.fill = clWhite;
         add(it);
-        if (orientation == 0) widen(x - span / 5, y, x + span / 5, y + span);
-        else widen(x, y - span / 5, x + span, y + span / 5);
+        if (orientation == 0)
+            widen(x - span / 5, y, x + span / 5, y + span);
+        else
+            widen(x, y - span / 5, x + span, y + span / 5);
     }
     void ground(int x, int y, int size, bool up, int side = 0) {
         dist_item it;
@@ -106,17 +108,19 @@ private:
         it.side = side;
         it.up = up;
         add(it);
-        if (side == 0) widen(x - size / 2, y, x + size / 2, up ? y - size : y + size);
-        else widen(x, y - size / 2, x + side * size, y + size / 2);
+        if (side == 0)
+            widen(x - size / 2, y, x + size / 2, up ? y - size : y + size);
+        else
+            widen(x, y - size / 2, x + side * size, y + size / 2);
     }
     // A via pad (via set) or a ground symbol of size u/5 at the far end of a shorted piece.
     void shorted_end(int x, int y, bool up, bool via_pad, int via_size) {
-        if (via_pad) via(x, y, via_size, 0, up);
-        else ground(x, y, u_ / 5, up);
+        if (via_pad)
+            via(x, y, via_size, 0, up);
+        else
+            ground(x, y, u_ / 5, up);
     }
-    void triangle(int x, int y, int dx, int b) {
-        polygon({{x, y}, {x + dx, y - b}, {x + dx, y + b}}, layout_grey);
-    }
+    void triangle(int x, int y, int dx, int b) { polygon({{x, y}, {x + dx, y - b}, {x + dx, y + b}}, layout_grey); }
 
     void junction(int i);
     void stub_shape(int i, int length);
@@ -133,14 +137,14 @@ private:
     int X_ = 0, Y_ = 0;
     int top_ = 0, bottom_ = 0, right_ = 0;
     int Wg_ = 0, Wl_ = 0;
-    int hp_ = 0;          // half width of the previous line
-    int prev_w_ = 0;      // drawn width of the previous line
-    int t_ = 0;           // junction half width, as the last junction left it
-    int V_ = 0;           // stub width of the present position
-    int PW_ = 0;          // width of the previous position's stub (when no line lies between)
+    int hp_ = 0;      // half width of the previous line
+    int prev_w_ = 0;  // drawn width of the previous line
+    int t_ = 0;       // junction half width, as the last junction left it
+    int V_ = 0;       // stub width of the present position
+    int PW_ = 0;      // width of the previous position's stub (when no line lies between)
     int hc_ = 0;
     int Wi_ = 0, Li_ = 0;
-    int corner_ = 0;      // width of a final bend of a coupled partner
+    int corner_ = 0;  // width of a final bend of a coupled partner
     int last_w_ = 0;
 };
 
@@ -278,8 +282,10 @@ layout_walk walker::run() {
         const tseg& last = seg(std::max(Ns_, 0));
         const int a = px(0.86602L * 0.2L * u_), b = px(0.1L * u_);
         int ye = Y_ + last_w_ / 2;
-        if (last.iport == 0 && last.So > 0) ye = Y_;
-        else if (last.iport == 1 && last.So > 0) ye = Y_ + t_ + last_w_ / 2;
+        if (last.iport == 0 && last.So > 0)
+            ye = Y_;
+        else if (last.iport == 1 && last.So > 0)
+            ye = Y_ + t_ + last_w_ / 2;
         triangle(right_ - corner_, ye, a, b);
     }
     out_.width = right_ - x0_;
@@ -322,8 +328,10 @@ void walker::junction(int i) {
         const bool block = g.So != 0 || (i == Ns_ && !(r1.stubori == 1 && !stub(2, i).stubval));
         if (block) {
             const int k = std::max(px(s_ * S.stubWid / 2), P != nullptr ? px(s_ * P->stubWid / 2) : 0);
-            if (k == 0) line(X_, Y_ - t_, X_, Y_ + t_);
-            else rect(X_ - k, Y_ - t_, X_ + k, Y_ + t_, layout_grey);
+            if (k == 0)
+                line(X_, Y_ - t_, X_, Y_ + t_);
+            else
+                rect(X_ - k, Y_ - t_, X_ + k, Y_ + t_, layout_grey);
         } else {
             const int sg = r1.stublpointup ? 1 : -1;
             polygon({{X_, Y_ + sg * hp_},
@@ -457,8 +465,10 @@ void walker::line_of(int i) {
     } else if (g.iport == 0 && prev_iport == 0) {
         const TColor fill = valid ? layout_grey : clWhite;
         if (w > 1 || !valid) {
-            if (a == 0) line(X_ - V_ / 2, Y_, X_ + L, Y_);
-            else rect(X_, Y_ - a, X_ + L, Y_ + a, fill);
+            if (a == 0)
+                line(X_ - V_ / 2, Y_, X_ + L, Y_);
+            else
+                rect(X_, Y_ - a, X_ + L, Y_ + a, fill);
             if (g.segtc != 0) {
                 const int yc = Y_ - a - u_ / 5;
                 symbol(dist_part::capacitor, X_ + u_ / 5, yc, 1, L - 2 * u_ / 5);
@@ -475,12 +485,16 @@ void walker::line_of(int i) {
         if (g.iport == 1 && i > 0 && ((i % 2 == 0 && prev_w_ < w) || (i % 2 != 0 && prev_w_ > w))) t_ += prev_w_ - w;
         const TColor fill = valid ? layout_grey : clWhite;
         const int top = Y_ + t_;
-        if (w <= 1 && valid) line(X_, top, X_ + L, top);
-        else rect(X_, top, X_ + L, top + w, fill);
+        if (w <= 1 && valid)
+            line(X_, top, X_ + L, top);
+        else
+            rect(X_, top, X_ + L, top + w, fill);
         const int via_size = px(s_ * g.segWid);
         if (g.iport == 2) {
-            if (g.viaind != 0) via(X_ + L, top + w / 2, via_size, 1, false);
-            else ground(X_ + L, top + w / 2, u_ / 10, true, 1);
+            if (g.viaind != 0)
+                via(X_ + L, top + w / 2, via_size, 1, false);
+            else
+                ground(X_ + L, top + w / 2, u_ / 10, true, 1);
         }
         if (g.iport == 0) {
             Y_ += a;
@@ -489,15 +503,19 @@ void walker::line_of(int i) {
             const bool above = g.iport == 1 && i % 2 == 0;
             const int offset = above ? -(w + gap) : w + gap;
             const int ptop = top + offset;
-            if (w <= 1 && valid) line(X_, ptop, X_ + L, ptop);
-            else rect(X_, ptop, X_ + L, ptop + w, fill);
+            if (w <= 1 && valid)
+                line(X_, ptop, X_ + L, ptop);
+            else
+                rect(X_, ptop, X_ + L, ptop + w, fill);
             const bool left_end = g.iport == 2 || (g.iport == 1 && g.seglrev);
             if (g.iport == 2 || !g.lostub) {
                 const int ex = left_end ? X_ : X_ + L;
                 const int side = left_end ? -1 : 1;
                 const bool gup = g.iport == 1 ? i % 2 == 0 : false;
-                if (g.viaind != 0) via(ex, ptop + w / 2, via_size, side, gup);
-                else ground(ex, ptop + w / 2, u_ / 10, g.iport == 2 ? true : gup, side);
+                if (g.viaind != 0)
+                    via(ex, ptop + w / 2, via_size, side, gup);
+                else
+                    ground(ex, ptop + w / 2, u_ / 10, g.iport == 2 ? true : gup, side);
             }
             if (g.lostub) {
                 // The partner turns a mitred corner and runs on as a stub of width w.

@@ -31,7 +31,8 @@ table_labels termination_cell_labels(const param& p) {
 }
 
 std::string termination_first_cell(const param& p, const table_labels& l, long double v, bool trailing_blank) {
-    if (p.zcart == 0) return std::string("MAG: ") + l.first + format_value(v, 4, true, "") + (trailing_blank ? " " : "");
+    if (p.zcart == 0)
+        return std::string("MAG: ") + l.first + format_value(v, 4, true, "") + (trailing_blank ? " " : "");
     return std::string(l.first) + ": " + format_value(v, 4, true, "");
 }
 
@@ -41,4 +42,3 @@ std::string termination_second_cell(const param& p, const table_labels& l, long 
     if (p.zcart == 0) return std::string("DEG: ") + l.second + number + (trailing_blank ? " " : "");
     return std::string(l.second) + ": " + number;
 }
-

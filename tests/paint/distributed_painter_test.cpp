@@ -8,10 +8,10 @@
 #include <cstring>
 #include <memory>
 
+#include "distributed_fixture.h"
 #include "numeric/number_text.h"
 #include "paint/distributed_painter.h"
 #include "paint/formula_painter.h"
-#include "distributed_fixture.h"
 #include "paint_fixture.h"
 #include "platform/printer.h"
 
@@ -181,11 +181,15 @@ TEST(DistributedLayoutWalk, AnUpwardShortedStubEndsInItsViaAboveTheLine) {
         for (const dist_item& v : vias) {
             EXPECT_EQ(v.up, up);
             // The far end lies the stub's length beyond the line's edge.
-            if (up) EXPECT_LT(v.y, 300 - l + 1);
-            else EXPECT_GT(v.y, 300 + l - 1);
+            if (up)
+                EXPECT_LT(v.y, 300 - l + 1);
+            else
+                EXPECT_GT(v.y, 300 + l - 1);
         }
-        if (up) EXPECT_LT(w.y_min, 300 - l);
-        else EXPECT_GT(w.y_max, 300 + l);
+        if (up)
+            EXPECT_LT(w.y_min, 300 - l);
+        else
+            EXPECT_GT(w.y_max, 300 + l);
     }
 }
 
@@ -428,15 +432,22 @@ TEST(DistributedFrame, RecommendationRows) {
         double bw, tnull;
         const char* text;
     } rows[] = {
-        {1, true, false, false, false, false, 2, 0.5, 0, "Recommend: Select Coupled Resonators or Change Geometry Limits"},
-        {2, true, false, false, true, false, 2, 1.5, 0, "Recommend: Do Not Use Coupled Lines or Change Geometry Limits"},
-        {3, true, false, false, false, false, 5, 0.5, 0, "Recommend: Select An All Pole Filter or Change Geometry Limits"},
+        {1, true, false, false, false, false, 2, 0.5, 0,
+         "Recommend: Select Coupled Resonators or Change Geometry Limits"},
+        {2, true, false, false, true, false, 2, 1.5, 0,
+         "Recommend: Do Not Use Coupled Lines or Change Geometry Limits"},
+        {3, true, false, false, false, false, 5, 0.5, 0,
+         "Recommend: Select An All Pole Filter or Change Geometry Limits"},
         {4, false, true, false, false, false, 12, 0.3, 0, "Recommend: Use Coupled Lines or Change Geometry Limits"},
-        {5, false, true, false, true, false, 2, 0.3, 0, "Recommend: Do Not Use Coupled Lines or Change Geometry Limits"},
+        {5, false, true, false, true, false, 2, 0.3, 0,
+         "Recommend: Do Not Use Coupled Lines or Change Geometry Limits"},
         {5, false, true, false, true, false, 2, 0.2, 0, ""},
-        {6, false, true, false, false, false, 7, 0.3, 0, "Recommend: Select An All Pole Filter or Change Geometry Limits"},
-        {7, false, false, true, true, false, 2, 0.3, 0, "Recommend: Do Not Use Coupled Lines or Change Geometry Limits"},
-        {8, false, false, false, false, false, 2, 0.3, 4, "Recommend: Reduce 1/4 Length Frequency or Change Geometry Limits"},
+        {6, false, true, false, false, false, 7, 0.3, 0,
+         "Recommend: Select An All Pole Filter or Change Geometry Limits"},
+        {7, false, false, true, true, false, 2, 0.3, 0,
+         "Recommend: Do Not Use Coupled Lines or Change Geometry Limits"},
+        {8, false, false, false, false, false, 2, 0.3, 4,
+         "Recommend: Reduce 1/4 Length Frequency or Change Geometry Limits"},
         {9, false, false, false, false, true, 2, 0.3, 4, "Recommend: Use a Different Er or Change Geometry Limits"},
         {9, true, false, false, false, true, 2, 1.5, 0, "Recommend: Use a Different Er or Change Geometry Limits"},
     };
@@ -573,7 +584,8 @@ TEST_F(DistributedFrameTexts, BottomTextsWarningAndAnnotations) {
     EXPECT_EQ(t->text_bottom_y, 600 - 20 - 15 - 15);
     // No material chosen: the permittivity alone.
     t->param.Ersel = 0;
-    EXPECT_TRUE(has_text_starting(distributed_frame_texts(*t, f, target, false, "", sized_fixed_measure).items, "Er = "));
+    EXPECT_TRUE(
+        has_text_starting(distributed_frame_texts(*t, f, target, false, "", sized_fixed_measure).items, "Er = "));
     t->param.Ersel = 2;
     EXPECT_NE(text_item(distributed_frame_texts(*t, f, target, false, "Alumina:   9.8", sized_fixed_measure).items,
                         "Er = " + format_value(9.8L, 4, true, "") + " (Alumina)"),
@@ -599,8 +611,8 @@ TEST_F(DistributedFrameTexts, LayoutFitUsesTheClientWidth) {
     transline empty;
     empty.layout = 1;
     empty.param.zoom = 1;
-    const layout_view e = distributed_layout_view(empty, distributed_frame_of(empty, target, nullptr), target,
-                                                  sized_fixed_measure);
+    const layout_view e =
+        distributed_layout_view(empty, distributed_frame_of(empty, target, nullptr), target, sized_fixed_measure);
     EXPECT_GE(e.unit, 1);
 }
 
@@ -922,8 +934,9 @@ TEST_F(DistributedFrameTexts, ATallLayoutShrinksToTheFreeHeightAndAShortOneKeeps
     EXPECT_GE(v.walk.y_min, T) << "the layout starts below the top margin";
     auto flat = stepped_lowpass();
     flat->layout = 1;
-    EXPECT_EQ(distributed_layout_view(*flat, distributed_frame_of(*flat, target, nullptr), target, sized_fixed_measure).unit,
-              70);
+    EXPECT_EQ(
+        distributed_layout_view(*flat, distributed_frame_of(*flat, target, nullptr), target, sized_fixed_measure).unit,
+        70);
 }
 
 TEST_F(DistributedFrameTexts, ACoupledResonatorStructureWithoutExtentShowsZeroTotals) {
@@ -931,8 +944,8 @@ TEST_F(DistributedFrameTexts, ACoupledResonatorStructureWithoutExtentShowsZeroTo
     auto t = stub_bandpass();
     t->layout = 1;
     t->topology_kind = 3;
-    const layout_view v = distributed_layout_view(*t, distributed_frame_of(*t, target, nullptr), target,
-                                                  sized_fixed_measure);
+    const layout_view v =
+        distributed_layout_view(*t, distributed_frame_of(*t, target, nullptr), target, sized_fixed_measure);
     EXPECT_FALSE(v.walk.walked);
     EXPECT_EQ(v.unit, 3 * 70);
     const dist_item* width = text_item(v.totals, "Total Width:");

@@ -15,14 +15,14 @@
 #include <string>
 
 #include "numeric/number_text.h"
+#include "paint/distributed_fixture.h"
 #include "paint/distributed_painter.h"
 #include "paint/formula_painter.h"
 #include "paint/graphics_form.h"
+#include "pixel_sheet_support.h"
 #include "platform/images.h"
 #include "platform/printer.h"
 #include "platform/qt_canvas.h"
-#include "paint/distributed_fixture.h"
-#include "pixel_sheet_support.h"
 
 namespace {
 
@@ -71,7 +71,6 @@ protected:
         EXPECT_TRUE(inked(image, 340 + 40, 140 - 2));
         EXPECT_TRUE(inked(image, 340 - 64, 140 - 8)) << "arrowhead";
     }
-
 };
 
 std::string run_tool(const QString& program, const QStringList& args) {
