@@ -120,7 +120,15 @@ private:
         else
             ground(x, y, u_ / 5, up);
     }
-    void triangle(int x, int y, int dx, int b) { polygon({{x, y}, {x + dx, y - b}, {x + dx, y + b}}, layout_grey); }
+    // A port marker: a mark beside the conductor, not part of it, so it leaves the extents (and
+    // the totals drawn from them) to the conductor pattern.
+    void triangle(int x, int y, int dx, int b) {
+        dist_item it;
+        it.part = dist_part::polygon;
+        it.path = {{x, y}, {x + dx, y - b}, {x + dx, y + b}};
+        it.fill = layout_grey;
+        add(it);
+    }
 
     void junction(int i);
     void stub_shape(int i, int length);

@@ -85,7 +85,12 @@ TEST(DistributedLayoutWalk, MeasuredExtentsAreTheDrawnOnes) {
         const layout_walk w = walk(*t);
         ASSERT_TRUE(w.walked);
         int right = 100, top = 300, bottom = 300;
-        for (const dist_item& it : w.items) {
+        // The conductor pattern: every shape but the two port markers (first and last).
+        ASSERT_GE(w.items.size(), 2u);
+        ASSERT_EQ(w.items.front().path.size(), 3u);
+        ASSERT_EQ(w.items.back().path.size(), 3u);
+        for (std::size_t n = 1; n + 1 < w.items.size(); ++n) {
+            const dist_item& it = w.items[n];
             if (it.part == dist_part::rect) {
                 right = std::max(right, it.x2);
                 top = std::min(top, it.y);
@@ -129,6 +134,9 @@ TEST(DistributedLayoutWalk, SectionsAreRectanglesToScale) {
         EXPECT_EQ(rects[i].fill, layout_grey);
         x += L;
     }
+    // The width is the sections' pixel lengths: 20 mm to within the rounding of five pieces.
+    EXPECT_EQ(w.width, x - 100);
+    EXPECT_NEAR(w.width / w.scale, 0.020, 5 / w.scale);
     // Port triangles at both ends.
     const auto tri = of_part(w.items, dist_part::polygon);
     ASSERT_GE(tri.size(), 2u);
