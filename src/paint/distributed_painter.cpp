@@ -13,35 +13,25 @@
 
 namespace {
 
-TColor change_colour() { return static_cast<TColor>(design_objects().active_palette.changecolor); }
 TColor capture_colour() { return static_cast<TColor>(design_objects().active_palette.capturecolor); }
 
-// Pen and font in the change colour (unless the pen is the capture colour) and the pen at twice
-// the base width or at an explicit width, put back on exit.
+// The tools of one shape: its part colours (the change colour unless the pen is the capture
+// colour, twice the base pen when wide), an explicit pen width, its fill, font size and style;
+// all put back on exit.
 class item_tools {
 public:
     item_tools(TCanvas& canvas, const dist_item& it)
         : canvas_(canvas),
-          pen_(canvas.Pen()->Color()),
-          font_(canvas.Font()->Color()),
-          width_(canvas.Pen()->Width()),
           brush_(canvas.Brush()->Color()),
           size_(canvas.Font()->Size()),
-          style_(canvas.Font()->Style()) {
-        if (it.changed && canvas.Pen()->Color() != capture_colour()) {
-            canvas.Pen()->SetColor(change_colour());
-            canvas.Font()->SetColor(change_colour());
-        }
-        if (it.pen > 0) canvas.Pen()->SetWidth(it.pen);
-        if (it.wide) canvas.Pen()->SetWidth(2 * std::max(1, graphics->pen_width));
+          style_(canvas.Font()->Style()),
+          colours_(canvas, it.changed && canvas.Pen()->Color() != capture_colour(), it.wide) {
+        if (it.pen > 0 && !it.wide) canvas.Pen()->SetWidth(it.pen);
         if (it.fill != clNone) canvas.Brush()->SetColor(it.fill);
         if (it.font_size > 0) canvas.Font()->SetSize(it.font_size);
         if (it.bold) canvas.Font()->SetStyle(TFontStyles{fsBold});
     }
     ~item_tools() {
-        canvas_.Pen()->SetColor(pen_);
-        canvas_.Font()->SetColor(font_);
-        canvas_.Pen()->SetWidth(width_);
         canvas_.Brush()->SetColor(brush_);
         canvas_.Font()->SetSize(size_);
         canvas_.Font()->SetStyle(style_);
@@ -51,18 +41,11 @@ public:
 
 private:
     TCanvas& canvas_;
-    TColor pen_, font_;
-    int width_;
     TColor brush_;
     int size_;
     TFontStyles style_;
+    part_colours colours_;
 };
-
-void polyline(TCanvas& canvas, const std::vector<TPoint>& path) {
-    if (path.empty()) return;
-    canvas.MoveTo(path[0].X, path[0].Y);
-    for (std::size_t k = 1; k < path.size(); ++k) canvas.LineTo(path[k].X, path[k].Y);
-}
 
 void dotted_polyline(TCanvas& canvas, const std::vector<TPoint>& path, bool print) {
     if (print) {
@@ -73,7 +56,7 @@ void dotted_polyline(TCanvas& canvas, const std::vector<TPoint>& path, bool prin
     }
     const TPenStyle style = canvas.Pen()->Style();
     canvas.Pen()->SetStyle(psDot);
-    polyline(canvas, path);
+    draw_polyline(canvas, path);
     canvas.Pen()->SetStyle(style);
 }
 
@@ -119,7 +102,7 @@ void draw_distributed_items(const std::vector<dist_item>& items, bool print, int
     for (const dist_item& it : items) {
         item_tools tools(canvas, it);
         switch (it.part) {
-            case dist_part::line: polyline(canvas, it.path); break;
+            case dist_part::line: draw_polyline(canvas, it.path); break;
             case dist_part::dotted: dotted_polyline(canvas, it.path, print); break;
             case dist_part::rect:
                 if (it.fill == clNone) {
@@ -169,7 +152,7 @@ void draw_distributed_items(const std::vector<dist_item>& items, bool print, int
             case dist_part::mho: draw_mho_sign(it.x, it.y); break;
             case dist_part::theta:
                 draw_circle(canvas, it.x, it.y, it.r);
-                polyline(canvas, it.path);
+                draw_polyline(canvas, it.path);
                 break;
         }
     }

@@ -2,10 +2,14 @@
 // Distributed filters of known shape for the painter's tests, on a 0.635 mm alumina microstrip:
 // a stepped-impedance low pass, a band pass of shorted stubs (on vias or grounds) and a band
 // pass of two coupled-line sections.
+#include <cmath>
 #include <cstring>
 #include <memory>
 
+#include "circuit/circuit.h"
+#include "circuit/lines/realisation.h"
 #include "circuit/lines/records.h"
+#include "synth/ladder_fixtures.h"
 
 namespace {
 
@@ -81,6 +85,27 @@ inline std::unique_ptr<transline> coupled_bandpass() {
         t->seg[i].Ze = 70;
         t->seg[i].Ve = fixture_light / 1.1L;
     }
+    return t;
+}
+
+// A fifth-order Butterworth low pass at 1 GHz between 50 ohms realised on the same microstrip
+// (stubs and lines of a quarter wave at 2 GHz).
+inline std::unique_ptr<transline> realised_lowpass() {
+    using namespace synth_test;
+    circuit c = build({"Butterworth5", butterworth_g(5)});
+    const long double w = 2 * synth_test::pi * 1e9L;
+    for (int k = 1; k <= c.nele; ++k) c.siz[k] *= wc / w;
+    c.param.cutfr = static_cast<double>(w);
+    c.val = 1;
+    c.param.itype = 2;
+    c.param.lopas = 1;
+    c.param.norder = 5;
+    c.param.Tseg = 1;
+    auto t = std::make_unique<transline>();
+    t->tsub = fixture_microstrip(0)->tsub;
+    t->tsub.update_line_constants();
+    realize_distributed_filter_with(*t, c, 50, fixture_light / std::sqrt(9.8L), 100 / std::sqrt(9.8L), 0, 0, 2 * w, 0,
+                                    false);
     return t;
 }
 

@@ -746,7 +746,9 @@ TEST_F(DistributedPainter, PrintsOnAScaledPageWithTheLayoutCentred) {
     }
     EXPECT_FALSE(fills) << "no background on paper";
     for (const CanvasCall& k : page)
-        if (k.op == CanvasOp::Rectangle && k.brush.color == layout_grey) EXPECT_EQ(k.pen.width, PW / 1024);
+        if (k.op == CanvasOp::Rectangle && k.brush.color == layout_grey) {
+            EXPECT_EQ(k.pen.width, PW / 1024);
+        }
     ASSERT_LT(left, right);
     // Centred on the page within the width of the port markers.
     EXPECT_NEAR((left + right) / 2, PW / 2, PW / 50);
@@ -754,8 +756,6 @@ TEST_F(DistributedPainter, PrintsOnAScaledPageWithTheLayoutCentred) {
 
 }  // namespace
 
-#include "circuit/lines/realisation.h"
-#include "synth/ladder_fixtures.h"
 
 namespace {
 
@@ -886,24 +886,7 @@ TEST(DistributedSchematic, CoupledPairArrowsAlternateFromPositionToPosition) {
 // ---- a realised filter ----
 
 TEST(DistributedRealised, AMicrostripLowPassIsDrawnInBothViews) {
-    using namespace synth_test;
-    circuit c = build({"Butterworth5", butterworth_g(5)});
-    const long double w = 2 * synth_test::pi * 1e9L;
-    for (int k = 1; k <= c.nele; ++k) c.siz[k] *= wc / w;
-    c.param.cutfr = static_cast<double>(w);
-    c.val = 1;
-    c.param.itype = 2;
-    c.param.lopas = 1;
-    c.param.norder = 5;
-    c.param.Tseg = 1;
-    auto t = std::make_unique<transline>();
-    t->tsub.tsubtype = 2;
-    t->tsub.set_permittivity(9.8L);
-    t->tsub.tsubh = 0.635e-3L;
-    t->tsub.tsubt = 5e-6L;
-    t->tsub.update_line_constants();
-    realize_distributed_filter_with(*t, c, 50, fixture_light / std::sqrt(9.8L), 100 / std::sqrt(9.8L), 0, 0, 2 * w, 0,
-                                    false);
+    auto t = realised_lowpass();
     ASSERT_EQ(t->val, 1);
     ASSERT_GE(t->Ns, 1);
     const schematic_of s = schematic_items(*t);

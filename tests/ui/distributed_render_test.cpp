@@ -131,7 +131,9 @@ TEST_F(DistributedRender, ShortedStubBandPassOnVias) {
             ++vias;
             EXPECT_TRUE(inked(l, it.x, it.y + it.r / 2)) << "via pad at the stub end";
         }
-        if (it.part == dist_part::rect) EXPECT_TRUE(grey(l, (it.x + it.x2) / 2, (it.y + it.y2) / 2));
+        if (it.part == dist_part::rect) {
+            EXPECT_TRUE(grey(l, (it.x + it.x2) / 2, (it.y + it.y2) / 2));
+        }
     }
     EXPECT_EQ(vias, 3);
 }
@@ -187,26 +189,8 @@ TEST_F(DistributedRender, BothViewsPrintedToPdfCarryTheirTexts) {
     }
 }
 
-#include "circuit/circuit.h"
-#include "circuit/lines/realisation.h"
-#include "synth/ladder_fixtures.h"
-
 TEST_F(DistributedRender, RealisedMicrostripLowPass) {
-    using namespace synth_test;
-    circuit c = build({"Butterworth5", butterworth_g(5)});
-    const long double w = 2 * synth_test::pi * 1e9L;
-    for (int k = 1; k <= c.nele; ++k) c.siz[k] *= wc / w;
-    c.param.cutfr = static_cast<double>(w);
-    c.val = 1;
-    c.param.itype = 2;
-    c.param.lopas = 1;
-    c.param.norder = 5;
-    c.param.Tseg = 1;
-    auto t = std::make_unique<transline>();
-    t->tsub = fixture_microstrip(0)->tsub;
-    t->tsub.update_line_constants();
-    realize_distributed_filter_with(*t, c, 50, fixture_light / std::sqrt(9.8L), 100 / std::sqrt(9.8L), 0, 0, 2 * w, 0,
-                                    false);
+    auto t = realised_lowpass();
     ASSERT_EQ(t->val, 1);
     const RasterImage s = render(*t, false, "distributed_realised_schematic.png");
     schematic_probes(s, *t);
@@ -214,6 +198,7 @@ TEST_F(DistributedRender, RealisedMicrostripLowPass) {
     scale_bar_probes(l);
     const layout_view v = view_of(*t);
     for (const dist_item& it : v.walk.items)
-        if (it.part == dist_part::rect && it.fill == layout_grey && it.x2 - it.x > 2 && it.y2 - it.y > 2)
+        if (it.part == dist_part::rect && it.fill == layout_grey && it.x2 - it.x > 2 && it.y2 - it.y > 2) {
             EXPECT_TRUE(grey(l, (it.x + it.x2) / 2, (it.y + it.y2) / 2)) << it.x << "," << it.y;
+        }
 }
