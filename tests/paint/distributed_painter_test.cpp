@@ -756,7 +756,6 @@ TEST_F(DistributedPainter, PrintsOnAScaledPageWithTheLayoutCentred) {
 
 }  // namespace
 
-
 namespace {
 
 // ---- schematic positions ----
@@ -957,6 +956,96 @@ TEST_F(DistributedPainter, ANarrowWindowShowsTheScrollBar) {
     window->SetClientWidth(1600);
     draw_distributed_circuit(*t, *t, window.get(), bar, false, false, nullptr);
     EXPECT_FALSE(bar->Visible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StubTexts, LumpedStubsHangOnDottedLeadsWithTheirSymbol) {
+    struct row {
+        const char* name;
+        long double So;
+        bool shorted, dispres;
+        dist_part part;
+        long double q;
+    } rows[] = {
+        {"capacitor", 0.001L, false, false, dist_part::capacitor, 50},
+        {"inductor", 0.001L, true, false, dist_part::inductor, 50},
+        {"resistor", -1, false, false, dist_part::resistor, 50},
+        {"inductor loss as resistance", 0.001L, true, true, dist_part::inductor, 1e-9L * 1e9L / 50},
+        {"capacitor loss as resistance", 0.001L, false, true, dist_part::capacitor, 50 / (1e-9L * 1e9L)},
+    };
+    for (const row& r : rows) {
+        auto t = stub_bandpass();
+        t->draw_unit = 100;
+        t->top_rail_y = 300;
+        t->bottom_rail_y = 310;
+        t->mean_stub_len = 0.004;
+        t->dispres = r.dispres;
+        tstub& st = t->stub[1][1];
+        st.stublump = 1;
+        st.stubSo = r.So;
+        st.stublshort = r.shorted;
+        st.stubsiz = 1e-9L;
+        st.stubsizq = 50;
+        st.stubweq = 1e9L;
+        st.draw_x = 500;
+        st.draw_y = 300;
+        const auto items = schematic_stub_items(st, 1, 1, *t, false, 0, 0, fixed_measure);
+        const auto leads = of_part(items, dist_part::dotted);
+        ASSERT_EQ(leads.size(), 2u) << r.name;
+        const auto symbols = of_part(items, r.part);
+        ASSERT_EQ(symbols.size(), 1u) << r.name;
+        const dist_item& s = symbols[0];
+        EXPECT_EQ(s.orientation, 1) << r.name;
+        EXPECT_EQ(s.value, 1e-9L) << r.name;
+        if (r.part != dist_part::resistor) {
+            EXPECT_NEAR(static_cast<double>(s.q), static_cast<double>(r.q), 1e-9) << r.name;
+            EXPECT_EQ(s.q_as_resistance, r.dispres) << r.name;
+        }
+        // The leads end at the symbol's two terminals; no text rows follow a lumped stub.
+        EXPECT_EQ(leads[0].path.back(), (TPoint{s.x, s.y})) << r.name;
+        EXPECT_EQ(leads[1].path.back(), (TPoint{s.x + 100, s.y})) << r.name;
+        EXPECT_TRUE(of_part(items, dist_part::text).empty()) << r.name;
+    }
+}
+
+TEST_F(StubTexts, TheNamedEntriesDrawOnTheDrawingCanvas) {
+    auto t = stub_bandpass();
+    t->draw_unit = 70;
+    t->top_rail_y = 300;
+    t->bottom_rail_y = 307;
+    t->mean_stub_len = 0.004;
+    draw_line_annotation(100, 300, 1, false, false, *t, false);
+    t->stub[1][1].draw_x = 200;
+    t->stub[1][1].draw_y = 300;
+    draw_schematic_stub(t->stub[1][1], *t, false);
+    std::vector<std::string> texts;
+    for (const CanvasCall& k : calls(CanvasOp::TextOut)) texts.push_back(k.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), format_value(0.005L, 4, true, "m")), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Len = " + format_value(0.004L, 4, true, "m")), texts.end());
+    EXPECT_FALSE(calls(CanvasOp::LineTo).empty());
+}
+
+TEST(DistributedSchematic, RlgcRowsBesideLowerStubsMoveTheNextAnnotation) {
+    auto t = stub_bandpass();
+    t->lmore = 1;
+    for (int i = 1; i <= 3; ++i) fixture_shunt_stub(t->stub[5][i], 0.004L, 0.0008L);
+    // Segment 1 differs from the input line in all four line constants, segment 2 in none.
+    t->seg[1].Lo = 2;
+    t->seg[1].Co = 2;
+    t->seg[1].Ro = 2;
+    t->seg[1].Go = 2;
+    schematic_items(*t);
+    EXPECT_EQ(t->stub[5][1].label_lines, 3);
+    EXPECT_EQ(t->stub[7][1].label_lines, 3);
+    EXPECT_EQ(t->stub[1][1].label_lines, 0);
+    EXPECT_EQ(t->stub[5][2].label_lines, 0);
+    // The stubs of the next position move right by that position's shift of (4 - 2) h/5.
+    const int G0 = 14 * 70 / 10;
+    EXPECT_EQ(t->pos_x[2] - t->pos_x[1], G0 + 2 * 70 / 5);
+    EXPECT_EQ(t->pos_x[3] - t->pos_x[2], G0);
 }
 
 }  // namespace
