@@ -202,3 +202,37 @@ TEST_F(DistributedRender, RealisedMicrostripLowPass) {
             EXPECT_TRUE(grey(l, (it.x + it.x2) / 2, (it.y + it.y2) / 2)) << it.x << "," << it.y;
         }
 }
+
+TEST_F(DistributedRender, TerminationTablesAndABalancedSource) {
+    auto t = stub_bandpass();
+    t->lzmode = 1;
+    t->ntab = 3;
+    t->ntabzs = t->ntabzl = 3;
+    t->roerr = 0.02L;
+    t->ptroerr = 0.01L;
+    t->param.zcart = 1;
+    for (int i = 0; i <= 3; ++i) {
+        t->zomega[i] = 2e9L * (i + 1);
+        t->zin[i] = complexl{50.0L + i, 5.0L * i};
+        t->zl[i] = complexl{50.0L - i, -5.0L * i};
+    }
+    const RasterImage table = render(*t, false, "distributed_tables_schematic.png");
+    schematic_probes(table, *t);
+    // The source table's box: its left edge h/10 right of the drawing's left edge.
+    const int h = t->draw_unit;
+    const int x_box = t->src_x - 12 * h / 10 + h / 10;
+    EXPECT_TRUE(inked(table, x_box, t->top_rail_y));
+
+    auto b = stub_bandpass();
+    b->cbal = 1;
+    for (int i = 1; i <= 3; ++i) {
+        fixture_shunt_stub(b->stub[5][i], 0.004L, 0.0008L, true);
+        b->stub[5][i].stubori = 1;
+        b->stub[1][i].stubori = 1;
+        b->lbal[i] = 1;
+    }
+    const RasterImage balanced = render(*b, false, "distributed_balanced_schematic.png");
+    schematic_probes(balanced, *b);
+    // The balancing resistor below the source resistor.
+    EXPECT_TRUE(inked(balanced, b->src_x + b->draw_unit / 2, b->bal_y));
+}
