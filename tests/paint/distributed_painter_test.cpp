@@ -1049,3 +1049,34 @@ TEST(DistributedSchematic, RlgcRowsBesideLowerStubsMoveTheNextAnnotation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DistributedPainter, TheTwoChannelsOfADiplexerDrawOnOneCanvas) {
+    auto low = stub_bandpass();
+    low->param.diplex = 1;
+    low->param.diplo = 1;
+    auto high = stub_bandpass();
+    high->param.diplex = 1;
+    high->param.diphi = 1;
+    transline::set_text(high->timestamp, transline::timestamp_size, "high stamp");
+    transline::set_text(low->timestamp, transline::timestamp_size, "low stamp");
+    dist_diplexer_carry carry;
+    draw_distributed_circuit(*low, *low, window.get(), bar, false, false, nullptr, &carry);
+    auto s = window_surface();
+    ASSERT_NE(s, nullptr);
+    const std::size_t after_low = s->calls.size();
+    int low_fills = 0;
+    for (const CanvasCall& k : s->calls) low_fills += k.op == CanvasOp::FillRect;
+    draw_distributed_circuit(*high, *high, window.get(), bar, false, false, nullptr, &carry);
+    int high_fills = 0;
+    for (std::size_t n = after_low; n < s->calls.size(); ++n) high_fills += s->calls[n].op == CanvasOp::FillRect;
+    EXPECT_GT(low_fills, 0);
+    EXPECT_EQ(high_fills, 0) << "the high channel draws over the low one";
+    // The low channel leaves the stamp to the high channel; neither shows a source symbol.
+    EXPECT_EQ(text_call(s->calls, "low stamp"), nullptr);
+    EXPECT_NE(text_call(s->calls, "high stamp"), nullptr);
+    EXPECT_LT(low->top_rail_y, high->top_rail_y) << "the low channel above the high one";
+}
+
+}  // namespace
