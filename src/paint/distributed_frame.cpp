@@ -216,6 +216,12 @@ dist_frame distributed_frame_of(const transline& tl, const dist_target& t, dist_
     f.clip_width = std::max(W, 2 * f.x0 + f.drawing_width);
     f.clip_height = H - 2 * t.button_row_height;
     if (dip) f.clip_height = std::max(f.clip_height, 3 * h / 2 + y);
+    if (dip && t.copy && carry != nullptr) {
+        // The high channel draws onto the low channel's bitmap and writes the time stamp at
+        // its foot.
+        if (tl.param.diplo) carry->clip_height = f.clip_height;
+        if (tl.param.diphi && carry->clip_height > 0) f.stamp_y = carry->clip_height - 20;
+    }
     return f;
 }
 
@@ -409,7 +415,7 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
         const char* stamp = tl.timestamp;
         const std::size_t n = strnlen(stamp, transline::timestamp_size);
         const int right = W - k.x(50) - (t.print || t.copy ? 0 : f.offset);
-        out.items.push_back(dist_text(right, bottom_y, std::string(stamp, n), 'R', small));
+        out.items.push_back(dist_text(right, f.stamp_y >= 0 ? f.stamp_y : bottom_y, std::string(stamp, n), 'R', small));
     }
 
     bool warned = false;

@@ -139,12 +139,14 @@ struct dist_frame {
     int clip_width = 0;
     int clip_height = 0;
     bool balanced = false;
+    int stamp_y = -1;  // a diplexer's high channel on the clipboard: the stamp's row
 };
 
 // The diplexer value the low channel hands to the high channel: a drawing call takes it as
 // an argument, never from program-wide state.
 struct dist_diplexer_carry {
     int rlgc_shift = 0;
+    int clip_height = 0;  // the low channel's clipboard bitmap height
 };
 
 bool is_diplexer(const transline& tl);

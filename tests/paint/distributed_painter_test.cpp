@@ -1080,3 +1080,27 @@ TEST_F(DistributedPainter, TheTwoChannelsOfADiplexerDrawOnOneCanvas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DistributedFrameTexts, OnTheClipboardTheHighChannelStampsTheLowChannelsBitmap) {
+    auto low = stub_bandpass();
+    low->param.diplex = 1;
+    low->param.diplo = 1;
+    auto high = stub_bandpass();
+    high->param.diplex = 1;
+    high->param.diphi = 1;
+    dist_target target = window_target(800, 600);
+    target.copy = true;
+    dist_diplexer_carry carry;
+    const dist_frame lf = distributed_frame_of(*low, target, &carry);
+    EXPECT_EQ(carry.clip_height, lf.clip_height);
+    const dist_frame hf = distributed_frame_of(*high, target, &carry);
+    EXPECT_EQ(hf.stamp_y, lf.clip_height - 20);
+    const dist_texts texts = distributed_frame_texts(*high, hf, target, false, "", sized_fixed_measure);
+    const dist_item* stamp = text_item(texts.items, "18-Dec-2026 05:00");
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_EQ(stamp->y, lf.clip_height - 20);
+}
+
+}  // namespace
