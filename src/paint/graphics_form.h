@@ -67,6 +67,11 @@ bool run_guarded_drawing(F&& drawing) {
     return true;
 }
 
+// ---- the result windows' scroll bar ----
+// A schematic or formula window's horizontal bar as its painter runs it on the screen: range
+// 0..500, large change 100, small change 2, no tab stop, the position clamped into the range.
+void prepare_result_scroll_bar(TScrollBar& bar);
+
 // ---- pixels ----
 // The largest pixel coordinate a painter hands to the canvas, either sign.
 inline constexpr int pixel_limit = 65000;
