@@ -1,0 +1,609 @@
+// The active schematic painter: stage widths in both modes, the frame (grid unit, margins,
+// scroll bar, clipboard size), footer texts and stage labels as placed items, the hit tables of
+// synthesised circuits, and the drawing on a window, a printer page and the clipboard image,
+// on a recording.
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <set>
+
+#include "../active/active_design_fixture.h"
+#include "numeric/number_text.h"
+#include "paint/active_painter.h"
+#include "paint/formula_painter.h"
+#include "paint_fixture.h"
+#include "platform/printer.h"
+
+namespace {
+
+struct stage_spec {
+    int kind;
+    std::vector<int> R;
+    std::vector<int> C;
+};
+
+// A circuit of hand-placed stages 1.. (stage 0 is the input branch of a parallel form).
+std::unique_ptr<Actcir> circuit_of(std::initializer_list<stage_spec> stages, bool casc = true, int nbiq = -1) {
+    auto a = std::make_unique<Actcir>();
+    int i = 1;
+    for (const stage_spec& s : stages) {
+        astage& st = a->stages[i];
+        st.type = s.kind;
+        for (int j : s.R) st.Rpres[j] = 1;
+        for (int j : s.C) st.Cpres[j] = 1;
+        st.Wo = 0;
+        st.Wn = -1;
+        ++i;
+    }
+    a->nbiq = nbiq >= 0 ? nbiq : static_cast<int>(stages.size());
+    a->casc = casc ? 1 : 0;
+    a->nVout = a->nbiq;
+    a->param.sigdig = 4;
+    a->number_parts();
+    return a;
+}
+
+int drawn_width(Actcir& a, int stage, std::vector<active_item>* out = nullptr) {
+    std::vector<active_item> items;
+    stage_sheet s(a, stage, 12, &items);
+    int w = 0;
+    switch (a.stages[stage].type) {
+    case 3:
+    case 5: w = layout_first_order_stage(s, 120, 300); break;
+    case 4: w = layout_first_order_stage_b(s, 120, 300); break;
+    case 6: w = layout_gain_stage(s, 120, 300); break;
+    case 8: w = layout_sallen_key_stage(s, 120, 300); break;
+    default: break;
+    }
+    if (out != nullptr) *out = items;
+    return w;
+}
+
+const active_item* text_item(const std::vector<active_item>& items, const std::string& prefix) {
+    for (const active_item& it : items)
+        if (it.part == active_part::text && it.text.rfind(prefix, 0) == 0) return &it;
+    return nullptr;
+}
+
+active_target screen(int w, int h) {
+    active_target t;
+    t.width = w;
+    t.height = h;
+    t.button_height = 30;
+    t.scroll_height = 16;
+    return t;
+}
+
+// ---- stage widths ----
+
+TEST(ActiveStageWidths, MeasuredAndDrawnWidthsOfTheStageKinds) {
+    struct row {
+        const char* name;
+        std::vector<stage_spec> stages;
+        bool casc;
+        bool lswitch;
+        int stage;
+        int measured;
+        int drawn;
+    };
+    const std::vector<row> rows = {
+        {"gain stage", {{6, {1, 2}, {}}}, true, false, 1, 7, 7},
+        {"summing tail", {{3, {1}, {2}}, {3, {}, {}}}, false, false, 2, 2, 2},
+        {"kind 4 cascade", {{4, {1, 2}, {2}}}, true, false, 1, 16, 16},
+        {"kind 4 parallel with R0", {{4, {0, 1, 2}, {2}}, {3, {}, {}}}, false, false, 1, 23, 23},
+        {"kind 4 parallel without R0", {{4, {1, 2}, {2}}, {3, {}, {}}}, false, false, 1, 23, 16},
+        {"kind 4 switched", {{4, {1, 2}, {2}}, {3, {}, {}}}, false, true, 1, 22, 22},
+        {"kind 3 cascade", {{3, {1}, {2}}}, true, false, 1, 15, 15},
+        {"kind 3 parallel without output part", {{3, {1}, {2}}, {3, {}, {}}}, false, false, 1, 22, 15},
+        {"kind 3 parallel with R0", {{3, {0, 1}, {2}}, {3, {}, {}}}, false, false, 1, 22, 22},
+        {"kind 3 with R2 and C2", {{3, {1, 2}, {2}}}, true, false, 1, 22, 22},
+        {"kind 5 all-pass", {{5, {1, 3}, {2}}}, true, false, 1, 16, 16},
+        {"Sallen-Key plain", {{8, {1, 2, 3, 4, 7}, {1, 2, 3, 4, 7}}}, true, false, 1, 23, 23},
+        {"Sallen-Key with position 5", {{8, {1, 2, 4, 5, 7}, {3}}}, true, false, 1, 25, 25},
+        {"Sallen-Key parallel", {{8, {0, 1, 2, 4, 7}, {3}}, {3, {}, {}}}, false, false, 1, 30, 30},
+        {"Sallen-Key with input section", {{8, {1, 2, 4, 7, 9}, {3, 10}}}, true, false, 1, 30, 30},
+    };
+    for (const row& r : rows) {
+        auto a = std::make_unique<Actcir>();
+        int i = 1;
+        for (const stage_spec& s : r.stages) {
+            a->stages[i].type = s.kind;
+            for (int j : s.R) a->stages[i].Rpres[j] = 1;
+            for (int j : s.C) a->stages[i].Cpres[j] = 1;
+            ++i;
+        }
+        a->nbiq = r.casc ? static_cast<int>(r.stages.size()) : static_cast<int>(r.stages.size()) - 1;
+        a->casc = r.casc;
+        a->lswitch = r.lswitch;
+        a->param.sigdig = 4;
+        EXPECT_EQ(measure_active_stage(*a, r.stage), r.measured) << r.name;
+        EXPECT_EQ(drawn_width(*a, r.stage), r.drawn) << r.name;
+    }
+}
+
+TEST(ActiveStageWidths, MeasureModePlacesNothingAndWritesNoEntry) {
+    auto a = circuit_of({{8, {1, 2, 4, 7}, {3}}, {3, {1}, {2}}});
+    clear_active_hit_entries(*a);
+    EXPECT_EQ(measure_active_stage(*a, 1), 23);
+    EXPECT_EQ(measure_active_stage(*a, 2), 15);
+    for (int i : {1, 2})
+        for (int j = 0; j < astage::elements; ++j) {
+            EXPECT_EQ(a->stages[i].Rhit_x[j], astage::not_drawn);
+            EXPECT_EQ(a->stages[i].Chit_x[j], astage::not_drawn);
+        }
+    EXPECT_EQ(a->stages[1].opamp[0].hit_x, astage::not_drawn);
+}
+
+TEST(ActiveStageWidths, ALeapFrogStageTakesNoRoom) {
+    auto with = circuit_of({{3, {1}, {2}}, {11, {}, {}}, {3, {1}, {2}}});
+    auto without = circuit_of({{3, {1}, {2}}, {3, {1}, {2}}});
+    EXPECT_EQ(active_frame_of(*with, screen(800, 600)).T, 30);
+    const active_layout a = layout_active_circuit(*with, screen(800, 600));
+    const active_layout b = layout_active_circuit(*without, screen(800, 600));
+    EXPECT_EQ(with->stages[3].opamp[0].hit_x, without->stages[2].opamp[0].hit_x);
+}
+
+// ---- stage parts ----
+
+TEST(ActiveStageParts, ASwitchThatNeverClosesIsDrawnWithTheValueZero) {
+    auto a = circuit_of({{3, {1, 4}, {4}}});
+    a->lswitch = 1;
+    a->stages[1].R[4] = 1e25L;
+    std::vector<active_item> items;
+    drawn_width(*a, 1, &items);
+    const auto it = std::find_if(items.begin(), items.end(), [](const active_item& i) {
+        return i.part == active_part::resistor_at && i.index == 4;
+    });
+    ASSERT_NE(it, items.end());
+    EXPECT_EQ(it->value, 0);
+    EXPECT_EQ(it->x, a->stages[1].Rhit_x[4]);
+}
+
+TEST(ActiveStageParts, AZeroFeedbackResistorLowersTheFeedbackRowOneUnit) {
+    auto a = circuit_of({{3, {1, 4}, {2}}});
+    drawn_width(*a, 1);
+    const int normal = a->stages[1].Rhit_y[4];
+    a->stages[1].R[4] = 0;
+    drawn_width(*a, 1);
+    EXPECT_EQ(a->stages[1].Rhit_y[4], normal + 12);
+}
+
+TEST(ActiveStageParts, SallenKeyWithoutR7GetsAJunctionDotAtTheOpAmp) {
+    auto a = circuit_of({{8, {1, 2, 4}, {3}}});
+    std::vector<active_item> items;
+    drawn_width(*a, 1, &items);
+    const OpAmp& A = a->stages[1].opamp[0];
+    const bool dot = std::any_of(items.begin(), items.end(), [&](const active_item& i) {
+        return i.part == active_part::dot && i.x == A.hit_x - 12 && i.y == A.hit_y - 12;
+    });
+    EXPECT_TRUE(dot);
+    EXPECT_EQ(a->stages[1].Rhit_x[7], astage::not_drawn);
+}
+
+// ---- labels ----
+
+TEST(ActiveLabels, FrequencyTextsUnitsChangeMarksAndMissingValues) {
+    const long double w = 2 * std::numbers::pi_v<long double> * 1000;
+    {
+        auto a = circuit_of({{3, {1}, {1}}});
+        a->stages[1].Wo = w;
+        a->param.lhz = 1;
+        a->stages[1].changed[astage::changed_Wo] = 1;
+        std::vector<active_item> items;
+        drawn_width(*a, 1, &items);
+        const active_item* t = text_item(items, "Fo = ");
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->text, "Fo = " + format_value(1000.0L, 4, true, "Hz"));
+        EXPECT_EQ(t->colour, active_colour::changed);
+    }
+    {
+        auto a = circuit_of({{3, {1}, {1}}});
+        a->stages[1].Wo = w;
+        std::vector<active_item> items;
+        drawn_width(*a, 1, &items);
+        const active_item* t = text_item(items, "Wo = ");
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->text, "Wo = " + value_to_text(w, 4));
+        EXPECT_EQ(t->colour, active_colour::plain);
+    }
+    {
+        // No label for a stage whose Wo is 0; the gain stage writes its label anyway.
+        auto a = circuit_of({{3, {1}, {1}}, {6, {1, 2}, {}}});
+        std::vector<active_item> items;
+        drawn_width(*a, 1, &items);
+        EXPECT_EQ(text_item(items, "Wo = "), nullptr);
+        drawn_width(*a, 2, &items);
+        EXPECT_NE(text_item(items, "Wo = "), nullptr);
+    }
+    {
+        auto a = circuit_of({{8, {1, 2, 4, 7}, {3}}});
+        a->stages[1].Wo = w;
+        a->stages[1].Q = 0.5L;
+        std::vector<active_item> items;
+        drawn_width(*a, 1, &items);
+        EXPECT_EQ(text_item(items, "Wn = "), nullptr);
+        EXPECT_EQ(text_item(items, ",  Qn = "), nullptr);
+        ASSERT_NE(text_item(items, "Q = "), nullptr);
+        EXPECT_EQ(text_item(items, "Q = ")->text, "Q = " + value_to_text(0.5L, 4));
+        a->stages[1].Wn = 2 * w;
+        a->stages[1].Qn = 3;
+        a->stages[1].changed[astage::changed_Qn] = 1;
+        drawn_width(*a, 1, &items);
+        const active_item* wn = text_item(items, "Wn = ");
+        const active_item* qn = text_item(items, ",  Qn = ");
+        ASSERT_NE(wn, nullptr);
+        ASSERT_NE(qn, nullptr);
+        EXPECT_EQ(qn->after, wn->text) << "Qn follows Wn on its line";
+        EXPECT_EQ(qn->y, wn->y);
+        EXPECT_EQ(qn->colour, active_colour::changed);
+        EXPECT_EQ(wn->colour, active_colour::plain);
+    }
+}
+
+TEST(ActiveLabels, AnUnstableStageSaysSoInRed) {
+    auto a = circuit_of({{8, {1, 2, 4, 7}, {3}}});
+    a->stages[1].lunstab = 1;
+    std::vector<active_item> items;
+    drawn_width(*a, 1, &items);
+    const active_item* t = text_item(items, "Unstable");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->colour, active_colour::warning);
+}
+
+// ---- frame ----
+
+TEST(ActiveFrame, GridUnitMarginsAndScrollBar) {
+    {
+        // Fitted, one short stage: laid out as 25 units plus 10 of margin, centred.
+        auto a = circuit_of({{3, {1}, {2}}});
+        a->param.zoom = 1;
+        const active_frame f = active_frame_of(*a, screen(700, 500));
+        EXPECT_EQ(f.T, 15);
+        EXPECT_EQ(f.d, 20);
+        EXPECT_EQ(f.font_size, 13);
+        EXPECT_EQ(f.x0, (700 - 20 * 15) / 2);
+        EXPECT_FALSE(f.bar_visible);
+    }
+    {
+        // Printed on a page 4,800 pixels wide: 40 units give d = 96.
+        auto a = circuit_of({{8, {1, 2, 4, 5, 7}, {3}}, {3, {1}, {2}}});
+        active_target t = screen(4800, 3400);
+        t.print = true;
+        const active_frame f = active_frame_of(*a, t);
+        EXPECT_EQ(f.T, 40);
+        EXPECT_EQ(f.d, 96);
+        EXPECT_EQ(f.font_size, 64);
+        EXPECT_EQ(f.pen, 4);
+        EXPECT_EQ(f.x0, 480);
+    }
+    {
+        // Unfitted and narrow: the left margin is 3 units before panning; the bar pans.
+        auto a = circuit_of({{8, {1, 2, 4, 5, 7}, {3}}, {3, {1}, {2}}});
+        active_frame f = active_frame_of(*a, screen(300, 500));
+        EXPECT_EQ(f.x0, 36);
+        EXPECT_TRUE(f.bar_visible);
+        EXPECT_EQ(f.page_size, 300 * 500 / (2 * 36 + 480));
+        active_target t = screen(300, 500);
+        t.scroll_position = 100;
+        f = active_frame_of(*a, t);
+        EXPECT_EQ(f.x0, 36 - 300 * 100 / f.page_size);
+        // A copy holds the whole schematic and is never panned.
+        t.copy = true;
+        f = active_frame_of(*a, t);
+        EXPECT_EQ(f.x0, 36);
+        EXPECT_EQ(f.clip_width, 2 * 36 + 480);
+        EXPECT_EQ(f.clip_height, 500 - 60);
+    }
+    {
+        // However narrow the fitted window, the unit stays at least one pixel.
+        auto a = circuit_of({{3, {1}, {2}}});
+        a->param.zoom = 1;
+        EXPECT_EQ(active_frame_of(*a, screen(10, 500)).d, 1);
+    }
+}
+
+TEST(ActiveFrame, AParallelFormDrawsTheSummingStageAndItsOutput) {
+    auto a = circuit_of({{3, {0, 1}, {2}}, {3, {0, 1}, {2}}, {3, {}, {}}}, false, 2);
+    a->stages[0].Rpres[0] = 1;
+    a->nVout = 3;
+    const active_layout L = layout_active_circuit(*a, screen(900, 600));
+    EXPECT_EQ(L.frame.T, 22 + 22 + 2);
+    EXPECT_NE(a->stages[0].Rhit_x[0], astage::not_drawn) << "the summing element is placed";
+    EXPECT_EQ(text_item(L.footer, "Analysis Output Stage"), nullptr);
+    const int vouts = std::count_if(L.items.begin(), L.items.end(),
+                                    [](const active_item& i) { return i.part == active_part::text && i.text == "Vout"; });
+    EXPECT_EQ(vouts, 1);
+}
+
+TEST(ActiveFrame, OutputTapAndAnalysisOutputStage) {
+    auto a = circuit_of({{3, {1}, {2}}, {8, {1, 2, 4, 7}, {3}}, {8, {1, 2, 4, 7}, {3}}});
+    active_layout L = layout_active_circuit(*a, screen(900, 600));
+    EXPECT_EQ(text_item(L.footer, "Analysis Output Stage"), nullptr);
+    a->nVout = 2;
+    L = layout_active_circuit(*a, screen(900, 600));
+    const active_item* t = text_item(L.footer, "Analysis Output Stage: ");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->text, "Analysis Output Stage: 2");
+    EXPECT_EQ(t->anchor, a->timestamp) << "left-aligned with the time stamp";
+    EXPECT_EQ(std::count_if(L.items.begin(), L.items.end(),
+                            [](const active_item& i) { return i.part == active_part::text && i.text == "Vout"; }),
+              1)
+        << "the tap carries the only Vout";
+}
+
+TEST(ActiveFrame, FooterLinesWarningAndAnnotations) {
+    struct row {
+        const char* name;
+        int kind;
+        bool negative;
+        const char* annote2;
+        bool warning;
+        int a1;
+        int a2;
+    };
+    const row rows[] = {
+        {"plain", 8, false, "", false, 20, 20},
+        {"second annotation", 8, false, "two", false, 32, 20},
+        {"negative in kind 12", 12, true, "", false, 20, 20},
+        {"negative in kind 13", 13, true, "", true, 35, 35},
+        {"negative in Sallen-Key with two lines", 8, true, "two", true, 47, 35},
+    };
+    for (const row& r : rows) {
+        auto a = circuit_of({{r.kind, {1, 2, 4, 7}, {3}}});
+        if (r.negative) a->stages[1].R[2] = -10;
+        std::strcpy(a->Annote1, "one");
+        std::strcpy(a->Annote2, r.annote2);
+        const active_layout L = layout_active_circuit(*a, screen(900, 600));
+        EXPECT_EQ(L.negative, r.warning) << r.name;
+        EXPECT_EQ(text_item(L.footer, "WARNING: Contains Negative Elements") != nullptr, r.warning) << r.name;
+        ASSERT_NE(text_item(L.footer, "one"), nullptr);
+        EXPECT_EQ(text_item(L.footer, "one")->y, 600 - r.a1) << r.name;
+        EXPECT_EQ(L.footer[1].y, 600 - r.a2) << r.name;
+    }
+}
+
+// ---- hit tables of synthesised circuits ----
+
+std::unique_ptr<Actcir> synthesised(const char* name, int code) {
+    for (const active_design& d : active_designs) {
+        if (std::string(d.name) != name) continue;
+        active_test::design_fixture fx(d);
+        auto a = std::make_unique<Actcir>();
+        if (synthesize_active_filter(*a, 10000.0L, 1.0L, code) != 1) return nullptr;
+        a->number_parts();
+        return a;
+    }
+    return nullptr;
+}
+
+// The part under a point: a symbol covers its entry to part_size along its orientation and
+// a fifth of that either side.
+struct hit {
+    int stage = -1;
+    int index = -1;
+    bool capacitor = false;
+};
+std::vector<hit> parts_at(const Actcir& a, int x, int y) {
+    std::vector<hit> out;
+    const int u = a.part_size * 5, w = u / 5;
+    for (int i = 0; i <= a.nbiq + 1; ++i)
+        for (int j = 0; j < astage::elements; ++j)
+            for (bool cap : {false, true}) {
+                const astage& s = a.stages[i];
+                if (!(cap ? s.Cpres[j] : s.Rpres[j])) continue;
+                const int px = cap ? s.Chit_x[j] : s.Rhit_x[j], py = cap ? s.Chit_y[j] : s.Rhit_y[j];
+                const bool horizontal = (cap ? s.Chit_horiz[j] : s.Rhit_horiz[j]) == 1;
+                const bool in = horizontal ? (x >= px && x <= px + u && std::abs(y - py) <= w)
+                                           : (y >= py && y <= py + u && std::abs(x - px) <= w);
+                if (in) out.push_back({i, j, cap});
+            }
+    return out;
+}
+
+TEST(ActiveHitTables, EveryDrawnPartHasItsOwnEntryInsideTheDrawing) {
+    struct row {
+        const char* design;
+        int code;
+    };
+    for (const row& r : {row{"butter5_lp", 2}, row{"cheby14_hp", 2}, row{"butter3_bp", 2}}) {
+        auto a = synthesised(r.design, r.code);
+        ASSERT_NE(a, nullptr) << r.design;
+        const active_target t = screen(1400, 700);
+        layout_active_circuit(*a, t);
+        const active_frame f = active_frame_of(*a, t);
+        const int W = std::max(t.width, 2 * f.x0 + f.d * f.T);
+        int parts = 0;
+        for (int i = 1; i <= a->nbiq; ++i)
+            for (int j = 0; j < astage::elements; ++j)
+                for (bool cap : {false, true}) {
+                    const astage& s = a->stages[i];
+                    if (!(cap ? s.Cpres[j] : s.Rpres[j])) continue;
+                    // A Sallen-Key feedback resistor of 0 is a plain wire: no symbol, no entry.
+                    if (s.type == stage_sallen_key && !cap && j == 7 && s.R[7] == 0) continue;
+                    const int x = cap ? s.Chit_x[j] : s.Rhit_x[j], y = cap ? s.Chit_y[j] : s.Rhit_y[j];
+                    ASSERT_NE(x, astage::not_drawn) << r.design << " stage " << i << (cap ? " C" : " R") << j;
+                    EXPECT_GE(x, 0);
+                    EXPECT_LT(x, W);
+                    EXPECT_GE(y, 60);
+                    EXPECT_LT(y, 700);
+                    // A click in the middle of the symbol finds it; only a part sharing its place
+                    // (a resistor and capacitor in parallel) is found with it.
+                    const bool horizontal = (cap ? s.Chit_horiz[j] : s.Rhit_horiz[j]) == 1;
+                    const int u = 5 * f.d;
+                    const std::vector<hit> h = parts_at(*a, horizontal ? x + u / 2 : x, horizontal ? y : y + u / 2);
+                    const bool self = std::any_of(h.begin(), h.end(), [&](const hit& k) {
+                        return k.stage == i && k.index == j && k.capacitor == cap;
+                    });
+                    EXPECT_TRUE(self) << r.design << " stage " << i << " part " << j;
+                    for (const hit& k : h)
+                        EXPECT_TRUE(k.stage == i && k.index == j) << r.design << " stage " << i << " part " << j
+                                                                 << " also hits " << k.stage << "." << k.index;
+                    ++parts;
+                }
+        EXPECT_GT(parts, 5) << r.design;
+    }
+}
+
+TEST(ActiveHitTables, NoEntryOfAnEarlierCircuitSurvivesARepaint) {
+    auto a = synthesised("butter5_lp", 2);
+    ASSERT_NE(a, nullptr);
+    layout_active_circuit(*a, screen(1400, 700));
+    ASSERT_GE(a->nbiq, 3);
+    ASSERT_NE(a->stages[3].Rhit_x[1], astage::not_drawn);
+    // The same record now holds a shorter circuit: the stages it no longer draws keep nothing.
+    const int old = a->nbiq;
+    a->nbiq = 1;
+    a->nVout = 1;
+    layout_active_circuit(*a, screen(1400, 700));
+    for (int i = 2; i <= old; ++i)
+        for (int j = 0; j < astage::elements; ++j) {
+            EXPECT_EQ(a->stages[i].Rhit_x[j], astage::not_drawn);
+            EXPECT_EQ(a->stages[i].Chit_x[j], astage::not_drawn);
+            EXPECT_EQ(a->stages[i].Rhit_horiz[j], 4);
+        }
+    EXPECT_EQ(a->stages[2].opamp[0].hit_x, astage::not_drawn);
+}
+
+TEST(ActiveHitTables, ResetClearsMarksIndexesAndEntries) {
+    auto a = circuit_of({{3, {1}, {2}}});
+    layout_active_circuit(*a, screen(800, 600));
+    a->stages[1].Rmark[1] = 1;
+    a->stages[1].stage_mark[0] = 1;
+    a->hit_index[2] = 7;
+    reset_active_hit_tables(*a);
+    EXPECT_EQ(a->stages[1].Rmark[1], 0);
+    EXPECT_EQ(a->stages[1].stage_mark[0], 0);
+    EXPECT_EQ(a->hit_index[2], -1);
+    EXPECT_EQ(a->stages[1].Rhit_x[1], astage::not_drawn);
+}
+
+// ---- drawing ----
+
+class ActivePainter : public PaintFixture {
+protected:
+    void SetUp() override {
+        PaintFixture::SetUp();
+        window = std::make_unique<TForm>(nullptr);
+        window->SetClientWidth(1000);
+        window->SetClientHeight(600);
+        bar = new TScrollBar(window.get());
+        bar->SetParent(window.get());
+        bar->SetBounds(0, 0, 100, 16);
+        saved_env = formula_env();
+        formula_env() = formula_environment{};
+        formula_env().strip_height = 30;
+        a = circuit_of({{3, {1}, {2}}, {8, {1, 2, 4, 7}, {3}}});
+        a->stages[2].Wo = 6283.0L;
+        a->stages[2].Q = 0.7L;
+        std::strcpy(a->timestamp, "Fri Dec 18 04:40:00 2026");
+    }
+    void TearDown() override {
+        formula_env() = saved_env;
+        window.reset();
+        PaintFixture::TearDown();
+    }
+    std::shared_ptr<RecordingSurface> window_surface() {
+        return std::dynamic_pointer_cast<RecordingSurface>(window->Canvas()->Handle());
+    }
+    static const CanvasCall* text_call(const std::vector<CanvasCall>& calls, const std::string& text) {
+        for (const CanvasCall& k : calls)
+            if (k.op == CanvasOp::TextOut && k.text == text) return &k;
+        return nullptr;
+    }
+
+    std::unique_ptr<TForm> window;
+    TScrollBar* bar = nullptr;
+    formula_environment saved_env;
+    std::unique_ptr<Actcir> a;
+};
+
+TEST_F(ActivePainter, PaintsTheWindowOnceWithDesignatorsTerminalsAndStamp) {
+    a->stages[2].R[1] = 10000;
+    draw_active_circuit(*a, window.get(), bar, false, false);
+    auto s = window_surface();
+    ASSERT_NE(s, nullptr);
+    for (const char* t : {"Vin", "Vout", "A1", "A2", "R1.1", "C1.2", "R2.1", "C2.3", "10.00 K"})
+        EXPECT_NE(text_call(s->calls, t), nullptr) << t;
+    const CanvasCall* stamp = text_call(s->calls, a->timestamp);
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_EQ(stamp->args.at(1), 600 - 20);
+    EXPECT_EQ(a->part_size, 12);
+    EXPECT_EQ(drawbusy, 0);
+    EXPECT_FALSE(bar->Visible());
+}
+
+TEST_F(ActivePainter, ANarrowWindowShowsTheBarAndTheFooterSitsAboveIt) {
+    window->SetClientWidth(300);
+    draw_active_circuit(*a, window.get(), bar, false, false);
+    EXPECT_TRUE(bar->Visible());
+    const CanvasCall* stamp = text_call(window_surface()->calls, a->timestamp);
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_EQ(stamp->args.at(1), 600 - 16 - 20);
+}
+
+TEST_F(ActivePainter, ASecondDrawingWhileTheGuardIsHeldDrawsNothing) {
+    {
+        byte_guard<std::uint8_t> busy(drawbusy, std::uint8_t{1});
+        draw_active_circuit(*a, window.get(), bar, false, false);
+    }
+    auto s = window_surface();
+    EXPECT_TRUE(s == nullptr || s->calls.empty());
+    EXPECT_EQ(drawbusy, 0);
+}
+
+TEST_F(ActivePainter, CopyFillsTheClipboardBitmap) {
+    int pictures = 0;
+    const ClipboardPictureWriter saved = set_clipboard_picture_writer([&](TPicture*) { ++pictures; });
+    window->SetClientWidth(300);
+    copy_active_circuit(*a, *window, bar);
+    set_clipboard_picture_writer(saved);
+    EXPECT_EQ(pictures, 1);
+    EXPECT_EQ(graphics->MonClip->Height(), 600 - 2 * 30);
+    EXPECT_EQ(graphics->MonClip->Width(), 2 * 36 + 12 * (15 + 23));
+    auto image = std::dynamic_pointer_cast<RecordingSurface>(graphics->MonClip->Canvas()->Handle());
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(text_call(image->calls, "Vin"), nullptr);
+}
+
+TEST_F(ActivePainter, PrintsLandscapeWithTheTitle) {
+    auto device = std::make_shared<RecordingPrintDevice>(600, TSize{3400, 4800});
+    TPrinter printer;
+    printer.SetDevice(device);
+    print_active_circuit(*a, window.get(), bar, printer);
+    EXPECT_EQ(graphics->printer, nullptr);
+    ASSERT_EQ(device->documents.size(), 1u);
+    const auto& doc = device->documents[0];
+    EXPECT_EQ(doc.job.title, "Active Circuits");
+    EXPECT_EQ(doc.job.orientation, poLandscape);
+    EXPECT_TRUE(doc.ended);
+    const auto& page = doc.pages.at(0);
+    for (const char* t : {"Vin", "Vout", "R1.1"}) EXPECT_NE(text_call(page, t), nullptr) << t;
+    for (const CanvasCall& k : page) {
+        EXPECT_NE(k.op, CanvasOp::FillRect) << "no background on paper";
+        if (k.op == CanvasOp::LineTo) {
+            EXPECT_GE(k.pen.width, 4);
+        }
+    }
+}
+
+TEST_F(ActivePainter, TheSelectedPartAndOpAmpAreDrawnWithADoublePen) {
+    a->sel_r_stage = 2;
+    a->sel_r_index = 1;
+    a->selected_stage = 1;
+    draw_active_circuit(*a, window.get(), bar, false, false);
+    const astage& s = a->stages[2];
+    int wide = 0, thin = 0;
+    for (const CanvasCall& k : window_surface()->calls) {
+        if (k.op != CanvasOp::LineTo) continue;
+        const bool in_r1 = k.args.at(1) == s.Rhit_y[1] && k.args.at(0) > s.Rhit_x[1] && k.args.at(0) <= s.Rhit_x[1] + 60;
+        if (in_r1 && k.pen.width == 2) ++wide;
+        if (k.pen.width == 1) ++thin;
+    }
+    EXPECT_GT(wide, 0);
+    EXPECT_GT(thin, 0);
+    EXPECT_EQ(canvas().Pen()->Width(), 1);
+}
+
+}  // namespace
