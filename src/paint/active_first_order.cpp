@@ -248,7 +248,7 @@ int layout_first_order_stage(stage_sheet& s, int x, int y) {
             W -= 7;  // no output part: the stage ends 7 units earlier than it measured
         }
         const int Z = Y - 17 * d / 2;
-        layout_parallel_output(s, x, Y, W, Z);
+        layout_parallel_output(s, x, Y, W, Z, drawn(s.r_at(0)));
         if (extra && s.stage != 2) s.wire({{x - 2 * d, Z}, {x, Z}, {x, Y + 3 * d}});
         if (extra && kind_of(a, n) == stage_sallen_key && zero_r(a) && drawn(s.r_at(1)))
             s.dot({s.r_at(1).X - 2 * d, s.r_at(1).Y});
@@ -368,7 +368,7 @@ int layout_first_order_stage_b(stage_sheet& s, int x, int y) {
             W -= 7;
         }
         const int Z = y - 19 * d / 2;
-        layout_parallel_output(s, x, y, W, Z);
+        layout_parallel_output(s, x, y, W, Z, drawn(s.r_at(0)));
         if (extra) {
             const bool low = kind_of(a, n) == stage_first_order_inverting || kind_of(a, n) == stage_mfb;
             const TPoint end = low ? P(0, 2) : P(0, 1);

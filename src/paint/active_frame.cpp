@@ -35,6 +35,7 @@ int run_stage(Actcir& a, int i, int x, int y, int d, std::vector<active_item>* i
     case stage_first_order_inverting: return layout_first_order_stage_b(s, x, y);
     case stage_final_gain: return layout_gain_stage(s, x, y);
     case stage_sallen_key: return layout_sallen_key_stage(s, x, y);
+    case stage_mfb: return layout_mfb_stage(s, x, y);
     default: return 0;
     }
 }

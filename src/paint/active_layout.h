@@ -21,9 +21,11 @@ enum class active_part : std::uint8_t {
     dot,             // a filled junction dot of radius `size` at (x, y)
     ground,          // a ground of size `size` hanging from (x, y)
     ground_left,     // a lead of 3 size/4 to the left, then a ground
+    ground_right,    // the same to the right
     terminal,        // a terminal circle of radius `size` about (x, y)
     opamp,           // an op-amp of unit `size`, orientation, designator (stage, index)
-    resistor,        // resistor `index` of `stage` at its hit-table entry, selection emphasised
+    resistor,        // resistor `index` of `stage` at its hit-table entry, selection emphasised;
+                     // `size` not 0: the symbol length (negative: texts on the other side)
     resistor_plain,  // the same without the selection emphasis
     resistor_at,     // a resistor at (x, y), `orientation`, with `value` (selection of (stage, index))
     capacitor,       // capacitor `index` of `stage` at its hit-table entry
@@ -48,6 +50,7 @@ struct active_item {
     std::string text;
     std::string anchor;  // the text whose width moves `text` to the left (empty: none)
     std::string after;   // the text whose width moves `text` to the right (empty: none)
+    std::string centre_on;  // the text whose half width moves `text` to the left (empty: none)
     int font_size = 0;   // 0: the schematic's font
 
     friend bool operator==(const active_item&, const active_item&) = default;
@@ -85,10 +88,10 @@ public:
         place_c(j, p, horizontal);
     }
 
-    // Parts, each only when present (draw mode only).
-    void draw_r(int j);
+    // Parts, each only when present (draw mode only); su not 0 replaces the symbol length.
+    void draw_r(int j, int su = 0);
     void draw_r_plain(int j);
-    void draw_c(int j);
+    void draw_c(int j, int su = 0);
     void draw_r_value_at(int j, TPoint p, bool horizontal, long double value);
 
     void wire(std::initializer_list<TPoint> points);
@@ -98,12 +101,16 @@ public:
     void dot(TPoint p);
     void ground(TPoint p);
     void ground_left(TPoint p);
+    void ground_right(TPoint p);
     void terminal(TPoint p);
     // The op-amp n of the stage with its upper-left corner at p; records its hit point.
     void opamp(TPoint p, int orientation = 0, int n = 0);
     // after: a text whose width moves this one to the right (it follows that text on its line).
     void text(TPoint p, const std::string& t, active_colour colour = active_colour::plain,
               const std::string& after = {});
+    // A text of a line centred on p.X: `line` is the whole line, `before` what precedes t in it.
+    void centred_text(TPoint p, const std::string& t, const std::string& line, const std::string& before,
+                      active_colour colour);
 
     // The stage labels: "Fo = ...Hz" / "Wo = ..." of a frequency, "Q = ..." of a quality.
     std::string frequency_text(const char* hz_name, const char* rad_name, long double w) const;
@@ -122,10 +129,12 @@ int layout_first_order_stage(stage_sheet& s, int x, int y);    // kinds 3 and 5
 int layout_first_order_stage_b(stage_sheet& s, int x, int y);  // kind 4
 int layout_gain_stage(stage_sheet& s, int x, int y);           // kind 6, y the previous output level
 int layout_sallen_key_stage(stage_sheet& s, int x, int y);     // kind 8
+int layout_mfb_stage(stage_sheet& s, int x, int y);            // kind 9
 // The summing row of a parallel op-amp form from a stage W units wide whose output is at
 // Y + 2 units: the lead up to the row Z and the row back to the previous stage (the summing
 // stage's own join is its caller's).
-void layout_parallel_output(stage_sheet& s, int x, int Y, int W, int Z);
+// end_dot: a junction dot where the last stage's output meets the summing element.
+void layout_parallel_output(stage_sheet& s, int x, int Y, int W, int Z, bool end_dot);
 // The width of a stage kind in measure mode (0 for kinds drawn by no layout here).
 int measure_active_stage(Actcir& a, int stage);
 

@@ -99,6 +99,9 @@ void draw_active_items(Actcir& a, const std::vector<active_item>& items) {
         case active_part::ground_left:
             draw_ground_left(px(it.x), px(it.y), it.size);
             break;
+        case active_part::ground_right:
+            draw_ground_right(px(it.x), px(it.y), it.size);
+            break;
         case active_part::terminal:
             draw_ellipse(px(it.x), px(it.y), it.size, it.size);
             break;
@@ -109,9 +112,13 @@ void draw_active_items(Actcir& a, const std::vector<active_item>& items) {
             canvas.Pen()->SetWidth(width);
             break;
         }
-        case active_part::resistor:
+        case active_part::resistor: {
+            const int su = a.part_size;
+            if (it.size != 0) a.part_size = it.size;
             draw_active_resistor_marked(a, it.stage, it.index, w);
+            a.part_size = su;
             break;
+        }
         case active_part::resistor_plain:
             draw_active_resistor(a, it.stage, it.index);
             break;
@@ -124,9 +131,13 @@ void draw_active_items(Actcir& a, const std::vector<active_item>& items) {
             canvas.Pen()->SetWidth(w);
             break;
         }
-        case active_part::capacitor:
+        case active_part::capacitor: {
+            const int su = a.part_size;
+            if (it.size != 0) a.part_size = it.size;
             draw_active_capacitor(a, it.stage, it.index, w);
+            a.part_size = su;
             break;
+        }
         case active_part::text: {
             if (it.text.empty()) break;
             const TColor font = canvas.Font()->Color();
@@ -137,6 +148,7 @@ void draw_active_items(Actcir& a, const std::vector<active_item>& items) {
             int x = it.x;
             if (!it.anchor.empty()) x -= canvas.TextWidth(it.anchor);
             if (!it.after.empty()) x += canvas.TextWidth(it.after);
+            if (!it.centre_on.empty()) x -= canvas.TextWidth(it.centre_on) / 2;
             canvas.TextOut(px(x), px(it.y), it.text);
             canvas.Font()->SetColor(font);
             canvas.Font()->SetSize(size);

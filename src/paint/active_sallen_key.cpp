@@ -196,7 +196,7 @@ int layout_sallen_key_stage(stage_sheet& s, int x, int y) {
             s.draw_r(0);
         }
         const int Z = Y - 17 * d / 2;
-        layout_parallel_output(s, x, Y, W, Z);
+        layout_parallel_output(s, x, Y, W, Z, drawn(s.r_at(0)));
         if (s.stage == n + 1 && s.stage != 2) s.wire({{x - 2 * d, Z}, {x, Z}, {x, Y + 3 * d}});
         s.a.part_size = d;
     }

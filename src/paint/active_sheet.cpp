@@ -48,16 +48,16 @@ void stage_sheet::add(active_part part, TPoint p, int size, int index) {
     items_->push_back(std::move(it));
 }
 
-void stage_sheet::draw_r(int j) {
-    if (draw() && R(j)) add(active_part::resistor, r_at(j), 0, j);
+void stage_sheet::draw_r(int j, int su) {
+    if (draw() && R(j)) add(active_part::resistor, r_at(j), su, j);
 }
 
 void stage_sheet::draw_r_plain(int j) {
     if (draw() && R(j)) add(active_part::resistor_plain, r_at(j), 0, j);
 }
 
-void stage_sheet::draw_c(int j) {
-    if (draw() && C(j)) add(active_part::capacitor, c_at(j), 0, j);
+void stage_sheet::draw_c(int j, int su) {
+    if (draw() && C(j)) add(active_part::capacitor, c_at(j), su, j);
 }
 
 void stage_sheet::draw_r_value_at(int j, TPoint p, bool horizontal, long double value) {
@@ -91,6 +91,10 @@ void stage_sheet::ground_left(TPoint p) {
     if (draw()) add(active_part::ground_left, p, d, 0);
 }
 
+void stage_sheet::ground_right(TPoint p) {
+    if (draw()) add(active_part::ground_right, p, d, 0);
+}
+
 void stage_sheet::terminal(TPoint p) {
     if (draw()) add(active_part::terminal, p, d / 4, 0);
 }
@@ -111,6 +115,13 @@ void stage_sheet::text(TPoint p, const std::string& t, active_colour colour, con
     items_->back().text = t;
     items_->back().colour = colour;
     items_->back().after = after;
+}
+
+void stage_sheet::centred_text(TPoint p, const std::string& t, const std::string& line, const std::string& before,
+                               active_colour colour) {
+    if (!draw()) return;
+    text(p, t, colour, before);
+    items_->back().centre_on = line;
 }
 
 std::string stage_sheet::frequency_text(const char* hz_name, const char* rad_name, long double w) const {
@@ -140,7 +151,7 @@ void clear_active_hit_entries(Actcir& a) {
     }
 }
 
-void layout_parallel_output(stage_sheet& s, int x, int Y, int W, int Z) {
+void layout_parallel_output(stage_sheet& s, int x, int Y, int W, int Z, bool end_dot) {
     const int d = s.d;
     const int n = std::clamp(static_cast<int>(s.a.nbiq), 0, Actcir::max_stage - 1);
     auto P = [&](int ux, int uy) { return TPoint{x + ux * d, Y + uy * d}; };
@@ -149,8 +160,7 @@ void layout_parallel_output(stage_sheet& s, int x, int Y, int W, int Z) {
     } else if (s.stage == n) {
         s.wire({P(W - 3, 2), P(W, 2)});
         s.move_to({x + (W - 2) * d, Z});
-        const TPoint r = s.r_at(0);
-        if (r.X != astage::not_drawn) s.dot({r.X + 8 * d, r.Y});
+        if (end_dot) s.dot(P(W, 2));
     }
     if (s.stage >= 2 && s.stage <= n) {
         s.line_to({x - 2 * d, Z});

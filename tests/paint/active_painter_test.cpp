@@ -55,6 +55,7 @@ int drawn_width(Actcir& a, int stage, std::vector<active_item>* out = nullptr) {
     case 4: w = layout_first_order_stage_b(s, 120, 300); break;
     case 6: w = layout_gain_stage(s, 120, 300); break;
     case 8: w = layout_sallen_key_stage(s, 120, 300); break;
+    case 9: w = layout_mfb_stage(s, 120, 300); break;
     default: break;
     }
     if (out != nullptr) *out = items;
@@ -104,6 +105,10 @@ TEST(ActiveStageWidths, MeasuredAndDrawnWidthsOfTheStageKinds) {
         {"Sallen-Key with position 5", {{8, {1, 2, 4, 5, 7}, {3}}}, true, false, 1, 25, 25},
         {"Sallen-Key parallel", {{8, {0, 1, 2, 4, 7}, {3}}, {3, {}, {}}}, false, false, 1, 30, 30},
         {"Sallen-Key with input section", {{8, {1, 2, 4, 7, 9}, {3, 10}}}, true, false, 1, 30, 30},
+        {"MFB single node cascade", {{9, {1, 3, 4}, {2, 5}}}, true, false, 1, 18, 18},
+        {"MFB single node parallel", {{9, {0, 1, 3, 4}, {2, 5}}, {3, {}, {}}}, false, false, 1, 25, 25},
+        {"MFB two node", {{9, {1, 3, 4, 9}, {2, 5, 10}}}, true, false, 1, 25, 25},
+        {"MFB three node parallel", {{9, {0, 1, 3, 4, 9, 18}, {2, 5, 10, 20}}, {3, {}, {}}}, false, false, 1, 44, 44},
     };
     for (const row& r : rows) {
         auto a = std::make_unique<Actcir>();
@@ -240,6 +245,35 @@ TEST(ActiveLabels, FrequencyTextsUnitsChangeMarksAndMissingValues) {
         EXPECT_EQ(qn->colour, active_colour::changed);
         EXPECT_EQ(wn->colour, active_colour::plain);
     }
+}
+
+TEST(ActiveLabels, MultipleFeedbackLabelRows) {
+    auto a = circuit_of({{9, {1, 3, 4}, {2, 5}}});
+    a->stages[1].Wo = 1000;
+    a->stages[1].Q = 2;
+    std::vector<active_item> items;
+    drawn_width(*a, 1, &items);
+    // The op-amp stands 9 units right of the stage start; Q and Wo one unit right of it.
+    EXPECT_EQ(a->stages[1].opamp[0].hit_x, 120 + 9 * 12);
+    const active_item* q = text_item(items, "Q = ");
+    const active_item* wo = text_item(items, "Wo = ");
+    ASSERT_NE(q, nullptr);
+    ASSERT_NE(wo, nullptr);
+    EXPECT_EQ(q->x, 120 + 10 * 12);
+    EXPECT_EQ(q->y, 300 + 4 * 12);
+    EXPECT_EQ(wo->y, 300 + 5 * 12);
+    EXPECT_EQ(text_item(items, "Wn = "), nullptr);
+    // With R8 both share one row centred on the op-amp's input edge.
+    a->stages[1].Rpres[8] = 1;
+    drawn_width(*a, 1, &items);
+    q = text_item(items, "Q = ");
+    wo = text_item(items, "Wo = ");
+    ASSERT_NE(q, nullptr);
+    ASSERT_NE(wo, nullptr);
+    EXPECT_EQ(q->y, wo->y);
+    EXPECT_EQ(q->x, 120 + 9 * 12);
+    EXPECT_EQ(wo->centre_on, q->text + wo->text);
+    EXPECT_EQ(wo->after, q->text);
 }
 
 TEST(ActiveLabels, AnUnstableStageSaysSoInRed) {
@@ -407,7 +441,9 @@ TEST(ActiveHitTables, EveryDrawnPartHasItsOwnEntryInsideTheDrawing) {
         const char* design;
         int code;
     };
-    for (const row& r : {row{"butter5_lp", 2}, row{"cheby14_hp", 2}, row{"butter3_bp", 2}}) {
+    for (const row& r : {row{"butter5_lp", 2}, row{"cheby14_hp", 2}, row{"butter3_bp", 2}, row{"ellip5_lp", 2},
+                         row{"butter5_lp", 3}, row{"cheby14_hp", 3}, row{"butter3_bp", 3}, row{"ellip5_lp", 3},
+                         row{"ellip5_bp", 3}}) {
         auto a = synthesised(r.design, r.code);
         ASSERT_NE(a, nullptr) << r.design;
         const active_target t = screen(1400, 700);
@@ -423,7 +459,8 @@ TEST(ActiveHitTables, EveryDrawnPartHasItsOwnEntryInsideTheDrawing) {
                     // A Sallen-Key feedback resistor of 0 is a plain wire: no symbol, no entry.
                     if (s.type == stage_sallen_key && !cap && j == 7 && s.R[7] == 0) continue;
                     const int x = cap ? s.Chit_x[j] : s.Rhit_x[j], y = cap ? s.Chit_y[j] : s.Rhit_y[j];
-                    ASSERT_NE(x, astage::not_drawn) << r.design << " stage " << i << (cap ? " C" : " R") << j;
+                    ASSERT_NE(x, astage::not_drawn) << r.design << " " << r.code << " stage " << i << " kind " << s.type
+                                                    << (cap ? " C" : " R") << j;
                     EXPECT_GE(x, 0);
                     EXPECT_LT(x, W);
                     EXPECT_GE(y, 60);
@@ -442,7 +479,7 @@ TEST(ActiveHitTables, EveryDrawnPartHasItsOwnEntryInsideTheDrawing) {
                                                                  << " also hits " << k.stage << "." << k.index;
                     ++parts;
                 }
-        EXPECT_GT(parts, 5) << r.design;
+        EXPECT_GT(parts, 5) << r.design << " " << r.code;
     }
 }
 
