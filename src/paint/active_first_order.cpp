@@ -6,9 +6,8 @@
 
 namespace {
 
-int stage_count(const Actcir& a) { return std::clamp(static_cast<int>(a.nbiq), 0, Actcir::max_stage - 1); }
 
-bool extra_stage(const stage_sheet& s) { return s.stage == stage_count(s.a) + 1; }
+bool extra_stage(const stage_sheet& s) { return s.stage == active_stage_count(s.a) + 1; }
 bool summing_tail(const stage_sheet& s) { return s.a.casc == 0 && s.a.addsum == 0 && extra_stage(s); }
 bool drawn(TPoint p) { return p.X != astage::not_drawn && p.Y != astage::not_drawn; }
 
@@ -22,7 +21,7 @@ int layout_summing_tail(stage_sheet& s, int x, int y, bool second_form) {
     if (!s.draw()) return 2;
     const int d = s.d;
     const Actcir& a = s.a;
-    const int n = stage_count(a);
+    const int n = active_stage_count(a);
     auto P = [&](int ux, int uy) { return s.at({x, y}, ux, uy); };
     int yy = y + 2 * d;
     const int last = kind_of(a, n);
@@ -56,7 +55,7 @@ int layout_summing_tail(stage_sheet& s, int x, int y, bool second_form) {
 // lower_y and its upper lead joining the previous stage's row.
 void switched_summing_join(stage_sheet& s, int jx, TPoint b, TPoint tail) {
     const Actcir& a = s.a;
-    const int d = s.d, n = stage_count(a);
+    const int d = s.d, n = active_stage_count(a);
     const astage& last = a.stages[n];
     if (last.Rhit_x[0] != astage::not_drawn) {
         const TPoint q{last.Rhit_x[0], last.Rhit_y[0] - 3 * d};
@@ -73,7 +72,7 @@ void switched_summing_join(stage_sheet& s, int jx, TPoint b, TPoint tail) {
 
 void switched_output_part(stage_sheet& s, TPoint p, int lower_y) {
     if (!s.P(0)) return;
-    const int d = s.d, n = stage_count(s.a);
+    const int d = s.d, n = active_stage_count(s.a);
     s.place(0, p, false);
     s.draw_r(0);
     s.draw_c(0);
@@ -111,7 +110,7 @@ int layout_first_order_stage(stage_sheet& s, int x, int y) {
     const Actcir& a = s.a;
     const astage& st = s.s;
     const int d = s.d;
-    const int n = stage_count(a);
+    const int n = active_stage_count(a);
     const int k = st.type;
     const bool casc = a.casc != 0, lswitch = a.lswitch != 0, extra = extra_stage(s);
     const bool switched_r1 = s.R(1) && st.iRpos[1] != 0;
@@ -262,7 +261,7 @@ int layout_first_order_stage_b(stage_sheet& s, int x, int y) {
     const Actcir& a = s.a;
     const astage& st = s.s;
     const int d = s.d;
-    const int n = stage_count(a);
+    const int n = active_stage_count(a);
     const bool casc = a.casc != 0, lswitch = a.lswitch != 0, extra = extra_stage(s);
     int W = casc ? 16 : 23;
     if (lswitch && !casc) W = extra ? 16 : 22;

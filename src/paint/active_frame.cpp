@@ -8,10 +8,7 @@
 
 namespace {
 
-// Stages 1..nbiq are the filter stages, nbiq + 1 the summing stage of a parallel form; a count
-// read from a design file is kept inside the stage table.
-int stage_count(const Actcir& a) { return std::clamp(static_cast<int>(a.nbiq), 0, Actcir::max_stage - 1); }
-int last_stage(const Actcir& a) { return stage_count(a) + (a.casc != 0 ? 0 : 1); }
+int last_stage(const Actcir& a) { return active_stage_count(a) + (a.casc != 0 ? 0 : 1); }
 
 int kind_of(const Actcir& a, int i) {
     if (i < 0 || i > Actcir::max_stage) return -1;
@@ -36,6 +33,10 @@ int run_stage(Actcir& a, int i, int x, int y, int d, std::vector<active_item>* i
     case stage_final_gain: return layout_gain_stage(s, x, y);
     case stage_sallen_key: return layout_sallen_key_stage(s, x, y);
     case stage_mfb: return layout_mfb_stage(s, x, y);
+    case stage_empty:
+    case stage_thomas1:
+    case stage_thomas2:
+    case stage_akerberg_mossberg: return layout_loop_biquad_stage(s, x, y, in_y, out_y);
     default: return 0;
     }
 }
@@ -79,7 +80,7 @@ struct frame_sheet {
 // Measured width of the whole circuit in grid units, with the lead-in of a first-order stage
 // behind a GIC ladder.
 int measured_width(Actcir& a) {
-    const int n = stage_count(a);
+    const int n = active_stage_count(a);
     int T = 0;
     for (int i = 1; i <= last_stage(a); ++i) {
         T += measure_active_stage(a, i);
@@ -100,7 +101,7 @@ int active_sx(const active_target& t, int v) { return t.print ? t.width * v / 10
 int active_sy(const active_target& t, int v) { return t.print ? t.height * v / 721 : v; }
 
 bool active_has_negative_elements(const Actcir& a) {
-    for (int i = 1; i <= stage_count(a); ++i) {
+    for (int i = 1; i <= active_stage_count(a); ++i) {
         const astage& s = a.stages[i];
         if (s.type == stage_switched_cap) continue;
         for (int j = 0; j < astage::elements; ++j)
@@ -152,7 +153,7 @@ active_layout layout_active_circuit(Actcir& a, const active_target& t) {
     const int W = std::max(t.width, 0), H = std::max(t.height, 0);
     const int B = t.button_height, band = 2 * B;
     const int d = f.d;
-    const int n = stage_count(a);
+    const int n = active_stage_count(a);
     const int last = last_stage(a);
     const bool casc = a.casc != 0;
     const bool lswitch = a.lswitch != 0;
@@ -286,6 +287,30 @@ active_layout layout_active_circuit(Actcir& a, const active_target& t) {
             break;
         case stage_leapfrog:
             break;
+        case stage_empty:
+        case stage_thomas1:
+        case stage_thomas2:
+        case stage_akerberg_mossberg:
+            width = run_stage(a, i, x, y0, d, &L.items, &in_y, &out);
+            oy = out;
+            if (i == 1) {
+                if (!leap_i && !leapb_i) {
+                    fs.terminal(xs - 3 * d / 4, in_y);
+                    fs.text(xs - d, in_y - 3 * d / 2, "Vin");
+                    fs.wire({{xs - d / 2, in_y}, {xs, in_y}});
+                } else if (leap_i) {
+                    const int v = p_present(a, i, 9) ? y0 : y0 + d;
+                    fs.terminal(xs - 5 * d / 4, v + d);
+                    fs.text(xs - 7 * d / 4, v - d / 2, "Vin");
+                } else {
+                    const int lower = a.leapalt != 0 ? u(6) : 0;
+                    fs.terminal(xs - 5 * d / 4, y0 + u(2) + lower);
+                    fs.text(xs - 7 * d / 4, y0 + d / 2 + lower, "Vin");
+                }
+            } else if (!fed_i) {
+                fs.wire({{xs, y0 + u(8) - input_lift}, {xs, in_y}});
+            }
+            break;
         default:
             width = run_stage(a, i, x, y0, d, &L.items, &in_y, &out);
             oy = out;
@@ -294,7 +319,6 @@ active_layout layout_active_circuit(Actcir& a, const active_target& t) {
         // A first-order summing tail of a parallel form without a summing stage keeps the level.
         if ((k == 3 || k == 4 || k == 5) && !casc && i == n + 1 && a.addsum == 0) oy = poy;
         x += width * d;
-        (void)xs;
 
         // e. the intermediate output tap
         const bool tap = casc ? (i == a.nVout && (i < n || (i == n && a.lValt != 0)))

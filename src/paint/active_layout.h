@@ -103,8 +103,9 @@ public:
     void ground_left(TPoint p);
     void ground_right(TPoint p);
     void terminal(TPoint p);
-    // The op-amp n of the stage with its upper-left corner at p; records its hit point.
-    void opamp(TPoint p, int orientation = 0, int n = 0);
+    // The op-amp record n of the stage with its upper-left corner at p; records its hit point.
+    // number: the designator's op-amp number ("A%d.%d"; 0 writes "A%d").
+    void opamp(TPoint p, int orientation = 0, int n = 0, int number = 0);
     // after: a text whose width moves this one to the right (it follows that text on its line).
     void text(TPoint p, const std::string& t, active_colour colour = active_colour::plain,
               const std::string& after = {});
@@ -124,12 +125,18 @@ private:
     TPoint pen_{0, 0};
 };
 
+// The filter stages 1..nbiq of a: a count read from a design file is kept inside the stage
+// table (nbiq + 1, the summing stage of a parallel form, is a stage too).
+int active_stage_count(const Actcir& a);
+
 // ---- stage layouts: each returns the width in grid units ----
 int layout_first_order_stage(stage_sheet& s, int x, int y);    // kinds 3 and 5
 int layout_first_order_stage_b(stage_sheet& s, int x, int y);  // kind 4
 int layout_gain_stage(stage_sheet& s, int x, int y);           // kind 6, y the previous output level
 int layout_sallen_key_stage(stage_sheet& s, int x, int y);     // kind 8
 int layout_mfb_stage(stage_sheet& s, int x, int y);            // kind 9
+// Kinds 0, 1, 2 and 10; in_y and out_y receive the levels of the input line and the output.
+int layout_loop_biquad_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y);
 // The summing row of a parallel op-amp form from a stage W units wide whose output is at
 // Y + 2 units: the lead up to the row Z and the row back to the previous stage (the summing
 // stage's own join is its caller's).

@@ -6,14 +6,13 @@
 #include "paint/active_layout.h"
 
 namespace {
-int stage_count(const Actcir& a) { return std::clamp(static_cast<int>(a.nbiq), 0, Actcir::max_stage - 1); }
 }  // namespace
 
 int layout_mfb_stage(stage_sheet& s, int x, int y) {
     const Actcir& a = s.a;
     const astage& st = s.s;
     const int d = s.d;
-    const int n = stage_count(a);
+    const int n = active_stage_count(a);
     const bool three = s.P(18);
     const bool two = !three && s.P(9);
     const int W = (a.casc == 0 ? 25 : 18) + (s.P(9) ? 7 : 0) + (three ? 12 : 0);

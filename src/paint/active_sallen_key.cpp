@@ -5,7 +5,6 @@
 #include "paint/active_layout.h"
 
 namespace {
-int stage_count(const Actcir& a) { return std::clamp(static_cast<int>(a.nbiq), 0, Actcir::max_stage - 1); }
 bool drawn(TPoint p) { return p.X != astage::not_drawn && p.Y != astage::not_drawn; }
 }  // namespace
 
@@ -13,7 +12,7 @@ int layout_sallen_key_stage(stage_sheet& s, int x, int y) {
     const Actcir& a = s.a;
     const astage& st = s.s;
     const int d = s.d;
-    const int n = stage_count(a);
+    const int n = active_stage_count(a);
     const bool g5 = s.P(5) && !s.P(9);
     int Xu = g5 ? 1 : -1;  // X in units from x
     if (s.P(18)) Xu += 7;

@@ -9,6 +9,8 @@ namespace {
 int clamp_part(int j) { return std::clamp(j, 0, astage::elements - 1); }
 }  // namespace
 
+int active_stage_count(const Actcir& a) { return std::clamp(static_cast<int>(a.nbiq), 0, Actcir::max_stage - 1); }
+
 stage_sheet::stage_sheet(Actcir& circuit, int stage_index, int unit, std::vector<active_item>* items)
     : a(circuit),
       s(circuit.stages[std::clamp(stage_index, 0, Actcir::max_stage)]),
@@ -99,12 +101,12 @@ void stage_sheet::terminal(TPoint p) {
     if (draw()) add(active_part::terminal, p, d / 4, 0);
 }
 
-void stage_sheet::opamp(TPoint p, int orientation, int n) {
+void stage_sheet::opamp(TPoint p, int orientation, int n, int number) {
     if (!draw()) return;
     n = std::clamp(n, 0, astage::opamps - 1);
     s.opamp[n].hit_x = p.X;
     s.opamp[n].hit_y = p.Y;
-    add(active_part::opamp, p, d, n);
+    add(active_part::opamp, p, d, number);
     items_->back().orientation = orientation;
     items_->back().highlight = a.selected_stage == stage;
 }
@@ -153,7 +155,7 @@ void clear_active_hit_entries(Actcir& a) {
 
 void layout_parallel_output(stage_sheet& s, int x, int Y, int W, int Z, bool end_dot) {
     const int d = s.d;
-    const int n = std::clamp(static_cast<int>(s.a.nbiq), 0, Actcir::max_stage - 1);
+    const int n = active_stage_count(s.a);
     auto P = [&](int ux, int uy) { return TPoint{x + ux * d, Y + uy * d}; };
     if (s.stage < n) {
         s.wire({P(W - 3, 2), P(W - 2, 2), {x + (W - 2) * d, Z}});

@@ -45,11 +45,16 @@ std::unique_ptr<Actcir> circuit_of(std::initializer_list<stage_spec> stages, boo
     return a;
 }
 
-int drawn_width(Actcir& a, int stage, std::vector<active_item>* out = nullptr) {
+int drawn_width(Actcir& a, int stage, std::vector<active_item>* out = nullptr, int* in_y = nullptr,
+                int* out_y = nullptr) {
     std::vector<active_item> items;
     stage_sheet s(a, stage, 12, &items);
-    int w = 0;
+    int w = 0, iy = 0, oy = 0;
     switch (a.stages[stage].type) {
+    case 0:
+    case 1:
+    case 2:
+    case 10: w = layout_loop_biquad_stage(s, 120, 300, &iy, &oy); break;
     case 3:
     case 5: w = layout_first_order_stage(s, 120, 300); break;
     case 4: w = layout_first_order_stage_b(s, 120, 300); break;
@@ -59,6 +64,8 @@ int drawn_width(Actcir& a, int stage, std::vector<active_item>* out = nullptr) {
     default: break;
     }
     if (out != nullptr) *out = items;
+    if (in_y != nullptr) *in_y = iy;
+    if (out_y != nullptr) *out_y = oy;
     return w;
 }
 
@@ -105,6 +112,11 @@ TEST(ActiveStageWidths, MeasuredAndDrawnWidthsOfTheStageKinds) {
         {"Sallen-Key with position 5", {{8, {1, 2, 4, 5, 7}, {3}}}, true, false, 1, 25, 25},
         {"Sallen-Key parallel", {{8, {0, 1, 2, 4, 7}, {3}}, {3, {}, {}}}, false, false, 1, 30, 30},
         {"Sallen-Key with input section", {{8, {1, 2, 4, 7, 9}, {3, 10}}}, true, false, 1, 30, 30},
+        {"Thomas parallel", {{1, {1, 4, 6, 7, 8, 9}, {4, 5}}, {3, {}, {}}}, false, false, 1, 45, 45},
+        {"Thomas cascade", {{1, {1, 4, 6, 7, 8, 9}, {4, 5}}}, true, false, 1, 43, 43},
+        {"Thomas with R1 and C1", {{2, {1, 4, 6, 7, 8, 9}, {1, 4, 5}}}, true, false, 1, 48, 48},
+        {"Thomas with divider", {{1, {1, 4, 6, 7, 8, 9, 22, 23}, {4, 5}}, {3, {}, {}}}, false, false, 1, 53, 53},
+        {"Akerberg-Mossberg without A.1", {{10, {2, 6, 8}, {5}}, {3, {}, {}}}, false, false, 1, 32, 32},
         {"MFB single node cascade", {{9, {1, 3, 4}, {2, 5}}}, true, false, 1, 18, 18},
         {"MFB single node parallel", {{9, {0, 1, 3, 4}, {2, 5}}, {3, {}, {}}}, false, false, 1, 25, 25},
         {"MFB two node", {{9, {1, 3, 4, 9}, {2, 5, 10}}}, true, false, 1, 25, 25},
@@ -151,6 +163,59 @@ TEST(ActiveStageWidths, ALeapFrogStageTakesNoRoom) {
 }
 
 // ---- stage parts ----
+
+TEST(ActiveStageParts, LoopBiquadLevelsOpAmpsAndOwnInputLine) {
+    auto a = circuit_of({{1, {1, 4, 6, 7, 8, 9}, {4, 5}}});
+    std::vector<active_item> items;
+    int in_y = -1, out_y = -1;
+    // Measure mode leaves both levels at 0.
+    stage_sheet m(*a, 1, 12, nullptr);
+    EXPECT_EQ(layout_loop_biquad_stage(m, 0, 20, &in_y, &out_y), 43);
+    EXPECT_EQ(in_y, 0);
+    EXPECT_EQ(out_y, 0);
+    drawn_width(*a, 1, &items, &in_y, &out_y);
+    EXPECT_EQ(in_y, 300 + 8 * 12);
+    EXPECT_EQ(out_y, 300 - 4 * 12);
+    EXPECT_EQ(a->stages[1].opamp[0].hit_x, 120 + 5 * 12);
+    EXPECT_EQ(a->stages[1].opamp[2].hit_x, 120 + 35 * 12);
+    // A cascade stage draws its own input line from the stage start to element 1.
+    const bool line = std::any_of(items.begin(), items.end(), [](const active_item& i) {
+        return i.part == active_part::wire && i.path.size() == 2 && i.path[0] == TPoint{120, 396} &&
+               i.path[1] == TPoint{120 + 3 * 12, 396};
+    });
+    EXPECT_TRUE(line);
+    // Without A.1, A.2 stands 7 units and A.3 22 units right of the stage start.
+    auto b = circuit_of({{1, {2, 6, 8}, {5}}});
+    drawn_width(*b, 1);
+    EXPECT_EQ(b->stages[1].opamp[0].hit_x, astage::not_drawn);
+    EXPECT_EQ(b->stages[1].opamp[1].hit_x, 120 + 7 * 12);
+    EXPECT_EQ(b->stages[1].opamp[2].hit_x, 120 + 22 * 12);
+}
+
+TEST(ActiveLabels, LoopBiquadLabelLineIsCentredOnTheMiddleOpAmp) {
+    auto a = circuit_of({{1, {1, 4, 6, 7, 8, 9}, {4, 5}}});
+    a->stages[1].Wo = 1000;
+    a->stages[1].Q = 3;
+    a->stages[1].Wn = 2000;
+    a->stages[1].Qn = 0;
+    std::vector<active_item> items;
+    drawn_width(*a, 1, &items);
+    const active_item* wo = text_item(items, "Wo = ");
+    const active_item* wn = text_item(items, "    Wn = ");
+    const active_item* q = text_item(items, "    Q = ");
+    ASSERT_NE(wo, nullptr);
+    ASSERT_NE(wn, nullptr);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(text_item(items, "Qn = "), nullptr) << "Qn <= 0 drops only Qn";
+    EXPECT_EQ(wo->x, 120 + 20 * 12);
+    EXPECT_EQ(wo->centre_on, wo->text + wn->text + q->text);
+    EXPECT_EQ(q->after, wo->text + wn->text);
+    a->stages[1].Wn = 0;
+    a->stages[1].Qn = 5;
+    drawn_width(*a, 1, &items);
+    EXPECT_EQ(text_item(items, "    Wn = "), nullptr);
+    EXPECT_EQ(text_item(items, "Qn = "), nullptr);
+}
 
 TEST(ActiveStageParts, ASwitchThatNeverClosesIsDrawnWithTheValueZero) {
     auto a = circuit_of({{3, {1, 4}, {4}}});
@@ -443,7 +508,8 @@ TEST(ActiveHitTables, EveryDrawnPartHasItsOwnEntryInsideTheDrawing) {
     };
     for (const row& r : {row{"butter5_lp", 2}, row{"cheby14_hp", 2}, row{"butter3_bp", 2}, row{"ellip5_lp", 2},
                          row{"butter5_lp", 3}, row{"cheby14_hp", 3}, row{"butter3_bp", 3}, row{"ellip5_lp", 3},
-                         row{"ellip5_bp", 3}}) {
+                         row{"ellip5_bp", 3}, row{"butter5_lp", 0}, row{"ellip5_lp", 0}, row{"cheby14_hp", 1},
+                         row{"ellip5_bp", 1}, row{"butter4_bp", 6}, row{"ellip5_lp", 6}}) {
         auto a = synthesised(r.design, r.code);
         ASSERT_NE(a, nullptr) << r.design;
         const active_target t = screen(1400, 700);
