@@ -33,6 +33,7 @@ int run_stage(Actcir& a, int i, int x, int y, int d, std::vector<active_item>* i
     case stage_final_gain: return layout_gain_stage(s, x, y);
     case stage_sallen_key: return layout_sallen_key_stage(s, x, y);
     case stage_mfb: return layout_mfb_stage(s, x, y);
+    case stage_gic: return layout_gic_stage(s, x, y);
     case stage_empty:
     case stage_thomas1:
     case stage_thomas2:

@@ -135,6 +135,7 @@ int layout_first_order_stage_b(stage_sheet& s, int x, int y);  // kind 4
 int layout_gain_stage(stage_sheet& s, int x, int y);           // kind 6, y the previous output level
 int layout_sallen_key_stage(stage_sheet& s, int x, int y);     // kind 8
 int layout_mfb_stage(stage_sheet& s, int x, int y);            // kind 9
+int layout_gic_stage(stage_sheet& s, int x, int y);            // kind 7
 // Kinds 0, 1, 2 and 10; in_y and out_y receive the levels of the input line and the output.
 int layout_loop_biquad_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y);
 // The summing row of a parallel op-amp form from a stage W units wide whose output is at

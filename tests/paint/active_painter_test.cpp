@@ -61,6 +61,7 @@ int drawn_width(Actcir& a, int stage, std::vector<active_item>* out = nullptr, i
     case 6: w = layout_gain_stage(s, 120, 300); break;
     case 8: w = layout_sallen_key_stage(s, 120, 300); break;
     case 9: w = layout_mfb_stage(s, 120, 300); break;
+    case 7: w = layout_gic_stage(s, 120, 300); break;
     default: break;
     }
     if (out != nullptr) *out = items;
@@ -117,6 +118,10 @@ TEST(ActiveStageWidths, MeasuredAndDrawnWidthsOfTheStageKinds) {
         {"Thomas with R1 and C1", {{2, {1, 4, 6, 7, 8, 9}, {1, 4, 5}}}, true, false, 1, 48, 48},
         {"Thomas with divider", {{1, {1, 4, 6, 7, 8, 9, 22, 23}, {4, 5}}, {3, {}, {}}}, false, false, 1, 53, 53},
         {"Akerberg-Mossberg without A.1", {{10, {2, 6, 8}, {5}}, {3, {}, {}}}, false, false, 1, 32, 32},
+        {"GIC biquad", {{7, {1, 3, 4, 5, 6}, {2}}}, true, false, 1, 40, 40},
+        {"GIC with 7 and 8", {{7, {1, 3, 4, 5, 6, 7}, {2, 8}}}, true, false, 1, 46, 46},
+        {"GIC with R2 and C2", {{7, {1, 2, 3, 4, 5, 6}, {2}}}, true, false, 1, 46, 46},
+        {"GIC with input section", {{7, {1, 3, 4, 5, 6, 9}, {2, 10}}}, true, false, 1, 47, 47},
         {"MFB single node cascade", {{9, {1, 3, 4}, {2, 5}}}, true, false, 1, 18, 18},
         {"MFB single node parallel", {{9, {0, 1, 3, 4}, {2, 5}}, {3, {}, {}}}, false, false, 1, 25, 25},
         {"MFB two node", {{9, {1, 3, 4, 9}, {2, 5, 10}}}, true, false, 1, 25, 25},
@@ -215,6 +220,44 @@ TEST(ActiveLabels, LoopBiquadLabelLineIsCentredOnTheMiddleOpAmp) {
     drawn_width(*a, 1, &items);
     EXPECT_EQ(text_item(items, "    Wn = "), nullptr);
     EXPECT_EQ(text_item(items, "Qn = "), nullptr);
+}
+
+TEST(ActiveStageParts, GicLadderTopLineTailAndBridge) {
+    // A GIC ladder of three stages: two GIC stages with their top-line resistors, the first
+    // bridging to the third, and a last stage holding only its top-line element.
+    auto a = circuit_of({{7, {0, 1, 3, 4, 5, 11}, {2}}, {7, {0, 1, 3, 4, 5}, {2}}, {7, {0}, {}}});
+    a->lfdnr = 1;
+    a->Atype = 8;
+    a->stages[1].ipas = 2;
+    a->stages[1].Wo = 1000;
+    EXPECT_EQ(measure_active_stage(*a, 3), 3);
+    EXPECT_EQ(measure_active_stage(*a, 1), 40 + 6);
+    const active_layout L = layout_active_circuit(*a, screen(1400, 700));
+    const int d = L.frame.d;
+    const astage& s1 = a->stages[1];
+    const astage& s2 = a->stages[2];
+    const astage& s3 = a->stages[3];
+    // The top line is 8 units above the base line (moved down 2 units by the bridge), the rows 2 below it.
+    EXPECT_EQ(s1.Rhit_y[0], L.frame.y0 - 8 * d);
+    EXPECT_EQ(s1.Rhit_y[1], L.frame.y0 + 2 * d);
+    EXPECT_EQ(s3.Rhit_y[0], s1.Rhit_y[0]);
+    // Each stage's top-line element is linked to the previous one's right end.
+    auto has_wire = [&](TPoint from, TPoint to) {
+        return std::any_of(L.items.begin(), L.items.end(), [&](const active_item& i) {
+            return i.part == active_part::wire && i.path.size() == 2 && i.path[0] == from && i.path[1] == to;
+        });
+    };
+    EXPECT_TRUE(has_wire({s2.Rhit_x[0], s2.Rhit_y[0]}, {s1.Rhit_x[0] + 5 * d, s1.Rhit_y[0]}));
+    EXPECT_TRUE(has_wire({s3.Rhit_x[0], s3.Rhit_y[0]}, {s2.Rhit_x[0] + 5 * d, s2.Rhit_y[0]}));
+    // The bridge starts above stage 1 and arrives at stage 3's drop column.
+    EXPECT_NE(s1.Rhit_x[11], astage::not_drawn);
+    const bool arrives = std::any_of(L.items.begin(), L.items.end(), [&](const active_item& i) {
+        return i.part == active_part::wire && i.path.size() == 4 && i.path[0] == TPoint{s1.Rhit_x[11] + 5 * d, s1.Rhit_y[11]} &&
+               i.path[3] == TPoint{s3.Rhit_x[0] + 6 * d, s3.Rhit_y[0]};
+    });
+    EXPECT_TRUE(arrives);
+    // No stage labels in a ladder.
+    EXPECT_EQ(text_item(L.items, "Wo = "), nullptr);
 }
 
 TEST(ActiveStageParts, ASwitchThatNeverClosesIsDrawnWithTheValueZero) {
@@ -509,7 +552,8 @@ TEST(ActiveHitTables, EveryDrawnPartHasItsOwnEntryInsideTheDrawing) {
     for (const row& r : {row{"butter5_lp", 2}, row{"cheby14_hp", 2}, row{"butter3_bp", 2}, row{"ellip5_lp", 2},
                          row{"butter5_lp", 3}, row{"cheby14_hp", 3}, row{"butter3_bp", 3}, row{"ellip5_lp", 3},
                          row{"ellip5_bp", 3}, row{"butter5_lp", 0}, row{"ellip5_lp", 0}, row{"cheby14_hp", 1},
-                         row{"ellip5_bp", 1}, row{"butter4_bp", 6}, row{"ellip5_lp", 6}}) {
+                         row{"ellip5_bp", 1}, row{"butter4_bp", 6}, row{"ellip5_lp", 6}, row{"butter5_lp", 5},
+                         row{"ellip5_bp", 5}, row{"cheby14_hp", 5}}) {
         auto a = synthesised(r.design, r.code);
         ASSERT_NE(a, nullptr) << r.design;
         const active_target t = screen(1400, 700);
