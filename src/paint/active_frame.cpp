@@ -38,6 +38,8 @@ int run_stage(Actcir& a, int i, int x, int y, int d, std::vector<active_item>* i
     case stage_thomas1:
     case stage_thomas2:
     case stage_akerberg_mossberg: return layout_loop_biquad_stage(s, x, y, in_y, out_y);
+    case stage_switched_cap:
+    case stage_switched_cap2: return layout_switched_cap_stage(s, x, y, in_y, out_y);
     default: return 0;
     }
 }
@@ -312,9 +314,14 @@ active_layout layout_active_circuit(Actcir& a, const active_target& t) {
                 fs.wire({{xs, y0 + u(8) - input_lift}, {xs, in_y}});
             }
             break;
-        default:
+        case stage_switched_cap:
+        case stage_switched_cap2:
+            // The first stage's input terminal is the one drawn above, at the same point.
             width = run_stage(a, i, x, y0, d, &L.items, &in_y, &out);
             oy = out;
+            fs.wire({{xs, y0 + u(8) - input_lift}, {xs, in_y}});
+            break;
+        default:
             break;
         }
         // A first-order summing tail of a parallel form without a summing stage keeps the level.

@@ -138,6 +138,8 @@ int layout_mfb_stage(stage_sheet& s, int x, int y);            // kind 9
 int layout_gic_stage(stage_sheet& s, int x, int y);            // kind 7
 // Kinds 0, 1, 2 and 10; in_y and out_y receive the levels of the input line and the output.
 int layout_loop_biquad_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y);
+// Kinds 12 and 13, the same way.
+int layout_switched_cap_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y);
 // The summing row of a parallel op-amp form from a stage W units wide whose output is at
 // Y + 2 units: the lead up to the row Z and the row back to the previous stage (the summing
 // stage's own join is its caller's).

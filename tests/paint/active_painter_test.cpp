@@ -55,6 +55,8 @@ int drawn_width(Actcir& a, int stage, std::vector<active_item>* out = nullptr, i
     case 1:
     case 2:
     case 10: w = layout_loop_biquad_stage(s, 120, 300, &iy, &oy); break;
+    case 12:
+    case 13: w = layout_switched_cap_stage(s, 120, 300, &iy, &oy); break;
     case 3:
     case 5: w = layout_first_order_stage(s, 120, 300); break;
     case 4: w = layout_first_order_stage_b(s, 120, 300); break;
@@ -122,6 +124,9 @@ TEST(ActiveStageWidths, MeasuredAndDrawnWidthsOfTheStageKinds) {
         {"GIC with 7 and 8", {{7, {1, 3, 4, 5, 6, 7}, {2, 8}}}, true, false, 1, 46, 46},
         {"GIC with R2 and C2", {{7, {1, 2, 3, 4, 5, 6}, {2}}}, true, false, 1, 46, 46},
         {"GIC with input section", {{7, {1, 3, 4, 5, 6, 9}, {2, 10}}}, true, false, 1, 47, 47},
+        {"switched capacitor", {{12, {1, 4, 5, 7, 8, 9}, {2, 4, 5}}}, true, true, 1, 28, 28},
+        {"switched capacitor with R2 and C2", {{13, {1, 2, 4, 5, 7, 8, 9}, {2, 4, 5}}}, true, true, 1, 35, 35},
+        {"switched capacitor, last of a parallel form", {{12, {0, 1, 4, 5, 7, 8, 9}, {2, 4, 5}}, {3, {}, {}}}, false, true, 1, 34, 34},
         {"MFB single node cascade", {{9, {1, 3, 4}, {2, 5}}}, true, false, 1, 18, 18},
         {"MFB single node parallel", {{9, {0, 1, 3, 4}, {2, 5}}, {3, {}, {}}}, false, false, 1, 25, 25},
         {"MFB two node", {{9, {1, 3, 4, 9}, {2, 5, 10}}}, true, false, 1, 25, 25},
@@ -258,6 +263,53 @@ TEST(ActiveStageParts, GicLadderTopLineTailAndBridge) {
     EXPECT_TRUE(arrives);
     // No stage labels in a ladder.
     EXPECT_EQ(text_item(L.items, "Wo = "), nullptr);
+}
+
+TEST(ActiveStageParts, SwitchedCapacitorOpAmpsRailsAndUnplacedPositions) {
+    auto a = circuit_of({{12, {1, 4, 5, 6, 7, 8, 9, 12}, {2, 4, 5}}}, false, 1);
+    a->lswitch = 1;
+    a->stages[1].C[2] = -1e-12L;  // a non-positive input part ends on the lower rail
+    std::vector<active_item> items;
+    int in_y = 0, out_y = 0;
+    drawn_width(*a, 1, &items, &in_y, &out_y);
+    const astage& s = a->stages[1];
+    EXPECT_EQ(s.opamp[1].hit_x - s.opamp[0].hit_x, 15 * 12);
+    EXPECT_EQ(in_y, 300 + 8 * 12);
+    EXPECT_EQ(out_y, 300 + 3 * 12);
+    const bool lower = std::any_of(items.begin(), items.end(), [&](const active_item& i) {
+        return i.part == active_part::wire && i.path.size() == 2 && i.path[0] == TPoint{s.Chit_x[2], s.Chit_y[2] + 60} &&
+               i.path[1] == TPoint{s.Chit_x[2], 300 + 10 * 12};
+    });
+    EXPECT_TRUE(lower);
+    // Positions 6 and 12 are drawn at entries of their own, apart from every other part.
+    for (int j : {6, 12}) {
+        ASSERT_NE(s.Rhit_x[j], astage::not_drawn) << j;
+        for (int k = 0; k < astage::elements; ++k)
+            if (k != j && s.Rpres[k] != 0) {
+                EXPECT_FALSE(s.Rhit_x[k] == s.Rhit_x[j] && s.Rhit_y[k] == s.Rhit_y[j]) << j << " " << k;
+            }
+    }
+}
+
+TEST(ActiveLabels, ChangedSwitchedCapacitorBandDesignsGetNoLabel) {
+    auto a = circuit_of({{12, {1, 4, 5, 7, 8, 9}, {2, 4, 5}}});
+    a->lswitch = 1;
+    a->stages[1].Wo = 1000;
+    a->stages[1].Q = 2;
+    a->param.bilin = 1;
+    a->param.prewarp = 1;
+    a->param.bpass = 1;
+    std::vector<active_item> items;
+    drawn_width(*a, 1, &items);
+    EXPECT_NE(text_item(items, "Wo = "), nullptr);
+    a->stages[1].changed[astage::changed_Q] = 1;
+    drawn_width(*a, 1, &items);
+    EXPECT_EQ(text_item(items, "Wo = "), nullptr);
+    EXPECT_EQ(text_item(items, "    Q = "), nullptr);
+    a->param.prewarp = 0;
+    drawn_width(*a, 1, &items);
+    ASSERT_NE(text_item(items, "    Q = "), nullptr);
+    EXPECT_EQ(text_item(items, "    Q = ")->colour, active_colour::changed);
 }
 
 TEST(ActiveStageParts, ASwitchThatNeverClosesIsDrawnWithTheValueZero) {
@@ -508,10 +560,17 @@ TEST(ActiveFrame, FooterLinesWarningAndAnnotations) {
 
 // ---- hit tables of synthesised circuits ----
 
+// A circuit of the synthesis for a design of the generated table; the codes 10 (cascade) and
+// 11 (parallel) build switched-capacitor circuits of the design's sampled form.
 std::unique_ptr<Actcir> synthesised(const char* name, int code) {
     for (const active_design& d : active_designs) {
         if (std::string(d.name) != name) continue;
         active_test::design_fixture fx(d);
+        if (code == 10 || code == 11) {
+            for (const active_design& z : sampled_designs)
+                if (std::string(z.name) == std::string(name) + "_z") fx.sample(z);
+            fx.controls.links.SwitchType->SetItemIndex(code == 11 ? 1 : 0);
+        }
         auto a = std::make_unique<Actcir>();
         if (synthesize_active_filter(*a, 10000.0L, 1.0L, code) != 1) return nullptr;
         a->number_parts();
@@ -553,7 +612,8 @@ TEST(ActiveHitTables, EveryDrawnPartHasItsOwnEntryInsideTheDrawing) {
                          row{"butter5_lp", 3}, row{"cheby14_hp", 3}, row{"butter3_bp", 3}, row{"ellip5_lp", 3},
                          row{"ellip5_bp", 3}, row{"butter5_lp", 0}, row{"ellip5_lp", 0}, row{"cheby14_hp", 1},
                          row{"ellip5_bp", 1}, row{"butter4_bp", 6}, row{"ellip5_lp", 6}, row{"butter5_lp", 5},
-                         row{"ellip5_bp", 5}, row{"cheby14_hp", 5}}) {
+                         row{"ellip5_bp", 5}, row{"cheby14_hp", 5}, row{"ellip5_lp", 10}, row{"ellip5_bp", 10},
+                         row{"ellip5_lp", 11}, row{"ellip5_hp", 4}, row{"butter5_lp", 4}}) {
         auto a = synthesised(r.design, r.code);
         ASSERT_NE(a, nullptr) << r.design;
         const active_target t = screen(1400, 700);
@@ -561,11 +621,13 @@ TEST(ActiveHitTables, EveryDrawnPartHasItsOwnEntryInsideTheDrawing) {
         const active_frame f = active_frame_of(*a, t);
         const int W = std::max(t.width, 2 * f.x0 + f.d * f.T);
         int parts = 0;
-        for (int i = 1; i <= a->nbiq; ++i)
+        const int last = a->nbiq + (a->casc != 0 ? 0 : 1);
+        for (int i = a->casc != 0 ? 1 : 0; i <= last; ++i)
             for (int j = 0; j < astage::elements; ++j)
                 for (bool cap : {false, true}) {
                     const astage& s = a->stages[i];
                     if (!(cap ? s.Cpres[j] : s.Rpres[j])) continue;
+                    if (i == 0 && j != 0) continue;  // stage 0 holds only the summing element
                     // A Sallen-Key feedback resistor of 0 is a plain wire: no symbol, no entry.
                     if (s.type == stage_sallen_key && !cap && j == 7 && s.R[7] == 0) continue;
                     const int x = cap ? s.Chit_x[j] : s.Rhit_x[j], y = cap ? s.Chit_y[j] : s.Rhit_y[j];
