@@ -572,7 +572,9 @@ std::unique_ptr<Actcir> synthesised(const char* name, int code) {
             fx.controls.links.SwitchType->SetItemIndex(code == 11 ? 1 : 0);
         }
         auto a = std::make_unique<Actcir>();
-        if (synthesize_active_filter(*a, 10000.0L, 1.0L, code) != 1) return nullptr;
+        // The switched-capacitor forms take their unit capacitance, the others their unit resistance.
+        const long double unit = code == 10 || code == 11 ? 1e-12L : 10000.0L;
+        if (synthesize_active_filter(*a, unit, 1.0L, code) != 1) return nullptr;
         a->number_parts();
         return a;
     }
