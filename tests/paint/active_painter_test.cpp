@@ -9,7 +9,7 @@
 #include <numbers>
 #include <set>
 
-#include "../active/active_design_fixture.h"
+#include "synthesised_active.h"
 #include "numeric/number_text.h"
 #include "paint/active_painter.h"
 #include "paint/formula_painter.h"
@@ -560,26 +560,7 @@ TEST(ActiveFrame, FooterLinesWarningAndAnnotations) {
 
 // ---- hit tables of synthesised circuits ----
 
-// A circuit of the synthesis for a design of the generated table; the codes 10 (cascade) and
-// 11 (parallel) build switched-capacitor circuits of the design's sampled form.
-std::unique_ptr<Actcir> synthesised(const char* name, int code) {
-    for (const active_design& d : active_designs) {
-        if (std::string(d.name) != name) continue;
-        active_test::design_fixture fx(d);
-        if (code == 10 || code == 11) {
-            for (const active_design& z : sampled_designs)
-                if (std::string(z.name) == std::string(name) + "_z") fx.sample(z);
-            fx.controls.links.SwitchType->SetItemIndex(code == 11 ? 1 : 0);
-        }
-        auto a = std::make_unique<Actcir>();
-        // The switched-capacitor forms take their unit capacitance, the others their unit resistance.
-        const long double unit = code == 10 || code == 11 ? 1e-12L : 10000.0L;
-        if (synthesize_active_filter(*a, unit, 1.0L, code) != 1) return nullptr;
-        a->number_parts();
-        return a;
-    }
-    return nullptr;
-}
+using active_paint_test::synthesised;
 
 // The part under a point: a symbol covers its entry to part_size along its orientation and
 // a fifth of that either side.

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "../active/active_design_fixture.h"
+#include "../paint/synthesised_active.h"
 #include "paint/active_painter.h"
 #include "pixel_sheet_support.h"
 #include "platform/printer.h"
@@ -23,26 +23,7 @@ namespace {
 
 class ActiveOnPixels : public PaintOnPixels {};
 
-std::unique_ptr<Actcir> synthesised(const char* name, int code) {
-    for (const active_design& d : active_designs) {
-        if (std::string(d.name) != name) continue;
-        active_test::design_fixture fx(d);
-        if (code == 10 || code == 11) {
-            for (const active_design& z : sampled_designs)
-                if (std::string(z.name) == std::string(name) + "_z") fx.sample(z);
-            fx.controls.links.SwitchType->SetItemIndex(code == 11 ? 1 : 0);
-        }
-        auto a = std::make_unique<Actcir>();
-        // The switched-capacitor forms take their unit capacitance, the others their unit resistance.
-        const long double unit = code == 10 || code == 11 ? 1e-12L : 10000.0L;
-        if (synthesize_active_filter(*a, unit, 1.0L, code) != 1) return nullptr;
-        a->number_parts();
-        a->param.sigdig = 4;
-        std::strcpy(a->timestamp, "Fri Dec 18 05:00:00 2026");
-        return a;
-    }
-    return nullptr;
-}
+using active_paint_test::synthesised;
 
 // A GIC ladder of four stages, the last holding only its top-line element.
 std::unique_ptr<Actcir> gic_ladder() {
@@ -167,16 +148,6 @@ TEST_F(ActiveOnPixels, TerminalCirclesAreRings) {
         ++rings;
     }
     EXPECT_EQ(rings, 2);
-}
-
-std::string run_tool(const QString& program, const QStringList& args) {
-    QProcess proc;
-    proc.start(program, args);
-    if (!proc.waitForFinished(30000) || proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << proc.readAllStandardError().toStdString();
-        return {};
-    }
-    return proc.readAllStandardOutput().toStdString();
 }
 
 TEST_F(ActiveOnPixels, PrintsToAPdfWithDesignatorsAndVout) {
