@@ -453,6 +453,8 @@ active_layout layout_active_circuit(Actcir& a, const active_target& t) {
         xp = x;
         poy = oy;
     }
+    // The leap-frog links join entries of neighbouring stages, all placed by now.
+    layout_leapfrog_links(a, d, L.items);
     a.part_size = d;
 
     // Header: the specification summary.

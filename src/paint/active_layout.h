@@ -138,6 +138,17 @@ int layout_mfb_stage(stage_sheet& s, int x, int y);            // kind 9
 int layout_gic_stage(stage_sheet& s, int x, int y);            // kind 7
 // Kinds 0, 1, 2 and 10; in_y and out_y receive the levels of the input line and the output.
 int layout_loop_biquad_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y);
+// The leap-frog additions to a loop-biquad stage: how far R9 moves, and the extra op-amps,
+// coupling elements and their wiring, drawn from the stage's origin (L, y).
+struct leapfrog_shift {
+    int raise = 0;  // units up
+    int left = 0;   // units left
+};
+leapfrog_shift leapfrog_shift_of(const stage_sheet& s);
+void layout_leapfrog_additions(stage_sheet& s, int L, int y);
+// The links between neighbouring leap-frog stages, drawn once every stage is placed (they read
+// the entries and op-amp points of both stages).
+void layout_leapfrog_links(Actcir& a, int d, std::vector<active_item>& items);
 // Kinds 12 and 13, the same way.
 int layout_switched_cap_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y);
 // The summing row of a parallel op-amp form from a stage W units wide whose output is at

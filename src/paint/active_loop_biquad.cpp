@@ -18,6 +18,7 @@ int layout_loop_biquad_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y
     const bool leap_i = a.leap != 0 && ladder;
     const bool leapb_i = a.leapb != 0 && ladder;
     const bool casc = a.casc != 0;
+    const bool leap_stage = ladder && (leap_i || leapb_i || st.ileap != 0);
     *in_y = 0;
     *out_y = 0;
 
@@ -34,6 +35,11 @@ int layout_loop_biquad_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y
     auto P = [&](int i, int j) { return TPoint{L + i * d, y + j * d}; };
     s.a.part_size = 5 * d;
 
+    // A leap-frog stage raises R9 over its coupling elements (and, in variant 3, moves it left).
+    const leapfrog_shift shift = leap_stage ? leapfrog_shift_of(s) : leapfrog_shift{};
+    const TPoint r9 = P(20 - shift.left, -7 - shift.raise);
+    const bool own_opamp3 = !(leap_stage && am && st.ileap == 3);
+
     // Op-amps, with their non-inverting inputs grounded.
     if (!no_first) {
         s.opamp(P(5, 0), 0, 0, 1);
@@ -44,7 +50,7 @@ int layout_loop_biquad_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y
     if (!am) {
         s.opamp(P(35, 2), 0, 2, 3);
         s.ground_left(P(35, 5));
-    } else {
+    } else if (own_opamp3) {
         s.opamp(P(27, -2), 4, 2, 3);
         s.ground_right(P(31, 1));
     }
@@ -66,7 +72,12 @@ int layout_loop_biquad_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y
     }
 
     // Entries.
-    s.place_r(1, P(3, 1), false);
+    // The input resistor of a leap-frog stage is horizontal, feeding A.1 from the left.
+    const bool r1_horizontal = leap_stage && (leap_i || (leapb_i && s.R(1)));
+    if (r1_horizontal)
+        s.place_r(1, leapb_i && s.stage > 1 && st.ileap != 3 ? P(-2, -10) : P(-2, 1), true);
+    else
+        s.place_r(1, P(3, 1), false);
     s.place_c(1, both1 ? P(-2, 1) : P(3, 1), false);
     s.place(2, P(18, 2), false);
     s.place_r(3, P(33, 3), false);
@@ -82,17 +93,15 @@ int layout_loop_biquad_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y
     }
     s.place(7, P(12, 2), true);
     s.place_r(8, am ? P(34, -1) : P(27, 3), true);
-    s.place_r(9, P(20, -7), true);
+    s.place_r(9, r9, true);
     s.place(22, {x, y + 8 * d}, true);
     s.place(23, {x + 6 * d, y + 3 * d}, false);
     for (int j : {7, 8, 9, 4, 5, 6}) {
         s.draw_r(j);
         s.draw_c(j);
     }
-    for (int j = 10; j <= 26; ++j) {
-        s.draw_c(j);
-        s.draw_r(j);
-    }
+    // Positions 10 to 26 beyond the divider belong to leap-frog stages, which place and draw
+    // them with their additions.
     s.draw_c(1);
     s.draw_r(1);
     s.draw_r(2);
@@ -106,7 +115,7 @@ int layout_loop_biquad_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y
     if (!no_first) {
         s.wire({P(4, 1), P(5, 1)});
         s.dot(P(4, 1));
-        s.wire({P(4, 1), P(4, -7), P(20, -7)});
+        s.wire({P(4, 1), {P(4, 0).X, r9.Y}, r9});
         if (s.P(1)) s.wire({P(3, 1), P(4, 1)});
         if (both1) {
             s.wire({P(-2, 1), P(4, 1)});
@@ -150,7 +159,7 @@ int layout_loop_biquad_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y
             s.wire({P(34, 1), P(34, -2), P(35, -2)});
             s.dot(P(34, 1));
         }
-        s.wire({P(39, 4), P(41, 4), P(41, -7), P(25, -7)});
+        s.wire({P(39, 4), P(41, 4), {P(41, 0).X, r9.Y}, {r9.X + 5 * d, r9.Y}});
         s.wire({P(40, 1), P(41, 1)});
         s.dot(P(41, 1));
         if (r6_high) {
@@ -166,7 +175,7 @@ int layout_loop_biquad_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y
         s.dot(P(32, -1));
         s.wire({P(33, 3), P(33, -1)});
         s.dot(P(33, -1));
-        s.wire({P(24, 3), P(41, 3), P(41, -7), P(25, -7)});
+        s.wire({P(24, 3), P(41, 3), {P(41, 0).X, r9.Y}, {r9.X + 5 * d, r9.Y}});
         s.wire({P(39, -1), P(41, -1)});
         s.dot(P(41, -1));
         if (r5_high) s.dot(P(25, -3));
@@ -175,18 +184,19 @@ int layout_loop_biquad_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y
     // Input side: the lower leads on the input line (row y + 10d for a non-positive element of
     // a parallel form), the junction dots and, in a cascade, the line itself.
     auto foot = [&](long double value) { return !casc && !(value > 0) ? 10 : 8; };
-    if (s.R(1)) s.wire({P(3, 6), P(3, foot(st.R[1]))});
+    if (s.R(1) && !r1_horizontal) s.wire({P(3, 6), P(3, foot(st.R[1]))});
     if (s.C(1)) {
         const int cx = both1 ? -2 : 3;
         s.wire({P(cx, 6), P(cx, foot(st.C[1]))});
     }
     if (s.P(2)) s.wire({P(18, 7), P(18, foot(s.R(2) ? st.R[2] : st.C[2]))});
-    if (s.P(1) && (s.P(2) || s.R(3))) s.dot(P(3, 8));
+    const bool foot1 = s.C(1) || (s.R(1) && !r1_horizontal);
+    if (foot1 && (s.P(2) || s.R(3))) s.dot(P(3, 8));
     if (s.P(2) && s.R(3)) s.dot(P(18, 8));
     if (s.P(2)) s.dot(P(18, 2));
     if (s.R(3)) s.dot(am ? P(33, -1) : P(33, 3));
     if (casc) {
-        const int right = s.R(3) ? 33 : s.P(2) ? 18 : s.P(1) ? 3 : -1000;
+        const int right = s.R(3) ? 33 : s.P(2) ? 18 : foot1 ? 3 : -1000;
         if (right != -1000) s.wire({{x + (divider ? 8 * d : 0), y + 8 * d}, P(right, 8)});
     }
     if (divider) {
@@ -201,9 +211,20 @@ int layout_loop_biquad_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y
         if (mixed) s.dot({x + 6 * d, y + 8 * d});
     }
 
+    if (leap_stage) layout_leapfrog_additions(s, L, y);
+
     // Output tap.
     int oy = 0;
-    if (!am) {
+    if (leap_i) {
+        // The next stage's horizontal input resistor picks the output up at its own level.
+        oy = s.r_at(1).Y != astage::not_drawn ? s.r_at(1).Y : y + d;
+        s.dot({L + 41 * d, oy});
+        s.wire({{L + 41 * d, oy}, {L + 43 * d, oy}});
+    } else if (leapb_i) {
+        oy = y + 8 * d;
+        if (s.stage == n - a.nall && s.stage > 1 && st.pos == 0) oy = r9.Y + d;
+        if (s.R(3)) oy = s.r_at(4).Y - 3 * d / 2;
+    } else if (!am) {
         oy = y - 4 * d - (r5_high ? 2 * d : (r6_high ? d : 0));
         if (st.pos == 1 || (st.type == stage_thomas2 && st.pos2 == 0)) {
             if (oy < y - 4 * d) s.wire({P(11, -4), {L + 11 * d, oy}});

@@ -312,6 +312,44 @@ TEST(ActiveLabels, ChangedSwitchedCapacitorBandDesignsGetNoLabel) {
     EXPECT_EQ(text_item(items, "    Q = ")->colour, active_colour::changed);
 }
 
+using active_paint_test::leapfrog_chain;
+
+TEST(ActiveStageParts, LeapFrogStagesDrawTheirExtraOpAmpsAndNoLabels) {
+    auto a = leapfrog_chain();
+    EXPECT_EQ(measure_active_stage(*a, 1), 44);
+    EXPECT_EQ(measure_active_stage(*a, 4), 43) << "the stage behind the chain is a plain stage";
+    const active_layout L = layout_active_circuit(*a, screen(2400, 800));
+    for (int i = 1; i <= 3; ++i) {
+        for (int n = 0; n < 4; ++n) EXPECT_NE(a->stages[i].opamp[n].hit_x, astage::not_drawn) << i << " " << n;
+        EXPECT_EQ(a->stages[i].Rhit_horiz[1], 1) << "the chain's input resistors are horizontal";
+    }
+    EXPECT_NE(a->stages[2].opamp[4].hit_x, astage::not_drawn) << "variant 2 has a fifth op-amp";
+    EXPECT_EQ(a->stages[1].opamp[4].hit_x, astage::not_drawn);
+    // Only the plain stage writes its label.
+    int labels = 0;
+    for (const active_item& it : L.items)
+        if (it.part == active_part::text && it.text.rfind("Wo = ", 0) == 0) ++labels;
+    EXPECT_EQ(labels, 1);
+    // The first chain stage takes its input through its horizontal R1 one unit below the base
+    // line; the terminal sits at its left end.
+    const astage& s1 = a->stages[1];
+    const auto vin = std::find_if(L.items.begin(), L.items.end(),
+                                  [](const active_item& i) { return i.part == active_part::terminal; });
+    ASSERT_NE(vin, L.items.end());
+    EXPECT_EQ(s1.Rhit_y[1], L.frame.y0 + L.frame.d);
+    EXPECT_EQ(vin->y, s1.Rhit_y[1]);
+    EXPECT_LT(std::abs(vin->x - s1.Rhit_x[1]), L.frame.d);
+    // Each chain stage's output meets the next stage's input resistor.
+    for (int i = 1; i <= 2; ++i) {
+        const astage& next = a->stages[i + 1];
+        const bool joined = std::any_of(L.items.begin(), L.items.end(), [&](const active_item& it) {
+            return it.part == active_part::wire && it.path.size() == 2 && it.path[1].Y == next.Rhit_y[1] &&
+                   it.path[0].Y == next.Rhit_y[1] && it.path[1].X >= next.Rhit_x[1];
+        });
+        EXPECT_TRUE(joined) << i;
+    }
+}
+
 TEST(ActiveStageParts, ASwitchThatNeverClosesIsDrawnWithTheValueZero) {
     auto a = circuit_of({{3, {1, 4}, {4}}});
     a->lswitch = 1;
@@ -636,6 +674,21 @@ TEST(ActiveHitTables, EveryDrawnPartHasItsOwnEntryInsideTheDrawing) {
                 }
         EXPECT_GT(parts, 5) << r.design << " " << r.code;
     }
+}
+
+TEST(ActiveHitTables, EveryPartOfALeapFrogChainHasAnEntry) {
+    auto a = leapfrog_chain();
+    layout_active_circuit(*a, screen(2400, 800));
+    for (int i = 1; i <= a->nbiq; ++i)
+        for (int j = 0; j < astage::elements; ++j) {
+            const astage& s = a->stages[i];
+            if (s.Rpres[j] != 0) {
+                EXPECT_NE(s.Rhit_x[j], astage::not_drawn) << "R" << i << "." << j;
+            }
+            if (s.Cpres[j] != 0) {
+                EXPECT_NE(s.Chit_x[j], astage::not_drawn) << "C" << i << "." << j;
+            }
+        }
 }
 
 TEST(ActiveHitTables, NoEntryOfAnEarlierCircuitSurvivesARepaint) {

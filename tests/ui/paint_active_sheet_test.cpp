@@ -130,6 +130,12 @@ TEST_F(ActiveOnPixels, GicLadderSheetAndTerminals) {
     }
 }
 
+TEST_F(ActiveOnPixels, LeapFrogSheet) {
+    auto a = active_paint_test::leapfrog_chain();
+    const RasterImage image = render(*a, "leap_frog", 1400, 800);
+    probe(*a, image, "leap_frog");
+}
+
 TEST_F(ActiveOnPixels, TerminalCirclesAreRings) {
     auto a = synthesised("butter5_lp", 2);
     ASSERT_NE(a, nullptr);
