@@ -9,7 +9,6 @@ namespace {
 
 bool extra_stage(const stage_sheet& s) { return s.stage == active_stage_count(s.a) + 1; }
 bool summing_tail(const stage_sheet& s) { return s.a.casc == 0 && s.a.addsum == 0 && extra_stage(s); }
-bool drawn(TPoint p) { return p.X != astage::not_drawn && p.Y != astage::not_drawn; }
 
 // Stage 0 holds the summing element of a parallel form.
 bool zero_r(const Actcir& a) { return a.stages[0].Rpres[0] != 0; }
@@ -247,9 +246,9 @@ int layout_first_order_stage(stage_sheet& s, int x, int y) {
             W -= 7;  // no output part: the stage ends 7 units earlier than it measured
         }
         const int Z = Y - 17 * d / 2;
-        layout_parallel_output(s, x, Y, W, Z, drawn(s.r_at(0)));
+        layout_parallel_output(s, x, Y, W, Z, active_drawn(s.r_at(0)));
         if (extra && s.stage != 2) s.wire({{x - 2 * d, Z}, {x, Z}, {x, Y + 3 * d}});
-        if (extra && kind_of(a, n) == stage_sallen_key && zero_r(a) && drawn(s.r_at(1)))
+        if (extra && kind_of(a, n) == stage_sallen_key && zero_r(a) && active_drawn(s.r_at(1)))
             s.dot({s.r_at(1).X - 2 * d, s.r_at(1).Y});
     }
     s.a.part_size = d;
@@ -367,7 +366,7 @@ int layout_first_order_stage_b(stage_sheet& s, int x, int y) {
             W -= 7;
         }
         const int Z = y - 19 * d / 2;
-        layout_parallel_output(s, x, y, W, Z, drawn(s.r_at(0)));
+        layout_parallel_output(s, x, y, W, Z, active_drawn(s.r_at(0)));
         if (extra) {
             const bool low = kind_of(a, n) == stage_first_order_inverting || kind_of(a, n) == stage_mfb;
             const TPoint end = low ? P(0, 2) : P(0, 1);
@@ -375,7 +374,7 @@ int layout_first_order_stage_b(stage_sheet& s, int x, int y) {
                 if (low) s.wire({P(0, 2), P(0, 1)});
             } else {
                 s.wire({{x - 2 * d, Z}, {x, Z}, end});
-                if (low && drawn(s.r_at(1))) s.dot({s.r_at(1).X - d, s.r_at(1).Y});
+                if (low && active_drawn(s.r_at(1))) s.dot({s.r_at(1).X - d, s.r_at(1).Y});
             }
         }
     }

@@ -7,13 +7,12 @@
 
 namespace {
 
-bool drawn(TPoint p) { return p.X != astage::not_drawn && p.Y != astage::not_drawn; }
 
 // The right end of a stage's top-line element (its resistor when present, else its capacitor).
 TPoint top_line_end(const stage_sheet& s, const astage& st) {
     const TPoint r{st.Rhit_x[0], st.Rhit_y[0]}, c{st.Chit_x[0], st.Chit_y[0]};
     const TPoint p = st.Rpres[0] != 0 ? r : c;
-    if (!drawn(p)) return p;
+    if (!active_drawn(p)) return p;
     return {p.X + 5 * s.d, p.Y};
 }
 
@@ -79,7 +78,7 @@ int layout_gic_stage(stage_sheet& s, int x, int y) {
         if (s.stage > 1) {
             const TPoint prev = top_line_end(s, a.stages[s.stage - 1]);
             const TPoint left = s.C(0) ? s.c_at(0) : s.r_at(0);
-            if (drawn(prev) && s.P(0)) s.wire({left, {prev.X, t}});
+            if (active_drawn(prev) && s.P(0)) s.wire({left, {prev.X, t}});
         }
         // Bridging elements: this stage's own, and those that arrive here from earlier stages.
         if (s.R(11)) {

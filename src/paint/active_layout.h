@@ -125,6 +125,9 @@ private:
     TPoint pen_{0, 0};
 };
 
+// Whether an entry (or a point read from one) was set by this drawing.
+inline bool active_drawn(TPoint p) { return p.X != astage::not_drawn && p.Y != astage::not_drawn; }
+
 // The filter stages 1..nbiq of a: a count read from a design file is kept inside the stage
 // table (nbiq + 1, the summing stage of a parallel form, is a stage too).
 int active_stage_count(const Actcir& a);

@@ -10,7 +10,6 @@
 
 namespace {
 
-bool drawn(TPoint p) { return p.X != astage::not_drawn && p.Y != astage::not_drawn; }
 
 // An op-amp pin and the side of the symbol it leaves from (-1 left, +1 right).
 struct pin {
@@ -22,7 +21,7 @@ enum pin_kind { inverting, non_inverting, output };
 
 // A pin of an op-amp drawn with its upper-left corner at p (the orientations of draw_opamp).
 pin pin_of(TPoint p, int orientation, int d, pin_kind k) {
-    if (!drawn(p)) return {};
+    if (!active_drawn(p)) return {};
     switch (orientation) {
     case 0:
     case 3: {
@@ -38,7 +37,7 @@ pin pin_of(TPoint p, int orientation, int d, pin_kind k) {
 }
 
 void link(stage_sheet& s, TPoint from, const pin& to) {
-    if (!drawn(from) || !drawn(to.at)) return;
+    if (!active_drawn(from) || !active_drawn(to.at)) return;
     const int column = to.at.X + to.side * s.d;
     s.wire({from, {column, from.Y}, {column, to.at.Y}, to.at});
 }
@@ -47,7 +46,7 @@ void link(stage_sheet& s, TPoint from, const pin& to) {
 TPoint left_end(const stage_sheet& s, int j) { return s.p_at(j); }
 TPoint right_end(const stage_sheet& s, int j) {
     const TPoint p = s.p_at(j);
-    return drawn(p) ? TPoint{p.X + 5 * s.d, p.Y} : p;
+    return active_drawn(p) ? TPoint{p.X + 5 * s.d, p.Y} : p;
 }
 
 // The op-amps of a leap-frog stage: record, origin in units from (L, y), orientation.
@@ -99,7 +98,7 @@ void layout_leapfrog_additions(stage_sheet& s, int L, int y) {
     const bool leap_i = a.leap != 0 && s.stage <= n - a.nall;
     const bool both1 = s.R(1) && s.C(1);
     auto P = [&](int i, int j) { return TPoint{L + i * d, y + j * d}; };
-    auto plus = [&](TPoint p, int i, int j) { return drawn(p) ? TPoint{p.X + i * d, p.Y + j * d} : p; };
+    auto plus = [&](TPoint p, int i, int j) { return active_drawn(p) ? TPoint{p.X + i * d, p.Y + j * d} : p; };
     const astage* prev = s.stage > 1 ? &a.stages[s.stage - 1] : nullptr;
 
     // Extra op-amps and their grounded inputs.
@@ -131,14 +130,14 @@ void layout_leapfrog_additions(stage_sheet& s, int L, int y) {
     const TPoint r8 = s.r_at(8);
     const TPoint r9 = s.r_at(9);
     auto both = [&](int j, TPoint p) {
-        if (drawn(p)) s.place(j, p, true);
+        if (active_drawn(p)) s.place(j, p, true);
     };
     if (!am && st.ileap == 2) {
         both(13, plus(e7, 8, -6));
         both(14, plus(e5, 8, -6));
         s.place_r(15, plus(r8, 8, -6), true);
-        if (drawn(r8)) s.place_c(15, {r8.X + 8 * d, s.p_at(14).Y}, true);
-        if (drawn(r8) && drawn(r9)) both(16, {r8.X + 16 * d, r9.Y - d});
+        if (active_drawn(r8)) s.place_c(15, {r8.X + 8 * d, s.p_at(14).Y}, true);
+        if (active_drawn(r8) && active_drawn(r9)) both(16, {r8.X + 16 * d, r9.Y - d});
     } else if (am && (st.ileap == 1 || st.ileap == 3)) {
         both(13, P(-2, -7));
         both(14, plus(s.c_at(4), 1, -8));
@@ -150,10 +149,10 @@ void layout_leapfrog_additions(stage_sheet& s, int L, int y) {
         s.place_c(15, plus(e5, -1, -9), true);
         s.place_r(15, plus(s.R(5) ? s.r_at(5) : s.c_at(5), -1, -9), true);
         both(16, plus(r9, -8, 3));
-        if (drawn(e7) && drawn(s.p_at(15))) both(17, {e7.X, s.p_at(15).Y + 2 * d});
+        if (active_drawn(e7) && active_drawn(s.p_at(15))) both(17, {e7.X, s.p_at(15).Y + 2 * d});
     } else if (am && st.ileap == 0) {
-        if (drawn(r8)) s.place_c(13, {r8.X + 8 * d, y + 10 * d}, true);
-        if (prev != nullptr && prev->Chit_y[18] != astage::not_drawn && drawn(s.c_at(4))) {
+        if (active_drawn(r8)) s.place_c(13, {r8.X + 8 * d, y + 10 * d}, true);
+        if (prev != nullptr && prev->Chit_y[18] != astage::not_drawn && active_drawn(s.c_at(4))) {
             s.place_c(14, {s.c_at(4).X - d, prev->Chit_y[18]}, true);
             s.place_c(15, {s.c_at(4).X - d, prev->Chit_y[18]}, true);
         }
@@ -166,7 +165,7 @@ void layout_leapfrog_additions(stage_sheet& s, int L, int y) {
         s.place_r(21, {s.r_at(19).X + d, o5.hit_y + d}, true);
         s.place_c(20, {o3.hit_x, o3.hit_y - d}, true);
         s.place_r(24, {o5.hit_x, o5.hit_y - d}, true);
-        if (drawn(s.r_at(16))) s.place_r(12, {s.r_at(24).X + 14 * d, s.r_at(16).Y}, true);
+        if (active_drawn(s.r_at(16))) s.place_r(12, {s.r_at(24).X + 14 * d, s.r_at(16).Y}, true);
         s.place_r(10, {s.r_at(19).X - 2 * d, a2.hit_y + 6 * d}, true);
         s.place_c(18, {s.r_at(10).X + 6 * d, s.r_at(10).Y + 3 * d}, true);
     }
@@ -174,12 +173,12 @@ void layout_leapfrog_additions(stage_sheet& s, int L, int y) {
     const int back = both1 ? 5 : 0;
     if (leap_i) {
         if (prev != nullptr && prev->opamp[3].hit_y != astage::not_drawn) both(11, {P(-2, 0).X, prev->opamp[3].hit_y + 2 * d});
-        if (drawn(r8) && !(am && st.ileap == 3)) s.place_r(12, {r8.X + 8 * d, y + 10 * d}, true);
+        if (active_drawn(r8) && !(am && st.ileap == 3)) s.place_r(12, {r8.X + 8 * d, y + 10 * d}, true);
     } else {
         both(11, P(42 - back, -10));
         if (!(am && st.ileap == 3)) s.place_r(12, P(33 - back, 7), true);
     }
-    if (drawn(r8)) s.place_c(12, {r8.X + 8 * d, y + 10 * d}, true);
+    if (active_drawn(r8)) s.place_c(12, {r8.X + 8 * d, y + 10 * d}, true);
     // The plain layout draws positions 10 to 26 of the parts it placed itself; these it places
     // here, so it draws them here.
     for (int j = 10; j <= 24; ++j) {
@@ -242,7 +241,7 @@ void layout_leapfrog_additions(stage_sheet& s, int L, int y) {
             link(s, left_end(s, 17), a1_out);
             link(s, right_end(s, 17), a2_in);
         }
-        if (drawn(a2_in.at) && drawn(a4_upper.at)) link(s, a2_in.at, a4_upper);
+        if (active_drawn(a2_in.at) && active_drawn(a4_upper.at)) link(s, a2_in.at, a4_upper);
         if (s.P(15)) {
             link(s, left_end(s, 15), a2_in);
             link(s, right_end(s, 15), a5_out);
@@ -283,13 +282,13 @@ void layout_leapfrog_links(Actcir& a, int d, std::vector<active_item>& items) {
             // Element 11 from the previous stage's fourth op-amp; element 13 from its A.2.
             if (s.P(11)) {
                 const TPoint e = left_end(s, 11);
-                if (drawn(prev_a4_out.at) && drawn(e))
+                if (active_drawn(prev_a4_out.at) && active_drawn(e))
                     s.wire({prev_a4_out.at, {prev_a4_out.at.X + prev_a4_out.side * d, prev_a4_out.at.Y},
                             {prev_a4_out.at.X + prev_a4_out.side * d, e.Y}, e});
             }
             if (s.P(13) && (st.ileap % 2 == 1)) {
                 const TPoint e = left_end(s, 13);
-                if (drawn(prev_a2_out.at) && drawn(e))
+                if (active_drawn(prev_a2_out.at) && active_drawn(e))
                     s.wire({prev_a2_out.at, {prev_a2_out.at.X + d, prev_a2_out.at.Y}, {prev_a2_out.at.X + d, e.Y}, e});
             }
         }

@@ -4,9 +4,6 @@
 
 #include "paint/active_layout.h"
 
-namespace {
-bool drawn(TPoint p) { return p.X != astage::not_drawn && p.Y != astage::not_drawn; }
-}  // namespace
 
 int layout_sallen_key_stage(stage_sheet& s, int x, int y) {
     const Actcir& a = s.a;
@@ -91,7 +88,7 @@ int layout_sallen_key_stage(stage_sheet& s, int x, int y) {
         // The feedback pair's wiring follows the placed entries; a position without its entry
         // (a capacitor 6 without a resistor 7) is left unwired rather than wired to a stale point.
         const TPoint r = r7 ? s.r_at(7) : s.c_at(7);
-        if (drawn(r)) {
+        if (active_drawn(r)) {
             s.dot({r.X - d, r.Y});
             s.dot({r.X + 6 * d, A.Y - d});
             if (s.C(19)) s.dot({r.X + 6 * d, s.c_at(19).Y});
@@ -195,7 +192,7 @@ int layout_sallen_key_stage(stage_sheet& s, int x, int y) {
             s.draw_r(0);
         }
         const int Z = Y - 17 * d / 2;
-        layout_parallel_output(s, x, Y, W, Z, drawn(s.r_at(0)));
+        layout_parallel_output(s, x, Y, W, Z, active_drawn(s.r_at(0)));
         if (s.stage == n + 1 && s.stage != 2) s.wire({{x - 2 * d, Z}, {x, Z}, {x, Y + 3 * d}});
         s.a.part_size = d;
     }
