@@ -6,7 +6,6 @@
 
 namespace {
 
-
 bool extra_stage(const stage_sheet& s) { return s.stage == active_stage_count(s.a) + 1; }
 bool summing_tail(const stage_sheet& s) { return s.a.casc == 0 && s.a.addsum == 0 && extra_stage(s); }
 
@@ -58,8 +57,10 @@ void switched_summing_join(stage_sheet& s, int jx, TPoint b, TPoint tail) {
     const astage& last = a.stages[n];
     if (last.Rhit_x[0] != astage::not_drawn) {
         const TPoint q{last.Rhit_x[0], last.Rhit_y[0] - 3 * d};
-        if (tail == b) s.wire({q, {jx, q.Y}, b});
-        else s.wire({q, {jx, q.Y}, b, tail});
+        if (tail == b)
+            s.wire({q, {jx, q.Y}, b});
+        else
+            s.wire({q, {jx, q.Y}, b, tail});
         if (n > 1) s.dot(q);
     }
     const astage& z = a.stages[0];
@@ -240,8 +241,10 @@ int layout_first_order_stage(stage_sheet& s, int x, int y) {
     } else {
         if (s.P(0)) {
             s.place(0, {x + (W - 8) * d, Y + 2 * d}, true);
-            if (s.R(0)) s.draw_r(0);
-            else s.draw_c(0);
+            if (s.R(0))
+                s.draw_r(0);
+            else
+                s.draw_c(0);
         } else {
             W -= 7;  // no output part: the stage ends 7 units earlier than it measured
         }

@@ -27,20 +27,20 @@ int run_stage(Actcir& a, int i, int x, int y, int d, std::vector<active_item>* i
     *in_y = y;
     *out_y = y;
     switch (a.stages[i].type) {
-    case stage_first_order:
-    case stage_allpass: return layout_first_order_stage(s, x, y);
-    case stage_first_order_inverting: return layout_first_order_stage_b(s, x, y);
-    case stage_final_gain: return layout_gain_stage(s, x, y);
-    case stage_sallen_key: return layout_sallen_key_stage(s, x, y);
-    case stage_mfb: return layout_mfb_stage(s, x, y);
-    case stage_gic: return layout_gic_stage(s, x, y);
-    case stage_empty:
-    case stage_thomas1:
-    case stage_thomas2:
-    case stage_akerberg_mossberg: return layout_loop_biquad_stage(s, x, y, in_y, out_y);
-    case stage_switched_cap:
-    case stage_switched_cap2: return layout_switched_cap_stage(s, x, y, in_y, out_y);
-    default: return 0;
+        case stage_first_order:
+        case stage_allpass: return layout_first_order_stage(s, x, y);
+        case stage_first_order_inverting: return layout_first_order_stage_b(s, x, y);
+        case stage_final_gain: return layout_gain_stage(s, x, y);
+        case stage_sallen_key: return layout_sallen_key_stage(s, x, y);
+        case stage_mfb: return layout_mfb_stage(s, x, y);
+        case stage_gic: return layout_gic_stage(s, x, y);
+        case stage_empty:
+        case stage_thomas1:
+        case stage_thomas2:
+        case stage_akerberg_mossberg: return layout_loop_biquad_stage(s, x, y, in_y, out_y);
+        case stage_switched_cap:
+        case stage_switched_cap2: return layout_switched_cap_stage(s, x, y, in_y, out_y);
+        default: return 0;
     }
 }
 
@@ -87,8 +87,7 @@ int measured_width(Actcir& a) {
     int T = 0;
     for (int i = 1; i <= last_stage(a); ++i) {
         T += measure_active_stage(a, i);
-        if (a.lfdnr != 0 && kind_of(a, i) == stage_first_order && i == n - a.nall + 1)
-            T += r_present(a, i, 3) ? 6 : 4;
+        if (a.lfdnr != 0 && kind_of(a, i) == stage_first_order && i == n - a.nall + 1) T += r_present(a, i, 3) ? 6 : 4;
     }
     return T;
 }
@@ -208,19 +207,19 @@ active_layout layout_active_circuit(Actcir& a, const active_target& t) {
         if (k != stage_final_gain) {
             input_lift = 0;
             switch (k) {
-            case 3: input_lift += u(6); break;
-            case 4: input_lift += u(7); break;
-            case 5: input_lift += u(6); break;
-            case 7: input_lift += u(8); break;
-            case 8: input_lift += u(6); break;
-            case 9:
-                input_lift += u(9);
-                if (p_present(a, i, 18)) input_lift -= u(2);
-                break;
-            case 10:
-                if (fed_i) input_lift += u(5);
-                break;
-            default: break;
+                case 3: input_lift += u(6); break;
+                case 4: input_lift += u(7); break;
+                case 5: input_lift += u(6); break;
+                case 7: input_lift += u(8); break;
+                case 8: input_lift += u(6); break;
+                case 9:
+                    input_lift += u(9);
+                    if (p_present(a, i, 18)) input_lift -= u(2);
+                    break;
+                case 10:
+                    if (fed_i) input_lift += u(5);
+                    break;
+                default: break;
             }
             if (i == 1 && k == stage_first_order && lswitch && !casc) input_lift += d;
         }
@@ -249,95 +248,103 @@ active_layout layout_active_circuit(Actcir& a, const active_target& t) {
         int in_y = y0, out = y0;
         int width = 0;
         switch (k) {
-        case stage_first_order:
-        case stage_allpass: {
-            if (a.lfdnr != 0 && k == stage_first_order && i == n - a.nall + 1) {
-                const int U = s.Rpres[3] != 0 ? 6 : 4;
-                x += U * d;
-                fs.wire({{x - U * d, y0 - u(8)}, {x - (U - 4) * d, y0 - u(8)}, {x - (U - 4) * d, y0 + u(2)}, {x, y0 + u(2)}});
-                if (kind_of(a, i - 1) == stage_gic && !p_present(a, i - 1, 9)) {
-                    int p = astage::not_drawn;
-                    if (r_present(a, i - 1, 0)) p = st[i - 1].Rhit_x[0];
-                    else if (c_present(a, i - 1, 0)) p = st[i - 1].Chit_x[0];
-                    else if (i >= 3 && r_present(a, i - 2, 0)) p = st[i - 2].Rhit_x[0];
-                    else if (i >= 3 && c_present(a, i - 2, 0)) p = st[i - 2].Chit_x[0];
-                    if (p != astage::not_drawn) fs.wire({{x - U * d, y0 - u(8)}, {p + u(5), y0 - u(8)}});
+            case stage_first_order:
+            case stage_allpass: {
+                if (a.lfdnr != 0 && k == stage_first_order && i == n - a.nall + 1) {
+                    const int U = s.Rpres[3] != 0 ? 6 : 4;
+                    x += U * d;
+                    fs.wire({{x - U * d, y0 - u(8)},
+                             {x - (U - 4) * d, y0 - u(8)},
+                             {x - (U - 4) * d, y0 + u(2)},
+                             {x, y0 + u(2)}});
+                    if (kind_of(a, i - 1) == stage_gic && !p_present(a, i - 1, 9)) {
+                        int p = astage::not_drawn;
+                        if (r_present(a, i - 1, 0))
+                            p = st[i - 1].Rhit_x[0];
+                        else if (c_present(a, i - 1, 0))
+                            p = st[i - 1].Chit_x[0];
+                        else if (i >= 3 && r_present(a, i - 2, 0))
+                            p = st[i - 2].Rhit_x[0];
+                        else if (i >= 3 && c_present(a, i - 2, 0))
+                            p = st[i - 2].Chit_x[0];
+                        if (p != astage::not_drawn) fs.wire({{x - U * d, y0 - u(8)}, {p + u(5), y0 - u(8)}});
+                    }
                 }
+                width = run_stage(a, i, x, y0, d, &L.items, &in_y, &out);
+                oy = y0 + d;
+                break;
             }
-            width = run_stage(a, i, x, y0, d, &L.items, &in_y, &out);
-            oy = y0 + d;
-            break;
-        }
-        case stage_first_order_inverting:
-            width = run_stage(a, i, x, y0, d, &L.items, &in_y, &out);
-            oy = y0 + u(2);
-            break;
-        case stage_final_gain:
-            width = run_stage(a, i, x, poy, d, &L.items, &in_y, &out);
-            oy = poy;
-            break;
-        case stage_gic:
-            width = run_stage(a, i, x, y0, d, &L.items, &in_y, &out);
-            oy = y0;
-            break;
-        case stage_sallen_key:
-            width = run_stage(a, i, x, y0, d, &L.items, &in_y, &out);
-            oy = y0 + d;
-            break;
-        case stage_mfb:
-            width = run_stage(a, i, x, y0, d, &L.items, &in_y, &out);
-            oy = y0 + u(2);
-            break;
-        case stage_leapfrog:
-            break;
-        case stage_empty:
-        case stage_thomas1:
-        case stage_thomas2:
-        case stage_akerberg_mossberg:
-            width = run_stage(a, i, x, y0, d, &L.items, &in_y, &out);
-            oy = out;
-            if (i == 1) {
-                if (!leap_i && !leapb_i) {
-                    fs.terminal(xs - 3 * d / 4, in_y);
-                    fs.text(xs - d, in_y - 3 * d / 2, "Vin");
-                    fs.wire({{xs - d / 2, in_y}, {xs, in_y}});
-                } else if (leap_i) {
-                    const int v = p_present(a, i, 9) ? y0 : y0 + d;
-                    fs.terminal(xs - 5 * d / 4, v + d);
-                    fs.text(xs - 7 * d / 4, v - d / 2, "Vin");
-                } else {
-                    const int lower = a.leapalt != 0 ? u(6) : 0;
-                    fs.terminal(xs - 5 * d / 4, y0 + u(2) + lower);
-                    fs.text(xs - 7 * d / 4, y0 + d / 2 + lower, "Vin");
+            case stage_first_order_inverting:
+                width = run_stage(a, i, x, y0, d, &L.items, &in_y, &out);
+                oy = y0 + u(2);
+                break;
+            case stage_final_gain:
+                width = run_stage(a, i, x, poy, d, &L.items, &in_y, &out);
+                oy = poy;
+                break;
+            case stage_gic:
+                width = run_stage(a, i, x, y0, d, &L.items, &in_y, &out);
+                oy = y0;
+                break;
+            case stage_sallen_key:
+                width = run_stage(a, i, x, y0, d, &L.items, &in_y, &out);
+                oy = y0 + d;
+                break;
+            case stage_mfb:
+                width = run_stage(a, i, x, y0, d, &L.items, &in_y, &out);
+                oy = y0 + u(2);
+                break;
+            case stage_leapfrog: break;
+            case stage_empty:
+            case stage_thomas1:
+            case stage_thomas2:
+            case stage_akerberg_mossberg:
+                width = run_stage(a, i, x, y0, d, &L.items, &in_y, &out);
+                oy = out;
+                if (i == 1) {
+                    if (!leap_i && !leapb_i) {
+                        fs.terminal(xs - 3 * d / 4, in_y);
+                        fs.text(xs - d, in_y - 3 * d / 2, "Vin");
+                        fs.wire({{xs - d / 2, in_y}, {xs, in_y}});
+                    } else if (leap_i) {
+                        const int v = p_present(a, i, 9) ? y0 : y0 + d;
+                        fs.terminal(xs - 5 * d / 4, v + d);
+                        fs.text(xs - 7 * d / 4, v - d / 2, "Vin");
+                    } else {
+                        const int lower = a.leapalt != 0 ? u(6) : 0;
+                        fs.terminal(xs - 5 * d / 4, y0 + u(2) + lower);
+                        fs.text(xs - 7 * d / 4, y0 + d / 2 + lower, "Vin");
+                    }
+                } else if (!fed_i) {
+                    fs.wire({{xs, y0 + u(8) - input_lift}, {xs, in_y}});
                 }
-            } else if (!fed_i) {
+                break;
+            case stage_switched_cap:
+            case stage_switched_cap2:
+                // The first stage's input terminal is the one drawn above, at the same point.
+                width = run_stage(a, i, x, y0, d, &L.items, &in_y, &out);
+                oy = out;
                 fs.wire({{xs, y0 + u(8) - input_lift}, {xs, in_y}});
-            }
-            break;
-        case stage_switched_cap:
-        case stage_switched_cap2:
-            // The first stage's input terminal is the one drawn above, at the same point.
-            width = run_stage(a, i, x, y0, d, &L.items, &in_y, &out);
-            oy = out;
-            fs.wire({{xs, y0 + u(8) - input_lift}, {xs, in_y}});
-            break;
-        default:
-            break;
+                break;
+            default: break;
         }
         // A first-order summing tail of a parallel form without a summing stage keeps the level.
         if ((k == 3 || k == 4 || k == 5) && !casc && i == n + 1 && a.addsum == 0) oy = poy;
         x += width * d;
 
         // e. the intermediate output tap
-        const bool tap = casc ? (i == a.nVout && (i < n || (i == n && a.lValt != 0)))
-                              : (i == a.nVout && n >= 2 && i <= n);
+        const bool tap =
+            casc ? (i == a.nVout && (i < n || (i == n && a.lValt != 0))) : (i == a.nVout && n >= 2 && i <= n);
         if (tap) {
             int tx = x - u(3) - (casc ? 0 : u(7));
             int ty = oy + d;
             if (leapb_i && i < n - a.nall) {
-                if (a.leapalt == (i % 2)) ty -= u(6);
-                else tx -= u(20);
-                if (s.pos != 0) tx -= u(9);
+                if (a.leapalt == (i % 2))
+                    ty -= u(6);
+                else
+                    tx -= u(20);
+                if (s.pos != 0)
+                    tx -= u(9);
                 else {
                     tx += d;
                     ty += u(2);
@@ -347,8 +354,10 @@ active_layout layout_active_circuit(Actcir& a, const active_target& t) {
             } else if (k == stage_mfb && s.Rpres[8] != 0) {
                 tx += d / 2;
             } else if (lswitch && !casc) {
-                if (k == 12 || k == 13) tx += u(5);
-                else if (k == 4) tx += d;
+                if (k == 12 || k == 13)
+                    tx += u(5);
+                else if (k == 4)
+                    tx += d;
                 else if (k == 3) {
                     tx += d;
                     ty -= d;
@@ -398,10 +407,14 @@ active_layout layout_active_circuit(Actcir& a, const active_target& t) {
                 fs.text(x - d / 2, oy - u(8) + d / 2, "Vout");
                 if (p_present(a, n, 3)) {
                     int p = astage::not_drawn;
-                    if (r_present(a, n, 0)) p = st[n].Rhit_x[0];
-                    else if (c_present(a, n, 0)) p = st[n].Chit_x[0];
-                    else if (r_present(a, n - 1, 0)) p = st[n - 1].Rhit_x[0];
-                    else if (c_present(a, n - 1, 0)) p = st[n - 1].Chit_x[0];
+                    if (r_present(a, n, 0))
+                        p = st[n].Rhit_x[0];
+                    else if (c_present(a, n, 0))
+                        p = st[n].Chit_x[0];
+                    else if (r_present(a, n - 1, 0))
+                        p = st[n - 1].Rhit_x[0];
+                    else if (c_present(a, n - 1, 0))
+                        p = st[n - 1].Chit_x[0];
                     if (p != astage::not_drawn) fs.wire({{x, oy - u(8)}, {p + u(5), oy - u(8)}});
                 }
             } else if (summing && !lswitch) {
@@ -412,8 +425,10 @@ active_layout layout_active_circuit(Actcir& a, const active_target& t) {
                 const int m = kind_of(a, n) != stage_first_order && a.addsum != 0 ? 1 : 2;
                 fs.wire({{xp, y0 + u(9)}, {px, y0 + u(9)}});
                 fs.wire({{px + u(5), y0 + u(9)}, {x, y0 + u(9)}, {x, y0 + m * d}});
-                if (zero.R(0)) zero.draw_r(0);
-                else zero.draw_c(0);
+                if (zero.R(0))
+                    zero.draw_r(0);
+                else
+                    zero.draw_c(0);
                 if (i >= 2) fs.dot(xp, y0 + u(9));
                 const int next = kind_of(a, n + 1);
                 if ((kind_of(a, n) == 4 || kind_of(a, n) == 9) && next == 3) fs.dot(x, y0 + u(2));
@@ -424,8 +439,10 @@ active_layout layout_active_circuit(Actcir& a, const active_target& t) {
                 zero.place(0, {px, y0 + u(8)}, true);
                 fs.wire({{px + u(5), y0 + u(8)}, {x, y0 + u(8)}});
                 fs.wire({{xp, y0 + u(8)}, {px, y0 + u(8)}});
-                if (zero.R(0)) zero.draw_r(0);
-                else zero.draw_c(0);
+                if (zero.R(0))
+                    zero.draw_r(0);
+                else
+                    zero.draw_c(0);
             } else if (!casc && kind_of(a, n) == stage_mfb && (kind_of(a, n + 1) == 3 || a.addsum == 0) && i == n) {
                 fs.dot(x, oy);
             }
@@ -436,8 +453,10 @@ active_layout layout_active_circuit(Actcir& a, const active_target& t) {
                 fs.wire({{xp, y0 + u(8)}, {x, y0 + u(8)}});
             } else {
                 fs.wire({{xp, y0 + u(9)}, {x, y0 + u(9)}});
-                if (i == 1) fs.dot(xp, y0 + u(8) - input_lift);
-                else fs.dot(xp, y0 + u(9));
+                if (i == 1)
+                    fs.dot(xp, y0 + u(8) - input_lift);
+                else
+                    fs.dot(xp, y0 + u(9));
             }
         }
 
@@ -480,7 +499,6 @@ active_layout layout_active_circuit(Actcir& a, const active_target& t) {
     if ((casc && a.nVout < n) || (!casc && a.nVout <= n))
         foot.text(right, Hf - active_sy(t, 20) - active_sy(t, 15), "Analysis Output Stage: " + std::to_string(a.nVout),
                   0, stamp);
-    if (L.negative)
-        foot.text(active_sx(t, 10), Hf - active_sy(t, 20), "WARNING: Contains Negative Elements");
+    if (L.negative) foot.text(active_sx(t, 10), Hf - active_sy(t, 20), "WARNING: Contains Negative Elements");
     return L;
 }

@@ -7,7 +7,6 @@
 
 namespace {
 
-
 // The right end of a stage's top-line element (its resistor when present, else its capacitor).
 TPoint top_line_end(const stage_sheet& s, const astage& st) {
     const TPoint r{st.Rhit_x[0], st.Rhit_y[0]}, c{st.Chit_x[0], st.Chit_y[0]};

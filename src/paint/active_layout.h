@@ -48,10 +48,10 @@ struct active_item {
     long double value = 0;
     active_colour colour = active_colour::plain;
     std::string text;
-    std::string anchor;  // the text whose width moves `text` to the left (empty: none)
-    std::string after;   // the text whose width moves `text` to the right (empty: none)
+    std::string anchor;     // the text whose width moves `text` to the left (empty: none)
+    std::string after;      // the text whose width moves `text` to the right (empty: none)
     std::string centre_on;  // the text whose half width moves `text` to the left (empty: none)
-    int font_size = 0;   // 0: the schematic's font
+    int font_size = 0;      // 0: the schematic's font
 
     friend bool operator==(const active_item&, const active_item&) = default;
 };
@@ -164,7 +164,7 @@ int measure_active_stage(Actcir& a, int stage);
 
 // ---- the whole circuit ----
 struct active_target {
-    int width = 0;   // client width on screen, page width on paper
+    int width = 0;  // client width on screen, page width on paper
     int height = 0;
     bool print = false;
     bool copy = false;
@@ -174,16 +174,16 @@ struct active_target {
 };
 
 struct active_frame {
-    int d = 12;          // grid unit, at least 1
-    int T = 0;           // width in grid units
-    int margin = 70;     // pan margin
+    int d = 12;       // grid unit, at least 1
+    int T = 0;        // width in grid units
+    int margin = 70;  // pan margin
     int font_size = 8;
     int pen = 1;
-    int x0 = 0;          // left end of the first stage
-    int y0 = 0;          // base line
+    int x0 = 0;  // left end of the first stage
+    int y0 = 0;  // base line
     bool bar_visible = false;
-    int page_size = 1;   // the bar's page size
-    int pan = 0;         // P: the header's and time stamp's pan offset
+    int page_size = 1;  // the bar's page size
+    int pan = 0;        // P: the header's and time stamp's pan offset
     int clip_width = 0;
     int clip_height = 0;
 };

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // An op-amp pin and the side of the symbol it leaves from (-1 left, +1 right).
 struct pin {
     TPoint at{astage::not_drawn, astage::not_drawn};
@@ -23,16 +22,16 @@ enum pin_kind { inverting, non_inverting, output };
 pin pin_of(TPoint p, int orientation, int d, pin_kind k) {
     if (!active_drawn(p)) return {};
     switch (orientation) {
-    case 0:
-    case 3: {
-        const bool upper = (k == inverting) == (orientation == 0);
-        if (k == output) return {{p.X + 4 * d, p.Y + 2 * d}, +1};
-        return {{p.X, p.Y + (upper ? d : 3 * d)}, -1};
-    }
-    case 4:
-        if (k == output) return {{p.X, p.Y + 2 * d}, -1};
-        return {{p.X + 4 * d, p.Y + (k == inverting ? d : 3 * d)}, +1};
-    default: return {};
+        case 0:
+        case 3: {
+            const bool upper = (k == inverting) == (orientation == 0);
+            if (k == output) return {{p.X + 4 * d, p.Y + 2 * d}, +1};
+            return {{p.X, p.Y + (upper ? d : 3 * d)}, -1};
+        }
+        case 4:
+            if (k == output) return {{p.X, p.Y + 2 * d}, -1};
+            return {{p.X + 4 * d, p.Y + (k == inverting ? d : 3 * d)}, +1};
+        default: return {};
     }
 }
 
@@ -60,11 +59,11 @@ struct opamp_place {
 int orientation_of(const astage& st, int n) {
     const bool am = st.type == stage_akerberg_mossberg;
     switch (n) {
-    case 0: return 0;
-    case 1: return am ? 3 : 0;
-    case 2: return am && st.ileap != 3 ? 4 : 0;
-    case 3: return am && st.ileap == 2 ? 3 : 0;
-    default: return am && st.ileap == 2 ? 4 : 0;
+        case 0: return 0;
+        case 1: return am ? 3 : 0;
+        case 2: return am && st.ileap != 3 ? 4 : 0;
+        case 3: return am && st.ileap == 2 ? 3 : 0;
+        default: return am && st.ileap == 2 ? 4 : 0;
     }
 }
 
@@ -82,8 +81,10 @@ leapfrog_shift leapfrog_shift_of(const stage_sheet& s) {
     const bool ladder = s.stage <= n - s.a.nall;
     const bool chain = ladder && (s.a.leap != 0 || s.a.leapb != 0);
     if (s.C(14) || (s.R(14) && chain)) {
-        if (st.type == stage_thomas2) f.raise = 2;
-        else if (st.type == stage_akerberg_mossberg) f.raise = st.ileap == 2 ? 9 : (st.ileap % 2 == 1 ? 8 : 0);
+        if (st.type == stage_thomas2)
+            f.raise = 2;
+        else if (st.type == stage_akerberg_mossberg)
+            f.raise = st.ileap == 2 ? 9 : (st.ileap % 2 == 1 ? 8 : 0);
     }
     if (st.type == stage_akerberg_mossberg && st.ileap == 3) f.left = 10;
     return f;
@@ -172,7 +173,8 @@ void layout_leapfrog_additions(stage_sheet& s, int L, int y) {
     // Elements 11 and 12: the chain's links, or the plain places of other stages.
     const int back = both1 ? 5 : 0;
     if (leap_i) {
-        if (prev != nullptr && prev->opamp[3].hit_y != astage::not_drawn) both(11, {P(-2, 0).X, prev->opamp[3].hit_y + 2 * d});
+        if (prev != nullptr && prev->opamp[3].hit_y != astage::not_drawn)
+            both(11, {P(-2, 0).X, prev->opamp[3].hit_y + 2 * d});
         if (active_drawn(r8) && !(am && st.ileap == 3)) s.place_r(12, {r8.X + 8 * d, y + 10 * d}, true);
     } else {
         both(11, P(42 - back, -10));
@@ -211,8 +213,8 @@ void layout_leapfrog_additions(stage_sheet& s, int L, int y) {
             const TPoint e = right_end(s, 16);
             const int kind = s.stage + 1 <= Actcir::max_stage ? a.stages[s.stage + 1].type : 0;
             const TPoint end = kind == stage_first_order_inverting ? TPoint{e.X + 9 * d, e.Y + 5 * d}
-                               : kind == stage_akerberg_mossberg  ? TPoint{e.X + 7 * d, e.Y + 9 * d}
-                                                                  : TPoint{e.X + 7 * d, e.Y + 6 * d};
+                               : kind == stage_akerberg_mossberg   ? TPoint{e.X + 7 * d, e.Y + 9 * d}
+                                                                   : TPoint{e.X + 7 * d, e.Y + 6 * d};
             s.wire({e, {end.X, e.Y}, end});
         }
     } else if (am && (st.ileap == 1 || st.ileap == 3)) {
@@ -283,8 +285,10 @@ void layout_leapfrog_links(Actcir& a, int d, std::vector<active_item>& items) {
             if (s.P(11)) {
                 const TPoint e = left_end(s, 11);
                 if (active_drawn(prev_a4_out.at) && active_drawn(e))
-                    s.wire({prev_a4_out.at, {prev_a4_out.at.X + prev_a4_out.side * d, prev_a4_out.at.Y},
-                            {prev_a4_out.at.X + prev_a4_out.side * d, e.Y}, e});
+                    s.wire({prev_a4_out.at,
+                            {prev_a4_out.at.X + prev_a4_out.side * d, prev_a4_out.at.Y},
+                            {prev_a4_out.at.X + prev_a4_out.side * d, e.Y},
+                            e});
             }
             if (s.P(13) && (st.ileap % 2 == 1)) {
                 const TPoint e = left_end(s, 13);

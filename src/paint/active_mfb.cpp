@@ -5,8 +5,7 @@
 
 #include "paint/active_layout.h"
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 int layout_mfb_stage(stage_sheet& s, int x, int y) {
     const Actcir& a = s.a;

@@ -62,7 +62,9 @@ void draw_active_capacitor(const Actcir& a, int stage, int j, int w) {
     if (w != 0) canvas.Pen()->SetWidth(w);
 }
 
-void draw_active_resistor(const Actcir& a, int stage, int j) { draw_resistor_part(a, clamp_stage(stage), clamp_part(j)); }
+void draw_active_resistor(const Actcir& a, int stage, int j) {
+    draw_resistor_part(a, clamp_stage(stage), clamp_part(j));
+}
 
 void draw_active_resistor_marked(const Actcir& a, int stage, int j, int w) {
     stage = clamp_stage(stage);
@@ -87,73 +89,59 @@ void draw_active_items(Actcir& a, const std::vector<active_item>& items) {
     const int w = graphics->pen_width;
     for (const active_item& it : items) {
         switch (it.part) {
-        case active_part::wire:
-            polyline(canvas, it.path);
-            break;
-        case active_part::dot:
-            draw_filled_dot(px(it.x), px(it.y), it.size, it.size);
-            break;
-        case active_part::ground:
-            draw_ground(px(it.x), px(it.y), it.size);
-            break;
-        case active_part::ground_left:
-            draw_ground_left(px(it.x), px(it.y), it.size);
-            break;
-        case active_part::ground_right:
-            draw_ground_right(px(it.x), px(it.y), it.size);
-            break;
-        case active_part::terminal:
-            draw_ellipse(px(it.x), px(it.y), it.size, it.size);
-            break;
-        case active_part::opamp: {
-            const int width = canvas.Pen()->Width();
-            if (it.highlight) canvas.Pen()->SetWidth(2 * width);
-            draw_opamp(px(it.x), px(it.y), it.size, it.orientation, it.stage, it.index);
-            canvas.Pen()->SetWidth(width);
-            break;
-        }
-        case active_part::resistor: {
-            const int su = a.part_size;
-            if (it.size != 0) a.part_size = it.size;
-            draw_active_resistor_marked(a, it.stage, it.index, w);
-            a.part_size = su;
-            break;
-        }
-        case active_part::resistor_plain:
-            draw_active_resistor(a, it.stage, it.index);
-            break;
-        case active_part::resistor_at: {
-            const int stage = clamp_stage(it.stage), j = clamp_part(it.index);
-            const astage& s = a.stages[stage];
-            if (a.sel_r_stage == stage && a.sel_r_index == j) canvas.Pen()->SetWidth(2 * w);
-            draw_resistor(px(it.x), px(it.y), a.part_size, it.orientation, it.value, s.mR[j] != 0, 0,
-                          a.param.sigdig, 1, stage, s.Rnum[j], false, 0, s.Rtol[j]);
-            canvas.Pen()->SetWidth(w);
-            break;
-        }
-        case active_part::capacitor: {
-            const int su = a.part_size;
-            if (it.size != 0) a.part_size = it.size;
-            draw_active_capacitor(a, it.stage, it.index, w);
-            a.part_size = su;
-            break;
-        }
-        case active_part::text: {
-            if (it.text.empty()) break;
-            const TColor font = canvas.Font()->Color();
-            const int size = canvas.Font()->Size();
-            if (it.font_size > 0) canvas.Font()->SetSize(it.font_size);
-            if (it.colour == active_colour::changed) canvas.Font()->SetColor(change_colour());
-            if (it.colour == active_colour::warning) canvas.Font()->SetColor(clRed);
-            int x = it.x;
-            if (!it.anchor.empty()) x -= canvas.TextWidth(it.anchor);
-            if (!it.after.empty()) x += canvas.TextWidth(it.after);
-            if (!it.centre_on.empty()) x -= canvas.TextWidth(it.centre_on) / 2;
-            canvas.TextOut(px(x), px(it.y), it.text);
-            canvas.Font()->SetColor(font);
-            canvas.Font()->SetSize(size);
-            break;
-        }
+            case active_part::wire: polyline(canvas, it.path); break;
+            case active_part::dot: draw_filled_dot(px(it.x), px(it.y), it.size, it.size); break;
+            case active_part::ground: draw_ground(px(it.x), px(it.y), it.size); break;
+            case active_part::ground_left: draw_ground_left(px(it.x), px(it.y), it.size); break;
+            case active_part::ground_right: draw_ground_right(px(it.x), px(it.y), it.size); break;
+            case active_part::terminal: draw_ellipse(px(it.x), px(it.y), it.size, it.size); break;
+            case active_part::opamp: {
+                const int width = canvas.Pen()->Width();
+                if (it.highlight) canvas.Pen()->SetWidth(2 * width);
+                draw_opamp(px(it.x), px(it.y), it.size, it.orientation, it.stage, it.index);
+                canvas.Pen()->SetWidth(width);
+                break;
+            }
+            case active_part::resistor: {
+                const int su = a.part_size;
+                if (it.size != 0) a.part_size = it.size;
+                draw_active_resistor_marked(a, it.stage, it.index, w);
+                a.part_size = su;
+                break;
+            }
+            case active_part::resistor_plain: draw_active_resistor(a, it.stage, it.index); break;
+            case active_part::resistor_at: {
+                const int stage = clamp_stage(it.stage), j = clamp_part(it.index);
+                const astage& s = a.stages[stage];
+                if (a.sel_r_stage == stage && a.sel_r_index == j) canvas.Pen()->SetWidth(2 * w);
+                draw_resistor(px(it.x), px(it.y), a.part_size, it.orientation, it.value, s.mR[j] != 0, 0,
+                              a.param.sigdig, 1, stage, s.Rnum[j], false, 0, s.Rtol[j]);
+                canvas.Pen()->SetWidth(w);
+                break;
+            }
+            case active_part::capacitor: {
+                const int su = a.part_size;
+                if (it.size != 0) a.part_size = it.size;
+                draw_active_capacitor(a, it.stage, it.index, w);
+                a.part_size = su;
+                break;
+            }
+            case active_part::text: {
+                if (it.text.empty()) break;
+                const TColor font = canvas.Font()->Color();
+                const int size = canvas.Font()->Size();
+                if (it.font_size > 0) canvas.Font()->SetSize(it.font_size);
+                if (it.colour == active_colour::changed) canvas.Font()->SetColor(change_colour());
+                if (it.colour == active_colour::warning) canvas.Font()->SetColor(clRed);
+                int x = it.x;
+                if (!it.anchor.empty()) x -= canvas.TextWidth(it.anchor);
+                if (!it.after.empty()) x += canvas.TextWidth(it.after);
+                if (!it.centre_on.empty()) x -= canvas.TextWidth(it.centre_on) / 2;
+                canvas.TextOut(px(x), px(it.y), it.text);
+                canvas.Font()->SetColor(font);
+                canvas.Font()->SetSize(size);
+                break;
+            }
         }
     }
 }
@@ -197,8 +185,10 @@ void draw_active_circuit(Actcir& a, TForm* window, TScrollBar* bar, bool print, 
             graphics->MonClip->SetBounds(0, 0, f.clip_width, f.clip_height);
         }
         TImage* image = screen && vanter_mode != 0 ? panel : nullptr;
-        TCanvas* target = paper ? graphics->printer->Canvas() : clip ? graphics->MonClip->Canvas()
-                                                            : image != nullptr ? image->Canvas() : window->Canvas();
+        TCanvas* target = paper              ? graphics->printer->Canvas()
+                          : clip             ? graphics->MonClip->Canvas()
+                          : image != nullptr ? image->Canvas()
+                                             : window->Canvas();
         canvas.SetHandle(target->Handle());
         on_scope_exit detach([&] { canvas.SetHandle(nullptr); });
 

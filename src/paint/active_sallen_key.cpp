@@ -4,7 +4,6 @@
 
 #include "paint/active_layout.h"
 
-
 int layout_sallen_key_stage(stage_sheet& s, int x, int y) {
     const Actcir& a = s.a;
     const astage& st = s.s;
@@ -52,8 +51,10 @@ int layout_sallen_key_stage(stage_sheet& s, int x, int y) {
         s.place_r(7, P(15, ry), true);
     }
     s.place(6, P(8, -h - raise6), true);
-    if (s.P(23)) s.place(8, P(1, -1), true);
-    else s.place(8, P(7, 3), false);
+    if (s.P(23))
+        s.place(8, P(1, -1), true);
+    else
+        s.place(8, P(7, 3), false);
     s.place(13, P(-6, -3), true);
     s.place(14, P(1, -3), true);
     s.place(18, P(-13, 3), true);
@@ -66,8 +67,10 @@ int layout_sallen_key_stage(stage_sheet& s, int x, int y) {
         s.draw_r(j);
     }
     s.draw_c(7);
-    if (r7) s.draw_r(7);
-    else s.dot({A.X - d, A.Y - d});
+    if (r7)
+        s.draw_r(7);
+    else
+        s.dot({A.X - d, A.Y - d});
     for (int j : {8, 13, 14, 18, 19, 22, 23}) {
         s.draw_c(j);
         s.draw_r(j);
@@ -104,8 +107,10 @@ int layout_sallen_key_stage(stage_sheet& s, int x, int y) {
         }
     }
     if (s.P(5)) {
-        if (s.P(6)) s.wire({P(6, -4), P(14, -4)});
-        else s.wire({P(6, -4), P(14, -4), P(14, -1)});
+        if (s.P(6))
+            s.wire({P(6, -4), P(14, -4)});
+        else
+            s.wire({P(6, -4), P(14, -4), P(14, -1)});
         s.wire({P(0, 3), P(0, -4), P(1, -4)});
         s.wire({P(-1, 3), P(1, 3)});
         s.dot(P(0, 3));
@@ -149,9 +154,12 @@ int layout_sallen_key_stage(stage_sheet& s, int x, int y) {
     s.text({lx, Y + 9 * d / 2}, s.frequency_text("Fo", "Wo", st.Wo), s.mark(astage::changed_Wo));
     if (s.R(9) || (s.C(9) && !s.R(14) && !s.C(14))) {
         int bx = 0;
-        if (s.P(10)) bx = s.C(9) ? s.c_at(9).X : s.r_at(9).X;
-        else if (s.C(1)) bx = s.c_at(1).X;
-        else if (s.R(1)) bx = s.r_at(1).X;
+        if (s.P(10))
+            bx = s.C(9) ? s.c_at(9).X : s.r_at(9).X;
+        else if (s.C(1))
+            bx = s.c_at(1).X;
+        else if (s.R(1))
+            bx = s.r_at(1).X;
         bx -= 3 * d / 2;
         if (s.P(18)) {
             bx -= d;

@@ -129,7 +129,8 @@ void stage_sheet::centred_text(TPoint p, const std::string& t, const std::string
 std::string stage_sheet::frequency_text(const char* hz_name, const char* rad_name, long double w) const {
     const int digits = a.param.sigdig;
     if (a.param.lhz != 0)
-        return std::string(hz_name) + " = " + format_value(w / (2 * std::numbers::pi_v<long double>), digits, true, "Hz");
+        return std::string(hz_name) + " = " +
+               format_value(w / (2 * std::numbers::pi_v<long double>), digits, true, "Hz");
     return std::string(rad_name) + " = " + value_to_text(w, digits);
 }
 

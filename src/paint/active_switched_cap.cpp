@@ -154,8 +154,10 @@ int layout_switched_cap_stage(stage_sheet& s, int x, int y, int* in_y, int* out_
         s.dot(P(18, 2));
     }
     if (casc || (s.stage == n && !zero_part)) {
-        if (s.P(2)) s.wire({P(0, 8), P(18, 8)});
-        else if (s.P(1)) s.wire({P(0, 8), P(3, 8)});
+        if (s.P(2))
+            s.wire({P(0, 8), P(18, 8)});
+        else if (s.P(1))
+            s.wire({P(0, 8), P(3, 8)});
         if (both1) s.wire({P(-r, 8), P(0, 8)});
     }
 
@@ -195,8 +197,10 @@ int layout_switched_cap_stage(stage_sheet& s, int x, int y, int* in_y, int* out_
     if (s.P(0)) {
         const TPoint p{c5.X + 8 * d, c5.Y - 7 * d};
         s.place(0, p, false);
-        if (s.R(0)) s.draw_r(0);
-        else s.draw_c(0);
+        if (s.R(0))
+            s.draw_r(0);
+        else
+            s.draw_c(0);
         s.wire({{p.X, p.Y + 5 * d}, {p.X, y + 3 * d}});
         const astage& prev = a.stages[std::max(s.stage - 1, 0)];
         if (s.stage > 1 && prev.Rhit_x[0] != astage::not_drawn)

@@ -9,12 +9,12 @@
 #include <numbers>
 #include <set>
 
-#include "synthesised_active.h"
 #include "numeric/number_text.h"
 #include "paint/active_painter.h"
 #include "paint/formula_painter.h"
 #include "paint_fixture.h"
 #include "platform/printer.h"
+#include "synthesised_active.h"
 
 namespace {
 
@@ -51,20 +51,20 @@ int drawn_width(Actcir& a, int stage, std::vector<active_item>* out = nullptr, i
     stage_sheet s(a, stage, 12, &items);
     int w = 0, iy = 0, oy = 0;
     switch (a.stages[stage].type) {
-    case 0:
-    case 1:
-    case 2:
-    case 10: w = layout_loop_biquad_stage(s, 120, 300, &iy, &oy); break;
-    case 12:
-    case 13: w = layout_switched_cap_stage(s, 120, 300, &iy, &oy); break;
-    case 3:
-    case 5: w = layout_first_order_stage(s, 120, 300); break;
-    case 4: w = layout_first_order_stage_b(s, 120, 300); break;
-    case 6: w = layout_gain_stage(s, 120, 300); break;
-    case 8: w = layout_sallen_key_stage(s, 120, 300); break;
-    case 9: w = layout_mfb_stage(s, 120, 300); break;
-    case 7: w = layout_gic_stage(s, 120, 300); break;
-    default: break;
+        case 0:
+        case 1:
+        case 2:
+        case 10: w = layout_loop_biquad_stage(s, 120, 300, &iy, &oy); break;
+        case 12:
+        case 13: w = layout_switched_cap_stage(s, 120, 300, &iy, &oy); break;
+        case 3:
+        case 5: w = layout_first_order_stage(s, 120, 300); break;
+        case 4: w = layout_first_order_stage_b(s, 120, 300); break;
+        case 6: w = layout_gain_stage(s, 120, 300); break;
+        case 8: w = layout_sallen_key_stage(s, 120, 300); break;
+        case 9: w = layout_mfb_stage(s, 120, 300); break;
+        case 7: w = layout_gic_stage(s, 120, 300); break;
+        default: break;
     }
     if (out != nullptr) *out = items;
     if (in_y != nullptr) *in_y = iy;
@@ -126,7 +126,13 @@ TEST(ActiveStageWidths, MeasuredAndDrawnWidthsOfTheStageKinds) {
         {"GIC with input section", {{7, {1, 3, 4, 5, 6, 9}, {2, 10}}}, true, false, 1, 47, 47},
         {"switched capacitor", {{12, {1, 4, 5, 7, 8, 9}, {2, 4, 5}}}, true, true, 1, 28, 28},
         {"switched capacitor with R2 and C2", {{13, {1, 2, 4, 5, 7, 8, 9}, {2, 4, 5}}}, true, true, 1, 35, 35},
-        {"switched capacitor, last of a parallel form", {{12, {0, 1, 4, 5, 7, 8, 9}, {2, 4, 5}}, {3, {}, {}}}, false, true, 1, 34, 34},
+        {"switched capacitor, last of a parallel form",
+         {{12, {0, 1, 4, 5, 7, 8, 9}, {2, 4, 5}}, {3, {}, {}}},
+         false,
+         true,
+         1,
+         34,
+         34},
         {"MFB single node cascade", {{9, {1, 3, 4}, {2, 5}}}, true, false, 1, 18, 18},
         {"MFB single node parallel", {{9, {0, 1, 3, 4}, {2, 5}}, {3, {}, {}}}, false, false, 1, 25, 25},
         {"MFB two node", {{9, {1, 3, 4, 9}, {2, 5, 10}}}, true, false, 1, 25, 25},
@@ -257,7 +263,8 @@ TEST(ActiveStageParts, GicLadderTopLineTailAndBridge) {
     // The bridge starts above stage 1 and arrives at stage 3's drop column.
     EXPECT_NE(s1.Rhit_x[11], astage::not_drawn);
     const bool arrives = std::any_of(L.items.begin(), L.items.end(), [&](const active_item& i) {
-        return i.part == active_part::wire && i.path.size() == 4 && i.path[0] == TPoint{s1.Rhit_x[11] + 5 * d, s1.Rhit_y[11]} &&
+        return i.part == active_part::wire && i.path.size() == 4 &&
+               i.path[0] == TPoint{s1.Rhit_x[11] + 5 * d, s1.Rhit_y[11]} &&
                i.path[3] == TPoint{s3.Rhit_x[0] + 6 * d, s3.Rhit_y[0]};
     });
     EXPECT_TRUE(arrives);
@@ -277,8 +284,8 @@ TEST(ActiveStageParts, SwitchedCapacitorOpAmpsRailsAndUnplacedPositions) {
     EXPECT_EQ(in_y, 300 + 8 * 12);
     EXPECT_EQ(out_y, 300 + 3 * 12);
     const bool lower = std::any_of(items.begin(), items.end(), [&](const active_item& i) {
-        return i.part == active_part::wire && i.path.size() == 2 && i.path[0] == TPoint{s.Chit_x[2], s.Chit_y[2] + 60} &&
-               i.path[1] == TPoint{s.Chit_x[2], 300 + 10 * 12};
+        return i.part == active_part::wire && i.path.size() == 2 &&
+               i.path[0] == TPoint{s.Chit_x[2], s.Chit_y[2] + 60} && i.path[1] == TPoint{s.Chit_x[2], 300 + 10 * 12};
     });
     EXPECT_TRUE(lower);
     // Positions 6 and 12 are drawn at entries of their own, apart from every other part.
@@ -544,8 +551,9 @@ TEST(ActiveFrame, AParallelFormDrawsTheSummingStageAndItsOutput) {
     EXPECT_EQ(L.frame.T, 22 + 22 + 2);
     EXPECT_NE(a->stages[0].Rhit_x[0], astage::not_drawn) << "the summing element is placed";
     EXPECT_EQ(text_item(L.footer, "Analysis Output Stage"), nullptr);
-    const int vouts = std::count_if(L.items.begin(), L.items.end(),
-                                    [](const active_item& i) { return i.part == active_part::text && i.text == "Vout"; });
+    const int vouts = std::count_if(L.items.begin(), L.items.end(), [](const active_item& i) {
+        return i.part == active_part::text && i.text == "Vout";
+    });
     EXPECT_EQ(vouts, 1);
 }
 
@@ -629,12 +637,12 @@ TEST(ActiveHitTables, EveryDrawnPartHasItsOwnEntryInsideTheDrawing) {
         const char* design;
         int code;
     };
-    for (const row& r : {row{"butter5_lp", 2}, row{"cheby14_hp", 2}, row{"butter3_bp", 2}, row{"ellip5_lp", 2},
-                         row{"butter5_lp", 3}, row{"cheby14_hp", 3}, row{"butter3_bp", 3}, row{"ellip5_lp", 3},
-                         row{"ellip5_bp", 3}, row{"butter5_lp", 0}, row{"ellip5_lp", 0}, row{"cheby14_hp", 1},
-                         row{"ellip5_bp", 1}, row{"butter4_bp", 6}, row{"ellip5_lp", 6}, row{"butter5_lp", 5},
-                         row{"ellip5_bp", 5}, row{"cheby14_hp", 5}, row{"ellip5_lp", 10}, row{"ellip5_bp", 10},
-                         row{"ellip5_lp", 11}, row{"ellip5_hp", 4}, row{"butter5_lp", 4}}) {
+    for (const row& r :
+         {row{"butter5_lp", 2}, row{"cheby14_hp", 2}, row{"butter3_bp", 2}, row{"ellip5_lp", 2},  row{"butter5_lp", 3},
+          row{"cheby14_hp", 3}, row{"butter3_bp", 3}, row{"ellip5_lp", 3},  row{"ellip5_bp", 3},  row{"butter5_lp", 0},
+          row{"ellip5_lp", 0},  row{"cheby14_hp", 1}, row{"ellip5_bp", 1},  row{"butter4_bp", 6}, row{"ellip5_lp", 6},
+          row{"butter5_lp", 5}, row{"ellip5_bp", 5},  row{"cheby14_hp", 5}, row{"ellip5_lp", 10}, row{"ellip5_bp", 10},
+          row{"ellip5_lp", 11}, row{"ellip5_hp", 4},  row{"butter5_lp", 4}}) {
         auto a = synthesised(r.design, r.code);
         ASSERT_NE(a, nullptr) << r.design;
         const active_target t = screen(1400, 700);
@@ -669,7 +677,7 @@ TEST(ActiveHitTables, EveryDrawnPartHasItsOwnEntryInsideTheDrawing) {
                     EXPECT_TRUE(self) << r.design << " stage " << i << " part " << j;
                     for (const hit& k : h)
                         EXPECT_TRUE(k.stage == i && k.index == j) << r.design << " stage " << i << " part " << j
-                                                                 << " also hits " << k.stage << "." << k.index;
+                                                                  << " also hits " << k.stage << "." << k.index;
                     ++parts;
                 }
         EXPECT_GT(parts, 5) << r.design << " " << r.code;
@@ -842,7 +850,8 @@ TEST_F(ActivePainter, TheSelectedPartAndOpAmpAreDrawnWithADoublePen) {
     int wide = 0, thin = 0;
     for (const CanvasCall& k : window_surface()->calls) {
         if (k.op != CanvasOp::LineTo) continue;
-        const bool in_r1 = k.args.at(1) == s.Rhit_y[1] && k.args.at(0) > s.Rhit_x[1] && k.args.at(0) <= s.Rhit_x[1] + 60;
+        const bool in_r1 =
+            k.args.at(1) == s.Rhit_y[1] && k.args.at(0) > s.Rhit_x[1] && k.args.at(0) <= s.Rhit_x[1] + 60;
         if (in_r1 && k.pen.width == 2) ++wide;
         if (k.pen.width == 1) ++thin;
     }

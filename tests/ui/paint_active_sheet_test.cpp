@@ -90,8 +90,10 @@ void probe(const Actcir& a, const RasterImage& image, const char* name) {
             if (s.Cpres[j] == 0 || s.Chit_horiz[j] != 1 || s.Chit_x[j] == astage::not_drawn) continue;
             const int x = s.Chit_x[j], y = s.Chit_y[j];
             const int p1 = (45 * u + 50) / 100, p2 = (55 * u + 50) / 100;
-            EXPECT_TRUE(inked(image, x + p1, y - 3) || inked(image, x + p1 - 1, y - 3)) << name << " C" << i << "." << j;
-            EXPECT_TRUE(inked(image, x + p2, y + 3) || inked(image, x + p2 - 1, y + 3)) << name << " C" << i << "." << j;
+            EXPECT_TRUE(inked(image, x + p1, y - 3) || inked(image, x + p1 - 1, y - 3))
+                << name << " C" << i << "." << j;
+            EXPECT_TRUE(inked(image, x + p2, y + 3) || inked(image, x + p2 - 1, y + 3))
+                << name << " C" << i << "." << j;
             EXPECT_FALSE(inked(image, x + u / 2, y - 1)) << name << " gap between the plates of C" << i << "." << j;
             ++plates;
         }
@@ -106,10 +108,11 @@ struct sheet {
 };
 
 TEST_F(ActiveOnPixels, StageFamilySheets) {
-    for (const sheet& s : {sheet{"thomas1_butterworth5", "butter5_lp", 0}, sheet{"sallen_key_elliptic_bp", "ellip5_bp", 2},
-                           sheet{"mfb_notch", "butter4_bs", 3}, sheet{"gic_biquad", "butter4_bp", 5},
-                           sheet{"parallel_biquad", "ellip5_lp", 4}, sheet{"switched_cap_cascade", "ellip5_lp", 10},
-                           sheet{"akerberg_mossberg", "cheby14_hp", 6}}) {
+    for (const sheet& s :
+         {sheet{"thomas1_butterworth5", "butter5_lp", 0}, sheet{"sallen_key_elliptic_bp", "ellip5_bp", 2},
+          sheet{"mfb_notch", "butter4_bs", 3}, sheet{"gic_biquad", "butter4_bp", 5},
+          sheet{"parallel_biquad", "ellip5_lp", 4}, sheet{"switched_cap_cascade", "ellip5_lp", 10},
+          sheet{"akerberg_mossberg", "cheby14_hp", 6}}) {
         auto a = synthesised(s.design, s.code);
         ASSERT_NE(a, nullptr) << s.name;
         const RasterImage image = render(*a, s.name, 1400, 700);
@@ -149,7 +152,8 @@ TEST_F(ActiveOnPixels, TerminalCirclesAreRings) {
     for (const active_item& it : L.items) {
         if (it.part != active_part::terminal) continue;
         const int r = it.size;
-        const bool ring = inked(image, it.x - r, it.y) || inked(image, it.x + r - 1, it.y) || inked(image, it.x, it.y - r);
+        const bool ring =
+            inked(image, it.x - r, it.y) || inked(image, it.x + r - 1, it.y) || inked(image, it.x, it.y - r);
         EXPECT_TRUE(ring) << it.x << "," << it.y;
         ++rings;
     }
@@ -173,7 +177,8 @@ TEST_F(ActiveOnPixels, PrintsToAPdfWithDesignatorsAndVout) {
     EXPECT_NE(info.find("Active Circuits"), std::string::npos) << info;
     EXPECT_NE(info.find("842 x 595"), std::string::npos) << "an A4 page in landscape: " << info;
     const std::string text = run_tool("pdftotext", {file, "-"});
-    for (const char* d : {"Vin", "Vout", "A1", "A2", "R1.1", "R2.1", "C2.3"}) EXPECT_NE(text.find(d), std::string::npos) << d;
+    for (const char* d : {"Vin", "Vout", "A1", "A2", "R1.1", "R2.1", "C2.3"})
+        EXPECT_NE(text.find(d), std::string::npos) << d;
     std::remove(path.c_str());
 }
 
