@@ -17,7 +17,9 @@
 #include "../paint/synthesised_active.h"
 #include "paint/active_painter.h"
 #include "pixel_sheet_support.h"
+#include "platform/clipboard.h"
 #include "platform/printer.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -158,6 +160,32 @@ TEST_F(ActiveOnPixels, TerminalCirclesAreRings) {
         ++rings;
     }
     EXPECT_EQ(rings, 2);
+}
+
+TEST_F(ActiveOnPixels, CopyPutsTheWholeSchematicOnTheClipboard) {
+    calvera::platform::TestServices services;
+    const ClipboardPictureWriter saved = set_clipboard_picture_writer([](TPicture* p) { Clipboard()->Assign(p); });
+    auto a = synthesised("butter5_lp", 2);
+    ASSERT_NE(a, nullptr);
+    TForm window(nullptr);
+    window.SetClientWidth(500);
+    window.SetClientHeight(600);
+    copy_active_circuit(*a, window, nullptr);
+    set_clipboard_picture_writer(saved);
+    const auto picture = services.clipboard.bitmap();
+    ASSERT_TRUE(picture.has_value());
+    // As tall as the client area less the two button rows; unfitted, as wide as the whole
+    // schematic with its margins, however narrow the window.
+    const active_frame f = active_frame_of(*a, active_target{500, 600, false, true, 0, 0, 30});
+    EXPECT_EQ(picture->height, 600 - 60);
+    EXPECT_EQ(picture->width, 2 * f.x0 + f.d * f.T);
+    EXPECT_GT(picture->width, 500);
+    // The op-amps drawn into it are inked on the picture, the last one included.
+    const int d = a->part_size;
+    for (int i = 1; i <= a->nbiq; ++i) {
+        const OpAmp& o = a->stages[i].opamp[0];
+        EXPECT_TRUE(inked(*picture, o.hit_x, o.hit_y + 2 * d)) << i;
+    }
 }
 
 TEST_F(ActiveOnPixels, PrintsToAPdfWithDesignatorsAndVout) {
