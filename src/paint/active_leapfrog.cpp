@@ -48,6 +48,12 @@ TPoint right_end(const stage_sheet& s, int j) {
     return active_drawn(p) ? TPoint{p.X + 5 * s.d, p.Y} : p;
 }
 
+// The right end of a neighbour's horizontal resistor j (unset when that drawing set no entry).
+TPoint resistor_end(const astage& st, int j, int d) {
+    if (st.Rpres[j] == 0 || st.Rhit_x[j] == astage::not_drawn) return {astage::not_drawn, astage::not_drawn};
+    return {st.Rhit_x[j] + 5 * d, st.Rhit_y[j]};
+}
+
 // The op-amps of a leap-frog stage: record, origin in units from (L, y), orientation.
 struct opamp_place {
     int record;
@@ -190,6 +196,7 @@ void layout_leapfrog_additions(stage_sheet& s, int L, int y) {
     }
 
     // Wiring inside the stage.
+    const bool leapb_i = a.leapb != 0 && s.stage <= n - a.nall;
     const pin a1_inv = stage_pin(st, 0, d, inverting), a1_out = stage_pin(st, 0, d, output);
     const pin a2_in = stage_pin(st, 1, d, am ? non_inverting : inverting), a2_out = stage_pin(st, 1, d, output);
     const pin a3_inv = stage_pin(st, 2, d, inverting);
@@ -232,6 +239,14 @@ void layout_leapfrog_additions(stage_sheet& s, int L, int y) {
             link(s, left_end(s, 16), a4_inv);
             link(s, right_end(s, 16), a2_out);
         }
+    } else if (leapb_i && st.ileap != 3) {
+        // The band-pass form's two roles: a stage with pos 1 sums into A.1 (R11 from the next
+        // stage), a stage with pos 0 into A.2's upper input (R2 and R12).
+        if (st.pos != 0 && s.P(11)) link(s, left_end(s, 11), a1_inv);
+        if (st.pos == 0) {
+            if (s.R(2) && st.Rhit_horiz[2] == 1) link(s, {s.r_at(2).X + 5 * d, s.r_at(2).Y}, a2_in);
+            if (s.R(12)) link(s, left_end(s, 12), a2_in);
+        }
     } else if (am && st.ileap == 2) {
         const pin a4_upper = stage_pin(st, 3, d, non_inverting);
         const pin a5_inv = stage_pin(st, 4, d, inverting), a5_out = stage_pin(st, 4, d, output);
@@ -260,8 +275,38 @@ void layout_leapfrog_additions(stage_sheet& s, int L, int y) {
     }
 }
 
+namespace {
+
+// The band-pass form: each stage joins the outputs of its neighbours by the role it takes.
+void leapb_links(Actcir& a, int d, std::vector<active_item>& items) {
+    const int n = active_stage_count(a);
+    for (int i = 2; i <= n - a.nall && i <= Actcir::max_stage; ++i) {
+        stage_sheet s(a, i, d, &items);
+        const astage& st = s.s;
+        const astage& prev = a.stages[i - 1];
+        if (st.type != stage_akerberg_mossberg || st.ileap == 3) continue;
+        const pin a1_out = stage_pin(st, 0, d, output), a2_out = stage_pin(st, 1, d, output);
+        const pin prev_a1_out = stage_pin(prev, 0, d, output), prev_a2_out = stage_pin(prev, 1, d, output);
+        auto from_pin = [&](const pin& p, TPoint e) {
+            if (!active_drawn(p.at) || !active_drawn(e)) return;
+            const int column = p.at.X + p.side * d;
+            s.wire({p.at, {column, p.at.Y}, {column, e.Y}, e});
+        };
+        if (st.pos != 0) {
+            if (s.R(1)) from_pin(prev_a2_out, left_end(s, 1));
+            link(s, resistor_end(prev, 12, d), a1_out);
+        } else {
+            if (s.R(2) && st.Rhit_horiz[2] == 1) from_pin(prev_a1_out, s.r_at(2));
+            link(s, resistor_end(prev, 11, d), a2_out);
+        }
+    }
+}
+
+}  // namespace
+
 void layout_leapfrog_links(Actcir& a, int d, std::vector<active_item>& items) {
     const int n = active_stage_count(a);
+    if (a.leapb != 0) leapb_links(a, d, items);
     if (a.leap == 0) return;
     for (int i = 2; i <= n - a.nall && i <= Actcir::max_stage; ++i) {
         stage_sheet s(a, i, d, &items);
@@ -277,9 +322,7 @@ void layout_leapfrog_links(Actcir& a, int d, std::vector<active_item>& items) {
             if (prev.Rpres[2] != 0 && prev.Rhit_x[2] != astage::not_drawn)
                 link(s, {prev.Rhit_x[2], prev.Rhit_y[2] + 5 * d}, a1_out);
         }
-        if (prev.type == stage_akerberg_mossberg && prev.ileap == 2 && prev.Rpres[12] != 0 &&
-            prev.Rhit_x[12] != astage::not_drawn)
-            link(s, {prev.Rhit_x[12] + 5 * d, prev.Rhit_y[12]}, a1_out);
+        if (prev.type == stage_akerberg_mossberg && prev.ileap == 2) link(s, resistor_end(prev, 12, d), a1_out);
         if (st.type == stage_akerberg_mossberg) {
             // Element 11 from the previous stage's fourth op-amp; element 13 from its A.2.
             if (s.P(11)) {

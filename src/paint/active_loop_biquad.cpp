@@ -79,7 +79,14 @@ int layout_loop_biquad_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y
     else
         s.place_r(1, P(3, 1), false);
     s.place_c(1, both1 ? P(-2, 1) : P(3, 1), false);
-    s.place(2, P(18, 2), false);
+    // In the band-pass leap-frog form a stage without an input resistor takes R2 from the
+    // previous stage's A.1 output, horizontal in front of the stage.
+    const bool r2_horizontal = leapb_i && st.pos == 0 && st.ileap != 3 && s.R(2);
+    s.place_c(2, P(18, 2), false);
+    if (r2_horizontal)
+        s.place_r(2, s.stage == 1 ? P(-2, 7) : P(-10, 7), true);
+    else
+        s.place_r(2, P(18, 2), false);
     s.place_r(3, P(33, 3), false);
     s.place_c(4, P(5, -1), true);
     s.place_r(4, s.C(4) ? P(5, -4) : P(5, -1), true);
@@ -189,14 +196,15 @@ int layout_loop_biquad_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y
         const int cx = both1 ? -2 : 3;
         s.wire({P(cx, 6), P(cx, foot(st.C[1]))});
     }
-    if (s.P(2)) s.wire({P(18, 7), P(18, foot(s.R(2) ? st.R[2] : st.C[2]))});
+    const bool foot2 = s.C(2) || (s.R(2) && !r2_horizontal);
+    if (foot2) s.wire({P(18, 7), P(18, foot(s.C(2) ? st.C[2] : st.R[2]))});
     const bool foot1 = s.C(1) || (s.R(1) && !r1_horizontal);
-    if (foot1 && (s.P(2) || s.R(3))) s.dot(P(3, 8));
-    if (s.P(2) && s.R(3)) s.dot(P(18, 8));
-    if (s.P(2)) s.dot(P(18, 2));
+    if (foot1 && (foot2 || s.R(3))) s.dot(P(3, 8));
+    if (foot2 && s.R(3)) s.dot(P(18, 8));
+    if (foot2) s.dot(P(18, 2));
     if (s.R(3)) s.dot(am ? P(33, -1) : P(33, 3));
     if (casc) {
-        const int right = s.R(3) ? 33 : s.P(2) ? 18 : foot1 ? 3 : -1000;
+        const int right = s.R(3) ? 33 : foot2 ? 18 : foot1 ? 3 : -1000;
         if (right != -1000) s.wire({{x + (divider ? 8 * d : 0), y + 8 * d}, P(right, 8)});
     }
     if (divider) {

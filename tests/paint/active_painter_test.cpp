@@ -357,6 +357,38 @@ TEST(ActiveStageParts, LeapFrogStagesDrawTheirExtraOpAmpsAndNoLabels) {
     }
 }
 
+TEST(ActiveStageParts, BandPassLeapFrogStagesJoinTheirNeighboursByRole) {
+    // Three Akerberg-Mossberg stages of the band-pass form: summing into A.1 (pos 1, with R1 and
+    // R11), into A.2 (pos 0, with R2 and R12), into A.1 again.
+    auto a = circuit_of(
+        {{10, {1, 4, 6, 7, 8, 9, 11}, {4, 5}}, {10, {2, 4, 6, 7, 8, 9, 12}, {4, 5}}, {10, {1, 4, 6, 7, 8, 9}, {4, 5}}});
+    a->leapb = 1;
+    a->Atype = 7;
+    a->stages[1].pos = 1;
+    a->stages[2].pos = 0;
+    a->stages[3].pos = 1;
+    const active_layout L = layout_active_circuit(*a, screen(2400, 800));
+    const int d = L.frame.d;
+    const astage& s1 = a->stages[1];
+    const astage& s2 = a->stages[2];
+    const astage& s3 = a->stages[3];
+    EXPECT_EQ(s2.Rhit_horiz[2], 1);
+    EXPECT_EQ(s3.Rhit_horiz[1], 1);
+    EXPECT_EQ(s3.Rhit_y[1], s3.opamp[0].hit_y - 10 * d) << "after stage 1, R1 rises over the stage";
+    auto ends_at = [&](TPoint start, TPoint end) {
+        return std::any_of(L.items.begin(), L.items.end(), [&](const active_item& i) {
+            return i.part == active_part::wire && !i.path.empty() && i.path.front() == start && i.path.back() == end;
+        });
+    };
+    const TPoint a1_out1{s1.opamp[0].hit_x + 4 * d, s1.opamp[0].hit_y + 2 * d};
+    const TPoint a2_out2{s2.opamp[1].hit_x + 4 * d, s2.opamp[1].hit_y + 2 * d};
+    const TPoint a1_out3{s3.opamp[0].hit_x + 4 * d, s3.opamp[0].hit_y + 2 * d};
+    EXPECT_TRUE(ends_at(a1_out1, {s2.Rhit_x[2], s2.Rhit_y[2]})) << "stage 2's R2 from stage 1's A.1";
+    EXPECT_TRUE(ends_at({s1.Rhit_x[11] + 5 * d, s1.Rhit_y[11]}, a2_out2)) << "stage 1's R11 to stage 2's A.2";
+    EXPECT_TRUE(ends_at(a2_out2, {s3.Rhit_x[1], s3.Rhit_y[1]})) << "stage 3's R1 from stage 2's A.2";
+    EXPECT_TRUE(ends_at({s2.Rhit_x[12] + 5 * d, s2.Rhit_y[12]}, a1_out3)) << "stage 2's R12 to stage 3's A.1";
+}
+
 TEST(ActiveStageParts, ASwitchThatNeverClosesIsDrawnWithTheValueZero) {
     auto a = circuit_of({{3, {1, 4}, {4}}});
     a->lswitch = 1;
