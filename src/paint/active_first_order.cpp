@@ -275,7 +275,7 @@ int layout_first_order_stage_b(stage_sheet& s, int x, int y) {
     s.opamp(A);
     s.dot(P(7, 1));
 
-    const bool leap_stage = a.leap != 0 && s.stage <= n - a.nall;
+    const bool leap_stage = a.leap != 0 && s.stage <= active_ladder_end(a);
     if (!leap_stage) {
         if (((s.C(1) && s.R(1)) || (s.R(2) && s.C(2))) && st.Wo > 0)
             s.text(P(9, 5), s.frequency_text("Fo", "Wo", st.Wo), s.mark(astage::changed_Wo));

@@ -83,11 +83,11 @@ struct frame_sheet {
 // Measured width of the whole circuit in grid units, with the lead-in of a first-order stage
 // behind a GIC ladder.
 int measured_width(Actcir& a) {
-    const int n = active_stage_count(a);
     int T = 0;
     for (int i = 1; i <= last_stage(a); ++i) {
         T += measure_active_stage(a, i);
-        if (a.lfdnr != 0 && kind_of(a, i) == stage_first_order && i == n - a.nall + 1) T += r_present(a, i, 3) ? 6 : 4;
+        if (a.lfdnr != 0 && kind_of(a, i) == stage_first_order && i == active_ladder_end(a) + 1)
+            T += r_present(a, i, 3) ? 6 : 4;
     }
     return T;
 }
@@ -178,7 +178,7 @@ active_layout layout_active_circuit(Actcir& a, const active_target& t) {
         }
         y0 += raise;
     } else if (a.Atype == 8) {
-        for (int i = 1; i <= n - a.nall; ++i)
+        for (int i = 1; i <= active_ladder_end(a); ++i)
             if (st[i].type == stage_gic && st[i].ipas != 0) {
                 y0 += 2 * d;
                 break;
@@ -196,12 +196,12 @@ active_layout layout_active_circuit(Actcir& a, const active_target& t) {
     for (int i = 1; i <= last; ++i) {
         astage& s = st[i];
         const int k = s.type;
-        const bool ladder = i <= n - a.nall;
+        const bool ladder = i <= active_ladder_end(a);
         const bool leap_i = a.leap != 0 && ladder;
         const bool leapb_i = a.leapb != 0 && ladder;
         const bool fed_i = leap_i || (leapb_i && s.Rpres[1] != 0);
         const bool lfdnr_i = a.lfdnr != 0 && ladder;
-        const bool lfdnr_tail = a.lfdnr != 0 && i <= n - a.nall + 1;
+        const bool lfdnr_tail = a.lfdnr != 0 && i <= active_ladder_end(a) + 1;
 
         // b. input lift
         if (k != stage_final_gain) {
@@ -250,7 +250,7 @@ active_layout layout_active_circuit(Actcir& a, const active_target& t) {
         switch (k) {
             case stage_first_order:
             case stage_allpass: {
-                if (a.lfdnr != 0 && k == stage_first_order && i == n - a.nall + 1) {
+                if (a.lfdnr != 0 && k == stage_first_order && i == active_ladder_end(a) + 1) {
                     const int U = s.Rpres[3] != 0 ? 6 : 4;
                     x += U * d;
                     fs.wire({{x - U * d, y0 - u(8)},
@@ -338,7 +338,7 @@ active_layout layout_active_circuit(Actcir& a, const active_target& t) {
         if (tap) {
             int tx = x - u(3) - (casc ? 0 : u(7));
             int ty = oy + d;
-            if (leapb_i && i < n - a.nall) {
+            if (leapb_i && i < active_ladder_end(a)) {
                 if (a.leapalt == (i % 2))
                     ty -= u(6);
                 else

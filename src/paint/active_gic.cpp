@@ -21,11 +21,10 @@ int layout_gic_stage(stage_sheet& s, int x, int y) {
     const Actcir& a = s.a;
     const astage& st = s.s;
     const int d = s.d;
-    const int n = active_stage_count(a);
-    const bool ladder = a.lfdnr != 0 && s.stage <= n - a.nall;
+    const bool ladder = a.lfdnr != 0 && s.stage <= active_ladder_end(a);
     bool core = false;
     for (int j = 1; j <= 8; ++j) core = core || s.P(j);
-    const bool tail = ladder && s.stage == n - a.nall && s.P(0) && !core;
+    const bool tail = ladder && s.stage == active_ladder_end(a) && s.P(0) && !core;
     const bool both2 = s.R(2) && s.C(2);
     const bool both78 = s.P(7) && s.P(8);
 
@@ -88,7 +87,7 @@ int layout_gic_stage(stage_sheet& s, int x, int y) {
         int arrivals = 0;
         for (int k = 1; k < s.stage; ++k) {
             const astage& from = a.stages[k];
-            if (from.Rpres[11] == 0 || k + from.ipas != s.stage || from.Rhit_x[11] == astage::not_drawn) continue;
+            if (from.Rpres[11] == 0 || from.ipas != s.stage - k || from.Rhit_x[11] == astage::not_drawn) continue;
             const int rise = arrivals == 0 ? 0 : 3 * d + (arrivals - 1) * d;
             const TPoint e{from.Rhit_x[11] + 5 * d, from.Rhit_y[11]};
             s.wire({e, {e.X, e.Y - rise}, {drop_x, e.Y - rise}, {drop_x, t}});

@@ -131,6 +131,8 @@ inline bool active_drawn(TPoint p) { return p.X != astage::not_drawn && p.Y != a
 // The filter stages 1..nbiq of a: a count read from a design file is kept inside the stage
 // table (nbiq + 1, the summing stage of a parallel form, is a stage too).
 int active_stage_count(const Actcir& a);
+// The last stage of a ladder or leap-frog chain: nbiq - nall, with nall kept within 0..nbiq.
+int active_ladder_end(const Actcir& a);
 
 // ---- stage layouts: each returns the width in grid units ----
 int layout_first_order_stage(stage_sheet& s, int x, int y);    // kinds 3 and 5

@@ -84,7 +84,7 @@ leapfrog_shift leapfrog_shift_of(const stage_sheet& s) {
     leapfrog_shift f;
     const astage& st = s.s;
     const int n = active_stage_count(s.a);
-    const bool ladder = s.stage <= n - s.a.nall;
+    const bool ladder = s.stage <= active_ladder_end(s.a);
     const bool chain = ladder && (s.a.leap != 0 || s.a.leapb != 0);
     if (s.C(14) || (s.R(14) && chain)) {
         if (st.type == stage_thomas2)
@@ -102,7 +102,7 @@ void layout_leapfrog_additions(stage_sheet& s, int L, int y) {
     const int d = s.d;
     const int n = active_stage_count(a);
     const bool am = st.type == stage_akerberg_mossberg;
-    const bool leap_i = a.leap != 0 && s.stage <= n - a.nall;
+    const bool leap_i = a.leap != 0 && s.stage <= active_ladder_end(a);
     const bool both1 = s.R(1) && s.C(1);
     auto P = [&](int i, int j) { return TPoint{L + i * d, y + j * d}; };
     auto plus = [&](TPoint p, int i, int j) { return active_drawn(p) ? TPoint{p.X + i * d, p.Y + j * d} : p; };
@@ -196,7 +196,7 @@ void layout_leapfrog_additions(stage_sheet& s, int L, int y) {
     }
 
     // Wiring inside the stage.
-    const bool leapb_i = a.leapb != 0 && s.stage <= n - a.nall;
+    const bool leapb_i = a.leapb != 0 && s.stage <= active_ladder_end(a);
     const pin a1_inv = stage_pin(st, 0, d, inverting), a1_out = stage_pin(st, 0, d, output);
     const pin a2_in = stage_pin(st, 1, d, am ? non_inverting : inverting), a2_out = stage_pin(st, 1, d, output);
     const pin a3_inv = stage_pin(st, 2, d, inverting);
@@ -280,7 +280,7 @@ namespace {
 // The band-pass form: each stage joins the outputs of its neighbours by the role it takes.
 void leapb_links(Actcir& a, int d, std::vector<active_item>& items) {
     const int n = active_stage_count(a);
-    for (int i = 2; i <= n - a.nall && i <= Actcir::max_stage; ++i) {
+    for (int i = 2; i <= active_ladder_end(a) && i <= Actcir::max_stage; ++i) {
         stage_sheet s(a, i, d, &items);
         const astage& st = s.s;
         const astage& prev = a.stages[i - 1];
@@ -308,7 +308,7 @@ void layout_leapfrog_links(Actcir& a, int d, std::vector<active_item>& items) {
     const int n = active_stage_count(a);
     if (a.leapb != 0) leapb_links(a, d, items);
     if (a.leap == 0) return;
-    for (int i = 2; i <= n - a.nall && i <= Actcir::max_stage; ++i) {
+    for (int i = 2; i <= active_ladder_end(a) && i <= Actcir::max_stage; ++i) {
         stage_sheet s(a, i, d, &items);
         const astage& st = s.s;
         const astage& prev = a.stages[i - 1];

@@ -14,7 +14,7 @@ int layout_loop_biquad_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y
     const bool both1 = s.R(1) && s.C(1);
     const bool divider = (s.P(22) || s.P(23)) && st.ileap == 0;
     const bool no_first = !s.P(1) && !s.P(9);
-    const bool ladder = s.stage <= n - a.nall;
+    const bool ladder = s.stage <= active_ladder_end(a);
     const bool leap_i = a.leap != 0 && ladder;
     const bool leapb_i = a.leapb != 0 && ladder;
     const bool casc = a.casc != 0;
@@ -230,7 +230,7 @@ int layout_loop_biquad_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y
         s.wire({{L + 41 * d, oy}, {L + 43 * d, oy}});
     } else if (leapb_i) {
         oy = y + 8 * d;
-        if (s.stage == n - a.nall && s.stage > 1 && st.pos == 0) oy = r9.Y + d;
+        if (s.stage == active_ladder_end(a) && s.stage > 1 && st.pos == 0) oy = r9.Y + d;
         if (s.R(3)) oy = s.r_at(4).Y - 3 * d / 2;
     } else if (!am) {
         oy = y - 4 * d - (r5_high ? 2 * d : (r6_high ? d : 0));

@@ -11,6 +11,11 @@ int clamp_part(int j) { return std::clamp(j, 0, astage::elements - 1); }
 
 int active_stage_count(const Actcir& a) { return std::clamp(static_cast<int>(a.nbiq), 0, Actcir::max_stage - 1); }
 
+int active_ladder_end(const Actcir& a) {
+    const int n = active_stage_count(a);
+    return n - std::clamp(static_cast<int>(a.nall), 0, n);
+}
+
 stage_sheet::stage_sheet(Actcir& circuit, int stage_index, int unit, std::vector<active_item>* items)
     : a(circuit),
       s(circuit.stages[std::clamp(stage_index, 0, Actcir::max_stage)]),

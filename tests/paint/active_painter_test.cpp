@@ -731,6 +731,38 @@ TEST(ActiveHitTables, EveryPartOfALeapFrogChainHasAnEntry) {
         }
 }
 
+TEST(ActiveHitTables, CountsAndCodesFromAFileStayInsideTheTables) {
+    // A record read from a damaged design file: stage counts, kinds, spans and output choices
+    // far outside their ranges. The drawing stays inside the stage table and the pixel range.
+    struct row {
+        int nbiq, nall, ipas, kind, nvout;
+    };
+    for (const row& r :
+         {row{1000000000, -2147483647 - 1, 2147483647, 7, -5}, row{-7, 2147483647, -2147483647, 99, 1 << 30},
+          row{102, 200, 5, 10, 103}, row{103, -1, 1, 13, 0}}) {
+        auto a = std::make_unique<Actcir>();
+        for (astage& s : a->stages) {
+            s.type = r.kind;
+            s.ipas = r.ipas;
+            s.ileap = r.ipas;
+            for (int j : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 18, 22, 23})
+                s.Rpres[j] = s.Cpres[j] = 1;
+        }
+        a->nbiq = r.nbiq;
+        a->nall = r.nall;
+        a->nVout = r.nvout;
+        a->lfdnr = a->leap = a->leapb = 1;
+        a->casc = 0;
+        a->Atype = 7;
+        const active_layout L = layout_active_circuit(*a, screen(800, 600));
+        EXPECT_GE(L.frame.d, 1);
+        for (const active_item& it : L.items)
+            for (const TPoint& p : it.path) {
+                EXPECT_LT(std::abs(static_cast<long long>(p.X)), 2000000000LL);
+            }
+    }
+}
+
 TEST(ActiveHitTables, NoEntryOfAnEarlierCircuitSurvivesARepaint) {
     auto a = synthesised("butter5_lp", 2);
     ASSERT_NE(a, nullptr);
