@@ -189,7 +189,10 @@ void draw_active_circuit(Actcir& a, TForm* window, TScrollBar* bar, bool print, 
                           : clip             ? graphics->MonClip->Canvas()
                           : image != nullptr ? image->Canvas()
                                              : window->Canvas();
+        // The design panel's image is disabled while its canvas is taken.
+        if (image != nullptr) image->SetEnabled(false);
         canvas.SetHandle(target->Handle());
+        if (image != nullptr) image->SetEnabled(true);
         on_scope_exit detach([&] { canvas.SetHandle(nullptr); });
 
         canvas.Brush()->SetColor(paper ? clWhite : clWindow);

@@ -9,6 +9,8 @@
 #include <numbers>
 #include <set>
 
+#include "design/design_state.h"
+#include "design/mode_flags.h"
 #include "numeric/number_text.h"
 #include "paint/active_painter.h"
 #include "paint/formula_painter.h"
@@ -858,6 +860,25 @@ TEST_F(ActivePainter, ANarrowWindowShowsTheBarAndTheFooterSitsAboveIt) {
     const CanvasCall* stamp = text_call(window_surface()->calls, a->timestamp);
     ASSERT_NE(stamp, nullptr);
     EXPECT_EQ(stamp->args.at(1), 600 - 16 - 20);
+}
+
+TEST_F(ActivePainter, InDesignPanelModeThePanelImageIsPaintedInstead) {
+    TImage* panel = new TImage(window.get());
+    panel->SetBounds(0, 0, 1000, 600);
+    const std::uint8_t saved = vanter_mode;
+    vanter_mode = 1;
+    draw_active_circuit(*a, window.get(), bar, false, false, panel);
+    vanter_mode = saved;
+    auto image = std::dynamic_pointer_cast<RecordingSurface>(panel->Canvas()->Handle());
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(text_call(image->calls, "Vin"), nullptr);
+    // First the whole image in the palette's form colour, then the drawing area.
+    const auto fills = image->of(CanvasOp::FillRect);
+    ASSERT_GE(fills.size(), 2u);
+    EXPECT_EQ(fills[0].brush.color, design_objects().active_palette.forecolor);
+    EXPECT_TRUE(panel->Enabled());
+    auto s = window_surface();
+    EXPECT_TRUE(s == nullptr || text_call(s->calls, "Vin") == nullptr) << "the window itself is left alone";
 }
 
 TEST_F(ActivePainter, ASecondDrawingWhileTheGuardIsHeldDrawsNothing) {
