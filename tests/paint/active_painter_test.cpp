@@ -942,6 +942,15 @@ TEST_F(ActivePainter, TheSelectedPartAndOpAmpAreDrawnWithADoublePen) {
     }
     EXPECT_GT(wide, 0);
     EXPECT_GT(thin, 0);
+    // The selected stage's op-amp: its input edge, down from its corner, is drawn with the
+    // doubled pen.
+    const OpAmp& A = a->stages[1].opamp[0];
+    const auto& calls = window_surface()->calls;
+    const bool opamp_wide = std::any_of(calls.begin(), calls.end(), [&](const CanvasCall& k) {
+        return k.op == CanvasOp::LineTo && k.pen.width == 2 && k.args.at(0) == A.hit_x &&
+               k.args.at(1) == A.hit_y + 4 * 12;
+    });
+    EXPECT_TRUE(opamp_wide);
     EXPECT_EQ(canvas().Pen()->Width(), 1);
 }
 
