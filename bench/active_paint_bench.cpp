@@ -3,15 +3,12 @@
 // one call paints the window.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cstring>
 #include <memory>
 
 #include "active/records.h"
 #include "paint/active_painter.h"
-#include "paint/formula_painter.h"
-#include "paint/graphics_form.h"
-#include "platform/qt_canvas.h"
+#include "qt_paint_bench.h"
 
 namespace {
 
@@ -46,28 +43,12 @@ std::unique_ptr<Actcir> leapfrog20() {
 }
 
 void BM_ActivePaint(benchmark::State& state) {
-    int argc = 1;
-    char name[] = "bench_active_paint";
-    char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    install_qt_canvas();
-    Tgraphics form(nullptr);
-    form.FormCreate(nullptr);
-    Tgraphics* saved = graphics;
-    graphics = &form;
-    formula_env().strip_height = 30;
-    TForm window(nullptr);
-    window.SetClientWidth(1600);
-    window.SetClientHeight(900);
+    qt_paint_bench qt(1600, 900);
     auto a = leapfrog20();
     for (auto _ : state) {
-        draw_active_circuit(*a, &window, nullptr, false, false);
+        draw_active_circuit(*a, qt.window.get(), nullptr, false, false);
         benchmark::DoNotOptimize(a->part_size);
     }
-    graphics->Canvas()->SetHandle(nullptr);
-    graphics = saved;
-    uninstall_qt_canvas();
 }
 BENCHMARK(BM_ActivePaint)->Unit(benchmark::kMillisecond);
 

@@ -41,6 +41,15 @@ void draw_resistor_part(const Actcir& a, int stage, int j) {
                   s.iRpos[j], a.param.sigdig, 1, stage, s.Rnum[j], s.lCrstage != 0, s.Crnew[j], s.Rtol[j]);
 }
 
+// Runs an element drawer with the symbol length su (0: the drawing's own), put back after.
+template <class F>
+void with_symbol_length(Actcir& a, int su, F&& draw) {
+    const int saved = a.part_size;
+    if (su != 0) a.part_size = su;
+    on_scope_exit restore([&] { a.part_size = saved; });
+    draw();
+}
+
 void polyline(TCanvas& canvas, const std::vector<TPoint>& path) {
     if (path.empty()) return;
     canvas.MoveTo(px(path[0].X), px(path[0].Y));
@@ -102,13 +111,9 @@ void draw_active_items(Actcir& a, const std::vector<active_item>& items) {
                 canvas.Pen()->SetWidth(width);
                 break;
             }
-            case active_part::resistor: {
-                const int su = a.part_size;
-                if (it.size != 0) a.part_size = it.size;
-                draw_active_resistor_marked(a, it.stage, it.index, w);
-                a.part_size = su;
+            case active_part::resistor:
+                with_symbol_length(a, it.size, [&] { draw_active_resistor_marked(a, it.stage, it.index, w); });
                 break;
-            }
             case active_part::resistor_plain: draw_active_resistor(a, it.stage, it.index); break;
             case active_part::resistor_at: {
                 const int stage = clamp_stage(it.stage), j = clamp_part(it.index);
@@ -119,13 +124,9 @@ void draw_active_items(Actcir& a, const std::vector<active_item>& items) {
                 canvas.Pen()->SetWidth(w);
                 break;
             }
-            case active_part::capacitor: {
-                const int su = a.part_size;
-                if (it.size != 0) a.part_size = it.size;
-                draw_active_capacitor(a, it.stage, it.index, w);
-                a.part_size = su;
+            case active_part::capacitor:
+                with_symbol_length(a, it.size, [&] { draw_active_capacitor(a, it.stage, it.index, w); });
                 break;
-            }
             case active_part::text: {
                 if (it.text.empty()) break;
                 const TColor font = canvas.Font()->Color();
