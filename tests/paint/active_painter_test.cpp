@@ -800,41 +800,17 @@ TEST(ActiveHitTables, ResetClearsMarksIndexesAndEntries) {
 
 // ---- drawing ----
 
-class ActivePainter : public PaintFixture {
+class ActivePainter : public WindowPaintFixture {
 protected:
     void SetUp() override {
-        PaintFixture::SetUp();
-        window = std::make_unique<TForm>(nullptr);
+        WindowPaintFixture::SetUp();
         window->SetClientWidth(1000);
-        window->SetClientHeight(600);
-        bar = new TScrollBar(window.get());
-        bar->SetParent(window.get());
-        bar->SetBounds(0, 0, 100, 16);
-        saved_env = formula_env();
-        formula_env() = formula_environment{};
-        formula_env().strip_height = 30;
         a = circuit_of({{3, {1}, {2}}, {8, {1, 2, 4, 7}, {3}}});
         a->stages[2].Wo = 6283.0L;
         a->stages[2].Q = 0.7L;
         std::strcpy(a->timestamp, "Fri Dec 18 04:40:00 2026");
     }
-    void TearDown() override {
-        formula_env() = saved_env;
-        window.reset();
-        PaintFixture::TearDown();
-    }
-    std::shared_ptr<RecordingSurface> window_surface() {
-        return std::dynamic_pointer_cast<RecordingSurface>(window->Canvas()->Handle());
-    }
-    static const CanvasCall* text_call(const std::vector<CanvasCall>& calls, const std::string& text) {
-        for (const CanvasCall& k : calls)
-            if (k.op == CanvasOp::TextOut && k.text == text) return &k;
-        return nullptr;
-    }
 
-    std::unique_ptr<TForm> window;
-    TScrollBar* bar = nullptr;
-    formula_environment saved_env;
     std::unique_ptr<Actcir> a;
 };
 
