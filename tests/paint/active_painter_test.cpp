@@ -577,6 +577,26 @@ TEST(ActiveFrame, GridUnitMarginsAndScrollBar) {
     }
 }
 
+TEST(ActiveFrame, TheSummaryHeaderOnWindowPageAndClipboard) {
+    auto a = circuit_of({{3, {1}, {2}}});
+    active_target t = screen(900, 600);
+    active_layout L = layout_active_circuit(*a, t);
+    EXPECT_EQ(L.summary_x, 450);
+    EXPECT_EQ(L.summary_y, 2 * 30 + 2) << "below the two button rows";
+    EXPECT_EQ(L.summary_font, 8);
+    t.copy = true;
+    L = layout_active_circuit(*a, t);
+    EXPECT_EQ(L.summary_y, 20 - 30);
+    EXPECT_EQ(L.frame.y0, 600 / 2 + 5 * 12 / 2 - 60) << "the base line moves up with the bitmap";
+    t.copy = false;
+    t.print = true;
+    t.width = 4800;
+    t.height = 3400;
+    L = layout_active_circuit(*a, t);
+    EXPECT_EQ(L.summary_y, 3400 * 50 / 721);
+    EXPECT_EQ(L.summary_font, 3400 * 8 / 721);
+}
+
 TEST(ActiveFrame, AParallelFormDrawsTheSummingStageAndItsOutput) {
     auto a = circuit_of({{3, {0, 1}, {2}}, {3, {0, 1}, {2}}, {3, {}, {}}}, false, 2);
     a->stages[0].Rpres[0] = 1;
