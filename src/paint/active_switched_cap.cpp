@@ -30,7 +30,7 @@ int layout_switched_cap_stage(stage_sheet& s, int x, int y, int* in_y, int* out_
     s.opamp(P(5, 0), 0, 0, 1);
     s.opamp(P(k, 1), 0, 1, 2);
 
-    // Label: one line centred under the stage, each piece in its own colour. A bilinear,
+    // Label: one line centred under the stage, each text in its own colour. A bilinear,
     // prewarped band-pass or band-stop design whose Wo or Q changed gets none.
     const bool changed = st.changed[astage::changed_Wo] != 0 || st.changed[astage::changed_Q] != 0;
     const bool skip = changed && a.lswitch != 0 && a.param.bilin != 0 && a.param.prewarp != 0 &&

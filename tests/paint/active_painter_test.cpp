@@ -20,17 +20,17 @@
 
 namespace {
 
-struct stage_spec {
+struct stage_parts {
     int kind;
     std::vector<int> R;
     std::vector<int> C;
 };
 
 // A circuit of hand-placed stages 1.. (stage 0 is the input branch of a parallel form).
-std::unique_ptr<Actcir> circuit_of(std::initializer_list<stage_spec> stages, bool casc = true, int nbiq = -1) {
+std::unique_ptr<Actcir> circuit_of(std::initializer_list<stage_parts> stages, bool casc = true, int nbiq = -1) {
     auto a = std::make_unique<Actcir>();
     int i = 1;
-    for (const stage_spec& s : stages) {
+    for (const stage_parts& s : stages) {
         astage& st = a->stages[i];
         st.type = s.kind;
         for (int j : s.R) st.Rpres[j] = 1;
@@ -94,7 +94,7 @@ active_target screen(int w, int h) {
 TEST(ActiveStageWidths, MeasuredAndDrawnWidthsOfTheStageKinds) {
     struct row {
         const char* name;
-        std::vector<stage_spec> stages;
+        std::vector<stage_parts> stages;
         bool casc;
         bool lswitch;
         int stage;
@@ -143,7 +143,7 @@ TEST(ActiveStageWidths, MeasuredAndDrawnWidthsOfTheStageKinds) {
     for (const row& r : rows) {
         auto a = std::make_unique<Actcir>();
         int i = 1;
-        for (const stage_spec& s : r.stages) {
+        for (const stage_parts& s : r.stages) {
             a->stages[i].type = s.kind;
             for (int j : s.R) a->stages[i].Rpres[j] = 1;
             for (int j : s.C) a->stages[i].Cpres[j] = 1;
