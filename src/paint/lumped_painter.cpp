@@ -304,17 +304,6 @@ void draw_lumped_circuit(circuit& working, const circuit& base, TForm* window, T
 void print_lumped_circuit(circuit& working, const circuit& base, TForm* window, TScrollBar* bar,
                           lumped_channel_table* channels, TPrinter& printer) {
     draw_lumped_circuit(working, base, window, bar, false, false, channels);
-    struct printer_scope {
-        TPrinter& printer;
-        ~printer_scope() {
-            graphics->printer = nullptr;
-            if (printer.Printing()) printer.Abort();
-        }
-    } scope{printer};
-    graphics->printer = &printer;
-    printer.SetOrientation(poLandscape);
-    printer.SetTitle("Filter Lumped Circuit");
-    printer.BeginDoc();
-    draw_lumped_circuit(working, base, window, bar, true, false, channels);
-    printer.EndDoc();
+    run_landscape_print(printer, "Filter Lumped Circuit",
+                        [&] { draw_lumped_circuit(working, base, window, bar, true, false, channels); });
 }
