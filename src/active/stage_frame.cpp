@@ -16,7 +16,7 @@
 
 namespace {
 
-ladder_setup installed_setup = nullptr;
+ladder_setup installed_setup = prepare_ladder_simulation;
 stage_designer installed_gic = synthesize_gic;
 stage_designer installed_sallen_key = synthesize_sallen_key;
 stage_designer installed_mfb = synthesize_mfb;

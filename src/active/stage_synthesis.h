@@ -98,6 +98,11 @@ void install_stage_designer(int kind, stage_designer designer);
 // list and the cascade are ready for the stage loop, else the result code that ends the run.
 using ladder_setup = int (*)(Actcir& a, polyml& cascade, int stage);
 void install_ladder_setup(ladder_setup setup);
+// The set-up this library installs from the start (ladder_setup.cpp): the passive synthesis of
+// the simulated LC ladder with the terminations the simulation needs, its checks, and the copy of
+// the ladder into the circuit (the leap frog's element table, the GIC ladder's stages). The
+// design state it changes for the passive run is put back on every way out.
+int prepare_ladder_simulation(Actcir& a, polyml& cascade, int stage);
 // The leap-frog forms of kinds 2 and 10 (`leap`) and the band-pass leap-frog form of kind 10
 // (`leapb`), run for the stages of the ladder chain.
 void install_leapfrog_stage(stage_designer designer);

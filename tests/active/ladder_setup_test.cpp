@@ -1,0 +1,242 @@
+// The ladder set-up of "GIC Ladder" and "Leap Frog" on designs of the program's own prototype
+// chain: the simulated ladder's response is the design's G(s) and has the LC ladder's shape, the
+// GIC-ladder sweep and the nodal path agree, the result codes of the refusals, and the design
+// state the set-up changes is back in place after every run, failing or not.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "ladder_design_fixture.h"
+#include "numeric/notice.h"
+
+namespace {
+
+using namespace ladder_forms;
+
+// What the set-up changes for its passive run and must put back.
+struct design_state {
+    double rg, rl, losses[6];
+    bool complex;
+    std::string source, load;
+    std::uint8_t quiet, ladder, even, hold;
+    static design_state now(const design_fixture& f)
+    {
+        return {rgvalue,
+                rlvalue,
+                {qind, qcap, rsind, rscap, rpind, rpcap},
+                synthesis_controls.ComplexCir != nullptr && synthesis_controls.ComplexCir->Checked(),
+                f.source->Text(),
+                f.load->Text(),
+                quiet_synthesis,
+                active_ladder_mode,
+                active_ladder_even,
+                gs_hold};
+    }
+    bool operator==(const design_state& o) const
+    {
+        for (int i = 0; i < 6; ++i)
+            if (losses[i] != o.losses[i]) return false;
+        return rg == o.rg && rl == o.rl && complex == o.complex && source == o.source && load == o.load &&
+               quiet == o.quiet && ladder == o.ladder && even == o.even && hold == o.hold;
+    }
+};
+
+// The user's own terminations and losses, unlike anything the set-up uses.
+void user_values(design_fixture& f)
+{
+    rgvalue = 50.0;
+    rlvalue = 75.0;
+    qind = 40.0;
+    qcap = 300.0;
+    rsind = 0.5;
+    rscap = 0.25;
+    rpind = 1e6;
+    rpcap = 2e6;
+    f.source->SetText("50");
+    f.load->SetText("75");
+}
+
+struct gic_case {
+    int type;
+    cls c;
+    int n;
+    bool top_caps;
+};
+
+TEST(GicLadder, ResponseIsTheDesignAndHasTheLadderShape)
+{
+    std::string failures;
+    int built = 0;
+    for (const int type : {2, 3})
+        for (const cls c : {cls::low, cls::high})
+            for (const int n : {3, 4, 5, 6})
+                for (const bool top : {false, true}) {
+                    design_fixture f(type, c, n);
+                    f.top_caps(top);
+                    const std::unique_ptr<circuit> ladder = passive_ladder();
+                    ASSERT_TRUE(ladder->val);
+                    auto a = f.build(8);
+                    const std::string id = std::string(name_of(c)) + " type " + std::to_string(type) + " n " +
+                                           std::to_string(n) + (top ? " top caps" : "") + ": ";
+                    if (f.result != 1) {
+                        failures += id + "result " + std::to_string(f.result) + "\n";
+                        continue;
+                    }
+                    ++built;
+                    EXPECT_EQ(a->lfdnr, 1);
+                    EXPECT_EQ(a->notopcap, top ? 0 : 1);
+                    if (auto r = same_shape(circuit_response(*a), function_of(*f.g), 1e-8L); !r)
+                        failures += id + "G(s) " + r.message() + "\n";
+                    const circuit& L = *ladder;
+                    auto lc = [&L](long double x) { return ladder_transfer(L, x); };
+                    if (auto r = same_shape(circuit_response(*a), lc, 1e-8L); !r)
+                        failures += id + "LC ladder " + r.message() + "\n";
+                    // The nodal path (op-amps modelled by the near-ideal default) gives what the
+                    // ladder sweep gives.
+                    Actcir& ar = *a;
+                    auto nodal = [&ar](long double x, bool& valid) {
+                        byte_guard<std::uint8_t> model(ar.LAmp, std::uint8_t{1});
+                        const complexl v = ar.response_at(x, &valid);
+                        return std::complex<long double>(v.re, v.im);
+                    };
+                    auto sweep = [&ar](long double x) {
+                        bool valid = true;
+                        const complexl v = ar.response_at(x, &valid);
+                        return valid ? std::complex<long double>(v.re, v.im) : std::complex<long double>(0.0L);
+                    };
+                    if (auto r = same_shape(nodal, sweep, 1e-6L); !r) failures += id + "nodal " + r.message() + "\n";
+                }
+    EXPECT_EQ(failures, "");
+    EXPECT_EQ(built, 32);
+}
+
+TEST(GicLadder, BandPassWithoutAUsableVariantEndsWithSeven)
+{
+    // A second-order Chebyshev band pass: none of the first eight resonator forms fits.
+    design_fixture f(3, cls::band, 2);
+    auto a = f.build(8);
+    EXPECT_EQ(f.result, stage_gic_ladder_variant);
+}
+
+TEST(LadderSetUp, FailingAndThrowingRunsLeaveTheDesignStateAsItWas)
+{
+    // A band-pass GIC ladder without a usable variant (7), and a run whose passive stage is
+    // left by an exception: both after the set-up changed the terminations and losses.
+    for (const bool throws : {false, true}) {
+        design_fixture f(throws ? 2 : 3, throws ? cls::low : cls::band, throws ? 4 : 2);
+        user_values(f);
+        if (throws)
+            f.controls.links.clear_lumped_results = [] { throw std::runtime_error("stale results"); };
+        install_active_synthesis_controls(f.controls.links);
+        const design_state before = design_state::now(f);
+        auto a = std::make_unique<Actcir>();
+        if (throws) {
+            EXPECT_THROW(synthesize_active_filter(*a, 10000.0L, 1.0L, 8), std::runtime_error);
+        } else {
+            EXPECT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 8), stage_gic_ladder_variant);
+        }
+        EXPECT_TRUE(design_state::now(f) == before) << (throws ? "throw" : "code 7");
+        EXPECT_EQ(rgvalue, 50.0);
+        EXPECT_EQ(f.source->Text(), "50");
+        EXPECT_EQ(f.load->Text(), "75");
+    }
+}
+
+TEST(LadderSetUp, ANormalRunPutsTheTerminationsTextsAndLossesBack)
+{
+    design_fixture f(2, cls::low, 5);
+    user_values(f);
+    const design_state before = design_state::now(f);
+    auto a = f.build(8);
+    ASSERT_EQ(f.result, 1);
+    EXPECT_TRUE(design_state::now(f) == before);
+    EXPECT_EQ(f.source->Text(), "50");
+    EXPECT_EQ(qcap, 300.0);
+}
+
+TEST(LadderSetUp, OffAxisZerosEndTheRunWithTheirCode)
+{
+    // A zero pair off the imaginary axis in the design's cascade: the GIC forms end with 24,
+    // the leap frog with 25; the design state is as it was.
+    for (const int code : {7, 8}) {
+        design_fixture f(2, cls::low, 5);
+        user_values(f);
+        const design_state before = design_state::now(f);
+        auto a = std::make_unique<Actcir>();
+        a->Atype = code;
+        a->lfdnr = code == 8;
+        a->leap = code == 7;
+        a->param = f.g->param;
+        a->param.lopas = 1;
+        a->stages[0].rcon1 = 10000.0L;
+        auto C = std::make_unique<polyml>(gsmp);
+        // The design's own sections, one zero pair moved off the axis: the passive run leaves
+        // gsmp alone (G(s) is kept), so the check reads it.
+        polyml saved = gsmp;
+        gsmp.section[1].num = quadratic_polysl(1.0L, 0.3L, 1.0L);
+        gsmp.Qn[1] = 3.0L;
+        gsmp.wn[1] = 1.0L;
+        const int r = prepare_ladder_simulation(*a, *C, -1);
+        gsmp = saved;
+        EXPECT_EQ(r, code == 7 ? stage_leapfrog_off_axis : stage_gic_off_axis);
+        EXPECT_TRUE(design_state::now(f) == before) << code;
+    }
+}
+
+TEST(LadderSetUp, EvenOrderRunWithoutTopCapsTakesNoSourceResistance)
+{
+    // Chebyshev I of even order with "Even Order Mod" and no top capacitors: every ladder the
+    // GIC stages may come from loses its source resistance; the flag is clear afterwards.
+    design_fixture f(3, cls::low, 4);
+    evenor = 1;
+    {
+        byte_guard<std::uint8_t> busy(design_busy, std::uint8_t{1});
+        gs.clear();
+        update_prototype();
+        compute_continuous_transfer();
+    }
+    auto a = f.build(8);
+    EXPECT_EQ(active_ladder_even, 0);
+    if (f.result == 1) EXPECT_EQ(a->rg, 0.0);
+}
+
+TEST(LadderSetUp, EqualiserSectionsFollowTheLadderChain)
+{
+    // Nine positions of a GIC ladder give five stages; two all-pass sections behind them make
+    // eight stages: the first-order stage 6 between ladder and equaliser, and stages 7 and 8
+    // with the cascade's last two sections.
+    design_fixture f(2, cls::low, 9);
+    auto a = std::make_unique<Actcir>();
+    a->Atype = 8;
+    a->lfdnr = 1;
+    a->param = f.g->param;
+    a->stages[0].rcon1 = 10000.0L;
+    a->nall = 2;
+    auto C = std::make_unique<polyml>();
+    C->npol = 7;
+    for (int i = 1; i <= 5; ++i) {
+        C->section[i].num = polysl(0);
+        C->section[i].num.co[0] = 1.0L;
+        C->section[i].den = quadratic_polysl(1.0L, 1.0L, 1.0L);
+    }
+    C->section[6].num = linear_polysl(-1.0L, 2.0L);
+    C->section[6].den = linear_polysl(1.0L, 2.0L);
+    C->section[7].num = quadratic_polysl(1.0L, -0.5L, 4.0L);
+    C->section[7].den = quadratic_polysl(1.0L, 0.5L, 4.0L);
+    C->wo[7] = 2.0L;
+    ASSERT_EQ(prepare_ladder_simulation(*a, *C, -1), stage_ok);
+    EXPECT_EQ(a->nall, 3);
+    EXPECT_EQ(a->nbiq, 8);
+    EXPECT_EQ(a->stages[6].type, stage_first_order);
+    EXPECT_EQ(a->stages[6].gain, 1.0L);
+    EXPECT_EQ(a->stages[6].rcon1, 10000.0L);
+    EXPECT_EQ(a->stages[7].type, stage_allpass);
+    EXPECT_EQ(a->stages[8].type, stage_gic);
+    EXPECT_EQ(C->section[7].num.co[1], -1.0L);
+    EXPECT_EQ(C->section[8].den.co[0], 4.0L);
+    EXPECT_EQ(C->wo[8], 2.0L);
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(a->stages[k].type, stage_gic) << k;
+}
+
+}  // namespace
