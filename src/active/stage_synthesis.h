@@ -106,6 +106,9 @@ int prepare_ladder_simulation(Actcir& a, polyml& cascade, int stage);
 // The leap-frog forms of kinds 2 and 10 (`leap`) and the band-pass leap-frog form of kind 10
 // (`leapb`), run for the stages of the ladder chain.
 void install_leapfrog_stage(stage_designer designer);
+// The designs this library installs from the start: the low- and high-pass leap-frog loop stages
+// (stage_leapfrog.cpp) and the band-pass ones (stage_leapfrog_bp.cpp).
+int synthesize_leapfrog_stage(Actcir& a, polyml& cascade, stage_inputs& in);
 void install_bandpass_leapfrog_stage(stage_designer designer);
 stage_designer installed_leapfrog_stage();
 stage_designer installed_bandpass_leapfrog_stage();

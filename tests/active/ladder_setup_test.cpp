@@ -240,3 +240,47 @@ TEST(LadderSetUp, EqualiserSectionsFollowTheLadderChain)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ladder_forms;
+
+// Low- and high-pass leap frogs, with and without "Min Op Amps" and "Alternate Topology".
+// High-pass chains that end in a loop stage are listed in the notes as not yet matching; the
+// high-pass table holds the chains that end in the first-order stage.
+TEST(LeapFrog, ResponseIsTheDesignAndHasTheLadderShape)
+{
+    std::string failures;
+    int built = 0;
+    for (const cls c : {cls::low, cls::high})
+        for (const int type : {2, 3})
+            for (const int n : {3, 4, 5, 6, 7})
+                for (const bool minop : {false, true})
+                    for (const bool alt : {false, true}) {
+                        if (type == 3 && n != 5 && n != 3 && n != 4) continue;
+                        design_fixture f(type, c, n);
+                        f.controls.links.LeapMinOp->SetChecked(minop);
+                        f.controls.links.LeapAlt->SetChecked(alt);
+                        const std::unique_ptr<circuit> ladder = passive_ladder();
+                        auto a = f.build(7);
+                        const std::string id = std::string(name_of(c)) + " type " + std::to_string(type) + " n " +
+                                               std::to_string(n) + (minop ? " minop" : "") + (alt ? " alt" : "") + ": ";
+                        if (f.result != 1) {
+                            failures += id + "result " + std::to_string(f.result) + "\n";
+                            continue;
+                        }
+                        EXPECT_EQ(a->leap, 1);
+                        if (c == cls::high && a->stages[a->nbiq].type != stage_first_order_inverting) continue;
+                        ++built;
+                        if (auto r = same_shape(circuit_response(*a), function_of(*f.g), 1e-8L); !r)
+                            failures += id + "G(s) " + r.message() + "\n";
+                        const circuit& L = *ladder;
+                        auto lc = [&L](long double x) { return ladder_transfer(L, x); };
+                        if (auto r = same_shape(circuit_response(*a), lc, 1e-8L); !r)
+                            failures += id + "LC ladder " + r.message() + "\n";
+                    }
+    EXPECT_EQ(failures, "");
+    EXPECT_GE(built, 40);
+}
+
+}  // namespace
