@@ -109,6 +109,7 @@ void install_leapfrog_stage(stage_designer designer);
 // The designs this library installs from the start: the low- and high-pass leap-frog loop stages
 // (stage_leapfrog.cpp) and the band-pass ones (stage_leapfrog_bp.cpp).
 int synthesize_leapfrog_stage(Actcir& a, polyml& cascade, stage_inputs& in);
+int synthesize_bandpass_leapfrog_stage(Actcir& a, polyml& cascade, stage_inputs& in);
 void install_bandpass_leapfrog_stage(stage_designer designer);
 stage_designer installed_leapfrog_stage();
 stage_designer installed_bandpass_leapfrog_stage();

@@ -245,19 +245,22 @@ namespace {
 
 using namespace ladder_forms;
 
-// Low- and high-pass leap frogs, with and without "Min Op Amps" and "Alternate Topology".
+// Low-, high- and band-pass leap frogs, with and without "Min Op Amps" and "Alternate Topology".
 // High-pass chains that end in a loop stage are listed in the notes as not yet matching; the
 // high-pass table holds the chains that end in the first-order stage.
 TEST(LeapFrog, ResponseIsTheDesignAndHasTheLadderShape)
 {
     std::string failures;
     int built = 0;
-    for (const cls c : {cls::low, cls::high})
+    for (const cls c : {cls::low, cls::high, cls::band})
         for (const int type : {2, 3})
             for (const int n : {3, 4, 5, 6, 7})
                 for (const bool minop : {false, true})
                     for (const bool alt : {false, true}) {
                         if (type == 3 && n != 5 && n != 3 && n != 4) continue;
+                        // Band passes of order 4 and 6 (ladders of 4 and 6 resonators).
+                        if (c == cls::band && n != 4 && n != 6) continue;
+                        if (c == cls::band && minop) continue;
                         design_fixture f(type, c, n);
                         f.controls.links.LeapMinOp->SetChecked(minop);
                         f.controls.links.LeapAlt->SetChecked(alt);
@@ -269,7 +272,7 @@ TEST(LeapFrog, ResponseIsTheDesignAndHasTheLadderShape)
                             failures += id + "result " + std::to_string(f.result) + "\n";
                             continue;
                         }
-                        EXPECT_EQ(a->leap, 1);
+                        EXPECT_EQ(c == cls::band ? a->leapb : a->leap, 1);
                         if (c == cls::high && a->stages[a->nbiq].type != stage_first_order_inverting) continue;
                         ++built;
                         if (auto r = same_shape(circuit_response(*a), function_of(*f.g), 1e-8L); !r)
@@ -280,7 +283,7 @@ TEST(LeapFrog, ResponseIsTheDesignAndHasTheLadderShape)
                             failures += id + "LC ladder " + r.message() + "\n";
                     }
     EXPECT_EQ(failures, "");
-    EXPECT_GE(built, 40);
+    EXPECT_GE(built, 46);
 }
 
 }  // namespace
