@@ -550,6 +550,10 @@ void akerberg_branch_c(leap_context& c)
         if (c.rp(2)) c.R(2) /= c.R(8);
         if (role == 1) c.R(9) /= c.R(8);
         c.R(8) = 1.0L;
+        // The load end: the last branch's value that C2 put into C5 is what damps the last
+        // integrator. In role 0 C5 is also S6, which C4 and C9 overwrite, so it is set again
+        // here (without it the chain's stop band comes out off by the factor 1 / Gx[2k]).
+        if (k == c.L && k > 1 && role == 0) c.C(5) = X2;
     }
     if (k > 1) {
         S3 /= S2;

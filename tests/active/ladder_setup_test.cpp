@@ -246,8 +246,6 @@ namespace {
 using namespace ladder_forms;
 
 // Low-, high- and band-pass leap frogs, with and without "Min Op Amps" and "Alternate Topology".
-// High-pass chains that end in a loop stage are listed in the notes as not yet matching; the
-// high-pass table holds the chains that end in the first-order stage.
 TEST(LeapFrog, ResponseIsTheDesignAndHasTheLadderShape)
 {
     std::string failures;
@@ -257,9 +255,10 @@ TEST(LeapFrog, ResponseIsTheDesignAndHasTheLadderShape)
             for (const int n : {3, 4, 5, 6, 7})
                 for (const bool minop : {false, true})
                     for (const bool alt : {false, true}) {
-                        if (type == 3 && n != 5 && n != 3 && n != 4) continue;
-                        // Band passes of order 4 and 6 (ladders of 4 and 6 resonators).
+                        // Band passes of order 4 and 6 (ladders of 4 and 6 resonators); Chebyshev
+                        // low and high passes of order 3 to 5.
                         if (c == cls::band && n != 4 && n != 6) continue;
+                        if (c != cls::band && type == 3 && n > 5) continue;
                         if (c == cls::band && minop) continue;
                         design_fixture f(type, c, n);
                         f.controls.links.LeapMinOp->SetChecked(minop);
@@ -273,17 +272,18 @@ TEST(LeapFrog, ResponseIsTheDesignAndHasTheLadderShape)
                             continue;
                         }
                         EXPECT_EQ(c == cls::band ? a->leapb : a->leap, 1);
-                        if (c == cls::high && a->stages[a->nbiq].type != stage_first_order_inverting) continue;
                         ++built;
-                        if (auto r = same_shape(circuit_response(*a), function_of(*f.g), 1e-8L); !r)
+                        // The "ideal" op-amps have a gain of 1e10: in the longest high-pass chains
+                        // (twelve amplifiers) that leaves a phase of about 1e-8 at 20 w0.
+                        if (auto r = same_shape(circuit_response(*a), function_of(*f.g), 3e-8L); !r)
                             failures += id + "G(s) " + r.message() + "\n";
                         const circuit& L = *ladder;
                         auto lc = [&L](long double x) { return ladder_transfer(L, x); };
-                        if (auto r = same_shape(circuit_response(*a), lc, 1e-8L); !r)
+                        if (auto r = same_shape(circuit_response(*a), lc, 3e-8L); !r)
                             failures += id + "LC ladder " + r.message() + "\n";
                     }
     EXPECT_EQ(failures, "");
-    EXPECT_GE(built, 46);
+    EXPECT_EQ(built, 72);  // 32 low passes, 32 high passes, 8 band passes
 }
 
 }  // namespace
