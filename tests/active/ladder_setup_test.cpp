@@ -111,6 +111,52 @@ TEST(GicLadder, ResponseIsTheDesignAndHasTheLadderShape)
     EXPECT_EQ(built, 32);
 }
 
+TEST(GicLadder, BandPassSimulatesItsNarrowBandResonatorLadder)
+{
+    // A band-pass GIC ladder simulates the first of the coupled-resonator forms that starts with
+    // a shunt resonator and a series inductor ("Narrow Band Approx" "Low Pass"): its response
+    // has that ladder's shape exactly (the form itself only approximates G(s) near the band).
+    // Even-order Chebyshev forms have a source below the load (0.504 ohm against 1 ohm).
+    std::string failures;
+    for (const int type : {2, 3})
+        for (const int n : {3, 4, 5, 6}) {
+            design_fixture f(type, cls::band, n);
+            auto a = f.build(8);
+            const std::string id = "type " + std::to_string(type) + " n " + std::to_string(n) + ": ";
+            if (f.result != 1) {
+                failures += id + "result " + std::to_string(f.result) + "\n";
+                continue;
+            }
+            auto A = std::make_unique<circuit>();
+            auto B = std::make_unique<circuit>();
+            auto V = std::make_unique<circuit[]>(18);
+            A->clear();
+            B->clear();
+            for (int i = 0; i < 18; ++i) V[i].clear();
+            {
+                byte_guard<double> rg(rgvalue, 1.0), rl(rlvalue, 1.0);
+                byte_guard<std::uint8_t> quiet(quiet_synthesis, std::uint8_t{1});
+                byte_guard<std::uint8_t> mode(active_ladder_mode, std::uint8_t{1});
+                synthesize_filter_circuit(zs, *A, *B, *A, *B, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8],
+                                          V[9], V[10], V[11], V[12], V[13], V[14], V[15], V[16], V[17]);
+            }
+            const circuit* form = nullptr;
+            for (int v = 0; v < 8 && form == nullptr; ++v) {
+                const circuit& c = V[v];
+                if (c.val && c.nele > 3 && c.ori[1] == 0 && c.ori[2] == 0 && c.ori[3] == 1 &&
+                    c.typ[1] == circuit::inductor && c.typ[2] == circuit::capacitor && c.typ[3] == circuit::inductor)
+                    form = &c;
+            }
+            if (form == nullptr) {
+                failures += id + "no form\n";
+                continue;
+            }
+            auto lc = [form](long double x) { return ladder_transfer(*form, x); };
+            if (auto r = same_shape(circuit_response(*a), lc, 1e-8L); !r) failures += id + r.message() + "\n";
+        }
+    EXPECT_EQ(failures, "");
+}
+
 TEST(GicLadder, BandPassWithoutAUsableVariantEndsWithSeven)
 {
     // A second-order Chebyshev band pass: none of the first eight resonator forms fits.
