@@ -17,6 +17,7 @@
 #include "active/active_synthesis.h"
 #include "active/stage_synthesis.h"
 #include "active_controls_fixture.h"
+#include "active_design_fixture.h"
 #include "approx/prototype_update.h"
 #include "approx/transfer_driver_support.h"
 #include "design/main_values.h"
@@ -41,14 +42,15 @@ struct design_fixture {
     TEdit* load = controls.edit("75");
     std::unique_ptr<poly2l> g = std::make_unique<poly2l>();
 
-    // type 2 Butterworth, 3 Chebyshev I; a band pass of relative width 0.2.
-    design_fixture(int type, cls c, int n)
+    // type 2 Butterworth, 3 Chebyshev I; a band pass of relative width 0.4 (as scipy's designs
+    // in active_designs.inc).
+    design_fixture(int type, cls c, int n, double width = 0.4)
     {
         driver_tests::driver_design(type,
                                     c == cls::low    ? driver_tests::filter_class::low
                                     : c == cls::high ? driver_tests::filter_class::high
                                                      : driver_tests::filter_class::band,
-                                    n, w0, c == cls::band ? 0.2 * w0 : 0.0, 0.0);
+                                    n, w0, c == cls::band ? width * w0 : 0.0, 0.0);
         implementation = implementation_flags{};
         implementation.active = 1;
         rgvalue = 50.0;
@@ -124,6 +126,23 @@ inline auto function_of(const poly2l& g)
 {
     return [&g](long double x) {
         const complexl v = g.evaluate(complexl(0.0L, x));
+        return std::complex<long double>(v.re, v.im);
+    };
+}
+
+// scipy's G(s) of the same design (active_designs.inc), or nullptr when the table has none.
+inline const active_design* scipy_design(int type, cls c, int n)
+{
+    const std::string name = std::string(type == 2 ? "butter" : "cheby1") + std::to_string(n) + "_" + name_of(c);
+    for (const active_design& d : active_designs)
+        if (name == d.name) return &d;
+    return nullptr;
+}
+
+inline auto zpk_of(const active_design* d)
+{
+    return [d](long double x) {
+        const complexl v = active_test::zpk_function{d}.evaluate(complexl(0.0L, x));
         return std::complex<long double>(v.re, v.im);
     };
 }

@@ -88,6 +88,9 @@ TEST(GicLadder, ResponseIsTheDesignAndHasTheLadderShape)
                     EXPECT_EQ(a->notopcap, top ? 0 : 1);
                     if (auto r = same_shape(circuit_response(*a), function_of(*f.g), 1e-8L); !r)
                         failures += id + "G(s) " + r.message() + "\n";
+                    if (const active_design* d = scipy_design(type, c, n))
+                        if (auto r = same_shape(circuit_response(*a), zpk_of(d), 1e-8L); !r)
+                            failures += id + "scipy " + r.message() + "\n";
                     const circuit& L = *ladder;
                     auto lc = [&L](long double x) { return ladder_transfer(L, x); };
                     if (auto r = same_shape(circuit_response(*a), lc, 1e-8L); !r)
@@ -120,7 +123,7 @@ TEST(GicLadder, BandPassSimulatesItsNarrowBandResonatorLadder)
     std::string failures;
     for (const int type : {2, 3})
         for (const int n : {3, 4, 5, 6}) {
-            design_fixture f(type, cls::band, n);
+            design_fixture f(type, cls::band, n, 0.2);
             auto a = f.build(8);
             const std::string id = "type " + std::to_string(type) + " n " + std::to_string(n) + ": ";
             if (f.result != 1) {
@@ -291,11 +294,13 @@ namespace {
 
 using namespace ladder_forms;
 
-// Low-, high- and band-pass leap frogs, with and without "Min Op Amps" and "Alternate Topology".
+// Low-, high- and band-pass leap frogs, with and without "Min Op Amps" and "Alternate Topology":
+// the response is the design's G(s), scipy's G(s) of the same design and the LC ladder's.
 TEST(LeapFrog, ResponseIsTheDesignAndHasTheLadderShape)
 {
     std::string failures;
     int built = 0;
+    int with_scipy = 0;
     for (const cls c : {cls::low, cls::high, cls::band})
         for (const int type : {2, 3})
             for (const int n : {3, 4, 5, 6, 7})
@@ -323,6 +328,11 @@ TEST(LeapFrog, ResponseIsTheDesignAndHasTheLadderShape)
                         // (twelve amplifiers) that leaves a phase of about 1e-8 at 20 w0.
                         if (auto r = same_shape(circuit_response(*a), function_of(*f.g), 3e-8L); !r)
                             failures += id + "G(s) " + r.message() + "\n";
+                        if (const active_design* d = scipy_design(type, c, n)) {
+                            ++with_scipy;
+                            if (auto r = same_shape(circuit_response(*a), zpk_of(d), 3e-8L); !r)
+                                failures += id + "scipy " + r.message() + "\n";
+                        }
                         const circuit& L = *ladder;
                         auto lc = [&L](long double x) { return ladder_transfer(L, x); };
                         if (auto r = same_shape(circuit_response(*a), lc, 3e-8L); !r)
@@ -330,6 +340,7 @@ TEST(LeapFrog, ResponseIsTheDesignAndHasTheLadderShape)
                     }
     EXPECT_EQ(failures, "");
     EXPECT_EQ(built, 72);  // 32 low passes, 32 high passes, 8 band passes
+    EXPECT_EQ(with_scipy, 70);  // the table has no sixth-order Chebyshev
 }
 
 }  // namespace
