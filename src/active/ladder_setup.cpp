@@ -520,6 +520,8 @@ int prepare_ladder_simulation(Actcir& a, polyml& cascade, int /*stage*/)
         circuit* C = choose_gic_ladder(a, w, even_flag, r);
         if (C == nullptr) return r;
         circuit& chosen = *C;
+        // No ladder to simulate (the passive run failed): an empty circuit is no success.
+        if (!chosen.val || chosen.nele < 1) return stage_failed;
         chosen.nele = chosen.collapsed_element_count();
         a.rg = static_cast<double>(chosen.rg);
         a.rl = static_cast<double>(chosen.rl);

@@ -42,8 +42,8 @@ struct design_fixture {
     TEdit* load = controls.edit("75");
     std::unique_ptr<poly2l> g = std::make_unique<poly2l>();
 
-    // type 2 Butterworth, 3 Chebyshev I; a band pass of relative width 0.4 (as scipy's designs
-    // in active_designs.inc).
+    // type 2 Butterworth, 3 Chebyshev I, 5 Chebyshev II, 6 elliptic (stop band from twice the
+    // edge); a band pass of relative width 0.4 (as scipy's designs in active_designs.inc).
     design_fixture(int type, cls c, int n, double width = 0.4)
     {
         driver_tests::driver_design(type,
@@ -133,6 +133,7 @@ inline auto function_of(const poly2l& g)
 // scipy's G(s) of the same design (active_designs.inc), or nullptr when the table has none.
 inline const active_design* scipy_design(int type, cls c, int n)
 {
+    if (type != 2 && type != 3) return nullptr;
     const std::string name = std::string(type == 2 ? "butter" : "cheby1") + std::to_string(n) + "_" + name_of(c);
     for (const active_design& d : active_designs)
         if (name == d.name) return &d;
@@ -163,8 +164,9 @@ inline std::unique_ptr<circuit> passive_ladder()
     return A;
 }
 
-// The voltage over the load of a ladder of capacitors (typ 2) and inductors (typ 3), series
-// (ori 1) or shunt (ori 0), between its source and load resistances: its ABCD chain.
+// The voltage over the load of a ladder of capacitors (typ 2), inductors (typ 3) and resonators
+// (typ 5: inductance tl, capacitance tc), series (ori 1) or shunt (ori 0), between its source
+// and load resistances: its ABCD chain.
 inline std::complex<long double> ladder_transfer(const circuit& c, long double x)
 {
     using cl = std::complex<long double>;
@@ -172,7 +174,10 @@ inline std::complex<long double> ladder_transfer(const circuit& c, long double x
     cl A = 1, B = c.rg, C = 0, D = 1;  // the source resistance in series
     for (int p = 1; p <= c.nele; ++p) {
         const long double v = c.siz[p];
-        const cl z = c.typ[p] == circuit::capacitor ? 1.0L / (s * v) : s * v;
+        cl z = c.typ[p] == circuit::capacitor ? 1.0L / (s * v) : s * v;
+        // A compound position: a series resonator as a shunt branch, a parallel one in series.
+        if (c.typ[p] == circuit::compound)
+            z = c.ori[p] == 1 ? 1.0L / (s * c.tc[p] + 1.0L / (s * c.tl[p])) : s * c.tl[p] + 1.0L / (s * c.tc[p]);
         if (c.ori[p] == 1) {
             B += A * z;
             D += C * z;

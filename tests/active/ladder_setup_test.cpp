@@ -68,10 +68,14 @@ TEST(GicLadder, ResponseIsTheDesignAndHasTheLadderShape)
 {
     std::string failures;
     int built = 0;
-    for (const int type : {2, 3})
+    for (const int type : {2, 3, 5, 6})
         for (const cls c : {cls::low, cls::high})
-            for (const int n : {3, 4, 5, 6})
+            for (const int n : {3, 4, 5, 6, 7})
                 for (const bool top : {false, true}) {
+                    // All-pole designs of order 3 to 6; designs with transmission zeros (Chebyshev
+                    // II, elliptic) of odd order 5 and 7 (an even order has no LC ladder without
+                    // "Even Order Mod").
+                    if (type <= 3 ? n == 7 : n % 2 == 0 || n == 3) continue;
                     design_fixture f(type, c, n);
                     f.top_caps(top);
                     const std::unique_ptr<circuit> ladder = passive_ladder();
@@ -111,7 +115,21 @@ TEST(GicLadder, ResponseIsTheDesignAndHasTheLadderShape)
                     if (auto r = same_shape(nodal, sweep, 1e-6L); !r) failures += id + "nodal " + r.message() + "\n";
                 }
     EXPECT_EQ(failures, "");
-    EXPECT_EQ(built, 32);
+    EXPECT_EQ(built, 48);
+}
+
+TEST(GicLadder, ARunWithoutALadderFailsInsteadOfBuildingNoStages)
+{
+    // The set-up leaves G(s) stale; an elliptic design's passive run cannot build its ladder from
+    // a stale G(s), and the GIC ladder is then refused (0), not reported as a circuit of no stages.
+    design_fixture f(6, cls::low, 5);
+    auto a = f.build(8);
+    ASSERT_EQ(f.result, 1);
+    EXPECT_EQ(a->nbiq, 3);
+    EXPECT_EQ(gs.val, 0);
+    auto b = f.build(8);
+    if (f.result == 1) EXPECT_GT(b->nbiq, 0);
+    else EXPECT_EQ(f.result, stage_failed);
 }
 
 TEST(GicLadder, BandPassSimulatesItsNarrowBandResonatorLadder)
@@ -302,14 +320,16 @@ TEST(LeapFrog, ResponseIsTheDesignAndHasTheLadderShape)
     int built = 0;
     int with_scipy = 0;
     for (const cls c : {cls::low, cls::high, cls::band})
-        for (const int type : {2, 3})
+        for (const int type : {2, 3, 5, 6})
             for (const int n : {3, 4, 5, 6, 7})
                 for (const bool minop : {false, true})
                     for (const bool alt : {false, true}) {
                         // Band passes of order 4 and 6 (ladders of 4 and 6 resonators); Chebyshev
                         // low and high passes of order 3 to 5.
                         if (c == cls::band && n != 4 && n != 6) continue;
+                        if (c == cls::band && type > 3) continue;
                         if (c != cls::band && type == 3 && n > 5) continue;
+                        if (type > 3 && n != 5 && n != 7) continue;
                         if (c == cls::band && minop) continue;
                         design_fixture f(type, c, n);
                         f.controls.links.LeapMinOp->SetChecked(minop);
@@ -339,7 +359,7 @@ TEST(LeapFrog, ResponseIsTheDesignAndHasTheLadderShape)
                             failures += id + "LC ladder " + r.message() + "\n";
                     }
     EXPECT_EQ(failures, "");
-    EXPECT_EQ(built, 72);  // 32 low passes, 32 high passes, 8 band passes
+    EXPECT_EQ(built, 104);  // 48 low passes, 48 high passes, 8 band passes
     EXPECT_EQ(with_scipy, 70);  // the table has no sixth-order Chebyshev
 }
 
