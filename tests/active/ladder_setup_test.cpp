@@ -364,3 +364,61 @@ TEST(LeapFrog, ResponseIsTheDesignAndHasTheLadderShape)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ladder_forms;
+
+// A Custom design's ladder with a resonator position (here the elliptic ladder of the design
+// state, the circuit marked Custom): a band-pass leap frog and a GIC ladder refuse it with their
+// notices, a low-pass leap frog takes it. The design state is back in place after each refusal.
+TEST(LadderSetUp, CustomLaddersWithResonatorsAreRefusedWithTheirNotices)
+{
+    struct row {
+        bool leap, leapb, lfdnr;
+        int result;
+        const char* line2;
+        const char* line3;
+    };
+    const row rows[] = {
+        {false, true, false, stage_failed, "Custom Filter Contains Band Pass or Band Stop Tx Zeros Zeros",
+         "LeapFrog Filters do not Support Band Pass/StopTx Zeros"},
+        {false, false, true, stage_failed, "Custom Filter Contains Band Pass or Band Stop Tx Zeros Zeros",
+         "GIC Ladder Filters do not Support Band Pass/Stop Tx Zeros"},
+        {true, false, false, stage_ok, nullptr, nullptr},
+    };
+    for (const row& r : rows) {
+        design_fixture f(6, cls::low, 5);
+        user_values(f);
+        RecordingNoticeSink notices;
+        const design_state before = design_state::now(f);
+        auto a = std::make_unique<Actcir>();
+        a->Atype = r.lfdnr ? 8 : 7;
+        a->leap = r.leap;
+        a->leapb = r.leapb;
+        a->lfdnr = r.lfdnr;
+        a->param = f.g->param;
+        a->param.itype = 7;
+        a->stages[0].rcon1 = 10000.0L;
+        auto C = std::make_unique<polyml>();
+        C->npol = 3;
+        for (int i = 1; i <= 3; ++i) {
+            C->section[i].num = polysl(0);
+            C->section[i].num.co[0] = 1.0L;
+            C->section[i].den = quadratic_polysl(1.0L, 1.0L, 1.0L);
+        }
+        a->nbiq = 3;
+        EXPECT_EQ(prepare_ladder_simulation(*a, *C, -1), r.result);
+        if (r.line2 != nullptr) {
+            ASSERT_EQ(notices.notices.size(), 1u);
+            EXPECT_EQ(notices.notices[0].title, "Notice!");
+            EXPECT_EQ(notices.notices[0].line1, r.line2);
+            EXPECT_EQ(notices.notices[0].line2, r.line3);
+            EXPECT_TRUE(design_state::now(f) == before);
+        } else {
+            EXPECT_TRUE(notices.notices.empty());
+        }
+    }
+}
+
+}  // namespace
