@@ -191,3 +191,23 @@ inline std::complex<long double> ladder_transfer(const circuit& c, long double x
 }
 
 }  // namespace ladder_forms
+
+namespace ladder_forms {
+
+// The response of `a` against the design's G(s), scipy's G(s) of the design where the table
+// has it (counted in `with_scipy`) and the LC ladder: the failures, one line each.
+inline std::string against_three_truths(Actcir& a, const poly2l& g, const active_design* scipy, const circuit& ladder,
+                                        long double tol, int& with_scipy)
+{
+    std::string failures;
+    if (auto r = same_shape(circuit_response(a), function_of(g), tol); !r) failures += std::string("G(s) ") + r.message() + "; ";
+    if (scipy != nullptr) {
+        ++with_scipy;
+        if (auto r = same_shape(circuit_response(a), zpk_of(scipy), tol); !r) failures += std::string("scipy ") + r.message() + "; ";
+    }
+    auto lc = [&ladder](long double x) { return ladder_transfer(ladder, x); };
+    if (auto r = same_shape(circuit_response(a), lc, tol); !r) failures += std::string("LC ladder ") + r.message();
+    return failures;
+}
+
+}  // namespace ladder_forms

@@ -57,12 +57,19 @@ void user_values(design_fixture& f)
     f.load->SetText("75");
 }
 
-struct gic_case {
-    int type;
-    cls c;
-    int n;
-    bool top_caps;
-};
+// A cascade of `count` placeholder sections 1 / (s^2 + s + 1), as the driver gives the ladder forms.
+std::unique_ptr<polyml> placeholder_cascade(int count)
+{
+    auto C = std::make_unique<polyml>();
+    C->npol = count;
+    for (int i = 1; i <= count; ++i) {
+        C->section[i].num = polysl(0);
+        C->section[i].num.co[0] = 1.0L;
+        C->section[i].den = quadratic_polysl(1.0L, 1.0L, 1.0L);
+    }
+    return C;
+}
+
 
 TEST(GicLadder, ResponseIsTheDesignAndHasTheLadderShape)
 {
@@ -90,15 +97,10 @@ TEST(GicLadder, ResponseIsTheDesignAndHasTheLadderShape)
                     ++built;
                     EXPECT_EQ(a->lfdnr, 1);
                     EXPECT_EQ(a->notopcap, top ? 0 : 1);
-                    if (auto r = same_shape(circuit_response(*a), function_of(*f.g), 1e-8L); !r)
-                        failures += id + "G(s) " + r.message() + "\n";
-                    if (const active_design* d = scipy_design(type, c, n))
-                        if (auto r = same_shape(circuit_response(*a), zpk_of(d), 1e-8L); !r)
-                            failures += id + "scipy " + r.message() + "\n";
-                    const circuit& L = *ladder;
-                    auto lc = [&L](long double x) { return ladder_transfer(L, x); };
-                    if (auto r = same_shape(circuit_response(*a), lc, 1e-8L); !r)
-                        failures += id + "LC ladder " + r.message() + "\n";
+                    int scipy_count = 0;
+                    const std::string wrong =
+                        against_three_truths(*a, *f.g, scipy_design(type, c, n), *ladder, 1e-8L, scipy_count);
+                    if (!wrong.empty()) failures += id + wrong + "\n";
                     // The nodal path (op-amps modelled by the near-ideal default) gives what the
                     // ladder sweep gives.
                     Actcir& ar = *a;
@@ -280,13 +282,8 @@ TEST(LadderSetUp, EqualiserSectionsFollowTheLadderChain)
     a->param = f.g->param;
     a->stages[0].rcon1 = 10000.0L;
     a->nall = 2;
-    auto C = std::make_unique<polyml>();
+    auto C = placeholder_cascade(5);
     C->npol = 7;
-    for (int i = 1; i <= 5; ++i) {
-        C->section[i].num = polysl(0);
-        C->section[i].num.co[0] = 1.0L;
-        C->section[i].den = quadratic_polysl(1.0L, 1.0L, 1.0L);
-    }
     C->section[6].num = linear_polysl(-1.0L, 2.0L);
     C->section[6].den = linear_polysl(1.0L, 2.0L);
     C->section[7].num = quadratic_polysl(1.0L, -0.5L, 4.0L);
@@ -346,17 +343,9 @@ TEST(LeapFrog, ResponseIsTheDesignAndHasTheLadderShape)
                         ++built;
                         // The "ideal" op-amps have a gain of 1e10: in the longest high-pass chains
                         // (twelve amplifiers) that leaves a phase of about 1e-8 at 20 w0.
-                        if (auto r = same_shape(circuit_response(*a), function_of(*f.g), 3e-8L); !r)
-                            failures += id + "G(s) " + r.message() + "\n";
-                        if (const active_design* d = scipy_design(type, c, n)) {
-                            ++with_scipy;
-                            if (auto r = same_shape(circuit_response(*a), zpk_of(d), 3e-8L); !r)
-                                failures += id + "scipy " + r.message() + "\n";
-                        }
-                        const circuit& L = *ladder;
-                        auto lc = [&L](long double x) { return ladder_transfer(L, x); };
-                        if (auto r = same_shape(circuit_response(*a), lc, 3e-8L); !r)
-                            failures += id + "LC ladder " + r.message() + "\n";
+                        const std::string wrong =
+                            against_three_truths(*a, *f.g, scipy_design(type, c, n), *ladder, 3e-8L, with_scipy);
+                        if (!wrong.empty()) failures += id + wrong + "\n";
                     }
     EXPECT_EQ(failures, "");
     EXPECT_EQ(built, 104);  // 48 low passes, 48 high passes, 8 band passes
@@ -400,13 +389,7 @@ TEST(LadderSetUp, CustomLaddersWithResonatorsAreRefusedWithTheirNotices)
         a->param = f.g->param;
         a->param.itype = 7;
         a->stages[0].rcon1 = 10000.0L;
-        auto C = std::make_unique<polyml>();
-        C->npol = 3;
-        for (int i = 1; i <= 3; ++i) {
-            C->section[i].num = polysl(0);
-            C->section[i].num.co[0] = 1.0L;
-            C->section[i].den = quadratic_polysl(1.0L, 1.0L, 1.0L);
-        }
+        auto C = placeholder_cascade(3);
         a->nbiq = 3;
         EXPECT_EQ(prepare_ladder_simulation(*a, *C, -1), r.result);
         if (r.line2 != nullptr) {
