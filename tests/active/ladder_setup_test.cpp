@@ -130,8 +130,11 @@ TEST(GicLadder, ARunWithoutALadderFailsInsteadOfBuildingNoStages)
     EXPECT_EQ(a->nbiq, 3);
     EXPECT_EQ(gs.val, 0);
     auto b = f.build(8);
-    if (f.result == 1) EXPECT_GT(b->nbiq, 0);
-    else EXPECT_EQ(f.result, stage_failed);
+    if (f.result == 1) {
+        EXPECT_GT(b->nbiq, 0);
+    } else {
+        EXPECT_EQ(f.result, stage_failed);
+    }
 }
 
 TEST(GicLadder, BandPassSimulatesItsNarrowBandResonatorLadder)
@@ -255,8 +258,8 @@ TEST(LadderSetUp, OffAxisZerosEndTheRunWithTheirCode)
 
 TEST(LadderSetUp, EvenOrderRunWithoutTopCapsTakesNoSourceResistance)
 {
-    // Chebyshev I of even order with "Even Order Mod" and no top capacitors: every ladder the
-    // GIC stages may come from loses its source resistance; the flag is clear afterwards.
+    // Chebyshev I of even order with "Even Order Mod" and no top capacitors: the run sets the
+    // even-order flag, builds a ladder without source resistance and clears the flag again.
     design_fixture f(3, cls::low, 4);
     evenor = 1;
     {
@@ -267,7 +270,8 @@ TEST(LadderSetUp, EvenOrderRunWithoutTopCapsTakesNoSourceResistance)
     }
     auto a = f.build(8);
     EXPECT_EQ(active_ladder_even, 0);
-    if (f.result == 1) EXPECT_EQ(a->rg, 0.0);
+    ASSERT_EQ(f.result, 1);
+    EXPECT_EQ(a->rg, 0.0);
 }
 
 TEST(LadderSetUp, EqualiserSectionsFollowTheLadderChain)
