@@ -409,3 +409,31 @@ TEST(LadderSetUp, CustomLaddersWithResonatorsAreRefusedWithTheirNotices)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ladder_forms;
+
+// The leap frog's gain correction: at the measuring frequency (far below a low pass's edge, far
+// above a high pass's, at a band pass's centre) the circuit's gain is the requested gain times
+// |G| there, whatever the chain's own level was.
+TEST(LeapFrog, GainCorrectionGivesTheRequestedGain)
+{
+    for (const cls c : {cls::low, cls::high, cls::band})
+        for (const long double gain : {1.0L, 2.5L})
+            for (const bool alt : {false, true}) {
+                design_fixture f(3, c, c == cls::band ? 4 : 5, 0.2);
+                f.controls.links.LeapAlt->SetChecked(alt);
+                auto a = std::make_unique<Actcir>();
+                ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, gain, 7), 1);
+                const long double x = c == cls::band ? w0 : (c == cls::low ? w0 * 1e-3 : w0 * 1e3);
+                bool valid = true;
+                const long double h = abs(a->response_at(x, &valid));
+                ASSERT_TRUE(valid);
+                EXPECT_NEAR(static_cast<double>(h / abs(f.g->evaluate(complexl(0.0L, x)))), static_cast<double>(gain),
+                            1e-6 * static_cast<double>(gain))
+                    << name_of(c) << (alt ? " alt" : "");
+            }
+}
+
+}  // namespace
