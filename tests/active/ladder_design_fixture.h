@@ -122,6 +122,26 @@ inline auto circuit_response(Actcir& a)
     };
 }
 
+// The response of a GIC ladder by the nodal path (op-amps by the near-ideal default model) and by
+// the ladder sweep (ideal op-amps).
+inline auto nodal_response(Actcir& a)
+{
+    return [&a](long double x, bool& valid) {
+        byte_guard<std::uint8_t> model(a.LAmp, std::uint8_t{1});
+        const complexl v = a.response_at(x, &valid);
+        return std::complex<long double>(v.re, v.im);
+    };
+}
+
+inline auto sweep_response(Actcir& a)
+{
+    return [&a](long double x) {
+        bool valid = true;
+        const complexl v = a.response_at(x, &valid);
+        return valid ? std::complex<long double>(v.re, v.im) : std::complex<long double>(0.0L);
+    };
+}
+
 inline auto function_of(const poly2l& g)
 {
     return [&g](long double x) {

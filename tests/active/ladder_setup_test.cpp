@@ -103,18 +103,8 @@ TEST(GicLadder, ResponseIsTheDesignAndHasTheLadderShape)
                     if (!wrong.empty()) failures += id + wrong + "\n";
                     // The nodal path (op-amps modelled by the near-ideal default) gives what the
                     // ladder sweep gives.
-                    Actcir& ar = *a;
-                    auto nodal = [&ar](long double x, bool& valid) {
-                        byte_guard<std::uint8_t> model(ar.LAmp, std::uint8_t{1});
-                        const complexl v = ar.response_at(x, &valid);
-                        return std::complex<long double>(v.re, v.im);
-                    };
-                    auto sweep = [&ar](long double x) {
-                        bool valid = true;
-                        const complexl v = ar.response_at(x, &valid);
-                        return valid ? std::complex<long double>(v.re, v.im) : std::complex<long double>(0.0L);
-                    };
-                    if (auto r = same_shape(nodal, sweep, 1e-6L); !r) failures += id + "nodal " + r.message() + "\n";
+                    if (auto r = same_shape(nodal_response(*a), sweep_response(*a), 1e-6L); !r)
+                        failures += id + "nodal " + r.message() + "\n";
                 }
     EXPECT_EQ(failures, "");
     EXPECT_EQ(built, 48);
@@ -179,6 +169,9 @@ TEST(GicLadder, BandPassSimulatesItsNarrowBandResonatorLadder)
             }
             auto lc = [form](long double x) { return ladder_transfer(*form, x); };
             if (auto r = same_shape(circuit_response(*a), lc, 1e-8L); !r) failures += id + r.message() + "\n";
+            // The nodal path (near-ideal op-amp model) gives what the ladder sweep gives.
+            if (auto r = same_shape(nodal_response(*a), sweep_response(*a), 1e-6L); !r)
+                failures += id + "nodal " + r.message() + "\n";
         }
     EXPECT_EQ(failures, "");
 }
