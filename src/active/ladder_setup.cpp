@@ -410,6 +410,22 @@ void leapfrog_tables(Actcir& a, const circuit& A)
     }
 }
 
+// The band-pass chain's zero stages: the stages beside a zero stage must take role B, the only
+// role that couples to a zero stage, so zero branches have to sit on the role-A positions (odd
+// branches, or even ones with "Alternate Topology"). The arrangement is chosen to fit; false
+// when the zero branches have mixed parity and no arrangement fits.
+bool arrange_bandpass_roles(Actcir& a)
+{
+    int parity = -1;
+    for (int j = 1; j <= a.Gn && j < Actcir::positions; ++j) {
+        if (!(a.Gx[j] < 0.0 && (a.Gxc[j] > 0.0 || a.Gxl[j] > 0.0))) continue;
+        if (parity >= 0 && j % 2 != parity) return false;
+        parity = j % 2;
+    }
+    if (parity >= 0) a.leapalt = parity == 0;
+    return true;
+}
+
 }  // namespace
 
 int prepare_ladder_simulation(Actcir& a, polyml& cascade, int /*stage*/)
@@ -528,6 +544,9 @@ int prepare_ladder_simulation(Actcir& a, polyml& cascade, int /*stage*/)
         if (const int g = gic_stages_from_ladder(a, chosen); g != stage_ok) return g;
     }
     if (const int r = equaliser_stages(a, cascade, w); r != stage_ok) return r;
-    if ((a.leap || a.leapb) && !a.lfdnr) leapfrog_tables(a, w.A);
+    if ((a.leap || a.leapb) && !a.lfdnr) {
+        leapfrog_tables(a, w.A);
+        if (a.leapb && !a.leap && !arrange_bandpass_roles(a)) return stage_failed;
+    }
     return stage_ok;
 }

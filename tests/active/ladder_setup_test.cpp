@@ -320,10 +320,12 @@ TEST(LeapFrog, ResponseIsTheDesignAndHasTheLadderShape)
                     for (const bool alt : {false, true}) {
                         // Band passes of order 4 and 6 (ladders of 4 and 6 resonators); Chebyshev
                         // low and high passes of order 3 to 5.
-                        if (c == cls::band && n != 4 && n != 6) continue;
-                        if (c == cls::band && type > 3) continue;
+                        // Band passes with zeros: odd orders 3 and 5, whose zero stages sit between
+                        // role-B stages whatever "Alternate Topology" asks.
+                        if (c == cls::band && type <= 3 && n != 4 && n != 6) continue;
+                        if (c == cls::band && type > 3 && n != 3 && n != 5) continue;
                         if (c != cls::band && type == 3 && n > 5) continue;
-                        if (type > 3 && n != 5 && n != 7) continue;
+                        if (c != cls::band && type > 3 && n != 5 && n != 7) continue;
                         if (c == cls::band && minop) continue;
                         design_fixture f(type, c, n);
                         f.controls.links.LeapMinOp->SetChecked(minop);
@@ -337,6 +339,8 @@ TEST(LeapFrog, ResponseIsTheDesignAndHasTheLadderShape)
                             continue;
                         }
                         EXPECT_EQ(c == cls::band ? a->leapb : a->leap, 1);
+                        // Their zero branches are the even ones: the arrangement that couples them.
+                        if (c == cls::band && type > 3) EXPECT_EQ(a->leapalt, 1) << id;
                         ++built;
                         // The "ideal" op-amps have a gain of 1e10: in the longest high-pass chains
                         // (twelve amplifiers) that leaves a phase of about 1e-8 at 20 w0.
@@ -345,7 +349,7 @@ TEST(LeapFrog, ResponseIsTheDesignAndHasTheLadderShape)
                         if (!wrong.empty()) failures += id + wrong + "\n";
                     }
     EXPECT_EQ(failures, "");
-    EXPECT_EQ(built, 104);  // 48 low passes, 48 high passes, 8 band passes
+    EXPECT_EQ(built, 112);  // 48 low passes, 48 high passes, 16 band passes
     EXPECT_EQ(with_scipy, 70);  // the table has no sixth-order Chebyshev
 }
 
