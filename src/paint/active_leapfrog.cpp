@@ -83,7 +83,6 @@ pin stage_pin(const astage& st, int n, int d, pin_kind k) {
 leapfrog_shift leapfrog_shift_of(const stage_sheet& s) {
     leapfrog_shift f;
     const astage& st = s.s;
-    const int n = active_stage_count(s.a);
     const bool ladder = s.stage <= active_ladder_end(s.a);
     const bool chain = ladder && (s.a.leap != 0 || s.a.leapb != 0);
     if (s.C(14) || (s.R(14) && chain)) {
@@ -100,7 +99,6 @@ void layout_leapfrog_additions(stage_sheet& s, int L, int y) {
     const Actcir& a = s.a;
     const astage& st = s.s;
     const int d = s.d;
-    const int n = active_stage_count(a);
     const bool am = st.type == stage_akerberg_mossberg;
     const bool leap_i = a.leap != 0 && s.stage <= active_ladder_end(a);
     const bool both1 = s.R(1) && s.C(1);
@@ -279,7 +277,6 @@ namespace {
 
 // The band-pass form: each stage joins the outputs of its neighbours by the role it takes.
 void leapb_links(Actcir& a, int d, std::vector<active_item>& items) {
-    const int n = active_stage_count(a);
     for (int i = 2; i <= active_ladder_end(a) && i <= Actcir::max_stage; ++i) {
         stage_sheet s(a, i, d, &items);
         const astage& st = s.s;
@@ -305,7 +302,6 @@ void leapb_links(Actcir& a, int d, std::vector<active_item>& items) {
 }  // namespace
 
 void layout_leapfrog_links(Actcir& a, int d, std::vector<active_item>& items) {
-    const int n = active_stage_count(a);
     if (a.leapb != 0) leapb_links(a, d, items);
     if (a.leap == 0) return;
     for (int i = 2; i <= active_ladder_end(a) && i <= Actcir::max_stage; ++i) {

@@ -9,7 +9,6 @@ int layout_loop_biquad_stage(stage_sheet& s, int x, int y, int* in_y, int* out_y
     const Actcir& a = s.a;
     const astage& st = s.s;
     const int d = s.d;
-    const int n = active_stage_count(a);
     const bool am = st.type == stage_akerberg_mossberg;
     const bool both1 = s.R(1) && s.C(1);
     const bool divider = (s.P(22) || s.P(23)) && st.ileap == 0;

@@ -73,13 +73,6 @@ protected:
     }
 };
 
-std::string run_tool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000)) return {};
-    return p.readAllStandardOutput().toStdString();
-}
-
 // The layout's sections as the painter walked them, at its fitted origin.
 layout_view view_of(transline& t) {
     dist_target target;
