@@ -527,10 +527,3 @@ void TInitialize::show_lengths_in_unit() {
         for (int r = 4; r <= 7; ++r) convert_value_list_units(panel.Requirements, 1, r, unit_metres, unit);
     for (int r = 3; r <= 6; ++r) convert_value_list_units(panel.RequireSav, 1, r, unit_metres, unit);
 }
-
-void TInitialize::RefreshControls() {
-    if (refresh_running_ || LoadingSettings) return;
-    byte_guard running(refresh_running_, true);
-    // The dependent controls follow the dialog's class, type and implementation once the
-    // dialog's refresh rules are built; until then the controls keep their state.
-}

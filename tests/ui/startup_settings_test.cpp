@@ -142,7 +142,10 @@ TEST_F(StartupSettingsTest, AnActiveBandPassAndAnAsymmetricAttenuationLoadAsSave
     Main->InitializationMClick(nullptr);
     TInitialize& d = dialog();
     d.FilImp->SetItemIndex(index_of_text(d.FilImp, "Active"));
+    // A type with a stop band: the dialog shows the stop-band definition only for those.
+    d.FilType->SetItemIndex(index_of_text(d.FilType, "Chebyshev II"));
     d.HiLoPass->SetItemIndex(index_of_text(d.HiLoPass, "Band Pass"));
+    ASSERT_TRUE(d.StopBand->Visible());
     const std::string saved_class = selected_text(d.HiLoPass);
     const int stop = index_of_text(d.StopBand, "Atten (dB)");
     if (stop >= 0) d.StopBand->SetItemIndex(stop);
