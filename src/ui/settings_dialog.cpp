@@ -306,6 +306,15 @@ public:
     void set_member(const calvera::file::settings_key& key, std::string_view text) override {
         if (std::string* member = dialog_.TopologyMember(key.control)) *member = std::string(text);
     }
+    // The class and stop-band lists hold other items for other implementations and
+    // terminations: the saved item text chooses the item, when the list as read has it (the
+    // refresh after the read then rebuilds the list around that choice).
+    void select_item_text(const calvera::file::settings_key& key, std::string_view text) override {
+        auto* group = dynamic_cast<TRadioGroup*>(dialog_.FindComponent(std::string(key.control)));
+        if (!group || text.empty()) return;
+        const int index = index_of_text(group, text);
+        if (index >= 0) group->SetItemIndex(index);
+    }
 
 protected:
     void dielectric_set() override { dialog_.ETVo_Select2Change(dialog_.ETVo_Select2); }

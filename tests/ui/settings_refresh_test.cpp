@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -989,3 +990,229 @@ TEST_F(SettingsRefreshTest, DistributedDesignsMaskTheTypesTheyCannotUse) {
 }
 
 }  // namespace
+
+// ---- settling -------------------------------------------------------------------------------------------
+
+// What the refresh sets of every control of the dialog: visibility, enabled state, caption,
+// hint, items and selection, place and size, row 0 of the grids.
+std::map<std::string, std::string> refresh_state(const TComponent& owner) {
+    std::map<std::string, std::string> out;
+    for (int i = 0; i < owner.ComponentCount(); ++i) {
+        const auto* c = dynamic_cast<const TControl*>(owner.Components(i));
+        if (!c || c->Name().empty()) continue;
+        std::string v = std::string(c->Visible() ? "v" : "h") + (c->Enabled() ? "e" : "d") + "|" + c->Caption() + "|" +
+                        c->Hint() + "|" + std::to_string(c->Left()) + "," + std::to_string(c->Top()) + "," +
+                        std::to_string(c->Width()) + "," + std::to_string(c->Height());
+        const TStrings* list = nullptr;
+        int index = -2;
+        if (auto* g = dynamic_cast<const TRadioGroup*>(c)) {
+            list = g->Items();
+            index = g->ItemIndex();
+        } else if (auto* b = dynamic_cast<const TComboBox*>(c)) {
+            list = b->Items();
+            index = b->ItemIndex();
+            v += "|" + b->Text();
+        } else if (auto* box = dynamic_cast<const TCheckBox*>(c)) {
+            v += box->Checked() ? "|x" : "|o";
+        } else if (auto* grid = dynamic_cast<const TStringGrid*>(c)) {
+            for (int col = 0; col < grid->ColCount(); ++col) v += "|" + grid->Cells(col, 0);
+        }
+        if (list) {
+            v += "|" + std::to_string(index);
+            for (const std::string& item : list->items()) v += "|" + item;
+        }
+        out[c->Name()] = v;
+    }
+    return out;
+}
+
+std::string differences(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+    std::string out;
+    for (const auto& [name, value] : a) {
+        const auto it = b.find(name);
+        if (it == b.end() || it->second != value)
+            out += name + ": " + value + "  ->  " + (it == b.end() ? "(none)" : it->second) + "\n";
+    }
+    return out;
+}
+
+struct settle_case {
+    const char* name;
+    design x;
+    bool multi;
+    bool matching;
+    std::vector<zero> zeros;
+};
+
+class SettleTest : public SettingsRefreshTest, public ::testing::WithParamInterface<settle_case> {};
+
+// Once a design has settled, a further refresh changes nothing.
+TEST_P(SettleTest, ASettledDialogStaysAsItIs) {
+    const settle_case& c = GetParam();
+    TInitialize& d = dialog();
+    enter(c.x);
+    set_zeros(c.zeros);
+    d.ClassesN->SetChecked(c.multi);
+    Zmode = c.matching;
+    refresh(3);
+    const auto settled = refresh_state(d);
+    refresh();
+    const auto again = refresh_state(d);
+    EXPECT_TRUE(settled == again) << differences(settled, again);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, SettleTest,
+    ::testing::Values(settle_case{"LumpedLowPass", {}, false, false, {}},
+                      settle_case{"LumpedBandPassElliptic", {.type = "Elliptic", .cls = "Band Pass", .order = "6"}, false, false, {}},
+                      settle_case{"LumpedDiplexer", {.type = "Chebyshev I", .cls = "Diplexer 1"}, false, false, {}},
+                      settle_case{"MultipleBands", {.type = "Elliptic", .cls = "Band Pass"}, true, false, {}},
+                      settle_case{"ZerosComplete", {.cls = "Band Pass"}, false, false, {{2, 0}, {3, 0}}},
+                      settle_case{"DistributedHairpin", {.implementation = "Distrib", .type = "Chebyshev I", .cls = "Band Pass", .rs = "50", .rl = "50"}, false, false, {}},
+                      settle_case{"DistributedBandStop", {.implementation = "Distrib", .cls = "Band Stop", .rs = "50", .rl = "50"}, false, false, {}},
+                      settle_case{"ActiveLeapFrog", {.implementation = "Active", .type = "Chebyshev II"}, false, false, {}},
+                      settle_case{"SwitchedCap", {.implementation = "SwCap", .type = "Elliptic", .cls = "High Pass"}, false, false, {}},
+                      settle_case{"DigitalIir", {.implementation = "Digital", .type = "Chebyshev I"}, false, false, {}},
+                      settle_case{"Matching", {}, false, true, {}},
+                      settle_case{"RaisedCosine", {.type = "Raised Cos"}, false, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsRefreshTest, ADigitalFirDesignSettles) {
+    TInitialize& d = dialog();
+    enter({.implementation = "Digital"});
+    d.IIRFIR->SetItemIndex(1);
+    d.FIRType->SetItemIndex(8);
+    refresh(3);
+    const auto settled = refresh_state(d);
+    refresh();
+    EXPECT_TRUE(settled == refresh_state(d)) << differences(settled, refresh_state(d));
+}
+
+// ---- the dialog and the main window agree -----------------------------------------------------------------
+
+// Controls the two refreshes treat differently by design: the line page's complex terminations
+// (never offered in the dialog), the one-page panel and the main window's mask, the topology list
+// (the dialog rebuilds it on every refresh by its own rules; the main window fills it on its own
+// events), the radial-stub width entry (its own rule in each), and the controls that only the main
+// window's refresh sets (the data-mode labels, the alternate-stub box, the zero button's caption,
+// which names the design's zeros on the main window).
+bool allowed_difference(const std::string& name) {
+    static const std::set<std::string> names = {
+        "ComplexTrn", "TrnCompSrc", "TrnCompLoad", "PanelMask", "MainBasic", "ETDistribTop", "ETDistribTopTab",
+        "ETradval", "ETradvaltxt", "Datatxt2", "Datatxt3", "ETAlternate",
+    };
+    return names.count(name) != 0;
+}
+
+struct twin_case {
+    const char* name;
+    design x;
+    bool multi;
+    bool matching;
+    std::set<std::string> differ = {};  // the rules of the two windows differ for this design
+};
+
+// The differences of single designs, each by a rule of its own in the two windows.
+const std::set<std::string> odd_zig_zag{"ZigZag"};  // the main window offers zig-zag to odd orders
+// The main window reads a zero load resistance as an open load; the dialog takes it as typed.
+const std::set<std::string> zero_load{"HiLoPass", "GenBias", "ReflS", "ReflT", "Trn_Gen_Bias", "Tshunt", "Tseries"};
+// The dialog offers the diplexers to line designs as well.
+const std::set<std::string> line_diplexers{"HiLoPass"};
+// In matching mode the main window shows its matching panel's frame, and the dialog, whose class
+// box is hidden then, reads no class (the main window keeps the design's class).
+const std::set<std::string> matching_mode{"Zmisc", "ActType", "Anofirst", "Equal", "F1txt"};
+
+class TwinTest : public SettingsRefreshTest, public ::testing::WithParamInterface<twin_case> {};
+
+// The same settings file read into both forms: every control that both refreshes set shows the
+// same, with the same caption, items and selection.
+TEST_P(TwinTest, DialogAndMainWindowAgree) {
+    const twin_case& c = GetParam();
+    {
+        TInitialize& d = dialog();
+        enter(c.x);
+        d.ClassesN->SetChecked(c.multi);
+        refresh(3);
+        d.SaveClick(nullptr);
+    }
+    restart();
+    Zmode = c.matching;
+    TMain& m = *Main;
+    TInitialize& d = dialog();
+    d.FormShow(nullptr);
+    for (int i = 0; i < 3; ++i) {
+        m.RefreshControls();
+        d.RefreshControls();
+    }
+    ASSERT_EQ(selected_text(d.FilImp), c.x.implementation);
+    ASSERT_EQ(selected_text(m.FilImp), c.x.implementation);
+    const auto mine = refresh_state(d);
+    const auto theirs = refresh_state(m);
+    std::string out;
+    for (const auto& [name, value] : mine) {
+        const auto it = theirs.find(name);
+        if (it == theirs.end() || allowed_difference(name) || c.differ.count(name)) continue;
+        if (name == "Zeros" && (value[0] == 'v') == (it->second[0] == 'v')) continue;
+        // Visibility, caption, items and selection; places differ between the two layouts.
+        auto essentials = [](const std::string& v) {
+            std::vector<std::string> parts;
+            std::size_t start = 0;
+            for (std::size_t k = 0; k <= v.size(); ++k)
+                if (k == v.size() || v[k] == '|') {
+                    parts.push_back(v.substr(start, k - start));
+                    start = k + 1;
+                }
+            // A hidden control keeps what an earlier refresh gave it: only its visibility counts.
+            if (parts[0][0] == 'h') return std::string("h");
+            std::string e = parts[0].substr(0, 1) + "|" + parts[1];
+            for (std::size_t k = 4; k < parts.size(); ++k) e += "|" + parts[k];
+            return e;
+        };
+        if (essentials(value) != essentials(it->second)) out += name + ": " + essentials(value) + "  main: " + essentials(it->second) + "\n";
+    }
+    EXPECT_TRUE(out.empty()) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, TwinTest,
+    ::testing::Values(
+        twin_case{"LumpedLowPass", {}, false, false},
+        twin_case{"LumpedHighPassChebyshev", {.type = "Chebyshev I", .cls = "High Pass"}, false, false},
+        twin_case{"LumpedBandPassElliptic", {.type = "Elliptic", .cls = "Band Pass", .order = "6"}, false, false},
+        twin_case{"LumpedBandPassBessel", {.type = "Bessel", .cls = "Band Pass"}, false, false},
+        twin_case{"LumpedBandStopHourglass", {.type = "Hourglass", .cls = "Band Stop"}, false, false},
+        twin_case{"LumpedDiplexer1", {.type = "Chebyshev I", .cls = "Diplexer 1"}, false, false},
+        twin_case{"LumpedDiplexer2", {.type = "Elliptic", .cls = "Diplexer 2", .order = "6"}, false, false},
+        twin_case{"LumpedGaussian", {.type = "Gaussian", .order = "4"}, false, false},
+        twin_case{"LumpedLegendre", {.type = "Legendre"}, false, false},
+        twin_case{"LumpedDelay", {.type = "Delay"}, false, false},
+        twin_case{"LumpedUnequal", {.type = "Chebyshev II", .cls = "Band Pass", .rs = "50", .rl = "75"}, false, false, odd_zig_zag},
+        twin_case{"LumpedUnequalEven", {.type = "Chebyshev II", .cls = "Band Pass", .order = "6", .rs = "50", .rl = "75"}, false, false},
+        twin_case{"LumpedOpenLoad", {.type = "Chebyshev I", .rs = "1", .rl = "0"}, false, false, zero_load},
+        twin_case{"LumpedNoSource", {.type = "Chebyshev I", .rs = "0", .rl = "1"}, false, false},
+        twin_case{"MultipleBands", {.type = "Elliptic", .cls = "Band Pass"}, true, false},
+        twin_case{"DistribLowPass", {.implementation = "Distrib", .rs = "50", .rl = "50"}, false, false, line_diplexers},
+        twin_case{"DistribBandPass", {.implementation = "Distrib", .type = "Chebyshev I", .cls = "Band Pass", .rs = "50", .rl = "50"}, false, false, line_diplexers},
+        twin_case{"ActiveLowPass", {.implementation = "Active", .type = "Chebyshev II"}, false, false},
+        twin_case{"ActiveBandPass", {.implementation = "Active", .type = "Butterworth", .cls = "Band Pass"}, false, false},
+        twin_case{"SwitchedCap", {.implementation = "SwCap", .type = "Elliptic", .cls = "High Pass"}, false, false},
+        twin_case{"DigitalIir", {.implementation = "Digital", .type = "Chebyshev I"}, false, false},
+        twin_case{"DigitalBandStop", {.implementation = "Digital", .type = "Elliptic", .cls = "Band Stop"}, false, false},
+        twin_case{"Matching", {}, false, true, matching_mode}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The class and stop-band lists of the dialog as read hold other items than the lists saved (an
+// active design has no diplexers): the saved item texts choose the items, so the dialog shows
+// again the class and stop-band definition it saved.
+TEST_F(SettingsRefreshTest, TheDialogReadsBackTheClassAndStopBandItSaved) {
+    TInitialize& d = dialog();
+    enter({.implementation = "Active", .type = "Elliptic", .cls = "Band Stop"});
+    choose(d.StopBand, "Atten (dB)");
+    refresh(2);
+    ASSERT_EQ(d.HiLoPass->Items()->Count(), 4);
+    d.SaveClick(nullptr);
+    d.FormShow(nullptr);
+    EXPECT_EQ(selected_text(d.FilImp), "Active");
+    EXPECT_EQ(selected_text(d.HiLoPass), "Band Stop");
+    EXPECT_EQ(selected_text(d.StopBand), "Atten (dB)");
+}

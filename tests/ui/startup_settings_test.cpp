@@ -46,14 +46,6 @@ protected:
     }
     void write(const char* name, const std::string& text) { std::ofstream(settings_file(name), std::ios::binary) << text; }
     TMain& main() { return *Main; }
-    // A new start: the permanent forms made again, reading the files in the settings folder.
-    void restart() {
-        destroy_forms();
-        create_permanent_forms();
-        finish_startup();
-        layout_updating = 0;
-        controls_updating = 0;
-    }
 };
 
 TEST_F(StartupSettingsTest, WithoutFilesTheWindowStartsFromTheBuiltInDefaults) {
