@@ -320,6 +320,10 @@ void TInitialize::RefreshControls() {
     option_stage(*this, v);
     band_stage(*this, v);
     last_stage(*this, v);
+    // As on the main window, the automatically placed controls close up around the ones this
+    // refresh hid, and the spin bars follow their edits to the new places.
+    reflow();
+    calvera::ui::refresh::attach_spin_bars(*this);
 }
 
 void TInitialize::RefreshMatchingPanel() {

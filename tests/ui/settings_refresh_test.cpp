@@ -2,6 +2,11 @@
 // the class, type and implementation chosen in the dialog; its guards; settling in two refreshes.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -12,6 +17,7 @@
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "platform/controls_view.h"
 #include "platform/handler_guard.h"
 #include "ui/main_refresh_rules.h"
 #include "ui/main_state.h"
@@ -718,6 +724,13 @@ TEST_F(SettingsRefreshTest, EqualInductorsMirrorCapGroundAboutMatchZ) {
     refresh(2);
     ASSERT_TRUE(d.CapGround->Visible());
     ASSERT_TRUE(d.MatchZ->Visible());
+    // The stage's own placement; the automatic layout at the end of the refresh then flows the
+    // page's boxes, as on the main window.
+    working_values v = values(true);
+    {
+        byte_guard guard(init_refresh_guard, std::uint8_t{1});
+        calvera::ui::settings_refresh::band_stage(d, v);
+    }
     EXPECT_EQ(d.EqualInd->Top(), 2 * d.MatchZ->Top() - d.CapGround->Top());
 }
 
@@ -1216,3 +1229,79 @@ TEST_F(SettingsRefreshTest, TheDialogReadsBackTheClassAndStopBandItSaved) {
     EXPECT_EQ(selected_text(d.HiLoPass), "Band Stop");
     EXPECT_EQ(selected_text(d.StopBand), "Atten (dB)");
 }
+
+// ---- on screen ------------------------------------------------------------------------------------------
+
+struct shot_case {
+    const char* name;
+    design x;
+    bool fir;
+    bool matching;
+    std::vector<const char*> shown;
+    std::vector<const char*> hidden;
+};
+
+class SettingsRefreshShot : public ShownMainWindowTest, public ::testing::WithParamInterface<shot_case> {
+protected:
+    void TearDown() override {
+        Zmode = 0;
+        ShownMainWindowTest::TearDown();
+    }
+};
+
+// The dialog rendered offscreen for typical designs: the widgets the rules show are on screen,
+// the ones they hide are not. CALVERA_SCREENSHOT_DIR keeps the pictures.
+TEST_P(SettingsRefreshShot, TheDialogShowsWhatTheRulesSay) {
+    const shot_case& c = GetParam();
+    Main->InitializationM->Click();
+    TInitialize& d = *Initialize;
+    Application()->ProcessMessages();
+    choose(d.FilType, c.x.type);
+    choose(d.FilImp, c.x.implementation);
+    d.GenResistor->SetText(c.x.rs);
+    d.LoadResistor->SetText(c.x.rl);
+    d.ETRg->SetText(c.x.rs);
+    d.ETRl->SetText(c.x.rl);
+    d.Order->SetText(c.x.order);
+    d.RefreshControls();
+    choose(d.HiLoPass, c.x.cls);
+    if (c.fir) d.IIRFIR->SetItemIndex(1);
+    if (std::string(c.name) == "DistributedHairpin") d.BPtopology = "Hairpin";
+    Zmode = c.matching;
+    for (int i = 0; i < 3; ++i) d.RefreshControls();
+    Application()->ProcessMessages();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(qt_widget(Initialize)->window()));
+    for (const char* name : c.shown) {
+        QWidget* w = qt_widget(dynamic_cast<TControl*>(d.FindComponent(name)));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_TRUE(w->isVisible()) << name;
+    }
+    for (const char* name : c.hidden) {
+        QWidget* w = qt_widget(dynamic_cast<TControl*>(d.FindComponent(name)));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_FALSE(w->isVisible()) << name;
+    }
+    const QImage shot = qt_widget(Initialize)->window()->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    if (const char* keep = std::getenv("CALVERA_SCREENSHOT_DIR"))
+        shot.save(QString::fromStdString(std::string(keep) + "/74_" + c.name + ".png"));
+    Initialize->Cancel->Click();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, SettingsRefreshShot,
+    ::testing::Values(
+        shot_case{"LumpedBandPass", {.type = "Elliptic", .cls = "Band Pass", .order = "6"}, false, false,
+                  {"F2", "F2txt", "BWcorners", "StopBand", "F3", "Ripple", "Passive_Tabs", "ZigZag", "HiLoPass"},
+                  {"Active_Tabs", "Trans_Tabs", "FIRType", "Tessaly", "DipType"}},
+        shot_case{"DistributedHairpin", {.implementation = "Distrib", .type = "Chebyshev I", .cls = "Band Pass", .order = "5", .rs = "50", .rl = "50"}, false, false,
+                  {"Trans_Tabs", "ETDistribTop", "Ripple"},
+                  {"Passive_Tabs", "ClassesN", "StopBand"}},
+        shot_case{"Active", {.implementation = "Active", .type = "Chebyshev II", .cls = "Low Pass"}, false, false,
+                  {"Active_Tabs", "ActType", "StopBand", "F3"},
+                  {"Passive_Tabs", "F2", "BWcorners"}},
+        shot_case{"DigitalFir", {.implementation = "Digital", .type = "Butterworth", .cls = "Low Pass"}, true, false,
+                  {"DigBox", "FIRType", "Ntaps"},
+                  {"FilType", "Order", "Digital"}},
+        shot_case{"Matching", {}, false, true, {"Tessaly", "Zgrid"}, {"HiLoBox", "GenResistor"}}),
+    [](const auto& info) { return std::string(info.param.name); });
