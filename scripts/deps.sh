@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   python3
   ngspice
+  python3-ezdxf
   locales
   "$@"
 )

@@ -181,9 +181,8 @@ void run_command(TMain& main, passive_run& run) {
     if (!synthesis_stage(main, run)) return;
     // The result windows are built with automatic updates back on.
     auto_update = run.saved_auto_update() ? 1 : 0;
-    // A diplexer with found channels creates, reuses and closes no result window here.
-    const bool diplexer_found = (diplex || diplex2) && run.found_count() >= 1;
-    if (!diplexer_found && passive_windows.show_results != nullptr) passive_windows.show_results(run);
+    // A diplexer's found channel gets its window like any other variant.
+    if (passive_windows.show_results != nullptr) passive_windows.show_results(run);
     // The windows are set up: their digit edits compute again.
     filling_result_windows = false;
     if (stops(passive_stages.no_circuit_notice, run)) {

@@ -18,6 +18,7 @@
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 #include "ui/param_from_main.h"
+#include "ui/passive_command_windows.h"
 #include "ui/permanent_forms.h"
 
 namespace {
@@ -133,7 +134,7 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     passive_stages.finish_variants = finish_variants_of_main_window;
     // "No Circuits Found" / "No Distributed Filters Found" with their hints.
     passive_stages.no_circuit_notice = no_circuit_notice_of_main_window;
-    passive_windows.show_results = show_lumped_results;
+    install_passive_result_windows();
     passive_windows.any_window_visible = result_window_visible;
 
     variant_control_links v;
@@ -165,7 +166,7 @@ void remove_synthesis_controls()
     passive_stages.finish_variants = nullptr;
     passive_stages.no_circuit_notice = nullptr;
     passive_command_controls = passive_command_control_links{};
-    passive_windows.show_results = nullptr;
+    remove_passive_result_windows();
     passive_windows.any_window_visible = nullptr;
     variant_controls = variant_control_links{};
     matching_controls() = matching_window_controls{};

@@ -18,6 +18,7 @@
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
+#include "paint/formula_painter.h"
 #include "paint/graphics_form.h"
 #include "platform/qt_mirror.h"
 #include "synth/ladder_synthesis_support.h"
@@ -30,6 +31,7 @@
 #include "numeric/notice.h"
 #include "ui/main_state.h"
 #include "ui/result_windows.h"
+#include "lumped_window_fixture.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -40,33 +42,8 @@ using view = lumped_window_rules::view;
 constexpr double fo = 2.5e5;
 constexpr double width = 1.25e5;
 
-class LumpedWindowTest : public ShownMainWindowTest {
+class LumpedWindowTest : public LumpedWindowFixture {
 protected:
-    void SetUp() override {
-        ShownMainWindowTest::SetUp();
-        transfer_.emplace();
-        guard_.emplace();
-        clear_tables();
-        for (cir_init& b : lcirinit) b.clear();
-    }
-    void TearDown() override {
-        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
-        clear_tables();
-        for (cir_init& b : lcirinit) b.clear();
-        guard_.reset();
-        transfer_.reset();
-        new_window_number = 0;
-        source_circuit_slot = 0;
-        ShownMainWindowTest::TearDown();
-    }
-    static void clear_tables() {
-        for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
-            for (circuit& c : *t) c.clear();
-        for (auto& variant : design_objects().variant_tables)
-            for (auto& role : variant)
-                for (circuit& c : role) c.clear();
-        range_regraph = 0;
-    }
     void butterworth() {
         ASSERT_NO_FATAL_FAILURE(design_between(design_case{"bw5", 2, 5, 0, 1}, 50.0, 50.0, filter_class::low_pass, fo));
         synthesize_circuits(1);
@@ -88,8 +65,6 @@ protected:
         EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
         return image;
     }
-    std::optional<transfer_test::transfer_guard> transfer_;
-    std::optional<synthesis_guard> guard_;
 };
 
 bool same_bytes(const circuit& a, const circuit& b) { return std::memcmp(&a, &b, sizeof(circuit)) == 0; }
@@ -393,6 +368,18 @@ TEST_F(LumpedWindowTest, ThePanelsPaintLaysOutWithoutDrawing) {
     EXPECT_EQ(w->base_record().fsiz, working.fsiz);
 }
 
+TEST_F(LumpedWindowTest, TheTitleStartsBelowTheThirdButtonRow) {
+    // The painter puts the title two strip heights down; the window has three button rows.
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    w->Repaint();
+    Application()->ProcessMessages();
+    const int lowest = w->Annote->Top() + w->Annote->Height();
+    EXPECT_EQ(w->Annote->Top(), std::max({w->Print->Top(), w->Copy->Top(), w->Annote->Top()}));
+    EXPECT_GE(2 * formula_env().strip_height, lowest);
+}
+
 TEST_F(LumpedWindowTest, ActivatingAFrozenWindowMarksItsResponseWindowsStale) {
     ASSERT_NO_FATAL_FAILURE(butterworth());
     TCirDraw* w = open();
@@ -466,24 +453,6 @@ TEST_F(LumpedWindowTest, ClosingHidesTheWindowAndTheNextResultReusesIt) {
     EXPECT_EQ(open(), w);
     EXPECT_TRUE(w->Visible());
     EXPECT_EQ(w->Caption(), "Lumped Filter 1");
-}
-
-TEST_F(LumpedWindowTest, TheRunShowsItsFoundVariantsLowestFirst) {
-    ASSERT_NO_FATAL_FAILURE(butterworth());
-    TCirDraw* old = open(3, 1);  // a window left from an earlier design
-    ASSERT_NE(old, nullptr);
-    ASSERT_GT(cir[2].nele, 0);
-    passive_run run;
-    run.add_found(2);
-    run.add_found(1);
-    show_lumped_results(run);
-    ASSERT_NE(Main->CirDrawWindows[1].get(), nullptr);
-    ASSERT_NE(Main->CirDrawWindows[2].get(), nullptr);
-    EXPECT_EQ(Main->CirDrawWindows[3].get(), nullptr);
-    EXPECT_EQ(Main->CirDrawWindows[1]->record(view::view_plain, 0).siz[1], cir[1].siz[1]);
-    EXPECT_EQ(Main->CirDrawWindows[2]->record(view::view_plain, 0).siz[1], cir[2].siz[1]);
-    EXPECT_EQ(Main->CirDrawWindows[2]->Caption(), "Lumped Filter 2");
-    EXPECT_FALSE(filling_result_windows);
 }
 
 TEST_F(LumpedWindowTest, EmbeddedTheWindowIsAChildAndClosingHidesIt) {

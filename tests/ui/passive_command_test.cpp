@@ -408,10 +408,10 @@ TEST_F(PassiveCommandTest, DiplexersSkipTheSynthesisButNotThePrototypeTest) {
     EXPECT_EQ(stages.runs, 1);
 }
 
-// After the per-variant stage: a diplexer with found channels opens, reuses and closes no result
-// window; any other run hands its found list to the windows. Either way the set-up flag is clear
-// when the notice stage runs.
-TEST_F(PassiveCommandTest, DiplexerWithFoundChannelsShowsNoResultWindow) {
+// After the per-variant stage every run hands its found list to the windows, a diplexer's found
+// channel included (its window must show, or the user is told nothing was found). The set-up
+// flag is clear when the notice stage runs.
+TEST_F(PassiveCommandTest, EveryRunHandsItsFoundListToTheWindows) {
     struct row {
         const char* name;
         std::uint8_t d1, d2;
@@ -419,8 +419,8 @@ TEST_F(PassiveCommandTest, DiplexerWithFoundChannelsShowsNoResultWindow) {
         int shows;
     };
     const row rows[] = {
-        {"Diplexer 1 with a found channel", 1, 0, true, 0},
-        {"Diplexer 2 with a found channel", 0, 1, true, 0},
+        {"Diplexer 1 with a found channel", 1, 0, true, 1},
+        {"Diplexer 2 with a found channel", 0, 1, true, 1},
         {"Diplexer 1 without", 1, 0, false, 1},
         {"Low Pass with a found variant", 0, 0, true, 1},
     };

@@ -27,7 +27,6 @@
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
-#include "synth/passive_run.h"
 #include "ui/result_windows.h"
 
 namespace rules = lumped_window_rules;
@@ -772,8 +771,9 @@ void TCirDraw::paint_window() {
     ApplyHints(hints_enabled != 0);
 
     if (VanterPainting) return;
-    // The painter keeps the title and the summary below the window's button strip.
-    formula_env().strip_height = standard_height();
+    // The painter keeps the title and the summary two strip heights down; the window stacks
+    // three rows of buttons there, so it is given half of what the rows take, at least one row.
+    formula_env().strip_height = std::max(standard_height(), (bottom_of(Annote) + 3) / 2);
     {
         // The painter tests the same guard byte: it is given back for the drawing.
         byte_guard free(drawbusy, std::uint8_t{0});
@@ -1396,12 +1396,4 @@ TCirDraw* open_lumped_window(int window_number, int source_slot) {
     if (newly || !w->Visible()) Main->PositionChildWindow(w, true);
     show_result_window(w, false);
     return w;
-}
-
-void show_lumped_results(const passive_run& run) {
-    if (run.distributed || Main == nullptr) return;
-    byte_guard<bool> filling(filling_result_windows, true);
-    const int found = std::min(run.found_count(), 8);
-    for (int k = found; k >= 1; --k) open_lumped_window(k, run.found_variants[static_cast<std::size_t>(found - k + 1)]);
-    for (int k = found + 1; k <= 8; ++k) release_window(Main->CirDrawWindows[static_cast<std::size_t>(k)]);
 }

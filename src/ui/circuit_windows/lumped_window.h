@@ -229,12 +229,5 @@ inline bool lumped_window_slot_ok(int n) { return n >= 0 && n <= 8; }
 // `source_slot`: builds the window when the main window has none there (its create event's
 // set-up returning at once), sets it up, captions it "Lumped Filter n" or, for a matching
 // network, "Lumped Matching Network n", and shows it. Numbers outside 0..8 are refused with a
-// notice (null). The result display of "Synthesize Filter" and the design-file reader open
-// windows through this.
+// notice (null).
 TCirDraw* open_lumped_window(int window_number, int source_slot);
-
-// The result display of a lumped "Synthesize Filter" run until the command's own window stage
-// takes over: the found variants, lowest slot in "Lumped Filter 1", each through
-// open_lumped_window; windows numbered past the found ones are released.
-class passive_run;
-void show_lumped_results(const passive_run& run);

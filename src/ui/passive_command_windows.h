@@ -1,0 +1,36 @@
+#pragma once
+// The result windows of the "Synthesize Filter" command: one "Lumped Filter n" window per
+// found variant, the release of the windows the run no longer fills, and the set-up of one
+// lumped result window. The command reaches them through its window hooks
+// (synth/passive_run.h), which install_passive_result_windows points here.
+
+class passive_run;
+class TCirDraw;
+
+// The window stage of a run, after the per-variant stage has listed the found variants (highest
+// slot first). Window s (1..found) shows the found variant with the s-th smallest number and is
+// captioned "Lumped Filter s"; a window already in its slot is reused in place, a missing one
+// is created and placed in the cascade (restarted when no result window was on screen);
+// windows found+1..8 are released unless a graph range change is re-running the displays.
+// When the results change between a diplexer design and another design, the cascade starts
+// again. The real-time marks `rtu` of variants 1..8 are cleared when no lumped window 1..8 is
+// on screen. A distributed run shows and releases no window here: its window set-up is not
+// built yet.
+void show_passive_results(const passive_run& run);
+
+// Fills `window` (the window of slot `slot`, never null) with variant `variant`: `icount` of the
+// variant becomes `caption_number`, the window's create handler copies the variant in, the view
+// boxes follow the circuit, a window that was hidden is placed in the cascade (`*placed` false:
+// first position; true: next) and `*placed` becomes true, the caption becomes
+// "Lumped Filter <caption_number>", and the window is shown or raised (without a repaint when
+// `no_repaint`) unless the real-time mark of slot `slot` is set. An open netlist panel and an
+// open export page are brought up to date; a window that was already on screen closes its
+// transfer-function window when "F(S)" is hidden and marks its open response windows stale.
+// The tube-type list is fitted to the circuit and the window repainted. The paint and raise
+// bytes come back on every way out.
+void ShowLumpedResult(TCirDraw* window, bool no_repaint, int caption_number, int variant, int slot, bool* placed);
+
+// The window hooks of the command: the stage above, the refresh of the open windows 1..4 of an
+// unchanged design, and the release of the window of a variant that failed.
+void install_passive_result_windows();
+void remove_passive_result_windows();
