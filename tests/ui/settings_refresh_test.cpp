@@ -1305,3 +1305,106 @@ INSTANTIATE_TEST_SUITE_P(
                   {"FilType", "Order", "Digital"}},
         shot_case{"Matching", {}, false, true, {"Tessaly", "Zgrid"}, {"HiLoBox", "GenResistor"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- more option rules -------------------------------------------------------------------------------------
+
+// The upper order of an asymmetric band pass: equal to the order it is dropped for a
+// Chebyshev II design when the two stop-band entries read the same, and kept otherwise.
+TEST_F(SettingsRefreshTest, AnEqualUpperOrderIsDroppedWhenBothStopBandsMatch) {
+    TInitialize& d = dialog();
+    enter({.type = "Chebyshev II", .cls = "Band Pass", .order = "5"});
+    d.Asymmetric->SetChecked(true);
+    d.OrderHi->SetText("5");
+    refresh(2);
+    ASSERT_TRUE(d.Asymmetric->Visible());
+    ASSERT_FALSE(d.PasHiLo2->Checked() && d.PasHiLo2->Visible());
+    d.F3->SetText("1.5");
+    d.F3a->SetText("1.5");
+    EXPECT_EQ(values(true).M, 0);
+    d.F3a->SetText("1.7");
+    EXPECT_EQ(values(true).M, 5);
+}
+
+// A hidden box counts as unticked: "Delay Equalize" ticked but hidden for a Delay design shows
+// no equalizer count.
+TEST_F(SettingsRefreshTest, AHiddenBoxCountsAsUnticked) {
+    TInitialize& d = dialog();
+    enter({.type = "Chebyshev I"});
+    d.Equal->SetChecked(true);
+    refresh(2);
+    EXPECT_TRUE(d.Nequ->Visible());
+    choose(d.HiLoPass, "High Pass");
+    refresh(2);
+    EXPECT_FALSE(d.Equal->Visible());
+    EXPECT_TRUE(d.Equal->Checked());
+    EXPECT_FALSE(d.Nequ->Visible());
+}
+
+struct comb_case {
+    const char* name;
+    design x;
+    std::vector<zero> zeros;
+    bool shown;
+};
+
+class CombineStubsTest : public SettingsRefreshTest, public ::testing::WithParamInterface<comb_case> {};
+
+TEST_P(CombineStubsTest, OfferedWhereStubsCanCombine) {
+    const comb_case& c = GetParam();
+    TInitialize& d = dialog();
+    design x = c.x;
+    x.implementation = "Distrib";
+    enter(x);
+    set_zeros(c.zeros);
+    d.ETDistribTop->SetItemIndex(0);
+    refresh(2);
+    d.ETDistribTop->SetItemIndex(0);
+    refresh();
+    EXPECT_EQ(d.ETcomb->Visible(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, CombineStubsTest,
+                         ::testing::Values(comb_case{"LowPassNoZeros", {}, {}, false},
+                                           comb_case{"LowPassWithZero", {}, {{2, 0}}, true},
+                                           comb_case{"LowPassElliptic", {.type = "Elliptic"}, {}, true},
+                                           comb_case{"Diplexer", {.cls = "Diplexer 1"}, {}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The lumped S-parameter button has no exclusion for an asymmetric order pair; the line one
+// hides for an upper order with an even order.
+TEST_F(SettingsRefreshTest, LineButtonHidesForAsymmetricOrdersTheLumpedOneDoesNot) {
+    TInitialize& d = dialog();
+    enter({.type = "Elliptic", .cls = "Band Pass", .order = "5", .rs = "50", .rl = "75"});
+    d.Asymmetric->SetChecked(true);
+    d.OrderHi->SetText("4");
+    refresh(3);
+    EXPECT_TRUE(d.ReflS->Visible());
+    EXPECT_FALSE(d.ReflT->Visible());
+}
+
+TEST_F(SettingsRefreshTest, CustomMagnitudeAndDelayNeverOfferLeapFrog) {
+    TInitialize& d = dialog();
+    enter({.implementation = "Active", .type = "Custom"});
+    d.CusDef->SetItemIndex(1);
+    d.Custom->SetItemIndex(1);
+    refresh(2);
+    ASSERT_EQ(values().t, 11);
+    refresh();
+    EXPECT_EQ(d.ActType->Items()->Strings(5), dashes);
+    EXPECT_TRUE(d.MagBox->Visible());
+    EXPECT_FALSE(d.HiLoBox->Visible());
+    EXPECT_TRUE(d.Custom->Visible());
+}
+
+TEST_F(SettingsRefreshTest, TheOptionsPageSwitchRefreshesAShownDialog) {
+    TInitialize& d = dialog();
+    enter({});
+    d.StopBand->SetVisible(true);  // a stale state the refresh puts right
+    d.SetVisible(true);
+    refresh_settings_dialog_if_shown();
+    EXPECT_FALSE(d.StopBand->Visible());
+    d.StopBand->SetVisible(true);
+    d.SetVisible(false);
+    refresh_settings_dialog_if_shown();
+    EXPECT_TRUE(d.StopBand->Visible());
+}
