@@ -166,7 +166,7 @@ void first_stage(TInitialize& dl, working_values& v) {
     // 9. Line and lumped boxes.
     dl.TxBox->Show();
     dl.TxDielBox->SetCaption(!shown(dl.PhysType) || dl.PhysType->ItemIndex() == 0 ? "Line Parameters"
-                                                                                   : "Substrate Parameters");
+                                                                                  : "Substrate Parameters");
     dl.Trn_Gen_Bias->SetVisible(shown(dl.ReflT));
     if (v.LUMP) {
         dl.GenBias->SetVisible(shown(dl.ReflS));
@@ -192,8 +192,8 @@ void first_stage(TInitialize& dl, working_values& v) {
     }
 
     // 12. Multiple bands.
-    dl.ClassesN->SetVisible(shown(dl.HiLoBox) && dl.HiLoPass->Enabled() && !v.DIST && !v.fir && v.t != 8 &&
-                            v.t != 9 && v.t != 10);
+    dl.ClassesN->SetVisible(shown(dl.HiLoBox) && dl.HiLoPass->Enabled() && !v.DIST && !v.fir && v.t != 8 && v.t != 9 &&
+                            v.t != 10);
     v.multi = on(dl.ClassesN);
 
     // 13, 14. The class list and its captions for the multiple-band state.
@@ -201,8 +201,8 @@ void first_stage(TInitialize& dl, working_values& v) {
     switch_class_texts(dl.HiLoPass->Items(), v.multi);
 
     // 15. Implementation pages.
-    for (TControl* page : std::initializer_list<TControl*>{dl.DigBox, dl.Active_Tabs, dl.Passive_Tabs, dl.Switch,
-                                                           dl.Trans_Tabs})
+    for (TControl* page :
+         std::initializer_list<TControl*>{dl.DigBox, dl.Active_Tabs, dl.Passive_Tabs, dl.Switch, dl.Trans_Tabs})
         page->SetVisible(!vanter_mode);
 
     // 16. Custom Z-domain design; the IIR/FIR choice.
@@ -311,8 +311,8 @@ void TInitialize::RefreshControls() {
     }
     // 1. The pages show; the guard is taken and put back on every way out, also when a rule
     // throws (a guard left set would make every later refresh of the dialog return at once).
-    for (TControl* page : std::initializer_list<TControl*>{Passive_Tabs, Trans_Tabs, Active_Tabs, DigBox, Switch,
-                                                           Ideal})
+    for (TControl* page :
+         std::initializer_list<TControl*>{Passive_Tabs, Trans_Tabs, Active_Tabs, DigBox, Switch, Ideal})
         page->Show();
     byte_guard guard(init_refresh_guard, std::uint8_t{1});
     working_values v;

@@ -36,12 +36,12 @@ struct working_values {
     int e = 0;  // effective type: a Butterworth or Chebyshev I design completed by its zeros is 4 or 6
     bool LUMP = false, DIST = false, ACT = false, SWC = false, DIG = false;
     bool fir = false;
-    int a = 0;  // active topology code
+    int a = 0;           // active topology code
     bool multi = false;  // "Multiple Bands" on
     bool actz = false;   // a custom Z-domain design of a digital or switched-capacitor implementation
     int d = 0;           // digital transform code
     int axis_zeros = 0, negative_zeros = 0, complex_zeros = 0;
-    int f = -1;  // FIR window index in FIR mode
+    int f = -1;             // FIR window index in FIR mode
     bool off_axis = false;  // band-pass Chebyshev I with zeros off the axis (formed by the option stage)
     bool radial = false;    // radial stubs of a physical line (formed by the band stage)
 

@@ -234,8 +234,7 @@ void lumped_options(TInitialize& dl, const working_values& v, const stop_band_de
                      (on(dl.EqualInd) && N > 2 && M == 0 && RS != 0 && RL != 0) ||
                      (e == 3 && (v.BP || v.BB) && is_even(N) && M == 0) ||
                      (on(dl.PasHiLo) && ((M == 0 && is_even(N)) || e < 2 || e == 12) && finite) ||
-                     (M != 0 && (e == 2 || e == 3)) ||
-                     (RS != RL && on(dl.PasHiLo) && (e < 4 || e == 12) && finite) ||
+                     (M != 0 && (e == 2 || e == 3)) || (RS != RL && on(dl.PasHiLo) && (e < 4 || e == 12) && finite) ||
                      (asym_on && M != 0 && M != N) || (M == N && (def.ratio || def.atten)) ||
                      (on(dl.PasHiLo2) && sharp(e) && finite);
     const bool band_class = v.BP || (v.D1 && dip != 0) || v.D2;
@@ -246,8 +245,7 @@ void lumped_options(TInitialize& dl, const working_values& v, const stop_band_de
         equal = !excluded && band_class;
     }
     if (band_class) {
-        equal = equal ||
-                (is_odd(N) && M == 1 && (e == 2 || e == 3) && nearly_equal(RS, RL, 0.00001)) ||
+        equal = equal || (is_odd(N) && M == 1 && (e == 2 || e == 3) && nearly_equal(RS, RL, 0.00001)) ||
                 (sharp(e) && (M == 0 || M == N) && asym_on) || equal_band;
     }
 
@@ -258,8 +256,7 @@ void lumped_options(TInitialize& dl, const working_values& v, const stop_band_de
     dl.BridgeT->SetVisible(bridge && v.LUMP);
     dl.EqualInd->SetVisible(equal && v.LUMP);
     dl.CapGround->SetVisible(ground && v.LUMP);
-    dl.ZigRes->SetVisible(zig && !v.diplexer() && v.LUMP && parse_value(dl.GenResistor->Text()) != 0 &&
-                          !on(dl.MatchZ));
+    dl.ZigRes->SetVisible(zig && !v.diplexer() && v.LUMP && parse_value(dl.GenResistor->Text()) != 0 && !on(dl.MatchZ));
     auto hidden_or_ticked = [](const TCheckBox* box) { return !shown(box) || ticked(box); };
     dl.CirAltOri->SetVisible(!on(dl.CapGround) && M == 0 && !v.diplexer() && !on(dl.ZigZag) && is_even(N) && N > 3 &&
                              (RL == 0 || RS == 0 || open_load) && (sharp(e) || e == 8) && v.LUMP &&
@@ -271,8 +268,8 @@ void lumped_options(TInitialize& dl, const working_values& v, const stop_band_de
     dl.ComplexCir->SetVisible(!on(dl.ClassesN));
     dl.CirCompSrc->SetVisible(on(dl.ComplexCir));
     dl.CirCompLoad->SetVisible(shown(dl.CirCompSrc));
-    for (TControl* c : std::initializer_list<TControl*>{dl.GenResistor, dl.LoadResistor, dl.GenResistortxt,
-                                                        dl.LoadResistortxt})
+    for (TControl* c :
+         std::initializer_list<TControl*>{dl.GenResistor, dl.LoadResistor, dl.GenResistortxt, dl.LoadResistortxt})
         c->SetVisible(!shown(dl.CirCompSrc));
     dl.MinInd->SetVisible(!v.diplexer() && v.t != 9 && (v.LP || v.HP) && on(dl.Fshunt) && on(dl.Fseries));
 }
@@ -327,9 +324,8 @@ void line_page(TInitialize& dl, working_values& v) {
     dl.ETRHgap->SetVisible(on(dl.ETSetRHgap));
     dl.ETHWidval->SetVisible(on(dl.ETSetZ) && !on(dl.ETViaEnds) && (shown(dl.ETSetHgap) || ring));
     dl.ETZval->SetVisible(on(dl.ETSetZ) && !shown(dl.ETHWidval));
-    const bool comb_hidden =
-        (top_index >= 2 || (zerosor() == 0 && v.LP && !between(v.t, 4, 7) && v.t != 9)) &&
-        !(v.BS && T == "Spaced Stubs") && !v.diplexer();
+    const bool comb_hidden = (top_index >= 2 || (zerosor() == 0 && v.LP && !between(v.t, 4, 7) && v.t != 9)) &&
+                             !(v.BS && T == "Spaced Stubs") && !v.diplexer();
     dl.ETcomb->SetVisible(!comb_hidden);
 
     // Substrate entries; the first rows read the cover and unbalanced boxes as the last refresh
@@ -363,8 +359,8 @@ void line_page(TInitialize& dl, working_values& v) {
     dl.ETsplitrattxt->SetVisible(shown(dl.ETsplitrat));
     dl.ETsplitangtxt->SetVisible(shown(dl.ETsplitang));
     dl.ETsplitrattxt->SetCaption(shown(dl.ETsplitrat) ? "Split Height Ratio" : "Split Angle");
-    for (TControl* c : std::initializer_list<TControl*>{dl.ETsplitrat, dl.ETsplitang, dl.ETradval, dl.ETwidval,
-                                                        dl.ETOffsetVal})
+    for (TControl* c :
+         std::initializer_list<TControl*>{dl.ETsplitrat, dl.ETsplitang, dl.ETradval, dl.ETwidval, dl.ETOffsetVal})
         c->SetHeight(row_height - 1);
 
     // Hairpin tuning.

@@ -30,9 +30,9 @@ void constriction_and_hilo(TInitialize& dl, working_values& v) {
     const int N = v.N;
     dl.ConstrictPassband->SetCaption(on(dl.ConstrictPassband) ? "Constrict Ripple to:" : "Constrict Ripple");
     dl.F2lohitxt->SetVisible(shown(dl.FCon) && !shown(dl.BandSelect));
-    dl.PasHiLo->SetVisible(
-        v.LUMP && (v.BP || (sharp(t) && (v.D2 || (v.D1 && is_even(N) && dl.DipType->ItemIndex() != 0)))) &&
-        (t < 4 || t == 12 || sharp(t) || (on(dl.Asymmetric) && std::min(N, v.M) >= 3)));
+    dl.PasHiLo->SetVisible(v.LUMP &&
+                           (v.BP || (sharp(t) && (v.D2 || (v.D1 && is_even(N) && dl.DipType->ItemIndex() != 0)))) &&
+                           (t < 4 || t == 12 || sharp(t) || (on(dl.Asymmetric) && std::min(N, v.M) >= 3)));
     const bool odd_ok = !drag() && !(shown(dl.F3) && shown(dl.F3a)) && v.RS != 0 && v.RL != 0 && !(v.RL > v.RS * 1e12L);
     dl.PasHiLo2->SetVisible(t == v.e && shown(dl.PasHiLo) && v.BP && sharp(t) && between(N, 3, 10) &&
                             (v.M == 0 || v.M == N) && (is_even(N) || odd_ok));
@@ -58,9 +58,8 @@ void matching_and_order(TInitialize& dl, const working_values& v) {
     dl.SetSource->SetVisible(!(v.LUMP && on(dl.ZigRes)) && v.RS != 0 && v.asymmetric && !v.diplexer() &&
                              !(v.LUMP && on(dl.CapGround)) && (v.LUMP || v.DIST) && t != 2 && t != 3 &&
                              !(is_even(N) && is_even(v.M)));
-    const bool compensate =
-        (!v.diplexer() && (v.LUMP || v.DIST) && is_even(N) && !v.asymmetric && t == 3) ||
-        (t == 6 && shown(dl.EvenPass) && !ticked(dl.EvenPass) && (v.LUMP ? v.RS : v.TRS) != 0);
+    const bool compensate = (!v.diplexer() && (v.LUMP || v.DIST) && is_even(N) && !v.asymmetric && t == 3) ||
+                            (t == 6 && shown(dl.EvenPass) && !ticked(dl.EvenPass) && (v.LUMP ? v.RS : v.TRS) != 0);
     dl.SourceCmp->SetVisible(compensate && !on(dl.MatchZ));
     dl.OrderHi->SetVisible(v.asymmetric);
     dl.FindOrder->SetVisible(!on(dl.ClassesN) && !shown(dl.OrderHi) && !v.fir && !v.diplexer() &&
@@ -75,8 +74,8 @@ void even_order_and_delay(TInitialize& dl, const working_values& v) {
     const int t = v.t;
     const int N = v.N;
     const int M = v.M;
-    dl.Zplane->SetVisible(!((v.fir && N >= 200) ||
-                            (v.DIG && selected_text(dl.Digital) == "FIR Approx" && int_of(dl.FIRtaps) >= 201)));
+    dl.Zplane->SetVisible(
+        !((v.fir && N >= 200) || (v.DIG && selected_text(dl.Digital) == "FIR Approx" && int_of(dl.FIRtaps) >= 201)));
     dl.EvenOrder->SetVisible(between(t, 3, 6) && !((t == 3 || is_odd(M)) && on(dl.Asymmetric)) && !v.fir &&
                              is_even(N) && !v.diplexer() && !on(dl.ZigZag) && !on(dl.ConstrictPassband));
     dl.EvenPass->SetVisible(on(dl.EvenOrder) && (t == 5 || t == 6) && M == 0);
@@ -108,18 +107,17 @@ void leap_frog_and_gic(TInitialize& dl, working_values& v) {
     const int N = v.N;
     TStrings* items = dl.ActType->Items();
     const bool all_pole_zeros = zerosor() == 0 || (v.negative_zeros == 0 && v.complex_zeros == 0);
-    const bool leap = (v.LP || v.HP || (v.BP && v.M == 0)) &&
-                      (t == 0 || t == 1 || between(t, 4, 8) || t == 10 || t == 12 ||
-                       ((t == 2 || t == 3) && all_pole_zeros));
+    const bool leap = (v.LP || v.HP || (v.BP && v.M == 0)) && (t == 0 || t == 1 || between(t, 4, 8) || t == 10 ||
+                                                               t == 12 || ((t == 2 || t == 3) && all_pole_zeros));
     if (items->Count() > 5) items->SetStrings(5, leap ? "Leap Frog" : blanked_topology);
     const int act = dl.ActType->ItemIndex();
     dl.LeapOpt->SetVisible(leap && (between(t, 4, 8) || ((t == 2 || t == 3) && zerosor() > 0)) && act == 5 &&
                            (N > 2 || t == 7) && (v.LP || v.HP));
     dl.LeapMinOp->SetVisible(leap && shown(dl.LeapOpt) && !ticked(dl.LeapOpt));
-    dl.LeapAlt->SetVisible(leap && act == 5 &&
-                           (v.LP || v.HP ||
-                            (v.BP && (t == 0 || t == 1 || t == 12 || ((t == 2 || t == 3) && zerosor() == 0)))) &&
-                           ((v.BP ? N > 1 : N > 2) || t == 7) && !on(dl.LeapOpt));
+    dl.LeapAlt->SetVisible(
+        leap && act == 5 &&
+        (v.LP || v.HP || (v.BP && (t == 0 || t == 1 || t == 12 || ((t == 2 || t == 3) && zerosor() == 0)))) &&
+        ((v.BP ? N > 1 : N > 2) || t == 7) && !on(dl.LeapOpt));
 
     v.off_axis = false;
     if (v.BP && t == 3 && v.M == 0 && zerosor() > 0) {
@@ -129,8 +127,7 @@ void leap_frog_and_gic(TInitialize& dl, working_values& v) {
     }
     const char* ladder = "GIC Ladder";
     if (!((v.LP && t != 9) || v.HP)) {
-        if (!v.BP || (t > 4 && t != 12) || on(dl.Asymmetric) ||
-            (zerosor() > 0 && (t == 2 || t == 3) && !v.off_axis))
+        if (!v.BP || (t > 4 && t != 12) || on(dl.Asymmetric) || (zerosor() > 0 && (t == 2 || t == 3) && !v.off_axis))
             ladder = blanked_topology;
     }
     if (items->Count() > 8) items->SetStrings(8, ladder);
@@ -207,13 +204,12 @@ void line_options(TInitialize& dl, const working_values& v) {
     const int N = v.N;
     const int M = v.M;
     const std::string topology = selected_text(dl.ETDistribTop);
-    const bool topology_passes =
-        topology == "Inductor Translation" ||
-        !(((v.BP || v.BS) && dl.ETDistribTop->ItemIndex() != 0) || topology == "Spaced Stubs");
-    dl.Tshunt->SetVisible(!v.diplexer() && e != 9 && v.TRL != 0 && (v.TRL <= v.TRS * 1e12L || v.TRS == 0) &&
-                          (!(v.LP || v.HP || v.BP) || (shown(dl.ETsegs) && !ticked(dl.ETsegs)) || N < 3 ||
-                           !(sharp(e) || e == 8)) &&
-                          topology_passes);
+    const bool topology_passes = topology == "Inductor Translation" ||
+                                 !(((v.BP || v.BS) && dl.ETDistribTop->ItemIndex() != 0) || topology == "Spaced Stubs");
+    dl.Tshunt->SetVisible(
+        !v.diplexer() && e != 9 && v.TRL != 0 && (v.TRL <= v.TRS * 1e12L || v.TRS == 0) &&
+        (!(v.LP || v.HP || v.BP) || (shown(dl.ETsegs) && !ticked(dl.ETsegs)) || N < 3 || !(sharp(e) || e == 8)) &&
+        topology_passes);
     dl.Tseries->SetVisible(shown(dl.Tshunt));
     for (TControl* c : std::initializer_list<TControl*>{dl.Tdomain, dl.TimeT, dl.FreqT}) c->SetVisible(!v.diplexer());
 
@@ -231,9 +227,9 @@ void line_options(TInitialize& dl, const working_values& v) {
     dl.ReflT->SetVisible(refl);
 
     dl.Tquen->SetVisible(between(v.t, 4, 8) && N + M >= 5);
-    for (TControl* c : std::initializer_list<TControl*>{dl.PhysType, dl.Strip_Resis_Select, dl.Diel_Loss_Select,
-                                                        dl.ER_Loss, dl.Strip_Resistxt, dl.Strip_Resistxt2,
-                                                        dl.Diel_Losstxt, dl.Diel_Losstxt2})
+    for (TControl* c :
+         std::initializer_list<TControl*>{dl.PhysType, dl.Strip_Resis_Select, dl.Diel_Loss_Select, dl.ER_Loss,
+                                          dl.Strip_Resistxt, dl.Strip_Resistxt2, dl.Diel_Losstxt, dl.Diel_Losstxt2})
         c->Show();
     const bool stepped = topology == "Stepped Impedance";
     dl.Tseries->SetCaption(stepped ? "First Seg Thin" : "First Ele Series");
@@ -257,8 +253,8 @@ void line_options(TInitialize& dl, const working_values& v) {
 void pages_and_hints(TInitialize& dl, const working_values& v) {
     dl.StopBand->SetWidth(dl.Parts1But->Left() + dl.Parts1But->Width() - dl.StopBand->Left());
     if (vanter_mode) {
-        for (TControl* c : std::initializer_list<TControl*>{dl.DigBox, dl.Passive_Tabs, dl.Active_Tabs, dl.Switch,
-                                                            dl.Trans_Tabs})
+        for (TControl* c :
+             std::initializer_list<TControl*>{dl.DigBox, dl.Passive_Tabs, dl.Active_Tabs, dl.Switch, dl.Trans_Tabs})
             c->SendToBack();
     } else {
         pages_in_front(dl, v.DIG, v.LUMP, v.ACT, v.SWC, v.DIST);
@@ -302,8 +298,8 @@ void bands_and_digital(TInitialize& dl, const working_values& v) {
         c->SetVisible(shown(dl.CosAlpha));
     dl.DataTrans3->Hide();
     const int stages = v.BP && M == 0 ? 2 * N : N;
-    dl.Anosecond->SetVisible((v.LP || v.HP || v.BP) && (a == 2 || a == 3) &&
-                             (t <= 3 || t == 7 || t == 10 || t == 12) && stages + M >= 4);
+    dl.Anosecond->SetVisible((v.LP || v.HP || v.BP) && (a == 2 || a == 3) && (t <= 3 || t == 7 || t == 10 || t == 12) &&
+                             stages + M >= 4);
     dl.Anofirst->SetVisible(!on(dl.Anosecond) && a != 4 && a != 7 && a != 8 && t != 9 &&
                             (((v.LP || v.HP || v.LB || v.HB) && is_odd(N)) || (v.BP && is_odd(N) && M == 0) ||
                              (v.BP && is_odd(N + M)) || t == 7));

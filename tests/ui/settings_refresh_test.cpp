@@ -19,11 +19,11 @@
 #include "design/specification.h"
 #include "platform/controls_view.h"
 #include "platform/handler_guard.h"
+#include "settings_dialog_support.h"
 #include "ui/main_refresh_rules.h"
 #include "ui/main_state.h"
 #include "ui/refresh_state.h"
 #include "ui/settings_refresh.h"
-#include "settings_dialog_support.h"
 
 using calvera::ui::settings_refresh::working_values;
 
@@ -147,8 +147,9 @@ TEST_F(SettingsRefreshTest, PanelModeShowsThePanelAloneAndRunsNoStage) {
     d.MainBasic->AutoFreq->SetChecked(true);
     refresh();
     EXPECT_EQ(init_refresh_guard, 0);
-    for (TControl* c : std::initializer_list<TControl*>{d.Passive_Tabs, d.Trans_Tabs, d.Active_Tabs, d.DigBox, d.Switch,
-                                                        d.Ideal, d.MainBasic->TopoCirSelect, d.MainBasic->TopoDigSelect})
+    for (TControl* c :
+         std::initializer_list<TControl*>{d.Passive_Tabs, d.Trans_Tabs, d.Active_Tabs, d.DigBox, d.Switch, d.Ideal,
+                                          d.MainBasic->TopoCirSelect, d.MainBasic->TopoDigSelect})
         EXPECT_FALSE(c->Visible()) << c->Name();
     // No stage ran: a Butterworth low pass would hide the stop-band group.
     EXPECT_TRUE(d.StopBand->Visible());
@@ -219,14 +220,13 @@ TEST_F(SettingsRefreshTest, MultipleBandsRelabelsTheClassesInPlace) {
     ASSERT_TRUE(d.ClassesN->Visible());
     d.ClassesN->SetChecked(true);
     refresh();
-    EXPECT_EQ(items(d.HiLoPass->Items()),
-              (std::vector<std::string>{"Low/Band", "High/Band", "----------------", "Band/Band", "Stop/Stop",
-                                        "----------------"}));
+    EXPECT_EQ(items(d.HiLoPass->Items()), (std::vector<std::string>{"Low/Band", "High/Band", "----------------",
+                                                                    "Band/Band", "Stop/Stop", "----------------"}));
     EXPECT_EQ(d.HiLoPass->ItemIndex(), 0);
     d.ClassesN->SetChecked(false);
     refresh();
     EXPECT_EQ(items(d.HiLoPass->Items()), (std::vector<std::string>{"Low Pass", "High Pass", "Diplexer 1", "Band Pass",
-                                                                   "Band Stop", "Diplexer 2"}));
+                                                                    "Band Stop", "Diplexer 2"}));
     EXPECT_EQ(d.HiLoPass->ItemIndex(), 0);
 }
 
@@ -283,17 +283,28 @@ TEST_P(EffectiveTypeTest, StopBandZerosCompleteAButterworthOrChebyshevDesign) {
 
 INSTANTIATE_TEST_SUITE_P(
     Zeros, EffectiveTypeTest,
-    ::testing::Values(effective_case{"OddOrderTwoAxisZeros", "Butterworth", "Low Pass", 5, false, 0, {{2, 0}, {3, 0}}, false, 4},
-                      effective_case{"EvenOrderTwoAxisZeros", "Butterworth", "Low Pass", 6, false, 0, {{2, 0}, {3, 0}}, false, 4},
-                      effective_case{"ARealPairSpoilsIt", "Butterworth", "Low Pass", 5, false, 0, {{2, 0}, {3, 0}, {-1, 0}}, false, 2},
-                      effective_case{"TooFewZeros", "Butterworth", "Low Pass", 7, false, 0, {{2, 0}}, false, 2},
-                      effective_case{"NoZeros", "Butterworth", "Low Pass", 5, false, 0, {}, false, 2},
-                      effective_case{"NoZerosWhileDragging", "Butterworth", "Low Pass", 5, false, 0, {}, true, 4},
-                      effective_case{"ChebyshevAsymmetric", "Chebyshev I", "Band Pass", 4, true, 6, {{1.5, 0}, {0.5, 0}, {0.4, 0}}, false, 6},
-                      effective_case{"ChebyshevParitiesDiffer", "Chebyshev I", "Band Pass", 4, true, 5, {{1.5, 0}, {0.5, 0}, {0.4, 0}}, false, 3},
-                      effective_case{"ZeroAtOneIsLower", "Chebyshev I", "Band Pass", 4, true, 4, {{1.5, 0}, {1, 0}}, false, 6},
-                      effective_case{"ZeroAtOneNotUpper", "Chebyshev I", "Band Pass", 4, true, 4, {{1, 0}, {0.5, 0}}, false, 3},
-                      effective_case{"EllipticUntouched", "Elliptic", "Low Pass", 5, false, 0, {}, false, 6}),
+    ::testing::Values(
+        effective_case{"OddOrderTwoAxisZeros", "Butterworth", "Low Pass", 5, false, 0, {{2, 0}, {3, 0}}, false, 4},
+        effective_case{"EvenOrderTwoAxisZeros", "Butterworth", "Low Pass", 6, false, 0, {{2, 0}, {3, 0}}, false, 4},
+        effective_case{
+            "ARealPairSpoilsIt", "Butterworth", "Low Pass", 5, false, 0, {{2, 0}, {3, 0}, {-1, 0}}, false, 2},
+        effective_case{"TooFewZeros", "Butterworth", "Low Pass", 7, false, 0, {{2, 0}}, false, 2},
+        effective_case{"NoZeros", "Butterworth", "Low Pass", 5, false, 0, {}, false, 2},
+        effective_case{"NoZerosWhileDragging", "Butterworth", "Low Pass", 5, false, 0, {}, true, 4},
+        effective_case{
+            "ChebyshevAsymmetric", "Chebyshev I", "Band Pass", 4, true, 6, {{1.5, 0}, {0.5, 0}, {0.4, 0}}, false, 6},
+        effective_case{"ChebyshevParitiesDiffer",
+                       "Chebyshev I",
+                       "Band Pass",
+                       4,
+                       true,
+                       5,
+                       {{1.5, 0}, {0.5, 0}, {0.4, 0}},
+                       false,
+                       3},
+        effective_case{"ZeroAtOneIsLower", "Chebyshev I", "Band Pass", 4, true, 4, {{1.5, 0}, {1, 0}}, false, 6},
+        effective_case{"ZeroAtOneNotUpper", "Chebyshev I", "Band Pass", 4, true, 4, {{1, 0}, {0.5, 0}}, false, 3},
+        effective_case{"EllipticUntouched", "Elliptic", "Low Pass", 5, false, 0, {}, false, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsRefreshTest, CustomMagnitudeIsItsOwnType) {
@@ -487,13 +498,17 @@ const char* const dashes = "--------------";
 
 INSTANTIATE_TEST_SUITE_P(
     Designs, ActiveItemsTest,
-    ::testing::Values(topology_item_case{"LowPassDelay", "Delay", "Low Pass", {}, dashes, "GIC Biquad", dashes},
-                      topology_item_case{"HighPassDelay", "Delay", "High Pass", {}, dashes, "GIC Biquad", "GIC Ladder"},
-                      topology_item_case{"ButterworthAxisZeros", "Butterworth", "Low Pass", {{2, 0}}, "Leap Frog", "GIC Biquad", "GIC Ladder"},
-                      topology_item_case{"ButterworthComplexZero", "Butterworth", "Low Pass", {{2, 1}}, dashes, dashes, dashes},
-                      topology_item_case{"ButterworthRealZeroBandPass", "Butterworth", "Band Pass", {{-1, 0}}, dashes, dashes, dashes},
-                      topology_item_case{"CustomKeepsTheBiquad", "Custom", "Low Pass", {{-1, 0}}, "Leap Frog", "GIC Biquad", "GIC Ladder"},
-                      topology_item_case{"EllipticBandPass", "Elliptic", "Band Pass", {}, "Leap Frog", "GIC Biquad", dashes}),
+    ::testing::Values(
+        topology_item_case{"LowPassDelay", "Delay", "Low Pass", {}, dashes, "GIC Biquad", dashes},
+        topology_item_case{"HighPassDelay", "Delay", "High Pass", {}, dashes, "GIC Biquad", "GIC Ladder"},
+        topology_item_case{
+            "ButterworthAxisZeros", "Butterworth", "Low Pass", {{2, 0}}, "Leap Frog", "GIC Biquad", "GIC Ladder"},
+        topology_item_case{"ButterworthComplexZero", "Butterworth", "Low Pass", {{2, 1}}, dashes, dashes, dashes},
+        topology_item_case{
+            "ButterworthRealZeroBandPass", "Butterworth", "Band Pass", {{-1, 0}}, dashes, dashes, dashes},
+        topology_item_case{
+            "CustomKeepsTheBiquad", "Custom", "Low Pass", {{-1, 0}}, "Leap Frog", "GIC Biquad", "GIC Ladder"},
+        topology_item_case{"EllipticBandPass", "Elliptic", "Band Pass", {}, "Leap Frog", "GIC Biquad", dashes}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsRefreshTest, ABlankedTopologyHidesTheGainControls) {
@@ -506,7 +521,8 @@ TEST_F(SettingsRefreshTest, ABlankedTopologyHidesTheGainControls) {
         EXPECT_FALSE(c->Visible()) << c->Name();
     d.ActType->SetItemIndex(0);
     refresh(2);
-    for (TControl* c : std::initializer_list<TControl*>{d.Afingain, d.Again, d.Arcon}) EXPECT_TRUE(c->Visible()) << c->Name();
+    for (TControl* c : std::initializer_list<TControl*>{d.Afingain, d.Again, d.Arcon})
+        EXPECT_TRUE(c->Visible()) << c->Name();
 }
 
 // ---- captions -------------------------------------------------------------------------------------------
@@ -541,10 +557,24 @@ INSTANTIATE_TEST_SUITE_P(
     Designs, CaptionTest,
     ::testing::Values(
         caption_case{"LowPassFreq", {.type = "Elliptic"}, "Freq", false, "Pass Band Freq", "Stop Band Freq", "Order"},
-        caption_case{"BandPassFreq", {.type = "Elliptic", .cls = "Band Pass"}, "Freq", false, "Center Freq", "Stop Band Width", "Order"},
-        caption_case{"LowPassAtten", {.type = "Elliptic"}, "Atten (dB)", false, "Pass Band Freq", "Stop Band Atten", "Order"},
-        caption_case{"LowPassRatio", {.type = "Elliptic"}, "Ratio", false, "Pass Band Freq", "Stop Band Ratio", "Order"},
-        caption_case{"AsymmetricBandPass", {.type = "Elliptic", .cls = "Band Pass", .order = "5"}, "", true, "Center Freq", "Low Stop Ratio", "Order Lo"},
+        caption_case{"BandPassFreq",
+                     {.type = "Elliptic", .cls = "Band Pass"},
+                     "Freq",
+                     false,
+                     "Center Freq",
+                     "Stop Band Width",
+                     "Order"},
+        caption_case{
+            "LowPassAtten", {.type = "Elliptic"}, "Atten (dB)", false, "Pass Band Freq", "Stop Band Atten", "Order"},
+        caption_case{
+            "LowPassRatio", {.type = "Elliptic"}, "Ratio", false, "Pass Band Freq", "Stop Band Ratio", "Order"},
+        caption_case{"AsymmetricBandPass",
+                     {.type = "Elliptic", .cls = "Band Pass", .order = "5"},
+                     "",
+                     true,
+                     "Center Freq",
+                     "Low Stop Ratio",
+                     "Order Lo"},
         caption_case{"Matched", {.type = "Matched"}, "", false, "Rise Time", "Stop Band Ratio", "Order"},
         caption_case{"Delay", {.type = "Delay"}, "", false, "Delay Time", "Stop Band Ratio", "Order"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -559,9 +589,10 @@ TEST_F(SettingsRefreshTest, FirWindowsNameTheirEntries) {
         const char* f3txt;
         const char* ripple;
     };
-    for (const row& r : {row{6, "Pass Band Freq", "Kaiser Constant", nullptr}, row{7, "Pass Band Freq", "Stop Band Atten", nullptr},
-                         row{8, "Pass Band Freq", "Stop Band Ratio", "Ripple Ratio"}, row{13, "Rise Time", nullptr, nullptr},
-                         row{14, "Delay Time", nullptr, nullptr}}) {
+    for (const row& r :
+         {row{6, "Pass Band Freq", "Kaiser Constant", nullptr}, row{7, "Pass Band Freq", "Stop Band Atten", nullptr},
+          row{8, "Pass Band Freq", "Stop Band Ratio", "Ripple Ratio"}, row{13, "Rise Time", nullptr, nullptr},
+          row{14, "Delay Time", nullptr, nullptr}}) {
         d.FIRType->SetItemIndex(r.f);
         refresh(2);
         EXPECT_EQ(d.F1txt->Caption(), r.f1txt) << r.f;
@@ -768,12 +799,13 @@ TEST_P(TerminationBoxTest, HeadersFollowTheDefinition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, TerminationBoxTest,
-    ::testing::Values(termination_case{"SourcePolarRad", true, "Polar", "", 0, {"Frq (R/S)", "Zsrc (Mag)", "Zsrc (Deg)"}},
-                      termination_case{"SourcePolarHz", true, "Polar", "", 1, {"Freq (Hz)", "Zsrc (Mag)", "Zsrc (Deg)"}},
-                      termination_case{"SourcePolarDumb", true, "Polar", "", 2, {"Freq (Hz)", "Zsrc (Mag)", "Zsrc (Deg)"}},
-                      termination_case{"LoadParallelCap", false, "Parallel", "Cap", 0, {"Frq (R/S)", "Zld (R)", "Zld (C)"}},
-                      termination_case{"LoadParallelReac", false, "Parallel", "Reac", 0, {"Frq (R/S)", "Zld (Re)", "Zld (im)"}},
-                      termination_case{"SourceCartesianInd", true, "Cartesian", "Ind", 1, {"Freq (Hz)", "Zsrc (R)", "Zsrc (H)"}}),
+    ::testing::Values(
+        termination_case{"SourcePolarRad", true, "Polar", "", 0, {"Frq (R/S)", "Zsrc (Mag)", "Zsrc (Deg)"}},
+        termination_case{"SourcePolarHz", true, "Polar", "", 1, {"Freq (Hz)", "Zsrc (Mag)", "Zsrc (Deg)"}},
+        termination_case{"SourcePolarDumb", true, "Polar", "", 2, {"Freq (Hz)", "Zsrc (Mag)", "Zsrc (Deg)"}},
+        termination_case{"LoadParallelCap", false, "Parallel", "Cap", 0, {"Frq (R/S)", "Zld (R)", "Zld (C)"}},
+        termination_case{"LoadParallelReac", false, "Parallel", "Reac", 0, {"Frq (R/S)", "Zld (Re)", "Zld (im)"}},
+        termination_case{"SourceCartesianInd", true, "Cartesian", "Ind", 1, {"Freq (Hz)", "Zsrc (R)", "Zsrc (H)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsRefreshTest, ARealTerminationShowsItsResistanceAlone) {
@@ -786,8 +818,8 @@ TEST_F(SettingsRefreshTest, ARealTerminationShowsItsResistanceAlone) {
     refresh();
     EXPECT_TRUE(d.Zbox->Visible());
     EXPECT_TRUE(d.GenResistorz->Visible());
-    for (TControl* c : std::initializer_list<TControl*>{d.ZgridCirRS, d.ZCirRScomp, d.ZorCirRS, d.Zprint, d.ZtuneCir,
-                                                        d.ZtuneTrn})
+    for (TControl* c :
+         std::initializer_list<TControl*>{d.ZgridCirRS, d.ZCirRScomp, d.ZorCirRS, d.Zprint, d.ZtuneCir, d.ZtuneTrn})
         EXPECT_FALSE(c->Visible()) << c->Name();
     d.ComplexCir->SetChecked(false);
     refresh();
@@ -831,9 +863,12 @@ INSTANTIATE_TEST_SUITE_P(
     Definitions, MatchingGroupTest,
     ::testing::Values(
         matching_case{"PolarHz", 0, 0, 1, {"Freq (Hz)", "Zsrc (Mag)", "Zsrc (Deg)", "Zld (Mag)", "Zld (Deg)"}, false},
-        matching_case{"CartesianReactance", 1, 0, 0, {"Frq (R/S)", "Zsrc (re)", "Zsrc (im)", "Zld (re)", "Zld (im)"}, true},
-        matching_case{"CartesianInductance", 1, 1, 0, {"Frq (R/S)", "Zsrc (R)", "Zsrc (H)", "Zld (R)", "Zld (H)"}, true},
-        matching_case{"CartesianCapacitance", 1, 2, 0, {"Frq (R/S)", "Zsrc (R)", "Zsrc (F)", "Zld (R)", "Zld (F)"}, true}),
+        matching_case{
+            "CartesianReactance", 1, 0, 0, {"Frq (R/S)", "Zsrc (re)", "Zsrc (im)", "Zld (re)", "Zld (im)"}, true},
+        matching_case{
+            "CartesianInductance", 1, 1, 0, {"Frq (R/S)", "Zsrc (R)", "Zsrc (H)", "Zld (R)", "Zld (H)"}, true},
+        matching_case{
+            "CartesianCapacitance", 1, 2, 0, {"Frq (R/S)", "Zsrc (R)", "Zsrc (F)", "Zld (R)", "Zld (F)"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsRefreshTest, MatchingGroupElementsAndImplementation) {
@@ -879,35 +914,80 @@ TEST_P(TopologyListTest, OffersTheRealisationsThatSuitTheDesign) {
     EXPECT_EQ(items(d.ETDistribTop->Items()), c.list);
 }
 
-const std::vector<std::string> resonators{"Lumped Translation",    "Inductor Translation", "Shunt Stub Resonators",
-                                          "Parallel Edge Coupled", "Hairpin",              "Miniature Hairpin",
-                                          "Ring Resonator",        "Interdigital",         "Combline"};
+const std::vector<std::string> resonators{"Lumped Translation",
+                                          "Inductor Translation",
+                                          "Shunt Stub Resonators",
+                                          "Parallel Edge Coupled",
+                                          "Hairpin",
+                                          "Miniature Hairpin",
+                                          "Ring Resonator",
+                                          "Interdigital",
+                                          "Combline"};
 
 INSTANTIATE_TEST_SUITE_P(
     Designs, TopologyListTest,
     ::testing::Values(
-        topology_case{"LowPassButterworth5", {.order = "5"}, {}, {"Lumped Translation", "Inductor Translation", "Stepped Impedance", "Spaced Stubs"}},
-        topology_case{"LowPassDelayEven", {.type = "Delay", .order = "6"}, {}, {"Lumped Translation", "Inductor Translation", "Spaced Stubs"}},
-        topology_case{"LowPassEllipticEven", {.type = "Elliptic", .order = "6"}, {}, {"Lumped Translation", "Inductor Translation", "Stepped Impedance", "Spaced Stubs"}},
-        topology_case{"LowPassEllipticOdd", {.type = "Elliptic", .order = "5"}, {}, {"Lumped Translation", "Inductor Translation", "Spaced Stubs"}},
-        topology_case{"LowPassWithZero", {.order = "5"}, {{2, 0}}, {"Lumped Translation", "Inductor Translation", "Stepped Impedance"}},
-        topology_case{"HighPassWithZero", {.cls = "High Pass"}, {{2, 0}}, {"Lumped Translation", "Inductor Translation"}},
-        topology_case{"BandPassOrder1", {.type = "Chebyshev I", .cls = "Band Pass", .order = "1", .rs = "50", .rl = "50"}, {},
-                      {"Lumped Translation", "Inductor Translation", "Parallel Edge Coupled", "Hairpin", "Miniature Hairpin", "Ring Resonator", "Interdigital", "Combline"}},
-        topology_case{"BandPassOrder2", {.type = "Chebyshev I", .cls = "Band Pass", .order = "2", .rs = "50", .rl = "50"}, {}, resonators},
-        topology_case{"BandPassNoLoad", {.type = "Chebyshev I", .cls = "Band Pass", .order = "3", .rs = "50", .rl = "0"}, {}, {"Lumped Translation", "Inductor Translation"}},
-        topology_case{"BandPassEllipticEqual", {.type = "Elliptic", .cls = "Band Pass", .order = "4", .rs = "50", .rl = "50.001"}, {},
-                      {"Lumped Translation", "Inductor Translation", "Miniature Hairpin", "Ring Resonator"}},
-        topology_case{"BandPassEllipticUnequal", {.type = "Elliptic", .cls = "Band Pass", .order = "4", .rs = "50", .rl = "51"}, {},
+        topology_case{"LowPassButterworth5",
+                      {.order = "5"},
+                      {},
+                      {"Lumped Translation", "Inductor Translation", "Stepped Impedance", "Spaced Stubs"}},
+        topology_case{"LowPassDelayEven",
+                      {.type = "Delay", .order = "6"},
+                      {},
+                      {"Lumped Translation", "Inductor Translation", "Spaced Stubs"}},
+        topology_case{"LowPassEllipticEven",
+                      {.type = "Elliptic", .order = "6"},
+                      {},
+                      {"Lumped Translation", "Inductor Translation", "Stepped Impedance", "Spaced Stubs"}},
+        topology_case{"LowPassEllipticOdd",
+                      {.type = "Elliptic", .order = "5"},
+                      {},
+                      {"Lumped Translation", "Inductor Translation", "Spaced Stubs"}},
+        topology_case{"LowPassWithZero",
+                      {.order = "5"},
+                      {{2, 0}},
+                      {"Lumped Translation", "Inductor Translation", "Stepped Impedance"}},
+        topology_case{
+            "HighPassWithZero", {.cls = "High Pass"}, {{2, 0}}, {"Lumped Translation", "Inductor Translation"}},
+        topology_case{"BandPassOrder1",
+                      {.type = "Chebyshev I", .cls = "Band Pass", .order = "1", .rs = "50", .rl = "50"},
+                      {},
+                      {"Lumped Translation", "Inductor Translation", "Parallel Edge Coupled", "Hairpin",
+                       "Miniature Hairpin", "Ring Resonator", "Interdigital", "Combline"}},
+        topology_case{"BandPassOrder2",
+                      {.type = "Chebyshev I", .cls = "Band Pass", .order = "2", .rs = "50", .rl = "50"},
+                      {},
+                      resonators},
+        topology_case{"BandPassNoLoad",
+                      {.type = "Chebyshev I", .cls = "Band Pass", .order = "3", .rs = "50", .rl = "0"},
+                      {},
                       {"Lumped Translation", "Inductor Translation"}},
-        topology_case{"BandStopChebyshevII", {.type = "Chebyshev II", .cls = "Band Stop"}, {}, {"Lumped Translation", "Inductor Translation", "Spaced Stubs"}},
-        topology_case{"BandStopButterworth", {.cls = "Band Stop"}, {}, {"Lumped Translation", "Inductor Translation", "Notch Resonators", "Spaced Stubs"}},
-        topology_case{"BandStopWithZero", {.cls = "Band Stop"}, {{2, 0}}, {"Lumped Translation", "Inductor Translation", "Notch Resonators"}}),
+        topology_case{"BandPassEllipticEqual",
+                      {.type = "Elliptic", .cls = "Band Pass", .order = "4", .rs = "50", .rl = "50.001"},
+                      {},
+                      {"Lumped Translation", "Inductor Translation", "Miniature Hairpin", "Ring Resonator"}},
+        topology_case{"BandPassEllipticUnequal",
+                      {.type = "Elliptic", .cls = "Band Pass", .order = "4", .rs = "50", .rl = "51"},
+                      {},
+                      {"Lumped Translation", "Inductor Translation"}},
+        topology_case{"BandStopChebyshevII",
+                      {.type = "Chebyshev II", .cls = "Band Stop"},
+                      {},
+                      {"Lumped Translation", "Inductor Translation", "Spaced Stubs"}},
+        topology_case{"BandStopButterworth",
+                      {.cls = "Band Stop"},
+                      {},
+                      {"Lumped Translation", "Inductor Translation", "Notch Resonators", "Spaced Stubs"}},
+        topology_case{"BandStopWithZero",
+                      {.cls = "Band Stop"},
+                      {{2, 0}},
+                      {"Lumped Translation", "Inductor Translation", "Notch Resonators"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsRefreshTest, TheRememberedTopologyIsSelectedOrTheFirstItem) {
     TInitialize& d = dialog();
-    enter({.implementation = "Distrib", .type = "Chebyshev I", .cls = "Band Pass", .order = "3", .rs = "50", .rl = "50"});
+    enter(
+        {.implementation = "Distrib", .type = "Chebyshev I", .cls = "Band Pass", .order = "3", .rs = "50", .rl = "50"});
     d.BPtopology = "Combline";
     refresh();
     EXPECT_EQ(selected_text(d.ETDistribTop), "Combline");
@@ -945,7 +1025,8 @@ TEST_F(SettingsRefreshTest, ResonatorLengthAndWidthCaptions) {
 
 TEST_F(SettingsRefreshTest, HairpinOptionsAndExtensionCaptions) {
     TInitialize& d = dialog();
-    enter({.implementation = "Distrib", .type = "Chebyshev I", .cls = "Band Pass", .order = "3", .rs = "50", .rl = "50"});
+    enter(
+        {.implementation = "Distrib", .type = "Chebyshev I", .cls = "Band Pass", .order = "3", .rs = "50", .rl = "50"});
     struct row {
         const char* topology;
         const char* extension;
@@ -1076,18 +1157,28 @@ TEST_P(SettleTest, ASettledDialogStaysAsItIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Designs, SettleTest,
-    ::testing::Values(settle_case{"LumpedLowPass", {}, false, false, {}},
-                      settle_case{"LumpedBandPassElliptic", {.type = "Elliptic", .cls = "Band Pass", .order = "6"}, false, false, {}},
-                      settle_case{"LumpedDiplexer", {.type = "Chebyshev I", .cls = "Diplexer 1"}, false, false, {}},
-                      settle_case{"MultipleBands", {.type = "Elliptic", .cls = "Band Pass"}, true, false, {}},
-                      settle_case{"ZerosComplete", {.cls = "Band Pass"}, false, false, {{2, 0}, {3, 0}}},
-                      settle_case{"DistributedHairpin", {.implementation = "Distrib", .type = "Chebyshev I", .cls = "Band Pass", .rs = "50", .rl = "50"}, false, false, {}},
-                      settle_case{"DistributedBandStop", {.implementation = "Distrib", .cls = "Band Stop", .rs = "50", .rl = "50"}, false, false, {}},
-                      settle_case{"ActiveLeapFrog", {.implementation = "Active", .type = "Chebyshev II"}, false, false, {}},
-                      settle_case{"SwitchedCap", {.implementation = "SwCap", .type = "Elliptic", .cls = "High Pass"}, false, false, {}},
-                      settle_case{"DigitalIir", {.implementation = "Digital", .type = "Chebyshev I"}, false, false, {}},
-                      settle_case{"Matching", {}, false, true, {}},
-                      settle_case{"RaisedCosine", {.type = "Raised Cos"}, false, false, {}}),
+    ::testing::Values(
+        settle_case{"LumpedLowPass", {}, false, false, {}},
+        settle_case{"LumpedBandPassElliptic", {.type = "Elliptic", .cls = "Band Pass", .order = "6"}, false, false, {}},
+        settle_case{"LumpedDiplexer", {.type = "Chebyshev I", .cls = "Diplexer 1"}, false, false, {}},
+        settle_case{"MultipleBands", {.type = "Elliptic", .cls = "Band Pass"}, true, false, {}},
+        settle_case{"ZerosComplete", {.cls = "Band Pass"}, false, false, {{2, 0}, {3, 0}}},
+        settle_case{"DistributedHairpin",
+                    {.implementation = "Distrib", .type = "Chebyshev I", .cls = "Band Pass", .rs = "50", .rl = "50"},
+                    false,
+                    false,
+                    {}},
+        settle_case{"DistributedBandStop",
+                    {.implementation = "Distrib", .cls = "Band Stop", .rs = "50", .rl = "50"},
+                    false,
+                    false,
+                    {}},
+        settle_case{"ActiveLeapFrog", {.implementation = "Active", .type = "Chebyshev II"}, false, false, {}},
+        settle_case{
+            "SwitchedCap", {.implementation = "SwCap", .type = "Elliptic", .cls = "High Pass"}, false, false, {}},
+        settle_case{"DigitalIir", {.implementation = "Digital", .type = "Chebyshev I"}, false, false, {}},
+        settle_case{"Matching", {}, false, true, {}},
+        settle_case{"RaisedCosine", {.type = "Raised Cos"}, false, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsRefreshTest, ADigitalFirDesignSettles) {
@@ -1111,8 +1202,8 @@ TEST_F(SettingsRefreshTest, ADigitalFirDesignSettles) {
 // which names the design's zeros on the main window).
 bool allowed_difference(const std::string& name) {
     static const std::set<std::string> names = {
-        "ComplexTrn", "TrnCompSrc", "TrnCompLoad", "PanelMask", "MainBasic", "ETDistribTop", "ETDistribTopTab",
-        "ETradval", "ETradvaltxt", "Datatxt2", "Datatxt3", "ETAlternate",
+        "ComplexTrn",      "TrnCompSrc", "TrnCompLoad", "PanelMask", "MainBasic", "ETDistribTop",
+        "ETDistribTopTab", "ETradval",   "ETradvaltxt", "Datatxt2",  "Datatxt3",  "ETAlternate",
     };
     return names.count(name) != 0;
 }
@@ -1181,7 +1272,8 @@ TEST_P(TwinTest, DialogAndMainWindowAgree) {
             for (std::size_t k = 4; k < parts.size(); ++k) e += "|" + parts[k];
             return e;
         };
-        if (essentials(value) != essentials(it->second)) out += name + ": " + essentials(value) + "  main: " + essentials(it->second) + "\n";
+        if (essentials(value) != essentials(it->second))
+            out += name + ": " + essentials(value) + "  main: " + essentials(it->second) + "\n";
     }
     EXPECT_TRUE(out.empty()) << out;
 }
@@ -1199,18 +1291,32 @@ INSTANTIATE_TEST_SUITE_P(
         twin_case{"LumpedGaussian", {.type = "Gaussian", .order = "4"}, false, false},
         twin_case{"LumpedLegendre", {.type = "Legendre"}, false, false},
         twin_case{"LumpedDelay", {.type = "Delay"}, false, false},
-        twin_case{"LumpedUnequal", {.type = "Chebyshev II", .cls = "Band Pass", .rs = "50", .rl = "75"}, false, false, odd_zig_zag},
-        twin_case{"LumpedUnequalEven", {.type = "Chebyshev II", .cls = "Band Pass", .order = "6", .rs = "50", .rl = "75"}, false, false},
+        twin_case{"LumpedUnequal",
+                  {.type = "Chebyshev II", .cls = "Band Pass", .rs = "50", .rl = "75"},
+                  false,
+                  false,
+                  odd_zig_zag},
+        twin_case{"LumpedUnequalEven",
+                  {.type = "Chebyshev II", .cls = "Band Pass", .order = "6", .rs = "50", .rl = "75"},
+                  false,
+                  false},
         twin_case{"LumpedOpenLoad", {.type = "Chebyshev I", .rs = "1", .rl = "0"}, false, false, zero_load},
         twin_case{"LumpedNoSource", {.type = "Chebyshev I", .rs = "0", .rl = "1"}, false, false},
         twin_case{"MultipleBands", {.type = "Elliptic", .cls = "Band Pass"}, true, false},
-        twin_case{"DistribLowPass", {.implementation = "Distrib", .rs = "50", .rl = "50"}, false, false, line_diplexers},
-        twin_case{"DistribBandPass", {.implementation = "Distrib", .type = "Chebyshev I", .cls = "Band Pass", .rs = "50", .rl = "50"}, false, false, line_diplexers},
+        twin_case{
+            "DistribLowPass", {.implementation = "Distrib", .rs = "50", .rl = "50"}, false, false, line_diplexers},
+        twin_case{"DistribBandPass",
+                  {.implementation = "Distrib", .type = "Chebyshev I", .cls = "Band Pass", .rs = "50", .rl = "50"},
+                  false,
+                  false,
+                  line_diplexers},
         twin_case{"ActiveLowPass", {.implementation = "Active", .type = "Chebyshev II"}, false, false},
-        twin_case{"ActiveBandPass", {.implementation = "Active", .type = "Butterworth", .cls = "Band Pass"}, false, false},
+        twin_case{
+            "ActiveBandPass", {.implementation = "Active", .type = "Butterworth", .cls = "Band Pass"}, false, false},
         twin_case{"SwitchedCap", {.implementation = "SwCap", .type = "Elliptic", .cls = "High Pass"}, false, false},
         twin_case{"DigitalIir", {.implementation = "Digital", .type = "Chebyshev I"}, false, false},
-        twin_case{"DigitalBandStop", {.implementation = "Digital", .type = "Elliptic", .cls = "Band Stop"}, false, false},
+        twin_case{
+            "DigitalBandStop", {.implementation = "Digital", .type = "Elliptic", .cls = "Band Stop"}, false, false},
         twin_case{"Matching", {}, false, true, matching_mode}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -1290,20 +1396,37 @@ TEST_P(SettingsRefreshShot, TheDialogShowsWhatTheRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Designs, SettingsRefreshShot,
-    ::testing::Values(
-        shot_case{"LumpedBandPass", {.type = "Elliptic", .cls = "Band Pass", .order = "6"}, false, false,
-                  {"F2", "F2txt", "BWcorners", "StopBand", "F3", "Ripple", "Passive_Tabs", "ZigZag", "HiLoPass"},
-                  {"Active_Tabs", "Trans_Tabs", "FIRType", "Tessaly", "DipType"}},
-        shot_case{"DistributedHairpin", {.implementation = "Distrib", .type = "Chebyshev I", .cls = "Band Pass", .order = "5", .rs = "50", .rl = "50"}, false, false,
-                  {"Trans_Tabs", "ETDistribTop", "Ripple"},
-                  {"Passive_Tabs", "ClassesN", "StopBand"}},
-        shot_case{"Active", {.implementation = "Active", .type = "Chebyshev II", .cls = "Low Pass"}, false, false,
-                  {"Active_Tabs", "ActType", "StopBand", "F3"},
-                  {"Passive_Tabs", "F2", "BWcorners"}},
-        shot_case{"DigitalFir", {.implementation = "Digital", .type = "Butterworth", .cls = "Low Pass"}, true, false,
-                  {"DigBox", "FIRType", "Ntaps"},
-                  {"FilType", "Order", "Digital"}},
-        shot_case{"Matching", {}, false, true, {"Tessaly", "Zgrid"}, {"HiLoBox", "GenResistor"}}),
+    ::testing::Values(shot_case{"LumpedBandPass",
+                                {.type = "Elliptic", .cls = "Band Pass", .order = "6"},
+                                false,
+                                false,
+                                {"F2", "F2txt", "BWcorners", "StopBand", "F3", "Ripple", "Passive_Tabs", "ZigZag",
+                                 "HiLoPass"},
+                                {"Active_Tabs", "Trans_Tabs", "FIRType", "Tessaly", "DipType"}},
+                      shot_case{"DistributedHairpin",
+                                {.implementation = "Distrib",
+                                 .type = "Chebyshev I",
+                                 .cls = "Band Pass",
+                                 .order = "5",
+                                 .rs = "50",
+                                 .rl = "50"},
+                                false,
+                                false,
+                                {"Trans_Tabs", "ETDistribTop", "Ripple"},
+                                {"Passive_Tabs", "ClassesN", "StopBand"}},
+                      shot_case{"Active",
+                                {.implementation = "Active", .type = "Chebyshev II", .cls = "Low Pass"},
+                                false,
+                                false,
+                                {"Active_Tabs", "ActType", "StopBand", "F3"},
+                                {"Passive_Tabs", "F2", "BWcorners"}},
+                      shot_case{"DigitalFir",
+                                {.implementation = "Digital", .type = "Butterworth", .cls = "Low Pass"},
+                                true,
+                                false,
+                                {"DigBox", "FIRType", "Ntaps"},
+                                {"FilType", "Order", "Digital"}},
+                      shot_case{"Matching", {}, false, true, {"Tessaly", "Zgrid"}, {"HiLoBox", "GenResistor"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- more option rules -------------------------------------------------------------------------------------
