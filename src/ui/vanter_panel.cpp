@@ -7,6 +7,7 @@
 #include "platform/controls_reading.h"
 #include "ui/control_set.h"
 #include "ui/main_state.h"
+#include "ui/settings_dialog.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ TVanterBasic::TVanterBasic(TComponent* owner) : TFrame(owner) {
     ViewGroup->SetCaption("View Group Delay");
     LinFreq->SetCaption("Linear Frequency");
     AutoFreq->SetCaption("Automate Min/Max");
+    AutoFreq->OnClick = [this](TObject* sender) { AutoFreqClick(sender); };
     Anofirst->SetCaption("Absorb 1st Order Stages");
     SwParallel->SetCaption("Parallel Topology");
     BasOrd = make<TEdit>(this, "BasOrd");
@@ -131,6 +133,11 @@ void TVanterBasic::choose_implementation(int implementation, const char* word) {
         if (index >= 0) h->FilImp->SetItemIndex(index);
     }
     // The view frames stay hidden on the dialog; on the main window they wait for the panel.
+}
+
+void TVanterBasic::AutoFreqClick(TObject*) {
+    if (!InSettingsDialog) return;
+    if (auto* dialog = dynamic_cast<TInitialize*>(Owner())) dialog->RefreshControls();
 }
 
 void TVanterBasic::BaseLumpedClick(TObject*) { choose_implementation(0, "Lumped"); }

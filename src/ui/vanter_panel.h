@@ -87,6 +87,9 @@ public:
     void HiPas_ButClick(TObject* Sender);
     void BPass_ButClick(TObject* Sender);
     void BStop_ButClick(TObject* Sender);
+    // "Automate Min/Max": on the settings dialog's panel it refreshes the dialog (the main
+    // window's own limits come with the panel itself).
+    void AutoFreqClick(TObject* Sender);
     // The hovering previews of the lists do not exist yet: these do nothing.
     void TopoCirSelectMouseLeave(TObject* Sender);
     void TopoTrnSelectMouseLeave(TObject* Sender);

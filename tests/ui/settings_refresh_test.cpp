@@ -158,8 +158,8 @@ TEST_F(SettingsRefreshTest, PanelModeShowsThePanelAloneAndRunsNoStage) {
     EXPECT_EQ(p.Minf->Top(), p.LinFreq->Top());
     EXPECT_TRUE(p.AutoFreq->Visible());
     EXPECT_FALSE(p.Minf->Visible());
+    // The panel's "Automate Min/Max" click refreshes the dialog it sits on.
     d.MainBasic->AutoFreq->SetChecked(false);
-    refresh();
     EXPECT_TRUE(p.Minf->Visible());
     EXPECT_TRUE(p.Maxf->Visible());
 }
