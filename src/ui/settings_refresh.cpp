@@ -33,15 +33,25 @@ void panel_layout(TInitialize& dl) {
                                                         p.TopoActSelect, p.TopoSwtSelect, p.TopoDigSelect})
         c->Hide();
     p.LinFreq->SetTop(dl.Save->Top() - p.LinFreq->Height() - 10);
-    for (TControl* c : std::initializer_list<TControl*>{p.ViewGroup, p.AutoFreq, p.Minf, p.Maxf})
+    for (TControl* c : std::initializer_list<TControl*>{p.ViewGroup, p.AutoFreq, p.Minf, p.Maxf, p.ApplyFreq})
         c->SetTop(p.LinFreq->Top());
+    auto* min_label = dynamic_cast<TControl*>(p.FindComponent("Minftxt"));
+    auto* max_label = dynamic_cast<TControl*>(p.FindComponent("Maxftxt"));
+    if (min_label) min_label->SetTop(p.Minf->Top() - min_label->Height() - 2);
+    if (max_label) max_label->SetTop(p.Maxf->Top() - max_label->Height() - 2);
     p.Minf->SetHeight(row_height - 1);
     p.Maxf->SetHeight(row_height - 1);
     p.AutoFreq->Show();
     p.Minf->SetEnabled(true);
     p.Maxf->SetEnabled(true);
-    p.Minf->SetVisible(!p.AutoFreq->Checked());
-    p.Maxf->SetVisible(!p.AutoFreq->Checked());
+    const bool manual = !p.AutoFreq->Checked();
+    for (TControl* c : std::initializer_list<TControl*>{p.Minf, p.Maxf, min_label, max_label})
+        if (c) c->SetVisible(manual);
+    p.ApplyFreq->Hide();
+    p.OptionsFreq->Hide();
+    for (TControl* c : std::initializer_list<TControl*>{p.BaseLumped, p.BaseDistrib, p.BaseActive, p.BaseSwCap,
+                                                        p.BaseDigital})
+        c->SetEnabled(true);
 }
 
 void set_class_flags(working_values& v, const std::string& text) {

@@ -158,6 +158,11 @@ TEST_F(SettingsRefreshTest, PanelModeShowsThePanelAloneAndRunsNoStage) {
     EXPECT_EQ(p.Minf->Top(), p.LinFreq->Top());
     EXPECT_TRUE(p.AutoFreq->Visible());
     EXPECT_FALSE(p.Minf->Visible());
+    EXPECT_FALSE(p.ApplyFreq->Visible());
+    EXPECT_FALSE(p.OptionsFreq->Visible());
+    for (TControl* c : std::initializer_list<TControl*>{p.BaseLumped, p.BaseDistrib, p.BaseActive, p.BaseSwCap,
+                                                        p.BaseDigital})
+        EXPECT_TRUE(c->Enabled()) << c->Name();
     // The panel's "Automate Min/Max" click refreshes the dialog it sits on.
     d.MainBasic->AutoFreq->SetChecked(false);
     EXPECT_TRUE(p.Minf->Visible());
