@@ -1,4 +1,5 @@
 #include "ui/main_window.h"
+#include "ui/settings_refresh.h"
 #include "ui/startup_settings.h"
 
 #include <algorithm>
@@ -350,6 +351,7 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     controls_updating = 1;
     refresh_hold = 1;
     layout_updating = 1;
+    init_refresh_guard = 0;  // the settings dialog's refresh starts free
     startup_pending = 1;
     // Every notice of the start-up pops up.
     popup_notices = 1;
