@@ -229,7 +229,13 @@ void TMain::build_dialogs() {
     SaveCir = save("SaveCir");
     SaveVec = save("SaveVec");
     SonnetExportDialog = save("SonnetExportDialog");
+    SonnetExportDialog->SetDefaultExt("son");
+    SonnetExportDialog->SetFileName("PellarinSonFile");
+    SonnetExportDialog->SetFilter("Sonnet Files (*.son)|*.son|All Files (*.*)|*.*");
     DxfExportDialog = save("DxfExportDialog");
+    DxfExportDialog->SetDefaultExt("dxf");
+    DxfExportDialog->SetFileName("PellarinDXFFile");
+    DxfExportDialog->SetFilter("DXF Files (*.dxf)|*.dxf|All Files (*.*)|*.*");
     TouchstoneExportDialog = save("TouchstoneExportDialog");
     PrintDialog1 = new TPrintDialog(this);
     PrintDialog1->SetName("PrintDialog1");
