@@ -9,6 +9,7 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "file/colour_file.h"
+#include "file/sonnet_options.h"
 #include "file/folder_memory.h"
 #include "file/layout_file.h"
 #include "host/connection.h"
@@ -377,6 +378,9 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     version_year = "2012";
     product_title = "Pellarin Filter " + version_full_text;
     SetCaption(product_title);
+
+    // 3. Start values of the Sonnet export options, before the start-up settings are read.
+    calvera::file::sonnet_settings = {};
 
     // 6. Nominal dielectric constants: the built-in values head the working list.
     std::fill(std::begin(er_table), std::end(er_table), 0.0);
