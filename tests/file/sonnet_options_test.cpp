@@ -89,3 +89,27 @@ TEST(SonnetOptions, SaveAndCloseTextReadsBack) {
     EXPECT_EQ(back.cell_y, o.cell_y);
     EXPECT_EQ(back.buffer_y, 7.5);
 }
+
+TEST(SonnetOptions, WrittenTextReadsBackForAwkwardInput) {
+    // Inputs whose values the reader keeps as they stand: blanks, "=", carriage returns, long
+    // and multi-byte texts, huge numbers. What is written of them reads back to the same text.
+    const std::string inputs[] = {
+        "SonXcellnum= 12 \nSonYcellnum=a=b\n",
+        "SonXbufsiz=abc\r",
+        "SonYbufsiz=x\ry\nlsonSym=7\nixsoncellnum=99999999999\n",
+        "SonXcellnum=" + std::string(60, 'q') + "\nSonYcellnum=" + std::string(30, 'a') + "\xE2\x82\xAC" +
+            std::string(30, 'b') + "\n",
+        "xsoncellsiz=-0\nysoncellsiz=1e-320\nSonXboxsiz=1.7976931348623157e308\n",
+    };
+    for (const std::string& input : inputs) {
+        sonnet_options o;
+        int type = -1, row = 0;
+        read_sonnet_options_text(input, o, type, row);
+        const std::string saved = sonnet_options_text(o);
+        sonnet_options back;
+        type = -1;
+        row = 0;
+        read_sonnet_options_text(saved, back, type, row);
+        EXPECT_EQ(sonnet_options_text(back), saved) << input;
+    }
+}
