@@ -28,6 +28,10 @@ class TCirTline : public TForm {
 public:
     using TForm::TForm;
     int WindowNumber = 0;
+    std::uint8_t Exported = 0;  // a host export with a physical medium succeeded (orvex_exported)
+    // Chooses again which records are worked on after an export wrote them back; the plain
+    // form has one record and nothing to choose.
+    void SelectLayoutView() {}
     TRef<TOrvexpage> OrvexPage;
     TRef<TSonnetOptions> SonnetPage;
     std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // items 2, 3: the export page's top, left

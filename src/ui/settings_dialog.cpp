@@ -166,6 +166,7 @@ void TInitialize::FormCreate(TObject* /*Sender*/) {
     MainBasic->SetBounds(FilType->Left(), FilType->Top(), MainBasic->Width(), MainBasic->Height());
     MainBasic->SetVisible(false);
     MainBasic->InSettingsDialog = true;
+    MainBasic->FrameResize(MainBasic);
     if (vanter_mode) {
         for (TControl* frame : std::initializer_list<TControl*>{MainBasic->CirFrame, MainBasic->TrnFrame,
                                                                 MainBasic->ActFrame, MainBasic->DigFrame,
