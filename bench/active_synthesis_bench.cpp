@@ -2,7 +2,9 @@
 // runs the Newton notch search over its topology variants (goal: under 5 ms), and the closed-form
 // Sallen-Key low pass for scale. The whole synthesis: a 16-stage elliptic band pass by Sallen and
 // Key (goal: under 50 ms), and "Min Cap Spread" over the six transformations of a tenth-order
-// switched-capacitor band pass (goal: under 0.5 s).
+// switched-capacitor band pass (goal: under 0.5 s). A ninth-order Butterworth low pass as a Leap
+// Frog, its ladder set-up (the passive synthesis with its eighteen variant ladders) included
+// (goal: under 100 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,9 @@
 #include "active/active_synthesis.h"
 #include "active/stage_synthesis.h"
 #include "approx/main_window_controls.h"
+#include "approx/prototype_chain.h"
+#include "approx/prototype_update.h"
+#include "approx/transfer_gs.h"
 #include "approx/transfer_links.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
@@ -174,6 +179,60 @@ void BM_MinCapSpreadSwitchedCapBandPass(benchmark::State& state)
     transfer_hooks.compute_discrete_transfer = nullptr;
 }
 BENCHMARK(BM_MinCapSpreadSwitchedCapBandPass)->Unit(benchmark::kMillisecond);
+
+// The specification block from the design globals, as the main window fills it.
+void fill_from_globals(param& p)
+{
+    p = param{};
+    p.itype = itype;
+    p.itypes = itypes;
+    p.norder = norder;
+    p.lopas = lopas;
+    p.hipas = hipas;
+    p.bpass = bpass;
+    p.bstop = bstop;
+    p.cutfr = cutfr;
+    p.bw = bw;
+}
+
+void BM_LeapFrogButterworthLowPass9(benchmark::State& state)
+{
+    options o;
+    install_prototype_chain();
+    main_controls.fill_param_from_main = &fill_from_globals;
+    design_busy = 1;
+    itype = itypes = 2;
+    norder = 9;
+    norderhi = 0;
+    lopas = 1;
+    hipas = bpass = bstop = 0;
+    implementation = implementation_flags{};
+    implementation.active = 1;
+    cutfr = 2.0 * M_PI * 1000.0;
+    bw = cutfr;
+    stcut = 1;
+    dbcut = cut_atten_db = cutoff_atten_setting = static_cast<double>(half_power_db);
+    zeros.or = 0;
+    rgvalue = rlvalue = 1.0;
+    gsproto.clear();
+    gsproto_cir.clear();
+    gs.clear();
+    update_prototype();
+    compute_transfer_gs();
+    if (!gs.val) {
+        state.SkipWithError("the design chain gave no G(s)");
+        return;
+    }
+    const auto design = std::make_unique<poly2l>(gs);
+    auto a = std::make_unique<Actcir>();
+    for (auto _ : state) {
+        // The set-up leaves G(s) to be computed again for the user's terminations.
+        gs = *design;
+        if (synthesize_active_filter(*a, 10000.0L, 1.0L, 7) != 1) state.SkipWithError("not built");
+    }
+    design_busy = 0;
+}
+BENCHMARK(BM_LeapFrogButterworthLowPass9)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

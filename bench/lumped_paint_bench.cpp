@@ -2,16 +2,13 @@
 // window paint of the lumped schematic (goal: well under a frame, 16 ms).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "circuit/circuit.h"
-#include "paint/formula_painter.h"
-#include "paint/graphics_form.h"
 #include "paint/lumped_painter.h"
-#include "platform/qt_canvas.h"
+#include "qt_paint_bench.h"
 
 namespace {
 
@@ -53,29 +50,13 @@ circuit lossy_ladder() {
 }
 
 void BM_LumpedPaint(benchmark::State& state) {
-    int argc = 1;
-    char name[] = "bench_lumped_paint";
-    char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    install_qt_canvas();
-    Tgraphics form(nullptr);
-    form.FormCreate(nullptr);
-    Tgraphics* saved = graphics;
-    graphics = &form;
-    formula_env().strip_height = 30;
-    TForm window(nullptr);
-    window.SetClientWidth(1600);
-    window.SetClientHeight(900);
+    qt_paint_bench qt(1600, 900);
     circuit c = lossy_ladder();
     c.param.zoom = 1;
     for (auto _ : state) {
-        draw_lumped_circuit(c, c, &window, nullptr, false, false, nullptr);
+        draw_lumped_circuit(c, c, qt.window.get(), nullptr, false, false, nullptr);
         benchmark::DoNotOptimize(c.load_x);
     }
-    graphics->Canvas()->SetHandle(nullptr);
-    graphics = saved;
-    uninstall_qt_canvas();
 }
 BENCHMARK(BM_LumpedPaint)->Unit(benchmark::kMillisecond);
 

@@ -38,6 +38,10 @@ struct active_synthesis_controls {
     TRadioGroup* SwitchType = nullptr; // "Switched Capacitor Implementation": "Cascade", "Parallel"
     TEdit* Sgain = nullptr;            // "Filter Gain"
     TEdit* Sccon = nullptr;            // "Minimum Filter Capacitance"
+    // What the ladder set-up of "Leap Frog" and "GIC Ladder" reads and runs besides.
+    TCheckBox* Equal = nullptr;                  // "Delay Equalize"
+    void (*clear_lumped_results)() = nullptr;    // the lumped result windows' data go stale
+    void (*default_zero_sequence)() = nullptr;   // the zero dialog's default ladder positions
 };
 
 // The installed links; all null until the ui installs its controls.

@@ -122,6 +122,13 @@ bool mfb_nodal_matrix(astage& s, matrixscl& M, long double x, bool output_stage,
 // ground, or one node (the GIC input) when position 0 has no admittance.
 bool gic_nodal_matrix(astage& s, matrixscl& M, long double x, bool fdnr, bool alt_output, bool model);
 
+// A Leap Frog chain stage (kinds 2, 4, 10 with `leap` or `leapb`): its block reduced to the
+// ports of its variant (1..8, stored in the stage's `ljoin`; port counts 3, 4, 3, 5, 4, 6, 5
+// for variants 1..7, variant 8 the Akerberg-Mossberg band-pass form). With both flags clear, or
+// a kind or role without a variant, Y is left empty and `ljoin` unchanged. False, with Y
+// cleared, when an elimination meets a zero pivot.
+bool leapfrog_stage_model(Actcir& a, int index, matrixscl& Y, long double x, bool leap, bool leapb, bool model);
+
 // The output element 0 of a stage block reduced to (input, output): appended as node 3;
 // unless `output`, node 2 is eliminated so that its far end is the stage output.
 bool append_output_element(const astage& s, const element_ports& p, matrixscl& M, bool output);

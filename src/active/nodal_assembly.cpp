@@ -137,11 +137,10 @@ bool Actcir::stage_matrix_at(int k, matrixscl& M, long double x)
     const bool model = LAmp != 0;
     const int ladder_end = nbiq - nall;
     const bool in_chain = k <= ladder_end;
-    // The Leap Frog chain's stages share nodes with their neighbours; their model is not
-    // built, so such a circuit is refused rather than analysed as independent stages.
+    // The Leap Frog chain's stages share nodes with their neighbours: their own model.
     if ((leap || leapb) && in_chain &&
         (s.type == stage_thomas2 || s.type == stage_first_order_inverting || s.type == stage_akerberg_mossberg))
-        return false;
+        return leapfrog_stage_model(*this, k, M, x, leap, leapb, model);
     switch (s.type) {
     case stage_thomas1:
     case stage_thomas2:

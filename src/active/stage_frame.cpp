@@ -16,12 +16,12 @@
 
 namespace {
 
-ladder_setup installed_setup = nullptr;
+ladder_setup installed_setup = prepare_ladder_simulation;
 stage_designer installed_gic = synthesize_gic;
 stage_designer installed_sallen_key = synthesize_sallen_key;
 stage_designer installed_mfb = synthesize_mfb;
-stage_designer installed_leapfrog = nullptr;
-stage_designer installed_bandpass_leapfrog = nullptr;
+stage_designer installed_leapfrog = synthesize_leapfrog_stage;
+stage_designer installed_bandpass_leapfrog = synthesize_bandpass_leapfrog_stage;
 
 long double leading(const polysl& p) { return p.or >= 0 ? p.co[p.or] : 0.0L; }
 

@@ -160,7 +160,9 @@ bool map_ladder_element(const Actcir& a, astage& s, int k, int L)
     const int slot = s.stori == 1 ? 2 : 1;
     if (s.sttyp != 2) {
         set_r(s, 0, S, S != 0.0L);
-        if (first) set_c(s, 0, rg, rg != 0.0L);
+        // The source resistance in the 1/s-scaled ladder is a capacitor of 1 / rg, as in the
+        // other rows that put it into C[0] (a value of rg is right only for rg = 1).
+        if (first) set_c(s, 0, rg != 0.0L ? 1.0L / rg : 0.0L, rg != 0.0L);
         load_c(cond_b);
         put_r(s, slot, Tl);
         const long double c = sqrtl(absl(Tc));

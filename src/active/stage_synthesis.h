@@ -98,9 +98,18 @@ void install_stage_designer(int kind, stage_designer designer);
 // list and the cascade are ready for the stage loop, else the result code that ends the run.
 using ladder_setup = int (*)(Actcir& a, polyml& cascade, int stage);
 void install_ladder_setup(ladder_setup setup);
+// The set-up this library installs from the start (ladder_setup.cpp): the passive synthesis of
+// the simulated LC ladder with the terminations the simulation needs, its checks, and the copy of
+// the ladder into the circuit (the leap frog's element table, the GIC ladder's stages). The
+// design state it changes for the passive run is put back on every way out.
+int prepare_ladder_simulation(Actcir& a, polyml& cascade, int stage);
 // The leap-frog forms of kinds 2 and 10 (`leap`) and the band-pass leap-frog form of kind 10
 // (`leapb`), run for the stages of the ladder chain.
 void install_leapfrog_stage(stage_designer designer);
+// The designs this library installs from the start: the low- and high-pass leap-frog loop stages
+// (stage_leapfrog.cpp) and the band-pass ones (stage_leapfrog_bp.cpp).
+int synthesize_leapfrog_stage(Actcir& a, polyml& cascade, stage_inputs& in);
+int synthesize_bandpass_leapfrog_stage(Actcir& a, polyml& cascade, stage_inputs& in);
 void install_bandpass_leapfrog_stage(stage_designer designer);
 stage_designer installed_leapfrog_stage();
 stage_designer installed_bandpass_leapfrog_stage();

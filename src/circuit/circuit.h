@@ -251,6 +251,10 @@ struct circuit {
     std::int32_t load_x, load_y;        // anchor of the load
     std::int32_t source_offset_y;       // y of a diplexer channel's source resistor
     std::int32_t text_bottom_y;         // y of the lowest free text line
+    // The number each position's element bears in the host's variable names ("L%d=..."), written
+    // by the lumped exporter and kept by the window after a successful export for the import of
+    // tuned values; not saved in design files.
+    std::int32_t orvex_part_numbers[positions];
 
     // Builds the embedded records and then runs clear().
     circuit();

@@ -121,11 +121,7 @@ void draw_transfer_function(const polyml& record, TForm* form, TScrollBar* bar, 
 
         if (bar != nullptr) {
             if (screen) {
-                bar->SetMax(500);
-                bar->SetLargeChange(100);
-                bar->SetSmallChange(2);
-                if (bar->Position() > 500) bar->SetPosition(500);
-                bar->SetTabStop(false);
+                prepare_result_scroll_bar(*bar);
                 bar->SetBounds(0, H - bar->Height(), W, bar->Height());
             }
             bar->SetPageSize(std::clamp(bar->PageSize(), 1, 499));

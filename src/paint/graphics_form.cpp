@@ -56,6 +56,14 @@ int to_pixel(long double v) {
     return iroundl(v);
 }
 
+void prepare_result_scroll_bar(TScrollBar& bar) {
+    bar.SetMax(500);
+    bar.SetLargeChange(100);
+    bar.SetSmallChange(2);
+    if (bar.Position() > 500) bar.SetPosition(500);
+    bar.SetTabStop(false);
+}
+
 int printer_pen_width(int page_width) { return std::max(1, page_width / 1024); }
 
 namespace {

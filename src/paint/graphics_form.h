@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <numbers>
+#include <utility>
 
 class Tgraphics : public TForm {
 public:
@@ -65,6 +66,33 @@ bool run_guarded_drawing(F&& drawing) {
     byte_guard<std::uint8_t> busy(drawbusy, std::uint8_t{1});
     std::forward<F>(drawing)();
     return true;
+}
+
+// ---- the result windows' scroll bar ----
+// A schematic or formula window's horizontal bar as its painter runs it on the screen: range
+// 0..500, large change 100, small change 2, no tab stop, the position clamped into the range.
+void prepare_result_scroll_bar(TScrollBar& bar);
+
+// ---- printing ----
+// A print command's document: the printer made the drawing target (graphics->printer), set to
+// landscape with the title, a document begun, the page drawn by `page`, the document ended.
+// The printer pointer is cleared again on every way out, and a document left open by an
+// exception is aborted.
+template <class F>
+void run_landscape_print(TPrinter& printer, const char* title, F&& page) {
+    struct printer_scope {
+        TPrinter& printer;
+        ~printer_scope() {
+            graphics->printer = nullptr;
+            if (printer.Printing()) printer.Abort();
+        }
+    } scope{printer};
+    graphics->printer = &printer;
+    printer.SetOrientation(poLandscape);
+    printer.SetTitle(title);
+    printer.BeginDoc();
+    std::forward<F>(page)();
+    printer.EndDoc();
 }
 
 // ---- pixels ----

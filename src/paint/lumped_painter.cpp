@@ -14,42 +14,9 @@
 
 namespace {
 
-TColor change_colour() { return design_objects().active_palette.changecolor; }
 
 int clamp_index(int i) { return std::clamp(i, 0, circuit::positions - 1); }
 
-// Pen and font in the change colour and the pen at twice the base width, put back on exit.
-class part_colours {
-public:
-    part_colours(TCanvas& canvas, bool changed, bool highlight, TColor special = clNone)
-        : canvas_(canvas), pen_(canvas.Pen()->Color()), font_(canvas.Font()->Color()), width_(canvas.Pen()->Width()) {
-        if (changed) {
-            canvas.Pen()->SetColor(change_colour());
-            canvas.Font()->SetColor(change_colour());
-        } else if (special != clNone) {
-            canvas.Pen()->SetColor(special);
-        }
-        if (highlight) canvas.Pen()->SetWidth(2 * std::max(1, graphics->pen_width));
-    }
-    ~part_colours() {
-        canvas_.Pen()->SetColor(pen_);
-        canvas_.Font()->SetColor(font_);
-        canvas_.Pen()->SetWidth(width_);
-    }
-    part_colours(const part_colours&) = delete;
-    part_colours& operator=(const part_colours&) = delete;
-
-private:
-    TCanvas& canvas_;
-    TColor pen_, font_;
-    int width_;
-};
-
-void polyline(TCanvas& canvas, const std::vector<TPoint>& path) {
-    if (path.empty()) return;
-    canvas.MoveTo(path[0].X, path[0].Y);
-    for (std::size_t k = 1; k < path.size(); ++k) canvas.LineTo(path[k].X, path[k].Y);
-}
 
 void draw_text_item(TCanvas& canvas, const lumped_item& it, int fsiz) {
     const int saved = canvas.Font()->Size();
@@ -171,12 +138,12 @@ void draw_lumped_items(const circuit& c, const std::vector<lumped_item>& items, 
         switch (it.part) {
         case lumped_part::wire: {
             part_colours colours(canvas, it.changed, false, it.align == 'S' ? clSilver : clNone);
-            polyline(canvas, it.path);
+            draw_polyline(canvas, it.path);
             break;
         }
         case lumped_part::erase: {
             part_colours colours(canvas, false, false, canvas.Brush()->Color());
-            polyline(canvas, it.path);
+            draw_polyline(canvas, it.path);
             break;
         }
         case lumped_part::dot:
@@ -257,13 +224,7 @@ void draw_lumped_circuit(circuit& working, const circuit& base, TForm* window, T
         t.button_row_height = formula_env().strip_height;
         t.text_size_class = graphics->text_size_class;
         if (bar != nullptr) {
-            if (screen) {
-                bar->SetMax(500);
-                bar->SetLargeChange(100);
-                bar->SetSmallChange(2);
-                if (bar->Position() > 500) bar->SetPosition(500);
-                bar->SetTabStop(false);
-            }
+            if (screen) prepare_result_scroll_bar(*bar);
             bar->SetPageSize(std::clamp(bar->PageSize(), 1, 499));
             t.scroll_position = bar->Position();
             t.scroll_page_size = bar->PageSize();
@@ -343,17 +304,6 @@ void draw_lumped_circuit(circuit& working, const circuit& base, TForm* window, T
 void print_lumped_circuit(circuit& working, const circuit& base, TForm* window, TScrollBar* bar,
                           lumped_channel_table* channels, TPrinter& printer) {
     draw_lumped_circuit(working, base, window, bar, false, false, channels);
-    struct printer_scope {
-        TPrinter& printer;
-        ~printer_scope() {
-            graphics->printer = nullptr;
-            if (printer.Printing()) printer.Abort();
-        }
-    } scope{printer};
-    graphics->printer = &printer;
-    printer.SetOrientation(poLandscape);
-    printer.SetTitle("Filter Lumped Circuit");
-    printer.BeginDoc();
-    draw_lumped_circuit(working, base, window, bar, true, false, channels);
-    printer.EndDoc();
+    run_landscape_print(printer, "Filter Lumped Circuit",
+                        [&] { draw_lumped_circuit(working, base, window, bar, true, false, channels); });
 }

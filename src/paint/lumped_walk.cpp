@@ -9,6 +9,7 @@
 
 #include "numeric/number_text.h"
 #include "paint/lumped_layout.h"
+#include "paint/termination_cells.h"
 
 namespace {
 
@@ -269,56 +270,6 @@ void walk::source_end() {
     }
 }
 
-// The converted table value (Part of the termination tables): polar, parallel and the
-// resistance-and-inductance or resistance-and-capacitance forms.
-struct table_pair {
-    long double a = 0, b = 0;
-};
-
-table_pair convert(complexl z, long double w, const param& p, bool input) {
-    table_pair v{z.re, z.im};
-    if (p.zcart == 0) {
-        v = {std::hypot(z.re, z.im), std::atan2(z.im, z.re) * 180.0L / 3.14159265358979323846L};
-    } else if (p.zcart == 2 && v.b != 0 && v.a != 0) {
-        const long double R = v.a, X = v.b;
-        v = {R + X * X / R, X + R * R / X};
-        if (input && std::fabs(v.b) < 1e-6L * std::fabs(v.a)) v.b = 0;
-    }
-    if (p.zcart != 0 && p.zxdef == 1) {
-        // At 0 rad/s the inductance form has no value: the cell reads "Inf".
-        v.b = w != 0 ? v.b / w : INFINITY;
-    } else if (p.zcart != 0 && p.zxdef == 2 && v.b != 0) {
-        v.b = w != 0 ? -1.0L / (w * v.b) : INFINITY;
-    }
-    if (input && (std::fabs(v.b) < 1e-6L * std::fabs(v.a) || std::fabs(v.b) > 1e6L * std::fabs(v.a))) v.b = 0;
-    return v;
-}
-
-struct table_labels {
-    const char* first = "";
-    const char* second = "";
-    const char* unit = "";
-};
-
-table_labels labels_of(const param& p) {
-    if (p.zcart == 0) return {};
-    if (p.zxdef == 1) return {"R", "L", "H"};
-    if (p.zxdef == 2) return {"R", "C", "F"};
-    return {"RE", "IM", ""};
-}
-
-std::string first_cell(const param& p, const table_labels& l, long double v, bool trailing_blank) {
-    if (p.zcart == 0) return std::string("MAG: ") + l.first + format_value(v, 4, true, "") + (trailing_blank ? " " : "");
-    return std::string(l.first) + ": " + format_value(v, 4, true, "");
-}
-
-std::string second_cell(const param& p, const table_labels& l, long double v, bool trailing_blank) {
-    std::string number = format_value(v, 4, true, l.unit);
-    if (!std::isfinite(v) || (p.zxdef == 0 && p.zcart == 2 && v == 0)) number = "Inf";
-    if (p.zcart == 0) return std::string("DEG: ") + l.second + number + (trailing_blank ? " " : "");
-    return std::string(l.second) + ": " + number;
-}
-
 int table_top(const circuit& c, const lumped_frame& f, const lumped_target& t) {
     const int u = f.u;
     if (c.ntab > 15) return std::max(3 * t.button_row_height, f.y0 - u / 2);
@@ -336,7 +287,7 @@ void walk::source_table() {
     const int x0 = f_.x0, u = u_;
     const int T = table_top(c_, f_, t_);
     int B = table_bottom(c_, f_, T);
-    const table_labels l = labels_of(p);
+    const table_labels l = termination_cell_labels(p);
     const int last = std::min(c_.ntab, circuit::table_size - 1);
     if (c_.ntab > 15) {
         text(x0 + u / 5, T + u / 10, "Z Source");
@@ -348,13 +299,13 @@ void walk::source_table() {
         for (int j = 0; j <= last; ++j) {
             const int y1 = T + 4 * u / 10 + j * u / 2, y2 = T + 6 * u / 10 + j * u / 2;
             const long double w = c_.zomega[j];
-            const table_pair s = convert(c_.zs[j], w, p, false);
-            const table_pair z = convert(c_.zin[j], w, p, true);
+            const table_pair s = termination_cell_values(c_.zs[j], w, p, false);
+            const table_pair z = termination_cell_values(c_.zin[j], w, p, true);
             text(x0 + u / 5, y1, freq_text(w, 4, true, hz()));
-            text(x0 + 11 * u / 10, y1, first_cell(p, l, s.a, true));
-            text(x0 + 2 * u, y1, first_cell(p, l, z.a, true));
-            text(x0 + 11 * u / 10, y2, second_cell(p, l, s.b, true));
-            text(x0 + 2 * u, y2, second_cell(p, l, z.b, true));
+            text(x0 + 11 * u / 10, y1, termination_first_cell(p, l, s.a, true));
+            text(x0 + 2 * u, y1, termination_first_cell(p, l, z.a, true));
+            text(x0 + 11 * u / 10, y2, termination_second_cell(p, l, s.b, true));
+            text(x0 + 2 * u, y2, termination_second_cell(p, l, z.b, true));
         }
     }
     if (c_.cbal != 0) B = std::max(B, u / 10 + 2 * u + 2 * f_.y0 - T);
@@ -391,16 +342,16 @@ void walk::load_table() {
     const int xl = col(d_);
     const int T = table_top(c_, f_, t_);
     const int B = table_bottom(c_, f_, T);
-    const table_labels l = labels_of(p);
+    const table_labels l = termination_cell_labels(p);
     text(xl + u / 5, T + u / 10, "Z Load");
     if (p.zcart == 2) text(xl + u / 5, T - u / 10, "(Parallel Z)");
     if (c_.ntab <= 15) {
         const int last = std::min(c_.ntab, circuit::table_size - 1);
         for (int j = 0; j <= last; ++j) {
             const int y1 = T + 4 * u / 10 + j * u / 2, y2 = T + 6 * u / 10 + j * u / 2;
-            const table_pair v = convert(c_.zl[j], c_.zomega[j], p, false);
-            text(xl + u / 5, y1, first_cell(p, l, v.a, false));
-            text(xl + u / 5, y2, second_cell(p, l, v.b, false));
+            const table_pair v = termination_cell_values(c_.zl[j], c_.zomega[j], p, false);
+            text(xl + u / 5, y1, termination_first_cell(p, l, v.a, false));
+            text(xl + u / 5, y2, termination_second_cell(p, l, v.b, false));
         }
     }
     line({{xl, T - u / 10}, {xl + 5 * u / 4, T - u / 10}, {xl + 5 * u / 4, B}, {xl, B}, {xl, T - u / 10}});

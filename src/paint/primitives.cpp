@@ -95,3 +95,9 @@ void draw_arrowhead(int x, int y, int r, int a, TColor color) {
     const std::array<TPoint, 3> p = arrowhead_corners(x, y, r, a);
     canvas.Polygon(p.data(), 2);
 }
+
+void draw_polyline(TCanvas& canvas, const std::vector<TPoint>& path) {
+    if (path.empty()) return;
+    canvas.MoveTo(path[0].X, path[0].Y);
+    for (std::size_t k = 1; k < path.size(); ++k) canvas.LineTo(path[k].X, path[k].Y);
+}

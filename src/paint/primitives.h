@@ -11,6 +11,9 @@
 // Sets a font size the way the painters do: first 200, then the size wanted.
 void set_font_size(TCanvas& canvas, int size);
 
+// The polyline through the points: MoveTo the first, LineTo each further one.
+void draw_polyline(TCanvas& canvas, const std::vector<TPoint>& path);
+
 // ---- dashed line ----
 struct dashed_line_plan {
     // trunc(length / e): how many dash lengths the line holds.

@@ -1,5 +1,6 @@
 #include "paint/symbols.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -37,6 +38,23 @@ element_colour_rule::element_colour_rule(TCanvas& canvas, bool changed)
 element_colour_rule::~element_colour_rule() {
     canvas_.Font()->SetColor(font_color_);
     canvas_.Pen()->SetColor(pen_color_);
+}
+
+part_colours::part_colours(TCanvas& canvas, bool changed, bool highlight, TColor special)
+    : canvas_(canvas), pen_(canvas.Pen()->Color()), font_(canvas.Font()->Color()), width_(canvas.Pen()->Width()) {
+    if (changed) {
+        canvas.Pen()->SetColor(palette().changecolor);
+        canvas.Font()->SetColor(palette().changecolor);
+    } else if (special != clNone) {
+        canvas.Pen()->SetColor(special);
+    }
+    if (highlight) canvas.Pen()->SetWidth(2 * std::max(1, graphics->pen_width));
+}
+
+part_colours::~part_colours() {
+    canvas_.Pen()->SetColor(pen_);
+    canvas_.Font()->SetColor(font_);
+    canvas_.Pen()->SetWidth(width_);
 }
 
 // ---- figures ----

@@ -31,6 +31,22 @@ private:
     TColor pen_color_;
 };
 
+// A part drawn in its state: pen and font in the palette's change colour for a changed part (or
+// the pen in `special`), the pen at twice the base width for a highlighted one; pen colour, font
+// colour and pen width are put back when the object goes out of scope.
+class part_colours {
+public:
+    part_colours(TCanvas& canvas, bool changed, bool highlight, TColor special = clNone);
+    ~part_colours();
+    part_colours(const part_colours&) = delete;
+    part_colours& operator=(const part_colours&) = delete;
+
+private:
+    TCanvas& canvas_;
+    TColor pen_, font_;
+    int width_;
+};
+
 // ---- figures (no canvas) ----
 figure coil_turn_figure(int x, int y, int d, int direction);
 figure zigzag_period_figure(int x, int y, int d, int direction);

@@ -711,6 +711,8 @@ public:
         w->verticalHeader()->hide();
         w->setColumnCount(2);
         w->horizontalHeader()->setStretchLastSection(true);
+        // The value column takes what the key column leaves: there is nothing to scroll to.
+        w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         w->setSelectionMode(QAbstractItemView::SingleSelection);
         watch(w->viewport());
         QObject::connect(w, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {

@@ -28,6 +28,9 @@ class TStringGrid;
 inline constinit std::uint8_t quiet_synthesis = 0;
 inline constinit std::uint8_t active_ladder_mode = 0;
 inline constinit std::uint8_t active_ladder_diplex = 0;
+// Set by the active ladder set-up while it runs for an even order that keeps its top capacitors
+// off (no reader in this synthesis; the set-up clears the variants' source values itself).
+inline constinit std::uint8_t active_ladder_even = 0;
 // The transfer-function computations made meanwhile are made for circuit synthesis.
 inline constinit std::uint8_t circuit_context = 0;
 inline constinit std::uint8_t ideal_context = 0;

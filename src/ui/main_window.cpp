@@ -1,4 +1,5 @@
 #include "ui/main_window.h"
+#include "ui/settings_refresh.h"
 #include "ui/startup_settings.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "file/colour_file.h"
+#include "file/sonnet_options.h"
 #include "file/folder_memory.h"
 #include "file/layout_file.h"
 #include "host/connection.h"
@@ -229,7 +231,13 @@ void TMain::build_dialogs() {
     SaveCir = save("SaveCir");
     SaveVec = save("SaveVec");
     SonnetExportDialog = save("SonnetExportDialog");
+    SonnetExportDialog->SetDefaultExt("son");
+    SonnetExportDialog->SetFileName("PellarinSonFile");
+    SonnetExportDialog->SetFilter("Sonnet Files (*.son)|*.son|All Files (*.*)|*.*");
     DxfExportDialog = save("DxfExportDialog");
+    DxfExportDialog->SetDefaultExt("dxf");
+    DxfExportDialog->SetFileName("PellarinDXFFile");
+    DxfExportDialog->SetFilter("DXF Files (*.dxf)|*.dxf|All Files (*.*)|*.*");
     TouchstoneExportDialog = save("TouchstoneExportDialog");
     PrintDialog1 = new TPrintDialog(this);
     PrintDialog1->SetName("PrintDialog1");
@@ -274,7 +282,8 @@ void TMain::build_menus() {
     DataM = add_item(this, root, "DataM", "&Data", "Open/Close Data Panel");
     DataM->OnClick = bind_event(this, &TMain::DataMClick);
     Tessaly1 = add_item(this, root, "Tessaly1", "&Tessaly", "Open/Close Tessaly Panel");
-    VanterPanel = add_item(this, root, "VanterPanel", "&Vanter");
+    VanterPanel = add_item(this, root, "VanterPanel", "&Vanter", "Launch/Close Vanter Design Panel");
+    VanterPanel->OnClick = bind_event(this, &TMain::VanterPanelClick);
 
     WindowM = add_item(this, root, "WindowM", "&Window");
     Cascade1 = add_item(this, WindowM, "Cascade1", "&Cascade");
@@ -349,6 +358,7 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     controls_updating = 1;
     refresh_hold = 1;
     layout_updating = 1;
+    init_refresh_guard = 0;  // the settings dialog's refresh starts free
     startup_pending = 1;
     // Every notice of the start-up pops up.
     popup_notices = 1;
@@ -371,6 +381,9 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     version_year = "2012";
     product_title = "Pellarin Filter " + version_full_text;
     SetCaption(product_title);
+
+    // 3. Start values of the Sonnet export options, before the start-up settings are read.
+    calvera::file::sonnet_settings = {};
 
     // 6. Nominal dielectric constants: the built-in values head the working list.
     std::fill(std::begin(er_table), std::end(er_table), 0.0);
@@ -458,6 +471,8 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     }
     default_window_width = default_window_width * 11 / 10;
     default_window_height = default_window_height * 11 / 10;
+    vanter_window_width = default_window_width;
+    vanter_window_height = default_window_height;
     freq_points = freq_points_default = 500;
     time_points = time_points_default = 300;
     reduced_points = reduced_points_default = 100;
@@ -525,6 +540,13 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     keep_popup_notices = 0;
     ApplyShowHints(hints_enabled != 0);
     SetCursor(crDefault);
+
+    // 34. The design panel opens again when it was open at the last exit.
+    if (vanter_mode) {
+        vanter_mode = 0;
+        byte_guard layout(layout_updating, std::uint8_t{1});
+        VanterPanelClick(this);
+    }
 }
 
 void TMain::place_panels() {
@@ -721,10 +743,8 @@ void TMain::ReadWindowLayout() {
         if (v[line_embedded_windows]) embedded_windows = *v[line_embedded_windows] != 0;
         if (v[line_options_panel]) options_panel_requested = *v[line_options_panel] == 1;
         if (v[line_embedded_before_vanter]) embedded_before_vanter = *v[line_embedded_before_vanter] != 0;
-        // The panel mode shows the design panel in place of the pages; until the panel is
-        // built (its frame still empty) the file cannot switch the mode on, or the pages would
-        // never come to the front again.
-        if (v[line_vanter_mode]) vanter_mode = *v[line_vanter_mode] != 0 && MainBasic->ControlCount() > 0;
+        // The design panel was open at the last exit: the end of the window's creation opens it.
+        if (v[line_vanter_mode]) vanter_mode = *v[line_vanter_mode] != 0;
 
         if (embedded_windows && restore != wsMaximized) {
             SetClientWidth(embedded_client_width);

@@ -92,6 +92,9 @@ public:
     // ---- the Window menu and the window modes (window_modes.cpp)
     void EmbeddedWindows1Click(TObject* Sender);
     void FloatingWindows1Click(TObject* Sender);
+    // The "Vanter" menu item: switches between the pages and the one-page design panel
+    // (ui/vanter/panel_launch.cpp).
+    void VanterPanelClick(TObject* Sender);
     void Cascade1Click(TObject* Sender);
     void TileHorrizontal1Click(TObject* Sender);
     void TileVerticle1Click(TObject* Sender);
@@ -439,6 +442,12 @@ public:
     int panel_mask_height = 0;
     bool first_paint_pending = false;
     bool vanter_reload_pending = false;
+    // The design panel was laid out once; the window's size is being set round the panel; the
+    // result-window size while the panel is open and the one the pages had before it.
+    std::uint8_t vanter_built = 0;
+    std::uint8_t panel_resizing = 0;
+    int vanter_window_width = 660, vanter_window_height = 462;
+    int advanced_window_width = 0, advanced_window_height = 0;
     bool resize_running = false;
     bool window_mode_switching = false;
     bool restore_size_pending = false;

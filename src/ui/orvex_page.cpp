@@ -7,6 +7,7 @@
 #include <vector>
 #include <string_view>
 
+#include "active/records.h"
 #include "circuit/circuit.h"
 #include "circuit/lines/records.h"
 #include "design/main_values.h"
@@ -165,6 +166,7 @@ TOrvexpage::TOrvexpage(TComponent* owner) : TForm(owner) {
 #undef ORVEX_CONTROL
     Taviktuned->SetEnabled(false);
     bind_handlers();
+    refresh_export_buttons();
     lay_out();
 }
 
@@ -203,6 +205,8 @@ void TOrvexpage::bind_handlers() {
     SonDef->OnClick = on(&TOrvexpage::SonDefClick);
     TavikLogo->OnClick = on(&TOrvexpage::TavikLogoClick);
     Sonnetlogo->OnClick = on(&TOrvexpage::SonnetlogoClick);
+    TavikOK->OnClick = on(&TOrvexpage::TavikOKClick);
+    Tavikover->OnClick = on(&TOrvexpage::TavikoverClick);
 }
 
 void TOrvexpage::FormCreate(TObject*) {
@@ -304,6 +308,7 @@ void TOrvexpage::FormShow(TObject*) {
 
     Tavikdb->SetVisible(Tavikcmplx->ItemIndex() != 3 && is_checked_and_visible(Tavikrect));
     Taviklayout->SetVisible(false);
+    refresh_export_buttons();
     // The EM controls follow the choice the file restored.
     TavikEManalysisChange(this);
     lay_out();

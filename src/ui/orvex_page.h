@@ -11,6 +11,7 @@
 // window number before showing it, and hides it rather than destroying it when it closes.
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/controls.h"
@@ -20,6 +21,12 @@
 struct circuit;
 struct transline;
 struct orvex_discretes;
+struct Actcir;
+class TCirDraw;
+class TCirTline;
+namespace calvera::host {
+struct export_page_choices;
+}
 
 // The web pages the two partner names on the page open.
 inline constexpr const char* orvex_maker_address = "https://www.tavik.example/orvex";
@@ -51,6 +58,18 @@ public:
     orvex_discretes* leg_options = nullptr;
     // The owning window's first annotation line.
     std::string annotation;
+    // The owning window itself (lumped or distributed): marked as exported after a success.
+    TCirDraw* lumped_window = nullptr;
+    TCirTline* line_window = nullptr;
+    // The active window's working circuit.
+    Actcir* window_active = nullptr;
+
+    // The copies "Append to Tavik" takes of the window's records before it changes them and
+    // writes back afterwards (lumped legs, distributed legs, the active circuit); allocated at
+    // the first export, they mean something only during one export.
+    std::array<std::unique_ptr<circuit>, 3> circuit_legs;
+    std::array<std::unique_ptr<transline>, 3> line_legs;
+    std::unique_ptr<Actcir> active_copy;
 
     // The EM default sizes of the distributed design, all lengths in metres; the distributed
     // window provides them. Without it "Default EM Settings" leaves the size edits as they are.
@@ -102,6 +121,18 @@ public:
     void SonDefClick(TObject* Sender);
     void TavikLogoClick(TObject* Sender);
     void SonnetlogoClick(TObject* Sender);
+    // "Append to Tavik": protects the window's records with copies, refuses what the host's
+    // schematics cannot hold, writes the page's choices into the export options, runs the
+    // exporter of the kind and writes the copies back, keeping the host part numbers of a
+    // successful export. An exception ends in the invoking window's significant-error report.
+    void TavikOKClick(TObject* Sender);
+    // "Overwrite to Tavik": removes the earlier export of the schematic name, then appends.
+    void TavikoverClick(TObject* Sender);
+    // Enables "Append to Tavik" when the page's kind has an exporter, and "Overwrite to Tavik"
+    // when the earlier export can also be removed.
+    void refresh_export_buttons();
+    // The failure point of the invoking window's export command.
+    int export_failure_point() const;
 
     // The settings file the show reads and "Save and Close" writes, with its folder; empty when
     // no rule names one (the writer also asks that the owner is visible, the reader does not).
@@ -109,6 +140,9 @@ public:
     std::string settings_path_to_write() const;
 
 private:
+    // The export itself, without a catch.
+    void append_to_host();
+    calvera::host::export_page_choices read_export_choices() const;
     // Lays the measurements group, the outer frame and the page out below the EM group.
     void lay_out();
     void bind_handlers();

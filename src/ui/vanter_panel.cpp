@@ -1,35 +1,250 @@
 #include "ui/vanter_panel.h"
 
 #include <array>
+#include <map>
 #include <utility>
 
+#include "approx/zero_table.h"
 #include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
 #include "platform/controls_reading.h"
 #include "ui/control_set.h"
 #include "ui/main_state.h"
+#include "ui/refresh_state.h"
+#include "ui/settings_dialog.h"
+#include "ui/vanter/panel_rules.h"
+#include "vanter/panel_layout.h"
 
 namespace {
 
-template <class T>
-T* make(TVanterBasic* panel, const char* name) {
-    auto* c = new T(panel);  // owned by the panel, placed nowhere (see the header)
-    c->SetName(name);
-    c->SetVisible(false);
-    return c;
-}
+namespace v = calvera::vanter;
 
-TValueListEditor* make_editor(TVanterBasic* panel, const char* name, std::initializer_list<const char*> keys) {
-    auto* e = make<TValueListEditor>(panel, name);
-    for (const char* key : keys) e->Strings()->Add(std::string(key) + "=");
-    return e;
-}
+// ---- the control table ---------------------------------------------------------------------
 
-TListBox* make_list(TVanterBasic* panel, const char* name, std::initializer_list<const char*> items) {
-    auto* l = make<TListBox>(panel, name);
-    for (const char* item : items) l->Items()->Add(item);
-    l->SetItemIndex(0);
-    return l;
-}
+enum class kind { panel, speed, button, label, check, edit, scroll, memo, editor, list, frame, image };
+
+// One control of the panel: kind, name, parent ("" the panel), caption, hint, design place and
+// size at 96 dpi (labels size themselves to their caption), hidden at creation.
+struct control_row {
+    kind k;
+    const char* name;
+    const char* parent;
+    const char* caption;
+    const char* hint;
+    v::box design;
+    bool hidden = false;
+};
+
+// Shape and band buttons show their hint as a small caption until their pictures are drawn.
+const control_row control_rows[] = {
+    {kind::panel, "ToolsBasic", "", "", "", {0, 0, 423, 30}},
+    {kind::panel, "Shape_Panel", "ToolsBasic", "", "", {0, 0, 175, 28}},
+    {kind::speed, "Butter_Basic", "Shape_Panel", "Butter", "Butterworth", {0, 0, 35, 28}},
+    {kind::speed, "Cheb1_Basic", "Shape_Panel", "Cheb I", "Chebyshev I", {35, 0, 35, 28}},
+    {kind::speed, "Cheb2_Basic", "Shape_Panel", "Cheb II", "Chebyshev II", {70, 0, 35, 28}},
+    {kind::speed, "Elliptic_Basic", "Shape_Panel", "Ellip", "Elliptic", {105, 0, 35, 28}},
+    {kind::speed, "Bessel_Basic", "Shape_Panel", "Bessel", "Bessel", {140, 0, 35, 28}},
+    {kind::panel, "HiLoPassPanel", "ToolsBasic", "", "", {190, 0, 176, 28}},
+    {kind::speed, "LoPas_But", "HiLoPassPanel", "LP", "Low Pass", {0, 0, 44, 28}},
+    {kind::speed, "HiPas_But", "HiLoPassPanel", "HP", "High Pass", {44, 0, 44, 28}},
+    {kind::speed, "BPass_But", "HiLoPassPanel", "BP", "Band Pass", {88, 0, 44, 28}},
+    {kind::speed, "BStop_But", "HiLoPassPanel", "BS", "Band Stop", {132, 0, 44, 28}},
+    {kind::speed, "Update", "ToolsBasic", "Upd", "Update", {385, 0, 28, 28}},
+    {kind::label, "Label1", "", "Shape Types", "", {52, 30, 0, 13}},
+    {kind::label, "Label2", "", "Band Classes", "", {245, 30, 0, 13}},
+    {kind::label, "Label3", "", "Update", "", {382, 30, 0, 13}},
+    {kind::panel, "ImpPanel", "", "", "", {0, -1, 332, 48}},
+    {kind::speed, "BaseLumped", "ImpPanel", "Lumped", "Lumped  Synthesis", {0, 0, 64, 48}},
+    {kind::speed, "BaseDistrib", "ImpPanel", "Distributed", "Distributed Synthesis", {0, 0, 64, 48}},
+    {kind::speed, "BaseActive", "ImpPanel", "Active", "Active  Synthesis", {0, 0, 64, 48}},
+    {kind::speed, "BaseSwCap", "ImpPanel", "Sw Cap", "Switched Capacitor Synthesis", {0, 0, 64, 48}},
+    {kind::speed, "BaseDigital", "ImpPanel", "Digital", "Digital Synthesis", {0, 0, 64, 48}},
+    {kind::label, "ImpPaneltxt", "", "Implimentations", "", {0, 0, 0, 16}},
+    {kind::speed, "SetSub", "", "Substrate", "Substrate Setup", {0, -1, 64, 48}, true},
+    {kind::label, "SetSubtxt", "", "Define", "", {0, 0, 0, 16}, true},
+    {kind::label, "SetSubtxt2", "", "Substrate", "", {0, 0, 0, 16}, true},
+    {kind::label, "VanterLabel", "", "Vanter  ", "", {0, 0, 0, 33}},
+    {kind::label, "TM", "", "TM", "", {0, 0, 18, 16}},
+    {kind::label, "AdvLabel", "", "Use Advanced Panel for Full Functionality", "", {0, 38, 0, 13}, true},
+    {kind::editor, "Requirements", "", "", "", {18, 90, 236, 118}},
+    {kind::editor, "RequireSav", "", "", "", {18, 90, 236, 80}, true},
+    {kind::editor, "LowPassRequire", "", "", "", {0, 0, 236, 61}},
+    {kind::editor, "HighPassRequire", "", "", "", {0, 0, 236, 61}, true},
+    {kind::editor, "BandPassRequire", "", "", "", {0, 0, 236, 80}, true},
+    {kind::editor, "BandStopRequire", "", "", "", {0, 0, 236, 80}, true},
+    {kind::check, "ForceOrder", "", "Force Order",
+     "Force the Order Setting and Ignore Stop Band Frequency Requirements", {0, 0, 88, 17}},
+    {kind::label, "BasOrdtxt", "", "Enter Desired Order:", "", {0, 0, 0, 13}, true},
+    {kind::edit, "BasOrd", "", "3", "Forced Order Value for Synthesized FIlters", {0, 0, 29, 17}, true},
+    {kind::scroll, "BasOrdTab", "", "", "", {0, 0, 8, 17}, true},
+    {kind::button, "Zeros", "", "Add Stop Band Zeros", "", {0, 0, 120, 21}, true},
+    {kind::label, "TopoSelecttxt", "", "Topologies:", "", {0, 0, 0, 16}},
+    {kind::list, "TopoCirSelect", "", "", "Select Desired Topology", {0, 0, 180, 136}},
+    {kind::list, "TopoTrnSelect", "", "", "Select Desired Topology", {0, 0, 180, 136}, true},
+    {kind::list, "TopoActSelect", "", "", "Select Desired Topology", {0, 0, 180, 136}, true},
+    {kind::list, "TopoSwtSelect", "", "", "Select Desired Topology", {0, 0, 180, 136}, true},
+    {kind::list, "TopoDigSelect", "", "", "Select Desired Topology", {0, 0, 180, 136}, true},
+    {kind::label, "FilTopo", "", "", "", {0, 0, 0, 19}},
+    {kind::panel, "CirDisplays", "", "", "", {0, 0, 191, 107}, true},
+    {kind::panel, "TrnDisplays", "", "", "", {0, 0, 191, 107}, true},
+    {kind::panel, "ActDisplays", "", "", "", {0, 0, 191, 107}, true},
+    {kind::panel, "DigDisplays", "", "", "", {0, 0, 191, 107}, true},
+    {kind::panel, "MemoCirPanel", "", "", "", {0, 0, 265, 148}, true},
+    {kind::panel, "MemoTrnPanel", "", "", "", {0, 0, 265, 148}, true},
+    {kind::panel, "MemoActPanel", "", "", "", {0, 0, 265, 148}, true},
+    {kind::panel, "MemoSwtPanel", "", "", "", {0, 0, 265, 148}, true},
+    {kind::panel, "MemoDigPanel", "", "", "", {0, 0, 265, 148}, true},
+    {kind::check, "Anofirst", "", "Absorb 1st Order Stages", "", {0, 0, 150, 17}, true},
+    {kind::check, "SwParallel", "", "Parallel Topology", "", {0, 0, 120, 17}, true},
+    {kind::edit, "FIRtaps", "", "300", "Number of Taps for FIR Approximation", {0, 0, 41, 17}, true},
+    {kind::scroll, "FIRtapsTab", "", "", "", {0, 0, 8, 17}, true},
+    {kind::label, "FIRtapstxt", "", "FIR Taps", "", {0, 0, 0, 13}, true},
+    {kind::check, "ETOptimize", "", "Optimize", "", {0, 0, 70, 17}, true},
+    {kind::check, "ViewGroup", "", "View Group Delay", "", {0, 0, 121, 17}, true},
+    {kind::check, "LinFreq", "", "Linear Frequency", "", {0, 0, 117, 17}},
+    {kind::check, "AutoFreq", "", "Automate Min/Max", "", {0, 0, 130, 17}},
+    {kind::memo, "OptionsFreq", "", "Options Panel\nFrequency Range", "", {0, 0, 102, 27}, true},
+    {kind::edit, "Minf", "", ".1", "", {0, 0, 50, 17}},
+    {kind::edit, "Maxf", "", "10", "", {0, 0, 50, 17}},
+    {kind::label, "Minftxt", "", "Min Freq", "", {0, 0, 0, 13}},
+    {kind::label, "Maxftxt", "", "Max Freq", "", {0, 0, 0, 13}},
+    {kind::button, "ApplyFreq", "", "Apply", "", {0, 0, 64, 17}},
+    {kind::frame, "CirFrame", "", "", "", {0, 0, 0, 0}},
+    {kind::frame, "TrnFrame", "", "", "", {0, 0, 0, 0}, true},
+    {kind::frame, "ActFrame", "", "", "", {0, 0, 0, 0}, true},
+    {kind::frame, "DigFrame", "", "", "", {0, 0, 0, 0}, true},
+    {kind::frame, "FreqFrame", "", "", "", {0, 0, 0, 0}, true},
+    {kind::image, "PellarinLogo", "", "", "", {0, 0, 249, 33}},
+    {kind::image, "VideoImage", "", "", "", {0, 0, 143, 106}},
+    {kind::image, "VideoPlint", "", "", "", {0, 0, 143, 106}},
+    {kind::image, "HairSon", "", "", "", {0, 0, 143, 106}},
+    {kind::label, "Tutorial", "", "", "", {0, 0, 0, 19}},
+    {kind::label, "Video", "", "", "", {0, 0, 0, 13}},
+    {kind::label, "VideoPlintLink", "", "", "", {0, 0, 0, 13}},
+    {kind::label, "HairSonLink", "", "", "", {0, 0, 0, 13}},
+    {kind::label, "PellarinLink", "", "", "", {0, 0, 0, 24}},
+    {kind::label, "SonnetLink", "", "", "", {0, 0, 0, 24}},
+    {kind::label, "SonnetLink2", "", "", "", {0, 0, 0, 24}},
+    {kind::label, "TavikLink", "", "", "", {0, 0, 0, 24}},
+    {kind::label, "TavikLink2", "", "", "", {0, 0, 0, 24}},
+};
+
+// The picture panels of each topology picture host (one 191 × 107 panel each, holding an image
+// of the same size named after it with "_Pan"), and the description memos of each memo host.
+// The pictures are drawn and the memos filled with the topology previews.
+const char* const lumped_pictures[] = {
+    "LowButMinInd", "LowEllipMinInd", "HighButMinInd", "HighEllipMinInd", "LowButMinCap", "LowEllipMinCap",
+    "HighButMinCap", "HighEllipMinCap", "LowTrap", "HighTrap", "PassButClass", "PassEllipClass",
+    "PassEllipClass2", "StopButClass", "StopEllipClass", "StopEllipClass2", "PassHiLo", "PassHiLo1",
+    "PassHiLo2", "PassPara", "PassResoTopC", "PassResoVertC", "PassTubular", "PassZigZag", "PassCross",
+    "PassNodeCap", "PassEquInd", "PassEllipEquInd", "SingleLoad", "SingleSource",
+};
+const char* const distributed_pictures[] = {
+    "LowButMinSeg", "HighButMinSeg", "HighButMinStub", "LowButMinStub", "LowButRadial", "LowEllipRad",
+    "HighEllipRad", "LowEllipRadSplit", "HighEllipRadSplit", "LowButButterfly", "LowButSplit",
+    "LowEllipSpaced", "LowButSpaced", "HighEllipSpaced", "HighButSpaced", "BstopEllipSpaced",
+    "BstopButSpaced", "LowButStepped", "HairpinOpen", "MiniPinEllip", "MiniPin", "RingResEllip", "RingRes",
+    "ParaEdgeTap", "ParaEdgeNotap", "InterdigitalTap", "ComblineTap", "InterdigitalWide", "ShuntStub",
+    "ShuntStubEqu", "StopNotchOpen", "StopNotchVia", "StopEllipStubs", "StopStubs", "HighEllipSingle",
+    "BpassEllipSingle", "LowEllipSingle", "StopEllipStepped", "StopStepped", "LowEllipStepped",
+    "HighEllipStepped", "BpassEllipStepped", "LowEllipSteppedSplit", "HighEllipSteppedSplit",
+};
+const char* const active_pictures[] = {
+    "Thomas1", "Thomas2", "Ackerberg", "Sallen", "Sallen_Ellip", "MFB", "MFB_Ellip", "LeapFrog",
+    "LeapFrog_Ellip", "Parallel", "GICBiq", "GICLad", "ActBlank",
+};
+const char* const digital_pictures[] = {
+    "Bilinear", "MatchZ", "ImpInVar", "StepInVar", "ImpInVar_Mod", "StepInVar_Mod", "FIRapprox",
+};
+
+const char* const lumped_memos[] = {
+    "LowButMinInd_Mem", "LowButMinCap_Mem", "TrapMemo", "ParaMemo", "ZigZagMemo", "ClassMemo",
+    "ClassEllipMemo", "ClassEllip2Memo", "EquIndMemo", "EllipEquIndMemo", "CrossMemo", "NodeCapMemo",
+    "TubularMemo", "CopledMemo", "HiLoMemo", "HiLo1Memo", "HiLo2Memo", "SingleLoadMemo", "SingleSourceMemo",
+};
+const char* const distributed_memos[] = {
+    "LowPassMinSeg_Mem", "LowPassMinStub_Mem", "InterdigitalTap_Mem", "LowButMinStub_Mem", "LowButRadial_Mem",
+    "LowButMinSeg_Mem", "HighButSpaced_Mem", "HairpinOpen_Mem", "InterdigitalWide_Mem", "LowButButterfly_Mem",
+    "LowButSpaced_Mem", "LowButSplit_Mem", "LowButStepped_Mem", "LowEllipSingle_Mem", "ShuntStub_Mem",
+    "ShuntStubEqu_Mem", "ComblineTap_Mem", "ParaEdgeNotap_Mem", "ParaEdgeTap_Mem", "StopNotchVia_Mem",
+    "StopNotchOpen_Mem", "StopStepped_Mem", "StopStubs_Mem", "LowEllipStepped_Mem",
+    "LowEllipSteppedSplit_Mem", "LowEllipRad_Mem", "LowEllipRadSplit_Mem", "LowEllipSpaced_Mem",
+    "BpassEllipStepped_Mem", "BpassEllipSingle_Mem", "StopEllipStepped_Mem", "StopEllipStubs_Mem",
+    "HighButMinStub_Mem", "HighButMinSeg_Mem", "BstopButSpaced_Mem", "BstopEllipSpaced_Mem", "MiniPin_Mem",
+    "RingRes_Mem", "MiniPinEllip_Mem", "RingResEllip_Mem",
+};
+const char* const active_memos[] = {
+    "Thomas1_Mem", "Thomas2_Mem", "Ackerberg_Mem", "Sallen_Mem", "MFB_Mem", "LeapFrog_Mem", "Parallel_Mem",
+    "GICBiq_Mem", "GICLad_Mem", "ActBlank_Mem",
+};
+const char* const digital_memos[] = {
+    "Bilinear_Mem", "MatchZ_Mem", "ImpInVar_Mem", "StepInVar_Mem", "ImpInVar_Mod_Mem", "StepInVar_Mod_Mem",
+    "FIRapprox_Mem",
+};
+const char* const switched_cap_memos[] = {
+    "BilinearS_Mem", "MatchZS_Mem", "ImpInVarS_Mem", "StepInVarS_Mem", "ImpInVarS_Mod_Mem",
+    "StepInVarS_Mod_Mem", "FIRapproxS_Mem",
+};
+
+// The requirement editors as the form creates them: column titles and key=value rows.
+struct editor_rows {
+    const char* name;
+    const char* title;
+    std::vector<std::pair<const char*, const char*>> rows;
+};
+const editor_rows editor_table[] = {
+    {"Requirements",
+     "General Requirements",
+     {{"Pass Band Attenuation", "3.01 dB"},
+      {"Stop Band Attenuation", "40 dB"},
+      {"Impedance", "50 Ohms"},
+      {"Inductor Q", "Inf"},
+      {"Capacitor Q", "Inf"}}},
+    {"LowPassRequire", "Low Pass Requirements", {{"Pass Band Frequnecy", "1 GHz"}, {"Stop Band Frequency", "2 GHz"}}},
+    {"HighPassRequire", "High Pass Requirements", {{"Pass Band Frequnecy", "1 GHz"}, {"Stop Band Frequency", "0.5 GHz"}}},
+    {"BandPassRequire",
+     "Band Pass Requirements",
+     {{"Pass Band Frequnecy", "1 GHz"}, {"Pass Band Width", "200 MHz"}, {"Stop Band Width", "400 MHz"}}},
+    {"BandStopRequire",
+     "Band Stop Requirements",
+     {{"Pass Band Frequnecy", "1 GHz"}, {"Pass Band Width", "200 MHz"}, {"Stop Band Width", "100 MHz"}}},
+    {"RequireSav",
+     "General Requirements",
+     {{"Inductor Q", "Inf"},
+      {"Capacitor Q", "Inf"},
+      {"Minimum Width", "50 um"},
+      {"Maximum Width", "6.35 mm"},
+      {"Minimum Gap", "50 um"},
+      {"Maximum Gap", "6.35 mm"},
+      {"Impedance", "50 Ohms"},
+      {".", "."},
+      {".", "."},
+      {"Filter Gain", "1"},
+      {"Resistance", "10K Ohms"},
+      {"Op Amp Gain", "Inf"},
+      {"Op Amp BW", "Inf"},
+      {"Resistor Shunt Capacitance", "0 pF"},
+      {"Capacitor Q", "Inf"},
+      {".", ""},
+      {".", ""},
+      {".", ""},
+      {".", ""},
+      {"Filter Gain", "1"},
+      {"Minimum Capacitor Spread", "1 pF"},
+      {"Switch Rate", "10 GHz"},
+      {".", ""},
+      {".", ""},
+      {"Sample Rate", "10 GHz"}}},
+};
+
+// Every topology list holds these until its first build.
+const std::vector<std::string> design_time_items = {"Minimum Inductors", "Minimum Capacitors",
+                                                    "Singly Terminated at Load", "Singly Terminated at Source"};
+
+// A value-list editor is as high as its rows (with the title row) and its frame.
+constexpr int editor_row_height = 18;
+int editor_height(const TValueListEditor* e) { return e->RowCount() * editor_row_height + 14; }
 
 // The requirement rows from row 3 on, per implementation: their keys and their rows in RequireSav.
 struct requirement_row {
@@ -54,55 +269,214 @@ const std::array<std::vector<requirement_row>, 5>& implementation_rows() {
 
 bool updating() { return controls_updating != 0 || layout_updating != 0; }
 
+// The implementation the main window's flags choose, 0 lumped … 4 digital, -1 none.
+int current_implementation() {
+    if (implementation.passive) return 0;
+    if (implementation.transline) return 1;
+    if (implementation.active) return 2;
+    if (implementation.switchcap) return 3;
+    if (implementation.digital) return 4;
+    return -1;
+}
+
+v::topology_list list_content(const TListBox* list) {
+    v::topology_list content;
+    for (int i = 0; i < list->Items()->Count(); ++i) content.items.push_back(list->Items()->Strings(i));
+    content.selected = list->ItemIndex();
+    return content;
+}
+
 }  // namespace
 
-TVanterBasic::TVanterBasic(TComponent* owner) : TFrame(owner) {
-    Requirements = make_editor(this, "Requirements", {"Pass Band Attenuation", "Stop Band Attenuation"});
-    // Rows 8, 9, 16 to 19, 23 and 24 are kept free.
-    RequireSav = make_editor(this, "RequireSav",
-                             {"Inductor Q", "Capacitor Q", "Minimum Width", "Maximum Width", "Minimum Gap",
-                              "Maximum Gap", "Impedance", "", "", "Filter Gain", "Resistance", "Op Amp Gain",
-                              "Op Amp BW", "Resistor Shunt Capacitance", "Capacitor Q", "", "", "", "", "Filter Gain",
-                              "Minimum Capacitor Spread", "Switch Rate", "", "", "Sample Rate"});
-    LowPassRequire = make_editor(this, "LowPassRequire", {"Pass Band Freq", "Stop Band Freq"});
-    HighPassRequire = make_editor(this, "HighPassRequire", {"Pass Band Freq", "Stop Band Freq"});
-    BandPassRequire = make_editor(this, "BandPassRequire", {"Center Freq", "Pass Band Width", "Stop Band Width"});
-    BandStopRequire = make_editor(this, "BandStopRequire", {"Center Freq", "Stop Band Width", "Pass Band Width"});
-    ForceOrder = make<TCheckBox>(this, "ForceOrder");
-    ETOptimize = make<TCheckBox>(this, "ETOptimize");
-    ViewGroup = make<TCheckBox>(this, "ViewGroup");
-    LinFreq = make<TCheckBox>(this, "LinFreq");
-    AutoFreq = make<TCheckBox>(this, "AutoFreq");
-    Anofirst = make<TCheckBox>(this, "Anofirst");
-    SwParallel = make<TCheckBox>(this, "SwParallel");
-    ForceOrder->SetCaption("Force Order");
-    ETOptimize->SetCaption("Optimize");
-    ViewGroup->SetCaption("View Group Delay");
-    LinFreq->SetCaption("Linear Frequency");
-    AutoFreq->SetCaption("Automate Min/Max");
-    Anofirst->SetCaption("Absorb 1st Order Stages");
-    SwParallel->SetCaption("Parallel Topology");
-    BasOrd = make<TEdit>(this, "BasOrd");
-    BasOrd->SetHint("Forced Order Value for Synthesized FIlters");
-    FIRtaps = make<TEdit>(this, "FIRtaps");
-    FIRtaps->SetHint("Number of Taps for FIR Approximation");
-    Minf = make<TEdit>(this, "Minf");
-    Maxf = make<TEdit>(this, "Maxf");
-    // The topology lists hold the topologies of the pages they stand for.
-    TopoCirSelect = make_list(this, "TopoCirSelect", {"Ladder"});
-    TopoTrnSelect = make_list(this, "TopoTrnSelect",
-                              {"Lumped Translation", "Inductor Translation", "Shunt Stub Resonators",
-                               "Parallel Edge Coupled", "Hairpin", "Interdigital", "Combline"});
-    TopoActSelect = make_list(this, "TopoActSelect",
-                              {"Thomas 1", "Thomas 2", "Akerberg", "Sallen && Key", "MFB", "Leap Frog", "Parallel",
-                               "GIC Biquad", "GIC Ladder"});
-    TopoSwtSelect = make_list(this, "TopoSwtSelect", {"Cascade", "Parallel"});
-    TopoDigSelect = make_list(this, "TopoDigSelect", {"IIR", "FIR"});
-    CirFrame = make<TFrame>(this, "CirFrame");
-    TrnFrame = make<TFrame>(this, "TrnFrame");
-    ActFrame = make<TFrame>(this, "ActFrame");
-    DigFrame = make<TFrame>(this, "DigFrame");
-    FreqFrame = make<TFrame>(this, "FreqFrame");
+TVanterBasic::TVanterBasic(TComponent* owner) : TFrame(owner) { build_controls(); }
+
+void TVanterBasic::build_controls() {
+    std::map<std::string, TWinControl*> parents{{"", this}};
+    for (const control_row& r : control_rows) {
+        TControl* c = nullptr;
+        switch (r.k) {
+            case kind::panel: c = new TPanel(this); break;
+            case kind::speed: c = new TSpeedButton(this); break;
+            case kind::button: c = new TButton(this); break;
+            case kind::label: c = new TLabel(this); break;
+            case kind::check: c = new TCheckBox(this); break;
+            case kind::edit: c = new TEdit(this); break;
+            case kind::scroll: c = new TScrollBar(this); break;
+            case kind::memo: c = new TMemo(this); break;
+            case kind::editor: c = new TValueListEditor(this); break;
+            case kind::list: c = new TListBox(this); break;
+            case kind::frame: c = new TFrame(this); break;
+            case kind::image: c = new TImage(this); break;
+        }
+        c->SetName(r.name);
+        c->SetParent(parents.at(r.parent));
+        if (auto* w = dynamic_cast<TWinControl*>(c)) parents[r.name] = w;
+        if (auto* label = dynamic_cast<TLabel*>(c)) label->SetAutoSize(true);
+        if (auto* memo = dynamic_cast<TMemo*>(c)) {
+            memo->Lines()->SetText(r.caption);
+            memo->SetReadOnly(true);
+        } else if (*r.caption) {
+            c->SetCaption(r.caption);
+        }
+        if (*r.hint) c->SetHint(r.hint);
+        c->SetBounds(r.design.left, r.design.top, r.design.width, r.design.height);
+        c->SetVisible(!r.hidden);
+    }
+    auto place_in = [this](const char* host_name, auto& names, bool pictures) {
+        auto* host_panel = dynamic_cast<TWinControl*>(FindComponent(host_name));
+        for (const char* name : names) {
+            TControl* c = nullptr;
+            if (pictures) {
+                auto* picture = new TPanel(this);
+                picture->SetName(name);
+                picture->SetParent(host_panel);
+                picture->SetBounds(0, 0, 191, 107);
+                auto* image = new TImage(this);
+                image->SetName(std::string(name) + "_Pan");
+                image->SetParent(picture);
+                image->SetBounds(0, 0, 191, 107);
+                c = picture;
+            } else {
+                auto* memo = new TMemo(this);
+                memo->SetName(name);
+                memo->SetParent(host_panel);
+                memo->SetReadOnly(true);
+                memo->SetBounds(0, 0, 265, 148);
+                c = memo;
+            }
+            c->SetVisible(true);
+        }
+    };
+    place_in("CirDisplays", lumped_pictures, true);
+    place_in("TrnDisplays", distributed_pictures, true);
+    place_in("ActDisplays", active_pictures, true);
+    place_in("DigDisplays", digital_pictures, true);
+    place_in("MemoCirPanel", lumped_memos, false);
+    place_in("MemoTrnPanel", distributed_memos, false);
+    place_in("MemoActPanel", active_memos, false);
+    place_in("MemoDigPanel", digital_memos, false);
+    place_in("MemoSwtPanel", switched_cap_memos, false);
+    auto find = [this](const char* name) { return FindComponent(name); };
+#define BIND(type, name) name = dynamic_cast<type*>(find(#name))
+    BIND(TPanel, ToolsBasic);
+    BIND(TPanel, Shape_Panel);
+    BIND(TPanel, HiLoPassPanel);
+    BIND(TSpeedButton, Butter_Basic);
+    BIND(TSpeedButton, Cheb1_Basic);
+    BIND(TSpeedButton, Cheb2_Basic);
+    BIND(TSpeedButton, Elliptic_Basic);
+    BIND(TSpeedButton, Bessel_Basic);
+    BIND(TSpeedButton, LoPas_But);
+    BIND(TSpeedButton, HiPas_But);
+    BIND(TSpeedButton, BPass_But);
+    BIND(TSpeedButton, BStop_But);
+    BIND(TSpeedButton, Update);
+    BIND(TPanel, ImpPanel);
+    BIND(TSpeedButton, BaseLumped);
+    BIND(TSpeedButton, BaseDistrib);
+    BIND(TSpeedButton, BaseActive);
+    BIND(TSpeedButton, BaseSwCap);
+    BIND(TSpeedButton, BaseDigital);
+    BIND(TSpeedButton, SetSub);
+    BIND(TValueListEditor, Requirements);
+    BIND(TValueListEditor, RequireSav);
+    BIND(TValueListEditor, LowPassRequire);
+    BIND(TValueListEditor, HighPassRequire);
+    BIND(TValueListEditor, BandPassRequire);
+    BIND(TValueListEditor, BandStopRequire);
+    BIND(TCheckBox, ForceOrder);
+    BIND(TCheckBox, ETOptimize);
+    BIND(TCheckBox, ViewGroup);
+    BIND(TCheckBox, LinFreq);
+    BIND(TCheckBox, AutoFreq);
+    BIND(TCheckBox, Anofirst);
+    BIND(TCheckBox, SwParallel);
+    BIND(TEdit, BasOrd);
+    BIND(TScrollBar, BasOrdTab);
+    BIND(TButton, Zeros);
+    BIND(TEdit, FIRtaps);
+    BIND(TScrollBar, FIRtapsTab);
+    BIND(TEdit, Minf);
+    BIND(TEdit, Maxf);
+    BIND(TButton, ApplyFreq);
+    BIND(TMemo, OptionsFreq);
+    BIND(TListBox, TopoCirSelect);
+    BIND(TListBox, TopoTrnSelect);
+    BIND(TListBox, TopoActSelect);
+    BIND(TListBox, TopoSwtSelect);
+    BIND(TListBox, TopoDigSelect);
+    BIND(TPanel, CirDisplays);
+    BIND(TPanel, TrnDisplays);
+    BIND(TPanel, ActDisplays);
+    BIND(TPanel, DigDisplays);
+    BIND(TPanel, LowButMinInd);
+    BIND(TPanel, MemoCirPanel);
+    BIND(TPanel, MemoTrnPanel);
+    BIND(TPanel, MemoActPanel);
+    BIND(TPanel, MemoSwtPanel);
+    BIND(TPanel, MemoDigPanel);
+    BIND(TLabel, VanterLabel);
+    BIND(TLabel, TM);
+    BIND(TLabel, AdvLabel);
+    BIND(TFrame, CirFrame);
+    BIND(TFrame, TrnFrame);
+    BIND(TFrame, ActFrame);
+    BIND(TFrame, DigFrame);
+    BIND(TFrame, FreqFrame);
+#undef BIND
+
+    for (const editor_rows& e : editor_table) {
+        auto* editor = dynamic_cast<TValueListEditor*>(FindComponent(e.name));
+        editor->SetCells(0, 0, e.title);
+        editor->SetCells(1, 0, "Value");
+        for (const auto& [key, value] : e.rows) editor->InsertRow(key, value, true);
+        editor->SetColWidths(0, 152);
+        editor->SetDefaultRowHeight(editor_row_height);
+        editor->SetHeight(editor_height(editor));
+    }
+    for (TListBox* list : {TopoCirSelect, TopoTrnSelect, TopoActSelect, TopoSwtSelect, TopoDigSelect}) {
+        for (const std::string& item : design_time_items) list->Items()->Add(item);
+        list->SetItemIndex(0);
+        list->SetItemHeight(13);
+        list->OnMouseUp = bind_event(this, &TVanterBasic::TopoSelectMouseUp);
+    }
+    // The order stays forced: the panel designs the order it is given.
+    ForceOrder->SetChecked(true);
+    ForceOrder->SetEnabled(false);
+    Anofirst->SetChecked(true);
+    for (TScrollBar* spin : {BasOrdTab, FIRtapsTab}) spin->SetKind(sbVertical);
+    for (TLabel* title : {VanterLabel, TM}) {
+        title->Font()->SetName("Tahoma");
+        title->Font()->SetStyle(fsBold | fsItalic);
+    }
+    VanterLabel->Font()->SetHeight(-27);
+    TM->Font()->SetHeight(-13);
+    AdvLabel->Font()->SetName("Tahoma");
+    AdvLabel->Font()->SetHeight(-11);
+
+    Butter_Basic->OnClick = bind_event(this, &TVanterBasic::Butter_BasicClick);
+    Cheb1_Basic->OnClick = bind_event(this, &TVanterBasic::Cheb1_BasicClick);
+    Cheb2_Basic->OnClick = bind_event(this, &TVanterBasic::Cheb2_BasicClick);
+    Elliptic_Basic->OnClick = bind_event(this, &TVanterBasic::Elliptic_BasicClick);
+    Bessel_Basic->OnClick = bind_event(this, &TVanterBasic::Bessel_BasicClick);
+    LoPas_But->OnClick = bind_event(this, &TVanterBasic::LoPas_ButClick);
+    HiPas_But->OnClick = bind_event(this, &TVanterBasic::HiPas_ButClick);
+    BPass_But->OnClick = bind_event(this, &TVanterBasic::BPass_ButClick);
+    BStop_But->OnClick = bind_event(this, &TVanterBasic::BStop_ButClick);
+    Update->OnClick = bind_event(this, &TVanterBasic::UpdateClick);
+    AutoFreq->OnClick = bind_event(this, &TVanterBasic::AutoFreqClick);
+    BaseLumped->OnClick = bind_event(this, &TVanterBasic::BaseLumpedClick);
+    BaseDistrib->OnClick = bind_event(this, &TVanterBasic::BaseDistribClick);
+    BaseActive->OnClick = bind_event(this, &TVanterBasic::BaseActiveClick);
+    BaseSwCap->OnClick = bind_event(this, &TVanterBasic::BaseSwCapClick);
+    BaseDigital->OnClick = bind_event(this, &TVanterBasic::BaseDigitalClick);
+    for (TValueListEditor* e : {Requirements, LowPassRequire, HighPassRequire, BandPassRequire, BandStopRequire})
+        e->OnKeyDown = bind_event(this, &TVanterBasic::RequireKeyDown);
+    Requirements->OnKeyUp = bind_event(this, &TVanterBasic::RequirementsKeyUp);
+    topo_list = TopoDigSelect;
+    // Every change of the panel's size lays it out again; the pass sets the size it computes,
+    // and a nested pass finds nothing to change.
+    OnResize = bind_event(this, &TVanterBasic::FrameResize);
 }
 
 const std::vector<int>& TVanterBasic::stored_rows(int implementation) {
@@ -115,22 +489,85 @@ const std::vector<int>& TVanterBasic::stored_rows(int implementation) {
     return rows.at(static_cast<std::size_t>(implementation));
 }
 
+void TVanterBasic::AutoFreqClick(TObject*) {
+    if (!InSettingsDialog) return;
+    if (auto* dialog = dynamic_cast<TInitialize*>(Owner())) dialog->RefreshControls();
+}
+
 calvera::ui::ControlSet* TVanterBasic::host() const { return dynamic_cast<calvera::ui::ControlSet*>(Owner()); }
+
+// ---- layout -------------------------------------------------------------------------------
+
+void TVanterBasic::FrameResize(TObject*) {
+    // After a layout the requirement grid counts as holding no implementation's rows until an
+    // implementation button lays them out again.
+    lumped = distributed = active = switched_cap = digital = false;
+    v::layout_inputs in;
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* c = dynamic_cast<TControl*>(Components(i));
+        if (c && !c->Name().empty()) in.design[c->Name()] = {c->Left(), c->Top(), c->Width(), c->Height()};
+    }
+    in.result_window_width = default_window_width > 0 ? default_window_width : 660;
+    in.result_window_height = default_window_height > 0 ? default_window_height : 462;
+    in.edit_height = row_height > 0 ? row_height : 18;
+    in.in_settings_dialog = InSettingsDialog;
+    if (InSettingsDialog)
+        if (calvera::ui::ControlSet* h = host(); h && h->Ideal) in.dialog_ideal_bottom = h->Ideal->Top() + h->Ideal->Height();
+    in.force_order_on = is_checked_and_visible(ForceOrder);
+    TSpeedButton* buttons[] = {BaseLumped, BaseDistrib, BaseActive, BaseSwCap, BaseDigital};
+    for (int i = 0; i < 5; ++i) in.implementation_buttons[i] = buttons[i]->Visible();
+
+    const v::layout_result r = v::panel_layout(in);
+    topo_list_height = r.topo_list_height;
+    for (const auto& [name, b] : r.places)
+        if (auto* c = dynamic_cast<TControl*>(FindComponent(name))) c->SetBounds(b.left, b.top, b.width, b.height);
+    for (const auto& [name, on] : r.visible)
+        if (auto* c = dynamic_cast<TControl*>(FindComponent(name))) c->SetVisible(on);
+    SetBounds(Left(), Top(), r.width, r.height);
+}
+
+void TVanterBasic::ShowCurrentChoices() {
+    const std::pair<TValueListEditor*, bool> editors[] = {
+        {LowPassRequire, lopas != 0}, {HighPassRequire, hipas != 0}, {BandPassRequire, bpass != 0},
+        {BandStopRequire, bstop != 0}};
+    for (auto [editor, on] : editors) editor->SetVisible(on);
+    const int impl = current_implementation();
+    TListBox* lists[] = {TopoCirSelect, TopoTrnSelect, TopoActSelect, TopoSwtSelect, TopoDigSelect};
+    for (int i = 0; i < 5; ++i) lists[i]->SetVisible(i == impl);
+    // The options under the lists share one spot: only the current implementation's shows.
+    Anofirst->SetVisible(impl == 2 && (lopas || hipas));
+    SwParallel->SetVisible(impl == 3);
+    FIRtaps->SetVisible(impl == 4 && selected_text(TopoDigSelect) == "FIR Approximation");
+    FIRtapsTab->SetVisible(FIRtaps->Visible());
+    SetSub->SetVisible(impl == 1 && !InSettingsDialog);
+    for (const char* caption : {"SetSubtxt", "SetSubtxt2"})
+        if (auto* c = dynamic_cast<TControl*>(FindComponent(caption))) c->SetVisible(SetSub->Visible());
+    AdvLabel->SetVisible(hints_enabled != 0);
+}
+
+// ---- implementation, shape and class buttons ----------------------------------------------
 
 // Selects the implementation in the host's Implementation group and lays out the requirement
 // rows from row 3 on, with the values the store holds for it.
-void TVanterBasic::choose_implementation(int implementation, const char* word) {
+void TVanterBasic::choose_implementation(int implementation_index, const char* word) {
     lumped = distributed = active = switched_cap = digital = false;
     bool* flags[] = {&lumped, &distributed, &active, &switched_cap, &digital};
-    *flags[implementation] = InSettingsDialog;
+    *flags[implementation_index] = InSettingsDialog;
     while (Requirements->RowCount() > 3) Requirements->DeleteRow(Requirements->RowCount() - 1);
-    for (const requirement_row& row : implementation_rows()[static_cast<std::size_t>(implementation)])
+    for (const requirement_row& row : implementation_rows()[static_cast<std::size_t>(implementation_index)])
         Requirements->InsertRow(row.key, RequireSav->Cells(1, row.stored), true);
+    Requirements->SetHeight(editor_height(Requirements));
     if (calvera::ui::ControlSet* h = host()) {
         const int index = index_of_text(h->FilImp, word);
         if (index >= 0) h->FilImp->SetItemIndex(index);
     }
-    // The view frames stay hidden on the dialog; on the main window they wait for the panel.
+    TListBox* lists[] = {TopoCirSelect, TopoTrnSelect, TopoActSelect, TopoSwtSelect, TopoDigSelect};
+    for (int i = 0; i < 5; ++i) lists[i]->SetVisible(i == implementation_index);
+    if (implementation_index >= 3) topo_list = lists[implementation_index];
+    // The view frames stay hidden on the dialog; a design file's buttons only lay the rows out.
+    if (InSettingsDialog || design_loading) return;
+    ShowCurrentChoices();
+    ReapplyShape();
 }
 
 void TVanterBasic::BaseLumpedClick(TObject*) { choose_implementation(0, "Lumped"); }
@@ -139,9 +576,20 @@ void TVanterBasic::BaseActiveClick(TObject*) { choose_implementation(2, "Active"
 void TVanterBasic::BaseSwCapClick(TObject*) { choose_implementation(3, "SwCap"); }
 void TVanterBasic::BaseDigitalClick(TObject*) { choose_implementation(4, "Digital"); }
 
+void TVanterBasic::UpdateClick(TObject*) {
+    using click = void (TVanterBasic::*)(TObject*);
+    static constexpr click buttons[] = {&TVanterBasic::BaseLumpedClick, &TVanterBasic::BaseDistribClick,
+                                        &TVanterBasic::BaseActiveClick, &TVanterBasic::BaseSwCapClick,
+                                        &TVanterBasic::BaseDigitalClick};
+    const int impl = current_implementation();
+    if (impl >= 0) (this->*buttons[impl])(this);
+}
+
+// The shape button: the filter type on the host, then (on the main window's panel) the rules.
 void TVanterBasic::choose_type(int item) {
     if (updating()) return;
     if (calvera::ui::ControlSet* h = host()) h->FilType->SetItemIndex(item);
+    if (!InSettingsDialog) calvera::ui::apply_panel_rules(*this);
 }
 
 void TVanterBasic::Bessel_BasicClick(TObject*) { choose_type(1); }
@@ -150,21 +598,169 @@ void TVanterBasic::Cheb1_BasicClick(TObject*) { choose_type(4); }
 void TVanterBasic::Cheb2_BasicClick(TObject*) { choose_type(5); }
 void TVanterBasic::Elliptic_BasicClick(TObject*) { choose_type(7); }
 
-void TVanterBasic::choose_class(const char* text) {
+void TVanterBasic::choose_class(const char* text, TValueListEditor* editor) {
     if (updating()) return;
+    for (TValueListEditor* e : {LowPassRequire, HighPassRequire, BandPassRequire, BandStopRequire})
+        e->SetVisible(e == editor);
     calvera::ui::ControlSet* h = host();
     if (!h) return;
     const int index = index_of_text(h->HiLoPass, text);
     if (index >= 0) h->HiLoPass->SetItemIndex(index);
+    ReapplyShape();
 }
 
-void TVanterBasic::LoPas_ButClick(TObject*) { choose_class("Low Pass"); }
-void TVanterBasic::HiPas_ButClick(TObject*) { choose_class("High Pass"); }
-void TVanterBasic::BPass_ButClick(TObject*) { choose_class("Band Pass"); }
-void TVanterBasic::BStop_ButClick(TObject*) { choose_class("Band Stop"); }
+void TVanterBasic::LoPas_ButClick(TObject*) { choose_class("Low Pass", LowPassRequire); }
+void TVanterBasic::HiPas_ButClick(TObject*) { choose_class("High Pass", HighPassRequire); }
+void TVanterBasic::BPass_ButClick(TObject*) { choose_class("Band Pass", BandPassRequire); }
+void TVanterBasic::BStop_ButClick(TObject*) { choose_class("Band Stop", BandStopRequire); }
+
+void TVanterBasic::ReapplyShape() {
+    if (updating() || InSettingsDialog || !vanter_mode || design_loading) return;
+    vanter_design_current = 0;
+    switch (itype) {
+        case 1: Bessel_BasicClick(this); break;
+        case 2: Butter_BasicClick(this); break;
+        case 3: Cheb1_BasicClick(this); break;
+        case 4: Cheb2_BasicClick(this); break;
+        case 6: Elliptic_BasicClick(this); break;
+        default: break;
+    }
+}
+
+// ---- editors and lists --------------------------------------------------------------------
+
+void TVanterBasic::RequireKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
+    if (Key == 13) ReapplyShape();
+}
+
+void TVanterBasic::RequirementsKeyUp(TObject*, std::uint16_t&, TShiftState) {
+    // The row set: the main window's implementation, or on the dialog the rows its buttons laid.
+    int set = -1;
+    if (InSettingsDialog) {
+        const bool marks[] = {lumped, distributed, active, switched_cap, digital};
+        for (int i = 0; i < 5 && set < 0; ++i)
+            if (marks[i]) set = i;
+    } else {
+        set = current_implementation();
+    }
+    if (set < 0) return;
+    const std::vector<int>& stored = stored_rows(set);
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const int row = static_cast<int>(i) + 3;
+        if (row < Requirements->RowCount()) RequireSav->SetCells(1, stored[i], Requirements->Cells(1, row));
+    }
+}
+
+void TVanterBasic::TopoSelectMouseUp(TObject*, TMouseButton Button, TShiftState, int, int) {
+    if (Button == mbLeft) ReapplyShape();
+}
 
 void TVanterBasic::TopoCirSelectMouseLeave(TObject*) {}
 void TVanterBasic::TopoTrnSelectMouseLeave(TObject*) {}
 void TVanterBasic::TopoActSelectMouseLeave(TObject*) {}
 void TVanterBasic::TopoSwtSelectMouseLeave(TObject*) {}
 void TVanterBasic::TopoDigSelectMouseLeave(TObject*) {}
+
+// ---- list builders ------------------------------------------------------------------------
+
+v::design_choice TVanterBasic::current_choice() const {
+    v::design_choice d;
+    d.itype = itype;
+    d.cls = lopas ? v::filter_class::low_pass
+            : hipas ? v::filter_class::high_pass
+            : bpass ? v::filter_class::band_pass
+            : bstop ? v::filter_class::band_stop
+                    : v::filter_class::none;
+    const v::implementation impls[] = {v::implementation::lumped, v::implementation::distributed,
+                                       v::implementation::active, v::implementation::switched_cap,
+                                       v::implementation::digital};
+    const int impl = current_implementation();
+    d.impl = impl >= 0 ? impls[impl] : v::implementation::none;
+    d.norder = norder;
+    d.zerosor = zerosor();
+    d.design_w1 = cutfr;
+    d.design_bw = bw;
+    if (calvera::ui::ControlSet* h = host()) d.planar = h->PhysType->ItemIndex() != 0;
+    return d;
+}
+
+v::list_snapshot TVanterBasic::current_snapshot() const {
+    v::list_snapshot s;
+    s.itype = snapshot_type;
+    s.cls = snapshot_low_pass    ? v::filter_class::low_pass
+            : snapshot_high_pass ? v::filter_class::high_pass
+            : snapshot_band_pass ? v::filter_class::band_pass
+            : snapshot_band_stop ? v::filter_class::band_stop
+                                 : v::filter_class::none;
+    s.zeros = snapshot_zeros;
+    s.impl = snapshot_lumped          ? v::implementation::lumped
+             : snapshot_distributed   ? v::implementation::distributed
+             : snapshot_active        ? v::implementation::active
+             : snapshot_switched_cap  ? v::implementation::switched_cap
+             : snapshot_digital       ? v::implementation::digital
+                                      : v::implementation::none;
+    s.planar = snapshot_line_type;
+    return s;
+}
+
+void TVanterBasic::set_snapshot(const v::list_snapshot& s) {
+    snapshot_type = s.itype;
+    snapshot_low_pass = s.cls == v::filter_class::low_pass;
+    snapshot_high_pass = s.cls == v::filter_class::high_pass;
+    snapshot_band_pass = s.cls == v::filter_class::band_pass;
+    snapshot_band_stop = s.cls == v::filter_class::band_stop;
+    snapshot_zeros = s.zeros;
+    snapshot_lumped = s.impl == v::implementation::lumped;
+    snapshot_distributed = s.impl == v::implementation::distributed;
+    snapshot_active = s.impl == v::implementation::active;
+    snapshot_switched_cap = s.impl == v::implementation::switched_cap;
+    snapshot_digital = s.impl == v::implementation::digital;
+    snapshot_line_type = s.planar;
+}
+
+void TVanterBasic::RecordListSnapshot() { set_snapshot(v::snapshot_of(current_choice())); }
+
+void TVanterBasic::apply_list(TListBox* list, const v::topology_list& content) {
+    if (list_content(list) == content) return;
+    list->Items()->Clear();
+    for (const std::string& item : content.items) list->Items()->Add(item);
+    list->SetItemIndex(content.selected);
+}
+
+void TVanterBasic::FillLumpedTopologies() {
+    if (InSettingsDialog || !TopoCirSelect->Visible()) return;
+    TopoTrnSelect->SetHeight(topo_list_height > 0 ? topo_list_height : TopoCirSelect->Height());
+    apply_list(TopoCirSelect, v::build_lumped(list_content(TopoCirSelect), current_choice(), current_snapshot()));
+}
+
+void TVanterBasic::FillDistributedTopologies() {
+    if (InSettingsDialog || !TopoTrnSelect->Visible()) return;
+    const v::design_choice d = current_choice();
+    const v::list_snapshot s = current_snapshot();
+    if (v::distributed_list_action(d, s) == v::list_action::keep) return;
+    apply_list(TopoTrnSelect, v::build_distributed(list_content(TopoTrnSelect), d, s));
+    const int standard = topo_list_height > 0 ? topo_list_height : TopoCirSelect->Height();
+    TopoTrnSelect->SetHeight(standard + (v::distributed_list_taller(d) ? 2 * TopoTrnSelect->ItemHeight() : 0));
+}
+
+void TVanterBasic::FillActiveTopologies() {
+    if (InSettingsDialog || !TopoActSelect->Visible()) return;
+    TopoTrnSelect->SetHeight(topo_list_height > 0 ? topo_list_height : TopoCirSelect->Height());
+    std::vector<std::string> act_type;
+    if (calvera::ui::ControlSet* h = host())
+        for (int i = 0; i < h->ActType->Items()->Count(); ++i) act_type.push_back(h->ActType->Items()->Strings(i));
+    apply_list(TopoActSelect,
+               v::build_active(list_content(TopoActSelect), current_choice(), current_snapshot(), act_type));
+}
+
+void TVanterBasic::FillSwitchedCapTopologies() {
+    if (InSettingsDialog || !TopoSwtSelect->Visible()) return;
+    TopoTrnSelect->SetHeight(topo_list_height > 0 ? topo_list_height : TopoCirSelect->Height());
+    apply_list(TopoSwtSelect, v::build_switched_cap(list_content(TopoSwtSelect), current_choice(), current_snapshot()));
+}
+
+void TVanterBasic::FillDigitalTopologies() {
+    if (InSettingsDialog || !TopoDigSelect->Visible()) return;
+    TopoTrnSelect->SetHeight(topo_list_height > 0 ? topo_list_height : TopoCirSelect->Height());
+    apply_list(TopoDigSelect, v::build_digital(list_content(TopoDigSelect), current_choice(), current_snapshot()));
+}

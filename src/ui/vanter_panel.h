@@ -1,37 +1,70 @@
 #pragma once
 // The one-page design panel `MainBasic` that the main window and the settings dialog each hold.
-// Until the panel itself is built this stand-in keeps exactly the state that the settings and
-// design-file code read and set: the requirement editors, the option boxes, the order, tap and
-// range edits, the five topology lists, the settings-dialog switch and the design snapshot, and
-// the panel's implementation, shape and class buttons as handlers that act on the host window
-// (the form that owns the panel).
 //
-// The stand-in's controls belong to the panel but are not placed in it: the frame stays empty
-// on screen (ControlCount() is 0, so the stored panel mode of "pos.ini" stays off), and nothing
-// of it is drawn until the panel is built under the same names.
+// On the main window the "Vanter" menu switches the window to this panel and back
+// (TMain::VanterPanelClick, ui/vanter/panel_launch.cpp): the panel shows the requirement editors
+// of the current class, the topology list of the current implementation, and the shape, band
+// and implementation buttons. Enter in an editor checks the requirements and writes them, with
+// the chosen topology, into the main window's controls, whose own handlers store the design
+// (ui/vanter/panel_rules.cpp). The panel keeps no design value of its own.
+//
+// On the settings dialog the same frame edits the start-up settings: its buttons then act on
+// the dialog and nothing is designed.
+//
+// Every control is created from one table (vanter_panel.cpp) with its name, kind, parent,
+// caption, hint and design geometry; the layout pass (FrameResize) places them from that
+// geometry and the current result-window size (vanter/panel_layout.h).
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/controls_extra.h"
 #include "platform/controls_grids.h"
 #include "platform/forms.h"
+#include "vanter/panel_state.h"
+#include "vanter/topology_lists.h"
 
 namespace calvera::ui {
 class ControlSet;
 }
+class TVanterStrate;
 
 class TVanterBasic : public TFrame {
 public:
     explicit TVanterBasic(TComponent* owner);
 
-    // ---- the controls the settings and design-file code read and set
+    // ---- tool bar: shape buttons, band buttons, update
+    TPanel* ToolsBasic = nullptr;
+    TPanel* Shape_Panel = nullptr;
+    TPanel* HiLoPassPanel = nullptr;
+    TSpeedButton* Butter_Basic = nullptr;
+    TSpeedButton* Cheb1_Basic = nullptr;
+    TSpeedButton* Cheb2_Basic = nullptr;
+    TSpeedButton* Elliptic_Basic = nullptr;
+    TSpeedButton* Bessel_Basic = nullptr;
+    TSpeedButton* LoPas_But = nullptr;
+    TSpeedButton* HiPas_But = nullptr;
+    TSpeedButton* BPass_But = nullptr;
+    TSpeedButton* BStop_But = nullptr;
+    TSpeedButton* Update = nullptr;
+    // ---- implementation buttons and substrate
+    TPanel* ImpPanel = nullptr;
+    TSpeedButton* BaseLumped = nullptr;
+    TSpeedButton* BaseDistrib = nullptr;
+    TSpeedButton* BaseActive = nullptr;
+    TSpeedButton* BaseSwCap = nullptr;
+    TSpeedButton* BaseDigital = nullptr;
+    TSpeedButton* SetSub = nullptr;
+
+    // ---- the requirement editors
     TValueListEditor* Requirements = nullptr;     // rows 1, 2 attenuations; from 3 the implementation's rows
     TValueListEditor* RequireSav = nullptr;       // hidden store of every implementation's rows (25 rows)
     TValueListEditor* LowPassRequire = nullptr;
     TValueListEditor* HighPassRequire = nullptr;
     TValueListEditor* BandPassRequire = nullptr;
     TValueListEditor* BandStopRequire = nullptr;
+    // ---- order, options, graph range
     TCheckBox* ForceOrder = nullptr;
     TCheckBox* ETOptimize = nullptr;
     TCheckBox* ViewGroup = nullptr;
@@ -40,15 +73,35 @@ public:
     TCheckBox* Anofirst = nullptr;
     TCheckBox* SwParallel = nullptr;
     TEdit* BasOrd = nullptr;
+    TScrollBar* BasOrdTab = nullptr;
+    TButton* Zeros = nullptr;
     TEdit* FIRtaps = nullptr;
+    TScrollBar* FIRtapsTab = nullptr;
     TEdit* Minf = nullptr;
     TEdit* Maxf = nullptr;
+    TButton* ApplyFreq = nullptr;
+    TMemo* OptionsFreq = nullptr;
+    // ---- topology lists, their pictures and notes
     TListBox* TopoCirSelect = nullptr;
     TListBox* TopoTrnSelect = nullptr;
     TListBox* TopoActSelect = nullptr;
     TListBox* TopoSwtSelect = nullptr;
     TListBox* TopoDigSelect = nullptr;
-    // The view frames (empty until the panel is built).
+    TPanel* CirDisplays = nullptr;
+    TPanel* TrnDisplays = nullptr;
+    TPanel* ActDisplays = nullptr;
+    TPanel* DigDisplays = nullptr;
+    TPanel* LowButMinInd = nullptr;
+    TPanel* MemoCirPanel = nullptr;
+    TPanel* MemoTrnPanel = nullptr;
+    TPanel* MemoActPanel = nullptr;
+    TPanel* MemoSwtPanel = nullptr;
+    TPanel* MemoDigPanel = nullptr;
+    // ---- labels
+    TLabel* VanterLabel = nullptr;
+    TLabel* TM = nullptr;
+    TLabel* AdvLabel = nullptr;
+    // The view frames: bare frames of one result-window size until the views are built.
     TFrame* CirFrame = nullptr;
     TFrame* TrnFrame = nullptr;
     TFrame* ActFrame = nullptr;
@@ -60,7 +113,7 @@ public:
     // The implementation the buttons last chose (only ever set on the dialog's panel).
     bool lumped = false, distributed = false, active = false, switched_cap = false, digital = false;
 
-    // The design snapshot the panel compares with the live design before reusing a view.
+    // The list snapshot: the design state the topology lists were last built for.
     int snapshot_type = 0;
     bool snapshot_low_pass = false, snapshot_high_pass = false, snapshot_band_pass = false,
          snapshot_band_stop = false;
@@ -70,6 +123,15 @@ public:
     bool snapshot_line_type = false;
     // Set by the design-file reader while it opens the panel.
     std::uint8_t opened_by_file = 0;
+
+    // The result-window slot the panel's active view shows (-1 none), the standard topology-list
+    // height, the hovered rows, the switched-capacitor or digital list last shown, the substrate
+    // dialog the panel opened.
+    int ActiveWindowSlot = -1;
+    int topo_list_height = 0;
+    int hover_row = -1, last_hover_row = -1;
+    TListBox* topo_list = nullptr;
+    TRef<TVanterStrate> substrate_dialog;
 
     // ---- buttons: implementation (run whatever the guard bytes), shape and class (return while
     // either updating-controls byte is set)
@@ -87,12 +149,47 @@ public:
     void HiPas_ButClick(TObject* Sender);
     void BPass_ButClick(TObject* Sender);
     void BStop_ButClick(TObject* Sender);
+    void UpdateClick(TObject* Sender);
+    // "Automate Min/Max": on the settings dialog's panel it refreshes the dialog (the main
+    // window's own limits come with the panel's frequency view).
+    void AutoFreqClick(TObject* Sender);
     // The hovering previews of the lists do not exist yet: these do nothing.
     void TopoCirSelectMouseLeave(TObject* Sender);
     void TopoTrnSelectMouseLeave(TObject* Sender);
     void TopoActSelectMouseLeave(TObject* Sender);
     void TopoSwtSelectMouseLeave(TObject* Sender);
     void TopoDigSelectMouseLeave(TObject* Sender);
+    // A left-button release over a topology list re-applies the shape.
+    void TopoSelectMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Enter in a requirement editor re-applies the shape; a key release in the general editor
+    // keeps its implementation rows in RequireSav.
+    void RequireKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void RequirementsKeyUp(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+
+    // Re-runs the shape button of the current filter type, which ends in the panel's rules.
+    void ReapplyShape();
+
+    // The layout pass: places every control from its design geometry and the current result-
+    // window size, and sizes the panel.
+    void FrameResize(TObject* Sender);
+    // Shows the class editor of the current class and the topology list of the current
+    // implementation, hides the others.
+    void ShowCurrentChoices();
+
+    // The five list builders: each brings its list into line with the design state and the
+    // list snapshot (the lumped one in place where only "Cross Coupled" may change).
+    void FillLumpedTopologies();
+    void FillDistributedTopologies();
+    void FillActiveTopologies();
+    void FillSwitchedCapTopologies();
+    void FillDigitalTopologies();
+    // Records the current design state as the list snapshot.
+    void RecordListSnapshot();
+
+    // The design state and the snapshot as the panel's rules read them.
+    calvera::vanter::design_choice current_choice() const;
+    calvera::vanter::list_snapshot current_snapshot() const;
+    void set_snapshot(const calvera::vanter::list_snapshot& s);
 
     // The row of RequireSav that holds each implementation's requirement row (from row 3 of
     // Requirements on), in the order the implementation buttons lay them out.
@@ -102,5 +199,7 @@ private:
     calvera::ui::ControlSet* host() const;
     void choose_implementation(int implementation, const char* word);
     void choose_type(int item);
-    void choose_class(const char* text);
+    void choose_class(const char* text, TValueListEditor* editor);
+    void build_controls();
+    void apply_list(TListBox* list, const calvera::vanter::topology_list& content);
 };

@@ -415,7 +415,7 @@ TEST(ActiveEntry, LadderCodesReachTheLadderSetUp)
         EXPECT_EQ(ladder_calls, 1) << code;
         EXPECT_EQ(code == 7 ? a->leap : a->lfdnr, 1) << code;
     }
-    install_ladder_setup(nullptr);
+    install_ladder_setup(prepare_ladder_simulation);
 }
 
 TEST(ActiveEntry, ZeroConstantOrGainShowsOneNotice)
@@ -472,7 +472,7 @@ TEST(ActiveEntry, LeapFrogAlternateTopologyChoices)
         EXPECT_EQ(a->leapminop, 1) << c.name;
         zeros = saved;
     }
-    install_ladder_setup(nullptr);
+    install_ladder_setup(prepare_ladder_simulation);
 }
 
 std::time_t pinned_clock() { return 1797558429; }  // a fixed instant

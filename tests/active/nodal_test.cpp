@@ -699,7 +699,9 @@ TEST(ActiveNodal, AssemblyRefusesWhatItCannotForm)
         EXPECT_FALSE(valid);
     }
     {
-        // Switched-capacitor stages have no nodal model, nor (yet) the Leap Frog chain.
+        // Switched-capacitor stages have no nodal model; a Thomas 2 stage of a Leap Frog chain
+        // behind a stage of no chain variant is not joined (its join starts a chain), and the
+        // response is refused rather than formed without it.
         auto a = three_stage_cascade();
         a->lswitch = 1;
         bool valid = true;

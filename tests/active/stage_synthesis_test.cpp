@@ -829,7 +829,7 @@ TEST(StageFrame, LeapFrogGainCorrectionTakesUpTheChainGain)
         const int slot = alternative ? 7 : 1;
         EXPECT_NEAR(static_cast<double>(b.s(1).R[slot]), 2.0, 1e-9) << alternative;
     }
-    install_ladder_setup(nullptr);
+    install_ladder_setup(prepare_ladder_simulation);
 }
 
 TEST(SwitchedCapSampled, FirstOrderStageFitsItsInputElements)

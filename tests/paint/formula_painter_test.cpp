@@ -24,19 +24,10 @@ polyl poly(std::initializer_list<long double> co)  // constant term first
     return p;
 }
 
-class FormulaPainter : public PaintFixture {
+class FormulaPainter : public WindowPaintFixture {
 protected:
     void SetUp() override {
-        PaintFixture::SetUp();
-        window = std::make_unique<TForm>(nullptr);
-        window->SetClientWidth(800);
-        window->SetClientHeight(600);
-        bar = new TScrollBar(window.get());
-        bar->SetParent(window.get());
-        bar->SetBounds(0, 0, 100, 16);
-        saved_env = formula_env();
-        formula_env() = formula_environment{};
-        formula_env().strip_height = 30;
+        WindowPaintFixture::SetUp();
         record = std::make_unique<polyml>();
         record->clear(1);
         record->meml[1].param.Sform = 1;
@@ -45,30 +36,14 @@ protected:
         record->meml[1].den = poly({1, 1.414, 1});
         std::strcpy(record->meml[1].caption, "G(s)");
     }
-    void TearDown() override {
-        formula_env() = saved_env;
-        window.reset();
-        PaintFixture::TearDown();
-    }
-    std::shared_ptr<RecordingSurface> window_surface() {
-        return std::dynamic_pointer_cast<RecordingSurface>(window->Canvas()->Handle());
-    }
     static std::vector<CanvasCall> of(const std::vector<CanvasCall>& calls, CanvasOp op) {
         std::vector<CanvasCall> out;
         for (const CanvasCall& c : calls)
             if (c.op == op) out.push_back(c);
         return out;
     }
-    static const CanvasCall* text_call(const std::vector<CanvasCall>& calls, const std::string& text) {
-        for (const CanvasCall& c : calls)
-            if (c.op == CanvasOp::TextOut && c.text == text) return &c;
-        return nullptr;
-    }
 
-    std::unique_ptr<TForm> window;
-    TScrollBar* bar = nullptr;
     std::unique_ptr<polyml> record;
-    formula_environment saved_env;
 };
 
 TEST_F(FormulaPainter, MeasuredWidthEqualsDrawnWidth) {

@@ -26,6 +26,8 @@
 #include "synth/variant_synthesis.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "export/lumped_netlist.h"
+#include "host/export_hooks.h"
+#include "ui/orvex_page.h"
 #include "platform/clipboard.h"
 #include "platform/printer.h"
 #include "numeric/notice.h"
@@ -50,6 +52,14 @@ protected:
         ASSERT_EQ(synthesis_ok, 1);
         ASSERT_EQ(cir[1].val, 1);
         ASSERT_EQ(cir[1].nele, 5);
+    }
+    // Picks the item of the window's Export list and runs its change handler.
+    static void choose_export(TCirDraw* w, const char* text) {
+        int i = w->ExportFil->Items()->Count() - 1;
+        while (i >= 0 && w->ExportFil->Items()->Strings(i) != text) --i;
+        ASSERT_GE(i, 0) << text;
+        w->ExportFil->SetItemIndex(i);
+        w->ExportFilChange(w->ExportFil);
     }
     TCirDraw* open(int window = 1, int slot = 1) {
         TCirDraw* w = open_lumped_window(window, slot);
@@ -867,13 +877,7 @@ TEST_F(LumpedWindowTest, TheExportListActsByItsChoice) {
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->ExportFil->Enabled());
     RecordingNoticeSink sink;
-    auto choose = [&](const char* text) {
-        int i = w->ExportFil->Items()->Count() - 1;
-        while (i >= 0 && w->ExportFil->Items()->Strings(i) != text) --i;
-        ASSERT_GE(i, 0) << text;
-        w->ExportFil->SetItemIndex(i);
-        w->ExportFilChange(w->ExportFil);
-    };
+    auto choose = [&](const char* text) { choose_export(w, text); };
     // A separator returns to "Export"; a Touchstone item says it is not available.
     choose("----------");
     EXPECT_EQ(w->ExportFil->ItemIndex(), 0);
@@ -918,6 +922,77 @@ TEST_F(LumpedWindowTest, TheExportListActsByItsChoice) {
     lumped_host = nullptr;
     Main->host_instance_known = false;
     last_lumped_schematic.clear();
+}
+
+// "Tavik >" appends through the window's page set up unseen; "Tavik Direct" overwrites through
+// a fresh page that is released afterwards. Both reach the page's export command.
+TEST_F(LumpedWindowTest, TavikArrowAndTavikDirectRunTheExport) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    const calvera::host::export_hooks saved = calvera::host::orvex_exporters;
+    Main->host_instance_known = true;
+    const double saved_minf = minf;
+    minf = 1000;  // a logarithmic axis from 0 would refuse the export
+    RecordingNoticeSink sink;
+    std::vector<std::string> calls;
+    calvera::host::export_result result = calvera::host::export_result::built();
+    calvera::host::orvex_exporters.export_lumped = [&](circuit& a, circuit& b, circuit& c, bool) {
+        calls.push_back(&a == w->Working && &b == w->Working && &c == w->Working ? "export working" : "export other");
+        for (int i = 0; i < circuit::positions; ++i) a.orvex_part_numbers[i] = 40 + i;
+        a.siz[1] *= 2;
+        return result;
+    };
+    const long double value = w->Working->siz[1];
+    w->TavikdirectClick(w->Tavikdirect);
+    EXPECT_EQ(calls, std::vector<std::string>{"export working"});
+    EXPECT_EQ(w->Exported, 1);
+    EXPECT_EQ(w->Working->orvex_part_numbers[1], 41);
+    EXPECT_EQ(w->Working->siz[1], value) << "the circuit is written back";
+    ASSERT_TRUE(w->OrvexPage);
+    EXPECT_FALSE(w->OrvexPage->Visible()) << "the page is closed again";
+    EXPECT_EQ(w->PagePlacement[2], -10000) << "an unseen page stores no position";
+    EXPECT_TRUE(sink.notices.empty());
+
+    auto choose = [&](const char* text) { choose_export(w, text); };
+    // Without the clean-up of an earlier export there is no overwrite.
+    choose("Tavik Direct");
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, "No Tavik Export Is Installed");
+    calvera::host::orvex_exporters.remove_previous_export = [&](const std::string& name) {
+        calls.push_back("remove " + name);
+        return true;
+    };
+    // No host answers: the notice, and the window's circuit as it was.
+    result = calvera::host::export_result::no_host();
+    w->Working->orvex_part_numbers[1] = 5;
+    choose("Tavik Direct");
+    EXPECT_EQ(calls, (std::vector<std::string>{"export working", "remove Pellarin Filter", "export working"}));
+    ASSERT_EQ(sink.notices.size(), 2u);
+    EXPECT_EQ(sink.notices[1], (notice{"ERROR!", "Tavik Not Found", "Install Tavik and Try Again", true}));
+    EXPECT_EQ(w->Working->orvex_part_numbers[1], 5);
+    EXPECT_EQ(w->Working->siz[1], value);
+    EXPECT_FALSE(w->OrvexPage) << "the window is left without a page";
+    // On the open page "Tavik Direct" overwrites and leaves the page open.
+    choose("Tavik Setup");
+    ASSERT_TRUE(w->OrvexPage && w->OrvexPage->Visible());
+    EXPECT_TRUE(w->OrvexPage->TavikOK->Enabled());
+    EXPECT_TRUE(w->OrvexPage->Tavikover->Enabled());
+    choose("Tavik Direct");
+    EXPECT_EQ(calls.size(), 5u);
+    EXPECT_TRUE(w->OrvexPage && w->OrvexPage->Visible());
+    // A page that names a record the window no longer holds (the window was set up again)
+    // exports the window's working record, never the stale one.
+    auto stale = std::make_unique<circuit>();
+    TOrvexpage* page = w->OrvexPage.get();
+    page->window_circuits = {stale.get(), stale.get(), stale.get()};
+    page->leg_options = &stale->orvex_discretes;
+    page->TavikOKClick(page->TavikOK);
+    EXPECT_EQ(calls.back(), "export working");
+    EXPECT_EQ(page->window_circuits[0], w->Working);
+    calvera::host::orvex_exporters = saved;
+    Main->host_instance_known = false;
+    minf = saved_minf;
 }
 
 TEST_F(LumpedWindowTest, TheHintSwitchReachesTheOpenWindows) {

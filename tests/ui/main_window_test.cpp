@@ -307,13 +307,14 @@ TEST_F(MainWindowTest, ShortOrOddLayoutFileAppliesWhatItHas) {
     EXPECT_EQ(Main->embedded_client_width, Main->design_client_width * 4 / 3);
 }
 
-// A stored panel mode needs the design panel; while its frame is empty the mode stays off and
-// the pages keep coming to the front.
-TEST_F(MainWindowTest, StoredPanelModeNeedsTheDesignPanel) {
+// A stored panel mode opens the design panel at the end of the window's creation.
+TEST_F(MainWindowTest, StoredPanelModeStartsInTheDesignPanel) {
     write_settings_file("pos.ini", "10\n10\n0\n0\n0\n0\n1\n0\n0\n0\n0\n1\n");
     create();
-    ASSERT_EQ(Main->MainBasic->ControlCount(), 0);
-    EXPECT_EQ(vanter_mode, 0);
+    EXPECT_EQ(vanter_mode, 1);
+    EXPECT_TRUE(Main->MainBasic->Visible());
+    EXPECT_EQ(Main->VanterPanel->Caption(), "&Advanced");
+    EXPECT_EQ(Main->ClientWidth(), Main->MainBasic->Width() + 2 * Main->MainBasic->Left());
     EXPECT_EQ(Main->Top(), 10);  // the rest of the file applies
 }
 

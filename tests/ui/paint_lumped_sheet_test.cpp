@@ -153,16 +153,6 @@ TEST_F(LumpedOnPixels, TerminationTablesFrameTheirRows) {
     expect_run(image, c.load_x, c.load_x + 5 * u / 4, T - u / 10, "load table frame");
 }
 
-std::string run_tool(const QString& program, const QStringList& args) {
-    QProcess proc;
-    proc.start(program, args);
-    if (!proc.waitForFinished(30000) || proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << proc.readAllStandardError().toStdString();
-        return {};
-    }
-    return proc.readAllStandardOutput().toStdString();
-}
-
 TEST_F(LumpedOnPixels, PrintsToAPdfWithDesignatorsAndValues) {
     const std::string path = ::testing::TempDir() + "calvera_lumped_print_test.pdf";
     std::remove(path.c_str());

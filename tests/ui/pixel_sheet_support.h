@@ -3,6 +3,10 @@
 // form with the formula environment of a plain window, and the probe of an inked pixel.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QStringList>
+#include <string>
+
 #include <cstdint>
 #include <memory>
 
@@ -42,4 +46,15 @@ inline bool inked(const RasterImage& image, int x, int y) {
     if (!image.contains(x, y)) return false;
     const std::uint32_t p = argb_of(image.pixel(x, y));
     return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 160;
+}
+
+// The standard output of a tool run to its end (a failure is a test failure and gives "").
+inline std::string run_tool(const QString& program, const QStringList& args) {
+    QProcess proc;
+    proc.start(program, args);
+    if (!proc.waitForFinished(30000) || proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << proc.readAllStandardError().toStdString();
+        return {};
+    }
+    return proc.readAllStandardOutput().toStdString();
 }

@@ -89,6 +89,7 @@ void transline::clear()
     Cr = 0.5;
     wcur = wdipcur1 = wdipcur2 = 1.0;
     ntabzs = ntabzl = -1;
+    sel_seg = -1;  // no segment selected (segment 0 is the input line)
 }
 
 void transline::set_text(char* field, int size, std::string_view text)

@@ -146,6 +146,9 @@ struct tseg {
     // The element number of the segment's last placement in the host; not written to design
     // files.
     std::int32_t host_element_number;
+    // Written by the distributed schematic painter (where its top and bottom tuning capacitors
+    // were drawn) for the window's mouse handling; not written to design files.
+    std::int32_t cap_x, cap_y, bcap_x, bcap_y;
 
     tseg() { clear(); }
     void clear();
@@ -211,6 +214,10 @@ struct tstub {
     std::int32_t spare_int3[2];
     // The element number of the stub's last placement in the host; not written to design files.
     std::int32_t host_element_number;
+    // Written by the distributed schematic painter, not written to design files: where the stub
+    // meets the rails (`stub_x`, `stub_y`) and the extra RLGC text rows of its position, which
+    // also lower a lumped stub by that many sixths of the unit (its `stub_lead`).
+    std::int32_t draw_x, draw_y, label_lines;
 
     tstub() { clear(); }
     void clear();
@@ -335,6 +342,20 @@ struct transline {
     // first 0 = not taken yet), kept ordered.
     long double width_upper_limit, width_lower_limit;
     ::orvex_discretes orvex_discretes;    // kept by clear()
+    // Written and read by the distributed painter and the window's mouse handling; not saved
+    // in design files. The unit h (pixels) and label font of the last drawing, the y of the
+    // schematic's two conductors, the anchors of source, load and balancing resistor, each
+    // junction's x (0 after the source, Ns + 1 the load), the lowest free text line and the
+    // mean stub length that maps to one unit. The selection: a stub (`sel_pos`, `sel_row`),
+    // a segment, a tuning capacitor (+i top, -i bottom of segment i - 1) or a termination.
+    std::int32_t draw_unit, draw_font_size;
+    std::int32_t top_rail_y, bottom_rail_y;
+    std::int32_t src_x, src_y, load_x, load_y, bal_y;
+    std::int32_t pos_x[positions];
+    std::int32_t text_bottom_y;
+    double mean_stub_len;
+    std::int32_t sel_pos, sel_row, sel_seg, sel_part;
+    flag sel_rg, sel_xbrg, sel_rl;
 
     transline() { clear(); }
     // Every member back to its start value; `plot`, `copy` and `orvex_discretes` are kept.

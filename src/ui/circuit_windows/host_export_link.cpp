@@ -3,11 +3,14 @@
 #include "circuit/circuit.h"
 #include "circuit/lines/records.h"
 #include "design/mode_flags.h"
+#include "host/export_hooks.h"
 #include "platform/controls_reading.h"
+#include "platform/handler_guard.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_window.h"
 #include "ui/orvex_page.h"
 #include "ui/permanent_forms.h"
+#include "ui/result_windows.h"
 
 namespace calvera::ui {
 
@@ -39,6 +42,9 @@ TOrvexpage* open_export_page(TForm& window, TRef<TOrvexpage>& page, std::array<i
     p.leg_options = request.options;
     p.annotation = request.annotation;
     p.no_sparams = request.no_sparams;
+    p.lumped_window = request.lumped_window;
+    p.line_window = request.line_window;
+    p.window_active = request.active;
     if (request.mode == 1) {
         p.Taviktuned->SetVisible(true);
         p.Taviktuned->SetEnabled(request.exported);
@@ -51,7 +57,10 @@ TOrvexpage* open_export_page(TForm& window, TRef<TOrvexpage>& page, std::array<i
         p.TavikXcomp->SetVisible(true);
         p.TavikAdvanced->SetVisible(true);
     }
-    if (!p.Visible()) p.Show();
+    if (request.unseen && !p.Visible())
+        p.FormShow(&p);  // the defaults and the saved settings, without showing the page
+    else if (!p.Visible())
+        p.Show();
     p.TavikrectClick(&p);
     p.TaviksmithClick(&p);
     p.TaviktabularClick(&p);
@@ -62,17 +71,22 @@ TOrvexpage* open_export_page(TForm& window, TRef<TOrvexpage>& page, std::array<i
     p.Tavikcmplx->SetCaption(sparams ? "S Parameter Complex Modifier" : "VSG Complex Modifier");
     if (request.mode == 3) p.Tavikoptgoals->SetVisible(false);
     p.TavikEManalysisChange(&p);
-    p.BringToFront();
+    p.refresh_export_buttons();
+    if (p.Visible()) p.BringToFront();
     return &p;
 }
 
-TOrvexpage* open_lumped_export_page(TCirDraw& window) {
+TOrvexpage* open_lumped_export_page(TCirDraw& window, bool unseen) {
     window.SelectCircuitView();
     circuit& working = *window.Working;
     host_export_request request;
     request.mode = 1;
     request.window_number = window.WindowNumber;
-    request.circuits = {&working, &working, &working};
+    // The window holds one channel: a diplexer's partner channels are not among its records.
+    const bool multi_leg = working.param.diplex != 0 || working.param.diplex2 != 0;
+    request.circuits = {&working, multi_leg ? nullptr : &working, multi_leg ? nullptr : &working};
+    request.lumped_window = &window;
+    request.unseen = unseen;
     request.options = &working.orvex_discretes;
     request.annotation = working.Annote1;
     request.caption = window.Caption();
@@ -80,6 +94,42 @@ TOrvexpage* open_lumped_export_page(TCirDraw& window) {
     request.no_sparams = !(working.lzmode || (rg > 0 && rl > 0 && rl < 1e12 * rg));
     request.exported = window.Exported != 0;
     return open_export_page(window, window.OrvexPage, window.PagePlacement, request);
+}
+
+bool lumped_append_available() { return calvera::host::orvex_exporters.has_exporter(1); }
+
+bool lumped_overwrite_available() {
+    return lumped_append_available() && static_cast<bool>(calvera::host::orvex_exporters.remove_previous_export);
+}
+
+namespace {
+
+// Runs `command` on the window's page set up for the export and closes the page afterwards; a
+// page that was not open stores no position when it closes.
+template <class Command>
+void run_on_page(TCirDraw& window, bool keep_page, Command command) {
+    const bool was_open = window.OrvexPage && window.OrvexPage->Visible();
+    if (!keep_page && !was_open) release_window(window.OrvexPage);
+    TOrvexpage* page = open_lumped_export_page(window, !was_open);
+    const int remembered_top = window.PagePlacement[2];
+    if (!was_open) window.PagePlacement[2] = orvex_page_position_marker;
+    on_scope_exit put_back([&] {
+        if (!was_open) window.PagePlacement[2] = remembered_top;
+    });
+    command(*page);
+    if (was_open && !keep_page) return;  // "Tavik Direct" on the open page leaves it open
+    page->Close();
+    if (!keep_page) release_window(window.OrvexPage);
+}
+
+}  // namespace
+
+void append_lumped_directly(TCirDraw& window) {
+    run_on_page(window, true, [](TOrvexpage& page) { page.TavikOKClick(&page); });
+}
+
+void overwrite_lumped_directly(TCirDraw& window) {
+    run_on_page(window, false, [](TOrvexpage& page) { page.TavikoverClick(&page); });
 }
 
 }  // namespace calvera::ui

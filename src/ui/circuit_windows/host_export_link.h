@@ -9,6 +9,8 @@
 
 class TOrvexpage;
 class TCirDraw;
+class TCirTline;
+struct Actcir;
 struct circuit;
 struct transline;
 struct orvex_discretes;
@@ -25,6 +27,10 @@ struct host_export_request {
     std::string caption;        // the window's caption
     bool no_sparams = false;    // S-parameter measurements do not apply
     bool exported = false;      // the window has exported: "Import Tuned Variables" is enabled
+    TCirDraw* lumped_window = nullptr;   // the invoking window, marked after a successful export
+    TCirTline* line_window = nullptr;
+    Actcir* active = nullptr;            // the active window's working circuit
+    bool unseen = false;        // set the page up (its saved settings included) without showing it
 };
 
 // "Tavik Setup": creates the window's page on first use (placed at the remembered place, items 2
@@ -38,6 +44,20 @@ TOrvexpage* open_export_page(TForm& window, TRef<TOrvexpage>& page, std::array<i
 bool host_export_available();
 
 // The lumped window's "Tavik Setup": the page for the working circuit of the current view.
-TOrvexpage* open_lumped_export_page(TCirDraw& window);
+// `unseen` sets the page up without showing it.
+TOrvexpage* open_lumped_export_page(TCirDraw& window, bool unseen = false);
+
+// Whether the lumped window's "Tavik >" and "Tavik Direct" can run: a lumped exporter (and for
+// the overwrite, the clean-up of an earlier export) is installed.
+bool lumped_append_available();
+bool lumped_overwrite_available();
+
+// "Tavik >": "Append to Tavik" with the saved settings through the window's page, set up unseen
+// when it is not open, and closed afterwards.
+void append_lumped_directly(TCirDraw& window);
+
+// "Tavik Direct": "Overwrite to Tavik" on the open page; without one, on a fresh page set up
+// unseen that is released afterwards, so the window is left without a page.
+void overwrite_lumped_directly(TCirDraw& window);
 
 }  // namespace calvera::ui

@@ -401,6 +401,16 @@ void TCirDraw::write_all_view_records(const std::string& key, std::function<void
     all_view_writes_[key] = all_view_write{sequence, std::move(write)};
 }
 
+bool TCirDraw::holds_record(const circuit* c) const {
+    if (c == nullptr) return false;
+    if (c == base_.get()) return true;
+    for (const auto& records : records_)
+        if (records)
+            for (const circuit& r : *records)
+                if (&r == c) return true;
+    return false;
+}
+
 void TCirDraw::copy_view_records(view v, const std::array<const circuit*, role_count>& source) {
     const bool any = std::any_of(source.begin(), source.end(), [](const circuit* c) { return c != nullptr; });
     if (!any) {
@@ -1247,7 +1257,9 @@ void TCirDraw::ExportFilChange(TObject*) {
             return;
         }
         if (code == 2 && lumped_host == nullptr)
-            calvera::ui::open_lumped_export_page(*this);  // the page itself; its exports come later
+            calvera::ui::open_lumped_export_page(*this);
+        else if (code == 10 && lumped_host == nullptr && calvera::ui::lumped_overwrite_available())
+            calvera::ui::overwrite_lumped_directly(*this);
         else if (lumped_host == nullptr)
             show_notice("NOTICE!", "No Tavik Export Is Installed");
         else if (code == 2)
@@ -1280,6 +1292,8 @@ void TCirDraw::TavikdirectClick(TObject*) {
         SelectCircuitView();
         if (!host_known()) {
             show_host_information();
+        } else if (lumped_host == nullptr && calvera::ui::lumped_append_available()) {
+            calvera::ui::append_lumped_directly(*this);
         } else if (lumped_host == nullptr) {
             show_notice("NOTICE!", "No Tavik Export Is Installed");
         } else {

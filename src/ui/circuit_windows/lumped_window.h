@@ -62,6 +62,8 @@ public:
     circuit& record(view v, int role);
     // Whether the view's records have been built.
     bool view_built(view v) const { return records_[v] != nullptr; }
+    // Whether `c` is one of the window's live records (the base record or a built view record).
+    bool holds_record(const circuit* c) const;
     // Runs `write` on every view record (90), under `key`: a later write with the same key
     // replaces the earlier one for records built later.
     void write_all_view_records(const std::string& key, std::function<void(circuit&, view, int)> write);

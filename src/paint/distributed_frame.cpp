@@ -1,0 +1,465 @@
+// The frame of a distributed drawing as pure functions of the filter and the target: column
+// count, unit, origin, scroll bar and baseline; the layout view fitted to the window or page
+// with its dimension block; and the texts around either view (substrate header, "ERROR",
+// time stamp, geometry warning with its recommendation, annotation lines).
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "numeric/number_text.h"
+#include "paint/distributed_layout.h"
+#include "paint/graphics_form.h"
+
+namespace {
+
+int last_position(const transline& tl) { return std::min(tl.Ns, transline::positions - 2); }
+
+// The first position carries stubs of rows 1 and 2 pointing opposite ways and no row-5 stub.
+bool opposite_first_stubs(const transline& tl) {
+    const tstub& a = tl.stub[1][1];
+    const tstub& b = tl.stub[2][1];
+    return a.stubval && b.stubval && a.stubori != b.stubori && (a.stubori == 0 || a.stubori == 1) &&
+           (b.stubori == 0 || b.stubori == 1) && !tl.stub[5][1].stubval;
+}
+
+// Horizontal and vertical pixel constants, scaled on paper by page width/1024 and height/721.
+struct scaler {
+    bool print;
+    int pw, ph;
+    int x(int k) const { return print ? k * pw / 1024 : k; }
+    int y(int k) const { return print ? k * ph / 721 : k; }
+};
+
+dist_item line_of(std::vector<TPoint> path, int pen = 0) {
+    dist_item it;
+    it.path = std::move(path);
+    it.pen = pen;
+    return it;
+}
+
+std::string length_text(long double metres, const transline& tl, int digits) {
+    const int units = tl.param.Tunits;
+    return format_value(static_cast<double>(length_in_units(metres, units)), digits, true, length_unit_word(units));
+}
+
+}  // namespace
+
+dist_item dist_text(int x, int y, std::string text, char align, int font_size) {
+    dist_item it;
+    it.part = dist_part::text;
+    it.x = x;
+    it.y = y;
+    it.text = std::move(text);
+    it.align = align;
+    it.font_size = font_size;
+    return it;
+}
+
+bool is_diplexer(const transline& tl) { return tl.param.diplex != 0 || tl.param.diplex2 != 0; }
+
+dip_common diplexer_common(const transline& tl) {
+    dip_common c;
+    if (!tl.param.diplex || !opposite_first_stubs(tl)) return c;
+    c.a = !tl.ldupcomp || tl.parcomp;
+    c.b = tl.ldupcomp && !tl.parcomp;
+    return c;
+}
+
+namespace {
+
+// The number of Lo, Co, Ro, Go of segment i that differ from the reference segment.
+int rlgc_differences(const transline& tl, int i) {
+    const tseg& ref = is_diplexer(tl) ? tl.dseg[0] : tl.seg[0];
+    const tseg& g = tl.seg[i];
+    return (g.Lo != ref.Lo) + (g.Co != ref.Co) + (g.Ro != ref.Ro) + (g.Go != ref.Go);
+}
+
+}  // namespace
+
+int distributed_column_count(const transline& tl, int* extra) {
+    const int Ns = last_position(tl);
+    const bool dip = is_diplexer(tl);
+    int cols = 0;
+    if (!dip && tl.topology_kind == 0) {
+        cols = Ns + 2;
+        for (int i = 1; i <= Ns; ++i) {
+            if (tl.stub[2][i].stubval && tl.stub[2][i].stublback) cols += 1;
+            if (tl.stub[3][i].stubval) cols += 3;
+            const tseg& g = tl.seg[i];
+            if (g.lump && g.lind && g.lcap && g.So != 0 && !g.lumppar) cols += 1;
+        }
+        if (tl.src == 'I' && tl.rg != 0) cols += 1;
+    }
+    const dip_common common = diplexer_common(tl);
+    if (common.a || common.b) {
+        cols -= 1;
+        if (!tl.parcomp) cols -= 1;
+    } else if (tl.ldupcomp && !tl.parcomp) {
+        cols -= 1;
+    }
+    if (tl.lzmode) cols += 1;
+    int e = 0, sum = 0;
+    for (int i = 1; i <= Ns; ++i) {
+        const int d = tl.lmore && (tl.stub[5][i].stubval || tl.stub[7][i].stubval) ? rlgc_differences(tl, i) : 0;
+        e = std::max(e + d - 2, 0);
+        sum += e;
+    }
+    if (extra != nullptr) *extra = sum;
+    return std::max(cols, 0);
+}
+
+double mean_stub_length(const transline& tl) {
+    const int Ns = last_position(tl);
+    long double sum = 0;
+    int count = 0;
+    for (int i = 1; i <= Ns; ++i)
+        for (int row = 1; row <= 8; ++row) {
+            const tstub& s = tl.stub[row][i];
+            if (s.stubval) {
+                sum += s.stubSo;
+                ++count;
+            }
+        }
+    const double mean = count > 0 ? static_cast<double>(sum / count) : 0.0;
+    return mean != 0 && std::isfinite(mean) ? mean : static_cast<double>(tl.dstub[1][1].stubSo);
+}
+
+dist_frame distributed_frame_of(const transline& tl, const dist_target& t, dist_diplexer_carry* carry) {
+    dist_frame f;
+    const int Ns = last_position(tl);
+    const int sig = tl.param.sigdig;
+    const bool dip = is_diplexer(tl);
+    const bool large = t.text_size_class == 6;
+    f.columns = distributed_column_count(tl, &f.extra);
+    const int W = t.width;
+    if (t.print) {
+        f.base = std::min(W / 6, (W / std::max(1, f.columns + f.extra / 5 + 2)) / 10 * 10);
+        f.spacing = sig > 4 ? (sig - 4) * f.base / 12 + f.base : f.base;
+        const int uu = f.base * f.base / std::max(1, f.spacing);
+        f.drawing_width = uu + f.columns * f.base;
+        f.total_width = f.drawing_width;
+        f.h = uu * 5 / 8;
+        const int fit = ((W / std::max(1, f.columns + 2)) / 10 * 10) / std::max(1, W / 2);
+        f.font_size = (W * 10 / 1024) * std::max(1, fit);
+        f.pen = printer_pen_width(W);
+    } else {
+        if (tl.param.zoom) {
+            f.base = std::min(W / 6, (W / std::max(1, f.columns + f.extra / 5 + 2)) / 10 * 10);
+            f.spacing = sig > 4 ? (sig - 4) * f.base / 14 + f.base : f.base;
+            f.drawing_width = f.base / 2 + f.columns * f.spacing;
+            f.total_width = f.drawing_width;
+            f.h = (f.base * 5 / 7) * f.base / std::max(1, f.spacing);
+        } else {
+            f.base = 70;
+            f.spacing = sig > 4 ? (sig - 4) * 70 / 12 + 70 : 70;
+            f.drawing_width = f.columns * f.spacing * 7 / 5 + f.extra * f.spacing / 5 + 35;
+            f.total_width = f.drawing_width + 140;
+            if (tl.layout) {
+                int lines = 0;
+                for (int i = 0; i <= Ns; ++i) lines += tl.seg[i].So > 0;
+                f.total_width = (2 + lines) * 70;
+            }
+            if (tl.topology_kind != 0) f.total_width = W;
+            f.h = 70;
+        }
+        if (large) f.h = f.h * 9 / 8;
+        f.font_size = large ? f.h / 8 * 6 / 7 : f.h / 8;
+    }
+    f.font_size = std::max(1, std::min(f.h / 7, f.font_size));
+
+    if (t.print) {
+        f.x0 = W / 2 - f.drawing_width / 2;
+    } else {
+        if (!t.copy) {
+            f.bar_visible = W < f.total_width;
+            f.page_size = std::clamp(W * 500 / std::max(1, f.total_width), 1, 499);
+            if (f.bar_visible)
+                f.offset = std::clamp(W * std::clamp(t.scroll_position, 0, 500) / std::max(1, f.page_size), 0,
+                                      std::max(0, 2 * f.base + f.drawing_width - W));
+        }
+        f.x0 = std::max(f.base, W / 2 - f.drawing_width / 2) - f.offset;
+    }
+
+    const int H = t.height, h = f.h;
+    f.balanced = tl.has_marked_positions();
+    int y = f.balanced ? H / 2 + (dip ? h / 2 : 0) : H / 2 + 3 * H / 20;
+    if (tl.param.Tcoup && !dip && tl.topology_kind == 0) y -= h / 3;
+    if (tl.topology_kind != 0) y += h / 2;
+    if (dip) {
+        if (tl.param.diplo) y -= 2 * h;
+        // The RLGC shift: flags of the stubs (drawn upwards on the high channel, the others on
+        // the low one) with a resistance, a conductance or a velocity of their own.
+        bool R = false, G = false, V = false;
+        for (int i = 1; i <= Ns - 1; ++i)
+            for (int row = 1; row <= 8; ++row) {
+                const tstub& s = tl.stub[row][i];
+                if (!s.stubval || (s.stublup != 0) != (tl.param.diphi != 0)) continue;
+                R = R || s.stubRo != 0;
+                G = G || s.stubGo != 0;
+                V = V || s.stubVo != tl.param.TVo;
+            }
+        const int shift = std::max(0, (R + G + V) * h / 5 - h / 5);
+        if (tl.param.diplo && tl.lmore && carry != nullptr) carry->rlgc_shift = shift;
+        if (tl.param.diphi) {
+            y += h / 2;
+            if (f.balanced) {
+                y += 3 * h / 5;
+                if (tl.lmore) {
+                    y += shift + (carry != nullptr ? carry->rlgc_shift : 0);
+                    if (carry != nullptr) carry->rlgc_shift = 0;
+                }
+            }
+        }
+    }
+    if (t.copy) y -= 2 * t.button_row_height;
+    f.t = y;
+    f.clip_width = std::max(W, 2 * f.x0 + f.drawing_width);
+    f.clip_height = H - 2 * t.button_row_height;
+    if (dip) f.clip_height = std::max(f.clip_height, 3 * h / 2 + y);
+    if (dip && t.copy && carry != nullptr) {
+        // The high channel draws onto the low channel's bitmap and writes the time stamp at
+        // its foot.
+        if (tl.param.diplo) carry->clip_height = f.clip_height;
+        if (tl.param.diphi && carry->clip_height > 0) f.stamp_y = carry->clip_height - 20;
+    }
+    return f;
+}
+
+layout_view distributed_layout_view(transline& tl, const dist_frame& f, const dist_target& t,
+                                    const sized_text_measure& measure) {
+    layout_view v;
+    const scaler k{t.print, t.width, t.height};
+    const int saved_unit = tl.draw_unit;
+    const int M = 70;
+    int unit = std::max(1, t.print ? t.width * 70 / 1024 : 70);
+    if (tl.topology_kind != 0) unit *= 3;
+    tl.draw_unit = unit;
+    int x0 = f.x0;
+    const int baseline = f.t;
+    layout_walk w = distributed_layout_walk(tl, x0, baseline, f.pen);
+    const int H = t.height;
+    auto margins = [&](int& T, int& A, int& D) {
+        T = k.y(tl.topology_kind != 0 ? 14 * M / 5 : 3 * M);
+        A = (H - k.y(M / 2)) - T;
+        D = std::max(1, w.y_max - w.y_min);
+    };
+    int T = 0, A = 0, D = 1;
+    margins(T, A, D);
+    // The fitted unit: the nearest integer (a tie down) of the ratio, at least 1.
+    auto fitted = [](long double ratio) {
+        const long double v = std::ceil(ratio - 0.5L);
+        return static_cast<int>(std::clamp<long double>(v, 1, 65000));
+    };
+    const int width = std::max(1, w.width);
+    if (tl.param.zoom || t.print) {
+        const int I = fitted(static_cast<long double>(A) / D * 0.95L * unit);
+        const int Q = fitted(static_cast<long double>(t.width) / width * 0.95L * unit);
+        if (t.print) x0 = (t.width - static_cast<int>(static_cast<long double>(width) * Q / unit)) / 2;
+        unit = std::min(I, Q);
+        tl.draw_unit = unit;
+        w = distributed_layout_walk(tl, x0, baseline, f.pen);
+        margins(T, A, D);
+    } else if (D > A) {
+        unit = fitted(static_cast<long double>(A) / D * 0.95L * unit);
+        tl.draw_unit = unit;
+        w = distributed_layout_walk(tl, x0, baseline, f.pen);
+        margins(T, A, D);
+    }
+    const int y0 = (A - D) / 2 + T + (baseline - w.y_min);
+    v.walk = distributed_layout_walk(tl, x0, y0, f.pen);
+    v.x0 = x0;
+    v.y0 = y0;
+    v.unit = unit;
+
+    // The dimension block.
+    const int font = t.print ? 8 * t.width / 1024 : 8;
+    const bool extent = tl.topology_kind == 0 || tl.lhavext;
+    const double scale = v.walk.scale > 0 ? v.walk.scale : 0;
+    const double total_w = extent && scale > 0 ? v.walk.width / scale : 0;
+    const double total_h = extent && scale > 0 ? (v.walk.y_max - v.walk.y_min) / scale : 0;
+    const int B = k.x(130);
+    const double bar = scale > 0 ? B / scale : 0;
+    const int J = k.x(340), Y = k.y(140);
+    const int units = tl.param.Tunits;
+    auto as_text = [&](double metres) {
+        return format_value(static_cast<double>(length_in_units(metres, units)), 4, true, length_unit_word(units));
+    };
+    v.totals.push_back(dist_text(J, Y, "Total Width:", 'R', font));
+    v.totals.push_back(dist_text(J, Y + k.y(12), "Total Height:", 'R', font));
+    v.totals.push_back(dist_text(J + k.x(2), Y, as_text(total_w), 'L', font));
+    v.totals.push_back(dist_text(J + k.x(2), Y + k.y(12), as_text(total_h), 'L', font));
+    dist_item label = dist_text(J, Y - k.y(16), as_text(bar), 'C', font);
+    v.totals.push_back(label);
+    const int pen1 = t.print ? std::max(1, t.height / 721) : 1;
+    const int pen2 = t.print ? 2 * std::max(1, t.width / 1024) : 2;
+    const int half = k.x(65);
+    v.totals.push_back(line_of({{J - half, Y - k.y(2)}, {J + half, Y - k.y(2)}}, pen2));
+    // The dimension line runs in from each end of the bar to 6 pixels short of the bar text.
+    const int text_half = measure(label.text, font).cx / 2;
+    v.totals.push_back(line_of({{J - half, Y - k.y(8)}, {J - text_half - 6, Y - k.y(8)}}, pen1));
+    v.totals.push_back(line_of({{J + half, Y - k.y(8)}, {J + text_half + 6, Y - k.y(8)}}, pen1));
+    const int a = k.x(6);
+    v.totals.push_back(
+        line_of({{J - half + a, Y - k.y(6)}, {J - half, Y - k.y(8)}, {J - half + a, Y - k.y(10)}}, pen1));
+    v.totals.push_back(
+        line_of({{J + half - a, Y - k.y(6)}, {J + half, Y - k.y(8)}, {J + half - a, Y - k.y(10)}}, pen1));
+    tl.draw_unit = saved_unit;
+    return v;
+}
+
+std::string substrate_title(int kind) {
+    switch (kind) {
+        case 1:
+        case 6: return "Stripline Filter";
+        case 2:
+        case 3: return "Microstrip Filter";
+        case 4:
+        case 5: return "Suspended Substrate Filter";
+        default: return "RLGC Filter";
+    }
+}
+
+std::string geometry_advice(const transline& tl) {
+    const param& p = tl.param;
+    if (is_diplexer(tl)) return {};
+    const double r = p.cutfr != 0 ? p.bw / p.cutfr : 0;
+    const bool all_pole = p.itype < 4 || p.itype == 12;
+    if (p.bpass) {
+        if (!tl.rescheck && r < 1 && all_pole) return "Recommend: Select Coupled Resonators or Change Geometry Limits";
+        if (p.Tcoup && r > 1 && all_pole) return "Recommend: Do Not Use Coupled Lines or Change Geometry Limits";
+        if (!all_pole) return "Recommend: Select An All Pole Filter or Change Geometry Limits";
+    }
+    if (p.bstop) {
+        if (all_pole) {
+            if (!p.Tcoup && r < 0.4) return "Recommend: Use Coupled Lines or Change Geometry Limits";
+            if (p.Tcoup && r > 0.2) return "Recommend: Do Not Use Coupled Lines or Change Geometry Limits";
+            return {};
+        }
+        return "Recommend: Select An All Pole Filter or Change Geometry Limits";
+    }
+    if (p.hipas && p.Tcoup) return "Recommend: Do Not Use Coupled Lines or Change Geometry Limits";
+    if (3 * p.cutfr < p.Tnull && !tl.rescheck)
+        return "Recommend: Reduce 1/4 Length Frequency or Change Geometry Limits";
+    return "Recommend: Use a Different Er or Change Geometry Limits";
+}
+
+dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dist_target& t, bool warning,
+                                   const std::string& material, const sized_text_measure& measure) {
+    dist_texts out;
+    const scaler k{t.print, t.width, t.height};
+    const param& p = tl.param;
+    const int sig = p.sigdig;
+    const int kind = tl.tsub.tsubtype;
+    const bool dip = is_diplexer(tl);
+    const bool layout = tl.layout != 0;
+    const int W = t.width, H = t.height;
+    const int small = t.print ? 8 * W / 1024 : 8;
+
+    // Substrate header.
+    {
+        // c: the unit of the header, h in the schematic and 70 (scaled on paper) in the layout.
+        const int c = layout ? k.y(70) : f.h;
+        const int cx = layout ? k.x(70) : f.h;
+        const int hf = layout ? (t.print ? 10 * W / 1024 : 8) : 0;
+        const int L = c / 5;
+        int x = f.x0 - cx / 5;
+        int y = f.t - 3 * c / 2;
+        if (layout && kind != 0) {
+            x = 4 * cx / 5;
+            y = 3 * c / 2;
+        }
+        if (tl.lzmode && kind != 0) {
+            const int F = c / 5 + (kind > 2 ? 2 : 0) + (kind > 4 ? 2 : 0);
+            y -= std::max(2 * L, F * std::max(tl.ntab, 0) * 4 / 3);
+        } else if (tl.lzmode) {
+            y -= std::max(0, L * std::max(tl.ntab, 0) * 4 / 3 - L);
+        } else if (!layout && kind != 0) {
+            y -= 2 * c / 5;
+        }
+        std::vector<std::string> lines;
+        lines.push_back(substrate_title(kind));
+        std::string er = "Er = " + format_value(tl.tsub.tsuber, sig, true, "");
+        if (p.Ersel > 0 && !material.empty()) {
+            std::string cut = material.substr(0, material.find(':'));
+            std::string combined = er + " (" + cut;
+            if (combined.size() > 98) combined.resize(98);
+            er = combined + ")";
+        }
+        lines.push_back(er);
+        if (kind != 0) {
+            if (kind == 6) lines.push_back("Dielectric Height 2 = " + length_text(tl.tsub.tsubh2, tl, sig));
+            lines.push_back((kind == 6 ? "Dielectric Height 1 = " : "Dielectric Height = ") +
+                            length_text(tl.tsub.tsubh, tl, sig));
+            if (kind == 4 || kind == 5) lines.push_back("Suspended Height = " + length_text(tl.tsub.tsubs, tl, sig));
+            if (kind == 3 || kind == 5) lines.push_back("Cover Height = " + length_text(tl.tsub.tsubh2, tl, sig));
+            lines.push_back("Conductor Thickness = " + length_text(tl.tsub.tsubt, tl, sig));
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            out.items.push_back(dist_text(x, y + static_cast<int>(i) * L, lines[i], 'L', hf));
+    }
+
+    const int bar_height = f.bar_visible ? t.scroll_height : 0;
+    out.summary_x = W / 2 - f.offset;
+    out.summary_y = t.print ? 50 : t.copy ? 26 - t.button_row_height : 2 * t.button_row_height + 2;
+
+    if (tl.disperr) {
+        const int size = t.print ? 50 * W / 1024 : 50;
+        out.items.push_back(dist_text(W / 2, H / 2 - measure("ERROR", size).cy / 2, "ERROR", 'C', size));
+    }
+
+    int bottom_y = H - 20;
+    if (f.bar_visible) bottom_y = H - (t.scroll_height + 5);
+    if (t.copy) bottom_y = H - 2 * t.button_row_height - 20;
+    tl.text_bottom_y = bottom_y;
+    if (!(dip && p.diplo)) {
+        const char* stamp = tl.timestamp;
+        const std::size_t n = strnlen(stamp, transline::timestamp_size);
+        const int right = W - k.x(50) - (t.print || t.copy ? 0 : f.offset);
+        out.items.push_back(dist_text(right, f.stamp_y >= 0 ? f.stamp_y : bottom_y, std::string(stamp, n), 'R', small));
+    }
+
+    bool warned = false;
+    if (warning) {
+        warned = true;
+        const std::string advice = kind != 0 ? geometry_advice(tl) : std::string();
+        const std::string text =
+            kind == 0 ? "WARNING: Contains Negative Impedances" : "WARNING: Contains Invalid Geometries";
+        const int wy = advice.empty() ? bottom_y : bottom_y - 13;
+        out.items.push_back(dist_text(10, wy, text, 'L', small));
+        if (!advice.empty()) {
+            dist_item a = dist_text(10, bottom_y, advice, 'L', small);
+            a.bold = true;
+            out.items.push_back(a);
+        }
+        if (layout) {
+            // An outlined box follows the warning line.
+            const int w = measure(text, small).cx;
+            dist_item box;
+            box.part = dist_part::rect;
+            box.x = 15 + w;
+            box.y = bottom_y - 10;
+            box.x2 = 85 + w;
+            box.y2 = bottom_y - 3;
+            box.fill = clNone;
+            out.items.push_back(box);
+        }
+        tl.text_bottom_y -= 15;
+    }
+
+    const int bottom = t.copy ? H - 2 * t.button_row_height : H - bar_height;
+    const std::size_t n1 = strnlen(tl.Annote1, transline::annote_size);
+    const std::size_t n2 = strnlen(tl.Annote2, transline::annote_size);
+    const int y1 = bottom - (n2 > 0 ? 32 : 20) - (warned ? 15 : 0);
+    const int y2 = bottom - (warned ? 35 : 20);
+    if (!(dip && p.diphi)) {
+        out.items.push_back(dist_text(10, y1, std::string(tl.Annote1, n1), 'L', small));
+        out.items.push_back(dist_text(10, y2, std::string(tl.Annote2, n2), 'L', small));
+    }
+    if (!dip || p.diplo) {
+        if (n1 > 0)
+            tl.text_bottom_y = y1 - 15;
+        else if (n2 > 0)
+            tl.text_bottom_y = y2 - 15;
+    }
+    return out;
+}

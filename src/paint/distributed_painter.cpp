@@ -1,0 +1,305 @@
+#include "paint/distributed_painter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "circuit/lines/line_controls.h"
+#include "design/design_state.h"
+#include "paint/formula_painter.h"
+#include "paint/labels.h"
+#include "paint/primitives.h"
+#include "paint/stroke_font.h"
+#include "paint/symbols.h"
+
+namespace {
+
+TColor capture_colour() { return static_cast<TColor>(design_objects().active_palette.capturecolor); }
+
+// The tools of one shape: its part colours (the change colour unless the pen is the capture
+// colour, twice the base pen when wide), an explicit pen width, its fill, font size and style;
+// all put back on exit.
+class item_tools {
+public:
+    item_tools(TCanvas& canvas, const dist_item& it)
+        : canvas_(canvas),
+          brush_(canvas.Brush()->Color()),
+          size_(canvas.Font()->Size()),
+          style_(canvas.Font()->Style()),
+          colours_(canvas, it.changed && canvas.Pen()->Color() != capture_colour(), it.wide) {
+        if (it.pen > 0 && !it.wide) canvas.Pen()->SetWidth(it.pen);
+        if (it.fill != clNone) canvas.Brush()->SetColor(it.fill);
+        if (it.font_size > 0) canvas.Font()->SetSize(it.font_size);
+        if (it.bold) canvas.Font()->SetStyle(TFontStyles{fsBold});
+    }
+    ~item_tools() {
+        canvas_.Brush()->SetColor(brush_);
+        canvas_.Font()->SetSize(size_);
+        canvas_.Font()->SetStyle(style_);
+    }
+    item_tools(const item_tools&) = delete;
+    item_tools& operator=(const item_tools&) = delete;
+
+private:
+    TCanvas& canvas_;
+    TColor brush_;
+    int size_;
+    TFontStyles style_;
+    part_colours colours_;
+};
+
+void dotted_polyline(TCanvas& canvas, const std::vector<TPoint>& path, bool print) {
+    if (print) {
+        const int dash = std::max(1, canvas.Pen()->Width());
+        for (std::size_t k = 1; k < path.size(); ++k)
+            draw_dashed_line(path[k - 1].X, path[k - 1].Y, path[k].X, path[k].Y, dash);
+        return;
+    }
+    const TPenStyle style = canvas.Pen()->Style();
+    canvas.Pen()->SetStyle(psDot);
+    draw_polyline(canvas, path);
+    canvas.Pen()->SetStyle(style);
+}
+
+void draw_text_item(TCanvas& canvas, const dist_item& it) {
+    int x = it.x;
+    if (it.align != 'L') {
+        const int w = canvas.TextWidth(it.text);
+        x -= it.align == 'C' ? w / 2 : w;
+    }
+    const TBrushStyle brush = canvas.Brush()->Style();
+    canvas.Brush()->SetStyle(bsClear);
+    canvas.TextOut(x, it.y, it.text);
+    canvas.Brush()->SetStyle(brush);
+}
+
+text_measure drawing_measure() { return canvas_measure(*drawing_canvas()); }
+
+// The measure of the drawing canvas at a font size (the size is put back).
+sized_text_measure sized_drawing_measure() {
+    return [](const std::string& s, int size) {
+        TCanvas& canvas = *drawing_canvas();
+        const int saved = canvas.Font()->Size();
+        if (size > 0) canvas.Font()->SetSize(size);
+        const TSize e = canvas.TextExtent(s);
+        canvas.Font()->SetSize(saved);
+        return text_extent{e.cx, e.cy};
+    };
+}
+
+// The dielectric's item text of the main window's choice, or "" without one.
+std::string material_text(const transline& tl) {
+    const TComboBox* choice = line_controls().ETVo_Select;
+    if (choice == nullptr || tl.param.Ersel <= 0) return {};
+    const int index = tl.param.Ersel;
+    if (index >= choice->Items()->Count()) return {};
+    return choice->Items()->Strings(index);
+}
+
+}  // namespace
+
+void draw_distributed_items(const std::vector<dist_item>& items, bool print, int digits) {
+    TCanvas& canvas = *drawing_canvas();
+    for (const dist_item& it : items) {
+        item_tools tools(canvas, it);
+        switch (it.part) {
+            case dist_part::line: draw_polyline(canvas, it.path); break;
+            case dist_part::dotted: dotted_polyline(canvas, it.path, print); break;
+            case dist_part::rect:
+                if (it.fill == clNone) {
+                    const TBrushStyle style = canvas.Brush()->Style();
+                    canvas.Brush()->SetStyle(bsClear);
+                    canvas.Rectangle(it.x, it.y, it.x2 + 1, it.y2 + 1);
+                    canvas.Brush()->SetStyle(style);
+                } else {
+                    canvas.Rectangle(it.x, it.y, it.x2 + 1, it.y2 + 1);
+                }
+                break;
+            case dist_part::polygon:
+                if (it.path.size() >= 2) canvas.Polygon(it.path.data(), static_cast<int>(it.path.size()) - 1);
+                break;
+            case dist_part::dot: draw_filled_dot(it.x, it.y, it.r, it.r); break;
+            case dist_part::ground:
+                if (it.side < 0)
+                    draw_ground_symbol_left(it.x, it.y, it.r, it.up);
+                else if (it.side > 0)
+                    draw_ground_symbol_right(it.x, it.y, it.r, it.up);
+                else
+                    draw_ground_symbol(it.x, it.y, it.r, it.up);
+                break;
+            case dist_part::via:
+                if (it.side < 0)
+                    draw_via_pad_left(it.x, it.y, it.r);
+                else if (it.side > 0)
+                    draw_via_pad_right(it.x, it.y, it.r);
+                else
+                    draw_via_pad_vertical(it.x, it.y, it.r, it.up);
+                break;
+            case dist_part::inductor:
+                draw_inductor_plain(it.x, it.y, 0, it.su, it.orientation, it.value, it.changed, it.q,
+                                    it.q_as_resistance, it.rs, it.rp, 0, digits, it.sn);
+                break;
+            case dist_part::capacitor:
+                draw_capacitor_plain(it.x, it.y, it.su, it.orientation, it.value, it.changed, it.q, it.q_as_resistance,
+                                     it.rs, it.rp, 0, digits, it.sn);
+                break;
+            case dist_part::resistor:
+                draw_resistor_plain(it.x, it.y, it.su, it.orientation, it.value, it.changed, 0, digits, it.sn);
+                break;
+            case dist_part::voltage_source: draw_voltage_source(it.x, it.y, it.su, it.sn); break;
+            case dist_part::current_source: draw_current_source(it.x, it.y, it.su, it.sn); break;
+            case dist_part::text: draw_text_item(canvas, it); break;
+            case dist_part::ohm: draw_ohm_sign(it.x, it.y); break;
+            case dist_part::mho: draw_mho_sign(it.x, it.y); break;
+            case dist_part::theta:
+                draw_circle(canvas, it.x, it.y, it.r);
+                draw_polyline(canvas, it.path);
+                break;
+        }
+    }
+}
+
+void draw_distributed_layout(const transline& tl, bool draw, int x, int y, int& width, int& y_max, int& y_min,
+                             double& scale, bool print) {
+    const int pen = print && graphics->printer != nullptr ? printer_pen_width(graphics->printer->PageWidth()) : 1;
+    const layout_walk w = distributed_layout_walk(tl, x, y, pen);
+    y_max = w.y_max;
+    y_min = w.y_min;
+    if (w.walked) {
+        width = w.width;
+        scale = w.scale;
+    }
+    if (!draw || !w.walked) return;
+    TCanvas& canvas = *drawing_canvas();
+    const int saved = canvas.Pen()->Width();
+    canvas.Pen()->SetWidth(pen);
+    draw_distributed_items(w.items, print, tl.param.sigdig);
+    canvas.Pen()->SetWidth(saved);
+}
+
+void draw_line_annotation(int x, int y, int index, bool second, bool all, const transline& tl, bool print) {
+    const int pw = print && graphics->printer != nullptr ? graphics->printer->PageWidth() : 0;
+    draw_distributed_items(line_annotation_items(tl, x, y, index, second, all, print, pw, drawing_measure()), print,
+                           tl.param.sigdig);
+}
+
+void draw_schematic_stub(tstub& st, const transline& tl, bool print) {
+    const bool paper = print && graphics->printer != nullptr;
+    const int pw = paper ? graphics->printer->PageWidth() : 0;
+    const int ph = paper ? graphics->printer->PageHeight() : 0;
+    const int row = 0;
+    draw_distributed_items(schematic_stub_items(st, row, st.stubindex, tl, print, pw, ph, drawing_measure()), print,
+                           tl.param.sigdig);
+}
+
+void draw_distributed_circuit(transline& tl, const transline& saved, TForm* window, TScrollBar* bar, bool print,
+                              bool copy, const Color* /*palette*/, dist_diplexer_carry* carry, TCanvas* panel) {
+    run_guarded_drawing([&] {
+        TCanvas& canvas = *drawing_canvas();
+        const bool paper = print && graphics->printer != nullptr;
+        const bool screen = !paper && !copy;
+        const bool dip = is_diplexer(tl);
+        const bool high = dip && tl.param.diphi != 0;
+        dist_diplexer_carry local;
+        if (carry == nullptr) carry = &local;
+
+        dist_target t;
+        t.print = paper;
+        t.copy = copy && !paper;
+        t.width = paper ? graphics->printer->PageWidth() : (window != nullptr ? window->ClientWidth() : 0);
+        t.height = paper ? graphics->printer->PageHeight() : (window != nullptr ? window->ClientHeight() : 0);
+        t.button_row_height = formula_env().strip_height;
+        t.text_size_class = graphics->text_size_class;
+        if (bar != nullptr) {
+            if (screen) prepare_result_scroll_bar(*bar);
+            t.scroll_position = bar->Position();
+            t.scroll_height = bar->Height();
+        }
+        const dist_frame f = distributed_frame_of(tl, t, carry);
+        tl.draw_unit = f.h;
+        tl.draw_font_size = f.font_size;
+
+        // Target and tools.
+        if (t.copy && !high) {
+            graphics->MonClip->Picture()->Assign(static_cast<const TPicture*>(nullptr));
+            graphics->MonClip->SetBounds(0, 0, f.clip_width, f.clip_height);
+        }
+        TCanvas* target = paper               ? graphics->printer->Canvas()
+                          : t.copy            ? graphics->MonClip->Canvas()
+                          : panel != nullptr  ? panel
+                          : window != nullptr ? window->Canvas()
+                                              : nullptr;
+        if (target == nullptr) return;
+        canvas.SetHandle(target->Handle());
+        on_scope_exit detach([&] {
+            canvas.Pen()->SetColor(paper ? clBlack : clWindowText);
+            canvas.Font()->SetColor(paper ? clBlack : clWindowText);
+            canvas.SetHandle(nullptr);
+        });
+        canvas.Brush()->SetColor(paper ? clWhite : clWindow);
+        canvas.Brush()->SetStyle(bsSolid);
+        canvas.Pen()->SetWidth(f.pen);
+        graphics->pen_width = f.pen;
+        canvas.Pen()->SetStyle(psSolid);
+        canvas.Pen()->SetColor(paper ? clBlack : clWindowText);
+        canvas.Font()->SetColor(paper ? clBlack : clWindowText);
+        canvas.Font()->SetName("Arial");
+        canvas.Font()->SetStyle(TFontStyles{});
+        if (screen && !high) {
+            if (panel != nullptr) {
+                const TColor brush = canvas.Brush()->Color();
+                canvas.Brush()->SetColor(static_cast<TColor>(design_objects().active_palette.forecolor));
+                canvas.FillRect(TRect{0, 0, t.width, t.height});
+                canvas.Brush()->SetColor(brush);
+            }
+            canvas.FillRect(TRect{0, t.button_row_height, t.width, t.height});
+        } else if (t.copy && !high) {
+            canvas.FillRect(TRect{0, 0, f.clip_width, f.clip_height});
+        }
+        canvas.Font()->SetSize(f.font_size);
+        tl.mean_stub_len = mean_stub_length(tl);
+
+        if (!tl.layout) {
+            const std::vector<dist_item> items = distributed_schematic_items(tl, saved, f, t, drawing_measure());
+            draw_distributed_items(items, paper, tl.param.sigdig);
+        } else {
+            const layout_view v = distributed_layout_view(tl, f, t, sized_drawing_measure());
+            draw_distributed_items(v.walk.items, paper, tl.param.sigdig);
+            draw_distributed_items(v.totals, paper, tl.param.sigdig);
+        }
+        const std::string material = material_text(tl);
+        const dist_texts texts =
+            distributed_frame_texts(tl, f, t, tl.has_negative_values(), material, sized_drawing_measure());
+        canvas.Font()->SetSize(f.font_size);
+        draw_filter_spec_summary(texts.summary_x, texts.summary_y, window, tl.param, false, 'C', tl.param.sigdig,
+                                 t.copy, paper);
+        draw_distributed_items(texts.items, paper, tl.param.sigdig);
+        canvas.Font()->SetSize(f.font_size);
+
+        if (screen && bar != nullptr) {
+            bar->SetVisible(f.bar_visible);
+            bar->SetPageSize(f.page_size);
+        }
+        if (t.copy && !(dip && tl.param.diplo)) {
+            if (window != nullptr) canvas.SetHandle(window->Canvas()->Handle());
+            assign_clipboard_picture(graphics->MonClip->Picture());
+        }
+    });
+}
+
+void print_distributed_circuit(transline& tl, const transline& saved, TForm* window, TScrollBar* bar, TPrinter& printer,
+                               dist_diplexer_carry* carry) {
+    draw_distributed_circuit(tl, saved, window, bar, false, false, nullptr, carry);
+    struct printer_scope {
+        TPrinter& printer;
+        ~printer_scope() {
+            graphics->printer = nullptr;
+            if (printer.Printing()) printer.Abort();
+        }
+    } scope{printer};
+    graphics->printer = &printer;
+    printer.SetOrientation(poLandscape);
+    printer.SetTitle("Filter Distributed Circuit");
+    printer.BeginDoc();
+    draw_distributed_circuit(tl, saved, window, bar, true, false, nullptr, carry);
+    printer.EndDoc();
+}

@@ -1,0 +1,147 @@
+// The "Vanter" menu item: the main window switches between its pages and the one-page design
+// panel, and back.
+#include <string>
+
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "platform/controls_reading.h"
+#include "platform/handler_guard.h"
+#include "ui/main_state.h"
+#include "ui/main_window.h"
+#include "ui/permanent_forms.h"
+#include "ui/refresh_state.h"
+#include "ui/result_windows.h"
+#include "ui/settings_dialog.h"
+#include "ui/startup_settings.h"
+#include "ui/vanter_panel.h"
+
+namespace {
+
+// The main window's client area round the panel: the panel's size and its margins.
+void size_round_panel(TMain& main) {
+    byte_guard resizing(main.panel_resizing, std::uint8_t{1});
+    byte_guard layout(layout_updating, std::uint8_t{1});
+    const TVanterBasic& panel = *main.MainBasic;
+    main.SetClientWidth(panel.Width() + 2 * panel.Left());
+    main.SetClientHeight(panel.Height() + 2 * panel.Top());
+}
+
+// The class, implementation and filter type survive a reload of the start-up settings: their
+// choices are put back through the window's own groups, whose handlers set the design flags.
+struct kept_choice {
+    explicit kept_choice(const TMain& main)
+        : type(main.FilType->ItemIndex()), cls(main.HiLoPass->ItemIndex()), impl(main.FilImp->ItemIndex()) {}
+    void give_back(TMain& main) const {
+        main.FilImp->SetItemIndex(impl);
+        main.HiLoPass->SetItemIndex(cls);
+        main.FilType->SetItemIndex(type);
+    }
+    int type, cls, impl;
+};
+
+}  // namespace
+
+void TMain::VanterPanelClick(TObject* /*Sender*/) {
+    ShowErrorStrip(false);
+    if (embedded_windows) {
+        embedded_before_vanter = 1;
+        FloatingWindows1Click(this);
+    }
+    const bool closing = vanter_mode != 0;
+    vanter_mode = closing ? 0 : 1;
+    TVanterBasic& panel = *MainBasic;
+
+    if (closing) {
+        release_window(panel.substrate_dialog);
+        release_window(VanterStrate);
+        panel.SetVisible(false);
+        VanterPanel->SetCaption("&Vanter");
+        {
+            byte_guard resizing(panel_resizing, std::uint8_t{1});
+            byte_guard layout(layout_updating, std::uint8_t{1});
+            SetClientHeight(design_client_height);
+            SetClientWidth(design_client_width);
+        }
+        // An open settings dialog shows its pages again.
+        if (Initialize && Initialize->Visible()) {
+            release_window(Initialize->MainBasic->substrate_dialog);
+            Initialize->Close();
+            InitializationMClick(this);
+        }
+        RefreshControls();
+        if (advanced_window_width > 0) {
+            default_window_width = advanced_window_width;
+            default_window_height = advanced_window_height;
+        }
+        // The graph limits of the pages apply again.
+        MinfChange(this);
+        MaxfChange(this);
+        LogdefClick(this);
+        if (embedded_before_vanter) {
+            embedded_before_vanter = 0;
+            EmbeddedWindows1Click(this);
+        }
+        return;
+    }
+
+    // Opening: one class is always chosen while the panel is shown.
+    if (!lopas && !hipas && !bpass && !bstop) {
+        lopas = 1;
+        diplex = diplex2 = 0;
+    }
+    VanterPanel->SetCaption("&Advanced");
+    const bool first = !vanter_built;
+    const bool settings_open = Initialize && Initialize->Visible();
+    advanced_window_width = default_window_width;
+    advanced_window_height = default_window_height;
+    default_window_width = vanter_window_width;
+    default_window_height = vanter_window_height;
+    if (first) {
+        // The panel starts from the start-up settings, keeping the design's class,
+        // implementation and type and the user's substrate.
+        const kept_choice kept(*this);
+        CloseResultWindows();
+        {
+            byte_guard keep_substrate(entering_panel, std::uint8_t{1});
+            load_startup_settings(true);
+        }
+        kept.give_back(*this);
+        panel.set_snapshot({-1, panel.current_choice().cls, false, calvera::vanter::implementation::none, false});
+    }
+    panel.ShowCurrentChoices();
+    panel.FrameResize(&panel);
+    size_round_panel(*this);
+    if (first)
+        for (TListBox* list : {panel.TopoCirSelect, panel.TopoTrnSelect, panel.TopoActSelect, panel.TopoSwtSelect,
+                               panel.TopoDigSelect})
+            list->SetItemIndex(0);
+    panel.BringToFront();
+    if (implementation.passive)
+        panel.FillLumpedTopologies();
+    else if (implementation.transline)
+        panel.FillDistributedTopologies();
+    else if (implementation.active)
+        panel.FillActiveTopologies();
+    else if (implementation.switchcap)
+        panel.FillSwitchedCapTopologies();
+    else if (implementation.digital)
+        panel.FillDigitalTopologies();
+    panel.RecordListSnapshot();
+    panel.SetVisible(true);
+    if (first) {
+        // The panel offers five shapes; another type becomes Butterworth.
+        if (itype != 1 && itype != 2 && itype != 3 && itype != 4 && itype != 6) {
+            itype = 2;
+            const int item = index_of_text(FilType, "Butterworth");
+            if (item >= 0) FilType->SetItemIndex(item);
+        }
+        panel.UpdateClick(&panel);
+    }
+    vanter_built = 1;
+    vanter_design_current = 1;
+    // An open settings dialog shows the panel's layout too.
+    if (settings_open) {
+        Initialize->Close();
+        InitializationMClick(this);
+    }
+}

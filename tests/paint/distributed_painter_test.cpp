@@ -1,0 +1,1106 @@
+// The distributed painter: the layout walk (scale, widths, extents, sector stubs), the texts of
+// line sections and stubs (unit conversions, "Invalid", the 30 degree lean, drawn lengths),
+// the frame (recommendations, termination tables, RMS lines, empty designs, the diplexer
+// carry, the layout fit) as placed shapes, and the drawing on a window, a printer page and the
+// clipboard image, on a recording.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "distributed_fixture.h"
+#include "numeric/number_text.h"
+#include "paint/distributed_painter.h"
+#include "paint/formula_painter.h"
+#include "paint_fixture.h"
+#include "platform/printer.h"
+
+namespace {
+
+// Six pixels per character, twelve high: a fixed measure for the pure tests.
+TSize fixed_measure(const std::string& s) { return {static_cast<int>(s.size()) * 6, 12}; }
+text_extent sized_fixed_measure(const std::string& s, int) { return {static_cast<int>(s.size()) * 6, 12}; }
+
+layout_walk walk(const transline& t, int u = 70, int x0 = 100, int y0 = 300) {
+    transline& w = const_cast<transline&>(t);
+    w.draw_unit = u;
+    return distributed_layout_walk(t, x0, y0, 1);
+}
+
+std::vector<dist_item> of_part(const std::vector<dist_item>& items, dist_part part) {
+    std::vector<dist_item> out;
+    for (const dist_item& it : items)
+        if (it.part == part) out.push_back(it);
+    return out;
+}
+
+const dist_item* text_item(const std::vector<dist_item>& items, const std::string& text) {
+    for (const dist_item& it : items)
+        if (it.part == dist_part::text && it.text == text) return &it;
+    return nullptr;
+}
+
+bool has_text_starting(const std::vector<dist_item>& items, const std::string& head) {
+    for (const dist_item& it : items)
+        if (it.part == dist_part::text && it.text.rfind(head, 0) == 0) return true;
+    return false;
+}
+
+// ---- the layout walk ----
+
+TEST(DistributedLayoutWalk, ScaleComesFromTheMeanLengthWithItsFallback) {
+    auto t = stepped_lowpass();
+    t->draw_unit = 70;
+    EXPECT_NEAR(static_cast<double>(layout_mean_length(*t)), 0.02 / 5, 1e-15);
+    EXPECT_NEAR(walk(*t).scale, 70 / 0.004, 1e-6);
+
+    // Nothing of any length: the 1e-5 fallback keeps the scale finite.
+    transline empty;
+    empty.Ns = 2;
+    empty.draw_unit = 70;
+    EXPECT_EQ(layout_mean_length(empty), 1e-5L);
+    EXPECT_NEAR(walk(empty).scale, 7e6, 1e-6);
+
+    // Only stub widths: their mean.
+    transline stubs;
+    stubs.Ns = 2;
+    stubs.draw_unit = 70;
+    fixture_shunt_stub(stubs.stub[1][1], 0.0L, 0.002L);
+    fixture_shunt_stub(stubs.stub[1][2], 0.0L, 0.004L);
+    EXPECT_NEAR(static_cast<double>(layout_mean_length(stubs)), 0.003, 1e-15);
+
+    // A lumped series row-1 stub counts the filter's mean length.
+    auto l = stepped_lowpass();
+    l->stub[1][2].stubval = 1;
+    l->stub[1][2].stublump = 1;
+    l->stub[1][2].stubori = 1;
+    l->draw_unit = 70;
+    const long double expected = (0.02L + l->mean_length()) / 6;
+    EXPECT_NEAR(static_cast<double>(layout_mean_length(*l)), static_cast<double>(expected), 1e-12);
+}
+
+TEST(DistributedLayoutWalk, MeasuredExtentsAreTheDrawnOnes) {
+    for (int k = 0; k < 3; ++k) {
+        auto t = k == 0 ? stepped_lowpass() : stub_bandpass(k == 1);
+        const layout_walk w = walk(*t);
+        ASSERT_TRUE(w.walked);
+        int right = 100, top = 300, bottom = 300;
+        // The conductor pattern: every shape but the two port markers (first and last).
+        ASSERT_GE(w.items.size(), 2u);
+        ASSERT_EQ(w.items.front().path.size(), 3u);
+        ASSERT_EQ(w.items.back().path.size(), 3u);
+        for (std::size_t n = 1; n + 1 < w.items.size(); ++n) {
+            const dist_item& it = w.items[n];
+            if (it.part == dist_part::rect) {
+                right = std::max(right, it.x2);
+                top = std::min(top, it.y);
+                bottom = std::max(bottom, it.y2);
+            }
+            for (const TPoint& p : it.path) {
+                right = std::max(right, p.X);
+                top = std::min(top, p.Y);
+                bottom = std::max(bottom, p.Y);
+            }
+        }
+        EXPECT_EQ(w.width, right - 100);
+        EXPECT_LE(w.y_min, top);
+        EXPECT_GE(w.y_max, bottom);
+        // The drawing entry reports what the walk measured.
+        int width = -1, y_max = 0, y_min = 0;
+        double scale = 0;
+        draw_distributed_layout(*t, false, 100, 300, width, y_max, y_min, scale, false);
+        EXPECT_EQ(width, w.width);
+        EXPECT_EQ(y_max, w.y_max);
+        EXPECT_EQ(y_min, w.y_min);
+        EXPECT_EQ(scale, w.scale);
+    }
+}
+
+TEST(DistributedLayoutWalk, SectionsAreRectanglesToScale) {
+    auto t = stepped_lowpass();
+    const layout_walk w = walk(*t);
+    const auto rects = of_part(w.items, dist_part::rect);
+    ASSERT_EQ(rects.size(), 5u);
+    const double s = w.scale;
+    int x = 100;
+    for (int i = 0; i <= 4; ++i) {
+        const int L = to_pixel(s * t->seg[i].So);
+        int wd = to_pixel(s * t->seg[i].segWid);
+        if (wd % 2 != 0) wd += 1;
+        wd += 1;
+        EXPECT_EQ(rects[i].x, x) << i;
+        EXPECT_EQ(rects[i].x2, x + L) << i;
+        EXPECT_EQ(rects[i].y2 - rects[i].y, 2 * (wd / 2)) << i;
+        EXPECT_EQ(rects[i].fill, layout_grey);
+        x += L;
+    }
+    // The width is the sections' pixel lengths: 20 mm to within the rounding of five pieces.
+    EXPECT_EQ(w.width, x - 100);
+    EXPECT_NEAR(w.width / w.scale, 0.020, 5 / w.scale);
+    // Port triangles at both ends.
+    const auto tri = of_part(w.items, dist_part::polygon);
+    ASSERT_GE(tri.size(), 2u);
+    EXPECT_EQ(tri.front().path[0], (TPoint{100, 300}));
+    EXPECT_EQ(tri.back().path[0].X, x);
+}
+
+TEST(DistributedLayoutWalk, ASectionWithoutWidthIsWhiteAndATenthOfItsLength) {
+    auto t = stepped_lowpass();
+    t->seg[2].segWid = 0;
+    const layout_walk w = walk(*t);
+    const auto rects = of_part(w.items, dist_part::rect);
+    ASSERT_EQ(rects.size(), 5u);
+    const int L = to_pixel(w.scale * t->seg[2].So);
+    int wd = L / 10;
+    if (wd % 2 != 0) wd += 1;
+    wd += 1;
+    EXPECT_EQ(rects[2].fill, clWhite);
+    EXPECT_EQ(rects[2].y2 - rects[2].y, 2 * (wd / 2));
+}
+
+TEST(DistributedLayoutWalk, StubsAreAtLeastTwoPixelsAndEndInViasOrGrounds) {
+    for (bool vias : {true, false}) {
+        auto t = stub_bandpass(vias);
+        for (int i = 1; i <= 3; ++i) t->stub[1][i].stubWid = 1e-9L;  // far below a pixel
+        t->stub[1][2].stubWid = -1;                                  // no valid width: u/5
+        const layout_walk w = walk(*t);
+        const auto rects = of_part(w.items, dist_part::rect);
+        int narrow = 0, fifth = 0;
+        for (const dist_item& r : rects) {
+            const int width = r.x2 - r.x;
+            if (r.y2 - r.y > width && width == 2) ++narrow;
+            if (width == 70 / 5 && r.fill == clWhite) ++fifth;
+        }
+        EXPECT_EQ(narrow, 2) << vias;
+        EXPECT_EQ(fifth, 1) << vias;
+        EXPECT_EQ(of_part(w.items, vias ? dist_part::via : dist_part::ground).size(), 3u) << vias;
+        EXPECT_TRUE(of_part(w.items, vias ? dist_part::ground : dist_part::via).empty()) << vias;
+    }
+}
+
+TEST(DistributedLayoutWalk, AnUpwardShortedStubEndsInItsViaAboveTheLine) {
+    for (bool up : {false, true}) {
+        auto t = stub_bandpass(true);
+        for (int i = 1; i <= 3; ++i) t->stub[1][i].stublpointup = up;
+        const layout_walk w = walk(*t);
+        const auto vias = of_part(w.items, dist_part::via);
+        ASSERT_EQ(vias.size(), 3u);
+        const int l = to_pixel(w.scale * 0.004L);
+        for (const dist_item& v : vias) {
+            EXPECT_EQ(v.up, up);
+            // The far end lies the stub's length beyond the line's edge.
+            if (up)
+                EXPECT_LT(v.y, 300 - l + 1);
+            else
+                EXPECT_GT(v.y, 300 + l - 1);
+        }
+        if (up)
+            EXPECT_LT(w.y_min, 300 - l);
+        else
+            EXPECT_GT(w.y_max, 300 + l);
+    }
+}
+
+TEST(DistributedLayoutWalk, ASpecialTopologyIsNotWalked) {
+    auto t = stepped_lowpass();
+    t->topology_kind = 3;
+    const layout_walk w = walk(*t);
+    EXPECT_FALSE(w.walked);
+    EXPECT_TRUE(w.items.empty());
+    EXPECT_EQ(w.y_min, 300);
+    EXPECT_EQ(w.y_max, 370);
+    int width = 123;
+    double scale = 4.5;
+    int y_max = 0, y_min = 0;
+    draw_distributed_layout(*t, true, 100, 300, width, y_max, y_min, scale, false);
+    EXPECT_EQ(width, 123);
+    EXPECT_EQ(scale, 4.5);
+}
+
+TEST(DistributedLayoutWalk, DeltaAndRadialSectorCorners) {
+    tstub s;
+    s.stubSo = 0.004L;
+    s.stubWid = 0.0004L;
+    s.stubradang = 60 * 3.14159265358979323846L / 180;
+    s.stubradin = 0.001L;
+    const long double u = 70, N = 0.002L, sc = u / N;
+    const long double a = s.stubradang / 2;
+    struct row {
+        int shape;
+        int length;
+        int S, H;
+    } rows[] = {
+        {1, 100, to_pixel(sc * (s.stubSo * std::tan(a) + s.stubWid / 2)), to_pixel(sc * s.stubSo)},
+        {1, -100, to_pixel(sc * (s.stubSo * std::tan(a) + s.stubWid / 2)), -to_pixel(sc * s.stubSo)},
+        {2, 100, to_pixel(sc * ((s.stubSo - s.stubradin) * std::sin(a) + s.stubWid / 2)),
+         to_pixel(sc * (s.stubSo - s.stubradin) * std::cos(a))},
+    };
+    for (const row& r : rows) {
+        s.stubishape = r.shape;
+        const auto items = sector_stub_items(s, u, N, 500, 200, r.length, 3);
+        ASSERT_FALSE(items.empty());
+        const int B = to_pixel(sc * s.stubWid / 2);
+        const std::vector<TPoint> body{{500 - B, 203}, {500 + B, 203}, {500 + r.S, 203 + r.H}, {500 - r.S, 203 + r.H}};
+        EXPECT_EQ(items[0].path, body) << r.shape << " " << r.length;
+        if (r.shape == 2) {
+            // The curved end lies beyond the chord, out to the outer radius about the apex.
+            ASSERT_GE(items.size(), 2u);
+            const int yc = 203 - to_pixel(sc * s.stubradin * std::cos(a));
+            int far = 0;
+            for (const TPoint& p : items[1].path) far = std::max(far, p.Y);
+            EXPECT_EQ(far, yc + to_pixel(sc * s.stubSo));
+        }
+    }
+}
+
+TEST(DistributedLayoutWalk, HugeDesignValuesStayInsideThePixelRange) {
+    auto t = stub_bandpass();
+    t->seg[1].segWid = 1e30L;
+    t->stub[1][2].stubWid = 1e30L;
+    t->stub[1][3].stubishape = 2;
+    t->stub[1][3].stubradang = 1;
+    t->stub[1][3].stubSo = 1e30L;
+    const layout_walk w = walk(*t);
+    for (const dist_item& it : w.items) {
+        // Each piece is clamped; the cursor adds at most one clamped length per position.
+        for (const TPoint& p : it.path) {
+            EXPECT_LE(std::abs(p.X), 12 * pixel_limit);
+            EXPECT_LE(std::abs(p.Y), 12 * pixel_limit);
+        }
+        EXPECT_LE(it.path.size(), 64u) << "a huge radial stub is no loop of one arc per pixel";
+    }
+}
+
+// ---- texts ----
+
+TEST(DistributedTexts, UnitConversions) {
+    EXPECT_NEAR(static_cast<double>(length_in_units(0.001L, 3)), 39.370078740, 1e-9);
+    EXPECT_NEAR(static_cast<double>(per_length_in_units(1e-7L, 3)), 2.54e-12, 1e-24);
+    EXPECT_NEAR(static_cast<double>(per_length_in_units(1, 0) * 8.685889638065037L), 8.685889638065037, 1e-15);
+    EXPECT_EQ(frequency_label(2 * 3.14159265358979323846L * 1e9, true, 4), format_value(1e9L, 4, true, "Hz"));
+    EXPECT_EQ(frequency_label(2 * 3.14159265358979323846L * 1e9, false, 4),
+              format_value(2 * 3.14159265358979323846L * 1e9, 4, true, "R/S"));
+    EXPECT_EQ(frequency_label(2 * 3.14159265358979323846L * 1e9, false, 4), "6.283 GR/S");
+}
+
+TEST(DistributedTexts, WidthsAtHalfTheThicknessAreInvalidForStubsOnly) {
+    tsub s;
+    s.tsubtype = 2;
+    s.tsubh = 0.000635L;
+    s.tsubt = 1e-5L;
+    EXPECT_TRUE(width_invalid(5e-6L, s, true));
+    EXPECT_FALSE(width_invalid(5e-6L, s, false));
+    EXPECT_TRUE(width_invalid(4e-6L, s, false));
+    EXPECT_FALSE(width_invalid(0.001L, s, true));
+    EXPECT_TRUE(width_invalid(1.0L, s, true));  // above 1000 heights
+    s.tsubt = 0;
+    EXPECT_TRUE(width_invalid(1e-7L * s.total_height(), s, false));
+}
+
+TEST(DistributedTexts, LineAnnotationShowsLengthImpedanceAndElectricalLength) {
+    auto t = stepped_lowpass();
+    t->draw_unit = 70;
+    t->param.Tunits = 3;
+    const auto items = line_annotation_items(*t, 200, 300, 1, false, false, false, 0, fixed_measure);
+    EXPECT_NE(text_item(items, format_value(length_in_units(0.004L, 3), 4, true, "mil")), nullptr);
+    EXPECT_NE(text_item(items, "Wid = " + format_value(length_in_units(0.002L, 3), 4, true, "mil")), nullptr);
+    EXPECT_NE(text_item(items, "Zo = " + format_value(20.0L, 4, true, "")), nullptr);
+    EXPECT_TRUE(has_text_starting(items, "    = "));
+    EXPECT_EQ(of_part(items, dist_part::ohm).size(), 1u);
+    EXPECT_EQ(of_part(items, dist_part::theta).size(), 1u);
+    // A lumped section has no text at all.
+    t->seg[1].lump = 1;
+    EXPECT_TRUE(line_annotation_items(*t, 200, 300, 1, false, false, false, 0, fixed_measure).empty());
+}
+
+TEST(DistributedTexts, RlgcRowsInLineConstantUnits) {
+    auto t = stepped_lowpass();
+    t->draw_unit = 70;
+    t->lmore = 1;
+    t->param.Tunits = 3;
+    t->seg[1].Lo = 1e-7L;
+    t->seg[1].segtximp = 0;
+    t->seg[1].Ro = 2;
+    const auto items = line_annotation_items(*t, 200, 300, 1, false, false, false, 0, fixed_measure);
+    EXPECT_NE(text_item(items, "Lo = " + format_value(2.54e-12L, 4, true, "H/mil")), nullptr);
+    const dist_item* ro = text_item(items, "Ro = " + format_value(per_length_in_units(2, 3), 4, true, ""));
+    ASSERT_NE(ro, nullptr);
+    const auto signs = of_part(items, dist_part::ohm);
+    ASSERT_EQ(signs.size(), 1u);
+    EXPECT_EQ(signs[0].x, 200 + static_cast<int>(ro->text.size()) * 6);
+    const dist_item* word = text_item(items, "/mil");
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(word->x, signs[0].x + 3 * 70 / 20);
+    // Attenuation rows in dB.
+    t->seg[1].segtximp = 2;
+    t->seg[1].Ao = 1;
+    t->param.Tunits = 0;
+    const auto db = line_annotation_items(*t, 200, 300, 1, false, false, false, 0, fixed_measure);
+    EXPECT_NE(text_item(db, "Ao = " + format_value(8.685889638065037L, 4, true, "dB/m")), nullptr);
+}
+
+class StubTexts : public PaintFixture {};
+
+TEST_F(StubTexts, DrawnLengthsLeanThirtyDegrees) {
+    auto t = stub_bandpass();
+    t->draw_unit = 100;
+    t->top_rail_y = 300;
+    t->bottom_rail_y = 310;
+    struct row {
+        const char* name;
+        long double So;
+        bool lbal, diplex, lump;
+        int c;
+    } rows[] = {
+        {"twice the mean", 0.008L, false, false, false, 180},
+        {"diplexer", 0.008L, false, true, false, 130},
+        {"balanced position", 0.008L, true, false, false, 90},
+        {"very short", 0.0001L, false, false, false, 25},
+        {"lumped", 0.004L, false, false, true, 20},
+    };
+    for (const row& r : rows) {
+        auto s = stub_bandpass();
+        s->draw_unit = 100;
+        s->top_rail_y = 300;
+        s->bottom_rail_y = 310;
+        s->mean_stub_len = 0.004;
+        s->lbal[2] = r.lbal;
+        s->param.diplex = r.diplex;
+        tstub& st = s->stub[1][2];
+        st.stubSo = r.So;
+        st.stublump = r.lump;
+        st.stublshort = 0;
+        st.draw_x = 500;
+        st.draw_y = 300;
+        const auto lines = of_part(schematic_stub_items(st, 1, 2, *s, false, 0, 0, fixed_measure), dist_part::line);
+        ASSERT_FALSE(lines.empty()) << r.name;
+        // The first conductor runs from the anchor on the lower rail to the far end.
+        const std::vector<TPoint> first{{500, 310}, {500 + r.c / 2, 310 + r.c * 866 / 1000}};
+        EXPECT_EQ(lines.front().path, first) << r.name;
+    }
+    (void)t;
+}
+
+TEST_F(StubTexts, TextColumnOfALineStub) {
+    auto t = stub_bandpass();
+    t->draw_unit = 100;
+    t->top_rail_y = 300;
+    t->bottom_rail_y = 310;
+    t->mean_stub_len = 0.004;
+    tstub& st = t->stub[1][1];
+    st.draw_x = 500;
+    st.draw_y = 300;
+    st.stubWid = t->tsub.tsubt / 2;
+    auto items = schematic_stub_items(st, 1, 1, *t, false, 0, 0, fixed_measure);
+    EXPECT_NE(text_item(items, "Wid = Invalid"), nullptr);
+    EXPECT_NE(text_item(items, "Zo = " + format_value(40.0L, 4, true, "")), nullptr);
+    EXPECT_NE(text_item(items, "Len = " + format_value(0.004L, 4, true, "m")), nullptr);
+    EXPECT_TRUE(has_text_starting(items, "    = "));
+    // A radial stub: radii instead of the length, the angle and its shape word.
+    st.stublshort = 0;
+    st.stubishape = 2;
+    st.stubradang = 1;
+    st.stubradin = 0.001L;
+    items = schematic_stub_items(st, 1, 1, *t, false, 0, 0, fixed_measure);
+    EXPECT_NE(text_item(items, "Rin = " + format_value(0.001L, 4, true, "m")), nullptr);
+    EXPECT_NE(text_item(items, "Rout = " + format_value(0.004L, 4, true, "m")), nullptr);
+    EXPECT_EQ(text_item(items, "Len = " + format_value(0.004L, 4, true, "m")), nullptr);
+    EXPECT_NE(text_item(items, "Radial"), nullptr);
+    st.stubishape = 1;
+    items = schematic_stub_items(st, 1, 1, *t, false, 0, 0, fixed_measure);
+    EXPECT_NE(text_item(items, "Delta"), nullptr);
+}
+
+TEST_F(StubTexts, WithoutAReferenceLengthNothingIsDrawnOrTouched) {
+    auto t = stub_bandpass();
+    t->draw_unit = 100;
+    t->mean_stub_len = 0;
+    tstub st;
+    st.stublshort = 1;
+    st.stubori = 0;
+    const tstub before = st;
+    EXPECT_TRUE(schematic_stub_items(st, 1, 1, *t, false, 0, 0, fixed_measure).empty());
+    EXPECT_EQ(st, before);
+    // With a reference, an absent shorted stub becomes series.
+    t->mean_stub_len = 0.004;
+    schematic_stub_items(st, 1, 1, *t, false, 0, 0, fixed_measure);
+    EXPECT_EQ(st.stubori, 1);
+    st.stublshort = 0;
+    schematic_stub_items(st, 1, 1, *t, false, 0, 0, fixed_measure);
+    EXPECT_EQ(st.stubori, 0);
+}
+
+// ---- the frame ----
+
+TEST(DistributedFrame, RecommendationRows) {
+    struct row {
+        int order;
+        bool bpass, bstop, hipas, tcoup, rescheck;
+        int itype;
+        double bw, tnull;
+        const char* text;
+    } rows[] = {
+        {1, true, false, false, false, false, 2, 0.5, 0,
+         "Recommend: Select Coupled Resonators or Change Geometry Limits"},
+        {2, true, false, false, true, false, 2, 1.5, 0,
+         "Recommend: Do Not Use Coupled Lines or Change Geometry Limits"},
+        {3, true, false, false, false, false, 5, 0.5, 0,
+         "Recommend: Select An All Pole Filter or Change Geometry Limits"},
+        {4, false, true, false, false, false, 12, 0.3, 0, "Recommend: Use Coupled Lines or Change Geometry Limits"},
+        {5, false, true, false, true, false, 2, 0.3, 0,
+         "Recommend: Do Not Use Coupled Lines or Change Geometry Limits"},
+        {5, false, true, false, true, false, 2, 0.2, 0, ""},
+        {6, false, true, false, false, false, 7, 0.3, 0,
+         "Recommend: Select An All Pole Filter or Change Geometry Limits"},
+        {7, false, false, true, true, false, 2, 0.3, 0,
+         "Recommend: Do Not Use Coupled Lines or Change Geometry Limits"},
+        {8, false, false, false, false, false, 2, 0.3, 4,
+         "Recommend: Reduce 1/4 Length Frequency or Change Geometry Limits"},
+        {9, false, false, false, false, true, 2, 0.3, 4, "Recommend: Use a Different Er or Change Geometry Limits"},
+        {9, true, false, false, false, true, 2, 1.5, 0, "Recommend: Use a Different Er or Change Geometry Limits"},
+    };
+    for (const row& r : rows) {
+        transline t;
+        t.param.bpass = r.bpass;
+        t.param.bstop = r.bstop;
+        t.param.hipas = r.hipas;
+        t.param.Tcoup = r.tcoup;
+        t.rescheck = r.rescheck;
+        t.param.itype = r.itype;
+        t.param.cutfr = 1;
+        t.param.bw = r.bw;
+        t.param.Tnull = r.tnull;
+        EXPECT_EQ(geometry_advice(t), r.text) << r.order;
+    }
+    transline d;
+    d.param.diplex = 1;
+    EXPECT_EQ(geometry_advice(d), "");
+}
+
+dist_target window_target(int w = 800, int h = 600) {
+    dist_target t;
+    t.width = w;
+    t.height = h;
+    t.button_row_height = 30;
+    return t;
+}
+
+class DistributedFrameTexts : public PaintFixture {};
+
+TEST_F(DistributedFrameTexts, TerminationTablesAndRmsLines) {
+    auto t = stub_bandpass();
+    t->lzmode = 1;
+    t->roerr = 0.0001L;
+    t->ptroerr = 0.5L;
+    t->param.zcart = 1;
+    t->param.zxdef = 1;
+    t->ntab = 2;
+    for (int i = 0; i <= 2; ++i) {
+        t->zomega[i] = i;  // 0 rad/s first: its inductance reads "Inf"
+        t->zin[i] = complexl{50, 10};
+        t->zl[i] = complexl{50, 10};
+    }
+    const dist_target target = window_target();
+    dist_frame f = distributed_frame_of(*t, target, nullptr);
+    auto items = distributed_schematic_items(*t, *t, f, target, fixed_measure);
+    EXPECT_NE(text_item(items, "Discrete Ro RMS Error = 0"), nullptr);
+    EXPECT_NE(text_item(items, "Distributed Ro RMS Error = 0"), nullptr);
+    EXPECT_EQ(text_item(items, "Z Source"), nullptr);
+    EXPECT_NE(text_item(items, "Freq"), nullptr);
+    EXPECT_NE(text_item(items, "Zin"), nullptr);
+    EXPECT_NE(text_item(items, "L: Inf"), nullptr);
+    EXPECT_NE(text_item(items, "Z Load"), nullptr);
+    t->roerr = 0.25L;
+    items = distributed_schematic_items(*t, *t, f, target, fixed_measure);
+    EXPECT_NE(text_item(items, "Distributed Ro RMS Error = 0.25"), nullptr);
+    // More than 15 points: the titles only.
+    t->ntab = 16;
+    items = distributed_schematic_items(*t, *t, f, target, fixed_measure);
+    EXPECT_NE(text_item(items, "Z Source"), nullptr);
+    EXPECT_NE(text_item(items, "Z Load"), nullptr);
+    EXPECT_EQ(text_item(items, "Freq"), nullptr);
+    EXPECT_FALSE(has_text_starting(items, "R: "));
+}
+
+TEST_F(DistributedFrameTexts, AnEmptyDesignDrawsTheFrameOnly) {
+    for (int Ns : {0, -1}) {
+        auto t = stub_bandpass();
+        t->Ns = Ns;
+        const dist_target target = window_target();
+        const dist_frame f = distributed_frame_of(*t, target, nullptr);
+        const auto items = distributed_schematic_items(*t, *t, f, target, fixed_measure);
+        EXPECT_EQ(of_part(items, dist_part::voltage_source).size(), 1u) << Ns;
+        EXPECT_EQ(of_part(items, dist_part::resistor).size(), 2u) << Ns;  // source and load
+        EXPECT_FALSE(has_text_starting(items, "Zo = ")) << Ns;
+        EXPECT_TRUE(of_part(items, dist_part::dot).empty()) << Ns;
+    }
+}
+
+TEST_F(DistributedFrameTexts, TheDiplexerCarryGoesFromTheLowChannelToTheHighOne) {
+    auto low = stub_bandpass();
+    low->param.diplex = 1;
+    low->param.diplo = 1;
+    low->lmore = 1;
+    low->cbal = 1;
+    for (int i = 1; i <= 2; ++i) {
+        low->stub[1][i].stubRo = 1;
+        low->stub[1][i].stubGo = 1;
+    }
+    auto high = stub_bandpass();
+    high->param.diplex = 1;
+    high->param.diphi = 1;
+    high->lmore = 1;
+    high->cbal = 1;
+    const dist_target target = window_target();
+    dist_diplexer_carry carry;
+    distributed_frame_of(*low, target, &carry);
+    const int h = 70;
+    EXPECT_EQ(carry.rlgc_shift, 2 * h / 5 - h / 5 + (low->stub[1][1].stubVo != low->param.TVo ? h / 5 : 0));
+    const int shift = carry.rlgc_shift;
+    const dist_frame with = distributed_frame_of(*high, target, &carry);
+    EXPECT_EQ(carry.rlgc_shift, 0) << "the high channel consumes the carry";
+    const dist_frame without = distributed_frame_of(*high, target, &carry);
+    EXPECT_EQ(with.t - without.t, shift);
+}
+
+TEST_F(DistributedFrameTexts, BottomTextsWarningAndAnnotations) {
+    auto t = stub_bandpass();
+    t->param.bpass = 1;
+    t->param.itype = 2;
+    t->param.cutfr = 1;
+    t->param.bw = 0.5;
+    transline::set_text(t->Annote1, transline::annote_size, "first note");
+    t->disperr = 1;
+    t->layout = 1;
+    const dist_target target = window_target();
+    const dist_frame f = distributed_frame_of(*t, target, nullptr);
+    const dist_texts texts = distributed_frame_texts(*t, f, target, true, "Alumina:   9.8", sized_fixed_measure);
+    EXPECT_NE(text_item(texts.items, "ERROR"), nullptr);
+    EXPECT_NE(text_item(texts.items, "Microstrip Filter"), nullptr);
+    EXPECT_NE(text_item(texts.items, "WARNING: Contains Invalid Geometries"), nullptr);
+    const dist_item* advice = text_item(texts.items, "Recommend: Select Coupled Resonators or Change Geometry Limits");
+    ASSERT_NE(advice, nullptr);
+    EXPECT_TRUE(advice->bold);
+    EXPECT_EQ(advice->y, 600 - 20);
+    EXPECT_EQ(text_item(texts.items, "WARNING: Contains Invalid Geometries")->y, 600 - 20 - 13);
+    // The layout box after the warning line.
+    bool box = false;
+    for (const dist_item& it : texts.items)
+        if (it.part == dist_part::rect && it.x == 15 + 36 * 6 && it.x2 == 85 + 36 * 6) box = true;
+    EXPECT_TRUE(box);
+    EXPECT_NE(text_item(texts.items, "first note"), nullptr);
+    EXPECT_EQ(t->text_bottom_y, 600 - 20 - 15 - 15);
+    // No material chosen: the permittivity alone.
+    t->param.Ersel = 0;
+    EXPECT_TRUE(
+        has_text_starting(distributed_frame_texts(*t, f, target, false, "", sized_fixed_measure).items, "Er = "));
+    t->param.Ersel = 2;
+    EXPECT_NE(text_item(distributed_frame_texts(*t, f, target, false, "Alumina:   9.8", sized_fixed_measure).items,
+                        "Er = " + format_value(9.8L, 4, true, "") + " (Alumina)"),
+              nullptr);
+}
+
+TEST_F(DistributedFrameTexts, LayoutFitUsesTheClientWidth) {
+    // A long flat layout in a tall window: the fitted unit comes from the width, so the layout
+    // stays inside the window.
+    auto t = stepped_lowpass();
+    t->layout = 1;
+    t->param.zoom = 1;
+    const dist_target target = window_target(400, 800);
+    const dist_frame f = distributed_frame_of(*t, target, nullptr);
+    const layout_view v = distributed_layout_view(*t, f, target, sized_fixed_measure);
+    EXPECT_LE(v.walk.width, 400);
+    EXPECT_GE(v.walk.width, 400 * 90 / 100 * 70 / 100);
+    EXPECT_EQ(t->draw_unit, 0) << "the unit is put back";
+    EXPECT_TRUE(text_item(v.totals, "Total Width:") != nullptr);
+    const long double total = v.walk.width / v.walk.scale;
+    EXPECT_NE(text_item(v.totals, format_value(static_cast<double>(total), 4, true, "m")), nullptr);
+    // A zero-height design still fits (the extent counts as at least one pixel).
+    transline empty;
+    empty.layout = 1;
+    empty.param.zoom = 1;
+    const layout_view e =
+        distributed_layout_view(empty, distributed_frame_of(empty, target, nullptr), target, sized_fixed_measure);
+    EXPECT_GE(e.unit, 1);
+}
+
+// ---- drawing ----
+
+class DistributedPainter : public PaintFixture {
+protected:
+    void SetUp() override {
+        PaintFixture::SetUp();
+        window = std::make_unique<TForm>(nullptr);
+        window->SetClientWidth(800);
+        window->SetClientHeight(600);
+        bar = new TScrollBar(window.get());
+        bar->SetParent(window.get());
+        bar->SetBounds(0, 0, 100, 16);
+        saved_env = formula_env();
+        formula_env() = formula_environment{};
+        formula_env().strip_height = 30;
+        t = stub_bandpass();
+    }
+    void TearDown() override {
+        formula_env() = saved_env;
+        window.reset();
+        PaintFixture::TearDown();
+    }
+    std::shared_ptr<RecordingSurface> window_surface() {
+        return std::dynamic_pointer_cast<RecordingSurface>(window->Canvas()->Handle());
+    }
+    static const CanvasCall* text_call(const std::vector<CanvasCall>& calls, const std::string& text) {
+        for (const CanvasCall& k : calls)
+            if (k.op == CanvasOp::TextOut && k.text == text) return &k;
+        return nullptr;
+    }
+
+    std::unique_ptr<TForm> window;
+    TScrollBar* bar = nullptr;
+    formula_environment saved_env;
+    std::unique_ptr<transline> t;
+};
+
+TEST_F(DistributedPainter, PaintsTheSchematicWithItsTextsAndAnchors) {
+    draw_distributed_circuit(*t, *t, window.get(), bar, false, false, nullptr);
+    auto s = window_surface();
+    ASSERT_NE(s, nullptr);
+    EXPECT_NE(text_call(s->calls, "Zo = " + format_value(40.0L, 4, true, "")), nullptr);
+    EXPECT_NE(text_call(s->calls, "Microstrip Filter"), nullptr);
+    const CanvasCall* stamp = text_call(s->calls, "18-Dec-2026 05:00");
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_EQ(stamp->args.at(1), 600 - 20);
+    EXPECT_EQ(t->draw_unit, 70);
+    EXPECT_EQ(t->bottom_rail_y - t->top_rail_y, 7);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_GT(t->pos_x[i], t->pos_x[i - 1]) << i;
+        EXPECT_EQ(t->stub[1][i].draw_x, t->pos_x[i]) << i;
+    }
+    EXPECT_GT(t->load_x, t->pos_x[3]);
+    EXPECT_EQ(t->pos_x[4], t->load_x - 35);
+    EXPECT_EQ(drawbusy, 0);
+    // The design's positions past the last are untouched (no sentinels are written).
+    EXPECT_EQ(t->stub[1][4].stubori, transline().stub[1][4].stubori);
+}
+
+TEST_F(DistributedPainter, ASecondDrawingWhileTheGuardIsHeldDrawsNothing) {
+    {
+        byte_guard<std::uint8_t> busy(drawbusy, std::uint8_t{1});
+        draw_distributed_circuit(*t, *t, window.get(), bar, false, false, nullptr);
+    }
+    auto s = window_surface();
+    EXPECT_TRUE(s == nullptr || s->calls.empty());
+    EXPECT_EQ(drawbusy, 0);
+}
+
+TEST_F(DistributedPainter, PaintsTheLayoutWithItsTotals) {
+    t->layout = 1;
+    draw_distributed_circuit(*t, *t, window.get(), bar, false, false, nullptr);
+    auto s = window_surface();
+    ASSERT_NE(s, nullptr);
+    EXPECT_NE(text_call(s->calls, "Total Width:"), nullptr);
+    EXPECT_NE(text_call(s->calls, "Total Height:"), nullptr);
+    int grey = 0;
+    for (const CanvasCall& k : s->calls)
+        if (k.op == CanvasOp::Rectangle && k.brush.color == layout_grey) ++grey;
+    EXPECT_GE(grey, 7);  // four sections and three stubs
+    EXPECT_EQ(t->draw_unit, 70) << "the schematic unit stays";
+}
+
+TEST_F(DistributedPainter, CopyFillsTheClipboardBitmap) {
+    int pictures = 0;
+    const ClipboardPictureWriter saved = set_clipboard_picture_writer([&](TPicture*) { ++pictures; });
+    draw_distributed_circuit(*t, *t, window.get(), bar, false, true, nullptr);
+    set_clipboard_picture_writer(saved);
+    EXPECT_EQ(pictures, 1);
+    EXPECT_EQ(graphics->MonClip->Height(), 600 - 2 * 30);
+    auto image = std::dynamic_pointer_cast<RecordingSurface>(graphics->MonClip->Canvas()->Handle());
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(text_call(image->calls, "Microstrip Filter"), nullptr);
+}
+
+TEST_F(DistributedPainter, PrintsOnAScaledPageWithTheLayoutCentred) {
+    auto device = std::make_shared<RecordingPrintDevice>(600, TSize{1442, 2048});
+    TPrinter printer;
+    printer.SetDevice(device);
+    t->layout = 1;
+    print_distributed_circuit(*t, *t, window.get(), bar, printer);
+    EXPECT_EQ(graphics->printer, nullptr);
+    ASSERT_EQ(device->documents.size(), 1u);
+    const auto& doc = device->documents[0];
+    EXPECT_EQ(doc.job.orientation, poLandscape);
+    EXPECT_TRUE(doc.ended);
+    const auto& page = doc.pages.at(0);
+    const int PW = 2048, PH = 1442;
+    const CanvasCall* width = text_call(page, "Total Width:");
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->args.at(1), 140 * PH / 721);
+    bool fills = false;
+    int left = PW, right = 0;
+    for (const CanvasCall& k : page) {
+        fills = fills || k.op == CanvasOp::FillRect;
+        if (k.op == CanvasOp::Rectangle && k.brush.color == layout_grey) {
+            left = std::min(left, k.args.at(0));
+            right = std::max(right, k.args.at(2));
+        }
+    }
+    EXPECT_FALSE(fills) << "no background on paper";
+    for (const CanvasCall& k : page)
+        if (k.op == CanvasOp::Rectangle && k.brush.color == layout_grey) {
+            EXPECT_EQ(k.pen.width, PW / 1024);
+        }
+    ASSERT_LT(left, right);
+    // Centred on the page within the width of the port markers.
+    EXPECT_NEAR((left + right) / 2, PW / 2, PW / 50);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- schematic positions ----
+
+struct schematic_of {
+    dist_frame frame;
+    std::vector<dist_item> items;
+};
+
+schematic_of schematic_items(transline& t, const transline* saved = nullptr, bool print = false) {
+    dist_target target;
+    target.width = print ? 2048 : 800;
+    target.height = print ? 1442 : 600;
+    target.print = print;
+    target.button_row_height = 30;
+    schematic_of s;
+    s.frame = distributed_frame_of(t, target, nullptr);
+    t.draw_unit = s.frame.h;
+    t.mean_stub_len = mean_stub_length(t);
+    s.items = distributed_schematic_items(t, saved != nullptr ? *saved : t, s.frame, target, fixed_measure);
+    return s;
+}
+
+TEST(DistributedSchematic, ColumnsWidenWithTheDigits) {
+    for (int digits : {4, 6}) {
+        auto t = stub_bandpass();
+        t->param.sigdig = digits;
+        schematic_items(*t);
+        const int h = 70;
+        const int G0 = digits > 4 ? (digits - 4) * h / 8 + 14 * h / 10 : 14 * h / 10;
+        EXPECT_EQ(t->pos_x[2] - t->pos_x[1], G0) << digits;
+        EXPECT_EQ(t->pos_x[3] - t->pos_x[2], G0) << digits;
+    }
+    // Six digits: every column h/4 wider than four.
+    EXPECT_EQ((6 - 4) * 70 / 8, 70 / 4);
+}
+
+TEST(DistributedSchematic, HeldSegmentsAreDrawnInTheChangeColour) {
+    auto t = stub_bandpass();
+    t->seg[1].seglseg = 1;
+    t->seg[1].lhSo = 1;
+    const schematic_of s = schematic_items(*t);
+    // Segment 1 runs from position 1 to position 2: its rails are changed, segment 2's are not.
+    int held = 0, plain = 0;
+    for (const dist_item& it : s.items) {
+        if (it.part != dist_part::line || it.path.size() != 2 || it.path[0].Y != it.path[1].Y) continue;
+        if (it.path[1].X == t->pos_x[2] && it.path[0].X >= t->pos_x[1]) held += it.changed;
+        if (it.path[1].X == t->pos_x[3] && it.path[0].X >= t->pos_x[2]) plain += !it.changed;
+    }
+    EXPECT_EQ(held, 2);
+    EXPECT_EQ(plain, 2);
+}
+
+TEST(DistributedSchematic, SeriesResonanceLabelComparesWithTheSavedDesign) {
+    auto t = stub_bandpass();
+    tseg& g = t->seg[1];
+    g.lump = 1;
+    g.lind = g.lcap = 1;
+    g.indval = 1e-8L;
+    g.capval = 1e-12L;
+    const long double w0 = 1 / std::sqrt(1e-20L);
+    auto saved = std::make_unique<transline>(*t);
+    for (bool differ : {false, true}) {
+        saved->seg[1].capval = differ ? 1.00005e-12L : 1e-12L;  // the resonance 2.5e-5 apart
+        const schematic_of s = schematic_items(*t, saved.get());
+        const dist_item* label = text_item(s.items, "Wo = " + frequency_label(w0, false, 4));
+        ASSERT_NE(label, nullptr) << differ;
+        EXPECT_EQ(label->changed, differ);
+    }
+    t->param.lhz = 1;
+    const schematic_of hz = schematic_items(*t, saved.get());
+    EXPECT_NE(text_item(hz.items, "Fo = " + frequency_label(w0, true, 4)), nullptr);
+    // The series pair widens its column to at least 2h + 2h/5.
+    EXPECT_GE(t->pos_x[2] - t->pos_x[1], 2 * 70 + 2 * 70 / 5);
+}
+
+TEST(DistributedSchematic, ConnectedResonatorsAreJoinedDottedOnScreenAndDashedOnPaper) {
+    for (bool print : {false, true}) {
+        auto t = stub_bandpass();
+        for (int row = 1; row <= 8; ++row) {
+            fixture_shunt_stub(t->stub[row][2], 0.004L, 0.0008L);
+            t->stub[row][2].stubindex = 2;
+        }
+        const schematic_of s = schematic_items(*t, nullptr, print);
+        EXPECT_NE(text_item(s.items, "Connected"), nullptr);
+        const auto joins = of_part(s.items, dist_part::dotted);
+        ASSERT_EQ(joins.size(), 2u);
+        EXPECT_EQ(joins[0].path.front().X, t->stub[2][2].draw_x);
+        EXPECT_EQ(joins[0].path.back().X, t->stub[1][2].draw_x + s.frame.h / 10);
+        // Two columns wide: rows 2, 4, 6, 8 one doubled spacing in, rows 1, 3, 5, 7 two.
+        const int h = s.frame.h;
+        const int G = 2 * (print ? 14 * h / 10 * 6 / 5 : 14 * h / 10);
+        EXPECT_EQ(t->stub[2][2].draw_x, t->pos_x[1] + G);
+        EXPECT_EQ(t->stub[1][2].draw_x, t->pos_x[1] + 2 * G);
+        EXPECT_EQ(t->stub[7][2].draw_x, t->stub[1][2].draw_x);
+    }
+}
+
+TEST(DistributedSchematic, ALastSegmentOfNoLengthIsThreeHalfUnitsLong) {
+    auto t = stub_bandpass();
+    t->seg[3].So = 0;
+    schematic_items(*t);
+    EXPECT_EQ(t->load_x - t->pos_x[3], 3 * 70 / 2 + 70 / 2);
+    t->seg[3].So = 0.005L;
+    schematic_items(*t);
+    EXPECT_EQ(t->load_x - t->pos_x[3], 14 * 70 / 10 + 70 / 2);
+}
+
+TEST(DistributedSchematic, CoupledPairArrowsAlternateFromPositionToPosition) {
+    auto t = stub_bandpass();
+    for (int i = 1; i <= 2; ++i) t->seg[i].iport = 1;
+    const schematic_of s = schematic_items(*t);
+    // The inner line of an iport-1 pair (from x_prev + h/5 to x - h/10) sits h/15 above or
+    // below u - c by the parity of its position.
+    std::vector<int> inner;
+    const int c = 2 * (t->bottom_rail_y - t->top_rail_y) / 3;
+    for (int H = 2; H <= 3; ++H)
+        for (const dist_item& it : s.items)
+            if (it.part == dist_part::line && it.path.size() == 2 && it.path[0].X == t->pos_x[H - 1] + 70 / 5 &&
+                it.path[1].X == t->pos_x[H] - 70 / 10)
+                inner.push_back(it.path[0].Y - (t->top_rail_y - c));
+    ASSERT_EQ(inner.size(), 2u);
+    EXPECT_EQ(std::abs(inner[0]), 70 / 15);
+    EXPECT_EQ(inner[0], -inner[1]);
+}
+
+// ---- a realised filter ----
+
+TEST(DistributedRealised, AMicrostripLowPassIsDrawnInBothViews) {
+    auto t = realised_lowpass();
+    ASSERT_EQ(t->val, 1);
+    ASSERT_GE(t->Ns, 1);
+    const schematic_of s = schematic_items(*t);
+    int stubs = 0;
+    for (int i = 1; i <= t->Ns; ++i) {
+        EXPECT_GT(t->pos_x[i], t->pos_x[i - 1]) << i;
+        if (t->stub[1][i].stubval) {
+            ++stubs;
+            EXPECT_GT(t->stub[1][i].draw_x, t->src_x);
+            EXPECT_LT(t->stub[1][i].draw_x, t->load_x);
+        }
+    }
+    EXPECT_GE(stubs, 2);
+    EXPECT_TRUE(has_text_starting(s.items, "Zo = "));
+    const layout_walk w2 = walk(*t);
+    EXPECT_GT(w2.width, 0);
+    EXPECT_LT(w2.y_min, w2.y_max);
+    EXPECT_GE(of_part(w2.items, dist_part::rect).size(), static_cast<std::size_t>(stubs));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DistributedFrameTexts, ATallLayoutShrinksToTheFreeHeightAndAShortOneKeepsItsUnit) {
+    const dist_target target = window_target(800, 600);
+    // Stubs ten times the mean section length: far taller than the free height.
+    auto tall = stub_bandpass();
+    for (int i = 1; i <= 3; ++i) tall->stub[1][i].stubSo = 0.05L;
+    tall->layout = 1;
+    const dist_frame f = distributed_frame_of(*tall, target, nullptr);
+    const layout_view v = distributed_layout_view(*tall, f, target, sized_fixed_measure);
+    const int T = 3 * 70, A = (600 - 35) - T;
+    EXPECT_LT(v.unit, 70);
+    EXPECT_LE(v.walk.y_max - v.walk.y_min, A);
+    EXPECT_GE(v.walk.y_min, T) << "the layout starts below the top margin";
+    auto flat = stepped_lowpass();
+    flat->layout = 1;
+    EXPECT_EQ(
+        distributed_layout_view(*flat, distributed_frame_of(*flat, target, nullptr), target, sized_fixed_measure).unit,
+        70);
+}
+
+TEST_F(DistributedFrameTexts, ACoupledResonatorStructureWithoutExtentShowsZeroTotals) {
+    const dist_target target = window_target(800, 600);
+    auto t = stub_bandpass();
+    t->layout = 1;
+    t->topology_kind = 3;
+    const layout_view v =
+        distributed_layout_view(*t, distributed_frame_of(*t, target, nullptr), target, sized_fixed_measure);
+    EXPECT_FALSE(v.walk.walked);
+    EXPECT_EQ(v.unit, 3 * 70);
+    const dist_item* width = text_item(v.totals, "Total Width:");
+    ASSERT_NE(width, nullptr);
+    int zeros = 0;
+    for (const dist_item& it : v.totals) zeros += it.text == format_value(0.0, 4, true, "m");
+    EXPECT_GE(zeros, 2);
+}
+
+TEST_F(DistributedPainter, ANarrowWindowShowsTheScrollBar) {
+    window->SetClientWidth(300);
+    draw_distributed_circuit(*t, *t, window.get(), bar, false, false, nullptr);
+    EXPECT_TRUE(bar->Visible());
+    EXPECT_EQ(bar->Max(), 500);
+    const int columns = 3 + 2;
+    const int total = columns * 70 * 7 / 5 + 35 + 140;
+    EXPECT_EQ(bar->PageSize(), std::clamp(300 * 500 / total, 1, 499));
+    window->SetClientWidth(1600);
+    draw_distributed_circuit(*t, *t, window.get(), bar, false, false, nullptr);
+    EXPECT_FALSE(bar->Visible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StubTexts, LumpedStubsHangOnDottedLeadsWithTheirSymbol) {
+    struct row {
+        const char* name;
+        long double So;
+        bool shorted, dispres;
+        dist_part part;
+        long double q;
+    } rows[] = {
+        {"capacitor", 0.001L, false, false, dist_part::capacitor, 50},
+        {"inductor", 0.001L, true, false, dist_part::inductor, 50},
+        {"resistor", -1, false, false, dist_part::resistor, 50},
+        {"inductor loss as resistance", 0.001L, true, true, dist_part::inductor, 1e-9L * 1e9L / 50},
+        {"capacitor loss as resistance", 0.001L, false, true, dist_part::capacitor, 50 / (1e-9L * 1e9L)},
+    };
+    for (const row& r : rows) {
+        auto t = stub_bandpass();
+        t->draw_unit = 100;
+        t->top_rail_y = 300;
+        t->bottom_rail_y = 310;
+        t->mean_stub_len = 0.004;
+        t->dispres = r.dispres;
+        tstub& st = t->stub[1][1];
+        st.stublump = 1;
+        st.stubSo = r.So;
+        st.stublshort = r.shorted;
+        st.stubsiz = 1e-9L;
+        st.stubsizq = 50;
+        st.stubweq = 1e9L;
+        st.draw_x = 500;
+        st.draw_y = 300;
+        const auto items = schematic_stub_items(st, 1, 1, *t, false, 0, 0, fixed_measure);
+        const auto leads = of_part(items, dist_part::dotted);
+        ASSERT_EQ(leads.size(), 2u) << r.name;
+        const auto symbols = of_part(items, r.part);
+        ASSERT_EQ(symbols.size(), 1u) << r.name;
+        const dist_item& s = symbols[0];
+        EXPECT_EQ(s.orientation, 1) << r.name;
+        EXPECT_EQ(s.value, 1e-9L) << r.name;
+        if (r.part != dist_part::resistor) {
+            EXPECT_NEAR(static_cast<double>(s.q), static_cast<double>(r.q), 1e-9) << r.name;
+            EXPECT_EQ(s.q_as_resistance, r.dispres) << r.name;
+        }
+        // The leads end at the symbol's two terminals; no text rows follow a lumped stub.
+        EXPECT_EQ(leads[0].path.back(), (TPoint{s.x, s.y})) << r.name;
+        EXPECT_EQ(leads[1].path.back(), (TPoint{s.x + 100, s.y})) << r.name;
+        EXPECT_TRUE(of_part(items, dist_part::text).empty()) << r.name;
+    }
+}
+
+TEST_F(StubTexts, TheNamedEntriesDrawOnTheDrawingCanvas) {
+    auto t = stub_bandpass();
+    t->draw_unit = 70;
+    t->top_rail_y = 300;
+    t->bottom_rail_y = 307;
+    t->mean_stub_len = 0.004;
+    draw_line_annotation(100, 300, 1, false, false, *t, false);
+    t->stub[1][1].draw_x = 200;
+    t->stub[1][1].draw_y = 300;
+    draw_schematic_stub(t->stub[1][1], *t, false);
+    std::vector<std::string> texts;
+    for (const CanvasCall& k : calls(CanvasOp::TextOut)) texts.push_back(k.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), format_value(0.005L, 4, true, "m")), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Len = " + format_value(0.004L, 4, true, "m")), texts.end());
+    EXPECT_FALSE(calls(CanvasOp::LineTo).empty());
+}
+
+TEST(DistributedSchematic, RlgcRowsBesideLowerStubsMoveTheNextAnnotation) {
+    auto t = stub_bandpass();
+    t->lmore = 1;
+    for (int i = 1; i <= 3; ++i) fixture_shunt_stub(t->stub[5][i], 0.004L, 0.0008L);
+    // Segment 1 differs from the input line in all four line constants, segment 2 in none.
+    t->seg[1].Lo = 2;
+    t->seg[1].Co = 2;
+    t->seg[1].Ro = 2;
+    t->seg[1].Go = 2;
+    schematic_items(*t);
+    EXPECT_EQ(t->stub[5][1].label_lines, 3);
+    EXPECT_EQ(t->stub[7][1].label_lines, 3);
+    EXPECT_EQ(t->stub[1][1].label_lines, 0);
+    EXPECT_EQ(t->stub[5][2].label_lines, 0);
+    // The stubs of the next position move right by that position's shift of (4 - 2) h/5.
+    const int G0 = 14 * 70 / 10;
+    EXPECT_EQ(t->pos_x[2] - t->pos_x[1], G0 + 2 * 70 / 5);
+    EXPECT_EQ(t->pos_x[3] - t->pos_x[2], G0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DistributedPainter, TheTwoChannelsOfADiplexerDrawOnOneCanvas) {
+    auto low = stub_bandpass();
+    low->param.diplex = 1;
+    low->param.diplo = 1;
+    auto high = stub_bandpass();
+    high->param.diplex = 1;
+    high->param.diphi = 1;
+    transline::set_text(high->timestamp, transline::timestamp_size, "high stamp");
+    transline::set_text(low->timestamp, transline::timestamp_size, "low stamp");
+    dist_diplexer_carry carry;
+    draw_distributed_circuit(*low, *low, window.get(), bar, false, false, nullptr, &carry);
+    auto s = window_surface();
+    ASSERT_NE(s, nullptr);
+    const std::size_t after_low = s->calls.size();
+    int low_fills = 0;
+    for (const CanvasCall& k : s->calls) low_fills += k.op == CanvasOp::FillRect;
+    draw_distributed_circuit(*high, *high, window.get(), bar, false, false, nullptr, &carry);
+    int high_fills = 0;
+    for (std::size_t n = after_low; n < s->calls.size(); ++n) high_fills += s->calls[n].op == CanvasOp::FillRect;
+    EXPECT_GT(low_fills, 0);
+    EXPECT_EQ(high_fills, 0) << "the high channel draws over the low one";
+    // The low channel leaves the stamp to the high channel; neither shows a source symbol.
+    EXPECT_EQ(text_call(s->calls, "low stamp"), nullptr);
+    EXPECT_NE(text_call(s->calls, "high stamp"), nullptr);
+    EXPECT_LT(low->top_rail_y, high->top_rail_y) << "the low channel above the high one";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DistributedFrameTexts, OnTheClipboardTheHighChannelStampsTheLowChannelsBitmap) {
+    auto low = stub_bandpass();
+    low->param.diplex = 1;
+    low->param.diplo = 1;
+    auto high = stub_bandpass();
+    high->param.diplex = 1;
+    high->param.diphi = 1;
+    dist_target target = window_target(800, 600);
+    target.copy = true;
+    dist_diplexer_carry carry;
+    const dist_frame lf = distributed_frame_of(*low, target, &carry);
+    EXPECT_EQ(carry.clip_height, lf.clip_height);
+    const dist_frame hf = distributed_frame_of(*high, target, &carry);
+    EXPECT_EQ(hf.stamp_y, lf.clip_height - 20);
+    const dist_texts texts = distributed_frame_texts(*high, hf, target, false, "", sized_fixed_measure);
+    const dist_item* stamp = text_item(texts.items, "18-Dec-2026 05:00");
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_EQ(stamp->y, lf.clip_height - 20);
+}
+
+}  // namespace
