@@ -55,24 +55,6 @@ void fit_view_boxes_to_resonators(TCirDraw& w) {
     if (w.Tubular->Checked() && plain.lcrosstub == 0) w.Tubular->SetChecked(false);
 }
 
-// Step 8: the "X Coupled" box. A circuit shown only cross-coupled fixes the box on; a
-// cross-coupled tubular circuit offers the tubular and resonator views.
-void fit_cross_box(TCirDraw& w) {
-    const circuit& plain = w.record(view::view_plain, 0);
-    if (plain.lcrossonly != 0 && plain.lcrosstub == 0 && w.Cross->Visible()) {
-        w.Cross->SetChecked(true);
-        w.Cross->SetEnabled(false);
-        return;
-    }
-    w.Cross->SetEnabled(true);
-    if (plain.lcrosstub != 0) {
-        w.Tubular->SetVisible(true);
-        w.Reso->SetVisible(true);
-    }
-    if (plain.lcrossonly != 0 && !is_checked_and_visible(w.Tubular) && !is_checked_and_visible(w.Reso))
-        w.Cross->SetChecked(true);
-}
-
 // Step 17: the tube types the circuit offers. A cross-coupled tubular circuit has two, any
 // other four, and five when its "Low Pass Approx" form holds more than one element.
 void fit_tube_types(TCirDraw& w) {
@@ -158,6 +140,22 @@ bool lumped_window_on_screen() {
 }
 
 }  // namespace
+
+void fit_cross_box(TCirDraw& w) {
+    const circuit& plain = w.record(view::view_plain, 0);
+    if (plain.lcrossonly != 0 && plain.lcrosstub == 0 && w.Cross->Visible()) {
+        w.Cross->SetChecked(true);
+        w.Cross->SetEnabled(false);
+        return;
+    }
+    w.Cross->SetEnabled(true);
+    if (plain.lcrosstub != 0) {
+        w.Tubular->SetVisible(true);
+        w.Reso->SetVisible(true);
+    }
+    if (plain.lcrossonly != 0 && !is_checked_and_visible(w.Tubular) && !is_checked_and_visible(w.Reso))
+        w.Cross->SetChecked(true);
+}
 
 void ShowLumpedResult(TCirDraw* window, bool no_repaint, int caption_number, int variant, int slot, bool* placed) {
     if (window == nullptr || !result_slot(variant) || !result_slot(slot)) return;

@@ -30,6 +30,11 @@ void show_passive_results(const passive_run& run);
 // bytes come back on every way out.
 void ShowLumpedResult(TCirDraw* window, bool no_repaint, int caption_number, int variant, int slot, bool* placed);
 
+// The "X Coupled" box after a set-up: a circuit shown only cross-coupled fixes the box on; a
+// cross-coupled tubular circuit offers the tubular and resonator views; a cross-coupled circuit
+// shown in neither of those views checks it.
+void fit_cross_box(TCirDraw& w);
+
 // The window hooks of the command: the stage above, the refresh of the open windows 1..4 of an
 // unchanged design, and the release of the window of a variant that failed.
 void install_passive_result_windows();
