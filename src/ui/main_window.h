@@ -336,6 +336,8 @@ public:
     // and the element count: the controls follow and the design is stale.
     void MatchingChoiceClick(TObject* Sender);
     void TeleTabChange(TObject* Sender);
+    void ZTgridSetEditText(TObject* Sender, int ACol, int ARow, const std::string& Value);
+    void MatchingGridMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void LoadPsRgTouchDataClick(TObject* Sender);
     void LoadPsRlTouchDataClick(TObject* Sender);
     void LoadTxTouchDataClick(TObject* Sender);

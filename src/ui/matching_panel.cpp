@@ -27,6 +27,9 @@ void TMain::bind_matching_panel() {
     ClearPsZdata->OnClick = bind_event(this, &TMain::ClearPsZdataClick);
     ClearTxZdata->OnClick = bind_event(this, &TMain::ClearTxZdataClick);
     PsZautofil->OnClick = bind_event(this, &TMain::PsZautofilClick);
+    Zgrid->OnMouseDown = bind_event(this, &TMain::MatchingGridMouseDown);
+    ZTgrid->OnMouseDown = bind_event(this, &TMain::MatchingGridMouseDown);
+    ZTgrid->OnSetEditText = bind_event(this, &TMain::ZTgridSetEditText);
 }
 
 void TMain::Tessaly1Click(TObject* /*Sender*/) {
@@ -66,6 +69,19 @@ void TMain::MatchingChoiceClick(TObject* /*Sender*/) {
     if (controls_updating) return;
     RefreshControls();
     ResetDesign();
+}
+
+void TMain::ZTgridSetEditText(TObject* /*Sender*/, int /*ACol*/, int /*ARow*/, const std::string& /*Value*/) {
+    ResetDesign();
+    ResetDesign();
+    RefreshControls();
+}
+
+// A right-click points the grid menu at the grid and the row under the pointer.
+void TMain::MatchingGridMouseDown(TObject* Sender, TMouseButton Button, TShiftState /*Shift*/, int /*X*/, int Y) {
+    if (Button != mbRight) return;
+    GridMenuGrid = Sender == ZTgrid ? ZTgrid : Zgrid;
+    GridMenuY = Y;
 }
 
 void TMain::TeleTabChange(TObject* /*Sender*/) { spin_edit_int(Tele, TeleTab, tele_bar_, 0, 20); }

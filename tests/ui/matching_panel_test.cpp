@@ -128,4 +128,15 @@ TEST_F(MatchingPanelTest, TouchstoneButtonsFillTheirColumnsAndClearEmptiesTheGri
     EXPECT_EQ(Main->Zgrid->Cells(1, 0), heading);
 }
 
+TEST_F(MatchingPanelTest, RightClickPointsTheGridMenuAtTheGrid) {
+    Main->GridMenuGrid = nullptr;
+    Main->ZTgrid->OnMouseDown(Main->ZTgrid, mbLeft, TShiftState{}, 5, 40);
+    EXPECT_EQ(Main->GridMenuGrid, nullptr);
+    for (TStringGrid* grid : {Main->ZTgrid, Main->Zgrid}) {
+        grid->OnMouseDown(grid, mbRight, TShiftState{}, 5, 40);
+        EXPECT_EQ(Main->GridMenuGrid, grid);
+        EXPECT_EQ(Main->GridMenuY, 40);
+    }
+}
+
 }  // namespace
