@@ -309,6 +309,7 @@ void TMain::build_menus() {
     PartsList2 = add_item(this, PartsM, "PartsList2", "Parts List &2");
     PartsList3 = add_item(this, PartsM, "PartsList3", "Parts List &3");
     bind_dialog_commands();
+    bind_matching_panel();
     bind_response_commands();
 
     HelpM = add_item(this, root, "HelpM", "&Help");
@@ -324,6 +325,7 @@ void TMain::build_menus() {
         add_item(this, hirdPartyVideos1, "PellarinSonnetTavikEMPortTuning1", "&Sonnet/Tavik EM Port Tuning");
     N2 = add_item(this, HelpM, "N2", "-");
     AboutM = add_item(this, HelpM, "AboutM", "&About...");
+    bind_help_commands();
     SetMenu(MainMenu1);
 
     auto clear_menu = [this](const char* name) {
@@ -839,21 +841,27 @@ void TMain::ErrorMemoMouseDown(TObject* /*Sender*/, TMouseButton Button, TShiftS
 
 void TMain::ApplyShowHints(bool on) {
     MainBasic->SetShowHint(on);
+    if (MainBasic->substrate_dialog) MainBasic->substrate_dialog->SetShowHint(on);
     for (const char* name : main_hint_controls()) show_hint(this, name, on);
     if (AddZeros) AddZeros->ShowSyntaxHints(on);
-    if (Initialize) Initialize->ApplyHints(on);
+    if (GSplane) GSplane->ApplyHints(on);
+    if (GZplane) GZplane->ApplyHints(on);
+    // The export page of a live circuit window follows its window.
+    auto page_hints = [on](const auto& w) {
+        if (w && w->OrvexPage) w->OrvexPage->ApplyHints(on);
+    };
+    CollectActiveWindows();
+    for (const TRef<TCirAct>& w : CirActWindows) page_hints(w);
+    for (std::size_t i = 0; i < CirDrawWindows.size(); ++i) {
+        if (CirDrawWindows[i]) CirDrawWindows[i]->ApplyHints(on);
+        page_hints(CirDrawWindows[i]);
+        page_hints(CirTlineWindows[i]);
+    }
+    if (ColorPage) ColorPage->ApplyHints(on);
     if (GSfunc) GSfunc->ApplyHints(on);
     if (GZfunc) GZfunc->ApplyHints(on);
-    for (const TRef<TCirDraw>& w : CirDrawWindows)
-        if (w) w->ApplyHints(on);
-    // The export page of every live circuit window follows at once.
-    auto page_hints = [on](const auto& table) {
-        for (const auto& w : table)
-            if (w && w->OrvexPage) w->OrvexPage->ApplyHints(on);
-    };
-    page_hints(CirDrawWindows);
-    page_hints(CirTlineWindows);
-    page_hints(CirActWindows);
+    if (OptionsPage) OptionsPage->ApplyHints(on);
+    if (Initialize) Initialize->ApplyHints(on);
 }
 
 const std::array<const char*, 299>& main_hint_controls() {

@@ -14,6 +14,8 @@
 #include "ui/graphs/time_window.h"
 #include "ui/graphs/pole_zero_windows.h"
 #include "ui/graphs/transfer_windows.h"
+#include "ui/about_page.h"
+#include "ui/colour_page.h"
 #include "ui/limits_dialog.h"
 #include "ui/window_placement.h"
 #include "ui/circuit_windows/lumped_window.h"
@@ -42,14 +44,6 @@ public:
     int WindowNumber = 0;
     TRef<TOrvexpage> OrvexPage;
     std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // items 2, 3: the export page's top, left
-};
-class TColorPage : public TForm {
-public:
-    using TForm::TForm;
-};
-class TAboutPage : public TForm {
-public:
-    using TForm::TForm;
 };
 class TVanterStrate : public TForm {
 public:
