@@ -465,6 +465,46 @@ TEST_F(MatchingRun, NgspiceSeesTheConjugateSource)
     }
 }
 
+// The hourglass is shown for three elements and more, and taken back after the fits; one and
+// two elements leave the cursor alone.
+std::vector<bool> cursor_calls;
+TEST_F(MatchingRun, HourglassOnlyFromThreeElements)
+{
+    matching_panel.busy_cursor = [](bool on) { cursor_calls.push_back(on); };
+    how.hertz = true;
+    row(1, {"1G", "50", "0", "10", "10"});
+    for (const int elements : {1, 2, 3}) {
+        cursor_calls.clear();
+        run(elements, true, true);
+        if (elements > 2)
+            EXPECT_EQ(cursor_calls, (std::vector<bool>{true, false}));
+        else
+            EXPECT_TRUE(cursor_calls.empty()) << elements;
+    }
+    matching_panel.busy_cursor = nullptr;
+}
+
+// Finite Q: the exact L sections are refined with their kinds kept; the lossy networks still
+// come close to the conjugate source, and every element keeps its kind and orientation.
+TEST_F(MatchingRun, FiniteQRefinesTheExactNetworks)
+{
+    how.hertz = true;
+    how.defaults[0] = "100";
+    how.defaults[1] = "200";
+    row(1, {"1G", "50", "0", "10", "10"});
+    const matching_outcome out = run(2, false, true);
+    EXPECT_EQ(set[1].Lq, 100.0L);
+    EXPECT_EQ(set[1].Cq, 200.0L);
+    EXPECT_EQ(out.count, 2);
+    for (int k = 3; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(set[k].nele, 2);
+        EXPECT_EQ(set[k].ori[1], 0);
+        EXPECT_EQ(set[k].ori[2], 1);
+        EXPECT_LT(reflection(set[k], 0), 0.05);
+    }
+}
+
 // Twenty points, four elements over a band: the fitted network reflects less than the bare
 // mismatch between the source and the load.
 TEST_F(MatchingRun, BroadbandFitLowersTheReflection)
