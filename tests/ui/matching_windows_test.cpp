@@ -134,6 +134,27 @@ TEST_F(MatchingWindowsTest, NewWindowsCascadeAndAreReusedInPlace) {
     EXPECT_EQ(window(3)->record(view::view_plain, 0).siz[2], 7e-6L);
 }
 
+// A reused window whose netlist panel is open shows the netlist of the new network; a window
+// whose panel is closed keeps it closed.
+TEST_F(MatchingWindowsTest, AnOpenNetlistIsRefilled) {
+    Main->CloseResultWindows();
+    show_matching_networks(set_.get(), outcome({1, 2}));
+    Application()->ProcessMessages();
+    TCirDraw* w = window(2);
+    ASSERT_NE(w, nullptr);
+    w->NetListClick(w);
+    ASSERT_TRUE(w->NetBox->Visible());
+    const std::string before = w->DataNet->Text();
+    EXPECT_EQ(before.find("7E-06"), std::string::npos);
+    set_[2].siz[2] = 7e-6L;
+    show_matching_networks(set_.get(), outcome({1, 2}));
+    Application()->ProcessMessages();
+    EXPECT_TRUE(w->NetBox->Visible());
+    EXPECT_NE(w->DataNet->Text().find("7E-06"), std::string::npos) << w->DataNet->Text();
+    EXPECT_FALSE(window(1)->NetBox->Visible());
+    EXPECT_EQ(refill_netlists, 0);
+}
+
 // A "Lumped Filter" window in slot 2 takes the network over where it stands and loses the
 // controls that have no meaning for a matching network.
 TEST_F(MatchingWindowsTest, AFilterWindowIsTakenOverInPlace) {
