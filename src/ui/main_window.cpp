@@ -1,4 +1,5 @@
 #include "ui/main_window.h"
+#include "ui/settings_refresh.h"
 #include "ui/startup_settings.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "file/colour_file.h"
+#include "file/sonnet_options.h"
 #include "file/folder_memory.h"
 #include "file/layout_file.h"
 #include "host/connection.h"
@@ -229,7 +231,13 @@ void TMain::build_dialogs() {
     SaveCir = save("SaveCir");
     SaveVec = save("SaveVec");
     SonnetExportDialog = save("SonnetExportDialog");
+    SonnetExportDialog->SetDefaultExt("son");
+    SonnetExportDialog->SetFileName("PellarinSonFile");
+    SonnetExportDialog->SetFilter("Sonnet Files (*.son)|*.son|All Files (*.*)|*.*");
     DxfExportDialog = save("DxfExportDialog");
+    DxfExportDialog->SetDefaultExt("dxf");
+    DxfExportDialog->SetFileName("PellarinDXFFile");
+    DxfExportDialog->SetFilter("DXF Files (*.dxf)|*.dxf|All Files (*.*)|*.*");
     TouchstoneExportDialog = save("TouchstoneExportDialog");
     PrintDialog1 = new TPrintDialog(this);
     PrintDialog1->SetName("PrintDialog1");
@@ -350,6 +358,7 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     controls_updating = 1;
     refresh_hold = 1;
     layout_updating = 1;
+    init_refresh_guard = 0;  // the settings dialog's refresh starts free
     startup_pending = 1;
     // Every notice of the start-up pops up.
     popup_notices = 1;
@@ -372,6 +381,9 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     version_year = "2012";
     product_title = "Pellarin Filter " + version_full_text;
     SetCaption(product_title);
+
+    // 3. Start values of the Sonnet export options, before the start-up settings are read.
+    calvera::file::sonnet_settings = {};
 
     // 6. Nominal dielectric constants: the built-in values head the working list.
     std::fill(std::begin(er_table), std::end(er_table), 0.0);

@@ -17,17 +17,13 @@
 #include "ui/limits_dialog.h"
 #include "ui/window_placement.h"
 #include "ui/circuit_windows/lumped_window.h"
+#include "ui/circuit_windows/sonnet_options.h"
 #include "ui/orvex_page.h"
 
 // ---- window classes ----
 // The window kinds whose own work has not landed yet are plain forms here; the passes need
 // only their visibility, Close, name and destruction. Each kind's own work replaces its line
 // with the real class.
-// The Sonnet export options of one distributed window.
-class TSonnetOptions : public TForm {
-public:
-    using TForm::TForm;
-};
 class TCirTline : public TForm {
 public:
     using TForm::TForm;

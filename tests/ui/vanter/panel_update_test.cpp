@@ -422,3 +422,30 @@ TEST_F(PanelUpdateTest, RefreshEnablesTheImplementationButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program started with the panel shown brings it up to date at its first paint: after a
+// design file only the views (no design run), otherwise the current implementation runs again.
+TEST_F(PanelUpdateTest, FirstPaintUpdatesThePanel) {
+    open();
+    reset_counts();
+    Main->first_paint_pending = true;
+    Main->vanter_reload_pending = true;
+    Main->FirstPaintRefresh();
+    EXPECT_EQ(designed, 0);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(Main->vanter_reload_pending);
+    Main->first_paint_pending = true;
+    Main->FirstPaintRefresh();
+    EXPECT_EQ(designed, 1);
+    EXPECT_EQ(shown, 2);
+    // Without the panel the first paint only rebuilds the controls.
+    Main->VanterPanel->Click();
+    reset_counts();
+    Main->first_paint_pending = true;
+    Main->FirstPaintRefresh();
+    EXPECT_EQ(designed + shown, 0);
+}
+
+}  // namespace
