@@ -107,6 +107,8 @@ public:
     void SetColWidths(int col, int width);
     int DefaultRowHeight() const { return default_row_height_; }
     void SetDefaultRowHeight(int v);
+    // The lines between rows are one pixel wide.
+    int GridLineWidth() const { return 1; }
     int Row() const { return row_; }
     void SetRow(int v);
 

@@ -1,11 +1,17 @@
-// Steps of the control refresh whose controls belong to work not built yet: the one-page design
-// panel. Each is a named, empty step in its place in the refresh's order, so the order stays fixed
-// when that work arrives; none of them pretends a result.
+// Steps of the control refresh for the one-page design panel, in their place in the refresh's
+// order: the panel's own refresh routines do the work (ui/vanter/panel_update.cpp).
+#include "design/mode_flags.h"
 #include "ui/main_window.h"
 
-// Step 6: the implementation buttons of the one-page design panel.
-void TMain::refresh_panel_buttons() {}
-// Step 25: the requirement rows of the one-page design panel.
-void TMain::refresh_panel_requirements() {}
-// Step 29: the frequency range of the one-page design panel.
-void TMain::refresh_panel_frequency_range() {}
+// Step 6: the implementation buttons of the one-page design panel are enabled.
+void TMain::refresh_panel_buttons() {
+    if (MainBasic) MainBasic->RefreshButtons();
+}
+// Step 25: the pass-band row reads attenuation or return loss as the ripple definition asks.
+void TMain::refresh_panel_requirements() {
+    if (MainBasic) MainBasic->RefreshPassBandRow();
+}
+// Step 29: the graph-range controls of the panel, while it is shown.
+void TMain::refresh_panel_frequency_range() {
+    if (vanter_mode && MainBasic) MainBasic->RefreshFrequencyRange();
+}

@@ -650,6 +650,14 @@ void TMain::FormPaint(TObject* /*Sender*/) {
 
 void TMain::FirstPaintRefresh() {
     RefreshControls();
+    // A program started in panel mode brings the panel up to date: a design file read at
+    // start-up only refreshes its views, otherwise the current implementation is run again.
+    if (vanter_mode && MainBasic) {
+        if (vanter_reload_pending)
+            MainBasic->VanterUpdate(1);
+        else
+            MainBasic->UpdateClick(this);
+    }
     first_paint_pending = false;
     vanter_reload_pending = false;
 }

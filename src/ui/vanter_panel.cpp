@@ -9,12 +9,13 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "platform/controls_reading.h"
+#include "ui/control_helpers.h"
 #include "ui/control_set.h"
 #include "ui/main_state.h"
 #include "ui/refresh_state.h"
-#include "ui/settings_dialog.h"
 #include "ui/vanter/panel_rules.h"
 #include "vanter/panel_layout.h"
+#include "vanter/panel_update.h"
 
 namespace {
 
@@ -246,28 +247,14 @@ const std::vector<std::string> design_time_items = {"Minimum Inductors", "Minimu
 constexpr int editor_row_height = 18;
 int editor_height(const TValueListEditor* e) { return e->RowCount() * editor_row_height + 14; }
 
-// The requirement rows from row 3 on, per implementation: their keys and their rows in RequireSav.
-struct requirement_row {
-    const char* key;
-    int stored;
-};
-const std::array<std::vector<requirement_row>, 5>& implementation_rows() {
-    static const std::array<std::vector<requirement_row>, 5> rows = {{
-        {{"Impedance", 7}, {"Inductor Q", 1}, {"Capacitor Q", 2}},
-        {{"Impedance", 7}, {"Minimum Width", 3}, {"Maximum Width", 4}, {"Minimum Gap", 5}, {"Maximum Gap", 6}},
-        {{"Filter Gain", 10},
-         {"R Constant", 11},
-         {"Op Amp DC Gain", 12},
-         {"Op Amp BW", 13},
-         {"Resistor Parasitic C", 14},
-         {"Capacitor Q", 15}},
-        {{"Filter Gain", 20}, {"Minimum Capacitance Value", 21}, {"Switch Rate", 22}},
-        {{"Sample Rate", 25}},
-    }};
-    return rows;
-}
-
 bool updating() { return controls_updating != 0 || layout_updating != 0; }
+
+v::implementation implementation_of(int index) {
+    const v::implementation impls[] = {v::implementation::lumped, v::implementation::distributed,
+                                       v::implementation::active, v::implementation::switched_cap,
+                                       v::implementation::digital};
+    return impls[index];
+}
 
 // The implementation the main window's flags choose, 0 lumped … 4 digital, -1 none.
 int current_implementation() {
@@ -443,8 +430,12 @@ void TVanterBasic::build_controls() {
     // The order stays forced: the panel designs the order it is given.
     ForceOrder->SetChecked(true);
     ForceOrder->SetEnabled(false);
+    AutoFreq->SetChecked(true);
     Anofirst->SetChecked(true);
     for (TScrollBar* spin : {BasOrdTab, FIRtapsTab}) spin->SetKind(sbVertical);
+    // Only the direction of a step counts: the range keeps the bar from reaching an end.
+    BasOrdTab->SetPageSize(0);
+    BasOrdTab->SetParams(0, -100000000, 100000000);
     for (TLabel* title : {VanterLabel, TM}) {
         title->Font()->SetName("Tahoma");
         title->Font()->SetStyle(fsBold | fsItalic);
@@ -464,7 +455,14 @@ void TVanterBasic::build_controls() {
     BPass_But->OnClick = bind_event(this, &TVanterBasic::BPass_ButClick);
     BStop_But->OnClick = bind_event(this, &TVanterBasic::BStop_ButClick);
     Update->OnClick = bind_event(this, &TVanterBasic::UpdateClick);
+    ForceOrder->OnClick = bind_event(this, &TVanterBasic::ForceOrderClick);
+    BasOrdTab->OnChange = bind_event(this, &TVanterBasic::BasOrdTabChange);
+    BasOrd->OnKeyDown = bind_event(this, &TVanterBasic::BasOrdKeyDown);
+    LinFreq->OnClick = bind_event(this, &TVanterBasic::LinFreqClick);
     AutoFreq->OnClick = bind_event(this, &TVanterBasic::AutoFreqClick);
+    ApplyFreq->OnClick = bind_event(this, &TVanterBasic::ApplyFreqClick);
+    Minf->OnKeyDown = bind_event(this, &TVanterBasic::MinfKeyDown);
+    Maxf->OnKeyDown = bind_event(this, &TVanterBasic::MaxfKeyDown);
     BaseLumped->OnClick = bind_event(this, &TVanterBasic::BaseLumpedClick);
     BaseDistrib->OnClick = bind_event(this, &TVanterBasic::BaseDistribClick);
     BaseActive->OnClick = bind_event(this, &TVanterBasic::BaseActiveClick);
@@ -483,15 +481,11 @@ const std::vector<int>& TVanterBasic::stored_rows(int implementation) {
     static const std::array<std::vector<int>, 5> rows = [] {
         std::array<std::vector<int>, 5> r;
         for (std::size_t i = 0; i < r.size(); ++i)
-            for (const requirement_row& row : implementation_rows()[i]) r[i].push_back(row.stored);
+            for (const v::implementation_row& row : v::implementation_rows(implementation_of(static_cast<int>(i))))
+                r[i].push_back(row.stored);
         return r;
     }();
     return rows.at(static_cast<std::size_t>(implementation));
-}
-
-void TVanterBasic::AutoFreqClick(TObject*) {
-    if (!InSettingsDialog) return;
-    if (auto* dialog = dynamic_cast<TInitialize*>(Owner())) dialog->RefreshControls();
 }
 
 calvera::ui::ControlSet* TVanterBasic::host() const { return dynamic_cast<calvera::ui::ControlSet*>(Owner()); }
@@ -535,7 +529,9 @@ void TVanterBasic::ShowCurrentChoices() {
     TListBox* lists[] = {TopoCirSelect, TopoTrnSelect, TopoActSelect, TopoSwtSelect, TopoDigSelect};
     for (int i = 0; i < 5; ++i) lists[i]->SetVisible(i == impl);
     // The options under the lists share one spot: only the current implementation's shows.
-    Anofirst->SetVisible(impl == 2 && (lopas || hipas));
+    const std::string active_line = selected_text(TopoActSelect);
+    Anofirst->SetVisible(impl == 2 && (lopas || hipas) && active_line != "Leap Frog" && active_line != "Parallel" &&
+                         active_line != "GIC Ladder");
     SwParallel->SetVisible(impl == 3);
     FIRtaps->SetVisible(impl == 4 && selected_text(TopoDigSelect) == "FIR Approximation");
     FIRtapsTab->SetVisible(FIRtaps->Visible());
@@ -547,27 +543,84 @@ void TVanterBasic::ShowCurrentChoices() {
 
 // ---- implementation, shape and class buttons ----------------------------------------------
 
-// Selects the implementation in the host's Implementation group and lays out the requirement
-// rows from row 3 on, with the values the store holds for it.
+// One implementation button: its view frame on the main window's panel, its implementation in
+// the owning window's Implementation group with the filter type and class kept across the
+// rebuild that causes, the general editor's rows from row 3 on with the values kept for them,
+// and the design re-run through the shape.
 void TVanterBasic::choose_implementation(int implementation_index, const char* word) {
+    if (startup_pending) return;
+    TFrame* frames[] = {CirFrame, TrnFrame, ActFrame, ActFrame, DigFrame};
+    for (TFrame* f : {CirFrame, TrnFrame, ActFrame, DigFrame}) f->SetVisible(false);
+    frames[implementation_index]->SetVisible(!InSettingsDialog);
+    TListBox* lists[] = {TopoCirSelect, TopoTrnSelect, TopoActSelect, TopoSwtSelect, TopoDigSelect};
+    if (implementation_index >= 3) topo_list = lists[implementation_index];
+
+    const int kept_type = itype;
+    const bool kept_class[] = {lopas != 0, hipas != 0, bpass != 0, bstop != 0};
+    if (calvera::ui::ControlSet* h = host()) h->FilImp->SetItemIndex(index_of_text(h->FilImp, word));
+    itype = kept_type;
+    if (!InSettingsDialog)
+        if (calvera::ui::ControlSet* h = host()) {
+            const v::filter_class classes[] = {v::filter_class::low_pass, v::filter_class::high_pass,
+                                               v::filter_class::band_pass, v::filter_class::band_stop};
+            for (int i = 0; i < 4; ++i)
+                if (kept_class[i]) h->HiLoPass->SetItemIndex(v::class_item(classes[i], h->HiLoPass->Items()->Count()));
+        }
+
     lumped = distributed = active = switched_cap = digital = false;
     bool* flags[] = {&lumped, &distributed, &active, &switched_cap, &digital};
     *flags[implementation_index] = InSettingsDialog;
-    while (Requirements->RowCount() > 3) Requirements->DeleteRow(Requirements->RowCount() - 1);
-    for (const requirement_row& row : implementation_rows()[static_cast<std::size_t>(implementation_index)])
-        Requirements->InsertRow(row.key, RequireSav->Cells(1, row.stored), true);
-    Requirements->SetHeight(editor_height(Requirements));
-    if (calvera::ui::ControlSet* h = host()) {
-        const int index = index_of_text(h->FilImp, word);
-        if (index >= 0) h->FilImp->SetItemIndex(index);
+    for (const v::row_edit& e : v::implementation_row_plan(Requirements->RowCount(), implementation_of(implementation_index))) {
+        switch (e.what) {
+            case v::row_edit::relabel:
+                Requirements->SetCells(0, e.row, e.key);
+                Requirements->SetCells(1, e.row, RequireSav->Cells(1, e.stored));
+                break;
+            case v::row_edit::append: Requirements->InsertRow(e.key, RequireSav->Cells(1, e.stored), true); break;
+            case v::row_edit::remove: Requirements->DeleteRow(e.row); break;
+        }
     }
-    TListBox* lists[] = {TopoCirSelect, TopoTrnSelect, TopoActSelect, TopoSwtSelect, TopoDigSelect};
-    for (int i = 0; i < 5; ++i) lists[i]->SetVisible(i == implementation_index);
-    if (implementation_index >= 3) topo_list = lists[implementation_index];
-    // The view frames stay hidden on the dialog; a design file's buttons only lay the rows out.
-    if (InSettingsDialog || design_loading) return;
-    ShowCurrentChoices();
-    ReapplyShape();
+    Requirements->SetHeight(
+        v::editor_height(Requirements->RowCount(), Requirements->DefaultRowHeight(), Requirements->GridLineWidth()));
+
+    if (InSettingsDialog) {
+        // Only the dialog's panel shows the option of its implementation here; on the main
+        // window the update places them.
+        for (TListBox* l : lists) l->SetVisible(l == lists[implementation_index]);
+        for (TControl* c : std::initializer_list<TControl*>{Anofirst, SwParallel, FIRtaps, FIRtapsTab}) c->SetVisible(false);
+        if (auto* taps = dynamic_cast<TControl*>(FindComponent("FIRtapstxt"))) taps->SetVisible(false);
+        SetSub->SetVisible(false);
+        switch (implementation_index) {
+            case 1: SetSub->SetVisible(true); break;
+            case 2:
+                Anofirst->SetBounds(TopoSwtSelect->Left(), Requirements->Top(), Anofirst->Width(), Anofirst->Height());
+                Anofirst->SetVisible(true);
+                break;
+            case 3:
+                SwParallel->SetBounds(TopoSwtSelect->Left(), Requirements->Top(), SwParallel->Width(),
+                                      SwParallel->Height());
+                SwParallel->SetVisible(true);
+                break;
+            case 4:
+                if (auto* taps = dynamic_cast<TControl*>(FindComponent("FIRtapstxt"))) {
+                    FIRtaps->SetBounds(TopoActSelect->Left(), Requirements->Top(), FIRtaps->Width(), FIRtaps->Height());
+                    attach_spin_bar(FIRtaps, FIRtapsTab);
+                    taps->SetBounds(FIRtapsTab->Left() + FIRtapsTab->Width() + 10, FIRtaps->Top(), taps->Width(),
+                                    taps->Height());
+                    FIRtaps->SetVisible(true);
+                    FIRtapsTab->SetVisible(true);
+                    taps->SetVisible(true);
+                    FIRtaps->SetHeight((row_height > 0 ? row_height : 18) - 1);
+                }
+                break;
+            default: break;
+        }
+    }
+    for (const char* caption : {"SetSubtxt", "SetSubtxt2"})
+        if (auto* c = dynamic_cast<TControl*>(FindComponent(caption))) c->SetVisible(SetSub->Visible());
+    const std::string line = selected_text(TopoTrnSelect);
+    ETOptimize->SetVisible(SetSub->Visible() && line != "Miniature Hairpin Resonators" && line != "Ring Resonators");
+    if (!design_loading) ReapplyShape();
 }
 
 void TVanterBasic::BaseLumpedClick(TObject*) { choose_implementation(0, "Lumped"); }
@@ -577,6 +630,7 @@ void TVanterBasic::BaseSwCapClick(TObject*) { choose_implementation(3, "SwCap");
 void TVanterBasic::BaseDigitalClick(TObject*) { choose_implementation(4, "Digital"); }
 
 void TVanterBasic::UpdateClick(TObject*) {
+    if (startup_pending || InSettingsDialog || layout_updating || controls_updating || !vanter_mode) return;
     using click = void (TVanterBasic::*)(TObject*);
     static constexpr click buttons[] = {&TVanterBasic::BaseLumpedClick, &TVanterBasic::BaseDistribClick,
                                         &TVanterBasic::BaseActiveClick, &TVanterBasic::BaseSwCapClick,
@@ -585,11 +639,16 @@ void TVanterBasic::UpdateClick(TObject*) {
     if (impl >= 0) (this->*buttons[impl])(this);
 }
 
-// The shape button: the filter type on the host, then (on the main window's panel) the rules.
+// The shape button: the filter type in the owning window, the order handed over, the update.
 void TVanterBasic::choose_type(int item) {
-    if (updating()) return;
+    if (startup_pending || layout_updating || controls_updating) return;
+    if (!InSettingsDialog) vanter_design_current = 0;
     if (calvera::ui::ControlSet* h = host()) h->FilType->SetItemIndex(item);
-    if (!InSettingsDialog) calvera::ui::apply_panel_rules(*this);
+    if (SyncOrder()) VanterUpdateIfIdle();
+}
+
+void TVanterBasic::VanterUpdateIfIdle() {
+    if (!startup_pending) VanterUpdate(0);
 }
 
 void TVanterBasic::Bessel_BasicClick(TObject*) { choose_type(1); }
@@ -598,21 +657,21 @@ void TVanterBasic::Cheb1_BasicClick(TObject*) { choose_type(4); }
 void TVanterBasic::Cheb2_BasicClick(TObject*) { choose_type(5); }
 void TVanterBasic::Elliptic_BasicClick(TObject*) { choose_type(7); }
 
-void TVanterBasic::choose_class(const char* text, TValueListEditor* editor) {
-    if (updating()) return;
+// The band button: its editor alone in front, its class in the owning window (band pass and
+// band stop sit one place later in the six-item list with the diplexers), the shape re-applied.
+void TVanterBasic::choose_class(v::filter_class cls, TValueListEditor* editor) {
+    if (startup_pending || layout_updating || controls_updating) return;
     for (TValueListEditor* e : {LowPassRequire, HighPassRequire, BandPassRequire, BandStopRequire})
         e->SetVisible(e == editor);
-    calvera::ui::ControlSet* h = host();
-    if (!h) return;
-    const int index = index_of_text(h->HiLoPass, text);
-    if (index >= 0) h->HiLoPass->SetItemIndex(index);
+    editor->BringToFront();
+    if (calvera::ui::ControlSet* h = host()) h->HiLoPass->SetItemIndex(v::class_item(cls, h->HiLoPass->Items()->Count()));
     ReapplyShape();
 }
 
-void TVanterBasic::LoPas_ButClick(TObject*) { choose_class("Low Pass", LowPassRequire); }
-void TVanterBasic::HiPas_ButClick(TObject*) { choose_class("High Pass", HighPassRequire); }
-void TVanterBasic::BPass_ButClick(TObject*) { choose_class("Band Pass", BandPassRequire); }
-void TVanterBasic::BStop_ButClick(TObject*) { choose_class("Band Stop", BandStopRequire); }
+void TVanterBasic::LoPas_ButClick(TObject*) { choose_class(v::filter_class::low_pass, LowPassRequire); }
+void TVanterBasic::HiPas_ButClick(TObject*) { choose_class(v::filter_class::high_pass, HighPassRequire); }
+void TVanterBasic::BPass_ButClick(TObject*) { choose_class(v::filter_class::band_pass, BandPassRequire); }
+void TVanterBasic::BStop_ButClick(TObject*) { choose_class(v::filter_class::band_stop, BandStopRequire); }
 
 void TVanterBasic::ReapplyShape() {
     if (updating() || InSettingsDialog || !vanter_mode || design_loading) return;

@@ -150,9 +150,6 @@ public:
     void BPass_ButClick(TObject* Sender);
     void BStop_ButClick(TObject* Sender);
     void UpdateClick(TObject* Sender);
-    // "Automate Min/Max": on the settings dialog's panel it refreshes the dialog (the main
-    // window's own limits come with the panel's frequency view).
-    void AutoFreqClick(TObject* Sender);
     // The hovering previews of the lists do not exist yet: these do nothing.
     void TopoCirSelectMouseLeave(TObject* Sender);
     void TopoTrnSelectMouseLeave(TObject* Sender);
@@ -166,8 +163,34 @@ public:
     void RequireKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
     void RequirementsKeyUp(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
 
-    // Re-runs the shape button of the current filter type, which ends in the panel's rules.
+    // Re-runs the shape button of the current filter type, which ends in the panel update.
     void ReapplyShape();
+
+    // The panel update (ui/vanter/panel_update.cpp): brings the main window into line with the
+    // panel. Mode 0 also runs the design through `vanter_links`; mode 1 (and 2) does not.
+    void VanterUpdate(int mode);
+    // Hands the panel's order text to the main window's Order edit (main window's panel only).
+    bool SyncOrder();
+    // The update of a shape button: none while the main window is being created.
+    void VanterUpdateIfIdle();
+    // ---- order controls
+    void ForceOrderClick(TObject* Sender);
+    void BasOrdTabChange(TObject* Sender);
+    void BasOrdKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    // ---- graph options
+    void LinFreqClick(TObject* Sender);
+    void AutoFreqClick(TObject* Sender);
+    void ApplyFreqClick(TObject* Sender);
+    void MinfKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void MaxfKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    // The main window's refresh steps for the panel: the implementation buttons enabled, the
+    // pass-band row as attenuation or return loss, the graph-range controls.
+    void RefreshButtons();
+    void RefreshPassBandRow();
+    void RefreshFrequencyRange();
+
+    // The spinner position the order's last step saw.
+    int order_spin_position = 0;
 
     // The layout pass: places every control from its design geometry and the current result-
     // window size, and sizes the panel.
@@ -191,6 +214,10 @@ public:
     calvera::vanter::list_snapshot current_snapshot() const;
     void set_snapshot(const calvera::vanter::list_snapshot& s);
 
+    // The pass-band row's value as last converted, and the text written for it.
+    long double pass_band_value = 0;
+    std::string pass_band_text;
+
     // The row of RequireSav that holds each implementation's requirement row (from row 3 of
     // Requirements on), in the order the implementation buttons lay them out.
     static const std::vector<int>& stored_rows(int implementation);  // 0 lumped … 4 digital
@@ -198,8 +225,11 @@ public:
 private:
     calvera::ui::ControlSet* host() const;
     void choose_implementation(int implementation, const char* word);
+    void update_steps(int mode);
+    void apply_graph_range();
+    void mark_stop_band_rows();
     void choose_type(int item);
-    void choose_class(const char* text, TValueListEditor* editor);
+    void choose_class(calvera::vanter::filter_class cls, TValueListEditor* editor);
     void build_controls();
     void apply_list(TListBox* list, const calvera::vanter::topology_list& content);
 };

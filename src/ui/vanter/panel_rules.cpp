@@ -35,17 +35,6 @@ v::requirement_rows rows_of(const TValueListEditor* editor) {
     return rows;
 }
 
-TValueListEditor* class_editor(TVanterBasic& panel, v::filter_class cls) {
-    switch (cls) {
-        case v::filter_class::low_pass: return panel.LowPassRequire;
-        case v::filter_class::high_pass: return panel.HighPassRequire;
-        case v::filter_class::band_pass: return panel.BandPassRequire;
-        case v::filter_class::band_stop: return panel.BandStopRequire;
-        case v::filter_class::none: break;
-    }
-    return nullptr;
-}
-
 void fill_current_list(TVanterBasic& panel, v::implementation impl) {
     switch (impl) {
         case v::implementation::lumped: panel.FillLumpedTopologies(); break;
@@ -92,6 +81,17 @@ bool map_topology(TMain& main, TVanterBasic& panel, const v::design_choice& d) {
 
 }  // namespace
 
+TValueListEditor* class_editor(TVanterBasic& panel, v::filter_class cls) {
+    switch (cls) {
+        case v::filter_class::low_pass: return panel.LowPassRequire;
+        case v::filter_class::high_pass: return panel.HighPassRequire;
+        case v::filter_class::band_pass: return panel.BandPassRequire;
+        case v::filter_class::band_stop: return panel.BandStopRequire;
+        case v::filter_class::none: break;
+    }
+    return nullptr;
+}
+
 void run_write_plan(TComponent& form, TVanterBasic& panel, const v::write_plan& plan) {
     for (const v::control_write& w : plan) {
         switch (w.kind) {
@@ -133,13 +133,13 @@ std::string missing_combo_item(TComponent& form, const v::write_plan& plan) {
     return {};
 }
 
-void apply_panel_rules(TVanterBasic& panel) {
+bool apply_panel_rules(TVanterBasic& panel) {
     if (panel.InSettingsDialog || !vanter_mode || controls_updating || layout_updating || design_loading || !Main)
-        return;
+        return false;
     TMain& main = *Main;
     const v::design_choice before = panel.current_choice();
     TValueListEditor* editor = class_editor(panel, before.cls);
-    if (!editor) return;
+    if (!editor) return false;
     byte_guard automatic(auto_update, std::uint8_t{0});
     try {
         // The requirements: checked before anything is copied.
@@ -147,7 +147,7 @@ void apply_panel_rules(TVanterBasic& panel) {
         const v::requirement_rows class_rows = rows_of(editor);
         if (const auto fault = v::requirement_fault(general, class_rows, before.cls)) {
             show_notice(v::fault_title, fault->message, fault->remedy);
-            return;
+            return false;
         }
         v::copy_inputs in;
         in.itype = before.itype;
@@ -167,15 +167,17 @@ void apply_panel_rules(TVanterBasic& panel) {
         // The list of the current implementation, then the mapping of its choice.
         const v::design_choice d = panel.current_choice();
         if (v::update_rebuilds_list(d, panel.current_snapshot())) fill_current_list(panel, d.impl);
-        if (!map_topology(main, panel, d)) return;
+        if (!map_topology(main, panel, d)) return false;
         // The refresh after the update brings the list up to date and records its snapshot.
         const v::design_choice after = panel.current_choice();
         fill_current_list(panel, after.impl);
         panel.RecordListSnapshot();
         panel.ShowCurrentChoices();
+        return true;
     } catch (const std::exception&) {
         ifailpont = 8858072;
         report_significant_error();
+        return false;
     }
 }
 

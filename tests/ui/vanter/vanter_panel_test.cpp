@@ -16,28 +16,15 @@
 #include "ui/vanter/panel_rules.h"
 #include "ui/vanter_panel.h"
 #include "../ui_test_support.h"
+#include "panel_fixture.h"
 #include "vanter/panel_layout.h"
 
 namespace {
 
 constexpr double rad_per_hz = 6.283185307179586;  // radians per second in one hertz
 
-class VanterPanelTest : public ShownMainWindowTest {
+class VanterPanelTest : public VanterPanelFixture {
 protected:
-    void SetUp() override {
-        ShownMainWindowTest::SetUp();
-        layout_updating = 0;  // the first paint is over: the user acts
-    }
-    TVanterBasic& panel() { return *Main->MainBasic; }
-    void open() {
-        Main->VanterPanel->Click();
-        ASSERT_EQ(vanter_mode, 1);
-    }
-    static void select(TRadioGroup* group, const char* text) {
-        const int i = index_of_text(group, text);
-        ASSERT_GE(i, 0) << text;
-        group->SetItemIndex(i);
-    }
     // Enter in an editor of the panel.
     void enter(TValueListEditor* editor) {
         std::uint16_t key = 13;
