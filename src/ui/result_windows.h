@@ -16,6 +16,7 @@
 #include "ui/graphs/transfer_windows.h"
 #include "ui/limits_dialog.h"
 #include "ui/window_placement.h"
+#include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/orvex_page.h"
 
@@ -27,18 +28,6 @@
 class TSonnetOptions : public TForm {
 public:
     using TForm::TForm;
-};
-class TCirTline : public TForm {
-public:
-    using TForm::TForm;
-    int WindowNumber = 0;
-    std::uint8_t Exported = 0;  // a host export with a physical medium succeeded (orvex_exported)
-    // Chooses again which records are worked on after an export wrote them back; the plain
-    // form has one record and nothing to choose.
-    void SelectLayoutView() {}
-    TRef<TOrvexpage> OrvexPage;
-    TRef<TSonnetOptions> SonnetPage;
-    std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // items 2, 3: the export page's top, left
 };
 class TCirAct : public TForm {
 public:
