@@ -343,3 +343,35 @@ TEST_F(LineWindowTest, TheCKeyCopiesFromButtonsButNotFromEdits) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole path from the distributed page's button: the design entered in the main window,
+// "Synthesize Filter" pressed, the variants shown in "Distributed Filter n" windows.
+TEST_F(LineWindowTest, TheDistributedPagesButtonShowsDistributedFilterWindows) {
+    guard_.reset();
+    const auto pick = [](TRadioGroup* group, const std::string& item) {
+        const int index = group->Items()->IndexOf(item);
+        ASSERT_GE(index, 0) << item;
+        group->SetItemIndex(index);
+    };
+    ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, "Distrib"));
+    ASSERT_NO_FATAL_FAILURE(pick(Main->FilType, "Butterworth"));
+    Main->RefreshControls();
+    Main->Order->SetText("5");
+    Main->F1->SetText("1G");
+    Main->DrawTrans->Click();
+    Application()->ProcessMessages();
+    TCirTline* w = window(1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(w->Caption(), "Distributed Filter 1");
+    EXPECT_EQ(w->trn().tsub.tsubtype, 2);
+    EXPECT_GT(w->trn().Ns, 0);
+    EXPECT_EQ(dist_terminations, 0);
+    EXPECT_EQ(painting_suspended, 0);
+    EXPECT_EQ(creating_result_window, 0);
+    EXPECT_FALSE(filling_result_windows);
+}
+
+}  // namespace

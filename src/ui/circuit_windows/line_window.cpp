@@ -208,9 +208,11 @@ TCirTline::TCirTline(TComponent* owner) : TForm(owner) {
     ScrollBar->SetParent(this);
     ScrollBar->SetBounds(0, 500, 880, 16);
 
-    // Buttons this window carries without a command of its own show disabled.
+    // Controls this window carries without a command of its own show disabled (Freeze and the
+    // Export list have no command yet).
     for (TControl* c : std::initializer_list<TControl*>{Frequency, Time, Impedance, Zout, Sparam, Reflect, Roout,
-                                                        ResDef1, Edit, MCarlo, CSTdirect, Comp, Reso})
+                                                        ResDef1, Edit, MCarlo, CSTdirect, Comp, Reso, Freeze,
+                                                        ExportFil, Tavikdirect})
         c->SetEnabled(false);
     Exit->SetVisible(false);
 
