@@ -187,6 +187,8 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
 
     // "Synthesize Filter" of the lumped design group and of the parasitic-parameter group.
     DrawCircuit->OnClick = bind_event(this, &TMain::DrawCircuitClick);
+    for (TButton* b : {DrawTrans, DrawTrans_2, DrawTrans_3, DrawTrans_4, DrawTrans_5})
+        b->OnClick = bind_event(this, &TMain::DrawTransClick);
     DrawCircuitBack->OnClick = bind_event(this, &TMain::DrawCircuitClick);
 
     // The mask over the design controls in embedded mode; the embedded windows live below it.

@@ -248,6 +248,7 @@ public:
 
     // ---- "Synthesize Filter" of the lumped page (passive_command.cpp)
     void DrawCircuitClick(TObject* Sender);
+    void DrawTransClick(TObject* Sender);
     // The command's exits and closing steps, which its stages reach.
     void AbandonDrawCircuit(bool savedAutoUpdate);
     void FinishDrawCircuit(bool savedAutoUpdate);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "circuit/lines/records.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -116,11 +117,54 @@ void refresh_export_page(TCirDraw& w) {
     });
 }
 
-// The release of the window of slot `slot` (1..8) of the run's kind. The distributed window
-// set-up is not built, so a distributed run keeps its windows.
+// The release of the window of slot `slot` (1..8) of the run's kind.
 void release_result_slot(int slot, bool distributed) {
-    if (Main == nullptr || distributed || !result_slot(slot)) return;
-    release_window(Main->CirDrawWindows[static_cast<std::size_t>(slot)]);
+    if (Main == nullptr || !result_slot(slot)) return;
+    if (distributed)
+        release_window(Main->CirTlineWindows[static_cast<std::size_t>(slot)]);
+    else
+        release_window(Main->CirDrawWindows[static_cast<std::size_t>(slot)]);
+}
+
+// What the command asks of the line window of a slot: whether it exists, shows a two-channel
+// design, and still holds valid results in both working blocks.
+passive_line_window line_window_state(int slot) {
+    passive_line_window state;
+    if (Main == nullptr || !result_slot(slot)) return state;
+    TCirTline* w = Main->CirTlineWindows[static_cast<std::size_t>(slot)].get();
+    if (w == nullptr) return state;
+    state.exists = true;
+    state.two_channel = w->trn().param.diplex != 0 || w->trn().param.diplex2 != 0;
+    state.results_valid = w->trn().val != 0 && w->trnb().val != 0;
+    return state;
+}
+
+// The distributed kind of the window stage: the found variants in "Distributed Filter n"
+// windows, the windows above the count released.
+void show_distributed_results(const passive_run& run) {
+    bool placed = Main->AnyResultWindowVisible();
+    if (!placed) Main->ArrangeChildWindows(-1);
+    const int found = std::min(run.found_count(), circuit_slots - 1);
+    for (int k = 1; k <= found; ++k) {
+        const int s = found + 1 - k;
+        const int variant = run.found_variants[static_cast<std::size_t>(k)];
+        TRef<TCirTline>& slot = Main->CirTlineWindows[static_cast<std::size_t>(s)];
+        bool was_visible = false;
+        {
+            byte_guard paint(painting_suspended, std::uint8_t{1});
+            byte_guard building(creating_result_window, std::uint8_t{1});
+            if (!slot) {
+                slot = CreateForm<TCirTline>(Main);
+            } else {
+                was_visible = slot->Visible();
+            }
+        }
+        ShowDistributedResult(slot.get(), run.line_slot_valid[static_cast<std::size_t>(s)] != 0, s, variant, s,
+                              was_visible, &placed);
+        if (slot) slot->WindowNumber = s;
+    }
+    if (range_regraph) return;
+    for (int s = found + 1; s < circuit_slots; ++s) release_result_slot(s, true);
 }
 
 // The refresh of an unchanged design: the lumped window of the slot, when it is on screen,
@@ -231,7 +275,11 @@ void show_passive_results(const passive_run& run) {
     // Results of a diplexer after others, or the reverse: the cascade starts again.
     if (diplexer_results() != run.previous_two_channel) cascade_index = 0;
     filling_result_windows = true;
-    if (run.distributed || Main == nullptr) return;
+    if (Main == nullptr) return;
+    if (run.distributed) {
+        show_distributed_results(run);
+        return;
+    }
 
     bool placed = Main->AnyResultWindowVisible();
     if (!placed) Main->ArrangeChildWindows(-1);
@@ -257,6 +305,53 @@ void show_passive_results(const passive_run& run) {
     }
     if (range_regraph) return;
     for (int s = found + 1; s < circuit_slots; ++s) release_result_slot(s, false);
+}
+
+bool ShowDistributedResult(TCirTline* window, bool no_repaint, int caption_number, int variant, int slot,
+                           bool was_visible, bool* placed) {
+    if (window == nullptr || !result_slot(variant) || !result_slot(slot)) return false;
+    TCirTline& w = *window;
+    const TRef<TCirTline> alive(window);
+    byte_guard paint(painting_suspended, std::uint8_t{1});
+    byte_guard raise(raise_result_windows);
+
+    pending_circuit_variant = variant;
+    pending_line_window_number = slot;
+    // The real-time mark of the working block survives the set-up.
+    const std::uint8_t rtu = w.trn().rtu;
+    w.FormCreate(Main);
+    if (!alive) return false;
+    w.trn().rtu = rtu;
+    // A refused substrate leaves the window without this run's design: it is not shown (a
+    // window that was never on screen goes), and the notice says why.
+    if (w.SetupRefused) {
+        if (!was_visible) release_window(static_cast<TCustomForm*>(window));
+        return false;
+    }
+    if (!was_visible && Main != nullptr) {
+        Main->PositionChildWindow(&w, placed != nullptr && *placed);
+        if (placed != nullptr) *placed = true;
+    }
+    w.Balance->SetChecked(false);
+    w.Balance->SetVisible(false);
+    w.SetCaption("Distributed Filter " + std::to_string(caption_number));
+    painting_suspended = 0;
+    if (w.trn().rtu == 0) {
+        byte_guard raising(raise_result_windows, std::uint8_t{1});
+        show_result_window(&w, no_repaint);
+    }
+    if (!alive) return false;
+    if (w.NetBox->Visible() && !range_regraph) {
+        byte_guard refill(refill_netlists, std::uint8_t{1});
+        w.NetListClick(&w);
+    }
+    // The response buttons of this window have no handlers: a window that was visible has no
+    // response windows to run again.
+    if (!range_regraph) {
+        w.Repaint();
+        w.Repaint();
+    }
+    return true;
 }
 
 void show_matching_networks(const circuit* set, const matching_outcome& outcome) {
@@ -324,12 +419,14 @@ void show_matching_networks(const circuit* set, const matching_outcome& outcome)
 }
 
 void install_passive_result_windows() {
+    passive_windows.line_window = line_window_state;
     passive_windows.show_results = show_passive_results;
     passive_windows.refresh_lumped_window = refresh_lumped_slot;
     passive_windows.release_slot_window = release_result_slot;
 }
 
 void remove_passive_result_windows() {
+    passive_windows.line_window = nullptr;
     passive_windows.show_results = nullptr;
     passive_windows.refresh_lumped_window = nullptr;
     passive_windows.release_slot_window = nullptr;

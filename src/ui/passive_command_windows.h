@@ -6,6 +6,7 @@
 
 class passive_run;
 class TCirDraw;
+class TCirTline;
 struct circuit;
 struct matching_outcome;
 
@@ -16,8 +17,8 @@ struct matching_outcome;
 // windows found+1..8 are released unless a graph range change is re-running the displays.
 // When the results change between a diplexer design and another design, the cascade starts
 // again. The real-time marks `rtu` of variants 1..8 are cleared when no lumped window 1..8 is
-// on screen. A distributed run shows and releases no window here: its window set-up is not
-// built yet.
+// on screen. A distributed run does the same with "Distributed Filter n" windows
+// (ShowDistributedResult).
 void show_passive_results(const passive_run& run);
 
 // Fills `window` (the window of slot `slot`, never null) with variant `variant`: `icount` of the
@@ -31,6 +32,16 @@ void show_passive_results(const passive_run& run);
 // The tube-type list is fitted to the circuit and the window repainted. The paint and raise
 // bytes come back on every way out.
 void ShowLumpedResult(TCirDraw* window, bool no_repaint, int caption_number, int variant, int slot, bool* placed);
+
+// Fills the distributed window `window` of slot `slot` with variant `variant`: its set-up reads
+// the substrate and realises the variant, a window that was not on screen is placed in the
+// cascade, "Balance" is unchecked and hidden, the caption becomes "Distributed Filter
+// <caption_number>", and the window is shown (without a repaint when `no_repaint`) unless its
+// working block carries a real-time mark. An open netlist panel is written again. A substrate
+// refusal (the notice is shown) leaves the window off the screen and returns false; the paint
+// and raise bytes come back on every way out.
+bool ShowDistributedResult(TCirTline* window, bool no_repaint, int caption_number, int variant, int slot,
+                           bool was_visible, bool* placed);
 
 // The "X Coupled" box after a set-up: a circuit shown only cross-coupled fixes the box on; a
 // cross-coupled tubular circuit offers the tubular and resonator views; a cross-coupled circuit

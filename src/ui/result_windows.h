@@ -18,6 +18,7 @@
 #include "ui/colour_page.h"
 #include "ui/limits_dialog.h"
 #include "ui/window_placement.h"
+#include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/circuit_windows/sonnet_options.h"
 #include "ui/orvex_page.h"
@@ -26,18 +27,6 @@
 // The window kinds whose own work has not landed yet are plain forms here; the passes need
 // only their visibility, Close, name and destruction. Each kind's own work replaces its line
 // with the real class.
-class TCirTline : public TForm {
-public:
-    using TForm::TForm;
-    int WindowNumber = 0;
-    std::uint8_t Exported = 0;  // a host export with a physical medium succeeded (orvex_exported)
-    // Chooses again which records are worked on after an export wrote them back; the plain
-    // form has one record and nothing to choose.
-    void SelectLayoutView() {}
-    TRef<TOrvexpage> OrvexPage;
-    TRef<TSonnetOptions> SonnetPage;
-    std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // items 2, 3: the export page's top, left
-};
 class TCirAct : public TForm {
 public:
     using TForm::TForm;

@@ -268,27 +268,28 @@ TEST_F(ResultWindowStageTest, ALumpedRunLeavesSlotZeroAndTheDistributedWindowsAl
     EXPECT_TRUE(line->Visible());
 }
 
-// The distributed result window's set-up is not built: a distributed run shows and releases
-// nothing here, lumped or distributed.
-TEST_F(ResultWindowStageTest, ADistributedRunShowsAndReleasesNothing) {
+// A distributed run fills the distributed windows of its found variants and releases the
+// others; the lumped windows stay as they were.
+TEST_F(ResultWindowStageTest, ADistributedRunFillsOnlyTheDistributedWindows) {
     ASSERT_NO_FATAL_FAILURE(variants());
     TCirDraw* lumped = earlier_window(3, 1);
     Main->CirTlineWindows[4] = CreateForm<TCirTline>(Main);
-    TCirTline* line = Main->CirTlineWindows[4].get();
-    line->Show();
+    Main->CirTlineWindows[4]->Show();
     passive_run run;
     run.distributed = true;
     find(run, {2, 1});
     show_passive_results(run);
     EXPECT_EQ(window(3), lumped);
     EXPECT_EQ(window(1), nullptr);
-    EXPECT_EQ(Main->CirTlineWindows[1].get(), nullptr);
-    EXPECT_EQ(Main->CirTlineWindows[4].get(), line);
+    ASSERT_NE(Main->CirTlineWindows[1].get(), nullptr);
+    ASSERT_NE(Main->CirTlineWindows[2].get(), nullptr);
+    EXPECT_EQ(Main->CirTlineWindows[1]->Caption(), "Distributed Filter 1");
+    EXPECT_EQ(Main->CirTlineWindows[4].get(), nullptr);
     EXPECT_TRUE(filling_result_windows);
-    // The in-loop release of a distributed run keeps its windows too.
+    // The in-loop release of each kind takes its own window.
     ASSERT_NE(passive_windows.release_slot_window, nullptr);
-    passive_windows.release_slot_window(4, true);
-    EXPECT_EQ(Main->CirTlineWindows[4].get(), line);
+    passive_windows.release_slot_window(2, true);
+    EXPECT_EQ(Main->CirTlineWindows[2].get(), nullptr);
     passive_windows.release_slot_window(3, false);
     EXPECT_EQ(window(3), nullptr);
 }

@@ -23,6 +23,7 @@
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
 #include "ui/circuit_windows/host_export_link.h"
+#include "ui/circuit_windows/window_layout.h"
 #include "ui/graphs/graph_window_common.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
@@ -30,6 +31,8 @@
 #include "ui/result_windows.h"
 
 namespace rules = lumped_window_rules;
+
+using namespace circuit_window_layout;
 
 namespace {
 
@@ -83,25 +86,6 @@ constexpr variant_view variant_views[] = {
     {rules::view_ESres, variant_ESres},   {rules::view_ESLres, variant_ESLres}, {rules::view_ESMres, variant_ESMres},
 };
 
-// The template button that sizes the grid: the main window's hidden "S. Wid".
-void template_button_size(int& w, int& h) {
-    w = 52;
-    h = 17;
-    if (Main != nullptr && Main->SchButWid != nullptr) {
-        w = Main->SchButWid->Width();
-        h = Main->SchButWid->Height();
-    }
-}
-
-int standard_height() { return row_height > 0 ? row_height : 18; }
-
-TLabel* make_label(TForm* form, TWinControl* parent, const char* name, const char* caption) {
-    auto* l = new TLabel(form);
-    l->SetName(name);
-    l->SetParent(parent != nullptr ? parent : form);
-    l->SetCaption(caption);
-    return l;
-}
 
 TRadioGroup* make_radio_group(TForm* form, TWinControl* parent, const char* name, const char* caption,
                               const std::vector<std::string>& items, int left, int top, int width, int height) {
@@ -127,18 +111,6 @@ TComboBox* make_combo(TForm* form, const char* name, const char* text, const cha
 
 bool shown(const TControl* c) { return c != nullptr && c->Visible(); }
 
-// The netlist panel reaches 25 pixels above the window's bottom; its memo leaves one and a half
-// button heights under it for the four buttons, a quarter button height below the memo.
-void layout_net_box(TGroupBox* box, TMemo* memo, TButton* print, TButton* copy, TButton* save, TButton* close,
-                    int client_height) {
-    box->SetHeight(std::max(0, client_height - box->Top() - 25));
-    memo->SetHeight(std::max(0, box->Height() - memo->Top() - (3 * print->Height()) / 2));
-    const int top = memo->Top() + memo->Height() + print->Height() / 4;
-    for (TButton* b : {print, copy, save, close}) b->SetTop(top);
-}
-
-int right_of(const TControl* c) { return c->Left() + c->Width(); }
-int bottom_of(const TControl* c) { return c->Top() + c->Height(); }
 
 // The digits the edit's text asks for, as atol reads it (held within the int range).
 long digits_text_value(const TEdit* edit) { return options_int_value(edit->Text()); }

@@ -1,0 +1,131 @@
+#pragma once
+// TCirTline: the distributed filter window ("Distributed Filter n", "Distributed Matching
+// Network n"). It keeps five line blocks of one design: the lossless base, the working design
+// in its plain and balanced views, and an as-synthesised copy of each. Its set-up reads the
+// substrate from the line page and realises the variant the synthesis command names; every
+// paint chooses the working and reference block ("Balance") and has the distributed painter
+// draw them as a schematic or, with "Layout View", as the physical layout.
+//
+// The window's rules that need no window are in circuit/lines/window_rules.h.
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "circuit/copy.h"
+#include "platform/controls.h"
+
+class TOrvexpage;
+struct transline;
+class TSonnetOptions;
+
+// The variant and the window slot the next set-up of a distributed window takes (0..8); set by
+// the commands that run the set-up, as the lumped window's pair.
+inline constinit int pending_circuit_variant = 0;
+inline constinit int pending_line_window_number = 0;
+
+class TCirTline : public TForm {
+public:
+    explicit TCirTline(TComponent* owner);
+    ~TCirTline() override;
+
+    // ---- the window's own fields
+    std::uint8_t Printing = 0;       // the mouse handlers do nothing while set
+    int WindowNumber = 0;            // slot in the main window's table; a frozen copy keeps its source's
+    std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // items 2, 3: the export page's top, left
+    std::uint8_t CopyInProgress = 0;
+    std::uint8_t PaintedElsewhere = 0;
+    std::uint8_t Exported = 0;       // a host export with a physical medium succeeded (orvex_exported)
+    TRef<TOrvexpage> OrvexPage;
+    TRef<TSonnetOptions> SonnetPage;
+    ::copy Selection;                // the rubber band
+    std::uint8_t Building = 0;       // the set-up runs: RefreshViews does nothing
+    std::uint8_t Creating = 0;       // the set-up runs: show and resize do nothing
+    int LastWindowState = 0;
+
+    // ---- the five blocks, on the heap (each is large)
+    transline& trn_bas() { return *blocks_[0]; }
+    transline& trn() { return *blocks_[1]; }
+    transline& trnb() { return *blocks_[2]; }
+    transline& trn_def() { return *blocks_[3]; }
+    transline& trn_defb() { return *blocks_[4]; }
+    const transline& block(int i) const { return *blocks_[static_cast<std::size_t>(i)]; }
+    // The blocks "Balance" chooses: working and reference; base is always trn_bas.
+    transline* Working = nullptr;
+    transline* Reference = nullptr;
+    transline* Base = nullptr;
+    void SelectLayoutView();
+    transline* WorkingBlock();
+    transline* ReferenceBlock();
+    transline* BaseBlock();
+    // transline::clear on all five blocks.
+    void ClearBlocks();
+    // The setup reported a substrate refusal: the window holds no design of this run.
+    bool SetupRefused = false;
+
+    // ---- controls (form names)
+    TButton *Print, *NetList, *Freeze, *Frequency, *Sparam;
+    TButton *Copy, *MCarlo, *ResDef1, *Time, *Impedance;
+    TButton *Annote, *Edit, *Zout, *Reflect, *Roout, *Exit, *Tavikdirect, *CSTdirect;
+    TComboBox* ExportFil;
+    TEdit* SigDig;
+    TLabel* SigDigtxt;
+    TCheckBox *Zoom, *Balance, *Acomp, *Reso, *Layout;
+    TRadioButton *Dispq, *Dispr;
+    TScrollBar* ScrollBar;
+    TGroupBox *NetBox, *AnnoteBox, *ResBox;
+    TMemo* DataNet;
+    TButton *PrintNet, *CopyNet, *SaveNet, *CloseNet, *Comp;
+    TEdit *Annote1, *Annote2;
+    TButton *OKannote, *ClearAnnote, *CancelAnnotate;
+
+    // ---- events and commands
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void FormResize(TObject* Sender);
+    void FormPaint(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void ZoomClick(TObject* Sender);
+    void SigDigChange(TObject* Sender);
+    void AcompClick(TObject* Sender);
+    void LayoutClick(TObject* Sender);
+    void BalanceClick(TObject* Sender);
+    void DispqClick(TObject* Sender);
+    void DisprClick(TObject* Sender);
+    void ScrollBarScroll(TObject* Sender);
+    void ExitClick(TObject* Sender);
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void CopyClick(TObject* Sender);
+    void printClick(TObject* Sender);
+    // The C key copies the drawing from the form and every control that takes no text; in an
+    // edit the letter is typed and nothing is copied.
+    void ControlKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void FormKeyPress(TObject* Sender, char32_t& Key);
+    void AnnoteKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void NetListClick(TObject* Sender);
+    void PrintNetClick(TObject* Sender);
+    void CopyNetClick(TObject* Sender);
+    void SaveNetClick(TObject* Sender);
+    void CloseNetClick(TObject* Sender);
+    void AnnotateClick(TObject* Sender);
+    void OKannoteClick(TObject* Sender);
+    void ClearAnnoteClick(TObject* Sender);
+    void CancelAnnotateClick(TObject* Sender);
+    void UpdateResonatorPanel();
+    void InvalidateResponses(int all);
+    void RefreshViews(int all);
+    // The export controls show only while neither panel is open.
+    void ApplyPanelRule();
+    void ApplyHints(bool on);
+
+private:
+    bool set_up();
+    bool build_design();
+    void restore_options();
+    void paint_window();
+    void resize_window();
+    void draw(bool print, bool copy);
+    std::array<std::unique_ptr<transline>, 5> blocks_;
+};

@@ -1,0 +1,377 @@
+// The distributed filter window in the running main window: a distributed run of the result
+// stage opens "Distributed Filter n" windows that realise the variant on the line page's
+// substrate, the substrate refusals, the view options, the netlist and annotation panels, the C
+// key, and pictures of the schematic and the layout (line_window_*.png in the build folder).
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "circuit/lines/realisation.h"
+#include "circuit/lines/records.h"
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/notice.h"
+#include "paint/graphics_form.h"
+#include "platform/clipboard.h"
+#include "platform/qt_mirror.h"
+#include "synth/ladder_synthesis_support.h"
+#include "synth/passive_run.h"
+#include "synth/variant_synthesis.h"
+#include "ui/circuit_windows/line_window.h"
+#include "ui/main_state.h"
+#include "ui/passive_command_windows.h"
+#include "ui/result_windows.h"
+#include "lumped_window_fixture.h"
+#include "ui_test_support.h"
+
+namespace {
+
+using namespace ladder_test;
+
+constexpr long double light = 299792458.0L;
+
+class LineWindowTest : public LumpedWindowFixture {
+protected:
+    void SetUp() override {
+        LumpedWindowFixture::SetUp();
+        saved_ = {TZo, TVo, PVo, TRo, TGo, Tnull, TSo};
+        for (trn_init& o : trninit) o.clear();
+    }
+    void TearDown() override {
+        for (TRef<TCirTline>& w : Main->CirTlineWindows) release_window(w);
+        for (TRef<TCirTline>& w : Main->FrozenCirTline) release_window(w);
+        for (trn_init& o : trninit) o.clear();
+        filling_result_windows = false;
+        TZo = saved_[0], TVo = saved_[1], PVo = saved_[2], TRo = saved_[3], TGo = saved_[4], Tnull = saved_[5],
+        TSo = saved_[6];
+        pending_circuit_variant = 0;
+        pending_line_window_number = 0;
+        LumpedWindowFixture::TearDown();
+    }
+    // A 5th-order 50/50 ohm Butterworth low pass at 1 GHz in slots 1 and 2 and the line
+    // defaults of a 50 ohm design with its quarter wave at 4 GHz.
+    void variants() {
+        ASSERT_NO_FATAL_FAILURE(
+            design_between(design_case{"bw5", 2, 5, 0, 1}, 50.0, 50.0, filter_class::low_pass, 1e9));
+        synthesize_circuits(1);
+        ASSERT_EQ(synthesis_ok, 1);
+        ASSERT_EQ(cir[1].nele, 5);
+        for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b}) (*t)[2] = (*t)[1];
+        TZo = 50;
+        TVo = light;
+        PVo = 100;
+        TRo = TGo = 0;
+        Tnull = 4 * cir[1].param.cutfr;
+        TSo = 0;
+    }
+    static TCirTline* window(int s) { return Main->CirTlineWindows[static_cast<std::size_t>(s)].get(); }
+    static void run_distributed(std::initializer_list<int> highest_first) {
+        passive_run run;
+        run.distributed = true;
+        for (int v : highest_first) run.add_found(v);
+        show_passive_results(run);
+        filling_result_windows = false;
+        Application()->ProcessMessages();
+    }
+    static int dark_pixels(TCirTline* w) {
+        const QImage image = qt_widget(w)->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                if (qGray(image.pixel(x, y)) < 96) ++dark;
+        return dark;
+    }
+    static void save(TCirTline* w, const char* name) {
+        const QImage image = qt_widget(w)->grab().toImage();
+        std::string path = CALVERA_BINARY_DIR;
+        path.append("/line_window_").append(name).append(".png");
+        EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
+    }
+    RecordingNoticeSink sink_;
+    std::array<long double, 7> saved_{};
+};
+
+TEST_F(LineWindowTest, ADistributedRunOpensOneRealisedWindowPerFoundVariant) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    Main->PhysType->SetItemIndex(2);
+    Main->Diel_Height->SetText("50");
+    const int units = ETunits;
+    ETunits = 3;  // mils
+    run_distributed({2, 1});
+    ETunits = units;
+    for (int s = 1; s <= 2; ++s) {
+        SCOPED_TRACE(s);
+        TCirTline* w = window(s);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->Visible());
+        EXPECT_EQ(w->Caption(), "Distributed Filter " + std::to_string(s));
+        EXPECT_EQ(w->WindowNumber, s);
+        EXPECT_FALSE(w->Balance->Visible());
+        EXPECT_FALSE(w->Balance->Checked());
+        // Microstrip, 50 mils of alumina.
+        EXPECT_EQ(w->trn().tsub.tsubtype, 2);
+        EXPECT_NEAR(static_cast<double>(w->trn().tsub.tsubh), 1.27e-3, 1e-15);
+        EXPECT_EQ(w->trn().tsub.tsuber, 9.8L);
+        // The working block is the realised variant; its reference copy is equal to it, and
+        // the base block is the lossless design without a medium.
+        EXPECT_EQ(w->trn().val, 1);
+        EXPECT_GT(w->trn().Ns, 0);
+        EXPECT_TRUE(w->trn_def().defdat);
+        EXPECT_EQ(w->trn_def().Ns, w->trn().Ns);
+        EXPECT_EQ(w->trn_bas().tsub.tsubtype, 0);
+        EXPECT_TRUE(w->trn_bas().defdat);
+        // Microstrip realises no balanced blocks.
+        EXPECT_EQ(w->trnb().Ns, -1);
+        EXPECT_GT(dark_pixels(w), 200);
+    }
+    EXPECT_EQ(window(3), nullptr);
+    EXPECT_EQ(painting_suspended, 0);
+    EXPECT_EQ(creating_result_window, 0);
+    EXPECT_TRUE(sink_.notices.empty());
+}
+
+// The working block is the variant realised with the line page's defaults at the moment of the
+// run: the same lines and stubs as a direct realisation of the ladder.
+TEST_F(LineWindowTest, TheWorkingBlockIsTheRealisedVariant) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    Main->PhysType->SetItemIndex(0);  // RGLC: the ideal lines
+    run_distributed({1});
+    TCirTline* w = window(1);
+    ASSERT_NE(w, nullptr);
+    const transline& t = w->trn();
+    EXPECT_EQ(t.tsub.tsubtype, 0);
+    auto direct = std::make_unique<transline>();
+    realize_distributed_filter(*direct, cir[1], cir_bas[1], TZo, TVo, PVo, TRo, TGo, Tnull, TSo, false);
+    ASSERT_EQ(t.Ns, direct->Ns);
+    for (int i = 0; i <= t.Ns; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(t.seg[i].So, direct->seg[i].So);
+        EXPECT_EQ(t.seg[i].Zo, direct->seg[i].Zo);
+        for (int r = 1; r < transline::stub_rows; ++r) {
+            EXPECT_EQ(t.stub[r][i].stubval, direct->stub[r][i].stubval);
+            EXPECT_EQ(t.stub[r][i].stubZo, direct->stub[r][i].stubZo);
+            EXPECT_EQ(t.stub[r][i].stubSo, direct->stub[r][i].stubSo);
+        }
+    }
+    // The base block is the same ladder without losses: every stub drawn as a lumped part.
+    for (int i = 1; i <= w->trn_bas().Ns; ++i)
+        if (w->trn_bas().stub[1][i].stubval) EXPECT_TRUE(w->trn_bas().stub[1][i].stublump) << i;
+}
+
+TEST_F(LineWindowTest, ASubstrateRefusalShowsItsNoticeAndNoWindow) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    struct row {
+        int type;
+        const char *er, *thickness, *resistivity;
+        const char* line1;
+    };
+    const row rows[] = {
+        {2, "0", "2.54 um", "1", "Dielectric Contrant Cannot be Zero"},
+        {2, "-1", "2.54 um", "1", "Dielectric Contrant Cannot be Zero"},
+        {1, "9.8", "0", "1", "Conductor Width with Finite Resistivity Cannot be Zero."},
+        {1, "9.8", "0", "0", nullptr},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.er + std::string(" ") + r.thickness + " " + r.resistivity);
+        sink_.notices.clear();
+        Main->PhysType->SetItemIndex(r.type);
+        Main->ETVo->SetText(r.er);
+        Main->Strip_Thick->SetText(r.thickness);
+        Main->Strip_Resis->SetText(r.resistivity);
+        run_distributed({1});
+        if (r.line1 == nullptr) {
+            EXPECT_TRUE(sink_.notices.empty());
+            ASSERT_NE(window(1), nullptr);
+            EXPECT_TRUE(window(1)->Visible());
+        } else {
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices[0].title, "Error");
+            EXPECT_EQ(sink_.notices[0].line1, r.line1);
+            EXPECT_EQ(window(1), nullptr);
+        }
+        release_window(Main->CirTlineWindows[1]);
+        EXPECT_EQ(painting_suspended, 0);
+    }
+}
+
+TEST_F(LineWindowTest, AnOpenWindowKeepsItsPlaceAndItsEarlierDesignOnARefusal) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    run_distributed({1});
+    TCirTline* w = window(1);
+    ASSERT_NE(w, nullptr);
+    w->SetBounds(123, 77, 700, 500);
+    const int ns = w->trn().Ns;
+    run_distributed({1});
+    EXPECT_EQ(window(1), w);
+    EXPECT_EQ(w->Left(), 123);
+    EXPECT_EQ(w->Top(), 77);
+    Main->ETVo->SetText("0");
+    run_distributed({1});
+    ASSERT_EQ(window(1), w);
+    EXPECT_EQ(w->trn().Ns, ns);
+    EXPECT_EQ(sink_.notices.size(), 1u);
+}
+
+TEST_F(LineWindowTest, OptionsComeFromTheWindowsOptionBlockAndAreStoredBack) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    trninit[1].sigdig = 0;  // "0" in the edit when the window shows becomes "4"
+    trninit[1].layout = 1;
+    trninit[1].zoom = 1;
+    run_distributed({1});
+    TCirTline* w = window(1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->SigDig->Text(), "4");
+    EXPECT_EQ(w->trn().param.sigdig, 4);
+    w->SigDig->SetText("0");  // a 0 typed later is held at 1
+    EXPECT_EQ(trninit[1].sigdig, 1);
+    EXPECT_TRUE(w->Layout->Checked());
+    EXPECT_TRUE(w->Layout->Visible());
+    EXPECT_TRUE(w->trn().layout);
+    EXPECT_FALSE(w->Acomp->Enabled());
+    EXPECT_TRUE(w->Zoom->Checked());
+    w->SigDig->SetText("25");
+    EXPECT_EQ(w->SigDig->Text(), "20");
+    EXPECT_EQ(trninit[1].sigdig, 20);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(w->block(i).param.sigdig, 20) << i;
+    w->Layout->SetChecked(false);
+    EXPECT_EQ(trninit[1].layout, 0);
+    EXPECT_TRUE(w->Acomp->Enabled());
+    w->Dispr->SetChecked(true);
+    w->Dispr->Click();
+    EXPECT_EQ(trninit[1].dispres, 1);
+    EXPECT_EQ(w->trn().dispres, 1);
+}
+
+TEST_F(LineWindowTest, SchematicAndLayoutPictures) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    run_distributed({1});
+    TCirTline* w = window(1);
+    ASSERT_NE(w, nullptr);
+    w->SetBounds(40, 40, 1000, 620);
+    Application()->ProcessMessages();
+    save(w, "schematic");
+    const int schematic = dark_pixels(w);
+    EXPECT_GT(schematic, 200);
+    w->Layout->SetChecked(true);
+    Application()->ProcessMessages();
+    ASSERT_TRUE(w->trn().layout);
+    save(w, "layout");
+    EXPECT_GT(dark_pixels(w), 200);
+    w->NetList->Click();
+    Application()->ProcessMessages();
+    save(w, "netlist");
+}
+
+TEST_F(LineWindowTest, NetlistAndAnnotationPanels) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    run_distributed({1});
+    TCirTline* w = window(1);
+    ASSERT_NE(w, nullptr);
+    w->NetList->Click();
+    EXPECT_TRUE(w->NetBox->Visible());
+    EXPECT_FALSE(w->ExportFil->Visible());
+    ASSERT_GT(w->DataNet->Lines()->Count(), 3);
+    const std::string before = w->DataNet->Lines()->Text();
+    // A digits change refills the open panel.
+    w->SigDig->SetText("9");
+    EXPECT_TRUE(w->NetBox->Visible());
+    EXPECT_NE(w->DataNet->Lines()->Text(), before);
+    w->NetList->Click();
+    EXPECT_FALSE(w->NetBox->Visible());
+    EXPECT_TRUE(w->ExportFil->Visible());
+    // The annotation box closes the netlist panel; Enter in line 2 stores both lines.
+    w->NetList->Click();
+    w->Annote->Click();
+    EXPECT_TRUE(w->AnnoteBox->Visible());
+    EXPECT_FALSE(w->NetBox->Visible());
+    w->Annote1->SetText("first line");
+    w->Annote2->SetText("second line");
+    std::uint16_t enter = 13;
+    w->Annote2->OnKeyDown(w->Annote2, enter, {});
+    EXPECT_FALSE(w->AnnoteBox->Visible());
+    for (transline* t : {&w->trn(), &w->trn_def(), &w->trnb(), &w->trn_defb()}) {
+        EXPECT_STREQ(t->Annote1, "first line");
+        EXPECT_STREQ(t->Annote2, "second line");
+    }
+    // A long line is cut at a character boundary inside the field.
+    std::string wide;
+    for (int i = 0; i < 100; ++i) wide += "\xC3\xA9";  // 200 bytes of two-byte characters
+    w->Annote->Click();
+    w->Annote1->SetText(wide);
+    w->OKannote->Click();
+    const std::size_t kept = std::strlen(w->trn().Annote1);
+    EXPECT_LT(kept, static_cast<std::size_t>(transline::annote_size));
+    EXPECT_EQ(kept % 2, 0u);
+    // Cancel keeps the stored lines.
+    w->Annote->Click();
+    w->Annote1->SetText("not stored");
+    w->CancelAnnotate->Click();
+    EXPECT_EQ(std::strlen(w->trn().Annote1), kept);
+}
+
+TEST_F(LineWindowTest, TheCKeyCopiesFromButtonsButNotFromEdits) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    run_distributed({1});
+    TCirTline* w = window(1);
+    ASSERT_NE(w, nullptr);
+    int pictures = 0;
+    const ClipboardPictureWriter saved = set_clipboard_picture_writer([&](TPicture*) { ++pictures; });
+    w->Copy->Click();
+    EXPECT_EQ(pictures, 1);
+    std::uint16_t key = 67;
+    w->Zoom->OnKeyDown(w->Zoom, key, {});
+    EXPECT_EQ(pictures, 2);
+    EXPECT_FALSE(static_cast<bool>(w->SigDig->OnKeyDown));
+    EXPECT_FALSE(static_cast<bool>(w->DataNet->OnKeyDown));
+    w->Annote1->OnKeyDown(w->Annote1, key, {});
+    EXPECT_EQ(pictures, 2);
+    // A click without movement makes no selection: Copy takes the whole drawing.
+    w->FormMouseDown(w, mbLeft, {}, 200, 200);
+    w->FormMouseMove(w, {}, 201, 201);
+    w->FormMouseUp(w, mbLeft, {}, 201, 201);
+    EXPECT_FALSE(w->Selection.selected);
+    w->Copy->Click();
+    EXPECT_EQ(pictures, 3);
+    set_clipboard_picture_writer(saved);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole path from the distributed page's button: the design entered in the main window,
+// "Synthesize Filter" pressed, the variants shown in "Distributed Filter n" windows.
+TEST_F(LineWindowTest, TheDistributedPagesButtonShowsDistributedFilterWindows) {
+    guard_.reset();
+    const auto pick = [](TRadioGroup* group, const std::string& item) {
+        const int index = group->Items()->IndexOf(item);
+        ASSERT_GE(index, 0) << item;
+        group->SetItemIndex(index);
+    };
+    ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, "Distrib"));
+    ASSERT_NO_FATAL_FAILURE(pick(Main->FilType, "Butterworth"));
+    Main->RefreshControls();
+    Main->Order->SetText("5");
+    Main->F1->SetText("1G");
+    Main->DrawTrans->Click();
+    Application()->ProcessMessages();
+    TCirTline* w = window(1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(w->Caption(), "Distributed Filter 1");
+    EXPECT_EQ(w->trn().tsub.tsubtype, 2);
+    EXPECT_GT(w->trn().Ns, 0);
+    EXPECT_EQ(dist_terminations, 0);
+    EXPECT_EQ(painting_suspended, 0);
+    EXPECT_EQ(creating_result_window, 0);
+    EXPECT_FALSE(filling_result_windows);
+}
+
+}  // namespace
