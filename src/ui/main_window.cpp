@@ -186,6 +186,7 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     // "Synthesize Filter" of the lumped design group and of the parasitic-parameter group.
     DrawCircuit->OnClick = bind_event(this, &TMain::DrawCircuitClick);
     DrawCircuitBack->OnClick = bind_event(this, &TMain::DrawCircuitClick);
+    for (TButton* b : {DrawActive, DrawActive2, DrawSwitch, DrawSwitch2}) b->OnClick = bind_event(this, &TMain::DrawActiveClick);
 
     // The mask over the design controls in embedded mode; the embedded windows live below it.
     PanelMask->SetAlign(alTop);

@@ -16,6 +16,7 @@
 #include "ui/graphs/transfer_windows.h"
 #include "ui/limits_dialog.h"
 #include "ui/window_placement.h"
+#include "ui/circuit_windows/active_window.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/orvex_page.h"
 
@@ -38,13 +39,6 @@ public:
     void SelectLayoutView() {}
     TRef<TOrvexpage> OrvexPage;
     TRef<TSonnetOptions> SonnetPage;
-    std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // items 2, 3: the export page's top, left
-};
-class TCirAct : public TForm {
-public:
-    using TForm::TForm;
-    int WindowNumber = 0;
-    TRef<TOrvexpage> OrvexPage;
     std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // items 2, 3: the export page's top, left
 };
 class TColorPage : public TForm {
