@@ -21,8 +21,11 @@
 #include "numeric/number_text.h"
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
+#include "ui/display_links.h"
+#include "ui/graphs/display_regraph.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
+#include "ui/permanent_forms.h"
 #include "ui/result_windows.h"
 
 namespace {
@@ -212,4 +215,97 @@ void TMain::DrawActiveClick(TObject* /*Sender*/) {
         if (!auto_update || ifailpont == 0) ifailpont = active_command_failure_point;
         report_significant_error();
     }
+}
+
+namespace {
+
+bool shown_window(const TRef<TCirAct>& w) { return w && w->Visible(); }
+
+// Selects an item of a radio group as a click does: its handler rebuilds the controls and with
+// them the implementation code.
+void select_item(TRadioGroup* group, int item) {
+    if (group != nullptr) group->SetItemIndex(item);
+}
+
+// The main window forward again after a re-run.
+void refocus_main(TMain& main) {
+    if (!main.Visible()) return;
+    if (main.CanFocus()) main.SetFocus();
+    main.BringToFront();
+    main.ArrangeChildWindows(-5);
+}
+
+// The op-amp windows in the order they are rebuilt, with the "Active Implementation" item that
+// chooses each.
+struct topology_item {
+    int code;
+    int item;
+};
+constexpr topology_item active_order[] = {{0, 0}, {1, 1}, {3, 4}, {2, 3}, {4, 6}, {5, 7}, {6, 2}, {7, 5}, {8, 8}};
+constexpr topology_item switched_order[] = {{10, 0}, {11, 1}, {12, 2}};
+
+void resynth_active() {
+    TMain* main = Main;
+    if (main == nullptr || !implementation.active || !auto_update || vanter_mode) return;
+    try {
+        auto_update = 0;
+        spec_checked = false;
+        notice_shown = 0;
+        if (main->ErrorMemo->Visible()) main->ShowErrorStrip(false);
+        const int saved = main->ActType->ItemIndex();
+        for (const topology_item& t : active_order) {
+            if (!shown_window(main->CirActWindows[static_cast<std::size_t>(t.code)])) continue;
+            select_item(main->ActType, t.item);
+            main->DrawActiveClick(main);
+        }
+        select_item(main->ActType, saved);
+        main->CollectActiveWindows();
+        auto_update = 1;
+        refocus_main(*main);
+    } catch (...) {
+        ifailpont = 65;
+        report_significant_error();
+    }
+}
+
+void resynth_switched_cap() {
+    TMain* main = Main;
+    if (main == nullptr || !auto_update) return;
+    try {
+        auto_update = 0;
+        regraph_all_displays(true);
+        const int saved = main->SwitchType->ItemIndex();
+        for (const topology_item& t : switched_order) {
+            if (!shown_window(main->CirActWindows[static_cast<std::size_t>(t.code)])) continue;
+            select_item(main->SwitchType, t.item);
+            main->DrawActiveClick(main);
+        }
+        select_item(main->SwitchType, saved);
+        auto_update = 1;
+        refocus_main(*main);
+    } catch (...) {
+        ifailpont = 66;
+        report_significant_error();
+    }
+}
+
+}  // namespace
+
+void install_active_command() {
+    display_hooks.resynth_active = resynth_active;
+    display_hooks.resynth_switched_cap = resynth_switched_cap;
+    regraph_commands.draw_active = [](int) {
+        if (Main != nullptr) Main->DrawActiveClick(Main);
+    };
+    regraph_commands.mark_active_stale = [](int slot) {
+        if (Main == nullptr || slot < 0 || slot >= active_slots) return;
+        if (TCirAct* w = Main->CirActWindows[static_cast<std::size_t>(slot)].get()) w->Current().val = 0;
+    };
+}
+
+void remove_active_command() {
+    display_hooks.resynth_active = nullptr;
+    display_hooks.resynth_switched_cap = nullptr;
+    regraph_commands.draw_active = nullptr;
+    regraph_commands.mark_active_stale = nullptr;
 }
