@@ -139,3 +139,27 @@ TEST_F(ActiveCommandTest, FreezeMakesIndependentCopies) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActiveCommandTest, SwitchedCapacitorCascadeOpensItsWindow) {
+    RecordingNoticeSink sink;
+    impl("SwCap");
+    select(m->SwitchType, "Cascade");
+    refresh();
+    ASSERT_EQ(active_impl_code, 10);
+    m->DrawSwitch->Click();
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    TCirAct* w = m->ScCascadeWindow().get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Caption(), "Cascade Switched Capacitor Filter");
+    EXPECT_EQ(w->Current().val, 1);
+    EXPECT_EQ(w->Current().lswitch, 1);
+    EXPECT_GE(w->Current().nbiq, 2);
+    // A switched-capacitor window offers no host export.
+    EXPECT_EQ(w->ExportFil->Items()->Count(), 4);
+    expect_bytes_back();
+    w->Close();
+}
+
+}  // namespace
