@@ -291,6 +291,11 @@ void resynth_switched_cap() {
 
 }  // namespace
 
+void TMain::ActTypeClick(TObject* /*Sender*/) {
+    if (controls_updating) return;
+    RefreshControls();
+}
+
 void install_active_command() {
     display_hooks.resynth_active = resynth_active;
     display_hooks.resynth_switched_cap = resynth_switched_cap;

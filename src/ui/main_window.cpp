@@ -187,6 +187,7 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     DrawCircuit->OnClick = bind_event(this, &TMain::DrawCircuitClick);
     DrawCircuitBack->OnClick = bind_event(this, &TMain::DrawCircuitClick);
     for (TButton* b : {DrawActive, DrawActive2, DrawSwitch, DrawSwitch2}) b->OnClick = bind_event(this, &TMain::DrawActiveClick);
+    for (TRadioGroup* g : {ActType, SwitchType}) g->OnClick = bind_event(this, &TMain::ActTypeClick);
 
     // The mask over the design controls in embedded mode; the embedded windows live below it.
     PanelMask->SetAlign(alTop);
