@@ -22,6 +22,7 @@
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
 #include "platform/printer.h"
+#include "ui/circuit_windows/circuit_window_common.h"
 #include "ui/control_helpers.h"
 #include "ui/graphs/graph_window_common.h"
 #include "ui/graphs/text_printing.h"
@@ -31,6 +32,8 @@
 #include "ui/result_windows.h"
 
 namespace rules = active_window_rules;
+using circuit_windows::make_label;
+using circuit_windows::standard_height;
 
 namespace {
 
@@ -49,18 +52,7 @@ constexpr int fail_export = 5025;
 constexpr std::uint16_t copy_key = 67;  // C
 constexpr std::uint16_t enter_key = 13;
 
-int standard_height() { return row_height > 0 ? row_height : 18; }
 int right_of(const TControl* c) { return c->Left() + c->Width(); }
-
-// The template button that sizes the grid: the main window's hidden "S. Wid".
-void template_button_size(int& w, int& h) {
-    w = 52;
-    h = 17;
-    if (Main != nullptr && Main->SchButWid != nullptr) {
-        w = Main->SchButWid->Width();
-        h = Main->SchButWid->Height();
-    }
-}
 
 // The option block and view record of a window number; null for a number that has none.
 act_init* option_block(int window_number) {
@@ -69,14 +61,6 @@ act_init* option_block(int window_number) {
 }
 
 long digits_text_value(const TEdit* edit) { return options_int_value(edit->Text()); }
-
-TLabel* make_label(TForm* form, TWinControl* parent, const char* name, const char* caption) {
-    auto* l = new TLabel(form);
-    l->SetName(name);
-    l->SetParent(parent != nullptr ? parent : form);
-    l->SetCaption(caption);
-    return l;
-}
 
 TComboBox* make_parts_combo(TForm* form, const char* name, const char* caption) {
     auto* c = new TComboBox(form);
@@ -341,16 +325,7 @@ void TCirAct::FormShow(TObject*) {
 }
 
 void TCirAct::FormClose(TObject*, TCloseAction&) {
-    if (TOrvexpage* page = OrvexPage.get()) {
-        try {
-            const TRef<TOrvexpage> alive(page);
-            if (page->Visible()) page->Close();
-            if (alive && !is_permanent_form(alive.get())) delete alive.get();
-        } catch (...) {
-            // The page goes in every case; the window closes all the same.
-        }
-        OrvexPage = TRef<TOrvexpage>();
-    }
+    circuit_windows::release_export_page(OrvexPage);
     if (Main != nullptr) Main->CollectActiveWindows();
     if (act_init* options = option_block(WindowNumber); options != nullptr && !Frozen) {
         options->zoom = Current().param.zoom;
@@ -383,7 +358,7 @@ void TCirAct::paint_window() {
     rules::mark_changes(cur, org);
 
     int w = 0, h = 0;
-    template_button_size(w, h);
+    circuit_windows::grid_button_size(w, h);
     constexpr int g = 2;
     const int cols[5] = {g, w + 2 * g, 2 * w + 3 * g, 3 * w + 8 * g, 4 * w + 9 * g};
     const int rows[3] = {0, h - 1, 2 * h - 2};
@@ -702,12 +677,8 @@ void TCirAct::AnnoteKeyDown(TObject*, std::uint16_t& key, TShiftState) {
 // ---- the Export list -------------------------------------------------------------------------
 
 void TCirAct::show_host_information() {
-    const TControl* above = Tavikdirect->Visible() ? static_cast<TControl*>(Tavikdirect) : ExportFil;
-    TavikBox->SetLeft(0);
-    TavikBox->SetTop(above->Top() + above->Height() + 2);
-    TavikBox->SetColor(clWindow);
-    TavikBox->SetVisible(true);
-    TavikBox->BringToFront();
+    circuit_windows::show_information_box(TavikBox, Tavikdirect->Visible() ? static_cast<TControl*>(Tavikdirect)
+                                                                          : ExportFil);
 }
 
 void TCirAct::ExportFilChange(TObject*) {
