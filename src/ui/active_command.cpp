@@ -244,6 +244,19 @@ struct topology_item {
 constexpr topology_item active_order[] = {{0, 0}, {1, 1}, {3, 4}, {2, 3}, {4, 6}, {5, 7}, {6, 2}, {7, 5}, {8, 8}};
 constexpr topology_item switched_order[] = {{10, 0}, {11, 1}, {12, 2}};
 
+// Runs the command once for every visible window of the list, in its order, with the window's
+// item chosen in `group`; the user's choice is put back afterwards.
+template <std::size_t N>
+void rebuild_shown(TMain& main, TRadioGroup* group, const topology_item (&order)[N]) {
+    const int saved = group->ItemIndex();
+    for (const topology_item& t : order) {
+        if (!shown_window(main.CirActWindows[static_cast<std::size_t>(t.code)])) continue;
+        select_item(group, t.item);
+        main.DrawActiveClick(&main);
+    }
+    select_item(group, saved);
+}
+
 void resynth_active() {
     TMain* main = Main;
     if (main == nullptr || !implementation.active || !auto_update || vanter_mode) return;
@@ -252,13 +265,7 @@ void resynth_active() {
         spec_checked = false;
         notice_shown = 0;
         if (main->ErrorMemo->Visible()) main->ShowErrorStrip(false);
-        const int saved = main->ActType->ItemIndex();
-        for (const topology_item& t : active_order) {
-            if (!shown_window(main->CirActWindows[static_cast<std::size_t>(t.code)])) continue;
-            select_item(main->ActType, t.item);
-            main->DrawActiveClick(main);
-        }
-        select_item(main->ActType, saved);
+        rebuild_shown(*main, main->ActType, active_order);
         main->CollectActiveWindows();
         auto_update = 1;
         refocus_main(*main);
@@ -274,13 +281,7 @@ void resynth_switched_cap() {
     try {
         auto_update = 0;
         regraph_all_displays(true);
-        const int saved = main->SwitchType->ItemIndex();
-        for (const topology_item& t : switched_order) {
-            if (!shown_window(main->CirActWindows[static_cast<std::size_t>(t.code)])) continue;
-            select_item(main->SwitchType, t.item);
-            main->DrawActiveClick(main);
-        }
-        select_item(main->SwitchType, saved);
+        rebuild_shown(*main, main->SwitchType, switched_order);
         auto_update = 1;
         refocus_main(*main);
     } catch (...) {

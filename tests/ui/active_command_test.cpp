@@ -11,9 +11,11 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "export/active_netlist.h"
+#include "platform/controls_reading.h"
 #include "paint/graphics_form.h"
 #include "refresh_test_support.h"
 #include "ui/active_command.h"
+#include "ui/display_links.h"
 #include "ui/main_state.h"
 #include "ui/result_windows.h"
 
@@ -160,6 +162,40 @@ TEST_F(ActiveCommandTest, SwitchedCapacitorCascadeOpensItsWindow) {
     EXPECT_EQ(w->ExportFil->Items()->Count(), 4);
     expect_bytes_back();
     w->Close();
+}
+
+}  // namespace
+
+namespace {
+
+// With the Thomas 1 and Sallen & Key windows open and "MFB" chosen, an automatic re-synthesis
+// rebuilds both windows, Thomas 1 first, and "MFB" is chosen again.
+TEST_F(ActiveCommandTest, AutomaticRebuildFollowsTheOpenWindows) {
+    RecordingNoticeSink sink;
+    for (const char* topology : {"Thomas 1", "Sallen && Key"}) {
+        m->ActType->SetItemIndex(m->ActType->Items()->IndexOf(topology));
+        m->DrawActive->Click();
+    }
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    ASSERT_TRUE(m->Thomas1Window() && m->Thomas1Window()->Visible());
+    ASSERT_TRUE(m->SallenKeyWindow() && m->SallenKeyWindow()->Visible());
+    m->ActType->SetItemIndex(m->ActType->Items()->IndexOf("MFB"));
+    ASSERT_EQ(active_impl_code, 3);
+    // Each rebuilt window gets a new time stamp: clear them to see which are rebuilt.
+    m->Thomas1Window()->Current().timestamp[0] = '\0';
+    m->SallenKeyWindow()->Current().timestamp[0] = '\0';
+    install_active_command();
+    auto_update = 1;
+    display_hooks.resynth_active();
+    EXPECT_EQ(auto_update, 1);
+    EXPECT_EQ(selected_text(m->ActType), "MFB");
+    EXPECT_EQ(active_impl_code, 3);
+    EXPECT_NE(m->Thomas1Window()->Current().timestamp[0], '\0');
+    EXPECT_NE(m->SallenKeyWindow()->Current().timestamp[0], '\0');
+    EXPECT_FALSE(m->MfbWindow());
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    m->Thomas1Window()->Close();
+    m->SallenKeyWindow()->Close();
 }
 
 }  // namespace
