@@ -4,6 +4,7 @@
 // reader used stayed inside its table (the sanitizers see any step outside).
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "approx/zero_table.h"
@@ -62,6 +63,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (m->npol < 0 || m->npol > polyml::max_section) __builtin_trap();
     for (const rootl* z : {&allzero, &gprzero, &gsallzero})
         if (z->or < 0 || z->or > rootl::max_count) __builtin_trap();
+    // The circuit windows' records: every staged circuit and count addresses a slot of its
+    // table, every open block a slot that exists, and applying them stays within the tables.
+    const window_records& w = state.circuit_windows;
+    for (const auto& [at, c] : w.circuits)
+        if (at < 0 || at >= lumped_record_kinds * window_record_slots || (at < window_record_slots && at > 1))
+            __builtin_trap();
+    for (const auto& [at, count] : w.resonator_counts)
+        if (at < 0 || at >= int{variant_count} * int{role_count} * window_record_slots) __builtin_trap();
+    for (int slot : w.open_lumped)
+        if (slot < 0 || slot >= window_record_slots) __builtin_trap();
+    for (int slot : w.open_line)
+        if (slot < 0 || slot >= window_record_slots) __builtin_trap();
+    for (const std::string& caption : w.lumped_captions)
+        if (caption.size() >= window_caption_room) __builtin_trap();
+    apply_window_records(w, design_objects());
+    for (const circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
+        for (const circuit& c : *t)
+            if (c.nele < -1 || c.nele > circuit::max_elements) __builtin_trap();
     transfer_windows shown = state.windows;
     shown.gsfunc_shown = shown.gsplane_shown = shown.gzplane_shown = shown.gzfunc_shown = true;
     (void)transfer_function_text(shown);

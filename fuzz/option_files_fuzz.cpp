@@ -1,7 +1,8 @@
 // Fuzzes the two option files read at start-up with one input: the first half as
 // "sonnetoptions.ini", the second as "filterotpions.ini", through their readers into the option
-// records with the row index they share. The texts stay zero-terminated within their rooms, and
-// every option read lies in its range.
+// records with the row index they share. The texts stay zero-terminated within their rooms,
+// every option read lies in its range, and the Sonnet options written back read the same.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint8_t b : {s.set_cell_count, s.set_cell_size, s.set_box_buffer, s.set_box_size, s.simulate, s.symmetry,
                            s.snap, s.diagonal, s.co_calibrated})
         if (b > 1) __builtin_trap();
+    // What "Save and Close" writes of these options reads back to the same text.
+    bool finite = true;
+    for (double v : {s.cell_x, s.cell_y, s.buffer_x, s.buffer_y, s.box_x, s.box_y})
+        if (!std::isfinite(v)) finite = false;
+    if (finite) {
+        const std::string saved = calvera::file::sonnet_options_text(s);
+        calvera::file::sonnet_options back;
+        int back_type = -1, back_row = 0;
+        calvera::file::read_sonnet_options_text(saved, back, back_type, back_row);
+        if (calvera::file::sonnet_options_text(back) != saved) __builtin_trap();
+    }
     program_options o;
     read_options_text(std::string(all.substr(half)), o, 1920, 1080, &row);
     if (o.length_units < 0 || o.length_units > 3) __builtin_trap();

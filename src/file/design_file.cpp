@@ -14,6 +14,7 @@
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "file/circuit_record.h"
 #include "numeric/number_text.h"
 #include "platform/controls.h"
 #include "platform/controls_grids.h"
@@ -541,8 +542,45 @@ std::string design_zeros_and_terminations_text(const design_file_sources& source
     write_zero_lists(w, sources.zeros_dialog);
     write_frozen_limits(w);
     write_terminations(w);
+    out += lumped_windows_text(sources.lumped_windows);
     // Every row of the complex-termination grids that holds a text, under its own index.
     for (const char* grid : {"ZgridCirRS", "ZgridCirRL", "ZgridTrnRS", "ZgridTrnRL"}) w.matching_grid(grid, grid);
+    return out;
+}
+
+std::string lumped_windows_text(const std::array<lumped_window_save, 9>& windows) {
+    std::string out;
+    section_writer w(out, nullptr);
+    std::uint8_t shown[slot_count] = {};
+    for (int n = 1; n < slot_count; ++n) shown[n] = windows[static_cast<std::size_t>(n)].shown ? 1 : 0;
+    for (int n = 1; n < slot_count; ++n) {
+        if (!shown[n]) continue;
+        const transfer_window_place& p = windows[static_cast<std::size_t>(n)].place;
+        w.indexed("hcirdem", n, std::to_string(p.height));
+        w.indexed("wcirdem", n, std::to_string(p.width));
+        w.indexed("tcirdem", n, std::to_string(p.top));
+        w.indexed("lcirdem", n, std::to_string(p.left));
+    }
+    for (int n = 1; n < slot_count; ++n) {
+        if (!shown[n]) continue;
+        const cir_init& b = lcirinit[n];
+        w.indexed("lcirinitzoom", n, std::to_string(b.zoom));
+        w.indexed("lcirinitsigdig", n, std::to_string(b.sigdig));
+        if (b.balcheck != 0) w.indexed("lcirinitbalcheck", n, std::to_string(b.balcheck));
+        if (b.bal2check != 0) w.indexed("lcirinitbal2check", n, std::to_string(b.bal2check));
+    }
+    const std::pair<const char*, const circuit_table*> tables[] = {
+        {"cir", &cir},       {"cir_def", &cir_def},   {"cir_bas", &cir_bas},     {"cirb", &cirb},
+        {"cir_defb", &cir_defb}, {"cir2b", &cir2b}, {"cir_def2b", &cir_def2b}};
+    for (const auto& [prefix, table] : tables) write_circuit_record(out, prefix, *table, cir, shown);
+    write_circuit_record(out, "cir_raw", cir_raw, cir, shown);
+    for (int n = 1; n < slot_count; ++n) {
+        if (!shown[n]) continue;
+        const lumped_window_save& s = windows[static_cast<std::size_t>(n)];
+        w.line("ShowCircuit" + std::to_string(n), "");
+        w.line("Circap" + std::to_string(n), s.caption);
+        w.line("resdef" + std::to_string(n), s.restore_visible ? "1" : "0");
+    }
     return out;
 }
 

@@ -8,6 +8,7 @@
 //
 // Every line is key=value and "\n". Edit boxes are written as their text (what the user typed,
 // suffixes included); values holding a line end have it written as a blank.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,17 @@ namespace calvera::file {
 
 inline constexpr const char* design_file_extension = "ftr";
 
+// One lumped result window as the design file keeps it: shown, its place (in embedded mode its
+// top counted from the main window's outer top), its caption and whether its "Restore" button
+// shows. The window's circuits are the design's tables of its slot (the caller stores them there
+// first).
+struct lumped_window_save {
+    bool shown = false;
+    transfer_window_place place;
+    std::string caption;
+    bool restore_visible = false;
+};
+
 // What the writer reads besides the design values.
 struct design_file_sources {
     const TComponent* main = nullptr;          // the main window: its controls by name
@@ -28,6 +40,7 @@ struct design_file_sources {
     std::string version;                       // "13.3"
     std::string full_version;                  // "13.3.1"
     transfer_windows windows;                  // the analysis windows' state (none shown by default)
+    std::array<lumped_window_save, 9> lumped_windows{};  // by slot; slot 0 is never written
 };
 
 // The header and specification section, from "Calvera" to "Zquen".
@@ -35,9 +48,15 @@ std::string design_specification_text(const design_file_sources& sources);
 
 // The section after the specification: the distributed settings and the length unit ("Tnull" …
 // "ETunits"), the stop-band zero lists and positions ("zerosco" … "AutoSeq"), the frozen graph
-// limits ("rofreqfrez" …), the termination values ("rgrovalue" … "trlvalue") and the four
-// complex-termination grids.
+// limits ("rofreqfrez" …), the termination values ("rgrovalue" … "trlvalue"), the lumped result
+// windows and the four complex-termination grids.
 std::string design_zeros_and_terminations_text(const design_file_sources& sources);
+
+// The lumped result windows: for each shown window 1 … 8 its place ("hcirdem[n]" … "lcirdem[n]"),
+// then its option block ("lcirinitzoom[n]", "lcirinitsigdig[n]", the balance marks when set), the
+// circuit records of the tables "cir" … "cir_def2b" for the shown slots and the raw pair, and
+// last "ShowCircuit<n>=", "Circap<n>" and "resdef<n>" of each shown window.
+std::string lumped_windows_text(const std::array<lumped_window_save, 9>& windows);
 
 // The custom transfer function: a "CusNum" line per line of the numerator memo, a "CusDen" line per
 // line of the denominator memo, then "CusDef" and "CusTyp" (the two radio groups' item indexes).

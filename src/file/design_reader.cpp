@@ -767,7 +767,9 @@ void read_design_line(std::string_view line, design_reader_sink& sink, design_re
     const table& t = key_table();
     const int found = entry_of(t, l.key, l.name, l.index >= 0 || l.key.find('[') != std::string::npos);
     if (found < 0) {
-        if (read_transfer_line(l, state.windows, {state.has_product_header, state.file_version})) ++state.matched_lines;
+        if (read_window_record_line(l, state.circuit_windows, &sink) ||
+            read_transfer_line(l, state.windows, {state.has_product_header, state.file_version}))
+            ++state.matched_lines;
         return;
     }
     ++state.matched_lines;
@@ -786,6 +788,8 @@ void reapply_transfer_records(std::string_view bytes) {
     const table& t = key_table();
     transfer_read_context context;
     transfer_windows windows;
+    // The circuit windows' lines (and whatever an open block takes) are theirs, as in the loop.
+    window_records circuit_windows;
     // Files without the section (older ones) keep what the closing steps derived.
     if (bytes.substr(0, 6) != "ksval=" && bytes.find("\nksval=") == std::string_view::npos) return;
     // The blocks are written sparsely against their start values: they start from them again.
@@ -797,6 +801,7 @@ void reapply_transfer_records(std::string_view bytes) {
         if (l->key == "Calvera") context = {true, parse_real(l->value)};
         if (l->key.compare(0, 5, "Rdata") == 0 || l->key == "CusNum" || l->key == "CusDen") continue;
         if (entry_of(t, l->key, l->name, l->index >= 0 || l->key.find('[') != std::string::npos) >= 0) continue;
+        if (read_window_record_line(*l, circuit_windows, nullptr)) continue;
         read_transfer_line(*l, windows, context);
     }
     validate_transfer_counts();

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "file/transfer_records.h"
+#include "file/window_records.h"
 
 class TComponent;
 
@@ -146,6 +147,8 @@ struct design_read_state {
     int panel_unit = 0;
     // The transfer-function and pole-zero windows as saved.
     transfer_windows windows;
+    // The circuit windows' records, option blocks, list and captions as read.
+    window_records circuit_windows;
 };
 
 // One line (its end removed) through the key table.

@@ -1,7 +1,10 @@
 #include "file/sonnet_options.h"
 
+#include <charconv>
 #include <cstring>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include "file/line_grammar.h"
 
@@ -17,6 +20,55 @@ void copy_bounded_text(std::string_view text, char* room, std::size_t size) {
     std::memset(room + n, 0, size - n);
 }
 
+namespace {
+
+// One line of the file: its key and the option it holds. Entries in the order the dialog
+// writes them; `read_back` false for the keys the start-up skips.
+struct sonnet_key {
+    const char* key;
+    std::variant<std::uint8_t sonnet_options::*, int sonnet_options::*, double sonnet_options::*,
+                 char (sonnet_options::*)[sonnet_text_size]>
+        member;
+    bool read_back = true;
+    double sonnet_options::* parsed = nullptr;  // a text whose number is kept as well
+};
+
+const sonnet_key sonnet_keys[] = {
+    {"lsoncellnum", &sonnet_options::set_cell_count},
+    {"lsonboxsiz", &sonnet_options::set_box_size},
+    {"lsonbufsiz", &sonnet_options::set_box_buffer},
+    {"lsoncellsiz", &sonnet_options::set_cell_size},
+    {"lsonsim", &sonnet_options::simulate},
+    {"lsonSnap", &sonnet_options::snap},
+    {"lsonDiag", &sonnet_options::diagonal},
+    {"lsonSym", &sonnet_options::symmetry},
+    {"lsonTun", &sonnet_options::co_calibrated},
+    {"imatchopt", &sonnet_options::matching_export},
+    {"CellSiz", &sonnet_options::cell_size_choice, false},
+    {"isonTunCellSiz", &sonnet_options::cell_size_choice, false},
+    {"xsoncellsiz", &sonnet_options::cell_x},
+    {"ysoncellsiz", &sonnet_options::cell_y},
+    {"ixsoncellnum", &sonnet_options::cells_x},
+    {"iysoncellnum", &sonnet_options::cells_y},
+    {"SonYbufsiz", &sonnet_options::buffer_y_text, true, &sonnet_options::buffer_y},
+    {"SonXbufsiz", &sonnet_options::buffer_x_text, true, &sonnet_options::buffer_x},
+    {"SonXcellnum", &sonnet_options::cells_x_text},
+    {"SonYcellnum", &sonnet_options::cells_y_text},
+    {"SonXboxsiz", &sonnet_options::box_x},
+    {"SonYboxsiz", &sonnet_options::box_y},
+};
+
+std::string real_text(double x) {
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 20);
+    std::string text(buffer, r.ptr);
+    for (char& c : text)
+        if (c == 'e') c = 'E';
+    return text;
+}
+
+}  // namespace
+
 void read_sonnet_options_text(std::string_view text, sonnet_options& o, int& filter_type, int& row) {
     for (const std::string& line : text_lines(text)) {
         const auto split = split_settings_line(line, row);
@@ -24,33 +76,46 @@ void read_sonnet_options_text(std::string_view text, sonnet_options& o, int& fil
         row = split->row;
         const std::string& key = split->key;
         const std::string& value = split->value;
-        auto flag = [&](std::uint8_t& b) { b = parse_int(value) != 0 ? 1 : 0; };
-        if (key == "FilterType") filter_type = parse_int(value);
-        else if (key == "lsoncellnum") flag(o.set_cell_count);
-        else if (key == "lsoncellsiz") flag(o.set_cell_size);
-        else if (key == "lsonbufsiz") flag(o.set_box_buffer);
-        else if (key == "lsonboxsiz") flag(o.set_box_size);
-        else if (key == "lsonsim") flag(o.simulate);
-        else if (key == "lsonSym") flag(o.symmetry);
-        else if (key == "lsonSnap") flag(o.snap);
-        else if (key == "lsonDiag") flag(o.diagonal);
-        else if (key == "lsonTun") flag(o.co_calibrated);
-        else if (key == "imatchopt") o.matching_export = parse_int(value);
-        else if (key == "ixsoncellnum") o.cells_x = parse_int(value);
-        else if (key == "iysoncellnum") o.cells_y = parse_int(value);
-        else if (key == "SonXcellnum") copy_bounded_text(value, o.cells_x_text, sonnet_text_size);
-        else if (key == "SonYcellnum") copy_bounded_text(value, o.cells_y_text, sonnet_text_size);
-        else if (key == "xsoncellsiz") o.cell_x = parse_real(value);
-        else if (key == "ysoncellsiz") o.cell_y = parse_real(value);
-        else if (key == "SonXbufsiz") {
-            copy_bounded_text(value, o.buffer_x_text, sonnet_text_size);
-            o.buffer_x = parse_real(o.buffer_x_text);
-        } else if (key == "SonYbufsiz") {
-            copy_bounded_text(value, o.buffer_y_text, sonnet_text_size);
-            o.buffer_y = parse_real(o.buffer_y_text);
-        } else if (key == "SonYboxsiz") o.box_y = parse_real(value);
-        else if (key == "SonXboxsiz") o.box_x = parse_real(value);
+        if (key == "FilterType") {
+            filter_type = parse_int(value);
+            continue;
+        }
+        for (const sonnet_key& k : sonnet_keys) {
+            if (key != k.key || !k.read_back) continue;
+            std::visit(
+                [&](auto member) {
+                    using T = std::remove_reference_t<decltype(o.*member)>;
+                    if constexpr (std::is_same_v<T, std::uint8_t>) o.*member = parse_int(value) != 0 ? 1 : 0;
+                    else if constexpr (std::is_same_v<T, int>) o.*member = parse_int(value);
+                    else if constexpr (std::is_same_v<T, double>) o.*member = parse_real(value);
+                    else {
+                        copy_bounded_text(value, o.*member, sonnet_text_size);
+                        if (k.parsed) o.*k.parsed = parse_real(o.*member);
+                    }
+                },
+                k.member);
+            break;
+        }
     }
+}
+
+std::string sonnet_options_text(const sonnet_options& o) {
+    std::string out;
+    for (const sonnet_key& k : sonnet_keys) {
+        out += k.key;
+        out += '=';
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_cv_t<std::remove_reference_t<decltype(o.*member)>>;
+                if constexpr (std::is_same_v<T, std::uint8_t> || std::is_same_v<T, int>)
+                    out += std::to_string(static_cast<int>(o.*member));
+                else if constexpr (std::is_same_v<T, double>) out += real_text(o.*member);
+                else out += std::string(o.*member, strnlen(o.*member, sonnet_text_size));
+            },
+            k.member);
+        out += '\n';
+    }
+    return out;
 }
 
 }  // namespace calvera::file

@@ -3,6 +3,7 @@
 // saves and the start-up reads back, one key=value line each.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace calvera::file {
@@ -24,15 +25,16 @@ struct sonnet_options {
     std::uint8_t diagonal = 0;         // "Diagonal Fill"              lsonDiag
     std::uint8_t co_calibrated = 0;    // "Include Co-Calibrated Ports" lsonTun
     int matching_export = 0;           // "Matching Network Export Options" imatchopt
+    int cell_size_choice = 0;          // "Cell Size" item (CellSiz): saved, not read back
     int cells_x = 0, cells_y = 0;      // ixsoncellnum, iysoncellnum
-    // Texts as the user typed them, zero-terminated.
-    char cells_x_text[sonnet_text_size] = {};   // SonXcellnum
-    char cells_y_text[sonnet_text_size] = {};   // SonYcellnum
-    char buffer_x_text[sonnet_text_size] = {};  // SonXbufsiz
-    char buffer_y_text[sonnet_text_size] = {};  // SonYbufsiz
-    // Metres.
+    // Texts as the user typed them, zero-terminated; the start values are the dialog's.
+    char cells_x_text[sonnet_text_size] = "256";  // SonXcellnum
+    char cells_y_text[sonnet_text_size] = "256";  // SonYcellnum
+    char buffer_x_text[sonnet_text_size] = "7.0"; // SonXbufsiz
+    char buffer_y_text[sonnet_text_size] = "7.0"; // SonYbufsiz
+    // Metres; buffers in substrate heights.
     double cell_x = 0, cell_y = 0;      // xsoncellsiz, ysoncellsiz
-    double buffer_x = 0, buffer_y = 0;  // from the buffer texts
+    double buffer_x = 7.0, buffer_y = 7.0;  // from the buffer texts
     double box_x = 0, box_y = 0;        // SonXboxsiz, SonYboxsiz
 };
 
@@ -45,6 +47,11 @@ inline constinit sonnet_options sonnet_settings{};
 // its item index goes to `filter_type` (untouched without such a line). `row` is the row index
 // the start-up's readers share; it carries in and out.
 void read_sonnet_options_text(std::string_view text, sonnet_options& o, int& filter_type, int& row);
+
+// The text of "sonnetoptions.ini" as the dialog's "Save and Close" writes it: one key=value
+// line each, LF line ends, reals with 20 significant digits and "." whatever the locale. The
+// same key table drives the reader, so what is written reads back.
+std::string sonnet_options_text(const sonnet_options& o);
 
 // Copies `text` into a zero-terminated room of `size` bytes, cut at a UTF-8 character boundary.
 void copy_bounded_text(std::string_view text, char* room, std::size_t size);

@@ -31,6 +31,10 @@ void show_notice(std::string_view title, std::string_view line1, std::string_vie
     deliver(notice{std::string(title), std::string(line1), std::string(line2), true});
 }
 
+void show_notice(const notice& n) {
+    deliver(notice(n));
+}
+
 void report_significant_error() noexcept {
     // The report is the last resort: nothing it raises goes further, and a failure inside it
     // (which would report again) ends at the guard instead of looping.

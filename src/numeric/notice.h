@@ -45,6 +45,8 @@ struct notice {
 // strip.
 void show_notice(std::string_view title, std::string_view line1);
 void show_notice(std::string_view title, std::string_view line1, std::string_view line2);
+// A notice filled beforehand (a rule's refusal), shown in its own one- or two-line form.
+void show_notice(const notice& n);
 
 // The last-resort report of an unexpected failure, called from catch-all blocks after the
 // failure point was stored in ifailpont: saves the design as a support file and tells the user.

@@ -9,19 +9,12 @@
 #include "numeric/number_text.h"
 #include "platform/controls_grids.h"
 #include "synth/ladder_synthesis.h"
+#include "synth/reactance_forms.h"
 #include "synth/synthesis_controls.h"
 
 namespace {
 
 enum grid_form { form_polar = 0, form_cartesian = 1, form_parallel = 2, form_real = 3 };
-enum { reactance_ohms = 0, inductance = 1, capacitance = 2 };
-
-long double reactance_of(int kind, long double w, long double b)
-{
-    if (kind == inductance) return w * b;
-    if (kind == capacitance && w != 0.0L && b != 0.0L) return -1.0L / (w * b);
-    return b;
-}
 
 }  // namespace
 

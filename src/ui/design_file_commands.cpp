@@ -15,6 +15,7 @@
 #include "platform/handler_guard.h"
 #include "platform/controls_reading.h"
 #include "platform/paths.h"
+#include "ui/design_window_reopen.h"
 #include "ui/error_box.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
@@ -78,21 +79,12 @@ namespace {
 
 bool shown(const TForm* form) { return form != nullptr && form->Visible(); }
 
-// A window's place; in the embedded-windows mode its top is counted from the main window's outer
-// top (below the top panel and the frame), as floating windows count theirs.
-calvera::file::transfer_window_place place_of(const TForm& form) {
-    int top = form.Top();
-    if (embedded_windows != 0 && Main != nullptr)
-        top += Main->PanelMask->Height() + Main->Height() - Main->ClientHeight();
-    return {form.Height(), form.Width(), top, form.Left()};
-}
-
 // The analysis windows as the design file keeps them: shown or not, their places, and the
 // s-plane window's boxes.
 calvera::file::transfer_windows analysis_windows() {
     calvera::file::transfer_windows w;
     if ((w.gsfunc_shown = shown(GSfunc.get()))) {
-        w.gsfunc = place_of(*GSfunc.get());
+        w.gsfunc = stored_place(*GSfunc.get());
         // Ticked, whether visible or not.
         w.gsfunc_proto = GSfunc.get()->Proto != nullptr && GSfunc.get()->Proto->Checked();
     }
@@ -103,7 +95,7 @@ calvera::file::transfer_windows analysis_windows() {
         const bool fir_design = fir_mode != 0 || r.gzlcl->param.fir != 0;
         if (!(fir_design && r.taps != nullptr && r.taps->or >= 200)) {
             w.gzfunc_shown = true;
-            w.gzfunc = place_of(*z);
+            w.gzfunc = stored_place(*z);
             gz = *r.gz;
             gzlcl = *r.gzlcl;
             gzdef = *r.gzdef;
@@ -114,10 +106,10 @@ calvera::file::transfer_windows analysis_windows() {
             w.gz_ranged_text = z->RangeD->Text();
         }
     }
-    if ((w.gzplane_shown = shown(GZplane.get()))) w.gzplane = place_of(*GZplane.get());
+    if ((w.gzplane_shown = shown(GZplane.get()))) w.gzplane = stored_place(*GZplane.get());
     if ((w.gsplane_shown = shown(GSplane.get()))) {
         const TGSplane& s = *GSplane.get();
-        w.gsplane = place_of(s);
+        w.gsplane = stored_place(s);
         const auto on = [](const TCheckBox* b) { return b != nullptr && is_checked_and_visible(b); };
         const auto visible = [](const TControl* c) { return c != nullptr && c->Visible(); };
         w.rtu = on(s.RTU);
@@ -148,6 +140,7 @@ std::string current_design_text(const TMain& main) {
     sources.version = version_text;
     sources.full_version = version_full_text;
     sources.windows = analysis_windows();
+    sources.lumped_windows = lumped_windows_for_saving();
     return calvera::file::design_file_text(sources);
 }
 

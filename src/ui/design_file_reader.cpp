@@ -26,6 +26,7 @@
 #include "platform/paths.h"
 #include "ui/control_helpers.h"
 #include "ui/design_file_commands.h"
+#include "ui/design_window_reopen.h"
 #include "ui/error_box.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
@@ -326,6 +327,8 @@ bool TMain::read_filter_file(std::string_view bytes) {
     finish_design_reading(state);
     // The closing steps clear the computed results; the file's are the design's.
     calvera::file::reapply_transfer_records(bytes);
+    // The windows the design was saved with, at their places.
+    calvera::ui::reopen_saved_windows(*this, *last_read_state);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/main_window.h"
 #include "ui/options_page.h"
 #include "ui/permanent_forms.h"
+#include "ui/result_windows.h"
 
 void TMain::bind_dialog_commands() {
     Zeros->OnClick = bind_event(this, &TMain::ZerosClick);
@@ -26,9 +27,7 @@ void TMain::bind_dialog_commands() {
     Parts1But->OnClick = bind_event(this, &TMain::Parts1ButClick);
     Parts2But->OnClick = bind_event(this, &TMain::Parts2ButClick);
     Parts3But->OnClick = bind_event(this, &TMain::Parts3ButClick);
-    // No parts list is made and the colour page is not there yet: these items do nothing, so
-    // they are shown disabled.
-    ColorsM->SetEnabled(false);
+    // No parts list is made: these items do nothing, so they are shown disabled.
     PartsList1->SetEnabled(false);
     PartsList2->SetEnabled(false);
     PartsList3->SetEnabled(false);
@@ -141,8 +140,14 @@ void TMain::InitializationMClick(TObject* /*Sender*/) {
     });
 }
 
-// The colour page is another window's work; until it exists the item is disabled.
-void TMain::ColorsMClick(TObject* /*Sender*/) {}
+void TMain::ColorsMClick(TObject* /*Sender*/) {
+    if (startup_pending) return;
+    if (!ColorPage) ColorPage = CreateForm<TColorPage>(this);
+    if (embedded_windows) ColorPage->SetFormStyle(fsStayOnTop);
+    ColorPage->Show();
+    ColorPage->SetFormStyle(fsStayOnTop);
+    ColorPage->BringToFront();
+}
 
 void TMain::PartsList1Click(TObject* Sender) { Parts1ButClick(Sender); }
 void TMain::PartsList2Click(TObject* Sender) { Parts2ButClick(Sender); }

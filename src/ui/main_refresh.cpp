@@ -193,30 +193,8 @@ void TMain::refresh_mask_and_matching() {
 }
 
 // Step 27: each spin bar beside its edit, with the edit's visibility.
-void TMain::refresh_spin_bars() {
-    const std::pair<TControl*, TScrollBar*> bars[] = {
-        {Order, OrderTab},         {OrderHi, OrderHiTab},     {Nequ, NequTab},           {Tele, TeleTab},
-        {ZorCirRL, ZorCirRLTab},   {ZorCirRS, ZorCirRSTab},   {ZorTrnRL, ZorTrnRLTab},   {ZorTrnRS, ZorTrnRSTab},
-        {MagZ, MagZTab},           {MagOrder, MagOrderTab},   {Ntaps, NtapsTab},         {Nataps, NatapsTab},
-        {FIRtaps, FIRtapsTab},     {FCon, FConTab}};
-    for (const auto& [edit, bar] : bars) attach_spin_bar(edit, bar);
-    attach_side_control(ETDistribTop, ETDistribTopTab);
-}
+void TMain::refresh_spin_bars() { calvera::ui::refresh::attach_spin_bars(*this); }
 
 // Step 29: every edit is one row high less one pixel; the labels of the digital rate and the
 // graph limits less three.
-void TMain::refresh_heights() {
-    const int edit_height = row_height - 1;
-    for (TControl* c : std::initializer_list<TControl*>{
-             Order, Ntaps, Nataps, OrderHi, F1, F1m, F2, FCon, F3, F3a, F4, AlpCos, BWd, Minf, Maxf, Mint, Maxt,
-             DataRate, GenResistor, LoadResistor, FIRtaps, Frequency, ZTerm, Ripple, RipRat, CutOffAtten, Dbw1, Dbw2,
-             Dcen1, Dcen2, Lqdef, Cqdef, Lrsdef, Crsdef, Lrpdef, Crpdef, LXdef, CXdef, ETlq, ETcq, ETls, ETcs, ETlp,
-             ETcp, ETlXr, ETcXr, Strip_Thick, Diel_Height, Diel_Height2, Cover_Height, Suspend_Height, Strip_Resis,
-             Diel_Loss, Nequ, Equdb, NPlexLeg, NPlexTotal, Again, Arcon, Acomp, Orout, Orin, Ocin, Ogain, Obw, SWrout,
-             SWrin, SWcin, SWgain, SWslew, SWclip, Ndel, Ndel2, ETnull, ETRo, ETGo, ETVo, ETSo, ETRg, ETRl, ETZo,
-             Sgain, Sccon, Srate, MagOrder, MaxQ, MinQ, MagZ, Zeromin, Zeromax, WidMax, WidMin, GapMax, GapMin,
-             AngMax, AngMin, Tele, ETHWidval, ETHgap, ETRHgap, ETZval, HairExt})
-        c->SetHeight(edit_height);
-    for (TControl* c : std::initializer_list<TControl*>{Frequencytxt1, Minftxt, Maxftxt, Minttxt, Maxttxt})
-        c->SetHeight(row_height - 3);
-}
+void TMain::refresh_heights() { calvera::ui::refresh::set_standard_heights(*this, row_height); }

@@ -14,59 +14,6 @@
 
 using namespace calvera::ui::refresh;
 
-namespace {
-
-constexpr const char* multi_band_dashes = "----------------";  // 16
-
-// The class items' single-band and multi-band texts.
-struct text_pair {
-    const char* single;
-    const char* multi;
-};
-
-// Replaces the items inside one update, so nothing runs and the selection stays in range.
-template <std::size_t N>
-void replace_items(TStrings* items, const std::array<const char*, N>& texts) {
-    items->BeginUpdate();
-    items->Clear();
-    for (const char* t : texts) items->Add(t);
-    items->EndUpdate();
-}
-
-void switch_text(TStrings* items, int index, const text_pair& pair, bool multi) {
-    if (index < 0 || index >= items->Count()) return;
-    const std::string& now = items->Strings(index);
-    if (multi && now == pair.single) items->SetStrings(index, pair.multi);
-    if (!multi && now == pair.multi) items->SetStrings(index, pair.single);
-}
-
-int half_order(int n) { return is_even(n) ? (n - 2) / 2 : (n - 1) / 2; }
-
-// Whether the entered stop-band zeros complete a Butterworth or Chebyshev I design into a
-// Chebyshev II or Elliptic one.
-bool zeros_complete_design(bool asymmetric_checked) {
-    if (splane_drag) return true;
-    const int n = zerosor();
-    if (n == 0) return false;
-    auto plain = [](int k) { return zerosco(k) > 0 && zeroscoim(k) == 0; };
-    if (asymmetric_checked) {
-        if (is_even(norder) != is_even(norderhi)) return false;
-        int upper = 0;
-        int lower = 0;
-        for (int k = 1; k <= n; ++k) {
-            if (!plain(k)) return false;
-            (zerosco(k) > 1 ? upper : lower) += 1;
-        }
-        return upper == half_order(norder) && lower == half_order(norderhi);
-    }
-    for (int k = 1; k <= n; ++k) {
-        if (!plain(k)) return false;
-    }
-    return n == half_order(norder);
-}
-
-}  // namespace
-
 // Step 4.
 void TMain::refresh_implementation_flags() {
     implementation = {};
@@ -118,11 +65,7 @@ void TMain::refresh_class_list() {
     TStrings* items = HiLoPass->Items();
     const bool six_wanted = lumped() && rgvalue != 0 && rgvalue * 1e12 > rlvalue;
     if (six_wanted && items->Count() == 4) {
-        static constexpr std::array<const char*, 6> single{"Low Pass", "High Pass", "Diplexer 1",
-                                                           "Band Pass", "Band Stop", "Diplexer 2"};
-        static constexpr std::array<const char*, 6> multiple{"Low/Band",  "High/Band", multi_band_dashes,
-                                                             "Band/Band", "Stop/Stop", multi_band_dashes};
-        replace_items(items, multi ? multiple : single);
+        replace_items(items, multi ? six_classes_multi : six_classes);
         if (lopas || lopasN) {
             HiLoPass->SetItemIndex(0);
         } else if (hipas || hipasN) {
@@ -133,9 +76,7 @@ void TMain::refresh_class_list() {
             HiLoPass->SetItemIndex(4);
         }
     } else if (!six_wanted && items->Count() == 6) {
-        static constexpr std::array<const char*, 4> single{"Low Pass", "High Pass", "Band Pass", "Band Stop"};
-        static constexpr std::array<const char*, 4> multiple{"Low/Band", "High/Band", "Band/Band", "Stop/Stop"};
-        replace_items(items, multi ? multiple : single);
+        replace_items(items, multi ? four_classes_multi : four_classes);
         if (lopas || lopasN || diplex || diplex2) {
             HiLoPass->SetItemIndex(0);
         } else if (hipas || hipasN) {
@@ -154,17 +95,7 @@ void TMain::refresh_class_list() {
 }
 
 // Steps 9 and 18: the class texts follow the "Multiple Bands" state.
-void TMain::switch_class_texts() {
-    const bool multi = on(ClassesN);
-    TStrings* items = HiLoPass->Items();
-    const int band = items->Count() == 6 ? 3 : 2;
-    switch_text(items, 0, {"Low Pass", "Low/Band"}, multi);
-    switch_text(items, 1, {"High Pass", "High/Band"}, multi);
-    switch_text(items, 2, {"Diplexer 1", multi_band_dashes}, multi);
-    switch_text(items, band, {"Band Pass", "Band/Band"}, multi);
-    switch_text(items, band + 1, {"Band Stop", "Stop/Stop"}, multi);
-    switch_text(items, band + 2, {"Diplexer 2", multi_band_dashes}, multi);
-}
+void TMain::switch_class_texts() { calvera::ui::refresh::switch_class_texts(HiLoPass->Items(), on(ClassesN)); }
 
 // Step 11.
 void TMain::refresh_type_codes() {
@@ -184,7 +115,7 @@ void TMain::refresh_type_codes() {
 
     // Effective type.
     itypes = itype;
-    if ((itype == 2 || itype == 3) && zeros_complete_design(on(Asymmetric)) && lumped() &&
+    if ((itype == 2 || itype == 3) && zeros_complete_design(on(Asymmetric), norder, norderhi) && lumped() &&
         (band_pass() || (diplexer_1() && DipType->ItemIndex() != 0) || diplexer_2()))
         itypes = itype == 2 ? 4 : 6;
 

@@ -213,24 +213,9 @@ void TMain::refresh_line_page_second() {
             ZtuneCir->SetVisible(shown(ZgridCirRS) || shown(ZgridCirRL));
             ZtuneTrn->SetVisible(shown(ZgridTrnRS) || shown(ZgridTrnRL));
             Zprint->Show();
-            g.grid->SetCells(0, 0, RadHz->ItemIndex() != 0 ? "Freq (Hz)" : "Frq (R/S)");
-            const std::string side = g.source ? "Zsrc" : "Zld";
-            const std::string xdef = selected_text(g.xdef);
+            g.grid->SetCells(0, 0, frequency_header(RadHz->ItemIndex()));
             std::string first, second;
-            if (zdef == "Polar") {
-                first = side + " (Mag)";
-                second = side + " (Deg)";
-            } else if (xdef == "Reac") {
-                first = side + " (Re)";
-                second = side + " (im)";
-            } else if (xdef == "Ind") {
-                first = side + " (R)";
-                second = side + " (H)";
-            } else if (xdef == "Cap") {
-                first = side + " (R)";
-                second = side + " (C)";
-            }
-            if (!first.empty()) {
+            if (termination_headers(zdef, selected_text(g.xdef), g.source, first, second)) {
                 g.grid->SetCells(1, 0, first);
                 g.grid->SetCells(2, 0, second);
             }
@@ -316,29 +301,10 @@ void TMain::RefreshMatchingPanel() {
     Nele->SetCaption(FilImpZ->ItemIndex() != 0 ? "No. of Matching Stubs" : "No. of Matching Elements");
     Zgrid->SetVisible(FilImpZ->ItemIndex() == 0);
     ZTgrid->SetVisible(!shown(Zgrid));
-    static constexpr const char* reactive[3][4] = {{"Zsrc (re)", "Zsrc (im)", "Zld (re)", "Zld (im)"},
-                                                   {"Zsrc (R)", "Zsrc (H)", "Zld (R)", "Zld (H)"},
-                                                   {"Zsrc (R)", "Zsrc (F)", "Zld (R)", "Zld (F)"}};
-    const int x = Xdef->ItemIndex() >= 0 && Xdef->ItemIndex() < 3 ? Xdef->ItemIndex() : 0;
-    const char* frequency = RadHz->ItemIndex() != 0 ? "Freq (Hz)" : "Frq (R/S)";
-    const bool polar = Zdef->ItemIndex() == 0;
-    Zgrid->SetCells(0, 0, frequency);
-    Zgrid->SetCells(1, 0, polar ? "Zsrc (Mag)" : reactive[x][0]);
-    Zgrid->SetCells(2, 0, polar ? "Zsrc (Deg)" : reactive[x][1]);
-    Zgrid->SetCells(3, 0, polar ? "Zld (Mag)" : reactive[x][2]);
-    Zgrid->SetCells(4, 0, polar ? "Zld (Deg)" : reactive[x][3]);
-    ZTgrid->SetCells(0, 0, frequency);
-    ZTgrid->SetCells(1, 0, polar ? "Zld (Mag)" : reactive[x][2]);
-    ZTgrid->SetCells(2, 0, polar ? "Zld (Deg)" : reactive[x][3]);
+    set_matching_headers(*this);
     Xdef->SetVisible(Zdef->ItemIndex() > 0);
     show_all({Zmisc, Type1, Type2, Zstubend, ETZo, ETZotxt}, true);
     ZTerm->SetVisible(ticked(PsZautofil));
     ZTermtxt->SetVisible(shown(ZTerm));
-    show_all({TxBox, PassBox, MatchZ, CapGround, BridgeT, PasHiLo, PasHiLo2, ZigZag, ZigRes, ComplexCir, CirCompSrc,
-              CirCompLoad, EqualInd, Zquen, Qcomp, MinInd, GenResistor, GenResistortxt, LoadResistor, LoadResistortxt,
-              ComplexTrn, Tshunt, Tseries, ETsegs, ETequal, ETequalFin, ETostub, Tquen, ETOptimize, ETnull, ETnulltxt,
-              ETcomb, ETRg, Trgtxt, ETRl, Trltxt, TrnCompSrc, TrnCompLoad, ETfixwid, ETrad, ETdel, ETsplit, ETSo,
-              Tsegtxt, ETDistribTop, ETDistribToptxt, ETViaEnds, ETStubEqu, ETWideBand, ETPinned, ETTapped, ETSetZ,
-              ETSetHgap, ETHgap, ETRHgap, ETHWidval, ETZval, ETSetAlias},
-             false);
+    hide_filter_only_controls(*this);
 }

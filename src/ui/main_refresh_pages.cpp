@@ -198,32 +198,7 @@ void TMain::refresh_switched_cap_page() {
 
 // Step 17: the page of the implementation and the group of its selected tab in front.
 void TMain::refresh_pages_in_front() {
-    if (digital()) {
-        DigBox->BringToFront();
-    } else if (lumped()) {
-        Passive_Tabs->BringToFront();
-    } else if (active()) {
-        Active_Tabs->BringToFront();
-    } else if (switched_cap()) {
-        Switch->BringToFront();
-    } else if (distributed()) {
-        Trans_Tabs->BringToFront();
-    } else {
-        Ideal->BringToFront();
-    }
-    Passive_Tabs->SetVisible(lumped());
-    Trans_Tabs->SetVisible(distributed());
-    Active_Tabs->SetVisible(active());
-    // The group of each shown tab control's tab; none selected or no tabs count as the first.
-    auto raise = [](TTabControl* tabs, std::initializer_list<TControl*> groups) {
-        if (!shown(tabs)) return;
-        int index = tabs->Tabs()->Count() == 0 ? 0 : tabs->TabIndex();
-        if (index < 0) index = 0;
-        if (index < static_cast<int>(groups.size())) groups.begin()[index]->BringToFront();
-    };
-    raise(Passive_Tabs, {Pass_Set, Pass_Ele});
-    raise(Trans_Tabs, {Trans_Set, Trans_Sub, Trans_Geo, Trans_Radial, Trans_Ele});
-    raise(Active_Tabs, {Act_Set, Act_Ele});
+    pages_in_front(*this, digital(), lumped(), active(), switched_cap(), distributed());
 }
 
 // Step 21: the lumped page's synthesis options.

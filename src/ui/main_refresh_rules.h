@@ -6,13 +6,17 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "approx/zero_table.h"
 #include "design/specification.h"
+#include "platform/controls_extra.h"
 #include "platform/controls_reading.h"
+#include "ui/control_helpers.h"
 #include "file/layout_file.h"
 
 namespace calvera::ui::refresh {
@@ -74,6 +78,243 @@ inline int type_code_of(const std::string& text, int cusdef_index, int custom_in
 // matched and delay FIR windows. Decided by the type code, never by the item's place in the list.
 inline bool first_entry_is_time(int type_code, bool fir_design, int fir_window) {
     return fir_design ? fir_window > 12 : type_code == 8 || type_code == 9;
+}
+
+// ---- rules the main window's refresh and the settings dialog's refresh share
+
+// The text of the diplexer items of the class list while the list shows the multiple-band classes.
+inline constexpr const char* multi_band_dashes = "----------------";  // 16
+// The text of an active topology the design cannot use.
+inline constexpr const char* blanked_topology = "--------------";  // 14
+
+// The class items' single-band and multi-band texts.
+struct text_pair {
+    const char* single;
+    const char* multi;
+};
+
+// Replaces the items inside one update, so nothing runs and the selection stays in range.
+template <class Container>
+void replace_items(TStrings* items, const Container& texts) {
+    items->BeginUpdate();
+    items->Clear();
+    for (const char* t : texts) items->Add(t);
+    items->EndUpdate();
+}
+
+// An item that holds one text of its pair gets the other when the multiple-band state asks for
+// it; an item holding neither keeps its text.
+inline void switch_text(TStrings* items, int index, const text_pair& pair, bool multi) {
+    if (index < 0 || index >= items->Count()) return;
+    const std::string& now = items->Strings(index);
+    if (multi && now == pair.single) items->SetStrings(index, pair.multi);
+    if (!multi && now == pair.multi) items->SetStrings(index, pair.single);
+}
+
+// The class texts follow the multiple-band state, in place: low pass, high pass, the first
+// diplexer, the band pass item (index 3 of a six-item list, else 2) and the two after it.
+inline void switch_class_texts(TStrings* items, bool multi) {
+    const int band = items->Count() == 6 ? 3 : 2;
+    switch_text(items, 0, {"Low Pass", "Low/Band"}, multi);
+    switch_text(items, 1, {"High Pass", "High/Band"}, multi);
+    switch_text(items, 2, {"Diplexer 1", multi_band_dashes}, multi);
+    switch_text(items, band, {"Band Pass", "Band/Band"}, multi);
+    switch_text(items, band + 1, {"Band Stop", "Stop/Stop"}, multi);
+    switch_text(items, band + 2, {"Diplexer 2", multi_band_dashes}, multi);
+}
+
+// The six-item class list (with the diplexers) and the four-item list, single- or multiple-band.
+inline constexpr std::array<const char*, 6> six_classes{"Low Pass",  "High Pass", "Diplexer 1",
+                                                        "Band Pass", "Band Stop", "Diplexer 2"};
+inline constexpr std::array<const char*, 6> six_classes_multi{"Low/Band",  "High/Band", multi_band_dashes,
+                                                              "Band/Band", "Stop/Stop", multi_band_dashes};
+inline constexpr std::array<const char*, 4> four_classes{"Low Pass", "High Pass", "Band Pass", "Band Stop"};
+inline constexpr std::array<const char*, 4> four_classes_multi{"Low/Band", "High/Band", "Band/Band", "Stop/Stop"};
+
+// The number of stop-band zeros that complete one leg of order n.
+inline int half_order(int n) { return is_even(n) ? (n - 2) / 2 : (n - 1) / 2; }
+
+// Whether the entered stop-band zeros complete a Butterworth or Chebyshev I design of order n
+// (upper order m of an asymmetric one) into a Chebyshev II or Elliptic one: all zeros on the
+// frequency axis, half the order of each leg of them (zeros above 1 belong to the upper leg).
+inline bool zeros_complete_design(bool asymmetric_checked, int n, int m) {
+    if (splane_drag) return true;
+    const int count = zerosor();
+    if (count == 0) return false;
+    auto plain = [](int k) { return zerosco(k) > 0 && zeroscoim(k) == 0; };
+    if (asymmetric_checked) {
+        if (is_even(n) != is_even(m)) return false;
+        int upper = 0;
+        int lower = 0;
+        for (int k = 1; k <= count; ++k) {
+            if (!plain(k)) return false;
+            (zerosco(k) > 1 ? upper : lower) += 1;
+        }
+        return upper == half_order(n) && lower == half_order(m);
+    }
+    for (int k = 1; k <= count; ++k) {
+        if (!plain(k)) return false;
+    }
+    return count == half_order(n);
+}
+
+// The column words of row 0 of a complex-termination grid, columns 1 and 2, for the definition
+// text ("Polar", "Cartesian", "Parallel") and the reactance text ("Reac", "Ind", "Cap"); false
+// (the cells keep their text) when neither applies.
+inline bool termination_headers(const std::string& zdef, const std::string& xdef, bool source, std::string& first,
+                                std::string& second) {
+    const std::string side = source ? "Zsrc" : "Zld";
+    const char* words[2] = {nullptr, nullptr};
+    if (zdef == "Polar") {
+        words[0] = " (Mag)";
+        words[1] = " (Deg)";
+    } else if (xdef == "Reac") {
+        words[0] = " (Re)";
+        words[1] = " (im)";
+    } else if (xdef == "Ind") {
+        words[0] = " (R)";
+        words[1] = " (H)";
+    } else if (xdef == "Cap") {
+        words[0] = " (R)";
+        words[1] = " (C)";
+    } else {
+        return false;
+    }
+    first = side + words[0];
+    second = side + words[1];
+    return true;
+}
+
+// The frequency word of column 0 of the termination and matching grids.
+inline const char* frequency_header(int radhz_index) { return radhz_index != 0 ? "Freq (Hz)" : "Frq (R/S)"; }
+
+// Row 0 of the matching grids: source real and imaginary, load real and imaginary, by the
+// "JX Definition" item (an index outside the list reads as "Reactance").
+inline const std::array<const char*, 4>& matching_reactive_headers(int xdef_index) {
+    static constexpr std::array<std::array<const char*, 4>, 3> words{{{"Zsrc (re)", "Zsrc (im)", "Zld (re)", "Zld (im)"},
+                                                                      {"Zsrc (R)", "Zsrc (H)", "Zld (R)", "Zld (H)"},
+                                                                      {"Zsrc (R)", "Zsrc (F)", "Zld (R)", "Zld (F)"}}};
+    return words[static_cast<std::size_t>(xdef_index >= 0 && xdef_index < 3 ? xdef_index : 0)];
+}
+
+// ---- control lists both refreshes walk (Set: the main window or the settings dialog)
+
+// Each spin bar beside its edit (its height, top and visibility), the topology bar beside its combo.
+template <class Set>
+void attach_spin_bars(Set& s) {
+    const std::pair<TControl*, TScrollBar*> bars[] = {
+        {s.Order, s.OrderTab},       {s.OrderHi, s.OrderHiTab},   {s.Nequ, s.NequTab},         {s.Tele, s.TeleTab},
+        {s.ZorCirRL, s.ZorCirRLTab}, {s.ZorCirRS, s.ZorCirRSTab}, {s.ZorTrnRL, s.ZorTrnRLTab}, {s.ZorTrnRS, s.ZorTrnRSTab},
+        {s.MagZ, s.MagZTab},         {s.MagOrder, s.MagOrderTab}, {s.Ntaps, s.NtapsTab},       {s.Nataps, s.NatapsTab},
+        {s.FIRtaps, s.FIRtapsTab},   {s.FCon, s.FConTab}};
+    for (const auto& [edit, bar] : bars) attach_spin_bar(edit, bar);
+    attach_side_control(s.ETDistribTop, s.ETDistribTopTab);
+}
+
+// Every edit one row high less one pixel; the labels of the digital rate and the graph limits
+// less three.
+template <class Set>
+void set_standard_heights(Set& s, int row) {
+    for (TControl* c : std::initializer_list<TControl*>{
+             s.Order, s.Ntaps, s.Nataps, s.OrderHi, s.F1, s.F1m, s.F2, s.FCon, s.F3, s.F3a, s.F4, s.AlpCos, s.BWd,
+             s.Minf, s.Maxf, s.Mint, s.Maxt, s.DataRate, s.GenResistor, s.LoadResistor, s.FIRtaps, s.Frequency,
+             s.ZTerm, s.Ripple, s.RipRat, s.CutOffAtten, s.Dbw1, s.Dbw2, s.Dcen1, s.Dcen2, s.Lqdef, s.Cqdef, s.Lrsdef,
+             s.Crsdef, s.Lrpdef, s.Crpdef, s.LXdef, s.CXdef, s.ETlq, s.ETcq, s.ETls, s.ETcs, s.Strip_Thick,
+             s.Diel_Height, s.Diel_Height2, s.Cover_Height, s.Suspend_Height, s.Strip_Resis, s.Diel_Loss, s.ETlp,
+             s.ETcp, s.ETlXr, s.ETcXr, s.Nequ, s.Equdb, s.NPlexLeg, s.NPlexTotal, s.Again, s.Arcon, s.Acomp, s.Orout,
+             s.Orin, s.Ocin, s.Ogain, s.Obw, s.SWrout, s.SWrin, s.SWcin, s.SWgain, s.SWslew, s.SWclip, s.Ndel,
+             s.Ndel2, s.ETnull, s.ETRo, s.ETGo, s.ETVo, s.ETSo, s.ETRg, s.ETRl, s.ETZo, s.Sgain, s.Sccon, s.Srate,
+             s.MagOrder, s.MaxQ, s.MinQ, s.MagZ, s.Zeromin, s.Zeromax, s.WidMax, s.WidMin, s.GapMax, s.GapMin,
+             s.AngMax, s.AngMin, s.Tele, s.ETHWidval, s.ETHgap, s.ETRHgap, s.ETZval, s.HairExt})
+        c->SetHeight(row - 1);
+    for (TControl* c : std::initializer_list<TControl*>{s.Frequencytxt1, s.Minftxt, s.Maxftxt, s.Minttxt, s.Maxttxt})
+        c->SetHeight(row - 3);
+}
+
+// The filter-only controls of the lumped and line pages that a matching design does not use.
+template <class Set>
+void hide_filter_only_controls(Set& s) {
+    for (TControl* c : std::initializer_list<TControl*>{
+             s.TxBox, s.PassBox, s.MatchZ, s.CapGround, s.BridgeT, s.PasHiLo, s.PasHiLo2, s.ZigZag, s.ZigRes,
+             s.ComplexCir, s.CirCompSrc, s.CirCompLoad, s.EqualInd, s.Zquen, s.Qcomp, s.MinInd,
+             s.GenResistor, s.GenResistortxt, s.LoadResistor, s.LoadResistortxt, s.ComplexTrn, s.Tshunt, s.Tseries,
+             s.ETsegs, s.ETequal, s.ETequalFin, s.ETostub, s.Tquen, s.ETOptimize, s.ETnull, s.ETnulltxt, s.ETcomb,
+             s.ETRg, s.Trgtxt, s.ETRl, s.Trltxt, s.TrnCompSrc, s.TrnCompLoad, s.ETfixwid, s.ETrad, s.ETdel,
+             s.ETsplit, s.ETSo, s.Tsegtxt, s.ETDistribTop, s.ETDistribToptxt, s.ETViaEnds, s.ETStubEqu,
+             s.ETWideBand, s.ETPinned, s.ETTapped, s.ETSetZ, s.ETSetHgap, s.ETHgap, s.ETRHgap, s.ETHWidval, s.ETZval,
+             s.ETSetAlias})
+        c->Hide();
+}
+
+// Row 0 of the two matching grids for the "Z Definition", "JX Definition" and frequency-unit items.
+template <class Set>
+void set_matching_headers(Set& s) {
+    const auto& reactive = matching_reactive_headers(s.Xdef->ItemIndex());
+    const char* frequency = frequency_header(s.RadHz->ItemIndex());
+    const bool polar = s.Zdef->ItemIndex() == 0;
+    s.Zgrid->SetCells(0, 0, frequency);
+    s.Zgrid->SetCells(1, 0, polar ? "Zsrc (Mag)" : reactive[0]);
+    s.Zgrid->SetCells(2, 0, polar ? "Zsrc (Deg)" : reactive[1]);
+    s.Zgrid->SetCells(3, 0, polar ? "Zld (Mag)" : reactive[2]);
+    s.Zgrid->SetCells(4, 0, polar ? "Zld (Deg)" : reactive[3]);
+    s.ZTgrid->SetCells(0, 0, frequency);
+    s.ZTgrid->SetCells(1, 0, polar ? "Zld (Mag)" : reactive[2]);
+    s.ZTgrid->SetCells(2, 0, polar ? "Zld (Deg)" : reactive[3]);
+}
+
+// The page of the implementation in front; each tab control shows with its implementation and
+// brings the group of its current tab to the front (no tab selected, or no tabs, counts as the
+// first).
+template <class Set>
+void pages_in_front(Set& s, bool dig, bool lump, bool act, bool swc, bool dist) {
+    if (dig) {
+        s.DigBox->BringToFront();
+    } else if (lump) {
+        s.Passive_Tabs->BringToFront();
+    } else if (act) {
+        s.Active_Tabs->BringToFront();
+    } else if (swc) {
+        s.Switch->BringToFront();
+    } else if (dist) {
+        s.Trans_Tabs->BringToFront();
+    } else {
+        s.Ideal->BringToFront();
+    }
+    s.Passive_Tabs->SetVisible(lump);
+    s.Trans_Tabs->SetVisible(dist);
+    s.Active_Tabs->SetVisible(act);
+    auto raise = [](TTabControl* tabs, std::initializer_list<TControl*> groups) {
+        if (!tabs->Visible()) return;
+        int index = tabs->Tabs()->Count() == 0 ? 0 : tabs->TabIndex();
+        if (index < 0) index = 0;
+        if (index < static_cast<int>(groups.size())) groups.begin()[index]->BringToFront();
+    };
+    raise(s.Passive_Tabs, {s.Pass_Set, s.Pass_Ele});
+    raise(s.Trans_Tabs, {s.Trans_Set, s.Trans_Sub, s.Trans_Geo, s.Trans_Radial, s.Trans_Ele});
+    raise(s.Active_Tabs, {s.Act_Set, s.Act_Ele});
+}
+
+// The hints of the stop-band edits for the stop-band definition in force: the edit alone, the
+// low-pass leg and the high-pass leg of an asymmetric design; nullptr when no definition is set.
+struct stop_band_hints {
+    const char* alone;
+    const char* low_leg;
+    const char* high_leg;
+};
+inline const stop_band_hints* stop_band_hints_for(bool attenuation, bool frequency, bool ratio) {
+    static constexpr stop_band_hints attenuation_hints{"Enter Stop Band Attenuation",
+                                                       "Enter Low Pass Leg Stop Band Attenuation",
+                                                       "Enter High Pass Leg Stop Band Attenuation"};
+    static constexpr stop_band_hints frequency_hints{"Enter Stop Band Frequency",
+                                                     "Enter Low Pass Leg Stop Band Frequency",
+                                                     "Enter High Pass Leg Stop Band Frequency"};
+    static constexpr stop_band_hints ratio_hints{"Enter Normalized Stop Band Ratio (Ws/Wp)",
+                                                 "Enter Low Pass Leg Normalized Stop Band Ratio (Ws/Wp)",
+                                                 "Enter High Pass Leg Normalized Stop Band Ratio (Ws/Wp)"};
+    if (attenuation) return &attenuation_hints;
+    if (frequency) return &frequency_hints;
+    if (ratio) return &ratio_hints;
+    return nullptr;
 }
 
 // The band-pass Chebyshev I design with zeros off the frequency axis.

@@ -378,7 +378,9 @@ void TMain::refresh_stop_band() {
         }
         items->Delete(2);
     }
-    if (items->Count() == 2 && !diplexer() && ntpass == 0 && !fir_ripple && !asymmetric_) {
+    // A multiple-band design keeps the two-item list: restoring it would make the list (and the
+    // index a save writes) alternate from one refresh to the next.
+    if (items->Count() == 2 && !diplexer() && ntpass == 0 && !fir_ripple && !asymmetric_ && !multi_band_class()) {
         if (items->Strings(1) == "Atten (dB)") {
             const int selected = StopBand->ItemIndex();
             items->BeginUpdate();
@@ -403,19 +405,7 @@ void TMain::refresh_stop_band() {
     }
 
     // Hints.
-    struct hint_set {
-        const char* alone;
-        const char* low_leg;
-        const char* high_leg;
-    };
-    static constexpr hint_set attenuation_hints{"Enter Stop Band Attenuation", "Enter Low Pass Leg Stop Band Attenuation",
-                                                "Enter High Pass Leg Stop Band Attenuation"};
-    static constexpr hint_set frequency_hints{"Enter Stop Band Frequency", "Enter Low Pass Leg Stop Band Frequency",
-                                              "Enter High Pass Leg Stop Band Frequency"};
-    static constexpr hint_set ratio_hints{"Enter Normalized Stop Band Ratio (Ws/Wp)",
-                                          "Enter Low Pass Leg Normalized Stop Band Ratio (Ws/Wp)",
-                                          "Enter High Pass Leg Normalized Stop Band Ratio (Ws/Wp)"};
-    const hint_set* hints = ldb ? &attenuation_hints : lfreq ? &frequency_hints : lpass ? &ratio_hints : nullptr;
+    const stop_band_hints* hints = stop_band_hints_for(ldb != 0, lfreq != 0, lpass != 0);
     if (hints) {
         F3->SetHint(shown(F3a) ? hints->low_leg : hints->alone);
         F3a->SetHint(hints->high_leg);

@@ -1,4 +1,5 @@
 #include "ui/main_window.h"
+#include "ui/settings_refresh.h"
 #include "ui/startup_settings.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "file/colour_file.h"
+#include "file/sonnet_options.h"
 #include "file/folder_memory.h"
 #include "file/layout_file.h"
 #include "host/connection.h"
@@ -231,7 +233,13 @@ void TMain::build_dialogs() {
     SaveCir = save("SaveCir");
     SaveVec = save("SaveVec");
     SonnetExportDialog = save("SonnetExportDialog");
+    SonnetExportDialog->SetDefaultExt("son");
+    SonnetExportDialog->SetFileName("PellarinSonFile");
+    SonnetExportDialog->SetFilter("Sonnet Files (*.son)|*.son|All Files (*.*)|*.*");
     DxfExportDialog = save("DxfExportDialog");
+    DxfExportDialog->SetDefaultExt("dxf");
+    DxfExportDialog->SetFileName("PellarinDXFFile");
+    DxfExportDialog->SetFilter("DXF Files (*.dxf)|*.dxf|All Files (*.*)|*.*");
     TouchstoneExportDialog = save("TouchstoneExportDialog");
     PrintDialog1 = new TPrintDialog(this);
     PrintDialog1->SetName("PrintDialog1");
@@ -303,6 +311,7 @@ void TMain::build_menus() {
     PartsList2 = add_item(this, PartsM, "PartsList2", "Parts List &2");
     PartsList3 = add_item(this, PartsM, "PartsList3", "Parts List &3");
     bind_dialog_commands();
+    bind_matching_panel();
     bind_response_commands();
 
     HelpM = add_item(this, root, "HelpM", "&Help");
@@ -318,6 +327,7 @@ void TMain::build_menus() {
         add_item(this, hirdPartyVideos1, "PellarinSonnetTavikEMPortTuning1", "&Sonnet/Tavik EM Port Tuning");
     N2 = add_item(this, HelpM, "N2", "-");
     AboutM = add_item(this, HelpM, "AboutM", "&About...");
+    bind_help_commands();
     SetMenu(MainMenu1);
 
     auto clear_menu = [this](const char* name) {
@@ -352,6 +362,7 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     controls_updating = 1;
     refresh_hold = 1;
     layout_updating = 1;
+    init_refresh_guard = 0;  // the settings dialog's refresh starts free
     startup_pending = 1;
     // Every notice of the start-up pops up.
     popup_notices = 1;
@@ -374,6 +385,9 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     version_year = "2012";
     product_title = "Pellarin Filter " + version_full_text;
     SetCaption(product_title);
+
+    // 3. Start values of the Sonnet export options, before the start-up settings are read.
+    calvera::file::sonnet_settings = {};
 
     // 6. Nominal dielectric constants: the built-in values head the working list.
     std::fill(std::begin(er_table), std::end(er_table), 0.0);
@@ -829,21 +843,27 @@ void TMain::ErrorMemoMouseDown(TObject* /*Sender*/, TMouseButton Button, TShiftS
 
 void TMain::ApplyShowHints(bool on) {
     MainBasic->SetShowHint(on);
+    if (MainBasic->substrate_dialog) MainBasic->substrate_dialog->SetShowHint(on);
     for (const char* name : main_hint_controls()) show_hint(this, name, on);
     if (AddZeros) AddZeros->ShowSyntaxHints(on);
-    if (Initialize) Initialize->ApplyHints(on);
+    if (GSplane) GSplane->ApplyHints(on);
+    if (GZplane) GZplane->ApplyHints(on);
+    // The export page of a live circuit window follows its window.
+    auto page_hints = [on](const auto& w) {
+        if (w && w->OrvexPage) w->OrvexPage->ApplyHints(on);
+    };
+    CollectActiveWindows();
+    for (const TRef<TCirAct>& w : CirActWindows) page_hints(w);
+    for (std::size_t i = 0; i < CirDrawWindows.size(); ++i) {
+        if (CirDrawWindows[i]) CirDrawWindows[i]->ApplyHints(on);
+        page_hints(CirDrawWindows[i]);
+        page_hints(CirTlineWindows[i]);
+    }
+    if (ColorPage) ColorPage->ApplyHints(on);
     if (GSfunc) GSfunc->ApplyHints(on);
     if (GZfunc) GZfunc->ApplyHints(on);
-    for (const TRef<TCirDraw>& w : CirDrawWindows)
-        if (w) w->ApplyHints(on);
-    // The export page of every live circuit window follows at once.
-    auto page_hints = [on](const auto& table) {
-        for (const auto& w : table)
-            if (w && w->OrvexPage) w->OrvexPage->ApplyHints(on);
-    };
-    page_hints(CirDrawWindows);
-    page_hints(CirTlineWindows);
-    page_hints(CirActWindows);
+    if (OptionsPage) OptionsPage->ApplyHints(on);
+    if (Initialize) Initialize->ApplyHints(on);
 }
 
 const std::array<const char*, 299>& main_hint_controls() {

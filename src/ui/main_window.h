@@ -325,6 +325,32 @@ public:
     void Parts2ButClick(TObject* Sender);
     void Parts3ButClick(TObject* Sender);
     void bind_dialog_commands();
+    // The Help menu (ui/help_commands.cpp).
+    void bind_help_commands();
+    void ContentsMClick(TObject* Sender);
+    void ShowHelpFailed();
+    void AboutMClick(TObject* Sender);
+    void EMAnalysisWithSonnet1Click(TObject* Sender);
+    void VanterZentrixEMOptimization1Click(TObject* Sender);
+    void PellarinSonnetTavikEMPortTuning1Click(TObject* Sender);
+    // The "Tessaly" matching panel (ui/matching_panel.cpp).
+    void bind_matching_panel();
+    void Tessaly1Click(TObject* Sender);
+    void Button1Click(TObject* Sender);
+    void FilImpZClick(TObject* Sender);
+    // The panel's grids, "Number of Elements", "JX Definition", "Z Definition", "Frequencies"
+    // and the element count: the controls follow and the design is stale.
+    void MatchingChoiceClick(TObject* Sender);
+    void TeleTabChange(TObject* Sender);
+    void ZTgridSetEditText(TObject* Sender, int ACol, int ARow, const std::string& Value);
+    void MatchingGridMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void LoadPsRgTouchDataClick(TObject* Sender);
+    void LoadPsRlTouchDataClick(TObject* Sender);
+    void LoadTxTouchDataClick(TObject* Sender);
+    void ClearPsZdataClick(TObject* Sender);
+    void ClearTxZdataClick(TObject* Sender);
+    void PsZautofilClick(TObject* Sender);
+    int tele_bar_ = 0;
     // "Frequency Resp.", "Time Response", "S Parameters" (ui/graphs/response_commands.cpp).
     void bind_response_commands();
     void FreqIClick(TObject* Sender);

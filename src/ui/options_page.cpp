@@ -1,5 +1,6 @@
 // The options box of the "Options Selections" dialog, the options file and the Er editor.
 #include "ui/options_page.h"
+#include "ui/settings_refresh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -432,6 +433,7 @@ void TOptionsPage::AutoFreqClick(TObject* /*Sender*/) {
     if (Main == nullptr) return;
     Main->ApplyAutoGraphLimits(this);
     Main->RefreshControls();
+    refresh_settings_dialog_if_shown();
     if (vanter_mode) Main->ClearFrequencyResults();
 }
 

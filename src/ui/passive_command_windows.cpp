@@ -11,6 +11,7 @@
 #include "ui/passive_command_windows.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "design/design_state.h"
@@ -18,6 +19,7 @@
 #include "design/mode_flags.h"
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
+#include "synth/matching_branch.h"
 #include "synth/passive_run.h"
 #include "ui/circuit_windows/host_export_link.h"
 #include "ui/circuit_windows/lumped_window.h"
@@ -53,24 +55,6 @@ void fit_view_boxes_to_resonators(TCirDraw& w) {
     if (unedited_valid(w, view::view_res)) return;
     if (w.Reso->Checked() && plain.lcrosstub == 0) w.Reso->SetChecked(false);
     if (w.Tubular->Checked() && plain.lcrosstub == 0) w.Tubular->SetChecked(false);
-}
-
-// Step 8: the "X Coupled" box. A circuit shown only cross-coupled fixes the box on; a
-// cross-coupled tubular circuit offers the tubular and resonator views.
-void fit_cross_box(TCirDraw& w) {
-    const circuit& plain = w.record(view::view_plain, 0);
-    if (plain.lcrossonly != 0 && plain.lcrosstub == 0 && w.Cross->Visible()) {
-        w.Cross->SetChecked(true);
-        w.Cross->SetEnabled(false);
-        return;
-    }
-    w.Cross->SetEnabled(true);
-    if (plain.lcrosstub != 0) {
-        w.Tubular->SetVisible(true);
-        w.Reso->SetVisible(true);
-    }
-    if (plain.lcrossonly != 0 && !is_checked_and_visible(w.Tubular) && !is_checked_and_visible(w.Reso))
-        w.Cross->SetChecked(true);
 }
 
 // Step 17: the tube types the circuit offers. A cross-coupled tubular circuit has two, any
@@ -158,6 +142,22 @@ bool lumped_window_on_screen() {
 }
 
 }  // namespace
+
+void fit_cross_box(TCirDraw& w) {
+    const circuit& plain = w.record(view::view_plain, 0);
+    if (plain.lcrossonly != 0 && plain.lcrosstub == 0 && w.Cross->Visible()) {
+        w.Cross->SetChecked(true);
+        w.Cross->SetEnabled(false);
+        return;
+    }
+    w.Cross->SetEnabled(true);
+    if (plain.lcrosstub != 0) {
+        w.Tubular->SetVisible(true);
+        w.Reso->SetVisible(true);
+    }
+    if (plain.lcrossonly != 0 && !is_checked_and_visible(w.Tubular) && !is_checked_and_visible(w.Reso))
+        w.Cross->SetChecked(true);
+}
 
 void ShowLumpedResult(TCirDraw* window, bool no_repaint, int caption_number, int variant, int slot, bool* placed) {
     if (window == nullptr || !result_slot(variant) || !result_slot(slot)) return;
@@ -257,6 +257,70 @@ void show_passive_results(const passive_run& run) {
     }
     if (range_regraph) return;
     for (int s = found + 1; s < circuit_slots; ++s) release_result_slot(s, false);
+}
+
+void show_matching_networks(const circuit* set, const matching_outcome& outcome) {
+    if (Main == nullptr || set == nullptr) return;
+    // Hidden windows are released first, so every slot left holds a window on screen.
+    Main->AnyResultWindowVisible();
+    bool placed = false;
+    int number = outcome.count;
+    for (int k = 4; k >= 1; --k) {
+        TRef<TCirDraw>& slot = Main->CirDrawWindows[static_cast<std::size_t>(k)];
+        if (!outcome.shown[static_cast<std::size_t>(k)]) {
+            if (slot && slot->Visible()) slot->Close();
+            continue;
+        }
+        if (!slot) {
+            // The new window sets itself up from the slot's tables; its records are replaced
+            // right after.
+            new_window_number = k;
+            source_circuit_slot = k;
+            slot = CreateForm<TCirDraw>(Main);
+        }
+        TCirDraw& w = *slot.get();
+        const TRef<TCirDraw> alive(slot.get());
+        w.WindowNumber = k;
+        {
+            // The window owns whole copies: base, original and working record are the network,
+            // the Balance records its display form; the "Balance 1" records stay as they were.
+            const auto display = std::make_unique<circuit>(circuit::prepare_display_copy(set[k]));
+            const auto balance1 = std::make_unique<circuit>(w.record(view::view_plain, 4));
+            const auto balance1_def = std::make_unique<circuit>(w.record(view::view_plain, 5));
+            w.base_record() = set[k];
+            w.copy_view_records(view::view_plain,
+                                {&set[k], &set[k], display.get(), display.get(), balance1.get(), balance1_def.get()});
+            w.base_record().nores = 1;
+            w.base_record().number_parts();
+            for (int r = 0; r < TCirDraw::role_count; ++r) w.record(view::view_plain, r).number_parts();
+        }
+        w.ResDef1->SetVisible(false);
+        w.Frequency->SetVisible(false);
+        w.Time->SetVisible(false);
+        if (!w.Visible()) {
+            Main->PositionChildWindow(&w, placed);
+            placed = true;
+        }
+        w.Balance->SetVisible(false);
+        w.Balance2->SetVisible(false);
+        w.AmpEqu->SetVisible(false);
+        w.SelectCircuitView();
+        w.SetCaption("Lumped Matching Network " + std::to_string(number));
+        --number;
+        const auto refill_netlist = [&w] {
+            if (!w.NetBox->Visible()) return;
+            byte_guard refill(refill_netlists, std::uint8_t{1});
+            w.NetListClick(&w);
+        };
+        refill_netlist();
+        show_result_window(&w, false);
+        if (!alive) continue;
+        refill_netlist();
+        // The sensitivity chart has no command: its refresh does nothing.
+        if (w.OrvexPage && w.OrvexPage->Visible()) refresh_export_page(w);
+        if (!alive) continue;
+        w.RefreshViews(1);
+    }
 }
 
 void install_passive_result_windows() {

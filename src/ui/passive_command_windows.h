@@ -6,6 +6,8 @@
 
 class passive_run;
 class TCirDraw;
+struct circuit;
+struct matching_outcome;
 
 // The window stage of a run, after the per-variant stage has listed the found variants (highest
 // slot first). Window s (1..found) shows the found variant with the s-th smallest number and is
@@ -29,6 +31,20 @@ void show_passive_results(const passive_run& run);
 // The tube-type list is fitted to the circuit and the window repainted. The paint and raise
 // bytes come back on every way out.
 void ShowLumpedResult(TCirDraw* window, bool no_repaint, int caption_number, int variant, int slot, bool* placed);
+
+// The "X Coupled" box after a set-up: a circuit shown only cross-coupled fixes the box on; a
+// cross-coupled tubular circuit offers the tubular and resonator views; a cross-coupled circuit
+// shown in neither of those views checks it.
+void fit_cross_box(TCirDraw& w);
+
+// The window stage of the matching networks: candidate k (1..4) of `set` goes to the lumped
+// window of slot k when it is shown, captioned "Lumped Matching Network n" with n counting down
+// from the number of shown candidates as k falls; the window of a candidate not shown is
+// closed. A window already in its slot is reused in place; a new one takes the next cascade
+// place, the cascade starting again at its origin. "Restore", "Freq", "Time", "Balance",
+// "Balance 1" and "Amplitude Equalization" are hidden in every matching window. Slots 0 and 5..8
+// are not touched.
+void show_matching_networks(const circuit* set, const matching_outcome& outcome);
 
 // The window hooks of the command: the stage above, the refresh of the open windows 1..4 of an
 // unchanged design, and the release of the window of a variant that failed.

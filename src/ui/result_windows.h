@@ -14,21 +14,19 @@
 #include "ui/graphs/time_window.h"
 #include "ui/graphs/pole_zero_windows.h"
 #include "ui/graphs/transfer_windows.h"
+#include "ui/about_page.h"
+#include "ui/colour_page.h"
 #include "ui/limits_dialog.h"
 #include "ui/window_placement.h"
 #include "ui/circuit_windows/active_window.h"
 #include "ui/circuit_windows/lumped_window.h"
+#include "ui/circuit_windows/sonnet_options.h"
 #include "ui/orvex_page.h"
 
 // ---- window classes ----
 // The window kinds whose own work has not landed yet are plain forms here; the passes need
 // only their visibility, Close, name and destruction. Each kind's own work replaces its line
 // with the real class.
-// The Sonnet export options of one distributed window.
-class TSonnetOptions : public TForm {
-public:
-    using TForm::TForm;
-};
 class TCirTline : public TForm {
 public:
     using TForm::TForm;
@@ -40,14 +38,6 @@ public:
     TRef<TOrvexpage> OrvexPage;
     TRef<TSonnetOptions> SonnetPage;
     std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // items 2, 3: the export page's top, left
-};
-class TColorPage : public TForm {
-public:
-    using TForm::TForm;
-};
-class TAboutPage : public TForm {
-public:
-    using TForm::TForm;
 };
 class TVanterStrate : public TForm {
 public:

@@ -307,6 +307,15 @@ public:
     void set_member(const calvera::file::settings_key& key, std::string_view text) override {
         if (std::string* member = dialog_.TopologyMember(key.control)) *member = std::string(text);
     }
+    // The class and stop-band lists hold other items for other implementations and
+    // terminations: the saved item text chooses the item, when the list as read has it (the
+    // refresh after the read then rebuilds the list around that choice).
+    void select_item_text(const calvera::file::settings_key& key, std::string_view text) override {
+        auto* group = dynamic_cast<TRadioGroup*>(dialog_.FindComponent(std::string(key.control)));
+        if (!group || text.empty()) return;
+        const int index = index_of_text(group, text);
+        if (index >= 0) group->SetItemIndex(index);
+    }
 
 protected:
     void dielectric_set() override { dialog_.ETVo_Select2Change(dialog_.ETVo_Select2); }
@@ -527,11 +536,4 @@ void TInitialize::show_lengths_in_unit() {
     if (panel.distributed && panel.Requirements->RowCount() > 7)
         for (int r = 4; r <= 7; ++r) convert_value_list_units(panel.Requirements, 1, r, unit_metres, unit);
     for (int r = 3; r <= 6; ++r) convert_value_list_units(panel.RequireSav, 1, r, unit_metres, unit);
-}
-
-void TInitialize::RefreshControls() {
-    if (refresh_running_ || LoadingSettings) return;
-    byte_guard running(refresh_running_, true);
-    // The dependent controls follow the dialog's class, type and implementation once the
-    // dialog's refresh rules are built; until then the controls keep their state.
 }

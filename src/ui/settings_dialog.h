@@ -47,9 +47,11 @@ public:
     void SaveClick(TObject* Sender);
     void DefaultClick(TObject* Sender);
     void ApplyHints(bool on);
-    // Rebuilds the dialog's dependent controls; its rules come with their own work, so until then
-    // it changes nothing (it already keeps its guards).
+    // Brings the dialog's dependent controls into line with the choices made in it
+    // (settings_refresh*.cpp); does nothing while its guard or LoadingSettings is set.
     void RefreshControls();
+    // The matching group "Tessaly Selection" in matching mode.
+    void RefreshMatchingPanel();
 
     // The text Save writes; the path of the start-up settings file in the settings folder.
     std::string SettingsText() const;
@@ -116,7 +118,6 @@ private:
     void size_termination_grids();
     void size_matching_grids();
     void show_lengths_in_unit();
-    bool refresh_running_ = false;
     int topology_bar_ = 0;
     std::array<int, 14> spinner_bars_{};
 };

@@ -321,15 +321,16 @@ void TInitialize::complex_termination(bool source) {
     XdefTrnRL->SetVisible(ZdefTrnRL->Visible());
     XdefCirRS->SetVisible(ZdefCirRS->Visible());
     XdefCirRL->SetVisible(ZdefCirRL->Visible());
+    TEdit* real = source ? GenResistorz : LoadResistorz;
+    TEdit* other = source ? LoadResistorz : GenResistorz;
+    TRadioGroup* definition = source ? ZdefCirRS : ZdefCirRL;
+    // The resistance edit opens with the plain resistor's value (before the refresh shows it).
+    if (!real->Visible()) real->SetText((source ? GenResistor : LoadResistor)->Text());
     if (source) {
         ZdefCirRSClick(ZdefCirRS);
     } else {
         ZdefCirRLClick(ZdefCirRL);
     }
-    TEdit* real = source ? GenResistorz : LoadResistorz;
-    TEdit* other = source ? LoadResistorz : GenResistorz;
-    TRadioGroup* definition = source ? ZdefCirRS : ZdefCirRL;
-    if (!real->Visible()) real->SetText((source ? GenResistor : LoadResistor)->Text());
     const bool is_real = definition->ItemIndex() == 3;
     real->SetVisible(is_real);
     if (TLabel* label = caption_label(real)) label->SetVisible(is_real);

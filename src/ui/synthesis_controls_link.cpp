@@ -6,6 +6,8 @@
 #include "design/mode_flags.h"
 #include "platform/controls_reading.h"
 #include "platform/forms.h"
+#include "platform/services.h"
+#include "synth/matching_branch.h"
 #include "synth/no_circuit_hints.h"
 #include "synth/passive_rules.h"
 #include "synth/synthesis_controls.h"
@@ -147,6 +149,26 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
 
     // The matching fit reads the panel's "Frequencies" choice and the "Type I"/"Type II" boxes.
     matching_controls() = matching_window_controls{set.Distrib, set.Type1, set.Type2};
+    // The matching-network branch reads the panel's grid and choices; its networks get lumped
+    // windows of slots 1..4.
+    matching_panel_links m;
+    m.Zgrid = set.Zgrid;
+    m.Zdef = set.Zdef;
+    m.Xdef = set.Xdef;
+    m.Nele = set.Nele;
+    m.Tele = set.Tele;
+    m.defaults = {set.Lqdef, set.Cqdef, set.Lrsdef, set.Crsdef, set.Lrpdef, set.Crpdef, set.LXdef, set.CXdef};
+    m.busy_cursor = [](bool on) {
+        auto* system = calvera::platform::services().system;
+        if (system == nullptr) return;
+        if (on)
+            system->show_busy_cursor();
+        else
+            system->show_default_cursor();
+    };
+    m.show_networks = show_matching_networks;
+    matching_panel = m;
+    install_matching_branch();
     // The distributed computations: the conductor choice named in export headers, the
     // specification refill after a matching run and its busy cursor.
     line_controls() = line_window_hooks{set.Strip_Resis_Select, &fill_param_from_main_window,
@@ -173,5 +195,7 @@ void remove_synthesis_controls()
     passive_windows.any_window_visible = nullptr;
     variant_controls = variant_control_links{};
     matching_controls() = matching_window_controls{};
+    matching_panel = matching_panel_links{};
+    remove_matching_branch();
     line_controls() = line_window_hooks{};
 }

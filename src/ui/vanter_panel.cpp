@@ -12,6 +12,7 @@
 #include "ui/control_set.h"
 #include "ui/main_state.h"
 #include "ui/refresh_state.h"
+#include "ui/settings_dialog.h"
 #include "ui/vanter/panel_rules.h"
 #include "vanter/panel_layout.h"
 
@@ -463,6 +464,7 @@ void TVanterBasic::build_controls() {
     BPass_But->OnClick = bind_event(this, &TVanterBasic::BPass_ButClick);
     BStop_But->OnClick = bind_event(this, &TVanterBasic::BStop_ButClick);
     Update->OnClick = bind_event(this, &TVanterBasic::UpdateClick);
+    AutoFreq->OnClick = bind_event(this, &TVanterBasic::AutoFreqClick);
     BaseLumped->OnClick = bind_event(this, &TVanterBasic::BaseLumpedClick);
     BaseDistrib->OnClick = bind_event(this, &TVanterBasic::BaseDistribClick);
     BaseActive->OnClick = bind_event(this, &TVanterBasic::BaseActiveClick);
@@ -485,6 +487,11 @@ const std::vector<int>& TVanterBasic::stored_rows(int implementation) {
         return r;
     }();
     return rows.at(static_cast<std::size_t>(implementation));
+}
+
+void TVanterBasic::AutoFreqClick(TObject*) {
+    if (!InSettingsDialog) return;
+    if (auto* dialog = dynamic_cast<TInitialize*>(Owner())) dialog->RefreshControls();
 }
 
 calvera::ui::ControlSet* TVanterBasic::host() const { return dynamic_cast<calvera::ui::ControlSet*>(Owner()); }

@@ -150,6 +150,9 @@ public:
     void BPass_ButClick(TObject* Sender);
     void BStop_ButClick(TObject* Sender);
     void UpdateClick(TObject* Sender);
+    // "Automate Min/Max": on the settings dialog's panel it refreshes the dialog (the main
+    // window's own limits come with the panel's frequency view).
+    void AutoFreqClick(TObject* Sender);
     // The hovering previews of the lists do not exist yet: these do nothing.
     void TopoCirSelectMouseLeave(TObject* Sender);
     void TopoTrnSelectMouseLeave(TObject* Sender);

@@ -322,7 +322,9 @@ TEST_F(DesignSectionTest, ZeroListsPositionsTerminationsAndComplexGrids) {
               "iseq[2]=3\nAutoSeq=1\n"
               "rofreqfrez=0\nfreqfrez=0\ntimefrez=0\nplanefrez=0\nplanezfrez=0\nzinfrez=0\n"
               "rgrovalue=0.000000000000000000e+00\nrgvalue=5.000000000000000000e+01\n"
-              "rlvalue=7.500000000000000000e+01\ntrgvalue=50.\ntrlvalue=.1\n"
+              "rlvalue=7.500000000000000000e+01\ntrgvalue=50.\ntrlvalue=.1\n" +
+                  // No lumped window shown: only the raw pair's two records.
+                  lumped_windows_text({}) +
               "ZgridCirRS[200000]=1e9\nZgridCirRS[200001]=50\nZgridCirRS[200002]=\n");
 }
 

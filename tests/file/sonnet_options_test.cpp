@@ -53,3 +53,63 @@ TEST(SonnetOptions, LongTextsAreCutAtACharacterBoundary) {
     copy_bounded_text(exact + "y", room, sizeof room);
     EXPECT_EQ(std::string(room), exact);
 }
+
+TEST(SonnetOptions, SaveAndCloseTextReadsBack) {
+    sonnet_options o;
+    EXPECT_STREQ(o.cells_x_text, "256");  // the dialog's start values
+    EXPECT_STREQ(o.buffer_y_text, "7.0");
+    EXPECT_EQ(o.buffer_x, 7.0);
+    o.set_cell_count = 1;
+    o.set_box_size = 1;
+    o.snap = 1;
+    o.co_calibrated = 1;
+    o.matching_export = 2;
+    o.cell_size_choice = 1;
+    o.cell_x = 2.5e-5;
+    o.cell_y = 0.1 + 0.2;  // needs all 17 digits
+    o.cells_x = 300;
+    o.cells_y = 96;
+    copy_bounded_text("7.5", o.buffer_y_text, sonnet_text_size);
+    o.buffer_y = 7.5;
+    copy_bounded_text("300", o.cells_x_text, sonnet_text_size);
+    o.box_x = 0.1016;
+    o.box_y = 0.05;
+    const std::string text = sonnet_options_text(o);
+    EXPECT_EQ(text,
+              "lsoncellnum=1\nlsonboxsiz=1\nlsonbufsiz=0\nlsoncellsiz=0\nlsonsim=0\nlsonSnap=1\nlsonDiag=0\n"
+              "lsonSym=0\nlsonTun=1\nimatchopt=2\nCellSiz=1\nisonTunCellSiz=1\nxsoncellsiz=2.5000000000000001198E-05\n"
+              "ysoncellsiz=0.30000000000000004441\nixsoncellnum=300\niysoncellnum=96\nSonYbufsiz=7.5\n"
+              "SonXbufsiz=7.0\nSonXcellnum=300\nSonYcellnum=256\nSonXboxsiz=0.10159999999999999587\n"
+              "SonYboxsiz=0.050000000000000002776\n");
+    sonnet_options back;
+    int type = -1, row = 0;
+    read_sonnet_options_text(text, back, type, row);
+    back.cell_size_choice = o.cell_size_choice;  // saved for the dialog, not read at start-up
+    EXPECT_EQ(sonnet_options_text(back), text);
+    EXPECT_EQ(back.cell_y, o.cell_y);
+    EXPECT_EQ(back.buffer_y, 7.5);
+}
+
+TEST(SonnetOptions, WrittenTextReadsBackForAwkwardInput) {
+    // Inputs whose values the reader keeps as they stand: blanks, "=", carriage returns, long
+    // and multi-byte texts, huge numbers. What is written of them reads back to the same text.
+    const std::string inputs[] = {
+        "SonXcellnum= 12 \nSonYcellnum=a=b\n",
+        "SonXbufsiz=abc\r",
+        "SonYbufsiz=x\ry\nlsonSym=7\nixsoncellnum=99999999999\n",
+        "SonXcellnum=" + std::string(60, 'q') + "\nSonYcellnum=" + std::string(30, 'a') + "\xE2\x82\xAC" +
+            std::string(30, 'b') + "\n",
+        "xsoncellsiz=-0\nysoncellsiz=1e-320\nSonXboxsiz=1.7976931348623157e308\n",
+    };
+    for (const std::string& input : inputs) {
+        sonnet_options o;
+        int type = -1, row = 0;
+        read_sonnet_options_text(input, o, type, row);
+        const std::string saved = sonnet_options_text(o);
+        sonnet_options back;
+        type = -1;
+        row = 0;
+        read_sonnet_options_text(saved, back, type, row);
+        EXPECT_EQ(sonnet_options_text(back), saved) << input;
+    }
+}

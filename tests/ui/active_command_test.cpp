@@ -101,6 +101,9 @@ TEST_F(ActiveCommandTest, ThomasOneOpensItsWindowWithTheCircuit) {
     w->SigDig->SetText("6");
     w->Close();
     m->DrawActive->Click();
+    // The window may be a new one: the table holds the live one.
+    w = m->Thomas1Window().get();
+    ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->Zoom->Checked());
     EXPECT_EQ(w->SigDig->Text(), "6");
     w->Close();

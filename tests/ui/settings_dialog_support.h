@@ -18,4 +18,12 @@ protected:
         ASSERT_NE(Initialize, nullptr);
     }
     TInitialize& dialog() { return *Initialize; }
+    // A new start: the permanent forms made again, reading the files in the settings folder.
+    void restart() {
+        destroy_forms();
+        create_permanent_forms();
+        finish_startup();
+        layout_updating = 0;
+        controls_updating = 0;
+    }
 };

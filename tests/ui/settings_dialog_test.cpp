@@ -347,21 +347,23 @@ TEST_F(SettingsDialogTest, TopologyArrowWrapsAndIsRememberedPerClass) {
     d.ETDistribTopTab->SetPosition(d.ETDistribTopTab->Position() + 1);  // down: the next item
     EXPECT_EQ(d.ETDistribTop->ItemIndex(), 0);
     EXPECT_EQ(d.LPtopology, "Lumped Translation");
-    d.HiLoPass->SetItemIndex(1);
-    d.ETDistribTop->SetItemIndex(4);
+    d.HiLoPass->SetItemIndex(1);  // the refresh lists the high-pass topologies
+    d.ETDistribTop->SetItemIndex(index_of_text(d.ETDistribTop, "Inductor Translation"));
     d.ETDistribTopChange(d.ETDistribTop);
-    EXPECT_EQ(d.HPtopology, "Hairpin");
+    EXPECT_EQ(d.HPtopology, "Inductor Translation");
     EXPECT_EQ(d.LPtopology, "Lumped Translation");
     d.HiLoPass->SetItemIndex(2);  // "Diplexer 1": nothing stored
-    d.ETDistribTop->SetItemIndex(5);
+    d.ETDistribTop->SetItemIndex(0);
     d.ETDistribTopChange(d.ETDistribTop);
     EXPECT_EQ(d.BPtopology, "");
     EXPECT_EQ(d.BStopology, "");
-    EXPECT_EQ(d.HPtopology, "Hairpin");
+    EXPECT_EQ(d.HPtopology, "Inductor Translation");
 }
 
 TEST_F(SettingsDialogTest, TerminationButtonsOpenSwitchAndCloseTheBox) {
     TInitialize& d = dialog();
+    d.ComplexCir->SetChecked(true);  // the termination buttons and the box need complex terminations
+    ASSERT_TRUE(d.CirCompSrc->Visible());
     d.CirCompSrc->Click();
     EXPECT_TRUE(d.Zbox->Visible());
     EXPECT_EQ(d.Zbox->Caption(), "Lumped Circuit Source Impedance");
@@ -613,7 +615,10 @@ TEST_F(SettingsDialogTest, ImplementationGroupHiddenOnTheMainWindowBringsNoPanel
     Main->FilImp->SetVisible(false);
     d.FilImp->SetItemIndex(4);
     d.FormCreate(nullptr);
-    EXPECT_FALSE(d.FilImp->Visible());
+    // The refresh that ends the creation shows the group whatever the main window shows; a
+    // hidden group still brings no page forward on activation.
+    EXPECT_TRUE(d.FilImp->Visible());
+    d.FilImp->SetVisible(false);
     d.Passive_Tabs->BringToFront();
     d.FormActivate(nullptr);
     // selected_text of a hidden group is empty: the lumped page stays in front.

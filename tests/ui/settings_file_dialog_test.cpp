@@ -244,6 +244,9 @@ TEST_P(SettingsRoundTripTest, SaveShowSaveKeepsEveryKey) {
     for (const char* partner : {"Calvera", "Fshunt", "Tseries", "InvLegendre", "ETadjradwid", "ZigZag", "EqualInd",
                                 "PasHiLo", "PasHiLo2", "CapGround"})
         held.insert(partner);
+    // The dialog's refresh chooses these from other settings: the topology combo selects the
+    // topology remembered for the class, and the stop-band list follows the class.
+    for (const char* chosen : {"ETDistribTop", "ETDistribTopText", "StopBandText"}) held.insert(chosen);
     std::map<std::string, bool> changed;
     const auto after = values_of(second);
     for (const auto& [key, value] : defaults) {

@@ -46,14 +46,6 @@ protected:
     }
     void write(const char* name, const std::string& text) { std::ofstream(settings_file(name), std::ios::binary) << text; }
     TMain& main() { return *Main; }
-    // A new start: the permanent forms made again, reading the files in the settings folder.
-    void restart() {
-        destroy_forms();
-        create_permanent_forms();
-        finish_startup();
-        layout_updating = 0;
-        controls_updating = 0;
-    }
 };
 
 TEST_F(StartupSettingsTest, WithoutFilesTheWindowStartsFromTheBuiltInDefaults) {
@@ -142,7 +134,10 @@ TEST_F(StartupSettingsTest, AnActiveBandPassAndAnAsymmetricAttenuationLoadAsSave
     Main->InitializationMClick(nullptr);
     TInitialize& d = dialog();
     d.FilImp->SetItemIndex(index_of_text(d.FilImp, "Active"));
+    // A type with a stop band: the dialog shows the stop-band definition only for those.
+    d.FilType->SetItemIndex(index_of_text(d.FilType, "Chebyshev II"));
     d.HiLoPass->SetItemIndex(index_of_text(d.HiLoPass, "Band Pass"));
+    ASSERT_TRUE(d.StopBand->Visible());
     const std::string saved_class = selected_text(d.HiLoPass);
     const int stop = index_of_text(d.StopBand, "Atten (dB)");
     if (stop >= 0) d.StopBand->SetItemIndex(stop);

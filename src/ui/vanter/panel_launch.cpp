@@ -43,6 +43,8 @@ struct kept_choice {
 
 void TMain::VanterPanelClick(TObject* /*Sender*/) {
     ShowErrorStrip(false);
+    // The matching panel and the design panel exclude each other.
+    if (!vanter_mode && Zmode) Tessaly1Click(this);
     if (embedded_windows) {
         embedded_before_vanter = 1;
         FloatingWindows1Click(this);

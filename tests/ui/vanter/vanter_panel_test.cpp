@@ -292,6 +292,28 @@ TEST_F(VanterPanelTest, DrawnPanelShowsTheListWhereTheLayoutPutIt) {
     EXPECT_NE(gap, inside);
 }
 
+// Every white field of the laid-out panel is drawn inside the rectangle the layout gave it: a
+// probe just inside each corner is the field's white, and one just outside the left edge is not.
+TEST_F(VanterPanelTest, DrawnFieldsFillTheirLaidOutRectangles) {
+    open();
+    Application()->ProcessMessages();
+    QWidget* window = qt_widget(Main)->window();
+    const QImage shot = window->grab().toImage();
+    const TVanterBasic& p = panel();
+    const QPoint origin = qt_widget(Main->MainBasic)->mapTo(window, QPoint(0, 0));
+    auto at = [&](int x, int y) { return shot.pixelColor(origin + QPoint(x, y)); };
+    const TControl* fields[] = {p.TopoCirSelect, p.Minf, p.Maxf};
+    for (const TControl* c : fields) {
+        SCOPED_TRACE(c->Name());
+        ASSERT_TRUE(c->Visible());
+        const int l = c->Left(), t = c->Top(), r = l + c->Width() - 1, b = t + c->Height() - 1;
+        const int inset = 4;
+        EXPECT_GT(at(l + inset, b - inset).lightness(), 200);
+        EXPECT_GT(at(r - inset - 16, b - inset).lightness(), 200);  // clear of a scroll bar
+        EXPECT_LE(at(l - 3, (t + b) / 2).lightness(), 200) << "the panel's colour left of the field";
+    }
+}
+
 TEST_F(VanterPanelTest, OpenSettingsDialogFollowsThePanel) {
     Main->InitializationMClick(Main);
     ASSERT_TRUE(Initialize->Visible());

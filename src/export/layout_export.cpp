@@ -1,0 +1,156 @@
+#include "export/layout_export.h"
+
+#include <system_error>
+
+#include "circuit/lines/records.h"
+#include "export/dxf_layout.h"
+#include "export/layout_columns.h"
+#include "numeric/notice.h"
+#include "platform/atomic_file.h"
+
+namespace calvera::layout {
+
+namespace {
+
+void invalid_geometry_notice()
+{
+    show_notice("NOTICE!", "One or More Segments or Stubs are Invalid",
+                "Set your desired minimumn and maximum geometries and try again.");
+}
+
+// The medium word of the ideal-capacitance notice; a medium the list does not name (no
+// medium, or a kind above 6) is called a line.
+const char* parallel_capacitance_line(int kind)
+{
+    switch (kind) {
+    case 1:
+    case 6: return "Filter Contains Ideal Capacitance in Parallel With a Stripline Segment";
+    case 2:
+    case 3: return "Filter Contains Ideal Capacitance in Parallel With a Microstrip Segment";
+    case 4:
+    case 5: return "Filter Contains Ideal Capacitance in Parallel With a Suspended Segment";
+    default: return "Filter Contains Ideal Capacitance in Parallel With a Line Segment";
+    }
+}
+
+// A filter without positions has no layout to export.
+bool empty_filter_refused(const transline& t)
+{
+    if (t.Ns >= 0) return false;
+    show_notice("NOTICE!", "There is No Filter to Export", "Design a distributed filter and try again.");
+    return true;
+}
+
+}  // namespace
+
+bool layout_dimensions_valid(const transline& t)
+{
+    const int Ns = last_position(t);
+    for (int a = 0; a <= Ns; ++a) {
+        const tseg& g = t.seg[a];
+        if (!g.lump && g.So > 0 && (g.segWid <= 0 || (g.iport != 0 && g.segGap <= 0))) return false;
+        for (int row = 1; row <= 8; ++row) {
+            const tstub& s = t.stub[row][a];
+            if (s.stubval && !s.stublump && s.stubWid <= 0) return false;
+        }
+    }
+    return true;
+}
+
+bool check_dxf_export(const transline& t)
+{
+    if (empty_filter_refused(t)) return true;
+    if (layout_dimensions_valid(t)) return false;
+    invalid_geometry_notice();
+    return true;
+}
+
+bool check_sonnet_export(const transline& t)
+{
+    if (empty_filter_refused(t)) return true;
+    const int Ns = last_position(t);
+    if (t.topology_kind == 0) {
+        for (int i = 0; i <= Ns; ++i) {
+            const tseg& g = t.seg[i];
+            if (g.segtximp != 0 && g.So != 0 && g.segtc != 0) {
+                show_notice("NOTICE!", parallel_capacitance_line(t.tsub.tsubtype),
+                            "This Topology is Not Supported by Sonnet");
+                return true;
+            }
+        }
+        for (int i = 0; i <= Ns; ++i) {
+            const tseg& g = t.seg[i];
+            if (g.lump && g.lind && g.lcap && g.lumppar && g.iport == 0) {
+                show_notice("NOTICE!", "Parallel lumped elements exist",
+                            "Sonnet does not support parallel lumped elements at this time");
+                return true;
+            }
+        }
+        if (!layout_dimensions_valid(t)) {
+            invalid_geometry_notice();
+            return true;
+        }
+    }
+    if (t.rg == 0 || t.rl == 0 || t.rl > t.rg * 1e12) {
+        show_notice("NOTICE!", "Sonnet Exports Require Finite Source and Load Resistance");
+        return true;
+    }
+    return false;
+}
+
+std::string propose_layout_file_name(const std::filesystem::path& folder, const std::string& prefix,
+                                     const std::string& ext)
+{
+    for (int n = 1; n <= 10000; ++n) {
+        const std::string name = prefix + std::to_string(n);
+        std::error_code ec;
+        if (!std::filesystem::exists(folder / (name + "." + ext), ec)) return name;
+    }
+    return {};
+}
+
+chosen_layout_file split_chosen_file(const std::filesystem::path& chosen)
+{
+    chosen_layout_file c;
+    c.folder = chosen.parent_path();
+    c.base = chosen.filename().string();
+    if (c.base.size() > 4 && c.base.compare(c.base.size() - 4, 4, ".son") == 0) c.base.resize(c.base.size() - 4);
+    return c;
+}
+
+void export_layout_file(transline& line, layout_save_dialog& dialog, const layout_export_environment& environment)
+{
+    const std::string ext = dialog.default_ext();
+    const bool sonnet = ext == "son";
+    if (!sonnet && ext != "dxf") return;
+    if (sonnet ? check_sonnet_export(line) : check_dxf_export(line)) return;
+
+    const std::string name = propose_layout_file_name(dialog.initial_dir(), sonnet ? sonnet_name_prefix : dxf_name_prefix, ext);
+    if (!name.empty()) dialog.set_file_name(name);
+    if (!dialog.execute()) return;
+
+    const std::filesystem::path chosen = dialog.file_name();
+    const chosen_layout_file parts = split_chosen_file(chosen);
+    std::string failure;
+    if (sonnet) {
+        failure = write_sonnet_project(line, chosen, environment.sonnet, false);
+    } else {
+        failure = platform::write_file_atomically(chosen.string(), write_dxf_layout(line));
+    }
+    if (!failure.empty()) {
+        show_notice("NOTICE!", sonnet ? "The Sonnet Project Was Not Written" : "The DXF File Was Not Written", failure);
+        return;
+    }
+
+    // The folder is remembered as text, exactly as chosen, without a separator at its end.
+    std::string folder = parts.folder.string();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (!folder.empty()) {
+        if (!environment.settings_folder.empty())
+            platform::write_file_atomically(
+                (environment.settings_folder / (sonnet ? sonnet_folder_memory : dxf_folder_memory)).string(), folder);
+        dialog.set_initial_dir(folder);
+    }
+}
+
+}  // namespace calvera::layout

@@ -1,0 +1,390 @@
+#include "file/window_records.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "design/design_state.h"
+#include "file/circuit_record.h"
+#include "file/design_reader.h"
+#include "file/sonnet_options.h"
+#include "numeric/number_text.h"
+
+namespace calvera::file {
+
+namespace {
+
+constexpr std::string_view lumped_prefixes[lumped_record_kinds] = {"cir_raw", "cir_bas", "cir",      "cir_def",
+                                                                   "cirb",    "cir_defb", "cir2b", "cir_def2b"};
+constexpr std::string_view line_prefixes[line_record_kinds] = {"trn_bas", "trn", "trn_def", "trnb", "trn_defb"};
+constexpr int raw_kind = 0;
+
+// What a header's kind name stands for.
+enum class header_kind : std::uint8_t { lumped, resonator, no_effect, line, line_only };
+struct header_meaning {
+    header_kind kind;
+    int index = 0;  // lumped or line kind; resonator: variant * 6 + role
+};
+
+std::string upper(std::string_view prefix) {
+    std::string out(prefix);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+const std::unordered_map<std::string, header_meaning>& header_names() {
+    static const auto names = [] {
+        std::unordered_map<std::string, header_meaning> m;
+        for (int k = 0; k < lumped_record_kinds; ++k) m.emplace(upper(lumped_prefixes[k]), header_meaning{header_kind::lumped, k});
+        // The coupled-resonator families by their header spelling, and the suffixes by role.
+        const std::pair<const char*, circuit_variant> families[] = {
+            {"RES", variant_res},     {"LRES", variant_Lres},     {"MRES", variant_Mres},
+            {"ERES", variant_Eres},   {"ELRES", variant_ELres},   {"EMRES", variant_EMres},
+            {"ESRES", variant_ESres}, {"ESLRES", variant_ESLres}, {"ESMRES", variant_ESMres}};
+        const std::pair<const char*, circuit_role> roles[] = {{"", role_working}, {"_DEF", role_def},
+                                                              {"B", role_b},      {"_DEFB", role_defb},
+                                                              {"2B", role_2b},    {"_DEF2B", role_def2b}};
+        for (const auto& [family, variant] : families)
+            for (const auto& [suffix, role] : roles)
+                m.emplace(std::string("CIR") + family + suffix, header_meaning{header_kind::resonator, static_cast<int>(variant) * role_count + static_cast<int>(role)});
+        for (const char* tube : {"MIN", "ALTL", "ALTC", "ALTP", "ALTT"})
+            for (const char* suffix : {"", "B", "2B", "_DEF", "_DEFB", "_DEF2B"})
+                m.emplace(std::string("CIRTUB") + tube + suffix, header_meaning{header_kind::no_effect});
+        for (const char* cross : {"CIRCROSSA", "CIRCROSSB", "CIRCROSSC", "CIRCROSSA_DEF", "CIRCROSSB_DEF", "CIRCROSSC_DEF"})
+            m.emplace(cross, header_meaning{header_kind::no_effect});
+        for (int k = 0; k < line_record_kinds; ++k) m.emplace(upper(line_prefixes[k]), header_meaning{header_kind::line, k});
+        m.emplace("TRNBRES", header_meaning{header_kind::line_only});
+        for (const char* family : {"RES", "ERES", "LRES", "ELRES", "PARRES", "PARERES"})
+            for (const char* suffix : {"", "_DEF", "B", "_DEFB"})
+                m.emplace(std::string("TRN") + family + suffix, header_meaning{header_kind::line_only});
+        return m;
+    }();
+    return names;
+}
+
+// The slot a header's last character addresses, or -1: "0" … "8"; the raw pair "1" and "2"
+// (its entries 0 and 1).
+int header_slot(char last, bool raw) {
+    if (last < '0' || last > '8') return -1;
+    const int digit = last - '0';
+    if (raw) return digit == 1 || digit == 2 ? digit - 1 : -1;
+    return digit;
+}
+
+bool in_window_slots(int n) { return n >= 0 && n < window_record_slots; }
+bool flag_of(std::string_view v) { return parse_int(v) != 0; }
+
+// A header line; true when the key is one (whether its slot exists or not).
+bool read_header(const design_line& l, window_records& r) {
+    if (l.key.size() < 2 || l.index >= 0 || l.key.find('[') != std::string::npos) return false;
+    const auto& names = header_names();
+    const auto it = names.find(l.key.substr(0, l.key.size() - 1));
+    if (it == names.end()) return false;
+    const header_meaning& m = it->second;
+    const bool raw = m.kind == header_kind::lumped && m.index == raw_kind;
+    const int slot = header_slot(l.key.back(), raw);
+    if (slot < 0) return true;
+    switch (m.kind) {
+        case header_kind::lumped: {
+            const auto [c, fresh] = r.circuits.try_emplace(m.index * window_record_slots + slot);
+            if (fresh) start_circuit_record(c->second);
+            c->second.nele = parse_int(l.value);
+            // The raw pair's records are numbered 1 and 2: the open mark is the record number.
+            const int number = raw ? slot + 1 : slot;
+            r.open_lumped[static_cast<std::size_t>(m.index)] = number;
+            break;
+        }
+        case header_kind::resonator: r.resonator_counts[m.index * window_record_slots + slot] = parse_int(l.value); break;
+        case header_kind::no_effect: break;
+        case header_kind::line:
+            r.open_line[static_cast<std::size_t>(m.index)] = slot;
+            [[fallthrough]];
+        case header_kind::line_only:
+            if (slot > 0) r.line_window_loaded[static_cast<std::size_t>(slot)] = true;
+            break;
+    }
+    return true;
+}
+
+// The option keys of one block kind: the key's name, and where its value goes.
+template <class Block>
+struct option_key {
+    std::string_view name;
+    std::int32_t Block::*number = nullptr;
+    std::uint8_t Block::*flag = nullptr;
+};
+
+constexpr option_key<cir_init> lumped_option_keys[] = {
+    {"lcirinitsigdig", &cir_init::sigdig},          {"lcirinitzoom", nullptr, &cir_init::zoom},
+    {"lcirinitbalcheck", nullptr, &cir_init::balcheck}, {"lcirinitbal2check", nullptr, &cir_init::bal2check},
+    {"lcirinitdispres", nullptr, &cir_init::dispres},   {"lcirinitparcheck", nullptr, &cir_init::parcheck},
+    {"lcirinitlohimid", &cir_init::lohimid},
+};
+
+constexpr option_key<trn_init> line_option_keys[] = {
+    {"trninitsigdig", &trn_init::sigdig},
+    {"trninitrescupitem", &trn_init::rescupitem},
+    {"trninitlohimid", &trn_init::lohimid},
+    {"trninitifinger", &trn_init::ifinger},
+    {"trninitzoom", nullptr, &trn_init::zoom},
+    {"trninitbalcheck", nullptr, &trn_init::balcheck},
+    {"trninitrescheck", nullptr, &trn_init::rescheck},
+    {"trninitacompcheck", nullptr, &trn_init::acompcheck},
+    {"trninitacompscheck", nullptr, &trn_init::acompscheck},
+    {"trninitparcheck", nullptr, &trn_init::parcheck},
+    {"trninitdispres", nullptr, &trn_init::dispres},
+    {"trninitendcheck", nullptr, &trn_init::endcheck},
+    {"trninitcupcheck", nullptr, &trn_init::cupcheck},
+    {"trninitequcheck", nullptr, &trn_init::equcheck},
+    {"trninitlmore", nullptr, &trn_init::lmore},
+    {"trninitlayout", nullptr, &trn_init::layout},
+    {"trninitparcomp", nullptr, &trn_init::parcomp},
+};
+
+constexpr option_key<act_init> active_option_keys[] = {
+    {"_initzoom", nullptr, &act_init::zoom}, {"_initsigdig", &act_init::sigdig}, {"_initipart", &act_init::ipart},
+    {"_initicap", &act_init::icap},          {"_initicomp", &act_init::icomp},   {"_initldispres", nullptr, &act_init::ldispres},
+};
+
+// Stores the value into the member the key names; true when the key is one of the table's.
+template <class Block, std::size_t N>
+bool store_option(const option_key<Block> (&keys)[N], std::string_view name, std::string_view value, Block* block) {
+    for (const option_key<Block>& k : keys) {
+        if (k.name != name) continue;
+        if (block == nullptr) return true;  // an index outside the blocks: taken, nothing stored
+        if (k.number != nullptr)
+            block->*k.number = parse_int(value);
+        else
+            block->*k.flag = flag_of(value) ? 1 : 0;
+        return true;
+    }
+    return false;
+}
+
+template <class Block, std::size_t N>
+bool indexed_option(const option_key<Block> (&keys)[N], const design_line& l, std::array<Block, window_record_slots>& blocks) {
+    Block* block = in_window_slots(l.index) ? &blocks[static_cast<std::size_t>(l.index)] : nullptr;
+    return store_option(keys, l.name, l.value, block);
+}
+
+// The lumped block that takes lines: the first open kind in routing order.
+bool route_lumped(const design_line& l, window_records& r) {
+    for (int k = 0; k < lumped_record_kinds; ++k) {
+        const int number = r.open_lumped[static_cast<std::size_t>(k)];
+        if (number == 0) continue;
+        const int slot = k == raw_kind ? number - 1 : number;
+        if (const auto c = r.circuits.find(k * window_record_slots + slot); c != r.circuits.end())
+            parse_circuit_key(l, lumped_prefixes[k], c->second);
+        if (l.key == std::string(lumped_prefixes[k]) + "end") r.open_lumped[static_cast<std::size_t>(k)] = 0;
+        return true;
+    }
+    return false;
+}
+
+// The keys that begin with "trn": the caption, the option keys, then the open block. The
+// layouts' member lines wait for the distributed layout record; the block is followed to its
+// end all the same.
+bool read_line_window_key(const design_line& l, window_records& r) {
+    if (l.key.compare(0, 3, "trn") != 0) return false;
+    constexpr std::string_view caption_key = "trn_defTRN_CAP";
+    if (l.key.compare(0, caption_key.size(), caption_key) == 0) {
+        const int n = parse_int(std::string_view(l.key).substr(caption_key.size()));
+        if (in_window_slots(n) && r.line_window_loaded[static_cast<std::size_t>(n)]) {
+            char room[window_caption_room];
+            copy_bounded_text(l.value, room, sizeof room);
+            r.line_captions[static_cast<std::size_t>(n)] = room;
+            r.line_caption_given[static_cast<std::size_t>(n)] = true;
+        }
+        return true;
+    }
+    if (indexed_option(line_option_keys, l, r.line_options)) return true;
+    for (int k = 0; k < line_record_kinds; ++k) {
+        if (r.open_line[static_cast<std::size_t>(k)] == 0) continue;
+        if (l.key == std::string(line_prefixes[k]) + "end") r.open_line[static_cast<std::size_t>(k)] = 0;
+        return true;
+    }
+    return false;
+}
+
+// The window number after a key's fixed head, `digits` characters at most; -1 when the key
+// does not begin with the head.
+int number_after(std::string_view key, std::string_view head, std::size_t digits) {
+    if (key.compare(0, head.size(), head) != 0) return -1;
+    return parse_int(key.substr(head.size(), digits));
+}
+
+bool read_lumped_list(const design_line& l, window_records& r) {
+    if (const int n = number_after(l.key, "ShowCircuit", 7); l.key.starts_with("ShowCircuit")) {
+        if (in_window_slots(n)) r.show_circuit[static_cast<std::size_t>(n)] = true;
+        return true;
+    }
+    if (const int n = number_after(l.key, "Circap", 3); l.key.starts_with("Circap")) {
+        if (in_window_slots(n)) {
+            char room[window_caption_room];
+            copy_bounded_text(l.value, room, sizeof room);
+            r.lumped_captions[static_cast<std::size_t>(n)] = room;
+        }
+        return true;
+    }
+    if (l.key.starts_with("Trncap")) return true;
+    if (const int n = number_after(l.key, "resdef", 3); l.key.starts_with("resdef")) {
+        if (in_window_slots(n)) r.restore_shown[static_cast<std::size_t>(n)] = flag_of(l.value) ? 1 : 0;
+        return true;
+    }
+    return false;
+}
+
+// ---- the active and switched-capacitor pages ----
+
+enum class page_act : std::uint8_t { text, check, index };
+struct page_key {
+    std::string_view key;
+    std::string_view control;
+    page_act act;
+};
+constexpr page_key page_keys[] = {
+    {"Orout", "Orout", page_act::text},         {"Orin", "Orin", page_act::text},
+    {"Ocin", "Ocin", page_act::text},           {"Crshuntnew", "Crshunt", page_act::text},
+    {"Cqadef", "Cqadef", page_act::text},       {"Crsadef", "Crsadef", page_act::text},
+    {"Crpadef", "Crpadef", page_act::text},     {"Ogain", "Ogain", page_act::text},
+    {"Obw", "Obw", page_act::text},             {"OpAmpSelect", "OpAmpSelect", page_act::index},
+    {"Oideal", "Oideal", page_act::check},      {"Rideal", "Rideal", page_act::check},
+    {"Cideal", "Cideal", page_act::check},      {"Again", "Again", page_act::text},
+    {"Arcon", "Arcon", page_act::text},         {"Acomp", "Acomp", page_act::text},
+    {"Afingain", "Afingain", page_act::check},  {"Anofirst", "Anofirst", page_act::check},
+    {"Anosecond", "Anosecond", page_act::check}, {"hilostages", "HiLoStages", page_act::check},
+    {"TopCaps", "TopCaps", page_act::check},    {"LeapMinOp", "LeapMinOp", page_act::check},
+    {"LeapAlt", "LeapAlt", page_act::check},    {"LeapOpt", "LeapOpt", page_act::check},
+    {"fdnrhilo", "FDNRhilo", page_act::index},  {"BTalt", "BTalt", page_act::check},
+    {"NTeven", "NTeven", page_act::check},      {"Acompyes", "Acompyes", page_act::check},
+    {"PosPart", "PosPart", page_act::check},    {"Aquen", "Aquen", page_act::index},
+    {"SWrout", "SWrout", page_act::text},       {"SWrin", "SWrin", page_act::text},
+    {"SWcin", "SWcin", page_act::text},         {"SWgain", "SWgain", page_act::text},
+    {"SWslew", "SWslew", page_act::text},       {"SWclip", "SWclip", page_act::text},
+    {"SWideal", "SWideal", page_act::check},    {"SwitchType", "SwitchType", page_act::index},
+    {"SwDigital", "SwDigital", page_act::index}, {"Sgain", "Sgain", page_act::text},
+    {"Sccon", "Sccon", page_act::text},         {"Srate", "Srate", page_act::text},
+    {"Sfingain", "Sfingain", page_act::check},  {"MinCap", "MinCap", page_act::check},
+    {"Snofirst", "Snofirst", page_act::check},  {"Shilostages", "SHiLoStages", page_act::check},
+    {"Lanalog", "Lanalog", page_act::check},    {"SwAlias", "SwAlias", page_act::check},
+};
+
+bool read_active_page_key(const design_line& l, window_records& r, design_reader_sink* sink) {
+    constexpr reader_window main = reader_window::main;
+    if (l.key == "ActType") {
+        r.active_code = parse_int(l.value);
+        return true;
+    }
+    if (l.key == "Crshunt") {
+        // The older form holds half the capacitance the box shows.
+        const long double half = parse_value(l.value);
+        if (sink) sink->set_text(main, "Crshunt", half != 0 ? format_value(2 * half, 4, false, "F") : l.value);
+        return true;
+    }
+    for (const page_key& k : page_keys) {
+        if (k.key != l.key) continue;
+        if (!sink) return true;
+        switch (k.act) {
+            case page_act::text: sink->set_text(main, k.control, l.value); break;
+            case page_act::check: sink->set_checked(main, k.control, flag_of(l.value)); break;
+            case page_act::index: sink->set_index(main, k.control, parse_int(l.value)); break;
+        }
+        return true;
+    }
+    return false;
+}
+
+// The active window records. A record's circuit lines wait for the active circuit record; the
+// record's lines are taken all the same.
+bool read_active_record(const design_line& l, window_records& r) {
+    const std::string_view key = l.key;
+    for (const active_record_row& row : active_record_rows()) {
+        if (key == row.name) r.active_loaded[static_cast<std::size_t>(row.slot)] = true;
+        if (!key.starts_with(row.name) && !key.starts_with(row.option_stem)) continue;
+        if (key.starts_with(row.option_stem))
+            store_option(active_option_keys, key.substr(row.option_stem.size()), l.value,
+                         &r.active_options[static_cast<std::size_t>(row.block)]);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string_view lumped_record_prefix(int kind) {
+    return kind >= 0 && kind < lumped_record_kinds ? lumped_prefixes[kind] : std::string_view{};
+}
+
+std::string_view line_record_prefix(int kind) {
+    return kind >= 0 && kind < line_record_kinds ? line_prefixes[kind] : std::string_view{};
+}
+
+const std::array<active_record_row, active_record_count>& active_record_rows() {
+    static constexpr std::array<active_record_row, active_record_count> rows{{
+        {"Tom1act", 0, "Tom1act", 0},      {"Tom2act", 1, "Tom2act", 1},   {"VCVSact", 2, "VCVSact", 2},
+        {"BridgeTact", 3, "BridgeTact", 3}, {"Paraact", 4, "Paraact", 4},  {"GICact", 5, "GICact", 5},
+        {"Akeract", 6, "Akeract", 6},      {"Leapact", 7, "Leapact", 7},   {"FDNRact", 8, "FDNRact", 8},
+        {"SwCasact", 10, "Swcasact", 9},   {"SwParact", 11, "Swparact", 10}, {"SwLadact", 12, "Swladact", 11},
+    }};
+    return rows;
+}
+
+window_records::window_records() {
+    const design_state& d = design_objects();
+    std::copy(std::begin(d.lcirinit), std::end(d.lcirinit), lumped_options.begin());
+    std::copy(std::begin(d.trninit), std::end(d.trninit), line_options.begin());
+    std::copy(std::begin(d.active_blocks), std::end(d.active_blocks), active_options.begin());
+}
+
+bool read_window_record_line(const design_line& l, window_records& r, design_reader_sink* sink) {
+    if (read_header(l, r)) return true;
+    if (l.key.starts_with("lcirinit") && indexed_option(lumped_option_keys, l, r.lumped_options)) return true;
+    if (route_lumped(l, r)) return true;
+    if (read_line_window_key(l, r)) return true;
+    if (read_lumped_list(l, r)) return true;
+    if (read_active_page_key(l, r, sink)) return true;
+    return read_active_record(l, r);
+}
+
+void apply_window_records(const window_records& r, design_state& d) {
+    for (const auto& [at, staged] : r.circuits) {
+        const int kind = at / window_record_slots;
+        const auto slot = static_cast<std::size_t>(at % window_record_slots);
+        circuit c = staged;
+        validate(c);
+        if (kind == raw_kind) {
+            if (slot < std::size(d.cir_raw)) d.cir_raw[slot] = c;
+            continue;
+        }
+        circuit_table* tables[] = {nullptr, &d.cir_bas, &d.cir, &d.cir_def, &d.cirb, &d.cir_defb, &d.cir2b, &d.cir_def2b};
+        (*tables[kind])[slot] = c;
+    }
+    for (const auto& [at, count] : r.resonator_counts) {
+        const int group = at / window_record_slots;
+        const auto variant = static_cast<circuit_variant>(group / role_count);
+        const auto role = static_cast<circuit_role>(group % role_count);
+        d.variant_table(variant, role)[at % window_record_slots].nele = std::clamp(count, -1, circuit::max_elements);
+    }
+    std::copy(r.lumped_options.begin(), r.lumped_options.end(), std::begin(d.lcirinit));
+    std::copy(r.line_options.begin(), r.line_options.end(), std::begin(d.trninit));
+    std::copy(r.active_options.begin(), r.active_options.end(), std::begin(d.active_blocks));
+}
+
+void complete_lumped_slots(design_state& d, bool has_product_header, double file_version) {
+    if (!has_product_header) return;
+    const auto empty = [](const circuit& c) { return c.nele <= 0; };
+    for (int s = 1; s < window_record_slots; ++s) {
+        if (file_version >= 8.1) {
+            if (empty(d.cirb[s]) && !empty(d.cir[s])) d.cirb[s] = circuit::prepare_display_copy(d.cir[s]);
+            if (empty(d.cir2b[s]) && !empty(d.cir[s])) d.cir2b[s] = circuit::prepare_split_copy(d.cir[s], d.cirb[s]);
+            if (empty(d.cir_def[s]) && !empty(d.cir[s])) d.cir_def[s] = d.cir[s];
+        }
+        if (file_version >= 7.2) {
+            if (empty(d.cir_defb[s]) && !empty(d.cir_def[s])) d.cir_defb[s] = circuit::prepare_display_copy(d.cir_def[s]);
+            if (empty(d.cir_def2b[s]) && !empty(d.cir_def[s]))
+                d.cir_def2b[s] = circuit::prepare_split_copy(d.cir_def[s], d.cir_defb[s]);
+        }
+    }
+}
+
+}  // namespace calvera::file

@@ -1,0 +1,110 @@
+#pragma once
+// The circuit-window records of a design file as the line loop reads them: the lumped circuit
+// blocks of every window slot ("CIR_DEF3=7" … "cir_defend="), the coupled-resonator, tubular and
+// cross-coupled headers, the distributed window headers and blocks, the window option blocks
+// ("lcirinit…", "trninit…", "…act_init…"), the window list and captions ("ShowCircuit", "Circap",
+// "resdef", "trn_defTRN_CAP"), the active and switched-capacitor page keys and the active window
+// records.
+//
+// The loop only fills these staging records; nothing here creates a window. After the loop the
+// reopen stage copies them into the design's tables (`apply_window_records`) and creates the
+// windows they name. That keeps the loop free of windows, so it runs the same against the real
+// main window, in tests and in the fuzz target.
+//
+// Block rules: a header whose key is a kind name followed by one slot digit opens that kind's
+// block on the slot (slot 0: the count only, no block); while a lumped block is open, every line
+// that no earlier key takes goes to it (the member reader decodes what it knows) until the
+// block's own end key. Only the digits a kind has address a slot: "0" … "8" (the raw pair: "1"
+// and "2"); a header with any other last character is taken and does nothing. Every window
+// number and option index is checked against its table of nine (active: twelve) entries.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "circuit/circuit.h"
+#include "design/option_blocks.h"
+#include "file/line_grammar.h"
+
+struct design_state;
+
+namespace calvera::file {
+
+class design_reader_sink;
+
+inline constexpr int window_record_slots = 9;     // lumped and distributed windows 0 … 8
+inline constexpr int lumped_record_kinds = 8;     // the kinds whose member lines are read
+inline constexpr int line_record_kinds = 5;
+inline constexpr int active_record_count = 12;    // Thomas 1 … ladder switched capacitor
+inline constexpr int active_table_slots = 15;     // by implementation code; 9, 13, 14 unused
+inline constexpr std::size_t window_caption_room = 100;  // 99 bytes and the end
+
+// The lumped kinds in the order an open block is looked for: "cir_raw", "cir_bas", "cir",
+// "cir_def", "cirb", "cir_defb", "cir2b", "cir_def2b".
+std::string_view lumped_record_prefix(int kind);
+// The distributed kinds in their order: "trn_bas", "trn", "trn_def", "trnb", "trn_defb".
+std::string_view line_record_prefix(int kind);
+
+// One active window record: its name (the first line's key and the member prefix), the slot of
+// the main window's active table, the implementation code it is created with, the stem of its
+// six option keys and its option block.
+struct active_record_row {
+    std::string_view name;
+    int slot;
+    std::string_view option_stem;
+    int block;
+};
+const std::array<active_record_row, active_record_count>& active_record_rows();
+
+struct window_records {
+    // Starts with the design's option blocks as they are (the preparation has reset them), so a
+    // file that gives some members of a block keeps the others.
+    window_records();
+
+    // The circuits the lumped blocks filled, by kind * 9 + slot (raw pair: slots 0 and 1).
+    std::map<int, circuit> circuits;
+    // Element counts the coupled-resonator headers gave, by (variant * 6 + role) * 9 + slot.
+    std::map<int, int> resonator_counts;
+    // The slot whose block of each kind is open; 0: none.
+    std::array<int, lumped_record_kinds> open_lumped{};
+    std::array<int, line_record_kinds> open_line{};
+
+    // The distributed windows the file's headers named (slots 1 … 8) and their captions.
+    std::array<bool, window_record_slots> line_window_loaded{};
+    std::array<bool, window_record_slots> line_caption_given{};
+    std::array<std::string, window_record_slots> line_captions{};
+
+    // The option blocks of the lumped, distributed and active windows.
+    std::array<cir_init, window_record_slots> lumped_options{};
+    std::array<trn_init, window_record_slots> line_options{};
+    std::array<act_init, active_record_count> active_options{};
+
+    // The lumped windows that were open, their captions and their "Restore" states (-1: none
+    // given).
+    std::array<bool, window_record_slots> show_circuit{};
+    std::array<std::string, window_record_slots> lumped_captions{};
+    std::array<int, window_record_slots> restore_shown{-1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+    // The active windows the file's records created, by active slot, and the implementation code.
+    std::array<bool, active_table_slots> active_loaded{};
+    int active_code = 0;
+};
+
+// One line through the window records, in the key chain's order; true when a record took it
+// (a block takes every line while it is open). Controls of the active pages go to the sink;
+// A null sink takes those lines and sets nothing.
+bool read_window_record_line(const design_line& line, window_records& records, design_reader_sink* sink);
+
+// The records into the design: every circuit a block filled (brought within range) into its
+// table, every resonator count into its variant table, and the option blocks.
+void apply_window_records(const window_records& records, design_state& state);
+
+// Completes the lumped slots 1 … 8 from what a file read: an empty balanced, second balanced or
+// default view is derived from the circuits of the slot (files of version 8.1 and later), and an
+// empty balanced or second balanced default view from the default circuit (version 7.2 and
+// later). Files without the product header line are not completed. The coupled-resonator forms
+// are not rebuilt here.
+void complete_lumped_slots(design_state& state, bool has_product_header, double file_version);
+
+}  // namespace calvera::file

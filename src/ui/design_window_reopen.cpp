@@ -1,0 +1,313 @@
+// The reopen stage of opening a design and what the save reads of the lumped windows. See the
+// header; the window set-ups are the windows' own (TCirDraw::FormCreate, the function and plane
+// windows' FormCreate), run as the commands that show those windows run them.
+#include "ui/design_window_reopen.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "file/reader_utilities.h"
+#include "file/window_records.h"
+#include "numeric/number_text.h"
+#include "platform/handler_guard.h"
+#include "ui/circuit_windows/lumped_window.h"
+#include "ui/main_state.h"
+#include "ui/main_window.h"
+#include "ui/passive_command_windows.h"
+#include "ui/permanent_forms.h"
+#include "ui/result_windows.h"
+
+namespace calvera::ui {
+
+namespace {
+
+using calvera::file::saved_geometry;
+using view = lumped_window_rules::view;
+
+// The part of a window kept inside an area it is placed in.
+constexpr long long visible_part = 200;
+
+// The coupled-resonator views of a lumped window and the tables of their variants.
+constexpr std::pair<view, circuit_variant> variant_views[] = {
+    {view::view_res, variant_res},     {view::view_Lres, variant_Lres},     {view::view_Mres, variant_Mres},
+    {view::view_Eres, variant_Eres},   {view::view_ELres, variant_ELres},   {view::view_EMres, variant_EMres},
+    {view::view_ESres, variant_ESres}, {view::view_ESLres, variant_ESLres}, {view::view_ESMres, variant_ESMres}};
+
+int embedded_offset() {
+    if (Main == nullptr) return 0;
+    return Main->PanelMask->Height() + Main->Height() - Main->ClientHeight();
+}
+
+// A coordinate moved so that at least `visible_part` of a span `size` stays within
+// [low, low + extent).
+int keep_within(long long at, long long size, long long low, long long extent) {
+    at = std::min(at, low + extent - visible_part);
+    at = std::max(at, low - size + visible_part);
+    return static_cast<int>(std::clamp<long long>(at, INT_MIN / 2, INT_MAX / 2));
+}
+
+void show_without_painting(TCustomForm& w) {
+    byte_guard paint(painting_suspended, std::uint8_t{1});
+    const int left = w.Left();
+    const int top = w.Top();
+    w.SetVisible(true);
+    w.SetLeft(left);
+    w.SetTop(top);
+}
+
+bool diplexer_slot_one() { return cir[1].param.diplex != 0 || cir[1].param.diplex2 != 0; }
+
+saved_geometry geometry_of(const calvera::file::transfer_window_place& p) { return {p.height, p.width, p.top, p.left}; }
+
+// Makes an existing window visible or creates it (hidden) while the main window's controls count
+// as updating, so that the window's handlers stay quiet.
+template <class W>
+W* visible_or_created(TRef<W>& ref, TMain& main) {
+    byte_guard updating(controls_updating, std::uint8_t{1});
+    if (W* w = ref.get()) {
+        byte_guard paint(painting_suspended, std::uint8_t{1});
+        if (!w->Visible()) w->SetVisible(true);
+        return w;
+    }
+    ref = new W(&main);
+    return ref.get();
+}
+
+// ---- the lumped windows ----
+
+void reopen_lumped_window(TCirDraw& w, int slot, const saved_geometry& place, const std::string& caption,
+                          int restore_shown) {
+    const TRef<TCirDraw> alive(&w);
+    {
+        byte_guard updating(controls_updating, std::uint8_t{1});
+        w.SetCaption(caption);
+    }
+    source_circuit_slot = slot;
+    new_window_number = slot;
+    w.WindowNumber = slot;
+    {
+        byte_guard updating(controls_updating, std::uint8_t{0});
+        byte_guard paint(painting_suspended, std::uint8_t{1});
+        // "Balance" offers the balanced form only when the slot holds one.
+        w.Balance->SetVisible(cirb[slot].nele > 0);
+        w.FormCreate(Main);
+    }
+    if (!alive) return;
+    fit_cross_box(w);
+    if (restore_shown >= 0) w.ResDef1->SetVisible(restore_shown != 0);
+    show_at_saved_place(w, place);
+}
+
+void reopen_lumped_windows(const calvera::file::design_read_state& state) {
+    if (Main == nullptr || diplexer_slot_one()) return;
+    const calvera::file::window_records& r = state.circuit_windows;
+    for (int i = circuit_slots - 1; i >= 1; --i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (!r.show_circuit[at]) continue;
+        TRef<TCirDraw>& slot = Main->CirDrawWindows[at];
+        if (!slot) {
+            byte_guard building(creating_result_window, std::uint8_t{1});
+            slot = CreateForm<TCirDraw>(Main);
+        }
+        reopen_lumped_window(*slot.get(), i, state.cir_windows[at], r.lumped_captions[at], r.restore_shown[at]);
+    }
+}
+
+// ---- the transfer-function and pole-zero windows ----
+
+// The display forms of the design's own section forms (`gsmp`, `gsms`) are left as the file gave
+// them: the window shows its form by its buttons, and marking them here would change what the
+// next save writes although the user changed nothing.
+
+// The specification block of a function into the whole-function record of its section forms.
+void chain_param(const poly2l& f, std::initializer_list<polyml*> forms) {
+    for (polyml* m : forms) m->meml[1].param = f.param;
+}
+
+void copy_caption(poly2l& to, const poly2l& from) {
+    std::copy(std::begin(from.caption), std::end(from.caption), std::begin(to.caption));
+    std::copy(std::begin(from.timestamp), std::end(from.timestamp), std::begin(to.timestamp));
+}
+
+void reopen_continuous_function(TMain& main, const calvera::file::transfer_windows& saved) {
+    gsmlcl.npol = 1;
+    chain_param(gslcl, {&gsmslcl, &gsmplcl, &gsmlcl});
+    TGSfunc* w = visible_or_created(GSfunc, main);
+    if (w == nullptr) return;
+    {
+        byte_guard paint(painting_suspended, std::uint8_t{1});
+        w->take_design_records();
+        w->FormCreate(w);
+        // The window's set-up shows its records' digits, fit and form: the loaded ones.
+    }
+    gsmlcl.npol = 1;
+    gsmlcl.meml[1] = gslcl;
+    copy_caption(gsmslcl.meml[1], gslcl);
+    copy_caption(gsmplcl.meml[1], gslcl);
+    chain_param(gslcl, {&gsmlcl, &gsmplcl, &gsmslcl});
+    gsprotomp.meml[1].param = gsprotom.meml[1].param;
+    gsprotoms.meml[1].param = gsprotom.meml[1].param;
+    {
+        byte_guard updating(controls_updating, std::uint8_t{1});
+        w->Proto->SetChecked(saved.gsfunc_proto);
+    }
+    show_at_saved_place(*w, geometry_of(saved.gsfunc));
+}
+
+void reopen_discrete_function(TMain& main, const calvera::file::transfer_windows& saved) {
+    gzlcl.param.z = 1;
+    gzmlcl.npol = 1;
+    chain_param(gzlcl, {&gzmslcl, &gzmplcl, &gzmlcl});
+    for (polyml* m : {&gzmlcl, &gzmplcl, &gzmslcl})
+        std::copy(std::begin(gzlcl.caption), std::end(gzlcl.caption), std::begin(m->meml[1].caption));
+    TGZfunc* w = visible_or_created(GZfunc, main);
+    if (w == nullptr) return;
+    // The FIR taps are the numerator of the window's function.
+    polyL& taps = design_objects().gzfir;
+    taps.or = std::clamp(gzlcl.num.or, -1, polyl::max_order);
+    for (int i = 0; i <= taps.or; ++i) taps.co[i] = gzlcl.num.co[i];
+    if (taps.or < 1) taps.val = gzlcl.val = 0;
+    {
+        byte_guard paint(painting_suspended, std::uint8_t{1});
+        w->take_design_records();
+        w->FormCreate(w);
+        // The set-up shows the records' digits, fit, form, format and justification; the scale
+        // edits show the texts the user left in them, or the records' scales.
+        byte_guard updating(controls_updating, std::uint8_t{1});
+        w->Para->SetVisible(gzmslcl.repr == 0 && gzlcl.param.fir == 0);
+        w->Range->SetText(saved.gz_range_text);
+        w->RangeD->SetText(saved.gz_ranged_text);
+        if (w->Range->Text().empty()) w->Range->SetText(format_value(gzlcl.param.range, 4, false, ""));
+        if (w->RangeD->Text().empty()) w->RangeD->SetText(format_value(gzlcl.param.ranged, 4, false, ""));
+    }
+    gzmlcl.npol = 1;
+    gzmlcl.meml[1] = gzlcl;
+    copy_caption(gzmslcl.meml[1], gzlcl);
+    copy_caption(gzmplcl.meml[1], gzlcl);
+    chain_param(gzlcl, {&gzmlcl, &gzmplcl, &gzmslcl});
+    show_at_saved_place(*w, geometry_of(saved.gzfunc));
+}
+
+template <class W>
+W* reopen_plane(TRef<W>& ref, TMain& main, const calvera::file::transfer_window_place& place) {
+    W* w = ref.get();
+    if (w == nullptr) {
+        byte_guard updating(controls_updating, std::uint8_t{1});
+        ref = new W(&main);
+        w = ref.get();
+        w->FormCreate(w);
+    }
+    show_at_saved_place(*w, geometry_of(place));
+    return w;
+}
+
+void reopen_s_plane(TMain& main, const calvera::file::transfer_windows& s) {
+    TGSplane* w = reopen_plane(GSplane, main, s.gsplane);
+    if (w == nullptr) return;
+    byte_guard updating(controls_updating, std::uint8_t{1});
+    const std::pair<TCheckBox*, bool> boxes[] = {{w->RTU, s.rtu},       {w->RTU2, s.rtu2},     {w->Base, s.base},
+                                                 {w->Polar, s.polar},   {w->Square, s.square}, {w->Proto, s.proto},
+                                                 {w->Zeros, s.zeros},   {w->Poles, s.poles}};
+    for (const auto& [box, on] : boxes)
+        if (box != nullptr) box->SetChecked(on);
+    if (s.rtu2_visible_given && w->RTU2) w->RTU2->SetVisible(s.rtu2_visible);
+    if (s.base_visible_given) w->Base->SetVisible(s.base_visible);
+    if (w->UpdateZeros) {
+        if (s.update_zeros_visible_given)
+            w->UpdateZeros->SetVisible(s.update_zeros_visible);
+        else
+            w->UpdateZeros->SetVisible(w->RTU2 != nullptr && w->RTU2->Checked() && w->RTU2->Visible());
+    }
+}
+
+}  // namespace
+
+int stored_top(const TCustomForm& form) { return form.Top() + (embedded_windows != 0 ? embedded_offset() : 0); }
+
+int embedded_top(int stored) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(stored) - embedded_offset(), INT_MIN, INT_MAX));
+}
+
+calvera::file::transfer_window_place stored_place(const TCustomForm& form) {
+    return {form.Height(), form.Width(), stored_top(form), form.Left()};
+}
+
+void store_lumped_window_circuits(TCirDraw& w, int slot) {
+    if (slot < 1 || slot >= circuit_slots) return;
+    design_state& d = design_objects();
+    d.cir_bas[slot] = w.base_record();
+    circuit_table* plain[] = {&d.cir, &d.cir_def, &d.cirb, &d.cir_defb, &d.cir2b, &d.cir_def2b};
+    for (int r = 0; r < TCirDraw::role_count; ++r) (*plain[r])[slot] = w.record(view::view_plain, r);
+    for (const auto& [v, variant] : variant_views) {
+        if (!w.view_built(v)) continue;
+        for (int r = 0; r < TCirDraw::role_count; ++r)
+            d.variant_table(variant, static_cast<circuit_role>(r))[slot] = w.record(v, r);
+    }
+}
+
+std::array<calvera::file::lumped_window_save, 9> lumped_windows_for_saving() {
+    std::array<calvera::file::lumped_window_save, 9> out{};
+    if (Main == nullptr) return out;
+    for (int n = 1; n < circuit_slots; ++n) {
+        TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(n)].get();
+        if (w == nullptr || !w->Visible()) continue;
+        store_lumped_window_circuits(*w, n);
+        out[static_cast<std::size_t>(n)] = {true, stored_place(*w), w->Caption(), w->ResDef1->Visible()};
+    }
+    return out;
+}
+
+void show_at_saved_place(TCustomForm& w, const saved_geometry& place) {
+    if (Main == nullptr) return;
+    const TRef<TCustomForm> alive(&w);
+    if (place.height <= 0 || place.width <= 0) {
+        Main->PositionChildWindow(&w, true);
+        {
+            byte_guard paint(painting_suspended, std::uint8_t{1});
+            show_result_window(&w, true);
+        }
+    } else {
+        const TScreen& screen = *Screen();
+        // No window larger than the desktop.
+        const int width = std::min(place.width, std::max(screen.DesktopWidth(), 200));
+        const int height = std::min(place.height, std::max(screen.DesktopHeight(), 200));
+        if (embedded_windows != 0) {
+            byte_guard paint(painting_suspended, std::uint8_t{1});
+            w.SetWindowState(wsMinimized);
+            w.Show();
+            w.SetFormStyle(fsMDIChild);
+            const int left = keep_within(place.left, width, 0, Main->ClientWidth());
+            const int top = keep_within(embedded_top(place.top), height, 0, Main->ClientHeight());
+            w.SetBounds(left, top, width, height);
+            w.SetWindowState(wsNormal);
+        } else {
+            w.SetWindowState(wsNormal);
+            w.SetBounds(place.left, place.top, width, height);
+            calvera::file::keep_form_on_desktop(w, screen);
+            show_without_painting(w);
+        }
+    }
+    if (alive) w.Repaint();
+}
+
+void reopen_saved_windows(TMain& main, const calvera::file::design_read_state& state) {
+    byte_guard updating(controls_updating);
+    byte_guard paint(painting_suspended);
+    // The file is read: the windows set up and paint as windows of a loaded design (the plane
+    // windows skip their paint while a design is loading).
+    byte_guard loaded(design_loading, std::uint8_t{0});
+    calvera::file::apply_window_records(state.circuit_windows, design_objects());
+    calvera::file::complete_lumped_slots(design_objects(), state.has_product_header, state.file_version);
+    const calvera::file::transfer_windows& saved = state.windows;
+    if (saved.gsfunc_shown) reopen_continuous_function(main, saved);
+    if (saved.gzfunc_shown) reopen_discrete_function(main, saved);
+    reopen_lumped_windows(state);
+    if (saved.gsplane_shown) reopen_s_plane(main, saved);
+    if (saved.gzplane_shown) reopen_plane(GZplane, main, saved.gzplane);
+}
+
+}  // namespace calvera::ui

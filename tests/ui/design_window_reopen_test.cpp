@@ -1,0 +1,371 @@
+// Opening a design brings back its windows: lumped circuit windows with their circuits, captions,
+// option blocks and "Restore" states at their saved places, floating and embedded; a hidden
+// window is not written; hostile places and numbers leave every window reachable; the analysis
+// windows come back at their places; and a second save gives the same bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <cmath>
+#include <vector>
+#include <string>
+
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "file/circuit_record.h"
+#include "file/design_reader.h"
+#include "platform/handler_guard.h"
+#include "ui/circuit_windows/lumped_window.h"
+#include "ui/design_file_commands.h"
+#include "ui/design_window_reopen.h"
+#include "ui/main_state.h"
+#include "ui/main_window.h"
+#include "ui/result_windows.h"
+#include "synth/ladder_synthesis_support.h"
+#include "synth/variant_synthesis.h"
+#include "lumped_window_fixture.h"
+
+using calvera::ui::current_design_text;
+using namespace ladder_test;
+
+namespace {
+
+struct window_state {
+    int left, top, width, height;
+    std::string caption;
+    bool operator==(const window_state&) const = default;
+};
+void PrintTo(const window_state& w, std::ostream* os) {
+    *os << w.left << "," << w.top << " " << w.width << "x" << w.height << " '" << w.caption << "'";
+}
+// The first line in which two texts differ, for a readable failure.
+std::string first_difference(const std::string& a, const std::string& b) {
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    const std::size_t start = a.rfind('\n', i == 0 ? 0 : i - 1);
+    const std::size_t from = start == std::string::npos ? 0 : start + 1;
+    return "'" + a.substr(from, a.find('\n', i) - from) + "' / '" + b.substr(from, b.find('\n', i) - from) + "'";
+}
+
+window_state state_of(const TCustomForm& w) { return {w.Left(), w.Top(), w.Width(), w.Height(), w.Caption()}; }
+
+// The working circuits of a window as the design file writes them: the plain, "Balance" and
+// "Balance 1" records of its plain view and its base circuit.
+std::string records_of(TCirDraw& w) {
+    std::string out;
+    circuit table[9];
+    const circuit reference[9] = {};
+    const std::uint8_t shown[9] = {0, 1};
+    for (int r : {0}) {
+        table[1] = w.record(lumped_window_rules::view_plain, r);
+        calvera::file::write_circuit_record(out, "cir", table, reference, shown);
+    }
+    table[1] = w.base_record();
+    calvera::file::write_circuit_record(out, "cir", table, reference, shown);
+    return out;
+}
+
+// The transfer of every record of the window's plain view (restore copies included) at 50
+// frequencies from a tenth of the cut-off to ten times it.
+std::vector<complexl> responses_of(TCirDraw& w) {
+    std::vector<complexl> out;
+    for (int r = 0; r < TCirDraw::role_count; ++r)
+        for (int k = 0; k < 50; ++k)
+            out.push_back(w.record(lumped_window_rules::view_plain, r).transfer_at(2.5e4L * std::pow(100.0L, k / 49.0L)));
+    return out;
+}
+
+class DesignWindowReopenTest : public LumpedWindowFixture {
+protected:
+    void TearDown() override {
+        set_embedded(false);
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        LumpedWindowFixture::TearDown();
+    }
+    // The main window's "Embedded Windows" and "Floating Windows" commands.
+    static void set_embedded(bool on) {
+        if (on && !embedded_windows) Main->EmbeddedWindows1Click(nullptr);
+        if (!on && embedded_windows) Main->FloatingWindows1Click(nullptr);
+    }
+    static TCirDraw* window(int s) { return Main->CirDrawWindows[static_cast<std::size_t>(s)].get(); }
+
+    // A 5th-order Butterworth ladder in slots 1 to 5, each slot's first element scaled by its
+    // number so that the windows are told apart; windows 2 and 5 open and moved, 3 open and then
+    // hidden.
+    void open_windows() {
+        ASSERT_NO_FATAL_FAILURE(
+            design_between(design_case{"bw5", 2, 5, 0, 1}, 50.0, 50.0, filter_class::low_pass, 2.5e5));
+        synthesize_circuits(1);
+        ASSERT_EQ(synthesis_ok, 1);
+        for (int s = 2; s <= 5; ++s)
+            for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b}) {
+                (*t)[s] = (*t)[1];
+                (*t)[s].siz[1] *= s;
+            }
+        // The balanced forms as the synthesis builds them for every found variant.
+        for (int s = 1; s <= 5; ++s) {
+            cirb[s] = circuit::prepare_display_copy(cir[s]);
+            cir_defb[s] = circuit::prepare_display_copy(cir_def[s]);
+            cir2b[s] = circuit::prepare_split_copy(cir[s], cirb[s]);
+            cir_def2b[s] = circuit::prepare_split_copy(cir_def[s], cir_defb[s]);
+        }
+        lcirinit[2].sigdig = 6;
+        lcirinit[5].zoom = 1;
+        for (int s : {2, 3, 5}) ASSERT_NE(open_lumped_window(s, s), nullptr);
+        window(2)->SetBounds(130, 170, 420, 330);
+        window(5)->SetBounds(610, 240, 380, 290);
+        window(5)->SetCaption("Edited caption of window 5");
+        window(3)->Hide();
+        Application()->ProcessMessages();
+    }
+};
+
+TEST_F(DesignWindowReopenTest, LumpedWindowsComeBackWithTheirCircuitsPlacesAndCaptionsAndWriteTheSameBytes) {
+    for (const bool embedded : {false, true}) {
+        SCOPED_TRACE(embedded ? "embedded" : "floating");
+        set_embedded(embedded);
+        ASSERT_NO_FATAL_FAILURE(open_windows());
+        const window_state two = state_of(*window(2)), five = state_of(*window(5));
+        const std::string circuits_two = records_of(*window(2)), circuits_five = records_of(*window(5));
+        const std::vector<complexl> response_two = responses_of(*window(2)), response_five = responses_of(*window(5));
+        const bool restore_five = window(5)->ResDef1->Visible();
+        const std::string saved = current_design_text(*Main);
+        for (const char* key : {"\nhcirdem[2]=", "\nhcirdem[5]=", "\nShowCircuit2=\n", "\nShowCircuit5=\n",
+                                "\nCircap5=Edited caption of window 5\n", "\nlcirinitsigdig[2]=6\n", "\nlcirinitzoom[5]=1\n",
+                                "\nCIR2=5\n", "\nCIR5=5\n", "\nresdef5="})
+            EXPECT_NE(saved.find(key), std::string::npos) << key;
+        for (const char* key : {"hcirdem[3]", "ShowCircuit3", "Circap3", "\nCIR3="}) EXPECT_EQ(saved.find(key), std::string::npos) << key;
+
+        // Another design's windows and tables, then the file.
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+        ASSERT_TRUE(Main->read_filter_file(saved));
+        Application()->ProcessMessages();
+        ASSERT_NE(window(2), nullptr);
+        ASSERT_NE(window(5), nullptr);
+        EXPECT_EQ(window(3), nullptr);
+        EXPECT_TRUE(window(2)->Visible() && window(5)->Visible());
+        EXPECT_EQ(state_of(*window(2)), two);
+        EXPECT_EQ(state_of(*window(5)), five);
+        EXPECT_EQ(window(2)->FormStyle() == fsMDIChild, embedded);
+        EXPECT_TRUE(records_of(*window(2)) == circuits_two) << first_difference(records_of(*window(2)), circuits_two);
+        EXPECT_TRUE(records_of(*window(5)) == circuits_five) << first_difference(records_of(*window(5)), circuits_five);
+        for (const auto& [s, before] : {std::pair{2, &response_two}, std::pair{5, &response_five}}) {
+            const std::vector<complexl> after = responses_of(*window(s));
+            ASSERT_EQ(after.size(), before->size());
+            for (std::size_t k = 0; k < after.size(); ++k) {
+                EXPECT_EQ(after[k].re, (*before)[k].re) << s << " " << k;
+                EXPECT_EQ(after[k].im, (*before)[k].im) << s << " " << k;
+            }
+        }
+        EXPECT_EQ(lcirinit[2].sigdig, 6);
+        EXPECT_EQ(lcirinit[5].zoom, 1);
+        EXPECT_EQ(window(2)->WindowNumber, 2);
+        EXPECT_EQ(window(5)->ResDef1->Visible(), restore_five);
+        EXPECT_EQ(controls_updating, 0);
+        EXPECT_EQ(painting_suspended, 0);
+        const std::string again = current_design_text(*Main);
+        EXPECT_TRUE(again == saved) << first_difference(again, saved);
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+    }
+}
+
+TEST_F(DesignWindowReopenTest, AWindowWithoutASavedHeightGoesToTheCascadeAndHostilePlacesStayReachable) {
+    ASSERT_NO_FATAL_FAILURE(open_windows());
+    const std::string saved = current_design_text(*Main);
+    struct row {
+        const char* name;
+        std::string height, width, top, left;
+    };
+    const row rows[] = {
+        {"no saved height", "0", "400", "50", "50"},
+        {"far below and right", "300", "400", "2147483647", "2147483647"},
+        {"far above and left", "300", "400", "-2147483648", "-2147483648"},
+        {"huge size", "2147483647", "2147483647", "0", "0"},
+        {"negative size", "-5", "-5", "10", "10"},
+    };
+    for (const bool embedded : {false, true}) {
+        set_embedded(embedded);
+        for (const row& r : rows) {
+            SCOPED_TRACE(std::string(r.name) + (embedded ? " embedded" : " floating"));
+            std::string text = saved;
+            const auto put = [&text](const std::string& key, const std::string& value) {
+                const std::size_t at = text.find("\n" + key + "=");
+                ASSERT_NE(at, std::string::npos) << key;
+                const std::size_t end = text.find('\n', at + 1);
+                text.replace(at + 1, end - at - 1, key + "=" + value);
+            };
+            put("hcirdem[2]", r.height);
+            put("wcirdem[2]", r.width);
+            put("tcirdem[2]", r.top);
+            put("lcirdem[2]", r.left);
+            for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+            ASSERT_TRUE(Main->read_filter_file(text));
+            Application()->ProcessMessages();
+            TCirDraw* w = window(2);
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->Visible());
+            EXPECT_GT(w->Width(), 0);
+            EXPECT_GT(w->Height(), 0);
+            if (embedded) {
+                // At least 200 pixels of it inside the main window's embedding area.
+                EXPECT_GE(std::min(w->Left() + w->Width(), Main->ClientWidth()) - std::max(w->Left(), 0), 200);
+                EXPECT_GE(std::min(w->Top() + w->Height(), Main->ClientHeight()) - std::max(w->Top(), 0), 200);
+            } else {
+                const TScreen& s = *Screen();
+                EXPECT_GE(std::min(w->Left() + w->Width(), s.DesktopLeft() + s.DesktopWidth()) -
+                              std::max(w->Left(), s.DesktopLeft()),
+                          200);
+                EXPECT_GE(std::min(w->Top() + w->Height(), s.DesktopTop() + s.DesktopHeight()) -
+                              std::max(w->Top(), s.DesktopTop()),
+                          200);
+            }
+        }
+    }
+}
+
+TEST_F(DesignWindowReopenTest, NoLumpedWindowForADiplexerAndNoneForAFileNamingNone) {
+    ASSERT_NO_FATAL_FAILURE(open_windows());
+    std::string saved = current_design_text(*Main);
+    for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+    // The file's slot 1 as a diplexer channel: its record line sets the flag.
+    const std::string mark = "ShowCircuit2=\n";
+    saved.replace(saved.find(mark), mark.size(), mark + "CIR1=5\ncirdiplex=1\ncirend=\n");
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    for (int s = 1; s < 9; ++s) EXPECT_EQ(window(s), nullptr) << s;
+
+    ASSERT_TRUE(Main->read_filter_file("Calvera=13.3\nOrder=3\n"));
+    for (int s = 1; s < 9; ++s) EXPECT_EQ(window(s), nullptr) << s;
+    EXPECT_EQ(controls_updating, 0);
+    EXPECT_EQ(painting_suspended, 0);
+}
+
+TEST_F(DesignWindowReopenTest, TheStoredTopPairUndoesItself) {
+    for (const std::uint8_t mode : {std::uint8_t{0}, std::uint8_t{1}}) {
+        set_embedded(mode != 0);
+        ASSERT_NO_FATAL_FAILURE(open_windows());
+        const int stored = calvera::ui::stored_top(*window(2));
+        EXPECT_EQ(mode ? calvera::ui::embedded_top(stored) : stored, window(2)->Top());
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+    }
+}
+
+// The largest files of the design-file fuzz corpus (windows of every kind among them) through the
+// real reopen stage, floating and embedded: each opens, leaves no byte raised, and every window it
+// reopens stands at least partly on the screen.
+TEST_F(DesignWindowReopenTest, TheLargestCorpusFilesOpenThroughTheReopenStage) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(CALVERA_DESIGN_CORPUS)) files.push_back(e.path());
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return fs::file_size(a) > fs::file_size(b); });
+    files.resize(std::min<std::size_t>(files.size(), 8));
+    files.push_back(fs::path(CALVERA_DESIGN_CORPUS) / "circuit_window_records.ftr");
+    for (const bool embedded : {false, true}) {
+        set_embedded(embedded);
+        for (const fs::path& file : files) {
+            SCOPED_TRACE(file.filename().string() + (embedded ? " embedded" : " floating"));
+            std::ifstream in(file, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_NO_THROW(Main->read_filter_file(bytes));
+            Application()->ProcessMessages();
+            EXPECT_EQ(controls_updating, 0);
+            EXPECT_EQ(painting_suspended, 0);
+            EXPECT_EQ(design_loading, 0);
+            for (int s = 1; s < 9; ++s)
+                if (TCirDraw* w = window(s); w != nullptr && w->Visible()) {
+                    EXPECT_GT(w->Width(), 0);
+                    EXPECT_GT(w->Height(), 0);
+                }
+        }
+    }
+}
+
+// The design of the main window: a 5th-order Butterworth low pass.
+void butterworth_in_main_window() {
+    const int index = Main->FilType->Items()->IndexOf("Butterworth");
+    ASSERT_GE(index, 0);
+    Main->FilType->SetItemIndex(index);
+    Main->RefreshControls();
+    Main->Order->SetText("5");
+}
+
+TEST_F(DesignWindowReopenTest, TransferFunctionAndPoleZeroWindowsComeBackAtTheirPlacesWithTheirBoxes) {
+    struct boxes {
+        bool base, polar, square, zeros, poles;
+    };
+    const boxes rows[] = {{true, false, false, true, true}, {false, true, true, false, true}, {true, true, false, true, false}};
+    for (const bool embedded : {false, true}) {
+        for (const boxes& b : rows) {
+            SCOPED_TRACE(std::string(embedded ? "embedded" : "floating") + " base " + std::to_string(b.base) + " polar " +
+                         std::to_string(b.polar));
+            set_embedded(embedded);
+            ASSERT_NO_FATAL_FAILURE(butterworth_in_main_window());
+            Main->Sdomain->Click();
+            Main->IplaneClick(nullptr);
+            TGSfunc* f = GSfunc.get();
+            TGSplane* p = GSplane.get();
+            ASSERT_TRUE(f != nullptr && f->Visible() && p != nullptr && p->Visible());
+            f->SetBounds(40, 120, 460, 360);
+            p->SetBounds(520, 140, 400, 380);
+            f->Proto->SetChecked(true);
+            for (const auto& [box, on] : {std::pair{p->Base, b.base}, {p->Polar, b.polar}, {p->Square, b.square},
+                                          {p->Zeros, b.zeros}, {p->Poles, b.poles}})
+                box->SetChecked(on);
+            // Painted, as the user sees them before saving (a paint stores the plot's limits).
+            f->Repaint();
+            p->Repaint();
+            Application()->ProcessMessages();
+            const window_state function = state_of(*f), plane = state_of(*p);
+            const std::string saved = current_design_text(*Main);
+
+            ASSERT_TRUE(Main->read_filter_file(saved));
+            Application()->ProcessMessages();
+            f = GSfunc.get();
+            p = GSplane.get();
+            ASSERT_TRUE(f != nullptr && f->Visible() && p != nullptr && p->Visible());
+            EXPECT_EQ(state_of(*f).left, function.left);
+            EXPECT_EQ(state_of(*f).top, function.top);
+            EXPECT_EQ(state_of(*f).width, function.width);
+            EXPECT_EQ(state_of(*f).height, function.height);
+            EXPECT_EQ(state_of(*p).left, plane.left);
+            EXPECT_EQ(state_of(*p).top, plane.top);
+            EXPECT_EQ(state_of(*p).width, plane.width);
+            EXPECT_EQ(state_of(*p).height, plane.height);
+            EXPECT_TRUE(f->Proto->Checked());
+            EXPECT_EQ(p->Base->Checked(), b.base);
+            EXPECT_EQ(p->Polar->Checked(), b.polar);
+            EXPECT_EQ(p->Square->Checked(), b.square);
+            EXPECT_EQ(p->Zeros->Checked(), b.zeros);
+            EXPECT_EQ(p->Poles->Checked(), b.poles);
+            const std::string again = current_design_text(*Main);
+            EXPECT_TRUE(again == saved) << first_difference(again, saved);
+        }
+    }
+}
+
+// A saved s-plane size of 0 (a file with "gsplanevis" and no size lines) opens the window at the
+// next cascade place with a size, not as an invisible 0 x 0 window in the main window's corner.
+TEST_F(DesignWindowReopenTest, AnSPlaneWindowWithoutASavedSizeGoesToTheCascade) {
+    ASSERT_NO_FATAL_FAILURE(butterworth_in_main_window());
+    Main->IplaneClick(nullptr);
+    std::string saved = current_design_text(*Main);
+    for (const char* key : {"gsplaneheight", "gsplanewidth", "gsplanetop", "gsplaneleft"}) {
+        const std::size_t at = saved.find(std::string("\n") + key + "=");
+        ASSERT_NE(at, std::string::npos) << key;
+        saved.erase(at + 1, saved.find('\n', at + 1) - at);
+    }
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    TGSplane* p = GSplane.get();
+    ASSERT_TRUE(p != nullptr && p->Visible());
+    EXPECT_GT(p->Width(), 100);
+    EXPECT_GT(p->Height(), 100);
+}
+
+}  // namespace
