@@ -190,6 +190,8 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     for (TButton* b : {DrawTrans, DrawTrans_2, DrawTrans_3, DrawTrans_4, DrawTrans_5})
         b->OnClick = bind_event(this, &TMain::DrawTransClick);
     DrawCircuitBack->OnClick = bind_event(this, &TMain::DrawCircuitClick);
+    for (TButton* b : {DrawActive, DrawActive2, DrawSwitch, DrawSwitch2}) b->OnClick = bind_event(this, &TMain::DrawActiveClick);
+    for (TRadioGroup* g : {ActType, SwitchType}) g->OnClick = bind_event(this, &TMain::ActTypeClick);
 
     // The mask over the design controls in embedded mode; the embedded windows live below it.
     PanelMask->SetAlign(alTop);

@@ -255,6 +255,12 @@ public:
     bool CheckStopBandZeroLimit();
     void RetryWithoutSourceSearch(passive_run& run, bool savedLowPass, bool savedHighPass, bool savedEqualize);
 
+    // ---- "Synthesize Filter" of the active and switched-capacitor pages (active_command.cpp)
+    void DrawActiveClick(TObject* Sender);
+    // The "Active Implementation" and "Switched Capacitor Implementation" choices: the controls
+    // are rebuilt, and with them the implementation code the command reads.
+    void ActTypeClick(TObject* Sender);
+
     // ---- frequency and band-edge edits (band_edits.cpp)
     void F1Change(TObject* Sender);
     void F2Change(TObject* Sender);

@@ -19,6 +19,7 @@
 #include "ui/limits_dialog.h"
 #include "ui/window_placement.h"
 #include "ui/circuit_windows/line_window.h"
+#include "ui/circuit_windows/active_window.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/circuit_windows/sonnet_options.h"
 #include "ui/orvex_page.h"
@@ -27,13 +28,6 @@
 // The window kinds whose own work has not landed yet are plain forms here; the passes need
 // only their visibility, Close, name and destruction. Each kind's own work replaces its line
 // with the real class.
-class TCirAct : public TForm {
-public:
-    using TForm::TForm;
-    int WindowNumber = 0;
-    TRef<TOrvexpage> OrvexPage;
-    std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // items 2, 3: the export page's top, left
-};
 class TVanterStrate : public TForm {
 public:
     using TForm::TForm;

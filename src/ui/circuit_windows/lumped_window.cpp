@@ -22,6 +22,7 @@
 #include "paint/rubber_band.h"
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
+#include "ui/circuit_windows/circuit_window_common.h"
 #include "ui/circuit_windows/host_export_link.h"
 #include "ui/circuit_windows/window_layout.h"
 #include "ui/graphs/graph_window_common.h"
@@ -85,7 +86,6 @@ constexpr variant_view variant_views[] = {
     {rules::view_Eres, variant_Eres},     {rules::view_ELres, variant_ELres},   {rules::view_EMres, variant_EMres},
     {rules::view_ESres, variant_ESres},   {rules::view_ESLres, variant_ESLres}, {rules::view_ESMres, variant_ESMres},
 };
-
 
 TRadioGroup* make_radio_group(TForm* form, TWinControl* parent, const char* name, const char* caption,
                               const std::vector<std::string>& items, int left, int top, int width, int height) {
@@ -617,16 +617,7 @@ void TCirDraw::FormShow(TObject*) {
 }
 
 void TCirDraw::FormClose(TObject*, TCloseAction&) {
-    if (TOrvexpage* page = OrvexPage.get()) {
-        try {
-            const TRef<TOrvexpage> alive(page);
-            if (page->Visible()) page->Close();
-            if (alive && !is_permanent_form(alive.get())) delete alive.get();
-        } catch (...) {
-            // The page goes in every case; the window closes all the same.
-        }
-        OrvexPage = TRef<TOrvexpage>();
-    }
+    circuit_windows::release_export_page(OrvexPage);
     close_child_window(this);
     lhavecir = 0;
 }
@@ -653,7 +644,7 @@ void TCirDraw::paint_window() {
     Sparam->SetVisible(sparam_shows(Impedance, working));
 
     int w = 0, h = 0;
-    template_button_size(w, h);
+    circuit_windows::grid_button_size(w, h);
     TButton* const grid[3][5] = {{Print, NetList, Freeze, Frequency, Sparam},
                                  {Copy, MCarlo, ResDef1, Time, Impedance},
                                  {Annote, Sensitive, Ltune, Sfil, Zout}};
@@ -1195,12 +1186,8 @@ bool host_known() { return Main != nullptr && Main->host_instance_known; }
 
 // The host information box below "Tavik >" (or the Export list when that is hidden).
 void TCirDraw::show_host_information() {
-    const TControl* above = Tavikdirect->Visible() ? static_cast<TControl*>(Tavikdirect) : ExportFil;
-    TavikBox->SetLeft(0);
-    TavikBox->SetTop(bottom_of(above) + 2);
-    TavikBox->SetColor(clWindow);
-    TavikBox->SetVisible(true);
-    TavikBox->BringToFront();
+    circuit_windows::show_information_box(TavikBox, Tavikdirect->Visible() ? static_cast<TControl*>(Tavikdirect)
+                                                                          : ExportFil);
 }
 
 void TCirDraw::ExportFilChange(TObject*) {

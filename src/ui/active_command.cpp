@@ -1,0 +1,317 @@
+// The "Synthesize Filter" command of the active and switched-capacitor pages.
+//
+// Every byte the command saves and sets (automatic updates off, the netlist refill byte, the
+// paint hold, the raise flag) comes back on every way out, a notice or a failure included.
+#include "ui/active_command.h"
+
+#include <algorithm>
+#include <string>
+
+#include "active/active_synthesis.h"
+#include "active/command_rules.h"
+#include "active/window_rules.h"
+#include "approx/transfer_links.h"
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/complexl.h"
+#include "numeric/nearly_equal.h"
+#include "numeric/notice.h"
+#include "numeric/number_text.h"
+#include "platform/controls_reading.h"
+#include "platform/handler_guard.h"
+#include "ui/display_links.h"
+#include "ui/graphs/display_regraph.h"
+#include "ui/main_state.h"
+#include "ui/main_window.h"
+#include "ui/permanent_forms.h"
+#include "ui/result_windows.h"
+
+namespace {
+
+void show(const notice& n) {
+    if (n.has_line2)
+        show_notice(n.title, n.line1, n.line2);
+    else
+        show_notice(n.title, n.line1);
+}
+
+void parallel_form_notice(const polyml& parallel) {
+    show_notice("Error",
+                parallel.nopar ? "Parallel Transfer Function Failed to Synthesize"
+                               : "Transfer Function Contains Repeated Poles",
+                "Parallel Form is not Implementable");
+}
+
+// G(s) and its forms made valid; false when the command ends here.
+bool continuous_transfer(int code) {
+    if (!(gsmp.val && gsms.val && gs.val)) {
+        if (!gsmp.val || !gsms.val) gsproto.val = 0;
+        gs.val = 0;
+    }
+    run_compute_continuous_transfer();
+    if (!gs.val) return false;
+    if (gsms.repr && code == 4) {
+        parallel_form_notice(gsms);
+        return false;
+    }
+    if (notice_shown) return false;
+    if (gs.param.deltime && code == 5) {
+        show_notice("ERROR!", "GIC Active Filters will Not Implement", "Delay Filters Optimized for Time Response");
+        return false;
+    }
+    return true;
+}
+
+// The z-domain sections of a switched-capacitor design from G(z) and the continuous design's
+// sections; false when the command ends here.
+bool switched_cap_transfer(int code) {
+    if (!(gsmp.val && gsms.val && gs.val)) gs.val = 0;
+    run_compute_continuous_transfer();
+    if (!gs.val) return false;
+    if (gsms.repr && code == 11) {
+        parallel_form_notice(gsms);
+        return false;
+    }
+    if (!(gzmp.val && gzms.val && gz.val)) gz.val = 0;
+    run_compute_discrete_transfer();
+    if (!gz.val) return false;
+    if (gzms.repr && code == 11) {
+        parallel_form_notice(gzms);
+        return false;
+    }
+    return true;
+}
+
+// Closes and releases the window of a code after a failed synthesis.
+void drop_window(TMain& main, int code) {
+    if (code < 0 || code >= active_slots) return;
+    TRef<TCirAct>& slot = main.CirActWindows[static_cast<std::size_t>(code)];
+    if (!slot) return;
+    release_window(slot);
+    slot = TRef<TCirAct>();
+}
+
+active_command_rules::failure_inputs failure_inputs_of(const TMain& main, int result, int code) {
+    active_command_rules::failure_inputs in;
+    in.result = result;
+    in.code = code;
+    in.twin_t = is_checked_and_visible(main.NTeven);
+    in.analog = main.Lanalog != nullptr && main.Lanalog->Checked();
+    in.switched_cap = implementation.switchcap != 0;
+    in.odd_order = norder % 2 != 0;
+    in.absorb_first = is_checked_and_visible(main.Anofirst);
+    in.absorb_second = is_checked_and_visible(main.Anosecond);
+    in.design_type = itype;
+    return in;
+}
+
+void run_command(TMain& main) {
+    if (layout_updating || controls_updating) return;
+    if (!real_time_updates) {
+        spec_checked = false;
+        notice_shown = 0;
+    }
+    if (main.ErrorMemo->Visible() && !real_time_updates) main.ShowErrorStrip(false);
+    if (startup_pending) return;
+    main.CollectActiveWindows();
+    bool cascade_from_origin = main.AnyResultWindowVisible();
+
+    const bool active_page = implementation.active != 0;
+    if (active_page && selected_text(main.ActType) == "--------------") {
+        if (auto_update) {
+            if (main.LeapFrogWindow()) main.LeapFrogWindow()->Close();
+        } else {
+            show_notice("Error!", "Select an Active Implementation.");
+        }
+        return;
+    }
+    const int code = active_impl_code;
+    const bool switched = code >= 10;
+    const long double scale = parse_value(switched ? main.Sccon->Text() : main.Arcon->Text());
+    const long double gain = parse_value(switched ? main.Sgain->Text() : main.Again->Text());
+
+    // Automatic updates stay off for the rest of the command and come back on every way out.
+    byte_guard updates(auto_update, std::uint8_t{0});
+    if (implementation.switchcap) {
+        if (!switched_cap_transfer(code)) return;
+    } else if (!continuous_transfer(code)) {
+        return;
+    }
+    if (notice_shown) return;
+
+    main.AnyResultWindowVisible();
+    byte_guard refill(refill_netlists, std::uint8_t{1});
+    byte_guard hold(painting_suspended, std::uint8_t{1});
+    byte_guard raise(raise_result_windows, std::uint8_t{1});
+
+    const char* caption = active_window_rules::window_caption(code);
+    const int k = active_slot_index(code);
+    TCirAct* window = nullptr;
+    if (caption != nullptr && k >= 0) {
+        TRef<TCirAct>& slot = main.CirActWindows[static_cast<std::size_t>(code)];
+        if (!slot || !slot->Current().val) design_objects().act_tf_init[k].val = 0;
+        if (!slot) {
+            byte_guard building(creating_result_window, std::uint8_t{1});
+            slot = CreateForm<TCirAct>(&main);
+        }
+        window = slot.get();
+        window->FormCreate(window);
+        if (!window->Visible()) {
+            main.PositionChildWindow(window, cascade_from_origin);
+            cascade_from_origin = true;
+        }
+        window->SetCaption(caption);
+    }
+
+    int result = 0;
+    if (window != nullptr) {
+        Actcir& current = window->Current();
+        current.lmincap = implementation.switchcap && is_checked_and_visible(main.MinCap) && !fir_mode ? 1 : 0;
+        result = synthesize_active_filter(current, scale, gain, code);
+        painting_suspended = 0;
+    }
+    if (result != 1 || window == nullptr) {
+        drop_window(main, code);
+        raise_result_windows = 0;
+        show(active_command_rules::failure_notice(failure_inputs_of(main, result, code)));
+        notice_shown = 0;
+        return;
+    }
+
+    window->Current().number_parts();
+    window->Original() = window->Current();
+    if (window->NetBox->Visible()) window->NetListClick(nullptr);
+    raise_result_windows = 1;
+    show_result_window(window, false);
+    raise_result_windows = 0;
+
+    const param& p = window->Current().param;
+    if (p.npass != 0 && code < 10) {
+        const int last = std::clamp(2 * p.npass, 1, 15);
+        const long double f1 = p.ncpassN[1] * p.cutfr;
+        const long double f2 = p.ncpassN[last] * p.cutfr;
+        const long double a1 = abs(window->Original().response_at(f1));
+        const long double a2 = abs(window->Original().response_at(f2));
+        if (!nearly_equal(a1, a2, 0.025)) {
+            show_notice("ERROR!", "Unable to Synthesize Desired Filter",
+                        "Reduce number of multi-bands, or reduce total frequency spread of multi-bands.");
+            notice_shown = 0;
+            return;
+        }
+    }
+    main.CollectActiveWindows();
+    if (!vanter_mode) main.Repaint();
+}
+
+}  // namespace
+
+void TMain::DrawActiveClick(TObject* /*Sender*/) {
+    try {
+        run_command(*this);
+    } catch (...) {
+        // A failure inside an automatic re-run keeps the point a callee recorded.
+        if (!auto_update || ifailpont == 0) ifailpont = active_command_failure_point;
+        report_significant_error();
+    }
+}
+
+namespace {
+
+bool shown_window(const TRef<TCirAct>& w) { return w && w->Visible(); }
+
+// Selects an item of a radio group as a click does: its handler rebuilds the controls and with
+// them the implementation code.
+void select_item(TRadioGroup* group, int item) {
+    if (group != nullptr) group->SetItemIndex(item);
+}
+
+// The main window forward again after a re-run.
+void refocus_main(TMain& main) {
+    if (!main.Visible()) return;
+    if (main.CanFocus()) main.SetFocus();
+    main.BringToFront();
+    main.ArrangeChildWindows(-5);
+}
+
+// The op-amp windows in the order they are rebuilt, with the "Active Implementation" item that
+// chooses each.
+struct topology_item {
+    int code;
+    int item;
+};
+constexpr topology_item active_order[] = {{0, 0}, {1, 1}, {3, 4}, {2, 3}, {4, 6}, {5, 7}, {6, 2}, {7, 5}, {8, 8}};
+constexpr topology_item switched_order[] = {{10, 0}, {11, 1}, {12, 2}};
+
+// Runs the command once for every visible window of the list, in its order, with the window's
+// item chosen in `group`; the user's choice is put back afterwards.
+template <std::size_t N>
+void rebuild_shown(TMain& main, TRadioGroup* group, const topology_item (&order)[N]) {
+    const int saved = group->ItemIndex();
+    for (const topology_item& t : order) {
+        if (!shown_window(main.CirActWindows[static_cast<std::size_t>(t.code)])) continue;
+        select_item(group, t.item);
+        main.DrawActiveClick(&main);
+    }
+    select_item(group, saved);
+}
+
+void resynth_active() {
+    TMain* main = Main;
+    if (main == nullptr || !implementation.active || !auto_update || vanter_mode) return;
+    try {
+        auto_update = 0;
+        spec_checked = false;
+        notice_shown = 0;
+        if (main->ErrorMemo->Visible()) main->ShowErrorStrip(false);
+        rebuild_shown(*main, main->ActType, active_order);
+        main->CollectActiveWindows();
+        auto_update = 1;
+        refocus_main(*main);
+    } catch (...) {
+        ifailpont = 65;
+        report_significant_error();
+    }
+}
+
+void resynth_switched_cap() {
+    TMain* main = Main;
+    if (main == nullptr || !auto_update) return;
+    try {
+        auto_update = 0;
+        regraph_all_displays(true);
+        rebuild_shown(*main, main->SwitchType, switched_order);
+        auto_update = 1;
+        refocus_main(*main);
+    } catch (...) {
+        ifailpont = 66;
+        report_significant_error();
+    }
+}
+
+}  // namespace
+
+void TMain::ActTypeClick(TObject* /*Sender*/) {
+    if (controls_updating) return;
+    RefreshControls();
+}
+
+void install_active_command() {
+    display_hooks.resynth_active = resynth_active;
+    display_hooks.resynth_switched_cap = resynth_switched_cap;
+    regraph_commands.draw_active = [](int) {
+        if (Main != nullptr) Main->DrawActiveClick(Main);
+    };
+    regraph_commands.mark_active_stale = [](int slot) {
+        if (Main == nullptr || slot < 0 || slot >= active_slots) return;
+        if (TCirAct* w = Main->CirActWindows[static_cast<std::size_t>(slot)].get()) w->Current().val = 0;
+    };
+}
+
+void remove_active_command() {
+    display_hooks.resynth_active = nullptr;
+    display_hooks.resynth_switched_cap = nullptr;
+    regraph_commands.draw_active = nullptr;
+    regraph_commands.mark_active_stale = nullptr;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Small pieces the circuit windows share: the size of their button grid, their labels, the host
+// information box and the release of their host-export page.
+#include "platform/controls.h"
+#include "ui/circuit_windows/window_layout.h"
+
+class TOrvexpage;
+
+namespace circuit_windows {
+
+// The grid button size, the row height and the label come from the layout helpers.
+inline void grid_button_size(int& w, int& h) { circuit_window_layout::template_button_size(w, h); }
+using circuit_window_layout::make_label;
+using circuit_window_layout::standard_height;
+// The "Tavik Information" box shown under `above`.
+void show_information_box(TGroupBox* box, const TControl* above);
+// Closes the window's host-export page and releases it unless it is a permanent form; a failure
+// while doing so is swallowed. The reference is empty afterwards in every case.
+void release_export_page(TRef<TOrvexpage>& page);
+
+}  // namespace circuit_windows

@@ -1,0 +1,204 @@
+// The "Synthesize Filter" command of the active page in the main window: the topology's window
+// opens with the synthesised circuit, a code without a window gives the plain failure notice,
+// and every byte the command sets is back afterwards on each way out.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "approx/transfer_drivers.h"
+#include "approx/transfer_links.h"
+#include "design/design_state.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "export/active_netlist.h"
+#include "platform/controls_reading.h"
+#include "paint/graphics_form.h"
+#include "refresh_test_support.h"
+#include "ui/active_command.h"
+#include "ui/display_links.h"
+#include "ui/main_state.h"
+#include "ui/result_windows.h"
+
+namespace {
+
+class ActiveCommandTest : public RefreshTest {
+protected:
+    void SetUp() override {
+        RefreshTest::SetUp();
+        saved_links_ = transfer_hooks;
+        install_transfer_drivers();
+        impl("Active");
+        refresh();
+    }
+    void TearDown() override {
+        transfer_hooks = saved_links_;
+        RefreshTest::TearDown();
+    }
+    void expect_bytes_back() {
+        EXPECT_EQ(auto_update, saved_auto_);
+        EXPECT_EQ(refill_netlists, 0);
+        EXPECT_EQ(painting_suspended, 0);
+        EXPECT_EQ(raise_result_windows, 1);
+        EXPECT_EQ(drawbusy, 0);
+    }
+    std::uint8_t saved_auto_ = 0;
+    transfer_links saved_links_;
+};
+
+TEST_F(ActiveCommandTest, ThomasOneOpensItsWindowWithTheCircuit) {
+    RecordingNoticeSink sink;
+    select(m->ActType, "Thomas 1");
+    refresh();
+    ASSERT_EQ(active_impl_code, 0);
+    auto_update = saved_auto_ = 1;
+    m->DrawActive->Click();
+    ASSERT_TRUE(sink.notices.empty()) << sink.notices[0].line1 << " / " << sink.notices[0].line2;
+    TCirAct* w = m->Thomas1Window().get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(w->Caption(), "Thomas 1 Active Filter");
+    EXPECT_EQ(w->WindowNumber, 0);
+    EXPECT_EQ(w->Current().val, 1);
+    EXPECT_GE(w->Current().nbiq, 2);
+    // The restore copy is the circuit as synthesised.
+    EXPECT_EQ(w->Original().nbiq, w->Current().nbiq);
+    EXPECT_EQ(w->Original().stages[1].R[1], w->Current().stages[1].R[1]);
+    expect_bytes_back();
+
+    // The netlist panel shows the circuit's netlist and is rewritten on a digits change.
+    w->NetList->Click();
+    ASSERT_TRUE(w->NetBox->Visible());
+    EXPECT_FALSE(w->ExportFil->Visible());
+    const netlist_graph_range range{minf, maxf, mint, maxt};
+    const std::vector<std::string> lines = write_active_netlist(w->Current(), range);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(w->DataNet->Lines()->Count(), static_cast<int>(lines.size()));
+    w->SigDig->SetText("7");
+    EXPECT_EQ(w->Current().param.sigdig, 7);
+    EXPECT_EQ(w->DataNet->Lines()->Count(), static_cast<int>(write_active_netlist(w->Current(), range).size()));
+    EXPECT_TRUE(w->NetBox->Visible());
+    w->CloseNet->Click();
+    EXPECT_FALSE(w->NetBox->Visible());
+    EXPECT_TRUE(w->ExportFil->Visible());
+
+    // Digits: non-numbers read as 1, more than 20 as 20.
+    w->SigDig->SetText("abc");
+    EXPECT_EQ(w->Current().param.sigdig, 1);
+    w->SigDig->SetText("25");
+    EXPECT_EQ(w->SigDig->Text(), "20");
+    EXPECT_EQ(w->Current().param.sigdig, 20);
+
+    // Restore brings back the synthesised values and keeps the op-amp model choice.
+    w->Current().stages[1].R[1] *= 2;
+    w->Current().lM = 1;
+    w->Current().LAmp = 1;
+    w->ResDef1->Click();
+    EXPECT_EQ(w->Current().stages[1].R[1], w->Original().stages[1].R[1]);
+    EXPECT_EQ(w->Current().LAmp, 1);
+
+    // Closing keeps Fit and the digits for the topology; a new synthesis takes them back.
+    w->Zoom->SetChecked(true);
+    w->SigDig->SetText("6");
+    w->Close();
+    m->DrawActive->Click();
+    // The window may be a new one: the table holds the live one.
+    w = m->Thomas1Window().get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Zoom->Checked());
+    EXPECT_EQ(w->SigDig->Text(), "6");
+    w->Close();
+}
+
+TEST_F(ActiveCommandTest, CodeWithoutWindowShowsThePlainNotice) {
+    RecordingNoticeSink sink;
+    active_impl_code = 9;
+    auto_update = saved_auto_ = 1;
+    // The command reads the code as the controls left it: keep the refresh from changing it.
+    m->DrawActiveClick(m);
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].title, "ERROR!");
+    EXPECT_EQ(sink.notices[0].line1, "Unable to Synthesize Desired Filter");
+    EXPECT_FALSE(sink.notices[0].has_line2);
+    for (int k = 0; k < active_slots; ++k) EXPECT_FALSE(m->CirActWindows[k]) << k;
+    expect_bytes_back();
+}
+
+TEST_F(ActiveCommandTest, FreezeMakesIndependentCopies) {
+    RecordingNoticeSink sink;
+    select(m->ActType, "Thomas 1");
+    refresh();
+    m->DrawActive->Click();
+    TCirAct* w = m->Thomas1Window().get();
+    ASSERT_NE(w, nullptr);
+    w->Save->Click();
+    TCirAct* f = m->FrozenCirAct[0].get();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "Thomas 1 Active Filter --FROZEN");
+    EXPECT_FALSE(f->Save->Visible());
+    EXPECT_EQ(f->Current().nbiq, w->Current().nbiq);
+    f->Current().stages[1].R[1] = 1.0L;
+    EXPECT_NE(w->Current().stages[1].R[1], 1.0L);
+    EXPECT_EQ(drawbusy, 0);
+    f->Close();
+    w->Close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ActiveCommandTest, SwitchedCapacitorCascadeOpensItsWindow) {
+    RecordingNoticeSink sink;
+    impl("SwCap");
+    select(m->SwitchType, "Cascade");
+    refresh();
+    ASSERT_EQ(active_impl_code, 10);
+    m->DrawSwitch->Click();
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    TCirAct* w = m->ScCascadeWindow().get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Caption(), "Cascade Switched Capacitor Filter");
+    EXPECT_EQ(w->Current().val, 1);
+    EXPECT_EQ(w->Current().lswitch, 1);
+    EXPECT_GE(w->Current().nbiq, 2);
+    // A switched-capacitor window offers no host export.
+    EXPECT_EQ(w->ExportFil->Items()->Count(), 4);
+    expect_bytes_back();
+    w->Close();
+}
+
+}  // namespace
+
+namespace {
+
+// With the Thomas 1 and Sallen & Key windows open and "MFB" chosen, an automatic re-synthesis
+// rebuilds both windows, Thomas 1 first, and "MFB" is chosen again.
+TEST_F(ActiveCommandTest, AutomaticRebuildFollowsTheOpenWindows) {
+    RecordingNoticeSink sink;
+    for (const char* topology : {"Thomas 1", "Sallen && Key"}) {
+        m->ActType->SetItemIndex(m->ActType->Items()->IndexOf(topology));
+        m->DrawActive->Click();
+    }
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    ASSERT_TRUE(m->Thomas1Window() && m->Thomas1Window()->Visible());
+    ASSERT_TRUE(m->SallenKeyWindow() && m->SallenKeyWindow()->Visible());
+    m->ActType->SetItemIndex(m->ActType->Items()->IndexOf("MFB"));
+    ASSERT_EQ(active_impl_code, 3);
+    // Each rebuilt window gets a new time stamp: clear them to see which are rebuilt.
+    m->Thomas1Window()->Current().timestamp[0] = '\0';
+    m->SallenKeyWindow()->Current().timestamp[0] = '\0';
+    install_active_command();
+    auto_update = 1;
+    display_hooks.resynth_active();
+    EXPECT_EQ(auto_update, 1);
+    EXPECT_EQ(selected_text(m->ActType), "MFB");
+    EXPECT_EQ(active_impl_code, 3);
+    EXPECT_NE(m->Thomas1Window()->Current().timestamp[0], '\0');
+    EXPECT_NE(m->SallenKeyWindow()->Current().timestamp[0], '\0');
+    EXPECT_FALSE(m->MfbWindow());
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    m->Thomas1Window()->Close();
+    m->SallenKeyWindow()->Close();
+}
+
+}  // namespace
