@@ -3,6 +3,8 @@
 // and every byte the command sets is back afterwards on each way out.
 #include <gtest/gtest.h>
 
+#include "paint/formula_painter.h"
+
 #include <string>
 
 #include "approx/transfer_drivers.h"
@@ -107,6 +109,19 @@ TEST_F(ActiveCommandTest, ThomasOneOpensItsWindowWithTheCircuit) {
     EXPECT_TRUE(w->Zoom->Checked());
     EXPECT_EQ(w->SigDig->Text(), "6");
     w->Close();
+}
+
+// The painter puts the title two strip heights down; the window has three button rows.
+TEST_F(ActiveCommandTest, TheTitleStartsBelowTheThirdButtonRow) {
+    select(m->ActType, "Thomas 1");
+    refresh();
+    m->DrawActive->Click();
+    TCirAct* w = m->Thomas1Window().get();
+    ASSERT_NE(w, nullptr);
+    formula_env().strip_height = 1;
+    w->Repaint();
+    Application()->ProcessMessages();
+    EXPECT_GE(2 * formula_env().strip_height, w->Annotate->Top() + w->Annotate->Height());
 }
 
 TEST_F(ActiveCommandTest, CodeWithoutWindowShowsThePlainNotice) {

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "paint/formula_painter.h"
+
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -135,6 +137,18 @@ TEST_F(LineWindowTest, ADistributedRunOpensOneRealisedWindowPerFoundVariant) {
     EXPECT_EQ(painting_suspended, 0);
     EXPECT_EQ(creating_result_window, 0);
     EXPECT_TRUE(sink_.notices.empty());
+}
+
+// The painter puts the title two strip heights down; the window has three button rows.
+TEST_F(LineWindowTest, TheTitleStartsBelowTheThirdButtonRow) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    run_distributed({1});
+    TCirTline* w = window(1);
+    ASSERT_NE(w, nullptr);
+    formula_env().strip_height = 1;
+    w->Repaint();
+    Application()->ProcessMessages();
+    EXPECT_GE(2 * formula_env().strip_height, w->Annote->Top() + w->Annote->Height());
 }
 
 // The working block is the variant realised with the line page's defaults at the moment of the

@@ -22,6 +22,7 @@
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
 #include "platform/printer.h"
+#include "paint/formula_painter.h"
 #include "ui/circuit_windows/circuit_window_common.h"
 #include "ui/control_helpers.h"
 #include "ui/graphs/graph_window_common.h"
@@ -400,6 +401,8 @@ void TCirAct::paint_window() {
     ApplyHints(hints_enabled != 0);
     // The painter tests the same guard byte: it is given back for the drawing.
     byte_guard free(drawbusy, std::uint8_t{0});
+    // The title and the summary start below the third row of buttons.
+    formula_env().strip_height = circuit_windows::title_strip_height(Annotate);
     draw_active_circuit(cur, this, ScrollBar, false, false);
 }
 

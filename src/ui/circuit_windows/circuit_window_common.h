@@ -1,6 +1,8 @@
 #pragma once
 // Small pieces the circuit windows share: the size of their button grid, their labels, the host
 // information box and the release of their host-export page.
+#include <algorithm>
+
 #include "platform/controls.h"
 #include "ui/circuit_windows/window_layout.h"
 
@@ -12,6 +14,12 @@ namespace circuit_windows {
 inline void grid_button_size(int& w, int& h) { circuit_window_layout::template_button_size(w, h); }
 using circuit_window_layout::make_label;
 using circuit_window_layout::standard_height;
+// The strip height a schematic painter is given on the screen: it puts the title two strip
+// heights down, and the windows stack three rows of buttons there, so it is half of what the
+// rows take down to the bottom of `lowest` (a button of the last row), at least one row.
+inline int title_strip_height(const TControl* lowest) {
+    return std::max(standard_height(), (circuit_window_layout::bottom_of(lowest) + 3) / 2);
+}
 // The "Tavik Information" box shown under `above`.
 void show_information_box(TGroupBox* box, const TControl* above);
 // Closes the window's host-export page and releases it unless it is a permanent form; a failure

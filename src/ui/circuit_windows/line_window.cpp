@@ -25,6 +25,8 @@
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
 #include "platform/printer.h"
+#include "paint/formula_painter.h"
+#include "ui/circuit_windows/circuit_window_common.h"
 #include "ui/circuit_windows/window_layout.h"
 #include "ui/control_helpers.h"
 #include "ui/graphs/graph_window_common.h"
@@ -611,6 +613,9 @@ void TCirTline::paint_window() {
 
 void TCirTline::draw(bool print, bool copy) {
     SelectLayoutView();
+    // On the screen the title and the summary start below the third row of buttons.
+    formula_env().strip_height =
+        print || copy ? circuit_windows::standard_height() : circuit_windows::title_strip_height(Annote);
     draw_distributed_circuit(*Working, *Reference, this, ScrollBar, print, copy, nullptr);
 }
 

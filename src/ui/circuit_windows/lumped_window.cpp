@@ -744,9 +744,8 @@ void TCirDraw::paint_window() {
     ApplyHints(hints_enabled != 0);
 
     if (VanterPainting) return;
-    // The painter keeps the title and the summary two strip heights down; the window stacks
-    // three rows of buttons there, so it is given half of what the rows take, at least one row.
-    formula_env().strip_height = std::max(standard_height(), (bottom_of(Annote) + 3) / 2);
+    // The title and the summary start below the third row of buttons.
+    formula_env().strip_height = circuit_windows::title_strip_height(Annote);
     {
         // The painter tests the same guard byte: it is given back for the drawing.
         byte_guard free(drawbusy, std::uint8_t{0});
