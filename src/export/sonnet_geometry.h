@@ -67,7 +67,7 @@ struct sonnet_pass {
                 cocal_port_array& ports);
 
     const transline& line;
-    const SonnetUnits& units;
+    const SonnetUnits units;  // a copy: callers may hand a temporary
     std::string& out;
     int mode;              // 0 measure, 1 polygons, 2 parts
     int metal;             // 0 lossy conductor, -1 lossless
