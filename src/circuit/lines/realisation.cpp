@@ -10,6 +10,7 @@
 
 #include "circuit/circuit.h"
 #include "circuit/lines/line_controls.h"
+#include "circuit/lines/line_models.h"
 #include "circuit/lines/realisation_steps.h"
 #include "numeric/guarded.h"
 #include "numeric/nearly_equal.h"
@@ -355,6 +356,31 @@ void comb_correction(transline& t)
 
 }  // namespace
 
+namespace {
+
+// Lines without a physical medium travel at the phase velocity the line page gives them; the
+// lossless line analysis reads that velocity through the line's velocity factor (sqere = c / v),
+// so the factor is set from the velocity the realisation gave each line. Lines left at the
+// speed of light keep the factor 1.
+void match_velocity_factors(transline& t)
+{
+    for (int q = 0; q <= t.Ns && q < transline::positions; ++q) {
+        tseg& g = t.seg[q];
+        if (g.segtximp != 0 || !(g.Vo > 0.0L)) continue;
+        const long double factor = light_speed / g.Vo;
+        if (g.sqero == g.sqere) g.sqero = factor;
+        g.sqere = factor;
+    }
+    for (int p = 0; p <= t.Ns + 1 && p < transline::positions; ++p)
+        for (int r = 1; r <= 8; ++r) {
+            tstub& s = t.stub[r][p];
+            if (s.stubtximp != 0 || !(s.stubVo > 0.0L)) continue;
+            s.stubsqere = light_speed / s.stubVo;
+        }
+}
+
+}  // namespace
+
 void realize_distributed_filter(transline& out, const circuit& lumped, const circuit& partner,
                                 long double load_resistance, long double phase_velocity,
                                 long double velocity_percent, long double resistance_per_length,
@@ -469,6 +495,7 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
 
     comb_correction(out);
     for (int q = 0; q <= out.Ns; ++q) out.seg[q].segindex = q;
+    if (out.tsub.tsubtype == 0) match_velocity_factors(out);
     if (out.tsub.tsubtype != 0) out.update_line_models();
     out.stubs_equal = out.stubs_pairwise_equal() ? 1 : 0;
 }

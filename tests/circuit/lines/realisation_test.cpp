@@ -106,6 +106,35 @@ TEST(DistributedRealisation, EveryStubPresentsItsElementAtTheWorkingFrequency)
     EXPECT_NEAR(static_cast<double>(db_s21(*t, wc)), -3.010299956639812, 1e-9);
 }
 
+// Lines without a medium at a phase velocity below c: the stubs are shorter by the velocity
+// factor, and the chain analysis reads them at that velocity, so the response is the same.
+TEST(DistributedRealisation, AVelocityBelowLightKeepsTheResponse)
+{
+    const auto g = synth_test::butterworth_g(5);
+    auto c = lowpass(g);
+    c->param.Tseg = 1;
+    const long double factor = std::sqrt(9.8L);
+    struct row {
+        bool segments;
+        long double velocity;
+    };
+    for (const row r : {row{false, c0}, row{false, c0 / factor}, row{true, c0}, row{true, c0 / factor}}) {
+        SCOPED_TRACE(static_cast<double>(r.velocity));
+        c->param.Tseg = r.segments ? 1 : 0;
+        line_defaults d;
+        d.velocity = r.velocity;
+        d.percent = 100.0L * r.velocity / c0;
+        auto fast = realise(*c, 4.0L * wc);
+        auto slow = realise(*c, 4.0L * wc, d);
+        ASSERT_EQ(slow->val, 1);
+        ASSERT_EQ(slow->Ns, fast->Ns);
+        for (const long double w : {0.25L * wc, 0.5L * wc, wc, 1.5L * wc, 2.0L * wc})
+            EXPECT_NEAR(static_cast<double>(db_s21(*slow, w)), static_cast<double>(db_s21(*fast, w)), 1e-9)
+                << static_cast<double>(w / wc);
+        if (!r.segments) EXPECT_NEAR(static_cast<double>(db_s21(*slow, wc)), -3.010299956639812, 1e-9);
+    }
+}
+
 // ---- series inductors as lines --------------------------------------------------------------
 
 TEST(DistributedRealisation, SeriesInductorLinesConvergeOnTheLumpedLadder)
