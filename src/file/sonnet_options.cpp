@@ -75,7 +75,10 @@ void read_sonnet_options_text(std::string_view text, sonnet_options& o, int& fil
         if (!split) continue;
         row = split->row;
         const std::string& key = split->key;
-        const std::string& value = split->value;
+        // Carriage returns ending a value are line-end noise (a line ended "\r\r\n"); kept, the
+        // text written back would read as another.
+        std::string_view value = split->value;
+        while (!value.empty() && value.back() == '\r') value.remove_suffix(1);
         if (key == "FilterType") {
             filter_type = parse_int(value);
             continue;
@@ -90,6 +93,9 @@ void read_sonnet_options_text(std::string_view text, sonnet_options& o, int& fil
                     else if constexpr (std::is_same_v<T, double>) o.*member = parse_real(value);
                     else {
                         copy_bounded_text(value, o.*member, sonnet_text_size);
+                        // A cut can leave a carriage return at the end: dropped as above.
+                        for (std::size_t n = strnlen(o.*member, sonnet_text_size); n > 0 && (o.*member)[n - 1] == '\r';)
+                            (o.*member)[--n] = '\0';
                         if (k.parsed) o.*k.parsed = parse_real(o.*member);
                     }
                 },

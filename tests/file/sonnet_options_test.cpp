@@ -100,6 +100,10 @@ TEST(SonnetOptions, WrittenTextReadsBackForAwkwardInput) {
         "SonXcellnum=" + std::string(60, 'q') + "\nSonYcellnum=" + std::string(30, 'a') + "\xE2\x82\xAC" +
             std::string(30, 'b') + "\n",
         "xsoncellsiz=-0\nysoncellsiz=1e-320\nSonXboxsiz=1.7976931348623157e308\n",
+        // A value ending in a carriage return before the line's own CR LF (found by fuzzing).
+        "SonXcellnum=25\r\r\nSonYcellnum=7\r\r\r\n",
+        // A long value cut just after a carriage return inside it (found by fuzzing).
+        "SonXcellnum=" + std::string(48, 'a') + "\rbcd\n",
     };
     for (const std::string& input : inputs) {
         sonnet_options o;
