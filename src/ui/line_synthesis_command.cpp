@@ -1,7 +1,8 @@
 // "Synthesize Filter" on the distributed pages: the hand-off of a distributed filter to the
 // passive synthesis command, which synthesises the variants and shows them in "Distributed
-// Filter n" windows. The rules a line realisation adds to the specification and the
-// distributed matching networks are not built yet: a matching design is refused with a notice.
+// Filter n" windows. The checks a line realisation adds to the design (band edges and line
+// lengths) and the distributed matching networks are not built yet: a matching design is
+// refused with a notice.
 #include "design/main_values.h"
 #include "design/specification.h"
 #include "numeric/notice.h"
