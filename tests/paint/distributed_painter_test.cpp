@@ -626,38 +626,12 @@ TEST_F(DistributedFrameTexts, LayoutFitUsesTheClientWidth) {
 
 // ---- drawing ----
 
-class DistributedPainter : public PaintFixture {
+class DistributedPainter : public WindowPaintFixture {
 protected:
     void SetUp() override {
-        PaintFixture::SetUp();
-        window = std::make_unique<TForm>(nullptr);
-        window->SetClientWidth(800);
-        window->SetClientHeight(600);
-        bar = new TScrollBar(window.get());
-        bar->SetParent(window.get());
-        bar->SetBounds(0, 0, 100, 16);
-        saved_env = formula_env();
-        formula_env() = formula_environment{};
-        formula_env().strip_height = 30;
+        WindowPaintFixture::SetUp();
         t = stub_bandpass();
     }
-    void TearDown() override {
-        formula_env() = saved_env;
-        window.reset();
-        PaintFixture::TearDown();
-    }
-    std::shared_ptr<RecordingSurface> window_surface() {
-        return std::dynamic_pointer_cast<RecordingSurface>(window->Canvas()->Handle());
-    }
-    static const CanvasCall* text_call(const std::vector<CanvasCall>& calls, const std::string& text) {
-        for (const CanvasCall& k : calls)
-            if (k.op == CanvasOp::TextOut && k.text == text) return &k;
-        return nullptr;
-    }
-
-    std::unique_ptr<TForm> window;
-    TScrollBar* bar = nullptr;
-    formula_environment saved_env;
     std::unique_ptr<transline> t;
 };
 
