@@ -187,6 +187,50 @@ TEST_F(MainWindowLayout, EveryReachableStateIsReadable) {
         EXPECT_TRUE(findings_.count(open)) << "mended, take it off the list: " << open;
 }
 
+// The matching panel and the matching-only buttons of the lumped and distributed pages are
+// readable in every state its own choices reach: each realisation, element count (the free
+// count's edit shows with "4+"), impedance definition and frequency choice, with the other
+// termination's edit shown and hidden; nothing pokes out below the panel's lower box.
+TEST_F(MainWindowLayout, TheMatchingPanelIsReadableInEveryState) {
+    ModalScript notices;
+    Main->Tessaly1->Click();
+    Application()->ProcessMessages();
+    ASSERT_TRUE(Main->Tessaly->Showing());
+    int states = 0;
+    std::ostringstream found;
+    for (const std::string& realisation : Main->FilImpZ->Items()->items()) {
+        ASSERT_TRUE(click(Main->FilImpZ, realisation));
+        for (const std::string& count : Main->Nele->Items()->items()) {
+            ASSERT_TRUE(click(Main->Nele, count));
+            for (const std::string& z : Main->Zdef->Items()->items()) {
+                ASSERT_TRUE(click(Main->Zdef, z));
+                for (const std::string& frequencies : Main->Distrib->Items()->items()) {
+                    ASSERT_TRUE(click(Main->Distrib, frequencies));
+                    for (bool autofill : {true, false}) {
+                        Main->PsZautofil->SetChecked(autofill);
+                        Application()->ProcessMessages();
+                        ++states;
+                        const std::string state = realisation + " / " + count + " / " + z + " / " + frequencies +
+                                                  (autofill ? " / autofill" : "");
+                        for (const std::string& f : audit_layout(*Main, main_window_exceptions))
+                            found << f << "   [" << state << "]\n";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(states, 2 * 4 * 3 * 2 * 2);
+    EXPECT_EQ(found.str(), "");
+    // The lower box covers the boxes of the filter design below the panel to their last pixel.
+    const auto bottom = [](const TControl* c) { return c->Top() + c->Height(); };
+    for (const TControl* below : {static_cast<const TControl*>(Main->HiLoBox), static_cast<const TControl*>(Main->FreqBox),
+                                  static_cast<const TControl*>(Main->LimitsBox)})
+        EXPECT_GE(bottom(Main->Zmisc), bottom(below)) << below->Name();
+    Main->Button1->Click();
+    Application()->ProcessMessages();
+    EXPECT_FALSE(Main->Tessaly->Showing());
+}
+
 // A user's choice of a tab of the implementation pages brings its page to the front.
 TEST_F(MainWindowLayout, ATabChoiceShowsItsPage) {
     struct tab_case {
