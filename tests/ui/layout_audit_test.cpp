@@ -41,6 +41,16 @@ const LayoutException main_window_exceptions[] = {
      "\"Dumb\", a placeholder that reads as rad/s and is never offered"},
 };
 
+// The settings dialog's own overlaps made on purpose, besides the main window's.
+const LayoutException settings_dialog_exceptions[] = {
+    main_window_exceptions[0],
+    main_window_exceptions[1],
+    main_window_exceptions[2],
+    {"Label1", "HiLoBox",
+     "the dialog's title in its 20-pixel font starts one pixel above the class box's lower edge; "
+     "the line's leading is above its letters, which start below the box"},
+};
+
 // Findings still open: the boxes the form gives these controls do not hold them at the dialog
 // font, and no place in the box is free in every state that shows them. Each must still be
 // found, so the list shrinks as they are mended, and nothing else may be found.
@@ -229,6 +239,36 @@ TEST_F(MainWindowLayout, TheMatchingPanelIsReadableInEveryState) {
     Main->Button1->Click();
     Application()->ProcessMessages();
     EXPECT_FALSE(Main->Tessaly->Showing());
+}
+
+// The settings dialog, opened from its menu item, is readable for each implementation and each
+// page behind the tabs: it shares the main window's controls, and adds its own.
+TEST_F(MainWindowLayout, TheSettingsDialogIsReadableOnEveryPage) {
+    ModalScript notices;
+    Main->InitializationM->Click();
+    Application()->ProcessMessages();
+    ASSERT_TRUE(Initialize->Showing());
+    std::map<std::string, std::string> found;
+    int pages = 0;
+    for (const std::string& implementation : Initialize->FilImp->Items()->items()) {
+        ASSERT_TRUE(click(Initialize->FilImp, implementation));
+        for (TTabControl* tabs : {Initialize->Passive_Tabs, Initialize->Trans_Tabs, Initialize->Active_Tabs}) {
+            if (!tabs->Showing()) continue;
+            for (int tab = 0; tab < tabs->Tabs()->Count(); ++tab) {
+                tabs->tab_from_view(tab);
+                Application()->ProcessMessages();
+                ++pages;
+                for (const std::string& f : audit_layout(*Initialize, settings_dialog_exceptions))
+                    found.emplace(without_place(f), implementation + " / " + tabs->Tabs()->Strings(tab));
+            }
+            tabs->tab_from_view(0);
+            Application()->ProcessMessages();
+        }
+    }
+    EXPECT_GT(pages, 8);
+    std::ostringstream fresh;
+    for (const auto& [finding, state] : found) fresh << finding << "   [" << state << "]\n";
+    EXPECT_EQ(fresh.str(), "");
 }
 
 // A user's choice of a tab of the implementation pages brings its page to the front.
