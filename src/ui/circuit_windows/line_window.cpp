@@ -29,6 +29,8 @@
 #include "ui/circuit_windows/circuit_window_common.h"
 #include "ui/circuit_windows/window_layout.h"
 #include "ui/control_helpers.h"
+#include "ui/dialog_controls.h"
+#include "ui/landing_frame.h"
 #include "ui/graphs/graph_window_common.h"
 #include "ui/graphs/text_printing.h"
 #include "ui/main_state.h"
@@ -210,11 +212,25 @@ TCirTline::TCirTline(TComponent* owner) : TForm(owner) {
     ScrollBar->SetParent(this);
     ScrollBar->SetBounds(0, 500, 880, 16);
 
-    // Controls this window carries without a command of its own show disabled (Freeze and the
-    // Export list have no command yet).
+    namespace dialog = calvera::ui::dialog;
+    SonExportOpt = dialog::box(this, this, "SonExportOpt", "Sonnet Matching Network Export Option", 0, 0, 300, 118);
+    SonExportOpt->SetVisible(false);
+    SonExpOpt = dialog::radio(this, SonExportOpt, "SonExpOpt", "", "Load Model of the Sonnet Project",
+                              {"Simulate With Full Complexl Load", "Simulate With Line Impedance Load Port"}, 1, 8, 16,
+                              284, 48);
+    SonExpNote1 = make_label(this, SonExportOpt, "SonExpNote1", "Obtains S11 of the Network With Complex Load");
+    SonExpNote2 =
+        make_label(this, SonExportOpt, "SonExpNote2", "Obtains S Parameters of the Network With Line Termination");
+    SonExpNote1->SetBounds(8, 66, 284, 16);
+    SonExpNote2->SetBounds(8, 66, 284, 16);
+    SonExpOK = make_button(this, SonExportOpt, "SonExpOK", "OK", "Export With the Chosen Load");
+    SonExpOK->SetBounds(8, 88, 58, 22);
+    LandingFrame1 = new TLandingFrame(this);
+    LandingFrame1->SetParent(this);
+
+    // Controls this window carries without a command of its own show disabled.
     for (TControl* c : std::initializer_list<TControl*>{Frequency, Time, Impedance, Zout, Sparam, Reflect, Roout,
-                                                        ResDef1, Edit, MCarlo, CSTdirect, Comp, Reso, Freeze,
-                                                        ExportFil, Tavikdirect})
+                                                        ResDef1, Edit, MCarlo, CSTdirect, Comp, Reso})
         c->SetEnabled(false);
     Exit->SetVisible(false);
 
@@ -235,6 +251,11 @@ TCirTline::TCirTline(TComponent* owner) : TForm(owner) {
     SaveNet->OnClick = bind_event(this, &TCirTline::SaveNetClick);
     CloseNet->OnClick = bind_event(this, &TCirTline::CloseNetClick);
     Annote->OnClick = bind_event(this, &TCirTline::AnnotateClick);
+    Freeze->OnClick = bind_event(this, &TCirTline::SaveClick);
+    ExportFil->OnChange = bind_event(this, &TCirTline::ExportFilChange);
+    Tavikdirect->OnClick = bind_event(this, &TCirTline::TavikdirectClick);
+    SonExpOpt->OnClick = bind_event(this, &TCirTline::SonExpOptClick);
+    SonExpOK->OnClick = bind_event(this, &TCirTline::SonExpOKClick);
     OKannote->OnClick = bind_event(this, &TCirTline::OKannoteClick);
     ClearAnnote->OnClick = bind_event(this, &TCirTline::ClearAnnoteClick);
     CancelAnnotate->OnClick = bind_event(this, &TCirTline::CancelAnnotateClick);
@@ -310,12 +331,14 @@ bool TCirTline::set_up() {
     PagePlacement = {-10000, -10000, -10000, -10000};
 
     ExportFil->Items()->Clear();
-    for (const char* item : {"Export", "----------", "Tavik Setup", "Tavik Direct", "Import Tuned", "----------",
-                             "Touchstone Z", "Touchstone Y", "Touchstone S"})
+    for (const std::string& item : rules::export_items(Main != nullptr && Main->PhysType->ItemIndex() > 0))
         ExportFil->Items()->Add(item);
+    ExportFil->SetItemIndex(0);
     Dispr->SetChecked(options_of(WindowNumber).dispres != 0);
     Dispq->SetChecked(!Dispr->Checked());
     Exported = 0;
+    LandingFrame1->SetVisible(false);
+    LandingFrame1->HideBoxes();
 
     if (!controls_updating) {
         if (!slot_ok(pending_line_window_number) || !slot_ok(pending_circuit_variant)) {
