@@ -676,3 +676,53 @@ TEST_F(LineWindowTest, FreezeRefusesAFiftySecondCopyAndReusesAClosedOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A coupled band stop ("Notch Resonators") is marked symmetric for Butterworth between equal
+// terminations and left unmarked between unequal ones.
+TEST_F(LineWindowTest, ACoupledBandStopIsMarkedSymmetricByItsDesign) {
+    struct row {
+        double load;
+        bool expect;
+    };
+    for (const row r : {row{50.0, true}, row{75.0, false}}) {
+        SCOPED_TRACE(r.load);
+        ASSERT_NO_FATAL_FAILURE(design_between(design_case{"bw3", 2, 3, 0, 1}, r.load, 50.0,
+                                               filter_class::band_stop, 1e9, 2e8));
+        synthesize_circuits(1);
+        ASSERT_EQ(synthesis_ok, 1);
+        TZo = 50;
+        TVo = light;
+        PVo = 100;
+        TRo = TGo = 0;
+        Tnull = 4 * cir[1].param.cutfr;
+        TSo = 0;
+        Main->PhysType->SetItemIndex(0);
+        cir[1].param.Tcoup = 1;  // what "Notch Resonators" gives the synthesised circuit
+        run_distributed({1});
+        TCirTline* w = window(1);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->trn().param.Tcoup);
+        EXPECT_EQ(static_cast<bool>(w->trn().lsym), r.expect);
+        EXPECT_EQ(static_cast<bool>(w->trn_def().lsym), r.expect);
+        release_window(Main->CirTlineWindows[1]);
+    }
+}
+
+TEST_F(LineWindowTest, ClearingLineResultsMarksEveryBlockOfEveryWindowOutOfDate) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    run_distributed({2, 1});
+    for (int s : {1, 2}) {
+        ASSERT_NE(window(s), nullptr);
+        EXPECT_EQ(window(s)->trn().val, 1);
+        TCirTline* w = window(s);
+        for (transline* b : {&w->trn_bas(), &w->trn(), &w->trnb(), &w->trn_def(), &w->trn_defb()}) b->val = 1;
+    }
+    Main->ClearLineResults();
+    EXPECT_EQ(lhavetrn, 0);
+    for (int s : {1, 2})
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(window(s)->block(i).val, 0) << s << " " << i;
+}
+
+}  // namespace

@@ -447,6 +447,12 @@ bool TCirTline::build_design() {
         realize_distributed_filter(trn_defb(), cir_defb[v], display, TZo, TVo, PVo, TRo, TGo, Tnull, TSo, combine);
     }
 
+    // A coupled band stop of a symmetric design is marked so.
+    if (bstop && trn().param.Tcoup) {
+        const bool symmetric = rules::symmetric_design(true, true, trn().param.itype, trn_def().rg, trn_def().rl,
+                                                       zeros.or);
+        trn().lsym = trn_def().lsym = symmetric ? 1 : 0;
+    }
     for (transline* t : {&trn(), &trn_def(), &trnb(), &trn_defb()}) t->disperr = cir[v].disperr;
     transline::collapse_marked_positions(trn(), trnb());
     transline::collapse_marked_positions(trn_def(), trn_defb());
