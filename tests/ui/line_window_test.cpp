@@ -608,6 +608,10 @@ TEST_F(LineWindowTest, AMatchingNetworksSonnetSaveAsksForTheLoadModelFirst) {
         EXPECT_TRUE(script.asked().empty());
         EXPECT_TRUE(w->SonExportOpt->Visible());
         EXPECT_FALSE(w->ExportFil->Visible());
+        // A paint while the box is open keeps the list hidden.
+        w->Repaint();
+        Application()->ProcessMessages();
+        EXPECT_FALSE(w->ExportFil->Visible());
         // OK with the line-impedance load port saves with that model.
         w->SonExpOpt->SetItemIndex(1);
         script.choose((out / "match.son").string());

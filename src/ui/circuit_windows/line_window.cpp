@@ -35,6 +35,7 @@
 #include "ui/graphs/text_printing.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
+#include "ui/orvex_page.h"
 #include "ui/param_from_main.h"
 #include "ui/permanent_forms.h"
 #include "ui/result_windows.h"
@@ -519,6 +520,8 @@ void TCirTline::RefreshViews(int all) {
         refill_netlists = 1;
         NetListClick(nullptr);
     }
+    // An open export page follows the design shown.
+    if (OrvexPage && OrvexPage->Visible()) TavikClick(nullptr);
 }
 
 // ---- show, close ----------------------------------------------------------------------------
@@ -829,7 +832,8 @@ void TCirTline::ApplyHints(bool on) {
 
 void TCirTline::ApplyPanelRule() {
     const bool no_panel = !AnnoteBox->Visible() && !NetBox->Visible();
-    ExportFil->SetVisible(no_panel);
+    // While the Sonnet load choice is open the list stays hidden: the box's OK continues.
+    ExportFil->SetVisible(no_panel && !SonExportOpt->Visible());
     Tavikdirect->SetVisible(Main != nullptr && Main->host_link_mode && no_panel);
 }
 

@@ -305,7 +305,10 @@ void TCirTline::SonExpOptClick(TObject*) {
 void TCirTline::SonExpOKClick(TObject*) {
     SelectLayoutView();
     Working->son_export_mode = 1 - SonExpOpt->ItemIndex();
-    ApplyPanelRule();
+    const bool no_panel = !AnnoteBox->Visible() && !NetBox->Visible();
+    ExportFil->SetVisible(no_panel);
+    Tavikdirect->SetVisible(Main != nullptr && Main->host_link_mode && no_panel);
     ExportFilChange(nullptr);
     SonExportOpt->SetVisible(false);
+    ApplyPanelRule();
 }
