@@ -648,6 +648,10 @@ TEST_F(LineWindowTest, FreezeCopiesTheWindowIntoTheFrozenTable) {
     EXPECT_TRUE(f->Layout->Checked());
     EXPECT_EQ(circuit_windows::combo_items(f->ExportFil), circuit_windows::combo_items(w->ExportFil));
     EXPECT_EQ(f->Width(), w->Width());
+    // Its controls are laid out as the source's are.
+    for (auto [copy, source] : {std::pair<TControl*, TControl*>{f->SigDig, w->SigDig}, {f->Layout, w->Layout},
+                                {f->Zoom, w->Zoom}, {f->Acomp, w->Acomp}})
+        EXPECT_EQ(copy->Left(), source->Left()) << source->Name();
     EXPECT_EQ(painting_suspended, 0);
     EXPECT_EQ(controls_updating, 0);
     // A later synthesis refills the live window only.

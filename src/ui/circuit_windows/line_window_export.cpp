@@ -86,6 +86,8 @@ void TCirTline::SaveClick(TObject*) {
         UpdateResonatorPanel();
         setup.reset();
         updating.reset();
+        // The copy's controls take their places for its size.
+        f->FormResize(nullptr);
         show_result_window(f, false);
         Repaint();
     });
