@@ -39,6 +39,7 @@
 #include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/sonnet_options.h"
 #include "ui/landing_frame.h"
+#include "ui/orvex_page.h"
 #include "ui/main_state.h"
 #include "ui/passive_command_windows.h"
 #include "ui/result_windows.h"
@@ -731,6 +732,30 @@ TEST_F(LineWindowTest, ClearingLineResultsMarksEveryBlockOfEveryWindowOutOfDate)
     EXPECT_EQ(lhavetrn, 0);
     for (int s : {1, 2})
         for (int i = 0; i < 5; ++i) EXPECT_EQ(window(s)->block(i).val, 0) << s << " " << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LineWindowTest, TavikSetupWithAKnownHostOpensTheExportPage) {
+    TCirTline* w = microstrip_window();
+    ASSERT_NE(w, nullptr);
+    Main->host_instance_known = true;
+    choose_export(w, "Tavik Setup");
+    Main->host_instance_known = false;
+    ASSERT_TRUE(w->OrvexPage);
+    EXPECT_TRUE(w->OrvexPage->Visible());
+    EXPECT_EQ(w->OrvexPage->Caption(), "Distributed Filter 1   Tavik Interface");
+    EXPECT_EQ(w->OrvexPage->export_mode, 2);
+    EXPECT_FALSE(w->LandingFrame1->Visible());
+    EXPECT_EQ(chosen_export(w), "Export");
+    // A refresh keeps the open page on the design shown.
+    w->Balance->SetChecked(false);
+    w->RefreshViews(0);
+    EXPECT_TRUE(w->OrvexPage->Visible());
+    w->Close();
+    EXPECT_FALSE(w->OrvexPage);
 }
 
 }  // namespace
