@@ -80,6 +80,11 @@ protected:
         ASSERT_EQ(synthesis_ok, 1);
         ASSERT_EQ(cir[1].nele, 5);
         for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b}) (*t)[2] = (*t)[1];
+        line_defaults();
+    }
+    // The line page's values of a lossless 50 ohm design with its quarter wave at 4 x the
+    // cut-off of circuit 1.
+    static void line_defaults() {
         TZo = 50;
         TVo = light;
         PVo = 100;
@@ -103,6 +108,16 @@ protected:
         using calvera::platform::registry_root;
         services_.registry.set_default(registry_root::classes_root, ".son", "Sonnet.Project");
         services_.registry.set_default(registry_root::classes_root, "Sonnet.Project\\shell\\open\\command", command);
+    }
+    // The entry shows the partner frame with its Sonnet or its Tavik box and the list stays on it.
+    static void expect_partner_box(TCirTline* w, const char* entry, bool sonnet) {
+        SCOPED_TRACE(entry);
+        w->LandingFrame1->SetVisible(false);
+        ASSERT_NO_FATAL_FAILURE(choose_export(w, entry));
+        EXPECT_TRUE(w->LandingFrame1->Visible());
+        EXPECT_EQ(w->LandingFrame1->SONBox->Visible(), sonnet);
+        EXPECT_EQ(w->LandingFrame1->TavikBox->Visible(), !sonnet);
+        EXPECT_EQ(chosen_export(w), entry);
     }
     // A microstrip window of the 5th-order low pass in slot 1.
     TCirTline* microstrip_window() {
@@ -505,13 +520,7 @@ TEST_F(LineWindowTest, SonnetEntriesWithoutARegisteredSimulatorShowThePartnerFra
     TCirTline* w = microstrip_window();
     ASSERT_NE(w, nullptr);
     for (const char* entry : {"Sonnet Direct", "Sonnet Setup"}) {
-        SCOPED_TRACE(entry);
-        w->LandingFrame1->SetVisible(false);
-        ASSERT_NO_FATAL_FAILURE(choose_export(w, entry));
-        EXPECT_TRUE(w->LandingFrame1->Visible());
-        EXPECT_TRUE(w->LandingFrame1->SONBox->Visible());
-        EXPECT_FALSE(w->LandingFrame1->TavikBox->Visible());
-        EXPECT_EQ(chosen_export(w), entry);  // the list stays on the entry
+        ASSERT_NO_FATAL_FAILURE(expect_partner_box(w, entry, true));
         EXPECT_TRUE(services_.launcher.requests.empty());
     }
     EXPECT_FALSE(w->SonnetPage);
@@ -566,15 +575,8 @@ TEST_F(LineWindowTest, SonnetSetupShowsTheOptionsDialogForTheWindow) {
 TEST_F(LineWindowTest, HostAndTouchstoneEntriesWithoutAHost) {
     TCirTline* w = microstrip_window();
     ASSERT_NE(w, nullptr);
-    for (const char* entry : {"Tavik Setup", "Tavik Direct", "Import Tuned"}) {
-        SCOPED_TRACE(entry);
-        w->LandingFrame1->SetVisible(false);
-        ASSERT_NO_FATAL_FAILURE(choose_export(w, entry));
-        EXPECT_TRUE(w->LandingFrame1->Visible());
-        EXPECT_TRUE(w->LandingFrame1->TavikBox->Visible());
-        EXPECT_FALSE(w->LandingFrame1->SONBox->Visible());
-        EXPECT_EQ(chosen_export(w), entry);
-    }
+    for (const char* entry : {"Tavik Setup", "Tavik Direct", "Import Tuned"})
+        ASSERT_NO_FATAL_FAILURE(expect_partner_box(w, entry, false));
     EXPECT_FALSE(w->OrvexPage);
     for (const char* entry : {"Touchstone Z", "Touchstone Y", "Touchstone S"}) {
         SCOPED_TRACE(entry);
@@ -701,12 +703,7 @@ TEST_F(LineWindowTest, ACoupledBandStopIsMarkedSymmetricByItsDesign) {
                                                filter_class::band_stop, 1e9, 2e8));
         synthesize_circuits(1);
         ASSERT_EQ(synthesis_ok, 1);
-        TZo = 50;
-        TVo = light;
-        PVo = 100;
-        TRo = TGo = 0;
-        Tnull = 4 * cir[1].param.cutfr;
-        TSo = 0;
+        line_defaults();
         Main->PhysType->SetItemIndex(0);
         cir[1].param.Tcoup = 1;  // what "Notch Resonators" gives the synthesised circuit
         run_distributed({1});
