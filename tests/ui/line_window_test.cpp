@@ -565,6 +565,12 @@ TEST_F(LineWindowTest, SonnetSetupShowsTheOptionsDialogForTheWindow) {
     EXPECT_TRUE(w->SonnetPage->Visible());
     EXPECT_EQ(w->SonnetPage->Caption(), "Distributed Filter 1  Sonnet Interface");
     EXPECT_EQ(w->SonnetPage->line, &w->trn());
+    // Half-way between the main window's right edge and the monitor's, at the monitor's top.
+    const TMonitor* m = w->Monitor();
+    ASSERT_NE(m, nullptr);
+    const int right = m->Left() + m->Width() - w->SonnetPage->Width();
+    EXPECT_EQ(w->SonnetPage->Left(), std::min((Main->Left() + Main->Width() + right) / 2, right));
+    EXPECT_EQ(w->SonnetPage->Top(), m->Top());
     EXPECT_TRUE(services_.launcher.requests.empty());
     // Shown again, the same dialog comes forward.
     TSonnetOptions* first = w->SonnetPage.get();
