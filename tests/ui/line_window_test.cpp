@@ -27,6 +27,7 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "file/sonnet_options.h"
+#include "host/export_hooks.h"
 #include "numeric/notice.h"
 #include "platform/forms_modal.h"
 #include "paint/graphics_form.h"
@@ -759,6 +760,57 @@ TEST_F(LineWindowTest, TavikSetupWithAKnownHostOpensTheExportPage) {
     EXPECT_TRUE(w->OrvexPage->Visible());
     w->Close();
     EXPECT_FALSE(w->OrvexPage);
+}
+
+}  // namespace
+
+namespace {
+
+// With a host and a distributed exporter: "Tavik >" appends through a page set up unseen and
+// marks the window exported (a physical medium), "Tavik Direct" overwrites through a page that
+// is released again, or through the open page, which stays open.
+TEST_F(LineWindowTest, TavikDirectEntriesRunThroughTheExportPage) {
+    TCirTline* w = microstrip_window();
+    ASSERT_NE(w, nullptr);
+    const calvera::host::export_hooks saved = calvera::host::orvex_exporters;
+    Main->host_instance_known = true;
+    const double saved_minf = minf;
+    minf = 1000;  // a logarithmic axis from 0 would refuse the export
+    std::vector<std::string> calls;
+    calvera::host::orvex_exporters.export_distributed = [&](transline& a, transline& b, transline& c, int medium,
+                                                            bool) {
+        calls.push_back(&a == &w->trn() && &b == &w->trn() && &c == &w->trn() && medium == 2 ? "export working"
+                                                                                              : "export other");
+        return calvera::host::export_result::built();
+    };
+    w->TavikdirectClick(w->Tavikdirect);
+    EXPECT_EQ(calls, std::vector<std::string>{"export working"});
+    EXPECT_EQ(w->Exported, 1);
+    ASSERT_TRUE(w->OrvexPage);
+    EXPECT_FALSE(w->OrvexPage->Visible());
+    EXPECT_EQ(w->PagePlacement[2], -10000) << "an unseen page stores no position";
+    EXPECT_TRUE(sink_.notices.empty()) << sink_.notices[0].line1;
+
+    // Without the clean-up of an earlier export there is no overwrite.
+    choose_export(w, "Tavik Direct");
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    EXPECT_EQ(sink_.notices[0].line1, "No Tavik Export Is Installed");
+    calvera::host::orvex_exporters.remove_previous_export = [&](const std::string& name) {
+        calls.push_back("remove " + name);
+        return true;
+    };
+    choose_export(w, "Tavik Direct");
+    EXPECT_EQ(calls, (std::vector<std::string>{"export working", "remove Pellarin Filter", "export working"}));
+    EXPECT_FALSE(w->OrvexPage) << "the window is left without a page";
+    EXPECT_EQ(chosen_export(w), "Export");
+    choose_export(w, "Tavik Setup");
+    ASSERT_TRUE(w->OrvexPage && w->OrvexPage->Visible());
+    choose_export(w, "Tavik Direct");
+    EXPECT_EQ(calls.size(), 5u);
+    EXPECT_TRUE(w->OrvexPage && w->OrvexPage->Visible());
+    calvera::host::orvex_exporters = saved;
+    Main->host_instance_known = false;
+    minf = saved_minf;
 }
 
 }  // namespace

@@ -188,8 +188,10 @@ void TCirTline::ExportFilChange(TObject*) {
             if (!host_known()) {
                 show_host_information();
                 back_to_export = false;
+            } else if (calvera::ui::line_overwrite_available()) {
+                // Through the open page, or a page set up unseen and released afterwards.
+                calvera::ui::overwrite_line_directly(*this);
             } else {
-                // No exporter of distributed designs to a host is installed in this program.
                 show_notice("NOTICE!", "No Tavik Export Is Installed");
             }
             break;
@@ -275,17 +277,7 @@ void TCirTline::import_tuned() {
 void TCirTline::TavikClick(TObject*) {
     guarded_handler(WindowNumber * 100 + fail_tavik, [&] {
         UpdateResonatorPanel();
-        SelectLayoutView();
-        calvera::ui::host_export_request request;
-        request.mode = 2;
-        request.window_number = WindowNumber;
-        request.lines = {Working, nullptr, nullptr};
-        request.options = &Working->orvex_discretes;
-        request.annotation = std::string(Working->Annote1, strnlen(Working->Annote1, sizeof Working->Annote1));
-        request.caption = Caption();
-        request.exported = Exported != 0;
-        request.line_window = this;
-        calvera::ui::open_export_page(*this, OrvexPage, PagePlacement, request);
+        calvera::ui::open_line_export_page(*this);
     });
 }
 
@@ -293,6 +285,8 @@ void TCirTline::TavikdirectClick(TObject*) {
     guarded_handler(WindowNumber * 100 + fail_tavik, [&] {
         if (!host_known())
             show_host_information();
+        else if (calvera::ui::line_append_available())
+            calvera::ui::append_line_directly(*this);
         else
             show_notice("NOTICE!", "No Tavik Export Is Installed");
     });
