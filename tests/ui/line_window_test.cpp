@@ -673,8 +673,13 @@ TEST_F(LineWindowTest, FreezeCopiesTheWindowIntoTheFrozenTable) {
 }
 
 TEST_F(LineWindowTest, FreezeRefusesAFiftySecondCopyAndReusesAClosedOne) {
-    TCirTline* w = microstrip_window();
+    ASSERT_NO_FATAL_FAILURE(variants());
+    Main->PhysType->SetItemIndex(2);
+    run_distributed({2, 1});
+    TCirTline* w = window(1);
+    TCirTline* second = window(2);
     ASSERT_NE(w, nullptr);
+    ASSERT_NE(second, nullptr);
     for (int i = 0; i < 51; ++i) w->Freeze->Click();
     for (const TRef<TCirTline>& c : Main->FrozenCirTline) ASSERT_TRUE(c && c->Visible());
     EXPECT_TRUE(sink_.notices.empty());
@@ -687,9 +692,25 @@ TEST_F(LineWindowTest, FreezeRefusesAFiftySecondCopyAndReusesAClosedOne) {
     TCirTline* seventh = Main->FrozenCirTline[7].get();
     seventh->Close();
     EXPECT_FALSE(seventh->Visible());
-    w->Freeze->Click();
+    // The reused copy takes another window's state without touching any window's options.
+    trninit[1].zoom = 1;
+    trninit[1].sigdig = 9;
+    second->Zoom->SetChecked(false);
+    second->SigDig->SetText("5");
+    second->Dispr->Click();
+    const trn_init before = trninit[1];
+    const trn_init before2 = trninit[2];
+    second->Freeze->Click();
     EXPECT_EQ(Main->FrozenCirTline[7].get(), seventh);
     EXPECT_TRUE(seventh->Visible());
+    EXPECT_EQ(seventh->SigDig->Text(), "5");
+    EXPECT_EQ(seventh->WindowNumber, 2);
+    for (auto [now, then] : {std::pair<const trn_init*, const trn_init*>{&trninit[1], &before}, {&trninit[2], &before2}}) {
+        EXPECT_EQ(now->zoom, then->zoom);
+        EXPECT_EQ(now->sigdig, then->sigdig);
+        EXPECT_EQ(now->dispres, then->dispres);
+        EXPECT_EQ(now->balcheck, then->balcheck);
+    }
     EXPECT_EQ(sink_.notices.size(), 1u);
 }
 

@@ -687,6 +687,7 @@ void TCirTline::resize_window() {
 // ---- display options -------------------------------------------------------------------------
 
 void TCirTline::ZoomClick(TObject*) {
+    if (CopyInProgress) return;  // a frozen copy takes its blocks whole and keeps the option blocks as they are
     const std::uint8_t f = Zoom->Checked() ? 1 : 0;
     options_of(WindowNumber).zoom = f;
     for (auto& b : blocks_) b->param.zoom = f;
@@ -697,6 +698,7 @@ void TCirTline::ZoomClick(TObject*) {
 }
 
 void TCirTline::SigDigChange(TObject*) {
+    if (CopyInProgress) return;  // a frozen copy takes its blocks whole and keeps the option blocks as they are
     if (std::atoll(SigDig->Text().c_str()) > 20) SigDig->SetText("20");
     const int digits = rules::line_digits(SigDig->Text());
     options_of(WindowNumber).sigdig = digits;
@@ -731,6 +733,7 @@ void TCirTline::LayoutClick(TObject*) {
 }
 
 void TCirTline::BalanceClick(TObject*) {
+    if (CopyInProgress) return;  // a frozen copy takes its blocks whole and keeps the option blocks as they are
     const std::uint8_t f = Balance->Checked() ? 1 : 0;
     options_of(WindowNumber).balcheck = f;
     for (transline* t : {&trn(), &trn_def(), &trnb(), &trn_defb()}) t->balcheck = f;
@@ -740,12 +743,14 @@ void TCirTline::BalanceClick(TObject*) {
 }
 
 void TCirTline::DispqClick(TObject*) {
+    if (CopyInProgress) return;  // a frozen copy takes its blocks whole and keeps the option blocks as they are
     options_of(WindowNumber).dispres = 0;
     for (transline* t : {&trn(), &trn_def(), &trnb(), &trn_defb()}) t->dispres = 0;
     RefreshViews(0);
 }
 
 void TCirTline::DisprClick(TObject*) {
+    if (CopyInProgress) return;  // a frozen copy takes its blocks whole and keeps the option blocks as they are
     options_of(WindowNumber).dispres = 1;
     for (transline* t : {&trn(), &trn_def(), &trnb(), &trn_defb()}) t->dispres = 1;
     RefreshViews(0);

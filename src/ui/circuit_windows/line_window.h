@@ -33,7 +33,7 @@ public:
     std::uint8_t Printing = 0;       // the mouse handlers do nothing while set
     int WindowNumber = 0;            // slot in the main window's table; a frozen copy keeps its source's
     std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // items 2, 3: the export page's top, left
-    std::uint8_t CopyInProgress = 0;
+    std::uint8_t CopyInProgress = 0; // Freeze fills this window: its option handlers store nothing
     std::uint8_t PaintedElsewhere = 0;
     std::uint8_t Exported = 0;       // a host export with a physical medium succeeded (orvex_exported)
     TRef<TOrvexpage> OrvexPage;

@@ -118,6 +118,7 @@ void TCirTline::copy_window_to(TCirTline& f) {
     f.SetCaption(Caption() + " --FROZEN");
     f.Freeze->SetVisible(false);
     f.Building = Building;
+    f.Exported = 0;
     f.SelectLayoutView();
 }
 
