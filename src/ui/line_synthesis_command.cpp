@@ -164,10 +164,12 @@ transline* matching_set() {
 
 line_matching_table_inputs table_inputs(TMain& m) {
     line_matching_table_inputs in;
-    in.first_series = is_checked_and_visible(m.Fseries);
-    in.first_shunt = is_checked_and_visible(m.Fshunt);
-    in.type1 = is_checked_and_visible(m.Type1);
-    in.type2 = is_checked_and_visible(m.Type2);
+    // These boxes sit on the lumped page and the matching panel's lumped part: the choice holds
+    // while they are hidden.
+    in.first_series = m.Fseries != nullptr && m.Fseries->Checked();
+    in.first_shunt = m.Fshunt != nullptr && m.Fshunt->Checked();
+    in.type1 = m.Type1 != nullptr && m.Type1->Checked();
+    in.type2 = m.Type2 != nullptr && m.Type2->Checked();
     in.nele_item = item_index(m.Nele);
     in.tele_text = m.Tele != nullptr ? m.Tele->Text() : std::string();
     if (TStringGrid* g = m.ZTgrid) {
