@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "circuit/lines/line_command.h"
 #include "circuit/lines/records.h"
 #include "numeric/constants.h"
+#include "support/ngspice_run.h"
 
 namespace {
 
@@ -495,6 +498,40 @@ TEST(LineMatchingDesign, SubDesignCountsAndRealUnits) {
         }
         EXPECT_LT(t.ptroerr, 0.2L) << k;
     }
+}
+
+// Outside truth: the designed one-element network built from the record's own line values as
+// ideal SPICE lines (shorted stub at the input, line to the 100 ohm load), driven by a 1 A AC
+// current source: ngspice's input voltage is the input impedance, 50 ohm.
+TEST(LineMatchingDesign, NgspiceSeesTheLineImpedanceAtTheInput) {
+    line_matching_table_inputs in = table({{"1G", "100", "0"}});
+    in.nele_item = 0;
+    in.hertz = true;
+    design_run d(in, line_page());
+    ASSERT_TRUE(d.found[1]);
+    const transline& t = d.sub(1);
+    const auto quarter_wave_hz = [](long double v, long double length) {
+        return static_cast<double>(v / (4 * length));
+    };
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "matching network\n"
+                  "I1 0 1 AC 1\n"
+                  "TS1 1 0 0 0 Z0=%.17g F=%.17g NL=0.25\n"
+                  "TL1 1 0 2 0 Z0=%.17g F=%.17g NL=0.25\n"
+                  "RL 2 0 100\n"
+                  ".AC LIN 1 1e9 1e9\n"
+                  ".end\n",
+                  static_cast<double>(t.stub[1][1].stubZo), quarter_wave_hz(t.stub[1][1].stubVo, t.stub[1][1].stubSo),
+                  static_cast<double>(t.seg[1].Zo), quarter_wave_hz(t.seg[1].Vo, t.seg[1].So));
+    ASSERT_EQ(t.stub[1][1].stublshort, 1);
+    const calvera::testing::node_simulation run = calvera::testing::simulate_nodes(text, {1});
+    ASSERT_EQ(run.points.size(), 1u) << run.log;
+    const std::complex<double> zin = run.points[0].v[0];
+    EXPECT_NEAR(zin.real(), 50, 1e-6) << run.log;
+    EXPECT_NEAR(zin.imag(), 0, 1e-6) << run.log;
+    // The program's own analysis of the same record agrees.
+    EXPECT_NEAR(static_cast<double>(t.zin[0].re), zin.real(), 1e-6);
 }
 
 }  // namespace
