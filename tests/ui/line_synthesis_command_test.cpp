@@ -15,6 +15,7 @@
 #include "design/specification.h"
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
+#include "platform/handler_guard.h"
 #include "platform/qt_mirror.h"
 #include "synth/passive_run.h"
 #include "ui/circuit_windows/line_window.h"
@@ -206,6 +207,34 @@ TEST_F(LineCommandTest, MatchingNetworksFromThePanel) {
         EXPECT_LT(abs((*z - complexl(50, 0)) / (*z + complexl(50, 0))), 1e-12L);
     }
     for (int k : {3, 4}) EXPECT_TRUE(window(k) == nullptr || !window(k)->Visible()) << k;
+}
+
+// With automatic updates on, an order edit re-synthesises the open line windows; with them off
+// it only marks the line results stale.
+TEST_F(LineCommandTest, AnOrderEditResynthesisesTheOpenLineWindows) {
+    ASSERT_NO_FATAL_FAILURE(line_filter());
+    click();
+    ASSERT_NE(window(1), nullptr);
+    const int before = window(1)->trn().Ns;
+    EXPECT_EQ(lhavetrn, 1);
+    {
+        byte_guard automatic(auto_update, std::uint8_t{0});
+        Main->Order->SetText("3");
+        Application()->ProcessMessages();
+    }
+    EXPECT_EQ(lhavetrn, 0);
+    EXPECT_EQ(window(1)->trn().Ns, before);
+    {
+        byte_guard automatic(auto_update, std::uint8_t{1});
+        Main->Order->SetText("7");
+        Application()->ProcessMessages();
+        EXPECT_EQ(auto_update, 1);
+    }
+    for (const notice& n : sink_.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+    EXPECT_EQ(norder, 7);
+    EXPECT_GT(window(1)->trn().Ns, before);
+    EXPECT_TRUE(window(1)->Visible());
+    EXPECT_EQ(lhavetrn, 1);
 }
 
 // The matching table's refusals end the command with their notice and open nothing.
