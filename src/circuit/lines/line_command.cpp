@@ -12,6 +12,7 @@
 
 #include "circuit/lines/line_controls.h"
 #include "circuit/lines/records.h"
+#include "circuit/lines/window_rules.h"
 #include "numeric/constants.h"
 #include "numeric/guarded.h"
 #include "numeric/number_text.h"
@@ -230,34 +231,24 @@ bool read_line_matching_table(const line_matching_table_inputs& in, transline se
 
 // ---- the line set-up --------------------------------------------------------------------------
 
-int line_matching_medium_kind(int physical_item, bool cover, bool unbalanced) {
-    int k = physical_item < 0 ? 0 : physical_item;
-    if (k == 3) k = 4;
-    if (k >= 2 && cover) ++k;
-    if (k == 1 && unbalanced) k = 6;
-    return k;
-}
-
-long double length_in_metres(long double value, int units) {
-    if (units >= 1) value *= 0.3048L;
-    if (units >= 2) value /= 12;
-    if (units >= 3) value *= 0.001L;
-    return value;
-}
-
 bool setup_line_matching(const line_matching_setup_inputs& in, transline set[], notice& refusal) {
     transline& t = set[0];
     const long double er = in.er;
     const long double v = speed_of_light_ms / sqrt_abs(er);
     const long double pvo = 100 * v / speed_of_light_ms;
-    const int kind = line_matching_medium_kind(in.physical_item, in.cover, in.unbalanced);
+    line_window_rules::substrate_inputs page;
+    page.physical_item = in.physical_item;
+    page.cover = in.cover;
+    page.unbalanced = in.unbalanced;
+    const int kind = line_window_rules::medium_kind(page);
+    const auto metres = [&in](long double v) { return line_window_rules::length_in_metres(v, in.units); };
 
     tsub& s = t.tsub;
     s.set_medium_kind(kind);
-    s.tsubt = length_in_metres(in.strip_thick, in.units);
-    s.tsubh = length_in_metres(kind == 6 ? in.diel_height2 : in.diel_height, in.units);
-    s.tsubh2 = length_in_metres(kind == 6 ? in.diel_height : in.cover_height, in.units);
-    s.tsubs = length_in_metres(in.suspend_height, in.units);
+    s.tsubt = metres(in.strip_thick);
+    s.tsubh = metres(kind == 6 ? in.diel_height2 : in.diel_height);
+    s.tsubh2 = metres(kind == 6 ? in.diel_height : in.cover_height);
+    s.tsubs = metres(in.suspend_height);
     s.tsubrho = in.strip_resis;
     s.tsubrhosel = in.strip_resis_item;
     s.tsubtand = in.diel_loss;

@@ -102,13 +102,8 @@ struct line_matching_setup_inputs {
     long double source_resistance = 0;                // `TRg`
 };
 
-// The medium kind of the matching lines (0 RLGC .. 6 unbalanced stripline).
-int line_matching_medium_kind(int physical_item, bool cover, bool unbalanced);
-// A length edit in metres from the unit of the length edits.
-long double length_in_metres(long double value, int units);
-
 // Fills every position 0..Ns of the master record with the line's electrical values and its
-// substrate, marks the record as a matching table, fills its specification block from the main
+// substrate (medium kind and lengths in metres as the line window reads them), marks the record as a matching table, fills its specification block from the main
 // window (the `fill_param_from_main` hook of line_controls()) and copies it into records 1..4
 // (numbered 1..4). False with the refusal filled when the permittivity or the line impedance
 // is not above 0.

@@ -377,16 +377,7 @@ line_matching_setup_inputs line_page() {
 }
 
 TEST(LineMatchingSetup, UnitsMediaAndRefusals) {
-    EXPECT_NEAR(static_cast<double>(length_in_metres(1, 3)), 2.54e-5, 1e-18);
-    EXPECT_NEAR(static_cast<double>(length_in_metres(1, 2)), 0.0254, 1e-16);
-    EXPECT_NEAR(static_cast<double>(length_in_metres(1, 1)), 0.3048, 1e-16);
-    EXPECT_EQ(length_in_metres(1, 0), 1);
-    EXPECT_EQ(line_matching_medium_kind(0, true, true), 0);
-    EXPECT_EQ(line_matching_medium_kind(1, false, true), 6);
-    EXPECT_EQ(line_matching_medium_kind(2, true, false), 3);
-    EXPECT_EQ(line_matching_medium_kind(3, false, false), 4);
-    EXPECT_EQ(line_matching_medium_kind(3, true, false), 5);
-
+    // Mils: 1 mil is 2.54e-5 m; the unbalanced stripline's lower height from the second edit.
     table_run r(table({{"1G", "100", "0"}}));
     ASSERT_TRUE(r.ok);
     line_matching_setup_inputs in = line_page();
@@ -420,6 +411,25 @@ TEST(LineMatchingSetup, UnitsMediaAndRefusals) {
         EXPECT_FALSE(setup_line_matching(in, r.set.get(), n));
         EXPECT_EQ(n.line1, line1);
     }
+    // Inches, and the other media.
+    in.er = 4;
+    in.zo = 50;
+    in.units = 2;
+    struct medium {
+        int item;
+        bool cover, unbalanced;
+        int kind;
+    };
+    for (const medium m : {medium{0, true, true, 0}, medium{2, false, false, 2}, medium{2, true, false, 3},
+                           medium{3, false, false, 4}, medium{3, true, false, 5}, medium{1, false, false, 1}}) {
+        in.physical_item = m.item;
+        in.cover = m.cover;
+        in.unbalanced = m.unbalanced;
+        ASSERT_TRUE(setup_line_matching(in, r.set.get(), n));
+        EXPECT_EQ(r.set[1].tsub.tsubtype, m.kind) << m.item << m.cover << m.unbalanced;
+        EXPECT_EQ(r.set[1].seg[1].segtximp, m.kind);
+    }
+    EXPECT_NEAR(static_cast<double>(r.set[1].tsub.tsubh), 2 * 0.0254, 1e-15);
     // A permittivity between 0 and 1 is accepted.
     in.er = 0.5L;
     in.zo = 50;
