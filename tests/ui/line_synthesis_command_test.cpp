@@ -187,7 +187,17 @@ TEST_F(LineCommandTest, MatchingNetworksFromThePanel) {
     }
     EXPECT_EQ(bpass, 1);
     EXPECT_EQ(Zmode, 1);
+    // New windows take the cascade places 0..3 in slot order 4..1.
+    for (int k = 4; k >= 2; --k) {
+        EXPECT_LT(window(k)->Left(), window(k - 1)->Left()) << k;
+        EXPECT_LT(window(k)->Top(), window(k - 1)->Top()) << k;
+    }
     save(window(4), "matching3");
+    // An open netlist panel follows the next network.
+    window(1)->NetListClick(nullptr);
+    ASSERT_TRUE(window(1)->NetBox->Visible());
+    const std::string three = window(1)->DataNet->Text();
+    EXPECT_NE(three.find("Tessaly Matching Network"), std::string::npos);
 
     sink_.notices.clear();
     ASSERT_NO_FATAL_FAILURE(matching_panel(0, {{"1G", "100", "0"}}));
@@ -207,6 +217,9 @@ TEST_F(LineCommandTest, MatchingNetworksFromThePanel) {
         EXPECT_LT(abs((*z - complexl(50, 0)) / (*z + complexl(50, 0))), 1e-12L);
     }
     for (int k : {3, 4}) EXPECT_TRUE(window(k) == nullptr || !window(k)->Visible()) << k;
+    EXPECT_TRUE(window(1)->NetBox->Visible());
+    EXPECT_NE(window(1)->DataNet->Text(), three);
+    EXPECT_NE(window(1)->DataNet->Text().find("Tessaly Matching Network"), std::string::npos);
 }
 
 // With automatic updates on, an order edit re-synthesises the open line windows; with them off
@@ -235,6 +248,21 @@ TEST_F(LineCommandTest, AnOrderEditResynthesisesTheOpenLineWindows) {
     EXPECT_GT(window(1)->trn().Ns, before);
     EXPECT_TRUE(window(1)->Visible());
     EXPECT_EQ(lhavetrn, 1);
+}
+
+// While the main window is being created a click does nothing, in both branches.
+TEST_F(LineCommandTest, NothingRunsWhileTheWindowIsCreated) {
+    for (std::uint8_t matching : {0, 1}) {
+        ASSERT_NO_FATAL_FAILURE(matching_panel(0, {{"0", "100", "0"}}));
+        Zmode = matching;
+        Tnull = 0;
+        {
+            byte_guard starting(startup_pending, std::uint8_t{1});
+            click();
+        }
+        EXPECT_TRUE(sink_.notices.empty()) << int{matching};
+        EXPECT_EQ(window(1), nullptr) << int{matching};
+    }
 }
 
 // The matching table's refusals end the command with their notice and open nothing.
