@@ -225,8 +225,10 @@ void refill_netlist(TCirTline& w, TMain& m) {
 // Shows every found sub-design k in the line window of slot k, numbered 1, 2, ... over the
 // found ones in ascending slot order; the windows of the others are closed.
 void show_matching_windows(TMain& m, const transline* set, const std::array<bool, 5>& found, int count) {
-    bool placed = m.AnyResultWindowVisible();
+    // Hidden windows are released first and the cascade starts again.
+    m.AnyResultWindowVisible();
     cascade_index = 0;
+    bool placed = false;
     int number = count;
     for (int k = matching_slots; k >= 1; --k) {
         TRef<TCirTline>& slot = m.CirTlineWindows[static_cast<std::size_t>(k)];
