@@ -166,6 +166,7 @@ void TMain::value_edit_followup(TEdit* edit, bool saved_auto, bool nonzero) {
         if (digital()) regraph_all_displays(true);
     } else {
         RegraphContinuousFromEdit(edit);
+        if (distributed()) resynthesize_line_windows();
     }
 }
 
@@ -176,6 +177,7 @@ void TMain::click_followup(bool saved_auto) {
         if (digital()) regraph_all_displays(true);
     } else {
         regraph_continuous_displays(false, false);
+        if (distributed()) resynthesize_line_windows();
     }
 }
 
