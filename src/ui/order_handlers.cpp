@@ -147,9 +147,11 @@ void TMain::RipRatChange(TObject* /*Sender*/) {
 
 void TMain::FConChange(TObject* /*Sender*/) {
     guarded_handler(94, [&] {
+        const long double value = read_value(FCon);
+        if (refuse_not_finite(FCon, value)) return;
         ResetDesign();
         RefreshControls();
-        constrictval = static_cast<double>(read_value(FCon));
+        constrictval = static_cast<double>(value);
         value_edit_followup(FCon, auto_update, constrictval != 0);
     });
 }
