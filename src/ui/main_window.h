@@ -559,6 +559,7 @@ private:
     // a finite number (an overflowing "1e999") is refused.
     bool refuse_not_finite(TEdit* edit, long double value);
     void q_limit_changed(TEdit* edit);
+    void zero_limit_changed(TEdit* edit);
     // The strip's refusal message for an edit, and taking it away once that edit is accepted.
     void show_refused_entry(TEdit* edit);
     void clear_refused_entry(const TEdit* edit);

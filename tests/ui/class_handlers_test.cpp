@@ -178,7 +178,7 @@ TEST_F(HandlerTest, RefusedValueEntriesAreNamedAndChangeNothing) {
 }
 
 // Edits where 0 has a meaning (the Kaiser constant, the constriction, the raised-cosine factor,
-// the diplexer's outer width) refuse only a value that is no finite number: "1e999" overflowed
+// the diplexer's outer width, the magnitude fit's zero range) refuse only a value that is no finite number: "1e999" overflowed
 // into the design as infinity, and the FIR and band arithmetic turned it into NaN coefficients.
 TEST_F(HandlerTest, InfiniteTypedValuesAreRefusedWhereZeroIsAllowed) {
     struct row {
@@ -191,22 +191,24 @@ TEST_F(HandlerTest, InfiniteTypedValuesAreRefusedWhereZeroIsAllowed) {
         {&TMain::FCon, "20", [] { return constrictval; }},
         {&TMain::AlpCos, "0.35", [] { return alpcos; }},
         {&TMain::BWd, "3", [] { return outer_band_width; }},
+        {&TMain::Zeromin, "1", nullptr},  // read by the magnitude fit
+        {&TMain::Zeromax, "100", nullptr},
     };
     for (const row& r : rows) {
         TEdit* edit = m->*r.edit;
         type_text(edit, r.good);
         EXPECT_FALSE(m->ErrorMemo->Visible()) << edit->Name();
-        const double kept = r.stored();
+        const double kept = r.stored ? r.stored() : 0;
         ASSERT_TRUE(std::isfinite(kept)) << edit->Name();
         for (const char* bad : {"1e999", "-1e999"}) {
             type_text(edit, bad);
-            EXPECT_EQ(r.stored(), kept) << edit->Name() << ' ' << bad;
+            if (r.stored) EXPECT_EQ(r.stored(), kept) << edit->Name() << ' ' << bad;
             ASSERT_TRUE(m->ErrorMemo->Visible()) << edit->Name() << ' ' << bad;
             EXPECT_NE(m->ErrorMemo->Text().find(std::string("\"") + bad + "\""), std::string::npos)
                 << m->ErrorMemo->Text();
         }
         type_text(edit, "0");
-        EXPECT_EQ(r.stored(), 0.0) << edit->Name();
+        if (r.stored) EXPECT_EQ(r.stored(), 0.0) << edit->Name();
         EXPECT_FALSE(m->ErrorMemo->Visible()) << edit->Name();
     }
 }
