@@ -333,6 +333,41 @@ TEST(ZPlaneRoad, BilinearPointsGiveBackTheAnalogDesign)
     EXPECT_EQ(allzero.or, 0);
 }
 
+// The same road at other frequency scales: a cut-off of 1e-3 rad/s gives G(s) the numerator 1e-9,
+// which was taken for round-off (G(s) of zero numerator marked valid), and 1e7 rad/s a numerator
+// of 1e21. Each comes back as the analog design.
+TEST(ZPlaneRoad, AnyFrequencyScaleGivesBackTheAnalogDesign)
+{
+    const struct {
+        double fo;
+        double T;
+    } scales[] = {{1e-3, 100.0}, {1.0, 0.1}, {1e7, 1e-8}};
+    for (const auto& sc : scales) {
+        driver_state_guard guard;
+        RecordingNoticeSink sink;
+        driver_design(2, filter_class::low, 3, sc.fo, 1.0, sc.T);
+        compute_discrete_transfer();
+        ASSERT_EQ(gz.val, 1) << sc.fo;
+        static poly2l analog;
+        analog = gs;
+        gzplane.param = gz.param;
+        place_poles(poles_of_gz());
+        place(1, {cld(-1, 0), cld(-1, 0), cld(-1, 0)}, true);
+        gzplane.uplane[0] = 1;
+        gz.val = 0;
+        gs.val = 0;
+        begin_pass();
+        compute_continuous_transfer();
+        ASSERT_EQ(gs.val, 1) << sc.fo;
+        EXPECT_TRUE(sink.notices.empty()) << sc.fo;
+        for (const long double x : {0.3L, 1.0L, 2.5L}) {
+            const cld s(0, x * sc.fo);
+            const cld want = rational_value(analog, s);
+            EXPECT_LT(std::abs(rational_value(gs, s) - want) / std::abs(want), 1e-9) << sc.fo << " at " << x;
+        }
+    }
+}
+
 TEST(ZPlaneRoad, ALumpedDesignLosesItsAllPassFactorAndGetsItsReflection)
 {
     // A bilinear Butterworth low pass of order 3 with the image of (s - a)/(s + a) added by hand.
