@@ -8,6 +8,7 @@
 #include "approx/invariant_transforms.h"
 #include "approx/main_window_controls.h"
 #include "approx/matched_z.h"
+#include "approx/section_forms.h"
 #include "approx/spectral.h"
 #include "approx/transfer_drivers.h"
 #include "approx/transfer_gs.h"
@@ -197,26 +198,6 @@ void reflection_from(const poly2l& w, const polyl& x, const terminations& t)
     ro.scale_variable(gzplane.param.tn);
 }
 
-// Round-off left in the numerator of the rebuilt G(s) becomes exactly 0: a coefficient counts
-// as round-off when, in the variable s/w0 (w0 the frequency scale of the monic denominator), it
-// is at most 1e-8 of the numerator's largest. Compared in rad/s as they stand, the coefficients
-// of a design at low frequencies (a cut-off of 1e-3 rad/s gives a numerator of 1e-9) were all
-// taken for round-off, which left G(s) without gain.
-void zero_numerator_round_off(poly2l& g)
-{
-    const polyl& d = g.den;
-    int low = 0;
-    while (low < d.or && d.co[low] == 0.0L) ++low;
-    const long double w0 = d.or > low ? std::pow(std::fabs(d.co[low] / d.co[d.or]), 1.0L / (d.or - low)) : 1.0L;
-    if (!(w0 > 0.0L) || !std::isfinite(w0)) return;
-    long double largest = 0.0L;
-    long double scale = 1.0L;
-    for (int i = 0; i <= g.num.or; ++i, scale *= w0) largest = std::fmax(largest, std::fabs(g.num.co[i]) * scale);
-    scale = 1.0L;
-    for (int i = 0; i <= g.num.or; ++i, scale *= w0)
-        if (std::fabs(g.num.co[i]) * scale <= 1e-8L * largest) g.num.co[i] = 0.0L;
-}
-
 }  // namespace
 
 bool zplane_road_applies()
@@ -236,7 +217,7 @@ void continuous_from_zplane()
     const terminations t = reflection_terminations();
     if (!rebuild_from_sections()) return;
 
-    zero_numerator_round_off(gs);
+    zero_numerator_round_off(gs.num, gs.den, 1e-8L);
     // The poles are the user's; a G(s) that is not finite or has no gain is refused.
     if (refuse_faulty_transfer_function(transfer_function_fault(gs, -1, false))) return;
     gsms.val = gsmp.val = gs.val = 1;
