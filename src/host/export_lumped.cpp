@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "circuit/termination_tables.h"
-#include "design/main_values.h"
 #include "host/connection.h"
 #include "host/element_frame.h"
 #include "host/export_state.h"
@@ -30,12 +29,12 @@ int up100(int v) { return v <= 0 ? v - (v % 100) : ((v + 99) / 100) * 100; }
 bool data_defined(const circuit& c, bool source) { return c.lzmode || (source ? c.ntabzs : c.ntabzl) >= 0; }
 
 // The one-port file of a termination table, as text.
-std::string termination_file_text(const circuit& c, bool source) {
+std::string termination_file_text(const circuit& c, bool source, const sweep_settings& range) {
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* f = open_memstream(&buffer, &size);
     if (f == nullptr) return {};
-    const bool written = write_circuit_z_file(f, c, source, z_file_range{::minf, ::maxf});  // closes f
+    const bool written = write_circuit_z_file(f, c, source, z_file_range{range.minf, range.maxf});  // closes f
     std::string text = written && buffer != nullptr ? std::string(buffer, size) : std::string();
     std::free(buffer);
     return text;
@@ -197,7 +196,8 @@ void write_multiplexer(schematic& s, circuit& leg1, circuit& leg2, circuit& leg3
 
 }  // namespace
 
-void import_orvex_termination(project& p, const circuit& c, bool source, const std::string& schematic_name) {
+void import_orvex_termination(project& p, const circuit& c, bool source, const std::string& schematic_name,
+                              const sweep_settings& range) {
     if (!data_defined(c, source)) return;
     const ref<data_files> files = p.data_files();
     if (!files) return;
@@ -205,7 +205,7 @@ void import_orvex_termination(project& p, const circuit& c, bool source, const s
     const std::optional<std::string> path = host_create_unique_file(host_temp_folder(), "Taviktouchstone", ".snp");
     if (!path) return;
     const removed_file temporary(*path);
-    const std::string text = termination_file_text(c, source);
+    const std::string text = termination_file_text(c, source, range);
     if (text.empty() || !platform::write_file_atomically(temporary.path(), text).empty()) return;
     const ref<data_file> imported = files->import(name, temporary.path(), -1, 0);
     if (!imported) return;
@@ -237,8 +237,8 @@ export_result export_lumped_to_orvex(circuit& leg1, circuit& leg2, circuit& leg3
             const std::string asked = schematic_name_text(leg1.orvex_discretes);
             host_export.orvex_exported_schematic_name = s->name();
             if (!leg1.orvex_discretes.Taviknofreq) write_schematic_sweep(*s, sweep);
-            import_orvex_termination(*proj, leg1, false, asked);
-            import_orvex_termination(*proj, leg1, true, asked);
+            import_orvex_termination(*proj, leg1, false, asked, sweep);
+            import_orvex_termination(*proj, leg1, true, asked, sweep);
             const bool measured = leg1.orvex_discretes.leg_graphs || (multiplexer && leg2.orvex_discretes.leg_graphs) ||
                                   (third && leg3.orvex_discretes.leg_graphs);
             if (multiplexer) write_multiplexer(*s, leg1, leg2, leg3, third, measured);

@@ -24,8 +24,10 @@ export_result export_lumped_to_orvex(circuit& leg1, circuit& leg2, circuit& leg3
 // Writes the source (`source` true) or load termination table of the circuit into a new
 // private temporary file, imports it into the project as "<schematic_name> Port 1 Data" (or
 // "Port 2 Data"), stores the host's name in double quotes in host_export's data-file name and
-// removes the file on every way out. Nothing when that side has no table.
-void import_orvex_termination(project& p, const circuit& c, bool source, const std::string& schematic_name);
+// removes the file on every way out. Rows are added at the sweep's ends where the table stops
+// short of them. Nothing when that side has no table.
+void import_orvex_termination(project& p, const circuit& c, bool source, const std::string& schematic_name,
+                              const sweep_settings& range);
 
 // Installs the lumped exporter into orvex_exporters, reading the sweep at each export.
 void install_lumped_exporter();

@@ -6,12 +6,15 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "circuit/termination_tables.h"
 #include "host/connection.h"
 #include "host/document_checks.h"
 #include "host/document_netlist.h"
@@ -161,6 +164,203 @@ INSTANTIATE_TEST_SUITE_P(Ladders, ExportedLadder,
                                            ladder_case{"elliptic5", elliptic5, 1e5, 1e7},
                                            ladder_case{"lossy3", lossy3, 1e5, 1e7}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the frame ---------------------------------------------------------------------------
+
+// The bytes write_circuit_z_file gives for one side over the sweep's ends.
+std::string z_file_bytes(const circuit& c, bool source, const sweep_settings& range) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* f = open_memstream(&buffer, &size);
+    EXPECT_TRUE(write_circuit_z_file(f, c, source, z_file_range{range.minf, range.maxf}));
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+// A three-row table from 2 to 8 MHz on the chosen sides (or the common list with lzmode).
+void give_tables(circuit& c, bool source, bool load, bool common = false) {
+    const long double w[] = {2 * pi * 2e6L, 2 * pi * 4e6L, 2 * pi * 8e6L};
+    for (int k = 0; k < 3; ++k) {
+        c.zsomega[k] = c.zlomega[k] = c.zomega[k] = w[k];
+        c.zs[k] = complexl(40 + k, -3.0L * k);
+        c.zl[k] = complexl(60 - k, 2.0L * k);
+    }
+    c.ntabzs = source ? 2 : -1;
+    c.ntabzl = load ? 2 : -1;
+    if (common) {
+        c.lzmode = 1;
+        c.ntab = 2;
+    }
+}
+
+std::vector<std::string> temp_files(const export_bench& bench) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(bench.temp.path())) names.push_back(e.path().string());
+    return names;
+}
+
+TEST(LumpedExportFrame, ResultKindsAndTheSchematicFrame) {
+    struct frame_case {
+        const char* name;
+        bool in_error;
+        bool no_host;
+        bool nofreq;
+        sweep_settings sweep;
+        std::vector<double> frequencies;  // hertz
+    } cases[] = {
+        {"leg in error: no host contact", true, false, false, sweep(1e6, 1e8, 2), {}},
+        {"no host", false, true, false, sweep(1e6, 1e8, 2), {}},
+        {"linear sweep", false, false, false, sweep(1e6, 3e6, 2), {1e6, 2e6, 3e6}},
+        {"log sweep 1, 10, 100 MHz", false, false, false, sweep(1e6, 1e8, 2, true), {1e6, 1e7, 1e8}},
+        {"no points: one frequency at the lower end", false, false, false, sweep(1e6, 1e8, 0), {1e6}},
+        {"Do Not Export Frequency Limits", false, false, true, sweep(1e6, 1e8, 2), {}},
+    };
+    for (const frame_case& fc : cases) {
+        auto c = butterworth5_series();
+        auto leg2 = legless(), leg3 = legless();
+        c->disperr = fc.in_error;
+        c->orvex_discretes.Taviknofreq = fc.nofreq;
+        export_bench bench;
+        if (fc.no_host) bench.host.policies().project_always_refused = true;
+        const export_result r = export_lumped_to_orvex(*c, *leg2, *leg3, false, fc.sweep);
+        const recorded_document doc = bench.host.document();
+        if (fc.in_error) {
+            EXPECT_EQ(r, export_result::leg_in_error()) << fc.name;
+            EXPECT_TRUE(bench.host.calls().empty()) << fc.name;
+            continue;
+        }
+        if (fc.no_host) {
+            EXPECT_EQ(r, export_result::no_host()) << fc.name;
+            EXPECT_TRUE(doc.schematics.empty()) << fc.name;
+            continue;
+        }
+        EXPECT_EQ(r, export_result::built()) << fc.name;
+        ASSERT_EQ(doc.schematics.size(), 1u) << fc.name;
+        const recorded_schematic& s = doc.schematics[0];
+        EXPECT_EQ(s.use_project_frequencies, fc.nofreq) << fc.name;
+        ASSERT_EQ(s.frequencies.size(), fc.frequencies.size()) << fc.name;
+        for (std::size_t k = 0; k < fc.frequencies.size(); ++k)
+            EXPECT_NEAR(s.frequencies[k], fc.frequencies[k], 1e-9 * fc.frequencies[k]) << fc.name << " " << k;
+        EXPECT_EQ(s.window_activations, 1) << fc.name;
+        EXPECT_EQ(doc.simulations, 0) << fc.name;
+        EXPECT_TRUE(bench.services.pauses.size() == 1) << fc.name;  // the one connection pause
+        EXPECT_FALSE(host_export.orvex_ind_q_written || host_export.orvex_cap_q_written) << fc.name;
+        EXPECT_TRUE(all_released(bench.host)) << fc.name;
+    }
+}
+
+TEST(LumpedExportFrame, SimulateAsksBetweenTwoPauses) {
+    for (const bool simulate : {false, true}) {
+        auto c = butterworth5_series();
+        auto leg2 = legless(), leg3 = legless();
+        export_bench bench;
+        ASSERT_EQ(export_lumped_to_orvex(*c, *leg2, *leg3, simulate, sweep(1e6, 1e8, 2)), export_result::built());
+        EXPECT_EQ(bench.host.document().simulations, simulate ? 1 : 0);
+        const std::vector<unsigned long> expected =
+            simulate ? std::vector<unsigned long>{100, 100, 100} : std::vector<unsigned long>{100};
+        EXPECT_EQ(bench.services.pauses, expected);
+    }
+}
+
+TEST(LumpedExportFrame, NamesAndRenamedSchematics) {
+    auto c = butterworth5_series();
+    give_tables(*c, false, true);
+    auto leg2 = legless(), leg3 = legless();
+    export_bench bench;
+    ASSERT_EQ(export_lumped_to_orvex(*c, *leg2, *leg3, false, sweep(1e6, 1e8, 2)), export_result::built());
+    ASSERT_EQ(export_lumped_to_orvex(*c, *leg2, *leg3, false, sweep(1e6, 1e8, 2)), export_result::built());
+    const recorded_document doc = bench.host.document();
+    ASSERT_EQ(doc.schematics.size(), 2u);
+    EXPECT_EQ(doc.schematics[1].name, "Pellarin Filter1");
+    // The last export's name is the host's; the data files keep the name asked for.
+    EXPECT_EQ(host_export.orvex_exported_schematic_name, "Pellarin Filter1");
+    ASSERT_EQ(doc.data_files.size(), 2u);
+    EXPECT_EQ(doc.data_files[1].name, "Pellarin Filter Port 2 Data");
+
+    // A percent sign is taken literally.
+    auto named = butterworth5_series();
+    give_tables(*named, true, false);
+    set_schematic_name(named->orvex_discretes, "100% band");
+    export_bench other;
+    ASSERT_EQ(export_lumped_to_orvex(*named, *leg2, *leg3, false, sweep(1e6, 1e8, 2)), export_result::built());
+    ASSERT_EQ(other.host.document().data_files.size(), 1u);
+    EXPECT_EQ(other.host.document().data_files[0].name, "100% band Port 1 Data");
+    EXPECT_EQ(other.host.document().schematics[0].name, "100% band");
+}
+
+TEST(LumpedExportFrame, TerminationTablesBecomeDataFiles) {
+    struct table_case {
+        const char* name;
+        bool source, load, common, refuse_import;
+        std::vector<std::string> files;  // data-file names in import order
+        const char* source_port;         // the first port's model
+        const char* load_port;
+    } cases[] = {
+        {"load only", false, true, false, false, {"Pellarin Filter Port 2 Data"}, "PORT", "PORT_TN"},
+        {"source only", true, false, false, false, {"Pellarin Filter Port 1 Data"}, "PORT_TN", "PORT"},
+        {"one common list", false, false, true, false,
+         {"Pellarin Filter Port 2 Data", "Pellarin Filter Port 1 Data"}, "PORT_TN", "PORT_TN"},
+        {"failed import: plain ports", true, true, false, true, {}, "PORT", "PORT"},
+    };
+    for (const table_case& tc : cases) {
+        auto c = butterworth5_series();
+        give_tables(*c, tc.source, tc.load, tc.common);
+        auto leg2 = legless(), leg3 = legless();
+        export_bench bench;
+        if (tc.refuse_import) bench.host.policies().refused_collections.insert("data_files");
+        // A name left from an earlier export never reaches this one's ports.
+        host_export.orvex_port1_data_name = host_export.orvex_port2_data_name = "\"stale\"";
+        const sweep_settings range = sweep(1e6, 1e8, 2);
+        ASSERT_EQ(export_lumped_to_orvex(*c, *leg2, *leg3, false, range), export_result::built()) << tc.name;
+        const recorded_document doc = bench.host.document();
+        ASSERT_EQ(doc.data_files.size(), tc.files.size()) << tc.name;
+        for (std::size_t k = 0; k < tc.files.size(); ++k) {
+            EXPECT_EQ(doc.data_files[k].name, tc.files[k]) << tc.name;
+            const bool source = tc.files[k].find("Port 1") != std::string::npos;
+            EXPECT_EQ(doc.data_files[k].bytes, z_file_bytes(*c, source, range)) << tc.name;
+        }
+        // The table starts above the sweep's lower end: a first row at 1 MHz repeats its value.
+        if (!tc.files.empty()) EXPECT_EQ(doc.data_files[0].bytes.find("1E+06 "), doc.data_files[0].bytes.find('\n') + 1) << tc.name << "\n" << doc.data_files[0].bytes;
+        const bool has1 = tc.source || tc.common, has2 = tc.load || tc.common;
+        EXPECT_EQ(host_export.orvex_port1_data_name, has1 && !tc.refuse_import ? "\"Pellarin Filter Port 1 Data\"" : "")
+            << tc.name;
+        EXPECT_EQ(host_export.orvex_port2_data_name, has2 && !tc.refuse_import ? "\"Pellarin Filter Port 2 Data\"" : "")
+            << tc.name;
+        std::vector<std::string> ports;
+        for (const recorded_element& e : doc.schematics.at(0).elements)
+            if (e.model.rfind("PORT", 0) == 0) ports.push_back(e.model);
+        ASSERT_EQ(ports.size(), 2u) << tc.name;
+        EXPECT_EQ(ports[0], tc.source_port) << tc.name;
+        EXPECT_EQ(ports[1], tc.load_port) << tc.name;
+        EXPECT_TRUE(check_schematic(doc, doc.schematics[0]).clean()) << tc.name << "\n" << doc.text();
+        // No temporary file is left behind.
+        EXPECT_TRUE(temp_files(bench).empty()) << tc.name;
+        EXPECT_TRUE(all_released(bench.host)) << tc.name;
+    }
+}
+
+TEST(LumpedExportFrame, PartsNotDrawnYetAreRefusedBeforeTheHost) {
+    const struct {
+        const char* name;
+        void (*mark)(circuit&);
+        const char* line1;
+    } cases[] = {
+        {"pass element", [](circuit& c) { c.lpas[2] = 1; }, "Pass Elements do Not Export to Tavik Yet"},
+        {"equaliser", [](circuit& c) { c.ampcomp.lacomp = 1; }, "Amplitude Equalizers do Not Export to Tavik Yet"},
+        {"cross coupling", [](circuit& c) { c.lcross = 1; }, "Cross-Coupled Ladders do Not Export to Tavik Yet"},
+    };
+    for (const auto& rc : cases) {
+        auto c = butterworth5_series();
+        rc.mark(*c);
+        auto leg2 = legless(), leg3 = legless();
+        export_bench bench;
+        const export_result r = export_lumped_to_orvex(*c, *leg2, *leg3, false, sweep(1e6, 1e8, 2));
+        EXPECT_EQ(r.kind, export_result_kind::not_exportable) << rc.name;
+        EXPECT_EQ(r.line1, rc.line1) << rc.name;
+        EXPECT_TRUE(bench.host.calls().empty()) << rc.name;
+    }
+}
 
 }  // namespace
 }  // namespace calvera::host
