@@ -664,14 +664,17 @@ void leg_writer::coupled_block(int i) {
     };
     const param& p = prm();
     const double ind_q_setting = p.ltrans ? p.Tlq : p.qind;
-    const auto loss = [&](const char* name, int k, int number) {
+    // The coil's loss resistance w L / Q (plus its series loss) as an expression over the coil's
+    // inductance: its variable where the block is numbered, else its value, so that the text
+    // never names a variable no equation defines.
+    const auto loss = [&](const char* name, int k, const std::string& coil) {
         if (c_.sizq[k] == 0 && c_.sizrs[k] == 0) return;
         std::string t;
         if (c_.sizq[k] != 0) {
             if (d(c_.sizq[k]) == ind_q_setting)
-                t = c_format("%.4G*L%d/ind_q", p.cutfr * unit(3) / unit(4), number);
+                t = c_format("%.4G*", p.cutfr * unit(3) / unit(4)) + coil + "/ind_q";
             else
-                t = c_format("%.4G*L%d", p.cutfr * unit(3) / (d(c_.sizq[k]) * unit(4)), number);
+                t = c_format("%.4G*", p.cutfr * unit(3) / (d(c_.sizq[k]) * unit(4))) + coil;
             if (c_.sizrs[k] != 0) t += c_format(" + %.4G", d(c_.sizrs[k]) / unit(4));
         } else {
             t = c_format("%.4G", d(c_.sizrs[k]) / unit(4));
@@ -679,12 +682,15 @@ void leg_writer::coupled_block(int i) {
         text(name, t);
     };
     const bool numbered = eq_row_ != 0;
-    if (numbered) text("L1", c_format("L%d", std::abs(eq_row_)));
+    const auto coil = [&](int k, int number) {
+        return numbered ? c_format("L%d", number) : c_format("%.4G", d(c_.siz[k]) / unit(3));
+    };
+    if (numbered) text("L1", coil(na, std::abs(eq_row_)));
     else tunable("L1", d(c_.siz[na]));
-    loss("R1", na, na);
-    if (numbered) text("L2", c_format("L%d", nb));
+    loss("R1", na, coil(na, std::abs(eq_row_)));
+    if (numbered) text("L2", coil(nb, nb));
     else tunable("L2", d(c_.siz[nb]));
-    loss("R2", nb, nb);
+    loss("R2", nb, coil(nb, nb));
     const long double product = c_.siz[na] * c_.siz[nb];
     if (c_.lsym && numbered) text("K1_2", c_format("K%d", nk));
     else if (numbered) text("K1_2", c_format("K%d", std::abs(eq_row_ + 1)));
