@@ -210,6 +210,9 @@ const std::set<std::string_view> two_pin_models = {"CAP", "IND",  "RES",  "CAPQ"
 // Models drawn longer than one symbol: as long as the group of symbols they stand for.
 const std::map<std::string_view, std::int64_t> long_models = {{"SLC", 1300}, {"SLCQ", 1300}, {"SRLC", 1800}, {"SRL", 1500}};
 const std::set<std::string_view> one_pin_models = {"PORT", "PORT_TN", "GND"};
+// The ideal transformer: primary pins (0, 0) and (0, 200), secondary pins (1000, 0) and
+// (1000, 200), the first of each pair its dotted end.
+constexpr std::string_view transformer_model = "XFMR";
 
 pin_point turn(pin_point p, const recorded_element& e) {
     if (e.mirror != 0) p.y = -p.y;
@@ -226,6 +229,7 @@ std::vector<pin_point> element_pins(const recorded_element& e) {
     else if (e.model == "PRC") local = {{0, 0}, {700, 0}};
     else if (const auto it = long_models.find(e.model); it != long_models.end()) local = {{0, 0}, {it->second, 0}};
     else if (two_pin_models.count(e.model)) local = {{0, 0}, {1000, 0}};
+    else if (e.model == transformer_model) local = {{0, 0}, {0, 200}, {1000, 0}, {1000, 200}};
     std::vector<pin_point> out;
     for (const pin_point& p : local) out.push_back(turn(p, e));
     return out;
@@ -241,7 +245,8 @@ bool point_on_wire(pin_point p, const recorded_wire& w) {
 }
 
 bool netlist_model_known(std::string_view model) {
-    return two_pin_models.count(model) || one_pin_models.count(model) || long_models.count(model) || model == "PRC";
+    return two_pin_models.count(model) || one_pin_models.count(model) || long_models.count(model) || model == "PRC" ||
+           model == transformer_model;
 }
 
 // ---- the netlist -----------------------------------------------------------------------------
@@ -422,6 +427,21 @@ private:
         }
         const std::string a = std::to_string(node(pins[0])), b = std::to_string(node(pins[1]));
         const std::string& m = e.model;
+        if (m == transformer_model) {
+            // Secondary voltage N times the primary's; the primary draws N times the current the
+            // secondary gives, sensed by a 0 V source in the secondary's lead.
+            const auto n = number(e, v, "N", 0);
+            if (!n) return comment(e, "without a value: not in the netlist");
+            const std::string s1 = std::to_string(node(pins[2])), s2 = std::to_string(node(pins[3]));
+            const std::string inner = std::to_string(internal_node());
+            out_.text += "* " + e.name + "\n";
+            const int k = ++count_['X'];
+            const std::string sense = "VXFMR" + std::to_string(k);
+            out_.text += "EXFMR" + std::to_string(k) + " " + inner + " " + s2 + " " + a + " " + b + " " + number_text(*n) + "\n";
+            out_.text += sense + " " + inner + " " + s1 + " DC 0\n";
+            out_.text += "FXFMR" + std::to_string(k) + " " + a + " " + b + " " + sense + " " + number_text(*n) + "\n";
+            return;
+        }
         // The values a model needs; a missing one leaves the element out, as a comment.
         const auto need = [&](const char* name, int unit) { return number(e, v, name, unit); };
         const auto has = [&](const char* name) { return v.last.count(name) != 0; };

@@ -72,6 +72,12 @@ std::unique_ptr<circuit> evaluated_copy(const circuit& c, const recorded_schemat
             copy->tl[i] = value("L" + k, c.tl[i]);
             copy->tc[i] = value("C" + k, c.tc[i]);
         }
+        // A bottom-rail copy of the top element's value refers to the same variable.
+        if (c.lbal[i] && c.siz[i] == c.bsiz[i]) copy->bsiz[i] = copy->siz[i];
+        if (c.lbal[i] && c.tl[i] == c.btl[i] && c.tc[i] == c.btc[i]) {
+            copy->btl[i] = copy->tl[i];
+            copy->btc[i] = copy->tc[i];
+        }
     }
     return copy;
 }
@@ -108,6 +114,30 @@ std::unique_ptr<circuit> elliptic5() {
 }
 // A lossy ladder: series and parallel losses widen the parts.
 std::unique_ptr<circuit> lossy3() { return fixtures::lossy_butterworth3(); }
+
+// The ladder drawn on two rails, each series part split into equal halves on the top and the
+// bottom rail, the source split likewise; terminated single-ended (a grounded bottom rail at
+// the source, a 1:1 transformer at the load).
+std::unique_ptr<circuit> balanced(std::unique_ptr<circuit> c) {
+    c->cbal = 1;
+    c->brg = c->rg / 2;
+    c->rg /= 2;
+    c->orvex_discretes.leg_graphs = 1;
+    for (int i = 1; i <= c->nele; ++i) {
+        if (c->ori[i] != circuit::series) continue;
+        c->lbal[i] = 1;
+        if (c->typ[i] == circuit::compound) {
+            c->btl[i] = c->tl[i] /= 2;
+            c->btc[i] = c->tc[i] *= 2;
+        } else {
+            c->bsiz[i] = c->siz[i] = c->typ[i] == circuit::capacitor ? c->siz[i] * 2 : c->siz[i] / 2;
+        }
+    }
+    return c;
+}
+std::unique_ptr<circuit> balanced_butterworth5() { return balanced(butterworth5_series()); }
+std::unique_ptr<circuit> balanced_elliptic5() { return balanced(elliptic5()); }
+std::unique_ptr<circuit> balanced_band_pass3() { return balanced(band_pass3()); }
 
 class ExportedLadder : public ::testing::TestWithParam<ladder_case> {};
 
@@ -162,7 +192,10 @@ INSTANTIATE_TEST_SUITE_P(Ladders, ExportedLadder,
                                            ladder_case{"chebyshev5_current", chebyshev5_current, 1e5, 1e7},
                                            ladder_case{"band_pass3", band_pass3, 2e6, 2e7},
                                            ladder_case{"elliptic5", elliptic5, 1e5, 1e7},
-                                           ladder_case{"lossy3", lossy3, 1e5, 1e7}),
+                                           ladder_case{"lossy3", lossy3, 1e5, 1e7},
+                                           ladder_case{"balanced_butterworth5", balanced_butterworth5, 1e5, 1e7},
+                                           ladder_case{"balanced_elliptic5", balanced_elliptic5, 1e5, 1e7},
+                                           ladder_case{"balanced_band_pass3", balanced_band_pass3, 2e6, 2e7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the frame ---------------------------------------------------------------------------
