@@ -243,6 +243,7 @@ export_result export_lumped_to_orvex(circuit& leg1, circuit& leg2, circuit& leg3
                                   (third && leg3.orvex_discretes.leg_graphs);
             if (multiplexer) write_multiplexer(*s, leg1, leg2, leg3, third, measured);
             else write_orvex_lumped_circuit(*s, leg1, 0, 0, true);
+            add_lumped_goals(*proj, *s, leg1, third, sweep);
             presentation_step(*s);
         }
     }

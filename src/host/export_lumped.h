@@ -4,7 +4,7 @@
 // filter drawn by the leg writer, or the common port, compensating resonators and junction of a
 // two- or three-channel diplexer with each channel drawn as a leg.
 //
-// Graphs with their measurements and the optimisation goals are not written yet.
+// Graphs with their measurements and the description note are not written yet.
 #include <string>
 
 #include "circuit/circuit.h"
@@ -28,6 +28,15 @@ export_result export_lumped_to_orvex(circuit& leg1, circuit& leg2, circuit& leg3
 // short of them. Nothing when that side has no table.
 void import_orvex_termination(project& p, const circuit& c, bool source, const std::string& schematic_name,
                               const sweep_settings& range);
+
+// The optimisation goals of an export with "Include Optimization Goals": the schematic's
+// S-parameters bounded over leg 1's pass and stop bands (per channel for a multiplexer, with
+// `third` its middle leg) at the levels its specification promises. None for the Custom,
+// Matched, Delay and Raised Cos types, a Bessel design with a standard pass-band attenuation and
+// stop-band zeros, or a multiple-band design. A return-loss goal is left out where its level
+// has no return loss (a pass level of 0 dB or above). Levels are in dB, or magnitudes with the
+// "DB" option clear.
+void add_lumped_goals(project& proj, schematic& s, const circuit& leg1, bool third, const sweep_settings& settings);
 
 // Installs the lumped exporter into orvex_exporters, reading the sweep at each export.
 void install_lumped_exporter();

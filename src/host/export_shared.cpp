@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "approx/main_window_controls.h"
 #include "design/main_values.h"
 #include "host/export_state.h"
 #include "host/host_services.h"
@@ -19,7 +20,8 @@ void read_unit_factors(project& p) {
 }
 
 sweep_settings current_sweep_settings() {
-    return {::minf, ::maxf, ::freq_points, ::logdef != 0};
+    const TCheckBox* standard = main_controls.StandardCut;
+    return {::minf, ::maxf, ::freq_points, ::logdef != 0, standard != nullptr && standard->Checked()};
 }
 
 std::vector<double> frequency_sweep(double f1, double f2, int n, bool log) {
