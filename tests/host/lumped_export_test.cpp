@@ -21,6 +21,7 @@
 #include "host/export_lumped.h"
 #include "host/export_state.h"
 #include "host/host_services.h"
+#include "host/layout_measures.h"
 #include "host/lumped_leg_writer.h"
 #include "host/recording_host.h"
 #include "host_test_support.h"
@@ -370,6 +371,49 @@ TEST(LumpedExportFrame, TerminationTablesBecomeDataFiles) {
         // No temporary file is left behind.
         EXPECT_TRUE(temp_files(bench).empty()) << tc.name;
         EXPECT_TRUE(all_released(bench.host)) << tc.name;
+    }
+}
+
+bool has_wire(const recorded_schematic& s, recorded_wire w) {
+    for (const recorded_wire& x : s.wires)
+        if (x == w || (x.x1 == w.x2 && x.y1 == w.y2 && x.x2 == w.x1 && x.y2 == w.y1)) return true;
+    return false;
+}
+
+TEST(LumpedExportFrame, DiplexerCommonPortJunctionAndLegs) {
+    for (const bool three : {false, true}) {
+        auto leg1 = butterworth5_series(), leg2 = butterworth5_shunt(), leg3 = chebyshev5_current();
+        for (circuit* leg : {leg1.get(), leg2.get(), leg3.get()}) {
+            leg->param.diplex2 = three;
+            leg->param.diplex = !three;
+        }
+        leg3->param.dipmid = three;
+        const int s1 = lumped_schematic_scale(*leg1), s3 = lumped_schematic_scale(*leg3);
+        const auto up100 = [](int v) { return (v + 99) / 100 * 100; };
+        const int y3 = up100(s1 + 2600), y2 = three ? up100(s1 + 2600 + s3 + 800) : y3;
+        const int p = three ? y3 : up100(y2 / 2);
+        export_bench bench;
+        ASSERT_EQ(export_lumped_to_orvex(*leg1, *leg2, *leg3, false, sweep(1e5, 1e7, 4)), export_result::built());
+        const recorded_document doc = bench.host.document();
+        const recorded_schematic& s = doc.schematics.at(0);
+        // The common port at (0, P), the junction wire through it, vertical-first wires to each leg.
+        ASSERT_FALSE(s.elements.empty());
+        EXPECT_EQ(s.elements[0].model, "PORT");
+        EXPECT_EQ(s.elements[0].x, 0);
+        EXPECT_EQ(s.elements[0].y, p);
+        EXPECT_TRUE(has_wire(s, {-1000, p, 200, p})) << doc.text();
+        for (const int row : three ? std::vector<int>{0, y2, y3} : std::vector<int>{0, y2}) {
+            if (row != p) EXPECT_TRUE(has_wire(s, {200, p, 200, row})) << row << "\n" << doc.text();
+            EXPECT_TRUE(has_wire(s, {200, row, 1000, row})) << row << "\n" << doc.text();
+        }
+        // A leg of a multiplexer writes no value equations; ports count on: 1 common, then the legs.
+        int ports = 0;
+        for (const recorded_element& e : s.elements) ports += e.model == "PORT";
+        EXPECT_EQ(ports, three ? 4 : 3);
+        const document_findings f = check_schematic(doc, s);
+        EXPECT_TRUE(f.clean()) << doc.text();
+        for (const std::string& d : f.dangling) ADD_FAILURE() << d;
+        EXPECT_TRUE(all_released(bench.host));
     }
 }
 
