@@ -213,6 +213,24 @@ TEST(LumpedLegWriter, CouplingEquationAndCoupledCoilBlock) {
     EXPECT_EQ(of_model(plain.schematic(), "IND").size(), 1u);
 }
 
+TEST(LumpedLegWriter, SymmetricLadderWithACoupledPairAtItsCentreNamesDefinedVariables) {
+    // C, coupled coil, coupling, coupled coil, C: the coils' positions carry no number of their own.
+    auto c = ladder({{C, P, 1e-9L}, {L, S, 2e-6L}, {circuit::merged, S, 2e-7L}, {L, S, 2e-6L}, {C, P, 1e-9L}}, 'V', 50,
+                    50, 1e9);
+    c->lsym = 1;
+    c->icoup[2] = 1;
+    c->icoup[4] = -1;
+    const leg_run run = write_leg(*c);
+    const auto blocks = of_model(run.schematic(), "MUC2");
+    ASSERT_EQ(blocks.size(), 1u) << run.document.text();
+    // The values of the block's own positions, tunable: L1 and L2 2 uH, K1_2 = 0.2 / 2 = 0.1.
+    EXPECT_EQ(*written(*blocks[0], "L1"), "2e-06");
+    EXPECT_EQ(*written(*blocks[0], "L2"), "2e-06");
+    EXPECT_EQ(*written(*blocks[0], "K1_2"), "0.1");
+    const document_findings f = check_schematic(run.document, run.schematic());
+    EXPECT_TRUE(f.undefined.empty()) << run.document.text();
+}
+
 TEST(LumpedLegWriter, QVariablesOncePerExport) {
     struct q_case {
         const char* name;
