@@ -119,6 +119,9 @@ private:
     void q_equations_numbered();
     void q_equations_unnumbered();
     void placement_state(int i);
+    bool takes_shared_at(int k) const;
+    void pair_state(int i);
+    bool pair_inductor_shared(int i) const;
     void resonators(int i);
     void plain_element(int i);
     void coupled_block(int i);
@@ -150,9 +153,12 @@ bool leg_writer::run() {
     while (i <= n_) {
         begin_position(i);
         if (i > n_) break;
+        // Where an element refers to a shared inductance is settled before its equations, so that
+        // an equation is left out exactly where no element names it.
+        placement_state(i);
+        pair_state(i);
         if (number_position(i)) value_equations(i);
         else q_equations_unnumbered();
-        placement_state(i);
         resonators(i);
         if (!resonator_done_ && c_.typ[i] != compound_kind) plain_element(i);
         if (c_.ori[i] == circuit::shunt) shunt_wiring(i);
@@ -319,11 +325,11 @@ void leg_writer::value_equations(int i) {
     if (eq_row_ > 0) {
         const int y = row_y(eq_row_);
         const int typ = c_.typ[i];
-        const auto matches_shared = [&](long double l) {
-            return shared_l_on_ && nearly_equal_mixed(l, d(l_shared_), 0.0001);
-        };
-        const long double own_l = typ == ind_kind ? c_.siz[i] : typ == compound_kind ? c_.tl[i] : 0.0L;
-        const bool own_matches = (typ == ind_kind || typ == compound_kind) && matches_shared(own_l);
+        // The inductance an element places refers to the shared variable: its own equation is
+        // then left out, and only then.
+        bool own_shared = false;
+        if (typ == ind_kind) own_shared = c_.ires[i] > 0 && pair_top_ ? pair_inductor_shared(i) : takes_shared_l_;
+        if (typ == compound_kind) own_shared = takes_shared_l_ && c_.lzig;
         const bool tank = typ == compound_kind && c_.ori[i] == circuit::shunt && c_.ires[i] > 0 &&
                           (c_.tc[i] == 0 || c_.tl[i] == 0);
         const auto main_equation = [&](int kind, long double v, int x) {
@@ -345,14 +351,9 @@ void leg_writer::value_equations(int i) {
                 default: break;
             }
         };
-        bool skip = false;
-        if (typ != compound_kind && c_.siz[i] == 0) skip = true;
+        const bool skip = typ != compound_kind && c_.siz[i] == 0;
         if (!skip) {
-            const bool shared_skip =
-                shared_l_on_ && ((typ != cap_kind && typ != ind_kind && typ != compound_kind && typ != coupling_kind) ||
-                                 (typ == ind_kind && c_.ires[i] <= 0 && own_matches) ||
-                                 (typ == compound_kind && own_matches));
-            if (!shared_skip && c_.ires[i] >= 0 && !own_matches) {
+            if (c_.ires[i] >= 0 && !own_shared) {
                 if (typ == coupling_kind) {
                     const long double m = sqrt_abs(c_.siz[i - 1] * c_.siz[i + 1]);
                     // Neighbouring inductances that multiply to zero give no coefficient.
@@ -366,10 +367,11 @@ void leg_writer::value_equations(int i) {
                     main_equation(typ, c_.siz[i], 1400);
                 }
             }
-            if (c_.ires[i] > 0 && i + 1 <= n_ && (c_.typ[i + 1] == cap_kind || c_.typ[i + 1] == ind_kind) &&
-                !(shared_l_on_ && c_.typ[i + 1] == ind_kind &&
-                  nearly_equal_mixed(c_.siz[i + 1], d(l_shared_), 0.0001)))
-                main_equation(c_.typ[i + 1], c_.siz[i + 1], 2400);
+            if (c_.ires[i] > 0 && i + 1 <= n_ && (c_.typ[i + 1] == cap_kind || c_.typ[i + 1] == ind_kind)) {
+                const bool partner_shared =
+                    c_.typ[i + 1] == ind_kind && (pair_top_ ? pair_inductor_shared(i) : takes_shared_at(i + 1));
+                if (!partner_shared) main_equation(c_.typ[i + 1], c_.siz[i + 1], 2400);
+            }
             if (typ == compound_kind && !(tank && c_.tc[i] == 0)) main_equation(cap_kind, c_.tc[i], 2400);
         }
     }
@@ -443,22 +445,26 @@ void leg_writer::placement_state(int i) {
     }
     l_select_ = equal_l2_ ? (i < mid_pos_ ? 1 : 2) : 0;
     if (two_rail_ && shared_l_on_ && c_.ori[i] == circuit::series) l_select_ = l_select_ == 0 ? -1000 : -l_select_;
-    const bool halved = c_.ori[i] == circuit::series && (c_.lbal[i] || c_.lbal2[i]);
+    takes_shared_l_ = takes_shared_at(i);
+}
+
+// Whether the element of position k takes the shared inductance instead of its own.
+bool leg_writer::takes_shared_at(int k) const {
+    if (k > ncol_ || k > n_ || c_.lres || c_.newele[k] || !shared_l_on_) return false;
+    const bool halved = c_.ori[k] == circuit::series && (c_.lbal[k] || c_.lbal2[k]);
     const long double l_here = halved ? l_shared_ / 2 : l_shared_;
     const long double l2_here = halved ? l_shared2_ / 2 : l_shared2_;
-    takes_shared_l_ = false;
-    if (i <= ncol_ && !c_.lres && !c_.newele[i] && shared_l_on_) {
-        const auto near = [&](long double v) {
-            return nearly_equal(v, l_here, 0.000001) || (equal_l2_ && nearly_equal(v, l2_here, 0.000001));
-        };
-        if (c_.typ[i] == ind_kind && !c_.alt[i] && near(c_.siz[i])) takes_shared_l_ = true;
-        if (c_.typ[i] == compound_kind && !c_.tlalt[i] && near(c_.tl[i])) takes_shared_l_ = true;
-    }
+    const auto near = [&](long double v) {
+        return nearly_equal(v, l_here, 0.000001) || (equal_l2_ && nearly_equal(v, l2_here, 0.000001));
+    };
+    if (c_.typ[k] == ind_kind && !c_.alt[k] && near(c_.siz[k])) return true;
+    if (c_.typ[k] == compound_kind && !c_.tlalt[k] && near(c_.tl[k])) return true;
+    return false;
 }
 
 // ---- pair and compound resonators ------------------------------------------------------------
 
-void leg_writer::resonators(int i) {
+void leg_writer::pair_state(int i) {
     pair_r_ = pair_r_off_ = pair_r_b_ = pair_r_off_b_ = 0;
     extra_top_ = extra_bot_ = 0;
     pair_top_ = pair_bot_ = false;
@@ -487,6 +493,19 @@ void leg_writer::resonators(int i) {
             if (pair_bot_) extra_bot_ = pair_r_b_ != 0 ? 800 : 300;
         }
     }
+}
+
+// Whether the inductor of the pair opened at i, drawn as one resonator, refers to the shared
+// inductance.
+bool leg_writer::pair_inductor_shared(int i) const {
+    const int lpos = c_.typ[i] == cap_kind ? i + 1 : i;
+    if (takes_shared_l_ && nearly_equal(c_.siz[lpos], l_composite_, 1e-5)) return shared_l_on_;
+    const long double lh = c_.lbal[lpos] && c_.ori[lpos] == circuit::series ? c_.siz[lpos] / 2 : c_.siz[lpos];
+    return shared_l_on_ &&
+           (c_.lzig || prm().itype < 4 || prm().itype == 12 || nearly_equal(l_composite_, lh, 1e-5));
+}
+
+void leg_writer::resonators(int i) {
     // Lead gap in front of a balanced series element after a lossy shunt one.
     lead_gap_ = false;
     if (i > 1 && c_.lbal[i] && c_.ori[i] == circuit::series && prev_ori_ == circuit::shunt &&
@@ -510,18 +529,8 @@ void leg_writer::resonators(int i) {
         c_.orvex_part_numbers[i + 1] = c_.orvex_part_numbers[i];
         const int cpos = c_.typ[i] == cap_kind ? i : i + 1;
         const int lpos = c_.typ[i] == cap_kind ? i + 1 : i;
-        double l_value = 0;
-        bool flag = false;
-        if (takes_shared_l_ && nearly_equal(c_.siz[lpos], l_composite_, 1e-5)) {
-            l_value = l_select_;
-            flag = shared_l_on_;
-        } else {
-            const long double lh = c_.lbal[lpos] && c_.ori[lpos] == circuit::series ? c_.siz[lpos] / 2 : c_.siz[lpos];
-            const bool use = shared_l_on_ && (c_.lzig || prm().itype < 4 || prm().itype == 12 ||
-                                              nearly_equal(l_composite_, lh, 1e-5));
-            l_value = use ? l_select_ : d(c_.siz[lpos]);
-            flag = use;
-        }
+        const bool flag = pair_inductor_shared(i);
+        const double l_value = flag ? l_select_ : d(c_.siz[lpos]);
         element(compound_kind, x_, y_top_ + y_shift_, rot_code_,
                 {{1, d(c_.wo[i])}, {2, d(c_.siz[cpos])}, {3, d(c_.sizq[cpos])}, {4, l_value},
                  {5, d(c_.sizq[lpos])}, {6, pair_r_}},

@@ -161,6 +161,26 @@ TEST(LumpedLegWriter, SharedInductanceRowsFollowTheLossSettings) {
     }
 }
 
+TEST(LumpedLegWriter, AnInductorWritesItsEquationUnlessItTakesTheSharedValue) {
+    // Equal-inductor ladder: the last coil equals the first (takes "L0"), or lies 5e-5 off it
+    // (close enough to have been left without an equation before, too far to take "L0").
+    for (const double offset : {0.0, 5e-5}) {
+        auto c = butterworth(5);
+        c->lequalind = 1;
+        c->param.itype = 2;
+        c->param.norder = 5;
+        c->siz[5] = c->siz[1] * (1 + offset);
+        const leg_run run = write_leg(*c);
+        const auto inductors = of_model(run.schematic(), "IND");
+        ASSERT_EQ(inductors.size(), 3u);
+        EXPECT_EQ(*written(*inductors[0], "L"), "\"L0\"") << offset;
+        EXPECT_EQ(*written(*inductors[2], "L"), offset == 0 ? "\"L0\"" : "\"L5\"") << offset;
+        EXPECT_EQ(equation_named(run.schematic(), "L5") != nullptr, offset != 0) << offset;
+        EXPECT_EQ(equation_named(run.schematic(), "L1"), nullptr) << offset;
+        EXPECT_TRUE(check_schematic(run.document, run.schematic()).undefined.empty()) << run.document.text();
+    }
+}
+
 TEST(LumpedLegWriter, SymmetricLaddersMirrorTheirNumbers) {
     auto c = butterworth(7);
     c->lsym = 1;
