@@ -29,6 +29,11 @@ std::optional<double> reflection_level(double y);
 // without "Standard Pass Band Atten"): the ripple, or 3.0103 dB for Butterworth.
 double prototype_passband_level(const param& p, bool computed_edge);
 
+// The level at its band edge of the order-n equiripple group-delay prototype with the ripple
+// period `period` (ripple choice 0) or the tabled delay ripple `ripple` in percent (0.5, 1, 2,
+// 5, 10); 0 for an order outside 1 to 20. Changes no program-wide value.
+double equiripple_delay_level(int n, double period, double ripple);
+
 // The level of the order-n Gaussian prototype at its band edge: -10 log10(n! sum 1/i!).
 double gaussian_edge_level(int n);
 

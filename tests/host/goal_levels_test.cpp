@@ -7,10 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "approx/approximation_tables.h"
+#include "design/design_state.h"
+#include "design/specification.h"
 #include "host/export_lumped.h"
 #include "host/goal_levels.h"
 #include "host/recording_host.h"
 #include "host_test_support.h"
+#include "numeric/guarded.h"
+#include "numeric/poly.h"
+#include "numeric/poly2.h"
 #include "support/ladder_fixtures.h"
 
 namespace calvera::host {
@@ -72,6 +78,45 @@ TEST(GoalLevels, ReturnLossAndPrototypeLevels) {
         p.norder = c.norder;
         EXPECT_NEAR(prototype_passband_level(p, c.computed_edge), c.expected, 1e-4) << c.name;
     }
+}
+
+// The level of the equiripple-delay prototype of the leg's own order, computed without the
+// program-wide prototype, agrees with the level the program-wide path gives for that order, and
+// leaves the program's design values as they were.
+TEST(GoalLevels, EquirippleDelayLevelOfTheLegsOwnOrder) {
+    const int kept_order = norder;
+    const double kept_frol = frol;
+    const poly2l kept_proto = gsproto;
+    norder = 3;
+    for (const double ripple : {0.0, 0.5, 1.0, 2.0, 5.0, 10.0}) {
+        for (const int n : {2, 5, 8}) {
+            param p;
+            p.itype = 1;
+            p.stcut = 1;
+            p.besequi = 1;
+            p.norder = n;
+            p.Ndel = 0.3;
+            p.Equirip = ripple;
+            frol = 0.125;
+            const double mine = prototype_passband_level(p, false);
+            EXPECT_EQ(norder, 3);
+            EXPECT_EQ(frol, 0.125);
+            // The program-wide path for the same order, as the outside reference.
+            const int choice = ripple == 0 ? 0 : ripple == 0.5 ? 1 : ripple == 1 ? 2 : ripple == 2 ? 3 : ripple == 5 ? 4 : 5;
+            norder = n;
+            equiripple_delay_poles(0, static_cast<long double>(p.Ndel), choice);
+            gsproto.num = constant_poly(1);
+            long double scale = 0;
+            gsproto.den.normalize_scale(scale);
+            const double reference = static_cast<double>(db20(abs(gsproto.evaluate(complexl(0, 1)))));
+            norder = 3;
+            EXPECT_NEAR(mine, reference, 1e-9) << "ripple " << ripple << " order " << n;
+            EXPECT_LT(mine, 0) << "ripple " << ripple << " order " << n;
+        }
+    }
+    norder = kept_order;
+    frol = kept_frol;
+    gsproto = kept_proto;
 }
 
 struct goal_run {
