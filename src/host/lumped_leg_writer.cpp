@@ -83,6 +83,9 @@ private:
     int extra_top_ = 0, extra_bot_ = 0;
     bool lead_gap_ = false;
     int lead_gap_w_ = 0;
+    // A shunt tank: its second part's x and the lower end of its resistor (0: no tank).
+    bool shunt_tank_ = false;
+    int x_second_ = 0, y_tail_ = 0;
 
     const param& prm() const { return c_.param; }
     double unit(int kind) const { return host_export.unit_factor(kind); }
@@ -123,6 +126,7 @@ private:
     void pair_state(int i);
     bool pair_inductor_shared(int i) const;
     void resonators(int i);
+    void shunt_tank(int i);
     void plain_element(int i);
     void coupled_block(int i);
     void width_step(int i);
@@ -522,6 +526,9 @@ void leg_writer::resonators(int i) {
         if (two_rail_) wire(x_ - 800, y_bot_, x_, y_bot_);
     }
     c_.orvex_part_numbers[i] = std::abs(eq_row_);
+    shunt_tank_ = false;
+    x_second_ = x_;
+    y_tail_ = 0;
 
     if (pair_top_ && c_.ires[i] > 0) {
         // One resonator for the pair; both positions answer to one number.
@@ -535,6 +542,11 @@ void leg_writer::resonators(int i) {
                 {{1, d(c_.wo[i])}, {2, d(c_.siz[cpos])}, {3, d(c_.sizq[cpos])}, {4, l_value},
                  {5, d(c_.sizq[lpos])}, {6, pair_r_}},
                 eq_row_, flag ? 1 : 0);
+        return;
+    }
+    if (c_.typ[i] == compound_kind && c_.ori[i] == circuit::shunt && c_.ires[i] > 0 &&
+        (c_.tc[i] == 0 || c_.tl[i] == 0)) {
+        shunt_tank(i);
         return;
     }
     if (c_.typ[i] != compound_kind) return;
@@ -578,6 +590,53 @@ void leg_writer::resonators(int i) {
             x_ += extra_top_;
         }
     }
+}
+
+// A shunt compound with one reactive part, resonating with the element of the next position:
+// one parallel resonator standing from the top rail (or the two parts side by side where
+// their losses need separate parts), with the compound's resistor hanging below it.
+void leg_writer::shunt_tank(int i) {
+    resonator_done_ = true;
+    shunt_tank_ = true;
+    const int j = i + 1;
+    struct part {
+        long double value, q, rs, rp, x;
+        int kind;
+    };
+    const part own = c_.tc[i] != 0 ? part{c_.tc[i], c_.tcq[i], c_.tcrs[i], c_.tcrp[i], c_.tcXr[i], cap_kind}
+                                   : part{c_.tl[i], c_.tlq[i], c_.tlrs[i], c_.tlrp[i], c_.tlXr[i], ind_kind};
+    const part other{c_.siz[j], c_.sizq[j], c_.sizrs[j], c_.sizrp[j], c_.sizXr[j],
+                     own.kind == cap_kind ? ind_kind : cap_kind};
+    const part& cap = own.kind == cap_kind ? own : other;
+    const part& ind = own.kind == ind_kind ? own : other;
+    int len = 1000;
+    if (cap.rs == 0 && ind.rs == 0 && cap.x == 0 && ind.x == 0 && ((cap.q == 0 && ind.q == 0) || (cap.rp == 0 && ind.rp == 0))) {
+        element(compound_kind, x_, y_top_, 2,
+                {{1, d(c_.wo[i])}, {2, d(cap.value)}, {3, d(cap.q)}, {4, d(ind.value)}, {5, d(ind.q)},
+                 {6, d(par_combine(ind.rp, cap.rp))}},
+                eq_row_);
+    } else {
+        element(own.kind, x_, y_top_, 0,
+                {{1, d(c_.wo[i])}, {2, d(own.value)}, {3, d(own.q)}, {7, d(own.rs)}, {8, d(own.rp)}, {14, d(own.x)}},
+                eq_row_);
+        const offsets o1 = pin_offsets(own.kind, 0, own.q, own.rs, own.rp, own.x);
+        const int x2 = x_ + o1.side + 1000;
+        x_second_ = x2;
+        element(other.kind, x2, y_top_, 0,
+                {{1, d(c_.wo[j])}, {2, d(other.value)}, {3, d(other.q)}, {7, d(other.rs)}, {8, d(other.rp)},
+                 {14, d(other.x)}},
+                eq_row_);
+        const offsets o2 = pin_offsets(other.kind, 0, other.q, other.rs, other.rp, other.x);
+        len = std::max(o1.span, o2.span);
+        wire(x2, y_top_, x2 - 1000, y_top_);
+        wire(x2, y_top_ + len, x_, y_top_ + len);
+        if (two_rail_) wire(x2 + o2.side, y_bot_, x_, y_bot_);
+        if (o1.span < o2.span) wire(x2 - 1000, y_top_ + o1.span, x2 - 1000, y_top_ + len);
+        else if (o2.span < o1.span) wire(x2, y_top_ + o2.span, x2, y_top_ + len);
+        x_ = x2 + o2.side;
+    }
+    element(res_kind, x_second_, y_top_ + len, 0, {{1, d(c_.wo[i])}, {2, d(c_.tr[i])}});
+    y_tail_ = y_top_ + len + 1000;
 }
 
 // ---- plain elements and coupled-coil blocks -------------------------------------------------------
@@ -727,9 +786,14 @@ void leg_writer::shunt_wiring(int i) {
     const int t = y_top_;
     if (two_rail_) {
         if (c_.icoup[i] == 0) {
+            // A crossing position has no drops; a shunt tank's resistor reaches down to the rail.
             if (!(c_.lcross && c_.xcoup[i])) {
-                wire(x_, t, x_, t + y_shift_);
-                wire(x_, y_bot_, x_, t + y_shift_ + w);
+                if (y_tail_ == 0) {
+                    wire(x_, t, x_, t + y_shift_);
+                    wire(x_, y_bot_, x_, t + y_shift_ + w);
+                } else if (y_tail_ != y_bot_) {
+                    wire(x_second_, y_bot_, x_second_, y_tail_);
+                }
             }
         } else if (c_.icoup[i] > 0) {
             coupled_x_ = x_;
@@ -755,7 +819,8 @@ void leg_writer::shunt_wiring(int i) {
         }
         if (after_cross_ && !prev_after_cross_) element(ground_kind, x_, y_bot_, 1, {{1, 1.0}});
     } else if (!c_.xcoup[i]) {
-        element(ground_kind, x_, t + w, 1, {{1, 1.0}});
+        if (y_tail_ != 0) element(ground_kind, x_second_, y_tail_, 1, {{1, 1.0}});
+        else element(ground_kind, x_, t + w, 1, {{1, 1.0}});
     }
     if (prev_ori_ == circuit::shunt && (i != c_.ilastcross || c_.lcrosstub)) {
         wire(x_, t, x_ - 1000, t);
@@ -904,7 +969,7 @@ void leg_writer::bottom_copy(int i) {
 void leg_writer::end_position(int& i) {
     const int start_ori = c_.ori[i], start_kind = c_.typ[i];
     if (c_.ori[i] == circuit::series && c_.typ[i] == compound_kind) x_ += 500;
-    if (resonator_done_ && (pair_top_ && pair_bot_)) {
+    if (resonator_done_ && ((pair_top_ && pair_bot_) || shunt_tank_)) {
         ++i;
         if (start_ori == circuit::series) x_ += 300;
     }
@@ -983,8 +1048,6 @@ std::string lumped_leg_unsupported(const circuit& c) {
     if (c.ampcomp.lacomp || c.ampcomp.lacomps) return "Amplitude Equalizers do Not Export to Tavik Yet";
     for (int i = 1; i <= n; ++i) {
         if (c.lpas[i] || c.ipas[i] != 0) return "Pass Elements do Not Export to Tavik Yet";
-        if (c.typ[i] == compound_kind && c.ori[i] == circuit::shunt && c.ires[i] > 0 && (c.tc[i] == 0 || c.tl[i] == 0))
-            return "Shunt Tanks do Not Export to Tavik Yet";
     }
     return {};
 }

@@ -5,17 +5,18 @@
 // value equations "C3=…", "L3=…", "K4=…"; a mirrored position of a symmetric ladder carries the
 // negative number of its first-half twin), its values are written as tunable equations, its
 // element is placed (the node capacitor "C0", an inductor of the shared value "L0"/"L1"/"L2",
-// a coupled-coil block "MUC2", a resonator of a pair or of a compound position, or the plain
+// a coupled-coil block "MUC2", a resonator of a pair or of a compound position, a shunt tank
+// (a shunt compound with one part, resonating with its neighbour, over its resistor), or the plain
 // part referring to its equation), a shunt position is wired to the bottom rail or a ground,
 // and a balanced series position gets its copy on the bottom rail. The source end comes first
-// (for a single filter), the load end and the description note last.
+// (for a single filter), the load end last; the description note is not written yet.
 //
 // The writer changes nothing of the circuit but `orvex_part_numbers`, the number each position
 // bears in the host, which the import of tuned values reads. Host refusals are not reported:
 // a missing element or wire leaves a gap and the walk goes on.
 //
 // Not drawn yet: pass elements (the bridging arms and the table-held elements above the top
-// rail), shunt tanks, the amplitude equalisers and cross-coupled ladders. lumped_leg_unsupported
+// rail), the amplitude equalisers and cross-coupled ladders. lumped_leg_unsupported
 // names the first of these that a circuit holds, so that the exporter refuses the design with a
 // notice instead of building a schematic with a part missing.
 #include <cstdint>

@@ -64,14 +64,17 @@ std::unique_ptr<circuit> evaluated_copy(const circuit& c, const recorded_schemat
         return eq.count(name) && evaluate_expression(name, eq, v, undefined) ? v : fallback;
     };
     for (int i = 1; i <= c.nele; ++i) {
-        const int n = c.orvex_part_numbers[i];
+        // The second part of a shunt tank is named under its tank's number.
+        const bool tank_partner = i > 1 && c.ires[i] < 0 && c.typ[i - 1] == circuit::compound;
+        const int n = c.orvex_part_numbers[tank_partner ? i - 1 : i];
         if (n <= 0) continue;
         const std::string k = std::to_string(n);
         if (c.typ[i] == circuit::capacitor) copy->siz[i] = value("C" + k, c.siz[i]);
         if (c.typ[i] == circuit::inductor) copy->siz[i] = value("L" + k, c.siz[i]);
         if (c.typ[i] == circuit::compound) {
-            copy->tl[i] = value("L" + k, c.tl[i]);
-            copy->tc[i] = value("C" + k, c.tc[i]);
+            // A tank's missing part stays missing.
+            if (c.tl[i] != 0) copy->tl[i] = value("L" + k, c.tl[i]);
+            if (c.tc[i] != 0) copy->tc[i] = value("C" + k, c.tc[i]);
         }
         // A bottom-rail copy of the top element's value refers to the same variable.
         if (c.lbal[i] && c.siz[i] == c.bsiz[i]) copy->bsiz[i] = copy->siz[i];
@@ -116,6 +119,26 @@ std::unique_ptr<circuit> elliptic5() {
 // A lossy ladder: series and parallel losses widen the parts.
 std::unique_ptr<circuit> lossy3() { return fixtures::lossy_butterworth3(); }
 
+// A band-pass section whose shunt resonator is a compound holding only its inductance, paired
+// with the shunt capacitor after it (a shunt tank), between two series inductors.
+std::unique_ptr<circuit> shunt_tank_ladder() {
+    const long double w0 = 2 * pi * 1e7L;
+    const long double cp = 3e-10L, lp = 1 / (w0 * w0 * cp);
+    auto c = ladder({{L, S, 4e-7L}, {T, P, lp, 0}, {C, P, cp}, {L, S, 4e-7L}}, 'V', 50, 50, 1e7);
+    c->ires[2] = 1;
+    c->ires[3] = -1;
+    return c;
+}
+
+// The same with a series loss on the tank's capacitor (the tank then stands as two parts side
+// by side) and a resistance under the tank.
+std::unique_ptr<circuit> lossy_shunt_tank_ladder() {
+    auto c = shunt_tank_ladder();
+    c->sizrs[3] = 0.5L;
+    c->tr[2] = 5;
+    return c;
+}
+
 // The ladder drawn on two rails, each series part split into equal halves on the top and the
 // bottom rail, the source split likewise; terminated single-ended (a grounded bottom rail at
 // the source, a 1:1 transformer at the load).
@@ -159,10 +182,13 @@ TEST_P(ExportedLadder, RespondsInNgspiceAsTheAnalysisOfItsEquations) {
     EXPECT_TRUE(findings.clean()) << doc.text();
     for (const std::string& u : findings.undefined) ADD_FAILURE() << "undefined " << u;
     for (const std::string& u : findings.dangling) ADD_FAILURE() << "dangling " << u;
-    // Every numbered position bears the number of its equations.
+    // Every position bears the number of its equations; the second part of a shunt tank is
+    // named under its tank's number and bears none itself.
     const std::map<std::string, std::string> eq = schematic_equations(s);
     for (int i = 1; i <= c->nele; ++i) {
-        const int n = c->orvex_part_numbers[i];
+        const bool tank_partner = c->ires[i] < 0 && c->typ[i - 1] == circuit::compound;
+        const int n = c->orvex_part_numbers[tank_partner ? i - 1 : i];
+        if (tank_partner) EXPECT_EQ(c->orvex_part_numbers[i], 0) << "position " << i;
         ASSERT_GT(n, 0) << "position " << i;
         const char letter = c->typ[i] == circuit::capacitor ? 'C' : 'L';
         EXPECT_EQ(eq.count(letter + std::to_string(n)), 1u) << "position " << i << "\n" << doc.text();
@@ -194,6 +220,8 @@ INSTANTIATE_TEST_SUITE_P(Ladders, ExportedLadder,
                                            ladder_case{"band_pass3", band_pass3, 2e6, 2e7},
                                            ladder_case{"elliptic5", elliptic5, 1e5, 1e7},
                                            ladder_case{"lossy3", lossy3, 1e5, 1e7},
+                                           ladder_case{"shunt_tank", shunt_tank_ladder, 2e6, 2e7},
+                                           ladder_case{"lossy_shunt_tank", lossy_shunt_tank_ladder, 2e6, 2e7},
                                            ladder_case{"balanced_butterworth5", balanced_butterworth5, 1e5, 1e7},
                                            ladder_case{"balanced_elliptic5", balanced_elliptic5, 1e5, 1e7},
                                            ladder_case{"balanced_band_pass3", balanced_band_pass3, 2e6, 2e7}),
