@@ -213,6 +213,12 @@ const std::set<std::string_view> one_pin_models = {"PORT", "PORT_TN", "GND"};
 // The ideal transformer: primary pins (0, 0) and (0, 200), secondary pins (1000, 0) and
 // (1000, 200), the first of each pair its dotted end.
 constexpr std::string_view transformer_model = "XFMR";
+// The coupled-coil block of a lumped ladder (two shunt coils with their mutual inductance),
+// placed turned by -90 degrees and mirrored: the first coil from pin 1 to pin 2, the second from
+// pin 3 to pin 4, pins 1 and 3 their dotted ends. In its own frame the pins are (0, 0),
+// (1000, 0), (0, 300) and (1000, 300); on the schematic the coils stand from the rail down at
+// x and x + 300, over the grounds the ladder puts under them.
+constexpr std::string_view coupled_coil_model = "MUC2";
 
 pin_point turn(pin_point p, const recorded_element& e) {
     if (e.mirror != 0) p.y = -p.y;
@@ -230,6 +236,7 @@ std::vector<pin_point> element_pins(const recorded_element& e) {
     else if (const auto it = long_models.find(e.model); it != long_models.end()) local = {{0, 0}, {it->second, 0}};
     else if (two_pin_models.count(e.model)) local = {{0, 0}, {1000, 0}};
     else if (e.model == transformer_model) local = {{0, 0}, {0, 200}, {1000, 0}, {1000, 200}};
+    else if (e.model == coupled_coil_model) local = {{0, 0}, {1000, 0}, {0, 300}, {1000, 300}};
     std::vector<pin_point> out;
     for (const pin_point& p : local) out.push_back(turn(p, e));
     return out;
@@ -246,7 +253,7 @@ bool point_on_wire(pin_point p, const recorded_wire& w) {
 
 bool netlist_model_known(std::string_view model) {
     return two_pin_models.count(model) || one_pin_models.count(model) || long_models.count(model) || model == "PRC" ||
-           model == transformer_model;
+           model == transformer_model || model == coupled_coil_model;
 }
 
 // ---- the netlist -----------------------------------------------------------------------------
@@ -427,6 +434,29 @@ private:
         }
         const std::string a = std::to_string(node(pins[0])), b = std::to_string(node(pins[1]));
         const std::string& m = e.model;
+        if (m == coupled_coil_model) {
+            const auto l1 = number(e, v, "L1", 3), l2 = number(e, v, "L2", 3), k = number(e, v, "K1_2", 0);
+            if (!l1 || !l2 || !k) return comment(e, "without a value: not in the netlist");
+            const std::optional<double> r1 = v.last.count("R1") ? number(e, v, "R1", 4) : std::nullopt;
+            const std::optional<double> r2 = v.last.count("R2") ? number(e, v, "R2", 4) : std::nullopt;
+            const std::string c1 = std::to_string(node(pins[2])), d1 = std::to_string(node(pins[3]));
+            out_.text += "* " + e.name + "\n";
+            const auto coil = [&](const std::string& from, const std::string& to, double l, const std::optional<double>& r) {
+                const int n = ++count_['L'];
+                if (r && *r != 0) {
+                    const std::string mid = std::to_string(internal_node());
+                    out_.text += "L" + std::to_string(n) + " " + from + " " + mid + " " + number_text(l) + "\n";
+                    out_.text += line_of('R', mid + " " + to, number_text(*r));
+                } else {
+                    out_.text += "L" + std::to_string(n) + " " + from + " " + to + " " + number_text(l) + "\n";
+                }
+                return n;
+            };
+            const int first = coil(a, b, *l1, r1), second = coil(c1, d1, *l2, r2);
+            out_.text += "K" + std::to_string(++count_['K']) + " L" + std::to_string(first) + " L" +
+                         std::to_string(second) + " " + number_text(*k) + "\n";
+            return;
+        }
         if (m == transformer_model) {
             // Secondary voltage N times the primary's; the primary draws N times the current the
             // secondary gives, sensed by a 0 V source in the secondary's lead.

@@ -83,6 +83,12 @@ std::unique_ptr<circuit> evaluated_copy(const circuit& c, const recorded_schemat
             copy->btc[i] = copy->tc[i];
         }
     }
+    // A coupling equation holds the coefficient; the mutual inductance follows the coils.
+    for (int i = 2; i < c.nele; ++i) {
+        const std::string k = "K" + std::to_string(c.orvex_part_numbers[i]);
+        if (c.typ[i] == circuit::merged && eq.count(k))
+            copy->siz[i] = value(k, 0) * std::sqrt(copy->siz[i - 1] * copy->siz[i + 1]);
+    }
     return copy;
 }
 
@@ -139,6 +145,13 @@ std::unique_ptr<circuit> lossy_shunt_tank_ladder() {
     return c;
 }
 
+// A low pass whose two shunt coils are coupled: series capacitor, shunt coil, the mutual
+// inductance between the coils, shunt coil, series capacitor (drawn as one "MUC2" block).
+std::unique_ptr<circuit> coupled_coils() {
+    return ladder({{C, S, 2e-9L}, {L, P, 3e-6L}, {circuit::merged, S, 5e-7L}, {L, P, 2e-6L}, {C, S, 1.5e-9L}}, 'V', 50,
+                  50, 1e7);
+}
+
 // The ladder drawn on two rails, each series part split into equal halves on the top and the
 // bottom rail, the source split likewise; terminated single-ended (a grounded bottom rail at
 // the source, a 1:1 transformer at the load).
@@ -190,7 +203,7 @@ TEST_P(ExportedLadder, RespondsInNgspiceAsTheAnalysisOfItsEquations) {
         const int n = c->orvex_part_numbers[tank_partner ? i - 1 : i];
         if (tank_partner) EXPECT_EQ(c->orvex_part_numbers[i], 0) << "position " << i;
         ASSERT_GT(n, 0) << "position " << i;
-        const char letter = c->typ[i] == circuit::capacitor ? 'C' : 'L';
+        const char letter = c->typ[i] == circuit::capacitor ? 'C' : c->typ[i] == circuit::merged ? 'K' : 'L';
         EXPECT_EQ(eq.count(letter + std::to_string(n)), 1u) << "position " << i << "\n" << doc.text();
     }
 
@@ -222,6 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Ladders, ExportedLadder,
                                            ladder_case{"lossy3", lossy3, 1e5, 1e7},
                                            ladder_case{"shunt_tank", shunt_tank_ladder, 2e6, 2e7},
                                            ladder_case{"lossy_shunt_tank", lossy_shunt_tank_ladder, 2e6, 2e7},
+                                           ladder_case{"coupled_coils", coupled_coils, 1e5, 1e7},
                                            ladder_case{"balanced_butterworth5", balanced_butterworth5, 1e5, 1e7},
                                            ladder_case{"balanced_elliptic5", balanced_elliptic5, 1e5, 1e7},
                                            ladder_case{"balanced_band_pass3", balanced_band_pass3, 2e6, 2e7}),
