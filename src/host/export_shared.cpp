@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "approx/main_window_controls.h"
 #include "design/main_values.h"
+#include "design/specification.h"
 #include "host/export_state.h"
 #include "host/host_services.h"
 
@@ -20,8 +20,7 @@ void read_unit_factors(project& p) {
 }
 
 sweep_settings current_sweep_settings() {
-    const TCheckBox* standard = main_controls.StandardCut;
-    return {::minf, ::maxf, ::freq_points, ::logdef != 0, standard != nullptr && standard->Checked()};
+    return {::minf, ::maxf, ::freq_points, ::logdef != 0, ::stcut != 0};
 }
 
 std::vector<double> frequency_sweep(double f1, double f2, int n, bool log) {

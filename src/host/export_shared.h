@@ -13,7 +13,8 @@ void read_unit_factors(project& p);
 
 // The frequency range of the main window's graphs as an export reads it: ends in rad/s, the
 // point count and the logarithmic scale.
-// With it the main window's "Standard Pass Band Atten" box, which the goal levels read.
+// With it the main window's "Standard Pass Band Atten" (the program-wide `stcut`, which follows
+// the box), which the goal levels read.
 struct sweep_settings {
     double minf = 0, maxf = 0;
     int points = 0;
