@@ -83,6 +83,10 @@ private:
     int extra_top_ = 0, extra_bot_ = 0;
     bool lead_gap_ = false;
     int lead_gap_w_ = 0;
+    // Pass elements: the two previous positions' pass flags, the x of the last series position
+    // that carries one, and the x of the position's element after a lead gap.
+    bool prev_pas_ = false, prev2_pas_ = false;
+    int pas_series_x_ = 0, x_elem_ = 0;
     // A shunt tank: its second part's x and the lower end of its resistor (0: no tank).
     bool shunt_tank_ = false;
     int x_second_ = 0, y_tail_ = 0;
@@ -127,6 +131,7 @@ private:
     bool pair_inductor_shared(int i) const;
     void resonators(int i);
     void shunt_tank(int i);
+    void bridging_arm(int i);
     void plain_element(int i);
     void coupled_block(int i);
     void width_step(int i);
@@ -166,6 +171,7 @@ bool leg_writer::run() {
         resonators(i);
         if (!resonator_done_ && c_.typ[i] != compound_kind) plain_element(i);
         if (c_.ori[i] == circuit::shunt) shunt_wiring(i);
+        if (prev2_pas_) bridging_arm(i);
         bottom_copy(i);
         end_position(i);
     }
@@ -370,6 +376,16 @@ void leg_writer::value_equations(int i) {
                 } else {
                     main_equation(typ, c_.siz[i], 1400);
                 }
+                // The pass element the position carries: "Cp%d" or "Lp%d" beside the main value.
+                if (c_.lpas[i] && (c_.lquadpas[i] || i < ncol_)) {
+                    if (c_.pastyp[i] == cap_kind) {
+                        const double v = d(c_.passiz[i]) / unit(2);
+                        equation(c_format("Cp%d=%.4g", eq_row_, v), 2400, y, v);
+                    } else if (c_.pastyp[i] == ind_kind) {
+                        const double v = d(c_.passiz[i]) / unit(3);
+                        equation(c_format("Lp%d=%.4g", eq_row_, v), 2400, y, v);
+                    }
+                }
             }
             if (c_.ires[i] > 0 && i + 1 <= n_ && (c_.typ[i + 1] == cap_kind || c_.typ[i + 1] == ind_kind)) {
                 const bool partner_shared =
@@ -526,6 +542,8 @@ void leg_writer::resonators(int i) {
         if (two_rail_) wire(x_ - 800, y_bot_, x_, y_bot_);
     }
     c_.orvex_part_numbers[i] = std::abs(eq_row_);
+    x_elem_ = x_;
+    if (c_.lpas[i] && c_.ori[i] == circuit::series) pas_series_x_ = x_;
     shunt_tank_ = false;
     x_second_ = x_;
     y_tail_ = 0;
@@ -637,6 +655,44 @@ void leg_writer::shunt_tank(int i) {
     }
     element(res_kind, x_second_, y_top_ + len, 0, {{1, d(c_.wo[i])}, {2, d(c_.tr[i])}});
     y_tail_ = y_top_ + len + 1000;
+}
+
+// The bridging arm of a bridged-T section: the pass element of position k = i - 2, drawn above
+// the top rail from the left end of k's series element to the right pin of i's element.
+void leg_writer::bridging_arm(int i) {
+    const int k = i - 2;
+    if (k < 1) return;
+    int pass_no = eq_row_ + 10000;
+    if (i > ncol_ || (i >= 3 && c_.newelepas[i - 2])) pass_no = 10000;
+    else if (i >= 3 && !(c_.lquadpas[i - 2] && c_.lsym)) pass_no = eq_row_ + 9998;
+    const bool coupled_block = c_.icoup[k] != 0 && c_.typ[i] == ind_kind;
+    int sk = pin_offsets(c_.typ[k], prev2_ori_, coupled_block ? 0 : c_.sizq[k], c_.sizrs[k], c_.sizrp[k], c_.sizXr[k]).side;
+    if (c_.typ[k] == ind_kind && c_.icoup[k] > 0) sk = 0;
+    const bool coil_here = c_.icoup[i] != 0 && c_.typ[i] == ind_kind;
+    offsets oi = pin_offsets(c_.typ[i], c_.ori[i], coil_here ? 0 : c_.sizq[i], c_.sizrs[i], c_.sizrp[i], c_.sizXr[i]);
+    const bool second_coil = c_.typ[i] == ind_kind && c_.icoup[i] < 0;
+    if (second_coil) oi = offsets{0, 1000};
+    int hi = oi.span;
+    if (c_.lbal[i]) {
+        const int hb = second_coil ? 1000
+                                   : pin_offsets(c_.typ[i], c_.ori[i], coil_here ? 0 : c_.bsizq[i], c_.bsizrs[i],
+                                                 c_.bsizrp[i], c_.bsizXr[i]).span;
+        hi = std::max(hi, hb);
+    }
+    int yb = y_top_ - 1000 - std::max(oi.side, sk);
+    if ((yb / 50) % 2 != 0) yb -= 50;
+    const int hp = pin_offsets(c_.pastyp[k], 1, c_.passizq[k], c_.passizrs[k], c_.passizrp[k], c_.passizXr[k]).span;
+    const int xr = x_elem_ + hi;
+    int xb = pas_series_x_ + (xr - pas_series_x_ - hp) / 2;
+    if ((xb / 50) % 2 != 0) xb += 50;
+    element(c_.pastyp[k], xb, yb, 1,
+            {{1, d(c_.paswo[k])}, {2, d(c_.passiz[k])}, {3, d(c_.passizq[k])}, {7, d(c_.passizrs[k])},
+             {8, d(c_.passizrp[k])}, {11, 1.0}, {14, d(c_.passizXr[k])}},
+            pass_no);
+    wire(xb, yb, pas_series_x_, yb);
+    wire(pas_series_x_, yb, pas_series_x_, y_top_);
+    wire(xb + hp, yb, xr, yb);
+    wire(xr, yb, xr, y_top_);
 }
 
 // ---- plain elements and coupled-coil blocks -------------------------------------------------------
@@ -986,6 +1042,8 @@ void leg_writer::end_position(int& i) {
     prev2_ori_ = prev_ori_;
     prev_ori_ = start_ori;
     prev_kind_ = start_kind;
+    prev2_pas_ = prev_pas_ && !(k >= 2 && c_.pastyp[k - 1] == res_kind);
+    prev_pas_ = c_.lpas[k] != 0;
     if (k <= n_ - 2 && c_.typ[k + 1] == coupling_kind) x_ -= 700;
     i = k + 1;
 }
@@ -1047,7 +1105,11 @@ std::string lumped_leg_unsupported(const circuit& c) {
     if (c.lcross) return "Cross-Coupled Ladders do Not Export to Tavik Yet";
     if (c.ampcomp.lacomp || c.ampcomp.lacomps) return "Amplitude Equalizers do Not Export to Tavik Yet";
     for (int i = 1; i <= n; ++i) {
-        if (c.lpas[i] || c.ipas[i] != 0) return "Pass Elements do Not Export to Tavik Yet";
+        // Bridging arms of bridged-T sections are drawn; pass resistors across resonator pairs,
+        // table-held pass elements and the bottom-rail copies of pass elements are not yet.
+        const bool bridging_arm = c.lpas[i] && (c.pastyp[i] == cap_kind || c.pastyp[i] == ind_kind) &&
+                                  c.ires[i] == 0 && !c.lbal[i] && !c.lbal2[i] && !c.cbal && i + 2 <= n;
+        if ((c.lpas[i] && !bridging_arm) || c.ipas[i] != 0) return "Pass Elements do Not Export to Tavik Yet";
     }
     return {};
 }

@@ -83,6 +83,11 @@ std::unique_ptr<circuit> evaluated_copy(const circuit& c, const recorded_schemat
             copy->btc[i] = copy->tc[i];
         }
     }
+    // A pass element's equation "Cp%d" or "Lp%d" under its position's number.
+    for (int i = 1; i <= c.nele; ++i) {
+        const std::string k = (c.pastyp[i] == circuit::capacitor ? "Cp" : "Lp") + std::to_string(c.orvex_part_numbers[i]);
+        if (c.lpas[i] && eq.count(k)) copy->passiz[i] = value(k, c.passiz[i]);
+    }
     // A coupling equation holds the coefficient; the mutual inductance follows the coils.
     for (int i = 2; i < c.nele; ++i) {
         const std::string k = "K" + std::to_string(c.orvex_part_numbers[i]);
@@ -152,6 +157,18 @@ std::unique_ptr<circuit> coupled_coils() {
                   50, 1e7);
 }
 
+// A bridged-T section: the series inductor of position 2 carries a capacitor that bridges it,
+// the shunt capacitor after it and the next series inductor (an elliptic-like notch).
+std::unique_ptr<circuit> bridged_t() {
+    auto c = ladder({{C, P, 2e-9L}, {L, S, 8e-6L}, {C, P, 3e-9L}, {L, S, 8e-6L}, {C, P, 2e-9L}, {L, S, 4e-6L},
+                     {C, P, 1e-9L}},
+                    'V', 50, 50, 1e6);
+    c->lpas[2] = 1;
+    c->pastyp[2] = C;
+    c->passiz[2] = 0.4e-9L;
+    return c;
+}
+
 // The ladder drawn on two rails, each series part split into equal halves on the top and the
 // bottom rail, the source split likewise; terminated single-ended (a grounded bottom rail at
 // the source, a 1:1 transformer at the load).
@@ -202,6 +219,8 @@ TEST_P(ExportedLadder, RespondsInNgspiceAsTheAnalysisOfItsEquations) {
         const bool tank_partner = c->ires[i] < 0 && c->typ[i - 1] == circuit::compound;
         const int n = c->orvex_part_numbers[tank_partner ? i - 1 : i];
         if (tank_partner) EXPECT_EQ(c->orvex_part_numbers[i], 0) << "position " << i;
+        // Positions past the collapsed count are written with their values as numbers.
+        if (n == 0 && i > c->collapsed_element_count()) continue;
         ASSERT_GT(n, 0) << "position " << i;
         const char letter = c->typ[i] == circuit::capacitor ? 'C' : c->typ[i] == circuit::merged ? 'K' : 'L';
         EXPECT_EQ(eq.count(letter + std::to_string(n)), 1u) << "position " << i << "\n" << doc.text();
@@ -236,6 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Ladders, ExportedLadder,
                                            ladder_case{"shunt_tank", shunt_tank_ladder, 2e6, 2e7},
                                            ladder_case{"lossy_shunt_tank", lossy_shunt_tank_ladder, 2e6, 2e7},
                                            ladder_case{"coupled_coils", coupled_coils, 1e5, 1e7},
+                                           ladder_case{"bridged_t", bridged_t, 1e5, 1e7},
                                            ladder_case{"balanced_butterworth5", balanced_butterworth5, 1e5, 1e7},
                                            ladder_case{"balanced_elliptic5", balanced_elliptic5, 1e5, 1e7},
                                            ladder_case{"balanced_band_pass3", balanced_band_pass3, 2e6, 2e7}),
