@@ -132,6 +132,7 @@ private:
     void resonators(int i);
     void shunt_tank(int i);
     void bridging_arm(int i);
+    void pass_resistor(int i);
     void plain_element(int i);
     void coupled_block(int i);
     void width_step(int i);
@@ -172,6 +173,7 @@ bool leg_writer::run() {
         if (!resonator_done_ && c_.typ[i] != compound_kind) plain_element(i);
         if (c_.ori[i] == circuit::shunt) shunt_wiring(i);
         if (prev2_pas_) bridging_arm(i);
+        if (c_.lpas[i] && c_.pastyp[i] == res_kind && c_.ires[i] > 0) pass_resistor(i);
         bottom_copy(i);
         end_position(i);
     }
@@ -695,6 +697,29 @@ void leg_writer::bridging_arm(int i) {
     wire(xr, yb, xr, y_top_);
 }
 
+// A resistor across a series resonator pair, above the top rail over the pair's width. No
+// equation defines a pass resistor's variable, so its value is written as a number.
+void leg_writer::pass_resistor(int i) {
+    const auto width = [&](const long double* q, const long double* rs, const long double* rp, const long double* x) {
+        const int ci = c_.typ[i] == cap_kind ? cap_kind : ind_kind;
+        const int cn = ci == cap_kind ? ind_kind : cap_kind;
+        if (rp[i] != 0 || rp[i + 1] != 0 || ((q[i] != 0 || q[i + 1] != 0) && (rs[i] != 0 || rs[i + 1] != 0)))
+            return pin_offsets(ci, c_.ori[i], q[i], rs[i], rp[i], x[i]).span +
+                   pin_offsets(cn, c_.ori[i + 1], q[i + 1], rs[i + 1], rp[i + 1], x[i + 1]).span;
+        return rs[i] != 0 || rs[i + 1] != 0 ? 1800 : 1300;
+    };
+    int w = width(c_.sizq, c_.sizrs, c_.sizrp, c_.sizXr);
+    if (two_rail_) w = std::max(w, width(c_.bsizq, c_.bsizrs, c_.bsizrp, c_.bsizXr));
+    int res_x = w / 2 + pas_series_x_ - 500;
+    if ((res_x / 50) % 2 != 0) res_x -= 50;
+    const int yr = y_top_ - 1000;
+    element(res_kind, res_x, yr, 1, {{1, d(c_.paswo[i])}, {2, d(c_.passiz[i])}, {11, 1.0}}, 10000);
+    wire(res_x, yr, pas_series_x_, yr);
+    wire(pas_series_x_, yr, pas_series_x_, y_top_);
+    wire(res_x + 1000, yr, pas_series_x_ + w, yr);
+    wire(pas_series_x_ + w, yr, pas_series_x_ + w, y_top_);
+}
+
 // ---- plain elements and coupled-coil blocks -------------------------------------------------------
 
 void leg_writer::plain_element(int i) {
@@ -1109,7 +1134,10 @@ std::string lumped_leg_unsupported(const circuit& c) {
         // table-held pass elements and the bottom-rail copies of pass elements are not yet.
         const bool bridging_arm = c.lpas[i] && (c.pastyp[i] == cap_kind || c.pastyp[i] == ind_kind) &&
                                   c.ires[i] == 0 && !c.lbal[i] && !c.lbal2[i] && !c.cbal && i + 2 <= n;
-        if ((c.lpas[i] && !bridging_arm) || c.ipas[i] != 0) return "Pass Elements do Not Export to Tavik Yet";
+        const bool resistor_across_pair = c.lpas[i] && c.pastyp[i] == res_kind && c.ires[i] > 0 &&
+                                          c.ori[i] == circuit::series && !c.lbal[i] && !c.cbal && i < n;
+        if ((c.lpas[i] && !bridging_arm && !resistor_across_pair) || c.ipas[i] != 0)
+            return "Pass Elements do Not Export to Tavik Yet";
     }
     return {};
 }

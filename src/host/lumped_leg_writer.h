@@ -17,8 +17,9 @@
 //
 // The bridging arm of a bridged-T section (a capacitor or inductor a series position carries
 // across the next two positions) stands above the top rail with its "Cp%d"/"Lp%d" equation.
-// Not drawn yet: pass resistors across resonator pairs, table-held pass elements, the bottom-rail
-// copies of pass elements, the amplitude equalisers and cross-coupled ladders. lumped_leg_unsupported
+// A resistor across a series resonator pair stands above it with its value as a number. Not
+// drawn yet: table-held pass elements, the bottom-rail copies of pass elements, the amplitude
+// equalisers and cross-coupled ladders. lumped_leg_unsupported
 // names the first of these that a circuit holds, so that the exporter refuses the design with a
 // notice instead of building a schematic with a part missing.
 #include <cstdint>

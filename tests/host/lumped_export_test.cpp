@@ -169,6 +169,17 @@ std::unique_ptr<circuit> bridged_t() {
     return c;
 }
 
+// A band pass whose series resonator pair carries a resistor across it.
+std::unique_ptr<circuit> pair_with_resistor() {
+    auto c = band_pass3();
+    c->ires[1] = 1;
+    c->ires[2] = -1;
+    c->lpas[1] = 1;
+    c->pastyp[1] = circuit::resistor;
+    c->passiz[1] = 2000;
+    return c;
+}
+
 // The ladder drawn on two rails, each series part split into equal halves on the top and the
 // bottom rail, the source split likewise; terminated single-ended (a grounded bottom rail at
 // the source, a 1:1 transformer at the load).
@@ -256,6 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Ladders, ExportedLadder,
                                            ladder_case{"lossy_shunt_tank", lossy_shunt_tank_ladder, 2e6, 2e7},
                                            ladder_case{"coupled_coils", coupled_coils, 1e5, 1e7},
                                            ladder_case{"bridged_t", bridged_t, 1e5, 1e7},
+                                           ladder_case{"pair_with_resistor", pair_with_resistor, 2e6, 2e7},
                                            ladder_case{"balanced_butterworth5", balanced_butterworth5, 1e5, 1e7},
                                            ladder_case{"balanced_elliptic5", balanced_elliptic5, 1e5, 1e7},
                                            ladder_case{"balanced_band_pass3", balanced_band_pass3, 2e6, 2e7}),
