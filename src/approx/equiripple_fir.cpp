@@ -279,9 +279,8 @@ void equiripple_to_taps(const EquirippleWork& w, long double* taps)
 
 namespace {
 
-// The largest number of cosine coefficients whose exchange passes start in double arithmetic
-// (the barycentric weights of longer filters leave the double exponent range).
-constexpr int double_pass_limit = 256;
+// The smallest deviation whose exchange passes run in double arithmetic.
+constexpr long double double_deviation_floor = 1e-11L;
 
 // The last interpolation state in double: abscissae, barycentric weights and values.
 struct double_state {
@@ -316,9 +315,18 @@ bool error_in_double(EquirippleWork& w)
     d.x.resize(count);
     d.a.resize(count);
     d.y.resize(count);
+    // The weights share one scale, which cancels in the barycentric form: scaled to the largest,
+    // they stay in the double range as long as their own spread does.
+    long double scale = c_0;
+    for (std::size_t j = 0; j < count; ++j) scale = std::fmax(scale, std::fabs(s.a[j]));
+    if (!(scale > c_0) || !std::isfinite(scale)) return false;
+    // A deviation near the double resolution (long filters with narrow transition bands) is left
+    // to the extended arithmetic: there the rounding of the double interpolant would steer the
+    // exchange.
+    if (std::fabs(s.delta) < double_deviation_floor) return false;
     for (std::size_t j = 0; j < count; ++j) {
         d.x[j] = static_cast<double>(s.x[j]);
-        d.a[j] = static_cast<double>(s.a[j]);
+        d.a[j] = static_cast<double>(s.a[j] / scale);
         d.y[j] = static_cast<double>(s.y[j]);
         if (!std::isnormal(d.a[j])) return false;
     }
@@ -370,6 +378,13 @@ bool fits(int ntaps, int density, long double vp, long double vs)
 
 namespace {
 
+// A deviation below this lies far under the extended resolution of the response (about 1e-19).
+constexpr long double lost_deviation = 1e-40L;
+
+// The largest weighted error, over the deviation, below which an exchange whose deviation stops
+// rising has converged as far as the arithmetic allows.
+constexpr long double stalled_spread = 1.001L;
+
 // The exchange from the extremal set in `work.ext`: passes until the set no longer moves or
 // `passes` have run. Returns the largest weighted error of the last interpolant on the grid.
 long double exchange(EquirippleWork& work, int passes)
@@ -387,17 +402,34 @@ long double exchange(EquirippleWork& work, int passes)
     // than the extended one); once the set settles, passes in extended arithmetic confirm it or
     // move it on, so the delivered set is a fixed point of the extended exchange and the taps are
     // those it gives. A set still moving after half the passes goes on in extended arithmetic,
-    // in case the double one swings between two sets.
-    bool in_double = work.ncoef <= double_pass_limit;
+    // in case the double one swings between two sets. Passes whose deviation lies near the double
+    // resolution, or whose weights leave the double range, run in extended arithmetic throughout.
+    bool in_double = true;
     bool last_in_double = false;
     long double largest_error = c_0;
+    int collapsed = 0;
+    long double last_deviation = c_0;
     for (int pass = 0, limit = passes; pass < limit; ++pass) {
         for (int j = 0; j <= work.ncoef; ++j) previous[j] = work.ext[j];
         equiripple_interpolate_setup(work);
         last_in_double = in_double && pass < passes / 2 && error_in_double(work);
         if (!last_in_double) equiripple_error(work);
         largest_error = largest();
+        // A deviation collapsed far below the extended resolution for two passes running: the
+        // interpolant only reproduces the desired values and the exchange has lost its way (no
+        // later pass finds it again); the caller starts over from a better set.
+        collapsed = std::fabs(equiripple_deviation()) < lost_deviation ? collapsed + 1 : 0;
+        if (collapsed >= 2) break;
+        // In exact arithmetic every exchange raises the deviation. An extended pass that does not,
+        // with the error already equal to the deviation within 0.1 %, shows the rounding
+        // steering the exchange among sets of one deviation: the last set is the optimum as far
+        // as the arithmetic can tell it, and further passes only circle.
+        const long double deviation = std::fabs(equiripple_deviation());
+        const bool stalled = !last_in_double && pass > 0 && deviation <= last_deviation &&
+                             largest_error <= stalled_spread * deviation;
+        last_deviation = last_in_double ? c_0 : deviation;
         equiripple_find_extremals(work);
+        if (stalled) break;
         if (!equiripple_extremals_unchanged(work, previous)) continue;
         if (!last_in_double) break;
         in_double = false;
