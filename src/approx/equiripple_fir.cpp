@@ -281,6 +281,8 @@ namespace {
 
 // The smallest deviation whose exchange passes run in double arithmetic.
 constexpr long double double_deviation_floor = 1e-11L;
+// The smallest largest error that lets a pass of a smaller deviation run in double arithmetic.
+constexpr long double double_error_floor = 1e-6L;
 
 // The last interpolation state in double: abscissae, barycentric weights and values.
 struct double_state {
@@ -320,10 +322,6 @@ bool error_in_double(EquirippleWork& w)
     long double scale = c_0;
     for (std::size_t j = 0; j < count; ++j) scale = std::fmax(scale, std::fabs(s.a[j]));
     if (!(scale > c_0) || !std::isfinite(scale)) return false;
-    // A deviation near the double resolution (long filters with narrow transition bands) is left
-    // to the extended arithmetic: there the rounding of the double interpolant would steer the
-    // exchange.
-    if (std::fabs(s.delta) < double_deviation_floor) return false;
     for (std::size_t j = 0; j < count; ++j) {
         d.x[j] = static_cast<double>(s.x[j]);
         d.a[j] = static_cast<double>(s.a[j] / scale);
@@ -335,27 +333,39 @@ bool error_in_double(EquirippleWork& w)
         const std::size_t k = static_cast<std::size_t>(i);
         w.error[i] = g.weight[k] * (g.desired[k] - static_cast<long double>(value));
     };
+    // The grid points within 1e-7 of an extremal's abscissa (the extremals are grid points, and
+    // the abscissae fall monotonically along the grid): they take the extremal's value, and the
+    // division-only loop below runs without a test per term.
+    static std::vector<unsigned char> near;
+    near.assign(static_cast<std::size_t>(w.grid_last) + 1, 0);
+    for (std::size_t j = 0; j < count; ++j) {
+        const int e = w.ext[j];
+        for (int i = e; i >= 0 && std::fabs(g.x_double[static_cast<std::size_t>(i)] - d.x[j]) < 1e-7; --i)
+            near[static_cast<std::size_t>(i)] = 1;
+        for (int i = e + 1; i <= w.grid_last && std::fabs(g.x_double[static_cast<std::size_t>(i)] - d.x[j]) < 1e-7; ++i)
+            near[static_cast<std::size_t>(i)] = 1;
+    }
+    const double* x = d.x.data();
+    const double* a = d.a.data();
+    const double* y = d.y.data();
     int i = 0;
     for (; i + 1 <= w.grid_last; i += 2) {
-        const double_pair xi = {g.x_double[static_cast<std::size_t>(i)], g.x_double[static_cast<std::size_t>(i) + 1]};
+        const std::size_t k = static_cast<std::size_t>(i);
+        const double_pair xi = {g.x_double[k], g.x_double[k + 1]};
+        if (near[k] != 0 || near[k + 1] != 0) {
+            store(i, d.at(xi[0]));
+            store(i + 1, d.at(xi[1]));
+            continue;
+        }
         double_pair numerator = {0, 0};
         double_pair denominator = {0, 0};
-        bool near = false;
         for (std::size_t j = 0; j < count; ++j) {
-            const double_pair diff = xi - d.x[j];
-            if (std::fabs(diff[0]) < 1e-7 || std::fabs(diff[1]) < 1e-7) {
-                near = true;
-                break;
-            }
-            const double_pair c = d.a[j] / diff;
-            numerator += c * d.y[j];
+            const double_pair c = a[j] / (xi - x[j]);
+            numerator += c * y[j];
             denominator += c;
         }
-        for (int lane = 0; lane < 2; ++lane) {
-            const double value = near ? d.at(xi[lane])
-                                      : (denominator[lane] != 0 ? numerator[lane] / denominator[lane] : 1);
-            store(i + lane, value);
-        }
+        for (int lane = 0; lane < 2; ++lane)
+            store(i + lane, denominator[lane] != 0 ? numerator[lane] / denominator[lane] : 1);
     }
     for (; i <= w.grid_last; ++i) store(i, d.at(g.x_double[static_cast<std::size_t>(i)]));
     return true;
@@ -380,6 +390,8 @@ namespace {
 
 // A deviation below this lies far under the extended resolution of the response (about 1e-19).
 constexpr long double lost_deviation = 1e-40L;
+// The resolution of the extended arithmetic near the desired values.
+constexpr long double lost_resolution = 1e-18L;
 
 // The largest weighted error, over the deviation, below which an exchange whose deviation stops
 // rising has converged as far as the arithmetic allows.
@@ -398,46 +410,50 @@ long double exchange(EquirippleWork& work, int passes)
         }
         return e;
     };
-    // While the extremal set moves the error is taken in double arithmetic (several times faster
-    // than the extended one); once the set settles, passes in extended arithmetic confirm it or
-    // move it on, so the delivered set is a fixed point of the extended exchange and the taps are
-    // those it gives. A set still moving after half the passes goes on in extended arithmetic,
-    // in case the double one swings between two sets. Passes whose deviation lies near the double
-    // resolution, or whose weights leave the double range, run in extended arithmetic throughout.
-    bool in_double = true;
+    // The error on the grid is taken in double arithmetic (several times faster than the extended
+    // one) while the double rounding cannot move an extreme: while the deviation lies far above
+    // the double resolution, or the largest error does (far from the optimum the exchange
+    // follows the largest errors). A set that settles in double is the optimum on the grid; its
+    // taps come from the extended interpolant. Once a double pass fails to raise the deviation
+    // (which every exchange does in exact arithmetic) the rounding steers the exchange, and the
+    // passes go on in extended arithmetic, as do those whose weights leave the double range.
     bool last_in_double = false;
+    bool double_allowed = true;
     long double largest_error = c_0;
     int collapsed = 0;
     long double last_deviation = c_0;
-    for (int pass = 0, limit = passes; pass < limit; ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
         for (int j = 0; j <= work.ncoef; ++j) previous[j] = work.ext[j];
         equiripple_interpolate_setup(work);
-        last_in_double = in_double && pass < passes / 2 && error_in_double(work);
-        if (!last_in_double) equiripple_error(work);
-        largest_error = largest();
-        // A deviation collapsed far below the extended resolution for two passes running: the
-        // interpolant only reproduces the desired values and the exchange has lost its way (no
-        // later pass finds it again); the caller starts over from a better set.
-        collapsed = std::fabs(equiripple_deviation()) < lost_deviation ? collapsed + 1 : 0;
-        if (collapsed >= 2) break;
-        // In exact arithmetic every exchange raises the deviation. An extended pass that does not,
-        // with the error already equal to the deviation within 0.1 %, shows the rounding
-        // steering the exchange among sets of one deviation: the last set is the optimum as far
-        // as the arithmetic can tell it, and further passes only circle.
         const long double deviation = std::fabs(equiripple_deviation());
-        const bool stalled = !last_in_double && pass > 0 && deviation <= last_deviation &&
-                             largest_error <= stalled_spread * deviation;
-        last_deviation = last_in_double ? c_0 : deviation;
+        last_in_double = double_allowed && error_in_double(work);
+        if (last_in_double) {
+            largest_error = largest();
+            last_in_double = deviation >= double_deviation_floor || largest_error >= double_error_floor;
+        }
+        if (!last_in_double) {
+            equiripple_error(work);
+            largest_error = largest();
+        }
+        // A deviation below the resolution with a response as far from the desired one as the
+        // desired values themselves, or one collapsed below anything the extended arithmetic can
+        // carry for two passes running: the interpolant only reproduces the desired values and
+        // the exchange has lost its way (no later pass finds it again); the caller starts over
+        // from a better set.
+        if (deviation < lost_resolution && largest_error >= c_1_2) break;
+        collapsed = deviation < lost_deviation ? collapsed + 1 : 0;
+        if (collapsed >= 2) break;
+        // An extended pass that does not raise the deviation, with the error already equal to it
+        // within 0.1 %, shows the rounding steering the exchange among sets of one deviation: the
+        // last set is the optimum as far as the arithmetic can tell it, and further passes only
+        // circle.
+        const bool stalled = pass > 0 && deviation <= last_deviation;
+        if (last_in_double && stalled) double_allowed = false;
+        const bool converged = !last_in_double && stalled && largest_error <= stalled_spread * deviation;
+        last_deviation = deviation;
         equiripple_find_extremals(work);
-        if (stalled) break;
-        if (!equiripple_extremals_unchanged(work, previous)) continue;
-        if (!last_in_double) break;
-        in_double = false;
-        ++limit;
-    }
-    if (last_in_double) {
-        equiripple_error(work);
-        largest_error = largest();
+        if (converged) break;
+        if (equiripple_extremals_unchanged(work, previous)) break;
     }
     return largest_error;
 }
