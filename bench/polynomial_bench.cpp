@@ -51,6 +51,10 @@ poly2l elliptic_order_8()
 // The complex response of that G(s) at 500 points from 0.01 to 3 rad/s: the work of
 // scipy.signal.freqs(b, a, worN=500 points). Beside it on the loaded machine (bench/
 // scipy_reference.py): 106 to 124 us against scipy's 50 to 94 us (x1.3 to x2.4, x1.6 typical).
+// With the sums on the imaginary axis adding each term to one part only (the same values bit for
+// bit), two runs at load 14: before 139 / 144 us, after 81.5 / 92.7 us, scipy 70.6 / 77.4 us
+// (x1.97 / x1.86 -> x1.15 / x1.20). The 500-point fill of bench_graph (magnitude, phase and
+// group delay besides) went from 736 / 703 us to 535 / 550 us in the same runs.
 void elliptic_response_500(benchmark::State& state)
 {
     const poly2l g = elliptic_order_8();
