@@ -8,6 +8,7 @@
 
 #include "approx/freq_sampling.h"
 #include "numeric/constants.h"
+#include "numeric/precise.h"
 
 namespace {
 
@@ -265,16 +266,31 @@ bool equiripple_extremals_unchanged(const EquirippleWork& w, const int* previous
     return true;
 }
 
-void equiripple_to_taps(const EquirippleWork& w, long double* taps)
+namespace {
+
+// The samples A(i/ntaps), i = 0..M - 1, of the last interpolant (ntaps entries, the rest 0).
+std::vector<long double> interpolant_samples(const EquirippleWork& w)
 {
     std::vector<long double> samples(static_cast<std::size_t>(w.ntaps), c_0);
     for (int i = 0; i < w.ncoef; ++i)
         samples[static_cast<std::size_t>(i)] =
             equiripple_interpolate(static_cast<long double>(i) / static_cast<long double>(w.ntaps));
+    return samples;
+}
+
+void taps_from_samples(const EquirippleWork& w, const std::vector<long double>& samples, long double* taps)
+{
     const FreqSampFilterSpec spec(1, 1, w.ntaps, samples.data());
     FreqSampFilterDesign design(&spec);
     design.design(&spec);
     design.copy_taps(taps);
+}
+
+}  // namespace
+
+void equiripple_to_taps(const EquirippleWork& w, long double* taps)
+{
+    taps_from_samples(w, interpolant_samples(w), taps);
 }
 
 namespace {
@@ -513,16 +529,99 @@ void scale_extremals(const EquirippleWork& from, EquirippleWork& to)
 
 }  // namespace
 
-bool design_equiripple_fir(EquirippleWork& work, int ntaps, int density, long double ripple_ratio,
-                           long double pass_edge, long double stop_edge, long double* taps)
+namespace {
+
+// Below this deviation the taps are checked against the design grid: the samples in the
+// transition band come from an interpolant whose values there grow from the rounding of the
+// extended arithmetic by the Lebesgue function of the extremals, which a narrow transition band
+// makes huge.
+constexpr long double checked_deviation = 1e-7L;
+
+// The largest weighted error of the taps' own response on the design grid (the response summed by
+// Clenshaw's recurrence in x = cos(2 pi f)).
+long double taps_largest_error(const EquirippleWork& w, const long double* taps)
 {
-    const bool valid = ntaps > 0 && ntaps % 2 == 1 && density >= 1 &&
-                       equiripple_edges_valid(pass_edge, stop_edge) &&
-                       fits(ntaps, density, pass_edge, stop_edge);
-    if (!valid) {
-        for (int i = 0; i < ntaps; ++i) taps[i] = c_0;
-        return false;
+    const grid_values& g = grid_of(w);
+    const int c = w.ncoef - 1;
+    long double e = c_0;
+    for (int i = 0; i <= w.grid_last; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        const long double x = g.x[k];
+        long double b1 = c_0, b2 = c_0;
+        for (int m = c; m >= 1; --m) {
+            const long double b = c_2 * taps[c + m] + c_2 * x * b1 - b2;
+            b2 = b1;
+            b1 = b;
+        }
+        const long double response = taps[c] + x * b1 - b2;
+        e = std::fmax(e, std::fabs(g.weight[k] * (g.desired[k] - response)));
     }
+    return e;
+}
+
+// The samples of the last interpolant at the frequencies i/ntaps of the transition band (and the
+// band edges), recomputed in the program's software precision (about 85 digits): the abscissae
+// of the extremals taken as exact, the barycentric weights, the deviation and the values formed
+// anew from them, so that neither their rounding nor the evaluation's is magnified.
+void precise_transition_samples(const EquirippleWork& w, std::vector<long double>& samples)
+{
+    const interpolation_state& s = state();
+    const std::size_t count = static_cast<std::size_t>(s.count);
+    std::vector<precise> x(count), a(count), y(count), desired(count), over_weight(count);
+    for (std::size_t j = 0; j < count; ++j) x[j] = precise(s.x[j]);
+    for (std::size_t j = 0; j < count; ++j) {
+        precise product = p_1;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i == j) continue;
+            const precise d = x[j] - x[i];
+            if (!d.is_zero()) product *= d;
+        }
+        a[j] = p_1 / product;
+    }
+    precise numerator = p_0;
+    precise denominator = p_0;
+    for (std::size_t j = 0; j < count; ++j) {
+        const long double f = equiripple_grid_frequency(w, w.ext[j]);
+        desired[j] = precise(equiripple_desired(w, f));
+        over_weight[j] = p_1 / precise(equiripple_weight(w, f));
+        numerator += a[j] * desired[j];
+        if (j % 2 == 0)
+            denominator += a[j] * over_weight[j];
+        else
+            denominator -= a[j] * over_weight[j];
+    }
+    if (denominator.is_zero()) return;
+    const precise delta = numerator / denominator;
+    for (std::size_t j = 0; j < count; ++j)
+        y[j] = j % 2 == 0 ? desired[j] - delta * over_weight[j] : desired[j] + delta * over_weight[j];
+    for (int i = 0; i < w.ncoef; ++i) {
+        const long double f = static_cast<long double>(i) / static_cast<long double>(w.ntaps);
+        if (f < w.pass_edge || f > w.stop_edge) continue;
+        const precise at = precise(two_pi_cos(f));
+        precise sum = p_0;
+        precise weights = p_0;
+        std::size_t node = count;
+        for (std::size_t j = 0; j < count && node == count; ++j) {
+            const precise d = at - x[j];
+            if (d.is_zero()) {
+                node = j;
+                continue;
+            }
+            const precise c = a[j] / d;
+            sum += c * y[j];
+            weights += c;
+        }
+        if (node < count)
+            samples[static_cast<std::size_t>(i)] = to_long_double(y[node]);
+        else if (!weights.is_zero())
+            samples[static_cast<std::size_t>(i)] = to_long_double(sum / weights);
+    }
+}
+
+// The exchange for ntaps taps on a fresh grid of `work`; true when it ends equiripple.
+bool converge(EquirippleWork& work, int ntaps, int density, long double ripple_ratio, long double pass_edge,
+              long double stop_edge)
+{
     const auto set_up = [&](EquirippleWork& w, int n) {
         w.ntaps = n;
         w.density = density;
@@ -533,25 +632,45 @@ bool design_equiripple_fir(EquirippleWork& work, int ntaps, int density, long do
         equiripple_setup_grid(w);
     };
     set_up(work, ntaps);
-    bool found = equiripple(exchange(work, max_passes));
+    if (equiripple(exchange(work, max_passes))) return true;
     // Long filters with narrow transition bands lose their way from the evenly spread start (the
     // deviation of the first sets lies below the arithmetic's resolution). The optimum of a
     // filter of about half the length, scaled to this one, starts the exchange near its own
     // optimum; that shorter design is found the same way when it needs it.
-    if (!found && ntaps >= 65) {
-        const int shorter = ((ntaps - 1) / 2) | 1;
-        auto half = std::make_unique<EquirippleWork>();
-        std::vector<long double> half_taps(static_cast<std::size_t>(shorter));
-        if (design_equiripple_fir(*half, shorter, density, ripple_ratio, pass_edge, stop_edge, half_taps.data())) {
-            set_up(work, ntaps);
-            scale_extremals(*half, work);
-            found = equiripple(exchange(work, scaled_passes));
-        }
-    }
-    if (!found) {
+    if (ntaps < 65) return false;
+    const int shorter = ((ntaps - 1) / 2) | 1;
+    auto half = std::make_unique<EquirippleWork>();
+    if (!converge(*half, shorter, density, ripple_ratio, pass_edge, stop_edge)) return false;
+    set_up(work, ntaps);
+    scale_extremals(*half, work);
+    return equiripple(exchange(work, scaled_passes));
+}
+
+}  // namespace
+
+bool design_equiripple_fir(EquirippleWork& work, int ntaps, int density, long double ripple_ratio,
+                           long double pass_edge, long double stop_edge, long double* taps)
+{
+    const bool valid = ntaps > 0 && ntaps % 2 == 1 && density >= 1 &&
+                       equiripple_edges_valid(pass_edge, stop_edge) &&
+                       fits(ntaps, density, pass_edge, stop_edge);
+    const auto refuse = [&] {
         for (int i = 0; i < ntaps; ++i) taps[i] = c_0;
         return false;
+    };
+    if (!valid || !converge(work, ntaps, density, ripple_ratio, pass_edge, stop_edge)) return refuse();
+    std::vector<long double> samples = interpolant_samples(work);
+    taps_from_samples(work, samples, taps);
+    // Deviations far below the pass-band level: the taps must meet the grid as the interpolant
+    // does; when the extended samples of the transition band fall short, they are recomputed in
+    // software precision, and taps that still miss are refused rather than delivered as
+    // equiripple.
+    const long double delta = std::fabs(equiripple_deviation());
+    const long double allowed = 1.05L * delta;
+    if (delta < checked_deviation && taps_largest_error(work, taps) > allowed) {
+        precise_transition_samples(work, samples);
+        taps_from_samples(work, samples, taps);
+        if (taps_largest_error(work, taps) > allowed) return refuse();
     }
-    equiripple_to_taps(work, taps);
     return true;
 }

@@ -168,6 +168,17 @@ TEST(EquirippleLong, ConvergesOrReportsFailure)
             largest_error = std::fmax(largest_error, std::fabs(work->error[i]));
         EXPECT_LE(largest_error, 1.05L * std::fabs(equiripple_deviation())) << c.name;
         EXPECT_GT(largest_tap, 0.1L) << c.name;
+        // The delivered taps meet the grid as the interpolant does: their own response, summed
+        // independently, within the deviation at every grid point (at 0.02 the deviation is
+        // 1.7e-15, and taps sampled from the interpolant in extended arithmetic once missed it
+        // by 9e-9).
+        long double taps_error = 0;
+        for (int i = 0; i <= work->grid_last; ++i) {
+            const long double f = equiripple_grid_frequency(*work, i);
+            const bool pass = f <= work->pass_edge;
+            taps_error = std::fmax(taps_error, std::fabs((pass ? 1 / c.rho : 1) * ((pass ? 1 : 0) - amplitude(h, f))));
+        }
+        EXPECT_LE(taps_error, 1.05L * std::fabs(equiripple_deviation())) << c.name;
     }
 }
 
