@@ -11,14 +11,17 @@
 //   after   1.20 / 1.61 ms against scipy 0.928 / 0.901 ms  (x1.3 / x1.8)
 // Then, the passes in double at any length (the barycentric weights scaled to their largest)
 // while the deviation or the largest error lies far above the double resolution, a set settled in
-// double delivered without an extended confirmation, lost exchanges given up at once and the
-// division loop without a test per term. Two runs each, load 14, beside scipy 1.10:
-//   equiripple/101     before 1.34 / 1.26 ms, after 0.979 / 0.867 ms; scipy 0.934 / 0.824 ms
-//                      (x1.43 / x1.53 -> x1.05 / x1.05)
-//   equiripple/1001    before 704 / 393 ms, after 114 / 96.5 ms; scipy 72.6 / 70.8 ms
-//                      (x9.7 / x5.6 -> x1.57 / x1.36)
-//   equiripple_narrow  before 857 / 971 ms, after 145 / 126 ms; scipy does not converge (it
-//                      gives up after 14.3 / 13.4 ms)
+// double delivered without an extended confirmation, lost exchanges given up at once, the division
+// loop without a test per term, and the frequency-sampling sums over a table of roots of unity
+// instead of a cosine per term. Two runs each, load 5, beside scipy 1.10:
+//   equiripple/101     before 1.13 / 1.16 ms, after 0.713 / 0.715 ms; scipy 0.699 / 0.696 ms
+//                      (x1.62 / x1.67 -> x1.02 / x1.03)
+//   equiripple/1001    before 360 / 354 ms, after 76.4 / 77.9 ms; scipy 63.0 / 62.6 ms
+//                      (x5.7 / x5.7 -> x1.21 / x1.24)
+//   equiripple_narrow  before 723 / 729 ms, after 125 / 126 ms (the taps checked on the grid
+//                      besides); scipy does not converge (it gives up after 11.7 ms)
+// 1001 taps with edges 0.2 and 0.22 (deviation 1.7e-15), whose transition-band samples are
+// recomputed in software precision, take about 0.8 s (before: 1.8 s, and taps off by 9e-9).
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -52,9 +52,9 @@ poly2l elliptic_order_8()
 // scipy.signal.freqs(b, a, worN=500 points). Beside it on the loaded machine (bench/
 // scipy_reference.py): 106 to 124 us against scipy's 50 to 94 us (x1.3 to x2.4, x1.6 typical).
 // With the sums on the imaginary axis adding each term to one part only (the same values bit for
-// bit), two runs at load 14: before 139 / 144 us, after 81.5 / 92.7 us, scipy 70.6 / 77.4 us
-// (x1.97 / x1.86 -> x1.15 / x1.20). The 500-point fill of bench_graph (magnitude, phase and
-// group delay besides) went from 736 / 703 us to 535 / 550 us in the same runs.
+// bit), two runs at load 5: before 124 / 123 us, after 69.9 / 70.0 us, scipy 62.1 / 61.3 us
+// (x2.00 / x2.01 -> x1.13 / x1.14). The 500-point fill of bench_graph (magnitude, phase and the
+// group delay of every section besides, on second-order sections) stays near 480 us.
 void elliptic_response_500(benchmark::State& state)
 {
     const poly2l g = elliptic_order_8();
