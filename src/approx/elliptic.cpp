@@ -8,7 +8,9 @@
 
 #include "approx/elliptic_parts.h"
 #include "approx/elliptic_ratio.h"
+#include "approx/elliptic_zeros.h"
 #include "approx/main_window_controls.h"
+#include "approx/prototype_roots.h"
 #include "approx/stopband_shared.h"
 #include "approx/x_domain.h"
 #include "approx/zero_translation.h"
@@ -75,6 +77,18 @@ void iterate_symmetric(long double r, bool zig)
     // is the product of (1 + s^2/w_k^2) that the equiripple numerator is normalised against, so
     // that |K| peaks at exactly 1 in the pass band and the ripple factor sets the ripple.
     if (w.denominator.co[0] != c_0) w.denominator /= w.denominator.co[0];
+    // Without the zig-zag spread the pair settles on the elliptic rational function, but slowly
+    // where the stop edge crowds the pass edge (order 16, 1 dB, 40 dB ends its passes with |K(0)|
+    // 1 % from 1), and the coefficients of N and D lose the crowded zeros on the way: the closed
+    // form of that function replaces what the passes leave. Its zeros are kept with it: at high
+    // orders K's coefficients cannot hold them.
+    if (zig && n > 3) return;
+    static rootl reflection;
+    static rootl transmission;
+    if (elliptic_function(n, r, w.numerator.co[w.numerator.or], w.numerator, w.denominator,
+                          w.pole_roots) &&
+        elliptic_function_zeros(n, r, reflection, transmission))
+        keep_characteristic_zeros(poly2l(w.numerator, w.denominator), reflection, transmission);
 }
 
 bool checked(const TCheckBox* box)

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "approx/axis_extrema.h"
 #include "approx/main_window_controls.h"
 #include "approx/narrow_band.h"
+#include "approx/prototype_roots.h"
 #include "approx/spectral.h"
 #include "approx/zero_table.h"
 #include "design/design_state.h"
@@ -118,18 +120,25 @@ void construct_from_k_failed()
 // time).
 constexpr int precise_elliptic_order = 9;
 
-// Whether a low-pass Elliptic G(s) = Kd / D in extended coefficients still holds its design: the
-// pass band's loss (from its own peak) reaches the ripple the characteristic function asks,
-// 10 log10(1 + e^2), and goes no further, and the stop band's least loss is no less than the
-// least loss K asks there, 10 log10(1 + e^2 |K|^2), over the same frequencies. At high orders with
-// a small attenuation the stop edge crowds the pass edge so closely that no set of 80-bit
-// coefficients keeps these losses: such a G is refused rather than shown as the design. The
-// frequencies are sampled evenly and, densely, at both edges, where the crowded ripples are.
+// Whether a low-pass Elliptic G(s) = Kd / D, in the cascade the response windows evaluate, still
+// holds its design: the pass band's loss (from its own peak) reaches the ripple the
+// characteristic function asks, 10 log10(1 + e^2), and goes no further, and the stop band's least
+// loss is no less than the least loss K asks there, 10 log10(1 + e^2 |K|^2), over the same
+// frequencies. The cascade comes from the kept zeros and poles where there are some, otherwise
+// from G's 80-bit coefficients, and at high orders with a small attenuation the stop edge crowds
+// the pass edge so closely that no set of such coefficients keeps these losses: such a G is
+// refused rather than shown as the design. The frequencies are sampled evenly and, densely, at
+// both edges, where the crowded ripples are.
 constexpr long double elliptic_loss_tolerance_db = 1e-3L;
 
-bool elliptic_design_holds(const poly2l& K, long double e, long double stop_edge)
+bool elliptic_design_holds(const std::function<long double(long double)>& k_magnitude,
+                           long double e, long double stop_edge)
 {
-    const auto gain = [](long double w) { return magnitude_jw(gsproto, w); };
+    // The losses of the cascade the response windows show: from the kept zeros and poles where
+    // the denominator was found in multi-precision.
+    static polyml cascade;
+    prototype_cascade(cascade, gsproto);
+    const auto gain = [](long double w) { return cascade.magnitude(complexl(0.0L, w)); };
     std::vector<long double> pass;
     std::vector<long double> stop;
     constexpr int even_samples = 2000;
@@ -152,7 +161,7 @@ bool elliptic_design_holds(const poly2l& K, long double e, long double stop_edge
     const bool pass_holds = std::fabs(pass_loss - ripple) <= elliptic_loss_tolerance_db;
     if (!(stop_edge > 1.0L) || !std::isfinite(stop_edge)) return pass_holds;
     const auto asked_loss = [&](long double w) {
-        const long double k = magnitude_jw(K, w);
+        const long double k = k_magnitude(w);
         return 10.0L * std::log10(1.0L + e * e * k * k);
     };
     long double stop_loss = INFINITY;
@@ -162,6 +171,23 @@ bool elliptic_design_holds(const poly2l& K, long double e, long double stop_edge
         asked_stop = std::min(asked_stop, asked_loss(w));
     }
     return pass_holds && stop_loss >= asked_stop - elliptic_loss_tolerance_db;
+}
+
+// |p(jw)| of the real polynomial with the zeros of the set (monic), each factor as (w - y)(w + y)
+// for a zero on the axis so that a zero next to w keeps its digits.
+long double magnitude_from_zeros(const rootl& set, long double w)
+{
+    long double m = 1.0L;
+    for (int i = 1; i <= set.or; ++i) {
+        const complexl& z = set.root[i];
+        if (z.re == 0.0L && z.im > 0.0L) {
+            m *= std::fabs((z.im - w) * (z.im + w));
+            ++i;  // the conjugate partner is in the factor
+        } else {
+            m *= abs(complexl(-z.re, w - z.im));
+        }
+    }
+    return m;
 }
 
 // The construction from K(s) for every case the closed forms do not cover.
@@ -219,14 +245,37 @@ bool construct_from_k()
     // 6., 7. The Hurwitz factor, and G(0) = 1 when the numerator has no zero at the origin.
     //    From order 9 the Elliptic sum is formed and factored in multi-precision: its poles
     //    crowd the band edge at high orders and sharp transitions, where the coefficient form in
-    //    extended precision loses them (|G| peaking at +35 dB at order 12).
-    if (itype == 6 && norder >= precise_elliptic_order && 2 * std::max(K.num.or, K.den.or) <= 43)
-        gsproto.den = hurwitz_factor_precise(K.num, K.den, e * e);
+    //    extended precision loses them (|G| peaking at +35 dB at order 12). Where the generator
+    //    kept K's zeros (the plain elliptic function of a low-pass prototype), the sum is formed
+    //    from them rather than from K's coefficients, which lose them near the band edge. The
+    //    poles found, and the numerator's zeros, are kept for the cascade of G(s): rounded to
+    //    extended precision they still hold the design where D's coefficients no longer can.
+    static rootl poles;
+    static rootl zeros;
+    static rootl reflection;
+    const bool precise_denominator =
+        itype == 6 && norder >= precise_elliptic_order && 2 * std::max(K.num.or, K.den.or) <= 43;
+    const bool closed_form = precise_denominator && norderhi == 0 &&
+                             kept_characteristic_zeros(K, reflection, zeros);
+    if (closed_form)
+        gsproto.den = hurwitz_factor_from_zeros(reflection, zeros, e * e, &poles, &gsproto.num);
+    else if (precise_denominator)
+        gsproto.den = hurwitz_factor_precise(K.num, K.den, e * e, &poles);
     else
         gsproto.den = hurwitz_polynomial(T.den);
     if (gsproto.num.co[0] != 0.0L)
         gsproto.num.scale_poly(gsproto.den.co[0] / gsproto.num.co[0]);
-    if (itype == 6 && norderhi == 0 && !elliptic_design_holds(K, e, passf)) {
+    if (closed_form || (precise_denominator && norderhi == 0 && axis_zeros_precise(gsproto.num, zeros)))
+        keep_prototype_roots(gsproto, zeros, poles);
+    // |K| from its kept zeros where it has them: its coefficients lose it near the band edge.
+    const long double k_scale =
+        closed_form ? magnitude_from_zeros(zeros, 1.0L) / magnitude_from_zeros(reflection, 1.0L)
+                    : 0.0L;
+    const auto k_magnitude = [&](long double w) {
+        if (!closed_form) return magnitude_jw(K, w);
+        return k_scale * magnitude_from_zeros(reflection, w) / magnitude_from_zeros(zeros, w);
+    };
+    if (itype == 6 && norderhi == 0 && !elliptic_design_holds(k_magnitude, e, passf)) {
         construct_from_k_failed();
         return false;
     }
@@ -356,6 +405,7 @@ bool hourglass_scale_search(poly2l& T)
 
 bool prototype_from_characteristic()
 {
+    forget_prototype_roots();
     bool ok = true;
     if (itype == 2 && norderhi == 0 && zerosor() == 0) {
         closed_form_butterworth();
