@@ -88,7 +88,7 @@ void iterate_symmetric(long double r, bool zig)
     if (elliptic_function(n, r, w.numerator.co[w.numerator.or], w.numerator, w.denominator,
                           w.pole_roots) &&
         elliptic_function_zeros(n, r, reflection, transmission))
-        keep_characteristic_zeros(poly2l(w.numerator, w.denominator), reflection, transmission);
+        keep_characteristic_zeros(poly2l(w.numerator, w.denominator), reflection, transmission, r);
 }
 
 bool checked(const TCheckBox* box)

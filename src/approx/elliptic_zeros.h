@@ -21,3 +21,18 @@ bool elliptic_function_zeros(int n, long double r, rootl& reflection, rootl& tra
 // elliptic_function_zeros is.
 bool elliptic_function(int n, long double r, long double sign, polyl& num, polyl& den,
                        rootl& u_roots);
+
+// ln q(k) = -pi K'(k) / K(k), Jacobi's nome of the modulus k (0 < k < 1) with its complement k'
+// given, by the arithmetic-geometric mean.
+long double elliptic_log_nome(long double k, long double kp);
+
+// The modulus of the nome exp(log_q) (log_q < 0), from Jacobi's theta functions summed to full
+// extended precision.
+long double elliptic_modulus_of_nome(long double log_q);
+
+// The poles of the elliptic low pass of order n, edge ratio r and ripple factor e, G = 1 /
+// sqrt(1 + e^2 K^2) on the axis with K the function above: j sn(u_i + jv, 1/r) at the u_i of the
+// reflection zeros, v = K F(atan(1/e), k1') / (n K(k1)) with k1 from the degree equation, each
+// conjugate pair adjacent (the real pole of an odd order first). False for an order outside 1..43,
+// a ratio not above 1 or a ripple factor that is not positive.
+bool elliptic_function_poles(int n, long double r, long double e, rootl& poles);

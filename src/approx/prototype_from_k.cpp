@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "approx/axis_extrema.h"
+#include "approx/elliptic_zeros.h"
 #include "approx/main_window_controls.h"
 #include "approx/narrow_band.h"
 #include "approx/prototype_roots.h"
@@ -243,29 +244,34 @@ bool construct_from_k()
     }
 
     // 6., 7. The Hurwitz factor, and G(0) = 1 when the numerator has no zero at the origin.
-    //    From order 9 the Elliptic sum is formed and factored in multi-precision: its poles
-    //    crowd the band edge at high orders and sharp transitions, where the coefficient form in
-    //    extended precision loses them (|G| peaking at +35 dB at order 12). Where the generator
-    //    kept K's zeros (the plain elliptic function of a low-pass prototype), the sum is formed
-    //    from them rather than from K's coefficients, which lose them near the band edge. The
-    //    poles found, and the numerator's zeros, are kept for the cascade of G(s): rounded to
-    //    extended precision they still hold the design where D's coefficients no longer can.
+    //    Where the generator kept K's zeros (the plain elliptic function of a low-pass
+    //    prototype), the poles come from their closed form, and N and D are expanded from the
+    //    zeros and poles in multi-precision: K's coefficients lose the zeros near the band edge.
+    //    Otherwise, from order 9, the Elliptic sum is formed and factored in multi-precision: its
+    //    poles crowd the band edge at high orders and sharp transitions, where the coefficient
+    //    form in extended precision loses them (|G| peaking at +35 dB at order 12). The poles, and the
+    //    numerator's zeros, are kept for the cascade of G(s): rounded to extended precision they
+    //    still hold the design where D's coefficients no longer can.
     static rootl poles;
     static rootl zeros;
     static rootl reflection;
     const bool precise_denominator =
         itype == 6 && norder >= precise_elliptic_order && 2 * std::max(K.num.or, K.den.or) <= 43;
-    const bool closed_form = precise_denominator && norderhi == 0 &&
-                             kept_characteristic_zeros(K, reflection, zeros);
-    if (closed_form)
-        gsproto.den = hurwitz_factor_from_zeros(reflection, zeros, e * e, &poles, &gsproto.num);
-    else if (precise_denominator)
+    long double ratio = 0.0L;
+    const bool closed_form = itype == 6 && norderhi == 0 &&
+                             kept_characteristic_zeros(K, reflection, zeros, ratio) &&
+                             elliptic_function_poles(norder, ratio, e, poles);
+    if (closed_form) {
+        gsproto.den = polyl(precise_polynomial_of(poles));
+        gsproto.num = polyl(precise_polynomial_of(zeros));
+    } else if (precise_denominator)
         gsproto.den = hurwitz_factor_precise(K.num, K.den, e * e, &poles);
     else
         gsproto.den = hurwitz_polynomial(T.den);
     if (gsproto.num.co[0] != 0.0L)
         gsproto.num.scale_poly(gsproto.den.co[0] / gsproto.num.co[0]);
-    if (closed_form || (precise_denominator && norderhi == 0 && axis_zeros_precise(gsproto.num, zeros)))
+    if (closed_form ||
+        (precise_denominator && norderhi == 0 && axis_zeros_precise(gsproto.num, zeros)))
         keep_prototype_roots(gsproto, zeros, poles);
     // |K| from its kept zeros where it has them: its coefficients lose it near the band edge.
     const long double k_scale =

@@ -10,6 +10,7 @@ struct kept_roots {
     polyl den;
     rootl zeros;
     rootl poles;
+    long double ratio = 0.0L;
 };
 
 kept_roots& kept()
@@ -85,14 +86,19 @@ bool kept_prototype_roots(const poly2l& f, rootl& zeros, rootl& poles)
     return kept_for(kept(), f, zeros, poles);
 }
 
-void keep_characteristic_zeros(const poly2l& k, const rootl& reflection, const rootl& transmission)
+void keep_characteristic_zeros(const poly2l& k, const rootl& reflection, const rootl& transmission,
+                               long double r)
 {
     keep(kept_characteristic(), k, reflection, transmission);
+    kept_characteristic().ratio = r;
 }
 
-bool kept_characteristic_zeros(const poly2l& k, rootl& reflection, rootl& transmission)
+bool kept_characteristic_zeros(const poly2l& k, rootl& reflection, rootl& transmission,
+                               long double& r)
 {
-    return kept_for(kept_characteristic(), k, reflection, transmission);
+    if (!kept_for(kept_characteristic(), k, reflection, transmission)) return false;
+    r = kept_characteristic().ratio;
+    return true;
 }
 
 void prototype_cascade(polyml& out, const poly2l& f)

@@ -20,10 +20,13 @@ void forget_prototype_roots();
 bool kept_prototype_roots(const poly2l& f, rootl& zeros, rootl& poles);
 
 // The same for the characteristic function K = Kn / Kd: the zeros of Kn (reflection zeros) and
-// of Kd (transmission zeros) where the generator had them in closed form. They belong to K while
-// its denominator is as kept and its numerator a multiple of the kept one.
-void keep_characteristic_zeros(const poly2l& k, const rootl& reflection, const rootl& transmission);
-bool kept_characteristic_zeros(const poly2l& k, rootl& reflection, rootl& transmission);
+// of Kd (transmission zeros) of the elliptic function of edge ratio r, where the generator had
+// them in closed form. They belong to K while its denominator is as kept and its numerator a
+// multiple of the kept one.
+void keep_characteristic_zeros(const poly2l& k, const rootl& reflection, const rootl& transmission,
+                               long double r);
+bool kept_characteristic_zeros(const poly2l& k, rootl& reflection, rootl& transmission,
+                               long double& r);
 
 // The cascade of f: from the kept sets when they belong to f, otherwise from the roots of f's
 // coefficients.

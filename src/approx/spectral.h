@@ -46,13 +46,6 @@ polyl gaussian_series_polynomial(int n);
 polyl hurwitz_factor_precise(const polyl& kn, const polyl& kd, long double e2,
                              rootl* poles = nullptr);
 
-// The same factor for K = c Kn / Kd given by the zeros of Kn and Kd (conjugate pairs adjacent),
-// with c such that |K(j)| = 1: Kn and Kd are expanded from their zeros in multi-precision, so that
-// nothing of the zeros is lost to an extended coefficient form. `numerator`, when given,
-// receives the monic Kd rounded to extended precision.
-polyl hurwitz_factor_from_zeros(const rootl& kn_zeros, const rootl& kd_zeros, long double e2,
-                                rootl* poles, polyl* numerator);
-
 // The monic real polynomial of the set (conjugate pairs adjacent or not), in multi-precision; a
 // set of more than 43 roots (beyond the multi-precision capacity) gives the constant 0.
 polyp precise_polynomial_of(const rootl& set);

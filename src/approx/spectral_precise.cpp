@@ -160,20 +160,6 @@ polyp precise_polynomial_of(const rootl& set)
     return polyp(r);
 }
 
-polyl hurwitz_factor_from_zeros(const rootl& kn_zeros, const rootl& kd_zeros, long double e2,
-                                rootl* poles, polyl* numerator)
-{
-    const polyp n = precise_polynomial_of(kn_zeros);
-    const polyp d = precise_polynomial_of(kd_zeros);
-    // K = c Kn / Kd with |K(j)| = 1.
-    const complexp j(p_0, p_1);
-    const complexp nj = n.evaluate(j);
-    const complexp dj = d.evaluate(j);
-    const precise c2 = (dj.re * dj.re + dj.im * dj.im) / (nj.re * nj.re + nj.im * nj.im);
-    if (numerator != nullptr) *numerator = polyl(d);
-    return hurwitz_factor_of_sum(n, d, precise(e2) * c2, poles);
-}
-
 bool axis_zeros_precise(const polyl& p, rootl& zeros)
 {
     if (p.or < 0 || p.or % 2 != 0) return false;
@@ -195,3 +181,4 @@ bool axis_zeros_precise(const polyl& p, rootl& zeros)
     }
     return true;
 }
+

@@ -176,8 +176,9 @@ TEST_F(EllipticTable, StopBandInDecibelsMeetsTheSpecificationToOrder11)
 TEST_F(EllipticTable, StopBandInDecibelsMeetsTheSpecificationFromOrder12)
 {
 #if defined(__SANITIZE_ADDRESS__)
-    // A hundred and fifty multi-precision designs: minutes in the plain build, far beyond a
-    // shard's time under the sanitizers. The other tests run the same code on their watch.
+    // A hundred and forty-four designs, each measured at over 40000 frequencies: a quarter of a
+    // minute in the plain build, far longer under the sanitizers. The other tests run the same
+    // code on their watch.
     GTEST_SKIP() << "too slow under the sanitizers";
 #endif
     expect_decibel_rows(12, 20);

@@ -69,6 +69,57 @@ TEST(EllipticZeros, FunctionIsNormalisedLikeTheIteration)
     }
 }
 
+// Order 14, 1 dB, stop edge 1.0003014143419022938 (41 dB below the peak): the poles of the
+// elliptic low pass from mpmath (50 digits, the closed form through sn, cn, dn and the
+// incomplete integral), the upper one 7.3e-5 from the axis.
+TEST(EllipticZeros, PolesMatchTheMultiPrecisionValues)
+{
+    const long double want[][2] = {{-0.29740637129995911245L, 0.38420786477438509704L},
+                                   {-0.11632773843899909177L, 0.82936464795106924956L},
+                                   {-0.031009710002606592838L, 0.95898637852970140265L},
+                                   {-0.0074684927036755501147L, 0.99048102198373766968L},
+                                   {-0.0017545703519118111104L, 0.99788948907482171156L},
+                                   {-0.00040519984593148963152L, 0.99961653738539624719L},
+                                   {-0.000073449543997936982675L, 0.99999888698370000223L}};
+    const long double e = std::sqrt(std::pow(10.0L, 0.1L) - 1);
+    rootl poles;
+    ASSERT_TRUE(elliptic_function_poles(14, 1.0003014143419022938L, e, poles));
+    ASSERT_EQ(poles.or, 14);
+    for (const auto& p : want) {
+        long double nearest = INFINITY;
+        int at = 0;
+        for (int i = 1; i <= poles.or; ++i) {
+            const long double d = std::hypot(poles.root[i].re - p[0], poles.root[i].im - p[1]);
+            if (d < nearest) {
+                nearest = d;
+                at = i;
+            }
+        }
+        // Real parts to 1e-14 of themselves (the smallest is 7e-5), the rest to 1e-17.
+        EXPECT_NEAR(static_cast<double>(poles.root[at].re / p[0]), 1.0, 1e-14) << (double)p[1];
+        EXPECT_LE(static_cast<double>(std::fabs(poles.root[at].im - p[1])), 1e-17) << (double)p[1];
+        // Conjugate pairs adjacent.
+        const int partner = at % 2 == 1 ? at + 1 : at - 1;
+        EXPECT_EQ(poles.root[partner].im, -poles.root[at].im);
+        EXPECT_EQ(poles.root[partner].re, poles.root[at].re);
+    }
+}
+
+// An odd order has one real pole, first: order 3, 1 dB, ratio 2 (34.454 dB) from mpmath.
+TEST(EllipticZeros, OddOrderHasOneRealPole)
+{
+    const long double e = std::sqrt(std::pow(10.0L, 0.1L) - 1);
+    rootl poles;
+    ASSERT_TRUE(elliptic_function_poles(3, 2.0L, e, poles));
+    ASSERT_EQ(poles.or, 3);
+    EXPECT_EQ(poles.root[1].im, 0.0L);
+    EXPECT_NEAR(static_cast<double>(poles.root[1].re / -0.5399584449498718527166L), 1.0, 1e-17);
+    EXPECT_NEAR(static_cast<double>(poles.root[2].re / -0.2170337085261604402712L), 1.0, 1e-17);
+    EXPECT_NEAR(static_cast<double>(std::fabs(poles.root[2].im) / 0.9815753070453091911138L), 1.0,
+                1e-17);
+    EXPECT_EQ(poles.root[3].im, -poles.root[2].im);
+}
+
 // No function without an order in range or a ratio above 1.
 TEST(EllipticZeros, RefusesOrdersAndRatiosOutOfRange)
 {
@@ -78,6 +129,8 @@ TEST(EllipticZeros, RefusesOrdersAndRatiosOutOfRange)
     EXPECT_FALSE(elliptic_function_zeros(44, 1.2L, a, b));
     EXPECT_FALSE(elliptic_function_zeros(5, 1.0L, a, b));
     EXPECT_FALSE(elliptic_function_zeros(5, NAN, a, b));
+    EXPECT_FALSE(elliptic_function_poles(5, 1.2L, 0, a));
+    EXPECT_FALSE(elliptic_function_poles(5, 1.0L, 0.5L, a));
 }
 
 }  // namespace
