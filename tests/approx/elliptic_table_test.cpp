@@ -263,6 +263,26 @@ TEST_F(EllipticTable, RefusesADesignItsCoefficientsCannotHold)
     EXPECT_EQ(notices.notices[0].line2, "Try Increasing Stop Band Attenuation");
 }
 
+// Through the driver, as the main window runs it: order 19, 1 dB, 40 dB is valid without a
+// notice. The roots of its rounded denominator coefficients put a pole across the axis, which
+// refused it as "The Result Has a Right Half Plane Pole"; its own poles are all in the left
+// half-plane.
+TEST_F(EllipticTable, DriverAcceptsASharpDesign)
+{
+    driver_design(6, 19);  // "Standard Pass Band Atten" checked, as the window starts
+    dbrip = -1;
+    ldb = 1;
+    stopdb = 40.0;
+    RecordingNoticeSink notices;
+    trial_update();
+    EXPECT_EQ(gsproto.val, 1);
+    EXPECT_TRUE(notices.notices.empty());
+    for (const auto& n : notices.notices) ADD_FAILURE() << n.line1 << " / " << n.line2;
+    const table_result t = measure(1, 40, 19);
+    EXPECT_LE(std::fabs(t.ripple_error), 1e-9L);
+    EXPECT_LE(std::fabs(t.stop_error), 1e-9L);
+}
+
 // What the response windows show: G(s) of the low pass at its cut-off frequency, its cascade
 // (in rad/s) built from the prototype's kept zeros and poles.
 TEST_F(EllipticTable, ResponseOfTheDesignMeetsTheSpecification)
