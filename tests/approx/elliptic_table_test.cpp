@@ -305,4 +305,25 @@ TEST_F(EllipticTable, ResponseOfTheDesignMeetsTheSpecification)
     EXPECT_GT(std::fabs(measure_gain(rational, 1, 40, 20).stop_error), 1.0L);
 }
 
+// The high pass carries the cascade's sections over by s -> fo/s: the prototype's loss at w is
+// the high pass's at fo / w.
+TEST_F(EllipticTable, HighPassResponseMeetsTheSpecification)
+{
+    ASSERT_TRUE(design(19, 1, 40, 0));
+    const long double fo = 2.5L;
+    lopas = 0;
+    hipas = 1;
+    cutfr = bw = static_cast<double>(fo);
+    rgvalue = rlvalue = 1.0;
+    gsproto.val = gsproto_cir.val = 1;
+    RecordingNoticeSink notices;
+    compute_transfer_gs();
+    EXPECT_TRUE(notices.notices.empty());
+    ASSERT_EQ(gs.val, 1);
+    const auto gain = [&](long double w) { return gsmp.magnitude(complexl(0.0L, fo / std::max(w, 1e-12L))); };
+    const table_result t = measure_gain(gain, 1, 40, 19);
+    EXPECT_LE(std::fabs(t.ripple_error), 1e-9L);
+    EXPECT_LE(std::fabs(t.stop_error), 1e-9L);
+}
+
 }  // namespace
