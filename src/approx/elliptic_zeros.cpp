@@ -122,7 +122,8 @@ bool elliptic_function(int n, long double r, long double sign, polyl& num, polyl
     polyp nm = precise_polynomial_of(reflection);
     // |N(j)| = |D(j)|: the square root of the ratio passes through the extended type, and so
     // does every coefficient in the end.
-    const long double c = std::sqrt(to_long_double(squared_magnitude_at_j(d) / squared_magnitude_at_j(nm)));
+    const long double c =
+        std::sqrt(to_long_double(squared_magnitude_at_j(d) / squared_magnitude_at_j(nm)));
     nm *= precise(sign < c_0 ? -c : c);
     num = polyl(nm);
     den = polyl(d);
@@ -171,14 +172,15 @@ bool elliptic_function_poles(int n, long double r, long double e, rootl& poles)
     const long double k = c_1 / r;
     const long double kp = std::sqrt((r - c_1) * (r + c_1)) / r;
     // The discrimination k1 of the degree equation, q(k1) = q(k)^n, and its complement.
-    const long double k1 = elliptic_modulus_of_nome(static_cast<long double>(n) * elliptic_log_nome(k, kp));
+    const long double nd = static_cast<long double>(n);
+    const long double k1 = elliptic_modulus_of_nome(nd * elliptic_log_nome(k, kp));
     if (!(k1 > c_0 && k1 < c_1)) return false;
     const long double k1p = std::sqrt((c_1 - k1) * (c_1 + k1));
     // v = K F(atan(1/e), k1') / (n K(k1)): the poles are j sn(u + jv, k) at the zeros' u.
     const long double big_k = agm_steps(k, kp).complete();
     const long double big_k1 = agm_steps(k1, k1p).complete();
     const long double v =
-        big_k * incomplete_first_kind(std::atan(c_1 / e), k1) / (static_cast<long double>(n) * big_k1);
+        big_k * incomplete_first_kind(std::atan(c_1 / e), k1) / (nd * big_k1);
     const jacobi_values w = jacobi(v, kp, k);
     poles.clear();
     if (n % 2 == 1) poles.root[++poles.or] = complexl(-w.sn / w.cn, c_0);

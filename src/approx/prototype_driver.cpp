@@ -69,7 +69,8 @@ bool sound_characteristic_design()
     const bool kept = norderhi == 0 && kept_prototype_roots(gsproto, zeros, poles);
     transfer_fault fault = transfer_function_fault(ks, -1, false);
     if (fault == transfer_fault::none)
-        fault = transfer_function_fault(gsproto, norderhi == 0 ? norder : -1, norderhi == 0 && !kept);
+        fault = transfer_function_fault(gsproto, norderhi == 0 ? norder : -1,
+                                        norderhi == 0 && !kept);
     for (int i = 1; kept && fault == transfer_fault::none && i <= poles.or; ++i)
         if (!(poles.root[i].re < 0.0L)) fault = transfer_fault::unstable;
     return !refuse_faulty_transfer_function(fault);

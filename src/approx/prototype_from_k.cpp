@@ -249,9 +249,9 @@ bool construct_from_k()
     //    zeros and poles in multi-precision: K's coefficients lose the zeros near the band edge.
     //    Otherwise, from order 9, the Elliptic sum is formed and factored in multi-precision: its
     //    poles crowd the band edge at high orders and sharp transitions, where the coefficient
-    //    form in extended precision loses them (|G| peaking at +35 dB at order 12). The poles, and the
-    //    numerator's zeros, are kept for the cascade of G(s): rounded to extended precision they
-    //    still hold the design where D's coefficients no longer can.
+    //    form in extended precision loses them (|G| peaking at +35 dB at order 12). The poles,
+    //    and the numerator's zeros, are kept for the cascade of G(s): rounded to extended
+    //    precision they still hold the design where D's coefficients no longer can.
     static rootl poles;
     static rootl zeros;
     static rootl reflection;

@@ -93,10 +93,6 @@ bool polished_roots(const polyp& W, rootp& r)
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // The roots of the even polynomial P(s) (odd coefficients zero) as the square roots of those of
 // W(u), u = s^2, found by the extended finder and polished in multi-precision (the full
 // multi-precision search when that does not settle): one square root per root of W, the one with
@@ -118,10 +114,6 @@ rootp even_polynomial_roots(const polyp& P)
     }
     return r;
 }
-
-}  // namespace
-
-namespace {
 
 polyp mirrored(polyp p)
 {
@@ -181,4 +173,3 @@ bool axis_zeros_precise(const polyl& p, rootl& zeros)
     }
     return true;
 }
-

@@ -320,7 +320,9 @@ TEST_F(EllipticTable, HighPassResponseMeetsTheSpecification)
     compute_transfer_gs();
     EXPECT_TRUE(notices.notices.empty());
     ASSERT_EQ(gs.val, 1);
-    const auto gain = [&](long double w) { return gsmp.magnitude(complexl(0.0L, fo / std::max(w, 1e-12L))); };
+    const auto gain = [&](long double w) {
+        return gsmp.magnitude(complexl(0.0L, fo / std::max(w, 1e-12L)));
+    };
     const table_result t = measure_gain(gain, 1, 40, 19);
     EXPECT_LE(std::fabs(t.ripple_error), 1e-9L);
     EXPECT_LE(std::fabs(t.stop_error), 1e-9L);
