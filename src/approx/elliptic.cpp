@@ -137,14 +137,19 @@ void symmetric_design(bool zig, bool sym)
         ks.den = w.denominator;
         // pole_roots holds the transmission zeros in u = s^2 until a translation leaves them in s.
         bool poles_in_s = false;
+        // The kept zeros of K follow each translation (prototype_roots.h).
+        static poly2l before;
         if (translate) {
+            before = ks;
             poly2l::reflection_zeros_to_origin(ks, w.pole_roots);
             poles_in_s = true;
             restore_unit_peak();
+            carry_characteristic_zeros(before, ks, k_translation::reflection_to_origin);
         }
         if (!second_pass) break;
         long double x = r;
         if (rebuild) {
+            before = ks;
             if (zigzag_box) {
                 // The rebuild needs the transmission zeros in s; without a translation they are
                 // still the roots in u of the iteration, so they are taken from D itself.
@@ -155,6 +160,7 @@ void symmetric_design(bool zig, bool sym)
                 poly2l::rebuild_from_roots(ks, &x, false);
             }
             restore_unit_peak();
+            carry_characteristic_zeros(before, ks, k_translation::transmission_to_infinity);
         }
         // The second pass aims the translated design at the asked edge ratio with the correction
         // factor of the rebuild. Without a rebuild there is no correction: the first pass stands

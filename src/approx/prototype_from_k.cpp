@@ -258,10 +258,14 @@ bool construct_from_k()
     const bool precise_denominator =
         itype == 6 && norder >= precise_elliptic_order && 2 * std::max(K.num.or, K.den.or) <= 43;
     long double ratio = 0.0L;
-    const bool closed_form = itype == 6 && norderhi == 0 &&
-                             kept_characteristic_zeros(K, reflection, zeros, ratio) &&
-                             elliptic_function_poles(norder, ratio, e, poles);
+    static k_translations translations;
+    const bool closed_form =
+        itype == 6 && norderhi == 0 &&
+        kept_characteristic_zeros(K, reflection, zeros, ratio, translations) &&
+        elliptic_function_poles(norder, ratio, e, poles);
     if (closed_form) {
+        // The even-order translations of K carry G's poles along as they carry K's zeros.
+        translations.apply_to_poles(poles);
         gsproto.den = polyl(precise_polynomial_of(poles));
         gsproto.num = polyl(precise_polynomial_of(zeros));
     } else if (precise_denominator)

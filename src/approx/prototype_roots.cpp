@@ -1,5 +1,6 @@
 #include "approx/prototype_roots.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -11,6 +12,7 @@ struct kept_roots {
     rootl zeros;
     rootl poles;
     long double ratio = 0.0L;
+    k_translations translations;
 };
 
 kept_roots& kept()
@@ -91,13 +93,102 @@ void keep_characteristic_zeros(const poly2l& k, const rootl& reflection, const r
 {
     keep(kept_characteristic(), k, reflection, transmission);
     kept_characteristic().ratio = r;
+    kept_characteristic().translations = k_translations{};
+}
+
+namespace {
+
+complexl map_t(k_translation kind, long double W, complexl t)
+{
+    if (kind == k_translation::reflection_to_origin) return (t + W) / (1.0L - W);
+    return (W - 1.0L) * t / (t + W);
+}
+
+// The axis pairs of the set, each +-jw with w > 0 adjacent (the origin as single zeros), mapped;
+// the pair at `drop` (w == drop) leaves the set, the pair at `to_origin` goes to the origin.
+rootl map_axis_set(const rootl& set, k_translation kind, long double W, long double drop,
+                   long double to_origin)
+{
+    rootl out;
+    out.clear();
+    for (int i = 1; i <= set.or; ++i) {
+        const complexl z = set.root[i];
+        if (z.im < 0.0L) continue;
+        if (z.im == 0.0L) {
+            out.root[++out.or] = z;  // the origin stays: both maps send t = 0 to 0
+            continue;
+        }
+        if (z.im == drop) continue;
+        if (z.im == to_origin) {
+            out.root[++out.or] = complexl(0.0L, 0.0L);
+            out.root[++out.or] = complexl(0.0L, 0.0L);
+            continue;
+        }
+        const complexl t = map_t(kind, W, complexl(-(z.im * z.im), 0.0L));
+        const long double w = std::sqrt(std::fabs(t.re));
+        out.root[++out.or] = complexl(0.0L, w);
+        out.root[++out.or] = complexl(0.0L, -w);
+    }
+    return out;
+}
+
+}  // namespace
+
+void k_translations::apply_to_poles(rootl& poles) const
+{
+    for (int m = 0; m < count; ++m)
+        for (int i = 1; i <= poles.or; ++i) {
+            const complexl p = poles.root[i];
+            complexl s = sqrt(map_t(kind[m], W[m], p * p));
+            if (s.re > 0.0L) s = -s;
+            if ((s.im < 0.0L) != (p.im < 0.0L)) s = conj(s);
+            poles.root[i] = s;
+        }
+}
+
+void carry_characteristic_zeros(const poly2l& before, const poly2l& after, k_translation kind)
+{
+    static rootl reflection;
+    static rootl transmission;
+    kept_roots& k = kept_characteristic();
+    if (!kept_for(k, before, reflection, transmission) ||
+        k.translations.count >= k_translations::capacity) {
+        k.valid = false;
+        return;
+    }
+    long double smallest = INFINITY;
+    for (int i = 1; i <= reflection.or; ++i)
+        if (reflection.root[i].im > 0.0L) smallest = std::min(smallest, reflection.root[i].im);
+    long double largest = 0.0L;
+    for (int i = 1; i <= transmission.or; ++i)
+        largest = std::max(largest, transmission.root[i].im);
+    const bool to_origin = kind == k_translation::reflection_to_origin;
+    const long double w = to_origin ? smallest : largest;
+    if (!(w > 0.0L) || !std::isfinite(w) || w * w == 1.0L) {
+        k.valid = false;
+        return;
+    }
+    const long double W = w * w;
+    const long double drop = to_origin ? -1.0L : largest;
+    const long double origin = to_origin ? smallest : -1.0L;
+    const rootl r = map_axis_set(reflection, kind, W, -1.0L, origin);
+    const rootl t = map_axis_set(transmission, kind, W, drop, -1.0L);
+    const long double ratio = k.ratio;
+    k_translations carried = k.translations;
+    carried.kind[carried.count] = kind;
+    carried.W[carried.count] = W;
+    ++carried.count;
+    keep(k, after, r, t);
+    k.ratio = ratio;
+    k.translations = carried;
 }
 
 bool kept_characteristic_zeros(const poly2l& k, rootl& reflection, rootl& transmission,
-                               long double& r)
+                               long double& r, k_translations& translations)
 {
     if (!kept_for(kept_characteristic(), k, reflection, transmission)) return false;
     r = kept_characteristic().ratio;
+    translations = kept_characteristic().translations;
     return true;
 }
 

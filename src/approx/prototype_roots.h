@@ -25,8 +25,30 @@ bool kept_prototype_roots(const poly2l& f, rootl& zeros, rootl& poles);
 // multiple of the kept one.
 void keep_characteristic_zeros(const poly2l& k, const rootl& reflection, const rootl& transmission,
                                long double r);
+
+// The translations of K that keep w = 1 (approx/zero_translation.h), substitutions in t = s^2:
+// the lowest reflection-zero pair to the origin, t -> (t + W) / (1 - W), and the highest
+// transmission-zero pair to infinity, t -> (W - 1) t / (t + W).
+enum class k_translation { reflection_to_origin, transmission_to_infinity };
+
+// The translations carried so far, in order, with their W.
+struct k_translations {
+    static constexpr int capacity = 4;
+    int count = 0;
+    k_translation kind[capacity]{};
+    long double W[capacity]{};
+    // Each pole p of the untranslated design becomes the left-half-plane root of s^2 = map(p^2):
+    // G = 1 / (1 + e^2 K^2) translated with K.
+    void apply_to_poles(rootl& poles) const;
+};
+
+// The kept zeros of K `before` carried through the translation that made `after` (W taken from
+// the kept zeros themselves), and kept for `after`. Nothing is kept when `before` has no zeros
+// kept, or the translation has no pair to move.
+void carry_characteristic_zeros(const poly2l& before, const poly2l& after, k_translation kind);
+
 bool kept_characteristic_zeros(const poly2l& k, rootl& reflection, rootl& transmission,
-                               long double& r);
+                               long double& r, k_translations& translations);
 
 // The cascade of f: from the kept sets when they belong to f, otherwise from the roots of f's
 // coefficients.

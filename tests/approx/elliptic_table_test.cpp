@@ -86,7 +86,7 @@ bool design(int n, long double ap, long double as, long double r)
 // The deviations of a built design's gain from the asked ripple and attenuation; the
 // attenuation of the ratio form is taken as the loss at the stop-band edge.
 table_result measure_gain(const std::function<long double(long double)>& gain, long double ap,
-                          long double as, int n)
+                          long double as, int n, bool ripple_added = true)
 {
     const long double edge = passf;  // the edge ratio, from the degree equation in the dB form
     const long double peak = extreme(gain, 0, 1, 4000, 1);
@@ -95,7 +95,9 @@ table_result measure_gain(const std::function<long double(long double)>& gain, l
     t.ripple_error = extreme(loss, 0, 1, 4000, 1) - ap;
     // The stop band up to 50 times its edge in w and beyond that in 1/w (the loss rises to the
     // last zero and beyond).
-    const long double asked = as > 0 ? as + (n % 2 == 0 ? ap : 0) : loss(edge);
+    // An even order without the even-order modification reaches its attenuation below the
+    // pass-band peak, one ripple above its value at w = 0.
+    const long double asked = as > 0 ? as + (n % 2 == 0 && ripple_added ? ap : 0) : loss(edge);
     const long double low = extreme(loss, edge, 50 * edge, 40000, -1);
     const auto loss_far = [&](long double u) { return loss(1 / u); };
     const long double high = extreme(loss_far, 1e-6L, 1 / (50 * edge), 2000, -1);
@@ -104,12 +106,12 @@ table_result measure_gain(const std::function<long double(long double)>& gain, l
 }
 
 // The prototype's deviations, in the cascade of G(s) the design keeps.
-table_result measure(long double ap, long double as, int n)
+table_result measure(long double ap, long double as, int n, bool ripple_added = true)
 {
     static polyml cascade;
     prototype_cascade(cascade, gsproto);
     return measure_gain([](long double w) { return cascade.magnitude(complexl(0.0L, w)); }, ap,
-                        as, n);
+                        as, n, ripple_added);
 }
 
 table_result design_and_measure(int n, long double ap, long double as, long double r)
@@ -241,26 +243,38 @@ TEST_F(EllipticTable, SharpHighOrderFixtures)
     EXPECT_LE(std::fabs(t.stop_error), 1e-9L);
 }
 
-// Designs whose characteristic function is not the plain elliptic one keep only their
-// coefficients: order 20, 1 dB, 40 dB with "Mod Pass" (the lowest reflection zero moved to the
-// origin) cannot be held by them and is refused with the notice instead of shown as valid.
-TEST_F(EllipticTable, RefusesADesignItsCoefficientsCannotHold)
+// The even-order modification ("Mod Pass": the lowest reflection zero to the origin; with "Mod
+// Stop" also the highest transmission zero to infinity and the second pass to the asked edge):
+// orders 4 to 20, 0.1 and 1 dB, 40 to 80 dB, built without a notice and meeting the ripple and
+// the attenuation (no ripple added to it, "Mod Pass" being in force) to 1e-9 dB. Both
+// translations carry the kept zeros and the closed-form poles; before, order 16, 1 dB, 40 dB and
+// ten more from order 16 were refused, and order 14, 1 dB, 40 dB missed by 6e-6 dB.
+TEST_F(EllipticTable, EvenOrderModificationsMeetTheSpecification)
 {
-    RecordingNoticeSink notices;
-    driver_design(6, 20);
-    evenor = 1;
-    controls->EvenPass->SetChecked(true);
-    dbrip = -1;
-    edge_attenuation(1.0);
-    ldb = 1;
-    stopdb = 40.0;
-    run_stopband_generator();
-    ASSERT_EQ(ks.val, 1);
-    EXPECT_FALSE(prototype_from_characteristic());
-    ASSERT_EQ(notices.notices.size(), 1u);
-    EXPECT_EQ(notices.notices[0].title, "Error!");
-    EXPECT_EQ(notices.notices[0].line1, "Algorithm Failed");
-    EXPECT_EQ(notices.notices[0].line2, "Try Increasing Stop Band Attenuation");
+    for (const bool mod_stop : {false, true}) {
+        for (int n = 4; n <= 20; n += 2) {
+            for (long double ap : {0.1L, 1.0L}) {
+                for (long double as : {40.0L, 60.0L, 80.0L}) {
+                    RecordingNoticeSink notices;
+                    driver_design(6, n);
+                    evenor = 1;
+                    controls->EvenPass->SetChecked(true);
+                    controls->EvenStop->SetChecked(mod_stop);
+                    dbrip = -ap;
+                    edge_attenuation(static_cast<double>(ap));
+                    ldb = 1;
+                    stopdb = static_cast<double>(as);
+                    run_stopband_generator();
+                    const std::string what = name(n, ap, as, 0) + (mod_stop ? " Mod Stop" : "");
+                    ASSERT_TRUE(prototype_from_characteristic()) << what;
+                    EXPECT_TRUE(notices.notices.empty()) << what;
+                    const table_result t = measure(ap, as, n, false);
+                    EXPECT_LE(std::fabs(t.ripple_error), 1e-9L) << what;
+                    EXPECT_LE(std::fabs(t.stop_error), 1e-9L) << what;
+                }
+            }
+        }
+    }
 }
 
 // Through the driver, as the main window runs it: order 19, 1 dB, 40 dB is valid without a
