@@ -191,7 +191,7 @@ TEST_F(EllipticTable, StopBandInDecibelsMeetsTheSpecificationFromOrder12)
 TEST_F(EllipticTable, StopBandAsARatioMeetsTheSpecification)
 {
     for (int n = 3; n <= 20; ++n) {
-        for (long double ap : {0.01L, 1.0L}) {
+        for (long double ap : {0.01L, 0.1L, 0.5L, 1.0L}) {
             for (long double r : {1.05L, 1.2L, 2.0L}) {
                 const table_result t = design_and_measure(n, ap, 0, r);
                 const std::string what = name(n, ap, 0, r);
