@@ -1,0 +1,55 @@
+// Elliptic low-pass prototypes from the characteristic function: the generator (the iteration
+// and its closed form) and G(s) with its zeros and poles, for orders 8 and 20 at 1 dB, 40 dB.
+//
+// Medians of three on the shared 8-core machine under load: before, the denominator of an
+// order-20 design was factored in multi-precision from K's coefficients (the extended polishing
+// failing on the crowded poles and the full multi-precision search taking over; timed with the
+// same steps in a test build); after, the poles come from their closed form and only the
+// expansion runs in multi-precision. Most of what remains is the check of the design's losses
+// at some 4000 frequencies and the generator's iteration.
+//   order 8   before    6.8 ms  after  5.3 ms
+//   order 20  before 4000 ms    after 11.2 ms
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "approx/elliptic.h"
+#include "approx/prototype_from_k.h"
+#include "design/design_state.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+
+namespace {
+
+// A plain low pass, 1 dB ripple, the stop band given as 40 dB.
+void set_design(int n)
+{
+    itype = 6;
+    norder = n;
+    norderhi = 0;
+    lopas = 1;
+    hipas = bpass = bstop = diplex = diplex2 = 0;
+    cutfr = bw = bw1 = bw2 = 1.0;
+    stcut = 1;
+    evenor = 0;
+    dbrip = -1.0L;
+    atten = std::sqrt(std::pow(10.0L, 0.1L) - 1.0L);
+    ldb = 1;
+    stopdb = 40.0;
+    passf = 2.0L;
+}
+
+void elliptic_design(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        set_design(n);
+        ks.clear();
+        ks.param.rmid = 1.0;
+        elliptic_prototype();
+        benchmark::DoNotOptimize(prototype_from_characteristic());
+    }
+}
+BENCHMARK(elliptic_design)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
