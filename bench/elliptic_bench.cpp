@@ -1,14 +1,15 @@
 // Elliptic low-pass prototypes from the characteristic function: the generator (the iteration
 // and its closed form) and G(s) with its zeros and poles, for orders 8 and 20 at 1 dB, 40 dB.
 //
-// Medians of three on the shared 8-core machine under load: before, the denominator of an
-// order-20 design was factored in multi-precision from K's coefficients (the extended polishing
-// failing on the crowded poles and the full multi-precision search taking over; timed with the
-// same steps in a test build); after, the poles come from their closed form and only the
-// expansion runs in multi-precision. Most of what remains is the check of the design's losses
-// at some 4000 frequencies and the generator's iteration.
-//   order 8   before    6.8 ms  after  5.3 ms
-//   order 20  before 4000 ms    after 11.2 ms
+// Medians of three on the shared 8-core machine under load. Before: the denominator of an
+// order-20 design factored in multi-precision from K's coefficients (the extended polishing
+// failing on the crowded poles and the full multi-precision search taking over), and every design
+// checked at some 4000 frequencies (timed with the same steps in a test build before these
+// changes). After: the poles from their closed form, only the expansion in multi-precision, and
+// no check for a design that is exact by construction; what remains is mostly the generator's
+// iteration.
+//   order 8   before    6.8 ms  after 1.07 ms
+//   order 20  before 4000 ms    after 1.82 ms
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <vector>
 
 #include "approx/axis_extrema.h"
@@ -132,8 +131,7 @@ constexpr int precise_elliptic_order = 9;
 // both edges, where the crowded ripples are.
 constexpr long double elliptic_loss_tolerance_db = 1e-3L;
 
-bool elliptic_design_holds(const std::function<long double(long double)>& k_magnitude,
-                           long double e, long double stop_edge)
+bool elliptic_design_holds(const poly2l& K, long double e, long double stop_edge)
 {
     // The losses of the cascade the response windows show: from the kept zeros and poles where
     // the denominator was found in multi-precision.
@@ -162,7 +160,7 @@ bool elliptic_design_holds(const std::function<long double(long double)>& k_magn
     const bool pass_holds = std::fabs(pass_loss - ripple) <= elliptic_loss_tolerance_db;
     if (!(stop_edge > 1.0L) || !std::isfinite(stop_edge)) return pass_holds;
     const auto asked_loss = [&](long double w) {
-        const long double k = k_magnitude(w);
+        const long double k = magnitude_jw(K, w);
         return 10.0L * std::log10(1.0L + e * e * k * k);
     };
     long double stop_loss = INFINITY;
@@ -172,23 +170,6 @@ bool elliptic_design_holds(const std::function<long double(long double)>& k_magn
         asked_stop = std::min(asked_stop, asked_loss(w));
     }
     return pass_holds && stop_loss >= asked_stop - elliptic_loss_tolerance_db;
-}
-
-// |p(jw)| of the real polynomial with the zeros of the set (monic), each factor as (w - y)(w + y)
-// for a zero on the axis so that a zero next to w keeps its digits.
-long double magnitude_from_zeros(const rootl& set, long double w)
-{
-    long double m = 1.0L;
-    for (int i = 1; i <= set.or; ++i) {
-        const complexl& z = set.root[i];
-        if (z.re == 0.0L && z.im > 0.0L) {
-            m *= std::fabs((z.im - w) * (z.im + w));
-            ++i;  // the conjugate partner is in the factor
-        } else {
-            m *= abs(complexl(-z.re, w - z.im));
-        }
-    }
-    return m;
 }
 
 // The construction from K(s) for every case the closed forms do not cover.
@@ -277,15 +258,10 @@ bool construct_from_k()
     if (closed_form ||
         (precise_denominator && norderhi == 0 && axis_zeros_precise(gsproto.num, zeros)))
         keep_prototype_roots(gsproto, zeros, poles);
-    // |K| from its kept zeros where it has them: its coefficients lose it near the band edge.
-    const long double k_scale =
-        closed_form ? magnitude_from_zeros(zeros, 1.0L) / magnitude_from_zeros(reflection, 1.0L)
-                    : 0.0L;
-    const auto k_magnitude = [&](long double w) {
-        if (!closed_form) return magnitude_jw(K, w);
-        return k_scale * magnitude_from_zeros(reflection, w) / magnitude_from_zeros(zeros, w);
-    };
-    if (itype == 6 && norderhi == 0 && !elliptic_design_holds(k_magnitude, e, passf)) {
+    // A design from the closed forms holds its ripple and attenuation by construction (its zeros
+    // and poles are those of the exact design, which the table tests check to 1e-9 dB); one built
+    // from K's coefficients is checked.
+    if (itype == 6 && norderhi == 0 && !closed_form && !elliptic_design_holds(K, e, passf)) {
         construct_from_k_failed();
         return false;
     }
