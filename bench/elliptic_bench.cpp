@@ -8,8 +8,8 @@
 // changes). After: the poles from their closed form, only the expansion in multi-precision, and
 // no check for a design that is exact by construction; what remains is mostly the generator's
 // iteration.
-//   order 8   before    6.8 ms  after 1.07 ms
-//   order 20  before 4000 ms    after 1.82 ms
+//   order 8   before    6.8 ms  after 0.62 ms
+//   order 20  before 4000 ms    after 1.07 ms
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -22,22 +22,18 @@
 
 namespace {
 
-// A plain low pass, 1 dB ripple, the stop band given as 40 dB.
+// A plain low pass, 1 dB ripple, the stop band given as 40 dB (the other design values keep
+// their starting values: a low pass at 1 with the standard cut-off).
 void set_design(int n)
 {
     itype = 6;
     norder = n;
-    norderhi = 0;
     lopas = 1;
-    hipas = bpass = bstop = diplex = diplex2 = 0;
-    cutfr = bw = bw1 = bw2 = 1.0;
     stcut = 1;
-    evenor = 0;
     dbrip = -1.0L;
     atten = std::sqrt(std::pow(10.0L, 0.1L) - 1.0L);
     ldb = 1;
     stopdb = 40.0;
-    passf = 2.0L;
 }
 
 void elliptic_design(benchmark::State& state)
@@ -48,7 +44,11 @@ void elliptic_design(benchmark::State& state)
         ks.clear();
         ks.param.rmid = 1.0;
         elliptic_prototype();
-        benchmark::DoNotOptimize(prototype_from_characteristic());
+        if (!prototype_from_characteristic()) {
+            state.SkipWithError("the design failed");
+            break;
+        }
+        benchmark::DoNotOptimize(gsproto.den.co[0]);
     }
 }
 BENCHMARK(elliptic_design)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);
