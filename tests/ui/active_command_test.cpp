@@ -43,17 +43,21 @@ protected:
         EXPECT_EQ(raise_result_windows, 1);
         EXPECT_EQ(drawbusy, 0);
     }
+    // Chooses the topology and clicks "Synthesize Filter" with automatic updates on.
+    void synthesize(const std::string& topology, int code) {
+        select(m->ActType, topology);
+        refresh();
+        ASSERT_EQ(active_impl_code, code);
+        auto_update = saved_auto_ = 1;
+        m->DrawActive->Click();
+    }
     std::uint8_t saved_auto_ = 0;
     transfer_links saved_links_;
 };
 
 TEST_F(ActiveCommandTest, ThomasOneOpensItsWindowWithTheCircuit) {
     RecordingNoticeSink sink;
-    select(m->ActType, "Thomas 1");
-    refresh();
-    ASSERT_EQ(active_impl_code, 0);
-    auto_update = saved_auto_ = 1;
-    m->DrawActive->Click();
+    synthesize("Thomas 1", 0);
     ASSERT_TRUE(sink.notices.empty()) << sink.notices[0].line1 << " / " << sink.notices[0].line2;
     TCirAct* w = m->Thomas1Window().get();
     ASSERT_NE(w, nullptr);
@@ -122,6 +126,43 @@ TEST_F(ActiveCommandTest, TheTitleStartsBelowTheThirdButtonRow) {
     w->Repaint();
     Application()->ProcessMessages();
     EXPECT_GE(2 * formula_env().strip_height, w->Annotate->Top() + w->Annotate->Height());
+}
+
+// The default design (Butterworth low pass of order 5 at 1 GHz) as a leap frog: the window
+// opens with a complete chain, every stage holding parts.
+TEST_F(ActiveCommandTest, LeapFrogOpensItsWindowWithTheCircuit) {
+    RecordingNoticeSink sink;
+    synthesize("Leap Frog", 7);
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    TCirAct* w = m->LeapFrogWindow().get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(w->Caption(), "Leap Frog Active Filter");
+    const Actcir& a = w->Current();
+    EXPECT_EQ(a.val, 1);
+    EXPECT_EQ(a.leap, 1);
+    ASSERT_GE(a.nbiq, 3);
+    for (int k = 1; k <= a.nbiq; ++k) {
+        bool parts = false;
+        for (int i = 0; i < 27; ++i) parts = parts || a.stages[k].Rpres[i] || a.stages[k].Cpres[i];
+        EXPECT_TRUE(parts) << "stage " << k;
+    }
+    // The chain's response is a fifth-order Butterworth: (|H(0)/H(jw)|^2 - 1) / w^10 is the same
+    // constant at every frequency.
+    Actcir probe = a;
+    const long double h0 = abs(probe.response_at(cutfr * 1e-6L));
+    ASSERT_GT(h0, 0.0L);
+    long double first = 0.0L;
+    for (const long double f : {0.5L, 0.7L, 1.0L, 1.5L, 3.0L}) {
+        const long double x = cutfr * f;
+        const long double h = abs(probe.response_at(x));
+        ASSERT_GT(h, 0.0L);
+        const long double k10 = ((h0 / h) * (h0 / h) - 1.0L) / powl(f, 10.0L);
+        if (first == 0.0L) first = k10;
+        EXPECT_NEAR(static_cast<double>(k10 / first), 1.0, 1e-6) << "at " << static_cast<double>(f) << " x cut-off";
+    }
+    expect_bytes_back();
+    w->Close();
 }
 
 TEST_F(ActiveCommandTest, CodeWithoutWindowShowsThePlainNotice) {
@@ -214,6 +255,49 @@ TEST_F(ActiveCommandTest, AutomaticRebuildFollowsTheOpenWindows) {
     for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
     m->Thomas1Window()->Close();
     m->SallenKeyWindow()->Close();
+}
+
+}  // namespace
+
+namespace {
+
+// Leap frogs of both chain parities, with and without the sign inverter behind the chain, low,
+// high and band pass: each window's circuit has the response of the design's G(s) up to one
+// constant factor.
+TEST_F(ActiveCommandTest, LeapFrogsFollowTheirTransferFunction) {
+    for (const char* c : {"Low Pass", "High Pass", "Band Pass"}) {
+        for (const char* t : {"Butterworth", "Chebyshev I"}) {
+            for (int n : {3, 4, 5, 6, 7, 8}) {
+                SCOPED_TRACE(std::string(c) + " " + t + " order " + std::to_string(n));
+                RecordingNoticeSink sink;
+                cls(c);
+                m->FilType->SetItemIndex(m->FilType->Items()->IndexOf(t));
+                m->Order->SetText(std::to_string(n));
+                select(m->ActType, "Leap Frog");
+                refresh();
+                ASSERT_EQ(active_impl_code, 7);
+                m->DrawActive->Click();
+                for (const notice& x : sink.notices) ADD_FAILURE() << x.title << ": " << x.line1 << " / " << x.line2;
+                TCirAct* w = m->LeapFrogWindow().get();
+                ASSERT_NE(w, nullptr);
+                Actcir a = w->Current();
+                EXPECT_EQ(a.val, 1);
+                run_compute_continuous_transfer();
+                ASSERT_EQ(gs.val, 1);
+                long double ratio = 0.0L, peak = 0.0L;
+                for (const long double f : {0.4L, 0.8L, 0.95L, 1.0L, 1.05L, 1.3L, 2.5L}) {
+                    const long double x = cutfr * f;
+                    const long double g = abs(gs.evaluate(complexl(0.0L, x)));
+                    const long double h = abs(a.response_at(x));
+                    if (ratio == 0.0L) ratio = h / g;
+                    peak = std::max(peak, g);
+                    EXPECT_NEAR(static_cast<double>(h), static_cast<double>(ratio * g), 1e-6 * static_cast<double>(ratio * peak))
+                        << "at " << static_cast<double>(f) << " x centre";
+                }
+                w->Close();
+            }
+        }
+    }
 }
 
 }  // namespace
