@@ -267,14 +267,15 @@ namespace {
 TEST_F(ActiveCommandTest, LeapFrogsFollowTheirTransferFunction) {
     for (const char* c : {"Low Pass", "High Pass", "Band Pass"}) {
         for (const char* t : {"Butterworth", "Chebyshev I"}) {
-            for (int n : {3, 4, 5, 6, 7, 8}) {
-                SCOPED_TRACE(std::string(c) + " " + t + " order " + std::to_string(n));
+            for (int n : {3, 4, 5, 6, 7, 8}) for (const bool alt : {false, true}) {
+                SCOPED_TRACE(std::string(c) + " " + t + " order " + std::to_string(n) + (alt ? " alternate" : ""));
                 RecordingNoticeSink sink;
                 cls(c);
                 m->FilType->SetItemIndex(m->FilType->Items()->IndexOf(t));
                 m->Order->SetText(std::to_string(n));
                 select(m->ActType, "Leap Frog");
                 refresh();
+                check(m->LeapAlt, alt);
                 ASSERT_EQ(active_impl_code, 7);
                 m->DrawActive->Click();
                 for (const notice& x : sink.notices) ADD_FAILURE() << x.title << ": " << x.line1 << " / " << x.line2;
