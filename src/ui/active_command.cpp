@@ -11,6 +11,7 @@
 #include "active/command_rules.h"
 #include "active/window_rules.h"
 #include "approx/transfer_links.h"
+#include "approx/zero_table.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -27,6 +28,7 @@
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
 #include "ui/result_windows.h"
+#include "ui/zeros_dialog.h"
 
 namespace {
 
@@ -107,6 +109,39 @@ active_command_rules::failure_inputs failure_inputs_of(const TMain& main, int re
     return in;
 }
 
+// The stop-band zero list and what the ladder zero rules read, from the design and the page.
+active_command_rules::ladder_zero_inputs ladder_zero_inputs_of(const TMain& main, bool gic) {
+    active_command_rules::ladder_zero_inputs in;
+    in.gic_ladder = gic;
+    const int count = std::clamp(zeros.or, 0, zero_table_capacity);
+    for (int j = 1; j <= count; ++j) {
+        active_command_rules::stop_band_zero z;
+        z.re = zeros.co[j];
+        z.im = zeros.co[j + zero_table_capacity];
+        // Only the entries the position list holds have a position.
+        if (j < iseq_count) z.position = iseq[j];
+        in.zeros.push_back(z);
+    }
+    in.itype = itype;
+    in.itypes = itypes;
+    in.norder = norder;
+    in.norderhi = norderhi;
+    in.lopas = lopas != 0;
+    in.hipas = hipas != 0;
+    in.bpass = bpass != 0;
+    in.bstop = bstop != 0;
+    in.bw = bw;
+    in.cutfr = cutfr;
+    in.rgvalue = rgvalue;
+    in.rlvalue = rlvalue;
+    in.plane_drag = splane_drag != 0;
+    in.even_order_mod = is_checked_and_visible(main.EvenOrder);
+    in.top_caps = is_checked_and_visible(main.TopCaps);
+    in.asymmetric = is_checked_and_visible(main.Asymmetric);
+    in.auto_sequence = AddZeros != nullptr && is_checked_and_visible(AddZeros->AutoSequence);
+    return in;
+}
+
 void run_command(TMain& main) {
     if (layout_updating || controls_updating) return;
     if (!real_time_updates) {
@@ -119,7 +154,14 @@ void run_command(TMain& main) {
     bool cascade_from_origin = main.AnyResultWindowVisible();
 
     const bool active_page = implementation.active != 0;
-    if (active_page && selected_text(main.ActType) == "--------------") {
+    const std::string topology = active_page ? selected_text(main.ActType) : std::string();
+    if (topology == "GIC Ladder" || topology == "Leap Frog") {
+        if (const auto rule = active_command_rules::ladder_zero_rule(ladder_zero_inputs_of(main, topology == "GIC Ladder"))) {
+            show(*rule);
+            return;
+        }
+    }
+    if (active_page && topology == "--------------") {
         if (auto_update) {
             if (main.LeapFrogWindow()) main.LeapFrogWindow()->Close();
         } else {

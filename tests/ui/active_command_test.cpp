@@ -5,6 +5,7 @@
 
 #include "paint/formula_painter.h"
 
+#include <algorithm>
 #include <string>
 
 #include "approx/transfer_drivers.h"
@@ -33,6 +34,7 @@ protected:
         refresh();
     }
     void TearDown() override {
+        std::fill(std::begin(iseq), std::end(iseq), 0);
         transfer_hooks = saved_links_;
         RefreshTest::TearDown();
     }
@@ -163,6 +165,36 @@ TEST_F(ActiveCommandTest, LeapFrogOpensItsWindowWithTheCircuit) {
     }
     expect_bytes_back();
     w->Close();
+}
+
+// A stop-band zero placed at the first ladder position breaks a leap-frog rule: the notice
+// shows, no window opens, and with the zero moved the leap frog builds.
+TEST_F(ActiveCommandTest, LeapFrogZeroRulesStopTheCommand) {
+    RecordingNoticeSink sink;
+    ASSERT_NE(AddZeros, nullptr);
+    check(AddZeros->AutoSequence, false);
+    set_zero(1, 3.0L * cutfr, 0.0L);
+    iseq[1] = 1;
+    synthesize("Leap Frog", 7);
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].title, "Error");
+    EXPECT_EQ(sink.notices[0].line1, "One or more of your zeros is sequenced too low");
+    EXPECT_EQ(sink.notices[0].line2, "Go back and insure all manual zero locatins are greater than 1");
+    EXPECT_FALSE(m->LeapFrogWindow());
+    EXPECT_EQ(auto_update, saved_auto_);
+    // Position 5 is the order: too high.
+    iseq[1] = 5;
+    m->DrawActive->Click();
+    ASSERT_EQ(sink.notices.size(), 2u);
+    EXPECT_EQ(sink.notices[1].line1, "One or more of your zeros is sequenced too high");
+    EXPECT_FALSE(m->LeapFrogWindow());
+    // Another topology is not checked.
+    iseq[1] = 1;
+    select(m->ActType, "Thomas 1");
+    refresh();
+    m->DrawActive->Click();
+    EXPECT_EQ(sink.notices.size(), 2u);
+    if (m->Thomas1Window()) m->Thomas1Window()->Close();
 }
 
 TEST_F(ActiveCommandTest, CodeWithoutWindowShowsThePlainNotice) {
