@@ -10,6 +10,7 @@
 #include "active/active_synthesis.h"
 #include "active/command_rules.h"
 #include "active/window_rules.h"
+#include "approx/switched_cap_sections.h"
 #include "approx/transfer_links.h"
 #include "approx/zero_table.h"
 #include "design/design_state.h"
@@ -66,23 +67,58 @@ bool continuous_transfer(int code) {
     return true;
 }
 
-// The z-domain sections of a switched-capacitor design from G(z) and the continuous design's
-// sections; false when the command ends here.
-bool switched_cap_transfer(int code) {
-    if (!(gsmp.val && gsms.val && gs.val)) gs.val = 0;
-    run_compute_continuous_transfer();
-    if (!gs.val) return false;
-    if (gsms.repr && code == 11) {
-        parallel_form_notice(gsms);
-        return false;
+// The z-domain sections of a switched-capacitor design, with their pole and zero data and
+// section gains; false when the command ends here (a notice, or a transfer function that could
+// not be computed, whose own notices have told the user).
+bool switched_cap_transfer(const TMain& main, int code, long double gain) {
+    const bool cascade_structure = main.SwitchType->ItemIndex() == 0;
+    polyml& zchosen = cascade_structure ? gzmp : gzms;
+    polyml& zother = cascade_structure ? gzms : gzmp;
+    const polyml& schosen = cascade_structure ? gsmp : gsms;
+    if (fir_mode) {
+        // The taps as designed; G(z) is their polynomial over z^n, cut into sections.
+        run_compute_discrete_transfer();
+        if (!gz.val || !fir_cascade(gzfir, gz, gzmp)) return false;
+        merge_first_order_sections(gzmp);
+        spread_fir_gain(gzmp, gain);
+    } else {
+        if (!(gsmp.val && gsms.val && gs.val)) gs.val = 0;
+        run_compute_continuous_transfer();
+        if (!gs.val) return false;
+        if (gsms.repr && code == 11) {
+            parallel_form_notice(gsms);
+            return false;
+        }
+        const bool zplane_edit = gzplane.uplane[0] || gzplane.uplane[1];
+        const bool custom_z = itype == 7 && selected_text(main.CusDef) == "ActZ";
+        {
+            // High and low pass stages: the factors s are exchanged in the continuous cascade
+            // for the discrete computation only.
+            byte_guard exchanged(numerators_exchanged, std::uint8_t{0});
+            const bool hilo = is_checked_and_visible(code >= 10 ? main.SHiLoStages : main.HiLoStages);
+            if (hilo && !zplane_edit && !custom_z) {
+                numerators_exchanged = 1;
+                gsmp.exchange_section_numerators();
+            }
+            if (!(gzmp.val && gzms.val && gz.val)) gz.val = 0;
+            run_compute_discrete_transfer();
+        }
+        if (!gz.val) return false;
+        if (gzms.repr && code == 11) {
+            parallel_form_notice(gzms);
+            return false;
+        }
+        if (zplane_edit || custom_z)
+            direct_section_data(zchosen, zother, itype == 7 ? sample_interval : 0.0);
+        else
+            continuous_section_data(schosen, gzmp, gzms);
     }
-    if (!(gzmp.val && gzms.val && gz.val)) gz.val = 0;
-    run_compute_discrete_transfer();
-    if (!gz.val) return false;
-    if (gzms.repr && code == 11) {
-        parallel_form_notice(gzms);
-        return false;
-    }
+    // The prepared forms stand for this synthesis; G(z) is recomputed when next shown.
+    gzmp.val = 0;
+    gz.val = 0;
+    section_gains(schosen, zchosen, code, gs.param.cutfr);
+    const double rmid = gsproto.param.rmid * cutfr;
+    gz.param.rmid = gzmp.meml[1].param.rmid = gzms.meml[1].param.rmid = rmid;
     return true;
 }
 
@@ -177,7 +213,7 @@ void run_command(TMain& main) {
     // Automatic updates stay off for the rest of the command and come back on every way out.
     byte_guard updates(auto_update, std::uint8_t{0});
     if (implementation.switchcap) {
-        if (!switched_cap_transfer(code)) return;
+        if (!switched_cap_transfer(main, code, gain)) return;
     } else if (!continuous_transfer(code)) {
         return;
     }

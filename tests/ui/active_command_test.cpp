@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "approx/transfer_drivers.h"
 #include "approx/transfer_links.h"
@@ -23,6 +24,21 @@
 #include "ui/result_windows.h"
 
 namespace {
+
+// The circuit's magnitude over the wanted magnitude is one constant at every frequency of the
+// list (compared on the scale of the largest wanted value); `wanted` gives |G| at x (rad/s).
+template <class Wanted>
+void expect_constant_ratio(Actcir a, const std::vector<long double>& xs, const Wanted& wanted) {
+    long double ratio = 0.0L, peak = 0.0L;
+    for (const long double x : xs) peak = std::max(peak, wanted(x));
+    for (const long double x : xs) {
+        const long double g = wanted(x);
+        const long double h = abs(a.response_at(x));
+        if (ratio == 0.0L) ratio = h / g;
+        EXPECT_NEAR(static_cast<double>(h), static_cast<double>(ratio * g), 1e-6 * static_cast<double>(ratio * peak))
+            << "at " << static_cast<double>(x) << " rad/s";
+    }
+}
 
 class ActiveCommandTest : public RefreshTest {
 protected:
@@ -317,20 +333,68 @@ TEST_F(ActiveCommandTest, LeapFrogsFollowTheirTransferFunction) {
                 EXPECT_EQ(a.val, 1);
                 run_compute_continuous_transfer();
                 ASSERT_EQ(gs.val, 1);
-                long double ratio = 0.0L, peak = 0.0L;
-                for (const long double f : {0.4L, 0.8L, 0.95L, 1.0L, 1.05L, 1.3L, 2.5L}) {
-                    const long double x = cutfr * f;
-                    const long double g = abs(gs.evaluate(complexl(0.0L, x)));
-                    const long double h = abs(a.response_at(x));
-                    if (ratio == 0.0L) ratio = h / g;
-                    peak = std::max(peak, g);
-                    EXPECT_NEAR(static_cast<double>(h), static_cast<double>(ratio * g), 1e-6 * static_cast<double>(ratio * peak))
-                        << "at " << static_cast<double>(f) << " x centre";
-                }
+                std::vector<long double> xs;
+                for (const long double f : {0.4L, 0.8L, 0.95L, 1.0L, 1.05L, 1.3L, 2.5L}) xs.push_back(cutfr * f);
+                expect_constant_ratio(a, xs, [](long double x) { return abs(gs.evaluate(complexl(0.0L, x))); });
                 w->Close();
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A switched-capacitor cascade: the z-domain sections carry the continuous design's pole data
+// and a gain each, and the window opens.
+TEST_F(ActiveCommandTest, SwitchedCapacitorSectionsCarryTheContinuousData) {
+    RecordingNoticeSink sink;
+    impl("SwCap");
+    select(m->SwitchType, "Cascade");
+    refresh();
+    m->DrawSwitch->Click();
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    ASSERT_TRUE(m->ScCascadeWindow());
+    ASSERT_GE(gzmp.npol, 3);
+    for (int j = 1; j <= gzmp.npol; ++j) {
+        const polys2l& s = gsmp.section[j];
+        const bool pole = s.den.or >= 1 && s.den.co[0] != 0.0L;
+        EXPECT_EQ(gzmp.wo[j], pole ? gsmp.wo[j] : -1.0L) << j;
+        EXPECT_EQ(gzms.wo[j], gzmp.wo[j]) << j;
+        EXPECT_EQ(gzmp.Q[j], s.den.or == 2 ? gsmp.Q[j] : -1.0L) << j;
+        EXPECT_GT(gzmp.section[j].extra, 0.0L) << j;
+    }
+    // The prepared forms are not shown as the current G(z).
+    EXPECT_EQ(gz.val, 0);
+    m->ScCascadeWindow()->Close();
+}
+
+// An FIR switched-capacitor design opens its cascade window with the taps' sections.
+TEST_F(ActiveCommandTest, SwitchedCapacitorFirOpensItsWindow) {
+    RecordingNoticeSink sink;
+    impl("SwCap");
+    select(m->SwitchType, "Cascade");
+    refresh();
+    check(m->SwFir, true);
+    refresh();
+    ASSERT_EQ(fir_mode, 1);
+    m->DrawSwitch->Click();
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    TCirAct* w = m->ScCascadeWindow().get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Current().val, 1);
+    EXPECT_GE(w->Current().nbiq, 1);
+    EXPECT_LE(gzmp.npol, 100);
+    for (int j = 1; j <= gzmp.npol; ++j) EXPECT_EQ(gzmp.wo[j], -1.0L) << j;
+    // The circuit filters as the taps do, up to one constant.
+    const long double T = sample_interval;
+    std::vector<long double> xs;
+    for (const long double f : {0.05L, 0.1L, 0.2L, 0.3L, 0.45L}) xs.push_back(f * 2.0L * 3.14159265358979323846L / T);
+    expect_constant_ratio(w->Current(), xs, [T](long double x) {
+        return abs(gzfir.evaluate_over_power(complexl(cosl(x * T), sinl(x * T))));
+    });
+    w->Close();
 }
 
 }  // namespace
