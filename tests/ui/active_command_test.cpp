@@ -15,6 +15,8 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "export/active_netlist.h"
+#include "file/active_record.h"
+#include "file/line_grammar.h"
 #include "platform/controls_reading.h"
 #include "paint/graphics_form.h"
 #include "refresh_test_support.h"
@@ -395,6 +397,65 @@ TEST_F(ActiveCommandTest, SwitchedCapacitorFirOpensItsWindow) {
         return abs(gzfir.evaluate_over_power(complexl(cosl(x * T), sinl(x * T))));
     });
     w->Close();
+}
+
+}  // namespace
+
+namespace {
+
+// Every topology's synthesised circuit, written as a design-file record under both of its
+// window's prefixes, reads back to a circuit that writes the same bytes and answers with the
+// same response.
+TEST_F(ActiveCommandTest, SynthesisedCircuitsSurviveTheirDesignFileRecord) {
+    struct topology {
+        const char* page;
+        const char* item;
+        int code;
+    };
+    const topology all[] = {{"Active", "Thomas 1", 0}, {"Active", "Thomas 2", 1}, {"Active", "Sallen && Key", 2},
+                            {"Active", "MFB", 3},      {"Active", "Parallel", 4}, {"Active", "GIC Biquad", 5},
+                            {"Active", "Akerberg", 6}, {"Active", "Leap Frog", 7}, {"Active", "GIC Ladder", 8},
+                            {"SwCap", "Cascade", 10},  {"SwCap", "Parallel", 11}};
+    for (const topology& t : all) {
+        SCOPED_TRACE(t.item);
+        RecordingNoticeSink sink;
+        impl(t.page);
+        select(t.code >= 10 ? m->SwitchType : m->ActType, t.item);
+        refresh();
+        ASSERT_EQ(active_impl_code, t.code);
+        (t.code >= 10 ? m->DrawSwitch : m->DrawActive)->Click();
+        for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+        TCirAct* w = m->CirActWindows[static_cast<std::size_t>(t.code)].get();
+        ASSERT_NE(w, nullptr);
+        for (const std::string prefix : {"Tom1act", "Tom1act_def"}) {
+            std::string first;
+            calvera::file::write_active_record(first, prefix, w->Current());
+            auto back = std::make_unique<Actcir>();
+            calvera::file::start_active_record(*back);
+            std::size_t at = 0;
+            while (at < first.size()) {
+                const std::size_t end = first.find('\n', at);
+                if (auto line = calvera::file::split_design_line(std::string_view(first).substr(at, end - at)))
+                    calvera::file::parse_active_key(*line, prefix, *back);
+                at = end + 1;
+            }
+            calvera::file::validate(*back);
+            std::string second;
+            calvera::file::write_active_record(second, prefix, *back);
+            EXPECT_EQ(first, second);
+            Actcir original = w->Current();
+            const long double top = t.code >= 10 ? 0.95L * 3.14159265358979323846L / sample_interval : 100.0L * cutfr;
+            const long double bottom = top * 1e-4L;
+            for (int i = 0; i < 200; ++i) {
+                const long double x = bottom * powl(top / bottom, i / 199.0L);
+                const complexl want = original.response_at(x);
+                const complexl got = back->response_at(x);
+                ASSERT_LE(static_cast<double>(abs(got - want)), 1e-12 * static_cast<double>(abs(want)) + 1e-300)
+                    << prefix << " at " << static_cast<double>(x);
+            }
+        }
+        w->Close();
+    }
 }
 
 }  // namespace
