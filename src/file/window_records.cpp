@@ -236,12 +236,6 @@ bool read_lumped_list(const design_line& l, window_records& r) {
 
 // ---- the active and switched-capacitor pages ----
 
-enum class page_act : std::uint8_t { text, check, index };
-struct page_key {
-    std::string_view key;
-    std::string_view control;
-    page_act act;
-};
 constexpr page_key page_keys[] = {
     {"Orout", "Orout", page_act::text},         {"Orin", "Orin", page_act::text},
     {"Ocin", "Ocin", page_act::text},           {"Crshuntnew", "Crshunt", page_act::text},
@@ -257,7 +251,8 @@ constexpr page_key page_keys[] = {
     {"LeapAlt", "LeapAlt", page_act::check},    {"LeapOpt", "LeapOpt", page_act::check},
     {"fdnrhilo", "FDNRhilo", page_act::index},  {"BTalt", "BTalt", page_act::check},
     {"NTeven", "NTeven", page_act::check},      {"Acompyes", "Acompyes", page_act::check},
-    {"PosPart", "PosPart", page_act::check},    {"Aquen", "Aquen", page_act::index},
+    {"PosPart", "PosPart", page_act::check},    {"Tcaps", "Tcaps", page_act::check},
+    {"Aquen", "Aquen", page_act::index},
     {"SWrout", "SWrout", page_act::text},       {"SWrin", "SWrin", page_act::text},
     {"SWcin", "SWcin", page_act::text},         {"SWgain", "SWgain", page_act::text},
     {"SWslew", "SWslew", page_act::text},       {"SWclip", "SWclip", page_act::text},
@@ -273,6 +268,11 @@ bool read_active_page_key(const design_line& l, window_records& r, design_reader
     constexpr reader_window main = reader_window::main;
     if (l.key == "ActType") {
         r.active_code = parse_int(l.value);
+        // The op-amp topology's item of "Active Implementation", whose choice gives the code
+        // back (the switched-capacitor structure has its own key).
+        static constexpr int items_by_code[] = {0, 1, 3, 4, 6, 7, 2, 5, 8};
+        if (sink && r.active_code >= 0 && r.active_code < static_cast<int>(std::size(items_by_code)))
+            sink->set_index(main, "ActType", items_by_code[r.active_code]);
         return true;
     }
     if (l.key == "Crshunt") {
@@ -310,6 +310,8 @@ bool read_active_record(const design_line& l, window_records& r) {
 }
 
 }  // namespace
+
+std::span<const page_key> active_page_keys() { return page_keys; }
 
 std::string_view lumped_record_prefix(int kind) {
     return kind >= 0 && kind < lumped_record_kinds ? lumped_prefixes[kind] : std::string_view{};

@@ -18,6 +18,7 @@
 // and "2"); a header with any other last character is taken and does nothing. Every window
 // number and option index is checked against its table of nine (active: twelve) entries.
 #include <array>
+#include <span>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -56,6 +57,18 @@ struct active_record_row {
     int block;
 };
 const std::array<active_record_row, active_record_count>& active_record_rows();
+
+// The keys of the active and switched-capacitor page controls, in the writer's order: the active
+// page's ("Orout" … "Aquen"), then the switched-capacitor page's ("SWrout" … "SwAlias").
+enum class page_act : std::uint8_t { text, check, index };
+struct page_key {
+    std::string_view key;
+    std::string_view control;
+    page_act act;
+};
+std::span<const page_key> active_page_keys();
+// The first key of the switched-capacitor page.
+inline constexpr std::string_view switched_cap_page_first_key = "SWrout";
 
 struct window_records {
     // Starts with the design's option blocks as they are (the preparation has reset them), so a

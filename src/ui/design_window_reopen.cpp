@@ -14,6 +14,7 @@
 #include "file/window_records.h"
 #include "numeric/number_text.h"
 #include "platform/handler_guard.h"
+#include "ui/circuit_windows/active_window.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
@@ -257,6 +258,20 @@ std::array<calvera::file::lumped_window_save, 9> lumped_windows_for_saving() {
         if (w == nullptr || !w->Visible()) continue;
         store_lumped_window_circuits(*w, n);
         out[static_cast<std::size_t>(n)] = {true, stored_place(*w), w->Caption(), w->ResDef1->Visible()};
+    }
+    return out;
+}
+
+std::array<calvera::file::active_window_save, calvera::file::active_window_save_slots> active_windows_for_saving() {
+    std::array<calvera::file::active_window_save, calvera::file::active_window_save_slots> out{};
+    if (Main == nullptr) return out;
+    for (int slot = 0; slot < active_slots && slot < calvera::file::active_window_save_slots; ++slot) {
+        TCirAct* w = Main->CirActWindows[static_cast<std::size_t>(slot)].get();
+        if (w == nullptr) continue;
+        const bool in_use = slot >= 10 ? implementation.switchcap != 0 : implementation.active != 0;
+        const bool panel_current = vanter_mode != 0 && in_use && active_impl_code == slot;
+        if (!w->Visible() && !panel_current) continue;
+        out[static_cast<std::size_t>(slot)] = {true, stored_place(*w), &w->Current(), &w->Original()};
     }
     return out;
 }

@@ -21,6 +21,7 @@
 #include "paint/graphics_form.h"
 #include "refresh_test_support.h"
 #include "ui/active_command.h"
+#include "ui/design_file_commands.h"
 #include "ui/display_links.h"
 #include "ui/main_state.h"
 #include "ui/result_windows.h"
@@ -456,6 +457,36 @@ TEST_F(ActiveCommandTest, SynthesisedCircuitsSurviveTheirDesignFileRecord) {
         }
         w->Close();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A saved design carries each shown active window: its option block, both circuits and its
+// place, under its position in the file's order (Leap Frog is the eighth).
+TEST_F(ActiveCommandTest, SavedDesignsCarryTheOpenActiveWindows) {
+    RecordingNoticeSink sink;
+    synthesize("Leap Frog", 7);
+    TCirAct* w = m->LeapFrogWindow().get();
+    ASSERT_NE(w, nullptr);
+    const std::string text = calvera::ui::current_design_text(*m);
+    EXPECT_NE(text.find("\nActType=7\n"), std::string::npos);
+    EXPECT_NE(text.find("\nLeapact_initsigdig="), std::string::npos);
+    std::string record;
+    calvera::file::write_active_record(record, "Leapact", w->Current());
+    EXPECT_NE(text.find(record), std::string::npos);
+    std::string reference;
+    calvera::file::write_active_record(reference, "Leapact_def", w->Original());
+    EXPECT_NE(text.find(reference), std::string::npos);
+    EXPECT_NE(text.find("\nhactdem[8]=" + std::to_string(w->Height()) + "\n"), std::string::npos);
+    EXPECT_EQ(text.find("Tom1act="), std::string::npos);
+    // Every page option is written with no window open too.
+    w->Close();
+    const std::string closed = calvera::ui::current_design_text(*m);
+    for (const char* key : {"\nOrout=", "\nTcaps=", "\nAquen=", "\nSWrout=", "\nSwAlias="})
+        EXPECT_NE(closed.find(key), std::string::npos) << key;
+    EXPECT_EQ(closed.find("Leapact="), std::string::npos);
 }
 
 }  // namespace
