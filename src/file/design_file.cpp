@@ -588,10 +588,6 @@ std::string lumped_windows_text(const std::array<lumped_window_save, 9>& windows
 
 namespace {
 
-// The active windows in their file order; the position in this list (from 1) numbers their
-// place keys.
-constexpr std::string_view active_file_order[] = {"Tom1act", "Tom2act", "BridgeTact", "GICact", "Paraact", "VCVSact",
-                                                  "Akeract", "Leapact", "FDNRact", "SwCasact", "SwParact", "SwLadact"};
 constexpr int first_switched_cap_window = 9;
 
 void write_page_keys(section_writer& w, bool switched_cap_page) {
@@ -649,7 +645,7 @@ std::string active_windows_text(const design_file_sources& sources) {
     write_page_keys(w, false);
     write_active_window_blocks(out, sources, 1, first_switched_cap_window);
     write_page_keys(w, true);
-    write_active_window_blocks(out, sources, first_switched_cap_window + 1, std::size(active_file_order));
+    write_active_window_blocks(out, sources, first_switched_cap_window + 1, static_cast<int>(active_file_order.size()));
     return out;
 }
 

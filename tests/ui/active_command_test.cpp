@@ -490,3 +490,48 @@ TEST_F(ActiveCommandTest, SavedDesignsCarryTheOpenActiveWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+// An opened design brings its active windows back with both circuits, and saves the same again.
+TEST_F(ActiveCommandTest, OpenedDesignsReopenTheirActiveWindows) {
+    RecordingNoticeSink sink;
+    synthesize("Leap Frog", 7);
+    TCirAct* w = m->LeapFrogWindow().get();
+    ASSERT_NE(w, nullptr);
+    // An edited value and a note, so that the two circuits differ.
+    w->Current().stages[1].R[1] *= 1.5L;
+    std::snprintf(w->Current().Annote1, sizeof w->Current().Annote1, "%s", "trimmed = by hand");
+    auto current = std::make_unique<Actcir>(w->Current());
+    auto original = std::make_unique<Actcir>(w->Original());
+    const std::string saved = calvera::ui::current_design_text(*m);
+    w->Close();
+    ASSERT_FALSE(m->LeapFrogWindow() && m->LeapFrogWindow()->Visible());
+    select(m->ActType, "Thomas 1");
+    refresh();
+    ASSERT_TRUE(m->read_filter_file(saved));
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    TCirAct* back = m->LeapFrogWindow().get();
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->Visible());
+    EXPECT_EQ(back->Caption(), "Leap Frog Active Filter");
+    EXPECT_EQ(back->Current().stages[1].R[1], current->stages[1].R[1]);
+    EXPECT_EQ(std::string(back->Current().Annote1), "trimmed = by hand");
+    EXPECT_EQ(back->Original().stages[1].R[1], original->stages[1].R[1]);
+    EXPECT_EQ(back->Current().nbiq, current->nbiq);
+    EXPECT_EQ(selected_text(m->ActType), "Leap Frog");
+    EXPECT_EQ(active_impl_code, 7);
+    // Every part of both circuits comes back (the window's display settings may change at show).
+    for (int k = 0; k <= current->nbiq + 1; ++k) {
+        for (int i = 0; i < astage::elements; ++i) {
+            EXPECT_EQ(back->Current().stages[k].Rpres[i], current->stages[k].Rpres[i]) << k << ' ' << i;
+            EXPECT_EQ(back->Current().stages[k].Cpres[i], current->stages[k].Cpres[i]) << k << ' ' << i;
+            if (current->stages[k].Rpres[i]) EXPECT_EQ(back->Current().stages[k].R[i], current->stages[k].R[i]);
+            if (current->stages[k].Cpres[i]) EXPECT_EQ(back->Current().stages[k].C[i], current->stages[k].C[i]);
+            if (original->stages[k].Rpres[i]) EXPECT_EQ(back->Original().stages[k].R[i], original->stages[k].R[i]);
+        }
+    }
+    back->Close();
+}
+
+}  // namespace
