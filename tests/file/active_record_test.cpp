@@ -277,6 +277,12 @@ TEST(ActiveRecord, AWrittenCircuitReadsBackAndWritesTheSameBytes)
     }
     std::string first;
     write_active_record(first, "FDNRact_def", *a);
+    // Every line but the opening one is a key of the record.
+    for (const std::string& l : lines_of(first)) {
+        if (l == "FDNRact_def=") continue;
+        auto scratch = blank();
+        EXPECT_TRUE(feed(*scratch, "FDNRact_def", l)) << l;
+    }
     auto b = blank();
     read_all(*b, "FDNRact_def", first);
     std::string second;
