@@ -18,6 +18,7 @@
 #include "file/active_record.h"
 #include "file/line_grammar.h"
 #include "platform/controls_reading.h"
+#include "platform/printer.h"
 #include "paint/graphics_form.h"
 #include "refresh_test_support.h"
 #include "ui/active_command.h"
@@ -532,6 +533,49 @@ TEST_F(ActiveCommandTest, OpenedDesignsReopenTheirActiveWindows) {
         }
     }
     back->Close();
+}
+
+}  // namespace
+
+namespace {
+
+// Print: a cancelled dialog prints nothing; a confirmed one prints one landscape page of
+// "Active Circuits"; a printer that refuses the document leaves the window's printing byte clear.
+TEST_F(ActiveCommandTest, PrintGoesToThePrinterInLandscape) {
+    RecordingNoticeSink sink;
+    synthesize("Thomas 1", 0);
+    TCirAct* w = m->Thomas1Window().get();
+    ASSERT_NE(w, nullptr);
+    auto device = std::make_shared<RecordingPrintDevice>(600, TSize{1442, 2048});
+    const std::shared_ptr<PrintDevice> saved_device = Printer()->Device();
+    Printer()->SetDevice(device);
+    bool confirm = false;
+    std::uint8_t printing_seen = 0;
+    const auto saved = set_print_dialog_responder([&](TPrintDialog&) {
+        printing_seen = w->Printing;
+        return confirm;
+    });
+    w->print->Click();
+    EXPECT_EQ(printing_seen, 1);
+    EXPECT_TRUE(device->documents.empty());
+    EXPECT_EQ(w->Printing, 0);
+    confirm = true;
+    w->print->Click();
+    ASSERT_EQ(device->documents.size(), 1u);
+    EXPECT_EQ(device->documents[0].job.title, "Active Circuits");
+    EXPECT_EQ(device->documents[0].job.orientation, poLandscape);
+    EXPECT_TRUE(device->documents[0].ended);
+    ASSERT_EQ(device->documents[0].pages.size(), 1u);
+    EXPECT_FALSE(device->documents[0].pages[0].empty());
+    EXPECT_EQ(w->Printing, 0);
+    Printer()->SetDevice(nullptr);
+    EXPECT_THROW(w->printClick(nullptr), EPrinter);
+    EXPECT_EQ(w->Printing, 0);
+    EXPECT_FALSE(Printer()->Printing());
+    EXPECT_EQ(drawbusy, 0);
+    set_print_dialog_responder(saved);
+    Printer()->SetDevice(saved_device);
+    w->Close();
 }
 
 }  // namespace
