@@ -579,3 +579,49 @@ TEST_F(ActiveCommandTest, PrintGoesToThePrinterInLandscape) {
 }
 
 }  // namespace
+
+namespace {
+
+// A failure inside the command is reported with the command's failure point, and every byte the
+// command set is back: automatic updates, the netlist refill byte, the paint hold and the raise
+// flag. The failure comes from the transfer function's computation before the window phase, and
+// from the s-plane window's state read by the ladder synthesis inside the window phase.
+TEST_F(ActiveCommandTest, AFailureInsideTheCommandIsReportedAndGivesEveryByteBack) {
+    static int calls = 0;
+    static splane_window_state (*real_window)() = nullptr;
+    for (const bool in_synthesis : {false, true}) {
+        SCOPED_TRACE(in_synthesis ? "in the synthesis" : "before the window");
+        RecordingNoticeSink sink;
+        select(m->ActType, "Leap Frog");
+        refresh();
+        const transfer_links real = transfer_hooks;
+        calls = 0;
+        if (in_synthesis) {
+            real_window = real.splane_window;
+            // Only inside the window phase, where the netlist refill byte is set.
+            transfer_hooks.splane_window = []() -> splane_window_state {
+                if (!refill_netlists) return real_window != nullptr ? real_window() : splane_window_state{};
+                ++calls;
+                throw std::runtime_error("window state failed");
+            };
+        } else {
+            transfer_hooks.compute_continuous_transfer = [] {
+                ++calls;
+                throw std::runtime_error("transfer failed");
+            };
+        }
+        gs.val = 0;
+        ifailpont = 0;
+        auto_update = saved_auto_ = 1;
+        m->DrawActive->Click();
+        transfer_hooks = real;
+        ASSERT_GE(calls, 1) << "the failing step did not run";
+        ASSERT_EQ(sink.reports.size(), 1u);
+        EXPECT_EQ(sink.reports[0], active_command_failure_point);
+        expect_bytes_back();
+        if (m->LeapFrogWindow()) m->LeapFrogWindow()->Close();
+        ifailpont = 0;
+    }
+}
+
+}  // namespace
