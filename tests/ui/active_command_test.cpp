@@ -625,3 +625,26 @@ TEST_F(ActiveCommandTest, AFailureInsideTheCommandIsReportedAndGivesEveryByteBac
 }
 
 }  // namespace
+
+namespace {
+
+// "Enable Hints" reaches the controls of every open active window.
+TEST_F(ActiveCommandTest, HintsReachEveryActiveWindow) {
+    RecordingNoticeSink sink;
+    synthesize("Thomas 1", 0);
+    synthesize("Leap Frog", 7);
+    std::vector<TCirAct*> open;
+    for (const auto& w : m->CirActWindows)
+        if (w) open.push_back(w.get());
+    ASSERT_EQ(open.size(), 2u);
+    for (const bool on : {false, true, false}) {
+        m->ApplyShowHints(on);
+        for (TCirAct* w : open)
+            for (TControl* c : std::initializer_list<TControl*>{w->print, w->Copy, w->NetList, w->Annotate, w->SigDig,
+                                                               w->Zoom, w->ResDef1, w->Save, w->ExportFil, w->DataNet})
+                EXPECT_EQ(c->ShowHint(), on) << w->Caption() << ' ' << c->Name();
+    }
+    for (TCirAct* w : open) w->Close();
+}
+
+}  // namespace
