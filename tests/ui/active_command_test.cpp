@@ -648,3 +648,34 @@ TEST_F(ActiveCommandTest, HintsReachEveryActiveWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The item a design cannot use reads "--------------": with automatic updates on, choosing it
+// closes the Leap Frog window quietly; with them off it asks for an implementation.
+TEST_F(ActiveCommandTest, TheSeparatorItemClosesTheLeapFrogWindowOrAsks) {
+    RecordingNoticeSink sink;
+    synthesize("Leap Frog", 7);
+    ASSERT_TRUE(m->LeapFrogWindow());
+    cls("Band Stop");
+    refresh();
+    ASSERT_EQ(m->ActType->Items()->Strings(5), "--------------");
+    {
+        const std::uint8_t saved = controls_updating;
+        controls_updating = 1;
+        m->ActType->SetItemIndex(5);
+        controls_updating = saved;
+    }
+    auto_update = 1;
+    m->DrawActiveClick(m);
+    EXPECT_TRUE(sink.notices.empty());
+    EXPECT_FALSE(m->LeapFrogWindow() && m->LeapFrogWindow()->Visible());
+    auto_update = 0;
+    m->DrawActiveClick(m);
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].title, "Error!");
+    EXPECT_EQ(sink.notices[0].line1, "Select an Active Implementation.");
+    EXPECT_FALSE(sink.notices[0].has_line2);
+}
+
+}  // namespace
