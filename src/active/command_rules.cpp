@@ -15,7 +15,10 @@ notice failure_notice(const failure_inputs& in)
     };
     const int r = in.result;
     const int c = in.code;
-    if (r == 23 && in.twin_t) {
+    // More sections than the stage table holds: said first, as no option or switch rate helps.
+    if (r == 26) {
+        second("Too Many Sections: Reduce the Filter Order");
+    } else if (r == 23 && in.twin_t) {
         n.line1 = "Unable to Synthesize Off-Axis Zeros With Twin-T Filter";
         second("Uncheck \"TwinT Notch\" and Try Again");
     } else if (r == 24) {
@@ -44,9 +47,6 @@ notice failure_notice(const failure_inputs& in)
         second("Deselect \"Absorb 1st Orders\" and Try Again");
     } else if (r == 6 && in.absorb_second) {
         second("Deselect \"Absorb 2nd Orders\" and Try Again");
-    } else if (r == 26) {
-        // The design has more sections than the stage table holds.
-        second("Too Many Sections: Reduce the Filter Order");
     }
     return n;
 }

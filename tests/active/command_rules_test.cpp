@@ -36,6 +36,8 @@ TEST(ActiveCommandRules, FailureRows)
     failure_inputs sc = with(1, 10);
     sc.switched_cap = true;
     failure_inputs sc_analog = sc;
+    failure_inputs sc_many = sc;
+    sc_many.result = 26;
     sc_analog.analog = true;
     failure_inputs absorb1 = with(0, 3);
     absorb1.odd_order = true;
@@ -76,6 +78,7 @@ TEST(ActiveCommandRules, FailureRows)
         {"6, absorb 1st", r6a, plain, "Deselect \"Absorb 1st Orders\" and Try Again"},
         {"6, absorb 2nd", r6b, plain, "Uncheck \"Absorb 2nd Orders\" and Try Again"},  // row 8 comes first
         {"too many sections", with(26, 0), plain, "Too Many Sections: Reduce the Filter Order"},
+        {"too many switched-capacitor sections", sc_many, plain, "Too Many Sections: Reduce the Filter Order"},
         {"no window (code 9)", with(0, 9), plain, ""},
     };
     for (const row_case& c : cases) {

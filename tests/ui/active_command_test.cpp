@@ -679,3 +679,25 @@ TEST_F(ActiveCommandTest, TheSeparatorItemClosesTheLeapFrogWindowOrAsks) {
 }
 
 }  // namespace
+namespace {
+
+// An FIR of 201 taps keeps 101 sections after the merge (its zero pairs do not merge): more than
+// the stage table takes, which the notice says.
+TEST_F(ActiveCommandTest, TooLongAnFirIsRefusedWithItsReason) {
+    RecordingNoticeSink sink;
+    impl("SwCap");
+    select(m->SwitchType, "Cascade");
+    refresh();
+    check(m->SwFir, true);
+    refresh();
+    m->Nataps->SetText("201");
+    refresh();
+    m->DrawSwitch->Click();
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, "Unable to Synthesize Desired Filter");
+    EXPECT_EQ(sink.notices[0].line2, "Too Many Sections: Reduce the Filter Order");
+    EXPECT_GT(gzmp.npol, 100);
+    EXPECT_FALSE(m->ScCascadeWindow());
+}
+
+}  // namespace
