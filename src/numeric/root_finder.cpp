@@ -11,6 +11,9 @@ std::uint8_t keep_small_coefficients = 0;
 
 namespace {
 
+// Unit roundoff of the 64-bit significand of the extended real.
+constexpr long double unit_roundoff = 0x1p-64L;
+
 // absl inline (no negative zero): the iteration tests magnitudes several times per step.
 inline long double magnitude(long double x)
 {
@@ -156,6 +159,43 @@ struct extended_traits {
         }
         value = complexl(vr, vi);
         slope = complexl(sr, si);
+    }
+
+    // Bound on the rounding error of a value at z found by accumulated powers:
+    // (n + 1) u sum |c_i| |z|^i, with u = 2^-64 the unit roundoff of the extended real (the
+    // i-th power and its product carry a few roundings each). |z|^n is the modulus of the last
+    // power the evaluation formed; `coefficient_sum` is sum |c_i|. A value at or below the bound
+    // is indistinguishable from zero. The exact sum is formed only when the value passes the
+    // cheap bound (n + 1) u sum |c_i| max(1, |z|^n), which is never below it.
+    static bool at_rounding_level(const poly& p, long double coefficient_sum, complex z,
+                                  const complex& value)
+    {
+        const long double v = magnitude(value.re) + magnitude(value.im);
+        const long double factor = static_cast<long double>(p.or + 1) * unit_roundoff;
+        const long double r = z.im == c_0 ? magnitude(z.re) : sqrtl_safe(z.re * z.re + z.im * z.im);
+        long double top = c_1;
+        if (r > c_1) {
+            long double square = r;
+            for (int k = p.or; k > 0; k >>= 1) {
+                if (k & 1) top *= square;
+                square *= square;
+            }
+        }
+        if (v > factor * coefficient_sum * top) return false;
+        long double bound = magnitude(p.co[p.or]);
+        for (int i = p.or - 1; i >= 0; --i) bound = bound * r + magnitude(p.co[i]);
+        return !(v > factor * bound);
+    }
+
+    // value / slope: a real quotient of real parts divides the real parts alone (what the
+    // complex division does for them), anything else goes through the complex division.
+    static complex newton_step(const complex& value, const complex& slope)
+    {
+        if (value.im == c_0 && slope.im == c_0 && magnitude(slope.re) <= huge_2468 &&
+            slope.re != c_0 && value.re != c_0 && slope.re != c_1 && slope.re != c_m1 &&
+            value.re != slope.re)
+            return complexl(value.re / slope.re, c_0);
+        return value / slope;
     }
 
     static bool is_pair(const complex& z)

@@ -125,6 +125,23 @@ void value_and_slope(const typename Tr::poly& p, const typename Tr::poly& d,
     }
 }
 
+// The Newton step P / P' (P' is never zero here). A kind may supply a quicker division with the
+// same result.
+template <class Tr>
+typename Tr::complex newton_step(const typename Tr::complex& value,
+                                 const typename Tr::complex& slope)
+{
+    if constexpr (requires { Tr::newton_step(value, slope); })
+        return Tr::newton_step(value, slope);
+    else
+        return value / slope;
+}
+
+// Newton steps taken after the value first reached the rounding level of its evaluation (the
+// kinds that bound it): the first brings a point that was near the level into it, the second
+// gives the best-point choice a second point there.
+inline constexpr int steps_after_rounding_level = 2;
+
 // Start points of the Newton phase, used in this order for the rest of one call.
 enum class start_point { minus_one, minus_1_1234, half_diagonal };
 
@@ -225,28 +242,48 @@ typename Tr::complex find_one_root(const typename Tr::poly& p, const typename Tr
     R best_value = Tr::from_ld(1e300L);
     C best_point = Tr::cx(Tr::zero(), Tr::zero());
     bool first = true;
+    long double coefficient_sum = 0.0L;
+    if constexpr (requires { Tr::at_rounding_level(p, coefficient_sum, C{}, C{}); })
+        for (int i = 0; i <= p.or; ++i) coefficient_sum += Tr::to_ld(Tr::absr(p.co[i]));
     for (;;) {
         C z = start_value<Tr>(start);
         int count = 0;
+        // A kind that can bound the rounding error of its evaluation ends a run two steps after
+        // the value first fell to that level, and the run counts as converged: the iterate is
+        // then as close to the root as the arithmetic can tell, and the rest of the 40 steps
+        // (and the rectangle search after them) would only wander in the rounding noise. The
+        // best point of the run is still the one returned.
+        bool reached_rounding_level = false;
+        int steps_left = -1;  // steps still to take once the rounding level was reached
         while ((Tr::absr(value.re) > Tr::value_stop() || Tr::absr(value.im) > Tr::value_stop()) &&
                count < Tr::iteration_limit) {
             const C previous = value;
             ++count;
             value_and_slope<Tr>(p, d, z, value, slope);
+            bool at_rounding_level = false;
+            if constexpr (requires { Tr::at_rounding_level(p, coefficient_sum, z, value); })
+                at_rounding_level = Tr::at_rounding_level(p, coefficient_sum, z, value);
             const R v = sum_of_parts<Tr>(value);
             if (v < best_value || first) {
                 best_value = v;
                 best_point = z;
                 first = false;
             }
+            if (steps_left == 0) break;
             if (same_parts<Tr>(value, previous)) {
-                // Stuck: a small value ends the iteration, a large one jumps outward.
+                // Stuck: a small value ends the iteration, a large one jumps outward (unless
+                // it is only rounding noise, from which the step below is the last one).
                 if (!(Tr::absr(value.re) > Tr::stuck()) && !(Tr::absr(value.im) > Tr::stuck()))
                     break;
-                z = z + z;
+                if (!at_rounding_level) z = z + z;
             }
             if (both_parts_zero<Tr>(slope)) slope = Tr::cx(Tr::one(), Tr::one());
-            z = z - value / slope;
+            z = z - newton_step<Tr>(value, slope);
+            if (steps_left > 0) --steps_left;
+            if (at_rounding_level && steps_left < 0) {
+                steps_left = steps_after_rounding_level;
+                reached_rounding_level = true;
+            }
         }
         if (Tr::snap_newton_iterate) Tr::store_snap(z);
         const R v = sum_of_parts<Tr>(Tr::evaluate(p, z));
@@ -254,7 +291,8 @@ typename Tr::complex find_one_root(const typename Tr::poly& p, const typename Tr
             best_value = v;
             best_point = z;
         }
-        const bool converged = count < Tr::iteration_limit || best_value < Tr::accept_value();
+        const bool converged = count < Tr::iteration_limit || best_value < Tr::accept_value() ||
+                               reached_rounding_level;
         if (converged && abs(slope) > Tr::derivative_floor()) return best_point;
         if (start == start_point::minus_one) {
             start = start_point::minus_1_1234;
