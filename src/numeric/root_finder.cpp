@@ -187,14 +187,28 @@ struct extended_traits {
         return !(v > factor * bound);
     }
 
-    // value / slope: a real quotient of real parts divides the real parts alone (what the
-    // complex division does for them), anything else goes through the complex division.
+    // value / slope with the complex division's result, without its chain of tests for the
+    // common cases: a real quotient of real parts divides the real parts alone, and a quotient
+    // of parts that are all non-zero takes the general formula (x + jy)(u - jv)/(u^2 + v^2) in
+    // the division's order of operations. Anything else goes through the division.
     static complex newton_step(const complex& value, const complex& slope)
     {
-        if (value.im == c_0 && slope.im == c_0 && magnitude(slope.re) <= huge_2468 &&
-            slope.re != c_0 && value.re != c_0 && slope.re != c_1 && slope.re != c_m1 &&
-            value.re != slope.re)
-            return complexl(value.re / slope.re, c_0);
+        const long double x = value.re, y = value.im, u = slope.re, v = slope.im;
+        if (!(magnitude(u) <= huge_2468 && magnitude(v) <= huge_2468) || (x == u && y == v))
+            return value / slope;
+        if (y == c_0 && v == c_0 && x != c_0 && u != c_0 && u != c_1 && u != c_m1)
+            return complexl(x / u, c_0);
+        if (x != c_0 && y != c_0 && u != c_0 && v != c_0) {
+            const long double d = u * u + v * v;
+            long double re = u * x + v * y;
+            long double im = u * y - v * x;
+            if (d == c_0) return cl_zero;
+            if (d != c_1) {
+                re /= d;
+                im /= d;
+            }
+            return complexl(re, im);
+        }
         return value / slope;
     }
 
