@@ -5,6 +5,8 @@
 // derived and checked), and the closing check of one ladder alone.
 #include <benchmark/benchmark.h>
 
+#include "design_bench_support.h"
+
 #include <cmath>
 
 #include "approx/main_window_controls.h"
@@ -26,29 +28,12 @@
 
 namespace {
 
-// The specification block as the main window fills it.
-void fill_from_globals(param& p)
-{
-    p.itype = itype;
-    p.itypes = itypes;
-    p.norder = norder;
-    p.norderhi = norderhi;
-    p.lopas = lopas;
-    p.hipas = hipas;
-    p.bpass = bpass;
-    p.bstop = bstop;
-    p.prg = rgvalue;
-    p.prl = rlvalue;
-    p.cutfr = cutfr;
-    p.bw = bw;
-}
-
 // A low pass of the type and order at 1 rad/s between 50 ohm terminations: 0.5 dB ripple, the
 // stop band at `ratio` times the edge. False when the design chain gave no G(s).
 bool low_pass_design(int type, int n, long double ratio = 1.2L)
 {
     install_prototype_chain();
-    main_controls.fill_param_from_main = &fill_from_globals;
+    main_controls.fill_param_from_main = &design_bench::fill_from_globals;
     design_busy = 1;  // the specification checks pass inside a design run
     notice_shown = 0;
     itype = itypes = type;

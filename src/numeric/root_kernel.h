@@ -440,6 +440,52 @@ void balanced_log_magnitudes(const typename Tr::poly& p, long double* out)
                      : std::log(std::fabs(Tr::to_ld(p.co[i]))) + static_cast<long double>(i) * log_rho;
 }
 
+// True when the conditioning below cannot change p, decided without its logarithms: the
+// leading coefficient passes the first test of the leading-coefficient step, the constant term
+// is non-zero and not below 1e-8 of the linear one, and the binary exponents alone place every
+// non-zero coefficient, on the polynomial's scale, clearly above both cuts (by a factor of two
+// beyond the uncertainty of the exponents). The exact tests then run only for polynomials with a
+// coefficient near a cut, and their decisions are the same either way.
+template <class Tr>
+bool clearly_clean(const typename Tr::poly& p)
+{
+    using R = typename Tr::real;
+    const int n = p.or;
+    if (n < 1 || is_zero<Tr>(p.co[n]) || is_zero<Tr>(p.co[0])) return false;
+    R largest = Tr::absr(p.co[0]);
+    for (int i = 1; i <= n; ++i) largest = Tr::larger(largest, Tr::absr(p.co[i]));
+    if (!(Tr::absr(p.co[n]) > Tr::from_ld(1e-9L) * Tr::smaller(Tr::one(), largest))) return false;
+    if (Tr::absr(p.co[0]) < Tr::from_ld(1e-8L) * Tr::absr(p.co[1])) return false;
+    // With 2^e_i <= |c_i| < 2^(e_i + 1), log2 of the balanced magnitude u_i = |c_i| rho^i /
+    // (|c_n| rho^n), rho^n = |c_0 / c_n|, lies within 1 of m_i = e_i - (i e_n + (n - i) e_0) / n.
+    constexpr int capacity = sizeof(p.co) / sizeof(p.co[0]);
+    long double m[capacity];
+    int e[capacity];
+    for (int i = 0; i <= n; ++i) {
+        if (is_zero<Tr>(p.co[i])) continue;
+        const long double c = std::fabs(Tr::to_ld(p.co[i]));
+        if (!(c > 0.0L) || !std::isfinite(c)) return false;
+        e[i] = std::ilogb(c);
+    }
+    long double sum_bound = 0.0L;  // above sum sqrt(u_i)
+    for (int i = 0; i <= n; ++i) {
+        if (is_zero<Tr>(p.co[i])) continue;
+        m[i] = static_cast<long double>(e[i]) -
+               (static_cast<long double>(i) * e[n] + static_cast<long double>(n - i) * e[0]) / n;
+        sum_bound += std::ldexp(1.0L, static_cast<int>(std::ceil((m[i] + 1.0L) / 2.0L)));
+    }
+    // log2 of the second cut 1e-8 sum, from above (log2(1e-8) = -26.5754); the first cut 1e-9
+    // is 2^-29.8974.
+    const long double log2_cut = -26.575L + static_cast<long double>(std::ilogb(sum_bound) + 1);
+    for (int i = 0; i < n; ++i) {
+        if (is_zero<Tr>(p.co[i])) continue;
+        const long double low = m[i] - 1.0L;
+        if (!(low >= -29.897L + 1.0L)) return false;
+        if (!(low >= 1.0L) && !(low >= log2_cut + 1.0L)) return false;
+    }
+    return true;
+}
+
 // Negligible coefficients become exactly zero and a negligible constant term becomes exact zero
 // roots. Every test is relative to the polynomial's scale: a polynomial whose roots are all
 // large (or all small), or that carries a large or small constant factor, keeps its leading
@@ -452,6 +498,7 @@ void clean_small_coefficients(typename Tr::poly& p)
     static long double scaled[sizeof(p.co) / sizeof(p.co[0])];
     if (Tr::keep_small()) return;
     while (p.or > 0 && is_zero<Tr>(p.co[p.or])) --p.or;
+    if (clearly_clean<Tr>(p)) return;
     // Coefficients below 1e-9 of the leading one, both taken on the polynomial's scale.
     const long double cut = std::log(1e-9L);
     balanced_log_magnitudes<Tr>(p, scaled);
