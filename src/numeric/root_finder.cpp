@@ -161,12 +161,13 @@ struct extended_traits {
         slope = complexl(sr, si);
     }
 
-    // Bound on the rounding error of a value at z found by accumulated powers:
-    // (n + 1) u sum |c_i| |z|^i, with u = 2^-64 the unit roundoff of the extended real (the
-    // i-th power and its product carry a few roundings each). |z|^n is the modulus of the last
-    // power the evaluation formed; `coefficient_sum` is sum |c_i|. A value at or below the bound
-    // is indistinguishable from zero. The exact sum is formed only when the value passes the
-    // cheap bound (n + 1) u sum |c_i| max(1, |z|^n), which is never below it.
+    // True when the value at z lies within the rounding error of its evaluation by accumulated
+    // powers, (n + 1) u sum |c_i| |z|^i with u = 2^-64 the unit roundoff of the extended real
+    // (the i-th power and its product carry a few roundings each), and that level lies above
+    // the acceptance value 1e-15 (below it, the value stop and the acceptance by value of the
+    // Newton phase can be met and decide as they always did). `coefficient_sum` is sum |c_i|;
+    // the exact sum is formed only when the value passes the cheap bound
+    // (n + 1) u sum |c_i| max(1, |z|)^n, which is never below it.
     static bool at_rounding_level(const poly& p, long double coefficient_sum, complex z,
                                   const complex& value)
     {
@@ -181,10 +182,12 @@ struct extended_traits {
                 square *= square;
             }
         }
-        if (v > factor * coefficient_sum * top) return false;
+        const long double cheap = factor * coefficient_sum * top;
+        if (v > cheap || !(cheap > accept_value())) return false;
         long double bound = magnitude(p.co[p.or]);
         for (int i = p.or - 1; i >= 0; --i) bound = bound * r + magnitude(p.co[i]);
-        return !(v > factor * bound);
+        const long double level = factor * bound;
+        return !(v > level) && level > accept_value();
     }
 
     // value / slope with the complex division's result, without its chain of tests for the

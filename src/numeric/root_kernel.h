@@ -138,9 +138,15 @@ typename Tr::complex newton_step(const typename Tr::complex& value,
 }
 
 // Newton steps taken after the value first reached the rounding level of its evaluation (the
-// kinds that bound it): the first brings a point that was near the level into it, the second
-// gives the best-point choice a second point there.
-inline constexpr int steps_after_rounding_level = 2;
+// kinds that bound it): the first brings a point that was near the level into it, the others
+// give the best-point choice a few points in the rounding noise to choose from, as the 40 steps
+// did. Measured against roots computed at 60 digits from the same coefficients (Butterworth,
+// Chebyshev I and Bessel polynomials of orders 3 to 30: the 44 cases of
+// tests/numeric/root_accuracy_table.inc and 112 more), the roots are on average as accurate as
+// with the 40 steps and the search (geometric mean of the error ratios 0.93 and 0.80), and none
+// loses a digit (the worst ratio 9.2, an order-15 Chebyshev I root at 1.5e-16); with two steps
+// one did.
+inline constexpr int steps_after_rounding_level = 8;
 
 // Start points of the Newton phase, used in this order for the rest of one call.
 enum class start_point { minus_one, minus_1_1234, half_diagonal };
@@ -248,11 +254,13 @@ typename Tr::complex find_one_root(const typename Tr::poly& p, const typename Tr
     for (;;) {
         C z = start_value<Tr>(start);
         int count = 0;
-        // A kind that can bound the rounding error of its evaluation ends a run two steps after
-        // the value first fell to that level, and the run counts as converged: the iterate is
-        // then as close to the root as the arithmetic can tell, and the rest of the 40 steps
-        // (and the rectangle search after them) would only wander in the rounding noise. The
-        // best point of the run is still the one returned.
+        // A kind that can bound the rounding error of its evaluation ends a run a few steps after
+        // the value first fell to that level, where that level lies above the acceptance value
+        // (so that the value stop and the acceptance by value could never be met), and the run
+        // counts as converged: the iterate is then as close to the root as the arithmetic can
+        // tell, and the rest of the 40 steps (and the rectangle search after them) would only
+        // wander in the rounding noise. The best point of the run is still the one returned.
+        // Where the level lies below the acceptance value nothing changes.
         bool reached_rounding_level = false;
         int steps_left = -1;  // steps still to take once the rounding level was reached
         while ((Tr::absr(value.re) > Tr::value_stop() || Tr::absr(value.im) > Tr::value_stop()) &&
@@ -309,27 +317,39 @@ typename Tr::complex find_one_root(const typename Tr::poly& p, const typename Tr
 
 // Divides the monic p by the monic factor (order 1 or 2) in place, top down; the remainder is
 // discarded. For s + a0: q(n-1) = 1 and q(k-1) = c(k) - a0 q(k). For s^2 + a1 s + a0:
-// q(n-2) = 1, q(n-3) = c(n-1) - a1 and q(k) = c(k+2) - a1 q(k+1) - a0 q(k+2).
+// q(n-2) = 1, q(n-3) = c(n-1) - a1 and q(k) = c(k+2) - a1 q(k+1) - a0 q(k+2). Each old
+// coefficient is kept aside just before its slot takes the quotient's, as long as it is needed.
 template <class Tr>
 void deflate(typename Tr::poly& p, const typename Tr::poly& factor)
 {
-    static typename Tr::poly old;
-    old = p;
-    const int n = old.or;
+    using R = typename Tr::real;
+    const int n = p.or;
     if (factor.or == 1) {
         const auto& a0 = factor.co[0];
         p.or = n - 1;
+        R above = p.co[n - 1];  // c(k) for the next slot k - 1
         p.co[n - 1] = Tr::one();
-        for (int k = n - 1; k >= 1; --k) p.co[k - 1] = old.co[k] - a0 * p.co[k];
+        for (int k = n - 1; k >= 1; --k) {
+            R old = p.co[k - 1];
+            p.co[k - 1] = above - a0 * p.co[k];
+            above = old;
+        }
         p.co[n] = Tr::zero();
         return;
     }
     const auto& a1 = factor.co[1];
     const auto& a0 = factor.co[0];
     p.or = n - 2;
+    R two_above = p.co[n - 2];  // c(k + 2) for the next slot k
+    R one_above = n - 3 >= 0 ? p.co[n - 3] : Tr::zero();
     p.co[n - 2] = Tr::one();
-    if (n - 3 >= 0) p.co[n - 3] = old.co[n - 1] - a1;
-    for (int k = n - 4; k >= 0; --k) p.co[k] = old.co[k + 2] - a1 * p.co[k + 1] - a0 * p.co[k + 2];
+    if (n - 3 >= 0) p.co[n - 3] = p.co[n - 1] - a1;
+    for (int k = n - 4; k >= 0; --k) {
+        R old = p.co[k];
+        p.co[k] = two_above - a1 * p.co[k + 1] - a0 * p.co[k + 2];
+        two_above = one_above;
+        one_above = old;
+    }
     p.co[n - 1] = Tr::zero();
     p.co[n] = Tr::zero();
 }
@@ -558,7 +578,6 @@ void roots(typename Tr::poly p, typename Tr::rootset& out)
 {
     using C = typename Tr::complex;
     using R = typename Tr::real;
-    static typename Tr::poly w;
     out.or = 0;
     if (p.or < 1) return;
     while (p.or >= 1 && is_zero<Tr>(p.co[p.or])) {
@@ -597,7 +616,7 @@ void roots(typename Tr::poly p, typename Tr::rootset& out)
         append_zero_roots();
         return;
     }
-    w = p;
+    auto& w = p;  // the received copy is the work polynomial from here on
     Tr::trim(w);
     R sum = Tr::absr(w.co[0]);
     for (int i = 1; i <= w.or; ++i) sum = sum + Tr::absr(w.co[i]);
