@@ -15,8 +15,7 @@
 
 namespace design_bench {
 
-inline void fill_from_globals(param& p)
-{
+inline void fill_from_globals(param& p) {
     p.itype = itype;
     p.itypes = itypes;
     p.norder = norder;
@@ -34,8 +33,7 @@ inline void fill_from_globals(param& p)
 // A low pass of the type (2 Butterworth, 3 Chebyshev I, 4 Chebyshev II, 6 elliptic) and order
 // at 1 rad/s between 50 ohm terminations: 0.5 dB ripple, the stop band at `ratio` times the
 // edge.
-inline void set_up_low_pass(int type, int n, long double ratio)
-{
+inline void set_up_low_pass(int type, int n, long double ratio) {
     install_prototype_chain();
     main_controls.fill_param_from_main = &fill_from_globals;
     design_busy = 1;  // the specification checks pass inside a design run
@@ -64,8 +62,7 @@ inline void set_up_low_pass(int type, int n, long double ratio)
 
 // The prototype and G(s) with its sections from cleared results, as a design run makes them.
 // False when the design chain gave no G(s).
-inline bool design_once()
-{
+inline bool design_once() {
     ks.clear();
     gprzero.clear();
     gsproto.clear();

@@ -4,6 +4,25 @@
 // scipy.signal.butter, cheby1 and ellip, analog, polynomial output, on the same machine):
 //   Butterworth n = 10, Chebyshev I n = 10 (0.5 dB), elliptic n = 8 (0.5 dB, 60 dB) as a low
 //   pass at 1 rad/s and as a band pass from 0.8 to 1.25 rad/s (order 16).
+//
+// Medians (us) of five runs on the shared 8-core machine (load 8 to 10), three builds side by
+// side in one session ("before": the root finder the speed issue measured; "main": its
+// arithmetic inlined, and the design checks added since; "after": the root finder stopping at
+// the rounding level, the conditioning without logarithms far from its cuts, cascades cleared
+// once and from one cleared section), scipy 1.10 in the same session, and the ratio to scipy
+// the issue measured (before) scaled by the speed-up (after/before):
+//                          before    main   after   scipy   after/scipy   issue's ratio -> now
+//   butterworth_10            376     241     158    82.5       1.9          x11.7 -> x4.9
+//   chebyshev_10              356     241     146    99.7       1.5          x11.4 -> x4.7
+//   elliptic_8_low_pass       960    3079    3028     229      13.2          x12.5 -> x39
+//   elliptic_8_band_pass     4303    1646    1464     304       4.8          x18.6 -> x6.3
+// (scipy's butter here does more than the issue's 15 us figure, buttap and numpy.poly, which took
+// 54 us in the same session.) The Butterworth and Chebyshev designs now spend most of their time
+// outside root finding: copying and clearing the 418 KB cascade records (to_parallel copies
+// one whole), the transfer-function check's own root finding, the partial-fraction split. The
+// elliptic low pass spends about three quarters of its time in the check that the built design
+// meets its specification (|G| on a dense grid, a log10 per point), added after the issue's
+// figures.
 
 #include <benchmark/benchmark.h>
 
@@ -14,8 +33,7 @@ namespace {
 // A design of the type (2 Butterworth, 3 Chebyshev I, 6 elliptic) and order: 0.5 dB ripple, for
 // the elliptic 60 dB in the stop band; a low pass at 1 rad/s, or a band pass from 0.8 to
 // 1.25 rad/s. Each iteration designs it afresh from cleared results.
-void run(benchmark::State& state, int type, int n, bool band_pass)
-{
+void run(benchmark::State& state, int type, int n, bool band_pass) {
     design_bench::set_up_low_pass(type, n, 1.2L);
     if (band_pass) {
         norderhi = n;

@@ -8,6 +8,8 @@ run beside them on the same machine.
   elliptic_8_low_pass    scipy.signal.ellip(8, 0.5, 60, 1, analog=True)
   elliptic_8_band_pass   scipy.signal.ellip(8, 0.5, 60, [0.8, 1.25], 'bandpass', analog=True)
                          (order 16, as the program's band pass of order 8)
+  buttap_poly_10         scipy.signal.buttap(10) and numpy.poly of its poles: the work the speed
+                         issue timed at 15 us beside the 176 us of the program's design
   roots_butterworth/N    numpy.roots of the Butterworth polynomial of order N (companion-matrix
                          eigenvalues in double precision: not the same work, a yardstick only)
 
@@ -27,6 +29,7 @@ def report(name, call, number):
 
 def main():
     report("butterworth_10", lambda: signal.butter(10, 1, analog=True), 2000)
+    report("buttap_poly_10", lambda: np.poly(signal.buttap(10)[1]), 2000)
     report("chebyshev_10", lambda: signal.cheby1(10, 0.5, 1, analog=True), 2000)
     report("elliptic_8_low_pass", lambda: signal.ellip(8, 0.5, 60, 1, analog=True), 500)
     report("elliptic_8_band_pass",
