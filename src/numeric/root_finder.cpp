@@ -173,6 +173,8 @@ struct extended_traits {
     {
         const long double v = magnitude(value.re) + magnitude(value.im);
         const long double factor = static_cast<long double>(p.or + 1) * unit_roundoff;
+        // Inside the unit circle the cheap bound is factor * coefficient_sum: most calls end here.
+        if (z.re * z.re + z.im * z.im <= c_1 && !(factor * coefficient_sum > accept_value())) return false;
         const long double r = z.im == c_0 ? magnitude(z.re) : sqrtl_safe(z.re * z.re + z.im * z.im);
         long double top = c_1;
         if (r > c_1) {
