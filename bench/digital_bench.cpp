@@ -1,5 +1,5 @@
-// Digital designs: equiripple FIR designs of 101 and 1001 taps, and the bilinear transformation
-// of a 20-section cascade.
+// Digital designs: equiripple FIR designs of 101 and 1001 taps and of 1001 taps with a narrow
+// transition band, and the bilinear transformation of a 20-section cascade.
 //
 // equiripple/101 beside scipy.signal.remez on the same work (bench/scipy_reference.py), medians
 // of two runs each on the shared 8-core machine under a load of 20 to 26, so the ratio is the
@@ -9,6 +9,19 @@
 // extended passes to confirm it (the taps are bit for bit the same).
 //   before  6.03 / 4.78 ms against scipy 0.654 / 0.827 ms  (x9.2 / x5.8; the issue: x15.9)
 //   after   1.20 / 1.61 ms against scipy 0.928 / 0.901 ms  (x1.3 / x1.8)
+// Then, the passes in double at any length (the barycentric weights scaled to their largest)
+// while the deviation or the largest error lies far above the double resolution, a set settled in
+// double delivered without an extended confirmation, lost exchanges given up at once, the division
+// loop without a test per term, and the frequency-sampling sums over a table of roots of unity
+// instead of a cosine per term. Two runs each, load 5, beside scipy 1.10:
+//   equiripple/101     before 1.13 / 1.16 ms, after 0.713 / 0.715 ms; scipy 0.699 / 0.696 ms
+//                      (x1.62 / x1.67 -> x1.02 / x1.03)
+//   equiripple/1001    before 360 / 354 ms, after 76.4 / 77.9 ms; scipy 63.0 / 62.6 ms
+//                      (x5.7 / x5.7 -> x1.21 / x1.24)
+//   equiripple_narrow  before 723 / 729 ms, after 125 / 126 ms (the taps checked on the grid
+//                      besides); scipy does not converge (it gives up after 11.7 ms)
+// 1001 taps with edges 0.2 and 0.22 (deviation 1.7e-15), whose transition-band samples are
+// recomputed in software precision, take about 0.8 s (before: 1.8 s, and taps off by 9e-9).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -34,6 +47,19 @@ void equiripple(benchmark::State& state)
     }
 }
 BENCHMARK(equiripple)->Arg(101)->Arg(1001)->Unit(benchmark::kMillisecond);
+
+// 1001 taps with a transition band of 0.01 (edges 0.2 and 0.21, equal weights): the evenly spread
+// start loses its way and the design starts again from the scaled optimum of shorter filters.
+void equiripple_narrow(benchmark::State& state)
+{
+    auto work = std::make_unique<EquirippleWork>();
+    std::vector<long double> taps(1001);
+    for (auto _ : state) {
+        design_equiripple_fir(*work, 1001, 20, 1, 0.2L, 0.21L, taps.data());
+        benchmark::DoNotOptimize(taps.data());
+    }
+}
+BENCHMARK(equiripple_narrow)->Unit(benchmark::kMillisecond);
 
 // A cascade of 20 second-order low-pass sections with spread resonances.
 std::unique_ptr<polyml> cascade_of_20()

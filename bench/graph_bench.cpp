@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 #include <numbers>
 
 #include "design/design_state.h"
@@ -93,6 +94,23 @@ void frequency_fill_500_order_8(benchmark::State& state)
     frequency_fill(state, 8, 0.01, 3, false, 499);
 }
 BENCHMARK(frequency_fill_500_order_8)->Unit(benchmark::kMicrosecond);
+
+// The complex response alone of the same design's cascade (G(s) as four second-order sections)
+// at the same 500 points: the part of the fill that scipy.signal.freqs does. About 314 us against
+// scipy's 62 us (x5; load 5): per section a call, the complex division with its exact shortcuts
+// and the product, in the fixed order of operations every response shares. The direct form
+// (bench_polynomial elliptic_response_500) takes 70 us.
+void cascade_response_500_order_8(benchmark::State& state)
+{
+    butterworth(8, 1);
+    std::vector<complexl> h(500);
+    for (auto _ : state) {
+        for (int k = 0; k < 500; ++k)
+            h[static_cast<std::size_t>(k)] = gsmp.evaluate(complexl(0, 0.01L + 2.99L * k / 499));
+        benchmark::DoNotOptimize(h.data());
+    }
+}
+BENCHMARK(cascade_response_500_order_8)->Unit(benchmark::kMicrosecond);
 
 void continuous_time_fill_5000(benchmark::State& state)
 {

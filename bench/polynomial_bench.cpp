@@ -51,6 +51,10 @@ poly2l elliptic_order_8()
 // The complex response of that G(s) at 500 points from 0.01 to 3 rad/s: the work of
 // scipy.signal.freqs(b, a, worN=500 points). Beside it on the loaded machine (bench/
 // scipy_reference.py): 106 to 124 us against scipy's 50 to 94 us (x1.3 to x2.4, x1.6 typical).
+// With the sums on the imaginary axis adding each term to one part only (the same values bit for
+// bit), two runs at load 5: before 124 / 123 us, after 69.9 / 70.0 us, scipy 62.1 / 61.3 us
+// (x2.00 / x2.01 -> x1.13 / x1.14). The 500-point fill of bench_graph (magnitude, phase and the
+// group delay of every section besides, on second-order sections) stays near 480 us.
 void elliptic_response_500(benchmark::State& state)
 {
     const poly2l g = elliptic_order_8();

@@ -4,6 +4,7 @@
 
 #include "approx/main_window_controls.h"
 #include "approx/transfer_drivers.h"
+#include "approx/transfer_soundness.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
@@ -75,6 +76,18 @@ void canonical_cascade()
     gzmp.section[0].num = polysl();
     gzmp.section[0].num.co[0] = gzmp.k;
     gzmp.section[0].den = polysl_one;
+}
+
+// A G(z) with a coefficient that is not a finite number, or a numerator that cancelled or
+// underflowed to zero (a sample rate far above the design's frequencies), is no transfer function
+// of the design: it is refused with a notice and left invalid. Its poles are those of a G(s) that
+// passed the same gate, mapped into the unit circle, or the user's own in the z-plane window.
+// (FIR taps pass the same test in fir_design, since 204 taps or more do not fit G(z).)
+bool sound_gz()
+{
+    if (!refuse_faulty_transfer_function(transfer_function_fault(gz, -1, false))) return true;
+    gz.val = 0;
+    return false;
 }
 
 }  // namespace
@@ -155,7 +168,7 @@ void compute_discrete_transfer()
         return;
     }
     if (gzplane.uplane[0] || gzplane.uplane[1]) {
-        if (zplane_design()) assemble_discrete_transfer(false);
+        if (zplane_design() && sound_gz()) assemble_discrete_transfer(false);
         return;
     }
     if (itype == 7 && custom_z_definition(main_controls.CusDef) && !fir_mode) {
@@ -178,5 +191,5 @@ void compute_discrete_transfer()
     correction.reset_to_unity();
     if (gz.param.lsync)
         correction = build_sinx_correction(control_item_index(main_controls.Syncor), sinx_form::recursive);
-    if (discrete_section_conversion(correction)) assemble_discrete_transfer(true);
+    if (discrete_section_conversion(correction) && sound_gz()) assemble_discrete_transfer(true);
 }

@@ -8,6 +8,7 @@
 
 #include "approx/freq_sampling.h"
 #include "numeric/constants.h"
+#include "numeric/precise.h"
 
 namespace {
 
@@ -265,23 +266,39 @@ bool equiripple_extremals_unchanged(const EquirippleWork& w, const int* previous
     return true;
 }
 
-void equiripple_to_taps(const EquirippleWork& w, long double* taps)
+namespace {
+
+// The samples A(i/ntaps), i = 0..M - 1, of the last interpolant (ntaps entries, the rest 0).
+std::vector<long double> interpolant_samples(const EquirippleWork& w)
 {
     std::vector<long double> samples(static_cast<std::size_t>(w.ntaps), c_0);
     for (int i = 0; i < w.ncoef; ++i)
         samples[static_cast<std::size_t>(i)] =
             equiripple_interpolate(static_cast<long double>(i) / static_cast<long double>(w.ntaps));
+    return samples;
+}
+
+void taps_from_samples(const EquirippleWork& w, const std::vector<long double>& samples, long double* taps)
+{
     const FreqSampFilterSpec spec(1, 1, w.ntaps, samples.data());
     FreqSampFilterDesign design(&spec);
     design.design(&spec);
     design.copy_taps(taps);
 }
 
+}  // namespace
+
+void equiripple_to_taps(const EquirippleWork& w, long double* taps)
+{
+    taps_from_samples(w, interpolant_samples(w), taps);
+}
+
 namespace {
 
-// The largest number of cosine coefficients whose exchange passes start in double arithmetic
-// (the barycentric weights of longer filters leave the double exponent range).
-constexpr int double_pass_limit = 256;
+// The smallest deviation whose exchange passes run in double arithmetic.
+constexpr long double double_deviation_floor = 1e-11L;
+// The smallest largest error that lets a pass of a smaller deviation run in double arithmetic.
+constexpr long double double_error_floor = 1e-6L;
 
 // The last interpolation state in double: abscissae, barycentric weights and values.
 struct double_state {
@@ -316,9 +333,14 @@ bool error_in_double(EquirippleWork& w)
     d.x.resize(count);
     d.a.resize(count);
     d.y.resize(count);
+    // The weights share one scale, which cancels in the barycentric form: scaled to the largest,
+    // they stay in the double range as long as their own spread does.
+    long double scale = c_0;
+    for (std::size_t j = 0; j < count; ++j) scale = std::fmax(scale, std::fabs(s.a[j]));
+    if (!(scale > c_0) || !std::isfinite(scale)) return false;
     for (std::size_t j = 0; j < count; ++j) {
         d.x[j] = static_cast<double>(s.x[j]);
-        d.a[j] = static_cast<double>(s.a[j]);
+        d.a[j] = static_cast<double>(s.a[j] / scale);
         d.y[j] = static_cast<double>(s.y[j]);
         if (!std::isnormal(d.a[j])) return false;
     }
@@ -327,27 +349,39 @@ bool error_in_double(EquirippleWork& w)
         const std::size_t k = static_cast<std::size_t>(i);
         w.error[i] = g.weight[k] * (g.desired[k] - static_cast<long double>(value));
     };
+    // The grid points within 1e-7 of an extremal's abscissa (the extremals are grid points, and
+    // the abscissae fall monotonically along the grid): they take the extremal's value, and the
+    // division-only loop below runs without a test per term.
+    static std::vector<unsigned char> near;
+    near.assign(static_cast<std::size_t>(w.grid_last) + 1, 0);
+    for (std::size_t j = 0; j < count; ++j) {
+        const int e = w.ext[j];
+        for (int i = e; i >= 0 && std::fabs(g.x_double[static_cast<std::size_t>(i)] - d.x[j]) < 1e-7; --i)
+            near[static_cast<std::size_t>(i)] = 1;
+        for (int i = e + 1; i <= w.grid_last && std::fabs(g.x_double[static_cast<std::size_t>(i)] - d.x[j]) < 1e-7; ++i)
+            near[static_cast<std::size_t>(i)] = 1;
+    }
+    const double* x = d.x.data();
+    const double* a = d.a.data();
+    const double* y = d.y.data();
     int i = 0;
     for (; i + 1 <= w.grid_last; i += 2) {
-        const double_pair xi = {g.x_double[static_cast<std::size_t>(i)], g.x_double[static_cast<std::size_t>(i) + 1]};
+        const std::size_t k = static_cast<std::size_t>(i);
+        const double_pair xi = {g.x_double[k], g.x_double[k + 1]};
+        if (near[k] != 0 || near[k + 1] != 0) {
+            store(i, d.at(xi[0]));
+            store(i + 1, d.at(xi[1]));
+            continue;
+        }
         double_pair numerator = {0, 0};
         double_pair denominator = {0, 0};
-        bool near = false;
         for (std::size_t j = 0; j < count; ++j) {
-            const double_pair diff = xi - d.x[j];
-            if (std::fabs(diff[0]) < 1e-7 || std::fabs(diff[1]) < 1e-7) {
-                near = true;
-                break;
-            }
-            const double_pair c = d.a[j] / diff;
-            numerator += c * d.y[j];
+            const double_pair c = a[j] / (xi - x[j]);
+            numerator += c * y[j];
             denominator += c;
         }
-        for (int lane = 0; lane < 2; ++lane) {
-            const double value = near ? d.at(xi[lane])
-                                      : (denominator[lane] != 0 ? numerator[lane] / denominator[lane] : 1);
-            store(i + lane, value);
-        }
+        for (int lane = 0; lane < 2; ++lane)
+            store(i + lane, denominator[lane] != 0 ? numerator[lane] / denominator[lane] : 1);
     }
     for (; i <= w.grid_last; ++i) store(i, d.at(g.x_double[static_cast<std::size_t>(i)]));
     return true;
@@ -370,6 +404,15 @@ bool fits(int ntaps, int density, long double vp, long double vs)
 
 namespace {
 
+// A deviation below this lies far under the extended resolution of the response (about 1e-19).
+constexpr long double lost_deviation = 1e-40L;
+// The resolution of the extended arithmetic near the desired values.
+constexpr long double lost_resolution = 1e-18L;
+
+// The largest weighted error, over the deviation, below which an exchange whose deviation stops
+// rising has converged as far as the arithmetic allows.
+constexpr long double stalled_spread = 1.001L;
+
 // The exchange from the extremal set in `work.ext`: passes until the set no longer moves or
 // `passes` have run. Returns the largest weighted error of the last interpolant on the grid.
 long double exchange(EquirippleWork& work, int passes)
@@ -383,29 +426,50 @@ long double exchange(EquirippleWork& work, int passes)
         }
         return e;
     };
-    // While the extremal set moves the error is taken in double arithmetic (several times faster
-    // than the extended one); once the set settles, passes in extended arithmetic confirm it or
-    // move it on, so the delivered set is a fixed point of the extended exchange and the taps are
-    // those it gives. A set still moving after half the passes goes on in extended arithmetic,
-    // in case the double one swings between two sets.
-    bool in_double = work.ncoef <= double_pass_limit;
+    // The error on the grid is taken in double arithmetic (several times faster than the extended
+    // one) while the double rounding cannot move an extreme: while the deviation lies far above
+    // the double resolution, or the largest error does (far from the optimum the exchange
+    // follows the largest errors). A set that settles in double is the optimum on the grid; its
+    // taps come from the extended interpolant. Once a double pass fails to raise the deviation
+    // (which every exchange does in exact arithmetic) the rounding steers the exchange, and the
+    // passes go on in extended arithmetic, as do those whose weights leave the double range.
     bool last_in_double = false;
+    bool double_allowed = true;
     long double largest_error = c_0;
-    for (int pass = 0, limit = passes; pass < limit; ++pass) {
+    int collapsed = 0;
+    long double last_deviation = c_0;
+    for (int pass = 0; pass < passes; ++pass) {
         for (int j = 0; j <= work.ncoef; ++j) previous[j] = work.ext[j];
         equiripple_interpolate_setup(work);
-        last_in_double = in_double && pass < passes / 2 && error_in_double(work);
-        if (!last_in_double) equiripple_error(work);
-        largest_error = largest();
+        const long double deviation = std::fabs(equiripple_deviation());
+        last_in_double = double_allowed && error_in_double(work);
+        if (last_in_double) {
+            largest_error = largest();
+            last_in_double = deviation >= double_deviation_floor || largest_error >= double_error_floor;
+        }
+        if (!last_in_double) {
+            equiripple_error(work);
+            largest_error = largest();
+        }
+        // A deviation below the resolution with a response as far from the desired one as the
+        // desired values themselves, or one collapsed below anything the extended arithmetic can
+        // carry for two passes running: the interpolant only reproduces the desired values and
+        // the exchange has lost its way (no later pass finds it again); the caller starts over
+        // from a better set.
+        if (deviation < lost_resolution && largest_error >= c_1_2) break;
+        collapsed = deviation < lost_deviation ? collapsed + 1 : 0;
+        if (collapsed >= 2) break;
+        // An extended pass that does not raise the deviation, with the error already equal to it
+        // within 0.1 %, shows the rounding steering the exchange among sets of one deviation: the
+        // last set is the optimum as far as the arithmetic can tell it, and further passes only
+        // circle.
+        const bool stalled = pass > 0 && deviation <= last_deviation;
+        if (last_in_double && stalled) double_allowed = false;
+        const bool converged = !last_in_double && stalled && largest_error <= stalled_spread * deviation;
+        last_deviation = deviation;
         equiripple_find_extremals(work);
-        if (!equiripple_extremals_unchanged(work, previous)) continue;
-        if (!last_in_double) break;
-        in_double = false;
-        ++limit;
-    }
-    if (last_in_double) {
-        equiripple_error(work);
-        largest_error = largest();
+        if (converged) break;
+        if (equiripple_extremals_unchanged(work, previous)) break;
     }
     return largest_error;
 }
@@ -465,16 +529,99 @@ void scale_extremals(const EquirippleWork& from, EquirippleWork& to)
 
 }  // namespace
 
-bool design_equiripple_fir(EquirippleWork& work, int ntaps, int density, long double ripple_ratio,
-                           long double pass_edge, long double stop_edge, long double* taps)
+namespace {
+
+// Below this deviation the taps are checked against the design grid: the samples in the
+// transition band come from an interpolant whose values there grow from the rounding of the
+// extended arithmetic by the Lebesgue function of the extremals, which a narrow transition band
+// makes huge.
+constexpr long double checked_deviation = 1e-7L;
+
+// The largest weighted error of the taps' own response on the design grid (the response summed by
+// Clenshaw's recurrence in x = cos(2 pi f)).
+long double taps_largest_error(const EquirippleWork& w, const long double* taps)
 {
-    const bool valid = ntaps > 0 && ntaps % 2 == 1 && density >= 1 &&
-                       equiripple_edges_valid(pass_edge, stop_edge) &&
-                       fits(ntaps, density, pass_edge, stop_edge);
-    if (!valid) {
-        for (int i = 0; i < ntaps; ++i) taps[i] = c_0;
-        return false;
+    const grid_values& g = grid_of(w);
+    const int c = w.ncoef - 1;
+    long double e = c_0;
+    for (int i = 0; i <= w.grid_last; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        const long double x = g.x[k];
+        long double b1 = c_0, b2 = c_0;
+        for (int m = c; m >= 1; --m) {
+            const long double b = c_2 * taps[c + m] + c_2 * x * b1 - b2;
+            b2 = b1;
+            b1 = b;
+        }
+        const long double response = taps[c] + x * b1 - b2;
+        e = std::fmax(e, std::fabs(g.weight[k] * (g.desired[k] - response)));
     }
+    return e;
+}
+
+// The samples of the last interpolant at the frequencies i/ntaps of the transition band (and the
+// band edges), recomputed in the program's software precision (about 85 digits): the abscissae
+// of the extremals taken as exact, the barycentric weights, the deviation and the values formed
+// anew from them, so that neither their rounding nor the evaluation's is magnified.
+void precise_transition_samples(const EquirippleWork& w, std::vector<long double>& samples)
+{
+    const interpolation_state& s = state();
+    const std::size_t count = static_cast<std::size_t>(s.count);
+    std::vector<precise> x(count), a(count), y(count), desired(count), over_weight(count);
+    for (std::size_t j = 0; j < count; ++j) x[j] = precise(s.x[j]);
+    for (std::size_t j = 0; j < count; ++j) {
+        precise product = p_1;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i == j) continue;
+            const precise d = x[j] - x[i];
+            if (!d.is_zero()) product *= d;
+        }
+        a[j] = p_1 / product;
+    }
+    precise numerator = p_0;
+    precise denominator = p_0;
+    for (std::size_t j = 0; j < count; ++j) {
+        const long double f = equiripple_grid_frequency(w, w.ext[j]);
+        desired[j] = precise(equiripple_desired(w, f));
+        over_weight[j] = p_1 / precise(equiripple_weight(w, f));
+        numerator += a[j] * desired[j];
+        if (j % 2 == 0)
+            denominator += a[j] * over_weight[j];
+        else
+            denominator -= a[j] * over_weight[j];
+    }
+    if (denominator.is_zero()) return;
+    const precise delta = numerator / denominator;
+    for (std::size_t j = 0; j < count; ++j)
+        y[j] = j % 2 == 0 ? desired[j] - delta * over_weight[j] : desired[j] + delta * over_weight[j];
+    for (int i = 0; i < w.ncoef; ++i) {
+        const long double f = static_cast<long double>(i) / static_cast<long double>(w.ntaps);
+        if (f < w.pass_edge || f > w.stop_edge) continue;
+        const precise at = precise(two_pi_cos(f));
+        precise sum = p_0;
+        precise weights = p_0;
+        std::size_t node = count;
+        for (std::size_t j = 0; j < count && node == count; ++j) {
+            const precise d = at - x[j];
+            if (d.is_zero()) {
+                node = j;
+                continue;
+            }
+            const precise c = a[j] / d;
+            sum += c * y[j];
+            weights += c;
+        }
+        if (node < count)
+            samples[static_cast<std::size_t>(i)] = to_long_double(y[node]);
+        else if (!weights.is_zero())
+            samples[static_cast<std::size_t>(i)] = to_long_double(sum / weights);
+    }
+}
+
+// The exchange for ntaps taps on a fresh grid of `work`; true when it ends equiripple.
+bool converge(EquirippleWork& work, int ntaps, int density, long double ripple_ratio, long double pass_edge,
+              long double stop_edge)
+{
     const auto set_up = [&](EquirippleWork& w, int n) {
         w.ntaps = n;
         w.density = density;
@@ -485,25 +632,45 @@ bool design_equiripple_fir(EquirippleWork& work, int ntaps, int density, long do
         equiripple_setup_grid(w);
     };
     set_up(work, ntaps);
-    bool found = equiripple(exchange(work, max_passes));
+    if (equiripple(exchange(work, max_passes))) return true;
     // Long filters with narrow transition bands lose their way from the evenly spread start (the
     // deviation of the first sets lies below the arithmetic's resolution). The optimum of a
     // filter of about half the length, scaled to this one, starts the exchange near its own
     // optimum; that shorter design is found the same way when it needs it.
-    if (!found && ntaps >= 65) {
-        const int shorter = ((ntaps - 1) / 2) | 1;
-        auto half = std::make_unique<EquirippleWork>();
-        std::vector<long double> half_taps(static_cast<std::size_t>(shorter));
-        if (design_equiripple_fir(*half, shorter, density, ripple_ratio, pass_edge, stop_edge, half_taps.data())) {
-            set_up(work, ntaps);
-            scale_extremals(*half, work);
-            found = equiripple(exchange(work, scaled_passes));
-        }
-    }
-    if (!found) {
+    if (ntaps < 65) return false;
+    const int shorter = ((ntaps - 1) / 2) | 1;
+    auto half = std::make_unique<EquirippleWork>();
+    if (!converge(*half, shorter, density, ripple_ratio, pass_edge, stop_edge)) return false;
+    set_up(work, ntaps);
+    scale_extremals(*half, work);
+    return equiripple(exchange(work, scaled_passes));
+}
+
+}  // namespace
+
+bool design_equiripple_fir(EquirippleWork& work, int ntaps, int density, long double ripple_ratio,
+                           long double pass_edge, long double stop_edge, long double* taps)
+{
+    const bool valid = ntaps > 0 && ntaps % 2 == 1 && density >= 1 &&
+                       equiripple_edges_valid(pass_edge, stop_edge) &&
+                       fits(ntaps, density, pass_edge, stop_edge);
+    const auto refuse = [&] {
         for (int i = 0; i < ntaps; ++i) taps[i] = c_0;
         return false;
+    };
+    if (!valid || !converge(work, ntaps, density, ripple_ratio, pass_edge, stop_edge)) return refuse();
+    std::vector<long double> samples = interpolant_samples(work);
+    taps_from_samples(work, samples, taps);
+    // Deviations far below the pass-band level: the taps must meet the grid as the interpolant
+    // does; when the extended samples of the transition band fall short, they are recomputed in
+    // software precision, and taps that still miss are refused rather than delivered as
+    // equiripple.
+    const long double delta = std::fabs(equiripple_deviation());
+    const long double allowed = 1.05L * delta;
+    if (delta < checked_deviation && taps_largest_error(work, taps) > allowed) {
+        precise_transition_samples(work, samples);
+        taps_from_samples(work, samples, taps);
+        if (taps_largest_error(work, taps) > allowed) return refuse();
     }
-    equiripple_to_taps(work, taps);
     return true;
 }

@@ -35,10 +35,17 @@ bool equiripple_edges_valid(long double pass_edge, long double stop_edge);
 // the edges are not valid, ntaps is not odd and positive, density is below 1, or the grid or the
 // extremal set would pass the capacities above; nothing is written past the work record. When
 // the exchange from the evenly spread extremals ends without an equiripple response (long
-// filters with narrow transition bands), it is run again from the optimal extremals of a filter
-// of about half the length scaled to this one. Also false (every tap 0) when that ends without
-// an equiripple response too: the weighted error on the grid peaks above 1.05 times the
-// deviation, or the deviation is 0 (a deviation below the arithmetic's resolution).
+// filters with narrow transition bands; given up as soon as the deviation collapses far below the
+// arithmetic's resolution), it is run again from the optimal extremals of a filter of about half
+// the length scaled to this one. An exchange whose deviation stops rising while the error equals
+// it within 0.1 % ends there (the rounding would only circle among sets of one deviation).
+// Also false (every tap 0) when that ends without an equiripple response too: the weighted error
+// on the grid peaks above 1.05 times the deviation, or the deviation is 0 (a deviation below the
+// arithmetic's resolution). Deviations below 1e-7: the taps' own response is checked on the
+// grid; where the extended samples of the transition band fall short (a narrow band magnifies
+// their rounding), those samples are recomputed in the software precision of numeric/precise.h,
+// and taps that still miss the deviation are refused (false, every tap 0) rather than delivered
+// as equiripple.
 bool design_equiripple_fir(EquirippleWork& work, int ntaps, int density, long double ripple_ratio,
                            long double pass_edge, long double stop_edge, long double* taps);
 

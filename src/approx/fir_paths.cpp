@@ -7,6 +7,7 @@
 #include "approx/digital_coefficients.h"
 #include "approx/main_window_controls.h"
 #include "approx/transfer_drivers.h"
+#include "approx/transfer_soundness.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
@@ -111,7 +112,9 @@ bool fir_design()
         gz.val = 0;
         return false;
     }
-    if (!taps.val) {
+    // Taps that are not finite numbers, or all zero, are no filter of the design: refused with a
+    // notice rather than marked valid.
+    if (!taps.val || refuse_faulty_transfer_function(coefficients_fault(taps.co, taps.or))) {
         gzfir.val = 0;
         gz.val = 0;
         return false;

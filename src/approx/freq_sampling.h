@@ -36,7 +36,8 @@ public:
     // Keeps a copy of the request; the tap arrays are sized (zero) for its length.
     explicit FreqSampFilterDesign(const FreqSampFilterSpec* spec);
 
-    // Computes the taps from the request by cosine (types 1, 2) or sine sums (types 3, 4), then
+    // Computes the taps from the request by cosine (types 1, 2) or sine sums (types 3, 4), their
+    // angles reduced exactly to the 2N-th roots of unity (full extended precision at any length), then
     // copies them into the second array. A length whose parity does not suit the type computes no
     // tap: the taps stay 0. Type 4 reads A[N/2], which a request never fills: it reads 0.
     void design(const FreqSampFilterSpec* spec);

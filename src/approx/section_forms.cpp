@@ -1,5 +1,7 @@
 #include "approx/section_forms.h"
 
+#include <cmath>
+
 #include "numeric/guarded.h"
 
 polys2l blank_section(const param& p)
@@ -37,6 +39,21 @@ void zero_coefficients_below(polysl& p, long double limit)
 {
     for (int i = 0; i <= p.or; ++i)
         if (absl(p.co[i]) < limit) p.co[i] = c_0;
+}
+
+void zero_numerator_round_off(polyl& num, const polyl& den, long double limit)
+{
+    int low = 0;
+    while (low < den.or && den.co[low] == c_0) ++low;
+    const long double w0 =
+        den.or > low ? std::pow(absl(den.co[low] / den.co[den.or]), c_1 / static_cast<long double>(den.or - low)) : c_1;
+    if (!(w0 > c_0) || !std::isfinite(w0)) return;
+    long double largest = c_0;
+    long double scale = c_1;
+    for (int i = 0; i <= num.or; ++i, scale *= w0) largest = std::fmax(largest, absl(num.co[i]) * scale);
+    scale = c_1;
+    for (int i = 0; i <= num.or; ++i, scale *= w0)
+        if (absl(num.co[i]) * scale <= limit * largest) num.co[i] = c_0;
 }
 
 void drop_zero_leading(polysl& p)

@@ -19,6 +19,13 @@ void rebuild_whole_product(polyml& m);
 void zero_coefficients_at_most(polysl& p, long double limit);
 void zero_coefficients_below(polysl& p, long double limit);
 
+// Round-off in the numerator of num/den becomes exactly 0: every coefficient that, in the
+// variable scaled to den's frequency (w0 = |d_low / d_n|^(1/(n - low)), d_low its lowest
+// coefficient that is not 0), is at most `limit` of the numerator's largest. Compared as they
+// stand in rad/s, the coefficients of a design at 1e-3 rad/s (a numerator of 1e-9) were all
+// taken for round-off.
+void zero_numerator_round_off(polyl& num, const polyl& den, long double limit);
+
 // While the leading coefficient is exactly 0 and the order is above 0, the order drops by one.
 void drop_zero_leading(polysl& p);
 

@@ -7,20 +7,9 @@
 
 namespace {
 
-bool finite(const polyl& p)
-{
-    if (p.or < 0) return true;
-    for (int i = 0; i <= p.or; ++i)
-        if (!std::isfinite(p.co[i])) return false;
-    return true;
-}
+bool finite(const polyl& p) { return coefficients_fault(p.co, p.or) != transfer_fault::not_finite; }
 
-bool identically_zero(const polyl& p)
-{
-    for (int i = 0; i <= p.or; ++i)
-        if (p.co[i] != 0.0L) return false;
-    return true;
-}
+bool identically_zero(const polyl& p) { return coefficients_fault(p.co, p.or) == transfer_fault::no_gain; }
 
 int true_order(const polyl& p)
 {
@@ -30,6 +19,17 @@ int true_order(const polyl& p)
 }
 
 }  // namespace
+
+transfer_fault coefficients_fault(const long double* co, int order)
+{
+    if (order < 0) return transfer_fault::none;
+    bool all_zero = true;
+    for (int i = 0; i <= order; ++i) {
+        if (!std::isfinite(co[i])) return transfer_fault::not_finite;
+        if (co[i] != 0.0L) all_zero = false;
+    }
+    return all_zero ? transfer_fault::no_gain : transfer_fault::none;
+}
 
 transfer_fault transfer_function_fault(const poly2l& f, int expected_order, bool s_plane)
 {

@@ -9,6 +9,10 @@
 
 enum class transfer_fault { none, not_finite, no_gain, unstable, wrong_order };
 
+// The fault of the coefficients co[0..order] taken as a numerator (FIR taps): one that is not a
+// finite number, or all of them zero (no gain); none for an order below 0.
+transfer_fault coefficients_fault(const long double* co, int order);
+
 // The fault of f, or none. expected_order < 0 skips the order test; s_plane adds the pole test
 // (a real part above 0, from the roots of the denominator).
 transfer_fault transfer_function_fault(const poly2l& f, int expected_order, bool s_plane);

@@ -8,9 +8,11 @@
 #include "approx/invariant_transforms.h"
 #include "approx/main_window_controls.h"
 #include "approx/matched_z.h"
+#include "approx/section_forms.h"
 #include "approx/spectral.h"
 #include "approx/transfer_drivers.h"
 #include "approx/transfer_gs.h"
+#include "approx/transfer_soundness.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
@@ -215,8 +217,9 @@ void continuous_from_zplane()
     const terminations t = reflection_terminations();
     if (!rebuild_from_sections()) return;
 
-    for (int i = 0; i <= gs.num.or; ++i)
-        if (std::fabs(gs.num.co[i]) <= 1e-8L) gs.num.co[i] = 0.0L;
+    zero_numerator_round_off(gs.num, gs.den, 1e-8L);
+    // The poles are the user's; a G(s) that is not finite or has no gain is refused.
+    if (refuse_faulty_transfer_function(transfer_function_fault(gs, -1, false))) return;
     gsms.val = gsmp.val = gs.val = 1;
     if (t.rg == 0.0 || gsplane.param.diplex || gsplane.param.diplex2) return;
 

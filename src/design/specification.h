@@ -67,7 +67,10 @@ inline constinit long double passf_base = 0;  // the ratio as the edits set it; 
 // translations, finally the stop-band edge); starts at 1.1.
 inline constinit long double passf_work = 1.1L;
 inline constinit long double passfref = 0;  // pass-band edge the last stop-band generator used
-inline constinit long double stop_ratio = 0;
+// The stop-band ratio the specification checks read: the ratio the main window keeps in passf
+// (from the ratio edit, or from the stop frequency or width when the stop band is given so).
+// Once a separate value nothing ever set, which refused every Remez design in the window.
+inline long double& stop_ratio = passf;
 inline constinit double stopdb = 0;  // stop-band attenuation in dB
 inline constinit double stopdbhi = 0;
 inline constinit double stopfreq = 0;

@@ -210,6 +210,15 @@ const std::set<std::string_view> two_pin_models = {"CAP", "IND",  "RES",  "CAPQ"
 // Models drawn longer than one symbol: as long as the group of symbols they stand for.
 const std::map<std::string_view, std::int64_t> long_models = {{"SLC", 1300}, {"SLCQ", 1300}, {"SRLC", 1800}, {"SRL", 1500}};
 const std::set<std::string_view> one_pin_models = {"PORT", "PORT_TN", "GND"};
+// The ideal transformer: primary pins (0, 0) and (0, 200), secondary pins (1000, 0) and
+// (1000, 200), the first of each pair its dotted end.
+constexpr std::string_view transformer_model = "XFMR";
+// The coupled-coil block of a lumped ladder (two shunt coils with their mutual inductance),
+// placed turned by -90 degrees and mirrored: the first coil from pin 1 to pin 2, the second from
+// pin 3 to pin 4, pins 1 and 3 their dotted ends. In its own frame the pins are (0, 0),
+// (1000, 0), (0, 300) and (1000, 300); on the schematic the coils stand from the rail down at
+// x and x + 300, over the grounds the ladder puts under them.
+constexpr std::string_view coupled_coil_model = "MUC2";
 
 pin_point turn(pin_point p, const recorded_element& e) {
     if (e.mirror != 0) p.y = -p.y;
@@ -226,6 +235,8 @@ std::vector<pin_point> element_pins(const recorded_element& e) {
     else if (e.model == "PRC") local = {{0, 0}, {700, 0}};
     else if (const auto it = long_models.find(e.model); it != long_models.end()) local = {{0, 0}, {it->second, 0}};
     else if (two_pin_models.count(e.model)) local = {{0, 0}, {1000, 0}};
+    else if (e.model == transformer_model) local = {{0, 0}, {0, 200}, {1000, 0}, {1000, 200}};
+    else if (e.model == coupled_coil_model) local = {{0, 0}, {1000, 0}, {0, 300}, {1000, 300}};
     std::vector<pin_point> out;
     for (const pin_point& p : local) out.push_back(turn(p, e));
     return out;
@@ -241,7 +252,8 @@ bool point_on_wire(pin_point p, const recorded_wire& w) {
 }
 
 bool netlist_model_known(std::string_view model) {
-    return two_pin_models.count(model) || one_pin_models.count(model) || long_models.count(model) || model == "PRC";
+    return two_pin_models.count(model) || one_pin_models.count(model) || long_models.count(model) || model == "PRC" ||
+           model == transformer_model || model == coupled_coil_model;
 }
 
 // ---- the netlist -----------------------------------------------------------------------------
@@ -422,6 +434,44 @@ private:
         }
         const std::string a = std::to_string(node(pins[0])), b = std::to_string(node(pins[1]));
         const std::string& m = e.model;
+        if (m == coupled_coil_model) {
+            const auto l1 = number(e, v, "L1", 3), l2 = number(e, v, "L2", 3), k = number(e, v, "K1_2", 0);
+            if (!l1 || !l2 || !k) return comment(e, "without a value: not in the netlist");
+            const std::optional<double> r1 = v.last.count("R1") ? number(e, v, "R1", 4) : std::nullopt;
+            const std::optional<double> r2 = v.last.count("R2") ? number(e, v, "R2", 4) : std::nullopt;
+            const std::string c1 = std::to_string(node(pins[2])), d1 = std::to_string(node(pins[3]));
+            out_.text += "* " + e.name + "\n";
+            const auto coil = [&](const std::string& from, const std::string& to, double l, const std::optional<double>& r) {
+                const int n = ++count_['L'];
+                if (r && *r != 0) {
+                    const std::string mid = std::to_string(internal_node());
+                    out_.text += "L" + std::to_string(n) + " " + from + " " + mid + " " + number_text(l) + "\n";
+                    out_.text += line_of('R', mid + " " + to, number_text(*r));
+                } else {
+                    out_.text += "L" + std::to_string(n) + " " + from + " " + to + " " + number_text(l) + "\n";
+                }
+                return n;
+            };
+            const int first = coil(a, b, *l1, r1), second = coil(c1, d1, *l2, r2);
+            out_.text += "K" + std::to_string(++count_['K']) + " L" + std::to_string(first) + " L" +
+                         std::to_string(second) + " " + number_text(*k) + "\n";
+            return;
+        }
+        if (m == transformer_model) {
+            // Secondary voltage N times the primary's; the primary draws N times the current the
+            // secondary gives, sensed by a 0 V source in the secondary's lead.
+            const auto n = number(e, v, "N", 0);
+            if (!n) return comment(e, "without a value: not in the netlist");
+            const std::string s1 = std::to_string(node(pins[2])), s2 = std::to_string(node(pins[3]));
+            const std::string inner = std::to_string(internal_node());
+            out_.text += "* " + e.name + "\n";
+            const int k = ++count_['X'];
+            const std::string sense = "VXFMR" + std::to_string(k);
+            out_.text += "EXFMR" + std::to_string(k) + " " + inner + " " + s2 + " " + a + " " + b + " " + number_text(*n) + "\n";
+            out_.text += sense + " " + inner + " " + s1 + " DC 0\n";
+            out_.text += "FXFMR" + std::to_string(k) + " " + a + " " + b + " " + sense + " " + number_text(*n) + "\n";
+            return;
+        }
         // The values a model needs; a missing one leaves the element out, as a comment.
         const auto need = [&](const char* name, int unit) { return number(e, v, name, unit); };
         const auto has = [&](const char* name) { return v.last.count(name) != 0; };

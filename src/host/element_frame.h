@@ -26,6 +26,8 @@
 // host end the step without a message; status codes are not examined.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "host/object_model.h"
@@ -61,6 +63,23 @@ struct element_request {
     // Capacitor: with value 2 = -1000 the capacitance variable. Inductor and compound: value 2
     // (value 4) is a signed inductor number (reference mode).
     std::uint8_t flag = 0;
+
+    // A request of `kind` at (x, y) with orientation `code`, the values given by number (value
+    // number, value), the design block, the element number and the flag; the rest as defaulted.
+    static element_request of(int kind, std::int32_t x, std::int32_t y, int code,
+                              std::initializer_list<std::pair<int, double>> values, const param& design,
+                              std::int32_t number = 0, int flag = 0) {
+        element_request r;
+        r.kind = static_cast<std::int8_t>(kind);
+        r.x = x;
+        r.y = y;
+        r.code = static_cast<std::int8_t>(code);
+        for (const auto& [i, v] : values) r.value(i) = v;
+        r.design = &design;
+        r.number = number;
+        r.flag = static_cast<std::uint8_t>(flag);
+        return r;
+    }
 
     // Value i, 1-based.
     double value(int i) const { return values[static_cast<std::size_t>(i - 1)]; }

@@ -43,6 +43,10 @@ struct host_export_state {
     // The side of the next coupled segment of arrangement 1 in the stub-chain placement: each
     // such segment flips it. Cleared with the port counter at the start of every export.
     bool segment_side_toggle = false;
+    // "ind_q" and "cap_q" have been written into the schematic of the lumped export under way,
+    // so that the legs of a multiplexer write them once. Clear before and after every export.
+    bool orvex_ind_q_written = false;
+    bool orvex_cap_q_written = false;
 
     // The multiplier of a unit kind; 1.0 for a kind outside 2 to 9.
     double unit_factor(int kind) const {

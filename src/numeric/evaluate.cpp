@@ -4,6 +4,8 @@
 // ascending order (not Horner's scheme), real points take the real path, and the shortcuts at
 // 0 and 1 come first. Responses computed elsewhere are compared against these exact sequences.
 
+#include <cmath>
+
 #include "numeric/constants.h"
 #include "numeric/poly.h"
 #include "numeric/poly2.h"
@@ -91,6 +93,39 @@ long double rational_at(const F& f, long double x)
     return n / d;
 }
 
+// Numerator and denominator sums of f at s = jw (frequency responses): the powers of s lie on
+// the real and imaginary axes in turn, (j^i) w^i, so each term adds to one part only. The
+// products and sums are those of the general path below (the multiplication's shortcuts for
+// parts that are zero give exactly these values), without the work on the zero parts. False when
+// a sum is not finite (a coefficient that is not a number, an overflow) or the constant term is
+// a negative zero: there the general path settles the signs of the zero parts.
+template <class F>
+bool imaginary_axis_sums(const F& f, long double w, complexl& n, complexl& d)
+{
+    const auto& a = f.num;
+    const auto& b = f.den;
+    if ((a.co[0] == c_0 && std::signbit(a.co[0])) || (b.co[0] == c_0 && std::signbit(b.co[0]))) return false;
+    long double n_re = a.co[0], n_im = c_0, d_re = b.co[0], d_im = c_0;
+    // power i = q (i even) or j q (i odd); from an odd power the next one turns the sign.
+    long double q = c_1;
+    const int top = a.or > b.or ? a.or : b.or;
+    for (int i = 1; i <= top; ++i) {
+        const bool odd = i % 2 != 0;
+        q = odd ? q * w : -(w * q);
+        if (odd) {
+            if (i <= a.or) n_im += a.co[i] * q;
+            if (i <= b.or) d_im += b.co[i] * q;
+        } else {
+            if (i <= a.or) n_re += a.co[i] * q;
+            if (i <= b.or) d_re += b.co[i] * q;
+        }
+    }
+    if (!std::isfinite(n_re) || !std::isfinite(n_im) || !std::isfinite(d_re) || !std::isfinite(d_im)) return false;
+    n = complexl(n_re, n_im);
+    d = complexl(d_re, d_im);
+    return true;
+}
+
 template <class F>
 complexl rational_at(const F& f, complexl s)
 {
@@ -99,12 +134,16 @@ complexl rational_at(const F& f, complexl s)
     const auto& b = f.den;
     complexl n(a.co[0], c_0);
     complexl d(b.co[0], c_0);
-    complexl power = cl_one;
-    const int top = a.or > b.or ? a.or : b.or;
-    for (int i = 1; i <= top; ++i) {
-        power *= s;
-        if (i <= a.or) n += a.co[i] * power;
-        if (i <= b.or) d += b.co[i] * power;
+    if (s.re != c_0 || !imaginary_axis_sums(f, s.im, n, d)) {
+        n = complexl(a.co[0], c_0);
+        d = complexl(b.co[0], c_0);
+        complexl power = cl_one;
+        const int top = a.or > b.or ? a.or : b.or;
+        for (int i = 1; i <= top; ++i) {
+            power *= s;
+            if (i <= a.or) n += a.co[i] * power;
+            if (i <= b.or) d += b.co[i] * power;
+        }
     }
     const bool re_vanished = -vanishing_denominator < d.re && d.re < vanishing_denominator;
     const bool im_vanished = -vanishing_denominator < d.im && d.im < vanishing_denominator;

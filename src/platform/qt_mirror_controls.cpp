@@ -701,17 +701,29 @@ private:
     TStringGrid& grid_;
 };
 
+// The value editor's table: the value column takes what the key column leaves, so there is
+// nothing to scroll to sideways; choosing a row scrolls only up and down, and the keys stay in
+// view even where the value column is narrower than Qt would make a column of its own.
+class ValueTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+    void scrollTo(const QModelIndex& index, ScrollHint hint) override {
+        QTableWidget::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(0);
+    }
+};
+
 // Data rows only; the title row is the header.
 class ValueListView : public QtView {
 public:
     explicit ValueListView(TValueListEditor& editor)
-        : QtView(editor, new QTableWidget(parent_container(editor))), editor_(editor) {
+        : QtView(editor, new ValueTable(parent_container(editor))), editor_(editor) {
         colour_is_base_ = true;
         auto* w = static_cast<QTableWidget*>(widget());
         w->verticalHeader()->hide();
         w->setColumnCount(2);
         w->horizontalHeader()->setStretchLastSection(true);
-        // The value column takes what the key column leaves: there is nothing to scroll to.
+        w->horizontalHeader()->setMinimumSectionSize(1);
         w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         w->setSelectionMode(QAbstractItemView::SingleSelection);
         watch(w->viewport());

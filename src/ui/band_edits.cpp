@@ -132,6 +132,13 @@ bool TMain::refuse_zero(TEdit* edit, long double value, TEdit* named) {
     return true;
 }
 
+bool TMain::refuse_not_finite(TEdit* edit, long double value) {
+    if (std::isfinite(static_cast<double>(value))) return false;
+    if (edit->CanFocus()) edit->SetFocus();
+    show_refused_entry(edit);
+    return true;
+}
+
 void TMain::show_refused_entry(TEdit* edit) {
     // The field by the caption the user sees beside it.
     std::string field = edit->Name();
@@ -166,6 +173,7 @@ void TMain::value_edit_followup(TEdit* edit, bool saved_auto, bool nonzero) {
         if (digital()) regraph_all_displays(true);
     } else {
         RegraphContinuousFromEdit(edit);
+        if (distributed()) resynthesize_line_windows();
     }
 }
 
@@ -176,6 +184,7 @@ void TMain::click_followup(bool saved_auto) {
         if (digital()) regraph_all_displays(true);
     } else {
         regraph_continuous_displays(false, false);
+        if (distributed()) resynthesize_line_windows();
     }
 }
 
@@ -429,9 +438,12 @@ void TMain::F3aChange(TObject* /*Sender*/) {
 void TMain::BWdChange(TObject* /*Sender*/) {
     if (Dcen1->Visible()) return;
     guarded_handler(38, [&] {
+        const long double value = read_value(BWd) * hz_factor();
+        if (refuse_not_finite(BWd, value)) return;
+        clear_refused_entry(BWd);
         ClearLumpedResults();
         ClearLineResults();
-        outer_band_width = static_cast<double>(read_value(BWd) * hz_factor());
+        outer_band_width = static_cast<double>(value);
         const double width = outer_band_width;
         double upper = (std::sqrt(width * width + 4 * cutfr * cutfr) + width) / 2;
         if (upper == 0 || !std::isfinite(upper)) upper = 1;
@@ -555,7 +567,10 @@ void TMain::F4Change(TObject* /*Sender*/) {
     guarded_handler(30, [&] {
         ClearDigitalResults();
         ClearSwitchedCapResults();
-        kaiscon = static_cast<double>(read_value(F4));
+        const long double value = read_value(F4);
+        if (refuse_not_finite(F4, value)) return;
+        kaiscon = static_cast<double>(value);
+        clear_refused_entry(F4);
         if (auto_update && kaiscon != 0) value_edit_followup(F4, true, true);
     });
 }
@@ -564,7 +579,10 @@ void TMain::AlpCosChange(TObject* /*Sender*/) {
     guarded_handler(37, [&] {
         ClearDigitalResults();
         ClearSwitchedCapResults();
-        alpcos = static_cast<double>(text_to_long_double(AlpCos->Text()));
+        const long double value = text_to_long_double(AlpCos->Text());
+        if (refuse_not_finite(AlpCos, value)) return;
+        alpcos = static_cast<double>(value);
+        clear_refused_entry(AlpCos);
         if (alpcos == 0 && auto_update && !layout_updating) {
             if (AlpCos->CanFocus()) AlpCos->SetFocus();
             return;

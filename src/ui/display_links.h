@@ -30,3 +30,9 @@ inline void regraph_all_displays(bool design_change)
 {
     if (display_hooks.regraph_all_displays != nullptr) display_hooks.regraph_all_displays(design_change);
 }
+
+// The re-synthesis of the open line windows (does nothing without the hook).
+inline void resynthesize_line_windows()
+{
+    if (display_hooks.resynth_line != nullptr) display_hooks.resynth_line();
+}

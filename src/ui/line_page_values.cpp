@@ -15,6 +15,7 @@
 #include "numeric/nearly_equal.h"
 #include "numeric/number_text.h"
 #include "platform/controls_reading.h"
+#include "ui/display_links.h"
 #include "ui/main_refresh_rules.h"
 #include "platform/handler_guard.h"
 #include "ui/main_state.h"
@@ -28,6 +29,7 @@ void after_store(TMain& m) {
     if (refresh_hold) return;
     m.ResetDesign();
     m.RefreshControls();
+    resynthesize_line_windows();
 }
 
 constexpr long double speed_of_light = 299792458.0L;

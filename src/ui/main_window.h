@@ -555,7 +555,11 @@ private:
     // the focus and the message strip names the field `named` (the edit itself when null) and
     // its text; the design keeps the last accepted value.
     bool refuse_zero(TEdit* edit, long double value, TEdit* named = nullptr);
+    // The same for an edit where 0 and negative values have a meaning: only a value that is not
+    // a finite number (an overflowing "1e999") is refused.
+    bool refuse_not_finite(TEdit* edit, long double value);
     void q_limit_changed(TEdit* edit);
+    void zero_limit_changed(TEdit* edit);
     // The strip's refusal message for an edit, and taking it away once that edit is accepted.
     void show_refused_entry(TEdit* edit);
     void clear_refused_entry(const TEdit* edit);

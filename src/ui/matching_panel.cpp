@@ -30,6 +30,8 @@ void TMain::bind_matching_panel() {
     Zgrid->OnMouseDown = bind_event(this, &TMain::MatchingGridMouseDown);
     ZTgrid->OnMouseDown = bind_event(this, &TMain::MatchingGridMouseDown);
     ZTgrid->OnSetEditText = bind_event(this, &TMain::ZTgridSetEditText);
+    // The caption sits on the lumped page's back panel, beside the check box it belongs to.
+    ZTermtxt->SetTransparent(true);
 }
 
 void TMain::Tessaly1Click(TObject* /*Sender*/) {

@@ -67,6 +67,7 @@ void TMain::OrderChange(TObject* Sender) {
                 if (digital()) regraph_all_displays(true);
             } else {
                 RegraphContinuousFromEdit(Order);
+                if (distributed()) resynthesize_line_windows();
             }
         }
     });
@@ -147,9 +148,11 @@ void TMain::RipRatChange(TObject* /*Sender*/) {
 
 void TMain::FConChange(TObject* /*Sender*/) {
     guarded_handler(94, [&] {
+        const long double value = read_value(FCon);
+        if (refuse_not_finite(FCon, value)) return;
         ResetDesign();
         RefreshControls();
-        constrictval = static_cast<double>(read_value(FCon));
+        constrictval = static_cast<double>(value);
         value_edit_followup(FCon, auto_update, constrictval != 0);
     });
 }
@@ -192,8 +195,16 @@ void TMain::MagOrderChange(TObject* /*Sender*/) {
     RefreshControls();
     redraw_nonzero(*this, MagOrder, int_of(MagOrder));
 }
-void TMain::ZerominChange(TObject* /*Sender*/) { redraw_nonzero(*this, Zeromin, static_cast<double>(text_to_long_double(Zeromin->Text()))); }
-void TMain::ZeromaxChange(TObject* /*Sender*/) { redraw_nonzero(*this, Zeromax, static_cast<double>(text_to_long_double(Zeromax->Text()))); }
+// The zero range of the magnitude fit: a text that is no finite number is named in the strip.
+void TMain::ZerominChange(TObject* /*Sender*/) { zero_limit_changed(Zeromin); }
+void TMain::ZeromaxChange(TObject* /*Sender*/) { zero_limit_changed(Zeromax); }
+void TMain::zero_limit_changed(TEdit* edit) {
+    const long double v = text_to_long_double(edit->Text());
+    if (layout_updating) return;
+    if (refuse_not_finite(edit, v)) return;
+    clear_refused_entry(edit);
+    redraw_nonzero(*this, edit, static_cast<double>(v));
+}
 
 // ---- option clicks: reset, rebuild, redraw
 

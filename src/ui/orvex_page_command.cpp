@@ -30,7 +30,9 @@
 #include "platform/handler_guard.h"
 #include "ui/circuit_windows/host_export_link.h"
 #include "ui/circuit_windows/lumped_window.h"
+#include "ui/graphs/graph_window_common.h"
 #include "ui/orvex_page.h"
+#include "ui/permanent_forms.h"
 #include "ui/result_windows.h"
 
 namespace {
@@ -184,6 +186,9 @@ void TOrvexpage::append_to_host() {
         show_notice("NOTICE!", "No Tavik Export Is Installed");
         return;
     }
+    // The sweep and the logarithmic-frequency rule read the graph limits, which a fresh start
+    // has not taken from the main window's edits yet.
+    if (Main != nullptr) take_unread_graph_limits(*Main);
 
     const bool multi_leg = mode == 1   ? host::is_multi_leg(window_circuits[0]->param)
                            : mode == 2 ? host::is_multi_leg(window_lines[0]->param)

@@ -10,9 +10,12 @@
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "circuit/lines/records.h"
 #include "platform/handler_guard.h"
+#include "ui/circuit_windows/line_window.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
+#include "ui/result_windows.h"
 
 namespace {
 
@@ -119,7 +122,10 @@ void TMain::ClearLumpedResults() {
 void TMain::ClearLineResults() {
     lhavetrn = 0;
     if (design_busy) return;
-    // The line records of the transmission-line windows: none open.
+    // The five line blocks of every distributed window are no longer the current design.
+    for (TRef<TCirTline>& w : CirTlineWindows)
+        if (TCirTline* t = w.get())
+            for (transline* b : {&t->trn_bas(), &t->trn(), &t->trnb(), &t->trn_def(), &t->trn_defb()}) b->val = 0;
     ClearLineFrequencyResults();
     ClearLineTimeResults();
 }

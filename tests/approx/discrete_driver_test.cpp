@@ -205,6 +205,56 @@ TEST(DiscreteDriver, PrewarpedBandDesignsHaveTheirEdgesWhereTheyWereTyped)
     }
 }
 
+// The band 0.1-0.15 cycles/sample (sample interval 1 s), third-order Butterworth, typed as two
+// edges or as the centre (their geometric mean) and the width: G(z) is scipy's
+// butter(3, [0.2, 0.3], btype) coefficient for coefficient. (With the centre prewarped on its
+// own the centre-and-width entry put the pass band at 0.099456-0.149523 cycles/sample.)
+TEST(DiscreteDriver, PrewarpedBandsMatchScipyWhicheverWayTheBandIsTyped)
+{
+    struct reference {
+        filter_class cls;
+        long double b[7];  // descending powers of z, over a monic denominator
+        long double a[7];
+    };
+    const reference refs[] = {
+        {filter_class::band,
+         {0.00289819463372143L, 0, -0.0086945839011643L, 0, 0.0086945839011643L, 0, -0.00289819463372143L},
+         {1, -3.8474270474086145L, 7.334250985050089L, -8.30314933045268L, 5.94206986852125L,
+          -2.5240378746805767L, 0.5320753683120917L}},
+        {filter_class::stop,
+         {0.7294407226390824L, -3.1333313976810753L, 6.674757388302634L, -8.407951457179724L,
+          6.674757388302636L, -3.133331397681078L, 0.7294407226390831L},
+         {1, -3.847427047408614L, 7.334250985050089L, -8.303149330452683L, 5.942069868521251L,
+          -2.5240378746805776L, 0.5320753683120919L}},
+    };
+    const long double low = two_pi * 0.1L;
+    const long double high = two_pi * 0.15L;
+    for (const reference& r : refs) {
+        for (const bool corners : {true, false}) {
+            driver_state_guard guard;
+            RecordingNoticeSink sink;
+            driver_design(2, r.cls, 3, static_cast<double>(std::sqrt(low * high)), static_cast<double>(high - low), 1.0);
+            pass_frequency_entered = band_width_entered = corners ? 0 : 1;
+            lower_band_edge_entered = upper_band_edge_entered = corners ? 1 : 0;
+            bw1 = static_cast<double>(low);
+            bw2 = static_cast<double>(high);
+            prewarp = 1;
+            compute_discrete_transfer();
+            const std::string what = std::string(class_name(r.cls)) + (corners ? " corners" : " centre");
+            ASSERT_EQ(gz.val, 1) << what << (sink.notices.empty() ? "" : " " + sink.notices[0].line1);
+            ASSERT_EQ(gz.den.or, 6) << what;
+            ASSERT_LE(gz.num.or, 6) << what;
+            const long double lead = gz.den.co[6];
+            for (int k = 0; k <= 6; ++k) {
+                const long double num = 6 - k <= gz.num.or ? gz.num.co[6 - k] : 0.0L;
+                EXPECT_NEAR(static_cast<double>(num / lead), static_cast<double>(r.b[k]), 1e-12) << what << " b" << k;
+                EXPECT_NEAR(static_cast<double>(gz.den.co[6 - k] / lead), static_cast<double>(r.a[k]), 1e-12)
+                    << what << " a" << k;
+            }
+        }
+    }
+}
+
 TEST(DiscreteDriver, AValidGzIsKeptAndCopiesRefreshOnlyWhenAsked)
 {
     driver_state_guard guard;
@@ -225,6 +275,46 @@ TEST(DiscreteDriver, AValidGzIsKeptAndCopiesRefreshOnlyWhenAsked)
     EXPECT_EQ(gzmlcl.npol, 1);
     EXPECT_STREQ(gzmslcl.meml[1].caption, gz.caption);
     EXPECT_EQ(gzdef.val, 1);
+}
+
+// A sample rate far above the design's frequencies leaves G(z) a numerator that cancels or
+// underflows to zero in 80 bits; such a G(z) was marked valid (a response of zero everywhere).
+// Each is refused with one notice, and the same design at a lower rate stands.
+TEST(DiscreteDriver, AGzWithoutGainIsRefused)
+{
+    struct case_ {
+        int type;
+        filter_class cls;
+        int order;
+        int method;
+        double refused_T;
+        double kept_T;
+    };
+    const case_ cases[] = {
+        {2, filter_class::band, 8, 2, 1e-4, 1e-3},     // impulse invariant: the sum of the sections cancels
+        {3, filter_class::band, 10, 2, 1e-6, 1e-3},
+        {2, filter_class::low, 20, 6, 1e-10, 1e-4},    // modified step invariant
+        {2, filter_class::low, 20, 0, 1e-300, 1e-4},   // bilinear: the section gains underflow
+    };
+    for (const case_& c : cases) {
+        for (const double T : {c.kept_T, c.refused_T}) {
+            driver_state_guard guard;
+            RecordingNoticeSink sink;
+            driver_design(c.type, c.cls, c.order, 1000.0, 333.0, T);
+            digital_transform = c.method;
+            compute_discrete_transfer();
+            const std::string what = std::string(class_name(c.cls)) + " " + method_name(c.method) +
+                                     " order " + std::to_string(c.order) + " T " + std::to_string(T);
+            ASSERT_EQ(gs.val, 1) << what;
+            if (T == c.kept_T) {
+                EXPECT_EQ(gz.val, 1) << what << (sink.notices.empty() ? "" : " " + sink.notices[0].line2);
+                continue;
+            }
+            EXPECT_EQ(gz.val, 0) << what;
+            ASSERT_EQ(sink.notices.size(), 1u) << what;
+            EXPECT_EQ(sink.notices[0], (notice{"Error!", "Algorithm Failed", "The Result Has No Gain", true})) << what;
+        }
+    }
 }
 
 TEST(DiscreteDriver, RefusesANonPositiveSampleInterval)

@@ -130,11 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
                       band_case{"taps101", 101, 0.15L, 0.18L, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Long filters: 801 taps with a transition band of 0.01 converge from the evenly spread start;
+// Long filters: 801 taps with a transition band of 0.01 converge from the evenly spread start, as
+// do 1001 taps with a transition band of 5/1001 and a ripple ratio of 15 (the exchange in double
+// arithmetic at that length);
 // 1001 taps with transition bands of 0.01 and 0.02 (where that start loses its way in the 80-bit
 // arithmetic, and once returned all-zero taps as a success) converge from the scaled optimum of
-// a shorter filter, equiripple on the design grid. A transition band of 0.05 asks for a deviation
-// near 1e-37, far below the arithmetic's resolution: refused with every tap 0.
+// a shorter filter, equiripple on the design grid. Transition bands of 0.03 and 0.05 ask for
+// deviations near 1e-22 and 1e-37, below the arithmetic's resolution: refused with every tap 0.
 TEST(EquirippleLong, ConvergesOrReportsFailure)
 {
     struct long_case {
@@ -144,6 +146,9 @@ TEST(EquirippleLong, ConvergesOrReportsFailure)
     const long_case cases[] = {{{"taps801", 801, 0.2L, 0.21L, 1}, true},
                                {{"taps1001_010", 1001, 0.2L, 0.21L, 1}, true},
                                {{"taps1001_020", 1001, 0.2L, 0.22L, 1}, true},
+                               {{"taps1001_ratio15", 1001, 0.1L, 0.1L + 5.0L / 1001, 15}, true},
+                               {{"taps1001_narrow_ratio10", 1001, 0.05L, 0.06L, 10}, true},
+                               {{"taps1001_030", 1001, 0.2L, 0.23L, 1}, false},
                                {{"taps1001_050", 1001, 0.2L, 0.25L, 1}, false}};
     auto work = std::make_unique<EquirippleWork>();
     for (const long_case& l : cases) {
@@ -163,6 +168,17 @@ TEST(EquirippleLong, ConvergesOrReportsFailure)
             largest_error = std::fmax(largest_error, std::fabs(work->error[i]));
         EXPECT_LE(largest_error, 1.05L * std::fabs(equiripple_deviation())) << c.name;
         EXPECT_GT(largest_tap, 0.1L) << c.name;
+        // The delivered taps meet the grid as the interpolant does: their own response, summed
+        // independently, within the deviation at every grid point (at 0.02 the deviation is
+        // 1.7e-15, and taps sampled from the interpolant in extended arithmetic once missed it
+        // by 9e-9).
+        long double taps_error = 0;
+        for (int i = 0; i <= work->grid_last; ++i) {
+            const long double f = equiripple_grid_frequency(*work, i);
+            const bool pass = f <= work->pass_edge;
+            taps_error = std::fmax(taps_error, std::fabs((pass ? 1 / c.rho : 1) * ((pass ? 1 : 0) - amplitude(h, f))));
+        }
+        EXPECT_LE(taps_error, 1.05L * std::fabs(equiripple_deviation())) << c.name;
     }
 }
 

@@ -305,13 +305,13 @@ void place_poles(const std::vector<cld>& poles)
     gzplane.uplane[0] = 1;
 }
 
-TEST(ZPlaneRoad, BilinearPointsGiveBackTheAnalogDesign)
+// A bilinear Butterworth low pass of order 3 at the cut-off fo, its G(z) placed point by point
+// in the z-plane window and the road taken back to G(s); `analog` is the G(s) it came from.
+void road_from_bilinear_low_pass(double fo, double T, poly2l& analog)
 {
-    driver_state_guard guard;
-    driver_design(2, filter_class::low, 3, 1000.0, 1.0, 1e-4);
+    driver_design(2, filter_class::low, 3, fo, 1.0, T);
     compute_discrete_transfer();
-    ASSERT_EQ(gz.val, 1);
-    static poly2l analog;
+    ASSERT_EQ(gz.val, 1) << fo;
     analog = gs;
     gzplane.param = gz.param;
     place_poles(poles_of_gz());
@@ -321,6 +321,13 @@ TEST(ZPlaneRoad, BilinearPointsGiveBackTheAnalogDesign)
     gs.val = 0;
     begin_pass();
     compute_continuous_transfer();
+}
+
+TEST(ZPlaneRoad, BilinearPointsGiveBackTheAnalogDesign)
+{
+    driver_state_guard guard;
+    static poly2l analog;
+    road_from_bilinear_low_pass(1000.0, 1e-4, analog);
     ASSERT_EQ(gs.val, 1);
     EXPECT_EQ(gsmp.val, 1);
     for (const cld s : {cld(0, 300), cld(0, 1000), cld(0, 2500), cld(200, 800)}) {
@@ -331,6 +338,30 @@ TEST(ZPlaneRoad, BilinearPointsGiveBackTheAnalogDesign)
     }
     // A digital design has no terminations: the prototype and the reflection stay as they were.
     EXPECT_EQ(allzero.or, 0);
+}
+
+// The same road at other frequency scales: a cut-off of 1e-3 rad/s gives G(s) the numerator 1e-9,
+// which was taken for round-off (G(s) of zero numerator marked valid), and 1e7 rad/s a numerator
+// of 1e21. Each comes back as the analog design.
+TEST(ZPlaneRoad, AnyFrequencyScaleGivesBackTheAnalogDesign)
+{
+    const struct {
+        double fo;
+        double T;
+    } scales[] = {{1e-3, 100.0}, {1.0, 0.1}, {1e7, 1e-8}};
+    for (const auto& sc : scales) {
+        driver_state_guard guard;
+        RecordingNoticeSink sink;
+        static poly2l analog;
+        road_from_bilinear_low_pass(sc.fo, sc.T, analog);
+        ASSERT_EQ(gs.val, 1) << sc.fo;
+        EXPECT_TRUE(sink.notices.empty()) << sc.fo;
+        for (const long double x : {0.3L, 1.0L, 2.5L}) {
+            const cld s(0, x * sc.fo);
+            const cld want = rational_value(analog, s);
+            EXPECT_LT(std::abs(rational_value(gs, s) - want) / std::abs(want), 1e-9) << sc.fo << " at " << x;
+        }
+    }
 }
 
 TEST(ZPlaneRoad, ALumpedDesignLosesItsAllPassFactorAndGetsItsReflection)

@@ -14,8 +14,8 @@
 namespace {
 
 using numeric_test::eps;
-// The design takes its cosines and sines of double arguments, so the taps carry the double's
-// rounding of the angle.
+// The design once took its cosines and sines of double arguments; the tolerance of the short
+// cases still allows the double's rounding of the angle.
 constexpr long double angle_eps = std::numeric_limits<double>::epsilon();
 
 std::vector<long double> design(int type, int taps, std::vector<long double> samples)
@@ -90,6 +90,32 @@ INSTANTIATE_TEST_SUITE_P(
                       sampling_case{"type2_lowpass", 2, 12, {1, 1, 0.7L, 0.1L, 0, 0}},
                       sampling_case{"type3_bandpass", 3, 11, {0, 0.5L, 1, 0.6L, 0.1L, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A long filter: the angles 2 pi k (n - alpha)/N of its sums reach hundreds of radians, where a
+// cosine of the angle rounded to double is off by 1e-13 and the taps' response at the samples by
+// about as much. Reduced exactly, the response at f = k/N (summed independently by Clenshaw's
+// recurrence in x = cos(2 pi k/N)) meets every sample to the extended precision.
+TEST(FreqSampling, LongFilterReproducesItsSamplesToExtendedPrecision)
+{
+    const int N = 1001;
+    const int M = (N + 1) / 2;
+    std::vector<long double> samples(static_cast<std::size_t>(M));
+    for (int k = 0; k < M; ++k) samples[static_cast<std::size_t>(k)] = k < 200 ? 1 : (k == 200 ? 0.5L : 0);
+    const auto h = design(1, N, samples);
+    const std::size_t c = static_cast<std::size_t>(M - 1);
+    long double worst = 0;
+    for (int k = 0; k < M; ++k) {
+        const long double x = std::cos(2 * std::numbers::pi_v<long double> * k / N);
+        long double b1 = 0, b2 = 0;
+        for (std::size_t m = c; m >= 1; --m) {
+            const long double b = 2 * h[c + m] + 2 * x * b1 - b2;
+            b2 = b1;
+            b1 = b;
+        }
+        worst = std::fmax(worst, std::fabs(h[c] + x * b1 - b2 - samples[static_cast<std::size_t>(k)]));
+    }
+    EXPECT_LE(worst, 1e-16L);
+}
 
 // A length whose parity does not suit the type computes no tap.
 TEST(FreqSampling, UnsuitedParityComputesNothing)

@@ -624,6 +624,15 @@ const failing_case failing_cases[] = {
          stop_ratio = 0.9L;
      },
      error2("Stop Band Ratio is Less Than 1.0", "All Filters Must Have a Stop Band Ratio Greater Than 1.0")},
+    // The ratio the main window keeps (passf, from the ratio edit) is the one the rule reads: a
+    // separate value that nothing set once refused every Remez design of the window.
+    {"RemezRatioTheWindowKeepsBelowOne", "stop_band_not_beyond",
+     [] {
+         digital_fir(30);
+         ftype = 8;
+         passf = 0.9L;
+     },
+     error2("Stop Band Ratio is Less Than 1.0", "All Filters Must Have a Stop Band Ratio Greater Than 1.0")},
     {"Chebyshev2RatioFifty", "stop_band_too_far",
      [] {
          itype = itypes = 4;

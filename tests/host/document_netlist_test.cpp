@@ -248,16 +248,7 @@ std::unique_ptr<circuit> butterworth5() {
     using namespace fixtures;
     return ladder(low_pass(butterworth_g(5), 50, 2 * pi * 1e6L, false), 'V', 50, 50, 2 * M_PI * 1e6);
 }
-std::unique_ptr<circuit> lossy3() {
-    using namespace fixtures;
-    std::vector<part> parts = low_pass(butterworth_g(3), 50, 2 * pi * 1e6L, true);
-    parts[0].rs = 0.5L;
-    parts[0].rp = 2e4L;
-    parts[1].rs = 0.25L;
-    parts[1].rp = 1e5L;
-    parts[2].rs = 1.5L;
-    return ladder(parts, 'V', 50, 50, 2 * M_PI * 1e6);
-}
+std::unique_ptr<circuit> lossy3() { return fixtures::lossy_butterworth3(); }
 std::unique_ptr<circuit> chebyshev5() {
     using namespace fixtures;
     return ladder(low_pass(chebyshev_g(5, 0.5L), 50, 2 * pi * 1e6L, true), 'V', 50, 50, 2 * M_PI * 1e6);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -121,6 +124,64 @@ TEST(RationalValue, RealAndComplexPointsAndMagnitude)
     s.den = make<polysl>({4, 1});
     EXPECT_EQ(s.evaluate(2.0L), 0.5L);
     EXPECT_TRUE(s.evaluate(complexl(0, 3)) == f.evaluate(complexl(0, 3)));
+}
+
+// The value of f at s by the general sequence: powers of s by repeated complex multiplication,
+// terms added in ascending order, one complex division.
+complexl general_sequence(const poly2l& f, complexl s)
+{
+    complexl n(f.num.co[0], 0);
+    complexl d(f.den.co[0], 0);
+    complexl power = cl_one;
+    const int top = f.num.or > f.den.or ? f.num.or : f.den.or;
+    for (int i = 1; i <= top; ++i) {
+        power *= s;
+        if (i <= f.num.or) n += f.num.co[i] * power;
+        if (i <= f.den.or) d += f.den.co[i] * power;
+    }
+    return n / d;
+}
+
+bool same_bits(long double a, long double b)
+{
+    return (a == b && std::signbit(a) == std::signbit(b)) || (std::isnan(a) && std::isnan(b));
+}
+
+// Frequency responses take a shorter path on the imaginary axis (each power of jw lies on one
+// axis); its values are those of the general sequence bit for bit, signs of zero parts
+// included: even and odd numerators, coefficients of +-1 and 0, w of 1 and -1, tiny and huge w,
+// an overflowing power, a coefficient that is not a number and a negative-zero constant.
+TEST(RationalValue, ImaginaryAxisMatchesTheGeneralSequence)
+{
+    // The elliptic low pass of order 8 (0.5 dB, 60 dB): only even powers in the numerator.
+    const poly2l elliptic = ratio({0.08548204770423375L, 0, 0.16093373454987214L, 0, 0.10049331161463006L, 0,
+                                   0.02231307148203851L, 0, 0.0009999999999999944L},
+                                  {0.09054717746649231L, 0.3784062757401598L, 1.116459002026327L,
+                                   1.804148960115043L, 3.0482435632045957L, 2.564721484056337L,
+                                   3.025094171608472L, 1.136156143545604L, 1.0L});
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    const poly2l cases[] = {elliptic,
+                            ratio({0, 0, 0, 1}, {1, 2, 2, 1}),           // s^3 over a Butterworth
+                            ratio({1, -1, 1, -1, 0, 1}, {-1, 1, 0, -1}),  // +-1 and 0 coefficients
+                            ratio({-0.0L, 3}, {2, 1}),                   // negative-zero constant
+                            ratio({1, nan}, {1, 1}),
+                            ratio({1, 1e4000L, 1}, {1, 0, 1, 1})};
+    const long double ws[] = {1, -1, 0.37L, -2.5L, 1e-3L, 1e3L, 1e-2000L, 1e2000L};
+    for (std::size_t c = 0; c < std::size(cases); ++c) {
+        for (long double w : ws) {
+            const complexl s(0, w);
+            const complexl expected = general_sequence(cases[c], s);
+            const complexl got = cases[c].evaluate(s);
+            EXPECT_TRUE(same_bits(got.re, expected.re) && same_bits(got.im, expected.im))
+                << "case " << c << " w " << static_cast<double>(w) << ": " << static_cast<double>(got.re) << ", "
+                << static_cast<double>(got.im) << " against " << static_cast<double>(expected.re) << ", "
+                << static_cast<double>(expected.im);
+        }
+    }
+    // A point off the axis still takes the general sequence.
+    const complexl off(-0.25L, 0.8L);
+    const complexl expected = general_sequence(elliptic, off);
+    EXPECT_TRUE(elliptic.evaluate(off) == expected);
 }
 
 // A sectioned form with the given sections (numerator and denominator constants or first order).

@@ -17,12 +17,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -118,6 +118,22 @@ TEST_F(QtMirror, ModelChangesReachTheWidgets) {
     form->FilType->Items()->EndUpdate();
     ASSERT_NE(qt_radio_item(form->FilType, 3), nullptr);
     EXPECT_EQ(qobject_cast<QRadioButton*>(qt_radio_item(form->FilType, 3))->text(), "Chebyshev");
+}
+
+// A value editor whose key column leaves the value column less than Qt's usual section keeps
+// its keys in view when a value row is selected: the view never scrolls sideways.
+TEST_F(QtMirror, AValueEditorKeepsItsKeysInViewWhenAValueIsSelected) {
+    auto* editor = form->add<TValueListEditor>("Requirements", form.get(), 10, 200, 236, 118);
+    for (const char* key : {"Pass Band Attenuation", "Stop Band Attenuation", "Impedance", "Inductor Q"})
+        editor->InsertRow(key, "Inf", true);
+    editor->SetColWidths(0, 152);
+    show();
+    editor->SetRow(2);
+    auto* table = widget_of<QTableWidget>(editor);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(table->columnViewportPosition(0), 0);
+    EXPECT_EQ(table->columnWidth(0), 152);
 }
 
 TEST_F(QtMirror, UserClickOnTheWidgetRunsTheHandlerOnce) {

@@ -112,4 +112,17 @@ inline std::vector<long double> chebyshev_g(int n, long double ripple_db)
     return {g.begin() + 1, g.end()};
 }
 
+// A third-order Butterworth low pass at 50 ohm and 1 MHz, series first, whose parts carry series
+// and parallel losses (the last one a series loss only).
+inline std::unique_ptr<circuit> lossy_butterworth3()
+{
+    std::vector<part> parts = low_pass(butterworth_g(3), 50, 2 * pi * 1e6L, true);
+    parts[0].rs = 0.5L;
+    parts[0].rp = 2e4L;
+    parts[1].rs = 0.25L;
+    parts[1].rp = 1e5L;
+    parts[2].rs = 1.5L;
+    return ladder(parts, 'V', 50, 50, 2 * 3.141592653589793 * 1e6);
+}
+
 }  // namespace calvera::testing

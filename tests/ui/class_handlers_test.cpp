@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,30 @@
 
 namespace {
 
-class HandlerTest : public SpecEditTest {};
+class HandlerTest : public SpecEditTest {
+protected:
+    struct value_edit_row {
+        TEdit* TMain::*edit;
+        const char* good;
+        std::function<double()> stored;  // the design value the edit sets (null: read later)
+    };
+    // Types the good text, then each bad one: every bad text is named in the strip and leaves the
+    // design value as the good text set it.
+    void expect_refused(const value_edit_row& r, std::initializer_list<const char*> bad_texts) {
+        TEdit* edit = m->*r.edit;
+        type_text(edit, r.good);
+        EXPECT_FALSE(m->ErrorMemo->Visible()) << edit->Name();
+        const double kept = r.stored ? r.stored() : 0;
+        ASSERT_TRUE(std::isfinite(kept)) << edit->Name();
+        for (const char* bad : bad_texts) {
+            type_text(edit, bad);
+            if (r.stored) EXPECT_EQ(r.stored(), kept) << edit->Name() << ' ' << bad;
+            ASSERT_TRUE(m->ErrorMemo->Visible()) << edit->Name() << ' ' << bad;
+            EXPECT_NE(m->ErrorMemo->Text().find(std::string("\"") + bad + "\""), std::string::npos)
+                << m->ErrorMemo->Text();
+        }
+    }
+};
 
 TEST_F(HandlerTest, DelayForcesLowPass) {
     cls("Band Pass");
@@ -147,12 +171,7 @@ TEST_F(HandlerTest, RippleAsReturnLoss) {
 // field and the text, the design keeps the last accepted value, and the next good entry of that
 // field takes the message away.
 TEST_F(HandlerTest, RefusedValueEntriesAreNamedAndChangeNothing) {
-    struct row {
-        TEdit* TMain::*edit;
-        const char* good;
-        std::function<double()> stored;  // the design value the edit sets (null: read later)
-    };
-    const std::vector<row> rows{
+    const std::vector<value_edit_row> rows{
         {&TMain::Ripple, "0.25", [] { return static_cast<double>(dbrip); }},
         {&TMain::CutOffAtten, "2", [] { return dbcut; }},
         {&TMain::RipRat, "3", [] { return riprat; }},
@@ -160,19 +179,32 @@ TEST_F(HandlerTest, RefusedValueEntriesAreNamedAndChangeNothing) {
         {&TMain::MaxQ, "20", nullptr},
         {&TMain::MinQ, "0.5", nullptr},
     };
-    for (const row& r : rows) {
+    for (const value_edit_row& r : rows) {
+        expect_refused(r, {"0", "abc", "1e999"});
         TEdit* edit = m->*r.edit;
         type_text(edit, r.good);
         EXPECT_FALSE(m->ErrorMemo->Visible()) << edit->Name();
-        const double kept = r.stored ? r.stored() : 0;
-        for (const char* bad : {"0", "abc", "1e999"}) {
-            type_text(edit, bad);
-            if (r.stored) EXPECT_EQ(r.stored(), kept) << edit->Name() << ' ' << bad;
-            ASSERT_TRUE(m->ErrorMemo->Visible()) << edit->Name() << ' ' << bad;
-            EXPECT_NE(m->ErrorMemo->Text().find(std::string("\"") + bad + "\""), std::string::npos)
-                << m->ErrorMemo->Text();
-        }
-        type_text(edit, r.good);
+    }
+}
+
+// Edits where 0 has a meaning (the Kaiser constant, the constriction, the raised-cosine factor,
+// the diplexer's outer width, the magnitude fit's zero range) refuse only a value that is no
+// finite number: "1e999" overflowed into the design as infinity, and the FIR and band arithmetic
+// turned it into NaN coefficients.
+TEST_F(HandlerTest, InfiniteTypedValuesAreRefusedWhereZeroIsAllowed) {
+    const std::vector<value_edit_row> rows{
+        {&TMain::F4, "5", [] { return kaiscon; }},
+        {&TMain::FCon, "20", [] { return constrictval; }},
+        {&TMain::AlpCos, "0.35", [] { return alpcos; }},
+        {&TMain::BWd, "3", [] { return outer_band_width; }},
+        {&TMain::Zeromin, "1", nullptr},  // read by the magnitude fit
+        {&TMain::Zeromax, "100", nullptr},
+    };
+    for (const value_edit_row& r : rows) {
+        expect_refused(r, {"1e999", "-1e999"});
+        TEdit* edit = m->*r.edit;
+        type_text(edit, "0");
+        if (r.stored) EXPECT_EQ(r.stored(), 0.0) << edit->Name();
         EXPECT_FALSE(m->ErrorMemo->Visible()) << edit->Name();
     }
 }

@@ -41,6 +41,16 @@ const LayoutException main_window_exceptions[] = {
      "\"Dumb\", a placeholder that reads as rad/s and is never offered"},
 };
 
+// The settings dialog's own overlaps made on purpose, besides the main window's.
+const LayoutException settings_dialog_exceptions[] = {
+    main_window_exceptions[0],
+    main_window_exceptions[1],
+    main_window_exceptions[2],
+    {"Label1", "HiLoBox",
+     "the dialog's title in its 20-pixel font starts one pixel above the class box's lower edge; "
+     "the line's leading is above its letters, which start below the box"},
+};
+
 // Findings still open: the boxes the form gives these controls do not hold them at the dialog
 // font, and no place in the box is free in every state that shows them. Each must still be
 // found, so the list shrinks as they are mended, and nothing else may be found.
@@ -185,6 +195,80 @@ TEST_F(MainWindowLayout, EveryReachableStateIsReadable) {
     EXPECT_EQ(fresh.str(), "") << "findings over " << states_ << " states";
     for (const char* open : open_findings)
         EXPECT_TRUE(findings_.count(open)) << "mended, take it off the list: " << open;
+}
+
+// The matching panel and the matching-only buttons of the lumped and distributed pages are
+// readable in every state its own choices reach: each realisation, element count (the free
+// count's edit shows with "4+"), impedance definition and frequency choice, with the other
+// termination's edit shown and hidden; nothing pokes out below the panel's lower box.
+TEST_F(MainWindowLayout, TheMatchingPanelIsReadableInEveryState) {
+    ModalScript notices;
+    Main->Tessaly1->Click();
+    Application()->ProcessMessages();
+    ASSERT_TRUE(Main->Tessaly->Showing());
+    int states = 0;
+    std::ostringstream found;
+    for (const std::string& realisation : Main->FilImpZ->Items()->items()) {
+        ASSERT_TRUE(click(Main->FilImpZ, realisation));
+        for (const std::string& count : Main->Nele->Items()->items()) {
+            ASSERT_TRUE(click(Main->Nele, count));
+            for (const std::string& z : Main->Zdef->Items()->items()) {
+                ASSERT_TRUE(click(Main->Zdef, z));
+                for (const std::string& frequencies : Main->Distrib->Items()->items()) {
+                    ASSERT_TRUE(click(Main->Distrib, frequencies));
+                    for (bool autofill : {true, false}) {
+                        Main->PsZautofil->SetChecked(autofill);
+                        Application()->ProcessMessages();
+                        ++states;
+                        const std::string state = realisation + " / " + count + " / " + z + " / " + frequencies +
+                                                  (autofill ? " / autofill" : "");
+                        for (const std::string& f : audit_layout(*Main, main_window_exceptions))
+                            found << f << "   [" << state << "]\n";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(states, 2 * 4 * 3 * 2 * 2);
+    EXPECT_EQ(found.str(), "");
+    // The lower box covers the boxes of the filter design below the panel to their last pixel.
+    const auto bottom = [](const TControl* c) { return c->Top() + c->Height(); };
+    for (const TControl* below : {static_cast<const TControl*>(Main->HiLoBox), static_cast<const TControl*>(Main->FreqBox),
+                                  static_cast<const TControl*>(Main->LimitsBox)})
+        EXPECT_GE(bottom(Main->Zmisc), bottom(below)) << below->Name();
+    Main->Button1->Click();
+    Application()->ProcessMessages();
+    EXPECT_FALSE(Main->Tessaly->Showing());
+}
+
+// The settings dialog, opened from its menu item, is readable for each implementation and each
+// page behind the tabs: it shares the main window's controls, and adds its own.
+TEST_F(MainWindowLayout, TheSettingsDialogIsReadableOnEveryPage) {
+    ModalScript notices;
+    Main->InitializationM->Click();
+    Application()->ProcessMessages();
+    ASSERT_TRUE(Initialize->Showing());
+    std::map<std::string, std::string> found;
+    int pages = 0;
+    for (const std::string& implementation : Initialize->FilImp->Items()->items()) {
+        ASSERT_TRUE(click(Initialize->FilImp, implementation));
+        for (TTabControl* tabs : {Initialize->Passive_Tabs, Initialize->Trans_Tabs, Initialize->Active_Tabs}) {
+            if (!tabs->Showing()) continue;
+            for (int tab = 0; tab < tabs->Tabs()->Count(); ++tab) {
+                tabs->tab_from_view(tab);
+                Application()->ProcessMessages();
+                ++pages;
+                for (const std::string& f : audit_layout(*Initialize, settings_dialog_exceptions))
+                    found.emplace(without_place(f), implementation + " / " + tabs->Tabs()->Strings(tab));
+            }
+            tabs->tab_from_view(0);
+            Application()->ProcessMessages();
+        }
+    }
+    EXPECT_GT(pages, 8);
+    std::ostringstream fresh;
+    for (const auto& [finding, state] : found) fresh << finding << "   [" << state << "]\n";
+    EXPECT_EQ(fresh.str(), "");
 }
 
 // A user's choice of a tab of the implementation pages brings its page to the front.

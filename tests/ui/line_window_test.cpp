@@ -5,6 +5,12 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "paint/formula_painter.h"
 
 #include <array>
@@ -15,22 +21,31 @@
 
 #include "circuit/lines/realisation.h"
 #include "circuit/lines/records.h"
+#include "circuit/lines/window_rules.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "file/sonnet_options.h"
+#include "host/export_hooks.h"
 #include "numeric/notice.h"
+#include "platform/forms_modal.h"
 #include "paint/graphics_form.h"
 #include "platform/clipboard.h"
 #include "platform/qt_mirror.h"
 #include "synth/ladder_synthesis_support.h"
 #include "synth/passive_run.h"
 #include "synth/variant_synthesis.h"
+#include "ui/circuit_windows/circuit_window_common.h"
 #include "ui/circuit_windows/line_window.h"
+#include "ui/circuit_windows/sonnet_options.h"
+#include "ui/landing_frame.h"
+#include "ui/orvex_page.h"
 #include "ui/main_state.h"
 #include "ui/passive_command_windows.h"
 #include "ui/result_windows.h"
 #include "lumped_window_fixture.h"
+#include "support/ngspice_run.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -66,6 +81,11 @@ protected:
         ASSERT_EQ(synthesis_ok, 1);
         ASSERT_EQ(cir[1].nele, 5);
         for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b}) (*t)[2] = (*t)[1];
+        line_defaults();
+    }
+    // The line page's values of a lossless 50 ohm design with its quarter wave at 4 x the
+    // cut-off of circuit 1.
+    static void line_defaults() {
         TZo = 50;
         TVo = light;
         PVo = 100;
@@ -74,6 +94,39 @@ protected:
         TSo = 0;
     }
     static TCirTline* window(int s) { return Main->CirTlineWindows[static_cast<std::size_t>(s)].get(); }
+    // Picks the item of the window's Export list and runs its change handler.
+    static void choose_export(TCirTline* w, const char* text) {
+        const int i = w->ExportFil->Items()->IndexOf(text);
+        ASSERT_GE(i, 0) << text;
+        w->ExportFil->SetItemIndex(i);
+        w->ExportFilChange(w->ExportFil);
+    }
+    static std::string chosen_export(const TCirTline* w) {
+        const int i = w->ExportFil->ItemIndex();
+        return i < 0 ? std::string() : w->ExportFil->Items()->Strings(i);
+    }
+    void register_son(const std::string& command) {
+        using calvera::platform::registry_root;
+        services_.registry.set_default(registry_root::classes_root, ".son", "Sonnet.Project");
+        services_.registry.set_default(registry_root::classes_root, "Sonnet.Project\\shell\\open\\command", command);
+    }
+    // The entry shows the partner frame with its Sonnet or its Tavik box and the list stays on it.
+    static void expect_partner_box(TCirTline* w, const char* entry, bool sonnet) {
+        SCOPED_TRACE(entry);
+        w->LandingFrame1->SetVisible(false);
+        ASSERT_NO_FATAL_FAILURE(choose_export(w, entry));
+        EXPECT_TRUE(w->LandingFrame1->Visible());
+        EXPECT_EQ(w->LandingFrame1->SONBox->Visible(), sonnet);
+        EXPECT_EQ(w->LandingFrame1->TavikBox->Visible(), !sonnet);
+        EXPECT_EQ(chosen_export(w), entry);
+    }
+    // A microstrip window of the 5th-order low pass in slot 1.
+    TCirTline* microstrip_window() {
+        variants();
+        Main->PhysType->SetItemIndex(2);
+        run_distributed({1});
+        return window(1);
+    }
     static void run_distributed(std::initializer_list<int> highest_first) {
         passive_run run;
         run.distributed = true;
@@ -386,6 +439,399 @@ TEST_F(LineWindowTest, TheDistributedPagesButtonShowsDistributedFilterWindows) {
     EXPECT_EQ(painting_suspended, 0);
     EXPECT_EQ(creating_result_window, 0);
     EXPECT_FALSE(filling_result_windows);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+using calvera::file::sonnet_settings;
+
+TEST_F(LineWindowTest, TheExportListFollowsThePhysicalType) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    for (int type : {0, 2}) {
+        SCOPED_TRACE(type);
+        Main->PhysType->SetItemIndex(type);
+        run_distributed({1});
+        TCirTline* w = window(1);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(circuit_windows::combo_items(w->ExportFil), line_window_rules::export_items(type > 0));
+        EXPECT_EQ(chosen_export(w), "Export");
+        EXPECT_TRUE(w->ExportFil->Enabled());
+        EXPECT_TRUE(w->ExportFil->Visible());
+        EXPECT_TRUE(w->Freeze->Enabled());
+        release_window(Main->CirTlineWindows[1]);
+    }
+}
+
+#ifdef CALVERA_DXF_CHECK
+TEST_F(LineWindowTest, DxfAutoCadWritesALayoutEzdxfReads) {
+    Main->Strip_Resis->SetText("0");  // lossless lines: the conductor layer is "Lossless_0"
+    TCirTline* w = microstrip_window();
+    ASSERT_NE(w, nullptr);
+    const fs::path out = dir_ / "out";
+    fs::create_directories(out);
+    Main->DxfExportDialog->SetInitialDir(out.string());
+    {
+        FileDialogScript script;
+        script.choose((out / "PellarinDXFFile1.dxf").string());
+        ASSERT_NO_FATAL_FAILURE(choose_export(w, "DXF AutoCAD"));
+        ASSERT_EQ(script.asked().size(), 1u);
+        EXPECT_EQ(script.asked()[0].file_name, "PellarinDXFFile1");
+    }
+    EXPECT_TRUE(sink_.notices.empty());
+    EXPECT_EQ(chosen_export(w), "Export");
+    const fs::path file = out / "PellarinDXFFile1.dxf";
+    ASSERT_TRUE(fs::exists(file));
+    using calvera::testing::run_program;
+    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    ASSERT_EQ(w->trn().tsub.tsubrho, 0);
+    const std::string log = (dir_ / "dxf_check.log").string();
+    const int status = run_program({"/usr/bin/python3", CALVERA_DXF_CHECK, file.string()}, log, log);
+    std::ifstream in(log);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(status, 0) << said;
+}
+#endif
+
+TEST_F(LineWindowTest, SonnetSaveWritesAProject) {
+    TCirTline* w = microstrip_window();
+    ASSERT_NE(w, nullptr);
+    const fs::path out = dir_ / "out";
+    fs::create_directories(out);
+    Main->SonnetExportDialog->SetInitialDir(out.string());
+    const auto saved = sonnet_settings;
+    sonnet_settings = {};
+    sonnet_settings.diagonal = 1;
+    {
+        FileDialogScript script;
+        script.choose((out / "filter.son").string());
+        ASSERT_NO_FATAL_FAILURE(choose_export(w, "Sonnet Save"));
+    }
+    sonnet_settings = saved;
+    EXPECT_TRUE(sink_.notices.empty());
+    EXPECT_TRUE(fs::exists(out / "filter.son"));
+    EXPECT_EQ(w->trn().orvex_discretes.SonDiag, 1);
+    EXPECT_EQ(chosen_export(w), "Export");
+}
+
+TEST_F(LineWindowTest, SonnetEntriesWithoutARegisteredSimulatorShowThePartnerFrame) {
+    TCirTline* w = microstrip_window();
+    ASSERT_NE(w, nullptr);
+    for (const char* entry : {"Sonnet Direct", "Sonnet Setup"}) {
+        ASSERT_NO_FATAL_FAILURE(expect_partner_box(w, entry, true));
+        EXPECT_TRUE(services_.launcher.requests.empty());
+    }
+    EXPECT_FALSE(w->SonnetPage);
+    // A registration without a command asks for a repair.
+    register_son("");
+    ASSERT_NO_FATAL_FAILURE(choose_export(w, "Sonnet Direct"));
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    EXPECT_EQ(sink_.notices[0].line1, "Sonnet Installation is in Need of a Repair");
+    EXPECT_EQ(chosen_export(w), "Sonnet Direct");
+}
+
+TEST_F(LineWindowTest, SonnetDirectWritesIntoTheProgramsOwnFolderAndLaunchesByArguments) {
+    TCirTline* w = microstrip_window();
+    ASSERT_NE(w, nullptr);
+    register_son("\"/opt/sonnet/bin/sonnet\" \"%1\"");
+    const auto saved = sonnet_settings;
+    sonnet_settings = {};
+    sonnet_settings.simulate = 1;
+    choose_export(w, "Sonnet Direct");
+    sonnet_settings = saved;
+    EXPECT_TRUE(sink_.notices.empty());
+    const fs::path project = dir_ / "appdata" / "PellarinSonnetFiles" / "sonfile.son";
+    ASSERT_TRUE(fs::exists(project));
+    struct stat st {};
+    ASSERT_EQ(::stat(project.parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(services_.launcher.requests.size(), 2u);
+    EXPECT_EQ(services_.launcher.requests[0].arguments,
+              (std::vector<std::string>{"/opt/sonnet/bin/sonnet", project.string()}));
+    EXPECT_EQ(services_.launcher.requests[1].arguments,
+              (std::vector<std::string>{"/opt/sonnet/bin/emstatus", "-Run", project.string()}));
+    EXPECT_EQ(chosen_export(w), "Export");
+    EXPECT_FALSE(w->LandingFrame1->Visible());
+}
+
+TEST_F(LineWindowTest, SonnetSetupShowsTheOptionsDialogForTheWindow) {
+    TCirTline* w = microstrip_window();
+    ASSERT_NE(w, nullptr);
+    register_son("\"/opt/sonnet/bin/sonnet\" \"%1\"");
+    ASSERT_NO_FATAL_FAILURE(choose_export(w, "Sonnet Setup"));
+    ASSERT_TRUE(w->SonnetPage);
+    EXPECT_TRUE(w->SonnetPage->Visible());
+    EXPECT_EQ(w->SonnetPage->Caption(), "Distributed Filter 1  Sonnet Interface");
+    EXPECT_EQ(w->SonnetPage->line, &w->trn());
+    // Half-way between the main window's right edge and the monitor's, at the monitor's top.
+    const TMonitor* m = w->Monitor();
+    ASSERT_NE(m, nullptr);
+    const int right = m->Left() + m->Width() - w->SonnetPage->Width();
+    EXPECT_EQ(w->SonnetPage->Left(), std::min((Main->Left() + Main->Width() + right) / 2, right));
+    EXPECT_EQ(w->SonnetPage->Top(), m->Top());
+    EXPECT_TRUE(services_.launcher.requests.empty());
+    // Shown again, the same dialog comes forward.
+    TSonnetOptions* first = w->SonnetPage.get();
+    ASSERT_NO_FATAL_FAILURE(choose_export(w, "Sonnet Setup"));
+    EXPECT_EQ(w->SonnetPage.get(), first);
+}
+
+TEST_F(LineWindowTest, HostAndTouchstoneEntriesWithoutAHost) {
+    TCirTline* w = microstrip_window();
+    ASSERT_NE(w, nullptr);
+    for (const char* entry : {"Tavik Setup", "Tavik Direct", "Import Tuned"})
+        ASSERT_NO_FATAL_FAILURE(expect_partner_box(w, entry, false));
+    EXPECT_FALSE(w->OrvexPage);
+    for (const char* entry : {"Touchstone Z", "Touchstone Y", "Touchstone S"}) {
+        SCOPED_TRACE(entry);
+        sink_.notices.clear();
+        ASSERT_NO_FATAL_FAILURE(choose_export(w, entry));
+        ASSERT_EQ(sink_.notices.size(), 1u);
+        EXPECT_EQ(sink_.notices[0].line1, "Touchstone export from circuit windows is not available");
+        EXPECT_EQ(chosen_export(w), "Export");
+        EXPECT_FALSE(w->LandingFrame1->Visible());
+    }
+    // "Import Tuned" with a host known but nothing exported from this window.
+    Main->host_instance_known = true;
+    sink_.notices.clear();
+    choose_export(w, "Import Tuned");
+    Main->host_instance_known = false;
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    EXPECT_EQ(sink_.notices[0].line1, "Need to Export Filter to Tavik, and Tune or Optimize the Filter First");
+}
+
+TEST_F(LineWindowTest, AMatchingNetworksSonnetSaveAsksForTheLoadModelFirst) {
+    TCirTline* w = microstrip_window();
+    ASSERT_NE(w, nullptr);
+    w->trn().lzmode = 1;
+    const auto saved = sonnet_settings;
+    sonnet_settings = {};  // "User Selectable"
+    const fs::path out = dir_ / "out";
+    fs::create_directories(out);
+    Main->SonnetExportDialog->SetInitialDir(out.string());
+    {
+        FileDialogScript script;
+        ASSERT_NO_FATAL_FAILURE(choose_export(w, "Sonnet Save"));
+        EXPECT_TRUE(script.asked().empty());
+        EXPECT_TRUE(w->SonExportOpt->Visible());
+        EXPECT_FALSE(w->ExportFil->Visible());
+        // A paint while the box is open keeps the list hidden.
+        w->Repaint();
+        Application()->ProcessMessages();
+        EXPECT_FALSE(w->ExportFil->Visible());
+        // OK with the line-impedance load port saves with that model.
+        w->SonExpOpt->SetItemIndex(1);
+        script.choose((out / "match.son").string());
+        w->SonExpOK->Click();
+        EXPECT_EQ(script.asked().size(), 1u);
+    }
+    sonnet_settings = saved;
+    EXPECT_FALSE(w->SonExportOpt->Visible());
+    EXPECT_TRUE(w->ExportFil->Visible());
+    EXPECT_EQ(w->trn().son_export_mode, 0);
+    EXPECT_EQ(chosen_export(w), "Export");
+}
+
+TEST_F(LineWindowTest, FreezeCopiesTheWindowIntoTheFrozenTable) {
+    TCirTline* w = microstrip_window();
+    ASSERT_NE(w, nullptr);
+    w->Layout->SetChecked(true);
+    w->Annote->Click();
+    w->Annote1->SetText("kept");
+    w->OKannote->Click();
+    w->SigDig->SetText("7");
+    w->Freeze->Click();
+    TCirTline* f = Main->FrozenCirTline[0].get();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->Visible());
+    EXPECT_EQ(f->Caption(), "Distributed Filter 1 --FROZEN");
+    EXPECT_FALSE(f->Freeze->Visible());
+    EXPECT_EQ(f->WindowNumber, 1);
+    EXPECT_EQ(f->trn().Ns, w->trn().Ns);
+    EXPECT_EQ(f->trn().seg[1].Zo, w->trn().seg[1].Zo);
+    EXPECT_STREQ(f->trn().Annote1, "kept");
+    EXPECT_EQ(f->SigDig->Text(), "7");
+    // The copy shows the layout as its source does.
+    EXPECT_TRUE(f->Layout->Checked());
+    EXPECT_EQ(circuit_windows::combo_items(f->ExportFil), circuit_windows::combo_items(w->ExportFil));
+    EXPECT_EQ(f->Width(), w->Width());
+    // Its controls are laid out as the source's are.
+    for (auto [copy, source] : {std::pair<TControl*, TControl*>{f->SigDig, w->SigDig}, {f->Layout, w->Layout},
+                                {f->Zoom, w->Zoom}, {f->Acomp, w->Acomp}})
+        EXPECT_EQ(copy->Left(), source->Left()) << source->Name();
+    EXPECT_EQ(painting_suspended, 0);
+    EXPECT_EQ(controls_updating, 0);
+    // A later synthesis refills the live window only.
+    const int ns = f->trn().Ns;
+    w->trn().Ns = 0;
+    run_distributed({1});
+    EXPECT_EQ(f->trn().Ns, ns);
+    EXPECT_EQ(f->Caption(), "Distributed Filter 1 --FROZEN");
+}
+
+TEST_F(LineWindowTest, FreezeRefusesAFiftySecondCopyAndReusesAClosedOne) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    Main->PhysType->SetItemIndex(2);
+    run_distributed({2, 1});
+    TCirTline* w = window(1);
+    TCirTline* second = window(2);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(second, nullptr);
+    for (int i = 0; i < 51; ++i) w->Freeze->Click();
+    for (const TRef<TCirTline>& c : Main->FrozenCirTline) ASSERT_TRUE(c && c->Visible());
+    EXPECT_TRUE(sink_.notices.empty());
+    w->Freeze->Click();
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    EXPECT_EQ(sink_.notices[0].title, "ERROR!");
+    EXPECT_EQ(sink_.notices[0].line1, "Number of Lumped Schematics Exceeded");
+    EXPECT_EQ(painting_suspended, 0);
+    EXPECT_EQ(controls_updating, 0);
+    TCirTline* seventh = Main->FrozenCirTline[7].get();
+    seventh->Close();
+    EXPECT_FALSE(seventh->Visible());
+    // The reused copy takes another window's state without touching any window's options.
+    trninit[1].zoom = 1;
+    trninit[1].sigdig = 9;
+    second->Zoom->SetChecked(false);
+    second->SigDig->SetText("5");
+    second->Dispr->Click();
+    const trn_init before = trninit[1];
+    const trn_init before2 = trninit[2];
+    second->Freeze->Click();
+    EXPECT_EQ(Main->FrozenCirTline[7].get(), seventh);
+    EXPECT_TRUE(seventh->Visible());
+    EXPECT_EQ(seventh->SigDig->Text(), "5");
+    EXPECT_EQ(seventh->WindowNumber, 2);
+    for (auto [now, then] : {std::pair<const trn_init*, const trn_init*>{&trninit[1], &before}, {&trninit[2], &before2}}) {
+        EXPECT_EQ(now->zoom, then->zoom);
+        EXPECT_EQ(now->sigdig, then->sigdig);
+        EXPECT_EQ(now->dispres, then->dispres);
+        EXPECT_EQ(now->balcheck, then->balcheck);
+    }
+    EXPECT_EQ(sink_.notices.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A coupled band stop ("Notch Resonators") is marked symmetric for Butterworth between equal
+// terminations and left unmarked between unequal ones.
+TEST_F(LineWindowTest, ACoupledBandStopIsMarkedSymmetricByItsDesign) {
+    struct row {
+        double load;
+        bool expect;
+    };
+    for (const row r : {row{50.0, true}, row{75.0, false}}) {
+        SCOPED_TRACE(r.load);
+        ASSERT_NO_FATAL_FAILURE(design_between(design_case{"bw3", 2, 3, 0, 1}, r.load, 50.0,
+                                               filter_class::band_stop, 1e9, 2e8));
+        synthesize_circuits(1);
+        ASSERT_EQ(synthesis_ok, 1);
+        line_defaults();
+        Main->PhysType->SetItemIndex(0);
+        cir[1].param.Tcoup = 1;  // what "Notch Resonators" gives the synthesised circuit
+        run_distributed({1});
+        TCirTline* w = window(1);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->trn().param.Tcoup);
+        EXPECT_EQ(static_cast<bool>(w->trn().lsym), r.expect);
+        EXPECT_EQ(static_cast<bool>(w->trn_def().lsym), r.expect);
+        release_window(Main->CirTlineWindows[1]);
+    }
+}
+
+TEST_F(LineWindowTest, ClearingLineResultsMarksEveryBlockOfEveryWindowOutOfDate) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    run_distributed({2, 1});
+    for (int s : {1, 2}) {
+        ASSERT_NE(window(s), nullptr);
+        EXPECT_EQ(window(s)->trn().val, 1);
+        TCirTline* w = window(s);
+        for (transline* b : {&w->trn_bas(), &w->trn(), &w->trnb(), &w->trn_def(), &w->trn_defb()}) b->val = 1;
+    }
+    Main->ClearLineResults();
+    EXPECT_EQ(lhavetrn, 0);
+    for (int s : {1, 2})
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(window(s)->block(i).val, 0) << s << " " << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LineWindowTest, TavikSetupWithAKnownHostOpensTheExportPage) {
+    TCirTline* w = microstrip_window();
+    ASSERT_NE(w, nullptr);
+    Main->host_instance_known = true;
+    choose_export(w, "Tavik Setup");
+    Main->host_instance_known = false;
+    ASSERT_TRUE(w->OrvexPage);
+    EXPECT_TRUE(w->OrvexPage->Visible());
+    EXPECT_EQ(w->OrvexPage->Caption(), "Distributed Filter 1   Tavik Interface");
+    EXPECT_EQ(w->OrvexPage->export_mode, 2);
+    EXPECT_FALSE(w->LandingFrame1->Visible());
+    EXPECT_EQ(chosen_export(w), "Export");
+    // A refresh keeps the open page on the design shown.
+    w->Balance->SetChecked(false);
+    w->RefreshViews(0);
+    EXPECT_TRUE(w->OrvexPage->Visible());
+    w->Close();
+    EXPECT_FALSE(w->OrvexPage);
+}
+
+}  // namespace
+
+namespace {
+
+// With a host and a distributed exporter: "Tavik >" appends through a page set up unseen and
+// marks the window exported (a physical medium), "Tavik Direct" overwrites through a page that
+// is released again, or through the open page, which stays open.
+TEST_F(LineWindowTest, TavikDirectEntriesRunThroughTheExportPage) {
+    TCirTline* w = microstrip_window();
+    ASSERT_NE(w, nullptr);
+    const calvera::host::export_hooks saved = calvera::host::orvex_exporters;
+    Main->host_instance_known = true;
+    const double saved_minf = minf;
+    minf = 1000;  // a logarithmic axis from 0 would refuse the export
+    std::vector<std::string> calls;
+    calvera::host::orvex_exporters.export_distributed = [&](transline& a, transline& b, transline& c, int medium,
+                                                            bool) {
+        calls.push_back(&a == &w->trn() && &b == &w->trn() && &c == &w->trn() && medium == 2 ? "export working"
+                                                                                              : "export other");
+        return calvera::host::export_result::built();
+    };
+    w->TavikdirectClick(w->Tavikdirect);
+    EXPECT_EQ(calls, std::vector<std::string>{"export working"});
+    EXPECT_EQ(w->Exported, 1);
+    ASSERT_TRUE(w->OrvexPage);
+    EXPECT_FALSE(w->OrvexPage->Visible());
+    EXPECT_EQ(w->PagePlacement[2], -10000) << "an unseen page stores no position";
+    EXPECT_TRUE(sink_.notices.empty()) << sink_.notices[0].line1;
+
+    // Without the clean-up of an earlier export there is no overwrite.
+    choose_export(w, "Tavik Direct");
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    EXPECT_EQ(sink_.notices[0].line1, "No Tavik Export Is Installed");
+    calvera::host::orvex_exporters.remove_previous_export = [&](const std::string& name) {
+        calls.push_back("remove " + name);
+        return true;
+    };
+    choose_export(w, "Tavik Direct");
+    EXPECT_EQ(calls, (std::vector<std::string>{"export working", "remove Pellarin Filter", "export working"}));
+    EXPECT_FALSE(w->OrvexPage) << "the window is left without a page";
+    EXPECT_EQ(chosen_export(w), "Export");
+    choose_export(w, "Tavik Setup");
+    ASSERT_TRUE(w->OrvexPage && w->OrvexPage->Visible());
+    choose_export(w, "Tavik Direct");
+    EXPECT_EQ(calls.size(), 5u);
+    EXPECT_TRUE(w->OrvexPage && w->OrvexPage->Visible());
+    calvera::host::orvex_exporters = saved;
+    Main->host_instance_known = false;
+    minf = saved_minf;
 }
 
 }  // namespace

@@ -296,7 +296,9 @@ TEST_F(OrvexCommandTest, OptionsReachTheExporterAndTheElementModelsSwitch) {
 }
 
 TEST_F(OrvexCommandTest, FrequencyRuleInEveryMode) {
+    // Limits already read (a maximum is set), so the page keeps the minimum of 0 it is given.
     minf = 0;
+    maxf = 5e9;
     logdef = 1;
     const notice rule9 = two_lines("Error", "Minumim Logarithmic Frequency is 0",
                                    "Minimum Frequency Must be >0 When Log Scale is Selected.");

@@ -44,7 +44,7 @@ std::vector<Hook> every_hook() {
         {HOOK(display_hooks.regraph_all_displays), nullptr},
         {HOOK(display_hooks.resynth_switched_cap), nullptr},
         {HOOK(display_hooks.resynth_lumped), circuit_windows},
-        {HOOK(display_hooks.resynth_line), circuit_windows},
+        {HOOK(display_hooks.resynth_line), nullptr},
         {HOOK(display_hooks.resynth_active), nullptr},
         {HOOK(approx_links.splane_roots_moved), nullptr},
         {HOOK(approx_links.prototype_roots_moved), nullptr},

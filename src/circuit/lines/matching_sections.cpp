@@ -287,7 +287,7 @@ bool transline::optimize_matching_lengths(int start)
     return true;
 }
 
-bool run_matching_subdesigns(transline set[])
+bool run_matching_subdesigns(transline set[], std::array<bool, 5>* completed)
 {
     const line_window_hooks& hooks = line_controls();
     if (broadband() && hooks.show_busy_cursor != nullptr) hooks.show_busy_cursor();
@@ -297,7 +297,10 @@ bool run_matching_subdesigns(transline set[])
     const int count = set[1].Ns == 1 ? 2 : 4;
     bool ok = true;
     for (int k = 1; k <= count; ++k) {
-        if (ok) ok = set[k].optimize_matching_lengths(k);
+        if (ok) {
+            ok = set[k].optimize_matching_lengths(k);
+            if (completed != nullptr) (*completed)[static_cast<std::size_t>(k)] = ok;
+        }
         if (hooks.fill_param_from_main != nullptr) hooks.fill_param_from_main(set[k].param);
     }
     return ok;

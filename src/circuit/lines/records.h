@@ -11,6 +11,7 @@
 // A `transline` is large (see README.md): keep work copies on the heap, never as a local in a
 // pass.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -505,8 +506,9 @@ complexl matching_chain_impedance(int n, complexl zs, complexl zl, long double w
                                   const long double line[], const long double stub[],
                                   const std::uint8_t shorted[]);
 // The numerical runs on sub-designs 1..2 (one section) or 1..4; every sub-design's `param`
-// block is refilled from the main window afterwards.
-bool run_matching_subdesigns(transline set[]);
+// block is refilled from the main window afterwards. The run stops designing at the first
+// sub-design that fails; `completed`, when given, marks the sub-designs it designed.
+bool run_matching_subdesigns(transline set[], std::array<bool, 5>* completed = nullptr);
 
 // The nominal permittivity nearest to x in an ascending list: the list's ends outside it,
 // the upper neighbour on a tie, x itself when it equals an inner entry. x for an empty list.

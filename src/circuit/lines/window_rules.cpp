@@ -98,4 +98,21 @@ int line_digits(const std::string& text) {
     return v < 1 ? 1 : (v > 20 ? 20 : static_cast<int>(v));
 }
 
+std::vector<std::string> export_items(bool physical_medium) {
+    std::vector<std::string> items{"Export", "----------", "Tavik Setup", "Tavik Direct"};
+    if (physical_medium) {
+        items.insert(items.end(), {"Import Tuned", "----------", "Sonnet Setup", "Sonnet Direct", "Sonnet Save",
+                                   "----------", "DXF AutoCAD"});
+    }
+    items.insert(items.end(), {"----------", "Touchstone Z", "Touchstone Y", "Touchstone S"});
+    return items;
+}
+
+int sonnet_load_flag(int code, bool complex_terminations, int match_option, int box_item, int current) {
+    if (code == 10) return current;
+    if (code < 3 || code > 5 || !complex_terminations) return 0;
+    if (match_option == 1 || match_option == 2) return 2 - match_option;
+    return 1 - box_item;
+}
+
 }  // namespace line_window_rules

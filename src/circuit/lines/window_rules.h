@@ -3,6 +3,7 @@
 // substrate read from the line page, the substrate checks, which blocks the set-up realises,
 // the symmetry mark of a coupled band stop and the button rules of a paint.
 #include <string>
+#include <vector>
 
 #include "circuit/lines/records.h"
 
@@ -63,5 +64,17 @@ bool loss_data_shown(const transline& working);
 bool resonator_translations_offered(const transline& working, const transline& reference);
 // The significant digits of a "Digs" text: 1 to 20.
 int line_digits(const std::string& text);
+
+// ---- the Export list ----
+// The items of the Export list: the host entries ("Import Tuned" only with a physical medium,
+// that is a "Physical Type" item after "RGLC"), the Sonnet and DXF entries with a physical
+// medium, then the Touchstone entries.
+std::vector<std::string> export_items(bool physical_medium);
+// The working block's full-complex-load flag before an export of `code`: for the Sonnet codes
+// (3 to 5) of a design with complex terminations it follows the matching-network option
+// (1 "Full Complex Load" gives 1, 2 "Line Impedance Load Port" gives 0) or, while that option is
+// 0 "User Selectable", the option box's item (0 gives 1, 1 gives 0); "Tavik Direct" (10) leaves
+// `current`; every other code clears it.
+int sonnet_load_flag(int code, bool complex_terminations, int match_option, int box_item, int current);
 
 }  // namespace line_window_rules

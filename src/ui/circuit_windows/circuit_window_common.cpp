@@ -7,6 +7,12 @@
 
 namespace circuit_windows {
 
+std::vector<std::string> combo_items(const TComboBox* combo) {
+    std::vector<std::string> items;
+    for (int i = 0; i < combo->Items()->Count(); ++i) items.push_back(combo->Items()->Strings(i));
+    return items;
+}
+
 void show_information_box(TGroupBox* box, const TControl* above) {
     box->SetLeft(0);
     box->SetTop(above->Top() + above->Height() + 2);

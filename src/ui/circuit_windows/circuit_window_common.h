@@ -2,6 +2,8 @@
 // Small pieces the circuit windows share: the size of their button grid, their labels, the host
 // information box and the release of their host-export page.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "ui/circuit_windows/window_layout.h"
@@ -20,6 +22,8 @@ using circuit_window_layout::standard_height;
 inline int title_strip_height(const TControl* lowest) {
     return std::max(standard_height(), (circuit_window_layout::bottom_of(lowest) + 3) / 2);
 }
+// The texts of a list's items, in order.
+std::vector<std::string> combo_items(const TComboBox* combo);
 // The "Tavik Information" box shown under `above`.
 void show_information_box(TGroupBox* box, const TControl* above);
 // Closes the window's host-export page and releases it unless it is a permanent form; a failure

@@ -1,11 +1,14 @@
 #include "ui/circuit_windows/host_export_link.h"
 
+#include <cstring>
+
 #include "circuit/circuit.h"
 #include "circuit/lines/records.h"
 #include "design/mode_flags.h"
 #include "host/export_hooks.h"
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
+#include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_window.h"
 #include "ui/orvex_page.h"
@@ -104,13 +107,13 @@ bool lumped_overwrite_available() {
 
 namespace {
 
-// Runs `command` on the window's page set up for the export and closes the page afterwards; a
-// page that was not open stores no position when it closes.
-template <class Command>
-void run_on_page(TCirDraw& window, bool keep_page, Command command) {
+// Runs `command` on the window's page set up for the export (by `open(window, unseen)`) and
+// closes the page afterwards; a page that was not open stores no position when it closes.
+template <class Window, class Open, class Command>
+void run_on_page(Window& window, bool keep_page, Open open, Command command) {
     const bool was_open = window.OrvexPage && window.OrvexPage->Visible();
     if (!keep_page && !was_open) release_window(window.OrvexPage);
-    TOrvexpage* page = open_lumped_export_page(window, !was_open);
+    TOrvexpage* page = open(window, !was_open);
     const int remembered_top = window.PagePlacement[2];
     if (!was_open) window.PagePlacement[2] = orvex_page_position_marker;
     on_scope_exit put_back([&] {
@@ -125,11 +128,42 @@ void run_on_page(TCirDraw& window, bool keep_page, Command command) {
 }  // namespace
 
 void append_lumped_directly(TCirDraw& window) {
-    run_on_page(window, true, [](TOrvexpage& page) { page.TavikOKClick(&page); });
+    run_on_page(window, true, open_lumped_export_page, [](TOrvexpage& page) { page.TavikOKClick(&page); });
 }
 
 void overwrite_lumped_directly(TCirDraw& window) {
-    run_on_page(window, false, [](TOrvexpage& page) { page.TavikoverClick(&page); });
+    run_on_page(window, false, open_lumped_export_page, [](TOrvexpage& page) { page.TavikoverClick(&page); });
+}
+
+TOrvexpage* open_line_export_page(TCirTline& window, bool unseen) {
+    transline& working = *window.WorkingBlock();
+    host_export_request request;
+    request.mode = 2;
+    request.window_number = window.WindowNumber;
+    request.lines = {&working, &working, &working};
+    request.line_window = &window;
+    request.unseen = unseen;
+    request.options = &working.orvex_discretes;
+    request.annotation = std::string(working.Annote1, strnlen(working.Annote1, sizeof working.Annote1));
+    request.caption = window.Caption();
+    // The Smith chart and its measurement need a source and a load of finite ratio.
+    request.no_sparams = !(working.rg > 0 && working.rl > 0 && working.rg * 1e12 > working.rl);
+    request.exported = window.Exported != 0;
+    return open_export_page(window, window.OrvexPage, window.PagePlacement, request);
+}
+
+bool line_append_available() { return calvera::host::orvex_exporters.has_exporter(2); }
+
+bool line_overwrite_available() {
+    return line_append_available() && static_cast<bool>(calvera::host::orvex_exporters.remove_previous_export);
+}
+
+void append_line_directly(TCirTline& window) {
+    run_on_page(window, true, open_line_export_page, [](TOrvexpage& page) { page.TavikOKClick(&page); });
+}
+
+void overwrite_line_directly(TCirTline& window) {
+    run_on_page(window, false, open_line_export_page, [](TOrvexpage& page) { page.TavikoverClick(&page); });
 }
 
 }  // namespace calvera::ui

@@ -60,4 +60,17 @@ void append_lumped_directly(TCirDraw& window);
 // unseen that is released afterwards, so the window is left without a page.
 void overwrite_lumped_directly(TCirDraw& window);
 
+// The distributed window's "Tavik Setup": the page for the working block of the current view
+// (one leg); `unseen` sets the page up without showing it.
+TOrvexpage* open_line_export_page(TCirTline& window, bool unseen = false);
+
+// Whether a distributed exporter (and for the overwrite, the clean-up of an earlier export) is
+// installed.
+bool line_append_available();
+bool line_overwrite_available();
+
+// The distributed window's "Tavik >" and "Tavik Direct", as the lumped window's.
+void append_line_directly(TCirTline& window);
+void overwrite_line_directly(TCirTline& window);
+
 }  // namespace calvera::ui

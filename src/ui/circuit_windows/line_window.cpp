@@ -29,10 +29,13 @@
 #include "ui/circuit_windows/circuit_window_common.h"
 #include "ui/circuit_windows/window_layout.h"
 #include "ui/control_helpers.h"
+#include "ui/dialog_controls.h"
+#include "ui/landing_frame.h"
 #include "ui/graphs/graph_window_common.h"
 #include "ui/graphs/text_printing.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
+#include "ui/orvex_page.h"
 #include "ui/param_from_main.h"
 #include "ui/permanent_forms.h"
 #include "ui/result_windows.h"
@@ -210,11 +213,25 @@ TCirTline::TCirTline(TComponent* owner) : TForm(owner) {
     ScrollBar->SetParent(this);
     ScrollBar->SetBounds(0, 500, 880, 16);
 
-    // Controls this window carries without a command of its own show disabled (Freeze and the
-    // Export list have no command yet).
+    namespace dialog = calvera::ui::dialog;
+    SonExportOpt = dialog::box(this, this, "SonExportOpt", "Sonnet Matching Network Export Option", 0, 0, 300, 118);
+    SonExportOpt->SetVisible(false);
+    SonExpOpt = dialog::radio(this, SonExportOpt, "SonExpOpt", "", "Load Model of the Sonnet Project",
+                              {"Simulate With Full Complexl Load", "Simulate With Line Impedance Load Port"}, 1, 8, 16,
+                              284, 48);
+    SonExpNote1 = make_label(this, SonExportOpt, "SonExpNote1", "Obtains S11 of the Network With Complex Load");
+    SonExpNote2 =
+        make_label(this, SonExportOpt, "SonExpNote2", "Obtains S Parameters of the Network With Line Termination");
+    SonExpNote1->SetBounds(8, 66, 284, 16);
+    SonExpNote2->SetBounds(8, 66, 284, 16);
+    SonExpOK = make_button(this, SonExportOpt, "SonExpOK", "OK", "Export With the Chosen Load");
+    SonExpOK->SetBounds(8, 88, 58, 22);
+    LandingFrame1 = new TLandingFrame(this);
+    LandingFrame1->SetParent(this);
+
+    // Controls this window carries without a command of its own show disabled.
     for (TControl* c : std::initializer_list<TControl*>{Frequency, Time, Impedance, Zout, Sparam, Reflect, Roout,
-                                                        ResDef1, Edit, MCarlo, CSTdirect, Comp, Reso, Freeze,
-                                                        ExportFil, Tavikdirect})
+                                                        ResDef1, Edit, MCarlo, CSTdirect, Comp, Reso})
         c->SetEnabled(false);
     Exit->SetVisible(false);
 
@@ -235,6 +252,11 @@ TCirTline::TCirTline(TComponent* owner) : TForm(owner) {
     SaveNet->OnClick = bind_event(this, &TCirTline::SaveNetClick);
     CloseNet->OnClick = bind_event(this, &TCirTline::CloseNetClick);
     Annote->OnClick = bind_event(this, &TCirTline::AnnotateClick);
+    Freeze->OnClick = bind_event(this, &TCirTline::SaveClick);
+    ExportFil->OnChange = bind_event(this, &TCirTline::ExportFilChange);
+    Tavikdirect->OnClick = bind_event(this, &TCirTline::TavikdirectClick);
+    SonExpOpt->OnClick = bind_event(this, &TCirTline::SonExpOptClick);
+    SonExpOK->OnClick = bind_event(this, &TCirTline::SonExpOKClick);
     OKannote->OnClick = bind_event(this, &TCirTline::OKannoteClick);
     ClearAnnote->OnClick = bind_event(this, &TCirTline::ClearAnnoteClick);
     CancelAnnotate->OnClick = bind_event(this, &TCirTline::CancelAnnotateClick);
@@ -310,12 +332,14 @@ bool TCirTline::set_up() {
     PagePlacement = {-10000, -10000, -10000, -10000};
 
     ExportFil->Items()->Clear();
-    for (const char* item : {"Export", "----------", "Tavik Setup", "Tavik Direct", "Import Tuned", "----------",
-                             "Touchstone Z", "Touchstone Y", "Touchstone S"})
+    for (const std::string& item : rules::export_items(Main != nullptr && Main->PhysType->ItemIndex() > 0))
         ExportFil->Items()->Add(item);
+    ExportFil->SetItemIndex(0);
     Dispr->SetChecked(options_of(WindowNumber).dispres != 0);
     Dispq->SetChecked(!Dispr->Checked());
     Exported = 0;
+    LandingFrame1->SetVisible(false);
+    LandingFrame1->HideBoxes();
 
     if (!controls_updating) {
         if (!slot_ok(pending_line_window_number) || !slot_ok(pending_circuit_variant)) {
@@ -424,6 +448,12 @@ bool TCirTline::build_design() {
         realize_distributed_filter(trn_defb(), cir_defb[v], display, TZo, TVo, PVo, TRo, TGo, Tnull, TSo, combine);
     }
 
+    // A coupled band stop of a symmetric design is marked so.
+    if (bstop && trn().param.Tcoup) {
+        const bool symmetric = rules::symmetric_design(true, true, trn().param.itype, trn_def().rg, trn_def().rl,
+                                                       zeros.or);
+        trn().lsym = trn_def().lsym = symmetric ? 1 : 0;
+    }
     for (transline* t : {&trn(), &trn_def(), &trnb(), &trn_defb()}) t->disperr = cir[v].disperr;
     transline::collapse_marked_positions(trn(), trnb());
     transline::collapse_marked_positions(trn_def(), trn_defb());
@@ -490,6 +520,8 @@ void TCirTline::RefreshViews(int all) {
         refill_netlists = 1;
         NetListClick(nullptr);
     }
+    // An open export page follows the design shown.
+    if (OrvexPage && OrvexPage->Visible()) TavikClick(nullptr);
 }
 
 // ---- show, close ----------------------------------------------------------------------------
@@ -655,6 +687,7 @@ void TCirTline::resize_window() {
 // ---- display options -------------------------------------------------------------------------
 
 void TCirTline::ZoomClick(TObject*) {
+    if (CopyInProgress) return;  // a frozen copy takes its blocks whole and keeps the option blocks as they are
     const std::uint8_t f = Zoom->Checked() ? 1 : 0;
     options_of(WindowNumber).zoom = f;
     for (auto& b : blocks_) b->param.zoom = f;
@@ -665,6 +698,7 @@ void TCirTline::ZoomClick(TObject*) {
 }
 
 void TCirTline::SigDigChange(TObject*) {
+    if (CopyInProgress) return;  // a frozen copy takes its blocks whole and keeps the option blocks as they are
     if (std::atoll(SigDig->Text().c_str()) > 20) SigDig->SetText("20");
     const int digits = rules::line_digits(SigDig->Text());
     options_of(WindowNumber).sigdig = digits;
@@ -699,6 +733,7 @@ void TCirTline::LayoutClick(TObject*) {
 }
 
 void TCirTline::BalanceClick(TObject*) {
+    if (CopyInProgress) return;  // a frozen copy takes its blocks whole and keeps the option blocks as they are
     const std::uint8_t f = Balance->Checked() ? 1 : 0;
     options_of(WindowNumber).balcheck = f;
     for (transline* t : {&trn(), &trn_def(), &trnb(), &trn_defb()}) t->balcheck = f;
@@ -708,12 +743,14 @@ void TCirTline::BalanceClick(TObject*) {
 }
 
 void TCirTline::DispqClick(TObject*) {
+    if (CopyInProgress) return;  // a frozen copy takes its blocks whole and keeps the option blocks as they are
     options_of(WindowNumber).dispres = 0;
     for (transline* t : {&trn(), &trn_def(), &trnb(), &trn_defb()}) t->dispres = 0;
     RefreshViews(0);
 }
 
 void TCirTline::DisprClick(TObject*) {
+    if (CopyInProgress) return;  // a frozen copy takes its blocks whole and keeps the option blocks as they are
     options_of(WindowNumber).dispres = 1;
     for (transline* t : {&trn(), &trn_def(), &trnb(), &trn_defb()}) t->dispres = 1;
     RefreshViews(0);
@@ -800,7 +837,8 @@ void TCirTline::ApplyHints(bool on) {
 
 void TCirTline::ApplyPanelRule() {
     const bool no_panel = !AnnoteBox->Visible() && !NetBox->Visible();
-    ExportFil->SetVisible(no_panel);
+    // While the Sonnet load choice is open the list stays hidden: the box's OK continues.
+    ExportFil->SetVisible(no_panel && !SonExportOpt->Visible());
     Tavikdirect->SetVisible(Main != nullptr && Main->host_link_mode && no_panel);
 }
 

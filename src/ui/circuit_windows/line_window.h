@@ -14,6 +14,7 @@
 #include "circuit/copy.h"
 #include "platform/controls.h"
 
+class TLandingFrame;
 class TOrvexpage;
 struct transline;
 class TSonnetOptions;
@@ -32,7 +33,7 @@ public:
     std::uint8_t Printing = 0;       // the mouse handlers do nothing while set
     int WindowNumber = 0;            // slot in the main window's table; a frozen copy keeps its source's
     std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // items 2, 3: the export page's top, left
-    std::uint8_t CopyInProgress = 0;
+    std::uint8_t CopyInProgress = 0; // Freeze fills this window: its option handlers store nothing
     std::uint8_t PaintedElsewhere = 0;
     std::uint8_t Exported = 0;       // a host export with a physical medium succeeded (orvex_exported)
     TRef<TOrvexpage> OrvexPage;
@@ -77,6 +78,13 @@ public:
     TButton *PrintNet, *CopyNet, *SaveNet, *CloseNet, *Comp;
     TEdit *Annote1, *Annote2;
     TButton *OKannote, *ClearAnnote, *CancelAnnotate;
+    // "Sonnet Matching Network Export Option": the load model of a matching network's Sonnet export.
+    TGroupBox* SonExportOpt;
+    TRadioGroup* SonExpOpt;
+    TLabel *SonExpNote1, *SonExpNote2;
+    TButton* SonExpOK;
+    // The partner-information frame shown when an export needs a program that is not there.
+    TLandingFrame* LandingFrame1;
 
     // ---- events and commands
     void FormCreate(TObject* Sender);
@@ -113,6 +121,14 @@ public:
     void OKannoteClick(TObject* Sender);
     void ClearAnnoteClick(TObject* Sender);
     void CancelAnnotateClick(TObject* Sender);
+    // "Freeze": a value copy of this window in the main window's frozen table, never refilled.
+    void SaveClick(TObject* Sender);
+    // The Export list and its helpers.
+    void ExportFilChange(TObject* Sender);
+    void TavikClick(TObject* Sender);
+    void TavikdirectClick(TObject* Sender);
+    void SonExpOptClick(TObject* Sender);
+    void SonExpOKClick(TObject* Sender);
     void UpdateResonatorPanel();
     void InvalidateResponses(int all);
     void RefreshViews(int all);
@@ -127,5 +143,15 @@ private:
     void paint_window();
     void resize_window();
     void draw(bool print, bool copy);
+    void copy_window_to(TCirTline& f);
+    // The partner frame with one of its boxes, at the left edge below `above`.
+    void show_partner_box(TGroupBox* box, const TControl* above);
+    void show_host_information();
+    // Whether a program is registered for Sonnet projects; shows the partner frame's Sonnet
+    // box or the repair notice when not.
+    bool sonnet_registered();
+    void sonnet_setup();
+    void sonnet_direct();
+    void import_tuned();
     std::array<std::unique_ptr<transline>, 5> blocks_;
 };

@@ -1173,12 +1173,6 @@ void TCirDraw::SaveClick(TObject*) {
 
 namespace {
 
-std::vector<std::string> combo_items(const TComboBox* combo) {
-    std::vector<std::string> items;
-    for (int i = 0; i < combo->Items()->Count(); ++i) items.push_back(combo->Items()->Strings(i));
-    return items;
-}
-
 bool host_known() { return Main != nullptr && Main->host_instance_known; }
 
 }  // namespace
@@ -1194,7 +1188,7 @@ void TCirDraw::ExportFilChange(TObject*) {
         SelectCircuitView();
         if (ExportFil->ItemIndex() < 1) return;
         const int code =
-            rules::export_target_code(combo_items(ExportFil), ExportFil->Visible() ? ExportFil->ItemIndex() : -1);
+            rules::export_target_code(circuit_windows::combo_items(ExportFil), ExportFil->Visible() ? ExportFil->ItemIndex() : -1);
         TavikBox->SetVisible(false);
         if (code == 6 || code == 7 || code == 8) {
             // Nothing is exported from here: say so rather than return without a word.

@@ -419,21 +419,27 @@ void TSonnetOptions::CloseFormClick(TObject*) {
 
 void TSonnetOptions::ExportOptClick(TObject*) {
     if (!line) return;
-    auto& o = options();
-    if (line->lzmode && o.matching_export == 0) {
+    if (line->lzmode && options().matching_export == 0) {
         if (ask_load_definition) ask_load_definition();
         return;
     }
-    line->son_export_mode = line->lzmode ? 2 - o.matching_export : 0;
+    line->son_export_mode = line->lzmode ? 2 - options().matching_export : 0;
     if (calvera::layout::check_sonnet_export(*line)) return;
-    const std::string folder = sonnet_direct_folder();
-    if (folder.empty()) {
-        show_notice("Error!", "The Sonnet Folder Could Not Be Created", "Check the user's data folder and try again.");
-        return;
-    }
-    const std::string path = calvera::platform::join(folder, "sonfile.son");
+    export_sonnet_direct(*line, CellSize->ItemIndex());
+}
 
-    orvex_discretes& d = line->orvex_discretes;
+void copy_sonnet_switches(orvex_discretes& d, int cell_size_item) {
+    const auto& o = options();
+    d.SonSym = o.symmetry;
+    d.SonDiag = o.diagonal;
+    d.SonSnap = o.snap || (o.co_calibrated && cell_size_item < 2) ? 1 : 0;
+    d.SonTun = d.cocal_ports = d.cocal_ports_b = o.co_calibrated;
+    d.cocal_small_cell = o.co_calibrated && cell_size_item == 1 ? 1 : 0;
+    d.cocal_custom_box = o.co_calibrated && cell_size_item == 2 ? 1 : 0;
+}
+
+void copy_sonnet_options(orvex_discretes& d, int cell_size_item) {
+    const auto& o = options();
     d.SonBoxSiz = o.set_box_size;
     d.SonXboxSiz = o.box_x;
     d.SonYboxSiz = o.box_y;
@@ -446,16 +452,22 @@ void TSonnetOptions::ExportOptClick(TObject*) {
     d.SonBufSiz = o.set_box_buffer;
     d.SonXbufSiz = o.buffer_x;
     d.SonYbufSiz = o.buffer_y;
-    d.SonSym = o.symmetry;
-    d.SonDiag = o.diagonal;
-    const int item = CellSize->ItemIndex();
-    d.SonSnap = o.snap || (o.co_calibrated && item < 2) ? 1 : 0;
-    d.SonTun = d.cocal_ports = d.cocal_ports_b = o.co_calibrated;
-    d.cocal_small_cell = o.co_calibrated && item == 1 ? 1 : 0;
-    d.cocal_custom_box = o.co_calibrated && item == 2 ? 1 : 0;
+    copy_sonnet_switches(d, cell_size_item);
     d.spare_cocal = 0;
+}
 
-    const std::string failure = calvera::layout::write_sonnet_project(*line, path, sonnet_context_from_program(), true);
+void export_sonnet_direct(transline& line, int cell_size_item) {
+    const std::string folder = sonnet_direct_folder();
+    if (folder.empty()) {
+        show_notice("Error!", "The Sonnet Folder Could Not Be Created", "Check the user's data folder and try again.");
+        return;
+    }
+    const std::string path = calvera::platform::join(folder, "sonfile.son");
+
+    orvex_discretes& d = line.orvex_discretes;
+    copy_sonnet_options(d, cell_size_item);
+
+    const std::string failure = calvera::layout::write_sonnet_project(line, path, sonnet_context_from_program(), true);
     if (!failure.empty()) {
         show_notice("NOTICE!", "The Sonnet Project Was Not Written", failure);
         return;
@@ -470,7 +482,7 @@ void TSonnetOptions::ExportOptClick(TObject*) {
         show_notice("Error!", "Sonnet Installation is in Need of a Repair", "Do a Sonnet Repair Opration and Try Again");
         return;
     }
-    if (o.simulate && !d.cocal_ports) {
+    if (sonnet_settings.simulate && !d.cocal_ports) {
         std::string program_folder;
         if (find_registered_command("son", program_folder) == 1) {
             std::string program = calvera::platform::join(program_folder, "emstatus");

@@ -15,6 +15,7 @@
 #include "platform/controls.h"
 
 struct transline;
+struct orvex_discretes;
 
 class TSonnetOptions : public TForm {
 public:
@@ -109,3 +110,15 @@ TSonnetOptions* show_sonnet_options(TRef<TSonnetOptions>& dialog, TForm* window,
 // The distributed window's "Sonnet Save" (the main window's Sonnet dialog) and "DXF AutoCAD"
 // (its DXF dialog) exports of `line`.
 void run_layout_export(transline& line, TSaveDialog* dialog);
+
+// The Sonnet switches of the options (symmetry, snap, diagonal fill, co-calibrated ports and
+// their cell choice, `cell_size_item` being the "Cell Size" item) into a block's export record;
+// `copy_sonnet_options` copies the box, cell and buffer settings as well.
+void copy_sonnet_switches(orvex_discretes& d, int cell_size_item);
+void copy_sonnet_options(orvex_discretes& d, int cell_size_item);
+
+// "Sonnet Direct": writes `line` as "sonfile.son" into the program's own Sonnet folder with all
+// the options, opens it with the program registered for "son" and, with "Simulate After Launch"
+// and no co-calibrated ports, starts that program's "emstatus" on it. The pre-check and the
+// load choice of a matching network are the caller's.
+void export_sonnet_direct(transline& line, int cell_size_item);

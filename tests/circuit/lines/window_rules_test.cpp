@@ -159,3 +159,40 @@ TEST(LineWindowRules, LossDataShowsQAndRes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LineWindowRules, ExportListOffersLayoutEntriesOnlyWithAMedium) {
+    using items = std::vector<std::string>;
+    EXPECT_EQ(line_window_rules::export_items(false),
+              (items{"Export", "----------", "Tavik Setup", "Tavik Direct", "----------", "Touchstone Z",
+                     "Touchstone Y", "Touchstone S"}));
+    EXPECT_EQ(line_window_rules::export_items(true),
+              (items{"Export", "----------", "Tavik Setup", "Tavik Direct", "Import Tuned", "----------",
+                     "Sonnet Setup", "Sonnet Direct", "Sonnet Save", "----------", "DXF AutoCAD", "----------",
+                     "Touchstone Z", "Touchstone Y", "Touchstone S"}));
+}
+
+TEST(LineWindowRules, SonnetLoadFlagFollowsTheMatchingOptionOrTheBox) {
+    struct row {
+        int code;
+        bool complex_terminations;
+        int option, box, current, expect;
+    };
+    const row rows[] = {
+        {3, true, 1, 1, 0, 1},   // "Full Complex Load"
+        {5, true, 2, 0, 1, 0},   // "Line Impedance Load Port"
+        {4, true, 0, 0, 0, 1},   // user selectable: box item 0
+        {3, true, 0, 1, 1, 0},   // user selectable: box item 1
+        {3, false, 1, 0, 1, 0},  // plain terminations
+        {10, true, 1, 0, 1, 1},  // "Tavik Direct" keeps it
+        {1, true, 1, 0, 1, 0},   // DXF clears it
+        {11, true, 2, 0, 1, 0},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(line_window_rules::sonnet_load_flag(r.code, r.complex_terminations, r.option, r.box, r.current),
+                  r.expect)
+            << r.code << " " << r.option << " " << r.box;
+}
+
+}  // namespace

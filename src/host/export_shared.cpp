@@ -1,0 +1,59 @@
+#include "host/export_shared.h"
+
+#include <cmath>
+
+#include "design/main_values.h"
+#include "design/specification.h"
+#include "host/export_state.h"
+#include "host/host_services.h"
+
+namespace calvera::host {
+
+void read_unit_factors(project& p) {
+    host_export.reset_unit_factors();
+    const ref<units> table = p.units();
+    if (!table) return;
+    for (int kind = first_unit_kind; kind <= last_unit_kind; ++kind) {
+        const ref<unit> u = table->item(kind);
+        if (u) host_export.orvex_unit_factors[static_cast<std::size_t>(kind - first_unit_kind)] = u->multiplier();
+    }
+}
+
+sweep_settings current_sweep_settings() {
+    return {::minf, ::maxf, ::freq_points, ::logdef != 0, ::stcut != 0};
+}
+
+std::vector<double> frequency_sweep(double f1, double f2, int n, bool log) {
+    if (n <= 0) return {f1};
+    std::vector<double> f;
+    f.reserve(static_cast<std::size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) {
+        if (log) f.push_back(std::exp(std::log(f1) + i * (std::log(f2) - std::log(f1)) / n));
+        else f.push_back(f1 + i * (f2 - f1) / n);
+    }
+    return f;
+}
+
+void write_schematic_sweep(schematic& s, const sweep_settings& settings) {
+    const ref<frequencies> list = s.frequencies();
+    s.set_use_project_frequencies(false);
+    if (!list) return;
+    const double two_pi = 2 * M_PI;
+    for (const double f : frequency_sweep(settings.minf / two_pi, settings.maxf / two_pi, settings.points, settings.log))
+        list->add(f);
+}
+
+void presentation_step(schematic& s) {
+    const ref<windows> ws = s.windows();
+    if (!ws) return;
+    const ref<window> w = ws->item(std::int32_t{1});
+    if (w) w->activate();
+}
+
+void simulate_with_pauses(project& p) {
+    host_pause(100);
+    p.simulate();
+    host_pause(100);
+}
+
+}  // namespace calvera::host

@@ -1,0 +1,41 @@
+#pragma once
+// The steps every export into the host shares: the project's unit factors, the schematic's own
+// frequency sweep, the closing presentation step and the simulation request between pauses.
+#include <vector>
+
+#include "host/object_model.h"
+
+namespace calvera::host {
+
+// Sets every unit factor of host_export to 1.0, then reads the project's factors of the unit
+// kinds 2 to 9 where the project gives them.
+void read_unit_factors(project& p);
+
+// The frequency range of the main window's graphs as an export reads it: ends in rad/s, the
+// point count and the logarithmic scale.
+// With it the main window's "Standard Pass Band Atten" (the program-wide `stcut`, which follows
+// the box), which the goal levels read.
+struct sweep_settings {
+    double minf = 0, maxf = 0;
+    int points = 0;
+    bool log = false;
+    bool standard_cut = false;
+};
+// The main window's values at the moment of the call.
+sweep_settings current_sweep_settings();
+
+// n + 1 frequencies from f1 to f2, evenly spaced or evenly on a log scale; one frequency, f1,
+// for n of 0 or less.
+std::vector<double> frequency_sweep(double f1, double f2, int n, bool log);
+
+// Gives the schematic its own frequency list (in hertz) from the settings and switches it from
+// the project's frequencies to that list; the switch is set also when no list comes back.
+void write_schematic_sweep(schematic& s, const sweep_settings& settings);
+
+// The closing step of an export: the schematic's first window is brought forward.
+void presentation_step(schematic& s);
+
+// The simulation request between two pauses of 100 ms.
+void simulate_with_pauses(project& p);
+
+}  // namespace calvera::host

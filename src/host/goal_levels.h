@@ -1,0 +1,40 @@
+#pragma once
+// The levels the optimisation goals of an export are drawn at: the band ratios that move a
+// specified cut-off to the ripple edge (Chebyshev I) or the 3 dB point (Butterworth), the
+// prototype's pass-band level at its band edge, and the return-loss level of a pass level.
+// Pure functions of their arguments: no program-wide design value is read or changed.
+#include <optional>
+
+#include "numeric/param.h"
+
+namespace calvera::host {
+
+// f_b / f_a for an order-n Chebyshev I response whose ripple band (b dB) ends at f_b and whose
+// attenuation is a dB at f_a. Signs of a and b are ignored.
+long double chebyshev_band_ratio(long double a, long double b, int n);
+long double chebyshev_band_ratio(double a, double b, int n);
+// The ratio of an order-n Butterworth response's 3.0103 dB frequency to its a dB frequency; 0
+// for a = 0.
+long double butterworth_band_ratio(long double a, int n);
+long double butterworth_band_ratio(double a, int n);
+
+// The return loss 10 log10(1 - 10^(y/10)) of a transmission level y dB; none when it has no
+// value (y of 0 dB or above).
+std::optional<double> reflection_level(double y);
+
+// The pass level of a design's goals, in dB (normally negative): the ripple of a Chebyshev I
+// or elliptic design at its ripple edge, the level of a Gaussian or Bessel prototype of the
+// design's order at its band edge, else the design's pass-band attenuation `dbcut`.
+// `computed_edge` is the single filter's computed-edge mode (Butterworth and Chebyshev I
+// without "Standard Pass Band Atten"): the ripple, or 3.0103 dB for Butterworth.
+double prototype_passband_level(const param& p, bool computed_edge);
+
+// The level at its band edge of the order-n equiripple group-delay prototype with the ripple
+// period `period` (ripple choice 0) or the tabled delay ripple `ripple` in percent (0.5, 1, 2,
+// 5, 10); 0 for an order outside 1 to 20. Changes no program-wide value.
+double equiripple_delay_level(int n, double period, double ripple);
+
+// The level of the order-n Gaussian prototype at its band edge: -10 log10(n! sum 1/i!).
+double gaussian_edge_level(int n);
+
+}  // namespace calvera::host

@@ -1,0 +1,46 @@
+#pragma once
+// The lumped leg writer: one synthesised ladder (a `circuit`) drawn on a host schematic.
+//
+// It walks the ladder position by position. Each position is numbered (the number names its
+// value equations "C3=…", "L3=…", "K4=…"; a mirrored position of a symmetric ladder carries the
+// negative number of its first-half twin), its values are written as tunable equations, its
+// element is placed (the node capacitor "C0", an inductor of the shared value "L0"/"L1"/"L2",
+// a coupled-coil block "MUC2", a resonator of a pair or of a compound position, a shunt tank
+// (a shunt compound with one part, resonating with its neighbour, over its resistor), or the plain
+// part referring to its equation), a shunt position is wired to the bottom rail or a ground,
+// and a balanced series position gets its copy on the bottom rail. The source end comes first
+// (for a single filter), the load end last; the description note is not written yet.
+//
+// The writer changes nothing of the circuit but `orvex_part_numbers`, the number each position
+// bears in the host, which the import of tuned values reads. Host refusals are not reported:
+// a missing element or wire leaves a gap and the walk goes on.
+//
+// The bridging arm of a bridged-T section (a capacitor or inductor a series position carries
+// across the next two positions) stands above the top rail with its "Cp%d"/"Lp%d" equation.
+// A resistor across a series resonator pair stands above it with its value as a number. Not
+// drawn yet: table-held pass elements, the bottom-rail copies of pass elements, the amplitude
+// equalisers and cross-coupled ladders. lumped_leg_unsupported
+// names the first of these that a circuit holds, so that the exporter refuses the design with a
+// notice instead of building a schematic with a part missing.
+#include <cstdint>
+#include <string>
+
+#include "circuit/circuit.h"
+#include "host/object_model.h"
+
+namespace calvera::host {
+
+// Writes one leg with its source end at (x0, y0) (the origin of its top rail); the source
+// ports and grounds only with `with_source`. False, with nothing written, when the schematic
+// gives no element or no wire collection. Writes `orvex_part_numbers` of the circuit.
+bool write_orvex_lumped_circuit(schematic& target, circuit& cir, std::int32_t x0, std::int32_t y0,
+                                bool with_source);
+
+// A leg of a multiplexer: the same writer; the exporter passes `with_source` clear.
+bool write_orvex_lumped_leg(schematic& target, circuit& cir, std::int32_t x0, std::int32_t y0, bool with_source);
+
+// What of the circuit the writer cannot draw yet, as the second line of a notice; empty when
+// the whole ladder can be drawn.
+std::string lumped_leg_unsupported(const circuit& cir);
+
+}  // namespace calvera::host

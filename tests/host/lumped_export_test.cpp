@@ -1,0 +1,517 @@
+// The lumped export into the recording host: the frame (schematic, sweep, terminations, result
+// kinds) and the ladder the leg writer draws, checked by the document checks and, end to end,
+// by running the schematic's netlist through ngspice against the program's own analysis of the
+// values the schematic's equations evaluate to.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "circuit/termination_tables.h"
+#include "host/connection.h"
+#include "host/document_checks.h"
+#include "host/document_netlist.h"
+#include "host/export_lumped.h"
+#include "host/export_state.h"
+#include "host/host_services.h"
+#include "host/layout_measures.h"
+#include "host/lumped_leg_writer.h"
+#include "host/recording_host.h"
+#include "host_test_support.h"
+#include "support/ladder_fixtures.h"
+#include "support/ngspice_run.h"
+
+namespace calvera::host {
+namespace {
+
+namespace fixtures = ::calvera::testing;
+using testing::all_released;
+
+const guid host_id = *parse_guid("{0A0B0C0D-1111-2222-3333-444455550112}");
+
+// A recording host reached through connect_orvex, with recorded pauses and a private temporary
+// folder, for one export.
+struct export_bench {
+    testing::scratch_folder temp;
+    recording_host host;
+    scoped_host_registration registration = host.register_as(host_id);
+    recording_host_services services{temp.path() + "/"};
+    export_bench() { set_host_instance_id(host_id); }
+    ~export_bench() { set_host_instance_id(guid{}); }
+};
+
+sweep_settings sweep(double f1, double f2, int n, bool log = false) {
+    return {2 * M_PI * f1, 2 * M_PI * f2, n, log};
+}
+
+std::unique_ptr<circuit> legless() { return std::make_unique<circuit>(); }
+
+// The copy of a circuit with the values its exported equations evaluate to: each position's
+// part number names its "C", "L" (and for a compound both) equations.
+std::unique_ptr<circuit> evaluated_copy(const circuit& c, const recorded_schematic& s) {
+    auto copy = std::make_unique<circuit>(c);
+    const std::map<std::string, std::string> eq = schematic_equations(s);
+    const auto value = [&](const std::string& name, long double fallback) -> long double {
+        double v = 0;
+        std::vector<std::string> undefined;
+        return eq.count(name) && evaluate_expression(name, eq, v, undefined) ? v : fallback;
+    };
+    for (int i = 1; i <= c.nele; ++i) {
+        // The second part of a shunt tank is named under its tank's number.
+        const bool tank_partner = i > 1 && c.ires[i] < 0 && c.typ[i - 1] == circuit::compound;
+        const int n = c.orvex_part_numbers[tank_partner ? i - 1 : i];
+        if (n <= 0) continue;
+        const std::string k = std::to_string(n);
+        if (c.typ[i] == circuit::capacitor) copy->siz[i] = value("C" + k, c.siz[i]);
+        if (c.typ[i] == circuit::inductor) copy->siz[i] = value("L" + k, c.siz[i]);
+        if (c.typ[i] == circuit::compound) {
+            // A tank's missing part stays missing.
+            if (c.tl[i] != 0) copy->tl[i] = value("L" + k, c.tl[i]);
+            if (c.tc[i] != 0) copy->tc[i] = value("C" + k, c.tc[i]);
+        }
+        // A bottom-rail copy of the top element's value refers to the same variable.
+        if (c.lbal[i] && c.siz[i] == c.bsiz[i]) copy->bsiz[i] = copy->siz[i];
+        if (c.lbal[i] && c.tl[i] == c.btl[i] && c.tc[i] == c.btc[i]) {
+            copy->btl[i] = copy->tl[i];
+            copy->btc[i] = copy->tc[i];
+        }
+    }
+    // A pass element's equation "Cp%d" or "Lp%d" under its position's number.
+    for (int i = 1; i <= c.nele; ++i) {
+        const std::string k = (c.pastyp[i] == circuit::capacitor ? "Cp" : "Lp") + std::to_string(c.orvex_part_numbers[i]);
+        if (c.lpas[i] && eq.count(k)) copy->passiz[i] = value(k, c.passiz[i]);
+    }
+    // A coupling equation holds the coefficient; the mutual inductance follows the coils.
+    for (int i = 2; i < c.nele; ++i) {
+        const std::string k = "K" + std::to_string(c.orvex_part_numbers[i]);
+        if (c.typ[i] == circuit::merged && eq.count(k))
+            copy->siz[i] = value(k, 0) * std::sqrt(copy->siz[i - 1] * copy->siz[i + 1]);
+    }
+    return copy;
+}
+
+struct ladder_case {
+    const char* name;
+    std::unique_ptr<circuit> (*build)();
+    double f1, f2;
+};
+
+using namespace fixtures;
+
+std::unique_ptr<circuit> butterworth5_series() {
+    return ladder(low_pass(butterworth_g(5), 50, 2 * pi * 1e6L, true), 'V', 50, 50, 2 * M_PI * 1e6);
+}
+std::unique_ptr<circuit> butterworth5_shunt() {
+    return ladder(low_pass(butterworth_g(5), 50, 2 * pi * 1e6L, false), 'V', 50, 50, 2 * M_PI * 1e6);
+}
+std::unique_ptr<circuit> chebyshev5_current() {
+    return ladder(low_pass(chebyshev_g(5, 0.5L), 50, 2 * pi * 1e6L, true), 'I', 50, 50, 2 * M_PI * 1e6);
+}
+// Band pass as separate series and shunt parts around 10 MHz.
+std::unique_ptr<circuit> band_pass3() {
+    return ladder(band_pass(butterworth_g(3), 50, 2 * pi * 1e7L, 2 * pi * 2e6L), 'V', 50, 50, 2 * M_PI * 1e7);
+}
+// An elliptic-like ladder: shunt capacitors and series parallel resonators (compound positions).
+std::unique_ptr<circuit> elliptic5() {
+    std::vector<part> parts = {{C, P, 2.8e-9L},
+                               {T, S, 8.0e-6L, 0.6e-9L},
+                               {C, P, 4.0e-9L},
+                               {T, S, 7.0e-6L, 1.4e-9L},
+                               {C, P, 2.5e-9L}};
+    return ladder(parts, 'V', 50, 50, 2 * M_PI * 1e6);
+}
+// A lossy ladder: series and parallel losses widen the parts.
+std::unique_ptr<circuit> lossy3() { return fixtures::lossy_butterworth3(); }
+
+// A band-pass section whose shunt resonator is a compound holding only its inductance, paired
+// with the shunt capacitor after it (a shunt tank), between two series inductors.
+std::unique_ptr<circuit> shunt_tank_ladder() {
+    const long double w0 = 2 * pi * 1e7L;
+    const long double cp = 3e-10L, lp = 1 / (w0 * w0 * cp);
+    auto c = ladder({{L, S, 4e-7L}, {T, P, lp, 0}, {C, P, cp}, {L, S, 4e-7L}}, 'V', 50, 50, 1e7);
+    c->ires[2] = 1;
+    c->ires[3] = -1;
+    return c;
+}
+
+// The same with a series loss on the tank's capacitor (the tank then stands as two parts side
+// by side) and a resistance under the tank.
+std::unique_ptr<circuit> lossy_shunt_tank_ladder() {
+    auto c = shunt_tank_ladder();
+    c->sizrs[3] = 0.5L;
+    c->tr[2] = 5;
+    return c;
+}
+
+// A low pass whose two shunt coils are coupled: series capacitor, shunt coil, the mutual
+// inductance between the coils, shunt coil, series capacitor (drawn as one "MUC2" block).
+std::unique_ptr<circuit> coupled_coils() {
+    return ladder({{C, S, 2e-9L}, {L, P, 3e-6L}, {circuit::merged, S, 5e-7L}, {L, P, 2e-6L}, {C, S, 1.5e-9L}}, 'V', 50,
+                  50, 1e7);
+}
+
+// A bridged-T section: the series inductor of position 2 carries a capacitor that bridges it,
+// the shunt capacitor after it and the next series inductor (an elliptic-like notch).
+std::unique_ptr<circuit> bridged_t() {
+    auto c = ladder({{C, P, 2e-9L}, {L, S, 8e-6L}, {C, P, 3e-9L}, {L, S, 8e-6L}, {C, P, 2e-9L}, {L, S, 4e-6L},
+                     {C, P, 1e-9L}},
+                    'V', 50, 50, 1e6);
+    c->lpas[2] = 1;
+    c->pastyp[2] = C;
+    c->passiz[2] = 0.4e-9L;
+    return c;
+}
+
+// A band pass whose series resonator pair carries a resistor across it.
+std::unique_ptr<circuit> pair_with_resistor() {
+    auto c = band_pass3();
+    c->ires[1] = 1;
+    c->ires[2] = -1;
+    c->lpas[1] = 1;
+    c->pastyp[1] = circuit::resistor;
+    c->passiz[1] = 2000;
+    return c;
+}
+
+// The ladder drawn on two rails, each series part split into equal halves on the top and the
+// bottom rail, the source split likewise; terminated single-ended (a grounded bottom rail at
+// the source, a 1:1 transformer at the load).
+std::unique_ptr<circuit> balanced(std::unique_ptr<circuit> c) {
+    c->cbal = 1;
+    c->brg = c->rg / 2;
+    c->rg /= 2;
+    c->orvex_discretes.leg_graphs = 1;
+    for (int i = 1; i <= c->nele; ++i) {
+        if (c->ori[i] != circuit::series) continue;
+        c->lbal[i] = 1;
+        if (c->typ[i] == circuit::compound) {
+            c->btl[i] = c->tl[i] /= 2;
+            c->btc[i] = c->tc[i] *= 2;
+        } else {
+            c->bsiz[i] = c->siz[i] = c->typ[i] == circuit::capacitor ? c->siz[i] * 2 : c->siz[i] / 2;
+        }
+    }
+    return c;
+}
+std::unique_ptr<circuit> balanced_butterworth5() { return balanced(butterworth5_series()); }
+std::unique_ptr<circuit> balanced_elliptic5() { return balanced(elliptic5()); }
+std::unique_ptr<circuit> balanced_band_pass3() { return balanced(band_pass3()); }
+
+class ExportedLadder : public ::testing::TestWithParam<ladder_case> {};
+
+TEST_P(ExportedLadder, RespondsInNgspiceAsTheAnalysisOfItsEquations) {
+    const ladder_case& lc = GetParam();
+    std::unique_ptr<circuit> c = lc.build();
+    auto leg2 = legless(), leg3 = legless();
+    export_bench bench;
+    const export_result r = export_lumped_to_orvex(*c, *leg2, *leg3, false, sweep(lc.f1, lc.f2, 40));
+    ASSERT_EQ(r, export_result::built());
+    EXPECT_TRUE(all_released(bench.host));
+    const recorded_document doc = bench.host.document();
+    ASSERT_EQ(doc.schematics.size(), 1u);
+    const recorded_schematic& s = doc.schematics[0];
+    EXPECT_EQ(s.name, "Pellarin Filter");
+    EXPECT_EQ(host_export.orvex_exported_schematic_name, "Pellarin Filter");
+    const document_findings findings = check_schematic(doc, s);
+    EXPECT_TRUE(findings.clean()) << doc.text();
+    for (const std::string& u : findings.undefined) ADD_FAILURE() << "undefined " << u;
+    for (const std::string& u : findings.dangling) ADD_FAILURE() << "dangling " << u;
+    // Every position bears the number of its equations; the second part of a shunt tank is
+    // named under its tank's number and bears none itself.
+    const std::map<std::string, std::string> eq = schematic_equations(s);
+    for (int i = 1; i <= c->nele; ++i) {
+        const bool tank_partner = c->ires[i] < 0 && c->typ[i - 1] == circuit::compound;
+        const int n = c->orvex_part_numbers[tank_partner ? i - 1 : i];
+        if (tank_partner) EXPECT_EQ(c->orvex_part_numbers[i], 0) << "position " << i;
+        // Positions past the collapsed count are written with their values as numbers.
+        if (n == 0 && i > c->collapsed_element_count()) continue;
+        ASSERT_GT(n, 0) << "position " << i;
+        const char letter = c->typ[i] == circuit::capacitor ? 'C' : c->typ[i] == circuit::merged ? 'K' : 'L';
+        EXPECT_EQ(eq.count(letter + std::to_string(n)), 1u) << "position " << i << "\n" << doc.text();
+    }
+
+    const document_netlist n = write_document_netlist(s);
+    ASSERT_TRUE(n.commented.empty()) << n.text;
+    ASSERT_EQ(n.port_nodes.size(), 2u) << n.text;
+    std::vector<int> nodes;
+    for (const auto& [port, node] : n.port_nodes) nodes.push_back(node);
+    const fixtures::node_simulation sim = fixtures::simulate_nodes(n.text, nodes);
+    ASSERT_EQ(sim.points.size(), 41u) << sim.log << n.text;
+    const std::unique_ptr<circuit> evaluated = evaluated_copy(*c, s);
+    evaluated->src = 'V';  // the host drives port 1 with a voltage behind its resistance
+    double worst = 0;
+    for (const auto& p : sim.points) {
+        const complexl h = evaluated->transfer_at(2 * fixtures::pi * p.f);
+        const std::complex<double> mine(static_cast<double>(h.re), static_cast<double>(h.im));
+        worst = std::max(worst, std::abs(mine - p.v[1]) / std::max(std::abs(mine), std::abs(p.v[0])));
+    }
+    std::printf("%s: worst relative difference %.3g\n", lc.name, worst);
+    EXPECT_LE(worst, 1e-9) << n.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ladders, ExportedLadder,
+                         ::testing::Values(ladder_case{"butterworth5_series", butterworth5_series, 1e5, 1e7},
+                                           ladder_case{"butterworth5_shunt", butterworth5_shunt, 1e5, 1e7},
+                                           ladder_case{"chebyshev5_current", chebyshev5_current, 1e5, 1e7},
+                                           ladder_case{"band_pass3", band_pass3, 2e6, 2e7},
+                                           ladder_case{"elliptic5", elliptic5, 1e5, 1e7},
+                                           ladder_case{"lossy3", lossy3, 1e5, 1e7},
+                                           ladder_case{"shunt_tank", shunt_tank_ladder, 2e6, 2e7},
+                                           ladder_case{"lossy_shunt_tank", lossy_shunt_tank_ladder, 2e6, 2e7},
+                                           ladder_case{"coupled_coils", coupled_coils, 1e5, 1e7},
+                                           ladder_case{"bridged_t", bridged_t, 1e5, 1e7},
+                                           ladder_case{"pair_with_resistor", pair_with_resistor, 2e6, 2e7},
+                                           ladder_case{"balanced_butterworth5", balanced_butterworth5, 1e5, 1e7},
+                                           ladder_case{"balanced_elliptic5", balanced_elliptic5, 1e5, 1e7},
+                                           ladder_case{"balanced_band_pass3", balanced_band_pass3, 2e6, 2e7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the frame ---------------------------------------------------------------------------
+
+// The bytes write_circuit_z_file gives for one side over the sweep's ends.
+std::string z_file_bytes(const circuit& c, bool source, const sweep_settings& range) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* f = open_memstream(&buffer, &size);
+    EXPECT_TRUE(write_circuit_z_file(f, c, source, z_file_range{range.minf, range.maxf}));
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+// A three-row table from 2 to 8 MHz on the chosen sides (or the common list with lzmode).
+void give_tables(circuit& c, bool source, bool load, bool common = false) {
+    const long double w[] = {2 * pi * 2e6L, 2 * pi * 4e6L, 2 * pi * 8e6L};
+    for (int k = 0; k < 3; ++k) {
+        c.zsomega[k] = c.zlomega[k] = c.zomega[k] = w[k];
+        c.zs[k] = complexl(40 + k, -3.0L * k);
+        c.zl[k] = complexl(60 - k, 2.0L * k);
+    }
+    c.ntabzs = source ? 2 : -1;
+    c.ntabzl = load ? 2 : -1;
+    if (common) {
+        c.lzmode = 1;
+        c.ntab = 2;
+    }
+}
+
+std::vector<std::string> temp_files(const export_bench& bench) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(bench.temp.path())) names.push_back(e.path().string());
+    return names;
+}
+
+TEST(LumpedExportFrame, ResultKindsAndTheSchematicFrame) {
+    struct frame_case {
+        const char* name;
+        bool in_error;
+        bool no_host;
+        bool nofreq;
+        sweep_settings sweep;
+        std::vector<double> frequencies;  // hertz
+    } cases[] = {
+        {"leg in error: no host contact", true, false, false, sweep(1e6, 1e8, 2), {}},
+        {"no host", false, true, false, sweep(1e6, 1e8, 2), {}},
+        {"linear sweep", false, false, false, sweep(1e6, 3e6, 2), {1e6, 2e6, 3e6}},
+        {"log sweep 1, 10, 100 MHz", false, false, false, sweep(1e6, 1e8, 2, true), {1e6, 1e7, 1e8}},
+        {"no points: one frequency at the lower end", false, false, false, sweep(1e6, 1e8, 0), {1e6}},
+        {"Do Not Export Frequency Limits", false, false, true, sweep(1e6, 1e8, 2), {}},
+    };
+    for (const frame_case& fc : cases) {
+        auto c = butterworth5_series();
+        auto leg2 = legless(), leg3 = legless();
+        c->disperr = fc.in_error;
+        c->orvex_discretes.Taviknofreq = fc.nofreq;
+        export_bench bench;
+        if (fc.no_host) bench.host.policies().project_always_refused = true;
+        const export_result r = export_lumped_to_orvex(*c, *leg2, *leg3, false, fc.sweep);
+        const recorded_document doc = bench.host.document();
+        if (fc.in_error) {
+            EXPECT_EQ(r, export_result::leg_in_error()) << fc.name;
+            EXPECT_TRUE(bench.host.calls().empty()) << fc.name;
+            continue;
+        }
+        if (fc.no_host) {
+            EXPECT_EQ(r, export_result::no_host()) << fc.name;
+            EXPECT_TRUE(doc.schematics.empty()) << fc.name;
+            continue;
+        }
+        EXPECT_EQ(r, export_result::built()) << fc.name;
+        ASSERT_EQ(doc.schematics.size(), 1u) << fc.name;
+        const recorded_schematic& s = doc.schematics[0];
+        EXPECT_EQ(s.use_project_frequencies, fc.nofreq) << fc.name;
+        ASSERT_EQ(s.frequencies.size(), fc.frequencies.size()) << fc.name;
+        for (std::size_t k = 0; k < fc.frequencies.size(); ++k)
+            EXPECT_NEAR(s.frequencies[k], fc.frequencies[k], 1e-9 * fc.frequencies[k]) << fc.name << " " << k;
+        EXPECT_EQ(s.window_activations, 1) << fc.name;
+        EXPECT_EQ(doc.simulations, 0) << fc.name;
+        EXPECT_TRUE(bench.services.pauses.size() == 1) << fc.name;  // the one connection pause
+        EXPECT_FALSE(host_export.orvex_ind_q_written || host_export.orvex_cap_q_written) << fc.name;
+        EXPECT_TRUE(all_released(bench.host)) << fc.name;
+    }
+}
+
+TEST(LumpedExportFrame, SimulateAsksBetweenTwoPauses) {
+    for (const bool simulate : {false, true}) {
+        auto c = butterworth5_series();
+        auto leg2 = legless(), leg3 = legless();
+        export_bench bench;
+        ASSERT_EQ(export_lumped_to_orvex(*c, *leg2, *leg3, simulate, sweep(1e6, 1e8, 2)), export_result::built());
+        EXPECT_EQ(bench.host.document().simulations, simulate ? 1 : 0);
+        const std::vector<unsigned long> expected =
+            simulate ? std::vector<unsigned long>{100, 100, 100} : std::vector<unsigned long>{100};
+        EXPECT_EQ(bench.services.pauses, expected);
+    }
+}
+
+TEST(LumpedExportFrame, NamesAndRenamedSchematics) {
+    auto c = butterworth5_series();
+    give_tables(*c, false, true);
+    auto leg2 = legless(), leg3 = legless();
+    export_bench bench;
+    ASSERT_EQ(export_lumped_to_orvex(*c, *leg2, *leg3, false, sweep(1e6, 1e8, 2)), export_result::built());
+    ASSERT_EQ(export_lumped_to_orvex(*c, *leg2, *leg3, false, sweep(1e6, 1e8, 2)), export_result::built());
+    const recorded_document doc = bench.host.document();
+    ASSERT_EQ(doc.schematics.size(), 2u);
+    EXPECT_EQ(doc.schematics[1].name, "Pellarin Filter1");
+    // The last export's name is the host's; the data files keep the name asked for.
+    EXPECT_EQ(host_export.orvex_exported_schematic_name, "Pellarin Filter1");
+    ASSERT_EQ(doc.data_files.size(), 2u);
+    EXPECT_EQ(doc.data_files[1].name, "Pellarin Filter Port 2 Data");
+
+    // A percent sign is taken literally.
+    auto named = butterworth5_series();
+    give_tables(*named, true, false);
+    set_schematic_name(named->orvex_discretes, "100% band");
+    export_bench other;
+    ASSERT_EQ(export_lumped_to_orvex(*named, *leg2, *leg3, false, sweep(1e6, 1e8, 2)), export_result::built());
+    ASSERT_EQ(other.host.document().data_files.size(), 1u);
+    EXPECT_EQ(other.host.document().data_files[0].name, "100% band Port 1 Data");
+    EXPECT_EQ(other.host.document().schematics[0].name, "100% band");
+}
+
+TEST(LumpedExportFrame, TerminationTablesBecomeDataFiles) {
+    struct table_case {
+        const char* name;
+        bool source, load, common, refuse_import;
+        std::vector<std::string> files;  // data-file names in import order
+        const char* source_port;         // the first port's model
+        const char* load_port;
+    } cases[] = {
+        {"load only", false, true, false, false, {"Pellarin Filter Port 2 Data"}, "PORT", "PORT_TN"},
+        {"source only", true, false, false, false, {"Pellarin Filter Port 1 Data"}, "PORT_TN", "PORT"},
+        {"one common list", false, false, true, false,
+         {"Pellarin Filter Port 2 Data", "Pellarin Filter Port 1 Data"}, "PORT_TN", "PORT_TN"},
+        {"failed import: plain ports", true, true, false, true, {}, "PORT", "PORT"},
+    };
+    for (const table_case& tc : cases) {
+        auto c = butterworth5_series();
+        give_tables(*c, tc.source, tc.load, tc.common);
+        auto leg2 = legless(), leg3 = legless();
+        export_bench bench;
+        if (tc.refuse_import) bench.host.policies().refused_collections.insert("data_files");
+        // A name left from an earlier export never reaches this one's ports.
+        host_export.orvex_port1_data_name = host_export.orvex_port2_data_name = "\"stale\"";
+        const sweep_settings range = sweep(1e6, 1e8, 2);
+        ASSERT_EQ(export_lumped_to_orvex(*c, *leg2, *leg3, false, range), export_result::built()) << tc.name;
+        const recorded_document doc = bench.host.document();
+        ASSERT_EQ(doc.data_files.size(), tc.files.size()) << tc.name;
+        for (std::size_t k = 0; k < tc.files.size(); ++k) {
+            EXPECT_EQ(doc.data_files[k].name, tc.files[k]) << tc.name;
+            const bool source = tc.files[k].find("Port 1") != std::string::npos;
+            EXPECT_EQ(doc.data_files[k].bytes, z_file_bytes(*c, source, range)) << tc.name;
+        }
+        // The table starts above the sweep's lower end: a first row at 1 MHz repeats its value.
+        if (!tc.files.empty()) EXPECT_EQ(doc.data_files[0].bytes.find("1E+06 "), doc.data_files[0].bytes.find('\n') + 1) << tc.name << "\n" << doc.data_files[0].bytes;
+        const bool has1 = tc.source || tc.common, has2 = tc.load || tc.common;
+        EXPECT_EQ(host_export.orvex_port1_data_name, has1 && !tc.refuse_import ? "\"Pellarin Filter Port 1 Data\"" : "")
+            << tc.name;
+        EXPECT_EQ(host_export.orvex_port2_data_name, has2 && !tc.refuse_import ? "\"Pellarin Filter Port 2 Data\"" : "")
+            << tc.name;
+        std::vector<std::string> ports;
+        for (const recorded_element& e : doc.schematics.at(0).elements)
+            if (e.model.rfind("PORT", 0) == 0) ports.push_back(e.model);
+        ASSERT_EQ(ports.size(), 2u) << tc.name;
+        EXPECT_EQ(ports[0], tc.source_port) << tc.name;
+        EXPECT_EQ(ports[1], tc.load_port) << tc.name;
+        EXPECT_TRUE(check_schematic(doc, doc.schematics[0]).clean()) << tc.name << "\n" << doc.text();
+        // No temporary file is left behind.
+        EXPECT_TRUE(temp_files(bench).empty()) << tc.name;
+        EXPECT_TRUE(all_released(bench.host)) << tc.name;
+    }
+}
+
+bool has_wire(const recorded_schematic& s, recorded_wire w) {
+    for (const recorded_wire& x : s.wires)
+        if (x == w || (x.x1 == w.x2 && x.y1 == w.y2 && x.x2 == w.x1 && x.y2 == w.y1)) return true;
+    return false;
+}
+
+TEST(LumpedExportFrame, DiplexerCommonPortJunctionAndLegs) {
+    for (const bool three : {false, true}) {
+        auto leg1 = butterworth5_series(), leg2 = butterworth5_shunt(), leg3 = chebyshev5_current();
+        for (circuit* leg : {leg1.get(), leg2.get(), leg3.get()}) {
+            leg->param.diplex2 = three;
+            leg->param.diplex = !three;
+        }
+        leg3->param.dipmid = three;
+        const int s1 = lumped_schematic_scale(*leg1), s3 = lumped_schematic_scale(*leg3);
+        const auto up100 = [](int v) { return (v + 99) / 100 * 100; };
+        const int y3 = up100(s1 + 2600), y2 = three ? up100(s1 + 2600 + s3 + 800) : y3;
+        const int p = three ? y3 : up100(y2 / 2);
+        export_bench bench;
+        ASSERT_EQ(export_lumped_to_orvex(*leg1, *leg2, *leg3, false, sweep(1e5, 1e7, 4)), export_result::built());
+        const recorded_document doc = bench.host.document();
+        const recorded_schematic& s = doc.schematics.at(0);
+        // The common port at (0, P), the junction wire through it, vertical-first wires to each leg.
+        ASSERT_FALSE(s.elements.empty());
+        EXPECT_EQ(s.elements[0].model, "PORT");
+        EXPECT_EQ(s.elements[0].x, 0);
+        EXPECT_EQ(s.elements[0].y, p);
+        EXPECT_TRUE(has_wire(s, {-1000, p, 200, p})) << doc.text();
+        for (const int row : three ? std::vector<int>{0, y2, y3} : std::vector<int>{0, y2}) {
+            if (row != p) EXPECT_TRUE(has_wire(s, {200, p, 200, row})) << row << "\n" << doc.text();
+            EXPECT_TRUE(has_wire(s, {200, row, 1000, row})) << row << "\n" << doc.text();
+        }
+        // A leg of a multiplexer writes no value equations; ports count on: 1 common, then the legs.
+        int ports = 0;
+        for (const recorded_element& e : s.elements) ports += e.model == "PORT";
+        EXPECT_EQ(ports, three ? 4 : 3);
+        const document_findings f = check_schematic(doc, s);
+        EXPECT_TRUE(f.clean()) << doc.text();
+        for (const std::string& d : f.dangling) ADD_FAILURE() << d;
+        EXPECT_TRUE(all_released(bench.host));
+    }
+}
+
+TEST(LumpedExportFrame, PartsNotDrawnYetAreRefusedBeforeTheHost) {
+    const struct {
+        const char* name;
+        void (*mark)(circuit&);
+        const char* line1;
+    } cases[] = {
+        {"pass element", [](circuit& c) { c.lpas[2] = 1; }, "Pass Elements do Not Export to Tavik Yet"},
+        {"equaliser", [](circuit& c) { c.ampcomp.lacomp = 1; }, "Amplitude Equalizers do Not Export to Tavik Yet"},
+        {"cross coupling", [](circuit& c) { c.lcross = 1; }, "Cross-Coupled Ladders do Not Export to Tavik Yet"},
+    };
+    for (const auto& rc : cases) {
+        auto c = butterworth5_series();
+        rc.mark(*c);
+        auto leg2 = legless(), leg3 = legless();
+        export_bench bench;
+        const export_result r = export_lumped_to_orvex(*c, *leg2, *leg3, false, sweep(1e6, 1e8, 2));
+        EXPECT_EQ(r.kind, export_result_kind::not_exportable) << rc.name;
+        EXPECT_EQ(r.line1, rc.line1) << rc.name;
+        EXPECT_TRUE(bench.host.calls().empty()) << rc.name;
+    }
+}
+
+}  // namespace
+}  // namespace calvera::host
