@@ -2,27 +2,27 @@
 // degree 10, 20 and 40 in extended precision (polyl::roots, the direct entry) and in
 // multi-precision (rootp::roots_of).
 //
-// Medians (us) of five runs on the shared 8-core build machine (load 8 to 10), three builds side
-// by side in one session: "before" the finder the speed issue measured (out-of-line complex
-// arithmetic, the whole result cleared on every call, every root polished for 40 Newton steps and
-// then, where the absolute value tests could not be met, the rectangle search), "inline" with
-// the arithmetic inlined (same roots), "after" with a Newton run ending at the rounding level of
-// its evaluation where that level lies above the acceptance value, the Newton division and
-// deflation without copies, and the coefficient conditioning without logarithms far from its
-// cuts.
+// Medians (us, CPU time) of five runs on the shared 8-core build machine (load 9 to 17), three
+// builds side by side in one session: "before" the finder the speed issue measured (out-of-line
+// complex arithmetic, the whole result cleared on every call, every root polished for 40 Newton
+// steps and then, where the absolute value tests could not be met, the rectangle search),
+// "inline" with the arithmetic inlined (same roots), "after" with a Newton run ending at the
+// rounding level of its evaluation where that level lies above the acceptance value, the Newton
+// division and deflation without copies, and the coefficient conditioning without logarithms far
+// from its cuts.
 //                          before    inline    after   after/before
-//   roots_butterworth/10      233      24.3     21.4     x10.9
-//   roots_butterworth/20      920      84.0     59.6     x15.4
-//   roots_butterworth/40   144130      9300      162     x890
-//   roots_extended/10         181      17.9     15.4     x11.7
-//   roots_extended/20         818      79.2     58.8     x13.9
-//   roots_extended/40      122353      8211      204     x599
-// From order 10 to 40 the time grows by 7.6 (Butterworth) and 13 (Chebyshev): between n^1.5
-// and n^1.9 (cubic growth would be 64; before it was 620 and 680).
+//   roots_butterworth/10      241      25.5     21.1     x11.4
+//   roots_butterworth/20      940      84.9     63.8     x14.7
+//   roots_butterworth/40   152063      9282      188     x809
+//   roots_extended/10         184      18.2     15.6     x11.8
+//   roots_extended/20         834      76.8     66.4     x12.6
+//   roots_extended/40      122852      8198      231     x532
+// From order 10 to 40 the time grows by 8.9 (Butterworth) and 15 (Chebyshev): about n^1.6 to
+// n^1.95 (cubic growth would be 64; before it was 630 and 670).
 // The issue's scipy figure for the Butterworth prototype with its polynomial (buttap and
 // numpy.poly) is 15 us against the finder's 170 us then; scaled by the speed-up the finder now
-// takes about 15.6 us, 1.0 times that figure. In the same session scipy took 54 us for that work
-// (bench/scipy_design_reference.py, buttap_poly_10) and numpy.roots 54, 106 and 344 us at
+// takes about 15 us, 1.0 times that figure. In the same session scipy took 62 us for that work
+// (bench/scipy_design_reference.py, buttap_poly_10) and numpy.roots 68, 122 and 363 us at
 // orders 10, 20 and 40.
 #include "numeric/polyp_ops.h"
 #include "numeric/root_finder.h"
