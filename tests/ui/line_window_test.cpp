@@ -813,6 +813,8 @@ TEST_F(LineWindowTest, TavikDirectEntriesRunThroughTheExportPage) {
     EXPECT_TRUE(sink_.notices.empty()) << sink_.notices[0].line1;
 
     // Without the clean-up of an earlier export there is no overwrite.
+    // (the main window installs the program's clean-up; this window is tried without one)
+    calvera::host::orvex_exporters.remove_previous_export = nullptr;
     choose_export(w, "Tavik Direct");
     ASSERT_EQ(sink_.notices.size(), 1u);
     EXPECT_EQ(sink_.notices[0].line1, "No Tavik Export Is Installed");
