@@ -53,6 +53,8 @@ struct export_hooks {
     // "Import Tuned" of a lumped window: the tuned values of the last lumped export's schematic
     // into the window's working circuit; false when none could be had (circuit unchanged).
     std::function<bool(circuit&)> import_lumped;
+    // The same for a distributed window's working line and the last distributed export.
+    std::function<bool(transline&)> import_distributed;
 
     // Whether the kind (1 lumped, 2 distributed, 3 active) has an exporter.
     bool has_exporter(int mode) const {

@@ -1,5 +1,6 @@
 #include "host/import_tuned.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -106,6 +107,86 @@ void apply_lumped(circuit& c, const tuned_value& t) {
     }
 }
 
+void apply_distributed(transline& line, const tuned_value& t) {
+    const long double v = t.value;
+    const int last = std::min(line.Ns, transline::positions - 1);
+    for (int i = 0; i <= last; ++i) {
+        tseg& seg = line.seg[i];
+        const bool numbered = seg.host_element_number == t.number;
+        if (numbered || (t.number == 0 && !seg.seglseg)) {
+            switch (t.letter) {
+            case 'S':
+                if (seg.So > 0) seg.So = seg.Sbas = v;
+                break;
+            case 'W': seg.segWid = v; break;
+            case 'G':
+                if (numbered) seg.segGap = v;
+                break;
+            case 'C': seg.segtc = v; break;
+            case 'L': seg.indval = v; break;
+            default: break;
+            }
+        }
+        for (int r = 1; r < transline::stub_rows; ++r) {
+            tstub& stub = line.stub[r][i];
+            if (!stub.stubval || stub.host_element_number != t.number) continue;
+            switch (t.letter) {
+            case 'S': stub.stubSo = stub.stubSbas = v; break;
+            case 'W': stub.stubWid = v; break;
+            case 'A':
+                if (stub.stubishape != 0) stub.stubradang = v;
+                break;
+            case 'C':
+                if (stub.stublump && !stub.stublshort) stub.stubsiz = v;
+                break;
+            case 'L':
+                if (stub.stublump && stub.stublshort) stub.stubsiz = v;
+                break;
+            default: break;
+            }
+        }
+    }
+}
+
+// The walk both imports share: every tuned or optimised equation with a plain number, its
+// letter, companion mark and part number checked by `accept`, its value turned into SI units by
+// `factor_of` (a letter without a factor gives 1). True when at least one was taken.
+template <class Accept, class Factor>
+bool read_tuned_values(const std::string& name, Accept accept, Factor factor_of, std::vector<tuned_value>& values) {
+    const ref<schematic> s = find_orvex_schematic(name);
+    if (!s) return false;
+    const ref<equations> list = find_orvex_schematic_equations(name);
+    if (!list) return false;
+    const std::int32_t count = list->count();
+    if (count <= 0) return false;
+    bool taken = false;
+    for (std::int32_t i = 1; i <= count; ++i) {
+        const ref<equation> eq = list->item(i);
+        if (!eq) continue;
+        std::string var;
+        double value = 0;
+        if (!parse_orvex_equation(*eq, var, value)) continue;
+        if (!eq->read_tune() && !eq->read_optimize()) continue;
+        if (!std::isfinite(value)) continue;
+        tuned_value t;
+        t.letter = var.empty() ? '\0' : var[0];
+        std::size_t from = 1;
+        if (!accept(var, t, from)) {
+            taken = true;  // another name of the schematic: read, changes nothing
+            continue;
+        }
+        const std::optional<int> number = part_number(var, from);
+        if (!number) continue;
+        t.number = *number;
+        const double factor = factor_of(t.letter);
+        if (!usable_factor(factor)) continue;
+        t.value = static_cast<long double>(factor * value);
+        values.push_back(t);
+        taken = true;
+    }
+    return taken;
+}
+
 }  // namespace
 
 bool split_orvex_equation(const std::string& expression, std::string& name, std::string& value_text) {
@@ -136,46 +217,18 @@ double orvex_unit_multiplier(int unit_kind) {
 }
 
 bool import_tuned_lumped(circuit& c, const std::string& name) {
-    const ref<schematic> s = find_orvex_schematic(name);
-    if (!s) return false;
-    const ref<equations> list = find_orvex_schematic_equations(name);
-    if (!list) return false;
-    const std::int32_t count = list->count();
-    if (count <= 0) return false;
-
     unit_factor inductance(3), capacitance(2);
-    bool taken = false;
     std::vector<tuned_value> values;
-    for (std::int32_t i = 1; i <= count; ++i) {
-        const ref<equation> eq = list->item(i);
-        if (!eq) continue;
-        std::string var;
-        double value = 0;
-        if (!parse_orvex_equation(*eq, var, value)) continue;
-        if (!eq->read_tune() && !eq->read_optimize()) continue;
-        if (!std::isfinite(value)) continue;
-        const char letter = var.empty() ? '\0' : var[0];
-        if (letter != 'L' && letter != 'C' && letter != 'K') {
-            taken = true;  // another name of the schematic: read, changes nothing
-            continue;
-        }
-        tuned_value t;
-        t.letter = letter;
-        t.companion = letter != 'K' && var.size() > 1 && var[1] == 'p';
-        const std::optional<int> number = part_number(var, t.companion ? 2 : 1);
-        if (!number) continue;
-        t.number = *number;
-        if (letter == 'K') {
-            t.value = value;
-        } else {
-            const double factor = letter == 'L' ? inductance.get() : capacitance.get();
-            if (!usable_factor(factor)) continue;
-            t.value = static_cast<long double>(factor * value);
-        }
-        values.push_back(t);
-        taken = true;
-    }
-    if (!taken) return false;
+    const auto accept = [](const std::string& var, tuned_value& t, std::size_t& from) {
+        if (t.letter != 'L' && t.letter != 'C' && t.letter != 'K') return false;
+        t.companion = t.letter != 'K' && var.size() > 1 && var[1] == 'p';
+        from = t.companion ? 2 : 1;
+        return true;
+    };
+    const auto factor_of = [&](char letter) {
+        return letter == 'K' ? 1.0 : letter == 'L' ? inductance.get() : capacitance.get();
+    };
+    if (!read_tuned_values(name, accept, factor_of, values)) return false;
 
     // Every read went through: the changes go into a copy and then into the window's record.
     auto tuned = std::make_unique<circuit>(c);
@@ -187,10 +240,36 @@ bool import_tuned_lumped(circuit& c, const std::string& name) {
     return true;
 }
 
+bool import_tuned_distributed(transline& line, const std::string& name) {
+    unit_factor length(6), angle(9), capacitance(2), inductance(3);
+    std::vector<tuned_value> values;
+    const auto accept = [](const std::string&, tuned_value& t, std::size_t& from) {
+        from = 1;
+        return t.letter == 'S' || t.letter == 'W' || t.letter == 'G' || t.letter == 'A' || t.letter == 'C' ||
+               t.letter == 'L';
+    };
+    const auto factor_of = [&](char letter) {
+        switch (letter) {
+        case 'A': return angle.get();
+        case 'C': return capacitance.get();
+        case 'L': return inductance.get();
+        default: return length.get();
+        }
+    };
+    if (!read_tuned_values(name, accept, factor_of, values)) return false;
+    auto tuned = std::make_unique<transline>(line);
+    for (const tuned_value& t : values) apply_distributed(*tuned, t);
+    line = *tuned;
+    return true;
+}
+
 void install_host_results() {
     orvex_exporters.remove_previous_export = [](const std::string& name) { return remove_previous_export(name); };
     orvex_exporters.import_lumped = [](circuit& c) {
         return import_tuned_lumped(c, host_export.orvex_exported_schematic_name);
+    };
+    orvex_exporters.import_distributed = [](transline& line) {
+        return import_tuned_distributed(line, host_export.last_distributed_schematic_name);
     };
 }
 

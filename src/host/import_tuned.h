@@ -1,7 +1,7 @@
 #pragma once
 // "Import Tuned": the values the user tuned or optimised in the host, read back from the
-// exported schematic's equations ("L3=12.5", "K4=0.2" ...) into the window's lumped
-// circuit. An equation names its value by a letter (and for a companion part a "p") followed
+// exported schematic's equations ("L3=12.5", "K4=0.2", "W2=0.6" ...) into the window's lumped
+// circuit or distributed line. An equation names its value by a letter (and for a companion part a "p") followed
 // by the part number the export stored at each position; its value is in the project's units
 // and is turned into SI units here.
 //
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "circuit/circuit.h"
+#include "circuit/lines/records.h"
 #include "host/object_model.h"
 
 namespace calvera::host {
@@ -34,6 +35,12 @@ double orvex_unit_multiplier(int unit_kind);
 // tuned or optimised equation was taken; false, the circuit unchanged, when the schematic, its
 // equations or such an equation is missing.
 bool import_tuned_lumped(circuit& c, const std::string& name);
+
+// The same for a distributed line: "S" lengths, "W" widths, "G" gaps, "A" radial-stub angles,
+// "C" and "L" lumped values of segments and stubs, matched by the host number each segment and
+// stub bore in the last export (`host_element_number`); part 0 also reaches the segments that
+// are not lumped segments, as the export numbers them.
+bool import_tuned_distributed(transline& line, const std::string& name);
 
 // Installs the read-backs and the clean-up before an overwrite into orvex_exporters.
 void install_host_results();

@@ -581,3 +581,91 @@ TEST(LumpedExportResults, OverwriteTakesTheNameAgain) {
 
 }  // namespace
 }  // namespace calvera::host
+
+namespace calvera::host {
+namespace {
+
+// Positions 0..3: segments numbered 1, 2, 3, 4 (segment 0 a lumped segment), stubs at row 1 of
+// positions 1 and 2 numbered 2 (straight) and 5 (radial), a lumped capacitor stub numbered 6
+// and a lumped short inductor stub numbered 6 at row 2.
+std::unique_ptr<transline> tuned_line() {
+    auto t = std::make_unique<transline>();
+    t->Ns = 3;
+    for (int i = 0; i <= 3; ++i) {
+        tseg& s = t->seg[i];
+        s.host_element_number = i + 1;
+        s.seglseg = i == 0 ? 1 : 0;
+        s.So = s.Sbas = 0.01L * (i + 1);
+        s.segWid = 1e-3L;
+        s.segGap = 2e-4L;
+    }
+    t->seg[2].So = 0;
+    tstub& a = t->stub[1][1];
+    a.stubval = 1;
+    a.host_element_number = 2;
+    a.stubSo = 0.02L;
+    tstub& b = t->stub[1][2];
+    b.stubval = 1;
+    b.host_element_number = 5;
+    b.stubishape = 2;
+    b.stubradang = 60;
+    tstub& c = t->stub[2][1];
+    c.stubval = 1;
+    c.host_element_number = 6;
+    c.stublump = 1;
+    tstub& l = t->stub[2][2];
+    l.stubval = 1;
+    l.host_element_number = 6;
+    l.stublump = 1;
+    l.stublshort = 1;
+    return t;
+}
+
+TEST(ImportTunedDistributed, LengthsWidthsGapsAnglesAndLumpedStubs) {
+    results_bench b;
+    b.host.load(equations_project({"W2=0.6", "G1=0.1", "G3=0.3", "A5=45", "C6=3", "L6=4", "A2=10"}));
+    b.host.policies().unit_multipliers[6] = 1e-3;
+    b.host.policies().unit_multipliers[2] = 1e-12;
+    b.host.policies().unit_multipliers[3] = 1e-9;
+    auto t = tuned_line();
+    ASSERT_TRUE(import_tuned_distributed(*t, "F"));
+    EXPECT_DOUBLE_EQ(static_cast<double>(t->seg[1].segWid), 6e-4);
+    EXPECT_DOUBLE_EQ(static_cast<double>(t->stub[1][1].stubWid), 6e-4);
+    EXPECT_DOUBLE_EQ(static_cast<double>(t->seg[0].segGap), 1e-4);
+    EXPECT_DOUBLE_EQ(static_cast<double>(t->seg[2].segGap), 3e-4);
+    EXPECT_DOUBLE_EQ(static_cast<double>(t->stub[1][2].stubradang), 45);
+    EXPECT_DOUBLE_EQ(static_cast<double>(t->stub[2][1].stubsiz), 3e-12);
+    EXPECT_DOUBLE_EQ(static_cast<double>(t->stub[2][2].stubsiz), 4e-9);
+    EXPECT_DOUBLE_EQ(static_cast<double>(t->stub[1][1].stubradang), 0);  // A on a straight stub
+    EXPECT_TRUE(all_released(b.host));
+}
+
+TEST(ImportTunedDistributed, ZeroLengthSegmentLeavesItAloneAndPartZeroReachesPlainSegments) {
+    results_bench b;
+    b.host.load(equations_project({"S3=20", "W0=0.5", "W=9", "SOffset=3", "Wmx=2"}));
+    b.host.policies().unit_multipliers[6] = 1e-3;
+    auto t = tuned_line();
+    t->stub[1][2].host_element_number = 3;
+    ASSERT_TRUE(import_tuned_distributed(*t, "F"));
+    // Segment 2 bears number 3 but has no length: only the stub numbered 3 takes it.
+    EXPECT_EQ(t->seg[2].So, 0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(t->stub[1][2].stubSo), 0.02);
+    EXPECT_DOUBLE_EQ(static_cast<double>(t->stub[1][2].stubSbas), 0.02);
+    // "W0": every segment that is not a lumped segment; "W", "SOffset" and "Wmx" are skipped.
+    EXPECT_DOUBLE_EQ(static_cast<double>(t->seg[0].segWid), 1e-3);
+    for (int i = 1; i <= 3; ++i) EXPECT_DOUBLE_EQ(static_cast<double>(t->seg[i].segWid), 5e-4) << i;
+    EXPECT_DOUBLE_EQ(static_cast<double>(t->seg[1].So), 0.02);
+}
+
+TEST(ImportTunedDistributed, FailedReadLeavesTheLineAsItWas) {
+    results_bench b;
+    b.host.load(equations_project({"W2=0.6", "W3=0.7"}));
+    b.host.policies().equation_read_failures.push_back({"W3", "get_expression", E_FAIL});
+    auto t = tuned_line();
+    EXPECT_THROW(import_tuned_distributed(*t, "F"), host_call_error);
+    EXPECT_EQ(t->seg[1].segWid, 1e-3L);
+    EXPECT_EQ(t->stub[1][1].stubWid, 0);
+}
+
+}  // namespace
+}  // namespace calvera::host

@@ -73,6 +73,10 @@ TOrvexpage* open_line_export_page(TCirTline& window, bool unseen = false);
 bool line_append_available();
 bool line_overwrite_available();
 
+// "Import Tuned" of a distributed window: the tuned values of the last distributed export into
+// `working`; false when no read-back is installed or none could be had.
+bool import_tuned_line(transline& working);
+
 // The distributed window's "Tavik >" and "Tavik Direct", as the lumped window's.
 void append_line_directly(TCirTline& window);
 void overwrite_line_directly(TCirTline& window);
