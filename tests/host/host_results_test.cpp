@@ -454,6 +454,18 @@ TEST(ImportTuned, CompanionCompoundAndIgnoredNames) {
     EXPECT_EQ(c->siz[5], before->siz[5]);  // R5 changes nothing
 }
 
+TEST(ImportTuned, InductorCompanionNameLeavesACapacitorCompanionAndTheOwnPartAlone) {
+    import_bench b({"Lp2=7", "K6=0.5"});
+    auto c = tuned_fixture();
+    c->typ[6] = circuit::merged;  // a coupling at the last position
+    const auto before = std::make_unique<circuit>(*c);
+    ASSERT_TRUE(import_tuned_lumped(*c, "F"));
+    EXPECT_EQ(c->passiz[2], before->passiz[2]);
+    EXPECT_EQ(c->siz[2], before->siz[2]);
+    EXPECT_EQ(c->altpas[2], before->altpas[2]);
+    EXPECT_EQ(c->siz[6], before->siz[6]);
+}
+
 TEST(ImportTuned, KAtTheEndsAndUnreadableEquationsWriteNothing) {
     import_bench b({"K3=0.5", "L2*2", "L3=L2*2", "Cx=4", "L=5", "L3 = 2 = 3", "LX3=1"});
     auto c = tuned_fixture();
