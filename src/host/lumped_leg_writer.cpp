@@ -11,6 +11,7 @@
 #include "host/element_steps.h"
 #include "host/export_state.h"
 #include "host/layout_measures.h"
+#include "host/lumped_leg_writer_equalisers.h"
 #include "host/wiring.h"
 #include "numeric/guarded.h"
 #include "numeric/nearly_equal.h"
@@ -178,6 +179,10 @@ bool leg_writer::run() {
         end_position(i);
     }
     if (n_ >= 1 && c_.ori[n_] == circuit::series) x_ += 1000;
+    detail::equaliser_frame eq{*elements_, *wires_, c_, x_, y_top_, y_bot_, two_rail_};
+    detail::write_lumped_equalisers(eq);
+    x_ = eq.x;
+    y_bot_ = eq.y_bot;
     load_end();
     return true;
 }
@@ -1128,7 +1133,6 @@ bool write_orvex_lumped_leg(schematic& target, circuit& cir, std::int32_t x0, st
 std::string lumped_leg_unsupported(const circuit& c) {
     const int n = clamp_count(c.nele);
     if (c.lcross) return "Cross-Coupled Ladders do Not Export to Tavik Yet";
-    if (c.ampcomp.lacomp || c.ampcomp.lacomps) return "Amplitude Equalizers do Not Export to Tavik Yet";
     for (int i = 1; i <= n; ++i) {
         // Bridging arms of bridged-T sections are drawn; pass resistors across resonator pairs,
         // table-held pass elements and the bottom-rail copies of pass elements are not yet.

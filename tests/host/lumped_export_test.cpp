@@ -204,6 +204,124 @@ std::unique_ptr<circuit> balanced_butterworth5() { return balanced(butterworth5_
 std::unique_ptr<circuit> balanced_elliptic5() { return balanced(elliptic5()); }
 std::unique_ptr<circuit> balanced_band_pass3() { return balanced(band_pass3()); }
 
+// Amplitude equalisers at the load end of a Butterworth 5 ladder (1 MHz), in finite-Q
+// analysis. A value group holds per section k (0, 1): L k, C 2+k, Q 8+k/10+k, series loss
+// 12+k/14+k, parallel loss 16+k/18+k, companions 20+k/22+k, the Q frequency 24+k (0: no
+// section) and the resistance at 26.
+struct tank_values {
+    long double L, C, Lq = 0, Cq = 0, Lrs = 0, Crs = 0, Lrp = 0, Crp = 0, LX = 0, CX = 0;
+};
+void set_section(long double* g, int k, const tank_values& t) {
+    g[k] = t.L;
+    g[2 + k] = t.C;
+    g[8 + k] = t.Lq;
+    g[10 + k] = t.Cq;
+    g[12 + k] = t.Lrs;
+    g[14 + k] = t.Crs;
+    g[16 + k] = t.Lrp;
+    g[18 + k] = t.Crp;
+    g[20 + k] = t.LX;
+    g[22 + k] = t.CX;
+    g[24 + k] = 2 * pi * 1e6L;
+}
+// A tank at f MHz of characteristic impedance z.
+tank_values tank_at(long double f, long double z) {
+    const long double w = 2 * pi * 1e6L * f;
+    return {z / w, 1 / (z * w)};
+}
+std::unique_ptr<circuit> with_losses(std::unique_ptr<circuit> c) {
+    c->lres = 1;
+    return c;
+}
+// Shunt arm, one composite section with Q over its resistor, to ground.
+std::unique_ptr<circuit> shunt_equaliser_composite() {
+    auto c = with_losses(butterworth5_series());
+    c->ampcomp.lacomp = 1;
+    tank_values t = tank_at(1.2L, 30);
+    t.Lq = 80;
+    t.Cq = 300;
+    set_section(c->ampcomp.shunteq, 0, t);
+    c->ampcomp.shunteq[26] = 40;
+    return c;
+}
+// Shunt arm, a full first section (series losses: inductor and capacitor side by side, the
+// taller one extended) and a composite second one with a parallel loss.
+std::unique_ptr<circuit> shunt_equaliser_two_sections() {
+    auto c = with_losses(butterworth5_shunt());
+    c->ampcomp.lacomp = 1;
+    tank_values t1 = tank_at(1.2L, 30);
+    t1.Lrs = 0.8L;
+    t1.Crs = 0.3L;
+    set_section(c->ampcomp.shunteq, 0, t1);
+    tank_values t2 = tank_at(0.7L, 20);
+    t2.Lrp = 3e3L;
+    set_section(c->ampcomp.shunteq, 1, t2);
+    c->ampcomp.shunteq[26] = 60;
+    return c;
+}
+// Series network: a resistor across a composite section with Q and a separate second one
+// whose inductor has a parallel loss.
+std::unique_ptr<circuit> series_equaliser() {
+    auto c = with_losses(butterworth5_shunt());
+    c->ampcomp.lacomps = 1;
+    tank_values t1 = tank_at(1.1L, 40);
+    t1.Lq = 90;
+    t1.Cq = 400;
+    set_section(c->ampcomp.serieseq, 0, t1);
+    tank_values t2 = tank_at(0.6L, 25);
+    t2.Lrp = 5e3L;
+    t2.LX = 2e-12L;
+    set_section(c->ampcomp.serieseq, 1, t2);
+    c->ampcomp.serieseq[26] = 20;
+    return c;
+}
+// Both on: the constant-resistance bridged-T (rail resistors, shunt arm, bridge above the rail).
+std::unique_ptr<circuit> bridged_t_equaliser(std::unique_ptr<circuit> c) {
+    c->lres = 1;
+    c->ampcomp.lacomp = c->ampcomp.lacomps = 1;
+    tank_values arm = tank_at(1.3L, 50);
+    arm.Lq = 70;
+    set_section(c->ampcomp.creqshunt, 0, arm);
+    c->ampcomp.creqshunt[26] = 30;
+    tank_values bridge = tank_at(1.3L, 50);
+    bridge.Lrs = 1.5L;
+    set_section(c->ampcomp.creqbridge, 0, bridge);
+    c->ampcomp.creqbridge[26] = 80;
+    for (int k = 0; k < 4; ++k) c->ampcomp.creqseries[k] = 50;
+    return c;
+}
+std::unique_ptr<circuit> bridged_t_equaliser_single() { return bridged_t_equaliser(butterworth5_series()); }
+
+// The equalisers on a balanced ladder: the bottom rail carries its own series network (the
+// analysis takes the sections present on the top rail for both).
+std::unique_ptr<circuit> balanced_series_equaliser() {
+    auto c = balanced(butterworth5_series());
+    c->lres = 1;
+    c->ampcomp.lacomps = 1;
+    tank_values t1 = tank_at(1.1L, 20);
+    t1.Lq = 90;
+    set_section(c->ampcomp.serieseq, 0, t1);
+    set_section(c->ampcomp.serieseq, 1, tank_at(0.8L, 20));
+    c->ampcomp.serieseq[26] = 10;
+    tank_values b1 = tank_at(1.1L, 20);
+    b1.Crp = 4e3L;
+    set_section(c->ampcomp.serieseqb, 0, b1);
+    tank_values b2 = tank_at(0.8L, 20);
+    b2.Lrs = 1;
+    set_section(c->ampcomp.serieseqb, 1, b2);
+    c->ampcomp.serieseqb[26] = 10;
+    return c;
+}
+std::unique_ptr<circuit> balanced_bridged_t_equaliser() {
+    auto c = bridged_t_equaliser(balanced(butterworth5_series()));
+    for (int k = 0; k < 4; ++k) c->ampcomp.creqseries[k] = 25;
+    tank_values bridge = tank_at(1.3L, 25);
+    bridge.Cq = 200;
+    set_section(c->ampcomp.creqbridgeb, 0, bridge);
+    c->ampcomp.creqbridgeb[26] = 40;
+    return c;
+}
+
 class ExportedLadder : public ::testing::TestWithParam<ladder_case> {};
 
 TEST_P(ExportedLadder, RespondsInNgspiceAsTheAnalysisOfItsEquations) {
@@ -270,7 +388,13 @@ INSTANTIATE_TEST_SUITE_P(Ladders, ExportedLadder,
                                            ladder_case{"pair_with_resistor", pair_with_resistor, 2e6, 2e7},
                                            ladder_case{"balanced_butterworth5", balanced_butterworth5, 1e5, 1e7},
                                            ladder_case{"balanced_elliptic5", balanced_elliptic5, 1e5, 1e7},
-                                           ladder_case{"balanced_band_pass3", balanced_band_pass3, 2e6, 2e7}),
+                                           ladder_case{"balanced_band_pass3", balanced_band_pass3, 2e6, 2e7},
+                                           ladder_case{"shunt_equaliser", shunt_equaliser_composite, 1e5, 1e7},
+                                           ladder_case{"shunt_equaliser_two_sections", shunt_equaliser_two_sections, 1e5, 1e7},
+                                           ladder_case{"series_equaliser", series_equaliser, 1e5, 1e7},
+                                           ladder_case{"bridged_t_equaliser", bridged_t_equaliser_single, 1e5, 1e7},
+                                           ladder_case{"balanced_series_equaliser", balanced_series_equaliser, 1e5, 1e7},
+                                           ladder_case{"balanced_bridged_t_equaliser", balanced_bridged_t_equaliser, 1e5, 1e7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the frame ---------------------------------------------------------------------------
@@ -498,7 +622,6 @@ TEST(LumpedExportFrame, PartsNotDrawnYetAreRefusedBeforeTheHost) {
         const char* line1;
     } cases[] = {
         {"pass element", [](circuit& c) { c.lpas[2] = 1; }, "Pass Elements do Not Export to Tavik Yet"},
-        {"equaliser", [](circuit& c) { c.ampcomp.lacomp = 1; }, "Amplitude Equalizers do Not Export to Tavik Yet"},
         {"cross coupling", [](circuit& c) { c.lcross = 1; }, "Cross-Coupled Ladders do Not Export to Tavik Yet"},
     };
     for (const auto& rc : cases) {
