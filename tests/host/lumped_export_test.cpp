@@ -83,10 +83,18 @@ std::unique_ptr<circuit> evaluated_copy(const circuit& c, const recorded_schemat
             copy->btc[i] = copy->tc[i];
         }
     }
-    // A pass element's equation "Cp%d" or "Lp%d" under its position's number.
+    // A pass element's equation "Cp%d" or "Lp%d" under its position's number, the position's own
+    // or the table-held one it opens; a bottom copy of equal value refers to the same variable.
     for (int i = 1; i <= c.nele; ++i) {
-        const std::string k = (c.pastyp[i] == circuit::capacitor ? "Cp" : "Lp") + std::to_string(c.orvex_part_numbers[i]);
+        const std::string n = std::to_string(c.orvex_part_numbers[i]);
+        const std::string k = (c.pastyp[i] == circuit::capacitor ? "Cp" : "Lp") + n;
         if (c.lpas[i] && eq.count(k)) copy->passiz[i] = value(k, c.passiz[i]);
+        if (c.lpas[i] && c.passiz[i] == c.bpassiz[i]) copy->bpassiz[i] = copy->passiz[i];
+        if (c.ipas[i] == 0 || !circuit::is_extra_index(c.icr[i])) continue;
+        const int slot = c.icr[i];
+        const std::string x = (c.xpastyp[slot] == circuit::capacitor ? "Cp" : "Lp") + n;
+        if (eq.count(x)) copy->xpassiz[slot] = value(x, c.xpassiz[slot]);
+        if (c.xpassiz[slot] == c.bxpassiz[slot]) copy->bxpassiz[slot] = copy->xpassiz[slot];
     }
     // A coupling equation holds the coefficient; the mutual inductance follows the coils.
     for (int i = 2; i < c.nele; ++i) {
@@ -322,6 +330,37 @@ std::unique_ptr<circuit> balanced_bridged_t_equaliser() {
     return c;
 }
 
+// Table-held pass elements: a capacitor bridging the series inductor of position 2 (from the
+// node before position 2 to the node after the shunt capacitor 3); the nested pair of the
+// fixtures; a resistor across the inductor 4, its value written as a number.
+std::unique_ptr<circuit> table_held_capacitor() {
+    auto c = shunt_first_seven();
+    add_table_pass(*c, 2, 1, 0, C, 0.3e-9L);
+    return c;
+}
+std::unique_ptr<circuit> table_held_resistor() {
+    auto c = shunt_first_seven();
+    add_table_pass(*c, 4, 1, 0, circuit::resistor, 300);
+    return c;
+}
+// The balanced forms: the bottom rail carries the copies of the pass elements, of equal value
+// (referring to the top variable) or, for the table-held one, of its own value.
+std::unique_ptr<circuit> balanced_table_held() {
+    auto c = balanced(table_held_capacitor());
+    c->bxpassiz[0] = 0.25e-9L;
+    return c;
+}
+std::unique_ptr<circuit> balanced_bridged_t() {
+    auto c = balanced(bridged_t());
+    c->bpassiz[2] = c->passiz[2];
+    return c;
+}
+std::unique_ptr<circuit> balanced_pair_with_resistor() {
+    auto c = balanced(pair_with_resistor());
+    c->bpassiz[1] = 1500;
+    return c;
+}
+
 class ExportedLadder : public ::testing::TestWithParam<ladder_case> {};
 
 TEST_P(ExportedLadder, RespondsInNgspiceAsTheAnalysisOfItsEquations) {
@@ -372,6 +411,25 @@ TEST_P(ExportedLadder, RespondsInNgspiceAsTheAnalysisOfItsEquations) {
     }
     std::printf("%s: worst relative difference %.3g\n", lc.name, worst);
     EXPECT_LE(worst, 1e-9) << n.text;
+    // Pass elements and equalisers change the response: agreement is not that of two netlists
+    // that both leave them out.
+    auto bare = std::make_unique<circuit>(*evaluated);
+    bool stripped = bare->ampcomp.lacomp || bare->ampcomp.lacomps;
+    bare->ampcomp.lacomp = bare->ampcomp.lacomps = 0;
+    for (int i = 1; i <= bare->nele; ++i) {
+        stripped = stripped || bare->lpas[i] || bare->ipas[i];
+        bare->lpas[i] = 0;
+        bare->ipas[i] = 0;
+    }
+    if (stripped) {
+        double change = 0;
+        for (const auto& p : sim.points) {
+            const complexl h = evaluated->transfer_at(2 * fixtures::pi * p.f);
+            const complexl b = bare->transfer_at(2 * fixtures::pi * p.f);
+            change = std::max(change, static_cast<double>(abs(h - b) / abs(h)));
+        }
+        EXPECT_GT(change, 1e-3) << lc.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ladders, ExportedLadder,
@@ -394,7 +452,13 @@ INSTANTIATE_TEST_SUITE_P(Ladders, ExportedLadder,
                                            ladder_case{"series_equaliser", series_equaliser, 1e5, 1e7},
                                            ladder_case{"bridged_t_equaliser", bridged_t_equaliser_single, 1e5, 1e7},
                                            ladder_case{"balanced_series_equaliser", balanced_series_equaliser, 1e5, 1e7},
-                                           ladder_case{"balanced_bridged_t_equaliser", balanced_bridged_t_equaliser, 1e5, 1e7}),
+                                           ladder_case{"balanced_bridged_t_equaliser", balanced_bridged_t_equaliser, 1e5, 1e7},
+                                           ladder_case{"table_held_capacitor", table_held_capacitor, 1e5, 1e7},
+                                           ladder_case{"nested_table_held", nested_table_held, 1e5, 1e7},
+                                           ladder_case{"table_held_resistor", table_held_resistor, 1e5, 1e7},
+                                           ladder_case{"balanced_table_held", balanced_table_held, 1e5, 1e7},
+                                           ladder_case{"balanced_bridged_t", balanced_bridged_t, 1e5, 1e7},
+                                           ladder_case{"balanced_pair_with_resistor", balanced_pair_with_resistor, 2e6, 2e7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the frame ---------------------------------------------------------------------------
@@ -622,6 +686,13 @@ TEST(LumpedExportFrame, PartsNotDrawnYetAreRefusedBeforeTheHost) {
         const char* line1;
     } cases[] = {
         {"pass element", [](circuit& c) { c.lpas[2] = 1; }, "Pass Elements do Not Export to Tavik Yet"},
+        {"table-held element ending at the load",
+         [](circuit& c) {
+             c.ipas[4] = 1;
+             c.xpastyp[0] = circuit::capacitor;
+             c.xpassiz[0] = 1e-12L;
+         },
+         "Pass Elements do Not Export to Tavik Yet"},
         {"cross coupling", [](circuit& c) { c.lcross = 1; }, "Cross-Coupled Ladders do Not Export to Tavik Yet"},
     };
     for (const auto& rc : cases) {

@@ -322,5 +322,123 @@ TEST(LumpedLegWriter, LoadEnds) {
     }
 }
 
+bool has_wire(const recorded_schematic& s, recorded_wire w) {
+    for (const recorded_wire& x : s.wires)
+        if (x == w || x == recorded_wire{w.x2, w.y2, w.x1, w.y1}) return true;
+    return false;
+}
+
+TEST(LumpedLegWriter, TableHeldPassElements) {
+    struct table_case {
+        const char* name;
+        int open, span;
+        std::uint8_t kind;
+        bool balanced;
+        long double bottom_value;  // of the bottom copy, on a balanced leg
+        int row_y;                 // of the top element
+        const char* top_text;      // its value: a variable or (empty) a number
+        const char* bottom_text;
+        std::vector<recorded_wire> wires;
+    } cases[] = {
+        // Opened at 2 (x 0), closed at 5: the row runs to the node in front of position 5 (x 2000).
+        {"capacitor over 2..4", 2, 2, C, false, 0, -800, "Cp2", nullptr,
+         {{0, -800, 0, 0}, {1000, -800, 2000, -800}, {2000, -800, 2000, 0}}},
+        {"inductor over 2..3", 2, 1, L, false, 0, -800, "Lp2", nullptr, {{1000, -800, 1000, 0}}},
+        {"a resistor's value is a number", 4, 1, circuit::resistor, false, 0, -800, "", nullptr, {}},
+        {"balanced, equal bottom copy", 2, 1, C, true, 0.3e-9L, -800, "Cp2", "Cp2", {}},
+        {"balanced, differing bottom copy: a number", 2, 1, C, true, 0.2e-9L, -800, "Cp2", "", {}},
+    };
+    for (const table_case& tc : cases) {
+        auto c = shunt_first_seven();
+        add_table_pass(*c, tc.open, tc.span, 0, tc.kind, tc.kind == circuit::resistor ? 300 : tc.kind == C ? 0.3e-9L : 40e-6L);
+        if (tc.balanced) {
+            c->cbal = 1;
+            for (int i = 1; i <= c->nele; ++i)
+                if (c->ori[i] == circuit::series) {
+                    c->lbal[i] = 1;
+                    c->bsiz[i] = c->siz[i];
+                }
+            c->bxpassiz[0] = tc.bottom_value;
+        }
+        const leg_run run = write_leg(*c);
+        const recorded_schematic& s = run.schematic();
+        const std::string model = tc.kind == C ? "CAP" : tc.kind == L ? "IND" : "RES";
+        const std::string parameter = tc.kind == C ? "C" : tc.kind == L ? "L" : "R";
+        const recorded_element* top = nullptr;
+        const recorded_element* bottom = nullptr;
+        for (const recorded_element* e : of_model(s, model)) {
+            if (e->y == tc.row_y) top = e;
+            if (e->y > 2000) bottom = e;
+        }
+        ASSERT_NE(top, nullptr) << tc.name << "\n" << run.document.text();
+        const auto text_of = [&](const recorded_element& e) {
+            for (const recorded_parameter_write& w : e.writes)
+                if (w.parameter == parameter && w.operation == "text") return w.value.substr(1, w.value.size() - 2);
+            return std::string();
+        };
+        EXPECT_EQ(text_of(*top), tc.top_text) << tc.name << "\n" << run.document.text();
+        if (tc.bottom_text) {
+            ASSERT_NE(bottom, nullptr) << tc.name << "\n" << run.document.text();
+            EXPECT_EQ(text_of(*bottom), tc.bottom_text) << tc.name;
+            EXPECT_EQ(bottom->y, 2000 + 500 + 300) << tc.name;
+        } else {
+            EXPECT_EQ(bottom, nullptr) << tc.name;
+        }
+        for (const recorded_wire& w : tc.wires)
+            EXPECT_TRUE(has_wire(s, w)) << tc.name << ": " << w.x1 << "," << w.y1 << " " << w.x2 << "," << w.y2;
+        const document_findings f = check_schematic(run.document, s);
+        EXPECT_TRUE(f.clean()) << tc.name << "\n" << run.document.text();
+    }
+}
+
+// Two table-held elements, one inside the other: the inner one stands 300 nearer the rail, and
+// each closing row runs at its own element's height.
+TEST(LumpedLegWriter, NestedTableHeldElementsStackTheirRows) {
+    auto c = nested_table_held();
+    const leg_run run = write_leg(*c);
+    const recorded_schematic& s = run.schematic();
+    ASSERT_EQ(of_model(s, "IND").size(), 4u);
+    EXPECT_EQ(of_model(s, "IND")[1]->y, -1100) << run.document.text();  // 500 + 300 x 2
+    const auto caps = of_model(s, "CAP");
+    bool inner = false;
+    for (const recorded_element* e : caps) inner = inner || e->y == -800;
+    EXPECT_TRUE(inner) << run.document.text();
+    EXPECT_TRUE(has_wire(s, {1000, -1100, 2000, -1100})) << run.document.text();
+    EXPECT_TRUE(has_wire(s, {2000, -1100, 2000, 0})) << run.document.text();
+    EXPECT_TRUE(has_wire(s, {2000, -800, 2000, 0})) << run.document.text();
+    EXPECT_TRUE(check_schematic(run.document, s).clean()) << run.document.text();
+}
+
+// A resistor across a series pair on a balanced leg: both copies carry their values as numbers
+// (no equation defines a pass resistor); a pair with series loss only spans 1800.
+TEST(LumpedLegWriter, PassResistorCopiesAreNumbers) {
+    auto c = ladder({{C, S, 1e-9L}, {L, S, 2e-6L}, {C, P, 1e-9L}}, 'V', 50, 50, 1e7);
+    c->ires[1] = 1;
+    c->ires[2] = -1;
+    c->lpas[1] = 1;
+    c->pastyp[1] = circuit::resistor;
+    c->passiz[1] = 2000;
+    c->bpassiz[1] = 1000;
+    c->sizrs[1] = 0.5L;
+    c->cbal = 1;
+    for (int i = 1; i <= 2; ++i) {
+        c->lbal[i] = 1;
+        c->bsiz[i] = c->siz[i];
+    }
+    const leg_run run = write_leg(*c);
+    const recorded_schematic& s = run.schematic();
+    std::vector<const recorded_element*> resistors;
+    for (const recorded_element* e : of_model(s, "RES"))
+        if (written(*e, "R") == "2000" || written(*e, "R") == "1000") resistors.push_back(e);
+    ASSERT_EQ(resistors.size(), 2u) << run.document.text();
+    EXPECT_LT(resistors[0]->y, 0);
+    EXPECT_GT(resistors[1]->y, 1000);
+    // w = 1800: the resistor at 1800 / 2 - 500 = 400, wired to 0 and 1800.
+    EXPECT_EQ(resistors[0]->x, 400) << run.document.text();
+    EXPECT_TRUE(has_wire(s, {1800, -1000, 1800, 0})) << run.document.text();
+    const document_findings f = check_schematic(run.document, s);
+    EXPECT_TRUE(f.undefined.empty()) << run.document.text();
+}
+
 }  // namespace
 }  // namespace calvera::host
