@@ -391,7 +391,7 @@ void leg_writer::value_equations(int i) {
         // then left out, and only then.
         bool own_shared = false;
         if (typ == ind_kind) own_shared = c_.ires[i] > 0 && pair_top_ ? pair_inductor_shared(i) : takes_shared_l_;
-        if (typ == compound_kind) own_shared = takes_shared_l_ && c_.lzig;
+        if (typ == compound_kind) own_shared = takes_shared_l_;
         const bool tank = typ == compound_kind && c_.ori[i] == circuit::shunt && c_.ires[i] > 0 &&
                           (c_.tc[i] == 0 || c_.tl[i] == 0);
         const auto main_equation = [&](int kind, long double v, int x) {
@@ -636,6 +636,8 @@ void leg_writer::resonators(int i) {
     if (c_.tc[i] != 0 && c_.tl[i] != 0)
         r = c_.ori[i] == circuit::series ? d(par_combine3(c_.tr[i], c_.tlrp[i], c_.tcrp[i]))
                                          : d(c_.tcrs[i] + c_.tlrs[i] + c_.tr[i]);
+    // A compound whose inductance matches the shared one refers to the shared variable (its own
+    // "L%d" equation is not written), in every design, not only zigzag ones.
     if (takes_shared_l_ && c_.lzig)
         element(compound_kind, x_, y_top_ + y_shift_, c_.ori[i],
                 {{1, d(c_.wo[i])}, {2, d(c_.tc[i])}, {3, d(c_.tcq[i])}, {4, l_select_}, {5, d(c_.tlq[i])}, {6, r}},
@@ -645,7 +647,7 @@ void leg_writer::resonators(int i) {
                 {{1, d(c_.wo[i])},
                  {2, d(c_.tc[i])},
                  {3, d(c_.tcq[i])},
-                 {4, d(c_.tl[i])},
+                 {4, takes_shared_l_ ? l_select_ : d(c_.tl[i])},
                  {5, d(c_.tlq[i])},
                  {6, r},
                  {9, d(c_.tcrs[i])},
@@ -654,7 +656,7 @@ void leg_writer::resonators(int i) {
                  {12, d(c_.tlrp[i])},
                  {14, d(c_.tcXr[i])},
                  {15, d(c_.tlXr[i])}},
-                eq_row_);
+                eq_row_, takes_shared_l_ && shared_l_on_ ? 1 : 0);
     if (c_.ori[i] == circuit::series) {
         const offsets l = pin_offsets(ind_kind, 1, c_.tlq[i], c_.tlrs[i], c_.tlrp[i], c_.tlXr[i]);
         const offsets cc = pin_offsets(cap_kind, 1, c_.tcq[i], c_.tcrs[i], c_.tcrp[i], c_.tcXr[i]);
@@ -1125,7 +1127,9 @@ void leg_writer::bottom_copy(int i) {
             int number = eq_row_;
             if (eq_row_ != 0 && (!nearly_equal(c_.tc[i], c_.btc[i], 1e-4) || !nearly_equal(c_.tl[i], c_.btl[i], 1e-4)))
                 number = 0;
-            const bool use = shared_l_on_ && c_.lzig;
+            // The copy refers to the shared variable where the top element does (and in zigzag
+            // designs); a copy of its own value is a number.
+            const bool use = shared_l_on_ && (c_.lzig || (takes_shared_l_ && number != 0));
             element(compound_kind, x_, y_bot_ + drop, c_.ori[i],
                     {{1, d(c_.bwo[i])},
                      {2, d(c_.btc[i])},

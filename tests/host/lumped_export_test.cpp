@@ -135,6 +135,17 @@ std::unique_ptr<circuit> elliptic5() {
                                {C, P, 2.5e-9L}};
     return ladder(parts, 'V', 50, 50, 2 * M_PI * 1e6);
 }
+// An equal-inductor elliptic-like ladder (not zigzag): both series resonators hold the shared
+// inductance "L0" and refer to it; only their capacitances have equations.
+std::unique_ptr<circuit> equal_inductor_elliptic() {
+    auto c = ladder({{C, P, 2.8e-9L}, {T, S, 8.0e-6L, 0.6e-9L}, {C, P, 4.0e-9L}, {T, S, 8.0e-6L, 1.4e-9L},
+                     {C, P, 2.5e-9L}},
+                    'V', 50, 50, 2 * M_PI * 1e6);
+    c->lequalind = 1;
+    return c;
+}
+// The same balanced: the bottom copies hold half the shared inductance, "L0/2".
+std::unique_ptr<circuit> balanced_equal_inductor_elliptic();
 // A lossy ladder: series and parallel losses widen the parts.
 std::unique_ptr<circuit> lossy3() { return fixtures::lossy_butterworth3(); }
 
@@ -361,6 +372,8 @@ std::unique_ptr<circuit> balanced_pair_with_resistor() {
     return c;
 }
 
+std::unique_ptr<circuit> balanced_equal_inductor_elliptic() { return balanced(equal_inductor_elliptic()); }
+
 class ExportedLadder : public ::testing::TestWithParam<ladder_case> {};
 
 TEST_P(ExportedLadder, RespondsInNgspiceAsTheAnalysisOfItsEquations) {
@@ -390,8 +403,11 @@ TEST_P(ExportedLadder, RespondsInNgspiceAsTheAnalysisOfItsEquations) {
         // Positions past the collapsed count are written with their values as numbers.
         if (n == 0 && i > c->collapsed_element_count()) continue;
         ASSERT_GT(n, 0) << "position " << i;
+        // A compound holding the shared inductance has only its capacitance equation.
         const char letter = c->typ[i] == circuit::capacitor ? 'C' : c->typ[i] == circuit::merged ? 'K' : 'L';
-        EXPECT_EQ(eq.count(letter + std::to_string(n)), 1u) << "position " << i << "\n" << doc.text();
+        const bool own = eq.count(letter + std::to_string(n)) == 1;
+        const bool shared_compound = c->typ[i] == circuit::compound && eq.count("C" + std::to_string(n)) == 1;
+        EXPECT_TRUE(own || shared_compound) << "position " << i << "\n" << doc.text();
     }
 
     const document_netlist n = write_document_netlist(s);
@@ -455,6 +471,8 @@ INSTANTIATE_TEST_SUITE_P(Ladders, ExportedLadder,
                                            ladder_case{"balanced_bridged_t_equaliser", balanced_bridged_t_equaliser, 1e5, 1e7},
                                            ladder_case{"table_held_capacitor", table_held_capacitor, 1e5, 1e7},
                                            ladder_case{"nested_table_held", nested_table_held, 1e5, 1e7},
+                                           ladder_case{"equal_inductor_elliptic", equal_inductor_elliptic, 1e5, 1e7},
+                                           ladder_case{"balanced_equal_inductor_elliptic", balanced_equal_inductor_elliptic, 1e5, 1e7},
                                            ladder_case{"table_held_resistor", table_held_resistor, 1e5, 1e7},
                                            ladder_case{"balanced_table_held", balanced_table_held, 1e5, 1e7},
                                            ladder_case{"balanced_bridged_t", balanced_bridged_t, 1e5, 1e7},

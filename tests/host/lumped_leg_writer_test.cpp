@@ -440,5 +440,37 @@ TEST(LumpedLegWriter, PassResistorCopiesAreNumbers) {
     EXPECT_TRUE(f.undefined.empty()) << run.document.text();
 }
 
+// A compound resonator whose inductance is the shared one refers to "L0" (half of it, "L0/2",
+// on each rail of a balanced ladder) in a design that is not zigzag, and no "L%d" equation is
+// written for it: the schematic names no undefined variable.
+TEST(LumpedLegWriter, CompoundsOfTheSharedInductanceReferToIt) {
+    for (const bool balanced : {false, true}) {
+        auto c = ladder({{C, P, 2.8e-9L}, {T, S, 8.0e-6L, 0.6e-9L}, {C, P, 4.0e-9L}, {T, S, 8.0e-6L, 1.4e-9L},
+                         {C, P, 2.5e-9L}},
+                        'V', 50, 50, 1e6);
+        c->lequalind = 1;
+        if (balanced) {
+            c->cbal = 1;
+            for (int i : {2, 4}) {
+                c->lbal[i] = 1;
+                c->btl[i] = c->tl[i] /= 2;
+                c->btc[i] = c->tc[i] *= 2;
+            }
+        }
+        const leg_run run = write_leg(*c);
+        const recorded_schematic& s = run.schematic();
+        const auto compounds = of_model(s, "PLC");
+        ASSERT_EQ(compounds.size(), balanced ? 4u : 2u) << run.document.text();
+        for (const recorded_element* e : compounds)
+            EXPECT_EQ(written(*e, "L"), balanced ? "\"L0/2\"" : "\"L0\"") << run.document.text();
+        EXPECT_EQ(equation_named(s, "L2"), nullptr);
+        EXPECT_EQ(equation_named(s, "L4"), nullptr);
+        ASSERT_NE(equation_named(s, "L0"), nullptr);
+        EXPECT_EQ(equation_named(s, "L0")->text, "L0=8e-06");
+        ASSERT_NE(equation_named(s, "C2"), nullptr);
+        EXPECT_TRUE(check_schematic(run.document, s).undefined.empty()) << run.document.text();
+    }
+}
+
 }  // namespace
 }  // namespace calvera::host
