@@ -1293,6 +1293,7 @@ bool write_orvex_lumped_leg(schematic& target, circuit& cir, std::int32_t x0, st
 std::string lumped_leg_unsupported(const circuit& c) {
     const int n = clamp_count(c.nele);
     if (c.lcross) return "Cross-Coupled Ladders do Not Export to Tavik Yet";
+    if (detail::lumped_equaliser_parts(c).undrawable) return "Amplitude Equalizers do Not Export to Tavik Yet";
     for (int i = 1; i <= n; ++i) {
         // A bridging arm ends at the right pin of position i + 2 and has its copy under a
         // balanced one; a pass resistor spans the series pair it opens; a table-held element

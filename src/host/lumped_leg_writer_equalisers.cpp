@@ -44,27 +44,28 @@ offsets pins(int kind, int code, double q, double rs, double rp, double par) {
     return o;
 }
 offsets inductor_pins(const section& s, int code) { return pins(ind_kind, code, s.Lq(), s.Lrs(), s.Lrp(), s.LXr()); }
-offsets capacitor_pins(const section& s, int code) {
-    return pins(cap_kind, code, s.Cq(), s.Crs(), s.Crp(), s.CXr());
-}
+offsets capacitor_pins(const section& s, int code) { return pins(cap_kind, code, s.Cq(), s.Crs(), s.Crp(), s.CXr()); }
 
 class equaliser_writer {
 public:
-    explicit equaliser_writer(equaliser_frame& f) : f_(f), c_(f.c), a_(f.c.ampcomp) {}
+    explicit equaliser_writer(equaliser_frame& f)
+        : f_(f), c_(f.c), a_(f.c.ampcomp), parts_(lumped_equaliser_parts(c_)) {}
 
     void run() {
         x_end_ = f_.x;
-        if (a_.lacomp) shunt_arm();
-        if (a_.lacomps) series_networks();
+        if (parts_.undrawable) return;
+        if (parts_.shunt) shunt_arm();
+        if (parts_.series) series_networks();
     }
 
 private:
     equaliser_frame& f_;
     const circuit& c_;
     const ampcomp& a_;
+    const equaliser_parts parts_;
     int x_end_ = 0;
-    int arm_bottom_ = 0;   // y of the shunt arm resistor's lower pin
-    int bt_right_ = 0;     // x of the bridged-T's right end
+    int arm_bottom_ = 0;  // y of the shunt arm resistor's lower pin
+    int bt_right_ = 0;    // x of the bridged-T's right end
 
     void element(int kind, int x, int y, int code, std::initializer_list<std::pair<int, double>> v) {
         add_orvex_element(f_.into, f_.lines, element_request::of(kind, x, y, code, v, c_.param));
@@ -83,7 +84,11 @@ private:
                           ((s.Cq() != 0 || s.Lq() != 0) && (s.Crp() != 0 || s.Lrp() != 0));
         if (!full) {
             element(compound_kind, xa, ys, 2,
-                    {{1, s.W()}, {2, s.C()}, {3, s.Cq()}, {4, s.L()}, {5, s.Lq()},
+                    {{1, s.W()},
+                     {2, s.C()},
+                     {3, s.Cq()},
+                     {4, s.L()},
+                     {5, s.Lq()},
                      {6, static_cast<double>(par_combine(s.Crp(), s.Lrp()))}});
             if (lead_wire) wire(xa, ys, xa + 1000, ys);
             return h;
@@ -97,10 +102,11 @@ private:
         h.drop = std::max(l.span, cp.span);
         wire(xc, ys, xc - 1000, ys);
         wire(xc, ys + h.drop, xa, ys + h.drop);
-        if (l.span < cp.span) wire(xa, ys + l.span, xa, ys + h.drop);
-        else if (cp.span < l.span) wire(xc, ys + cp.span, xc, ys + h.drop);
-        if (f_.two_rail && cp.side != 0 && last)
-            wire(xc, ys + h.drop + 1000, xc + cp.side, ys + h.drop + 1000);
+        if (l.span < cp.span)
+            wire(xa, ys + l.span, xa, ys + h.drop);
+        else if (cp.span < l.span)
+            wire(xc, ys + cp.span, xc, ys + h.drop);
+        if (f_.two_rail && cp.side != 0 && last) wire(xc, ys + h.drop + 1000, xc + cp.side, ys + h.drop + 1000);
         h.width = l.side + cp.side + 1000;
         return h;
     }
@@ -108,11 +114,13 @@ private:
     // The shunt arm at the ladder's end; with the series equaliser on, the bridged-T's shunt arm
     // between its rail resistors.
     void shunt_arm() {
-        const bool bridged = a_.lacomps != 0;
+        const bool bridged = parts_.series;
         const int xa = x_end_ + 1000;
         f_.x = xa;
-        if (bridged) element(res_kind, x_end_, f_.y_top, 1, {{1, 0}, {2, static_cast<double>(a_.creqseries[0])}});
-        else wire(xa, f_.y_top, x_end_, f_.y_top);
+        if (bridged)
+            element(res_kind, x_end_, f_.y_top, 1, {{1, 0}, {2, static_cast<double>(a_.creqseries[0])}});
+        else
+            wire(xa, f_.y_top, x_end_, f_.y_top);
         const long double* g = bridged ? a_.creqshunt : a_.shunteq;
         const section s1{g, 0}, s2{g, 1};
         const bool second = s2.W() != 0;
@@ -132,14 +140,18 @@ private:
         if (!f_.two_rail) {
             element(ground_kind, last.xr, arm_bottom_, 1, {{1, 1.0}});
         } else {
-            if (bridged) element(res_kind, xa - 1000, arm_bottom_, 1, {{1, 0}, {2, static_cast<double>(a_.creqseries[2])}});
-            else wire(xa - 1000, arm_bottom_, xa, arm_bottom_);
+            if (bridged)
+                element(res_kind, xa - 1000, arm_bottom_, 1, {{1, 0}, {2, static_cast<double>(a_.creqseries[2])}});
+            else
+                wire(xa - 1000, arm_bottom_, xa, arm_bottom_);
             if (arm_bottom_ != f_.y_bot) wire(xa - 1000, f_.y_bot, xa - 1000, arm_bottom_);
             f_.y_bot = std::max(f_.y_bot, arm_bottom_);
             wire(xa, f_.y_bot, last.xr, f_.y_bot);
         }
-        if (w2 > w1) wire(xa + w1, f_.y_top, xa + w2, f_.y_top);
-        else if (w2 < w1 && f_.two_rail) wire(xa + w1, arm_bottom_, xa + w2, arm_bottom_);
+        if (w2 > w1)
+            wire(xa + w1, f_.y_top, xa + w2, f_.y_top);
+        else if (w2 < w1 && f_.two_rail)
+            wire(xa + w1, arm_bottom_, xa + w2, arm_bottom_);
         if (bridged) {
             element(res_kind, f_.x, f_.y_top, 1, {{1, 0}, {2, static_cast<double>(a_.creqseries[1])}});
             if (f_.two_rail) element(res_kind, f_.x, f_.y_bot, 1, {{1, 0}, {2, static_cast<double>(a_.creqseries[3])}});
@@ -181,7 +193,7 @@ private:
     }
 
     void series_networks() {
-        const bool bridged = a_.lacomp != 0;
+        const bool bridged = parts_.shunt;
         const int xs = x_end_;
         // Top network.
         const long double* g = bridged ? a_.creqbridge : a_.serieseq;
@@ -196,8 +208,10 @@ private:
         int s = s1.LXr() != 0 && s1.Lrp() != 0 ? 2100 : 1400;
         if (s2.W() != 0) {
             wb = series_row(s2, xs, ya - s);
-            if (wa < wb) wire(xs + wa, ya, xs + wb, ya);
-            else if (wb < wa) wire(xs + wb, ya - s, xs + wa, ya - s);
+            if (wa < wb)
+                wire(xs + wa, ya, xs + wb, ya);
+            else if (wb < wa)
+                wire(xs + wb, ya - s, xs + wa, ya - s);
             s *= 2;
         }
         const int w_top = std::max(wa, wb);
@@ -222,8 +236,10 @@ private:
                 depth = row_depth(b2);
                 const int y2 = yc + depth + sb;
                 wd = series_row(b2, xs, y2);
-                if (wc < wd) wire(xs + wc, yc, xs + wd, yc);
-                else if (wd < wc) wire(xs + wd, y2, xs + wc, y2);
+                if (wc < wd)
+                    wire(xs + wc, yc, xs + wd, yc);
+                else if (wd < wc)
+                    wire(xs + wd, y2, xs + wc, y2);
                 sb *= 2;
             }
             w_bot = std::max(wc, wd);
@@ -256,6 +272,24 @@ private:
 };
 
 }  // namespace
+
+equaliser_parts lumped_equaliser_parts(const circuit& c) {
+    equaliser_parts p;
+    const ampcomp& a = c.ampcomp;
+    if (!c.lres || (!a.lacomp && !a.lacomps)) return p;
+    const auto first = [](const long double* g) { return g[24] != 0; };
+    const auto anything = [](const long double* g) { return g[24] != 0 || g[25] != 0 || g[26] != 0; };
+    if (a.lacomp && a.lacomps) {
+        p.shunt = p.series = first(a.creqshunt) && first(a.creqbridge);
+        p.undrawable = !p.shunt;
+    } else if (a.lacomp) {
+        p.shunt = first(a.shunteq);
+    } else {
+        p.series = first(a.serieseq);
+        p.undrawable = !p.series && (anything(a.serieseq) || (c.cbal && anything(a.serieseqb)));
+    }
+    return p;
+}
 
 void write_lumped_equalisers(equaliser_frame& f) { equaliser_writer(f).run(); }
 

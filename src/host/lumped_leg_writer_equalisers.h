@@ -26,6 +26,16 @@ struct equaliser_frame {
     bool two_rail = false;
 };
 
+// The networks the leg draws: those the circuit's own analysis includes (with losses on, a
+// shunt arm whose first section is present, a series network whose first section is present
+// or that is empty; the bridged-T with both its arms). `undrawable` marks an equaliser the
+// analysis includes in a form these drawings do not give (an arm without its first section
+// but with a second one or a resistance).
+struct equaliser_parts {
+    bool shunt = false, series = false, undrawable = false;
+};
+equaliser_parts lumped_equaliser_parts(const circuit& c);
+
 void write_lumped_equalisers(equaliser_frame& f);
 
 }  // namespace calvera::host::detail

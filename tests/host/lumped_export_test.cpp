@@ -712,6 +712,13 @@ TEST(LumpedExportFrame, PartsNotDrawnYetAreRefusedBeforeTheHost) {
          },
          "Pass Elements do Not Export to Tavik Yet"},
         {"cross coupling", [](circuit& c) { c.lcross = 1; }, "Cross-Coupled Ladders do Not Export to Tavik Yet"},
+        {"series equaliser of a resistance only",
+         [](circuit& c) {
+             c.lres = 1;
+             c.ampcomp.lacomps = 1;
+             c.ampcomp.serieseq[26] = 10;
+         },
+         "Amplitude Equalizers do Not Export to Tavik Yet"},
     };
     for (const auto& rc : cases) {
         auto c = butterworth5_series();

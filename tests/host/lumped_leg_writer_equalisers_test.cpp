@@ -34,7 +34,8 @@ struct result {
 };
 
 // Runs the stage at x_end 5000 on rails at y 0 and 2000 (two rails) or 1000.
-result run_stage(const circuit& c, bool two_rail) {
+result run_stage(circuit& c, bool two_rail) {
+    c.lres = 1;
     recording_host host;
     result r;
     {
@@ -66,6 +67,60 @@ bool has_wire(const result& r, recorded_wire w) {
     for (const recorded_wire& x : r.wires)
         if (x == w || x == recorded_wire{w.x2, w.y2, w.x1, w.y1}) return true;
     return false;
+}
+
+// The networks drawn are those the analysis includes.
+TEST(LumpedEqualisers, PartsFollowTheAnalysis) {
+    struct parts_case {
+        const char* name;
+        void (*set)(circuit&);
+        bool shunt, series, undrawable;
+    } cases[] = {
+        {"no flag", [](circuit& c) { set_section(c.ampcomp.shunteq, 0, 1e-6L, 1e-9L); }, false, false, false},
+        {"losses off: the analysis leaves the equaliser out",
+         [](circuit& c) {
+             c.lres = 0;
+             c.ampcomp.lacomp = 1;
+             set_section(c.ampcomp.shunteq, 0, 1e-6L, 1e-9L);
+         },
+         false, false, false},
+        {"shunt arm",
+         [](circuit& c) {
+             c.ampcomp.lacomp = 1;
+             set_section(c.ampcomp.shunteq, 0, 1e-6L, 1e-9L);
+         },
+         true, false, false},
+        {"shunt arm not designed: none", [](circuit& c) { c.ampcomp.lacomp = 1; }, false, false, false},
+        {"series network not designed: none", [](circuit& c) { c.ampcomp.lacomps = 1; }, false, false, false},
+        {"series network of a resistance only: not drawable",
+         [](circuit& c) {
+             c.ampcomp.lacomps = 1;
+             c.ampcomp.serieseq[26] = 10;
+         },
+         false, false, true},
+        {"bridged-T",
+         [](circuit& c) {
+             c.ampcomp.lacomp = c.ampcomp.lacomps = 1;
+             set_section(c.ampcomp.creqshunt, 0, 1e-6L, 1e-9L);
+             set_section(c.ampcomp.creqbridge, 0, 1e-6L, 1e-9L);
+         },
+         true, true, false},
+        {"bridged-T without its bridge: not drawable",
+         [](circuit& c) {
+             c.ampcomp.lacomp = c.ampcomp.lacomps = 1;
+             set_section(c.ampcomp.creqshunt, 0, 1e-6L, 1e-9L);
+         },
+         false, false, true},
+    };
+    for (const parts_case& pc : cases) {
+        circuit c;
+        c.lres = 1;
+        pc.set(c);
+        const detail::equaliser_parts p = detail::lumped_equaliser_parts(c);
+        EXPECT_EQ(p.shunt, pc.shunt) << pc.name;
+        EXPECT_EQ(p.series, pc.series) << pc.name;
+        EXPECT_EQ(p.undrawable, pc.undrawable) << pc.name;
+    }
 }
 
 TEST(LumpedEqualisers, NothingWithoutTheShuntOrSeriesFlag) {
@@ -143,8 +198,12 @@ TEST(LumpedEqualisers, SeriesNetworkForms) {
          [](circuit& c) { set_section(c.ampcomp.serieseq, 0, 1e-6L, 1e-9L); },
          {5, 5200, 0, 3},
          {4, 5500, -1400, 1},
-         {{5000, 0, 5200, 0}, {6500, 0, 7000, 0}, {5500, -1400, 5000, -1400}, {5000, -1400, 5000, 0},
-          {6500, -1400, 7000, -1400}, {7000, -1400, 7000, 0}},
+         {{5000, 0, 5200, 0},
+          {6500, 0, 7000, 0},
+          {5500, -1400, 5000, -1400},
+          {5000, -1400, 5000, 0},
+          {6500, -1400, 7000, -1400},
+          {7000, -1400, 7000, 0}},
          7000},
         {"series losses without Q: length 1800, no second wire",
          [](circuit& c) {
