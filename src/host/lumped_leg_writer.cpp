@@ -1299,9 +1299,11 @@ std::string lumped_leg_unsupported(const circuit& c) {
         // balanced one; a pass resistor spans the series pair it opens; a table-held element
         // closes at the node before the position after its span. Other pass elements have no
         // drawing yet.
-        const bool balanced = c.lbal[i] || c.cbal;
+        // A balanced section marks its outer positions with both balance flags; the second flag
+        // alone has no bottom copy.
+        const bool balanced = c.lbal[i] || c.lbal2[i] || c.cbal;
         const bool bridging_arm = c.lpas[i] && (c.pastyp[i] == cap_kind || c.pastyp[i] == ind_kind) &&
-                                  c.ires[i] == 0 && !c.lbal2[i] && i + 2 <= n &&
+                                  c.ires[i] == 0 && !(c.lbal2[i] && !c.lbal[i]) && i + 2 <= n &&
                                   (!balanced || (c.lbal[i + 2] && c.ori[i + 2] == circuit::series));
         const bool resistor_across_pair = c.lpas[i] && c.pastyp[i] == res_kind && c.ires[i] > 0 &&
                                           c.ori[i] == circuit::series && !(c.cbal && !c.lbal[i]) && i < n;

@@ -364,6 +364,7 @@ std::unique_ptr<circuit> balanced_table_held() {
 std::unique_ptr<circuit> balanced_bridged_t() {
     auto c = balanced(bridged_t());
     c->bpassiz[2] = c->passiz[2];
+    c->lbal2[2] = c->lbal2[4] = 1;  // as the window's balanced sections mark them
     return c;
 }
 std::unique_ptr<circuit> balanced_pair_with_resistor() {
