@@ -33,6 +33,7 @@ namespace {
 
 namespace fixtures = ::calvera::testing;
 using testing::all_released;
+using testing::has_wire;
 
 const guid host_id = *parse_guid("{0A0B0C0D-1111-2222-3333-444455550112}");
 
@@ -653,12 +654,6 @@ TEST(LumpedExportFrame, TerminationTablesBecomeDataFiles) {
         EXPECT_TRUE(temp_files(bench).empty()) << tc.name;
         EXPECT_TRUE(all_released(bench.host)) << tc.name;
     }
-}
-
-bool has_wire(const recorded_schematic& s, recorded_wire w) {
-    for (const recorded_wire& x : s.wires)
-        if (x == w || (x.x1 == w.x2 && x.y1 == w.y2 && x.x2 == w.x1 && x.y2 == w.y1)) return true;
-    return false;
 }
 
 TEST(LumpedExportFrame, DiplexerCommonPortJunctionAndLegs) {

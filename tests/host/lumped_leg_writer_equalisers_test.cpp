@@ -63,11 +63,7 @@ void set_section(long double* g, int k, long double L, long double C) {
     g[24 + k] = 6.283e6L;
 }
 
-bool has_wire(const result& r, recorded_wire w) {
-    for (const recorded_wire& x : r.wires)
-        if (x == w || x == recorded_wire{w.x2, w.y2, w.x1, w.y1}) return true;
-    return false;
-}
+bool has_wire(const result& r, recorded_wire w) { return testing::has_wire(r.wires, w); }
 
 // The networks drawn are those the analysis includes.
 TEST(LumpedEqualisers, PartsFollowTheAnalysis) {

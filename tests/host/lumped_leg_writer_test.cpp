@@ -22,6 +22,7 @@ namespace {
 
 using namespace ::calvera::testing;
 using testing::all_released;
+using testing::has_wire;
 
 struct leg_run {
     bool result = false;
@@ -322,12 +323,6 @@ TEST(LumpedLegWriter, LoadEnds) {
     }
 }
 
-bool has_wire(const recorded_schematic& s, recorded_wire w) {
-    for (const recorded_wire& x : s.wires)
-        if (x == w || x == recorded_wire{w.x2, w.y2, w.x1, w.y1}) return true;
-    return false;
-}
-
 TEST(LumpedLegWriter, TableHeldPassElements) {
     struct table_case {
         const char* name;
@@ -469,6 +464,56 @@ TEST(LumpedLegWriter, CompoundsOfTheSharedInductanceReferToIt) {
         EXPECT_EQ(equation_named(s, "L0")->text, "L0=8e-06");
         ASSERT_NE(equation_named(s, "C2"), nullptr);
         EXPECT_TRUE(check_schematic(run.document, s).undefined.empty()) << run.document.text();
+    }
+}
+
+// Which series L-C pairs are drawn as one resonator: losses that one model cannot carry (Q
+// with a series loss, a companion reactance, a parallel loss on the bottom copy alone) split
+// the pair into its two parts.
+TEST(LumpedLegWriter, SeriesPairQualification) {
+    struct pair_case {
+        const char* name;
+        void (*set)(circuit&);
+        bool one_resonator;
+    } cases[] = {
+        {"lossless pair", [](circuit&) {}, true},
+        {"series loss only", [](circuit& c) { c.sizrs[1] = 0.5L; }, true},
+        {"Q and series loss",
+         [](circuit& c) {
+             c.sizq[1] = 100;
+             c.sizrs[2] = 0.5L;
+         },
+         false},
+        {"companion reactance", [](circuit& c) { c.sizXr[2] = 1e-12L; }, false},
+        {"balanced, parallel loss on the bottom copy alone",
+         [](circuit& c) {
+             c.cbal = 1;
+             for (int i : {1, 2, 5, 6}) {
+                 c.lbal[i] = 1;
+                 c.bsiz[i] = c.siz[i];
+             }
+             c.bsizrp[1] = 1e4L;
+         },
+         false},
+    };
+    for (const pair_case& pc : cases) {
+        auto c = ladder(band_pass(butterworth_g(3), 50, 2 * pi * 1e7L, 2 * pi * 2e6L), 'V', 50, 50, 1e7);
+        c->ires[1] = 1;
+        c->ires[2] = -1;
+        pc.set(*c);
+        const leg_run run = write_leg(*c);
+        const recorded_schematic& s = run.schematic();
+        // The pair's top element: one series resonator model at x 0, or the inductor alone.
+        const recorded_element* first = nullptr;
+        for (const recorded_element& e : s.elements)
+            if (e.model != "PORT" && e.model != "GND" && e.y == 0) {
+                first = &e;
+                break;
+            }
+        ASSERT_NE(first, nullptr) << pc.name;
+        const bool resonator = first->model.rfind("SLC", 0) == 0 || first->model == "SRLC";
+        EXPECT_EQ(resonator, pc.one_resonator) << pc.name << "\n" << run.document.text();
+        EXPECT_TRUE(check_schematic(run.document, s).undefined.empty()) << pc.name << "\n" << run.document.text();
     }
 }
 
