@@ -332,6 +332,22 @@ std::unique_ptr<circuit> balanced_series_equaliser() {
     c->ampcomp.serieseqb[26] = 10;
     return c;
 }
+// A shunt arm of two sections between the rails of a balanced ladder, its foot below the
+// bottom rail.
+std::unique_ptr<circuit> balanced_shunt_equaliser() {
+    auto c = balanced(butterworth5_series());
+    c->lres = 1;
+    c->ampcomp.lacomp = 1;
+    tank_values t1 = tank_at(1.2L, 30);
+    t1.Lrs = 0.8L;
+    t1.Cq = 300;
+    set_section(c->ampcomp.shunteq, 0, t1);
+    tank_values t2 = tank_at(0.7L, 20);
+    t2.CX = 1e-10L;
+    set_section(c->ampcomp.shunteq, 1, t2);
+    c->ampcomp.shunteq[26] = 60;
+    return c;
+}
 std::unique_ptr<circuit> balanced_bridged_t_equaliser() {
     auto c = bridged_t_equaliser(balanced(butterworth5_series()));
     for (int k = 0; k < 4; ++k) c->ampcomp.creqseries[k] = 25;
@@ -471,6 +487,7 @@ INSTANTIATE_TEST_SUITE_P(Ladders, ExportedLadder,
                                            ladder_case{"bridged_t_equaliser", bridged_t_equaliser_single, 1e5, 1e7},
                                            ladder_case{"balanced_series_equaliser", balanced_series_equaliser, 1e5, 1e7},
                                            ladder_case{"balanced_bridged_t_equaliser", balanced_bridged_t_equaliser, 1e5, 1e7},
+                                           ladder_case{"balanced_shunt_equaliser", balanced_shunt_equaliser, 1e5, 1e7},
                                            ladder_case{"table_held_capacitor", table_held_capacitor, 1e5, 1e7},
                                            ladder_case{"nested_table_held", nested_table_held, 1e5, 1e7},
                                            ladder_case{"equal_inductor_elliptic", equal_inductor_elliptic, 1e5, 1e7},
