@@ -517,5 +517,41 @@ TEST(LumpedLegWriter, SeriesPairQualification) {
     }
 }
 
+// The bridging arm of a bridged-T section, above the rail from the left end of position 2's
+// inductor (x 0) to the right pin of position 4's (x 2000), centred: a capacitor at x 500 on the
+// row 1000 above the rail, its value the variable of position 2 ("Cp2", number 10002 written at
+// position 4); the balanced copy under the bottom rail refers to it when equal.
+TEST(LumpedLegWriter, BridgingArmAndItsBottomCopy) {
+    for (const bool balanced : {false, true}) {
+        auto c = shunt_first_seven();
+        c->lpas[2] = 1;
+        c->pastyp[2] = C;
+        c->passiz[2] = 0.4e-9L;
+        if (balanced) {
+            c->cbal = 1;
+            for (int i = 1; i <= c->nele; ++i)
+                if (c->ori[i] == circuit::series) {
+                    c->lbal[i] = 1;
+                    c->bsiz[i] = c->siz[i];
+                }
+            c->bpassiz[2] = c->passiz[2];
+        }
+        const leg_run run = write_leg(*c);
+        const recorded_schematic& s = run.schematic();
+        std::vector<const recorded_element*> arms;
+        for (const recorded_element* e : of_model(s, "CAP"))
+            if (written(*e, "C") == "\"Cp2\"") arms.push_back(e);
+        ASSERT_EQ(arms.size(), balanced ? 2u : 1u) << run.document.text();
+        EXPECT_EQ(arms[0]->x, 500);
+        EXPECT_EQ(arms[0]->y, -1000);
+        for (const recorded_wire& w : std::vector<recorded_wire>{
+                 {500, -1000, 0, -1000}, {0, -1000, 0, 0}, {1500, -1000, 2000, -1000}, {2000, -1000, 2000, 0}})
+            EXPECT_TRUE(has_wire(s, w)) << w.x1 << "," << w.y1 << " " << w.x2 << "," << w.y2 << "\n"
+                                        << run.document.text();
+        if (balanced) EXPECT_GT(arms[1]->y, 2000) << run.document.text();
+        EXPECT_TRUE(check_schematic(run.document, s).clean()) << run.document.text();
+    }
+}
+
 }  // namespace
 }  // namespace calvera::host
