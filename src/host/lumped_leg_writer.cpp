@@ -802,8 +802,12 @@ void leg_writer::open_table_pass(int i) {
     --pas_count_;
     const int y = y_top_ - pas_ext1_ - 300 * pas_count_;
     element(kind, prev_x_, y, 1,
-            {{1, d(c_.xpaswo[k])}, {2, d(c_.xpassiz[k])}, {3, d(c_.xpassizq[k])}, {7, d(c_.xpassizrs[k])},
-             {8, d(c_.xpassizrp[k])}, {14, d(c_.xpassizXr[k])}},
+            {{1, d(c_.xpaswo[k])},
+             {2, d(c_.xpassiz[k])},
+             {3, d(c_.xpassizq[k])},
+             {7, d(c_.xpassizrs[k])},
+             {8, d(c_.xpassizrp[k])},
+             {14, d(c_.xpassizXr[k])}},
             named ? eq_row_ + 10000 : 10000);
     wire(prev_x_, y, prev_x_, y_top_);
     pas_x_top_[k] =
@@ -812,8 +816,13 @@ void leg_writer::open_table_pass(int i) {
     const int yb = y_bot_ + pas_ext2_ + 300 * pas_count_;
     const bool same = nearly_equal(c_.xpassiz[k], c_.bxpassiz[k], 1e-4);
     element(kind, prev_x_, yb, 1,
-            {{1, d(c_.bxpaswo[k])}, {2, d(c_.bxpassiz[k])}, {3, d(c_.bxpassizq[k])}, {7, d(c_.bxpassizrs[k])},
-             {8, d(c_.bxpassizrp[k])}, {11, 1.0}, {14, d(c_.bxpassizXr[k])}},
+            {{1, d(c_.bxpaswo[k])},
+             {2, d(c_.bxpassiz[k])},
+             {3, d(c_.bxpassizq[k])},
+             {7, d(c_.bxpassizrs[k])},
+             {8, d(c_.bxpassizrp[k])},
+             {11, 1.0},
+             {14, d(c_.bxpassizXr[k])}},
             named && same ? eq_row_ + 10000 : 10000);
     wire(prev_x_, yb, prev_x_, y_bot_);
     pas_x_bot_[k] =
@@ -849,9 +858,9 @@ void leg_writer::bottom_pass_copies(int i) {
                      .side;
         if (c_.typ[k] == ind_kind && c_.icoup[k] > 0 && c_.bsizrp[k] != 0 && sk == 0) sk = 1000;
         const bool coil_here = c_.icoup[i] != 0 && c_.typ[i] == ind_kind;
-        int si = pin_offsets(c_.typ[i], c_.ori[i], coil_here ? 0 : c_.bsizq[i], c_.bsizrs[i], c_.bsizrp[i],
-                             c_.bsizXr[i])
-                     .side;
+        int si =
+            pin_offsets(c_.typ[i], c_.ori[i], coil_here ? 0 : c_.bsizq[i], c_.bsizrs[i], c_.bsizrp[i], c_.bsizXr[i])
+                .side;
         if (c_.typ[i] == ind_kind && c_.icoup[i] < 0) si = 0;
         int yb = y_bot_ + 1000 + std::max(si, sk);
         if ((yb / 50) % 2 != 0) yb += 50;
@@ -863,8 +872,12 @@ void leg_writer::bottom_pass_copies(int i) {
         if ((xb / 50) % 2 != 0) xb += 50;
         const int number = nearly_equal(c_.passiz[k], c_.bpassiz[k], 1e-4) ? pass_no_ : 0;
         element(c_.pastyp[k], xb, yb, 1,
-                {{1, d(c_.paswo[k])}, {2, d(c_.bpassiz[k])}, {3, d(c_.bpassizq[k])}, {7, d(c_.bpassizrs[k])},
-                 {8, d(c_.bpassizrp[k])}, {14, d(c_.bpassizXr[k])}},
+                {{1, d(c_.paswo[k])},
+                 {2, d(c_.bpassiz[k])},
+                 {3, d(c_.bpassizq[k])},
+                 {7, d(c_.bpassizrs[k])},
+                 {8, d(c_.bpassizrp[k])},
+                 {14, d(c_.bpassizXr[k])}},
                 number);
         wire(xb, yb, pas_series_x_, yb);
         wire(pas_series_x_, yb, pas_series_x_, y_bot_);
@@ -1302,8 +1315,8 @@ std::string lumped_leg_unsupported(const circuit& c) {
         // A balanced section marks its outer positions with both balance flags; the second flag
         // alone has no bottom copy.
         const bool balanced = c.lbal[i] || c.lbal2[i] || c.cbal;
-        const bool bridging_arm = c.lpas[i] && (c.pastyp[i] == cap_kind || c.pastyp[i] == ind_kind) &&
-                                  c.ires[i] == 0 && !(c.lbal2[i] && !c.lbal[i]) && i + 2 <= n &&
+        const bool bridging_arm = c.lpas[i] && (c.pastyp[i] == cap_kind || c.pastyp[i] == ind_kind) && c.ires[i] == 0 &&
+                                  !(c.lbal2[i] && !c.lbal[i]) && i + 2 <= n &&
                                   (!balanced || (c.lbal[i + 2] && c.ori[i + 2] == circuit::series));
         const bool resistor_across_pair = c.lpas[i] && c.pastyp[i] == res_kind && c.ires[i] > 0 &&
                                           c.ori[i] == circuit::series && !(c.cbal && !c.lbal[i]) && i < n;

@@ -139,9 +139,9 @@ std::unique_ptr<circuit> elliptic5() {
 // An equal-inductor elliptic-like ladder (not zigzag): both series resonators hold the shared
 // inductance "L0" and refer to it; only their capacitances have equations.
 std::unique_ptr<circuit> equal_inductor_elliptic() {
-    auto c = ladder({{C, P, 2.8e-9L}, {T, S, 8.0e-6L, 0.6e-9L}, {C, P, 4.0e-9L}, {T, S, 8.0e-6L, 1.4e-9L},
-                     {C, P, 2.5e-9L}},
-                    'V', 50, 50, 2 * M_PI * 1e6);
+    auto c =
+        ladder({{C, P, 2.8e-9L}, {T, S, 8.0e-6L, 0.6e-9L}, {C, P, 4.0e-9L}, {T, S, 8.0e-6L, 1.4e-9L}, {C, P, 2.5e-9L}},
+               'V', 50, 50, 2 * M_PI * 1e6);
     c->lequalind = 1;
     return c;
 }
@@ -466,37 +466,36 @@ TEST_P(ExportedLadder, RespondsInNgspiceAsTheAnalysisOfItsEquations) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ladders, ExportedLadder,
-                         ::testing::Values(ladder_case{"butterworth5_series", butterworth5_series, 1e5, 1e7},
-                                           ladder_case{"butterworth5_shunt", butterworth5_shunt, 1e5, 1e7},
-                                           ladder_case{"chebyshev5_current", chebyshev5_current, 1e5, 1e7},
-                                           ladder_case{"band_pass3", band_pass3, 2e6, 2e7},
-                                           ladder_case{"elliptic5", elliptic5, 1e5, 1e7},
-                                           ladder_case{"lossy3", lossy3, 1e5, 1e7},
-                                           ladder_case{"shunt_tank", shunt_tank_ladder, 2e6, 2e7},
-                                           ladder_case{"lossy_shunt_tank", lossy_shunt_tank_ladder, 2e6, 2e7},
-                                           ladder_case{"coupled_coils", coupled_coils, 1e5, 1e7},
-                                           ladder_case{"bridged_t", bridged_t, 1e5, 1e7},
-                                           ladder_case{"pair_with_resistor", pair_with_resistor, 2e6, 2e7},
-                                           ladder_case{"balanced_butterworth5", balanced_butterworth5, 1e5, 1e7},
-                                           ladder_case{"balanced_elliptic5", balanced_elliptic5, 1e5, 1e7},
-                                           ladder_case{"balanced_band_pass3", balanced_band_pass3, 2e6, 2e7},
-                                           ladder_case{"shunt_equaliser", shunt_equaliser_composite, 1e5, 1e7},
-                                           ladder_case{"shunt_equaliser_two_sections", shunt_equaliser_two_sections, 1e5, 1e7},
-                                           ladder_case{"series_equaliser", series_equaliser, 1e5, 1e7},
-                                           ladder_case{"bridged_t_equaliser", bridged_t_equaliser_single, 1e5, 1e7},
-                                           ladder_case{"balanced_series_equaliser", balanced_series_equaliser, 1e5, 1e7},
-                                           ladder_case{"balanced_bridged_t_equaliser", balanced_bridged_t_equaliser, 1e5, 1e7},
-                                           ladder_case{"balanced_shunt_equaliser", balanced_shunt_equaliser, 1e5, 1e7},
-                                           ladder_case{"table_held_capacitor", table_held_capacitor, 1e5, 1e7},
-                                           ladder_case{"nested_table_held", nested_table_held, 1e5, 1e7},
-                                           ladder_case{"equal_inductor_elliptic", equal_inductor_elliptic, 1e5, 1e7},
-                                           ladder_case{"balanced_equal_inductor_elliptic", balanced_equal_inductor_elliptic, 1e5, 1e7},
-                                           ladder_case{"table_held_resistor", table_held_resistor, 1e5, 1e7},
-                                           ladder_case{"balanced_table_held", balanced_table_held, 1e5, 1e7},
-                                           ladder_case{"balanced_bridged_t", balanced_bridged_t, 1e5, 1e7},
-                                           ladder_case{"balanced_pair_with_resistor", balanced_pair_with_resistor, 2e6, 2e7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ladders, ExportedLadder,
+    ::testing::Values(ladder_case{"butterworth5_series", butterworth5_series, 1e5, 1e7},
+                      ladder_case{"butterworth5_shunt", butterworth5_shunt, 1e5, 1e7},
+                      ladder_case{"chebyshev5_current", chebyshev5_current, 1e5, 1e7},
+                      ladder_case{"band_pass3", band_pass3, 2e6, 2e7}, ladder_case{"elliptic5", elliptic5, 1e5, 1e7},
+                      ladder_case{"lossy3", lossy3, 1e5, 1e7}, ladder_case{"shunt_tank", shunt_tank_ladder, 2e6, 2e7},
+                      ladder_case{"lossy_shunt_tank", lossy_shunt_tank_ladder, 2e6, 2e7},
+                      ladder_case{"coupled_coils", coupled_coils, 1e5, 1e7},
+                      ladder_case{"bridged_t", bridged_t, 1e5, 1e7},
+                      ladder_case{"pair_with_resistor", pair_with_resistor, 2e6, 2e7},
+                      ladder_case{"balanced_butterworth5", balanced_butterworth5, 1e5, 1e7},
+                      ladder_case{"balanced_elliptic5", balanced_elliptic5, 1e5, 1e7},
+                      ladder_case{"balanced_band_pass3", balanced_band_pass3, 2e6, 2e7},
+                      ladder_case{"shunt_equaliser", shunt_equaliser_composite, 1e5, 1e7},
+                      ladder_case{"shunt_equaliser_two_sections", shunt_equaliser_two_sections, 1e5, 1e7},
+                      ladder_case{"series_equaliser", series_equaliser, 1e5, 1e7},
+                      ladder_case{"bridged_t_equaliser", bridged_t_equaliser_single, 1e5, 1e7},
+                      ladder_case{"balanced_series_equaliser", balanced_series_equaliser, 1e5, 1e7},
+                      ladder_case{"balanced_bridged_t_equaliser", balanced_bridged_t_equaliser, 1e5, 1e7},
+                      ladder_case{"balanced_shunt_equaliser", balanced_shunt_equaliser, 1e5, 1e7},
+                      ladder_case{"table_held_capacitor", table_held_capacitor, 1e5, 1e7},
+                      ladder_case{"nested_table_held", nested_table_held, 1e5, 1e7},
+                      ladder_case{"equal_inductor_elliptic", equal_inductor_elliptic, 1e5, 1e7},
+                      ladder_case{"balanced_equal_inductor_elliptic", balanced_equal_inductor_elliptic, 1e5, 1e7},
+                      ladder_case{"table_held_resistor", table_held_resistor, 1e5, 1e7},
+                      ladder_case{"balanced_table_held", balanced_table_held, 1e5, 1e7},
+                      ladder_case{"balanced_bridged_t", balanced_bridged_t, 1e5, 1e7},
+                      ladder_case{"balanced_pair_with_resistor", balanced_pair_with_resistor, 2e6, 2e7}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the frame ---------------------------------------------------------------------------
 

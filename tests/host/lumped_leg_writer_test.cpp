@@ -336,7 +336,15 @@ TEST(LumpedLegWriter, TableHeldPassElements) {
         std::vector<recorded_wire> wires;
     } cases[] = {
         // Opened at 2 (x 0), closed at 5: the row runs to the node in front of position 5 (x 2000).
-        {"capacitor over 2..4", 2, 2, C, false, 0, -800, "Cp2", nullptr,
+        {"capacitor over 2..4",
+         2,
+         2,
+         C,
+         false,
+         0,
+         -800,
+         "Cp2",
+         nullptr,
          {{0, -800, 0, 0}, {1000, -800, 2000, -800}, {2000, -800, 2000, 0}}},
         {"inductor over 2..3", 2, 1, L, false, 0, -800, "Lp2", nullptr, {{1000, -800, 1000, 0}}},
         {"a resistor's value is a number", 4, 1, circuit::resistor, false, 0, -800, "", nullptr, {}},
@@ -345,7 +353,10 @@ TEST(LumpedLegWriter, TableHeldPassElements) {
     };
     for (const table_case& tc : cases) {
         auto c = shunt_first_seven();
-        add_table_pass(*c, tc.open, tc.span, 0, tc.kind, tc.kind == circuit::resistor ? 300 : tc.kind == C ? 0.3e-9L : 40e-6L);
+        add_table_pass(*c, tc.open, tc.span, 0, tc.kind,
+                       tc.kind == circuit::resistor ? 300
+                       : tc.kind == C               ? 0.3e-9L
+                                                    : 40e-6L);
         if (tc.balanced) {
             c->cbal = 1;
             for (int i = 1; i <= c->nele; ++i)
@@ -440,9 +451,9 @@ TEST(LumpedLegWriter, PassResistorCopiesAreNumbers) {
 // written for it: the schematic names no undefined variable.
 TEST(LumpedLegWriter, CompoundsOfTheSharedInductanceReferToIt) {
     for (const bool balanced : {false, true}) {
-        auto c = ladder({{C, P, 2.8e-9L}, {T, S, 8.0e-6L, 0.6e-9L}, {C, P, 4.0e-9L}, {T, S, 8.0e-6L, 1.4e-9L},
-                         {C, P, 2.5e-9L}},
-                        'V', 50, 50, 1e6);
+        auto c = ladder(
+            {{C, P, 2.8e-9L}, {T, S, 8.0e-6L, 0.6e-9L}, {C, P, 4.0e-9L}, {T, S, 8.0e-6L, 1.4e-9L}, {C, P, 2.5e-9L}},
+            'V', 50, 50, 1e6);
         c->lequalind = 1;
         if (balanced) {
             c->cbal = 1;
