@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "file/transfer_records.h"
+#include "file/transline_record.h"
 
 class TComponent;
 
@@ -41,6 +42,7 @@ struct design_file_sources {
     std::string full_version;                  // "13.3.1"
     transfer_windows windows;                  // the analysis windows' state (none shown by default)
     std::array<lumped_window_save, 9> lumped_windows{};  // by slot; slot 0 is never written
+    std::array<line_window_save, 9> line_windows{};      // the distributed windows, the same way
 };
 
 // The header and specification section, from "Calvera" to "Zquen".
@@ -48,8 +50,8 @@ std::string design_specification_text(const design_file_sources& sources);
 
 // The section after the specification: the distributed settings and the length unit ("Tnull" …
 // "ETunits"), the stop-band zero lists and positions ("zerosco" … "AutoSeq"), the frozen graph
-// limits ("rofreqfrez" …), the termination values ("rgrovalue" … "trlvalue"), the lumped result
-// windows and the four complex-termination grids.
+// limits ("rofreqfrez" …), the termination values ("rgrovalue" … "trlvalue"), the lumped and
+// distributed result windows and the four complex-termination grids.
 std::string design_zeros_and_terminations_text(const design_file_sources& sources);
 
 // The lumped result windows: for each shown window 1 … 8 its place ("hcirdem[n]" … "lcirdem[n]"),
@@ -57,6 +59,9 @@ std::string design_zeros_and_terminations_text(const design_file_sources& source
 // circuit records of the tables "cir" … "cir_def2b" for the shown slots and the raw pair, and
 // last "ShowCircuit<n>=", "Circap<n>" and "resdef<n>" of each shown window.
 std::string lumped_windows_text(const std::array<lumped_window_save, 9>& windows);
+
+// The distributed result windows: the block of each shown window 1 … 8, in slot order.
+std::string line_windows_text(const std::array<line_window_save, 9>& windows);
 
 // The custom transfer function: a "CusNum" line per line of the numerator memo, a "CusDen" line per
 // line of the denominator memo, then "CusDef" and "CusTyp" (the two radio groups' item indexes).

@@ -31,6 +31,11 @@ void store_lumped_window_circuits(TCirDraw& window, int slot);
 // stored into the tables of its slot first.
 std::array<calvera::file::lumped_window_save, 9> lumped_windows_for_saving();
 
+// The distributed windows 1 … 8 as the save writes them: each shown window's five circuits,
+// option block, caption and place. The circuits are the window's own: the result is read while
+// the windows stay open.
+std::array<calvera::file::line_window_save, 9> line_windows_for_saving();
+
 // Shows a reopened window at its saved place: height and width above 0 give the size and the
 // place (embedded: a child of the main window with the stored top corrected, kept at least 200
 // pixels inside the embedding area; floating: kept at least 200 pixels on the desktop), any
