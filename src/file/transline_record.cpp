@@ -606,12 +606,16 @@ void write_segment_records(std::string& out, std::string_view prefix, int p, con
     const bool so_written = differs(fill_rows[fill_So], g, expected);
     fill(fill_So, false);
     fill(fill_Sbas, so_written);
-    if (g.segtximp != 0) {
+    // Dimensions are written whatever the medium mark says: a width the filter holds is one its
+    // line models use.
+    {
         plain({"segWid"});
         if (g.iport != 0) plain({"segGap"});
         if (g.seglfat != 0) plain({"segwidfat", "segsqerefat"});
     }
-    if (g.segtximp == 0 || !(g.segWid > 0) || (g.segGap == -1 && g.iport != 0) || first) {
+    // The line values are written for a physical segment too (its width alone would leave them
+    // to the segment-0 fill, and the filter would come back with other line values).
+    {
         const bool forced = g.segtximp != 0;
         fill(fill_Zo, forced || first);
         fill(fill_Ro, forced);
@@ -644,7 +648,7 @@ void write_stub_records(std::string& out, std::string_view prefix, int index, co
     emit(out, prefix, stub_So_row, s, reset, 0, index);
     // "stubSo" also sets "stubSbas": "stubSbas" goes with every "stubSo".
     if (so_written || differs(stub_Sbas_row, s, reset)) line_of(out, prefix, stub_Sbas_row, s, 0, index);
-    if (s.stubtximp != 0) {
+    {
         emit(out, prefix, stub_Wid_row, s, reset, 0, index);
         // The "stubWid" line copies the width into a clear "stubWidbas": the base width follows
         // it when it differs from what that leaves.
@@ -653,7 +657,9 @@ void write_stub_records(std::string& out, std::string_view prefix, int index, co
         if (s.stubishape != 0) rows(stub_shape_rows);
         rows(stub_physical_rows);
     }
-    if (s.stubtximp == 0 || !(s.stubWid > 0)) rows(stub_electrical_rows);
+    // The line values go with the width: without them a physical stub would come back with its
+    // start values.
+    rows(stub_electrical_rows);
     rows(stub_closing_rows);
 }
 

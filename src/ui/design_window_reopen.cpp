@@ -121,9 +121,10 @@ void reopen_lumped_windows(const calvera::file::design_read_state& state) {
 
 // ---- the distributed windows ----
 
-// The window's five blocks from the file's circuits: a working circuit the file left out (it
-// equalled its as-designed circuit) is that circuit; the as-designed balanced circuit, which
-// files never carry, is the working balanced one, or the plain pair when neither is there.
+// The window's five blocks from the file's circuits: a working plain circuit the file left out
+// (it equalled its as-designed circuit) is that circuit. Files carry no as-designed balanced
+// circuit and a working balanced one only when it was marked or changed: a balanced block the
+// file does not carry starts empty, and the window opens with "Balance" off and hidden.
 void take_line_circuits(TCirTline& w, const calvera::file::window_records& r, int slot) {
     using calvera::file::staged_line_circuit;
     const transline* base = staged_line_circuit(r, 0, slot);
@@ -134,8 +135,10 @@ void take_line_circuits(TCirTline& w, const calvera::file::window_records& r, in
     w.trn_def() = *plain_def;
     w.trn() = plain != nullptr ? *plain : *plain_def;
     if (base != nullptr) w.trn_bas() = *base;
-    w.trnb() = balanced != nullptr ? *balanced : balanced_def != nullptr ? *balanced_def : w.trn();
-    w.trn_defb() = balanced_def != nullptr ? *balanced_def : balanced != nullptr ? *balanced : w.trn_def();
+    w.trnb().clear();
+    w.trn_defb().clear();
+    if (balanced != nullptr) w.trnb() = *balanced;
+    if (balanced_def != nullptr) w.trn_defb() = *balanced_def;
     for (transline* t : {&w.trn_bas(), &w.trn(), &w.trn_def(), &w.trnb(), &w.trn_defb()}) calvera::file::validate(*t);
 }
 

@@ -91,8 +91,6 @@ std::unique_ptr<transline> matching_network() {
 struct fixture_row {
     const char* name;
     std::function<std::unique_ptr<transline>()> make;
-    // Hand-sized fixtures carry widths without their medium marks, so only the realised filter
-    // is a consistent record whose response must come back.
     bool compare_response;
 };
 
@@ -101,11 +99,11 @@ struct fixture_row {
 TEST(TranslineRecord, RoundTripsByteIdenticalAndKeepsTheResponse) {
     const fixture_row rows[] = {
         {"realised low pass", realised_low_pass, true},
-        {"stub band pass", stub_band_pass, false},
-        {"shaped stubs", shaped_stubs, false},
-        {"coupled corners", coupled_corners, false},
-        {"paired and stacked", paired_and_stacked, false},
-        {"lumped parts", lumped_parts, false},
+        {"stub band pass", stub_band_pass, true},
+        {"shaped stubs", shaped_stubs, true},
+        {"coupled corners", coupled_corners, true},
+        {"paired and stacked", paired_and_stacked, true},
+        {"lumped parts", lumped_parts, true},
         {"two-channel", two_channel_design, false},
         {"matching network", matching_network, false},
         {"empty", [] { return std::make_unique<transline>(); }, false},
@@ -123,12 +121,6 @@ TEST(TranslineRecord, RoundTripsByteIdenticalAndKeepsTheResponse) {
         EXPECT_TRUE(*once == *twice);
         EXPECT_EQ(once->rtu, 1);
         if (row.compare_response) {
-            // A physical segment keeps its width, not its line values: both filters take their
-            // line models from their dimensions again.
-            for (transline* t : {original.get(), once.get()}) {
-                t->tsub.update_line_constants();
-                t->update_line_models();
-            }
             for (int k = 0; k < 50; ++k) {
                 const long double w = 2e9L * (0.05L + k / 20.0L);
                 const complexl a = original->transfer_at(w), b = once->transfer_at(w);
