@@ -454,8 +454,8 @@ void store_row(const grow& row, tseg& g, std::string_view value) {
     store_value(field(row, g, 0), row.kind, row.storage, row.text_size, value, 0.0);
 }
 
-// The thirteen values of the first table (index-0 rule): nullopt when the key is none of them,
-// false when it is one but the line has no index (the key goes on to the block's keys).
+// The thirteen values of the first table (index-0 rule): -1 when the key is none of them, 1 when
+// taken, 0 when it is one but the line has no index (the key goes on to the block's keys).
 int read_first_fill(const design_line& l, std::string_view prefix, transline& t) {
     for (std::size_t k = 0; k < fill_rows.size(); ++k) {
         if (!key_is(l, prefix, fill_rows[k].name, true)) continue;
