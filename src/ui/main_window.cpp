@@ -865,7 +865,10 @@ void TMain::ApplyShowHints(bool on) {
         if (w && w->OrvexPage) w->OrvexPage->ApplyHints(on);
     };
     CollectActiveWindows();
-    for (const TRef<TCirAct>& w : CirActWindows) page_hints(w);
+    for (const TRef<TCirAct>& w : CirActWindows) {
+        if (w) w->ApplyHints(on);
+        page_hints(w);
+    }
     for (std::size_t i = 0; i < CirDrawWindows.size(); ++i) {
         if (CirDrawWindows[i]) CirDrawWindows[i]->ApplyHints(on);
         page_hints(CirDrawWindows[i]);
