@@ -271,3 +271,61 @@ TEST(TranslineRecord, WindowBlockKeepsWorkingCircuitsOnlyWhenMarkedOrChanged) {
     write_line_window_block(out, 3, w);
     EXPECT_NE(out.find("TRN3=3\ntrnsrc="), std::string::npos);
 }
+
+TEST(TranslineRecord, WriterEdgeRows) {
+    const auto positions_written = [](const std::string& text) {
+        int last = -1;
+        for (int p = 0; p < transline::positions; ++p)
+            if (text.find("trnwomod[" + std::to_string(p) + "]=") != std::string::npos) last = p;
+        return last;
+    };
+    auto t = fresh();
+    EXPECT_EQ(positions_written(written(*t)), 0);  // an empty filter: position 0 only
+    t->Ns = 0;
+    EXPECT_EQ(positions_written(written(*t)), 1);
+    // Empty annotations still write their lines; no tables without counts (a cleared filter
+    // holds a shared table of one point: none here).
+    t->ntab = -1;
+    const std::string text = written(*t);
+    EXPECT_NE(text.find("\ntrnAnnote1=\ntrnAnnote2=\n"), std::string::npos);
+    EXPECT_EQ(text.find("ntabzs"), std::string::npos);
+    EXPECT_EQ(text.find("ntab="), std::string::npos);
+    // A negative Gn writes entries 0 … |Gn| that are not -1.
+    t->Gn = -3;
+    t->Gx[0] = 2;
+    t->Gx[2] = 0.5;
+    const std::string g = written(*t);
+    EXPECT_NE(g.find("trnGx[0]=2.0"), std::string::npos);
+    EXPECT_EQ(g.find("trnGx[1]="), std::string::npos);
+    EXPECT_NE(g.find("trnGx[2]=5.0"), std::string::npos);
+    EXPECT_EQ(g.find("trnGx[4]="), std::string::npos);
+    // A stub in row 8 at position 9 is written under 908; one without its presence mark not at all.
+    t->Ns = 8;
+    t->stub[8][9].stubval = 1;
+    t->stub[3][2].stubZo = 70;
+    const std::string s = written(*t);
+    EXPECT_NE(s.find("trnstubval[908]=1\n"), std::string::npos);
+    EXPECT_EQ(s.find("[203]"), std::string::npos);
+}
+
+TEST(TranslineRecord, IndexZeroFillReachesTheLargerTable) {
+    auto t = fresh();
+    line(*t, "trnNs=15");
+    line(*t, "trnZo[0]=60");
+    for (int i = 0; i <= 15; ++i) EXPECT_EQ(t->seg[i].Zo, 60) << i;
+    EXPECT_EQ(t->seg[16].Zo, 1);
+    auto e = fresh();
+    line(*e, "trnRo[0]=50");  // Ns -1: nothing
+    for (const tseg& g : e->seg) EXPECT_EQ(g.Ro, 0);
+    line(*e, "trndLo[0]=2");  // the second table only, no fill mark
+    EXPECT_EQ(e->dseg[2].Lo, 2);
+    EXPECT_EQ(e->seg_defaults_seen, 0);
+    line(*e, "trndZo[0]=40");
+    EXPECT_EQ(e->seg_defaults_seen, 1);
+    // The line after the last section is written against a cleared segment: it comes back even
+    // when it equals segment 0.
+    auto t2 = stub_band_pass();
+    t2->seg[t2->Ns + 1] = t2->seg[0];
+    auto back = read_back(written(*t2));
+    EXPECT_TRUE(back->seg[t2->Ns + 1].Zo == t2->seg[0].Zo && back->seg[t2->Ns + 1].So == t2->seg[0].So);
+}
