@@ -88,6 +88,28 @@ std::unique_ptr<transline> matching_network() {
     return t;
 }
 
+// The fifth-order Butterworth low pass of the layout tests realised on another medium: a lossy
+// stripline (kind 1), a covered microstrip (kind 3, second height written) or no medium (the
+// electrical design only).
+std::unique_ptr<transline> realised_on(int kind) {
+    using namespace calvera::testing;
+    const long double w = 2.0L * calvera::testing::pi * 1e9L;
+    auto c = ladder(low_pass(butterworth_g(5), 50.0L, w, false), 'V', 50.0L, 50.0L, static_cast<double>(w));
+    c->val = 1;
+    c->param.itype = 2;
+    c->param.lopas = 1;
+    c->param.norder = 5;
+    c->param.Tseg = 1;
+    for (int k = 1; k <= 5; ++k) c->wo[k] = w;
+    auto t = std::make_unique<transline>();
+    t->tsub = substrate(kind, 2.2L, 1.6e-3L, 17e-6L, 2.0e-3L);
+    t->tsub.tsubrho = kind == 1 ? 1.72e-8L : 0.0L;
+    t->tsub.tsubtand = kind == 1 ? 9e-4L : 0.0L;
+    const long double c0 = 299792458.0L, root = std::sqrt(2.2L);
+    realize_distributed_filter_with(*t, *c, 50.0L, c0 / root, 100.0L / root, 0.0L, 0.0L, 2.0L * w, 0.0L, false);
+    return t;
+}
+
 struct fixture_row {
     const char* name;
     std::function<std::unique_ptr<transline>()> make;
@@ -104,6 +126,9 @@ TEST(TranslineRecord, RoundTripsByteIdenticalAndKeepsTheResponse) {
         {"coupled corners", coupled_corners, true},
         {"paired and stacked", paired_and_stacked, true},
         {"lumped parts", lumped_parts, true},
+        {"realised lossy stripline", [] { return realised_on(1); }, true},
+        {"realised covered microstrip", [] { return realised_on(3); }, true},
+        {"realised without a medium", [] { return realised_on(0); }, true},
         {"two-channel", two_channel_design, false},
         {"matching network", matching_network, false},
         {"empty", [] { return std::make_unique<transline>(); }, false},
@@ -114,6 +139,9 @@ TEST(TranslineRecord, RoundTripsByteIdenticalAndKeepsTheResponse) {
         original->rtu = 1;
         transline::set_text(original->Annote1, transline::annote_size, "first = line");
         const std::string first = written(*original);
+        if (std::string_view(row.name).starts_with("realised")) EXPECT_GT(original->Ns, 0);
+        // The second height is written for the covered media only.
+        EXPECT_EQ(first.find("trntsubh2=") != std::string::npos, original->tsub.tsubtype == 3);
         auto once = read_back(first);
         const std::string second = written(*once);
         EXPECT_EQ(first, second);
