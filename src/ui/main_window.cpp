@@ -17,6 +17,7 @@
 #include "host/document_host.h"
 #include "host/export_lumped.h"
 #include "host/export_state.h"
+#include "host/import_tuned.h"
 #include "platform/handler_guard.h"
 #include "platform/paths.h"
 #include "platform/printer.h"
@@ -419,6 +420,7 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     // helper or the registry); it keeps its files in <documents>/Pellarin/Host.
     calvera::host::install_document_host(documents_folder);
     calvera::host::install_lumped_exporter();
+    calvera::host::install_host_results();
     examples_folder = join(program_folder, "Examples");
     appdata_folder = folders.appdata_folder();
     settings_folder = with_trailing_separator(folders.settings_folder());
