@@ -31,6 +31,11 @@ void store_lumped_window_circuits(TCirDraw& window, int slot);
 // stored into the tables of its slot first.
 std::array<calvera::file::lumped_window_save, 9> lumped_windows_for_saving();
 
+// The distributed windows 1 … 8 as the save writes them: each shown window's five circuits,
+// option block, caption and place. The circuits are the window's own: the result is read while
+// the windows stay open.
+std::array<calvera::file::line_window_save, 9> line_windows_for_saving();
+
 // The active and switched-capacitor windows as the save writes them, by slot: a shown window, or
 // in the panel mode the current topology's window of the implementation in use.
 std::array<calvera::file::active_window_save, calvera::file::active_window_save_slots> active_windows_for_saving();
