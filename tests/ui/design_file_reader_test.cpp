@@ -2,6 +2,7 @@
 // writes the same bytes again, for every kind of design the main window holds; a file that
 // cannot be read changes nothing; File → Open, the recent items and the start-up file read
 // designs through the reader.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <cstring>
@@ -865,4 +866,83 @@ TEST_F(DesignReaderTest, TheDiscreteWindowOfALongFirDesignIsNotWritten) {
         const std::string saved = current_design_text(*Main);
         EXPECT_EQ(saved.find("\nGZfunc=\n") != std::string::npos, written);
     }
+}
+
+namespace {
+
+// The start-up design's file with some lines changed (an empty value takes the line out), as an
+// older program version wrote it.
+std::string older_file(const std::string& text, const std::vector<std::pair<std::string, std::string>>& changes) {
+    std::string out;
+    for (const std::string& line : lines_of(text)) {
+        const std::string key = line.substr(0, line.find('='));
+        auto it = std::find_if(changes.begin(), changes.end(), [&](const auto& c) { return c.first == key; });
+        if (it == changes.end()) {
+            out += line + "\n";
+        } else if (!it->second.empty()) {
+            out += key + "=" + it->second + "\n";
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(DesignReaderTest, FilesOfOlderVersionsOpenInTodaysLists) {
+    choose("FilType", "Chebyshev I");
+    Main->RefreshControls();
+    const std::string today = current_design_text(*Main);
+    struct row {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> lines;
+        const char* filter_class;  // the class item shown
+        int filter_type;           // the "Filter Type" item; -1 not checked
+        int digital;               // the "Digital" item; -1 not checked
+    };
+    const std::vector<row> rows = {
+        {"7.2, a four-item list: item 3 is the band stop",
+         {{"Calvera", "7.2"}, {"Minor", "0"}, {"FilterClass", "3"}, {"FilterClas8", "3"}, {"FilterCount", "4"}},
+         "Band Stop", -1, -1},
+        {"7.1: the class by its code",
+         {{"Calvera", "7.1"}, {"Minor", "0"}, {"FilterClass", "2"}, {"FilterClas8", "2"}, {"FilterCount", "4"}},
+         "Band Pass", -1, -1},
+        {"10 minor 32: the filter type moves one item down",
+         {{"Calvera", "10"}, {"Minor", "32"}, {"FilterType", "4"}}, "Low Pass", 5, -1},
+        {"10 minor 33 keeps it", {{"Calvera", "10"}, {"Minor", "33"}, {"FilterType", "4"}}, "Low Pass", 4, -1},
+        {"8.1 minor 18: the digital transformation moves one item down",
+         {{"Calvera", "8.1"}, {"Minor", "18"}, {"DigType", "2"}}, "Low Pass", -1, 3},
+        {"12.2 minor 7: nothing moves",
+         {{"Calvera", "12.2"}, {"Minor", "7"}, {"FilterType", "4"}, {"DigType", "2"}}, "Low Pass", 4, 2},
+        {"no header: by the index, nothing moves",
+         {{"Calvera", ""}, {"Minor", ""}, {"FilterClass", "3"}, {"FilterClas8", "3"}, {"FilterType", "4"}},
+         "Band Pass", 4, -1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        restart();
+        ASSERT_TRUE(Main->read_filter_file(older_file(today, r.lines)));
+        auto* classes = control<TRadioGroup>("HiLoPass");
+        ASSERT_GE(classes->ItemIndex(), 0);
+        EXPECT_EQ(classes->Items()->Strings(classes->ItemIndex()), r.filter_class);
+        EXPECT_EQ(bstop != 0, std::string(r.filter_class) == "Band Stop");
+        EXPECT_EQ(bpass != 0, std::string(r.filter_class) == "Band Pass");
+        if (r.filter_type >= 0) EXPECT_EQ(control<TRadioGroup>("FilType")->ItemIndex(), r.filter_type);
+        if (r.digital >= 0) EXPECT_EQ(control<TRadioGroup>("Digital")->ItemIndex(), r.digital);
+    }
+}
+
+TEST_F(DesignReaderTest, AMultipleBandClassOpensWithItsMultipleBandFlag) {
+    tick("ClassesN", true);
+    Main->RefreshControls();
+    item("HiLoPass", 3);
+    Main->RefreshControls();
+    const std::string saved = current_design_text(*Main);
+    restart();
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    EXPECT_TRUE(control<TCheckBox>("ClassesN")->Checked());
+    EXPECT_EQ(control<TRadioGroup>("HiLoPass")->ItemIndex(), 3);
+    EXPECT_EQ(bpassN, 1);
+    EXPECT_EQ(bpass, 0);
+    const std::string again = current_design_text(*Main);
+    EXPECT_TRUE(saved == again) << difference(saved, again);
 }
