@@ -3,6 +3,7 @@
 // cannot be read changes nothing; File → Open, the recent items and the start-up file read
 // designs through the reader.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <cstring>
@@ -945,4 +946,52 @@ TEST_F(DesignReaderTest, AMultipleBandClassOpensWithItsMultipleBandFlag) {
     EXPECT_EQ(bpass, 0);
     const std::string again = current_design_text(*Main);
     EXPECT_TRUE(saved == again) << difference(saved, again);
+}
+
+// The band edges the opened design takes from its controls: bw1·bw2 = p² and bw2 − bw1 = bw
+// for a band given by its centre, the corners themselves when given by them; and "Synthesize
+// Filter" after the open builds the circuit the saved design built.
+TEST_F(DesignReaderTest, AnOpenedBandPassHasItsBandEdgesAndSynthesisesTheSavedCircuit) {
+    for (int corners : {0, 1}) {
+        SCOPED_TRACE(corners ? "by corners" : "by centre");
+        restart();
+        choose("FilType", "Chebyshev I");
+        choose("HiLoPass", "Band Pass");
+        item("BWcorners", corners);
+        text("Order", "5");
+        text("Ripple", "0.1");
+        text("F1", corners ? "90e6" : "100e6");
+        text("F2", corners ? "110e6" : "20e6");
+        Main->RefreshControls();
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        const circuit before = cir[1];
+        ASSERT_GT(before.nele, 0);
+        const std::string saved = current_design_text(*Main);
+        restart();
+        ASSERT_TRUE(Main->read_filter_file(saved));
+        const std::string opened = current_design_text(*Main);
+        EXPECT_TRUE(saved == opened) << difference(saved, opened);
+        const double p = cutfr;
+        if (corners) {
+            EXPECT_NEAR(p, std::sqrt(bw1 * bw2), 1e-9 * p);
+            EXPECT_NEAR(bw, std::fabs(bw2 - bw1), 1e-9 * p);
+        } else {
+            EXPECT_NEAR(bw1 * bw2, p * p, 1e-12 * p * p);
+            EXPECT_NEAR(bw2 - bw1, bw, 1e-9 * p);
+        }
+        EXPECT_GT(bw, 0);
+        lhavecir = 0;
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        ASSERT_EQ(cir[1].nele, before.nele);
+        for (int j = 1; j <= before.nele; ++j) {
+            EXPECT_EQ(cir[1].typ[j], before.typ[j]) << j;
+            EXPECT_EQ(cir[1].ori[j], before.ori[j]) << j;
+            EXPECT_NEAR(static_cast<double>(cir[1].siz[j]), static_cast<double>(before.siz[j]),
+                        1e-12 * std::fabs(static_cast<double>(before.siz[j])))
+                << j;
+        }
+        Main->CloseResultWindows();
+    }
 }
