@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "design/design_state.h"
+#include "numeric/number_text.h"
 #include "numeric/sections.h"
 
 namespace calvera::file {
@@ -70,6 +71,21 @@ int loaded_class_item(int class_code, int class_index, int class_count, const fi
 int four_item_class(int six_item) {
     static constexpr int four[] = {0, 1, -1, 2, 3, -1};
     return six_item >= 0 && six_item < 6 ? four[six_item] : -1;
+}
+
+long double ripple_in_other_definition(long double r) {
+    return r == 0 ? 0.0L : 10.0L * std::log10(1.0L - std::pow(10.0L, r / 10.0L));
+}
+
+std::string loaded_zero_text(long double re, long double im) {
+    // The value without a unit word, without the space that would separate one.
+    const auto plain = [](long double x) {
+        std::string t = format_value(std::fabs(x), 4, false, "");
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        return t;
+    };
+    if (im != 0) return plain(re) + ", " + plain(im);
+    return re < 0 ? plain(re) + " RE" : plain(re);
 }
 
 void upgrade_early_records(const file_age& age) {

@@ -4,6 +4,8 @@
 // window with the same tests.
 #pragma once
 
+#include <string>
+
 namespace calvera::file {
 
 // The age of a file: its version (0 without a product header), its minor number (0 when
@@ -49,6 +51,14 @@ int upgraded_digital_item(int item);
 int loaded_class_item(int class_code, int class_index, int class_count, const file_age& age);
 // That item in the four-item list (no diplexers); -1 for a diplexer or none.
 int four_item_class(int six_item);
+
+// A pass-band ripple r (dB, 0 or below) in the other definition: an attenuation as the return
+// loss of the same ripple and the other way round, 10·log10(1 − 10^(r/10)); 0 stays 0.
+long double ripple_in_other_definition(long double r);
+
+// The add-zeros dialog's text of a loaded zero re + j·im: "|re|, |im|" for a complex zero, else
+// |re| with " RE" after it when the zero is on the negative real axis (4 digits, no unit).
+std::string loaded_zero_text(long double re, long double im);
 
 // The record parts of the upgrades, each applied when its test holds, in three groups that the
 // reading runs between its own steps: 2 to 7 (of 5 the records only), then 8 and 9, then 11

@@ -34,6 +34,7 @@
 #include "ui/options_page.h"
 #include "ui/permanent_forms.h"
 #include "ui/vanter_panel.h"
+#include "ui/zero_kind_labels.h"
 #include "ui/zeros_dialog.h"
 
 
@@ -311,6 +312,20 @@ void TMain::finish_design_reading(const calvera::file::design_read_state& state)
     }
     DeriveDesignGlobals();
     logdef = static_cast<std::uint8_t>(Logdef->Checked());
+    // The ripple edit holds the ripple in the definition the file was saved with (attenuation, or
+    // return loss when its "lpasslossin" is set): the design takes the attenuation, and the edit
+    // shows the ripple in the program's own definition.
+    {
+        const long double r = -std::fabs(parse_value(Ripple->Text()));
+        const long double w = calvera::file::ripple_in_other_definition(r);
+        dbrip = state.saved_passloss_flag ? w : r;
+        if ((lpasslossin != 0) != state.saved_passloss_flag) {
+            byte_guard updating(controls_updating, std::uint8_t{1});
+            std::string shown = format_value(std::fabs(w), 4, false, "");
+            while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+            Ripple->SetText(shown);
+        }
+    }
     RefreshControls();
     if (state.saved_norderhi >= 0) norderhi = state.saved_norderhi;
     {
@@ -331,6 +346,18 @@ void TMain::finish_design_reading(const calvera::file::design_read_state& state)
         if (i >= -1 && ETDistribTop->ItemIndex() != i) ETDistribTop->SetItemIndex(i);
     }
     kept.give_back();
+    // The zeros dialog shows the loaded zeros in the boxes the file left empty, and their
+    // sequence numbers.
+    if (AddZeros) {
+        const polyl& shown = AddZeros->ZeroFormat->ItemIndex() != 0 ? zerosraw : zeros;
+        const int n = std::min(zeros.or, TAddZeros::box_count);
+        for (int i = 1; i <= TAddZeros::box_count; ++i) {
+            if (i <= n && AddZeros->Zero[i] && AddZeros->Zero[i]->Text().empty())
+                AddZeros->Zero[i]->SetText(calvera::file::loaded_zero_text(shown.co[i], shown.co[i + 50]));
+            if (AddZeros->Seq[i]) AddZeros->Seq[i]->SetText(std::to_string(iseq[i]));
+        }
+        update_zero_kind_labels();
+    }
     // A load of 0 is an open load: 1e15 times the source.
     if (rlvalue == 0 && rgvalue != 0) rlvalue = rgvalue * 1e15;
     // A switched-capacitor design samples at its clock.

@@ -94,6 +94,23 @@ TEST(DesignUpgradeTests, ClassFieldsGiveTheSixItemClass) {
     }
 }
 
+TEST(DesignUpgradeTests, LoadedZerosAreWrittenAsTheZeroDialogShowsThem) {
+    EXPECT_EQ(loaded_zero_text(-2, 0), "2 RE");
+    EXPECT_EQ(loaded_zero_text(-1, -3), "1, 3");
+    EXPECT_EQ(loaded_zero_text(0, 1.75L), "0, 1.75");
+    EXPECT_EQ(loaded_zero_text(2.5L, 0), "2.5");
+}
+
+TEST(DesignUpgradeTests, RippleDefinitionsConvertIntoEachOther) {
+    // 20 dB return loss: |rho|^2 = 0.01, the attenuation 10 log10(0.99).
+    EXPECT_NEAR(static_cast<double>(ripple_in_other_definition(-20)), 10 * std::log10(0.99), 1e-15);
+    EXPECT_EQ(ripple_in_other_definition(0), 0);
+    for (long double r : {-0.01L, -0.1L, -1.0L, -3.0L, -20.0L})
+        EXPECT_NEAR(static_cast<double>(ripple_in_other_definition(ripple_in_other_definition(r))),
+                    static_cast<double>(r), 1e-12 * std::fabs(static_cast<double>(r)))
+            << static_cast<double>(r);
+}
+
 TEST_F(DesignUpgradesTest, KindCodesBelowFiveAreRenumberedOutsideSlotZero) {
     for (int s : {0, 3}) {
         cir[s].nele = 6;

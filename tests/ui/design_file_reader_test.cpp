@@ -30,6 +30,7 @@
 #include "file/graph_record.h"
 #include "file/param_record.h"
 #include "numeric/notice.h"
+#include "numeric/number_text.h"
 #include "platform/forms_modal.h"
 #include "ui/design_file_commands.h"
 #include "ui/main_state.h"
@@ -994,4 +995,58 @@ TEST_F(DesignReaderTest, AnOpenedBandPassHasItsBandEdgesAndSynthesisesTheSavedCi
         }
         Main->CloseResultWindows();
     }
+}
+
+// The zeros dialog after an open: the loaded zeros in the boxes the file left empty, a box the
+// file filled keeps its text, and every sequence box shows the loaded sequence number.
+TEST_F(DesignReaderTest, TheZerosDialogShowsTheLoadedZeros) {
+    choose("FilType", "Elliptic");
+    Main->RefreshControls();
+    // The boxes first: an edit of a box re-reads the zeros from the boxes.
+    AddZeros->ZeroFormat->SetItemIndex(0);
+    AddZeros->Zero[3]->SetText("4.000");
+    AddZeros->Seq[3]->SetText("2");
+    zeros.or = zerosraw.or = 3;
+    zeros.co[1] = zerosraw.co[1] = -2;
+    zeros.co[2] = zerosraw.co[2] = -1;
+    zeros.co[52] = zerosraw.co[52] = -3;
+    zeros.co[3] = zerosraw.co[3] = 4;
+    zeross = zeros;
+    iseq[3] = 5;
+    const std::string saved = current_design_text(*Main);
+    restart();
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    EXPECT_EQ(AddZeros->Zero[1]->Text(), "2 RE");
+    EXPECT_EQ(AddZeros->Zero[2]->Text(), "1, 3");
+    EXPECT_EQ(AddZeros->Zero[3]->Text(), "4.000");
+    EXPECT_EQ(AddZeros->Zero[4]->Text(), "");
+    EXPECT_EQ(AddZeros->Seq[3]->Text(), "5");
+    EXPECT_EQ(AddZeros->Seq[1]->Text(), "0");
+    EXPECT_EQ(zeros.or, 3);
+}
+
+// A ripple saved as return loss opens as the same ripple: the design takes its attenuation, and
+// a program that shows attenuation shows it converted; one of the same definition keeps the text.
+TEST_F(DesignReaderTest, ARippleSavedAsReturnLossOpensAsTheSameRipple) {
+    choose("FilType", "Chebyshev I");
+    Main->RefreshControls();
+    const std::string today = current_design_text(*Main);
+    const std::uint8_t own = lpasslossin;
+    for (std::uint8_t program : {0, 1}) {
+        SCOPED_TRACE(program ? "program shows return loss" : "program shows attenuation");
+        restart();
+        lpasslossin = program;
+        std::string file = older_file(today, {{"Ripple", "20"}});
+        file.insert(file.find("\nRipple="), "\nlpasslossin=1");
+        ASSERT_TRUE(Main->read_filter_file(file));
+        EXPECT_NEAR(static_cast<double>(dbrip), 10 * std::log10(0.99), 1e-12);
+        const std::string shown = control<TControl>("Ripple")->Text();
+        if (program) {
+            EXPECT_EQ(shown, "20");
+        } else {
+            EXPECT_EQ(shown, "43.65 m");
+            EXPECT_NEAR(static_cast<double>(parse_value(shown)), -10 * std::log10(0.99), 5e-6);  // 4 digits
+        }
+    }
+    lpasslossin = own;
 }
