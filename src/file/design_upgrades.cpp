@@ -77,15 +77,16 @@ long double ripple_in_other_definition(long double r) {
     return r == 0 ? 0.0L : 10.0L * std::log10(1.0L - std::pow(10.0L, r / 10.0L));
 }
 
+std::string four_digit_text(long double x) {
+    // Without the space that would separate a unit word.
+    std::string t = format_value(x, 4, false, "");
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+}
+
 std::string loaded_zero_text(long double re, long double im) {
-    // The value without a unit word, without the space that would separate one.
-    const auto plain = [](long double x) {
-        std::string t = format_value(std::fabs(x), 4, false, "");
-        while (!t.empty() && t.back() == ' ') t.pop_back();
-        return t;
-    };
-    if (im != 0) return plain(re) + ", " + plain(im);
-    return re < 0 ? plain(re) + " RE" : plain(re);
+    if (im != 0) return four_digit_text(std::fabs(re)) + ", " + four_digit_text(std::fabs(im));
+    return re < 0 ? four_digit_text(-re) + " RE" : four_digit_text(re);
 }
 
 void upgrade_early_records(const file_age& age) {

@@ -56,6 +56,9 @@ int four_item_class(int six_item);
 // loss of the same ripple and the other way round, 10·log10(1 − 10^(r/10)); 0 stays 0.
 long double ripple_in_other_definition(long double r);
 
+// x with 4 significant digits and its engineering prefix, without a unit word ("43.65 m").
+std::string four_digit_text(long double x);
+
 // The add-zeros dialog's text of a loaded zero re + j·im: "|re|, |im|" for a complex zero, else
 // |re| with " RE" after it when the zero is on the negative real axis (4 digits, no unit).
 std::string loaded_zero_text(long double re, long double im);

@@ -321,9 +321,7 @@ void TMain::finish_design_reading(const calvera::file::design_read_state& state)
         dbrip = state.saved_passloss_flag ? w : r;
         if ((lpasslossin != 0) != state.saved_passloss_flag) {
             byte_guard updating(controls_updating, std::uint8_t{1});
-            std::string shown = format_value(std::fabs(w), 4, false, "");
-            while (!shown.empty() && shown.back() == ' ') shown.pop_back();
-            Ripple->SetText(shown);
+            Ripple->SetText(calvera::file::four_digit_text(std::fabs(w)));
         }
     }
     RefreshControls();
