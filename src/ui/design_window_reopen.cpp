@@ -10,6 +10,7 @@
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
+#include "file/design_upgrades.h"
 #include "file/reader_utilities.h"
 #include "file/window_records.h"
 #include "numeric/number_text.h"
@@ -24,6 +25,7 @@
 #include "ui/passive_command_windows.h"
 #include "ui/permanent_forms.h"
 #include "ui/result_windows.h"
+#include "ui/vanter_panel.h"
 
 namespace calvera::ui {
 
@@ -423,6 +425,23 @@ void show_at_saved_place(TCustomForm& w, const saved_geometry& place) {
     if (alive) w.Repaint();
 }
 
+void bring_records_up_to_date(TMain& main, const calvera::file::design_read_state& state) {
+    using namespace calvera::file;
+    const file_age age{state.file_version, state.file_minor, state.has_product_header};
+    // The circuit window's G(s) belongs to the design's terminations.
+    gslcl.param.prg = rgvalue;
+    gslcl.param.prl = rlvalue;
+    upgrade_early_records(age);
+    complete_lumped_slots(design_objects(), state.has_product_header, state.file_version);
+    upgrade_middle_records(age);
+    upgrade_late_records(age);
+    // The panel's saved requirement row 7 was once kept in row 3 of its shown list.
+    TVanterBasic* panel = main.MainBasic;
+    if (upgrade_applies(design_upgrade::requirement_row, age) && panel && panel->RequireSav &&
+        panel->Requirements && panel->RequireSav->RowCount() > 7 && panel->Requirements->RowCount() > 3)
+        panel->RequireSav->SetCells(1, 7, panel->Requirements->Cells(1, 3));
+}
+
 void reopen_saved_windows(TMain& main, const calvera::file::design_read_state& state) {
     byte_guard updating(controls_updating);
     byte_guard paint(painting_suspended);
@@ -430,7 +449,7 @@ void reopen_saved_windows(TMain& main, const calvera::file::design_read_state& s
     // windows skip their paint while a design is loading).
     byte_guard loaded(design_loading, std::uint8_t{0});
     calvera::file::apply_window_records(state.circuit_windows, design_objects());
-    calvera::file::complete_lumped_slots(design_objects(), state.has_product_header, state.file_version);
+    bring_records_up_to_date(main, state);
     const calvera::file::transfer_windows& saved = state.windows;
     if (saved.gsfunc_shown) reopen_continuous_function(main, saved);
     if (saved.gzfunc_shown) reopen_discrete_function(main, saved);
