@@ -218,6 +218,22 @@ TEST_F(LumpedWindowTest, StoredDigitsZeroBecomeFourWhenShown) {
     EXPECT_EQ(w->record(view::view_plain, 0).param.sigdig, 4);
 }
 
+// A window refilled by the next synthesis, its digits edit already showing the stored digits,
+// still gives the new circuits those digits: no change of the edit's text is needed for them.
+TEST_F(LumpedWindowTest, ARefilledWindowGivesItsDigitsToTheNewCircuits) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->SigDig->Text(), "4");
+    ASSERT_EQ(w->record(view::view_plain, 4).sigdig, 4);
+    synthesize_circuits(1);
+    ASSERT_EQ(synthesis_ok, 1);
+    EXPECT_EQ(open(), w);
+    EXPECT_EQ(w->SigDig->Text(), "4");
+    EXPECT_EQ(w->record(view::view_plain, 4).sigdig, 4);
+    EXPECT_EQ(w->record(view::view_plain, 0).param.sigdig, 4);
+}
+
 TEST_F(LumpedWindowTest, AFailingSetUpPutsTheGuardBytesBack) {
     ASSERT_NO_FATAL_FAILURE(butterworth());
     TCirDraw* w = open();

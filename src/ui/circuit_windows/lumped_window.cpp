@@ -568,6 +568,12 @@ void TCirDraw::set_up() {
     }
     Zoom->SetChecked(options.zoom != 0);
     SigDig->SetText(std::to_string(options.sigdig));
+    // The edit's change handler gives the digits to every view's circuits, but it does not run
+    // when a refill leaves the text as it was: the new circuits take them here as well.
+    write_all_view_records("digits", [digits = options.sigdig](circuit& c, view, int) {
+        c.param.sigdig = digits;
+        c.sigdig = digits;
+    });
     plain.param.sigdig = options.sigdig;
     Frozen = 0;
     SelectCircuitView();
