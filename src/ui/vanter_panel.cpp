@@ -86,7 +86,7 @@ const control_row control_rows[] = {
     {kind::list, "TopoActSelect", "", "", "Select Desired Topology", {0, 0, 180, 136}, true},
     {kind::list, "TopoSwtSelect", "", "", "Select Desired Topology", {0, 0, 180, 136}, true},
     {kind::list, "TopoDigSelect", "", "", "Select Desired Topology", {0, 0, 180, 136}, true},
-    {kind::label, "FilTopo", "", "", "", {0, 0, 0, 19}},
+    {kind::label, "FilTopo", "", "FilTopo", "", {0, 0, 0, 19}, true},
     {kind::panel, "CirDisplays", "", "", "", {0, 0, 191, 107}, true},
     {kind::panel, "TrnDisplays", "", "", "", {0, 0, 191, 107}, true},
     {kind::panel, "ActDisplays", "", "", "", {0, 0, 191, 107}, true},
@@ -465,6 +465,9 @@ void TVanterBasic::build_controls() {
         title->Font()->SetStyle(fsBold | fsItalic);
     }
     VanterLabel->Font()->SetHeight(-27);
+    FilTopo->Font()->SetName("Tahoma");
+    FilTopo->Font()->SetStyle(fsBold);
+    FilTopo->Font()->SetHeight(-16);
     TM->Font()->SetHeight(-13);
     AdvLabel->Font()->SetName("Tahoma");
     AdvLabel->Font()->SetHeight(-11);
