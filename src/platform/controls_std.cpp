@@ -510,7 +510,20 @@ void TListBox::ClickItem(int i) {
     Click();
 }
 
+TColor TListBox::ItemColor(int i) const {
+    return i >= 0 && i < static_cast<int>(item_colors_.size()) ? item_colors_[i] : clNone;
+}
+
+void TListBox::SetItemColor(int i, TColor color) {
+    if (i < 0 || i >= items_->Count()) return;
+    if (static_cast<int>(item_colors_.size()) < items_->Count()) item_colors_.resize(items_->Count(), clNone);
+    if (item_colors_[i] == color) return;
+    item_colors_[i] = color;
+    update_view(ViewProp::Repaint);
+}
+
 void TListBox::items_changed() {
+    item_colors_.assign(items_->Count(), clNone);
     if (item_index_ >= items_->Count()) item_index_ = -1;
     top_index_ = std::clamp(top_index_, 0, std::max(items_->Count() - 1, 0));
     update_view(ViewProp::Items);

@@ -357,6 +357,11 @@ public:
     // A click on item i (what the user does): selects it and runs OnClick.
     void ClickItem(int i);
 
+    // A row's own background, painted behind its text (clNone: the list's colour). Rows a
+    // program highlights keep the list's native look otherwise; new items start as clNone.
+    TColor ItemColor(int i) const;
+    void SetItemColor(int i, TColor color);
+
 private:
     void items_changed();
 
@@ -364,6 +369,7 @@ private:
     int item_index_ = -1;
     int item_height_ = 13;
     int top_index_ = 0;
+    std::vector<TColor> item_colors_;
 };
 
 // ---- scroll bars -------------------------------------------------------------------------

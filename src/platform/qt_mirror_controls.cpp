@@ -554,6 +554,12 @@ protected:
                 break;
             }
             case ViewProp::ItemIndex: show_selection(); break;
+            case ViewProp::Repaint:
+                for (int i = 0; i < w->count(); ++i) {
+                    const TColor c = list_.ItemColor(i);
+                    w->item(i)->setBackground(c == clNone ? QBrush() : QBrush(to_qcolor(c)));
+                }
+                break;
             case ViewProp::Position:
                 if (QListWidgetItem* item = w->item(list_.TopIndex())) w->scrollToItem(item, QAbstractItemView::PositionAtTop);
                 break;

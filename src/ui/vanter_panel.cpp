@@ -86,7 +86,7 @@ const control_row control_rows[] = {
     {kind::list, "TopoActSelect", "", "", "Select Desired Topology", {0, 0, 180, 136}, true},
     {kind::list, "TopoSwtSelect", "", "", "Select Desired Topology", {0, 0, 180, 136}, true},
     {kind::list, "TopoDigSelect", "", "", "Select Desired Topology", {0, 0, 180, 136}, true},
-    {kind::label, "FilTopo", "", "", "", {0, 0, 0, 19}},
+    {kind::label, "FilTopo", "", "FilTopo", "", {0, 0, 0, 19}, true},
     {kind::panel, "CirDisplays", "", "", "", {0, 0, 191, 107}, true},
     {kind::panel, "TrnDisplays", "", "", "", {0, 0, 191, 107}, true},
     {kind::panel, "ActDisplays", "", "", "", {0, 0, 191, 107}, true},
@@ -318,10 +318,13 @@ void TVanterBasic::build_controls() {
                 picture->SetName(name);
                 picture->SetParent(host_panel);
                 picture->SetBounds(0, 0, 191, 107);
+                // The schematic artwork is not drawn yet: the framed area says which one it is.
+                picture->SetCaption(std::string(name) + " (no picture yet)");
                 auto* image = new TImage(this);
                 image->SetName(std::string(name) + "_Pan");
                 image->SetParent(picture);
                 image->SetBounds(0, 0, 191, 107);
+                image->SetVisible(false);
                 c = picture;
             } else {
                 auto* memo = new TMemo(this);
@@ -329,6 +332,7 @@ void TVanterBasic::build_controls() {
                 memo->SetParent(host_panel);
                 memo->SetReadOnly(true);
                 memo->SetBounds(0, 0, 265, 148);
+                for (const std::string& line : v::memo_lines(name)) memo->Lines()->Add(line);
                 c = memo;
             }
             c->SetVisible(true);
@@ -402,6 +406,7 @@ void TVanterBasic::build_controls() {
     BIND(TPanel, MemoActPanel);
     BIND(TPanel, MemoSwtPanel);
     BIND(TPanel, MemoDigPanel);
+    BIND(TLabel, FilTopo);
     BIND(TLabel, VanterLabel);
     BIND(TLabel, TM);
     BIND(TLabel, AdvLabel);
@@ -427,6 +432,23 @@ void TVanterBasic::build_controls() {
         list->SetItemHeight(13);
         list->OnMouseUp = bind_event(this, &TVanterBasic::TopoSelectMouseUp);
     }
+    TopoCirSelect->OnMouseEnter = bind_event(this, &TVanterBasic::TopoCirSelectMouseEnter);
+    TopoCirSelect->OnMouseLeave = bind_event(this, &TVanterBasic::TopoCirSelectMouseLeave);
+    TopoCirSelect->OnMouseMove = bind_event(this, &TVanterBasic::TopoCirSelectMouseMove);
+    TopoTrnSelect->OnMouseEnter = bind_event(this, &TVanterBasic::TopoTrnSelectMouseEnter);
+    TopoTrnSelect->OnMouseLeave = bind_event(this, &TVanterBasic::TopoTrnSelectMouseLeave);
+    TopoTrnSelect->OnMouseMove = bind_event(this, &TVanterBasic::TopoTrnSelectMouseMove);
+    TopoActSelect->OnMouseEnter = bind_event(this, &TVanterBasic::TopoActSelectMouseEnter);
+    TopoActSelect->OnMouseLeave = bind_event(this, &TVanterBasic::TopoActSelectMouseLeave);
+    TopoActSelect->OnMouseMove = bind_event(this, &TVanterBasic::TopoActSelectMouseMove);
+    TopoSwtSelect->OnMouseEnter = bind_event(this, &TVanterBasic::TopoSwtSelectMouseEnter);
+    TopoSwtSelect->OnMouseLeave = bind_event(this, &TVanterBasic::TopoSwtSelectMouseLeave);
+    TopoSwtSelect->OnMouseMove = bind_event(this, &TVanterBasic::TopoSwtSelectMouseMove);
+    TopoSwtSelect->OnMouseUp = bind_event(this, &TVanterBasic::TopoSwtSelectMouseUp);
+    TopoDigSelect->OnMouseEnter = bind_event(this, &TVanterBasic::TopoDigSelectMouseEnter);
+    TopoDigSelect->OnMouseLeave = bind_event(this, &TVanterBasic::TopoDigSelectMouseLeave);
+    TopoDigSelect->OnMouseMove = bind_event(this, &TVanterBasic::TopoDigSelectMouseMove);
+    TopoDigSelect->OnMouseUp = bind_event(this, &TVanterBasic::TopoDigSelectMouseUp);
     // The order stays forced: the panel designs the order it is given.
     ForceOrder->SetChecked(true);
     ForceOrder->SetEnabled(false);
@@ -436,11 +458,16 @@ void TVanterBasic::build_controls() {
     // Only the direction of a step counts: the range keeps the bar from reaching an end.
     BasOrdTab->SetPageSize(0);
     BasOrdTab->SetParams(0, -100000000, 100000000);
+    FIRtapsTab->SetPageSize(0);
+    FIRtapsTab->SetParams(0, -100000000, 100000000);
     for (TLabel* title : {VanterLabel, TM}) {
         title->Font()->SetName("Tahoma");
         title->Font()->SetStyle(fsBold | fsItalic);
     }
     VanterLabel->Font()->SetHeight(-27);
+    FilTopo->Font()->SetName("Tahoma");
+    FilTopo->Font()->SetStyle(fsBold);
+    FilTopo->Font()->SetHeight(-16);
     TM->Font()->SetHeight(-13);
     AdvLabel->Font()->SetName("Tahoma");
     AdvLabel->Font()->SetHeight(-11);
@@ -474,6 +501,14 @@ void TVanterBasic::build_controls() {
     topo_list = TopoDigSelect;
     // Every change of the panel's size lays it out again; the pass sets the size it computes,
     // and a nested pass finds nothing to change.
+    // The option handlers are bound after the options' first states are set.
+    ETOptimize->OnClick = bind_event(this, &TVanterBasic::ETOptimizeClick);
+    Zeros->OnClick = bind_event(this, &TVanterBasic::ZerosClick);
+    Anofirst->OnClick = bind_event(this, &TVanterBasic::AnofirstClick);
+    SwParallel->OnClick = bind_event(this, &TVanterBasic::SwParallelClick);
+    FIRtapsTab->OnChange = bind_event(this, &TVanterBasic::FIRtapsTabChange);
+    FIRtaps->OnChange = bind_event(this, &TVanterBasic::FIRtapsChange);
+    FIRtaps->OnKeyDown = bind_event(this, &TVanterBasic::FIRtapsKeyDown);
     OnResize = bind_event(this, &TVanterBasic::FrameResize);
 }
 
@@ -714,11 +749,6 @@ void TVanterBasic::TopoSelectMouseUp(TObject*, TMouseButton Button, TShiftState,
     if (Button == mbLeft) ReapplyShape();
 }
 
-void TVanterBasic::TopoCirSelectMouseLeave(TObject*) {}
-void TVanterBasic::TopoTrnSelectMouseLeave(TObject*) {}
-void TVanterBasic::TopoActSelectMouseLeave(TObject*) {}
-void TVanterBasic::TopoSwtSelectMouseLeave(TObject*) {}
-void TVanterBasic::TopoDigSelectMouseLeave(TObject*) {}
 
 // ---- list builders ------------------------------------------------------------------------
 

@@ -23,6 +23,7 @@
 #include "platform/controls_grids.h"
 #include "platform/forms.h"
 #include "vanter/panel_state.h"
+#include "vanter/topology_hover.h"
 #include "vanter/topology_lists.h"
 
 namespace calvera::ui {
@@ -98,6 +99,7 @@ public:
     TPanel* MemoSwtPanel = nullptr;
     TPanel* MemoDigPanel = nullptr;
     // ---- labels
+    TLabel* FilTopo = nullptr;  // the hovered row's name above the picture area
     TLabel* VanterLabel = nullptr;
     TLabel* TM = nullptr;
     TLabel* AdvLabel = nullptr;
@@ -129,7 +131,7 @@ public:
     // dialog the panel opened.
     int ActiveWindowSlot = -1;
     int topo_list_height = 0;
-    int hover_row = -1, last_hover_row = -1;
+    int hover_row = 0, last_hover_row = 0;
     TListBox* topo_list = nullptr;
     TRef<TVanterStrate> substrate_dialog;
 
@@ -150,12 +152,37 @@ public:
     void BPass_ButClick(TObject* Sender);
     void BStop_ButClick(TObject* Sender);
     void UpdateClick(TObject* Sender);
-    // The hovering previews of the lists do not exist yet: these do nothing.
+    // ---- the topology previews (ui/vanter/topology_hover.cpp): while the pointer is over a
+    // list, the row under it turns silver, its name shows in FilTopo and its picture and
+    // description come to the front; leaving hides them.
+    void TopoCirSelectMouseEnter(TObject* Sender);
     void TopoCirSelectMouseLeave(TObject* Sender);
+    void TopoCirSelectMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void TopoTrnSelectMouseEnter(TObject* Sender);
     void TopoTrnSelectMouseLeave(TObject* Sender);
+    void TopoTrnSelectMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void TopoActSelectMouseEnter(TObject* Sender);
     void TopoActSelectMouseLeave(TObject* Sender);
+    void TopoActSelectMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    // The switched-capacitor list's handlers run the digital list's, which act on topo_list.
+    void TopoSwtSelectMouseEnter(TObject* Sender);
     void TopoSwtSelectMouseLeave(TObject* Sender);
+    void TopoSwtSelectMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void TopoSwtSelectMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void TopoDigSelectMouseEnter(TObject* Sender);
     void TopoDigSelectMouseLeave(TObject* Sender);
+    void TopoDigSelectMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void TopoDigSelectMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // ---- the implementation options under the lists
+    void ETOptimizeClick(TObject* Sender);
+    void ZerosClick(TObject* Sender);
+    void AnofirstClick(TObject* Sender);
+    void SwParallelClick(TObject* Sender);
+    void FIRtapsTabChange(TObject* Sender);
+    void FIRtapsChange(TObject* Sender);
+    void FIRtapsKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    // The spinner position the taps' last step saw (one per panel, as for the order spinner).
+    int fir_taps_spin_position = 0;
     // A left-button release over a topology list re-applies the shape.
     void TopoSelectMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     // Enter in a requirement editor re-applies the shape; a key release in the general editor
@@ -232,4 +259,12 @@ private:
     void choose_class(calvera::vanter::filter_class cls, TValueListEditor* editor);
     void build_controls();
     void apply_list(TListBox* list, const calvera::vanter::topology_list& content);
+    // The shared steps of the topology previews.
+    bool hover_blocked() const;
+    void hover_enter(TListBox* list, TPanel* pictures, TPanel* memos);
+    void hover_leave(TListBox* list);
+    // The move step up to the row paints: the hovered row, or -1 when the step stopped.
+    int hover_track(TListBox* list, int X, int Y, void (TVanterBasic::*enter)(TObject*),
+                    void (TVanterBasic::*leave)(TObject*));
+    void bring_preview(TPanel* pictures, TPanel* memos, const calvera::vanter::topology_preview& p);
 };

@@ -244,6 +244,23 @@ TEST(ListBox, ItemGeometry) {
     EXPECT_EQ(list->ItemRect(4), (TRect{0, 13, 180, 26}));
 }
 
+TEST(ListBox, RowColoursAreKeptPerRowAndResetWithTheItems) {
+    TForm form(nullptr);
+    auto* list = new TListBox(&form);
+    for (int i = 0; i < 3; ++i) list->Items()->Add("item " + std::to_string(i));
+    EXPECT_EQ(list->ItemColor(1), clNone);
+    list->SetItemColor(1, clSilver);
+    EXPECT_EQ(list->ItemColor(1), clSilver);
+    EXPECT_EQ(list->ItemColor(0), clNone);
+    // Rows that do not exist take no colour and read as none.
+    list->SetItemColor(3, clSilver);
+    list->SetItemColor(-1, clSilver);
+    EXPECT_EQ(list->ItemColor(3), clNone);
+    EXPECT_EQ(list->ItemColor(-1), clNone);
+    list->Items()->Add("item 3");
+    EXPECT_EQ(list->ItemColor(1), clNone);
+}
+
 TEST(Labels, AutoSizeFollowsCaptionAndFont) {
     TForm form(nullptr);
     auto* label = new TLabel(&form);
