@@ -219,6 +219,12 @@ constexpr std::string_view transformer_model = "XFMR";
 // (1000, 0), (0, 300) and (1000, 300); on the schematic the coils stand from the rail down at
 // x and x + 300, over the grounds the ladder puts under them.
 constexpr std::string_view coupled_coil_model = "MUC2";
+// The op-amp of an active stage: inverting input (0, 0), non-inverting input (0, 400), output
+// (900, 200) and the reference its output is measured from (500, 500), where element creation
+// puts its ground. Written as an ideal amplifier: a voltage-controlled voltage source of gain
+// 1e9 between the inputs.
+constexpr std::string_view op_amp_model = "OPAMP";
+constexpr double op_amp_gain = 1e9;
 
 pin_point turn(pin_point p, const recorded_element& e) {
     if (e.mirror != 0) p.y = -p.y;
@@ -237,6 +243,7 @@ std::vector<pin_point> element_pins(const recorded_element& e) {
     else if (two_pin_models.count(e.model)) local = {{0, 0}, {1000, 0}};
     else if (e.model == transformer_model) local = {{0, 0}, {0, 200}, {1000, 0}, {1000, 200}};
     else if (e.model == coupled_coil_model) local = {{0, 0}, {1000, 0}, {0, 300}, {1000, 300}};
+    else if (e.model == op_amp_model) local = {{0, 0}, {0, 400}, {900, 200}, {500, 500}};
     std::vector<pin_point> out;
     for (const pin_point& p : local) out.push_back(turn(p, e));
     return out;
@@ -253,7 +260,7 @@ bool point_on_wire(pin_point p, const recorded_wire& w) {
 
 bool netlist_model_known(std::string_view model) {
     return two_pin_models.count(model) || one_pin_models.count(model) || long_models.count(model) || model == "PRC" ||
-           model == transformer_model || model == coupled_coil_model;
+           model == transformer_model || model == coupled_coil_model || model == op_amp_model;
 }
 
 // ---- the netlist -----------------------------------------------------------------------------
@@ -455,6 +462,13 @@ private:
             const int first = coil(a, b, *l1, r1), second = coil(c1, d1, *l2, r2);
             out_.text += "K" + std::to_string(++count_['K']) + " L" + std::to_string(first) + " L" +
                          std::to_string(second) + " " + number_text(*k) + "\n";
+            return;
+        }
+        if (m == op_amp_model) {
+            const std::string out = std::to_string(node(pins[2])), ref = std::to_string(node(pins[3]));
+            out_.text += "* " + e.name + "\n";
+            out_.text += "EOPAMP" + std::to_string(++count_['A']) + " " + out + " " + ref + " " + b + " " + a + " " +
+                         number_text(op_amp_gain) + "\n";
             return;
         }
         if (m == transformer_model) {
