@@ -225,6 +225,9 @@ constexpr std::string_view coupled_coil_model = "MUC2";
 // 1e9 between the inputs.
 constexpr std::string_view op_amp_model = "OPAMP";
 constexpr double op_amp_gain = 1e9;
+// A line whose far end is shorted to its reference: one pin, the line's start; a resistor drawn
+// as an R-C line to ground.
+constexpr std::string_view shorted_line_model = "RLGC_TxS";
 
 pin_point turn(pin_point p, const recorded_element& e) {
     if (e.mirror != 0) p.y = -p.y;
@@ -237,7 +240,7 @@ pin_point turn(pin_point p, const recorded_element& e) {
 
 std::vector<pin_point> element_pins(const recorded_element& e) {
     std::vector<pin_point> local;
-    if (one_pin_models.count(e.model)) local = {{0, 0}};
+    if (one_pin_models.count(e.model) || e.model == shorted_line_model) local = {{0, 0}};
     else if (e.model == "PRC") local = {{0, 0}, {700, 0}};
     else if (const auto it = long_models.find(e.model); it != long_models.end()) local = {{0, 0}, {it->second, 0}};
     else if (two_pin_models.count(e.model)) local = {{0, 0}, {1000, 0}};
@@ -260,7 +263,8 @@ bool point_on_wire(pin_point p, const recorded_wire& w) {
 
 bool netlist_model_known(std::string_view model) {
     return two_pin_models.count(model) || one_pin_models.count(model) || long_models.count(model) || model == "PRC" ||
-           model == transformer_model || model == coupled_coil_model || model == op_amp_model;
+           model == transformer_model || model == coupled_coil_model || model == op_amp_model ||
+           model == shorted_line_model;
 }
 
 // ---- the netlist -----------------------------------------------------------------------------
@@ -439,6 +443,7 @@ private:
             ports_.push_back({number, n, z.value_or(50.0)});
             return;
         }
+        if (e.model == shorted_line_model) return write_line(e, v, std::to_string(node(pins[0])), "0");
         const std::string a = std::to_string(node(pins[0])), b = std::to_string(node(pins[1]));
         const std::string& m = e.model;
         if (m == coupled_coil_model) {
@@ -494,16 +499,16 @@ private:
                 if (has(n)) return need(n, 0);
             return std::nullopt;
         };
-        const bool uses_c = m.find('C') != std::string::npos && m != "RLGC_Tx";
-        const bool uses_l = (m.find('L') != std::string::npos && m != "RLGC_Tx") || m == "IND" || m == "INDQ";
+        // The RLGC line (a resistor drawn as an R-C line among them) reads its own values.
+        if (m == "RLGC_Tx") return write_line(e, v, a, b);
+        const bool uses_c = m.find('C') != std::string::npos;
+        const bool uses_l = m.find('L') != std::string::npos || m == "IND" || m == "INDQ";
         const bool uses_r = m == "RES" || m == "SRC" || m == "PRC" || m == "SRL" || m == "PRL" || m == "SRLC" ||
                             m == "PRLC";
         std::optional<double> c, l, r;
-        if (m != "RLGC_Tx") {
-            if (uses_c && !(c = need("C", 2))) return comment(e, "without a value: not in the netlist");
-            if (uses_l && !(l = need("L", 3))) return comment(e, "without a value: not in the netlist");
-            if (uses_r && !(r = need("R", 4))) return comment(e, "without a value: not in the netlist");
-        }
+        if (uses_c && !(c = need("C", 2))) return comment(e, "without a value: not in the netlist");
+        if (uses_l && !(l = need("L", 3))) return comment(e, "without a value: not in the netlist");
+        if (uses_r && !(r = need("R", 4))) return comment(e, "without a value: not in the netlist");
         out_.text += "* " + e.name + "\n";
         if (m == "CAP") parallel(a, b, {capacitor(*c, std::nullopt)});
         else if (m == "CAPQ") parallel(a, b, {capacitor(*c, q_of({"Q", "QC"}))});
@@ -522,15 +527,20 @@ private:
         else if (m == "RES") {
             if (*r == 0) out_.text += "* a short: " + a + " " + b + "\n";
             else parallel(a, b, {resistor(*r)});
-        } else if (m == "RLGC_Tx") {
-            const auto len = need("Len", 6), ll = need("L", 3), rr = need("R", 4), cc = need("C", 2), g = need("G", 0);
-            if (!len || !ll || !cc) return comment(e, "without a value: not in the netlist");
-            const std::string model = "LTRA" + std::to_string(++count_['O']);
-            out_.text += "O" + std::to_string(count_['O']) + " " + a + " 0 " + b + " 0 " + model + "\n";
-            out_.text += ".model " + model + " LTRA R=" + number_text(rr.value_or(0)) + " L=" + number_text(*ll) +
-                         " G=" + number_text(g.value_or(0)) + " C=" + number_text(*cc) + " LEN=" +
-                         number_text(*len) + "\n";
         }
+    }
+
+    // An RLGC line from node a to node b over the ground reference, as an LTRA line.
+    void write_line(const recorded_element& e, const element_values& v, const std::string& a, const std::string& b) {
+        const auto len = number(e, v, "Len", 6), ll = number(e, v, "L", 3), rr = number(e, v, "R", 4);
+        const auto cc = number(e, v, "C", 2), g = number(e, v, "G", 0);
+        if (!len || !ll || !cc) return comment(e, "without a value: not in the netlist");
+        out_.text += "* " + e.name + "\n";
+        const std::string model = "LTRA" + std::to_string(++count_['O']);
+        out_.text += "O" + std::to_string(count_['O']) + " " + a + " 0 " + b + " 0 " + model + "\n";
+        out_.text += ".model " + model + " LTRA R=" + number_text(rr.value_or(0)) + " L=" + number_text(*ll) +
+                     " G=" + number_text(g.value_or(0)) + " C=" + number_text(*cc) + " LEN=" + number_text(*len) +
+                     "\n";
     }
 
     void write_analysis() {

@@ -649,6 +649,21 @@ TEST(ActiveExportNgspice, StagesAgreeWithTheFormulaResponse) {
         {"Sallen-Key high pass", [](Actcir& c) { sk_high_pass(c.stages[1]); }},
         {"inverting first order", [](Actcir& c) { inverting_low_pass(c.stages[1]); }},
         {"divider", [](Actcir& c) { divider(c.stages[1]); }},
+        // Resistors as lines and a plain capacitor 2 beside resistor 2: the part is split and
+        // the moved resistor grounded, so it still shunts the non-inverting input.
+        {"split part 2", [](Actcir& c) {
+             rc_low_pass(c.stages[1], 5);
+             r(c.stages[1], 2, 47e3L);
+             c.lRdist = 1;
+             c.stages[1].lCrstage = 1;
+         }},
+        // Line resistors with a vanishing distributed capacitance behave as resistors.
+        {"line resistors", [](Actcir& c) {
+             rc_low_pass(c.stages[1], 5);
+             c.lRdist = 1;
+             c.stages[1].lCrstage = 1;
+             for (const int i : {1, 3, 4}) c.stages[1].Crnew[i] = 1e-20L;
+         }},
     };
     for (const end_to_end_case& ec : cases) {
         auto c = circuit_of(1);

@@ -10,6 +10,7 @@
 class TOrvexpage;
 class TCirDraw;
 class TCirTline;
+class TCirAct;
 struct Actcir;
 struct circuit;
 struct transline;
@@ -72,5 +73,16 @@ bool line_overwrite_available();
 // The distributed window's "Tavik >" and "Tavik Direct", as the lumped window's.
 void append_line_directly(TCirTline& window);
 void overwrite_line_directly(TCirTline& window);
+
+// The active window's "Tavik Setup": the page for the window's working circuit; `unseen` sets the
+// page up without showing it.
+TOrvexpage* open_active_export_page(TCirAct& window, bool unseen = false);
+
+// Whether an active exporter is installed.
+bool active_append_available();
+
+// The active window's "Tavik >": "Append to Tavik" with the saved settings, as the lumped
+// window's.
+void append_active_directly(TCirAct& window);
 
 }  // namespace calvera::ui
