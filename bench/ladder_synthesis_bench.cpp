@@ -5,6 +5,8 @@
 // derived and checked), and the closing check of one ladder alone.
 #include <benchmark/benchmark.h>
 
+#include "design_bench_support.h"
+
 #include <cmath>
 
 #include "approx/main_window_controls.h"
@@ -26,61 +28,13 @@
 
 namespace {
 
-// The specification block as the main window fills it.
-void fill_from_globals(param& p)
-{
-    p.itype = itype;
-    p.itypes = itypes;
-    p.norder = norder;
-    p.norderhi = norderhi;
-    p.lopas = lopas;
-    p.hipas = hipas;
-    p.bpass = bpass;
-    p.bstop = bstop;
-    p.prg = rgvalue;
-    p.prl = rlvalue;
-    p.cutfr = cutfr;
-    p.bw = bw;
-}
-
 // A low pass of the type and order at 1 rad/s between 50 ohm terminations: 0.5 dB ripple, the
 // stop band at `ratio` times the edge. False when the design chain gave no G(s).
 bool low_pass_design(int type, int n, long double ratio = 1.2L)
 {
-    install_prototype_chain();
-    main_controls.fill_param_from_main = &fill_from_globals;
-    design_busy = 1;  // the specification checks pass inside a design run
-    notice_shown = 0;
-    itype = itypes = type;
-    norder = n;
-    norderhi = 0;
-    lopas = 1;
-    hipas = bpass = bstop = diplex = diplex2 = 0;
-    hipasN = bpassN = lopasN = bstopN = 0;
-    implementation = implementation_flags{};
-    implementation.passive = 1;
-    cutfr = bw = 1.0;
-    bw1 = 0.5;
-    bw2 = 1.5;
-    dbrip = -0.5L;
-    passf = passf_base = passfhi = passf_work = ratio;
-    ldb = 0;
-    stcut = 1;
-    dbcut = cut_atten_db = cutoff_atten_setting = static_cast<double>(half_power_db);
-    evenor = 0;
-    zeros.or = 0;
-    zeross.or = 0;
-    ks.clear();
-    gprzero.clear();
-    gsproto.clear();
-    gsproto_cir.clear();
-    gs.clear();
+    design_bench::set_up_low_pass(type, n, ratio);
     ro.clear();
-    rgvalue = rlvalue = 50.0;
-    update_prototype();
-    if (!gsproto_cir.val) return false;
-    compute_transfer_gs();
-    return gs.val != 0;
+    return design_bench::design_once();
 }
 
 // The "Synthesize Filter" run of the design, Z(s) included.

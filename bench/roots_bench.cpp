@@ -2,15 +2,28 @@
 // degree 10, 20 and 40 in extended precision (polyl::roots, the direct entry) and in
 // multi-precision (rootp::roots_of).
 //
-// Medians on the shared 8-core build machine (loaded), before and after the root finder lost its
-// waste (out-of-line complex arithmetic in the evaluation loops, the whole result cleared on
-// every call); scipy 1.10 for the same work in one run: buttap(10) with its polynomial 15 us.
-//   roots_butterworth/10     232 us ->  23.6 us  (x9.8; scipy x1.6)
-//   roots_butterworth/20     936 us ->  79.8 us  (x11.7)
-//   roots_butterworth/40  142749 us -> 8760 us   (x16.3)
-//   roots_extended/10        154 us ->  16.8 us  (x9.2)
-//   roots_extended/20        692 us ->  72.6 us  (x9.5)
-//   roots_extended/40     104822 us -> 7328 us   (x14.3)
+// Medians (us, CPU time) of five runs on the shared 8-core build machine (load 9 to 17), three
+// builds side by side in one session: "before" the finder the speed issue measured (out-of-line
+// complex arithmetic, the whole result cleared on every call, every root polished for 40 Newton
+// steps and then, where the absolute value tests could not be met, the rectangle search),
+// "inline" with the arithmetic inlined (same roots), "after" with a Newton run ending at the
+// rounding level of its evaluation where that level lies above the acceptance value, the Newton
+// division and deflation without copies, and the coefficient conditioning without logarithms far
+// from its cuts.
+//                          before    inline    after   after/before
+//   roots_butterworth/10      241      25.5     21.1     x11.4
+//   roots_butterworth/20      940      84.9     63.8     x14.7
+//   roots_butterworth/40   152063      9282      188     x809
+//   roots_extended/10         184      18.2     15.6     x11.8
+//   roots_extended/20         834      76.8     66.4     x12.6
+//   roots_extended/40      122852      8198      231     x532
+// From order 10 to 40 the time grows by 8.9 (Butterworth) and 15 (Chebyshev): about n^1.6 to
+// n^1.95 (cubic growth would be 64; before it was 630 and 670).
+// The issue's scipy figure for the Butterworth prototype with its polynomial (buttap and
+// numpy.poly) is 15 us against the finder's 170 us then; scaled by the speed-up the finder now
+// takes about 15 us, 1.0 times that figure. In the same session scipy took 62 us for that work
+// (bench/scipy_design_reference.py, buttap_poly_10) and numpy.roots 68, 122 and 363 us at
+// orders 10, 20 and 40.
 #include "numeric/polyp_ops.h"
 #include "numeric/root_finder.h"
 

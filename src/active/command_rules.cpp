@@ -1,5 +1,7 @@
 #include "active/command_rules.h"
 
+#include <algorithm>
+
 namespace active_command_rules {
 
 notice failure_notice(const failure_inputs& in)
@@ -13,7 +15,10 @@ notice failure_notice(const failure_inputs& in)
     };
     const int r = in.result;
     const int c = in.code;
-    if (r == 23 && in.twin_t) {
+    // More sections than the stage table holds: said first, as no option or switch rate helps.
+    if (r == 26) {
+        second("Too Many Sections: Reduce the Filter Order");
+    } else if (r == 23 && in.twin_t) {
         n.line1 = "Unable to Synthesize Off-Axis Zeros With Twin-T Filter";
         second("Uncheck \"TwinT Notch\" and Try Again");
     } else if (r == 24) {
@@ -42,11 +47,121 @@ notice failure_notice(const failure_inputs& in)
         second("Deselect \"Absorb 1st Orders\" and Try Again");
     } else if (r == 6 && in.absorb_second) {
         second("Deselect \"Absorb 2nd Orders\" and Try Again");
-    } else if (r == 26) {
-        // The design has more sections than the stage table holds.
-        second("Too Many Sections: Reduce the Filter Order");
     }
     return n;
+}
+
+namespace {
+
+notice make(const char* title, const char* line1, const char* line2)
+{
+    notice n;
+    n.title = title;
+    n.line1 = line1;
+    n.line2 = line2;
+    n.has_line2 = true;
+    return n;
+}
+
+const char* const too_high_below = "Go back and insure all manual zero locatins are less than the filter order";
+
+// The approximation-type line of the even-order rules; types other than 4, 5 and 6 never reach it.
+const char* even_order_line(int itype, bool gic)
+{
+    switch (itype) {
+    case 4: return gic ? "For Even Order GIC Ladder Chebyshev II Filters." : "For Even Order Leap Frog Chebyshev II Filters.";
+    case 5: return gic ? "For Even Order GIC Ladder Hourglass Filters." : "For Even Order Leap Frog Hourglass Filters.";
+    default: return gic ? "For Even Order GIC Ladder Elliptic Filters." : "For Even Order Leap Frog Elliptic Filters.";
+    }
+}
+
+bool off_axis(const stop_band_zero& z) { return z.re != 0.0L && z.im != 0.0L; }
+bool real_pair(const stop_band_zero& z) { return z.im == 0.0L && z.re < 0.0L; }
+
+std::optional<notice> gic_ladder_rule(const ladder_zero_inputs& in, int n_off, int n_real)
+{
+    const bool even = in.norder % 2 == 0;
+    const bool has_zeros = !in.zeros.empty();
+    const bool type23 = in.itype == 2 || in.itype == 3;
+    if (!in.even_order_mod && !in.top_caps && even && in.itype >= 4 && in.itype <= 6)
+        return make("Error!", "Select \"Top Caps\" or \"Even Order Mod\"", even_order_line(in.itype, true));
+    if (in.bpass && !in.asymmetric && in.itype == 3 && in.cutfr != 0.0L && in.bw / in.cutfr > 0.99L && has_zeros &&
+        n_off + n_real > 0)
+        return make("Error", "Complex Zeros are not Supported in Medium or Wide Band Symmetrical Chebyshev Band Pass",
+                    "Try Asymmetrical Band Pass Filters");
+    if (in.bpass && !even && in.itype == 3 && has_zeros && n_off + n_real > 0)
+        return make("Error", "Off-Axis Zeros Not Supported in Odd Order Chebyshev Band Pass Filters",
+                    "Select an Even Order and Try Again.");
+    const bool complex_case = !(in.bpass && in.norderhi != 0) && !in.bstop && n_off > 0;
+    const bool g4 = complex_case && !in.plane_drag && in.norder < 5 && in.norderhi == 0 &&
+                    (in.lopas || in.hipas || in.bpass) && type23;
+    if (g4) return make("Error", "Minimum Order for Complex Zeros is 5", "Select an Order of 5 or Greater and Try Again.");
+    if (complex_case && 4 * n_off + 1 > in.norder)
+        return make("Error", "Too Many Complex Zeros", "Increase Order or Reduce Number of Complex Zeros");
+    if (!type23 || !has_zeros || in.auto_sequence) return std::nullopt;
+    const bool source = in.rgvalue != 0.0L;
+    const bool open_load = source && in.rlvalue >= 1e12L * in.rgvalue;
+    for (const stop_band_zero& z : in.zeros) {
+        if (!z.position) continue;
+        const int s = *z.position;
+        if (s >= in.norder && !open_load)
+            return make("Error", "One or more of your zeros is sequenced too high", too_high_below);
+        if (s > in.norder && source && (in.rlvalue == 0.0L || in.rlvalue > 1e12L * in.rgvalue))
+            return make("Error", "One or more of your zeros is sequenced too high",
+                        "Go back and insure all manual zero locatins are less than or equal to the filter order");
+        if (source ? s <= 1 : s <= 0)
+            return make("Error", "One or more of your zeros is sequenced too low",
+                        source ? "Go back and insure all manual zero locatins are greater than 1"
+                               : "Go back and insure all manual zero locatins are greater than 0");
+    }
+    return std::nullopt;
+}
+
+std::optional<notice> leap_frog_rule(const ladder_zero_inputs& in)
+{
+    if (!in.even_order_mod && in.norder % 2 == 0 && in.itype >= 4 && in.itype <= 6)
+        return make("Error!", "Select \"Even Order Mod\"", even_order_line(in.itype, false));
+    const int count = static_cast<int>(in.zeros.size());
+    if (!(in.itypes == 2 || in.itypes == 3) || count == 0) return std::nullopt;
+    // Integer division rounds toward zero, as the order sum is never negative.
+    if ((in.norder + in.norderhi + 1) / 2 <= count)
+        return make("ERROR!", "The Number of Stop Band Zeros Must be Less Than Half the Filter Order", "For Leap Frog Filters");
+    if (!in.auto_sequence) {
+        for (const stop_band_zero& z : in.zeros) {
+            if (!z.position) continue;
+            if (*z.position >= in.norder)
+                return make("Error", "One or more of your zeros is sequenced too high", too_high_below);
+            if (*z.position <= 1)
+                return make("Error", "One or more of your zeros is sequenced too low",
+                            "Go back and insure all manual zero locatins are greater than 1");
+        }
+    }
+    if (in.bpass && (in.itype == 2 || in.itype == 3) && count > 1) {
+        int smallest = 0;
+        bool any = false;
+        for (const stop_band_zero& z : in.zeros)
+            if (z.position) {
+                smallest = any ? std::min(smallest, *z.position) : *z.position;
+                any = true;
+            }
+        for (const stop_band_zero& z : in.zeros)
+            if (z.position && (*z.position - smallest) % 2 != 0)
+                return make("Error", "Band Pass Leap Frog Zeros Must be Spaced in Even (Divisible by Two) Increments",
+                            "One or More Zeros are Spaced in an Odd Increment.  Resequence Zeros and Try Again.");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<notice> ladder_zero_rule(const ladder_zero_inputs& in)
+{
+    int n_off = 0, n_real = 0;
+    for (const stop_band_zero& z : in.zeros) {
+        n_off += off_axis(z);
+        n_real += real_pair(z);
+    }
+    return in.gic_ladder ? gic_ladder_rule(in, n_off, n_real) : leap_frog_rule(in);
 }
 
 }  // namespace active_command_rules

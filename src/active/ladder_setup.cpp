@@ -542,8 +542,11 @@ int prepare_ladder_simulation(Actcir& a, polyml& cascade, int /*stage*/)
         a.rg = static_cast<double>(chosen.rg);
         a.rl = static_cast<double>(chosen.rl);
         if (const int g = gic_stages_from_ladder(a, chosen); g != stage_ok) return g;
+        // The GIC chain was rebuilt from the ladder: the all-pass sections behind it need their
+        // stages again. A leap frog keeps its stages, all-pass and sign inverter included, as
+        // the cascade gave them (nbiq already counts them), so nothing is added behind it.
+        if (const int r = equaliser_stages(a, cascade, w); r != stage_ok) return r;
     }
-    if (const int r = equaliser_stages(a, cascade, w); r != stage_ok) return r;
     if ((a.leap || a.leapb) && !a.lfdnr) {
         leapfrog_tables(a, w.A);
         if (a.leapb && !a.leap && !arrange_bandpass_roles(a)) return stage_failed;

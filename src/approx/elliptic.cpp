@@ -8,7 +8,9 @@
 
 #include "approx/elliptic_parts.h"
 #include "approx/elliptic_ratio.h"
+#include "approx/elliptic_zeros.h"
 #include "approx/main_window_controls.h"
+#include "approx/prototype_roots.h"
 #include "approx/stopband_shared.h"
 #include "approx/x_domain.h"
 #include "approx/zero_translation.h"
@@ -75,6 +77,18 @@ void iterate_symmetric(long double r, bool zig)
     // is the product of (1 + s^2/w_k^2) that the equiripple numerator is normalised against, so
     // that |K| peaks at exactly 1 in the pass band and the ripple factor sets the ripple.
     if (w.denominator.co[0] != c_0) w.denominator /= w.denominator.co[0];
+    // Without the zig-zag spread the pair settles on the elliptic rational function, but slowly
+    // where the stop edge crowds the pass edge (order 16, 1 dB, 40 dB ends its passes with |K(0)|
+    // 1 % from 1), and the coefficients of N and D lose the crowded zeros on the way: the closed
+    // form of that function replaces what the passes leave. Its zeros are kept with it: at high
+    // orders K's coefficients cannot hold them.
+    if (zig && n > 3) return;
+    static rootl reflection;
+    static rootl transmission;
+    if (elliptic_function(n, r, w.numerator.co[w.numerator.or], w.numerator, w.denominator,
+                          w.pole_roots) &&
+        elliptic_function_zeros(n, r, reflection, transmission))
+        keep_characteristic_zeros(poly2l(w.numerator, w.denominator), reflection, transmission, r);
 }
 
 bool checked(const TCheckBox* box)
@@ -123,14 +137,19 @@ void symmetric_design(bool zig, bool sym)
         ks.den = w.denominator;
         // pole_roots holds the transmission zeros in u = s^2 until a translation leaves them in s.
         bool poles_in_s = false;
+        // The kept zeros of K follow each translation (prototype_roots.h).
+        static poly2l before;
         if (translate) {
+            before = ks;
             poly2l::reflection_zeros_to_origin(ks, w.pole_roots);
             poles_in_s = true;
             restore_unit_peak();
+            carry_characteristic_zeros(before, ks, k_translation::reflection_to_origin);
         }
         if (!second_pass) break;
         long double x = r;
         if (rebuild) {
+            before = ks;
             if (zigzag_box) {
                 // The rebuild needs the transmission zeros in s; without a translation they are
                 // still the roots in u of the iteration, so they are taken from D itself.
@@ -141,6 +160,7 @@ void symmetric_design(bool zig, bool sym)
                 poly2l::rebuild_from_roots(ks, &x, false);
             }
             restore_unit_peak();
+            carry_characteristic_zeros(before, ks, k_translation::transmission_to_infinity);
         }
         // The second pass aims the translated design at the asked edge ratio with the correction
         // factor of the rebuild. Without a rebuild there is no correction: the first pass stands

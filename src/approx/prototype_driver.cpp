@@ -8,6 +8,7 @@
 #include "approx/main_window_controls.h"
 #include "approx/narrow_band.h"
 #include "approx/prototype_from_k.h"
+#include "approx/prototype_roots.h"
 #include "approx/prototype_searches.h"
 #include "approx/raised_cosine.h"
 #include "approx/root_list.h"
@@ -58,12 +59,20 @@ bool usable_generator_result()
 
 // The designs from the characteristic function: K(s) and the prototype must be finite with gain,
 // the prototype's poles in the left half-plane and, for a low-pass prototype, its order the
-// design's. Otherwise the notice of the fault is shown and the answer is false.
+// design's. Otherwise the notice of the fault is shown and the answer is false. Where the
+// prototype's poles were kept (a sharp Elliptic design, whose rounded coefficients can put a root
+// of the denominator just across the axis), the kept poles are the ones tested.
 bool sound_characteristic_design()
 {
+    static rootl zeros;
+    static rootl poles;
+    const bool kept = norderhi == 0 && kept_prototype_roots(gsproto, zeros, poles);
     transfer_fault fault = transfer_function_fault(ks, -1, false);
     if (fault == transfer_fault::none)
-        fault = transfer_function_fault(gsproto, norderhi == 0 ? norder : -1, norderhi == 0);
+        fault = transfer_function_fault(gsproto, norderhi == 0 ? norder : -1,
+                                        norderhi == 0 && !kept);
+    for (int i = 1; kept && fault == transfer_fault::none && i <= poles.or; ++i)
+        if (!(poles.root[i].re < 0.0L)) fault = transfer_fault::unstable;
     return !refuse_faulty_transfer_function(fault);
 }
 

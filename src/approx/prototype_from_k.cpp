@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "approx/axis_extrema.h"
+#include "approx/elliptic_zeros.h"
 #include "approx/main_window_controls.h"
 #include "approx/narrow_band.h"
+#include "approx/prototype_roots.h"
 #include "approx/spectral.h"
 #include "approx/zero_table.h"
 #include "design/design_state.h"
@@ -118,18 +120,24 @@ void construct_from_k_failed()
 // time).
 constexpr int precise_elliptic_order = 9;
 
-// Whether a low-pass Elliptic G(s) = Kd / D in extended coefficients still holds its design: the
-// pass band's loss (from its own peak) reaches the ripple the characteristic function asks,
-// 10 log10(1 + e^2), and goes no further, and the stop band's least loss is no less than the
-// least loss K asks there, 10 log10(1 + e^2 |K|^2), over the same frequencies. At high orders with
-// a small attenuation the stop edge crowds the pass edge so closely that no set of 80-bit
-// coefficients keeps these losses: such a G is refused rather than shown as the design. The
-// frequencies are sampled evenly and, densely, at both edges, where the crowded ripples are.
+// Whether a low-pass Elliptic G(s) = Kd / D, in the cascade the response windows evaluate, still
+// holds its design: the pass band's loss (from its own peak) reaches the ripple the
+// characteristic function asks, 10 log10(1 + e^2), and goes no further, and the stop band's least
+// loss is no less than the least loss K asks there, 10 log10(1 + e^2 |K|^2), over the same
+// frequencies. The cascade comes from the kept zeros and poles where there are some, otherwise
+// from G's 80-bit coefficients, and at high orders with a small attenuation the stop edge crowds
+// the pass edge so closely that no set of such coefficients keeps these losses: such a G is
+// refused rather than shown as the design. The frequencies are sampled evenly and, densely, at
+// both edges, where the crowded ripples are.
 constexpr long double elliptic_loss_tolerance_db = 1e-3L;
 
 bool elliptic_design_holds(const poly2l& K, long double e, long double stop_edge)
 {
-    const auto gain = [](long double w) { return magnitude_jw(gsproto, w); };
+    // The losses of the cascade the response windows show: from the kept zeros and poles where
+    // the denominator was found in multi-precision.
+    static polyml cascade;
+    prototype_cascade(cascade, gsproto);
+    const auto gain = [](long double w) { return cascade.magnitude(complexl(0.0L, w)); };
     std::vector<long double> pass;
     std::vector<long double> stop;
     constexpr int even_samples = 2000;
@@ -217,16 +225,43 @@ bool construct_from_k()
     }
 
     // 6., 7. The Hurwitz factor, and G(0) = 1 when the numerator has no zero at the origin.
-    //    From order 9 the Elliptic sum is formed and factored in multi-precision: its poles
-    //    crowd the band edge at high orders and sharp transitions, where the coefficient form in
-    //    extended precision loses them (|G| peaking at +35 dB at order 12).
-    if (itype == 6 && norder >= precise_elliptic_order && 2 * std::max(K.num.or, K.den.or) <= 43)
-        gsproto.den = hurwitz_factor_precise(K.num, K.den, e * e);
+    //    Where the generator kept K's zeros (the plain elliptic function of a low-pass
+    //    prototype), the poles come from their closed form, and N and D are expanded from the
+    //    zeros and poles in multi-precision: K's coefficients lose the zeros near the band edge.
+    //    Otherwise, from order 9, the Elliptic sum is formed and factored in multi-precision: its
+    //    poles crowd the band edge at high orders and sharp transitions, where the coefficient
+    //    form in extended precision loses them (|G| peaking at +35 dB at order 12). The poles,
+    //    and the numerator's zeros, are kept for the cascade of G(s): rounded to extended
+    //    precision they still hold the design where D's coefficients no longer can.
+    static rootl poles;
+    static rootl zeros;
+    static rootl reflection;
+    const bool precise_denominator =
+        itype == 6 && norder >= precise_elliptic_order && 2 * std::max(K.num.or, K.den.or) <= 43;
+    long double ratio = 0.0L;
+    static k_translations translations;
+    const bool closed_form =
+        itype == 6 && norderhi == 0 &&
+        kept_characteristic_zeros(K, reflection, zeros, ratio, translations) &&
+        elliptic_function_poles(norder, ratio, e, poles);
+    if (closed_form) {
+        // The even-order translations of K carry G's poles along as they carry K's zeros.
+        translations.apply_to_poles(poles);
+        gsproto.den = polyl(precise_polynomial_of(poles));
+        gsproto.num = polyl(precise_polynomial_of(zeros));
+    } else if (precise_denominator)
+        gsproto.den = hurwitz_factor_precise(K.num, K.den, e * e, &poles);
     else
         gsproto.den = hurwitz_polynomial(T.den);
     if (gsproto.num.co[0] != 0.0L)
         gsproto.num.scale_poly(gsproto.den.co[0] / gsproto.num.co[0]);
-    if (itype == 6 && norderhi == 0 && !elliptic_design_holds(K, e, passf)) {
+    if (closed_form ||
+        (precise_denominator && norderhi == 0 && axis_zeros_precise(gsproto.num, zeros)))
+        keep_prototype_roots(gsproto, zeros, poles);
+    // A design from the closed forms holds its ripple and attenuation by construction (its zeros
+    // and poles are those of the exact design, which the table tests check to 1e-9 dB); one built
+    // from K's coefficients is checked.
+    if (itype == 6 && norderhi == 0 && !closed_form && !elliptic_design_holds(K, e, passf)) {
         construct_from_k_failed();
         return false;
     }
@@ -356,6 +391,7 @@ bool hourglass_scale_search(poly2l& T)
 
 bool prototype_from_characteristic()
 {
+    forget_prototype_roots();
     bool ok = true;
     if (itype == 2 && norderhi == 0 && zerosor() == 0) {
         closed_form_butterworth();

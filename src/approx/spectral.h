@@ -40,8 +40,20 @@ polyl gaussian_series_polynomial(int n);
 // constant), with the product formed, its roots found and D expanded from the left-half-plane
 // roots in multi-precision arithmetic: the coefficient form of the sum in extended precision
 // loses the poles of high-order designs with sharp transitions. 2 max(order Kn, order Kd) must
-// stay within 43. No root on the imaginary axis is expected (the sum is positive there).
-polyl hurwitz_factor_precise(const polyl& kn, const polyl& kd, long double e2);
+// stay within 43. No root on the imaginary axis is expected (the sum is positive there). With
+// `poles`, the roots of D rounded to extended precision are left there as well: a sectioned form
+// built from them keeps the design where D's own coefficients no longer can.
+polyl hurwitz_factor_precise(const polyl& kn, const polyl& kd, long double e2,
+                             rootl* poles = nullptr);
+
+// The monic real polynomial of the set (conjugate pairs adjacent or not), in multi-precision; a
+// set of more than 43 roots (beyond the multi-precision capacity) gives the constant 0.
+polyp precise_polynomial_of(const rootl& set);
+
+// The zeros of an even polynomial p (odd coefficients zero, a non-zero leading one, order within
+// 43), found in multi-precision: each conjugate pair on or off the imaginary axis, a pair on the
+// axis with a zero real part. False, with `zeros` untouched, for any other p.
+bool axis_zeros_precise(const polyl& p, rootl& zeros);
 
 // The multi-precision twin of spectral_factor_core: the roots found and chosen in complexp
 // arithmetic, the near-axis pairing with the thresholds 1e-10 and 0.005, no narrow-band

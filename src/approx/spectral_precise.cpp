@@ -2,6 +2,8 @@
 
 #include "approx/spectral.h"
 
+#include <cmath>
+
 #include "approx/spectral_kernel.h"
 #include "numeric/complexp.h"
 #include "numeric/polyp.h"
@@ -91,19 +93,12 @@ bool polished_roots(const polyp& W, rootp& r)
     return true;
 }
 
-}  // namespace
-
-polyl hurwitz_factor_precise(const polyl& kn, const polyl& kd, long double e2)
+// The roots of the even polynomial P(s) (odd coefficients zero) as the square roots of those of
+// W(u), u = s^2, found by the extended finder and polished in multi-precision (the full
+// multi-precision search when that does not settle): one square root per root of W, the one with
+// the non-positive real part.
+rootp even_polynomial_roots(const polyp& P)
 {
-    // P = e2 Kn(s) Kn(-s) + Kd(s) Kd(-s), exact in the multi-precision digits.
-    const auto mirrored = [](polyp p) {
-        for (int i = 1; i <= p.or; i += 2) p.co[i] = p_0 - p.co[i];
-        return p;
-    };
-    const polyp n(kn);
-    const polyp d(kd);
-    const polyp P = n * mirrored(n) * precise(e2) + d * mirrored(d);
-    // Even in s: its roots as the square roots of those of W(u), u = s^2.
     polyp W;
     W.or = P.or / 2;
     for (int i = 0; i <= W.or; ++i) W.co[i] = P.co[2 * i];
@@ -117,7 +112,64 @@ polyl hurwitz_factor_precise(const polyl& kn, const polyl& kd, long double e2)
         z = sqrt(z);
         if (p_0 < z.re) z.re = p_0 - z.re;
     }
+    return r;
+}
+
+polyp mirrored(polyp p)
+{
+    for (int i = 1; i <= p.or; i += 2) p.co[i] = p_0 - p.co[i];
+    return p;
+}
+
+// The Hurwitz factor of P = e2 Kn(s) Kn(-s) + Kd(s) Kd(-s), its roots left in poles when asked.
+polyl hurwitz_factor_of_sum(const polyp& n, const polyp& d, const precise& e2, rootl* poles)
+{
+    const polyp P = n * mirrored(n) * e2 + d * mirrored(d);
+    const rootp r = even_polynomial_roots(P);
+    if (poles != nullptr) {
+        poles->clear(r.or);
+        for (int i = 1; i <= r.or; ++i) poles->root[i] = to_complexl(r.root[i]);
+    }
     polyp D;
     r.expand(D);
     return polyl(D);
+}
+
+}  // namespace
+
+polyl hurwitz_factor_precise(const polyl& kn, const polyl& kd, long double e2, rootl* poles)
+{
+    // P = e2 Kn(s) Kn(-s) + Kd(s) Kd(-s), exact in the multi-precision digits.
+    return hurwitz_factor_of_sum(polyp(kn), polyp(kd), precise(e2), poles);
+}
+
+polyp precise_polynomial_of(const rootl& set)
+{
+    if (set.or > 43) return polyp{};
+    rootp r;
+    r.or = set.or;
+    for (int i = 1; i <= set.or; ++i) r.root[i] = complexp(set.root[i]);
+    return polyp(r);
+}
+
+bool axis_zeros_precise(const polyl& p, rootl& zeros)
+{
+    if (p.or < 0 || p.or % 2 != 0) return false;
+    for (int i = 1; i <= p.or; i += 2)
+        if (p.co[i] != c_0) return false;
+    for (int i = 0; i <= p.or; i += 2)
+        if (!std::isfinite(p.co[i])) return false;
+    if (p.co[p.or] == c_0) return false;
+    const rootp r = even_polynomial_roots(polyp(p));
+    zeros.clear(2 * r.or);
+    for (int i = 1; i <= r.or; ++i) {
+        const complexl z = to_complexl(r.root[i]);
+        // A root of W on the negative real axis is a conjugate pair on the imaginary axis; the
+        // rounding of the polishing may leave it a real part far below its size.
+        const bool on_axis = std::fabs(z.re) <= 1e-15L * std::fabs(z.im);
+        const complexl a(on_axis ? c_0 : z.re, std::fabs(z.im));
+        zeros.root[2 * i - 1] = a;
+        zeros.root[2 * i] = complexl(a.re, -a.im);
+    }
+    return true;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "approx/main_window_controls.h"
+#include "approx/prototype_roots.h"
 #include "approx/transfer_links.h"
 #include "approx/transfer_soundness.h"
 #include "approx/zero_table.h"
@@ -314,7 +315,8 @@ void compute_transfer_gs()
         else
             gsmp.clear();
     } else {
-        gsmp.from_rational(gs);
+        // From the prototype's kept zeros and poles where its coefficients cannot hold it.
+        prototype_cascade(gsmp, gs);
         gsmp.repr = 0;
     }
     gsms.repr = 0;

@@ -90,14 +90,15 @@ struct numbering {
             nd.bottom_right[i] =
                 nd.bottom_left[i] + ((exists(i) && (t.cbal || t.lbal[i] || t.seg[i].segbtc != 0)) ? 1 : 0);
         }
-        nd.top_left[J - 1] = nd.bottom_right[ns] + (matching ? 0 : 1) +
-                             ((!matching && t.src == 'V' && t.rg != 0) ? 1 : 0);
+        // The top chain starts on the first node after the bottom ones; a matching network has
+        // no source of its own, so its input port is that node (node 1 on an unbalanced line).
+        nd.top_left[J - 1] = nd.bottom_right[ns] + 1 + ((!matching && t.src == 'V' && t.rg != 0) ? 1 : 0);
         nd.top_right[J - 1] = nd.top_left[J - 1] + (exists(J - 1) ? 1 : 0);
         for (int i = J; i <= ns; ++i) {
             nd.top_left[i] = nd.top_right[i - 1] + ((t.lallp[i] || series_stub(1, i)) ? 1 : 0);
             nd.top_right[i] = nd.top_left[i] + (exists(i) ? 1 : 0);
         }
-        if (matching) zero_matching_ports();
+        if (matching) ground_matching_input_return();
 
         for (int k = 0; k <= ns; ++k) {
             if (!exists(k)) continue;
@@ -147,14 +148,11 @@ struct numbering {
             }
     }
 
-    void zero_matching_ports()
+    // The input port of a matching network is its first top node against ground: the bottom
+    // conductor is grounded up to its first balanced element. The top nodes keep their numbers,
+    // so the input is never shorted to ground.
+    void ground_matching_input_return()
     {
-        for (int i = J - 1; i <= ns; ++i) {
-            nd.top_left[i] = 0;
-            if (exists(i)) break;
-            nd.top_right[i] = 0;
-            if (t.lallp[i] || (i + 1 <= ns && series_stub(1, i + 1))) break;
-        }
         for (int i = J - 1; i <= ns; ++i) {
             nd.bottom_left[i] = 0;
             if (exists(i) && (t.cbal || t.lbal[i])) break;
@@ -274,14 +272,15 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
             ++g;
         }
     }
-    if (matching) return out;
-
     const int E = nd.top_right[ns];
-    if (t.ntabzl < 0)
+    if (matching) {
+        // No load of its own: the network's output port is E against ground.
+    } else if (t.ntabzl < 0) {
         out.push_back(netlist_text("Rl %d %d %.*G", E, nd.bottom_right[ns], D, t.rl));
-    else
+    } else {
         out.push_back(netlist_text("Rl %d %d %s", E, nd.bottom_right[ns],
                                    t.termination_table_text(1).c_str()));
+    }
 
     if (ladder) {
         // A dummy of 1e8 times the line impedance; without one (a file or an unset page) the
@@ -332,6 +331,9 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
             out.insert(out.end(), {"*", "* End Dummy Resistors", "*"});
         }
     }
+    // A matching network is a fragment for the user's own source and load; its dummy resistors
+    // are written all the same, since a shorted stub's far node has no other path to ground.
+    if (matching) return out;
 
     out.emplace_back("*");
     out.push_back(netlist_text(".AC DEC 200 %.*G %.*G", D, static_cast<double>(range.Minf / two_pi), D,

@@ -14,7 +14,9 @@
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "file/active_record.h"
 #include "file/circuit_record.h"
+#include "file/window_records.h"
 #include "numeric/number_text.h"
 #include "platform/controls.h"
 #include "platform/controls_grids.h"
@@ -584,6 +586,69 @@ std::string lumped_windows_text(const std::array<lumped_window_save, 9>& windows
     return out;
 }
 
+namespace {
+
+constexpr int first_switched_cap_window = 9;
+
+void write_page_keys(section_writer& w, bool switched_cap_page) {
+    bool in_switched_cap = false;
+    for (const page_key& k : active_page_keys()) {
+        if (k.key == switched_cap_page_first_key) in_switched_cap = true;
+        if (in_switched_cap != switched_cap_page) continue;
+        switch (k.act) {
+            case page_act::text: w.text(k.key, k.control); break;
+            case page_act::check: w.check(k.key, k.control); break;
+            case page_act::index: w.index(k.key, k.control); break;
+        }
+    }
+}
+
+void write_active_window_block(std::string& out, int order, const active_window_save& s) {
+    const std::string_view name = active_file_order[order - 1];
+    const auto& rows = active_record_rows();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const active_record_row& r) { return r.name == name; });
+    if (row == rows.end() || s.current == nullptr || s.reference == nullptr) return;
+    section_writer w(out, nullptr);
+    const act_init& o = design_objects().active_blocks[row->block];
+    const std::string stem = std::string(row->option_stem) + "_init";
+    w.integer(stem + "zoom", o.zoom);
+    w.integer(stem + "sigdig", o.sigdig);
+    w.integer(stem + "ipart", o.ipart);
+    w.integer(stem + "icap", o.icap);
+    w.integer(stem + "icomp", o.icomp);
+    if (o.ldispres != 0) w.integer(stem + "ldispres", o.ldispres);
+    write_active_record(out, row->name, *s.current);
+    write_active_record(out, std::string(row->name) + "_def", *s.reference);
+    w.indexed("hactdem", order, std::to_string(s.place.height));
+    w.indexed("wactdem", order, std::to_string(s.place.width));
+    w.indexed("tactdem", order, std::to_string(s.place.top));
+    w.indexed("lactdem", order, std::to_string(s.place.left));
+}
+
+void write_active_window_blocks(std::string& out, const design_file_sources& sources, int first, int last) {
+    const auto& rows = active_record_rows();
+    for (int order = first; order <= last; ++order) {
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const active_record_row& r) { return r.name == active_file_order[order - 1]; });
+        if (row == rows.end() || row->slot < 0 || row->slot >= active_window_save_slots) continue;
+        const active_window_save& s = sources.active_windows[static_cast<std::size_t>(row->slot)];
+        if (s.written) write_active_window_block(out, order, s);
+    }
+}
+
+}  // namespace
+
+std::string active_windows_text(const design_file_sources& sources) {
+    std::string out;
+    section_writer w(out, sources.main);
+    w.integer("ActType", active_impl_code);
+    write_page_keys(w, false);
+    write_active_window_blocks(out, sources, 1, first_switched_cap_window);
+    write_page_keys(w, true);
+    write_active_window_blocks(out, sources, first_switched_cap_window + 1, static_cast<int>(active_file_order.size()));
+    return out;
+}
+
 std::string design_custom_text(const design_file_sources& sources) {
     std::string out;
     section_writer w(out, sources.main);
@@ -599,7 +664,7 @@ std::string design_custom_text(const design_file_sources& sources) {
 std::string design_file_text(const design_file_sources& sources) {
     return design_specification_text(sources) + design_zeros_and_terminations_text(sources) +
            transfer_function_text(sources.windows) + discrete_window_text(sources.windows) + user_data_text() +
-           design_custom_text(sources) + design_closing_text();
+           active_windows_text(sources) + design_custom_text(sources) + design_closing_text();
 }
 
 std::string failure_report_tail(int failure_point, const std::string& settings_folder) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "active/records.h"
 #include "file/transfer_records.h"
 
 class TComponent;
@@ -31,6 +32,17 @@ struct lumped_window_save {
     bool restore_visible = false;
 };
 
+// One active or switched-capacitor result window as the design file keeps it, by slot: whether
+// its block is written (the window shows, or in the panel mode it is the current topology's),
+// its place (as for the lumped windows), its working circuit and its synthesised circuit.
+struct active_window_save {
+    bool written = false;
+    transfer_window_place place;
+    const Actcir* current = nullptr;
+    const Actcir* reference = nullptr;
+};
+inline constexpr int active_window_save_slots = 15;
+
 // What the writer reads besides the design values.
 struct design_file_sources {
     const TComponent* main = nullptr;          // the main window: its controls by name
@@ -41,6 +53,7 @@ struct design_file_sources {
     std::string full_version;                  // "13.3.1"
     transfer_windows windows;                  // the analysis windows' state (none shown by default)
     std::array<lumped_window_save, 9> lumped_windows{};  // by slot; slot 0 is never written
+    std::array<active_window_save, active_window_save_slots> active_windows{};  // by active slot
 };
 
 // The header and specification section, from "Calvera" to "Zquen".
@@ -57,6 +70,14 @@ std::string design_zeros_and_terminations_text(const design_file_sources& source
 // circuit records of the tables "cir" … "cir_def2b" for the shown slots and the raw pair, and
 // last "ShowCircuit<n>=", "Circap<n>" and "resdef<n>" of each shown window.
 std::string lumped_windows_text(const std::array<lumped_window_save, 9>& windows);
+
+// The active and switched-capacitor section: "ActType" (the implementation code), the active
+// page's controls, the active window blocks in their file order ("Tom1act", "Tom2act",
+// "BridgeTact", "GICact", "Paraact", "VCVSact", "Akeract", "Leapact", "FDNRact"), the
+// switched-capacitor page's controls and its three window blocks. A block: the window's option
+// block ("Tom1act_initzoom" …), its working circuit's record, its synthesised circuit's record
+// ("Tom1act_def"), and its place under its position in that order ("hactdem[1]" …).
+std::string active_windows_text(const design_file_sources& sources);
 
 // The custom transfer function: a "CusNum" line per line of the numerator memo, a "CusDen" line per
 // line of the denominator memo, then "CusDef" and "CusTyp" (the two radio groups' item indexes).

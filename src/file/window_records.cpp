@@ -1,5 +1,7 @@
 #include "file/window_records.h"
 
+#include "file/active_record.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -236,12 +238,6 @@ bool read_lumped_list(const design_line& l, window_records& r) {
 
 // ---- the active and switched-capacitor pages ----
 
-enum class page_act : std::uint8_t { text, check, index };
-struct page_key {
-    std::string_view key;
-    std::string_view control;
-    page_act act;
-};
 constexpr page_key page_keys[] = {
     {"Orout", "Orout", page_act::text},         {"Orin", "Orin", page_act::text},
     {"Ocin", "Ocin", page_act::text},           {"Crshuntnew", "Crshunt", page_act::text},
@@ -257,7 +253,8 @@ constexpr page_key page_keys[] = {
     {"LeapAlt", "LeapAlt", page_act::check},    {"LeapOpt", "LeapOpt", page_act::check},
     {"fdnrhilo", "FDNRhilo", page_act::index},  {"BTalt", "BTalt", page_act::check},
     {"NTeven", "NTeven", page_act::check},      {"Acompyes", "Acompyes", page_act::check},
-    {"PosPart", "PosPart", page_act::check},    {"Aquen", "Aquen", page_act::index},
+    {"PosPart", "PosPart", page_act::check},    {"Tcaps", "Tcaps", page_act::check},
+    {"Aquen", "Aquen", page_act::index},
     {"SWrout", "SWrout", page_act::text},       {"SWrin", "SWrin", page_act::text},
     {"SWcin", "SWcin", page_act::text},         {"SWgain", "SWgain", page_act::text},
     {"SWslew", "SWslew", page_act::text},       {"SWclip", "SWclip", page_act::text},
@@ -273,6 +270,11 @@ bool read_active_page_key(const design_line& l, window_records& r, design_reader
     constexpr reader_window main = reader_window::main;
     if (l.key == "ActType") {
         r.active_code = parse_int(l.value);
+        // The op-amp topology's item of "Active Implementation", whose choice gives the code
+        // back (the switched-capacitor structure has its own key).
+        static constexpr int items_by_code[] = {0, 1, 3, 4, 6, 7, 2, 5, 8};
+        if (sink && r.active_code >= 0 && r.active_code < static_cast<int>(std::size(items_by_code)))
+            sink->set_index(main, "ActType", items_by_code[r.active_code]);
         return true;
     }
     if (l.key == "Crshunt") {
@@ -294,22 +296,51 @@ bool read_active_page_key(const design_line& l, window_records& r, design_reader
     return false;
 }
 
-// The active window records. A record's circuit lines wait for the active circuit record; the
-// record's lines are taken all the same.
-bool read_active_record(const design_line& l, window_records& r) {
+// The active window records: the record's first line ("Tom1act=") creates its window's circuits;
+// a line of the window's option block fills the block; any other line of the record goes to the
+// working circuit under the record's name and to the synthesised circuit under the name and
+// "_def". A line before the record's first line changes no circuit; a second first line creates
+// nothing new.
+bool read_active_record(const design_line& l, window_records& r, const design_read_context& context) {
     const std::string_view key = l.key;
     for (const active_record_row& row : active_record_rows()) {
-        if (key == row.name) r.active_loaded[static_cast<std::size_t>(row.slot)] = true;
         if (!key.starts_with(row.name) && !key.starts_with(row.option_stem)) continue;
-        if (key.starts_with(row.option_stem))
+        if (key.starts_with(row.option_stem) &&
             store_option(active_option_keys, key.substr(row.option_stem.size()), l.value,
-                         &r.active_options[static_cast<std::size_t>(row.block)]);
+                         &r.active_options[static_cast<std::size_t>(row.block)]))
+            return true;
+        const auto slot = static_cast<std::size_t>(row.slot);
+        auto found = r.active_circuits.find(row.slot);
+        if (key == row.name) {
+            if (found != r.active_circuits.end()) return true;
+            r.active_loaded[slot] = true;
+            auto& pair = r.active_circuits[row.slot];
+            for (auto& c : pair) {
+                c = std::make_shared<Actcir>();
+                start_active_record(*c);
+            }
+            return true;
+        }
+        if (found == r.active_circuits.end()) return true;
+        if (!parse_active_key(l, row.name, *found->second[0], context))
+            parse_active_key(l, std::string(row.name) + "_def", *found->second[1], context);
         return true;
     }
     return false;
 }
 
 }  // namespace
+
+std::span<const page_key> active_page_keys() { return page_keys; }
+
+int active_file_position(int slot) {
+    for (const active_record_row& row : active_record_rows()) {
+        if (row.slot != slot) continue;
+        const auto at = std::find(active_file_order.begin(), active_file_order.end(), row.name);
+        return at == active_file_order.end() ? 0 : static_cast<int>(at - active_file_order.begin()) + 1;
+    }
+    return 0;
+}
 
 std::string_view lumped_record_prefix(int kind) {
     return kind >= 0 && kind < lumped_record_kinds ? lumped_prefixes[kind] : std::string_view{};
@@ -343,7 +374,7 @@ bool read_window_record_line(const design_line& l, window_records& r, design_rea
     if (read_line_window_key(l, r)) return true;
     if (read_lumped_list(l, r)) return true;
     if (read_active_page_key(l, r, sink)) return true;
-    return read_active_record(l, r);
+    return read_active_record(l, r, current_file_context);
 }
 
 void apply_window_records(const window_records& r, design_state& d) {
@@ -368,6 +399,9 @@ void apply_window_records(const window_records& r, design_state& d) {
     std::copy(r.lumped_options.begin(), r.lumped_options.end(), std::begin(d.lcirinit));
     std::copy(r.line_options.begin(), r.line_options.end(), std::begin(d.trninit));
     std::copy(r.active_options.begin(), r.active_options.end(), std::begin(d.active_blocks));
+    for (const auto& [slot, pair] : r.active_circuits)
+        for (const auto& c : pair)
+            if (c) validate(*c);
 }
 
 void complete_lumped_slots(design_state& d, bool has_product_header, double file_version) {

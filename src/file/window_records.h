@@ -18,11 +18,14 @@
 // and "2"); a header with any other last character is taken and does nothing. Every window
 // number and option index is checked against its table of nine (active: twelve) entries.
 #include <array>
+#include <span>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "active/records.h"
 #include "circuit/circuit.h"
 #include "design/option_blocks.h"
 #include "file/line_grammar.h"
@@ -57,6 +60,26 @@ struct active_record_row {
 };
 const std::array<active_record_row, active_record_count>& active_record_rows();
 
+// The active windows in the design file's order; a window's place keys carry its position in it,
+// counted from 1 ("hactdem[1]" is Thomas 1's, "hactdem[8]" Leap Frog's).
+inline constexpr std::array<std::string_view, active_record_count> active_file_order{
+    "Tom1act", "Tom2act", "BridgeTact", "GICact", "Paraact", "VCVSact",
+    "Akeract", "Leapact", "FDNRact", "SwCasact", "SwParact", "SwLadact"};
+// The position in that order of the window of an active slot; 0 for a slot without a window.
+int active_file_position(int slot);
+
+// The keys of the active and switched-capacitor page controls, in the writer's order: the active
+// page's ("Orout" … "Aquen"), then the switched-capacitor page's ("SWrout" … "SwAlias").
+enum class page_act : std::uint8_t { text, check, index };
+struct page_key {
+    std::string_view key;
+    std::string_view control;
+    page_act act;
+};
+std::span<const page_key> active_page_keys();
+// The first key of the switched-capacitor page.
+inline constexpr std::string_view switched_cap_page_first_key = "SWrout";
+
 struct window_records {
     // Starts with the design's option blocks as they are (the preparation has reset them), so a
     // file that gives some members of a block keeps the others.
@@ -88,6 +111,9 @@ struct window_records {
 
     // The active windows the file's records created, by active slot, and the implementation code.
     std::array<bool, active_table_slots> active_loaded{};
+    // Their circuits as the records gave them, by active slot: the working circuit, then the
+    // synthesised one (shared, as a window record is copied with the read state).
+    std::map<int, std::array<std::shared_ptr<Actcir>, 2>> active_circuits;
     int active_code = 0;
 };
 

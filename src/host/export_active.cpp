@@ -6,8 +6,10 @@
 
 #include "host/active_stage_writers.h"
 #include "host/connection.h"
+#include "host/description_note.h"
 #include "host/element_frame.h"
 #include "host/export_state.h"
+#include "host/graphs.h"
 #include "host/wiring.h"
 #include "host/element_steps.h"
 
@@ -265,6 +267,7 @@ std::string active_stage_unsupported(const Actcir& circuit) {
 }
 
 bool export_active_stages(schematic& s, const Actcir& circuit) {
+    build_filter_description(s, circuit.param, 0, -4000);
     const ref<elements> es = s.elements();
     const ref<wires> ws = s.wires();
     if (!es || !ws) return false;
@@ -287,6 +290,9 @@ export_result export_active_to_orvex(Actcir& circuit, bool simulate, const sweep
         const ref<schematic> s = list ? list->add(schematic_name_text(circuit.discretes)) : nullptr;
         if (s) {
             if (!circuit.discretes.Taviknofreq) write_schematic_sweep(*s, sweep);
+            // The graphs of every ticked kind, before the circuit; graph_kind ends at 4.
+            orvex_discretes& o = circuit.discretes;
+            create_all_orvex_graphs(*proj, *s, o, o, o, circuit.param, sweep);
             export_active_stages(*s, circuit);
             presentation_step(*s);
         }

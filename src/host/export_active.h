@@ -7,7 +7,7 @@
 // Stages drawn: first order (kinds 3, 4, 5), final gain (6) and Sallen-Key (8); kinds 11 and
 // above add nothing. Designs holding loop-biquad (1, 2, 10 and below 1), GIC (7) or
 // multiple-feedback (9) stages are refused with a notice naming the kind.
-// Graphs with their measurements and the description note are not written yet.
+// The graphs of the ticked kinds and the description note come first.
 #include <cstdint>
 #include <string>
 
@@ -28,8 +28,9 @@ export_result export_active_to_orvex(Actcir& circuit, bool simulate, const sweep
 // Stages"); empty when every stage can be drawn.
 std::string active_stage_unsupported(const Actcir& circuit);
 
-// Draws the circuit into the schematic (ports, stages and the wiring between them). False when
-// the schematic's element or wire collection cannot be had (nothing is drawn).
+// Draws the circuit into the schematic: the description note with its title at (0, -4000), then
+// ports, stages and the wiring between them. False when the schematic's element or wire
+// collection cannot be had (nothing but the note is drawn).
 bool export_active_stages(schematic& s, const Actcir& circuit);
 
 // The number of GIC ladder links the last export_active_stages left out because the stage's

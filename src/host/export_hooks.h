@@ -50,6 +50,11 @@ struct export_hooks {
     // "Overwrite to Tavik": removes the earlier export of the schematic name from the host
     // project before the export runs again; its result is not looked at.
     std::function<bool(const std::string&)> remove_previous_export;
+    // "Import Tuned" of a lumped window: the tuned values of the last lumped export's schematic
+    // into the window's working circuit; false when none could be had (circuit unchanged).
+    std::function<bool(circuit&)> import_lumped;
+    // The same for a distributed window's working line and the last distributed export.
+    std::function<bool(transline&)> import_distributed;
 
     // Whether the kind (1 lumped, 2 distributed, 3 active) has an exporter.
     bool has_exporter(int mode) const {

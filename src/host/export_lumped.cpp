@@ -10,6 +10,7 @@
 #include "host/connection.h"
 #include "host/element_frame.h"
 #include "host/export_state.h"
+#include "host/graphs.h"
 #include "host/host_services.h"
 #include "host/layout_measures.h"
 #include "host/lumped_leg_writer.h"
@@ -241,6 +242,9 @@ export_result export_lumped_to_orvex(circuit& leg1, circuit& leg2, circuit& leg3
             import_orvex_termination(*proj, leg1, true, asked, sweep);
             const bool measured = leg1.orvex_discretes.leg_graphs || (multiplexer && leg2.orvex_discretes.leg_graphs) ||
                                   (third && leg3.orvex_discretes.leg_graphs);
+            if (measured)
+                create_all_orvex_graphs(*proj, *s, leg1.orvex_discretes, leg2.orvex_discretes, leg3.orvex_discretes,
+                                        leg1.param, sweep);
             if (multiplexer) write_multiplexer(*s, leg1, leg2, leg3, third, measured);
             else write_orvex_lumped_circuit(*s, leg1, 0, 0, true);
             add_lumped_goals(*proj, *s, leg1, third, sweep);

@@ -4,7 +4,7 @@
 // filter drawn by the leg writer, or the common port, compensating resonators and junction of a
 // two- or three-channel diplexer with each channel drawn as a leg.
 //
-// Graphs with their measurements and the description note are not written yet.
+// The graphs of the export page's graph boxes come with their measurements of the schematic.
 #include <string>
 
 #include "circuit/circuit.h"

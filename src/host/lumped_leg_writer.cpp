@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "host/description_note.h"
 #include "host/element_frame.h"
 #include "host/element_steps.h"
 #include "host/export_state.h"
@@ -1111,7 +1112,9 @@ void leg_writer::load_end() {
     }
     elements_.reset();
     wires_.reset();
-    // The description note comes with the filter description of the host results.
+    // One note per export: a multiplexer's legs leave it to the leg marked for it.
+    const param& prm = c_.param;
+    if ((!prm.diplex && !prm.diplex2) || prm.diplo) build_filter_description(sch_, prm, x0_, note_y_ - 1500);
 }
 
 }  // namespace

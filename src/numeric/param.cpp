@@ -13,5 +13,5 @@ param::param()
     ranged = 1;
     rmid = 1;
     equw2 = 1;
-    equdb = static_cast<double>(db20(sqrt2_2));
+    equdb = half_power_db_d;  // db20(sqrt2_2) as a double, without a logarithm per block
 }

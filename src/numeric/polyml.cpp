@@ -12,7 +12,14 @@ polyml::polyml()
 
 void polyml::clear()
 {
-    for (auto& s : section) s.clear();
+    // Every section a copy of one cleared section: the same fields as clearing each one, without
+    // building a default param block per section.
+    static const polys2l cleared = [] {
+        polys2l s;
+        s.clear();
+        return s;
+    }();
+    for (auto& s : section) s = cleared;
     for (int i = 0; i < capacity; ++i) {
         Q[i] = c_0;
         Qn[i] = c_0;

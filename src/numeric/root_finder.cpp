@@ -11,6 +11,9 @@ std::uint8_t keep_small_coefficients = 0;
 
 namespace {
 
+// Unit roundoff of the 64-bit significand of the extended real.
+constexpr long double unit_roundoff = 0x1p-64L;
+
 // absl inline (no negative zero): the iteration tests magnitudes several times per step.
 inline long double magnitude(long double x)
 {
@@ -156,6 +159,62 @@ struct extended_traits {
         }
         value = complexl(vr, vi);
         slope = complexl(sr, si);
+    }
+
+    // True when the value at z lies within the rounding error of its evaluation by accumulated
+    // powers, (n + 1) u sum |c_i| |z|^i with u = 2^-64 the unit roundoff of the extended real
+    // (the i-th power and its product carry a few roundings each), and that level lies above
+    // the acceptance value 1e-15 (below it, the value stop and the acceptance by value of the
+    // Newton phase can be met and decide as they always did). `coefficient_sum` is sum |c_i|;
+    // the exact sum is formed only when the value passes the cheap bound
+    // (n + 1) u sum |c_i| max(1, |z|)^n, which is never below it.
+    static bool at_rounding_level(const poly& p, long double coefficient_sum, complex z,
+                                  const complex& value)
+    {
+        const long double v = magnitude(value.re) + magnitude(value.im);
+        const long double factor = static_cast<long double>(p.or + 1) * unit_roundoff;
+        // Inside the unit circle the cheap bound is factor * coefficient_sum: most calls end here.
+        if (z.re * z.re + z.im * z.im <= c_1 && !(factor * coefficient_sum > accept_value())) return false;
+        const long double r = z.im == c_0 ? magnitude(z.re) : sqrtl_safe(z.re * z.re + z.im * z.im);
+        long double top = c_1;
+        if (r > c_1) {
+            long double square = r;
+            for (int k = p.or; k > 0; k >>= 1) {
+                if (k & 1) top *= square;
+                square *= square;
+            }
+        }
+        const long double cheap = factor * coefficient_sum * top;
+        if (v > cheap || !(cheap > accept_value())) return false;
+        long double bound = magnitude(p.co[p.or]);
+        for (int i = p.or - 1; i >= 0; --i) bound = bound * r + magnitude(p.co[i]);
+        const long double level = factor * bound;
+        return !(v > level) && level > accept_value();
+    }
+
+    // value / slope with the complex division's result, without its chain of tests for the
+    // common cases: a real quotient of real parts divides the real parts alone, and a quotient
+    // of parts that are all non-zero takes the general formula (x + jy)(u - jv)/(u^2 + v^2) in
+    // the division's order of operations. Anything else goes through the division.
+    static complex newton_step(const complex& value, const complex& slope)
+    {
+        const long double x = value.re, y = value.im, u = slope.re, v = slope.im;
+        if (!(magnitude(u) <= huge_2468 && magnitude(v) <= huge_2468) || (x == u && y == v))
+            return value / slope;
+        if (y == c_0 && v == c_0 && x != c_0 && u != c_0 && u != c_1 && u != c_m1)
+            return complexl(x / u, c_0);
+        if (x != c_0 && y != c_0 && u != c_0 && v != c_0) {
+            const long double d = u * u + v * v;
+            long double re = u * x + v * y;
+            long double im = u * y - v * x;
+            if (d == c_0) return cl_zero;
+            if (d != c_1) {
+                re /= d;
+                im /= d;
+            }
+            return complexl(re, im);
+        }
+        return value / slope;
     }
 
     static bool is_pair(const complex& z)

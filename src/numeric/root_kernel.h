@@ -125,6 +125,29 @@ void value_and_slope(const typename Tr::poly& p, const typename Tr::poly& d,
     }
 }
 
+// The Newton step P / P' (P' is never zero here). A kind may supply a quicker division with the
+// same result.
+template <class Tr>
+typename Tr::complex newton_step(const typename Tr::complex& value,
+                                 const typename Tr::complex& slope)
+{
+    if constexpr (requires { Tr::newton_step(value, slope); })
+        return Tr::newton_step(value, slope);
+    else
+        return value / slope;
+}
+
+// Newton steps taken after the value first reached the rounding level of its evaluation (the
+// kinds that bound it): the first brings a point that was near the level into it, the others
+// give the best-point choice a few points in the rounding noise to choose from, as the 40 steps
+// did. Measured against roots computed at 60 digits from the same coefficients (Butterworth,
+// Chebyshev I and Bessel polynomials of orders 3 to 30: the 44 cases of
+// tests/numeric/root_accuracy_table.inc and 112 more), the roots are on average as accurate as
+// with the 40 steps and the search (geometric mean of the error ratios 0.93 and 0.80), and none
+// loses a digit (the worst ratio 9.2, an order-15 Chebyshev I root at 1.5e-16); with two steps
+// one did.
+inline constexpr int steps_after_rounding_level = 8;
+
 // Start points of the Newton phase, used in this order for the rest of one call.
 enum class start_point { minus_one, minus_1_1234, half_diagonal };
 
@@ -225,28 +248,50 @@ typename Tr::complex find_one_root(const typename Tr::poly& p, const typename Tr
     R best_value = Tr::from_ld(1e300L);
     C best_point = Tr::cx(Tr::zero(), Tr::zero());
     bool first = true;
+    long double coefficient_sum = 0.0L;
+    if constexpr (requires { Tr::at_rounding_level(p, coefficient_sum, C{}, C{}); })
+        for (int i = 0; i <= p.or; ++i) coefficient_sum += Tr::to_ld(Tr::absr(p.co[i]));
     for (;;) {
         C z = start_value<Tr>(start);
         int count = 0;
+        // A kind that can bound the rounding error of its evaluation ends a run a few steps after
+        // the value first fell to that level, where that level lies above the acceptance value
+        // (so that the value stop and the acceptance by value could never be met), and the run
+        // counts as converged: the iterate is then as close to the root as the arithmetic can
+        // tell, and the rest of the 40 steps (and the rectangle search after them) would only
+        // wander in the rounding noise. The best point of the run is still the one returned.
+        // Where the level lies below the acceptance value nothing changes.
+        bool reached_rounding_level = false;
+        int steps_left = -1;  // steps still to take once the rounding level was reached
         while ((Tr::absr(value.re) > Tr::value_stop() || Tr::absr(value.im) > Tr::value_stop()) &&
                count < Tr::iteration_limit) {
             const C previous = value;
             ++count;
             value_and_slope<Tr>(p, d, z, value, slope);
+            bool at_rounding_level = false;
+            if constexpr (requires { Tr::at_rounding_level(p, coefficient_sum, z, value); })
+                at_rounding_level = Tr::at_rounding_level(p, coefficient_sum, z, value);
             const R v = sum_of_parts<Tr>(value);
             if (v < best_value || first) {
                 best_value = v;
                 best_point = z;
                 first = false;
             }
+            if (steps_left == 0) break;
             if (same_parts<Tr>(value, previous)) {
-                // Stuck: a small value ends the iteration, a large one jumps outward.
+                // Stuck: a small value ends the iteration, a large one jumps outward (unless
+                // it is only rounding noise, from which the step below is the last one).
                 if (!(Tr::absr(value.re) > Tr::stuck()) && !(Tr::absr(value.im) > Tr::stuck()))
                     break;
-                z = z + z;
+                if (!at_rounding_level) z = z + z;
             }
             if (both_parts_zero<Tr>(slope)) slope = Tr::cx(Tr::one(), Tr::one());
-            z = z - value / slope;
+            z = z - newton_step<Tr>(value, slope);
+            if (steps_left > 0) --steps_left;
+            if (at_rounding_level && steps_left < 0) {
+                steps_left = steps_after_rounding_level;
+                reached_rounding_level = true;
+            }
         }
         if (Tr::snap_newton_iterate) Tr::store_snap(z);
         const R v = sum_of_parts<Tr>(Tr::evaluate(p, z));
@@ -254,7 +299,8 @@ typename Tr::complex find_one_root(const typename Tr::poly& p, const typename Tr
             best_value = v;
             best_point = z;
         }
-        const bool converged = count < Tr::iteration_limit || best_value < Tr::accept_value();
+        const bool converged = count < Tr::iteration_limit || best_value < Tr::accept_value() ||
+                               reached_rounding_level;
         if (converged && abs(slope) > Tr::derivative_floor()) return best_point;
         if (start == start_point::minus_one) {
             start = start_point::minus_1_1234;
@@ -271,27 +317,39 @@ typename Tr::complex find_one_root(const typename Tr::poly& p, const typename Tr
 
 // Divides the monic p by the monic factor (order 1 or 2) in place, top down; the remainder is
 // discarded. For s + a0: q(n-1) = 1 and q(k-1) = c(k) - a0 q(k). For s^2 + a1 s + a0:
-// q(n-2) = 1, q(n-3) = c(n-1) - a1 and q(k) = c(k+2) - a1 q(k+1) - a0 q(k+2).
+// q(n-2) = 1, q(n-3) = c(n-1) - a1 and q(k) = c(k+2) - a1 q(k+1) - a0 q(k+2). Each old
+// coefficient is kept aside just before its slot takes the quotient's, as long as it is needed.
 template <class Tr>
 void deflate(typename Tr::poly& p, const typename Tr::poly& factor)
 {
-    static typename Tr::poly old;
-    old = p;
-    const int n = old.or;
+    using R = typename Tr::real;
+    const int n = p.or;
     if (factor.or == 1) {
         const auto& a0 = factor.co[0];
         p.or = n - 1;
+        R above = p.co[n - 1];  // c(k) for the next slot k - 1
         p.co[n - 1] = Tr::one();
-        for (int k = n - 1; k >= 1; --k) p.co[k - 1] = old.co[k] - a0 * p.co[k];
+        for (int k = n - 1; k >= 1; --k) {
+            R old = p.co[k - 1];
+            p.co[k - 1] = above - a0 * p.co[k];
+            above = old;
+        }
         p.co[n] = Tr::zero();
         return;
     }
     const auto& a1 = factor.co[1];
     const auto& a0 = factor.co[0];
     p.or = n - 2;
+    R two_above = p.co[n - 2];  // c(k + 2) for the next slot k
+    R one_above = n - 3 >= 0 ? p.co[n - 3] : Tr::zero();
     p.co[n - 2] = Tr::one();
-    if (n - 3 >= 0) p.co[n - 3] = old.co[n - 1] - a1;
-    for (int k = n - 4; k >= 0; --k) p.co[k] = old.co[k + 2] - a1 * p.co[k + 1] - a0 * p.co[k + 2];
+    if (n - 3 >= 0) p.co[n - 3] = p.co[n - 1] - a1;
+    for (int k = n - 4; k >= 0; --k) {
+        R old = p.co[k];
+        p.co[k] = two_above - a1 * p.co[k + 1] - a0 * p.co[k + 2];
+        two_above = one_above;
+        one_above = old;
+    }
     p.co[n - 1] = Tr::zero();
     p.co[n] = Tr::zero();
 }
@@ -402,6 +460,52 @@ void balanced_log_magnitudes(const typename Tr::poly& p, long double* out)
                      : std::log(std::fabs(Tr::to_ld(p.co[i]))) + static_cast<long double>(i) * log_rho;
 }
 
+// True when the conditioning below cannot change p, decided without its logarithms: the
+// leading coefficient passes the first test of the leading-coefficient step, the constant term
+// is non-zero and not below 1e-8 of the linear one, and the binary exponents alone place every
+// non-zero coefficient, on the polynomial's scale, clearly above both cuts (by a factor of two
+// beyond the uncertainty of the exponents). The exact tests then run only for polynomials with a
+// coefficient near a cut, and their decisions are the same either way.
+template <class Tr>
+bool clearly_clean(const typename Tr::poly& p)
+{
+    using R = typename Tr::real;
+    const int n = p.or;
+    if (n < 1 || is_zero<Tr>(p.co[n]) || is_zero<Tr>(p.co[0])) return false;
+    R largest = Tr::absr(p.co[0]);
+    for (int i = 1; i <= n; ++i) largest = Tr::larger(largest, Tr::absr(p.co[i]));
+    if (!(Tr::absr(p.co[n]) > Tr::from_ld(1e-9L) * Tr::smaller(Tr::one(), largest))) return false;
+    if (Tr::absr(p.co[0]) < Tr::from_ld(1e-8L) * Tr::absr(p.co[1])) return false;
+    // With 2^e_i <= |c_i| < 2^(e_i + 1), log2 of the balanced magnitude u_i = |c_i| rho^i /
+    // (|c_n| rho^n), rho^n = |c_0 / c_n|, lies within 1 of m_i = e_i - (i e_n + (n - i) e_0) / n.
+    constexpr int capacity = sizeof(p.co) / sizeof(p.co[0]);
+    long double m[capacity];
+    int e[capacity];
+    for (int i = 0; i <= n; ++i) {
+        if (is_zero<Tr>(p.co[i])) continue;
+        const long double c = std::fabs(Tr::to_ld(p.co[i]));
+        if (!(c > 0.0L) || !std::isfinite(c)) return false;
+        e[i] = std::ilogb(c);
+    }
+    long double sum_bound = 0.0L;  // above sum sqrt(u_i)
+    for (int i = 0; i <= n; ++i) {
+        if (is_zero<Tr>(p.co[i])) continue;
+        m[i] = static_cast<long double>(e[i]) -
+               (static_cast<long double>(i) * e[n] + static_cast<long double>(n - i) * e[0]) / n;
+        sum_bound += std::ldexp(1.0L, static_cast<int>(std::ceil((m[i] + 1.0L) / 2.0L)));
+    }
+    // log2 of the second cut 1e-8 sum, from above (log2(1e-8) = -26.5754); the first cut 1e-9
+    // is 2^-29.8974.
+    const long double log2_cut = -26.575L + static_cast<long double>(std::ilogb(sum_bound) + 1);
+    for (int i = 0; i < n; ++i) {
+        if (is_zero<Tr>(p.co[i])) continue;
+        const long double low = m[i] - 1.0L;
+        if (!(low >= -29.897L + 1.0L)) return false;
+        if (!(low >= 1.0L) && !(low >= log2_cut + 1.0L)) return false;
+    }
+    return true;
+}
+
 // Negligible coefficients become exactly zero and a negligible constant term becomes exact zero
 // roots. Every test is relative to the polynomial's scale: a polynomial whose roots are all
 // large (or all small), or that carries a large or small constant factor, keeps its leading
@@ -414,6 +518,7 @@ void clean_small_coefficients(typename Tr::poly& p)
     static long double scaled[sizeof(p.co) / sizeof(p.co[0])];
     if (Tr::keep_small()) return;
     while (p.or > 0 && is_zero<Tr>(p.co[p.or])) --p.or;
+    if (clearly_clean<Tr>(p)) return;
     // Coefficients below 1e-9 of the leading one, both taken on the polynomial's scale.
     const long double cut = std::log(1e-9L);
     balanced_log_magnitudes<Tr>(p, scaled);
@@ -473,7 +578,6 @@ void roots(typename Tr::poly p, typename Tr::rootset& out)
 {
     using C = typename Tr::complex;
     using R = typename Tr::real;
-    static typename Tr::poly w;
     out.or = 0;
     if (p.or < 1) return;
     while (p.or >= 1 && is_zero<Tr>(p.co[p.or])) {
@@ -512,7 +616,7 @@ void roots(typename Tr::poly p, typename Tr::rootset& out)
         append_zero_roots();
         return;
     }
-    w = p;
+    auto& w = p;  // the received copy is the work polynomial from here on
     Tr::trim(w);
     R sum = Tr::absr(w.co[0]);
     for (int i = 1; i <= w.or; ++i) sum = sum + Tr::absr(w.co[i]);

@@ -34,11 +34,16 @@ void remove_root(rootl& r, int i)
 }
 
 // The second-order factor of two stored roots, built as rootl::expand_alt builds it.
+// The monic quadratic (s - a)(s - b) as rootl::expand_alt forms it for a set of two roots,
+// without building the set.
 polysl pair_factor(const complexl& a, const complexl& b)
 {
-    const rootl pair(a, b);
     polysl out;
-    pair.expand_alt(out);
+    poly_kernel::clear_all(out);
+    out.or = 2;
+    out.co[2] = c_1;
+    out.co[1] = -(a.re + b.re);
+    out.co[0] = (a * b).re;
     return out;
 }
 
@@ -332,7 +337,7 @@ void polyml::from_roots(rootl& zeros, rootl& poles, const poly2l& f)
 
 void polyml::from_rational(const poly2l& f)
 {
-    clear();
+    // from_roots clears the target first; nothing here reads it before.
     rootl zeros = f.num.roots();
     rootl poles = f.den.roots();
     from_roots(zeros, poles, f);

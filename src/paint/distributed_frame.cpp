@@ -360,7 +360,10 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
         // c: the unit of the header, h in the schematic and 70 (scaled on paper) in the layout.
         const int c = layout ? k.y(70) : f.h;
         const int cx = layout ? k.x(70) : f.h;
-        const int hf = layout ? (t.print ? 10 * W / 1024 : 8) : 0;
+        // The header's own font in both views (8, scaled on paper): the size of the summary's
+        // rows, which the schematic otherwise inherits from whatever the summary drew last; a
+        // matching network's summary is its title alone, whose large font overlapped the lines.
+        const int hf = t.print ? 10 * W / 1024 : 8;
         const int L = c / 5;
         int x = f.x0 - cx / 5;
         int y = f.t - 3 * c / 2;

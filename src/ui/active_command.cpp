@@ -10,7 +10,9 @@
 #include "active/active_synthesis.h"
 #include "active/command_rules.h"
 #include "active/window_rules.h"
+#include "approx/switched_cap_sections.h"
 #include "approx/transfer_links.h"
+#include "approx/zero_table.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -27,6 +29,7 @@
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
 #include "ui/result_windows.h"
+#include "ui/zeros_dialog.h"
 
 namespace {
 
@@ -64,23 +67,58 @@ bool continuous_transfer(int code) {
     return true;
 }
 
-// The z-domain sections of a switched-capacitor design from G(z) and the continuous design's
-// sections; false when the command ends here.
-bool switched_cap_transfer(int code) {
-    if (!(gsmp.val && gsms.val && gs.val)) gs.val = 0;
-    run_compute_continuous_transfer();
-    if (!gs.val) return false;
-    if (gsms.repr && code == 11) {
-        parallel_form_notice(gsms);
-        return false;
+// The z-domain sections of a switched-capacitor design, with their pole and zero data and
+// section gains; false when the command ends here (a notice, or a transfer function that could
+// not be computed, whose own notices have told the user).
+bool switched_cap_transfer(const TMain& main, int code, long double gain) {
+    const bool cascade_structure = main.SwitchType->ItemIndex() == 0;
+    polyml& zchosen = cascade_structure ? gzmp : gzms;
+    polyml& zother = cascade_structure ? gzms : gzmp;
+    const polyml& schosen = cascade_structure ? gsmp : gsms;
+    if (fir_mode) {
+        // The taps as designed; G(z) is their polynomial over z^n, cut into sections.
+        run_compute_discrete_transfer();
+        if (!gz.val || !fir_cascade(gzfir, gz, gzmp)) return false;
+        merge_first_order_sections(gzmp);
+        spread_fir_gain(gzmp, gain);
+    } else {
+        if (!(gsmp.val && gsms.val && gs.val)) gs.val = 0;
+        run_compute_continuous_transfer();
+        if (!gs.val) return false;
+        if (gsms.repr && code == 11) {
+            parallel_form_notice(gsms);
+            return false;
+        }
+        const bool zplane_edit = gzplane.uplane[0] || gzplane.uplane[1];
+        const bool custom_z = itype == 7 && selected_text(main.CusDef) == "ActZ";
+        {
+            // High and low pass stages: the factors s are exchanged in the continuous cascade
+            // for the discrete computation only.
+            byte_guard exchanged(numerators_exchanged, std::uint8_t{0});
+            const bool hilo = is_checked_and_visible(code >= 10 ? main.SHiLoStages : main.HiLoStages);
+            if (hilo && !zplane_edit && !custom_z) {
+                numerators_exchanged = 1;
+                gsmp.exchange_section_numerators();
+            }
+            if (!(gzmp.val && gzms.val && gz.val)) gz.val = 0;
+            run_compute_discrete_transfer();
+        }
+        if (!gz.val) return false;
+        if (gzms.repr && code == 11) {
+            parallel_form_notice(gzms);
+            return false;
+        }
+        if (zplane_edit || custom_z)
+            direct_section_data(zchosen, zother, itype == 7 ? sample_interval : 0.0);
+        else
+            continuous_section_data(schosen, gzmp, gzms);
     }
-    if (!(gzmp.val && gzms.val && gz.val)) gz.val = 0;
-    run_compute_discrete_transfer();
-    if (!gz.val) return false;
-    if (gzms.repr && code == 11) {
-        parallel_form_notice(gzms);
-        return false;
-    }
+    // The prepared forms stand for this synthesis; G(z) is recomputed when next shown.
+    gzmp.val = 0;
+    gz.val = 0;
+    section_gains(schosen, zchosen, code, gs.param.cutfr);
+    const double rmid = gsproto.param.rmid * cutfr;
+    gz.param.rmid = gzmp.meml[1].param.rmid = gzms.meml[1].param.rmid = rmid;
     return true;
 }
 
@@ -107,6 +145,39 @@ active_command_rules::failure_inputs failure_inputs_of(const TMain& main, int re
     return in;
 }
 
+// The stop-band zero list and what the ladder zero rules read, from the design and the page.
+active_command_rules::ladder_zero_inputs ladder_zero_inputs_of(const TMain& main, bool gic) {
+    active_command_rules::ladder_zero_inputs in;
+    in.gic_ladder = gic;
+    const int count = std::clamp(zeros.or, 0, zero_table_capacity);
+    for (int j = 1; j <= count; ++j) {
+        active_command_rules::stop_band_zero z;
+        z.re = zeros.co[j];
+        z.im = zeros.co[j + zero_table_capacity];
+        // Only the entries the position list holds have a position.
+        if (j < iseq_count) z.position = iseq[j];
+        in.zeros.push_back(z);
+    }
+    in.itype = itype;
+    in.itypes = itypes;
+    in.norder = norder;
+    in.norderhi = norderhi;
+    in.lopas = lopas != 0;
+    in.hipas = hipas != 0;
+    in.bpass = bpass != 0;
+    in.bstop = bstop != 0;
+    in.bw = bw;
+    in.cutfr = cutfr;
+    in.rgvalue = rgvalue;
+    in.rlvalue = rlvalue;
+    in.plane_drag = splane_drag != 0;
+    in.even_order_mod = is_checked_and_visible(main.EvenOrder);
+    in.top_caps = is_checked_and_visible(main.TopCaps);
+    in.asymmetric = is_checked_and_visible(main.Asymmetric);
+    in.auto_sequence = AddZeros != nullptr && is_checked_and_visible(AddZeros->AutoSequence);
+    return in;
+}
+
 void run_command(TMain& main) {
     if (layout_updating || controls_updating) return;
     if (!real_time_updates) {
@@ -119,7 +190,14 @@ void run_command(TMain& main) {
     bool cascade_from_origin = main.AnyResultWindowVisible();
 
     const bool active_page = implementation.active != 0;
-    if (active_page && selected_text(main.ActType) == "--------------") {
+    const std::string topology = active_page ? selected_text(main.ActType) : std::string();
+    if (topology == "GIC Ladder" || topology == "Leap Frog") {
+        if (const auto rule = active_command_rules::ladder_zero_rule(ladder_zero_inputs_of(main, topology == "GIC Ladder"))) {
+            show(*rule);
+            return;
+        }
+    }
+    if (active_page && topology == "--------------") {
         if (auto_update) {
             if (main.LeapFrogWindow()) main.LeapFrogWindow()->Close();
         } else {
@@ -135,7 +213,7 @@ void run_command(TMain& main) {
     // Automatic updates stay off for the rest of the command and come back on every way out.
     byte_guard updates(auto_update, std::uint8_t{0});
     if (implementation.switchcap) {
-        if (!switched_cap_transfer(code)) return;
+        if (!switched_cap_transfer(main, code, gain)) return;
     } else if (!continuous_transfer(code)) {
         return;
     }

@@ -14,6 +14,8 @@
 #include "file/window_records.h"
 #include "numeric/number_text.h"
 #include "platform/handler_guard.h"
+#include "active/window_rules.h"
+#include "ui/circuit_windows/active_window.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
@@ -115,6 +117,40 @@ void reopen_lumped_windows(const calvera::file::design_read_state& state) {
         }
         reopen_lumped_window(*slot.get(), i, state.cir_windows[at], r.lumped_captions[at], r.restore_shown[at]);
     }
+}
+
+// ---- the active windows ----
+
+// Every active window whose record the file held comes back with both its circuits (parts
+// numbered again), its caption and its place. The window is created as for its topology.
+void reopen_active_windows(const calvera::file::design_read_state& state) {
+    if (Main == nullptr) return;
+    for (const auto& [slot, circuits] : state.circuit_windows.active_circuits) {
+        const char* caption = active_window_rules::window_caption(slot);
+        if (slot < 0 || slot >= active_slots || caption == nullptr || !circuits[0] || !circuits[1]) continue;
+        if (!state.circuit_windows.active_loaded[static_cast<std::size_t>(slot)]) continue;
+        TRef<TCirAct>& ref = Main->CirActWindows[static_cast<std::size_t>(slot)];
+        byte_guard code(active_impl_code, slot);
+        if (!ref) {
+            byte_guard building(creating_result_window, std::uint8_t{1});
+            ref = CreateForm<TCirAct>(Main);
+        }
+        TCirAct& w = *ref.get();
+        {
+            byte_guard paint(painting_suspended, std::uint8_t{1});
+            w.FormCreate(&w);
+            w.Current() = *circuits[0];
+            w.Original() = *circuits[1];
+            w.Current().number_parts();
+            w.Original().number_parts();
+            w.SetCaption(caption);
+        }
+        const int position = calvera::file::active_file_position(slot);
+        const saved_geometry place =
+            position > 0 && position < calvera::file::active_window_slots ? state.act_windows[static_cast<std::size_t>(position)] : saved_geometry{};
+        show_at_saved_place(w, place);
+    }
+    Main->CollectActiveWindows();
 }
 
 // ---- the transfer-function and pole-zero windows ----
@@ -261,6 +297,20 @@ std::array<calvera::file::lumped_window_save, 9> lumped_windows_for_saving() {
     return out;
 }
 
+std::array<calvera::file::active_window_save, calvera::file::active_window_save_slots> active_windows_for_saving() {
+    std::array<calvera::file::active_window_save, calvera::file::active_window_save_slots> out{};
+    if (Main == nullptr) return out;
+    for (int slot = 0; slot < active_slots && slot < calvera::file::active_window_save_slots; ++slot) {
+        TCirAct* w = Main->CirActWindows[static_cast<std::size_t>(slot)].get();
+        if (w == nullptr) continue;
+        const bool in_use = slot >= 10 ? implementation.switchcap != 0 : implementation.active != 0;
+        const bool panel_current = vanter_mode != 0 && in_use && active_impl_code == slot;
+        if (!w->Visible() && !panel_current) continue;
+        out[static_cast<std::size_t>(slot)] = {true, stored_place(*w), &w->Current(), &w->Original()};
+    }
+    return out;
+}
+
 void show_at_saved_place(TCustomForm& w, const saved_geometry& place) {
     if (Main == nullptr) return;
     const TRef<TCustomForm> alive(&w);
@@ -306,6 +356,7 @@ void reopen_saved_windows(TMain& main, const calvera::file::design_read_state& s
     if (saved.gsfunc_shown) reopen_continuous_function(main, saved);
     if (saved.gzfunc_shown) reopen_discrete_function(main, saved);
     reopen_lumped_windows(state);
+    reopen_active_windows(state);
     if (saved.gsplane_shown) reopen_s_plane(main, saved);
     if (saved.gzplane_shown) reopen_plane(GZplane, main, saved.gzplane);
 }

@@ -31,6 +31,10 @@ void store_lumped_window_circuits(TCirDraw& window, int slot);
 // stored into the tables of its slot first.
 std::array<calvera::file::lumped_window_save, 9> lumped_windows_for_saving();
 
+// The active and switched-capacitor windows as the save writes them, by slot: a shown window, or
+// in the panel mode the current topology's window of the implementation in use.
+std::array<calvera::file::active_window_save, calvera::file::active_window_save_slots> active_windows_for_saving();
+
 // Shows a reopened window at its saved place: height and width above 0 give the size and the
 // place (embedded: a child of the main window with the stored top corrected, kept at least 200
 // pixels inside the embedding area; floating: kept at least 200 pixels on the desktop), any

@@ -18,6 +18,7 @@
 #include "host/export_active.h"
 #include "host/export_lumped.h"
 #include "host/export_state.h"
+#include "host/import_tuned.h"
 #include "platform/handler_guard.h"
 #include "platform/paths.h"
 #include "platform/printer.h"
@@ -421,6 +422,7 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     calvera::host::install_document_host(documents_folder);
     calvera::host::install_lumped_exporter();
     calvera::host::install_active_exporter();
+    calvera::host::install_host_results();
     examples_folder = join(program_folder, "Examples");
     appdata_folder = folders.appdata_folder();
     settings_folder = with_trailing_separator(folders.settings_folder());
@@ -867,7 +869,10 @@ void TMain::ApplyShowHints(bool on) {
         if (w && w->OrvexPage) w->OrvexPage->ApplyHints(on);
     };
     CollectActiveWindows();
-    for (const TRef<TCirAct>& w : CirActWindows) page_hints(w);
+    for (const TRef<TCirAct>& w : CirActWindows) {
+        if (w) w->ApplyHints(on);
+        page_hints(w);
+    }
     for (std::size_t i = 0; i < CirDrawWindows.size(); ++i) {
         if (CirDrawWindows[i]) CirDrawWindows[i]->ApplyHints(on);
         page_hints(CirDrawWindows[i]);

@@ -2,8 +2,7 @@
 // 1 dB, stop-band attenuations 40 to 100 dB (the edge ratio from the degree equation) and stop-band
 // edge ratios 1.05 to 2 (the attenuation following from them). The loss 20 log10(peak / |G(jw)|),
 // with the peak the largest |G| of the pass band, has its pass-band maxima at the ripple and its
-// stop-band minima at the attenuation: to 1e-9 dB wherever G(s) in 80-bit coefficients can hold
-// the design that closely, and otherwise as closely as that form allows.
+// stop-band minima at the attenuation, to 1e-9 dB, in the cascade the response windows evaluate.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +12,8 @@
 #include <vector>
 
 #include "approx/prototype_from_k.h"
+#include "approx/prototype_roots.h"
+#include "approx/transfer_gs.h"
 #include "driver_test_support.h"
 #include "numeric/notice.h"
 
@@ -82,24 +83,35 @@ bool design(int n, long double ap, long double as, long double r)
     return prototype_from_characteristic();
 }
 
-// The deviations of the built design from the asked ripple and attenuation; the attenuation of
-// the ratio form is taken as the loss at the stop-band edge.
-table_result measure(long double ap, long double as, int n)
+// The deviations of a built design's gain from the asked ripple and attenuation; the
+// attenuation of the ratio form is taken as the loss at the stop-band edge.
+table_result measure_gain(const std::function<long double(long double)>& gain, long double ap,
+                          long double as, int n, bool ripple_added = true)
 {
     const long double edge = passf;  // the edge ratio, from the degree equation in the dB form
-    const auto gain = [](long double w) { return magnitude_jw(gsproto, w); };
     const long double peak = extreme(gain, 0, 1, 4000, 1);
     const auto loss = [&](long double w) { return 20 * std::log10(peak / gain(w)); };
     table_result t;
     t.ripple_error = extreme(loss, 0, 1, 4000, 1) - ap;
     // The stop band up to 50 times its edge in w and beyond that in 1/w (the loss rises to the
     // last zero and beyond).
-    const long double asked = as > 0 ? as + (n % 2 == 0 ? ap : 0) : loss(edge);
+    // An even order without the even-order modification reaches its attenuation below the
+    // pass-band peak, one ripple above its value at w = 0.
+    const long double asked = as > 0 ? as + (n % 2 == 0 && ripple_added ? ap : 0) : loss(edge);
     const long double low = extreme(loss, edge, 50 * edge, 40000, -1);
     const auto loss_far = [&](long double u) { return loss(1 / u); };
     const long double high = extreme(loss_far, 1e-6L, 1 / (50 * edge), 2000, -1);
     t.stop_error = std::min(low, high) - asked;
     return t;
+}
+
+// The prototype's deviations, in the cascade of G(s) the design keeps.
+table_result measure(long double ap, long double as, int n, bool ripple_added = true)
+{
+    static polyml cascade;
+    prototype_cascade(cascade, gsproto);
+    return measure_gain([](long double w) { return cascade.magnitude(complexl(0.0L, w)); }, ap,
+                        as, n, ripple_added);
 }
 
 table_result design_and_measure(int n, long double ap, long double as, long double r)
@@ -115,10 +127,9 @@ protected:
     driver_controls extra;
 };
 
-// What the 80-bit coefficient form of G(s) can hold: how far the exact design, its coefficients
-// rounded to that form, misses its ripple and attenuation (tools/gen_elliptic_coefficient_limit.py).
 // {order, ripple dB, attenuation dB (0: the ratio form), edge ratio (0: the dB form), ripple miss
-// dB, attenuation miss dB}.
+// dB, attenuation miss dB}: how far the exact design misses its ripple and attenuation once its
+// coefficients are rounded to the 80-bit format (tools/gen_elliptic_coefficient_limit.py).
 struct coefficient_limit {
     int n;
     long double ap;
@@ -132,35 +143,58 @@ const coefficient_limit coefficient_limits[] = {
 #include "elliptic_coefficient_limit.inc"
 };
 
-// The stop band in dB, orders 3 to 11 (at higher orders these attenuations put the stop-band
-// edge within 1e-3 of the pass-band edge, where G's own coefficient form cannot hold 1e-9 dB;
-// see the whole table below).
-TEST_F(EllipticTable, StopBandInDecibelsMeetsTheSpecification)
+std::string name(int n, long double ap, long double as, long double r)
 {
-    for (int n = 3; n <= 11; ++n) {
+    return "n " + std::to_string(n) + " Ap " + std::to_string(static_cast<double>(ap)) + " As " +
+           std::to_string(static_cast<double>(as)) + " r " + std::to_string(static_cast<double>(r));
+}
+
+// The stop band in dB over the orders given: built, without a notice, meeting the ripple and the
+// attenuation to 1e-9 dB.
+void expect_decibel_rows(int from, int to)
+{
+    for (int n = from; n <= to; ++n) {
         for (long double ap : {0.01L, 0.1L, 0.5L, 1.0L}) {
             for (long double as : {40.0L, 60.0L, 80.0L, 100.0L}) {
+                RecordingNoticeSink notices;
                 const table_result t = design_and_measure(n, ap, as, 0);
-                const std::string what = "n " + std::to_string(n) + " Ap " + std::to_string(static_cast<double>(ap)) +
-                                         " As " + std::to_string(static_cast<double>(as));
+                const std::string what = name(n, ap, as, 0);
+                EXPECT_TRUE(notices.notices.empty()) << what;
                 EXPECT_LE(std::fabs(t.ripple_error), 1e-9L) << what;
-                EXPECT_GE(t.stop_error, -1e-9L) << what;
-                EXPECT_LE(t.stop_error, 1e-9L) << what;
+                EXPECT_LE(std::fabs(t.stop_error), 1e-9L) << what;
             }
         }
     }
 }
 
-// The stop band as a ratio, orders 3 to 20 (ratios down to 1.05 up to order 17, 1.2 beyond).
+TEST_F(EllipticTable, StopBandInDecibelsMeetsTheSpecificationToOrder11)
+{
+    expect_decibel_rows(3, 11);
+}
+
+// From order 12 these attenuations put the stop-band edge within 1e-3 of the pass-band edge (4e-6
+// at order 20, 1 dB, 40 dB): no set of 80-bit coefficients of G(s) holds the design there, its
+// zeros and poles do.
+TEST_F(EllipticTable, StopBandInDecibelsMeetsTheSpecificationFromOrder12)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // A hundred and forty-four designs, each measured at over 40000 frequencies: a quarter of a
+    // minute in the plain build, far longer under the sanitizers. The other tests run the same
+    // code on their watch.
+    GTEST_SKIP() << "too slow under the sanitizers";
+#endif
+    expect_decibel_rows(12, 20);
+}
+
+// The stop band as a ratio, orders 3 to 20: the ripple to 1e-9 dB and no stop-band loss below
+// the loss at the edge.
 TEST_F(EllipticTable, StopBandAsARatioMeetsTheSpecification)
 {
     for (int n = 3; n <= 20; ++n) {
-        for (long double ap : {0.01L, 1.0L}) {
+        for (long double ap : {0.01L, 0.1L, 0.5L, 1.0L}) {
             for (long double r : {1.05L, 1.2L, 2.0L}) {
-                if (n >= 18 && r < 1.2L) continue;
                 const table_result t = design_and_measure(n, ap, 0, r);
-                const std::string what = "n " + std::to_string(n) + " Ap " + std::to_string(static_cast<double>(ap)) +
-                                         " r " + std::to_string(static_cast<double>(r));
+                const std::string what = name(n, ap, 0, r);
                 EXPECT_LE(std::fabs(t.ripple_error), 1e-9L) << what;
                 EXPECT_GE(t.stop_error, -1e-9L) << what;
             }
@@ -168,74 +202,144 @@ TEST_F(EllipticTable, StopBandAsARatioMeetsTheSpecification)
     }
 }
 
-// The rest of the table, the stop band in dB from order 12 and as the ratio 1.05 from order 18
-// (the tests above hold the other rows to 1e-9 dB). Where the coefficient form
-// holds the design within 1e-11 dB, the design meets its ripple and attenuation to 1e-9 dB. Beyond
-// that no G(s) in this form can: 89 of the 288 designs in dB miss 1e-9 dB once their exact
-// coefficients are rounded, 29 of them miss 1e-3 dB (order 20, 1 dB, 40 dB by 37 dB: the stop
-// edge lies 4e-6 above the pass edge). A design built there stays within 200 times the miss of the
-// rounded exact design (K is held in the same form, so its own rounding adds to that of G) and
-// within 1e-3 dB; one that would miss by more is refused with a notice.
-TEST_F(EllipticTable, MeetsRippleAndAttenuationAsCloselyAsTheCoefficientFormHoldsIt)
+// Every row whose rounded exact coefficients miss by more than 1e-3 dB (29 of them, up to 37 dB)
+// is built and meets 1e-9 dB all the same: the cascade comes from the kept zeros and poles, not
+// from G's coefficients.
+TEST_F(EllipticTable, DesignsTheCoefficientFormCannotHoldAreMetByTheCascade)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // Over a hundred multi-precision designs: minutes in the plain build, far beyond a shard's
-    // time under the sanitizers. The tests above run the same code on the sanitizers' watch.
-    GTEST_SKIP() << "too slow under the sanitizers";
-#endif
+    int rows = 0;
     for (const coefficient_limit& l : coefficient_limits) {
-        const bool checked_above = l.r == 0 ? l.n <= 11 : l.n < 18 || l.r > 1.05L;
-        if (checked_above) continue;
-        const long double held = std::max(std::fabs(l.ripple), std::fabs(l.stop));
-        const std::string what = "n " + std::to_string(l.n) + " Ap " + std::to_string(static_cast<double>(l.ap)) +
-                                 " As " + std::to_string(l.as) + " r " + std::to_string(static_cast<double>(l.r));
+        if (std::max(std::fabs(l.ripple), std::fabs(l.stop)) <= 1e-3L) continue;
+        if (l.n < 19) continue;  // the orders 12 to 18 among them run in the table above
+        ++rows;
         RecordingNoticeSink notices;
-        if (!design(l.n, l.ap, l.as, l.r)) {
-            // Refused, with the notice, only where the coefficient form cannot hold the design
-            // closely; a design whose exact coefficients hold it within 1e-5 dB is always built.
-            EXPECT_GT(held, 1e-5L) << what;
-            ASSERT_EQ(notices.notices.size(), 1u) << what;
-            EXPECT_EQ(notices.notices[0].line2, "Try Increasing Stop Band Attenuation") << what;
-            continue;
-        }
+        const table_result t = design_and_measure(l.n, l.ap, l.as, l.r);
+        const std::string what = name(l.n, l.ap, l.as, l.r);
         EXPECT_TRUE(notices.notices.empty()) << what;
-        EXPECT_LE(held, 1e-3L) << what << ": built although its coefficients cannot hold it";
-        const table_result t = measure(l.ap, l.as, l.n);
-        // A design that is built is consistent with its K(s) to 1e-3 dB: it meets its ripple
-        // within 1e-3 dB; its attenuation, which also carries the rounding of K's coefficients,
-        // within 1e-2 dB. Both as closely as the coefficient form holds the design.
-        const long double bound = held <= 1e-11L ? 1e-9L : 1e-9L + 200 * held;
-        EXPECT_LE(std::fabs(t.ripple_error), std::min(1e-3L, bound)) << what;
-        if (l.r == 0) {
-            EXPECT_LE(std::fabs(t.stop_error), std::min(1e-2L, bound)) << what;
-        } else {
-            EXPECT_GE(t.stop_error, -std::min(1e-2L, bound)) << what;
+        EXPECT_LE(std::fabs(t.ripple_error), 1e-9L) << what;
+        if (l.r == 0)
+            EXPECT_LE(std::fabs(t.stop_error), 1e-9L) << what;
+        else
+            EXPECT_GE(t.stop_error, -1e-9L) << what;
+    }
+    EXPECT_GE(rows, 10);
+}
+
+// The outside checks' fixtures: order 12, 1 dB, 40 dB (|G| peaked at +35 dB at w = 0.9991) and
+// order 20, 1 dB, ratio 1.05 (-14.4 dB at the band edge instead of -1 dB); order 20, 1 dB, 40 dB
+// (its coefficients miss the attenuation by 37 dB, and it was refused).
+TEST_F(EllipticTable, SharpHighOrderFixtures)
+{
+    table_result t = design_and_measure(12, 1, 40, 0);
+    EXPECT_LE(std::fabs(t.ripple_error), 1e-9L);
+    EXPECT_LE(std::fabs(t.stop_error), 1e-9L);
+    t = design_and_measure(20, 1, 0, 1.05L);
+    EXPECT_LE(std::fabs(t.ripple_error), 1e-9L);
+    EXPECT_GE(t.stop_error, -1e-9L);
+    RecordingNoticeSink notices;
+    t = design_and_measure(20, 1, 40, 0);
+    EXPECT_TRUE(notices.notices.empty());
+    EXPECT_LE(std::fabs(t.ripple_error), 1e-9L);
+    EXPECT_LE(std::fabs(t.stop_error), 1e-9L);
+}
+
+// The even-order modification ("Mod Pass": the lowest reflection zero to the origin; with "Mod
+// Stop" also the highest transmission zero to infinity and the second pass to the asked edge):
+// orders 4 to 20, 0.1 and 1 dB, 40 to 80 dB, built without a notice and meeting the ripple and
+// the attenuation (no ripple added to it, "Mod Pass" being in force) to 1e-9 dB. Both
+// translations carry the kept zeros and the closed-form poles; before, order 16, 1 dB, 40 dB and
+// ten more from order 16 were refused, and order 14, 1 dB, 40 dB missed by 6e-6 dB.
+TEST_F(EllipticTable, EvenOrderModificationsMeetTheSpecification)
+{
+    for (const bool mod_stop : {false, true}) {
+        for (int n = 4; n <= 20; n += 2) {
+            for (long double ap : {0.1L, 1.0L}) {
+                for (long double as : {40.0L, 60.0L, 80.0L}) {
+                    RecordingNoticeSink notices;
+                    driver_design(6, n);
+                    evenor = 1;
+                    controls->EvenPass->SetChecked(true);
+                    controls->EvenStop->SetChecked(mod_stop);
+                    dbrip = -ap;
+                    edge_attenuation(static_cast<double>(ap));
+                    ldb = 1;
+                    stopdb = static_cast<double>(as);
+                    run_stopband_generator();
+                    const std::string what = name(n, ap, as, 0) + (mod_stop ? " Mod Stop" : "");
+                    ASSERT_TRUE(prototype_from_characteristic()) << what;
+                    EXPECT_TRUE(notices.notices.empty()) << what;
+                    const table_result t = measure(ap, as, n, false);
+                    EXPECT_LE(std::fabs(t.ripple_error), 1e-9L) << what;
+                    EXPECT_LE(std::fabs(t.stop_error), 1e-9L) << what;
+                }
+            }
         }
     }
 }
 
-// Order 20, 1 dB, 40 dB puts the stop edge 4e-6 above the pass edge: its 80-bit coefficients miss
-// the attenuation by 37 dB. The design is refused with the notice instead of shown as valid.
-TEST_F(EllipticTable, RefusesADesignItsCoefficientsCannotHold)
+// Through the driver, as the main window runs it: order 19, 1 dB, 40 dB is valid without a
+// notice. The roots of its rounded denominator coefficients put a pole across the axis, which
+// refused it as "The Result Has a Right Half Plane Pole"; its own poles are all in the left
+// half-plane.
+TEST_F(EllipticTable, DriverAcceptsASharpDesign)
 {
+    driver_design(6, 19);  // "Standard Pass Band Atten" checked, as the window starts
+    dbrip = -1;
+    ldb = 1;
+    stopdb = 40.0;
     RecordingNoticeSink notices;
-    EXPECT_FALSE(design(20, 1, 40, 0));
-    ASSERT_EQ(notices.notices.size(), 1u);
-    EXPECT_EQ(notices.notices[0].title, "Error!");
-    EXPECT_EQ(notices.notices[0].line1, "Algorithm Failed");
-    EXPECT_EQ(notices.notices[0].line2, "Try Increasing Stop Band Attenuation");
+    trial_update();
+    EXPECT_EQ(gsproto.val, 1);
+    EXPECT_TRUE(notices.notices.empty());
+    for (const auto& n : notices.notices) ADD_FAILURE() << n.line1 << " / " << n.line2;
+    const table_result t = measure(1, 40, 19);
+    EXPECT_LE(std::fabs(t.ripple_error), 1e-9L);
+    EXPECT_LE(std::fabs(t.stop_error), 1e-9L);
 }
 
-// The outside checks' fixtures: order 12, 1 dB, 40 dB (|G| peaked at +35 dB at w = 0.9991) and
-// order 20, 1 dB, ratio 1.05 (-14.4 dB at the band edge instead of -1 dB): now within 1e-8 dB.
-TEST_F(EllipticTable, SharpHighOrderFixtures)
+// What the response windows show: G(s) of the low pass at its cut-off frequency, its cascade
+// (in rad/s) built from the prototype's kept zeros and poles.
+TEST_F(EllipticTable, ResponseOfTheDesignMeetsTheSpecification)
 {
-    table_result t = design_and_measure(12, 1, 40, 0);
-    EXPECT_LE(std::fabs(t.ripple_error), 1e-8L);
-    EXPECT_GE(t.stop_error, -1e-8L);
-    t = design_and_measure(20, 1, 0, 1.05L);
-    EXPECT_LE(std::fabs(t.ripple_error), 1e-8L);
-    EXPECT_GE(t.stop_error, -1e-8L);
+    ASSERT_TRUE(design(20, 1, 40, 0));
+    const long double fo = 2.5L;
+    cutfr = bw = static_cast<double>(fo);
+    rgvalue = rlvalue = 1.0;
+    gsproto.val = gsproto_cir.val = 1;  // as the driver leaves a built prototype
+    RecordingNoticeSink notices;
+    compute_transfer_gs();
+    EXPECT_TRUE(notices.notices.empty());
+    ASSERT_EQ(gs.val, 1);
+    const auto gain = [&](long double w) { return gsmp.magnitude(complexl(0.0L, w * fo)); };
+    const table_result t = measure_gain(gain, 1, 40, 20);
+    EXPECT_LE(std::fabs(t.ripple_error), 1e-9L);
+    EXPECT_LE(std::fabs(t.stop_error), 1e-9L);
+    // The rational form cannot: its 80-bit coefficients miss the attenuation by tens of dB.
+    const auto rational = [&](long double w) { return magnitude_jw(gs, w * fo); };
+    EXPECT_GT(std::fabs(measure_gain(rational, 1, 40, 20).stop_error), 1.0L);
+}
+
+// The high pass carries the cascade's sections over by s -> fo/s: the prototype's loss at w is
+// the high pass's at fo / w.
+TEST_F(EllipticTable, HighPassResponseMeetsTheSpecification)
+{
+    ASSERT_TRUE(design(19, 1, 40, 0));
+    const long double fo = 2.5L;
+    lopas = 0;
+    hipas = 1;
+    cutfr = bw = static_cast<double>(fo);
+    rgvalue = rlvalue = 1.0;
+    gsproto.val = gsproto_cir.val = 1;
+    RecordingNoticeSink notices;
+    compute_transfer_gs();
+    EXPECT_TRUE(notices.notices.empty());
+    ASSERT_EQ(gs.val, 1);
+    const auto gain = [&](long double w) {
+        return gsmp.magnitude(complexl(0.0L, fo / std::max(w, 1e-12L)));
+    };
+    const table_result t = measure_gain(gain, 1, 40, 19);
+    EXPECT_LE(std::fabs(t.ripple_error), 1e-9L);
+    EXPECT_LE(std::fabs(t.stop_error), 1e-9L);
 }
 
 }  // namespace

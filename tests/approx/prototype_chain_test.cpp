@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 
 #include "approx/hourglass.h"
 #include "approx/prototype_driver.h"
@@ -15,6 +17,7 @@
 #include "design/design_state.h"
 #include "driver_test_support.h"
 #include "numeric/notice.h"
+#include "numeric/polyml.h"
 
 namespace {
 
@@ -180,6 +183,51 @@ TEST_F(Chain, WithoutTheChainTheSearchFailsOpenly)
     EXPECT_EQ(gsproto.val, 0);
     ASSERT_EQ(notices.notices.size(), 1u);
     EXPECT_EQ(notices.notices[0].line2, "Prototype Update Not Available");
+}
+
+// A Chebyshev II low pass of order 18 and 20 with the stop band at twice the edge: G(s)'s
+// numerator has a leading coefficient near 3e-11 of its constant term (its zeros lie at
+// +-j 2/cos((2k - 1) pi/2n), far out). The cascade sections of G(s), built through the root
+// finder's conditioned entry, keep all n zeros on the jw axis and equal G(s) across the pass and
+// stop bands (a cut of the small leading coefficient lost two zeros and moved the others: the
+// cascade's response was 56 times further off at order 18).
+TEST_F(Chain, InverseChebyshevCascadeKeepsEveryZero)
+{
+    for (int n : {18, 20}) {
+        driver_design(4, n);
+        driver_links = {};
+        install_prototype_chain();
+        gsproto.val = gsproto_cir.val = ks.val = 0;
+        update_prototype();
+        ASSERT_EQ(gsproto.val, 1) << n;
+        ASSERT_EQ(gsproto.num.or, n) << n;
+        ASSERT_LT(std::fabs(gsproto.num.co[n] / gsproto.num.co[0]), 1e-9L) << n;
+
+        polyml cascade;
+        cascade.from_rational(gsproto);
+        int zeros = 0;
+        for (int i = 1; i <= cascade.npol; ++i) zeros += cascade.section[i].num.or;
+        EXPECT_EQ(zeros, n) << n;
+        const long double pi = std::acos(-1.0L);
+        for (long double w : {0.3L, 0.9L, 1.0L, 1.5L, 2.0L, 2.5L, 4.0L, 10.0L}) {
+            std::complex<long double> c = 1;
+            for (int i = 0; i <= cascade.npol; ++i) {
+                const polys2l& q = cascade.section[i];
+                std::complex<long double> num = 0, den = 0;
+                for (int j = q.num.or; j >= 0; --j) num = num * std::complex<long double>(0, w) + q.num.co[j];
+                for (int j = q.den.or; j >= 0; --j) den = den * std::complex<long double>(0, w) + q.den.co[j];
+                c *= num / den;
+            }
+            const complexl v = gsproto.evaluate(complexl(0, w));
+            const std::complex<long double> g(v.re, v.im);
+            EXPECT_LE(std::abs(c - g), 1e-12L * std::max(std::abs(g), 1e-3L)) << "n " << n << " w " << w;
+        }
+        // Every zero where the closed form puts it: the stop-band magnitude vanishes there.
+        for (int k = 1; k <= n / 2; ++k) {
+            const long double w = 2 / std::cos((2 * k - 1) * pi / (2 * n));
+            EXPECT_LT(magnitude_jw(gsproto, w), 1e-9L) << "n " << n << " zero " << k;
+        }
+    }
 }
 
 }  // namespace

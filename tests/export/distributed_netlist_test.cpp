@@ -180,10 +180,16 @@ TEST(DistributedNetlist, MatchingModeWritesAFragment)
     auto t = richards_butterworth3(1e9, 4e9);
     t->lzmode = 1;
     const auto out = write_distributed_netlist(*t, ghz_range());
+    // A two-port: input on node 1, output on node 2, ground the return of both; no source, no
+    // load, no analysis. The open stubs' far nodes get the dummy resistors SPICE needs.
     EXPECT_EQ(out, (std::vector<std::string>{"Tessaly Matching Network", "*",
-                                             "T1S1 0 0 2 3 Z0=20.7107 F=4E+09 NL=0.25",
-                                             "T1S2 0 1 4 4 Z0=241.421 F=4E+09 NL=0.25",
-                                             "T1S3 1 0 5 6 Z0=20.7107 F=4E+09 NL=0.25"}));
+                                             "T1S1 1 0 3 4 Z0=20.7107 F=4E+09 NL=0.25",
+                                             "T1S2 1 2 5 5 Z0=241.421 F=4E+09 NL=0.25",
+                                             "T1S3 2 0 6 7 Z0=20.7107 F=4E+09 NL=0.25", "*",
+                                             "* The Following Dummy Resistors May Be Required For Spice.",
+                                             "*", "Rstb0 3 0 5E+09", "Rstb1 4 0 5E+09", "Rstb2 5 0 5E+09",
+                                             "Rstb3 6 0 5E+09", "Rstb4 7 0 5E+09", "*",
+                                             "* End Dummy Resistors", "*"}));
 }
 
 TEST(DistributedNetlist, CoupledSubcircuitOnlyWithoutMedium)

@@ -245,6 +245,30 @@ TEST(ActiveExport, FrequencyListsAndSimulation) {
     }
 }
 
+TEST(ActiveExport, GraphsOfTheTickedKindsAndTheNote) {
+    auto c = circuit_of(1);
+    rc_low_pass(c->stages[1], 1);
+    orvex_discretes& o = c->discretes;
+    o.leg_graphs = 1;
+    o.Tavikrect = 0;
+    o.Taviksmith = 1;
+    o.Tavikpolar = 0;
+    o.Taviktabular = 1;
+    o.TavikS21 = o.TavikSMS21 = o.TavikTBS21 = 1;
+    const export_run run = run_export(*c);
+    std::vector<std::string> names;
+    for (const recorded_graph& g : run.document.graphs) names.push_back(g.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Pellarin Filter   Smith Chart", "Pellarin Filter   Tabular"}));
+    EXPECT_EQ(o.graph_kind, 4);
+    ASSERT_FALSE(run.schematic().notes.empty());
+    EXPECT_EQ(run.schematic().notes[0].x, 0);
+    EXPECT_EQ(run.schematic().notes[0].y, -4000);
+    EXPECT_EQ(run.schematic().notes[0].size, 200);
+    // Without graphs asked for, none.
+    o.leg_graphs = 0;
+    EXPECT_TRUE(run_export(*c).document.graphs.empty());
+}
+
 TEST(ActiveExport, NoStagesGivesTwoPorts) {
     auto c = circuit_of(0);
     const export_run run = run_export(*c);

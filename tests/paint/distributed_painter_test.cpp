@@ -657,6 +657,31 @@ TEST_F(DistributedPainter, PaintsTheSchematicWithItsTextsAndAnchors) {
     EXPECT_EQ(t->stub[1][4].stubori, transline().stub[1][4].stubori);
 }
 
+TEST_F(DistributedPainter, MatchingNetworkHeaderKeepsTheRowFont) {
+    // A matching network's summary is its title alone (font 18); the substrate lines under it
+    // are written in the row font, one line step apart without overlapping.
+    for (const bool filter : {false, true}) {
+        t->lzmode = filter ? 0 : 1;
+        t->param.zlzmode = t->lzmode;
+        draw_distributed_circuit(*t, *t, window.get(), bar, false, false, nullptr);
+        auto s = window_surface();
+        ASSERT_NE(s, nullptr);
+        const CanvasCall* title = text_call(s->calls, "Microstrip Filter");
+        ASSERT_NE(title, nullptr) << filter;
+        EXPECT_EQ(title->font.size, 8) << filter;
+        const CanvasCall* er = nullptr;
+        for (const CanvasCall& k : s->calls)
+            if (k.op == CanvasOp::TextOut && k.text.rfind("Er = ", 0) == 0) er = &k;
+        ASSERT_NE(er, nullptr);
+        EXPECT_EQ(er->font.size, 8) << filter;
+        const int step = er->args.at(1) - title->args.at(1);
+        EXPECT_EQ(step, t->draw_unit / 5) << filter;
+        window->Canvas()->Font()->SetSize(8);
+        EXPECT_GE(step, window->Canvas()->TextHeight("Er")) << filter;
+        s->calls.clear();
+    }
+}
+
 TEST_F(DistributedPainter, ASecondDrawingWhileTheGuardIsHeldDrawsNothing) {
     {
         byte_guard<std::uint8_t> busy(drawbusy, std::uint8_t{1});

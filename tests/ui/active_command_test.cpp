@@ -5,7 +5,9 @@
 
 #include "paint/formula_painter.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "approx/transfer_drivers.h"
 #include "approx/transfer_links.h"
@@ -13,15 +15,34 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "export/active_netlist.h"
+#include "file/active_record.h"
+#include "file/line_grammar.h"
 #include "platform/controls_reading.h"
+#include "platform/printer.h"
 #include "paint/graphics_form.h"
 #include "refresh_test_support.h"
 #include "ui/active_command.h"
+#include "ui/design_file_commands.h"
 #include "ui/display_links.h"
 #include "ui/main_state.h"
 #include "ui/result_windows.h"
 
 namespace {
+
+// The circuit's magnitude over the wanted magnitude is one constant at every frequency of the
+// list (compared on the scale of the largest wanted value); `wanted` gives |G| at x (rad/s).
+template <class Wanted>
+void expect_constant_ratio(Actcir a, const std::vector<long double>& xs, const Wanted& wanted) {
+    long double ratio = 0.0L, peak = 0.0L;
+    for (const long double x : xs) peak = std::max(peak, wanted(x));
+    for (const long double x : xs) {
+        const long double g = wanted(x);
+        const long double h = abs(a.response_at(x));
+        if (ratio == 0.0L) ratio = h / g;
+        EXPECT_NEAR(static_cast<double>(h), static_cast<double>(ratio * g), 1e-6 * static_cast<double>(ratio * peak))
+            << "at " << static_cast<double>(x) << " rad/s";
+    }
+}
 
 class ActiveCommandTest : public RefreshTest {
 protected:
@@ -33,6 +54,7 @@ protected:
         refresh();
     }
     void TearDown() override {
+        std::fill(std::begin(iseq), std::end(iseq), 0);
         transfer_hooks = saved_links_;
         RefreshTest::TearDown();
     }
@@ -43,17 +65,21 @@ protected:
         EXPECT_EQ(raise_result_windows, 1);
         EXPECT_EQ(drawbusy, 0);
     }
+    // Chooses the topology and clicks "Synthesize Filter" with automatic updates on.
+    void synthesize(const std::string& topology, int code) {
+        select(m->ActType, topology);
+        refresh();
+        ASSERT_EQ(active_impl_code, code);
+        auto_update = saved_auto_ = 1;
+        m->DrawActive->Click();
+    }
     std::uint8_t saved_auto_ = 0;
     transfer_links saved_links_;
 };
 
 TEST_F(ActiveCommandTest, ThomasOneOpensItsWindowWithTheCircuit) {
     RecordingNoticeSink sink;
-    select(m->ActType, "Thomas 1");
-    refresh();
-    ASSERT_EQ(active_impl_code, 0);
-    auto_update = saved_auto_ = 1;
-    m->DrawActive->Click();
+    synthesize("Thomas 1", 0);
     ASSERT_TRUE(sink.notices.empty()) << sink.notices[0].line1 << " / " << sink.notices[0].line2;
     TCirAct* w = m->Thomas1Window().get();
     ASSERT_NE(w, nullptr);
@@ -122,6 +148,73 @@ TEST_F(ActiveCommandTest, TheTitleStartsBelowTheThirdButtonRow) {
     w->Repaint();
     Application()->ProcessMessages();
     EXPECT_GE(2 * formula_env().strip_height, w->Annotate->Top() + w->Annotate->Height());
+}
+
+// The default design (Butterworth low pass of order 5 at 1 GHz) as a leap frog: the window
+// opens with a complete chain, every stage holding parts.
+TEST_F(ActiveCommandTest, LeapFrogOpensItsWindowWithTheCircuit) {
+    RecordingNoticeSink sink;
+    synthesize("Leap Frog", 7);
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    TCirAct* w = m->LeapFrogWindow().get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(w->Caption(), "Leap Frog Active Filter");
+    const Actcir& a = w->Current();
+    EXPECT_EQ(a.val, 1);
+    EXPECT_EQ(a.leap, 1);
+    ASSERT_GE(a.nbiq, 3);
+    for (int k = 1; k <= a.nbiq; ++k) {
+        bool parts = false;
+        for (int i = 0; i < 27; ++i) parts = parts || a.stages[k].Rpres[i] || a.stages[k].Cpres[i];
+        EXPECT_TRUE(parts) << "stage " << k;
+    }
+    // The chain's response is a fifth-order Butterworth: (|H(0)/H(jw)|^2 - 1) / w^10 is the same
+    // constant at every frequency.
+    Actcir probe = a;
+    const long double h0 = abs(probe.response_at(cutfr * 1e-6L));
+    ASSERT_GT(h0, 0.0L);
+    long double first = 0.0L;
+    for (const long double f : {0.5L, 0.7L, 1.0L, 1.5L, 3.0L}) {
+        const long double x = cutfr * f;
+        const long double h = abs(probe.response_at(x));
+        ASSERT_GT(h, 0.0L);
+        const long double k10 = ((h0 / h) * (h0 / h) - 1.0L) / powl(f, 10.0L);
+        if (first == 0.0L) first = k10;
+        EXPECT_NEAR(static_cast<double>(k10 / first), 1.0, 1e-6) << "at " << static_cast<double>(f) << " x cut-off";
+    }
+    expect_bytes_back();
+    w->Close();
+}
+
+// A stop-band zero placed at the first ladder position breaks a leap-frog rule: the notice
+// shows, no window opens, and with the zero moved the leap frog builds.
+TEST_F(ActiveCommandTest, LeapFrogZeroRulesStopTheCommand) {
+    RecordingNoticeSink sink;
+    ASSERT_NE(AddZeros, nullptr);
+    check(AddZeros->AutoSequence, false);
+    set_zero(1, 3.0L * cutfr, 0.0L);
+    iseq[1] = 1;
+    synthesize("Leap Frog", 7);
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].title, "Error");
+    EXPECT_EQ(sink.notices[0].line1, "One or more of your zeros is sequenced too low");
+    EXPECT_EQ(sink.notices[0].line2, "Go back and insure all manual zero locatins are greater than 1");
+    EXPECT_FALSE(m->LeapFrogWindow());
+    EXPECT_EQ(auto_update, saved_auto_);
+    // Position 5 is the order: too high.
+    iseq[1] = 5;
+    m->DrawActive->Click();
+    ASSERT_EQ(sink.notices.size(), 2u);
+    EXPECT_EQ(sink.notices[1].line1, "One or more of your zeros is sequenced too high");
+    EXPECT_FALSE(m->LeapFrogWindow());
+    // Another topology is not checked.
+    iseq[1] = 1;
+    select(m->ActType, "Thomas 1");
+    refresh();
+    m->DrawActive->Click();
+    EXPECT_EQ(sink.notices.size(), 2u);
+    if (m->Thomas1Window()) m->Thomas1Window()->Close();
 }
 
 TEST_F(ActiveCommandTest, CodeWithoutWindowShowsThePlainNotice) {
@@ -214,6 +307,397 @@ TEST_F(ActiveCommandTest, AutomaticRebuildFollowsTheOpenWindows) {
     for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
     m->Thomas1Window()->Close();
     m->SallenKeyWindow()->Close();
+}
+
+}  // namespace
+
+namespace {
+
+// Leap frogs of both chain parities, with and without the sign inverter behind the chain, low,
+// high and band pass: each window's circuit has the response of the design's G(s) up to one
+// constant factor.
+TEST_F(ActiveCommandTest, LeapFrogsFollowTheirTransferFunction) {
+    for (const char* c : {"Low Pass", "High Pass", "Band Pass"}) {
+        for (const char* t : {"Butterworth", "Chebyshev I"}) {
+            for (int n : {3, 4, 5, 6, 7, 8}) for (const bool alt : {false, true}) {
+                SCOPED_TRACE(std::string(c) + " " + t + " order " + std::to_string(n) + (alt ? " alternate" : ""));
+                RecordingNoticeSink sink;
+                cls(c);
+                m->FilType->SetItemIndex(m->FilType->Items()->IndexOf(t));
+                m->Order->SetText(std::to_string(n));
+                select(m->ActType, "Leap Frog");
+                refresh();
+                check(m->LeapAlt, alt);
+                ASSERT_EQ(active_impl_code, 7);
+                m->DrawActive->Click();
+                for (const notice& x : sink.notices) ADD_FAILURE() << x.title << ": " << x.line1 << " / " << x.line2;
+                TCirAct* w = m->LeapFrogWindow().get();
+                ASSERT_NE(w, nullptr);
+                Actcir a = w->Current();
+                EXPECT_EQ(a.val, 1);
+                run_compute_continuous_transfer();
+                ASSERT_EQ(gs.val, 1);
+                std::vector<long double> xs;
+                for (const long double f : {0.4L, 0.8L, 0.95L, 1.0L, 1.05L, 1.3L, 2.5L}) xs.push_back(cutfr * f);
+                expect_constant_ratio(a, xs, [](long double x) { return abs(gs.evaluate(complexl(0.0L, x))); });
+                w->Close();
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A switched-capacitor cascade: the z-domain sections carry the continuous design's pole data
+// and a gain each, and the window opens.
+TEST_F(ActiveCommandTest, SwitchedCapacitorSectionsCarryTheContinuousData) {
+    RecordingNoticeSink sink;
+    impl("SwCap");
+    select(m->SwitchType, "Cascade");
+    refresh();
+    m->DrawSwitch->Click();
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    ASSERT_TRUE(m->ScCascadeWindow());
+    ASSERT_GE(gzmp.npol, 3);
+    for (int j = 1; j <= gzmp.npol; ++j) {
+        const polys2l& s = gsmp.section[j];
+        const bool pole = s.den.or >= 1 && s.den.co[0] != 0.0L;
+        EXPECT_EQ(gzmp.wo[j], pole ? gsmp.wo[j] : -1.0L) << j;
+        EXPECT_EQ(gzms.wo[j], gzmp.wo[j]) << j;
+        EXPECT_EQ(gzmp.Q[j], s.den.or == 2 ? gsmp.Q[j] : -1.0L) << j;
+        EXPECT_GT(gzmp.section[j].extra, 0.0L) << j;
+    }
+    // The prepared forms are not shown as the current G(z).
+    EXPECT_EQ(gz.val, 0);
+    m->ScCascadeWindow()->Close();
+}
+
+// An FIR switched-capacitor design opens its cascade window with the taps' sections.
+TEST_F(ActiveCommandTest, SwitchedCapacitorFirOpensItsWindow) {
+    RecordingNoticeSink sink;
+    impl("SwCap");
+    select(m->SwitchType, "Cascade");
+    refresh();
+    check(m->SwFir, true);
+    refresh();
+    ASSERT_EQ(fir_mode, 1);
+    m->DrawSwitch->Click();
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    TCirAct* w = m->ScCascadeWindow().get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Current().val, 1);
+    EXPECT_GE(w->Current().nbiq, 1);
+    EXPECT_LE(gzmp.npol, 100);
+    for (int j = 1; j <= gzmp.npol; ++j) EXPECT_EQ(gzmp.wo[j], -1.0L) << j;
+    // The circuit filters as the taps do, up to one constant.
+    const long double T = sample_interval;
+    std::vector<long double> xs;
+    for (const long double f : {0.05L, 0.1L, 0.2L, 0.3L, 0.45L}) xs.push_back(f * 2.0L * 3.14159265358979323846L / T);
+    expect_constant_ratio(w->Current(), xs, [T](long double x) {
+        return abs(gzfir.evaluate_over_power(complexl(cosl(x * T), sinl(x * T))));
+    });
+    w->Close();
+}
+
+}  // namespace
+
+namespace {
+
+// Every topology's synthesised circuit, written as a design-file record under both of its
+// window's prefixes, reads back to a circuit that writes the same bytes and answers with the
+// same response.
+TEST_F(ActiveCommandTest, SynthesisedCircuitsSurviveTheirDesignFileRecord) {
+    struct topology {
+        const char* page;
+        const char* item;
+        int code;
+    };
+    const topology all[] = {{"Active", "Thomas 1", 0}, {"Active", "Thomas 2", 1}, {"Active", "Sallen && Key", 2},
+                            {"Active", "MFB", 3},      {"Active", "Parallel", 4}, {"Active", "GIC Biquad", 5},
+                            {"Active", "Akerberg", 6}, {"Active", "Leap Frog", 7}, {"Active", "GIC Ladder", 8},
+                            {"SwCap", "Cascade", 10},  {"SwCap", "Parallel", 11}};
+    for (const topology& t : all) {
+        SCOPED_TRACE(t.item);
+        RecordingNoticeSink sink;
+        impl(t.page);
+        select(t.code >= 10 ? m->SwitchType : m->ActType, t.item);
+        refresh();
+        ASSERT_EQ(active_impl_code, t.code);
+        (t.code >= 10 ? m->DrawSwitch : m->DrawActive)->Click();
+        for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+        TCirAct* w = m->CirActWindows[static_cast<std::size_t>(t.code)].get();
+        ASSERT_NE(w, nullptr);
+        for (const std::string prefix : {"Tom1act", "Tom1act_def"}) {
+            std::string first;
+            calvera::file::write_active_record(first, prefix, w->Current());
+            auto back = std::make_unique<Actcir>();
+            calvera::file::start_active_record(*back);
+            std::size_t at = 0;
+            while (at < first.size()) {
+                const std::size_t end = first.find('\n', at);
+                if (auto line = calvera::file::split_design_line(std::string_view(first).substr(at, end - at)))
+                    calvera::file::parse_active_key(*line, prefix, *back);
+                at = end + 1;
+            }
+            calvera::file::validate(*back);
+            std::string second;
+            calvera::file::write_active_record(second, prefix, *back);
+            EXPECT_EQ(first, second);
+            Actcir original = w->Current();
+            const long double top = t.code >= 10 ? 0.95L * 3.14159265358979323846L / sample_interval : 100.0L * cutfr;
+            const long double bottom = top * 1e-4L;
+            for (int i = 0; i < 200; ++i) {
+                const long double x = bottom * powl(top / bottom, i / 199.0L);
+                const complexl want = original.response_at(x);
+                const complexl got = back->response_at(x);
+                ASSERT_LE(static_cast<double>(abs(got - want)), 1e-12 * static_cast<double>(abs(want)) + 1e-300)
+                    << prefix << " at " << static_cast<double>(x);
+            }
+        }
+        w->Close();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A saved design carries each shown active window: its option block, both circuits and its
+// place, under its position in the file's order (Leap Frog is the eighth).
+TEST_F(ActiveCommandTest, SavedDesignsCarryTheOpenActiveWindows) {
+    RecordingNoticeSink sink;
+    synthesize("Leap Frog", 7);
+    TCirAct* w = m->LeapFrogWindow().get();
+    ASSERT_NE(w, nullptr);
+    const std::string text = calvera::ui::current_design_text(*m);
+    EXPECT_NE(text.find("\nActType=7\n"), std::string::npos);
+    EXPECT_NE(text.find("\nLeapact_initsigdig="), std::string::npos);
+    std::string record;
+    calvera::file::write_active_record(record, "Leapact", w->Current());
+    EXPECT_NE(text.find(record), std::string::npos);
+    std::string reference;
+    calvera::file::write_active_record(reference, "Leapact_def", w->Original());
+    EXPECT_NE(text.find(reference), std::string::npos);
+    EXPECT_NE(text.find("\nhactdem[8]=" + std::to_string(w->Height()) + "\n"), std::string::npos);
+    EXPECT_EQ(text.find("Tom1act="), std::string::npos);
+    // Every page option is written with no window open too.
+    w->Close();
+    const std::string closed = calvera::ui::current_design_text(*m);
+    for (const char* key : {"\nOrout=", "\nTcaps=", "\nAquen=", "\nSWrout=", "\nSwAlias="})
+        EXPECT_NE(closed.find(key), std::string::npos) << key;
+    EXPECT_EQ(closed.find("Leapact="), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// An opened design brings its active windows back with both circuits, and saves the same again.
+TEST_F(ActiveCommandTest, OpenedDesignsReopenTheirActiveWindows) {
+    RecordingNoticeSink sink;
+    synthesize("Leap Frog", 7);
+    TCirAct* w = m->LeapFrogWindow().get();
+    ASSERT_NE(w, nullptr);
+    // An edited value and a note, so that the two circuits differ.
+    w->Current().stages[1].R[1] *= 1.5L;
+    std::snprintf(w->Current().Annote1, sizeof w->Current().Annote1, "%s", "trimmed = by hand");
+    auto current = std::make_unique<Actcir>(w->Current());
+    auto original = std::make_unique<Actcir>(w->Original());
+    const std::string saved = calvera::ui::current_design_text(*m);
+    w->Close();
+    ASSERT_FALSE(m->LeapFrogWindow() && m->LeapFrogWindow()->Visible());
+    select(m->ActType, "Thomas 1");
+    refresh();
+    ASSERT_TRUE(m->read_filter_file(saved));
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    TCirAct* back = m->LeapFrogWindow().get();
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->Visible());
+    EXPECT_EQ(back->Caption(), "Leap Frog Active Filter");
+    EXPECT_EQ(back->Current().stages[1].R[1], current->stages[1].R[1]);
+    EXPECT_EQ(std::string(back->Current().Annote1), "trimmed = by hand");
+    EXPECT_EQ(back->Original().stages[1].R[1], original->stages[1].R[1]);
+    EXPECT_EQ(back->Current().nbiq, current->nbiq);
+    EXPECT_EQ(selected_text(m->ActType), "Leap Frog");
+    EXPECT_EQ(active_impl_code, 7);
+    // Every part of both circuits comes back (the window's display settings may change at show).
+    for (int k = 0; k <= current->nbiq + 1; ++k) {
+        for (int i = 0; i < astage::elements; ++i) {
+            EXPECT_EQ(back->Current().stages[k].Rpres[i], current->stages[k].Rpres[i]) << k << ' ' << i;
+            EXPECT_EQ(back->Current().stages[k].Cpres[i], current->stages[k].Cpres[i]) << k << ' ' << i;
+            if (current->stages[k].Rpres[i]) EXPECT_EQ(back->Current().stages[k].R[i], current->stages[k].R[i]);
+            if (current->stages[k].Cpres[i]) EXPECT_EQ(back->Current().stages[k].C[i], current->stages[k].C[i]);
+            if (original->stages[k].Rpres[i]) EXPECT_EQ(back->Original().stages[k].R[i], original->stages[k].R[i]);
+        }
+    }
+    back->Close();
+}
+
+}  // namespace
+
+namespace {
+
+// Print: a cancelled dialog prints nothing; a confirmed one prints one landscape page of
+// "Active Circuits"; a printer that refuses the document leaves the window's printing byte clear.
+TEST_F(ActiveCommandTest, PrintGoesToThePrinterInLandscape) {
+    RecordingNoticeSink sink;
+    synthesize("Thomas 1", 0);
+    TCirAct* w = m->Thomas1Window().get();
+    ASSERT_NE(w, nullptr);
+    auto device = std::make_shared<RecordingPrintDevice>(600, TSize{1442, 2048});
+    const std::shared_ptr<PrintDevice> saved_device = Printer()->Device();
+    Printer()->SetDevice(device);
+    bool confirm = false;
+    std::uint8_t printing_seen = 0;
+    const auto saved = set_print_dialog_responder([&](TPrintDialog&) {
+        printing_seen = w->Printing;
+        return confirm;
+    });
+    w->print->Click();
+    EXPECT_EQ(printing_seen, 1);
+    EXPECT_TRUE(device->documents.empty());
+    EXPECT_EQ(w->Printing, 0);
+    confirm = true;
+    w->print->Click();
+    ASSERT_EQ(device->documents.size(), 1u);
+    EXPECT_EQ(device->documents[0].job.title, "Active Circuits");
+    EXPECT_EQ(device->documents[0].job.orientation, poLandscape);
+    EXPECT_TRUE(device->documents[0].ended);
+    ASSERT_EQ(device->documents[0].pages.size(), 1u);
+    EXPECT_FALSE(device->documents[0].pages[0].empty());
+    EXPECT_EQ(w->Printing, 0);
+    Printer()->SetDevice(nullptr);
+    EXPECT_THROW(w->printClick(nullptr), EPrinter);
+    EXPECT_EQ(w->Printing, 0);
+    EXPECT_FALSE(Printer()->Printing());
+    EXPECT_EQ(drawbusy, 0);
+    set_print_dialog_responder(saved);
+    Printer()->SetDevice(saved_device);
+    w->Close();
+}
+
+}  // namespace
+
+namespace {
+
+// A failure inside the command is reported with the command's failure point, and every byte the
+// command set is back: automatic updates, the netlist refill byte, the paint hold and the raise
+// flag. The failure comes from the transfer function's computation before the window phase, and
+// from the s-plane window's state read by the ladder synthesis inside the window phase.
+TEST_F(ActiveCommandTest, AFailureInsideTheCommandIsReportedAndGivesEveryByteBack) {
+    static int calls = 0;
+    static splane_window_state (*real_window)() = nullptr;
+    for (const bool in_synthesis : {false, true}) {
+        SCOPED_TRACE(in_synthesis ? "in the synthesis" : "before the window");
+        RecordingNoticeSink sink;
+        select(m->ActType, "Leap Frog");
+        refresh();
+        const transfer_links real = transfer_hooks;
+        calls = 0;
+        if (in_synthesis) {
+            real_window = real.splane_window;
+            // Only inside the window phase, where the netlist refill byte is set.
+            transfer_hooks.splane_window = []() -> splane_window_state {
+                if (!refill_netlists) return real_window != nullptr ? real_window() : splane_window_state{};
+                ++calls;
+                throw std::runtime_error("window state failed");
+            };
+        } else {
+            transfer_hooks.compute_continuous_transfer = [] {
+                ++calls;
+                throw std::runtime_error("transfer failed");
+            };
+        }
+        gs.val = 0;
+        ifailpont = 0;
+        auto_update = saved_auto_ = 1;
+        m->DrawActive->Click();
+        transfer_hooks = real;
+        ASSERT_GE(calls, 1) << "the failing step did not run";
+        ASSERT_EQ(sink.reports.size(), 1u);
+        EXPECT_EQ(sink.reports[0], active_command_failure_point);
+        expect_bytes_back();
+        if (m->LeapFrogWindow()) m->LeapFrogWindow()->Close();
+        ifailpont = 0;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// "Enable Hints" reaches the controls of every open active window.
+TEST_F(ActiveCommandTest, HintsReachEveryActiveWindow) {
+    RecordingNoticeSink sink;
+    synthesize("Thomas 1", 0);
+    synthesize("Leap Frog", 7);
+    std::vector<TCirAct*> open;
+    for (const auto& w : m->CirActWindows)
+        if (w) open.push_back(w.get());
+    ASSERT_EQ(open.size(), 2u);
+    for (const bool on : {false, true, false}) {
+        m->ApplyShowHints(on);
+        for (TCirAct* w : open)
+            for (TControl* c : std::initializer_list<TControl*>{w->print, w->Copy, w->NetList, w->Annotate, w->SigDig,
+                                                               w->Zoom, w->ResDef1, w->Save, w->ExportFil, w->DataNet})
+                EXPECT_EQ(c->ShowHint(), on) << w->Caption() << ' ' << c->Name();
+    }
+    for (TCirAct* w : open) w->Close();
+}
+
+}  // namespace
+
+namespace {
+
+// The item a design cannot use reads "--------------": with automatic updates on, choosing it
+// closes the Leap Frog window quietly; with them off it asks for an implementation.
+TEST_F(ActiveCommandTest, TheSeparatorItemClosesTheLeapFrogWindowOrAsks) {
+    RecordingNoticeSink sink;
+    synthesize("Leap Frog", 7);
+    ASSERT_TRUE(m->LeapFrogWindow());
+    cls("Band Stop");
+    refresh();
+    ASSERT_EQ(m->ActType->Items()->Strings(5), "--------------");
+    {
+        const std::uint8_t saved = controls_updating;
+        controls_updating = 1;
+        m->ActType->SetItemIndex(5);
+        controls_updating = saved;
+    }
+    auto_update = 1;
+    m->DrawActiveClick(m);
+    EXPECT_TRUE(sink.notices.empty());
+    EXPECT_FALSE(m->LeapFrogWindow() && m->LeapFrogWindow()->Visible());
+    auto_update = 0;
+    m->DrawActiveClick(m);
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].title, "Error!");
+    EXPECT_EQ(sink.notices[0].line1, "Select an Active Implementation.");
+    EXPECT_FALSE(sink.notices[0].has_line2);
+}
+
+}  // namespace
+namespace {
+
+// An FIR of 201 taps keeps 101 sections after the merge (its zero pairs do not merge): more than
+// the stage table takes, which the notice says.
+TEST_F(ActiveCommandTest, TooLongAnFirIsRefusedWithItsReason) {
+    RecordingNoticeSink sink;
+    impl("SwCap");
+    select(m->SwitchType, "Cascade");
+    refresh();
+    check(m->SwFir, true);
+    refresh();
+    m->Nataps->SetText("201");
+    refresh();
+    m->DrawSwitch->Click();
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, "Unable to Synthesize Desired Filter");
+    EXPECT_EQ(sink.notices[0].line2, "Too Many Sections: Reduce the Filter Order");
+    EXPECT_GT(gzmp.npol, 100);
+    EXPECT_FALSE(m->ScCascadeWindow());
 }
 
 }  // namespace

@@ -220,6 +220,10 @@ TEST_F(LineCommandTest, MatchingNetworksFromThePanel) {
     EXPECT_TRUE(window(1)->NetBox->Visible());
     EXPECT_NE(window(1)->DataNet->Text(), three);
     EXPECT_NE(window(1)->DataNet->Text().find("Tessaly Matching Network"), std::string::npos);
+    // The panel's netlist is a two-port: the stub and the line start at the input node 1 (not
+    // at ground), the line ends on the output node 2.
+    EXPECT_NE(window(1)->DataNet->Text().find("T1S1 1 0 "), std::string::npos) << window(1)->DataNet->Text();
+    EXPECT_NE(window(1)->DataNet->Text().find("Tseg0 1 0 2 0 "), std::string::npos) << window(1)->DataNet->Text();
 }
 
 // With automatic updates on, an order edit re-synthesises the open line windows; with them off

@@ -601,6 +601,28 @@ TEST_F(LineWindowTest, HostAndTouchstoneEntriesWithoutAHost) {
     Main->host_instance_known = false;
     ASSERT_EQ(sink_.notices.size(), 1u);
     EXPECT_EQ(sink_.notices[0].line1, "Need to Export Filter to Tavik, and Tune or Optimize the Filter First");
+    // Exported: the installed read-back changes the working line; without one, the notice.
+    const calvera::host::export_hooks saved = calvera::host::orvex_exporters;
+    Main->host_instance_known = true;
+    w->Exported = 1;
+    int reads = 0;
+    calvera::host::orvex_exporters.import_distributed = [&](transline& line) {
+        ++reads;
+        EXPECT_EQ(&line, &w->trn());
+        line.seg[1].segWid = 7e-4L;
+        return true;
+    };
+    sink_.notices.clear();
+    choose_export(w, "Import Tuned");
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(w->trn().seg[1].segWid, 7e-4L);
+    EXPECT_TRUE(sink_.notices.empty());
+    calvera::host::orvex_exporters.import_distributed = nullptr;
+    choose_export(w, "Import Tuned");
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    EXPECT_EQ(sink_.notices[0].line1, "Unable to Retrieve Tuned Variables");
+    calvera::host::orvex_exporters = saved;
+    Main->host_instance_known = false;
 }
 
 TEST_F(LineWindowTest, AMatchingNetworksSonnetSaveAsksForTheLoadModelFirst) {
@@ -813,6 +835,8 @@ TEST_F(LineWindowTest, TavikDirectEntriesRunThroughTheExportPage) {
     EXPECT_TRUE(sink_.notices.empty()) << sink_.notices[0].line1;
 
     // Without the clean-up of an earlier export there is no overwrite.
+    // (the main window installs the program's clean-up; this window is tried without one)
+    calvera::host::orvex_exporters.remove_previous_export = nullptr;
     choose_export(w, "Tavik Direct");
     ASSERT_EQ(sink_.notices.size(), 1u);
     EXPECT_EQ(sink_.notices[0].line1, "No Tavik Export Is Installed");

@@ -920,6 +920,24 @@ TEST_F(LumpedWindowTest, TheExportListActsByItsChoice) {
     choose("Import Tuned");
     EXPECT_EQ(sink.notices.back().line1, "Unable to Retrieve Tuned Variables");
     lumped_host = nullptr;
+    // Without a host link of its own the window uses the program's installed read-back.
+    const calvera::host::export_hooks saved = calvera::host::orvex_exporters;
+    int reads = 0;
+    calvera::host::orvex_exporters.import_lumped = [&](circuit& working) {
+        ++reads;
+        working.siz[1] = 2.5e-8L;
+        return true;
+    };
+    choose("Import Tuned");
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(w->Working->siz[1], 2.5e-8L);
+    EXPECT_EQ(w->Original->siz[1], 2.5e-8L);
+    const std::size_t shown = sink.notices.size();
+    calvera::host::orvex_exporters.import_lumped = nullptr;
+    choose("Import Tuned");
+    ASSERT_EQ(sink.notices.size(), shown + 1);
+    EXPECT_EQ(sink.notices.back().line1, "Unable to Retrieve Tuned Variables");
+    calvera::host::orvex_exporters = saved;
     Main->host_instance_known = false;
     last_lumped_schematic.clear();
 }
@@ -956,6 +974,8 @@ TEST_F(LumpedWindowTest, TavikArrowAndTavikDirectRunTheExport) {
 
     auto choose = [&](const char* text) { choose_export(w, text); };
     // Without the clean-up of an earlier export there is no overwrite.
+    // (the main window installs the program's clean-up; this window is tried without one)
+    calvera::host::orvex_exporters.remove_previous_export = nullptr;
     choose("Tavik Direct");
     ASSERT_EQ(sink.notices.size(), 1u);
     EXPECT_EQ(sink.notices[0].line1, "No Tavik Export Is Installed");

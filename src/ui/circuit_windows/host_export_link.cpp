@@ -103,6 +103,16 @@ TOrvexpage* open_lumped_export_page(TCirDraw& window, bool unseen) {
 
 bool lumped_append_available() { return calvera::host::orvex_exporters.has_exporter(1); }
 
+bool import_tuned_lumped(circuit& working) {
+    const auto& read_back = calvera::host::orvex_exporters.import_lumped;
+    return read_back && read_back(working);
+}
+
+bool import_tuned_line(transline& working) {
+    const auto& read_back = calvera::host::orvex_exporters.import_distributed;
+    return read_back && read_back(working);
+}
+
 bool lumped_overwrite_available() {
     return lumped_append_available() && static_cast<bool>(calvera::host::orvex_exporters.remove_previous_export);
 }

@@ -53,6 +53,10 @@ TOrvexpage* open_lumped_export_page(TCirDraw& window, bool unseen = false);
 bool lumped_append_available();
 bool lumped_overwrite_available();
 
+// "Import Tuned": the tuned values of the last lumped export into `working` through the installed
+// read-back; false when none is installed or none could be had.
+bool import_tuned_lumped(circuit& working);
+
 // "Tavik >": "Append to Tavik" with the saved settings through the window's page, set up unseen
 // when it is not open, and closed afterwards.
 void append_lumped_directly(TCirDraw& window);
@@ -69,6 +73,10 @@ TOrvexpage* open_line_export_page(TCirTline& window, bool unseen = false);
 // installed.
 bool line_append_available();
 bool line_overwrite_available();
+
+// "Import Tuned" of a distributed window: the tuned values of the last distributed export into
+// `working`; false when no read-back is installed or none could be had.
+bool import_tuned_line(transline& working);
 
 // The distributed window's "Tavik >" and "Tavik Direct", as the lumped window's.
 void append_line_directly(TCirTline& window);

@@ -271,8 +271,12 @@ void TCirTline::import_tuned() {
         show_notice("NOTICE!", "Need to Export Filter to Tavik, and Tune or Optimize the Filter First");
         return;
     }
-    // No host reader of tuned distributed values is installed in this program.
-    show_notice("NOTICE!", "Unable to Retrieve Tuned Variables");
+    if (!calvera::ui::import_tuned_line(trn())) {
+        show_notice("NOTICE!", "Unable to Retrieve Tuned Variables");
+        return;
+    }
+    SelectLayoutView();
+    RefreshViews(0);
 }
 
 void TCirTline::TavikClick(TObject*) {

@@ -1227,7 +1227,9 @@ void TCirDraw::import_tuned() {
         show_notice("NOTICE!", "Need to Export Filter to Tavik, and Tune or Optimize the Filter First");
         return;
     }
-    if (lumped_host == nullptr || !lumped_host->import_tuned(*Working, last_lumped_schematic)) {
+    const bool imported = lumped_host != nullptr ? lumped_host->import_tuned(*Working, last_lumped_schematic)
+                                                 : calvera::ui::import_tuned_lumped(*Working);
+    if (!imported) {
         show_notice("NOTICE!", "Unable to Retrieve Tuned Variables");
         return;
     }

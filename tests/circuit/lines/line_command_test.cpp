@@ -12,6 +12,7 @@
 
 #include "circuit/lines/line_command.h"
 #include "circuit/lines/records.h"
+#include "export/distributed_netlist.h"
 #include "numeric/constants.h"
 #include "support/ngspice_run.h"
 
@@ -542,6 +543,93 @@ TEST(LineMatchingDesign, NgspiceSeesTheLineImpedanceAtTheInput) {
     EXPECT_NEAR(zin.imag(), 0, 1e-6) << run.log;
     // The program's own analysis of the same record agrees.
     EXPECT_NEAR(static_cast<double>(t.zin[0].re), zin.real(), 1e-6);
+}
+
+// Outside truth on the window's own netlist: the fragment written for a designed network is a
+// two-port with its input on node 1 and the load on its last line's far node. Wrapped with a
+// 1 A AC source at the input and the table's load at the output, ngspice's input voltage is the
+// input impedance the program computed: 50 ohm for the one-element network at its one point,
+// the analysed impedance at every point of a two-element design.
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> out;
+    std::string word;
+    for (const char c : line + " ") {
+        if (c != ' ') { word += c; continue; }
+        if (!word.empty()) out.push_back(word);
+        word.clear();
+    }
+    return out;
+}
+
+std::complex<double> spice_input_impedance(transline& t, int point) {
+    t.param.sigdig = 15;
+    distributed_netlist_range range;
+    range.Minf = 2e6;
+    range.Maxf = 2e10;
+    range.Maxt = 1e-6;
+    const std::vector<std::string> lines = write_distributed_netlist(t, range);
+    EXPECT_GE(lines.size(), 3u);
+    if (lines.size() < 3) return {};
+    EXPECT_EQ(lines[0], "Tessaly Matching Network");
+    // The load goes on the far node of the last line segment.
+    std::vector<std::string> last;
+    for (const std::string& l : lines)
+        if (l.rfind("Tseg", 0) == 0) last = fields(l);
+    EXPECT_GE(last.size(), 4u);
+    if (last.size() < 4) return {};
+    const int out = std::stoi(last[3]);
+    EXPECT_GT(out, 1) << "the load node is neither ground nor the input";
+    const double w = static_cast<double>(t.zomega[point]);
+    const double rl = static_cast<double>(t.zl[point].re), xl = static_cast<double>(t.zl[point].im);
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    char tail[512];
+    // The load's reactance as an inductor (x > 0) or a capacitor (x < 0) at this frequency.
+    const double hz = w / (2 * static_cast<double>(pi));
+    char reactance[128];
+    if (xl > 0) std::snprintf(reactance, sizeof reactance, "LL 90 0 %.17g", xl / w);
+    else if (xl < 0) std::snprintf(reactance, sizeof reactance, "CL 90 0 %.17g", -1 / (xl * w));
+    else std::snprintf(reactance, sizeof reactance, "VL 90 0 0");
+    std::snprintf(tail, sizeof tail, "I1 0 1 AC 1\nRL %d 90 %.17g\n%s\n.AC LIN 1 %.17g %.17g\n.end\n", out, rl,
+                  reactance, hz, hz);
+    const calvera::testing::node_simulation run = calvera::testing::simulate_nodes(text + tail, {1});
+    EXPECT_EQ(run.points.size(), 1u) << run.log << text << tail;
+    return run.points.empty() ? std::complex<double>() : run.points[0].v[0];
+}
+
+TEST(LineMatchingDesign, NgspiceSeesTheWindowNetlistAsATwoPort) {
+    line_matching_table_inputs in = table({{"1G", "100", "0"}});
+    in.nele_item = 0;
+    in.hertz = true;
+    design_run one(in, line_page());
+    for (int k = 1; k <= 2; ++k) {
+        ASSERT_TRUE(one.found[static_cast<std::size_t>(k)]);
+        const std::vector<std::string> lines = write_distributed_netlist(one.sub(k), distributed_netlist_range{});
+        ASSERT_GE(lines.size(), 4u);
+        // Shorted stub from the input to ground, line from the input to the load node 2.
+        EXPECT_EQ(fields(lines[2])[1], "1");
+        EXPECT_EQ(fields(lines[2])[2], "0");
+        EXPECT_EQ(fields(lines[3])[1], "1");
+        EXPECT_EQ(fields(lines[3])[3], "2");
+        const std::complex<double> zin = spice_input_impedance(one.sub(k), 0);
+        EXPECT_NEAR(zin.real(), 50, 1e-6) << k;
+        EXPECT_NEAR(zin.imag(), 0, 1e-6) << k;
+    }
+
+    line_matching_table_inputs two_points = table({{"1G", "100", "0"}, {"1.05G", "100", "10"}});
+    two_points.nele_item = 1;
+    two_points.hertz = true;
+    design_run two(two_points, line_page());
+    for (int k = 1; k <= 4; ++k) {
+        ASSERT_TRUE(two.found[static_cast<std::size_t>(k)]);
+        for (int p = 0; p <= 1; ++p) {
+            const auto z = two.sub(k).input_impedance_at_index(p);
+            ASSERT_TRUE(z.has_value());
+            const std::complex<double> zin = spice_input_impedance(two.sub(k), p);
+            EXPECT_NEAR(zin.real(), static_cast<double>(z->re), 1e-6) << k << ' ' << p;
+            EXPECT_NEAR(zin.imag(), static_cast<double>(z->im), 1e-6) << k << ' ' << p;
+        }
+    }
 }
 
 }  // namespace

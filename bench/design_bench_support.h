@@ -1,0 +1,77 @@
+// What the design benchmarks share: the specification block filled from the design globals (as
+// the main window fills it for the computations), a low-pass design set up in the globals, and
+// one design run from cleared results.
+#pragma once
+
+#include "approx/main_window_controls.h"
+#include "approx/prototype_chain.h"
+#include "approx/prototype_update.h"
+#include "approx/transfer_gs.h"
+#include "design/design_state.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/constants.h"
+#include "numeric/notice.h"
+
+namespace design_bench {
+
+inline void fill_from_globals(param& p) {
+    p.itype = itype;
+    p.itypes = itypes;
+    p.norder = norder;
+    p.norderhi = norderhi;
+    p.lopas = lopas;
+    p.hipas = hipas;
+    p.bpass = bpass;
+    p.bstop = bstop;
+    p.prg = rgvalue;
+    p.prl = rlvalue;
+    p.cutfr = cutfr;
+    p.bw = bw;
+}
+
+// A low pass of the type (2 Butterworth, 3 Chebyshev I, 4 Chebyshev II, 6 elliptic) and order
+// at 1 rad/s between 50 ohm terminations: 0.5 dB ripple, the stop band at `ratio` times the
+// edge.
+inline void set_up_low_pass(int type, int n, long double ratio) {
+    install_prototype_chain();
+    main_controls.fill_param_from_main = &fill_from_globals;
+    design_busy = 1;  // the specification checks pass inside a design run
+    notice_shown = 0;
+    itype = itypes = type;
+    norder = n;
+    norderhi = 0;
+    lopas = 1;
+    hipas = bpass = bstop = diplex = diplex2 = 0;
+    hipasN = bpassN = lopasN = bstopN = 0;
+    implementation = implementation_flags{};
+    implementation.passive = 1;
+    cutfr = bw = 1.0;
+    bw1 = 0.5;
+    bw2 = 1.5;
+    dbrip = -0.5L;
+    passf = passf_base = passfhi = passf_work = ratio;
+    ldb = 0;
+    stcut = 1;
+    dbcut = cut_atten_db = cutoff_atten_setting = static_cast<double>(half_power_db);
+    evenor = 0;
+    zeros.or = 0;
+    zeross.or = 0;
+    rgvalue = rlvalue = 50.0;
+}
+
+// The prototype and G(s) with its sections from cleared results, as a design run makes them.
+// False when the design chain gave no G(s).
+inline bool design_once() {
+    ks.clear();
+    gprzero.clear();
+    gsproto.clear();
+    gsproto_cir.clear();
+    gs.clear();
+    update_prototype();
+    if (!gsproto_cir.val) return false;
+    compute_transfer_gs();
+    return gs.val != 0;
+}
+
+}  // namespace design_bench
