@@ -638,6 +638,14 @@ struct end_to_end_case {
     void (*build)(Actcir&);
 };
 
+// The circuit's response by formula at f hertz.
+std::complex<double> formula_response(Actcir& c, double f) {
+    bool valid = false;
+    const complexl e = c.response_at(2 * M_PI * f, &valid);
+    EXPECT_TRUE(valid);
+    return {static_cast<double>(e.re), static_cast<double>(e.im)};
+}
+
 double worst_against_formula(Actcir& c, std::string& log) {
     const std::unique_ptr<Actcir> before = std::make_unique<Actcir>(c);
     const export_run run = run_export(c, sweep(20, 200e3, 49, true));
@@ -652,16 +660,7 @@ double worst_against_formula(Actcir& c, std::string& log) {
     const calvera::testing::node_simulation sim = calvera::testing::simulate_nodes(net.text, {in, out});
     log = net.text + sim.log;
     EXPECT_EQ(sim.points.size(), 50u) << log;
-    double worst = 0;
-    for (const auto& p : sim.points) {
-        const std::complex<double> h = p.v[1] / p.v[0];
-        bool valid = false;
-        const complexl e = c.response_at(2 * M_PI * p.f, &valid);
-        EXPECT_TRUE(valid);
-        const std::complex<double> expected(static_cast<double>(e.re), static_cast<double>(e.im));
-        worst = std::max(worst, std::abs(h - expected) / std::abs(expected));
-    }
-    return worst;
+    return calvera::testing::worst_ratio_difference(sim, [&](double f) { return formula_response(c, f); });
 }
 
 TEST(ActiveExportNgspice, StagesAgreeWithTheFormulaResponse) {

@@ -187,16 +187,16 @@ TEST_P(ActiveDesignsThroughTheHost, NetlistAgreesWithTheCircuitResponse) {
     const int in = net.port_nodes.at(1), out = net.port_nodes.at(2);
     const calvera::testing::node_simulation sim = calvera::testing::simulate_nodes(net.text, {in, out});
     ASSERT_EQ(sim.points.size(), 50u) << net.text << sim.log;
-    double worst = 0;
-    for (const auto& p : sim.points) {
-        const std::complex<double> h = p.v[1] / p.v[0];
-        bool valid = false;
-        const complexl e = c.response_at(2 * M_PI * p.f, &valid);
-        ASSERT_TRUE(valid);
-        const std::complex<double> expected(static_cast<double>(e.re), static_cast<double>(e.im));
-        // Relative to the larger of the two, with a floor deep in the stop band.
-        worst = std::max(worst, std::abs(h - expected) / std::max(std::abs(expected), 1e-3));
-    }
+    // Relative to the response, with a floor deep in the stop band.
+    const double worst = calvera::testing::worst_ratio_difference(
+        sim,
+        [&](double f) {
+            bool valid = false;
+            const complexl e = c.response_at(2 * M_PI * f, &valid);
+            EXPECT_TRUE(valid);
+            return std::complex<double>(static_cast<double>(e.re), static_cast<double>(e.im));
+        },
+        1e-3);
     EXPECT_LT(worst, 1e-6) << net.text;
 }
 
