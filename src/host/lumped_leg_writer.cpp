@@ -12,6 +12,7 @@
 #include "host/element_steps.h"
 #include "host/export_state.h"
 #include "host/layout_measures.h"
+#include "host/lumped_leg_writer_equalisers.h"
 #include "host/wiring.h"
 #include "numeric/guarded.h"
 #include "numeric/nearly_equal.h"
@@ -88,6 +89,15 @@ private:
     // that carries one, and the x of the position's element after a lead gap.
     bool prev_pas_ = false, prev2_pas_ = false;
     int pas_series_x_ = 0, x_elem_ = 0;
+    // The bridging arm's element number, and the pass resistor's x and the pair width it spans,
+    // of the current position (read by its bottom-rail copies).
+    int pass_no_ = 10000, res_x_ = 0, res_span_ = 1300;
+    // Table-held pass elements: their rows above the top rail and below the bottom rail, the
+    // count of rows still stacked, the right-pin x of each open element by its table slot, and
+    // whether the position's table-held element has its "Cp%d"/"Lp%d" equation.
+    int pas_ext1_ = 500, pas_ext2_ = 500, pas_count_ = 1;
+    int pas_x_top_[circuit::positions] = {}, pas_x_bot_[circuit::positions] = {};
+    bool table_pass_named_ = false;
     // A shunt tank: its second part's x and the lower end of its resistor (0: no tank).
     bool shunt_tank_ = false;
     int x_second_ = 0, y_tail_ = 0;
@@ -134,6 +144,10 @@ private:
     void shunt_tank(int i);
     void bridging_arm(int i);
     void pass_resistor(int i);
+    int table_slot(int i) const;
+    void open_table_pass(int i);
+    void close_table_pass(int i);
+    void bottom_pass_copies(int i);
     void plain_element(int i);
     void coupled_block(int i);
     void width_step(int i);
@@ -172,13 +186,22 @@ bool leg_writer::run() {
         else q_equations_unnumbered();
         resonators(i);
         if (!resonator_done_ && c_.typ[i] != compound_kind) plain_element(i);
+        if (table_slot(i) >= 0) open_table_pass(i);
+        if (i >= 2) close_table_pass(i);
         if (c_.ori[i] == circuit::shunt) shunt_wiring(i);
+        pass_no_ = eq_row_ + 10000;
         if (prev2_pas_) bridging_arm(i);
+        res_span_ = 1300;
+        res_x_ = x_;
         if (c_.lpas[i] && c_.pastyp[i] == res_kind && c_.ires[i] > 0) pass_resistor(i);
         bottom_copy(i);
         end_position(i);
     }
     if (n_ >= 1 && c_.ori[n_] == circuit::series) x_ += 1000;
+    detail::equaliser_frame eq{*elements_, *wires_, c_, x_, y_top_, y_bot_, two_rail_};
+    detail::write_lumped_equalisers(eq);
+    x_ = eq.x;
+    y_bot_ = eq.y_bot;
     load_end();
     return true;
 }
@@ -284,6 +307,32 @@ void leg_writer::layout_plan() {
         }
     for (int i = 1; i <= n_; ++i)
         if (c_.ipas[i] != 0) note_y_ -= 300;
+    // Rows of the table-held pass elements: clear of the widest of them and of the side branches
+    // of the positions they start from.
+    pas_ext1_ = pas_ext2_ = 500;
+    pas_count_ = 1;
+    int a1 = 0, a2 = 0;
+    for (int i = 1; i <= n_ - 1; ++i) {
+        const int k = table_slot(i);
+        if (k < 0) continue;
+        ++pas_count_;
+        const int side =
+            pin_offsets(c_.xpastyp[k], 1, c_.xpassizq[k], c_.xpassizrs[k], c_.xpassizrp[k], c_.xpassizXr[k]).side;
+        a1 = std::max(a1, side);
+        if (c_.lbal[i] || c_.lbal2[i]) a2 = std::max(a2, side);
+    }
+    pas_ext1_ += a1;
+    pas_ext2_ += a2;
+    for (int i = 1; i <= n_ - 1; ++i) {
+        if (table_slot(i) < 0 || (c_.ori[i] != circuit::series && c_.ori[i + 1] != circuit::series)) continue;
+        const int k = c_.ori[i] == circuit::shunt && c_.ori[i + 1] == circuit::series ? i + 1 : i;
+        a1 = std::max(a1, pin_offsets(c_.typ[i], 1, c_.sizq[k], c_.sizrs[k], c_.sizrp[k], c_.sizXr[k]).side);
+        if (c_.lbal[i] || c_.lbal2[i])
+            pas_ext2_ = std::max(pas_ext2_,
+                                 pin_offsets(c_.typ[i], 1, c_.bsizq[k], c_.bsizrs[k], c_.bsizrp[k], c_.bsizXr[k]).side);
+    }
+    pas_ext1_ += a1;
+    pas_ext2_ += a2;
     if (!c_.lsym && !c_.mod && !multiplexer) eq_rows_ = ncol_;
     // l_composite: the inductance beside the ladder's first compound position.
     l_composite_ = 0;
@@ -300,6 +349,7 @@ void leg_writer::layout_plan() {
 
 void leg_writer::begin_position(int& i) {
     prev_x_ = x_;
+    table_pass_named_ = false;
     after_cross_ = c_.lcross && c_.icross != 0 && i > c_.ilastcross &&
                    (c_.ori[i] == circuit::shunt || c_.lbal[i] || c_.lbal2[i]);
     if (i > ncol_) shared_l_on_ = false;
@@ -342,7 +392,7 @@ void leg_writer::value_equations(int i) {
         // then left out, and only then.
         bool own_shared = false;
         if (typ == ind_kind) own_shared = c_.ires[i] > 0 && pair_top_ ? pair_inductor_shared(i) : takes_shared_l_;
-        if (typ == compound_kind) own_shared = takes_shared_l_ && c_.lzig;
+        if (typ == compound_kind) own_shared = takes_shared_l_;
         const bool tank = typ == compound_kind && c_.ori[i] == circuit::shunt && c_.ires[i] > 0 &&
                           (c_.tc[i] == 0 || c_.tl[i] == 0);
         const auto main_equation = [&](int kind, long double v, int x) {
@@ -379,15 +429,24 @@ void leg_writer::value_equations(int i) {
                 } else {
                     main_equation(typ, c_.siz[i], 1400);
                 }
-                // The pass element the position carries: "Cp%d" or "Lp%d" beside the main value.
+                // The pass element the position carries, its own or the table-held one: "Cp%d"
+                // or "Lp%d" beside the main value.
+                int pass_kind = 0;
+                long double pass_value = 0;
                 if (c_.lpas[i] && (c_.lquadpas[i] || i < ncol_)) {
-                    if (c_.pastyp[i] == cap_kind) {
-                        const double v = d(c_.passiz[i]) / unit(2);
-                        equation(c_format("Cp%d=%.4g", eq_row_, v), 2400, y, v);
-                    } else if (c_.pastyp[i] == ind_kind) {
-                        const double v = d(c_.passiz[i]) / unit(3);
-                        equation(c_format("Lp%d=%.4g", eq_row_, v), 2400, y, v);
-                    }
+                    pass_kind = c_.pastyp[i];
+                    pass_value = c_.passiz[i];
+                } else if (table_slot(i) >= 0) {
+                    pass_kind = c_.xpastyp[table_slot(i)];
+                    pass_value = c_.xpassiz[table_slot(i)];
+                    table_pass_named_ = pass_kind == cap_kind || pass_kind == ind_kind;
+                }
+                if (pass_kind == cap_kind) {
+                    const double v = d(pass_value) / unit(2);
+                    equation(c_format("Cp%d=%.4g", eq_row_, v), 2400, y, v);
+                } else if (pass_kind == ind_kind) {
+                    const double v = d(pass_value) / unit(3);
+                    equation(c_format("Lp%d=%.4g", eq_row_, v), 2400, y, v);
                 }
             }
             if (c_.ires[i] > 0 && i + 1 <= n_ && (c_.typ[i + 1] == cap_kind || c_.typ[i + 1] == ind_kind)) {
@@ -578,6 +637,8 @@ void leg_writer::resonators(int i) {
     if (c_.tc[i] != 0 && c_.tl[i] != 0)
         r = c_.ori[i] == circuit::series ? d(par_combine3(c_.tr[i], c_.tlrp[i], c_.tcrp[i]))
                                          : d(c_.tcrs[i] + c_.tlrs[i] + c_.tr[i]);
+    // A compound whose inductance matches the shared one refers to the shared variable (its own
+    // "L%d" equation is not written), in every design, not only zigzag ones.
     if (takes_shared_l_ && c_.lzig)
         element(compound_kind, x_, y_top_ + y_shift_, c_.ori[i],
                 {{1, d(c_.wo[i])}, {2, d(c_.tc[i])}, {3, d(c_.tcq[i])}, {4, l_select_}, {5, d(c_.tlq[i])}, {6, r}},
@@ -587,7 +648,7 @@ void leg_writer::resonators(int i) {
                 {{1, d(c_.wo[i])},
                  {2, d(c_.tc[i])},
                  {3, d(c_.tcq[i])},
-                 {4, d(c_.tl[i])},
+                 {4, takes_shared_l_ ? l_select_ : d(c_.tl[i])},
                  {5, d(c_.tlq[i])},
                  {6, r},
                  {9, d(c_.tcrs[i])},
@@ -596,7 +657,7 @@ void leg_writer::resonators(int i) {
                  {12, d(c_.tlrp[i])},
                  {14, d(c_.tcXr[i])},
                  {15, d(c_.tlXr[i])}},
-                eq_row_);
+                eq_row_, takes_shared_l_ && shared_l_on_ ? 1 : 0);
     if (c_.ori[i] == circuit::series) {
         const offsets l = pin_offsets(ind_kind, 1, c_.tlq[i], c_.tlrs[i], c_.tlrp[i], c_.tlXr[i]);
         const offsets cc = pin_offsets(cap_kind, 1, c_.tcq[i], c_.tcrs[i], c_.tcrp[i], c_.tcXr[i]);
@@ -665,7 +726,7 @@ void leg_writer::shunt_tank(int i) {
 void leg_writer::bridging_arm(int i) {
     const int k = i - 2;
     if (k < 1) return;
-    int pass_no = eq_row_ + 10000;
+    int& pass_no = pass_no_;
     if (i > ncol_ || (i >= 3 && c_.newelepas[i - 2])) pass_no = 10000;
     else if (i >= 3 && !(c_.lquadpas[i - 2] && c_.lsym)) pass_no = eq_row_ + 9998;
     const bool coupled_block = c_.icoup[k] != 0 && c_.typ[i] == ind_kind;
@@ -711,7 +772,9 @@ void leg_writer::pass_resistor(int i) {
     };
     int w = width(c_.sizq, c_.sizrs, c_.sizrp, c_.sizXr);
     if (two_rail_) w = std::max(w, width(c_.bsizq, c_.bsizrs, c_.bsizrp, c_.bsizXr));
-    int res_x = w / 2 + pas_series_x_ - 500;
+    int& res_x = res_x_;
+    res_span_ = w;
+    res_x = w / 2 + pas_series_x_ - 500;
     if ((res_x / 50) % 2 != 0) res_x -= 50;
     const int yr = y_top_ - 1000;
     element(res_kind, res_x, yr, 1, {{1, d(c_.paswo[i])}, {2, d(c_.passiz[i])}, {11, 1.0}}, 10000);
@@ -719,6 +782,117 @@ void leg_writer::pass_resistor(int i) {
     wire(pas_series_x_, yr, pas_series_x_, y_top_);
     wire(res_x + 1000, yr, pas_series_x_ + w, yr);
     wire(pas_series_x_ + w, yr, pas_series_x_ + w, y_top_);
+}
+
+// ---- table-held pass elements and the bottom-rail copies of pass elements -------------------
+
+// The table slot of the pass element position i opens; -1 when it opens none, or when its slot
+// lies outside the table (such an element is left out, as the analysis leaves it out).
+int leg_writer::table_slot(int i) const {
+    if (i < 1 || i >= circuit::positions || c_.ipas[i] == 0 || !circuit::is_extra_index(c_.icr[i])) return -1;
+    return c_.icr[i];
+}
+
+// A table-held pass element opened at position i: in its row above the top rail (and below the
+// bottom rail on a balanced position), its left pin dropped to the rail at the position's x.
+// A resistor carries its value as a number: no equation defines a pass resistor.
+void leg_writer::open_table_pass(int i) {
+    const int k = table_slot(i);
+    const int kind = c_.xpastyp[k];
+    const bool named = table_pass_named_ && eq_row_ != 0;
+    --pas_count_;
+    const int y = y_top_ - pas_ext1_ - 300 * pas_count_;
+    element(kind, prev_x_, y, 1,
+            {{1, d(c_.xpaswo[k])},
+             {2, d(c_.xpassiz[k])},
+             {3, d(c_.xpassizq[k])},
+             {7, d(c_.xpassizrs[k])},
+             {8, d(c_.xpassizrp[k])},
+             {14, d(c_.xpassizXr[k])}},
+            named ? eq_row_ + 10000 : 10000);
+    wire(prev_x_, y, prev_x_, y_top_);
+    pas_x_top_[k] =
+        prev_x_ + pin_offsets(kind, 1, c_.xpassizq[k], c_.xpassizrs[k], c_.xpassizrp[k], c_.xpassizXr[k]).span;
+    if (!c_.lbal[i] && !c_.lbal2[i]) return;
+    const int yb = y_bot_ + pas_ext2_ + 300 * pas_count_;
+    const bool same = nearly_equal(c_.xpassiz[k], c_.bxpassiz[k], 1e-4);
+    element(kind, prev_x_, yb, 1,
+            {{1, d(c_.bxpaswo[k])},
+             {2, d(c_.bxpassiz[k])},
+             {3, d(c_.bxpassizq[k])},
+             {7, d(c_.bxpassizrs[k])},
+             {8, d(c_.bxpassizrp[k])},
+             {11, 1.0},
+             {14, d(c_.bxpassizXr[k])}},
+            named && same ? eq_row_ + 10000 : 10000);
+    wire(prev_x_, yb, prev_x_, y_bot_);
+    pas_x_bot_[k] =
+        prev_x_ + pin_offsets(kind, 1, c_.bxpassizq[k], c_.bxpassizrs[k], c_.bxpassizrp[k], c_.bxpassizXr[k]).span;
+}
+
+// Closes the table-held element whose span ends at the position before i: its row runs on to
+// the rail node in front of position i.
+void leg_writer::close_table_pass(int i) {
+    for (int j = 1; j <= i - 1; ++j) {
+        const int k = table_slot(j);
+        if (k < 0 || j + c_.ipas[j] != i - 1) continue;
+        int xe = prev_x_;
+        if (i + 1 < circuit::positions && c_.ori[i] == circuit::shunt && c_.ori[i + 1] == circuit::shunt &&
+            c_.sizrs[i] == 0 && c_.sizrs[i + 1] == 0 && c_.sizXr[i] == 0 && c_.sizXr[i + 1] == 0 &&
+            ((c_.sizq[i] == 0 && c_.sizq[i + 1] == 0) || (c_.sizrp[i] == 0 && c_.sizrp[i + 1] == 0)))
+            xe += pin_offsets(c_.typ[i - 1], 1, c_.sizq[i - 1], c_.sizrs[i - 1], c_.sizrp[i - 1], c_.sizXr[i - 1]).span;
+        wire(pas_x_top_[k], y_top_ - pas_ext1_ - 300 * pas_count_, xe, y_top_);
+        if (c_.lbal[j] || c_.lbal2[j]) wire(pas_x_bot_[k], y_bot_ + pas_ext2_ + 300 * pas_count_, xe, y_bot_);
+        ++pas_count_;
+        return;
+    }
+}
+
+// Below the bottom rail of a balanced series position: the copy of the bridging arm that ends
+// here, and the copy of the resistor across the pair it opens (its value a number).
+void leg_writer::bottom_pass_copies(int i) {
+    if (prev2_pas_ && i >= 3) {
+        const int k = i - 2;
+        const bool coupled_block = c_.icoup[k] != 0 && c_.typ[i] == ind_kind;
+        int sk = pin_offsets(c_.typ[k], prev2_ori_, coupled_block ? 0 : c_.bsizq[k], c_.bsizrs[k], c_.bsizrp[k],
+                             c_.bsizXr[k])
+                     .side;
+        if (c_.typ[k] == ind_kind && c_.icoup[k] > 0 && c_.bsizrp[k] != 0 && sk == 0) sk = 1000;
+        const bool coil_here = c_.icoup[i] != 0 && c_.typ[i] == ind_kind;
+        int si =
+            pin_offsets(c_.typ[i], c_.ori[i], coil_here ? 0 : c_.bsizq[i], c_.bsizrs[i], c_.bsizrp[i], c_.bsizXr[i])
+                .side;
+        if (c_.typ[i] == ind_kind && c_.icoup[i] < 0) si = 0;
+        int yb = y_bot_ + 1000 + std::max(si, sk);
+        if ((yb / 50) % 2 != 0) yb += 50;
+        const int hp =
+            pin_offsets(c_.pastyp[k], prev2_ori_, c_.bpassizq[k], c_.bpassizrs[k], c_.bpassizrp[k], c_.bpassizXr[k])
+                .span;
+        const int xr = x_ + 1000;
+        int xb = pas_series_x_ + (xr - pas_series_x_ - hp) / 2;
+        if ((xb / 50) % 2 != 0) xb += 50;
+        const int number = nearly_equal(c_.passiz[k], c_.bpassiz[k], 1e-4) ? pass_no_ : 0;
+        element(c_.pastyp[k], xb, yb, 1,
+                {{1, d(c_.paswo[k])},
+                 {2, d(c_.bpassiz[k])},
+                 {3, d(c_.bpassizq[k])},
+                 {7, d(c_.bpassizrs[k])},
+                 {8, d(c_.bpassizrp[k])},
+                 {14, d(c_.bpassizXr[k])}},
+                number);
+        wire(xb, yb, pas_series_x_, yb);
+        wire(pas_series_x_, yb, pas_series_x_, y_bot_);
+        wire(xb + hp, yb, xr, yb);
+        wire(xr, yb, xr, y_bot_);
+    }
+    if (c_.lpas[i] && c_.pastyp[i] == res_kind && c_.ires[i] > 0) {
+        const int yr = y_bot_ + 1000;
+        element(res_kind, res_x_, yr, 1, {{1, d(c_.bpaswo[i])}, {2, d(c_.bpassiz[i])}, {11, 1.0}}, 0);
+        wire(res_x_, yr, pas_series_x_, yr);
+        wire(pas_series_x_, yr, pas_series_x_, y_bot_);
+        wire(res_x_ + 1000, yr, pas_series_x_ + res_span_, yr);
+        wire(pas_series_x_ + res_span_, yr, pas_series_x_ + res_span_, y_bot_);
+    }
 }
 
 // ---- plain elements and coupled-coil blocks -------------------------------------------------------
@@ -765,6 +939,7 @@ void leg_writer::plain_element(int i) {
         if (i <= n_ - 2 && c_.typ[i + 1] == coupling_kind) {
             coupled_block(i);
         } else if (i == 1 || c_.typ[i - 1] != coupling_kind) {
+            prev_x_ = x_;
             element_request r = base_values(d(c_.siz[i]));
             if (i <= n_ - 2) {
                 r.value(9) = d(c_.siz[i + 2]);
@@ -966,7 +1141,9 @@ void leg_writer::bottom_copy(int i) {
             int number = eq_row_;
             if (eq_row_ != 0 && (!nearly_equal(c_.tc[i], c_.btc[i], 1e-4) || !nearly_equal(c_.tl[i], c_.btl[i], 1e-4)))
                 number = 0;
-            const bool use = shared_l_on_ && c_.lzig;
+            // The copy refers to the shared variable where the top element does (and in zigzag
+            // designs); a copy of its own value is a number.
+            const bool use = shared_l_on_ && (c_.lzig || (takes_shared_l_ && number != 0));
             element(compound_kind, x_, y_bot_ + drop, c_.ori[i],
                     {{1, d(c_.bwo[i])},
                      {2, d(c_.btc[i])},
@@ -1034,6 +1211,7 @@ void leg_writer::bottom_copy(int i) {
             }
             x_ += std::max(extra_top_, extra_bot_);
         }
+        bottom_pass_copies(i);
     } else if (two_rail_ && !c_.lbal[i] && c_.ori[i] == circuit::series) {
         if (c_.typ[i] == compound_kind) {
             const int s = std::max(pin_offsets(ind_kind, 1, c_.tlq[i], c_.tlrs[i], c_.tlrp[i], c_.tlXr[i]).span,
@@ -1131,15 +1309,24 @@ bool write_orvex_lumped_leg(schematic& target, circuit& cir, std::int32_t x0, st
 std::string lumped_leg_unsupported(const circuit& c) {
     const int n = clamp_count(c.nele);
     if (c.lcross) return "Cross-Coupled Ladders do Not Export to Tavik Yet";
-    if (c.ampcomp.lacomp || c.ampcomp.lacomps) return "Amplitude Equalizers do Not Export to Tavik Yet";
+    if (detail::lumped_equaliser_parts(c).undrawable) return "Amplitude Equalizers do Not Export to Tavik Yet";
     for (int i = 1; i <= n; ++i) {
-        // Bridging arms of bridged-T sections are drawn; pass resistors across resonator pairs,
-        // table-held pass elements and the bottom-rail copies of pass elements are not yet.
-        const bool bridging_arm = c.lpas[i] && (c.pastyp[i] == cap_kind || c.pastyp[i] == ind_kind) &&
-                                  c.ires[i] == 0 && !c.lbal[i] && !c.lbal2[i] && !c.cbal && i + 2 <= n;
+        // A bridging arm ends at the right pin of position i + 2 and has its copy under a
+        // balanced one; a pass resistor spans the series pair it opens; a table-held element
+        // closes at the node before the position after its span. Other pass elements have no
+        // drawing yet.
+        // A balanced section marks its outer positions with both balance flags; the second flag
+        // alone has no bottom copy.
+        const bool balanced = c.lbal[i] || c.lbal2[i] || c.cbal;
+        const bool bridging_arm = c.lpas[i] && (c.pastyp[i] == cap_kind || c.pastyp[i] == ind_kind) && c.ires[i] == 0 &&
+                                  !(c.lbal2[i] && !c.lbal[i]) && i + 2 <= n &&
+                                  (!balanced || (c.lbal[i + 2] && c.ori[i + 2] == circuit::series));
         const bool resistor_across_pair = c.lpas[i] && c.pastyp[i] == res_kind && c.ires[i] > 0 &&
-                                          c.ori[i] == circuit::series && !c.lbal[i] && !c.cbal && i < n;
-        if ((c.lpas[i] && !bridging_arm && !resistor_across_pair) || c.ipas[i] != 0)
+                                          c.ori[i] == circuit::series && !(c.cbal && !c.lbal[i]) && i < n;
+        if (c.lpas[i] && !bridging_arm && !resistor_across_pair) return "Pass Elements do Not Export to Tavik Yet";
+        if (c.ipas[i] == 0 || !circuit::is_extra_index(c.icr[i])) continue;
+        const int kind = c.xpastyp[c.icr[i]];
+        if (c.ipas[i] < 0 || i + c.ipas[i] + 1 > n || (kind != cap_kind && kind != ind_kind && kind != res_kind))
             return "Pass Elements do Not Export to Tavik Yet";
     }
     return {};

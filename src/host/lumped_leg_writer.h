@@ -15,12 +15,13 @@
 // bears in the host, which the import of tuned values reads. Host refusals are not reported:
 // a missing element or wire leaves a gap and the walk goes on.
 //
-// The bridging arm of a bridged-T section (a capacitor or inductor a series position carries
-// across the next two positions) stands above the top rail with its "Cp%d"/"Lp%d" equation.
-// A resistor across a series resonator pair stands above it with its value as a number. Not
-// drawn yet: table-held pass elements, the bottom-rail copies of pass elements, the amplitude
-// equalisers and cross-coupled ladders. lumped_leg_unsupported
-// names the first of these that a circuit holds, so that the exporter refuses the design with a
+// Pass elements stand above the top rail (their balanced copies below the bottom rail): the
+// bridging arm of a bridged-T section with its "Cp%d"/"Lp%d" equation, a resistor across a
+// series resonator pair (its value a number: no equation defines a pass resistor) and the
+// table-held elements that span several positions, stacked in rows, an element opened inside
+// another one 300 nearer the rail. The amplitude equalisers follow the last position. Not drawn
+// yet: cross-coupled ladders and the pass elements lumped_leg_unsupported names; that function
+// names the first of these a circuit holds, so that the exporter refuses the design with a
 // notice instead of building a schematic with a part missing.
 #include <cstdint>
 #include <string>

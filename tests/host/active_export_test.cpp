@@ -126,10 +126,7 @@ struct stage_run {
     std::int32_t width = 0;
     const recorded_schematic& schematic() const { return document.schematics.at(0); }
     bool has_wire(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) const {
-        for (const recorded_wire& w : schematic().wires)
-            if ((w.x1 == x1 && w.y1 == y1 && w.x2 == x2 && w.y2 == y2) || (w.x1 == x2 && w.y1 == y2 && w.x2 == x1 && w.y2 == y1))
-                return true;
-        return false;
+        return testing::has_wire(schematic(), {x1, y1, x2, y2});
     }
     const recorded_element* at(const std::string& model, std::int32_t x, std::int32_t y) const {
         for (const recorded_element& e : schematic().elements)

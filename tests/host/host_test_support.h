@@ -68,4 +68,12 @@ inline std::vector<const recorded_element*> of_model(const recorded_schematic& s
     return out;
 }
 
+// Whether a wire joins the two points, drawn in either direction.
+inline bool has_wire(const std::vector<recorded_wire>& wires, recorded_wire w) {
+    for (const recorded_wire& x : wires)
+        if (x == w || (x.x1 == w.x2 && x.y1 == w.y2 && x.x2 == w.x1 && x.y2 == w.y1)) return true;
+    return false;
+}
+inline bool has_wire(const recorded_schematic& s, recorded_wire w) { return has_wire(s.wires, w); }
+
 }  // namespace calvera::host::testing

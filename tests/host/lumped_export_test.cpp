@@ -33,6 +33,7 @@ namespace {
 
 namespace fixtures = ::calvera::testing;
 using testing::all_released;
+using testing::has_wire;
 
 const guid host_id = *parse_guid("{0A0B0C0D-1111-2222-3333-444455550112}");
 
@@ -76,10 +77,18 @@ std::unique_ptr<circuit> evaluated_copy(const circuit& c, const recorded_schemat
             copy->btc[i] = copy->tc[i];
         }
     }
-    // A pass element's equation "Cp%d" or "Lp%d" under its position's number.
+    // A pass element's equation "Cp%d" or "Lp%d" under its position's number, the position's own
+    // or the table-held one it opens; a bottom copy of equal value refers to the same variable.
     for (int i = 1; i <= c.nele; ++i) {
-        const std::string k = (c.pastyp[i] == circuit::capacitor ? "Cp" : "Lp") + std::to_string(c.orvex_part_numbers[i]);
+        const std::string n = std::to_string(c.orvex_part_numbers[i]);
+        const std::string k = (c.pastyp[i] == circuit::capacitor ? "Cp" : "Lp") + n;
         if (c.lpas[i] && eq.count(k)) copy->passiz[i] = value(k, c.passiz[i]);
+        if (c.lpas[i] && c.passiz[i] == c.bpassiz[i]) copy->bpassiz[i] = copy->passiz[i];
+        if (c.ipas[i] == 0 || !circuit::is_extra_index(c.icr[i])) continue;
+        const int slot = c.icr[i];
+        const std::string x = (c.xpastyp[slot] == circuit::capacitor ? "Cp" : "Lp") + n;
+        if (eq.count(x)) copy->xpassiz[slot] = value(x, c.xpassiz[slot]);
+        if (c.xpassiz[slot] == c.bxpassiz[slot]) copy->bxpassiz[slot] = copy->xpassiz[slot];
     }
     // A coupling equation holds the coefficient; the mutual inductance follows the coils.
     for (int i = 2; i < c.nele; ++i) {
@@ -120,6 +129,17 @@ std::unique_ptr<circuit> elliptic5() {
                                {C, P, 2.5e-9L}};
     return ladder(parts, 'V', 50, 50, 2 * M_PI * 1e6);
 }
+// An equal-inductor elliptic-like ladder (not zigzag): both series resonators hold the shared
+// inductance "L0" and refer to it; only their capacitances have equations.
+std::unique_ptr<circuit> equal_inductor_elliptic() {
+    auto c =
+        ladder({{C, P, 2.8e-9L}, {T, S, 8.0e-6L, 0.6e-9L}, {C, P, 4.0e-9L}, {T, S, 8.0e-6L, 1.4e-9L}, {C, P, 2.5e-9L}},
+               'V', 50, 50, 2 * M_PI * 1e6);
+    c->lequalind = 1;
+    return c;
+}
+// The same balanced: the bottom copies hold half the shared inductance, "L0/2".
+std::unique_ptr<circuit> balanced_equal_inductor_elliptic();
 // A lossy ladder: series and parallel losses widen the parts.
 std::unique_ptr<circuit> lossy3() { return fixtures::lossy_butterworth3(); }
 
@@ -197,6 +217,174 @@ std::unique_ptr<circuit> balanced_butterworth5() { return balanced(butterworth5_
 std::unique_ptr<circuit> balanced_elliptic5() { return balanced(elliptic5()); }
 std::unique_ptr<circuit> balanced_band_pass3() { return balanced(band_pass3()); }
 
+// Amplitude equalisers at the load end of a Butterworth 5 ladder (1 MHz), in finite-Q
+// analysis. A value group holds per section k (0, 1): L k, C 2+k, Q 8+k/10+k, series loss
+// 12+k/14+k, parallel loss 16+k/18+k, companions 20+k/22+k, the Q frequency 24+k (0: no
+// section) and the resistance at 26.
+struct tank_values {
+    long double L, C, Lq = 0, Cq = 0, Lrs = 0, Crs = 0, Lrp = 0, Crp = 0, LX = 0, CX = 0;
+};
+void set_section(long double* g, int k, const tank_values& t) {
+    g[k] = t.L;
+    g[2 + k] = t.C;
+    g[8 + k] = t.Lq;
+    g[10 + k] = t.Cq;
+    g[12 + k] = t.Lrs;
+    g[14 + k] = t.Crs;
+    g[16 + k] = t.Lrp;
+    g[18 + k] = t.Crp;
+    g[20 + k] = t.LX;
+    g[22 + k] = t.CX;
+    g[24 + k] = 2 * pi * 1e6L;
+}
+// A tank at f MHz of characteristic impedance z.
+tank_values tank_at(long double f, long double z) {
+    const long double w = 2 * pi * 1e6L * f;
+    return {z / w, 1 / (z * w)};
+}
+std::unique_ptr<circuit> with_losses(std::unique_ptr<circuit> c) {
+    c->lres = 1;
+    return c;
+}
+// Shunt arm, one composite section with Q over its resistor, to ground.
+std::unique_ptr<circuit> shunt_equaliser_composite() {
+    auto c = with_losses(butterworth5_series());
+    c->ampcomp.lacomp = 1;
+    tank_values t = tank_at(1.2L, 30);
+    t.Lq = 80;
+    t.Cq = 300;
+    set_section(c->ampcomp.shunteq, 0, t);
+    c->ampcomp.shunteq[26] = 40;
+    return c;
+}
+// Shunt arm, a full first section (series losses: inductor and capacitor side by side, the
+// taller one extended) and a composite second one with a parallel loss.
+std::unique_ptr<circuit> shunt_equaliser_two_sections() {
+    auto c = with_losses(butterworth5_shunt());
+    c->ampcomp.lacomp = 1;
+    tank_values t1 = tank_at(1.2L, 30);
+    t1.Lrs = 0.8L;
+    t1.Crs = 0.3L;
+    set_section(c->ampcomp.shunteq, 0, t1);
+    tank_values t2 = tank_at(0.7L, 20);
+    t2.Lrp = 3e3L;
+    set_section(c->ampcomp.shunteq, 1, t2);
+    c->ampcomp.shunteq[26] = 60;
+    return c;
+}
+// Series network: a resistor across a composite section with Q and a separate second one
+// whose inductor has a parallel loss.
+std::unique_ptr<circuit> series_equaliser() {
+    auto c = with_losses(butterworth5_shunt());
+    c->ampcomp.lacomps = 1;
+    tank_values t1 = tank_at(1.1L, 40);
+    t1.Lq = 90;
+    t1.Cq = 400;
+    set_section(c->ampcomp.serieseq, 0, t1);
+    tank_values t2 = tank_at(0.6L, 25);
+    t2.Lrp = 5e3L;
+    t2.LX = 2e-12L;
+    set_section(c->ampcomp.serieseq, 1, t2);
+    c->ampcomp.serieseq[26] = 20;
+    return c;
+}
+// Both on: the constant-resistance bridged-T (rail resistors, shunt arm, bridge above the rail).
+std::unique_ptr<circuit> bridged_t_equaliser(std::unique_ptr<circuit> c) {
+    c->lres = 1;
+    c->ampcomp.lacomp = c->ampcomp.lacomps = 1;
+    tank_values arm = tank_at(1.3L, 50);
+    arm.Lq = 70;
+    set_section(c->ampcomp.creqshunt, 0, arm);
+    c->ampcomp.creqshunt[26] = 30;
+    tank_values bridge = tank_at(1.3L, 50);
+    bridge.Lrs = 1.5L;
+    set_section(c->ampcomp.creqbridge, 0, bridge);
+    c->ampcomp.creqbridge[26] = 80;
+    for (int k = 0; k < 4; ++k) c->ampcomp.creqseries[k] = 50;
+    return c;
+}
+std::unique_ptr<circuit> bridged_t_equaliser_single() { return bridged_t_equaliser(butterworth5_series()); }
+
+// The equalisers on a balanced ladder: the bottom rail carries its own series network (the
+// analysis takes the sections present on the top rail for both).
+std::unique_ptr<circuit> balanced_series_equaliser() {
+    auto c = balanced(butterworth5_series());
+    c->lres = 1;
+    c->ampcomp.lacomps = 1;
+    tank_values t1 = tank_at(1.1L, 20);
+    t1.Lq = 90;
+    set_section(c->ampcomp.serieseq, 0, t1);
+    set_section(c->ampcomp.serieseq, 1, tank_at(0.8L, 20));
+    c->ampcomp.serieseq[26] = 10;
+    tank_values b1 = tank_at(1.1L, 20);
+    b1.Crp = 4e3L;
+    set_section(c->ampcomp.serieseqb, 0, b1);
+    tank_values b2 = tank_at(0.8L, 20);
+    b2.Lrs = 1;
+    set_section(c->ampcomp.serieseqb, 1, b2);
+    c->ampcomp.serieseqb[26] = 10;
+    return c;
+}
+// A shunt arm of two sections between the rails of a balanced ladder, its foot below the
+// bottom rail.
+std::unique_ptr<circuit> balanced_shunt_equaliser() {
+    auto c = balanced(butterworth5_series());
+    c->lres = 1;
+    c->ampcomp.lacomp = 1;
+    tank_values t1 = tank_at(1.2L, 30);
+    t1.Lrs = 0.8L;
+    t1.Cq = 300;
+    set_section(c->ampcomp.shunteq, 0, t1);
+    tank_values t2 = tank_at(0.7L, 20);
+    t2.CX = 1e-10L;
+    set_section(c->ampcomp.shunteq, 1, t2);
+    c->ampcomp.shunteq[26] = 60;
+    return c;
+}
+std::unique_ptr<circuit> balanced_bridged_t_equaliser() {
+    auto c = bridged_t_equaliser(balanced(butterworth5_series()));
+    for (int k = 0; k < 4; ++k) c->ampcomp.creqseries[k] = 25;
+    tank_values bridge = tank_at(1.3L, 25);
+    bridge.Cq = 200;
+    set_section(c->ampcomp.creqbridgeb, 0, bridge);
+    c->ampcomp.creqbridgeb[26] = 40;
+    return c;
+}
+
+// Table-held pass elements: a capacitor bridging the series inductor of position 2 (from the
+// node before position 2 to the node after the shunt capacitor 3); the nested pair of the
+// fixtures; a resistor across the inductor 4, its value written as a number.
+std::unique_ptr<circuit> table_held_capacitor() {
+    auto c = shunt_first_seven();
+    add_table_pass(*c, 2, 1, 0, C, 0.3e-9L);
+    return c;
+}
+std::unique_ptr<circuit> table_held_resistor() {
+    auto c = shunt_first_seven();
+    add_table_pass(*c, 4, 1, 0, circuit::resistor, 300);
+    return c;
+}
+// The balanced forms: the bottom rail carries the copies of the pass elements, of equal value
+// (referring to the top variable) or, for the table-held one, of its own value.
+std::unique_ptr<circuit> balanced_table_held() {
+    auto c = balanced(table_held_capacitor());
+    c->bxpassiz[0] = 0.25e-9L;
+    return c;
+}
+std::unique_ptr<circuit> balanced_bridged_t() {
+    auto c = balanced(bridged_t());
+    c->bpassiz[2] = c->passiz[2];
+    c->lbal2[2] = c->lbal2[4] = 1;  // as the window's balanced sections mark them
+    return c;
+}
+std::unique_ptr<circuit> balanced_pair_with_resistor() {
+    auto c = balanced(pair_with_resistor());
+    c->bpassiz[1] = 1500;
+    return c;
+}
+
+std::unique_ptr<circuit> balanced_equal_inductor_elliptic() { return balanced(equal_inductor_elliptic()); }
+
 class ExportedLadder : public ::testing::TestWithParam<ladder_case> {};
 
 TEST_P(ExportedLadder, RespondsInNgspiceAsTheAnalysisOfItsEquations) {
@@ -226,8 +414,11 @@ TEST_P(ExportedLadder, RespondsInNgspiceAsTheAnalysisOfItsEquations) {
         // Positions past the collapsed count are written with their values as numbers.
         if (n == 0 && i > c->collapsed_element_count()) continue;
         ASSERT_GT(n, 0) << "position " << i;
+        // A compound holding the shared inductance has only its capacitance equation.
         const char letter = c->typ[i] == circuit::capacitor ? 'C' : c->typ[i] == circuit::merged ? 'K' : 'L';
-        EXPECT_EQ(eq.count(letter + std::to_string(n)), 1u) << "position " << i << "\n" << doc.text();
+        const bool own = eq.count(letter + std::to_string(n)) == 1;
+        const bool shared_compound = c->typ[i] == circuit::compound && eq.count("C" + std::to_string(n)) == 1;
+        EXPECT_TRUE(own || shared_compound) << "position " << i << "\n" << doc.text();
     }
 
     const document_netlist n = write_document_netlist(s);
@@ -247,24 +438,57 @@ TEST_P(ExportedLadder, RespondsInNgspiceAsTheAnalysisOfItsEquations) {
     }
     std::printf("%s: worst relative difference %.3g\n", lc.name, worst);
     EXPECT_LE(worst, 1e-9) << n.text;
+    // Pass elements and equalisers change the response: agreement is not that of two netlists
+    // that both leave them out.
+    auto bare = std::make_unique<circuit>(*evaluated);
+    bool stripped = bare->ampcomp.lacomp || bare->ampcomp.lacomps;
+    bare->ampcomp.lacomp = bare->ampcomp.lacomps = 0;
+    for (int i = 1; i <= bare->nele; ++i) {
+        stripped = stripped || bare->lpas[i] || bare->ipas[i];
+        bare->lpas[i] = 0;
+        bare->ipas[i] = 0;
+    }
+    if (stripped) {
+        double change = 0;
+        for (const auto& p : sim.points) {
+            const complexl h = evaluated->transfer_at(2 * fixtures::pi * p.f);
+            const complexl b = bare->transfer_at(2 * fixtures::pi * p.f);
+            change = std::max(change, static_cast<double>(abs(h - b) / abs(h)));
+        }
+        EXPECT_GT(change, 1e-3) << lc.name;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ladders, ExportedLadder,
-                         ::testing::Values(ladder_case{"butterworth5_series", butterworth5_series, 1e5, 1e7},
-                                           ladder_case{"butterworth5_shunt", butterworth5_shunt, 1e5, 1e7},
-                                           ladder_case{"chebyshev5_current", chebyshev5_current, 1e5, 1e7},
-                                           ladder_case{"band_pass3", band_pass3, 2e6, 2e7},
-                                           ladder_case{"elliptic5", elliptic5, 1e5, 1e7},
-                                           ladder_case{"lossy3", lossy3, 1e5, 1e7},
-                                           ladder_case{"shunt_tank", shunt_tank_ladder, 2e6, 2e7},
-                                           ladder_case{"lossy_shunt_tank", lossy_shunt_tank_ladder, 2e6, 2e7},
-                                           ladder_case{"coupled_coils", coupled_coils, 1e5, 1e7},
-                                           ladder_case{"bridged_t", bridged_t, 1e5, 1e7},
-                                           ladder_case{"pair_with_resistor", pair_with_resistor, 2e6, 2e7},
-                                           ladder_case{"balanced_butterworth5", balanced_butterworth5, 1e5, 1e7},
-                                           ladder_case{"balanced_elliptic5", balanced_elliptic5, 1e5, 1e7},
-                                           ladder_case{"balanced_band_pass3", balanced_band_pass3, 2e6, 2e7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ladders, ExportedLadder,
+    ::testing::Values(ladder_case{"butterworth5_series", butterworth5_series, 1e5, 1e7},
+                      ladder_case{"butterworth5_shunt", butterworth5_shunt, 1e5, 1e7},
+                      ladder_case{"chebyshev5_current", chebyshev5_current, 1e5, 1e7},
+                      ladder_case{"band_pass3", band_pass3, 2e6, 2e7}, ladder_case{"elliptic5", elliptic5, 1e5, 1e7},
+                      ladder_case{"lossy3", lossy3, 1e5, 1e7}, ladder_case{"shunt_tank", shunt_tank_ladder, 2e6, 2e7},
+                      ladder_case{"lossy_shunt_tank", lossy_shunt_tank_ladder, 2e6, 2e7},
+                      ladder_case{"coupled_coils", coupled_coils, 1e5, 1e7},
+                      ladder_case{"bridged_t", bridged_t, 1e5, 1e7},
+                      ladder_case{"pair_with_resistor", pair_with_resistor, 2e6, 2e7},
+                      ladder_case{"balanced_butterworth5", balanced_butterworth5, 1e5, 1e7},
+                      ladder_case{"balanced_elliptic5", balanced_elliptic5, 1e5, 1e7},
+                      ladder_case{"balanced_band_pass3", balanced_band_pass3, 2e6, 2e7},
+                      ladder_case{"shunt_equaliser", shunt_equaliser_composite, 1e5, 1e7},
+                      ladder_case{"shunt_equaliser_two_sections", shunt_equaliser_two_sections, 1e5, 1e7},
+                      ladder_case{"series_equaliser", series_equaliser, 1e5, 1e7},
+                      ladder_case{"bridged_t_equaliser", bridged_t_equaliser_single, 1e5, 1e7},
+                      ladder_case{"balanced_series_equaliser", balanced_series_equaliser, 1e5, 1e7},
+                      ladder_case{"balanced_bridged_t_equaliser", balanced_bridged_t_equaliser, 1e5, 1e7},
+                      ladder_case{"balanced_shunt_equaliser", balanced_shunt_equaliser, 1e5, 1e7},
+                      ladder_case{"table_held_capacitor", table_held_capacitor, 1e5, 1e7},
+                      ladder_case{"nested_table_held", nested_table_held, 1e5, 1e7},
+                      ladder_case{"equal_inductor_elliptic", equal_inductor_elliptic, 1e5, 1e7},
+                      ladder_case{"balanced_equal_inductor_elliptic", balanced_equal_inductor_elliptic, 1e5, 1e7},
+                      ladder_case{"table_held_resistor", table_held_resistor, 1e5, 1e7},
+                      ladder_case{"balanced_table_held", balanced_table_held, 1e5, 1e7},
+                      ladder_case{"balanced_bridged_t", balanced_bridged_t, 1e5, 1e7},
+                      ladder_case{"balanced_pair_with_resistor", balanced_pair_with_resistor, 2e6, 2e7}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the frame ---------------------------------------------------------------------------
 
@@ -441,12 +665,6 @@ TEST(LumpedExportFrame, TerminationTablesBecomeDataFiles) {
     }
 }
 
-bool has_wire(const recorded_schematic& s, recorded_wire w) {
-    for (const recorded_wire& x : s.wires)
-        if (x == w || (x.x1 == w.x2 && x.y1 == w.y2 && x.x2 == w.x1 && x.y2 == w.y1)) return true;
-    return false;
-}
-
 TEST(LumpedExportFrame, DiplexerCommonPortJunctionAndLegs) {
     for (const bool three : {false, true}) {
         auto leg1 = butterworth5_series(), leg2 = butterworth5_shunt(), leg3 = chebyshev5_current();
@@ -491,8 +709,21 @@ TEST(LumpedExportFrame, PartsNotDrawnYetAreRefusedBeforeTheHost) {
         const char* line1;
     } cases[] = {
         {"pass element", [](circuit& c) { c.lpas[2] = 1; }, "Pass Elements do Not Export to Tavik Yet"},
-        {"equaliser", [](circuit& c) { c.ampcomp.lacomp = 1; }, "Amplitude Equalizers do Not Export to Tavik Yet"},
+        {"table-held element ending at the load",
+         [](circuit& c) {
+             c.ipas[4] = 1;
+             c.xpastyp[0] = circuit::capacitor;
+             c.xpassiz[0] = 1e-12L;
+         },
+         "Pass Elements do Not Export to Tavik Yet"},
         {"cross coupling", [](circuit& c) { c.lcross = 1; }, "Cross-Coupled Ladders do Not Export to Tavik Yet"},
+        {"series equaliser of a resistance only",
+         [](circuit& c) {
+             c.lres = 1;
+             c.ampcomp.lacomps = 1;
+             c.ampcomp.serieseq[26] = 10;
+         },
+         "Amplitude Equalizers do Not Export to Tavik Yet"},
     };
     for (const auto& rc : cases) {
         auto c = butterworth5_series();

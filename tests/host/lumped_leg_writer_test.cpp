@@ -22,6 +22,7 @@ namespace {
 
 using namespace ::calvera::testing;
 using testing::all_released;
+using testing::has_wire;
 
 struct leg_run {
     bool result = false;
@@ -314,6 +315,247 @@ TEST(LumpedLegWriter, LoadEnds) {
         EXPECT_EQ(port.rotation, 180) << lc.name;
         const document_findings f = check_schematic(run.document, run.schematic());
         EXPECT_TRUE(f.undefined.empty() && f.port_faults.empty()) << lc.name << "\n" << run.document.text();
+    }
+}
+
+TEST(LumpedLegWriter, TableHeldPassElements) {
+    struct table_case {
+        const char* name;
+        int open, span;
+        std::uint8_t kind;
+        bool balanced;
+        long double bottom_value;  // of the bottom copy, on a balanced leg
+        int row_y;                 // of the top element
+        const char* top_text;      // its value: a variable or (empty) a number
+        const char* bottom_text;
+        std::vector<recorded_wire> wires;
+    } cases[] = {
+        // Opened at 2 (x 0), closed at 5: the row runs to the node in front of position 5 (x 2000).
+        {"capacitor over 2..4",
+         2,
+         2,
+         C,
+         false,
+         0,
+         -800,
+         "Cp2",
+         nullptr,
+         {{0, -800, 0, 0}, {1000, -800, 2000, -800}, {2000, -800, 2000, 0}}},
+        {"inductor over 2..3", 2, 1, L, false, 0, -800, "Lp2", nullptr, {{1000, -800, 1000, 0}}},
+        {"a resistor's value is a number", 4, 1, circuit::resistor, false, 0, -800, "", nullptr, {}},
+        {"balanced, equal bottom copy", 2, 1, C, true, 0.3e-9L, -800, "Cp2", "Cp2", {}},
+        {"balanced, differing bottom copy: a number", 2, 1, C, true, 0.2e-9L, -800, "Cp2", "", {}},
+    };
+    for (const table_case& tc : cases) {
+        auto c = shunt_first_seven();
+        add_table_pass(*c, tc.open, tc.span, 0, tc.kind,
+                       tc.kind == circuit::resistor ? 300
+                       : tc.kind == C               ? 0.3e-9L
+                                                    : 40e-6L);
+        if (tc.balanced) {
+            c->cbal = 1;
+            for (int i = 1; i <= c->nele; ++i)
+                if (c->ori[i] == circuit::series) {
+                    c->lbal[i] = 1;
+                    c->bsiz[i] = c->siz[i];
+                }
+            c->bxpassiz[0] = tc.bottom_value;
+        }
+        const leg_run run = write_leg(*c);
+        const recorded_schematic& s = run.schematic();
+        const std::string model = tc.kind == C ? "CAP" : tc.kind == L ? "IND" : "RES";
+        const std::string parameter = tc.kind == C ? "C" : tc.kind == L ? "L" : "R";
+        const recorded_element* top = nullptr;
+        const recorded_element* bottom = nullptr;
+        for (const recorded_element* e : of_model(s, model)) {
+            if (e->y == tc.row_y) top = e;
+            if (e->y > 2000) bottom = e;
+        }
+        ASSERT_NE(top, nullptr) << tc.name << "\n" << run.document.text();
+        const auto text_of = [&](const recorded_element& e) {
+            for (const recorded_parameter_write& w : e.writes)
+                if (w.parameter == parameter && w.operation == "text") return w.value.substr(1, w.value.size() - 2);
+            return std::string();
+        };
+        EXPECT_EQ(text_of(*top), tc.top_text) << tc.name << "\n" << run.document.text();
+        if (tc.bottom_text) {
+            ASSERT_NE(bottom, nullptr) << tc.name << "\n" << run.document.text();
+            EXPECT_EQ(text_of(*bottom), tc.bottom_text) << tc.name;
+            EXPECT_EQ(bottom->y, 2000 + 500 + 300) << tc.name;
+        } else {
+            EXPECT_EQ(bottom, nullptr) << tc.name;
+        }
+        for (const recorded_wire& w : tc.wires)
+            EXPECT_TRUE(has_wire(s, w)) << tc.name << ": " << w.x1 << "," << w.y1 << " " << w.x2 << "," << w.y2;
+        const document_findings f = check_schematic(run.document, s);
+        EXPECT_TRUE(f.clean()) << tc.name << "\n" << run.document.text();
+    }
+}
+
+// Two table-held elements, one inside the other: the inner one stands 300 nearer the rail, and
+// each closing row runs at its own element's height.
+TEST(LumpedLegWriter, NestedTableHeldElementsStackTheirRows) {
+    auto c = nested_table_held();
+    const leg_run run = write_leg(*c);
+    const recorded_schematic& s = run.schematic();
+    ASSERT_EQ(of_model(s, "IND").size(), 4u);
+    EXPECT_EQ(of_model(s, "IND")[1]->y, -1100) << run.document.text();  // 500 + 300 x 2
+    const auto caps = of_model(s, "CAP");
+    bool inner = false;
+    for (const recorded_element* e : caps) inner = inner || e->y == -800;
+    EXPECT_TRUE(inner) << run.document.text();
+    EXPECT_TRUE(has_wire(s, {1000, -1100, 2000, -1100})) << run.document.text();
+    EXPECT_TRUE(has_wire(s, {2000, -1100, 2000, 0})) << run.document.text();
+    EXPECT_TRUE(has_wire(s, {2000, -800, 2000, 0})) << run.document.text();
+    EXPECT_TRUE(check_schematic(run.document, s).clean()) << run.document.text();
+}
+
+// A resistor across a series pair on a balanced leg: both copies carry their values as numbers
+// (no equation defines a pass resistor); a pair with series loss only spans 1800.
+TEST(LumpedLegWriter, PassResistorCopiesAreNumbers) {
+    auto c = ladder({{C, S, 1e-9L}, {L, S, 2e-6L}, {C, P, 1e-9L}}, 'V', 50, 50, 1e7);
+    c->ires[1] = 1;
+    c->ires[2] = -1;
+    c->lpas[1] = 1;
+    c->pastyp[1] = circuit::resistor;
+    c->passiz[1] = 2000;
+    c->bpassiz[1] = 1000;
+    c->sizrs[1] = 0.5L;
+    c->cbal = 1;
+    for (int i = 1; i <= 2; ++i) {
+        c->lbal[i] = 1;
+        c->bsiz[i] = c->siz[i];
+    }
+    const leg_run run = write_leg(*c);
+    const recorded_schematic& s = run.schematic();
+    std::vector<const recorded_element*> resistors;
+    for (const recorded_element* e : of_model(s, "RES"))
+        if (written(*e, "R") == "2000" || written(*e, "R") == "1000") resistors.push_back(e);
+    ASSERT_EQ(resistors.size(), 2u) << run.document.text();
+    EXPECT_LT(resistors[0]->y, 0);
+    EXPECT_GT(resistors[1]->y, 1000);
+    // w = 1800: the resistor at 1800 / 2 - 500 = 400, wired to 0 and 1800.
+    EXPECT_EQ(resistors[0]->x, 400) << run.document.text();
+    EXPECT_TRUE(has_wire(s, {1800, -1000, 1800, 0})) << run.document.text();
+    const document_findings f = check_schematic(run.document, s);
+    EXPECT_TRUE(f.undefined.empty()) << run.document.text();
+}
+
+// A compound resonator whose inductance is the shared one refers to "L0" (half of it, "L0/2",
+// on each rail of a balanced ladder) in a design that is not zigzag, and no "L%d" equation is
+// written for it: the schematic names no undefined variable.
+TEST(LumpedLegWriter, CompoundsOfTheSharedInductanceReferToIt) {
+    for (const bool balanced : {false, true}) {
+        auto c = ladder(
+            {{C, P, 2.8e-9L}, {T, S, 8.0e-6L, 0.6e-9L}, {C, P, 4.0e-9L}, {T, S, 8.0e-6L, 1.4e-9L}, {C, P, 2.5e-9L}},
+            'V', 50, 50, 1e6);
+        c->lequalind = 1;
+        if (balanced) {
+            c->cbal = 1;
+            for (int i : {2, 4}) {
+                c->lbal[i] = 1;
+                c->btl[i] = c->tl[i] /= 2;
+                c->btc[i] = c->tc[i] *= 2;
+            }
+        }
+        const leg_run run = write_leg(*c);
+        const recorded_schematic& s = run.schematic();
+        const auto compounds = of_model(s, "PLC");
+        ASSERT_EQ(compounds.size(), balanced ? 4u : 2u) << run.document.text();
+        for (const recorded_element* e : compounds)
+            EXPECT_EQ(written(*e, "L"), balanced ? "\"L0/2\"" : "\"L0\"") << run.document.text();
+        EXPECT_EQ(equation_named(s, "L2"), nullptr);
+        EXPECT_EQ(equation_named(s, "L4"), nullptr);
+        ASSERT_NE(equation_named(s, "L0"), nullptr);
+        EXPECT_EQ(equation_named(s, "L0")->text, "L0=8e-06");
+        ASSERT_NE(equation_named(s, "C2"), nullptr);
+        EXPECT_TRUE(check_schematic(run.document, s).undefined.empty()) << run.document.text();
+    }
+}
+
+// Which series L-C pairs are drawn as one resonator: losses that one model cannot carry (Q
+// with a series loss, a companion reactance, a parallel loss on the bottom copy alone) split
+// the pair into its two parts.
+TEST(LumpedLegWriter, SeriesPairQualification) {
+    struct pair_case {
+        const char* name;
+        void (*set)(circuit&);
+        bool one_resonator;
+    } cases[] = {
+        {"lossless pair", [](circuit&) {}, true},
+        {"series loss only", [](circuit& c) { c.sizrs[1] = 0.5L; }, true},
+        {"Q and series loss",
+         [](circuit& c) {
+             c.sizq[1] = 100;
+             c.sizrs[2] = 0.5L;
+         },
+         false},
+        {"companion reactance", [](circuit& c) { c.sizXr[2] = 1e-12L; }, false},
+        {"balanced, parallel loss on the bottom copy alone",
+         [](circuit& c) {
+             c.cbal = 1;
+             for (int i : {1, 2, 5, 6}) {
+                 c.lbal[i] = 1;
+                 c.bsiz[i] = c.siz[i];
+             }
+             c.bsizrp[1] = 1e4L;
+         },
+         false},
+    };
+    for (const pair_case& pc : cases) {
+        auto c = ladder(band_pass(butterworth_g(3), 50, 2 * pi * 1e7L, 2 * pi * 2e6L), 'V', 50, 50, 1e7);
+        c->ires[1] = 1;
+        c->ires[2] = -1;
+        pc.set(*c);
+        const leg_run run = write_leg(*c);
+        const recorded_schematic& s = run.schematic();
+        // The pair's top element: one series resonator model at x 0, or the inductor alone.
+        const recorded_element* first = nullptr;
+        for (const recorded_element& e : s.elements)
+            if (e.model != "PORT" && e.model != "GND" && e.y == 0) {
+                first = &e;
+                break;
+            }
+        ASSERT_NE(first, nullptr) << pc.name;
+        const bool resonator = first->model.rfind("SLC", 0) == 0 || first->model == "SRLC";
+        EXPECT_EQ(resonator, pc.one_resonator) << pc.name << "\n" << run.document.text();
+        EXPECT_TRUE(check_schematic(run.document, s).undefined.empty()) << pc.name << "\n" << run.document.text();
+    }
+}
+
+// The bridging arm of a bridged-T section, above the rail from the left end of position 2's
+// inductor (x 0) to the right pin of position 4's (x 2000), centred: a capacitor at x 500 on the
+// row 1000 above the rail, its value the variable of position 2 ("Cp2", number 10002 written at
+// position 4); the balanced copy under the bottom rail refers to it when equal.
+TEST(LumpedLegWriter, BridgingArmAndItsBottomCopy) {
+    for (const bool balanced : {false, true}) {
+        auto c = shunt_first_seven();
+        c->lpas[2] = 1;
+        c->pastyp[2] = C;
+        c->passiz[2] = 0.4e-9L;
+        if (balanced) {
+            c->cbal = 1;
+            for (int i = 1; i <= c->nele; ++i)
+                if (c->ori[i] == circuit::series) {
+                    c->lbal[i] = 1;
+                    c->bsiz[i] = c->siz[i];
+                }
+            c->bpassiz[2] = c->passiz[2];
+        }
+        const leg_run run = write_leg(*c);
+        const recorded_schematic& s = run.schematic();
+        std::vector<const recorded_element*> arms;
+        for (const recorded_element* e : of_model(s, "CAP"))
+            if (written(*e, "C") == "\"Cp2\"") arms.push_back(e);
+        ASSERT_EQ(arms.size(), balanced ? 2u : 1u) << run.document.text();
+        EXPECT_EQ(arms[0]->x, 500);
+        EXPECT_EQ(arms[0]->y, -1000);
+        for (const recorded_wire& w : std::vector<recorded_wire>{
+                 {500, -1000, 0, -1000}, {0, -1000, 0, 0}, {1500, -1000, 2000, -1000}, {2000, -1000, 2000, 0}})
+            EXPECT_TRUE(has_wire(s, w)) << w.x1 << "," << w.y1 << " " << w.x2 << "," << w.y2 << "\n"
+                                        << run.document.text();
+        if (balanced) EXPECT_GT(arms[1]->y, 2000) << run.document.text();
+        EXPECT_TRUE(check_schematic(run.document, s).clean()) << run.document.text();
     }
 }
 

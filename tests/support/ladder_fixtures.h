@@ -125,4 +125,30 @@ inline std::unique_ptr<circuit> lossy_butterworth3()
     return ladder(parts, 'V', 50, 50, 2 * 3.141592653589793 * 1e6);
 }
 
+// Seven positions, shunt first (C L C L C L C around 1 MHz): the frame of the pass-element
+// fixtures.
+inline std::unique_ptr<circuit> shunt_first_seven() {
+    return ladder(
+        {{C, P, 2e-9L}, {L, S, 8e-6L}, {C, P, 3e-9L}, {L, S, 8e-6L}, {C, P, 3e-9L}, {L, S, 6e-6L}, {C, P, 1.5e-9L}},
+        'V', 50, 50, 1e6);
+}
+
+// A table-held pass element of a kind and value in a table slot, opened at position i and
+// spanning positions i .. i + span (from the node before i to the node after i + span).
+inline void add_table_pass(circuit& c, int i, int span, int slot, std::uint8_t kind, long double value) {
+    c.ipas[i] = span;
+    c.icr[i] = slot;
+    c.xpastyp[slot] = kind;
+    c.xpassiz[slot] = value;
+}
+
+// Nested table-held elements: an inductor over positions 2..5 (slot 0) and inside it a
+// capacitor over 3..4 (slot 1).
+inline std::unique_ptr<circuit> nested_table_held() {
+    auto c = shunt_first_seven();
+    add_table_pass(*c, 2, 3, 0, L, 40e-6L);
+    add_table_pass(*c, 3, 1, 1, C, 0.2e-9L);
+    return c;
+}
+
 }  // namespace calvera::testing
