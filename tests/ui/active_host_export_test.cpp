@@ -69,6 +69,7 @@ TEST_F(ActiveHostExportTest, TavikEntriesReachTheActiveExporter) {
     ASSERT_NE(w, nullptr);
     // No exporter: both entries say so.
     calvera::host::orvex_exporters.export_active = nullptr;
+    calvera::host::orvex_exporters.remove_previous_export = nullptr;
     choose_export(w, "Tavik Setup");
     w->TavikdirectClick(w->Tavikdirect);
     ASSERT_EQ(sink.notices.size(), 2u);
@@ -98,6 +99,20 @@ TEST_F(ActiveHostExportTest, TavikEntriesReachTheActiveExporter) {
     EXPECT_EQ(calls.size(), 2u);
     EXPECT_EQ(sink.notices.size(), 2u);
     w->OrvexPage->Close();
+
+    // "Tavik Direct": without the clean-up of an earlier export, the notice; with it, the
+    // earlier export is removed and the export runs again.
+    choose_export(w, "Tavik Direct");
+    ASSERT_EQ(sink.notices.size(), 3u);
+    EXPECT_EQ(sink.notices[2].line1, "No Tavik Export Is Installed");
+    calvera::host::orvex_exporters.remove_previous_export = [&](const std::string& name) {
+        calls.push_back("remove " + name);
+        return true;
+    };
+    choose_export(w, "Tavik Direct");
+    EXPECT_EQ(calls, (std::vector<std::string>{"export working", "export working", "remove Pellarin Filter",
+                                               "export working"}));
+    EXPECT_EQ(sink.notices.size(), 3u);
 }
 
 TEST_F(ActiveHostExportTest, AppendBuildsTheSallenKeyDesignInTheHost) {

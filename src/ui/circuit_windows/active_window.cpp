@@ -699,6 +699,8 @@ void TCirAct::ExportFilChange(TObject*) {
             }
             if (item == "Tavik Setup" && calvera::ui::active_append_available())
                 calvera::ui::open_active_export_page(*this);
+            else if (item == "Tavik Direct" && calvera::ui::active_overwrite_available())
+                calvera::ui::overwrite_active_directly(*this);
             else
                 show_notice("NOTICE!", "No Tavik Export Is Installed");
         }

@@ -195,8 +195,16 @@ TOrvexpage* open_active_export_page(TCirAct& window, bool unseen) {
 
 bool active_append_available() { return calvera::host::orvex_exporters.has_exporter(3); }
 
+bool active_overwrite_available() {
+    return active_append_available() && static_cast<bool>(calvera::host::orvex_exporters.remove_previous_export);
+}
+
 void append_active_directly(TCirAct& window) {
     run_on_page(window, true, open_active_export_page, [](TOrvexpage& page) { page.TavikOKClick(&page); });
+}
+
+void overwrite_active_directly(TCirAct& window) {
+    run_on_page(window, false, open_active_export_page, [](TOrvexpage& page) { page.TavikoverClick(&page); });
 }
 
 }  // namespace calvera::ui
