@@ -1,6 +1,6 @@
 // Fuzzes the design-file reader: any bytes through the whole line loop against a sink that only
 // checks what it is asked (every cell inside the sizes it reports, every window one of three),
-// then the count checks. Afterwards every count lies within its table, and every index the
+// then the count checks, the window records and the upgrades of older files. Afterwards every count lies within its table, and every index the
 // reader used stayed inside its table (the sanitizers see any step outside).
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "design/specification.h"
 #include "design/user_time_data.h"
 #include "file/design_reader.h"
+#include "file/design_upgrades.h"
 
 namespace {
 
@@ -78,6 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& caption : w.lumped_captions)
         if (caption.size() >= window_caption_room) __builtin_trap();
     apply_window_records(w, design_objects());
+    // The upgrades of older files, for the age the file gave, over what was read.
+    const file_age age{state.file_version, state.file_minor, state.has_product_header};
+    upgrade_early_records(age);
+    upgrade_middle_records(age);
+    upgrade_late_records(age);
     for (const circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
         for (const circuit& c : *t)
             if (c.nele < -1 || c.nele > circuit::max_elements) __builtin_trap();

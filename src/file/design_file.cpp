@@ -545,6 +545,7 @@ std::string design_zeros_and_terminations_text(const design_file_sources& source
     write_frozen_limits(w);
     write_terminations(w);
     out += lumped_windows_text(sources.lumped_windows);
+    out += line_windows_text(sources.line_windows);
     // Every row of the complex-termination grids that holds a text, under its own index.
     for (const char* grid : {"ZgridCirRS", "ZgridCirRL", "ZgridTrnRS", "ZgridTrnRL"}) w.matching_grid(grid, grid);
     return out;
@@ -583,6 +584,12 @@ std::string lumped_windows_text(const std::array<lumped_window_save, 9>& windows
         w.line("Circap" + std::to_string(n), s.caption);
         w.line("resdef" + std::to_string(n), s.restore_visible ? "1" : "0");
     }
+    return out;
+}
+
+std::string line_windows_text(const std::array<line_window_save, 9>& windows) {
+    std::string out;
+    for (int n = 1; n < slot_count; ++n) write_line_window_block(out, n, windows[static_cast<std::size_t>(n)]);
     return out;
 }
 

@@ -14,6 +14,7 @@
 
 #include "active/records.h"
 #include "file/transfer_records.h"
+#include "file/transline_record.h"
 
 class TComponent;
 
@@ -53,6 +54,7 @@ struct design_file_sources {
     std::string full_version;                  // "13.3.1"
     transfer_windows windows;                  // the analysis windows' state (none shown by default)
     std::array<lumped_window_save, 9> lumped_windows{};  // by slot; slot 0 is never written
+    std::array<line_window_save, 9> line_windows{};      // the distributed windows, the same way
     std::array<active_window_save, active_window_save_slots> active_windows{};  // by active slot
 };
 
@@ -61,8 +63,8 @@ std::string design_specification_text(const design_file_sources& sources);
 
 // The section after the specification: the distributed settings and the length unit ("Tnull" …
 // "ETunits"), the stop-band zero lists and positions ("zerosco" … "AutoSeq"), the frozen graph
-// limits ("rofreqfrez" …), the termination values ("rgrovalue" … "trlvalue"), the lumped result
-// windows and the four complex-termination grids.
+// limits ("rofreqfrez" …), the termination values ("rgrovalue" … "trlvalue"), the lumped and
+// distributed result windows and the four complex-termination grids.
 std::string design_zeros_and_terminations_text(const design_file_sources& sources);
 
 // The lumped result windows: for each shown window 1 … 8 its place ("hcirdem[n]" … "lcirdem[n]"),
@@ -70,6 +72,9 @@ std::string design_zeros_and_terminations_text(const design_file_sources& source
 // circuit records of the tables "cir" … "cir_def2b" for the shown slots and the raw pair, and
 // last "ShowCircuit<n>=", "Circap<n>" and "resdef<n>" of each shown window.
 std::string lumped_windows_text(const std::array<lumped_window_save, 9>& windows);
+
+// The distributed result windows: the block of each shown window 1 … 8, in slot order.
+std::string line_windows_text(const std::array<line_window_save, 9>& windows);
 
 // The active and switched-capacitor section: "ActType" (the implementation code), the active
 // page's controls, the active window blocks in their file order ("Tom1act", "Tom2act",

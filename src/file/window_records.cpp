@@ -9,6 +9,7 @@
 #include "file/circuit_record.h"
 #include "file/design_reader.h"
 #include "file/sonnet_options.h"
+#include "file/transline_record.h"
 #include "numeric/number_text.h"
 
 namespace calvera::file {
@@ -100,6 +101,12 @@ bool read_header(const design_line& l, window_records& r) {
         case header_kind::no_effect: break;
         case header_kind::line:
             r.open_line[static_cast<std::size_t>(m.index)] = slot;
+            if (slot > 0) {
+                // A block read again for the same slot starts from a cleared circuit.
+                auto& staged = r.line_circuits[m.index * window_record_slots + slot];
+                if (!staged) staged = std::make_shared<transline>();
+                start_transline_record(*staged);
+            }
             [[fallthrough]];
         case header_kind::line_only:
             if (slot > 0) r.line_window_loaded[static_cast<std::size_t>(slot)] = true;
@@ -183,9 +190,8 @@ bool route_lumped(const design_line& l, window_records& r) {
     return false;
 }
 
-// The keys that begin with "trn": the caption, the option keys, then the open block. The
-// layouts' member lines wait for the distributed layout record; the block is followed to its
-// end all the same.
+// The keys that begin with "trn": the caption, the option keys, then the open block, whose
+// lines fill the slot's staged circuit until the block's end line.
 bool read_line_window_key(const design_line& l, window_records& r) {
     if (l.key.compare(0, 3, "trn") != 0) return false;
     constexpr std::string_view caption_key = "trn_defTRN_CAP";
@@ -201,8 +207,15 @@ bool read_line_window_key(const design_line& l, window_records& r) {
     }
     if (indexed_option(line_option_keys, l, r.line_options)) return true;
     for (int k = 0; k < line_record_kinds; ++k) {
-        if (r.open_line[static_cast<std::size_t>(k)] == 0) continue;
-        if (l.key == std::string(line_prefixes[k]) + "end") r.open_line[static_cast<std::size_t>(k)] = 0;
+        const int slot = r.open_line[static_cast<std::size_t>(k)];
+        if (slot == 0) continue;
+        if (const auto c = r.line_circuits.find(k * window_record_slots + slot); c != r.line_circuits.end() && c->second)
+            parse_transline_key(l, line_prefixes[k], *c->second);
+        if (l.key == std::string(line_prefixes[k]) + "end") {
+            r.open_line[static_cast<std::size_t>(k)] = 0;
+            if (const auto c = r.line_circuits.find(k * window_record_slots + slot); c != r.line_circuits.end() && c->second)
+                validate(*c->second);
+        }
         return true;
     }
     return false;
@@ -330,6 +343,12 @@ bool read_active_record(const design_line& l, window_records& r, const design_re
 }
 
 }  // namespace
+
+const transline* staged_line_circuit(const window_records& r, int kind, int slot) {
+    if (kind < 0 || kind >= line_record_kinds || slot < 1 || slot >= window_record_slots) return nullptr;
+    const auto c = r.line_circuits.find(kind * window_record_slots + slot);
+    return c == r.line_circuits.end() ? nullptr : c->second.get();
+}
 
 std::span<const page_key> active_page_keys() { return page_keys; }
 

@@ -27,6 +27,7 @@
 
 #include "active/records.h"
 #include "circuit/circuit.h"
+#include "circuit/lines/records.h"
 #include "design/option_blocks.h"
 #include "file/line_grammar.h"
 
@@ -93,6 +94,10 @@ struct window_records {
     std::array<int, lumped_record_kinds> open_lumped{};
     std::array<int, line_record_kinds> open_line{};
 
+    // The circuits the distributed blocks filled, by kind * 9 + slot (slots 1 … 8; each is large,
+    // so it lives on the heap).
+    std::map<int, std::shared_ptr<transline>> line_circuits;
+
     // The distributed windows the file's headers named (slots 1 … 8) and their captions.
     std::array<bool, window_record_slots> line_window_loaded{};
     std::array<bool, window_record_slots> line_caption_given{};
@@ -116,6 +121,10 @@ struct window_records {
     std::map<int, std::array<std::shared_ptr<Actcir>, 2>> active_circuits;
     int active_code = 0;
 };
+
+// The circuit a distributed block of kind `kind` (line_record_prefix) filled for a slot; null
+// when the file had no such block.
+const transline* staged_line_circuit(const window_records& records, int kind, int slot);
 
 // One line through the window records, in the key chain's order; true when a record took it
 // (a block takes every line while it is open). Controls of the active pages go to the sink;

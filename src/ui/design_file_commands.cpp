@@ -141,6 +141,7 @@ std::string current_design_text(const TMain& main) {
     sources.full_version = version_full_text;
     sources.windows = analysis_windows();
     sources.lumped_windows = lumped_windows_for_saving();
+    sources.line_windows = line_windows_for_saving();
     sources.active_windows = active_windows_for_saving();
     return calvera::file::design_file_text(sources);
 }

@@ -19,6 +19,7 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "file/design_reader.h"
+#include "file/design_upgrades.h"
 #include "file/line_grammar.h"
 #include "numeric/number_text.h"
 #include "platform/atomic_file.h"
@@ -33,6 +34,7 @@
 #include "ui/options_page.h"
 #include "ui/permanent_forms.h"
 #include "ui/vanter_panel.h"
+#include "ui/zero_kind_labels.h"
 #include "ui/zeros_dialog.h"
 
 
@@ -117,6 +119,17 @@ private:
     std::vector<kept> kept_;
     std::vector<std::string> always_;
 };
+
+// A radio group's item moved to where today's list has it; an item beyond the list stays.
+void move_item(TRadioGroup* group, int (*upgraded)(int)) {
+    const int item = upgraded(group->ItemIndex());
+    if (item != group->ItemIndex() && item < group->Items()->Count()) group->SetItemIndex(item);
+}
+
+// The item of the class list for the six-item class k, in the list as it stands; -1 none.
+int class_list_item(TRadioGroup* list, int k) {
+    return list->Items()->Count() == 4 ? calvera::file::four_item_class(k) : k;
+}
 
 }  // namespace
 
@@ -229,6 +242,26 @@ void TMain::prepare_design_reading() {
 // and reopen the windows exist: the kept values, the class and stop-band choices the refresh's
 // lists need, and what start-up does (design values from the controls, one refresh, reset).
 void TMain::finish_design_reading(const calvera::file::design_read_state& state) {
+    using calvera::file::design_upgrade;
+    using calvera::file::upgrade_applies;
+    const calvera::file::file_age age{state.file_version, state.file_minor, state.has_product_header};
+    // Items that newer versions inserted into the type lists.
+    {
+        byte_guard updating(controls_updating, std::uint8_t{1});
+        if (upgrade_applies(design_upgrade::filter_type_items, age))
+            move_item(FilType, calvera::file::upgraded_filter_type_item);
+        if (upgrade_applies(design_upgrade::fir_type_items, age)) move_item(FIRType, calvera::file::upgraded_fir_type);
+        if (upgrade_applies(design_upgrade::digital_items, age))
+            move_item(Digital, calvera::file::upgraded_digital_item);
+        // Files up to version 7 gave the implementation by the item alone (0 lumped, 1 digital).
+        if (state.file_version <= 7 && !implementation.digital && !implementation.passive && !implementation.active &&
+            !implementation.switchcap && !implementation.transline) {
+            const int item = FilImp->ItemIndex();
+            const char* name = item == 1 ? "Digital" : item == 0 ? "Lumped" : nullptr;
+            const int found = name ? FilImp->Items()->IndexOf(name) : -1;
+            if (found >= 0) FilImp->SetItemIndex(found);
+        }
+    }
     // Older files without the sequenced list take it from the zeros.
     if (!state.zerossor_seen && zeros.or > 0) zeross = zeros;
     // Lengths written in another unit than the window shows.
@@ -262,10 +295,14 @@ void TMain::finish_design_reading(const calvera::file::design_read_state& state)
     controls_updating = 0;
     layout_updating = 0;
     RefreshControls();
+    // The class as the file gave it, in the list as the refresh left it (four items without the
+    // diplexers, six with them).
+    const int loaded_class = calvera::file::loaded_class_item(state.filter_class_code, state.filter_class_index,
+                                                              state.filter_class_count, age);
     {
         byte_guard updating(controls_updating, std::uint8_t{1});
-        if (state.filter_class_index >= 0 && state.filter_class_index < HiLoPass->Items()->Count())
-            HiLoPass->SetItemIndex(state.filter_class_index);
+        const int item = class_list_item(HiLoPass, loaded_class);
+        if (item >= 0 && item < HiLoPass->Items()->Count()) HiLoPass->SetItemIndex(item);
     }
     RefreshControls();
     {
@@ -275,6 +312,18 @@ void TMain::finish_design_reading(const calvera::file::design_read_state& state)
     }
     DeriveDesignGlobals();
     logdef = static_cast<std::uint8_t>(Logdef->Checked());
+    // The ripple edit holds the ripple in the definition the file was saved with (attenuation, or
+    // return loss when its "lpasslossin" is set): the design takes the attenuation, and the edit
+    // shows the ripple in the program's own definition.
+    {
+        const long double r = -std::fabs(parse_value(Ripple->Text()));
+        const long double w = calvera::file::ripple_in_other_definition(r);
+        dbrip = state.saved_passloss_flag ? w : r;
+        if ((lpasslossin != 0) != state.saved_passloss_flag) {
+            byte_guard updating(controls_updating, std::uint8_t{1});
+            Ripple->SetText(calvera::file::four_digit_text(std::fabs(w)));
+        }
+    }
     RefreshControls();
     if (state.saved_norderhi >= 0) norderhi = state.saved_norderhi;
     {
@@ -295,6 +344,23 @@ void TMain::finish_design_reading(const calvera::file::design_read_state& state)
         if (i >= -1 && ETDistribTop->ItemIndex() != i) ETDistribTop->SetItemIndex(i);
     }
     kept.give_back();
+    // The zeros dialog shows the loaded zeros in the boxes the file left empty, and their
+    // sequence numbers.
+    if (AddZeros) {
+        const polyl& shown = AddZeros->ZeroFormat->ItemIndex() != 0 ? zerosraw : zeros;
+        const int n = std::min(zeros.or, TAddZeros::box_count);
+        for (int i = 1; i <= TAddZeros::box_count; ++i) {
+            if (i <= n && AddZeros->Zero[i] && AddZeros->Zero[i]->Text().empty())
+                AddZeros->Zero[i]->SetText(calvera::file::loaded_zero_text(shown.co[i], shown.co[i + 50]));
+            if (AddZeros->Seq[i]) AddZeros->Seq[i]->SetText(std::to_string(iseq[i]));
+        }
+        update_zero_kind_labels();
+    }
+    // A load of 0 is an open load: 1e15 times the source.
+    if (rlvalue == 0 && rgvalue != 0) rlvalue = rgvalue * 1e15;
+    // A switched-capacitor design samples at its clock.
+    if (implementation.switchcap)
+        sample_interval = static_cast<double>(1.0L / std::max(1e-50L, parse_value(Srate->Text())));
 }
 
 bool TMain::read_filter_file(std::string_view bytes) {

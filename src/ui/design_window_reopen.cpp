@@ -10,10 +10,13 @@
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
+#include "file/design_upgrades.h"
 #include "file/reader_utilities.h"
 #include "file/window_records.h"
 #include "numeric/number_text.h"
 #include "platform/handler_guard.h"
+#include "file/transline_record.h"
+#include "ui/circuit_windows/line_window.h"
 #include "active/window_rules.h"
 #include "ui/circuit_windows/active_window.h"
 #include "ui/circuit_windows/lumped_window.h"
@@ -22,6 +25,7 @@
 #include "ui/passive_command_windows.h"
 #include "ui/permanent_forms.h"
 #include "ui/result_windows.h"
+#include "ui/vanter_panel.h"
 
 namespace calvera::ui {
 
@@ -116,6 +120,63 @@ void reopen_lumped_windows(const calvera::file::design_read_state& state) {
             slot = CreateForm<TCirDraw>(Main);
         }
         reopen_lumped_window(*slot.get(), i, state.cir_windows[at], r.lumped_captions[at], r.restore_shown[at]);
+    }
+}
+
+// ---- the distributed windows ----
+
+// The window's five blocks from the file's circuits: a working plain circuit the file left out
+// (it equalled its as-designed circuit) is that circuit. Files carry no as-designed balanced
+// circuit and a working balanced one only when it was marked or changed: a balanced block the
+// file does not carry starts empty, and the window opens with "Balance" off and hidden.
+void take_line_circuits(TCirTline& w, const calvera::file::window_records& r, int slot) {
+    using calvera::file::staged_line_circuit;
+    const transline* base = staged_line_circuit(r, 0, slot);
+    const transline* plain = staged_line_circuit(r, 1, slot);
+    const transline* plain_def = staged_line_circuit(r, 2, slot);
+    const transline* balanced = staged_line_circuit(r, 3, slot);
+    const transline* balanced_def = staged_line_circuit(r, 4, slot);
+    w.trn_def() = *plain_def;
+    w.trn() = plain != nullptr ? *plain : *plain_def;
+    if (base != nullptr) w.trn_bas() = *base;
+    w.trnb().clear();
+    w.trn_defb().clear();
+    if (balanced != nullptr) w.trnb() = *balanced;
+    if (balanced_def != nullptr) w.trn_defb() = *balanced_def;
+    for (transline* t : {&w.trn_bas(), &w.trn(), &w.trn_def(), &w.trnb(), &w.trn_defb()}) calvera::file::validate(*t);
+}
+
+void reopen_line_windows(const calvera::file::design_read_state& state) {
+    if (Main == nullptr) return;
+    const calvera::file::window_records& r = state.circuit_windows;
+    for (int i = circuit_slots - 1; i >= 1; --i) {
+        const auto at = static_cast<std::size_t>(i);
+        // A window comes back when the file holds its as-designed circuit.
+        if (!r.line_window_loaded[at] || calvera::file::staged_line_circuit(r, 2, i) == nullptr) continue;
+        TRef<TCirTline>& slot = Main->CirTlineWindows[at];
+        if (!slot) {
+            byte_guard building(creating_result_window, std::uint8_t{1});
+            slot = CreateForm<TCirTline>(Main);
+        }
+        TCirTline& w = *slot.get();
+        const TRef<TCirTline> alive(&w);
+        take_line_circuits(w, r, i);
+        w.WindowNumber = i;
+        pending_line_window_number = i;
+        pending_circuit_variant = i;
+        {
+            // The set-up takes the loaded circuits as they are (nothing is realised again) and
+            // shows the options of the slot.
+            byte_guard updating(controls_updating, std::uint8_t{1});
+            byte_guard paint(painting_suspended, std::uint8_t{1});
+            w.FormCreate(Main);
+        }
+        if (!alive) continue;
+        {
+            byte_guard updating(controls_updating, std::uint8_t{1});
+            w.SetCaption(r.line_caption_given[at] ? r.line_captions[at] : "Distributed Filter " + std::to_string(i));
+        }
+        show_at_saved_place(w, state.trn_windows[at]);
     }
 }
 
@@ -297,6 +358,26 @@ std::array<calvera::file::lumped_window_save, 9> lumped_windows_for_saving() {
     return out;
 }
 
+std::array<calvera::file::line_window_save, 9> line_windows_for_saving() {
+    std::array<calvera::file::line_window_save, 9> out{};
+    if (Main == nullptr) return out;
+    for (int n = 1; n < circuit_slots; ++n) {
+        TCirTline* w = Main->CirTlineWindows[static_cast<std::size_t>(n)].get();
+        if (w == nullptr || !w->Visible()) continue;
+        calvera::file::line_window_save& s = out[static_cast<std::size_t>(n)];
+        s.shown = true;
+        s.blocks = {&w->trn_bas(), &w->trn(), &w->trnb(), &w->trn_def(), &w->trn_defb()};
+        s.options = trninit[n];
+        s.caption = w->Caption();
+        const calvera::file::transfer_window_place p = stored_place(*w);
+        s.height = p.height;
+        s.width = p.width;
+        s.top = p.top;
+        s.left = p.left;
+    }
+    return out;
+}
+
 std::array<calvera::file::active_window_save, calvera::file::active_window_save_slots> active_windows_for_saving() {
     std::array<calvera::file::active_window_save, calvera::file::active_window_save_slots> out{};
     if (Main == nullptr) return out;
@@ -344,6 +425,23 @@ void show_at_saved_place(TCustomForm& w, const saved_geometry& place) {
     if (alive) w.Repaint();
 }
 
+void bring_records_up_to_date(TMain& main, const calvera::file::design_read_state& state) {
+    using namespace calvera::file;
+    const file_age age{state.file_version, state.file_minor, state.has_product_header};
+    // The circuit window's G(s) belongs to the design's terminations.
+    gslcl.param.prg = rgvalue;
+    gslcl.param.prl = rlvalue;
+    upgrade_early_records(age);
+    complete_lumped_slots(design_objects(), state.has_product_header, state.file_version);
+    upgrade_middle_records(age);
+    upgrade_late_records(age);
+    // The panel's saved requirement row 7 was once kept in row 3 of its shown list.
+    TVanterBasic* panel = main.MainBasic;
+    if (upgrade_applies(design_upgrade::requirement_row, age) && panel && panel->RequireSav &&
+        panel->Requirements && panel->RequireSav->RowCount() > 7 && panel->Requirements->RowCount() > 3)
+        panel->RequireSav->SetCells(1, 7, panel->Requirements->Cells(1, 3));
+}
+
 void reopen_saved_windows(TMain& main, const calvera::file::design_read_state& state) {
     byte_guard updating(controls_updating);
     byte_guard paint(painting_suspended);
@@ -351,11 +449,12 @@ void reopen_saved_windows(TMain& main, const calvera::file::design_read_state& s
     // windows skip their paint while a design is loading).
     byte_guard loaded(design_loading, std::uint8_t{0});
     calvera::file::apply_window_records(state.circuit_windows, design_objects());
-    calvera::file::complete_lumped_slots(design_objects(), state.has_product_header, state.file_version);
+    bring_records_up_to_date(main, state);
     const calvera::file::transfer_windows& saved = state.windows;
     if (saved.gsfunc_shown) reopen_continuous_function(main, saved);
     if (saved.gzfunc_shown) reopen_discrete_function(main, saved);
     reopen_lumped_windows(state);
+    reopen_line_windows(state);
     reopen_active_windows(state);
     if (saved.gsplane_shown) reopen_s_plane(main, saved);
     if (saved.gzplane_shown) reopen_plane(GZplane, main, saved.gzplane);

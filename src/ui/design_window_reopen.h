@@ -31,6 +31,11 @@ void store_lumped_window_circuits(TCirDraw& window, int slot);
 // stored into the tables of its slot first.
 std::array<calvera::file::lumped_window_save, 9> lumped_windows_for_saving();
 
+// The distributed windows 1 … 8 as the save writes them: each shown window's five circuits,
+// option block, caption and place. The circuits are the window's own: the result is read while
+// the windows stay open.
+std::array<calvera::file::line_window_save, 9> line_windows_for_saving();
+
 // The active and switched-capacitor windows as the save writes them, by slot: a shown window, or
 // in the panel mode the current topology's window of the implementation in use.
 std::array<calvera::file::active_window_save, calvera::file::active_window_save_slots> active_windows_for_saving();
@@ -42,8 +47,13 @@ std::array<calvera::file::active_window_save, calvera::file::active_window_save_
 // in place.
 void show_at_saved_place(TCustomForm& window, const calvera::file::saved_geometry& place);
 
+// The records of a loaded design brought up to date: the circuit window's G(s) given the design's
+// terminations, the upgrades of files from older versions and the completion of the lumped slots
+// in their order, and the one-page panel's requirement row of older files.
+void bring_records_up_to_date(TMain& main, const calvera::file::design_read_state& state);
+
 // The reopen stage of opening a design: the staged circuit records and option blocks into the
-// design, then the G(s) and G(z) windows, the lumped circuit windows (none when `cir[1]` is a
+// design, brought up to date as above, then the G(s) and G(z) windows, the lumped circuit windows (none when `cir[1]` is a
 // diplexer), the s-plane and z-plane windows. The bytes it raises come back on every way out.
 void reopen_saved_windows(TMain& main, const calvera::file::design_read_state& state);
 

@@ -21,16 +21,20 @@ long double at_least_tiny(long double x) { return std::max(1e-100L, x); }
 }  // namespace
 
 void TMain::DeriveDesignGlobals() {
-    // Class, by the place of the selected item in the six-item list.
     const bool multi = ticked(ClassesN);
-    const int class_item = HiLoPass->ItemIndex();
+    // Class, by the place of the selected item in the six-item list (a four-item list has no
+    // diplexers: its items 2 and 3 are the band pass and band stop).
+    int class_item = HiLoPass->ItemIndex();
+    if (HiLoPass->Items()->Count() == 4 && class_item >= 2 && class_item < 4) class_item += 1;
     lopas = !multi && class_item == 0;
     hipas = !multi && class_item == 1;
     lopasN = multi && class_item == 0;
     hipasN = multi && class_item == 1;
     diplex = class_item == 2;
-    bpass = class_item == 3;
-    bstop = class_item == 4;
+    bpass = !multi && class_item == 3;
+    bstop = !multi && class_item == 4;
+    bpassN = multi && class_item == 3;
+    bstopN = multi && class_item == 4;
     diplex2 = class_item == 5;
 
     // FIR window, and whether the first frequency edit holds a time. The time-domain types are

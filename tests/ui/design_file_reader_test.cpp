@@ -2,6 +2,8 @@
 // writes the same bytes again, for every kind of design the main window holds; a file that
 // cannot be read changes nothing; File → Open, the recent items and the start-up file read
 // designs through the reader.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <cstring>
@@ -28,6 +30,7 @@
 #include "file/graph_record.h"
 #include "file/param_record.h"
 #include "numeric/notice.h"
+#include "numeric/number_text.h"
 #include "platform/forms_modal.h"
 #include "ui/design_file_commands.h"
 #include "ui/main_state.h"
@@ -865,4 +868,185 @@ TEST_F(DesignReaderTest, TheDiscreteWindowOfALongFirDesignIsNotWritten) {
         const std::string saved = current_design_text(*Main);
         EXPECT_EQ(saved.find("\nGZfunc=\n") != std::string::npos, written);
     }
+}
+
+namespace {
+
+// The start-up design's file with some lines changed (an empty value takes the line out), as an
+// older program version wrote it.
+std::string older_file(const std::string& text, const std::vector<std::pair<std::string, std::string>>& changes) {
+    std::string out;
+    for (const std::string& line : lines_of(text)) {
+        const std::string key = line.substr(0, line.find('='));
+        auto it = std::find_if(changes.begin(), changes.end(), [&](const auto& c) { return c.first == key; });
+        if (it == changes.end()) {
+            out += line + "\n";
+        } else if (!it->second.empty()) {
+            out += key + "=" + it->second + "\n";
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(DesignReaderTest, FilesOfOlderVersionsOpenInTodaysLists) {
+    choose("FilType", "Chebyshev I");
+    Main->RefreshControls();
+    const std::string today = current_design_text(*Main);
+    struct row {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> lines;
+        const char* filter_class;  // the class item shown
+        int filter_type;           // the "Filter Type" item; -1 not checked
+        int digital;               // the "Digital" item; -1 not checked
+    };
+    const std::vector<row> rows = {
+        {"7.2, a four-item list: item 3 is the band stop",
+         {{"Calvera", "7.2"}, {"Minor", "0"}, {"FilterClass", "3"}, {"FilterClas8", "3"}, {"FilterCount", "4"}},
+         "Band Stop", -1, -1},
+        {"7.1: the class by its code",
+         {{"Calvera", "7.1"}, {"Minor", "0"}, {"FilterClass", "2"}, {"FilterClas8", "2"}, {"FilterCount", "4"}},
+         "Band Pass", -1, -1},
+        {"10 minor 32: the filter type moves one item down",
+         {{"Calvera", "10"}, {"Minor", "32"}, {"FilterType", "4"}}, "Low Pass", 5, -1},
+        {"10 minor 33 keeps it", {{"Calvera", "10"}, {"Minor", "33"}, {"FilterType", "4"}}, "Low Pass", 4, -1},
+        {"8.1 minor 18: the digital transformation moves one item down",
+         {{"Calvera", "8.1"}, {"Minor", "18"}, {"DigType", "2"}}, "Low Pass", -1, 3},
+        {"12.2 minor 7: nothing moves",
+         {{"Calvera", "12.2"}, {"Minor", "7"}, {"FilterType", "4"}, {"DigType", "2"}}, "Low Pass", 4, 2},
+        {"no header: by the index, nothing moves",
+         {{"Calvera", ""}, {"Minor", ""}, {"FilterClass", "3"}, {"FilterClas8", "3"}, {"FilterType", "4"}},
+         "Band Pass", 4, -1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        restart();
+        ASSERT_TRUE(Main->read_filter_file(older_file(today, r.lines)));
+        auto* classes = control<TRadioGroup>("HiLoPass");
+        ASSERT_GE(classes->ItemIndex(), 0);
+        EXPECT_EQ(classes->Items()->Strings(classes->ItemIndex()), r.filter_class);
+        EXPECT_EQ(bstop != 0, std::string(r.filter_class) == "Band Stop");
+        EXPECT_EQ(bpass != 0, std::string(r.filter_class) == "Band Pass");
+        if (r.filter_type >= 0) EXPECT_EQ(control<TRadioGroup>("FilType")->ItemIndex(), r.filter_type);
+        if (r.digital >= 0) EXPECT_EQ(control<TRadioGroup>("Digital")->ItemIndex(), r.digital);
+    }
+}
+
+TEST_F(DesignReaderTest, AMultipleBandClassOpensWithItsMultipleBandFlag) {
+    tick("ClassesN", true);
+    Main->RefreshControls();
+    item("HiLoPass", 3);
+    Main->RefreshControls();
+    const std::string saved = current_design_text(*Main);
+    restart();
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    EXPECT_TRUE(control<TCheckBox>("ClassesN")->Checked());
+    EXPECT_EQ(control<TRadioGroup>("HiLoPass")->ItemIndex(), 3);
+    EXPECT_EQ(bpassN, 1);
+    EXPECT_EQ(bpass, 0);
+    const std::string again = current_design_text(*Main);
+    EXPECT_TRUE(saved == again) << difference(saved, again);
+}
+
+// The band edges the opened design takes from its controls: bw1·bw2 = p² and bw2 − bw1 = bw
+// for a band given by its centre, the corners themselves when given by them; and "Synthesize
+// Filter" after the open builds the circuit the saved design built.
+TEST_F(DesignReaderTest, AnOpenedBandPassHasItsBandEdgesAndSynthesisesTheSavedCircuit) {
+    for (int corners : {0, 1}) {
+        SCOPED_TRACE(corners ? "by corners" : "by centre");
+        restart();
+        choose("FilType", "Chebyshev I");
+        choose("HiLoPass", "Band Pass");
+        item("BWcorners", corners);
+        text("Order", "5");
+        text("Ripple", "0.1");
+        text("F1", corners ? "90e6" : "100e6");
+        text("F2", corners ? "110e6" : "20e6");
+        Main->RefreshControls();
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        const circuit before = cir[1];
+        ASSERT_GT(before.nele, 0);
+        const std::string saved = current_design_text(*Main);
+        restart();
+        ASSERT_TRUE(Main->read_filter_file(saved));
+        const std::string opened = current_design_text(*Main);
+        EXPECT_TRUE(saved == opened) << difference(saved, opened);
+        const double p = cutfr;
+        if (corners) {
+            EXPECT_NEAR(p, std::sqrt(bw1 * bw2), 1e-9 * p);
+            EXPECT_NEAR(bw, std::fabs(bw2 - bw1), 1e-9 * p);
+        } else {
+            EXPECT_NEAR(bw1 * bw2, p * p, 1e-12 * p * p);
+            EXPECT_NEAR(bw2 - bw1, bw, 1e-9 * p);
+        }
+        EXPECT_GT(bw, 0);
+        lhavecir = 0;
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        ASSERT_EQ(cir[1].nele, before.nele);
+        for (int j = 1; j <= before.nele; ++j) {
+            EXPECT_EQ(cir[1].typ[j], before.typ[j]) << j;
+            EXPECT_EQ(cir[1].ori[j], before.ori[j]) << j;
+            EXPECT_NEAR(static_cast<double>(cir[1].siz[j]), static_cast<double>(before.siz[j]),
+                        1e-12 * std::fabs(static_cast<double>(before.siz[j])))
+                << j;
+        }
+        Main->CloseResultWindows();
+    }
+}
+
+// The zeros dialog after an open: the loaded zeros in the boxes the file left empty, a box the
+// file filled keeps its text, and every sequence box shows the loaded sequence number.
+TEST_F(DesignReaderTest, TheZerosDialogShowsTheLoadedZeros) {
+    choose("FilType", "Elliptic");
+    Main->RefreshControls();
+    // The boxes first: an edit of a box re-reads the zeros from the boxes.
+    AddZeros->ZeroFormat->SetItemIndex(0);
+    AddZeros->Zero[3]->SetText("4.000");
+    AddZeros->Seq[3]->SetText("2");
+    zeros.or = zerosraw.or = 3;
+    zeros.co[1] = zerosraw.co[1] = -2;
+    zeros.co[2] = zerosraw.co[2] = -1;
+    zeros.co[52] = zerosraw.co[52] = -3;
+    zeros.co[3] = zerosraw.co[3] = 4;
+    zeross = zeros;
+    iseq[3] = 5;
+    const std::string saved = current_design_text(*Main);
+    restart();
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    EXPECT_EQ(AddZeros->Zero[1]->Text(), "2 RE");
+    EXPECT_EQ(AddZeros->Zero[2]->Text(), "1, 3");
+    EXPECT_EQ(AddZeros->Zero[3]->Text(), "4.000");
+    EXPECT_EQ(AddZeros->Zero[4]->Text(), "");
+    EXPECT_EQ(AddZeros->Seq[3]->Text(), "5");
+    EXPECT_EQ(AddZeros->Seq[1]->Text(), "0");
+    EXPECT_EQ(zeros.or, 3);
+}
+
+// A ripple saved as return loss opens as the same ripple: the design takes its attenuation, and
+// a program that shows attenuation shows it converted; one of the same definition keeps the text.
+TEST_F(DesignReaderTest, ARippleSavedAsReturnLossOpensAsTheSameRipple) {
+    choose("FilType", "Chebyshev I");
+    Main->RefreshControls();
+    const std::string today = current_design_text(*Main);
+    const std::uint8_t own = lpasslossin;
+    for (std::uint8_t program : {0, 1}) {
+        SCOPED_TRACE(program ? "program shows return loss" : "program shows attenuation");
+        restart();
+        lpasslossin = program;
+        std::string file = older_file(today, {{"Ripple", "20"}});
+        file.insert(file.find("\nRipple="), "\nlpasslossin=1");
+        ASSERT_TRUE(Main->read_filter_file(file));
+        EXPECT_NEAR(static_cast<double>(dbrip), 10 * std::log10(0.99), 1e-12);
+        const std::string shown = control<TControl>("Ripple")->Text();
+        if (program) {
+            EXPECT_EQ(shown, "20");
+        } else {
+            EXPECT_EQ(shown, "43.65 m");
+            EXPECT_NEAR(static_cast<double>(parse_value(shown)), -10 * std::log10(0.99), 5e-6);  // 4 digits
+        }
+    }
+    lpasslossin = own;
 }

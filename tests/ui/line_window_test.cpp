@@ -13,6 +13,7 @@
 
 #include "paint/formula_painter.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -39,6 +40,7 @@
 #include "ui/circuit_windows/circuit_window_common.h"
 #include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/sonnet_options.h"
+#include "ui/design_file_commands.h"
 #include "ui/landing_frame.h"
 #include "ui/orvex_page.h"
 #include "ui/main_state.h"
@@ -859,3 +861,55 @@ TEST_F(LineWindowTest, TavikDirectEntriesRunThroughTheExportPage) {
 }
 
 }  // namespace
+
+// File → Save keeps an open distributed window (its changed working circuit, options, caption
+// and place) and File → Open brings it back as it was: the same circuit, response and file.
+TEST_F(LineWindowTest, ASavedWindowReopensWhereItWasWithItsCircuits) {
+    TCirTline* w = microstrip_window();
+    ASSERT_NE(w, nullptr);
+    w->trn().seg[1].So *= 1.1L;  // the user changed a line length, which marks the circuit
+    w->trn().alttrn = 1;
+    w->Layout->SetChecked(true);
+    w->LayoutClick(nullptr);
+    w->SetBounds(40, 60, 640, 420);
+    const std::string saved = calvera::ui::current_design_text(*Main);
+    EXPECT_NE(saved.find("\nTRN1=1\ntrnsrc="), std::string::npos);
+    EXPECT_NE(saved.find("\nTRN_DEF1=1\n"), std::string::npos);
+    EXPECT_NE(saved.find("\nTRN_BAS1=1\n"), std::string::npos);
+    EXPECT_NE(saved.find("\ntrn_defTRN_CAP1=Distributed Filter 1\n"), std::string::npos);
+    EXPECT_NE(saved.find("\ntrninitlayout[1]=1\n"), std::string::npos);
+    const auto before = std::make_unique<transline>(w->trn());
+    const auto designed = std::make_unique<transline>(w->trn_def());
+    const int left = w->Left(), top = w->Top(), width = w->Width(), height = w->Height();
+    release_window(Main->CirTlineWindows[1]);
+    ASSERT_EQ(window(1), nullptr);
+
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    Application()->ProcessMessages();
+    TCirTline* again = window(1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->Visible());
+    EXPECT_EQ(again->Caption(), "Distributed Filter 1");
+    EXPECT_EQ(again->WindowNumber, 1);
+    EXPECT_EQ(again->Left(), left);
+    EXPECT_EQ(again->Top(), top);
+    EXPECT_EQ(again->Width(), width);
+    EXPECT_EQ(again->Height(), height);
+    EXPECT_TRUE(again->Layout->Checked());
+    EXPECT_EQ(again->trn().seg[1].So, before->seg[1].So);
+    EXPECT_EQ(again->trn_def().seg[1].So, designed->seg[1].So);
+    EXPECT_EQ(again->trn().alttrn, 1);
+    for (int k = 1; k <= 20; ++k) {
+        const long double f = 2.0L * 3.14159265358979323846L * 1e8L * k;
+        const complexl a = before->transfer_at(f), b = again->trn().transfer_at(f);
+        EXPECT_EQ(a.re, b.re) << k;
+        EXPECT_EQ(a.im, b.im) << k;
+    }
+    EXPECT_GT(dark_pixels(again), 200);
+    const std::string resaved = calvera::ui::current_design_text(*Main);
+    const std::size_t at = std::mismatch(saved.begin(), saved.end(), resaved.begin(), resaved.end()).first - saved.begin();
+    EXPECT_TRUE(resaved == saved) << saved.substr(at > 200 ? at - 200 : 0, 400) << "\n----\n"
+                                  << resaved.substr(at > 200 ? at - 200 : 0, 400);
+    EXPECT_EQ(painting_suspended, 0);
+    EXPECT_EQ(controls_updating, 0);
+}
