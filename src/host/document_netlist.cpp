@@ -219,6 +219,15 @@ constexpr std::string_view transformer_model = "XFMR";
 // (1000, 0), (0, 300) and (1000, 300); on the schematic the coils stand from the rail down at
 // x and x + 300, over the grounds the ladder puts under them.
 constexpr std::string_view coupled_coil_model = "MUC2";
+// The op-amp of an active stage: inverting input (0, 0), non-inverting input (0, 400), output
+// (900, 200) and the reference its output is measured from (500, 500), where element creation
+// puts its ground. Written as an ideal amplifier: a voltage-controlled voltage source of gain
+// 1e9 between the inputs.
+constexpr std::string_view op_amp_model = "OPAMP";
+constexpr double op_amp_gain = 1e9;
+// A line whose far end is shorted to its reference: one pin, the line's start; a resistor drawn
+// as an R-C line to ground.
+constexpr std::string_view shorted_line_model = "RLGC_TxS";
 
 pin_point turn(pin_point p, const recorded_element& e) {
     if (e.mirror != 0) p.y = -p.y;
@@ -231,12 +240,13 @@ pin_point turn(pin_point p, const recorded_element& e) {
 
 std::vector<pin_point> element_pins(const recorded_element& e) {
     std::vector<pin_point> local;
-    if (one_pin_models.count(e.model)) local = {{0, 0}};
+    if (one_pin_models.count(e.model) || e.model == shorted_line_model) local = {{0, 0}};
     else if (e.model == "PRC") local = {{0, 0}, {700, 0}};
     else if (const auto it = long_models.find(e.model); it != long_models.end()) local = {{0, 0}, {it->second, 0}};
     else if (two_pin_models.count(e.model)) local = {{0, 0}, {1000, 0}};
     else if (e.model == transformer_model) local = {{0, 0}, {0, 200}, {1000, 0}, {1000, 200}};
     else if (e.model == coupled_coil_model) local = {{0, 0}, {1000, 0}, {0, 300}, {1000, 300}};
+    else if (e.model == op_amp_model) local = {{0, 0}, {0, 400}, {900, 200}, {500, 500}};
     std::vector<pin_point> out;
     for (const pin_point& p : local) out.push_back(turn(p, e));
     return out;
@@ -253,7 +263,8 @@ bool point_on_wire(pin_point p, const recorded_wire& w) {
 
 bool netlist_model_known(std::string_view model) {
     return two_pin_models.count(model) || one_pin_models.count(model) || long_models.count(model) || model == "PRC" ||
-           model == transformer_model || model == coupled_coil_model;
+           model == transformer_model || model == coupled_coil_model || model == op_amp_model ||
+           model == shorted_line_model;
 }
 
 // ---- the netlist -----------------------------------------------------------------------------
@@ -432,6 +443,7 @@ private:
             ports_.push_back({number, n, z.value_or(50.0)});
             return;
         }
+        if (e.model == shorted_line_model) return write_line(e, v, std::to_string(node(pins[0])), "0");
         const std::string a = std::to_string(node(pins[0])), b = std::to_string(node(pins[1]));
         const std::string& m = e.model;
         if (m == coupled_coil_model) {
@@ -457,6 +469,13 @@ private:
                          std::to_string(second) + " " + number_text(*k) + "\n";
             return;
         }
+        if (m == op_amp_model) {
+            const std::string out = std::to_string(node(pins[2])), ref = std::to_string(node(pins[3]));
+            out_.text += "* " + e.name + "\n";
+            out_.text += "EOPAMP" + std::to_string(++count_['A']) + " " + out + " " + ref + " " + b + " " + a + " " +
+                         number_text(op_amp_gain) + "\n";
+            return;
+        }
         if (m == transformer_model) {
             // Secondary voltage N times the primary's; the primary draws N times the current the
             // secondary gives, sensed by a 0 V source in the secondary's lead.
@@ -480,16 +499,16 @@ private:
                 if (has(n)) return need(n, 0);
             return std::nullopt;
         };
-        const bool uses_c = m.find('C') != std::string::npos && m != "RLGC_Tx";
-        const bool uses_l = (m.find('L') != std::string::npos && m != "RLGC_Tx") || m == "IND" || m == "INDQ";
+        // The RLGC line (a resistor drawn as an R-C line among them) reads its own values.
+        if (m == "RLGC_Tx") return write_line(e, v, a, b);
+        const bool uses_c = m.find('C') != std::string::npos;
+        const bool uses_l = m.find('L') != std::string::npos || m == "IND" || m == "INDQ";
         const bool uses_r = m == "RES" || m == "SRC" || m == "PRC" || m == "SRL" || m == "PRL" || m == "SRLC" ||
                             m == "PRLC";
         std::optional<double> c, l, r;
-        if (m != "RLGC_Tx") {
-            if (uses_c && !(c = need("C", 2))) return comment(e, "without a value: not in the netlist");
-            if (uses_l && !(l = need("L", 3))) return comment(e, "without a value: not in the netlist");
-            if (uses_r && !(r = need("R", 4))) return comment(e, "without a value: not in the netlist");
-        }
+        if (uses_c && !(c = need("C", 2))) return comment(e, "without a value: not in the netlist");
+        if (uses_l && !(l = need("L", 3))) return comment(e, "without a value: not in the netlist");
+        if (uses_r && !(r = need("R", 4))) return comment(e, "without a value: not in the netlist");
         out_.text += "* " + e.name + "\n";
         if (m == "CAP") parallel(a, b, {capacitor(*c, std::nullopt)});
         else if (m == "CAPQ") parallel(a, b, {capacitor(*c, q_of({"Q", "QC"}))});
@@ -508,15 +527,20 @@ private:
         else if (m == "RES") {
             if (*r == 0) out_.text += "* a short: " + a + " " + b + "\n";
             else parallel(a, b, {resistor(*r)});
-        } else if (m == "RLGC_Tx") {
-            const auto len = need("Len", 6), ll = need("L", 3), rr = need("R", 4), cc = need("C", 2), g = need("G", 0);
-            if (!len || !ll || !cc) return comment(e, "without a value: not in the netlist");
-            const std::string model = "LTRA" + std::to_string(++count_['O']);
-            out_.text += "O" + std::to_string(count_['O']) + " " + a + " 0 " + b + " 0 " + model + "\n";
-            out_.text += ".model " + model + " LTRA R=" + number_text(rr.value_or(0)) + " L=" + number_text(*ll) +
-                         " G=" + number_text(g.value_or(0)) + " C=" + number_text(*cc) + " LEN=" +
-                         number_text(*len) + "\n";
         }
+    }
+
+    // An RLGC line from node a to node b over the ground reference, as an LTRA line.
+    void write_line(const recorded_element& e, const element_values& v, const std::string& a, const std::string& b) {
+        const auto len = number(e, v, "Len", 6), ll = number(e, v, "L", 3), rr = number(e, v, "R", 4);
+        const auto cc = number(e, v, "C", 2), g = number(e, v, "G", 0);
+        if (!len || !ll || !cc) return comment(e, "without a value: not in the netlist");
+        out_.text += "* " + e.name + "\n";
+        const std::string model = "LTRA" + std::to_string(++count_['O']);
+        out_.text += "O" + std::to_string(count_['O']) + " " + a + " 0 " + b + " 0 " + model + "\n";
+        out_.text += ".model " + model + " LTRA R=" + number_text(rr.value_or(0)) + " L=" + number_text(*ll) +
+                     " G=" + number_text(g.value_or(0)) + " C=" + number_text(*cc) + " LEN=" + number_text(*len) +
+                     "\n";
     }
 
     void write_analysis() {

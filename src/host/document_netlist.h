@@ -17,9 +17,11 @@
 // short, since ngspice would put about 1 milliohm in its place), "CAPQ" and "INDQ" (the Q as a
 // parallel resistor Q/(wC) of a capacitor and a series resistor wL/Q of an inductor, through
 // ngspice's `hertz`), "SRC", "PRC", "SRL", "PRL", the branch models "SLC", "SLCQ", "SRLC",
-// "PLC", "PLCQ", "PRLC", "PORT", "GND", "RLGC_Tx" (as an LTRA line) and "XFMR" (an ideal
+// "PLC", "PLCQ", "PRLC", "PORT", "GND", "RLGC_Tx" and "RLGC_TxS" (as LTRA lines; with L = 0 an R-C line) and "XFMR" (an ideal
 // transformer: primary pins (0, 0), (0, 200), secondary pins (1000, 0), (1000, 200)) and "MUC2"
-// (two coupled coils: pins (0, 0)-(1000, 0) and (0, 300)-(1000, 300) in its own frame). Port 1 is a 1 V AC source
+// (two coupled coils: pins (0, 0)-(1000, 0) and (0, 300)-(1000, 300) in its own frame) and
+// "OPAMP" (an ideal op-amp: inputs (0, 0) inverting and (0, 400) non-inverting, output (900, 200)
+// referred to (500, 500), as a voltage-controlled voltage source of gain 1e9). Port 1 is a 1 V AC source
 // behind its resistance, the other ports are resistors to ground; one ".ac" runs over the
 // schematic's frequencies and one ".print" gives the port voltages. Every other model, every
 // disabled element and every element without a value it needs becomes a comment line naming

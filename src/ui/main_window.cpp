@@ -15,6 +15,7 @@
 #include "file/layout_file.h"
 #include "host/connection.h"
 #include "host/document_host.h"
+#include "host/export_active.h"
 #include "host/export_lumped.h"
 #include "host/export_state.h"
 #include "host/import_tuned.h"
@@ -420,6 +421,7 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     // helper or the registry); it keeps its files in <documents>/Pellarin/Host.
     calvera::host::install_document_host(documents_folder);
     calvera::host::install_lumped_exporter();
+    calvera::host::install_active_exporter();
     calvera::host::install_host_results();
     examples_folder = join(program_folder, "Examples");
     appdata_folder = folders.appdata_folder();

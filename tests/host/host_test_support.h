@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/connection.h"
+#include "host/host_services.h"
 #include "host/recording_host.h"
 
 namespace calvera::host::testing {
@@ -44,6 +46,27 @@ public:
 private:
     std::string path_;
 };
+
+// A recording host reached through connect_orvex under `id`, with recorded pauses and a
+// private temporary folder, for one export.
+struct export_bench {
+    scratch_folder temp;
+    recording_host host;
+    scoped_host_registration registration;
+    recording_host_services services{temp.path() + "/"};
+    explicit export_bench(const guid& id) : registration(host.register_as(id)) { set_host_instance_id(id); }
+    ~export_bench() { set_host_instance_id(guid{}); }
+    export_bench(const export_bench&) = delete;
+    export_bench& operator=(const export_bench&) = delete;
+};
+
+// The elements of one model, in order.
+inline std::vector<const recorded_element*> of_model(const recorded_schematic& s, const std::string& model) {
+    std::vector<const recorded_element*> out;
+    for (const recorded_element& e : s.elements)
+        if (e.model == model) out.push_back(&e);
+    return out;
+}
 
 // Whether a wire joins the two points, drawn in either direction.
 inline bool has_wire(const std::vector<recorded_wire>& wires, recorded_wire w) {

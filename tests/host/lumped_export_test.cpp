@@ -37,15 +37,8 @@ using testing::has_wire;
 
 const guid host_id = *parse_guid("{0A0B0C0D-1111-2222-3333-444455550112}");
 
-// A recording host reached through connect_orvex, with recorded pauses and a private temporary
-// folder, for one export.
-struct export_bench {
-    testing::scratch_folder temp;
-    recording_host host;
-    scoped_host_registration registration = host.register_as(host_id);
-    recording_host_services services{temp.path() + "/"};
-    export_bench() { set_host_instance_id(host_id); }
-    ~export_bench() { set_host_instance_id(guid{}); }
+struct export_bench : testing::export_bench {
+    export_bench() : testing::export_bench(host_id) {}
 };
 
 sweep_settings sweep(double f1, double f2, int n, bool log = false) {

@@ -47,12 +47,7 @@ leg_run write_leg(circuit& c, const std::function<void(recording_policies&)>& se
     return run;
 }
 
-std::vector<const recorded_element*> of_model(const recorded_schematic& s, const std::string& model) {
-    std::vector<const recorded_element*> out;
-    for (const recorded_element& e : s.elements)
-        if (e.model == model) out.push_back(&e);
-    return out;
-}
+using testing::of_model;
 
 std::optional<std::string> written(const recorded_element& e, const std::string& parameter) {
     std::optional<std::string> last;

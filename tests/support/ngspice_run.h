@@ -194,4 +194,17 @@ inline simulation simulate(const std::vector<std::string>& netlist, int a, int b
     return result;
 }
 
+// The worst relative difference over an AC run of two nodes between the ratio v(second)/v(first)
+// and `expected(f)` (f in hertz), taken relative to the larger of |expected| and `floor`.
+template <class Expected>
+double worst_ratio_difference(const node_simulation& run, Expected expected, double floor = 0)
+{
+    double worst = 0;
+    for (const node_sample& p : run.points) {
+        const std::complex<double> h = p.v[1] / p.v[0], e = expected(p.f);
+        worst = std::max(worst, std::abs(h - e) / std::max(std::abs(e), floor));
+    }
+    return worst;
+}
+
 }  // namespace calvera::testing

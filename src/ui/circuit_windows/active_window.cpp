@@ -24,6 +24,7 @@
 #include "platform/printer.h"
 #include "paint/formula_painter.h"
 #include "ui/circuit_windows/circuit_window_common.h"
+#include "ui/circuit_windows/host_export_link.h"
 #include "ui/control_helpers.h"
 #include "ui/graphs/graph_window_common.h"
 #include "ui/graphs/text_printing.h"
@@ -696,7 +697,12 @@ void TCirAct::ExportFilChange(TObject*) {
                 show_host_information();
                 return;
             }
-            show_notice("NOTICE!", "No Tavik Export Is Installed");
+            if (item == "Tavik Setup" && calvera::ui::active_append_available())
+                calvera::ui::open_active_export_page(*this);
+            else if (item == "Tavik Direct" && calvera::ui::active_overwrite_available())
+                calvera::ui::overwrite_active_directly(*this);
+            else
+                show_notice("NOTICE!", "No Tavik Export Is Installed");
         }
         ExportFil->SetItemIndex(0);
     });
@@ -706,6 +712,8 @@ void TCirAct::TavikdirectClick(TObject*) {
     guarded_handler(WindowNumber * 100 + fail_tavik, [&] {
         if (!host_known())
             show_host_information();
+        else if (calvera::ui::active_append_available())
+            calvera::ui::append_active_directly(*this);
         else
             show_notice("NOTICE!", "No Tavik Export Is Installed");
     });

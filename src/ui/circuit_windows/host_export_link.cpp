@@ -8,6 +8,8 @@
 #include "host/export_hooks.h"
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
+#include "active/records.h"
+#include "ui/circuit_windows/active_window.h"
 #include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_window.h"
@@ -174,6 +176,35 @@ void append_line_directly(TCirTline& window) {
 
 void overwrite_line_directly(TCirTline& window) {
     run_on_page(window, false, open_line_export_page, [](TOrvexpage& page) { page.TavikoverClick(&page); });
+}
+
+TOrvexpage* open_active_export_page(TCirAct& window, bool unseen) {
+    Actcir& working = window.Current();
+    host_export_request request;
+    request.mode = 3;
+    request.window_number = window.WindowNumber;
+    request.active = &working;
+    request.unseen = unseen;
+    request.options = &working.discretes;
+    request.annotation = std::string(working.Annote1, strnlen(working.Annote1, sizeof working.Annote1));
+    request.caption = window.Caption();
+    // An op-amp filter is measured by its voltage gain: its ports are no matched terminations.
+    request.no_sparams = true;
+    return open_export_page(window, window.OrvexPage, window.PagePlacement, request);
+}
+
+bool active_append_available() { return calvera::host::orvex_exporters.has_exporter(3); }
+
+bool active_overwrite_available() {
+    return active_append_available() && static_cast<bool>(calvera::host::orvex_exporters.remove_previous_export);
+}
+
+void append_active_directly(TCirAct& window) {
+    run_on_page(window, true, open_active_export_page, [](TOrvexpage& page) { page.TavikOKClick(&page); });
+}
+
+void overwrite_active_directly(TCirAct& window) {
+    run_on_page(window, false, open_active_export_page, [](TOrvexpage& page) { page.TavikoverClick(&page); });
 }
 
 }  // namespace calvera::ui

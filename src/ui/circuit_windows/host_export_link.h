@@ -10,6 +10,7 @@
 class TOrvexpage;
 class TCirDraw;
 class TCirTline;
+class TCirAct;
 struct Actcir;
 struct circuit;
 struct transline;
@@ -80,5 +81,20 @@ bool import_tuned_line(transline& working);
 // The distributed window's "Tavik >" and "Tavik Direct", as the lumped window's.
 void append_line_directly(TCirTline& window);
 void overwrite_line_directly(TCirTline& window);
+
+// The active window's "Tavik Setup": the page for the window's working circuit; `unseen` sets the
+// page up without showing it.
+TOrvexpage* open_active_export_page(TCirAct& window, bool unseen = false);
+
+// Whether an active exporter (and for the overwrite, the clean-up of an earlier export) is
+// installed.
+bool active_append_available();
+bool active_overwrite_available();
+
+// The active window's "Tavik >": "Append to Tavik" with the saved settings, as the lumped
+// window's.
+void append_active_directly(TCirAct& window);
+// The active window's "Tavik Direct": "Overwrite to Tavik", as the lumped window's.
+void overwrite_active_directly(TCirAct& window);
 
 }  // namespace calvera::ui

@@ -1,0 +1,233 @@
+// The active window's host export: "Tavik Setup" opens the export page for the window's working
+// circuit, "Tavik >" appends through the page set up unseen, and without an exporter both say
+// so. The real exporter, reached through the page, builds the Sallen && Key design in the
+// recording host.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "approx/transfer_drivers.h"
+#include "approx/transfer_links.h"
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "host/connection.h"
+#include "host/document_checks.h"
+#include "host/document_netlist.h"
+#include "host/export_active.h"
+#include "host/export_hooks.h"
+#include "host/recording_host.h"
+#include "refresh_test_support.h"
+#include "support/ngspice_run.h"
+#include "ui/main_state.h"
+#include "ui/orvex_page.h"
+#include "ui/result_windows.h"
+
+namespace {
+
+class ActiveHostExportTest : public RefreshTest {
+protected:
+    void SetUp() override {
+        RefreshTest::SetUp();
+        saved_links_ = transfer_hooks;
+        saved_hooks_ = calvera::host::orvex_exporters;
+        saved_minf_ = minf;
+        minf = 2 * M_PI * 100;  // a logarithmic axis from 0 would refuse the export
+        install_transfer_drivers();
+        impl("Active");
+        refresh();
+        select(m->ActType, "Sallen && Key");
+        refresh();
+        m->DrawActive->Click();
+        Main->host_instance_known = true;
+    }
+    void TearDown() override {
+        Main->host_instance_known = false;
+        calvera::host::orvex_exporters = saved_hooks_;
+        minf = saved_minf_;
+        transfer_hooks = saved_links_;
+        RefreshTest::TearDown();
+    }
+    static void choose_export(TCirAct* w, const char* text) {
+        int i = w->ExportFil->Items()->Count() - 1;
+        while (i >= 0 && w->ExportFil->Items()->Strings(i) != text) --i;
+        ASSERT_GE(i, 0) << text;
+        w->ExportFil->SetItemIndex(i);
+        w->ExportFilChange(w->ExportFil);
+    }
+    transfer_links saved_links_;
+    calvera::host::export_hooks saved_hooks_;
+    double saved_minf_ = 0;
+};
+
+TEST_F(ActiveHostExportTest, TavikEntriesReachTheActiveExporter) {
+    RecordingNoticeSink sink;
+    TCirAct* w = m->SallenKeyWindow().get();
+    ASSERT_NE(w, nullptr);
+    // No exporter: both entries say so.
+    calvera::host::orvex_exporters.export_active = nullptr;
+    calvera::host::orvex_exporters.remove_previous_export = nullptr;
+    choose_export(w, "Tavik Setup");
+    w->TavikdirectClick(w->Tavikdirect);
+    ASSERT_EQ(sink.notices.size(), 2u);
+    EXPECT_EQ(sink.notices[0].line1, "No Tavik Export Is Installed");
+    EXPECT_EQ(sink.notices[1].line1, "No Tavik Export Is Installed");
+    EXPECT_FALSE(w->OrvexPage);
+
+    std::vector<std::string> calls;
+    calvera::host::orvex_exporters.export_active = [&](Actcir& c, bool) {
+        calls.push_back(&c == &w->Current() ? "export working" : "export other");
+        c.stages[1].R[1] *= 2;  // the page writes the circuit back afterwards
+        return calvera::host::export_result::built();
+    };
+    const long double r1 = w->Current().stages[1].R[1];
+    w->TavikdirectClick(w->Tavikdirect);
+    EXPECT_EQ(calls, std::vector<std::string>{"export working"});
+    EXPECT_EQ(w->Current().stages[1].R[1], r1);
+    ASSERT_TRUE(w->OrvexPage);
+    EXPECT_FALSE(w->OrvexPage->Visible()) << "the page is closed again";
+
+    choose_export(w, "Tavik Setup");
+    ASSERT_TRUE(w->OrvexPage && w->OrvexPage->Visible());
+    EXPECT_EQ(w->OrvexPage->export_mode, 3);
+    EXPECT_EQ(w->OrvexPage->window_active, &w->Current());
+    EXPECT_TRUE(w->OrvexPage->TavikOK->Enabled());
+    w->OrvexPage->TavikOKClick(w->OrvexPage->TavikOK);
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_EQ(sink.notices.size(), 2u);
+    w->OrvexPage->Close();
+
+    // "Tavik Direct": without the clean-up of an earlier export, the notice; with it, the
+    // earlier export is removed and the export runs again.
+    choose_export(w, "Tavik Direct");
+    ASSERT_EQ(sink.notices.size(), 3u);
+    EXPECT_EQ(sink.notices[2].line1, "No Tavik Export Is Installed");
+    calvera::host::orvex_exporters.remove_previous_export = [&](const std::string& name) {
+        calls.push_back("remove " + name);
+        return true;
+    };
+    choose_export(w, "Tavik Direct");
+    EXPECT_EQ(calls, (std::vector<std::string>{"export working", "export working", "remove Pellarin Filter",
+                                               "export working"}));
+    EXPECT_EQ(sink.notices.size(), 3u);
+}
+
+TEST_F(ActiveHostExportTest, AppendBuildsTheSallenKeyDesignInTheHost) {
+    RecordingNoticeSink sink;
+    TCirAct* w = m->SallenKeyWindow().get();
+    ASSERT_NE(w, nullptr);
+    calvera::host::install_active_exporter();
+    const calvera::guid id = *calvera::parse_guid("{0A0B0C0D-1111-2222-3333-444455551150}");
+    calvera::host::recording_host host;
+    const calvera::host::scoped_host_registration registration = host.register_as(id);
+    calvera::host::set_host_instance_id(id);
+    auto before = std::make_unique<Actcir>(w->Current());
+    w->TavikdirectClick(w->Tavikdirect);
+    calvera::host::set_host_instance_id(calvera::guid{});
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    const calvera::host::recorded_document doc = host.document();
+    ASSERT_EQ(doc.schematics.size(), 1u);
+    int op_amps = 0, ports = 0;
+    for (const auto& e : doc.schematics[0].elements) {
+        op_amps += e.model == "OPAMP";
+        ports += e.model == "PORT";
+    }
+    EXPECT_GE(op_amps, 2) << doc.text();
+    EXPECT_EQ(ports, 2);
+    EXPECT_EQ(host.live_handles(), 0);
+    EXPECT_TRUE(w->Current() == *before) << "the window's circuit is unchanged";
+}
+
+}  // namespace
+
+// ---- end to end: synthesised designs through the host document and ngspice ---------------------
+
+namespace {
+
+struct design_case {
+    const char* type;
+    const char* cls;
+    const char* topology;
+};
+
+class ActiveDesignsThroughTheHost : public ActiveHostExportTest, public ::testing::WithParamInterface<design_case> {};
+
+// The worst relative difference between the exported schematic's netlist run in ngspice
+// (output port voltage over input port voltage) and the window's circuit response by formula.
+TEST_P(ActiveDesignsThroughTheHost, NetlistAgreesWithTheCircuitResponse) {
+    const design_case& dc = GetParam();
+    RecordingNoticeSink sink;
+    m->FilType->SetItemIndex(m->FilType->Items()->IndexOf(dc.type));
+    m->FilTypeClick(m->FilType);
+    m->HiLoPass->SetItemIndex(m->HiLoPass->Items()->IndexOf(dc.cls));
+    m->HiLoPassClick(m->HiLoPass);
+    impl("Active");
+    refresh();
+    select(m->ActType, dc.topology);
+    refresh();
+    m->DrawActive->Click();
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    TCirAct* w = nullptr;
+    for (auto& slot : m->CirActWindows)
+        if (slot && slot->Visible()) w = slot.get();
+    ASSERT_NE(w, nullptr);
+    Actcir& c = w->Current();
+    ASSERT_EQ(c.val, 1);
+    const std::string unsupported = calvera::host::active_stage_unsupported(c);
+    if (!unsupported.empty()) GTEST_SKIP() << unsupported;
+    c.param.sigdig = 20;  // values exported as they are
+    const calvera::guid id = *calvera::parse_guid("{0A0B0C0D-1111-2222-3333-444455551151}");
+    calvera::host::recording_host host;
+    const calvera::host::scoped_host_registration registration = host.register_as(id);
+    calvera::host::set_host_instance_id(id);
+    calvera::host::sweep_settings sweep{2 * M_PI * 100, 2 * M_PI * 1e4, 49, false, false};
+    const calvera::host::export_result r = calvera::host::export_active_to_orvex(c, false, sweep);
+    calvera::host::set_host_instance_id(calvera::guid{});
+    ASSERT_EQ(r.kind, calvera::host::export_result_kind::built);
+    const calvera::host::recorded_document doc = host.document();
+    EXPECT_TRUE(calvera::host::check_schematic(doc, doc.schematics.at(0)).clean()) << doc.text();
+    // The formula takes the output unloaded; the output port's 1e4 x rcon1 would load a passive
+    // last stage by about R / 1e8, so the comparison opens it.
+    calvera::host::recorded_schematic s = doc.schematics.at(0);
+    int ports = 0;
+    for (auto& e : s.elements)
+        if (e.model == "PORT" && ++ports == 2)
+            for (auto& w : e.writes)
+                if (w.parameter == "Z") w.value = "1e+30";
+    const calvera::host::document_netlist net = calvera::host::write_document_netlist(s);
+    EXPECT_TRUE(net.commented.empty()) << net.text;
+    const int in = net.port_nodes.at(1), out = net.port_nodes.at(2);
+    const calvera::testing::node_simulation sim = calvera::testing::simulate_nodes(net.text, {in, out});
+    ASSERT_EQ(sim.points.size(), 50u) << net.text << sim.log;
+    // Relative to the response, with a floor deep in the stop band.
+    const double worst = calvera::testing::worst_ratio_difference(
+        sim,
+        [&](double f) {
+            bool valid = false;
+            const complexl e = c.response_at(2 * M_PI * f, &valid);
+            EXPECT_TRUE(valid);
+            return std::complex<double>(static_cast<double>(e.re), static_cast<double>(e.im));
+        },
+        1e-3);
+    EXPECT_LT(worst, 1e-6) << net.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, ActiveDesignsThroughTheHost,
+    ::testing::Values(design_case{"Butterworth", "Low Pass", "Sallen && Key"},
+                      design_case{"Butterworth", "High Pass", "Sallen && Key"},
+                      design_case{"Butterworth", "Band Pass", "Sallen && Key"},
+                      design_case{"Butterworth", "Band Stop", "Sallen && Key"},
+                      design_case{"Chebyshev I", "Low Pass", "Sallen && Key"},
+                      design_case{"Chebyshev I", "High Pass", "Sallen && Key"},
+                      design_case{"Elliptic", "Low Pass", "Sallen && Key"},
+                      design_case{"Elliptic", "High Pass", "Sallen && Key"},
+                      design_case{"Butterworth", "Low Pass", "Parallel"},
+                      design_case{"Butterworth", "High Pass", "Parallel"},
+                      design_case{"Chebyshev I", "Band Pass", "Parallel"},
+                      design_case{"Elliptic", "Low Pass", "Parallel"}));
+
+}  // namespace
