@@ -265,9 +265,12 @@ void polyml::normalize()
     } else {
         for (int i = 1; i <= npol; ++i) {
             polys2l& s = section[i];
-            const long double lead_den = s.den.co[s.den.or];
+            // An empty polynomial (order -1, a numerator that cancelled) has no leading term: it
+            // is zero, and so is the product it takes part in.
+            const long double lead_den = s.den.or >= 0 ? s.den.co[s.den.or] : c_0;
             if (lead_den == c_0) continue;
-            k = k * (s.num.co[s.num.or] / lead_den);
+            const long double lead_num = s.num.or >= 0 ? s.num.co[s.num.or] : c_0;
+            k = k * (lead_num / lead_den);
             s.num.trim();
             s.den.trim();
         }

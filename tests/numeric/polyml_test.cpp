@@ -195,6 +195,20 @@ TEST(SectionedForm, NormalizeCollectsTheGainOfACascadeForm)
     EXPECT_TRUE(is_poly(m->section[0].num, {0.5L}));
 }
 
+// A section whose numerator cancelled to nothing (order -1) has no leading term to read: the
+// cascade's gain is zero, read without indexing before the coefficients.
+TEST(SectionedForm, NormalizeOfACascadeWithAnEmptyNumeratorGivesZeroGain)
+{
+    form m = cleared_form();
+    m->npol = 2;
+    m->section[1] = section({2, 2}, {4, 0, 4});
+    m->section[2] = section({1}, {1, 1});
+    m->section[2].num.or = -1;
+    m->normalize();
+    EXPECT_EQ(m->k, 0.0L);
+    EXPECT_TRUE(is_poly(m->section[0].num, {0}));
+}
+
 TEST(SectionedForm, NormalizeKeepsTheValueOfACascade)
 {
     auto m = std::make_unique<polyml>(ratio({2, 2}, {4, 0, 4}));
