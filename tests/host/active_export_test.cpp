@@ -179,24 +179,6 @@ TEST(ActiveExport, ResultKinds) {
         EXPECT_EQ(export_active_to_orvex(*c, false, sweep(1, 10, 5)).kind, export_result_kind::leg_in_error);
         EXPECT_TRUE(bench.host.calls().empty());
     }
-    struct refused {
-        int type;
-        const char* words;
-    } kinds[] = {{stage_gic, "GIC Stages do Not Export to Tavik Yet"},
-                 {stage_mfb, "MFB Stages do Not Export to Tavik Yet"},
-                 {stage_thomas1, "Thomas 1 Stages do Not Export to Tavik Yet"},
-                 {stage_thomas2, "Thomas 2 Stages do Not Export to Tavik Yet"},
-                 {stage_akerberg_mossberg, "Akerberg-Mossberg Stages do Not Export to Tavik Yet"},
-                 {0, "Loop Biquad Stages do Not Export to Tavik Yet"}};
-    for (const refused& k : kinds) {
-        auto c = circuit_of(2);
-        rc_low_pass(c->stages[1], 1);
-        c->stages[2].type = k.type;
-        export_bench bench;
-        const export_result r = export_active_to_orvex(*c, false, sweep(1, 10, 5));
-        EXPECT_EQ(r, export_result::not_exportable("Notice!", k.words, "Choose Another Topology and Try Again"));
-        EXPECT_TRUE(bench.host.calls().empty()) << k.words;
-    }
     {
         auto c = circuit_of(1);
         rc_low_pass(c->stages[1], 1);

@@ -151,6 +151,7 @@ struct design_case {
     const char* type;
     const char* cls;
     const char* topology;
+    int kind;  // a stage kind the design must hold, so that its writer is what the case tests
 };
 
 class ActiveDesignsThroughTheHost : public ActiveHostExportTest, public ::testing::WithParamInterface<design_case> {};
@@ -170,20 +171,33 @@ TEST_P(ActiveDesignsThroughTheHost, NetlistAgreesWithTheCircuitResponse) {
     refresh();
     m->DrawActive->Click();
     for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
-    TCirAct* w = nullptr;
-    for (auto& slot : m->CirActWindows)
-        if (slot && slot->Visible()) w = slot.get();
+    // The window of the chosen topology: one slot per implementation code.
+    const int slot = active_impl_code;
+    ASSERT_GE(slot, 0);
+    ASSERT_LT(slot, static_cast<int>(m->CirActWindows.size()));
+    TCirAct* w = m->CirActWindows[static_cast<std::size_t>(slot)].get();
     ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Visible());
     Actcir& c = w->Current();
     ASSERT_EQ(c.val, 1);
-    const std::string unsupported = calvera::host::active_stage_unsupported(c);
-    if (!unsupported.empty()) GTEST_SKIP() << unsupported;
+    if (dc.kind != 0) {
+        bool held = false;
+        std::string kinds;
+        for (int k = 1; k <= std::min(c.nbiq, Actcir::max_stage); ++k) {
+            held = held || c.stages[k].type == dc.kind;
+            kinds += " " + std::to_string(c.stages[k].type);
+        }
+        EXPECT_TRUE(held) << dc.topology << " without a stage of kind " << dc.kind << ", kinds:" << kinds;
+    }
     c.param.sigdig = 20;  // values exported as they are
     const calvera::guid id = *calvera::parse_guid("{0A0B0C0D-1111-2222-3333-444455551151}");
     calvera::host::recording_host host;
     const calvera::host::scoped_host_registration registration = host.register_as(id);
     calvera::host::set_host_instance_id(id);
-    calvera::host::sweep_settings sweep{2 * M_PI * 100, 2 * M_PI * 1e4, 49, false, false};
+    // Two decades either side of the design's cut-off, through pass band, edges and stop band.
+    const double cut = c.param.cutfr;
+    ASSERT_GT(cut, 0);
+    calvera::host::sweep_settings sweep{cut / 100, cut * 100, 49, true, false};
     const calvera::host::export_result r = calvera::host::export_active_to_orvex(c, false, sweep);
     calvera::host::set_host_instance_id(calvera::guid{});
     ASSERT_EQ(r.kind, calvera::host::export_result_kind::built);
@@ -202,7 +216,10 @@ TEST_P(ActiveDesignsThroughTheHost, NetlistAgreesWithTheCircuitResponse) {
     const int in = net.port_nodes.at(1), out = net.port_nodes.at(2);
     const calvera::testing::node_simulation sim = calvera::testing::simulate_nodes(net.text, {in, out});
     ASSERT_EQ(sim.points.size(), 50u) << net.text << sim.log;
-    // Relative to the response, with a floor deep in the stop band.
+    // Relative to the response, with a floor deep in the stop band. The parallel form's stop band
+    // is a sum of stage outputs that cancel; the netlist's op-amps (gain 1e9) leave a residue of
+    // a few 1e-9 there, so its floor is higher.
+    const double floor = std::string(dc.topology) == "Parallel" ? 1e-2 : 1e-3;
     const double worst = calvera::testing::worst_ratio_difference(
         sim,
         [&](double f) {
@@ -211,23 +228,62 @@ TEST_P(ActiveDesignsThroughTheHost, NetlistAgreesWithTheCircuitResponse) {
             EXPECT_TRUE(valid);
             return std::complex<double>(static_cast<double>(e.re), static_cast<double>(e.im));
         },
-        1e-3);
+        floor);
     EXPECT_LT(worst, 1e-6) << net.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Designs, ActiveDesignsThroughTheHost,
-    ::testing::Values(design_case{"Butterworth", "Low Pass", "Sallen && Key"},
-                      design_case{"Butterworth", "High Pass", "Sallen && Key"},
-                      design_case{"Butterworth", "Band Pass", "Sallen && Key"},
-                      design_case{"Butterworth", "Band Stop", "Sallen && Key"},
-                      design_case{"Chebyshev I", "Low Pass", "Sallen && Key"},
-                      design_case{"Chebyshev I", "High Pass", "Sallen && Key"},
-                      design_case{"Elliptic", "Low Pass", "Sallen && Key"},
-                      design_case{"Elliptic", "High Pass", "Sallen && Key"},
-                      design_case{"Butterworth", "Low Pass", "Parallel"},
-                      design_case{"Butterworth", "High Pass", "Parallel"},
-                      design_case{"Chebyshev I", "Band Pass", "Parallel"},
-                      design_case{"Elliptic", "Low Pass", "Parallel"}));
+    ::testing::Values(design_case{"Butterworth", "Low Pass", "Sallen && Key", stage_sallen_key},
+                      design_case{"Butterworth", "High Pass", "Sallen && Key", stage_sallen_key},
+                      design_case{"Butterworth", "Band Pass", "Sallen && Key", stage_sallen_key},
+                      design_case{"Butterworth", "Band Stop", "Sallen && Key", stage_sallen_key},
+                      design_case{"Chebyshev I", "Low Pass", "Sallen && Key", stage_sallen_key},
+                      design_case{"Chebyshev I", "High Pass", "Sallen && Key", stage_sallen_key},
+                      design_case{"Elliptic", "Low Pass", "Sallen && Key", stage_sallen_key},
+                      design_case{"Elliptic", "High Pass", "Sallen && Key", stage_sallen_key},
+                      design_case{"Butterworth", "Low Pass", "Parallel", 0},
+                      design_case{"Butterworth", "High Pass", "Parallel", 0},
+                      design_case{"Chebyshev I", "Band Pass", "Parallel", 0},
+                      design_case{"Elliptic", "Low Pass", "Parallel", 0},
+                      design_case{"Butterworth", "Low Pass", "MFB", stage_mfb},
+                      design_case{"Butterworth", "High Pass", "MFB", stage_mfb},
+                      design_case{"Butterworth", "Band Pass", "MFB", stage_mfb},
+                      design_case{"Butterworth", "Band Stop", "MFB", stage_mfb},
+                      design_case{"Chebyshev I", "Low Pass", "MFB", stage_mfb},
+                      design_case{"Elliptic", "Low Pass", "MFB", stage_mfb},
+                      design_case{"Elliptic", "High Pass", "MFB", stage_mfb},
+                      design_case{"Butterworth", "Low Pass", "GIC Biquad", stage_gic},
+                      design_case{"Butterworth", "High Pass", "GIC Biquad", stage_gic},
+                      design_case{"Butterworth", "Band Pass", "GIC Biquad", stage_gic},
+                      design_case{"Butterworth", "Band Stop", "GIC Biquad", stage_gic},
+                      design_case{"Chebyshev I", "Low Pass", "GIC Biquad", stage_gic},
+                      design_case{"Elliptic", "Low Pass", "GIC Biquad", stage_gic},
+                      design_case{"Elliptic", "High Pass", "GIC Biquad", stage_gic},
+                      design_case{"Butterworth", "Low Pass", "GIC Ladder", stage_gic},
+                      design_case{"Butterworth", "High Pass", "GIC Ladder", stage_gic},
+                      design_case{"Butterworth", "Band Pass", "GIC Ladder", stage_gic},
+                      design_case{"Chebyshev I", "Low Pass", "GIC Ladder", stage_gic},
+                      design_case{"Elliptic", "Low Pass", "GIC Ladder", stage_gic},
+                      design_case{"Butterworth", "Low Pass", "Thomas 1", stage_thomas1},
+                      design_case{"Butterworth", "High Pass", "Thomas 1", stage_thomas1},
+                      design_case{"Butterworth", "Band Pass", "Thomas 1", stage_thomas1},
+                      design_case{"Butterworth", "Band Stop", "Thomas 1", stage_thomas1},
+                      design_case{"Elliptic", "Low Pass", "Thomas 1", stage_thomas1},
+                      design_case{"Butterworth", "Low Pass", "Thomas 2", stage_thomas2},
+                      design_case{"Butterworth", "High Pass", "Thomas 2", stage_thomas2},
+                      design_case{"Butterworth", "Band Pass", "Thomas 2", stage_thomas2},
+                      design_case{"Chebyshev I", "Band Stop", "Thomas 2", stage_thomas2},
+                      design_case{"Elliptic", "Low Pass", "Thomas 2", stage_thomas2},
+                      design_case{"Butterworth", "Low Pass", "Akerberg", stage_akerberg_mossberg},
+                      design_case{"Butterworth", "High Pass", "Akerberg", stage_akerberg_mossberg},
+                      design_case{"Butterworth", "Band Pass", "Akerberg", stage_akerberg_mossberg},
+                      design_case{"Chebyshev I", "Band Stop", "Akerberg", stage_akerberg_mossberg},
+                      design_case{"Elliptic", "Low Pass", "Akerberg", stage_akerberg_mossberg},
+                      design_case{"Butterworth", "Low Pass", "Leap Frog", 0},
+                      design_case{"Butterworth", "High Pass", "Leap Frog", 0},
+                      design_case{"Butterworth", "Band Pass", "Leap Frog", 0},
+                      design_case{"Chebyshev I", "Low Pass", "Leap Frog", 0},
+                      design_case{"Elliptic", "Low Pass", "Leap Frog", 0}));
 
 }  // namespace
