@@ -153,7 +153,11 @@ void write_orvex_mfb_stage(elements& es, wires& ws, const astage& stage, std::in
                 pen.wire(x + 2000, y + 1400, x + 2100, y + 1400);
                 pen.wire(x + 2100, y + 1400, x + 2100, y + 700);
                 break;
-            case 9: px = x - 1400 - s; break;
+            case 9:
+                px = x - 1400 - s;
+                // Part 10's wire joins part 9 to the stage; without part 10 it would end open.
+                if (!pen.has(10)) pen.wire(px + 1000, y, px + 1200, y);
+                break;
             case 10:
                 px = x - 400 - s, o = 0;
                 if (pen.grounded(10)) pen.ground(px, y + 1000);

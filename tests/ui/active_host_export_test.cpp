@@ -19,6 +19,7 @@
 #include "host/document_netlist.h"
 #include "host/export_active.h"
 #include "host/export_hooks.h"
+#include "host/export_state.h"
 #include "host/recording_host.h"
 #include "refresh_test_support.h"
 #include "support/ngspice_run.h"
@@ -180,6 +181,9 @@ TEST_P(ActiveDesignsThroughTheHost, NetlistAgreesWithTheCircuitResponse) {
     ASSERT_TRUE(w->Visible());
     Actcir& c = w->Current();
     ASSERT_EQ(c.val, 1);
+    // The chain forms are what the leap-frog and GIC ladder cases test.
+    if (std::string(dc.topology) == "Leap Frog") EXPECT_TRUE(c.leap || c.leapb);
+    if (std::string(dc.topology) == "GIC Ladder") EXPECT_TRUE(c.lfdnr);
     if (dc.kind != 0) {
         bool held = false;
         std::string kinds;
@@ -198,9 +202,13 @@ TEST_P(ActiveDesignsThroughTheHost, NetlistAgreesWithTheCircuitResponse) {
     const double cut = c.param.cutfr;
     ASSERT_GT(cut, 0);
     calvera::host::sweep_settings sweep{cut / 100, cut * 100, 49, true, false};
+    const auto before = std::make_unique<Actcir>(c);
     const calvera::host::export_result r = calvera::host::export_active_to_orvex(c, false, sweep);
     calvera::host::set_host_instance_id(calvera::guid{});
     ASSERT_EQ(r.kind, calvera::host::export_result_kind::built);
+    EXPECT_TRUE(c == *before) << "the export changed the window's circuit";
+    EXPECT_EQ(host.live_handles(), 0);
+    EXPECT_EQ(calvera::host::host_export.active_parts_left_out, 0) << "a part without a place";
     const calvera::host::recorded_document doc = host.document();
     EXPECT_TRUE(calvera::host::check_schematic(doc, doc.schematics.at(0)).clean()) << doc.text();
     // The formula takes the output unloaded; the output port's 1e4 x rcon1 would load a passive
