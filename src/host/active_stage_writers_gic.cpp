@@ -58,6 +58,13 @@ void write_orvex_gic_stage(elements& es, wires& ws, const astage& stage, std::in
     const auto split = [&](int i) { return pen.has_r(i) && pen.has_c(i) && !combined(i); };
 
     const std::int32_t x0 = x;
+    // A split part 10 stands at the converter's input with its resistor 1000 to the right: the
+    // converter starts 1000 further on, so that the resistor does not land on node n1. A split
+    // part 7 puts its resistor 1000 right of n5: part 8 and the stage's end move on by 1000
+    // (`tail`) while the converter and its op-amps stay on their nodes.
+    const bool split10 = split(10);
+    if (split10) x += 1000;
+    std::int32_t tail = 0;
     for (int i = 0; i <= 10; ++i) {
         if (!pen.has(i)) continue;
         std::int32_t px = x, py = y;
@@ -98,9 +105,9 @@ void write_orvex_gic_stage(elements& es, wires& ws, const astage& stage, std::in
                 if (pen.grounded(7)) pen.ground(px, py, 3);
                 break;
             case 8:
-                px = x + 5000;
-                pen.wire(x + 6000, y, x + 6000, y + 2300);
-                pen.wire(x + 6000, y + 2300, x, y + 2300);
+                px = x + 5000 + tail;
+                pen.wire(x + 6000 + tail, y, x + 6000 + tail, y + 2300);
+                pen.wire(x + 6000 + tail, y + 2300, x, y + 2300);
                 pen.wire(x, y + 2300, x, y);
                 break;
             case 9: px = x0 - 1000; break;
@@ -129,7 +136,8 @@ void write_orvex_gic_stage(elements& es, wires& ws, const astage& stage, std::in
             std::int32_t xr = px;
             if (pen.has_c(i) && (o == 0 || o == 2 || i == 0)) {
                 xr = px + 1000;
-                x += 1000;
+                if (i == 7) tail += 1000;
+                else if (i != 10) x += 1000;
                 if (i != 0) pen.wire(xr, py, xr - 1000, py);
                 // The far end of a resistor moved beside a vertical capacitor goes to ground as
                 // the capacitor's does (part 2's second ground is drawn with its place).
@@ -166,7 +174,7 @@ void write_orvex_gic_stage(elements& es, wires& ws, const astage& stage, std::in
     pen.wire(x + 5000, y + 1000, x + 5000, y);
 
     const std::int32_t t = x + 4000;
-    x += 5500;
+    x += 5500 + tail;
     if (pen.has(8)) x += 1000;
     if (ladder) {
         y -= 3000;

@@ -1120,6 +1120,104 @@ TEST(ActiveExportNgspice, StagesAgreeWithTheFormulaResponse) {
     }
 }
 
+// The new writers' stages by hand, each against the circuit's own response: split parts with
+// their moved resistors grounded, merged parts, the extended multiple-feedback layout.
+TEST(ActiveExportNgspice, GicMfbAndLoopStagesAgreeWithTheFormulaResponse) {
+    const end_to_end_case cases[] = {
+        {"GIC", [](Actcir& c) { gic_stage(c.stages[1]); }},
+        {"GIC, combined part 2", [](Actcir& c) {
+             gic_stage(c.stages[1]);
+             cap(c.stages[1], 2, 2.2e-9L);
+         }},
+        {"GIC, split part 2", [](Actcir& c) {
+             gic_stage(c.stages[1]);
+             cap(c.stages[1], 2, 2.2e-9L);
+             c.lCloss = 1;
+             c.stages[1].Qc[2] = 1e13L;  // a loss too small to see, which still splits the part
+         }},
+        {"GIC, split part 7", [](Actcir& c) {
+             gic_stage(c.stages[1]);
+             cap(c.stages[1], 7, 2.2e-9L);
+             c.lCloss = 1;
+             c.stages[1].Qc[7] = 1e13L;  // a loss too small to see, which still splits the part
+         }},
+        {"GIC, split part 10", [](Actcir& c) {
+             gic_stage(c.stages[1]);
+             r(c.stages[1], 9, 2e3L);
+             r(c.stages[1], 10, 50e3L);
+             cap(c.stages[1], 10, 1e-9L);
+             c.lCloss = 1;
+             c.stages[1].Qc[10] = 1e13L;
+         }},
+        {"GIC, split parts 7 and 10 with part 8", [](Actcir& c) {
+             gic_stage(c.stages[1]);
+             r(c.stages[1], 8, 20e3L);
+             cap(c.stages[1], 7, 2.2e-9L);
+             r(c.stages[1], 9, 2e3L);
+             r(c.stages[1], 10, 50e3L);
+             cap(c.stages[1], 10, 1e-9L);
+             c.lCloss = 1;
+             c.stages[1].Qc[7] = 1e13L;
+             c.stages[1].Qc[10] = 1e13L;
+         }},
+        {"GIC, line resistor beside capacitor 7", [](Actcir& c) {
+             gic_stage(c.stages[1]);
+             cap(c.stages[1], 7, 2.2e-9L);
+             c.lRdist = 1;
+             c.stages[1].lCrstage = 1;
+             c.stages[1].Crnew[7] = 1e-20L;
+         }},
+        {"GIC, part 9 and feedback part 8", [](Actcir& c) {
+             gic_stage(c.stages[1]);
+             r(c.stages[1], 9, 2e3L);
+             r(c.stages[1], 8, 20e3L);
+         }},
+        {"MFB", [](Actcir& c) {
+             astage& s = c.stages[1];
+             s.type = stage_mfb;
+             r(s, 1, 10e3L);
+             cap(s, 2, 10e-9L);
+             r(s, 3, 10e3L);
+             r(s, 4, 10e3L);
+             cap(s, 5, 1e-9L);
+         }},
+        {"MFB, part 9 alone", [](Actcir& c) {
+             astage& s = c.stages[1];
+             s.type = stage_mfb;
+             r(s, 1, 10e3L);
+             cap(s, 2, 10e-9L);
+             r(s, 3, 10e3L);
+             r(s, 4, 10e3L);
+             cap(s, 5, 1e-9L);
+             r(s, 9, 3e3L);
+         }},
+        {"MFB extended", [](Actcir& c) {
+             astage& s = c.stages[1];
+             s.type = stage_mfb;
+             r(s, 18, 1e3L);
+             r(s, 9, 2e3L);
+             cap(s, 1, 10e-9L);
+             r(s, 3, 10e3L);
+             r(s, 4, 10e3L);
+             cap(s, 5, 1e-9L);
+             r(s, 7, 10e3L);
+             r(s, 8, 10e3L);
+         }},
+        {"Thomas 1", [](Actcir& c) { thomas1_example(c.stages[1]); }},
+        {"Thomas 1, tap 0", [](Actcir& c) {
+             thomas1_example(c.stages[1]);
+             c.stages[1].pos = 1;
+         }},
+    };
+    for (const end_to_end_case& ec : cases) {
+        auto c = circuit_of(1);
+        ec.build(*c);
+        std::string log;
+        const double worst = worst_against_formula(*c, log);
+        EXPECT_LT(worst, 1e-6) << ec.name << "\n" << log;
+    }
+}
+
 TEST(ActiveExportNgspice, CascadeAgreesWithTheFormulaResponse) {
     auto c = circuit_of(5);
     rc_low_pass(c->stages[1], 2);
