@@ -152,7 +152,9 @@ struct design_case {
     const char* type;
     const char* cls;
     const char* topology;
-    int kind;  // a stage kind the design must hold, so that its writer is what the case tests
+    int kind;        // a stage kind the design must hold, so that its writer is what the case tests
+    int order = 0;   // 0: the window's order
+    bool alt = false;  // "Alternate Topology" of the leap frogs
 };
 
 class ActiveDesignsThroughTheHost : public ActiveHostExportTest, public ::testing::WithParamInterface<design_case> {};
@@ -167,9 +169,11 @@ TEST_P(ActiveDesignsThroughTheHost, NetlistAgreesWithTheCircuitResponse) {
     m->HiLoPass->SetItemIndex(m->HiLoPass->Items()->IndexOf(dc.cls));
     m->HiLoPassClick(m->HiLoPass);
     impl("Active");
+    if (dc.order != 0) m->Order->SetText(std::to_string(dc.order));
     refresh();
     select(m->ActType, dc.topology);
     refresh();
+    if (dc.alt) check(m->LeapAlt, true);
     m->DrawActive->Click();
     for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
     // The window of the chosen topology: one slot per implementation code.
@@ -292,6 +296,28 @@ INSTANTIATE_TEST_SUITE_P(
                       design_case{"Butterworth", "High Pass", "Leap Frog", 0},
                       design_case{"Butterworth", "Band Pass", "Leap Frog", 0},
                       design_case{"Chebyshev I", "Low Pass", "Leap Frog", 0},
-                      design_case{"Elliptic", "Low Pass", "Leap Frog", 0}));
+                      design_case{"Elliptic", "Low Pass", "Leap Frog", 0},
+                      design_case{"Chebyshev I", "High Pass", "Leap Frog", 0},
+                      design_case{"Elliptic", "High Pass", "Leap Frog", 0},
+                      design_case{"Chebyshev I", "Band Pass", "Leap Frog", 0},
+                      design_case{"Butterworth", "Low Pass", "Leap Frog", 0, 3, false},
+                      design_case{"Butterworth", "Low Pass", "Leap Frog", 0, 4, true},
+                      design_case{"Chebyshev I", "Low Pass", "Leap Frog", 0, 6, false},
+                      design_case{"Chebyshev I", "Low Pass", "Leap Frog", 0, 7, true},
+                      design_case{"Butterworth", "High Pass", "Leap Frog", 0, 4, true},
+                      design_case{"Chebyshev I", "High Pass", "Leap Frog", 0, 8, false},
+                      design_case{"Butterworth", "Band Pass", "Leap Frog", 0, 3, true},
+                      design_case{"Butterworth", "Band Pass", "Leap Frog", 0, 4, false},
+                      design_case{"Chebyshev I", "Band Pass", "Leap Frog", 0, 6, true},
+                      design_case{"Chebyshev I", "High Pass", "GIC Ladder", stage_gic},
+                      design_case{"Elliptic", "High Pass", "GIC Ladder", stage_gic},
+                      design_case{"Chebyshev I", "Band Pass", "GIC Ladder", stage_gic},
+                      design_case{"Butterworth", "Low Pass", "GIC Ladder", stage_gic, 6, false},
+                      design_case{"Chebyshev I", "High Pass", "Akerberg", stage_akerberg_mossberg},
+                      design_case{"Elliptic", "Band Pass", "Akerberg", stage_akerberg_mossberg},
+                      design_case{"Elliptic", "High Pass", "Thomas 1", stage_thomas1},
+                      design_case{"Elliptic", "Band Stop", "Thomas 2", stage_thomas2},
+                      design_case{"Chebyshev I", "Band Pass", "MFB", stage_mfb},
+                      design_case{"Elliptic", "Band Pass", "GIC Biquad", stage_gic}));
 
 }  // namespace
