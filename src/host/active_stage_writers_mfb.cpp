@@ -12,7 +12,8 @@
 // Extended layout (a part at 18): an input chain of parts 18, 9, 1 and 3 into the inverting
 // input at (x + 4000, y), shunt parts 20, 10 and 2 below the chain's nodes and feedback parts
 // 19, 21, 4 and 5 hanging from the feedback bus at y - 1000 that the output column x + 4900
-// feeds; parts 7 and 8 divide the output onto the non-inverting input.
+// feeds; parts 7 and 8 divide the output onto the non-inverting input, which is grounded when
+// part 7 is absent.
 #include <algorithm>
 #include <climits>
 
@@ -98,6 +99,9 @@ void write_mfb_extended(const stage_pen& pen, std::int32_t& x, std::int32_t y, c
         draw_part(pen, i, px, py, o, true, false);
     }
     pen.op_amp(x + 4000, y);
+    // Without the divider's part 7 the non-inverting input would be left open; the stage's
+    // response takes it grounded.
+    if (!pen.has(7)) pen.ground(x + 4000, y + 400);
     pen.wire(x + 4900, y + 1000, x + 4900, y - 1000);
     // Without a feedback part the bus has no left end, and none is drawn.
     if (m != INT_MAX) pen.wire(x + 4900, y - 1000, m, y - 1000);

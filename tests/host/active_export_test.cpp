@@ -1203,6 +1203,21 @@ TEST(ActiveExportNgspice, GicMfbAndLoopStagesAgreeWithTheFormulaResponse) {
              r(s, 7, 10e3L);
              r(s, 8, 10e3L);
          }},
+        // The fourth-order high-pass form: no divider, the non-inverting input to ground.
+        {"MFB extended, no divider", [](Actcir& c) {
+             astage& s = c.stages[1];
+             s.type = stage_mfb;
+             s.Wo = 2 * M_PI * 1000;
+             cap(s, 18, 10e-9L);
+             r(s, 20, 20e3L);
+             cap(s, 9, 10e-9L);
+             r(s, 10, 15e3L);
+             cap(s, 1, 10e-9L);
+             r(s, 2, 12e3L);
+             cap(s, 3, 10e-9L);
+             r(s, 5, 30e3L);
+             r(s, 19, 40e3L);
+         }},
         {"Thomas 1", [](Actcir& c) { thomas1_example(c.stages[1]); }},
         {"Thomas 1, tap 0", [](Actcir& c) {
              thomas1_example(c.stages[1]);
