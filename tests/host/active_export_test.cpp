@@ -833,6 +833,36 @@ TEST(LoopBiquadWriter, LeapStageReturnsY) {
     EXPECT_FALSE(run.has_wire(6400, 0, 6600, 0)) << run.document.text();
 }
 
+TEST(LoopBiquadWriter, ResistorAndCapacitorMergeOrSplit) {
+    struct split_case {
+        const char* name;
+        void (*setup)(astage&, Actcir&);
+        bool merged;
+    } cases[] = {
+        {"plain capacitor", [](astage&, Actcir&) {}, true},
+        {"lossy capacitor", [](astage& s, Actcir& c) { c.lCloss = 1; s.Qc[4] = 200; }, false},
+        {"lines", [](astage& s, Actcir& c) { c.lRdist = 1; s.lCrstage = 1; }, false},
+        {"zero capacitance", [](astage& s, Actcir&) { s.C[4] = 0; }, false},
+    };
+    for (const split_case& sc : cases) {
+        auto c = circuit_of(1);
+        astage& s = c->stages[1];
+        thomas1_example(s);
+        sc.setup(s, *c);
+        const stage_run run = draw_indexed(s, *c, write_orvex_loop_biquad_stage);
+        // Position 4's anchor is (x0, y0 - 2200).
+        EXPECT_EQ(of_model(run.schematic(), "PRC").size(), sc.merged ? 1u : 0u) << sc.name << "\n"
+                                                                                 << run.document.text();
+        if (!sc.merged) {
+            EXPECT_NE(run.at("RES", 0, -2200), nullptr) << sc.name << "\n" << run.document.text();
+            EXPECT_TRUE(run.has_wire(0, -1700, 0, -2200)) << sc.name;
+            EXPECT_TRUE(run.has_wire(1000, -1700, 1000, -2200)) << sc.name;
+        }
+        EXPECT_TRUE(check_schematic(run.document, run.schematic(), {{0, 0}, {run.width, 0}}).dangling.empty())
+            << sc.name << "\n" << run.document.text();
+    }
+}
+
 TEST(MfbWriter, BasicWidths) {
     struct width_case {
         const char* name;
