@@ -863,6 +863,17 @@ TEST(LoopBiquadWriter, ResistorAndCapacitorMergeOrSplit) {
     }
 }
 
+// A multiple-feedback low pass in the basic layout: R1 in, C2 to ground, R3 from the inverting
+// input, R4 and C5 feedback.
+void mfb_low_pass(astage& s) {
+    s.type = stage_mfb;
+    r(s, 1, 10e3L);
+    cap(s, 2, 10e-9L);
+    r(s, 3, 10e3L);
+    r(s, 4, 10e3L);
+    cap(s, 5, 1e-9L);
+}
+
 TEST(MfbWriter, BasicWidths) {
     struct width_case {
         const char* name;
@@ -874,12 +885,7 @@ TEST(MfbWriter, BasicWidths) {
     for (const width_case& wc : cases) {
         auto c = circuit_of(1);
         astage& s = c->stages[1];
-        s.type = stage_mfb;
-        r(s, 1, 10e3L);
-        cap(s, 2, 10e-9L);
-        r(s, 3, 10e3L);
-        r(s, 4, 10e3L);
-        cap(s, 5, 1e-9L);
+        mfb_low_pass(s);
         if (wc.r6) {
             r(s, 6, 10e3L);
             r(s, 7, 10e3L);
@@ -1066,12 +1072,7 @@ TEST(GicWriter, LadderStageWithoutConverterIsAPassiveSection) {
 TEST(ActiveExport, PartsWithoutAPlaceAreLeftOutAndCounted) {
     auto c = circuit_of(2);
     astage& m = c->stages[1];
-    m.type = stage_mfb;
-    r(m, 1, 10e3L);
-    cap(m, 2, 10e-9L);
-    r(m, 3, 10e3L);
-    r(m, 4, 10e3L);
-    cap(m, 5, 1e-9L);
+    mfb_low_pass(m);
     cap(m, 11, 3.3e-9L);  // no place in the basic layout
     r(m, 25, 1e3L);      // none either
     thomas1_example(c->stages[2]);
@@ -1204,21 +1205,11 @@ TEST(ActiveExportNgspice, GicMfbAndLoopStagesAgreeWithTheFormulaResponse) {
          }},
         {"MFB", [](Actcir& c) {
              astage& s = c.stages[1];
-             s.type = stage_mfb;
-             r(s, 1, 10e3L);
-             cap(s, 2, 10e-9L);
-             r(s, 3, 10e3L);
-             r(s, 4, 10e3L);
-             cap(s, 5, 1e-9L);
+             mfb_low_pass(s);
          }},
         {"MFB, part 9 alone", [](Actcir& c) {
              astage& s = c.stages[1];
-             s.type = stage_mfb;
-             r(s, 1, 10e3L);
-             cap(s, 2, 10e-9L);
-             r(s, 3, 10e3L);
-             r(s, 4, 10e3L);
-             cap(s, 5, 1e-9L);
+             mfb_low_pass(s);
              r(s, 9, 3e3L);
          }},
         {"MFB extended", [](Actcir& c) {
