@@ -154,7 +154,7 @@ struct design_case {
     const char* topology;
     int kind;        // a stage kind the design must hold, so that its writer is what the case tests
     int order = 0;   // 0: the window's order
-    bool alt = false;  // "Alternate Topology" of the leap frogs
+    const char* box = nullptr;  // a check box of the topology's options to tick
 };
 
 class ActiveDesignsThroughTheHost : public ActiveHostExportTest, public ::testing::WithParamInterface<design_case> {};
@@ -173,7 +173,14 @@ TEST_P(ActiveDesignsThroughTheHost, NetlistAgreesWithTheCircuitResponse) {
     refresh();
     select(m->ActType, dc.topology);
     refresh();
-    if (dc.alt) check(m->LeapAlt, true);
+    if (dc.box != nullptr) {
+        const std::string box = dc.box;
+        TCheckBox* b = box == "LeapAlt" ? m->LeapAlt : box == "Acompyes" ? m->Acompyes : box == "BTalt" ? m->BTalt
+                       : box == "Tcaps" ? m->Tcaps : nullptr;
+        ASSERT_NE(b, nullptr) << box;
+        ASSERT_TRUE(b->Visible()) << box << " is not offered for this design";
+        check(b, true);
+    }
     m->DrawActive->Click();
     for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
     // The window of the chosen topology: one slot per implementation code.
@@ -300,24 +307,27 @@ INSTANTIATE_TEST_SUITE_P(
                       design_case{"Chebyshev I", "High Pass", "Leap Frog", 0},
                       design_case{"Elliptic", "High Pass", "Leap Frog", 0},
                       design_case{"Chebyshev I", "Band Pass", "Leap Frog", 0},
-                      design_case{"Butterworth", "Low Pass", "Leap Frog", 0, 3, false},
-                      design_case{"Butterworth", "Low Pass", "Leap Frog", 0, 4, true},
-                      design_case{"Chebyshev I", "Low Pass", "Leap Frog", 0, 6, false},
-                      design_case{"Chebyshev I", "Low Pass", "Leap Frog", 0, 7, true},
-                      design_case{"Butterworth", "High Pass", "Leap Frog", 0, 4, true},
-                      design_case{"Chebyshev I", "High Pass", "Leap Frog", 0, 8, false},
-                      design_case{"Butterworth", "Band Pass", "Leap Frog", 0, 3, true},
-                      design_case{"Butterworth", "Band Pass", "Leap Frog", 0, 4, false},
-                      design_case{"Chebyshev I", "Band Pass", "Leap Frog", 0, 6, true},
+                      design_case{"Butterworth", "Low Pass", "Leap Frog", 0, 3, nullptr},
+                      design_case{"Butterworth", "Low Pass", "Leap Frog", 0, 4, "LeapAlt"},
+                      design_case{"Chebyshev I", "Low Pass", "Leap Frog", 0, 6, nullptr},
+                      design_case{"Chebyshev I", "Low Pass", "Leap Frog", 0, 7, "LeapAlt"},
+                      design_case{"Butterworth", "High Pass", "Leap Frog", 0, 4, "LeapAlt"},
+                      design_case{"Chebyshev I", "High Pass", "Leap Frog", 0, 8, nullptr},
+                      design_case{"Butterworth", "Band Pass", "Leap Frog", 0, 3, "LeapAlt"},
+                      design_case{"Butterworth", "Band Pass", "Leap Frog", 0, 4, nullptr},
+                      design_case{"Chebyshev I", "Band Pass", "Leap Frog", 0, 6, "LeapAlt"},
                       design_case{"Chebyshev I", "High Pass", "GIC Ladder", stage_gic},
                       design_case{"Elliptic", "High Pass", "GIC Ladder", stage_gic},
                       design_case{"Chebyshev I", "Band Pass", "GIC Ladder", stage_gic},
-                      design_case{"Butterworth", "Low Pass", "GIC Ladder", stage_gic, 6, false},
+                      design_case{"Butterworth", "Low Pass", "GIC Ladder", stage_gic, 6, nullptr},
                       design_case{"Chebyshev I", "High Pass", "Akerberg", stage_akerberg_mossberg},
                       design_case{"Elliptic", "Band Pass", "Akerberg", stage_akerberg_mossberg},
                       design_case{"Elliptic", "High Pass", "Thomas 1", stage_thomas1},
                       design_case{"Elliptic", "Band Stop", "Thomas 2", stage_thomas2},
                       design_case{"Chebyshev I", "Band Pass", "MFB", stage_mfb},
-                      design_case{"Elliptic", "Band Pass", "GIC Biquad", stage_gic}));
+                      design_case{"Elliptic", "Band Pass", "GIC Biquad", stage_gic},
+                      design_case{"Butterworth", "Band Pass", "MFB", stage_mfb, 0, "Acompyes"},
+                      design_case{"Elliptic", "Low Pass", "MFB", stage_mfb, 0, "BTalt"},
+                      design_case{"Butterworth", "Band Pass", "MFB", stage_mfb, 0, "Tcaps"}));
 
 }  // namespace
