@@ -903,6 +903,40 @@ TEST(MfbWriter, BasicWidths) {
     }
 }
 
+TEST(MfbWriter, OpAmpGroundFollowsPart7) {
+    struct ground_case {
+        const char* name;
+        bool r6, r8, line7;
+        std::int32_t gx, gy;  // relative to the op-amp's reference x; gx = INT32_MIN: none
+    } cases[] = {
+        {"no part 7", false, false, false, 500, 900},
+        {"part 7 under the input", true, false, false, 500, 1900},
+        {"parts 7 and 8", false, true, false, -500, 1400},
+        {"part 7 only a line resistor", true, false, true, INT32_MIN, 0},
+    };
+    for (const ground_case& gc : cases) {
+        auto c = circuit_of(1);
+        astage& s = c->stages[1];
+        mfb_low_pass(s);
+        if (gc.r6 || gc.r8 || gc.line7) r(s, 7, 10e3L);
+        if (gc.r6) r(s, 6, 10e3L);
+        if (gc.r8) r(s, 8, 20e3L);
+        if (gc.line7) {
+            c->lRdist = 1;
+            s.lCrstage = 1;
+            s.Crnew[7] = 1e-12L;
+        }
+        const stage_run run = draw_stage(s, *c, write_orvex_mfb_stage);
+        const std::int32_t x = run.width - 2200;
+        std::size_t grounds = 0;
+        for (const recorded_element* g : of_model(run.schematic(), "GND"))
+            if (g->x == x + gc.gx && g->y == gc.gy) ++grounds;
+        EXPECT_EQ(grounds, gc.gx == INT32_MIN ? 0u : 1u) << gc.name << "\n" << run.document.text();
+        if (gc.gx == INT32_MIN)
+            for (const int dy : {900, 1400, 1900}) EXPECT_EQ(run.at("GND", x + 500, dy), nullptr) << gc.name;
+    }
+}
+
 TEST(MfbWriter, ExtendedLayoutBusAndSeriesMerge) {
     struct ext_case {
         const char* name;
@@ -996,6 +1030,41 @@ TEST(GicWriter, WidthsAndPinConvention) {
         EXPECT_EQ(b[2], (pin_point{x + 4000, 1900})) << wc.name;
         EXPECT_TRUE(check_schematic(run.document, run.schematic(), {{0, 0}, {run.width, 0}}).dangling.empty())
             << wc.name << "\n" << run.document.text();
+    }
+}
+
+TEST(GicWriter, EveryExtraAddsItsThousand) {
+    struct width_case {
+        const char* name;
+        void (*setup)(astage&, Actcir&);
+        std::int32_t width;
+    } cases[] = {
+        {"split part 0", [](astage& s, Actcir& c) { r(s, 0, 1e3L); cap(s, 0, 1e-9L); c.lCloss = 1; s.Qc[0] = 90; }, 6500},
+        {"combined part 0", [](astage& s, Actcir&) { r(s, 0, 1e3L); cap(s, 0, 1e-9L); }, 5500},
+        {"split part 7", [](astage& s, Actcir& c) { cap(s, 7, 1e-9L); c.lCloss = 1; s.Qc[7] = 90; }, 6500},
+        {"split part 10", [](astage& s, Actcir& c) { r(s, 10, 1e3L); cap(s, 10, 1e-9L); c.lCloss = 1; s.Qc[10] = 90; }, 6500},
+        {"split parts 2, 7 and 10, parts 8 and 9",
+         [](astage& s, Actcir& c) {
+             c.lCloss = 1;
+             for (const int i : {2, 7, 10}) {
+                 cap(s, i, 1e-9L);
+                 s.Qc[i] = 90;
+             }
+             r(s, 10, 1e3L);
+             r(s, 8, 1e3L);
+             r(s, 9, 1e3L);
+         },
+         10500},
+        {"ladder stage with part 1", [](astage&, Actcir& c) { c.lfdnr = 1; }, 6500},
+        {"ladder stage with parts 1 and 9", [](astage& s, Actcir& c) { c.lfdnr = 1; r(s, 9, 1e3L); }, 7500},
+    };
+    for (const width_case& wc : cases) {
+        auto c = circuit_of(2);
+        astage& s = c->stages[1];
+        gic_stage(s);
+        wc.setup(s, *c);
+        const stage_run run = draw_indexed(s, *c, write_orvex_gic_stage);
+        EXPECT_EQ(run.width, wc.width) << wc.name << "\n" << run.document.text();
     }
 }
 
