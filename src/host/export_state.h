@@ -47,6 +47,9 @@ struct host_export_state {
     // so that the legs of a multiplexer write them once. Clear before and after every export.
     bool orvex_ind_q_written = false;
     bool orvex_cap_q_written = false;
+    // Parts of active stages at positions their stage's layout has no place for, left out of
+    // the last active export; the document host counts them in a notice and clears the count.
+    int active_parts_left_out = 0;
 
     // The multiplier of a unit kind; 1.0 for a kind outside 2 to 9.
     double unit_factor(int kind) const {
@@ -60,6 +63,7 @@ struct host_export_state {
     void begin_export() {
         orvex_port_counter = 0;
         segment_side_toggle = false;
+        active_parts_left_out = 0;
     }
 
     bool operator==(const host_export_state&) const = default;
