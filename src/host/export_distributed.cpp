@@ -99,7 +99,7 @@ void write_em_blocks(schematic& s, const transline& leg1, const distributed_expo
     if (!ws) return;
     // The box computation stores its cell sizes into the leg: it runs on a copy.
     const auto copy = std::make_unique<transline>(leg1);
-    const layout::sonnet_box box = layout::compute_sonnet_box(*copy, settings.sweep.maxf);
+    const ::calvera::layout::sonnet_box box = ::calvera::layout::compute_sonnet_box(*copy, settings.sweep.maxf);
     em_grid computed;
     computed.cells_x = box.nx;
     computed.cells_y = box.ny;
