@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "circuit/lines/records.h"
+#include "design/design_state.h"
 #include "export/layout_fixtures.h"
 #include "host/connection.h"
 #include "host/document_checks.h"
@@ -864,6 +865,29 @@ TEST(DistributedGoals, SingleFilterGoals) {
         t->param.itype = 1;
         t->param.stcut = t->param.linstop = 1;
         EXPECT_TRUE(goals_of(*t, *t, *t).empty());
+    }
+}
+
+TEST(DistributedGoals, LevelsLeaveTheDesignStateAlone) {
+    // An equiripple-delay Bessel and a Gaussian design: their levels are prototype levels, computed
+    // without the program's prototype or characteristic function.
+    for (const int itype : {1, 0}) {
+        auto t = band_pass_line();
+        t->param.itype = itype;
+        t->param.stcut = 1;
+        t->param.besequi = 1;
+        t->param.Equirip = 1;
+        t->param.Ndel = 1;
+        t->param.norder = 4;
+        t->orvex_discretes.Tavikoptgoals = 1;
+        const poly2l gsproto = design_objects().gsproto, ks = design_objects().ks;
+        const std::vector<recorded_goal> g = goals_of(*t, *t, *t);
+        ASSERT_EQ(g.size(), 2u) << itype;
+        EXPECT_LT(g[0].values.y1, 0) << itype;
+        EXPECT_TRUE(design_objects().gsproto == gsproto) << itype;
+        EXPECT_TRUE(design_objects().ks == ks) << itype;
+        // The Gaussian level of order 4 at its band edge: -10 log10(4! (1 + 1 + 1/2 + 1/6 + 1/24)).
+        if (itype == 0) EXPECT_NEAR(g[0].values.y1, -10 * std::log10(24 * (1 + 1 + 0.5 + 1.0 / 6 + 1.0 / 24)), 1e-9);
     }
 }
 
