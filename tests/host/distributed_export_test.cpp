@@ -892,11 +892,14 @@ TEST(DistributedGoals, LevelsLeaveTheDesignStateAlone) {
 }
 
 TEST(DistributedGoals, MultiplexerGoals) {
-    for (const bool three : {false, true}) {
-        auto leg1 = one_stub_leg(), leg2 = one_stub_leg(), leg3 = three ? one_stub_leg() : std::make_unique<transline>();
+    // "Diplexer 1"; "Diplexer 2" with its middle leg placed; "Diplexer 2" whose third record
+    // has no middle band (no third leg: goal 5 measures port 3).
+    for (const int kind : {0, 1, 2}) {
+        const bool three = kind == 1;
+        auto leg1 = one_stub_leg(), leg2 = one_stub_leg(), leg3 = one_stub_leg();
         for (transline* leg : {leg1.get(), leg2.get(), leg3.get()}) {
-            leg->param.diplex = !three;
-            leg->param.diplex2 = three;
+            leg->param.diplex = kind == 0;
+            leg->param.diplex2 = kind != 0;
         }
         leg3->param.dipmid = three;
         param& p = leg1->param;
@@ -909,11 +912,12 @@ TEST(DistributedGoals, MultiplexerGoals) {
         leg1->orvex_discretes.Tavikoptgoals = 1;
         leg1->orvex_discretes.Tavikdb = 0;
         const std::vector<recorded_goal> g = goals_of(*leg1, *leg2, *leg3);
-        ASSERT_EQ(g.size(), three ? 6u : 4u);
-        EXPECT_NEAR(g[0].values.y1, 0.7071312, 1e-7);
-        EXPECT_NEAR(g[1].values.y1, 0.7070824, 1e-7);
-        if (three) EXPECT_EQ(g[4].values.measurement, "|S(4,1)|");
-        else EXPECT_EQ(g[2].values.measurement, "|S(3,1)|");
+        ASSERT_EQ(g.size(), kind == 0 ? 4u : 6u) << kind;
+        EXPECT_NEAR(g[0].values.y1, 0.7071312, 1e-7) << kind;
+        EXPECT_NEAR(g[1].values.y1, 0.7070824, 1e-7) << kind;
+        EXPECT_EQ(g[1].values.measurement, "|S(1,1)|") << kind;
+        if (kind == 0) EXPECT_EQ(g[2].values.measurement, "|S(3,1)|");
+        else EXPECT_EQ(g[4].values.measurement, three ? "|S(4,1)|" : "|S(3,1)|") << kind;
     }
 }
 
