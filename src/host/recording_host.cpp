@@ -938,6 +938,7 @@ public:
     // that cannot be read is not imported.
     ref<data_file> import(const std::string& name, const std::string& path, std::int32_t a, std::int32_t b) override {
         log("import", quoted(name) + ", " + quoted(path) + ", " + std::to_string(a) + ", " + std::to_string(b));
+        if (state().policies.refuse_imports) return nullptr;
         std::optional<std::string> bytes = file_bytes(path);
         if (!bytes) return nullptr;
         return append(make_node(recorded_data_file{name, path, a, b, std::move(*bytes)}));

@@ -235,6 +235,8 @@ struct recording_policies {
     // "process_definitions", "line_types", "layer_stacks", "layers", "material_set",
     // "materials", "em_layer_mappings", "entries").
     std::set<std::string> refused_collections;
+    // Every data-file import gives none, without reading the file.
+    bool refuse_imports = false;
     // The application gives no project for the first refused_project_asks asks, or never.
     int refused_project_asks = 0;
     bool project_always_refused = false;

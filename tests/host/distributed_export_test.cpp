@@ -364,7 +364,8 @@ TEST(DistributedExportFrame, RenamedSchematicKeepsTheHostsNameForTheDocument) {
 }
 
 TEST(DistributedExportFrame, FailedImportLeavesNoFileAndNoStaleName) {
-    for (const bool refuse : {false, true}) {
+    // Imported; no data-file collection; the host refuses the file it was given.
+    for (const int refuse : {0, 1, 2}) {
         auto t = band_pass_line();
         t->lzmode = 1;
         t->son_export_mode = 1;
@@ -372,13 +373,16 @@ TEST(DistributedExportFrame, FailedImportLeavesNoFileAndNoStaleName) {
         t->zl[0] = complexl(50, 0);
         t->ntab = t->ntabzl = 0;
         export_bench bench;
-        if (refuse) bench.host.policies().refused_collections.insert("data_files");
+        if (refuse == 1) bench.host.policies().refused_collections.insert("data_files");
+        if (refuse == 2) bench.host.policies().refuse_imports = true;
         host_export.orvex_port1_data_name = host_export.orvex_port2_data_name = "\"stale\"";
         leg_writer_double legs;
         ASSERT_EQ(export_distributed_to_orvex(*t, *t, *t, 0, false, settings(1e9, 3e9, 4), legs.writer()),
                   export_result::built());
         EXPECT_EQ(host_export.orvex_port2_data_name, refuse ? "" : "\"Pellarin Filter Port 2 Data\"");
         EXPECT_EQ(host_export.orvex_port1_data_name, "");
+        // The file was made (and taken away again) whenever the collection was there.
+        EXPECT_EQ(bench.services.created_files.size(), refuse == 1 ? 0u : 1u);
         EXPECT_TRUE(temp_files(bench).empty());
         EXPECT_EQ(host_export.em_via_name, "");
         EXPECT_TRUE(all_released(bench.host));
