@@ -626,6 +626,44 @@ TEST(DistributedMultiplexer, LegSpacingThirdLegSplitStubsAndLowerRail) {
     }
 }
 
+TEST(DistributedMultiplexer, BalancedCommonPortLine) {
+    auto leg1 = one_stub_leg(), leg2 = one_stub_leg(), leg3 = std::make_unique<transline>();
+    leg1->param.diplex = leg2->param.diplex = 1;
+    leg1->param.cutfr = two_pi * 1e9;
+    leg1->cbal = 1;
+    leg1->xbrg = 10;
+    leg1->dseg[0].So = 0.01;
+    leg1->dseg[0].Lo = 2e-7;
+    export_bench bench;
+    leg_writer_double legs;
+    element_request_capture capture;
+    ASSERT_EQ(export_distributed_to_orvex(*leg1, *leg2, *leg3, 0, false, settings(1e9, 3e9, 4), legs.writer()),
+              export_result::built());
+    const element_request* line = nullptr;
+    for (const element_request& r : capture.requests())
+        if (r.kind == 17) line = &r;
+    ASSERT_TRUE(line);
+    // Between the port rail (2300) and the lower rail (3300), as a balanced line.
+    EXPECT_EQ(line->x, 0);
+    EXPECT_EQ(line->y, 2600);
+    EXPECT_EQ(line->value(1), two_pi * 1e9);
+    EXPECT_EQ(line->value(2), 0.01);
+    EXPECT_NEAR(line->value(3), 2e-7, 1e-20);
+    EXPECT_EQ(line->value(7), 4.0);
+    const recorded_schematic s = bench.host.document().schematics.at(0);
+    for (const recorded_wire w : std::vector<recorded_wire>{{0, 2600, 0, 2300},
+                                                            {1000, 2600, 1000, 2300},
+                                                            {0, 2900, 0, 3300},
+                                                            {1000, 2900, 1000, 3300},
+                                                            {1000, 2300, 1400, 2300},
+                                                            {1000, 3300, 1400, 3300},
+                                                            {1400, 2300, 1800, 2300},
+                                                            {1400, 3300, 1500, 3300}})
+        EXPECT_TRUE(has_wire(s, w)) << w.x1 << "," << w.y1 << " " << w.x2 << "," << w.y2 << "\n"
+                                    << bench.host.document().text();
+    EXPECT_EQ(legs.calls.at(0).x, 2200);
+}
+
 TEST(DistributedMultiplexer, SourceTableBecomesTheDataPortOfPortOne) {
     auto leg1 = one_stub_leg(), leg2 = one_stub_leg(), leg3 = std::make_unique<transline>();
     leg1->param.diplex = leg2->param.diplex = 1;
