@@ -24,6 +24,7 @@
 #include "host/guid.h"
 #include "host/layout_measures.h"
 #include "host/recording_host.h"
+#include "host/wiring.h"
 #include "host_test_support.h"
 #include "numeric/notice.h"
 
@@ -590,6 +591,36 @@ TEST(DistributedMultiplexer, LegSpacingThirdLegSplitStubsAndLowerRail) {
         leg1->cbal = c.balanced;
         if (c.line) leg1->dseg[0].So = 0.01;
         EXPECT_EQ(plan_multiplexer(*leg1, *leg2, *leg3), c.expected) << c.name;
+    }
+
+    // Junction parts on a balanced "Diplexer 1": the lower rail lies below the port rail by the
+    // common-port parts' symbol heights; a junction without its first line gets the long feed.
+    {
+        auto leg1 = one_stub_leg(), leg2 = one_stub_leg(), leg3 = std::make_unique<transline>();
+        leg1->param.diplex = leg2->param.diplex = 1;
+        leg1->param.bw = two_pi * 1e8;
+        leg1->parcomp = 1;
+        leg1->cbal = 1;
+        tstub& lumped = leg1->dstub[1][1];
+        lumped.stubval = lumped.stublump = 1;
+        lumped.stubRser = 0.5;
+        lumped.stubsizq = 50;
+        leg1->dstub[2][1].stubval = 1;
+        // Row and column 0 hold no part, whatever they carry.
+        leg1->dstub[0][1].stubval = leg1->dstub[1][0].stubval = 1;
+        int offset = 0, span = 0;
+        element_pin_offsets(2, 0, 50, 0.5, 0, 0, offset, span);
+        const int h = span + 1000;
+        ASSERT_GT(h, 2000);
+        const multiplexer_plan m = plan_multiplexer(*leg1, *leg2, *leg3);
+        EXPECT_EQ(m.port_y, snap_to_grid((1800 + 3800) / 2 - h / 2));
+        EXPECT_EQ(m.common_y, snap_to_grid((1800 + 3800) / 2 - h / 2 + h));
+        EXPECT_EQ(m.feed_from_x, 400 - 1400);
+        // Without band width a "Diplexer 1" has no junction parts.
+        leg1->param.bw = 0;
+        const multiplexer_plan plain = plan_multiplexer(*leg1, *leg2, *leg3);
+        EXPECT_EQ(plain.common_y - plain.port_y, 1000);
+        EXPECT_EQ(plain.feed_from_x, 0);
     }
 
     // The balanced design written: ports per rail without graphs; ground and one port with them.
