@@ -799,6 +799,32 @@ TEST(DistributedGoals, BandsAgainstClosedForms) {
         expect_bands(b.stop_lo, b.stop_hi, {{3000, 2000}}, "elliptic low pass stop");
     }
     {
+        // "Order Hi" with no upper stop frequency: only the band above the stop frequency.
+        param p = band_param(6, true, false);
+        p.norderhi = 3;
+        p.bw1 = two_pi * 0.9e9;
+        p.bw2 = two_pi * 1.1e9;
+        p.stopfreq = two_pi * 1.5e9;
+        const goal_bands b = distributed_goal_bands(p, true, false);
+        EXPECT_FALSE(b.shaped);
+        expect_bands(b.stop_lo, b.stop_hi, {{1500, 3000}}, "order hi");
+        p.stopfreqhi = two_pi * 0.6e9;
+        const goal_bands both = distributed_goal_bands(p, true, true);
+        expect_bands(both.stop_lo, both.stop_hi, {{300, 600}, {1500, 3000}}, "order hi, both stop bands");
+    }
+    {
+        // Without "Log" the low-pass and high-pass style lower edges are exactly 0 Hz.
+        param p = band_param(4, false, false);
+        p.hipas = 1;
+        p.stopfreq = two_pi * 0.5e9;
+        const goal_bands b = distributed_goal_bands(p, true, false);
+        expect_bands(b.pass_lo, b.pass_hi, {{1000, 10000}}, "high pass");
+        EXPECT_EQ(b.stop_lo.at(0), 0.0);
+        p.hipas = 0;
+        p.lopas = 1;
+        EXPECT_EQ(distributed_goal_bands(p, true, false).pass_lo.at(0), 0.0);
+    }
+    {
         // Seven defined bands of a multi-band low pass: eight pass and eight stop ranges.
         param p = band_param(6, false, false);
         p.lopasN = 1;
