@@ -13,7 +13,7 @@ from scipy import signal
 RIPPLE_DB = 1.0
 STOP_DB = 30.0
 SELECTIVITY = 1.5
-METHOD_CUTOFF = 0.3 * math.pi
+METHOD_CUTOFF = 0.15 * math.pi
 
 
 def columns(x_from, x_to, width):

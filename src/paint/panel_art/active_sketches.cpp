@@ -276,8 +276,6 @@ art_picture gic_biquad() {
     }
     d.wire({{2, top}, {x, top}});
     d.node(x, top);
-    d.wire({{x - 30, top}, {x - 30, top + 30}});
-    d.R(x - 38, top + 30);
     return std::move(s).done();
 }
 
@@ -321,7 +319,9 @@ const std::vector<std::string>& active_sketch_names() {
     return names;
 }
 
-std::optional<art_picture> active_sketch(const std::string& name) {
+namespace {
+
+std::optional<art_picture> active_drawing(const std::string& name) {
     if (name == "Thomas1") return loop_biquad("BCR");
     if (name == "Thomas2") return loop_biquad("CBR");
     if (name == "Ackerberg") return loop_biquad("BRC");
@@ -335,6 +335,15 @@ std::optional<art_picture> active_sketch(const std::string& name) {
     if (name == "GICBiq") return gic_biquad();
     if (name == "GICLad") return gic_ladder();
     return std::nullopt;  // ActBlank and unknown names: no picture
+}
+
+}  // namespace
+
+// Each stage is drawn at one small unit and then enlarged to fill the sketch box.
+std::optional<art_picture> active_sketch(const std::string& name) {
+    std::optional<art_picture> p = active_drawing(name);
+    if (p) p = fitted(*p, sketch_width, sketch_height, 3, 1.8);
+    return p;
 }
 
 }  // namespace calvera::panel_art

@@ -50,6 +50,13 @@ void sketch::polyline(const std::vector<TPoint>& points) {
     if (points.size() >= 2) strokes().polyline(points);
 }
 
+void sketch::thick_polyline(const std::vector<TPoint>& points) {
+    polyline(points);
+    std::vector<TPoint> lower = points;
+    for (TPoint& p : lower) p.Y += 1;
+    polyline(lower);
+}
+
 void sketch::add(const figure& f, int dx, int dy) { strokes().append(shifted(f, dx, dy)); }
 
 void sketch::ellipse(int x1, int y1, int x2, int y2) { strokes().ellipse(x1, y1, x2, y2); }
@@ -127,6 +134,59 @@ figure shifted(const figure& f, int dx, int dy) {
     figure out = f;
     for (figure_op& op : out.ops)
         for (std::size_t i = 0; i < op.a.size(); ++i) op.a[i] += (i % 2 == 0) ? dx : dy;
+    return out;
+}
+
+namespace {
+// How many of an operation's eight numbers are coordinates of the shape itself (an arc's ray
+// points only give directions).
+int shape_coordinates(CanvasOp op) {
+    switch (op) {
+        case CanvasOp::MoveTo:
+        case CanvasOp::LineTo: return 2;
+        default: return 4;
+    }
+}
+}  // namespace
+
+TRect art_bounds(const art_picture& picture) {
+    bool any = false;
+    TRect r{0, 0, 0, 0};
+    const auto take = [&](int x, int y) {
+        if (!any) {
+            r = {x, y, x + 1, y + 1};
+            any = true;
+            return;
+        }
+        r.Left = std::min(r.Left, x);
+        r.Top = std::min(r.Top, y);
+        r.Right = std::max(r.Right, x + 1);
+        r.Bottom = std::max(r.Bottom, y + 1);
+    };
+    for (const art_item& item : picture.items) {
+        for (const figure_op& op : item.path.ops)
+            for (int i = 0; i + 1 < shape_coordinates(op.op); i += 2) take(op.a[i], op.a[i + 1]);
+        for (const TPoint& p : item.outline) take(p.X, p.Y);
+    }
+    return r;
+}
+
+art_picture fitted(const art_picture& picture, int width, int height, int margin, double max_scale) {
+    const TRect b = art_bounds(picture);
+    if (b.Right <= b.Left || b.Bottom <= b.Top) return picture;
+    const double room_w = width - 2 * margin, room_h = height - 2 * margin;
+    const double k = std::clamp(std::min(room_w / b.Width(), room_h / b.Height()), 1.0, max_scale);
+    const auto map = [&](int v, int from) { return margin + static_cast<int>(std::lround((v - from) * k)); };
+    art_picture out;
+    out.width = std::min(width, static_cast<int>(std::ceil(b.Width() * k)) + 2 * margin);
+    out.height = std::min(height, static_cast<int>(std::ceil(b.Height() * k)) + 2 * margin);
+    for (art_item item : picture.items) {
+        for (figure_op& op : item.path.ops)
+            for (std::size_t i = 0; i < op.a.size(); ++i) op.a[i] = map(op.a[i], i % 2 == 0 ? b.Left : b.Top);
+        for (TPoint& p : item.outline) p = {map(p.X, b.Left), map(p.Y, b.Top)};
+        item.at = {map(item.at.X, b.Left), map(item.at.Y, b.Top)};
+        out.items.push_back(std::move(item));
+    }
     return out;
 }
 

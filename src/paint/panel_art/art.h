@@ -55,6 +55,9 @@ public:
     sketch& pen(ink i, int width = 1);
     void line(int x1, int y1, int x2, int y2);
     void polyline(const std::vector<TPoint>& points);
+    // A two-pixel line drawn as two one-pixel ones, the second a pixel lower (a wide pen's
+    // joins differ from surface to surface; these do not).
+    void thick_polyline(const std::vector<TPoint>& points);
     // Appends the calls of a figure (an element symbol) moved by dx, dy.
     void add(const figure& f, int dx = 0, int dy = 0);
     void ellipse(int x1, int y1, int x2, int y2);
@@ -84,6 +87,14 @@ private:
 
 // The figure moved by dx, dy.
 figure shifted(const figure& f, int dx, int dy);
+
+// The smallest box holding every stroke and fill of the picture (texts left out); empty for a
+// picture without them.
+TRect art_bounds(const art_picture& picture);
+// The picture trimmed to its strokes and fills with `margin` pixels round them, then enlarged
+// (never by more than max_scale, never shrunk) to the largest size inside width × height.
+// Pen widths stay; every coordinate is scaled and rounded to the nearest pixel.
+art_picture fitted(const art_picture& picture, int width, int height, int margin, double max_scale);
 
 // The points of a polyline that leave a straight run only where it bends: a curve sampled one
 // point per pixel column keeps its shape with fewer calls.

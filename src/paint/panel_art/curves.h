@@ -41,7 +41,7 @@ std::vector<TPoint> plot_curve(const plot_box& b, F value) {
 }
 
 // ---- the method sketches (a 3rd-order Butterworth low pass, cut-off wc rad/sample) ----
-constexpr double method_cutoff = 0.3 * 3.14159265358979323846;
+constexpr double method_cutoff = 0.15 * 3.14159265358979323846;
 // Bilinear transform (cut-off prewarped) and matched z (poles e^{sT}, no zeros, unity gain at
 // dc): |H(e^{jw})| in dB.
 double bilinear_gain_db(double w);

@@ -41,8 +41,8 @@ void mask_glyph(sketch& s, const std::vector<std::pair<double, bool>>& bands) {
         edge.push_back({x2, y});
         from = to;
     }
-    s.pen(ink::line, 2);
-    s.polyline(edge);
+    s.pen(ink::line);
+    s.thick_polyline(edge);
 }
 
 }  // namespace
@@ -93,9 +93,11 @@ std::optional<art_picture> button_glyph(const std::string& name, int button_widt
     } else if (name == "Update") {
         // Two arrows turning round one circle, counter-clockwise.
         const int cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 3;
-        s.pen(ink::line, 2);
-        s.arc(cx, cy, r, 30, 150);
-        s.arc(cx, cy, r, 210, 330);
+        s.pen(ink::line);
+        for (int rr : {r, r - 1}) {
+            s.arc(cx, cy, rr, 100, 235);
+            s.arc(cx, cy, rr, 280, 415);
+        }
         const auto head = [&](double deg) {
             const double a = deg * 3.14159265358979 / 180;
             const int x = cx + static_cast<int>(std::lround(r * std::cos(a)));
@@ -106,8 +108,8 @@ std::optional<art_picture> button_glyph(const std::string& name, int button_widt
             const auto c = arrowhead_corners(x, y, std::max(5, r * 2 / 3), heading);
             s.fill({c[0], c[1], c[2]}, ink::line, ink::line);
         };
-        head(150);
-        head(330);
+        head(245);
+        head(65);
     } else if (name == "SetSub") {
         // A strip conductor on a dielectric slab over the ground plane.
         const int slab_top = h / 3, ground = h - h / 5;

@@ -24,8 +24,8 @@ art_picture magnitude_sketch(double (*gain)(double)) {
     const auto at = [&b](double lw) { return std::pow(10.0, lw); };
     s.pen(ink::grey);
     s.polyline(thin_polyline(plot_curve(b, [&](double lw) { return analog_gain_db(at(lw)); })));
-    s.pen(ink::line, 2);
-    s.polyline(thin_polyline(plot_curve(b, [&](double lw) { return gain(at(lw)); })));
+    s.pen(ink::line);
+    s.thick_polyline(thin_polyline(plot_curve(b, [&](double lw) { return gain(at(lw)); })));
     return std::move(s).done();
 }
 
@@ -44,8 +44,8 @@ art_picture time_sketch(double (*response)(double), bool step, bool shifted) {
         s.pen(ink::grey);
         s.polyline(thin_polyline(plot_curve(b, [&](double t) { return response(t - 0.5); })));
     }
-    s.pen(ink::line, 2);
-    s.polyline(thin_polyline(plot_curve(b, response)));
+    s.pen(ink::line);
+    s.thick_polyline(thin_polyline(plot_curve(b, response)));
     for (int k = 0; k <= static_cast<int>(b.x_to); ++k) {
         const int x = b.left + static_cast<int>(std::lround((k - b.x_from) / (b.x_to - b.x_from) * (b.width - 1)));
         s.dot(x, b.row_of(response(k)), 2, ink::dark);
