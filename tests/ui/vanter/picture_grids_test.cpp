@@ -11,6 +11,8 @@
 #include "design/mode_flags.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
+#include "ui/permanent_forms.h"
+#include "ui/settings_dialog.h"
 #include "panel_fixture.h"
 #include "platform/images.h"
 
@@ -227,6 +229,24 @@ TEST_F(PictureGridsTest, OpeningThePanelLaysOutTheCurrentFamily) {
     EXPECT_TRUE(find("LowButMinInd")->Visible());
     EXPECT_EQ(find("TrapMemo")->Width(), p.MemoCirPanel->Width());
     EXPECT_EQ(find("TrapMemo")->Height(), p.MemoCirPanel->Height());
+}
+
+// The copy of the panel inside the settings dialog keeps its form state through an update.
+TEST_F(PictureGridsTest, TheSettingsDialogCopyIsNeverLaidOut) {
+    ASSERT_NE(Initialize, nullptr);
+    TVanterBasic& copy = *Initialize->MainBasic;
+    implementation = implementation_flags{};
+    implementation.passive = 1;
+    copy.MemoCirPanel->SetBounds(0, 0, 211, 101);
+    copy.VanterUpdate(0);
+    auto* picture = dynamic_cast<TControl*>(copy.FindComponent("LowButMinInd"));
+    auto* memo = dynamic_cast<TMemo*>(copy.FindComponent("TrapMemo"));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(memo, nullptr);
+    EXPECT_FALSE(picture->Visible());
+    EXPECT_NE(memo->Width(), 211);
+    EXPECT_EQ(memo->BorderStyle(), bsSingle);
+    EXPECT_EQ(memo->Font()->Style() & fsBold, 0u);
 }
 
 // The artwork is drawn when the panel is built: every sketch into its image, the glyphs onto
