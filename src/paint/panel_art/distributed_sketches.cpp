@@ -295,7 +295,9 @@ const std::vector<std::string>& distributed_sketch_names() {
     return names;
 }
 
-std::optional<art_picture> distributed_sketch(const std::string& name) {
+namespace {
+
+std::optional<art_picture> distributed_drawing(const std::string& name) {
     for (const line_entry& e : line_entries)
         if (name == e.name) return through_line(e.words);
     if (name == "HairpinOpen") return hairpin_sketch(sketch_width, 4);
@@ -309,6 +311,15 @@ std::optional<art_picture> distributed_sketch(const std::string& name) {
     if (name == "MiniPinEllip") return chain(false, true);
     if (name == "RingResEllip") return chain(true, true);
     return std::nullopt;
+}
+
+}  // namespace
+
+// Each layout is drawn at one scale and then enlarged to fill the sketch box.
+std::optional<art_picture> distributed_sketch(const std::string& name) {
+    std::optional<art_picture> p = distributed_drawing(name);
+    if (p) p = fitted(*p, sketch_width, sketch_height, 2, 1.6);
+    return p;
 }
 
 }  // namespace calvera::panel_art
