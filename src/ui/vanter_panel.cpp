@@ -37,7 +37,8 @@ struct control_row {
     bool hidden = false;
 };
 
-// Shape and band buttons show their hint as a small caption until their pictures are drawn.
+// The captions of the sixteen picture buttons stand in where no glyph can be drawn (DrawArtwork
+// replaces them with the buttons' pictures).
 const control_row control_rows[] = {
     {kind::panel, "ToolsBasic", "", "", "", {0, 0, 423, 30}},
     {kind::panel, "Shape_Panel", "ToolsBasic", "", "", {0, 0, 175, 28}},

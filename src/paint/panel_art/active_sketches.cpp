@@ -197,27 +197,29 @@ art_picture mfb(bool notch) {
 art_picture leap_frog(bool cross) {
     sketch s(sketch_width, 90);
     active_drawer d(s);
-    const int y = 36, pitch = 38, n = 4;
+    const int y = 36, pitch = 42, n = 4;
     std::vector<amp_pins> amps;
     for (int i = 0; i < n; ++i) {
-        const int x = 14 + i * pitch;
-        amps.push_back(d.opamp(x, y, 5));
+        amps.push_back(d.opamp(8 + i * pitch, y, 5));
         d.feedback(amps.back(), 'C', 22);
         d.plus_to_ground(amps.back());
     }
     d.wire({{2, amps[0].minus.Y}, amps[0].minus});
     for (int i = 1; i < n; ++i) {
-        d.wire({amps[i - 1].out, {amps[i].minus.X, amps[i].minus.Y}});
-        // The way back, below the row.
+        // Forward through a resistor; back, below the row, to the input before.
+        const amp_pins& a = amps[i - 1];
+        const amp_pins& b = amps[i];
+        d.wire({a.out, {a.out.X + 4, a.out.Y}, {a.out.X + 4, b.minus.Y}, {b.minus.X - 18, b.minus.Y}});
+        d.R(b.minus.X - 18, b.minus.Y);
+        d.wire({{b.minus.X - 2, b.minus.Y}, b.minus});
         const int back = 72 + (i % 2) * 8;
-        d.wire({{amps[i].out.X + 3, amps[i].out.Y}, {amps[i].out.X + 3, back}, {amps[i - 1].minus.X - 4, back},
-                {amps[i - 1].minus.X - 4, amps[i - 1].minus.Y}});
-        d.node(amps[i - 1].minus.X - 4, amps[i - 1].minus.Y);
+        d.wire({{b.out.X + 3, b.out.Y}, {b.out.X + 3, back}, {a.minus.X - 6, back}, {a.minus.X - 6, a.minus.Y}});
+        d.node(a.minus.X - 6, a.minus.Y);
     }
     if (cross) {
         for (int i = 0; i + 2 < n; ++i) {
-            const int top = 6 + i * 6;
-            const int xa = amps[i].minus.X - 2, xb = amps[i + 2].minus.X - 2;
+            const int top = 4 + i * 6;
+            const int xa = amps[i].minus.X - 6, xb = amps[i + 2].minus.X - 6;
             d.wire({{xa, amps[i].minus.Y}, {xa, top}, {(xa + xb) / 2 - u / 2, top}});
             d.C((xa + xb) / 2 - u / 2, top);
             d.wire({{(xa + xb) / 2 + u / 2, top}, {xb, top}, {xb, amps[i + 2].minus.Y}});
