@@ -20,8 +20,8 @@ void curve_glyph(sketch& s, shape_type t) {
     s.pen(ink::grey);
     s.line(b.left - 1, b.top, b.left - 1, b.top + b.height);
     s.line(b.left - 1, b.top + b.height, b.left + b.width, b.top + b.height);
-    s.pen(ink::line, 1);
-    s.polyline(thin_polyline(plot_curve(b, [t](double w) { return shape_gain_db(t, w); })));
+    s.pen(ink::line);
+    s.thick_polyline(thin_polyline(plot_curve(b, [t](double w) { return shape_gain_db(t, w); })));
 }
 
 // A band mask: the pass band as a light block with its top edge drawn, the stop band low.
