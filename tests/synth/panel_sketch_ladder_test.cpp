@@ -67,18 +67,7 @@ struct sketch_case {
 
 void PrintTo(const sketch_case& c, std::ostream* os) { *os << c.sketch; }
 
-class PanelSketchLadders : public ::testing::TestWithParam<sketch_case> {
-protected:
-    PanelSketchLadders() { clear_tables(); }
-    ~PanelSketchLadders() override { clear_tables(); }
-    static void clear_tables() {
-        for (circuit_table* t : {&cir, &cir_bas, &cir_def})
-            for (circuit& c : *t) c.clear();
-    }
-    transfer_test::transfer_guard transfer;
-    synthesis_guard guard;
-    RecordingNoticeSink notices;
-};
+using PanelSketchLadders = SynthesisRunTest<sketch_case>;
 
 TEST_P(PanelSketchLadders, TheSketchShowsTheSequenceOfASynthesisedVariant) {
     const sketch_case& s = GetParam();
