@@ -12,7 +12,8 @@ namespace {
 constexpr int still_width = 141, still_height = 104;
 
 // The frame, the subject centred inside it and the play mark over its middle.
-art_picture video_still(const art_picture& subject) {
+art_picture video_still(const art_picture& drawing) {
+    const art_picture subject = fitted(drawing, still_width - 8, still_height - 8, 2, 2.0);
     sketch s(still_width, still_height);
     s.fill_rect(0, 0, still_width, still_height, ink::white, ink::dark);
     s.place(subject, (still_width - subject.width) / 2, (still_height - subject.height) / 2);
