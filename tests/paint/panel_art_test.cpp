@@ -189,6 +189,28 @@ TEST(PanelArt, RenderingMakesTheBitmapThePicturesSizeOnItsBackground) {
     EXPECT_EQ(bitmap.Height(), p.height);
 }
 
+// A high-density screen gets every picture at its ratio: sizes, coordinates and pen widths
+// multiplied, the drawing otherwise the same.
+TEST(PanelArt, ScaledPicturesGrowByTheScreensRatio) {
+    const art::art_picture p = *art::panel_sketch("Sallen");
+    const art::art_picture same = art::scaled(p, 1.0);
+    EXPECT_EQ(record(same).transcript, record(p).transcript);
+    const art::art_picture twice = art::scaled(p, 2.0);
+    EXPECT_EQ(twice.width, 2 * p.width);
+    EXPECT_EQ(twice.height, 2 * p.height);
+    ASSERT_EQ(twice.items.size(), p.items.size());
+    for (std::size_t i = 0; i < p.items.size(); ++i) {
+        EXPECT_EQ(twice.items[i].pen_width, 2 * p.items[i].pen_width);
+        ASSERT_EQ(twice.items[i].path.ops.size(), p.items[i].path.ops.size());
+        for (std::size_t k = 0; k < p.items[i].path.ops.size(); ++k)
+            for (std::size_t j = 0; j < 8; ++j) EXPECT_EQ(twice.items[i].path.ops[k].a[j], 2 * p.items[i].path.ops[k].a[j]);
+    }
+    const recorded r = record(twice);
+    expect_calls_inside(*r.surface, twice.width, twice.height);
+    const art::art_picture logo = art::scaled(*art::panel_sketch("PellarinLogo"), 1.5);
+    EXPECT_EQ(logo.items[0].font_height, 36);
+}
+
 // ---- the curves against their closed forms ---------------------------------------------------
 
 TEST(PanelArtCurves, ShapeGlyphVerticesLieOnTheirClosedForms) {

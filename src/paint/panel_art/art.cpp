@@ -190,6 +190,24 @@ art_picture fitted(const art_picture& picture, int width, int height, int margin
     return out;
 }
 
+art_picture scaled(const art_picture& picture, double ratio) {
+    if (!(ratio > 1.0)) return picture;
+    const auto k = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
+    art_picture out;
+    out.width = static_cast<int>(std::ceil(picture.width * ratio));
+    out.height = static_cast<int>(std::ceil(picture.height * ratio));
+    for (art_item item : picture.items) {
+        for (figure_op& op : item.path.ops)
+            for (int& v : op.a) v = k(v);
+        for (TPoint& p : item.outline) p = {k(p.X), k(p.Y)};
+        item.at = {k(item.at.X), k(item.at.Y)};
+        item.pen_width = std::max(1, k(item.pen_width));
+        item.font_height = k(item.font_height);
+        out.items.push_back(std::move(item));
+    }
+    return out;
+}
+
 std::vector<TPoint> thin_polyline(const std::vector<TPoint>& points) {
     if (points.size() <= 2) return points;
     std::vector<TPoint> out{points.front()};

@@ -95,6 +95,9 @@ TRect art_bounds(const art_picture& picture);
 // (never by more than max_scale, never shrunk) to the largest size inside width × height.
 // Pen widths stay; every coordinate is scaled and rounded to the nearest pixel.
 art_picture fitted(const art_picture& picture, int width, int height, int margin, double max_scale);
+// The picture for a screen of `ratio` device pixels per layout pixel: every coordinate, size, pen
+// width and character height multiplied by it (sizes rounded up, the rest to the nearest).
+art_picture scaled(const art_picture& picture, double ratio);
 
 // The points of a polyline that leave a straight run only where it bends: a curve sampled one
 // point per pixel column keeps its shape with fewer calls.

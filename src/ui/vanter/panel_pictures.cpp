@@ -5,10 +5,12 @@
 // The artwork itself is the drawing layer's (paint/panel_art): each picture is a list of placed
 // primitives drawn here once into its image's bitmap, on the button face colour that the images
 // and buttons leave out.
+#include <algorithm>
 #include <string>
 
 #include "design/mode_flags.h"
 #include "paint/panel_art/art.h"
+#include "platform/forms.h"
 #include "platform/images.h"
 #include "ui/vanter_panel.h"
 
@@ -195,7 +197,28 @@ void TVanterBasic::LayoutCurrentPictures() {
 
 // ---- the artwork ----------------------------------------------------------------------------
 
+namespace {
+
+// Device pixels per layout pixel of the primary screen (1 without a screen).
+double screen_ratio() {
+    TScreen* screen = Screen();
+    if (!screen) return 1.0;
+    for (int i = 0; i < screen->MonitorCount(); ++i)
+        if (TMonitor* m = screen->Monitors(i); m && m->Primary()) return std::max(1.0, m->PixelRatio());
+    return 1.0;
+}
+
+// The picture drawn into the bitmap at the screen's ratio, so that it stays sharp on a
+// high-density screen and keeps its layout size.
+void render_at(TBitmap& bitmap, const art::art_picture& picture, double ratio) {
+    art::render_art(bitmap, art::scaled(picture, ratio), clBtnFace);
+    bitmap.SetPixelRatio(ratio);
+}
+
+}  // namespace
+
 void TVanterBasic::DrawArtwork() {
+    const double ratio = screen_ratio();
     for (TPanel* host : {CirDisplays, TrnDisplays, ActDisplays, DigDisplays}) {
         for (int i = 0; i < host->ControlCount(); ++i) {
             TControl* panel = host->Controls(i);
@@ -205,14 +228,14 @@ void TVanterBasic::DrawArtwork() {
             image->SetCenter(true);
             image->SetTransparent(true);
             if (const auto picture = art::panel_sketch(panel->Name()))
-                art::render_art(*image->Picture()->Bitmap(), *picture, clBtnFace);
+                render_at(*image->Picture()->Bitmap(), *picture, ratio);
         }
     }
     for (const std::string& name : art::glyph_names()) {
         auto* button = dynamic_cast<TSpeedButton*>(FindComponent(name));
         if (!button) continue;
         if (const auto glyph = art::button_glyph(name, button->Width(), button->Height())) {
-            art::render_art(*button->Glyph(), *glyph, clBtnFace);
+            render_at(*button->Glyph(), *glyph, ratio);
             button->SetCaption("");
         }
     }
@@ -223,7 +246,7 @@ void TVanterBasic::DrawArtwork() {
             image->SetCenter(true);
             // The logo's letters stand on the panel; the stills are framed pictures of their own.
             image->SetTransparent(name == "PellarinLogo");
-            art::render_art(*image->Picture()->Bitmap(), *picture, clBtnFace);
+            render_at(*image->Picture()->Bitmap(), *picture, ratio);
         }
     }
 }
