@@ -10,6 +10,7 @@
 #include "paint/panel_art/art.h"
 #include "paint/panel_art/curves.h"
 #include "paint/panel_art/ladder_sketch.h"
+#include "panel_art_buttons.h"
 #include "platform/canvas_recording.h"
 #include "platform/images.h"
 
@@ -118,16 +119,7 @@ TEST(PanelArt, EverySketchStaysInsideItsBoxAndDrawsTheSameTwice) {
 }
 
 TEST(PanelArt, EveryGlyphFillsItsButtonLessTwoPixelsEachSide) {
-    const struct {
-        const char* name;
-        int w, h;
-    } buttons[] = {{"Butter_Basic", 35, 28}, {"Cheb1_Basic", 35, 28}, {"Cheb2_Basic", 35, 28},
-                   {"Elliptic_Basic", 35, 28}, {"Bessel_Basic", 35, 28}, {"LoPas_But", 44, 28},
-                   {"HiPas_But", 44, 28},      {"BPass_But", 44, 28},      {"BStop_But", 44, 28},
-                   {"BaseLumped", 64, 48},     {"BaseDistrib", 64, 48},    {"BaseActive", 64, 48},
-                   {"BaseSwCap", 64, 48},      {"BaseDigital", 64, 48},    {"Update", 28, 28},
-                   {"SetSub", 64, 48}};
-    for (const auto& b : buttons) {
+    for (const auto& b : panel_art_test::panel_buttons) {
         SCOPED_TRACE(b.name);
         const auto g = art::button_glyph(b.name, b.w, b.h);
         ASSERT_TRUE(g.has_value());
@@ -143,11 +135,7 @@ TEST(PanelArt, EveryGlyphFillsItsButtonLessTwoPixelsEachSide) {
 }
 
 TEST(PanelArt, HelpPicturesFitTheirImagesAndTheLogoSaysTheProgramsName) {
-    const struct {
-        const char* name;
-        int w, h;
-    } images[] = {{"PellarinLogo", 249, 33}, {"VideoImage", 143, 106}, {"VideoPlint", 143, 106}, {"HairSon", 143, 106}};
-    for (const auto& i : images) {
+    for (const auto& i : panel_art_test::help_images) {
         SCOPED_TRACE(i.name);
         const auto p = art::panel_sketch(i.name);
         ASSERT_TRUE(p.has_value());

@@ -11,6 +11,7 @@
 #include "platform/images.h"
 #include "platform/qt_canvas.h"
 #include "../pixel_sheet_support.h"
+#include "../../paint/panel_art_buttons.h"
 
 namespace art = calvera::panel_art;
 
@@ -32,24 +33,11 @@ std::vector<sheet_entry> catalogue() {
             auto p = art::panel_sketch(n);
             out.push_back({n, p ? *p : art::art_picture{}, art::picture_panel_width, art::picture_panel_height});
         }
-    const struct {
-        const char* name;
-        int w, h;
-    } buttons[] = {{"Butter_Basic", 35, 28}, {"Cheb1_Basic", 35, 28}, {"Cheb2_Basic", 35, 28},
-                   {"Elliptic_Basic", 35, 28}, {"Bessel_Basic", 35, 28}, {"LoPas_But", 44, 28},
-                   {"HiPas_But", 44, 28},      {"BPass_But", 44, 28},      {"BStop_But", 44, 28},
-                   {"BaseLumped", 64, 48},     {"BaseDistrib", 64, 48},    {"BaseActive", 64, 48},
-                   {"BaseSwCap", 64, 48},      {"BaseDigital", 64, 48},    {"Update", 28, 28},
-                   {"SetSub", 64, 48}};
-    for (const auto& b : buttons) {
+    for (const auto& b : panel_art_test::panel_buttons) {
         auto p = art::button_glyph(b.name, b.w, b.h);
         out.push_back({b.name, p ? *p : art::art_picture{}, b.w, b.h});
     }
-    const struct {
-        const char* name;
-        int w, h;
-    } help[] = {{"PellarinLogo", 249, 33}, {"VideoImage", 143, 106}, {"VideoPlint", 143, 106}, {"HairSon", 143, 106}};
-    for (const auto& h : help) {
+    for (const auto& h : panel_art_test::help_images) {
         auto p = art::panel_sketch(h.name);
         out.push_back({h.name, p ? *p : art::art_picture{}, h.w, h.h});
     }
