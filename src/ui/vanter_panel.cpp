@@ -37,7 +37,8 @@ struct control_row {
     bool hidden = false;
 };
 
-// Shape and band buttons show their hint as a small caption until their pictures are drawn.
+// The captions of the sixteen picture buttons stand in where no glyph can be drawn (DrawArtwork
+// replaces them with the buttons' pictures).
 const control_row control_rows[] = {
     {kind::panel, "ToolsBasic", "", "", "", {0, 0, 423, 30}},
     {kind::panel, "Shape_Panel", "ToolsBasic", "", "", {0, 0, 175, 28}},
@@ -318,14 +319,14 @@ void TVanterBasic::build_controls() {
                 picture->SetName(name);
                 picture->SetParent(host_panel);
                 picture->SetBounds(0, 0, 191, 107);
-                // The schematic artwork is not drawn yet: the framed area says which one it is.
-                picture->SetCaption(std::string(name) + " (no picture yet)");
                 auto* image = new TImage(this);
                 image->SetName(std::string(name) + "_Pan");
                 image->SetParent(picture);
                 image->SetBounds(0, 0, 191, 107);
                 image->SetVisible(false);
-                c = picture;
+                // Picture panels stay hidden until their family is laid out.
+                picture->SetVisible(false);
+                continue;
             } else {
                 auto* memo = new TMemo(this);
                 memo->SetName(name);
@@ -339,6 +340,19 @@ void TVanterBasic::build_controls() {
         }
     };
     place_in("CirDisplays", lumped_pictures, true);
+    // Four more lumped panels belong to no list: they stay hidden where the form puts them.
+    for (const auto& [name, left] : {std::pair{"PassResoShunt", 8}, std::pair{"PassResoSeries", 16},
+                                     std::pair{"PassTubSeries", 24}, std::pair{"PassTubShunt", 32}}) {
+        auto* spare = new TPanel(this);
+        spare->SetName(name);
+        spare->SetParent(CirDisplays ? CirDisplays : dynamic_cast<TWinControl*>(FindComponent("CirDisplays")));
+        spare->SetBounds(left, left, 191, 107);
+        spare->SetVisible(false);
+        auto* image = new TImage(this);
+        image->SetName(std::string(name) + "_Pan");
+        image->SetParent(spare);
+        image->SetBounds(0, 0, 191, 107);
+    }
     place_in("TrnDisplays", distributed_pictures, true);
     place_in("ActDisplays", active_pictures, true);
     place_in("DigDisplays", digital_pictures, true);
@@ -510,6 +524,7 @@ void TVanterBasic::build_controls() {
     FIRtaps->OnChange = bind_event(this, &TVanterBasic::FIRtapsChange);
     FIRtaps->OnKeyDown = bind_event(this, &TVanterBasic::FIRtapsKeyDown);
     OnResize = bind_event(this, &TVanterBasic::FrameResize);
+    DrawArtwork();
 }
 
 const std::vector<int>& TVanterBasic::stored_rows(int implementation) {

@@ -236,6 +236,19 @@ public:
     // Records the current design state as the list snapshot.
     void RecordListSnapshot();
 
+    // The topology picture grids (ui/vanter/panel_pictures.cpp): each family's picture panels
+    // stacked at the origin of their display panel and shown, its memos over the memo host
+    // (at the host's outer size, parent colour, no border, bold). The update runs the one of
+    // the current implementation (LayoutCurrentPictures); nothing else changes the stacking.
+    void LayoutLumpedPictures(TControl* host);
+    void LayoutDistributedPictures(TControl* host);
+    void LayoutActivePictures(TControl* host);
+    void LayoutDigitalPictures(TControl* host);
+    void LayoutCurrentPictures();
+    // Draws the sketches into the picture images, the glyphs onto the buttons and the help
+    // column's pictures (once, when the panel is built).
+    void DrawArtwork();
+
     // The design state and the snapshot as the panel's rules read them.
     calvera::vanter::design_choice current_choice() const;
     calvera::vanter::list_snapshot current_snapshot() const;
@@ -266,5 +279,7 @@ private:
     // The move step up to the row paints: the hovered row, or -1 when the step stopped.
     int hover_track(TListBox* list, int X, int Y, void (TVanterBasic::*enter)(TObject*),
                     void (TVanterBasic::*leave)(TObject*));
+    void picture_step(const char* picture);
+    void memo_step(const char* memo, TControl* host);
     void bring_preview(TPanel* pictures, TPanel* memos, const calvera::vanter::topology_preview& p);
 };
