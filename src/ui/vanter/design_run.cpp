@@ -37,8 +37,12 @@ struct update_pass {
 };
 update_pass pass;
 
+// The lumped list is read whatever the implementation: its last choice counts while another
+// implementation's list covers it, hidden or not.
 bool singly_terminated(const TVanterBasic& p) {
-    const std::string t = selected_text(p.TopoCirSelect);
+    const TListBox* list = p.TopoCirSelect;
+    const int row = list->ItemIndex();
+    const std::string t = row >= 0 && row < list->Items()->Count() ? list->Items()->Strings(row) : std::string();
     if (implementation.passive && t == "Singly Terminated at Load") return true;
     return t == "Singly Terminated at Source";
 }

@@ -182,6 +182,46 @@ TEST_F(PanelViewsTest, AnnotationLinesAndBandFlagsAfterARun) {
     for (std::size_t s = 1; s < circuit_slots; ++s) EXPECT_FALSE(Main->CirDrawWindows[s]) << s;
 }
 
+TEST_F(PanelViewsTest, ViewGroupDelayChoosesWhichGraphThePanelFollows) {
+    open();
+    TCirDraw* w = view();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(panel().ViewGroup->Visible());
+    panel().ViewGroup->SetChecked(true);  // its click handler runs the view update
+    ASSERT_TRUE(w->FreqGraph);
+    EXPECT_EQ(panel().FreqWindow.get(), w->FreqGraph.get());
+    panel().ViewGroup->SetChecked(false);
+    ASSERT_TRUE(w->SparamGraph);
+    EXPECT_EQ(panel().FreqWindow.get(), w->SparamGraph.get());
+    EXPECT_FALSE(w->FreqGraph->Visible());
+    EXPECT_FALSE(w->SparamGraph->Visible());
+    // A view update makes no new graph.
+    const int graphs = graph_count();
+    panel().VanterUpdate(1);
+    EXPECT_EQ(graph_count(), graphs);
+}
+
+TEST_F(PanelViewsTest, SinglyTerminatedAtTheSourceHidesViewGroupDelayForADistributedDesign) {
+    open();
+    panel().BaseDistrib->Click();
+    // The lumped list keeps its rows under the distributed one; its choice still counts.
+    TListBox* lumped = panel().TopoCirSelect;
+    const int source = lumped->Items()->IndexOf("Singly Terminated at Source");
+    ASSERT_GE(source, 0);
+    lumped->SetItemIndex(source);
+    panel().Butter_Basic->Click();
+    TCirTline* w = Main->CirTlineWindows[0].get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(panel().ViewGroup->Visible());
+    ASSERT_TRUE(w->FreqGraph);
+    EXPECT_EQ(panel().FreqWindow.get(), w->FreqGraph.get());
+    // "at Load" counts only for the lumped implementation.
+    lumped->SetItemIndex(lumped->Items()->IndexOf("Singly Terminated at Load"));
+    panel().VanterUpdate(1);
+    EXPECT_TRUE(panel().ViewGroup->Visible());
+    EXPECT_EQ(panel().FreqWindow.get(), w->SparamGraph.get());
+}
+
 TEST_F(PanelViewsTest, ARefusedRunBlanksTheViewAndShowsNoEarlierCircuit) {
     open();
     ASSERT_NE(view(), nullptr);
