@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <string_view>
 #include <utility>
 
 #include "approx/zero_table.h"
@@ -13,6 +14,7 @@
 #include "ui/control_set.h"
 #include "ui/main_state.h"
 #include "ui/refresh_state.h"
+#include "ui/vanter/frequency_pane.h"
 #include "ui/vanter/panel_rules.h"
 #include "ui/vanter/panel_views.h"
 #include "vanter/panel_layout.h"
@@ -289,7 +291,9 @@ void TVanterBasic::build_controls() {
             case kind::memo: c = new TMemo(this); break;
             case kind::editor: c = new TValueListEditor(this); break;
             case kind::list: c = new TListBox(this); break;
-            case kind::frame: c = new TFrame(this); break;
+            case kind::frame:
+                c = std::string_view(r.name) == "FreqFrame" ? new TVanterFreq(this) : new TFrame(this);
+                break;
             case kind::image: c = new TImage(this); break;
         }
         c->SetName(r.name);

@@ -187,13 +187,6 @@ void TVanterBasic::RefreshViews() {
     MirrorFreqPane();
 }
 
-void TVanterBasic::MirrorFreqPane() {
-    if (!FreqWindow || MirroringFreq) return;
-    byte_guard copying(MirroringFreq, std::uint8_t{1});
-    // The pane carries no controls of its own yet: only the graph's options are bound.
-    if (pending_graph_init != nullptr) FreqWindow->settings = pending_graph_init;
-}
-
 void TVanterBasic::FitPaintBoxes() {
     const std::pair<TImage*, TFrame*> boxes[] = {
         {CirPaint, CirFrame}, {TrnPaint, TrnFrame}, {ActPaint, ActFrame}, {DigPaint, DigFrame}, {GrafPaint, FreqFrame}};
