@@ -293,6 +293,25 @@ TEST_F(PanelViewsTest, ActiveUpdatesKeepTheWindowAndGraphCountsConstant) {
     EXPECT_GT(ink(panel().ActPaint), 50);
 }
 
+TEST_F(PanelViewsTest, TheActiveSeparatorRowGivesOneNoticeAndDestroysNothing) {
+    open();
+    panel().BaseActive->Click();
+    TCirAct* before = Main->CirActWindows[static_cast<std::size_t>(panel().ActiveWindowSlot)].get();
+    ASSERT_NE(before, nullptr);
+    const int windows = active_window_count();
+    TListBox* list = panel().TopoActSelect;
+    list->Items()->Add("--------------");
+    list->SetItemIndex(list->Items()->Count() - 1);
+    RecordingNoticeSink sink;
+    panel().Butter_Basic->Click();
+    int separator_notices = 0;
+    for (const notice& n : sink.notices)
+        if (n.title == "Error!" && n.line1 == "Select an Active Implementation") ++separator_notices;
+    EXPECT_EQ(separator_notices, 1);
+    EXPECT_EQ(active_window_count(), windows);
+    EXPECT_EQ(Main->CirActWindows[static_cast<std::size_t>(panel().ActiveWindowSlot)].get(), before);
+}
+
 // Outside truth: the panel's third-order Butterworth low pass at 1 GHz between 50 Ω, run from
 // the view window's netlist in ngspice: |V(load)/E|² = 1/4 · 1/(1 + (f/fc)⁶).
 TEST_F(PanelViewsTest, ViewWindowNetlistMatchesTheButterworthResponseInNgspice) {
