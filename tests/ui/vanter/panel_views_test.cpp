@@ -259,6 +259,21 @@ TEST_F(PanelViewsTest, ReopeningThePanelKeepsTheViewWithoutANewRun) {
     EXPECT_GT(ink(panel().CirPaint), 50);
 }
 
+TEST_F(PanelViewsTest, ReopeningWithTheViewGoneStartsThePanelAfresh) {
+    open();
+    ASSERT_NE(view(), nullptr);
+    for (bool view_gone : {false, true}) {
+        SCOPED_TRACE(view_gone);
+        Main->VanterPanel->Click();
+        // A hidden response window of the pages: only a fresh start closes it.
+        Main->ContFreqWindow = CreateForm<TFreqGraf>(Main);
+        if (view_gone) release_window(Main->CirDrawWindows[0]);
+        Main->VanterPanel->Click();
+        EXPECT_EQ(static_cast<bool>(Main->ContFreqWindow), !view_gone);
+        release_window(Main->ContFreqWindow);
+    }
+}
+
 TEST_F(PanelViewsTest, DistributedActiveAndDigitalViewsDrawIntoTheirPaintBoxes) {
     open();
     struct row {
