@@ -38,6 +38,8 @@ struct view_parts {
     void (TVanterBasic::*fill)() = nullptr;
     data_init* options = nullptr;
     void (*select)(TForm&) = nullptr;
+    // Copies the window's controls onto the view frame (none until the frames carry them).
+    void (*copy)(TVanterBasic&, TForm&) = nullptr;
 };
 
 TImage* box_of(TVanterBasic& p, int impl) {
@@ -138,7 +140,7 @@ void refresh_view(TVanterBasic& p, int view) {
         v.paint(*v.window);
         if ((view == 2 || view == 3) && v.options != nullptr) pending_graph_init = v.options;
         p.MirrorFreqPane();
-        // The window's controls are copied onto the frame here once the frames carry them.
+        if (window && v.copy != nullptr) v.copy(p, *v.window);
         if (window) v.paint(*v.window);
         (p.*v.fill)();
         if (v.options != nullptr) pending_graph_init = v.options;

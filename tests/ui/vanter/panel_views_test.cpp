@@ -293,6 +293,12 @@ TEST_F(PanelViewsTest, DistributedActiveAndDigitalViewsDrawIntoTheirPaintBoxes) 
     }
     ASSERT_TRUE(GZfunc);
     EXPECT_FALSE(GZfunc->Visible());
+    // Switched capacitor: the active view shows the window of the chosen item plus 10.
+    panel().BaseSwCap->Click();
+    EXPECT_EQ(panel().ActiveWindowSlot, Main->SwitchType->ItemIndex() + 10);
+    EXPECT_GE(panel().ActiveWindowSlot, 10);
+    EXPECT_TRUE(Main->CirActWindows[static_cast<std::size_t>(panel().ActiveWindowSlot)]);
+    EXPECT_GT(ink(panel().ActPaint), 50);
 }
 
 TEST_F(PanelViewsTest, ActiveUpdatesKeepTheWindowAndGraphCountsConstant) {
