@@ -301,6 +301,49 @@ TEST_F(PanelViewsTest, DistributedActiveAndDigitalViewsDrawIntoTheirPaintBoxes) 
     EXPECT_GT(ink(panel().ActPaint), 50);
 }
 
+// Every implementation, class and shape the panel offers: no failure report, the result windows
+// stay off the screen, and the view shows a drawing or is blank with no view window.
+TEST_F(PanelViewsTest, EveryImplementationClassAndShapeLeavesAConsistentView) {
+    open();
+    struct impl {
+        TSpeedButton* TVanterBasic::*button;
+        TImage* TVanterBasic::*box;
+    } impls[] = {{&TVanterBasic::BaseLumped, &TVanterBasic::CirPaint},
+                 {&TVanterBasic::BaseDistrib, &TVanterBasic::TrnPaint},
+                 {&TVanterBasic::BaseActive, &TVanterBasic::ActPaint},
+                 {&TVanterBasic::BaseSwCap, &TVanterBasic::ActPaint},
+                 {&TVanterBasic::BaseDigital, &TVanterBasic::DigPaint}};
+    TSpeedButton* TVanterBasic::*classes[] = {&TVanterBasic::LoPas_But, &TVanterBasic::HiPas_But,
+                                              &TVanterBasic::BPass_But, &TVanterBasic::BStop_But};
+    TSpeedButton* TVanterBasic::*shapes[] = {&TVanterBasic::Butter_Basic, &TVanterBasic::Cheb1_Basic,
+                                             &TVanterBasic::Cheb2_Basic, &TVanterBasic::Elliptic_Basic,
+                                             &TVanterBasic::Bessel_Basic};
+    for (int i = 0; i < 5; ++i) {
+        (panel().*impls[i].button)->Click();
+        for (int c = 0; c < 4; ++c)
+            for (int s = 0; s < 5; ++s) {
+                SCOPED_TRACE(std::to_string(i) + " " + std::to_string(c) + " " + std::to_string(s));
+                RecordingNoticeSink sink;
+                (panel().*classes[c])->Click();
+                (panel().*shapes[s])->Click();
+                EXPECT_TRUE(sink.reports.empty());
+                EXPECT_FALSE(Main->AnyResultWindowVisible());
+                const bool has_view = calvera::ui::view_window_mirroring() ||
+                                      (i == 0 && Main->CirDrawWindows[0]) || (i == 1 && Main->CirTlineWindows[0]) ||
+                                      (i >= 2 && i <= 3 && panel().ActiveWindowSlot >= 0 &&
+                                       panel().ActiveWindowSlot < active_slots &&
+                                       Main->CirActWindows[static_cast<std::size_t>(panel().ActiveWindowSlot)]) ||
+                                      (i == 4 && GZfunc);
+                if (!has_view) EXPECT_EQ(ink(panel().*impls[i].box), 0);
+                else EXPECT_GT(ink(panel().*impls[i].box), 50);
+                for (std::size_t k = 1; k < circuit_slots; ++k) {
+                    EXPECT_FALSE(Main->CirDrawWindows[k]) << k;
+                    EXPECT_FALSE(Main->CirTlineWindows[k]) << k;
+                }
+            }
+    }
+}
+
 TEST_F(PanelViewsTest, ActiveUpdatesKeepTheWindowAndGraphCountsConstant) {
     open();
     panel().BaseActive->Click();
