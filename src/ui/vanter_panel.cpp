@@ -421,6 +421,14 @@ void TVanterBasic::build_controls() {
     BIND(TImage, ActPaint);
     BIND(TImage, DigPaint);
     BIND(TImage, GrafPaint);
+    for (auto [bar, frame] : {std::pair<TScrollBar**, TFrame*>{&CirScroll, CirFrame}, {&TrnScroll, TrnFrame}, {&ActScroll, ActFrame}}) {
+        *bar = new TScrollBar(frame);
+        (*bar)->SetName("ScrollBar");
+        (*bar)->SetParent(frame);
+        (*bar)->SetBounds(0, 0, 100, 16);
+        (*bar)->SetVisible(false);
+        (*bar)->OnChange = bind_event(this, &TVanterBasic::ViewScrollChange);
+    }
 #undef BIND
 
     for (const editor_rows& e : editor_table) {

@@ -118,6 +118,11 @@ public:
     TImage* ActPaint = nullptr;
     TImage* DigPaint = nullptr;
     TImage* GrafPaint = nullptr;
+    // The scroll bars along the bottom of the lumped, distributed and active view frames (each
+    // owned by its frame and named "ScrollBar"): they pan a drawing wider than the view.
+    TScrollBar* CirScroll = nullptr;
+    TScrollBar* TrnScroll = nullptr;
+    TScrollBar* ActScroll = nullptr;
     // The response graph the frequency pane stands for, owned by the main window (none until a
     // view window with a graph exists), and the pane's copy guard.
     TRef<TFreqGraf> FreqWindow;
@@ -222,8 +227,10 @@ public:
     void MirrorFreqPane();
     // "View Group Delay": the pane follows the other response graph of the view window.
     void ViewGroupClick(TObject* Sender);
-    // Sizes each paint box to its frame.
+    // Sizes each paint box to its frame and lays each frame's scroll bar along its bottom.
     void FitPaintBoxes();
+    // A frame's scroll bar moved: the view draws again at the new place.
+    void ViewScrollChange(TObject* Sender);
     // Hands the panel's order text to the main window's Order edit (main window's panel only).
     bool SyncOrder();
     // The update of a shape button: none while the main window is being created.

@@ -409,7 +409,8 @@ void TCirAct::paint_window() {
     if (PanelMirroring) return;
     // The design panel's view window draws into the panel's active view.
     TImage* const box = calvera::ui::panel_paint_box(this);
-    draw_active_circuit(cur, this, ScrollBar, false, false, box);
+    TScrollBar* const bar = box != nullptr ? calvera::ui::panel_scroll_bar(this) : nullptr;
+    draw_active_circuit(cur, this, bar != nullptr ? bar : ScrollBar, false, false, box);
     if (box != nullptr) box->Invalidate();
 }
 

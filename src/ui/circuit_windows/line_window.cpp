@@ -651,8 +651,9 @@ void TCirTline::draw(bool print, bool copy) {
         print || copy ? circuit_windows::standard_height() : circuit_windows::title_strip_height(Annote);
     // The design panel's view window draws its screen picture into the panel's distributed view.
     TImage* const box = print || copy ? nullptr : calvera::ui::panel_paint_box(this);
-    draw_distributed_circuit(*Working, *Reference, this, ScrollBar, print, copy, nullptr, nullptr,
-                             box != nullptr ? box->Canvas() : nullptr);
+    TScrollBar* const bar = box != nullptr ? calvera::ui::panel_scroll_bar(this) : nullptr;
+    draw_distributed_circuit(*Working, *Reference, this, bar != nullptr ? bar : ScrollBar, print, copy, nullptr,
+                             nullptr, box != nullptr ? box->Canvas() : nullptr);
     if (box != nullptr) box->Invalidate();
 }
 

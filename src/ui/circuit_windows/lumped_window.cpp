@@ -759,7 +759,8 @@ void TCirDraw::paint_window() {
         byte_guard free(drawbusy, std::uint8_t{0});
         TImage* const box = calvera::ui::panel_paint_box(this);
         byte_guard<TImage*> target(formula_env().panel_image, box);
-        draw_lumped_circuit(*Working, *Original, this, ScrollBar, false, false, nullptr);
+        TScrollBar* const bar = box != nullptr ? calvera::ui::panel_scroll_bar(this) : nullptr;
+        draw_lumped_circuit(*Working, *Original, this, bar != nullptr ? bar : ScrollBar, false, false, nullptr);
         if (box != nullptr) box->Invalidate();
     }
     Original->fsiz = Working->fsiz;

@@ -6,10 +6,14 @@
 // itself.
 class TForm;
 class TImage;
+class TScrollBar;
 
 namespace calvera::ui {
 
 // The paint box `window` draws into, or null when it draws on itself.
 TImage* panel_paint_box(const TForm* window);
+// The scroll bar that pans `window`'s drawing in the panel (the view frame's, for the lumped,
+// distributed and active views), or null when the window uses its own.
+TScrollBar* panel_scroll_bar(const TForm* window);
 
 }  // namespace calvera::ui

@@ -158,6 +158,16 @@ void refresh_view(TVanterBasic& p, int view) {
 
 // ---- where the windows draw ----------------------------------------------------------------
 
+TScrollBar* calvera::ui::panel_scroll_bar(const TForm* window) {
+    TImage* box = panel_paint_box(window);
+    if (box == nullptr) return nullptr;
+    TVanterBasic& p = *Main->MainBasic;
+    if (box == p.CirPaint) return p.CirScroll;
+    if (box == p.TrnPaint) return p.TrnScroll;
+    if (box == p.ActPaint) return p.ActScroll;
+    return nullptr;
+}
+
 TImage* calvera::ui::panel_paint_box(const TForm* window) {
     if (!vanter_mode || Main == nullptr || Main->MainBasic == nullptr || window == nullptr) return nullptr;
     TVanterBasic& p = *Main->MainBasic;
@@ -200,6 +210,17 @@ void TVanterBasic::FitPaintBoxes() {
         if (TBitmap* b = box->Picture()->Graphic(); b != nullptr && (b->Width() != w || b->Height() != h))
             b->SetSize(w, h);
     }
+    for (TScrollBar* bar : {CirScroll, TrnScroll, ActScroll})
+        if (bar != nullptr && bar->Parent() != nullptr) {
+            const TWinControl* frame = bar->Parent();
+            bar->SetBounds(0, frame->ClientHeight() - bar->Height(), frame->ClientWidth(), bar->Height());
+        }
+}
+
+void TVanterBasic::ViewScrollChange(TObject*) {
+    // The painter sets the bar's range and place while it draws: that is no user's move.
+    if (refreshing || InSettingsDialog) return;
+    VanterRefresh();
 }
 
 void TVanterBasic::ViewGroupClick(TObject*) {
@@ -210,6 +231,7 @@ void TVanterBasic::ViewGroupClick(TObject*) {
 
 void TVanterBasic::RepaintView() {
     if (refreshing || InSettingsDialog || Main == nullptr) return;
+    byte_guard running(refreshing, std::uint8_t{1});
     const int view = current_implementation();
     if (view < 0) return;
     const view_parts v = parts_of(*this, view);

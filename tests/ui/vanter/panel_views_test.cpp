@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -31,17 +32,29 @@
 
 namespace {
 
-// Pixels of the picture that differ from its top-left corner's colour.
+// Dark pixels of the picture (the drawing's strokes and text; the backgrounds are light),
+// sampled every third pixel.
 int ink(TImage* box) {
     const TBitmap* b = box->Picture()->Graphic();
     if (b == nullptr) return 0;
     TCanvas* c = box->Canvas();
-    const TColor back = c->Pixels(1, 1);
     int n = 0;
     for (int y = 0; y < b->Height(); y += 3)
-        for (int x = 0; x < b->Width(); x += 3)
-            if (c->Pixels(x, y) != back) ++n;
+        for (int x = 0; x < b->Width(); x += 3) {
+            const TColor p = c->Pixels(x, y);
+            if (p != clNone && (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) < 200) ++n;
+        }
     return n;
+}
+
+// The picture's pixels, every third one.
+std::vector<TColor> pixels(TImage* box) {
+    std::vector<TColor> out;
+    const TBitmap* b = box->Picture()->Graphic();
+    if (b == nullptr) return out;
+    for (int y = 0; y < b->Height(); y += 3)
+        for (int x = 0; x < b->Width(); x += 3) out.push_back(box->Canvas()->Pixels(x, y));
+    return out;
 }
 
 int graph_count() {
@@ -342,6 +355,25 @@ TEST_F(PanelViewsTest, EveryImplementationClassAndShapeLeavesAConsistentView) {
                 }
             }
     }
+}
+
+TEST_F(PanelViewsTest, TheFramesScrollBarPansADrawingWiderThanTheView) {
+    open();
+    panel().BaseActive->Click();
+    TCirAct* w = Main->CirActWindows[static_cast<std::size_t>(panel().ActiveWindowSlot)].get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(calvera::ui::panel_scroll_bar(w), panel().ActScroll);
+    EXPECT_EQ(calvera::ui::panel_scroll_bar(Main), nullptr);
+    // The third-order active schematic is wider than the view: the frame's bar shows, the
+    // window's own stays hidden.
+    ASSERT_TRUE(panel().ActScroll->Visible());
+    EXPECT_FALSE(w->ScrollBar->Visible());
+    EXPECT_EQ(panel().ActScroll->Top() + panel().ActScroll->Height(), panel().ActFrame->ClientHeight());
+    const std::vector<TColor> before = pixels(panel().ActPaint);
+    panel().ActScroll->SetPosition(panel().ActScroll->Max());
+    EXPECT_NE(pixels(panel().ActPaint), before);
+    EXPECT_GT(ink(panel().ActPaint), 50);
+    EXPECT_EQ(w->PanelMirroring, 0);
 }
 
 TEST_F(PanelViewsTest, ActiveUpdatesKeepTheWindowAndGraphCountsConstant) {
