@@ -153,6 +153,33 @@ TEST_F(PanelViewsTest, RefreshLaysOutTwiceAndDrawsOnce) {
     w->PanelMirroring = 0;
 }
 
+TEST_F(PanelViewsTest, TheMainWindowIsRepaintedAfterARefreshExceptDuringItsFirstPaint) {
+    open();
+    ASSERT_NE(view(), nullptr);
+    int main_paints = 0;
+    auto inner = Main->OnPaint;
+    Main->OnPaint = [&](TObject* s) {
+        ++main_paints;
+        inner(s);
+    };
+    count_paints(view(), &view()->PanelMirroring);
+    for (bool first : {true, false}) {
+        SCOPED_TRACE(first);
+        main_paints = paints = drawings = 0;
+        Main->first_paint_pending = first;
+        panel().VanterRefresh();
+        EXPECT_EQ(main_paints, first ? 0 : 1);
+        // The main window's paint does not draw the view again inside the refresh.
+        EXPECT_EQ(drawings, 1);
+    }
+    Main->first_paint_pending = false;
+    // Outside a refresh the main window's paint draws the view.
+    drawings = 0;
+    Main->Repaint();
+    EXPECT_EQ(drawings, 1);
+    Main->OnPaint = inner;
+}
+
 TEST_F(PanelViewsTest, AFailingPaintGivesTheMirroringByteBack) {
     open();
     TCirDraw* w = view();
