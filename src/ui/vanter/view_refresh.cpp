@@ -24,6 +24,8 @@
 
 namespace {
 
+using calvera::ui::current_implementation;
+
 // The window's paint handler as bound (its FormPaint).
 void run_paint_handler(TForm& f) {
     if (f.OnPaint) f.OnPaint(&f);
@@ -52,8 +54,6 @@ TImage* box_of(TVanterBasic& p, int impl) {
         default: return nullptr;
     }
 }
-
-using calvera::ui::current_implementation;
 
 TCirAct* active_view_window(const TMain& m, int slot) {
     if (slot < 0 || slot >= active_slots) return nullptr;
@@ -110,7 +110,8 @@ view_parts parts_of(TVanterBasic& p, int view) {
     return v;
 }
 
-// Set while a view refresh runs.
+// Set while a view draws (a refresh, or the main window's paint): a frame's scroll bar that the
+// painter sets meanwhile is no user's move.
 std::uint8_t refreshing = 0;
 
 // The shared refresh of one view.
