@@ -164,6 +164,10 @@ W* lend_and_run(TVanterBasic& p, std::array<TRef<W>, circuit_slots>& slots, void
     }
     dispose_with_graphs(slots[1]);
     if (slots[0]) {
+        // The graphs belong to the old design; the command may release the lent window as a
+        // hidden one, which would leave them behind. The view's graph is taken anew after the run.
+        release_window(slots[0]->FreqGraph);
+        release_window(slots[0]->SparamGraph);
         slots[1] = slots[0];
         slots[0] = TRef<W>();
     }

@@ -403,6 +403,16 @@ TEST_F(PanelViewsTest, TheFramesScrollBarPansADrawingWiderThanTheView) {
     EXPECT_EQ(w->PanelMirroring, 0);
 }
 
+TEST_F(PanelViewsTest, LumpedAndDistributedUpdatesKeepTheGraphCountConstant) {
+    open();
+    for (TSpeedButton* TVanterBasic::*impl : {&TVanterBasic::BaseLumped, &TVanterBasic::BaseDistrib}) {
+        (panel().*impl)->Click();
+        const int graphs = graph_count();
+        for (int i = 0; i < 30; ++i) panel().Butter_Basic->Click();
+        EXPECT_EQ(graph_count(), graphs);
+    }
+}
+
 TEST_F(PanelViewsTest, ActiveUpdatesKeepTheWindowAndGraphCountsConstant) {
     open();
     panel().BaseActive->Click();
