@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "host/export_state.h"
 #include "host/guid.h"
 #include "host/leg_writer.h"
+#include "host/leg_writer_stages.h"
 #include "host/recording_host.h"
 #include "host_test_support.h"
 
@@ -69,11 +71,49 @@ std::unique_ptr<transline> line_leg(int medium) {
 
 const distributed_leg_writer leg_writer = write_orvex_stub_geometry;
 
-recorded_document export_leg(transline& t, int medium) {
+recorded_document export_leg(transline& t, int medium, const std::function<void(recording_policies&)>& setup = {}) {
     export_bench bench;
+    if (setup) setup(bench.host.policies());
     EXPECT_EQ(export_distributed_to_orvex(t, t, t, medium, false, settings(), leg_writer), export_result::built());
     EXPECT_TRUE(all_released(bench.host));
     return bench.host.document();
+}
+
+// The leg written straight into schematic "F" of a fresh host at (x, y).
+recorded_document write_leg(transline& t, int x, int y, bool input_end, int medium, bool multiconductor = false,
+                            const std::function<void(recording_policies&)>& setup = {}, bool* result = nullptr) {
+    recording_host host;
+    if (setup) setup(host.policies());
+    host_export.begin_export();
+    host_export.orvex_port1_data_name.clear();
+    host_export.orvex_port2_data_name.clear();
+    {
+        const ref<project> p = host.application()->open_project();
+        const ref<schematic> s = p->schematics()->add("F");
+        const bool r = write_orvex_stub_geometry(*s, t, x, y, input_end, medium, multiconductor, false);
+        if (result) *result = r;
+    }
+    EXPECT_TRUE(all_released(host));
+    return host.document();
+}
+
+// The last value or text written to a parameter of an element, or "-" when none.
+std::string written(const recorded_element& e, const std::string& parameter) {
+    std::string last = "-";
+    for (const recorded_parameter_write& w : e.writes)
+        if (w.parameter == parameter && (w.operation == "value" || w.operation == "text")) last = w.value;
+    return last;
+}
+
+const recorded_element* first_of(const recorded_schematic& s, const std::string& model) {
+    const auto list = of_model(s, model);
+    return list.empty() ? nullptr : list.front();
+}
+
+const recorded_equation* equation_named(const recorded_schematic& s, const std::string& name) {
+    for (const recorded_equation& e : s.equations)
+        if (e.text.rfind(name + "=", 0) == 0) return &e;
+    return nullptr;
 }
 
 // The parameter writes of an element, "name=value" or "name:text", in order.
@@ -126,6 +166,169 @@ TEST(LegWriter, MicrostripLineSectionBetweenSourceAndLoad) {
     transline expected_leg = *before;
     expected_leg.seg[0].host_element_number = 1;
     EXPECT_TRUE(expected_leg == *t);
+}
+
+
+std::string q(const std::string& text) { return "\"" + text + "\""; }
+
+// ---- the medium tables ---------------------------------------------------------------------------
+
+TEST(LegWriterModels, TableRowByRow) {
+    struct row {
+        int medium;
+        const char *line, *line_em, *step, *step_em, *step_coupled, *substrate;
+        int step_kind, tee_kind, cross_kind, substrate_kind;
+    } rows[] = {
+        {0, "", "", "", "", "", "", 70, 70, 70, 0},
+        {1, "SLIN", "SLIN", "SSTEP$", "SSTEP$", "SSTEPO$", "SSUB", 13, 11, 15, 9},
+        {2, "MLIN", "MLIN", "MSTEP$", "MSTEPX$", "MSTEPX$", "MSUB", 14, 12, 16, 10},
+        {3, "SS1LIN", "SS1LINX", "SSSTEPX$", "SSSTEPX$", "SSSTEPX$", "SPSUB", 39, 41, 43, 9},
+        {4, "MS1LIN", "MS1LINX", "MSSTEPX$", "MSSTEPX$", "MSSTEPX$", "MPSUB", 40, 42, 44, 10},
+        {5, "SS1LIN", "SS1LINX", "SSSTEPX$", "SSSTEPX$", "SSSTEPX$", "SPSUB", 39, 41, 43, 9},
+        {6, "SS1LIN", "SS1LINX", "SSSTEPX$", "SSSTEPX$", "SSSTEPX$", "SSUBL", 39, 41, 43, 9},
+        {7, "", "", "", "", "", "", 70, 70, 70, 0},  // outside the table: medium 0's row
+    };
+    for (const row& r : rows) {
+        const medium_models& m = models_of_medium(r.medium);
+        EXPECT_EQ(feed_line_model(r.medium, false), r.line) << r.medium;
+        EXPECT_EQ(feed_line_model(r.medium, true), r.line_em) << r.medium;
+        EXPECT_EQ(end_step_model(r.medium, false, false), r.step) << r.medium;
+        EXPECT_EQ(end_step_model(r.medium, true, false), r.step_em) << r.medium;
+        EXPECT_EQ(end_step_model(r.medium, false, true), r.step_coupled) << r.medium;
+        EXPECT_EQ(end_step_model(r.medium, true, true), r.step_coupled) << r.medium;
+        EXPECT_EQ(std::string(m.substrate), r.substrate) << r.medium;
+        EXPECT_EQ(m.step_kind, r.step_kind) << r.medium;
+        EXPECT_EQ(m.tee_kind, r.tee_kind) << r.medium;
+        EXPECT_EQ(m.cross_kind, r.cross_kind) << r.medium;
+        EXPECT_EQ(m.substrate_kind, r.substrate_kind) << r.medium;
+    }
+}
+
+// The input step's model and expressions by medium, EM-based models and the coupled line the
+// main line continues on.
+TEST(LegWriterModels, InputStepOfEachMedium) {
+    struct step_case {
+        int medium;
+        bool em;
+        int iport;
+        std::string line, step, substrate, w2, offset;
+    } cases[] = {
+        {2, false, 0, "MLIN", "MSTEP$", "MSUB", "-", "-"},
+        {2, true, 0, "MLIN", "MSTEPX$", "MSUB", "-", "-"},
+        {2, false, 1, "MLIN", "MSTEPX$", "MSUB", q("W2@2"), q("abs(W2@2-W@1)/2.")},
+        {2, true, 1, "MLIN", "MSTEPX$", "MSUB", q("W2@2"), q("abs(W2@2-W@1)/2.")},
+        {2, false, 2, "MLIN", "MSTEPX$", "MSUB", q("W1@2"), q("-abs(W1@2-W@1)/2.")},
+        {1, false, 1, "SLIN", "SSTEPO$", "SSUB", q("W@2"), q("abs(W@2-W@1)/2.000001")},
+        {1, true, 3, "SLIN", "SSTEPO$", "SSUB", q("W@2"), q("-abs(W@2-W@1)/2.000001")},
+        {1, true, 0, "SLIN", "SSTEP$", "SSUB", "-", "-"},
+        {3, false, 1, "SS1LIN", "SSSTEPX$", "SPSUB", q("W2@2"), q("abs(W2@2-W@1)/2.")},
+        {3, true, 1, "SS1LINX", "SSSTEPX$", "SPSUB", q("W@2"), q("abs(W@2-W@1)/2.")},
+        {4, true, 2, "MS1LINX", "MSSTEPX$", "MPSUB", q("W@2"), q("-abs(W@2-W@1)/2.")},
+        {5, false, 0, "SS1LIN", "SSSTEPX$", "SPSUB", "-", "-"},
+        {6, false, 0, "SS1LIN", "SSSTEPX$", "SSUBL", "-", "-"},
+    };
+    for (const step_case& c : cases) {
+        auto t = line_leg(c.medium);
+        t->orvex_discretes.TavikXcomp = c.em;
+        t->seg[0].iport = c.iport;
+        if (c.iport != 0) t->seg[0].segGap = 0.3 * mm;
+        const recorded_document doc = write_leg(*t, 0, 0, true, c.medium);
+        const recorded_schematic& s = doc.schematics.at(0);
+        const std::string label = std::to_string(c.medium) + "/" + std::to_string(c.em) + "/" + std::to_string(c.iport);
+        const auto lines = of_model(s, c.line);
+        ASSERT_FALSE(lines.empty()) << label;
+        EXPECT_EQ(lines.front()->x, 0) << label;
+        EXPECT_EQ(written(*lines.front(), "W"), "0.003") << label;
+        EXPECT_EQ(written(*lines.front(), "L"), "0.0015") << label;
+        EXPECT_EQ(written(*lines.front(), c.substrate), q("SUB1")) << label;
+        const recorded_element* step = first_of(s, c.step);
+        ASSERT_NE(step, nullptr) << label;
+        EXPECT_EQ(step->x, 1000) << label;
+        EXPECT_EQ(written(*step, "W2"), c.w2) << label;
+        EXPECT_EQ(written(*step, "Offset"), c.offset) << label;
+        EXPECT_EQ(written(*step, c.substrate), q("SUB1")) << label;
+        // The substrate element of the medium under its own name.
+        EXPECT_EQ(of_model(s, c.substrate).size(), 1u) << label;
+    }
+}
+
+// ---- the frame -----------------------------------------------------------------------------------
+
+TEST(LegWriterFrame, MultiplexerLegHasNoInputEndAndNoNote) {
+    auto t = line_leg(2);
+    t->param.diplex = 1;
+    const recorded_document doc = write_leg(*t, 800, 3000, false, 2);
+    const recorded_schematic& s = doc.schematics.at(0);
+    EXPECT_TRUE(of_model(s, "MSTEP$").size() == 1u);  // the output step only
+    const auto ports = of_model(s, "PORT");
+    ASSERT_EQ(ports.size(), 1u);
+    EXPECT_EQ(ports[0]->rotation, 180);
+    // The input section starts at the leg's x; the substrate 500 left of it and 2500 below.
+    const auto lines = of_model(s, "MLIN");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->x, 800);
+    EXPECT_EQ(lines[0]->y, 3000);
+    const recorded_element* sub = first_of(s, "MSUB");
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->x, 300);
+    EXPECT_EQ(sub->y, 5500);
+    // A channel of a multiplexer writes no equations (no single-channel design) and no note;
+    // its low channel writes the note.
+    EXPECT_TRUE(s.equations.empty());
+    EXPECT_TRUE(s.notes.empty());
+    t->param.diplo = 1;
+    EXPECT_FALSE(write_leg(*t, 800, 3000, false, 2).schematics.at(0).notes.empty());
+}
+
+TEST(LegWriterFrame, SkipFlagWritesSubstrateAndNoteOnly) {
+    auto t = line_leg(2);
+    t->orvex_discretes.cocal_ports_b = 1;
+    const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+    const recorded_schematic& s = doc.schematics.at(0);
+    const std::vector<std::string> expected{"MSUB -500 2500 0"};
+    EXPECT_EQ(placed(s), expected);
+    EXPECT_TRUE(s.wires.empty());
+    EXPECT_TRUE(s.equations.empty());
+    ASSERT_FALSE(s.notes.empty());
+    EXPECT_EQ(s.notes[0].y, -3000);
+}
+
+TEST(LegWriterFrame, NoPhysicalMediumWritesNoFeedStepSubstrateOrEquations) {
+    auto t = line_leg(0);
+    const recorded_document doc = write_leg(*t, 0, 0, true, 0);
+    const recorded_schematic& s = doc.schematics.at(0);
+    // Port, the RLGC line of the section, the end wire and the load port 400 right of it.
+    const std::vector<std::string> expected{"PORT 0 0 0", "RLGC_Tx 0 0 0", "PORT 1400 0 180"};
+    EXPECT_EQ(placed(s), expected);
+    EXPECT_TRUE(has_wire(s, {1000, 0, 1400, 0}));
+    EXPECT_TRUE(s.equations.empty());
+}
+
+TEST(LegWriterFrame, NotePlacement) {
+    for (const bool multiconductor : {false, true}) {
+        auto t = line_leg(2);
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2, multiconductor);
+        const recorded_schematic& s = doc.schematics.at(0);
+        ASSERT_FALSE(s.notes.empty());
+        EXPECT_EQ(s.notes[0].x, multiconductor ? -2000 : 0);
+        // 3000 above the topmost equation row (-2000).
+        EXPECT_EQ(s.notes[0].y, -5000);
+    }
+}
+
+TEST(LegWriterFrame, NoElementOrWireCollectionWritesNothing) {
+    for (const char* refused : {"elements", "wires"}) {
+        auto t = line_leg(2);
+        const auto before = std::make_unique<transline>(*t);
+        bool result = true;
+        const recorded_document doc =
+            write_leg(*t, 0, 0, true, 2, false, [&](recording_policies& p) { p.refused_collections.insert(refused); },
+                      &result);
+        EXPECT_FALSE(result) << refused;
+        const recorded_schematic& s = doc.schematics.at(0);
+        EXPECT_TRUE(s.elements.empty() && s.wires.empty() && s.equations.empty() && s.notes.empty()) << refused;
+        EXPECT_TRUE(*before == *t) << refused;
+    }
 }
 
 }  // namespace
