@@ -17,6 +17,7 @@
 #include "host/export_state.h"
 #include "host/guid.h"
 #include "host/leg_writer.h"
+#include "host/layout_measures.h"
 #include "host/leg_writer_stages.h"
 #include "host/recording_host.h"
 #include "host_test_support.h"
@@ -170,6 +171,8 @@ TEST(LegWriter, MicrostripLineSectionBetweenSourceAndLoad) {
 
 
 std::string q(const std::string& text) { return "\"" + text + "\""; }
+// A data set's name in double quotes as a parameter text records it.
+std::string data_ref(const std::string& name) { return q("\\\"" + name + "\\\""); }
 
 // ---- the medium tables ---------------------------------------------------------------------------
 
@@ -329,6 +332,283 @@ TEST(LegWriterFrame, NoElementOrWireCollectionWritesNothing) {
         EXPECT_TRUE(s.elements.empty() && s.wires.empty() && s.equations.empty() && s.notes.empty()) << refused;
         EXPECT_TRUE(*before == *t) << refused;
     }
+}
+
+// ---- the ends ------------------------------------------------------------------------------------
+
+// A source or load table of two points (50 + 10j ohm) over the analysis range.
+void set_table(transline& t, bool source, int last) {
+    for (int i = 0; i <= last; ++i) {
+        const long double w = two_pi * (0.5e9 + 1e9 * i);
+        if (source) {
+            t.zsomega[i] = w;
+            t.zs[i] = complexl(50, 10);
+        } else {
+            t.zlomega[i] = w;
+            t.zl[i] = complexl(50, 10);
+        }
+    }
+    (source ? t.ntabzs : t.ntabzl) = last;
+}
+
+struct port_seen {
+    std::string model;
+    int x, y, rotation;
+    std::string value;  // "Z" of a plain port, "NET" of a data port
+    bool operator==(const port_seen&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const port_seen& p) {
+    return o << p.model << " " << p.x << " " << p.y << " " << p.rotation << " " << p.value;
+}
+std::vector<port_seen> ports_of(const recorded_schematic& s) {
+    std::vector<port_seen> out;
+    for (const recorded_element& e : s.elements)
+        if (e.model == "PORT" || e.model == "PORT_TN")
+            out.push_back({e.model, e.x, e.y, e.rotation, written(e, e.model == "PORT" ? "Z" : "NET")});
+    return out;
+}
+
+TEST(LegWriterInputEnd, SourcePortBySourceTable) {
+    struct source_case {
+        const char* name;
+        int ntabzs;
+        bool refuse_import;
+        port_seen port;
+    } cases[] = {
+        {"no table", -1, false, {"PORT", 0, 0, 0, "50"}},
+        {"a one-entry table keeps the port", 0, false, {"PORT", 0, 0, 0, "50"}},
+        {"a table of two entries: the data port", 1, false, {"PORT_TN", 0, 0, 0, data_ref("Pellarin Filter Port 1 Data")}},
+        {"a table whose import failed: the plain port", 1, true, {"PORT", 0, 0, 0, "50"}},
+    };
+    for (const source_case& c : cases) {
+        auto t = line_leg(2);
+        if (c.ntabzs >= 0) set_table(*t, true, c.ntabzs);
+        const recorded_document doc =
+            export_leg(*t, 2, [&](recording_policies& p) { p.refuse_imports = c.refuse_import; });
+        const recorded_schematic& s = doc.schematics.at(0);
+        const std::vector<port_seen> ports = ports_of(s);
+        ASSERT_EQ(ports.size(), 2u) << c.name;
+        EXPECT_EQ(ports[0], c.port) << c.name;
+        // The feed line and the step are written whatever the source.
+        EXPECT_EQ(of_model(s, "MLIN").size(), 3u) << c.name;
+        EXPECT_EQ(of_model(s, "MSTEP$").size(), 2u) << c.name;
+        EXPECT_TRUE(checks_clean(doc, s)) << c.name;
+    }
+}
+
+TEST(LegWriterInputEnd, BalancedSourcePortsAndTheSmallestSource) {
+    struct balanced_case {
+        const char* name;
+        double rg;
+        bool graphs;
+        std::vector<port_seen> input_ports;
+        bool ground;
+    } cases[] = {
+        {"graphs: one port of rg + xbrg over a ground", 50, true, {{"PORT", 0, 0, 0, "75"}}, true},
+        {"no graphs: a port on each rail", 50, false, {{"PORT", 0, 0, 0, "50"}, {"PORT", 0, 1800, 0, "25"}}, false},
+        {"rg 0 becomes 1e-9", 0, false, {{"PORT", 0, 0, 0, "1e-09"}, {"PORT", 0, 1800, 0, "25"}}, false},
+    };
+    for (const balanced_case& c : cases) {
+        auto t = line_leg(2);
+        t->cbal = 1;
+        t->rg = c.rg;
+        t->xbrg = 25;
+        t->orvex_discretes.leg_graphs = c.graphs;
+        ASSERT_EQ(distributed_leg_height(*t), 1800);
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        const recorded_schematic& s = doc.schematics.at(0);
+        std::vector<port_seen> ports = ports_of(s);
+        std::vector<port_seen> input;
+        for (const port_seen& p : ports)
+            if (p.rotation == 0) input.push_back(p);
+        EXPECT_EQ(input, c.input_ports) << c.name;
+        bool ground_under = false;
+        for (const recorded_element* g : of_model(s, "GND")) ground_under = ground_under || (g->x == 0 && g->y == 1800);
+        EXPECT_EQ(ground_under, c.ground) << c.name;
+    }
+}
+
+TEST(LegWriterInputEnd, SubstrateShiftedForTwoStubsAtTheFirstPosition) {
+    struct shift_case {
+        bool second_stub;
+        int ori;
+        int x;
+    } cases[] = {{true, 0, -1100}, {true, 1, -500}, {false, 0, -500}};
+    for (const shift_case& c : cases) {
+        auto t = line_leg(2);
+        t->Ns = 1;
+        t->seg[1] = t->seg[0];
+        t->stub[1][1].stubval = 1;
+        t->stub[1][1].stubori = static_cast<std::int8_t>(c.ori);
+        t->stub[2][1].stubval = c.second_stub;
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        const recorded_element* sub = first_of(doc.schematics.at(0), "MSUB");
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->x, c.x) << c.second_stub << c.ori;
+        EXPECT_EQ(sub->y, 2500);
+        // The substrate's values in their order.
+        EXPECT_EQ(written(*sub, "Er"), "4.4");
+        EXPECT_EQ(written(*sub, "H"), "0.0016");
+        EXPECT_EQ(written(*sub, "T"), "3.5e-05");
+        EXPECT_EQ(written(*sub, "Name"), q("SUB1"));
+    }
+}
+
+TEST(LegWriterOutputEnd, BalancedEndWithAndWithoutGraphs) {
+    for (const bool graphs : {true, false}) {
+        auto t = line_leg(2);
+        t->cbal = 1;
+        t->xbrg = 0;
+        t->orvex_discretes.leg_graphs = graphs;
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        const recorded_schematic& s = doc.schematics.at(0);
+        std::vector<port_seen> load;
+        for (const port_seen& p : ports_of(s))
+            if (p.rotation == 180) load.push_back(p);
+        if (graphs) {
+            // The balun: transformer 200 right of the section's end, the load port of the whole
+            // resistance 1300 right of it, the ground under the transformer's output.
+            const recorded_element* x = first_of(s, "XFMR");
+            ASSERT_NE(x, nullptr);
+            EXPECT_EQ(x->x, 3200);
+            EXPECT_EQ(written(*x, "N"), "1");
+            const std::vector<port_seen> expected{{"PORT", 4500, 0, 180, "50"}};
+            EXPECT_EQ(load, expected);
+            EXPECT_TRUE(has_wire(s, {3000, 0, 3200, 0}));
+            EXPECT_TRUE(has_wire(s, {4200, 0, 4500, 0}));
+            bool ground = false;
+            for (const recorded_element* g : of_model(s, "GND")) ground = ground || (g->x == 4200 && g->y == 200);
+            EXPECT_TRUE(ground);
+            EXPECT_TRUE(of_model(s, "MSTEP$").size() == 1u);  // the input step only
+        } else {
+            EXPECT_TRUE(of_model(s, "XFMR").empty());
+            const std::vector<port_seen> expected{{"PORT", 4500, 0, 180, "25"}, {"PORT", 4500, 1800, 180, "25"}};
+            EXPECT_EQ(load, expected);
+            // No series path to the end: the lower rail is closed by a zero resistor.
+            const auto res = of_model(s, "RES");
+            ASSERT_EQ(res.size(), 1u);
+            EXPECT_EQ(res[0]->x, 3000);
+            EXPECT_EQ(res[0]->y, 1800);
+            EXPECT_TRUE(has_wire(s, {4000, 1800, 4500, 1800}));
+        }
+    }
+}
+
+TEST(LegWriterOutputEnd, LoadTableGivesTheDataPortWithoutStepOrFeed) {
+    struct load_case {
+        const char* name;
+        bool lzmode;
+        int choice;
+        bool refuse_import;
+        port_seen port;
+    } cases[] = {
+        {"complex load simulated whole", true, 1, false, {"PORT_TN", 2500, 0, 180, data_ref("Pellarin Filter Port 2 Data")}},
+        {"complex load, import refused: the plain port", true, 1, true, {"PORT", 2500, 0, 180, "50"}},
+        {"complex load on the line-impedance port: rg", true, 0, false, {"PORT", 2500, 0, 180, "40"}},
+    };
+    for (const load_case& c : cases) {
+        auto t = line_leg(2);
+        t->rg = 40;
+        set_table(*t, false, 1);
+        t->lzmode = c.lzmode;
+        t->son_export_mode = c.choice;
+        const recorded_document doc =
+            export_leg(*t, 2, [&](recording_policies& p) { p.refuse_imports = c.refuse_import; });
+        const recorded_schematic& s = doc.schematics.at(0);
+        const std::vector<port_seen> ports = ports_of(s);
+        ASSERT_EQ(ports.size(), 2u) << c.name;
+        EXPECT_EQ(ports[1], c.port) << c.name;
+        EXPECT_EQ(of_model(s, "MSTEP$").size(), 1u) << c.name;
+        EXPECT_EQ(of_model(s, "MLIN").size(), 2u) << c.name;
+        if (c.port.model == "PORT_TN") {
+            EXPECT_EQ(written(*first_of(s, "PORT_TN"), "NP"), "1") << c.name;
+        }
+    }
+}
+
+TEST(LegWriterOutputEnd, CoupledLastSegmentStep) {
+    struct coupled_case {
+        int medium;
+        bool em;
+        int ns, iport;
+        std::string step, w1, offset;
+    } cases[] = {
+        {2, false, 0, 1, "MSTEPX$", q("W2@1"), q("-abs(W@2-W2@1)/2.")},
+        {2, false, 1, 1, "MSTEPX$", q("W1@1"), q("abs(W@2-W1@1)/2.")},
+        {2, false, 1, 2, "MSTEPX$", q("W2@1"), q("-abs(W@2-W2@1)/2.")},
+        {1, false, 1, 1, "SSTEPO$", q("W@1"), q("abs(W@2-W@1)/2.000001")},
+        {1, false, 0, 1, "SSTEPO$", q("W@1"), q("-abs(W@2-W@1)/2.000001")},
+        {3, true, 1, 1, "SSSTEPX$", q("W@1"), q("abs(W@2-W@1)/2.")},
+        {4, false, 1, 1, "MSSTEPX$", q("W1@1"), q("abs(W@2-W1@1)/2.")},
+    };
+    for (const coupled_case& c : cases) {
+        auto t = line_leg(c.medium);
+        t->orvex_discretes.TavikXcomp = c.em;
+        t->Ns = c.ns;
+        tseg& last = t->seg[c.ns];
+        last = t->seg[0];
+        last.iport = c.iport;
+        last.segGap = 0.3 * mm;
+        const recorded_document doc = write_leg(*t, 0, 0, true, c.medium);
+        const auto steps = of_model(doc.schematics.at(0), c.step);
+        ASSERT_FALSE(steps.empty());
+        const recorded_element& step = *steps.back();
+        const std::string label = std::to_string(c.medium) + "/" + std::to_string(c.ns) + "/" + std::to_string(c.iport);
+        EXPECT_EQ(written(step, "W1"), c.w1) << label;
+        EXPECT_EQ(written(step, "Offset"), c.offset) << label;
+    }
+}
+
+TEST(LegWriterOutputEnd, NoMediumEndsByWireOrZeroResistor) {
+    struct medium0_case {
+        const char* name;
+        long double length;
+        int ori;  // of the last position's row-1 stub
+        int port_x;
+        bool resistor;
+    } cases[] = {
+        {"a line: wire to the port 400 right", 20 * mm, 1, 1400, false},
+        {"no line after a shunt position: zero resistor, port 1000 right", 0, 0, 1000, true},
+        {"no line after a series position: zero resistor, port 400 right", 0, 1, 400, true},
+    };
+    for (const medium0_case& c : cases) {
+        auto t = line_leg(0);
+        t->seg[0].So = c.length;
+        t->stub[1][0].stubori = static_cast<std::int8_t>(c.ori);
+        const recorded_document doc = write_leg(*t, 0, 0, true, 0);
+        const recorded_schematic& s = doc.schematics.at(0);
+        const std::vector<port_seen> ports = ports_of(s);
+        ASSERT_EQ(ports.size(), 2u) << c.name;
+        EXPECT_EQ(ports[1].x, c.port_x) << c.name;
+        EXPECT_EQ(of_model(s, "RES").size(), c.resistor ? 1u : 0u) << c.name;
+    }
+}
+
+// The balanced end under each combination of source and load tables: the load port follows
+// the load, not the source.
+TEST(LegWriterOutputEnd, BalunEndUnderSourceAndLoadTables) {
+    for (const bool source_table : {false, true})
+        for (const bool load_table : {false, true}) {
+            auto t = line_leg(2);
+            t->cbal = 1;
+            t->orvex_discretes.leg_graphs = 1;
+            t->orvex_discretes.TavikS21 = 1;
+            if (source_table) set_table(*t, true, 1);
+            if (load_table) {
+                set_table(*t, false, 1);
+                t->lzmode = 1;
+                t->son_export_mode = 1;
+            }
+            const recorded_document doc = export_leg(*t, 2);
+            const recorded_schematic& s = doc.schematics.at(0);
+            const std::vector<port_seen> ports = ports_of(s);
+            ASSERT_EQ(ports.size(), 2u) << source_table << load_table;
+            EXPECT_EQ(ports[0].model, source_table ? "PORT_TN" : "PORT") << source_table << load_table;
+            const port_seen load = load_table ? port_seen{"PORT_TN", 4500, 0, 180, data_ref("Pellarin Filter Port 2 Data")}
+                                              : port_seen{"PORT", 4500, 0, 180, "50"};
+            EXPECT_EQ(ports[1], load) << source_table << load_table;
+            EXPECT_TRUE(checks_clean(doc, s)) << source_table << load_table;
+        }
 }
 
 }  // namespace
