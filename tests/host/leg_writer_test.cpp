@@ -611,5 +611,358 @@ TEST(LegWriterOutputEnd, BalunEndUnderSourceAndLoadTables) {
         }
 }
 
+// ---- the geometry equations ----------------------------------------------------------------------
+
+TEST(LegWriterEquations, NoEquationCollectionStoresNoNumber) {
+    for (const bool refused : {false, true}) {
+        auto t = line_leg(2);
+        t->param.Tstub = 1;  // stub-first: the first block numbers segment 1
+        t->Ns = 1;
+        t->seg[1] = t->seg[0];
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2, false, [&](recording_policies& p) {
+            if (refused) p.refused_collections.insert("equations");
+        });
+        EXPECT_EQ(doc.schematics.at(0).equations.empty(), refused);
+        EXPECT_EQ(t->seg[1].host_element_number, refused ? 0 : 1);
+    }
+}
+
+TEST(LegWriterEquations, ZeroValueAndNegativeNumbers) {
+    auto t = line_leg(2);
+    t->seg[0].segWid = 0;
+    const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+    const recorded_equation* w = equation_named(doc.schematics.at(0), "W1");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->text, "W1=0");
+    EXPECT_EQ(w->upper, 0.0);
+    EXPECT_EQ(w->lower, 0.0);
+
+    // A negative variable number prints without its sign; its row counts with the sign.
+    recording_host host;
+    {
+        const ref<project> p = host.application()->open_project();
+        const ref<schematic> s = p->schematics()->add("F");
+        auto leg = line_leg(2);
+        detail::stub_geometry_writer writer(*s, *leg, 0, 0, true, 2, false, false);
+        writer.variable_count = 2;
+        const ref<equations> eqs = s->equations();
+        writer.equation(*eqs, "W", -3, 1.5, 1400, {true, true});
+        EXPECT_EQ(writer.top_y, -2500);
+    }
+    const recorded_document written_doc = host.document();
+    const recorded_equation& e = written_doc.schematics.at(0).equations.at(0);
+    EXPECT_EQ(e.text, "W3=1.5");
+    EXPECT_EQ(e.y, 100 * (-3 - 2) - 800 - 1200);
+    EXPECT_TRUE(e.tune && e.optimize && e.constrained);
+    EXPECT_EQ(e.upper, 1.15 * 1.5);
+    EXPECT_EQ(e.lower, 0.85 * 1.5);
+}
+
+TEST(LegWriterEquations, GridMovesWithSplitStubsAndShapes) {
+    struct grid_case {
+        const char* name;
+        void (*setup)(param&);
+        int w_x, w_y;
+    } cases[] = {
+        {"plain", [](param&) {}, 1400, -2000},
+        {"split stubs: 1000 up, 2000 left", [](param& p) { p.Tsplit = 1; }, -600, -3000},
+        {"split stubs and a shape: 1200 more left", [](param& p) { p.Tsplit = 1; p.Tshape = 2; }, -1800, -3000},
+        {"alternate stubs", [](param& p) { p.Taltstub = 1; }, -600, -3000},
+        {"band stop without comb", [](param& p) { p.bstop = 1; }, -600, -3000},
+        {"band stop with comb", [](param& p) { p.bstop = 1; p.Tcomb = 1; }, 1400, -2000},
+    };
+    for (const grid_case& c : cases) {
+        auto t = line_leg(2);
+        c.setup(t->param);
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        const recorded_equation* w = equation_named(doc.schematics.at(0), "W1");
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_EQ(w->x, c.w_x) << c.name;
+        EXPECT_EQ(w->y, c.w_y) << c.name;
+    }
+}
+
+// ---- layout flags, counting pass and first equations ---------------------------------------------
+
+TEST(LegWriterFirstEquations, StubFirstNumbersTheFirstSectionZero) {
+    for (const bool second : {false, true}) {
+        auto t = line_leg(2);
+        t->param.Tstub = 1;
+        t->Ns = 2;
+        t->seg[1] = t->seg[2] = t->seg[0];
+        t->seg[2].segWid = 2.5 * mm;
+        t->seg[2].So = 12 * mm;
+        if (second) t->seg[1].segWid = 0;
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        const recorded_schematic& s = doc.schematics.at(0);
+        // Rows: segments 0, 1 and 2 each count one: W0 sits two rows above the grid base.
+        const recorded_equation* w = equation_named(s, "W0");
+        const recorded_equation* l = equation_named(s, "S0");
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(w->text, second ? "W0=0.0025" : "W0=0.0015");
+        EXPECT_EQ(l->text, second ? "S0=0.012" : "S0=0.02");
+        EXPECT_EQ(w->x, 1400);
+        EXPECT_EQ(l->x, 2400);
+        EXPECT_EQ(w->y, 100 * (0 - 3) - 800 - 1200);
+        // The width has its limits only; the length is constrained, not tuned (no tuned stub).
+        EXPECT_FALSE(w->tune || w->optimize || w->constrained);
+        EXPECT_EQ(w->upper, 1.15 * (second ? 0.0025 : 0.0015));
+        EXPECT_TRUE(l->constrained && !l->tune);
+        EXPECT_EQ(t->seg[second ? 2 : 1].host_element_number, second ? 2 : 1);
+        // The input section has no equations of its own in the stub-first layout, and its
+        // element takes the placeholder number.
+        EXPECT_EQ(equation_named(s, "W1"), nullptr);
+        EXPECT_EQ(t->seg[0].host_element_number, -200);
+    }
+}
+
+TEST(LegWriterFirstEquations, PairFirstLayoutColumnsAndCount) {
+    auto t = line_leg(2);
+    t->Ns = 3;
+    t->seg[1] = t->seg[3] = t->seg[0];
+    t->seg[2].So = 0;
+    for (int row : {1, 2}) {
+        tstub& st = t->stub[row][1];
+        st.stubval = 1;
+        st.stubori = 0;
+        st.stublshort = 1;
+        st.stubWid = 0.8 * mm;
+        st.stubSo = 9 * mm;
+        st.stublseg = 1;
+    }
+    t->stub[1][3].stubval = 1;  // a row-1 stub elsewhere does not count in this layout
+    const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+    const recorded_schematic& s = doc.schematics.at(0);
+    const recorded_equation* w = equation_named(s, "W1");
+    ASSERT_NE(w, nullptr);
+    // Rows: segments 0, 1, 3 and the stub at position 1.
+    EXPECT_EQ(w->y, 100 * (1 - 4) - 800 - 1200);
+    ASSERT_GE(s.equations.size(), 2u);
+    EXPECT_EQ(s.equations[0].text, "W1=0.0008");
+    EXPECT_EQ(s.equations[0].x, 200);
+    EXPECT_EQ(s.equations[1].text, "S1=0.009");
+    EXPECT_EQ(s.equations[1].x, 1200);
+    EXPECT_TRUE(s.equations[1].tune);
+    EXPECT_EQ(t->stub[1][1].host_element_number, 1);
+}
+
+TEST(LegWriterFirstEquations, MergedStubsCountOneRow) {
+    for (const bool merging : {true, false}) {
+        auto t = line_leg(2);
+        t->Ns = 3;
+        t->seg[2] = t->seg[3] = t->seg[0];
+        t->seg[1].So = 0;
+        for (int i = 1; i <= 3; ++i) t->stub[1][i].stubval = 1;
+        host_export.orvex_equal_stub_ok = merging;
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        host_export.orvex_equal_stub_ok = true;
+        const recorded_equation* w = equation_named(doc.schematics.at(0), "W1");
+        ASSERT_NE(w, nullptr);
+        // Segments 0, 2 and 3, stubs 1 and 3, and stub 2 unless it shares stub 1's variable.
+        const int count = merging ? 5 : 6;
+        EXPECT_EQ(w->y, 100 * (1 - count) - 800 - 1200) << merging;
+    }
+}
+
+TEST(LegWriterFirstEquations, SymmetricLumpedInputWithLineOutput) {
+    auto t = line_leg(2);
+    t->Ns = 1;
+    t->lsym = 1;
+    t->seg[1] = t->seg[0];
+    t->seg[1].segWid = 1.1 * mm;
+    t->seg[1].So = 7 * mm;
+    tseg& g = t->seg[0];
+    g.lump = g.lcap = g.lind = 1;
+    g.capval = 2.2e-12L;
+    g.indval = 4.7e-9L;
+    const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+    const recorded_schematic& s = doc.schematics.at(0);
+    std::vector<std::string> texts;
+    std::vector<int> columns;
+    for (const recorded_equation& e : s.equations) {
+        texts.push_back(e.text);
+        columns.push_back(e.x);
+    }
+    const std::vector<std::string> expected{"W1=0.0011", "S1=0.007", "C1=2.2e-12", "L1=4.7e-09"};
+    EXPECT_EQ(texts, expected);
+    const std::vector<int> expected_columns{1400, 2400, 3600, 4800};
+    EXPECT_EQ(columns, expected_columns);
+    EXPECT_EQ(t->seg[1].host_element_number, 1);
+    EXPECT_EQ(t->seg[0].host_element_number, 1);
+}
+
+TEST(LegWriterFirstEquations, SeriesCapacitorColumnAndRow) {
+    for (const bool pair_first : {false, true}) {
+        auto t = line_leg(2);
+        t->seg[0].segtc = 1e-12L;
+        if (pair_first) {
+            t->Ns = 2;
+            t->seg[1] = t->seg[0];
+            t->seg[1].segtc = 0;
+            t->seg[2].So = 0;
+            for (int row : {1, 2}) {
+                t->stub[row][1].stubval = 1;
+                t->stub[row][1].stubori = 0;
+                t->stub[row][1].stublshort = 1;
+                t->stub[row][1].stubWid = 1 * mm;
+                t->stub[row][1].stubSo = 5 * mm;
+            }
+        }
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        const recorded_schematic& s = doc.schematics.at(0);
+        const recorded_equation* c = equation_named(s, "C1");
+        const recorded_equation* w = nullptr;
+        for (const recorded_equation& e : s.equations)
+            if (e.text.rfind("S1=0.02", 0) == 0) w = &e;
+        ASSERT_NE(c, nullptr);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(c->text, "C1=1e-12");
+        // 200 left of the lumped C column outside the pair-first layout, on it inside; one row
+        // offset lower than the section's other equations.
+        EXPECT_EQ(c->x, pair_first ? 2400 : 3400) << pair_first;
+        EXPECT_EQ(c->y, w->y + 1200) << pair_first;
+        EXPECT_TRUE(c->tune && c->optimize && c->constrained);
+    }
+}
+
+TEST(LegWriterFirstEquations, CoupledTopologyLeavesTheInputSectionOut) {
+    for (const bool multiconductor : {false, true}) {
+        auto t = line_leg(2);
+        t->topology_kind = 1;
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2, multiconductor);
+        const recorded_schematic& s = doc.schematics.at(0);
+        EXPECT_EQ(s.equations.empty(), !multiconductor);
+        bool section = false;
+        for (const recorded_element* e : of_model(s, "MLIN")) section = section || e->x == 1500;
+        EXPECT_EQ(section, multiconductor);
+    }
+}
+
+// ---- the input section ---------------------------------------------------------------------------
+
+TEST(LegWriterInputSection, EmptyBalancedSectionBeforeALineStub) {
+    auto t = line_leg(2);
+    t->Ns = 1;
+    t->cbal = 1;
+    t->seg[0].So = 0;
+    t->seg[1] = line_leg(2)->seg[0];
+    t->stub[1][1].stubval = 1;
+    t->stub[2][1].stubval = 1;
+    t->stub[2][1].stublseg = 1;
+    const int bottom = distributed_leg_height(*t);
+    const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+    const recorded_schematic& s = doc.schematics.at(0);
+    EXPECT_TRUE(has_wire(s, {1000, 0, 1500, 0}));
+    EXPECT_TRUE(has_wire(s, {1000, bottom, 1500, bottom}));
+    // No input step and no section element: the two feed lines only, and the running x 500 on
+    // where the output end begins.
+    EXPECT_EQ(of_model(s, "MLIN").size(), 2u);
+    const auto steps = of_model(s, "MSTEP$");
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0]->x, 1500);
+}
+
+TEST(LegWriterInputSection, MarkedSectionLeadsToBothRails) {
+    auto t = line_leg(2);
+    t->Ns = 1;
+    t->lbal[1] = 1;
+    t->seg[1] = t->seg[0];
+    const int bottom = distributed_leg_height(*t);
+    const int mid = ((bottom / 2 + 99) / 100) * 100 - 100;
+    const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+    const recorded_schematic& s = doc.schematics.at(0);
+    // The ground at the start of the bottom rail.
+    bool ground = false;
+    for (const recorded_element* g : of_model(s, "GND")) ground = ground || (g->x == 1500 && g->y == bottom);
+    EXPECT_TRUE(ground);
+    // The section on the mid row, four leads, the rail pieces 1000 to 1500 right of it.
+    bool section = false;
+    for (const recorded_element* e : of_model(s, "MLIN")) section = section || (e->x == 1500 && e->y == mid);
+    EXPECT_TRUE(section);
+    for (const recorded_wire w : {recorded_wire{1500, 0, 1500, mid}, recorded_wire{2500, 0, 2500, mid},
+                                  recorded_wire{1500, bottom, 1500, mid + 300},
+                                  recorded_wire{2500, bottom, 2500, mid + 300}, recorded_wire{2500, 0, 3000, 0},
+                                  recorded_wire{2500, bottom, 3000, bottom}})
+        EXPECT_TRUE(has_wire(s, w)) << w.x1 << "," << w.y1 << " " << w.x2 << "," << w.y2;
+    EXPECT_EQ(t->seg[0].host_element_number, 0);
+}
+
+// Where the output step lands tells how far the input section moved the running x.
+int output_step_x(const recorded_schematic& s, const std::string& model = "MSTEP$") {
+    const auto steps = of_model(s, model);
+    return steps.empty() ? -1 : steps.back()->x;
+}
+
+TEST(LegWriterInputSection, SeriesCapacitorSpans) {
+    struct span_case {
+        const char* name;
+        long double q, rs, rp, xr;
+        int step_x;
+    } cases[] = {
+        {"span 1000, no fourth value: nothing", 50, 0, 0, 0, 2500},
+        {"span 2000 (Q and series loss): 400 and the tail's 1000", 50, 0.1, 0, 0, 3900},
+        {"span 1300 with a fourth value: nothing", 50, 0, 0, 1e-9, 2500},
+        {"span 1800 with a fourth value: 400", 0, 0.1, 0, 1e-9, 2900},
+        {"span 2000 with a fourth value: 600", 0, 0, 1e4, 1e-9, 3100},
+    };
+    for (const span_case& c : cases) {
+        auto t = line_leg(2);
+        t->Ns = 1;
+        t->seg[1] = t->seg[0];
+        tseg& g = t->seg[0];
+        g.segtc = 1e-12L;
+        g.segtcq = c.q;
+        g.segtcrs = c.rs;
+        g.segtcrp = c.rp;
+        g.segtcXr = c.xr;
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        EXPECT_EQ(output_step_x(doc.schematics.at(0)), c.step_x) << c.name;
+    }
+}
+
+TEST(LegWriterInputSection, LumpedSectionAdvances) {
+    struct lumped_case {
+        const char* name;
+        bool cap, ind, parallel;
+        long double capq, caprs, caprp, indq, indrs, indrp;
+        int step_x;
+    } cases[] = {
+        {"parallel capacitor: no tail", true, false, true, 0, 0, 0, 0, 0, 0, 1500},
+        {"parallel capacitor with losses", true, false, true, 50, 0, 1e4, 0, 0, 0, 2500},
+        {"series capacitor", true, false, false, 0, 0, 0, 0, 0, 0, 2500},
+        {"series capacitor with Q and series loss", true, false, false, 50, 0.1, 0, 0, 0, 0, 3500},
+        {"inductor", false, true, false, 0, 0, 0, 0, 0, 0, 2500},
+        {"inductor with series loss", false, true, false, 0, 0, 0, 0, 0.1, 0, 3000},
+        {"inductor with series loss and Q", false, true, false, 0, 0, 0, 50, 0.1, 0, 3500},
+        {"parallel LC: 500 before, 500 and the tail", true, true, true, 0, 0, 0, 0, 0, 0, 3500},
+        {"parallel LC with inductor losses", true, true, true, 0, 0, 0, 50, 0.1, 0, 4000},
+        {"series LC", true, true, false, 0, 0, 0, 0, 0, 0, 2800},
+        {"series LC with series loss", true, true, false, 0, 0.1, 0, 0, 0, 0, 3300},
+        {"series LC with series loss and Q", true, true, false, 50, 0.1, 0, 0, 0, 0, 3800},
+        {"series LC with parallel loss", true, true, false, 0, 0, 1e4, 0, 0, 0, 3500},
+    };
+    for (const lumped_case& c : cases) {
+        auto t = line_leg(2);
+        t->Ns = 1;
+        t->seg[1] = t->seg[0];
+        tseg& g = t->seg[0];
+        g.lump = 1;
+        g.lcap = c.cap;
+        g.lind = c.ind;
+        g.lumppar = c.parallel;
+        g.capval = 1e-12L;
+        g.indval = 1e-9L;
+        g.capq = c.capq;
+        g.caprs = c.caprs;
+        g.caprp = c.caprp;
+        g.indq = c.indq;
+        g.indrs = c.indrs;
+        g.indrp = c.indrp;
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        EXPECT_EQ(output_step_x(doc.schematics.at(0)), c.step_x) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace calvera::host
