@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,8 +135,9 @@ std::vector<std::string> placed(const recorded_schematic& s) {
 }
 
 // The document checks, every finding in the message.
-::testing::AssertionResult checks_clean(const recorded_document& doc, const recorded_schematic& s) {
-    const document_findings f = check_schematic(doc, s);
+::testing::AssertionResult checks_clean(const recorded_document& doc, const recorded_schematic& s,
+                                        const std::vector<pin_point>& open_ends = {}) {
+    const document_findings f = check_schematic(doc, s, open_ends);
     if (f.clean()) return ::testing::AssertionSuccess();
     auto r = ::testing::AssertionFailure();
     for (const auto* list : {&f.undefined, &f.dangling, &f.port_faults, &f.bad_numbers})
@@ -961,6 +963,90 @@ TEST(LegWriterInputSection, LumpedSectionAdvances) {
         g.indrp = c.indrp;
         const recorded_document doc = write_leg(*t, 0, 0, true, 2);
         EXPECT_EQ(output_step_x(doc.schematics.at(0)), c.step_x) << c.name;
+    }
+}
+
+// ---- outside checks ------------------------------------------------------------------------------
+
+// The value a parameter text of an element evaluates to over the schematic's equations, in the
+// project's units; none when the text names another element's parameter or is no expression.
+std::optional<double> evaluated(const recorded_schematic& s, const recorded_element& e, const std::string& parameter) {
+    const std::string w = written(e, parameter);
+    if (w.size() < 2 || w.front() != '"') return std::nullopt;
+    const std::string text = w.substr(1, w.size() - 2);
+    double v = 0;
+    std::vector<std::string> undefined;
+    if (text.find('@') != std::string::npos || !evaluate_expression(text, schematic_equations(s), v, undefined))
+        return std::nullopt;
+    return v;
+}
+
+void expect_four_digits(std::optional<double> got, long double design, double factor, const std::string& what) {
+    ASSERT_TRUE(got.has_value()) << what;
+    const double expected = static_cast<double>(design) / factor;
+    EXPECT_LE(std::fabs(*got - expected), 5e-4 * std::fabs(expected)) << what << ": " << *got << " for " << expected;
+}
+
+// The geometry the host would build from the equations is the geometry the program designed,
+// within the four digits the equations show, under millimetre, picofarad and nanohenry units.
+TEST(LegWriterOutside, EvaluatedGeometryEqualsTheDesign) {
+    const auto units = [](recording_policies& p) {
+        p.unit_multipliers[2] = 1e-12;
+        p.unit_multipliers[3] = 1e-9;
+        p.unit_multipliers[6] = 1e-3;
+    };
+    // A coupled microstrip section: width, gap and length.
+    {
+        auto t = line_leg(2);
+        tseg& g = t->seg[0];
+        g.segWid = 1.234567 * mm;
+        g.So = 17.89123 * mm;
+        g.segGap = 0.3456789 * mm;
+        g.iport = 2;
+        const recorded_document doc = export_leg(*t, 2, units);
+        const recorded_schematic& s = doc.schematics.at(0);
+        EXPECT_TRUE(checks_clean(doc, s));
+        ASSERT_NE(equation_named(s, "W1"), nullptr);
+        EXPECT_EQ(equation_named(s, "W1")->text, "W1=1.235");
+        EXPECT_EQ(equation_named(s, "G1")->text, "G1=0.3457");
+        EXPECT_EQ(equation_named(s, "S1")->text, "S1=17.89");
+        int checked = 0;
+        for (const recorded_element& e : s.elements) {
+            if (e.model != "M2CLIN") continue;
+            expect_four_digits(evaluated(s, e, "W1"), g.segWid, 1e-3, "W1");
+            expect_four_digits(evaluated(s, e, "W2"), g.segWid, 1e-3, "W2");
+            expect_four_digits(evaluated(s, e, "S"), g.segGap, 1e-3, "S");
+            expect_four_digits(evaluated(s, e, "L"), g.So, 1e-3, "L");
+            ++checked;
+        }
+        EXPECT_EQ(checked, 1) << doc.text();
+    }
+    // A lumped series LC section: its capacitance and inductance.
+    {
+        auto t = line_leg(2);
+        tseg& g = t->seg[0];
+        g.lump = g.lcap = g.lind = 1;
+        g.capval = 2.345678e-12L;
+        g.indval = 8.765432e-9L;
+        const recorded_document doc = export_leg(*t, 2, units);
+        const recorded_schematic& s = doc.schematics.at(0);
+        // The section's pins meet the two steps, whose pins the checks do not know.
+        EXPECT_TRUE(checks_clean(doc, s, {{1500, 0}, {2800, 0}}));
+        EXPECT_EQ(of_model(s, "MSTEP$").at(1)->x, 2800);
+        EXPECT_EQ(equation_named(s, "C1")->text, "C1=2.346");
+        EXPECT_EQ(equation_named(s, "L1")->text, "L1=8.765");
+        int checked = 0;
+        for (const recorded_element& e : s.elements) {
+            if (const std::optional<double> c = evaluated(s, e, "C")) {
+                expect_four_digits(c, g.capval, 1e-12, "C");
+                ++checked;
+            }
+            if (const std::optional<double> l = evaluated(s, e, "L")) {
+                expect_four_digits(l, g.indval, 1e-9, "L");
+                ++checked;
+            }
+        }
+        EXPECT_EQ(checked, 2) << doc.text();
     }
 }
 
