@@ -80,28 +80,21 @@ void stub_geometry_writer::step_parameters(host::element& step, const tseg& besi
     const bool separate = kind == 2 || (kind >= 3 && kind <= 6 && !em_models);
     const char* divisor = kind == 1 ? "/2.000001" : "/2.";
     if (beside.iport != 0) {
-        std::string width, offset;
-        if (!output_end) {
-            const bool first = beside.iport == 1;
-            if (separate) {
-                width = first ? "W2@2" : "W1@2";
-                offset = first ? "abs(W2@2-W@1)/2." : "-abs(W1@2-W@1)/2.";
-            } else {
-                width = "W@2";
-                offset = std::string(first ? "" : "-") + "abs(W@2-W@1)" + divisor;
-            }
-            set_text(*ps, "W2", width);
+        // The step takes its second width from the coupled line at its far pin (pin 2 at the
+        // input end, pin 1 at the output end) and moves its axis by half the width difference,
+        // the sign chosen by the line the main line continues on.
+        const bool positive = output_end ? leg.Ns % 2 != 0 && beside.iport == 1 : beside.iport == 1;
+        const std::string far_pin = output_end ? "@1" : "@2";
+        std::string width, difference;
+        if (separate) {
+            width = (positive == output_end ? "W1" : "W2") + far_pin;
+            difference = output_end ? "W@2-" + width : width + "-W@1";
         } else {
-            const bool odd = leg.Ns % 2 != 0 && beside.iport == 1;
-            if (separate) {
-                width = odd ? "W1@1" : "W2@1";
-                offset = odd ? "abs(W@2-W1@1)/2." : "-abs(W@2-W2@1)/2.";
-            } else {
-                width = "W@1";
-                offset = std::string(odd ? "" : "-") + "abs(W@2-W@1)" + divisor;
-            }
-            set_text(*ps, "W1", width);
+            width = "W" + far_pin;
+            difference = "W@2-W@1";
         }
+        const std::string offset = std::string(positive ? "" : "-") + "abs(" + difference + ")" + divisor;
+        set_text(*ps, output_end ? "W1" : "W2", width);
         set_text(*ps, "Offset", offset);
     } else if (beside.lump) {
         set_text(*ps, output_end ? "W1" : "W2", output_end ? "W@2" : "W@1");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "circuit/lines/records.h"
+#include "design/design_state.h"
 #include "host/document_checks.h"
 #include "host/document_netlist.h"
 #include "host/export_distributed.h"
@@ -151,7 +152,9 @@ std::vector<std::string> placed(const recorded_schematic& s) {
 TEST(LegWriter, MicrostripLineSectionBetweenSourceAndLoad) {
     auto t = line_leg(2);
     const auto before = std::make_unique<transline>(*t);
+    const poly2l gsproto = design_objects().gsproto;
     const recorded_document doc = export_leg(*t, 2);
+    EXPECT_TRUE(design_objects().gsproto == gsproto);
     ASSERT_EQ(doc.schematics.size(), 1u);
     const recorded_schematic& s = doc.schematics[0];
     const std::vector<std::string> expected{"MSUB -500 2500 0",  "PORT 0 0 0",   "MLIN 0 0 0",    "MSTEP$ 1000 0 0",
