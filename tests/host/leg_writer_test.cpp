@@ -896,6 +896,30 @@ TEST(LegWriterInputSection, MarkedSectionLeadsToBothRails) {
     EXPECT_EQ(t->seg[0].host_element_number, 0);
 }
 
+// A coupled input section that continues on line 2 or 3 lowers the main rail of every later
+// element by 500; a lumped one does not.
+TEST(LegWriterInputSection, CoupledLineLowersTheMainRail) {
+    struct rail_case {
+        int iport;
+        bool lumped;
+        int main_y;
+    } cases[] = {{3, false, 500}, {2, false, 500}, {1, false, 0}, {3, true, 0}};
+    for (const rail_case& c : cases) {
+        recording_host host;
+        const ref<project> p = host.application()->open_project();
+        const ref<schematic> s = p->schematics()->add("F");
+        auto t = line_leg(2);
+        t->Ns = 1;
+        t->seg[1] = t->seg[0];
+        t->seg[0].iport = c.iport;
+        t->seg[0].segGap = 0.3 * mm;
+        t->seg[0].lump = t->seg[0].lcap = c.lumped;
+        detail::stub_geometry_writer writer(*s, *t, 0, 0, true, 2, false, false);
+        EXPECT_TRUE(writer.run());
+        EXPECT_EQ(writer.main_y, c.main_y) << c.iport << c.lumped;
+    }
+}
+
 // Where the output step lands tells how far the input section moved the running x.
 int output_step_x(const recorded_schematic& s, const std::string& model = "MSTEP$") {
     const auto steps = of_model(s, model);
