@@ -1080,43 +1080,56 @@ TEST(LegWriterOutside, EvaluatedGeometryEqualsTheDesign) {
     }
 }
 
-// A leg without a physical medium: the document's netlist (the section as an LTRA line) through
-// ngspice agrees with the program's own line analysis of a copy of the leg that carries the
-// values the host was given.
+// A leg without a physical medium: the document's netlist (a line section as an LTRA line, a
+// lumped section as its parts) through ngspice agrees with the program's own line analysis of a
+// copy of the leg that carries the values the host was given.
 TEST(LegWriterOutside, NoMediumLegThroughNgspiceMatchesTheLineAnalysis) {
-    auto t = line_leg(0);
-    t->rl = 75;
-    tseg& g = t->seg[0];
-    g.So = 0.1;
-    g.Lo = 250e-9L;
-    g.Ro = 0.5;
-    g.Co = 100e-12L;
-    g.Go = 0;  // ngspice's LTRA takes no conductance with a resistance
-    g.Zo = 50;
-    const recorded_document doc = export_leg(*t, 0);
-    const recorded_schematic& s = doc.schematics.at(0);
-    const auto lines = of_model(s, "RLGC_Tx");
-    ASSERT_EQ(lines.size(), 1u);
-    const auto number = [&](const char* name) { return std::stold(written(*lines[0], name)); };
-    auto copy = std::make_unique<transline>(*t);
-    tseg& c = copy->seg[0];
-    c.So = number("Len");
-    c.Lo = number("L");
-    c.Ro = number("R");
-    c.Co = number("C");
-    c.Go = number("G");
-    const document_netlist n = write_document_netlist(s);
-    std::vector<int> nodes;
-    for (const auto& [port, node] : n.port_nodes) nodes.push_back(node);
-    ASSERT_EQ(nodes.size(), 2u) << n.text;
-    const calvera::testing::node_simulation sim = calvera::testing::simulate_nodes(n.text, nodes);
-    ASSERT_EQ(sim.points.size(), s.frequencies.size()) << sim.log << n.text;
-    for (const calvera::testing::node_sample& pt : sim.points) {
-        const complexl h = copy->transfer_at(two_pi * pt.f);
-        const std::complex<double> mine(static_cast<double>(h.re), static_cast<double>(h.im));
-        EXPECT_LE(std::abs(mine - pt.v[1]), 1e-6) << pt.f << " " << mine << " " << pt.v[1];
+    for (const bool lumped : {false, true}) {
+        auto t = line_leg(0);
+        t->rl = 75;
+        tseg& g = t->seg[0];
+        if (lumped) {
+            g.So = 0.01;
+            g.lump = g.lcap = g.lind = 1;
+            g.capval = 2e-12L;
+            g.indval = 10e-9L;
+        } else {
+            g.So = 0.1;
+            g.Lo = 250e-9L;
+            g.Ro = 0.5;
+            g.Co = 100e-12L;
+            g.Go = 0;  // ngspice's LTRA takes no conductance together with a resistance
+            g.Zo = 50;
+        }
+        const recorded_document doc = export_leg(*t, 0);
+        const recorded_schematic& s = doc.schematics.at(0);
+        const auto parts = of_model(s, lumped ? "SLC" : "RLGC_Tx");
+        ASSERT_EQ(parts.size(), 1u) << doc.text();
+        const auto number = [&](const char* name) { return std::stold(written(*parts[0], name)); };
+        auto copy = std::make_unique<transline>(*t);
+        tseg& c = copy->seg[0];
+        if (lumped) {
+            c.capval = number("C");
+            c.indval = number("L");
+        } else {
+            c.So = number("Len");
+            c.Lo = number("L");
+            c.Ro = number("R");
+            c.Co = number("C");
+            c.Go = number("G");
+        }
+        const document_netlist n = write_document_netlist(s);
+        std::vector<int> nodes;
+        for (const auto& [port, node] : n.port_nodes) nodes.push_back(node);
+        ASSERT_EQ(nodes.size(), 2u) << n.text;
+        const calvera::testing::node_simulation sim = calvera::testing::simulate_nodes(n.text, nodes);
+        ASSERT_EQ(sim.points.size(), s.frequencies.size()) << sim.log << n.text;
+        for (const calvera::testing::node_sample& pt : sim.points) {
+            const complexl h = copy->transfer_at(two_pi * pt.f);
+            const std::complex<double> mine(static_cast<double>(h.re), static_cast<double>(h.im));
+            EXPECT_LE(std::abs(mine - pt.v[1]), 1e-6) << lumped << " " << pt.f << " " << mine << " " << pt.v[1];
+        }
     }
 }
-
 }  // namespace
 }  // namespace calvera::host
