@@ -343,3 +343,46 @@ TEST_F(EllipticTable, HighPassResponseMeetsTheSpecification)
 }
 
 }  // namespace
+
+namespace {
+
+// What the S Parameters window shows between equal terminations: the reflection coefficient's
+// cascade beside the transmission's, |rho(jw)|^2 + |G(jw) / peak|^2 = 1 across the pass band,
+// the edge and the stop band, to 1e-9 (now 2e-16 at order 12, 5e-14 at order 20). 1 dB, 40 dB:
+// the reflection zeros crowd the band edge. Before, the cascade came from the roots of K's 80-bit
+// numerator coefficients and took its level from them: |rho| = 1.00004 in the stop band at both
+// orders, and at order 20 the balance missed by 0.92 near the edge.
+TEST_F(EllipticTable, ReflectionOfASharpDesignBalancesTheTransmission)
+{
+    for (int n : {12, 20}) {
+        SCOPED_TRACE(n);
+        driver_design(6, n);
+        dbrip = -1;
+        ldb = 1;
+        stopdb = 40.0;
+        RecordingNoticeSink notices;
+        trial_update();
+        ASSERT_EQ(gsproto.val, 1);
+        cutfr = bw = 1.0;
+        rgvalue = rlvalue = 50.0;
+        ro.val = 0;
+        compute_transfer_gs();
+        ASSERT_EQ(gs.val, 1);
+        compute_input_impedance();
+        ASSERT_EQ(ro.val, 1);
+        EXPECT_TRUE(notices.notices.empty());
+        const auto gain = [](long double w) { return gsmp.magnitude(complexl(0.0L, w)); };
+        const long double peak = extreme(gain, 0, 1, 4000, 1);
+        long double worst = 0;
+        for (int i = 0; i <= 2000; ++i) {
+            // Denser towards the edge, where the zeros crowd, and on into the stop band.
+            const long double w = i <= 1000 ? 1 - std::pow(1 - i / 1000.0L, 3) : 1 + (i - 1000) * 1e-3L;
+            const long double g = gain(w) / peak;
+            const long double r = abs(robiq.evaluate(complexl(0.0L, w)));
+            worst = std::max(worst, std::fabs(r * r + g * g - 1));
+        }
+        EXPECT_LE(worst, 1e-9L);
+    }
+}
+
+}  // namespace
