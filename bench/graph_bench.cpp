@@ -96,10 +96,12 @@ void frequency_fill_500_order_8(benchmark::State& state)
 BENCHMARK(frequency_fill_500_order_8)->Unit(benchmark::kMicrosecond);
 
 // The complex response alone of the same design's cascade (G(s) as four second-order sections)
-// at the same 500 points: the part of the fill that scipy.signal.freqs does. About 314 us against
-// scipy's 62 us (x5; load 5): per section a call, the complex division with its exact shortcuts
-// and the product, in the fixed order of operations every response shares. The direct form
-// (bench_polynomial elliptic_response_500) takes 70 us.
+// at the same 500 points: the part of the fill that scipy.signal.freqs does. Per section a call,
+// the out-of-line complex division with its exact shortcuts and the product: 350 us against
+// scipy's 62 to 76 us (x5). With the division inline, the shortcuts tested only where one can
+// apply and the powers of jw shared by the sections (the same values bit for bit): 132 to 140
+// us at load 18 (the elliptic cascade with the points formed beforehand, bench_polynomial
+// elliptic_cascade_response_500, is the side-by-side figure). The whole fill above: 320 us.
 void cascade_response_500_order_8(benchmark::State& state)
 {
     butterworth(8, 1);

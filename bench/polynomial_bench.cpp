@@ -2,9 +2,12 @@
 // rational sums and the band-pass transformation.
 #include "numeric/poly.h"
 #include "numeric/poly2.h"
+#include "numeric/polyml.h"
+#include "numeric/sections.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -65,6 +68,25 @@ void elliptic_response_500(benchmark::State& state)
     }
 }
 BENCHMARK(elliptic_response_500)->Unit(benchmark::kMicrosecond);
+
+// The same response through the cascade of the design's four second-order sections, as the
+// response window computes it, the 500 points formed before the timing as scipy's worN array is.
+// At load 15 to 19: per section a call, an out-of-line complex division and a product, 350 us
+// (x5.6 of scipy's freqs); the division inline and the calls flattened, 155 us; the exact
+// shortcuts of the division and the product tested only where one can apply and the powers of
+// jw formed once per point for all sections (every value the same bit for bit), 124 / 131 / 132
+// us beside scipy's 73.8 / 71.6 / 73.0 us in the same runs (x1.7 to x1.8).
+void elliptic_cascade_response_500(benchmark::State& state)
+{
+    const auto m = std::make_unique<polyml>(to_sections(elliptic_order_8()));
+    std::vector<complexl> s(500), h(500);
+    for (int k = 0; k < 500; ++k) s[static_cast<std::size_t>(k)] = complexl(0, 0.01L + 2.99L * k / 499);
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < 500; ++k) h[k] = m->evaluate(s[k]);
+        benchmark::DoNotOptimize(h.data());
+    }
+}
+BENCHMARK(elliptic_cascade_response_500)->Unit(benchmark::kMicrosecond);
 
 void polynomial_product(benchmark::State& state)
 {

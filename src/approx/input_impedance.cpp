@@ -7,6 +7,7 @@
 
 #include "approx/main_window_controls.h"
 #include "approx/narrow_band.h"
+#include "approx/prototype_roots.h"
 #include "approx/spectral.h"
 #include "approx/transfer_gs.h"
 #include "approx/transfer_links.h"
@@ -171,6 +172,34 @@ bool band_pass_transform_applies(const reflection_conditions& c, long double r)
     return p.ldb ? nearly_equal(p.stopdb, p.stopdbhi, 1e-4) : nearly_equal(p.passf, p.passfhi, 1e-4);
 }
 
+// The cascade of the reflection coefficient rho = F / E: from K's kept zeros and the prototype's
+// kept poles where F is K's numerator (the plain Elliptic low pass, whose reflection zeros and
+// poles crowd the band edge at high orders and sharp transitions, where the roots of the 80-bit
+// coefficients lose them), otherwise from the roots of rho's coefficients. The level of F comes
+// from K's coefficients, normalised where they are least accurate (at the band edge, among the
+// crowded zeros): with the roots at hand, rho and its cascade are scaled to |rho| = 1 at a
+// transmission zero, where a lossless two-port reflects all.
+void reflection_cascade(poly2l& rho)
+{
+    static rootl zeros;
+    static rootl poles;
+    static rootl transmission;
+    if (!kept_reflection_roots(rho, ks, zeros, poles, transmission)) {
+        robiq.from_rational(rho);
+        return;
+    }
+    robiq.from_roots(zeros, poles, rho);
+    for (int i = 1; i <= transmission.or; ++i) {
+        const complexl t = transmission.root[i];
+        if (t.re != 0.0L || !(t.im > 0.0L) || !std::isfinite(t.im)) continue;
+        const long double m = abs(robiq.evaluate(t));
+        if (!(m > 0.0L) || !std::isfinite(m)) break;
+        robiq /= m;
+        rho.num.scale_poly(1.0L / m);
+        break;
+    }
+}
+
 void fill_reflection_params()
 {
     for (poly2l* f : {&zs, &ro, &roproto}) {
@@ -276,7 +305,7 @@ void compute_input_impedance()
                 robiq.from_roots(zeros, poles, roproto);
             }
         } else if (!c.user_defined) {
-            robiq.from_rational(roproto);
+            reflection_cascade(roproto);
         }
         if (itype != 9) {
             roproto.normalize();

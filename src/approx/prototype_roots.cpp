@@ -192,6 +192,17 @@ bool kept_characteristic_zeros(const poly2l& k, rootl& reflection, rootl& transm
     return true;
 }
 
+bool kept_reflection_roots(const poly2l& rho, const poly2l& k, rootl& zeros, rootl& poles,
+                           rootl& transmission)
+{
+    const kept_roots& c = kept_characteristic();
+    const kept_roots& g = kept();
+    if (!g.valid || !same_polynomial(rho.den, g.den) || !proportional(rho.num, k.num)) return false;
+    if (!kept_for(c, k, zeros, transmission)) return false;
+    poles = g.poles;
+    return true;
+}
+
 void prototype_cascade(polyml& out, const poly2l& f)
 {
     static rootl zeros;

@@ -50,6 +50,13 @@ void carry_characteristic_zeros(const poly2l& before, const poly2l& after, k_tra
 bool kept_characteristic_zeros(const poly2l& k, rootl& reflection, rootl& transmission,
                                long double& r, k_translations& translations);
 
+// The zeros and poles of the reflection coefficient rho = F / E where F is a multiple of K's
+// numerator whose zeros are kept (they are rho's zeros) and E the denominator of the kept
+// prototype (its poles are rho's poles); with them K's kept poles, the transmission zeros,
+// where |rho| = 1.
+bool kept_reflection_roots(const poly2l& rho, const poly2l& k, rootl& zeros, rootl& poles,
+                           rootl& transmission);
+
 // The cascade of f: from the kept sets when they belong to f, otherwise from the roots of f's
 // coefficients.
 void prototype_cascade(polyml& out, const poly2l& f);

@@ -53,51 +53,7 @@ complexl complexl::negate()
 
 complexl complexl::operator/=(complexl w)
 {
-    const long double x = re, y = im, u = w.re, v = w.im;
-    if (u == c_0 && v == c_0) {
-        *this = cl_zero;  // a zero divisor never produces an infinity
-    } else if (u == c_1 && v == c_0) {
-        return *this;
-    } else if (u == c_m1 && v == c_0) {
-        re = -x;
-        im = -y;
-    } else if (x == c_0 && y == c_0) {
-        return *this;
-    } else if (x == u && y == v) {
-        *this = cl_one;
-    } else if (u == c_0 && v == c_1) {
-        re = y;
-        im = -x;
-    } else if (u > huge_2468 || v > huge_2468 || u < minus_huge_2468 || v < minus_huge_2468) {
-        *this = cl_zero;  // the squared modulus would overflow the extended range
-    } else if (y == c_0 && v == c_0) {
-        re = x / u;
-    } else if (x == c_0 && u == c_0) {
-        re = y / v;
-        im = c_0;
-    } else if (x == c_0 && v == c_0) {
-        im = y / u;
-    } else if (y == c_0 && u == c_0) {
-        re = c_0;
-        im = -x / v;
-    } else if (v == c_0) {
-        re = x / u;
-        im = y / u;
-    } else if (u == c_0) {
-        re = y / v;
-        im = -x / v;
-    } else {
-        // No scaling by the larger part: the range guard above keeps the squares finite.
-        const long double uu = u * u, vv = v * v;
-        const long double d = uu + vv;
-        *this *= complexl(u, -v);
-        if (d == c_0) {
-            *this = cl_zero;
-        } else if (d != c_1) {
-            re /= d;
-            im /= d;
-        }
-    }
+    divide_in_place(*this, w);
     return *this;
 }
 

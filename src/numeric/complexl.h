@@ -163,6 +163,57 @@ inline complexl complexl::operator*=(complexl w)
     return *this;
 }
 
+// The quotient z / w in place, with the exact shortcuts of operator/= (which calls it). Inline
+// for the loops that divide at every point of a response.
+inline void divide_in_place(complexl& z, complexl w)
+{
+    const long double x = z.re, y = z.im, u = w.re, v = w.im;
+    if (u == c_0 && v == c_0) {
+        z = cl_zero;  // a zero divisor never produces an infinity
+    } else if (u == c_1 && v == c_0) {
+        return;
+    } else if (u == c_m1 && v == c_0) {
+        z.re = -x;
+        z.im = -y;
+    } else if (x == c_0 && y == c_0) {
+        return;
+    } else if (x == u && y == v) {
+        z = cl_one;
+    } else if (u == c_0 && v == c_1) {
+        z.re = y;
+        z.im = -x;
+    } else if (u > huge_2468 || v > huge_2468 || u < minus_huge_2468 || v < minus_huge_2468) {
+        z = cl_zero;  // the squared modulus would overflow the extended range
+    } else if (y == c_0 && v == c_0) {
+        z.re = x / u;
+    } else if (x == c_0 && u == c_0) {
+        z.re = y / v;
+        z.im = c_0;
+    } else if (x == c_0 && v == c_0) {
+        z.im = y / u;
+    } else if (y == c_0 && u == c_0) {
+        z.re = c_0;
+        z.im = -x / v;
+    } else if (v == c_0) {
+        z.re = x / u;
+        z.im = y / u;
+    } else if (u == c_0) {
+        z.re = y / v;
+        z.im = -x / v;
+    } else {
+        // No scaling by the larger part: the range guard above keeps the squares finite.
+        const long double uu = u * u, vv = v * v;
+        const long double d = uu + vv;
+        z *= complexl(u, -v);
+        if (d == c_0) {
+            z = cl_zero;
+        } else if (d != c_1) {
+            z.re /= d;
+            z.im /= d;
+        }
+    }
+}
+
 inline complexl operator+(complexl z, complexl w) { return z += w; }
 inline complexl operator+(complexl z, long double x) { return complexl(z.re + x, z.im); }
 inline complexl operator+(complexl z, double x) { return complexl(z.re + x, z.im); }

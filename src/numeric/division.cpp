@@ -255,6 +255,11 @@ R split(R& f, const rootl& roots, M& matrix, int matrix_limit, const char* opera
 
 }  // namespace
 
+void trim_split_numerator(polyl& p)
+{
+    trim_split_numerator<polyl>(p);
+}
+
 poly2l poly2l::split_off_poles(rootl r)
 {
     static matrixlT system;  // 160 x 160, built once

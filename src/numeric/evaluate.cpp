@@ -96,23 +96,21 @@ long double rational_at(const F& f, long double x)
 // Numerator and denominator sums of f at s = jw (frequency responses): the powers of s lie on
 // the real and imaginary axes in turn, (j^i) w^i, so each term adds to one part only. The
 // products and sums are those of the general path below (the multiplication's shortcuts for
-// parts that are zero give exactly these values), without the work on the zero parts. False when
-// a sum is not finite (a coefficient that is not a number, an overflow) or the constant term is
-// a negative zero: there the general path settles the signs of the zero parts.
-template <class F>
-bool imaginary_axis_sums(const F& f, long double w, complexl& n, complexl& d)
+// parts that are zero give exactly these values), without the work on the zero parts. power(i),
+// called for i = 1, 2, ... in turn, gives q_i with s^i = q_i (i even) or j q_i (i odd). False
+// when a sum is not finite (a coefficient that is not a number, an overflow) or the constant
+// term is a negative zero: there the general path settles the signs of the zero parts.
+template <class F, class Power>
+bool imaginary_axis_sums(const F& f, Power&& power, complexl& n, complexl& d)
 {
     const auto& a = f.num;
     const auto& b = f.den;
     if ((a.co[0] == c_0 && std::signbit(a.co[0])) || (b.co[0] == c_0 && std::signbit(b.co[0]))) return false;
     long double n_re = a.co[0], n_im = c_0, d_re = b.co[0], d_im = c_0;
-    // power i = q (i even) or j q (i odd); from an odd power the next one turns the sign.
-    long double q = c_1;
     const int top = a.or > b.or ? a.or : b.or;
     for (int i = 1; i <= top; ++i) {
-        const bool odd = i % 2 != 0;
-        q = odd ? q * w : -(w * q);
-        if (odd) {
+        const long double q = power(i);
+        if (i % 2 != 0) {
             if (i <= a.or) n_im += a.co[i] * q;
             if (i <= b.or) d_im += b.co[i] * q;
         } else {
@@ -120,10 +118,84 @@ bool imaginary_axis_sums(const F& f, long double w, complexl& n, complexl& d)
             if (i <= b.or) d_re += b.co[i] * q;
         }
     }
-    if (!std::isfinite(n_re) || !std::isfinite(n_im) || !std::isfinite(d_re) || !std::isfinite(d_im)) return false;
+    // x - x is +0 for a finite x and NaN otherwise: one test for the four parts.
+    const long double spread = (n_re - n_re) + (n_im - n_im) + (d_re - d_re) + (d_im - d_im);
+    if (spread != c_0) return false;
     n = complexl(n_re, n_im);
     d = complexl(d_re, d_im);
     return true;
+}
+
+// q_i of the sums above, one after the other: from an odd power the next one turns the sign.
+class imaginary_axis_power {
+public:
+    explicit imaginary_axis_power(long double w) : w_(w) {}
+    long double operator()(int i)
+    {
+        q_ = i % 2 != 0 ? q_ * w_ : -(w_ * q_);
+        return q_;
+    }
+
+private:
+    long double w_;
+    long double q_ = c_1;
+};
+
+// n / d as operator/ gives it, with the tests of its exact shortcuts skipped where none of them
+// can apply. A shortcut of the division needs a zero part of d, a zero n, n equal to d or a part
+// of d beyond huge_2468; with none of these it takes its general branch, n (u, -v) / (u^2 + v^2),
+// whose product takes the multiplication's general branch when no part of n is zero and its
+// branch for a real factor when n is real (the same products as the general one, without the
+// zero terms). A response on the jw axis meets these two cases at nearly every point.
+inline void quotient_in_place(complexl& n, complexl d)
+{
+    const long double x = n.re, y = n.im, u = d.re, v = d.im;
+    const bool plain = x != c_0 && u != c_0 && v != c_0 && !(x == u && y == v) && u <= huge_2468 &&
+                       v <= huge_2468 && u >= minus_huge_2468 && v >= minus_huge_2468;
+    if (!plain) {
+        divide_in_place(n, d);
+        return;
+    }
+    const long double uu = u * u, vv = v * v;
+    const long double dd = uu + vv;
+    const long double w = -v;
+    if (y == c_0) {
+        n.re = u * x;
+        n.im = x * w;
+    } else {
+        const long double ux = u * x, vy = w * y, uy = u * y, vx = w * x;
+        n.re = ux - vy;
+        n.im = uy + vx;
+    }
+    if (dd == c_0) {
+        n = cl_zero;
+    } else if (dd != c_1) {
+        n.re /= dd;
+        n.im /= dd;
+    }
+}
+
+// z w as operator*= gives it: every one of its shortcuts needs a zero part, so with none its
+// general branch is taken directly.
+inline void product_in_place(complexl& z, complexl w)
+{
+    if (z.re != c_0 && z.im != c_0 && w.re != c_0 && w.im != c_0) {
+        const long double ux = w.re * z.re, vy = w.im * z.im, uy = w.re * z.im, vx = w.im * z.re;
+        z.re = ux - vy;
+        z.im = uy + vx;
+    } else {
+        z *= w;
+    }
+}
+
+// n / d, or 0 where both parts of d have vanished.
+inline complexl quotient_of_sums(complexl n, complexl d)
+{
+    const bool re_vanished = -vanishing_denominator < d.re && d.re < vanishing_denominator;
+    const bool im_vanished = -vanishing_denominator < d.im && d.im < vanishing_denominator;
+    if (re_vanished && im_vanished) return cl_zero;
+    quotient_in_place(n, d);
+    return n;
 }
 
 template <class F>
@@ -134,7 +206,7 @@ complexl rational_at(const F& f, complexl s)
     const auto& b = f.den;
     complexl n(a.co[0], c_0);
     complexl d(b.co[0], c_0);
-    if (s.re != c_0 || !imaginary_axis_sums(f, s.im, n, d)) {
+    if (s.re != c_0 || !imaginary_axis_sums(f, imaginary_axis_power(s.im), n, d)) {
         n = complexl(a.co[0], c_0);
         d = complexl(b.co[0], c_0);
         complexl power = cl_one;
@@ -145,10 +217,16 @@ complexl rational_at(const F& f, complexl s)
             if (i <= b.or) d += b.co[i] * power;
         }
     }
-    const bool re_vanished = -vanishing_denominator < d.re && d.re < vanishing_denominator;
-    const bool im_vanished = -vanishing_denominator < d.im && d.im < vanishing_denominator;
-    if (re_vanished && im_vanished) return cl_zero;
-    return n / d;
+    return quotient_of_sums(n, d);
+}
+
+// A section of a sectioned form at s = jw, the powers of s shared by all sections of the form
+// (q[1..5] from imaginary_axis_power): the value rational_at gives.
+complexl section_at_imaginary(const polys2l& f, complexl s, const long double* q)
+{
+    complexl n, d;
+    if (!imaginary_axis_sums(f, [q](int i) { return q[i]; }, n, d)) return rational_at(f, s);
+    return quotient_of_sums(n, d);
 }
 
 }  // namespace
@@ -249,16 +327,29 @@ long double polyml::evaluate(long double x) const
     return product;
 }
 
-complexl polyml::evaluate(complexl s) const
+// Every call inlined: the cascade is evaluated at each point of a frequency response, and the
+// calls, not the arithmetic, took most of the time.
+[[gnu::flatten]] complexl polyml::evaluate(complexl s) const
 {
     if (s.im == c_0) return complexl(evaluate(s.re), c_0);
+    // On the jw axis the powers of s are the same for every section: formed once.
+    const bool imaginary = s.re == c_0;
+    long double q[polysl::capacity] = {c_1};
+    if (imaginary) {
+        imaginary_axis_power power(s.im);
+        for (int i = 1; i < polysl::capacity; ++i) q[i] = power(i);
+    }
     if (sumvsprod) {
         complexl sum = cl_zero;
-        for (int i = 0; i <= npol; ++i) sum += section[i].evaluate(s);
+        for (int i = 0; i <= npol; ++i) sum += imaginary ? section_at_imaginary(section[i], s, q) : section[i].evaluate(s);
         return sum;
     }
     complexl product = cl_one;
-    for (int i = 0; i <= npol; ++i) product *= section[i].evaluate(s);
+    if (imaginary) {
+        for (int i = 0; i <= npol; ++i) product_in_place(product, section_at_imaginary(section[i], s, q));
+    } else {
+        for (int i = 0; i <= npol; ++i) product_in_place(product, section[i].evaluate(s));
+    }
     return product;
 }
 

@@ -315,6 +315,9 @@ polysl operator/(polysl p, long double c);
 // co[i] = (i + 1) co[i + 1]; a constant (or an empty polynomial) gives the zero constant.
 polyl derivative(const polyl& p);
 polyl trimmed(polyl p);
+// The numerator of a partial-fraction term without the leading coefficients that are noise of
+// the split: at or below 1e-15 of |p(1)| (of 1 when p(1) is 0) (numeric/division.cpp).
+void trim_split_numerator(polyl& p);
 polysl trimmed(polysl p);
 polyl normalized_scale(polyl p, long double& r);
 polyl scale_variable(const polyl& p, long double x);

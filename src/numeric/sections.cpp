@@ -4,6 +4,7 @@
 #include "numeric/sections.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <utility>
 
@@ -412,6 +413,114 @@ void polyml::pair_sections(bool move_first_order)
 // ---------------------------------------------------------------------------------------------
 // Parallel form
 
+namespace {
+
+// The partial-fraction term of the poles of section j of the cascade m, from the residues of
+// the cascade itself: at a simple pole p of section j, r = (product of the other sections at p)
+// N_j(p) / (c (p - q)), c the leading coefficient of D_j and q its other root. Over D_j / c the
+// term is r / (s - p), or (r + r') s - (r q + r' p) for two roots. Each factor is a short
+// polynomial at one point, so the residues keep the accuracy of the sections where the
+// coefficients of the whole function no longer hold the design (poles crowding a band edge).
+// The roots come from the quadratic formula, which keeps the small real part of a pole beside
+// the axis. False for a section without a pole, a double root or a value that is not finite.
+bool residue_term(const polyml& m, int j, poly2l& term)
+{
+    const polysl& d = m.section[j].den;
+    if ((d.or != 1 && d.or != 2) || d.co[d.or] == c_0) return false;
+    const long double c = d.co[d.or];
+    complexl root[2];
+    if (d.or == 1) {
+        root[0] = complexl(-d.co[0] / c, c_0);
+    } else {
+        const long double b = d.co[1] / c;
+        const long double a0 = d.co[0] / c;
+        const long double disc = b * b / 4 - a0;
+        if (disc < c_0) {
+            root[0] = complexl(-b / 2, std::sqrt(-disc));
+            root[1] = complexl(-b / 2, -std::sqrt(-disc));
+        } else if (disc > c_0) {
+            // The root of larger size first, the other from the product a0, without cancellation.
+            const long double big = -b / 2 - std::copysign(std::sqrt(disc), b);
+            if (big == c_0) return false;
+            root[0] = complexl(big, c_0);
+            root[1] = complexl(a0 / big, c_0);
+        } else {
+            return false;
+        }
+    }
+    complexl residue[2];
+    for (int k = 0; k < d.or; ++k) {
+        const complexl p = root[k];
+        complexl v = m.section[j].num.evaluate(p);
+        complexl slope(c, c_0);
+        if (d.or == 2) {
+            const complexl gap = p - root[1 - k];
+            if (gap == cl_zero) return false;
+            slope *= gap;
+        }
+        v /= slope;
+        for (int i = 0; i <= m.npol; ++i)
+            if (i != j) v *= m.section[i].evaluate(p);
+        if (!std::isfinite(v.re) || !std::isfinite(v.im)) return false;
+        residue[k] = v;
+    }
+    term.den = polyl(d.or);
+    for (int i = 0; i <= d.or; ++i) term.den.co[i] = d.co[i] / c;
+    if (d.or == 1) {
+        term.num = polyl(0);
+        term.num.co[0] = residue[0].re;
+    } else {
+        const complexl a = residue[0] + residue[1];
+        const complexl q = residue[0] * root[1] + residue[1] * root[0];
+        term.num = polyl(1);
+        term.num.co[1] = a.re;
+        term.num.co[0] = -q.re;
+        trim_split_numerator(term.num);
+    }
+    return true;
+}
+
+// Whether the cascade m is the function f itself (not only its poles): equal values, to 1e-9
+// relative, at half and twice the geometric mean of f's pole sizes on the positive real axis,
+// where the coefficient form of a stable f is evaluated without cancellation.
+bool cascade_is_function(const polyml& m, const poly2l& f)
+{
+    if (m.sumvsprod || f.den.or < 1 || f.den.co[f.den.or] == c_0) return false;
+    long double scale = std::pow(std::fabs(f.den.co[0] / f.den.co[f.den.or]), c_1 / f.den.or);
+    if (!(scale > c_0) || !std::isfinite(scale)) scale = c_1;
+    for (long double x : {scale / 2, 2 * scale}) {
+        const long double a = m.evaluate(x);
+        const long double b = f.evaluate(x);
+        if (!std::isfinite(a) || !std::isfinite(b) || b == c_0 || !(std::fabs(a - b) <= 1e-9L * std::fabs(b)))
+            return false;
+    }
+    return true;
+}
+
+// Whether the parallel form p adds up to the cascade c on the jw axis at the natural frequency
+// of each of its sections, to 1e-13 of the sum of the sizes of its terms there.
+bool reproduces_cascade(const polyml& p, const polyml& c)
+{
+    for (int j = 1; j <= p.npol; ++j) {
+        const polysl& d = p.section[j].den;
+        if (d.or < 1 || d.co[d.or] == c_0) continue;
+        const long double w = std::pow(std::fabs(d.co[0] / d.co[d.or]), c_1 / d.or);
+        if (!(w > c_0) || !std::isfinite(w)) continue;
+        const complexl s(c_0, w);
+        complexl sum = p.section[0].evaluate(s);
+        long double size = abs(sum);
+        for (int i = 1; i <= p.npol; ++i) {
+            const complexl t = p.section[i].evaluate(s);
+            sum += t;
+            size += abs(t);
+        }
+        if (!(abs(sum - c.evaluate(s)) <= 1e-13L * size)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void polyml::to_parallel(const polyml& c, const poly2l& f)
 {
     if (this != &c) *this = c;
@@ -419,9 +528,8 @@ void polyml::to_parallel(const polyml& c, const poly2l& f)
         val = 0;
         return;
     }
-    for (int i = 1; i <= npol; ++i) {
-        const rootl r = section[i].den.roots();
-        const poly2l term = f.fit_by_linear_system(r);
+    // Section i becomes the partial-fraction term of its poles.
+    const auto place = [this](int i, const poly2l& term) {
         polys2l& s = section[i];
         s = polys2l(term);
         s.val = term.val;
@@ -439,7 +547,8 @@ void polyml::to_parallel(const polyml& c, const poly2l& f)
                 (w != c_0 && absl(s.num.co[0] * w) < ten_m12 * absl(s.num.co[1])))
                 s.num.co[0] = c_0;
         }
-    }
+    };
+    for (int i = 1; i <= npol; ++i) place(i, f.fit_by_linear_system(section[i].den.roots()));
     // The constant section completes the sum: the terms above are the strictly proper parts of
     // the poles, so what is left of f is the polynomial part of N/D, which is a constant when the
     // numerator is not of higher order than the denominator (0 when it is of lower order). A
@@ -457,6 +566,16 @@ void polyml::to_parallel(const polyml& c, const poly2l& f)
     sumvsprod = 1;
     val = 1;
     meml[1] = c.meml[1];
+    // Where the terms fitted to f's coefficients do not add up to the cascade they come from (a
+    // sharp design, whose poles crowd a band edge where f's coefficients no longer hold it) and
+    // the cascade is f itself, each term comes from the residues of the cascade instead.
+    if (this == &c || npol != c.npol || npol < 2 || reproduces_cascade(*this, c) || !cascade_is_function(c, f))
+        return;
+    static poly2l term;
+    for (int i = 1; i <= npol; ++i) {
+        term = poly2l();
+        if (residue_term(c, i, term)) place(i, term);
+    }
 }
 
 polyml to_parallel(const polyml& c, const poly2l& f)

@@ -277,18 +277,25 @@ TEST_F(EllipticTable, EvenOrderModificationsMeetTheSpecification)
     }
 }
 
+// Order n, 1 dB, 40 dB through the driver, as the main window runs it ("Standard Pass Band
+// Atten" checked, as the window starts).
+void driver_run_1_db_40_db(int n)
+{
+    driver_design(6, n);
+    dbrip = -1;
+    ldb = 1;
+    stopdb = 40.0;
+    trial_update();
+}
+
 // Through the driver, as the main window runs it: order 19, 1 dB, 40 dB is valid without a
 // notice. The roots of its rounded denominator coefficients put a pole across the axis, which
 // refused it as "The Result Has a Right Half Plane Pole"; its own poles are all in the left
 // half-plane.
 TEST_F(EllipticTable, DriverAcceptsASharpDesign)
 {
-    driver_design(6, 19);  // "Standard Pass Band Atten" checked, as the window starts
-    dbrip = -1;
-    ldb = 1;
-    stopdb = 40.0;
     RecordingNoticeSink notices;
-    trial_update();
+    driver_run_1_db_40_db(19);
     EXPECT_EQ(gsproto.val, 1);
     EXPECT_TRUE(notices.notices.empty());
     for (const auto& n : notices.notices) ADD_FAILURE() << n.line1 << " / " << n.line2;
@@ -340,6 +347,77 @@ TEST_F(EllipticTable, HighPassResponseMeetsTheSpecification)
     const table_result t = measure_gain(gain, 1, 40, 19);
     EXPECT_LE(std::fabs(t.ripple_error), 1e-9L);
     EXPECT_LE(std::fabs(t.stop_error), 1e-9L);
+}
+
+}  // namespace
+
+namespace {
+
+// What the S Parameters window shows between equal terminations: the reflection coefficient's
+// cascade beside the transmission's, |rho(jw)|^2 + |G(jw) / peak|^2 = 1 across the pass band,
+// the edge and the stop band, to 1e-9 (now 2e-16 at order 12, 5e-14 at order 20). 1 dB, 40 dB:
+// the reflection zeros crowd the band edge. Before, the cascade came from the roots of K's 80-bit
+// numerator coefficients and took its level from them: |rho| = 1.00004 in the stop band at both
+// orders, and at order 20 the balance missed by 0.92 near the edge.
+TEST_F(EllipticTable, ReflectionOfASharpDesignBalancesTheTransmission)
+{
+    for (int n : {12, 20}) {
+        SCOPED_TRACE(n);
+        RecordingNoticeSink notices;
+        driver_run_1_db_40_db(n);
+        ASSERT_EQ(gsproto.val, 1);
+        cutfr = bw = 1.0;
+        rgvalue = rlvalue = 50.0;
+        ro.val = 0;
+        compute_transfer_gs();
+        ASSERT_EQ(gs.val, 1);
+        compute_input_impedance();
+        ASSERT_EQ(ro.val, 1);
+        EXPECT_TRUE(notices.notices.empty());
+        const auto gain = [](long double w) { return gsmp.magnitude(complexl(0.0L, w)); };
+        const long double peak = extreme(gain, 0, 1, 4000, 1);
+        long double worst = 0;
+        for (int i = 0; i <= 2000; ++i) {
+            // Denser towards the edge, where the zeros crowd, and on into the stop band.
+            const long double w = i <= 1000 ? 1 - std::pow(1 - i / 1000.0L, 3) : 1 + (i - 1000) * 1e-3L;
+            const long double g = gain(w) / peak;
+            const long double r = abs(robiq.evaluate(complexl(0.0L, w)));
+            worst = std::max(worst, std::fabs(r * r + g * g - 1));
+        }
+        EXPECT_LE(worst, 1e-9L);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The parallel form (the Time Response window's) of a sharp design equals the cascade it comes
+// from, to 1e-12 relative across the pass band, the edge and the stop band (1 dB, 40 dB). Its
+// terms were fitted to G's coefficients by a linear system and took the poles from a root finder
+// that put the poles nearest the edge on the axis: 1.6e-9 off at order 12, 2.4e-2 at order 16,
+// 3.7e4 times the response at order 19. They come from the residues of the cascade now.
+TEST_F(EllipticTable, ParallelFormOfASharpDesignEqualsTheCascade)
+{
+    for (int n : {9, 12, 16, 19, 20}) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(design(n, 1, 40, 0));
+        cutfr = bw = 1.0;
+        rgvalue = rlvalue = 1.0;
+        gsproto.val = gsproto_cir.val = 1;
+        compute_transfer_gs();
+        ASSERT_EQ(gs.val, 1);
+        ASSERT_EQ(gsms.val, 1);
+        EXPECT_EQ(gsms.sumvsprod, 1);
+        long double worst = 0;
+        for (int i = 0; i <= 4000; ++i) {
+            const long double w = i * 1.5L / 4000;
+            const complexl a = gsmp.evaluate(complexl(0, w));
+            const complexl b = gsms.evaluate(complexl(0, w));
+            worst = std::max(worst, abs(a - b) / std::max(abs(a), 1e-3L));
+        }
+        EXPECT_LE(worst, 1e-12L);
+    }
 }
 
 }  // namespace

@@ -192,6 +192,80 @@ std::unique_ptr<polyml> sectioned(bool parallel)
     return m;
 }
 
+// The value of one section by the general sequence, with the rule of the rational functions
+// that a denominator whose parts both lie below 1e-300 gives 0.
+complexl general_section(const polys2l& f, complexl s)
+{
+    complexl d(f.den.co[0], 0);
+    complexl power = cl_one;
+    for (int i = 1; i <= f.den.or; ++i) {
+        power *= s;
+        d += f.den.co[i] * power;
+    }
+    if (std::fabs(d.re) < 1e-300L && std::fabs(d.im) < 1e-300L) return cl_zero;
+    return general_sequence(poly2l(f.num, f.den), s);
+}
+
+// The response of a cascade on the jw axis forms the powers of jw once for all sections and
+// tests the shortcuts of the division and the product only where one can apply; its values are
+// those of the section-by-section general sequence bit for bit. Every second-order section with
+// coefficients from {0, -0, 1, -1, 0.37, -2.5, 1e2500} (numerator equal to denominator, real and
+// complex numerators, zero parts of the denominator at w = 1, a denominator beyond the range of
+// the squared modulus, negative zeros) behind a gain of 3, and cascades of many sections.
+TEST(SectionedValue, CascadeOnTheImaginaryAxisMatchesTheGeneralSequence)
+{
+    const long double values[] = {0, -0.0L, 1, -1, 0.37L, -2.5L, 1e2500L};
+    const long double ws[] = {1, -1, 0.37L, 2.5L, 1e-3L, 1e3L};
+    auto m = sectioned(false);
+    m->section[0].num = make<polysl>({3});
+    m->npol = 1;
+    int mismatches = 0;
+    for (long double a0 : values)
+        for (long double a1 : values)
+            for (long double a2 : values)
+                for (long double b0 : values)
+                    for (long double b1 : values) {
+                        m->section[1].num = make<polysl>({a0, a1, a2});
+                        m->section[1].den = make<polysl>({b0, b1, 1});
+                        for (long double w : ws) {
+                            const complexl s(0, w);
+                            complexl expected(3, 0);
+                            expected *= general_section(m->section[1], s);
+                            const complexl got = m->evaluate(s);
+                            if (!(same_bits(got.re, expected.re) && same_bits(got.im, expected.im)) && ++mismatches <= 5)
+                                ADD_FAILURE() << "num " << static_cast<double>(a0) << " " << static_cast<double>(a1) << " "
+                                              << static_cast<double>(a2) << " den " << static_cast<double>(b0) << " "
+                                              << static_cast<double>(b1) << " w " << static_cast<double>(w);
+                        }
+                    }
+    EXPECT_EQ(mismatches, 0);
+
+    // Many sections, cascade and parallel: products and sums of the sections' general values.
+    auto p = sectioned(true);
+    m->npol = p->npol = 40;
+    p->section[0].num = make<polysl>({0.5L});
+    for (int i = 1; i <= 40; ++i) {
+        const long double r = 0.05L * i;
+        const polys2l sec = i % 3 == 0 ? section({r}, {r, 1})
+                                       : section({r * r, i % 2 == 0 ? 0.0L : r, 1}, {1 + r, 0.3L + r, 1});
+        m->section[i] = sec;
+        p->section[i] = sec;
+    }
+    for (long double w : ws) {
+        const complexl s(0, w);
+        complexl product(3, 0);
+        complexl sum(0.5L, 0);
+        for (int i = 1; i <= 40; ++i) {
+            product *= general_section(m->section[i], s);
+            sum += general_section(p->section[i], s);
+        }
+        const complexl cascade = m->evaluate(s);
+        const complexl parallel = p->evaluate(s);
+        EXPECT_TRUE(same_bits(cascade.re, product.re) && same_bits(cascade.im, product.im)) << static_cast<double>(w);
+        EXPECT_TRUE(same_bits(parallel.re, sum.re) && same_bits(parallel.im, sum.im)) << static_cast<double>(w);
+    }
+}
+
 TEST(SectionedValue, ParallelCascadeAndEmptyForms)
 {
     auto parallel = sectioned(true);
