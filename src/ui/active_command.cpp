@@ -260,6 +260,7 @@ void run_command(TMain& main) {
 
     window->Current().number_parts();
     window->Original() = window->Current();
+    window->ReapplyStandardParts();
     if (window->NetBox->Visible()) window->NetListClick(nullptr);
     raise_result_windows = 1;
     show_result_window(window, false);
