@@ -63,13 +63,8 @@ const char* const open_findings[] = {
     "FilAttBox/BandSelect reaches out of its parent",
     "FilAttBox/Equirip reaches out of its parent",
     "FilAttBox/Equw reaches out of its parent",
-    "DigBox/DigDesignBox/Frequency reaches out of its parent",
-    "DigBox/DigDesignBox/Frequencytxt1 reaches out of its parent",
-    "DigBox/DigDesignBox/SyncDroop reaches out of its parent",
     "FilAttBox/DipType item \"Triplexer 1\" needs 69 pixels and has 48",
     "FilAttBox/DipType item \"Triplexer 2\" needs 69 pixels and has 48",
-    "Passive_Tabs/Pass_Set/CirMainPanel/Zquen reaches out of its parent",
-    "Trans_Tabs/Trans_Set/TBoxother/Tquen reaches out of its parent",
 };
 
 // A finding without its coordinates, which vary with the state.
@@ -241,6 +236,34 @@ TEST_F(MainWindowLayout, TheSwitchedCapacitorPageIsReadableInEveryState) {
                              "SwAlias", "SwFir", "Snofirst", "SHiLoStages", "Sfingain", "Lanalog", "SwOpAmpSet",
                              "DrawSwitch"})
         EXPECT_TRUE(shown.count(name)) << name;
+}
+
+// The digital design box holds the sample rate and the sin(x)/x correction beside the IIR/FIR
+// choice, and the correction's order list beside the prewarping or the modified invariant, for
+// every transformation with the correction on and off.
+TEST_F(MainWindowLayout, TheDigitalDesignBoxIsReadableWithEveryTransformation) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Digital"));
+    ASSERT_TRUE(click(Main->IIRFIR, "IIR"));
+    std::ostringstream found;
+    bool order_list_seen = false;
+    for (const std::string& transformation : Main->Digital->Items()->items()) {
+        if (!click(Main->Digital, transformation)) continue;
+        for (const bool correction : {false, true}) {
+            Main->SyncDroop->SetChecked(correction);
+            Main->RefreshControls();
+            Application()->ProcessMessages();
+            EXPECT_TRUE(Main->Frequency->Showing()) << transformation;
+            EXPECT_TRUE(Main->SyncDroop->Showing()) << transformation;
+            order_list_seen = order_list_seen || Main->Syncor->Showing();
+            for (const std::string& f : audit_layout(*Main->DigBox, main_window_exceptions))
+                found << f << "   [" << transformation << (correction ? " / Sinx/x" : "") << "]\n";
+        }
+    }
+    Main->SyncDroop->SetChecked(false);
+    Main->RefreshControls();
+    EXPECT_TRUE(order_list_seen);
+    EXPECT_EQ(found.str(), "");
 }
 
 // The matching panel and the matching-only buttons of the lumped and distributed pages are
