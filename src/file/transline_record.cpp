@@ -10,6 +10,7 @@
 
 #include "file/param_record.h"
 #include "file/record_keys.h"
+#include "file/window_option_keys.h"
 
 namespace calvera::file {
 
@@ -733,24 +734,11 @@ bool validate(transline& t) {
 // ---- the window block ---------------------------------------------------------------------------
 
 void write_line_init_flags(std::string& out, int slot, const trn_init& o) {
-    const auto line = [&](std::string_view name, int value) { append_key_line(out, name, "", slot, std::to_string(value)); };
-    line("trninitsigdig", o.sigdig);
-    line("trninitrescupitem", o.rescupitem);
-    line("trninitzoom", o.zoom);
-    line("trninitbalcheck", o.balcheck);
-    line("trninitrescheck", o.rescheck);
-    line("trninitacompcheck", o.acompcheck);
-    line("trninitacompscheck", o.acompscheck);
-    line("trninitparcheck", o.parcheck);
-    if (o.lohimid != 0) line("trninitlohimid", o.lohimid);
-    line("trninitdispres", o.dispres);
-    line("trninitendcheck", o.endcheck);
-    line("trninitcupcheck", o.cupcheck);
-    line("trninitequcheck", o.equcheck);
-    line("trninitlmore", o.lmore);
-    line("trninitlayout", o.layout);
-    line("trninitparcomp", o.parcomp);
-    line("trninitifinger", o.ifinger);
+    for (const option_key<trn_init>& k : line_option_keys) {
+        const int value = k.value(o);
+        if (value == 0 && !k.written_when_zero) continue;
+        append_key_line(out, k.name, "", slot, std::to_string(value));
+    }
 }
 
 bool working_circuit_kept(const transline& working, const transline& designed) {

@@ -10,6 +10,7 @@
 #include "file/design_reader.h"
 #include "file/sonnet_options.h"
 #include "file/transline_record.h"
+#include "file/window_option_keys.h"
 #include "numeric/number_text.h"
 
 namespace calvera::file {
@@ -115,39 +116,11 @@ bool read_header(const design_line& l, window_records& r) {
     return true;
 }
 
-// The option keys of one block kind: the key's name, and where its value goes.
-template <class Block>
-struct option_key {
-    std::string_view name;
-    std::int32_t Block::*number = nullptr;
-    std::uint8_t Block::*flag = nullptr;
-};
-
 constexpr option_key<cir_init> lumped_option_keys[] = {
     {"lcirinitsigdig", &cir_init::sigdig},          {"lcirinitzoom", nullptr, &cir_init::zoom},
     {"lcirinitbalcheck", nullptr, &cir_init::balcheck}, {"lcirinitbal2check", nullptr, &cir_init::bal2check},
     {"lcirinitdispres", nullptr, &cir_init::dispres},   {"lcirinitparcheck", nullptr, &cir_init::parcheck},
     {"lcirinitlohimid", &cir_init::lohimid},
-};
-
-constexpr option_key<trn_init> line_option_keys[] = {
-    {"trninitsigdig", &trn_init::sigdig},
-    {"trninitrescupitem", &trn_init::rescupitem},
-    {"trninitlohimid", &trn_init::lohimid},
-    {"trninitifinger", &trn_init::ifinger},
-    {"trninitzoom", nullptr, &trn_init::zoom},
-    {"trninitbalcheck", nullptr, &trn_init::balcheck},
-    {"trninitrescheck", nullptr, &trn_init::rescheck},
-    {"trninitacompcheck", nullptr, &trn_init::acompcheck},
-    {"trninitacompscheck", nullptr, &trn_init::acompscheck},
-    {"trninitparcheck", nullptr, &trn_init::parcheck},
-    {"trninitdispres", nullptr, &trn_init::dispres},
-    {"trninitendcheck", nullptr, &trn_init::endcheck},
-    {"trninitcupcheck", nullptr, &trn_init::cupcheck},
-    {"trninitequcheck", nullptr, &trn_init::equcheck},
-    {"trninitlmore", nullptr, &trn_init::lmore},
-    {"trninitlayout", nullptr, &trn_init::layout},
-    {"trninitparcomp", nullptr, &trn_init::parcomp},
 };
 
 constexpr option_key<act_init> active_option_keys[] = {

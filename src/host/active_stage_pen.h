@@ -36,15 +36,22 @@ public:
     // Resistor i, kind 54 or 55.
     void resistor(int i, int kind, std::int32_t x, std::int32_t y, int code, int flip = 0) const;
     // Capacitor i with its loss values (while the circuit models losses) and the two placing
-    // values of its separate loss resistor at 12 and 13 (`shifted`: at 11 and 12).
-    void capacitor(int i, std::int32_t x, std::int32_t y, int code, double place = 200, bool shifted = false) const;
+    // values of its separate loss resistor at 12 and 13 (`shifted`: at 11 and 12); `ninth` is
+    // its ninth value.
+    void capacitor(int i, std::int32_t x, std::int32_t y, int code, double place = 200, bool shifted = false,
+                   double ninth = 0) const;
     // Resistor i in parallel with capacitor i ("PRC").
     void parallel_rc(int i, std::int32_t x, std::int32_t y, int code) const;
     // Resistor r in series with capacitor k ("SRC").
     void series_rc(int r, int k, std::int32_t x, std::int32_t y, int code) const;
-    void ground(std::int32_t x, std::int32_t y) const;
-    // The stage's op-amp, its inverting input at (x, y).
-    void op_amp(std::int32_t x, std::int32_t y) const;
+    // A ground; orientation 1 stands under a part's lower end, 3 hangs from an upper end.
+    void ground(std::int32_t x, std::int32_t y, int code = 1) const;
+    // The stage's op-amp, its inverting input at (x, y), in orientation `code`, flipped with
+    // `flip` 1; `eighth` is its eighth value (the larger open-loop gain of the GIC's converter).
+    void op_amp(std::int32_t x, std::int32_t y, int code = 1, int flip = 0, double eighth = 0) const;
+    // A part at a position its layout has no place for: left out and counted for the export's
+    // notice rather than laid over another part's pins.
+    void left_out() const;
     void wire(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) const {
         add_orvex_wire(x1, y1, x2, y2, ws_);
     }

@@ -3,6 +3,7 @@
 #include "host/active_stage_writers.h"
 
 #include "host/active_stage_pen.h"
+#include "host/export_state.h"
 
 namespace calvera::host {
 
@@ -22,14 +23,16 @@ void stage_pen::resistor(int i, int kind, std::int32_t x, std::int32_t y, int co
     add(r);
 }
 
-void stage_pen::capacitor(int i, std::int32_t x, std::int32_t y, int code, double place, bool shifted) const {
+void stage_pen::capacitor(int i, std::int32_t x, std::int32_t y, int code, double place, bool shifted,
+                          double ninth) const {
     const bool losses = c_.lCloss != 0;
     element_request r = element_request::of(2, x, y, code,
                                             {{1, d(s_.Wo)},
                                              {2, d(s_.C[i])},
                                              {3, losses ? d(s_.Qc[i]) : 0.0},
                                              {7, losses ? d(s_.Rs[i]) : 0.0},
-                                             {8, losses ? d(s_.Rp[i]) : 0.0}},
+                                             {8, losses ? d(s_.Rp[i]) : 0.0},
+                                             {9, ninth}},
                                             design_);
     if (shifted) {
         r.value(11) = 200;
@@ -49,21 +52,26 @@ void stage_pen::series_rc(int r, int k, std::int32_t x, std::int32_t y, int code
     add(element_request::of(53, x, y, code, {{1, 0.0}, {2, d(s_.R[r])}, {3, d(s_.C[k])}}, design_));
 }
 
-void stage_pen::ground(std::int32_t x, std::int32_t y) const {
-    add(element_request::of(8, x, y, 1, {{1, 0.0}}, design_));
+void stage_pen::ground(std::int32_t x, std::int32_t y, int code) const {
+    add(element_request::of(8, x, y, code, {{1, 0.0}}, design_));
 }
 
-void stage_pen::op_amp(std::int32_t x, std::int32_t y) const {
-    add(element_request::of(49, x, y, 1,
-                            {{1, design_.cutfr},
-                             {2, d(s_.rcon1)},
-                             {3, s_.lAmp ? 1.0 : 0.0},
-                             {4, d(s_.Aop)},
-                             {5, d(s_.Bwp)},
-                             {6, d(s_.Rip)},
-                             {7, d(s_.Rop)}},
-                            design_));
+void stage_pen::op_amp(std::int32_t x, std::int32_t y, int code, int flip, double eighth) const {
+    element_request r = element_request::of(49, x, y, code,
+                                            {{1, design_.cutfr},
+                                             {2, d(s_.rcon1)},
+                                             {3, s_.lAmp ? 1.0 : 0.0},
+                                             {4, d(s_.Aop)},
+                                             {5, d(s_.Bwp)},
+                                             {6, d(s_.Rip)},
+                                             {7, d(s_.Rop)},
+                                             {8, eighth}},
+                                            design_);
+    r.mirror = flip;
+    add(r);
 }
+
+void stage_pen::left_out() const { ++host_export.active_parts_left_out; }
 
 }  // namespace detail
 

@@ -4,14 +4,15 @@
 // fixed relative to the running position.
 //
 // Contract: a writer is entered with x at the stage's input node on the signal row y and
-// returns with x at the stage's output node; y is read only. Elements and wires go into the
+// returns with x at the stage's output node; y ends where it started. Elements and wires go into the
 // schematic's collections; nothing the host answers is examined, so a refused element or wire
 // is left out and drawing goes on. Writers keep nothing between calls.
 //
 // Part geometry in host schematic units (y downward): a two-pin part placed at (px, py) runs in
 // orientation 1 to (px + 1000, py), in 3 to (px - 1000, py), in 0 down to (px, py + 1000). The
-// op-amp placed at (ox, oy) has its inverting input there, its non-inverting input at
-// (ox, oy + 400) and its output at (ox + 900, oy + 200).
+// op-amp placed at (ox, oy) in orientation 1 has its inverting input there, its non-inverting
+// input at (ox, oy + 400) and its output at (ox + 900, oy + 200); flipped, the two offsets in y
+// change sign, and the other orientations turn the whole about (ox, oy).
 #include <cstdint>
 
 #include "active/records.h"
@@ -39,5 +40,19 @@ void write_orvex_gain_stage(elements& es, wires& ws, const astage& stage, std::i
 // The Sallen-Key stage (kind 8): up to 23 part positions around one op-amp.
 void write_orvex_sallen_key_stage(elements& es, wires& ws, const astage& stage, std::int32_t& x, std::int32_t& y,
                                   const Actcir& circuit, const param& design);
+// The GIC stage (kind 7) of stage k: a two-op-amp converter with parts 0 to 10; in the GIC
+// ladder form it hangs 3000 below the signal row, and a ladder stage without part 3 is a
+// passive section drawn by the gain-stage writer. y is moved while drawing and put back.
+void write_orvex_gic_stage(elements& es, wires& ws, const astage& stage, std::int32_t& x, std::int32_t& y,
+                           const Actcir& circuit, const param& design, int k);
+// The multiple-feedback stage (kind 9): the basic layout around one op-amp, or, with a part at
+// 18, the extended layout with its feedback bus; always 5000 wide then.
+void write_orvex_mfb_stage(elements& es, wires& ws, const astage& stage, std::int32_t& x, std::int32_t& y,
+                           const Actcir& circuit, const param& design);
+// The loop biquads of stage k: "Thomas 1" (kind 1), "Thomas 2" (kind 2) and Akerberg-Mossberg
+// (kind 10), with the leap-frog forms' extra parts, op-amps and wires; their input and output
+// lines outside a chain. y is moved while drawing and put back.
+void write_orvex_loop_biquad_stage(elements& es, wires& ws, const astage& stage, std::int32_t& x, std::int32_t& y,
+                                   const Actcir& circuit, const param& design, int k);
 
 }  // namespace calvera::host

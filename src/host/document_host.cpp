@@ -7,10 +7,12 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "host/document_checks.h"
 #include "host/document_netlist.h"
 #include "host/document_text.h"
+#include "host/export_state.h"
 #include "numeric/notice.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
@@ -150,6 +152,10 @@ bool document_host::save() {
             show_notice("Notice!", std::to_string(n.commented.size()) + " Elements Not in the SPICE Netlist",
                         "See the Comment Lines of " + name);
     }
+    // Parts of the last active export that its stage layouts had no place for.
+    if (const int left_out = std::exchange(host_export.active_parts_left_out, 0); left_out > 0)
+        show_notice("Notice!", std::to_string(left_out) + " Stage Parts Without a Place Left Out",
+                    "They Are Not in the Schematic");
     return all_written;
 }
 

@@ -19,7 +19,8 @@
 // netlist is written the schematic is checked (document_checks.h); an undefined name or a
 // misnumbered port shows "Notice!" / the finding / "SPICE Netlist Not Written", and the
 // document stays for inspection. Elements the netlist cannot hold are comment lines in it, and
-// one notice counts them.
+// one notice counts them; so does one for the parts of an active export that their stage
+// layout had no place for ("Notice!" / "N Stage Parts Without a Place Left Out").
 #include <memory>
 #include <string>
 #include <string_view>

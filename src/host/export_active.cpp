@@ -23,17 +23,6 @@ int skipped_links = 0;
 
 bool loop_biquad_kind(int type) { return type <= stage_thomas2 || type == stage_akerberg_mossberg; }
 
-// The name of a stage kind without a writer, as the notice gives it; empty for a drawn kind.
-std::string unsupported_kind_name(int type) {
-    if (type == stage_thomas1) return "Thomas 1";
-    if (type == stage_thomas2) return "Thomas 2";
-    if (type == stage_akerberg_mossberg) return "Akerberg-Mossberg";
-    if (type < stage_thomas1) return "Loop Biquad";
-    if (type == stage_gic) return "GIC";
-    if (type == stage_mfb) return "MFB";
-    return {};
-}
-
 // Clears the "cap_q" flag on every way out.
 struct cap_q_flag_cleared {
     cap_q_flag_cleared() { host_export.orvex_cap_q_written = false; }
@@ -91,14 +80,16 @@ private:
                                      {8, d(s.Rp[0])}, {11, 200}, {12, 200}},
                                     p_));
     }
-    void write_stage(const astage& s) {
+    void write_stage(const astage& s, int k) {
         switch (s.type) {
             case stage_first_order:
             case stage_allpass: write_orvex_first_order_stage(es_, ws_, s, x_, y_, c_, p_); break;
             case stage_first_order_inverting: write_orvex_first_order_stage_b(es_, ws_, s, x_, y_, c_, p_); break;
             case stage_final_gain: write_orvex_gain_stage(es_, ws_, s, x_, y_, c_, p_); break;
             case stage_sallen_key: write_orvex_sallen_key_stage(es_, ws_, s, x_, y_, c_, p_); break;
-            default: break;  // GIC and MFB writers are not built; kinds above 10 draw nothing
+            case stage_gic: write_orvex_gic_stage(es_, ws_, s, x_, y_, c_, p_, k); break;
+            case stage_mfb: write_orvex_mfb_stage(es_, ws_, s, x_, y_, c_, p_); break;
+            default: break;  // loop biquads come later in the turn; kinds above 10 draw nothing
         }
     }
     void ladder_links(int k);
@@ -154,7 +145,7 @@ void stage_layout::draw() {
             wire(x_, y_, x_, y_ + 1800);
             rail_drop = x_;
         }
-        write_stage(s);
+        write_stage(s, k);
         if (parallel && (s.Rpres[0] || s.Cpres[0])) {
             summing_parts(s, x_, y_);
             x_ += 1000;
@@ -179,6 +170,7 @@ void stage_layout::draw() {
         }
         if (s.type == stage_gic && c_.lfdnr) ladder_links(k);
         if (leap && k > 1) leapfrog_lines(k);
+        if (loop_biquad_kind(s.type)) write_orvex_loop_biquad_stage(es_, ws_, s, x_, y_, c_, p_, k);
         previous_in_chain = leap || leapb;
     }
     port(x_, y_, 3, d(first.rcon1 * 10000.0L));
@@ -257,29 +249,19 @@ void stage_layout::leapfrog_lines(int k) {
 
 int skipped_ladder_links() { return skipped_links; }
 
-std::string active_stage_unsupported(const Actcir& circuit) {
-    const int n = std::min(circuit.nbiq, Actcir::max_stage);
-    for (int k = 1; k <= n; ++k) {
-        const std::string name = unsupported_kind_name(circuit.stages[k].type);
-        if (!name.empty()) return name + " Stages do Not Export to Tavik Yet";
-    }
-    return {};
-}
-
 bool export_active_stages(schematic& s, const Actcir& circuit) {
     build_filter_description(s, circuit.param, 0, -4000);
     const ref<elements> es = s.elements();
     const ref<wires> ws = s.wires();
     if (!es || !ws) return false;
     write_cap_q(s, circuit);
+    host_export.active_parts_left_out = 0;
     stage_layout(*es, *ws, circuit).draw();
     return true;
 }
 
 export_result export_active_to_orvex(Actcir& circuit, bool simulate, const sweep_settings& sweep) {
     if (circuit.nbiq < 0) return export_result::leg_in_error();
-    const std::string missing = active_stage_unsupported(circuit);
-    if (!missing.empty()) return export_result::not_exportable("Notice!", missing, "Choose Another Topology and Try Again");
     const cap_q_flag_cleared flag;
     host_export.begin_export();
     const ref<project> proj = connect_orvex();

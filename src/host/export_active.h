@@ -4,9 +4,10 @@
 // the wiring between stages (leap-frog exits and feedback lines, the parallel form's input
 // rail, summing bus and direct path, the GIC ladder's links) and the output port.
 //
-// Stages drawn: first order (kinds 3, 4, 5), final gain (6) and Sallen-Key (8); kinds 11 and
-// above add nothing. Designs holding loop-biquad (1, 2, 10 and below 1), GIC (7) or
-// multiple-feedback (9) stages are refused with a notice naming the kind.
+// Stages drawn: loop biquads (kinds 1, 2, 10 and below 1), first order (3, 4, 5), final gain
+// (6), GIC (7), Sallen-Key (8) and multiple feedback (9); kinds 11 and above add nothing. A
+// stage part at a position its layout has no place for is left out and counted
+// (host_export.active_parts_left_out), and the document host names the count in a notice.
 // The graphs of the ticked kinds and the description note come first.
 #include <cstdint>
 #include <string>
@@ -19,14 +20,10 @@
 namespace calvera::host {
 
 // The export of the active circuit with the sweep of the main window's graphs. leg_in_error for
-// a circuit without stages (nbiq < 0), not_exportable with its notice for stage kinds without a
-// writer, both before any host contact; no_host when no host project answers; built otherwise.
+// a circuit without stages (nbiq < 0), before any host contact; no_host when no host project
+// answers; built otherwise.
 // The circuit is not changed.
 export_result export_active_to_orvex(Actcir& circuit, bool simulate, const sweep_settings& sweep);
-
-// The first stage kind of the circuit that has no writer yet, as the notice names it ("GIC
-// Stages"); empty when every stage can be drawn.
-std::string active_stage_unsupported(const Actcir& circuit);
 
 // Draws the circuit into the schematic: the description note with its title at (0, -4000), then
 // ports, stages and the wiring between them. False when the schematic's element or wire

@@ -3,6 +3,7 @@
 // schematic's netlist run through ngspice against the circuit's own response by formula.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <complex>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "host/connection.h"
 #include "host/document_checks.h"
 #include "host/document_netlist.h"
+#include "host/element_frame.h"
+#include "host/wiring.h"
 #include "host/export_active.h"
 #include "host/export_state.h"
 #include "host/host_services.h"
@@ -178,24 +181,6 @@ TEST(ActiveExport, ResultKinds) {
         export_bench bench;
         EXPECT_EQ(export_active_to_orvex(*c, false, sweep(1, 10, 5)).kind, export_result_kind::leg_in_error);
         EXPECT_TRUE(bench.host.calls().empty());
-    }
-    struct refused {
-        int type;
-        const char* words;
-    } kinds[] = {{stage_gic, "GIC Stages do Not Export to Tavik Yet"},
-                 {stage_mfb, "MFB Stages do Not Export to Tavik Yet"},
-                 {stage_thomas1, "Thomas 1 Stages do Not Export to Tavik Yet"},
-                 {stage_thomas2, "Thomas 2 Stages do Not Export to Tavik Yet"},
-                 {stage_akerberg_mossberg, "Akerberg-Mossberg Stages do Not Export to Tavik Yet"},
-                 {0, "Loop Biquad Stages do Not Export to Tavik Yet"}};
-    for (const refused& k : kinds) {
-        auto c = circuit_of(2);
-        rc_low_pass(c->stages[1], 1);
-        c->stages[2].type = k.type;
-        export_bench bench;
-        const export_result r = export_active_to_orvex(*c, false, sweep(1, 10, 5));
-        EXPECT_EQ(r, export_result::not_exportable("Notice!", k.words, "Choose Another Topology and Try Again"));
-        EXPECT_TRUE(bench.host.calls().empty()) << k.words;
     }
     {
         auto c = circuit_of(1);
@@ -628,6 +613,547 @@ TEST(ActiveStageWriters, SallenKeyPartsWithoutPlaceTakeThePreviousOne) {
     }
 }
 
+// ---- GIC, multiple-feedback and loop-biquad writers ----------------------------------------------
+
+// The host's call log of drawing into a new schematic "S".
+template <class Draw>
+std::vector<host_call> call_log(Draw draw) {
+    recording_host host;
+    {
+        const ref<application> app = host.application();
+        const ref<project> p = app->open_project();
+        const ref<schematics> list = p->schematics();
+        const ref<schematic> sch = list->add("S");
+        const ref<elements> es = sch->elements();
+        const ref<wires> ws = sch->wires();
+        host.clear_calls();
+        draw(*es, *ws);
+    }
+    return host.calls();
+}
+
+// A stage writer with the stage index, drawn alone from (0, 0) as stage 1.
+stage_run draw_indexed(const astage& s, const Actcir& c,
+                       void (*writer)(elements&, wires&, const astage&, std::int32_t&, std::int32_t&, const Actcir&,
+                                      const param&, int),
+                       int k = 1) {
+    return draw_stage(s, c, [&](elements& es, wires& ws, const astage& st, std::int32_t& x, std::int32_t& y,
+                                const Actcir& cc, const param& p) { writer(es, ws, st, x, y, cc, p, k); });
+}
+
+// The "Thomas 1" stage of the worked example: resistors 1, 6, 7, 8, 9, resistor and plain
+// capacitor 4, capacitor 5.
+void thomas1_example(astage& s) {
+    s.type = stage_thomas1;
+    s.pos = 0;
+    s.Wo = 2 * M_PI * 1000;
+    s.rcon1 = 1e4L;
+    r(s, 1, 10e3L);
+    r(s, 4, 12e3L);
+    cap(s, 4, 15e-9L);
+    cap(s, 5, 22e-9L);
+    r(s, 6, 10e3L);
+    r(s, 7, 11e3L);
+    r(s, 8, 10e3L);
+    r(s, 9, 9e3L);
+}
+
+TEST(LoopBiquadWriter, WorkedThomasOneExampleCallByCall) {
+    auto c = circuit_of(1);
+    astage& s = c->stages[1];
+    thomas1_example(s);
+    const param& p = c->param;
+    std::int32_t end_x = 0, end_y = 0;
+    const std::vector<host_call> drawn = call_log([&](elements& es, wires& ws) {
+        std::int32_t x = 1000, y = 0;
+        write_orvex_loop_biquad_stage(es, ws, s, x, y, *c, p, 1);
+        end_x = x;
+        end_y = y;
+    });
+    EXPECT_EQ(end_x, 7000);
+    EXPECT_EQ(end_y, 0);
+
+    // The same drawing as the worked example lists it, element by element.
+    const auto d = [](long double v) { return static_cast<double>(v); };
+    const std::vector<host_call> expected = call_log([&](elements& es, wires& ws) {
+        const auto wire = [&](std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+            add_orvex_wire(x1, y1, x2, y2, ws);
+        };
+        const auto res = [&](int i, std::int32_t x, std::int32_t y, int o) {
+            add_orvex_element(es, ws, element_request::of(54, x, y, o, {{2, d(s.R[i])}}, p));
+        };
+        const auto amp = [&](std::int32_t x, std::int32_t y) {
+            add_orvex_element(es, ws,
+                              element_request::of(49, x, y, 1, {{1, p.cutfr}, {2, d(s.rcon1)}}, p));
+        };
+        const auto gnd = [&](std::int32_t x, std::int32_t y) {
+            add_orvex_element(es, ws, element_request::of(8, x, y, 1, {}, p));
+        };
+        wire(1000, -1000, 1000, -1400);
+        res(1, 1000, -1000, 0);
+        wire(2000, -2200, 2200, -2200);
+        wire(2200, -2200, 2200, -1200);
+        add_orvex_element(es, ws, element_request::of(52, 1000, -2200, 1, {{2, d(s.R[4])}, {3, d(s.C[4])}}, p));
+        wire(4400, -1500, 4400, -1000);
+        wire(4200, -1500, 4400, -1500);
+        wire(3200, -1500, 3200, -1200);
+        add_orvex_element(es, ws,
+                          element_request::of(2, 3200, -1500, 1, {{1, d(s.Wo)}, {2, d(s.C[5])}, {12, 200}, {13, 200}},
+                                              p));
+        wire(6400, -1300, 6600, -1300);
+        wire(5400, -1300, 5400, -1000);
+        res(6, 5400, -1300, 1);
+        res(7, 2200, -1200, 1);
+        res(8, 4400, -1000, 1);
+        wire(3300, -2700, 1000, -2700);
+        wire(1000, -2700, 1000, -1400);
+        wire(4300, -2700, 6600, -2700);
+        wire(6600, -2700, 6600, -800);
+        res(9, 3300, -2700, 1);
+        amp(1300, -1400);
+        wire(1000, -1400, 1300, -1400);
+        gnd(1300, -1000);
+        amp(3500, -1200);
+        wire(3200, -1200, 3500, -1200);
+        gnd(3500, -800);
+        amp(5700, -1000);
+        wire(5400, -1000, 5700, -1000);
+        gnd(5700, -600);
+        wire(1000, 0, 1000, 0);  // the input line of zero length: no wire
+        wire(4400, -2200, 4400, -1500);
+        wire(4400, -2200, 6800, -2200);
+        wire(6800, -2200, 6800, 0);
+        wire(6800, 0, 7000, 0);
+    });
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        EXPECT_EQ(drawn[i], expected[i]) << i << ": " << drawn[i].operation << " " << drawn[i].arguments
+                                         << "\n   expected " << expected[i].operation << " "
+                                         << expected[i].arguments;
+}
+
+TEST(LoopBiquadWriter, AdvancesByFrontOpAmpAndPart22) {
+    struct width_case {
+        const char* name;
+        bool front, part22;
+        std::int32_t width;
+    } cases[] = {{"plain", true, false, 6000},
+                 {"no front op-amp", false, false, 4800},
+                 {"part 22", true, true, 7000},
+                 {"part 22, no front op-amp", false, true, 5800}};
+    for (const int type : {stage_thomas1, stage_thomas2, stage_akerberg_mossberg}) {
+        for (const width_case& wc : cases) {
+            auto c = circuit_of(1);
+            astage& s = c->stages[1];
+            thomas1_example(s);
+            s.type = type;
+            if (!wc.front) s.Rpres[1] = s.Rpres[9] = 0;
+            if (wc.part22) r(s, 22, 1e3L);
+            r(s, 3, 5e3L);  // an input part where a stage without the front op-amp takes its input
+            const stage_run run = draw_indexed(s, *c, write_orvex_loop_biquad_stage);
+            EXPECT_EQ(run.width, wc.width) << type << " " << wc.name;
+            EXPECT_EQ(of_model(run.schematic(), "OPAMP").size(), wc.front ? 3u : 2u) << type << " " << wc.name;
+        }
+    }
+}
+
+TEST(LoopBiquadWriter, AkerbergMossbergOutputTaps) {
+    struct tap_case {
+        int pos;
+        std::int32_t tx, ty;
+    } cases[] = {{0, 5600, -1000}, {1, 1200, -2200}, {2, 3400, -2200}, {3, 1200, -2200}};
+    for (const tap_case& tc : cases) {
+        auto c = circuit_of(1);
+        astage& s = c->stages[1];
+        thomas1_example(s);
+        s.type = stage_akerberg_mossberg;
+        s.pos = tc.pos;
+        const stage_run run = draw_indexed(s, *c, write_orvex_loop_biquad_stage);
+        // The output line leaves the tap for the column 200 before the stage's end.
+        EXPECT_TRUE(run.has_wire(tc.tx, tc.ty, 5800, tc.ty)) << tc.pos << "\n" << run.document.text();
+    }
+    // The flipped op-amp turned by 180 degrees: non-inverting input on its ground, output on the
+    // wire to x0 + 3400.
+    auto c = circuit_of(1);
+    astage& s = c->stages[1];
+    thomas1_example(s);
+    s.type = stage_akerberg_mossberg;
+    const stage_run run = draw_indexed(s, *c, write_orvex_loop_biquad_stage);
+    const recorded_element* amp = run.at("OPAMP", 4500, -1700);
+    ASSERT_NE(amp, nullptr) << run.document.text();
+    EXPECT_EQ(amp->mirror, 1);
+    const std::vector<pin_point> pins = element_pins(*amp);
+    EXPECT_EQ(pins[1], (pin_point{4500, -1300}));
+    EXPECT_EQ(pins[2], (pin_point{3600, -1500}));
+    EXPECT_NE(run.at("GND", 4500, -1300), nullptr);
+    EXPECT_TRUE(run.has_wire(3600, -1500, 3400, -1500));
+    EXPECT_TRUE(check_schematic(run.document, run.schematic(), {{0, 0}, {run.width, 0}}).dangling.empty())
+        << run.document.text();
+}
+
+TEST(LoopBiquadWriter, Position23GroundComesBeforeThePart) {
+    auto c = circuit_of(1);
+    astage& s = c->stages[1];
+    thomas1_example(s);
+    r(s, 23, 47e3L);
+    const stage_run run = draw_indexed(s, *c, write_orvex_loop_biquad_stage);
+    const auto& els = run.schematic().elements;
+    std::size_t ground = els.size(), part = els.size();
+    for (std::size_t i = 0; i < els.size(); ++i) {
+        if (els[i].model == "GND" && els[i].x == 0 && els[i].y == 1000 && ground == els.size()) ground = i;
+        if (els[i].model == "RES" && els[i].x == 0 && els[i].y == 0) part = i;
+    }
+    ASSERT_LT(part, els.size()) << run.document.text();
+    EXPECT_LT(ground, part) << run.document.text();
+
+    // A resistor drawn as an R-C line, with no capacitor there, stands on no ground.
+    c->lRdist = 1;
+    s.lCrstage = 1;
+    s.Crnew[23] = 1e-12L;
+    const stage_run line = draw_indexed(s, *c, write_orvex_loop_biquad_stage);
+    EXPECT_EQ(line.at("GND", 0, 1000), nullptr) << line.document.text();
+}
+
+TEST(LoopBiquadWriter, LeapStageReturnsY) {
+    auto c = circuit_of(2);
+    c->leap = 1;
+    c->nall = 0;
+    for (int k = 1; k <= 2; ++k) {
+        astage& s = c->stages[k];
+        thomas1_example(s);
+        s.type = stage_thomas2;
+        s.ileap = k;
+    }
+    const stage_run run = draw_indexed(c->stages[1], *c, write_orvex_loop_biquad_stage);
+    // 5600 and the 1000 that part 1's rule moves the stage by; draw_stage checks that y came back.
+    EXPECT_EQ(run.width, 6600);
+    // Drawn 1400 below the row: the front op-amp at y0 + 1400 - 1400.
+    EXPECT_NE(run.at("OPAMP", 1300, 0), nullptr) << run.document.text();
+    // Neither input line nor output line.
+    EXPECT_FALSE(run.has_wire(6400, 0, 6600, 0)) << run.document.text();
+}
+
+TEST(LoopBiquadWriter, ResistorAndCapacitorMergeOrSplit) {
+    struct split_case {
+        const char* name;
+        void (*setup)(astage&, Actcir&);
+        bool merged;
+    } cases[] = {
+        {"plain capacitor", [](astage&, Actcir&) {}, true},
+        {"lossy capacitor", [](astage& s, Actcir& c) { c.lCloss = 1; s.Qc[4] = 200; }, false},
+        {"lines", [](astage& s, Actcir& c) { c.lRdist = 1; s.lCrstage = 1; }, false},
+        {"zero capacitance", [](astage& s, Actcir&) { s.C[4] = 0; }, false},
+    };
+    for (const split_case& sc : cases) {
+        auto c = circuit_of(1);
+        astage& s = c->stages[1];
+        thomas1_example(s);
+        sc.setup(s, *c);
+        const stage_run run = draw_indexed(s, *c, write_orvex_loop_biquad_stage);
+        // Position 4's anchor is (x0, y0 - 2200).
+        EXPECT_EQ(of_model(run.schematic(), "PRC").size(), sc.merged ? 1u : 0u) << sc.name << "\n"
+                                                                                 << run.document.text();
+        if (!sc.merged) {
+            EXPECT_NE(run.at("RES", 0, -2200), nullptr) << sc.name << "\n" << run.document.text();
+            EXPECT_TRUE(run.has_wire(0, -1700, 0, -2200)) << sc.name;
+            EXPECT_TRUE(run.has_wire(1000, -1700, 1000, -2200)) << sc.name;
+        }
+        EXPECT_TRUE(check_schematic(run.document, run.schematic(), {{0, 0}, {run.width, 0}}).dangling.empty())
+            << sc.name << "\n" << run.document.text();
+    }
+}
+
+// A multiple-feedback low pass in the basic layout: R1 in, C2 to ground, R3 from the inverting
+// input, R4 and C5 feedback.
+void mfb_low_pass(astage& s) {
+    s.type = stage_mfb;
+    r(s, 1, 10e3L);
+    cap(s, 2, 10e-9L);
+    r(s, 3, 10e3L);
+    r(s, 4, 10e3L);
+    cap(s, 5, 1e-9L);
+}
+
+TEST(MfbWriter, BasicWidths) {
+    struct width_case {
+        const char* name;
+        bool r6, p9, p13;
+        std::int32_t width;
+    } cases[] = {{"none", false, false, false, 2400}, {"resistor 6", true, false, false, 2700},
+                 {"part 13", false, false, true, 2900}, {"part 9", false, true, false, 3600},
+                 {"parts 9 and 13", false, true, true, 4100}};
+    for (const width_case& wc : cases) {
+        auto c = circuit_of(1);
+        astage& s = c->stages[1];
+        mfb_low_pass(s);
+        if (wc.r6) {
+            r(s, 6, 10e3L);
+            r(s, 7, 10e3L);
+        }
+        if (wc.p9) r(s, 9, 1e3L);
+        if (wc.p13) r(s, 13, 1e5L);
+        const stage_run run = draw_stage(s, *c, write_orvex_mfb_stage);
+        EXPECT_EQ(run.width, wc.width) << wc.name;
+        const std::int32_t x = wc.width - 2200;  // the op-amp's reference x
+        EXPECT_NE(run.at("OPAMP", x + 500, 500), nullptr) << wc.name << "\n" << run.document.text();
+        // Part 2's code-55 resistor keeps orientation 1; its ground is at its right end.
+        EXPECT_NE(run.at("GND", x + 2000, 0), nullptr) << wc.name;
+        EXPECT_TRUE(check_schematic(run.document, run.schematic(), {{0, 0}, {run.width, 0}}).dangling.empty())
+            << wc.name << "\n" << run.document.text();
+    }
+}
+
+TEST(MfbWriter, OpAmpGroundFollowsPart7) {
+    struct ground_case {
+        const char* name;
+        bool r6, r8, line7;
+        std::int32_t gx, gy;  // relative to the op-amp's reference x; gx = INT32_MIN: none
+    } cases[] = {
+        {"no part 7", false, false, false, 500, 900},
+        {"part 7 under the input", true, false, false, 500, 1900},
+        {"parts 7 and 8", false, true, false, -500, 1400},
+        {"part 7 only a line resistor", true, false, true, INT32_MIN, 0},
+    };
+    for (const ground_case& gc : cases) {
+        auto c = circuit_of(1);
+        astage& s = c->stages[1];
+        mfb_low_pass(s);
+        if (gc.r6 || gc.r8 || gc.line7) r(s, 7, 10e3L);
+        if (gc.r6) r(s, 6, 10e3L);
+        if (gc.r8) r(s, 8, 20e3L);
+        if (gc.line7) {
+            c->lRdist = 1;
+            s.lCrstage = 1;
+            s.Crnew[7] = 1e-12L;
+        }
+        const stage_run run = draw_stage(s, *c, write_orvex_mfb_stage);
+        const std::int32_t x = run.width - 2200;
+        std::size_t grounds = 0;
+        for (const recorded_element* g : of_model(run.schematic(), "GND"))
+            if (g->x == x + gc.gx && g->y == gc.gy) ++grounds;
+        EXPECT_EQ(grounds, gc.gx == INT32_MIN ? 0u : 1u) << gc.name << "\n" << run.document.text();
+        if (gc.gx == INT32_MIN)
+            for (const int dy : {900, 1400, 1900}) EXPECT_EQ(run.at("GND", x + 500, dy), nullptr) << gc.name;
+    }
+}
+
+TEST(MfbWriter, ExtendedLayoutBusAndSeriesMerge) {
+    struct ext_case {
+        const char* name;
+        void (*setup)(astage&, Actcir&);
+        bool merged;
+        std::int32_t bus_end;  // INT32_MIN: no bus
+    } cases[] = {
+        {"merged", [](astage&, Actcir&) {}, true, 3000},
+        {"part 10", [](astage& s, Actcir&) { cap(s, 10, 1e-9L); }, false, 3000},
+        {"lossy capacitor 1", [](astage& s, Actcir& c) { c.lCloss = 1; s.Rs[1] = 2; }, false, 3000},
+        {"distributed capacitance at 9", [](astage& s, Actcir&) { s.Crnew[9] = 1e-12L; }, false, 3000},
+        {"lines", [](astage&, Actcir& c) { c.lRdist = 1; }, false, 3000},
+        {"part 19 leftmost", [](astage& s, Actcir&) { r(s, 19, 1e3L); }, true, 1000},
+        {"no feedback part", [](astage& s, Actcir&) { s.Rpres[4] = 0; }, true, INT32_MIN},
+    };
+    for (const ext_case& ec : cases) {
+        auto c = circuit_of(1);
+        astage& s = c->stages[1];
+        s.type = stage_mfb;
+        r(s, 18, 1e3L);
+        r(s, 9, 2e3L);
+        cap(s, 1, 10e-9L);
+        r(s, 3, 10e3L);
+        r(s, 4, 10e3L);
+        r(s, 7, 10e3L);
+        r(s, 8, 10e3L);
+        ec.setup(s, *c);
+        const stage_run run = draw_stage(s, *c, write_orvex_mfb_stage);
+        EXPECT_EQ(run.width, 5000) << ec.name;
+        // The merged part stands between x + 1500 and x + 2500 (a lossy capacitor may be an "SRC"
+        // model of its own, at part 1's place).
+        EXPECT_EQ(run.at("SRC", 1500, 0) != nullptr, ec.merged) << ec.name << "\n" << run.document.text();
+        EXPECT_EQ(run.at("RES", 1000, 0) == nullptr, ec.merged) << ec.name;
+        bool bus = false;
+        for (const recorded_wire& w : run.schematic().wires)
+            if (w.y1 == -1000 && w.y2 == -1000 && w.x1 == 4900) {
+                bus = true;
+                EXPECT_EQ(w.x2, ec.bus_end) << ec.name;
+            }
+        EXPECT_EQ(bus, ec.bus_end != INT32_MIN) << ec.name << "\n" << run.document.text();
+        // The op-amp's eighth value stays 0.
+        for (const recorded_element* e : of_model(run.schematic(), "OPAMP"))
+            for (const recorded_parameter_write& w : e->writes)
+                if (w.parameter == "M") EXPECT_EQ(std::stod(w.value), 1e6) << ec.name;
+    }
+}
+
+// A GIC low-pass section: R1 in, R2 to ground, R3, C4, R5, R6 along the row and R7 up to
+// ground.
+void gic_stage(astage& s) {
+    s.type = stage_gic;
+    s.Wo = 2 * M_PI * 1000;
+    r(s, 1, 10e3L);
+    r(s, 2, 15e3L);
+    r(s, 3, 16e3L);
+    cap(s, 4, 15e-9L);
+    r(s, 5, 6e3L);
+    r(s, 6, 10e3L);
+    r(s, 7, 10e3L);
+}
+
+TEST(GicWriter, WidthsAndPinConvention) {
+    struct width_case {
+        const char* name;
+        void (*setup)(astage&, Actcir&);
+        std::int32_t width;
+    } cases[] = {
+        {"plain", [](astage&, Actcir&) {}, 5500},
+        {"part 8", [](astage& s, Actcir&) { r(s, 8, 1e3L); }, 6500},
+        {"part 9", [](astage& s, Actcir&) { cap(s, 9, 1e-9L); }, 6500},
+        {"split part 2", [](astage& s, Actcir& c) { cap(s, 2, 1e-9L); c.lCloss = 1; s.Qc[2] = 80; }, 6500},
+        {"combined part 2", [](astage& s, Actcir&) { cap(s, 2, 1e-9L); }, 5500},
+        {"parts 8 and 9", [](astage& s, Actcir&) { r(s, 8, 1e3L); r(s, 9, 1e3L); }, 7500},
+    };
+    for (const width_case& wc : cases) {
+        auto c = circuit_of(1);
+        astage& s = c->stages[1];
+        gic_stage(s);
+        wc.setup(s, *c);
+        const stage_run run = draw_indexed(s, *c, write_orvex_gic_stage);
+        EXPECT_EQ(run.width, wc.width) << wc.name;
+        const std::int32_t x = run.width - 5500 - (s.Rpres[8] || s.Cpres[8] ? 1000 : 0);
+        const recorded_element* up = run.at("OPAMP", x + 2200, -1000);
+        const recorded_element* down = run.at("OPAMP", x + 3800, 1000);
+        ASSERT_NE(up, nullptr) << wc.name << "\n" << run.document.text();
+        ASSERT_NE(down, nullptr) << wc.name;
+        const std::vector<pin_point> a = element_pins(*up), b = element_pins(*down);
+        EXPECT_EQ(a[1], (pin_point{x + 1800, -1000})) << wc.name;
+        EXPECT_EQ(a[2], (pin_point{x + 2000, -1900})) << wc.name;
+        EXPECT_EQ(b[1], (pin_point{x + 4200, 1000})) << wc.name;
+        EXPECT_EQ(b[2], (pin_point{x + 4000, 1900})) << wc.name;
+        EXPECT_TRUE(check_schematic(run.document, run.schematic(), {{0, 0}, {run.width, 0}}).dangling.empty())
+            << wc.name << "\n" << run.document.text();
+    }
+}
+
+TEST(GicWriter, EveryExtraAddsItsThousand) {
+    struct width_case {
+        const char* name;
+        void (*setup)(astage&, Actcir&);
+        std::int32_t width;
+    } cases[] = {
+        {"split part 0", [](astage& s, Actcir& c) { r(s, 0, 1e3L); cap(s, 0, 1e-9L); c.lCloss = 1; s.Qc[0] = 90; }, 6500},
+        {"combined part 0", [](astage& s, Actcir&) { r(s, 0, 1e3L); cap(s, 0, 1e-9L); }, 5500},
+        {"split part 7", [](astage& s, Actcir& c) { cap(s, 7, 1e-9L); c.lCloss = 1; s.Qc[7] = 90; }, 6500},
+        {"split part 10", [](astage& s, Actcir& c) { r(s, 10, 1e3L); cap(s, 10, 1e-9L); c.lCloss = 1; s.Qc[10] = 90; }, 6500},
+        {"split parts 2, 7 and 10, parts 8 and 9",
+         [](astage& s, Actcir& c) {
+             c.lCloss = 1;
+             for (const int i : {2, 7, 10}) {
+                 cap(s, i, 1e-9L);
+                 s.Qc[i] = 90;
+             }
+             r(s, 10, 1e3L);
+             r(s, 8, 1e3L);
+             r(s, 9, 1e3L);
+         },
+         10500},
+        {"ladder stage with part 1", [](astage&, Actcir& c) { c.lfdnr = 1; }, 6500},
+        {"ladder stage with parts 1 and 9", [](astage& s, Actcir& c) { c.lfdnr = 1; r(s, 9, 1e3L); }, 7500},
+    };
+    for (const width_case& wc : cases) {
+        auto c = circuit_of(2);
+        astage& s = c->stages[1];
+        gic_stage(s);
+        wc.setup(s, *c);
+        const stage_run run = draw_indexed(s, *c, write_orvex_gic_stage);
+        EXPECT_EQ(run.width, wc.width) << wc.name << "\n" << run.document.text();
+    }
+}
+
+TEST(GicWriter, CombinedSplitAndGroundedParts) {
+    // Part 0 with a plain capacitor is one "SRC"; part 2 one "PRC".
+    {
+        auto c = circuit_of(1);
+        astage& s = c->stages[1];
+        gic_stage(s);
+        r(s, 0, 1e3L);
+        cap(s, 0, 1e-9L);
+        cap(s, 2, 1e-9L);
+        const stage_run run = draw_indexed(s, *c, write_orvex_gic_stage);
+        EXPECT_EQ(of_model(run.schematic(), "SRC").size(), 1u) << run.document.text();
+        EXPECT_EQ(of_model(run.schematic(), "PRC").size(), 1u) << run.document.text();
+    }
+    // A line resistor at part 2 stands on no ground of its own.
+    {
+        auto c = circuit_of(1);
+        astage& s = c->stages[1];
+        gic_stage(s);
+        c->lRdist = 1;
+        s.lCrstage = 1;
+        s.Crnew[2] = 1e-12L;
+        const stage_run run = draw_indexed(s, *c, write_orvex_gic_stage);
+        EXPECT_EQ(run.at("GND", 1000, 1000), nullptr) << run.document.text();
+    }
+    // With part 8, part 10 hangs from a ground above the row, its resistor turned up.
+    {
+        auto c = circuit_of(1);
+        astage& s = c->stages[1];
+        gic_stage(s);
+        r(s, 8, 1e3L);
+        r(s, 10, 1e4L);
+        const stage_run run = draw_indexed(s, *c, write_orvex_gic_stage);
+        const recorded_element* g = run.at("GND", 0, -1000);
+        ASSERT_NE(g, nullptr) << run.document.text();
+        EXPECT_EQ(g->rotation, 180);
+        bool turned = false;
+        for (const recorded_element* e : of_model(run.schematic(), "RES"))
+            turned = turned || (e->x == 0 && e->y == 0 && e->rotation == 90);
+        EXPECT_TRUE(turned) << run.document.text();
+    }
+    // The op-amps' eighth value: the larger gain with a capacitor at 9 and no resistor at 8.
+    for (const bool r8 : {false, true}) {
+        auto c = circuit_of(1);
+        astage& s = c->stages[1];
+        gic_stage(s);
+        cap(s, 9, 1e-9L);
+        if (r8) r(s, 8, 1e3L);
+        const stage_run run = draw_indexed(s, *c, write_orvex_gic_stage);
+        for (const recorded_element* e : of_model(run.schematic(), "OPAMP"))
+            for (const recorded_parameter_write& w : e->writes)
+                if (w.parameter == "M") EXPECT_EQ(std::stod(w.value), r8 ? 1e6 : 1e12);
+    }
+}
+
+TEST(GicWriter, LadderStageWithoutConverterIsAPassiveSection) {
+    for (const bool part9 : {false, true}) {
+        auto c = circuit_of(2);
+        c->lfdnr = 1;
+        astage& s = c->stages[1];
+        s.type = stage_gic;
+        r(s, 0, 1e3L);
+        if (part9) cap(s, 9, 1e-9L);
+        const stage_run run = draw_indexed(s, *c, write_orvex_gic_stage);
+        EXPECT_EQ(run.width, part9 ? 1000 : 0);
+        EXPECT_TRUE(of_model(run.schematic(), "OPAMP").empty());
+        // Part 0 lies on the signal row.
+        EXPECT_NE(run.at("RES", part9 ? 0 : -1000, 0), nullptr) << run.document.text();
+    }
+}
+
+TEST(ActiveExport, PartsWithoutAPlaceAreLeftOutAndCounted) {
+    auto c = circuit_of(2);
+    astage& m = c->stages[1];
+    mfb_low_pass(m);
+    cap(m, 11, 3.3e-9L);  // no place in the basic layout
+    r(m, 25, 1e3L);      // none either
+    thomas1_example(c->stages[2]);
+    r(c->stages[2], 26, 1.5e3L);  // never a place in a loop biquad
+    const export_run run = run_export(*c);
+    EXPECT_EQ(host_export.active_parts_left_out, 3);
+    for (const recorded_element& e : run.schematic().elements)
+        for (const recorded_parameter_write& w : e.writes)
+            EXPECT_NE(w.value, "3.3e-09") << "a part without a place was drawn: " << e.name;
+    EXPECT_TRUE(check_schematic(run.document, run.schematic()).clean()) << run.document.text();
+}
+
 // ---- end to end through ngspice ------------------------------------------------------------------
 
 struct end_to_end_case {
@@ -691,6 +1217,109 @@ TEST(ActiveExportNgspice, StagesAgreeWithTheFormulaResponse) {
         std::string log;
         const double worst = worst_against_formula(*c, log);
         EXPECT_LT(worst, 1.3e-7) << ec.name << "\n" << log;
+    }
+}
+
+// The new writers' stages by hand, each against the circuit's own response: split parts with
+// their moved resistors grounded, merged parts, the extended multiple-feedback layout.
+TEST(ActiveExportNgspice, GicMfbAndLoopStagesAgreeWithTheFormulaResponse) {
+    const end_to_end_case cases[] = {
+        {"GIC", [](Actcir& c) { gic_stage(c.stages[1]); }},
+        {"GIC, combined part 2", [](Actcir& c) {
+             gic_stage(c.stages[1]);
+             cap(c.stages[1], 2, 2.2e-9L);
+         }},
+        {"GIC, split part 2", [](Actcir& c) {
+             gic_stage(c.stages[1]);
+             cap(c.stages[1], 2, 2.2e-9L);
+             c.lCloss = 1;
+             c.stages[1].Qc[2] = 1e13L;  // a loss too small to see, which still splits the part
+         }},
+        {"GIC, split part 7", [](Actcir& c) {
+             gic_stage(c.stages[1]);
+             cap(c.stages[1], 7, 2.2e-9L);
+             c.lCloss = 1;
+             c.stages[1].Qc[7] = 1e13L;  // a loss too small to see, which still splits the part
+         }},
+        {"GIC, split part 10", [](Actcir& c) {
+             gic_stage(c.stages[1]);
+             r(c.stages[1], 9, 2e3L);
+             r(c.stages[1], 10, 50e3L);
+             cap(c.stages[1], 10, 1e-9L);
+             c.lCloss = 1;
+             c.stages[1].Qc[10] = 1e13L;
+         }},
+        {"GIC, split parts 7 and 10 with part 8", [](Actcir& c) {
+             gic_stage(c.stages[1]);
+             r(c.stages[1], 8, 20e3L);
+             cap(c.stages[1], 7, 2.2e-9L);
+             r(c.stages[1], 9, 2e3L);
+             r(c.stages[1], 10, 50e3L);
+             cap(c.stages[1], 10, 1e-9L);
+             c.lCloss = 1;
+             c.stages[1].Qc[7] = 1e13L;
+             c.stages[1].Qc[10] = 1e13L;
+         }},
+        {"GIC, line resistor beside capacitor 7", [](Actcir& c) {
+             gic_stage(c.stages[1]);
+             cap(c.stages[1], 7, 2.2e-9L);
+             c.lRdist = 1;
+             c.stages[1].lCrstage = 1;
+             c.stages[1].Crnew[7] = 1e-20L;
+         }},
+        {"GIC, part 9 and feedback part 8", [](Actcir& c) {
+             gic_stage(c.stages[1]);
+             r(c.stages[1], 9, 2e3L);
+             r(c.stages[1], 8, 20e3L);
+         }},
+        {"MFB", [](Actcir& c) {
+             astage& s = c.stages[1];
+             mfb_low_pass(s);
+         }},
+        {"MFB, part 9 alone", [](Actcir& c) {
+             astage& s = c.stages[1];
+             mfb_low_pass(s);
+             r(s, 9, 3e3L);
+         }},
+        {"MFB extended", [](Actcir& c) {
+             astage& s = c.stages[1];
+             s.type = stage_mfb;
+             r(s, 18, 1e3L);
+             r(s, 9, 2e3L);
+             cap(s, 1, 10e-9L);
+             r(s, 3, 10e3L);
+             r(s, 4, 10e3L);
+             cap(s, 5, 1e-9L);
+             r(s, 7, 10e3L);
+             r(s, 8, 10e3L);
+         }},
+        // The fourth-order high-pass form: no divider, the non-inverting input to ground.
+        {"MFB extended, no divider", [](Actcir& c) {
+             astage& s = c.stages[1];
+             s.type = stage_mfb;
+             s.Wo = 2 * M_PI * 1000;
+             cap(s, 18, 10e-9L);
+             r(s, 20, 20e3L);
+             cap(s, 9, 10e-9L);
+             r(s, 10, 15e3L);
+             cap(s, 1, 10e-9L);
+             r(s, 2, 12e3L);
+             cap(s, 3, 10e-9L);
+             r(s, 5, 30e3L);
+             r(s, 19, 40e3L);
+         }},
+        {"Thomas 1", [](Actcir& c) { thomas1_example(c.stages[1]); }},
+        {"Thomas 1, tap 0", [](Actcir& c) {
+             thomas1_example(c.stages[1]);
+             c.stages[1].pos = 1;
+         }},
+    };
+    for (const end_to_end_case& ec : cases) {
+        auto c = circuit_of(1);
+        ec.build(*c);
+        std::string log;
+        const double worst = worst_against_formula(*c, log);
+        EXPECT_LT(worst, 1e-6) << ec.name << "\n" << log;
     }
 }
 

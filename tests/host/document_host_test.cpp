@@ -213,6 +213,24 @@ TEST_F(DocumentHost, ElementsOutsideTheNetlistAreCounted) {
     EXPECT_NE(read_all(folder() / "F.cir").find("* MLIN.ML1 (MLIN) not in the netlist"), std::string::npos);
 }
 
+// Parts an active export left out for want of a place are counted once, after the work.
+TEST_F(DocumentHost, ActiveStagePartsLeftOutAreCounted) {
+    document_host h(folder().string());
+    export_filter(h, "A");
+    EXPECT_TRUE(notices.notices.empty());
+    {
+        const ref<application> app = h.connect();
+        host_export.active_parts_left_out = 2;  // as the active export's stage layouts leave it
+    }
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].title, "Notice!");
+    EXPECT_EQ(notices.notices[0].line1, "2 Stage Parts Without a Place Left Out");
+    EXPECT_EQ(notices.notices[0].line2, "They Are Not in the Schematic");
+    EXPECT_EQ(host_export.active_parts_left_out, 0);
+    { const ref<application> app = h.connect(); }
+    EXPECT_EQ(notices.notices.size(), 1u);
+}
+
 TEST_F(DocumentHost, InstalledUnderTheHostClassId) {
     document_host* h = install_document_host(scratch.path());
     ASSERT_NE(h, nullptr);

@@ -19,6 +19,7 @@
 #include "host/document_netlist.h"
 #include "host/export_active.h"
 #include "host/export_hooks.h"
+#include "host/export_state.h"
 #include "host/recording_host.h"
 #include "refresh_test_support.h"
 #include "support/ngspice_run.h"
@@ -151,6 +152,9 @@ struct design_case {
     const char* type;
     const char* cls;
     const char* topology;
+    int kind;        // a stage kind the design must hold, so that its writer is what the case tests
+    int order = 0;   // 0: the window's order
+    const char* box = nullptr;  // a check box of the topology's options to tick
 };
 
 class ActiveDesignsThroughTheHost : public ActiveHostExportTest, public ::testing::WithParamInterface<design_case> {};
@@ -165,28 +169,57 @@ TEST_P(ActiveDesignsThroughTheHost, NetlistAgreesWithTheCircuitResponse) {
     m->HiLoPass->SetItemIndex(m->HiLoPass->Items()->IndexOf(dc.cls));
     m->HiLoPassClick(m->HiLoPass);
     impl("Active");
+    if (dc.order != 0) m->Order->SetText(std::to_string(dc.order));
     refresh();
     select(m->ActType, dc.topology);
     refresh();
+    if (dc.box != nullptr) {
+        const std::string box = dc.box;
+        TCheckBox* b = box == "LeapAlt" ? m->LeapAlt : box == "Acompyes" ? m->Acompyes : box == "BTalt" ? m->BTalt
+                       : box == "Tcaps" ? m->Tcaps : nullptr;
+        ASSERT_NE(b, nullptr) << box;
+        ASSERT_TRUE(b->Visible()) << box << " is not offered for this design";
+        check(b, true);
+    }
     m->DrawActive->Click();
     for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
-    TCirAct* w = nullptr;
-    for (auto& slot : m->CirActWindows)
-        if (slot && slot->Visible()) w = slot.get();
+    // The window of the chosen topology: one slot per implementation code.
+    const int slot = active_impl_code;
+    ASSERT_GE(slot, 0);
+    ASSERT_LT(slot, static_cast<int>(m->CirActWindows.size()));
+    TCirAct* w = m->CirActWindows[static_cast<std::size_t>(slot)].get();
     ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Visible());
     Actcir& c = w->Current();
     ASSERT_EQ(c.val, 1);
-    const std::string unsupported = calvera::host::active_stage_unsupported(c);
-    if (!unsupported.empty()) GTEST_SKIP() << unsupported;
+    // The chain forms are what the leap-frog and GIC ladder cases test.
+    if (std::string(dc.topology) == "Leap Frog") EXPECT_TRUE(c.leap || c.leapb);
+    if (std::string(dc.topology) == "GIC Ladder") EXPECT_TRUE(c.lfdnr);
+    if (dc.kind != 0) {
+        bool held = false;
+        std::string kinds;
+        for (int k = 1; k <= std::min(c.nbiq, Actcir::max_stage); ++k) {
+            held = held || c.stages[k].type == dc.kind;
+            kinds += " " + std::to_string(c.stages[k].type);
+        }
+        EXPECT_TRUE(held) << dc.topology << " without a stage of kind " << dc.kind << ", kinds:" << kinds;
+    }
     c.param.sigdig = 20;  // values exported as they are
     const calvera::guid id = *calvera::parse_guid("{0A0B0C0D-1111-2222-3333-444455551151}");
     calvera::host::recording_host host;
     const calvera::host::scoped_host_registration registration = host.register_as(id);
     calvera::host::set_host_instance_id(id);
-    calvera::host::sweep_settings sweep{2 * M_PI * 100, 2 * M_PI * 1e4, 49, false, false};
+    // Two decades either side of the design's cut-off, through pass band, edges and stop band.
+    const double cut = c.param.cutfr;
+    ASSERT_GT(cut, 0);
+    calvera::host::sweep_settings sweep{cut / 100, cut * 100, 49, true, false};
+    const auto before = std::make_unique<Actcir>(c);
     const calvera::host::export_result r = calvera::host::export_active_to_orvex(c, false, sweep);
     calvera::host::set_host_instance_id(calvera::guid{});
     ASSERT_EQ(r.kind, calvera::host::export_result_kind::built);
+    EXPECT_TRUE(c == *before) << "the export changed the window's circuit";
+    EXPECT_EQ(host.live_handles(), 0);
+    EXPECT_EQ(calvera::host::host_export.active_parts_left_out, 0) << "a part without a place";
     const calvera::host::recorded_document doc = host.document();
     EXPECT_TRUE(calvera::host::check_schematic(doc, doc.schematics.at(0)).clean()) << doc.text();
     // The formula takes the output unloaded; the output port's 1e4 x rcon1 would load a passive
@@ -202,7 +235,10 @@ TEST_P(ActiveDesignsThroughTheHost, NetlistAgreesWithTheCircuitResponse) {
     const int in = net.port_nodes.at(1), out = net.port_nodes.at(2);
     const calvera::testing::node_simulation sim = calvera::testing::simulate_nodes(net.text, {in, out});
     ASSERT_EQ(sim.points.size(), 50u) << net.text << sim.log;
-    // Relative to the response, with a floor deep in the stop band.
+    // Relative to the response, with a floor deep in the stop band. The parallel form's stop band
+    // is a sum of stage outputs that cancel; the netlist's op-amps (gain 1e9) leave a residue of
+    // a few 1e-9 there, so its floor is higher.
+    const double floor = std::string(dc.topology) == "Parallel" ? 1e-2 : 1e-3;
     const double worst = calvera::testing::worst_ratio_difference(
         sim,
         [&](double f) {
@@ -211,23 +247,87 @@ TEST_P(ActiveDesignsThroughTheHost, NetlistAgreesWithTheCircuitResponse) {
             EXPECT_TRUE(valid);
             return std::complex<double>(static_cast<double>(e.re), static_cast<double>(e.im));
         },
-        1e-3);
+        floor);
     EXPECT_LT(worst, 1e-6) << net.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Designs, ActiveDesignsThroughTheHost,
-    ::testing::Values(design_case{"Butterworth", "Low Pass", "Sallen && Key"},
-                      design_case{"Butterworth", "High Pass", "Sallen && Key"},
-                      design_case{"Butterworth", "Band Pass", "Sallen && Key"},
-                      design_case{"Butterworth", "Band Stop", "Sallen && Key"},
-                      design_case{"Chebyshev I", "Low Pass", "Sallen && Key"},
-                      design_case{"Chebyshev I", "High Pass", "Sallen && Key"},
-                      design_case{"Elliptic", "Low Pass", "Sallen && Key"},
-                      design_case{"Elliptic", "High Pass", "Sallen && Key"},
-                      design_case{"Butterworth", "Low Pass", "Parallel"},
-                      design_case{"Butterworth", "High Pass", "Parallel"},
-                      design_case{"Chebyshev I", "Band Pass", "Parallel"},
-                      design_case{"Elliptic", "Low Pass", "Parallel"}));
+    ::testing::Values(design_case{"Butterworth", "Low Pass", "Sallen && Key", stage_sallen_key},
+                      design_case{"Butterworth", "High Pass", "Sallen && Key", stage_sallen_key},
+                      design_case{"Butterworth", "Band Pass", "Sallen && Key", stage_sallen_key},
+                      design_case{"Butterworth", "Band Stop", "Sallen && Key", stage_sallen_key},
+                      design_case{"Chebyshev I", "Low Pass", "Sallen && Key", stage_sallen_key},
+                      design_case{"Chebyshev I", "High Pass", "Sallen && Key", stage_sallen_key},
+                      design_case{"Elliptic", "Low Pass", "Sallen && Key", stage_sallen_key},
+                      design_case{"Elliptic", "High Pass", "Sallen && Key", stage_sallen_key},
+                      design_case{"Butterworth", "Low Pass", "Parallel", 0},
+                      design_case{"Butterworth", "High Pass", "Parallel", 0},
+                      design_case{"Chebyshev I", "Band Pass", "Parallel", 0},
+                      design_case{"Elliptic", "Low Pass", "Parallel", 0},
+                      design_case{"Butterworth", "Low Pass", "MFB", stage_mfb},
+                      design_case{"Butterworth", "High Pass", "MFB", stage_mfb},
+                      design_case{"Butterworth", "Band Pass", "MFB", stage_mfb},
+                      design_case{"Butterworth", "Band Stop", "MFB", stage_mfb},
+                      design_case{"Chebyshev I", "Low Pass", "MFB", stage_mfb},
+                      design_case{"Elliptic", "Low Pass", "MFB", stage_mfb},
+                      design_case{"Elliptic", "High Pass", "MFB", stage_mfb},
+                      design_case{"Butterworth", "Low Pass", "GIC Biquad", stage_gic},
+                      design_case{"Butterworth", "High Pass", "GIC Biquad", stage_gic},
+                      design_case{"Butterworth", "Band Pass", "GIC Biquad", stage_gic},
+                      design_case{"Butterworth", "Band Stop", "GIC Biquad", stage_gic},
+                      design_case{"Chebyshev I", "Low Pass", "GIC Biquad", stage_gic},
+                      design_case{"Elliptic", "Low Pass", "GIC Biquad", stage_gic},
+                      design_case{"Elliptic", "High Pass", "GIC Biquad", stage_gic},
+                      design_case{"Butterworth", "Low Pass", "GIC Ladder", stage_gic},
+                      design_case{"Butterworth", "High Pass", "GIC Ladder", stage_gic},
+                      design_case{"Butterworth", "Band Pass", "GIC Ladder", stage_gic},
+                      design_case{"Chebyshev I", "Low Pass", "GIC Ladder", stage_gic},
+                      design_case{"Elliptic", "Low Pass", "GIC Ladder", stage_gic},
+                      design_case{"Butterworth", "Low Pass", "Thomas 1", stage_thomas1},
+                      design_case{"Butterworth", "High Pass", "Thomas 1", stage_thomas1},
+                      design_case{"Butterworth", "Band Pass", "Thomas 1", stage_thomas1},
+                      design_case{"Butterworth", "Band Stop", "Thomas 1", stage_thomas1},
+                      design_case{"Elliptic", "Low Pass", "Thomas 1", stage_thomas1},
+                      design_case{"Butterworth", "Low Pass", "Thomas 2", stage_thomas2},
+                      design_case{"Butterworth", "High Pass", "Thomas 2", stage_thomas2},
+                      design_case{"Butterworth", "Band Pass", "Thomas 2", stage_thomas2},
+                      design_case{"Chebyshev I", "Band Stop", "Thomas 2", stage_thomas2},
+                      design_case{"Elliptic", "Low Pass", "Thomas 2", stage_thomas2},
+                      design_case{"Butterworth", "Low Pass", "Akerberg", stage_akerberg_mossberg},
+                      design_case{"Butterworth", "High Pass", "Akerberg", stage_akerberg_mossberg},
+                      design_case{"Butterworth", "Band Pass", "Akerberg", stage_akerberg_mossberg},
+                      design_case{"Chebyshev I", "Band Stop", "Akerberg", stage_akerberg_mossberg},
+                      design_case{"Elliptic", "Low Pass", "Akerberg", stage_akerberg_mossberg},
+                      design_case{"Butterworth", "Low Pass", "Leap Frog", 0},
+                      design_case{"Butterworth", "High Pass", "Leap Frog", 0},
+                      design_case{"Butterworth", "Band Pass", "Leap Frog", 0},
+                      design_case{"Chebyshev I", "Low Pass", "Leap Frog", 0},
+                      design_case{"Elliptic", "Low Pass", "Leap Frog", 0},
+                      design_case{"Chebyshev I", "High Pass", "Leap Frog", 0},
+                      design_case{"Elliptic", "High Pass", "Leap Frog", 0},
+                      design_case{"Chebyshev I", "Band Pass", "Leap Frog", 0},
+                      design_case{"Butterworth", "Low Pass", "Leap Frog", 0, 3, nullptr},
+                      design_case{"Butterworth", "Low Pass", "Leap Frog", 0, 4, "LeapAlt"},
+                      design_case{"Chebyshev I", "Low Pass", "Leap Frog", 0, 6, nullptr},
+                      design_case{"Chebyshev I", "Low Pass", "Leap Frog", 0, 7, "LeapAlt"},
+                      design_case{"Butterworth", "High Pass", "Leap Frog", 0, 4, "LeapAlt"},
+                      design_case{"Chebyshev I", "High Pass", "Leap Frog", 0, 8, nullptr},
+                      design_case{"Butterworth", "Band Pass", "Leap Frog", 0, 3, "LeapAlt"},
+                      design_case{"Butterworth", "Band Pass", "Leap Frog", 0, 4, nullptr},
+                      design_case{"Chebyshev I", "Band Pass", "Leap Frog", 0, 6, "LeapAlt"},
+                      design_case{"Chebyshev I", "High Pass", "GIC Ladder", stage_gic},
+                      design_case{"Elliptic", "High Pass", "GIC Ladder", stage_gic},
+                      design_case{"Chebyshev I", "Band Pass", "GIC Ladder", stage_gic},
+                      design_case{"Butterworth", "Low Pass", "GIC Ladder", stage_gic, 6, nullptr},
+                      design_case{"Chebyshev I", "High Pass", "Akerberg", stage_akerberg_mossberg},
+                      design_case{"Elliptic", "Band Pass", "Akerberg", stage_akerberg_mossberg},
+                      design_case{"Elliptic", "High Pass", "Thomas 1", stage_thomas1},
+                      design_case{"Elliptic", "Band Stop", "Thomas 2", stage_thomas2},
+                      design_case{"Chebyshev I", "Band Pass", "MFB", stage_mfb},
+                      design_case{"Elliptic", "Band Pass", "GIC Biquad", stage_gic},
+                      design_case{"Butterworth", "Band Pass", "MFB", stage_mfb, 0, "Acompyes"},
+                      design_case{"Elliptic", "Low Pass", "MFB", stage_mfb, 0, "BTalt"},
+                      design_case{"Butterworth", "Band Pass", "MFB", stage_mfb, 0, "Tcaps"}));
 
 }  // namespace
