@@ -247,7 +247,8 @@ void run_command(TMain& main) {
     if (window != nullptr) {
         Actcir& current = window->Current();
         current.lmincap = implementation.switchcap && is_checked_and_visible(main.MinCap) && !fir_mode ? 1 : 0;
-        result = synthesize_active_filter(current, scale, gain, code);
+        result = active_stage_synthesis ? active_stage_synthesis(current, scale, gain, code)
+                                        : synthesize_active_filter(current, scale, gain, code);
         painting_suspended = 0;
     }
     if (result != 1 || window == nullptr) {
@@ -260,6 +261,7 @@ void run_command(TMain& main) {
 
     window->Current().number_parts();
     window->Original() = window->Current();
+    window->ReapplyStandardParts();
     if (window->NetBox->Visible()) window->NetListClick(nullptr);
     raise_result_windows = 1;
     show_result_window(window, false);

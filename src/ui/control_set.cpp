@@ -488,6 +488,10 @@ void ControlSet::reflow() {
         // A check box whose caption the refresh changed takes the width the new caption needs.
         if (visible && e.sized_by_caption) e.control->SetWidth(text_width(*e.control, e.control->Caption()) + check_margin);
     }
+    // The caption of an edit placed by position shows and hides with its edit.
+    for (const auto& [control, label] : caption_labels_) {
+        if (!by_flow.count(label)) label->SetVisible(control->Visible());
+    }
     std::map<const TWinControl*, flow> flows;
     for (std::size_t i = 0; i < flowed_.size(); ++i) {
         const flowed& e = flowed_[i];
@@ -546,6 +550,16 @@ void build_control_set(TCustomForm& form, ControlSet& set) {
         container_options.emplace(spec.name, o);
         if (o.fixed) {
             c->SetBounds(o.left, o.top, o.width, o.height);
+            if (has_caption_label(*c) && *spec.caption != '\0') {
+                // An edit placed by position has its caption on its line, ending just before it.
+                auto* label = new TLabel(&form);
+                label->SetParent(parent);
+                label->SetCaption(spec.caption);
+                const TSize s = natural_size(*label, control_spec{"TLabel", "", "", spec.caption, "", "", "", ""}, {});
+                label->SetBounds(o.left - gap - s.cx, o.top + (o.height - s.cy) / 2, s.cx, s.cy);
+                label->SetVisible(!o.hidden);
+                set.caption_labels_.emplace_back(c, label);
+            }
         } else if (!o.at.empty()) {
             const auto it = by_name.find(o.at);
             if (it == by_name.end()) throw std::logic_error("unknown place " + o.at);

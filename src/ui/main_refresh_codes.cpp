@@ -185,11 +185,12 @@ void TMain::refresh_type_codes() {
         Nataps->Show();
         SwFIRType->BringToFront();
         FIRType->SendToBack();
+        // The label keeps its distance to the edit, taken before the edit moves.
+        const int label_offset = Sgaintxt->Left() - Sgain->Left();
         Sgain->SetLeft(MinCap->Left());
         Sgain->SetTop(Sccon->Top());
-        const int distance = Sgain->Left() - Sgaintxt->Left();
         Sgaintxt->SetTop(Sccontxt->Top());
-        Sgaintxt->SetLeft(Sgain->Left() - distance);
+        Sgaintxt->SetLeft(Sgain->Left() + label_offset);
         SwFIRopt->SendToBack();
         Sgain->BringToFront();
         norder = int_of(Nataps);

@@ -6,9 +6,11 @@
 #include "paint/formula_painter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "active/active_synthesis.h"
 #include "approx/transfer_drivers.h"
 #include "approx/transfer_links.h"
 #include "design/design_state.h"
@@ -698,6 +700,143 @@ TEST_F(ActiveCommandTest, TooLongAnFirIsRefusedWithItsReason) {
     EXPECT_EQ(sink.notices[0].line2, "Too Many Sections: Reduce the Filter Order");
     EXPECT_GT(gzmp.npol, 100);
     EXPECT_FALSE(m->ScCascadeWindow());
+}
+
+}  // namespace
+
+namespace {
+
+// The command with a synthesis double that gives each result: every failure row of the notice
+// table closes the topology's window and shows its lines, and every byte is back afterwards.
+TEST_F(ActiveCommandTest, EachSynthesisFailureShowsItsNoticeAndLeavesNoWindow) {
+    struct failure_case {
+        const char* implementation;
+        const char* topology;  // "Active Implementation" or "Switched Capacitor Implementation" item
+        const char* filter_type;
+        int result;
+        bool absorb_first;
+        bool absorb_second;
+        const char* line1;
+        const char* line2;  // nullptr: no second line
+    };
+    const char* const plain = "Unable to Synthesize Desired Filter";
+    const failure_case cases[] = {
+        {"Active", "Thomas 1", "Butterworth", 26, true, false, plain, "Too Many Sections: Reduce the Filter Order"},
+        {"Active", "Thomas 1", "Butterworth", 24, true, false,
+         "Unable to Synthesize Off-Axis Zeros With QIC Biquads and Ladders", nullptr},
+        {"Active", "Thomas 1", "Butterworth", 25, true, false, "Unable to Synthesize Off-Axis Zeros With Leap Frogs",
+         nullptr},
+        {"SwCap", "Cascade", "Butterworth", 9, true, false, "Unable to Synthesize Desired Switched Capacitor Filter",
+         "Check Your Switch Rate and Try Again"},
+        {"Active", "GIC Ladder", "Butterworth", 7, true, false, "Unable to Synthesize Desired GIC Ladder Filter",
+         "Try Entering a Smaller Bandwidth or a Different Active Implementation"},
+        {"Active", "Thomas 1", "Butterworth", 11, true, false, "Unable to Synthesize Desired GIC Ladder Filter",
+         "Try Autosequencing zeros or insure that all positions are even or all positions are odd."},
+        {"Active", "Sallen && Key", "Butterworth", 9, true, false, plain,
+         "Uncheck \"Absorb 1st Orders\" and Try Again"},
+        {"Active", "MFB", "Butterworth", 9, false, true, plain, "Uncheck \"Absorb 2nd Orders\" and Try Again"},
+        {"Active", "GIC Biquad", "Custom", 3, false, false, "Unable to Synthesize Desired GIC Biquad Filter",
+         "GIC Biquad Filters May Not Realize Nonideal Notches"},
+        {"Active", "Thomas 1", "Butterworth", 5, true, false, plain,
+         "Try Lowering the Gain or Use a Different Active Implementation"},
+        {"Active", "Thomas 1", "Butterworth", 6, true, false, plain, "Deselect \"Absorb 1st Orders\" and Try Again"},
+        {"Active", "Thomas 1", "Butterworth", 9, false, false, plain, nullptr},
+        {"Active", "Thomas 1", "Butterworth", 0, false, false, plain, nullptr},
+    };
+    static int answer = 0;
+    static int runs = 0;
+    active_stage_synthesis = [](Actcir&, long double, long double, int) {
+        ++runs;
+        return answer;
+    };
+    for (const failure_case& c : cases) {
+        SCOPED_TRACE(std::string(c.topology) + " / result " + std::to_string(c.result));
+        RecordingNoticeSink sink;
+        impl(c.implementation);
+        type(c.filter_type);
+        const bool switched = std::string(c.implementation) == "SwCap";
+        select(switched ? m->SwitchType : m->ActType, c.topology);
+        check(m->Anofirst, c.absorb_first);
+        check(m->Anosecond, c.absorb_second);
+        check(m->Lanalog, false);
+        refresh();
+        const int code = active_impl_code;
+        answer = c.result;
+        runs = 0;
+        auto_update = saved_auto_ = 1;
+        (switched ? m->DrawSwitch : m->DrawActive)->Click();
+        EXPECT_EQ(runs, 1);
+        ASSERT_EQ(sink.notices.size(), 1u);
+        EXPECT_EQ(sink.notices[0].title, "ERROR!");
+        EXPECT_EQ(sink.notices[0].line1, c.line1);
+        EXPECT_EQ(sink.notices[0].has_line2, c.line2 != nullptr);
+        if (c.line2 != nullptr) EXPECT_EQ(sink.notices[0].line2, c.line2);
+        ASSERT_GE(code, 0);
+        EXPECT_FALSE(m->CirActWindows[static_cast<std::size_t>(code)]) << "code " << code;
+        expect_bytes_back();
+    }
+    active_stage_synthesis = nullptr;
+    check(m->Anofirst, true);
+    type("Butterworth");
+}
+
+// A multi-band design whose band edges answer more than 2.5 % apart keeps its window and adds
+// the multi-band notice; 1.5 % apart it passes.
+TEST_F(ActiveCommandTest, MultiBandResponsesApartShowTheMultiBandNotice) {
+    RecordingNoticeSink sink;
+    synthesize("Thomas 1", 0);
+    ASSERT_TRUE(sink.notices.empty());
+    TCirAct* w = m->Thomas1Window().get();
+    ASSERT_NE(w, nullptr);
+    // Frequencies (rad/s) where the low pass answers with a given share of its low-frequency level.
+    static Actcir reference;
+    reference = w->Current();
+    const long double low = 1e6L;
+    const long double level = abs(reference.response_at(low));
+    const auto where = [&](long double share) {
+        long double a = low, b = 1e11L;
+        for (int i = 0; i < 200; ++i) {
+            const long double mid = std::sqrt(a * b);
+            (abs(reference.response_at(mid)) > share * level ? a : b) = mid;
+        }
+        return a;
+    };
+    struct band_case {
+        long double share;
+        bool notice;
+    };
+    for (const band_case& c : {band_case{0.97L, true}, band_case{0.985L, false}}) {
+        SCOPED_TRACE(static_cast<double>(c.share));
+        static long double edge = 0.0L;
+        edge = where(c.share);
+        ASSERT_GT(edge, low);
+        active_stage_synthesis = [](Actcir& a, long double rcon, long double gain, int code) {
+            const int r = synthesize_active_filter(a, rcon, gain, code);
+            a.param.npass = 1;
+            a.param.cutfr = 1.0L;
+            a.param.ncpassN[1] = 1e6L;
+            a.param.ncpassN[2] = edge;
+            return r;
+        };
+        const std::size_t before = sink.notices.size();
+        auto_update = saved_auto_ = 1;
+        m->DrawActive->Click();
+        active_stage_synthesis = nullptr;
+        w = m->Thomas1Window().get();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->Visible());
+        if (c.notice) {
+            ASSERT_EQ(sink.notices.size(), before + 1);
+            EXPECT_EQ(sink.notices.back().title, "ERROR!");
+            EXPECT_EQ(sink.notices.back().line1, "Unable to Synthesize Desired Filter");
+            EXPECT_EQ(sink.notices.back().line2,
+                      "Reduce number of multi-bands, or reduce total frequency spread of multi-bands.");
+        } else {
+            EXPECT_EQ(sink.notices.size(), before);
+        }
+        expect_bytes_back();
+    }
+    w->Close();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // named controls, parents come before children, and nothing runs while the set is built.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -520,4 +521,22 @@ TEST_F(SharedControls, FormDefinitionHidesTheBoxesThatOtherBoxesGiveWayTo) {
         EXPECT_FALSE(c->Visible()) << c->Name();
     EXPECT_TRUE(set_->ErrorMemo->ReadOnly());
     EXPECT_EQ(set_->ErrorMemo->BoundsRect(), (TRect{0, 261, 768, 297}));
+}
+
+// An edit placed by position has its caption on its line, ending just before the edit, and the
+// caption shows and hides with it when the controls are laid out again.
+TEST_F(SharedControls, AnEditPlacedByPositionHasItsCaptionBesideIt) {
+    const TLabel* label = set_->caption_label(set_->Srate);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Caption(), "Switch Rate (Hz)");
+    EXPECT_LT(label->Left() + label->Width(), set_->Srate->Left());
+    EXPECT_GE(label->Left() + label->Width(), set_->Srate->Left() - 4);
+    EXPECT_GE(label->Left(), 0);
+    EXPECT_LE(std::abs(label->Top() * 2 + label->Height() - (set_->Srate->Top() * 2 + set_->Srate->Height())), 1);
+    set_->Srate->SetVisible(false);
+    set_->reflow();
+    EXPECT_FALSE(label->Visible());
+    set_->Srate->SetVisible(true);
+    set_->reflow();
+    EXPECT_TRUE(label->Visible());
 }

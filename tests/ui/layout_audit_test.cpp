@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,30 +63,8 @@ const char* const open_findings[] = {
     "FilAttBox/BandSelect reaches out of its parent",
     "FilAttBox/Equirip reaches out of its parent",
     "FilAttBox/Equw reaches out of its parent",
-    "FilAttBox/EvenStop reaches out of its parent",
-    "FilAttBox/F2lohitxt reaches out of its parent",
-    "FilAttBox/FCon reaches out of its parent",
-    "FilAttBox/FConTab reaches out of its parent",
-    "FilAttBox/Nequ reaches out of its parent",
-    "FilAttBox/NequTab reaches out of its parent",
-    "FilAttBox/Nequtxt reaches out of its parent",
-    "FilAttBox/SourceCmp reaches out of its parent",
-    "DigBox/DigDesignBox/Frequency reaches out of its parent",
-    "DigBox/DigDesignBox/Frequencytxt1 reaches out of its parent",
-    "DigBox/DigDesignBox/SyncDroop reaches out of its parent",
-    "FilAttBox/ConstrictPassband reaches out of its parent",
     "FilAttBox/DipType item \"Triplexer 1\" needs 69 pixels and has 48",
     "FilAttBox/DipType item \"Triplexer 2\" needs 69 pixels and has 48",
-    "Passive_Tabs/Pass_Set/CirMainPanel/Zquen reaches out of its parent",
-    "Switch/SWparm/(a label) overlaps Switch/SWparm/Sgain",
-    "Switch/SWparm/Lanalog reaches out of its parent",
-    "Switch/SWparm/MinCap reaches out of its parent",
-    "Switch/SWparm/SHiLoStages reaches out of its parent",
-    "Switch/SWparm/Sccon reaches out of its parent",
-    "Switch/SWparm/Sfingain reaches out of its parent",
-    "Switch/SWparm/SwActSet reaches out of its parent",
-    "Switch/SWparm/SwOpAmpSet reaches out of its parent",
-    "Trans_Tabs/Trans_Set/TBoxother/Tquen reaches out of its parent",
 };
 
 // A finding without its coordinates, which vary with the state.
@@ -192,6 +171,99 @@ TEST_F(MainWindowLayout, EveryReachableStateIsReadable) {
     EXPECT_EQ(fresh.str(), "") << "findings over " << states_ << " states";
     for (const char* open : open_findings)
         EXPECT_TRUE(findings_.count(open)) << "mended, take it off the list: " << open;
+}
+
+// The switched-capacitor page is readable in every state its own choices reach besides FIR mode:
+// for each filter class and type, each implementation and transformation, with the spread box
+// ticked (the transformation hides) and with the prewarping turned the other way. No control of
+// the design box moves when another hides, so a state's controls never meet.
+TEST_F(MainWindowLayout, TheSwitchedCapacitorPageIsReadableInEveryState) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "SwCap"));
+    ASSERT_TRUE(Main->SWparm->Showing());
+    int states = 0;
+    std::set<std::string> shown;
+    std::map<std::string, std::string> found;
+    const auto audit_page = [&](const std::string& state) {
+        Main->RefreshControls();  // the page's option handlers end with the refresh
+        Application()->ProcessMessages();
+        ++states;
+        for (int i = 0; i < Main->SWparm->ControlCount(); ++i) {
+            if (Main->SWparm->Controls(i)->Showing()) shown.insert(Main->SWparm->Controls(i)->Name());
+        }
+        for (const std::string& f : audit_layout(*Main->Switch, main_window_exceptions))
+            found.emplace(without_place(f), state);
+    };
+    const std::vector<std::string> classes = Main->HiLoPass->Items()->items();
+    const std::vector<std::string> types = Main->FilType->Items()->items();
+    for (const std::string& cls : classes) {
+        click(Main->FilType, "Butterworth");
+        if (!click(Main->HiLoPass, cls)) continue;
+        for (const std::string& type : types) {
+            if (!click(Main->FilType, type)) continue;
+            const std::string state = cls + " / " + type;
+            audit_page(state);
+            if (type != "Butterworth" && type != "Elliptic") continue;
+            for (const std::string& structure : Main->SwitchType->Items()->items()) {
+                ASSERT_TRUE(click(Main->SwitchType, structure));
+                for (const std::string& transformation : Main->SwDigital->Items()->items()) {
+                    if (!click(Main->SwDigital, transformation)) continue;
+                    audit_page(state + " / " + structure + " / " + transformation);
+                    if (Main->SwAlias->Showing()) {
+                        Main->SwAlias->SetChecked(!Main->SwAlias->Checked());
+                        Application()->ProcessMessages();
+                        audit_page(state + " / " + structure + " / " + transformation + " / Prewarp turned");
+                        Main->SwAlias->SetChecked(!Main->SwAlias->Checked());
+                        Application()->ProcessMessages();
+                    }
+                }
+                click(Main->SwDigital, "Bilinear");
+                Main->MinCap->SetChecked(true);
+                Application()->ProcessMessages();
+                audit_page(state + " / " + structure + " / Min Cap Spread");
+                Main->MinCap->SetChecked(false);
+                Application()->ProcessMessages();
+            }
+            click(Main->SwitchType, "Cascade");
+        }
+    }
+    EXPECT_GT(states, 150);
+    std::ostringstream fresh;
+    for (const auto& [finding, state] : found) fresh << finding << "   [first in: " << state << "]\n";
+    EXPECT_EQ(fresh.str(), "") << "findings over " << states << " states";
+    // Every control of the design box outside FIR mode was seen, the high/low box among them.
+    for (const char* name : {"SwitchType", "Sgaintxt", "Sgain", "Sccontxt", "Sccon", "MinCap", "Srate", "SwDigital",
+                             "SwAlias", "SwFir", "Snofirst", "SHiLoStages", "Sfingain", "Lanalog", "SwOpAmpSet",
+                             "DrawSwitch"})
+        EXPECT_TRUE(shown.count(name)) << name;
+}
+
+// The digital design box holds the sample rate and the sin(x)/x correction beside the IIR/FIR
+// choice, and the correction's order list beside the prewarping or the modified invariant, for
+// every transformation with the correction on and off.
+TEST_F(MainWindowLayout, TheDigitalDesignBoxIsReadableWithEveryTransformation) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Digital"));
+    ASSERT_TRUE(click(Main->IIRFIR, "IIR"));
+    std::ostringstream found;
+    bool order_list_seen = false;
+    for (const std::string& transformation : Main->Digital->Items()->items()) {
+        if (!click(Main->Digital, transformation)) continue;
+        for (const bool correction : {false, true}) {
+            Main->SyncDroop->SetChecked(correction);
+            Main->RefreshControls();
+            Application()->ProcessMessages();
+            EXPECT_TRUE(Main->Frequency->Showing()) << transformation;
+            EXPECT_TRUE(Main->SyncDroop->Showing()) << transformation;
+            order_list_seen = order_list_seen || Main->Syncor->Showing();
+            for (const std::string& f : audit_layout(*Main->DigBox, main_window_exceptions))
+                found << f << "   [" << transformation << (correction ? " / Sinx/x" : "") << "]\n";
+        }
+    }
+    Main->SyncDroop->SetChecked(false);
+    Main->RefreshControls();
+    EXPECT_TRUE(order_list_seen);
+    EXPECT_EQ(found.str(), "");
 }
 
 // The matching panel and the matching-only buttons of the lumped and distributed pages are

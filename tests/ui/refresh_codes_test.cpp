@@ -419,6 +419,7 @@ TEST_F(RefreshCodesTest, SwitchedCapacitorFirMovesTheGainBesideTheSpreadBox) {
     refresh();
     const int gain_top = m->Sgain->Top();
     const int gain_left = m->Sgain->Left();
+    const int label_offset = m->Sgaintxt->Left() - m->Sgain->Left();
     check(m->SwFir, true);
     text(m->Nataps, "20");
     refresh();
@@ -428,6 +429,7 @@ TEST_F(RefreshCodesTest, SwitchedCapacitorFirMovesTheGainBesideTheSpreadBox) {
     EXPECT_EQ(m->Sgain->Top(), m->Sccon->Top());
     EXPECT_EQ(m->Sgain->Left(), m->MinCap->Left());
     EXPECT_EQ(m->Sgaintxt->Top(), m->Sccontxt->Top());
+    EXPECT_EQ(m->Sgaintxt->Left() - m->Sgain->Left(), label_offset);  // the label moves with its edit
     check(m->SwFir, false);
     refresh();
     EXPECT_EQ(m->Sgain->Top(), gain_top);

@@ -438,6 +438,23 @@ void TCirAct::resize_window() {
     follow_child_window_state(this, LastWindowState);
 }
 
+void TCirAct::PartsSelChange(TObject*) {}
+void TCirAct::CapComputeChange(TObject*) {}
+void TCirAct::CapSelectChange(TObject*) {}
+
+void TCirAct::ReapplyStandardParts() {
+    if (WindowNumber < 0 || WindowNumber >= 10) return;
+    if (CapCompute->Visible() && CapCompute->ItemIndex() >= 2) CapComputeChange(this);
+    if (PartsSel->Visible() && PartsSel->ItemIndex() > 1) {
+        PartsSel->SetItemIndex(PartsSel->ItemIndex());
+        PartsSelChange(this);
+    }
+    if (CapSelect->Visible() && CapSelect->ItemIndex() > 0) {
+        CapSelect->SetItemIndex(CapSelect->ItemIndex());
+        CapSelectChange(this);
+    }
+}
+
 void TCirAct::FormActivate(TObject*) {
     SigDig->SetHeight(standard_height() - 1);
     end_selection(Selection);

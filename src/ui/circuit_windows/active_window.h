@@ -98,6 +98,14 @@ public:
     // Touchstone items say that they are not available here.
     void ExportFilChange(TObject* Sender);
     void TavikdirectClick(TObject* Sender);
+    // The standard-part lists ("Resis Select", "Cap Compute", "Caps Select"); the snapping of
+    // values to standard parts is not built, so these change nothing.
+    void PartsSelChange(TObject* Sender);
+    void CapComputeChange(TObject* Sender);
+    void CapSelectChange(TObject* Sender);
+    // After a new synthesis of an op-amp window, the standard-part choices the user made are
+    // applied again to the new circuit.
+    void ReapplyStandardParts();
     // The C key copies the schematic from the form and the controls that take no text.
     void ControlKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
     void AnnoteKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
