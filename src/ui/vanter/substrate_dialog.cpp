@@ -10,6 +10,7 @@
 #include "ui/vanter/substrate_dialog.h"
 
 #include <initializer_list>
+#include <string>
 
 #include "platform/controls_reading.h"
 #include "platform/forms.h"
@@ -206,6 +207,8 @@ TEdit* dimension_edit(TForm* form, TWinControl* parent, const char* name, const 
     return e;
 }
 
+constexpr int material_list_width = 112;
+
 template <std::size_t N>
 TComboBox* material_list(TForm* form, TWinControl* parent, const char* name, const char* hint, int left, int top,
                          const char* const (&items)[N]) {
@@ -214,7 +217,7 @@ TComboBox* material_list(TForm* form, TWinControl* parent, const char* name, con
     c->SetStyle(csDropDown);
     for (const char* item : items) c->Items()->Add(item);
     c->SetItemIndex(0);
-    c->SetBounds(left, top, 112, 21);
+    c->SetBounds(left, top, material_list_width, 21);
     return c;
 }
 
@@ -402,13 +405,14 @@ void TVanterStrate::Cover_HeightChange(TObject*) { pass_text("Cover_Height"); }
 
 // ---- the dielectric list -----------------------------------------------------------------------
 
-// The main window's Er edit is the reference width, whichever form the dialog mirrors.
-void TVanterStrate::ETVo_Select2DropDown(TObject*) {
-    if (Main != nullptr) ETVo_Select2->SetDropDownWidth(3 * Main->ETVo->Width());
-}
+// The list opens three times its normal width, so that the material names show whole. Its
+// normal width is the width the main window's Er edit was drawn at (112 pixels); the main window
+// here lays that edit out narrower (40 pixels), which would open the list barely wider than it
+// is closed, so the list's own width is the reference.
+void TVanterStrate::ETVo_Select2DropDown(TObject*) { ETVo_Select2->SetDropDownWidth(3 * material_list_width); }
 
 void TVanterStrate::ETVo_Select2CloseUp(TObject*) {
-    if (Main != nullptr) ETVo_Select2->SetDropDownWidth(Main->ETVo->Width());
+    ETVo_Select2->SetDropDownWidth(material_list_width);
     ETVo_Select2->SetSelStart(0);
     ETVo_Select2->SetSelLength(0);
 }
