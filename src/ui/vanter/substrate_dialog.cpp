@@ -15,6 +15,7 @@
 #include "platform/controls_reading.h"
 #include "platform/forms.h"
 #include "platform/handler_guard.h"
+#include "ui/control_helpers.h"
 #include "ui/dialog_controls.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
@@ -418,6 +419,21 @@ void TVanterStrate::ETVo_Select2CloseUp(TObject*) {
 }
 
 void TVanterStrate::ETVo_Select2KeyDown(TObject*, std::uint16_t&, TShiftState) { ETVo_Select2->SetItemIndex(-1); }
+
+// ---- length units ------------------------------------------------------------------------------
+
+void TVanterStrate::ShowLengthsIn(int from, int to) {
+    for (TEdit* e : {Strip_Thick, Diel_Height, Diel_Height2, Suspend_Height})
+        if (e->Visible()) convert_control_length_units(e, from, to);
+}
+
+void convert_substrate_dialog_lengths(int from, int to) {
+    if (Main != nullptr && Main->MainBasic->substrate_dialog && Main->MainBasic->substrate_dialog->Visible())
+        Main->MainBasic->substrate_dialog->ShowLengthsIn(from, to);
+    if (Initialize != nullptr && Initialize->Visible() && Initialize->MainBasic->substrate_dialog &&
+        Initialize->MainBasic->substrate_dialog->Visible())
+        Initialize->MainBasic->substrate_dialog->ShowLengthsIn(from, to);
+}
 
 // ---- layout from the target --------------------------------------------------------------------
 

@@ -88,8 +88,16 @@ public:
 
     // The form the dialog mirrors now: the settings dialog or the main window.
     TCustomForm* Target() const;
+    // Rewrites the visible conductor, dielectric and suspend lengths in another length unit
+    // (codes 0 metre, 1 foot, 2 inch, 3 mil); the cover height keeps its text. Each rewritten
+    // text goes on to the target as any typed one.
+    void ShowLengthsIn(int from, int to);
 
 private:
     void pass_choice(const char* name);
     void pass_text(const char* name);
 };
+
+// A change of the length unit: the substrate dialogs on screen show their lengths in the new
+// unit (the settings dialog's panel's only while the settings dialog shows as well).
+void convert_substrate_dialog_lengths(int from, int to);

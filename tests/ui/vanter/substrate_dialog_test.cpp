@@ -18,6 +18,7 @@
 #include "numeric/number_text.h"
 #include "platform/controls_reading.h"
 #include "ui/main_state.h"
+#include "ui/options_page.h"
 #include "ui/result_windows.h"
 #include "ui/settings_dialog.h"
 #include "ui/vanter/substrate_dialog.h"
@@ -545,4 +546,31 @@ TEST_F(SubstrateDialogTest, DialogAndMainWindowEntriesGiveTheSameSubstrate) {
     EXPECT_EQ(values_of(*Main), dialog_values);
     EXPECT_TRUE(same(substrate(), through_dialog));
     EXPECT_EQ(through_dialog.tsuber, 2.2L);
+}
+
+TEST_F(SubstrateDialogTest, ALengthUnitChangeRewritesTheVisibleLengthsButTheCover) {
+    select(Main->PhysType, "Microstrip");
+    Main->RefreshControls();
+    TVanterStrate& d = main_dialog();
+    d.ETCover->SetChecked(true);
+    d.Cover_Height->SetVisible(true);
+    d.Strip_Thick->SetText("25.4 um");
+    d.Diel_Height->SetText("1.27 mm");
+    d.Cover_Height->SetText("6.35 mm");
+    ASSERT_FALSE(d.Suspend_Height->Visible());
+    const std::string hidden = d.Suspend_Height->Text();
+    TOptionsPage* page = ensure_options_page();
+    ASSERT_NE(page, nullptr);
+    ::ETunits = 0;
+    page->ETunits->SetItemIndex(3);  // mil
+    EXPECT_EQ(::ETunits, 3);
+    EXPECT_EQ(parse_value(d.Strip_Thick->Text()), parse_value("1 mil"));
+    EXPECT_NE(d.Strip_Thick->Text().find("mil"), std::string::npos);
+    EXPECT_NE(d.Diel_Height->Text().find("mil"), std::string::npos);
+    EXPECT_EQ(d.Cover_Height->Text(), "6.35 mm");
+    EXPECT_EQ(d.Suspend_Height->Text(), hidden);
+    // The rewritten texts are the main window's too.
+    EXPECT_EQ(Main->Strip_Thick->Text(), d.Strip_Thick->Text());
+    EXPECT_EQ(Main->Diel_Height->Text(), d.Diel_Height->Text());
+    page->ETunits->SetItemIndex(0);
 }
