@@ -338,8 +338,14 @@ TEST_F(SubstrateDialogTest, SettingsDialogCopyEditsTheSettingsDialogOnly) {
     EXPECT_EQ(Initialize->ETVo->Text(), "4.4");
     EXPECT_EQ(Initialize->Cover_Height->Text(), "3 mm");
     EXPECT_EQ(Initialize->Strip_Thick->Text(), "6 um");
-    // The dialog shows the fields as the settings dialog lays them out.
-    expect_laid_out_as(d, *Initialize, "settings, unbalanced stripline");
+    EXPECT_EQ(d.Suspend_Heighttxt->Caption(), "Dielectric");
+    EXPECT_EQ(d.Suspend_Heighttxt2->Caption(), "Height 1");
+    EXPECT_EQ(d.Diel_Heighttxt2->Caption(), "Height 2");
+    EXPECT_TRUE(d.Diel_Height2->Visible());
+    select(d.PhysType, "Suspend");
+    EXPECT_TRUE(d.Suspend_Height->Visible());
+    EXPECT_EQ(d.Suspend_Heighttxt->Caption(), "Suspend");
+    expect_laid_out_as(d, *Initialize, "settings, suspend");
     EXPECT_EQ(values_of(*Main), main_before);
     EXPECT_EQ(all_runs(), 0);
 }
