@@ -23,12 +23,16 @@ std::string point_text(std::int64_t x, std::int64_t y) {
 bool far(double v) { return !(std::fabs(v) <= largest_coordinate); }
 
 // (a): the names of one expression text that are neither equations nor references.
+// Names that a "Name" parameter gives an element (a substrate "SUB1", a stack-up) count as
+// defined: lines and steps refer to their substrate by it.
 void check_names(const std::string& text, const std::map<std::string, std::string>& equations,
-                 document_findings& out) {
+                 const std::vector<std::string>& element_names, document_findings& out) {
     std::vector<std::string> names;
     if (!expression_names(text, names)) return;  // not an expression: a name, a pair, a file
     for (const std::string& n : names)
-        if (!equations.count(n) && n.find('@') == std::string::npos) add_once(out.undefined, n);
+        if (!equations.count(n) && n.find('@') == std::string::npos &&
+            std::find(element_names.begin(), element_names.end(), n) == element_names.end())
+            add_once(out.undefined, n);
 }
 
 }  // namespace
@@ -63,14 +67,21 @@ document_findings check_schematic(const recorded_document& document, const recor
     const std::map<std::string, std::string> equations = schematic_equations(s);
 
     // (a)
+    std::vector<std::string> element_names;
     for (const recorded_element& e : s.elements)
         for (const recorded_parameter_write& w : e.writes) {
-            if (w.operation != "text") continue;
             std::string_view in = w.value;
             std::string text;
-            if (read_quoted(in, text)) check_names(text, equations, out);
+            if (w.operation == "text" && w.parameter == "Name" && read_quoted(in, text)) element_names.push_back(text);
         }
-    for (const auto& [name, text] : equations) check_names(text, equations, out);
+    for (const recorded_element& e : s.elements)
+        for (const recorded_parameter_write& w : e.writes) {
+            if (w.operation != "text" || w.parameter == "Name") continue;
+            std::string_view in = w.value;
+            std::string text;
+            if (read_quoted(in, text)) check_names(text, equations, element_names, out);
+        }
+    for (const auto& [name, text] : equations) check_names(text, equations, element_names, out);
 
     // (b)
     std::map<pin_point, int> pin_count;

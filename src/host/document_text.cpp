@@ -109,6 +109,29 @@ bool flag_word(const std::string& w) {
     throw read_error{"a flag must be 0 or 1"};
 }
 
+// A variant value as variant_text writes it; the text is returned as written.
+std::string variant_field(line_words& w) {
+    const std::string kind = w.word();
+    if (kind == "bool") return kind + " " + (flag_word(w.word()) ? "1" : "0");
+    if (kind == "int") return kind + " " + std::to_string(w.integer());
+    if (kind == "number") return kind + " " + number_text(w.number());
+    if (kind == "text") return kind + " " + quoted(w.text());
+    throw read_error{"unknown value kind \"" + kind.substr(0, 40) + "\""};
+}
+
+// A setting's key: a quoted name or a number, as written.
+std::string key_field(line_words& w) {
+    if (!w.done() && w.peek_word().substr(0, 1) == "\"") return quoted(w.text());
+    return std::to_string(w.integer());
+}
+
+recorded_setting setting_fields(line_words& w) {
+    recorded_setting o;
+    o.key = key_field(w);
+    o.value = variant_field(w);
+    return o;
+}
+
 void read_parameter(line_words& w, recorded_element& e) {
     recorded_parameter_write p;
     p.parameter = w.text();
@@ -123,6 +146,10 @@ void read_parameter(line_words& w, recorded_element& e) {
         if (!read_number(p.value, v)) throw read_error{"a parameter number does not read"};
     } else if (p.operation == "tune" || p.operation == "optimize" || p.operation == "constrained") {
         flag_word(p.value);
+    } else if (p.operation == "property" || p.operation == "layout") {
+        line_words v(p.value);
+        if (variant_field(v) != p.value) throw read_error{"a setting value does not read"};
+        v.end();
     } else {
         throw read_error{"unknown parameter operation \"" + p.operation.substr(0, 40) + "\""};
     }
@@ -147,6 +174,11 @@ void read_schematic_item(line_words& w, const std::string& key, recorded_schemat
         w.keyword("reserved");
         e.reserved = w.integer();
         e.enabled = !w.optional_keyword("disabled");
+        if (w.optional_keyword("cell_flag")) {
+            const std::int32_t flag = w.integer();
+            if (flag < -32768 || flag > 32767) throw read_error{"a cell flag outside the 16-bit range"};
+            e.cell_flag = static_cast<std::int16_t>(flag);
+        }
         s.elements.push_back(std::move(e));
     } else if (key == "wire") {
         recorded_wire r;
@@ -183,6 +215,16 @@ void read_schematic_item(line_words& w, const std::string& key, recorded_schemat
         s.notes.push_back(std::move(n));
     } else if (key == "window_activations") {
         s.window_activations = w.integer();
+    } else if (key == "layout_option") {
+        s.layout.options.push_back(setting_fields(w));
+    } else if (key == "layout_views") {
+        s.layout.views_opened = w.integer();
+    } else if (key == "layout_finish") {
+        s.layout.finishes.push_back(w.integer());
+    } else if (key == "layout_window_activations") {
+        s.layout.window_activations = w.integer();
+    } else if (key == "query_flags") {
+        s.query_flags = w.integer();
     } else {
         throw read_error{"unknown item \"" + key.substr(0, 40) + "\" in a schematic"};
     }
@@ -207,6 +249,30 @@ void read_graph_item(line_words& w, const std::string& key, recorded_graph& g) {
     } else {
         throw read_error{"unknown item \"" + key.substr(0, 40) + "\" in a graph"};
     }
+}
+
+layer_values layer_fields(line_words& w) {
+    layer_values l;
+    l.name = w.text();
+    l.offset = w.number();
+    l.thickness = w.number();
+    l.flag = w.integer();
+    return l;
+}
+
+void read_em_structure_item(line_words& w, const std::string& key, recorded_em_structure& e) {
+    if (key == "option") e.options.push_back(setting_fields(w));
+    else if (key == "em_setting") e.em_setting = w.integer();
+    else throw read_error{"unknown item \"" + key.substr(0, 40) + "\" in an EM structure"};
+}
+
+void read_mapping_entry(line_words& w, recorded_em_mapping& m) {
+    recorded_mapping_entry e;
+    e.layer = w.text();
+    if (w.optional_keyword("em_layer")) e.em_layer = w.integer();
+    if (w.optional_keyword("via")) e.via = flag_word(w.word());
+    if (w.optional_keyword("line_type")) e.line_type = w.text();
+    m.entries.push_back(std::move(e));
 }
 
 void read_top_item(line_words& w, const std::string& key, host_project& p) {
@@ -255,7 +321,24 @@ void read_top_item(line_words& w, const std::string& key, host_project& p) {
         f.bytes = w.text();
         d.data_files.push_back(std::move(f));
     } else if (key == "em_structure") {
-        d.em_structures.push_back({w.text()});
+        d.em_structures.push_back({w.text(), {}, {}});
+    } else if (key == "line_type" || key == "layer_stack") {
+        (key == "line_type" ? d.process.line_types : d.process.layer_stacks).push_back({w.text(), {}});
+    } else if (key == "material") {
+        recorded_material m;
+        material_values& v = m.values;
+        v.name = w.text();
+        w.keyword("values");
+        for (std::int32_t* f : {&v.a, &v.b, &v.c, &v.d, &v.e}) *f = w.integer();
+        v.f = w.number();
+        v.g = w.number();
+        for (std::int32_t* f : {&v.h, &v.i, &v.j}) *f = w.integer();
+        if (w.optional_keyword("flag1")) m.flag1 = w.integer();
+        if (w.optional_keyword("flag2")) m.flag2 = w.integer();
+        if (w.optional_keyword("flag3")) m.flag3 = w.integer();
+        d.process.materials.push_back(std::move(m));
+    } else if (key == "em_mapping") {
+        d.process.em_mappings.push_back({w.text(), {}});
     } else if (key == "simulations") {
         d.simulations = w.integer();
     } else if (key == "unit") {
@@ -271,7 +354,7 @@ void read_top_item(line_words& w, const std::string& key, host_project& p) {
 project_read read_project_text(std::string_view text) {
     project_read out;
     host_project p;
-    enum class parent { none, schematic, graph, element };
+    enum class parent { none, schematic, graph, element, em_structure, line_type, layer_stack, em_mapping };
     parent last_top = parent::none;
     bool in_element = false;
     std::size_t number = 0;
@@ -296,13 +379,26 @@ project_read read_project_text(std::string_view text) {
             const std::string key = w.word();
             if (depth == 0) {
                 read_top_item(w, key, p);
-                last_top = key == "schematic" ? parent::schematic : key == "graph" ? parent::graph : parent::none;
+                last_top = key == "schematic"      ? parent::schematic
+                           : key == "graph"        ? parent::graph
+                           : key == "em_structure" ? parent::em_structure
+                           : key == "line_type"    ? parent::line_type
+                           : key == "layer_stack"  ? parent::layer_stack
+                           : key == "em_mapping"   ? parent::em_mapping
+                                                   : parent::none;
                 in_element = false;
             } else if (depth == 1 && last_top == parent::schematic) {
                 read_schematic_item(w, key, p.document.schematics.back());
                 in_element = key == "element";
             } else if (depth == 1 && last_top == parent::graph) {
                 read_graph_item(w, key, p.document.graphs.back());
+            } else if (depth == 1 && last_top == parent::em_structure) {
+                read_em_structure_item(w, key, p.document.em_structures.back());
+            } else if (depth == 1 && (last_top == parent::line_type || last_top == parent::layer_stack) && key == "layer") {
+                recorded_process& pr = p.document.process;
+                (last_top == parent::line_type ? pr.line_types : pr.layer_stacks).back().layers.push_back(layer_fields(w));
+            } else if (depth == 1 && last_top == parent::em_mapping && key == "entry") {
+                read_mapping_entry(w, p.document.process.em_mappings.back());
             } else if (depth == 2 && in_element && key == "parameter") {
                 read_parameter(w, p.document.schematics.back().elements.back());
             } else {

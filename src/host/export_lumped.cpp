@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
 
 #include "circuit/termination_tables.h"
 #include "host/connection.h"
@@ -15,7 +13,6 @@
 #include "host/layout_measures.h"
 #include "host/lumped_leg_writer.h"
 #include "host/wiring.h"
-#include "platform/atomic_file.h"
 
 namespace calvera::host {
 namespace {
@@ -31,28 +28,10 @@ bool data_defined(const circuit& c, bool source) { return c.lzmode || (source ? 
 
 // The one-port file of a termination table, as text.
 std::string termination_file_text(const circuit& c, bool source, const sweep_settings& range) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* f = open_memstream(&buffer, &size);
-    if (f == nullptr) return {};
-    const bool written = write_circuit_z_file(f, c, source, z_file_range{range.minf, range.maxf});  // closes f
-    std::string text = written && buffer != nullptr ? std::string(buffer, size) : std::string();
-    std::free(buffer);
-    return text;
+    return text_written_by([&](std::FILE* f) {
+        return write_circuit_z_file(f, c, source, z_file_range{range.minf, range.maxf});
+    });
 }
-
-// The removal of a file this export created, on every way out.
-class removed_file {
-public:
-    explicit removed_file(std::string path) : path_(std::move(path)) {}
-    ~removed_file() { ::unlink(path_.c_str()); }
-    removed_file(const removed_file&) = delete;
-    removed_file& operator=(const removed_file&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // Clears the two equation flags on every way out.
 struct q_flags_cleared {
@@ -203,14 +182,8 @@ void import_orvex_termination(project& p, const circuit& c, bool source, const s
     const ref<data_files> files = p.data_files();
     if (!files) return;
     const std::string name = schematic_name + (source ? " Port 1 Data" : " Port 2 Data");
-    const std::optional<std::string> path = host_create_unique_file(host_temp_folder(), "Taviktouchstone", ".snp");
-    if (!path) return;
-    const removed_file temporary(*path);
-    const std::string text = termination_file_text(c, source, range);
-    if (text.empty() || !platform::write_file_atomically(temporary.path(), text).empty()) return;
-    const ref<data_file> imported = files->import(name, temporary.path(), -1, 0);
-    if (!imported) return;
-    (source ? host_export.orvex_port1_data_name : host_export.orvex_port2_data_name) = "\"" + imported->name() + "\"";
+    const std::string imported = import_orvex_data_text(*files, name, termination_file_text(c, source, range));
+    if (!imported.empty()) (source ? host_export.orvex_port1_data_name : host_export.orvex_port2_data_name) = imported;
 }
 
 export_result export_lumped_to_orvex(circuit& leg1, circuit& leg2, circuit& leg3, bool simulate,
@@ -224,13 +197,8 @@ export_result export_lumped_to_orvex(circuit& leg1, circuit& leg2, circuit& leg3
         if (!missing.empty()) return export_result::not_exportable("Notice!", missing, "Choose Another Topology and Try Again");
     }
     const q_flags_cleared flags;
-    host_export.begin_export();
-    // A port whose data did not import this time is a plain port, never another schematic's.
-    host_export.orvex_port1_data_name.clear();
-    host_export.orvex_port2_data_name.clear();
-    const ref<project> proj = connect_orvex();
+    const ref<project> proj = open_export_project();
     if (!proj) return export_result::no_host();
-    read_unit_factors(*proj);
     {
         const ref<schematics> list = proj->schematics();
         const ref<schematic> s = list ? list->add(schematic_name_text(leg1.orvex_discretes)) : nullptr;

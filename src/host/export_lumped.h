@@ -10,6 +10,7 @@
 #include "circuit/circuit.h"
 #include "host/export_hooks.h"
 #include "host/export_shared.h"
+#include "host/goal_writer.h"
 #include "host/object_model.h"
 
 namespace calvera::host {
@@ -37,6 +38,11 @@ void import_orvex_termination(project& p, const circuit& c, bool source, const s
 // has no return loss (a pass level of 0 dB or above). Levels are in dB, or magnitudes with the
 // "DB" option clear.
 void add_lumped_goals(project& proj, schematic& s, const circuit& leg1, bool third, const sweep_settings& settings);
+
+// The goals of a "Diplexer 1" or "Diplexer 2" design: each channel's pass band at the
+// multiplexer's pass level with the common port's return loss over it; the middle channel (port 4
+// when `third`, else 3) for "Diplexer 2".
+void add_multiplexer_goals(goal_writer& w, const param& p, bool third, bool log);
 
 // Installs the lumped exporter into orvex_exporters, reading the sweep at each export.
 void install_lumped_exporter();

@@ -6,47 +6,10 @@
 
 #include "host/export_lumped.h"
 #include "host/goal_levels.h"
+#include "host/goal_writer.h"
 
 namespace calvera::host {
 namespace {
-
-constexpr double to_hz = 0.15915494309189535;
-
-class goal_writer {
-public:
-    goal_writer(goals& g, std::string document, bool db) : goals_(g), document_(std::move(document)), db_(db) {}
-
-    std::string measurement(int port) const {
-        const std::string s = "|S(" + std::to_string(port) + ",1)|";
-        return db_ ? "DB(" + s + ")" : s;
-    }
-    // One goal from x1 to x2 (rad/s) with the levels y1, y2 in dB.
-    void add(int port, int kind, double weight, double x1, double x2, double y1, double y2) {
-        goal_values v;
-        v.document = document_;
-        v.measurement = measurement(port);
-        v.kind = kind;
-        v.weight = weight;
-        v.range_code = 2;
-        v.x1 = x1 * to_hz;
-        v.x2 = x2 * to_hz;
-        v.line_code = 1;
-        v.y1 = db_ ? y1 : std::pow(10.0, y1 / 20);
-        v.y2 = db_ ? y2 : std::pow(10.0, y2 / 20);
-        v.level_code = db_ ? 15 : 17;
-        goals_.add(v);
-    }
-    // A return-loss goal, left out where the level has no return loss.
-    void add_return_loss(int kind, double weight, double x1, double x2, double level) {
-        const std::optional<double> rl = reflection_level(level);
-        if (rl) add(1, kind, weight, x1, x2, *rl, *rl);
-    }
-
-private:
-    goals& goals_;
-    std::string document_;
-    bool db_;
-};
 
 void multi_leg_goals(goal_writer& w, const param& p, double L, bool third, bool log) {
     const double low = log ? 0.1 : 0.0;
@@ -210,18 +173,15 @@ void single_filter_goals(goal_writer& w, const param& p, bool standard_cut, bool
 
 }  // namespace
 
+void add_multiplexer_goals(goal_writer& w, const param& p, bool third, bool log) {
+    multi_leg_goals(w, p, prototype_passband_level(p, false), third, log);
+}
+
 void add_lumped_goals(project& proj, schematic& s, const circuit& leg1, bool third, const sweep_settings& settings) {
-    const param& p = leg1.param;
-    if (!leg1.orvex_discretes.Tavikoptgoals) return;
-    if (p.itype >= 7 && p.itype <= 10) return;
-    if (p.itype == 1 && p.stcut && p.linstop) return;
-    const ref<goals> list = proj.goals();
-    if (!list) return;
-    const std::string name = s.name();
-    if (name.empty()) return;
-    goal_writer w(*list, name, leg1.orvex_discretes.Tavikdb != 0);
-    if (p.diplex || p.diplex2) multi_leg_goals(w, p, prototype_passband_level(p, false), third, settings.log);
-    else single_filter_goals(w, p, settings.standard_cut, settings.log);
+    std::optional<goal_writer> w = open_goal_writer(proj, s, leg1.orvex_discretes, leg1.param);
+    if (!w) return;
+    if (leg1.param.diplex || leg1.param.diplex2) add_multiplexer_goals(*w, leg1.param, third, settings.log);
+    else single_filter_goals(*w, leg1.param, settings.standard_cut, settings.log);
 }
 
 }  // namespace calvera::host

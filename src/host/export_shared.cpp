@@ -1,13 +1,27 @@
 #include "host/export_shared.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <unistd.h>
 
 #include "design/main_values.h"
 #include "design/specification.h"
+#include "host/connection.h"
 #include "host/export_state.h"
 #include "host/host_services.h"
+#include "platform/atomic_file.h"
 
 namespace calvera::host {
+
+ref<project> open_export_project() {
+    host_export.begin_export();
+    host_export.orvex_port1_data_name.clear();
+    host_export.orvex_port2_data_name.clear();
+    ref<project> proj = connect_orvex();
+    if (proj) read_unit_factors(*proj);
+    return proj;
+}
 
 void read_unit_factors(project& p) {
     host_export.reset_unit_factors();
@@ -54,6 +68,45 @@ void simulate_with_pauses(project& p) {
     host_pause(100);
     p.simulate();
     host_pause(100);
+}
+
+namespace {
+
+// The removal of a file this export created, on every way out.
+class removed_file {
+public:
+    explicit removed_file(std::string path) : path_(std::move(path)) {}
+    ~removed_file() { ::unlink(path_.c_str()); }
+    removed_file(const removed_file&) = delete;
+    removed_file& operator=(const removed_file&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+std::string text_written_by(const std::function<bool(std::FILE*)>& write) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* f = open_memstream(&buffer, &size);
+    if (f == nullptr) return {};
+    const bool written = write(f);  // closes f
+    std::string text = written && buffer != nullptr ? std::string(buffer, size) : std::string();
+    std::free(buffer);
+    return text;
+}
+
+std::string import_orvex_data_text(data_files& files, const std::string& name, const std::string& text) {
+    if (text.empty()) return {};
+    const std::optional<std::string> path = host_create_unique_file(host_temp_folder(), "Taviktouchstone", ".snp");
+    if (!path) return {};
+    const removed_file temporary(*path);
+    if (!platform::write_file_atomically(temporary.path(), text).empty()) return {};
+    const ref<data_file> imported = files.import(name, temporary.path(), -1, 0);
+    if (!imported) return {};
+    return "\"" + imported->name() + "\"";
 }
 
 }  // namespace calvera::host

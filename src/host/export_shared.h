@@ -1,11 +1,20 @@
 #pragma once
 // The steps every export into the host shares: the project's unit factors, the schematic's own
 // frequency sweep, the closing presentation step and the simulation request between pauses.
+#include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "host/object_model.h"
 
 namespace calvera::host {
+
+// The start of an export: the port counter, the side of the alternating segments and the
+// imported data names are cleared (a port whose data does not import this time never names
+// another schematic's), the host's project is reached and its unit factors read. None when no
+// host project answers.
+ref<project> open_export_project();
 
 // Sets every unit factor of host_export to 1.0, then reads the project's factors of the unit
 // kinds 2 to 9 where the project gives them.
@@ -37,5 +46,15 @@ void presentation_step(schematic& s);
 
 // The simulation request between two pauses of 100 ms.
 void simulate_with_pauses(project& p);
+
+// What `write` writes into a file (it closes the file), as text; empty when it wrote nothing or
+// reported a failure.
+std::string text_written_by(const std::function<bool(std::FILE*)>& write);
+
+// Imports the one-port file `text` into the project's data files as `name`: the text goes into
+// a new private temporary file, which is removed again on every way out. The host's name of the
+// data file between double quotes, as a data-terminated port takes it; empty when nothing was
+// imported (an empty text, no temporary file, a failed write or the host refused it).
+std::string import_orvex_data_text(data_files& files, const std::string& name, const std::string& text);
 
 }  // namespace calvera::host

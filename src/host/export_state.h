@@ -15,6 +15,18 @@ namespace calvera::host {
 inline constexpr int first_unit_kind = 2;
 inline constexpr int last_unit_kind = 9;
 
+// What the distributed export's screening learns of leg 1's row-1 stubs before any leg is
+// written; every leg of the export is written with it.
+struct distributed_split_state {
+    int section_count = 0;       // leg 1's last position
+    int split_stub_count = 0;    // split row-1 stubs (0 when only one)
+    int unsplit_count = 0;       // the other row-1 positions
+    int stubs_before_split = 0;  // plain row-1 stubs before the first split one
+    bool split_pairs = false;    // two or more split stubs are drawn as pairs
+    bool pair_ends_differ = false;  // the stubs of the first pair differ in their shorted end
+    bool operator==(const distributed_split_state&) const = default;
+};
+
 struct host_export_state {
     // The host project's unit multipliers for unit kinds 2 to 9, in that order (entry 0 is
     // kind 2). Every export sets all of them to 1.0 and then reads the ones the project has;
@@ -50,6 +62,10 @@ struct host_export_state {
     // Parts of active stages at positions their stage's layout has no place for, left out of
     // the last active export; the document host counts them in a notice and clears the count.
     int active_parts_left_out = 0;
+    // Equal stubs of the distributed export may be merged; each distributed export sets it and
+    // clears it for a modified equal-stub band pass.
+    bool orvex_equal_stub_ok = true;
+    distributed_split_state orvex_split_stubs;
 
     // The multiplier of a unit kind; 1.0 for a kind outside 2 to 9.
     double unit_factor(int kind) const {

@@ -87,6 +87,30 @@ class window;
 class text_objects;
 class text_object;
 class anchor;
+class named_values;
+class named_value;
+class layout;
+class cells;
+class cell;
+class shapes;
+class shape;
+class point;
+class process_definitions;
+class process_definition;
+class layered_items;
+class layered_item;
+class layer_list;
+class material_set;
+class materials;
+class material;
+class em_layer_mappings;
+class em_layer_mapping;
+class mapping_entries;
+class mapping_entry;
+
+// A value handed to the host as an automation variant: a boolean (VT_BOOL), a 32-bit integer
+// (VT_I4), a double or a text.
+using variant_value = std::variant<bool, std::int32_t, double, std::string>;
 
 // Base of every host object.
 class host_object {
@@ -109,6 +133,9 @@ public:
     virtual ref<host::units> units() = 0;                   // 19
     virtual ref<host::em_structures> em_structures() = 0;   // 26
     virtual hresult simulate() = 0;                   // 31
+    // The process definitions (layer stacks, line types, materials) of the project; a host
+    // without them gives none.
+    virtual ref<host::process_definitions> process_definitions() { return nullptr; }  // 53
 };
 
 class schematics : public host_object {
@@ -131,6 +158,14 @@ public:
     virtual ref<host::frequencies> frequencies() = 0;               // 19
     virtual ref<host::text_objects> text_objects() = 0;             // 29
     virtual ref<host::windows> windows() = 0;                       // 49
+    // The schematic's layout; none from a host without layouts.
+    virtual ref<host::layout> layout() { return nullptr; }  // 12
+    // Asks the host for the schematic's state flag; `flag` goes in preset and comes back as the
+    // host leaves it.
+    virtual hresult query_flag(std::int16_t& flag) {  // 52
+        (void)flag;
+        return E_FAIL;
+    }
 };
 
 class elements : public host_object {
@@ -149,6 +184,10 @@ public:
     virtual std::string name() = 0;                 // 7; "MODEL.ident"
     virtual ref<host::parameters> parameters() = 0;       // 14
     virtual hresult set_enabled(bool enabled) = 0;  // 17
+    // The element's named properties ("ExtractModelType") and the named parameters of its layout
+    // side ("LineType"); none from a host without them.
+    virtual ref<named_values> properties() { return nullptr; }         // 31
+    virtual ref<named_values> layout_parameters() { return nullptr; }  // 34, then 26
 };
 
 class parameters : public host_object {
@@ -328,6 +367,12 @@ public:
 class em_structure : public host_object {
 public:
     virtual std::string name() = 0;  // 7
+    // The structure's named options ("MTX_CALC_SOLVE_TYPE"); none from a host without them.
+    virtual ref<named_values> options() { return nullptr; }  // 19
+    virtual hresult set_em_setting(std::int32_t value) {     // 33
+        (void)value;
+        return E_FAIL;
+    }
 };
 
 class frequencies : public host_object {
@@ -374,6 +419,155 @@ class anchor : public host_object {
 public:
     virtual std::int32_t x() = 0;
     virtual std::int32_t y() = 0;
+};
+
+// ---- named settings ------------------------------------------------------------------------
+// Options of a layout or an EM structure, properties and layout parameters of an element: items
+// by name (or 1-based number) whose value is set as a variant.
+
+class named_values : public host_object {
+public:
+    virtual ref<named_value> item(const item_key& key) = 0;  // 7
+};
+
+class named_value : public host_object {
+public:
+    virtual hresult set_value(const variant_value& value) = 0;  // 9
+};
+
+// ---- the layout of a schematic ----------------------------------------------------------------
+
+class layout : public host_object {
+public:
+    virtual ref<host::cells> cells() = 0;                // 8
+    virtual hresult finish(std::int32_t code) = 0;       // 24
+    // Opens the layout's view; the object it gives is released at once by callers.
+    virtual ref<host_object> open_view(std::int32_t code) = 0;  // 26
+    virtual ref<named_values> options() = 0;             // 30
+    virtual ref<host::windows> windows() = 0;            // 42
+};
+
+class cells : public host_object {
+public:
+    virtual ref<cell> item(const item_key& key) = 0;  // 7; from 1
+    virtual std::int32_t count() = 0;                 // 9
+};
+
+// One drawn cell of the layout: the element it draws and its shapes.
+class cell : public host_object {
+public:
+    virtual ref<host::shapes> shapes() = 0;             // 8
+    virtual ref<host::element> element() = 0;           // 9
+    virtual std::int16_t cell_flag() = 0;               // 14
+    virtual hresult set_cell_flag(bool on) = 0;         // 19; written as -1 or 0
+};
+
+class shapes : public host_object {
+public:
+    virtual ref<shape> item(const item_key& key) = 0;  // 7; from 1
+};
+
+class shape : public host_object {
+public:
+    virtual ref<point> start_point() = 0;  // 7
+    virtual ref<point> end_point() = 0;    // 8
+};
+
+class point : public host_object {
+public:
+    virtual double x() = 0;  // 7
+};
+
+// ---- process definitions ----------------------------------------------------------------------
+
+class process_definitions : public host_object {
+public:
+    virtual ref<process_definition> item(const item_key& key) = 0;  // 7
+};
+
+class process_definition : public host_object {
+public:
+    virtual ref<layered_items> line_types() = 0;    // 9
+    virtual ref<layered_items> layer_stacks() = 0;  // 10
+    virtual ref<host::material_set> material_set() = 0;  // 20
+};
+
+// The line types or the layer stacks of a process definition, by name.
+class layered_items : public host_object {
+public:
+    virtual std::int32_t count() = 0;                               // 9
+    virtual bool exists(const std::string& name) = 0;               // 10
+    virtual ref<layered_item> add(const std::string& name) = 0;     // 11
+    virtual bool remove(const std::string& name) = 0;               // 12
+};
+
+class layered_item : public host_object {
+public:
+    virtual ref<layer_list> layers() = 0;  // 8
+};
+
+// One layer entry of a line type or a layer stack; lengths in metres.
+struct layer_values {
+    std::string name;
+    double offset = 0, thickness = 0;
+    std::int32_t flag = 0;
+    bool operator==(const layer_values&) const = default;
+};
+
+class layer_list : public host_object {
+public:
+    virtual hresult add(const layer_values& values) = 0;  // 11
+};
+
+class material_set : public host_object {
+public:
+    virtual ref<host::materials> materials() = 0;                  // 7
+    virtual ref<host::em_layer_mappings> em_layer_mappings() = 0;  // 11
+};
+
+// The values a material is added with, in the host's order (a to j after the name).
+struct material_values {
+    std::string name;
+    std::int32_t a = 0, b = 0, c = 0, d = 0, e = 0;
+    double f = 0, g = 0;
+    std::int32_t h = 0, i = 0, j = 0;
+    bool operator==(const material_values&) const = default;
+};
+
+class materials : public host_object {
+public:
+    virtual bool exists(const std::string& name) = 0;                 // 12
+    virtual ref<material> add(const material_values& values) = 0;     // 19
+};
+
+class material : public host_object {
+public:
+    virtual hresult set_flag1(std::int32_t value) = 0;  // 10
+    virtual hresult set_flag3(std::int32_t value) = 0;  // 22
+    virtual hresult set_flag2(std::int32_t value) = 0;  // 37
+};
+
+class em_layer_mappings : public host_object {
+public:
+    virtual ref<em_layer_mapping> add(const std::string& name) = 0;  // 10
+    virtual bool remove(const std::string& name) = 0;                // 11
+};
+
+class em_layer_mapping : public host_object {
+public:
+    virtual ref<mapping_entries> entries() = 0;  // 10
+};
+
+class mapping_entries : public host_object {
+public:
+    virtual ref<mapping_entry> item(const item_key& key) = 0;  // 7; by drawing-layer name
+};
+
+class mapping_entry : public host_object {
+public:
+    virtual hresult set_em_layer(std::int32_t layer) = 0;               // 9
+    virtual hresult set_via_flag(bool on) = 0;                          // 11
+    virtual hresult set_line_type_name(const std::string& name) = 0;   // 13
 };
 
 }  // namespace calvera::host

@@ -36,13 +36,46 @@ private:
     std::string out_;
 };
 
+std::string optional_integer(const char* label, const std::optional<std::int32_t>& v) {
+    return v ? std::string(" ") + label + " " + std::to_string(*v) : std::string{};
+}
+
+std::string layer_text(const layer_values& l) {
+    return "layer " + quoted(l.name) + " " + number_text(l.offset) + " " + number_text(l.thickness) + " " +
+           std::to_string(l.flag);
+}
+
+void write_process(text_writer& w, const recorded_process& p) {
+    for (const auto* list : {&p.line_types, &p.layer_stacks}) {
+        for (const recorded_layered_item& i : *list) {
+            w.line(0, std::string(list == &p.line_types ? "line_type " : "layer_stack ") + quoted(i.name));
+            for (const layer_values& l : i.layers) w.line(1, layer_text(l));
+        }
+    }
+    for (const recorded_material& m : p.materials) {
+        const material_values& v = m.values;
+        w.line(0, "material " + quoted(v.name) + " values" + integer_list({v.a, v.b, v.c, v.d, v.e}) + " " +
+                      number_text(v.f) + " " + number_text(v.g) + integer_list({v.h, v.i, v.j}) +
+                      optional_integer("flag1", m.flag1) + optional_integer("flag2", m.flag2) +
+                      optional_integer("flag3", m.flag3));
+    }
+    for (const recorded_em_mapping& m : p.em_mappings) {
+        w.line(0, "em_mapping " + quoted(m.name));
+        for (const recorded_mapping_entry& e : m.entries)
+            w.line(1, "entry " + quoted(e.layer) + optional_integer("em_layer", e.em_layer) +
+                          (e.via ? std::string(" via ") + (*e.via ? "1" : "0") : std::string{}) +
+                          (e.line_type ? " line_type " + quoted(*e.line_type) : std::string{}));
+    }
+}
+
 void write_schematic(text_writer& w, const recorded_schematic& s) {
     w.line(0, "schematic " + quoted(s.name) + (s.use_project_frequencies ? "" : " own_frequencies"));
     for (const double f : s.frequencies) w.line(1, "frequency " + number_text(f));
     for (const recorded_element& e : s.elements) {
         w.line(1, "element " + quoted(e.name) + " model " + quoted(e.model) + " at" + integer_list({e.x, e.y}) +
                       " rotation " + std::to_string(e.rotation) + " mirror " + std::to_string(e.mirror) +
-                      " reserved " + std::to_string(e.reserved) + (e.enabled ? "" : " disabled"));
+                      " reserved " + std::to_string(e.reserved) + (e.enabled ? "" : " disabled") +
+                      (e.cell_flag != 0 ? " cell_flag " + std::to_string(e.cell_flag) : std::string{}));
         for (const recorded_parameter_write& p : e.writes)
             w.line(2, "parameter " + quoted(p.parameter) + " " + p.operation + " " + p.value);
     }
@@ -55,6 +88,12 @@ void write_schematic(text_writer& w, const recorded_schematic& s) {
         w.line(1, "note " + quoted(n.text) + " at" + integer_list({n.x, n.y}) + " size " + std::to_string(n.size) +
                       " font " + quoted(n.font) + " flags" + integer_list({n.flag1, n.flag2}));
     if (s.window_activations != 0) w.line(1, "window_activations " + std::to_string(s.window_activations));
+    for (const recorded_setting& o : s.layout.options) w.line(1, "layout_option " + o.key + " " + o.value);
+    if (s.layout.views_opened != 0) w.line(1, "layout_views " + std::to_string(s.layout.views_opened));
+    for (const std::int32_t code : s.layout.finishes) w.line(1, "layout_finish " + std::to_string(code));
+    if (s.layout.window_activations != 0)
+        w.line(1, "layout_window_activations " + std::to_string(s.layout.window_activations));
+    if (s.query_flags != 0) w.line(1, "query_flags " + std::to_string(s.query_flags));
 }
 
 void write_graph(text_writer& w, const recorded_graph& g) {
@@ -89,9 +128,21 @@ std::string recorded_document::text() const {
     for (const recorded_data_file& d : data_files)
         w.line(0, "data_file " + quoted(d.name) + " path " + quoted(d.path) + " arguments" + integer_list({d.a, d.b}) +
                       " bytes " + quoted(d.bytes));
-    for (const recorded_em_structure& e : em_structures) w.line(0, "em_structure " + quoted(e.name));
+    for (const recorded_em_structure& e : em_structures) {
+        w.line(0, "em_structure " + quoted(e.name));
+        for (const recorded_setting& o : e.options) w.line(1, "option " + o.key + " " + o.value);
+        if (e.em_setting) w.line(1, "em_setting " + std::to_string(*e.em_setting));
+    }
+    write_process(w, process);
     if (simulations != 0) w.line(0, "simulations " + std::to_string(simulations));
     return w.take();
+}
+
+std::string variant_text(const variant_value& value) {
+    if (const auto* b = std::get_if<bool>(&value)) return std::string("bool ") + (*b ? "1" : "0");
+    if (const auto* i = std::get_if<std::int32_t>(&value)) return "int " + std::to_string(*i);
+    if (const auto* d = std::get_if<double>(&value)) return "number " + number_text(*d);
+    return "text " + quoted(std::get<std::string>(value));
 }
 
 void PrintTo(const recorded_document& document, std::ostream* out) { *out << "\n" << document.text(); }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <type_traits>
@@ -60,6 +61,7 @@ struct recording_state {
     node_list<goal_node> goals;
     node_list<data_file_node> data_files;
     node_list<em_node> em_structures;
+    recorded_process process;
     int simulations = 0;
     std::function<void()> idle;
 };
@@ -216,6 +218,45 @@ std::shared_ptr<node<V>> make_node(V value) {
     return std::make_shared<node<V>>(node<V>{std::move(value)});
 }
 
+// ---- named settings -------------------------------------------------------------------------
+
+using setting_sink = std::function<void(const std::string& key, const std::string& value)>;
+
+class named_value_proxy final : public named_value, proxy<recording_state> {
+public:
+    named_value_proxy(state_ptr s, std::string path, std::string key, setting_sink sink)
+        : proxy(s, std::move(path), s), key_(std::move(key)), sink_(std::move(sink)) {}
+
+    hresult set_value(const variant_value& value) override {
+        const std::string text = variant_text(value);
+        log("set_value", text);
+        sink_(key_, text);
+        return S_OK;
+    }
+
+private:
+    std::string key_;
+    setting_sink sink_;
+};
+
+// Every name (and every number from 1) is a setting; the sink records what is written.
+class named_values_proxy final : public named_values, proxy<recording_state> {
+public:
+    named_values_proxy(state_ptr s, std::string path, setting_sink sink)
+        : proxy(s, std::move(path), s), sink_(std::move(sink)) {}
+
+    ref<named_value> item(const item_key& key) override {
+        log("item", key_text(key));
+        const auto* index = std::get_if<std::int32_t>(&key);
+        if (index && *index < 1) return nullptr;
+        const std::string k = key_text(key);
+        return hand_out<named_value, named_value_proxy>(item_path(k), k, sink_);
+    }
+
+private:
+    setting_sink sink_;
+};
+
 // ---- elements and parameters ----------------------------------------------------------------
 
 class parameter_proxy final : public parameter, proxy<element_node> {
@@ -287,6 +328,19 @@ public:
         log("set_enabled", flag_text(enabled));
         self().value.enabled = enabled;
         return S_OK;
+    }
+    ref<named_values> properties() override { return settings("properties", "property"); }
+    ref<named_values> layout_parameters() override { return settings("layout_parameters", "layout"); }
+
+private:
+    ref<named_values> settings(const char* name, const char* operation) const {
+        log(name);
+        if (state().policies.refused_collections.count(name) != 0) return nullptr;
+        const std::shared_ptr<element_node> e = self_node();
+        const std::string op = operation;
+        return hand_out<named_values, named_values_proxy>(child(name), [e, op](const std::string& key, const std::string& value) {
+            e->value.writes.push_back({key, op, value});
+        });
     }
 };
 
@@ -375,27 +429,33 @@ public:
     }
 };
 
+// The activations of the schematic's window and of its layout's window are counted apart.
+int& schematic_window_count(schematic_node& n) { return n.head.window_activations; }
+int& layout_window_count(schematic_node& n) { return n.head.layout.window_activations; }
+
+template <int& (*Count)(schematic_node&)>
 class window_proxy final : public window, proxy<schematic_node> {
 public:
-    using proxy::proxy;
+    using proxy<schematic_node>::proxy;
 
     hresult activate() override {
-        log("activate");
-        ++self().head.window_activations;
+        this->log("activate");
+        ++Count(this->self());
         return S_OK;
     }
 };
 
-// A schematic has one window, item 1.
+// A schematic (and its layout) has one window, item 1.
+template <int& (*Count)(schematic_node&)>
 class windows_proxy final : public windows, proxy<schematic_node> {
 public:
-    using proxy::proxy;
+    using proxy<schematic_node>::proxy;
 
     ref<window> item(const item_key& key) override {
-        log("item", key_text(key));
+        this->log("item", key_text(key));
         const auto* index = std::get_if<std::int32_t>(&key);
         if (!index || *index != 1) return nullptr;
-        return hand_out<window, window_proxy>(item_path("1"), self_node());
+        return this->template hand_out<window, window_proxy<Count>>(this->item_path("1"), this->self_node());
     }
 };
 
@@ -496,6 +556,117 @@ public:
     bool remove(const item_key& key) override { return remove_key(key); }
 };
 
+// ---- the layout ---------------------------------------------------------------------------
+
+class point_proxy final : public point, proxy<element_node> {
+public:
+    point_proxy(state_ptr s, std::string path, std::shared_ptr<element_node> e, double x)
+        : proxy(std::move(s), std::move(path), std::move(e)), x_(x) {}
+    double x() override {
+        log("x");
+        return x_;
+    }
+
+private:
+    double x_;
+};
+
+// The one shape of a cell: from the element's position 1000 units along its rotation.
+class shape_proxy final : public shape, proxy<element_node> {
+public:
+    using proxy::proxy;
+    ref<point> start_point() override {
+        log("start_point");
+        return hand_out<point, point_proxy>(child("start"), self_node(), static_cast<double>(self().value.x));
+    }
+    ref<point> end_point() override {
+        log("end_point");
+        const double turn = self().value.rotation * M_PI / 180;
+        const double x = self().value.x + std::round(1000 * std::cos(turn));
+        return hand_out<point, point_proxy>(child("end"), self_node(), x);
+    }
+};
+
+class shapes_proxy final : public shapes, proxy<element_node> {
+public:
+    using proxy::proxy;
+    ref<shape> item(const item_key& key) override {
+        log("item", key_text(key));
+        const auto* index = std::get_if<std::int32_t>(&key);
+        if (!index || *index != 1) return nullptr;
+        return hand_out<shape, shape_proxy>(item_path("1"), self_node());
+    }
+};
+
+class cell_proxy final : public cell, proxy<element_node> {
+public:
+    using proxy::proxy;
+    ref<host::shapes> shapes() override { return collection<host::shapes, shapes_proxy>("shapes"); }
+    ref<host::element> element() override {
+        log("element");
+        return hand_out<host::element, element_proxy>(child("element"), self_node());
+    }
+    std::int16_t cell_flag() override {
+        log("cell_flag");
+        return self().value.cell_flag;
+    }
+    hresult set_cell_flag(bool on) override {
+        log("set_cell_flag", flag_text(on));
+        self().value.cell_flag = on ? -1 : 0;
+        return S_OK;
+    }
+};
+
+// The cells are the schematic's elements, by number from 1.
+class cells_proxy final : public cells, proxy<schematic_node> {
+public:
+    using proxy::proxy;
+    ref<cell> item(const item_key& key) override {
+        log("item", key_text(key));
+        const auto* index = std::get_if<std::int32_t>(&key);
+        if (!index) return nullptr;
+        const std::shared_ptr<element_node> e = find_item(self().elements, *index);
+        if (!e) return nullptr;
+        return hand_out<cell, cell_proxy>(item_path(std::to_string(*index)), e);
+    }
+    std::int32_t count() override {
+        log("count");
+        return count_of(self().elements);
+    }
+};
+
+class view_proxy final : public host_object, proxy<schematic_node> {
+public:
+    using proxy::proxy;
+};
+
+class layout_proxy final : public layout, proxy<schematic_node> {
+public:
+    using proxy::proxy;
+    ref<host::cells> cells() override { return collection<host::cells, cells_proxy>("cells"); }
+    hresult finish(std::int32_t code) override {
+        log("finish", std::to_string(code));
+        self().head.layout.finishes.push_back(code);
+        return S_OK;
+    }
+    ref<host_object> open_view(std::int32_t code) override {
+        log("open_view", std::to_string(code));
+        ++self().head.layout.views_opened;
+        return hand_out<host_object, view_proxy>(child("view"), self_node());
+    }
+    ref<named_values> options() override {
+        log("options");
+        if (state().policies.refused_collections.count("options") != 0) return nullptr;
+        const std::shared_ptr<schematic_node> n = self_node();
+        return hand_out<named_values, named_values_proxy>(child("options"), [n](const std::string& key, const std::string& value) {
+            n->head.layout.options.push_back({key, value});
+        });
+    }
+    ref<host::windows> windows() override {
+        return collection<host::windows, windows_proxy<layout_window_count>>("windows");
+    }
+};
+
 // ---- schematics -----------------------------------------------------------------------------
 
 class schematic_proxy final : public schematic, proxy<schematic_node> {
@@ -520,7 +691,15 @@ public:
     ref<host::text_objects> text_objects() override {
         return collection<host::text_objects, text_objects_proxy>("text_objects");
     }
-    ref<host::windows> windows() override { return collection<host::windows, windows_proxy>("windows"); }
+    ref<host::windows> windows() override {
+        return collection<host::windows, windows_proxy<schematic_window_count>>("windows");
+    }
+    ref<host::layout> layout() override { return collection<host::layout, layout_proxy>("layout"); }
+    hresult query_flag(std::int16_t& flag) override {
+        log("query_flag", std::to_string(flag));
+        ++self().head.query_flags;
+        return S_OK;
+    }
 };
 
 class schematics_proxy final
@@ -759,6 +938,7 @@ public:
     // that cannot be read is not imported.
     ref<data_file> import(const std::string& name, const std::string& path, std::int32_t a, std::int32_t b) override {
         log("import", quoted(name) + ", " + quoted(path) + ", " + std::to_string(a) + ", " + std::to_string(b));
+        if (state().policies.refuse_imports) return nullptr;
         std::optional<std::string> bytes = file_bytes(path);
         if (!bytes) return nullptr;
         return append(make_node(recorded_data_file{name, path, a, b, std::move(*bytes)}));
@@ -766,13 +946,276 @@ public:
     bool remove(const item_key& key) override { return remove_key(key); }
 };
 
+class em_structure_proxy final : public em_structure, proxy<em_node> {
+public:
+    using proxy::proxy;
+
+    std::string name() override {
+        log("name");
+        return self().value.name;
+    }
+    ref<named_values> options() override {
+        log("options");
+        if (state().policies.refused_collections.count("options") != 0) return nullptr;
+        const std::shared_ptr<em_node> n = self_node();
+        return hand_out<named_values, named_values_proxy>(child("options"), [n](const std::string& key, const std::string& value) {
+            n->value.options.push_back({key, value});
+        });
+    }
+    hresult set_em_setting(std::int32_t value) override {
+        log("set_em_setting", std::to_string(value));
+        self().value.em_setting = value;
+        return S_OK;
+    }
+};
+
 class em_structures_proxy final
-    : public list_proxy<em_structures, em_structure, named_item_proxy<em_structure, em_node>, recording_state,
+    : public list_proxy<em_structures, em_structure, em_structure_proxy, recording_state,
                         &recording_state::em_structures> {
 public:
     using list_proxy::list_proxy;
 
     bool remove(const item_key& key) override { return remove_key(key); }
+};
+
+// ---- the process definition -----------------------------------------------------------------
+// Items are found by name at every call, so handles stay valid while the lists change.
+
+using layered_list = std::vector<recorded_layered_item> recorded_process::*;
+
+recorded_layered_item* find_layered(recorded_process& p, layered_list list, const std::string& name) {
+    for (recorded_layered_item& i : p.*list)
+        if (i.name == name) return &i;
+    return nullptr;
+}
+
+class layer_list_proxy final : public layer_list, proxy<recording_state> {
+public:
+    layer_list_proxy(state_ptr s, std::string path, layered_list list, std::string name)
+        : proxy(s, std::move(path), s), list_(list), name_(std::move(name)) {}
+    hresult add(const layer_values& v) override {
+        log("add", quoted(v.name) + ", " + number_text(v.offset) + ", " + number_text(v.thickness) + ", " +
+                       std::to_string(v.flag));
+        recorded_layered_item* item = find_layered(state().process, list_, name_);
+        if (!item) return E_FAIL;
+        item->layers.push_back(v);
+        return S_OK;
+    }
+
+private:
+    layered_list list_;
+    std::string name_;
+};
+
+class layered_item_proxy final : public layered_item, proxy<recording_state> {
+public:
+    layered_item_proxy(state_ptr s, std::string path, layered_list list, std::string name)
+        : proxy(s, std::move(path), s), list_(list), name_(std::move(name)) {}
+    ref<layer_list> layers() override {
+        log("layers");
+        if (state().policies.refused_collections.count("layers") != 0) return nullptr;
+        return hand_out<layer_list, layer_list_proxy>(child("layers"), list_, name_);
+    }
+
+private:
+    layered_list list_;
+    std::string name_;
+};
+
+class layered_items_proxy final : public layered_items, proxy<recording_state> {
+public:
+    layered_items_proxy(state_ptr s, std::string path, layered_list list) : proxy(s, std::move(path), s), list_(list) {}
+    std::int32_t count() override {
+        log("count");
+        return static_cast<std::int32_t>((state().process.*list_).size());
+    }
+    bool exists(const std::string& name) override {
+        log("exists", quoted(name));
+        return find_layered(state().process, list_, name) != nullptr;
+    }
+    ref<layered_item> add(const std::string& name) override {
+        log("add", quoted(name));
+        if (find_layered(state().process, list_, name)) return nullptr;
+        (state().process.*list_).push_back({name, {}});
+        return hand_out<layered_item, layered_item_proxy>(item_path(quoted(name)), list_, name);
+    }
+    bool remove(const std::string& name) override {
+        log("remove", quoted(name));
+        auto& items = state().process.*list_;
+        const auto it = std::find_if(items.begin(), items.end(), [&](const recorded_layered_item& i) { return i.name == name; });
+        if (it == items.end()) return false;
+        items.erase(it);
+        return true;
+    }
+
+private:
+    layered_list list_;
+};
+
+class material_proxy final : public material, proxy<recording_state> {
+public:
+    material_proxy(state_ptr s, std::string path, std::string name) : proxy(s, std::move(path), s), name_(std::move(name)) {}
+    hresult set_flag1(std::int32_t v) override { return set("set_flag1", &recorded_material::flag1, v); }
+    hresult set_flag2(std::int32_t v) override { return set("set_flag2", &recorded_material::flag2, v); }
+    hresult set_flag3(std::int32_t v) override { return set("set_flag3", &recorded_material::flag3, v); }
+
+private:
+    hresult set(const char* operation, std::optional<std::int32_t> recorded_material::*flag, std::int32_t v) {
+        log(operation, std::to_string(v));
+        for (recorded_material& m : state().process.materials)
+            if (m.values.name == name_) {
+                m.*flag = v;
+                return S_OK;
+            }
+        return E_FAIL;
+    }
+    std::string name_;
+};
+
+class materials_proxy final : public materials, proxy<recording_state> {
+public:
+    using proxy::proxy;
+    bool exists(const std::string& name) override {
+        log("exists", quoted(name));
+        const auto& m = state().process.materials;
+        return std::any_of(m.begin(), m.end(), [&](const recorded_material& x) { return x.values.name == name; });
+    }
+    ref<material> add(const material_values& v) override {
+        log("add", quoted(v.name) + ", " + std::to_string(v.a) + ", " + std::to_string(v.b) + ", " +
+                       std::to_string(v.c) + ", " + std::to_string(v.d) + ", " + std::to_string(v.e) + ", " +
+                       number_text(v.f) + ", " + number_text(v.g) + ", " + std::to_string(v.h) + ", " +
+                       std::to_string(v.i) + ", " + std::to_string(v.j));
+        if (exists(v.name)) return nullptr;
+        state().process.materials.push_back({v, {}, {}, {}});
+        return hand_out<material, material_proxy>(item_path(quoted(v.name)), v.name);
+    }
+};
+
+recorded_mapping_entry* mapping_entry_of(recorded_process& p, const std::string& mapping, const std::string& layer) {
+    for (recorded_em_mapping& m : p.em_mappings) {
+        if (m.name != mapping) continue;
+        for (recorded_mapping_entry& e : m.entries)
+            if (e.layer == layer) return &e;
+        m.entries.push_back({layer, {}, {}, {}});
+        return &m.entries.back();
+    }
+    return nullptr;
+}
+
+class mapping_entry_proxy final : public mapping_entry, proxy<recording_state> {
+public:
+    mapping_entry_proxy(state_ptr s, std::string path, std::string mapping, std::string layer)
+        : proxy(s, std::move(path), s), mapping_(std::move(mapping)), layer_(std::move(layer)) {}
+    hresult set_em_layer(std::int32_t layer) override {
+        log("set_em_layer", std::to_string(layer));
+        return set([&](recorded_mapping_entry& e) { e.em_layer = layer; });
+    }
+    hresult set_via_flag(bool on) override {
+        log("set_via_flag", flag_text(on));
+        return set([&](recorded_mapping_entry& e) { e.via = on; });
+    }
+    hresult set_line_type_name(const std::string& name) override {
+        log("set_line_type_name", quoted(name));
+        return set([&](recorded_mapping_entry& e) { e.line_type = name; });
+    }
+
+private:
+    template <class F>
+    hresult set(F write) {
+        recorded_mapping_entry* e = mapping_entry_of(state().process, mapping_, layer_);
+        if (!e) return E_FAIL;
+        write(*e);
+        return S_OK;
+    }
+    std::string mapping_, layer_;
+};
+
+// Every drawing-layer name has an entry; it is recorded once written.
+class mapping_entries_proxy final : public mapping_entries, proxy<recording_state> {
+public:
+    mapping_entries_proxy(state_ptr s, std::string path, std::string mapping)
+        : proxy(s, std::move(path), s), mapping_(std::move(mapping)) {}
+    ref<mapping_entry> item(const item_key& key) override {
+        log("item", key_text(key));
+        const auto* layer = std::get_if<std::string>(&key);
+        if (!layer) return nullptr;
+        return hand_out<mapping_entry, mapping_entry_proxy>(item_path(quoted(*layer)), mapping_, *layer);
+    }
+
+private:
+    std::string mapping_;
+};
+
+class em_layer_mapping_proxy final : public em_layer_mapping, proxy<recording_state> {
+public:
+    em_layer_mapping_proxy(state_ptr s, std::string path, std::string name)
+        : proxy(s, std::move(path), s), name_(std::move(name)) {}
+    ref<mapping_entries> entries() override {
+        log("entries");
+        if (state().policies.refused_collections.count("entries") != 0) return nullptr;
+        return hand_out<mapping_entries, mapping_entries_proxy>(child("entries"), name_);
+    }
+
+private:
+    std::string name_;
+};
+
+class em_layer_mappings_proxy final : public em_layer_mappings, proxy<recording_state> {
+public:
+    using proxy::proxy;
+    ref<em_layer_mapping> add(const std::string& name) override {
+        log("add", quoted(name));
+        auto& m = state().process.em_mappings;
+        if (std::any_of(m.begin(), m.end(), [&](const recorded_em_mapping& x) { return x.name == name; })) return nullptr;
+        m.push_back({name, {}});
+        return hand_out<em_layer_mapping, em_layer_mapping_proxy>(item_path(quoted(name)), name);
+    }
+    bool remove(const std::string& name) override {
+        log("remove", quoted(name));
+        auto& m = state().process.em_mappings;
+        const auto it = std::find_if(m.begin(), m.end(), [&](const recorded_em_mapping& x) { return x.name == name; });
+        if (it == m.end()) return false;
+        m.erase(it);
+        return true;
+    }
+};
+
+class material_set_proxy final : public material_set, proxy<recording_state> {
+public:
+    using proxy::proxy;
+    ref<host::materials> materials() override { return collection<host::materials, materials_proxy>("materials"); }
+    ref<host::em_layer_mappings> em_layer_mappings() override {
+        return collection<host::em_layer_mappings, em_layer_mappings_proxy>("em_layer_mappings");
+    }
+};
+
+class process_definition_proxy final : public process_definition, proxy<recording_state> {
+public:
+    using proxy::proxy;
+    ref<layered_items> line_types() override { return list("line_types", &recorded_process::line_types); }
+    ref<layered_items> layer_stacks() override { return list("layer_stacks", &recorded_process::layer_stacks); }
+    ref<host::material_set> material_set() override {
+        return collection<host::material_set, material_set_proxy>("material_set");
+    }
+
+private:
+    ref<layered_items> list(const char* name, layered_list which) const {
+        log(name);
+        if (state().policies.refused_collections.count(name) != 0) return nullptr;
+        return hand_out<layered_items, layered_items_proxy>(child(name), which);
+    }
+};
+
+// The project has one process definition, item 1.
+class process_definitions_proxy final : public process_definitions, proxy<recording_state> {
+public:
+    using proxy::proxy;
+    ref<process_definition> item(const item_key& key) override {
+        log("item", key_text(key));
+        const auto* index = std::get_if<std::int32_t>(&key);
+        if (!index || *index != 1) return nullptr;
+        return hand_out<process_definition, process_definition_proxy>(item_path("1"), shared_state());
+    }
 };
 
 // ---- project and application ----------------------------------------------------------------
@@ -793,6 +1236,9 @@ public:
         log("simulate");
         ++state().simulations;
         return S_OK;
+    }
+    ref<host::process_definitions> process_definitions() override {
+        return collection<host::process_definitions, process_definitions_proxy>("process_definitions");
     }
 };
 
@@ -861,6 +1307,7 @@ recorded_document recording_host::document() const {
     d.goals = values_of<recorded_goal>(state_->goals);
     d.data_files = values_of<recorded_data_file>(state_->data_files);
     d.em_structures = values_of<recorded_em_structure>(state_->em_structures);
+    d.process = state_->process;
     d.simulations = state_->simulations;
     return d;
 }
@@ -909,6 +1356,7 @@ void recording_host::load(const recorded_document& d) {
     for (const recorded_data_file& f : d.data_files) st.data_files.push_back(make_node(f));
     st.em_structures.clear();
     for (const recorded_em_structure& e : d.em_structures) st.em_structures.push_back(make_node(e));
+    st.process = d.process;
     st.simulations = d.simulations;
 }
 

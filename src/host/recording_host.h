@@ -41,12 +41,27 @@ struct recorded_parameter_write {
     bool operator==(const recorded_parameter_write&) const = default;
 };
 
+// One write to a named setting (a layout option, an EM structure option): `key` the name in
+// double quotes or the number, `value` the variant as canonical text ("bool 1", "int 5",
+// "number 0.5" or "text" and a quoted text).
+struct recorded_setting {
+    std::string key;
+    std::string value;
+    bool operator==(const recorded_setting&) const = default;
+};
+
+// The canonical text of a variant value (see recorded_setting).
+std::string variant_text(const variant_value& value);
+
 struct recorded_element {
     std::string name;  // "MODEL.ident"
     std::string model;
     std::int32_t x = 0, y = 0, rotation = 0, mirror = 0, reserved = 0;
     bool enabled = true;
+    // The writes to its parameters; its properties and layout parameters are written with the
+    // operations "property" and "layout", their values as variant text.
     std::vector<recorded_parameter_write> writes;
+    std::int16_t cell_flag = 0;  // the flag of its layout cell
     bool operator==(const recorded_element&) const = default;
 };
 
@@ -63,6 +78,16 @@ struct recorded_equation {
     bool operator==(const recorded_equation&) const = default;
 };
 
+// The layout side of a schematic. Its cells are the schematic's elements in order; a cell's one
+// shape runs 1000 units from the element's position in the direction of its rotation.
+struct recorded_layout {
+    std::vector<recorded_setting> options;
+    int views_opened = 0;
+    std::vector<std::int32_t> finishes;  // the code of each finish call
+    int window_activations = 0;
+    bool operator==(const recorded_layout&) const = default;
+};
+
 struct recorded_schematic {
     std::string name;
     bool use_project_frequencies = true;
@@ -72,6 +97,8 @@ struct recorded_schematic {
     std::vector<recorded_equation> equations;
     std::vector<text_values> notes;
     int window_activations = 0;
+    recorded_layout layout;
+    int query_flags = 0;  // how often the state flag was asked for
     bool operator==(const recorded_schematic&) const = default;
 };
 
@@ -113,7 +140,45 @@ struct recorded_data_file {
 
 struct recorded_em_structure {
     std::string name;
+    std::vector<recorded_setting> options;
+    std::optional<std::int32_t> em_setting;
     bool operator==(const recorded_em_structure&) const = default;
+};
+
+// The project's one process definition: line types and layer stacks with their layers, the
+// materials and the EM layer mappings, each in the order added.
+struct recorded_layered_item {
+    std::string name;
+    std::vector<layer_values> layers;
+    bool operator==(const recorded_layered_item&) const = default;
+};
+
+struct recorded_material {
+    material_values values;
+    std::optional<std::int32_t> flag1, flag2, flag3;
+    bool operator==(const recorded_material&) const = default;
+};
+
+struct recorded_mapping_entry {
+    std::string layer;
+    std::optional<std::int32_t> em_layer;
+    std::optional<bool> via;
+    std::optional<std::string> line_type;
+    bool operator==(const recorded_mapping_entry&) const = default;
+};
+
+struct recorded_em_mapping {
+    std::string name;
+    std::vector<recorded_mapping_entry> entries;  // in the order first written
+    bool operator==(const recorded_em_mapping&) const = default;
+};
+
+struct recorded_process {
+    std::vector<recorded_layered_item> line_types;
+    std::vector<recorded_layered_item> layer_stacks;
+    std::vector<recorded_material> materials;
+    std::vector<recorded_em_mapping> em_mappings;
+    bool operator==(const recorded_process&) const = default;
 };
 
 struct recorded_document {
@@ -122,6 +187,7 @@ struct recorded_document {
     std::vector<recorded_goal> goals;
     std::vector<recorded_data_file> data_files;
     std::vector<recorded_em_structure> em_structures;
+    recorded_process process;
     int simulations = 0;
     bool operator==(const recorded_document&) const = default;
 
@@ -165,8 +231,12 @@ struct recording_policies {
     // Collections the host gives none of, by the accessor's name ("elements", "wires",
     // "equations", "parameters", "graphs", "measurements", "axes", "marker_entries", "goals",
     // "data_files", "units", "schematics", "em_structures", "frequencies", "text_objects",
-    // "windows").
+    // "windows", "layout", "cells", "shapes", "options", "properties", "layout_parameters",
+    // "process_definitions", "line_types", "layer_stacks", "layers", "material_set",
+    // "materials", "em_layer_mappings", "entries").
     std::set<std::string> refused_collections;
+    // Every data-file import gives none, without reading the file.
+    bool refuse_imports = false;
     // The application gives no project for the first refused_project_asks asks, or never.
     int refused_project_asks = 0;
     bool project_always_refused = false;

@@ -60,6 +60,8 @@ struct MonitorInfo {
     TRect bounds;
     TRect work_area;
     bool primary = false;
+    // Device pixels per layout pixel (2 on a doubled high-density screen).
+    double pixel_ratio = 1.0;
 };
 
 class PlatformBackend {

@@ -65,6 +65,8 @@ public:
     TRect BoundsRect() const { return info_.bounds; }
     TRect WorkareaRect() const { return info_.work_area; }
     bool Primary() const { return info_.primary; }
+    // Device pixels per layout pixel.
+    double PixelRatio() const { return info_.pixel_ratio; }
 
 private:
     friend class TScreen;

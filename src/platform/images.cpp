@@ -2,6 +2,8 @@
 
 #include "platform/controls.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -66,6 +68,13 @@ void TBitmap::SetSize(int width, int height) {
 
 TCanvas* TBitmap::Canvas() { return canvas_.get(); }
 
+void TBitmap::SetPixelRatio(double ratio) {
+    ratio = std::isfinite(ratio) ? std::max(ratio, 1.0) : 1.0;
+    if (ratio == pixel_ratio_) return;
+    pixel_ratio_ = ratio;
+    changed();
+}
+
 TColor TBitmap::TransparentColor() {
     if (Empty()) return clNone;
     return surface_->read({0, Height() - 1, 1, Height()}).pixel(0, 0);
@@ -75,8 +84,10 @@ void TBitmap::Assign(const TBitmap* other) {
     if (other == this) return;
     if (other == nullptr) {
         surface_->resize(0, 0);
+        pixel_ratio_ = 1.0;
     } else {
         surface_->assign(other->ToRaster());
+        pixel_ratio_ = other->pixel_ratio_;
     }
     changed();
 }

@@ -45,6 +45,10 @@ public:
     void LoadFromFile(const std::string& path);
 
     std::shared_ptr<ImageSurface> Surface() const { return surface_; }
+    // Device pixels per layout pixel of the bitmap (at least 1): an image control or a button
+    // shows a bitmap of ratio 2 at half its pixel size, each pixel a device pixel.
+    double PixelRatio() const { return pixel_ratio_; }
+    void SetPixelRatio(double ratio);
     // Runs after the pixels or the size changed.
     std::function<void()> OnChange;
 
@@ -52,6 +56,7 @@ private:
     void changed();
     std::shared_ptr<ImageSurface> surface_;
     std::unique_ptr<TCanvas> canvas_;
+    double pixel_ratio_ = 1.0;
 };
 
 class TPicture : public TObject {

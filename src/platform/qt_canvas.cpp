@@ -362,11 +362,14 @@ void qt_paint_image_control(QPainter& painter, TImage& image) {
     TBitmap* bitmap = image.Picture()->Graphic();
     if (bitmap == nullptr || bitmap->Empty()) return;
     const QImage picture = image.Transparent() ? transparent_picture(bitmap->ToRaster()) : to_qimage(bitmap->ToRaster());
-    QRect target(0, 0, picture.width(), picture.height());
+    // A high-density bitmap covers its pixel size divided by its ratio.
+    const double ratio = bitmap->PixelRatio();
+    QRect target(0, 0, static_cast<int>(std::lround(picture.width() / ratio)),
+                 static_cast<int>(std::lround(picture.height() / ratio)));
     if (image.Stretch()) {
         target = QRect(0, 0, image.Width(), image.Height());
     } else if (image.Center()) {
-        target.moveTo((image.Width() - picture.width()) / 2, (image.Height() - picture.height()) / 2);
+        target.moveTo((image.Width() - target.width()) / 2, (image.Height() - target.height()) / 2);
     }
     painter.drawImage(target, picture, picture.rect());
 }

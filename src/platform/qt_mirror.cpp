@@ -792,6 +792,7 @@ public:
             m.bounds = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
             m.work_area = {a.left(), a.top(), a.left() + a.width(), a.top() + a.height()};
             m.primary = s == primary;
+            m.pixel_ratio = s->devicePixelRatio();
             out.push_back(m);
         }
         return out;

@@ -29,6 +29,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -165,8 +166,13 @@ protected:
                 return;
             }
             const QImage picture = transparent_picture(glyph->ToRaster());
-            w->setIcon(QIcon(QPixmap::fromImage(picture)));
-            w->setIconSize(picture.size());
+            // A high-density glyph shows at its pixel size divided by its ratio.
+            const double ratio = glyph->PixelRatio();
+            QPixmap pixmap = QPixmap::fromImage(picture);
+            pixmap.setDevicePixelRatio(ratio);
+            w->setIcon(QIcon(pixmap));
+            w->setIconSize(QSize(static_cast<int>(std::lround(picture.width() / ratio)),
+                                 static_cast<int>(std::lround(picture.height() / ratio))));
         }
     }
 };

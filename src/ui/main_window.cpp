@@ -656,6 +656,7 @@ void TMain::FormPaint(TObject* /*Sender*/) {
     ApplyColorScheme();
     if (first_paint_pending) FirstPaintRefresh();
     layout_updating = 0;
+    if (vanter_mode && MainBasic) MainBasic->RepaintView();
 }
 
 void TMain::FirstPaintRefresh() {

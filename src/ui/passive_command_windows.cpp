@@ -276,6 +276,7 @@ void show_passive_results(const passive_run& run) {
     if (diplexer_results() != run.previous_two_channel) cascade_index = 0;
     filling_result_windows = true;
     if (Main == nullptr) return;
+    if (run.found_count() > 0) ++passive_result_passes;
     if (run.distributed) {
         show_distributed_results(run);
         return;
@@ -297,7 +298,7 @@ void show_passive_results(const passive_run& run) {
             byte_guard building(creating_result_window, std::uint8_t{1});
             if (!slot)
                 slot = CreateForm<TCirDraw>(Main);
-            else
+            else if (!vanter_mode)
                 slot->SetVisible(true);
         }
         ShowLumpedResult(slot.get(), run.lumped_slot_valid[static_cast<std::size_t>(s)] != 0, s, variant, s, &placed);

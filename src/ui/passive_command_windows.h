@@ -21,6 +21,10 @@ struct matching_outcome;
 // (ShowDistributedResult).
 void show_passive_results(const passive_run& run);
 
+// Counts the window stages that showed at least one found variant: a caller that runs the
+// command tells by it whether this pass produced a circuit.
+inline unsigned passive_result_passes = 0;
+
 // Fills `window` (the window of slot `slot`, never null) with variant `variant`: `icount` of the
 // variant becomes `caption_number`, the window's create handler copies the variant in, the view
 // boxes follow the circuit, a window that was hidden is placed in the cascade (`*placed` false:

@@ -35,9 +35,11 @@ void show_result_window(TCustomForm* form, bool keep_picture) {
             if (form->WindowState() == wsMinimized) form->SetWindowState(wsNormal);
         }
         if (!keep_picture) form->Repaint();
+    } else if (vanter_mode) {
+        // The design panel shows its results in its own views: the window stays hidden and
+        // the panel's view refresh has it draw.
     } else {
         if (embedded_windows) form->SetWindowState(wsMinimized);
-        if (vanter_mode) form->SetTop(-10000);
         form->Show();
         if (embedded_windows && Main != nullptr) {
             // The place was given on the screen (PositionChildWindow); the embedded window
@@ -155,7 +157,9 @@ void TMain::ReleaseHiddenWindows() {
     release_hidden(ContTimeWindow);
     release_hidden(DiscFreqWindow);
     release_hidden(DiscTimeWindow);
-    release_hidden(GZfunc);
+    // The design panel keeps its views hidden: its transfer-function, line and active windows
+    // stay while the panel is shown.
+    if (!vanter_mode) release_hidden(GZfunc);
     release_hidden(GZplane);
     release_hidden(SParamWindow);
     // The display regraph may hold a hidden s-plane window for its own use meanwhile.
@@ -164,10 +168,11 @@ void TMain::ReleaseHiddenWindows() {
     // Slot 0 holds the one-page panel's lumped window while the panel or its design is current.
     for (std::size_t i = vanter_mode || vanter_design_current ? 1 : 0; i < CirDrawWindows.size(); ++i)
         release_hidden(CirDrawWindows[i]);
-    for (const auto& w : CirTlineWindows) release_with_pages(w, true);
+    for (std::size_t i = vanter_mode ? 1 : 0; i < CirTlineWindows.size(); ++i)
+        release_with_pages(CirTlineWindows[i], true);
     CollectActiveWindows();
     for (const auto& w : CirActWindows) {
-        release_with_pages(w, true);
+        if (!vanter_mode) release_with_pages(w, true);
         RestoreActiveWindows();
     }
     RestoreActiveWindows();
@@ -202,7 +207,8 @@ void TMain::CloseResultWindows() {
     release_window(DiscFreqWindow);
     release_window(DiscTimeWindow);
     release_window(GZplane);
-    release_window(GZfunc);
+    // The design panel's digital view stays while the panel is shown.
+    if (!vanter_mode) release_window(GZfunc);
     for (std::size_t i = 0; i < frozen_slots; ++i) release_frozen(*this, i, false);
     auto& objects = design_objects();
     for (int i = 0; i < slot_count; ++i) {

@@ -99,7 +99,8 @@ void release_window(const TRef<T>& ref) {
 
 // Shows a result window, or brings it forward (and repaints it unless `keep_picture`) when it
 // is already visible. In embedded mode a newly shown window becomes a child of the main window
-// at the place it was given; in the one-page panel's mode it opens off the screen.
+// at the place it was given; in the one-page panel's mode it stays hidden (the panel's views
+// show it).
 void show_result_window(TCustomForm* form, bool keep_picture);
 
 // Closes a result window that is embedded in the main window: minimised, made a plain form and

@@ -23,6 +23,7 @@
 #include "ui/main_window.h"
 #include "ui/param_from_main.h"
 #include "ui/passive_command_windows.h"
+#include "ui/vanter/panel_views.h"
 #include "ui/permanent_forms.h"
 
 namespace {
@@ -141,6 +142,7 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     install_passive_result_windows();
     install_active_command();
     install_line_command();
+    calvera::ui::install_vanter_views();
     passive_windows.any_window_visible = result_window_visible;
 
     variant_control_links v;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <string_view>
 #include <utility>
 
 #include "approx/zero_table.h"
@@ -13,13 +14,16 @@
 #include "ui/control_set.h"
 #include "ui/main_state.h"
 #include "ui/refresh_state.h"
+#include "ui/vanter/frequency_pane.h"
 #include "ui/vanter/panel_rules.h"
+#include "ui/vanter/panel_views.h"
 #include "vanter/panel_layout.h"
 #include "vanter/panel_update.h"
 
 namespace {
 
 namespace v = calvera::vanter;
+using calvera::ui::current_implementation;
 
 // ---- the control table ---------------------------------------------------------------------
 
@@ -37,7 +41,8 @@ struct control_row {
     bool hidden = false;
 };
 
-// Shape and band buttons show their hint as a small caption until their pictures are drawn.
+// The captions of the sixteen picture buttons stand in where no glyph can be drawn (DrawArtwork
+// replaces them with the buttons' pictures).
 const control_row control_rows[] = {
     {kind::panel, "ToolsBasic", "", "", "", {0, 0, 423, 30}},
     {kind::panel, "Shape_Panel", "ToolsBasic", "", "", {0, 0, 175, 28}},
@@ -116,6 +121,11 @@ const control_row control_rows[] = {
     {kind::frame, "ActFrame", "", "", "", {0, 0, 0, 0}, true},
     {kind::frame, "DigFrame", "", "", "", {0, 0, 0, 0}, true},
     {kind::frame, "FreqFrame", "", "", "", {0, 0, 0, 0}, true},
+    {kind::image, "CirPaint", "CirFrame", "", "", {0, 0, 0, 0}},
+    {kind::image, "TrnPaint", "TrnFrame", "", "", {0, 0, 0, 0}},
+    {kind::image, "ActPaint", "ActFrame", "", "", {0, 0, 0, 0}},
+    {kind::image, "DigPaint", "DigFrame", "", "", {0, 0, 0, 0}},
+    {kind::image, "GrafPaint", "FreqFrame", "", "", {0, 0, 0, 0}},
     {kind::image, "PellarinLogo", "", "", "", {0, 0, 249, 33}},
     {kind::image, "VideoImage", "", "", "", {0, 0, 143, 106}},
     {kind::image, "VideoPlint", "", "", "", {0, 0, 143, 106}},
@@ -256,16 +266,6 @@ v::implementation implementation_of(int index) {
     return impls[index];
 }
 
-// The implementation the main window's flags choose, 0 lumped … 4 digital, -1 none.
-int current_implementation() {
-    if (implementation.passive) return 0;
-    if (implementation.transline) return 1;
-    if (implementation.active) return 2;
-    if (implementation.switchcap) return 3;
-    if (implementation.digital) return 4;
-    return -1;
-}
-
 v::topology_list list_content(const TListBox* list) {
     v::topology_list content;
     for (int i = 0; i < list->Items()->Count(); ++i) content.items.push_back(list->Items()->Strings(i));
@@ -292,7 +292,9 @@ void TVanterBasic::build_controls() {
             case kind::memo: c = new TMemo(this); break;
             case kind::editor: c = new TValueListEditor(this); break;
             case kind::list: c = new TListBox(this); break;
-            case kind::frame: c = new TFrame(this); break;
+            case kind::frame:
+                c = std::string_view(r.name) == "FreqFrame" ? new TVanterFreq(this) : new TFrame(this);
+                break;
             case kind::image: c = new TImage(this); break;
         }
         c->SetName(r.name);
@@ -318,14 +320,14 @@ void TVanterBasic::build_controls() {
                 picture->SetName(name);
                 picture->SetParent(host_panel);
                 picture->SetBounds(0, 0, 191, 107);
-                // The schematic artwork is not drawn yet: the framed area says which one it is.
-                picture->SetCaption(std::string(name) + " (no picture yet)");
                 auto* image = new TImage(this);
                 image->SetName(std::string(name) + "_Pan");
                 image->SetParent(picture);
                 image->SetBounds(0, 0, 191, 107);
                 image->SetVisible(false);
-                c = picture;
+                // Picture panels stay hidden until their family is laid out.
+                picture->SetVisible(false);
+                continue;
             } else {
                 auto* memo = new TMemo(this);
                 memo->SetName(name);
@@ -339,6 +341,19 @@ void TVanterBasic::build_controls() {
         }
     };
     place_in("CirDisplays", lumped_pictures, true);
+    // Four more lumped panels belong to no list: they stay hidden where the form puts them.
+    for (const auto& [name, left] : {std::pair{"PassResoShunt", 8}, std::pair{"PassResoSeries", 16},
+                                     std::pair{"PassTubSeries", 24}, std::pair{"PassTubShunt", 32}}) {
+        auto* spare = new TPanel(this);
+        spare->SetName(name);
+        spare->SetParent(CirDisplays ? CirDisplays : dynamic_cast<TWinControl*>(FindComponent("CirDisplays")));
+        spare->SetBounds(left, left, 191, 107);
+        spare->SetVisible(false);
+        auto* image = new TImage(this);
+        image->SetName(std::string(name) + "_Pan");
+        image->SetParent(spare);
+        image->SetBounds(0, 0, 191, 107);
+    }
     place_in("TrnDisplays", distributed_pictures, true);
     place_in("ActDisplays", active_pictures, true);
     place_in("DigDisplays", digital_pictures, true);
@@ -415,6 +430,19 @@ void TVanterBasic::build_controls() {
     BIND(TFrame, ActFrame);
     BIND(TFrame, DigFrame);
     BIND(TFrame, FreqFrame);
+    BIND(TImage, CirPaint);
+    BIND(TImage, TrnPaint);
+    BIND(TImage, ActPaint);
+    BIND(TImage, DigPaint);
+    BIND(TImage, GrafPaint);
+    for (auto [bar, frame] : {std::pair<TScrollBar**, TFrame*>{&CirScroll, CirFrame}, {&TrnScroll, TrnFrame}, {&ActScroll, ActFrame}}) {
+        *bar = new TScrollBar(frame);
+        (*bar)->SetName("ScrollBar");
+        (*bar)->SetParent(frame);
+        (*bar)->SetBounds(0, 0, 100, 16);
+        (*bar)->SetVisible(false);
+        (*bar)->OnChange = bind_event(this, &TVanterBasic::ViewScrollChange);
+    }
 #undef BIND
 
     for (const editor_rows& e : editor_table) {
@@ -510,7 +538,9 @@ void TVanterBasic::build_controls() {
     FIRtapsTab->OnChange = bind_event(this, &TVanterBasic::FIRtapsTabChange);
     FIRtaps->OnChange = bind_event(this, &TVanterBasic::FIRtapsChange);
     FIRtaps->OnKeyDown = bind_event(this, &TVanterBasic::FIRtapsKeyDown);
+    ViewGroup->OnClick = bind_event(this, &TVanterBasic::ViewGroupClick);
     OnResize = bind_event(this, &TVanterBasic::FrameResize);
+    DrawArtwork();
 }
 
 const std::vector<int>& TVanterBasic::stored_rows(int implementation) {
@@ -529,6 +559,7 @@ calvera::ui::ControlSet* TVanterBasic::host() const { return dynamic_cast<calver
 // ---- layout -------------------------------------------------------------------------------
 
 void TVanterBasic::FrameResize(TObject*) {
+    MirroringFreq = 0;
     // After a layout the requirement grid counts as holding no implementation's rows until an
     // implementation button lays them out again.
     lumped = distributed = active = switched_cap = digital = false;
@@ -554,6 +585,7 @@ void TVanterBasic::FrameResize(TObject*) {
     for (const auto& [name, on] : r.visible)
         if (auto* c = dynamic_cast<TControl*>(FindComponent(name))) c->SetVisible(on);
     SetBounds(Left(), Top(), r.width, r.height);
+    FitPaintBoxes();
 }
 
 void TVanterBasic::ShowCurrentChoices() {

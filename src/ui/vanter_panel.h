@@ -30,6 +30,7 @@ namespace calvera::ui {
 class ControlSet;
 }
 class TVanterStrate;
+class TFreqGraf;
 
 class TVanterBasic : public TFrame {
 public:
@@ -109,6 +110,23 @@ public:
     TFrame* ActFrame = nullptr;
     TFrame* DigFrame = nullptr;
     TFrame* FreqFrame = nullptr;
+
+    // The paint boxes of the view frames: the panel's hidden result windows draw into them
+    // (ui/vanter/panel_targets.h); each fills its frame.
+    TImage* CirPaint = nullptr;
+    TImage* TrnPaint = nullptr;
+    TImage* ActPaint = nullptr;
+    TImage* DigPaint = nullptr;
+    TImage* GrafPaint = nullptr;
+    // The scroll bars along the bottom of the lumped, distributed and active view frames (each
+    // owned by its frame and named "ScrollBar"): they pan a drawing wider than the view.
+    TScrollBar* CirScroll = nullptr;
+    TScrollBar* TrnScroll = nullptr;
+    TScrollBar* ActScroll = nullptr;
+    // The response graph the frequency pane stands for, owned by the main window (none until a
+    // view window with a graph exists), and the pane's copy guard.
+    TRef<TFreqGraf> FreqWindow;
+    std::uint8_t MirroringFreq = 0;
 
     // Set by the settings dialog on its own panel: the buttons then act on the dialog.
     bool InSettingsDialog = false;
@@ -198,6 +216,23 @@ public:
     // The panel update (ui/vanter/panel_update.cpp): brings the main window into line with the
     // panel. Mode 0 also runs the design through `vanter_links`; mode 1 (and 2) does not.
     void VanterUpdate(int mode);
+    // The view refresh (ui/vanter/view_refresh.cpp): the view window of the current
+    // implementation lays itself out and draws into its frame's paint box. RefreshViews also
+    // mirrors the frequency pane; both do nothing while either updating-controls byte is set.
+    void VanterRefresh();
+    void RefreshViews();
+    // The main window's paint in panel mode: the view window of the current implementation
+    // draws again, then its response graph (nothing while a view refresh runs: it has just
+    // drawn).
+    void RepaintView();
+    // Copies the frequency pane's response graph onto the pane (nothing without one).
+    void MirrorFreqPane();
+    // "View Group Delay": the pane follows the other response graph of the view window.
+    void ViewGroupClick(TObject* Sender);
+    // Sizes each paint box to its frame and lays each frame's scroll bar along its bottom.
+    void FitPaintBoxes();
+    // A frame's scroll bar moved: the view draws again at the new place.
+    void ViewScrollChange(TObject* Sender);
     // Hands the panel's order text to the main window's Order edit (main window's panel only).
     bool SyncOrder();
     // The update of a shape button: none while the main window is being created.
@@ -238,6 +273,19 @@ public:
     // Records the current design state as the list snapshot.
     void RecordListSnapshot();
 
+    // The topology picture grids (ui/vanter/panel_pictures.cpp): each family's picture panels
+    // stacked at the origin of their display panel and shown, its memos over the memo host
+    // (at the host's outer size, parent colour, no border, bold). The update runs the one of
+    // the current implementation (LayoutCurrentPictures); nothing else changes the stacking.
+    void LayoutLumpedPictures(TControl* host);
+    void LayoutDistributedPictures(TControl* host);
+    void LayoutActivePictures(TControl* host);
+    void LayoutDigitalPictures(TControl* host);
+    void LayoutCurrentPictures();
+    // Draws the sketches into the picture images, the glyphs onto the buttons and the help
+    // column's pictures (once, when the panel is built).
+    void DrawArtwork();
+
     // The design state and the snapshot as the panel's rules read them.
     calvera::vanter::design_choice current_choice() const;
     calvera::vanter::list_snapshot current_snapshot() const;
@@ -268,5 +316,7 @@ private:
     // The move step up to the row paints: the hovered row, or -1 when the step stopped.
     int hover_track(TListBox* list, int X, int Y, void (TVanterBasic::*enter)(TObject*),
                     void (TVanterBasic::*leave)(TObject*));
+    void picture_step(const char* picture);
+    void memo_step(const char* memo, TControl* host);
     void bring_preview(TPanel* pictures, TPanel* memos, const calvera::vanter::topology_preview& p);
 };

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -120,6 +121,40 @@ TEST_F(Images, StretchScalesThePictureToTheControlAndCenterCentresIt) {
     EXPECT_EQ(stretched.pixel(9, 9), QColor(Qt::red).rgb());
     EXPECT_EQ(stretched.pixel(10, 0), QColor(Qt::blue).rgb());
     EXPECT_EQ(stretched.pixel(19, 9), QColor(Qt::blue).rgb());
+}
+
+// A bitmap of ratio 2 covers half its pixel size: on a doubled painter each of its pixels is one
+// device pixel; centring uses the covered size.
+TEST_F(Images, HighDensityBitmapCoversItsSizeOverItsRatio) {
+    TBitmap* b = image->Picture()->Bitmap();
+    EXPECT_EQ(b->PixelRatio(), 1.0);
+    b->SetSize(4, 2);
+    b->Canvas()->Brush()->SetColor(clRed);
+    b->Canvas()->FillRect({0, 0, 4, 2});
+    b->SetPixelRatio(2.0);
+    image->SetBounds(0, 0, 10, 10);
+    QImage out = shown(Qt::white);
+    EXPECT_EQ(out.pixel(0, 0), QColor(Qt::red).rgb());
+    EXPECT_EQ(out.pixel(1, 0), QColor(Qt::red).rgb());
+    EXPECT_EQ(out.pixel(2, 0), QColor(Qt::white).rgb()) << "4 pixels at ratio 2 cover 2";
+    EXPECT_EQ(out.pixel(0, 1), QColor(Qt::white).rgb());
+    image->SetCenter(true);
+    out = shown(Qt::white);
+    EXPECT_EQ(out.pixel(4, 4), QColor(Qt::red).rgb());
+    EXPECT_EQ(out.pixel(5, 4), QColor(Qt::red).rgb());
+    EXPECT_EQ(out.pixel(3, 4), QColor(Qt::white).rgb());
+    EXPECT_EQ(out.pixel(6, 4), QColor(Qt::white).rgb());
+
+    // Below 1 and not-a-number mean 1; Assign copies the ratio, emptying resets it.
+    TBitmap other;
+    other.SetPixelRatio(0.5);
+    EXPECT_EQ(other.PixelRatio(), 1.0);
+    other.SetPixelRatio(std::nan(""));
+    EXPECT_EQ(other.PixelRatio(), 1.0);
+    other.Assign(b);
+    EXPECT_EQ(other.PixelRatio(), 2.0);
+    other.Assign(static_cast<const TBitmap*>(nullptr));
+    EXPECT_EQ(other.PixelRatio(), 1.0);
 }
 
 TEST_F(Images, PictureAssignCopiesThePixels) {

@@ -25,18 +25,7 @@ struct schematic_case {
 
 void PrintTo(const schematic_case& c, std::ostream* os) { *os << c.name; }
 
-class SynthesisedSchematics : public ::testing::TestWithParam<schematic_case> {
-protected:
-    SynthesisedSchematics() { clear_tables(); }
-    ~SynthesisedSchematics() override { clear_tables(); }
-    static void clear_tables() {
-        for (circuit_table* t : {&cir, &cir_bas, &cir_def})
-            for (circuit& c : *t) c.clear();
-    }
-    transfer_test::transfer_guard transfer;
-    synthesis_guard guard;
-    RecordingNoticeSink notices;
-};
+using SynthesisedSchematics = SynthesisRunTest<schematic_case>;
 
 TEST_P(SynthesisedSchematics, ColumnsAndWalkAgree) {
     const schematic_case& s = GetParam();

@@ -298,4 +298,21 @@ void expect_refused_as_unbuildable(const Sink& sink, const circuit& ladder)
     EXPECT_EQ(ladder.val, 0);
 }
 
+// A parameterised test of whole synthesis runs: the result tables are empty before and after,
+// and the design, synthesis and notice state is put back.
+template <class Param>
+class SynthesisRunTest : public ::testing::TestWithParam<Param> {
+protected:
+    SynthesisRunTest() { clear_tables(); }
+    ~SynthesisRunTest() override { clear_tables(); }
+    static void clear_tables()
+    {
+        for (circuit_table* t : {&cir, &cir_bas, &cir_def})
+            for (circuit& c : *t) c.clear();
+    }
+    transfer_test::transfer_guard transfer;
+    synthesis_guard guard;
+    RecordingNoticeSink notices;
+};
+
 }  // namespace ladder_test

@@ -383,9 +383,9 @@ TEST_F(LumpedWindowTest, ThePanelsPaintLaysOutWithoutDrawing) {
     circuit& working = w->record(view::view_plain, 0);
     working.fsiz = -1;
     working.altcir = 1;
-    w->VanterPainting = 1;
+    w->PanelMirroring = 1;
     w->Repaint();
-    w->VanterPainting = 0;
+    w->PanelMirroring = 0;
     EXPECT_TRUE(w->ResDef1->Visible());  // laid out
     EXPECT_EQ(working.fsiz, -1);          // not drawn
     w->Repaint();

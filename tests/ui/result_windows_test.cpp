@@ -120,18 +120,24 @@ TEST_F(ResultWindows, AHiddenSPlaneSurvivesWhileTheRegraphHoldsIt) {
     EXPECT_FALSE(GSplane);
 }
 
-TEST_F(ResultWindows, WithThePanelOpenTheLumpedSlotZeroSurvivesAndTheDistributedOneDoesNot) {
+TEST_F(ResultWindows, WithThePanelOpenItsHiddenViewWindowsSurviveAndTheOthersGo) {
     vanter_mode = 1;
     Main->CirDrawWindows[0] = make<TCirDraw>(false);
     Main->CirTlineWindows[0] = make<TCirTline>(false);
     Main->CirDrawWindows[1] = make<TCirDraw>(false);
+    Main->CirTlineWindows[1] = make<TCirTline>(false);
+    GZfunc = make<TGZfunc>(false);
     Main->ReleaseHiddenWindows();
     EXPECT_TRUE(Main->CirDrawWindows[0]);
-    EXPECT_FALSE(Main->CirTlineWindows[0]);
+    EXPECT_TRUE(Main->CirTlineWindows[0]);
+    EXPECT_TRUE(GZfunc);
     EXPECT_FALSE(Main->CirDrawWindows[1]);
+    EXPECT_FALSE(Main->CirTlineWindows[1]);
     vanter_mode = 0;
     Main->ReleaseHiddenWindows();
     EXPECT_FALSE(Main->CirDrawWindows[0]);
+    EXPECT_FALSE(Main->CirTlineWindows[0]);
+    EXPECT_FALSE(GZfunc);
 }
 
 TEST_F(ResultWindows, HiddenPagesOfAVisibleDistributedWindowGoAndTheWindowStays) {
@@ -242,12 +248,14 @@ TEST_F(ResultWindows, ARepaintUnlessTheWindowKeepsItsPicture) {
     show_result_window(nullptr, false);  // nothing
 }
 
-TEST_F(ResultWindows, WithThePanelOpenANewWindowOpensOffTheScreen) {
+TEST_F(ResultWindows, WithThePanelOpenANewWindowStaysHiddenWhereItWas) {
     vanter_mode = 1;
     TFreqGraf* f = make<TFreqGraf>(false);
+    const int top = f->Top();
     show_result_window(f, false);
-    EXPECT_TRUE(f->Visible());
-    EXPECT_EQ(f->Top(), -10000);
+    EXPECT_FALSE(f->Visible());
+    EXPECT_EQ(f->Top(), top);
+    EXPECT_FALSE(Main->AnyResultWindowVisible());
 }
 
 TEST_F(ResultWindows, AMaximisedFloatingMainWindowKeepsNewWindowsOnTop) {

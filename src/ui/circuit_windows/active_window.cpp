@@ -32,6 +32,7 @@
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
 #include "ui/result_windows.h"
+#include "ui/vanter/panel_targets.h"
 
 namespace rules = active_window_rules;
 using circuit_windows::make_label;
@@ -265,6 +266,7 @@ void TCirAct::FormCreate(TObject*) {
 
 void TCirAct::set_up() {
     byte_guard creating(Creating, std::uint8_t{1});
+    PanelMirroring = 0;
     Printing = 0;
     byte_guard busy(drawbusy, std::uint8_t{1});
 
@@ -404,7 +406,12 @@ void TCirAct::paint_window() {
     byte_guard free(drawbusy, std::uint8_t{0});
     // The title and the summary start below the third row of buttons.
     formula_env().strip_height = circuit_windows::title_strip_height(Annotate);
-    draw_active_circuit(cur, this, ScrollBar, false, false);
+    if (PanelMirroring) return;
+    // The design panel's view window draws into the panel's active view.
+    TImage* const box = calvera::ui::panel_paint_box(this);
+    TScrollBar* const bar = box != nullptr ? calvera::ui::panel_scroll_bar(this) : nullptr;
+    draw_active_circuit(cur, this, bar != nullptr ? bar : ScrollBar, false, false, box);
+    if (box != nullptr) box->Invalidate();
 }
 
 void TCirAct::FormResize(TObject*) {

@@ -29,6 +29,7 @@ public:
     std::uint8_t Creating = 0;            // the set-up runs: show and resize do nothing
     std::uint8_t Printing = 0;            // the mouse handlers do nothing while set
     std::uint8_t Frozen = 0;
+    std::uint8_t PanelMirroring = 0;      // the design panel copies this window: lay out, draw nothing
     int LastWindowState = 0;
     // Response windows attached to the schematic; no command of this window attaches one.
     TRef<TForm> FreqGraph, ZinGraph, TimeGraph, TFWindow;

@@ -39,6 +39,7 @@
 #include "ui/param_from_main.h"
 #include "ui/permanent_forms.h"
 #include "ui/result_windows.h"
+#include "ui/vanter/panel_targets.h"
 
 namespace rules = line_window_rules;
 
@@ -314,7 +315,7 @@ void TCirTline::ClearBlocks() {
 
 void TCirTline::FormCreate(TObject*) {
     if (range_regraph) return;
-    PaintedElsewhere = 0;
+    PanelMirroring = 0;
     if (creating_result_window) return;
     set_up();
 }
@@ -639,7 +640,7 @@ void TCirTline::paint_window() {
     Canvas()->Pen()->SetColor(clWindowText);
     Canvas()->Font()->SetColor(clWindowText);
     ApplyHints(hints_enabled != 0);
-    if (PaintedElsewhere) return;
+    if (PanelMirroring) return;
     draw(false, false);
 }
 
@@ -648,7 +649,12 @@ void TCirTline::draw(bool print, bool copy) {
     // On the screen the title and the summary start below the third row of buttons.
     formula_env().strip_height =
         print || copy ? circuit_windows::standard_height() : circuit_windows::title_strip_height(Annote);
-    draw_distributed_circuit(*Working, *Reference, this, ScrollBar, print, copy, nullptr);
+    // The design panel's view window draws its screen picture into the panel's distributed view.
+    TImage* const box = print || copy ? nullptr : calvera::ui::panel_paint_box(this);
+    TScrollBar* const bar = box != nullptr ? calvera::ui::panel_scroll_bar(this) : nullptr;
+    draw_distributed_circuit(*Working, *Reference, this, bar != nullptr ? bar : ScrollBar, print, copy, nullptr,
+                             nullptr, box != nullptr ? box->Canvas() : nullptr);
+    if (box != nullptr) box->Invalidate();
 }
 
 void TCirTline::FormResize(TObject*) {

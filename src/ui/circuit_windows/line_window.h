@@ -14,6 +14,7 @@
 #include "circuit/copy.h"
 #include "platform/controls.h"
 
+class TFreqGraf;
 class TLandingFrame;
 class TOrvexpage;
 struct transline;
@@ -34,10 +35,12 @@ public:
     int WindowNumber = 0;            // slot in the main window's table; a frozen copy keeps its source's
     std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // items 2, 3: the export page's top, left
     std::uint8_t CopyInProgress = 0; // Freeze fills this window: its option handlers store nothing
-    std::uint8_t PaintedElsewhere = 0;
+    std::uint8_t PanelMirroring = 0;  // the design panel copies this window: lay out, draw nothing
     std::uint8_t Exported = 0;       // a host export with a physical medium succeeded (orvex_exported)
     TRef<TOrvexpage> OrvexPage;
     TRef<TSonnetOptions> SonnetPage;
+    // The response graphs the design panel attaches to its view window (owned by the main window).
+    TRef<TFreqGraf> FreqGraph, SparamGraph;
     ::copy Selection;                // the rubber band
     std::uint8_t Building = 0;       // the set-up runs: RefreshViews does nothing
     std::uint8_t Creating = 0;       // the set-up runs: show and resize do nothing

@@ -30,6 +30,7 @@
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
 #include "ui/result_windows.h"
+#include "ui/vanter/panel_targets.h"
 
 namespace rules = lumped_window_rules;
 
@@ -453,7 +454,7 @@ void TCirDraw::FormCreate(TObject*) {
 
 void TCirDraw::set_up() {
     byte_guard creating(Creating, std::uint8_t{1});
-    VanterPainting = 0;
+    PanelMirroring = 0;
     Printing = 0;
     byte_guard busy(drawbusy, std::uint8_t{1});
 
@@ -749,13 +750,18 @@ void TCirDraw::paint_window() {
     Canvas()->Font()->SetColor(clWindowText);
     ApplyHints(hints_enabled != 0);
 
-    if (VanterPainting) return;
+    if (PanelMirroring) return;
     // The title and the summary start below the third row of buttons.
     formula_env().strip_height = circuit_windows::title_strip_height(Annote);
     {
-        // The painter tests the same guard byte: it is given back for the drawing.
+        // The painter tests the same guard byte: it is given back for the drawing. The design
+        // panel's view window draws into the panel's lumped view.
         byte_guard free(drawbusy, std::uint8_t{0});
-        draw_lumped_circuit(*Working, *Original, this, ScrollBar, false, false, nullptr);
+        TImage* const box = calvera::ui::panel_paint_box(this);
+        byte_guard<TImage*> target(formula_env().panel_image, box);
+        TScrollBar* const bar = box != nullptr ? calvera::ui::panel_scroll_bar(this) : nullptr;
+        draw_lumped_circuit(*Working, *Original, this, bar != nullptr ? bar : ScrollBar, false, false, nullptr);
+        if (box != nullptr) box->Invalidate();
     }
     Original->fsiz = Working->fsiz;
     base_record().fsiz = Working->fsiz;

@@ -39,7 +39,7 @@ public:
     std::uint8_t Printing = 0;                // the mouse handlers do nothing while set
     std::uint8_t Exported = 0;
     std::uint8_t Frozen = 0;
-    std::uint8_t VanterPainting = 0;          // the one-page panel paints this window: no schematic
+    std::uint8_t PanelMirroring = 0;          // the design panel copies this window: lay out, draw nothing
     std::uint8_t Creating = 0;                // the set-up runs: show and resize do nothing
     int LastWindowState = 0;
     // Response windows attached to the schematic.

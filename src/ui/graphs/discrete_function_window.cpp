@@ -30,6 +30,7 @@
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
 #include "ui/result_windows.h"
+#include "ui/vanter/panel_targets.h"
 
 struct TGZfunc::owned {
     poly2l gz, gzlcl, gzdef;
@@ -173,7 +174,7 @@ void TGZfunc::FormCreate(TObject*) {
     byte_guard<std::uint8_t> busy(drawbusy, 1);
     {
         byte_guard<std::uint8_t> making(creating, 1);
-        suppress_draw = 0;
+        PanelMirroring = 0;
         frozen = 0;
         size_name_edits();
         Vectors->SetLeft(4);
@@ -306,10 +307,14 @@ void TGZfunc::FormPaint(TObject*) {
                 c->SetColor(clWindow);
             scale_labels();
         }
-        if (suppress_draw) return;
+        if (PanelMirroring) return;
         formula_env().strip_height = main_tool_row().h;
         formula_env().hints = hints_enabled != 0;
+        // The design panel's view window draws into the panel's digital view.
+        TImage* const box = calvera::ui::panel_paint_box(this);
+        byte_guard<TImage*> target(formula_env().panel_image, box);
         draw_transfer_function(shown_record(), this, ScrollBar, false, false);
+        if (box != nullptr) box->Invalidate();
     });
 }
 

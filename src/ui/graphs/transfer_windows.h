@@ -233,7 +233,7 @@ public:
     TImage* Note;
     TSaveDialog* SaveC;
 
-    std::uint8_t suppress_draw = 0;  // the design panel mirrors the window: settings only
+    std::uint8_t PanelMirroring = 0;  // the design panel copies the window: settings only
 
     // The record drawn for the form code of `gzlcl`.
     polyml& shown_record();

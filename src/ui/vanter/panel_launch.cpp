@@ -39,6 +39,51 @@ struct kept_choice {
     int type, cls, impl;
 };
 
+// Whether the panel's view of the current implementation is missing: its window, or the
+// response graph the panel embeds for it.
+bool view_missing(const TMain& main) {
+    const TVanterBasic& panel = *main.MainBasic;
+    const bool first_graph = is_checked_and_visible(panel.ViewGroup) || !panel.ViewGroup->Visible();
+    if (implementation.passive) {
+        const TCirDraw* w = main.CirDrawWindows[0].get();
+        return w == nullptr || !(first_graph ? w->FreqGraph : w->SparamGraph);
+    }
+    if (implementation.transline) {
+        const TCirTline* w = main.CirTlineWindows[0].get();
+        return w == nullptr || !(first_graph ? w->FreqGraph : w->SparamGraph);
+    }
+    if (implementation.active || implementation.switchcap) {
+        const int slot = panel.ActiveWindowSlot;
+        if (slot < 0 || slot >= active_slots) return false;
+        const TCirAct* w = main.CirActWindows[static_cast<std::size_t>(slot)].get();
+        return w == nullptr || !w->FreqGraph;
+    }
+    if (implementation.digital) return !GZfunc || !main.DiscFreqWindow;
+    return false;
+}
+
+// The embedded views and their graphs go with a rebuild.
+void release_views(TMain& main) {
+    if (TCirDraw* w = main.CirDrawWindows[0].get()) {
+        release_window(w->FreqGraph);
+        release_window(w->SparamGraph);
+    }
+    release_window(main.CirDrawWindows[0]);
+    if (TCirTline* w = main.CirTlineWindows[0].get()) {
+        release_window(w->FreqGraph);
+        release_window(w->SparamGraph);
+    }
+    release_window(main.CirTlineWindows[0]);
+    const int slot = main.MainBasic->ActiveWindowSlot;
+    if (slot >= 0 && slot < active_slots) {
+        if (TCirAct* w = main.CirActWindows[static_cast<std::size_t>(slot)].get()) release_window(w->FreqGraph);
+        release_window(main.CirActWindows[static_cast<std::size_t>(slot)]);
+    }
+    release_window(main.DiscFreqWindow);
+    release_window(GZfunc);
+    main.MainBasic->FreqWindow = TRef<TFreqGraf>();
+}
+
 }  // namespace
 
 void TMain::VanterPanelClick(TObject* /*Sender*/) {
@@ -93,16 +138,19 @@ void TMain::VanterPanelClick(TObject* /*Sender*/) {
     }
     VanterPanel->SetCaption("&Advanced");
     const bool first = !vanter_built;
+    // Later openings keep the views the panel left, unless the current one is gone.
+    const bool rebuild = first || view_missing(*this);
     const bool settings_open = Initialize && Initialize->Visible();
     advanced_window_width = default_window_width;
     advanced_window_height = default_window_height;
     default_window_width = vanter_window_width;
     default_window_height = vanter_window_height;
-    if (first) {
+    if (rebuild) {
         // The panel starts from the start-up settings, keeping the design's class,
         // implementation and type and the user's substrate.
         const kept_choice kept(*this);
         CloseResultWindows();
+        release_views(*this);
         {
             byte_guard keep_substrate(entering_panel, std::uint8_t{1});
             load_startup_settings(true);

@@ -81,6 +81,7 @@ void TVanterBasic::update_steps(int mode) {
     Main->FIRtapsTab->SetVisible(Main->FIRtaps->Visible());
     if (auto* c = dynamic_cast<TControl*>(Main->FindComponent("FIRtapstxt"))) c->SetVisible(Main->FIRtaps->Visible());
     LowButMinInd->BringToFront();
+    LayoutCurrentPictures();
 
     // A diplexer or several bands have no class editor: the panel designs none of them.
     if (current_choice().cls == v::filter_class::none) {

@@ -387,7 +387,7 @@ TEST_F(VanterPanelTest, PictureAndMemoHostsHoldOnePlaceATopology) {
         const char* host;
         int count;
         bool pictures;
-    } hosts[] = {{"CirDisplays", 30, true},   {"TrnDisplays", 44, true},   {"ActDisplays", 13, true},
+    } hosts[] = {{"CirDisplays", 34, true},   {"TrnDisplays", 44, true},   {"ActDisplays", 13, true},
                  {"DigDisplays", 7, true},    {"MemoCirPanel", 19, false}, {"MemoTrnPanel", 40, false},
                  {"MemoActPanel", 10, false}, {"MemoDigPanel", 7, false},  {"MemoSwtPanel", 7, false}};
     TVanterBasic& p = panel();
@@ -398,6 +398,12 @@ TEST_F(VanterPanelTest, PictureAndMemoHostsHoldOnePlaceATopology) {
         ASSERT_EQ(host->ControlCount(), h.count) << h.host;
         for (int i = 0; i < host->ControlCount(); ++i) {
             TControl* c = host->Controls(i);
+            // Four lumped panels belong to no list: hidden in places of their own.
+            if (c->Name() == "PassResoShunt" || c->Name() == "PassResoSeries" || c->Name() == "PassTubSeries" ||
+                c->Name() == "PassTubShunt") {
+                EXPECT_FALSE(c->Visible()) << c->Name();
+                continue;
+            }
             EXPECT_EQ(c->Left(), 0);
             EXPECT_EQ(c->Top(), 0);
             if (h.pictures) {

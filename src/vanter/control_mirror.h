@@ -1,0 +1,61 @@
+#pragma once
+// The two engines of the design panel's view frames, as data. A view frame is a skin over a
+// hidden result window whose controls bear the same names:
+//
+// - the mirror engine copies the state of the window's controls onto the frame's: rows of
+//   same-named controls, each with the properties it takes in order and a rule that runs after
+//   each pair (a colour the frame forces, a box shown only while another is);
+// - the forward engine passes a user's action on a frame control to the window's control of
+//   the same name (its check state, item index or scroll position copied, or its click run),
+//   behind a guard, and then asks for a follow-up: none, a view refresh, a panel update, or both.
+#include <functional>
+#include <vector>
+
+#include "platform/controls.h"
+
+namespace calvera::vanter {
+
+enum class control_prop { caption, visible, left, top, width, height, checked, tab_order, parent_color, color, lines };
+
+// One property of `from` onto `to`. A property the pair does not have (a checked state of a
+// button, the lines of a box) is left alone.
+void copy_prop(const TControl& from, TControl& to, control_prop p);
+
+struct mirror_row {
+    std::vector<const char*> names;
+    std::vector<control_prop> props;
+    // Runs after the copies of each pair (may be empty).
+    std::function<void(const TControl& from, TControl& to)> after;
+};
+
+// Each row in order, each name in order: the properties of `from`'s control of that name onto
+// `to`'s. A name missing on either side is skipped.
+void mirror_controls(const TComponent& from, TComponent& to, const std::vector<mirror_row>& rows);
+
+enum class follow_up { none, refresh, update, both };
+
+struct forward_rule {
+    enum kind { copy_checked, copy_item_index, copy_position, click };
+    const char* control;
+    kind action = click;
+    follow_up then = follow_up::none;
+    int refreshes = 1;  // how many view refreshes a refresh follow-up runs
+};
+
+struct forward_hooks {
+    // The window the frame stands for (null: none; the action is dropped).
+    std::function<TComponent*()> window;
+    // True while the frame must not pass anything on (a copy onto the frame is running).
+    std::function<bool()> blocked;
+    std::function<void()> refresh;
+    std::function<void()> update;
+};
+
+// Binds the click (check boxes, buttons, radio groups) or change event (scroll bars, combo
+// boxes) of each rule's control on `frame` to the forwarding of its action.
+void bind_forwarding(TComponent& frame, const std::vector<forward_rule>& rules, const forward_hooks& hooks);
+
+// The forwarding of one rule's action now, as the bound event does.
+void forward_action(TComponent& frame, const forward_rule& rule, const forward_hooks& hooks);
+
+}  // namespace calvera::vanter
