@@ -313,6 +313,9 @@ public:
     void SetSelStart(int v);
     int SelLength() const { return sel_length_; }
     void SetSelLength(int v);
+    // The width of the open list; 0 (or anything narrower than the box): the box's width.
+    int DropDownWidth() const { return drop_down_width_; }
+    void SetDropDownWidth(int v) { drop_down_width_ = v > 0 ? v : 0; }
 
     // A user selection runs OnClick then OnChange; typing runs OnChange.
     TNotifyEvent OnChange;
@@ -334,6 +337,7 @@ private:
     TComboBoxStyle style_ = csDropDown;
     int sel_start_ = 0;
     int sel_length_ = 0;
+    int drop_down_width_ = 0;
 };
 
 class TListBox : public TWinControl {

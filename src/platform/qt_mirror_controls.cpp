@@ -464,7 +464,11 @@ public:
     ComboWidget(QWidget* parent, TComboBox& box) : QComboBox(parent), box_(&box) {}
     void showPopup() override {
         if (TComboBox* box = box_.get()) box->drop_down_from_view();
-        if (box_) QComboBox::showPopup();
+        if (TComboBox* box = box_.get()) {
+            // The drop-down handler may have asked for a list wider than the box.
+            view()->setMinimumWidth(box->DropDownWidth());
+            QComboBox::showPopup();
+        }
     }
     void hidePopup() override {
         QComboBox::hidePopup();

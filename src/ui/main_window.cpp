@@ -860,7 +860,7 @@ void TMain::ErrorMemoMouseDown(TObject* /*Sender*/, TMouseButton Button, TShiftS
 
 void TMain::ApplyShowHints(bool on) {
     MainBasic->SetShowHint(on);
-    if (MainBasic->substrate_dialog) MainBasic->substrate_dialog->SetShowHint(on);
+    if (MainBasic->substrate_dialog) MainBasic->substrate_dialog->ShowHints(on);
     for (const char* name : main_hint_controls()) show_hint(this, name, on);
     if (AddZeros) AddZeros->ShowSyntaxHints(on);
     if (GSplane) GSplane->ApplyHints(on);

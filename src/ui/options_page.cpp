@@ -21,6 +21,7 @@
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
 #include "ui/refresh_state.h"
+#include "ui/vanter/substrate_dialog.h"
 
 
 namespace dialog = calvera::ui::dialog;
@@ -421,6 +422,7 @@ void TOptionsPage::ETunitsClick(TObject* /*Sender*/) {
             Main->ClearLineResults();
             Main->RefreshControls();
         }
+        convert_substrate_dialog_lengths(from, to);
     }
     // The distributed windows and the one-page panel follow the unit when they exist.
 }

@@ -181,7 +181,6 @@ void TMain::ReleaseHiddenWindows() {
     release_hidden(AboutPage);
     release_hidden(Limits);
     release_hidden(OptionsPage);
-    release_hidden(VanterStrate);
     for (std::size_t i = 0; i < frozen_slots; ++i) release_frozen(*this, i, true);
 }
 
@@ -199,7 +198,6 @@ void TMain::CloseResultWindows() {
     release_window(ColorPage);
     release_window(AboutPage);
     release_window(OptionsPage);
-    release_window(VanterStrate);
     CollectActiveWindows();
     for (const auto& w : CirActWindows) {
         release_with_pages(w, false);

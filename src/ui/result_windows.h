@@ -23,16 +23,12 @@
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/circuit_windows/sonnet_options.h"
 #include "ui/orvex_page.h"
+#include "ui/vanter/substrate_dialog.h"
 
 // ---- window classes ----
 // The window kinds whose own work has not landed yet are plain forms here; the passes need
 // only their visibility, Close, name and destruction. Each kind's own work replaces its line
 // with the real class.
-class TVanterStrate : public TForm {
-public:
-    using TForm::TForm;
-};
-
 class TOptionsPage;  // ui/options_page.h
 
 // ---- the single windows and dialogs reached through program-wide references ----
@@ -44,7 +40,6 @@ inline TRef<TColorPage> ColorPage;
 inline TRef<TAboutPage> AboutPage;
 inline TRef<TLimits> Limits;
 inline TRef<TOptionsPage> OptionsPage;
-inline TRef<TVanterStrate> VanterStrate;
 
 // The raise flag: normally set; a window clears it while it re-runs the views that depend on
 // it, so that show_result_window does not bring those views forward (nor restore them).

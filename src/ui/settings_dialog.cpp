@@ -272,6 +272,7 @@ void TInitialize::FormPaint(TObject* /*Sender*/) { paint_control_set(*this, *thi
 
 void TInitialize::ApplyHints(bool on) {
     MainBasic->SetShowHint(on);
+    if (MainBasic->substrate_dialog) MainBasic->substrate_dialog->ShowHints(on);
     for (const char* name : settings_hint_controls()) {
         if (auto* c = dynamic_cast<TControl*>(FindComponent(name))) c->SetShowHint(on);
     }

@@ -317,6 +317,7 @@ void TInitialize::RefreshControls() {
     if (init_refresh_guard || LoadingSettings) return;
     if (vanter_mode && MainBasic != nullptr) {
         panel_layout(*this);
+        substrate_rows(*this);
         return;
     }
     // 1. The pages show; the guard is taken and put back on every way out, also when a rule

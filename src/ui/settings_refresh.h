@@ -60,6 +60,9 @@ void set_class_flags(working_values& v, const std::string& text);
 void fold_class_flags(TInitialize& dialog, working_values& v);
 // The layout while the one-page design panel stands in for the dialog's pages.
 void panel_layout(TInitialize& dialog);
+// The substrate box's fields for the physical type, cover and unbalanced choice; also while the
+// panel stands in for the pages, whose substrate dialog shows the box's fields.
+void substrate_rows(TInitialize& dialog);
 // The matching group's refresh (TInitialize::RefreshMatchingPanel).
 void matching_group(TInitialize& dialog);
 // Rebuilds the distributed topology list for the values of this refresh.

@@ -328,20 +328,7 @@ void line_page(TInitialize& dl, working_values& v) {
                              !(v.BS && T == "Spaced Stubs") && !v.diplexer();
     dl.ETcomb->SetVisible(!comb_hidden);
 
-    // Substrate entries; the first rows read the cover and unbalanced boxes as the last refresh
-    // left them.
-    const bool unbalanced = phys == 1 && on(dl.ETUnbal);
-    dl.Diel_Height2->SetVisible(shown(dl.Diel_Height) && phys == 1 && (on(dl.ETCover) || on(dl.ETUnbal)));
-    dl.Diel_Heighttxt2->SetCaption(unbalanced ? "Height 2" : "Height");
-    dl.Suspend_Heighttxt->SetCaption(unbalanced ? "Dielectric" : "Suspend");
-    dl.Suspend_Heighttxt2->SetCaption(unbalanced ? "Height 1" : "Height");
-    dl.ETCover->SetVisible(shown(dl.PhysType) && phys >= 2);
-    dl.ETUnbal->SetVisible(shown(dl.PhysType) && phys == 1);
-    dl.Suspend_Height->SetVisible(phys == 3);
-    dl.Suspend_Heighttxt->SetVisible(shown(dl.Suspend_Height) || shown(dl.Diel_Height2));
-    dl.Suspend_Heighttxt2->SetVisible(shown(dl.Suspend_Heighttxt));
-    dl.Cover_Height->SetVisible(on(dl.ETCover) && phys >= 2);
-    dl.Cover_Heighttxt->SetVisible(shown(dl.Cover_Height));
+    substrate_rows(dl);
 
     // Stub options.
     for (TControl* c : std::initializer_list<TControl*>{dl.ETfixwid, dl.ETfixres, dl.ETadjlen}) c->Show();
@@ -376,6 +363,26 @@ void line_page(TInitialize& dl, working_values& v) {
 }
 
 }  // namespace
+
+// The substrate entries; the first rows read the cover and unbalanced boxes as the last refresh
+// left them.
+void substrate_rows(TInitialize& dl) {
+    const int phys = dl.PhysType->ItemIndex();
+    dl.TxDielBox->SetCaption(!shown(dl.PhysType) || phys == 0 ? "Line Parameters" : "Substrate Parameters");
+    dl.TxDielBox->SetVisible(shown(dl.PhysType) && phys != 0);
+    const bool unbalanced = phys == 1 && on(dl.ETUnbal);
+    dl.Diel_Height2->SetVisible(shown(dl.Diel_Height) && phys == 1 && (on(dl.ETCover) || on(dl.ETUnbal)));
+    dl.Diel_Heighttxt2->SetCaption(unbalanced ? "Height 2" : "Height");
+    dl.Suspend_Heighttxt->SetCaption(unbalanced ? "Dielectric" : "Suspend");
+    dl.Suspend_Heighttxt2->SetCaption(unbalanced ? "Height 1" : "Height");
+    dl.ETCover->SetVisible(shown(dl.PhysType) && phys >= 2);
+    dl.ETUnbal->SetVisible(shown(dl.PhysType) && phys == 1);
+    dl.Suspend_Height->SetVisible(phys == 3);
+    dl.Suspend_Heighttxt->SetVisible(shown(dl.Suspend_Height) || shown(dl.Diel_Height2));
+    dl.Suspend_Heighttxt2->SetVisible(shown(dl.Suspend_Heighttxt));
+    dl.Cover_Height->SetVisible(on(dl.ETCover) && phys >= 2);
+    dl.Cover_Heighttxt->SetVisible(shown(dl.Cover_Height));
+}
 
 void band_stage(TInitialize& dl, working_values& v) {
     diplexer_entries(dl, v);

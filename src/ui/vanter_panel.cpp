@@ -501,6 +501,7 @@ void TVanterBasic::build_controls() {
     AdvLabel->Font()->SetHeight(-11);
 
     Butter_Basic->OnClick = bind_event(this, &TVanterBasic::Butter_BasicClick);
+    SetSub->OnClick = bind_event(this, &TVanterBasic::SetSubClick);
     Cheb1_Basic->OnClick = bind_event(this, &TVanterBasic::Cheb1_BasicClick);
     Cheb2_Basic->OnClick = bind_event(this, &TVanterBasic::Cheb2_BasicClick);
     Elliptic_Basic->OnClick = bind_event(this, &TVanterBasic::Elliptic_BasicClick);

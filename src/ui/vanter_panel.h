@@ -170,6 +170,8 @@ public:
     void BPass_ButClick(TObject* Sender);
     void BStop_ButClick(TObject* Sender);
     void UpdateClick(TObject* Sender);
+    // "Substrate Setup": opens the panel's substrate dialog (ui/vanter/substrate_dialog.cpp).
+    void SetSubClick(TObject* Sender);
     // ---- the topology previews (ui/vanter/topology_hover.cpp): while the pointer is over a
     // list, the row under it turns silver, its name shows in FilTopo and its picture and
     // description come to the front; leaving hides them.

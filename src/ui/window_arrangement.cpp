@@ -123,7 +123,6 @@ void TMain::ArrangeChildWindows(int mode) {
         ArrangeDialog(Initialize);
         ArrangeDialog(Limits.get());
         ArrangeDialog(OptionsPage.get());
-        ArrangeDialog(VanterStrate.get());
         // The order below is the order in which a cascade hands out positions.
         for (TCustomForm* f : std::initializer_list<TCustomForm*>{
                  ContFreqWindow.get(), ContTimeWindow.get(), GSplane.get(), GSfunc.get(), DiscFreqWindow.get(),

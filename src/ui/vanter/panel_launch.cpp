@@ -99,8 +99,9 @@ void TMain::VanterPanelClick(TObject* /*Sender*/) {
     TVanterBasic& panel = *MainBasic;
 
     if (closing) {
+        // The substrate dialogs go with the panel: the settings dialog's first, then this one's.
+        if (Initialize) release_window(Initialize->MainBasic->substrate_dialog);
         release_window(panel.substrate_dialog);
-        release_window(VanterStrate);
         panel.SetVisible(false);
         VanterPanel->SetCaption("&Vanter");
         {
@@ -111,7 +112,6 @@ void TMain::VanterPanelClick(TObject* /*Sender*/) {
         }
         // An open settings dialog shows its pages again.
         if (Initialize && Initialize->Visible()) {
-            release_window(Initialize->MainBasic->substrate_dialog);
             Initialize->Close();
             InitializationMClick(this);
         }
