@@ -63,8 +63,13 @@ int stub_geometry_writer::equation_row(int n, bool with_row_offset) const {
 
 void stub_geometry_writer::equation(equations& eqs, const char* letter, int n, double value, int column,
                                     const equation_flags& f, bool with_row_offset, bool limits_only) {
-    const int y = equation_row(n, with_row_offset);
-    const ref<host::equation> e = eqs.add(c_format("%s%d=%.4g", letter, std::abs(n), value), column, y);
+    equation_at(eqs, c_format("%s%d=%.4g", letter, std::abs(n), value), value, column,
+                equation_row(n, with_row_offset), f, limits_only);
+}
+
+void stub_geometry_writer::equation_at(equations& eqs, const std::string& text, double value, int column, int y,
+                                       const equation_flags& f, bool limits_only) {
+    const ref<host::equation> e = eqs.add(text, column, y);
     top_y = std::min(top_y, y);
     if (!e) return;
     if (!limits_only) {
@@ -132,7 +137,7 @@ bool stub_geometry_writer::run() {
         input_section_equations();
         input_section_elements();
     }
-    // The stub positions 1 to Ns are not drawn yet (see leg_writer.h).
+    positions();
     output_end();
 
     elements_.reset();

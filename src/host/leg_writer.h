@@ -8,12 +8,13 @@
 // In order: the substrate element; the input end of a single filter (source port or ports, the
 // input feed line and the input step); the ground of a leg drawn between two rails; the layout
 // flags, the count of equation rows and the first equations; the input section (segment 0) with
-// its equations, elements and leads; the output end (balun end or the load port(s) with the
-// output step and feed line); the filter's description note above the leg.
+// its equations, elements and leads; the stub positions 1 to Ns with their stub variables
+// (W<k>, S<k>, A<k>, SOffset) and their stubs; the output end (balun end or the load port(s)
+// with the output step and feed line); the filter's description note above the leg.
 //
-// Not drawn yet: the stub positions 1 to Ns and the line sections between them. The distributed
-// export is therefore not offered in the window yet; a leg made of an input section and an
-// output end is complete.
+// Not drawn yet: the junction elements of a physical medium, the line sections between the
+// positions with their spacing, and the closing wires of three-column positions. The
+// distributed export is therefore not offered in the window yet.
 //
 // The leg changes only by the element numbers stored into its segment records. Host refusals
 // are not reported: a missing element, parameter or equation leaves its piece out and the walk

@@ -23,6 +23,7 @@
 #include "host/layout_measures.h"
 #include "host/leg_writer_stages.h"
 #include "host/recording_host.h"
+#include "host/stub_chain.h"
 #include "host_test_support.h"
 #include "numeric/complexl.h"
 #include "support/ngspice_run.h"
@@ -864,11 +865,13 @@ TEST(LegWriterInputSection, EmptyBalancedSectionBeforeALineStub) {
     EXPECT_TRUE(has_wire(s, {1000, 0, 1500, 0}));
     EXPECT_TRUE(has_wire(s, {1000, bottom, 1500, bottom}));
     // No input step and no section element: the two feed lines only, and the running x 500 on
-    // where the output end begins.
+    // where the first position begins; its two series stubs (a column at x 1500) take 1000 more
+    // before the output end.
     EXPECT_EQ(of_model(s, "MLIN").size(), 2u);
     const auto steps = of_model(s, "MSTEP$");
     ASSERT_EQ(steps.size(), 1u);
-    EXPECT_EQ(steps[0]->x, 1500);
+    EXPECT_EQ(steps[0]->x, 2500);
+    EXPECT_TRUE(has_wire(s, {1500, 0, 1500, -1400}));
 }
 
 TEST(LegWriterInputSection, MarkedSectionLeadsToBothRails) {
@@ -1131,5 +1134,301 @@ TEST(LegWriterOutside, NoMediumLegThroughNgspiceMatchesTheLineAnalysis) {
         }
     }
 }
+}  // namespace
+}  // namespace calvera::host
+
+// ---- positions: stub copies, stub variables and the stubs of orientations 0 and 1
+
+namespace calvera::host {
+namespace {
+
+// A single-channel microstrip leg: a fixed input line, then `n` positions each with a shunt
+// open stub in row 1 and a tunable line after it (the last position without a line). The
+// counting pass gives it 2n - 1 equation rows.
+std::unique_ptr<transline> stub_leg(int n) {
+    auto t = line_leg(2);
+    t->seg[0].seglseg = 0;
+    t->Ns = n;
+    for (int i = 1; i <= n; ++i) {
+        tstub& s = t->stub[1][i];
+        s.stubval = 1;
+        s.stubori = 0;
+        s.stubWid = (1 + 0.1 * i) * mm;
+        s.stubSo = (10 + i) * mm;
+        s.stubtximp = 2;
+        t->seg[i] = t->seg[0];
+        t->seg[i].seglseg = 1;
+    }
+    t->seg[n].So = 0;
+    return t;
+}
+
+const recorded_element* element_at(const recorded_schematic& s, int x, int y) {
+    for (const recorded_element& e : s.elements)
+        if (e.x == x && e.y == y) return &e;
+    return nullptr;
+}
+
+std::vector<std::string> equation_texts(const recorded_schematic& s) {
+    std::vector<std::string> out;
+    for (const recorded_equation& e : s.equations) out.push_back(e.text);
+    return out;
+}
+
+TEST(LegWriterPositions, SkipFlagWritesNoPosition) {
+    auto t = stub_leg(3);
+    t->orvex_discretes.cocal_ports_b = 1;
+    const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+    const recorded_schematic& s = doc.schematics.at(0);
+    EXPECT_EQ(placed(s), std::vector<std::string>{"MSUB -500 2500 0"});
+    EXPECT_TRUE(s.equations.empty());
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(t->stub[1][i].host_element_number, 0);
+}
+
+TEST(LegWriterStubEquations, GridOfTheFirstStubs) {
+    auto t = stub_leg(2);  // variable count 3
+    const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+    const recorded_schematic& s = doc.schematics.at(0);
+    const recorded_equation* w1 = equation_named(s, "W1");
+    const recorded_equation* s1 = equation_named(s, "S1");
+    const recorded_equation* w2 = equation_named(s, "W2");
+    ASSERT_TRUE(w1 && s1 && w2);
+    EXPECT_EQ(w1->text, "W1=0.0011");
+    EXPECT_EQ(s1->text, "S1=0.011");
+    EXPECT_EQ(std::make_pair(w1->x, w1->y), std::make_pair(1400, -2200));
+    EXPECT_EQ(std::make_pair(s1->x, s1->y), std::make_pair(2400, -2200));
+    EXPECT_EQ(std::make_pair(w2->x, w2->y), std::make_pair(1400, -2100));
+    EXPECT_EQ(equation_named(s, "A1"), nullptr);
+    // Straight open stubs: width and length tuned; every equation within 15 %.
+    for (const recorded_equation& e : s.equations) {
+        EXPECT_TRUE(e.constrained) << e.text;
+        ASSERT_TRUE(e.upper && e.lower) << e.text;
+        const double v = std::stod(e.text.substr(e.text.find('=') + 1));
+        EXPECT_NEAR(*e.upper, 1.15 * v, 1e-3 * v) << e.text;
+        EXPECT_NEAR(*e.lower, 0.85 * v, 1e-3 * v) << e.text;
+    }
+    EXPECT_TRUE(w1->tune && s1->tune);
+    EXPECT_EQ(t->stub[1][1].host_element_number, 1);
+    EXPECT_EQ(t->stub[1][2].host_element_number, 2);
+}
+
+TEST(LegWriterStubEquations, ShapedStubAngleAndWhichOneIsTuned) {
+    struct row {
+        const char* what;
+        int shape;
+        double degrees;
+        bool fixed_angle;
+        bool width_tuned, angle_tuned;
+    };
+    const row rows[] = {
+        {"delta below 120", 1, 100, false, false, true},
+        {"delta at 120", 1, 120, false, true, false},
+        {"delta below 120, angle fixed", 1, 100, true, true, false},
+        {"radial just under 120", 2, 120 * 0.99999999995, false, true, false},
+        {"radial below 120", 2, 119, false, false, true},
+    };
+    for (const row& r : rows) {
+        auto t = stub_leg(2);
+        tstub& s = t->stub[1][1];
+        s.stubishape = r.shape;
+        s.stubradang = r.degrees * M_PI / 180;
+        s.stublfixangwid = r.fixed_angle;
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        const recorded_schematic& sch = doc.schematics.at(0);
+        const recorded_equation* w = equation_named(sch, "W1");
+        const recorded_equation* a = equation_named(sch, "A1");
+        ASSERT_TRUE(w && a) << r.what;
+        EXPECT_EQ(w->tune, r.width_tuned) << r.what;
+        EXPECT_EQ(a->tune, r.angle_tuned) << r.what;
+        EXPECT_EQ(std::make_pair(a->x, a->y), std::make_pair(3600, -2200)) << r.what;
+        EXPECT_NEAR(std::stod(a->text.substr(3)), r.degrees * M_PI / 180, 1e-3) << r.what;
+    }
+}
+
+TEST(LegWriterStubEquations, CoupledSegmentUntunesWidthsAndMovesLengths) {
+    auto t = stub_leg(2);
+    t->seg[1].iport = 2;
+    t->seg[1].segGap = 0.2 * mm;
+    const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+    const recorded_schematic& s = doc.schematics.at(0);
+    const recorded_equation* w1 = equation_named(s, "W1");
+    const recorded_equation* s1 = equation_named(s, "S1");
+    ASSERT_TRUE(w1 && s1);
+    EXPECT_FALSE(w1->tune);
+    EXPECT_EQ(s1->x, 3400);
+}
+
+TEST(LegWriterStubEquations, SymmetricLegNumbersMirroredStubsOnce) {
+    auto t = stub_leg(5);
+    t->lsym = 1;
+    for (int i = 1; i <= 5; ++i) t->seg[i].seglseg = 0;  // stubs only: variable count 5
+    const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+    const recorded_schematic& s = doc.schematics.at(0);
+    const int numbers[] = {1, 2, 3, 2, 1};
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(t->stub[1][i].host_element_number, numbers[i - 1]) << i;
+    const std::vector<std::string> expected{"W1=0.0011", "S1=0.011", "W2=0.0012", "S2=0.012", "W3=0.0013", "S3=0.013"};
+    EXPECT_EQ(equation_texts(s), expected);
+}
+
+TEST(LegWriterStubEquations, LineStubPairOfEqualWidthsAndOffsetPair) {
+    {
+        auto t = stub_leg(2);
+        tstub& r2 = t->stub[2][1];
+        r2 = t->stub[1][1];
+        r2.stublseg = 1;
+        r2.stubSo = 5 * mm;
+        r2.stubWid = t->stub[1][1].stubWid * (1 + 1e-7);
+        t->stub[1][1].stublserequ = 1;
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        const recorded_schematic& s = doc.schematics.at(0);
+        EXPECT_NE(equation_named(s, "W1"), nullptr);
+        EXPECT_NE(equation_named(s, "S1"), nullptr);
+        ASSERT_NE(equation_named(s, "S2"), nullptr);
+        EXPECT_EQ(equation_named(s, "S2")->text, "S2=0.011");
+        EXPECT_EQ(equation_named(s, "S1")->text, "S1=0.005");
+    }
+    {
+        auto t = stub_leg(2);
+        tstub& r1 = t->stub[1][1];
+        r1.stubishape = 1;
+        r1.stubradang = M_PI / 2;
+        tstub& r2 = t->stub[2][1];
+        r2 = r1;
+        r2.stubishape = 0;
+        r2.stubloffstub = 1;
+        t->param.TOffsetval = 2;
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        const recorded_schematic& s = doc.schematics.at(0);
+        const recorded_equation* w1 = equation_named(s, "W1");
+        const recorded_equation* off = equation_named(s, "SOffset");
+        ASSERT_TRUE(w1 && off);
+        EXPECT_EQ(off->y, w1->y + 100 - 400);
+        EXPECT_EQ(off->x, 2400);
+        EXPECT_FALSE(off->tune);
+        EXPECT_NEAR(std::stod(off->text.substr(8)), 2 * static_cast<double>(t->tsub.total_height()), 1e-6);
+    }
+}
+
+TEST(LegWriterStubs, OrientationZeroPlacement) {
+    // Not a single-channel design: every stub's number is 0.
+    {
+        auto t = stub_leg(2);
+        t->param.diplex = 1;
+        write_leg(*t, 0, 0, false, 2);
+        EXPECT_EQ(t->stub[1][1].host_element_number, 0);
+        EXPECT_EQ(t->stub[1][2].host_element_number, 0);
+    }
+    // Orientation 2 writes nothing at its position.
+    {
+        auto t = stub_leg(1);
+        const size_t with_stub = write_leg(*t, 0, 0, true, 0).schematics.at(0).elements.size();
+        auto u = stub_leg(1);
+        u->stub[1][1].stubori = 2;
+        const size_t without = write_leg(*u, 0, 0, true, 0).schematics.at(0).elements.size();
+        EXPECT_LT(without, with_stub);
+    }
+    // A shaped, non-lumped shunt stub is placed with rotation 3, a straight one with 0: the
+    // writer's stub elements are those of the stub placed alone at (2500, 400) so turned.
+    for (int shape : {0, 1}) {
+        auto t = stub_leg(1);
+        t->stub[1][1].stubishape = shape;
+        t->stub[1][1].stubradang = M_PI / 2;
+        tstub alone = t->stub[1][1];
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        std::vector<std::string> got;
+        for (const std::string& p : placed(doc.schematics.at(0)))
+            if (p.find(" 400 ") != std::string::npos || p.find(" 1400 ") != std::string::npos) got.push_back(p);
+        recording_host host;
+        {
+            const ref<schematic> sch = host.application()->open_project()->schematics()->add("S");
+            add_orvex_stub_flags(0, *sch->elements(), *sch->wires(), *t, alone, 2500, 400, shape == 0 ? 0 : 3, 0, 0,
+                                 t->param, 1);
+        }
+        EXPECT_EQ(got, placed(host.document().schematics.at(0))) << shape;
+    }
+    // Rows 1 and 2 at a plain position: the row-2 stub hangs at the line as A.
+    {
+        auto t = stub_leg(1);
+        tstub& r2 = t->stub[2][1];
+        r2 = t->stub[1][1];
+        r2.stubSo = 3 * mm;
+        write_leg(*t, 0, 0, true, 0);
+        EXPECT_EQ(t->stub[2][1].host_element_number, 1);
+    }
+}
+
+TEST(LegWriterStubs, OrientationOneColumns) {
+    // One plain series stub: 1000 along, so the load port of a medium-0 leg sits at 1400.
+    {
+        auto t = line_leg(0);
+        t->Ns = 1;
+        t->seg[0].So = 0;
+        t->stub[1][1].stubval = 1;
+        t->stub[1][1].stubSo = 10 * mm;
+        const recorded_document doc = write_leg(*t, 0, 0, false, 0);
+        const recorded_element* port = first_of(doc.schematics.at(0), "PORT");
+        ASSERT_NE(port, nullptr);
+        EXPECT_EQ(port->x, 1400);
+    }
+    // A lumped A whose first pin offset is not 0 pushes B to 2400 above the line.
+    {
+        auto t = line_leg(0);
+        t->Ns = 1;
+        t->seg[0].So = 0;
+        tstub& a = t->stub[1][1];
+        a.stubval = 1;
+        a.stublump = 1;
+        a.stubcap = 1e-12L;
+        a.stubsizq = 50;
+        a.stubRpar = 1e6;
+        int p1 = 0, p2 = 0;
+        element_pin_offsets(2, 1, a.stubsizq, a.stubRser, a.stubRpar, a.stubsizXr, p1, p2);
+        ASSERT_NE(p1, 0);
+        tstub& b = t->stub[2][1];
+        b.stubval = 1;
+        b.stubSo = 10 * mm;
+        const recorded_document doc = write_leg(*t, 0, 0, false, 0);
+        const recorded_schematic& s = doc.schematics.at(0);
+        EXPECT_TRUE(has_wire(s, {0, -p1, 0, -2400}));
+    }
+    // Marked positions without balanced stubs: the lower rail gets a 1000 wire.
+    {
+        auto t = line_leg(0);
+        t->Ns = 1;
+        t->cbal = 1;
+        t->seg[0].So = 0;
+        t->stub[1][1].stubval = 1;
+        t->stub[1][1].stubSo = 10 * mm;
+        const int bottom = distributed_leg_height(*t);
+        const recorded_document doc = write_leg(*t, 0, 0, false, 0);
+        EXPECT_TRUE(has_wire(doc.schematics.at(0), {0, bottom, 1000, bottom}));
+    }
+}
+
+TEST(LegWriterPositions, ThreeColumnCopiesWithoutRowThree) {
+    auto t = line_leg(0);
+    t->Ns = 1;
+    t->seg[0].So = 0;
+    t->lallp[1] = 1;
+    for (int row : {1, 2, 5, 6}) {
+        tstub& s = t->stub[row][1];
+        s.stubval = 1;
+        s.stubori = 1;
+        s.stubSo = row * mm;
+    }
+    t->lbal[1] = 1;
+    const recorded_document doc = write_leg(*t, 0, 0, false, 0);
+    const recorded_schematic& s = doc.schematics.at(0);
+    // Columns at x 0, 1000, 2000 (each series stub drawn 400 on from its column): row 2 first,
+    // then row 1 with row 5 below it, then row 6.
+    const int bottom = distributed_leg_height(*t);
+    EXPECT_NE(element_at(s, 400, 0), nullptr);
+    EXPECT_EQ(element_at(s, 400, bottom), nullptr);
+    EXPECT_NE(element_at(s, 1400, 0), nullptr);
+    EXPECT_NE(element_at(s, 1400, bottom), nullptr);
+    EXPECT_NE(element_at(s, 2400, 0), nullptr);
+    EXPECT_EQ(element_at(s, 2400, bottom), nullptr);
+}
+
 }  // namespace
 }  // namespace calvera::host
