@@ -9,11 +9,13 @@
 // input feed line and the input step); the ground of a leg drawn between two rails; the layout
 // flags, the count of equation rows and the first equations; the input section (segment 0) with
 // its equations, elements and leads; the stub positions 1 to Ns with their stub variables
-// (W<k>, S<k>, A<k>, SOffset) and their stubs; the output end (balun end or the load port(s)
-// with the output step and feed line); the filter's description note above the leg.
+// (W<k>, S<k>, A<k>, SOffset), their stubs, stepped second stub sections and stub ends, and the
+// line section after each position with its step or leads, equations (W, G, S, C, L) and
+// spacing; the output end (balun end or the load port(s) with the output step and feed line);
+// the filter's description note above the leg.
 //
-// Not drawn yet: the junction elements of a physical medium, the line sections between the
-// positions with their spacing, and the closing wires of three-column positions. The
+// Not drawn yet: the junction elements (tees, crosses, radial pairs) of a physical medium, the
+// closing wires of three-column positions and the aligned stubs of the advanced topology. The
 // distributed export is therefore not offered in the window yet.
 //
 // The leg changes only by the element numbers stored into its segment records. Host refusals

@@ -67,9 +67,16 @@ void stub_geometry_writer::positions() {
             column_copies();
             column_variable();
             stub_equations();
-            junction_written = false;
+            junction_written = exchanged = false;
             if (orient == 0) stubs_orientation0();
             else if (orient == 1) stubs_orientation1();
+            after_stubs();
+            section_variable = variable_number;
+            if (section.So != 0) {
+                section_leads();
+                if (!has_marked) section_equations();
+            }
+            section_element();
             column_hand_over();
         }
     }
@@ -238,7 +245,10 @@ void stub_geometry_writer::stubs_orientation0() {
     if (!a.present()) return;
     if (a.s.stublump) lumped_pins(a.s, a.p1, a.p2);
     if (b.present() && b.s.stublump) lumped_pins(b.s, b.p1, b.p2);
-    if (b.present() && !three_column) std::swap(a, b);
+    if (b.present() && !three_column) {
+        std::swap(a, b);
+        exchanged = true;
+    }
     if (previous_orient == 1 && a.s.stublseg && has_marked) rails_wire(100);
     if (has_marked && previous_length != 0) rails_wire(400);
     if (previous_orient == 0 && previous_had_a && medium == 0 && previous_length == 0) {
@@ -369,20 +379,24 @@ void stub_geometry_writer::stubs_orientation1() {
 }
 
 void stub_geometry_writer::column_hand_over() {
-    // The line section of the position and the spacing after it are not drawn yet; the
-    // memories the next column's stubs read are handed over here.
-    second_previous_orient = previous_orient;
-    previous_orient = orient;
-    previous_length = d(section.So);
-    previous_had_a = copies[0].present();
-    previous_port = port_code;
-    previous_variable = variable_number;
-    previous_section = section;
+    if (variable_number != previous_variable || (variable_number == 0 && previous_variable == 0) ||
+        (prm().Tstub && prm().Tsplit)) {
+        second_previous_orient = previous_orient;
+        previous_orient = orient;
+        previous_had_a = copies[0].present();
+        previous_section = section;
+        flipped = junction_written;
+        previous_port = port_code;
+        port_code = section.So == 0 || section.iport == 1 ? 0 : section.iport;
+        previous_length = d(section.So);
+        previous_variable = variable_number;
+    }
+    if (medium > 0 && section.segtximp == 1 && copies[0].s.stublshort && section.So != 0)
+        alternate_side = !alternate_side;
     previous_b_p1 = copies[1].p1;
     previous_b_p2 = copies[1].p2;
     previous_row5_p1 = row5_p1;
     previous_row5_p2 = row5_p2;
-    flipped = junction_written;
 }
 
 }  // namespace calvera::host::detail

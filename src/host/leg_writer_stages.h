@@ -81,6 +81,11 @@ public:
     // The pin offsets of the previous column's stub B and of its row-5 stub.
     int previous_b_p1 = 0, previous_b_p2 = 1000, previous_row5_p1 = 0, previous_row5_p2 = 1000;
     int row5_p1 = 0, row5_p2 = 1000;
+    // The copies A and B were exchanged at this column; the section's numbers for its element.
+    bool exchanged = false;
+    int section_variable = 0, section_adjacent = -100, section_number = 0;
+    // The gap limits in effect for coupled sections (metres, 0 = none).
+    double gap_max = 0, gap_min = 0;
 
     const param& prm() const { return leg.param; }
     double length_factor() const { return host_export.unit_factor(6); }
@@ -129,6 +134,10 @@ public:
     void rails_wire(int length);
     void stubs_orientation0();
     void stubs_orientation1();
+    void after_stubs();
+    void section_leads();
+    void section_equations();
+    void section_element();
     void column_hand_over();
 };
 

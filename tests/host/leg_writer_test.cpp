@@ -632,7 +632,9 @@ TEST(LegWriterEquations, NoEquationCollectionStoresNoNumber) {
             if (refused) p.refused_collections.insert("equations");
         });
         EXPECT_EQ(doc.schematics.at(0).equations.empty(), refused);
-        EXPECT_EQ(t->seg[1].host_element_number, refused ? 0 : 1);
+        // Segment 1 is then placed as the last position's section, whose stub-first placeholder
+        // number it keeps either way.
+        EXPECT_EQ(t->seg[1].host_element_number, -200);
     }
 }
 
@@ -718,7 +720,10 @@ TEST(LegWriterFirstEquations, StubFirstNumbersTheFirstSectionZero) {
         EXPECT_FALSE(w->tune || w->optimize || w->constrained);
         EXPECT_EQ(w->upper, 1.15 * (second ? 0.0025 : 0.0015));
         EXPECT_TRUE(l->constrained && !l->tune);
-        EXPECT_EQ(t->seg[second ? 2 : 1].host_element_number, second ? 2 : 1);
+        // The sections are then placed with the stub-first placeholders: -100, and -200 at the
+        // last position.
+        EXPECT_EQ(t->seg[1].host_element_number, -100);
+        EXPECT_EQ(t->seg[2].host_element_number, -200);
         // The input section has no equations of its own in the stub-first layout, and its
         // element takes the placeholder number.
         EXPECT_EQ(equation_named(s, "W1"), nullptr);
@@ -864,13 +869,17 @@ TEST(LegWriterInputSection, EmptyBalancedSectionBeforeALineStub) {
     const recorded_schematic& s = doc.schematics.at(0);
     EXPECT_TRUE(has_wire(s, {1000, 0, 1500, 0}));
     EXPECT_TRUE(has_wire(s, {1000, bottom, 1500, bottom}));
-    // No input step and no section element: the two feed lines only, and the running x 500 on
-    // where the first position begins; its two series stubs (a column at x 1500) take 1000 more
-    // before the output end.
-    EXPECT_EQ(of_model(s, "MLIN").size(), 2u);
+    // No input step and no input section element: the running x 500 on where the first
+    // position begins; its two series stubs (a column at x 1500) take 1000, its line section
+    // (between the rails at 2500) 1000 more before the output end.
+    const auto lines = of_model(s, "MLIN");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1]->x, 2500);
+    EXPECT_GT(lines[1]->y, 0);
+    EXPECT_LT(lines[1]->y, bottom);
     const auto steps = of_model(s, "MSTEP$");
     ASSERT_EQ(steps.size(), 1u);
-    EXPECT_EQ(steps[0]->x, 2500);
+    EXPECT_EQ(steps[0]->x, 3500);
     EXPECT_TRUE(has_wire(s, {1500, 0, 1500, -1400}));
 }
 
@@ -952,7 +961,8 @@ TEST(LegWriterInputSection, SeriesCapacitorSpans) {
         g.segtcrp = c.rp;
         g.segtcXr = c.xr;
         const recorded_document doc = write_leg(*t, 0, 0, true, 2);
-        EXPECT_EQ(output_step_x(doc.schematics.at(0)), c.step_x) << c.name;
+        // The position-1 line section takes 1000 before the output step.
+        EXPECT_EQ(output_step_x(doc.schematics.at(0)), c.step_x + 1000) << c.name;
     }
 }
 
@@ -995,7 +1005,8 @@ TEST(LegWriterInputSection, LumpedSectionAdvances) {
         g.indrs = c.indrs;
         g.indrp = c.indrp;
         const recorded_document doc = write_leg(*t, 0, 0, true, 2);
-        EXPECT_EQ(output_step_x(doc.schematics.at(0)), c.step_x) << c.name;
+        // The position-1 line section takes 1000 before the output step.
+        EXPECT_EQ(output_step_x(doc.schematics.at(0)), c.step_x + 1000) << c.name;
     }
 }
 
@@ -1197,7 +1208,13 @@ TEST(LegWriterStubEquations, GridOfTheFirstStubs) {
     EXPECT_EQ(s1->text, "S1=0.011");
     EXPECT_EQ(std::make_pair(w1->x, w1->y), std::make_pair(1400, -2200));
     EXPECT_EQ(std::make_pair(s1->x, s1->y), std::make_pair(2400, -2200));
+    // Row 2 is the tunable line after the first stub; the second stub takes row 3.
     EXPECT_EQ(std::make_pair(w2->x, w2->y), std::make_pair(1400, -2100));
+    EXPECT_EQ(w2->text, "W2=0.0015");
+    ASSERT_NE(equation_named(s, "W3"), nullptr);
+    EXPECT_EQ(equation_named(s, "W3")->text, "W3=0.0012");
+    EXPECT_EQ(equation_named(s, "W3")->y, -2000);
+    EXPECT_EQ(t->seg[1].host_element_number, 2);
     EXPECT_EQ(equation_named(s, "A1"), nullptr);
     // Straight open stubs: width and length tuned; every equation within 15 %.
     for (const recorded_equation& e : s.equations) {
@@ -1209,7 +1226,7 @@ TEST(LegWriterStubEquations, GridOfTheFirstStubs) {
     }
     EXPECT_TRUE(w1->tune && s1->tune);
     EXPECT_EQ(t->stub[1][1].host_element_number, 1);
-    EXPECT_EQ(t->stub[1][2].host_element_number, 2);
+    EXPECT_EQ(t->stub[1][2].host_element_number, 3);
 }
 
 TEST(LegWriterStubEquations, ShapedStubAngleAndWhichOneIsTuned) {
@@ -1428,6 +1445,113 @@ TEST(LegWriterPositions, ThreeColumnCopiesWithoutRowThree) {
     EXPECT_NE(element_at(s, 1400, bottom), nullptr);
     EXPECT_NE(element_at(s, 2400, 0), nullptr);
     EXPECT_EQ(element_at(s, 2400, bottom), nullptr);
+}
+
+}  // namespace
+}  // namespace calvera::host
+
+namespace calvera::host {
+namespace {
+
+TEST(LegWriterSections, CoupledSectionGapAndItsLimits) {
+    struct row {
+        const char* what;
+        double gap_max, gap_min;
+        double upper, lower;
+    };
+    const double g = 0.25e-3;
+    const row rows[] = {
+        {"no limits", 0, 0, 1.15 * g, 0.85 * g},
+        {"maximum below the gap stays the upper limit", 0.2e-3, 0, 0.2e-3, 0.85 * g},
+        {"minimum above 0.85 g", 0, 0.24e-3, 1.15 * g, 0.24e-3},
+    };
+    for (const row& r : rows) {
+        auto t = stub_leg(2);
+        t->seg[1].iport = 2;
+        t->seg[1].segGap = g;
+        recording_host host;
+        host_export.begin_export();
+        {
+            const ref<schematic> s = host.application()->open_project()->schematics()->add("F");
+            detail::stub_geometry_writer w(*s, *t, 0, 0, true, 2, false, false);
+            w.gap_max = r.gap_max;
+            w.gap_min = r.gap_min;
+            ASSERT_TRUE(w.run());
+        }
+        const recorded_document doc = host.document();
+        const recorded_schematic& s = doc.schematics.at(0);
+        const recorded_equation* w2 = equation_named(s, "W2");
+        const recorded_equation* g2 = equation_named(s, "G2");
+        const recorded_equation* s2 = equation_named(s, "S2");
+        ASSERT_TRUE(w2 && g2 && s2) << r.what;
+        EXPECT_EQ(g2->text, "G2=0.00025");
+        EXPECT_EQ(std::make_pair(g2->x, g2->y), std::make_pair(2400, -2100));
+        EXPECT_EQ(s2->x, 3400);
+        EXPECT_TRUE(g2->tune && g2->constrained);
+        EXPECT_FALSE(w2->tune);
+        ASSERT_TRUE(g2->upper && g2->lower);
+        EXPECT_NEAR(*g2->upper, r.upper, 1e-12) << r.what;
+        EXPECT_NEAR(*g2->lower, r.lower, 1e-12) << r.what;
+    }
+}
+
+TEST(LegWriterSections, LumpedSectionValuesAndSpacing) {
+    auto t = stub_leg(2);
+    tseg& g = t->seg[1];
+    g.lump = 1;
+    g.lcap = g.lind = 1;
+    g.capval = 2.2e-12L;
+    g.indval = 4.7e-9L;
+    const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+    const recorded_schematic& s = doc.schematics.at(0);
+    const recorded_equation* c = equation_named(s, "C2");
+    const recorded_equation* l = equation_named(s, "L2");
+    ASSERT_TRUE(c && l);
+    EXPECT_EQ(c->text, "C2=2.2e-12");
+    EXPECT_EQ(l->text, "L2=4.7e-09");
+    EXPECT_EQ(c->x, 3600);
+    EXPECT_EQ(l->x, 4800);
+    EXPECT_EQ(equation_named(s, "W2"), nullptr);
+    // A parallel capacitor alone is the one section without the standard 1000 after it.
+    auto with = [](bool parallel_capacitor_only) {
+        auto u = stub_leg(2);
+        tseg& h = u->seg[1];
+        h.lump = 1;
+        h.lcap = 1;
+        h.capval = 1e-12L;
+        h.lumppar = parallel_capacitor_only;
+        const recorded_document doc = write_leg(*u, 0, 0, true, 2);
+        return of_model(doc.schematics.at(0), "PORT").back()->x;
+    };
+    EXPECT_EQ(with(false) - with(true), 1000);
+}
+
+TEST(LegWriterSections, PortSectionLowersTheRailAndStepsBetweenWidths) {
+    // A section on line 3 lowers the rail for the rest of the leg: the next stub hangs 500 lower.
+    for (const int line : {0, 3}) {
+        auto t = stub_leg(2);
+        t->seg[1].iport = line;
+        t->seg[1].segGap = 0.2 * mm;
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        int lowest = 0;
+        for (const recorded_element& e : doc.schematics.at(0).elements)
+            if (e.model == "MLEF") lowest = std::max(lowest, e.y);
+        EXPECT_EQ(lowest, line == 3 ? 900 : 400) << line;
+    }
+    // Widths 1.0 mm and 1.000001 mm count as equal: no step between two sections without a
+    // stub; clearly different widths give one.
+    for (const bool differ : {false, true}) {
+        auto u = line_leg(2);
+        u->Ns = 2;
+        u->seg[0].segWid = 1 * mm;
+        u->seg[1] = u->seg[0];
+        u->seg[1].segWid = differ ? 1.2 * mm : 1.000001 * mm;
+        u->seg[2] = u->seg[1];
+        const recorded_schematic s = write_leg(*u, 0, 0, true, 2).schematics.at(0);
+        // Besides the input and output steps, one step between the sections (kind 14).
+        EXPECT_EQ(of_model(s, "MSTEP$").size(), 2u) << differ;
+        EXPECT_EQ(of_model(s, "MSTEPX$").size(), differ ? 1u : 0u) << differ;
+    }
 }
 
 }  // namespace
