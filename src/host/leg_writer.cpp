@@ -18,8 +18,6 @@ const medium_models medium_table[] = {
 #include "host/leg_writer_models.inc"
 };
 
-// v moved away from zero to the next multiple of 100.
-int away100(int v) { return v < 0 ? -(((-v) + 99) / 100) * 100 : ((v + 99) / 100) * 100; }
 
 }  // namespace
 
@@ -127,7 +125,7 @@ bool stub_geometry_writer::run() {
     load_is_table = (leg.lzmode && leg.son_export_mode != 0) || leg.ntabzl >= 0;
     has_marked = leg.has_marked_positions();
     leg_bottom = leg_y + distributed_leg_height(leg);
-    mid_row = away100((leg_y + leg_bottom) / 2) - 100;
+    mid_row = detail::away100((leg_y + leg_bottom) / 2) - 100;
 
     if (input_end && !skip) input_end_elements();
     if (has_marked && !leg.cbal) element(leg_ground_kind, x, leg_bottom, 0, 1, {{1, 1.0}});

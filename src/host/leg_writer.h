@@ -14,9 +14,12 @@
 // spacing; the output end (balun end or the load port(s) with the output step and feed line);
 // the filter's description note above the leg.
 //
-// Not drawn yet: the junction elements (tees, crosses, radial pairs) of a physical medium, the
-// closing wires of three-column positions and the aligned stubs of the advanced topology. The
-// distributed export is therefore not offered in the window yet.
+// Three-column (all-pass) positions are closed by two crossing wire paths between their first
+// and last columns.
+//
+// Not drawn yet: the junction elements (tees, crosses, radial pairs) of a physical medium and
+// the aligned stubs of the advanced topology. The distributed export is therefore not offered
+// in the window yet.
 //
 // The leg changes only by the element numbers stored into its segment records. Host refusals
 // are not reported: a missing element, parameter or equation leaves its piece out and the walk

@@ -79,6 +79,7 @@ void stub_geometry_writer::positions() {
             section_element();
             column_hand_over();
         }
+        if (three_column) closing_wires();
     }
 }
 

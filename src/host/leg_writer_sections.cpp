@@ -79,6 +79,7 @@ void stub_geometry_writer::after_stubs() {
     stub_copy& a = copies[0];
     stub_copy& b = copies[1];
     auto mirror = [&](int v) { return 2 * main_y - v - 100; };
+    if (orient == 0 && three_column && !row3_present) save_point(stub_y);
     if (orient == 0 && a.present()) {
         if (stub_gap != 0 && !flipped) wire(x, stub_y, x, stub_y + stub_gap);
         if (a.s.stublseg && !a.s.stublump && has_marked) wire(x - 500, main_y + 1000, x - 500, leg_bottom);
@@ -114,6 +115,7 @@ void stub_geometry_writer::after_stubs() {
                                               prm(), number);
             b.s.stublserequ = kept;
             if (b.row > 0 && b.row < transline::stub_rows) leg.stub[b.row][b.position].host_element_number = number;
+            if (three_column && row3_present) save_point(yb);
             const int ye = yb + (b.s.stublump ? stub_span(b.s) : 1000);
             if (!has_marked && b.s.stublump)
                 element(leg_ground_kind, x, flipped_b ? mirror(ye) : ye + stub_gap, 0, flipped_b ? 3 : 1, {{1, 0.0}});
@@ -328,6 +330,38 @@ void stub_geometry_writer::section_element() {
                                         (has_marked && g.segbtc != 0 && g.segbtcrs != 0 && g.segbtcq != 0));
     if (group && position != leg.Ns) x += has_marked ? 1000 : 600;
     if (!(g.lump && g.lcap && g.lumppar && !g.lind)) x += 1000;
+}
+
+void stub_geometry_writer::save_point(int py) {
+    if (column == position) {
+        first_point_x = x;
+        first_point_y = py;
+    } else {
+        second_point_x = x;
+        second_point_y = py;
+    }
+}
+
+void stub_geometry_writer::closing_wires() {
+    const int x1 = first_point_x, y1 = first_point_y, x2 = second_point_x, y2 = second_point_y;
+    const int dy = row3_present ? 400 : 300;
+    if (y1 == y2) {
+        add_orvex_wire_z_horizontal(x1, y1, x2, y2 - dy, *wires_);
+        add_orvex_wire_z_vertical(x1, y1 - dy, x2, y2, *wires_);
+    } else {
+        const int s = away100((x2 - x1) / 3);
+        const int a = x1 + s + 100, b = x1 + 2 * s + 100;
+        wire(x1, y1, a, y1);
+        wire(a, y1, a, y2 - dy);
+        wire(a, y2 - dy, x2, y2 - dy);
+        wire(x1, y1 - dy, b, y1 - dy);
+        wire(b, y1 - dy, b, y2);
+        wire(b, y2, x2, y2);
+    }
+    if (!row3_present) {
+        wire(x1, y1 - dy, x1, y1 - dy - 300);
+        wire(x2, y2 - dy, x2, y2 - dy - 300);
+    }
 }
 
 }  // namespace calvera::host::detail

@@ -13,6 +13,9 @@
 
 namespace calvera::host::detail {
 
+// v moved away from zero to the next multiple of 100.
+inline int away100(int v) { return v < 0 ? -(((-v) + 99) / 100) * 100 : ((v + 99) / 100) * 100; }
+
 inline constexpr int leg_resistor_kind = 4, leg_port_kind = 7, leg_ground_kind = 8, leg_transformer_kind = 18;
 
 // The limits and flags of one geometry equation.
@@ -84,6 +87,8 @@ public:
     // The copies A and B were exchanged at this column; the section's numbers for its element.
     bool exchanged = false;
     int section_variable = 0, section_adjacent = -100, section_number = 0;
+    // The two connection points of a three-column position, joined after its last column.
+    int first_point_x = 0, first_point_y = 0, second_point_x = 0, second_point_y = 0;
     // The gap limits in effect for coupled sections (metres, 0 = none).
     double gap_max = 0, gap_min = 0;
 
@@ -139,6 +144,8 @@ public:
     void section_equations();
     void section_element();
     void column_hand_over();
+    void save_point(int py);
+    void closing_wires();
 };
 
 }  // namespace calvera::host::detail

@@ -1447,11 +1447,30 @@ TEST(LegWriterPositions, ThreeColumnCopiesWithoutRowThree) {
     EXPECT_EQ(element_at(s, 2400, bottom), nullptr);
 }
 
-}  // namespace
-}  // namespace calvera::host
-
-namespace calvera::host {
-namespace {
+TEST(LegWriterPositions, ThreeColumnClosingWires) {
+    for (const bool row3 : {false, true}) {
+        auto t = line_leg(0);
+        t->Ns = 1;
+        t->seg[0].So = 0;
+        t->lallp[1] = 1;
+        for (int row : {1, 2, 3, 4, 6, 8}) {
+            if (!row3 && (row == 3 || row == 4 || row == 8)) continue;
+            tstub& s = t->stub[row][1];
+            s.stubval = 1;
+            s.stubori = 0;
+            s.stubSo = row * 0.01;
+        }
+        const recorded_document doc = write_leg(*t, 0, 0, false, 0);
+        const recorded_schematic& s = doc.schematics.at(0);
+        // Without a row-3 stub the stubs hang 600 below the rail and the two paths are 300
+        // apart, each column with a riser of 300 up to the rail.
+        int risers = 0;
+        for (const recorded_wire& w : s.wires)
+            if (w.x1 == w.x2 && std::min(w.y1, w.y2) == 0 && std::max(w.y1, w.y2) == 300) ++risers;
+        EXPECT_EQ(risers, row3 ? 0 : 2) << row3;
+        EXPECT_TRUE(checks_clean(doc, s)) << row3;
+    }
+}
 
 TEST(LegWriterSections, CoupledSectionGapAndItsLimits) {
     struct row {
@@ -1551,6 +1570,64 @@ TEST(LegWriterSections, PortSectionLowersTheRailAndStepsBetweenWidths) {
         // Besides the input and output steps, one step between the sections (kind 14).
         EXPECT_EQ(of_model(s, "MSTEP$").size(), 2u) << differ;
         EXPECT_EQ(of_model(s, "MSTEPX$").size(), differ ? 1u : 0u) << differ;
+    }
+}
+
+// A medium-0 leg with stubs: its document netlist through ngspice answers as the program's own
+// line analysis of the leg (the values are written with all their digits).
+TEST(LegWriterOutside, NoMediumLegWithStubsThroughNgspice) {
+    struct shape {
+        const char* what;
+        int first_ori, second_ori;
+        bool shorted;
+    };
+    const shape shapes[] = {
+        {"two open shunt stubs", 0, 0, false},
+        {"shorted shunt stubs", 0, 0, true},
+        {"shunt then series", 0, 1, false},
+        {"series then shunt", 1, 0, false},
+        {"shorted series stubs", 1, 1, true},
+    };
+    for (const shape& sh : shapes) {
+        auto t = line_leg(0);
+        t->Ns = 2;
+        for (int i = 0; i <= 2; ++i) {
+            tseg& g = t->seg[i];
+            g.So = i == 2 ? 0 : 0.05;
+            g.Lo = 250e-9L;
+            g.Ro = 0.5;
+            g.Co = 100e-12L;
+            g.Go = 0;
+            g.Zo = 50;
+        }
+        for (int i = 1; i <= 2; ++i) {
+            tstub& s = t->stub[1][i];
+            s.stubval = 1;
+            s.stubori = i == 1 ? sh.first_ori : sh.second_ori;
+            s.stublshort = sh.shorted;
+            s.stubSo = 0.03 + 0.01 * i;
+            s.stubLo = 300e-9L;
+            s.stubCo = 80e-12L;
+            s.stubRo = 0.3;
+            s.stubGo = 0;
+            s.stubZo = std::sqrt(300.0 / 80.0) * 10;
+        }
+        const recorded_document doc = export_leg(*t, 0);
+        const recorded_schematic& s = doc.schematics.at(0);
+        EXPECT_TRUE(checks_clean(doc, s)) << sh.what;
+        const document_netlist n = write_document_netlist(s);
+        std::vector<int> nodes;
+        for (const auto& [port, node] : n.port_nodes) nodes.push_back(node);
+        ASSERT_EQ(nodes.size(), 2u) << sh.what << "\n" << n.text << doc.text();
+        const calvera::testing::node_simulation sim = calvera::testing::simulate_nodes(n.text, nodes);
+        ASSERT_EQ(sim.points.size(), s.frequencies.size()) << sim.log << n.text;
+        double worst = 0;
+        for (const calvera::testing::node_sample& pt : sim.points) {
+            const complexl h = t->transfer_at(two_pi * pt.f);
+            const std::complex<double> mine(static_cast<double>(h.re), static_cast<double>(h.im));
+            worst = std::max(worst, std::abs(mine - pt.v[1]));
+        }
+        EXPECT_LE(worst, 1e-6) << sh.what << "\n" << n.text;
     }
 }
 
