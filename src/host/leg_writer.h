@@ -17,9 +17,13 @@
 // Three-column (all-pass) positions are closed by two crossing wire paths between their first
 // and last columns.
 //
-// Not drawn yet: the junction elements (tees, crosses, radial pairs) of a physical medium and
-// the aligned stubs of the advanced topology. The distributed export is therefore not offered
-// in the window yet.
+// On a physical medium each shunt stub meets the line through a junction element: a tee, a
+// cross where two stubs meet with no line between them, a double radial stub for a radial pair
+// or a single radial stub element; a stripline stub much wider than its lines has its arms
+// capped.
+//
+// Not drawn yet: the aligned stubs of the advanced topology. The distributed export is not
+// offered in the window yet.
 //
 // The leg changes only by the element numbers stored into its segment records. Host refusals
 // are not reported: a missing element, parameter or equation leaves its piece out and the walk

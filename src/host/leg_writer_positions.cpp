@@ -266,7 +266,17 @@ void stub_geometry_writer::stubs_orientation0() {
     stub_drop = three_column ? (row3_present ? 200 : 600) : 400;
     stub_y = main_y + stub_drop;
     if (!(three_column && !row3_present) && medium == 0) wire(x, main_y, x, stub_y);
-    // The junction elements of a physical medium are not drawn yet.
+    junction_width = 0;
+    if (medium != 0) {
+        const tstub& r = a.s;
+        if (medium == 1 && !slen_mode && leg.tsub.tsubtype != 0 && r.stublshort && r.stubori == 0 && !r.stublseg &&
+            alternate_side) {
+            stub_y = main_y + stub_drop + 200;
+            const int xj = flipped ? x : x + 500, sign = flipped ? -1 : 1;
+            wire(xj, main_y + sign * (stub_drop + 100), xj, main_y + sign * (stub_drop + 300));
+        }
+        junction();
+    }
     const int py = flipped ? 2 * main_y - stub_y - 100 : stub_y + stub_gap;
     // The aligned stubs of the advanced topology take their own path.
     if (slen_mode) return;

@@ -128,6 +128,7 @@ void stub_geometry_writer::after_stubs() {
         }
         if (room > 0) rails_wire(room);
         if (flipped) x += 500;
+        if (medium > 0 && !junction_written) x += junction_width;
         if (b.present() && !b.s.stublshort && b.s.stubRpar != 0 && column + 1 < transline::positions &&
             leg.lbal[column + 1]) {
             x += 200;

@@ -79,7 +79,7 @@ public:
     bool previous_had_a = false, junction_written = false, flipped = false, alternate_side = false;
     bool position_indexed = false, three_column = false, row3_present = false;
     int position = 0, column = 0, stub_rotation = 2;
-    int stub_y = 0, stub_drop = 400, stub_gap = 0;
+    int stub_y = 0, stub_drop = 400, stub_gap = 0, junction_width = 0;
     int last_result = 0;
     // The pin offsets of the previous column's stub B and of its row-5 stub.
     int previous_b_p1 = 0, previous_b_p2 = 1000, previous_row5_p1 = 0, previous_row5_p2 = 1000;
@@ -143,6 +143,7 @@ public:
     void section_leads();
     void section_equations();
     void section_element();
+    void junction();
     void column_hand_over();
     void save_point(int py);
     void closing_wires();

@@ -1345,7 +1345,8 @@ TEST(LegWriterStubs, OrientationZeroPlacement) {
         EXPECT_LT(without, with_stub);
     }
     // A shaped, non-lumped shunt stub is placed with rotation 3, a straight one with 0: the
-    // writer's stub elements are those of the stub placed alone at (2500, 400) so turned.
+    // writer's stub elements are those of the stub placed alone so turned at (3000, 500), past
+    // the tee at 2500 that joins it to the line.
     for (int shape : {0, 1}) {
         auto t = stub_leg(1);
         t->stub[1][1].stubishape = shape;
@@ -1354,11 +1355,11 @@ TEST(LegWriterStubs, OrientationZeroPlacement) {
         const recorded_document doc = write_leg(*t, 0, 0, true, 2);
         std::vector<std::string> got;
         for (const std::string& p : placed(doc.schematics.at(0)))
-            if (p.find(" 400 ") != std::string::npos || p.find(" 1400 ") != std::string::npos) got.push_back(p);
+            if (p.find(" 3000 ") != std::string::npos) got.push_back(p);
         recording_host host;
         {
             const ref<schematic> sch = host.application()->open_project()->schematics()->add("S");
-            add_orvex_stub_flags(0, *sch->elements(), *sch->wires(), *t, alone, 2500, 400, shape == 0 ? 0 : 3, 0, 0,
+            add_orvex_stub_flags(0, *sch->elements(), *sch->wires(), *t, alone, 3000, 500, shape == 0 ? 0 : 3, 0, 0,
                                  t->param, 1);
         }
         EXPECT_EQ(got, placed(host.document().schematics.at(0))) << shape;
@@ -1472,6 +1473,60 @@ TEST(LegWriterPositions, ThreeColumnClosingWires) {
     }
 }
 
+// Three shunt stubs on microstrip; stubs 1 and 2 meet with no line between them.
+std::unique_ptr<transline> junction_leg() {
+    auto t = stub_leg(3);
+    t->seg[1].So = 0;
+    return t;
+}
+
+TEST(LegWriterJunctions, TeeCrossAndRadialPair) {
+    struct row {
+        const char* what;
+        int shape;
+        bool equal_widths;
+        std::vector<std::string> expected;  // junctions and stubs, as "MODEL x y rotation"
+    };
+    const row rows[] = {
+        {"a cross where two stubs meet, the second stub mirrored above the line; a tee at the last",
+         0,
+         false,
+         {"MCROSS$ 2900 0 0", "MLEF 3400 500 270", "MLEF 3400 -500 90", "MTEE$ 4900 0 0", "MLEF 5400 500 270"}},
+        {"equal stub widths between unequal lines turn the cross and move it by (500, -500)",
+         0,
+         true,
+         {"MCROSS$ 3400 -500 270", "MLEF 3400 500 270", "MLEF 3400 -500 90", "MTEE$ 4900 0 0", "MLEF 5400 500 270"}},
+        {"a radial pair is one double radial stub",
+         2,
+         false,
+         {"MDRSTUB2 2900 0 0", "MTEE$ 4900 0 0", "MLEF 5400 500 270"}},
+    };
+    for (const row& r : rows) {
+        auto t = junction_leg();
+        for (int i : {1, 2}) {
+            t->stub[1][i].stubishape = r.shape;
+            t->stub[1][i].stubradang = M_PI / 3;
+            if (r.equal_widths) t->stub[1][i].stubWid = 1 * mm;
+        }
+        // The lines on either side of the meeting differ in width.
+        if (r.equal_widths) t->seg[2].segWid = 2 * mm;
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        std::vector<std::string> got;
+        for (const std::string& p : placed(doc.schematics.at(0)))
+            if (p.rfind("MCROSS", 0) == 0 || p.rfind("MTEE", 0) == 0 || p.rfind("MDRSTUB", 0) == 0 ||
+                p.rfind("MLEF", 0) == 0)
+                got.push_back(p);
+        EXPECT_EQ(got, r.expected) << r.what;
+        if (r.shape == 2) EXPECT_EQ(t->stub[1][1].host_element_number, 1);
+    }
+    // Without a physical medium no junction element is written.
+    auto t = junction_leg();
+    t->tsub.tsubtype = 0;
+    const recorded_document doc = write_leg(*t, 0, 0, true, 0);
+    for (const std::string& p : placed(doc.schematics.at(0)))
+        EXPECT_TRUE(p.find("TEE") == std::string::npos && p.find("CROSS") == std::string::npos) << p;
+}
+
 TEST(LegWriterSections, CoupledSectionGapAndItsLimits) {
     struct row {
         const char* what;
@@ -1546,7 +1601,8 @@ TEST(LegWriterSections, LumpedSectionValuesAndSpacing) {
 }
 
 TEST(LegWriterSections, PortSectionLowersTheRailAndStepsBetweenWidths) {
-    // A section on line 3 lowers the rail for the rest of the leg: the next stub hangs 500 lower.
+    // A section on line 3 lowers the rail for the rest of the leg: the next stub hangs 500 lower
+    // (below its tee, 500 under the rail).
     for (const int line : {0, 3}) {
         auto t = stub_leg(2);
         t->seg[1].iport = line;
@@ -1555,7 +1611,7 @@ TEST(LegWriterSections, PortSectionLowersTheRailAndStepsBetweenWidths) {
         int lowest = 0;
         for (const recorded_element& e : doc.schematics.at(0).elements)
             if (e.model == "MLEF") lowest = std::max(lowest, e.y);
-        EXPECT_EQ(lowest, line == 3 ? 900 : 400) << line;
+        EXPECT_EQ(lowest, line == 3 ? 1000 : 500) << line;
     }
     // Widths 1.0 mm and 1.000001 mm count as equal: no step between two sections without a
     // stub; clearly different widths give one.
