@@ -1527,6 +1527,32 @@ TEST(LegWriterJunctions, TeeCrossAndRadialPair) {
         EXPECT_TRUE(p.find("TEE") == std::string::npos && p.find("CROSS") == std::string::npos) << p;
 }
 
+// A stripline stub of 20 ohms between 50-ohm lines: 50 / 20 = 2.5 is at least 1.99, so the
+// tee's third arm takes the width of a 50 / 1.99-ohm line at the cut-off; under the advanced
+// topology's threshold 3.5 the stub is not wide and the arm is left to the element.
+TEST(LegWriterJunctions, WideStriplineStubCapsTheTeeArm) {
+    for (const bool advanced : {false, true}) {
+        auto t = stub_leg(2);
+        t->tsub.tsubtype = 1;
+        for (int i = 0; i <= 2; ++i) {
+            t->seg[i].Zo = 50;
+            t->seg[i].segtximp = 1;
+        }
+        t->stub[1][1].stubZo = 20;
+        t->stub[1][1].stubtximp = 1;
+        tseg capped = t->seg[2];
+        capped.Zo = 50 / 1.99L;
+        capped.So = capped.Sbas = t->stub[1][1].stubSo;
+        const double width = static_cast<double>(capped.compute_physical(t->param.cutfr, t->tsub, false, t->param));
+        ASSERT_GT(width, 0);
+        const recorded_document doc = write_leg(*t, 0, 0, true, 1, advanced);
+        const auto tees = of_model(doc.schematics.at(0), "STEE$");
+        ASSERT_EQ(tees.size(), 2u);
+        if (advanced) EXPECT_EQ(written(*tees[0], "W3"), "-");
+        else EXPECT_NEAR(std::stod(written(*tees[0], "W3")), width, 1e-12);
+    }
+}
+
 TEST(LegWriterSections, CoupledSectionGapAndItsLimits) {
     struct row {
         const char* what;
