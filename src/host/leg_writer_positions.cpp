@@ -144,9 +144,11 @@ void stub_geometry_writer::stub_equations() {
     const param& p = prm();
     const int pos = position, k = variable_number;
     const tstub& r1 = leg.stub[1][pos];
+    column_stub_number = 0;
     if (k == 0 || k <= previous_variable || !r1.stubval || pair_first || leg.tsub.tsubtype == 0) return;
     const ref<equations> eqs = sch.equations();
     if (!eqs) return;
+    column_stub_number = k;
     const int ns = std::min(leg.Ns, transline::positions - 1);
     const tstub& s2c = stub_at(2, column);
     const bool alt = leg.alttrn != 0;

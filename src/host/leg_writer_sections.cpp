@@ -216,9 +216,10 @@ void stub_geometry_writer::section_equations() {
     const tseg& g = section;
     const int ns = std::min(leg.Ns, transline::positions - 1);
     const bool case_o = p.Tcoup && p.bstop && p.Tostub, case_e = p.Tcoup && p.bstop && p.Tequal;
-    // A number the column's stub already took counts as used: a section that opened no row of
-    // its own (a fixed line) would otherwise write a second equation of the same name.
-    const int prev = std::max(previous_variable, variable_number);
+    // A number the column's stub equations were just written under counts as used: a section
+    // that opened no row of its own (a fixed line) would otherwise write a second equation of
+    // the same name.
+    const int prev = std::max(previous_variable, column_stub_number);
     if ((!single_channel && !case_o && !case_e && !position_indexed) || leg.tsub.tsubtype == 0) return;
     if ((g.seglseg || g.seglspace || (p.Tstub && leg.alttrn)) && g.So != 0) ++running_count;
     int n = variable_number;

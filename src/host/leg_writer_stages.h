@@ -86,6 +86,7 @@ public:
     int row5_p1 = 0, row5_p2 = 1000;
     // The copies A and B were exchanged at this column; the section's numbers for its element.
     bool exchanged = false;
+    int column_stub_number = 0;  // the number the column's stub equations were written under
     int section_variable = 0, section_adjacent = -100, section_number = 0;
     // The two connection points of a three-column position, joined after its last column.
     int first_point_x = 0, first_point_y = 0, second_point_x = 0, second_point_y = 0;
