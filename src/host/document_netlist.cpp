@@ -228,6 +228,11 @@ constexpr double op_amp_gain = 1e9;
 // A line whose far end is shorted to its reference: one pin, the line's start; a resistor drawn
 // as an R-C line to ground.
 constexpr std::string_view shorted_line_model = "RLGC_TxS";
+// The stubs of a line filter drawn without a physical medium: a shunt stub of one pin (its far
+// end open or shorted), and a series stub of two pins 200 apart across its direction (the line
+// between them, its far end open or shorted).
+constexpr std::string_view open_stub_model = "RLGC_Txo", shorted_stub_model = "RLGC_Txs";
+constexpr std::string_view open_series_stub_model = "RLGC_TxO2", shorted_series_stub_model = "RLGC_TxS2";
 
 pin_point turn(pin_point p, const recorded_element& e) {
     if (e.mirror != 0) p.y = -p.y;
@@ -240,7 +245,10 @@ pin_point turn(pin_point p, const recorded_element& e) {
 
 std::vector<pin_point> element_pins(const recorded_element& e) {
     std::vector<pin_point> local;
-    if (one_pin_models.count(e.model) || e.model == shorted_line_model) local = {{0, 0}};
+    if (one_pin_models.count(e.model) || e.model == shorted_line_model || e.model == open_stub_model ||
+        e.model == shorted_stub_model)
+        local = {{0, 0}};
+    else if (e.model == open_series_stub_model || e.model == shorted_series_stub_model) local = {{0, 0}, {0, 200}};
     else if (e.model == "PRC") local = {{0, 0}, {700, 0}};
     else if (const auto it = long_models.find(e.model); it != long_models.end()) local = {{0, 0}, {it->second, 0}};
     else if (two_pin_models.count(e.model)) local = {{0, 0}, {1000, 0}};
@@ -264,7 +272,8 @@ bool point_on_wire(pin_point p, const recorded_wire& w) {
 bool netlist_model_known(std::string_view model) {
     return two_pin_models.count(model) || one_pin_models.count(model) || long_models.count(model) || model == "PRC" ||
            model == transformer_model || model == coupled_coil_model || model == op_amp_model ||
-           model == shorted_line_model;
+           model == shorted_line_model || model == open_stub_model || model == shorted_stub_model ||
+           model == open_series_stub_model || model == shorted_series_stub_model;
 }
 
 // ---- the netlist -----------------------------------------------------------------------------
@@ -443,8 +452,13 @@ private:
             ports_.push_back({number, n, z.value_or(50.0)});
             return;
         }
-        if (e.model == shorted_line_model) return write_line(e, v, std::to_string(node(pins[0])), "0");
+        if (e.model == shorted_line_model || e.model == shorted_stub_model)
+            return write_line(e, v, std::to_string(node(pins[0])), "0");
+        if (e.model == open_stub_model)
+            return write_line(e, v, std::to_string(node(pins[0])), std::to_string(internal_node()));
         const std::string a = std::to_string(node(pins[0])), b = std::to_string(node(pins[1]));
+        if (e.model == open_series_stub_model) return write_line(e, v, a, std::to_string(internal_node()), b);
+        if (e.model == shorted_series_stub_model) return write_line(e, v, a, b, b);
         const std::string& m = e.model;
         if (m == coupled_coil_model) {
             const auto l1 = number(e, v, "L1", 3), l2 = number(e, v, "L2", 3), k = number(e, v, "K1_2", 0);
@@ -530,14 +544,17 @@ private:
         }
     }
 
-    // An RLGC line from node a to node b over the ground reference, as an LTRA line.
-    void write_line(const recorded_element& e, const element_values& v, const std::string& a, const std::string& b) {
+    // An RLGC line from node a to node b over the reference node (ground unless given), as an
+    // LTRA line.
+    void write_line(const recorded_element& e, const element_values& v, const std::string& a, const std::string& b,
+                    const std::string& reference = "0") {
         const auto len = number(e, v, "Len", 6), ll = number(e, v, "L", 3), rr = number(e, v, "R", 4);
         const auto cc = number(e, v, "C", 2), g = number(e, v, "G", 0);
         if (!len || !ll || !cc) return comment(e, "without a value: not in the netlist");
         out_.text += "* " + e.name + "\n";
         const std::string model = "LTRA" + std::to_string(++count_['O']);
-        out_.text += "O" + std::to_string(count_['O']) + " " + a + " 0 " + b + " 0 " + model + "\n";
+        out_.text += "O" + std::to_string(count_['O']) + " " + a + " " + reference + " " + b + " " + reference + " " +
+                     model + "\n";
         out_.text += ".model " + model + " LTRA R=" + number_text(rr.value_or(0)) + " L=" + number_text(*ll) +
                      " G=" + number_text(g.value_or(0)) + " C=" + number_text(*cc) + " LEN=" + number_text(*len) +
                      "\n";

@@ -18,8 +18,6 @@ const medium_models medium_table[] = {
 #include "host/leg_writer_models.inc"
 };
 
-// v moved away from zero to the next multiple of 100.
-int away100(int v) { return v < 0 ? -(((-v) + 99) / 100) * 100 : ((v + 99) / 100) * 100; }
 
 }  // namespace
 
@@ -63,8 +61,13 @@ int stub_geometry_writer::equation_row(int n, bool with_row_offset) const {
 
 void stub_geometry_writer::equation(equations& eqs, const char* letter, int n, double value, int column,
                                     const equation_flags& f, bool with_row_offset, bool limits_only) {
-    const int y = equation_row(n, with_row_offset);
-    const ref<host::equation> e = eqs.add(c_format("%s%d=%.4g", letter, std::abs(n), value), column, y);
+    equation_at(eqs, c_format("%s%d=%.4g", letter, std::abs(n), value), value, column,
+                equation_row(n, with_row_offset), f, limits_only);
+}
+
+void stub_geometry_writer::equation_at(equations& eqs, const std::string& text, double value, int column, int y,
+                                       const equation_flags& f, bool limits_only) {
+    const ref<host::equation> e = eqs.add(text, column, y);
     top_y = std::min(top_y, y);
     if (!e) return;
     if (!limits_only) {
@@ -122,7 +125,7 @@ bool stub_geometry_writer::run() {
     load_is_table = (leg.lzmode && leg.son_export_mode != 0) || leg.ntabzl >= 0;
     has_marked = leg.has_marked_positions();
     leg_bottom = leg_y + distributed_leg_height(leg);
-    mid_row = away100((leg_y + leg_bottom) / 2) - 100;
+    mid_row = detail::away100((leg_y + leg_bottom) / 2) - 100;
 
     if (input_end && !skip) input_end_elements();
     if (has_marked && !leg.cbal) element(leg_ground_kind, x, leg_bottom, 0, 1, {{1, 1.0}});
@@ -132,7 +135,7 @@ bool stub_geometry_writer::run() {
         input_section_equations();
         input_section_elements();
     }
-    // The stub positions 1 to Ns are not drawn yet (see leg_writer.h).
+    positions();
     output_end();
 
     elements_.reset();

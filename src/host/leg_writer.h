@@ -8,12 +8,22 @@
 // In order: the substrate element; the input end of a single filter (source port or ports, the
 // input feed line and the input step); the ground of a leg drawn between two rails; the layout
 // flags, the count of equation rows and the first equations; the input section (segment 0) with
-// its equations, elements and leads; the output end (balun end or the load port(s) with the
-// output step and feed line); the filter's description note above the leg.
+// its equations, elements and leads; the stub positions 1 to Ns with their stub variables
+// (W<k>, S<k>, A<k>, SOffset), their stubs, stepped second stub sections and stub ends, and the
+// line section after each position with its step or leads, equations (W, G, S, C, L) and
+// spacing; the output end (balun end or the load port(s) with the output step and feed line);
+// the filter's description note above the leg.
 //
-// Not drawn yet: the stub positions 1 to Ns and the line sections between them. The distributed
-// export is therefore not offered in the window yet; a leg made of an input section and an
-// output end is complete.
+// Three-column (all-pass) positions are closed by two crossing wire paths between their first
+// and last columns.
+//
+// On a physical medium each shunt stub meets the line through a junction element: a tee, a
+// cross where two stubs meet with no line between them, a double radial stub for a radial pair
+// or a single radial stub element; a stripline stub much wider than its lines has its arms
+// capped.
+//
+// Not drawn yet: the aligned stubs of the advanced topology. The distributed export is not
+// offered in the window yet.
 //
 // The leg changes only by the element numbers stored into its segment records. Host refusals
 // are not reported: a missing element, parameter or equation leaves its piece out and the walk

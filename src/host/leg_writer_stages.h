@@ -13,6 +13,9 @@
 
 namespace calvera::host::detail {
 
+// v moved away from zero to the next multiple of 100.
+inline int away100(int v) { return v < 0 ? -(((-v) + 99) / 100) * 100 : ((v + 99) / 100) * 100; }
+
 inline constexpr int leg_resistor_kind = 4, leg_port_kind = 7, leg_ground_kind = 8, leg_transformer_kind = 18;
 
 // The limits and flags of one geometry equation.
@@ -58,6 +61,38 @@ public:
     std::string stub_length_text, width_terms;
     int width_term_count = -2, length_term_count = -1;
 
+    // ---- the position loop
+    // One working copy of a stub for a column of a position, with the row and position it was
+    // copied from (its element number goes back there) and its two pin offsets.
+    struct stub_copy {
+        tstub s;
+        int row = 0, position = 0;
+        int p1 = 0, p2 = 1000;
+        bool present() const { return s.stubval != 0; }
+    };
+    stub_copy copies[4];          // A, B, C, D
+    tseg section, previous_section;
+    int running_count = 0, previous_variable = 0, bus_index = 0;
+    int previous_orient = 4, second_previous_orient = 4, orient = 4, next_orient = 4;
+    int previous_port = 0, port_code = 0;
+    double previous_length = 0;
+    bool previous_had_a = false, junction_written = false, flipped = false, alternate_side = false;
+    bool position_indexed = false, three_column = false, row3_present = false;
+    int position = 0, column = 0, stub_rotation = 2;
+    int stub_y = 0, stub_drop = 400, stub_gap = 0, junction_width = 0;
+    int last_result = 0;
+    // The pin offsets of the previous column's stub B and of its row-5 stub.
+    int previous_b_p1 = 0, previous_b_p2 = 1000, previous_row5_p1 = 0, previous_row5_p2 = 1000;
+    int row5_p1 = 0, row5_p2 = 1000;
+    // The copies A and B were exchanged at this column; the section's numbers for its element.
+    bool exchanged = false;
+    int column_stub_number = 0;  // the number the column's stub equations were written under
+    int section_variable = 0, section_adjacent = -100, section_number = 0;
+    // The two connection points of a three-column position, joined after its last column.
+    int first_point_x = 0, first_point_y = 0, second_point_x = 0, second_point_y = 0;
+    // The gap limits in effect for coupled sections (metres, 0 = none).
+    double gap_max = 0, gap_min = 0;
+
     const param& prm() const { return leg.param; }
     double length_factor() const { return host_export.unit_factor(6); }
 
@@ -74,6 +109,9 @@ public:
     // row from n. Limits 1.15 and 0.85 times the value unless `limits_only`.
     void equation(equations& eqs, const char* letter, int n, double value, int column, const equation_flags& f,
                   bool with_row_offset = true, bool limits_only = false);
+    // The same with the whole text given and the row y given.
+    void equation_at(equations& eqs, const std::string& text, double value, int column, int y,
+                     const equation_flags& f, bool limits_only = false);
     int equation_row(int n, bool with_row_offset = true) const;
 
     // ---- stages
@@ -90,6 +128,26 @@ public:
     void balun_end();
     void load_end();
     void data_or_plain_load_port(int px, int py, double r);
+    // The stub at `row` of `pos`; an empty stub outside the leg's table.
+    const tstub& stub_at(int row, int pos) const;
+    void positions();
+    void position_setup();
+    void column_copies();
+    void column_variable();
+    void stub_equations();
+    int stub_number() const;
+    void place_stub(stub_copy& c, int px, int py, int rotation, bool flags, bool flag1, bool flag2, int number);
+    void rails_wire(int length);
+    void stubs_orientation0();
+    void stubs_orientation1();
+    void after_stubs();
+    void section_leads();
+    void section_equations();
+    void section_element();
+    void junction();
+    void column_hand_over();
+    void save_point(int py);
+    void closing_wires();
 };
 
 }  // namespace calvera::host::detail

@@ -23,6 +23,7 @@
 #include "host/layout_measures.h"
 #include "host/leg_writer_stages.h"
 #include "host/recording_host.h"
+#include "host/stub_chain.h"
 #include "host_test_support.h"
 #include "numeric/complexl.h"
 #include "support/ngspice_run.h"
@@ -631,7 +632,9 @@ TEST(LegWriterEquations, NoEquationCollectionStoresNoNumber) {
             if (refused) p.refused_collections.insert("equations");
         });
         EXPECT_EQ(doc.schematics.at(0).equations.empty(), refused);
-        EXPECT_EQ(t->seg[1].host_element_number, refused ? 0 : 1);
+        // Segment 1 is then placed as the last position's section, whose stub-first placeholder
+        // number it keeps either way.
+        EXPECT_EQ(t->seg[1].host_element_number, -200);
     }
 }
 
@@ -717,7 +720,10 @@ TEST(LegWriterFirstEquations, StubFirstNumbersTheFirstSectionZero) {
         EXPECT_FALSE(w->tune || w->optimize || w->constrained);
         EXPECT_EQ(w->upper, 1.15 * (second ? 0.0025 : 0.0015));
         EXPECT_TRUE(l->constrained && !l->tune);
-        EXPECT_EQ(t->seg[second ? 2 : 1].host_element_number, second ? 2 : 1);
+        // The sections are then placed with the stub-first placeholders: -100, and -200 at the
+        // last position.
+        EXPECT_EQ(t->seg[1].host_element_number, -100);
+        EXPECT_EQ(t->seg[2].host_element_number, -200);
         // The input section has no equations of its own in the stub-first layout, and its
         // element takes the placeholder number.
         EXPECT_EQ(equation_named(s, "W1"), nullptr);
@@ -863,12 +869,18 @@ TEST(LegWriterInputSection, EmptyBalancedSectionBeforeALineStub) {
     const recorded_schematic& s = doc.schematics.at(0);
     EXPECT_TRUE(has_wire(s, {1000, 0, 1500, 0}));
     EXPECT_TRUE(has_wire(s, {1000, bottom, 1500, bottom}));
-    // No input step and no section element: the two feed lines only, and the running x 500 on
-    // where the output end begins.
-    EXPECT_EQ(of_model(s, "MLIN").size(), 2u);
+    // No input step and no input section element: the running x 500 on where the first
+    // position begins; its two series stubs (a column at x 1500) take 1000, its line section
+    // (between the rails at 2500) 1000 more before the output end.
+    const auto lines = of_model(s, "MLIN");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1]->x, 2500);
+    EXPECT_GT(lines[1]->y, 0);
+    EXPECT_LT(lines[1]->y, bottom);
     const auto steps = of_model(s, "MSTEP$");
     ASSERT_EQ(steps.size(), 1u);
-    EXPECT_EQ(steps[0]->x, 1500);
+    EXPECT_EQ(steps[0]->x, 3500);
+    EXPECT_TRUE(has_wire(s, {1500, 0, 1500, -1400}));
 }
 
 TEST(LegWriterInputSection, MarkedSectionLeadsToBothRails) {
@@ -949,7 +961,8 @@ TEST(LegWriterInputSection, SeriesCapacitorSpans) {
         g.segtcrp = c.rp;
         g.segtcXr = c.xr;
         const recorded_document doc = write_leg(*t, 0, 0, true, 2);
-        EXPECT_EQ(output_step_x(doc.schematics.at(0)), c.step_x) << c.name;
+        // The position-1 line section takes 1000 before the output step.
+        EXPECT_EQ(output_step_x(doc.schematics.at(0)), c.step_x + 1000) << c.name;
     }
 }
 
@@ -992,7 +1005,8 @@ TEST(LegWriterInputSection, LumpedSectionAdvances) {
         g.indrs = c.indrs;
         g.indrp = c.indrp;
         const recorded_document doc = write_leg(*t, 0, 0, true, 2);
-        EXPECT_EQ(output_step_x(doc.schematics.at(0)), c.step_x) << c.name;
+        // The position-1 line section takes 1000 before the output step.
+        EXPECT_EQ(output_step_x(doc.schematics.at(0)), c.step_x + 1000) << c.name;
     }
 }
 
@@ -1131,5 +1145,573 @@ TEST(LegWriterOutside, NoMediumLegThroughNgspiceMatchesTheLineAnalysis) {
         }
     }
 }
+}  // namespace
+}  // namespace calvera::host
+
+// ---- positions: stub copies, stub variables and the stubs of orientations 0 and 1
+
+namespace calvera::host {
+namespace {
+
+// A single-channel microstrip leg: a fixed input line, then `n` positions each with a shunt
+// open stub in row 1 and a tunable line after it (the last position without a line). The
+// counting pass gives it 2n - 1 equation rows.
+std::unique_ptr<transline> stub_leg(int n) {
+    auto t = line_leg(2);
+    t->seg[0].seglseg = 0;
+    t->Ns = n;
+    for (int i = 1; i <= n; ++i) {
+        tstub& s = t->stub[1][i];
+        s.stubval = 1;
+        s.stubori = 0;
+        s.stubWid = (1 + 0.1 * i) * mm;
+        s.stubSo = (10 + i) * mm;
+        s.stubtximp = 2;
+        t->seg[i] = t->seg[0];
+        t->seg[i].seglseg = 1;
+    }
+    t->seg[n].So = 0;
+    return t;
+}
+
+const recorded_element* element_at(const recorded_schematic& s, int x, int y) {
+    for (const recorded_element& e : s.elements)
+        if (e.x == x && e.y == y) return &e;
+    return nullptr;
+}
+
+std::vector<std::string> equation_texts(const recorded_schematic& s) {
+    std::vector<std::string> out;
+    for (const recorded_equation& e : s.equations) out.push_back(e.text);
+    return out;
+}
+
+TEST(LegWriterPositions, SkipFlagWritesNoPosition) {
+    auto t = stub_leg(3);
+    t->orvex_discretes.cocal_ports_b = 1;
+    const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+    const recorded_schematic& s = doc.schematics.at(0);
+    EXPECT_EQ(placed(s), std::vector<std::string>{"MSUB -500 2500 0"});
+    EXPECT_TRUE(s.equations.empty());
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(t->stub[1][i].host_element_number, 0);
+}
+
+TEST(LegWriterStubEquations, GridOfTheFirstStubs) {
+    auto t = stub_leg(2);  // variable count 3
+    const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+    const recorded_schematic& s = doc.schematics.at(0);
+    const recorded_equation* w1 = equation_named(s, "W1");
+    const recorded_equation* s1 = equation_named(s, "S1");
+    const recorded_equation* w2 = equation_named(s, "W2");
+    ASSERT_TRUE(w1 && s1 && w2);
+    EXPECT_EQ(w1->text, "W1=0.0011");
+    EXPECT_EQ(s1->text, "S1=0.011");
+    EXPECT_EQ(std::make_pair(w1->x, w1->y), std::make_pair(1400, -2200));
+    EXPECT_EQ(std::make_pair(s1->x, s1->y), std::make_pair(2400, -2200));
+    // Row 2 is the tunable line after the first stub; the second stub takes row 3.
+    EXPECT_EQ(std::make_pair(w2->x, w2->y), std::make_pair(1400, -2100));
+    EXPECT_EQ(w2->text, "W2=0.0015");
+    ASSERT_NE(equation_named(s, "W3"), nullptr);
+    EXPECT_EQ(equation_named(s, "W3")->text, "W3=0.0012");
+    EXPECT_EQ(equation_named(s, "W3")->y, -2000);
+    EXPECT_EQ(t->seg[1].host_element_number, 2);
+    EXPECT_EQ(equation_named(s, "A1"), nullptr);
+    // Straight open stubs: width and length tuned; every equation within 15 %.
+    for (const recorded_equation& e : s.equations) {
+        EXPECT_TRUE(e.constrained) << e.text;
+        ASSERT_TRUE(e.upper && e.lower) << e.text;
+        const double v = std::stod(e.text.substr(e.text.find('=') + 1));
+        EXPECT_NEAR(*e.upper, 1.15 * v, 1e-3 * v) << e.text;
+        EXPECT_NEAR(*e.lower, 0.85 * v, 1e-3 * v) << e.text;
+    }
+    EXPECT_TRUE(w1->tune && s1->tune);
+    EXPECT_EQ(t->stub[1][1].host_element_number, 1);
+    EXPECT_EQ(t->stub[1][2].host_element_number, 3);
+}
+
+TEST(LegWriterStubEquations, ShapedStubAngleAndWhichOneIsTuned) {
+    struct row {
+        const char* what;
+        int shape;
+        double degrees;
+        bool fixed_angle;
+        bool width_tuned, angle_tuned;
+    };
+    const row rows[] = {
+        {"delta below 120", 1, 100, false, false, true},
+        {"delta at 120", 1, 120, false, true, false},
+        {"delta below 120, angle fixed", 1, 100, true, true, false},
+        {"radial just under 120", 2, 120 * 0.99999999995, false, true, false},
+        {"radial below 120", 2, 119, false, false, true},
+    };
+    for (const row& r : rows) {
+        auto t = stub_leg(2);
+        tstub& s = t->stub[1][1];
+        s.stubishape = r.shape;
+        s.stubradang = r.degrees * M_PI / 180;
+        s.stublfixangwid = r.fixed_angle;
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        const recorded_schematic& sch = doc.schematics.at(0);
+        const recorded_equation* w = equation_named(sch, "W1");
+        const recorded_equation* a = equation_named(sch, "A1");
+        ASSERT_TRUE(w && a) << r.what;
+        EXPECT_EQ(w->tune, r.width_tuned) << r.what;
+        EXPECT_EQ(a->tune, r.angle_tuned) << r.what;
+        EXPECT_EQ(std::make_pair(a->x, a->y), std::make_pair(3600, -2200)) << r.what;
+        EXPECT_NEAR(std::stod(a->text.substr(3)), r.degrees * M_PI / 180, 1e-3) << r.what;
+    }
+}
+
+TEST(LegWriterStubEquations, CoupledSegmentUntunesWidthsAndMovesLengths) {
+    auto t = stub_leg(2);
+    t->seg[1].iport = 2;
+    t->seg[1].segGap = 0.2 * mm;
+    const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+    const recorded_schematic& s = doc.schematics.at(0);
+    const recorded_equation* w1 = equation_named(s, "W1");
+    const recorded_equation* s1 = equation_named(s, "S1");
+    ASSERT_TRUE(w1 && s1);
+    EXPECT_FALSE(w1->tune);
+    EXPECT_EQ(s1->x, 3400);
+}
+
+TEST(LegWriterStubEquations, SymmetricLegNumbersMirroredStubsOnce) {
+    auto t = stub_leg(5);
+    t->lsym = 1;
+    for (int i = 1; i <= 5; ++i) t->seg[i].seglseg = 0;  // stubs only: variable count 5
+    const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+    const recorded_schematic& s = doc.schematics.at(0);
+    const int numbers[] = {1, 2, 3, 2, 1};
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(t->stub[1][i].host_element_number, numbers[i - 1]) << i;
+    const std::vector<std::string> expected{"W1=0.0011", "S1=0.011", "W2=0.0012", "S2=0.012", "W3=0.0013", "S3=0.013"};
+    EXPECT_EQ(equation_texts(s), expected);
+}
+
+TEST(LegWriterStubEquations, LineStubPairOfEqualWidthsAndOffsetPair) {
+    {
+        auto t = stub_leg(2);
+        tstub& r2 = t->stub[2][1];
+        r2 = t->stub[1][1];
+        r2.stublseg = 1;
+        r2.stubSo = 5 * mm;
+        r2.stubWid = t->stub[1][1].stubWid * (1 + 1e-7);
+        t->stub[1][1].stublserequ = 1;
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        const recorded_schematic& s = doc.schematics.at(0);
+        EXPECT_NE(equation_named(s, "W1"), nullptr);
+        EXPECT_NE(equation_named(s, "S1"), nullptr);
+        ASSERT_NE(equation_named(s, "S2"), nullptr);
+        EXPECT_EQ(equation_named(s, "S2")->text, "S2=0.011");
+        EXPECT_EQ(equation_named(s, "S1")->text, "S1=0.005");
+    }
+    {
+        auto t = stub_leg(2);
+        tstub& r1 = t->stub[1][1];
+        r1.stubishape = 1;
+        r1.stubradang = M_PI / 2;
+        tstub& r2 = t->stub[2][1];
+        r2 = r1;
+        r2.stubishape = 0;
+        r2.stubloffstub = 1;
+        t->param.TOffsetval = 2;
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        const recorded_schematic& s = doc.schematics.at(0);
+        const recorded_equation* w1 = equation_named(s, "W1");
+        const recorded_equation* off = equation_named(s, "SOffset");
+        ASSERT_TRUE(w1 && off);
+        EXPECT_EQ(off->y, w1->y + 100 - 400);
+        EXPECT_EQ(off->x, 2400);
+        EXPECT_FALSE(off->tune);
+        EXPECT_NEAR(std::stod(off->text.substr(8)), 2 * static_cast<double>(t->tsub.total_height()), 1e-6);
+    }
+}
+
+TEST(LegWriterStubs, OrientationZeroPlacement) {
+    // Not a single-channel design: every stub's number is 0.
+    {
+        auto t = stub_leg(2);
+        t->param.diplex = 1;
+        write_leg(*t, 0, 0, false, 2);
+        EXPECT_EQ(t->stub[1][1].host_element_number, 0);
+        EXPECT_EQ(t->stub[1][2].host_element_number, 0);
+    }
+    // Orientation 2 writes nothing at its position.
+    {
+        auto t = stub_leg(1);
+        const size_t with_stub = write_leg(*t, 0, 0, true, 0).schematics.at(0).elements.size();
+        auto u = stub_leg(1);
+        u->stub[1][1].stubori = 2;
+        const size_t without = write_leg(*u, 0, 0, true, 0).schematics.at(0).elements.size();
+        EXPECT_LT(without, with_stub);
+    }
+    // A shaped, non-lumped shunt stub is placed with rotation 3, a straight one with 0: the
+    // writer's stub elements are those of the stub placed alone so turned at (3000, 500), past
+    // the tee at 2500 that joins it to the line.
+    for (int shape : {0, 1}) {
+        auto t = stub_leg(1);
+        t->stub[1][1].stubishape = shape;
+        t->stub[1][1].stubradang = M_PI / 2;
+        tstub alone = t->stub[1][1];
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        std::vector<std::string> got;
+        for (const std::string& p : placed(doc.schematics.at(0)))
+            if (p.find(" 3000 ") != std::string::npos) got.push_back(p);
+        recording_host host;
+        {
+            const ref<schematic> sch = host.application()->open_project()->schematics()->add("S");
+            add_orvex_stub_flags(0, *sch->elements(), *sch->wires(), *t, alone, 3000, 500, shape == 0 ? 0 : 3, 0, 0,
+                                 t->param, 1);
+        }
+        EXPECT_EQ(got, placed(host.document().schematics.at(0))) << shape;
+    }
+    // Rows 1 and 2 at a plain position: the row-2 stub hangs at the line as A.
+    {
+        auto t = stub_leg(1);
+        tstub& r2 = t->stub[2][1];
+        r2 = t->stub[1][1];
+        r2.stubSo = 3 * mm;
+        write_leg(*t, 0, 0, true, 0);
+        EXPECT_EQ(t->stub[2][1].host_element_number, 1);
+    }
+}
+
+TEST(LegWriterStubs, OrientationOneColumns) {
+    // One plain series stub: 1000 along, so the load port of a medium-0 leg sits at 1400.
+    {
+        auto t = line_leg(0);
+        t->Ns = 1;
+        t->seg[0].So = 0;
+        t->stub[1][1].stubval = 1;
+        t->stub[1][1].stubSo = 10 * mm;
+        const recorded_document doc = write_leg(*t, 0, 0, false, 0);
+        const recorded_element* port = first_of(doc.schematics.at(0), "PORT");
+        ASSERT_NE(port, nullptr);
+        EXPECT_EQ(port->x, 1400);
+    }
+    // A lumped A whose first pin offset is not 0 pushes B to 2400 above the line.
+    {
+        auto t = line_leg(0);
+        t->Ns = 1;
+        t->seg[0].So = 0;
+        tstub& a = t->stub[1][1];
+        a.stubval = 1;
+        a.stublump = 1;
+        a.stubcap = 1e-12L;
+        a.stubsizq = 50;
+        a.stubRpar = 1e6;
+        int p1 = 0, p2 = 0;
+        element_pin_offsets(2, 1, a.stubsizq, a.stubRser, a.stubRpar, a.stubsizXr, p1, p2);
+        ASSERT_NE(p1, 0);
+        tstub& b = t->stub[2][1];
+        b.stubval = 1;
+        b.stubSo = 10 * mm;
+        const recorded_document doc = write_leg(*t, 0, 0, false, 0);
+        const recorded_schematic& s = doc.schematics.at(0);
+        EXPECT_TRUE(has_wire(s, {0, -p1, 0, -2400}));
+    }
+    // Marked positions without balanced stubs: the lower rail gets a 1000 wire.
+    {
+        auto t = line_leg(0);
+        t->Ns = 1;
+        t->cbal = 1;
+        t->seg[0].So = 0;
+        t->stub[1][1].stubval = 1;
+        t->stub[1][1].stubSo = 10 * mm;
+        const int bottom = distributed_leg_height(*t);
+        const recorded_document doc = write_leg(*t, 0, 0, false, 0);
+        EXPECT_TRUE(has_wire(doc.schematics.at(0), {0, bottom, 1000, bottom}));
+    }
+}
+
+TEST(LegWriterPositions, ThreeColumnCopiesWithoutRowThree) {
+    auto t = line_leg(0);
+    t->Ns = 1;
+    t->seg[0].So = 0;
+    t->lallp[1] = 1;
+    for (int row : {1, 2, 5, 6}) {
+        tstub& s = t->stub[row][1];
+        s.stubval = 1;
+        s.stubori = 1;
+        s.stubSo = row * mm;
+    }
+    t->lbal[1] = 1;
+    const recorded_document doc = write_leg(*t, 0, 0, false, 0);
+    const recorded_schematic& s = doc.schematics.at(0);
+    // Columns at x 0, 1000, 2000 (each series stub drawn 400 on from its column): row 2 first,
+    // then row 1 with row 5 below it, then row 6.
+    const int bottom = distributed_leg_height(*t);
+    EXPECT_NE(element_at(s, 400, 0), nullptr);
+    EXPECT_EQ(element_at(s, 400, bottom), nullptr);
+    EXPECT_NE(element_at(s, 1400, 0), nullptr);
+    EXPECT_NE(element_at(s, 1400, bottom), nullptr);
+    EXPECT_NE(element_at(s, 2400, 0), nullptr);
+    EXPECT_EQ(element_at(s, 2400, bottom), nullptr);
+}
+
+TEST(LegWriterPositions, ThreeColumnClosingWires) {
+    for (const bool row3 : {false, true}) {
+        auto t = line_leg(0);
+        t->Ns = 1;
+        t->seg[0].So = 0;
+        t->lallp[1] = 1;
+        for (int row : {1, 2, 3, 4, 6, 8}) {
+            if (!row3 && (row == 3 || row == 4 || row == 8)) continue;
+            tstub& s = t->stub[row][1];
+            s.stubval = 1;
+            s.stubori = 0;
+            s.stubSo = row * 0.01;
+        }
+        const recorded_document doc = write_leg(*t, 0, 0, false, 0);
+        const recorded_schematic& s = doc.schematics.at(0);
+        // Without a row-3 stub the stubs hang 600 below the rail and the two paths are 300
+        // apart, each column with a riser of 300 up to the rail.
+        int risers = 0;
+        for (const recorded_wire& w : s.wires)
+            if (w.x1 == w.x2 && std::min(w.y1, w.y2) == 0 && std::max(w.y1, w.y2) == 300) ++risers;
+        EXPECT_EQ(risers, row3 ? 0 : 2) << row3;
+        EXPECT_TRUE(checks_clean(doc, s)) << row3;
+    }
+}
+
+// Three shunt stubs on microstrip; stubs 1 and 2 meet with no line between them.
+std::unique_ptr<transline> junction_leg() {
+    auto t = stub_leg(3);
+    t->seg[1].So = 0;
+    return t;
+}
+
+TEST(LegWriterJunctions, TeeCrossAndRadialPair) {
+    struct row {
+        const char* what;
+        int shape;
+        bool equal_widths;
+        std::vector<std::string> expected;  // junctions and stubs, as "MODEL x y rotation"
+    };
+    const row rows[] = {
+        {"a cross where two stubs meet, the second stub mirrored above the line; a tee at the last",
+         0,
+         false,
+         {"MCROSS$ 2900 0 0", "MLEF 3400 500 270", "MLEF 3400 -500 90", "MTEE$ 4900 0 0", "MLEF 5400 500 270"}},
+        {"equal stub widths between unequal lines turn the cross and move it by (500, -500)",
+         0,
+         true,
+         {"MCROSS$ 3400 -500 270", "MLEF 3400 500 270", "MLEF 3400 -500 90", "MTEE$ 4900 0 0", "MLEF 5400 500 270"}},
+        {"a radial pair is one double radial stub",
+         2,
+         false,
+         {"MDRSTUB2 2900 0 0", "MTEE$ 4900 0 0", "MLEF 5400 500 270"}},
+    };
+    for (const row& r : rows) {
+        auto t = junction_leg();
+        for (int i : {1, 2}) {
+            t->stub[1][i].stubishape = r.shape;
+            t->stub[1][i].stubradang = M_PI / 3;
+            if (r.equal_widths) t->stub[1][i].stubWid = 1 * mm;
+        }
+        // The lines on either side of the meeting differ in width.
+        if (r.equal_widths) t->seg[2].segWid = 2 * mm;
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        std::vector<std::string> got;
+        for (const std::string& p : placed(doc.schematics.at(0)))
+            if (p.rfind("MCROSS", 0) == 0 || p.rfind("MTEE", 0) == 0 || p.rfind("MDRSTUB", 0) == 0 ||
+                p.rfind("MLEF", 0) == 0)
+                got.push_back(p);
+        EXPECT_EQ(got, r.expected) << r.what;
+        if (r.shape == 2) EXPECT_EQ(t->stub[1][1].host_element_number, 1);
+    }
+    // Without a physical medium no junction element is written.
+    auto t = junction_leg();
+    t->tsub.tsubtype = 0;
+    const recorded_document doc = write_leg(*t, 0, 0, true, 0);
+    for (const std::string& p : placed(doc.schematics.at(0)))
+        EXPECT_TRUE(p.find("TEE") == std::string::npos && p.find("CROSS") == std::string::npos) << p;
+}
+
+// A stripline stub of 20 ohms between 50-ohm lines: 50 / 20 = 2.5 is at least 1.99, so the
+// tee's third arm takes the width of a 50 / 1.99-ohm line at the cut-off; under the advanced
+// topology's threshold 3.5 the stub is not wide and the arm is left to the element.
+TEST(LegWriterJunctions, WideStriplineStubCapsTheTeeArm) {
+    for (const bool advanced : {false, true}) {
+        auto t = stub_leg(2);
+        t->tsub.tsubtype = 1;
+        for (int i = 0; i <= 2; ++i) {
+            t->seg[i].Zo = 50;
+            t->seg[i].segtximp = 1;
+        }
+        t->stub[1][1].stubZo = 20;
+        t->stub[1][1].stubtximp = 1;
+        tseg capped = t->seg[2];
+        capped.Zo = 50 / 1.99L;
+        capped.So = capped.Sbas = t->stub[1][1].stubSo;
+        const double width = static_cast<double>(capped.compute_physical(t->param.cutfr, t->tsub, false, t->param));
+        ASSERT_GT(width, 0);
+        const recorded_document doc = write_leg(*t, 0, 0, true, 1, advanced);
+        const auto tees = of_model(doc.schematics.at(0), "STEE$");
+        ASSERT_EQ(tees.size(), 2u);
+        if (advanced) EXPECT_EQ(written(*tees[0], "W3"), "-");
+        else EXPECT_NEAR(std::stod(written(*tees[0], "W3")), width, 1e-12);
+    }
+}
+
+TEST(LegWriterSections, CoupledSectionGapAndItsLimits) {
+    struct row {
+        const char* what;
+        double gap_max, gap_min;
+        double upper, lower;
+    };
+    const double g = 0.25e-3;
+    const row rows[] = {
+        {"no limits", 0, 0, 1.15 * g, 0.85 * g},
+        {"maximum below the gap stays the upper limit", 0.2e-3, 0, 0.2e-3, 0.85 * g},
+        {"minimum above 0.85 g", 0, 0.24e-3, 1.15 * g, 0.24e-3},
+    };
+    for (const row& r : rows) {
+        auto t = stub_leg(2);
+        t->seg[1].iport = 2;
+        t->seg[1].segGap = g;
+        recording_host host;
+        host_export.begin_export();
+        {
+            const ref<schematic> s = host.application()->open_project()->schematics()->add("F");
+            detail::stub_geometry_writer w(*s, *t, 0, 0, true, 2, false, false);
+            w.gap_max = r.gap_max;
+            w.gap_min = r.gap_min;
+            ASSERT_TRUE(w.run());
+        }
+        const recorded_document doc = host.document();
+        const recorded_schematic& s = doc.schematics.at(0);
+        const recorded_equation* w2 = equation_named(s, "W2");
+        const recorded_equation* g2 = equation_named(s, "G2");
+        const recorded_equation* s2 = equation_named(s, "S2");
+        ASSERT_TRUE(w2 && g2 && s2) << r.what;
+        EXPECT_EQ(g2->text, "G2=0.00025");
+        EXPECT_EQ(std::make_pair(g2->x, g2->y), std::make_pair(2400, -2100));
+        EXPECT_EQ(s2->x, 3400);
+        EXPECT_TRUE(g2->tune && g2->constrained);
+        EXPECT_FALSE(w2->tune);
+        ASSERT_TRUE(g2->upper && g2->lower);
+        EXPECT_NEAR(*g2->upper, r.upper, 1e-12) << r.what;
+        EXPECT_NEAR(*g2->lower, r.lower, 1e-12) << r.what;
+    }
+}
+
+TEST(LegWriterSections, LumpedSectionValuesAndSpacing) {
+    auto t = stub_leg(2);
+    tseg& g = t->seg[1];
+    g.lump = 1;
+    g.lcap = g.lind = 1;
+    g.capval = 2.2e-12L;
+    g.indval = 4.7e-9L;
+    const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+    const recorded_schematic& s = doc.schematics.at(0);
+    const recorded_equation* c = equation_named(s, "C2");
+    const recorded_equation* l = equation_named(s, "L2");
+    ASSERT_TRUE(c && l);
+    EXPECT_EQ(c->text, "C2=2.2e-12");
+    EXPECT_EQ(l->text, "L2=4.7e-09");
+    EXPECT_EQ(c->x, 3600);
+    EXPECT_EQ(l->x, 4800);
+    EXPECT_EQ(equation_named(s, "W2"), nullptr);
+    // A parallel capacitor alone is the one section without the standard 1000 after it.
+    auto with = [](bool parallel_capacitor_only) {
+        auto u = stub_leg(2);
+        tseg& h = u->seg[1];
+        h.lump = 1;
+        h.lcap = 1;
+        h.capval = 1e-12L;
+        h.lumppar = parallel_capacitor_only;
+        const recorded_document doc = write_leg(*u, 0, 0, true, 2);
+        return of_model(doc.schematics.at(0), "PORT").back()->x;
+    };
+    EXPECT_EQ(with(false) - with(true), 1000);
+}
+
+TEST(LegWriterSections, PortSectionLowersTheRailAndStepsBetweenWidths) {
+    // A section on line 3 lowers the rail for the rest of the leg: the next stub hangs 500 lower
+    // (below its tee, 500 under the rail).
+    for (const int line : {0, 3}) {
+        auto t = stub_leg(2);
+        t->seg[1].iport = line;
+        t->seg[1].segGap = 0.2 * mm;
+        const recorded_document doc = write_leg(*t, 0, 0, true, 2);
+        int lowest = 0;
+        for (const recorded_element& e : doc.schematics.at(0).elements)
+            if (e.model == "MLEF") lowest = std::max(lowest, e.y);
+        EXPECT_EQ(lowest, line == 3 ? 1000 : 500) << line;
+    }
+    // Widths 1.0 mm and 1.000001 mm count as equal: no step between two sections without a
+    // stub; clearly different widths give one.
+    for (const bool differ : {false, true}) {
+        auto u = line_leg(2);
+        u->Ns = 2;
+        u->seg[0].segWid = 1 * mm;
+        u->seg[1] = u->seg[0];
+        u->seg[1].segWid = differ ? 1.2 * mm : 1.000001 * mm;
+        u->seg[2] = u->seg[1];
+        const recorded_schematic s = write_leg(*u, 0, 0, true, 2).schematics.at(0);
+        // Besides the input and output steps, one step between the sections (kind 14).
+        EXPECT_EQ(of_model(s, "MSTEP$").size(), 2u) << differ;
+        EXPECT_EQ(of_model(s, "MSTEPX$").size(), differ ? 1u : 0u) << differ;
+    }
+}
+
+// A medium-0 leg with stubs: its document netlist through ngspice answers as the program's own
+// line analysis of the leg (the values are written with all their digits).
+TEST(LegWriterOutside, NoMediumLegWithStubsThroughNgspice) {
+    struct shape {
+        const char* what;
+        int first_ori, second_ori;
+        bool shorted;
+    };
+    const shape shapes[] = {
+        {"two open shunt stubs", 0, 0, false},
+        {"shorted shunt stubs", 0, 0, true},
+        {"shunt then series", 0, 1, false},
+        {"series then shunt", 1, 0, false},
+        {"shorted series stubs", 1, 1, true},
+    };
+    for (const shape& sh : shapes) {
+        auto t = line_leg(0);
+        t->Ns = 2;
+        for (int i = 0; i <= 2; ++i) {
+            tseg& g = t->seg[i];
+            g.So = i == 2 ? 0 : 0.05;
+            g.Lo = 250e-9L;
+            g.Ro = 0.5;
+            g.Co = 100e-12L;
+            g.Go = 0;
+            g.Zo = 50;
+        }
+        for (int i = 1; i <= 2; ++i) {
+            tstub& s = t->stub[1][i];
+            s.stubval = 1;
+            s.stubori = i == 1 ? sh.first_ori : sh.second_ori;
+            s.stublshort = sh.shorted;
+            s.stubSo = 0.03 + 0.01 * i;
+            s.stubLo = 300e-9L;
+            s.stubCo = 80e-12L;
+            s.stubRo = 0.3;
+            s.stubGo = 0;
+            s.stubZo = std::sqrt(300.0 / 80.0) * 10;
+        }
+        const recorded_document doc = export_leg(*t, 0);
+        const recorded_schematic& s = doc.schematics.at(0);
+        EXPECT_TRUE(checks_clean(doc, s)) << sh.what;
+        const document_netlist n = write_document_netlist(s);
+        std::vector<int> nodes;
+        for (const auto& [port, node] : n.port_nodes) nodes.push_back(node);
+        ASSERT_EQ(nodes.size(), 2u) << sh.what << "\n" << n.text << doc.text();
+        const calvera::testing::node_simulation sim = calvera::testing::simulate_nodes(n.text, nodes);
+        ASSERT_EQ(sim.points.size(), s.frequencies.size()) << sim.log << n.text;
+        double worst = 0;
+        for (const calvera::testing::node_sample& pt : sim.points) {
+            const complexl h = t->transfer_at(two_pi * pt.f);
+            const std::complex<double> mine(static_cast<double>(h.re), static_cast<double>(h.im));
+            worst = std::max(worst, std::abs(mine - pt.v[1]));
+        }
+        EXPECT_LE(worst, 1e-6) << sh.what << "\n" << n.text;
+    }
+}
+
 }  // namespace
 }  // namespace calvera::host
