@@ -61,8 +61,17 @@ function(calvera_test)
   endif()
   # Line tables only in test code: failures and sanitizer reports keep their file and line,
   # and a test source compiles in about half the time of one with full debug information.
-  target_compile_options(${exe} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
-  calvera_pch(${exe} SOURCES ${A_SOURCES} ALSO <gtest/gtest.h> <functional> <limits> <sstream>)
+  # Test code is mostly long runs of checks, whose -O2 code generation costs a third more
+  # compile time than -O1 and buys nothing: the time of a test run is spent in the libraries,
+  # which keep their own optimisation. IEEE results do not depend on the level (no fast-math,
+  # no contraction).
+  target_compile_options(${exe} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  set(pch_also <gtest/gtest.h> <functional> <limits> <sstream>)
+  if(A_QT)
+    # The Qt headers the window tests' support headers bring in, parsed once per binary.
+    list(APPEND pch_also <QImage> <QTest> <QWidget>)
+  endif()
+  calvera_pch(${exe} SOURCES ${A_SOURCES} ALSO ${pch_also})
   calvera_test_shards(${exe} "${A_NAME}" "${A_SHARDS}" "${env}" ${A_SOURCES})
 endfunction()
 
@@ -71,31 +80,52 @@ endfunction()
 # compiler cache could not serve one clone's objects to the other. A header naming them makes
 # them apply to the whole binary.
 function(calvera_test_paths exe)
-  set(paths
+  calvera_source_definitions(${exe}
     CALVERA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     CALVERA_BINARY_DIR="${PROJECT_BINARY_DIR}")
+endfunction()
+
+# calvera_source_definitions(<target> NAME=VALUE ...)
+#   Defines each NAME only for the sources of <target> (in this folder) that name it, or for
+#   the whole target when a header beside one of them does. For values that hold the
+#   checkout's own paths, as above.
+function(calvera_source_definitions exe)
+  get_target_property(sources ${exe} SOURCES)
+  foreach(definition IN LISTS ARGN)
+    string(REGEX REPLACE "=.*" "" name "${definition}")
+    calvera_definition_users(${name} users in_header ${sources})
+    if(in_header)
+      target_compile_definitions(${exe} PRIVATE "${definition}")
+    elseif(users)
+      set_property(SOURCE ${users} APPEND PROPERTY COMPILE_DEFINITIONS "${definition}")
+    endif()
+  endforeach()
+endfunction()
+
+# The sources (absolute paths) that name <name>, and whether a header beside them does.
+function(calvera_definition_users name users_var header_var)
   set(users "")
   set(in_header FALSE)
   foreach(src IN LISTS ARGN)
     get_filename_component(src "${src}" ABSOLUTE)
-    file(STRINGS "${src}" named REGEX "CALVERA_(TEST_DATA_DIR|BINARY_DIR)" LIMIT_COUNT 1)
+    if(NOT src MATCHES "\\.(c|cc|cpp|cxx)$")
+      continue()
+    endif()
+    file(STRINGS "${src}" named REGEX "${name}" LIMIT_COUNT 1)
     if(named)
       list(APPEND users "${src}")
     endif()
     get_filename_component(folder "${src}" DIRECTORY)
     file(GLOB headers "${folder}/*.h")
     foreach(header IN LISTS headers)
-      file(STRINGS "${header}" named REGEX "CALVERA_(TEST_DATA_DIR|BINARY_DIR)" LIMIT_COUNT 1)
+      file(STRINGS "${header}" named REGEX "${name}" LIMIT_COUNT 1)
       if(named)
         set(in_header TRUE)
       endif()
     endforeach()
   endforeach()
-  if(in_header)
-    target_compile_definitions(${exe} PRIVATE ${paths})
-  elseif(users)
-    set_property(SOURCE ${users} APPEND PROPERTY COMPILE_DEFINITIONS ${paths})
-  endif()
+  set(${users_var} "${users}" PARENT_SCOPE)
+  set(${header_var} ${in_header} PARENT_SCOPE)
 endfunction()
 
 # Precompiled headers (GCC) for a target of eight sources or more: the standard headers most of
