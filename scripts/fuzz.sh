@@ -16,7 +16,7 @@ jobs=${JOBS:-$(nproc)}
 dir="$root/build-fuzz"
 CC=clang CXX=clang++ "$root/scripts/configure.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCALVERA_BUILD_FUZZ=ON -DCALVERA_WITH_QT=OFF -DCALVERA_BUILD_TESTS=OFF -DCALVERA_BUILD_BENCH=OFF
-cmake --build "$dir" --parallel "$jobs"
+cmake --build "$dir" --parallel "$jobs" --target fuzz_targets
 [[ "${1:-}" == "--build-only" ]] && exit 0
 
 targets=()
