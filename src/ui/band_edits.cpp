@@ -173,7 +173,7 @@ void TMain::value_edit_followup(TEdit* edit, bool saved_auto, bool nonzero) {
         if (digital()) regraph_all_displays(true);
     } else {
         RegraphContinuousFromEdit(edit);
-        if (distributed()) resynthesize_line_windows();
+        if (distributed()) AutoResynthLine();
     }
 }
 
@@ -184,7 +184,7 @@ void TMain::click_followup(bool saved_auto) {
         if (digital()) regraph_all_displays(true);
     } else {
         regraph_continuous_displays(false, false);
-        if (distributed()) resynthesize_line_windows();
+        if (distributed()) AutoResynthLine();
     }
 }
 
@@ -595,7 +595,3 @@ void TMain::AlpCosChange(TObject* /*Sender*/) {
 // The N-plexer centre and width edits store nothing: F1, F2 and BWd ignore input while they show.
 void TMain::Dcen1Change(TObject* /*Sender*/) {}
 void TMain::Dcen2Change(TObject* /*Sender*/) {}
-
-void TMain::AutoResynthSwitchedCap() {
-    if (display_hooks.resynth_switched_cap != nullptr) display_hooks.resynth_switched_cap();
-}

@@ -29,7 +29,7 @@ void after_store(TMain& m) {
     if (refresh_hold) return;
     m.ResetDesign();
     m.RefreshControls();
-    resynthesize_line_windows();
+    m.AutoResynthLine();
 }
 
 constexpr long double speed_of_light = 299792458.0L;

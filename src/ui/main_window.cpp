@@ -127,6 +127,7 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     StandardCut->OnClick = bind_event(this, &TMain::StandardCutClick);
     Equal->OnClick = bind_event(this, &TMain::EqualClick);
     SetSource->OnClick = bind_event(this, &TMain::SetSourceClick);
+    bind_lumped_page();
     BesEqui->OnClick = bind_event(this, &TMain::BesEquiClick);
     DelTime->OnClick = bind_event(this, &TMain::DelTimeClick);
     GausTrans->OnClick = bind_event(this, &TMain::GausTransClick);

@@ -261,6 +261,40 @@ public:
     // are rebuilt, and with them the implementation code the command reads.
     void ActTypeClick(TObject* Sender);
 
+    // ---- automatic re-synthesis (auto_resynthesis.cpp)
+    // With automatic updates on, each runs the synthesis command of its implementation again for
+    // the visible result windows of that implementation (the lumped and line ones mark their
+    // results stale first, on every call); the switched-capacitor one regraphs every display
+    // first. The edit variants give the edit its focus and caret back when a notice appeared.
+    void AutoResynthLumped();
+    void AutoResynthLine();
+    void AutoResynthActive();
+    void AutoResynthSwitchedCap();
+    void AutoResynthLumpedFromEdit(TEdit* edit);
+    void AutoResynthLineFromEdit(TEdit* edit);
+    void AutoResynthActiveFromEdit(TEdit* edit);
+    void AutoResynthSwitchedCapFromEdit(TEdit* edit);
+
+    // ---- the lumped page (lumped_page.cpp)
+    void bind_lumped_page();
+    void GenResistorChange(TObject* Sender);
+    void LoadResistorChange(TObject* Sender);
+    void FshuntClick(TObject* Sender);
+    void FseriesClick(TObject* Sender);
+    void PasHiLoClick(TObject* Sender);
+    void PasHiLo2Click(TObject* Sender);
+    void Type1Click(TObject* Sender);
+    void Type2Click(TObject* Sender);
+    void MinIndClick(TObject* Sender);
+    void QcompClick(TObject* Sender);
+    void GenBiasClick(TObject* Sender);
+    void ZigResClick(TObject* Sender);
+    void BridgeTClick(TObject* Sender);
+    void CirAltOriClick(TObject* Sender);
+    void LumpedVariantOptionClick(TObject* Sender);
+    void SourceCmpClick(TObject* Sender);
+    void MagTrZClick(TObject* Sender);
+
     // ---- frequency and band-edge edits (band_edits.cpp)
     void F1Change(TObject* Sender);
     void F2Change(TObject* Sender);
@@ -285,8 +319,6 @@ public:
     void RegraphContinuousFromEdit(TEdit* edit);
     void RegraphAllFromEdit(TEdit* edit);
     void ApplyAutoGraphLimits(TObject* Sender);
-    // Re-synthesises the open switched-capacitor windows; none exist yet.
-    void AutoResynthSwitchedCap();
     // Both tile commands: in floating mode the windows are tiled in a temporary embedded mode.
     void tile_child_windows(TTileMode mode, int failure_point);
 
@@ -584,6 +616,11 @@ private:
     bool num_place_taken_ = false, den_place_taken_ = false;
     int order_bar_ = 0, order_hi_bar_ = 0, nequ_bar_ = 0, mag_order_bar_ = 0, mag_z_bar_ = 0, fcon_bar_ = 0;
     int num_sgain_top_ = 0, num_sgain_left_ = 0, den_sgain_top_ = 0, den_sgain_left_ = 0;
+
+    // The exclusive pairs of the implementation pages.
+    void first_element_click(TCheckBox* clicked, TCheckBox* other);
+    void high_low_click(TCheckBox* clicked, TCheckBox* other);
+    void alternative_form_click(TCheckBox* clicked, TCheckBox* other);
 
     void build_menus();
     void build_dialogs();
