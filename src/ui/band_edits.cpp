@@ -221,7 +221,8 @@ void TMain::store_terminations() {
     rlvalue = static_cast<double>(side(lumped, ZgridCirRL, ZdefCirRL, XdefCirRL, LoadResistor));
     if (rlvalue == 0 && rgvalue != 0) rlvalue = rgvalue * 1e15;
     const bool line = on(ComplexTrn);
-    TRg = side(line, ZgridTrnRS, ZdefTrnRS, XdefTrnRS, ETRg);
+    // In matching mode "Line Zo" supplies the distributed source.
+    TRg = side(line, ZgridTrnRS, ZdefTrnRS, XdefTrnRS, Zmode ? ETZo : ETRg);
     TRl = side(line, ZgridTrnRL, ZdefTrnRL, XdefTrnRL, ETRl);
     if (TRl == 0 && TRg != 0) TRl = TRg * 1e15L;
 }

@@ -295,6 +295,82 @@ public:
     void SourceCmpClick(TObject* Sender);
     void MagTrZClick(TObject* Sender);
 
+    // ---- the distributed page (line_page.cpp)
+    void bind_line_page();
+    void ETRgChange(TObject* Sender);
+    void ETRlChange(TObject* Sender);
+    void ETlqChange(TObject* Sender);
+    void ETcqChange(TObject* Sender);
+    void TseriesClick(TObject* Sender);
+    void TshuntClick(TObject* Sender);
+    void ETradClick(TObject* Sender);
+    void ETdelClick(TObject* Sender);
+    void ETDistribTopTabChange(TObject* Sender);
+    void ZstubendClick(TObject* Sender);
+    void Trn_Gen_BiasClick(TObject* Sender);
+    void LineOptionChange(TObject* Sender);
+    void LineOptionClearFirstChange(TObject* Sender);
+
+    // ---- the active, switched-capacitor and digital pages (active_pages.cpp)
+    void bind_active_pages();
+    void AgainChange(TObject* Sender);
+    void ArconChange(TObject* Sender);
+    void AcompChange(TObject* Sender);
+    void TcapsClick(TObject* Sender);
+    void ActiveOptionClick(TObject* Sender);
+    void ActiveOptionRefreshFirstClick(TObject* Sender);
+    void SwDigitalClick(TObject* Sender);
+    void SgainChange(TObject* Sender);
+    void ScconChange(TObject* Sender);
+    void SrateChange(TObject* Sender);
+    void SwitchedCapOptionClick(TObject* Sender);
+    void SwitchedCapDigitalOptionClick(TObject* Sender);
+    void SwitchedCapGuardedOptionClick(TObject* Sender);
+    void SwFirClick(TObject* Sender);
+    void SwOpAmpSetClick(TObject* Sender);
+    void SwActSetClick(TObject* Sender);
+    void NtapsChange(TObject* Sender);
+    void FIRtapsChange(TObject* Sender);
+    void FrequencyChange(TObject* Sender);
+    void SyncDroopClick(TObject* Sender);
+    void SyncorClick(TObject* Sender);
+    void DigitalOptionClick(TObject* Sender);
+    void InvarmodClick(TObject* Sender);
+    void FIRtapsTabChange(TObject* Sender);
+    void NtapsTabChange(TObject* Sender);
+    void NatapsTabChange(TObject* Sender);
+    // The stop-band edits show the stored values of the stop-band definition in force.
+    void rewrite_stop_band_edits();
+
+    // ---- the complex terminations box and the grids' pop-up menu (terminations_box.cpp)
+    void bind_terminations_box();
+    void CirCompSrcClick(TObject* Sender);
+    void CirCompLoadClick(TObject* Sender);
+    void TrnCompSrcClick(TObject* Sender);
+    void TrnCompLoadClick(TObject* Sender);
+    void ComplexCirClick(TObject* Sender);
+    // Shows the box on table 0 lumped source, 1 lumped load, 2 line source, 3 line load.
+    void define_termination(int which);
+    void ZdefCirRSClick(TObject* Sender);
+    void ZdefCirRLClick(TObject* Sender);
+    void ZdefTrnRSClick(TObject* Sender);
+    void ZdefTrnRLClick(TObject* Sender);
+    void XdefCirRLClick(TObject* Sender);
+    void GenResistorzChange(TObject* Sender);
+    void LoadResistorzChange(TObject* Sender);
+    void ETRgzChange(TObject* Sender);
+    void ETRlzChange(TObject* Sender);
+    void TerminationOptionClick(TObject* Sender);
+    void ZtuneClick(TObject* Sender);
+    void ZorChange(TObject* Sender);
+    void ZorTabChange(TObject* Sender);
+    void ZcloseClick(TObject* Sender);
+    void ZprintClick(TObject* Sender);
+    void TerminationGridMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // "Delete Row" and "Clear All Entries" act on the grid the menu was opened on.
+    void DeleteRowClick(TObject* Sender);
+    void ClearFormClick(TObject* Sender);
+
     // ---- frequency and band-edge edits (band_edits.cpp)
     void F1Change(TObject* Sender);
     void F2Change(TObject* Sender);
@@ -621,6 +697,19 @@ private:
     void first_element_click(TCheckBox* clicked, TCheckBox* other);
     void high_low_click(TCheckBox* clicked, TCheckBox* other);
     void alternative_form_click(TCheckBox* clicked, TCheckBox* other);
+    void first_stub_click(TCheckBox* clicked, TCheckBox* other);
+    void stub_shape_click(TCheckBox* clicked, TCheckBox* other);
+    void line_q_change(TEdit* edit, double& q);
+    void active_constant_change(TEdit* edit);
+    void switched_cap_value_change(TEdit* edit);
+    void op_amp_parameters(bool show);
+    void remember_distributed_topology();
+    void termination_definition_click(TStringGrid* grid, TRadioGroup* zdef, TRadioGroup* xdef,
+                                      void (TMain::*resistance_change)(TObject*), double* lumped, long double* line);
+    void real_termination_change(TEdit* edit, TEdit* plain, bool regraph_from_edit);
+    TStringGrid* grid_menu_target() const;
+    std::array<int, 4> zor_bars_{};
+    int distrib_top_bar_ = 0, firtaps_bar_ = 0, ntaps_bar_ = 0, nataps_bar_ = 0;
 
     void build_menus();
     void build_dialogs();
