@@ -37,18 +37,19 @@ protected:
 };
 
 TEST_F(TerminationsBoxTest, TabulatedSourceSetsTheSourceResistance) {
-    m->Zbox->Show();
-    m->ZgridCirRS->Show();
     cutfr = static_cast<double>(two_pi * 1e6);
     // 30 + j40 ohms at every frequency: a magnitude of 50.
-    fill(m->ZgridCirRS, {{"1k", "30", "40"}, {"1G", "30", "40"}});
+    fill(m->ZgridCirRS, {{"F", "R", "X"}, {"1k", "30", "40"}, {"1G", "30", "40"}});
+    m->ComplexCir->SetChecked(true);
     select(m->ZdefCirRS, "Real");
-    type_text(m->GenResistor, "75");
+    m->CirCompSrc->Click();
+    ASSERT_TRUE(m->GenResistorz->Visible());
+    type_text(m->GenResistorz, "75");
     EXPECT_EQ(rgvalue, 75);
+    // From "Real" to a tabulated definition: the table's magnitude at the cut-off.
     m->ZdefCirRS->SetItemIndex(m->ZdefCirRS->Items()->IndexOf("Cartesian"));
-    if (m->ZgridCirRS->Visible()) {
-        EXPECT_NEAR(rgvalue, 50, 1e-9);
-    }
+    ASSERT_TRUE(m->ZgridCirRS->Visible());
+    EXPECT_NEAR(rgvalue, 50, 1e-9);
     EXPECT_EQ(controls_updating, 0);
 }
 
