@@ -150,7 +150,68 @@ void TMain::LineOptionClearFirstChange(TObject* /*Sender*/) {
     AutoResynthLine();
 }
 
+// ---- the substrate
+
+// The conductor thickness and the dielectric height: the line results are stale; a geometry
+// that cannot be a substrate is kept in the edit but not re-synthesised.
+void TMain::substrate_change(TEdit* edit, int failure_point) {
+    guarded_handler(failure_point, [&] {
+        clear_line_twice(*this);
+        bool accepted = false;
+        if (edit == Strip_Thick || edit == Diel_Height) {
+            const double t = static_cast<double>(parse_value(Strip_Thick->Text()));
+            const double h = static_cast<double>(parse_value(Diel_Height->Text()));
+            accepted = rules::substrate_geometry_accepted(t, h, edit == Strip_Thick);
+        } else {
+            accepted = parse_value(edit->Text()) != 0;
+        }
+        if (!accepted) return;
+        const int caret = edit->SelStart();
+        const bool runs = implementation.transline && auto_update && !vanter_mode;
+        AutoResynthLine();
+        if (runs) {
+            if (edit->Visible() && edit->Enabled() && edit->CanFocus()) edit->SetFocus();
+            edit->SetSelStart(caret);
+        }
+    });
+}
+
+void TMain::Strip_ThickChange(TObject* /*Sender*/) { substrate_change(Strip_Thick, 67); }
+void TMain::Diel_HeightChange(TObject* /*Sender*/) { substrate_change(Diel_Height, 68); }
+void TMain::Cover_HeightChange(TObject* /*Sender*/) { substrate_change(Cover_Height, 68001); }
+void TMain::Suspend_HeightChange(TObject* /*Sender*/) { substrate_change(Suspend_Height, 68002); }
+
+void TMain::ETCoverClick(TObject* /*Sender*/) {
+    if (controls_updating || design_loading) return;
+    ResetDesign();
+    ResetDesign();
+    RefreshControls();
+    AutoResynthLine();
+}
+
+// "Adjust Length on Max Limit" and "Adjust Width on Max Limit" exclude each other: unchecking
+// the other box runs its handler, which does the rest.
+void TMain::radial_adjust_click(TCheckBox* clicked, TCheckBox* other) {
+    if (controls_updating || design_loading) return;
+    if (clicked->Checked() && other->Checked()) {
+        other->SetChecked(rules::keep_at_most_one(true, true));
+        return;
+    }
+    LineOptionChange(clicked);
+}
+
+void TMain::ETadjradlenClick(TObject* /*Sender*/) { radial_adjust_click(ETadjradlen, ETadjradwid); }
+void TMain::ETadjradwidClick(TObject* /*Sender*/) { radial_adjust_click(ETadjradwid, ETadjradlen); }
+
 void TMain::bind_line_page() {
+    Strip_Thick->OnChange = bind_event(this, &TMain::Strip_ThickChange);
+    Diel_Height->OnChange = bind_event(this, &TMain::Diel_HeightChange);
+    Cover_Height->OnChange = bind_event(this, &TMain::Cover_HeightChange);
+    Suspend_Height->OnChange = bind_event(this, &TMain::Suspend_HeightChange);
+    for (TCheckBox* box : {ETCover, ETUnbal}) box->OnClick = bind_event(this, &TMain::ETCoverClick);
+    ETadjradlen->OnClick = bind_event(this, &TMain::ETadjradlenClick);
+    ETadjradwid->OnClick = bind_event(this, &TMain::ETadjradwidClick);
+    ETadjlen->OnClick = bind_event(this, &TMain::LineOptionChange);
     ETRg->OnChange = bind_event(this, &TMain::ETRgChange);
     ETZo->OnChange = bind_event(this, &TMain::ETRgChange);
     ETRl->OnChange = bind_event(this, &TMain::ETRlChange);

@@ -310,6 +310,13 @@ public:
     void Trn_Gen_BiasClick(TObject* Sender);
     void LineOptionChange(TObject* Sender);
     void LineOptionClearFirstChange(TObject* Sender);
+    void Strip_ThickChange(TObject* Sender);
+    void Diel_HeightChange(TObject* Sender);
+    void Cover_HeightChange(TObject* Sender);
+    void Suspend_HeightChange(TObject* Sender);
+    void ETCoverClick(TObject* Sender);
+    void ETadjradlenClick(TObject* Sender);
+    void ETadjradwidClick(TObject* Sender);
 
     // ---- the active, switched-capacitor and digital pages (active_pages.cpp)
     void bind_active_pages();
@@ -699,6 +706,8 @@ private:
     void alternative_form_click(TCheckBox* clicked, TCheckBox* other);
     void first_stub_click(TCheckBox* clicked, TCheckBox* other);
     void stub_shape_click(TCheckBox* clicked, TCheckBox* other);
+    void radial_adjust_click(TCheckBox* clicked, TCheckBox* other);
+    void substrate_change(TEdit* edit, int failure_point);
     void line_q_change(TEdit* edit, double& q);
     void active_constant_change(TEdit* edit);
     void switched_cap_value_change(TEdit* edit);

@@ -138,6 +138,43 @@ TEST_F(ImplementationPagesTest, LineQualityFactors) {
     EXPECT_EQ(line_losses[1], 1000);
 }
 
+TEST_F(ImplementationPagesTest, SubstrateGeometryIsCheckedBeforeAReRun) {
+    page("Distrib");
+    struct substrate_case {
+        TEdit* edit;
+        const char* text;
+        int runs;
+    };
+    text(m->Strip_Thick, "2.54 um");
+    text(m->Diel_Height, "1.27 mm");
+    const substrate_case cases[] = {
+        {m->Strip_Thick, "0", 0},       // no conductor
+        {m->Strip_Thick, "2 mm", 0},    // thicker than the dielectric
+        {m->Strip_Thick, "17 um", 1},
+        {m->Diel_Height, "1.5", 0},     // a dielectric 1.5 m high
+        {m->Cover_Height, "1.5", 1},    // a cover may be that high
+        {m->Suspend_Height, "0", 0},
+    };
+    for (const substrate_case& c : cases) {
+        line_runs = 0;
+        lhavetrn = 1;
+        implementation.transline = 1;
+        type_text(c.edit, c.text);
+        EXPECT_EQ(line_runs, c.runs) << c.edit->Name() << " " << c.text;
+        EXPECT_EQ(lhavetrn, 0) << c.edit->Name() << " " << c.text;  // stale in every case
+    }
+}
+
+TEST_F(ImplementationPagesTest, RadialAdjustmentsExcludeEachOther) {
+    page("Distrib");
+    check(m->ETadjradlen, true);
+    check(m->ETadjradwid, false);
+    m->ETadjradwid->SetChecked(true);
+    EXPECT_TRUE(m->ETadjradwid->Checked());
+    EXPECT_FALSE(m->ETadjradlen->Checked());
+    EXPECT_EQ(controls_updating, 0);
+}
+
 TEST_F(ImplementationPagesTest, ActiveGainAndConstants) {
     page("Active");
     struct edit_case {
