@@ -297,89 +297,12 @@ void TMain::DrawActiveClick(TObject* /*Sender*/) {
     }
 }
 
-namespace {
-
-bool shown_window(const TRef<TCirAct>& w) { return w && w->Visible(); }
-
-// Selects an item of a radio group as a click does: its handler rebuilds the controls and with
-// them the implementation code.
-void select_item(TRadioGroup* group, int item) {
-    if (group != nullptr) group->SetItemIndex(item);
-}
-
-// The main window forward again after a re-run.
-void refocus_main(TMain& main) {
-    if (!main.Visible()) return;
-    if (main.CanFocus()) main.SetFocus();
-    main.BringToFront();
-    main.ArrangeChildWindows(-5);
-}
-
-// The op-amp windows in the order they are rebuilt, with the "Active Implementation" item that
-// chooses each.
-struct topology_item {
-    int code;
-    int item;
-};
-constexpr topology_item active_order[] = {{0, 0}, {1, 1}, {3, 4}, {2, 3}, {4, 6}, {5, 7}, {6, 2}, {7, 5}, {8, 8}};
-constexpr topology_item switched_order[] = {{10, 0}, {11, 1}, {12, 2}};
-
-// Runs the command once for every visible window of the list, in its order, with the window's
-// item chosen in `group`; the user's choice is put back afterwards.
-template <std::size_t N>
-void rebuild_shown(TMain& main, TRadioGroup* group, const topology_item (&order)[N]) {
-    const int saved = group->ItemIndex();
-    for (const topology_item& t : order) {
-        if (!shown_window(main.CirActWindows[static_cast<std::size_t>(t.code)])) continue;
-        select_item(group, t.item);
-        main.DrawActiveClick(&main);
-    }
-    select_item(group, saved);
-}
-
-void resynth_active() {
-    TMain* main = Main;
-    if (main == nullptr || !implementation.active || !auto_update || vanter_mode) return;
-    try {
-        auto_update = 0;
-        spec_checked = false;
-        notice_shown = 0;
-        if (main->ErrorMemo->Visible()) main->ShowErrorStrip(false);
-        rebuild_shown(*main, main->ActType, active_order);
-        main->CollectActiveWindows();
-        auto_update = 1;
-        refocus_main(*main);
-    } catch (...) {
-        ifailpont = 65;
-        report_significant_error();
-    }
-}
-
-void resynth_switched_cap() {
-    TMain* main = Main;
-    if (main == nullptr || !auto_update) return;
-    try {
-        auto_update = 0;
-        regraph_all_displays(true);
-        rebuild_shown(*main, main->SwitchType, switched_order);
-        auto_update = 1;
-        refocus_main(*main);
-    } catch (...) {
-        ifailpont = 66;
-        report_significant_error();
-    }
-}
-
-}  // namespace
-
 void TMain::ActTypeClick(TObject* /*Sender*/) {
     if (controls_updating) return;
     RefreshControls();
 }
 
 void install_active_command() {
-    display_hooks.resynth_active = resynth_active;
-    display_hooks.resynth_switched_cap = resynth_switched_cap;
     regraph_commands.draw_active = [](int) {
         if (Main != nullptr) Main->DrawActiveClick(Main);
     };
@@ -390,8 +313,6 @@ void install_active_command() {
 }
 
 void remove_active_command() {
-    display_hooks.resynth_active = nullptr;
-    display_hooks.resynth_switched_cap = nullptr;
     regraph_commands.draw_active = nullptr;
     regraph_commands.mark_active_stale = nullptr;
 }

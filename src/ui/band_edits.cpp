@@ -173,7 +173,7 @@ void TMain::value_edit_followup(TEdit* edit, bool saved_auto, bool nonzero) {
         if (digital()) regraph_all_displays(true);
     } else {
         RegraphContinuousFromEdit(edit);
-        if (distributed()) resynthesize_line_windows();
+        if (distributed()) AutoResynthLine();
     }
 }
 
@@ -184,7 +184,7 @@ void TMain::click_followup(bool saved_auto) {
         if (digital()) regraph_all_displays(true);
     } else {
         regraph_continuous_displays(false, false);
-        if (distributed()) resynthesize_line_windows();
+        if (distributed()) AutoResynthLine();
     }
 }
 
@@ -221,7 +221,8 @@ void TMain::store_terminations() {
     rlvalue = static_cast<double>(side(lumped, ZgridCirRL, ZdefCirRL, XdefCirRL, LoadResistor));
     if (rlvalue == 0 && rgvalue != 0) rlvalue = rgvalue * 1e15;
     const bool line = on(ComplexTrn);
-    TRg = side(line, ZgridTrnRS, ZdefTrnRS, XdefTrnRS, ETRg);
+    // In matching mode "Line Zo" supplies the distributed source.
+    TRg = side(line, ZgridTrnRS, ZdefTrnRS, XdefTrnRS, Zmode ? ETZo : ETRg);
     TRl = side(line, ZgridTrnRL, ZdefTrnRL, XdefTrnRL, ETRl);
     if (TRl == 0 && TRg != 0) TRl = TRg * 1e15L;
 }
@@ -595,7 +596,3 @@ void TMain::AlpCosChange(TObject* /*Sender*/) {
 // The N-plexer centre and width edits store nothing: F1, F2 and BWd ignore input while they show.
 void TMain::Dcen1Change(TObject* /*Sender*/) {}
 void TMain::Dcen2Change(TObject* /*Sender*/) {}
-
-void TMain::AutoResynthSwitchedCap() {
-    if (display_hooks.resynth_switched_cap != nullptr) display_hooks.resynth_switched_cap();
-}

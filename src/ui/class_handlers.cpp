@@ -7,6 +7,7 @@
 
 #include "approx/zero_table.h"
 #include "design/design_state.h"
+#include "design/implementation_rules.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
@@ -218,20 +219,7 @@ void TMain::FilImpClick(TObject* /*Sender*/) {
         {
             byte_guard updating(controls_updating);
             controls_updating = 1;
-            const long double scale = lhz ? 1.0L / two_pi : 1.0L;
-            char buffer[64];
-            if (ldb) {
-                write_value(F3, stopdb, 4, "");
-                write_value(F3a, stopdbhi, 4, "");
-            } else if (lfreq) {
-                write_value(F3, stopfreq * scale, 4, "");
-                write_value(F3a, stopfreqhi * scale, 4, "");
-            } else if (lpass) {
-                std::snprintf(buffer, sizeof buffer, "%.4g", static_cast<double>(passf));
-                write_text(F3, buffer, passf);
-                std::snprintf(buffer, sizeof buffer, "%.4g", static_cast<double>(passfhi));
-                write_text(F3a, buffer, passfhi);
-            }
+            rewrite_stop_band_edits();
         }
         reapply_zero_ordering();
         if (lumped() || distributed()) {
@@ -302,16 +290,6 @@ void TMain::ClassesNClick(TObject* /*Sender*/) {
 
 // ---- digital page
 
-namespace {
-
-std::string four_significant(long double v) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.4g", static_cast<double>(v));
-    return buffer;
-}
-
-}  // namespace
-
 void TMain::DigitalClick(TObject* /*Sender*/) {
     if (controls_updating) return;
     guarded_handler(23, [&] {
@@ -321,17 +299,7 @@ void TMain::DigitalClick(TObject* /*Sender*/) {
         ClearDigitalResults();
         RefreshControls();
         // The stop-band edits show the stored values of the definition in force.
-        const long double scale = lhz ? 1.0L / two_pi : 1.0L;
-        if (ldb) {
-            F3->SetText(format_value(static_cast<long double>(stopdb), 4, false, ""));
-            F3a->SetText(format_value(static_cast<long double>(stopdbhi), 4, false, ""));
-        } else if (lfreq) {
-            F3->SetText(format_value(stopfreq * scale, 4, false, ""));
-            F3a->SetText(format_value(stopfreqhi * scale, 4, false, ""));
-        } else if (lpass) {
-            F3->SetText(four_significant(passf));
-            F3a->SetText(four_significant(passfhi));
-        }
+        rewrite_stop_band_edits();
         auto_update = automatic.saved();
         if (auto_update) regraph_all_displays(true);
     });
@@ -354,22 +322,28 @@ void TMain::FIRTypeClick(TObject* /*Sender*/) {
         RefreshControls();
         const long double scale = lhz ? 1.0L / two_pi : 1.0L;
         if (ftype == 6) {
-            F4->SetText(format_value(static_cast<long double>(kaiscon), 4, false, ""));
+            write_value(F4, kaiscon, 4, "");
         } else if (ftype == 7) {
-            F3->SetText(format_value(static_cast<long double>(stopdb), 4, false, ""));
+            write_value(F3, stopdb, 4, "");
         } else if (ftype == 8) {
-            F3->SetText(lfreq ? format_value(stopfreq * scale, 4, false, "") : four_significant(passf));
+            if (lfreq) {
+                write_value(F3, stopfreq * scale, 4, "");
+            } else {
+                char buffer[64];
+                std::snprintf(buffer, sizeof buffer, "%.4g", static_cast<double>(passf));
+                write_text(F3, buffer, passf);
+            }
         }
         // The data-transmission types (13 and up) take their sample interval from the cut-off
         // and the order; leaving them puts the earlier interval back.
         TEdit* rate = digital() ? Frequency : Srate;
         if (ftype > 12 && before < 13) {
             sample_interval_before_data_types_ = sample_interval;
-            if (cutfr != 0 && norder > 0) sample_interval = static_cast<double>(two_pi / (cutfr * norder));
-            if (sample_interval != 0) rate->SetText(format_value(1.0L / sample_interval, 4, false, ""));
+            sample_interval = static_cast<double>(calvera::design::data_sample_interval(cutfr, norder, sample_interval));
+            if (sample_interval != 0) write_value(rate, 1.0L / sample_interval, 4, "");
         } else if (ftype < 13 && before > 12) {
             sample_interval = sample_interval_before_data_types_;
-            if (sample_interval != 0) rate->SetText(format_value(1.0L / sample_interval, 4, false, ""));
+            if (sample_interval != 0) write_value(rate, 1.0L / sample_interval, 4, "");
         }
         auto_update = automatic.saved();
         if (switched_cap()) {

@@ -245,6 +245,9 @@ void TMain::finish_design_reading(const calvera::file::design_read_state& state)
     using calvera::file::design_upgrade;
     using calvera::file::upgrade_applies;
     const calvera::file::file_age age{state.file_version, state.file_minor, state.has_product_header};
+    // The implementation code as saved: the refresh derives it again for active and
+    // switched-capacitor designs, other designs keep the file's (not the previous design's).
+    active_impl_code = state.circuit_windows.active_code;
     // Items that newer versions inserted into the type lists.
     {
         byte_guard updating(controls_updating, std::uint8_t{1});

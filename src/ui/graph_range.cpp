@@ -11,6 +11,7 @@
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
 #include "platform/handler_guard.h"
+#include "ui/auto_resynthesis.h"
 #include "ui/display_links.h"
 #include "ui/main_refresh_rules.h"
 #include "ui/main_state.h"
@@ -19,8 +20,6 @@
 #include "ui/range_checks.h"
 
 using namespace calvera::ui::refresh;
-
-namespace {
 
 // Focus back to the edit with its caret where the user left it.
 void give_focus_back(TMain& m, TEdit* edit, int caret) {
@@ -31,6 +30,8 @@ void give_focus_back(TMain& m, TEdit* edit, int caret) {
     }
     edit->SetSelStart(caret);
 }
+
+namespace {
 
 void run_display_update() {
     if (fir()) {

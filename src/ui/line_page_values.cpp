@@ -29,7 +29,7 @@ void after_store(TMain& m) {
     if (refresh_hold) return;
     m.ResetDesign();
     m.RefreshControls();
-    resynthesize_line_windows();
+    m.AutoResynthLine();
 }
 
 constexpr long double speed_of_light = 299792458.0L;
@@ -38,12 +38,18 @@ constexpr long double speed_of_light = 299792458.0L;
 
 void TMain::ETnullChange(TObject* /*Sender*/) {
     if (controls_updating && !refresh_hold) return;
-    if ((on(ETSetAlias)) || shown(ETnull)) {
-        Tnull = read_value(ETnull) * (lhz ? two_pi : 1.0L);
-    } else {
-        Tnull = 2.0L * cutfr;
-    }
-    after_store(*this);
+    guarded_handler(40, [&] {
+        if ((on(ETSetAlias)) || shown(ETnull)) {
+            Tnull = read_value(ETnull) * (lhz ? two_pi : 1.0L);
+        } else {
+            Tnull = 2.0L * cutfr;
+        }
+        if (refresh_hold || design_loading) return;
+        ClearLineResults();
+        ClearLineResults();
+        RefreshControls();
+        if (Tnull != 0 && auto_update) AutoResynthLineFromEdit(ETnull);
+    });
 }
 
 void TMain::ETSoChange(TObject* /*Sender*/) {
@@ -75,18 +81,33 @@ void TMain::ETVoChange(TObject* /*Sender*/) {
 
 void TMain::ETcombClick(TObject* /*Sender*/) {
     if (controls_updating && !refresh_hold) return;
+    // A hidden box counts as on.
     Tcomb = static_cast<std::uint8_t>(ticked(ETcomb) || !shown(ETcomb));
-    after_store(*this);
+    if (refresh_hold || design_loading) return;
+    ClearLineResults();
+    ClearLineResults();
+    RefreshControls();
+    AutoResynthLine();
 }
 
-void TMain::ETsegsClick(TObject* /*Sender*/) {
-    if (controls_updating && !refresh_hold) return;
-    after_store(*this);
+// The refresh runs it to store (nothing to store here).
+void TMain::ETsegsClick(TObject* Sender) {
+    if (!refresh_hold) LineOptionChange(Sender);
 }
 
 // ---- the distributed topology list
 
 void TMain::ETDistribTopChange(TObject* /*Sender*/) {
+    if (controls_updating || topology_fill_hold) return;
+    RefreshControls();
+    remember_distributed_topology();
+    ClearLineResults();
+    ClearLineResults();
+    AutoResynthLine();
+}
+
+// The chosen topology is remembered for the class, so that a return to the class reselects it.
+void TMain::remember_distributed_topology() {
     const std::string name = ETDistribTop->Text();
     const std::string cls = selected_text(HiLoPass);
     if (cls == "Low Pass") lopas_topology = name;

@@ -17,7 +17,6 @@
 #include <string>
 
 #include "approx/zero_table.h"
-#include "ui/line_synthesis_command.h"
 
 #include "circuit/lines/line_command.h"
 #include "circuit/lines/records.h"
@@ -42,7 +41,6 @@
 namespace {
 
 constexpr int line_command_failure_point = 44;
-constexpr int line_resynthesis_failure_point = 64;
 constexpr int first_line_slot = 1;
 constexpr int last_line_slot = 8;
 constexpr int matching_slots = 4;
@@ -305,36 +303,8 @@ void run_matching_branch(TMain& m) {
     show_matching_windows(m, set, found, count);
 }
 
-// The automatic re-synthesis: the command once more for the line windows on screen, with
-// automatic updates held off while it runs; then the main window forward again.
-void auto_resynthesize_lines() {
-    lhavetrn = 0;
-    TMain* m = Main;
-    if (m == nullptr || !calvera::ui::refresh::distributed() || !auto_update || vanter_mode) return;
-    try {
-        {
-            byte_guard automatic(auto_update, std::uint8_t{0});
-            spec_checked = false;
-            notice_shown = 0;
-            const bool wanted = any_line_window_visible(*m);
-            if (shown(m->ErrorMemo)) m->ShowErrorStrip(false);
-            if (wanted) m->DrawTransClick(m);
-        }
-        if (!m->Visible()) return;
-        if (m->CanFocus()) m->SetFocus();
-        m->BringToFront();
-        m->ArrangeChildWindows(-5);
-    } catch (...) {
-        ifailpont = line_resynthesis_failure_point;
-        report_significant_error();
-    }
-}
-
 }  // namespace
 
-void install_line_command() { display_hooks.resynth_line = auto_resynthesize_lines; }
-
-void remove_line_command() { display_hooks.resynth_line = nullptr; }
 
 void TMain::DrawTransClick(TObject*) {
     try {

@@ -223,7 +223,8 @@ void TMain::refresh_type_codes() {
 
 // Step 16.
 void TMain::refresh_sampling_period() {
-    const long double rate = parse_value(switched_cap() ? Srate->Text() : Frequency->Text());
+    // The full value behind a rate the program wrote at display precision.
+    const long double rate = read_value(switched_cap() ? Srate : Frequency);
     sample_interval = static_cast<double>(1.0L / std::max(1e-50L, rate));
 }
 

@@ -195,6 +195,10 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     DrawCircuitBack->OnClick = bind_event(this, &TMain::DrawCircuitClick);
     for (TButton* b : {DrawActive, DrawActive2, DrawSwitch, DrawSwitch2}) b->OnClick = bind_event(this, &TMain::DrawActiveClick);
     for (TRadioGroup* g : {ActType, SwitchType}) g->OnClick = bind_event(this, &TMain::ActTypeClick);
+    bind_lumped_page();
+    bind_line_page();
+    bind_active_pages();
+    bind_terminations_box();
 
     // The mask over the design controls in embedded mode; the embedded windows live below it.
     PanelMask->SetAlign(alTop);

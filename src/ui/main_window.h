@@ -261,6 +261,123 @@ public:
     // are rebuilt, and with them the implementation code the command reads.
     void ActTypeClick(TObject* Sender);
 
+    // ---- automatic re-synthesis (auto_resynthesis.cpp)
+    // With automatic updates on, each runs the synthesis command of its implementation again for
+    // the visible result windows of that implementation (the lumped and line ones mark their
+    // results stale first, on every call); the switched-capacitor one regraphs every display
+    // first. The edit variants give the edit its focus and caret back when a notice appeared.
+    void AutoResynthLumped();
+    void AutoResynthLine();
+    void AutoResynthActive();
+    void AutoResynthSwitchedCap();
+    void AutoResynthLumpedFromEdit(TEdit* edit);
+    void AutoResynthLineFromEdit(TEdit* edit);
+    void AutoResynthActiveFromEdit(TEdit* edit);
+    void AutoResynthSwitchedCapFromEdit(TEdit* edit);
+
+    // ---- the lumped page (lumped_page.cpp)
+    void bind_lumped_page();
+    void GenResistorChange(TObject* Sender);
+    void LoadResistorChange(TObject* Sender);
+    void FshuntClick(TObject* Sender);
+    void FseriesClick(TObject* Sender);
+    void PasHiLoClick(TObject* Sender);
+    void PasHiLo2Click(TObject* Sender);
+    void Type1Click(TObject* Sender);
+    void Type2Click(TObject* Sender);
+    void MinIndClick(TObject* Sender);
+    void QcompClick(TObject* Sender);
+    void GenBiasClick(TObject* Sender);
+    void ZigResClick(TObject* Sender);
+    void BridgeTClick(TObject* Sender);
+    void CirAltOriClick(TObject* Sender);
+    void LumpedVariantOptionClick(TObject* Sender);
+    void SourceCmpClick(TObject* Sender);
+    void MagTrZClick(TObject* Sender);
+
+    // ---- the distributed page (line_page.cpp)
+    void bind_line_page();
+    void ETRgChange(TObject* Sender);
+    void ETRlChange(TObject* Sender);
+    void ETlqChange(TObject* Sender);
+    void ETcqChange(TObject* Sender);
+    void TseriesClick(TObject* Sender);
+    void TshuntClick(TObject* Sender);
+    void ETradClick(TObject* Sender);
+    void ETdelClick(TObject* Sender);
+    void ETDistribTopTabChange(TObject* Sender);
+    void ZstubendClick(TObject* Sender);
+    void Trn_Gen_BiasClick(TObject* Sender);
+    void LineOptionChange(TObject* Sender);
+    void LineOptionClearFirstChange(TObject* Sender);
+    void Strip_ThickChange(TObject* Sender);
+    void Diel_HeightChange(TObject* Sender);
+    void Cover_HeightChange(TObject* Sender);
+    void Suspend_HeightChange(TObject* Sender);
+    void ETCoverClick(TObject* Sender);
+    void ETadjradlenClick(TObject* Sender);
+    void ETadjradwidClick(TObject* Sender);
+
+    // ---- the active, switched-capacitor and digital pages (active_pages.cpp)
+    void bind_active_pages();
+    void AgainChange(TObject* Sender);
+    void ArconChange(TObject* Sender);
+    void AcompChange(TObject* Sender);
+    void TcapsClick(TObject* Sender);
+    void ActiveOptionClick(TObject* Sender);
+    void ActiveOptionRefreshFirstClick(TObject* Sender);
+    void SwDigitalClick(TObject* Sender);
+    void SgainChange(TObject* Sender);
+    void ScconChange(TObject* Sender);
+    void SrateChange(TObject* Sender);
+    void SwitchedCapOptionClick(TObject* Sender);
+    void SwitchedCapDigitalOptionClick(TObject* Sender);
+    void SwitchedCapGuardedOptionClick(TObject* Sender);
+    void SwFirClick(TObject* Sender);
+    void SwOpAmpSetClick(TObject* Sender);
+    void SwActSetClick(TObject* Sender);
+    void NtapsChange(TObject* Sender);
+    void FIRtapsChange(TObject* Sender);
+    void FrequencyChange(TObject* Sender);
+    void SyncDroopClick(TObject* Sender);
+    void SyncorClick(TObject* Sender);
+    void DigitalOptionClick(TObject* Sender);
+    void InvarmodClick(TObject* Sender);
+    void FIRtapsTabChange(TObject* Sender);
+    void NtapsTabChange(TObject* Sender);
+    void NatapsTabChange(TObject* Sender);
+    // The stop-band edits show the stored values of the stop-band definition in force.
+    void rewrite_stop_band_edits();
+
+    // ---- the complex terminations box and the grids' pop-up menu (terminations_box.cpp)
+    void bind_terminations_box();
+    void CirCompSrcClick(TObject* Sender);
+    void CirCompLoadClick(TObject* Sender);
+    void TrnCompSrcClick(TObject* Sender);
+    void TrnCompLoadClick(TObject* Sender);
+    void ComplexCirClick(TObject* Sender);
+    // Shows the box on table 0 lumped source, 1 lumped load, 2 line source, 3 line load.
+    void define_termination(int which);
+    void ZdefCirRSClick(TObject* Sender);
+    void ZdefCirRLClick(TObject* Sender);
+    void ZdefTrnRSClick(TObject* Sender);
+    void ZdefTrnRLClick(TObject* Sender);
+    void XdefCirRLClick(TObject* Sender);
+    void GenResistorzChange(TObject* Sender);
+    void LoadResistorzChange(TObject* Sender);
+    void ETRgzChange(TObject* Sender);
+    void ETRlzChange(TObject* Sender);
+    void TerminationOptionClick(TObject* Sender);
+    void ZtuneClick(TObject* Sender);
+    void ZorChange(TObject* Sender);
+    void ZorTabChange(TObject* Sender);
+    void ZcloseClick(TObject* Sender);
+    void ZprintClick(TObject* Sender);
+    void TerminationGridMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // "Delete Row" and "Clear All Entries" act on the grid the menu was opened on.
+    void DeleteRowClick(TObject* Sender);
+    void ClearFormClick(TObject* Sender);
+
     // ---- frequency and band-edge edits (band_edits.cpp)
     void F1Change(TObject* Sender);
     void F2Change(TObject* Sender);
@@ -285,8 +402,6 @@ public:
     void RegraphContinuousFromEdit(TEdit* edit);
     void RegraphAllFromEdit(TEdit* edit);
     void ApplyAutoGraphLimits(TObject* Sender);
-    // Re-synthesises the open switched-capacitor windows; none exist yet.
-    void AutoResynthSwitchedCap();
     // Both tile commands: in floating mode the windows are tiled in a temporary embedded mode.
     void tile_child_windows(TTileMode mode, int failure_point);
 
@@ -584,6 +699,26 @@ private:
     bool num_place_taken_ = false, den_place_taken_ = false;
     int order_bar_ = 0, order_hi_bar_ = 0, nequ_bar_ = 0, mag_order_bar_ = 0, mag_z_bar_ = 0, fcon_bar_ = 0;
     int num_sgain_top_ = 0, num_sgain_left_ = 0, den_sgain_top_ = 0, den_sgain_left_ = 0;
+
+    // The exclusive pairs of the implementation pages.
+    void first_element_click(TCheckBox* clicked, TCheckBox* other);
+    void high_low_click(TCheckBox* clicked, TCheckBox* other);
+    void alternative_form_click(TCheckBox* clicked, TCheckBox* other);
+    void first_stub_click(TCheckBox* clicked, TCheckBox* other);
+    void stub_shape_click(TCheckBox* clicked, TCheckBox* other);
+    void radial_adjust_click(TCheckBox* clicked, TCheckBox* other);
+    void substrate_change(TEdit* edit, int failure_point);
+    void line_q_change(TEdit* edit, double& q);
+    void active_constant_change(TEdit* edit);
+    void switched_cap_value_change(TEdit* edit);
+    void op_amp_parameters(bool show);
+    void remember_distributed_topology();
+    void termination_definition_click(TStringGrid* grid, TRadioGroup* zdef, TRadioGroup* xdef,
+                                      void (TMain::*resistance_change)(TObject*), double* lumped, long double* line);
+    void real_termination_change(TEdit* edit, TEdit* plain, bool regraph_from_edit);
+    TStringGrid* grid_menu_target() const;
+    std::array<int, 4> zor_bars_{};
+    int distrib_top_bar_ = 0, firtaps_bar_ = 0, ntaps_bar_ = 0, nataps_bar_ = 0;
 
     void build_menus();
     void build_dialogs();

@@ -67,7 +67,7 @@ void TMain::OrderChange(TObject* Sender) {
                 if (digital()) regraph_all_displays(true);
             } else {
                 RegraphContinuousFromEdit(Order);
-                if (distributed()) resynthesize_line_windows();
+                if (distributed()) AutoResynthLine();
             }
         }
     });

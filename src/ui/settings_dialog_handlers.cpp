@@ -11,6 +11,7 @@
 #include "ui/control_helpers.h"
 #include "ui/main_state.h"
 #include "ui/settings_dialog.h"
+#include "ui/terminations_box.h"
 
 namespace {
 
@@ -297,49 +298,15 @@ void TInitialize::SpinnerChange(TObject* Sender) {
 // ---- complex terminations --------------------------------------------------------------------------------------
 
 void TInitialize::complex_termination(bool source) {
-    TStringGrid* grid = source ? ZgridCirRS : ZgridCirRL;
-    if (Zbox->Visible() && grid->Visible()) {
-        Zbox->SetVisible(false);  // a second press closes the box
-        return;
-    }
-    Zbox->BringToFront();
-    Zbox->SetVisible(true);
-    Zbox->SetCaption(source ? "Lumped Circuit Source Impedance" : "Lumped Circuit Load Impedance");
-    const int shown = source ? 0 : 1;
-    auto show_one = [shown](std::initializer_list<TControl*> family) {
-        int i = 0;
-        for (TControl* c : family) c->SetVisible(i++ == shown);
-    };
-    show_one({ZgridCirRS, ZgridCirRL, ZgridTrnRS, ZgridTrnRL});
-    grid->BringToFront();
-    show_one({ZdefCirRS, ZdefCirRL, ZdefTrnRS, ZdefTrnRL});
-    show_one({ZCirRScomp, ZCirRLcomp, ZTrnRScomp, ZTrnRLcomp});
-    show_one({ZorCirRS, ZorCirRL, ZorTrnRS, ZorTrnRL});
-    ZtuneCir->SetVisible(true);
-    ZtuneTrn->SetVisible(false);
-    XdefTrnRS->SetVisible(ZdefTrnRS->Visible());
-    XdefTrnRL->SetVisible(ZdefTrnRL->Visible());
-    XdefCirRS->SetVisible(ZdefCirRS->Visible());
-    XdefCirRL->SetVisible(ZdefCirRL->Visible());
-    TEdit* real = source ? GenResistorz : LoadResistorz;
-    TEdit* other = source ? LoadResistorz : GenResistorz;
-    TRadioGroup* definition = source ? ZdefCirRS : ZdefCirRL;
-    // The resistance edit opens with the plain resistor's value (before the refresh shows it).
-    if (!real->Visible()) real->SetText((source ? GenResistor : LoadResistor)->Text());
+    using calvera::ui::termination_table;
+    const termination_table table = source ? termination_table::lumped_source : termination_table::lumped_load;
+    if (!calvera::ui::open_termination_table(*this, table)) return;
     if (source) {
         ZdefCirRSClick(ZdefCirRS);
     } else {
         ZdefCirRLClick(ZdefCirRL);
     }
-    const bool is_real = definition->ItemIndex() == 3;
-    real->SetVisible(is_real);
-    if (TLabel* label = caption_label(real)) label->SetVisible(is_real);
-    if (TLabel* label = caption_label(other)) label->SetVisible(false);
-    for (TEdit* e : {other, ETRgz, ETRlz}) e->SetVisible(false);
-    if (row_height > 1) {
-        real->SetHeight(row_height - 1);
-        (source ? ZorCirRS : ZorCirRL)->SetHeight(row_height - 1);
-    }
+    calvera::ui::show_real_termination_edit(*this, table);
     RefreshControls();
 }
 

@@ -18,7 +18,6 @@
 #include "synth/variant_synthesis.h"
 #include "ui/active_command.h"
 #include "ui/circuit_windows/lumped_window.h"
-#include "ui/line_synthesis_command.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 #include "ui/param_from_main.h"
@@ -141,7 +140,6 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     passive_stages.no_circuit_notice = no_circuit_notice_of_main_window;
     install_passive_result_windows();
     install_active_command();
-    install_line_command();
     calvera::ui::install_vanter_views();
     passive_windows.any_window_visible = result_window_visible;
 
@@ -196,7 +194,6 @@ void remove_synthesis_controls()
     passive_command_controls = passive_command_control_links{};
     remove_passive_result_windows();
     remove_active_command();
-    remove_line_command();
     passive_windows.any_window_visible = nullptr;
     variant_controls = variant_control_links{};
     matching_controls() = matching_window_controls{};

@@ -108,12 +108,15 @@ void TMain::ZquenClick(TObject* /*Sender*/) {
         // Low pass and band pass ascend for "-->"; high pass and band stop descend.
         const bool low_or_band = !(hipas || bstop);
         order_zeros(gprzero, mode, norderhi, low_or_band);
+        // A reordering alone (the prototype was rebuilt) leaves the results current: the
+        // re-synthesis, which marks them stale first, is not started.
+        if (resequencing_zeros) return;
         if (zquen_active) {
-            if (display_hooks.resynth_active != nullptr) display_hooks.resynth_active();
+            AutoResynthActive();
         } else if (zquen_line) {
-            if (display_hooks.resynth_line != nullptr) display_hooks.resynth_line();
-        } else if (display_hooks.resynth_lumped != nullptr) {
-            display_hooks.resynth_lumped();
+            AutoResynthLine();
+        } else {
+            AutoResynthLumped();
         }
     });
 }
@@ -122,12 +125,12 @@ void TMain::TquenClick(TObject* Sender) {
     zquen_line = 1;
     ZquenClick(Sender);
     zquen_line = 0;
-    if (display_hooks.resynth_line != nullptr) display_hooks.resynth_line();
+    if (!resequencing_zeros) AutoResynthLine();
 }
 
 void TMain::AquenClick(TObject* Sender) {
     zquen_active = 1;
     ZquenClick(Sender);
     zquen_active = 0;
-    if (display_hooks.resynth_active != nullptr) display_hooks.resynth_active();
+    if (!resequencing_zeros) AutoResynthActive();
 }

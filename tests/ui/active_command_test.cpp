@@ -297,9 +297,8 @@ TEST_F(ActiveCommandTest, AutomaticRebuildFollowsTheOpenWindows) {
     // Each rebuilt window gets a new time stamp: clear them to see which are rebuilt.
     m->Thomas1Window()->Current().timestamp[0] = '\0';
     m->SallenKeyWindow()->Current().timestamp[0] = '\0';
-    install_active_command();
     auto_update = 1;
-    display_hooks.resynth_active();
+    m->AutoResynthActive();
     EXPECT_EQ(auto_update, 1);
     EXPECT_EQ(selected_text(m->ActType), "MFB");
     EXPECT_EQ(active_impl_code, 3);
@@ -600,7 +599,12 @@ TEST_F(ActiveCommandTest, AFailureInsideTheCommandIsReportedAndGivesEveryByteBac
         calls = 0;
         if (in_synthesis) {
             real_window = real.splane_window;
-            // Only inside the window phase, where the netlist refill byte is set.
+            // Only inside the window phase, where the netlist refill byte is set. The ladder
+            // set-up writes the termination edits, whose handlers reset the design and so read
+            // the window state too: they are detached, so that the failure comes from the
+            // synthesis itself.
+            m->GenResistor->OnChange = nullptr;
+            m->LoadResistor->OnChange = nullptr;
             transfer_hooks.splane_window = []() -> splane_window_state {
                 if (!refill_netlists) return real_window != nullptr ? real_window() : splane_window_state{};
                 ++calls;

@@ -126,6 +126,9 @@ TEST_F(PassiveRulesCommandTest, ADistributedRunBelowTheQuarterLengthEndsAtTheRul
 
 TEST_F(PassiveRulesCommandTest, UntickingBothFirstElementBoxesRefusesTheSynthesis) {
     select(m->HiLoPass, "Low Pass");
+    // The page keeps one of them checked; a design read from a file may still have neither.
+    m->Fshunt->OnClick = nullptr;
+    m->Fseries->OnClick = nullptr;
     m->Fshunt->SetChecked(false);
     m->Fseries->SetChecked(false);
     m->DrawCircuit->Click();

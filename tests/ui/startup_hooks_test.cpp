@@ -34,7 +34,6 @@ struct Hook {
 
 constexpr const char* graph_windows = "subsystem 11: the graph and pole-zero windows";
 constexpr const char* splane_window = "subsystem 11: the s-plane window";
-constexpr const char* circuit_windows = "subsystem 20: the circuit result windows";
 constexpr const char* zero_dialog_format = "subsystem 8: the add-zeros dialog's \"ZeroFormat\" group";
 constexpr const char* custom_entry = "subsystem 7: the custom entry's biquad lines";
 
@@ -42,10 +41,6 @@ std::vector<Hook> every_hook() {
     return {
         {HOOK(display_hooks.regraph_continuous_displays), nullptr},
         {HOOK(display_hooks.regraph_all_displays), nullptr},
-        {HOOK(display_hooks.resynth_switched_cap), nullptr},
-        {HOOK(display_hooks.resynth_lumped), circuit_windows},
-        {HOOK(display_hooks.resynth_line), nullptr},
-        {HOOK(display_hooks.resynth_active), nullptr},
         {HOOK(approx_links.splane_roots_moved), nullptr},
         {HOOK(approx_links.prototype_roots_moved), nullptr},
         {HOOK(driver_links.update_prototype), nullptr},

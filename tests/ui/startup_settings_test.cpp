@@ -274,9 +274,9 @@ TEST_F(StartupSettingsTest, EveryKeyTheDialogWritesReachesTheMainWindow) {
     // Values the main window's own rules hold: the high-side order follows the order until it is
     // typed; the raised-cosine boxes untick each other; the dielectric constant follows the
     // material still chosen (the test typed the edit without clearing the list); the dialog
-    // offers no distributed complex termination.
+    // offers no distributed complex termination; radial and delta stubs untick each other.
     const std::set<std::string> held = {"OrderHi", "rootraise", "datatrans", "datatrans2", "datatrans3", "ETVo",
-                                        "ComplexTrn"};
+                                        "ComplexTrn", "ETrad", "ETdel"};
     std::string differing;
     for (const settings_key& k : settings_keys()) {
         if (k.order < 2 || k.written == written_when::never || k.main == reading::none) continue;
