@@ -92,6 +92,7 @@ recorded_document write_leg(transline& t, int x, int y, bool input_end, int medi
     recording_host host;
     if (setup) setup(host.policies());
     host_export.begin_export();
+    host_export.reset_unit_factors();  // an export presets them; a leg written alone starts from 1.0 too
     host_export.orvex_port1_data_name.clear();
     host_export.orvex_port2_data_name.clear();
     {
