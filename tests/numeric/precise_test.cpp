@@ -294,7 +294,9 @@ TEST(Precise, ArithmeticAgreesWithExactIntegers)
         // Results stay in normal form.
         for (const precise& r : {a * b, a / b, a + b, a - b}) {
             ASSERT_LE(r.digits[0], 1u);
-            if (!r.is_zero()) ASSERT_NE(r.digits[1], 0u);
+            if (!r.is_zero()) {
+                ASSERT_NE(r.digits[1], 0u);
+            }
             for (int k = 1; k <= 10; ++k) ASSERT_LT(r.digits[k], precise::radix);
         }
     }
