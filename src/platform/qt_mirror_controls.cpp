@@ -416,6 +416,7 @@ class MemoView : public QtView {
 public:
     explicit MemoView(TMemo& memo) : QtView(memo, new QPlainTextEdit(parent_container(memo))), memo_(memo) {
         colour_is_base_ = true;
+        click_on_release_ = true;  // a left click on the memo runs its OnClick
         auto* w = static_cast<QPlainTextEdit*>(widget());
         watch(w->viewport());
         QObject::connect(w, &QPlainTextEdit::textChanged, this, [this, w] {

@@ -5,10 +5,9 @@
 #include "numeric/notice.h"
 #include "platform/handler_guard.h"
 #include "platform/help.h"
-#include "platform/paths.h"
-#include "platform/shell_open.h"
 #include "ui/about_page.h"
 #include "ui/control_helpers.h"
+#include "ui/help_files.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 #include "ui/result_windows.h"
@@ -46,10 +45,7 @@ namespace {
 
 // Plays a video of the program's "Videos" folder with the registered player, else in the
 // browser. A missing file or player is for the started program to report.
-void play_video(const char* file) {
-    const std::string path = calvera::platform::join(calvera::platform::join(program_folder, "Videos"), file);
-    if (open_with_registered_program("wmv", path) <= 0) open_html(path);
-}
+void play_video(const char* file) { play_video_file(help_video_path(file)); }
 
 }  // namespace
 

@@ -131,9 +131,9 @@ const control_row control_rows[] = {
     {kind::image, "VideoPlint", "", "", "", {0, 0, 143, 106}},
     {kind::image, "HairSon", "", "", "", {0, 0, 143, 106}},
     {kind::label, "Tutorial", "", "", "", {0, 0, 0, 19}},
-    {kind::label, "Video", "", "", "", {0, 0, 0, 13}},
-    {kind::label, "VideoPlintLink", "", "", "", {0, 0, 0, 13}},
-    {kind::label, "HairSonLink", "", "", "", {0, 0, 0, 13}},
+    {kind::memo, "Video", "", "", "", {0, 0, 230, 34}},
+    {kind::memo, "VideoPlintLink", "", "", "", {0, 0, 230, 34}},
+    {kind::memo, "HairSonLink", "", "", "", {0, 0, 230, 40}},
     {kind::label, "PellarinLink", "", "", "", {0, 0, 0, 24}},
     {kind::label, "SonnetLink", "", "", "", {0, 0, 0, 24}},
     {kind::label, "SonnetLink2", "", "", "", {0, 0, 0, 24}},
@@ -540,6 +540,7 @@ void TVanterBasic::build_controls() {
     FIRtaps->OnKeyDown = bind_event(this, &TVanterBasic::FIRtapsKeyDown);
     ViewGroup->OnClick = bind_event(this, &TVanterBasic::ViewGroupClick);
     OnResize = bind_event(this, &TVanterBasic::FrameResize);
+    BindHelpColumn();
     DrawArtwork();
 }
 

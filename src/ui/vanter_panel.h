@@ -203,6 +203,24 @@ public:
     void FIRtapsKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
     // The spinner position the taps' last step saw (one per panel, as for the order spinner).
     int fir_taps_spin_position = 0;
+    // ---- the help column (ui/vanter/panel_help.cpp): the videos and the tutorial open where
+    // the program installs them (a notice names one that is not installed), the web labels and
+    // the logo open their home pages.
+    void VideoImageClick(TObject* Sender);
+    void VideoClick(TObject* Sender);
+    void VideoPlintClick(TObject* Sender);
+    void VideoPlintLinkClick(TObject* Sender);
+    void HairSonClick(TObject* Sender);
+    void HairSonLinkClick(TObject* Sender);
+    void TutorialClick(TObject* Sender);
+    void PellarinLinkClick(TObject* Sender);
+    void PellarinLogoClick(TObject* Sender);
+    void SonnetLinkClick(TObject* Sender);
+    void SonnetLink2Click(TObject* Sender);
+    void TavikLinkClick(TObject* Sender);
+    void TavikLink2Click(TObject* Sender);
+    // Captions, hints, link fonts and click handlers of the help column (once, when built).
+    void BindHelpColumn();
     // A left-button release over a topology list re-applies the shape.
     void TopoSelectMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     // Enter in a requirement editor re-applies the shape; a key release in the general editor

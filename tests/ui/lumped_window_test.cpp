@@ -111,6 +111,26 @@ TEST_F(LumpedWindowTest, TheSetUpCopiesTheVariantAndTheWindowShows) {
     EXPECT_EQ(w->Creating, 0);
 }
 
+TEST_F(LumpedWindowTest, TheEqualiserBoxesOfALossyLadderShowDisabledAndAddNoNetwork) {
+    // Lossy inductors: the window offers the equaliser boxes, but nothing designs an equaliser.
+    ASSERT_NO_FATAL_FAILURE(design_between(design_case{"bw5", 2, 5, 0, 1}, 50.0, 50.0, filter_class::low_pass, fo));
+    qind = 100;
+    synthesize_circuits(1);
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_EQ(cir[1].lares, 1);
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    for (TControl* c : {static_cast<TControl*>(w->Acomp), static_cast<TControl*>(w->Acomps),
+                        static_cast<TControl*>(w->AmpEqu)}) {
+        EXPECT_TRUE(c->Visible()) << c->Name();
+        EXPECT_FALSE(c->Enabled()) << c->Name();
+    }
+    for (const circuit* c : {w->Working, w->Original}) {
+        EXPECT_EQ(c->ampcomp.lacomp, 0);
+        EXPECT_EQ(c->ampcomp.lacomps, 0);
+    }
+}
+
 TEST_F(LumpedWindowTest, APaintLeavesTheLadderAsItWas) {
     ASSERT_NO_FATAL_FAILURE(butterworth());
     TCirDraw* w = open();

@@ -290,8 +290,10 @@ TCirDraw::TCirDraw(TComponent* owner) : TForm(owner), base_(std::make_unique<cir
     ScrollBar->SetBounds(0, 500, 880, 16);
 
     // Controls whose commands have not been built are shown disabled rather than doing nothing.
+    // The two equaliser boxes among them: nothing designs the equaliser's parts, and a ticked box
+    // would draw a network of zero values that the window's response does not contain.
     for (TControl* c : std::initializer_list<TControl*>{Frequency, Time, Impedance, Zout, Sparam, Reflect, Roout, Sfil,
-                                                        Ltune, Recalc, PartsSel, IndSel, AmpEqu, Tune})
+                                                        Ltune, Recalc, PartsSel, IndSel, AmpEqu, Tune, Acomp, Acomps})
         c->SetEnabled(false);
     Sensitive->SetVisible(false);
     MCarlo->SetVisible(false);
