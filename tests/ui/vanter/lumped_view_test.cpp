@@ -112,8 +112,9 @@ std::vector<forward_case> forward_cases() {
          [](TCirDraw& w) { return w.TubeType->ItemIndex() == 3; }, 1, 1},
         {"CrossBox", [](TVanterCir& v) { v.CrossBox->ClickItem(1); },
          [](TCirDraw& w) { return w.CrossBox->ItemIndex() == 1; }, 1, 1},
-        {"IndSel", [](TVanterCir& v) { v.IndSel->select_from_view(5); },
-         [](TCirDraw& w) { return w.IndSel->ItemIndex() == 5; }, 1, 1},
+        // "Tavik Setup" without a known host: the window shows its host information box.
+        {"ExportFil", [](TVanterCir& v) { v.ExportFil->select_from_view(2); },
+         [](TCirDraw& w) { return w.ExportFil->ItemIndex() == 2 && w.TavikBox->Visible(); }, 1, 1},
         {"ResCon", [](TVanterCir& v) { v.ResCon->SetText(".75"); }, [](TCirDraw& w) { return w.ResCon->Text() == ".75"; },
          0, 1},
         {"ResConTab", [](TVanterCir& v) { v.ResConTab->SetPosition(7); }, [](TCirDraw&) { return true; }, 2, 2},
@@ -282,7 +283,12 @@ TEST_F(LumpedViewTest, TheRefreshCopiesTheWindowOntoTheViewAndEchoesNothing) {
         }
         for (const char* name : {"ExportFil", "IndSel", "PartsSel", "AmpEqu"}) {
             EXPECT_EQ(in_view<TComboBox>(name)->Items()->Text(), in_window<TComboBox>(name)->Items()->Text()) << name;
-            EXPECT_EQ(in_view<TComboBox>(name)->ItemIndex(), in_window<TComboBox>(name)->ItemIndex()) << name;
+            // The same entry shows: the same choice, or without one the same text ("Export"
+            // then selects its own entry in the view).
+            const TComboBox* a = in_window<TComboBox>(name);
+            const TComboBox* b = in_view<TComboBox>(name);
+            EXPECT_EQ(b->Text(), a->Text()) << name;
+            if (a->ItemIndex() >= 0) EXPECT_EQ(b->ItemIndex(), a->ItemIndex()) << name;
             EXPECT_EQ(in_view<TComboBox>(name)->Enabled(), in_window<TComboBox>(name)->Enabled()) << name;
         }
         for (const char* name : {"Annote1", "Annote2", "ResCon", "SigDig"})
