@@ -46,7 +46,11 @@ void press_selection(::copy& record, int x, int y) {
 }
 
 bool drag_selection(::copy& record, TCustomForm& window, TPoint point) {
-    if (!window.Active()) record.dragging = 0;
+    return drag_selection(record, window, point, window.Active());
+}
+
+bool drag_selection(::copy& record, TCustomForm& window, TPoint point, bool active) {
+    if (!active) record.dragging = 0;
     if (!drag_moved(record, point.X, point.Y)) return false;
     record.selected = 1;
     erase_box(record, window);

@@ -25,6 +25,9 @@ void press_selection(::copy& record, int x, int y);
 // the pointer is 2 pixels or more from the press, the old box is erased, the window repaints
 // and the new box is drawn. True when it drew a box.
 bool drag_selection(::copy& record, TCustomForm& window, TPoint point);
+// The same, where the caller says whether the drag's surface counts as active (a window drawn
+// into a panel's view is never active itself, but the view is where the user drags).
+bool drag_selection(::copy& record, TCustomForm& window, TPoint point, bool active);
 // Forgets the selection and the box (dragging, selected and box_drawn cleared).
 void end_selection(::copy& record);
 

@@ -613,8 +613,14 @@ public:
             if (syncing_ || action == QAbstractSlider::SliderNoAction) return;
             // The slider position already holds the target of the action.
             const int target = w->sliderPosition();
-            from_user([this, action, target] { bar_.scroll_from_view(scroll_code(action), target); },
-                      ViewProp::Position);
+            // Every action ends as the window system ends a scroll: with an end-of-scroll event
+            // at the position reached.
+            from_user(
+                [this, action, target] {
+                    bar_.scroll_from_view(scroll_code(action), target);
+                    bar_.scroll_from_view(scEndScroll, bar_.Position());
+                },
+                ViewProp::Position);
             if (!syncing_) w->setSliderPosition(bar_.Position());
         });
     }

@@ -15,6 +15,7 @@
 #include "ui/main_state.h"
 #include "ui/refresh_state.h"
 #include "ui/vanter/frequency_pane.h"
+#include "ui/vanter/lumped_view.h"
 #include "ui/vanter/panel_rules.h"
 #include "ui/vanter/panel_views.h"
 #include "vanter/panel_layout.h"
@@ -293,7 +294,12 @@ void TVanterBasic::build_controls() {
             case kind::editor: c = new TValueListEditor(this); break;
             case kind::list: c = new TListBox(this); break;
             case kind::frame:
-                c = std::string_view(r.name) == "FreqFrame" ? new TVanterFreq(this) : new TFrame(this);
+                if (std::string_view(r.name) == "FreqFrame")
+                    c = new TVanterFreq(this);
+                else if (std::string_view(r.name) == "CirFrame")
+                    c = new TVanterCir(this);
+                else
+                    c = new TFrame(this);
                 break;
             case kind::image: c = new TImage(this); break;
         }
@@ -443,6 +449,7 @@ void TVanterBasic::build_controls() {
         (*bar)->SetVisible(false);
         (*bar)->OnChange = bind_event(this, &TVanterBasic::ViewScrollChange);
     }
+    if (auto* view = dynamic_cast<TVanterCir*>(CirFrame)) view->Attach(CirPaint, CirScroll);
 #undef BIND
 
     for (const editor_rows& e : editor_table) {

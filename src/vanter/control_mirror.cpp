@@ -56,8 +56,9 @@ void forward_action(TComponent& frame, const forward_rule& rule, const forward_h
     if (window == nullptr) return;
     TControl* mine = named(frame, rule.control);
     TControl* theirs = named(*window, rule.control);
-    if (mine == nullptr || theirs == nullptr) return;
-    switch (rule.action) {
+    if (mine == nullptr) return;
+    // A control the window lacks passes nothing on; the follow-up runs all the same.
+    if (theirs != nullptr) switch (rule.action) {
         case forward_rule::copy_checked: copy_prop(*mine, *theirs, control_prop::checked); break;
         case forward_rule::copy_item_index: {
             auto* a = dynamic_cast<TRadioGroup*>(mine);

@@ -172,14 +172,15 @@ const UserCase user_cases[] = {
      [](TForm& f, int& n) {
          auto* s = place<TScrollBar>(f, 10, 10, 100, 17);
          s->SetParams(5, 0, 10);
+         // The step, then the end of the scroll at the position reached.
          s->OnScroll = [&n](TObject*, TScrollCode code, int& pos) {
-             EXPECT_EQ(code, scLineUp);
+             EXPECT_EQ(code, n == 0 ? scLineUp : scEndScroll);
              EXPECT_EQ(pos, 4);
              ++n;
          };
          return s;
      },
-     [](TControl* c) { widget_of<QScrollBar>(c)->triggerAction(QAbstractSlider::SliderSingleStepSub); }, 1,
+     [](TControl* c) { widget_of<QScrollBar>(c)->triggerAction(QAbstractSlider::SliderSingleStepSub); }, 2,
      [](TControl* c) { return static_cast<TScrollBar*>(c)->Position() == 4; }},
     {"ScrollBarStepAtTheEnd",
      [](TForm& f, int& n) {

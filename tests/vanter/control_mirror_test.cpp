@@ -119,4 +119,19 @@ TEST(ControlMirror, ForwardingPassesTheActionOnBehindItsGuard) {
     }
 }
 
+TEST(ControlMirror, AControlTheWindowLacksPassesNothingButItsFollowUpRuns) {
+    side window, frame;
+    auto* extra = new TButton(&frame.root);
+    extra->SetName("PrintSens");
+    int refreshes = 0, updates = 0;
+    forward_hooks hooks;
+    hooks.window = [&]() -> TComponent* { return &window.root; };
+    hooks.refresh = [&] { ++refreshes; };
+    hooks.update = [&] { ++updates; };
+    bind_forwarding(frame.root, {{"PrintSens", forward_rule::click, follow_up::update}}, hooks);
+    extra->Click();
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(updates, 1);
+}
+
 }  // namespace

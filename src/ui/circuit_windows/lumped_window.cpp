@@ -925,6 +925,14 @@ void TCirDraw::ScrollBarChange(TObject*) {
     Repaint();
 }
 
+namespace {
+
+// Whether a drag counts: the window is active, or it draws into the design panel's view, which
+// is where the user drags then.
+bool drag_surface_active(const TCirDraw& w) { return w.Active() || calvera::ui::panel_paint_box(&w) != nullptr; }
+
+}  // namespace
+
 // ---- the rubber band -------------------------------------------------------------------------
 
 void TCirDraw::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y) {
@@ -940,11 +948,12 @@ void TCirDraw::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x, 
 
 void TCirDraw::FormMouseMove(TObject*, TShiftState, int x, int y) {
     if (Printing) return;
-    guarded_handler(WindowNumber * 100 + fail_mouse_move, [&] { drag_selection(Selection, *this, TPoint{x, y}); });
+    guarded_handler(WindowNumber * 100 + fail_mouse_move,
+                    [&] { drag_selection(Selection, *this, TPoint{x, y}, drag_surface_active(*this)); });
 }
 
 void TCirDraw::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-    if (Printing || !Active()) return;
+    if (Printing || !drag_surface_active(*this)) return;
     Selection.dragging = 0;
 }
 

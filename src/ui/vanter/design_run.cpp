@@ -157,6 +157,14 @@ bool refused(const TCirTline& w) { return w.SetupRefused; }
 template <class W, class Lines>
 W* lend_and_run(TVanterBasic& p, std::array<TRef<W>, circuit_slots>& slots, void (TMain::*command)(TObject*),
                 TImage* box, Lines plain_lines) {
+    // The view's netlist and annotation boxes open before the run open in the new window.
+    auto shown_in_view = [box](const char* name) {
+        TWinControl* frame = box != nullptr ? box->Parent() : nullptr;
+        const auto* c = frame != nullptr ? dynamic_cast<const TControl*>(frame->FindComponent(name)) : nullptr;
+        return c != nullptr && c->Visible();
+    };
+    const bool netlist_open = shown_in_view("NetBox");
+    const bool annotation_open = shown_in_view("AnnoteBox");
     std::string line1, line2;
     if (W* old = slots[0].get()) {
         line1 = plain_lines(*old).first;
@@ -184,6 +192,8 @@ W* lend_and_run(TVanterBasic& p, std::array<TRef<W>, circuit_slots>& slots, void
     slots[0] = slots[1];
     slots[1] = TRef<W>();
     W& w = *slots[0].get();
+    if (netlist_open && !w.NetBox->Visible()) w.NetListClick(&p);
+    if (annotation_open && !w.AnnoteBox->Visible()) w.AnnotateClick(&p);
     w.Annote1->SetText(line1);
     w.Annote2->SetText(line2);
     w.OKannoteClick(&w);

@@ -18,6 +18,7 @@
 #include "ui/permanent_forms.h"
 #include "ui/refresh_state.h"
 #include "ui/result_windows.h"
+#include "ui/vanter/lumped_view.h"
 #include "ui/vanter/panel_targets.h"
 #include "ui/vanter/panel_views.h"
 #include "ui/vanter_panel.h"
@@ -71,6 +72,7 @@ view_parts parts_of(TVanterBasic& p, int view) {
                 v.mirroring = &w->PanelMirroring;
                 v.paint = run_paint_handler;
                 v.select = [](TForm& f) { static_cast<TCirDraw&>(f).SelectCircuitView(); };
+                v.copy = calvera::ui::mirror_lumped_view;
             }
             v.fill = &TVanterBasic::FillLumpedTopologies;
             v.options = &objects.graph_tables_1_13[0][0];
