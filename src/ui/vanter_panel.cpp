@@ -14,6 +14,7 @@
 #include "ui/control_set.h"
 #include "ui/main_state.h"
 #include "ui/refresh_state.h"
+#include "ui/vanter/active_view.h"
 #include "ui/vanter/frequency_pane.h"
 #include "ui/vanter/panel_rules.h"
 #include "ui/vanter/panel_views.h"
@@ -293,7 +294,12 @@ void TVanterBasic::build_controls() {
             case kind::editor: c = new TValueListEditor(this); break;
             case kind::list: c = new TListBox(this); break;
             case kind::frame:
-                c = std::string_view(r.name) == "FreqFrame" ? new TVanterFreq(this) : new TFrame(this);
+                if (std::string_view(r.name) == "FreqFrame")
+                    c = new TVanterFreq(this);
+                else if (std::string_view(r.name) == "ActFrame")
+                    c = new TVanterAct(this);
+                else
+                    c = new TFrame(this);
                 break;
             case kind::image: c = new TImage(this); break;
         }
@@ -435,7 +441,14 @@ void TVanterBasic::build_controls() {
     BIND(TImage, ActPaint);
     BIND(TImage, DigPaint);
     BIND(TImage, GrafPaint);
+    // The active view brings its own bar, which carries a scroll to its window.
+    if (auto* act = dynamic_cast<TVanterAct*>(ActFrame)) {
+        ActScroll = act->ScrollBar;
+        act->AttachPicture(ActPaint);
+    }
+    if (auto* pane = dynamic_cast<TVanterFreq*>(FreqFrame)) pane->AttachPicture(GrafPaint);
     for (auto [bar, frame] : {std::pair<TScrollBar**, TFrame*>{&CirScroll, CirFrame}, {&TrnScroll, TrnFrame}, {&ActScroll, ActFrame}}) {
+        if (*bar != nullptr) continue;
         *bar = new TScrollBar(frame);
         (*bar)->SetName("ScrollBar");
         (*bar)->SetParent(frame);
@@ -585,6 +598,9 @@ void TVanterBasic::FrameResize(TObject*) {
     for (const auto& [name, on] : r.visible)
         if (auto* c = dynamic_cast<TControl*>(FindComponent(name))) c->SetVisible(on);
     SetBounds(Left(), Top(), r.width, r.height);
+    // The views lay out their own controls.
+    if (auto* act = dynamic_cast<TVanterAct*>(ActFrame)) act->FrameResize(this);
+    if (auto* pane = dynamic_cast<TVanterFreq*>(FreqFrame)) pane->FrameResize(this);
     FitPaintBoxes();
 }
 
