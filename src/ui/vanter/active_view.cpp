@@ -196,6 +196,11 @@ void TVanterAct::AttachPicture(TImage* picture) {
                         &TVanterAct::ActPaintMouseUp);
 }
 
+void TVanterAct::HideTools() {
+    for (int i = 0; i < ControlCount(); ++i)
+        if (TControl* c = Controls(i); c != picture_) c->SetVisible(false);
+}
+
 void TVanterAct::CopyClick(TObject*) {
     TCirAct* w = view_window();
     if (w == nullptr || w->PanelMirroring) return;

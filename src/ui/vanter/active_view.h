@@ -43,6 +43,8 @@ public:
 
     // The frame at 86 % of the result-window width and the full height, its picture filling it.
     void FrameResize(TObject* Sender);
+    // A run that shows no circuit: the tools go with the drawing (the next copy brings them back).
+    void HideTools();
     // The picture the window draws on (the panel's ActPaint); its mouse events go to the window.
     void AttachPicture(TImage* picture);
     void CopyClick(TObject* Sender);

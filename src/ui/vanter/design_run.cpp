@@ -131,6 +131,7 @@ void end_without_circuit(TVanterBasic& p, TImage* box) {
     pass.ended = true;
     p.FreqWindow = TRef<TFreqGraf>();
     calvera::ui::blank_view(box);
+    if (auto* view = dynamic_cast<TVanterAct*>(p.ActFrame); view != nullptr && box == p.ActPaint) view->HideTools();
 }
 
 // ---- the runs ----------------------------------------------------------------------------------
@@ -240,6 +241,8 @@ void run_active(TVanterBasic& p) {
         return;
     }
     size_to(*w, p.ActPaint);
+    // The window is never shown here: its showing's digit rule applies now (no digits: 4).
+    if (w->SigDig->Text() == "0") w->SigDig->SetText("4");
     // The view's annotation lines go on with the new circuit.
     if (auto* view = dynamic_cast<TVanterAct*>(p.ActFrame)) {
         w->Annote1->SetText(view->Annote1->Text());

@@ -234,6 +234,9 @@ TEST_F(ActiveViewTest, ToolsActOnTheHiddenWindowAndTheViewFollows) {
     EXPECT_FALSE(view().AnnoteBox->Visible());
     EXPECT_STREQ(w->Current().Annote1, "first line");
     EXPECT_STREQ(w->Original().Annote2, "second");
+    // The digits show as the window counts them (never "0"), and follow the view.
+    EXPECT_EQ(view().SigDig->Text(), w->SigDig->Text());
+    EXPECT_NE(view().SigDig->Text(), "0");
     view().SigDig->SetText("6");
     EXPECT_EQ(w->Current().param.sigdig, 6);
     EXPECT_FALSE(w->Visible());
@@ -308,6 +311,24 @@ TEST_F(ActiveViewTest, SwitchedCapacitorVariantsTakeTheirOwnSlotAndRecord) {
         EXPECT_EQ(pending_graph_init, &design_objects().act_freq_init[slot - 1]);
         EXPECT_EQ(calvera::ui::panel_paint_box(window()), panel().ActPaint);
     }
+}
+
+TEST_F(ActiveViewTest, ARunWithoutACircuitTakesTheToolsAwayWithTheDrawing) {
+    design("MFB");
+    ASSERT_TRUE(view().print->Visible());
+    // The active synthesis refuses an elliptic MFB band pass ("Unable to Synthesize Desired
+    // Filter"): the view is blank and offers no tools that would act on nothing.
+    panel().BPass_But->Click();
+    choose(panel().TopoActSelect, "MFB");
+    run_shape("Elliptic");
+    if (window() != nullptr) GTEST_SKIP() << "the synthesis found a circuit";
+    for (TControl* c : std::initializer_list<TControl*>{view().print, view().Copy, view().NetList, view().ExportFil,
+                                                        view().SigDig, view().Zoom})
+        EXPECT_FALSE(c->Visible()) << c->Name();
+    // The next run with a circuit brings them back.
+    run_shape("Butter");
+    ASSERT_NE(window(), nullptr);
+    EXPECT_TRUE(view().print->Visible());
 }
 
 TEST_F(ActiveViewTest, TheViewsAnnotationLinesGoIntoTheNextRunsWindow) {
