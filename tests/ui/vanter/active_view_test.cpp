@@ -20,6 +20,7 @@
 #include "ui/main_state.h"
 #include "ui/result_windows.h"
 #include "ui/vanter/active_view.h"
+#include "ui/vanter/frequency_pane.h"
 #include "ui/vanter/panel_targets.h"
 #include "ui/vanter/panel_views.h"
 #include "ui/vanter_panel.h"
@@ -295,6 +296,12 @@ TEST_F(ActiveViewTest, TheViewCopiesTheWindowsControlsInEverySlot) {
         EXPECT_EQ(pending_graph_init, &design_objects().act_freq_init[k]);
         ASSERT_TRUE(panel().FreqWindow);
         EXPECT_EQ(panel().FreqWindow->settings, &design_objects().act_freq_init[k]);
+        // A choice made on the frequency view lands in this slot's record.
+        auto* pane = dynamic_cast<TVanterFreq*>(panel().FreqFrame);
+        ASSERT_NE(pane, nullptr);
+        const bool db = !pane->dB->Checked();
+        pane->dB->SetChecked(db);
+        EXPECT_EQ(design_objects().act_freq_init[k].flag[data_init::flag_index::dB], db ? 1 : 0);
         EXPECT_EQ(w->PanelMirroring, 0);
     }
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 6, 2, 3, 7, 4, 5, 8}));

@@ -113,8 +113,12 @@ QImage render(TVanterFreq& pane, TImage* graf) {
         if (c == nullptr) continue;
         int left = c->Left(), top = c->Top();
         if (c->Parent() == pane.DataBox) left += pane.DataBox->Left(), top += pane.DataBox->Top();
-        painter.setPen(c->Visible() ? QColor(0, 0, 160) : QColor(170, 170, 170));
+        // Shown controls in yellow, hidden ones in grey, each name on a dark strip.
+        const QColor pen = c->Visible() ? QColor(255, 210, 0) : QColor(150, 150, 150);
+        painter.setPen(pen);
         painter.drawRect(left, top, c->Width() - 1, c->Height() - 1);
+        painter.fillRect(left + 1, top + 1, std::max(0, c->Width() - 2), std::min(12, c->Height() - 2), QColor(30, 30, 60));
+        painter.setPen(pen);
         painter.drawText(left + 2, top + 11, QString::fromStdString(c->Caption().empty() ? g.name : c->Caption()));
     }
     return image;
