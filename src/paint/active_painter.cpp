@@ -239,9 +239,13 @@ void print_active_circuit(Actcir& a, TForm* window, TScrollBar* bar, TPrinter& p
     run_landscape_print(printer, "Active Circuits", [&] { draw_active_circuit(a, window, bar, true, false); });
 }
 
-void copy_active_circuit(Actcir& a, TForm& window, TScrollBar* bar) {
+void copy_active_circuit(Actcir& a, TForm& window, TScrollBar* bar, TImage* panel) {
     if (a.copy.selected != 0) {
-        copy_to_clipboard(a.copy, window, bar);
+        // A region dragged over the design panel's view is taken from the view's picture.
+        if (panel != nullptr && vanter_mode != 0)
+            copy_to_clipboard(a.copy, *panel->Canvas(), panel->Width(), panel->Height());
+        else
+            copy_to_clipboard(a.copy, window, bar);
         return;
     }
     draw_active_circuit(a, &window, bar, false, true);

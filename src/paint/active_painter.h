@@ -22,8 +22,9 @@ void draw_active_circuit(Actcir& a, TForm* window, TScrollBar* bar, bool print, 
 void print_active_circuit(Actcir& a, TForm* window, TScrollBar* bar, TPrinter& printer);
 
 // The copy command: the rubber-band selection of the circuit's `copy` record when there is
-// one, else the whole schematic drawn into MonClip and put on the clipboard.
-void copy_active_circuit(Actcir& a, TForm& window, TScrollBar* bar);
+// one (taken from the design panel's picture `panel` when the drawing is shown there), else the
+// whole schematic drawn into MonClip and put on the clipboard.
+void copy_active_circuit(Actcir& a, TForm& window, TScrollBar* bar, TImage* panel = nullptr);
 
 // Plays placed items on the drawing canvas; element symbols are `a.part_size` pixels long.
 void draw_active_items(Actcir& a, const std::vector<active_item>& items);

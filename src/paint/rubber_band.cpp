@@ -50,12 +50,16 @@ bool drag_selection(::copy& record, TCustomForm& window, TPoint point) {
 }
 
 bool drag_selection(::copy& record, TCustomForm& window, TPoint point, bool active) {
+    return drag_selection(record, active, *window.Canvas(), [&window] { window.Repaint(); }, point);
+}
+
+bool drag_selection(::copy& record, bool active, TCanvas& onto, const std::function<void()>& repaint, TPoint point) {
     if (!active) record.dragging = 0;
     if (!drag_moved(record, point.X, point.Y)) return false;
     record.selected = 1;
-    erase_box(record, window);
-    window.Repaint();
-    draw_box(record, window, point);
+    erase_box(record, onto);
+    repaint();
+    draw_box(record, onto, point);
     return true;
 }
 
@@ -65,9 +69,11 @@ void end_selection(::copy& record) {
     record.box_drawn = 0;
 }
 
-void draw_box(::copy& record, TCustomForm& window, TPoint point) {
+void draw_box(::copy& record, TCustomForm& window, TPoint point) { draw_box(record, *window.Canvas(), point); }
+
+void draw_box(::copy& record, TCanvas& onto, TPoint point) {
     TCanvas& canvas = *drawing_canvas();
-    canvas.SetHandle(window.Canvas()->Handle());
+    canvas.SetHandle(onto.Handle());
     on_scope_exit solid([&] { canvas.Pen()->SetStyle(psSolid); });
     canvas.Pen()->SetStyle(psDot);
     record.sel_width = point.X - record.start_x - 3;
@@ -80,25 +86,31 @@ void draw_box(::copy& record, TCustomForm& window, TPoint point) {
     record.box_drawn = 1;
 }
 
-void erase_box(::copy& record, TCustomForm& window) {
+void erase_box(::copy& record, TCustomForm& window) { erase_box(record, *window.Canvas()); }
+
+void erase_box(::copy& record, TCanvas& onto) {
     TCanvas& canvas = *drawing_canvas();
-    canvas.SetHandle(window.Canvas()->Handle());
+    canvas.SetHandle(onto.Handle());
     canvas.Pen()->SetColor(clWindow);
     outline(canvas, record.box_x, record.box_y, record.box_width, record.box_height);
     canvas.Pen()->SetColor(clWindowText);
 }
 
 void copy_to_clipboard(::copy& record, TCustomForm& window, TScrollBar*) {
+    copy_to_clipboard(record, *window.Canvas(), window.ClientWidth(), window.ClientHeight());
+}
+
+void copy_to_clipboard(::copy& record, TCanvas& from, int client_width, int client_height) {
     // The image is freed however the copy ends.
-    auto image = std::make_unique<TImage>(&window);
+    auto image = std::make_unique<TImage>(nullptr);
     record.dragging = 0;
     record.selected = 0;
-    const TRect r = selection_rect(record, window.ClientWidth(), window.ClientHeight());
+    const TRect r = selection_rect(record, client_width, client_height);
     const int width = r.Right - r.Left;
     const int height = r.Bottom - r.Top;
     if (width <= 0 || height <= 0) return;
     image->SetBounds(0, 0, width, height);
-    image->Canvas()->CopyRect(TRect{1, 1, width - 1, height - 1}, window.Canvas(),
+    image->Canvas()->CopyRect(TRect{1, 1, width - 1, height - 1}, &from,
                               TRect{r.Left + 1, r.Top + 1, r.Left + width - 1, r.Top + height - 1});
     assign_clipboard_picture(image->Picture());
 }

@@ -40,6 +40,15 @@ void paint_graph_window(TCustomForm& window, data& current, data& base) {
     draw_by_kind(current, base, window_surface(window));
 }
 
+void paint_graph_window(TCustomForm& window, data& current, data& base, TImage* onto) {
+    graph_surface t = window_surface(window);
+    t.handle = onto->Canvas()->Handle();
+    t.width = onto->Width();
+    t.height = onto->Height();
+    draw_by_kind(current, base, t);
+    onto->Invalidate();
+}
+
 void print_graph_window(TCustomForm& window, data& current, data& base) {
     print_graph("Filter Graph", &window, current, base, window_surface(window));
 }

@@ -16,6 +16,8 @@ graph_surface window_surface(TCustomForm& window);
 // Draws the record on the window: frequency records through the frequency entry, time records
 // through the time entry, planes and anything else as they stand.
 void paint_graph_window(TCustomForm& window, data& current, data& base);
+// The same onto an image at the image's size (the design panel's view of the window).
+void paint_graph_window(TCustomForm& window, data& current, data& base, TImage* onto);
 // "Print" ("Filter Graph"), "Copy" and "Limits" (the window is repainted after the dialog).
 void print_graph_window(TCustomForm& window, data& current, data& base);
 void copy_graph_window(TCustomForm& window, data& current, data& base);

@@ -14,6 +14,7 @@
 #include "ui/control_set.h"
 #include "ui/main_state.h"
 #include "ui/refresh_state.h"
+#include "ui/vanter/active_view.h"
 #include "ui/vanter/frequency_pane.h"
 #include "ui/vanter/lumped_view.h"
 #include "ui/vanter/panel_rules.h"
@@ -298,6 +299,8 @@ void TVanterBasic::build_controls() {
                     c = new TVanterFreq(this);
                 else if (std::string_view(r.name) == "CirFrame")
                     c = new TVanterCir(this);
+                else if (std::string_view(r.name) == "ActFrame")
+                    c = new TVanterAct(this);
                 else
                     c = new TFrame(this);
                 break;
@@ -441,7 +444,14 @@ void TVanterBasic::build_controls() {
     BIND(TImage, ActPaint);
     BIND(TImage, DigPaint);
     BIND(TImage, GrafPaint);
+    // The active view brings its own bar, which carries a scroll to its window.
+    if (auto* act = dynamic_cast<TVanterAct*>(ActFrame)) {
+        ActScroll = act->ScrollBar;
+        act->AttachPicture(ActPaint);
+    }
+    if (auto* pane = dynamic_cast<TVanterFreq*>(FreqFrame)) pane->AttachPicture(GrafPaint);
     for (auto [bar, frame] : {std::pair<TScrollBar**, TFrame*>{&CirScroll, CirFrame}, {&TrnScroll, TrnFrame}, {&ActScroll, ActFrame}}) {
+        if (*bar != nullptr) continue;
         *bar = new TScrollBar(frame);
         (*bar)->SetName("ScrollBar");
         (*bar)->SetParent(frame);
@@ -593,6 +603,9 @@ void TVanterBasic::FrameResize(TObject*) {
     for (const auto& [name, on] : r.visible)
         if (auto* c = dynamic_cast<TControl*>(FindComponent(name))) c->SetVisible(on);
     SetBounds(Left(), Top(), r.width, r.height);
+    // The views lay out their own controls.
+    if (auto* act = dynamic_cast<TVanterAct*>(ActFrame)) act->FrameResize(this);
+    if (auto* pane = dynamic_cast<TVanterFreq*>(FreqFrame)) pane->FrameResize(this);
     FitPaintBoxes();
 }
 

@@ -20,6 +20,9 @@ void copy_prop(const TControl& from, TControl& to, control_prop p) {
             const auto* a = dynamic_cast<const TCheckBox*>(&from);
             auto* b = dynamic_cast<TCheckBox*>(&to);
             if (a != nullptr && b != nullptr) b->SetChecked(a->Checked());
+            const auto* c = dynamic_cast<const TRadioButton*>(&from);
+            auto* d = dynamic_cast<TRadioButton*>(&to);
+            if (c != nullptr && d != nullptr) d->SetChecked(c->Checked());
             break;
         }
         case control_prop::tab_order: {
@@ -36,6 +39,35 @@ void copy_prop(const TControl& from, TControl& to, control_prop p) {
             if (a != nullptr && b != nullptr) b->Lines()->SetText(a->Lines()->Text());
             break;
         }
+        case control_prop::item_index: {
+            const auto* a = dynamic_cast<const TRadioGroup*>(&from);
+            auto* b = dynamic_cast<TRadioGroup*>(&to);
+            if (a != nullptr && b != nullptr) b->SetItemIndex(a->ItemIndex());
+            const auto* c = dynamic_cast<const TComboBox*>(&from);
+            auto* d = dynamic_cast<TComboBox*>(&to);
+            if (c != nullptr && d != nullptr) d->SetItemIndex(c->ItemIndex());
+            break;
+        }
+        case control_prop::items: {
+            const auto* a = dynamic_cast<const TComboBox*>(&from);
+            auto* b = dynamic_cast<TComboBox*>(&to);
+            if (a != nullptr && b != nullptr) b->Items()->Assign(*a->Items());
+            break;
+        }
+        case control_prop::text: to.SetText(from.Text()); break;
+        case control_prop::position: {
+            const auto* a = dynamic_cast<const TScrollBar*>(&from);
+            auto* b = dynamic_cast<TScrollBar*>(&to);
+            if (a != nullptr && b != nullptr) b->SetPosition(a->Position());
+            break;
+        }
+        case control_prop::transparent: {
+            const auto* a = dynamic_cast<const TLabel*>(&from);
+            auto* b = dynamic_cast<TLabel*>(&to);
+            if (a != nullptr && b != nullptr) b->SetTransparent(a->Transparent());
+            break;
+        }
+        case control_prop::font_size: to.Font()->SetSize(from.Font()->Size()); break;
     }
 }
 
@@ -80,6 +112,15 @@ void forward_action(TComponent& frame, const forward_rule& rule, const forward_h
             break;
         }
         case forward_rule::click: theirs->Click(); break;
+        case forward_rule::copy_text: theirs->SetText(mine->Text()); break;
+    }
+    if (rule.paints > 0) {
+        // The window may go while it paints: it is looked up again before each run.
+        for (int i = 0; i < rule.paints; ++i) {
+            auto* form = dynamic_cast<TForm*>(hooks.window ? hooks.window() : nullptr);
+            if (form == nullptr || !form->OnPaint) break;
+            form->OnPaint(form);
+        }
     }
     if ((rule.then == follow_up::refresh || rule.then == follow_up::both) && hooks.refresh)
         for (int i = 0; i < rule.refreshes; ++i) hooks.refresh();
@@ -95,6 +136,8 @@ void bind_forwarding(TComponent& frame, const std::vector<forward_rule>& rules, 
             bar->OnChange = run;
         else if (auto* combo = dynamic_cast<TComboBox*>(c))
             combo->OnChange = run;
+        else if (auto* edit = dynamic_cast<TCustomEdit*>(c))
+            edit->OnChange = run;
         else
             c->OnClick = run;
     }

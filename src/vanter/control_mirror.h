@@ -15,7 +15,12 @@
 
 namespace calvera::vanter {
 
-enum class control_prop { caption, visible, left, top, width, height, checked, tab_order, parent_color, color, lines };
+enum class control_prop {
+    caption, visible, left, top, width, height, checked, tab_order, parent_color, color, lines,
+    // the chosen item (radio group, combo box), the item list (combo box), the text (edit), the
+    // scroll position, a label's transparency, the font size
+    item_index, items, text, position, transparent, font_size
+};
 
 // One property of `from` onto `to`. A property the pair does not have (a checked state of a
 // button, the lines of a box) is left alone.
@@ -35,11 +40,12 @@ void mirror_controls(const TComponent& from, TComponent& to, const std::vector<m
 enum class follow_up { none, refresh, update, both };
 
 struct forward_rule {
-    enum kind { copy_checked, copy_item_index, copy_position, click };
+    enum kind { copy_checked, copy_item_index, copy_position, click, copy_text };
     const char* control;
     kind action = click;
     follow_up then = follow_up::none;
     int refreshes = 1;  // how many view refreshes a refresh follow-up runs
+    int paints = 0;     // how often the window's paint handler runs after the action
 };
 
 struct forward_hooks {
@@ -51,8 +57,8 @@ struct forward_hooks {
     std::function<void()> update;
 };
 
-// Binds the click (check boxes, buttons, radio groups) or change event (scroll bars, combo
-// boxes) of each rule's control on `frame` to the forwarding of its action.
+// Binds the click (check boxes, radio buttons, buttons, radio groups) or change event (scroll
+// bars, combo boxes, edits) of each rule's control on `frame` to the forwarding of its action.
 void bind_forwarding(TComponent& frame, const std::vector<forward_rule>& rules, const forward_hooks& hooks);
 
 // The forwarding of one rule's action now, as the bound event does.

@@ -1,5 +1,7 @@
 #include "vanter/panel_layout.h"
 
+#include "vanter/active_view.h"
+
 namespace calvera::vanter {
 
 layout_result panel_layout(const layout_inputs& in) {
@@ -26,7 +28,7 @@ layout_result panel_layout(const layout_inputs& in) {
     out.topo_list_height = at("TopoCirSelect").height;
 
     // The two view areas: every view frame is one result window high and 86 % of one wide.
-    const int view_w = in.result_window_width * 86 / 100;
+    const int view_w = view_frame_width(in.result_window_width);
     for (const char* f : view_frames) size(f, view_w, in.result_window_height);
     place("CirFrame", 16, in.result_window_height * 3 / 5);
     const box cir = at("CirFrame");

@@ -179,6 +179,12 @@ TCirAct::TCirAct(TComponent* owner)
     CopyNet = net.copy;
     SaveNet = net.save;
     CloseNet = net.close;
+    // The netlist box's controls go by the window's own names (the design panel finds them so).
+    DataNet->SetName("DataNet");
+    PrintNet->SetName("PrintNet");
+    CopyNet->SetName("CopyNet");
+    SaveNet->SetName("SaveNet");
+    CloseNet->SetName("CloseNet");
     PrintNet->SetHint("Print Net List");
     CopyNet->SetHint("Copy Net List to Windows Clipboard");
     SaveNet->SetHint("Save Net List to a Text File");
@@ -480,7 +486,14 @@ void TCirAct::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x, i
 
 void TCirAct::FormMouseMove(TObject*, TShiftState, int x, int y) {
     if (Printing) return;
-    guarded_handler(WindowNumber * 100 + fail_mouse_move, [&] { drag_selection(Selection, *this, TPoint{x, y}); });
+    guarded_handler(WindowNumber * 100 + fail_mouse_move, [&] {
+        // The design panel's view window is dragged over in the panel, which the main window
+        // holds: the box goes onto the view's picture.
+        if (TImage* box = calvera::ui::panel_paint_box(this))
+            drag_selection(Selection, true, *box->Canvas(), [this] { FormPaint(this); }, TPoint{x, y});
+        else
+            drag_selection(Selection, *this, TPoint{x, y});
+    });
 }
 
 void TCirAct::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
@@ -688,7 +701,7 @@ void TCirAct::CopyClick(TObject*) {
         Current().copy = Selection;
         {
             byte_guard free(drawbusy, std::uint8_t{0});
-            copy_active_circuit(Current(), *this, ScrollBar);
+            copy_active_circuit(Current(), *this, ScrollBar, calvera::ui::panel_paint_box(this));
         }
         Repaint();
     });

@@ -20,6 +20,7 @@
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
 #include "ui/result_windows.h"
+#include "ui/vanter/frequency_pane.h"
 
 using F = data_init::flag_index;
 
@@ -185,7 +186,11 @@ void TFreqGraf::FormPaint(TObject*) {
             phase->SetHint("Display Phase");
             delay->SetHint("Display Group Delay");
         }
-        paint_graph_window(*this, d, base());
+        // The design panel's response graph draws into its frequency view.
+        if (TImage* view = calvera::ui::panel_graph_image(this, "GrafPaint"))
+            paint_graph_window(*this, d, base(), view);
+        else
+            paint_graph_window(*this, d, base());
         // The chart-kind boxes sit on the page: they take the strip's colour to stay readable.
         for (TCheckBox* b : {smith, polar, cart}) b->SetColor(design_objects().active_palette.forecolor);
     });
@@ -403,6 +408,18 @@ void TFreqGraf::FormResize(TObject*) {
     });
 }
 
+// The readout's value box and cursor line: the frequency view's while the window is the design
+// panel's response graph.
+TImage* TFreqGraf::readout_note() {
+    TImage* view = calvera::ui::panel_graph_image(this, "Note");
+    return view != nullptr ? view : Note;
+}
+
+TImage* TFreqGraf::readout_line() {
+    TImage* view = calvera::ui::panel_graph_image(this, "Line");
+    return view != nullptr ? view : Line;
+}
+
 void TFreqGraf::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y) {
     guarded_handler(11010, [&] {
         data& d = current();
@@ -413,7 +430,7 @@ void TFreqGraf::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x,
             d.readout_state = 1;
             d.readout_button[0] = 1;
             d.readout_button[1] = 0;
-            show_cursor_readout(*this, Note, Line, d, chart_traces_of(d).view());
+            show_cursor_readout(*this, readout_note(), readout_line(), d, chart_traces_of(d).view());
             return;
         }
         if (button != mbRight) return;
@@ -437,10 +454,10 @@ void TFreqGraf::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x,
         d.cursor.y = y;
         {
             byte_guard shown(d.readout_button[0], std::uint8_t{0});
-            show_cursor_readout(*this, Note, Line, d, chart_traces_of(d).view());
+            show_cursor_readout(*this, readout_note(), readout_line(), d, chart_traces_of(d).view());
         }
-        Note->Hide();
-        Line->Hide();
+        readout_note()->Hide();
+        readout_line()->Hide();
         Repaint();
     });
 }
@@ -452,8 +469,8 @@ void TFreqGraf::FormMouseMove(TObject*, TShiftState, int x, int y) {
         d.cursor.x = x;
         d.cursor.y = y;
         d.readout_button[1] = 0;
-        if (d.lsmith || d.lpolarchart) Line->Hide();
-        show_cursor_readout(*this, Note, Line, d, chart_traces_of(d).view());
+        if (d.lsmith || d.lpolarchart) readout_line()->Hide();
+        show_cursor_readout(*this, readout_note(), readout_line(), d, chart_traces_of(d).view());
     });
 }
 
@@ -462,7 +479,7 @@ void TFreqGraf::FormMouseUp(TObject*, TMouseButton button, TShiftState, int, int
     guarded_handler(11011, [&] {
         data& d = current();
         d.readout_state = 0;
-        hide_cursor_readout(Note, Line, d);
+        hide_cursor_readout(readout_note(), readout_line(), d);
         // The page is drawn again on every page kind: the box and the cursor line must not stay
         // behind on the window where they were last shown.
         Repaint();

@@ -85,6 +85,8 @@ public:
 
 private:
     void store_trace_box(TCheckBox* box, std::uint8_t& field, int flag, int flag3);
+    TImage* readout_note();
+    TImage* readout_line();
     void chart_kind_click(TCheckBox* chosen, int which);
     void grid_click(TCheckBox* chosen, TCheckBox* other);
     void redraw_chart_markers();

@@ -24,6 +24,7 @@
 #include "ui/permanent_forms.h"
 #include "ui/refresh_state.h"
 #include "ui/result_windows.h"
+#include "ui/vanter/active_view.h"
 #include "ui/vanter/panel_links.h"
 #include "ui/vanter/panel_views.h"
 #include "ui/vanter_panel.h"
@@ -124,15 +125,13 @@ void settle_graph(TVanterBasic& p, bool stale) {
     g->SetClientHeight(p.GrafPaint->Height());
 }
 
-TCirAct* active_window(const TMain& m, int slot) {
-    if (slot < 0 || slot >= active_slots) return nullptr;
-    return m.CirActWindows[static_cast<std::size_t>(slot)].get();
-}
+TCirAct* active_window(const TMain&, int slot) { return calvera::ui::active_slot_window(slot); }
 
 void end_without_circuit(TVanterBasic& p, TImage* box) {
     pass.ended = true;
     p.FreqWindow = TRef<TFreqGraf>();
     calvera::ui::blank_view(box);
+    if (auto* view = dynamic_cast<TVanterAct*>(p.ActFrame); view != nullptr && box == p.ActPaint) view->HideTools();
 }
 
 // ---- the runs ----------------------------------------------------------------------------------
@@ -245,13 +244,22 @@ void run_active(TVanterBasic& p) {
     }
     m.DrawActiveClick(&p);
     m.CollectActiveWindows();
-    p.ActiveWindowSlot = implementation.active ? active_window_slot(m.ActType->ItemIndex()) : m.SwitchType->ItemIndex() + 10;
+    p.ActiveWindowSlot = calvera::ui::panel_active_slot();
     TCirAct* w = active_window(m, p.ActiveWindowSlot);
     if (w == nullptr) {
         end_without_circuit(p, p.ActPaint);
         return;
     }
     size_to(*w, p.ActPaint);
+    // The window is never shown here: its showing's digit rule applies now (no digits: 4).
+    if (w->SigDig->Text() == "0") w->SigDig->SetText("4");
+    // The view's annotation lines go on with the new circuit.
+    if (auto* view = dynamic_cast<TVanterAct*>(p.ActFrame)) {
+        w->Annote1->SetText(view->Annote1->Text());
+        w->Annote2->SetText(view->Annote2->Text());
+        copy_edit_text(w->Current().Annote1, w->Annote1);
+        copy_edit_text(w->Current().Annote2, w->Annote2);
+    }
     p.FreqWindow = take_active_graph(*w);
 }
 

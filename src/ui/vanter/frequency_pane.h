@@ -20,4 +20,28 @@ public:
 
     // "Text": the window fills and shows, or hides, its text box; the pane follows at once.
     void TextClick(TObject* Sender);
+    // The layout: the frame at the result view's size, the graph filling it, the text box to the
+    // bottom, the command buttons and the option boxes along the top. A failure is reported once
+    // (failure point 110201) and the later steps are skipped.
+    void FrameResize(TObject* Sender);
+    // The image the response window draws on (the panel's GrafPaint); its mouse events go to the
+    // window: a press (a right press then draws the graph again), moves while the cursor readout
+    // shows, the release.
+    void AttachPicture(TImage* picture);
+    void GrafPaintMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void GrafPaintMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void GrafPaintMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+private:
+    TImage* picture_ = nullptr;
+    bool laying_out_ = false;
 };
+
+namespace calvera::ui {
+
+// The image of the main window panel's frequency view that `window` uses in the design panel's
+// mode ("GrafPaint" the graph, "Note" and "Line" the cursor readout), or null when `window` is
+// not the panel's response graph or the panel's mode is off: it then uses its own.
+TImage* panel_graph_image(const TForm* window, const char* name);
+
+}  // namespace calvera::ui

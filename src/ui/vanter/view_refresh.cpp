@@ -19,6 +19,7 @@
 #include "ui/refresh_state.h"
 #include "ui/result_windows.h"
 #include "ui/vanter/lumped_view.h"
+#include "ui/vanter/active_view.h"
 #include "ui/vanter/panel_targets.h"
 #include "ui/vanter/panel_views.h"
 #include "ui/vanter_panel.h"
@@ -56,11 +57,6 @@ TImage* box_of(TVanterBasic& p, int impl) {
     }
 }
 
-TCirAct* active_view_window(const TMain& m, int slot) {
-    if (slot < 0 || slot >= active_slots) return nullptr;
-    return m.CirActWindows[static_cast<std::size_t>(slot)].get();
-}
-
 view_parts parts_of(TVanterBasic& p, int view) {
     TMain& m = *Main;
     auto& objects = design_objects();
@@ -89,14 +85,15 @@ view_parts parts_of(TVanterBasic& p, int view) {
             break;
         case 2:
         case 3:
-            if (TCirAct* w = active_view_window(m, p.ActiveWindowSlot)) {
+            if (TCirAct* w = calvera::ui::active_slot_window(p.ActiveWindowSlot)) {
                 v.window = w;
                 v.mirroring = &w->PanelMirroring;
                 v.paint = run_paint_handler;
+                v.copy = calvera::ui::mirror_active_view;
             }
             v.fill = view == 2 ? &TVanterBasic::FillActiveTopologies : &TVanterBasic::FillSwitchedCapTopologies;
-            if (p.ActiveWindowSlot >= 0 && p.ActiveWindowSlot < active_block_count)
-                v.options = &objects.act_freq_init[p.ActiveWindowSlot];
+            // Each slot that can hold a window has its record (slots 10-12 the 10th to 12th).
+            if (const int k = active_slot_index(p.ActiveWindowSlot); k >= 0) v.options = &objects.act_freq_init[k];
             break;
         case 4:
             if (TGZfunc* w = GZfunc.get()) {
@@ -126,8 +123,7 @@ void refresh_view(TVanterBasic& p, int view) {
     if (view == 2 || view == 3) {
         if (p.ActiveWindowSlot < 0) return;
         m.CollectActiveWindows();
-        p.ActiveWindowSlot =
-            view == 2 ? active_window_slot(m.ActType->ItemIndex()) : m.SwitchType->ItemIndex() + 10;
+        p.ActiveWindowSlot = calvera::ui::panel_active_slot();
     }
     const view_parts v = parts_of(p, view);
     if (v.window == nullptr || !p.FreqWindow || *v.mirroring) return;
@@ -176,7 +172,7 @@ TImage* calvera::ui::panel_paint_box(const TForm* window) {
     TVanterBasic& p = *Main->MainBasic;
     if (window == Main->CirDrawWindows[0].get()) return p.CirPaint;
     if (window == Main->CirTlineWindows[0].get()) return p.TrnPaint;
-    if (window == active_view_window(*Main, p.ActiveWindowSlot)) return p.ActPaint;
+    if (window == calvera::ui::active_slot_window(p.ActiveWindowSlot)) return p.ActPaint;
     if (window == GZfunc.get()) return p.DigPaint;
     return nullptr;
 }
