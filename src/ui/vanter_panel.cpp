@@ -14,6 +14,7 @@
 #include "ui/control_set.h"
 #include "ui/main_state.h"
 #include "ui/refresh_state.h"
+#include "ui/vanter/distributed_view.h"
 #include "ui/vanter/frequency_pane.h"
 #include "ui/vanter/panel_rules.h"
 #include "ui/vanter/panel_views.h"
@@ -293,7 +294,9 @@ void TVanterBasic::build_controls() {
             case kind::editor: c = new TValueListEditor(this); break;
             case kind::list: c = new TListBox(this); break;
             case kind::frame:
-                c = std::string_view(r.name) == "FreqFrame" ? new TVanterFreq(this) : new TFrame(this);
+                if (std::string_view(r.name) == "FreqFrame") c = new TVanterFreq(this);
+                else if (std::string_view(r.name) == "TrnFrame") c = new TVanterTrn(this);
+                else c = new TFrame(this);
                 break;
             case kind::image: c = new TImage(this); break;
         }
@@ -436,14 +439,19 @@ void TVanterBasic::build_controls() {
     BIND(TImage, DigPaint);
     BIND(TImage, GrafPaint);
     for (auto [bar, frame] : {std::pair<TScrollBar**, TFrame*>{&CirScroll, CirFrame}, {&TrnScroll, TrnFrame}, {&ActScroll, ActFrame}}) {
-        *bar = new TScrollBar(frame);
-        (*bar)->SetName("ScrollBar");
-        (*bar)->SetParent(frame);
-        (*bar)->SetBounds(0, 0, 100, 16);
-        (*bar)->SetVisible(false);
+        // A view frame that carries its own bar keeps it.
+        *bar = dynamic_cast<TScrollBar*>(frame->FindComponent("ScrollBar"));
+        if (*bar == nullptr) {
+            *bar = new TScrollBar(frame);
+            (*bar)->SetName("ScrollBar");
+            (*bar)->SetParent(frame);
+            (*bar)->SetBounds(0, 0, 100, 16);
+            (*bar)->SetVisible(false);
+        }
         (*bar)->OnChange = bind_event(this, &TVanterBasic::ViewScrollChange);
     }
 #undef BIND
+    if (auto* trn = dynamic_cast<TVanterTrn*>(TrnFrame)) trn->Attach(TrnPaint);
 
     for (const editor_rows& e : editor_table) {
         auto* editor = dynamic_cast<TValueListEditor*>(FindComponent(e.name));
