@@ -262,6 +262,17 @@ TVanterTrn::TVanterTrn(TComponent* owner) : TFrame(owner) {
     Tavikdirect->OnClick = bind_event(this, &TVanterTrn::TavikdirectClick);
     Edit->OnClick = bind_event(this, &TVanterTrn::EditClick);
     // The panel's view has no "CST >" command (the button stays hidden).
+    // "Close" on the partner information closes the window's, which the view shows.
+    for (TButton* close : {LandingFrame1->TavikClose, LandingFrame1->SonnetClose})
+        close->OnClick = bind_event(this, &TVanterTrn::PartnerCloseClick);
+}
+
+void TVanterTrn::PartnerCloseClick(TObject* Sender) {
+    LandingFrame1->TavikCloseClick(Sender);
+    if (TCirTline* w = ForwardingWindow()) {
+        w->LandingFrame1->TavikCloseClick(w);
+        PanelRefresh();
+    }
 }
 
 void TVanterTrn::Attach(TImage* paint_box) {

@@ -115,6 +115,8 @@ public:
     void TavikdirectClick(TObject* Sender);
     void EditClick(TObject* Sender);
     void CSTdirectClick(TObject* Sender);
+    // "Close" in the partner information.
+    void PartnerCloseClick(TObject* Sender);
 };
 
 namespace calvera::ui {

@@ -260,8 +260,11 @@ TEST_F(DistributedViewTest, EachActionReachesTheWindowAndEndsInItsRowsFollowUp) 
             start_log();
             r.act(*view());
             const std::string l = take_log();
-            if (r.changes) EXPECT_NE(r.window_state(*window()), before);
-            else EXPECT_EQ(r.window_state(*window()), before);
+            if (r.changes) {
+                EXPECT_NE(r.window_state(*window()), before);
+            } else {
+                EXPECT_EQ(r.window_state(*window()), before);
+            }
             switch (r.then) {
                 case action_row::through_frame:
                     EXPECT_TRUE(ends_with(l, "h")) << l;
@@ -277,8 +280,9 @@ TEST_F(DistributedViewTest, EachActionReachesTheWindowAndEndsInItsRowsFollowUp) 
                 case action_row::spinner: EXPECT_TRUE(ends_with(l, R + R + u + u)) << l; break;
                 case action_row::none: EXPECT_EQ(l, ""); break;
             }
-            if (r.then == action_row::update || r.then == action_row::tail || r.then == action_row::spinner)
+            if (r.then == action_row::update || r.then == action_row::tail || r.then == action_row::spinner) {
                 EXPECT_EQ(l.find('U') == std::string::npos, error_strip) << l;
+            }
             // Close a box an action opened, so the next row starts from the plain view.
             if (window()->NetBox->Visible()) window()->CloseNetClick(nullptr);
             if (window()->AnnoteBox->Visible()) window()->CancelAnnotateClick(nullptr);
@@ -374,7 +378,9 @@ TEST_F(DistributedViewTest, TheRefreshCopiesTheWindowOntoTheViewAndForwardsNothi
         EXPECT_EQ(v.Res.ResCup->ItemIndex(), w->Res.ResCup->ItemIndex());
         EXPECT_EQ(v.Dispq->Checked(), w->Dispq->Checked());
         EXPECT_EQ(v.SigDigtxt->Caption(), w->SigDigtxt->Caption());
-        if (v.NetBox->Visible()) EXPECT_EQ(v.DataNet->Lines()->Text(), w->DataNet->Lines()->Text());
+        if (v.NetBox->Visible()) {
+            EXPECT_EQ(v.DataNet->Lines()->Text(), w->DataNet->Lines()->Text());
+        }
         EXPECT_EQ(w->PanelMirroring, 0);
         if (w->NetBox->Visible()) w->CloseNetClick(nullptr);
         if (w->AnnoteBox->Visible()) w->CancelAnnotateClick(nullptr);
@@ -647,6 +653,11 @@ TEST_F(DistributedViewTest, ExportsWithoutTheirProgramShowThePartnerInformationI
         EXPECT_EQ(view()->LandingFrame1->BoundsRect(), window()->LandingFrame1->BoundsRect());
         EXPECT_EQ(chosen(view()->ExportFil), c.entry);
         EXPECT_TRUE(services_.launcher.requests.empty());
+        // "Close" in the view closes the window's information too: the next refresh keeps it shut.
+        (c.sonnet ? view()->LandingFrame1->SonnetClose : view()->LandingFrame1->TavikClose)->Click();
+        EXPECT_FALSE(window()->LandingFrame1->Visible());
+        panel().VanterRefresh();
+        EXPECT_FALSE(view()->LandingFrame1->Visible());
     }
     // "Edit" and the hidden "CST >" do nothing.
     const std::string before = chosen(window()->ExportFil);
