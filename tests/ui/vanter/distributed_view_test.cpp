@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "platform/forms_modal.h"
 #include "platform/handler_guard.h"
 #include "platform/images.h"
+#include "platform/printer.h"
 #include "platform/clipboard.h"
 #include "ui/circuit_windows/circuit_window_common.h"
 #include "ui/circuit_windows/line_window.h"
@@ -146,6 +148,12 @@ protected:
     ClipboardPictureWriter saved_writer_;
     calvera::file::sonnet_options saved_sonnet_ = calvera::file::sonnet_settings;
 };
+
+// A transcript without the drawing's clock line (two drawings may fall on either side of a minute).
+std::string without_clock(const std::string& transcript) {
+    static const std::regex clock(R"(TextOut [0-9]+,[0-9]+ "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]{2} [0-9]{2}:[0-9]{2} [0-9]{4}".*\n)");
+    return std::regex_replace(transcript, clock, "");
+}
 
 bool ends_with(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -463,7 +471,8 @@ TEST_F(DistributedViewTest, LayoutViewOnAndOffDrawsWhatTheWindowDrawsOfTheSameVi
         std::string in_panel = on_view->transcript();
         ASSERT_EQ(in_panel.rfind("FillRect 0,0,", 0), 0u) << in_panel.substr(0, 80);
         in_panel.erase(0, in_panel.find('\n') + 1);
-        EXPECT_EQ(in_panel, own->transcript());
+        EXPECT_NE(without_clock(in_panel), in_panel);
+        EXPECT_EQ(without_clock(in_panel), without_clock(own->transcript()));
         drawings.push_back(in_panel);
     }
     EXPECT_NE(drawings[0], drawings[1]);
@@ -558,6 +567,29 @@ TEST_F(DistributedViewTest, AnnotationTypedInTheViewIsStoredByOkAndNeverCutSilen
     EXPECT_EQ(view()->Annote1->Text(), "");
     view()->CancelAnnotate->Click();
     EXPECT_EQ(std::string(w->WorkingBlock()->Annote1), std::string(transline::annote_size - 1, 'x'));
+}
+
+TEST_F(DistributedViewTest, PrintFromTheViewPrintsWhatTheWindowPrints) {
+    auto device = std::make_shared<RecordingPrintDevice>(600, TSize{1442, 2048});
+    const std::shared_ptr<PrintDevice> saved_device = Printer()->Device();
+    Printer()->SetDevice(device);
+    const auto saved = set_print_dialog_responder([](TPrintDialog&) { return true; });
+    start_log();
+    view()->Print->Click();
+    // Printing refreshes nothing in the panel.
+    EXPECT_EQ(take_log().find_first_of("mU"), std::string::npos);
+    window()->printClick(window());
+    set_print_dialog_responder(saved);
+    Printer()->SetDevice(saved_device);
+    ASSERT_EQ(device->documents.size(), 2u);
+    ASSERT_FALSE(device->documents[0].pages.empty());
+    EXPECT_TRUE(device->documents[0].ended);
+    std::string from_view, from_window;
+    for (const CanvasCall& c : device->documents[0].pages[0]) from_view += canvas_call_text(c) + "\n";
+    for (const CanvasCall& c : device->documents[1].pages[0]) from_window += canvas_call_text(c) + "\n";
+    EXPECT_FALSE(from_view.empty());
+    EXPECT_EQ(without_clock(from_view), without_clock(from_window));
+    EXPECT_EQ(window()->Printing, 0);
 }
 
 // ---- the exports --------------------------------------------------------------------------------
