@@ -546,6 +546,31 @@ TEST_F(DistributedViewTest, CopyAndTheCKeyOnTheBarPutThePictureOnTheClipboard) {
     EXPECT_EQ(pictures, 4);
 }
 
+TEST_F(DistributedViewTest, TheMouseOnTheViewReachesTheWindowAndADragMarksNothing) {
+    TCirTline* w = window();
+    // Passed on as received, also while a copy runs.
+    w->PanelMirroring = 1;
+    view()->TrnPaintMouseDown(view()->TrnPaint, mbLeft, TShiftState(), 10, 20);
+    w->PanelMirroring = 0;
+    EXPECT_EQ(w->Selection.down_x, 10);
+    EXPECT_EQ(w->Selection.down_y, 20);
+    EXPECT_EQ(w->Selection.dragging, 1);
+    // The hidden window is never the active form: the drag ends, nothing is marked, and Copy
+    // puts the whole circuit on the clipboard.
+    view()->TrnPaintMouseMove(view()->TrnPaint, TShiftState(), 200, 150);
+    view()->TrnPaintMouseUp(view()->TrnPaint, mbLeft, TShiftState(), 200, 150);
+    EXPECT_EQ(w->Selection.dragging, 0);
+    EXPECT_EQ(w->Selection.selected, 0);
+    view()->Copy->Click();
+    EXPECT_EQ(pictures, 1);
+    // Without a window nothing is passed on.
+    TRef<TCirTline> held = Main->CirTlineWindows[0];
+    Main->CirTlineWindows[0] = TRef<TCirTline>();
+    view()->TrnPaintMouseDown(view()->TrnPaint, mbLeft, TShiftState(), 30, 40);
+    Main->CirTlineWindows[0] = held;
+    EXPECT_EQ(w->Selection.down_x, 10);
+}
+
 TEST_F(DistributedViewTest, AnnotationTypedInTheViewIsStoredByOkAndNeverCutSilently) {
     TCirTline* w = window();
     view()->Annote->Click();
