@@ -210,6 +210,8 @@ TVanterTrn::TVanterTrn(TComponent* owner) : TFrame(owner) {
     Tavikdirect->SetVisible(false);
     Edit = placed<TButton>(this, this, "Edit", "Edit", "Restore to Original Schematic", 0, 0, 52, 17);
     Edit->SetVisible(false);
+    // "Edit" has no command, in the window as in the view: shown disabled where it shows.
+    Edit->SetEnabled(false);
     LandingFrame1 = new TLandingFrame(this);
     LandingFrame1->SetParent(this);
     LandingFrame1->SetVisible(false);

@@ -718,6 +718,7 @@ TEST_F(DistributedViewTest, ExportsWithoutTheirProgramShowThePartnerInformationI
     }
     // "Edit" and the hidden "CST >" do nothing.
     const std::string before = chosen(window()->ExportFil);
+    EXPECT_FALSE(view()->Edit->Enabled());
     view()->Edit->Click();
     view()->CSTdirect->Click();
     EXPECT_EQ(chosen(window()->ExportFil), before);
