@@ -7,12 +7,23 @@
 
 namespace calvera::ui::dialog {
 
-// A new control of kind T owned by the form, named and placed in its parent.
+// A new control of kind T owned by the form (or frame), named and placed in its parent.
 template <class T>
-T* owned(TForm* owner, TWinControl* parent, const char* name) {
+T* owned(TComponent* owner, TWinControl* parent, const char* name) {
     auto* c = new T(owner);
     c->SetName(name);
     c->SetParent(parent);
+    return c;
+}
+
+// The same with its caption and hint (each set only when given) and its bounds.
+template <class T>
+T* placed(TComponent* owner, TWinControl* parent, const char* name, const char* caption, const char* hint, int left,
+          int top, int width, int height) {
+    auto* c = owned<T>(owner, parent, name);
+    if (*caption) c->SetCaption(caption);
+    if (*hint) c->SetHint(hint);
+    c->SetBounds(left, top, width, height);
     return c;
 }
 

@@ -15,6 +15,7 @@
 #include "ui/main_state.h"
 #include "ui/refresh_state.h"
 #include "ui/vanter/active_view.h"
+#include "ui/vanter/distributed_view.h"
 #include "ui/vanter/frequency_pane.h"
 #include "ui/vanter/lumped_view.h"
 #include "ui/vanter/panel_rules.h"
@@ -299,6 +300,8 @@ void TVanterBasic::build_controls() {
                     c = new TVanterFreq(this);
                 else if (std::string_view(r.name) == "CirFrame")
                     c = new TVanterCir(this);
+                else if (std::string_view(r.name) == "TrnFrame")
+                    c = new TVanterTrn(this);
                 else if (std::string_view(r.name) == "ActFrame")
                     c = new TVanterAct(this);
                 else
@@ -452,15 +455,20 @@ void TVanterBasic::build_controls() {
     if (auto* pane = dynamic_cast<TVanterFreq*>(FreqFrame)) pane->AttachPicture(GrafPaint);
     for (auto [bar, frame] : {std::pair<TScrollBar**, TFrame*>{&CirScroll, CirFrame}, {&TrnScroll, TrnFrame}, {&ActScroll, ActFrame}}) {
         if (*bar != nullptr) continue;
-        *bar = new TScrollBar(frame);
-        (*bar)->SetName("ScrollBar");
-        (*bar)->SetParent(frame);
-        (*bar)->SetBounds(0, 0, 100, 16);
-        (*bar)->SetVisible(false);
+        // A view frame that carries its own bar keeps it.
+        *bar = dynamic_cast<TScrollBar*>(frame->FindComponent("ScrollBar"));
+        if (*bar == nullptr) {
+            *bar = new TScrollBar(frame);
+            (*bar)->SetName("ScrollBar");
+            (*bar)->SetParent(frame);
+            (*bar)->SetBounds(0, 0, 100, 16);
+            (*bar)->SetVisible(false);
+        }
         (*bar)->OnChange = bind_event(this, &TVanterBasic::ViewScrollChange);
     }
     if (auto* view = dynamic_cast<TVanterCir*>(CirFrame)) view->Attach(CirPaint, CirScroll);
 #undef BIND
+    if (auto* trn = dynamic_cast<TVanterTrn*>(TrnFrame)) trn->Attach(TrnPaint);
 
     for (const editor_rows& e : editor_table) {
         auto* editor = dynamic_cast<TValueListEditor*>(FindComponent(e.name));

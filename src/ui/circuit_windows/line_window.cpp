@@ -167,9 +167,10 @@ TCirTline::TCirTline(TComponent* owner) : TForm(owner) {
     ResBox->SetName("ResBox");
     ResBox->SetParent(this);
     ResBox->SetCaption("Coupled Resonator Parameters");
-    ResBox->SetBounds(0, 0, 250, 120);
+    ResBox->SetBounds(0, 0, resonator_box_width, resonator_box_height);
     ResBox->SetVisible(false);
     ResBox->SetEnabled(false);
+    Res = build_resonator_box(this, ResBox);
 
     AnnoteBox = new TGroupBox(this);
     AnnoteBox->SetName("AnnoteBox");
@@ -202,6 +203,12 @@ TCirTline::TCirTline(TComponent* owner) : TForm(owner) {
     SaveNet = net.save;
     CloseNet = net.close;
     NetBox->SetVisible(false);
+    // The names the design panel's view finds them by.
+    DataNet->SetName("DataNet");
+    PrintNet->SetName("PrintNet");
+    CopyNet->SetName("CopyNet");
+    SaveNet->SetName("SaveNet");
+    CloseNet->SetName("CloseNet");
     PrintNet->SetHint("Print Net List");
     CopyNet->SetHint("Copy Net List to Windows Clipboard");
     SaveNet->SetHint("Save Net List to a Text File");

@@ -25,6 +25,21 @@ class TSonnetOptions;
 inline constinit int pending_circuit_variant = 0;
 inline constinit int pending_line_window_number = 0;
 
+// The controls of the "Coupled Resonator Parameters" box, owned by `owner` inside `box`: the
+// window's and the design panel's distributed view carry the same ones (names, kinds, texts,
+// items, first states). The results in the order of the window's members.
+struct resonator_box_controls {
+    TLabel *ResContxt1, *ResContxt2, *ResContxt3, *HairContxt, *HairContxt2;
+    TEdit *ResCon, *HairCon;
+    TScrollBar *ResConTab, *HairConTab;
+    TButton* ReRes;
+    TRadioGroup *ResCup, *ResType;
+    TCheckBox *EndCup, *ParCup, *ParEqu;
+};
+resonator_box_controls build_resonator_box(TComponent* owner, TWinControl* box);
+inline constexpr int resonator_box_width = 250;
+inline constexpr int resonator_box_height = 170;
+
 class TCirTline : public TForm {
 public:
     explicit TCirTline(TComponent* owner);
@@ -88,6 +103,9 @@ public:
     TButton* SonExpOK;
     // The partner-information frame shown when an export needs a program that is not there.
     TLandingFrame* LandingFrame1;
+    // Inside ResBox: the coupled-resonator values. The window keeps what is entered (the design
+    // panel's view passes its entries on and copies them back); no computation reads them.
+    resonator_box_controls Res;
 
     // ---- events and commands
     void FormCreate(TObject* Sender);

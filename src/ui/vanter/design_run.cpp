@@ -26,6 +26,7 @@
 #include "ui/result_windows.h"
 #include "ui/vanter/active_view.h"
 #include "ui/vanter/panel_links.h"
+#include "ui/vanter/distributed_view.h"
 #include "ui/vanter/panel_views.h"
 #include "ui/vanter_panel.h"
 
@@ -220,6 +221,9 @@ void run_lumped(TVanterBasic& p) {
 }
 
 void run_distributed(TVanterBasic& p) {
+    // The view's netlist box open before the run: the new window opens its own, freshly written.
+    const auto* view = dynamic_cast<const TVanterTrn*>(p.TrnFrame);
+    const bool netlist_open = view != nullptr && view->NetBox->Visible();
     TCirTline* w = lend_and_run(p, Main->CirTlineWindows, &TMain::DrawTransClick, p.TrnPaint, [](TCirTline& old) {
         return std::pair<std::string, std::string>(old.trn().Annote1, old.trn().Annote2);
     });
@@ -229,6 +233,7 @@ void run_distributed(TVanterBasic& p) {
         byte_guard quiet(controls_updating, std::uint8_t{1});
         w->Reso->SetChecked(t == "Coupled Resonator Series C" || t == "Coupled Resonator Shunt C");
     }
+    if (netlist_open && !w->NetBox->Visible()) w->NetListClick(w);
     p.FreqWindow = take_graph(response_graph(*w), line_options());
 }
 

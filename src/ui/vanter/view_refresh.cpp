@@ -20,6 +20,7 @@
 #include "ui/result_windows.h"
 #include "ui/vanter/lumped_view.h"
 #include "ui/vanter/active_view.h"
+#include "ui/vanter/distributed_view.h"
 #include "ui/vanter/panel_targets.h"
 #include "ui/vanter/panel_views.h"
 #include "ui/vanter_panel.h"
@@ -79,6 +80,7 @@ view_parts parts_of(TVanterBasic& p, int view) {
                 v.mirroring = &w->PanelMirroring;
                 v.paint = run_paint_handler;
                 v.select = [](TForm& f) { static_cast<TCirTline&>(f).SelectLayoutView(); };
+                v.copy = calvera::ui::mirror_distributed_view;
             }
             v.fill = &TVanterBasic::FillDistributedTopologies;
             v.options = &objects.graph_tables_1_13[6][0];
