@@ -2,10 +2,12 @@
 // applies itself.
 #include "synth/passive_run.h"
 
+#include <cmath>
 #include <exception>
 
 #include "circuit/circuit.h"
 #include "design/design_state.h"
+#include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/number_text.h"
@@ -158,6 +160,16 @@ void read_lumped_terminations(const TEdit* source, const TEdit* load, double& rg
     if (load != nullptr && load->Visible()) {
         rl = static_cast<double>(parse_value(load->Text()));
         if (rl == 0 && rg != 0) rl = rg * 1e15;
+    }
+}
+
+void read_part_losses(const std::array<const TEdit*, 8>& edits)
+{
+    double* const targets[8] = {&qind, &qcap, &rsind, &rscap, &rpind, &rpcap, &Xind, &Xcap};
+    for (std::size_t k = 0; k < edits.size(); ++k) {
+        if (edits[k] == nullptr) continue;
+        const double v = static_cast<double>(parse_value(edits[k]->Text()));
+        *targets[k] = std::isfinite(v) && v > 0 ? v : 0.0;
     }
 }
 

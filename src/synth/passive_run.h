@@ -202,6 +202,13 @@ bool check_stopband_zero_limit();
 // 1e15 times the source. A hidden edit leaves its value as it was.
 void read_lumped_terminations(const TEdit* source, const TEdit* load, double& rg, double& rl);
 
+// The default part losses a run reads from the parasitics edits, in the order "Def Ind Q",
+// "Def Cap Q", the inductor and capacitor series resistances, their parallel resistances and the
+// two parasitic values, into `qind`, `qcap`, `rsind`, `rscap`, `rpind`, `rpcap`, `Xind`, `Xcap`.
+// "Inf", an empty text or a value that is negative or not finite reads as 0: no loss. A missing
+// edit leaves its value as it was.
+void read_part_losses(const std::array<const TEdit*, 8>& edits);
+
 // The previous results of the lumped slots 1..8 and slot 1's diplexer state; the distributed
 // half through the window links.
 void record_previous_results(passive_run& run);

@@ -12,6 +12,7 @@
 #include "platform/handler_guard.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
+#include "ui/param_from_main.h"
 #include "ui/refresh_state.h"
 
 using namespace calvera::ui::refresh;
@@ -210,7 +211,8 @@ void TMain::refresh_lumped_options() {
     const bool low_or_high = low_pass() || high_pass();
     const bool sharp = between(itypes, 4, 6);
 
-    // Finite part Q.
+    // Finite part Q (the parasitics edits as typed).
+    read_part_losses_from_window(*this);
     Qcomp->SetVisible(rlvalue != 0 && (rgvalue * 1e12 > rlvalue || rgvalue == 0) &&
                       (rgvalue / rlvalue < 0.5 || rgvalue / rlvalue > 2) && (qind != 0 || qcap != 0));
     qcomp_on = static_cast<std::uint8_t>(on(Qcomp));

@@ -19,6 +19,7 @@
 #include "ui/main_refresh_rules.h"
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
+#include "synth/passive_run.h"
 
 using namespace calvera::ui::refresh;
 
@@ -344,6 +345,10 @@ void fill_param_from_window(const TMain& m, param& p) {
         p.zcart = m.Zdef->ItemIndex();
         p.zxdef = shown(m.Xdef) ? m.Xdef->ItemIndex() : 0;
     }
+}
+
+void read_part_losses_from_window(const TMain& m) {
+    read_part_losses({m.Lqdef, m.Cqdef, m.Lrsdef, m.Crsdef, m.Lrpdef, m.Crpdef, m.LXdef, m.CXdef});
 }
 
 void fill_param_from_main_window(param& p) {

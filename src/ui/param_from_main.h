@@ -13,3 +13,7 @@ void fill_param_from_window(const TMain& m, param& p);
 void fill_param_from_main_window(param& p);
 // Whether the class comes from the user's class selection (otherwise it is told from G(s)).
 bool class_from_selection(const TMain& m);
+// The default part losses (`qind`, `qcap`, `rsind`, `rscap`, `rpind`, `rpcap`, `Xind`, `Xcap`)
+// from the window's parasitics edits ("Def Ind Q", "Def Cap Q", ...). The synthesis and the page
+// refresh read them, so a typed Q reaches the next ladder.
+void read_part_losses_from_window(const TMain& m);

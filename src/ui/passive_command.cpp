@@ -21,6 +21,7 @@
 #include "synth/variant_synthesis.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
+#include "ui/param_from_main.h"
 #include "ui/permanent_forms.h"
 #include "ui/zeros_dialog.h"
 
@@ -172,6 +173,7 @@ void run_command(TMain& main, passive_run& run) {
         return;
     }
     if (!dist_terminations && !gs.val) read_lumped_terminations(main.GenResistor, main.LoadResistor, rgvalue, rlvalue);
+    if (!dist_terminations) read_part_losses_from_window(main);
     record_previous_results(run);
     prototype_failed = 0;
     if (stops(passive_stages.rules, run) || stops(passive_stages.side_rules, run)) {

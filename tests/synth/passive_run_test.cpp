@@ -3,6 +3,7 @@
 // lumped page, the previous results and the defaults of the screening and the found list.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "circuit/circuit.h"
 #include "design/design_state.h"
+#include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "platform/controls.h"
@@ -213,6 +215,29 @@ TEST_F(LumpedTerminations, HiddenEditsLeaveTheirValue)
     read_lumped_terminations(nullptr, nullptr, rg, rl);
     EXPECT_EQ(rg, 7.0);
     EXPECT_EQ(rl, 9.0);
+}
+
+// The default part losses: each edit in its order gives its value; "Inf", an empty text, a negative
+// or an overflowing value is no loss, and a missing edit leaves its value.
+TEST_F(LumpedTerminations, PartLossesFromTheParasiticsEdits)
+{
+    const std::array<const char*, 8> texts{"100", "2.5k", "0.1", "Inf", "", "-3", "1e999", "1n"};
+    std::array<const TEdit*, 8> edits{};
+    for (std::size_t k = 0; k < texts.size(); ++k) edits[k] = make(texts[k]);
+    read_part_losses(edits);
+    EXPECT_EQ(qind, 100.0);
+    EXPECT_EQ(qcap, 2500.0);
+    EXPECT_DOUBLE_EQ(rsind, 0.1);
+    EXPECT_EQ(rscap, 0.0);
+    EXPECT_EQ(rpind, 0.0);
+    EXPECT_EQ(rpcap, 0.0);
+    EXPECT_EQ(Xind, 0.0);
+    EXPECT_DOUBLE_EQ(Xcap, 1e-9);
+    edits.fill(nullptr);
+    read_part_losses(edits);
+    EXPECT_EQ(qind, 100.0);
+    EXPECT_DOUBLE_EQ(Xcap, 1e-9);
+    qind = qcap = rsind = Xcap = 0;
 }
 
 // ---- the run record --------------------------------------------------------------------------------

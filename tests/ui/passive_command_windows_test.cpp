@@ -15,6 +15,7 @@
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
+#include "design/specification.h"
 #include "numeric/notice.h"
 #include "platform/qt_mirror.h"
 #include "synth/ladder_synthesis_support.h"
@@ -22,6 +23,7 @@
 #include "synth/variant_synthesis.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_state.h"
+#include "ui/param_from_main.h"
 #include "ui/passive_command.h"
 #include "ui/passive_command_windows.h"
 #include "ui/result_windows.h"
@@ -509,6 +511,38 @@ TEST_F(ResultWindowStageTest, ASecondClickOnAnUnchangedDesignRefreshesTheOpenWin
     EXPECT_EQ(rule_runs, 1);
     for (int s = 1; s <= 8; ++s) EXPECT_EQ(window(s), first[static_cast<std::size_t>(s - 1)]) << s;
     EXPECT_TRUE(sink_.notices.empty());
+}
+
+// The parasitics page's default part Qs reach the run the button starts: a typed "Def Ind Q" or
+// "Def Cap Q" makes the ladder a lossy one (its window offers "Q"/"Res" and analyses with losses),
+// "Inf" in both a lossless one again.
+TEST_F(ResultWindowStageTest, TypedPartQsReachTheRun) {
+    struct qs {
+        const char* inductor;
+        const char* capacitor;
+        double want_l, want_c;
+    };
+    for (const qs& c : {qs{"100", "250", 100, 250}, qs{"1k", "Inf", 1000, 0}, qs{"Inf", "Inf", 0, 0},
+                        qs{"-5", "50", 0, 50}}) {
+        SCOPED_TRACE(std::string(c.inductor) + " / " + c.capacitor);
+        Main->CloseResultWindows();
+        ASSERT_NO_FATAL_FAILURE(design_in_main_window());
+        Main->Lqdef->SetText(c.inductor);
+        Main->Cqdef->SetText(c.capacitor);
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        EXPECT_EQ(qind, c.want_l);
+        EXPECT_EQ(qcap, c.want_c);
+        ASSERT_NE(window(1), nullptr);
+        const circuit& drawn = window(1)->record(view::view_plain, 0);
+        ASSERT_EQ(drawn.nele, 5);
+        EXPECT_EQ(drawn.lares != 0, c.want_l != 0 || c.want_c != 0);
+    }
+    Main->Lqdef->SetText("Inf");
+    Main->Cqdef->SetText("Inf");
+    read_part_losses_from_window(*Main);
+    EXPECT_EQ(qind, 0.0);
+    EXPECT_EQ(qcap, 0.0);
 }
 
 // "Synthesize Filter" on a 5th-order 50/50 ohm Butterworth low pass, floating and embedded: one
