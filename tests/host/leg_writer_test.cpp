@@ -1714,5 +1714,174 @@ TEST(LegWriterOutside, NoMediumLegWithStubsThroughNgspice) {
     }
 }
 
+// ---- the aligned stubs of the advanced topology ----------------------------------------------------
+
+// A band pass of `n` shunt stubs on `medium` with "Advanced Topology" ticked: open stubs (the
+// middle one shorted) with lines between them, every section and stub tunable.
+std::unique_ptr<transline> advanced_leg(int medium, int n = 3) {
+    auto t = line_leg(medium);
+    t->Ns = n;
+    t->Widrg = t->Widrl = 1.1 * mm;
+    for (int i = 0; i <= n; ++i) {
+        tseg& g = t->seg[i];
+        g.So = (8 + 0.5 * i) * mm;
+        g.segWid = (1.0 + 0.1 * i) * mm;
+        g.Zo = 50;
+        g.seglseg = 1;
+        g.segtximp = medium;
+    }
+    for (int i = 1; i <= n; ++i) {
+        tstub& st = t->stub[1][i];
+        st.stubval = 1;
+        st.stubori = 0;
+        st.stubSo = (10 + 0.25 * i) * mm;
+        st.stubWid = (2.0 - 0.1 * i) * mm;
+        st.stubZo = 35;
+        st.stublshort = i == (n + 1) / 2;
+        st.stubtximp = medium;
+    }
+    t->param.lopas = 0;
+    t->param.bpass = 1;
+    t->param.norder = n;
+    t->orvex_discretes.TavikAdvanced = 1;
+    return t;
+}
+
+const auto millimetres = [](recording_policies& p) { p.unit_multipliers[6] = 1e-3; };
+
+// The elements whose "L" text holds `part`, in order.
+std::vector<const recorded_element*> with_length_text(const recorded_schematic& s, const std::string& part) {
+    std::vector<const recorded_element*> out;
+    for (const recorded_element& e : s.elements)
+        if (written(e, "L").find(part) != std::string::npos) out.push_back(&e);
+    return out;
+}
+
+double value_of(const recorded_schematic& s, const std::string& text) {
+    double v = 0;
+    std::vector<std::string> undefined;
+    EXPECT_TRUE(evaluate_expression(text, schematic_equations(s), v, undefined)) << text;
+    EXPECT_TRUE(undefined.empty()) << text;
+    return v;
+}
+
+TEST(LegWriterAligned, BusDropsAndPlaces) {
+    struct row {
+        int n1;
+        std::vector<int> drops, xs;
+    };
+    for (const row& r : {row{5, {400, 200, 0, 200, 400}, {200, 600, 1000, 1400, 1800}},
+                         row{4, {200, 0, 0, 200}, {200, 600, 1000, 1400}}, row{2, {0, 0}, {200, 700}}}) {
+        std::vector<int> drops, xs;
+        for (int j = 1; j <= r.n1; ++j) {
+            const detail::aligned_bus b = detail::aligned_bus_of(r.n1, j);
+            drops.push_back(b.drop);
+            xs.push_back(b.x);
+        }
+        EXPECT_EQ(drops, r.drops) << r.n1;
+        EXPECT_EQ(xs, r.xs) << r.n1;
+    }
+}
+
+// Physical stubs of the ordinary topology name only defined variables: a stub's line carries the
+// feed widths where a coupled pair carries its gap, and gets no gap of its own.
+TEST(LegWriterAligned, OrdinaryPhysicalStubsNameNoGap) {
+    for (const int medium : {2, 1}) {
+        auto t = advanced_leg(medium);
+        t->orvex_discretes.TavikAdvanced = 0;
+        const recorded_document doc = export_leg(*t, medium, millimetres);
+        const recorded_schematic& s = doc.schematics.at(0);
+        EXPECT_TRUE(checks_clean(doc, s)) << medium;
+        for (const recorded_element& e : s.elements) EXPECT_EQ(written(e, "S"), "-") << e.name;
+    }
+}
+
+// Every advanced export defines Wmx and Slen; the host evaluates each stub's junction line,
+// Slen and stub line to the stub's designed length, and the window's records stay as they were.
+TEST(LegWriterAligned, EvaluatedStubsEqualTheDesign) {
+    for (const int medium : {2, 1}) {
+        auto t = advanced_leg(medium);
+        const auto before = std::make_unique<transline>(*t);
+        const poly2l gsproto = design_objects().gsproto;
+        const recorded_document doc = export_leg(*t, medium, millimetres);
+        const recorded_schematic& s = doc.schematics.at(0);
+        EXPECT_TRUE(checks_clean(doc, s)) << doc.text();
+        ASSERT_NE(equation_named(s, "Wmx"), nullptr) << doc.text();
+        ASSERT_NE(equation_named(s, "Slen"), nullptr) << doc.text();
+        EXPECT_FALSE(equation_named(s, "Wmx")->tune);
+        EXPECT_FALSE(equation_named(s, "Slen")->tune);
+        const double wmx = value_of(s, "Wmx"), slen = value_of(s, "Slen");
+        // Wmx is the widest main-line width (the sections are 1.0 to 1.3 mm, the feeds 1.1 mm).
+        EXPECT_NEAR(wmx, 1.3, 1e-9);
+        const auto junctions = with_length_text(s, "\"(Wmx-");
+        const auto stubs = with_length_text(s, "-Slen-(");
+        ASSERT_EQ(junctions.size(), 3u) << doc.text();
+        ASSERT_EQ(stubs.size(), 3u) << doc.text();
+        double shortest = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            const std::string j = written(*junctions[i], "L"), st = written(*stubs[i], "L");
+            const double total = *evaluated(s, *junctions[i], "L") + slen + *evaluated(s, *stubs[i], "L");
+            expect_four_digits(total, t->stub[1][i + 1].stubSo, 1e-3, st);
+            EXPECT_GE(*evaluated(s, *junctions[i], "L"), 0.0) << j;
+            shortest = std::min(shortest, *evaluated(s, *stubs[i], "L"));
+            // The stub's text is its length less Slen less its junction line.
+            EXPECT_EQ(st, "\"S" + std::to_string(2 * i + 2) + "-Slen-(" + j.substr(1, j.size() - 2) + ")\"");
+        }
+        EXPECT_NEAR(shortest, 0.0, 1e-9);
+        // Only element numbers go back into the leg.
+        for (int i = 0; i <= 3; ++i) {
+            t->seg[i].host_element_number = before->seg[i].host_element_number;
+            t->stub[1][i].host_element_number = before->stub[1][i].host_element_number;
+        }
+        EXPECT_TRUE(*before == *t);
+        EXPECT_TRUE(design_objects().gsproto == gsproto);
+    }
+}
+
+// The junction line's length at the ends of the leg and in the stub-first layout, and its stub's
+// length built on it; a medium outside 0 to 6 gets the length texts but no junction line.
+TEST(LegWriterAligned, JunctionLengthTexts) {
+    struct row {
+        const char* what;
+        std::function<void(transline&)> change;
+        std::vector<std::string> junctions;
+        std::vector<std::string> stubs;
+    };
+    const std::vector<row> rows{
+        {"lines on both sides", [](transline&) {},
+         {"(Wmx-max(W1,W3))/2", "(Wmx-max(W3,W5))/2", "(Wmx-max(W5,W7))/2"},
+         {"S2-Slen-((Wmx-max(W1,W3))/2)", "S4-Slen-((Wmx-max(W3,W5))/2)", "S6-Slen-((Wmx-max(W5,W7))/2)"}},
+        {"no first line",
+         [](transline& t) {
+             t.seg[0].So = 0;
+             t.Widrg = 0.5 * mm;
+         },
+         {"(Wmx-max(0.5,W2))/2", "(Wmx-max(W2,W4))/2", "(Wmx-max(W4,W6))/2"},
+         {"S1-Slen-((Wmx-max(0.5,W2))/2)", "S3-Slen-((Wmx-max(W2,W4))/2)", "S5-Slen-((Wmx-max(W4,W6))/2)"}},
+        {"no last line",
+         [](transline& t) {
+             t.seg[3].So = 0;
+             t.Widrl = 0.3 * mm;
+         },
+         {"(Wmx-max(W1,W3))/2", "(Wmx-max(W3,W5))/2", "(Wmx-max(W5,0.3))/2"},
+         {"S2-Slen-((Wmx-max(W1,W3))/2)", "S4-Slen-((Wmx-max(W3,W5))/2)", "S6-Slen-((Wmx-max(W5,0.3))/2)"}},
+    };
+    for (const row& r : rows) {
+        auto t = advanced_leg(2);
+        r.change(*t);
+        const recorded_document doc = export_leg(*t, 2, millimetres);
+        const recorded_schematic& s = doc.schematics.at(0);
+        std::vector<std::string> junctions, stubs;
+        for (const recorded_element* e : with_length_text(s, "\"(Wmx-")) junctions.push_back(written(*e, "L"));
+        for (const recorded_element* e : with_length_text(s, "-Slen-(")) stubs.push_back(written(*e, "L"));
+        std::vector<std::string> quoted_j, quoted_s;
+        for (const std::string& j : r.junctions) quoted_j.push_back("\"" + j + "\"");
+        for (const std::string& x : r.stubs) quoted_s.push_back("\"" + x + "\"");
+        EXPECT_EQ(junctions, quoted_j) << r.what;
+        EXPECT_EQ(stubs, quoted_s) << r.what;
+        EXPECT_TRUE(checks_clean(doc, s)) << r.what;
+    }
+}
+
 }  // namespace
 }  // namespace calvera::host

@@ -1,10 +1,16 @@
 #include "ui/circuit_windows/host_export_link.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
 
 #include "circuit/circuit.h"
 #include "circuit/lines/records.h"
 #include "design/mode_flags.h"
+#include "export/sonnet_project.h"
+#include "host/export_shared.h"
 #include "host/export_hooks.h"
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
@@ -161,7 +167,23 @@ TOrvexpage* open_line_export_page(TCirTline& window, bool unseen) {
     // The Smith chart and its measurement need a source and a load of finite ratio.
     request.no_sparams = !(working.rg > 0 && working.rl > 0 && working.rg * 1e12 > working.rl);
     request.exported = window.Exported != 0;
-    return open_export_page(window, window.OrvexPage, window.PagePlacement, request);
+    TOrvexpage* page = open_export_page(window, window.OrvexPage, window.PagePlacement, request);
+    // "Default EM Settings": the box the EM export would compute for the window's line now. The
+    // computation stores its cell sizes into the line, so it runs on a copy.
+    page->em_defaults = [&window](TOrvexpage::em_box_sizes& sizes) {
+        const transline* line = window.WorkingBlock();
+        if (line == nullptr) return false;
+        const auto copy = std::make_unique<transline>(*line);
+        const auto box = calvera::layout::compute_sonnet_box(*copy, calvera::host::current_sweep_settings().maxf);
+        sizes.x_cells = static_cast<int>(std::min<std::int64_t>(box.nx, std::numeric_limits<int>::max()));
+        sizes.y_cells = static_cast<int>(std::min<std::int64_t>(box.ny, std::numeric_limits<int>::max()));
+        sizes.x_cell = box.cell_x;
+        sizes.y_cell = box.cell_y;
+        sizes.x_box = box.box_x;
+        sizes.y_box = box.box_y;
+        return true;
+    };
+    return page;
 }
 
 bool line_append_available() { return calvera::host::orvex_exporters.has_exporter(2); }
