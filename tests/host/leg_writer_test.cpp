@@ -4,6 +4,7 @@
 // outside check: the parameters the host would evaluate equal the leg's design values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -1874,12 +1875,249 @@ TEST(LegWriterAligned, JunctionLengthTexts) {
         std::vector<std::string> junctions, stubs;
         for (const recorded_element* e : with_length_text(s, "\"(Wmx-")) junctions.push_back(written(*e, "L"));
         for (const recorded_element* e : with_length_text(s, "-Slen-(")) stubs.push_back(written(*e, "L"));
-        std::vector<std::string> quoted_j, quoted_s;
-        for (const std::string& j : r.junctions) quoted_j.push_back("\"" + j + "\"");
-        for (const std::string& x : r.stubs) quoted_s.push_back("\"" + x + "\"");
-        EXPECT_EQ(junctions, quoted_j) << r.what;
-        EXPECT_EQ(stubs, quoted_s) << r.what;
+        const auto quoted_all = [](std::vector<std::string> texts) {
+            for (std::string& x : texts) x = "\"" + x + "\"";
+            return texts;
+        };
+        EXPECT_EQ(junctions, quoted_all(r.junctions)) << r.what;
+        EXPECT_EQ(stubs, quoted_all(r.stubs)) << r.what;
         EXPECT_TRUE(checks_clean(doc, s)) << r.what;
+    }
+}
+
+// One aligned stub written by a writer set up by hand: the leg, the position's numbers and
+// flags, the export's split-stub state; what it leaves in schematic "F".
+struct aligned_case {
+    int position = 2, n = 3, previous = 2, running = 3, count = 6;
+    bool lsym = false, pair_first = false, stub_first = false, flipped = false, junction_written = false;
+    bool paired = false, indexed = false;
+    int bus = 2;
+    distributed_split_state split{};
+    int yj = 500;
+};
+
+struct aligned_result {
+    recorded_document doc;
+    detail::aligned_numbers numbers;
+    std::string expression;
+    int previous_after = 0;
+};
+
+aligned_result write_aligned(transline& leg, const aligned_case& c, bool numbers_only = false) {
+    recording_host host;
+    aligned_result r;
+    host_export.orvex_split_stubs = c.split;
+    host_export.orvex_equal_stub_ok = true;
+    host_export.reset_unit_factors();
+    host_export.orvex_unit_factors[6 - first_unit_kind] = 1e-3;  // millimetres
+    {
+        const ref<project> p = host.application()->open_project();
+        const ref<schematic> s = p->schematics()->add("F");
+        detail::stub_geometry_writer w(*s, leg, 0, 0, true, leg.tsub.tsubtype, !c.paired, c.paired);
+        w.elements_ = s->elements();
+        w.wires_ = s->wires();
+        w.entry_values();
+        w.position = w.column = c.position;
+        w.section = leg.seg[c.position];
+        w.copies[0].s = leg.stub[1][c.position];
+        w.copies[0].row = 1;
+        w.copies[0].position = c.position;
+        w.orient = 0;
+        w.variable_number = c.n;
+        w.previous_variable = c.previous;
+        w.running_count = c.running;
+        w.variable_count = c.count;
+        w.single_channel = true;
+        w.pair_first = c.pair_first;
+        w.stub_first = c.stub_first;
+        w.flipped = c.flipped;
+        w.junction_written = c.junction_written;
+        w.position_indexed = c.indexed;
+        w.bus_index = c.bus;
+        w.x = 3000;
+        leg.lsym = c.lsym;
+        if (numbers_only) {
+            r.numbers = w.aligned_right_number();
+        } else {
+            w.aligned_stub(c.yj);
+            r.expression = host_export.orvex_length_expression;
+        }
+        r.previous_after = w.previous_variable;
+        w.elements_.reset();
+        w.wires_.reset();
+    }
+    EXPECT_TRUE(all_released(host));
+    r.doc = host.document();
+    return r;
+}
+
+TEST(LegWriterAligned, RightNumbersAndTheirMirror) {
+    struct row {
+        const char* what;
+        aligned_case c;
+        int right, left;
+    };
+    aligned_case symmetric;
+    symmetric.lsym = true;
+    symmetric.running = 4;  // t = 5 with the line after the stub
+    symmetric.count = 6;
+    aligned_case symmetric_pair = symmetric;
+    symmetric_pair.pair_first = true;
+    aligned_case first;
+    first.previous = 0;
+    first.running = 3;
+    const std::vector<row> rows{
+        {"plain", aligned_case{}, 4, 2},  // the line after the stub is counted: t = 3 + 1
+        {"symmetric right half", symmetric, 2, 2},
+        {"symmetric, pair first", symmetric_pair, 3, 2},
+        {"no previous width: W1", first, 4, 1},
+    };
+    for (const row& r : rows) {
+        auto t = advanced_leg(2, 5);
+        const aligned_result a = write_aligned(*t, r.c, true);
+        EXPECT_EQ(a.numbers.right, r.right) << r.what;
+        EXPECT_EQ(a.numbers.left, r.left) << r.what;
+    }
+}
+
+TEST(LegWriterAligned, StubPlacementBusesAndNumbers) {
+    const auto base = [] { return advanced_leg(2, 5); };
+    // An ordinary position opening its bus: the junction line at the junction, the bus groups 1
+    // and 4 (N1 = 5, j = 2: drop 200, bus at 600), the stub 2000 above the junction's mirror.
+    {
+        auto t = base();
+        aligned_case c;
+        c.split.section_count = 5;
+        const aligned_result a = write_aligned(*t, c);
+        const recorded_schematic& s = a.doc.schematics.at(0);
+        ASSERT_EQ(s.elements.size(), 2u) << a.doc.text();
+        EXPECT_EQ(s.elements[0].model, "MLIN");
+        EXPECT_EQ(written(s.elements[0], "L"), "\"(Wmx-max(W2,W4))/2\"");
+        EXPECT_EQ(written(s.elements[1], "L"), "\"S3-Slen-((Wmx-max(W2,W4))/2)\"");
+        EXPECT_EQ(s.elements[1].y, -2500);
+        EXPECT_EQ(t->stub[1][2].host_element_number, 3);
+        for (const recorded_wire w : {recorded_wire{3000, 1500, 3000, 1700}, recorded_wire{3000, 1700, 600, 1700},
+                                      recorded_wire{600, 1700, 600, -1000}, recorded_wire{3000, -2500, 3000, -2700},
+                                      recorded_wire{3000, -2700, 600, -2700}, recorded_wire{600, -2700, 600, 0}})
+            EXPECT_TRUE(has_wire(s, w)) << w.x1 << " " << w.y1 << " " << w.x2 << " " << w.y2 << "\n" << a.doc.text();
+        EXPECT_EQ(s.wires.size(), 6u);
+    }
+    // A second stub at the same junction, outside split-pair mode: the junction text alone, no bus.
+    {
+        auto t = base();
+        t->seg[1].So = 0;
+        aligned_case c;
+        c.split.section_count = 5;
+        const aligned_result a = write_aligned(*t, c);
+        const recorded_schematic& s = a.doc.schematics.at(0);
+        EXPECT_TRUE(s.wires.empty());
+        EXPECT_EQ(written(s.elements.at(1), "L"), written(s.elements.at(0), "L"));
+    }
+    // Pair first: the stub is number 1 while its junction line keeps n.
+    {
+        auto t = base();
+        aligned_case c;
+        c.pair_first = true;
+        c.split.section_count = 5;
+        const aligned_result a = write_aligned(*t, c);
+        const recorded_schematic& s = a.doc.schematics.at(0);
+        EXPECT_EQ(written(s.elements.at(0), "W"), "\"W3\"");
+        EXPECT_EQ(written(s.elements.at(1), "W"), "\"W1\"");
+        EXPECT_EQ(t->stub[1][2].host_element_number, 1);
+    }
+    // A flipped position of a differing pair: the stub mirrored at 2000 - y_j turned to 2, and
+    // group 3 ends on the bus at level 0 (N1 = 2, j = 2: the bus 100 to the right, at 700).
+    {
+        auto t = base();
+        aligned_case c;
+        c.flipped = c.junction_written = c.paired = true;
+        c.split.section_count = 2;
+        c.split.pair_ends_differ = true;
+        const aligned_result a = write_aligned(*t, c);
+        const recorded_schematic& s = a.doc.schematics.at(0);
+        EXPECT_EQ(s.elements.at(1).y, 1500);
+        EXPECT_EQ(s.elements.at(0).rotation, s.elements.at(1).rotation);
+        EXPECT_TRUE(has_wire(s, {700, -1500, 700, 0})) << a.doc.text();
+        EXPECT_TRUE(has_wire(s, {700, 2500, 700, 0})) << a.doc.text();
+    }
+}
+
+TEST(LegWriterAligned, JunctionTextFamilies) {
+    struct row {
+        const char* what;
+        aligned_case c;
+        std::function<void(transline&)> change;
+        const char* junction;
+    };
+    const auto at = [](int position, bool stub_first) {
+        aligned_case c;
+        c.position = position;
+        c.stub_first = stub_first;
+        c.split.section_count = 5;
+        return c;
+    };
+    const auto no_first_line = [](transline& t) {
+        t.seg[0].So = 0;
+        t.Widrg = 0.5 * mm;
+    };
+    aligned_case split_second = at(2, false);
+    split_second.split.split_pairs = true;
+    split_second.split.stubs_before_split = 2;
+    aligned_case split_second_w0 = split_second;
+    split_second_w0.stub_first = true;
+    aligned_case same = at(2, false);
+    same.previous = 4;
+    aligned_case none_before = at(2, false);
+    none_before.previous = none_before.n = 0;
+    none_before.indexed = true;
+    const std::vector<row> rows{
+        {"stub first, input end", at(1, true), no_first_line, "(Wmx-max(0.5,W0))/2"},
+        {"stub first, output end", at(5, true),
+         [](transline& t) {
+             t.seg[5].So = 0;
+             t.Widrl = 0.3 * mm;
+         },
+         "(Wmx-max(W0,0.3))/2"},
+        {"stub first, middle", at(3, true), [](transline&) {}, "(Wmx-W0)/2"},
+        {"split pairs after two plain stubs: no input end", split_second, no_first_line, "(Wmx-max(W2,W4))/2"},
+        {"the same in the stub-first layout: input end", split_second_w0, no_first_line, "(Wmx-max(0.5,W0))/2"},
+        {"previous number equals the right one", same, [](transline&) {}, "(Wmx-W4)/2"},
+        {"no previous number: W1", none_before, [](transline&) {}, "(Wmx-W1)/2"},
+    };
+    for (const row& r : rows) {
+        auto t = advanced_leg(2, 5);
+        r.change(*t);
+        const aligned_result a = write_aligned(*t, r.c);
+        const recorded_schematic& s = a.doc.schematics.at(0);
+        ASSERT_FALSE(s.elements.empty()) << r.what;
+        EXPECT_EQ(written(s.elements[0], "L"), "\"" + std::string(r.junction) + "\"") << r.what;
+    }
+    // A medium outside 0 to 6: the stub's length text, and no junction line.
+    auto t = advanced_leg(2, 5);
+    t->tsub.tsubtype = 7;
+    const aligned_result a = write_aligned(*t, at(2, false));
+    EXPECT_EQ(a.expression, "S3-Slen-((Wmx-max(W2,W4))/2)");
+    EXPECT_TRUE(with_length_text(a.doc.schematics.at(0), "\"(Wmx-").empty());
+}
+
+// A co-calibrated (port-tuning) export leaves the substrate, the graphs and the step-2 note.
+TEST(LegWriterAligned, CoCalibratedExportLeavesTheSubstrate) {
+    for (const bool advanced : {false, true}) {
+        auto t = advanced_leg(2);
+        t->orvex_discretes.TavikAdvanced = advanced;
+        t->orvex_discretes.cocal_ports = 1;
+        const recorded_document doc = export_leg(*t, 2, millimetres);
+        const recorded_schematic& s = doc.schematics.at(0);
+        std::vector<std::string> models;
+        for (const recorded_element& e : s.elements) models.push_back(e.model);
+        EXPECT_EQ(models, std::vector<std::string>{"MSUB"}) << advanced;
+        EXPECT_TRUE(s.wires.empty());
+        EXPECT_TRUE(s.equations.empty());
+        const auto note = std::find_if(s.notes.begin(), s.notes.end(),
+                                       [](const text_values& n) { return n.x == -2000 && n.y == 0; });
+        ASSERT_NE(note, s.notes.end());
+        EXPECT_EQ(note->text, "Populate Schematic in Step 2");
+        EXPECT_TRUE(checks_clean(doc, s));
     }
 }
 
