@@ -331,8 +331,7 @@ void read_top_item(line_words& w, const std::string& key, host_project& p) {
         w.keyword("values");
         for (std::int32_t* f : {&v.a, &v.b, &v.c, &v.d, &v.e}) *f = w.integer();
         v.f = w.number();
-        v.g = w.number();
-        for (std::int32_t* f : {&v.h, &v.i, &v.j}) *f = w.integer();
+        for (std::int32_t* f : {&v.g, &v.h, &v.i, &v.j, &v.k}) *f = w.integer();
         if (w.optional_keyword("flag1")) m.flag1 = w.integer();
         if (w.optional_keyword("flag2")) m.flag2 = w.integer();
         if (w.optional_keyword("flag3")) m.flag3 = w.integer();

@@ -21,6 +21,10 @@ namespace {
 
 bool is_line_family(int kind) { return kind == 20 || kind == 21 || kind == 37 || kind == 38; }
 
+bool has_spacing(const element_build& b) {
+    return b.coupled || b.model == "SCLIN" || b.model == "SS2CLINX" || b.model == "MS2CLINX";
+}
+
 bool is_taper(const element_build& b) { return b.v(10) == 1.0 && b.has(11); }
 bool is_radial_stub(const element_build& b) { return b.v(10) == 2.0 && b.has(11); }
 
@@ -245,7 +249,9 @@ void write_line(const element_build& b, parameters& ps) {
     }
     write_width(b, ps);
     if (is_taper(b)) write_taper(b, ps);
-    if (b.has(4)) write_gap(b, ps);
+    // Only a coupled pair has a gap: a stub's line carries the feed widths as values 4 and 5, and
+    // its open-end or plain line model has no spacing to name.
+    if (b.has(4) && has_spacing(b)) write_gap(b, ps);
     switch (b.kind()) {
         case 20: name_substrate(ps, "SSUB"); break;
         case 21: name_substrate(ps, "MSUB"); break;

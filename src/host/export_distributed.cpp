@@ -14,6 +14,7 @@
 #include "host/export_rules.h"
 #include "host/export_state.h"
 #include "host/graphs.h"
+#include "host/leg_writer.h"
 #include "numeric/guarded.h"
 #include "numeric/notice.h"
 
@@ -287,12 +288,21 @@ export_result export_distributed_to_orvex(transline& leg1, transline& leg2, tran
                 if (write_leg && (!advanced.in_use() || !skip_positions(o)))
                     write_leg(*s, leg1, 0, 0, true, medium, advanced.multiconductor, advanced.paired);
                 add_distributed_goals(*proj, *s, leg1, false, settings);
+                distributed_layout_state st = set_up_distributed_layout(*proj, *s, leg1);
+                set_up_distributed_extraction(*proj, *s, leg1, st);
             }
             presentation_step(*s);
         }
     }
     if (simulate) simulate_with_pauses(*proj);
     return export_result::built();
+}
+
+void install_distributed_exporter() {
+    orvex_exporters.export_distributed = [](transline& a, transline& b, transline& c, int medium, bool simulate) {
+        return export_distributed_to_orvex(a, b, c, medium, simulate, current_distributed_export_settings(),
+                                           write_orvex_stub_geometry);
+    };
 }
 
 }  // namespace calvera::host

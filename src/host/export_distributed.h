@@ -125,6 +125,29 @@ double distributed_goal_level(const param& p, bool multiplexer, bool ratio_edge)
 void add_distributed_goals(project& proj, schematic& s, const transline& leg1, bool third,
                            const distributed_export_settings& settings);
 
+// ---- the layout, the process and the EM extraction (single filters) ----------------------------
+
+// What the layout set-up leaves for the extraction set-up: the schematic's layout (none when the
+// host has no layout) and the number of line types right after "Pellarin Line Type" was added
+// (-1 when it was not).
+struct distributed_layout_state {
+    ref<layout> lay;
+    int line_type_count = -1;
+};
+// The layout's options 5 and 9 (off for low-pass designs and coupled-topology codes 1, 4 and 7),
+// the direction flags of the "GMCLIN"/"GM2CLIN" cells, the layer stack "ML_LINE_1" and the
+// material "Thick Metal" (added once per project), the layout view when "Show Layout" is ticked,
+// and on a physical medium the line type "Pellarin Line Type", the via stack, the via materials
+// and the EM layer mapping "PellarinExtract" (replaced at every export).
+distributed_layout_state set_up_distributed_layout(project& proj, schematic& s, const transline& leg1);
+// On a physical medium: "ExtractModelType" 1 and the line type on every element the layout
+// draws (ports, EM blocks and substrates excepted, and gaps in a port-tuning export), the
+// port-tuning marker, the Zentrix or Sonnet structure's settings (Sonnet's measurements and goals
+// moved to its extraction document), and the reduction of a port-tuning schematic to its
+// substrate; then, whatever the medium, the layout's first window comes forward.
+void set_up_distributed_extraction(project& proj, schematic& s, const transline& leg1,
+                                   const distributed_layout_state& st);
+
 // ---- the export ----------------------------------------------------------------------------------
 
 // The export of legs 1 to 3 (a single filter passes leg 1 three times) on `medium` (leg 1's
@@ -134,5 +157,9 @@ void add_distributed_goals(project& proj, schematic& s, const transline& leg1, b
 export_result export_distributed_to_orvex(transline& leg1, transline& leg2, transline& leg3, int medium,
                                           bool simulate, const distributed_export_settings& settings,
                                           const distributed_leg_writer& write_leg);
+
+// Installs the distributed export into orvex_exporters: the legs drawn by the leg writer, the
+// main window's values read when each export starts.
+void install_distributed_exporter();
 
 }  // namespace calvera::host

@@ -109,9 +109,8 @@ void stub_geometry_writer::entry_values() {
     const bool wide_grid = p.Tsplit || p.Taltstub || (p.bstop && !p.Tcomb);
     row_offset = wide_grid ? 2200 : 1200;
     column_offset = wide_grid ? 2000 + (p.Tshape != 0 ? 1200 : 0) : 0;
-    if (slen_mode) stub_length_text = "Slen=min(";
-    width_term_count = -2;
-    length_term_count = -1;
+    width_names.clear();
+    length_terms.clear();
 }
 
 bool stub_geometry_writer::run() {
@@ -136,6 +135,7 @@ bool stub_geometry_writer::run() {
         input_section_elements();
     }
     positions();
+    aligned_equations();
     output_end();
 
     elements_.reset();

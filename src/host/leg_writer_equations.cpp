@@ -92,7 +92,6 @@ void stub_geometry_writer::input_section_equations() {
     if (!eqs) return;
     const int pair_shift = pair_first ? 1200 : 0;
     const tseg& last = leg.seg[ns];
-    if (slen_mode) width_terms += c_format("W%d,max(", 1);
     if (!g0.lump || (leg.lsym && !last.lump)) {
         tseg& w = g0.lump ? leg.seg[ns] : leg.seg[0];
         w.host_element_number = std::abs(n);
@@ -102,6 +101,7 @@ void stub_geometry_writer::input_section_equations() {
             if (leg.seg[i].iport != 0 && leg.seg[i].So > 0) tune_widths = gap_present = true;
         const int shift = pair_shift + column_offset;
         equation(*eqs, "W", n, d(w.segWid) / length_factor(), 1400 - shift, {tune_widths && !gap_present, true});
+        note_width(c_format("W%d", std::abs(n)));
         if (w.iport != 0) equation(*eqs, "G", n, d(w.segGap) / length_factor(), 2400 - shift, {tune_widths, true});
         equation(*eqs, "S", n, d(w.So) / length_factor(), (gap_present ? 3400 : 2400) - shift, {w.seglseg != 0, true});
     }

@@ -281,7 +281,10 @@ void stub_geometry_writer::stubs_orientation0() {
     }
     const int py = flipped ? 2 * main_y - stub_y - 100 : stub_y + stub_gap;
     // The aligned stubs of the advanced topology take their own path.
-    if (slen_mode) return;
+    if (aligned_path()) {
+        aligned_stub(py);
+        return;
+    }
     int rotation = flipped ? 2 : 0;
     if (a.s.stubishape != 0 && !a.s.stublump) rotation = rotation == 0 ? 3 : 1;
     if (a.present() && a.s.stubishape == 2 && !a.s.stublump) {

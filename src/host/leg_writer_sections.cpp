@@ -257,7 +257,7 @@ void stub_geometry_writer::section_equations() {
                 named ? c_format("W%d=%s", an, single_channel ? "W1" : "W0") : c_format("W%d=%.4g", an, w);
             equation_at(*eqs, text, w, 1400 - pf - off, y,
                         {!named && !gap_present && g.seglseg && !g.segllres && !p.Tfixres, true});
-            if (slen_mode) width_terms += c_format("W%d,max(", an);
+            note_width(c_format("W%d", an));
             if (e.iport != 0) {
                 const double gap = d(e.segGap) / lf;
                 const ref<host::equation> ge = eqs->add(c_format("G%d=%.4g", an, gap), 2400 - pf - off, y);

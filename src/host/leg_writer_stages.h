@@ -3,6 +3,7 @@
 // one leg (see leg_writer.h).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "circuit/lines/records.h"
 #include "host/element_frame.h"
@@ -17,6 +18,20 @@ namespace calvera::host::detail {
 inline int away100(int v) { return v < 0 ? -(((-v) + 99) / 100) * 100 : ((v + 99) / 100) * 100; }
 
 inline constexpr int leg_resistor_kind = 4, leg_port_kind = 7, leg_ground_kind = 8, leg_transformer_kind = 18;
+
+// What the aligned-stub path works out for the junction of a position: the numbers of the two
+// main-line widths that meet there and whether it is an end of the leg.
+struct aligned_numbers {
+    int left = 1, right = 0;
+    bool mergeable = false, input_end = false, output_end = false, same = false;
+};
+
+// The bus of the j-th stub junction of a leg whose first leg has n1 sections: how far its wires
+// drop below (or rise above) the junction before they turn, and its x.
+struct aligned_bus {
+    int drop = 0, x = 0;
+};
+aligned_bus aligned_bus_of(int n1, int j);
 
 // The limits and flags of one geometry equation.
 struct equation_flags {
@@ -57,9 +72,9 @@ public:
     int row_base = -800, row_offset = 1200, column_offset = 0;
     bool single_channel = false, pair_first = false, stub_first = false, tune_widths = false;
     int first_position = 0, diplexer_first_stub = 0, first_coupled = 0;
-    // The advanced topology's stub-length text and width terms, with their counters.
-    std::string stub_length_text, width_terms;
-    int width_term_count = -2, length_term_count = -1;
+    // The advanced topology: the main-line widths defined (the terms of Wmx) and the lengths
+    // each aligned stub could share (the terms of Slen), each once, in order.
+    std::vector<std::string> width_names, length_terms;
 
     // ---- the position loop
     // One working copy of a stub for a column of a position, with the row and position it was
@@ -148,6 +163,13 @@ public:
     void column_hand_over();
     void save_point(int py);
     void closing_wires();
+    // The aligned stubs of the advanced topology.
+    bool aligned_path() const;
+    void note_width(const std::string& name);
+    aligned_numbers aligned_right_number();
+    std::string junction_width_text(const aligned_numbers& r);
+    void aligned_stub(int yj);
+    void aligned_equations();
 };
 
 }  // namespace calvera::host::detail

@@ -525,12 +525,14 @@ public:
     virtual ref<host::em_layer_mappings> em_layer_mappings() = 0;  // 11
 };
 
-// The values a material is added with, in the host's order (a to j after the name).
+// The eleven values a drawing-layer material is added with, in the host's order after the name:
+// a first colour (red in the low byte), two words, a second colour, a pattern number, a length
+// (metres), then five words.
 struct material_values {
     std::string name;
     std::int32_t a = 0, b = 0, c = 0, d = 0, e = 0;
-    double f = 0, g = 0;
-    std::int32_t h = 0, i = 0, j = 0;
+    double f = 0;
+    std::int32_t g = 0, h = 0, i = 0, j = 0, k = 0;
     bool operator==(const material_values&) const = default;
 };
 

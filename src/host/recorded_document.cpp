@@ -55,7 +55,7 @@ void write_process(text_writer& w, const recorded_process& p) {
     for (const recorded_material& m : p.materials) {
         const material_values& v = m.values;
         w.line(0, "material " + quoted(v.name) + " values" + integer_list({v.a, v.b, v.c, v.d, v.e}) + " " +
-                      number_text(v.f) + " " + number_text(v.g) + integer_list({v.h, v.i, v.j}) +
+                      number_text(v.f) + integer_list({v.g, v.h, v.i, v.j, v.k}) +
                       optional_integer("flag1", m.flag1) + optional_integer("flag2", m.flag2) +
                       optional_integer("flag3", m.flag3));
     }

@@ -1083,8 +1083,8 @@ public:
     ref<material> add(const material_values& v) override {
         log("add", quoted(v.name) + ", " + std::to_string(v.a) + ", " + std::to_string(v.b) + ", " +
                        std::to_string(v.c) + ", " + std::to_string(v.d) + ", " + std::to_string(v.e) + ", " +
-                       number_text(v.f) + ", " + number_text(v.g) + ", " + std::to_string(v.h) + ", " +
-                       std::to_string(v.i) + ", " + std::to_string(v.j));
+                       number_text(v.f) + ", " + std::to_string(v.g) + ", " + std::to_string(v.h) + ", " +
+                       std::to_string(v.i) + ", " + std::to_string(v.j) + ", " + std::to_string(v.k));
         if (exists(v.name)) return nullptr;
         state().process.materials.push_back({v, {}, {}, {}});
         return hand_out<material, material_proxy>(item_path(quoted(v.name)), v.name);

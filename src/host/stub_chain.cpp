@@ -61,19 +61,6 @@ private:
     const param& design_;
 };
 
-// The line kind of a medium kind (0 and unknown kinds: the RLGC line).
-int line_kind_of(int medium) {
-    switch (medium) {
-    case 1: return 20;
-    case 2: return 21;
-    case 3:
-    case 5: return 37;
-    case 4: return 38;
-    case 6: return 60;
-    default: return rlgc_line_kind;
-    }
-}
-
 // The bend kind of a segment's medium; 70 (no element) for media 0, 6 and unknown kinds.
 int bend_kind_of(int medium) {
     switch (medium) {
@@ -342,6 +329,18 @@ int place_closed_pair(const placer& p, const transline& line, const tseg& s, std
 }
 
 }  // namespace
+
+int line_kind_of(int medium) {
+    switch (medium) {
+    case 1: return 20;
+    case 2: return 21;
+    case 3:
+    case 5: return 37;
+    case 4: return 38;
+    case 6: return 60;
+    default: return rlgc_line_kind;
+    }
+}
 
 int add_orvex_line_segment(std::int32_t pass, elements& into, wires& wires, const transline& line, tseg& seg,
                            std::int32_t x, std::int32_t y, std::uint8_t option, std::uint8_t code, double extra,

@@ -28,6 +28,9 @@ namespace calvera::host {
 int add_orvex_line_segment(std::int32_t pass, elements& into, wires& wires, const transline& line, tseg& seg,
                            std::int32_t x, std::int32_t y, std::uint8_t option, std::uint8_t code, double extra,
                            const param& design, std::int32_t mode, std::int32_t adjacent, std::int32_t number);
+// The line element kind of a medium kind (0 and kinds outside 1 to 6: the RLGC line, 17).
+int line_kind_of(int medium);
+
 // The same outside every mode, with no neighbour (mode and adjacent number -100).
 int add_orvex_line_segment_plain(std::int32_t pass, elements& into, wires& wires, const transline& line, tseg& seg,
                                  std::int32_t x, std::int32_t y, std::uint8_t option, std::uint8_t code,

@@ -16,6 +16,7 @@
 #include "host/connection.h"
 #include "host/document_host.h"
 #include "host/export_active.h"
+#include "host/export_distributed.h"
 #include "host/export_lumped.h"
 #include "host/export_state.h"
 #include "host/import_tuned.h"
@@ -425,6 +426,7 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     // helper or the registry); it keeps its files in <documents>/Pellarin/Host.
     calvera::host::install_document_host(documents_folder);
     calvera::host::install_lumped_exporter();
+    calvera::host::install_distributed_exporter();
     calvera::host::install_active_exporter();
     calvera::host::install_host_results();
     examples_folder = join(program_folder, "Examples");

@@ -235,6 +235,28 @@ TEST(DistributedExportFrame, ResultKindsBeforeAndAfterTheHost) {
     }
 }
 
+// The program's exporter: installed, it draws the legs with the leg writer (the stubs and lines
+// of the band pass are in the schematic, not only the frame).
+TEST(DistributedExportFrame, InstalledExporterDrawsTheLeg) {
+    const export_hooks kept = orvex_exporters;
+    orvex_exporters.export_distributed = nullptr;
+    EXPECT_FALSE(orvex_exporters.has_exporter(2));
+    install_distributed_exporter();
+    ASSERT_TRUE(orvex_exporters.has_exporter(2));
+    auto t = band_pass_line();
+    export_bench bench;
+    const export_result r = orvex_exporters.export_distributed(*t, *t, *t, 2, false);
+    orvex_exporters = kept;
+    ASSERT_EQ(r, export_result::built());
+    const recorded_schematic& s = bench.host.document().schematics.at(0);
+    EXPECT_EQ(of_model(s, "MSUB").size(), 1u);
+    EXPECT_EQ(of_model(s, "PORT").size(), 2u);
+    EXPECT_EQ(of_model(s, "MTEE$").size(), 3u);
+    EXPECT_FALSE(s.equations.empty());
+    EXPECT_TRUE(check_schematic(bench.host.document(), s).undefined.empty());
+    EXPECT_TRUE(all_released(bench.host));
+}
+
 TEST(DistributedExportFrame, SingleFilterLegSimulationAndRecordsUnchanged) {
     for (const bool simulate : {false, true}) {
         auto t = band_pass_line();

@@ -102,7 +102,7 @@ TEST(DistributedModel, ProcessDefinitionPropertiesAndEmStructures) {
         const ref<material_set> set = def->material_set();
         const ref<materials> ms = set->materials();
         EXPECT_FALSE(ms->exists("Thick Metal"));
-        const ref<material> m = ms->add({"Thick Metal", 0x602846, 0, -1, 0xB07896, 1, 5e-6, 0.0, -1, 0, 0});
+        const ref<material> m = ms->add({"Thick Metal", 0x602846, 0, -1, 0xB07896, 1, 5e-6, 0, 0, -1, 0, 0});
         ASSERT_TRUE(m);
         m->set_flag1(-1);
         m->set_flag2(0);
@@ -139,7 +139,7 @@ TEST(DistributedModel, ProcessDefinitionPropertiesAndEmStructures) {
     const std::string text = d.text();
     for (const char* line : {"layer_stack \"ML_LINE_1\"\n  layer \"Thick Metal\" 0 5e-06 1\n",
                              "line_type \"Pellarin Line Type\"\n",
-                             "material \"Thick Metal\" values 6301766 0 -1 11565206 1 5e-06 0 -1 0 0 flag1 -1 flag2 0 flag3 0\n",
+                             "material \"Thick Metal\" values 6301766 0 -1 11565206 1 5e-06 0 0 -1 0 0 flag1 -1 flag2 0 flag3 0\n",
                              "em_mapping \"PellarinExtract\"\n  entry \"Via\" em_layer 2 via 1 line_type \"Trace1\"\n",
                              "em_structure \"F Sonnet_Extract_Doc\"\n  option \"MTX_CALC_SOLVE_TYPE\" int 1\n  em_setting 6\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
@@ -166,7 +166,7 @@ TEST(DistributedModel, DocumentFileReadsTheNewItemsBack) {
         const ref<process_definition> def = b.proj->process_definitions()->item(std::int32_t{1});
         def->line_types()->add("T")->layers()->add({"Thick Metal", -2e-6, 5e-6, 0});
         def->layer_stacks()->add("");
-        def->material_set()->materials()->add({"Via", 0xFF, 0, -1, 0x8080, 2, 5e-6, 0.0, -1, 0, 0})->set_flag2(0);
+        def->material_set()->materials()->add({"Via", 0xFF, 0, -1, 0x8080, 2, 5e-6, 0, 0, -1, 0, 0})->set_flag2(0);
         const ref<em_layer_mapping> map = def->material_set()->em_layer_mappings()->add("M");
         map->entries()->item(std::string("Tantalum"))->set_via_flag(false);
         const ref<em_structure> em = b.proj->em_structures()->item(std::int32_t{1});

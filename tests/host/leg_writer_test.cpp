@@ -4,6 +4,7 @@
 // outside check: the parameters the host would evaluate equal the leg's design values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -1711,6 +1712,412 @@ TEST(LegWriterOutside, NoMediumLegWithStubsThroughNgspice) {
             worst = std::max(worst, std::abs(mine - pt.v[1]));
         }
         EXPECT_LE(worst, 1e-6) << sh.what << "\n" << n.text;
+    }
+}
+
+// ---- the aligned stubs of the advanced topology ----------------------------------------------------
+
+// A band pass of `n` shunt stubs on `medium` with "Advanced Topology" ticked: open stubs (the
+// middle one shorted) with lines between them, every section and stub tunable.
+std::unique_ptr<transline> advanced_leg(int medium, int n = 3) {
+    auto t = line_leg(medium);
+    t->Ns = n;
+    t->Widrg = t->Widrl = 1.1 * mm;
+    for (int i = 0; i <= n; ++i) {
+        tseg& g = t->seg[i];
+        g.So = (8 + 0.5 * i) * mm;
+        g.segWid = (1.0 + 0.1 * i) * mm;
+        g.Zo = 50;
+        g.seglseg = 1;
+        g.segtximp = medium;
+    }
+    for (int i = 1; i <= n; ++i) {
+        tstub& st = t->stub[1][i];
+        st.stubval = 1;
+        st.stubori = 0;
+        st.stubSo = (10 + 0.25 * i) * mm;
+        st.stubWid = (2.0 - 0.1 * i) * mm;
+        st.stubZo = 35;
+        st.stublshort = i == (n + 1) / 2;
+        st.stubtximp = medium;
+    }
+    t->param.lopas = 0;
+    t->param.bpass = 1;
+    t->param.norder = n;
+    t->orvex_discretes.TavikAdvanced = 1;
+    return t;
+}
+
+const auto millimetres = [](recording_policies& p) { p.unit_multipliers[6] = 1e-3; };
+
+// The elements whose "L" text holds `part`, in order.
+std::vector<const recorded_element*> with_length_text(const recorded_schematic& s, const std::string& part) {
+    std::vector<const recorded_element*> out;
+    for (const recorded_element& e : s.elements)
+        if (written(e, "L").find(part) != std::string::npos) out.push_back(&e);
+    return out;
+}
+
+double value_of(const recorded_schematic& s, const std::string& text) {
+    double v = 0;
+    std::vector<std::string> undefined;
+    EXPECT_TRUE(evaluate_expression(text, schematic_equations(s), v, undefined)) << text;
+    EXPECT_TRUE(undefined.empty()) << text;
+    return v;
+}
+
+TEST(LegWriterAligned, BusDropsAndPlaces) {
+    struct row {
+        int n1;
+        std::vector<int> drops, xs;
+    };
+    for (const row& r : {row{5, {400, 200, 0, 200, 400}, {200, 600, 1000, 1400, 1800}},
+                         row{4, {200, 0, 0, 200}, {200, 600, 1000, 1400}}, row{2, {0, 0}, {200, 700}}}) {
+        std::vector<int> drops, xs;
+        for (int j = 1; j <= r.n1; ++j) {
+            const detail::aligned_bus b = detail::aligned_bus_of(r.n1, j);
+            drops.push_back(b.drop);
+            xs.push_back(b.x);
+        }
+        EXPECT_EQ(drops, r.drops) << r.n1;
+        EXPECT_EQ(xs, r.xs) << r.n1;
+    }
+}
+
+// Physical stubs of the ordinary topology name only defined variables: a stub's line carries the
+// feed widths where a coupled pair carries its gap, and gets no gap of its own.
+TEST(LegWriterAligned, OrdinaryPhysicalStubsNameNoGap) {
+    for (const int medium : {2, 1}) {
+        auto t = advanced_leg(medium);
+        t->orvex_discretes.TavikAdvanced = 0;
+        const recorded_document doc = export_leg(*t, medium, millimetres);
+        const recorded_schematic& s = doc.schematics.at(0);
+        EXPECT_TRUE(checks_clean(doc, s)) << medium;
+        for (const recorded_element& e : s.elements) EXPECT_EQ(written(e, "S"), "-") << e.name;
+    }
+}
+
+// Every advanced export defines Wmx and Slen; the host evaluates each stub's junction line,
+// Slen and stub line to the stub's designed length, and the window's records stay as they were.
+TEST(LegWriterAligned, EvaluatedStubsEqualTheDesign) {
+    for (const int medium : {2, 1}) {
+        auto t = advanced_leg(medium);
+        const auto before = std::make_unique<transline>(*t);
+        const poly2l gsproto = design_objects().gsproto;
+        const recorded_document doc = export_leg(*t, medium, millimetres);
+        const recorded_schematic& s = doc.schematics.at(0);
+        EXPECT_TRUE(checks_clean(doc, s)) << doc.text();
+        ASSERT_NE(equation_named(s, "Wmx"), nullptr) << doc.text();
+        ASSERT_NE(equation_named(s, "Slen"), nullptr) << doc.text();
+        EXPECT_FALSE(equation_named(s, "Wmx")->tune);
+        EXPECT_FALSE(equation_named(s, "Slen")->tune);
+        const double wmx = value_of(s, "Wmx"), slen = value_of(s, "Slen");
+        // Wmx is the widest main-line width (the sections are 1.0 to 1.3 mm, the feeds 1.1 mm).
+        EXPECT_NEAR(wmx, 1.3, 1e-9);
+        const auto junctions = with_length_text(s, "\"(Wmx-");
+        const auto stubs = with_length_text(s, "-Slen-(");
+        ASSERT_EQ(junctions.size(), 3u) << doc.text();
+        ASSERT_EQ(stubs.size(), 3u) << doc.text();
+        double shortest = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            const std::string j = written(*junctions[i], "L"), st = written(*stubs[i], "L");
+            const double total = *evaluated(s, *junctions[i], "L") + slen + *evaluated(s, *stubs[i], "L");
+            expect_four_digits(total, t->stub[1][i + 1].stubSo, 1e-3, st);
+            EXPECT_GE(*evaluated(s, *junctions[i], "L"), 0.0) << j;
+            shortest = std::min(shortest, *evaluated(s, *stubs[i], "L"));
+            // The stub's text is its length less Slen less its junction line.
+            EXPECT_EQ(st, "\"S" + std::to_string(2 * i + 2) + "-Slen-(" + j.substr(1, j.size() - 2) + ")\"");
+        }
+        EXPECT_NEAR(shortest, 0.0, 1e-9);
+        // Only element numbers go back into the leg.
+        for (int i = 0; i <= 3; ++i) {
+            t->seg[i].host_element_number = before->seg[i].host_element_number;
+            t->stub[1][i].host_element_number = before->stub[1][i].host_element_number;
+        }
+        EXPECT_TRUE(*before == *t);
+        EXPECT_TRUE(design_objects().gsproto == gsproto);
+    }
+}
+
+// The junction line's length at the ends of the leg and in the stub-first layout, and its stub's
+// length built on it; a medium outside 0 to 6 gets the length texts but no junction line.
+TEST(LegWriterAligned, JunctionLengthTexts) {
+    struct row {
+        const char* what;
+        std::function<void(transline&)> change;
+        std::vector<std::string> junctions;
+        std::vector<std::string> stubs;
+    };
+    const std::vector<row> rows{
+        {"lines on both sides", [](transline&) {},
+         {"(Wmx-max(W1,W3))/2", "(Wmx-max(W3,W5))/2", "(Wmx-max(W5,W7))/2"},
+         {"S2-Slen-((Wmx-max(W1,W3))/2)", "S4-Slen-((Wmx-max(W3,W5))/2)", "S6-Slen-((Wmx-max(W5,W7))/2)"}},
+        {"no first line",
+         [](transline& t) {
+             t.seg[0].So = 0;
+             t.Widrg = 0.5 * mm;
+         },
+         {"(Wmx-max(0.5,W2))/2", "(Wmx-max(W2,W4))/2", "(Wmx-max(W4,W6))/2"},
+         {"S1-Slen-((Wmx-max(0.5,W2))/2)", "S3-Slen-((Wmx-max(W2,W4))/2)", "S5-Slen-((Wmx-max(W4,W6))/2)"}},
+        {"no last line",
+         [](transline& t) {
+             t.seg[3].So = 0;
+             t.Widrl = 0.3 * mm;
+         },
+         {"(Wmx-max(W1,W3))/2", "(Wmx-max(W3,W5))/2", "(Wmx-max(W5,0.3))/2"},
+         {"S2-Slen-((Wmx-max(W1,W3))/2)", "S4-Slen-((Wmx-max(W3,W5))/2)", "S6-Slen-((Wmx-max(W5,0.3))/2)"}},
+    };
+    for (const row& r : rows) {
+        auto t = advanced_leg(2);
+        r.change(*t);
+        const recorded_document doc = export_leg(*t, 2, millimetres);
+        const recorded_schematic& s = doc.schematics.at(0);
+        std::vector<std::string> junctions, stubs;
+        for (const recorded_element* e : with_length_text(s, "\"(Wmx-")) junctions.push_back(written(*e, "L"));
+        for (const recorded_element* e : with_length_text(s, "-Slen-(")) stubs.push_back(written(*e, "L"));
+        const auto quoted_all = [](std::vector<std::string> texts) {
+            for (std::string& x : texts) x = "\"" + x + "\"";
+            return texts;
+        };
+        EXPECT_EQ(junctions, quoted_all(r.junctions)) << r.what;
+        EXPECT_EQ(stubs, quoted_all(r.stubs)) << r.what;
+        EXPECT_TRUE(checks_clean(doc, s)) << r.what;
+    }
+}
+
+// One aligned stub written by a writer set up by hand: the leg, the position's numbers and
+// flags, the export's split-stub state; what it leaves in schematic "F".
+struct aligned_case {
+    int position = 2, n = 3, previous = 2, running = 3, count = 6;
+    bool lsym = false, pair_first = false, stub_first = false, flipped = false, junction_written = false;
+    bool paired = false, indexed = false;
+    int bus = 2;
+    distributed_split_state split{};
+    int yj = 500;
+};
+
+struct aligned_result {
+    recorded_document doc;
+    detail::aligned_numbers numbers;
+    std::string expression;
+    int previous_after = 0;
+};
+
+aligned_result write_aligned(transline& leg, const aligned_case& c, bool numbers_only = false) {
+    recording_host host;
+    aligned_result r;
+    host_export.orvex_split_stubs = c.split;
+    host_export.orvex_equal_stub_ok = true;
+    host_export.reset_unit_factors();
+    host_export.orvex_unit_factors[6 - first_unit_kind] = 1e-3;  // millimetres
+    {
+        const ref<project> p = host.application()->open_project();
+        const ref<schematic> s = p->schematics()->add("F");
+        detail::stub_geometry_writer w(*s, leg, 0, 0, true, leg.tsub.tsubtype, !c.paired, c.paired);
+        w.elements_ = s->elements();
+        w.wires_ = s->wires();
+        w.entry_values();
+        w.position = w.column = c.position;
+        w.section = leg.seg[c.position];
+        w.copies[0].s = leg.stub[1][c.position];
+        w.copies[0].row = 1;
+        w.copies[0].position = c.position;
+        w.orient = 0;
+        w.variable_number = c.n;
+        w.previous_variable = c.previous;
+        w.running_count = c.running;
+        w.variable_count = c.count;
+        w.single_channel = true;
+        w.pair_first = c.pair_first;
+        w.stub_first = c.stub_first;
+        w.flipped = c.flipped;
+        w.junction_written = c.junction_written;
+        w.position_indexed = c.indexed;
+        w.bus_index = c.bus;
+        w.x = 3000;
+        leg.lsym = c.lsym;
+        if (numbers_only) {
+            r.numbers = w.aligned_right_number();
+        } else {
+            w.aligned_stub(c.yj);
+            r.expression = host_export.orvex_length_expression;
+        }
+        r.previous_after = w.previous_variable;
+        w.elements_.reset();
+        w.wires_.reset();
+    }
+    EXPECT_TRUE(all_released(host));
+    r.doc = host.document();
+    return r;
+}
+
+TEST(LegWriterAligned, RightNumbersAndTheirMirror) {
+    struct row {
+        const char* what;
+        aligned_case c;
+        int right, left;
+    };
+    aligned_case symmetric;
+    symmetric.lsym = true;
+    symmetric.running = 4;  // t = 5 with the line after the stub
+    symmetric.count = 6;
+    aligned_case symmetric_pair = symmetric;
+    symmetric_pair.pair_first = true;
+    aligned_case first;
+    first.previous = 0;
+    first.running = 3;
+    const std::vector<row> rows{
+        {"plain", aligned_case{}, 4, 2},  // the line after the stub is counted: t = 3 + 1
+        {"symmetric right half", symmetric, 2, 2},
+        {"symmetric, pair first", symmetric_pair, 3, 2},
+        {"no previous width: W1", first, 4, 1},
+    };
+    for (const row& r : rows) {
+        auto t = advanced_leg(2, 5);
+        const aligned_result a = write_aligned(*t, r.c, true);
+        EXPECT_EQ(a.numbers.right, r.right) << r.what;
+        EXPECT_EQ(a.numbers.left, r.left) << r.what;
+    }
+}
+
+TEST(LegWriterAligned, StubPlacementBusesAndNumbers) {
+    const auto base = [] { return advanced_leg(2, 5); };
+    // An ordinary position opening its bus: the junction line at the junction, the bus groups 1
+    // and 4 (N1 = 5, j = 2: drop 200, bus at 600), the stub 2000 above the junction's mirror.
+    {
+        auto t = base();
+        aligned_case c;
+        c.split.section_count = 5;
+        const aligned_result a = write_aligned(*t, c);
+        const recorded_schematic& s = a.doc.schematics.at(0);
+        ASSERT_EQ(s.elements.size(), 2u) << a.doc.text();
+        EXPECT_EQ(s.elements[0].model, "MLIN");
+        EXPECT_EQ(written(s.elements[0], "L"), "\"(Wmx-max(W2,W4))/2\"");
+        EXPECT_EQ(written(s.elements[1], "L"), "\"S3-Slen-((Wmx-max(W2,W4))/2)\"");
+        EXPECT_EQ(s.elements[1].y, -2500);
+        EXPECT_EQ(t->stub[1][2].host_element_number, 3);
+        for (const recorded_wire w : {recorded_wire{3000, 1500, 3000, 1700}, recorded_wire{3000, 1700, 600, 1700},
+                                      recorded_wire{600, 1700, 600, -1000}, recorded_wire{3000, -2500, 3000, -2700},
+                                      recorded_wire{3000, -2700, 600, -2700}, recorded_wire{600, -2700, 600, 0}})
+            EXPECT_TRUE(has_wire(s, w)) << w.x1 << " " << w.y1 << " " << w.x2 << " " << w.y2 << "\n" << a.doc.text();
+        EXPECT_EQ(s.wires.size(), 6u);
+    }
+    // A second stub at the same junction, outside split-pair mode: the junction text alone, no bus.
+    {
+        auto t = base();
+        t->seg[1].So = 0;
+        aligned_case c;
+        c.split.section_count = 5;
+        const aligned_result a = write_aligned(*t, c);
+        const recorded_schematic& s = a.doc.schematics.at(0);
+        EXPECT_TRUE(s.wires.empty());
+        EXPECT_EQ(written(s.elements.at(1), "L"), written(s.elements.at(0), "L"));
+    }
+    // Pair first: the stub is number 1 while its junction line keeps n.
+    {
+        auto t = base();
+        aligned_case c;
+        c.pair_first = true;
+        c.split.section_count = 5;
+        const aligned_result a = write_aligned(*t, c);
+        const recorded_schematic& s = a.doc.schematics.at(0);
+        EXPECT_EQ(written(s.elements.at(0), "W"), "\"W3\"");
+        EXPECT_EQ(written(s.elements.at(1), "W"), "\"W1\"");
+        EXPECT_EQ(t->stub[1][2].host_element_number, 1);
+    }
+    // A flipped position of a differing pair: the stub mirrored at 2000 - y_j turned to 2, and
+    // group 3 ends on the bus at level 0 (N1 = 2, j = 2: the bus 100 to the right, at 700).
+    {
+        auto t = base();
+        aligned_case c;
+        c.flipped = c.junction_written = c.paired = true;
+        c.split.section_count = 2;
+        c.split.pair_ends_differ = true;
+        const aligned_result a = write_aligned(*t, c);
+        const recorded_schematic& s = a.doc.schematics.at(0);
+        EXPECT_EQ(s.elements.at(1).y, 1500);
+        EXPECT_EQ(s.elements.at(0).rotation, s.elements.at(1).rotation);
+        EXPECT_TRUE(has_wire(s, {700, -1500, 700, 0})) << a.doc.text();
+        EXPECT_TRUE(has_wire(s, {700, 2500, 700, 0})) << a.doc.text();
+    }
+}
+
+TEST(LegWriterAligned, JunctionTextFamilies) {
+    struct row {
+        const char* what;
+        aligned_case c;
+        std::function<void(transline&)> change;
+        const char* junction;
+    };
+    const auto at = [](int position, bool stub_first) {
+        aligned_case c;
+        c.position = position;
+        c.stub_first = stub_first;
+        c.split.section_count = 5;
+        return c;
+    };
+    const auto no_first_line = [](transline& t) {
+        t.seg[0].So = 0;
+        t.Widrg = 0.5 * mm;
+    };
+    aligned_case split_second = at(2, false);
+    split_second.split.split_pairs = true;
+    split_second.split.stubs_before_split = 2;
+    aligned_case split_second_w0 = split_second;
+    split_second_w0.stub_first = true;
+    aligned_case same = at(2, false);
+    same.previous = 4;
+    aligned_case none_before = at(2, false);
+    none_before.previous = none_before.n = 0;
+    none_before.indexed = true;
+    const std::vector<row> rows{
+        {"stub first, input end", at(1, true), no_first_line, "(Wmx-max(0.5,W0))/2"},
+        {"stub first, output end", at(5, true),
+         [](transline& t) {
+             t.seg[5].So = 0;
+             t.Widrl = 0.3 * mm;
+         },
+         "(Wmx-max(W0,0.3))/2"},
+        {"stub first, middle", at(3, true), [](transline&) {}, "(Wmx-W0)/2"},
+        {"split pairs after two plain stubs: no input end", split_second, no_first_line, "(Wmx-max(W2,W4))/2"},
+        {"the same in the stub-first layout: input end", split_second_w0, no_first_line, "(Wmx-max(0.5,W0))/2"},
+        {"previous number equals the right one", same, [](transline&) {}, "(Wmx-W4)/2"},
+        {"no previous number: W1", none_before, [](transline&) {}, "(Wmx-W1)/2"},
+    };
+    for (const row& r : rows) {
+        auto t = advanced_leg(2, 5);
+        r.change(*t);
+        const aligned_result a = write_aligned(*t, r.c);
+        const recorded_schematic& s = a.doc.schematics.at(0);
+        ASSERT_FALSE(s.elements.empty()) << r.what;
+        EXPECT_EQ(written(s.elements[0], "L"), "\"" + std::string(r.junction) + "\"") << r.what;
+    }
+    // A medium outside 0 to 6: the stub's length text, and no junction line.
+    auto t = advanced_leg(2, 5);
+    t->tsub.tsubtype = 7;
+    const aligned_result a = write_aligned(*t, at(2, false));
+    EXPECT_EQ(a.expression, "S3-Slen-((Wmx-max(W2,W4))/2)");
+    EXPECT_TRUE(with_length_text(a.doc.schematics.at(0), "\"(Wmx-").empty());
+}
+
+// A co-calibrated (port-tuning) export leaves the substrate, the graphs and the step-2 note.
+TEST(LegWriterAligned, CoCalibratedExportLeavesTheSubstrate) {
+    for (const bool advanced : {false, true}) {
+        auto t = advanced_leg(2);
+        t->orvex_discretes.TavikAdvanced = advanced;
+        t->orvex_discretes.cocal_ports = 1;
+        const recorded_document doc = export_leg(*t, 2, millimetres);
+        const recorded_schematic& s = doc.schematics.at(0);
+        std::vector<std::string> models;
+        for (const recorded_element& e : s.elements) models.push_back(e.model);
+        EXPECT_EQ(models, std::vector<std::string>{"MSUB"}) << advanced;
+        EXPECT_TRUE(s.wires.empty());
+        EXPECT_TRUE(s.equations.empty());
+        const auto note = std::find_if(s.notes.begin(), s.notes.end(),
+                                       [](const text_values& n) { return n.x == -2000 && n.y == 0; });
+        ASSERT_NE(note, s.notes.end());
+        EXPECT_EQ(note->text, "Populate Schematic in Step 2");
+        EXPECT_TRUE(checks_clean(doc, s));
     }
 }
 

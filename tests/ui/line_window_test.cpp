@@ -27,6 +27,7 @@
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "export/sonnet_project.h"
 #include "file/sonnet_options.h"
 #include "host/export_hooks.h"
 #include "numeric/notice.h"
@@ -799,6 +800,30 @@ TEST_F(LineWindowTest, TavikSetupWithAKnownHostOpensTheExportPage) {
     EXPECT_EQ(w->OrvexPage->export_mode, 2);
     EXPECT_FALSE(w->LandingFrame1->Visible());
     EXPECT_EQ(chosen_export(w), "Export");
+    // "Default EM Settings" takes the box the EM export computes for the line at the graph's top
+    // frequency, worked out on a copy: the window's line keeps its cell sizes. The export clears
+    // the co-calibrated port flags first, and so do the defaults: a line that carries them from
+    // a Sonnet export gets the export's box, not the port-tuning one.
+    // A fresh start has not read the graph range yet: the defaults read it as the export does.
+    ASSERT_TRUE(w->OrvexPage->em_defaults);
+    const double kept_minf = minf, kept_maxf = maxf;
+    minf = maxf = 0;
+    w->WorkingBlock()->orvex_discretes.cocal_ports = w->WorkingBlock()->orvex_discretes.cocal_ports_b = 1;
+    const auto before = std::make_unique<transline>(*w->WorkingBlock());
+    TOrvexpage::em_box_sizes sizes;
+    ASSERT_TRUE(w->OrvexPage->em_defaults(sizes));
+    const auto copy = std::make_unique<transline>(*w->WorkingBlock());
+    copy->orvex_discretes.cocal_ports = copy->orvex_discretes.cocal_ports_b = 0;
+    EXPECT_GT(maxf, 0.0);
+    const calvera::layout::sonnet_box box = calvera::layout::compute_sonnet_box(*copy, maxf);
+    minf = kept_minf;
+    maxf = kept_maxf;
+    EXPECT_EQ(sizes.x_cells, box.nx);
+    EXPECT_EQ(sizes.y_cells, box.ny);
+    EXPECT_EQ(sizes.x_cell, box.cell_x);
+    EXPECT_EQ(sizes.y_box, box.box_y);
+    EXPECT_GT(sizes.x_box, 0.0);
+    EXPECT_TRUE(*before == *w->WorkingBlock());
     // A refresh keeps the open page on the design shown.
     w->Balance->SetChecked(false);
     w->RefreshViews(0);

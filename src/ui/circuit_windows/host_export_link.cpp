@@ -1,10 +1,17 @@
 #include "ui/circuit_windows/host_export_link.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
 
 #include "circuit/circuit.h"
 #include "circuit/lines/records.h"
 #include "design/mode_flags.h"
+#include "export/sonnet_project.h"
+#include "host/export_rules.h"
+#include "host/export_shared.h"
 #include "host/export_hooks.h"
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
@@ -12,6 +19,7 @@
 #include "ui/circuit_windows/active_window.h"
 #include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/lumped_window.h"
+#include "ui/graphs/graph_window_common.h"
 #include "ui/main_window.h"
 #include "ui/orvex_page.h"
 #include "ui/permanent_forms.h"
@@ -161,7 +169,27 @@ TOrvexpage* open_line_export_page(TCirTline& window, bool unseen) {
     // The Smith chart and its measurement need a source and a load of finite ratio.
     request.no_sparams = !(working.rg > 0 && working.rl > 0 && working.rg * 1e12 > working.rl);
     request.exported = window.Exported != 0;
-    return open_export_page(window, window.OrvexPage, window.PagePlacement, request);
+    TOrvexpage* page = open_export_page(window, window.OrvexPage, window.PagePlacement, request);
+    // "Default EM Settings": the box the EM export would compute for the window's line now, so
+    // at the graph's top frequency as "Append to Tavik" reads it (from the main window's edits
+    // when no range handler has run yet) and with the co-calibrated port flags cleared as it
+    // clears them. The computation stores its cell sizes into the line, so it runs on a copy.
+    page->em_defaults = [&window](TOrvexpage::em_box_sizes& sizes) {
+        const transline* line = window.WorkingBlock();
+        if (line == nullptr) return false;
+        if (Main != nullptr) take_unread_graph_limits(*Main);
+        const auto copy = std::make_unique<transline>(*line);
+        calvera::host::clear_sonnet_port_flags(copy->orvex_discretes);
+        const auto box = calvera::layout::compute_sonnet_box(*copy, calvera::host::current_sweep_settings().maxf);
+        sizes.x_cells = static_cast<int>(std::min<std::int64_t>(box.nx, std::numeric_limits<int>::max()));
+        sizes.y_cells = static_cast<int>(std::min<std::int64_t>(box.ny, std::numeric_limits<int>::max()));
+        sizes.x_cell = box.cell_x;
+        sizes.y_cell = box.cell_y;
+        sizes.x_box = box.box_x;
+        sizes.y_box = box.box_y;
+        return true;
+    };
+    return page;
 }
 
 bool line_append_available() { return calvera::host::orvex_exporters.has_exporter(2); }
