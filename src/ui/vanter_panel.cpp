@@ -14,6 +14,7 @@
 #include "ui/control_set.h"
 #include "ui/main_state.h"
 #include "ui/refresh_state.h"
+#include "ui/vanter/digital_view.h"
 #include "ui/vanter/frequency_pane.h"
 #include "ui/vanter/panel_rules.h"
 #include "ui/vanter/panel_views.h"
@@ -293,7 +294,9 @@ void TVanterBasic::build_controls() {
             case kind::editor: c = new TValueListEditor(this); break;
             case kind::list: c = new TListBox(this); break;
             case kind::frame:
-                c = std::string_view(r.name) == "FreqFrame" ? new TVanterFreq(this) : new TFrame(this);
+                c = std::string_view(r.name) == "FreqFrame" ? new TVanterFreq(this)
+                    : std::string_view(r.name) == "DigFrame" ? new TVanterDig(this)
+                                                              : new TFrame(this);
                 break;
             case kind::image: c = new TImage(this); break;
         }
@@ -435,6 +438,7 @@ void TVanterBasic::build_controls() {
     BIND(TImage, ActPaint);
     BIND(TImage, DigPaint);
     BIND(TImage, GrafPaint);
+    if (auto* digital_view = dynamic_cast<TVanterDig*>(DigFrame)) digital_view->adopt_paint_box(DigPaint);
     for (auto [bar, frame] : {std::pair<TScrollBar**, TFrame*>{&CirScroll, CirFrame}, {&TrnScroll, TrnFrame}, {&ActScroll, ActFrame}}) {
         *bar = new TScrollBar(frame);
         (*bar)->SetName("ScrollBar");

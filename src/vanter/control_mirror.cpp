@@ -8,6 +8,18 @@ TControl* named(const TComponent& owner, const char* name) { return dynamic_cast
 
 }  // namespace
 
+namespace {
+
+// Runs `copy` on the pair when both controls are of kind T; otherwise leaves `to` alone.
+template <class T, class F>
+void pair_of(const TControl& from, TControl& to, F copy) {
+    const auto* a = dynamic_cast<const T*>(&from);
+    auto* b = dynamic_cast<T*>(&to);
+    if (a != nullptr && b != nullptr) copy(*a, *b);
+}
+
+}  // namespace
+
 void copy_prop(const TControl& from, TControl& to, control_prop p) {
     switch (p) {
         case control_prop::caption: to.SetCaption(from.Caption()); break;
@@ -16,26 +28,34 @@ void copy_prop(const TControl& from, TControl& to, control_prop p) {
         case control_prop::top: to.SetTop(from.Top()); break;
         case control_prop::width: to.SetWidth(from.Width()); break;
         case control_prop::height: to.SetHeight(from.Height()); break;
-        case control_prop::checked: {
-            const auto* a = dynamic_cast<const TCheckBox*>(&from);
-            auto* b = dynamic_cast<TCheckBox*>(&to);
-            if (a != nullptr && b != nullptr) b->SetChecked(a->Checked());
+        case control_prop::checked:
+            pair_of<TCheckBox>(from, to, [](const TCheckBox& a, TCheckBox& b) { b.SetChecked(a.Checked()); });
+            pair_of<TRadioButton>(from, to, [](const TRadioButton& a, TRadioButton& b) { b.SetChecked(a.Checked()); });
             break;
-        }
-        case control_prop::tab_order: {
-            const auto* a = dynamic_cast<const TWinControl*>(&from);
-            auto* b = dynamic_cast<TWinControl*>(&to);
-            if (a != nullptr && b != nullptr) b->SetTabOrder(a->TabOrder());
+        case control_prop::enabled: to.SetEnabled(from.Enabled()); break;
+        case control_prop::text: to.SetText(from.Text()); break;
+        case control_prop::item_index:
+            pair_of<TRadioGroup>(from, to, [](const TRadioGroup& a, TRadioGroup& b) { b.SetItemIndex(a.ItemIndex()); });
             break;
-        }
+        case control_prop::position:
+            pair_of<TScrollBar>(from, to,
+                                [](const TScrollBar& a, TScrollBar& b) { b.SetParams(a.Position(), a.Min(), a.Max()); });
+            break;
+        case control_prop::font_size: to.Font()->SetSize(from.Font()->Size()); break;
+        case control_prop::transparent:
+            pair_of<TLabel>(from, to, [](const TLabel& a, TLabel& b) { b.SetTransparent(a.Transparent()); });
+            break;
+        case control_prop::parent_background:
+            pair_of<TPanel>(from, to, [](const TPanel& a, TPanel& b) { b.SetParentBackground(a.ParentBackground()); });
+            break;
+        case control_prop::tab_order:
+            pair_of<TWinControl>(from, to, [](const TWinControl& a, TWinControl& b) { b.SetTabOrder(a.TabOrder()); });
+            break;
         case control_prop::parent_color: to.SetParentColor(from.ParentColor()); break;
         case control_prop::color: to.SetColor(from.Color()); break;
-        case control_prop::lines: {
-            const auto* a = dynamic_cast<const TMemo*>(&from);
-            auto* b = dynamic_cast<TMemo*>(&to);
-            if (a != nullptr && b != nullptr) b->Lines()->SetText(a->Lines()->Text());
+        case control_prop::lines:
+            pair_of<TMemo>(from, to, [](const TMemo& a, TMemo& b) { b.Lines()->SetText(a.Lines()->Text()); });
             break;
-        }
     }
 }
 
@@ -79,7 +99,14 @@ void forward_action(TComponent& frame, const forward_rule& rule, const forward_h
             break;
         }
         case forward_rule::click: theirs->Click(); break;
+        case forward_rule::copy_text: copy_prop(*mine, *theirs, control_prop::text); break;
     }
+    if (rule.then == follow_up::refresh_paint && hooks.refresh) hooks.refresh();
+    if ((rule.then == follow_up::paint || rule.then == follow_up::refresh_paint) && hooks.paint) {
+        hooks.paint();
+        if (hooks.repaint) hooks.repaint();
+    }
+    if (rule.then == follow_up::paint_if_idle && hooks.paint && !(hooks.copying && hooks.copying())) hooks.paint();
     if ((rule.then == follow_up::refresh || rule.then == follow_up::both) && hooks.refresh)
         for (int i = 0; i < rule.refreshes; ++i) hooks.refresh();
     if ((rule.then == follow_up::update || rule.then == follow_up::both) && hooks.update) hooks.update();
@@ -94,6 +121,8 @@ void bind_forwarding(TComponent& frame, const std::vector<forward_rule>& rules, 
             bar->OnChange = run;
         else if (auto* combo = dynamic_cast<TComboBox*>(c))
             combo->OnChange = run;
+        else if (auto* edit = dynamic_cast<TCustomEdit*>(c))
+            edit->OnChange = run;
         else
             c->OnClick = run;
     }
