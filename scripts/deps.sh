@@ -14,6 +14,7 @@ packages=(
   python3
   ngspice
   python3-ezdxf
+  python3-scipy
   locales
   "$@"
 )

@@ -16,6 +16,7 @@
 #include "design/specification.h"
 #include "file/active_record.h"
 #include "file/circuit_record.h"
+#include "file/requirement_lengths.h"
 #include "file/window_records.h"
 #include "numeric/number_text.h"
 #include "platform/controls.h"
@@ -464,6 +465,52 @@ void write_frozen_limits(section_writer& w) {
     }
 }
 
+// The design panel: its mode, then (when the panel exists) its requirement editors, its
+// five topology lists by item and by text, its option boxes and edits. The boxes are written
+// ticked or not, so that a design reopens with them as saved whatever the user's defaults.
+void write_panel(section_writer& w, const design_file_sources& sources) {
+    if (sources.panel_shown) w.integer("lbasicpanel", 1);
+    if (sources.panel == nullptr) return;
+    section_writer p(w, sources.panel);
+    const int unit = std::clamp<int>(ETunits, 0, 3);
+    const auto rows = [&](const char* key, const char* editor, auto is_length) {
+        const auto* e = p.find<TValueListEditor>(editor);
+        if (e == nullptr) return;
+        for (int r = 1; r < e->RowCount(); ++r) {
+            const std::string cell = e->Cells(1, r);
+            p.indexed(key, r, is_length(r) ? requirement_length_file_text(cell, unit) : cell);
+        }
+    };
+    // The general editor holds the rows of the implementation the shown panel laid out last;
+    // while the panel is hidden they are no part of the design (a reader lays out others).
+    const bool distributed = implementation.transline != 0;
+    if (sources.panel_shown)
+        rows("Basic_requirements", "Requirements", [&](int r) { return distributed && r >= 4 && r <= 7; });
+    rows("Basic_requiresav2", "RequireSav", [](int r) { return r >= 3 && r <= 6; });
+    for (const char* editor : {"LowPassRequire", "HighPassRequire", "BandPassRequire", "BandStopRequire"})
+        rows((std::string("Basic_") + editor).c_str(), editor, [](int) { return false; });
+    static constexpr std::pair<const char*, const char*> lists[] = {{"Basic_Toposelect", "TopoCirSelect"},
+                                                                    {"Basic_TopoTrnselect", "TopoTrnSelect"},
+                                                                    {"Basic_TopoActselect", "TopoActSelect"},
+                                                                    {"Basic_TopoSwtselect", "TopoSwtSelect"},
+                                                                    {"Basic_TopoDigselect", "TopoDigSelect"}};
+    for (const auto& [key, list] : lists)
+        if (const auto* l = p.find<TListBox>(list)) p.integer(key, l->ItemIndex());
+    for (const auto& [key, list] : lists)
+        if (const auto* l = p.find<TListBox>(list)) p.line(std::string(key) + "Text", selected_text(l));
+    p.check("Basic_ForceOrder", "ForceOrder");
+    if (const auto* force = p.find<TCheckBox>("ForceOrder"); force != nullptr && force->Checked()) {
+        p.integer("Basic_ForceOrderE", force->Enabled() ? 1 : 0);
+        if (const auto* order = p.find<TControl>("BasOrd")) p.integer("Basic_BasOrdE", order->Enabled() ? 1 : 0);
+    }
+    for (const char* box : {"ViewGroup", "LinFreq", "AutoFreq", "Anofirst", "ETOptimize", "SwParallel"})
+        p.check(std::string("Basic_") + box, box);
+    p.text("Basic_FIRtaps", "FIRtaps");
+    p.text("Basic_BasOrd", "BasOrd");
+    p.text("MinBasicFreq", "Minf");
+    p.text("MaxBasicFreq", "Maxf");
+}
+
 void write_terminations(section_writer& w) {
     w.line("rgrovalue", e18(rgrovalue));
     w.line("rgvalue", e18(rgvalue));
@@ -543,6 +590,7 @@ std::string design_zeros_and_terminations_text(const design_file_sources& source
     write_line_settings(w);
     write_zero_lists(w, sources.zeros_dialog);
     write_frozen_limits(w);
+    write_panel(w, sources);
     write_terminations(w);
     out += lumped_windows_text(sources.lumped_windows);
     out += line_windows_text(sources.line_windows);

@@ -48,6 +48,8 @@ inline constexpr int active_window_save_slots = 15;
 struct design_file_sources {
     const TComponent* main = nullptr;          // the main window: its controls by name
     const TComponent* zeros_dialog = nullptr;  // the stop-band zeros dialog; null: not written
+    const TComponent* panel = nullptr;         // the main window's design panel; null: its keys not written
+    bool panel_shown = false;                  // the main window shows the design panel ("lbasicpanel")
     int zeros_total_order = 0;                 // the order the zeros dialog last laid out for
     int zeros_sequence_total = 0;              // the number of zero positions it last computed
     std::string version;                       // "13.3"
@@ -63,7 +65,8 @@ std::string design_specification_text(const design_file_sources& sources);
 
 // The section after the specification: the distributed settings and the length unit ("Tnull" …
 // "ETunits"), the stop-band zero lists and positions ("zerosco" … "AutoSeq"), the frozen graph
-// limits ("rofreqfrez" …), the termination values ("rgrovalue" … "trlvalue"), the lumped and
+// limits ("rofreqfrez" …), the design panel ("lbasicpanel", "Basic_…", "MinBasicFreq",
+// "MaxBasicFreq"), the termination values ("rgrovalue" … "trlvalue"), the lumped and
 // distributed result windows and the four complex-termination grids.
 std::string design_zeros_and_terminations_text(const design_file_sources& sources);
 

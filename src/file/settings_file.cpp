@@ -145,6 +145,12 @@ std::string requirement_length_text(long double metres, int unit) {
     return format_value(x, 4, false, length_unit_word(unit));
 }
 
+std::string requirement_length_file_text(std::string_view shown, int unit) {
+    long double x = parse_value(std::string(shown));
+    if (x != 0) x = metres_from_unit(x, unit);
+    return general(static_cast<double>(x), 18, false);
+}
+
 std::string length_text(double metres, int unit) {
     return format_value(unit_from_metres(metres, unit), 4, false, length_unit_word(unit));
 }
@@ -211,9 +217,7 @@ std::string settings_file_text(const settings_controls& controls) {
                 for (int r = 1; r < rows_of(c); ++r) {
                     const std::string cell = cell_of(c, 1, r);
                     if (r >= 3 && r <= 6) {
-                        long double x = parse_value(cell);
-                        if (x != 0) x = metres_from_unit(x, unit);
-                        add_row_line(out, key.key, r, general(static_cast<double>(x), 18, false));
+                        add_row_line(out, key.key, r, requirement_length_file_text(cell, unit));
                     } else {
                         add_row_line(out, key.key, r, cell);
                     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "file/requirement_lengths.h"
 #include "file/settings_keys.h"
 
 class TComponent;

@@ -21,6 +21,7 @@
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
 #include "ui/result_windows.h"
+#include "ui/vanter_panel.h"
 #include "ui/zeros_dialog.h"
 
 using calvera::platform::join;
@@ -90,10 +91,13 @@ calvera::file::transfer_windows analysis_windows() {
     }
     // The discrete window's block: shown, and not an FIR design of 200 taps or more. Its records
     // become the design's (the file keeps what the window shows).
-    if (TGZfunc* z = GZfunc.get(); shown(z)) {
+    // With the design panel shown on a digital design the window is the panel's view: written
+    // hidden as it is, whatever its length.
+    if (TGZfunc* z = GZfunc.get(); shown(z) || (z != nullptr && vanter_mode && implementation.digital)) {
         const TGZfunc::records r = z->rec();
         const bool fir_design = fir_mode != 0 || r.gzlcl->param.fir != 0;
-        if (!(fir_design && r.taps != nullptr && r.taps->or >= 200)) {
+        const bool panel_view = vanter_mode && implementation.digital;
+        if (panel_view || !(fir_design && r.taps != nullptr && r.taps->or >= 200)) {
             w.gzfunc_shown = true;
             w.gzfunc = stored_place(*z);
             gz = *r.gz;
@@ -139,6 +143,8 @@ std::string current_design_text(const TMain& main) {
     }
     sources.version = version_text;
     sources.full_version = version_full_text;
+    sources.panel = main.MainBasic;
+    sources.panel_shown = vanter_mode != 0;
     sources.windows = analysis_windows();
     sources.lumped_windows = lumped_windows_for_saving();
     sources.line_windows = line_windows_for_saving();

@@ -32,6 +32,7 @@
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 #include "ui/options_page.h"
+#include "ui/vanter/panel_restore.h"
 #include "ui/permanent_forms.h"
 #include "ui/vanter_panel.h"
 #include "ui/zero_kind_labels.h"
@@ -102,6 +103,10 @@ public:
         for (const kept& k : kept_)
             if (state_.values_read.count(k.key) || std::find(always_.begin(), always_.end(), k.key) != always_.end())
                 std::memcpy(k.address, k.bytes.data(), k.bytes.size());
+    }
+    // Every value as it was kept, whether the file gave it or not.
+    void give_back_all() const {
+        for (const kept& k : kept_) std::memcpy(k.address, k.bytes.data(), k.bytes.size());
     }
 
 private:
@@ -398,6 +403,19 @@ bool TMain::read_filter_file(std::string_view bytes) {
     calvera::file::reapply_transfer_records(bytes);
     // The windows the design was saved with, at their places.
     calvera::ui::reopen_saved_windows(*this, *last_read_state);
+    if (last_read_state->basic_panel_flag) {
+        // A design saved from the design panel reopens in it; its windows paint as a loaded
+        // design's. The panel's update writes its requirements through the main window's
+        // handlers, which clear the computed results and derive the design values again: the
+        // loaded ones are the design's.
+        const kept_design_values kept(*last_read_state);
+        {
+            byte_guard loaded(design_loading, std::uint8_t{0});
+            calvera::ui::restore_vanter_panel(*this, *last_read_state);
+        }
+        kept.give_back_all();
+        calvera::file::reapply_transfer_records(bytes);
+    }
     return true;
 }
 

@@ -346,12 +346,22 @@ void store_lumped_window_circuits(TCirDraw& w, int slot) {
     }
 }
 
+namespace {
+
+// The table slot whose window is saved as window n: with the design panel shown, the panel's
+// view window (slot 0) of the current implementation is saved as window 1.
+int panel_view_slot(int n, bool current_implementation) {
+    return n == 1 && vanter_mode && current_implementation ? 0 : n;
+}
+
+}  // namespace
+
 std::array<calvera::file::lumped_window_save, 9> lumped_windows_for_saving() {
     std::array<calvera::file::lumped_window_save, 9> out{};
     if (Main == nullptr) return out;
     for (int n = 1; n < circuit_slots; ++n) {
-        TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(n)].get();
-        if (w == nullptr || !w->Visible()) continue;
+        TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(panel_view_slot(n, implementation.passive))].get();
+        if (w == nullptr || !(w->Visible() || (vanter_mode && n == 1))) continue;
         store_lumped_window_circuits(*w, n);
         out[static_cast<std::size_t>(n)] = {true, stored_place(*w), w->Caption(), w->ResDef1->Visible()};
     }
@@ -362,8 +372,9 @@ std::array<calvera::file::line_window_save, 9> line_windows_for_saving() {
     std::array<calvera::file::line_window_save, 9> out{};
     if (Main == nullptr) return out;
     for (int n = 1; n < circuit_slots; ++n) {
-        TCirTline* w = Main->CirTlineWindows[static_cast<std::size_t>(n)].get();
-        if (w == nullptr || !w->Visible()) continue;
+        TCirTline* w = Main->CirTlineWindows[static_cast<std::size_t>(panel_view_slot(n, implementation.transline))].get();
+        // With the panel shown only its view window is written, as window 1, hidden as it is.
+        if (w == nullptr || (vanter_mode ? n != 1 : !w->Visible())) continue;
         calvera::file::line_window_save& s = out[static_cast<std::size_t>(n)];
         s.shown = true;
         s.blocks = {&w->trn_bas(), &w->trn(), &w->trnb(), &w->trn_def(), &w->trn_defb()};

@@ -16,6 +16,7 @@
 #include "ui/refresh_state.h"
 #include "ui/vanter/active_view.h"
 #include "ui/vanter/distributed_view.h"
+#include "ui/vanter/digital_view.h"
 #include "ui/vanter/frequency_pane.h"
 #include "ui/vanter/lumped_view.h"
 #include "ui/vanter/panel_rules.h"
@@ -304,6 +305,8 @@ void TVanterBasic::build_controls() {
                     c = new TVanterTrn(this);
                 else if (std::string_view(r.name) == "ActFrame")
                     c = new TVanterAct(this);
+                else if (std::string_view(r.name) == "DigFrame")
+                    c = new TVanterDig(this);
                 else
                     c = new TFrame(this);
                 break;
@@ -453,6 +456,7 @@ void TVanterBasic::build_controls() {
         act->AttachPicture(ActPaint);
     }
     if (auto* pane = dynamic_cast<TVanterFreq*>(FreqFrame)) pane->AttachPicture(GrafPaint);
+    if (auto* digital_view = dynamic_cast<TVanterDig*>(DigFrame)) digital_view->adopt_paint_box(DigPaint);
     for (auto [bar, frame] : {std::pair<TScrollBar**, TFrame*>{&CirScroll, CirFrame}, {&TrnScroll, TrnFrame}, {&ActScroll, ActFrame}}) {
         if (*bar != nullptr) continue;
         // A view frame that carries its own bar keeps it.

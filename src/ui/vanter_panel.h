@@ -141,7 +141,8 @@ public:
     bool snapshot_lumped = false, snapshot_distributed = false, snapshot_active = false,
          snapshot_switched_cap = false, snapshot_digital = false;
     bool snapshot_line_type = false;
-    // Set by the design-file reader while it opens the panel.
+    // Set by the design-file reader while it reopens a design in the panel: the "Vanter" switch
+    // then keeps the loaded design, its windows and the list selections (ui/vanter/panel_restore.h).
     std::uint8_t opened_by_file = 0;
 
     // The result-window slot the panel's active view shows (-1 none), the standard topology-list

@@ -8,6 +8,18 @@ TControl* named(const TComponent& owner, const char* name) { return dynamic_cast
 
 }  // namespace
 
+namespace {
+
+// Runs `copy` on the pair when both controls are of kind T; otherwise leaves `to` alone.
+template <class T, class F>
+void pair_of(const TControl& from, TControl& to, F copy) {
+    const auto* a = dynamic_cast<const T*>(&from);
+    auto* b = dynamic_cast<T*>(&to);
+    if (a != nullptr && b != nullptr) copy(*a, *b);
+}
+
+}  // namespace
+
 void copy_prop(const TControl& from, TControl& to, control_prop p) {
     switch (p) {
         case control_prop::caption: to.SetCaption(from.Caption()); break;
@@ -16,58 +28,38 @@ void copy_prop(const TControl& from, TControl& to, control_prop p) {
         case control_prop::top: to.SetTop(from.Top()); break;
         case control_prop::width: to.SetWidth(from.Width()); break;
         case control_prop::height: to.SetHeight(from.Height()); break;
-        case control_prop::checked: {
-            const auto* a = dynamic_cast<const TCheckBox*>(&from);
-            auto* b = dynamic_cast<TCheckBox*>(&to);
-            if (a != nullptr && b != nullptr) b->SetChecked(a->Checked());
-            const auto* c = dynamic_cast<const TRadioButton*>(&from);
-            auto* d = dynamic_cast<TRadioButton*>(&to);
-            if (c != nullptr && d != nullptr) d->SetChecked(c->Checked());
+        case control_prop::checked:
+            pair_of<TCheckBox>(from, to, [](const TCheckBox& a, TCheckBox& b) { b.SetChecked(a.Checked()); });
+            pair_of<TRadioButton>(from, to, [](const TRadioButton& a, TRadioButton& b) { b.SetChecked(a.Checked()); });
             break;
-        }
-        case control_prop::tab_order: {
-            const auto* a = dynamic_cast<const TWinControl*>(&from);
-            auto* b = dynamic_cast<TWinControl*>(&to);
-            if (a != nullptr && b != nullptr) b->SetTabOrder(a->TabOrder());
+        case control_prop::enabled: to.SetEnabled(from.Enabled()); break;
+        case control_prop::text: to.SetText(from.Text()); break;
+        case control_prop::position:
+            pair_of<TScrollBar>(from, to,
+                                [](const TScrollBar& a, TScrollBar& b) { b.SetParams(a.Position(), a.Min(), a.Max()); });
             break;
-        }
+        case control_prop::font_size: to.Font()->SetSize(from.Font()->Size()); break;
+        case control_prop::transparent:
+            pair_of<TLabel>(from, to, [](const TLabel& a, TLabel& b) { b.SetTransparent(a.Transparent()); });
+            break;
+        case control_prop::parent_background:
+            pair_of<TPanel>(from, to, [](const TPanel& a, TPanel& b) { b.SetParentBackground(a.ParentBackground()); });
+            break;
+        case control_prop::tab_order:
+            pair_of<TWinControl>(from, to, [](const TWinControl& a, TWinControl& b) { b.SetTabOrder(a.TabOrder()); });
+            break;
         case control_prop::parent_color: to.SetParentColor(from.ParentColor()); break;
         case control_prop::color: to.SetColor(from.Color()); break;
-        case control_prop::lines: {
-            const auto* a = dynamic_cast<const TMemo*>(&from);
-            auto* b = dynamic_cast<TMemo*>(&to);
-            if (a != nullptr && b != nullptr) b->Lines()->SetText(a->Lines()->Text());
+        case control_prop::lines:
+            pair_of<TMemo>(from, to, [](const TMemo& a, TMemo& b) { b.Lines()->SetText(a.Lines()->Text()); });
             break;
-        }
-        case control_prop::item_index: {
-            const auto* a = dynamic_cast<const TRadioGroup*>(&from);
-            auto* b = dynamic_cast<TRadioGroup*>(&to);
-            if (a != nullptr && b != nullptr) b->SetItemIndex(a->ItemIndex());
-            const auto* c = dynamic_cast<const TComboBox*>(&from);
-            auto* d = dynamic_cast<TComboBox*>(&to);
-            if (c != nullptr && d != nullptr) d->SetItemIndex(c->ItemIndex());
+        case control_prop::item_index:
+            pair_of<TRadioGroup>(from, to, [](const TRadioGroup& a, TRadioGroup& b) { b.SetItemIndex(a.ItemIndex()); });
+            pair_of<TComboBox>(from, to, [](const TComboBox& a, TComboBox& b) { b.SetItemIndex(a.ItemIndex()); });
             break;
-        }
-        case control_prop::items: {
-            const auto* a = dynamic_cast<const TComboBox*>(&from);
-            auto* b = dynamic_cast<TComboBox*>(&to);
-            if (a != nullptr && b != nullptr) b->Items()->Assign(*a->Items());
+        case control_prop::items:
+            pair_of<TComboBox>(from, to, [](const TComboBox& a, TComboBox& b) { b.Items()->Assign(*a.Items()); });
             break;
-        }
-        case control_prop::text: to.SetText(from.Text()); break;
-        case control_prop::position: {
-            const auto* a = dynamic_cast<const TScrollBar*>(&from);
-            auto* b = dynamic_cast<TScrollBar*>(&to);
-            if (a != nullptr && b != nullptr) b->SetPosition(a->Position());
-            break;
-        }
-        case control_prop::transparent: {
-            const auto* a = dynamic_cast<const TLabel*>(&from);
-            auto* b = dynamic_cast<TLabel*>(&to);
-            if (a != nullptr && b != nullptr) b->SetTransparent(a->Transparent());
-            break;
-        }
-        case control_prop::font_size: to.Font()->SetSize(from.Font()->Size()); break;
     }
 }
 
@@ -112,7 +104,7 @@ void forward_action(TComponent& frame, const forward_rule& rule, const forward_h
             break;
         }
         case forward_rule::click: theirs->Click(); break;
-        case forward_rule::copy_text: theirs->SetText(mine->Text()); break;
+        case forward_rule::copy_text: copy_prop(*mine, *theirs, control_prop::text); break;
     }
     if (rule.paints > 0) {
         // The window may go while it paints: it is looked up again before each run.
@@ -122,6 +114,12 @@ void forward_action(TComponent& frame, const forward_rule& rule, const forward_h
             form->OnPaint(form);
         }
     }
+    if (rule.then == follow_up::refresh_paint && hooks.refresh) hooks.refresh();
+    if ((rule.then == follow_up::paint || rule.then == follow_up::refresh_paint) && hooks.paint) {
+        hooks.paint();
+        if (hooks.repaint) hooks.repaint();
+    }
+    if (rule.then == follow_up::paint_if_idle && hooks.paint && !(hooks.copying && hooks.copying())) hooks.paint();
     if ((rule.then == follow_up::refresh || rule.then == follow_up::both) && hooks.refresh)
         for (int i = 0; i < rule.refreshes; ++i) hooks.refresh();
     if ((rule.then == follow_up::update || rule.then == follow_up::both) && hooks.update) hooks.update();

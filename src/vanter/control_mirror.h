@@ -18,8 +18,9 @@ namespace calvera::vanter {
 enum class control_prop {
     caption, visible, left, top, width, height, checked, tab_order, parent_color, color, lines,
     // the chosen item (radio group, combo box), the item list (combo box), the text (edit), the
-    // scroll position, a label's transparency, the font size
-    item_index, items, text, position, transparent, font_size
+    // scroll position with its range, a label's transparency, the font size, whether the control
+    // takes input, whether a panel shows its parent's background
+    item_index, items, text, position, transparent, font_size, enabled, parent_background
 };
 
 // One property of `from` onto `to`. A property the pair does not have (a checked state of a
@@ -37,7 +38,9 @@ struct mirror_row {
 // `to`'s. A name missing on either side is skipped.
 void mirror_controls(const TComponent& from, TComponent& to, const std::vector<mirror_row>& rows);
 
-enum class follow_up { none, refresh, update, both };
+// `paint`: the window paints, then the main window repaints; `refresh_paint`: a view refresh
+// first; `paint_if_idle`: the window paints unless a copy onto the frame runs (no main repaint).
+enum class follow_up { none, refresh, update, both, paint, refresh_paint, paint_if_idle };
 
 struct forward_rule {
     enum kind { copy_checked, copy_item_index, copy_position, click, copy_text };
@@ -55,9 +58,14 @@ struct forward_hooks {
     std::function<bool()> blocked;
     std::function<void()> refresh;
     std::function<void()> update;
+    // For the paint follow-ups: the window's paint, the main window's repaint, and whether a
+    // copy onto the frame runs.
+    std::function<void()> paint;
+    std::function<void()> repaint;
+    std::function<bool()> copying;
 };
 
-// Binds the click (check boxes, radio buttons, buttons, radio groups) or change event (scroll
+// Binds the click (check boxes, buttons, radio groups, list boxes) or change event (scroll
 // bars, combo boxes, edits) of each rule's control on `frame` to the forwarding of its action.
 void bind_forwarding(TComponent& frame, const std::vector<forward_rule>& rules, const forward_hooks& hooks);
 

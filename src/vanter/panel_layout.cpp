@@ -28,8 +28,8 @@ layout_result panel_layout(const layout_inputs& in) {
     out.topo_list_height = at("TopoCirSelect").height;
 
     // The two view areas: every view frame is one result window high and 86 % of one wide.
-    const int view_w = view_frame_width(in.result_window_width);
-    for (const char* f : view_frames) size(f, view_w, in.result_window_height);
+    const box view = view_frame_size(in.result_window_width, in.result_window_height);
+    for (const char* f : view_frames) size(f, view.width, view.height);
     place("CirFrame", 16, in.result_window_height * 3 / 5);
     const box cir = at("CirFrame");
     for (const char* f : {"TrnFrame", "ActFrame", "DigFrame"}) place(f, cir.left, cir.top);

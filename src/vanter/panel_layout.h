@@ -15,6 +15,12 @@ struct box {
     bool operator==(const box&) const = default;
 };
 
+// The size of a view frame for a result window of the given size: one window high and 86 % of
+// one wide (integer division: 999 gives 859).
+inline box view_frame_size(int result_window_width, int result_window_height) {
+    return {0, 0, result_window_width * 86 / 100, result_window_height};
+}
+
 struct layout_inputs {
     // The controls' design geometry by name (labels: the size their caption takes). A name the
     // map lacks counts as an empty box at the origin.

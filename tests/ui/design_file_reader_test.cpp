@@ -591,7 +591,7 @@ TEST_F(DesignReaderTest, UserDataAndThePanelsValuesComeBack) {
         "Calvera=13.3\nMinor=1\n"
         "Rdataor=2\nRdataval=1\nRdatatn=0.5\nRdataco[0]=1\nRdataco[1]=0.5\nRdataco[2]=0.25\n"
         "lbasicpanel=1\nBasic_ForceOrder=1\nBasic_BasOrd=7\nBasic_BasOrdE=0\nBasic_LinFreq=1\n"
-        "MinBasicFreq=10M\nMaxBasicFreq=3G\nBasic_ToposelectText=Minimum Inductors\n"
+        "Basic_AutoFreq=0\nMinBasicFreq=10M\nMaxBasicFreq=3G\nBasic_ToposelectText=Minimum Inductors\n"
         "Basic_requirements[2]=-40\n";
     ASSERT_TRUE(Main->read_filter_file(text));
     EXPECT_EQ(Rdata.or, 2);

@@ -313,7 +313,9 @@ void TGZfunc::FormPaint(TObject*) {
         // The design panel's view window draws into the panel's digital view.
         TImage* const box = calvera::ui::panel_paint_box(this);
         byte_guard<TImage*> target(formula_env().panel_image, box);
-        draw_transfer_function(shown_record(), this, ScrollBar, false, false);
+        // In the panel the formula scrolls with the view's own bar.
+        TScrollBar* const bar = calvera::ui::panel_scroll_bar(this);
+        draw_transfer_function(shown_record(), this, bar != nullptr ? bar : ScrollBar, false, false);
         if (box != nullptr) box->Invalidate();
     });
 }

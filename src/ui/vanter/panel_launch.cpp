@@ -138,8 +138,10 @@ void TMain::VanterPanelClick(TObject* /*Sender*/) {
     }
     VanterPanel->SetCaption("&Advanced");
     const bool first = !vanter_built;
+    // A design file reopening in the panel keeps its loaded design, windows and selections.
+    const bool restoring = panel.opened_by_file != 0;
     // Later openings keep the views the panel left, unless the current one is gone.
-    const bool rebuild = first || view_missing(*this);
+    const bool rebuild = !restoring && (first || view_missing(*this));
     const bool settings_open = Initialize && Initialize->Visible();
     advanced_window_width = default_window_width;
     advanced_window_height = default_window_height;
@@ -161,7 +163,7 @@ void TMain::VanterPanelClick(TObject* /*Sender*/) {
     panel.ShowCurrentChoices();
     panel.FrameResize(&panel);
     size_round_panel(*this);
-    if (first)
+    if (first && !restoring)
         for (TListBox* list : {panel.TopoCirSelect, panel.TopoTrnSelect, panel.TopoActSelect, panel.TopoSwtSelect,
                                panel.TopoDigSelect})
             list->SetItemIndex(0);
@@ -178,7 +180,7 @@ void TMain::VanterPanelClick(TObject* /*Sender*/) {
         panel.FillDigitalTopologies();
     panel.RecordListSnapshot();
     panel.SetVisible(true);
-    if (first) {
+    if (first && !restoring) {
         // The panel offers five shapes; another type becomes Butterworth.
         if (itype != 1 && itype != 2 && itype != 3 && itype != 4 && itype != 6) {
             itype = 2;

@@ -21,6 +21,7 @@
 #include "ui/vanter/lumped_view.h"
 #include "ui/vanter/active_view.h"
 #include "ui/vanter/distributed_view.h"
+#include "ui/vanter/digital_view.h"
 #include "ui/vanter/panel_targets.h"
 #include "ui/vanter/panel_views.h"
 #include "ui/vanter_panel.h"
@@ -45,6 +46,8 @@ struct view_parts {
     void (*select)(TForm&) = nullptr;
     // Copies the window's controls onto the view frame (none until the frames carry them).
     void (*copy)(TVanterBasic&, TForm&) = nullptr;
+    // The rest of the copy, after the window's second layout paint (none: all in `copy`).
+    void (*copy_late)(TVanterBasic&, TForm&) = nullptr;
 };
 
 TImage* box_of(TVanterBasic& p, int impl) {
@@ -105,6 +108,8 @@ view_parts parts_of(TVanterBasic& p, int view) {
             }
             v.fill = &TVanterBasic::FillDigitalTopologies;
             v.options = &objects.freqz_init;
+            v.copy = calvera::ui::mirror_digital_format;
+            v.copy_late = calvera::ui::mirror_digital_controls;
             break;
         default: break;
     }
@@ -143,6 +148,7 @@ void refresh_view(TVanterBasic& p, int view) {
         p.MirrorFreqPane();
         if (window && v.copy != nullptr) v.copy(p, *v.window);
         if (window) v.paint(*v.window);
+        if (window && v.copy_late != nullptr) v.copy_late(p, *v.window);
         (p.*v.fill)();
         if (v.options != nullptr) pending_graph_init = v.options;
         p.RecordListSnapshot();
@@ -166,6 +172,8 @@ TScrollBar* calvera::ui::panel_scroll_bar(const TForm* window) {
     if (box == p.CirPaint) return p.CirScroll;
     if (box == p.TrnPaint) return p.TrnScroll;
     if (box == p.ActPaint) return p.ActScroll;
+    if (auto* digital_view = dynamic_cast<TVanterDig*>(p.DigFrame); digital_view != nullptr && box == p.DigPaint)
+        return digital_view->ScrollBar;
     return nullptr;
 }
 
