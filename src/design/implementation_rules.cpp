@@ -45,6 +45,12 @@ long double limit_in_metres(long double entered, int length_unit) {
     return metres;
 }
 
+long double applied_limit(long double metres, bool apply_checked, int physical_item) {
+    if (!apply_checked || physical_item <= 0) return 0;
+    if (!std::isfinite(metres) || metres < 0) return 0;
+    return metres;
+}
+
 bool substrate_geometry_accepted(double t, double h, bool thickness_edited) {
     if (h == 0) return false;
     if (thickness_edited ? !(t < 1) : !(h < 1)) return false;

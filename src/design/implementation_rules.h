@@ -42,6 +42,11 @@ bool velocity_from_er(long double er, line_velocity& out);
 // metres; 0 stays 0 (no limit).
 long double limit_in_metres(long double entered, int length_unit);
 
+// The limit the distributed synthesis enforces for a limit of `metres`: the limit itself with
+// "Apply Limits" checked on a physical line type (radio item above 0, not "RGLC"), otherwise 0
+// (no limit). A negative or non-finite limit ("Inf") is no limit either.
+long double applied_limit(long double metres, bool apply_checked, int physical_item);
+
 // Whether a conductor thickness `t` and dielectric height `h` (metres) describe a substrate
 // worth re-synthesising: h is not 0, the edited value is below 1 m (`thickness_edited` says
 // which), t/h is below 100 and h/t above 1 (h/t counts as 1 for t = 0).

@@ -60,6 +60,13 @@ inline constinit long double Dsego = 0, Dnull = 0;
 inline constinit std::uint8_t Tcomb = 0;  // "Combine Stubs" checked, or hidden
 // The eight line-element loss values: Tlq, Tcq, Tls, Tcs, Tlp, Tcp and the two reactances.
 inline constinit double line_losses[8] = {};
+// The geometry limits of the line page in metres, in the order maximum width, minimum width,
+// maximum gap, minimum gap: as entered, and as the distributed synthesis enforces them (0: no
+// limit). While `limits_applying` is set ("Apply Limits" runs the four limit handlers) the
+// handlers only store.
+inline constinit long double entered_limits[4] = {};
+inline constinit long double applied_limits[4] = {};
+inline constinit std::uint8_t limits_applying = 0;
 
 // ---- order and option handlers
 inline constinit std::uint8_t lorderhiset = 0;       // the high-side order was typed while shown

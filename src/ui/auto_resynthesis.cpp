@@ -117,14 +117,18 @@ void rerun_for_windows(TMain& m, const Table& table, int failure_point, void (*c
     });
 }
 
-// Runs the base operation, then gives the edit its focus back when a notice appeared meanwhile.
+// Runs the base operation, then gives the edit its focus back when a notice appeared meanwhile:
+// a notice box that painted, or one that was shown (a notice headed for the message strip shows
+// its box at once but paints it only when the event loop next runs, after this returns).
 template <class F>
 void from_edit(TMain& m, TEdit* edit, F&& base) {
     notice_shown = 0;
+    notice_painted = 0;
     const int caret = edit != nullptr ? edit->SelStart() : 0;
     base();
-    if (notice_shown && edit != nullptr) give_focus_back(m, edit, caret);
+    if ((notice_shown || notice_painted) && edit != nullptr) give_focus_back(m, edit, caret);
     notice_shown = 0;
+    notice_painted = 0;
 }
 
 }  // namespace

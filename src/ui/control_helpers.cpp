@@ -125,6 +125,14 @@ std::string material_value(const std::string& item) {
     return item.substr(first, end - first + 1);
 }
 
+void open_material_list(TComboBox* list, int normal_width) { list->SetDropDownWidth(3 * normal_width); }
+
+void close_material_list(TComboBox* list, int normal_width) {
+    list->SetDropDownWidth(normal_width);
+    list->SetSelStart(0);
+    list->SetSelLength(0);
+}
+
 void convert_control_length_units(TControl* control, int from, int to) {
     if (!control) return;
     std::string text = control->Text();

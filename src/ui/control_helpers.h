@@ -55,6 +55,10 @@ void convert_length_text(std::string& text, int from, int to);
 void convert_control_length_units(TControl* control, int from, int to);
 // The relative permittivity an item of a material list names: its last word.
 std::string material_value(const std::string& item);
+// A material list opens three times its normal width, so that the material names show whole,
+// and closes back to that width with its text unselected; the closed box keeps its own width.
+void open_material_list(TComboBox* list, int normal_width);
+void close_material_list(TComboBox* list, int normal_width);
 // The same on one cell of a value-list editor; nothing happens when the cell is outside it.
 void convert_value_list_units(TValueListEditor* editor, int column, int row, int from, int to);
 

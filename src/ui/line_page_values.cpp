@@ -1,5 +1,5 @@
 // The line (distributed) page's values that the refresh and the computations read: the
-// quarter-length frequency, segment length, losses per length, dielectric constant and the
+// quarter-length frequency, segment length, losses per length and the
 // "Combine Stubs" option, and the distributed topology list. While `refresh_hold` is set (the
 // refresh runs them) the handlers only store; otherwise the results are marked stale and the
 // window rebuilt. The rest of the line page's behaviour comes with the line page's own work.
@@ -31,8 +31,6 @@ void after_store(TMain& m) {
     m.RefreshControls();
     m.AutoResynthLine();
 }
-
-constexpr long double speed_of_light = 299792458.0L;
 
 }  // namespace
 
@@ -67,15 +65,6 @@ void TMain::ETRoChange(TObject* /*Sender*/) {
 void TMain::ETGoChange(TObject* /*Sender*/) {
     if (controls_updating && !refresh_hold) return;
     TGo = read_value(ETGo);
-    after_store(*this);
-}
-
-void TMain::ETVoChange(TObject* /*Sender*/) {
-    if (controls_updating && !refresh_hold) return;
-    long double er = std::fabs(read_value(ETVo));
-    if (er == 0 || !std::isfinite(er)) er = 1;  // 0 counts as 1 (air)
-    PVo = 100.0L / std::sqrt(er);
-    TVo = PVo * speed_of_light * 0.01L;
     after_store(*this);
 }
 

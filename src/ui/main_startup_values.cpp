@@ -146,4 +146,8 @@ void TMain::DeriveDesignGlobals() {
 
     alpcos = static_cast<double>(text_to_long_double(AlpCos->Text()));
     sample_interval = static_cast<double>(1.0L / std::max(1e-50L, parse_value(Frequency->Text())));
+
+    // The line page's width and gap limits, which a design read with its handlers held off
+    // would otherwise leave at the previous design's.
+    for (int which = 0; which < 4; ++which) store_geometry_limit(which);
 }

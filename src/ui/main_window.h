@@ -216,9 +216,6 @@ public:
     // "calvera.ini" over them.
     void load_startup_settings(bool keep_modes);
     void load_startup_settings_reset_modes();
-    // The dielectric material lists of the line page.
-    void ETVo_SelectChange(TObject* Sender);
-    void ETVo_Select2Change(TObject* Sender);
 
     // ---- result invalidation (result_invalidation.cpp)
     // Marks every computed result stale, re-derives the band globals from the frequency edits
@@ -317,6 +314,24 @@ public:
     void ETCoverClick(TObject* Sender);
     void ETadjradlenClick(TObject* Sender);
     void ETadjradwidClick(TObject* Sender);
+    // The physical line type: the substrate fields are laid out afresh, the limits re-applied.
+    void PhysTypeClick(TObject* Sender);
+    // The width and gap limits, "Apply Limits" and the radial "Apply Limits".
+    void WidMaxChange(TObject* Sender);
+    void WidMinChange(TObject* Sender);
+    void GapMaxChange(TObject* Sender);
+    void GapMinChange(TObject* Sender);
+    void ETlimitsClick(TObject* Sender);
+    void ETradlimitsClick(TObject* Sender);
+    // The dielectric material lists and the Er edit: the velocity on the line.
+    void ETVo_SelectChange(TObject* Sender);
+    void ETVo_Select2Change(TObject* Sender);
+    void ETVoChange(TObject* Sender);
+    // The dielectric lists open wide enough for the material names.
+    void ETVo_SelectDropDown(TObject* Sender);
+    void ETVo_Select2DropDown(TObject* Sender);
+    void ETVo_SelectCloseUp(TObject* Sender);
+    void ETVo_Select2CloseUp(TObject* Sender);
 
     // ---- the active, switched-capacitor and digital pages (active_pages.cpp)
     void bind_active_pages();
@@ -544,7 +559,6 @@ public:
     void ETSoChange(TObject* Sender);
     void ETRoChange(TObject* Sender);
     void ETGoChange(TObject* Sender);
-    void ETVoChange(TObject* Sender);
     void ETcombClick(TObject* Sender);
     void ETsegsClick(TObject* Sender);
     void ETDistribTopChange(TObject* Sender);
@@ -708,6 +722,10 @@ private:
     void stub_shape_click(TCheckBox* clicked, TCheckBox* other);
     void radial_adjust_click(TCheckBox* clicked, TCheckBox* other);
     void substrate_change(TEdit* edit, int failure_point);
+    // Stores limit `which` (0 maximum width, 1 minimum width, 2 maximum gap, 3 minimum gap) as
+    // entered and as applied; the width limits also go to the distributed realisation.
+    void store_geometry_limit(int which);
+    void geometry_limit_change(int which, int failure_point);
     void line_q_change(TEdit* edit, double& q);
     void active_constant_change(TEdit* edit);
     void switched_cap_value_change(TEdit* edit);

@@ -340,27 +340,3 @@ void TMain::load_startup_settings(bool keep_modes) {
     kept.give_back();
     ResetDesign();
 }
-
-// The dielectric constant follows the material chosen; the second material list and, with
-// "Er Loss" ticked, the loss list take the same item.
-void TMain::ETVo_SelectChange(TObject* /*Sender*/) {
-    if (controls_updating || layout_updating) return;
-    const int index = ETVo_Select->ItemIndex();
-    {
-        byte_guard updating(controls_updating, std::uint8_t{1});
-        ETVo_Select2->SetItemIndex(index);
-        if (index < 0) ETVo_Select2->SetText(ETVo_Select->Text());
-        if (ER_Loss->Checked() && index < Diel_Loss_Select->Items()->Count()) Diel_Loss_Select->SetItemIndex(index);
-    }
-    if (index >= 0 && index < ETVo_Select->Items()->Count()) {
-        ETVo->SetText(material_value(ETVo_Select->Items()->Strings(index)));
-    } else if (index == -1 && !ETVo_Select->Text().empty()) {
-        ETVo->SetText(ETVo_Select->Text());
-    }
-}
-
-void TMain::ETVo_Select2Change(TObject* /*Sender*/) {
-    ETVo_Select->SetItemIndex(ETVo_Select2->ItemIndex());
-    if (ETVo_Select2->ItemIndex() < 0) ETVo_Select->SetText(ETVo_Select2->Text());
-    ETVo_SelectChange(ETVo_Select);
-}

@@ -71,6 +71,28 @@ TEST(ImplementationRules, LimitsInMetres) {
         EXPECT_NEAR(static_cast<double>(limit_in_metres(c.entered, c.unit)), c.metres, 1e-15) << c.unit;
 }
 
+TEST(ImplementationRules, AppliedLimitOnlyWithApplyLimitsOnAPhysicalLine) {
+    struct applied_case {
+        long double metres;
+        bool apply;
+        int physical_item;
+        long double applied;
+    };
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const applied_case cases[] = {
+        {0.000254L, true, 2, 0.000254L},  // microstrip, applied
+        {0.000254L, true, 3, 0.000254L},  // suspended substrate
+        {0.000254L, false, 2, 0},         // "Apply Limits" off
+        {0.000254L, true, 0, 0},          // "RGLC": no physical line
+        {0, true, 1, 0},                  // no limit entered
+        {inf, true, 1, 0},                // "Inf" is no limit
+        {-0.001L, true, 1, 0},            // a negative width limits nothing
+    };
+    for (const applied_case& c : cases)
+        EXPECT_EQ(applied_limit(c.metres, c.apply, c.physical_item), c.applied)
+            << static_cast<double>(c.metres) << " " << c.apply << " " << c.physical_item;
+}
+
 TEST(ImplementationRules, SubstrateGeometryAcceptance) {
     struct geometry_case {
         double t, h;

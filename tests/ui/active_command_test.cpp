@@ -376,6 +376,28 @@ TEST_F(ActiveCommandTest, SwitchedCapacitorSectionsCarryTheContinuousData) {
 }
 
 // An FIR switched-capacitor design opens its cascade window with the taps' sections.
+// The page offers no ladder item ("Cascade", "Parallel" only), so code 12 arrives only as a
+// value left in the design; the command then builds its window like the other two.
+TEST_F(ActiveCommandTest, SwitchedCapacitorLadderCodeOpensItsOwnWindow) {
+    RecordingNoticeSink sink;
+    impl("SwCap");
+    select(m->SwitchType, "Cascade");
+    refresh();
+    EXPECT_EQ(m->SwitchType->Items()->Count(), 2);
+    active_impl_code = 12;
+    auto_update = saved_auto_ = 1;
+    m->DrawActiveClick(m);
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    TCirAct* w = m->ScLadderWindow().get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Caption(), "Ladder Switched Capacitor Filter");
+    EXPECT_EQ(w->Current().val, 1);
+    EXPECT_EQ(w->Current().lswitch, 1);
+    EXPECT_FALSE(m->ScCascadeWindow());
+    expect_bytes_back();
+    w->Close();
+}
+
 TEST_F(ActiveCommandTest, SwitchedCapacitorFirOpensItsWindow) {
     RecordingNoticeSink sink;
     impl("SwCap");

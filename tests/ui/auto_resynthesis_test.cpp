@@ -24,11 +24,13 @@ int line_runs = 0;
 std::vector<int> active_runs;  // the "Active Implementation" / "Switched Capacitor" item at each run
 bool throw_in_command = false;
 bool notice_in_command = false;
+bool painted_in_command = false;
 TRadioGroup* recorded_group = nullptr;
 
 void count_circuit(TMain&) {
     ++circuit_runs;
     if (notice_in_command) notice_shown = 1;
+    if (painted_in_command) notice_painted = 1;
     if (throw_in_command) throw std::runtime_error("synthesis failed");
 }
 void count_line(TMain&) { ++line_runs; }
@@ -185,6 +187,16 @@ TEST_F(AutoResynthesisTest, EditVariantGivesTheCaretBackAfterANotice) {
     m->AutoResynthLumpedFromEdit(edit);
     EXPECT_EQ(circuit_runs, 2);
     EXPECT_NE(m->ActiveControl(), edit);
+    // A notice box that only painted (the command's own notice mark already cleared again, as a
+    // failed synthesis does) gives the focus back too; the mark is clear afterwards.
+    painted_in_command = true;
+    edit->SetSelStart(4);
+    m->F1->SetFocus();
+    m->AutoResynthLumpedFromEdit(edit);
+    painted_in_command = false;
+    EXPECT_EQ(m->ActiveControl(), edit);
+    EXPECT_EQ(edit->SelStart(), 4);
+    EXPECT_EQ(notice_painted, 0);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "circuit/lines/line_state.h"
+#include "circuit/lines/width_table.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "numeric/constants.h"
@@ -163,6 +165,148 @@ TEST_F(ImplementationPagesTest, SubstrateGeometryIsCheckedBeforeAReRun) {
         EXPECT_EQ(line_runs, c.runs) << c.edit->Name() << " " << c.text;
         EXPECT_EQ(lhavetrn, 0) << c.edit->Name() << " " << c.text;  // stale in every case
     }
+}
+
+// The physical type without its handler, as a test's starting point.
+void quiet_physical_type(TMain* m, int item) {
+    layout_updating = 1;
+    m->PhysType->SetItemIndex(item);
+    layout_updating = 0;
+}
+
+TEST_F(ImplementationPagesTest, PhysicalTypeLaysOutTheSubstrateAndReappliesTheLimits) {
+    page("Distrib");
+    quiet_physical_type(m, 1);
+    check(m->ETlimits, true);
+    check(m->ETCover, false);
+    text(m->WidMax, "5 mm");
+    ETunits = 0;
+    struct type_case {
+        const char* item;
+        bool cover_shown, unbalanced_shown, suspend_shown;
+        long double upper_limit;
+    };
+    const type_case cases[] = {
+        {"Microstrip", true, false, false, 0.005L},
+        {"Suspend", true, false, true, 0.005L},
+        {"RGLC", false, false, false, 0},  // no physical line: no limit
+        {"Stripline", false, true, false, 0.005L},
+    };
+    for (const type_case& c : cases) {
+        line_width_table_state().valid = true;
+        line_runs = 0;
+        lhavetrn = 1;
+        click(m->PhysType, c.item);
+        EXPECT_FALSE(line_width_table_state().valid) << c.item;  // the width table is rebuilt
+        EXPECT_EQ(line_runs, 1) << c.item;  // one re-run: the limits add none of their own
+        EXPECT_EQ(lhavetrn, 0) << c.item;
+        EXPECT_EQ(auto_update, 1) << c.item;
+        EXPECT_EQ(layout_updating, 0) << c.item;
+        EXPECT_EQ(m->ETCover->Visible(), c.cover_shown) << c.item;
+        EXPECT_EQ(m->ETUnbal->Visible(), c.unbalanced_shown) << c.item;
+        EXPECT_EQ(m->Suspend_Height->Visible(), c.suspend_shown) << c.item;
+        EXPECT_EQ(applied_limits[0], c.upper_limit) << c.item;
+        EXPECT_EQ(lines_state().width_upper_limit, c.upper_limit) << c.item;
+    }
+    // While the controls are rebuilt the type changes nothing.
+    line_runs = 0;
+    line_width_table_state().valid = true;
+    quiet_physical_type(m, 2);
+    EXPECT_TRUE(line_width_table_state().valid);
+    EXPECT_EQ(line_runs, 0);
+}
+
+TEST_F(ImplementationPagesTest, GeometryLimitsInMetresAndApplyLimitsReRunsOnce) {
+    page("Distrib");
+    quiet_physical_type(m, 2);
+    check(m->ETlimits, true);
+    struct limit_case {
+        TEdit* edit;
+        int which, unit;
+        const char* text;
+        long double entered;
+    };
+    const limit_case cases[] = {
+        {m->WidMax, 0, 3, "10", 0.000254L},  // mils
+        {m->WidMin, 1, 0, "60 um", 60e-6L},
+        {m->GapMax, 2, 2, "1", 0.0254L},     // inches
+        {m->GapMin, 3, 1, "0", 0},           // no limit
+    };
+    for (const limit_case& c : cases) {
+        ETunits = c.unit;
+        line_runs = 0;
+        type_text(c.edit, c.text);
+        EXPECT_NEAR(static_cast<double>(entered_limits[c.which]), static_cast<double>(c.entered), 1e-15) << c.text;
+        EXPECT_EQ(applied_limits[c.which], entered_limits[c.which]) << c.text;
+        EXPECT_EQ(line_runs, 1) << c.text;
+    }
+    EXPECT_NEAR(static_cast<double>(lines_state().width_upper_limit), 0.000254, 1e-15);
+    EXPECT_NEAR(static_cast<double>(lines_state().width_lower_limit), 60e-6, 1e-18);
+    // The texts are read in the page's unit when the limits are applied again: mils here.
+    ETunits = 3;
+    // "Apply Limits" off: every applied limit is 0, the entered ones stay, and one re-run.
+    line_runs = 0;
+    m->ETlimits->SetChecked(false);
+    EXPECT_EQ(line_runs, 1);
+    EXPECT_EQ(limits_applying, 0);
+    for (int which = 0; which < 4; ++which) EXPECT_EQ(applied_limits[which], 0) << which;
+    EXPECT_EQ(lines_state().width_upper_limit, 0);
+    EXPECT_NEAR(static_cast<double>(entered_limits[0]), 0.000254, 1e-15);
+    // On again: applied, once more one re-run.
+    line_runs = 0;
+    m->ETlimits->SetChecked(true);
+    EXPECT_EQ(line_runs, 1);
+    EXPECT_EQ(applied_limits[0], entered_limits[0]);
+    // A design being read stores nothing through the handlers.
+    design_loading = 1;
+    type_text(m->WidMax, "20");
+    design_loading = 0;
+    EXPECT_NEAR(static_cast<double>(entered_limits[0]), 0.000254, 1e-15);
+    // The radial "Apply Limits" re-runs once too.
+    line_runs = 0;
+    m->ETradlimits->SetChecked(!m->ETradlimits->Checked());
+    EXPECT_EQ(line_runs, 1);
+    ETunits = 0;
+}
+
+TEST_F(ImplementationPagesTest, DielectricMaterialsSetErVelocityAndLoss) {
+    page("Distrib");
+    quiet_physical_type(m, 2);
+    refresh();
+    check(m->ER_Loss, true);
+    ASSERT_TRUE(m->ER_Loss->Visible());
+    // A pick: Er, the second list, the loss list and the velocity, with one re-run.
+    line_runs = 0;
+    line_width_table_state().valid = true;
+    m->ETVo_Select->select_from_view(2);  // GaAs
+    EXPECT_EQ(m->ETVo->Text(), "12.9");
+    EXPECT_EQ(m->ETVo_Select2->ItemIndex(), 2);
+    EXPECT_EQ(m->Diel_Loss_Select->Text(), "GaAs:                       0.0005");
+    EXPECT_NEAR(static_cast<double>(PVo), 100.0 / std::sqrt(12.9), 1e-12);
+    EXPECT_NEAR(static_cast<double>(TVo), 299792458.0 / std::sqrt(12.9), 1e-4);
+    EXPECT_FALSE(line_width_table_state().valid);
+    EXPECT_EQ(line_runs, 1);
+    EXPECT_EQ(controls_updating, 0);
+    // A typed value in the second list reaches the first list and the velocity.
+    line_runs = 0;
+    m->ETVo_Select2->text_from_view("3.5");
+    EXPECT_EQ(m->ETVo_Select->ItemIndex(), -1);
+    EXPECT_EQ(m->ETVo_Select->Text(), "3.5");
+    EXPECT_EQ(m->ETVo->Text(), "3.5");
+    EXPECT_NEAR(static_cast<double>(PVo), 100.0 / std::sqrt(3.5), 1e-12);
+    EXPECT_EQ(line_runs, 1);
+    // An Er of 0 stores no velocity.
+    m->ETVo_Select->text_from_view("0");
+    EXPECT_NEAR(static_cast<double>(PVo), 100.0 / std::sqrt(3.5), 1e-12);
+    // The lists open three times as wide and close at their own width, text unselected.
+    const int width = m->ETVo_Select2->Width();
+    m->ETVo_Select2->drop_down_from_view();
+    EXPECT_EQ(m->ETVo_Select2->DropDownWidth(), 3 * width);
+    m->ETVo_Select2->SetSelLength(3);
+    m->ETVo_Select2->close_up_from_view();
+    EXPECT_EQ(m->ETVo_Select2->DropDownWidth(), width);
+    EXPECT_EQ(m->ETVo_Select2->SelLength(), 0);
+    EXPECT_EQ(m->ETVo_Select2->Width(), width);
 }
 
 TEST_F(ImplementationPagesTest, RadialAdjustmentsExcludeEachOther) {

@@ -97,7 +97,7 @@ TEST_F(LineRefreshTest, AliasingFrequencyAndValues) {
     EXPECT_DOUBLE_EQ(static_cast<double>(TVo), 0.5 * 299792458.0);
     text(m->ETVo, "0");
     refresh();
-    EXPECT_EQ(PVo, 100);  // 0 counts as 1
+    EXPECT_EQ(PVo, 50);  // an Er of 0 is no dielectric: the velocity stays as it was
     EXPECT_EQ(m->ETSetAlias->Caption(), "Set 1/4 Len Freq");
     cls("Band Pass");
     refresh();

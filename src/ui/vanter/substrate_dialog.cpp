@@ -410,15 +410,16 @@ void TVanterStrate::Cover_HeightChange(TObject*) { pass_text("Cover_Height"); }
 // normal width is the width the main window's Er edit was drawn at (112 pixels); the main window
 // here lays that edit out narrower (40 pixels), which would open the list barely wider than it
 // is closed, so the list's own width is the reference.
-void TVanterStrate::ETVo_Select2DropDown(TObject*) { ETVo_Select2->SetDropDownWidth(3 * material_list_width); }
+void TVanterStrate::ETVo_Select2DropDown(TObject*) { open_material_list(ETVo_Select2, material_list_width); }
 
-void TVanterStrate::ETVo_Select2CloseUp(TObject*) {
-    ETVo_Select2->SetDropDownWidth(material_list_width);
-    ETVo_Select2->SetSelStart(0);
-    ETVo_Select2->SetSelLength(0);
+void TVanterStrate::ETVo_Select2CloseUp(TObject*) { close_material_list(ETVo_Select2, material_list_width); }
+
+// A key pressed on a chosen material makes the entry a typed value. Only then: clearing the
+// choice also clears the text, so clearing on every key would leave only the last character of
+// a value being typed.
+void TVanterStrate::ETVo_Select2KeyDown(TObject*, std::uint16_t&, TShiftState) {
+    if (ETVo_Select2->ItemIndex() >= 0) ETVo_Select2->SetItemIndex(-1);
 }
-
-void TVanterStrate::ETVo_Select2KeyDown(TObject*, std::uint16_t&, TShiftState) { ETVo_Select2->SetItemIndex(-1); }
 
 // ---- length units ------------------------------------------------------------------------------
 

@@ -1,11 +1,9 @@
 // The design panel's "Distributed Substrate" dialog on the real main window and settings dialog:
 // a show copies the target's substrate in and writes nothing back; every choice and dimension
 // typed in the dialog reaches the same-named control of its target, whose own handler runs; the
-// dialog shows its fields as the target does. Where the main window has no handler of its own yet
-// for a substrate control, a counting double that refreshes the main window stands in for it.
+// dialog shows its fields as the target does. The targets' own handlers run, counted.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -47,19 +45,15 @@ substrate_values values_of(const Form& f) {
             f.Diel_Height2->Text(),         f.Suspend_Height->Text(),      f.Cover_Height->Text()};
 }
 
-// Counts the runs of one event of a target control and runs the handler that was bound before,
-// or, where the form binds none, the stand-in given.
+// Counts the runs of one event of a target control and runs the handler that was bound before.
 class event_counter {
 public:
-    void wrap(TNotifyEvent& event, std::function<void()> stand_in = {}) {
+    void wrap(TNotifyEvent& event) {
         TNotifyEvent before = event;
-        event = [this, before, stand_in](TObject* sender) {
+        event = [this, before](TObject* sender) {
             ++runs;
             senders.push_back(sender);
-            if (before)
-                before(sender);
-            else if (stand_in)
-                stand_in();
+            if (before) before(sender);
         };
     }
     int runs = 0;
@@ -83,13 +77,14 @@ protected:
     TVanterStrate& main_dialog() { return setup(panel()); }
     TVanterStrate& settings_dialog() { return setup(*Initialize->MainBasic); }
 
-    // The main window's click handlers of the substrate box, each counted; where the main window
-    // binds none, a refresh stands in for it (the settings dialog binds its own).
+    // The main window's click handlers of the substrate box, each counted.
     void count_main_handlers() {
-        auto refresh = [] { Main->RefreshControls(); };
-        phys.wrap(Main->PhysType->OnClick, refresh);
-        cover.wrap(Main->ETCover->OnClick, refresh);
-        unbal.wrap(Main->ETUnbal->OnClick, refresh);
+        ASSERT_TRUE(Main->PhysType->OnClick);
+        ASSERT_TRUE(Main->ETCover->OnClick);
+        ASSERT_TRUE(Main->ETUnbal->OnClick);
+        phys.wrap(Main->PhysType->OnClick);
+        cover.wrap(Main->ETCover->OnClick);
+        unbal.wrap(Main->ETUnbal->OnClick);
         er_loss.wrap(Main->ER_Loss->OnClick);
         er.wrap(Main->ETVo_Select2->OnChange);
         resis.wrap(Main->Strip_Resis_Select->OnChange);
@@ -435,6 +430,11 @@ TEST_F(SubstrateDialogTest, DielectricListOpensThreeTimesItsWidth) {
         list->OnKeyDown(list, key, TShiftState{});
         EXPECT_EQ(list->ItemIndex(), -1);
         EXPECT_EQ(key, 16);
+        // Typing goes on: a key on a typed value keeps what was typed so far.
+        list->text_from_view("3");
+        key = '.';
+        list->OnKeyDown(list, key, TShiftState{});
+        EXPECT_EQ(list->Text(), "3");
     }
     // The other two lists open at their own width.
     d.Strip_Resis_Select->drop_down_from_view();
