@@ -19,6 +19,7 @@
 #include "design/specification.h"
 #include "file/circuit_record.h"
 #include "file/design_reader.h"
+#include "file/window_records.h"
 #include "platform/handler_guard.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/design_file_commands.h"
@@ -366,6 +367,105 @@ TEST_F(DesignWindowReopenTest, AnSPlaneWindowWithoutASavedSizeGoesToTheCascade) 
     ASSERT_TRUE(p != nullptr && p->Visible());
     EXPECT_GT(p->Width(), 100);
     EXPECT_GT(p->Height(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+// The six tables of every coupled-resonator kind at one slot, as the design file's circuit
+// record writes them, one text per table.
+std::vector<std::string> resonator_texts(int slot) {
+    std::vector<std::string> out;
+    const circuit reference[9] = {};
+    std::uint8_t shown[9] = {};
+    shown[slot] = 1;
+    for (int v = 0; v < variant_count; ++v)
+        for (int r = 0; r < role_count; ++r) {
+            std::string text;
+            calvera::file::write_circuit_record(
+                text, "k", design_objects().variant_table(static_cast<circuit_variant>(v), static_cast<circuit_role>(r)),
+                reference, shown);
+            out.push_back(std::move(text));
+        }
+    return out;
+}
+
+// The coupled-resonator forms a file does not carry come back from the band-pass prototype
+// values of the slot's default circuit: equal, table by table, to those the synthesis made.
+TEST_F(DesignWindowReopenTest, CoupledResonatorFormsAreRebuiltAsTheSynthesisMadeThem) {
+    ASSERT_NO_FATAL_FAILURE(
+        design_between(design_case{"bw4", 2, 4, 0, 1}, 50.0, 50.0, filter_class::band_pass, 1e6, 1e5));
+    synthesize_circuits(1);
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_NE(open_lumped_window(1, 1), nullptr);
+    store_lumped_window_circuits(*window(1), 1);
+    ASSERT_TRUE(cir_def[1].param.bpass);
+    ASSERT_GT(design_objects().variant_table(variant_res, role_def)[1].nele, 0);
+    const std::vector<std::string> synthesised = resonator_texts(1);
+    // What a file carries of them: nothing but the coupling values.
+    for (auto& variant : design_objects().variant_tables)
+        for (auto& role : variant) {
+            const double coupling = role[1].Cr;
+            const long double source = role[1].rgequ;
+            role[1].clear();
+            role[1].Cr = coupling;
+            role[1].rgequ = source;
+        }
+    calvera::file::complete_default_views(design_objects(), true, 14.0);
+    const std::vector<std::string> rebuilt = resonator_texts(1);
+    ASSERT_EQ(rebuilt.size(), synthesised.size());
+    for (std::size_t i = 0; i < rebuilt.size(); ++i)
+        EXPECT_TRUE(rebuilt[i] == synthesised[i])
+            << "variant " << i / role_count << " role " << i % role_count << ": "
+            << first_difference(rebuilt[i], synthesised[i]);
+}
+
+}  // namespace
+
+namespace {
+
+void pick_item(TRadioGroup* group, const std::string& item) {
+    const int index = group->Items()->IndexOf(item);
+    ASSERT_GE(index, 0) << item;
+    group->SetItemIndex(index);
+    Main->RefreshControls();
+}
+
+// A design saved with its lumped window open, opened again and synthesised again without any
+// edit saves the same bytes as before: the opened design is the saved one, and the windows the
+// synthesis refills keep their options (their digits among them).
+TEST_F(DesignWindowReopenTest, SynthesisAfterAnOpenSavesWhatWasSaved) {
+    struct design {
+        const char* type;
+        const char* cls;
+        const char* order;
+    };
+    for (const design& d : {design{"Butterworth", "Low Pass", "5"}, design{"Chebyshev I", "Band Pass", "4"}}) {
+        SCOPED_TRACE(std::string(d.type) + " " + d.cls);
+        ASSERT_NO_FATAL_FAILURE(pick_item(Main->FilImp, "Lumped"));
+        ASSERT_NO_FATAL_FAILURE(pick_item(Main->FilType, d.type));
+        ASSERT_NO_FATAL_FAILURE(pick_item(Main->HiLoPass, d.cls));
+        Main->Order->SetText(d.order);
+        Main->DrawTrans->Click();
+        Application()->ProcessMessages();
+        ASSERT_NE(window(1), nullptr);
+        ASSERT_TRUE(window(1)->Visible());
+        const std::string saved = current_design_text(*Main);
+        ASSERT_NE(saved.find("\ncirsigdig="), std::string::npos);
+
+        ASSERT_TRUE(Main->read_filter_file(saved));
+        Application()->ProcessMessages();
+        ASSERT_NE(window(1), nullptr);
+        const std::string reopened = current_design_text(*Main);
+        EXPECT_TRUE(reopened == saved) << first_difference(reopened, saved);
+
+        Main->DrawTrans->Click();
+        Application()->ProcessMessages();
+        const std::string again = current_design_text(*Main);
+        EXPECT_TRUE(again == saved) << first_difference(again, saved);
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+    }
 }
 
 }  // namespace
