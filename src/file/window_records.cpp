@@ -524,6 +524,8 @@ void rebuild_resonator_forms(design_state& d, int s) {
             const circuit& driving = *forms[static_cast<std::size_t>(kind.driving_form)];
             chosen = take_second_form(def, d.cir[s], driving) ? second : first;
             chosen.src = def.src;
+            // The forms belong to the synthesis of the default circuit, and carry its time.
+            std::copy(std::begin(def.timestamp), std::end(def.timestamp), std::begin(chosen.timestamp));
             if (empty_circuit(table(role_def))) table(role_def) = chosen;
             if (empty_circuit(table(role_defb))) table(role_defb) = circuit::prepare_display_copy(chosen);
             if (empty_circuit(table(role_def2b)))
