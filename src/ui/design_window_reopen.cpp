@@ -332,19 +332,13 @@ void take_display_forms() {
     if (gzlcl.param.Zform >= 1 && gzlcl.param.Zform <= 3) discrete_form_code = gzlcl.param.Zform;
 }
 
-// A dielectric saved as a velocity factor becomes its dielectric constant; a chosen material
-// gives its own value through the list's handler, a typed value goes into both lists.
+// A dielectric saved as a velocity factor becomes its dielectric constant, and a typed value (no
+// material chosen) shows in both lists. A chosen material is not applied again: the file's
+// dielectric is the design's, also where it differs from the material's value in today's list.
 void settle_dielectric(TMain& main) {
-    {
-        byte_guard updating(controls_updating, std::uint8_t{1});
-        if (const auto er = calvera::file::dielectric_from_velocity_factor(main.ETVo->Text())) main.ETVo->SetText(*er);
-    }
-    if (main.ETVo_Select->ItemIndex() >= 0) {
-        byte_guard updating(controls_updating, std::uint8_t{0});
-        byte_guard layout(layout_updating, std::uint8_t{0});
-        main.ETVo_SelectChange(&main);
-    } else {
-        byte_guard updating(controls_updating, std::uint8_t{1});
+    byte_guard updating(controls_updating, std::uint8_t{1});
+    if (const auto er = calvera::file::dielectric_from_velocity_factor(main.ETVo->Text())) main.ETVo->SetText(*er);
+    if (main.ETVo_Select->ItemIndex() < 0) {
         main.ETVo_Select->SetText(main.ETVo->Text());
         main.ETVo_Select2->SetText(main.ETVo_Select->Text());
     }

@@ -475,3 +475,35 @@ TEST_F(DesignWindowReopenTest, SynthesisAfterAnOpenSavesWhatWasSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+// Replaces the value of a key line of a design text (the line must be there).
+void set_key(std::string& text, const std::string& key, const std::string& value) {
+    const std::size_t at = text.find("\n" + key + "=");
+    ASSERT_NE(at, std::string::npos) << key;
+    const std::size_t from = at + key.size() + 2;
+    text.replace(from, text.find('\n', from) - from, value);
+}
+
+// After the reading: a dielectric saved as a velocity factor shows as its dielectric constant (in
+// both material lists, no material being chosen), and a typed dielectric stays as saved.
+TEST_F(DesignWindowReopenTest, AVelocityFactorDielectricOpensAsItsConstant) {
+    ASSERT_NO_FATAL_FAILURE(butterworth_in_main_window());
+    std::string saved = current_design_text(*Main);
+    ASSERT_NO_FATAL_FAILURE(set_key(saved, "ETVo_Select", "-1"));
+    struct row {
+        const char* saved;
+        const char* shown;
+    };
+    for (const row& r : {row{"66%", "2.30"}, row{"4.5", "4.5"}, row{"", ""}}) {
+        ASSERT_NO_FATAL_FAILURE(set_key(saved, "ETVo", r.saved));
+        ASSERT_TRUE(Main->read_filter_file(saved));
+        EXPECT_EQ(Main->ETVo->Text(), r.shown) << r.saved;
+        EXPECT_EQ(Main->ETVo_Select->Text(), r.shown) << r.saved;
+        EXPECT_EQ(Main->ETVo_Select2->Text(), r.shown) << r.saved;
+        EXPECT_EQ(controls_updating, 0);
+    }
+}
+
+}  // namespace
