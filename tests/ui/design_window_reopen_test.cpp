@@ -507,3 +507,41 @@ TEST_F(DesignWindowReopenTest, AVelocityFactorDielectricOpensAsItsConstant) {
 }
 
 }  // namespace
+
+namespace {
+
+void pick_class(TRadioGroup* group, const std::string& item) {
+    const int index = group->Items()->IndexOf(item);
+    ASSERT_GE(index, 0) << item;
+    group->SetItemIndex(index);
+    Main->HiLoPassClick(group);
+    Main->RefreshControls();
+}
+
+// An opened band pass has band edges of the closed form: bw1 · bw2 = p² and bw2 − bw1 = bw for
+// the centre p and width bw, entered by centre and width and by corner frequencies.
+TEST_F(DesignWindowReopenTest, AnOpenedBandPassHasItsBandEdgesInClosedForm) {
+    struct row {
+        int corners;
+        const char* f1;
+        const char* f2;
+    };
+    for (const row& r : {row{0, "1G", "200M"}, row{1, "900M", "1.1G"}, row{0, "10k", "9k"}}) {
+        SCOPED_TRACE(std::string(r.f1) + " " + r.f2);
+        ASSERT_NO_FATAL_FAILURE(butterworth_in_main_window());
+        ASSERT_NO_FATAL_FAILURE(pick_class(Main->HiLoPass, "Band Pass"));
+        Main->BWcorners->SetItemIndex(r.corners);
+        Main->F1->SetText(r.f1);
+        Main->F2->SetText(r.f2);
+        const std::string saved = current_design_text(*Main);
+        bw1 = bw2 = cutfr = bw = 0;
+        ASSERT_TRUE(Main->read_filter_file(saved));
+        EXPECT_EQ(Main->F1->Text(), r.f1);
+        ASSERT_GT(bw1, 0);
+        const double p = cutfr;
+        EXPECT_NEAR(bw1 * bw2 / (p * p), 1.0, 1e-12);
+        EXPECT_NEAR((bw2 - bw1) / bw, 1.0, 1e-12);
+    }
+}
+
+}  // namespace
