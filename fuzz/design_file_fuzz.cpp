@@ -82,11 +82,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The upgrades of older files, for the age the file gave, over what was read.
     const file_age age{state.file_version, state.file_minor, state.has_product_header};
     upgrade_early_records(age);
+    complete_lumped_views(design_objects(), state.has_product_header, state.file_version);
     upgrade_middle_records(age);
+    complete_default_views(design_objects(), state.has_product_header, state.file_version);
     upgrade_late_records(age);
     for (const circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
         for (const circuit& c : *t)
             if (c.nele < -1 || c.nele > circuit::max_elements) __builtin_trap();
+    for (const auto& variant : design_objects().variant_tables)
+        for (const auto& role : variant)
+            for (const circuit& c : role)
+                if (c.nele < -1 || c.nele > circuit::max_elements) __builtin_trap();
     transfer_windows shown = state.windows;
     shown.gsfunc_shown = shown.gsplane_shown = shown.gzplane_shown = shown.gzfunc_shown = true;
     (void)transfer_function_text(shown);

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+// The user's own sample interval (seconds) while a data-transmission FIR type (13 and up) sets
+// the interval from the cut-off: put back when another type is chosen, and kept in design files.
+inline constinit double tnsav = 0;
+
 namespace calvera::design {
 
 // Two check boxes of which at least one stays checked ("1st Ele Shunt"/"1st Ele Series",

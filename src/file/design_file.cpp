@@ -11,6 +11,7 @@
 #include "approx/zero_table.h"
 #include "design/axis_scaling.h"
 #include "design/design_state.h"
+#include "design/implementation_rules.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
@@ -276,6 +277,7 @@ void write_implementation_and_custom(section_writer& w) {
     for (const char* name : {"FIRType", "FIRopt", "SwFIRType", "SwFIRopt"}) w.index(name, name);
     w.check("SwFir", "SwFir");
     w.line("alpcos", e18(alpcos));
+    w.line("tnsav", e18(tnsav));
     w.index("cosalpha", "CosAlpha");
     w.text("datarate", "DataRate");
     w.index_unless("interp", "Interp", 1);

@@ -10,6 +10,7 @@
 #include "approx/zero_table.h"
 #include "design/axis_scaling.h"
 #include "design/design_state.h"
+#include "design/implementation_rules.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
@@ -113,7 +114,7 @@ enum class rule : std::uint8_t {
     units,
     line_value, tcomb, topology_text, topology_index, dielectric_select, phys_type, hair_tune,
     termination_value,
-    alpcos, lhavecir, lhavetrn, lgsplaneup, itype, itypes, norder,
+    alpcos, tnsav, lhavecir, lhavetrn, lgsplaneup, itype, itypes, norder,
     basic_panel, basic_requirements, basic_requiresav, basic_class_row, basic_topo, basic_enabled,
 };
 
@@ -345,7 +346,7 @@ const entry later_entries[] = {
     special("rlvalue", rule::termination_value, 2), special("trgvalue", rule::termination_value, 3),
     special("trlvalue", rule::termination_value, 4),
     // The raised-cosine alpha and the closing keys.
-    special("alpcos", rule::alpcos),
+    special("alpcos", rule::alpcos), special("tnsav", rule::tnsav),
     special("lhavecir", rule::lhavecir), special("lhavetrn", rule::lhavetrn),
     special("lgsplaneup", rule::lgsplaneup), special("itype", rule::itype), special("itypes", rule::itypes),
     special("norder", rule::norder),
@@ -652,6 +653,7 @@ void apply_special(const entry& e, int i, std::string_view v, design_reader_sink
             }
             break;
         case rule::alpcos: alpcos = parse_real(v); break;
+        case rule::tnsav: tnsav = parse_real(v); break;
         case rule::lhavecir: lhavecir = flag(v) ? 1 : 0; break;
         case rule::lhavetrn: lhavetrn = flag(v) ? 1 : 0; break;
         case rule::lgsplaneup: lgsplaneup = flag(v) ? 1 : 0; break;

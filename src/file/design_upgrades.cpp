@@ -8,6 +8,8 @@
 #include <initializer_list>
 
 #include "design/design_state.h"
+#include "design/specification.h"
+#include "design/implementation_rules.h"
 #include "numeric/number_text.h"
 #include "numeric/sections.h"
 
@@ -77,11 +79,24 @@ long double ripple_in_other_definition(long double r) {
     return r == 0 ? 0.0L : 10.0L * std::log10(1.0L - std::pow(10.0L, r / 10.0L));
 }
 
-std::string four_digit_text(long double x) {
-    // Without the space that would separate a unit word.
-    std::string t = format_value(x, 4, false, "");
+namespace {
+// x with its engineering prefix and without the space that would separate a unit word.
+std::string unitless_text(long double x, int digits, bool keep_zeros) {
+    std::string t = format_value(x, digits, keep_zeros, "");
     while (!t.empty() && t.back() == ' ') t.pop_back();
     return t;
+}
+}  // namespace
+
+std::string four_digit_text(long double x) { return unitless_text(x, 4, false); }
+
+std::optional<std::string> dielectric_from_velocity_factor(std::string_view text) {
+    const std::string_view head = text.substr(0, 11);
+    if (head.find('%') == std::string_view::npos) return std::nullopt;
+    const long double v = parse_value(std::string(text));
+    const long double er = 10000.0L / (v * v);
+    if (v == 0 || !std::isfinite(er)) return std::nullopt;
+    return unitless_text(er, 3, true);
 }
 
 std::string loaded_zero_text(long double re, long double im) {
@@ -199,6 +214,8 @@ void upgrade_middle_records(const file_age& age) {
 void upgrade_late_records(const file_age& age) {
     // Older files kept display copies built by rules since changed: both are rebuilt.
     if (upgrade_applies(design_upgrade::version72_conversion, age)) {
+        // Older files kept no interval of their own beside a data-transmission type's.
+        tnsav = sample_interval;
         for (int s = 0; s < slot_count; ++s) {
             cir_defb[s] = circuit::prepare_display_copy(cir_def[s]);
             cirb[s] = circuit::prepare_display_copy(cir[s]);

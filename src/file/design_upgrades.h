@@ -4,7 +4,9 @@
 // window with the same tests.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace calvera::file {
 
@@ -58,6 +60,12 @@ long double ripple_in_other_definition(long double r);
 
 // x with 4 significant digits and its engineering prefix, without a unit word ("43.65 m").
 std::string four_digit_text(long double x);
+
+// A dielectric given as a velocity factor: a text with a "%" within its first 11 characters
+// ("66%") holds the factor v in per cent, shown as the dielectric constant 10000 / v² with 3
+// digits, trailing zeros kept ("2.30"). Any other text, and one whose factor is 0 or no number
+// (an empty text among them), has no constant: nullopt, and the text stays as it is.
+std::optional<std::string> dielectric_from_velocity_factor(std::string_view text);
 
 // The add-zeros dialog's text of a loaded zero re + j·im: "|re|, |im|" for a complex zero, else
 // |re| with " RE" after it when the zero is on the negative real axis (4 digits, no unit).

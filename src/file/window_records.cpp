@@ -3,6 +3,9 @@
 #include "file/active_record.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
 #include <unordered_map>
 
 #include "design/design_state.h"
@@ -11,6 +14,9 @@
 #include "file/sonnet_options.h"
 #include "file/transline_record.h"
 #include "file/window_option_keys.h"
+#include "numeric/constants.h"
+#include "synth/coupled_resonators.h"
+#include "synth/tail_append.h"
 #include "numeric/number_text.h"
 
 namespace calvera::file {
@@ -396,19 +402,186 @@ void apply_window_records(const window_records& r, design_state& d) {
             if (c) validate(*c);
 }
 
-void complete_lumped_slots(design_state& d, bool has_product_header, double file_version) {
-    if (!has_product_header) return;
-    const auto empty = [](const circuit& c) { return c.nele <= 0; };
-    for (int s = 1; s < window_record_slots; ++s) {
-        if (file_version >= 8.1) {
-            if (empty(d.cirb[s]) && !empty(d.cir[s])) d.cirb[s] = circuit::prepare_display_copy(d.cir[s]);
-            if (empty(d.cir2b[s]) && !empty(d.cir[s])) d.cir2b[s] = circuit::prepare_split_copy(d.cir[s], d.cirb[s]);
-            if (empty(d.cir_def[s]) && !empty(d.cir[s])) d.cir_def[s] = d.cir[s];
+namespace {
+
+bool empty_circuit(const circuit& c) { return c.nele <= 0; }
+
+// The coupled-resonator kinds in the order they are rebuilt: the kind, the end option of the
+// transform (0 none, 1 end coupled, 2 swapped end), the pair of result forms it takes (0: forms
+// 1 and 2, 1: forms 3 and 4, 2: the two tidied copies), whether its coupling value is taken from
+// its own table (the swapped-end kinds pass none), and the form whose first orientation decides
+// between the pair (the "M" kinds follow form 1, like the "C" kinds).
+struct resonator_kind {
+    circuit_variant variant;
+    int end_option;
+    int pair;
+    bool own_coupling;
+    int driving_form;
+};
+constexpr resonator_kind resonator_kinds[] = {
+    {variant_res, 0, 0, true, 0},     {variant_Lres, 0, 1, true, 2},    {variant_Eres, 1, 0, true, 0},
+    {variant_ESres, 2, 0, false, 0},  {variant_ELres, 1, 1, true, 2},   {variant_ESLres, 2, 1, false, 2},
+    {variant_Mres, 0, 2, true, 0},    {variant_EMres, 1, 2, true, 0},   {variant_ESMres, 2, 2, false, 0}};
+
+// Whether the default circuit of a slot is a band pass whose prototype values can be laid out
+// again as coupled resonators.
+bool resonator_forms_possible(const circuit& def) {
+    if (!def.param.bpass) return false;
+    const long long n = def.Gn;
+    if (n >= circuit::group_size) return false;
+    for (long long k = 1; k <= n; ++k)
+        if (!(def.Gx[k] > 0)) return false;
+    return true;
+}
+
+// The source resistances the forms are brought to: with impedance matching the equivalent
+// sources the file kept per kind, else the prototype's source.
+void set_equivalent_sources(circuit& proto, const std::array<circuit*, 6>& forms, design_state& d, int s) {
+    if (proto.param.lamatchz) {
+        const auto equ = [&](circuit_variant v) { return d.variant_table(v, role_working)[s].rgequ; };
+        const long double by_form[] = {equ(variant_res), equ(variant_Eres), equ(variant_Lres),
+                                       equ(variant_ELres), equ(variant_Lres), equ(variant_ELres)};
+        for (int f = 0; f < 6; ++f) forms[static_cast<std::size_t>(f)]->rgequ = by_form[f];
+    } else {
+        d.variant_table(variant_res, role_working)[s].rgequ = proto.rg;
+        for (circuit* f : forms) f->rgequ = proto.rg;
+    }
+}
+
+// Which form of a pair stands for the slot's circuit: the orientation the slot's working
+// circuit starts with, turned when the default circuit's terminations ask for the other end,
+// and the form of the pair whose first orientation matches it.
+bool take_second_form(const circuit& def, const circuit& working, const circuit& driving) {
+    const bool unmatched_even = def.index % 2 == 0 && !working.param.lamatchz;
+    int orientation = 1;
+    if (working.ori[1] == 0)
+        orientation = def.param.prg > def.param.prl && unmatched_even ? 1 : 0;
+    else if (working.ori[1] == 1)
+        orientation = def.param.prg < def.param.prl && unmatched_even ? 0 : 1;
+    return driving.ori[1] != orientation;
+}
+
+void rebuild_resonator_forms(design_state& d, int s) {
+    const circuit& def = d.cir_def[s];
+    const circuit& base = d.cir_bas[s];
+    auto work = std::make_unique<circuit[]>(8);
+    circuit& proto = work[0];
+    const std::array<circuit*, 6> forms{&work[1], &work[2], &work[3], &work[4], &work[5], &work[6]};
+    circuit& chosen = work[7];
+
+    const int n = static_cast<int>(std::llabs(static_cast<long long>(def.Gn)));
+    proto.nele = n;
+    proto.Gn = def.Gn;
+    proto.param = def.param;
+    proto.index = def.index;
+    proto.ori1 = def.ori1;
+    proto.ori[1] = def.ori[1];
+    for (int k = 1; k <= n; ++k) proto.Gx[k] = def.Gx[k];
+    proto.cbal = 0;
+    proto.rl = base.rl;
+    proto.rg = base.rg;
+    proto.rgorg = base.rgorg;
+    proto.rgequ = base.rgequ;
+    if (proto.param.lamatchz) proto.rg = d.variant_table(variant_res, role_working)[s].rgequ;
+    for (circuit* f : forms) f->nele = 0;
+    set_equivalent_sources(proto, forms, d, s);
+
+    // The first position of the default circuit that carries the all-pass tail.
+    int tail = 0;
+    for (int j = 1; j <= std::min(def.nele, circuit::max_elements) && tail == 0; ++j)
+        if (def.lpas[j] || def.icoup[j] != 0) tail = j;
+
+    for (const resonator_kind& kind : resonator_kinds) {
+        const auto table = [&](circuit_role r) -> circuit& { return d.variant_table(kind.variant, r)[s]; };
+        const double coupling = kind.own_coupling ? table(role_working).Cr : -1.0;
+        const bool ok = apply_circuit_transform(proto, *forms[0], *forms[1], *forms[2], *forms[3], *forms[4],
+                                                *forms[5], coupling, kind.end_option);
+        circuit& first = *forms[static_cast<std::size_t>(2 * kind.pair)];
+        circuit& second = *forms[static_cast<std::size_t>(2 * kind.pair + 1)];
+        const double own_cr = table(role_working).Cr;
+        if (kind.end_option == 2 && own_cr > 0) {
+            for (circuit* c : {&first, &second}) {
+                c->transform_end_sections(own_cr);
+                c->Cr = own_cr;
+            }
         }
-        if (file_version >= 7.2) {
-            if (empty(d.cir_defb[s]) && !empty(d.cir_def[s])) d.cir_defb[s] = circuit::prepare_display_copy(d.cir_def[s]);
-            if (empty(d.cir_def2b[s]) && !empty(d.cir_def[s]))
-                d.cir_def2b[s] = circuit::prepare_split_copy(d.cir_def[s], d.cir_defb[s]);
+        if (proto.param.lamatchz) set_equivalent_sources(proto, forms, d, s);
+        if (proto.Gn < 0) {
+            for (circuit* f : forms) {
+                chosen.reverse_from(*f, false);
+                *f = chosen;
+                f->Gn = -std::abs(f->Gn);
+            }
+        }
+        std::array<circuit*, tail_target_count> targets{};
+        for (int t = 0; t < tail_target_count; ++t) targets[static_cast<std::size_t>(t)] = forms[static_cast<std::size_t>(t % 6)];
+        append_circuit_tail(def, targets, tail);
+        if (!ok) continue;
+
+        const bool rebuilt =
+            empty_circuit(table(role_def)) || empty_circuit(table(role_defb)) || empty_circuit(table(role_def2b));
+        if (rebuilt) {
+            const circuit& driving = *forms[static_cast<std::size_t>(kind.driving_form)];
+            chosen = take_second_form(def, d.cir[s], driving) ? second : first;
+            chosen.src = def.src;
+            // The forms belong to the synthesis of the default circuit, and carry its time.
+            std::copy(std::begin(def.timestamp), std::end(def.timestamp), std::begin(chosen.timestamp));
+            if (empty_circuit(table(role_def))) table(role_def) = chosen;
+            if (empty_circuit(table(role_defb))) table(role_defb) = circuit::prepare_display_copy(chosen);
+            if (empty_circuit(table(role_def2b)))
+                table(role_def2b) = circuit::prepare_split_copy(chosen, table(role_defb));
+            if (kind.end_option == 2 && table(role_defb).ori[1] == 0 && table(role_b).Cr > 0) {
+                table(role_defb).transform_end_sections(table(role_b).Cr);
+                table(role_def2b).transform_end_sections(table(role_2b).Cr);
+            }
+        }
+        if (empty_circuit(table(role_working))) table(role_working) = table(role_def);
+        if (empty_circuit(table(role_b))) table(role_b) = table(role_defb);
+        if (empty_circuit(table(role_2b))) table(role_2b) = table(role_def2b);
+    }
+}
+
+}  // namespace
+
+void complete_lumped_views(design_state& d, bool has_product_header, double file_version) {
+    if (!has_product_header || !(file_version >= 8.1)) return;
+    for (int s = 1; s < window_record_slots; ++s) {
+        if (empty_circuit(d.cirb[s]) && !empty_circuit(d.cir[s])) d.cirb[s] = circuit::prepare_display_copy(d.cir[s]);
+        if (empty_circuit(d.cir2b[s]) && !empty_circuit(d.cir[s]))
+            d.cir2b[s] = circuit::prepare_split_copy(d.cir[s], d.cirb[s]);
+        if (empty_circuit(d.cir_def[s]) && !empty_circuit(d.cir[s])) d.cir_def[s] = d.cir[s];
+    }
+}
+
+void complete_default_views(design_state& d, bool has_product_header, double file_version) {
+    if (!has_product_header || !(file_version >= 7.2)) return;
+    for (int s = 1; s < window_record_slots; ++s) {
+        if (empty_circuit(d.cir_defb[s]) && !empty_circuit(d.cir_def[s]))
+            d.cir_defb[s] = circuit::prepare_display_copy(d.cir_def[s]);
+        if (empty_circuit(d.cir_def2b[s]) && !empty_circuit(d.cir_def[s]))
+            d.cir_def2b[s] = circuit::prepare_split_copy(d.cir_def[s], d.cir_defb[s]);
+        if (resonator_forms_possible(d.cir_def[s])) rebuild_resonator_forms(d, s);
+    }
+}
+
+void complete_active_circuits(Actcir& current, Actcir& original, bool switched_capacitor) {
+    if (switched_capacitor) current.LAmp = original.LAmp = 0;
+    const int last = std::clamp(current.nbiq + (current.addsum ? 1 : 0), 0, Actcir::max_stage);
+    for (int t = 1; t <= last; ++t) {
+        const astage& s = current.stages[t];
+        const long double gain = s.Wo * 1e10L / two_pi;
+        const bool set_gain = s.Aop == 0 || switched_capacitor;
+        const bool set_bandwidth = s.Bwp == 0 || switched_capacitor;
+        for (Actcir* a : {&current, &original}) {
+            astage& st = a->stages[t];
+            if (set_gain) {
+                st.lAop = 0;
+                st.Aop = gain;
+            }
+            if (set_bandwidth) {
+                st.lBwp = 0;
+                st.Bwp = 1.0L;
+            }
         }
     }
 }

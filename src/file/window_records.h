@@ -135,11 +135,24 @@ bool read_window_record_line(const design_line& line, window_records& records, d
 // table, every resonator count into its variant table, and the option blocks.
 void apply_window_records(const window_records& records, design_state& state);
 
-// Completes the lumped slots 1 … 8 from what a file read: an empty balanced, second balanced or
-// default view is derived from the circuits of the slot (files of version 8.1 and later), and an
-// empty balanced or second balanced default view from the default circuit (version 7.2 and
-// later). Files without the product header line are not completed. The coupled-resonator forms
-// are not rebuilt here.
-void complete_lumped_slots(design_state& state, bool has_product_header, double file_version);
+// The lumped slots 1 … 8 completed from what a file read, in two steps that the reading runs
+// between the upgrades of older files. Files without the product header line are not completed.
+// First (version 8.1 and later): an empty balanced, second balanced or default circuit is derived
+// from the slot's circuit.
+void complete_lumped_views(design_state& state, bool has_product_header, double file_version);
+// Then (version 7.2 and later): an empty balanced or second balanced default circuit from the
+// default circuit; and a band-pass slot whose prototype values are all positive gets the
+// coupled-resonator forms the file does not carry: each kind's transform runs again on the
+// prototype values of the default circuit, and the form standing for the slot's orientation fills
+// the kind's default, balanced and second balanced circuits that are empty, and from them its
+// empty working circuits. A kind whose transform fails keeps its tables as they are.
+void complete_default_views(design_state& state, bool has_product_header, double file_version);
+
+// Gives a reopened active window's two circuits usable op-amp values: a stage (1 … nbiq, and the
+// final gain stage when there is one; counts of the working circuit) whose open-loop gain is 0
+// takes Wo · 1e10 / 2π and one whose bandwidth is 0 takes 1.0, both marked as not given. The
+// switched-capacitor windows model no op-amps: every stage takes those values and `LAmp` is
+// cleared.
+void complete_active_circuits(Actcir& current, Actcir& original, bool switched_capacitor);
 
 }  // namespace calvera::file

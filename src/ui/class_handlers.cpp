@@ -338,11 +338,11 @@ void TMain::FIRTypeClick(TObject* /*Sender*/) {
         // and the order; leaving them puts the earlier interval back.
         TEdit* rate = digital() ? Frequency : Srate;
         if (ftype > 12 && before < 13) {
-            sample_interval_before_data_types_ = sample_interval;
+            tnsav = sample_interval;
             sample_interval = static_cast<double>(calvera::design::data_sample_interval(cutfr, norder, sample_interval));
             if (sample_interval != 0) write_value(rate, 1.0L / sample_interval, 4, "");
         } else if (ftype < 13 && before > 12) {
-            sample_interval = sample_interval_before_data_types_;
+            sample_interval = tnsav;
             if (sample_interval != 0) write_value(rate, 1.0L / sample_interval, 4, "");
         }
         auto_update = automatic.saved();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "design/design_state.h"
+#include "design/implementation_rules.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
@@ -197,6 +198,7 @@ void TMain::prepare_design_reading() {
     lfliphi = constrictvar = constrictorg = lorderhiset = Zmode = 0;
     norderhi = 0;
     ntpass = 0;
+    tnsav = 0;
     std::fill(std::begin(ntcpassN), std::end(ntcpassN), 0.0L);
     std::fill(std::begin(ntcstopN), std::end(ntcstopN), 0.0L);
     std::fill(std::begin(iseq), std::end(iseq), 0);

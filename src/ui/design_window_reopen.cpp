@@ -20,6 +20,7 @@
 #include "active/window_rules.h"
 #include "ui/circuit_windows/active_window.h"
 #include "ui/circuit_windows/lumped_window.h"
+#include "ui/graphs/transfer_windows.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 #include "ui/passive_command_windows.h"
@@ -202,6 +203,7 @@ void reopen_active_windows(const calvera::file::design_read_state& state) {
             w.FormCreate(&w);
             w.Current() = *circuits[0];
             w.Original() = *circuits[1];
+            calvera::file::complete_active_circuits(w.Current(), w.Original(), slot >= 10);
             w.Current().number_parts();
             w.Original().number_parts();
             w.SetCaption(caption);
@@ -319,6 +321,38 @@ void reopen_s_plane(TMain& main, const calvera::file::transfer_windows& s) {
         else
             w->UpdateZeros->SetVisible(w->RTU2 != nullptr && w->RTU2->Checked() && w->RTU2->Visible());
     }
+}
+
+// ---- the main window's values that follow from the loaded design ----
+
+// The display forms the function windows show and every block filled from the main window
+// carries: those of the loaded functions (a form outside 1 … 3 leaves the choice).
+void take_display_forms() {
+    if (gslcl.param.Sform >= 1 && gslcl.param.Sform <= 3) continuous_form_choice = gslcl.param.Sform;
+    if (gzlcl.param.Zform >= 1 && gzlcl.param.Zform <= 3) discrete_form_code = gzlcl.param.Zform;
+}
+
+// A dielectric saved as a velocity factor becomes its dielectric constant, and a typed value (no
+// material chosen) shows in both lists. A chosen material is not applied again: the file's
+// dielectric is the design's, also where it differs from the material's value in today's list.
+void settle_dielectric(TMain& main) {
+    byte_guard updating(controls_updating, std::uint8_t{1});
+    if (const auto er = calvera::file::dielectric_from_velocity_factor(main.ETVo->Text())) main.ETVo->SetText(*er);
+    if (main.ETVo_Select->ItemIndex() < 0) {
+        main.ETVo_Select->SetText(main.ETVo->Text());
+        main.ETVo_Select2->SetText(main.ETVo_Select->Text());
+    }
+}
+
+// No text highlighted in the material lists; a matching design shows lumped or distributed
+// matching as its implementation.
+void settle_lists(TMain& main) {
+    byte_guard updating(controls_updating, std::uint8_t{1});
+    for (TComboBox* box : {main.ETVo_Select, main.Strip_Resis_Select, main.Diel_Loss_Select}) {
+        box->SetSelLength(0);
+        box->SetSelStart(0);
+    }
+    if (Zmode) main.FilImpZ->SetItemIndex(std::min(1, main.FilImp->ItemIndex()));
 }
 
 }  // namespace
@@ -443,8 +477,9 @@ void bring_records_up_to_date(TMain& main, const calvera::file::design_read_stat
     gslcl.param.prg = rgvalue;
     gslcl.param.prl = rlvalue;
     upgrade_early_records(age);
-    complete_lumped_slots(design_objects(), state.has_product_header, state.file_version);
+    complete_lumped_views(design_objects(), state.has_product_header, state.file_version);
     upgrade_middle_records(age);
+    complete_default_views(design_objects(), state.has_product_header, state.file_version);
     upgrade_late_records(age);
     // The panel's saved requirement row 7 was once kept in row 3 of its shown list.
     TVanterBasic* panel = main.MainBasic;
@@ -462,11 +497,14 @@ void reopen_saved_windows(TMain& main, const calvera::file::design_read_state& s
     calvera::file::apply_window_records(state.circuit_windows, design_objects());
     bring_records_up_to_date(main, state);
     const calvera::file::transfer_windows& saved = state.windows;
+    take_display_forms();
     if (saved.gsfunc_shown) reopen_continuous_function(main, saved);
     if (saved.gzfunc_shown) reopen_discrete_function(main, saved);
     reopen_lumped_windows(state);
     reopen_line_windows(state);
+    settle_dielectric(main);
     reopen_active_windows(state);
+    settle_lists(main);
     if (saved.gsplane_shown) reopen_s_plane(main, saved);
     if (saved.gzplane_shown) reopen_plane(GZplane, main, saved.gzplane);
 }

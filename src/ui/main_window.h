@@ -435,7 +435,6 @@ public:
     void IIRFIRClick(TObject* Sender);
     void DigitalClick(TObject* Sender);
     void FIRTypeClick(TObject* Sender);
-    double sample_interval_before_data_types_ = 0;  // put back when a data-transmission FIR type is left
     void MultiSelectClick(TObject* Sender);
     void MultiGridClick(TObject* Sender);
     void F1mChange(TObject* Sender);

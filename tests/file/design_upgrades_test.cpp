@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 #include <set>
 #include <vector>
 
 #include "design/design_state.h"
+#include "design/implementation_rules.h"
+#include "design/specification.h"
 #include "file/design_upgrades.h"
 
 using namespace calvera::file;
@@ -109,6 +113,38 @@ TEST(DesignUpgradeTests, RippleDefinitionsConvertIntoEachOther) {
         EXPECT_NEAR(static_cast<double>(ripple_in_other_definition(ripple_in_other_definition(r))),
                     static_cast<double>(r), 1e-12 * std::fabs(static_cast<double>(r)))
             << static_cast<double>(r);
+}
+
+TEST(DesignUpgradeTests, AVelocityFactorBecomesItsDielectricConstant) {
+    struct row {
+        const char* text;
+        std::optional<std::string> shown;
+    };
+    const row rows[] = {
+        {"66%", "2.30"},             // 10000 / 66^2 = 2.2957: three digits, zeros kept
+        {"100 %", "1.00"},           // the "%" after a blank
+        {"50%", "4.00"},
+        {"2.2", std::nullopt},       // a dielectric constant stays
+        {"", std::nullopt},          // no factor: the empty text stays empty
+        {"0%", std::nullopt},        // a factor of 0 has no constant
+        {"abc%", std::nullopt},      // nor a text without a number
+        {"66        %", "2.30"},     // "%" as the eleventh character
+        {"66         %", std::nullopt},  // "%" as the twelfth: not a factor
+    };
+    for (const row& r : rows) EXPECT_EQ(dielectric_from_velocity_factor(r.text), r.shown) << '"' << r.text << '"';
+}
+
+TEST_F(DesignUpgradesTest, FilesBeforeSevenTwoKeepTheCurrentIntervalAsTheirOwn) {
+    sample_interval = 2.5e-6;
+    tnsav = 0;
+    upgrade_late_records(current);
+    EXPECT_EQ(tnsav, 0);
+    upgrade_late_records({7.1, 0, true});
+    EXPECT_EQ(tnsav, 2.5e-6);
+    tnsav = 0;
+    upgrade_late_records({7.1, 0, false});  // no header: no upgrade
+    EXPECT_EQ(tnsav, 0);
+    sample_interval = 0;
 }
 
 TEST_F(DesignUpgradesTest, KindCodesBelowFiveAreRenumberedOutsideSlotZero) {

@@ -13,6 +13,8 @@
 #include "design/main_values.h"
 #include "synth/ladder_synthesis_support.h"
 #include "synth/variant_synthesis.h"
+#include "file/window_records.h"
+#include "design/design_state.h"
 
 namespace {
 
@@ -100,6 +102,116 @@ TEST_F(SynthesisedRecords, ChebyshevBandPassWithItsCoupledResonatorForms) {
     synthesize_circuits(1);
     ASSERT_EQ(synthesis_ok, 1);
     EXPECT_GE(round_trip_every_circuit(), 18);
+}
+
+// ---- completing the lumped slots of an opened design ----
+
+// What a file of a band-pass slot carries: its circuit, default and base circuit; everything else
+// of the slot (balanced forms, coupled-resonator forms) is emptied.
+void keep_only_saved_circuits(int slot) {
+    for (circuit_table* t : {&cirb, &cir_defb, &cir2b, &cir_def2b}) (*t)[slot].clear();
+    for (int v = 0; v < variant_count; ++v)
+        for (int r = 0; r < role_count; ++r)
+            design_objects().variant_table(circuit_variant(v), circuit_role(r))[slot].clear();
+}
+
+int filled_resonator_tables(int slot) {
+    int n = 0;
+    for (int v = 0; v < variant_count; ++v)
+        for (int r = 0; r < role_count; ++r)
+            if (design_objects().variant_table(circuit_variant(v), circuit_role(r))[slot].nele > 0) ++n;
+    return n;
+}
+
+class SlotCompletion : public SynthesisedRecords {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(
+            design_between(design_case{"ch5", 3, 5, 0.5L, 1}, 50.0, 50.0, filter_class::band_pass, fo, width));
+        synthesize_circuits(1);
+        ASSERT_EQ(synthesis_ok, 1);
+        ASSERT_TRUE(cir_def[1].param.bpass);
+        ASSERT_GT(cir_def[1].Gn, 1);
+        // Slot 3 and slot 0 as a file gives them.
+        for (int s : {0, 3}) {
+            cir[s] = cir[1];
+            cir_def[s] = cir_def[1];
+            cir_bas[s] = cir_bas[1];
+            keep_only_saved_circuits(s);
+        }
+    }
+};
+
+// Every coupled-resonator kind of a band-pass slot gets its six tables; slot 0 is never completed.
+TEST_F(SlotCompletion, ABandPassSlotGetsItsCoupledResonatorFormsAndSlotZeroNothing) {
+    calvera::file::complete_lumped_views(design_objects(), true, 14.0);
+    calvera::file::complete_default_views(design_objects(), true, 14.0);
+    EXPECT_EQ(filled_resonator_tables(3), variant_count * role_count);
+    EXPECT_GT(cirb[3].nele, 0);
+    EXPECT_GT(cir2b[3].nele, 0);
+    EXPECT_GT(cir_defb[3].nele, 0);
+    EXPECT_GT(cir_def2b[3].nele, 0);
+    EXPECT_EQ(filled_resonator_tables(0), 0);
+    EXPECT_LE(cirb[0].nele, 0);
+    EXPECT_LE(cir_defb[0].nele, 0);
+    // Each kind's working circuit is its default one; the rebuilt forms pass through their band.
+    for (int v = 0; v < variant_count; ++v) {
+        const circuit& def = design_objects().variant_table(circuit_variant(v), role_def)[3];
+        const circuit& work = design_objects().variant_table(circuit_variant(v), role_working)[3];
+        EXPECT_EQ(work.nele, def.nele) << v;
+        const long double pass = abs(def.transfer_at(fo)) * (def.src == 'I' ? def.rg : 1.0L);
+        EXPECT_NEAR(static_cast<double>(20 * std::log10(pass)), -6.0206, 0.6) << "variant " << v;
+    }
+}
+
+// The version gates: 8.1 and later get every step, 7.2 to 8.0 the default views and forms only,
+// older files and files without the product header nothing.
+TEST_F(SlotCompletion, VersionGates) {
+    struct row {
+        bool header;
+        double version;
+        bool views, defaults;
+    };
+    for (const row& r : {row{true, 8.1, true, true}, row{true, 8.0, false, true}, row{true, 7.2, false, true},
+                         row{true, 7.1, false, false}, row{false, 14.0, false, false}}) {
+        keep_only_saved_circuits(3);
+        calvera::file::complete_lumped_views(design_objects(), r.header, r.version);
+        calvera::file::complete_default_views(design_objects(), r.header, r.version);
+        EXPECT_EQ(cirb[3].nele > 0, r.views) << r.header << " " << r.version;
+        EXPECT_EQ(cir_defb[3].nele > 0, r.defaults) << r.header << " " << r.version;
+        EXPECT_EQ(filled_resonator_tables(3) > 0, r.defaults) << r.header << " " << r.version;
+    }
+}
+
+// No forms for a slot that is no band pass or holds a prototype value of 0 or below.
+TEST_F(SlotCompletion, NoFormsWithoutAUsablePrototype) {
+    const circuit def = cir_def[3];
+    cir_def[3].param.bpass = 0;
+    calvera::file::complete_default_views(design_objects(), true, 14.0);
+    EXPECT_EQ(filled_resonator_tables(3), 0);
+    for (double bad : {0.0, -1.0}) {
+        keep_only_saved_circuits(3);
+        cir_def[3] = def;
+        cir_def[3].Gx[2] = bad;
+        calvera::file::complete_default_views(design_objects(), true, 14.0);
+        EXPECT_EQ(filled_resonator_tables(3), 0) << bad;
+    }
+}
+
+// A kind whose default circuits the file held keeps them, and its empty working circuits are
+// filled from them; a kept balanced circuit stays as the file gave it.
+TEST_F(SlotCompletion, CircuitsTheFileHeldAreKept) {
+    design_state& d = design_objects();
+    circuit held = cir_def[3];
+    held.siz[1] *= 3;  // told apart from anything the rebuild makes
+    for (circuit_role r : {role_def, role_defb, role_def2b}) d.variant_table(variant_Lres, r)[3] = held;
+    cirb[3] = held;
+    calvera::file::complete_lumped_views(design_objects(), true, 14.0);
+    calvera::file::complete_default_views(design_objects(), true, 14.0);
+    for (circuit_role r : {role_def, role_defb, role_def2b, role_working, role_b, role_2b})
+        EXPECT_EQ(d.variant_table(variant_Lres, r)[3].siz[1], held.siz[1]) << r;
+    EXPECT_EQ(cirb[3].siz[1], held.siz[1]);
+    EXPECT_GT(d.variant_table(variant_res, role_def)[3].nele, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // design's tables.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "circuit_record_support.h"
@@ -208,6 +209,55 @@ TEST_F(WindowRecordsTest, ActiveWindowRecords) {
     EXPECT_EQ(state.matched_lines, 10);
     apply_window_records(r, design_objects());
     EXPECT_EQ(design_objects().active_blocks[9].sigdig, 6);
+}
+
+// A reopened active window's stages get usable op-amp values: a stage without a gain or a
+// bandwidth takes them from its frequency, given ones stay; a switched-capacitor window's stages
+// all take them and model no op-amps. Both circuits of the window change alike.
+TEST(ActiveCircuitCompletion, StagesWithoutOpAmpValuesTakeThemFromTheirFrequency) {
+    constexpr long double two_pi = 6.283185307179586476925286766559L;
+    for (const bool switched : {false, true}) {
+        auto current = std::make_unique<Actcir>();
+        auto original = std::make_unique<Actcir>();
+        current->nbiq = 2;
+        current->addsum = 1;
+        current->LAmp = original->LAmp = 1;
+        for (int t = 1; t <= 4; ++t) current->stages[t].Wo = 1000.0L * t;
+        current->stages[1].Aop = original->stages[1].Aop = 5e5L;  // given
+        current->stages[1].lAop = original->stages[1].lAop = 1;
+        current->stages[2].Bwp = original->stages[2].Bwp = 3e6L;
+        current->stages[2].lBwp = original->stages[2].lBwp = 1;
+        original->stages[4].Aop = 7;    // beyond the stages in use
+        complete_active_circuits(*current, *original, switched);
+        for (const Actcir* a : {current.get(), original.get()}) {
+            EXPECT_EQ(a->LAmp, switched ? 0 : 1);
+            for (int t = 1; t <= 3; ++t) {
+                const astage& st = a->stages[t];
+                const bool own_gain = t == 1 && !switched;
+                const bool own_bandwidth = t == 2 && !switched;
+                EXPECT_EQ(st.Aop, own_gain ? 5e5L : 1000.0L * t * 1e10L / two_pi) << switched << " stage " << t;
+                EXPECT_EQ(st.lAop, own_gain ? 1 : 0);
+                EXPECT_EQ(st.Bwp, own_bandwidth ? 3e6L : 1.0L) << switched << " stage " << t;
+                EXPECT_EQ(st.lBwp, own_bandwidth ? 1 : 0);
+            }
+        }
+        EXPECT_EQ(original->stages[4].Aop, 7);
+        EXPECT_EQ(current->stages[4].Aop, 0);
+    }
+}
+
+// A count from a file beyond the stage table reaches the last stage and no further.
+TEST(ActiveCircuitCompletion, AStageCountBeyondTheTableIsHeldToIt) {
+    auto current = std::make_unique<Actcir>();
+    auto original = std::make_unique<Actcir>();
+    current->nbiq = 1 << 30;
+    current->addsum = 1;
+    complete_active_circuits(*current, *original, false);
+    EXPECT_EQ(current->stages[Actcir::max_stage].Bwp, 1.0L);
+    current->nbiq = -5;
+    current->stages[1].Bwp = 0;
+    complete_active_circuits(*current, *original, false);
+    EXPECT_EQ(current->stages[1].Bwp, 0);
 }
 
 // The lumped tables written as the save writes them read back into the same tables.

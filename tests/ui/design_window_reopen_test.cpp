@@ -19,12 +19,15 @@
 #include "design/specification.h"
 #include "file/circuit_record.h"
 #include "file/design_reader.h"
+#include "file/window_records.h"
+#include "numeric/number_text.h"
 #include "platform/handler_guard.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/design_file_commands.h"
 #include "ui/design_window_reopen.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
+#include "ui/passive_command_windows.h"
 #include "ui/result_windows.h"
 #include "synth/ladder_synthesis_support.h"
 #include "synth/variant_synthesis.h"
@@ -366,6 +369,179 @@ TEST_F(DesignWindowReopenTest, AnSPlaneWindowWithoutASavedSizeGoesToTheCascade) 
     ASSERT_TRUE(p != nullptr && p->Visible());
     EXPECT_GT(p->Width(), 100);
     EXPECT_GT(p->Height(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+// The network of every coupled-resonator table at one slot: element count, terminations and,
+// position by position, kind, orientation and values (the specification block and the display
+// fields, which the synthesis fills in its later stages, aside).
+std::vector<std::string> resonator_texts(int slot) {
+    std::vector<std::string> out;
+    for (int v = 0; v < variant_count; ++v)
+        for (int r = 0; r < role_count; ++r) {
+            const circuit& c =
+                design_objects().variant_table(static_cast<circuit_variant>(v), static_cast<circuit_role>(r))[slot];
+            std::string text = "n " + std::to_string(c.nele) + " rg " + value_to_text(c.rg, 20) + " rl " +
+                               value_to_text(c.rl, 20) + " src " + std::to_string(c.src);
+            for (int i = 1; i <= std::min(c.nele, circuit::max_elements); ++i)
+                text += "\n" + std::to_string(i) + ": " + std::to_string(c.typ[i]) + " " + std::to_string(c.ori[i]) +
+                        " " + value_to_text(c.siz[i], 20) + " " + value_to_text(c.tl[i], 20) + " " +
+                        value_to_text(c.tc[i], 20) + " " + std::to_string(c.icoup[i]) + " " + std::to_string(c.lpas[i]);
+            out.push_back(std::move(text));
+        }
+    return out;
+}
+
+// The coupled-resonator forms a file does not carry come back from the band-pass prototype
+// values of the slot's default circuit: equal, table by table, to those the synthesis made.
+TEST_F(DesignWindowReopenTest, CoupledResonatorFormsAreRebuiltAsTheSynthesisMadeThem) {
+    ASSERT_NO_FATAL_FAILURE(
+        design_between(design_case{"bw4", 2, 4, 0, 1}, 50.0, 50.0, filter_class::band_pass, 1e6, 1e5));
+    synthesize_circuits(1);
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_NE(open_lumped_window(1, 1), nullptr);
+    calvera::ui::store_lumped_window_circuits(*window(1), 1);
+    ASSERT_TRUE(cir_def[1].param.bpass);
+    const std::vector<std::string> synthesised = resonator_texts(1);
+    std::vector<bool> made;
+    for (int v = 0; v < variant_count; ++v)
+        for (int r = 0; r < role_count; ++r)
+            made.push_back(design_objects().variant_table(static_cast<circuit_variant>(v), static_cast<circuit_role>(r))[1].nele > 0);
+    // What a file carries of them: nothing but the coupling values.
+    for (auto& variant : design_objects().variant_tables)
+        for (auto& role : variant) {
+            const double coupling = role[1].Cr;
+            const long double source = role[1].rgequ;
+            role[1].clear();
+            role[1].Cr = coupling;
+            role[1].rgequ = source;
+        }
+    calvera::file::complete_default_views(design_objects(), true, 14.0);
+    const std::vector<std::string> rebuilt = resonator_texts(1);
+    ASSERT_EQ(rebuilt.size(), synthesised.size());
+    // Every circuit the synthesis made for the window comes back; at least each kind's working one.
+    EXPECT_GE(std::count(made.begin(), made.end(), true), variant_count);
+    for (std::size_t i = 0; i < rebuilt.size(); ++i)
+        if (made[i])
+            EXPECT_TRUE(rebuilt[i] == synthesised[i])
+            << "variant " << i / role_count << " role " << i % role_count << ": "
+            << first_difference(rebuilt[i], synthesised[i]);
+}
+
+}  // namespace
+
+namespace {
+
+// A design saved with its lumped window open, opened again and synthesised again: the window the
+// synthesis refills keeps its options, and the next save writes its digits as before (the whole
+// file's bytes after such a run are checked in the real window, where the controls hold the
+// design).
+TEST_F(DesignWindowReopenTest, SynthesisAfterAnOpenSavesWhatWasSaved) {
+    struct design {
+        const char* name;
+        int type, order;
+        filter_class cls;
+        double width;
+    };
+    for (const design& d : {design{"bw5", 2, 5, filter_class::low_pass, 0.0},
+                            design{"ch4", 3, 4, filter_class::band_pass, 2.5e4}}) {
+        SCOPED_TRACE(d.name);
+        ASSERT_NO_FATAL_FAILURE(
+            design_between(design_case{d.name, d.type, d.order, 0.5L, 1}, 50.0, 50.0, d.cls, 2.5e5, d.width));
+        synthesize_circuits(1);
+        ASSERT_EQ(synthesis_ok, 1);
+        ASSERT_NE(open_lumped_window(1, 1), nullptr);
+        Application()->ProcessMessages();
+        const std::string saved = current_design_text(*Main);
+        ASSERT_NE(saved.find("\ncirsigdig=4"), std::string::npos);
+
+        ASSERT_TRUE(Main->read_filter_file(saved));
+        Application()->ProcessMessages();
+        ASSERT_NE(window(1), nullptr);
+        EXPECT_EQ(lcirinit[1].sigdig, 4);
+
+        // The synthesis's window stage refills the open window.
+        synthesize_circuits(1);
+        ASSERT_EQ(synthesis_ok, 1);
+        ShowLumpedResult(window(1), false, 1, 1, 1, nullptr);
+        Application()->ProcessMessages();
+        const std::string again = current_design_text(*Main);
+        EXPECT_NE(again.find("\ncirsigdig=4"), std::string::npos);
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Replaces the value of a key line of a design text (the line must be there).
+void set_key(std::string& text, const std::string& key, const std::string& value) {
+    const std::size_t at = text.find("\n" + key + "=");
+    ASSERT_NE(at, std::string::npos) << key;
+    const std::size_t from = at + key.size() + 2;
+    text.replace(from, text.find('\n', from) - from, value);
+}
+
+// After the reading: a dielectric saved as a velocity factor shows as its dielectric constant (in
+// both material lists, no material being chosen), and a typed dielectric stays as saved.
+TEST_F(DesignWindowReopenTest, AVelocityFactorDielectricOpensAsItsConstant) {
+    ASSERT_NO_FATAL_FAILURE(butterworth_in_main_window());
+    std::string saved = current_design_text(*Main);
+    ASSERT_NO_FATAL_FAILURE(set_key(saved, "ETVo_Select", "-1"));
+    struct row {
+        const char* saved;
+        const char* shown;
+    };
+    for (const row& r : {row{"66%", "2.30"}, row{"4.5", "4.5"}, row{"", ""}}) {
+        ASSERT_NO_FATAL_FAILURE(set_key(saved, "ETVo", r.saved));
+        ASSERT_TRUE(Main->read_filter_file(saved));
+        EXPECT_EQ(Main->ETVo->Text(), r.shown) << r.saved;
+        EXPECT_EQ(Main->ETVo_Select->Text(), r.shown) << r.saved;
+        EXPECT_EQ(Main->ETVo_Select2->Text(), r.shown) << r.saved;
+        EXPECT_EQ(controls_updating, 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+void pick_class(TRadioGroup* group, const std::string& item) {
+    const int index = group->Items()->IndexOf(item);
+    ASSERT_GE(index, 0) << item;
+    group->SetItemIndex(index);
+    Main->HiLoPassClick(group);
+    Main->RefreshControls();
+}
+
+// An opened band pass has band edges of the closed form: bw1 · bw2 = p² and bw2 − bw1 = bw for
+// the centre p and width bw, entered by centre and width and by corner frequencies.
+TEST_F(DesignWindowReopenTest, AnOpenedBandPassHasItsBandEdgesInClosedForm) {
+    struct row {
+        int corners;
+        const char* f1;
+        const char* f2;
+    };
+    for (const row& r : {row{0, "1G", "200M"}, row{1, "900M", "1.1G"}, row{0, "10k", "9k"}}) {
+        SCOPED_TRACE(std::string(r.f1) + " " + r.f2);
+        ASSERT_NO_FATAL_FAILURE(butterworth_in_main_window());
+        ASSERT_NO_FATAL_FAILURE(pick_class(Main->HiLoPass, "Band Pass"));
+        Main->BWcorners->SetItemIndex(r.corners);
+        Main->F1->SetText(r.f1);
+        Main->F2->SetText(r.f2);
+        const std::string saved = current_design_text(*Main);
+        bw1 = bw2 = cutfr = bw = 0;
+        ASSERT_TRUE(Main->read_filter_file(saved));
+        EXPECT_EQ(Main->F1->Text(), r.f1);
+        ASSERT_GT(bw1, 0);
+        const double p = cutfr;
+        EXPECT_NEAR(bw1 * bw2 / (p * p), 1.0, 1e-12);
+        EXPECT_NEAR((bw2 - bw1) / bw, 1.0, 1e-12);
+    }
 }
 
 }  // namespace
