@@ -23,6 +23,7 @@ protected:
         PermanentFormsTest::SetUp();
         create_permanent_forms();
         saved_freeze_ = freqfrez;
+        freqfrez = 0;  // the frequency limits start unfrozen, whatever an earlier test opened
         std::copy(freqmax, freqmax + data::axes, saved_max_);
         saved_div_ = freqdiv;
         record = std::make_unique<data>();

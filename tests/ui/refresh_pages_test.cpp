@@ -50,6 +50,7 @@ TEST_P(PageVisibility, ShowsTheOptionsThatApply) {
     refresh();
     refresh();
     for (const auto& [name, visible] : c.expect) EXPECT_EQ(control(name)->Visible(), visible) << name;
+    text(m->Lqdef, "Inf");
 }
 
 // No source: the source resistor reads 0, as the design globals do (the band edits re-read the
@@ -85,11 +86,11 @@ const page_case page_cases[] = {
      {"Chebyshev II", "Band Pass", "Lumped", 6,
       [](RefreshTest& t, TMain& w) {
           unequal_load(t, w);
-          qind = 100;
+          as_page(t).text(w.Lqdef, "100");
       }},
      {{"MatchZ", true}, {"Qcomp", true}, {"ZigZag", true}, {"CapGround", true}, {"ReflS", true}}},
     {"EqualTerminationsNeedNoQCompensation",
-     {"Chebyshev II", "Band Pass", "Lumped", 6, [](RefreshTest&, TMain&) { qind = 100; }},
+     {"Chebyshev II", "Band Pass", "Lumped", 6, [](RefreshTest& t, TMain& w) { as_page(t).text(w.Lqdef, "100"); }},
      {{"Qcomp", false}}},
     {"ButterworthLowPass",
      {},
@@ -354,7 +355,8 @@ TEST_F(RefreshPagesTest, QCompensationFlagIsTheBoxCheckedAndShown) {
     type("Chebyshev II");
     cls("Band Pass");
     rlvalue = 200;
-    qind = 100;
+    // The default inductor Q as typed on the parasitics page.
+    text(m->Lqdef, "100");
     check(m->Qcomp, true);
     refresh();
     EXPECT_EQ(qcomp_on, 1);
@@ -362,6 +364,12 @@ TEST_F(RefreshPagesTest, QCompensationFlagIsTheBoxCheckedAndShown) {
     refresh();
     EXPECT_FALSE(m->Qcomp->Visible());
     EXPECT_EQ(qcomp_on, 0);
+    // With the Q back at "Inf" there is nothing to compensate.
+    rlvalue = 200;
+    text(m->Lqdef, "Inf");
+    refresh();
+    EXPECT_FALSE(m->Qcomp->Visible());
+    EXPECT_EQ(qind, 0.0);
 }
 
 TEST_F(RefreshPagesTest, SourceOffsetFollowsTheVsgBox) {
