@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vanter/control_mirror.h"
+#include "vanter/panel_layout.h"
 
 namespace calvera::vanter {
 
@@ -28,7 +29,7 @@ const std::vector<forward_rule>& active_forward_rules();
 // The 27 controls whose key-down handler copies the schematic on the C key.
 const std::vector<const char*>& active_copy_key_controls();
 
-// A view frame is 86 % of the result-window width, the remainder dropped.
-constexpr int view_frame_width(int result_window_width) { return result_window_width * 86 / 100; }
+// A view frame's width for a result window of the given width (see view_frame_size).
+constexpr int view_frame_width(int result_window_width) { return view_frame_size(result_window_width, 0).width; }
 
 }  // namespace calvera::vanter

@@ -17,7 +17,7 @@ struct box {
 
 // The size of a view frame for a result window of the given size: one window high and 86 % of
 // one wide (integer division: 999 gives 859).
-inline box view_frame_size(int result_window_width, int result_window_height) {
+constexpr box view_frame_size(int result_window_width, int result_window_height) {
     return {0, 0, result_window_width * 86 / 100, result_window_height};
 }
 
