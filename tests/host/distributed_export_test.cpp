@@ -248,12 +248,13 @@ TEST(DistributedExportFrame, InstalledExporterDrawsTheLeg) {
     const export_result r = orvex_exporters.export_distributed(*t, *t, *t, 2, false);
     orvex_exporters = kept;
     ASSERT_EQ(r, export_result::built());
-    const recorded_schematic& s = bench.host.document().schematics.at(0);
+    const recorded_document doc = bench.host.document();  // a snapshot: keep it while `s` is read
+    const recorded_schematic& s = doc.schematics.at(0);
     EXPECT_EQ(of_model(s, "MSUB").size(), 1u);
     EXPECT_EQ(of_model(s, "PORT").size(), 2u);
     EXPECT_EQ(of_model(s, "MTEE$").size(), 3u);
     EXPECT_FALSE(s.equations.empty());
-    EXPECT_TRUE(check_schematic(bench.host.document(), s).undefined.empty());
+    EXPECT_TRUE(check_schematic(doc, s).undefined.empty());
     EXPECT_TRUE(all_released(bench.host));
 }
 
