@@ -69,7 +69,8 @@ protected:
         const int hairpin = index_of_text(panel().TopoTrnSelect, "Hairpin Resonators");
         ASSERT_GE(hairpin, 0);
         panel().TopoTrnSelect->SetItemIndex(hairpin);
-        // A 5 % band: every coupled section has a width and a gap the exports accept.
+        // A 5 % band. Its coupled sections get no width or gap (no coupled-line geometry is
+        // computed), so the export tests below use a layout of single lines.
         panel().BandPassRequire->SetCells(1, 2, "50 MHz");
         panel().Butter_Basic->Click();
         ASSERT_NE(window(), nullptr);
@@ -107,7 +108,7 @@ protected:
         };
     }
     // A stepped-impedance low pass: a layout whose every line has a width (the hairpin band
-    // pass above has a coupled section no width and gap within the panel's limits realise).
+    // pass above has coupled sections without width and gap, which the exports refuse).
     void low_pass_layout() {
         panel().LoPas_But->Click();
         const int stepped = index_of_text(panel().TopoTrnSelect, "Stepped Impedance");
