@@ -272,6 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                       design_case{"Chebyshev I", "Low Pass", "MFB", stage_mfb},
                       design_case{"Elliptic", "Low Pass", "MFB", stage_mfb},
                       design_case{"Elliptic", "High Pass", "MFB", stage_mfb},
+                      design_case{"Elliptic", "Band Pass", "MFB", stage_mfb},
                       design_case{"Butterworth", "Low Pass", "GIC Biquad", stage_gic},
                       design_case{"Butterworth", "High Pass", "GIC Biquad", stage_gic},
                       design_case{"Butterworth", "Band Pass", "GIC Biquad", stage_gic},

@@ -247,11 +247,22 @@ void run_active(TVanterBasic& p) {
         dispose_active(slot);
         m.RestoreActiveWindows();
     }
+    // A refused run's window is made and closed again unseen; its closing writes its zoom and
+    // digits into the slot's options. It was never shown, so its digits were never set (a paint
+    // reads the empty "0" as 1): the slot keeps the options it had, and the next window of the
+    // slot does not start with one digit.
+    const int k = active_slot_index(calvera::ui::panel_active_slot());
+    act_init* options = k >= 0 ? &design_objects().active_blocks[k] : nullptr;
+    const act_init before = options != nullptr ? *options : act_init{};
     m.DrawActiveClick(&p);
     m.CollectActiveWindows();
     p.ActiveWindowSlot = calvera::ui::panel_active_slot();
     TCirAct* w = active_window(m, p.ActiveWindowSlot);
     if (w == nullptr) {
+        if (options != nullptr) {
+            options->zoom = before.zoom;
+            options->sigdig = before.sigdig;
+        }
         end_without_circuit(p, p.ActPaint);
         return;
     }

@@ -57,6 +57,13 @@ protected:
         else
             panel().Butter_Basic->Click();
     }
+    // An elliptic band pass in MFB, which the panel's run refuses.
+    void elliptic_mfb_band_pass() {
+        panel().BaseActive->Click();
+        panel().BPass_But->Click();
+        choose(panel().TopoActSelect, "MFB");
+        run_shape("Elliptic");
+    }
     // Counts the window's paint runs and those that draw.
     void count_paints(TCirAct* w) {
         auto inner = w->OnPaint;
@@ -336,6 +343,47 @@ TEST_F(ActiveViewTest, ARunWithoutACircuitTakesTheToolsAwayWithTheDrawing) {
     run_shape("Butter");
     ASSERT_NE(window(), nullptr);
     EXPECT_TRUE(view().print->Visible());
+}
+
+TEST_F(ActiveViewTest, ARefusedRunLeavesTheSlotsDigitsForItsNextWindow) {
+    // The slot's first run is refused: its window is made and closed unseen.
+    elliptic_mfb_band_pass();
+    ASSERT_EQ(window(), nullptr);
+    run_shape("Butter");
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->SigDig->Text(), "4");
+    EXPECT_EQ(view().SigDig->Text(), "4");
+}
+
+// The panel gives MFB its positive-feedback enhancement (ratio 2). With it the notch stages of an
+// elliptic band pass come out with negative parts, so the run is refused; the same design from
+// the main window without the enhancement is built, and its circuit is G(s) times one constant.
+TEST_F(ActiveViewTest, TheEllipticMfbBandPassIsRefusedOnlyForThePanelsPositiveFeedback) {
+    elliptic_mfb_band_pass();
+    ASSERT_EQ(window(), nullptr);
+    EXPECT_TRUE(Main->Acompyes->Checked());
+    EXPECT_EQ(Main->Acomp->Text(), "2");
+    Main->Acompyes->SetChecked(false);
+    Main->DrawActive->Click();
+    TCirAct* w = Main->CirActWindows[3].get();
+    ASSERT_NE(w, nullptr);
+    Actcir& c = w->Current();
+    const long double w0 = c.param.cutfr;
+    const complexl k = c.response_at(w0) / gs.evaluate(complexl(0.0L, w0));
+    for (const long double f : {0.3L, 0.8L, 0.9L, 0.95L, 1.0L, 1.05L, 1.1L, 1.25L, 3.0L}) {
+        const complexl want = gs.evaluate(complexl(0.0L, f * w0)) * k;
+        EXPECT_LT(abs(c.response_at(f * w0) - want), 1e-9L * abs(k)) << static_cast<double>(f);
+    }
+    int notches = 0;
+    for (int i = 1; i <= c.nbiq; ++i) {
+        const astage& s = c.stages[i];
+        notches += s.type == stage_mfb && s.Rpres[6];
+        for (int j = 0; j < 27; ++j) {
+            if (s.Rpres[j]) EXPECT_GE(s.R[j], 0.0L) << "stage " << i << " R" << j;
+            if (s.Cpres[j]) EXPECT_GT(s.C[j], 0.0L) << "stage " << i << " C" << j;
+        }
+    }
+    EXPECT_GE(notches, 2) << "the zero pairs are MFB notch stages";
 }
 
 TEST_F(ActiveViewTest, TheViewsAnnotationLinesGoIntoTheNextRunsWindow) {
