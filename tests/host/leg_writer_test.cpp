@@ -1697,6 +1697,50 @@ TEST(LegWriterSections, LumpedSectionValuesAndSpacing) {
     EXPECT_EQ(with(false) - with(true), 1000);
 }
 
+// The width of a coupled equal band stop's section past the first column names the first
+// width ("W1" in a single-channel design, "W0" in a channel of a multiplexer) and is not tuned,
+// its limits still from its own width; an asymmetric leg's lumped inductor section gets its L
+// equation although the mirrored section has none.
+TEST(LegWriterSections, NamedWidthOfEqualBandStopsAndAsymmetricInductor) {
+    for (const bool channel : {false, true}) {
+        auto t = stub_leg(3);
+        param& p = t->param;
+        p.lopas = 0;
+        p.bstop = p.Tcoup = p.Tequal = 1;
+        p.diplex = channel;
+        p.diplo = channel;
+        t->seg[1].iport = 1;
+        t->seg[1].segGap = 0.2 * mm;
+        t->seg[1].segWid = 0.8 * mm;
+        const recorded_document doc = write_leg(*t, 0, 0, !channel, 2);
+        const recorded_schematic& s = doc.schematics.at(0);
+        const recorded_equation* named = nullptr;
+        for (const recorded_equation& q : s.equations)
+            if (q.text.ends_with(channel ? "=W0" : "=W1") && q.text.starts_with("W")) named = &q;
+        ASSERT_NE(named, nullptr) << channel << "\n" << doc.text();
+        EXPECT_FALSE(named->tune || named->optimize) << named->text;
+        ASSERT_TRUE(named->upper && named->lower);
+        EXPECT_NEAR(*named->upper, 1.15 * 0.8 * mm, 1e-15) << named->text;
+        EXPECT_NEAR(*named->lower, 0.85 * 0.8 * mm, 1e-15) << named->text;
+    }
+    auto u = stub_leg(3);
+    tseg& g = u->seg[1];
+    g.lump = g.lind = 1;
+    g.indval = 3.3e-9L;
+    ASSERT_EQ(u->seg[2].lind, 0);
+    const recorded_document doc = write_leg(*u, 0, 0, true, 2);
+    const recorded_schematic& s = doc.schematics.at(0);
+    const recorded_equation* l = nullptr;
+    for (const recorded_equation& q : s.equations)
+        if (q.text.starts_with("L")) l = &q;
+    ASSERT_NE(l, nullptr) << doc.text();
+    EXPECT_TRUE(l->text.ends_with("=3.3e-09")) << l->text;
+    EXPECT_EQ(l->x, 3600) << "no capacitor equation before it";
+    EXPECT_TRUE(l->tune && l->constrained);
+    // The coil's pins meet the tees beside it, whose pins the checks do not know.
+    EXPECT_TRUE(checks_clean(doc, s, {{3900, 0}, {4900, 0}}));
+}
+
 TEST(LegWriterSections, PortSectionLowersTheRailAndStepsBetweenWidths) {
     // A section on line 3 lowers the rail for the rest of the leg: the next stub hangs 500 lower
     // (below its tee, 500 under the rail).
