@@ -198,6 +198,7 @@ void read_schematic_item(line_words& w, const std::string& key, recorded_schemat
         q.constrained = w.optional_keyword("constrained");
         if (w.optional_keyword("upper")) q.upper = w.number();
         if (w.optional_keyword("lower")) q.lower = w.number();
+        w.optional_keyword("value_outside_limits");  // derived from the text and the limits when written
         s.equations.push_back(std::move(q));
     } else if (key == "note") {
         text_values n;

@@ -160,6 +160,8 @@ distributed_export_settings current_distributed_export_settings() {
     distributed_export_settings s;
     s.sweep = current_sweep_settings();
     s.multi_points = ::reduced_points;
+    // The limits "Apply Limits" enforces: 0 with the box off, on "RGLC" and for an empty limit.
+    s.gaps = {static_cast<double>(::applied_limits[2]), static_cast<double>(::applied_limits[3])};
     return s;
 }
 
@@ -282,11 +284,12 @@ export_result export_distributed_to_orvex(transline& leg1, transline& leg2, tran
 
             if (multiplexer) {
                 bool third = false;
-                if (write_distributed_multiplexer(*s, leg1, leg2, leg3, medium, advanced, measured, write_leg, third))
+                if (write_distributed_multiplexer(*s, leg1, leg2, leg3, medium, advanced, measured, write_leg,
+                                                  settings.gaps, third))
                     add_distributed_goals(*proj, *s, leg1, third, settings);
             } else {
                 if (write_leg && (!advanced.in_use() || !skip_positions(o)))
-                    write_leg(*s, leg1, 0, 0, true, medium, advanced.multiconductor, advanced.paired);
+                    write_leg(*s, leg1, 0, 0, true, medium, advanced.multiconductor, advanced.paired, settings.gaps);
                 add_distributed_goals(*proj, *s, leg1, false, settings);
                 distributed_layout_state st = set_up_distributed_layout(*proj, *s, leg1);
                 set_up_distributed_extraction(*proj, *s, leg1, st);

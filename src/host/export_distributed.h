@@ -19,6 +19,7 @@
 #include "circuit/lines/records.h"
 #include "host/export_hooks.h"
 #include "host/export_shared.h"
+#include "host/leg_writer.h"
 #include "host/object_model.h"
 
 namespace calvera::host {
@@ -27,15 +28,16 @@ namespace calvera::host {
 struct distributed_export_settings {
     sweep_settings sweep;   // analysis range (rad/s), its point count, "Log", "Standard Pass Band Atten"
     int multi_points = 100;  // the multi-conductor analysis's point count
+    leg_gap_limits gaps;     // the line page's gap limits in effect (metres, 0 none)
 };
 distributed_export_settings current_distributed_export_settings();
 
 // Writes one leg into the schematic with its left end at (x, y): the schematic, the leg, x, y,
-// whether the input end (source port, feed line and step) is drawn, the export medium and the
-// two advanced-topology forms. Its result is not looked at.
+// whether the input end (source port, feed line and step) is drawn, the export medium, the
+// two advanced-topology forms and the gap limits in effect. Its result is not looked at.
 using distributed_leg_writer =
     std::function<bool(schematic& s, transline& leg, int x, int y, bool input_end, int medium, bool multiconductor,
-                       bool paired)>;
+                       bool paired, const leg_gap_limits& gaps)>;
 
 // ---- the advanced-topology screening -----------------------------------------------------------
 
@@ -101,7 +103,7 @@ multiplexer_plan plan_multiplexer(const transline& leg1, const transline& leg2, 
 // element or wire collection; `third` says whether a third leg was placed.
 bool write_distributed_multiplexer(schematic& s, transline& leg1, transline& leg2, transline& leg3, int medium,
                                    const advanced_topology_flags& advanced, bool measured,
-                                   const distributed_leg_writer& write_leg, bool& third);
+                                   const distributed_leg_writer& write_leg, const leg_gap_limits& gaps, bool& third);
 
 // ---- the goals -----------------------------------------------------------------------------------
 

@@ -81,7 +81,8 @@ multiplexer_plan plan_multiplexer(const transline& leg1, const transline& leg2, 
 
 bool write_distributed_multiplexer(schematic& s, transline& leg1, transline& leg2, transline& leg3, int medium,
                                    const advanced_topology_flags& advanced, bool measured,
-                                   const distributed_leg_writer& write_leg, bool& third) {
+                                   const distributed_leg_writer& write_leg, const leg_gap_limits& gaps,
+                                   bool& third) {
     third = false;
     const ref<elements> es = s.elements();
     const ref<wires> ws = s.wires();
@@ -132,9 +133,9 @@ bool write_distributed_multiplexer(schematic& s, transline& leg1, transline& leg
 
     for (transline* leg : {&leg3, &leg2, &leg1}) leg->orvex_discretes.leg_graphs = measured ? 1 : 0;
     if (write_leg) {
-        write_leg(s, leg1, m.leg_x, m.y1, false, medium, advanced.multiconductor, advanced.paired);
-        write_leg(s, leg2, m.leg_x, m.y2, false, medium, advanced.multiconductor, advanced.paired);
-        if (m.third) write_leg(s, leg3, m.leg_x, m.y3, false, medium, advanced.multiconductor, advanced.paired);
+        write_leg(s, leg1, m.leg_x, m.y1, false, medium, advanced.multiconductor, advanced.paired, gaps);
+        write_leg(s, leg2, m.leg_x, m.y2, false, medium, advanced.multiconductor, advanced.paired, gaps);
+        if (m.third) write_leg(s, leg3, m.leg_x, m.y3, false, medium, advanced.multiconductor, advanced.paired, gaps);
     }
 
     if (balanced) {

@@ -148,8 +148,10 @@ bool stub_geometry_writer::run() {
 }  // namespace detail
 
 bool write_orvex_stub_geometry(schematic& s, transline& leg, int x, int y, bool input_end, int medium,
-                               bool multiconductor, bool paired) {
+                               bool multiconductor, bool paired, const leg_gap_limits& gaps) {
     detail::stub_geometry_writer w(s, leg, x, y, input_end, medium, multiconductor, paired);
+    w.gap_max = gaps.upper;
+    w.gap_min = gaps.lower;
     return w.run();
 }
 

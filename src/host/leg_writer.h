@@ -22,8 +22,8 @@
 // or a single radial stub element; a stripline stub much wider than its lines has its arms
 // capped.
 //
-// Not drawn yet: the aligned stubs of the advanced topology. The distributed export is not
-// offered in the window yet.
+// In the advanced topology the stubs are aligned multiconductor lines on buses, their lengths
+// expressions of `Wmx` and `Slen`, which the leg defines by equations of its own.
 //
 // The leg changes only by the element numbers stored into its segment records. Host refusals
 // are not reported: a missing element, parameter or equation leaves its piece out and the walk
@@ -56,11 +56,20 @@ const medium_models& models_of_medium(int medium);
 std::string feed_line_model(int medium, bool em);
 std::string end_step_model(int medium, bool em, bool coupled);
 
+// The gap limits of the line page ("Max Gap", "Min Gap") in metres, 0 for none: they bound the
+// gap equations of coupled sections. A limit on the far side of the gap itself is written as it
+// is, so the host's constraint says what the page asked for.
+struct leg_gap_limits {
+    double upper = 0, lower = 0;
+    bool operator==(const leg_gap_limits&) const = default;
+};
+
 // Writes `leg` with its main line starting at (x, y). `input_end`: the source port(s), input
 // feed line and input step are drawn (a single filter); `medium` the export medium (leg 1's
-// medium kind); `multiconductor` and `paired` the two forms of the advanced topology. False,
-// with nothing written, when the schematic gives no element or no wire collection.
+// medium kind); `multiconductor` and `paired` the two forms of the advanced topology; `gaps` the
+// gap limits in effect. False, with nothing written, when the schematic gives no element or no
+// wire collection.
 bool write_orvex_stub_geometry(schematic& s, transline& leg, int x, int y, bool input_end, int medium,
-                               bool multiconductor, bool paired);
+                               bool multiconductor, bool paired, const leg_gap_limits& gaps = {});
 
 }  // namespace calvera::host

@@ -37,9 +37,9 @@ void stub_geometry_writer::substrate_element() {
              {11, d(s.tsubh2)}});
 }
 
-// A feed line of width w (a number, metres) on the substrate "SUB1".
+// A feed line of width w (a number, metres) on the substrate "SUB1", on the main rail.
 static void feed_line(stub_geometry_writer& w, int px, double width) {
-    const ref<host::element> e = w.direct_element(feed_line_model(w.medium, w.em_models), px, w.leg_y);
+    const ref<host::element> e = w.direct_element(feed_line_model(w.medium, w.em_models), px, w.main_y);
     if (!e) return;
     if (const ref<parameters> ps = e->parameters()) {
         set_number(*ps, "W", width);
@@ -104,6 +104,8 @@ void stub_geometry_writer::step_parameters(host::element& step, const tseg& besi
 
 // ---- the output end ------------------------------------------------------------------------------
 
+// The output end sits on the main rail as the last section left it: a port section (a coupled
+// line continued on its far line) lowers the rail for everything after it, the end included.
 void stub_geometry_writer::output_end() {
     if (graphs && has_marked) balun_end();
     else load_end();
@@ -140,15 +142,15 @@ void stub_geometry_writer::balun_end() {
         }
     }
     const int X = x + end_gap;
-    element(leg_transformer_kind, X, leg_y, 0, 1, {{1, 0.0}, {2, 1.0}});
-    wire(x_top, leg_y, X, leg_y);
-    wire_horizontal_first(x_bottom, leg_bottom, X, leg_y + 200);
+    element(leg_transformer_kind, X, main_y, 0, 1, {{1, 0.0}, {2, 1.0}});
+    wire(x_top, main_y, X, main_y);
+    wire_horizontal_first(x_bottom, leg_bottom, X, main_y + 200);
     // The load port follows the load: a data-defined load gives the data port, any other the
     // full load resistance.
-    if (load_is_table) data_or_plain_load_port(X + 1300, leg_y, leg.rl);
-    else element(leg_port_kind, X + 1300, leg_y, 0, 3, {{1, 0.0}, {2, leg.rl}});
-    wire_horizontal_first(X + 1000, leg_y, X + 1300, leg_y);
-    element(leg_ground_kind, X + 1000, leg_y + 200, 0, 1, {{1, 0.0}});
+    if (load_is_table) data_or_plain_load_port(X + 1300, main_y, leg.rl);
+    else element(leg_port_kind, X + 1300, main_y, 0, 3, {{1, 0.0}, {2, leg.rl}});
+    wire_horizontal_first(X + 1000, main_y, X + 1300, main_y);
+    element(leg_ground_kind, X + 1000, main_y + 200, 0, 1, {{1, 0.0}});
 }
 
 void stub_geometry_writer::load_end() {
@@ -167,29 +169,29 @@ void stub_geometry_writer::load_end() {
         has_series = leg.seg[i].So != 0 || (leg.stub[1][i].stubval && leg.stub[1][i].stubori == 1);
     if (medium == 0) {
         if (has_series) {
-            wire(x, leg_y, end_x, leg_y);
+            wire(x, main_y, end_x, main_y);
         } else {
-            element(leg_resistor_kind, x, leg_y, 4, 1, {{1, 0.0}});
-            wire(x + 1000, leg_y, end_x, leg_y);
+            element(leg_resistor_kind, x, main_y, 4, 1, {{1, 0.0}});
+            wire(x + 1000, main_y, end_x, main_y);
         }
     }
     const double half = has_marked ? 0.5 : 1.0;
     if (load_is_table) {
         if (!leg.lzmode || leg.son_export_mode != 0)
-            data_or_plain_load_port(end_x, leg_y, leg.rl * half);
+            data_or_plain_load_port(end_x, main_y, leg.rl * half);
         else
-            element(leg_port_kind, end_x, leg_y, 0, 3, {{1, 0.0}, {2, leg.rg * half}});
+            element(leg_port_kind, end_x, main_y, 0, 3, {{1, 0.0}, {2, leg.rg * half}});
     } else {
         if (leg.tsub.tsubtype != 0 && !skip) {
             if (g.So != 0) {
-                if (const ref<host::element> step = direct_element(end_step_model(medium, em_models, g.iport != 0), x, leg_y))
+                if (const ref<host::element> step = direct_element(end_step_model(medium, em_models, g.iport != 0), x, main_y))
                     step_parameters(*step, g, true);
                 end_x += 500;
             }
             feed_line(*this, end_x, d(leg.Widrl));
             end_x += 1000;
         }
-        if (!skip) element(leg_port_kind, end_x, leg_y, 0, 3, {{1, 0.0}, {2, leg.rl * half}});
+        if (!skip) element(leg_port_kind, end_x, main_y, 0, 3, {{1, 0.0}, {2, leg.rl * half}});
     }
     if (has_marked) {
         if (g.So != 0 && g.segtc != 0 && g.segbtc != 0 && g.segbtcrs != 0 && g.segbtcq != 0) x_bottom += 1000;

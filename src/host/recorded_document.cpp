@@ -23,6 +23,16 @@ std::string optional_number(const char* label, const std::optional<double>& v) {
     return v ? std::string(" ") + label + " " + number_text(*v) : std::string{};
 }
 
+// An equation "name=number" whose limits leave its own value outside (a page limit on the far
+// side of the value, written as given): the document marks it, since no host tuning within the
+// limits can keep the value.
+bool value_outside_limits(const recorded_equation& q) {
+    const std::size_t eq = q.text.find('=');
+    double v = 0;
+    if (eq == std::string::npos || !read_number(std::string_view(q.text).substr(eq + 1), v)) return false;
+    return (q.upper && v > *q.upper) || (q.lower && v < *q.lower);
+}
+
 class text_writer {
 public:
     void line(int depth, const std::string& text) {
@@ -83,7 +93,8 @@ void write_schematic(text_writer& w, const recorded_schematic& s) {
     for (const recorded_equation& q : s.equations)
         w.line(1, "equation " + quoted(q.text) + " at" + integer_list({q.x, q.y}) + (q.tune ? " tune" : "") +
                       (q.optimize ? " optimize" : "") + (q.constrained ? " constrained" : "") +
-                      optional_number("upper", q.upper) + optional_number("lower", q.lower));
+                      optional_number("upper", q.upper) + optional_number("lower", q.lower) +
+                      (value_outside_limits(q) ? " value_outside_limits" : ""));
     for (const text_values& n : s.notes)
         w.line(1, "note " + quoted(n.text) + " at" + integer_list({n.x, n.y}) + " size " + std::to_string(n.size) +
                       " font " + quoted(n.font) + " flags" + integer_list({n.flag1, n.flag2}));

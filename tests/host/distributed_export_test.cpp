@@ -6,6 +6,7 @@
 // scipy's analog Chebyshev I and Butterworth responses).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "circuit/lines/records.h"
 #include "design/design_state.h"
+#include "design/main_values.h"
 #include "export/layout_fixtures.h"
 #include "host/connection.h"
 #include "host/document_checks.h"
@@ -65,14 +67,16 @@ struct leg_writer_double {
         bool input_end;
         int medium;
         bool multiconductor, paired;
+        leg_gap_limits gaps;
         bool operator==(const call&) const = default;
     };
     std::vector<call> calls;
     bool load_ports = false;
 
     distributed_leg_writer writer() {
-        return [this](schematic& s, transline& leg, int x, int y, bool input_end, int medium, bool a, bool b) {
-            calls.push_back({&leg, x, y, input_end, medium, a, b});
+        return [this](schematic& s, transline& leg, int x, int y, bool input_end, int medium, bool a, bool b,
+                      const leg_gap_limits& gaps) {
+            calls.push_back({&leg, x, y, input_end, medium, a, b, gaps});
             if (load_ports) {
                 const ref<elements> es = s.elements();
                 const ref<wires> ws = s.wires();
@@ -255,6 +259,50 @@ TEST(DistributedExportFrame, InstalledExporterDrawsTheLeg) {
     EXPECT_EQ(of_model(s, "MTEE$").size(), 3u);
     EXPECT_FALSE(s.equations.empty());
     EXPECT_TRUE(check_schematic(doc, s).undefined.empty());
+    EXPECT_TRUE(all_released(bench.host));
+}
+
+// The gap limits in effect are the line page's stored limits, read when the export starts and
+// handed to the leg writer: a coupled section's gap equation is bounded by them (a maximum
+// below the gap stays, and the document marks the equation), and the window's leg is unchanged.
+TEST(DistributedExportFrame, InstalledExporterBoundsGapsByTheLinePageLimits) {
+    const export_hooks kept = orvex_exporters;
+    long double limits_kept[4];
+    std::copy(std::begin(::applied_limits), std::end(::applied_limits), limits_kept);
+    ::applied_limits[2] = 0.2e-3L;  // "Max Gap" 0.2 mm
+    ::applied_limits[3] = 0.05e-3L;  // "Min Gap" 50 um
+    EXPECT_EQ(current_distributed_export_settings().gaps, (leg_gap_limits{0.2e-3, 0.05e-3}));
+    install_distributed_exporter();
+    auto t = band_pass_line();
+    t->seg[1].iport = 2;
+    t->seg[1].segGap = 0.25e-3L;
+    t->seg[1].seglseg = 1;
+    t->seg[1].segtximp = 2;  // a microstrip pair
+    const auto before = std::make_unique<transline>(*t);
+    const poly2l gsproto = design_objects().gsproto;
+    export_bench bench;
+    const export_result r = orvex_exporters.export_distributed(*t, *t, *t, 2, false);
+    orvex_exporters = kept;
+    std::copy(std::begin(limits_kept), std::end(limits_kept), ::applied_limits);
+    ASSERT_EQ(r, export_result::built());
+    const recorded_document doc = bench.host.document();
+    const recorded_schematic& s = doc.schematics.at(0);
+    const recorded_equation* gap = nullptr;
+    for (const recorded_equation& q : s.equations)
+        if (q.text.starts_with("G")) gap = &q;
+    ASSERT_NE(gap, nullptr) << doc.text();
+    EXPECT_EQ(gap->text.substr(gap->text.find('=')), "=0.00025");
+    ASSERT_TRUE(gap->upper && gap->lower);
+    EXPECT_DOUBLE_EQ(*gap->upper, 0.2e-3);
+    EXPECT_DOUBLE_EQ(*gap->lower, 0.85 * 0.25e-3);
+    EXPECT_NE(doc.text().find("value_outside_limits"), std::string::npos);
+    const document_findings f = check_schematic(doc, s);
+    for (const std::string& u : f.undefined) ADD_FAILURE() << "undefined " << u << "\n" << doc.text();
+    for (int i = 0; i <= t->Ns; ++i) t->seg[i].host_element_number = before->seg[i].host_element_number;
+    for (int r = 0; r < transline::stub_rows; ++r)
+        for (int i = 0; i <= t->Ns; ++i) t->stub[r][i].host_element_number = before->stub[r][i].host_element_number;
+    EXPECT_TRUE(*before == *t);
+    EXPECT_TRUE(design_objects().gsproto == gsproto);
     EXPECT_TRUE(all_released(bench.host));
 }
 
@@ -562,7 +610,10 @@ TEST(DistributedMultiplexer, WorkedExampleTwoLegs) {
     export_bench bench;
     leg_writer_double legs;
     legs.load_ports = true;
-    ASSERT_EQ(export_distributed_to_orvex(*leg1, *leg2, *leg3, 0, false, settings(1e9, 3e9, 4), legs.writer()),
+    // The line page's gap limits reach every channel's leg.
+    distributed_export_settings limited = settings(1e9, 3e9, 4);
+    limited.gaps = {0.2e-3, 0.05e-3};
+    ASSERT_EQ(export_distributed_to_orvex(*leg1, *leg2, *leg3, 0, false, limited, legs.writer()),
               export_result::built());
     const recorded_schematic s = bench.host.document().schematics.at(0);
     ASSERT_FALSE(s.elements.empty());
@@ -572,8 +623,9 @@ TEST(DistributedMultiplexer, WorkedExampleTwoLegs) {
     for (const recorded_wire w : std::vector<recorded_wire>{
              {0, 1900, 400, 1900}, {400, 1900, 400, 0}, {400, 0, 800, 0}, {400, 1900, 400, 3800}, {400, 3800, 800, 3800}})
         EXPECT_TRUE(has_wire(s, w)) << w.x1 << "," << w.y1 << " " << w.x2 << "," << w.y2;
-    const std::vector<leg_writer_double::call> expected{{leg1.get(), 800, 0, false, 0, false, false},
-                                                        {leg2.get(), 800, 3800, false, 0, false, false}};
+    const std::vector<leg_writer_double::call> expected{
+        {leg1.get(), 800, 0, false, 0, false, false, {0.2e-3, 0.05e-3}},
+        {leg2.get(), 800, 3800, false, 0, false, false, {0.2e-3, 0.05e-3}}};
     EXPECT_EQ(legs.calls, expected);
     EXPECT_TRUE(all_released(bench.host));
 }

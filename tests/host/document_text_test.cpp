@@ -49,7 +49,13 @@ host_project rich_project() {
     q.constrained = true;
     q.upper = 2e-12;
     q.lower = 1e-12;
-    s.equations = {q, {"cap_q=50", 0, 0}};
+    // A gap whose page limit lies below the gap itself: the pair written as given, and marked.
+    recorded_equation crossed;
+    crossed.text = "G2=0.25";
+    crossed.tune = crossed.constrained = true;
+    crossed.upper = 0.2;
+    crossed.lower = 0.2125;
+    s.equations = {q, {"cap_q=50", 0, 0}, crossed};
     s.notes = {{10, 20, 80, "Line one\nline two", "Arial", 1, 0}};
     s.window_activations = 2;
     d.schematics = {s, recorded_schematic{"Second"}};
@@ -76,6 +82,19 @@ TEST(DocumentText, RoundTripIsEqualAndByteEqual) {
     ASSERT_TRUE(r.ok) << r.line << ": " << r.reason;
     EXPECT_EQ(r.project, p) << line_diff(first, write_project_text(r.project));
     EXPECT_EQ(write_project_text(r.project), first);
+    EXPECT_NE(first.find("  equation \"G2=0.25\" at 0 0 tune constrained upper 0.2 lower 0.2125 value_outside_limits\n"),
+              std::string::npos)
+        << first;
+    EXPECT_NE(first.find("  equation \"C1=1.5e-12\" at 100 -100 tune constrained upper 2e-12 lower 1e-12\n"),
+              std::string::npos);
+    // The mark follows the text and the limits: edited back to a value inside them, the
+    // equation reads and loses it.
+    std::string edited = first;
+    const std::string marked = "\"G2=0.25\" at 0 0 tune constrained upper 0.2 lower 0.2125 value_outside_limits";
+    edited.replace(edited.find(marked), marked.size(), "\"G2=0.18\" at 0 0 tune constrained upper 0.2 lower 0.15 value_outside_limits");
+    const project_read back = read_project_text(edited);
+    ASSERT_TRUE(back.ok) << back.line << ": " << back.reason;
+    EXPECT_EQ(write_project_text(back.project).find("value_outside_limits"), std::string::npos);
     // The empty project too.
     const project_read empty = read_project_text(write_project_text({}));
     ASSERT_TRUE(empty.ok) << empty.reason;

@@ -18,6 +18,7 @@
 #include "host/document_checks.h"
 #include "host/document_netlist.h"
 #include "host/export_distributed.h"
+#include "host/export_shared.h"
 #include "host/export_state.h"
 #include "host/guid.h"
 #include "host/leg_writer.h"
@@ -567,6 +568,60 @@ TEST(LegWriterOutputEnd, CoupledLastSegmentStep) {
         const std::string label = std::to_string(c.medium) + "/" + std::to_string(c.ns) + "/" + std::to_string(c.iport);
         EXPECT_EQ(written(step, "W1"), c.w1) << label;
         EXPECT_EQ(written(step, "Offset"), c.offset) << label;
+    }
+}
+
+// A port section (a coupled pair the main line leaves on its far line) lowers the main rail by
+// 500 for the rest of the leg: the output step, feed line and load port continue from the
+// pair's far lower corner, not from the rail the leg started on.
+TEST(LegWriterOutputEnd, PortSectionLowersTheOutputEnd) {
+    struct end_case {
+        int medium, iport;
+        int end_y;
+    } cases[] = {
+        {2, 0, 0}, {2, 1, 0}, {2, 2, 500}, {2, 3, 500}, {0, 2, 500}, {0, 3, 500},
+    };
+    for (const end_case& c : cases) {
+        auto t = line_leg(c.medium);
+        t->Ns = 1;
+        t->seg[0].seglseg = 0;
+        tseg& last = t->seg[1];
+        last = t->seg[0];
+        last.seglseg = 1;
+        last.iport = c.iport;
+        last.segGap = 0.3 * mm;
+        if (c.medium == 0) {
+            last.Zo = 50;
+            last.Lo = 250e-9L;
+            last.Co = 100e-12L;
+        }
+        const recorded_document doc = write_leg(*t, 0, 0, true, c.medium);
+        const recorded_schematic& s = doc.schematics.at(0);
+        const std::string label = std::to_string(c.medium) + "/" + std::to_string(c.iport);
+        const std::vector<port_seen> ports = ports_of(s);
+        ASSERT_EQ(ports.size(), 2u) << label;
+        EXPECT_EQ(ports[0].y, 0) << label;
+        EXPECT_EQ(ports[1].y, c.end_y) << label << "\n" << doc.text();
+        if (c.medium == 0) {
+            // The rail's closing wire runs on the lowered rail into the port.
+            EXPECT_TRUE(has_wire(s, {ports[1].x - 400, c.end_y, ports[1].x, c.end_y})) << label << "\n" << doc.text();
+            continue;
+        }
+        const auto steps = of_model(s, c.iport != 0 ? "MSTEPX$" : "MSTEP$");
+        const auto feeds = of_model(s, "MLIN");
+        ASSERT_FALSE(feeds.empty()) << label;
+        EXPECT_EQ(feeds.back()->y, c.end_y) << label;  // the output feed line is written last but the port
+        ASSERT_FALSE(steps.empty()) << label;
+        const recorded_element& step = *steps.back();
+        EXPECT_EQ(step.y, c.end_y) << label;
+        if (c.iport >= 2) {
+            // The pair's far line ends at its lower right corner, where the step begins.
+            const recorded_element* pair = nullptr;
+            for (const recorded_element& e : s.elements)
+                if (e.model.find("CLIN") != std::string::npos) pair = &e;
+            ASSERT_NE(pair, nullptr) << label << "\n" << doc.text();
+            EXPECT_EQ(std::make_pair(step.x, step.y), std::make_pair(pair->x + 1000, pair->y + 500)) << label;
+        }
     }
 }
 
@@ -1555,30 +1610,38 @@ TEST(LegWriterJunctions, WideStriplineStubCapsTheTeeArm) {
     }
 }
 
+// The gap limits in effect, handed to the writer in metres, bound the gap equation of a coupled
+// section in project units (here millimetres). A maximum below the gap itself is written as the
+// page gives it, the pair left as it is, and the document text marks the equation.
 TEST(LegWriterSections, CoupledSectionGapAndItsLimits) {
     struct row {
         const char* what;
-        double gap_max, gap_min;
-        double upper, lower;
+        leg_gap_limits limits;  // metres
+        double upper, lower;    // millimetres
+        bool marked;
     };
-    const double g = 0.25e-3;
+    const double g = 0.25;
     const row rows[] = {
-        {"no limits", 0, 0, 1.15 * g, 0.85 * g},
-        {"maximum below the gap stays the upper limit", 0.2e-3, 0, 0.2e-3, 0.85 * g},
-        {"minimum above 0.85 g", 0, 0.24e-3, 1.15 * g, 0.24e-3},
+        {"no limits", {0, 0}, 1.15 * g, 0.85 * g, false},
+        {"maximum below the gap stays the upper limit", {0.2e-3, 0}, 0.2, 0.85 * g, true},
+        {"maximum above 1.15 g leaves 1.15 g", {0.5e-3, 0}, 1.15 * g, 0.85 * g, false},
+        {"minimum above 0.85 g", {0, 0.24e-3}, 1.15 * g, 0.24, false},
+        {"minimum below 0.85 g leaves 0.85 g", {0, 0.1e-3}, 1.15 * g, 0.85 * g, false},
+        {"minimum above the gap", {0, 0.3e-3}, 1.15 * g, 0.3, true},
     };
     for (const row& r : rows) {
         auto t = stub_leg(2);
         t->seg[1].iport = 2;
-        t->seg[1].segGap = g;
+        t->seg[1].segGap = g * mm;
         recording_host host;
+        host.policies().unit_multipliers[6] = 1e-3;
         host_export.begin_export();
+        host_export.reset_unit_factors();
         {
-            const ref<schematic> s = host.application()->open_project()->schematics()->add("F");
-            detail::stub_geometry_writer w(*s, *t, 0, 0, true, 2, false, false);
-            w.gap_max = r.gap_max;
-            w.gap_min = r.gap_min;
-            ASSERT_TRUE(w.run());
+            const ref<project> proj = host.application()->open_project();
+            read_unit_factors(*proj);
+            const ref<schematic> s = proj->schematics()->add("F");
+            ASSERT_TRUE(write_orvex_stub_geometry(*s, *t, 0, 0, true, 2, false, false, r.limits));
         }
         const recorded_document doc = host.document();
         const recorded_schematic& s = doc.schematics.at(0);
@@ -1586,7 +1649,7 @@ TEST(LegWriterSections, CoupledSectionGapAndItsLimits) {
         const recorded_equation* g2 = equation_named(s, "G2");
         const recorded_equation* s2 = equation_named(s, "S2");
         ASSERT_TRUE(w2 && g2 && s2) << r.what;
-        EXPECT_EQ(g2->text, "G2=0.00025");
+        EXPECT_EQ(g2->text, "G2=0.25");
         EXPECT_EQ(std::make_pair(g2->x, g2->y), std::make_pair(2400, -2100));
         EXPECT_EQ(s2->x, 3400);
         EXPECT_TRUE(g2->tune && g2->constrained);
@@ -1594,6 +1657,12 @@ TEST(LegWriterSections, CoupledSectionGapAndItsLimits) {
         ASSERT_TRUE(g2->upper && g2->lower);
         EXPECT_NEAR(*g2->upper, r.upper, 1e-12) << r.what;
         EXPECT_NEAR(*g2->lower, r.lower, 1e-12) << r.what;
+        const std::string text = doc.text();
+        const std::size_t line = text.find("equation \"G2=0.25\"");
+        ASSERT_NE(line, std::string::npos);
+        const std::string g_line = text.substr(line, text.find('\n', line) - line);
+        EXPECT_EQ(g_line.ends_with(" value_outside_limits"), r.marked) << r.what << ": " << g_line;
+        EXPECT_EQ(text.find("value_outside_limits") != std::string::npos, r.marked) << r.what;
     }
 }
 
@@ -1626,6 +1695,50 @@ TEST(LegWriterSections, LumpedSectionValuesAndSpacing) {
         return of_model(doc.schematics.at(0), "PORT").back()->x;
     };
     EXPECT_EQ(with(false) - with(true), 1000);
+}
+
+// The width of a coupled equal band stop's section past the first column names the first
+// width ("W1" in a single-channel design, "W0" in a channel of a multiplexer) and is not tuned,
+// its limits still from its own width; an asymmetric leg's lumped inductor section gets its L
+// equation although the mirrored section has none.
+TEST(LegWriterSections, NamedWidthOfEqualBandStopsAndAsymmetricInductor) {
+    for (const bool channel : {false, true}) {
+        auto t = stub_leg(3);
+        param& p = t->param;
+        p.lopas = 0;
+        p.bstop = p.Tcoup = p.Tequal = 1;
+        p.diplex = channel;
+        p.diplo = channel;
+        t->seg[1].iport = 1;
+        t->seg[1].segGap = 0.2 * mm;
+        t->seg[1].segWid = 0.8 * mm;
+        const recorded_document doc = write_leg(*t, 0, 0, !channel, 2);
+        const recorded_schematic& s = doc.schematics.at(0);
+        const recorded_equation* named = nullptr;
+        for (const recorded_equation& q : s.equations)
+            if (q.text.ends_with(channel ? "=W0" : "=W1") && q.text.starts_with("W")) named = &q;
+        ASSERT_NE(named, nullptr) << channel << "\n" << doc.text();
+        EXPECT_FALSE(named->tune || named->optimize) << named->text;
+        ASSERT_TRUE(named->upper && named->lower);
+        EXPECT_NEAR(*named->upper, 1.15 * 0.8 * mm, 1e-15) << named->text;
+        EXPECT_NEAR(*named->lower, 0.85 * 0.8 * mm, 1e-15) << named->text;
+    }
+    auto u = stub_leg(3);
+    tseg& g = u->seg[1];
+    g.lump = g.lind = 1;
+    g.indval = 3.3e-9L;
+    ASSERT_EQ(u->seg[2].lind, 0);
+    const recorded_document doc = write_leg(*u, 0, 0, true, 2);
+    const recorded_schematic& s = doc.schematics.at(0);
+    const recorded_equation* l = nullptr;
+    for (const recorded_equation& q : s.equations)
+        if (q.text.starts_with("L")) l = &q;
+    ASSERT_NE(l, nullptr) << doc.text();
+    EXPECT_TRUE(l->text.ends_with("=3.3e-09")) << l->text;
+    EXPECT_EQ(l->x, 3600) << "no capacitor equation before it";
+    EXPECT_TRUE(l->tune && l->constrained);
+    // The coil's pins meet the tees beside it, whose pins the checks do not know.
+    EXPECT_TRUE(checks_clean(doc, s, {{3900, 0}, {4900, 0}}));
 }
 
 TEST(LegWriterSections, PortSectionLowersTheRailAndStepsBetweenWidths) {

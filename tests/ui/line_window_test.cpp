@@ -9,7 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <utility>
 
 #include "paint/formula_painter.h"
 
@@ -29,7 +31,12 @@
 #include "design/specification.h"
 #include "export/sonnet_project.h"
 #include "file/sonnet_options.h"
+#include "host/document_host.h"
+#include "host/export_distributed.h"
 #include "host/export_hooks.h"
+#include "host/connection.h"
+#include "host/guid.h"
+#include "host/import_tuned.h"
 #include "numeric/notice.h"
 #include "platform/forms_modal.h"
 #include "paint/graphics_form.h"
@@ -938,3 +945,135 @@ TEST_F(LineWindowTest, ASavedWindowReopensWhereItWasWithItsCircuits) {
     EXPECT_EQ(painting_suspended, 0);
     EXPECT_EQ(controls_updating, 0);
 }
+
+namespace {
+
+// The program's own host for one test: the document host in the test's documents folder, the
+// distributed exporter and the read-back installed, the host known; all undone by end().
+struct document_host_session {
+    explicit document_host_session(const std::string& documents)
+        : saved(calvera::host::orvex_exporters), kept_minf(minf), kept_maxf(maxf) {
+        minf = 2 * M_PI * 0.1e9;
+        maxf = 2 * M_PI * 3e9;
+        host = calvera::host::install_document_host(documents);
+        calvera::host::set_host_instance_id(*calvera::parse_guid(calvera::host::host_class_id));
+        calvera::host::install_distributed_exporter();
+        calvera::host::install_host_results();
+        Main->host_instance_known = true;
+    }
+    ~document_host_session() { end(); }
+    void end() {
+        if (ended) return;
+        ended = true;
+        calvera::host::set_host_instance_id(calvera::guid{});
+        Main->host_instance_known = false;
+        calvera::host::orvex_exporters = saved;
+        minf = kept_minf;
+        maxf = kept_maxf;
+    }
+    std::string project_text() const {
+        std::ifstream in(fs::path(host->folder()) / calvera::host::project_file_name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    calvera::host::export_hooks saved;
+    double kept_minf, kept_maxf;
+    calvera::host::document_host* host = nullptr;
+    bool ended = false;
+};
+
+// The whole way back from the document host: "Append to Tavik" on the window's page writes the
+// design into project.host.txt with the stubs' tunable widths; the user edits one of them there
+// (and takes the tuning off another); "Import Tuned" reads the tuned one back into the window's
+// line and its reference block, and leaves the untuned one and every other part as they were.
+TEST_F(LineWindowTest, ImportTunedTakesAWidthEditedInTheHostDocument) {
+    TCirTline* w = microstrip_window();
+    ASSERT_NE(w, nullptr);
+    document_host_session session((dir_ / "documents").string());
+    calvera::host::document_host* host = session.host;
+    ASSERT_NE(host, nullptr);
+
+    choose_export(w, "Tavik Setup");
+    ASSERT_TRUE(w->OrvexPage && w->OrvexPage->Visible());
+    w->OrvexPage->TavikOKClick(w->OrvexPage->TavikOK);
+    EXPECT_EQ(w->Exported, 1);
+    const transline& line = w->trn();
+    ASSERT_EQ(line.stub[1][2].host_element_number, 2);
+    ASSERT_EQ(line.stub[1][3].host_element_number, 3);
+    const auto before = std::make_unique<transline>(line);
+
+    const fs::path file = fs::path(host->folder()) / calvera::host::project_file_name;
+    std::string text = session.project_text();
+    // The edits a user makes: W2 to 0.5 mm; W3 to 9 mm with its tuning taken off.
+    const auto edit = [&](const std::string& name, const std::string& replacement, bool untune) {
+        const std::size_t at = text.find("  equation \"" + name + "=");
+        ASSERT_NE(at, std::string::npos) << name << "\n" << text;
+        const std::size_t close = text.find('"', at + 12);
+        text.replace(at + 11, close - at - 10, "\"" + name + "=" + replacement + "\"");
+        if (untune) {
+            const std::size_t line_end = text.find('\n', at);
+            const std::size_t tune = text.find(" tune optimize", at);
+            ASSERT_LT(tune, line_end);
+            text.erase(tune, 14);
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(edit("W2", "0.0005", false));
+    ASSERT_NO_FATAL_FAILURE(edit("W3", "0.009", true));
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    sink_.notices.clear();
+    choose_export(w, "Import Tuned");
+    session.end();
+    for (const auto& n : sink_.notices) EXPECT_NE(n.line1, "Unable to Retrieve Tuned Variables");
+    EXPECT_EQ(chosen_export(w), "Import Tuned");
+
+    // W2 in metres, as the project's length unit is; the stub numbered 2 only.
+    EXPECT_EQ(line.stub[1][2].stubWid, static_cast<long double>(0.0005));
+    EXPECT_EQ(line.stub[1][3].stubWid, before->stub[1][3].stubWid) << "an untuned equation is not read";
+    // The other tuned values come back as the document printed them ("%.4g").
+    const auto near = [](long double a, long double b) { return std::fabs(a - b) <= 5e-4L * std::fabs(b); };
+    for (const int i : {1, 4, 5}) {
+        EXPECT_TRUE(near(line.stub[1][i].stubWid, before->stub[1][i].stubWid)) << i;
+        EXPECT_TRUE(near(line.stub[1][i].stubSo, before->stub[1][i].stubSo)) << i;
+        EXPECT_EQ(line.stub[1][i].host_element_number, i);
+    }
+    // The reference block follows, marked, and the window shows the working block.
+    EXPECT_EQ(w->trn_def().stub[1][2].stubWid, static_cast<long double>(0.0005));
+    EXPECT_EQ(w->trn_def().defdat, 1);
+    EXPECT_EQ(w->Working, &w->trn());
+}
+
+// The co-calibrated (port-tuning) export that the Sonnet options' "Include Co-Calibrated Ports"
+// asks for: every window command that exports to the host clears the request first, so the
+// host always gets the whole filter, never the substrate-only schematic of a port-tuning step.
+TEST_F(LineWindowTest, NoWindowCommandReachesTheCoCalibratedExport) {
+    TCirTline* w = microstrip_window();
+    ASSERT_NE(w, nullptr);
+    document_host_session session((dir_ / "documents").string());
+    ASSERT_NE(session.host, nullptr);
+    const auto ask_for_port_tuning = [&] {
+        orvex_discretes& o = w->WorkingBlock()->orvex_discretes;
+        o.SonTun = o.cocal_ports = o.cocal_ports_b = 1;  // as the Sonnet options leave them
+    };
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"Append to Tavik", [&] { w->OrvexPage->TavikOKClick(w->OrvexPage->TavikOK); }},
+        {"Overwrite to Tavik", [&] { w->OrvexPage->TavikoverClick(w->OrvexPage->Tavikover); }},
+        {"Tavik >", [&] { w->TavikdirectClick(w->Tavikdirect); }},
+        {"Tavik Direct", [&] { choose_export(w, "Tavik Direct"); }},
+    };
+    for (const auto& [name, run] : commands) {
+        SCOPED_TRACE(name);
+        if (!w->OrvexPage || !w->OrvexPage->Visible()) choose_export(w, "Tavik Setup");
+        ask_for_port_tuning();
+        run();
+        EXPECT_EQ(w->WorkingBlock()->orvex_discretes.cocal_ports + w->WorkingBlock()->orvex_discretes.cocal_ports_b, 0);
+        const std::string text = session.project_text();
+        EXPECT_EQ(text.find("Populate Schematic in Step 2"), std::string::npos);
+        EXPECT_EQ(text.find("Sonnet EM Port Tune"), std::string::npos);
+        EXPECT_NE(text.find("model \"MLEF\""), std::string::npos) << "the stubs are drawn";
+        EXPECT_NE(text.find("model \"PORT\""), std::string::npos);
+    }
+}
+
+}  // namespace

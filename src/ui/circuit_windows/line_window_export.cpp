@@ -271,11 +271,19 @@ void TCirTline::import_tuned() {
         show_notice("NOTICE!", "Need to Export Filter to Tavik, and Tune or Optimize the Filter First");
         return;
     }
-    if (!calvera::ui::import_tuned_line(trn())) {
+    // The block the export page exported (the view "Balance" chooses) holds the host's part
+    // numbers; the tuned values go there, and for an ordinary topology into its reference
+    // block too, so that the window's other views and a later restore keep them.
+    transline& working = *WorkingBlock();
+    if (!calvera::ui::import_tuned_line(working)) {
         show_notice("NOTICE!", "Unable to Retrieve Tuned Variables");
         return;
     }
-    SelectLayoutView();
+    if (working.topology_kind == 0) {
+        *Reference = working;
+        Reference->defdat = 1;
+    }
+    Repaint();
     RefreshViews(0);
 }
 
