@@ -403,14 +403,15 @@ TEST_F(PassiveScreeningCommandTest, SetSourceOnAnAsymmetricBandPassReachesTheEnt
         SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + "/" + std::to_string(t.order_hi) +
                      " upper stop " + t.upper_stop);
         design(t.type, "Band Pass", t.order, "30", "50");
-        check(m->Asymmetric, true);
+        // The boxes as a user clicks them: their handlers run.
+        m->Asymmetric->SetChecked(true);
         m->RefreshControls();
         type_text(m->OrderHi, std::to_string(t.order_hi));
         type_text(m->F3a, t.upper_stop);
-        check(m->ZigRes, false);
+        m->ZigRes->SetChecked(false);
         m->RefreshControls();
         ASSERT_TRUE(m->SetSource->Visible());
-        check(m->SetSource, true);
+        m->SetSource->SetChecked(true);
         passive_command_controls.synthesize = &counting_synthesis;
         record = search_record{};
         sink_.notices.clear();
@@ -460,8 +461,8 @@ TEST_F(PassiveScreeningCommandTest, SetSourceOnAnAsymmetricBandPassReachesTheEnt
             EXPECT_LE(static_cast<double>(hi * k), std::sqrt(static_cast<double>(RL / (4 * R))) * (1 + 1e-12));
             EXPECT_LE(std::fabs(20 * std::log10(static_cast<double>(lo))), t.searched ? 0.6 : 1e-12);
         }
-        check(m->SetSource, false);
-        check(m->Asymmetric, false);
+        m->SetSource->SetChecked(false);
+        m->Asymmetric->SetChecked(false);
     }
 }
 
