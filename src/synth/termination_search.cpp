@@ -141,9 +141,17 @@ stage_answer passive_synthesis_runs(passive_run& run) {
         run_synthesis(1);
     }
     if (!set_source_on) return stage_answer::go_on;
+    // The ladder shows the requested terminations when its source stands to its load as the
+    // entered source to the entered load: between equal terminations its source equals its
+    // load. (Compared with its own load alone, a ladder between unequal terminations, built
+    // with exactly the entered source, would start a search it does not need; with one order
+    // the forced class of the trials cannot build the band pass, and the command would end
+    // with the trial's refusal instead of the ladder it already has.)
     const circuit& c = cir[1];
     const long double effective = c.rg + (c.cbal ? c.brg : 0.0L);
-    if (nearly_equal(effective, c.rl, 1e-4)) return stage_answer::go_on;
+    const long double load = run.distributed ? TRl : static_cast<long double>(rlvalue);
+    const long double wanted = load != 0 ? c.rl * source / load : c.rl;
+    if (nearly_equal(effective, wanted, 1e-4)) return stage_answer::go_on;
     return termination_resistance_search(run);
 }
 
@@ -167,7 +175,11 @@ stage_answer termination_resistance_search(passive_run& run) {
     run.keep_box(passive_command_controls.Equal, st.saved_equalize);
     set_box(passive_command_controls.Equal, false);
     st.saved_class = {lopas, hipas, bpass, bstop};
-    st.forced_lopas = norderhi < norder ? 1 : 0;
+    // The class the trials run in says which side of the band the design builds as its low
+    // pass: the mirror image (high pass) only where the design itself is computed mirrored, with
+    // the high side the larger order. Equal orders are computed as they stand; forced to the
+    // mirror, every trial would build the ladder of the mirrored design, another response.
+    st.forced_lopas = norderhi <= norder ? 1 : 0;
     st.forced_hipas = st.forced_lopas ? 0 : 1;
     lopas = st.forced_lopas;
     hipas = st.forced_hipas;

@@ -180,6 +180,60 @@ TEST_F(TerminationSearch, UnequalTerminationsWithSetSourceSearchAtOnce) {
     EXPECT_EQ(recomputes, 1);
 }
 
+// With one order (the upper order 0) the plain run comes first between unequal terminations.
+// A ladder that shows the entered source is the result; one that shows another source, or the
+// load, starts the search.
+TEST_F(TerminationSearch, OneOrderUnequalTerminationsSearchOnlyWhenTheLadderMissesTheSource) {
+    struct row {
+        const char* name;
+        long double (*ladder_source)(long double);
+        bool search;
+    };
+    const row rows[] = {
+        {"the entered source", [](long double x) { return x; }, false},
+        {"within 1e-4 of it", [](long double x) { return x * (1 + 4e-5L); }, false},
+        {"another source", [](long double x) { return 0.8L * x; }, true},
+        {"the load", [](long double) { return 50.0L; }, true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        norderhi = 0;
+        norder = 5;
+        rgvalue = 30;
+        fake = synthesis_double{};
+        fake.ladder_source = r.ladder_source;
+        clear_rows();
+        passive_run run;
+        passive_synthesis_runs(run);
+        EXPECT_EQ(run.search_ran || run.search != nullptr, r.search);
+        if (!r.search) EXPECT_EQ(fake.sources.size(), 1u);
+    }
+}
+
+// The class of the trials: the low pass where the low side is the larger order or the orders
+// are equal (the design is computed as it stands), the mirror image (high pass) only where the
+// high side is the larger, as the design itself is computed.
+TEST_F(TerminationSearch, TheTrialsRunInTheClassTheDesignIsComputedIn) {
+    struct row {
+        int order, order_hi;
+        std::uint8_t lopas, hipas;
+    };
+    for (const row& r : {row{5, 3, 1, 0}, row{5, 5, 1, 0}, row{3, 5, 0, 1}, row{5, 0, 1, 0}}) {
+        SCOPED_TRACE(std::to_string(r.order) + "/" + std::to_string(r.order_hi));
+        norder = r.order;
+        norderhi = r.order_hi;
+        lopas = hipas = 0;
+        fake = synthesis_double{};
+        clear_rows();
+        passive_run run;
+        ASSERT_EQ(termination_resistance_search(run), stage_answer::go_on);
+        EXPECT_EQ(run.search->forced_lopas, r.lopas);
+        EXPECT_EQ(run.search->forced_hipas, r.hipas);
+        EXPECT_EQ(lopas, r.lopas);
+        EXPECT_EQ(hipas, r.hipas);
+    }
+}
+
 // ---- the search ----------------------------------------------------------------------------------
 
 // A ladder source that is a curved function of the design source: both passes reach their

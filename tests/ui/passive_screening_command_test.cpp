@@ -12,10 +12,12 @@
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "platform/handler_guard.h"
 #include "spec_edits_support.h"
 #include "synth/passive_run.h"
 #include "synth/termination_search.h"
 #include "synth/variant_screening.h"
+#include "synth/variant_synthesis.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_window.h"
 
@@ -329,6 +331,139 @@ TEST_F(PassiveScreeningCommandTest, ASurvivorIsAVisibleResultWindowOfTheRunsKind
     for (int s = 1; s < passive_slots; ++s)
         if (TCirDraw* w = m->CirDrawWindows[static_cast<std::size_t>(s)].get()) w->Hide();
     EXPECT_FALSE(passive_windows.any_window_visible(false));
+}
+
+}  // namespace
+
+namespace {
+
+// What the real synthesis and the search did in one run of the command, recorded around the
+// stages the program installs.
+struct search_record {
+    int runs = 0;              // runs of the variant synthesis
+    bool searched = false;
+    long double found_rg = 0;  // the measured slot's source before the completion rounds it
+    bool powerok = false;
+};
+search_record record;
+
+void counting_synthesis(std::uint8_t copy) {
+    synthesize_circuits(copy);
+    ++record.runs;
+}
+
+void recording_completion(passive_run& run) {
+    record.searched = run.search != nullptr;
+    if (run.search) {
+        const termination_search_state& st = *run.search;
+        record.found_rg = st.termination_rerun ? st.first_run_primary.rg : cir[st.primary_variant].rg;
+    }
+    finish_variant_set(run);
+}
+
+stage_answer recording_screening(passive_run& run) {
+    screening_values v = passive_screening_setup(run);
+    passive_power_balance(v);
+    record.powerok = v.powerok;
+    return screen_passive_variants(run);
+}
+
+struct two_sided_case {
+    const char* type;
+    int order, order_hi;
+    const char* upper_stop;  // F3a; F3 stays 1.2. Equal orders with equal edges: one-sided.
+    bool searched;           // the plain ladder does not show the entered source
+};
+
+// "Set Src Res" on asymmetric band passes of the types that offer it, between 30 and 50 ohm,
+// through the real synthesis, search, completion and screening. Every variant handed to the
+// windows works from the entered source: a lossless ladder (reflected and transmitted power add
+// up to the available power) with the shape of the design's |G(jw)| at 50 frequencies. A
+// two-sided ladder has no through path, so its level is not the divider's: it is that of the
+// reflection built for the design source the search settled on, seen from the source the ladder
+// shows (here -0.53 .. +0.11 dB), never above the available power. Equal orders with equal stop
+// edges leave the design one-sided: its ladder has the entered source at once, no search runs,
+// and |H| = RL / (RS + RL) |G|.
+TEST_F(PassiveScreeningCommandTest, SetSourceOnAnAsymmetricBandPassReachesTheEnteredSource) {
+    const two_sided_case cases[] = {
+        {"Elliptic", 5, 3, "1.2", true},       {"Elliptic", 7, 5, "1.2", true},
+        {"Elliptic", 3, 5, "1.2", true},       {"Elliptic", 5, 5, "1.5", true},
+        {"Hourglass", 5, 3, "1.2", true},      {"Hourglass", 5, 5, "1.5", true},
+        {"Hourglass", 3, 5, "1.2", true},      {"Chebyshev II", 5, 3, "1.5", true},
+        {"Chebyshev II", 7, 3, "1.5", true},   {"Elliptic", 5, 5, "1.2", false},
+        {"Hourglass", 3, 3, "1.2", false},
+    };
+    // Put back on every way out, a failed assertion included.
+    byte_guard<passive_stage_links> stages(passive_stages);
+    byte_guard<passive_command_control_links> controls(passive_command_controls);
+    const passive_command_control_links saved_controls = passive_command_controls;
+    passive_stages.complete_variants = &recording_completion;
+    passive_stages.screen_variants = &recording_screening;
+    for (const two_sided_case& t : cases) {
+        SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + "/" + std::to_string(t.order_hi) +
+                     " upper stop " + t.upper_stop);
+        design(t.type, "Band Pass", t.order, "30", "50");
+        // The boxes as a user clicks them: their handlers run.
+        m->Asymmetric->SetChecked(true);
+        m->RefreshControls();
+        type_text(m->OrderHi, std::to_string(t.order_hi));
+        type_text(m->F3a, t.upper_stop);
+        m->ZigRes->SetChecked(false);
+        m->RefreshControls();
+        ASSERT_TRUE(m->SetSource->Visible());
+        m->SetSource->SetChecked(true);
+        passive_command_controls.synthesize = &counting_synthesis;
+        record = search_record{};
+        sink_.notices.clear();
+        shows = 0;
+        shown.clear();
+        gs.val = 0;
+        m->DrawCircuit->Click();
+        passive_command_controls.synthesize = saved_controls.synthesize;
+        ASSERT_TRUE(sink_.notices.empty()) << sink_.notices.front().title << " " << sink_.notices.front().line1;
+        ASSERT_EQ(shows, 1);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(record.searched, t.searched);
+        EXPECT_TRUE(record.powerok);
+        // Two set-up runs and at most 17 per pass; one run without a search.
+        EXPECT_LE(record.runs, t.searched ? 36 : 1);
+        // The first pass reached the entered source within 1 % (the search's own bound is
+        // 0.00009 RL).
+        if (t.searched) EXPECT_NEAR(static_cast<double>(record.found_rg), 30.0, 0.3);
+        const long double RS = 30, RL = 50, k = RL / (RS + RL);
+        for (int slot : shown) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            const circuit& v = cir[slot];
+            EXPECT_EQ(v.val, 1);
+            EXPECT_EQ(v.disperr, 0);
+            EXPECT_EQ(v.src, 'V');
+            EXPECT_EQ(v.rg, RS);
+            EXPECT_EQ(v.rl, RL);
+            circuit a = cir_bas[slot];
+            a.nores = 1;
+            // Between the source the ladder was built with, before the completion rounds it to
+            // the entered one.
+            const long double R = t.searched ? record.found_rg : RS;
+            a.rg = R;
+            long double lo = 1e300L, hi = 0;
+            for (int j = 0; j < 50; ++j) {
+                const long double w = 0.5L * std::pow(4.0L, j / 49.0L);
+                const complexl H = a.transfer_at(w);
+                const long double r = abs(H) / (k * gs.magnitude(complexl(0, w)));
+                lo = std::min(lo, r);
+                hi = std::max(hi, r);
+                const complexl Z = a.input_impedance_at(w);
+                const long double rho = abs((Z - complexl(R, 0)) / (Z + complexl(R, 0)));
+                EXPECT_NEAR(static_cast<double>(rho * rho + 4 * R / RL * abs(H) * abs(H)), 1.0, 1e-12)
+                    << static_cast<double>(w);
+            }
+            EXPECT_LE(static_cast<double>(hi / lo - 1), 1e-9);
+            EXPECT_LE(static_cast<double>(hi * k), std::sqrt(static_cast<double>(RL / (4 * R))) * (1 + 1e-12));
+            EXPECT_LE(std::fabs(20 * std::log10(static_cast<double>(lo))), t.searched ? 0.6 : 1e-12);
+        }
+        m->SetSource->SetChecked(false);
+        m->Asymmetric->SetChecked(false);
+    }
 }
 
 }  // namespace
