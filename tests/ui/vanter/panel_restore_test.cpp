@@ -61,7 +61,8 @@ struct panel_picture {
     int implementation;
     std::vector<std::string> cells;  // every value of the five editors and the store
     std::vector<std::string> lists;  // the selected text of each topology list
-    std::vector<bool> boxes;         // the option boxes
+    std::vector<bool> boxes;         // the option boxes, and whether "Force Order" takes a click
+    std::vector<std::string> texts;  // the order and the tap count
     std::vector<bool> shown;         // editors and view frames shown
     bool operator==(const panel_picture&) const = default;
 };
@@ -76,6 +77,8 @@ panel_picture picture_of(const TVanterBasic& p) {
         r.lists.push_back(selected_text(l));
     for (const TCheckBox* b : {p.ForceOrder, p.ViewGroup, p.LinFreq, p.AutoFreq, p.Anofirst, p.SwParallel, p.ETOptimize})
         r.boxes.push_back(b->Checked());
+    r.boxes.push_back(p.ForceOrder->Enabled());
+    r.texts = {p.BasOrd->Text(), p.FIRtaps->Text()};
     for (const TControl* c : std::initializer_list<const TControl*>{p.LowPassRequire, p.HighPassRequire,
                                                                     p.BandPassRequire, p.BandStopRequire, p.CirFrame,
                                                                     p.TrnFrame, p.ActFrame, p.DigFrame})
@@ -113,22 +116,17 @@ protected:
 
 struct design_row {
     const char* name;
-    bool same_bytes;  // saved again, the file is byte for byte the same
     TSpeedButton* TVanterBasic::*implementation;
     TSpeedButton* TVanterBasic::*band;
     TSpeedButton* TVanterBasic::*other;  // another implementation, open when the file is read
 };
 
 const design_row designs[] = {
-    {"lumped band pass", true, &TVanterBasic::BaseLumped, &TVanterBasic::BPass_But, &TVanterBasic::BaseDigital},
-    // Known differences, left to the reader of the windows' records: a distributed window comes
-    // back without the valid flag of its as-designed record ("trn_defval"), and the active and
-    // digital designs come back with "stopfreq", "lpass" and "ldb" as the reader's closing steps
-    // derive them from the controls, not as the panel's run left them.
-    {"distributed low pass", false, &TVanterBasic::BaseDistrib, &TVanterBasic::LoPas_But, &TVanterBasic::BaseLumped},
-    {"active high pass", false, &TVanterBasic::BaseActive, &TVanterBasic::HiPas_But, &TVanterBasic::BaseDistrib},
-    {"switched capacitor low pass", false, &TVanterBasic::BaseSwCap, &TVanterBasic::LoPas_But, &TVanterBasic::BaseActive},
-    {"digital elliptic low pass", false, &TVanterBasic::BaseDigital, &TVanterBasic::LoPas_But, &TVanterBasic::BaseSwCap},
+    {"lumped band pass", &TVanterBasic::BaseLumped, &TVanterBasic::BPass_But, &TVanterBasic::BaseDigital},
+    {"distributed low pass", &TVanterBasic::BaseDistrib, &TVanterBasic::LoPas_But, &TVanterBasic::BaseLumped},
+    {"active high pass", &TVanterBasic::BaseActive, &TVanterBasic::HiPas_But, &TVanterBasic::BaseDistrib},
+    {"switched capacitor low pass", &TVanterBasic::BaseSwCap, &TVanterBasic::LoPas_But, &TVanterBasic::BaseActive},
+    {"digital elliptic low pass", &TVanterBasic::BaseDigital, &TVanterBasic::LoPas_But, &TVanterBasic::BaseSwCap},
 };
 
 TEST_F(PanelRestoreTest, EveryImplementationReopensInThePanelAndSavesTheSameBytes) {
@@ -167,6 +165,7 @@ TEST_F(PanelRestoreTest, EveryImplementationReopensInThePanelAndSavesTheSameByte
             for (std::size_t i = 0; i < now.cells.size(); ++i) EXPECT_EQ(now.cells[i], saved.cells[i]) << i;
             EXPECT_EQ(now.lists, saved.lists);
             EXPECT_EQ(now.boxes, saved.boxes);
+            EXPECT_EQ(now.texts, saved.texts);
             EXPECT_EQ(now.shown, saved.shown);
             TCustomForm* w = view_window();
             ASSERT_NE(w, nullptr);
@@ -179,9 +178,7 @@ TEST_F(PanelRestoreTest, EveryImplementationReopensInThePanelAndSavesTheSameByte
             const std::string again = path("again.ftr");
             ASSERT_TRUE(Main->save_filter_file(again.c_str()));
             const std::string written = read_bytes(again);
-            if (d.same_bytes) {
-                EXPECT_TRUE(written == bytes) << first_differences(bytes, written);
-            }
+            EXPECT_TRUE(written == bytes) << first_differences(bytes, written);
         }
     }
 }
