@@ -23,6 +23,7 @@
 #include "ui/main_state.h"
 #include "ui/refresh_state.h"
 #include "ui/result_windows.h"
+#include "ui/vanter/digital_view.h"
 #include "ui/vanter/panel_restore.h"
 #include "ui/vanter/panel_views.h"
 #include "ui/vanter_panel.h"
@@ -119,7 +120,14 @@ struct design_row {
     TSpeedButton* TVanterBasic::*implementation;
     TSpeedButton* TVanterBasic::*band;
     TSpeedButton* TVanterBasic::*other;  // another implementation, open when the file is read
+    void (*choose)(TVanterBasic&) = nullptr;  // the user's further choices before the save
 };
+
+// A binary number format in the digital view, taken by the next run.
+void binary_format(TVanterBasic& p) {
+    if (auto* view = dynamic_cast<TVanterDig*>(p.DigFrame)) view->Signed->SetItemIndex(3);
+    p.Update->Click();
+}
 
 const design_row designs[] = {
     {"lumped band pass", &TVanterBasic::BaseLumped, &TVanterBasic::BPass_But, &TVanterBasic::BaseDigital},
@@ -127,6 +135,8 @@ const design_row designs[] = {
     {"active high pass", &TVanterBasic::BaseActive, &TVanterBasic::HiPas_But, &TVanterBasic::BaseDistrib},
     {"switched capacitor low pass", &TVanterBasic::BaseSwCap, &TVanterBasic::LoPas_But, &TVanterBasic::BaseActive},
     {"digital elliptic low pass", &TVanterBasic::BaseDigital, &TVanterBasic::LoPas_But, &TVanterBasic::BaseSwCap},
+    {"digital elliptic low pass, binary format", &TVanterBasic::BaseDigital, &TVanterBasic::LoPas_But,
+     &TVanterBasic::BaseLumped, binary_format},
 };
 
 TEST_F(PanelRestoreTest, EveryImplementationReopensInThePanelAndSavesTheSameBytes) {
@@ -138,6 +148,7 @@ TEST_F(PanelRestoreTest, EveryImplementationReopensInThePanelAndSavesTheSameByte
             (panel().*d.implementation)->Click();
             (panel().*d.band)->Click();
             panel().Elliptic_Basic->Click();
+            if (d.choose) d.choose(panel());
             const panel_picture saved = picture_of(panel());
             ASSERT_NE(view_window(), nullptr);
             const std::string file = path("panel.ftr");
@@ -170,6 +181,12 @@ TEST_F(PanelRestoreTest, EveryImplementationReopensInThePanelAndSavesTheSameByte
             TCustomForm* w = view_window();
             ASSERT_NE(w, nullptr);
             EXPECT_FALSE(w->Visible());
+            if (implementation.digital) {
+                auto* view = dynamic_cast<TVanterDig*>(panel().DigFrame);
+                ASSERT_NE(view, nullptr);
+                EXPECT_EQ(view->Signed->ItemIndex(), GZfunc->Signed->ItemIndex());
+                EXPECT_EQ(GZfunc->Signed->ItemIndex(), d.choose ? 3 : 0);
+            }
             EXPECT_FALSE(Main->AnyResultWindowVisible());
             for (std::size_t k = 1; k < circuit_slots; ++k) {
                 EXPECT_FALSE(Main->CirDrawWindows[k]) << k;
