@@ -8,7 +8,6 @@
 // (the command refused or found none) blanks the view and ends the update there: the panel
 // never shows an earlier circuit under new requirements.
 #include <array>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -270,48 +269,24 @@ void run_active(TVanterBasic& p) {
     p.FreqWindow = take_active_graph(*w);
 }
 
-// The number format, scales and "Right Justify" of the window, which an open window hands to
-// the next run of the command.
-struct discrete_format {
-    int item = 0;
-    std::string range, ranged;
-    bool right = false;
-    bool operator==(const discrete_format&) const = default;
-};
-
-discrete_format format_of(const TGZfunc& w) {
-    return {w.Signed->ItemIndex(), w.Range->Text(), w.RangeD->Text(), w.RightJust->Checked()};
-}
-
-void set_format(TGZfunc& w, const discrete_format& f) {
-    w.Signed->SetItemIndex(f.item);
-    w.Range->SetText(f.range);
-    w.RangeD->SetText(f.ranged);
-    w.RightJust->SetChecked(f.right);
-}
-
 void run_digital(TVanterBasic& p) {
     TMain& m = *Main;
     // The window of an earlier run goes first, so a refused run leaves no stale coefficients;
-    // the format the user chose there carries on.
-    std::optional<discrete_format> chosen;
-    if (GZfunc) chosen = format_of(*GZfunc.get());
+    // the format the user chose there is handed on to the new one, as an open window's is.
+    bool right_justified = false;
+    if (TGZfunc* old = GZfunc.get()) {
+        old->hand_on_format();
+        right_justified = old->RightJust->Checked();
+    }
     dispose(GZfunc);
     m.idomainClick(&p);
     if (!GZfunc) {
         end_without_circuit(p, p.DigPaint);
         return;
     }
-    // The new window starts in the design's format: given the chosen one, the command's second
-    // run takes it into the coefficient records, as for any open window.
-    if (chosen && format_of(*GZfunc.get()) != *chosen) {
-        set_format(*GZfunc.get(), *chosen);
-        m.idomainClick(&p);
-        if (!GZfunc) {
-            end_without_circuit(p, p.DigPaint);
-            return;
-        }
-    }
+    // The run starts the design's parameters afresh but for the format and scales; "Right
+    // Justify" is the window's own choice again.
+    if (right_justified) GZfunc->RightJust->SetChecked(true);
     size_to(*GZfunc.get(), p.DigPaint);
     m.FreqIClick(&p);
     p.FreqWindow = m.DiscFreqWindow;

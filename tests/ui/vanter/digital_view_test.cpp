@@ -155,6 +155,7 @@ TEST_F(DigitalViewTest, TheChosenNumberFormatTakesEffectWithTheNextUpdateAndStay
     // As in the window, the choice is the next run's: the panel's update designs again.
     panel().Update->Click();
     ASSERT_TRUE(GZfunc);
+    EXPECT_FALSE(window().Visible());
     EXPECT_EQ(window().Signed->ItemIndex(), 3);
     EXPECT_EQ(window().rec().gzlcl->param.qtype, 3);
     EXPECT_EQ(view().Signed->ItemIndex(), 3);
