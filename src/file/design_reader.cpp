@@ -718,7 +718,10 @@ void apply(const entry& e, int i, std::string_view v, design_reader_sink& sink, 
         case act::check: sink.set_checked(e.window, e.control, flag(v)); break;
         case act::index: sink.set_index(e.window, e.control, parse_int(v)); break;
         case act::visible: sink.set_visible(e.window, e.control, flag(v)); break;
-        case act::special: apply_special(e, i, v, sink, s); break;
+        case act::special:
+            apply_special(e, i, v, sink, s);
+            if (!e.indexed) sink.value_read(e.key);
+            break;
     }
 }
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
     virtual void append_line(reader_window w, std::string_view memo, std::string_view text) = 0;
     // The zeros dialog's two computed totals ("Zeronordertot", "Zeronseqtot").
     virtual void set_zero_totals(int total_order, int sequence_total) = 0;
+    // The line of a plain design value (a key with a rule of its own) has just set it. Later
+    // lines may run handlers that derive the value again from the controls; a sink that wants
+    // the file's value keeps it here.
+    virtual void value_read(std::string_view /*key*/) {}
 };
 
 // A sink over windows' controls found by name (the platform's control model, no Qt). Setting a
@@ -137,6 +142,9 @@ struct design_read_state {
     int zero_sequence_total = 0;
     // The plain keys of the design values the file gave (those with a rule of their own).
     std::unordered_set<std::string> values_read;
+    // The bytes of a design value as its line left it, by key, for the values the sink keeps
+    // (design_reader_sink::value_read).
+    std::unordered_map<std::string, std::string> value_bytes_read;
     // Lines the reader took as keys of its table (a file with none is no design file).
     int matched_lines = 0;
     // The options page and its options box were showing when the reading began.

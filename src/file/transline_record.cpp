@@ -690,7 +690,12 @@ void write_transline_record(std::string& out, std::string_view prefix, const tra
     append_key_line(out, prefix, "end", -1, "");
 }
 
-void start_transline_record(transline& t) { t.clear(); }
+void start_transline_record(transline& t) {
+    t.clear();
+    // The design-parameter block starts as every other record's does: from the values its
+    // writer leaves out.
+    start_param_block(t.param);
+}
 
 bool parse_transline_key(const design_line& l, std::string_view prefix, transline& t,
                          const design_read_context& context) {

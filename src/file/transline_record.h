@@ -45,7 +45,8 @@ void write_segment_records(std::string& out, std::string_view prefix, int positi
 // The lines of one stub under the index 100 p + r (negative for the common-port table).
 void write_stub_records(std::string& out, std::string_view prefix, int index, const tstub& stub);
 
-// Sets the filter to what a record without lines means (cleared, `Ns` -1).
+// Sets the filter to what a record without lines means (cleared, `Ns` -1, its parameter block
+// as start_param_block leaves it).
 void start_transline_record(transline& line);
 
 // Reads one line of a record into the filter when its key is the prefix followed by one of the

@@ -7,6 +7,7 @@
 // changed. Only then is the current design replaced, and the loop runs on the bytes, so no I/O
 // failure can stop it halfway.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
@@ -26,6 +27,7 @@
 #include "platform/atomic_file.h"
 #include "platform/handler_guard.h"
 #include "platform/paths.h"
+#include "ui/circuit_windows/line_window.h"
 #include "ui/control_helpers.h"
 #include "ui/design_file_commands.h"
 #include "ui/design_window_reopen.h"
@@ -45,7 +47,8 @@ namespace {
 // The main window, its one-page panel and the zeros dialog as the reader's sink.
 class main_sink : public calvera::file::component_sink {
 public:
-    explicit main_sink(TMain& main) : component_sink(&main, main.MainBasic, AddZeros), main_(main) {}
+    main_sink(TMain& main, calvera::file::design_read_state& state)
+        : component_sink(&main, main.MainBasic, AddZeros), main_(main), state_(state) {}
 
     void press_implementation(int implementation) override {
         TVanterBasic* panel = main_.MainBasic;
@@ -61,9 +64,11 @@ public:
         AddZeros->TotalOrder = total_order;
         AddZeros->OrderSpread = sequence_total;
     }
+    void value_read(std::string_view key) override;
 
 private:
     TMain& main_;
+    calvera::file::design_read_state& state_;
 };
 
 // The length edits of the distributed page, converted when the file's unit is not the window's.
@@ -72,59 +77,126 @@ constexpr const char* length_edit_names[] = {"Strip_Thick", "Diel_Height", "Diel
 
 // The design values a file gives beside its controls. The handlers and the refresh that the
 // closing steps run derive several of them from the controls (the stop band, the terminations,
-// the line values); the file's values are what the design held when it was saved, so each value
-// whose key the file holds is put back once those steps have run. A value the file does not give
-// keeps what the controls made of it.
-class kept_design_values {
-public:
-    explicit kept_design_values(const calvera::file::design_read_state& state) : state_(state) {
+// the line values), and so do the handlers that later lines of the file run while the line loop
+// goes on; the file's values are what the design held when it was saved. Each value is taken as
+// its own line left it (main_sink::value_read) and put back once those steps have run. A value
+// the file does not give keeps what the controls made of it.
+struct design_value {
+    const char* key;
+    void* address;
+    std::size_t size;
+};
+
+template <class T>
+design_value value_of(const char* key, T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return {key, &value, sizeof(T)};
+}
+
+const std::vector<design_value>& design_values() {
+    static const std::vector<design_value> table = [] {
+        std::vector<design_value> t;
         for (auto [key, value] : {std::pair{"stoprip", &stoprip}, {"stopdb", &stopdb}, {"stopdbhi", &stopdbhi},
                                   {"stopfreq", &stopfreq}, {"stopfreqhi", &stopfreqhi}, {"stopfreqdb", &stopfreqdb},
                                   {"setatten", &setatten}, {"setfreq", &setfreq}, {"rgvalue", &rgvalue},
                                   {"rgrovalue", &rgrovalue}, {"rlvalue", &rlvalue}, {"alpcos", &alpcos}})
-            keep(key, *value);
+            t.push_back(value_of(key, *value));
         for (auto [key, value] : {std::pair{"passf", &passf}, {"passfhi", &passfhi}, {"passfdb", &passfdb},
                                   {"cutdel", &cutdel}, {"Tnull", &Tnull}, {"TRo", &TRo}, {"TGo", &TGo}, {"TVo", &TVo},
                                   {"TZo", &TZo}, {"PVo", &PVo}, {"TRg", &TRg}, {"TRl", &TRl}, {"TSo", &TSo},
                                   {"TSego", &TSo}, {"Dnull", &Dnull}, {"Dsego", &Dsego}, {"trgvalue", &TRg},
                                   {"trlvalue", &TRl}})
-            keep(key, *value);
+            t.push_back(value_of(key, *value));
         for (auto [key, value] : {std::pair{"lpass", &lpass}, {"lfreq", &lfreq}, {"ldb", &ldb}, {"lfliphi", &lfliphi},
                                   {"constrictvar", &constrictvar}, {"constrictorg", &constrictorg},
                                   {"lorderhiset", &lorderhiset}, {"Tcomb", &Tcomb}, {"Zmode", &Zmode},
                                   {"lhavecir", &lhavecir}, {"lhavetrn", &lhavetrn}})
-            keep(key, *value);
-        keep("lfrinv", lfrinv);
-        keep("lfrinvp", lfrinvp);
+            t.push_back(value_of(key, *value));
+        t.push_back(value_of("lfrinv", lfrinv));
+        t.push_back(value_of("lfrinvp", lfrinvp));
+        return t;
+    }();
+    return table;
+}
+
+std::string bytes_of(const design_value& v) { return std::string(static_cast<const char*>(v.address), v.size); }
+
+class kept_design_values {
+public:
+    enum class taken { as_read, as_now };
+    // Every value as it is now, or, as_read, for a value whose line the reader took, as that
+    // line left it.
+    kept_design_values(const calvera::file::design_read_state& state, taken how) : state_(state) {
+        for (const design_value& v : design_values()) {
+            const auto read = state.value_bytes_read.find(v.key);
+            const bool file = how == taken::as_read && read != state.value_bytes_read.end();
+            kept_.push_back({v, file ? read->second : bytes_of(v)});
+        }
         // Flags the writer writes only when set: a file without them had them cleared.
         for (const char* key : {"lfliphi", "constrictvar", "constrictorg", "lorderhiset", "Zmode", "lhavecir", "lhavetrn"})
             always_.push_back(key);
     }
     void give_back() const {
         for (const kept& k : kept_)
-            if (state_.values_read.count(k.key) || std::find(always_.begin(), always_.end(), k.key) != always_.end())
-                std::memcpy(k.address, k.bytes.data(), k.bytes.size());
+            if (state_.values_read.count(k.value.key) ||
+                std::find(always_.begin(), always_.end(), k.value.key) != always_.end())
+                std::memcpy(k.value.address, k.bytes.data(), k.bytes.size());
     }
     // Every value as it was kept, whether the file gave it or not.
     void give_back_all() const {
-        for (const kept& k : kept_) std::memcpy(k.address, k.bytes.data(), k.bytes.size());
+        for (const kept& k : kept_) std::memcpy(k.value.address, k.bytes.data(), k.bytes.size());
     }
 
 private:
     struct kept {
-        std::string key;
-        void* address;
+        design_value value;
         std::string bytes;
     };
-    template <class T>
-    void keep(const char* key, T& value) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        kept_.push_back({key, &value, std::string(reinterpret_cast<const char*>(&value), sizeof(T))});
-    }
     const calvera::file::design_read_state& state_;
     std::vector<kept> kept_;
     std::vector<std::string> always_;
 };
+
+// The valid flags of the distributed windows' five line blocks. The panel's update clears
+// them through the main window's handlers as it writes the loaded requirements, though the
+// circuits are the loaded design's: each window still open gets its flags back.
+class kept_line_flags {
+public:
+    explicit kept_line_flags(const TMain& m) {
+        for (const TRef<TCirTline>& w : m.CirTlineWindows)
+            if (TCirTline* t = w.get()) kept_.push_back({w, flags_of(*t)});
+    }
+    void give_back() const {
+        for (const auto& [window, flags] : kept_)
+            if (TCirTline* t = window.get()) {
+                const std::array<transline*, 5> blocks = blocks_of(*t);
+                for (std::size_t i = 0; i < blocks.size(); ++i) blocks[i]->val = flags[i];
+            }
+    }
+
+private:
+    using flags = std::array<decltype(transline::val), 5>;
+    static std::array<transline*, 5> blocks_of(TCirTline& t) {
+        return {&t.trn_bas(), &t.trn(), &t.trnb(), &t.trn_def(), &t.trn_defb()};
+    }
+    static flags flags_of(TCirTline& t) {
+        flags f{};
+        const std::array<transline*, 5> blocks = blocks_of(t);
+        for (std::size_t i = 0; i < blocks.size(); ++i) f[i] = blocks[i]->val;
+        return f;
+    }
+    std::vector<std::pair<TRef<TCirTline>, flags>> kept_;
+};
+
+// Every value the line set, with the values at its address (two keys name some of them).
+void main_sink::value_read(std::string_view key) {
+    const std::vector<design_value>& table = design_values();
+    for (const design_value& v : table) {
+        if (v.key != key) continue;
+        for (const design_value& same : table)
+            if (same.address == v.address) state_.value_bytes_read[same.key] = bytes_of(same);
+    }
+}
 
 // A radio group's item moved to where today's list has it; an item beyond the list stays.
 void move_item(TRadioGroup* group, int (*upgraded)(int)) {
@@ -291,7 +363,7 @@ void TMain::finish_design_reading(const calvera::file::design_read_state& state)
     }
     ETVo_Select2->SetItemIndex(ETVo_Select->ItemIndex());
 
-    const kept_design_values kept(state);
+    const kept_design_values kept(state, kept_design_values::taken::as_read);
     // The user's time data: the data panel says how many points the design holds and whether
     // data mode is on, as the file left it.
     if (Rdata.or > 0) {
@@ -389,8 +461,8 @@ bool TMain::read_filter_file(std::string_view bytes) {
     options_page_was_open_ = false;
     prepare_design_reading();
 
-    main_sink sink(*this);
     calvera::file::design_read_state state;
+    main_sink sink(*this, state);
     state.options_page_was_open = options_page_was_open_;
     state.panel_unit = std::clamp<int>(ETunits, 0, 3);
     calvera::file::read_design_text(bytes, sink, state);
@@ -410,12 +482,14 @@ bool TMain::read_filter_file(std::string_view bytes) {
         // design's. The panel's update writes its requirements through the main window's
         // handlers, which clear the computed results and derive the design values again: the
         // loaded ones are the design's.
-        const kept_design_values kept(*last_read_state);
+        const kept_design_values kept(*last_read_state, kept_design_values::taken::as_now);
+        const kept_line_flags lines(*this);
         {
             byte_guard loaded(design_loading, std::uint8_t{0});
             calvera::ui::restore_vanter_panel(*this, *last_read_state);
         }
         kept.give_back_all();
+        lines.give_back();
         calvera::file::reapply_transfer_records(bytes);
     }
     return true;

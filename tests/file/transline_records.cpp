@@ -129,6 +129,16 @@ TEST(TranslineRecord, RoundTripsByteIdenticalAndKeepsTheResponse) {
         {"realised lossy stripline", [] { return realised_on(1); }, true},
         {"realised covered microstrip", [] { return realised_on(3); }, true},
         {"realised without a medium", [] { return realised_on(0); }, true},
+        // The parameter values the writer leaves out: the equalisation level the main window
+        // starts with, and no frequency range.
+        {"parameters at their unwritten values",
+         [] {
+             auto t = realised_low_pass();
+             t->param.equdb = 3.01;
+             t->param.range = t->param.ranged = 0;
+             return t;
+         },
+         true},
         {"two-channel", two_channel_design, false},
         {"matching network", matching_network, false},
         {"empty", [] { return std::make_unique<transline>(); }, false},

@@ -685,6 +685,18 @@ TEST_F(DesignReaderTest, ValuesAFileDoesNotGiveComeFromItsControls) {
     EXPECT_EQ(stopdb, 60.0);
 }
 
+TEST_F(DesignReaderTest, ValuesALaterLinesHandlerDerivesAgainComeBackAsTheFileGaveThem) {
+    // "Fshunt" runs its handler, whose refresh derives the stop-band mode and frequency from the
+    // controls again; the lines before it gave the design's own.
+    ASSERT_TRUE(Main->read_filter_file("Calvera=13.3\nMinor=1\nstopfreq=1234.5\nlpass=0\nldb=1\nlfreq=0\n"
+                                       "stopdb=47\nFshunt=0\n"));
+    EXPECT_EQ(stopfreq, 1234.5);
+    EXPECT_EQ(lpass, 0);
+    EXPECT_EQ(ldb, 1);
+    EXPECT_EQ(lfreq, 0);
+    EXPECT_EQ(stopdb, 47.0);
+}
+
 namespace {
 
 // The computed transfer function of the design and its two sectioned forms, as a text of every

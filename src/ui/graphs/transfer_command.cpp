@@ -162,18 +162,7 @@ bool discrete_branch(TMain& main, bool any_visible) {
 
     // The format, scales and "Right Justify" of an open window as the user left them: they reach
     // the design's blocks and, through them, the refilled window from this run on.
-    if (existed) {
-        const int chosen = std::clamp(w->Signed->ItemIndex(), 0, 4);
-        const double range = static_cast<double>(text_to_long_double(w->Range->Text()));
-        const double ranged = static_cast<double>(text_to_long_double(w->RangeD->Text()));
-        const std::uint8_t right = w->RightJust->Checked() ? 1 : 0;
-        for (poly2l* f : {&gz, &gzlcl, &gzmlcl.meml[1]}) {
-            f->param.qtype = chosen;
-            f->param.range = range;
-            f->param.ranged = ranged;
-            f->param.rightjust = right;
-        }
-    }
+    if (existed) w->hand_on_format();
     w->take_design_records();
     recreate_keeping_box(*w, [w] { w->FormCreate(w); });
     w->show_format_controls();
@@ -233,6 +222,19 @@ bool discrete_branch(TMain& main, bool any_visible) {
 }
 
 }  // namespace
+
+void TGZfunc::hand_on_format() const {
+    const int chosen = std::clamp(Signed->ItemIndex(), 0, 4);
+    const double range = static_cast<double>(text_to_long_double(Range->Text()));
+    const double ranged = static_cast<double>(text_to_long_double(RangeD->Text()));
+    const std::uint8_t right = RightJust->Checked() ? 1 : 0;
+    for (poly2l* f : {&gz, &gzlcl, &gzmlcl.meml[1]}) {
+        f->param.qtype = chosen;
+        f->param.range = range;
+        f->param.ranged = ranged;
+        f->param.rightjust = right;
+    }
+}
 
 void TMain::idomainClick(TObject*) {
     if (!response_command_start(*this)) return;

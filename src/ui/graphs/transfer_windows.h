@@ -261,6 +261,10 @@ public:
     void ApplyHints(bool on) override;
     // The visibility rules of the scale edits and the binary-format controls.
     void show_format_controls();
+    // The number format, scales and "Right Justify" as the user left them here, into the
+    // design's discrete blocks: the command's next run (a refill of this window, or a new
+    // window) takes them from there.
+    void hand_on_format() const;
 
 private:
     struct owned;

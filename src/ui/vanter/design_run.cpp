@@ -18,6 +18,7 @@
 #include "numeric/notice.h"
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
+#include "ui/graphs/transfer_windows.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 #include "ui/passive_command_windows.h"
@@ -281,13 +282,22 @@ void run_active(TVanterBasic& p) {
 
 void run_digital(TVanterBasic& p) {
     TMain& m = *Main;
-    // The window of an earlier run goes first, so a refused run leaves no stale coefficients.
+    // The window of an earlier run goes first, so a refused run leaves no stale coefficients;
+    // the format the user chose there is handed on to the new one, as an open window's is.
+    bool right_justified = false;
+    if (TGZfunc* old = GZfunc.get()) {
+        old->hand_on_format();
+        right_justified = old->RightJust->Checked();
+    }
     dispose(GZfunc);
     m.idomainClick(&p);
     if (!GZfunc) {
         end_without_circuit(p, p.DigPaint);
         return;
     }
+    // The run starts the design's parameters afresh but for the format and scales; "Right
+    // Justify" is the window's own choice again.
+    if (right_justified) GZfunc->RightJust->SetChecked(true);
     size_to(*GZfunc.get(), p.DigPaint);
     m.FreqIClick(&p);
     p.FreqWindow = m.DiscFreqWindow;

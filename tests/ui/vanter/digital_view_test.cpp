@@ -146,6 +146,29 @@ TEST_F(DigitalViewTest, TheFormButtonsSwitchTheWindowAndTheScaleCaptionsFollow) 
     EXPECT_TRUE(view().Stan->Checked());
 }
 
+TEST_F(DigitalViewTest, TheChosenNumberFormatTakesEffectWithTheNextUpdateAndStays) {
+    view().Signed->SetItemIndex(3);
+    EXPECT_EQ(window().Signed->ItemIndex(), 3);
+    services_.clipboard.set_text("");
+    view().NumDen->Click();
+    const std::string decimal = services_.clipboard.text();
+    // As in the window, the choice is the next run's: the panel's update designs again.
+    panel().Update->Click();
+    ASSERT_TRUE(GZfunc);
+    EXPECT_FALSE(window().Visible());
+    EXPECT_EQ(window().Signed->ItemIndex(), 3);
+    EXPECT_EQ(window().rec().gzlcl->param.qtype, 3);
+    EXPECT_EQ(view().Signed->ItemIndex(), 3);
+    EXPECT_TRUE(view().Range->Visible());
+    view().NumDen->Click();
+    EXPECT_NE(services_.clipboard.text(), decimal);
+    // A requirement edited later designs again in the same format.
+    panel().Cheb1_Basic->Click();
+    ASSERT_TRUE(GZfunc);
+    EXPECT_EQ(window().rec().gzlcl->param.qtype, 3);
+    EXPECT_EQ(view().Signed->ItemIndex(), 3);
+}
+
 TEST_F(DigitalViewTest, TheCKeyCopiesThePictureFromButtonsButTypesInEdits) {
     for (TWinControl* c : std::initializer_list<TWinControl*>{view().ScrollBar, view().Stan, view().Casc, view().Para,
                                                               view().CopyVec, view().print, view().TestSel}) {

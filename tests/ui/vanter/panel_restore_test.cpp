@@ -23,6 +23,7 @@
 #include "ui/main_state.h"
 #include "ui/refresh_state.h"
 #include "ui/result_windows.h"
+#include "ui/vanter/digital_view.h"
 #include "ui/vanter/panel_restore.h"
 #include "ui/vanter/panel_views.h"
 #include "ui/vanter_panel.h"
@@ -61,7 +62,8 @@ struct panel_picture {
     int implementation;
     std::vector<std::string> cells;  // every value of the five editors and the store
     std::vector<std::string> lists;  // the selected text of each topology list
-    std::vector<bool> boxes;         // the option boxes
+    std::vector<bool> boxes;         // the option boxes, and whether "Force Order" takes a click
+    std::vector<std::string> texts;  // the order and the tap count
     std::vector<bool> shown;         // editors and view frames shown
     bool operator==(const panel_picture&) const = default;
 };
@@ -76,6 +78,8 @@ panel_picture picture_of(const TVanterBasic& p) {
         r.lists.push_back(selected_text(l));
     for (const TCheckBox* b : {p.ForceOrder, p.ViewGroup, p.LinFreq, p.AutoFreq, p.Anofirst, p.SwParallel, p.ETOptimize})
         r.boxes.push_back(b->Checked());
+    r.boxes.push_back(p.ForceOrder->Enabled());
+    r.texts = {p.BasOrd->Text(), p.FIRtaps->Text()};
     for (const TControl* c : std::initializer_list<const TControl*>{p.LowPassRequire, p.HighPassRequire,
                                                                     p.BandPassRequire, p.BandStopRequire, p.CirFrame,
                                                                     p.TrnFrame, p.ActFrame, p.DigFrame})
@@ -113,22 +117,26 @@ protected:
 
 struct design_row {
     const char* name;
-    bool same_bytes;  // saved again, the file is byte for byte the same
     TSpeedButton* TVanterBasic::*implementation;
     TSpeedButton* TVanterBasic::*band;
     TSpeedButton* TVanterBasic::*other;  // another implementation, open when the file is read
+    void (*choose)(TVanterBasic&) = nullptr;  // the user's further choices before the save
 };
 
+// A binary number format in the digital view, taken by the next run.
+void binary_format(TVanterBasic& p) {
+    if (auto* view = dynamic_cast<TVanterDig*>(p.DigFrame)) view->Signed->SetItemIndex(3);
+    p.Update->Click();
+}
+
 const design_row designs[] = {
-    {"lumped band pass", true, &TVanterBasic::BaseLumped, &TVanterBasic::BPass_But, &TVanterBasic::BaseDigital},
-    // Known differences, left to the reader of the windows' records: a distributed window comes
-    // back without the valid flag of its as-designed record ("trn_defval"), and the active and
-    // digital designs come back with "stopfreq", "lpass" and "ldb" as the reader's closing steps
-    // derive them from the controls, not as the panel's run left them.
-    {"distributed low pass", false, &TVanterBasic::BaseDistrib, &TVanterBasic::LoPas_But, &TVanterBasic::BaseLumped},
-    {"active high pass", false, &TVanterBasic::BaseActive, &TVanterBasic::HiPas_But, &TVanterBasic::BaseDistrib},
-    {"switched capacitor low pass", false, &TVanterBasic::BaseSwCap, &TVanterBasic::LoPas_But, &TVanterBasic::BaseActive},
-    {"digital elliptic low pass", false, &TVanterBasic::BaseDigital, &TVanterBasic::LoPas_But, &TVanterBasic::BaseSwCap},
+    {"lumped band pass", &TVanterBasic::BaseLumped, &TVanterBasic::BPass_But, &TVanterBasic::BaseDigital},
+    {"distributed low pass", &TVanterBasic::BaseDistrib, &TVanterBasic::LoPas_But, &TVanterBasic::BaseLumped},
+    {"active high pass", &TVanterBasic::BaseActive, &TVanterBasic::HiPas_But, &TVanterBasic::BaseDistrib},
+    {"switched capacitor low pass", &TVanterBasic::BaseSwCap, &TVanterBasic::LoPas_But, &TVanterBasic::BaseActive},
+    {"digital elliptic low pass", &TVanterBasic::BaseDigital, &TVanterBasic::LoPas_But, &TVanterBasic::BaseSwCap},
+    {"digital elliptic low pass, binary format", &TVanterBasic::BaseDigital, &TVanterBasic::LoPas_But,
+     &TVanterBasic::BaseLumped, binary_format},
 };
 
 TEST_F(PanelRestoreTest, EveryImplementationReopensInThePanelAndSavesTheSameBytes) {
@@ -140,6 +148,7 @@ TEST_F(PanelRestoreTest, EveryImplementationReopensInThePanelAndSavesTheSameByte
             (panel().*d.implementation)->Click();
             (panel().*d.band)->Click();
             panel().Elliptic_Basic->Click();
+            if (d.choose) d.choose(panel());
             const panel_picture saved = picture_of(panel());
             ASSERT_NE(view_window(), nullptr);
             const std::string file = path("panel.ftr");
@@ -167,10 +176,17 @@ TEST_F(PanelRestoreTest, EveryImplementationReopensInThePanelAndSavesTheSameByte
             for (std::size_t i = 0; i < now.cells.size(); ++i) EXPECT_EQ(now.cells[i], saved.cells[i]) << i;
             EXPECT_EQ(now.lists, saved.lists);
             EXPECT_EQ(now.boxes, saved.boxes);
+            EXPECT_EQ(now.texts, saved.texts);
             EXPECT_EQ(now.shown, saved.shown);
             TCustomForm* w = view_window();
             ASSERT_NE(w, nullptr);
             EXPECT_FALSE(w->Visible());
+            if (implementation.digital) {
+                auto* view = dynamic_cast<TVanterDig*>(panel().DigFrame);
+                ASSERT_NE(view, nullptr);
+                EXPECT_EQ(view->Signed->ItemIndex(), GZfunc->Signed->ItemIndex());
+                EXPECT_EQ(GZfunc->Signed->ItemIndex(), d.choose ? 3 : 0);
+            }
             EXPECT_FALSE(Main->AnyResultWindowVisible());
             for (std::size_t k = 1; k < circuit_slots; ++k) {
                 EXPECT_FALSE(Main->CirDrawWindows[k]) << k;
@@ -179,9 +195,7 @@ TEST_F(PanelRestoreTest, EveryImplementationReopensInThePanelAndSavesTheSameByte
             const std::string again = path("again.ftr");
             ASSERT_TRUE(Main->save_filter_file(again.c_str()));
             const std::string written = read_bytes(again);
-            if (d.same_bytes) {
-                EXPECT_TRUE(written == bytes) << first_differences(bytes, written);
-            }
+            EXPECT_TRUE(written == bytes) << first_differences(bytes, written);
         }
     }
 }
