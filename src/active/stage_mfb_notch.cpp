@@ -4,10 +4,12 @@
 // stage's "Alternate Notch" flag `BTalt` chooses the simpler form with a feed at 13, input to
 // N-). In the forms with R[6] (input to N+), R[7] (N+ to ground) and R[8] (output to N+), the
 // ratios p = R6/R7 and s = R6/R8 enter the design. Every exactly-zero intermediate that the
-// design divides by fails the stage.
+// design divides by fails the stage, and so does a stage of unequal gains that does not realise
+// its section.
 
 #include <cmath>
 
+#include "active/response.h"
 #include "active/stage_single_amp.h"
 #include "numeric/guarded.h"
 
@@ -205,6 +207,33 @@ bool gain_above_one(astage& s, long double K, single_amp_section q)
     return true;
 }
 
+// The designs for unequal gains are held to their section: the stage's own transfer H, from its
+// element values with an ideal amplifier, must be N/D (the numerator times the gain factor) for
+// one sign. Compared as H D against N, relative to the size of N's terms, at frequencies a decade
+// either side of the section's own, so that the zero of N counts as much as the pass band. The
+// forms with a feed at 13 cannot give a notch: that feed adds an s term to the numerator,
+// G13 (C1 + C3 + C4) or C13 (G1 + G3 + G4), that no positive part cancels. (The equal-gain notch
+// is not held to this: its form makes the two gains equal, within the 0.01 that chose it.)
+bool realises_section(const Actcir& a, int k, const single_amp_section& q)
+{
+    const astage& s = a.stages[k];
+    const long double w0 = sqrtl_safe(absl(q.D[0] / q.D[2]));
+    if (!finite_value(w0) || w0 == 0.0L) return false;
+    bool fits[2] = {true, true};  // +N/D, -N/D
+    for (const long double f : {0.1L, 0.5L, 1.0L, 2.0L, 10.0L}) {
+        const long double x = f * w0;
+        const complexl jx(0.0L, x);
+        stage_elements t;
+        fill_stage_elements(a, k, x, t);
+        const complexl hd = mfb_stage_response(s, t) * ((jx * q.D[2] + complexl(q.D[1])) * jx + complexl(q.D[0]));
+        const complexl n = (jx * q.N[2] + complexl(q.N[1])) * jx + complexl(q.N[0]);
+        const long double size = absl(q.N[2]) * x * x + absl(q.N[1]) * x + absl(q.N[0]);
+        if (!(abs(hd - n) <= 1e-6L * size)) fits[0] = false;
+        if (!(abs(hd + n) <= 1e-6L * size)) fits[1] = false;
+    }
+    return fits[0] || fits[1];
+}
+
 }  // namespace
 
 bool mfb_notch_stage(Actcir& a, stage_inputs& in, single_amp_section& q)
@@ -214,7 +243,7 @@ bool mfb_notch_stage(Actcir& a, stage_inputs& in, single_amp_section& q)
     if (absl(q.N[0] / q.D[0] - q.N[2] / q.D[2]) < 0.01L) return equal_gain_notch(a, s, K, q);
     const long double n0s = in.normalized.num.or >= 0 ? in.normalized.num.co[0] : 0.0L;
     const long double dc = absl(n0s / q.D[0]);
-    if (dc < 1.0L) return gain_below_one(s, K, q);
-    if (dc > 1.0L) return gain_above_one(s, K, q);
+    if (dc < 1.0L) return gain_below_one(s, K, q) && realises_section(a, in.k, q);
+    if (dc > 1.0L) return gain_above_one(s, K, q) && realises_section(a, in.k, q);
     return true;  // exactly 1 and not an equal-gain notch: no elements
 }

@@ -166,6 +166,7 @@ void refuse_after_inner_design(const band_edges& entry)
 
 void chebyshev2_prototype()
 {
+    const leaves_used_edge used_edge;
     const band_edges entry = band_edges::current();
     widen_narrow_band();
     long double wp = passf;

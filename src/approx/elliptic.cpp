@@ -207,6 +207,7 @@ void elliptic_design(const band_edges& entry, bool zig)
 
 void elliptic_prototype()
 {
+    const leaves_used_edge used_edge;
     // The replacement ratio is the double 1.2.
     if (passf <= c_1) passf = 1.2;
     passf_work = -(passf * passf);

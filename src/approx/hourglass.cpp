@@ -307,6 +307,7 @@ void band_form(hourglass_work& w, const band_edges& entry)
 
 void hourglass_prototype()
 {
+    const leaves_used_edge used_edge;
     hourglass_work& w = work_objects();
     const int total = norder + norderhi;
     w.Q = polyl(total);

@@ -10,6 +10,8 @@
 #include "numeric/guarded.h"
 #include "numeric/poly2.h"
 
+leaves_used_edge::~leaves_used_edge() { passfref = passf; }
+
 band_edges band_edges::current()
 {
     return {::cutfr, ::bw, ::bw1, ::bw2};

@@ -11,6 +11,16 @@ struct band_edges {
     void restore() const;
 };
 
+// Held by a generator for its whole run: on every way out it leaves in passfref the pass-band
+// edge it used (passf as it ends), from which the prototype update takes passf back when the
+// stop band is given in dB.
+struct leaves_used_edge {
+    leaves_used_edge() = default;
+    leaves_used_edge(const leaves_used_edge&) = delete;
+    leaves_used_edge& operator=(const leaves_used_edge&) = delete;
+    ~leaves_used_edge();
+};
+
 // Narrow-band widening: an asymmetric design (norderhi not 0) whose bw/cutfr lies below the
 // threshold for its total order is computed on the band centred at 1 with width k and
 // `narrow_band` set. Returns true when the band was widened.

@@ -269,6 +269,50 @@ INSTANTIATE_TEST_SUITE_P(
                       run_case{0, "Thomas1AbsorbSecond", true, false, false, false, 1.0L, true}),
     [](const ::testing::TestParamInfo<run_case>& i) { return std::string(i.param.name); });
 
+// Elliptic low and band passes of orders 3 to 8 in multiple feedback. The standard notch forms
+// realise the design; "Alternate Notch" forms cannot give a notch's numerator (their feed at 13
+// adds an s term), so the run is refused, with and without the final gain stage, and builds no
+// circuit.
+struct alternate_case {
+    bool alternate;   // "Alternate Notch" ticked
+    bool final_gain;  // "Final Gain Stage" ticked
+};
+
+class EllipticMfbNotches : public ::testing::TestWithParam<alternate_case> {};
+
+TEST_P(EllipticMfbNotches, StandardFormsMatchTheDesignAndAlternateFormsAreRefused)
+{
+    const alternate_case t = GetParam();
+    int checked = 0;
+    for (const active_design& d : elliptic_designs) {
+        design_fixture fx(d);
+        fx.controls.links.BTalt->SetChecked(t.alternate);
+        fx.controls.links.Afingain->SetChecked(t.final_gain);
+        auto a = std::make_unique<Actcir>();
+        const int r = synthesize_active_filter(*a, 10000.0L, 1.0L, 3);
+        ++checked;
+        if (t.alternate) {
+            EXPECT_EQ(r, 0) << d.name;
+            continue;
+        }
+        ASSERT_EQ(r, 1) << d.name;
+        int notches = 0;
+        for (int k = 1; k <= a->nbiq; ++k) notches += a->stages[k].type == stage_mfb && a->stages[k].Wn > 0.0L;
+        EXPECT_GE(notches, 1) << d.name;
+        long double c = 0.0L;
+        EXPECT_TRUE(constant_ratio(*a, zpk_function{&d}, c, 1e-9L)) << d.name;
+    }
+    EXPECT_EQ(checked, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(AlternateNotch, EllipticMfbNotches,
+                         ::testing::Values(alternate_case{false, false}, alternate_case{false, true},
+                                           alternate_case{true, false}, alternate_case{true, true}),
+                         [](const ::testing::TestParamInfo<alternate_case>& i) {
+                             return std::string(i.param.alternate ? "Alternate" : "Standard") +
+                                    (i.param.final_gain ? "FinalGain" : "");
+                         });
+
 }  // namespace
 
 namespace {

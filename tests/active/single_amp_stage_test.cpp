@@ -392,6 +392,44 @@ TEST(Mfb, EqualGainNotchClearsTheAlternateFlag)
     EXPECT_EQ(g.s().BTalt, 0);
 }
 
+// The "Alternate Notch" forms (feed at 13 into N-) give the numerator N2 s^2 + D1 (N0 / D0) s + N0
+// (DC gain below 1) or N2 s^2 + D1 N2 s + N0 (above 1): a section with that s term is realised
+// (-N/D), a notch (no s term) is refused instead of built wrong, with or without given
+// capacitors.
+TEST(Mfb, AlternateNotchFormsAreHeldToTheirSection)
+{
+    struct c {
+        const char* name;
+        polysl num;
+        double u1, u2;
+        bool realised;
+    };
+    const long double d1 = 1.0L / 0.9L;
+    const c cases[] = {
+        {"below_one_with_s_term", poly({0.5L, 0.5L * d1, 1.5L}), -1, -1, true},
+        {"below_one_notch", poly({0.5L, 0, 1.5L}), -1, -1, false},
+        {"below_one_with_s_term_given", poly({0.5L, 0.5L * d1, 1.5L}), 0.5, 0.25, true},
+        {"below_one_notch_given", poly({0.5L, 0, 1.5L}), 0.5, 0.25, false},
+        {"above_one_with_s_term", poly({3.0L, 0.9L * d1, 0.9L}), -1, -1, true},
+        {"above_one_notch", poly({3.0L, 0, 0.9L}), -1, -1, false},
+        {"above_one_with_s_term_given", poly({3.0L, 0.9L * d1, 0.9L}), 0.1, 2.0, true},
+        {"above_one_notch_given", poly({3.0L, 0, 0.9L}), 0.1, 2.0, false},
+    };
+    for (const c& k : cases) {
+        rig g(stage_mfb, k.num, den09);
+        g.s().BTalt = 1;
+        g.s().ucap[1] = k.u1;
+        g.s().ucap[2] = k.u2;
+        if (!k.realised) {
+            EXPECT_EQ(g.run(), stage_failed) << k.name;
+            continue;
+        }
+        ASSERT_EQ(g.run(), stage_ok) << k.name;
+        EXPECT_TRUE(g.s().Rpres[13] || g.s().Cpres[13]) << k.name;
+        EXPECT_LT(g.error(-1), 1e-12L) << k.name;
+    }
+}
+
 }  // namespace
 
 namespace {

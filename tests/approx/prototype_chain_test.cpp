@@ -170,6 +170,32 @@ TEST_F(Chain, HourglassSecondEdgeCorrectionAfterTheAttenuationSearch)
     }
 }
 
+// The stop band given in dB: Chebyshev II, Hourglass and Elliptic designs find their stop-band
+// edge ratio themselves, and the update hands it back in passf (what the design's heading and its
+// stop frequency read; it was left 0). The design reaches the asked attenuation at that ratio;
+// the Elliptic's is the degree equation's (passfdb).
+TEST_F(Chain, StopBandInDbLeavesTheRatioTheGeneratorUsed)
+{
+    for (const int type : {4, 5, 6}) {
+        driver_design(type, 5);
+        driver_links = {};
+        install_prototype_chain();
+        ldb = 1;
+        stopdb = 40.0;
+        passf = passf_base = 0;
+        passfref = 0;
+        notices.notices.clear();
+        gsproto.val = gsproto_cir.val = ks.val = 0;
+        update_prototype();
+        ASSERT_EQ(gsproto.val, 1) << type;
+        EXPECT_TRUE(notices.notices.empty()) << type;
+        EXPECT_GT(passf, 1.0L) << type;
+        // The Hourglass search stops within 0.1 dB of the attenuation.
+        EXPECT_NEAR(static_cast<double>(-db_at(gsproto, passf)), stopdb, type == 5 ? 0.1 : 1e-6) << type;
+        if (type == 6) EXPECT_EQ(passf, passfdb);
+    }
+}
+
 // The same design without the chain: the search cannot run.
 TEST_F(Chain, WithoutTheChainTheSearchFailsOpenly)
 {

@@ -593,9 +593,10 @@ std::string compare_with_ngspice(Actcir& a, double tol) {
 }
 
 // Stages by hand, run in ngspice against the analysis: the Sallen-Key follower, gain divider
-// and 0-ohm R2, the first-order sections and the all-pass. The Sallen-Key divider stage with
-// its op-amp's inverting input at b+5, a node no other line touches, leaves that input
-// floating: ngspice refuses the singular matrix.
+// and 0-ohm R2, the first-order sections, the all-pass and the multiple-feedback forms with a
+// feed at 13 (the circuit the response model of those forms must describe). The Sallen-Key
+// divider stage with its op-amp's inverting input at b+5, a node no other line touches, leaves
+// that input floating: ngspice refuses the singular matrix.
 TEST(HandBuiltNetlist, RunsInNgspiceAndAgreesWithTheAnalysis) {
     if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
     struct hand_case {
@@ -613,6 +614,9 @@ TEST(HandBuiltNetlist, RunsInNgspiceAndAgreesWithTheAnalysis) {
         {"first order with gain", {stage_first_order}, {{1, {1, 3, 4}, {2}}}, false},
         {"inverting first order", {stage_first_order_inverting}, {{1, {1, 2}, {2}}}, false},
         {"all-pass", {stage_allpass}, {{1, {1, 3, 4}, {2}}}, false},
+        // The multiple-feedback forms with a feed from the input to N- at 13.
+        {"MFB with a resistor at 13", {stage_mfb}, {{1, {2, 5, 13}, {1, 3, 4}}}, false},
+        {"MFB with a capacitor at 13", {stage_mfb}, {{1, {1, 3, 4}, {2, 5, 13}}}, false},
     };
     // clang-format on
     for (const hand_case& t : cases) {

@@ -59,6 +59,18 @@ protected:
         w->ExportFil->SetItemIndex(i);
         w->ExportFilChange(w->ExportFil);
     }
+    // The main window's design: approximation, class, order (0: as it is) and active topology.
+    void choose_design(const char* type, const char* cls, const char* topology, int order) {
+        m->FilType->SetItemIndex(m->FilType->Items()->IndexOf(type));
+        m->FilTypeClick(m->FilType);
+        m->HiLoPass->SetItemIndex(m->HiLoPass->Items()->IndexOf(cls));
+        m->HiLoPassClick(m->HiLoPass);
+        impl("Active");
+        if (order != 0) m->Order->SetText(std::to_string(order));
+        refresh();
+        select(m->ActType, topology);
+        refresh();
+    }
     transfer_links saved_links_;
     calvera::host::export_hooks saved_hooks_;
     double saved_minf_ = 0;
@@ -155,6 +167,7 @@ struct design_case {
     int kind;        // a stage kind the design must hold, so that its writer is what the case tests
     int order = 0;   // 0: the window's order
     const char* box = nullptr;  // a check box of the topology's options to tick
+    bool refused = false;       // the design cannot be built: the command says so and shows no window
 };
 
 class ActiveDesignsThroughTheHost : public ActiveHostExportTest, public ::testing::WithParamInterface<design_case> {};
@@ -164,15 +177,7 @@ class ActiveDesignsThroughTheHost : public ActiveHostExportTest, public ::testin
 TEST_P(ActiveDesignsThroughTheHost, NetlistAgreesWithTheCircuitResponse) {
     const design_case& dc = GetParam();
     RecordingNoticeSink sink;
-    m->FilType->SetItemIndex(m->FilType->Items()->IndexOf(dc.type));
-    m->FilTypeClick(m->FilType);
-    m->HiLoPass->SetItemIndex(m->HiLoPass->Items()->IndexOf(dc.cls));
-    m->HiLoPassClick(m->HiLoPass);
-    impl("Active");
-    if (dc.order != 0) m->Order->SetText(std::to_string(dc.order));
-    refresh();
-    select(m->ActType, dc.topology);
-    refresh();
+    choose_design(dc.type, dc.cls, dc.topology, dc.order);
     if (dc.box != nullptr) {
         const std::string box = dc.box;
         TCheckBox* b = box == "LeapAlt" ? m->LeapAlt : box == "Acompyes" ? m->Acompyes : box == "BTalt" ? m->BTalt
@@ -182,11 +187,18 @@ TEST_P(ActiveDesignsThroughTheHost, NetlistAgreesWithTheCircuitResponse) {
         check(b, true);
     }
     m->DrawActive->Click();
-    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
     // The window of the chosen topology: one slot per implementation code.
     const int slot = active_impl_code;
     ASSERT_GE(slot, 0);
     ASSERT_LT(slot, static_cast<int>(m->CirActWindows.size()));
+    if (dc.refused) {
+        ASSERT_EQ(sink.notices.size(), 1u);
+        EXPECT_EQ(sink.notices[0].title, "ERROR!");
+        EXPECT_EQ(sink.notices[0].line1, "Unable to Synthesize Desired Filter");
+        EXPECT_FALSE(m->CirActWindows[static_cast<std::size_t>(slot)]) << "a refused design left its window";
+        return;
+    }
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
     TCirAct* w = m->CirActWindows[static_cast<std::size_t>(slot)].get();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->Visible());
@@ -249,6 +261,28 @@ TEST_P(ActiveDesignsThroughTheHost, NetlistAgreesWithTheCircuitResponse) {
         },
         floor);
     EXPECT_LT(worst, 1e-6) << net.text;
+}
+
+// An elliptic band pass in MFB is built with the standard notch stages; with "Alternate Notch"
+// ticked the same command refuses it (its notch stages cannot be built in that form) and closes
+// the window that showed the earlier circuit.
+TEST_F(ActiveHostExportTest, AlternateNotchRefusalClosesTheMfbWindow) {
+    RecordingNoticeSink sink;
+    choose_design("Elliptic", "Band Pass", "MFB", 0);
+    const std::size_t slot = static_cast<std::size_t>(active_impl_code);
+    ASSERT_LT(slot, m->CirActWindows.size());
+    ASSERT_TRUE(m->BTalt->Visible());
+    check(m->BTalt, false);
+    m->DrawActive->Click();
+    ASSERT_TRUE(sink.notices.empty()) << sink.notices[0].line1;
+    ASSERT_TRUE(m->CirActWindows[slot]);
+    EXPECT_TRUE(m->CirActWindows[slot]->Visible());
+    check(m->BTalt, true);
+    m->DrawActive->Click();
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].title, "ERROR!");
+    EXPECT_EQ(sink.notices[0].line1, "Unable to Synthesize Desired Filter");
+    EXPECT_FALSE(m->CirActWindows[slot]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -328,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
                       design_case{"Chebyshev I", "Band Pass", "MFB", stage_mfb},
                       design_case{"Elliptic", "Band Pass", "GIC Biquad", stage_gic},
                       design_case{"Butterworth", "Band Pass", "MFB", stage_mfb, 0, "Acompyes"},
-                      design_case{"Elliptic", "Low Pass", "MFB", stage_mfb, 0, "BTalt"},
+                      design_case{"Elliptic", "Low Pass", "MFB", stage_mfb, 0, "BTalt", true},
                       design_case{"Butterworth", "Band Pass", "MFB", stage_mfb, 0, "Tcaps"}));
 
 }  // namespace
