@@ -13,6 +13,7 @@
 #include <vector>
 #include <string>
 
+#include "design/axis_scaling.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -88,6 +89,8 @@ protected:
     void TearDown() override {
         set_embedded(false);
         for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        // Opened designs may have frozen graph limits; later tests of the process start unfrozen.
+        clear_frozen_graph_limits();
         LumpedWindowFixture::TearDown();
     }
     // The main window's "Embedded Windows" and "Floating Windows" commands.
