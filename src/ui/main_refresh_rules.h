@@ -326,4 +326,13 @@ inline bool bad_zero_state() {
     return false;
 }
 
+// The Gaussian "Transition" choice shares the stop-band choice's place; when the band definition
+// (or the band-width edits) may show there, it goes below them, inside the Filter Attributes box,
+// where the options flow around it. The main window and the settings dialog place it so.
+inline void place_transition_choice(TControl* transition, const TControl* band_definition, bool definition_shows) {
+    transition->SetLeft(band_definition->Left());
+    transition->SetTop(definition_shows ? band_definition->Top() + band_definition->Height() + 1
+                                        : band_definition->Top());
+}
+
 }  // namespace calvera::ui::refresh

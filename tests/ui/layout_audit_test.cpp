@@ -483,6 +483,44 @@ TEST_F(MainWindowLayout, TheSettingsDialogIsReadableOnEveryPage) {
         }
     }
     EXPECT_GT(pages, 8);
+    // The dialog's FIR modes for every class, and its substrate page in every medium with the
+    // cover or the unbalanced stripline.
+    const auto audit_dialog = [&](const std::string& state) {
+        Application()->ProcessMessages();
+        ++pages;
+        for (const std::string& f : audit_layout(*Initialize, settings_dialog_exceptions))
+            found.emplace(without_place(f), state);
+    };
+    for (const char* implementation : {"SwCap", "Digital"}) {
+        ASSERT_TRUE(click(Initialize->FilImp, implementation));
+        for (const std::string& cls : Initialize->HiLoPass->Items()->items()) {
+            if (!click(Initialize->HiLoPass, cls)) continue;
+            if (std::string(implementation) == "SwCap") {
+                Initialize->SwFir->SetChecked(true);
+            } else {
+                ASSERT_TRUE(click(Initialize->IIRFIR, "FIR"));
+            }
+            audit_dialog(std::string(implementation) + " / " + cls + " / FIR");
+            EXPECT_EQ(Initialize->SwitchType->Showing(), false);
+            Initialize->SwFir->SetChecked(false);
+            click(Initialize->IIRFIR, "IIR");
+            audit_dialog(std::string(implementation) + " / " + cls);
+        }
+    }
+    ASSERT_TRUE(click(Initialize->FilImp, "Distrib"));
+    Initialize->Trans_Tabs->tab_from_view(1);
+    for (const std::string& medium : Initialize->PhysType->Items()->items()) {
+        ASSERT_TRUE(click(Initialize->PhysType, medium));
+        for (TCheckBox* option : {Initialize->ETCover, Initialize->ETUnbal}) {
+            if (!option->Showing()) continue;
+            option->SetChecked(true);
+            audit_dialog("Distrib / Substrate / " + medium + " / " + option->Name());
+            EXPECT_TRUE(Initialize->ER_Loss->Showing()) << medium;
+            option->SetChecked(false);
+        }
+        audit_dialog("Distrib / Substrate / " + medium);
+    }
+    Initialize->Trans_Tabs->tab_from_view(0);
     std::ostringstream fresh;
     for (const auto& [finding, state] : found) fresh << finding << "   [" << state << "]\n";
     EXPECT_EQ(fresh.str(), "");
