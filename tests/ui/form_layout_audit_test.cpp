@@ -192,6 +192,33 @@ TEST_F(FormLayout, LineActiveAndDigitalResultWindows) {
     audit(*GZplane.get(), "z-plane");
 }
 
+// Every active topology's window, and the switched-capacitor parallel window, as "Synthesize
+// Filter" opens them for a band pass (the GIC ladder's low/high choice and the leap frog's
+// options show there).
+TEST_F(FormLayout, EveryActiveTopologysWindow) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
+    ASSERT_TRUE(click(Main->FilImp, "Active"));
+    int windows = 0;
+    for (const std::string& topology : Main->ActType->Items()->items()) {
+        if (!click(Main->ActType, topology)) continue;
+        press(Main->DrawActive);
+        TCirAct* w = first_visible(Main->CirActWindows);
+        if (w == nullptr) continue;  // a topology the design refuses shows its notice
+        ++windows;
+        audit(*w, w->Caption());
+        w->Hide();
+        Application()->ProcessMessages();
+    }
+    EXPECT_GE(windows, 6);
+    ASSERT_TRUE(click(Main->FilImp, "SwCap"));
+    ASSERT_TRUE(click(Main->SwitchType, "Parallel"));
+    press(Main->DrawSwitch);
+    TCirAct* parallel = first_visible(Main->CirActWindows);
+    ASSERT_NE(parallel, nullptr);
+    audit(*parallel, parallel->Caption());
+}
+
 // The dialogs of the menus and of the graph windows.
 TEST_F(FormLayout, Dialogs) {
     ModalScript script;
