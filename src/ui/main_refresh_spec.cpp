@@ -265,6 +265,8 @@ void TMain::refresh_options_second() {
         static constexpr const char* second[] = {"BP/BS", "Triplexer 1", "Triplexer 2"};
         const char* const* texts = diplexer_1() ? first : second;
         for (int i = 0; i < 3 && i < DipType->Items()->Count(); ++i) DipType->Items()->SetStrings(i, texts[i]);
+        // Three columns (the implementation step gives them) cut "Triplexer 1": two rows then.
+        DipType->SetColumns(columns_holding_items(DipType, 3));
     }
     place_transition_choice(GausTrans, BWcorners, shown(BWcorners) || shown(BWd) || shown(Dbw2));
 

@@ -52,6 +52,7 @@ void diplexer_entries(TInitialize& dl, const working_values& v) {
         const char* const d1[] = {"Hi/Lo", "BP 1", "BP 2"};
         const char* const d2[] = {"BP/BS", "Triplexer 1", "Triplexer 2"};
         for (int k = 0; k < 3; ++k) items->SetStrings(k, v.D1 ? d1[k] : d2[k]);
+        dl.DipType->SetColumns(columns_holding_items(dl.DipType, 3));
     }
 }
 

@@ -65,8 +65,6 @@ const char* const open_findings[] = {
     "FilAttBox/BandSelect reaches out of its parent",
     "FilAttBox/Equirip reaches out of its parent",
     "FilAttBox/Equw reaches out of its parent",
-    "FilAttBox/DipType item \"Triplexer 1\" needs 69 pixels and has 48",
-    "FilAttBox/DipType item \"Triplexer 2\" needs 69 pixels and has 48",
 };
 
 using layout_audit::without_place;
