@@ -18,17 +18,34 @@ target_compile_options(calvera_policy INTERFACE
   -fno-fast-math
   $<$<COMPILE_LANGUAGE:CXX>:-fno-operator-names>)
 
-if(CALVERA_SANITIZE)
+# Line tables are the debug information of every optimised build: debuggers, sanitizer reports
+# and failing tests keep their files, lines and functions, and a library source compiles in
+# about three quarters of the time it takes with full debug information (variable locations).
+# -DCALVERA_FULL_DEBUG_INFO=ON gives the variables back (and misses the shared compiler cache).
+option(CALVERA_FULL_DEBUG_INFO "Full debug information (variable locations) in RelWithDebInfo builds" OFF)
+if(NOT CALVERA_FULL_DEBUG_INFO)
+  target_compile_options(calvera_policy INTERFACE $<$<CONFIG:RelWithDebInfo>:-g1>)
+endif()
+
+# The sanitizer build (scripts/test.sh --sanitize, clang, Debug) and the fuzz build
+# (scripts/fuzz.sh, clang, RelWithDebInfo, with the fuzzer's coverage everywhere). The
+# sanitizer build is unoptimised with line tables: reports keep their stack traces, and with
+# clang this is the cheapest of -O0 -g, -O1 and -O0 with line tables (about two thirds of the
+# CPU time gcc with -O0 -g takes). The two stay apart: the fuzzer's coverage on the libraries
+# would more than double the time of the sanitizer tests, which costs more than the second
+# build of the libraries.
+if(CALVERA_SANITIZE OR CALVERA_BUILD_FUZZ)
   target_compile_options(calvera_policy INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(calvera_policy INTERFACE -fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(calvera_policy INTERFACE $<$<CONFIG:Debug>:-gline-tables-only>)
+  else()
+    target_compile_options(calvera_policy INTERFACE $<$<CONFIG:Debug>:-g1>)
+  endif()
 endif()
-
-# The fuzz build instruments every library for coverage; the targets add the fuzzer driver.
 if(CALVERA_BUILD_FUZZ)
-  target_compile_options(calvera_policy INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  target_link_options(calvera_policy INTERFACE -fsanitize=address,undefined)
+  target_compile_options(calvera_policy INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
 foreach(flag IN ITEMS -ffast-math -mlong-double-64 -Ofast)
