@@ -27,25 +27,19 @@ if(NOT CALVERA_FULL_DEBUG_INFO)
   target_compile_options(calvera_policy INTERFACE $<$<CONFIG:RelWithDebInfo>:-g1>)
 endif()
 
-# The sanitizer build (scripts/test.sh --sanitize, clang, Debug) and the fuzz build
-# (scripts/fuzz.sh, clang, RelWithDebInfo, with the fuzzer's coverage everywhere). The
-# sanitizer build is unoptimised with line tables: reports keep their stack traces, and with
-# clang this is the cheapest of -O0 -g, -O1 and -O0 with line tables (about two thirds of the
-# CPU time gcc with -O0 -g takes). The two stay apart: the fuzzer's coverage on the libraries
-# would more than double the time of the sanitizer tests, which costs more than the second
-# build of the libraries.
-if(CALVERA_SANITIZE OR CALVERA_BUILD_FUZZ)
+# The sanitizer build (gcc, Debug). A clang build was tried: it compiles in about a sixth less
+# CPU time, but its sanitizer tests take about twice as long, which costs more than it saves.
+if(CALVERA_SANITIZE)
   target_compile_options(calvera_policy INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(calvera_policy INTERFACE -fsanitize=address,undefined)
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    target_compile_options(calvera_policy INTERFACE $<$<CONFIG:Debug>:-gline-tables-only>)
-  else()
-    target_compile_options(calvera_policy INTERFACE $<$<CONFIG:Debug>:-g1>)
-  endif()
 endif()
+
+# The fuzz build instruments every library for coverage; the targets add the fuzzer driver.
 if(CALVERA_BUILD_FUZZ)
-  target_compile_options(calvera_policy INTERFACE -fsanitize=fuzzer-no-link)
+  target_compile_options(calvera_policy INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(calvera_policy INTERFACE -fsanitize=address,undefined)
 endif()
 
 foreach(flag IN ITEMS -ffast-math -mlong-double-64 -Ofast)
