@@ -18,6 +18,17 @@ target_compile_options(calvera_policy INTERFACE
   -fno-fast-math
   $<$<COMPILE_LANGUAGE:CXX>:-fno-operator-names>)
 
+# Line tables are the debug information of every optimised build: debuggers, sanitizer reports
+# and failing tests keep their files, lines and functions, and a library source compiles in
+# about three quarters of the time it takes with full debug information (variable locations).
+# -DCALVERA_FULL_DEBUG_INFO=ON gives the variables back (and misses the shared compiler cache).
+option(CALVERA_FULL_DEBUG_INFO "Full debug information (variable locations) in RelWithDebInfo builds" OFF)
+if(NOT CALVERA_FULL_DEBUG_INFO)
+  target_compile_options(calvera_policy INTERFACE $<$<CONFIG:RelWithDebInfo>:-g1>)
+endif()
+
+# The sanitizer build (gcc, Debug). A clang build was tried: it compiles in about a sixth less
+# CPU time, but its sanitizer tests take about twice as long, which costs more than it saves.
 if(CALVERA_SANITIZE)
   target_compile_options(calvera_policy INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -60,11 +60,12 @@ function(calvera_test)
   endif()
   # Line tables only in test code: failures and sanitizer reports keep their file and line,
   # and a test source compiles in about half the time of one with full debug information.
-  # Test code is mostly long runs of checks, whose -O2 code generation costs a third more
-  # compile time than -O1 and buys nothing: the time of a test run is spent in the libraries,
-  # which keep their own optimisation. IEEE results do not depend on the level (no fast-math,
-  # no contraction).
-  target_compile_options(${exe} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  # Test code is mostly long runs of checks, whose optimised code generation buys nothing:
+  # the time of a test run is spent in the libraries, which keep their own optimisation.
+  # -Og compiles a test source in about three quarters of the time -O1 takes (and -O1 in
+  # three quarters of -O2). IEEE results do not depend on the level (no fast-math, no
+  # contraction).
+  target_compile_options(${exe} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og -g1>)
   set(pch_also <gtest/gtest.h> <functional> <limits> <sstream>)
   if(A_QT)
     # The Qt headers the window tests' support headers bring in, parsed once per binary.
