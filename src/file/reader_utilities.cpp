@@ -42,13 +42,14 @@ int remap_dielectric_index(int stored) {
     }
 }
 
-desktop_place place_on_desktop(const TRect& window, const TRect& desktop) {
-    // Wide arithmetic: a stored place may be any int.
-    const long long height = window.Height();
-    const long long width = window.Width();
-    long long top = std::min<long long>(window.Top, static_cast<long long>(desktop.Bottom) - kept_on_desktop);
+namespace {
+
+// Wide arithmetic: a stored place and size may be any int, and so may their sum.
+desktop_place place_on_desktop(long long left, long long top, long long width, long long height,
+                               const TRect& desktop) {
+    top = std::min<long long>(top, static_cast<long long>(desktop.Bottom) - kept_on_desktop);
     top = std::max<long long>(static_cast<long long>(desktop.Top) - height + kept_on_desktop, top);
-    long long left = std::min<long long>(window.Left, static_cast<long long>(desktop.Right) - kept_on_desktop);
+    left = std::min<long long>(left, static_cast<long long>(desktop.Right) - kept_on_desktop);
     left = std::max<long long>(static_cast<long long>(desktop.Left) - width + kept_on_desktop, left);
     const auto to_int = [](long long v) {
         return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -56,10 +57,19 @@ desktop_place place_on_desktop(const TRect& window, const TRect& desktop) {
     return {to_int(top), to_int(left)};
 }
 
+}  // namespace
+
+desktop_place place_on_desktop(const TRect& window, const TRect& desktop) {
+    return place_on_desktop(window.Left, window.Top, static_cast<long long>(window.Right) - window.Left,
+                            static_cast<long long>(window.Bottom) - window.Top, desktop);
+}
+
 void keep_form_on_desktop(TCustomForm& form, const TScreen& screen) {
     const TRect desktop{screen.DesktopLeft(), screen.DesktopTop(), screen.DesktopLeft() + screen.DesktopWidth(),
                         screen.DesktopTop() + screen.DesktopHeight()};
-    const desktop_place place = place_on_desktop(form.BoundsRect(), desktop);
+    // From the place and size, not the bounds rectangle: a saved place near the end of the int
+    // range has no right or bottom edge that an int can hold.
+    const desktop_place place = place_on_desktop(form.Left(), form.Top(), form.Width(), form.Height(), desktop);
     form.SetTop(place.top);
     form.SetLeft(place.left);
 }

@@ -449,8 +449,16 @@ public:
     QWidget* container() const override { return client_; }
     QMdiArea* area() const { return area_; }
 
+    // The bar is also rebuilt from inside the handler of one of its own items (Save As adds the
+    // file to the File menu's recent list). Qt still writes to the triggered item's menu after
+    // the handler returns, so the old bar is only hidden here and goes once the event loop has
+    // it again; deleting it at once let that write land in freed memory.
     void rebuild_menu() {
-        delete bar_;
+        if (bar_) {
+            bar_->hide();
+            bar_->setParent(nullptr);
+            bar_->deleteLater();
+        }
         bar_ = nullptr;
         if (TMainMenu* menu = form_.Menu()) {
             bar_ = new QMenuBar(widget());

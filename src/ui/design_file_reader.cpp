@@ -53,11 +53,14 @@ public:
     void press_implementation(int implementation) override {
         TVanterBasic* panel = main_.MainBasic;
         if (!panel) return;
-        using click = void (TVanterBasic::*)(TObject*);
-        static constexpr click buttons[] = {&TVanterBasic::BaseLumpedClick, &TVanterBasic::BaseActiveClick,
-                                            &TVanterBasic::BaseSwCapClick, &TVanterBasic::BaseDigitalClick,
-                                            &TVanterBasic::BaseDistribClick};
-        if (implementation >= 0 && implementation < 5) (panel->*buttons[implementation])(&main_);
+        switch (implementation) {
+        case 0: panel->BaseLumpedClick(&main_); break;
+        case 1: panel->BaseActiveClick(&main_); break;
+        case 2: panel->BaseSwCapClick(&main_); break;
+        case 3: panel->BaseDigitalClick(&main_); break;
+        case 4: panel->BaseDistribClick(&main_); break;
+        default: break;
+        }
     }
     void set_zero_totals(int total_order, int sequence_total) override {
         if (!AddZeros) return;

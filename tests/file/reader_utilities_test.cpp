@@ -87,4 +87,16 @@ TEST(DesktopPlace, FormIsMovedThroughItsSetters) {
     EXPECT_EQ(form.Height(), 480);
 }
 
+// A saved place at the end of the int range: the form's right and bottom edges are past what
+// an int holds, and the form still comes back onto the desktop with its size.
+TEST(DesktopPlace, FormAtTheEndOfTheIntRangeComesBack) {
+    TCustomForm form(nullptr);
+    form.SetBounds(INT_MAX, INT_MAX, 400, 300);
+    keep_form_on_desktop(form, *Screen());
+    EXPECT_EQ(form.Top(), 1080 - 200);
+    EXPECT_EQ(form.Left(), 1920 - 200);
+    EXPECT_EQ(form.Width(), 400);
+    EXPECT_EQ(form.Height(), 300);
+}
+
 }  // namespace

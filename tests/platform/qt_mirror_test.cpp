@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -366,6 +367,52 @@ TEST_F(QtMenusAndTimers, MainMenuShowsAndRunsItems) {
     file->SetCaption("&Advanced");
     bar = qobject_cast<QMenuBar*>(qt_menu_bar(form.get()));
     EXPECT_EQ(bar->actions().front()->menu()->title(), "&Advanced");
+}
+
+// Save As adds the saved file to the File menu from inside the Save As item's own handler. Qt
+// goes on using the triggered item and its menu after the handler returns (it writes to the
+// menu), so the bar the change replaces must outlive the handler; it goes with the next turn of
+// the event loop, and the new bar shows the change at once.
+TEST_F(QtMenusAndTimers, AnItemThatChangesItsMenuOutlivesItsOwnHandler) {
+    auto* menu = new TMainMenu(form.get());
+    auto* file = new TMenuItem(form.get());
+    file->SetCaption("&File");
+    auto* save_as = new TMenuItem(form.get());
+    save_as->SetCaption("Save &As");
+    file->Add(save_as);
+    menu->Items()->Add(file);
+    form->SetMenu(menu);
+    show();
+    QPointer<QMenuBar> old_bar = qobject_cast<QMenuBar*>(qt_menu_bar(form.get()));
+    ASSERT_FALSE(old_bar.isNull());
+    QPointer<QMenu> old_file_menu = old_bar->actions().front()->menu();
+    ASSERT_FALSE(old_file_menu.isNull());
+    QPointer<QAction> triggered = old_file_menu->actions().front();
+    bool alive_after_change = false;
+    int recent_count = 0;
+    save_as->OnClick = [&](TObject*) {
+        auto* recent = new TMenuItem(form.get());
+        recent->SetCaption("lowpass.ftr");
+        file->Add(recent);
+        ++recent_count;
+        alive_after_change = !triggered.isNull() && !old_file_menu.isNull() && !old_bar.isNull();
+    };
+    triggered->trigger();
+    ASSERT_EQ(recent_count, 1);
+    EXPECT_TRUE(alive_after_change);
+    EXPECT_FALSE(triggered.isNull());
+    // The new bar already holds the change; the old one is out of the window.
+    auto* bar = qobject_cast<QMenuBar*>(qt_menu_bar(form.get()));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar, old_bar.data());
+    ASSERT_EQ(bar->actions().size(), 1);
+    ASSERT_NE(bar->actions().front()->menu(), nullptr);
+    EXPECT_EQ(bar->actions().front()->menu()->actions().size(), 2);
+    // Back in the event loop, the old bar and its menus go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old_bar.isNull());
+    EXPECT_TRUE(old_file_menu.isNull());
+    EXPECT_TRUE(triggered.isNull());
 }
 
 TEST_F(QtMenusAndTimers, RightClickShowsThePopupMenuOfTheControl) {
