@@ -1,11 +1,10 @@
 // Fuzzes the two option files read at start-up with one input: the first half as
 // "sonnetoptions.ini", the second as "filterotpions.ini", through their readers into the option
-// records with the row index they share. The texts stay zero-terminated within their rooms,
+// records with the row index they share. The texts stay within their lines,
 // every option read lies in its range, and the Sonnet options written back read the same.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -19,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     calvera::file::sonnet_options s;
     int filter_type = -1, row = 0;
     calvera::file::read_sonnet_options_text(all.substr(0, half), s, filter_type, row);
-    for (const char* text : {s.cells_x_text, s.cells_y_text, s.buffer_x_text, s.buffer_y_text})
-        if (::memchr(text, 0, calvera::file::sonnet_text_size) == nullptr) __builtin_trap();
+    // A text is at most its line, without the line's end.
+    for (const std::string* text : {&s.cells_x_text, &s.cells_y_text, &s.buffer_x_text, &s.buffer_y_text})
+        if (text->size() > half || text->find('\n') != std::string::npos || (!text->empty() && text->back() == '\r'))
+            __builtin_trap();
     for (std::uint8_t b : {s.set_cell_count, s.set_cell_size, s.set_box_buffer, s.set_box_size, s.simulate, s.symmetry,
                            s.snap, s.diagonal, s.co_calibrated})
         if (b > 1) __builtin_trap();

@@ -36,6 +36,7 @@ FACES = [
     ("Liberation Sans", True, False, "LiberationSans-Bold.ttf"),
     ("Liberation Sans", False, True, "LiberationSans-Italic.ttf"),
     ("Liberation Sans", True, True, "LiberationSans-BoldItalic.ttf"),
+    ("Liberation Sans Narrow", False, False, "LiberationSansNarrow-Regular.ttf"),
     ("Liberation Mono", False, False, "LiberationMono-Regular.ttf"),
     ("Liberation Mono", True, False, "LiberationMono-Bold.ttf"),
     ("Liberation Serif", False, False, "LiberationSerif-Regular.ttf"),

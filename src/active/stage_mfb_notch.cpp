@@ -4,8 +4,7 @@
 // stage's "Alternate Notch" flag `BTalt` chooses the simpler form with a feed at 13, input to
 // N-). In the forms with R[6] (input to N+), R[7] (N+ to ground) and R[8] (output to N+), the
 // ratios p = R6/R7 and s = R6/R8 enter the design. Every exactly-zero intermediate that the
-// design divides by fails the stage, and so does a stage of unequal gains that does not realise
-// its section.
+// design divides by fails the stage, and so does a stage that does not realise its section.
 
 #include <cmath>
 
@@ -207,13 +206,17 @@ bool gain_above_one(astage& s, long double K, single_amp_section q)
     return true;
 }
 
-// The designs for unequal gains are held to their section: the stage's own transfer H, from its
-// element values with an ideal amplifier, must be N/D (the numerator times the gain factor) for
-// one sign. Compared as H D against N, relative to the size of N's terms, at frequencies a decade
-// either side of the section's own, so that the zero of N counts as much as the pass band. The
-// forms with a feed at 13 cannot give a notch: that feed adds an s term to the numerator,
-// G13 (C1 + C3 + C4) or C13 (G1 + G3 + G4), that no positive part cancels. (The equal-gain notch
-// is not held to this: its form makes the two gains equal, within the 0.01 that chose it.)
+// Every notch design is held to its section: the stage's own transfer H, from its element values
+// with an ideal amplifier, must be N/D (the numerator times the gain factor) for one sign.
+// Compared as H D against N, relative to the size of N's terms, at frequencies a decade either
+// side of the section's own, so that the zero of N counts as much as the pass band. The forms
+// with a feed at 13 cannot give a notch: that feed adds an s term to the numerator,
+// G13 (C1 + C3 + C4) or C13 (G1 + G3 + G4), that no positive part cancels. The equal-gain form
+// never reads D0: it builds N / (D2 s^2 + D1 s + D0 (N0/D0) / (N2/D2)), exact only when the two
+// gains are equal. Taken for gains up to 0.01 apart, it moves the pole frequency by half the
+// relative mismatch r, and a pole of quality Q then moves the response near it by about Q r:
+// elliptic band stops with poles of Q 150 and gains 0.9 % apart came out 4.9 dB off in a 0.05 dB
+// pass band. No ripple covers that, so such a stage fails like any other.
 bool realises_section(const Actcir& a, int k, const single_amp_section& q)
 {
     const astage& s = a.stages[k];
@@ -240,7 +243,7 @@ bool mfb_notch_stage(Actcir& a, stage_inputs& in, single_amp_section& q)
 {
     astage& s = a.stages[in.k];
     const long double K = in.K8;
-    if (absl(q.N[0] / q.D[0] - q.N[2] / q.D[2]) < 0.01L) return equal_gain_notch(a, s, K, q);
+    if (absl(q.N[0] / q.D[0] - q.N[2] / q.D[2]) < 0.01L) return equal_gain_notch(a, s, K, q) && realises_section(a, in.k, q);
     const long double n0s = in.normalized.num.or >= 0 ? in.normalized.num.co[0] : 0.0L;
     const long double dc = absl(n0s / q.D[0]);
     if (dc < 1.0L) return gain_below_one(s, K, q) && realises_section(a, in.k, q);

@@ -1,7 +1,6 @@
 #include "file/sonnet_options.h"
 
 #include <charconv>
-#include <cstring>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -10,16 +9,6 @@
 
 namespace calvera::file {
 
-void copy_bounded_text(std::string_view text, char* room, std::size_t size) {
-    if (size == 0) return;
-    std::size_t n = std::min(text.size(), size - 1);
-    // Never end inside a multi-byte character: step back over its continuation bytes.
-    if (n < text.size())
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    std::memcpy(room, text.data(), n);
-    std::memset(room + n, 0, size - n);
-}
-
 namespace {
 
 // One line of the file: its key and the option it holds. Entries in the order the dialog
@@ -27,7 +16,7 @@ namespace {
 struct sonnet_key {
     const char* key;
     std::variant<std::uint8_t sonnet_options::*, int sonnet_options::*, double sonnet_options::*,
-                 char (sonnet_options::*)[sonnet_text_size]>
+                 std::string sonnet_options::*>
         member;
     bool read_back = true;
     double sonnet_options::* parsed = nullptr;  // a text whose number is kept as well
@@ -92,10 +81,7 @@ void read_sonnet_options_text(std::string_view text, sonnet_options& o, int& fil
                     else if constexpr (std::is_same_v<T, int>) o.*member = parse_int(value);
                     else if constexpr (std::is_same_v<T, double>) o.*member = parse_real(value);
                     else {
-                        copy_bounded_text(value, o.*member, sonnet_text_size);
-                        // A cut can leave a carriage return at the end: dropped as above.
-                        for (std::size_t n = strnlen(o.*member, sonnet_text_size); n > 0 && (o.*member)[n - 1] == '\r';)
-                            (o.*member)[--n] = '\0';
+                        o.*member = std::string(value);
                         if (k.parsed) o.*k.parsed = parse_real(o.*member);
                     }
                 },
@@ -116,7 +102,8 @@ std::string sonnet_options_text(const sonnet_options& o) {
                 if constexpr (std::is_same_v<T, std::uint8_t> || std::is_same_v<T, int>)
                     out += std::to_string(static_cast<int>(o.*member));
                 else if constexpr (std::is_same_v<T, double>) out += real_text(o.*member);
-                else out += std::string(o.*member, strnlen(o.*member, sonnet_text_size));
+                else
+                    for (char c : o.*member) out += (c == '\n' || c == '\r') ? ' ' : c;
             },
             k.member);
         out += '\n';

@@ -10,9 +10,6 @@ namespace calvera::file {
 
 inline constexpr const char* sonnet_options_file_name = "sonnetoptions.ini";
 
-// Room of each text option, its terminating zero included.
-inline constexpr std::size_t sonnet_text_size = 50;
-
 struct sonnet_options {
     // The dialog's boxes.
     std::uint8_t set_cell_count = 0;   // "Set Num. Cells:"            lsoncellnum
@@ -27,11 +24,11 @@ struct sonnet_options {
     int matching_export = 0;           // "Matching Network Export Options" imatchopt
     int cell_size_choice = 0;          // "Cell Size" item (CellSiz): saved, not read back
     int cells_x = 0, cells_y = 0;      // ixsoncellnum, iysoncellnum
-    // Texts as the user typed them, zero-terminated; the start values are the dialog's.
-    char cells_x_text[sonnet_text_size] = "256";  // SonXcellnum
-    char cells_y_text[sonnet_text_size] = "256";  // SonYcellnum
-    char buffer_x_text[sonnet_text_size] = "7.0"; // SonXbufsiz
-    char buffer_y_text[sonnet_text_size] = "7.0"; // SonYbufsiz
+    // Texts as the user typed them, whole; the start values are the dialog's.
+    std::string cells_x_text = "256";   // SonXcellnum
+    std::string cells_y_text = "256";   // SonYcellnum
+    std::string buffer_x_text = "7.0";  // SonXbufsiz
+    std::string buffer_y_text = "7.0";  // SonYbufsiz
     // Metres; buffers in substrate heights.
     double cell_x = 0, cell_y = 0;      // xsoncellsiz, ysoncellsiz
     double buffer_x = 7.0, buffer_y = 7.0;  // from the buffer texts
@@ -39,21 +36,19 @@ struct sonnet_options {
 };
 
 // The program's Sonnet options: read at start-up, kept until the Sonnet dialog changes them.
-inline constinit sonnet_options sonnet_settings{};
+inline sonnet_options sonnet_settings{};
 
 // Reads the lines of a "sonnetoptions.ini" text into `o` (whole lines, the settings grammar).
-// Keys it does not know are skipped, and so are "CellSiz" and "isonTunCellSiz". A text longer
-// than its room is cut to 49 bytes at a character boundary. "FilterType" is no Sonnet option:
+// Keys it does not know are skipped, and so are "CellSiz" and "isonTunCellSiz". Texts are kept
+// whole, carriage returns ending them dropped. "FilterType" is no Sonnet option:
 // its item index goes to `filter_type` (untouched without such a line). `row` is the row index
 // the start-up's readers share; it carries in and out.
 void read_sonnet_options_text(std::string_view text, sonnet_options& o, int& filter_type, int& row);
 
 // The text of "sonnetoptions.ini" as the dialog's "Save and Close" writes it: one key=value
-// line each, LF line ends, reals with 20 significant digits and "." whatever the locale. The
-// same key table drives the reader, so what is written reads back.
+// line each, LF line ends, reals with 20 significant digits and "." whatever the locale, a line
+// end inside a text written as a blank so that it stays on its line. The same key table drives
+// the reader, so what is written reads back.
 std::string sonnet_options_text(const sonnet_options& o);
-
-// Copies `text` into a zero-terminated room of `size` bytes, cut at a UTF-8 character boundary.
-void copy_bounded_text(std::string_view text, char* room, std::size_t size);
 
 }  // namespace calvera::file

@@ -11,7 +11,7 @@
 #include "design/design_state.h"
 #include "file/circuit_record.h"
 #include "file/design_reader.h"
-#include "file/sonnet_options.h"
+#include "file/record_keys.h"
 #include "file/transline_record.h"
 #include "file/window_option_keys.h"
 #include "numeric/constants.h"
@@ -178,7 +178,7 @@ bool read_line_window_key(const design_line& l, window_records& r) {
         const int n = parse_int(std::string_view(l.key).substr(caption_key.size()));
         if (in_window_slots(n) && r.line_window_loaded[static_cast<std::size_t>(n)]) {
             char room[window_caption_room];
-            copy_bounded_text(l.value, room, sizeof room);
+            copy_text(room, sizeof room, l.value);
             r.line_captions[static_cast<std::size_t>(n)] = room;
             r.line_caption_given[static_cast<std::size_t>(n)] = true;
         }
@@ -215,7 +215,7 @@ bool read_lumped_list(const design_line& l, window_records& r) {
     if (const int n = number_after(l.key, "Circap", 3); l.key.starts_with("Circap")) {
         if (in_window_slots(n)) {
             char room[window_caption_room];
-            copy_bounded_text(l.value, room, sizeof room);
+            copy_text(room, sizeof room, l.value);
             r.lumped_captions[static_cast<std::size_t>(n)] = room;
         }
         return true;

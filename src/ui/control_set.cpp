@@ -51,6 +51,7 @@ struct options {
     bool same_row = false;
     bool read_only = false;
     bool bold = false;
+    bool narrow = false;
     bool tabs_bottom = false;
     bool vertical = false;
     bool back = false;
@@ -123,6 +124,8 @@ options parse_options(const char* text) {
             o.read_only = true;
         } else if (word == "bold") {
             o.bold = true;
+        } else if (word == "narrow") {
+            o.narrow = true;
         } else if (word == "bottom") {
             o.tabs_bottom = true;
         } else if (word == "vert") {
@@ -142,6 +145,7 @@ options parse_options(const char* text) {
 
 // ---- sizes ----------------------------------------------------------------------------------
 
+constexpr const char* narrow_font_name = "Liberation Sans Narrow";
 constexpr int line_height = 17;  // edits, buttons and check boxes: the standard row height minus one
 constexpr int item_height = 16;  // one row of radio items
 constexpr int gap = 3;
@@ -470,6 +474,16 @@ bool spec_has_option(const control_spec& spec, const std::string& word) {
     return false;
 }
 
+TRect spec_place(const std::string& name) {
+    for (const row& r : rows) {
+        if (name != r.spec.name) continue;
+        const options o = parse_options(r.spec.options);
+        if (!o.fixed) return {};
+        return {o.left, o.top, o.left + o.width, o.top + o.height};
+    }
+    return {};
+}
+
 void ControlSet::reflow() {
     std::unordered_set<const TControl*> by_flow;
     for (const flowed& e : flowed_) {
@@ -541,6 +555,7 @@ void build_control_set(TCustomForm& form, ControlSet& set) {
         c->SetName(spec.name);
         c->SetParent(parent);
         if (o.bold) c->Font()->SetStyle(c->Font()->Style() | fsBold);
+        if (o.narrow) c->Font()->SetName(narrow_font_name);
         if (!has_caption_label(*c) && *spec.caption != '\0') c->SetCaption(spec.caption);
         c->SetHint(spec.hint);
         apply_value(*c, spec, o);

@@ -33,6 +33,9 @@ std::span<const control_spec> control_specs();
 std::vector<std::string> spec_items(const control_spec& spec);
 // Whether a row has an option word ("hidden", "+", "ro" ...).
 bool spec_has_option(const control_spec& spec, const std::string& word);
+// The place and size the table gives the named control (@left,top,width,height); an empty
+// rectangle for a control the layout places, or a name the table does not hold.
+TRect spec_place(const std::string& name);
 
 // Typed pointers to the controls, one member a row, named after the control.
 class ControlSet {

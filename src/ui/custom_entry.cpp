@@ -11,6 +11,7 @@
 #include "platform/handler_guard.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
+#include "ui/switched_cap_rows.h"
 
 using namespace calvera::ui::refresh;
 
@@ -28,7 +29,6 @@ void TMain::custom_memo_changed(bool& place_taken, int& top, int& left) {
             left = Sgain->Left();
             place_taken = true;
         }
-        const int label_offset = Sgaintxt->Left() - Sgain->Left();
         if (fir()) {
             if (digital()) {
                 Order->Hide();
@@ -45,10 +45,7 @@ void TMain::custom_memo_changed(bool& place_taken, int& top, int& left) {
                 Nataps->SetHint("Enter Number of Taps for FIR Sw Cap Filter");
                 SwFIRType->BringToFront();
                 FIRType->SendToBack();
-                Sgain->SetTop(Sccon->Top());
-                Sgain->SetLeft(MinCap->Left());
-                Sgaintxt->SetTop(Sccontxt->Top());
-                Sgaintxt->SetLeft(Sgain->Left() + label_offset);
+                calvera::ui::place_switched_cap_rows(*this, true, {left, top});
                 SwFIRopt->SendToBack();
                 Sgain->BringToFront();
                 norder = int_of(Nataps);
@@ -64,10 +61,7 @@ void TMain::custom_memo_changed(bool& place_taken, int& top, int& left) {
                                 static_cast<TControl*>(Zeromaxtxt2)})
                 c->SetVisible(zeros_shown);
         } else {
-            Sgain->SetTop(top);
-            Sgain->SetLeft(left);
-            Sgaintxt->SetTop(Sccontxt->Top());
-            Sgaintxt->SetLeft(left + label_offset);
+            calvera::ui::place_switched_cap_rows(*this, false, {left, top});
             Order->Show();
             Ntaps->Hide();
             Nataps->Hide();

@@ -232,9 +232,17 @@ void copy_caption(poly2l& to, const poly2l& from) {
     std::copy(std::begin(from.timestamp), std::end(from.timestamp), std::begin(to.timestamp));
 }
 
+// The window keeps copies of the records it shows, taken when it is set up: the whole-function
+// forms are completed from the loaded function first (the file does not carry the whole form's
+// caption and time stamp), so that the reopened window draws them as the saved one did.
 void reopen_continuous_function(TMain& main, const calvera::file::transfer_windows& saved) {
     gsmlcl.npol = 1;
-    chain_param(gslcl, {&gsmslcl, &gsmplcl, &gsmlcl});
+    gsmlcl.meml[1] = gslcl;
+    copy_caption(gsmslcl.meml[1], gslcl);
+    copy_caption(gsmplcl.meml[1], gslcl);
+    chain_param(gslcl, {&gsmlcl, &gsmplcl, &gsmslcl});
+    gsprotomp.meml[1].param = gsprotom.meml[1].param;
+    gsprotoms.meml[1].param = gsprotom.meml[1].param;
     TGSfunc* w = visible_or_created(GSfunc, main);
     if (w == nullptr) return;
     {
@@ -243,13 +251,6 @@ void reopen_continuous_function(TMain& main, const calvera::file::transfer_windo
         w->FormCreate(w);
         // The window's set-up shows its records' digits, fit and form: the loaded ones.
     }
-    gsmlcl.npol = 1;
-    gsmlcl.meml[1] = gslcl;
-    copy_caption(gsmslcl.meml[1], gslcl);
-    copy_caption(gsmplcl.meml[1], gslcl);
-    chain_param(gslcl, {&gsmlcl, &gsmplcl, &gsmslcl});
-    gsprotomp.meml[1].param = gsprotom.meml[1].param;
-    gsprotoms.meml[1].param = gsprotom.meml[1].param;
     {
         byte_guard updating(controls_updating, std::uint8_t{1});
         w->Proto->SetChecked(saved.gsfunc_proto);
@@ -270,6 +271,12 @@ void reopen_discrete_function(TMain& main, const calvera::file::transfer_windows
     taps.or = std::clamp(gzlcl.num.or, -1, polyl::max_order);
     for (int i = 0; i <= taps.or; ++i) taps.co[i] = gzlcl.num.co[i];
     if (taps.or < 1) taps.val = gzlcl.val = 0;
+    // The whole-function forms from the loaded function before the window takes its copies (as
+    // for the continuous window).
+    gzmlcl.meml[1] = gzlcl;
+    copy_caption(gzmslcl.meml[1], gzlcl);
+    copy_caption(gzmplcl.meml[1], gzlcl);
+    chain_param(gzlcl, {&gzmlcl, &gzmplcl, &gzmslcl});
     {
         byte_guard paint(painting_suspended, std::uint8_t{1});
         w->take_design_records();
@@ -283,11 +290,6 @@ void reopen_discrete_function(TMain& main, const calvera::file::transfer_windows
         if (w->Range->Text().empty()) w->Range->SetText(format_value(gzlcl.param.range, 4, false, ""));
         if (w->RangeD->Text().empty()) w->RangeD->SetText(format_value(gzlcl.param.ranged, 4, false, ""));
     }
-    gzmlcl.npol = 1;
-    gzmlcl.meml[1] = gzlcl;
-    copy_caption(gzmslcl.meml[1], gzlcl);
-    copy_caption(gzmplcl.meml[1], gzlcl);
-    chain_param(gzlcl, {&gzmlcl, &gzmplcl, &gzmslcl});
     show_at_saved_place(*w, geometry_of(saved.gzfunc));
 }
 

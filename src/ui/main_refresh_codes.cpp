@@ -10,6 +10,7 @@
 #include "ui/main_refresh_rules.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
+#include "ui/switched_cap_rows.h"
 #include "ui/refresh_state.h"
 
 using namespace calvera::ui::refresh;
@@ -185,18 +186,16 @@ void TMain::refresh_type_codes() {
         Nataps->Show();
         SwFIRType->BringToFront();
         FIRType->SendToBack();
-        // The label keeps its distance to the edit, taken before the edit moves.
-        const int label_offset = Sgaintxt->Left() - Sgain->Left();
-        Sgain->SetLeft(MinCap->Left());
-        Sgain->SetTop(Sccon->Top());
-        Sgaintxt->SetTop(Sccontxt->Top());
-        Sgaintxt->SetLeft(Sgain->Left() + label_offset);
+        calvera::ui::place_switched_cap_rows(*this, true, {sgain_left_, sgain_top_});
         SwFIRopt->SendToBack();
         Sgain->BringToFront();
         norder = int_of(Nataps);
     }
     if (fir() && T == 7) norder = CusNum->Lines()->Count();
     if (!fir()) {
+        // Also with the Matched type: a gain edit left in its FIR place would lie on the
+        // implementation choice.
+        calvera::ui::place_switched_cap_rows(*this, false, {sgain_left_, sgain_top_});
         if (T == 11) {
             norder = int_of(MagOrder);
             const bool zeros_shown = ticked(MagTrZ);
@@ -206,10 +205,6 @@ void TMain::refresh_type_codes() {
                                 static_cast<TControl*>(Zeromaxtxt), static_cast<TControl*>(Zeromaxtxt2)})
                 c->SetVisible(zeros_shown);
         } else {
-            Sgain->SetLeft(sgain_left_);
-            Sgain->SetTop(sgain_top_);
-            Sgaintxt->SetLeft(Sccontxt->Left());
-            Sgaintxt->SetTop(Sccontxt->Top() + (Sgain->Top() - Sccon->Top()));
             Order->Show();
             Ntaps->Hide();
             Nataps->Hide();

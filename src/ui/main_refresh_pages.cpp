@@ -178,12 +178,17 @@ void TMain::refresh_active_page() {
 // Step 13: the switched-capacitor page and the lumped page's zero sequencing.
 void TMain::refresh_switched_cap_page() {
     const int T = shown_type;
+    // In FIR mode the implementation choice and the spread box make no difference (an FIR
+    // design is built as the cascade, and the spread search is one over the transformations):
+    // they give their room to the FIR list. The spread box is decided first, as the
+    // transformation choice reads it.
+    SwitchType->SetVisible(!fir());
+    MinCap->SetVisible(!act_z_ && !fir());
     SwDigital->SetVisible(!on(MinCap) && !fir() && !act_z_);
     SwAlias->SetVisible(!fir() && !act_z_ && !(shown(SwDigital) && SwDigital->ItemIndex() != 0));
     SwFIRType->SetVisible(fir() && !act_z_ && switched_cap());
     SwFIRopt->SetVisible(switched_cap() && fir() && (band_pass() || high_pass() || band_stop()) && ftype < 9);
     SwFir->SetVisible(!act_z_);
-    MinCap->SetVisible(!act_z_);
     Sgain->SetVisible(!act_z_);
     Sgaintxt->SetVisible(!act_z_);
     SwFIRopt->SendToBack();

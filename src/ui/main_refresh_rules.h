@@ -15,6 +15,8 @@
 #include "approx/zero_table.h"
 #include "design/specification.h"
 #include "platform/controls_extra.h"
+#include "platform/controls_std.h"
+#include "platform/controls_view.h"
 #include "platform/controls_reading.h"
 #include "ui/control_helpers.h"
 #include "file/layout_file.h"
@@ -324,6 +326,29 @@ inline bool bad_zero_state() {
         if ((zerosco(k) > 0 && zeroscoim(k) != 0) || zerosco(k) < 0) return true;
     }
     return false;
+}
+
+// The most columns, up to wanted, in whose cells every item of the group fits beside its
+// indicator (cells as the group lays them out); at least one.
+inline int columns_holding_items(const TRadioGroup* group, int wanted) {
+    const TFont& font = *group->Font();
+    for (int columns = wanted; columns > 1; --columns) {
+        const int cell = (group->Width() - 10) / columns;
+        bool fit = true;
+        for (int i = 0; i < group->Items()->Count() && fit; ++i)
+            fit = check_caption_left(font) + measure_text(font, strip_accelerators(group->Items()->Strings(i))).cx <= cell;
+        if (fit) return columns;
+    }
+    return 1;
+}
+
+// The Gaussian "Transition" choice shares the stop-band choice's place; when the band definition
+// (or the band-width edits) may show there, it goes below them, inside the Filter Attributes box,
+// where the options flow around it. The main window and the settings dialog place it so.
+inline void place_transition_choice(TControl* transition, const TControl* band_definition, bool definition_shows) {
+    transition->SetLeft(band_definition->Left());
+    transition->SetTop(definition_shows ? band_definition->Top() + band_definition->Height() + 1
+                                        : band_definition->Top());
 }
 
 }  // namespace calvera::ui::refresh

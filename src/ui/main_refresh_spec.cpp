@@ -265,12 +265,10 @@ void TMain::refresh_options_second() {
         static constexpr const char* second[] = {"BP/BS", "Triplexer 1", "Triplexer 2"};
         const char* const* texts = diplexer_1() ? first : second;
         for (int i = 0; i < 3 && i < DipType->Items()->Count(); ++i) DipType->Items()->SetStrings(i, texts[i]);
+        // Three columns (the implementation step gives them) cut "Triplexer 1": two rows then.
+        DipType->SetColumns(columns_holding_items(DipType, 3));
     }
-    // The transition choice moves off the place of the band definition when that may show:
-    // below it, inside the box, where the options flow around it.
-    GausTrans->SetLeft(BWcorners->Left());
-    GausTrans->SetTop(shown(BWcorners) || shown(BWd) || shown(Dbw2) ? BWcorners->Top() + BWcorners->Height() + 1
-                                                                     : BWcorners->Top());
+    place_transition_choice(GausTrans, BWcorners, shown(BWcorners) || shown(BWd) || shown(Dbw2));
 
     // The lumped page's source-offset box follows the S-parameter button again.
     if (lumped()) GenBias->SetVisible(shown(ReflS));

@@ -13,6 +13,7 @@
 #include "ui/main_state.h"
 #include "ui/permanent_forms.h"
 #include "ui/settings_dialog.h"
+#include "ui/switched_cap_rows.h"
 
 using namespace calvera::ui::refresh;
 
@@ -271,10 +272,7 @@ void first_stage(TInitialize& dl, working_values& v) {
         dl.Nataps->Show();
         dl.SwFIRType->BringToFront();
         dl.FIRType->SendToBack();
-        const int offset = dl.Sgaintxt->Left() - dl.Sgain->Left();
-        dl.Sgain->SetBounds(dl.MinCap->Left(), dl.Sccon->Top(), dl.Sgain->Width(), dl.Sgain->Height());
-        dl.Sgaintxt->SetBounds(dl.MinCap->Left() + offset, dl.Sccontxt->Top(), dl.Sgaintxt->Width(),
-                               dl.Sgaintxt->Height());
+        place_switched_cap_rows(dl, true, {*home.left, *home.top});
         dl.SwFIRopt->SendToBack();
         dl.Sgain->BringToFront();
         v.N = int_of(dl.Nataps);
@@ -285,9 +283,6 @@ void first_stage(TInitialize& dl, working_values& v) {
                                                             dl.Zeromintxt2, dl.Zeromax, dl.Zeromaxtxt, dl.Zeromaxtxt2})
             c->SetVisible(zeros);
     } else {
-        dl.Sgain->SetBounds(*home.left, *home.top, dl.Sgain->Width(), dl.Sgain->Height());
-        dl.Sgaintxt->SetBounds(dl.Sccontxt->Left(), dl.Sccontxt->Top() - dl.Sccon->Top() + dl.Sgain->Top(),
-                               dl.Sgaintxt->Width(), dl.Sgaintxt->Height());
         dl.Order->Show();
         dl.Ntaps->Hide();
         dl.Nataps->Hide();
@@ -295,6 +290,7 @@ void first_stage(TInitialize& dl, working_values& v) {
         dl.SwFIRType->SendToBack();
         v.N = int_of(dl.Order);
     }
+    if (!v.fir) place_switched_cap_rows(dl, false, {*home.left, *home.top});
     if (v.fir && v.t == 7) v.N = dl.CusNum->Lines()->Count();
     if (v.fir) v.N -= 1;
     dl.MultiSelect->Hide();

@@ -44,14 +44,15 @@ void diplexer_entries(TInitialize& dl, const working_values& v) {
         dl.Dcen1->BringToFront();
         dl.Dcen2->BringToFront();
     }
-    const bool beside = shown(dl.BWcorners) || shown(dl.BWd) || shown(dl.Dbw2);
-    dl.GausTrans->SetLeft(beside ? dl.BWcorners->Left() + dl.BWcorners->Width() + 6 : dl.BWcorners->Left());
+    // Beside the band definition it would reach past the box's edge.
+    place_transition_choice(dl.GausTrans, dl.BWcorners, shown(dl.BWcorners) || shown(dl.BWd) || shown(dl.Dbw2));
     dl.DipType->SetVisible(v.diplexer());
     TStrings* items = dl.DipType->Items();
     if (shown(dl.DipType) && items->Count() >= 3) {
         const char* const d1[] = {"Hi/Lo", "BP 1", "BP 2"};
         const char* const d2[] = {"BP/BS", "Triplexer 1", "Triplexer 2"};
         for (int k = 0; k < 3; ++k) items->SetStrings(k, v.D1 ? d1[k] : d2[k]);
+        dl.DipType->SetColumns(columns_holding_items(dl.DipType, 3));
     }
 }
 

@@ -184,13 +184,16 @@ void active_and_switched(TInitialize& dl, const working_values& v) {
         }
     }
 
+    // The main window's FIR-mode rule for the implementation choice and the spread box.
+    dl.SwitchType->SetVisible(!v.fir);
+    dl.MinCap->SetVisible(!v.actz && !v.fir);
     dl.SwDigital->SetVisible(!on(dl.MinCap) && !v.fir && !v.actz);
     dl.SwAlias->SetVisible(!v.fir && !v.actz && !(dl.SwDigital->ItemIndex() != 0 && shown(dl.SwDigital)));
     dl.SwFIRType->SetVisible(v.fir && v.SWC && !v.actz);
     dl.SwFIRopt->SetVisible(v.SWC && v.fir && (v.BP || v.HP || v.BS) && v.f < 9);
     dl.SwFIRopt->SendToBack();
     dl.Sgain->BringToFront();
-    for (TControl* c : std::initializer_list<TControl*>{dl.SwFir, dl.MinCap, dl.Sgain}) c->SetVisible(!v.actz);
+    for (TControl* c : std::initializer_list<TControl*>{dl.SwFir, dl.Sgain}) c->SetVisible(!v.actz);
     dl.Sgaintxt->SetVisible(shown(dl.Sgain));
     if (shown(dl.SwFIRopt)) dl.SwFIRopt->BringToFront();
     for (TControl* c : std::initializer_list<TControl*>{dl.SWcin, dl.SWcintxt, dl.SWgain, dl.SWgaintxt})

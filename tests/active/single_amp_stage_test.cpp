@@ -392,6 +392,56 @@ TEST(Mfb, EqualGainNotchClearsTheAlternateFlag)
     EXPECT_EQ(g.s().BTalt, 0);
 }
 
+// The equal-gain notch (gains N0/D0 and N2/D2 within 0.01) never reads D0: it builds
+// N / (D2 s^2 + D1 s + N0 D2 / N2). With the gains exactly equal that is the section, in both
+// forms ("T Caps" on and off), with and without R8, with an s term in N, for a denominator that
+// is not monic and rescaled to a given capacitor. Gains apart by less than 0.01 move its pole,
+// and the stage is refused instead of built off its section.
+TEST(Mfb, EqualGainNotchIsBuiltOnlyWhereItRealisesTheSection)
+{
+    struct c {
+        const char* name;
+        polysl num;
+        polysl den;
+        long double K8;
+        bool realised;
+    };
+    const polysl at_two = poly({4.0L, 2.0L / 0.9L, 1.0L});  // den09 with its pole moved to w = 2
+    const polysl halved = poly({0.5L, 0.5L / 0.9L, 0.5L});  // den09 times 0.5: D2 = 0.5
+    const c cases[] = {
+        {"equal_gains", poly({2.0L, 0, 0.5L}), at_two, 0, true},
+        {"equal_gains_k3", poly({2.0L, 0, 0.5L}), at_two, 3, true},
+        {"equal_gains_s_term", poly({2.0L, 0.05L, 0.5L}), at_two, 0, true},
+        {"equal_gains_s_term_k3", poly({2.0L, 0.05L, 0.5L}), at_two, 3, true},
+        {"equal_gains_d2_half", poly({0.25L, 0, 0.25L}), halved, 0, true},
+        {"equal_gains_d2_half_k3", poly({0.25L, 0, 0.25L}), halved, 3, true},
+        {"gains_0.0025_apart", poly({2.01L, 0, 0.5L}), at_two, 0, false},
+        {"gains_0.0025_apart_k3", poly({2.01L, 0, 0.5L}), at_two, 3, false},
+        {"gains_1e-4_apart", poly({2.0004L, 0, 0.5L}), at_two, 0, false},
+        {"gains_1e-4_apart_d2_half", poly({0.25L, 0, 0.25005L}), halved, 0, false},
+    };
+    for (const bool tcaps : {false, true})
+        for (const c& k : cases) {
+            const std::string name = std::string(k.name) + (tcaps ? " T caps" : "");
+            rig g(stage_mfb, k.num, k.den);
+            g.a->ltcap = tcaps;
+            g.s().K8rat = k.K8;
+            g.s().BTalt = 1;
+            if (!k.realised) {
+                EXPECT_EQ(g.run(), stage_failed) << name;
+                continue;
+            }
+            ASSERT_EQ(g.run(), stage_ok) << name;
+            EXPECT_EQ(g.s().BTalt, 0) << name;
+            EXPECT_LT(g.error(1), 1e-12L) << name;
+            EXPECT_LT(g.error(1, true), 1e-6L) << name;
+            g.s().ucap[1] = 0.25;
+            ASSERT_EQ(g.run(), stage_ok) << name;
+            EXPECT_EQ(tcaps ? g.s().C[3] : g.s().C[5], 0.25L) << name;
+            EXPECT_LT(g.error(1), 1e-12L) << name;
+        }
+}
+
 // The "Alternate Notch" forms (feed at 13 into N-) give the numerator N2 s^2 + D1 (N0 / D0) s + N0
 // (DC gain below 1) or N2 s^2 + D1 N2 s + N0 (above 1): a section with that s term is realised
 // (-N/D), a notch (no s term) is refused instead of built wrong, with or without given

@@ -1,8 +1,7 @@
-// The Sonnet options file: every key of the Sonnet dialog into its option, texts held within
-// their 50-byte rooms, the shared row index carried.
+// The Sonnet options file: every key of the Sonnet dialog into its option, texts kept whole, the
+// shared row index carried.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "file/sonnet_options.h"
@@ -28,36 +27,52 @@ TEST(SonnetOptions, EveryKeyReachesItsOption) {
     EXPECT_DOUBLE_EQ(o.cell_y, 1e-5);
     EXPECT_EQ(o.cells_x, 256);
     EXPECT_EQ(o.cells_y, 128);
-    EXPECT_STREQ(o.buffer_y_text, "0.002 m");
+    EXPECT_EQ(o.buffer_y_text, "0.002 m");
     EXPECT_DOUBLE_EQ(o.buffer_y, 0.002);
     EXPECT_DOUBLE_EQ(o.buffer_x, 0.001);
-    EXPECT_STREQ(o.cells_x_text, "256");
-    EXPECT_STREQ(o.cells_y_text, "128");
+    EXPECT_EQ(o.cells_x_text, "256");
+    EXPECT_EQ(o.cells_y_text, "128");
     EXPECT_DOUBLE_EQ(o.box_x, 0.01);  // CRLF line
     EXPECT_DOUBLE_EQ(o.box_y, 0.02);  // last line without a line end
     EXPECT_EQ(type, -1);
 }
 
-TEST(SonnetOptions, LongTextsAreCutAtACharacterBoundary) {
+TEST(SonnetOptions, LongTextsComeBackWhole) {
     sonnet_options o;
     int type = -1, row = 0;
-    // 48 ASCII bytes, then a two-byte character that would straddle the 49-byte limit.
+    // Past the 49 bytes the option texts once held, a two-byte character across that limit.
     const std::string value = std::string(48, 'a') + "\xC2\xB5" + std::string(100, 'b');
     read_sonnet_options_text("SonXcellnum=" + value + "\nFilterType=3\nSonYcellnum[7]=x\n", o, type, row);
-    EXPECT_EQ(std::strlen(o.cells_x_text), 48u);
-    EXPECT_EQ(std::string(o.cells_x_text), std::string(48, 'a'));
+    EXPECT_EQ(o.cells_x_text, value);
     EXPECT_EQ(type, 3);
     EXPECT_EQ(row, 7);  // the row index carries out to the next reader
-    std::string exact(49, 'z');
-    char room[sonnet_text_size];
-    copy_bounded_text(exact + "y", room, sizeof room);
-    EXPECT_EQ(std::string(room), exact);
+    const std::string text = sonnet_options_text(o);
+    EXPECT_NE(text.find("\nSonXcellnum=" + value + "\n"), std::string::npos);
+    sonnet_options back;
+    type = -1;
+    row = 0;
+    read_sonnet_options_text(text, back, type, row);
+    EXPECT_EQ(back.cells_x_text, value);
+}
+
+// A text holding a line end (an edit can be given one) is written on its line: the next line's
+// key is not set by it.
+TEST(SonnetOptions, ALineEndInsideATextStaysOnItsLine) {
+    sonnet_options o;
+    o.cells_y_text = "12\nlsonsim=1\r";
+    const std::string text = sonnet_options_text(o);
+    EXPECT_NE(text.find("\nSonYcellnum=12 lsonsim=1 \n"), std::string::npos);
+    sonnet_options back;
+    int type = -1, row = 0;
+    read_sonnet_options_text(text, back, type, row);
+    EXPECT_EQ(back.simulate, 0);
+    EXPECT_EQ(back.cells_y_text, "12 lsonsim=1 ");
 }
 
 TEST(SonnetOptions, SaveAndCloseTextReadsBack) {
     sonnet_options o;
-    EXPECT_STREQ(o.cells_x_text, "256");  // the dialog's start values
-    EXPECT_STREQ(o.buffer_y_text, "7.0");
+    EXPECT_EQ(o.cells_x_text, "256");  // the dialog's start values
+    EXPECT_EQ(o.buffer_y_text, "7.0");
     EXPECT_EQ(o.buffer_x, 7.0);
     o.set_cell_count = 1;
     o.set_box_size = 1;
@@ -69,9 +84,9 @@ TEST(SonnetOptions, SaveAndCloseTextReadsBack) {
     o.cell_y = 0.1 + 0.2;  // needs all 17 digits
     o.cells_x = 300;
     o.cells_y = 96;
-    copy_bounded_text("7.5", o.buffer_y_text, sonnet_text_size);
+    o.buffer_y_text = "7.5";
     o.buffer_y = 7.5;
-    copy_bounded_text("300", o.cells_x_text, sonnet_text_size);
+    o.cells_x_text = "300";
     o.box_x = 0.1016;
     o.box_y = 0.05;
     const std::string text = sonnet_options_text(o);

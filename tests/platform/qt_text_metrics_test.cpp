@@ -42,6 +42,9 @@ const char* const texts[] = {
     "µs ±5 °C ×÷ ½ ©®",
     "ÄÖÜ äöü ß",
     "The quick brown fox jumps over the lazy dog",
+    "Blackman-Harris",
+    "Root Raised Cos",
+    "Matched Filter",
 };
 
 struct FontCase {
@@ -69,6 +72,7 @@ const FontCase fonts[] = {
     {"Times New Roman", -16, 0},
     {"MS Sans Serif", 13, 0},
     {"Unknown Face", -11, 0},
+    {"Liberation Sans Narrow", -11, 0},
 };
 
 TEST(TextMetrics, TheGlyphTablesAgreeWithQtWithinOnePixel) {

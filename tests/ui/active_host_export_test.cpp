@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <complex>
 #include <string>
@@ -364,5 +365,108 @@ INSTANTIATE_TEST_SUITE_P(
                       design_case{"Butterworth", "Band Pass", "MFB", stage_mfb, 0, "Acompyes"},
                       design_case{"Elliptic", "Low Pass", "MFB", stage_mfb, 0, "BTalt", true},
                       design_case{"Butterworth", "Band Pass", "MFB", stage_mfb, 0, "Tcaps"}));
+
+}  // namespace
+
+namespace {
+
+// Elliptic MFB designs of the main window whose notch sections have gains N0/D0 and N2/D2
+// within 0.01 of each other (0.05 dB ripple, stop band close to the pass band). The equal-gain
+// notch builds such a section exactly only where the gains are equal; built 0.04 % to 0.95 %
+// apart they came out 0.27 dB to 7.9 dB off G(s) in the pass band, so those designs are refused
+// with the synthesis notice and no window. The others are built and are G(s) times one real
+// constant.
+struct equal_gain_design {
+    const char* cls;
+    int order;
+    const char* stop_band;  // "Ratio" or "Atten (dB)"
+    const char* value;      // the stop band's edit
+    bool refused;
+    bool equal_gain_stage;  // built with an equal-gain notch stage
+};
+
+class EqualGainNotchDesigns : public ActiveHostExportTest, public ::testing::WithParamInterface<equal_gain_design> {};
+
+TEST_P(EqualGainNotchDesigns, AreBuiltAsGOfSOrRefused) {
+    const equal_gain_design d = GetParam();
+    RecordingNoticeSink sink;
+    choose_design("Elliptic", d.cls, "MFB", d.order);
+    m->Ripple->SetText(".05");
+    m->RippleChange(m->Ripple);
+    select(m->StopBand, d.stop_band);
+    m->StopBandClick(m->StopBand);
+    refresh();
+    m->F3->SetText(d.value);
+    m->F3Change(m->F3);
+    refresh();
+    check(m->BTalt, false);
+    m->DrawActive->Click();
+    const std::size_t slot = static_cast<std::size_t>(active_impl_code);
+    ASSERT_LT(slot, m->CirActWindows.size());
+    if (d.refused) {
+        ASSERT_EQ(sink.notices.size(), 1u);
+        EXPECT_EQ(sink.notices[0].title, "ERROR!");
+        EXPECT_EQ(sink.notices[0].line1, "Unable to Synthesize Desired Filter");
+        EXPECT_FALSE(m->CirActWindows[slot]) << "a refused design left its window";
+        return;
+    }
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    ASSERT_TRUE(m->CirActWindows[slot]);
+    Actcir& a = m->CirActWindows[slot]->Current();
+    bool equal_gain = false;
+    for (int k = 1; k <= std::min(a.nbiq, Actcir::max_stage); ++k) {
+        const astage& s = a.stages[k];
+        // Its two forms: R3, R4, C1, C5 or ("T Caps") R1, R5, C3, C4, with R6 and R7 at N+.
+        const bool plain = s.Rpres[3] && s.Rpres[4] && s.Cpres[1] && s.Cpres[5] && !s.Rpres[2];
+        const bool tee = s.Rpres[1] && s.Rpres[5] && s.Cpres[3] && s.Cpres[4] && !s.Cpres[2];
+        equal_gain = equal_gain || (s.type == stage_mfb && s.Rpres[6] && s.Rpres[7] && (plain || tee));
+    }
+    EXPECT_EQ(equal_gain, d.equal_gain_stage);
+    // G(s) times one real constant, read where G is largest, over two decades either side.
+    const long double w0 = a.param.cutfr;
+    std::vector<long double> xs;
+    for (int i = 0; i < 1000; ++i) xs.push_back(w0 / 20.0L * std::pow(400.0L, i / 999.0L));
+    long double peak = 0.0L, x_ref = w0;
+    for (const long double x : xs) {
+        const long double g = abs(gs.evaluate(complexl(0.0L, x)));
+        if (g > peak) {
+            peak = g;
+            x_ref = x;
+        }
+    }
+    bool valid = true;
+    const complexl r = a.response_at(x_ref, &valid) / gs.evaluate(complexl(0.0L, x_ref));
+    ASSERT_TRUE(valid);
+    EXPECT_LT(absl(r.im), 1e-9L * abs(r));
+    long double worst = 0.0L;
+    for (const long double x : xs) {
+        const complexl h = a.response_at(x, &valid);
+        ASSERT_TRUE(valid);
+        worst = std::max(worst, abs(h - gs.evaluate(complexl(0.0L, x)) * r.re) / (absl(r.re) * peak));
+    }
+    EXPECT_LT(worst, 1e-8L);  // the order-16 band pass loses digits in G(s) itself
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Elliptic, EqualGainNotchDesigns,
+    ::testing::Values(equal_gain_design{"High Pass", 3, "Ratio", "1.014", true, false},
+                      equal_gain_design{"Band Pass", 3, "Ratio", "1.014", true, false},
+                      equal_gain_design{"Band Pass", 3, "Ratio", "1.081", true, false},
+                      equal_gain_design{"Band Stop", 3, "Ratio", "1.081", true, false},
+                      equal_gain_design{"Band Stop", 8, "Ratio", "1.023", true, false},
+                      equal_gain_design{"Band Stop", 6, "Atten (dB)", "20", true, false},
+                      equal_gain_design{"Band Stop", 7, "Atten (dB)", "20", true, false},
+                      equal_gain_design{"Band Stop", 8, "Atten (dB)", "20", true, false},
+                      equal_gain_design{"Band Stop", 3, "Atten (dB)", "20", false, true},
+                      equal_gain_design{"Band Stop", 5, "Atten (dB)", "20", false, true},
+                      equal_gain_design{"Band Pass", 8, "Atten (dB)", "20", false, false},
+                      equal_gain_design{"Band Pass", 8, "Atten (dB)", "60", false, false}),
+    [](const ::testing::TestParamInfo<equal_gain_design>& i) {
+        std::string n = std::string(i.param.cls) + std::to_string(i.param.order) +
+                        (std::string(i.param.stop_band) == "Ratio" ? "Ratio" : "dB") + i.param.value;
+        for (char& c : n)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
 
 }  // namespace

@@ -1062,3 +1062,66 @@ TEST_F(DesignReaderTest, ARippleSavedAsReturnLossOpensAsTheSameRipple) {
     }
     lpasslossin = own;
 }
+
+// ---- whole files of older versions ---------------------------------------------------------------
+
+namespace {
+
+// One hand-made design, written as each older version wrote it (its header lines, or none),
+// through the real reader: the type lists' items, the element kinds, the series-first and saved
+// loss flags of the circuit in slot 1 and the s-plane's graph kind come out as the upgrades of
+// that age make them. The body holds "FilterType=4", "DigType=2", "FIRType=5", a two-element
+// circuit with kinds 1 and 4, "lserfirst" and "lres" set (no "lares", no default circuit) and an
+// s-plane record of kind 1.
+TEST_F(DesignReaderTest, OldVersionFilesComeOutUpgradedAsTheirAgeAsks) {
+    std::ifstream in(std::string(CALVERA_DESIGN_CORPUS) + "/lumped_butterworth_low_pass.ftr", std::ios::binary);
+    const std::string base((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(base.empty());
+    std::string body;
+    for (const std::string& line : lines_of(base)) {
+        if (line.rfind("Calvera=", 0) == 0 || line.rfind("Minor=", 0) == 0) continue;
+        if (line.rfind("FilterType=", 0) == 0) body += "FilterType=4\n";
+        else if (line.rfind("DigType=", 0) == 0) body += "DigType=2\n";
+        else if (line.rfind("FIRType=", 0) == 0) body += "FIRType=5\n";
+        else body += line + "\n";
+    }
+    body += "CIR1=2\ncirval=1\ncirlserfirst=1\ncirlres=1\ncirtyp[1]=1\ncirori[1]=1\ncirtyp[2]=4\ncirend=\n"
+            "gsplaneval=1\ngsplanetype=1\n";
+    struct row {
+        const char* header;    // the lines before the body
+        int filter_type;       // "Filter Type" items 3 … 10 one down: header, version <= 10, minor < 33
+        int digital;           // before 6 the file's index is one up; then items 2 … one down up to 8.1 minor 21
+        int fir_type;          // types 5 … one down: header, version < 7.1
+        int kind1, kind2;      // kinds 0 … 4 become 2 … 6: header, version < 10 or 10 with minor <= 29
+        int series_first;      // from the default circuit's first orientation: header, version < 11;
+                               // from 8.1 on the default circuit is first copied from the circuit
+                               // (orientation 1), before that the file's missing one has 0
+        int saved_loss;        // "lares" from "lres": header, version <= 8.1
+        int plane_kind;        // the pole-zero records become kind 4: header, version < 8
+    };
+    const row rows[] = {
+        {"", 4, 2, 5, 1, 4, 1, 0, 1},
+        {"Calvera=5.1\nMinor=0\n", 5, 4, 6, 3, 6, 0, 1, 4},
+        {"Calvera=7.1\nMinor=10\n", 5, 3, 5, 3, 6, 0, 1, 4},
+        {"Calvera=8.1\nMinor=18\n", 5, 3, 5, 3, 6, 1, 1, 1},
+        {"Calvera=10\nMinor=29\n", 5, 2, 5, 3, 6, 1, 0, 1},
+        {"Calvera=11\nMinor=0\n", 4, 2, 5, 1, 4, 1, 0, 1},
+        {"Calvera=12.2\nMinor=7\n", 4, 2, 5, 1, 4, 1, 0, 1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(*r.header ? r.header : "no header");
+        restart();
+        ASSERT_TRUE(Main->read_filter_file(std::string(r.header) + body));
+        EXPECT_EQ(Main->FilType->ItemIndex(), r.filter_type);
+        EXPECT_EQ(Main->Digital->ItemIndex(), r.digital);
+        EXPECT_EQ(Main->FIRType->ItemIndex(), r.fir_type);
+        EXPECT_EQ(cir[1].typ[1], r.kind1);
+        EXPECT_EQ(cir[1].typ[2], r.kind2);
+        EXPECT_EQ(cir[1].lserfirst, r.series_first);
+        EXPECT_EQ(cir[1].lares, r.saved_loss);
+        EXPECT_EQ(gsplane.type, r.plane_kind);
+        EXPECT_EQ(Main->Order->Text(), "7");
+    }
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 #include <string>
 
+#include "design/axis_scaling.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -88,6 +89,8 @@ protected:
     void TearDown() override {
         set_embedded(false);
         for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        // Opened designs may have frozen graph limits; later tests of the process start unfrozen.
+        clear_frozen_graph_limits();
         LumpedWindowFixture::TearDown();
     }
     // The main window's "Embedded Windows" and "Floating Windows" commands.
@@ -541,6 +544,116 @@ TEST_F(DesignWindowReopenTest, AnOpenedBandPassHasItsBandEdgesInClosedForm) {
         const double p = cutfr;
         EXPECT_NEAR(bw1 * bw2 / (p * p), 1.0, 1e-12);
         EXPECT_NEAR((bw2 - bw1) / bw, 1.0, 1e-12);
+    }
+}
+
+}  // namespace
+
+// ---- the picture of a reopened embedded layout --------------------------------------------------
+
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include "approx/transfer_drivers.h"
+#include "platform/qt_mirror.h"
+
+namespace {
+
+// Where an embedded window's frame stands in the main window's picture.
+QRect frame_in_main(const TCustomForm& form) {
+    QWidget* top = qt_widget(Main)->window();
+    QWidget* w = qt_widget(&form);
+    while (w != nullptr && qobject_cast<QMdiSubWindow*>(w) == nullptr) w = w->parentWidget();
+    if (w == nullptr) return {};
+    return QRect(w->mapTo(top, QPoint(0, 0)), w->size());
+}
+
+// The pixels of `area` that differ between two pictures of the same size.
+int differing_pixels(const QImage& a, const QImage& b, const QRect& area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+// The picture of the main window with its embedded windows, the lumped window active (the active
+// embedded window's frame is drawn in the highlight colour), saved as a PNG in the build folder.
+QImage main_window_picture(TCustomForm& active, const char* name) {
+    active.BringToFront();
+    QWidget* w = qt_widget(&active);
+    while (w != nullptr && qobject_cast<QMdiSubWindow*>(w) == nullptr) w = w->parentWidget();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub != nullptr && sub->mdiArea() != nullptr)
+        sub->mdiArea()->setActiveSubWindow(sub);
+    Application()->ProcessMessages();
+    const QImage picture = qt_widget(Main)->window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    picture.save(QString::fromStdString(std::string(CALVERA_BINARY_DIR) + "/" + name), "PNG");
+    return picture;
+}
+
+std::time_t pinned_clock() { return 1797000000; }
+
+// Three embedded windows - a lumped circuit window, the G(s) window and the s-plane window, made
+// as a user makes them - are rendered offscreen, saved, the windows closed and the file opened:
+// the picture of the reopened layout has each window's frame at the same rectangle and the same
+// pixels inside it. The tolerance is none: every window is repainted from the reopened design,
+// the same window is active (its frame is drawn in the highlight colour), and the time stamps
+// are the circuit's own (the lumped window's, which the file carries) or the clock's, which the
+// test holds still (the G(s) and s-plane windows stamp their paint).
+TEST_F(DesignWindowReopenTest, AnEmbeddedLayoutOfThreeWindowsLooksAsItDidBeforeSaving) {
+    const transfer_clock_fn clock = transfer_clock;
+    transfer_clock = &pinned_clock;
+    struct clock_back {
+        transfer_clock_fn fn;
+        ~clock_back() { transfer_clock = fn; }
+    } restore{clock};
+    guard_.reset();  // the synthesis runs from the main window's controls
+    set_embedded(true);
+    ASSERT_NO_FATAL_FAILURE(butterworth_in_main_window());
+    Main->DrawCircuit->Click();
+    Application()->ProcessMessages();
+    ASSERT_NE(window(1), nullptr);
+    for (int s = 2; s < 9; ++s) release_window(Main->CirDrawWindows[static_cast<std::size_t>(s)]);
+    Main->Sdomain->Click();
+    Main->IplaneClick(nullptr);
+    Application()->ProcessMessages();
+    TGSfunc* f = GSfunc.get();
+    TGSplane* p = GSplane.get();
+    ASSERT_TRUE(f != nullptr && f->Visible() && p != nullptr && p->Visible());
+    ASSERT_GE(Main->ClientWidth(), 1020);
+    window(1)->SetBounds(10, 20, 400, 400);
+    f->SetBounds(420, 20, 300, 400);
+    p->SetBounds(730, 20, 290, 400);
+    p->Poles->SetChecked(true);
+    p->Zeros->SetChecked(true);
+    const auto frames = [&] {
+        return std::vector<QRect>{frame_in_main(*window(1)), frame_in_main(*GSfunc.get()), frame_in_main(*GSplane.get())};
+    };
+    const QImage before = main_window_picture(*window(1), "design_reopen_embedded_before.png");
+    const std::vector<QRect> rects = frames();
+    for (const QRect& r : rects) ASSERT_TRUE(before.rect().contains(r)) << r.x() << "," << r.y() << " " << r.width();
+    const std::string saved = current_design_text(*Main);
+
+    // Another layout in between: the windows closed, the design tables cleared.
+    for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+    release_window(GSfunc);
+    release_window(GSplane);
+    clear_tables();
+    Application()->ProcessMessages();
+
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    Application()->ProcessMessages();
+    ASSERT_NE(window(1), nullptr);
+    ASSERT_TRUE(GSfunc.get() != nullptr && GSplane.get() != nullptr);
+    const QImage after = main_window_picture(*window(1), "design_reopen_embedded_after.png");
+    ASSERT_EQ(after.size(), before.size());
+    const std::vector<QRect> again = frames();
+    const char* names[] = {"lumped window", "G(s) window", "s-plane window"};
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(again[i], rects[i]);
+        EXPECT_EQ(differing_pixels(before, after, rects[i]), 0);
     }
 }
 

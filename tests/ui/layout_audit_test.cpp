@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "design/mode_flags.h"
 #include "platform/controls_layout_audit.h"
 #include "platform/controls_reading.h"
 #include "platform/forms_modal.h"
@@ -27,6 +28,7 @@
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
 #include "ui/program.h"
+#include "layout_audit_support.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -63,28 +65,13 @@ const char* const open_findings[] = {
     "FilAttBox/BandSelect reaches out of its parent",
     "FilAttBox/Equirip reaches out of its parent",
     "FilAttBox/Equw reaches out of its parent",
-    "FilAttBox/DipType item \"Triplexer 1\" needs 69 pixels and has 48",
-    "FilAttBox/DipType item \"Triplexer 2\" needs 69 pixels and has 48",
 };
 
-// A finding without its coordinates, which vary with the state.
-std::string without_place(const std::string& finding) {
-    const auto at = finding.rfind(" (");
-    const bool place = at != std::string::npos && at + 2 < finding.size() &&
-                       (std::isdigit(static_cast<unsigned char>(finding[at + 2])) || finding[at + 2] == '-');
-    return place ? finding.substr(0, at) : finding;
-}
+using layout_audit::without_place;
 
 class MainWindowLayout : public ShownMainWindowTest {
 protected:
-    // A user's click on the item of that text, when the group shows it.
-    static bool click(TRadioGroup* group, const std::string& text) {
-        const int index = group->Items()->IndexOf(text);
-        if (index < 0 || !group->Showing() || !group->Enabled()) return false;
-        group->ClickItem(index);
-        Application()->ProcessMessages();
-        return true;
-    }
+    static bool click(TRadioGroup* group, const std::string& text) { return layout_audit::click(group, text); }
 
     // Audits the window and files each finding under the first state that shows it.
     void audit(const std::string& state) {
@@ -238,6 +225,165 @@ TEST_F(MainWindowLayout, TheSwitchedCapacitorPageIsReadableInEveryState) {
         EXPECT_TRUE(shown.count(name)) << name;
 }
 
+// A control no visible sibling in front of it covers, even in part: it can be read and clicked.
+// (The audit leaves out a control wholly under a box in front, as it would a page of a stack.)
+std::string covered_by(const TControl& c) {
+    const TWinControl* parent = c.Parent();
+    bool behind = false;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        const TControl* other = parent->Controls(i);
+        if (other == &c) {
+            behind = true;
+            continue;
+        }
+        const TRect a = c.BoundsRect(), b = other->BoundsRect();
+        if (behind && other->Visible() && a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
+            return other->Name();
+    }
+    return "";
+}
+
+// In FIR mode the switched-capacitor page shows the fifteen FIR types, the taps, the "Optimize
+// Option" of band designs and every control that still acts (the "FIR" box, the way back to IIR,
+// among them), each readable and none under another, for every class and FIR type; leaving FIR
+// mode puts every control back where it was.
+TEST_F(MainWindowLayout, TheSwitchedCapacitorPageIsReadableInFirMode) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "SwCap"));
+    std::map<std::string, TRect> before;
+    for (int i = 0; i < Main->SWparm->ControlCount(); ++i)
+        before[Main->SWparm->Controls(i)->Name()] = Main->SWparm->Controls(i)->BoundsRect();
+    std::map<std::string, std::string> found;
+    int states = 0;
+    bool option_seen = false;
+    const std::vector<std::string> classes = Main->HiLoPass->Items()->items();
+    for (const std::string& cls : classes) {
+        click(Main->FilType, "Butterworth");
+        if (!click(Main->HiLoPass, cls)) continue;
+        Main->SwFir->SetChecked(true);
+        Application()->ProcessMessages();
+        ASSERT_TRUE(Main->SwFIRType->Showing()) << cls;
+        for (const std::string& window : Main->SwFIRType->Items()->items()) {
+            ASSERT_TRUE(click(Main->SwFIRType, window)) << cls << " / " << window;
+            const std::string state = cls + " / FIR / " + window;
+            ++states;
+            for (const std::string& f : audit_layout(*Main, main_window_exceptions)) found.emplace(without_place(f), state);
+            option_seen = option_seen || Main->SwFIRopt->Showing();
+            std::vector<TControl*> acting{Main->SwFir, Main->Sfingain, Main->Lanalog, Main->SwOpAmpSet, Main->DrawSwitch,
+                                          Main->SwFIRType, Main->Sgain, Main->Sccon, Main->Srate, Main->Snofirst,
+                                          Main->SWdomain, Main->FreqSW, Main->TimeSW, Main->SWplane, Main->Nataps};
+            if (Main->SwFIRopt->Visible()) acting.push_back(Main->SwFIRopt);
+            for (TControl* c : acting) {
+                EXPECT_TRUE(c->Showing()) << state << " " << c->Name();
+                EXPECT_EQ(covered_by(*c), "") << state << " " << c->Name();
+            }
+        }
+        // The data-transmission types lock the class: the first type frees it for the next.
+        ASSERT_TRUE(click(Main->SwFIRType, Main->SwFIRType->Items()->Strings(0)));
+        Main->SwFir->SetChecked(false);
+        Application()->ProcessMessages();
+        for (int i = 0; i < Main->SWparm->ControlCount(); ++i) {
+            const TControl* c = Main->SWparm->Controls(i);
+            if (!c->Visible() || c->Name().empty()) continue;
+            EXPECT_EQ(c->BoundsRect(), before[c->Name()]) << cls << " " << c->Name() << " after FIR";
+        }
+    }
+    EXPECT_TRUE(option_seen);
+    EXPECT_GE(states, 4 * 15);
+    std::ostringstream fresh;
+    for (const auto& [finding, state] : found) fresh << finding << "   [first in: " << state << "]\n";
+    EXPECT_EQ(fresh.str(), "") << "findings over " << states << " states";
+}
+
+// A custom numerator typed on the switched-capacitor page out of FIR mode puts the gain edit's
+// label beside its edit, not onto the capacitance label's row.
+TEST_F(MainWindowLayout, ACustomNumeratorLeavesTheGainLabelBesideItsEdit) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "SwCap"));
+    ASSERT_TRUE(click(Main->FilType, "Custom"));
+    Main->CusNum->SetText("1\n2");
+    Application()->ProcessMessages();
+    EXPECT_EQ(Main->Sgaintxt->Top() - Main->Sgain->Top(), Main->Sccontxt->Top() - Main->Sccon->Top());
+    EXPECT_EQ(audit_layout(*Main->SWparm, main_window_exceptions), std::vector<std::string>{});
+}
+
+// The digital page in FIR mode: the fifteen FIR types, the taps and the "Optimize Option" of band
+// designs, for every class and FIR type.
+TEST_F(MainWindowLayout, TheDigitalPageIsReadableInFirMode) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Digital"));
+    std::map<std::string, std::string> found;
+    int states = 0;
+    for (const std::string& cls : Main->HiLoPass->Items()->items()) {
+        click(Main->FilType, "Butterworth");
+        if (!click(Main->HiLoPass, cls)) continue;
+        ASSERT_TRUE(click(Main->IIRFIR, "FIR"));
+        for (const std::string& window : Main->FIRType->Items()->items()) {
+            ASSERT_TRUE(click(Main->FIRType, window)) << cls << " / " << window;
+            ++states;
+            for (const std::string& f : audit_layout(*Main, main_window_exceptions))
+                found.emplace(without_place(f), cls + " / FIR / " + window);
+        }
+        ASSERT_TRUE(click(Main->FIRType, Main->FIRType->Items()->Strings(0)));
+        ASSERT_TRUE(click(Main->IIRFIR, "IIR"));
+    }
+    EXPECT_GE(states, 4 * 15);
+    std::ostringstream fresh;
+    for (const auto& [finding, state] : found) fresh << finding << "   [first in: " << state << "]\n";
+    EXPECT_EQ(fresh.str(), "") << "findings over " << states << " states";
+}
+
+// The line page's substrate tab in every medium, with and without the cover (microstrip,
+// suspended) or the unbalanced stripline, and the lossy Er choice: every field stays inside the
+// substrate box.
+TEST_F(MainWindowLayout, TheSubstratePageIsReadableInEveryMedium) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Distrib"));
+    Main->Trans_Tabs->tab_from_view(1);
+    Application()->ProcessMessages();
+    ASSERT_TRUE(Main->Trans_Sub->Showing());
+    std::map<std::string, std::string> found;
+    int states = 0;
+    for (const std::string& medium : Main->PhysType->Items()->items()) {
+        ASSERT_TRUE(click(Main->PhysType, medium));
+        for (TCheckBox* option : {Main->ETCover, Main->ETUnbal}) {
+            for (const bool ticked : {false, true}) {
+                if (!option->Showing()) continue;
+                option->SetChecked(ticked);
+                Application()->ProcessMessages();
+                for (const bool lossy : {false, true}) {
+                    Main->ER_Loss->SetChecked(lossy);
+                    Application()->ProcessMessages();
+                    const std::string state = medium + " / " + option->Name() + (ticked ? " on" : " off") +
+                                              (lossy ? " / Er losses" : "");
+                    ++states;
+                    if (std::getenv("DBG")) {
+                        std::printf("== %s\n", state.c_str());
+                        for (int i = 0; i < Main->Trans_Sub->ControlCount(); ++i) {
+                            const TControl* c = Main->Trans_Sub->Controls(i);
+                            if (c->Visible()) std::printf("  %-20s %s %d,%d,%d,%d\n", c->Name().c_str(), c->Caption().c_str(), c->Left(), c->Top(), c->Width(), c->Height());
+                        }
+                    }
+                    EXPECT_TRUE(Main->ER_Loss->Showing()) << state;
+                    EXPECT_TRUE(Main->DrawTrans_2->Showing()) << state;
+                    for (const std::string& f : audit_layout(*Main, main_window_exceptions))
+                        found.emplace(without_place(f), state);
+                }
+                option->SetChecked(false);
+                Application()->ProcessMessages();
+            }
+        }
+        ++states;
+        for (const std::string& f : audit_layout(*Main, main_window_exceptions)) found.emplace(without_place(f), medium);
+    }
+    EXPECT_GE(states, 4 + 3 * 4);
+    std::ostringstream fresh;
+    for (const auto& [finding, state] : found) fresh << finding << "   [first in: " << state << "]\n";
+    EXPECT_EQ(fresh.str(), "") << "findings over " << states << " states";
+    Main->Trans_Tabs->tab_from_view(0);
+    Application()->ProcessMessages();
+}
+
 // The digital design box holds the sample rate and the sin(x)/x correction beside the IIR/FIR
 // choice, and the correction's order list beside the prewarping or the modified invariant, for
 // every transformation with the correction on and off.
@@ -335,6 +481,44 @@ TEST_F(MainWindowLayout, TheSettingsDialogIsReadableOnEveryPage) {
         }
     }
     EXPECT_GT(pages, 8);
+    // The dialog's FIR modes for every class, and its substrate page in every medium with the
+    // cover or the unbalanced stripline.
+    const auto audit_dialog = [&](const std::string& state) {
+        Application()->ProcessMessages();
+        ++pages;
+        for (const std::string& f : audit_layout(*Initialize, settings_dialog_exceptions))
+            found.emplace(without_place(f), state);
+    };
+    for (const char* implementation : {"SwCap", "Digital"}) {
+        ASSERT_TRUE(click(Initialize->FilImp, implementation));
+        for (const std::string& cls : Initialize->HiLoPass->Items()->items()) {
+            if (!click(Initialize->HiLoPass, cls)) continue;
+            if (std::string(implementation) == "SwCap") {
+                Initialize->SwFir->SetChecked(true);
+            } else {
+                ASSERT_TRUE(click(Initialize->IIRFIR, "FIR"));
+            }
+            audit_dialog(std::string(implementation) + " / " + cls + " / FIR");
+            EXPECT_EQ(Initialize->SwitchType->Showing(), false);
+            Initialize->SwFir->SetChecked(false);
+            click(Initialize->IIRFIR, "IIR");
+            audit_dialog(std::string(implementation) + " / " + cls);
+        }
+    }
+    ASSERT_TRUE(click(Initialize->FilImp, "Distrib"));
+    Initialize->Trans_Tabs->tab_from_view(1);
+    for (const std::string& medium : Initialize->PhysType->Items()->items()) {
+        ASSERT_TRUE(click(Initialize->PhysType, medium));
+        for (TCheckBox* option : {Initialize->ETCover, Initialize->ETUnbal}) {
+            if (!option->Showing()) continue;
+            option->SetChecked(true);
+            audit_dialog("Distrib / Substrate / " + medium + " / " + option->Name());
+            EXPECT_TRUE(Initialize->ER_Loss->Showing()) << medium;
+            option->SetChecked(false);
+        }
+        audit_dialog("Distrib / Substrate / " + medium);
+    }
+    Initialize->Trans_Tabs->tab_from_view(0);
     std::ostringstream fresh;
     for (const auto& [finding, state] : found) fresh << finding << "   [" << state << "]\n";
     EXPECT_EQ(fresh.str(), "");

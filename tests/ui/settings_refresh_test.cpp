@@ -658,14 +658,18 @@ TEST_F(SettingsRefreshTest, BandEdgeCaptionsOfBandPassAndDiplexers) {
         EXPECT_FALSE(c->Visible()) << c->Name();
 }
 
-TEST_F(SettingsRefreshTest, GaussianTransitionSitsBesideTheBandDefinition) {
+// Beside the band definition (6 pixels right of it) the transition choice reached past the
+// Filter Attributes box: as in the main window it goes below it.
+TEST_F(SettingsRefreshTest, GaussianTransitionSitsBelowTheBandDefinition) {
     TInitialize& d = dialog();
     enter({.type = "Gaussian", .cls = "Band Pass"});
     ASSERT_TRUE(d.BWcorners->Visible());
-    EXPECT_EQ(d.GausTrans->Left(), d.BWcorners->Left() + d.BWcorners->Width() + 6);
+    EXPECT_EQ(d.GausTrans->Left(), d.BWcorners->Left());
+    EXPECT_EQ(d.GausTrans->Top(), d.BWcorners->Top() + d.BWcorners->Height() + 1);
     choose(d.HiLoPass, "Low Pass");
     refresh(2);
     EXPECT_EQ(d.GausTrans->Left(), d.BWcorners->Left());
+    EXPECT_EQ(d.GausTrans->Top(), d.BWcorners->Top());
 }
 
 // ---- stop-band definition list ----------------------------------------------------------------------------

@@ -111,11 +111,11 @@ TEST_F(SonnetOptionsDialog, EditsStoreTheirValuesInDisplayUnits) {
     EXPECT_EQ(sonnet_settings.buffer_x, 7.5);
     d.SonYbufSiz->SetText("7.5");
     EXPECT_EQ(sonnet_settings.buffer_y, 7.5);
-    EXPECT_STREQ(sonnet_settings.buffer_y_text, "7.5");
+    EXPECT_EQ(sonnet_settings.buffer_y_text, "7.5");
 
     d.SonXcellNum->SetText("300");
     EXPECT_EQ(sonnet_settings.cells_x, 300);
-    EXPECT_STREQ(sonnet_settings.cells_x_text, "300");
+    EXPECT_EQ(sonnet_settings.cells_x_text, "300");
 }
 
 TEST_F(SonnetOptionsDialog, CoCalibratedPortsHideTheCustomControls) {

@@ -185,6 +185,10 @@ TCirAct::TCirAct(TComponent* owner)
     CopyNet->SetName("CopyNet");
     SaveNet->SetName("SaveNet");
     CloseNet->SetName("CloseNet");
+    // The panel is narrower than the graph windows' text box it is made from: the memo and the
+    // four buttons take its width.
+    DataNet->SetWidth(NetBox->Width() - 16);
+    for (int i = 0; TButton* b : {PrintNet, CopyNet, SaveNet, CloseNet}) b->SetBounds(8 + 50 * i++, b->Top(), 46, b->Height());
     PrintNet->SetHint("Print Net List");
     CopyNet->SetHint("Copy Net List to Windows Clipboard");
     SaveNet->SetHint("Save Net List to a Text File");
@@ -418,6 +422,14 @@ void TCirAct::paint_window() {
     TScrollBar* const bar = box != nullptr ? calvera::ui::panel_scroll_bar(this) : nullptr;
     draw_active_circuit(cur, this, bar != nullptr ? bar : ScrollBar, false, false, box);
     if (box != nullptr) box->Invalidate();
+    // The drawing decides whether the scroll bar shows, which the netlist panel ends above.
+    place_net_box();
+}
+
+void TCirAct::place_net_box() {
+    // Below the third row of buttons, which the panel's design place (40) would cover.
+    NetBox->SetTop(std::max(40, circuit_window_layout::bottom_of(Annotate) + 2));
+    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight(), ScrollBar->Visible());
 }
 
 void TCirAct::FormResize(TObject*) {
@@ -428,7 +440,10 @@ void TCirAct::FormResize(TObject*) {
 
 void TCirAct::resize_window() {
     const int cw = ClientWidth();
-    SigDig->SetLeft(std::max(right_of(ResDef1) + 5, cw - SigDig->Width() - Label1->Width() - Zoom->Width() - 5));
+    // The digits, their label and the Fit box end 5 pixels inside the window, the gaps between
+    // them (2 and 5) counted.
+    SigDig->SetLeft(
+        std::max(right_of(ResDef1) + 5, cw - SigDig->Width() - 2 - Label1->Width() - 5 - Zoom->Width() - 5));
     Label1->SetLeft(right_of(SigDig) + 2);
     Zoom->SetLeft(right_of(Label1) + 5);
     SigDig->SetHeight(standard_height() - 1);
@@ -439,7 +454,7 @@ void TCirAct::resize_window() {
         c->SetTop(top);
         top += h + 2;
     }
-    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight(), ScrollBar->Visible());
+    place_net_box();
     ScrollBar->SetBounds(0, ClientHeight() - ScrollBar->Height(), cw, ScrollBar->Height());
     follow_child_window_state(this, LastWindowState);
 }

@@ -121,6 +121,7 @@ private:
     void set_up();
     void paint_window();
     void resize_window();
+    void place_net_box();
     void show_host_information();
 
     std::unique_ptr<Actcir> current_;

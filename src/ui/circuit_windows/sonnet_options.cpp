@@ -33,10 +33,6 @@ namespace {
 
 calvera::file::sonnet_options& options() { return sonnet_settings; }
 
-void copy_text(const std::string& text, char* room) {
-    calvera::file::copy_bounded_text(text, room, calvera::file::sonnet_text_size);
-}
-
 std::vector<std::string> items_of(const TComboBox* box) {
     std::vector<std::string> out;
     if (!box) return out;
@@ -285,12 +281,12 @@ void TSonnetOptions::SonCellNumClick(TObject*) {
 
 void TSonnetOptions::SonXcellNumChange(TObject*) {
     options().cells_x = calvera::file::parse_int(SonXcellNum->Text());
-    copy_text(SonXcellNum->Text(), options().cells_x_text);
+    options().cells_x_text = SonXcellNum->Text();
 }
 
 void TSonnetOptions::SonYcellNumChange(TObject*) {
     options().cells_y = calvera::file::parse_int(SonYcellNum->Text());
-    copy_text(SonYcellNum->Text(), options().cells_y_text);
+    options().cells_y_text = SonYcellNum->Text();
 }
 
 void TSonnetOptions::SonBufSizClick(TObject*) {
@@ -309,12 +305,12 @@ void TSonnetOptions::SonBufSizClick(TObject*) {
 
 void TSonnetOptions::SonXbufSizChange(TObject*) {
     options().buffer_x = calvera::file::parse_real(SonXbufSiz->Text());
-    copy_text(SonXbufSiz->Text(), options().buffer_x_text);
+    options().buffer_x_text = SonXbufSiz->Text();
 }
 
 void TSonnetOptions::SonYbufSizChange(TObject*) {
     options().buffer_y = calvera::file::parse_real(SonYbufSiz->Text());
-    copy_text(SonYbufSiz->Text(), options().buffer_y_text);
+    options().buffer_y_text = SonYbufSiz->Text();
 }
 
 void TSonnetOptions::SonBoxSizClick(TObject*) {

@@ -38,6 +38,10 @@ struct TGZfunc::owned {
     polyL taps;
 };
 
+// The "Digital Format" group holds five rows of 13 pixels (the radio indicator) below its
+// caption: 83 pixels, where 76 would squeeze each row to 11.
+constexpr int format_group_height = 83;
+
 namespace {
 
 constexpr int paint_point = 9000;
@@ -86,7 +90,7 @@ TGZfunc::TGZfunc(TComponent* owner, const std::string& name)
     Signed->SetHint("Select the Number Format of the Coefficients");
     for (const char* item : {"Decimal", "Sign Flt Bin", "Unsign Flt Bin", "Sign Fix Bin", "Unsign Fix Bin"})
         Signed->Items()->Add(item);
-    Signed->SetBounds(0, 24, 110, 76);
+    Signed->SetBounds(0, 24, 110, format_group_height);
     Signed->SetItemIndex(0);
     auto edit = [this](const char* name, const char* hint) {
         auto* e = new TEdit(this);
@@ -192,7 +196,7 @@ void TGZfunc::FormCreate(TObject*) {
             }
         }
         const int H = main_tool_row().h;
-        Signed->SetHeight(76);
+        Signed->SetHeight(format_group_height);
         Range->SetTop(Signed->Top() + Signed->Height() + 2);
         Rangetxt->SetTop(Range->Top() + 2);
         RangeD->SetTop(Range->Top() + H + 1);

@@ -387,7 +387,8 @@ void TFreqGraf::FormResize(TObject*) {
         dB->SetLeft(mag->Left() + 2 * B + delay->Width());
         Deg->SetLeft(dB->Left() + dB->Width());
         const int row2 = Deg->Top() + Deg->Height() + 1;
-        cart->SetBounds(Deg->Left(), row2, cart->Width(), cart->Height());
+        // Below "Deg", which ends at the window's edge; the wider box stays inside it.
+        cart->SetBounds(std::min(Deg->Left(), ClientWidth() - cart->Width()), row2, cart->Width(), cart->Height());
         polar->SetBounds(cart->Visible() ? cart->Left() - polar->Width() : cart->Left(), row2, polar->Width(),
                          polar->Height());
         smith->SetBounds(polar->Left() - smith->Width(), row2, smith->Width(), smith->Height());

@@ -288,9 +288,12 @@ void TFunctionWindow::layout_tool_row(std::initializer_list<TButton*> after_vect
     Save->SetBounds(left, 0, W + 4, H);
     if (Save->Visible()) left += Save->Width() + G;
     Exit->SetBounds(left, 0, W, H);
-    int total = 0;
+    // The row's width with the gaps it leaves: 4 after each control up to the digits, 2 before
+    // the digits label and 6 before the Fit box, so that the box ends inside the window.
+    int total = 2 + 6;
     for (TControl* c : std::initializer_list<TControl*>{Zoom, Label1, SigDig, Para, Casc, Stan}) total += c->Width();
-    for (TControl* c : before_stan) total += c->Width();
+    total += 4 * 3;
+    for (TControl* c : before_stan) total += c->Width() + 4;
     int x = std::max(Exit->Left() + Exit->Width() + 3, ClientWidth() - total - right_margin);
     for (TControl* c : before_stan) {
         c->SetLeft(x);

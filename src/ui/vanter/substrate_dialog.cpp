@@ -240,10 +240,13 @@ TVanterStrate::TVanterStrate(TComponent* owner) : TForm(owner) {
     Trans_Sub->Font()->SetStyle(fsBold);  // its caption; the boxes inside set their own font
     Trans_Sub->SetColor(clAqua);
 
+    // The type list is 73 pixels high (69 in the form), so that its four rows reach the radio
+    // indicator's 13 pixels at the 12-pixel font; "Er Selection Losses" is 120 wide (116) to hold
+    // its caption.
     GroupBox1 = dialog::box(this, Trans_Sub, "GroupBox1", "Substrate Type", 4, 15, 270, 86);
     set_font(GroupBox1, "MS Sans Serif", 12);
     PhysType = dialog::radio(this, GroupBox1, "PhysType", "", "Select Physical Type of Tx Line",
-                             {"RGLC", "Stripline", "Microstrip", "Suspend"}, 1, 10, 12, 83, 69);
+                             {"RGLC", "Stripline", "Microstrip", "Suspend"}, 1, 10, 12, 83, 73);
     ETCover = dialog::check(this, GroupBox1, "ETCover", "With Cover", "Use a grounded cover above the microstrip line",
                             99, 66, 80);
     ETUnbal = dialog::check(this, GroupBox1, "ETUnbal", "Unbalanced", "Use a grounded cover above the microstrip line",
@@ -271,7 +274,7 @@ TVanterStrate::TVanterStrate(TComponent* owner) : TForm(owner) {
     Diel_Loss->SetText("0");
     Diel_Loss->SetVisible(false);
     ER_Loss = dialog::check(this, TxDielBox, "ER_Loss", "Er Selection Losses",
-                            "Use Loss Tangent Associsted with Er Selection", 131, 79, 116);
+                            "Use Loss Tangent Associsted with Er Selection", 131, 79, 120);
     ER_Loss->SetChecked(true);
     Strip_Thicktxt = sized_label(this, TxDielBox, "Strip_Thicktxt", "Conductor", 58, 14, 49);
     Strip_Thicktxt2 = sized_label(this, TxDielBox, "Strip_Thicktxt2", "Thickness", 58, 25, 49);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "design/mode_flags.h"
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
+#include "platform/controls_layout_audit.h"
 #include "platform/controls_reading.h"
 #include "ui/main_state.h"
 #include "ui/options_page.h"
@@ -579,4 +581,49 @@ TEST_F(SubstrateDialogTest, ALengthUnitChangeRewritesTheVisibleLengthsButTheCove
     EXPECT_EQ(Main->Strip_Thick->Text(), d.Strip_Thick->Text());
     EXPECT_EQ(Main->Diel_Height->Text(), d.Diel_Height->Text());
     page->ETunits->SetItemIndex(0);
+}
+
+// Overlaps the dialog's form makes on purpose.
+constexpr const char* stacked =
+    "two-line captions placed 11 to 13 pixels apart by the form: the label boxes (the 12-pixel "
+    "font's line) overlap by a pixel or two, their letters do not";
+const LayoutException substrate_dialog_exceptions[] = {
+    {"Strip_Thicktxt", "Strip_Thicktxt2", stacked},
+    {"Strip_Thicktxt2", "Diel_Heighttxt", stacked},
+    {"Diel_Heighttxt", "Diel_Heighttxt2", stacked},
+    {"Diel_Heighttxt2", "Suspend_Heighttxt", stacked},
+    {"Suspend_Heighttxt", "Suspend_Heighttxt2", stacked},
+    {"Strip_Resistxt", "Strip_Resistxt2", stacked},
+    {"Strip_Resistxt2", "Diel_Losstxt", stacked},
+    {"Diel_Losstxt", "Diel_Losstxt2", stacked},
+    {"GroupBox1", "TxDielBox", "the type box ends one pixel below the geometry box's top line, as the form places them"},
+    {"TxDielBox", "ETVo_Select2",
+     "the dielectric list lies over the geometry box's empty lower right but belongs to the outer box"},
+};
+
+// The dialog is readable in every medium, with the cover or the unbalanced stripline and the
+// lossy Er choice: the layout audit (Qt's metrics) finds no overlap, nothing out of its box and
+// no caption wider than its control.
+TEST_F(SubstrateDialogTest, IsReadableInEveryMedium) {
+    std::ostringstream found;
+    int states = 0;
+    for (const char* medium : {"RGLC", "Stripline", "Microstrip", "Suspend"}) {
+        for (const bool option : {false, true}) {
+            for (const bool lossy : {false, true}) {
+                select(Main->PhysType, medium);
+                Main->ETCover->SetChecked(option && Main->ETCover->Visible());
+                Main->ETUnbal->SetChecked(option && Main->ETUnbal->Visible());
+                Main->ER_Loss->SetChecked(lossy);
+                Main->RefreshControls();
+                TVanterStrate& d = main_dialog();
+                Application()->ProcessMessages();
+                ++states;
+                for (const std::string& f : audit_layout(d, substrate_dialog_exceptions))
+                    found << f << "   [" << medium << (option ? " / option" : "") << (lossy ? " / lossy" : "") << "]\n";
+                d.CloseForm->Click();
+            }
+        }
+    }
+    EXPECT_EQ(states, 16);
+    EXPECT_EQ(found.str(), "");
 }

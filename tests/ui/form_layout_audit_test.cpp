@@ -1,0 +1,298 @@
+// The forms a user reaches from the main window after a design are readable as they open: the
+// result windows of every kind ("Synthesize Filter" of each implementation, the responses, the
+// transfer functions and the pole-zero plots, with their text and netlist panels), the graph
+// limits, the colour page, the options page, the stop-band zeros, the about box, the notice box,
+// the Tavik export page and the Sonnet options. The layout audit runs on each with Qt's metrics
+// (offscreen, 96 dpi): no two visible sibling controls overlap, nothing reaches out of its box
+// and every caption fits its control. Overlaps a form makes on purpose are listed with their
+// reason.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "design/design_state.h"
+#include "design/mode_flags.h"
+#include "export/layout_fixtures.h"
+#include "platform/controls_layout_audit.h"
+#include "platform/controls_reading.h"
+#include "platform/forms_modal.h"
+#include "ui/about_page.h"
+#include "ui/circuit_windows/active_window.h"
+#include "ui/circuit_windows/line_window.h"
+#include "ui/circuit_windows/lumped_window.h"
+#include "ui/circuit_windows/sonnet_options.h"
+#include "ui/colour_page.h"
+#include "ui/error_box.h"
+#include "ui/graphs/frequency_window.h"
+#include "ui/graphs/pole_zero_windows.h"
+#include "ui/graphs/time_window.h"
+#include "ui/graphs/transfer_windows.h"
+#include "ui/limits_dialog.h"
+#include "ui/main_window.h"
+#include "ui/options_page.h"
+#include "ui/orvex_page.h"
+#include "ui/permanent_forms.h"
+#include "ui/result_windows.h"
+#include "ui/zeros_dialog.h"
+#include "layout_audit_support.h"
+#include "ui_test_support.h"
+
+namespace {
+
+// Overlaps the forms make on purpose, with the reason.
+constexpr const char* grid_rows =
+    "the circuit windows' three rows of buttons overlap by one pixel, as their form places them; "
+    "the lower row is in front and every caption stays inside its button";
+constexpr const char* part_lists =
+    "the standard-part lists (shown disabled: no standard parts are built) are placed one row "
+    "apart at the right edge; at the lists' 21-pixel height the lower one covers the upper one's "
+    "bottom frame by one to three pixels, the texts stay clear";
+const LayoutException form_exceptions[] = {
+    {"PanelMask", "*", "the one-pixel strip above everything in an MDI frame"},
+    // Lumped and distributed windows: the columns of the button grid.
+    {"Print", "Copy", grid_rows},
+    {"Copy", "Annote", grid_rows},
+    {"NetList", "MCarlo", grid_rows},
+    {"MCarlo", "Sensitive", grid_rows},
+    {"MCarlo", "Edit", grid_rows},
+    {"Freeze", "ResDef1", grid_rows},
+    {"ResDef1", "Ltune", grid_rows},
+    {"Frequency", "Time", grid_rows},
+    {"Time", "Sfil", grid_rows},
+    {"Sparam", "Impedance", grid_rows},
+    {"Reflect", "Impedance", grid_rows},
+    {"Roout", "Impedance", grid_rows},
+    {"Impedance", "Zout", grid_rows},
+    // Active windows.
+    {"print", "Copy", grid_rows},
+    {"Copy", "Annotate", grid_rows},
+    {"NetList", "Monte", grid_rows},
+    {"Monte", "Sensitive", grid_rows},
+    {"Save", "ResDef1", grid_rows},
+    {"Time", "GS", grid_rows},
+    {"PartsSel", "IndSel", part_lists},
+    {"PartsSel", "CapCompute", part_lists},
+    {"CapCompute", "CapSelect", part_lists},
+    {"UnionShapes", outside_parent,
+     "with no EM extraction chosen the Tavik page's EM box shrinks to its list and cuts off the "
+     "shape options below it, which apply only to an extraction"},
+};
+
+using layout_audit::without_place;
+
+class FormLayout : public ShownMainWindowTest {
+protected:
+    void TearDown() override {
+        std::ostringstream fresh;
+        for (const auto& [finding, form] : found_) fresh << finding << "   [" << form << "]\n";
+        EXPECT_EQ(fresh.str(), "") << "findings over " << audited_ << " forms";
+        ShownMainWindowTest::TearDown();
+    }
+    static bool click(TRadioGroup* group, const std::string& text) { return layout_audit::click(group, text); }
+    static void press(TButton* b) {
+        b->Click();
+        Application()->ProcessMessages();
+    }
+    // Audits the form (or box) and files each finding under the state that shows it.
+    void audit(const TWinControl& form, const std::string& state) {
+        ASSERT_TRUE(form.Visible()) << state;
+        ++audited_;
+        for (const std::string& f : audit_layout(form, form_exceptions)) {
+            if (std::getenv("CALVERA_AUDIT_STATES")) std::printf("%s: %s\n", state.c_str(), f.c_str());
+            found_.emplace(without_place(f), state);
+        }
+    }
+    template <class Windows>
+    static auto first_visible(Windows& windows) -> decltype(windows[0].get()) {
+        for (auto& w : windows) {
+            if (w && w->Visible()) return w.get();
+        }
+        return nullptr;
+    }
+
+    int audited_ = 0;
+    std::map<std::string, std::string> found_;
+};
+
+// The lumped page: its circuit window with and without the netlist panel, the responses with
+// their text tables, the S parameters, the transfer function and the s-plane.
+TEST_F(FormLayout, LumpedResultWindows) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Lumped"));
+    press(Main->DrawCircuit);
+    TCirDraw* circuit = first_visible(Main->CirDrawWindows);
+    ASSERT_NE(circuit, nullptr);
+    audit(*circuit, "Lumped Filter");
+    press(circuit->NetList);
+    audit(*circuit, "Lumped Filter / NetList");
+    press(Main->FreqI);
+    ASSERT_TRUE(Main->ContFreqWindow);
+    audit(*Main->ContFreqWindow.get(), "frequency response");
+    press(Main->ContFreqWindow->Text);
+    audit(*Main->ContFreqWindow.get(), "frequency response / Text");
+    press(Main->TimeI);
+    ASSERT_TRUE(Main->ContTimeWindow);
+    audit(*Main->ContTimeWindow.get(), "time response");
+    press(Main->ContTimeWindow->Text);
+    audit(*Main->ContTimeWindow.get(), "time response / Text");
+    press(Main->ReflS);
+    if (Main->SParamWindow) audit(*Main->SParamWindow.get(), "S parameters");
+    press(Main->Sdomain);
+    ASSERT_TRUE(GSfunc);
+    audit(*GSfunc.get(), "transfer function");
+    press(Main->Iplane);
+    ASSERT_TRUE(GSplane);
+    audit(*GSplane.get(), "s-plane");
+}
+
+// The distributed, active and switched-capacitor pages' circuit windows, and the digital page's
+// transfer function, responses and z-plane.
+TEST_F(FormLayout, LineActiveAndDigitalResultWindows) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Distrib"));
+    press(Main->DrawTrans);
+    TCirTline* line = first_visible(Main->CirTlineWindows);
+    ASSERT_NE(line, nullptr);
+    audit(*line, "Distributed Filter");
+    press(line->NetList);
+    audit(*line, "Distributed Filter / NetList");
+
+    ASSERT_TRUE(click(Main->FilImp, "Active"));
+    press(Main->DrawActive);
+    TCirAct* active = first_visible(Main->CirActWindows);
+    ASSERT_NE(active, nullptr);
+    audit(*active, active->Caption());
+    press(active->NetList);
+    audit(*active, active->Caption() + " / NetList");
+    active->Hide();
+
+    ASSERT_TRUE(click(Main->FilImp, "SwCap"));
+    press(Main->DrawSwitch);
+    TCirAct* switched = first_visible(Main->CirActWindows);
+    ASSERT_NE(switched, nullptr);
+    audit(*switched, switched->Caption());
+
+    ASSERT_TRUE(click(Main->FilImp, "Digital"));
+    press(Main->Zdomain);
+    ASSERT_TRUE(GZfunc);
+    audit(*GZfunc.get(), "z transfer function");
+    press(Main->FreqZ);
+    ASSERT_TRUE(Main->DiscFreqWindow);
+    audit(*Main->DiscFreqWindow.get(), "digital frequency response");
+    press(Main->TimeZ);
+    ASSERT_TRUE(Main->DiscTimeWindow);
+    audit(*Main->DiscTimeWindow.get(), "digital time response");
+    press(Main->Zplane);
+    ASSERT_TRUE(GZplane);
+    audit(*GZplane.get(), "z-plane");
+}
+
+// Every active topology's window, and the switched-capacitor parallel window, as "Synthesize
+// Filter" opens them for a band pass (the GIC ladder's low/high choice and the leap frog's
+// options show there).
+TEST_F(FormLayout, EveryActiveTopologysWindow) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
+    ASSERT_TRUE(click(Main->FilImp, "Active"));
+    int windows = 0;
+    for (const std::string& topology : Main->ActType->Items()->items()) {
+        if (!click(Main->ActType, topology)) continue;
+        press(Main->DrawActive);
+        TCirAct* w = first_visible(Main->CirActWindows);
+        if (w == nullptr) continue;  // a topology the design refuses shows its notice
+        ++windows;
+        audit(*w, w->Caption());
+        w->Hide();
+        Application()->ProcessMessages();
+    }
+    EXPECT_GE(windows, 6);
+    ASSERT_TRUE(click(Main->FilImp, "SwCap"));
+    ASSERT_TRUE(click(Main->SwitchType, "Parallel"));
+    press(Main->DrawSwitch);
+    TCirAct* parallel = first_visible(Main->CirActWindows);
+    ASSERT_NE(parallel, nullptr);
+    audit(*parallel, parallel->Caption());
+}
+
+// The dialogs of the menus and of the graph windows.
+TEST_F(FormLayout, Dialogs) {
+    ModalScript script;
+    press(Main->FreqI);
+    ASSERT_TRUE(Main->ContFreqWindow);
+    script.then([this](TCustomForm& f) {
+        audit(f, "graph limits");
+        f.Close();
+    });
+    press(Main->ContFreqWindow->limits);
+
+    Main->ColorsM->Click();
+    Application()->ProcessMessages();
+    ASSERT_TRUE(ColorPage);
+    audit(*ColorPage.get(), "colours");
+
+    Main->OptionsPanelM->Click();
+    Application()->ProcessMessages();
+    ASSERT_TRUE(OptionsPage);
+    audit(*OptionsPage.get(), "options");
+
+    script.then([this](TCustomForm& f) {
+        audit(f, "about");
+        f.Close();
+    });
+    Main->AboutM->Click();
+    Application()->ProcessMessages();
+
+    script.then([this](TCustomForm& f) {
+        audit(f, "stop-band zeros");
+        f.Close();
+    });
+    press(Main->Zeros);
+    if (AddZeros->Visible()) audit(*AddZeros, "stop-band zeros");
+
+    // The notice box with a long two-line notice.
+    script.then([this](TCustomForm& f) {
+        audit(f, "notice");
+        f.Close();
+    });
+    const std::string second = "Check Your Switch Rate and Try Again";
+    show_notice_box("ERROR!", "Unable to Synthesize Desired Switched Capacitor Filter", &second);
+    Application()->ProcessMessages();
+}
+
+// The Tavik export page of each kind of circuit window, and the Sonnet options of a line window.
+TEST_F(FormLayout, ExportPages) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Lumped"));
+    press(Main->DrawCircuit);
+    TCirDraw* circuit = first_visible(Main->CirDrawWindows);
+    ASSERT_NE(circuit, nullptr);
+    for (const int mode : {1, 2, 3}) {
+        auto* page = CreateForm<TOrvexpage>(circuit);
+        page->export_mode = mode;
+        page->lumped_number = 1;
+        transline line;
+        if (mode == 2) {
+            page->window_lines = {&line, &line, &line};
+            page->TavikEMBox->SetVisible(true);
+        }
+        if (mode == 3) page->no_sparams = true;
+        page->Show();
+        page->TavikrectClick(nullptr);
+        Application()->ProcessMessages();
+        audit(*page, "Tavik page, mode " + std::to_string(mode));
+        delete page;
+    }
+    const auto line = layout_fixtures::stub_band_pass();
+    TRef<TSonnetOptions> sonnet;
+    show_sonnet_options(sonnet, Main, *line);
+    ASSERT_TRUE(sonnet);
+    Application()->ProcessMessages();
+    audit(*sonnet.get(), "Sonnet options");
+}
+
+}  // namespace
