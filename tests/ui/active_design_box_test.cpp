@@ -20,21 +20,15 @@
 #include "platform/qt_mirror.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
+#include "layout_audit_support.h"
 #include "ui_test_support.h"
 
 namespace {
 
+using layout_audit::click;
+
 class ActiveDesignBox : public ShownMainWindowTest {
 protected:
-    // A user's click on the item of that text, when the group shows it.
-    static bool click(TRadioGroup* group, const std::string& text) {
-        const int index = group->Items()->IndexOf(text);
-        if (index < 0 || !group->Showing() || !group->Enabled()) return false;
-        group->ClickItem(index);
-        Application()->ProcessMessages();
-        return true;
-    }
-
     // The visible controls of the box that a user works with (the thin line under the caption
     // is drawn behind them and is left out).
     static std::vector<TControl*> options() {
