@@ -127,9 +127,7 @@ TEST_F(ActiveDesignBox, EveryTopologyShowsItsOptionsInsideTheBox) {
     }
     EXPECT_EQ(topologies_seen.size(), topologies.size());
     EXPECT_GT(states_, 1000);
-    std::ostringstream out;
-    for (const auto& [finding, state] : seen_) out << finding << "   [first in: " << state << "]\n";
-    EXPECT_EQ(out.str(), "") << "over " << states_ << " states";
+    EXPECT_EQ(layout_audit::listed(seen_), "") << "over " << states_ << " states";
 }
 
 // The design a user could not finish: an MFB elliptic band pass shows "Alternate Notch" with "T Caps" and

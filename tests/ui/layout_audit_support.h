@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cctype>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "platform/controls_std.h"
@@ -24,6 +26,14 @@ inline bool click(TRadioGroup* group, const std::string& text) {
     group->ClickItem(index);
     Application()->ProcessMessages();
     return true;
+}
+
+// The findings of an audit over many states, one a line with the first state that showed it;
+// empty when there were none.
+inline std::string listed(const std::map<std::string, std::string>& found) {
+    std::ostringstream out;
+    for (const auto& [finding, state] : found) out << finding << "   [first in: " << state << "]\n";
+    return out.str();
 }
 
 }  // namespace layout_audit

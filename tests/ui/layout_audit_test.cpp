@@ -215,9 +215,7 @@ TEST_F(MainWindowLayout, TheSwitchedCapacitorPageIsReadableInEveryState) {
         }
     }
     EXPECT_GT(states, 150);
-    std::ostringstream fresh;
-    for (const auto& [finding, state] : found) fresh << finding << "   [first in: " << state << "]\n";
-    EXPECT_EQ(fresh.str(), "") << "findings over " << states << " states";
+    EXPECT_EQ(layout_audit::listed(found), "") << "findings over " << states << " states";
     // Every control of the design box outside FIR mode was seen, the high/low box among them.
     for (const char* name : {"SwitchType", "Sgaintxt", "Sgain", "Sccontxt", "Sccon", "MinCap", "Srate", "SwDigital",
                              "SwAlias", "SwFir", "Snofirst", "SHiLoStages", "Sfingain", "Lanalog", "SwOpAmpSet",
@@ -290,9 +288,7 @@ TEST_F(MainWindowLayout, TheSwitchedCapacitorPageIsReadableInFirMode) {
     }
     EXPECT_TRUE(option_seen);
     EXPECT_GE(states, 4 * 15);
-    std::ostringstream fresh;
-    for (const auto& [finding, state] : found) fresh << finding << "   [first in: " << state << "]\n";
-    EXPECT_EQ(fresh.str(), "") << "findings over " << states << " states";
+    EXPECT_EQ(layout_audit::listed(found), "") << "findings over " << states << " states";
 }
 
 // A custom numerator typed on the switched-capacitor page out of FIR mode puts the gain edit's
@@ -328,9 +324,7 @@ TEST_F(MainWindowLayout, TheDigitalPageIsReadableInFirMode) {
         ASSERT_TRUE(click(Main->IIRFIR, "IIR"));
     }
     EXPECT_GE(states, 4 * 15);
-    std::ostringstream fresh;
-    for (const auto& [finding, state] : found) fresh << finding << "   [first in: " << state << "]\n";
-    EXPECT_EQ(fresh.str(), "") << "findings over " << states << " states";
+    EXPECT_EQ(layout_audit::listed(found), "") << "findings over " << states << " states";
 }
 
 // The line page's substrate tab in every medium, with and without the cover (microstrip,
@@ -377,9 +371,7 @@ TEST_F(MainWindowLayout, TheSubstratePageIsReadableInEveryMedium) {
         for (const std::string& f : audit_layout(*Main, main_window_exceptions)) found.emplace(without_place(f), medium);
     }
     EXPECT_GE(states, 4 + 3 * 4);
-    std::ostringstream fresh;
-    for (const auto& [finding, state] : found) fresh << finding << "   [first in: " << state << "]\n";
-    EXPECT_EQ(fresh.str(), "") << "findings over " << states << " states";
+    EXPECT_EQ(layout_audit::listed(found), "") << "findings over " << states << " states";
     Main->Trans_Tabs->tab_from_view(0);
     Application()->ProcessMessages();
 }
