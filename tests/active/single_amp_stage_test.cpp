@@ -394,9 +394,10 @@ TEST(Mfb, EqualGainNotchClearsTheAlternateFlag)
 
 // The equal-gain notch (gains N0/D0 and N2/D2 within 0.01) never reads D0: it builds
 // N / (D2 s^2 + D1 s + N0 D2 / N2). With the gains exactly equal that is the section, in both
-// forms ("T Caps" on and off), with and without R8, with an s term in N, for a denominator that
-// is not monic and rescaled to a given capacitor. Gains apart by less than 0.01 move its pole,
-// and the stage is refused instead of built off its section.
+// forms ("T Caps" on and off), with and without R8, with an s term in N, for a pole below 1
+// (the cascade hands every stage a monic denominator) and rescaled to a given capacitor. Gains
+// apart by less than 0.01 move its pole, and the stage is refused instead of built off its
+// section.
 TEST(Mfb, EqualGainNotchIsBuiltOnlyWhereItRealisesTheSection)
 {
     struct c {
@@ -407,18 +408,18 @@ TEST(Mfb, EqualGainNotchIsBuiltOnlyWhereItRealisesTheSection)
         bool realised;
     };
     const polysl at_two = poly({4.0L, 2.0L / 0.9L, 1.0L});  // den09 with its pole moved to w = 2
-    const polysl halved = poly({0.5L, 0.5L / 0.9L, 0.5L});  // den09 times 0.5: D2 = 0.5
+    const polysl at_half = poly({0.25L, 0.5L / 0.9L, 1.0L});  // den09 with its pole moved to w = 0.5
     const c cases[] = {
         {"equal_gains", poly({2.0L, 0, 0.5L}), at_two, 0, true},
         {"equal_gains_k3", poly({2.0L, 0, 0.5L}), at_two, 3, true},
         {"equal_gains_s_term", poly({2.0L, 0.05L, 0.5L}), at_two, 0, true},
         {"equal_gains_s_term_k3", poly({2.0L, 0.05L, 0.5L}), at_two, 3, true},
-        {"equal_gains_d2_half", poly({0.25L, 0, 0.25L}), halved, 0, true},
-        {"equal_gains_d2_half_k3", poly({0.25L, 0, 0.25L}), halved, 3, true},
+        {"equal_gains_pole_at_half", poly({0.125L, 0, 0.5L}), at_half, 0, true},
+        {"equal_gains_pole_at_half_k3", poly({0.125L, 0, 0.5L}), at_half, 3, true},
         {"gains_0.0025_apart", poly({2.01L, 0, 0.5L}), at_two, 0, false},
         {"gains_0.0025_apart_k3", poly({2.01L, 0, 0.5L}), at_two, 3, false},
         {"gains_1e-4_apart", poly({2.0004L, 0, 0.5L}), at_two, 0, false},
-        {"gains_1e-4_apart_d2_half", poly({0.25L, 0, 0.25005L}), halved, 0, false},
+        {"gains_1e-4_apart_pole_at_half", poly({0.125L, 0, 0.50005L}), at_half, 0, false},
     };
     for (const bool tcaps : {false, true})
         for (const c& k : cases) {
