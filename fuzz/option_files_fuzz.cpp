@@ -18,10 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     calvera::file::sonnet_options s;
     int filter_type = -1, row = 0;
     calvera::file::read_sonnet_options_text(all.substr(0, half), s, filter_type, row);
-    // A text is at most its line, without the line's end.
-    for (const std::string* text : {&s.cells_x_text, &s.cells_y_text, &s.buffer_x_text, &s.buffer_y_text})
-        if (text->size() > half || text->find('\n') != std::string::npos || (!text->empty() && text->back() == '\r'))
-            __builtin_trap();
+    // A text is its start value or at most its line, without the line's end; a line that is
+    // not UTF-8 is read as Windows-1252, whose characters take up to three bytes each.
+    const calvera::file::sonnet_options start;
+    const std::string* texts[] = {&s.cells_x_text, &s.cells_y_text, &s.buffer_x_text, &s.buffer_y_text};
+    const std::string* start_texts[] = {&start.cells_x_text, &start.cells_y_text, &start.buffer_x_text,
+                                        &start.buffer_y_text};
+    for (int i = 0; i < 4; ++i) {
+        const std::string& text = *texts[i];
+        if (text.size() > 3 * half && text != *start_texts[i]) __builtin_trap();
+        if (text.find('\n') != std::string::npos || (!text.empty() && text.back() == '\r')) __builtin_trap();
+    }
     for (std::uint8_t b : {s.set_cell_count, s.set_cell_size, s.set_box_buffer, s.set_box_size, s.simulate, s.symmetry,
                            s.snap, s.diagonal, s.co_calibrated})
         if (b > 1) __builtin_trap();
