@@ -133,6 +133,29 @@ void set_test_list(TListBox* list, bool long_fir) {
     }
 }
 
+// What the discrete computation decides stays in the window's block: the function's kind, its
+// long-numerator order, and the values it derives from the specification - the order it used,
+// the stop-band ratios, frequencies and attenuation (a stop band given in dB has its ratio and
+// frequency only from the computation; one given as a ratio or a frequency its attenuation) and
+// the ratio scale. The block filled before the run holds whatever the stop-band cell last left
+// in those globals; the window draws, and the design file keeps, the computed ones.
+void keep_computed_fields(param& block, const param& computed) {
+    block.zor = computed.zor;
+    block.firapprox = computed.firapprox;
+    block.z = computed.z;
+    block.itype = computed.itype;
+    block.fir = computed.fir;
+    block.norder = computed.norder;
+    block.passf = computed.passf;
+    block.passfhi = computed.passfhi;
+    block.passfdb = computed.passfdb;
+    block.stopfreq = computed.stopfreq;
+    block.stopfreqhi = computed.stopfreqhi;
+    block.stopfreqdb = computed.stopfreqdb;
+    block.stoprip = computed.stoprip;
+    block.cutdel = computed.cutdel;
+}
+
 bool discrete_branch(TMain& main, bool any_visible) {
     band_def_changed = 0;
     gzlcl.val = 0;
@@ -146,11 +169,7 @@ bool discrete_branch(TMain& main, bool any_visible) {
         compute_discrete_transfer();
         const param computed = gzlcl.param;
         gzlcl.param = saved;
-        gzlcl.param.zor = computed.zor;
-        gzlcl.param.firapprox = computed.firapprox;
-        gzlcl.param.z = computed.z;
-        gzlcl.param.itype = computed.itype;
-        gzlcl.param.fir = computed.fir;
+        keep_computed_fields(gzlcl.param, computed);
     }
     gzlcl.sigdig = gzlcl.param.sigdig;
     gzlcl.zoom = gzlcl.param.zoom;
