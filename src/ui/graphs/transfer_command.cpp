@@ -57,6 +57,24 @@ void place_if_new(TMain& main, TCustomForm* w, bool was_visible, bool any_visibl
 
 bool band_design(const param& p) { return p.bpass != 0 || p.bstop != 0; }
 
+// The values a computation derives from the specification stay in the window's block: the
+// order it used, the stop-band ratios, frequencies and attenuation (a stop band given in dB has
+// its ratio and frequency only from the computation; one given as a ratio or a frequency its
+// attenuation) and the ratio scale. The block filled before the run holds whatever the stop-band
+// cell last left in those design values; the window draws, and the design file keeps, the
+// computed ones.
+void keep_derived_values(param& block, const param& computed) {
+    block.norder = computed.norder;
+    block.passf = computed.passf;
+    block.passfhi = computed.passfhi;
+    block.passfdb = computed.passfdb;
+    block.stopfreq = computed.stopfreq;
+    block.stopfreqhi = computed.stopfreqhi;
+    block.stopfreqdb = computed.stopfreqdb;
+    block.stoprip = computed.stoprip;
+    block.cutdel = computed.cutdel;
+}
+
 // ---- continuous ----------------------------------------------------------------------------------
 
 bool continuous_branch(TMain& main, bool any_visible) {
@@ -71,7 +89,9 @@ bool continuous_branch(TMain& main, bool any_visible) {
     {
         const param saved = gslcl.param;
         compute_continuous_transfer();
+        const param computed = gslcl.param;
         gslcl.param = saved;
+        keep_derived_values(gslcl.param, computed);
     }
     gslcl.sigdig = gslcl.param.sigdig;
     gslcl.zoom = gslcl.param.zoom;
@@ -133,27 +153,14 @@ void set_test_list(TListBox* list, bool long_fir) {
     }
 }
 
-// What the discrete computation decides stays in the window's block: the function's kind, its
-// long-numerator order, and the values it derives from the specification - the order it used,
-// the stop-band ratios, frequencies and attenuation (a stop band given in dB has its ratio and
-// frequency only from the computation; one given as a ratio or a frequency its attenuation) and
-// the ratio scale. The block filled before the run holds whatever the stop-band cell last left
-// in those globals; the window draws, and the design file keeps, the computed ones.
+// The discrete computation also decides the function's kind and its long-numerator order.
 void keep_computed_fields(param& block, const param& computed) {
     block.zor = computed.zor;
     block.firapprox = computed.firapprox;
     block.z = computed.z;
     block.itype = computed.itype;
     block.fir = computed.fir;
-    block.norder = computed.norder;
-    block.passf = computed.passf;
-    block.passfhi = computed.passfhi;
-    block.passfdb = computed.passfdb;
-    block.stopfreq = computed.stopfreq;
-    block.stopfreqhi = computed.stopfreqhi;
-    block.stopfreqdb = computed.stopfreqdb;
-    block.stoprip = computed.stoprip;
-    block.cutdel = computed.cutdel;
+    keep_derived_values(block, computed);
 }
 
 bool discrete_branch(TMain& main, bool any_visible) {
