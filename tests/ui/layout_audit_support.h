@@ -5,11 +5,52 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/controls_layout_audit.h"
 #include "platform/controls_std.h"
 #include "platform/forms.h"
 
 namespace layout_audit {
+
+// Overlaps the circuit windows (lumped, distributed, active) and their views in the design panel
+// make on purpose, with the reason.
+inline const std::vector<LayoutException>& circuit_window_exceptions() {
+    static constexpr const char* grid_rows =
+        "the circuit windows' three rows of buttons overlap by one pixel, as their form places them; "
+        "the lower row is in front and every caption stays inside its button";
+    static constexpr const char* part_lists =
+        "the standard-part lists (shown disabled: no standard parts are built) are placed one row "
+        "apart at the right edge; at the lists' 21-pixel height the lower one covers the upper one's "
+        "bottom frame by one to three pixels, the texts stay clear";
+    static const std::vector<LayoutException> exceptions = {
+        // Lumped and distributed windows: the columns of the button grid.
+        {"Print", "Copy", grid_rows},
+        {"Copy", "Annote", grid_rows},
+        {"NetList", "MCarlo", grid_rows},
+        {"MCarlo", "Sensitive", grid_rows},
+        {"MCarlo", "Edit", grid_rows},
+        {"Freeze", "ResDef1", grid_rows},
+        {"ResDef1", "Ltune", grid_rows},
+        {"Frequency", "Time", grid_rows},
+        {"Time", "Sfil", grid_rows},
+        {"Sparam", "Impedance", grid_rows},
+        {"Reflect", "Impedance", grid_rows},
+        {"Roout", "Impedance", grid_rows},
+        {"Impedance", "Zout", grid_rows},
+        // Active windows.
+        {"print", "Copy", grid_rows},
+        {"Copy", "Annotate", grid_rows},
+        {"NetList", "Monte", grid_rows},
+        {"Monte", "Sensitive", grid_rows},
+        {"Save", "ResDef1", grid_rows},
+        {"Time", "GS", grid_rows},
+        {"PartsSel", "IndSel", part_lists},
+        {"PartsSel", "CapCompute", part_lists},
+        {"CapCompute", "CapSelect", part_lists},
+    };
+    return exceptions;
+}
 
 // A finding without its coordinates, which vary with the state.
 inline std::string without_place(const std::string& finding) {

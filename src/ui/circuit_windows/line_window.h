@@ -163,6 +163,8 @@ private:
     void restore_options();
     void paint_window();
     void resize_window();
+    // The netlist panel and the annotation box end before the resonator box where it shows.
+    void fit_boxes_beside_resonators();
     void draw(bool print, bool copy);
     void copy_window_to(TCirTline& f);
     // The partner frame with one of its boxes, at the left edge below `above`.

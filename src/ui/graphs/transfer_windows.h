@@ -37,6 +37,8 @@ public:
     TFunctionWindow(TComponent* owner, bool discrete);
 
     const bool discrete;
+    // The width of the "Vectors" box where the window holds it.
+    static constexpr int vectors_box_width = 520;
 
     TButton* print;
     TButton* Copy;
@@ -219,6 +221,10 @@ public:
     records rec() const;
     void take_design_records();
     void take_records(const TGZfunc& from);
+
+    // The "Digital Format" group holds five rows of 13 pixels (the radio indicator) below its
+    // caption: 83 pixels, where 76 would squeeze each row to 11.
+    static constexpr int format_group_height = 83;
 
     TButton* GenCode;
     TButton* Test;
