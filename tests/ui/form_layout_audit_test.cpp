@@ -307,6 +307,44 @@ TEST_F(FormLayout, AnnotationAndVectorBoxes) {
     audit(*GZfunc.get(), "z transfer function / Vec");
 }
 
+// A coupled-resonator band pass shows the distributed window's resonator box at the right edge:
+// at every width the window is given (the design panel's hidden window is as narrow as its
+// view), the open netlist panel stands beside that box or in front of all of it, and the
+// annotation box ends before it, so that the box's controls stay in reach.
+TEST_F(FormLayout, TheDistributedBoxesBesideTheResonatorBoxAtEveryWidth) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Distrib"));
+    ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
+    Main->ETDistribTop->SetItemIndex(Main->ETDistribTop->Items()->IndexOf("Shunt Stub Resonators"));
+    Application()->ProcessMessages();
+    press(Main->DrawTrans);
+    TCirTline* line = first_visible(Main->CirTlineWindows);
+    ASSERT_NE(line, nullptr);
+    for (const int width : {567, 700, 760, 892}) {
+        line->SetClientWidth(width);
+        Application()->ProcessMessages();
+        line->Repaint();
+        ASSERT_TRUE(line->ResBox->Visible()) << width;
+        const std::string state = "Distributed Filter " + std::to_string(width) + " wide";
+        audit(*line, state);
+        press(line->NetList);
+        ASSERT_TRUE(line->NetBox->Visible());
+        const int net_right = line->NetBox->Left() + line->NetBox->Width();
+        const bool beside = net_right <= line->ResBox->Left();
+        const bool over_all =
+            line->NetBox->Left() <= line->ResBox->Left() && net_right >= line->ResBox->Left() + line->ResBox->Width();
+        EXPECT_TRUE(beside || over_all) << width << ": " << net_right << " against " << line->ResBox->Left();
+        EXPECT_EQ(beside, width >= 892) << width;
+        audit(*line, state + " / NetList");
+        press(line->NetList);
+        press(line->Annote);
+        ASSERT_TRUE(line->AnnoteBox->Visible());
+        EXPECT_LT(line->AnnoteBox->Left() + line->AnnoteBox->Width(), line->ResBox->Left()) << width;
+        audit(*line, state + " / Annote");
+        press(line->Annote);
+    }
+}
+
 // The dialogs of the menus and of the graph windows.
 TEST_F(FormLayout, Dialogs) {
     ModalScript script;

@@ -666,7 +666,10 @@ void TCirTline::draw(bool print, bool copy) {
 
 void TCirTline::fit_boxes_beside_resonators() {
     layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight(), ClientWidth(), ResBox);
-    AnnoteBox->SetWidth(fitted_box_width(AnnoteBox, annotation_box_width, ClientWidth(), ResBox));
+    // The annotation box ends 4 pixels before the resonator box, whose controls stay in reach.
+    int width = fitted_box_width(AnnoteBox, annotation_box_width, ClientWidth());
+    if (would_meet(AnnoteBox, width, ResBox)) width = std::max(0, ResBox->Left() - 4 - AnnoteBox->Left());
+    AnnoteBox->SetWidth(width);
     lay_out_annotation_box(AnnoteBox, Annote1, Annote2, OKannote, ClearAnnote, CancelAnnotate);
 }
 

@@ -39,23 +39,30 @@ inline constexpr int net_box_width = 560;
 inline constexpr int annotation_box_width = 420;
 
 // A box the window opens over its drawing (the netlist panel, the annotation box) keeps its
-// design width where the window holds it: it ends at most 5 pixels inside the right edge, as the
-// resonator box does, and 4 pixels before `beside` when that box shows on the same rows (null:
-// none). A panel's window of the design panel is only as wide as the panel's view.
-inline int fitted_box_width(const TControl* box, int design_width, int client_width, const TControl* beside = nullptr) {
-    int right = client_width - 5;
-    if (beside != nullptr && beside->Visible() && beside->Top() < bottom_of(box) && box->Top() < bottom_of(beside))
-        right = std::min(right, beside->Left() - 4);
-    return std::max(0, std::min(design_width, right - box->Left()));
+// design width where the window holds it and ends at most 5 pixels inside the right edge, as the
+// resonator box does (a panel's window of the design panel is only as wide as the panel's view).
+inline int fitted_box_width(const TControl* box, int design_width, int client_width) {
+    return std::max(0, std::min(design_width, client_width - 5 - box->Left()));
+}
+
+// Whether `other` shows on rows of `box` and `box`, `width` wide, would reach it.
+inline bool would_meet(const TControl* box, int width, const TControl* other) {
+    return other != nullptr && other->Visible() && other->Top() < bottom_of(box) && box->Top() < bottom_of(other) &&
+           other->Left() < box->Left() + width && box->Left() < right_of(other);
 }
 
 // The netlist panel reaches 25 pixels above the window's bottom and fits the window's width (see
-// fitted_box_width); its memo leaves one and a half button heights under it for the four
+// fitted_box_width); where it would reach into `under` (the resonator box, null: none), it
+// stands in front of all of it while open, so that no part of that box shows beside the netlist.
+// Its memo takes the panel's width and leaves one and a half button heights under it for the four
 // buttons, a quarter button height below the memo.
 inline void layout_net_box(TGroupBox* box, TMemo* memo, TButton* print, TButton* copy, TButton* save, TButton* close,
-                           int client_height, int client_width, const TControl* beside = nullptr) {
+                           int client_height, int client_width, const TControl* under = nullptr) {
     box->SetHeight(std::max(0, client_height - box->Top() - 25));
-    box->SetWidth(fitted_box_width(box, net_box_width, client_width, beside));
+    int width = fitted_box_width(box, net_box_width, client_width);
+    if (would_meet(box, width, under))
+        width = std::max(width, std::min(right_of(under), client_width - 5) - box->Left());
+    box->SetWidth(width);
     memo->SetBounds(memo->Left(), memo->Top(), std::max(0, box->Width() - 2 * memo->Left()),
                     std::max(0, box->Height() - memo->Top() - (3 * print->Height()) / 2));
     const int top = memo->Top() + memo->Height() + print->Height() / 4;

@@ -86,7 +86,7 @@ TGZfunc::TGZfunc(TComponent* owner, const std::string& name)
     Signed->SetHint("Select the Number Format of the Coefficients");
     for (const char* item : {"Decimal", "Sign Flt Bin", "Unsign Flt Bin", "Sign Fix Bin", "Unsign Fix Bin"})
         Signed->Items()->Add(item);
-    Signed->SetBounds(0, 24, 110, format_group_height);
+    Signed->SetBounds(0, 24, format_group_width, format_group_height);
     Signed->SetItemIndex(0);
     auto edit = [this](const char* name, const char* hint) {
         auto* e = new TEdit(this);

@@ -223,7 +223,8 @@ public:
     void take_records(const TGZfunc& from);
 
     // The "Digital Format" group holds five rows of 13 pixels (the radio indicator) below its
-    // caption: 83 pixels, where 76 would squeeze each row to 11.
+    // caption: 83 pixels, where 76 would squeeze each row to 11; 110 wide for "Unsign Fix Bin".
+    static constexpr int format_group_width = 110;
     static constexpr int format_group_height = 83;
 
     TButton* GenCode;
