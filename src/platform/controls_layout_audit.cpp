@@ -1,5 +1,6 @@
 #include "platform/controls_layout_audit.h"
 
+#include "platform/controls_grids.h"
 #include "platform/controls_std.h"
 #include "platform/forms.h"
 
@@ -33,16 +34,29 @@ bool contains(const TRect& outer, const TRect& inner) {
            inner.Bottom <= outer.Bottom;
 }
 
-// Child i of the parent lies wholly under a windowed sibling in front of it (a page of a
-// stack the program raises with BringToFront): it cannot be seen.
-bool covered(const TWinControl& parent, int i) {
+// The windowed sibling in front of child i of the parent that holds it wholly (as a page of a
+// stack the program raises with BringToFront covers the pages behind): the child cannot be
+// seen. Null when there is none.
+const TControl* covered(const TWinControl& parent, int i) {
     const TRect r = parent.Controls(i)->BoundsRect();
     for (int j = i + 1; j < parent.ControlCount(); ++j) {
         const TControl* front = parent.Controls(j);
         if (front->Visible() && dynamic_cast<const TWinControl*>(front) && contains(front->BoundsRect(), r))
-            return true;
+            return front;
     }
-    return false;
+    return nullptr;
+}
+
+// A control a user acts on (clicks, types into, scrolls), as against a box or a caption: one
+// that a sibling in front covers wholly is a control the user cannot reach.
+bool acting(const TControl& c) {
+    if (!c.Enabled()) return false;
+    if (dynamic_cast<const TRadioGroup*>(&c)) return true;
+    return dynamic_cast<const TButton*>(&c) || dynamic_cast<const TSpeedButton*>(&c) ||
+           dynamic_cast<const TCheckBox*>(&c) || dynamic_cast<const TRadioButton*>(&c) ||
+           dynamic_cast<const TCustomEdit*>(&c) || dynamic_cast<const TComboBox*>(&c) ||
+           dynamic_cast<const TListBox*>(&c) || dynamic_cast<const TScrollBar*>(&c) ||
+           dynamic_cast<const TStringGrid*>(&c) || dynamic_cast<const TValueListEditor*>(&c);
 }
 
 // The control behind holds the one in front wholly: a backdrop (a panel behind a page). A box
@@ -68,14 +82,20 @@ int text_width(const TControl& c, const std::string& caption) {
 
 class auditor {
 public:
-    auditor(const TWinControl& root, std::span<const LayoutException> exceptions)
-        : root_(root), exceptions_(exceptions) {}
+    auditor(const TWinControl& root, std::span<const LayoutException> exceptions, covered_controls covered)
+        : root_(root), exceptions_(exceptions), covered_(covered) {}
 
     void container(const TWinControl& parent) {
         std::vector<const TControl*> shown;
         for (int i = 0; i < parent.ControlCount(); ++i) {
             const TControl* c = parent.Controls(i);
-            if (c->Visible() && !covered(parent, i)) shown.push_back(c);
+            if (!c->Visible()) continue;
+            if (const TControl* front = covered(parent, i)) {
+                if (covered_ == covered_controls::reported && acting(*c) && !excepted(*c, *front, exceptions_))
+                    report(path(*c) + " is wholly under " + path(*front));
+            } else {
+                shown.push_back(c);
+            }
         }
         for (std::size_t i = 0; i < shown.size(); ++i) {
             const TControl& a = *shown[i];
@@ -155,12 +175,14 @@ private:
 
     const TWinControl& root_;
     std::span<const LayoutException> exceptions_;
+    covered_controls covered_;
 };
 
 }  // namespace
 
-std::vector<std::string> audit_layout(const TWinControl& root, std::span<const LayoutException> exceptions) {
-    auditor a(root, exceptions);
+std::vector<std::string> audit_layout(const TWinControl& root, std::span<const LayoutException> exceptions,
+                                      covered_controls covered) {
+    auditor a(root, exceptions, covered);
     a.container(root);
     return a.findings;
 }

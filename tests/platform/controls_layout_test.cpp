@@ -188,6 +188,28 @@ TEST_F(Audit, ABoxInFrontOfTheControlsOfABoxBehindIsAnOverlap) {
     EXPECT_EQ(audit_layout(form), std::vector<std::string>{});
 }
 
+// On request, an acting control wholly under a box in front is a finding: a button, an edit, a
+// list, a radio group; not a disabled control, a caption or a page of a stack (a box whose
+// controls are left out with it), and not one an exception names with the box in front.
+TEST_F(Audit, AnActingControlWhollyUnderABoxInFrontIsFoundOnRequest) {
+    add<TButton>("Ok", &form, 220, 20, 40, 17, "OK");
+    add<TEdit>("Line", &form, 220, 40, 40, 17);
+    auto* off = add<TButton>("Off", &form, 220, 60, 40, 17, "Off");
+    off->SetEnabled(false);
+    add<TLabel>("Caption", &form, 220, 80, 40, 13, "Text");
+    add<TGroupBox>("Page", &form, 220, 100, 40, 30, "");
+    auto* choice = add<TRadioGroup>("Choice", &form, 262, 20, 30, 40, "");
+    choice->Items()->Add("A");
+    add<TGroupBox>("Over", &form, 210, 10, 88, 180, "");
+    EXPECT_EQ(audit_layout(form), std::vector<std::string>{});
+    EXPECT_EQ(audit_layout(form, {}, covered_controls::reported),
+              (std::vector<std::string>{"Ok is wholly under Over", "Line is wholly under Over",
+                                        "Choice is wholly under Over"}));
+    const LayoutException made_so[] = {{"Line", "Over", "the box stands for the line while it is open"}};
+    EXPECT_EQ(audit_layout(form, made_so, covered_controls::reported),
+              (std::vector<std::string>{"Ok is wholly under Over", "Choice is wholly under Over"}));
+}
+
 TEST_F(Audit, ListedExceptionsAreNotReported) {
     add<TEdit>("Order", box, 52, 16, 36, 17);
     add<TEdit>("Ntaps", box, 60, 16, 36, 17);

@@ -1,11 +1,12 @@
 // The forms a user reaches from the main window after a design are readable as they open: the
 // result windows of every kind ("Synthesize Filter" of each implementation, the responses, the
-// transfer functions and the pole-zero plots, with their text and netlist panels), the graph
-// limits, the colour page, the options page, the stop-band zeros, the about box, the notice box,
-// the Tavik export page and the Sonnet options. The layout audit runs on each with Qt's metrics
-// (offscreen, 96 dpi): no two visible sibling controls overlap, nothing reaches out of its box
-// and every caption fits its control. Overlaps a form makes on purpose are listed with their
-// reason.
+// transfer functions and the pole-zero plots, with their text, netlist, annotation and vectors
+// boxes), the frozen copy of each ("Freeze"), the graph limits, the colour page, the options
+// page, the stop-band zeros, the about box, the notice box, the Tavik export page and the Sonnet
+// options. The layout audit runs on each with Qt's metrics (offscreen, 96 dpi): no two visible
+// sibling controls overlap, nothing reaches out of its box, every caption fits its control and
+// no acting control lies wholly under a sibling in front of it. Overlaps a form makes on purpose
+// are listed with their reason.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -44,44 +45,16 @@
 
 namespace {
 
-// Overlaps the forms make on purpose, with the reason.
-constexpr const char* grid_rows =
-    "the circuit windows' three rows of buttons overlap by one pixel, as their form places them; "
-    "the lower row is in front and every caption stays inside its button";
-constexpr const char* part_lists =
-    "the standard-part lists (shown disabled: no standard parts are built) are placed one row "
-    "apart at the right edge; at the lists' 21-pixel height the lower one covers the upper one's "
-    "bottom frame by one to three pixels, the texts stay clear";
-const LayoutException form_exceptions[] = {
-    {"PanelMask", "*", "the one-pixel strip above everything in an MDI frame"},
-    // Lumped and distributed windows: the columns of the button grid.
-    {"Print", "Copy", grid_rows},
-    {"Copy", "Annote", grid_rows},
-    {"NetList", "MCarlo", grid_rows},
-    {"MCarlo", "Sensitive", grid_rows},
-    {"MCarlo", "Edit", grid_rows},
-    {"Freeze", "ResDef1", grid_rows},
-    {"ResDef1", "Ltune", grid_rows},
-    {"Frequency", "Time", grid_rows},
-    {"Time", "Sfil", grid_rows},
-    {"Sparam", "Impedance", grid_rows},
-    {"Reflect", "Impedance", grid_rows},
-    {"Roout", "Impedance", grid_rows},
-    {"Impedance", "Zout", grid_rows},
-    // Active windows.
-    {"print", "Copy", grid_rows},
-    {"Copy", "Annotate", grid_rows},
-    {"NetList", "Monte", grid_rows},
-    {"Monte", "Sensitive", grid_rows},
-    {"Save", "ResDef1", grid_rows},
-    {"Time", "GS", grid_rows},
-    {"PartsSel", "IndSel", part_lists},
-    {"PartsSel", "CapCompute", part_lists},
-    {"CapCompute", "CapSelect", part_lists},
-    {"UnionShapes", outside_parent,
-     "with no EM extraction chosen the Tavik page's EM box shrinks to its list and cuts off the "
-     "shape options below it, which apply only to an extraction"},
-};
+// Overlaps the forms make on purpose, with the reason: the circuit windows' (their panel views
+// share them) and the export page's.
+const std::vector<LayoutException> form_exceptions = [] {
+    std::vector<LayoutException> e = layout_audit::circuit_window_exceptions();
+    e.push_back({"PanelMask", "*", "the one-pixel strip above everything in an MDI frame"});
+    e.push_back({"UnionShapes", outside_parent,
+                 "with no EM extraction chosen the Tavik page's EM box shrinks to its list and cuts off the "
+                 "shape options below it, which apply only to an extraction"});
+    return e;
+}();
 
 using layout_audit::without_place;
 
@@ -102,7 +75,7 @@ protected:
     void audit(const TWinControl& form, const std::string& state) {
         ASSERT_TRUE(form.Visible()) << state;
         ++audited_;
-        for (const std::string& f : audit_layout(form, form_exceptions)) {
+        for (const std::string& f : audit_layout(form, form_exceptions, covered_controls::reported)) {
             if (std::getenv("CALVERA_AUDIT_STATES")) std::printf("%s: %s\n", state.c_str(), f.c_str());
             found_.emplace(without_place(f), state);
         }
@@ -217,6 +190,159 @@ TEST_F(FormLayout, EveryActiveTopologysWindow) {
     TCirAct* parallel = first_visible(Main->CirActWindows);
     ASSERT_NE(parallel, nullptr);
     audit(*parallel, parallel->Caption());
+}
+
+// Every kind of window frozen into its copy ("Freeze"), as the copy opens and with the panels
+// its buttons open: the circuit copies' netlist and annotation boxes, the responses' text
+// tables, the transfer functions' vectors.
+TEST_F(FormLayout, FrozenCopies) {
+    ModalScript notices;
+    const auto frozen = [this](auto& table, const std::string& state) {
+        decltype(table[0].get()) copy = nullptr;
+        for (auto& w : table)
+            if (copy == nullptr && w && w->Visible()) copy = w.get();
+        EXPECT_NE(copy, nullptr) << state;
+        if (copy != nullptr) audit(*copy, state + " --FROZEN");
+        return copy;
+    };
+    const auto panels = [this](TForm* w, const std::string& state, std::initializer_list<const char*> buttons) {
+        for (const char* name : buttons) {
+            auto* b = dynamic_cast<TButton*>(w->FindComponent(name));
+            ASSERT_NE(b, nullptr) << state << " " << name;
+            if (!b->Showing() || !b->Enabled()) continue;
+            press(b);
+            audit(*w, state + " / " + b->Caption());
+            press(b);
+        }
+    };
+    ASSERT_TRUE(click(Main->FilImp, "Lumped"));
+    press(Main->DrawCircuit);
+    TCirDraw* circuit = first_visible(Main->CirDrawWindows);
+    ASSERT_NE(circuit, nullptr);
+    press(circuit->Freeze);
+    if (auto* c = frozen(Main->FrozenCirDraw, "Lumped Filter"))
+        panels(c, "frozen Lumped Filter", {"NetList", "Annote"});
+    press(Main->FreqI);
+    ASSERT_TRUE(Main->ContFreqWindow);
+    press(Main->ContFreqWindow->Save);
+    if (auto* c = frozen(Main->FrozenFreqGraf, "frequency response")) panels(c, "frozen frequency response", {"Text"});
+    press(Main->TimeI);
+    ASSERT_TRUE(Main->ContTimeWindow);
+    press(Main->ContTimeWindow->Save);
+    if (auto* c = frozen(Main->FrozenTimeGraf, "time response")) panels(c, "frozen time response", {"Text"});
+    press(Main->Sdomain);
+    ASSERT_TRUE(GSfunc);
+    press(GSfunc->Save);
+    if (auto* c = frozen(Main->FrozenGSfunc, "transfer function")) panels(c, "frozen transfer function", {"vector"});
+    press(Main->Iplane);
+    ASSERT_TRUE(GSplane);
+    press(GSplane->Save);
+    frozen(Main->FrozenGSplane, "s-plane");
+
+    ASSERT_TRUE(click(Main->FilImp, "Distrib"));
+    press(Main->DrawTrans);
+    TCirTline* line = first_visible(Main->CirTlineWindows);
+    ASSERT_NE(line, nullptr);
+    press(line->Freeze);
+    if (auto* c = frozen(Main->FrozenCirTline, "Distributed Filter"))
+        panels(c, "frozen Distributed Filter", {"NetList", "Annote"});
+
+    ASSERT_TRUE(click(Main->FilImp, "Active"));
+    press(Main->DrawActive);
+    TCirAct* active = first_visible(Main->CirActWindows);
+    ASSERT_NE(active, nullptr);
+    press(active->Save);
+    if (auto* c = frozen(Main->FrozenCirAct, active->Caption()))
+        panels(c, "frozen " + active->Caption(), {"NetList", "Annotate"});
+
+    ASSERT_TRUE(click(Main->FilImp, "Digital"));
+    press(Main->Zdomain);
+    ASSERT_TRUE(GZfunc);
+    press(GZfunc->Save);
+    if (auto* c = frozen(Main->FrozenGZfunc, "z transfer function"))
+        panels(c, "frozen z transfer function", {"vector"});
+    press(Main->Zplane);
+    ASSERT_TRUE(GZplane);
+    press(GZplane->Save);
+    frozen(Main->FrozenGZplane, "z-plane");
+}
+
+// The annotation box of each circuit window and the transfer functions' vectors, open.
+TEST_F(FormLayout, AnnotationAndVectorBoxes) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Lumped"));
+    press(Main->DrawCircuit);
+    TCirDraw* circuit = first_visible(Main->CirDrawWindows);
+    ASSERT_NE(circuit, nullptr);
+    press(circuit->Annote);
+    ASSERT_TRUE(circuit->AnnoteBox->Visible());
+    audit(*circuit, "Lumped Filter / Annote");
+    ASSERT_TRUE(click(Main->FilImp, "Distrib"));
+    press(Main->DrawTrans);
+    TCirTline* line = first_visible(Main->CirTlineWindows);
+    ASSERT_NE(line, nullptr);
+    press(line->Annote);
+    ASSERT_TRUE(line->AnnoteBox->Visible());
+    audit(*line, "Distributed Filter / Annote");
+    for (const char* implementation : {"Active", "SwCap"}) {
+        ASSERT_TRUE(click(Main->FilImp, implementation));
+        press(std::string(implementation) == "Active" ? Main->DrawActive : Main->DrawSwitch);
+        TCirAct* w = first_visible(Main->CirActWindows);
+        ASSERT_NE(w, nullptr);
+        press(w->Annotate);
+        ASSERT_TRUE(w->AnnoteBox->Visible());
+        audit(*w, w->Caption() + " / Annote");
+        w->Hide();
+        Application()->ProcessMessages();
+    }
+    ASSERT_TRUE(click(Main->FilImp, "Lumped"));
+    press(Main->Sdomain);
+    ASSERT_TRUE(GSfunc);
+    press(GSfunc->vector);
+    audit(*GSfunc.get(), "transfer function / Vec");
+    ASSERT_TRUE(click(Main->FilImp, "Digital"));
+    press(Main->Zdomain);
+    ASSERT_TRUE(GZfunc);
+    press(GZfunc->vector);
+    audit(*GZfunc.get(), "z transfer function / Vec");
+}
+
+// A coupled-resonator band pass shows the distributed window's resonator box at the right edge:
+// at every width the window is given (the design panel's hidden window is as narrow as its
+// view), the open netlist panel stands beside that box or in front of all of it, and the
+// annotation box ends before it, so that the box's controls stay in reach.
+TEST_F(FormLayout, TheDistributedBoxesBesideTheResonatorBoxAtEveryWidth) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Distrib"));
+    ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
+    Main->ETDistribTop->SetItemIndex(Main->ETDistribTop->Items()->IndexOf("Shunt Stub Resonators"));
+    Application()->ProcessMessages();
+    press(Main->DrawTrans);
+    TCirTline* line = first_visible(Main->CirTlineWindows);
+    ASSERT_NE(line, nullptr);
+    for (const int width : {567, 700, 760, 892}) {
+        line->SetClientWidth(width);
+        Application()->ProcessMessages();
+        line->Repaint();
+        ASSERT_TRUE(line->ResBox->Visible()) << width;
+        const std::string state = "Distributed Filter " + std::to_string(width) + " wide";
+        audit(*line, state);
+        press(line->NetList);
+        ASSERT_TRUE(line->NetBox->Visible());
+        const int net_right = line->NetBox->Left() + line->NetBox->Width();
+        const bool beside = net_right <= line->ResBox->Left();
+        const bool over_all =
+            line->NetBox->Left() <= line->ResBox->Left() && net_right >= line->ResBox->Left() + line->ResBox->Width();
+        EXPECT_TRUE(beside || over_all) << width << ": " << net_right << " against " << line->ResBox->Left();
+        EXPECT_EQ(beside, width >= 892) << width;
+        audit(*line, state + " / NetList");
+        press(line->NetList);
+        press(line->Annote);
+        ASSERT_TRUE(line->AnnoteBox->Visible());
+        EXPECT_LT(line->AnnoteBox->Left() + line->AnnoteBox->Width(), line->ResBox->Left()) << width;
+        audit(*line, state + " / Annote");
+        press(line->Annote);
+    }
 }
 
 // The dialogs of the menus and of the graph windows.

@@ -153,20 +153,19 @@ TCirAct::TCirAct(TComponent* owner)
         return g;
     };
     AnnoteBox = make_box("AnnoteBox", "Annotate", 401, 104);
-    auto make_line = [this](const char* name, const char* hint, int top) {
+    auto make_line = [this](const char* name, const char* hint) {
         auto* e = new TEdit(this);
         e->SetName(name);
         e->SetParent(AnnoteBox);
         e->SetHint(hint);
-        e->SetBounds(8, top, 385, 21);
         return e;
     };
-    Annote1 = make_line("Annote1", "Enter Line 1 Text to Annotate", 18);
-    Annote2 = make_line("Annote2", "Enter Line 2 Text to Annotate", 44);
+    Annote1 = make_line("Annote1", "Enter Line 1 Text to Annotate");
+    Annote2 = make_line("Annote2", "Enter Line 2 Text to Annotate");
     OKannote = make_button(this, AnnoteBox, "OKannote", "OK", "Close and Save Annotations");
     ClearAnnote = make_button(this, AnnoteBox, "ClearAnnote", "Clear", "Clear Annotation Entries");
     CancelAnnotate = make_button(this, AnnoteBox, "CancelAnnotate", "Cancel", "Close and Ignore");
-    for (int i = 0; TButton* b : {OKannote, ClearAnnote, CancelAnnotate}) b->SetBounds(8 + 64 * i++, 72, 58, 22);
+    circuit_window_layout::lay_out_annotation_box(AnnoteBox, Annote1, Annote2, OKannote, ClearAnnote, CancelAnnotate);
     SensBox = make_box("SensBox", "Sensitivity", 300, 200);
     const text_box_controls net = make_text_box(this, "Spice Netlist");
     NetBox = net.box;
@@ -386,6 +385,7 @@ void TCirAct::paint_window() {
                 b->Font()->SetSize(7);
             }
     for (TButton* b : {Copy, Monte, ResDef1, Time, Zin, Annotate, Sensitive, GS}) b->BringToFront();
+    AnnoteBox->SetTop(box_top());
     int order = 0;
     for (TButton* b : {print, Copy, Annotate, NetList, Monte, Sensitive, Save, ResDef1, Frequency, Time, GS, Zin})
         b->SetTabOrder(order++);
@@ -419,17 +419,27 @@ void TCirAct::paint_window() {
     if (PanelMirroring) return;
     // The design panel's view window draws into the panel's active view.
     TImage* const box = calvera::ui::panel_paint_box(this);
-    TScrollBar* const bar = box != nullptr ? calvera::ui::panel_scroll_bar(this) : nullptr;
-    draw_active_circuit(cur, this, bar != nullptr ? bar : ScrollBar, false, false, box);
+    draw_active_circuit(cur, this, drawing_scroll_bar(), false, false, box);
     if (box != nullptr) box->Invalidate();
     // The drawing decides whether the scroll bar shows, which the netlist panel ends above.
     place_net_box();
 }
 
+TScrollBar* TCirAct::drawing_scroll_bar() {
+    TScrollBar* const bar =
+        calvera::ui::panel_paint_box(this) != nullptr ? calvera::ui::panel_scroll_bar(this) : nullptr;
+    return bar != nullptr ? bar : ScrollBar;
+}
+
+int TCirAct::box_top() const {
+    // Below the third row of buttons, which the boxes' design place (40) would cover.
+    return std::max(40, circuit_window_layout::bottom_of(Annotate) + 2);
+}
+
 void TCirAct::place_net_box() {
-    // Below the third row of buttons, which the panel's design place (40) would cover.
-    NetBox->SetTop(std::max(40, circuit_window_layout::bottom_of(Annotate) + 2));
-    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight(), ScrollBar->Visible());
+    NetBox->SetTop(box_top());
+    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight(),
+                   drawing_scroll_bar()->Visible());
 }
 
 void TCirAct::FormResize(TObject*) {

@@ -121,6 +121,10 @@ private:
     void set_up();
     void paint_window();
     void resize_window();
+    // The scroll bar the drawing uses: the design panel's view bar for the panel's window.
+    TScrollBar* drawing_scroll_bar();
+    // The top of the netlist panel and the annotation box.
+    int box_top() const;
     void place_net_box();
     void show_host_information();
 

@@ -176,22 +176,21 @@ TCirTline::TCirTline(TComponent* owner) : TForm(owner) {
     AnnoteBox->SetName("AnnoteBox");
     AnnoteBox->SetParent(this);
     AnnoteBox->SetCaption("Annotate");
-    AnnoteBox->SetBounds(4, 80, 420, 104);
+    AnnoteBox->SetBounds(4, 80, annotation_box_width, 104);
     AnnoteBox->SetVisible(false);
-    auto make_line = [this](const char* name, const char* hint, int top) {
+    auto make_line = [this](const char* name, const char* hint) {
         auto* e = new TEdit(this);
         e->SetName(name);
         e->SetParent(AnnoteBox);
         e->SetHint(hint);
-        e->SetBounds(8, top, 404, 21);
         return e;
     };
-    Annote1 = make_line("Annote1", "Enter Line 1 Text to Annotate", 18);
-    Annote2 = make_line("Annote2", "Enter Line 2 Text to Annotate", 44);
+    Annote1 = make_line("Annote1", "Enter Line 1 Text to Annotate");
+    Annote2 = make_line("Annote2", "Enter Line 2 Text to Annotate");
     OKannote = make_button(this, AnnoteBox, "OKannote", "OK", "Close and Save Annotations");
     ClearAnnote = make_button(this, AnnoteBox, "ClearAnnote", "Clear", "Clear Annotation Entries");
     CancelAnnotate = make_button(this, AnnoteBox, "CancelAnnotate", "Cancel", "Close and Ignore");
-    for (int i = 0; TButton* b : {OKannote, ClearAnnote, CancelAnnotate}) b->SetBounds(8 + 64 * i++, 72, 58, 22);
+    lay_out_annotation_box(AnnoteBox, Annote1, Annote2, OKannote, ClearAnnote, CancelAnnotate);
 
     const text_box_controls net = make_text_box(this, "Spice Netlist");
     NetBox = net.box;
@@ -541,7 +540,7 @@ void TCirTline::FormShow(TObject*) {
     end_selection(Selection);
     if (Zoom->CanFocus()) Zoom->SetFocus();
     ScrollBar->SetPosition(0);
-    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight());
+    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight(), ClientWidth(), ResBox);
     ApplyHints(hints_enabled != 0);
     if (SigDig->Text() == "0") SigDig->SetText("4");
     if (NetBox->Visible()) {
@@ -643,6 +642,7 @@ void TCirTline::paint_window() {
     w.param.Stype = 3;
     Reference->param.Stype = 3;
     ResBox->SetColor(clWindow);
+    fit_boxes_beside_resonators();
     Canvas()->Brush()->SetColor(clWindow);
     Canvas()->Pen()->SetColor(clWindowText);
     Canvas()->Font()->SetColor(clWindowText);
@@ -662,6 +662,15 @@ void TCirTline::draw(bool print, bool copy) {
     draw_distributed_circuit(*Working, *Reference, this, bar != nullptr ? bar : ScrollBar, print, copy, nullptr,
                              nullptr, box != nullptr ? box->Canvas() : nullptr);
     if (box != nullptr) box->Invalidate();
+}
+
+void TCirTline::fit_boxes_beside_resonators() {
+    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight(), ClientWidth(), ResBox);
+    // The annotation box ends 4 pixels before the resonator box, whose controls stay in reach.
+    int width = fitted_box_width(AnnoteBox, annotation_box_width, ClientWidth());
+    if (would_meet(AnnoteBox, width, ResBox)) width = std::max(0, ResBox->Left() - 4 - AnnoteBox->Left());
+    AnnoteBox->SetWidth(width);
+    lay_out_annotation_box(AnnoteBox, Annote1, Annote2, OKannote, ClearAnnote, CancelAnnotate);
 }
 
 void TCirTline::FormResize(TObject*) {
@@ -692,7 +701,7 @@ void TCirTline::resize_window() {
     Layout->SetLeft(Reso->Left() + Reso->Width() - Layout->Width());
     Layout->SetTop(0);
     Reso->SetTop(h);
-    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight());
+    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight(), ClientWidth(), ResBox);
     ScrollBar->SetBounds(0, ClientHeight() - ScrollBar->Height(), cw, ScrollBar->Height());
     follow_child_window_state(this, LastWindowState);
 }

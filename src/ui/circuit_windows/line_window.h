@@ -163,6 +163,9 @@ private:
     void restore_options();
     void paint_window();
     void resize_window();
+    // The netlist panel covers the resonator box where it would reach it; the annotation box
+    // ends before it.
+    void fit_boxes_beside_resonators();
     void draw(bool print, bool copy);
     void copy_window_to(TCirTline& f);
     // The partner frame with one of its boxes, at the left edge below `above`.

@@ -242,20 +242,19 @@ TCirDraw::TCirDraw(TComponent* owner) : TForm(owner), base_(std::make_unique<cir
     };
     AnnoteBox = make_box("AnnoteBox", "Annotate");
     AnnoteBox->SetHeight(104);
-    auto make_line = [this](const char* name, const char* hint, int top) {
+    auto make_line = [this](const char* name, const char* hint) {
         auto* e = new TEdit(this);
         e->SetName(name);
         e->SetParent(AnnoteBox);
         e->SetHint(hint);
-        e->SetBounds(8, top, 404, 21);
         return e;
     };
-    Annote1 = make_line("Annote1", "Enter Line 1 Text to Annotate", 18);
-    Annote2 = make_line("Annote2", "Enter Line 2 Text to Annotate", 44);
+    Annote1 = make_line("Annote1", "Enter Line 1 Text to Annotate");
+    Annote2 = make_line("Annote2", "Enter Line 2 Text to Annotate");
     OKannote = make_button(this, AnnoteBox, "OKannote", "OK", "Close and Save Annotations");
     ClearAnnote = make_button(this, AnnoteBox, "ClearAnnote", "Clear", "Clear Annotation Entries");
     CancelAnnotate = make_button(this, AnnoteBox, "CancelAnnotate", "Cancel", "Close and Ignore");
-    for (int i = 0; TButton* b : {OKannote, ClearAnnote, CancelAnnotate}) b->SetBounds(8 + 64 * i++, 72, 58, 22);
+    lay_out_annotation_box(AnnoteBox, Annote1, Annote2, OKannote, ClearAnnote, CancelAnnotate);
     SensBox = make_box("SensBox", "Sensitivity");
     const text_box_controls net = make_text_box(this, "SPICE Netlist");
     NetBox = net.box;
@@ -605,7 +604,7 @@ void TCirDraw::FormShow(TObject*) {
     clear_selection_flags();
     if (Zoom->CanFocus()) Zoom->SetFocus();
     ScrollBar->SetPosition(0);
-    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight());
+    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight(), ClientWidth());
     PartsSel->SetVisible(true);
     IndSel->SetVisible(true);
     ApplyHints(hints_enabled != 0);
@@ -832,7 +831,7 @@ void TCirDraw::resize_window() {
         ResBox->Visible() ? bottom_of(ResBox) : std::max(PartsSel->Top(), IndSel->Top()) + PartsSel->Height();
     Dispq->SetTop(q_top);
     Dispr->SetTop(q_top);
-    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight());
+    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight(), ClientWidth());
     ScrollBar->SetBounds(0, ClientHeight() - ScrollBar->Height(), cw, ScrollBar->Height());
     follow_child_window_state(this, LastWindowState);
 }

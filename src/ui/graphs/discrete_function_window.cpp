@@ -38,10 +38,6 @@ struct TGZfunc::owned {
     polyL taps;
 };
 
-// The "Digital Format" group holds five rows of 13 pixels (the radio indicator) below its
-// caption: 83 pixels, where 76 would squeeze each row to 11.
-constexpr int format_group_height = 83;
-
 namespace {
 
 constexpr int paint_point = 9000;
@@ -90,7 +86,7 @@ TGZfunc::TGZfunc(TComponent* owner, const std::string& name)
     Signed->SetHint("Select the Number Format of the Coefficients");
     for (const char* item : {"Decimal", "Sign Flt Bin", "Unsign Flt Bin", "Sign Fix Bin", "Unsign Fix Bin"})
         Signed->Items()->Add(item);
-    Signed->SetBounds(0, 24, 110, format_group_height);
+    Signed->SetBounds(0, 24, format_group_width, format_group_height);
     Signed->SetItemIndex(0);
     auto edit = [this](const char* name, const char* hint) {
         auto* e = new TEdit(this);
@@ -257,6 +253,10 @@ void TGZfunc::FormResize(TObject*) {
     for (TControl* c : std::initializer_list<TControl*>{Range, RangeD, RightJust}) c->SetLeft(Signed->Left());
     Rangetxt->SetLeft(Range->Left() + Range->Width() + 1);
     RangeDtxt->SetLeft(Rangetxt->Left());
+    // The vectors box ends 4 pixels before the "Digital Format" group and the scales below it
+    // (at the right edge), as the design panel's view of a narrower window places it.
+    const int right = Signed->Visible() ? Signed->Left() - 4 : ClientWidth() - 5;
+    Vectors->SetWidth(std::max(0, std::min(vectors_box_width, right - Vectors->Left())));
     layout_vectors_box();
     follow_state();
     Repaint();

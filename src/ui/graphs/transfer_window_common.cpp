@@ -84,7 +84,7 @@ TFunctionWindow::TFunctionWindow(TComponent* owner, bool is_discrete) : TForm(ow
     Vectors->SetName("Vectors");
     Vectors->SetParent(this);
     Vectors->SetCaption("Vectors");
-    Vectors->SetBounds(4, 40, 520, 400);
+    Vectors->SetBounds(4, 40, vectors_box_width, 400);
     Vectors->SetVisible(false);
     Data = new TMemo(this);
     Data->SetName("Data");

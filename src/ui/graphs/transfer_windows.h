@@ -37,6 +37,8 @@ public:
     TFunctionWindow(TComponent* owner, bool discrete);
 
     const bool discrete;
+    // The width of the "Vectors" box where the window holds it.
+    static constexpr int vectors_box_width = 520;
 
     TButton* print;
     TButton* Copy;
@@ -219,6 +221,11 @@ public:
     records rec() const;
     void take_design_records();
     void take_records(const TGZfunc& from);
+
+    // The "Digital Format" group holds five rows of 13 pixels (the radio indicator) below its
+    // caption: 83 pixels, where 76 would squeeze each row to 11; 110 wide for "Unsign Fix Bin".
+    static constexpr int format_group_width = 110;
+    static constexpr int format_group_height = 83;
 
     TButton* GenCode;
     TButton* Test;

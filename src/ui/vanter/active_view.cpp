@@ -10,6 +10,7 @@
 #include "platform/handler_guard.h"
 #include "platform/controls_grids.h"
 #include "ui/circuit_windows/active_window.h"
+#include "ui/circuit_windows/window_layout.h"
 #include "ui/landing_frame.h"
 #include "ui/main_state.h"
 #include "ui/vanter/view_picture.h"
@@ -134,6 +135,9 @@ TVanterAct::TVanterAct(TComponent* owner) : TFrame(owner) {
     OKannote = make<TButton>(this, AnnoteBox, "OKannote", "OK", "Close and Save Annotations");
     ClearAnnote = make<TButton>(this, AnnoteBox, "ClearAnnote", "Clear", "Clear Annotation Entries");
     CancelAnnotate = make<TButton>(this, AnnoteBox, "CancelAnnotate", "Cancel", "Close and Ignore");
+    // The refresh copies the box and its lines from the window; the buttons stay where the box
+    // places them.
+    circuit_window_layout::lay_out_annotation_box(AnnoteBox, Annote1, Annote2, OKannote, ClearAnnote, CancelAnnotate);
     constexpr const char* sense_hint = "Click a Part to Show Sensitivity Plot";
     SensBox = make<TGroupBox>(this, this, "SensBox", "Sensitivity", sense_hint);
     SensBox->SetVisible(false);

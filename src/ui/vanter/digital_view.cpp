@@ -64,7 +64,10 @@ const control_row control_rows[] = {
     {kind::button, "GenCode", "", "Code", "Generate C Code With Selected Significant Digits and Form", 153, 0, 36, 17},
     {kind::button, "Test", "", "Test", "Test Effects of Selected Significant Digits and Form", 195, 0, 36, 17},
     {kind::edit, "Range", "", "1", "Enter Desired Scale Factor", 465, 101, 42, 21, true},
-    {kind::radio_group, "Signed", "", "Digital Format", "Select Display and Vector Format", 465, 18, 96, 76},
+    // As wide and high as the window's group (the refresh copies neither): at 96 x 76 the rows
+    // are lower than the indicator and the frame cuts "Unsign Fix Bin".
+    {kind::radio_group, "Signed", "", "Digital Format", "Select Display and Vector Format", 465, 18,
+     TGZfunc::format_group_width, TGZfunc::format_group_height},
     {kind::list, "TestSel", "", "", "Select Test to Perform", 195, 16, 110, 57},
     {kind::edit, "RangeD", "", "1", "Enter Desired Scale Factor", 465, 121, 42, 21, true},
     {kind::edit, "SigDig", "", "4", "Set Number of Significant Digits/Bits", 472, 0, 18, 21},

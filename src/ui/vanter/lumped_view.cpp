@@ -10,6 +10,7 @@
 #include "platform/handler_guard.h"
 #include "platform/images.h"
 #include "ui/circuit_windows/lumped_window.h"
+#include "ui/circuit_windows/window_layout.h"
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
 #include "ui/vanter_panel.h"
@@ -378,8 +379,7 @@ TVanterCir::TVanterCir(TComponent* owner) : TFrame(owner) {
     ExportFil->SetBounds(4, 60, 106, 21);
     for (TGroupBox* box : {NetBox, SensBox, AnnoteBox}) box->SetBounds(4, 80, 420, 300);
     AnnoteBox->SetHeight(104);
-    for (int top = 18; TEdit* e : {Annote1, Annote2}) e->SetBounds(8, top, 404, 21), top += 26;
-    for (int i = 0; TBitBtn* b : {OKannote, ClearAnnote, CancelAnnotate}) b->SetBounds(8 + 64 * i++, 72, 58, 22);
+    circuit_window_layout::lay_out_annotation_box(AnnoteBox, Annote1, Annote2, OKannote, ClearAnnote, CancelAnnotate);
     TavikBox->SetBounds(0, 0, 260, 52);
     TavikBoxText->SetBounds(8, 22, 244, 16);
 
