@@ -66,6 +66,11 @@ struct options {
     bool around = false;    // the flow steps down past the controls placed by position
     bool has_spill = false;  // spill=left,right: where rows go that pass the bottom
     int spill_left = 0, spill_right = 0;
+    struct crowded_layout {
+        int x = 0, spill_right = 0;
+        bool short_column = false;
+    };
+    std::vector<crowded_layout> crowded;  // crowded=x,spill_right[,short]: layouts to try when crowded
 };
 
 int to_int(const std::string& s) { return std::stoi(s); }
@@ -114,6 +119,10 @@ options parse_options(const char* text) {
             o.has_spill = true;
             o.spill_left = to_int(v[0]);
             o.spill_right = to_int(v[1]);
+        } else if (word.rfind("crowded=", 0) == 0) {
+            const auto v = split(word.substr(8), ',');
+            if (v.size() != 2 && !(v.size() == 3 && v[2] == "short")) throw std::logic_error("bad crowded " + word);
+            o.crowded.push_back({to_int(v[0]), to_int(v[1]), v.size() == 3});
         } else if (word == "around") {
             o.around = true;
         } else if (word == "hidden") {
@@ -193,14 +202,20 @@ TSize natural_size(const TControl& c, const control_spec& spec, const options& o
 // would meet one or pass the parent's right edge (or the spill area's) on its row starts a row
 // of its own, indented under the row's first control. A flow with a spill area continues there,
 // below the lowest control placed by position, when a row would pass the bottom, instead of
-// opening a column out of the box.
+// opening a column out of the box; its rows reach the box's edge around what the column holds,
+// and a control that starts a row joins the row before when it fits there whole. A flow that
+// still opens a column out of the box is run again with each of its crowded layouts in turn.
 class flow {
 public:
     flow(const TWinControl& parent, const ControlSet::flow_origin& o, std::function<bool(const TControl&)> flowed)
         : parent_(parent), o_(o), flowed_(std::move(flowed)) {
         col_x_ = o.left;
         right_ = parent.ClientWidth() - 4;
+        bottom_ = o.short_column ? lowest_fixed(o.spill_left, o.spill_right) : o.bottom;
     }
+
+    // A row was put in a column out of the box: the controls did not all fit.
+    bool overflowed() const { return overflowed_; }
 
     static ControlSet::flow_origin origin(const TWinControl& parent, const options& o) {
         const bool group = dynamic_cast<const TGroupBox*>(&parent) != nullptr;
@@ -212,6 +227,13 @@ public:
         f.spill = o.has_spill;
         f.spill_left = o.spill_left;
         f.spill_right = o.spill_right;
+        for (const options::crowded_layout& c : o.crowded) {
+            ControlSet::flow_origin alternative = f;
+            alternative.left = c.x;
+            alternative.spill_right = c.spill_right;
+            alternative.short_column = c.short_column;
+            f.crowded.push_back(alternative);
+        }
         return f;
     }
 
@@ -234,6 +256,17 @@ public:
                 return;
             }
             wrap(c, s, tight);
+            return;
+        }
+        // In the spill area rows are short of room: a control that starts a row goes on at the
+        // end of the row before when the whole of it fits there.
+        if (spilled_ && started_ && o_.around && fits(TRect{x_, row_y_, x_ + s.cx, row_y_ + s.cy})) {
+            set_bounds(c, TRect{x_, row_y_, x_ + s.cx, row_y_ + s.cy});
+            rows_.back() = std::max(rows_.back(), x_ + s.cx);
+            x_ += s.cx + o_.gap + 1;
+            row_h_ = std::max(row_h_, s.cy);
+            col_w_ = std::max(col_w_, x_ - o_.gap - 1 - col_x_);
+            row_.assign(1, {&c, s});
             return;
         }
         row_width_ = std::max(row_width, s.cx);
@@ -263,7 +296,7 @@ private:
             const int next = clear_y(col_x_, row_y_ + row_h_ + o_.gap, s);
             int whole = s.cx;
             for (const auto& m : row_) whole += m.second.cx + spacing();
-            if (next + s.cy > o_.bottom && std::max(whole, row_width_) <= o_.spill_right - o_.spill_left) {
+            if (next + s.cy > bottom_ && std::max(whole, row_width_) <= o_.spill_right - o_.spill_left) {
                 from = 0;
                 indent = 0;
             }
@@ -284,16 +317,20 @@ private:
     void new_row(TControl& c, TSize s, int x) {
         int y = started_ ? row_y_ + row_h_ + o_.gap : o_.top;
         if (o_.around) clear_row(x, y, s);
-        if (started_ && y + s.cy > o_.bottom && y > o_.top) {
+        if ((started_ || o_.short_column) && y + s.cy > bottom_ && (y > o_.top || o_.short_column)) {
             if (o_.spill && !spilled_) {
                 spilled_ = true;
+                bottom_ = o_.bottom;
                 col_x_ = x = o_.spill_left;
-                right_ = o_.spill_right;
+                // The spill rows start below the controls placed by position between its left and
+                // right and reach the box's edge, around what the flow placed in the column.
+                right_ = parent_.ClientWidth() - 4;
                 y = clear_y(x, lowest_fixed(o_.spill_left, o_.spill_right) + o_.gap, s);
             }
-            if (y + s.cy > o_.bottom) {
+            if (y + s.cy > bottom_) {
                 // No room left: a column of its own beyond the last, where the box cuts it
                 // off rather than drawing it over its neighbours.
+                overflowed_ = true;
                 col_x_ = spilled_ ? std::max(parent_.ClientWidth(), col_x_ + col_w_ + 10) : col_x_ + column_width() + 10;
                 right_ = std::numeric_limits<int>::max();
                 x = col_x_;
@@ -365,7 +402,7 @@ private:
                 return;
             }
             y = obstacle(TRect{x, y, x + s.cx, y + s.cy}) + o_.gap;
-            if (y + s.cy > o_.bottom) return;
+            if (y + s.cy > bottom_) return;
         }
     }
     bool blocked(const TRect& r) const { return o_.around && obstacle(r) != 0; }
@@ -393,7 +430,8 @@ private:
     std::function<bool(const TControl&)> flowed_;
     int col_x_ = 0, col_w_ = 0, right_ = 0;
     int x_ = 0, row_y_ = 0, row_h_ = 0;
-    bool started_ = false, spilled_ = false;
+    int bottom_ = 0;  // where the current column ends
+    bool started_ = false, spilled_ = false, overflowed_ = false;
     std::vector<std::pair<TControl*, TSize>> row_;  // the controls of the current row
     int row_width_ = 0;  // the width of the whole current row, as far as known when it started
     std::vector<TRect> placed_;  // what this flow placed, in order
@@ -506,22 +544,28 @@ void ControlSet::reflow() {
     for (const auto& [control, label] : caption_labels_) {
         if (!by_flow.count(label)) label->SetVisible(control->Visible());
     }
-    std::map<const TWinControl*, flow> flows;
-    for (std::size_t i = 0; i < flowed_.size(); ++i) {
-        const flowed& e = flowed_[i];
-        if (!shown[i]) continue;
-        auto f = flows.find(e.parent);
-        if (f == flows.end()) {
-            const auto o = std::find_if(origins_.begin(), origins_.end(), [&](const auto& p) { return p.first == e.parent; });
-            f = flows.emplace(e.parent, flow(*e.parent, o->second, placed_by_flow)).first;
+    // Flows the shown controls of one parent from the origin; true when they all fit.
+    const auto run = [&](const TWinControl* parent, const flow_origin& origin) {
+        flow f(*parent, origin, placed_by_flow);
+        for (std::size_t i = 0; i < flowed_.size(); ++i) {
+            const flowed& e = flowed_[i];
+            if (!shown[i] || e.parent != parent) continue;
+            // A row's first control comes with the width of the whole row it starts.
+            int row_width = e.control->Width();
+            for (std::size_t j = i + 1; !e.same_row && j < flowed_.size() && flowed_[j].same_row; ++j) {
+                if (shown[j]) row_width += f.spacing() + flowed_[j].control->Width();
+            }
+            f.place(*e.control, {e.control->Width(), e.control->Height()}, e.same_row, row_width);
+            for (TControl* a : e.alternates) a->SetBounds(e.control->Left(), e.control->Top(), a->Width(), a->Height());
         }
-        // A row's first control comes with the width of the whole row it starts.
-        int row_width = e.control->Width();
-        for (std::size_t j = i + 1; !e.same_row && j < flowed_.size() && flowed_[j].same_row; ++j) {
-            if (shown[j]) row_width += f->second.spacing() + flowed_[j].control->Width();
-        }
-        f->second.place(*e.control, {e.control->Width(), e.control->Height()}, e.same_row, row_width);
-        for (TControl* a : e.alternates) a->SetBounds(e.control->Left(), e.control->Top(), a->Width(), a->Height());
+        return !f.overflowed();
+    };
+    for (const auto& [parent, origin] : origins_) {
+        if (run(parent, origin) || origin.crowded.empty()) continue;
+        // Crowded: the first of the other layouts that holds every control, else the first one.
+        const bool held = std::any_of(origin.crowded.begin(), origin.crowded.end(),
+                                      [&](const flow_origin& other) { return run(parent, other); });
+        if (!held) run(parent, origin);
     }
 }
 

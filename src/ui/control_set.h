@@ -67,6 +67,10 @@ public:
         bool around = false;       // rows step down past the controls placed by position
         bool spill = false;        // rows that pass the bottom continue in the spill area
         int spill_left = 0, spill_right = 0;
+        bool short_column = false;  // the column ends where the spill area starts
+        // Other layouts to try, in order, when the controls do not all fit this one (a row would
+        // open a column out of the box): the same flow with another column and spill edge.
+        std::vector<flow_origin> crowded;
     };
 
 private:

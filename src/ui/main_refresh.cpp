@@ -6,6 +6,7 @@
 #include "design/mode_flags.h"
 #include "platform/handler_guard.h"
 #include "ui/control_helpers.h"
+#include "ui/control_set.h"
 #include "ui/main_refresh_rules.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
@@ -140,8 +141,10 @@ void TMain::RefreshControls() {
     refresh_heights();
     refresh_panel_frequency_range();
 
-    // The automatically placed controls close up around the ones this refresh hid; the spin
-    // bars follow their edits to the new places.
+    // The automatically placed controls close up around the ones this refresh hid (around the
+    // stop-band choice as its final item count sizes it); the spin bars follow their edits to
+    // the new places.
+    place_band_choices(StopBand, BWcorners, calvera::ui::spec_place("StopBand"));
     reflow();
     refresh_spin_bars();
 

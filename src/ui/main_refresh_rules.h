@@ -342,13 +342,58 @@ inline int columns_holding_items(const TRadioGroup* group, int wanted) {
     return 1;
 }
 
+// The "Diplxer Type" choice takes the most columns (up to three) in which its items fit and is
+// as high as its rows then need: one row of three leaves the options below it a row more.
+inline void fit_diplexer_type(TRadioGroup* group) {
+    const int columns = columns_holding_items(group, 3);
+    group->SetColumns(columns);
+    const int rows = (group->Items()->Count() + columns - 1) / columns;
+    group->SetHeight(group_caption_height(*group->Font()) + 5 + rows * check_indicator_size);
+}
+
+// The width a radio group needs to show its caption and its items in one column.
+inline int one_column_width(const TRadioGroup* group) {
+    const TFont& font = *group->Font();
+    int width = group_caption_left + measure_text(font, strip_accelerators(group->Caption())).cx + 2;
+    for (int i = 0; i < group->Items()->Count(); ++i)
+        width = std::max(width, 10 + check_caption_left(font) +
+                                    measure_text(font, strip_accelerators(group->Items()->Strings(i))).cx);
+    return width;
+}
+
+// The stop-band choice and the band definition share the top of the options column. When both
+// show (a band design given by its stop band), they stand side by side, one column each: the
+// stop-band choice keeps its right edge, the band definition ends one pixel before it; the
+// options then flow below the two. Otherwise each has its own place back (the band definition
+// its home, the stop-band choice its left and top with two columns, its right edge kept). The
+// main window and the settings dialog place them so.
+inline void place_band_choices(TRadioGroup* stop_band, TRadioGroup* band_definition, const TRect& home) {
+    const int right = stop_band->Left() + stop_band->Width();
+    const bool both = stop_band->Visible() && band_definition->Visible();
+    if (!both) {
+        stop_band->SetColumns(2);
+        stop_band->SetBounds(home.Left, home.Top, right - home.Left, home.Height());
+        band_definition->SetBounds(home.Left, home.Top, home.Width(), home.Height());
+        return;
+    }
+    stop_band->SetColumns(1);
+    const int rows = std::max(stop_band->Items()->Count(), 2);
+    const int stop_width = one_column_width(stop_band);
+    const int stop_height = group_caption_height(*stop_band->Font()) + 5 + rows * check_indicator_size;
+    stop_band->SetBounds(right - stop_width, home.Top, stop_width, std::max(stop_height, home.Height()));
+    const int definition_width = std::max(one_column_width(band_definition), right - stop_width - 1 - home.Left);
+    band_definition->SetBounds(right - stop_width - 1 - definition_width, home.Top, definition_width, home.Height());
+}
+
 // The Gaussian "Transition" choice shares the stop-band choice's place; when the band definition
 // (or the band-width edits) may show there, it goes below them, inside the Filter Attributes box,
-// where the options flow around it. The main window and the settings dialog place it so.
-inline void place_transition_choice(TControl* transition, const TControl* band_definition, bool definition_shows) {
-    transition->SetLeft(band_definition->Left());
-    transition->SetTop(definition_shows ? band_definition->Top() + band_definition->Height() + 1
-                                        : band_definition->Top());
+// where the options flow around it. It goes by the band definition's own place (home), which
+// the band definition has whenever the transition shows (no stop band beside it), so that a
+// refresh never places it by where the previous one left the band definition. The main window
+// and the settings dialog place it so.
+inline void place_transition_choice(TControl* transition, const TRect& home, bool definition_shows) {
+    transition->SetLeft(home.Left);
+    transition->SetTop(definition_shows ? home.Bottom + 1 : home.Top);
 }
 
 }  // namespace calvera::ui::refresh

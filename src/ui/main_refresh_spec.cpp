@@ -8,6 +8,7 @@
 
 #include "numeric/constants.h"
 #include "numeric/number_text.h"
+#include "ui/control_set.h"
 #include "ui/main_refresh_rules.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
@@ -265,10 +266,13 @@ void TMain::refresh_options_second() {
         static constexpr const char* second[] = {"BP/BS", "Triplexer 1", "Triplexer 2"};
         const char* const* texts = diplexer_1() ? first : second;
         for (int i = 0; i < 3 && i < DipType->Items()->Count(); ++i) DipType->Items()->SetStrings(i, texts[i]);
-        // Three columns (the implementation step gives them) cut "Triplexer 1": two rows then.
-        DipType->SetColumns(columns_holding_items(DipType, 3));
+        // Three columns (the implementation step gives them) cut "Triplexer 1": two rows then; the
+        // group is as high as its rows.
+        fit_diplexer_type(DipType);
     }
-    place_transition_choice(GausTrans, BWcorners, shown(BWcorners) || shown(BWd) || shown(Dbw2));
+    const TRect band_home = calvera::ui::spec_place("StopBand");
+    place_band_choices(StopBand, BWcorners, band_home);
+    place_transition_choice(GausTrans, band_home, shown(BWcorners) || shown(BWd) || shown(Dbw2));
 
     // The lumped page's source-offset box follows the S-parameter button again.
     if (lumped()) GenBias->SetVisible(shown(ReflS));

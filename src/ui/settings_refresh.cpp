@@ -9,6 +9,7 @@
 #include "design/specification.h"
 #include "numeric/number_text.h"
 #include "platform/handler_guard.h"
+#include "ui/control_set.h"
 #include "ui/main_refresh_rules.h"
 #include "ui/main_state.h"
 #include "ui/permanent_forms.h"
@@ -329,6 +330,7 @@ void TInitialize::RefreshControls() {
     last_stage(*this, v);
     // As on the main window, the automatically placed controls close up around the ones this
     // refresh hid, and the spin bars follow their edits to the new places.
+    calvera::ui::refresh::place_band_choices(StopBand, BWcorners, calvera::ui::spec_place("StopBand"));
     reflow();
     calvera::ui::refresh::attach_spin_bars(*this);
 }

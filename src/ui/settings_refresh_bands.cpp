@@ -7,6 +7,7 @@
 #include "design/specification.h"
 #include "numeric/nearly_equal.h"
 #include "numeric/number_text.h"
+#include "ui/control_set.h"
 #include "ui/main_refresh_rules.h"
 #include "ui/main_state.h"
 #include "ui/refresh_state.h"
@@ -45,14 +46,16 @@ void diplexer_entries(TInitialize& dl, const working_values& v) {
         dl.Dcen2->BringToFront();
     }
     // Beside the band definition it would reach past the box's edge.
-    place_transition_choice(dl.GausTrans, dl.BWcorners, shown(dl.BWcorners) || shown(dl.BWd) || shown(dl.Dbw2));
+    const TRect band_home = calvera::ui::spec_place("StopBand");
+    place_band_choices(dl.StopBand, dl.BWcorners, band_home);
+    place_transition_choice(dl.GausTrans, band_home, shown(dl.BWcorners) || shown(dl.BWd) || shown(dl.Dbw2));
     dl.DipType->SetVisible(v.diplexer());
     TStrings* items = dl.DipType->Items();
     if (shown(dl.DipType) && items->Count() >= 3) {
         const char* const d1[] = {"Hi/Lo", "BP 1", "BP 2"};
         const char* const d2[] = {"BP/BS", "Triplexer 1", "Triplexer 2"};
         for (int k = 0; k < 3; ++k) items->SetStrings(k, v.D1 ? d1[k] : d2[k]);
-        dl.DipType->SetColumns(columns_holding_items(dl.DipType, 3));
+        fit_diplexer_type(dl.DipType);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <cmath>
+#include <numbers>
 #include <vector>
 #include <string>
 
@@ -654,6 +655,188 @@ TEST_F(DesignWindowReopenTest, AnEmbeddedLayoutOfThreeWindowsLooksAsItDidBeforeS
         SCOPED_TRACE(names[i]);
         EXPECT_EQ(again[i], rects[i]);
         EXPECT_EQ(differing_pixels(before, after, rects[i]), 0);
+    }
+}
+
+}  // namespace
+
+// ---- the transfer-function windows before saving and after opening -----------------------------
+
+#include "graph/spec_summary.h"
+#include "ui/graphs/transfer_windows.h"
+
+namespace {
+
+// A design made in the main window as a user makes it, its transfer-function window saved and
+// the file opened again: the window is drawn from the record the file keeps.
+class TransferWindowReopenTest : public DesignWindowReopenTest {
+protected:
+    void SetUp() override {
+        DesignWindowReopenTest::SetUp();
+        guard_.reset();  // the computations fill their blocks from the main window's controls
+        clock_ = transfer_clock;
+        transfer_clock = &pinned_clock;
+    }
+    void TearDown() override {
+        transfer_clock = clock_;
+        release_window(GZfunc);
+        release_window(GSfunc);
+        implementation = {};
+        implementation.passive = 1;
+        auto_update = real_time_updates = 0;
+        continuous_form_choice = discrete_form_code = 1;
+        DesignWindowReopenTest::TearDown();
+    }
+    static void pick(TRadioGroup* group, const std::string& item) {
+        const int index = group->Items()->IndexOf(item);
+        ASSERT_GE(index, 0) << item;
+        group->SetItemIndex(index);
+        Application()->ProcessMessages();
+    }
+    // A 5th-order low pass at 1 GHz ("Hertz"), lumped or digital (10 GHz sample rate, bilinear
+    // with prewarping); a stop band in the given form ("" for a type without one).
+    static void design(const char* implementation_item, const char* type, const char* stop_band = "",
+                       const char* value = "") {
+        ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, implementation_item));
+        ASSERT_NO_FATAL_FAILURE(pick(Main->FilType, type));
+        Main->RefreshControls();
+        Main->Order->SetText("5");
+        if (*stop_band != 0) {
+            ASSERT_TRUE(Main->StopBand->Visible());
+            ASSERT_NO_FATAL_FAILURE(pick(Main->StopBand, stop_band));
+            Main->StopBandClick(Main->StopBand);
+            Main->RefreshControls();
+            Main->F3->SetText(value);
+            Main->F3Change(Main->F3);
+            Main->RefreshControls();
+        }
+    }
+    // "Synthesize Filter" of the digital page, or "Transfer Function" of the lumped page, and the
+    // window's cascade form when asked for.
+    static TFunctionWindow* open_window(bool digital, bool cascade) {
+        (digital ? Main->Zdomain : Main->Sdomain)->Click();
+        Application()->ProcessMessages();
+        TFunctionWindow* w = digital ? static_cast<TFunctionWindow*>(GZfunc.get()) : GSfunc.get();
+        if (w != nullptr && cascade) w->Casc->Click();
+        return w;
+    }
+    // Saves the design, closes the window and opens the file.
+    static TFunctionWindow* save_and_reopen(bool digital) {
+        const std::string saved = current_design_text(*Main);
+        release_window(GZfunc);
+        release_window(GSfunc);
+        Application()->ProcessMessages();
+        if (!Main->read_filter_file(saved)) return nullptr;
+        Application()->ProcessMessages();
+        return digital ? static_cast<TFunctionWindow*>(GZfunc.get()) : GSfunc.get();
+    }
+    // The transformation lines under the title of a function of z, then the rows under the
+    // formula, as the window draws them.
+    static std::vector<std::string> lines_of(TFunctionWindow& w) {
+        auto* z = dynamic_cast<TGZfunc*>(&w);
+        const param& block = z != nullptr ? z->shown_record().meml[1].param
+                                          : dynamic_cast<TGSfunc&>(w).shown_record().meml[1].param;
+        std::vector<std::string> out = block.z ? transform_name_lines(block) : std::vector<std::string>{};
+        for (const summary_row& r : build_spec_summary(block, false).rows) out.push_back(r.text);
+        return out;
+    }
+    static QImage picture_of(TCustomForm& w) {
+        w.Repaint();
+        Application()->ProcessMessages();
+        return qt_widget(&w)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    transfer_clock_fn clock_ = nullptr;
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+// The stop band given three ways, for the digital and the lumped design. The block the window
+// draws and the design file keeps holds the values the computation derived, not what the
+// stop-band cell last left in the design values: a ratio and a frequency give the attenuation
+// (the elliptic degree equation with scipy.special.ellipk: 25.274224 dB at 1.2 for 5th order,
+// 0.05 dB ripple), an attenuation gives the ratio and frequency (the -40 dB edge of
+// scipy.signal.ellipap(5, .05, 40), 1.4903782). The cases run in this order, so each one
+// follows a design whose stop band was given another way.
+TEST_F(TransferWindowReopenTest, TheLinesUnderTheFormulaHoldTheComputedStopBandBeforeAndAfterOpening) {
+    struct stop_case {
+        const char* mode;
+        const char* value;
+        double ratio, attenuation;
+        const char* ratio_line;
+        const char* frequency_line;
+        const char* attenuation_line;
+    };
+    const stop_case cases[] = {
+        {"Ratio", "1.2", 1.2, 25.27422423577178, "Stop Band Ratio = 1.2", "Stop Band Frequency = 1.200 GHz",
+         "Stop Band Attenuation = 25.27 dB"},
+        {"Freq", "1.2G", 1.2, 25.27422423577178, "Stop Band Ratio = 1.2", "Stop Band Frequency = 1.200 GHz",
+         "Stop Band Attenuation = 25.27 dB"},
+        {"Atten (dB)", "40", 1.4903781732896417, 40.0, "Stop Band Ratio = 1.49", "Stop Band Frequency = 1.490 GHz",
+         "Stop Band Attenuation = 40 dB"},
+    };
+    for (const bool digital : {true, false}) {
+        for (const stop_case& c : cases) {
+            SCOPED_TRACE(std::string(digital ? "digital " : "lumped ") + c.mode);
+            ASSERT_NO_FATAL_FAILURE(design(digital ? "Digital" : "Lumped", "Elliptic", c.mode, c.value));
+            TFunctionWindow* w = open_window(digital, true);
+            ASSERT_NE(w, nullptr);
+            const std::vector<std::string> before = lines_of(*w);
+            const param& block = digital ? gzlcl.param : gslcl.param;
+            EXPECT_NEAR(block.passf, c.ratio, 1e-9 * c.ratio);
+            EXPECT_NEAR(block.stopfreq, c.ratio * 2e9 * std::numbers::pi, 1e-9 * c.ratio * 2e9 * std::numbers::pi);
+            EXPECT_NEAR(block.stoprip, c.attenuation, 1e-9 * c.attenuation);
+            std::vector<const char*> expected{"Pass Band Frequency = 1.000 GHz", c.ratio_line, c.frequency_line,
+                                              c.attenuation_line};
+            if (digital) expected.insert(expected.end(), {"Bilinear Transformation with Prewarping",
+                                                          "Sample Frequency = 10.00 GHz"});
+            for (const char* line : expected)
+                EXPECT_NE(std::find(before.begin(), before.end(), line), before.end()) << line << "\n" << joined(before);
+
+            w = save_and_reopen(digital);
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->Casc->Checked());
+            EXPECT_EQ(joined(lines_of(*w)), joined(before));
+            release_window(GZfunc);
+            release_window(GSfunc);
+        }
+    }
+}
+
+// The window of a fresh digital design and the same window after saving and opening the file
+// are the same picture, pixel for pixel: the header lines (transformation, sample frequency),
+// the formula, the lines under it and the time stamp, which the file carries (the clock is held
+// still all the same). A Butterworth in standard form and an elliptic with its stop band in dB in
+// cascade form.
+TEST_F(TransferWindowReopenTest, TheDigitalWindowLooksAsItDidBeforeSaving) {
+    struct picture_case {
+        const char* type;
+        const char* stop_band;
+        const char* value;
+        bool cascade;
+        const char* name;
+    };
+    const picture_case cases[] = {{"Butterworth", "", "", false, "butterworth"},
+                                  {"Elliptic", "Atten (dB)", "40", true, "elliptic_db_cascade"}};
+    for (const picture_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(design("Digital", c.type, c.stop_band, c.value));
+        TFunctionWindow* w = open_window(true, c.cascade);
+        ASSERT_NE(w, nullptr);
+        w->SetBounds(30, 60, 760, 420);
+        const QImage before = picture_of(*w);
+        const std::string stem = std::string(CALVERA_BINARY_DIR) + "/discrete_reopen_" + c.name;
+        before.save(QString::fromStdString(stem + "_before.png"), "PNG");
+        w = save_and_reopen(true);
+        ASSERT_NE(w, nullptr);
+        const QImage after = picture_of(*w);
+        after.save(QString::fromStdString(stem + "_after.png"), "PNG");
+        ASSERT_EQ(after.size(), before.size());
+        EXPECT_EQ(differing_pixels(before, after, before.rect()), 0);
+        release_window(GZfunc);
     }
 }
 

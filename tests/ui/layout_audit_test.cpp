@@ -4,8 +4,9 @@
 // with an odd and an even order and with each option box of the Filter Attributes panel turned
 // the other way, since the order's parity and the options show further options; the pages behind
 // the tabs of each implementation are chosen and looked at too. In every state no two
-// visible sibling controls overlap, nothing reaches out of its box, and every caption and
-// radio item fits its control, measured with Qt's metrics (offscreen, 96 dpi). Overlaps made
+// visible sibling controls overlap, no control a user reads or acts on lies wholly under a
+// sibling in front of it, nothing reaches out of its box, and every caption and radio item
+// fits its control, measured with Qt's metrics (offscreen, 96 dpi). Overlaps made
 // on purpose are listed with their reason; findings not mended yet are listed as open.
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "platform/controls_reading.h"
 #include "platform/forms_modal.h"
 #include "platform/qt_mirror.h"
+#include "ui/control_set.h"
 #include "ui/main_state.h"
 #include "ui/main_window.h"
 #include "ui/permanent_forms.h"
@@ -58,13 +60,14 @@ const LayoutException settings_dialog_exceptions[] = {
 // font, and no place in the box is free in every state that shows them. Each must still be
 // found, so the list shrinks as they are mended, and nothing else may be found.
 const char* const open_findings[] = {
-    // The Filter Attributes options of an even-order elliptic or band-pass design with one more
-    // option turned on (delay equalising, a constricted ripple, the pass-band attenuation, the
-    // equiripple delay of a diplexer) need more rows than the box has beside and below its
-    // edits: the last of them go to a column past the box's edge instead of over the others.
+    // The second diplexer with its "Ripple Def." (Bessel, "Equiripple Delay" ticked) or its "% of
+    // Band" (Elliptic, "Constrict Ripple" ticked): "Diplxer Type" needs two rows there (its
+    // "Triplexer" items do not fit three columns of the box), the band-stop width takes the left
+    // column's lowest edit row, and no layout of the box leaves a place two rows high (44 and
+    // 34 pixels) for the last radio group: it goes to a column past the box's edge instead of
+    // over the other options. Both are one tick away from the default of a lumped-only class.
     "FilAttBox/BandSelect reaches out of its parent",
     "FilAttBox/Equirip reaches out of its parent",
-    "FilAttBox/Equw reaches out of its parent",
 };
 
 using layout_audit::without_place;
@@ -77,6 +80,8 @@ protected:
     void audit(const std::string& state) {
         ++states_;
         if (std::getenv("CALVERA_AUDIT_STATES")) std::printf("state %s\n", state.c_str());
+        for (const std::string& f : layout_audit::wholly_covered(*Main, main_window_exceptions))
+            findings_.emplace(f, state);
         for (const std::string& f : audit_layout(*Main, main_window_exceptions))
             findings_.emplace(without_place(f), state);
     }
@@ -465,6 +470,8 @@ TEST_F(MainWindowLayout, TheSettingsDialogIsReadableOnEveryPage) {
                 tabs->tab_from_view(tab);
                 Application()->ProcessMessages();
                 ++pages;
+                for (const std::string& f : layout_audit::wholly_covered(*Initialize, settings_dialog_exceptions))
+                    found.emplace(f, implementation + " / " + tabs->Tabs()->Strings(tab));
                 for (const std::string& f : audit_layout(*Initialize, settings_dialog_exceptions))
                     found.emplace(without_place(f), implementation + " / " + tabs->Tabs()->Strings(tab));
             }
@@ -478,9 +485,33 @@ TEST_F(MainWindowLayout, TheSettingsDialogIsReadableOnEveryPage) {
     const auto audit_dialog = [&](const std::string& state) {
         Application()->ProcessMessages();
         ++pages;
+        for (const std::string& f : layout_audit::wholly_covered(*Initialize, settings_dialog_exceptions))
+            found.emplace(f, state);
         for (const std::string& f : audit_layout(*Initialize, settings_dialog_exceptions))
             found.emplace(without_place(f), state);
     };
+    // The band classes with the types that define a stop band: the band definition and the
+    // stop-band choice both show, each readable, with the options an even order brings.
+    ASSERT_TRUE(click(Initialize->FilImp, "Lumped"));
+    for (const char* cls : {"Band Pass", "Band Stop", "Diplexer 1"}) {
+        ASSERT_TRUE(click(Initialize->HiLoPass, cls));
+        for (const char* type : {"Chebyshev II", "Hourglass", "Elliptic"}) {
+            ASSERT_TRUE(click(Initialize->FilType, type));
+            for (const char* order : {"5", "6"}) {
+                Initialize->Order->SetText(order);
+                Initialize->RefreshControls();
+                audit_dialog(std::string("Lumped / ") + cls + " / " + type + " / order " + order);
+                if (std::string(cls) != "Diplexer 1") {
+                    EXPECT_TRUE(Initialize->StopBand->Showing()) << cls << " / " << type;
+                    EXPECT_TRUE(Initialize->BWcorners->Showing()) << cls << " / " << type;
+                }
+            }
+        }
+    }
+    Initialize->Order->SetText("5");
+    click(Initialize->FilType, "Butterworth");
+    click(Initialize->HiLoPass, "Low Pass");
+    Initialize->RefreshControls();
     for (const char* implementation : {"SwCap", "Digital"}) {
         ASSERT_TRUE(click(Initialize->FilImp, implementation));
         for (const std::string& cls : Initialize->HiLoPass->Items()->items()) {
@@ -573,6 +604,20 @@ TEST_F(MainWindowLayout, OptionsOfEveryKindStayInsideTheFilterAttributesBox) {
         {"Low Pass", "Butterworth", "5", "Equal", {"Nequ", "Equw"}},
         // The Gaussian transition once sat beside the band definition, past the box's edge.
         {"Band Pass", "Gaussian", "5", "", {"GausTrans", "BWcorners"}},
+        // The band definition once lay over the whole stop-band choice.
+        {"Band Pass", "Elliptic", "5", "", {"StopBand", "BWcorners", "F3"}},
+        {"Band Stop", "Chebyshev II", "5", "", {"StopBand", "BWcorners", "F3"}},
+        {"Band Pass", "Hourglass", "6", "", {"StopBand", "BWcorners", "EvenOrder", "EvenPass"}},
+        {"Diplexer 1", "Elliptic", "5", "", {"StopBand", "BWcorners", "DipType"}},
+        // Crowded: once the equaliser's "Passband", the ripple's "% of Band" and the Bessel
+        // ripple's definition went to a column past the box's edge.
+        {"Band Pass", "Elliptic", "6", "Equal",
+         {"StopBand", "BWcorners", "Asymmetric", "ConstrictPassband", "EvenOrder", "EvenPass", "EvenStop", "Nequ",
+          "Equw"}},
+        {"Band Pass", "Chebyshev II", "6", "Equal", {"StopBand", "BWcorners", "EvenOrder", "Nequ", "Equw"}},
+        {"Band Pass", "Elliptic", "5", "ConstrictPassband", {"StopBand", "BWcorners", "FCon", "BandSelect"}},
+        {"Diplexer 1", "Bessel", "5", "BesEqui", {"DipType", "Ndel", "Equirip"}},
+        {"Diplexer 1", "Elliptic", "6", "ConstrictPassband", {"StopBand", "BWcorners", "DipType", "BandSelect"}},
     };
     const auto child = [](const std::string& name) -> TControl* {
         for (int i = 0; i < Main->FilAttBox->ControlCount(); ++i) {
@@ -601,6 +646,8 @@ TEST_F(MainWindowLayout, OptionsOfEveryKindStayInsideTheFilterAttributesBox) {
         }
         EXPECT_EQ(audit_layout(*Main->FilAttBox, main_window_exceptions), std::vector<std::string>{})
             << state << (box ? " / " + box->Name() : std::string());
+        EXPECT_EQ(layout_audit::wholly_covered(*Main->FilAttBox, main_window_exceptions), std::vector<std::string>{})
+            << state << (box ? " / " + box->Name() : std::string());
         if (box) {
             box->SetChecked(!box->Checked());
             Application()->ProcessMessages();
@@ -616,6 +663,62 @@ TEST_F(MainWindowLayout, OptionsOfEveryKindStayInsideTheFilterAttributesBox) {
     EXPECT_GE(Main->ConstrictPassband->Width(),
               check_caption_left(*Main->ConstrictPassband->Font()) +
                   measure_text(*Main->ConstrictPassband->Font(), "Constrict Ripple to:").cx);
+}
+
+// With a stop band and a band definition both shown, a user chooses how the stop band is
+// given: a click on "Freq" makes the stop-band edit a band width, on "Ratio" a ratio again; the
+// band definition beside it still switches to the corner frequencies.
+TEST_F(MainWindowLayout, TheStopBandChoiceOfABandDesignTakesAClick) {
+    ModalScript notices;
+    click(Main->FilType, "Butterworth");
+    ASSERT_TRUE(click(Main->HiLoPass, "Band Stop"));
+    ASSERT_TRUE(click(Main->FilType, "Chebyshev II"));
+    ASSERT_TRUE(Main->StopBand->Showing());
+    ASSERT_TRUE(Main->BWcorners->Showing());
+    ASSERT_TRUE(click(Main->StopBand, "Freq"));
+    EXPECT_EQ(Main->F3txt->Caption(), "Stop Band Width");
+    ASSERT_TRUE(click(Main->StopBand, "Ratio"));
+    EXPECT_EQ(Main->F3txt->Caption(), "Stop Band Ratio");
+    ASSERT_TRUE(click(Main->BWcorners, "Corner Freqs"));
+    EXPECT_EQ(Main->F1txt->Caption(), "Lower Corner Freq");
+    ASSERT_TRUE(click(Main->BWcorners, "Center Freq"));
+    EXPECT_EQ(layout_audit::wholly_covered(*Main->FilAttBox, main_window_exceptions), std::vector<std::string>{});
+}
+
+// The crowded layouts are tried only when the options do not fit: a state that fits keeps the
+// places it had before a crowded state was shown, and so do the band choices after a class
+// without a band definition.
+TEST_F(MainWindowLayout, LeavingACrowdedStatePutsTheOptionsBack) {
+    ModalScript notices;
+    const auto places = [] {
+        std::map<std::string, TRect> at;
+        for (int i = 0; i < Main->FilAttBox->ControlCount(); ++i) {
+            const TControl* c = Main->FilAttBox->Controls(i);
+            // (A caption label takes the width of its caption, which follows the class.)
+            if (c->Visible() && !c->Name().empty() && !dynamic_cast<const TLabel*>(c)) at[c->Name()] = c->BoundsRect();
+        }
+        return at;
+    };
+    click(Main->FilType, "Butterworth");
+    ASSERT_TRUE(click(Main->HiLoPass, "Low Pass"));
+    ASSERT_TRUE(click(Main->FilType, "Elliptic"));
+    Main->Order->SetText("6");
+    Application()->ProcessMessages();
+    const auto low_pass = places();
+    EXPECT_EQ(low_pass.at("StopBand"), calvera::ui::spec_place("StopBand")) << "the stop-band choice's own place";
+    ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
+    const auto band_pass = places();
+    Main->Equal->SetChecked(true);
+    Application()->ProcessMessages();
+    ASSERT_TRUE(Main->Equw->Showing());
+    EXPECT_NE(places().at("Asymmetric"), band_pass.at("Asymmetric")) << "the crowded layout moves the options";
+    Main->Equal->SetChecked(false);
+    Application()->ProcessMessages();
+    EXPECT_EQ(places(), band_pass);
+    ASSERT_TRUE(click(Main->HiLoPass, "Low Pass"));
+    EXPECT_EQ(places(), low_pass);
+    Main->Order->SetText("5");
+    Application()->ProcessMessages();
 }
 
 }  // namespace

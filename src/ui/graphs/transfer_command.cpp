@@ -57,6 +57,24 @@ void place_if_new(TMain& main, TCustomForm* w, bool was_visible, bool any_visibl
 
 bool band_design(const param& p) { return p.bpass != 0 || p.bstop != 0; }
 
+// The values a computation derives from the specification stay in the window's block: the
+// order it used, the stop-band ratios, frequencies and attenuation (a stop band given in dB has
+// its ratio and frequency only from the computation; one given as a ratio or a frequency its
+// attenuation) and the ratio scale. The block filled before the run holds whatever the stop-band
+// cell last left in those design values; the window draws, and the design file keeps, the
+// computed ones.
+void keep_derived_values(param& block, const param& computed) {
+    block.norder = computed.norder;
+    block.passf = computed.passf;
+    block.passfhi = computed.passfhi;
+    block.passfdb = computed.passfdb;
+    block.stopfreq = computed.stopfreq;
+    block.stopfreqhi = computed.stopfreqhi;
+    block.stopfreqdb = computed.stopfreqdb;
+    block.stoprip = computed.stoprip;
+    block.cutdel = computed.cutdel;
+}
+
 // ---- continuous ----------------------------------------------------------------------------------
 
 bool continuous_branch(TMain& main, bool any_visible) {
@@ -71,7 +89,9 @@ bool continuous_branch(TMain& main, bool any_visible) {
     {
         const param saved = gslcl.param;
         compute_continuous_transfer();
+        const param computed = gslcl.param;
         gslcl.param = saved;
+        keep_derived_values(gslcl.param, computed);
     }
     gslcl.sigdig = gslcl.param.sigdig;
     gslcl.zoom = gslcl.param.zoom;
@@ -133,6 +153,16 @@ void set_test_list(TListBox* list, bool long_fir) {
     }
 }
 
+// The discrete computation also decides the function's kind and its long-numerator order.
+void keep_computed_fields(param& block, const param& computed) {
+    block.zor = computed.zor;
+    block.firapprox = computed.firapprox;
+    block.z = computed.z;
+    block.itype = computed.itype;
+    block.fir = computed.fir;
+    keep_derived_values(block, computed);
+}
+
 bool discrete_branch(TMain& main, bool any_visible) {
     band_def_changed = 0;
     gzlcl.val = 0;
@@ -146,11 +176,7 @@ bool discrete_branch(TMain& main, bool any_visible) {
         compute_discrete_transfer();
         const param computed = gzlcl.param;
         gzlcl.param = saved;
-        gzlcl.param.zor = computed.zor;
-        gzlcl.param.firapprox = computed.firapprox;
-        gzlcl.param.z = computed.z;
-        gzlcl.param.itype = computed.itype;
-        gzlcl.param.fir = computed.fir;
+        keep_computed_fields(gzlcl.param, computed);
     }
     gzlcl.sigdig = gzlcl.param.sigdig;
     gzlcl.zoom = gzlcl.param.zoom;
