@@ -9,6 +9,8 @@
 #   calvera_test_shards). QT tests get the offscreen platform (with the screen of
 #   tests/support/offscreen.json) and a QApplication made by tests/support/qt_test_main.cpp.
 #   The sources that name CALVERA_TEST_DATA_DIR or CALVERA_BINARY_DIR get those paths.
+#   The sources are compiled a few at a time as one translation unit (see
+#   calvera_test_batches); -DCALVERA_TEST_BATCHES=OFF compiles them one by one.
 # calvera_bench(NAME <name> SOURCES ... [DEPS ...])
 #   A Google Benchmark program bench_<name>.
 
@@ -16,6 +18,8 @@ option(CALVERA_PCH "Precompile the headers most sources of a library or test bin
 set(CALVERA_TEST_SOURCES_PER_SHARD 7 CACHE STRING "Test sources per CTest shard of a test binary")
 set(CALVERA_TEST_MAX_SHARDS 8 CACHE STRING "Most CTest shards of one test binary")
 set(CALVERA_TEST_SHARD_TIMEOUT 1200 CACHE STRING "Seconds one CTest shard may take")
+option(CALVERA_TEST_BATCHES "Compile the sources of a test folder a few at a time, as one translation unit" ON)
+set(CALVERA_TEST_BATCH_SIZE 6 CACHE STRING "Test sources in one batch on average (at most twice as many)")
 
 function(calvera_library)
   cmake_parse_arguments(A "QT" "NAME" "SOURCES;DEPS" ${ARGN})
@@ -74,6 +78,128 @@ function(calvera_test)
   calvera_pch(${exe} SOURCES ${A_SOURCES} ALSO ${pch_also})
   calvera_test_paths(${exe})
   calvera_test_shards(${exe} "${A_NAME}" "${A_SHARDS}" "${env}" ${A_SOURCES})
+  if(CALVERA_TEST_BATCHES)
+    # At the end of the folder's build file, once it has given its sources their properties.
+    set_property(TARGET ${exe} PROPERTY CALVERA_BATCH_CANDIDATES ${A_SOURCES})
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL calvera_test_batches [[${exe}]])")
+  endif()
+endfunction()
+
+# Batches: the sources of one test folder compiled a few at a time as one translation unit,
+# so that GoogleTest's, Qt's and our headers are parsed and their inline code is generated
+# once per batch instead of once per source (a batch of six window tests compiles in about
+# half the CPU time of its sources one by one). A batch is a generated source in the build
+# folder that includes its test sources by their path under tests/ (`#include "ui/x_test.cpp"`,
+# found through the tests' include folder), so that its text, and with it the compiler
+# cache's key, is the same in every checkout. It is written only when its text changes.
+#
+# Sources join batches in the order of their names within each folder. Once a batch holds
+# half of CALVERA_TEST_BATCH_SIZE, a source whose name hashes to 0 (one in about half the
+# size) starts the next one; a batch of twice the size is full. So a batch holds the size on
+# average, and adding or removing a source changes its own batch and seldom the next, not
+# every batch after it. The test sources themselves are kept in the target (for editors, and for
+# the checks that read them) but not compiled on their own. Left to be compiled alone:
+# sources outside tests/, sources with compile options of their own, and sources whose own
+# definitions name paths or generator expressions (the paths would differ between
+# checkouts). Definitions without paths (the std::getenv ones of calvera_source_definitions)
+# are written into the batch around the one source they belong to.
+#
+# Every source of a batch shares its file scope: two sources may not define a helper of the
+# same name in their anonymous namespaces (give one a name of its own, or wrap it into a
+# namespace named after the file), and a macro one source defines is seen by the ones after
+# it. -DCALVERA_TEST_BATCHES=OFF compiles every test source on its own again, for editing
+# one test.
+function(calvera_test_batches exe)
+  get_target_property(sources ${exe} CALVERA_BATCH_CANDIDATES)
+  set(tests_root ${PROJECT_SOURCE_DIR}/tests)
+  set(folders "")
+  set(batched "")
+  foreach(src IN LISTS sources)
+    get_filename_component(path "${src}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH rel ${tests_root} ${path})
+    if(rel MATCHES "^\\.\\./" OR NOT rel MATCHES "\\.cpp$" OR EXISTS ${PROJECT_SOURCE_DIR}/src/${rel})
+      continue()  # outside tests/, or its name would find a source of src/ first
+    endif()
+    set(alone FALSE)
+    foreach(property IN ITEMS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES
+                              SKIP_PRECOMPILE_HEADERS GENERATED HEADER_FILE_ONLY)
+      get_source_file_property(value ${path} ${property})
+      if(value)
+        set(alone TRUE)
+      endif()
+    endforeach()
+    get_source_file_property(definitions ${path} COMPILE_DEFINITIONS)
+    if(NOT definitions)
+      set(definitions "")
+    endif()
+    if(definitions MATCHES "/|\\$<")
+      set(alone TRUE)
+    endif()
+    if(alone)
+      continue()
+    endif()
+    get_filename_component(folder "${rel}" DIRECTORY)
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    if(NOT key IN_LIST folders)
+      list(APPEND folders ${key})
+      set(folder_${key} "")
+    endif()
+    list(APPEND folder_${key} "${rel}")
+    set(definitions_${rel} "${definitions}")
+    list(APPEND batched ${path})
+  endforeach()
+
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${exe}_batches)
+  foreach(key IN LISTS folders)
+    list(SORT folder_${key})
+    set(number 0)
+    set(count 0)
+    set(text "")
+    math(EXPR least "(${CALVERA_TEST_BATCH_SIZE} + 1) / 2")
+    math(EXPR most "2 * ${CALVERA_TEST_BATCH_SIZE}")
+    math(EXPR chance "${CALVERA_TEST_BATCH_SIZE} - ${least} + 1")
+    list(LENGTH folder_${key} left)
+    foreach(rel IN LISTS folder_${key})
+      string(MD5 hash "${rel}")
+      string(SUBSTRING "${hash}" 0 6 hash)
+      math(EXPR hash "0x${hash} % ${chance}")
+      if((count GREATER_EQUAL least AND hash EQUAL 0) OR count EQUAL most)
+        calvera_write_batch(${exe} "${out_dir}/${key}_${number}.cpp" "${text}")
+        math(EXPR number "${number} + 1")
+        set(count 0)
+        set(text "")
+      endif()
+      set(defines "")
+      set(undefines "")
+      foreach(definition IN LISTS definitions_${rel})
+        string(REGEX MATCH "^[A-Za-z_][A-Za-z0-9_]*" name "${definition}")
+        if(definition MATCHES "=")
+          string(REGEX REPLACE "^[^=]*=" "" value "${definition}")
+        else()
+          set(value 1)
+        endif()
+        string(APPEND defines "#define ${name} ${value}\n")
+        string(APPEND undefines "#undef ${name}\n")
+      endforeach()
+      string(APPEND text "${defines}#include \"${rel}\"\n${undefines}")
+      math(EXPR count "${count} + 1")
+    endforeach()
+    calvera_write_batch(${exe} "${out_dir}/${key}_${number}.cpp" "${text}")
+  endforeach()
+  if(batched)
+    set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+  endif()
+endfunction()
+
+function(calvera_write_batch exe file text)
+  file(CONFIGURE OUTPUT "${file}" CONTENT
+"// Generated by CMake: test sources of ${exe} compiled as one translation unit.
+${text}" @ONLY)
+  # GCC takes the included sources for headers and warns of every test fixture in an anonymous
+  # namespace that a test derives from (in a source of its own it keeps quiet).
+  set_source_files_properties("${file}" PROPERTIES
+    COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  target_sources(${exe} PRIVATE "${file}")
 endfunction()
 
 # The checkout's own paths are compiled only into the test sources that use them: a path on

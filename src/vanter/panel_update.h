@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "vanter/panel_state.h"
+#include "vanter/requirements.h"  // return_loss_key
 
 namespace calvera::vanter {
 
 // The key a stop-band row carries while the order is forced (eleven hyphens).
 inline constexpr const char* stop_band_placeholder = "-----------";
 inline constexpr const char* attenuation_key = "Pass Band Attenuation";
-inline constexpr const char* return_loss_key = "Pass Band Return Loss";
 
 // The row of the class editor that holds the stop band: 2 for low and high pass (its frequency),
 // 3 for band pass and band stop (its width); 0 for no class.

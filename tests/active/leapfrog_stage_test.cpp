@@ -10,6 +10,9 @@
 #include "active/stage_support.h"
 #include "active/stage_synthesis.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace leapfrog_stage_test_file {
+
 namespace {
 
 constexpr long double Rc = 1e4L;
@@ -253,3 +256,5 @@ TEST(LeapFrogStages, BandPassZeroStageAndTheStageAfterIt)
 }
 
 }  // namespace
+
+}  // namespace leapfrog_stage_test_file

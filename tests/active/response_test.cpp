@@ -16,6 +16,9 @@
 #include "active/response.h"
 #include "numeric/linear.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace response_test_file {
+
 #include "active/active_reference.inc"
 
 namespace {
@@ -611,3 +614,5 @@ TEST(ActiveResponse, ClosedFormsAtHandComputedPoints)
 }
 
 }  // namespace
+
+}  // namespace response_test_file

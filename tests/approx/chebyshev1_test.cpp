@@ -12,6 +12,9 @@
 #include "numeric/notice.h"
 #include "prototype_test_support.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace chebyshev1_test_file {
+
 namespace {
 
 using namespace prototype_test;
@@ -317,3 +320,5 @@ TEST_F(Chebyshev1, OtherTypesLeaveTheZeroSetEmpty)
 }
 
 }  // namespace
+
+}  // namespace chebyshev1_test_file

@@ -18,6 +18,9 @@
 #include "inverse_band_test_support.h"
 #include "prototype_test_support.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace chebyshev2_forms_test_file {
+
 namespace {
 
 using namespace prototype_test;
@@ -551,3 +554,5 @@ TEST_F(Chebyshev2Band, NoBandClassIsNotMarkedValid)
 }
 
 }  // namespace
+
+}  // namespace chebyshev2_forms_test_file

@@ -10,6 +10,9 @@
 
 #include "prototype_test_support.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace chebyshev2_test_file {
+
 namespace {
 
 using namespace prototype_test;
@@ -168,3 +171,5 @@ TEST_F(Chebyshev2Forms, SymmetricBandPassScaledToOneAtTheCentre)
 }
 
 }  // namespace
+
+}  // namespace chebyshev2_test_file

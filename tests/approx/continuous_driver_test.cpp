@@ -9,6 +9,9 @@
 
 #include "transfer_driver_support.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace continuous_driver_test_file {
+
 namespace {
 
 using namespace driver_tests;
@@ -404,3 +407,5 @@ TEST(ContinuousDriver, DirectEntryGivesTheUnitFunctionWithoutAResult)
 }
 
 }  // namespace
+
+}  // namespace continuous_driver_test_file

@@ -11,6 +11,9 @@
 
 #include "numeric/tolerance.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace freq_sampling_test_file {
+
 namespace {
 
 using numeric_test::eps;
@@ -137,3 +140,5 @@ TEST(FreqSampling, CopiedSpecificationOwnsItsSamples)
 }
 
 }  // namespace
+
+}  // namespace freq_sampling_test_file

@@ -16,6 +16,9 @@
 #include "inverse_band_test_support.h"
 #include "prototype_test_support.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace hourglass_test_file {
+
 namespace {
 
 using namespace prototype_test;
@@ -441,3 +444,5 @@ TEST_F(HourglassFixture, NarrowBandEdgesComeBack)
 }
 
 }  // namespace
+
+}  // namespace hourglass_test_file

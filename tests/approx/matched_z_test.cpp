@@ -10,6 +10,9 @@
 #include "design/specification.h"
 #include "digital_test_support.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace matched_z_test_file {
+
 namespace {
 
 using namespace digital_test;
@@ -215,3 +218,5 @@ TEST(MatchedZInverse, NegativeRootBecomesAPairAndOriginRootsDrop)
 }
 
 }  // namespace
+
+}  // namespace matched_z_test_file

@@ -35,6 +35,9 @@
 #include "numeric/roots.h"
 #include "platform/controls.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace raised_cosine_pulse_test_file {
+
 namespace {
 
 using cld = std::complex<long double>;
@@ -509,3 +512,5 @@ INSTANTIATE_TEST_SUITE_P(all, pulse, ::testing::ValuesIn(every_pulse()),
                          });
 
 }  // namespace
+
+}  // namespace raised_cosine_pulse_test_file

@@ -28,6 +28,9 @@
 #include "numeric/roots.h"
 #include "platform/controls.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace raised_cosine_test_file {
+
 namespace {
 
 using cld = std::complex<long double>;
@@ -769,3 +772,5 @@ TEST_F(prototype, the_third_data_transmission_box_overrides_the_first)
 }
 
 }  // namespace
+
+}  // namespace raised_cosine_test_file

@@ -10,6 +10,9 @@
 #include "circuit/conversions.h"
 #include "numeric/complexl.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace conversions_test_file {
+
 namespace {
 
 constexpr long double eps = std::numeric_limits<long double>::epsilon();
@@ -253,3 +256,5 @@ TEST(StarDelta, CapacitorPiBecomesAnEquivalentT)
 }
 
 }  // namespace
+
+}  // namespace conversions_test_file

@@ -14,6 +14,9 @@
 #include "ladder_fixture.h"
 #include "platform/controls_std.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace matching_test_file {
+
 namespace {
 
 using namespace circuit_test;
@@ -424,3 +427,5 @@ TEST_F(AlternativeCircuits, NothingCheckedBuildsNothing)
 }
 
 }  // namespace
+
+}  // namespace matching_test_file

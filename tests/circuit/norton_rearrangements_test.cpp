@@ -9,6 +9,9 @@
 #include "circuit/circuit.h"
 #include "ladder_fixture.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace norton_rearrangements_test_file {
+
 namespace {
 
 using namespace circuit_test;
@@ -106,3 +109,5 @@ TEST(ExchangeCompoundPair, RefusesWhatIsNotTwoTanksAroundAPair)
 }
 
 }  // namespace
+
+}  // namespace norton_rearrangements_test_file

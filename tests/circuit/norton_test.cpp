@@ -11,6 +11,9 @@
 #include "circuit/norton.h"
 #include "ladder_fixture.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace norton_test_file {
+
 namespace {
 
 using namespace circuit_test;
@@ -162,3 +165,5 @@ TEST(TransformLevel, NegativeNeighbourUndoneWithBackupAndReportedWithout)
 }
 
 }  // namespace
+
+}  // namespace norton_test_file

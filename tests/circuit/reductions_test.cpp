@@ -8,6 +8,9 @@
 
 #include "ladder_fixture.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace reductions_test_file {
+
 namespace {
 
 using namespace circuit_test;
@@ -244,3 +247,5 @@ TEST(ResonatorSplit, RefusedInAFullLadder)
 }
 
 }  // namespace
+
+}  // namespace reductions_test_file

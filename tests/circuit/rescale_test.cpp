@@ -9,6 +9,9 @@
 #include "circuit/circuit.h"
 #include "ladder_fixture.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace rescale_test_file {
+
 namespace {
 
 using namespace circuit_test;
@@ -179,3 +182,5 @@ TEST(Rescale, TankFamiliesAndSecondTank)
 }
 
 }  // namespace
+
+}  // namespace rescale_test_file

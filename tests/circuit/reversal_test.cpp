@@ -6,6 +6,9 @@
 
 #include "ladder_fixture.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace reversal_test_file {
+
 namespace {
 
 using namespace circuit_test;
@@ -305,3 +308,5 @@ TEST(CircuitNegativeElements, DiplexerChecksPartnerAndCompensation)
 }
 
 }  // namespace
+
+}  // namespace reversal_test_file

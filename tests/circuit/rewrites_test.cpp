@@ -10,6 +10,9 @@
 
 #include "ladder_fixture.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace rewrites_test_file {
+
 namespace {
 
 using namespace circuit_test;
@@ -211,3 +214,5 @@ TEST(TankRewrite, TankPartsCarryTheirLossData)
 }
 
 }  // namespace
+
+}  // namespace rewrites_test_file

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace sections_test_file {
+
 using namespace analysis_test;
 
 namespace {
@@ -298,3 +301,5 @@ INSTANTIATE_TEST_SUITE_P(Lines, ConstantResistance, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "balanced" : "unbalanced"; });
 
 }  // namespace
+
+}  // namespace sections_test_file

@@ -9,9 +9,13 @@
 #include "circuit/circuit.h"
 #include "ladder_fixture.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace stage_poles_test_file {
+
 namespace {
 
 using namespace circuit_test;
+using circuit_test::ladder;  // not the analysis blocks' namespace of that name
 constexpr long double eps = std::numeric_limits<long double>::epsilon();
 
 struct stage_case {
@@ -143,3 +147,5 @@ TEST(CompoundStagePole, TanksAtBothPositions)
 }
 
 }  // namespace
+
+}  // namespace stage_poles_test_file

@@ -13,9 +13,13 @@
 #include "ladder_fixture.h"
 #include "numeric/poly2.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace symbolic_transfer_test_file {
+
 namespace {
 
 using namespace circuit_test;
+using circuit_test::ladder;  // not the analysis blocks' namespace of that name
 using analysis_test::cx;
 using analysis_test::to_cx;
 constexpr long double eps = std::numeric_limits<long double>::epsilon();
@@ -336,3 +340,5 @@ TEST(EqualiserArms, IdenticalTwinDoublesTheSeriesArm)
 }
 
 }  // namespace
+
+}  // namespace symbolic_transfer_test_file

@@ -11,6 +11,9 @@
 #include "circuit/circuit.h"
 #include "written_text.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace terminations_test_file {
+
 namespace {
 
 constexpr long double eps = std::numeric_limits<long double>::epsilon();
@@ -217,3 +220,5 @@ TEST(CircuitZFile, NullStreamIsRefused)
 }
 
 }  // namespace
+
+}  // namespace terminations_test_file

@@ -12,6 +12,9 @@
 #include "distributed_fixtures.h"
 #include "export/distributed_netlist.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace distributed_netlist_stubs_test_file {
+
 namespace {
 
 using lines = std::vector<std::string>;
@@ -217,3 +220,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, PositionStubs, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace distributed_netlist_stubs_test_file

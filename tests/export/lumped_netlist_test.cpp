@@ -10,6 +10,9 @@
 #include "design/axis_scaling.h"
 #include "export/lumped_netlist.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace lumped_netlist_test_file {
+
 namespace {
 
 struct element {
@@ -581,3 +584,5 @@ TEST(LumpedElements, WrittenTwiceTheSameWithoutAnyOtherState)
 }
 
 }  // namespace
+
+}  // namespace lumped_netlist_test_file

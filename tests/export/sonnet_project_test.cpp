@@ -20,6 +20,9 @@
 #include "export/sonnet_project.h"
 #include "export/touchstone_reader.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace sonnet_project_test_file {
+
 namespace {
 
 using namespace calvera::layout;
@@ -417,3 +420,5 @@ TEST(SonnetProjectFiles, UnsafeResultNames)
 }
 
 }  // namespace
+
+}  // namespace sonnet_project_test_file

@@ -11,6 +11,9 @@
 #include "export/touchstone_reader.h"
 #include "support/comma_locale.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace touchstone_reader_test_file {
+
 namespace {
 
 constexpr double two_pi = 6.283185307179586;
@@ -282,3 +285,5 @@ TEST(Touchstone, CellTextHasFourDigitsAndAPrefix)
 }
 
 }  // namespace
+
+}  // namespace touchstone_reader_test_file

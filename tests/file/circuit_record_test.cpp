@@ -20,6 +20,9 @@
 #include "circuit_record_support.h"
 #include "random_records.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace circuit_record_test_file {
+
 using namespace calvera::file;
 using namespace record_tests;
 
@@ -831,3 +834,5 @@ TEST_F(LumpedWindowStore, ClearedResonatorViewsStoreClearedCircuits) {
 }
 
 }  // namespace
+
+}  // namespace circuit_record_test_file

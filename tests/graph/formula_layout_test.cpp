@@ -13,6 +13,9 @@
 #include "numeric/poly.h"
 #include "numeric/polyml.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace formula_layout_test_file {
+
 namespace {
 
 const sized_text_measure measure = [](const std::string& s, int size) {
@@ -260,3 +263,5 @@ TEST(FormulaLayout, SaturatedCoefficientRaisesTheNotice)
 }
 
 }  // namespace
+
+}  // namespace formula_layout_test_file

@@ -9,6 +9,9 @@
 #include "numeric/param.h"
 #include "numeric/poly.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace formula_line_test_file {
+
 namespace {
 
 polyl poly(std::initializer_list<long double> co)  // constant term first
@@ -140,3 +143,5 @@ TEST(FormulaLine, PlacesRunsSideBySideAndRaisesExponents)
 }
 
 }  // namespace
+
+}  // namespace formula_line_test_file

@@ -7,6 +7,9 @@
 #include "graph/curve_path.h"
 #include "graph/plot_layout.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace plot_page_test_file {
+
 namespace {
 
 const page_frame frame{100, 100, 400, 200};  // right 500, bottom 300
@@ -252,3 +255,5 @@ TEST(MarkerTags, FrequencyRowsRunFromDelayToMagnitudeInDecibels)
     for (int k = 0; k < 3; ++k) d->cstyle[k] = 1;
     EXPECT_EQ(marker_tag_rows(*d), (std::vector<int>{1, 2, 3}));
 }
+
+}  // namespace plot_page_test_file

@@ -31,6 +31,8 @@
 #include "numeric/notice.h"
 
 namespace calvera::host {
+// This file's own names, apart from those of the other tests compiled with it.
+namespace distributed_export_test_file {
 namespace {
 
 using testing::all_released;
@@ -1096,4 +1098,5 @@ TEST(DistributedGoals, MultiplexerGoals) {
 }
 
 }  // namespace
+}  // namespace distributed_export_test_file
 }  // namespace calvera::host

@@ -29,6 +29,8 @@
 #include "support/ngspice_run.h"
 
 namespace calvera::host {
+// This file's own names, apart from those of the other tests compiled with it.
+namespace lumped_export_test_file {
 namespace {
 
 namespace fixtures = ::calvera::testing;
@@ -738,4 +740,5 @@ TEST(LumpedExportFrame, PartsNotDrawnYetAreRefusedBeforeTheHost) {
 }
 
 }  // namespace
+}  // namespace lumped_export_test_file
 }  // namespace calvera::host

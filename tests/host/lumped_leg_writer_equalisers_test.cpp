@@ -13,6 +13,8 @@
 #include "host_test_support.h"
 
 namespace calvera::host {
+// This file's own names, apart from those of the other tests compiled with it.
+namespace lumped_leg_writer_equalisers_test_file {
 namespace {
 
 using testing::all_released;
@@ -254,4 +256,5 @@ TEST(LumpedEqualisers, BridgedTJoinsItsBridgeAboveTheRail) {
 }
 
 }  // namespace
+}  // namespace lumped_leg_writer_equalisers_test_file
 }  // namespace calvera::host

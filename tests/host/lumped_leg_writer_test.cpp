@@ -18,6 +18,8 @@
 #include "support/ladder_fixtures.h"
 
 namespace calvera::host {
+// This file's own names, apart from those of the other tests compiled with it.
+namespace lumped_leg_writer_test_file {
 namespace {
 
 using namespace ::calvera::testing;
@@ -560,4 +562,5 @@ TEST(LumpedLegWriter, BridgingArmAndItsBottomCopy) {
 }
 
 }  // namespace
+}  // namespace lumped_leg_writer_test_file
 }  // namespace calvera::host

@@ -9,6 +9,9 @@
 #include <ostream>
 #include <string>
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace complexl_test_file {
+
 using numeric_test::eps;
 using numeric_test::relatively_near;
 
@@ -269,3 +272,5 @@ TEST(Complexl, ComparisonsWithRealsUseModuli)
 }
 
 }  // namespace
+
+}  // namespace complexl_test_file

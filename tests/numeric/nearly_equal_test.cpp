@@ -9,6 +9,9 @@
 #include <limits>
 #include <string>
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace nearly_equal_test_file {
+
 namespace {
 
 struct comparison {
@@ -147,3 +150,5 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+}  // namespace nearly_equal_test_file

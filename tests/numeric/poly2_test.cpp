@@ -9,6 +9,9 @@
 #include <cstring>
 #include <memory>
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace poly2_test_file {
+
 namespace {
 
 using numeric_test::eps;
@@ -481,3 +484,5 @@ TEST(ComplexRationalSum, FollowsTheRealRules)
 }
 
 }  // namespace
+
+}  // namespace poly2_test_file

@@ -8,6 +8,9 @@
 
 #include <memory>
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace polyml_test_file {
+
 namespace {
 
 using numeric_test::eps;
@@ -294,3 +297,5 @@ TEST(SectionedForm, LowpassToBandpassTransformsSectionsAndBothWholeFunctions)
 }
 
 }  // namespace
+
+}  // namespace polyml_test_file

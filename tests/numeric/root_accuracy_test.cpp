@@ -15,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace root_accuracy_test_file {
+
 namespace {
 
 using root_families::cplx;
@@ -85,3 +88,5 @@ TEST(RootAccuracy, WithinADigitOfTheFinderThatPolishedEveryRoot) {
 }
 
 }  // namespace
+
+}  // namespace root_accuracy_test_file

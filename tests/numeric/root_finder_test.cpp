@@ -14,6 +14,9 @@
 #include <utility>
 #include <vector>
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace root_finder_test_file {
+
 namespace {
 
 using numeric_test::eps;
@@ -285,3 +288,5 @@ INSTANTIATE_TEST_SUITE_P(Orders, ExtendedFamilies, ::testing::ValuesIn(extended_
                          root_families::case_name);
 
 }  // namespace
+
+}  // namespace root_finder_test_file

@@ -8,6 +8,9 @@
 
 #include <cmath>
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace transforms_test_file {
+
 namespace {
 
 using numeric_test::eps;
@@ -315,3 +318,5 @@ TEST(BandTransforms, ConstantFunctionsAreLeftAlone)
 }
 
 }  // namespace
+
+}  // namespace transforms_test_file

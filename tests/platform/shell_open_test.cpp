@@ -11,6 +11,8 @@
 #include <ostream>
 
 namespace calvera::platform {
+// This file's own names, apart from those of the other tests compiled with it.
+namespace shell_open_test_file {
 namespace {
 
 constexpr auto hkcr = registry_root::classes_root;
@@ -259,4 +261,5 @@ TEST(FindSonnetProgram, ParentKeyAloneIsNotEnough) {
 }
 
 }  // namespace
+}  // namespace shell_open_test_file
 }  // namespace calvera::platform

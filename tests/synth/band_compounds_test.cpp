@@ -12,6 +12,9 @@
 #include <limits>
 #include <memory>
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace band_compounds_test_file {
+
 namespace {
 
 using cld = std::complex<long double>;
@@ -159,3 +162,5 @@ TEST(BandCompoundRefusal, SecondTankWithZeroValueIsRefused)
 }
 
 }  // namespace
+
+}  // namespace band_compounds_test_file

@@ -19,6 +19,9 @@
 #include "synth/response_check.h"
 #include "synth/variant_synthesis.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace closing_check_test_file {
+
 namespace {
 
 using ladder_test::call_circuits;
@@ -501,3 +504,5 @@ TEST_F(ChainDesign, ExtremeSpecificationsGiveNoLadderOfAnotherResponse)
 }
 
 }  // namespace
+
+}  // namespace closing_check_test_file

@@ -9,6 +9,9 @@
 
 #include "synth/diplexer_relevel.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace diplexer_relevel_test_file {
+
 namespace {
 
 constexpr long double eps = std::numeric_limits<long double>::epsilon();
@@ -210,3 +213,5 @@ TEST(DiplexerRelevel, EllipticPairLaddersMeetTheirReference)
 }
 
 }  // namespace
+
+}  // namespace diplexer_relevel_test_file

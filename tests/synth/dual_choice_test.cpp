@@ -14,6 +14,9 @@
 #include "ladder_fixtures.h"
 #include "synth/dual_choice.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace dual_choice_test_file {
+
 namespace {
 
 using namespace synth_test;
@@ -183,3 +186,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<kept_case>& i) { return i.param.name; });
 
 }  // namespace
+
+}  // namespace dual_choice_test_file

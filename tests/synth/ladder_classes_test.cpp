@@ -15,6 +15,9 @@
 #include "platform/controls.h"
 #include "synth/diplexer_relevel.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace ladder_classes_test_file {
+
 namespace {
 
 using namespace ladder_test;
@@ -666,3 +669,5 @@ INSTANTIATE_TEST_SUITE_P(Designs, DiplexerBandPass,
                          [](const ::testing::TestParamInfo<design_case>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+}  // namespace ladder_classes_test_file

@@ -13,6 +13,9 @@
 #include "ladder_fixtures.h"
 #include "ladder_synthesis_support.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace ladder_round_trip_test_file {
+
 namespace {
 
 using namespace ladder_test;
@@ -206,3 +209,5 @@ INSTANTIATE_TEST_SUITE_P(ClosedForms, LadderValues, ::testing::ValuesIn(g_cases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace ladder_round_trip_test_file

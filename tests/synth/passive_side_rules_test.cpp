@@ -21,6 +21,9 @@
 #include "synth/passive_rules.h"
 #include "synth/passive_run.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace passive_side_rules_test_file {
+
 namespace {
 
 using passive_rule_cases::add;
@@ -431,3 +434,5 @@ TEST(SideRules, LineLengthAgreesWithTheSpecificationCheckOutsideItsMargin)
 }
 
 }  // namespace
+
+}  // namespace passive_side_rules_test_file

@@ -12,6 +12,8 @@
 #include "synth/tail_append.h"
 
 namespace synth_test {
+// This file's own names, apart from those of the other tests compiled with it.
+namespace transforms_test_file {
 namespace {
 
 constexpr std::uint8_t Cp = circuit::capacitor, Lp = circuit::inductor, Rs = circuit::resistor,
@@ -555,4 +557,5 @@ TEST(SwapWithNeighbour, CompoundCodeTravelsWithItsTank)
 }
 
 }  // namespace
+}  // namespace transforms_test_file
 }  // namespace synth_test

@@ -40,6 +40,9 @@
 #include "ui/zeros_dialog.h"
 #include "ui_test_support.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace design_file_reader_test_file {
+
 namespace fs = std::filesystem;
 using calvera::ui::current_design_text;
 
@@ -1125,3 +1128,5 @@ TEST_F(DesignReaderTest, OldVersionFilesComeOutUpgradedAsTheirAgeAsks) {
 }
 
 }  // namespace
+
+}  // namespace design_file_reader_test_file

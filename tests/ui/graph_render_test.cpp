@@ -20,6 +20,9 @@
 #include "platform/printer.h"
 #include "platform/qt_canvas.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace graph_render_test_file {
+
 namespace {
 
 class GraphRender : public ::testing::Test {
@@ -180,3 +183,5 @@ TEST_F(GraphRender, PolarSPlaneDrawsQLinesAndCircles) {
     EXPECT_EQ(d->pzpt[0][1].x, f.left + static_cast<int>(std::lround(f.width * (-1 - d->yminscale[12]) /
                                                                      (d->ymaxscale[12] - d->yminscale[12]))));
 }
+
+}  // namespace graph_render_test_file

@@ -22,6 +22,9 @@
 #include "platform/qt_canvas.h"
 #include "synth/ladder_fixtures.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace paint_lumped_sheet_test_file {
+
 namespace {
 
 using namespace synth_test;
@@ -174,3 +177,5 @@ TEST_F(LumpedOnPixels, PrintsToAPdfWithDesignatorsAndValues) {
 }
 
 }  // namespace
+
+}  // namespace paint_lumped_sheet_test_file

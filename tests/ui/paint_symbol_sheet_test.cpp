@@ -18,6 +18,9 @@
 #include "platform/qt_canvas.h"
 #include "platform/services.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace paint_symbol_sheet_test_file {
+
 namespace {
 
 constexpr int u = 70;
@@ -45,7 +48,7 @@ private:
 };
 
 // Whether a pixel within one pixel of (x, y) is drawn (darker than light grey).
-bool inked(const RasterImage& image, int x, int y) {
+bool inked_near(const RasterImage& image, int x, int y) {
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
             const std::uint32_t p = argb_of(image.pixel(x + dx, y + dy));
@@ -123,33 +126,33 @@ TEST_F(PaintOnPixels, SymbolSheetRendersWithItsPlatesTurnsAndDots) {
 
     // Capacitor plates at 31 and 38 pixels along a horizontal capacitor, 9 pixels high, with the
     // gap between them blank.
-    EXPECT_TRUE(inked(image, 320 + 31, 100 - 7));
-    EXPECT_TRUE(inked(image, 320 + 38, 100 + 7));
-    EXPECT_FALSE(inked(image, 320 + 34, 100 + 4));
+    EXPECT_TRUE(inked_near(image, 320 + 31, 100 - 7));
+    EXPECT_TRUE(inked_near(image, 320 + 38, 100 + 7));
+    EXPECT_FALSE(inked_near(image, 320 + 34, 100 + 4));
     // The vertical capacitor's plates across its lead.
-    EXPECT_TRUE(inked(image, 360 - 7, 200 + 31));
-    EXPECT_TRUE(inked(image, 360 + 7, 200 + 38));
+    EXPECT_TRUE(inked_near(image, 360 - 7, 200 + 31));
+    EXPECT_TRUE(inked_near(image, 360 + 7, 200 + 38));
     // Coil turns: three upper half circles of 14 pixels from 14 pixels along; below the lead
     // they leave the paper blank.
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_TRUE(inked(image, 40 + 14 * i + 7, 100 - 7)) << "turn " << i;
-        EXPECT_FALSE(inked(image, 40 + 14 * i + 7, 100 + 5)) << "turn " << i;
+        EXPECT_TRUE(inked_near(image, 40 + 14 * i + 7, 100 - 7)) << "turn " << i;
+        EXPECT_FALSE(inked_near(image, 40 + 14 * i + 7, 100 + 5)) << "turn " << i;
     }
     // Vertical turns bulge to the right.
-    EXPECT_TRUE(inked(image, 80 + 7, 200 + 21));
-    EXPECT_FALSE(inked(image, 80 - 5, 200 + 21));
+    EXPECT_TRUE(inked_near(image, 80 + 7, 200 + 21));
+    EXPECT_FALSE(inked_near(image, 80 - 5, 200 + 21));
     // Dots: the coupling dot of the horizontal coupled inductor and the contact dots of a
     // switched capacitor at both ends.
-    EXPECT_TRUE(inked(image, 180 + 14, 100 + 14));
-    EXPECT_TRUE(inked(image, 760, 100));
-    EXPECT_TRUE(inked(image, 760 + u, 100));
+    EXPECT_TRUE(inked_near(image, 180 + 14, 100 + 14));
+    EXPECT_TRUE(inked_near(image, 760, 100));
+    EXPECT_TRUE(inked_near(image, 760 + u, 100));
     // The coupled vertical inductor (negative coupling) has its dot near the bottom.
-    EXPECT_TRUE(inked(image, 220 - 14, 200 + 56));
-    EXPECT_FALSE(inked(image, 220 - 14, 200 + 14));
+    EXPECT_TRUE(inked_near(image, 220 - 14, 200 + 56));
+    EXPECT_FALSE(inked_near(image, 220 - 14, 200 + 14));
     // The filled dot is solid to its centre.
-    EXPECT_TRUE(inked(image, 600, 540));
+    EXPECT_TRUE(inked_near(image, 600, 540));
     // An op-amp pointing right has its apex at (x + 4s, y + 2s).
-    EXPECT_TRUE(inked(image, 40 + 4 * (u / 4) - 1, 360 + 2 * (u / 4)));
+    EXPECT_TRUE(inked_near(image, 40 + 4 * (u / 4) - 1, 360 + 2 * (u / 4)));
 }
 
 TEST_F(PaintOnPixels, RubberBandCopiesTheSamePixelsWhicheverWayItIsDragged) {
@@ -188,7 +191,7 @@ TEST_F(PaintOnPixels, RubberBandCopiesTheSamePixelsWhicheverWayItIsDragged) {
     ASSERT_EQ(down_right.width, 150);
     ASSERT_EQ(down_right.height, 80);
     EXPECT_EQ(up_left, down_right);
-    EXPECT_TRUE(inked(down_right, 150 - 30, 100 - 40)) << "the dot is inside the copy";
+    EXPECT_TRUE(inked_near(down_right, 150 - 30, 100 - 40)) << "the dot is inside the copy";
     EXPECT_EQ(down_right.pixel(0, 0), clWhite) << "a blank one-pixel border";
 
     // A box running past the window is clipped to it.
@@ -198,3 +201,5 @@ TEST_F(PaintOnPixels, RubberBandCopiesTheSamePixelsWhicheverWayItIsDragged) {
 }
 
 }  // namespace
+
+}  // namespace paint_symbol_sheet_test_file

@@ -9,6 +9,9 @@
 #include "spec_edits_support.h"
 #include "ui/param_from_main.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace param_from_main_test_file {
+
 namespace {
 
 class ParamFromMainTest : public SpecEditTest {
@@ -271,3 +274,5 @@ TEST_F(ParamFromMainTest, TheComputationsHookFillsThroughTheMainWindow) {
 }
 
 }  // namespace
+
+}  // namespace param_from_main_test_file

@@ -22,6 +22,9 @@
 #include "ui/main_state.h"
 #include "ui_test_support.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace sonnet_options_test_file {
+
 namespace {
 
 using calvera::file::sonnet_settings;
@@ -279,3 +282,5 @@ TEST_F(SonnetOptionsDialog, LayoutExportThroughTheMainWindowsDialogs) {
 }
 
 }  // namespace
+
+}  // namespace sonnet_options_test_file

@@ -8,6 +8,9 @@
 #include "circuit/lines/records.h"
 #include "line_check.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace segment_chain_test_file {
+
 namespace {
 
 constexpr long double c0 = 299792458.0L;
@@ -151,3 +154,5 @@ TEST(SegmentChain, EvaluationLeavesTheSegmentUnchanged)
 }
 
 }  // namespace
+
+}  // namespace segment_chain_test_file

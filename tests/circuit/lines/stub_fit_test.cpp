@@ -10,6 +10,9 @@
 #include "circuit/lines/records.h"
 #include "substrate_fixture.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace stub_fit_test_file {
+
 namespace {
 
 const tsub alumina = substrate(2, 9.8L, 0.635e-3L, 5e-6L);
@@ -209,3 +212,5 @@ TEST_F(StubFit, KeepDimensionsLeavesTheLineModel)
     s.fit_to_lumped_value(partner, p, alumina, 1, false, false);
     EXPECT_NE(s.stubZo, 77.0L);
 }
+
+}  // namespace stub_fit_test_file

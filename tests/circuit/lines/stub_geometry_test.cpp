@@ -12,6 +12,9 @@
 #include "line_check.h"
 #include "substrate_fixture.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace stub_geometry_test_file {
+
 namespace {
 
 const tsub alumina = substrate(2, 9.8L, 0.635e-3L, 5e-6L);
@@ -214,3 +217,5 @@ TEST(ShapedStub, ZeroAngleDeltaStubIsTheStraightStub)
 }
 
 }  // namespace
+
+}  // namespace stub_geometry_test_file

@@ -42,6 +42,9 @@
 #include "panel_fixture.h"
 #include "support/ngspice_run.h"
 
+// This file's own names, apart from those of the other tests compiled with it.
+namespace distributed_view_test_file {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -770,3 +773,5 @@ TEST_F(DistributedViewTest, PicturesOfTheLayoutTheNetlistBoxAndTheSonnetLoadBox)
 }
 
 }  // namespace
+
+}  // namespace distributed_view_test_file
