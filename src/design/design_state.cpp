@@ -1,6 +1,8 @@
 #include "design/design_state.h"
 
 #include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 int variant_end_style(circuit_variant v)
 {
@@ -145,6 +147,19 @@ void reset_window_options(design_state& d, int k)
     line.parcheck = lumped.parcheck = display_defaults.parcheck;
 }
 
+// The record becomes a copy of the cleared template. A reset runs over some 60 MB of records
+// (three times as the program starts), and most of them still hold the template from the last
+// reset: comparing one reads it, copying it again would read the template and write it whole, so
+// a record already equal to the template, byte for byte, is left as it is.
+template <class T>
+void put_back(T& record, const T& cleared)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (&record != &cleared && std::memcmp(static_cast<const void*>(&record), static_cast<const void*>(&cleared), sizeof(T)) != 0) {
+        record = cleared;
+    }
+}
+
 // Slot k of every circuit table becomes a copy of the template cir[0]: the 54 variant tables,
 // then the result tables in the order cir_def2b, cir2b, cir_defb, cirb, cir_bas, cir_def, cir
 // (for k = 0 the last copy is the template onto itself).
@@ -153,15 +168,15 @@ void reset_circuit_slot(design_state& d, int k)
     const circuit& templ = d.cir[0];
     for (auto& group : d.variant_tables) {
         for (auto& table : group) {
-            table[k] = templ;
+            put_back(table[k], templ);
         }
     }
     for (circuit_table* table : {&d.cir_def2b, &d.cir2b, &d.cir_defb, &d.cirb, &d.cir_bas,
                                  &d.cir_def}) {
-        (*table)[k] = templ;
+        put_back((*table)[k], templ);
     }
     if (k != 0) {
-        d.cir[k] = templ;
+        put_back(d.cir[k], templ);
     }
 }
 
@@ -253,7 +268,7 @@ void reset_transfer_functions(design_state& d)
     for (polyml* m : {&d.gsprotoms, &d.gsprotomp, &d.gsprotom, &d.robiq, &d.empty_sections,
                       &d.gzmsdef, &d.gzmpdef, &d.gzmp, &d.gzms, &d.gsmp, &d.gsms, &d.gzmslcl,
                       &d.gzmplcl, &d.gzmlcl, &d.gsmplcl, &d.gsmslcl}) {
-        *m = d.gsmlcl;
+        put_back(*m, d.gsmlcl);
     }
 
     d.gprzero.clear();
@@ -282,7 +297,7 @@ void reset_design_data()
 
     // 3. Auxiliary circuits.
     for (auto& c : d.cir_raw) {
-        c = d.cir[0];
+        put_back(c, d.cir[0]);
     }
 
     // 4 and 5. View records, graph records and graph option blocks.

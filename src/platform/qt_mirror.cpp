@@ -29,6 +29,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 // ---- conversions -------------------------------------------------------------------------
 
@@ -760,9 +762,25 @@ public:
         return make_control_view(control);
     }
 
+    // The layout of a window measures the same captions in the same fonts over and over (each
+    // refresh reflows its rows); shaping a text is the costly part, so every font and text is
+    // measured once. What Qt would answer depends on the face, pixel size and style, and on
+    // the screen the default metrics are taken for.
     TSize measure_text(const TFont& font, const std::string& text) override {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        std::string key = font.Name();
+        const int style = (font.Style() & fsBold ? 1 : 0) | (font.Style() & fsItalic ? 2 : 0) |
+                          (font.Style() & fsUnderline ? 4 : 0) | (font.Style() & fsStrikeOut ? 8 : 0);
+        key += '\0' + std::to_string(font_pixel_size(font)) + ' ' + std::to_string(style);
+        if (screen) key += ' ' + std::to_string(screen->logicalDotsPerInch()) + ' ' + std::to_string(screen->devicePixelRatio());
+        key += '\0';
+        key += text;
+        if (const auto found = measured_.find(key); found != measured_.end()) return found->second;
         const QFontMetrics fm(to_qfont(font));
-        return {fm.horizontalAdvance(qstr(text)), fm.height()};
+        const TSize size{fm.horizontalAdvance(qstr(text)), fm.height()};
+        if (measured_.size() >= 200000) measured_.clear();  // texts of numbers need not pile up
+        measured_.emplace(std::move(key), size);
+        return size;
     }
 
     void wake() override {
@@ -881,6 +899,7 @@ public:
 
 private:
     bool wake_pending_ = false;
+    std::unordered_map<std::string, TSize> measured_;
     QPointer<QMenu> last_popup_;
 };
 

@@ -97,24 +97,36 @@ struct matrix {
     long double operator()(int i, int j) const { return a[static_cast<std::size_t>(i * n + j)]; }
 };
 
+// The two products run over the rows through plain pointers: a response takes thousands of
+// them, and in the unoptimised sanitizer build an indexing call per element was most of the
+// test's time. The sums are formed in the same order as element by element.
 matrix product(const matrix& x, const matrix& y)
 {
+    const std::size_t n = static_cast<std::size_t>(x.n);
     matrix r(x.n);
-    for (int i = 0; i < x.n; ++i)
-        for (int k = 0; k < x.n; ++k) {
-            const long double v = x(i, k);
+    for (std::size_t i = 0; i < n; ++i) {
+        long double* out = r.a.data() + i * n;
+        for (std::size_t k = 0; k < n; ++k) {
+            const long double v = x.a[i * n + k];
             if (v == 0) continue;
-            for (int j = 0; j < x.n; ++j) r(i, j) += v * y(k, j);
+            const long double* in = y.a.data() + k * n;
+            for (std::size_t j = 0; j < n; ++j) out[j] += v * in[j];
         }
+    }
     return r;
 }
 
 std::vector<long double> times_vector(const matrix& m, const std::vector<long double>& x)
 {
+    const std::size_t n = static_cast<std::size_t>(m.n);
     std::vector<long double> r(x.size(), 0.0L);
-    for (int i = 0; i < m.n; ++i)
-        for (int j = 0; j < m.n; ++j)
-            r[static_cast<std::size_t>(i)] += m(i, j) * x[static_cast<std::size_t>(j)];
+    const long double* in = x.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        const long double* row = m.a.data() + i * n;
+        long double sum = r[i];
+        for (std::size_t j = 0; j < n; ++j) sum += row[j] * in[j];
+        r[i] = sum;
+    }
     return r;
 }
 
@@ -216,7 +228,9 @@ state_space cascade_state_space(const std::vector<section>& chain)
 long double dot(const std::vector<long double>& x, const std::vector<long double>& y)
 {
     long double s = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) s += x[i] * y[i];
+    const long double* a = x.data();
+    const long double* b = y.data();
+    for (std::size_t i = 0; i < x.size(); ++i) s += a[i] * b[i];
     return s;
 }
 

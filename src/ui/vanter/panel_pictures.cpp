@@ -6,12 +6,17 @@
 // primitives drawn here once into its image's bitmap, on the button face colour that the images
 // and buttons leave out.
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "design/mode_flags.h"
 #include "paint/panel_art/art.h"
 #include "platform/forms.h"
+#include "platform/canvas.h"
 #include "platform/images.h"
+#include "platform/raster_image.h"
 #include "ui/vanter_panel.h"
 
 namespace art = calvera::panel_art;
@@ -215,6 +220,42 @@ void render_at(TBitmap& bitmap, const art::art_picture& picture, double ratio) {
     bitmap.SetPixelRatio(ratio);
 }
 
+// Drawing the artwork, a few hundred pictures of thousands of strokes, was most of the time the
+// panel took to build. A picture depends only on its name, its size and the screen's ratio, so
+// on real pixels each is drawn once in the program's life and its pixels are copied after.
+// `draw` gives the picture (nullopt for none); `before` runs just before a picture reaches the
+// bitmap. A recording surface is always drawn: its transcript is the calls.
+template <class Draw, class Before>
+bool render_once(TBitmap& bitmap, const std::string& name, int width, int height, double ratio, Draw draw,
+                 Before before) {
+    SurfaceFactory* pixels_from = surface_factory();
+    if (pixels_from == nullptr) {
+        const std::optional<art::art_picture> picture = draw();
+        if (!picture) return false;
+        before();
+        render_at(bitmap, *picture, ratio);
+        return true;
+    }
+    static std::map<std::tuple<SurfaceFactory*, std::string, int, int, double>, std::optional<RasterImage>> done;
+    const auto key = std::make_tuple(pixels_from, name, width, height, ratio);
+    if (const auto found = done.find(key); found != done.end()) {
+        if (!found->second) return false;
+        before();
+        bitmap.LoadFromRaster(*found->second);
+        bitmap.SetPixelRatio(ratio);
+        return true;
+    }
+    const std::optional<art::art_picture> picture = draw();
+    if (!picture) {
+        done.emplace(key, std::nullopt);
+        return false;
+    }
+    before();
+    render_at(bitmap, *picture, ratio);
+    done.emplace(key, bitmap.ToRaster());
+    return true;
+}
+
 }  // namespace
 
 void TVanterBasic::DrawArtwork() {
@@ -227,26 +268,30 @@ void TVanterBasic::DrawArtwork() {
             panel->SetCaption("");
             image->SetCenter(true);
             image->SetTransparent(true);
-            if (const auto picture = art::panel_sketch(panel->Name()))
-                render_at(*image->Picture()->Bitmap(), *picture, ratio);
+            render_once(
+                *image->Picture()->Bitmap(), "sketch " + panel->Name(), 0, 0, ratio,
+                [&] { return art::panel_sketch(panel->Name()); }, [] {});
         }
     }
     for (const std::string& name : art::glyph_names()) {
         auto* button = dynamic_cast<TSpeedButton*>(FindComponent(name));
         if (!button) continue;
-        if (const auto glyph = art::button_glyph(name, button->Width(), button->Height())) {
-            render_at(*button->Glyph(), *glyph, ratio);
+        const int width = button->Width();
+        const int height = button->Height();
+        if (render_once(
+                *button->Glyph(), "glyph " + name, width, height, ratio,
+                [&] { return art::button_glyph(name, width, height); }, [] {}))
             button->SetCaption("");
-        }
     }
     for (const std::string& name : art::help_picture_names()) {
         auto* image = dynamic_cast<TImage*>(FindComponent(name));
         if (!image) continue;
-        if (const auto picture = art::help_picture(name)) {
-            image->SetCenter(true);
-            // The logo's letters stand on the panel; the stills are framed pictures of their own.
-            image->SetTransparent(name == "PellarinLogo");
-            render_at(*image->Picture()->Bitmap(), *picture, ratio);
-        }
+        render_once(
+            *image->Picture()->Bitmap(), "help " + name, 0, 0, ratio, [&] { return art::help_picture(name); },
+            [&] {
+                image->SetCenter(true);
+                // The logo's letters stand on the panel; the stills are framed pictures of their own.
+                image->SetTransparent(name == "PellarinLogo");
+            });
     }
 }
