@@ -154,7 +154,6 @@ options parse_options(const char* text) {
 
 // ---- sizes ----------------------------------------------------------------------------------
 
-constexpr const char* narrow_font_name = "Liberation Sans Narrow";
 constexpr int line_height = 17;  // edits, buttons and check boxes: the standard row height minus one
 constexpr int item_height = 16;  // one row of radio items
 constexpr int gap = 3;
@@ -203,8 +202,11 @@ TSize natural_size(const TControl& c, const control_spec& spec, const options& o
 // of its own, indented under the row's first control. A flow with a spill area continues there,
 // below the lowest control placed by position, when a row would pass the bottom, instead of
 // opening a column out of the box; its rows reach the box's edge around what the column holds,
-// and a control that starts a row joins the row before when it fits there whole. A flow that
-// still opens a column out of the box is run again with each of its crowded layouts in turn.
+// and a control that starts a row joins the row before when it fits there whole; one the spill
+// rows cannot hold takes the room the column left below its last row when it fits there, and a
+// control wider than the room to the edge starts further left, ending at the edge, when nothing
+// is in the way. A flow that still opens a column out of the box is run again with each of its
+// crowded layouts in turn.
 class flow {
 public:
     flow(const TWinControl& parent, const ControlSet::flow_origin& o, std::function<bool(const TControl&)> flowed)
@@ -320,6 +322,8 @@ private:
         if ((started_ || o_.short_column) && y + s.cy > bottom_ && (y > o_.top || o_.short_column)) {
             if (o_.spill && !spilled_) {
                 spilled_ = true;
+                column_end_ = o_.top;  // (a row carried along to the spill area is no longer in it)
+                for (const TRect& r : placed_) column_end_ = std::max(column_end_, r.Bottom);
                 bottom_ = o_.bottom;
                 col_x_ = x = o_.spill_left;
                 // The spill rows start below the controls placed by position between its left and
@@ -327,7 +331,11 @@ private:
                 right_ = parent_.ClientWidth() - 4;
                 y = clear_y(x, lowest_fixed(o_.spill_left, o_.spill_right) + o_.gap, s);
             }
-            if (y + s.cy > bottom_) {
+            // A control the spill area cannot hold takes the room the column left below its
+            // last row when the whole of it fits there.
+            if (spilled_ && y + s.cy > bottom_ && room_below_column(s, x, y)) {
+                column_end_ = y + s.cy;
+            } else if (y + s.cy > bottom_) {
                 // No room left: a column of its own beyond the last, where the box cuts it
                 // off rather than drawing it over its neighbours.
                 overflowed_ = true;
@@ -340,6 +348,10 @@ private:
                 if (o_.around) y = clear_y(x, y, s);
             }
         }
+        // In a flow with a spill area, a control wider than the room left of the box's edge
+        // starts further left, ending at the edge, when nothing is in the way there.
+        if (o_.spill && !overflowed_ && x + s.cx > right_ && !meeting(TRect{right_ - s.cx, y, right_, y + s.cy}).Bottom)
+            x = std::max(right_ - s.cx, 0);
         row_y_ = y;
         row_h_ = s.cy;
         set_bounds(c, TRect{x, y, x + s.cx, y + s.cy});
@@ -351,6 +363,16 @@ private:
     }
 
     bool fits(const TRect& r) const { return r.Right <= right_ && !blocked(r); }
+
+    // The place below the column's last row (at the column's left) for a control of size s,
+    // when it fits there whole, clear of everything placed; false otherwise.
+    bool room_below_column(TSize s, int& x, int& y) const {
+        const TRect r{o_.left, column_end_ + o_.gap, o_.left + s.cx, column_end_ + o_.gap + s.cy};
+        if (r.Bottom > o_.bottom || r.Right > parent_.ClientWidth() - 4 || meeting(r).Bottom != 0) return false;
+        x = r.Left;
+        y = r.Top;
+        return true;
+    }
 
     void set_bounds(TControl& c, const TRect& r) {
         c.SetBounds(r.Left, r.Top, r.Width(), r.Height());
@@ -431,6 +453,7 @@ private:
     int col_x_ = 0, col_w_ = 0, right_ = 0;
     int x_ = 0, row_y_ = 0, row_h_ = 0;
     int bottom_ = 0;  // where the current column ends
+    int column_end_ = 0;  // after spilling: the bottom of the column's last row
     bool started_ = false, spilled_ = false, overflowed_ = false;
     std::vector<std::pair<TControl*, TSize>> row_;  // the controls of the current row
     int row_width_ = 0;  // the width of the whole current row, as far as known when it started
@@ -522,6 +545,15 @@ TRect spec_place(const std::string& name) {
     return {};
 }
 
+int spec_width(const std::string& name) {
+    for (const row& r : rows) {
+        if (name != r.spec.name) continue;
+        const options o = parse_options(r.spec.options);
+        return o.fixed ? o.width : o.w;
+    }
+    return 0;
+}
+
 void ControlSet::reflow() {
     std::unordered_set<const TControl*> by_flow;
     for (const flowed& e : flowed_) {
@@ -560,13 +592,20 @@ void ControlSet::reflow() {
         }
         return !f.overflowed();
     };
+    overfull_.clear();
     for (const auto& [parent, origin] : origins_) {
-        if (run(parent, origin) || origin.crowded.empty()) continue;
+        if (run(parent, origin)) continue;
         // Crowded: the first of the other layouts that holds every control, else the first one.
         const bool held = std::any_of(origin.crowded.begin(), origin.crowded.end(),
                                       [&](const flow_origin& other) { return run(parent, other); });
-        if (!held) run(parent, origin);
+        if (held) continue;
+        if (!origin.crowded.empty()) run(parent, origin);
+        overfull_.push_back(parent);
     }
+}
+
+bool ControlSet::overfull(const TWinControl* box) const {
+    return std::find(overfull_.begin(), overfull_.end(), box) != overfull_.end();
 }
 
 TLabel* ControlSet::caption_label(const TControl* control) const {

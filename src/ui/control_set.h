@@ -26,6 +26,9 @@ struct control_spec {
     const char* options;  // see control_set.inc
 };
 
+// The face of the controls marked "narrow", for long items in a few columns.
+constexpr const char* narrow_font_name = "Liberation Sans Narrow";
+
 // Every row, in creation order.
 std::span<const control_spec> control_specs();
 
@@ -36,6 +39,8 @@ bool spec_has_option(const control_spec& spec, const std::string& word);
 // The place and size the table gives the named control (@left,top,width,height); an empty
 // rectangle for a control the layout places, or a name the table does not hold.
 TRect spec_place(const std::string& name);
+// The width the table gives the named control (@ or w=); 0 when it gives none.
+int spec_width(const std::string& name);
 
 // Typed pointers to the controls, one member a row, named after the control.
 class ControlSet {
@@ -51,6 +56,8 @@ public:
     // the visible ones flow in table order as when built, controls that share a place (at=)
     // take it together, and the unnamed caption labels show with their controls.
     void reflow();
+    // Whether the last reflow left a control of the box outside it: no layout held them all.
+    bool overfull(const TWinControl* box) const;
 
     // One automatically placed control (or label) in table order.
     struct flowed {
@@ -75,6 +82,7 @@ public:
 
 private:
     friend void build_control_set(TCustomForm& form, ControlSet& set);
+    std::vector<const TWinControl*> overfull_;
     std::vector<std::pair<const TControl*, TLabel*>> caption_labels_;
     std::vector<flowed> flowed_;
     std::vector<std::pair<const TWinControl*, flow_origin>> origins_;

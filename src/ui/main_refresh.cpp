@@ -144,8 +144,7 @@ void TMain::RefreshControls() {
     // The automatically placed controls close up around the ones this refresh hid (around the
     // stop-band choice as its final item count sizes it); the spin bars follow their edits to
     // the new places.
-    place_band_choices(StopBand, BWcorners, calvera::ui::spec_place("StopBand"));
-    reflow();
+    lay_out_controls(*this);
     refresh_spin_bars();
 
     // 30. The guard restores the bytes it set.

@@ -10,16 +10,17 @@
 #include <string>
 #include <utility>
 
+#include "approx/zero_table.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
-#include "approx/zero_table.h"
 #include "design/specification.h"
+#include "file/layout_file.h"
 #include "platform/controls_extra.h"
+#include "platform/controls_reading.h"
 #include "platform/controls_std.h"
 #include "platform/controls_view.h"
-#include "platform/controls_reading.h"
 #include "ui/control_helpers.h"
-#include "file/layout_file.h"
+#include "ui/control_set.h"
 
 namespace calvera::ui::refresh {
 
@@ -328,37 +329,48 @@ inline bool bad_zero_state() {
     return false;
 }
 
+// The width an item of the group needs beside its indicator, for its widest item.
+inline int widest_item(const TRadioGroup* group) {
+    const TFont& font = *group->Font();
+    int widest = 0;
+    for (int i = 0; i < group->Items()->Count(); ++i)
+        widest = std::max(
+            widest, check_caption_left(font) + measure_text(font, strip_accelerators(group->Items()->Strings(i))).cx);
+    return widest;
+}
+
 // The most columns, up to wanted, in whose cells every item of the group fits beside its
 // indicator (cells as the group lays them out); at least one.
 inline int columns_holding_items(const TRadioGroup* group, int wanted) {
-    const TFont& font = *group->Font();
+    const int widest = widest_item(group);
     for (int columns = wanted; columns > 1; --columns) {
-        const int cell = (group->Width() - 10) / columns;
-        bool fit = true;
-        for (int i = 0; i < group->Items()->Count() && fit; ++i)
-            fit = check_caption_left(font) + measure_text(font, strip_accelerators(group->Items()->Strings(i))).cx <= cell;
-        if (fit) return columns;
+        if (widest <= (group->Width() - 10) / columns) return columns;
     }
     return 1;
 }
 
-// The "Diplxer Type" choice takes the most columns (up to three) in which its items fit and is
-// as high as its rows then need: one row of three leaves the options below it a row more.
-inline void fit_diplexer_type(TRadioGroup* group) {
-    const int columns = columns_holding_items(group, 3);
-    group->SetColumns(columns);
+// The rows of a radio group at its columns set a height for them.
+inline void fit_height_to_rows(TRadioGroup* group) {
+    const int columns = std::max(group->Columns(), 1);
     const int rows = (group->Items()->Count() + columns - 1) / columns;
     group->SetHeight(group_caption_height(*group->Font()) + 5 + rows * check_indicator_size);
+}
+
+// The "Diplxer Type" choice, in the box's face at its table width, takes the most columns (up
+// to three) in which its items fit and is as high as its rows then need: one row of three
+// leaves the options below it a row more.
+inline void fit_diplexer_type(TRadioGroup* group) {
+    group->Font()->SetName(group->Parent()->Font()->Name());
+    group->SetWidth(calvera::ui::spec_width("DipType"));
+    group->SetColumns(columns_holding_items(group, 3));
+    fit_height_to_rows(group);
 }
 
 // The width a radio group needs to show its caption and its items in one column.
 inline int one_column_width(const TRadioGroup* group) {
     const TFont& font = *group->Font();
-    int width = group_caption_left + measure_text(font, strip_accelerators(group->Caption())).cx + 2;
-    for (int i = 0; i < group->Items()->Count(); ++i)
-        width = std::max(width, 10 + check_caption_left(font) +
-                                    measure_text(font, strip_accelerators(group->Items()->Strings(i))).cx);
-    return width;
+    return std::max(group_caption_left + measure_text(font, strip_accelerators(group->Caption())).cx + 2,
+                    10 + widest_item(group));
 }
 
 // The stop-band choice and the band definition share the top of the options column. When both
@@ -383,6 +395,51 @@ inline void place_band_choices(TRadioGroup* stop_band, TRadioGroup* band_definit
     stop_band->SetBounds(right - stop_width, home.Top, stop_width, std::max(stop_height, home.Height()));
     const int definition_width = std::max(one_column_width(band_definition), right - stop_width - 1 - home.Left);
     band_definition->SetBounds(right - stop_width - 1 - definition_width, home.Top, definition_width, home.Height());
+}
+
+// The automatic layout of the main window's and the settings dialog's controls, run at the end
+// of their refresh. A Filter Attributes box that holds its options in none of its layouts (the
+// second diplexer with "% of Band" or "Ripple Def.") makes room, one step at a time, the least
+// first, until they fit:
+// 1. the band-stop width edit goes up to the ripple's row when that row is free, so that the
+//    rows below the edits start higher;
+// 2. "Diplxer Type" takes the three columns the implementation step gives it in one row, in the
+//    narrow face and as wide as its items then need (ending at the box's edge).
+// When the box still does not hold them, both steps are undone. Every state that fits keeps the
+// places the table and the flow give it.
+inline void lay_out_controls(calvera::ui::ControlSet& s) {
+    const TRect stop_ratio = calvera::ui::spec_place("F3a");
+    const TRect ripple = calvera::ui::spec_place("Ripple");
+    const int label_offset = calvera::ui::spec_place("F3atxt").Top - stop_ratio.Top;
+    const auto put_band_stop_width = [&](int top) {
+        s.BWd->SetTop(top);
+        s.BWdtxt->SetTop(top + label_offset);
+    };
+    put_band_stop_width(stop_ratio.Top);
+    if (shown(s.DipType)) fit_diplexer_type(s.DipType);
+    place_band_choices(s.StopBand, s.BWcorners, calvera::ui::spec_place("StopBand"));
+    s.reflow();
+    if (!s.overfull(s.FilAttBox)) return;
+    bool moved = false;
+    if (shown(s.BWd) && !shown(s.Ripple) && !shown(s.RipRat) && !shown(s.Rippletxt)) {
+        put_band_stop_width(ripple.Top);
+        moved = true;
+        s.reflow();
+        if (!s.overfull(s.FilAttBox)) return;
+    }
+    if (shown(s.DipType) && columns_holding_items(s.DipType, 3) < 3) {
+        s.DipType->Font()->SetName(calvera::ui::narrow_font_name);
+        s.DipType->SetWidth(std::max(s.DipType->Width(), 10 + 3 * widest_item(s.DipType)));
+        s.DipType->SetColumns(3);
+        fit_height_to_rows(s.DipType);
+        moved = true;
+        s.reflow();
+        if (!s.overfull(s.FilAttBox)) return;
+    }
+    if (!moved) return;
+    put_band_stop_width(stop_ratio.Top);
+    fit_diplexer_type(s.DipType);
+    s.reflow();
 }
 
 // The Gaussian "Transition" choice shares the stop-band choice's place; when the band definition

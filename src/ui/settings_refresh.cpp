@@ -330,8 +330,7 @@ void TInitialize::RefreshControls() {
     last_stage(*this, v);
     // As on the main window, the automatically placed controls close up around the ones this
     // refresh hid, and the spin bars follow their edits to the new places.
-    calvera::ui::refresh::place_band_choices(StopBand, BWcorners, calvera::ui::spec_place("StopBand"));
-    reflow();
+    calvera::ui::refresh::lay_out_controls(*this);
     calvera::ui::refresh::attach_spin_bars(*this);
 }
 

@@ -45,6 +45,10 @@ const char* const texts[] = {
     "Blackman-Harris",
     "Root Raised Cos",
     "Matched Filter",
+    "Diplxer Type",
+    "BP/BS",
+    "Triplexer 1",
+    "Triplexer 2",
 };
 
 struct FontCase {

@@ -18,6 +18,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "design/mode_flags.h"
@@ -58,17 +60,8 @@ const LayoutException settings_dialog_exceptions[] = {
 
 // Findings still open: the boxes the form gives these controls do not hold them at the dialog
 // font, and no place in the box is free in every state that shows them. Each must still be
-// found, so the list shrinks as they are mended, and nothing else may be found.
-const char* const open_findings[] = {
-    // The second diplexer with its "Ripple Def." (Bessel, "Equiripple Delay" ticked) or its "% of
-    // Band" (Elliptic, "Constrict Ripple" ticked): "Diplxer Type" needs two rows there (its
-    // "Triplexer" items do not fit three columns of the box), the band-stop width takes the left
-    // column's lowest edit row, and no layout of the box leaves a place two rows high (44 and
-    // 34 pixels) for the last radio group: it goes to a column past the box's edge instead of
-    // over the other options. Both are one tick away from the default of a lumped-only class.
-    "FilAttBox/BandSelect reaches out of its parent",
-    "FilAttBox/Equirip reaches out of its parent",
-};
+// found, so the list shrinks as they are mended, and nothing else may be found. None is open.
+const std::vector<std::string> open_findings = {};
 
 using layout_audit::without_place;
 
@@ -156,12 +149,12 @@ TEST_F(MainWindowLayout, EveryReachableStateIsReadable) {
     EXPECT_GT(states_, 1500);
     std::ostringstream fresh;
     for (const auto& [finding, state] : findings_) {
-        if (std::find(std::begin(open_findings), std::end(open_findings), finding) == std::end(open_findings)) {
+        if (std::find(open_findings.begin(), open_findings.end(), finding) == open_findings.end()) {
             fresh << finding << "   [first in: " << state << "]\n";
         }
     }
     EXPECT_EQ(fresh.str(), "") << "findings over " << states_ << " states";
-    for (const char* open : open_findings)
+    for (const std::string& open : open_findings)
         EXPECT_TRUE(findings_.count(open)) << "mended, take it off the list: " << open;
 }
 
@@ -508,6 +501,21 @@ TEST_F(MainWindowLayout, TheSettingsDialogIsReadableOnEveryPage) {
             }
         }
     }
+    // The second diplexer's crowded option sets: "% of Band" and "Ripple Def." inside the box.
+    ASSERT_TRUE(click(Initialize->HiLoPass, "Diplexer 2"));
+    for (const auto& [type, box, option] : {std::tuple{"Elliptic", Initialize->ConstrictPassband, Initialize->BandSelect},
+                                            std::tuple{"Bessel", Initialize->BesEqui, Initialize->Equirip}}) {
+        ASSERT_TRUE(click(Initialize->FilType, type));
+        for (const char* order : {"5", "6"}) {
+            Initialize->Order->SetText(order);
+            box->SetChecked(true);
+            Initialize->RefreshControls();
+            EXPECT_TRUE(option->Showing()) << type << " / order " << order;
+            audit_dialog(std::string("Lumped / Diplexer 2 / ") + type + " / order " + order + " / " + box->Name());
+            box->SetChecked(false);
+            Initialize->RefreshControls();
+        }
+    }
     Initialize->Order->SetText("5");
     click(Initialize->FilType, "Butterworth");
     click(Initialize->HiLoPass, "Low Pass");
@@ -618,6 +626,12 @@ TEST_F(MainWindowLayout, OptionsOfEveryKindStayInsideTheFilterAttributesBox) {
         {"Band Pass", "Elliptic", "5", "ConstrictPassband", {"StopBand", "BWcorners", "FCon", "BandSelect"}},
         {"Diplexer 1", "Bessel", "5", "BesEqui", {"DipType", "Ndel", "Equirip"}},
         {"Diplexer 1", "Elliptic", "6", "ConstrictPassband", {"StopBand", "BWcorners", "DipType", "BandSelect"}},
+        // The second diplexer's "Diplxer Type" needs two rows and its band-stop width the edits'
+        // lowest row: "% of Band" and "Ripple Def." once went to a column past the box's edge.
+        {"Diplexer 2", "Elliptic", "5", "ConstrictPassband", {"StopBand", "DipType", "BWd", "FCon", "BandSelect"}},
+        {"Diplexer 2", "Elliptic", "6", "ConstrictPassband", {"StopBand", "DipType", "BWd", "FCon", "BandSelect"}},
+        {"Diplexer 2", "Bessel", "5", "BesEqui", {"DipType", "BWd", "Ndel", "Equirip"}},
+        {"Diplexer 2", "Bessel", "6", "BesEqui", {"DipType", "BWd", "Ndel", "Equirip"}},
     };
     const auto child = [](const std::string& name) -> TControl* {
         for (int i = 0; i < Main->FilAttBox->ControlCount(); ++i) {
@@ -719,6 +733,42 @@ TEST_F(MainWindowLayout, LeavingACrowdedStatePutsTheOptionsBack) {
     EXPECT_EQ(places(), low_pass);
     Main->Order->SetText("5");
     Application()->ProcessMessages();
+
+    // The second diplexer makes room only in its crowded states: the narrow "Diplxer Type" in
+    // one row of three for "% of Band", the band-stop width a row up for "Ripple Def.". Unticking
+    // puts every control, and the choice's face, back.
+    ASSERT_TRUE(click(Main->HiLoPass, "Diplexer 2"));
+    const std::string face = Main->DipType->Font()->Name();
+    EXPECT_NE(face, calvera::ui::narrow_font_name);
+    for (const auto& [type, box] : {std::pair{"Elliptic", Main->ConstrictPassband}, std::pair{"Bessel", Main->BesEqui}}) {
+        ASSERT_TRUE(click(Main->FilType, type));
+        const auto fitting = places();
+        EXPECT_EQ(Main->DipType->Columns(), 2) << type << ": the box's face holds two columns of its items";
+        box->SetChecked(true);
+        Application()->ProcessMessages();
+        const auto crowded = places();
+        if (std::string(type) == "Elliptic") {
+            EXPECT_EQ(Main->DipType->Font()->Name(), calvera::ui::narrow_font_name);
+            EXPECT_EQ(Main->DipType->Columns(), 3);
+            EXPECT_LT(crowded.at("DipType").Height(), fitting.at("DipType").Height());
+            EXPECT_EQ(crowded.at("DipType").Right, crowded.at("StopBand").Right + 4) << "ends at the box's edge";
+            EXPECT_EQ(crowded.at("BWd"), fitting.at("BWd"));
+        } else {
+            EXPECT_EQ(Main->DipType->Font()->Name(), face) << "the first step made room";
+            EXPECT_EQ(crowded.at("BWd").Top, calvera::ui::spec_place("Ripple").Top);
+            EXPECT_EQ(Main->BWdtxt->Top(), crowded.at("BWd").Top + 2) << "the label stays beside its edit";
+            EXPECT_EQ(crowded.at("DipType"), fitting.at("DipType"));
+        }
+        for (const char* kept : {"Order", "F1", "F2", "StandardCut"})
+            EXPECT_EQ(crowded.at(kept), fitting.at(kept)) << type << " " << kept;
+        box->SetChecked(false);
+        Application()->ProcessMessages();
+        EXPECT_EQ(places(), fitting) << type;
+        EXPECT_EQ(Main->DipType->Font()->Name(), face) << type;
+        EXPECT_EQ(Main->DipType->Columns(), 2) << type;
+    }
+    click(Main->FilType, "Butterworth");
+    ASSERT_TRUE(click(Main->HiLoPass, "Low Pass"));
 }
 
 }  // namespace
