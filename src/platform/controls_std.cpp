@@ -221,7 +221,7 @@ TRect TGroupBox::AlignRect() const {
 
 int group_caption_height(const TFont& font) { return measure_text(font, "0").cy; }
 
-int check_caption_left(const TFont& font) { return check_indicator_size + measure_text(font, "0").cx / 2; }
+int check_caption_left(const TFont& font) { return check_caption_left(measure_text(font, "0").cx); }
 
 TRadioGroup::TRadioGroup(TComponent* owner) : TGroupBox(owner), items_(std::make_unique<TStrings>()) {
     items_->OnChange = [this] { items_changed(); };

@@ -126,8 +126,11 @@ private:
 
 // Check boxes and radio buttons (also the items of a radio group) draw a 13-pixel indicator
 // at their left edge, centred in their height, and their caption after it, half the width of
-// a "0" further on: 16 pixels in the 8-point dialog font.
+// a "0" further on: 16 pixels in the 8-point dialog font. The caption has the room from there
+// to the control's right edge. The layout audit and the Qt style both take the caption's left
+// edge from check_caption_left.
 constexpr int check_indicator_size = 13;
+constexpr int check_caption_left(int digit_width) { return check_indicator_size + digit_width / 2; }
 int check_caption_left(const TFont& font);
 
 class TCheckBox : public TWinControl {

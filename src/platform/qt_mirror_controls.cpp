@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QHeaderView>
 #include <QIcon>
 #include <QPixmap>
@@ -92,8 +93,12 @@ private:
     TStaticText& text_;
 };
 
-// The form library's check-box and radio indicators: 13 pixels, the caption half the width of
-// a "0" after them (check_caption_left).
+// The form library's check boxes and radio buttons: a 13-pixel indicator, and the caption
+// from check_caption_left (the layout audit's figure) to the control's right edge, for both
+// kinds alike. Qt's common style starts a check box's text one pixel before a radio button's
+// and ends it one pixel short of the box's right edge, clipping what reaches further; so the
+// caption is drawn in the rectangle this style reports as the contents, and the label spacing
+// (the gap after the indicator) only enters Qt's size hints.
 class IndicatorStyle : public QProxyStyle {
 public:
     IndicatorStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -106,12 +111,42 @@ public:
             case PM_ExclusiveIndicatorHeight: return check_indicator_size;
             case PM_CheckBoxLabelSpacing:
             case PM_RadioButtonLabelSpacing: {
-                // The contents start one pixel after the indicator's last column plus this.
-                const QFont font = widget ? widget->font() : QApplication::font();
-                return QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) / 2 + 1;
+                const QFontMetrics metrics =
+                    option ? option->fontMetrics : QFontMetrics(widget ? widget->font() : QApplication::font());
+                return caption_left(metrics) - check_indicator_size;
             }
             default: return QProxyStyle::pixelMetric(metric, option, widget);
         }
+    }
+
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override {
+        if (element == SE_CheckBoxContents || element == SE_RadioButtonContents) return caption_rect(*option);
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (button && widget && (element == CE_CheckBoxLabel || element == CE_RadioButtonLabel)) {
+            // The common style hands the label its own contents rectangle: draw it in ours.
+            QStyleOptionButton label = *button;
+            label.rect = widget->rect();
+            label.rect = caption_rect(label);
+            QProxyStyle::drawControl(element, &label, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    static int caption_left(const QFontMetrics& metrics) {
+        return check_caption_left(metrics.horizontalAdvance(QLatin1Char('0')));
+    }
+    // The caption's room in a check box or radio button whose whole rectangle the option holds.
+    static QRect caption_rect(const QStyleOption& option) {
+        const QRect& r = option.rect;
+        const int left = caption_left(option.fontMetrics);
+        return visualRect(option.direction, r, QRect(r.x() + left, r.y(), std::max(r.width() - left, 0), r.height()));
     }
 };
 
