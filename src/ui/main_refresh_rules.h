@@ -415,7 +415,10 @@ inline void lay_out_controls(calvera::ui::ControlSet& s) {
         s.BWd->SetTop(top);
         s.BWdtxt->SetTop(top + label_offset);
     };
-    put_band_stop_width(stop_ratio.Top);
+    // The outer band width shares the high stop ratio's row; when both show (an asymmetric first
+    // diplexer "BP 1") it takes the row below.
+    const int band_stop_top = stop_ratio.Top + (shown(s.F3a) ? calvera::ui::spec_place("F3a").Top - calvera::ui::spec_place("F3").Top : 0);
+    put_band_stop_width(band_stop_top);
     if (shown(s.DipType)) fit_diplexer_type(s.DipType);
     place_band_choices(s.StopBand, s.BWcorners, calvera::ui::spec_place("StopBand"));
     s.reflow();
@@ -436,10 +439,25 @@ inline void lay_out_controls(calvera::ui::ControlSet& s) {
         s.reflow();
         if (!s.overfull(s.FilAttBox)) return;
     }
-    if (!moved) return;
-    put_band_stop_width(stop_ratio.Top);
-    fit_diplexer_type(s.DipType);
+    if (moved) {
+        put_band_stop_width(band_stop_top);
+        fit_diplexer_type(s.DipType);
+        s.reflow();
+    }
+    if (!shown(s.Dbw1) || !s.overfull(s.FilAttBox)) return;
+    // The band widths of a diplexer's two bands ("BP 2", "Triplexer 2") flow as the first options;
+    // where the options then do not fit (the constricted ripple), they go back beside the
+    // centre-frequency edits, where the form puts them, and the options flow without them.
+    TControl* const widths[] = {s.Dbw1txt, s.Dbw1, s.Dbw2txt, s.Dbw2};
+    for (TControl* c : widths) c->SetVisible(false);
     s.reflow();
+    for (TControl* c : widths) c->SetVisible(true);
+    const TRect first = calvera::ui::spec_place("F1"), second = calvera::ui::spec_place("F2");
+    const int label_top = calvera::ui::spec_place("F1txt").Top - first.Top;
+    s.Dbw1->SetBounds(first.Right + 4, first.Top, 40, first.Height());
+    s.Dbw2->SetBounds(second.Right + 4, second.Top, 40, second.Height());
+    s.Dbw1txt->SetBounds(first.Right + 4, first.Top + label_top, s.Dbw1txt->Width(), s.Dbw1txt->Height());
+    s.Dbw2txt->SetBounds(second.Right + 4, second.Top + label_top, s.Dbw2txt->Width(), s.Dbw2txt->Height());
 }
 
 // The Gaussian "Transition" choice shares the stop-band choice's place; when the band definition

@@ -46,6 +46,10 @@ const LayoutException main_window_exceptions[] = {
     {"Logdef", "RadHz",
      "the 60-pixel frequency box holds three rows of units and nothing below: Log covers the third, "
      "\"Dumb\", a placeholder that reads as rad/s and is never offered"},
+    {"F1", "Dcen1",
+     "a diplexer's two bands (\"BP 2\"): the centre-frequency edits are brought to the front over the "
+     "frequency edits, which stay shown (their visibility steers which band handlers run) and take no input"},
+    {"F2", "Dcen2", "as F1 under Dcen1, for the second centre frequency"},
 };
 
 // The settings dialog's own overlaps made on purpose, besides the main window's.
@@ -60,8 +64,21 @@ const LayoutException settings_dialog_exceptions[] = {
 
 // Findings still open: the boxes the form gives these controls do not hold them at the dialog
 // font, and no place in the box is free in every state that shows them. Each must still be
-// found, so the list shrinks as they are mended, and nothing else may be found. None is open.
-const std::vector<std::string> open_findings = {};
+// found, so the list shrinks as they are mended, and nothing else may be found. All are in the
+// first diplexer with the constricted ripple of an elliptic design (orders 5 and 6):
+// - "BP 1": "Asymmetric" and the outer band width take the room "% of Band" needs;
+// - "BP 2" (and "Triplexer 2"): the options fit only without the two band-width rows, which then
+//   go back beside the centre-frequency edits, where their captions lie on them and the second
+//   edit on the stop-band choice and "Standard Pass Band Atten".
+const std::vector<std::string> open_findings = {
+    "FilAttBox/BandSelect reaches out of its parent",
+    "FilAttBox/Dbw1txt overlaps FilAttBox/Dbw1",
+    "FilAttBox/Dbw1txt overlaps FilAttBox/StopBand",
+    "FilAttBox/Dbw2 overlaps FilAttBox/StandardCut",
+    "FilAttBox/Dbw2txt overlaps FilAttBox/Dbw2",
+    "FilAttBox/Dbw2txt overlaps FilAttBox/StandardCut",
+    "FilAttBox/Dbw2txt overlaps FilAttBox/StopBand",
+};
 
 using layout_audit::without_place;
 
@@ -139,6 +156,15 @@ TEST_F(MainWindowLayout, EveryReachableStateIsReadable) {
                     std::string(implementation) + " / " + selected_text(Main->HiLoPass) + " / " + type;
                 audit(state);
                 audit_options(state);
+                // A diplexer's band-pass types ("BP 1", "BP 2", the triplexers) show edits of their own.
+                const std::vector<std::string> dip_types =
+                    Main->DipType->Showing() ? Main->DipType->Items()->items() : std::vector<std::string>{};
+                for (std::size_t dip = 1; dip < dip_types.size(); ++dip) {
+                    if (!click(Main->DipType, dip_types[dip])) continue;
+                    audit(state + " / " + dip_types[dip]);
+                    audit_options(state + " / " + dip_types[dip]);
+                }
+                if (!dip_types.empty()) click(Main->DipType, dip_types.front());
                 if (!Main->BWcorners->Showing()) continue;
                 for (const std::string& def : Main->BWcorners->Items()->items()) {
                     if (click(Main->BWcorners, def)) audit(state + " / " + def);
