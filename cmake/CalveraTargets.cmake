@@ -40,6 +40,30 @@ if(CALVERA_LIBRARY_BATCHES AND NOT CALVERA_CTAGS)
   message(WARNING "Universal Ctags not found: the library sources are compiled one by one")
   set(CALVERA_LIBRARY_BATCHES OFF)
 endif()
+# The names our headers declare at namespace scope. A library source with a helper of one of
+# these names is compiled alone: in a batch, a call in it or in a later source could pick the
+# other one (a header an earlier source included) as the better overload, or a name in a
+# header a later source includes first would become ambiguous.
+if(CALVERA_LIBRARY_BATCHES)
+  file(GLOB_RECURSE calvera_headers ${PROJECT_SOURCE_DIR}/src/*.h)
+  execute_process(
+    COMMAND ${CALVERA_CTAGS} -x --language-force=C++
+            --kinds-C++=+p-m-h-e-n-l-z-D-Z-L-A-d-U-N
+            "--_xformat=%N\t%{scopeKind}\t%{scope}" ${calvera_headers}
+    OUTPUT_VARIABLE calvera_header_tags RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "ctags could not read the headers of src/")
+  endif()
+  string(REPLACE ";" "," calvera_header_tags "${calvera_header_tags}")
+  string(REPLACE "\n" ";" calvera_header_tags "${calvera_header_tags}")
+  foreach(tag IN LISTS calvera_header_tags)
+    if(NOT tag MATCHES "__anon" AND tag MATCHES "^([^\t]*)\t(namespace)?\t([^\t]*)$")
+      string(MAKE_C_IDENTIFIER "${CMAKE_MATCH_1}" name)
+      set(calvera_header_name_${name} TRUE)
+    endif()
+  endforeach()
+  unset(calvera_header_tags)
+endif()
 
 function(calvera_library)
   cmake_parse_arguments(A "QT" "NAME" "SOURCES;DEPS" ${ARGN})
@@ -139,7 +163,8 @@ endfunction()
 # A source that defines a helper of a name the batch already holds (its own functions,
 # variables and types in an anonymous namespace or `static`, as Universal Ctags lists them),
 # or a free function of the name of a helper the batch holds, starts the next batch instead,
-# so that no code meets a namesake it did not see on its own.
+# so that no code meets a namesake it did not see on its own. A library source with a helper
+# of a name one of our headers declares at namespace scope is compiled alone.
 # A library source's namespace-scope using-directives, using-declarations and namespace
 # aliases (lines that start with `using` or `namespace x =`) would reach the sources after it,
 # so library sources are batched only with sources of their folder that have the same ones.
@@ -220,14 +245,10 @@ function(calvera_batches target root size)
     list(APPEND batched ${path})
   endforeach()
 
-  if(batched)
-    # Test sources wrap their helpers into a namespace named after the file: there a helper's
-    # namespace tells it apart. In program code its bare name must be unique in the batch.
-    if(root STREQUAL "tests")
-      calvera_internal_names(QUALIFIED ${batched})
-    else()
-      calvera_internal_names(${batched})
-    endif()
+  # Test sources were reviewed for clashes by hand and wrap their helpers into a namespace named
+  # after the file; the names are looked up for the program's own sources.
+  if(batched AND root STREQUAL "src")
+    calvera_internal_names(${batched})
   endif()
   set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
   file(GLOB stale ${out_dir}/*.cpp)  # left by an earlier configure whose batches differed
@@ -246,6 +267,10 @@ function(calvera_batches target root size)
       string(SUBSTRING "${hash}" 0 6 hash)
       math(EXPR hash "0x${hash} % ${chance}")
       string(MAKE_C_IDENTIFIER "${base}/${rel}" id)
+      if(calvera_alone_${id})
+        list(REMOVE_ITEM batched ${base}/${rel})
+        continue()
+      endif()
       set(own "${calvera_internal_${id}}")
       set(free "${calvera_free_${id}}")
       set(clash FALSE)
@@ -307,7 +332,7 @@ function(calvera_internal_names)
   cmake_parse_arguments(PARSE_ARGV 0 A "QUALIFIED" "" "")
   set(sources ${A_UNPARSED_ARGUMENTS})
   execute_process(
-    COMMAND ${CALVERA_CTAGS} -x --language-force=C++ --kinds-C++=-m-h-e-n-l-z-D-Z-L-A-d-U-N
+    COMMAND ${CALVERA_CTAGS} -x --language-force=C++ --kinds-C++=-m-h-n-l-z-D-Z-L-A-d-U-N
             "--_xformat=%F	%N	%K	%{scopeKind}	%{scope}	%{C++.properties}" ${sources}
     OUTPUT_VARIABLE tags RESULT_VARIABLE failed)
   if(failed)
@@ -320,9 +345,29 @@ function(calvera_internal_names)
     set(calvera_internal_${id} "")
     set(calvera_free_${id} "")
   endforeach()
+  # The values of an unscoped enumeration belong to the namespace around it.
+  set(scoped "")
+  foreach(tag IN LISTS tags)
+    if(tag MATCHES "^([^\t]*)\t([^\t]*)\tenum\t[^\t]*\t([^\t]*)\t.*scopedenum")
+      list(APPEND scoped "${CMAKE_MATCH_1}|${CMAKE_MATCH_3}::${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
   foreach(tag IN LISTS tags)
     if(NOT tag MATCHES "^([^\t]*)\t([^\t]*)\t([^\t]*)\t([^\t]*)\t([^\t]*)\t(.*)$")
       continue()
+    endif()
+    if(CMAKE_MATCH_3 STREQUAL "enumerator")
+      if(NOT CMAKE_MATCH_4 STREQUAL "enum" OR "${CMAKE_MATCH_1}|${CMAKE_MATCH_5}" IN_LIST scoped)
+        continue()
+      endif()
+      set(file "${CMAKE_MATCH_1}")
+      set(name "${CMAKE_MATCH_2}")
+      set(enclosing "")
+      if(CMAKE_MATCH_5 MATCHES "^(.*)::[^:]*$")
+        set(enclosing "${CMAKE_MATCH_1}")
+      endif()
+      string(REGEX MATCH "^([^\t]*)\t([^\t]*)\t([^\t]*)\t([^\t]*)\t([^\t]*)\t(.*)$" tag
+             "${file}\t${name}\tenumerator\tnamespace\t${enclosing}\t")
     endif()
     set(file "${CMAKE_MATCH_1}")
     set(name "${CMAKE_MATCH_2}")
@@ -343,6 +388,10 @@ function(calvera_internal_names)
     endif()
     if(scope MATCHES "__anon[^:]*$" OR properties MATCHES "(^|,)static(,|$)")
       list(APPEND calvera_internal_${id} "${name}")
+      string(MAKE_C_IDENTIFIER "${name}" key)
+      if(NOT A_QUALIFIED AND NOT name MATCHES "^operator" AND calvera_header_name_${key})
+        set(calvera_alone_${id} TRUE PARENT_SCOPE)
+      endif()
     elseif(type STREQUAL "function")
       list(APPEND calvera_free_${id} "${name}")
     endif()
