@@ -44,18 +44,24 @@ endif()
 # these names is compiled alone: in a batch, a call in it or in a later source could pick the
 # other one (a header an earlier source included) as the better overload, or a name in a
 # header a later source includes first would become ambiguous.
+# calvera_ctags(<list> <kinds> <format> <file> ...): Universal Ctags' tags of the files, one
+# tab-separated line of <format> each (";" in a tag becomes ",").
+function(calvera_ctags out kinds format)
+  execute_process(
+    COMMAND ${CALVERA_CTAGS} -x --language-force=C++ --kinds-C++=${kinds} --_xformat=${format} ${ARGN}
+    OUTPUT_VARIABLE tags RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "ctags could not read the sources of ${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  string(REPLACE ";" "," tags "${tags}")
+  string(REPLACE "\n" ";" tags "${tags}")
+  set(${out} "${tags}" PARENT_SCOPE)
+endfunction()
+
 if(CALVERA_LIBRARY_BATCHES)
   file(GLOB_RECURSE calvera_headers ${PROJECT_SOURCE_DIR}/src/*.h)
-  execute_process(
-    COMMAND ${CALVERA_CTAGS} -x --language-force=C++
-            --kinds-C++=+p-m-h-e-n-l-z-D-Z-L-A-d-U-N
-            "--_xformat=%N\t%{scopeKind}\t%{scope}" ${calvera_headers}
-    OUTPUT_VARIABLE calvera_header_tags RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "ctags could not read the headers of src/")
-  endif()
-  string(REPLACE ";" "," calvera_header_tags "${calvera_header_tags}")
-  string(REPLACE "\n" ";" calvera_header_tags "${calvera_header_tags}")
+  calvera_ctags(calvera_header_tags +p-m-h-e-n-l-z-D-Z-L-A-d-U-N "%N\t%{scopeKind}\t%{scope}"
+                ${calvera_headers})
   foreach(tag IN LISTS calvera_header_tags)
     if(NOT tag MATCHES "__anon" AND tag MATCHES "^([^\t]*)\t(namespace)?\t([^\t]*)$")
       string(MAKE_C_IDENTIFIER "${CMAKE_MATCH_1}" name)
@@ -327,19 +333,10 @@ endfunction()
 # namespace or declared `static`; and calvera_free_<path as identifier> to the other free
 # functions it defines. GoogleTest's test macros and PrintTo overloads are left out: each
 # test's name is its own, and PrintTo is found by its argument's type.
-#   With QUALIFIED, each name is given with its namespaces (anonymous ones left out).
 function(calvera_internal_names)
-  cmake_parse_arguments(PARSE_ARGV 0 A "QUALIFIED" "" "")
-  set(sources ${A_UNPARSED_ARGUMENTS})
-  execute_process(
-    COMMAND ${CALVERA_CTAGS} -x --language-force=C++ --kinds-C++=-m-h-n-l-z-D-Z-L-A-d-U-N
-            "--_xformat=%F	%N	%K	%{scopeKind}	%{scope}	%{C++.properties}" ${sources}
-    OUTPUT_VARIABLE tags RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "ctags could not read the sources of ${CMAKE_CURRENT_SOURCE_DIR}")
-  endif()
-  string(REPLACE ";" "," tags "${tags}")
-  string(REPLACE "\n" ";" tags "${tags}")
+  set(sources ${ARGN})
+  calvera_ctags(tags -m-h-n-l-z-D-Z-L-A-d-U-N
+                "%F\t%N\t%K\t%{scopeKind}\t%{scope}\t%{C++.properties}" ${sources})
   foreach(path IN LISTS sources)
     string(MAKE_C_IDENTIFIER "${path}" id)
     set(calvera_internal_${id} "")
@@ -380,16 +377,10 @@ function(calvera_internal_names)
       continue()
     endif()
     string(MAKE_C_IDENTIFIER "${file}" id)
-    if(A_QUALIFIED)
-      string(REGEX REPLACE "(^|::)__anon[^:]*" "" named "${scope}")
-      if(named)
-        set(name "${named}::${name}")
-      endif()
-    endif()
     if(scope MATCHES "__anon[^:]*$" OR properties MATCHES "(^|,)static(,|$)")
       list(APPEND calvera_internal_${id} "${name}")
       string(MAKE_C_IDENTIFIER "${name}" key)
-      if(NOT A_QUALIFIED AND NOT name MATCHES "^operator" AND calvera_header_name_${key})
+      if(NOT name MATCHES "^operator" AND calvera_header_name_${key})
         set(calvera_alone_${id} TRUE PARENT_SCOPE)
       endif()
     elseif(type STREQUAL "function")
