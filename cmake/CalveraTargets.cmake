@@ -2,7 +2,9 @@
 #
 # calvera_library(NAME <name> SOURCES ... [DEPS ...] [QT])
 #   A static library calvera_<name>. Core libraries never say QT; they must build
-#   without any Qt header on the include path.
+#   without any Qt header on the include path. Its sources are compiled a few at a time as
+#   one translation unit too (calvera_batches); -DCALVERA_LIBRARY_BATCHES=OFF compiles them
+#   one by one.
 # calvera_test(NAME <name> SOURCES ... [DEPS ...] [QT] [SHARDS <n>])
 #   A GoogleTest binary test_<name>, registered with CTest as a few shards named
 #   <name>/shard-<i>-of-<n>, each one process running every n-th test (see
@@ -10,7 +12,7 @@
 #   tests/support/offscreen.json) and a QApplication made by tests/support/qt_test_main.cpp.
 #   The sources that name CALVERA_TEST_DATA_DIR or CALVERA_BINARY_DIR get those paths.
 #   The sources are compiled a few at a time as one translation unit (see
-#   calvera_test_batches); -DCALVERA_TEST_BATCHES=OFF compiles them one by one.
+#   calvera_batches); -DCALVERA_TEST_BATCHES=OFF compiles them one by one.
 # calvera_bench(NAME <name> SOURCES ... [DEPS ...])
 #   A Google Benchmark program bench_<name>.
 
@@ -20,6 +22,54 @@ set(CALVERA_TEST_MAX_SHARDS 8 CACHE STRING "Most CTest shards of one test binary
 set(CALVERA_TEST_SHARD_TIMEOUT 1200 CACHE STRING "Seconds one CTest shard may take")
 option(CALVERA_TEST_BATCHES "Compile the sources of a test folder a few at a time, as one translation unit" ON)
 set(CALVERA_TEST_BATCH_SIZE 6 CACHE STRING "Test sources in one batch on average (at most twice as many)")
+option(CALVERA_LIBRARY_BATCHES "Compile the sources of a library a few at a time, as one translation unit" ON)
+set(CALVERA_LIBRARY_BATCH_SIZE 6 CACHE STRING "Library sources in one batch on average (at most twice as many)")
+# Library sources larger than this (bytes) are compiled alone: batching gains little on them
+# and would only lengthen the longest compile of the build.
+set(CALVERA_LIBRARY_BATCH_MAX_BYTES 50000 CACHE STRING "Largest library source that joins a batch")
+# Library batches keep apart the sources that define a helper of the same name, which needs the
+# names each source defines for itself: Universal Ctags lists them (scripts/deps.sh installs it).
+find_program(CALVERA_CTAGS NAMES ctags-universal universal-ctags ctags)
+if(CALVERA_LIBRARY_BATCHES AND CALVERA_CTAGS)
+  execute_process(COMMAND ${CALVERA_CTAGS} --version OUTPUT_VARIABLE calvera_ctags_version ERROR_QUIET)
+  if(NOT calvera_ctags_version MATCHES "Universal Ctags")
+    set(CALVERA_CTAGS CALVERA_CTAGS-NOTFOUND)
+  endif()
+endif()
+if(CALVERA_LIBRARY_BATCHES AND NOT CALVERA_CTAGS)
+  message(WARNING "Universal Ctags not found: the library sources are compiled one by one")
+  set(CALVERA_LIBRARY_BATCHES OFF)
+endif()
+# The names our headers declare at namespace scope. A library source with a helper of one of
+# these names is compiled alone: in a batch, a call in it or in a later source could pick the
+# other one (a header an earlier source included) as the better overload, or a name in a
+# header a later source includes first would become ambiguous.
+# calvera_ctags(<list> <kinds> <format> <file> ...): Universal Ctags' tags of the files, one
+# tab-separated line of <format> each (";" in a tag becomes ",").
+function(calvera_ctags out kinds format)
+  execute_process(
+    COMMAND ${CALVERA_CTAGS} -x --language-force=C++ --kinds-C++=${kinds} --_xformat=${format} ${ARGN}
+    OUTPUT_VARIABLE tags RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "ctags could not read the sources of ${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  string(REPLACE ";" "," tags "${tags}")
+  string(REPLACE "\n" ";" tags "${tags}")
+  set(${out} "${tags}" PARENT_SCOPE)
+endfunction()
+
+if(CALVERA_LIBRARY_BATCHES)
+  file(GLOB_RECURSE calvera_headers ${PROJECT_SOURCE_DIR}/src/*.h)
+  calvera_ctags(calvera_header_tags +p-m-h-e-n-l-z-D-Z-L-A-d-U-N "%N\t%{scopeKind}\t%{scope}"
+                ${calvera_headers})
+  foreach(tag IN LISTS calvera_header_tags)
+    if(NOT tag MATCHES "__anon" AND tag MATCHES "^([^\t]*)\t(namespace)?\t([^\t]*)$")
+      string(MAKE_C_IDENTIFIER "${CMAKE_MATCH_1}" name)
+      set(calvera_header_name_${name} TRUE)
+    endif()
+  endforeach()
+  unset(calvera_header_tags)
+endif()
 
 function(calvera_library)
   cmake_parse_arguments(A "QT" "NAME" "SOURCES;DEPS" ${ARGN})
@@ -33,6 +83,11 @@ function(calvera_library)
     target_link_libraries(calvera_${A_NAME} PUBLIC Qt6::Widgets)
   endif()
   calvera_pch(calvera_${A_NAME} SOURCES ${A_SOURCES})
+  if(CALVERA_LIBRARY_BATCHES)
+    set_property(TARGET calvera_${A_NAME} PROPERTY CALVERA_BATCH_CANDIDATES ${A_SOURCES})
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER CALL calvera_batches [[calvera_${A_NAME}]] src ${CALVERA_LIBRARY_BATCH_SIZE})")
+  endif()
 endfunction()
 
 function(calvera_test)
@@ -81,47 +136,62 @@ function(calvera_test)
   if(CALVERA_TEST_BATCHES)
     # At the end of the folder's build file, once it has given its sources their properties.
     set_property(TARGET ${exe} PROPERTY CALVERA_BATCH_CANDIDATES ${A_SOURCES})
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL calvera_test_batches [[${exe}]])")
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER CALL calvera_batches [[${exe}]] tests ${CALVERA_TEST_BATCH_SIZE})")
   endif()
 endfunction()
 
-# Batches: the sources of one test folder compiled a few at a time as one translation unit,
-# so that GoogleTest's, Qt's and our headers are parsed and their inline code is generated
-# once per batch instead of once per source (a batch of six window tests compiles in about
-# half the CPU time of its sources one by one). A batch is a generated source in the build
-# folder that includes its test sources by their path under tests/ (`#include "ui/x_test.cpp"`,
-# found through the tests' include folder), so that its text, and with it the compiler
-# cache's key, is the same in every checkout. It is written only when its text changes.
+# Batches: the sources of one folder of a test binary or a library compiled a few at a time as
+# one translation unit, so that GoogleTest's, Qt's and our headers are parsed and their inline
+# code is generated once per batch instead of once per source (a batch of six window tests, or
+# of six window sources, compiles in about half the CPU time of its sources one by one). A
+# batch is a generated source in the build folder that includes its sources by their path
+# under <root> (tests/ or src/: `#include "ui/x_test.cpp"`, found through the target's include
+# folder), so that its text, and with it the compiler cache's key, is the same in every
+# checkout. It is written only when its text changes.
 #
 # Sources join batches in the order of their names within each folder. Once a batch holds
-# half of CALVERA_TEST_BATCH_SIZE, a source whose name hashes to 0 (one in about half the
-# size) starts the next one; a batch of twice the size is full. So a batch holds the size on
-# average, and adding or removing a source changes its own batch and seldom the next, not
-# every batch after it. The test sources themselves are kept in the target (for editors, and for
-# the checks that read them) but not compiled on their own. Left to be compiled alone:
-# sources outside tests/, sources with compile options of their own, and sources whose own
-# definitions name paths or generator expressions (the paths would differ between
-# checkouts). Definitions without paths (the std::getenv ones of calvera_source_definitions)
-# are written into the batch around the one source they belong to.
+# half of <size>, a source whose name hashes to 0 (one in about half the size) starts the
+# next one; a batch of twice the size is full. So a batch holds the size on average, and
+# adding or removing a source changes its own batch and seldom the next, not every batch
+# after it. The sources themselves are kept in the target (for editors, and for the checks
+# that read them) but not compiled on their own. Left to be compiled alone: sources outside
+# <root>, sources with compile options of their own or marked CALVERA_BATCH_ALONE, sources
+# whose own definitions name paths or generator expressions (the paths would differ between
+# checkouts), library sources larger than CALVERA_LIBRARY_BATCH_MAX_BYTES, and sources that
+# #undef a macro they did not define. Definitions without paths (the std::getenv ones of
+# calvera_source_definitions) are written into the batch around the one source they belong
+# to, and every macro a source #defines is #undef'd after it.
 #
 # Every source of a batch shares its file scope: two sources may not define a helper of the
 # same name in their anonymous namespaces (give one a name of its own, or wrap it into a
-# namespace named after the file), and a macro one source defines is seen by the ones after
-# it. -DCALVERA_TEST_BATCHES=OFF compiles every test source on its own again, for editing
-# one test.
-function(calvera_test_batches exe)
-  get_target_property(sources ${exe} CALVERA_BATCH_CANDIDATES)
-  set(tests_root ${PROJECT_SOURCE_DIR}/tests)
+# namespace named after the file); scripts/check_batches.sh lists such names and CI runs it.
+# A source that defines a helper of a name the batch already holds (its own functions,
+# variables and types in an anonymous namespace or `static`, as Universal Ctags lists them),
+# or a free function of the name of a helper the batch holds, starts the next batch instead,
+# so that no code meets a namesake it did not see on its own. A library source with a helper
+# of a name one of our headers declares at namespace scope is compiled alone.
+# A library source's namespace-scope using-directives, using-declarations and namespace
+# aliases (lines that start with `using` or `namespace x =`) would reach the sources after it,
+# so library sources are batched only with sources of their folder that have the same ones.
+# -DCALVERA_TEST_BATCHES=OFF / -DCALVERA_LIBRARY_BATCHES=OFF compile every source on its own
+# again, for editing one source.
+function(calvera_batches target root size)
+  get_target_property(sources ${target} CALVERA_BATCH_CANDIDATES)
+  set(base ${PROJECT_SOURCE_DIR}/${root})
   set(folders "")
   set(batched "")
   foreach(src IN LISTS sources)
     get_filename_component(path "${src}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-    file(RELATIVE_PATH rel ${tests_root} ${path})
-    if(rel MATCHES "^\\.\\./" OR NOT rel MATCHES "\\.cpp$" OR EXISTS ${PROJECT_SOURCE_DIR}/src/${rel})
-      continue()  # outside tests/, or its name would find a source of src/ first
+    file(RELATIVE_PATH rel ${base} ${path})
+    if(rel MATCHES "^\\.\\./" OR NOT rel MATCHES "\\.cpp$")
+      continue()  # outside <root>
+    endif()
+    if(NOT root STREQUAL "src" AND EXISTS ${PROJECT_SOURCE_DIR}/src/${rel})
+      continue()  # its name would find a source of src/ first
     endif()
     set(alone FALSE)
-    foreach(property IN ITEMS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES
+    foreach(property IN ITEMS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES CALVERA_BATCH_ALONE
                               SKIP_PRECOMPILE_HEADERS GENERATED HEADER_FILE_ONLY)
       get_source_file_property(value ${path} ${property})
       if(value)
@@ -135,40 +205,97 @@ function(calvera_test_batches exe)
     if(definitions MATCHES "/|\\$<")
       set(alone TRUE)
     endif()
+    # What of the source's file scope would reach the sources after it in a batch.
+    file(STRINGS ${path} leaks REGEX
+      "^[ \t]*#[ \t]*(define|undef)[ \t]+[A-Za-z_]|^using[ \t][^=]*;|^namespace[ \t]+[A-Za-z_0-9]+[ \t]*=")
+    set(macros "")
+    set(scope "")
+    foreach(line IN LISTS leaks)
+      if(line MATCHES "^[ \t]*#[ \t]*define[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
+        list(APPEND macros ${CMAKE_MATCH_1})
+      elseif(line MATCHES "^[ \t]*#[ \t]*undef[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
+        if(NOT CMAKE_MATCH_1 IN_LIST macros)
+          set(alone TRUE)  # takes away a header's macro from the sources after it
+        endif()
+      else()
+        string(REGEX REPLACE "[ \t]+" " " line "${line}")
+        list(APPEND scope "${line}")
+      endif()
+    endforeach()
+    if(root STREQUAL "src")
+      file(SIZE ${path} bytes)
+      if(bytes GREATER CALVERA_LIBRARY_BATCH_MAX_BYTES)
+        set(alone TRUE)
+      endif()
+    endif()
     if(alone)
       continue()
     endif()
     get_filename_component(folder "${rel}" DIRECTORY)
     string(MAKE_C_IDENTIFIER "${folder}" key)
+    if(root STREQUAL "src" AND scope)
+      list(REMOVE_DUPLICATES scope)
+      list(SORT scope)
+      string(MD5 hash "${scope}")
+      string(SUBSTRING "${hash}" 0 6 hash)
+      string(APPEND key "_${hash}")
+    endif()
     if(NOT key IN_LIST folders)
       list(APPEND folders ${key})
       set(folder_${key} "")
     endif()
     list(APPEND folder_${key} "${rel}")
     set(definitions_${rel} "${definitions}")
+    list(REMOVE_DUPLICATES macros)
+    set(macros_${rel} "${macros}")
     list(APPEND batched ${path})
   endforeach()
 
-  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${exe}_batches)
+  # Test sources were reviewed for clashes by hand and wrap their helpers into a namespace named
+  # after the file; the names are looked up for the program's own sources.
+  if(batched AND root STREQUAL "src")
+    calvera_internal_names(${batched})
+  endif()
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
+  file(GLOB stale ${out_dir}/*.cpp)  # left by an earlier configure whose batches differed
   foreach(key IN LISTS folders)
     list(SORT folder_${key})
     set(number 0)
     set(count 0)
     set(text "")
-    math(EXPR least "(${CALVERA_TEST_BATCH_SIZE} + 1) / 2")
-    math(EXPR most "2 * ${CALVERA_TEST_BATCH_SIZE}")
-    math(EXPR chance "${CALVERA_TEST_BATCH_SIZE} - ${least} + 1")
-    list(LENGTH folder_${key} left)
+    math(EXPR least "(${size} + 1) / 2")
+    math(EXPR most "2 * ${size}")
+    math(EXPR chance "${size} - ${least} + 1")
+    set(held "")
+    set(held_free "")
     foreach(rel IN LISTS folder_${key})
       string(MD5 hash "${rel}")
       string(SUBSTRING "${hash}" 0 6 hash)
       math(EXPR hash "0x${hash} % ${chance}")
-      if((count GREATER_EQUAL least AND hash EQUAL 0) OR count EQUAL most)
-        calvera_write_batch(${exe} "${out_dir}/${key}_${number}.cpp" "${text}")
+      string(MAKE_C_IDENTIFIER "${base}/${rel}" id)
+      if(calvera_alone_${id})
+        list(REMOVE_ITEM batched ${base}/${rel})
+        continue()
+      endif()
+      set(own "${calvera_internal_${id}}")
+      set(free "${calvera_free_${id}}")
+      set(clash FALSE)
+      foreach(name IN LISTS own free)
+        if(name IN_LIST held OR (name IN_LIST own AND name IN_LIST held_free))
+          set(clash TRUE)
+          break()
+        endif()
+      endforeach()
+      if((count GREATER_EQUAL least AND hash EQUAL 0) OR count EQUAL most OR clash)
+        calvera_write_batch(${target} "${out_dir}/${key}_${number}.cpp" "${text}")
         math(EXPR number "${number} + 1")
         set(count 0)
         set(text "")
+        set(held "")
+        set(held_free "")
       endif()
+      list(APPEND held ${own})
+      list(APPEND held_free ${free})
       set(defines "")
       set(undefines "")
       foreach(definition IN LISTS definitions_${rel})
@@ -181,25 +308,104 @@ function(calvera_test_batches exe)
         string(APPEND defines "#define ${name} ${value}\n")
         string(APPEND undefines "#undef ${name}\n")
       endforeach()
+      foreach(name IN LISTS macros_${rel})
+        string(APPEND undefines "#undef ${name}\n")
+      endforeach()
       string(APPEND text "${defines}#include \"${rel}\"\n${undefines}")
       math(EXPR count "${count} + 1")
     endforeach()
-    calvera_write_batch(${exe} "${out_dir}/${key}_${number}.cpp" "${text}")
+    if(text)  # not when every source of the folder was left alone
+      calvera_write_batch(${target} "${out_dir}/${key}_${number}.cpp" "${text}")
+    endif()
   endforeach()
+  get_target_property(written ${target} CALVERA_BATCHES)
+  if(written)
+    list(REMOVE_ITEM stale ${written})
+  endif()
+  if(stale)
+    file(REMOVE ${stale})
+  endif()
   if(batched)
     set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
   endif()
 endfunction()
 
-function(calvera_write_batch exe file text)
+# Sets calvera_internal_<path as identifier> in the caller to the names each given source
+# defines for itself at namespace scope: functions, variables and types in an anonymous
+# namespace or declared `static`; and calvera_free_<path as identifier> to the other free
+# functions it defines. GoogleTest's test macros and PrintTo overloads are left out: each
+# test's name is its own, and PrintTo is found by its argument's type.
+function(calvera_internal_names)
+  set(sources ${ARGN})
+  calvera_ctags(tags -m-h-n-l-z-D-Z-L-A-d-U-N
+                "%F\t%N\t%K\t%{scopeKind}\t%{scope}\t%{C++.properties}" ${sources})
+  foreach(path IN LISTS sources)
+    string(MAKE_C_IDENTIFIER "${path}" id)
+    set(calvera_internal_${id} "")
+    set(calvera_free_${id} "")
+  endforeach()
+  # The values of an unscoped enumeration belong to the namespace around it.
+  set(scoped "")
+  foreach(tag IN LISTS tags)
+    if(tag MATCHES "^([^\t]*)\t([^\t]*)\tenum\t[^\t]*\t([^\t]*)\t.*scopedenum")
+      list(APPEND scoped "${CMAKE_MATCH_1}|${CMAKE_MATCH_3}::${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
+  foreach(tag IN LISTS tags)
+    if(NOT tag MATCHES "^([^\t]*)\t([^\t]*)\t([^\t]*)\t([^\t]*)\t([^\t]*)\t(.*)$")
+      continue()
+    endif()
+    if(CMAKE_MATCH_3 STREQUAL "enumerator")
+      if(NOT CMAKE_MATCH_4 STREQUAL "enum" OR "${CMAKE_MATCH_1}|${CMAKE_MATCH_5}" IN_LIST scoped)
+        continue()
+      endif()
+      set(file "${CMAKE_MATCH_1}")
+      set(name "${CMAKE_MATCH_2}")
+      set(enclosing "")
+      if(CMAKE_MATCH_5 MATCHES "^(.*)::[^:]*$")
+        set(enclosing "${CMAKE_MATCH_1}")
+      endif()
+      string(REGEX MATCH "^([^\t]*)\t([^\t]*)\t([^\t]*)\t([^\t]*)\t([^\t]*)\t(.*)$" tag
+             "${file}\t${name}\tenumerator\tnamespace\t${enclosing}\t")
+    endif()
+    set(file "${CMAKE_MATCH_1}")
+    set(name "${CMAKE_MATCH_2}")
+    set(type "${CMAKE_MATCH_3}")
+    set(kind "${CMAKE_MATCH_4}")
+    set(scope "${CMAKE_MATCH_5}")
+    set(properties "${CMAKE_MATCH_6}")
+    if(NOT (kind STREQUAL "" OR kind STREQUAL "namespace")
+       OR name MATCHES "^(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P|PrintTo|__anon.*)$")
+      continue()
+    endif()
+    string(MAKE_C_IDENTIFIER "${file}" id)
+    if(scope MATCHES "__anon[^:]*$" OR properties MATCHES "(^|,)static(,|$)")
+      list(APPEND calvera_internal_${id} "${name}")
+      string(MAKE_C_IDENTIFIER "${name}" key)
+      if(NOT name MATCHES "^operator" AND calvera_header_name_${key})
+        set(calvera_alone_${id} TRUE PARENT_SCOPE)
+      endif()
+    elseif(type STREQUAL "function")
+      list(APPEND calvera_free_${id} "${name}")
+    endif()
+  endforeach()
+  foreach(path IN LISTS sources)
+    string(MAKE_C_IDENTIFIER "${path}" id)
+    set(calvera_internal_${id} "${calvera_internal_${id}}" PARENT_SCOPE)
+    set(calvera_free_${id} "${calvera_free_${id}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+function(calvera_write_batch target file text)
   file(CONFIGURE OUTPUT "${file}" CONTENT
-"// Generated by CMake: test sources of ${exe} compiled as one translation unit.
+"// Generated by CMake: sources of ${target} compiled as one translation unit.
 ${text}" @ONLY)
   # GCC takes the included sources for headers and warns of every test fixture in an anonymous
   # namespace that a test derives from (in a source of its own it keeps quiet).
   set_source_files_properties("${file}" PROPERTIES
     COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-  target_sources(${exe} PRIVATE "${file}")
+  target_sources(${target} PRIVATE "${file}")
+  set_property(TARGET ${target} APPEND PROPERTY CALVERA_BATCHES "${file}")
 endfunction()
 
 # The checkout's own paths are compiled only into the test sources that use them: a path on

@@ -12,6 +12,7 @@ packages=(
   poppler-utils
   clang libclang-rt-14-dev
   python3
+  universal-ctags
   ngspice
   python3-ezdxf
   python3-scipy

@@ -1,11 +1,11 @@
 #include "circuit/lines/records.h"
 
+#include "circuit/lines/line_models.h"
+
 #include <cmath>
 #include <cstring>
 
 namespace {
-constexpr long double light_speed = 299792458.0L;
-
 // The records are trivially copyable: a reset zeroes the object representation and then
 // gives the members whose start value is not zero their value.
 template <class T>
