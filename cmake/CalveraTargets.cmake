@@ -82,6 +82,12 @@ function(calvera_library)
   if(A_QT)
     target_link_libraries(calvera_${A_NAME} PUBLIC Qt6::Widgets)
   endif()
+  # The sanitizer build (Debug) compiles the program's own code at -Og: its tests spend most of
+  # their time there, and the whole sanitizer suite takes about 30 % less CPU than at -O0. The
+  # test sources, whose own code runs little, stay at -O0, which compiles faster.
+  if(CALVERA_SANITIZE)
+    target_compile_options(calvera_${A_NAME} PRIVATE $<$<CONFIG:Debug>:-Og>)
+  endif()
   calvera_pch(calvera_${A_NAME} SOURCES ${A_SOURCES})
   if(CALVERA_LIBRARY_BATCHES)
     set_property(TARGET calvera_${A_NAME} PROPERTY CALVERA_BATCH_CANDIDATES ${A_SOURCES})
