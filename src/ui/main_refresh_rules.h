@@ -405,7 +405,10 @@ inline void place_band_choices(TRadioGroup* stop_band, TRadioGroup* band_definit
 //    rows below the edits start higher;
 // 2. "Diplxer Type" takes the three columns the implementation step gives it in one row, in the
 //    narrow face and as wide as its items then need (ending at the box's edge).
-// When the box still does not hold them, both steps are undone. Every state that fits keeps the
+// When the box still does not hold them, both steps are undone. Then
+// 3. "Stop Band", alone at the top of the options column, takes one row of its three items in
+//    the narrow face, as wide as they need (keeping its right edge), so the options start higher;
+//    undone when the box still does not hold them. Every state that fits keeps the
 // places the table and the flow give it.
 inline void lay_out_controls(calvera::ui::ControlSet& s) {
     const TRect stop_ratio = calvera::ui::spec_place("F3a");
@@ -420,6 +423,7 @@ inline void lay_out_controls(calvera::ui::ControlSet& s) {
     const int band_stop_top = stop_ratio.Top + (shown(s.F3a) ? calvera::ui::spec_place("F3a").Top - calvera::ui::spec_place("F3").Top : 0);
     put_band_stop_width(band_stop_top);
     if (shown(s.DipType)) fit_diplexer_type(s.DipType);
+    s.StopBand->Font()->SetName(s.FilAttBox->Font()->Name());
     place_band_choices(s.StopBand, s.BWcorners, calvera::ui::spec_place("StopBand"));
     s.reflow();
     if (!s.overfull(s.FilAttBox)) return;
@@ -442,6 +446,19 @@ inline void lay_out_controls(calvera::ui::ControlSet& s) {
     if (moved) {
         put_band_stop_width(band_stop_top);
         fit_diplexer_type(s.DipType);
+        s.reflow();
+    }
+    if (shown(s.StopBand) && !shown(s.BWcorners)) {
+        const int right = s.StopBand->Left() + s.StopBand->Width();
+        s.StopBand->Font()->SetName(calvera::ui::narrow_font_name);
+        const int width = std::max(s.StopBand->Width(), 10 + 3 * widest_item(s.StopBand));
+        s.StopBand->SetBounds(right - width, s.StopBand->Top(), width, s.StopBand->Height());
+        s.StopBand->SetColumns(3);
+        fit_height_to_rows(s.StopBand);
+        s.reflow();
+        if (!s.overfull(s.FilAttBox)) return;
+        s.StopBand->Font()->SetName(s.FilAttBox->Font()->Name());
+        place_band_choices(s.StopBand, s.BWcorners, calvera::ui::spec_place("StopBand"));
         s.reflow();
     }
     if (!shown(s.Dbw1) || !s.overfull(s.FilAttBox)) return;

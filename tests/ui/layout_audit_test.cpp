@@ -71,7 +71,6 @@ const LayoutException settings_dialog_exceptions[] = {
 //   go back beside the centre-frequency edits, where their captions lie on them and the second
 //   edit on the stop-band choice and "Standard Pass Band Atten".
 const std::vector<std::string> open_findings = {
-    "FilAttBox/BandSelect reaches out of its parent",
     "FilAttBox/Dbw1txt overlaps FilAttBox/Dbw1",
     "FilAttBox/Dbw1txt overlaps FilAttBox/StopBand",
     "FilAttBox/Dbw2 overlaps FilAttBox/StandardCut",
