@@ -57,7 +57,7 @@ void place_if_new(TMain& main, TCustomForm* w, bool was_visible, bool any_visibl
 
 bool band_design(const param& p) { return p.bpass != 0 || p.bstop != 0; }
 
-// The values a computation derives from the specification stay in the window's block: the
+// The values a computation derives from the main window's entries stay in the window's block: the
 // order it used, the stop-band ratios, frequencies and attenuation (a stop band given in dB has
 // its ratio and frequency only from the computation; one given as a ratio or a frequency its
 // attenuation) and the ratio scale. The block filled before the run holds whatever the stop-band

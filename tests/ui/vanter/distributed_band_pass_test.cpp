@@ -147,7 +147,7 @@ TEST_F(DistributedBandPassTest, TheHairpinsExportsFromTheViewSayTheLayoutIsInval
     }
 }
 
-// The same specification on the main window's distributed page: the line window's hairpin has the
+// The same filter entered on the main window's distributed page: the line window's hairpin has the
 // same undimensioned coupled sections, and its own export gives the same notice.
 TEST_F(DistributedBandPassTest, TheMainWindowsDistributedPageRealisesTheSameUndimensionedSections) {
     select(Main->FilType, "Butterworth");
