@@ -608,6 +608,12 @@ bool ControlSet::overfull(const TWinControl* box) const {
     return std::find(overfull_.begin(), overfull_.end(), box) != overfull_.end();
 }
 
+void ControlSet::join_row(const TControl* control, bool join) {
+    for (flowed& e : flowed_) {
+        if (e.control == control) e.same_row = join || e.table_same_row;
+    }
+}
+
 TLabel* ControlSet::caption_label(const TControl* control) const {
     for (const auto& [c, label] : caption_labels_) {
         if (c == control) return label;
@@ -684,7 +690,7 @@ void build_control_set(TCustomForm& form, ControlSet& set) {
                 f->second.place(*label, natural_size(*label, control_spec{"TLabel", "", "", spec.caption, "", "", "", ""}, {}),
                                 same_row);
                 set.caption_labels_.emplace_back(c, label);
-                set.flowed_.push_back({parent, label, same_row, c, {}});
+                set.flowed_.push_back({parent, label, same_row, c, {}, false, same_row});
                 same_row = true;
             }
             by_flow.insert(c);
@@ -693,7 +699,7 @@ void build_control_set(TCustomForm& form, ControlSet& set) {
                 flowed_index.emplace(c, set.flowed_.size());
                 const bool by_caption =
                     o.w == 0 && (dynamic_cast<const TCheckBox*>(c) || dynamic_cast<const TRadioButton*>(c));
-                set.flowed_.push_back({parent, c, same_row, nullptr, {}, by_caption});
+                set.flowed_.push_back({parent, c, same_row, nullptr, {}, by_caption, same_row});
             }
         }
         if (o.back) c->SendToBack();

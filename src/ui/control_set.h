@@ -58,6 +58,9 @@ public:
     void reflow();
     // Whether the last reflow left a control of the box outside it: no layout held them all.
     bool overfull(const TWinControl* box) const;
+    // Lays a flowed control out on the row of the one before it in the following reflows (join),
+    // or where the table puts it (a row of its own unless the table says "+").
+    void join_row(const TControl* control, bool join);
 
     // One automatically placed control (or label) in table order.
     struct flowed {
@@ -67,6 +70,7 @@ public:
         const TControl* labelled = nullptr;   // set for an unnamed caption label: its control
         std::vector<TControl*> alternates;    // controls that share this one's place (at=)
         bool sized_by_caption = false;        // a check box as wide as its caption needs
+        bool table_same_row = false;          // same_row as the table gives it
     };
     struct flow_origin {
         int left = 0, top = 0, bottom = 0;

@@ -408,8 +408,12 @@ inline void place_band_choices(TRadioGroup* stop_band, TRadioGroup* band_definit
 // When the box still does not hold them, both steps are undone. Then
 // 3. "Stop Band", alone at the top of the options column, takes one row of its three items in
 //    the narrow face, as wide as they need (keeping its right edge), so the options start higher;
-//    undone when the box still does not hold them. Every state that fits keeps the
-// places the table and the flow give it.
+//    undone when the box still does not hold them;
+// 4. with "Stop Band" so, a diplexer's two band widths ("BP 2", "Triplexer 2") share one row,
+//    each caption (in the narrow face) before its edit, so the options start a row higher still;
+//    undone when the box still does not hold them.
+// Every state that fits keeps the places the table and the flow give it; the faces and rows the
+// steps change are put back at the start of every layout.
 inline void lay_out_controls(calvera::ui::ControlSet& s) {
     const TRect stop_ratio = calvera::ui::spec_place("F3a");
     const TRect ripple = calvera::ui::spec_place("Ripple");
@@ -424,6 +428,12 @@ inline void lay_out_controls(calvera::ui::ControlSet& s) {
     put_band_stop_width(band_stop_top);
     if (shown(s.DipType)) fit_diplexer_type(s.DipType);
     s.StopBand->Font()->SetName(s.FilAttBox->Font()->Name());
+    const auto band_widths_in_one_row = [&](bool one_row) {
+        for (TControl* caption : {static_cast<TControl*>(s.Dbw1txt), static_cast<TControl*>(s.Dbw2txt)})
+            caption->Font()->SetName(one_row ? calvera::ui::narrow_font_name : s.FilAttBox->Font()->Name());
+        s.join_row(s.Dbw2txt, one_row);
+    };
+    band_widths_in_one_row(false);
     place_band_choices(s.StopBand, s.BWcorners, calvera::ui::spec_place("StopBand"));
     s.reflow();
     if (!s.overfull(s.FilAttBox)) return;
@@ -448,23 +458,42 @@ inline void lay_out_controls(calvera::ui::ControlSet& s) {
         fit_diplexer_type(s.DipType);
         s.reflow();
     }
-    if (shown(s.StopBand) && !shown(s.BWcorners)) {
+    // The stop-band choice alone at the top of the options column in one row of its three items,
+    // in the narrow face and as wide as they need, keeping its right edge; and back.
+    const bool stop_band_alone = shown(s.StopBand) && !shown(s.BWcorners);
+    const auto stop_band_in_one_row = [&] {
         const int right = s.StopBand->Left() + s.StopBand->Width();
         s.StopBand->Font()->SetName(calvera::ui::narrow_font_name);
         const int width = std::max(s.StopBand->Width(), 10 + 3 * widest_item(s.StopBand));
         s.StopBand->SetBounds(right - width, s.StopBand->Top(), width, s.StopBand->Height());
         s.StopBand->SetColumns(3);
         fit_height_to_rows(s.StopBand);
-        s.reflow();
-        if (!s.overfull(s.FilAttBox)) return;
+    };
+    const auto stop_band_back = [&] {
         s.StopBand->Font()->SetName(s.FilAttBox->Font()->Name());
         place_band_choices(s.StopBand, s.BWcorners, calvera::ui::spec_place("StopBand"));
+    };
+    if (stop_band_alone) {
+        stop_band_in_one_row();
+        s.reflow();
+        if (!s.overfull(s.FilAttBox)) return;
+        stop_band_back();
+        s.reflow();
+    }
+    if (stop_band_alone && shown(s.Dbw1) && shown(s.Dbw2)) {
+        stop_band_in_one_row();
+        band_widths_in_one_row(true);
+        s.reflow();
+        if (!s.overfull(s.FilAttBox)) return;
+        band_widths_in_one_row(false);
+        stop_band_back();
         s.reflow();
     }
     if (!shown(s.Dbw1) || !s.overfull(s.FilAttBox)) return;
     // The band widths of a diplexer's two bands ("BP 2", "Triplexer 2") flow as the first options;
-    // where the options then do not fit (the constricted ripple), they go back beside the
-    // centre-frequency edits, where the form puts them, and the options flow without them.
+    // where the options fit in none of the steps above (no state the window offers today), they
+    // go back beside the centre-frequency edits, where the form puts them, and the options flow
+    // without them.
     TControl* const widths[] = {s.Dbw1txt, s.Dbw1, s.Dbw2txt, s.Dbw2};
     for (TControl* c : widths) c->SetVisible(false);
     s.reflow();

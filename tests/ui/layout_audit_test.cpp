@@ -57,27 +57,16 @@ const LayoutException settings_dialog_exceptions[] = {
     main_window_exceptions[0],
     main_window_exceptions[1],
     main_window_exceptions[2],
+    main_window_exceptions[3],
+    main_window_exceptions[4],
     {"Label1", "HiLoBox",
      "the dialog's title in its 20-pixel font starts one pixel above the class box's lower edge; "
      "the line's leading is above its letters, which start below the box"},
 };
 
-// Findings still open: the boxes the form gives these controls do not hold them at the dialog
-// font, and no place in the box is free in every state that shows them. Each must still be
-// found, so the list shrinks as they are mended, and nothing else may be found. All are in the
-// first diplexer with the constricted ripple of an elliptic design (orders 5 and 6):
-// - "BP 1": "Asymmetric" and the outer band width take the room "% of Band" needs;
-// - "BP 2" (and "Triplexer 2"): the options fit only without the two band-width rows, which then
-//   go back beside the centre-frequency edits, where their captions lie on them and the second
-//   edit on the stop-band choice and "Standard Pass Band Atten".
-const std::vector<std::string> open_findings = {
-    "FilAttBox/Dbw1txt overlaps FilAttBox/Dbw1",
-    "FilAttBox/Dbw1txt overlaps FilAttBox/StopBand",
-    "FilAttBox/Dbw2 overlaps FilAttBox/StandardCut",
-    "FilAttBox/Dbw2txt overlaps FilAttBox/Dbw2",
-    "FilAttBox/Dbw2txt overlaps FilAttBox/StandardCut",
-    "FilAttBox/Dbw2txt overlaps FilAttBox/StopBand",
-};
+// Findings still open: each must still be found, so the list shrinks as they are mended, and
+// nothing else may be found. None is open.
+const std::vector<std::string> open_findings = {};
 
 using layout_audit::without_place;
 
@@ -541,6 +530,25 @@ TEST_F(MainWindowLayout, TheSettingsDialogIsReadableOnEveryPage) {
             Initialize->RefreshControls();
         }
     }
+    // A diplexer's two band widths with the constricted ripple of an elliptic design.
+    for (const auto& [cls, dip] : {std::pair{"Diplexer 1", "BP 2"}, std::pair{"Diplexer 2", "Triplexer 2"}}) {
+        ASSERT_TRUE(click(Initialize->HiLoPass, cls));
+        ASSERT_TRUE(click(Initialize->FilType, "Elliptic"));
+        ASSERT_TRUE(click(Initialize->DipType, dip));
+        for (const char* order : {"5", "6"}) {
+            Initialize->Order->SetText(order);
+            Initialize->ConstrictPassband->SetChecked(true);
+            Initialize->RefreshControls();
+            EXPECT_TRUE(Initialize->BandSelect->Showing()) << cls << " / order " << order;
+            EXPECT_TRUE(Initialize->Dbw2->Showing()) << cls << " / order " << order;
+            EXPECT_EQ(Initialize->Dbw2->Top(), Initialize->Dbw1->Top()) << cls << " / order " << order;
+            audit_dialog(std::string("Lumped / ") + cls + " / Elliptic / " + dip + " / order " + order +
+                         " / ConstrictPassband");
+            Initialize->ConstrictPassband->SetChecked(false);
+            Initialize->RefreshControls();
+        }
+        ASSERT_TRUE(click(Initialize->DipType, Initialize->DipType->Items()->Strings(0)));
+    }
     Initialize->Order->SetText("5");
     click(Initialize->FilType, "Butterworth");
     click(Initialize->HiLoPass, "Low Pass");
@@ -724,20 +732,25 @@ TEST_F(MainWindowLayout, TheStopBandChoiceOfABandDesignTakesAClick) {
     EXPECT_EQ(layout_audit::wholly_covered(*Main->FilAttBox, main_window_exceptions), std::vector<std::string>{});
 }
 
+// The place of every visible named control of the Filter Attributes box, the labels with them
+// or not.
+std::map<std::string, TRect> filatt_places(bool labels) {
+    std::map<std::string, TRect> at;
+    for (int i = 0; i < Main->FilAttBox->ControlCount(); ++i) {
+        const TControl* c = Main->FilAttBox->Controls(i);
+        if (c->Visible() && !c->Name().empty() && (labels || !dynamic_cast<const TLabel*>(c)))
+            at[c->Name()] = c->BoundsRect();
+    }
+    return at;
+}
+
 // The crowded layouts are tried only when the options do not fit: a state that fits keeps the
 // places it had before a crowded state was shown, and so do the band choices after a class
 // without a band definition.
 TEST_F(MainWindowLayout, LeavingACrowdedStatePutsTheOptionsBack) {
     ModalScript notices;
-    const auto places = [] {
-        std::map<std::string, TRect> at;
-        for (int i = 0; i < Main->FilAttBox->ControlCount(); ++i) {
-            const TControl* c = Main->FilAttBox->Controls(i);
-            // (A caption label takes the width of its caption, which follows the class.)
-            if (c->Visible() && !c->Name().empty() && !dynamic_cast<const TLabel*>(c)) at[c->Name()] = c->BoundsRect();
-        }
-        return at;
-    };
+    // (A caption label takes the width of its caption, which follows the class.)
+    const auto places = [] { return filatt_places(false); };
     click(Main->FilType, "Butterworth");
     ASSERT_TRUE(click(Main->HiLoPass, "Low Pass"));
     ASSERT_TRUE(click(Main->FilType, "Elliptic"));
@@ -791,6 +804,62 @@ TEST_F(MainWindowLayout, LeavingACrowdedStatePutsTheOptionsBack) {
         EXPECT_EQ(places(), fitting) << type;
         EXPECT_EQ(Main->DipType->Font()->Name(), face) << type;
         EXPECT_EQ(Main->DipType->Columns(), 2) << type;
+    }
+    click(Main->FilType, "Butterworth");
+    ASSERT_TRUE(click(Main->HiLoPass, "Low Pass"));
+}
+
+// A diplexer's two band widths ("BP 2", "Triplexer 2") with the constricted ripple of an
+// elliptic design: the options fit only with the stop-band choice in one row and the widths
+// side by side in one row, each caption before its edit, all readable inside the box. Unticking
+// puts every control and every face back.
+TEST_F(MainWindowLayout, CrowdedBandWidthsShareOneRow) {
+    ModalScript notices;
+    const auto places = [] { return filatt_places(true); };
+    const std::string face = Main->FilAttBox->Font()->Name();
+    for (const auto& [cls, dip] : {std::pair{"Diplexer 1", "BP 2"}, std::pair{"Diplexer 2", "Triplexer 2"}}) {
+        click(Main->FilType, "Butterworth");
+        ASSERT_TRUE(click(Main->HiLoPass, cls));
+        ASSERT_TRUE(click(Main->FilType, "Elliptic"));
+        ASSERT_TRUE(click(Main->DipType, dip));
+        for (const char* order : {"5", "6"}) {
+            const std::string state = std::string(cls) + " / " + dip + " / order " + order;
+            Main->Order->SetText(order);
+            Application()->ProcessMessages();
+            const auto fitting = places();
+            ASSERT_TRUE(fitting.count("Dbw2")) << state;
+            EXPECT_LT(fitting.at("Dbw1").Top, fitting.at("Dbw2").Top) << state << ": a row each while they fit";
+            Main->ConstrictPassband->SetChecked(true);
+            Application()->ProcessMessages();
+            ASSERT_TRUE(Main->BandSelect->Showing()) << state;
+            const auto crowded = places();
+            EXPECT_EQ(audit_layout(*Main->FilAttBox, main_window_exceptions), std::vector<std::string>{}) << state;
+            EXPECT_EQ(layout_audit::wholly_covered(*Main->FilAttBox, main_window_exceptions),
+                      std::vector<std::string>{})
+                << state;
+            EXPECT_EQ(Main->StopBand->Columns(), 3) << state;
+            // One row, left to right: caption, edit, caption, edit, none on the next.
+            const TRect row[] = {crowded.at("Dbw1txt"), crowded.at("Dbw1"), crowded.at("Dbw2txt"), crowded.at("Dbw2")};
+            for (std::size_t k = 1; k < std::size(row); ++k) {
+                EXPECT_EQ(row[k].Top, row[0].Top) << state << " item " << k;
+                EXPECT_LT(row[k - 1].Right, row[k].Left) << state << " item " << k;
+            }
+            EXPECT_GE(row[0].Top, crowded.at("StopBand").Bottom) << state;
+            EXPECT_LE(row[3].Right, Main->FilAttBox->ClientWidth() - 4) << state;
+            for (TLabel* caption : {Main->Dbw1txt, Main->Dbw2txt}) {
+                EXPECT_EQ(caption->Font()->Name(), calvera::ui::narrow_font_name) << state;
+                EXPECT_GE(caption->Width(), measure_text(*caption->Font(), caption->Caption()).cx) << state;
+            }
+            for (const char* kept : {"Order", "F1", "F2", "F3", "Ripple", "FilImp"})
+                EXPECT_EQ(crowded.at(kept), fitting.at(kept)) << state << " " << kept;
+            Main->ConstrictPassband->SetChecked(false);
+            Application()->ProcessMessages();
+            EXPECT_EQ(places(), fitting) << state;
+            for (TControl* c : std::initializer_list<TControl*>{Main->Dbw1txt, Main->Dbw2txt, Main->StopBand})
+                EXPECT_EQ(c->Font()->Name(), face) << state << " " << c->Name();
+        }
+        Main->Order->SetText("5");
+        ASSERT_TRUE(click(Main->DipType, Main->DipType->Items()->Strings(0)));
     }
     click(Main->FilType, "Butterworth");
     ASSERT_TRUE(click(Main->HiLoPass, "Low Pass"));
