@@ -8,6 +8,7 @@
 // failure can stop it halfway.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
