@@ -11,7 +11,7 @@
 #    removed first (ccache_launcher.sh), so that its key is the same in every checkout;
 #  - each build folder logs its own cache statistics in ccache-stats.log, which
 #    `CCACHE_STATSLOG=<build>/ccache-stats.log ccache --show-log-stats` reads (.ci/run does).
-# The same holds for every build folder: normal, sanitizer and fuzz builds.
+# The same holds for every build folder: the normal and the sanitizer build.
 if(NOT CCACHE_PROGRAM)
   return()
 endif()

@@ -27,18 +27,18 @@ if(NOT CALVERA_FULL_DEBUG_INFO)
   target_compile_options(calvera_policy INTERFACE $<$<CONFIG:RelWithDebInfo>:-g1>)
 endif()
 
-# The sanitizer build (gcc, Debug). A clang build was tried: it compiles in about a sixth less
-# CPU time, but its sanitizer tests take about twice as long, which costs more than it saves.
-if(CALVERA_SANITIZE)
+# The sanitizer build (Debug) and the fuzz build: AddressSanitizer and UndefinedBehaviorSanitizer
+# everywhere, line tables as debug information (reports keep their files, lines and functions).
+# The sanitizer build is made by clang and also builds the fuzz targets (CALVERA_BUILD_FUZZ):
+# its libraries carry the fuzzer's coverage instrumentation (calvera_library), so one build
+# serves the sanitizer suite and the fuzzers. Measured from an empty cache on 3 cores: gcc's
+# sanitizer build took 1,770 CPU-s and its suite 430, and the fuzz targets a clang build of
+# their own besides (about 850); clang's build with the fuzz targets takes 1,320 and its suite
+# 670 (the coverage counters cost the numeric tests about half again).
+if(CALVERA_SANITIZE OR CALVERA_BUILD_FUZZ)
   target_compile_options(calvera_policy INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  target_link_options(calvera_policy INTERFACE -fsanitize=address,undefined)
-endif()
-
-# The fuzz build instruments every library for coverage; the targets add the fuzzer driver.
-if(CALVERA_BUILD_FUZZ)
-  target_compile_options(calvera_policy INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+    $<$<CONFIG:Debug>:$<IF:$<CXX_COMPILER_ID:Clang>,-gline-tables-only,-g1>>)
   target_link_options(calvera_policy INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -82,11 +82,16 @@ function(calvera_library)
   if(A_QT)
     target_link_libraries(calvera_${A_NAME} PUBLIC Qt6::Widgets)
   endif()
-  # The sanitizer build (Debug) compiles the program's own code at -Og: its tests spend most of
-  # their time there, and the whole sanitizer suite takes about 30 % less CPU than at -O0. The
-  # test sources, whose own code runs little, stay at -O0, which compiles faster.
+  # The sanitizer build (Debug) compiles the program's own code optimised (clang -O1, gcc -Og):
+  # its tests spend most of their time there, and the whole sanitizer suite takes about 30 %
+  # less CPU than at -O0. The test sources, whose own code runs little, stay at -O0, which
+  # compiles faster. With the fuzz targets (always in the sanitizer build made by clang) every
+  # library is instrumented for the fuzzer's coverage; the test binaries ignore it.
   if(CALVERA_SANITIZE)
-    target_compile_options(calvera_${A_NAME} PRIVATE $<$<CONFIG:Debug>:-Og>)
+    target_compile_options(calvera_${A_NAME} PRIVATE $<$<CONFIG:Debug>:$<IF:$<CXX_COMPILER_ID:Clang>,-O1,-Og>>)
+  endif()
+  if(CALVERA_BUILD_FUZZ)
+    target_compile_options(calvera_${A_NAME} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
   calvera_pch(calvera_${A_NAME} SOURCES ${A_SOURCES})
   if(CALVERA_LIBRARY_BATCHES)
@@ -516,7 +521,7 @@ endfunction()
 function(calvera_pch target)
   cmake_parse_arguments(A "" "" "ALSO;SOURCES" ${ARGN})
   list(LENGTH A_SOURCES count)
-  # clang (the fuzz build) names its precompiled header by an absolute path that ccache
+  # clang (the sanitizer build) names its precompiled header by an absolute path that ccache
   # does not rewrite, so a second checkout would miss the cache for every source; it
   # compiles quickly enough without.
   if(NOT CALVERA_PCH OR count LESS 8 OR CMAKE_CXX_COMPILER_ID MATCHES "Clang")

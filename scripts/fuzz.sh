@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs them for a bounded time.
+# Builds the libFuzzer targets (in the sanitizer build, build-asan/) and runs them for a
+# bounded time.
 #   scripts/fuzz.sh                 every target within FUZZ_BUDGET seconds in all (default
 #                                   300): the budget is split over the targets, which run
 #                                   JOBS (default: the core count) at a time, so adding a
@@ -8,14 +9,14 @@
 #   scripts/fuzz.sh --build-only    builds the targets, runs nothing
 # FUZZ_SECONDS, when set, gives every target that many seconds instead of a budget share.
 # A crash, leak, timeout or sanitizer report fails the run; the input that caused it is
-# left in build-fuzz/artifacts/.
+# left in build-asan/artifacts/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 jobs=${JOBS:-$(nproc)}
-dir="$root/build-fuzz"
-CC=clang CXX=clang++ "$root/scripts/configure.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCALVERA_BUILD_FUZZ=ON -DCALVERA_WITH_QT=OFF -DCALVERA_BUILD_TESTS=OFF -DCALVERA_BUILD_BENCH=OFF
+dir="$root/build-asan"
+# The sanitizer build's folder: its libraries carry the fuzzer's coverage instrumentation.
+"$root/scripts/configure.sh" --sanitize "$dir"
 cmake --build "$dir" --parallel "$jobs" --target fuzz_targets
 [[ "${1:-}" == "--build-only" ]] && exit 0
 

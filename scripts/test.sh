@@ -2,6 +2,7 @@
 # Installs what is missing, builds everything and runs every test, headless.
 #   scripts/test.sh                 the full suite (core and Qt) in build/
 #   scripts/test.sh --sanitize      the computational core under ASan+UBSan in build-asan/
+#                                   (clang; the fuzz targets are built there too)
 #   scripts/test.sh --build-only    builds, runs nothing (also after --sanitize)
 #   scripts/test.sh -R WORD         only the tests whose full name (Suite.Test) contains WORD;
 #                                   a|b, ^Start, End$, . and .* work as in ctest's -R
@@ -26,8 +27,7 @@ done
 
 if [[ $sanitize -eq 1 ]]; then
   dir="$root/build-asan"
-  "$root/scripts/configure.sh" "$dir" -DCMAKE_BUILD_TYPE=Debug -DCALVERA_SANITIZE=ON \
-    -DCALVERA_WITH_QT=OFF -DCALVERA_BUILD_BENCH=OFF
+  "$root/scripts/configure.sh" --sanitize "$dir"
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 else
