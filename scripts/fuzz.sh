@@ -7,6 +7,8 @@
 #                                   target never lengthens the run
 #   scripts/fuzz.sh NAME [SECONDS]  one target, e.g. scripts/fuzz.sh parse_value 3600
 #   scripts/fuzz.sh --build-only    builds the targets, runs nothing
+#   scripts/fuzz.sh --no-build ...  runs the targets as built, without configuring or building
+#                                   (CI, whose sanitizer tests use the folder at the same time)
 # FUZZ_SECONDS, when set, gives every target that many seconds instead of a budget share.
 # A crash, leak, timeout or sanitizer report fails the run; the input that caused it is
 # left in build-asan/artifacts/.
@@ -16,8 +18,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc)}
 dir="$root/build-asan"
 # The sanitizer build's folder: its libraries carry the fuzzer's coverage instrumentation.
-"$root/scripts/configure.sh" --sanitize "$dir"
-cmake --build "$dir" --parallel "$jobs" --target fuzz_targets
+if [[ "${1:-}" == "--no-build" ]]; then
+  shift
+else
+  "$root/scripts/configure.sh" --sanitize "$dir"
+  cmake --build "$dir" --parallel "$jobs" --target fuzz_targets
+fi
 [[ "${1:-}" == "--build-only" ]] && exit 0
 
 targets=()
