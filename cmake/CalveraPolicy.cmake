@@ -27,8 +27,9 @@ if(NOT CALVERA_FULL_DEBUG_INFO)
   target_compile_options(calvera_policy INTERFACE $<$<CONFIG:RelWithDebInfo>:-g1>)
 endif()
 
-# The sanitizer build (Debug) and the fuzz build: AddressSanitizer and UndefinedBehaviorSanitizer
-# everywhere, line tables as debug information (reports keep their files, lines and functions).
+# The sanitizer build (Debug), and any build of the fuzz targets: AddressSanitizer and
+# UndefinedBehaviorSanitizer everywhere, line tables as debug information (reports keep their
+# files, lines and functions).
 # The sanitizer build is made by clang and also builds the fuzz targets (CALVERA_BUILD_FUZZ):
 # its libraries carry the fuzzer's coverage instrumentation (calvera_library), so one build
 # serves the sanitizer suite and the fuzzers. Measured from an empty cache on 3 cores: gcc's

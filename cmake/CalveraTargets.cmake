@@ -86,7 +86,8 @@ function(calvera_library)
   # its tests spend most of their time there, and the whole sanitizer suite takes about 30 %
   # less CPU than at -O0. The test sources, whose own code runs little, stay at -O0, which
   # compiles faster. With the fuzz targets (always in the sanitizer build made by clang) every
-  # library is instrumented for the fuzzer's coverage; the test binaries ignore it.
+  # library is instrumented for the fuzzer's coverage; the test binaries run the counters without
+  # reading them.
   if(CALVERA_SANITIZE)
     target_compile_options(calvera_${A_NAME} PRIVATE $<$<CONFIG:Debug>:$<IF:$<CXX_COMPILER_ID:Clang>,-O1,-Og>>)
   endif()
