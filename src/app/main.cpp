@@ -28,6 +28,10 @@ void on_signal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) would otherwise end the program at the write that passes
+    // it, with the unsaved design. Ignored, that write fails with EFBIG, which the safe writer
+    // reports ("File Write Error" for a design) while the old file stays as it was.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The handlers come first, before the application object connects to the display: a
     // request that arrives while the program is still starting waits in the socket until the
     // event loop reads it, instead of killing the program half-built.

@@ -10,6 +10,8 @@
 
 #include <csignal>
 
+#include <sys/resource.h>
+
 namespace {
 
 // Runs the program with its home and configuration folders in a temporary folder.
@@ -17,6 +19,11 @@ class Program : public ::testing::Test {
 protected:
     void start(const QStringList& args) {
         ASSERT_TRUE(home_.isValid());
+        if (file_size_limit_ > 0)
+            p_.setChildProcessModifier([limit = file_size_limit_] {
+                const rlimit l{limit, limit};
+                ::setrlimit(RLIMIT_FSIZE, &l);
+            });
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // The test screen (1920 x 1080): a stored layout is kept on the desktop it finds.
         env.insert("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=") + CALVERA_OFFSCREEN_CONFIG);
@@ -55,6 +62,7 @@ protected:
 
     QTemporaryDir home_;
     QProcess p_;
+    rlim_t file_size_limit_ = 0;  // bytes; 0 none
 };
 
 }  // namespace
@@ -95,4 +103,26 @@ TEST_F(Program, WindowLayoutSurvivesARun) {
     EXPECT_EQ(lines[6], "1");
     EXPECT_EQ(lines[7], "0");
     EXPECT_TRUE(lines[12].isEmpty());
+}
+
+// Under a file-size limit (ulimit -f) a write that passes it fails instead of ending the
+// program: the window layout saved at the end cannot be written, the old file stays as it was,
+// no temporary is left, and the program ends normally.
+TEST_F(Program, AFileSizeLimitFailsTheWriteAndNeverEndsTheProgram) {
+    ASSERT_TRUE(QDir().mkpath(home_.filePath("config/Pellarin")));
+    const QByteArray old_layout = "50\n60\n0\n0\n900\n1100\n1\n0\n0\n0\n0\n0\n";
+    {
+        QFile pos(settings_file("pos.ini"));
+        ASSERT_TRUE(pos.open(QIODevice::WriteOnly));
+        pos.write(old_layout);
+    }
+    file_size_limit_ = 8;
+    start({});
+    EXPECT_FALSE(p_.waitForFinished(1500));
+    end_and_wait();
+    QFile pos(settings_file("pos.ini"));
+    ASSERT_TRUE(pos.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pos.readAll(), old_layout);
+    const QStringList left = QDir(home_.filePath("config/Pellarin")).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : left) EXPECT_FALSE(name.startsWith(".")) << name.toStdString();
 }
