@@ -2,7 +2,6 @@
 #include "host/document_host.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -15,24 +14,14 @@
 #include "host/export_state.h"
 #include "numeric/notice.h"
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 #include "platform/paths.h"
 
 namespace calvera::host {
 namespace {
 
 // The largest project file read; a larger one is refused as not reading.
-constexpr std::uintmax_t largest_project_file = 64u << 20;
-
-// The file's bytes; none when it does not exist or cannot be read.
-std::optional<std::string> read_file(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
+constexpr std::uintmax_t largest_project_file = platform::longest_file;
 
 // Writes one file through the safe writer; the reason when it failed.
 std::optional<std::string> write_file(const std::string& path, std::string_view text) {
@@ -86,7 +75,7 @@ bool document_host::load_if_changed() {
         show_notice("ERROR!", "Host Document Not Read", path + " line 1: the file is larger than 64 MiB");
         return false;
     }
-    const std::optional<std::string> text = read_file(path);
+    const std::optional<std::string> text = platform::read_whole_file(path, largest_project_file);
     if (!text) {
         // No file yet: the project starts empty (or stays as it is).
         loaded_ = true;

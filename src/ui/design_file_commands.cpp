@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "design/design_state.h"
@@ -12,6 +11,7 @@
 #include "file/design_file.h"
 #include "file/recent_list.h"
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 #include "platform/handler_guard.h"
 #include "platform/controls_reading.h"
 #include "platform/paths.h"
@@ -304,15 +304,11 @@ void sync_recent_menu(TMain& main) {
 void TMain::LoadRecentFiles() {
     guarded_handler(56, [&] {
         recent_files.clear();
-        std::ifstream in(join(current_settings_folder(), calvera::file::recent_list_file_name), std::ios::binary);
-        if (in) {
-            // Eight lines of a sane length are far below this; a larger file is not a list.
-            constexpr std::size_t limit = 1 << 20;
-            std::string bytes(limit, '\0');
-            in.read(bytes.data(), limit);
-            bytes.resize(static_cast<std::size_t>(in.gcount()));
-            recent_files = calvera::file::parse_recent_list(bytes);
-        }
+        // Eight lines of a sane length are far below this; a larger file is not a list.
+        constexpr std::size_t limit = 1 << 20;
+        if (const std::optional<std::string> bytes = calvera::platform::read_whole_file(
+                join(current_settings_folder(), calvera::file::recent_list_file_name), limit))
+            recent_files = calvera::file::parse_recent_list(*bytes);
         sync_recent_menu(*this);
     });
 }

@@ -10,7 +10,18 @@
 
 #include <csignal>
 
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -125,4 +136,74 @@ TEST_F(Program, AFileSizeLimitFailsTheWriteAndNeverEndsTheProgram) {
     EXPECT_EQ(pos.readAll(), old_layout);
     const QStringList left = QDir(home_.filePath("config/Pellarin")).entryList(QDir::Files | QDir::Hidden);
     for (const QString& name : left) EXPECT_FALSE(name.startsWith(".")) << name.toStdString();
+}
+
+// The peak memory (bytes) of one run of the program with its home in `home`, from its start
+// until it has been up for a moment and ended as the session ends it; the harness's measure.
+std::uintmax_t peak_memory_of_a_run(const QTemporaryDir& home) {
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string v = *e;
+        if (v.rfind("HOME=", 0) == 0 || v.rfind("XDG_", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0) continue;
+        env_text.push_back(v);
+    }
+    env_text.push_back("HOME=" + home.path().toStdString());
+    env_text.push_back("XDG_CONFIG_HOME=" + home.filePath("config").toStdString());
+    env_text.push_back("XDG_DATA_HOME=" + home.filePath("data").toStdString());
+    env_text.push_back(std::string("QT_QPA_PLATFORM=offscreen:configfile=") + CALVERA_OFFSCREEN_CONFIG);
+    std::vector<char*> env;
+    for (std::string& v : env_text) env.push_back(v.data());
+    env.push_back(nullptr);
+    std::string program = CALVERA_EXE;
+    char* argv[] = {program.data(), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, env.data()) != 0) {
+        ADD_FAILURE() << "cannot start " << program;
+        return 0;
+    }
+    // Up: the termination handler is in place (installed first; a request waits until the
+    // window is up and its event loop runs).
+    bool caught = false;
+    for (int i = 0; i < 600 && !caught; ++i) {
+        QFile status(QString("/proc/%1/status").arg(pid));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("SigCgt:") && (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1)
+                    caught = true;
+        if (!caught) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(caught);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ::kill(pid, SIGTERM);
+    int wstatus = 0;
+    rusage use {};
+    if (::wait4(pid, &wstatus, 0, &use) != pid) {
+        ADD_FAILURE() << "lost the program";
+        return 0;
+    }
+    EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) << "status " << wstatus;
+    return static_cast<std::uintmax_t>(use.ru_maxrss) * 1024;  // ru_maxrss is in kilobytes
+}
+
+// Settings files far larger than any the program writes are refused without being read: the
+// program comes up and ends normally, and its memory peak stays within what a run without them
+// needs and a fraction of one such file.
+TEST_F(Program, SettingsFilesOfHundredsOfMegabytesAreNotReadAtStartUp) {
+    namespace fs = std::filesystem;
+    QTemporaryDir plain;
+    ASSERT_TRUE(plain.isValid());
+    const std::uintmax_t without = peak_memory_of_a_run(plain);
+    const fs::path folder = fs::path(home_.path().toStdString()) / "config" / "Pellarin";
+    fs::create_directories(folder);
+    constexpr std::uintmax_t size = std::uintmax_t{300} << 20;
+    // Sparse files: their size without their disk space.
+    for (const char* name : {"sonnetoptions.ini", "filterotpions.ini", "calvera.ini", "filtercolors.ini", "pos.ini",
+                             "filelist.ini", "registry.ini", "cirdirectory.ini", "digfildirectory.ini"}) {
+        std::FILE* f = std::fopen((folder / name).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+        fs::resize_file(folder / name, size);
+    }
+    const std::uintmax_t with = peak_memory_of_a_run(home_);
+    EXPECT_LT(with, without + size / 4) << with / 1024 << " kB with the files, " << without / 1024 << " kB without";
 }
