@@ -33,18 +33,24 @@ std::optional<std::string> write_file(const std::string& path, std::string_view 
 
 }  // namespace
 
-std::string safe_file_name(std::string_view name) {
+std::optional<std::string> safe_file_name(std::string_view name, std::string_view extension) {
+    constexpr std::size_t longest_file_name = 255;
+    if (name.empty()) return "%";
     std::string out;
-    for (const char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        out += (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) ? '_' : c;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto u = static_cast<unsigned char>(name[i]);
+        const bool escaped = u == '%' || u == '/' || u == '\\' || u < 0x20 || u == 0x7F ||
+                             (i == 0 && (u == '-' || u == '.'));
+        if (!escaped) {
+            out += name[i];
+            continue;
+        }
+        static constexpr char hex[] = "0123456789ABCDEF";
+        out += '%';
+        out += hex[u >> 4];
+        out += hex[u & 0x0F];
     }
-    if (out.size() > 200) {
-        std::size_t cut = 200;
-        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
-        out.resize(cut);
-    }
-    if (out.empty() || out == "." || out == "..") out = "_";
+    if (out.size() + extension.size() > longest_file_name) return std::nullopt;
     return out;
 }
 
@@ -130,8 +136,13 @@ bool document_host::save() {
             show_notice(notice.title, notice.message, notice.last_line);
             continue;
         }
+        const std::optional<std::string> base = safe_file_name(s.name);
+        if (!base) {
+            show_notice("Notice!", "Schematic Name Too Long for a File Name", "SPICE Netlist Not Written");
+            continue;
+        }
         const document_netlist n = write_document_netlist(s, units);
-        const std::string name = safe_file_name(s.name) + ".cir";
+        const std::string name = *base + ".cir";
         if (const auto failure = write_file(platform::join(folder_, name), n.text)) {
             show_notice("ERROR!", "Host Document Not Saved", *failure);
             all_written = false;
