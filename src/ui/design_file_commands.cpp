@@ -374,11 +374,22 @@ void TMain::Digital1Click(TObject*) { open_example(*this, example_folder_names[4
 void TMain::MatchingNetworks1Click(TObject*) { open_example(*this, example_folder_names[5]); }
 
 void TMain::open_startup_file(const std::string& path) {
-    if (is_design_file_name(path) && read_with_hook(path)) {
-        has_design_file = true;
-        design_file_path = path;
-        AddRecentFile(path);
-        return;
+    if (is_design_file_name(path)) {
+        bool read = false;
+        try {
+            read = read_with_hook(path);
+        } catch (...) {
+            read = false;
+        }
+        if (read) {
+            has_design_file = true;
+            design_file_path = path;
+            AddRecentFile(path);
+            return;
+        }
+        // A design the user asked for (a file manager's double click) that cannot be read is
+        // said, as File > Open says it; the program starts with its own design.
+        show_notice("File Read Error", path);
     }
     design_busy = 0;
     ResetDesign();

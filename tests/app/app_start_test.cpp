@@ -140,7 +140,8 @@ TEST_F(Program, AFileSizeLimitFailsTheWriteAndNeverEndsTheProgram) {
 
 // The peak memory (bytes) of one run of the program with its home in `home`, from its start
 // until it has been up for a moment and ended as the session ends it; the harness's measure.
-std::uintmax_t peak_memory_of_a_run(const QTemporaryDir& home) {
+// The arguments are passed as the bytes they hold (QProcess would pass them as UTF-8).
+std::uintmax_t peak_memory_of_a_run(const QTemporaryDir& home, std::vector<std::string> args = {}) {
     std::vector<std::string> env_text;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string v = *e;
@@ -155,9 +156,11 @@ std::uintmax_t peak_memory_of_a_run(const QTemporaryDir& home) {
     for (std::string& v : env_text) env.push_back(v.data());
     env.push_back(nullptr);
     std::string program = CALVERA_EXE;
-    char* argv[] = {program.data(), nullptr};
+    std::vector<char*> argv{program.data()};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, env.data()) != 0) {
+    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), env.data()) != 0) {
         ADD_FAILURE() << "cannot start " << program;
         return 0;
     }
@@ -206,4 +209,25 @@ TEST_F(Program, SettingsFilesOfHundredsOfMegabytesAreNotReadAtStartUp) {
     }
     const std::uintmax_t with = peak_memory_of_a_run(home_);
     EXPECT_LT(with, without + size / 4) << with / 1024 << " kB with the files, " << without / 1024 << " kB without";
+}
+
+// A design file whose name is no UTF-8 (bytes of another encoding, as older file systems keep
+// them) opens from the command line: the program takes its arguments as the system gave them.
+// The opened file heads the recent-file list, byte for byte.
+TEST_F(Program, ADesignNamedInBytesThatAreNoUtf8OpensFromTheCommandLine) {
+    namespace fs = std::filesystem;
+    const std::string folder = home_.filePath("designs").toStdString();
+    fs::create_directories(folder);
+    const std::string name = folder + "/Filtre d\xe9mo.ftr";  // Latin-1 "é"
+    {
+        std::FILE* f = std::fopen(name.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const std::string design = "Calvera=13.3\nMinor=1\nFilterType=2\nOrder=7\n";
+        std::fwrite(design.data(), 1, design.size(), f);
+        std::fclose(f);
+    }
+    peak_memory_of_a_run(home_, {name});
+    QFile list(settings_file("filelist.ini"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll().toStdString(), name);
 }
