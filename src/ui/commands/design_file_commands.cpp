@@ -55,6 +55,24 @@ bool read_with_hook(const std::string& path) {
     return reader(path);
 }
 
+// The design at the path read as the user's design file: it becomes the design's file and heads
+// the recent list. False when it could not be read (a failure inside the reader counts as one;
+// its failure point, when not 0, is recorded).
+bool open_as_design_file(TMain& main, const std::string& path, int failure_point) {
+    bool read = false;
+    try {
+        read = read_with_hook(path);
+    } catch (...) {
+        if (failure_point != 0) ifailpont = failure_point;
+        read = false;
+    }
+    if (!read) return false;
+    main.has_design_file = true;
+    main.design_file_path = path;
+    main.AddRecentFile(path);
+    return true;
+}
+
 }  // namespace
 
 design_file_reader set_design_file_reader(design_file_reader reader) {
@@ -326,19 +344,7 @@ void TMain::AddRecentFile(const std::string& path) {
 void TMain::OpenRecentFile(int slot) {
     if (slot < 0 || static_cast<std::size_t>(slot) >= recent_files.size()) return;
     const std::string path = recent_files[static_cast<std::size_t>(slot)];
-    bool read = false;
-    try {
-        read = read_with_hook(path);
-    } catch (...) {
-        ifailpont = 58;
-        read = false;
-    }
-    if (read) {
-        has_design_file = true;
-        design_file_path = path;
-        AddRecentFile(path);
-        return;
-    }
+    if (open_as_design_file(*this, path, 58)) return;
     calvera::file::remove_recent_file(recent_files, slot);
     sync_recent_menu(*this);
     save_recent_list(recent_files);
@@ -375,18 +381,7 @@ void TMain::MatchingNetworks1Click(TObject*) { open_example(*this, example_folde
 
 void TMain::open_startup_file(const std::string& path) {
     if (is_design_file_name(path)) {
-        bool read = false;
-        try {
-            read = read_with_hook(path);
-        } catch (...) {
-            read = false;
-        }
-        if (read) {
-            has_design_file = true;
-            design_file_path = path;
-            AddRecentFile(path);
-            return;
-        }
+        if (open_as_design_file(*this, path, 0)) return;
         // A design the user asked for (a file manager's double click) that cannot be read is
         // said, as File > Open says it; the program starts with its own design.
         show_notice("File Read Error", path);
