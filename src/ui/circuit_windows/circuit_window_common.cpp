@@ -2,10 +2,10 @@
 
 #include "design/main_values.h"
 #include "numeric/number_text.h"
-#include "ui/main_state.h"
-#include "ui/settings_defaults.h"
-#include "ui/main_window.h"
-#include "ui/orvex_page.h"
+#include "ui/host_export/orvex_page.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
+#include "ui/settings/settings_defaults.h"
 #include "ui/permanent_forms.h"
 
 namespace circuit_windows {
