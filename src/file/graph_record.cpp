@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "file/param_record.h"
 
@@ -153,6 +156,35 @@ bool parse_graph_key(const design_line& line, std::string_view prefix, data& rec
                      const design_read_context& context) {
     if (match_record_line<data>(rows, line, prefix, record) != nullptr) return true;
     return parse_param_key(line, prefix, record.param, context);
+}
+
+std::string graph_record_fault(const data& record) {
+    const auto outside = [](const std::string& key, int value, int low, int high) {
+        return key + "=" + std::to_string(value) + " is outside " + std::to_string(low) + " \u2026 " +
+               std::to_string(high);
+    };
+    for (int k = 0; k < data::axes; ++k) {
+        const int most = k < 2 ? most_plane_points : most_curve_points;
+        if (record.np[k] < 0 || record.np[k] > most)
+            return outside("np[" + std::to_string(k) + "]", record.np[k], 0, most);
+    }
+    if (record.ny < 0 || record.ny > data::axes) return outside("ny", record.ny, 0, data::axes);
+    std::vector<std::pair<std::string, int>> partners;
+    for (int k = 0; k < 2; ++k) {
+        for (int i = 0; i < data::marks; ++i) {
+            partners.emplace_back("yalt", record.yalt[k][i]);
+            partners.emplace_back("xalt", record.xalt[k][i]);
+        }
+        for (const auto& [name, v] : {std::pair{"prilat", record.prilat[k]}, std::pair{"altlat", record.altlat[k]},
+                                      std::pair{"pralat", record.pralat[k]}, std::pair{"alalat", record.alalat[k]}})
+            partners.emplace_back(name, v);
+    }
+    for (const int q : record.qalt) partners.emplace_back("qalt", q);
+    partners.emplace_back("prqlat", record.prqlat);
+    partners.emplace_back("alqlat", record.alqlat);
+    for (const auto& [name, v] : partners)
+        if (partner_or_none(v) != v) return outside(name, v, 0, data::marks - 1);
+    return {};
 }
 
 void validate(data& record) {

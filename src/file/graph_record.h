@@ -55,4 +55,8 @@ inline bool parse_param_key(const design_line& line, std::string_view prefix, da
 // every text ended inside its field, and the block by validate(param&).
 void validate(data& record);
 
+// The first of those counts and numbers outside its table, as "np[2]=6000 is outside 0 … 5000";
+// empty when validate would change none of them (the texts and the block are not looked at).
+std::string graph_record_fault(const data& record);
+
 }  // namespace calvera::file

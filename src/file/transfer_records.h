@@ -78,4 +78,9 @@ bool read_transfer_line(const design_line& line, transfer_windows& windows,
 // ended inside their fields.
 void validate_transfer_counts();
 
+// The first count the records hold outside their tables, as its key and value with the range
+// ("gsnumor=250 is outside -1 … 203"): what validate_transfer_counts would hold within them and
+// no writer of the program writes. Empty when every count lies within its table.
+std::string transfer_count_fault();
+
 }  // namespace calvera::file
