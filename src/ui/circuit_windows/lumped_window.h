@@ -41,6 +41,9 @@ public:
     std::uint8_t Frozen = 0;
     std::uint8_t PanelMirroring = 0;          // the design panel copies this window: lay out, draw nothing
     std::uint8_t Creating = 0;                // the set-up runs: show and resize do nothing
+    // The set-up takes a design file's circuits: the window shows their annotation and their
+    // "Q"/"Res" choice instead of giving them its own (set by the design file's reopen stage).
+    std::uint8_t FromDesignFile = 0;
     int LastWindowState = 0;
     // Response windows attached to the schematic.
     TRef<TFreqGraf> FreqGraph, RefInGraph, RefOutGraph, ZinGraph, ZoutGraph, SparamGraph;
