@@ -119,21 +119,12 @@ private:
 
 // The objects a reading starts from (what the preparation of a reading leaves): the file's
 // lines are judged on top of these, not on the current design's.
+// The check judges counts and blocks, not values: only those start again (the values are judged
+// by their texts).
 void start_loop_objects() {
     design_state& d = design_objects();
-    static const polyl empty_list;
-    static const poly2l empty_function;
-    static const polyml empty_form;
-    static const rootl empty_set;
-    for (polyl* p : {&d.zeros, &d.zeross, &d.zerosraw}) *p = empty_list;
-    for (poly2l* p : {&d.ks, &d.gsproto, &d.gsproto_cir, &d.gs, &d.ro, &d.zs, &d.roproto, &d.gslcl, &d.gz, &d.gzdef,
-                      &d.gzlcl})
-        *p = empty_function;
-    for (polyml* m : {&d.gsmlcl, &d.gsmslcl, &d.gsmplcl, &d.gzmlcl, &d.gzmplcl, &d.gzmslcl, &d.gsms, &d.gsmp, &d.gzms,
-                      &d.gzmp, &d.gzmpdef, &d.gzmsdef, &d.robiq, &d.gsprotom, &d.gsprotomp, &d.gsprotoms})
-        *m = empty_form;
-    for (rootl* z : {&d.gprzero, &d.allzero, &d.gsallzero}) *z = empty_set;
-    start_transfer_records();
+    for (polyl* p : {&d.zeros, &d.zeross, &d.zerosraw}) p->or = 0;
+    start_transfer_counts();
     d.Rdata.or = -1;
     d.Rdata.val = 0;
     d.Rdata.param.tn = 0.1;
@@ -194,21 +185,31 @@ private:
     const current_line& at_;
 };
 
-// The reader's sink of the check: sets nothing, holds item indexes and cells to the sizes.
+// The reader's sink of the check: sets nothing, holds item indexes and cells to the sizes, and
+// passes every operation on to an observer when there is one.
 class checking_sink final : public design_reader_sink {
 public:
-    checking_sink(design_control_sizes& sizes, faults& f, const current_line& at) : sizes_(sizes), faults_(f), at_(at) {}
+    checking_sink(design_control_sizes& sizes, faults& f, const current_line& at, design_reader_sink* observer)
+        : sizes_(sizes), faults_(f), at_(at), observer_(observer) {}
     bool has_window(reader_window w) override { return sizes_.has_window(w); }
-    void set_text(reader_window, std::string_view control, std::string_view text) override {
+    void set_text(reader_window w, std::string_view control, std::string_view text) override {
+        if (observer_) observer_->set_text(w, control, text);
         const int largest = largest_edit_count(control);
         if (largest < 0 || number_text_fault(text, true) != nullptr) return;
         const int n = parse_whole(text);
         if (n < 0 || n > largest) faults_.add(at_.number, at_.shown() + " is " + range_text(0, largest));
     }
-    void set_checked(reader_window, std::string_view, bool) override {}
-    void set_enabled(reader_window, std::string_view, bool) override {}
-    void set_visible(reader_window, std::string_view, bool) override {}
+    void set_checked(reader_window w, std::string_view control, bool on) override {
+        if (observer_) observer_->set_checked(w, control, on);
+    }
+    void set_enabled(reader_window w, std::string_view control, bool on) override {
+        if (observer_) observer_->set_enabled(w, control, on);
+    }
+    void set_visible(reader_window w, std::string_view control, bool on) override {
+        if (observer_) observer_->set_visible(w, control, on);
+    }
     void set_index(reader_window w, std::string_view control, int index) override {
+        if (observer_) observer_->set_index(w, control, index);
         const int count = sizes_.item_count(w, control);
         if (count < 0) return;
         if (index < -1 || index >= count)
@@ -216,10 +217,18 @@ public:
     }
     int row_count(reader_window w, std::string_view grid) override { return sizes_.row_count(w, grid); }
     int column_count(reader_window w, std::string_view grid) override { return sizes_.column_count(w, grid); }
-    void set_cell(reader_window, std::string_view, int, int, std::string_view) override {}
-    void press_implementation(int) override {}
-    void append_line(reader_window, std::string_view, std::string_view) override {}
-    void set_zero_totals(int, int) override {}
+    void set_cell(reader_window w, std::string_view grid, int column, int row, std::string_view text) override {
+        if (observer_) observer_->set_cell(w, grid, column, row, text);
+    }
+    void press_implementation(int implementation) override {
+        if (observer_) observer_->press_implementation(implementation);
+    }
+    void append_line(reader_window w, std::string_view memo, std::string_view text) override {
+        if (observer_) observer_->append_line(w, memo, text);
+    }
+    void set_zero_totals(int order, int sequence) override {
+        if (observer_) observer_->set_zero_totals(order, sequence);
+    }
 
 private:
     // The value of a text that is a whole number (number_text_fault said so); the watcher does
@@ -233,6 +242,7 @@ private:
     design_control_sizes& sizes_;
     faults& faults_;
     const current_line& at_;
+    design_reader_sink* observer_;
 };
 
 // The watcher installed for the loop, taken away on every way out.
@@ -258,8 +268,8 @@ bool is_zero_or_one(std::string_view value) {
 }
 
 // A specification block's counts: orders and pass bands within what the records hold.
-std::string block_fault(const param& p, std::string_view prefix) {
-    const std::string key(prefix);
+std::string block_fault(const param& p, std::string_view record) {
+    const std::string key = std::string(record) + ": ";
     if (p.norder < 0 || p.norder > polyL::max_order)
         return key + "norder=" + std::to_string(p.norder) + " is " + range_text(0, polyL::max_order);
     if (p.norderhi < 0 || p.norderhi > polyl::max_order)
@@ -282,13 +292,11 @@ std::string part_text(std::string_view record, std::string_view what, int at, lo
 // `kinds_shifted`: the file numbers the element kinds as files before version 10 minor 30 did
 // (0 … 4 for today's 2 … 6), which the reading's upgrade turns into today's.
 std::string lumped_fault(const circuit& staged, std::string_view record, bool kinds_shifted) {
-    circuit held = staged;
-    validate(held);
-    if (std::memcmp(static_cast<const void*>(&held), static_cast<const void*>(&staged), sizeof(circuit)) != 0) {
-        if (held.nele != staged.nele)
+    if (const std::string count = circuit_count_fault(staged); !count.empty()) {
+        if (count.rfind("nele=", 0) == 0)
             return std::string(record) + " holds " + std::to_string(staged.nele) + " elements (" +
                    range_text(-1, circuit::max_elements) + ")";
-        return std::string(record) + " holds a count outside its table";
+        return std::string(record) + " holds a count outside its table: " + count;
     }
     if (std::string f = block_fault(staged.param, record); !f.empty()) return f;
     for (int i = 1; i <= staged.nele; ++i) {
@@ -313,10 +321,8 @@ std::string lumped_fault(const circuit& staged, std::string_view record, bool ki
 }
 
 std::string active_fault(const Actcir& staged, std::string_view record) {
-    Actcir held = staged;
-    validate(held);
-    if (std::memcmp(static_cast<const void*>(&held), static_cast<const void*>(&staged), sizeof(Actcir)) != 0)
-        return std::string(record) + " holds a count outside its table";
+    if (const std::string count = active_count_fault(staged); !count.empty())
+        return std::string(record) + " holds a count outside its table: " + count;
     if (std::string f = block_fault(staged.param, record); !f.empty()) return f;
     const int last = std::min(staged.nbiq + (staged.addsum ? 1 : 0), Actcir::max_stage);
     for (int s = 0; s <= last; ++s) {
@@ -390,16 +396,21 @@ void check_design_values(const design_read_state& s, faults& f) {
         f.add(f.line_of("FilterCount"), "FilterCount=" + std::to_string(s.filter_class_count) + " is neither 4 nor 6");
     count("StopBand", s.saved_stopband_index, -1, 2);
     if (s.units_seen) count("ETunits", s.saved_units, 0, 3);
-    if (const std::string fault = transfer_count_fault(); !fault.empty()) f.add(0, fault);
+    // The records start with counts within their tables: only a file that gave their lines can
+    // have moved one outside.
+    if (s.transfer_lines > 0)
+        if (const std::string fault = transfer_count_fault(); !fault.empty()) f.add(0, fault);
     for (const auto& [prefix, p] :
-         {std::pair<std::string_view, const param*>{"gs", &gs.param}, {"gz", &gz.param}, {"gslcl", &gslcl.param},
-          {"gzlcl", &gzlcl.param}, {"gzdef", &gzdef.param}, {"ks", &ks.param}, {"gsproto", &gsproto.param}})
+         {std::pair<std::string_view, const param*>{"G(s) (gs)", &gs.param}, {"G(z) (gz)", &gz.param},
+          {"G(s) window (gslcl)", &gslcl.param}, {"G(z) window (gzlcl)", &gzlcl.param}, {"gzdef", &gzdef.param},
+          {"K(s) (ks)", &ks.param}, {"prototype (gsproto)", &gsproto.param}})
         if (const std::string fault = block_fault(*p, prefix); !fault.empty()) f.add(0, fault);
 }
 
 }  // namespace
 
-std::optional<design_refusal> check_design_file(std::string_view bytes, design_control_sizes& sizes, bool keep_design) {
+std::optional<design_refusal> check_design_file(std::string_view bytes, design_control_sizes& sizes, bool keep_design,
+                                                design_read_state* read, design_reader_sink* observer) {
     const std::vector<std::string> lines = text_lines(bytes);
     // The end: announced and there, or the last line whole.
     std::size_t end = lines.size();
@@ -425,8 +436,9 @@ std::optional<design_refusal> check_design_file(std::string_view bytes, design_c
     start_loop_objects();
     current_line at;
     number_watch numbers(f, at);
-    checking_sink sink(sizes, f, at);
+    checking_sink sink(sizes, f, at, observer);
     design_read_state state;
+    int header_lines = 0;
     {
         const watching watch(&numbers);
         for (std::size_t i = 0; i < end && !state.stop_reading && !f.any(); ++i) {
@@ -435,6 +447,7 @@ std::optional<design_refusal> check_design_file(std::string_view bytes, design_c
             at.line = l ? &*l : nullptr;
             if (l) {
                 f.saw(l->key, at.number);
+                if (l->key == "Calvera" || l->key == "Minor") ++header_lines;
                 const design_key_target target = design_key_target_of(*l);
                 if ((target.act == design_key_act::check || target.act == design_key_act::visible) &&
                     !is_zero_or_one(l->value))
@@ -446,8 +459,10 @@ std::optional<design_refusal> check_design_file(std::string_view bytes, design_c
     }
     if (f.any()) return f.take();
     if (state.matched_lines == 0) return design_refusal{0, "the file holds no design"};
+    if (header_lines >= state.matched_lines) return design_refusal{0, "the file holds its header and no design: it is cut short"};
     check_staged_records(state.circuit_windows, {state.file_version, state.file_minor, state.has_product_header}, f);
     check_design_values(state, f);
+    if (read != nullptr && !keep_design) *read = std::move(state);
     return f.take();
 }
 

@@ -44,9 +44,12 @@ std::string refusal_text(const design_refusal& refusal);
 
 // Nothing when the file can be read whole; otherwise the first reason it cannot. With
 // `keep_design` off the design objects keep what the file's lines wrote into them (for the fuzz
-// target, where nothing needs keeping); with it on they are as they were before the call.
+// target, where nothing needs keeping), and `read`, when given, receives what the loop staged;
+// with it on they are as they were before the call. `observer`, when given, is told every
+// control operation of the loop as a reading's sink would be (the fuzz target checks them).
 std::optional<design_refusal> check_design_file(std::string_view bytes, design_control_sizes& sizes,
-                                                bool keep_design = true);
+                                                bool keep_design = true, design_read_state* read = nullptr,
+                                                design_reader_sink* observer = nullptr);
 
 // The largest whole number an order edit ("Order", "OrderHi", "MagOrder" …) and a tap edit
 // ("Ntaps", "FIRtaps", "Nataps") may hold in a file: the polynomials' and the tap tables' last

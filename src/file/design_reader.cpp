@@ -780,9 +780,12 @@ void read_design_line(std::string_view line, design_reader_sink& sink, design_re
     const table& t = key_table();
     const int found = entry_of(t, l.key, l.name, l.index >= 0 || l.key.find('[') != std::string::npos);
     if (found < 0) {
-        if (read_window_record_line(l, state.circuit_windows, &sink) ||
-            read_transfer_line(l, state.windows, {state.has_product_header, state.file_version}))
+        if (read_window_record_line(l, state.circuit_windows, &sink)) {
             ++state.matched_lines;
+        } else if (read_transfer_line(l, state.windows, {state.has_product_header, state.file_version})) {
+            ++state.matched_lines;
+            ++state.transfer_lines;
+        }
         return;
     }
     ++state.matched_lines;

@@ -174,8 +174,10 @@ struct design_read_state {
     // The bytes of a design value as its line left it, by key, for the values the sink keeps
     // (design_reader_sink::value_read).
     std::unordered_map<std::string, std::string> value_bytes_read;
-    // Lines the reader took as keys of its table (a file with none is no design file).
+    // Lines the reader took as keys of its table (a file with none is no design file), and of
+    // them the lines of the transfer-function records.
     int matched_lines = 0;
+    int transfer_lines = 0;
     // The options page and its options box were showing when the reading began.
     bool options_page_was_open = false;
     // "ENDOFDATA" was read.

@@ -38,6 +38,9 @@ void write_graph_record(std::string& out, std::string_view prefix, const data& r
 // Resets the record to its start values (the `data` constructor's, the owning window's picture
 // kept) and its block as start_param_block leaves one, ready for a file's lines.
 void start_graph_record(data& record);
+// Only the counts and partner numbers graph_record_fault judges, and the block, at the record's
+// start values.
+void start_graph_counts(data& record);
 
 // Reads one line into the record when its key is the prefix followed by one of the graph's keys
 // or of its specification block's; true when it matched.

@@ -780,6 +780,23 @@ std::string transfer_count_fault() {
     return {};
 }
 
+void start_transfer_counts() {
+    for (const poly2_record& r : poly2_records()) {
+        r.object->num.or = r.object->den.or = 0;
+        start_param_block(r.object->param);
+    }
+    for (const form_record& r : form_records()) {
+        polyml& m = *r.object;
+        m.npol = 0;
+        for (polys2l& s : m.section) s.num.or = s.den.or = 0;
+        m.meml[1].num.or = m.meml[1].den.or = 0;
+        start_param_block(m.meml[1].param);
+    }
+    for (rootl* z : {&gprzero, &gsallzero, &allzero}) z->or = 0;
+    for (data* d : {&gsplane, &gsplane_def, &gzplane, &gzplane_def, &gsprotoplane, &gsprotoplane_def})
+        start_graph_counts(*d);
+}
+
 void validate_transfer_counts() {
     for (const poly2_record& r : poly2_records()) clamp_poly2(*r.object);
     for (const form_record& r : form_records()) {

@@ -316,6 +316,80 @@ TEST_F(DesignRoundTripTest, EveryWindowKindSavesOpensAndSavesTheSameBytesAndShow
     }
 }
 
+// A previous design on screen: a ninth-order lumped Chebyshev with its windows.
+void previous_design() {
+    choose("FilImp", "Lumped");
+    choose("FilType", "Chebyshev I");
+    text("Order", "9");
+    text("Ripple", "0.3");
+    text("F1", "2.5e6");
+    click("DrawCircuit");
+}
+
+// A file cut anywhere opens whole or is refused with the design on screen as it was: cut at
+// every line end of three saved designs and at 50 byte offsets of each.
+TEST_F(DesignRoundTripTest, ACutFileOpensWholeOrIsRefusedAndLeavesTheDesignAsItWas) {
+    const kind samples[] = {
+        {"lumped windows", [] { lossy_lumped_butterworth(); }},
+        {"distributed windows",
+         [] {
+             choose("FilImp", "Distrib");
+             text("Order", "5");
+             click("DrawTrans");
+         }},
+        {"active window and G(s)",
+         [] {
+             choose("FilImp", "Active");
+             text("Order", "4");
+             click("DrawActive");
+             click("Sdomain");
+         }},
+    };
+    std::uint32_t random = 12345;
+    const auto next = [&random] { return random = random * 1664525u + 1013904223u; };
+    for (const kind& k : samples) {
+        SCOPED_TRACE(k.name);
+        ASSERT_NO_FATAL_FAILURE(k.make());
+        const std::string whole = current_design_text(*Main);
+        Main->CloseResultWindows();
+        ASSERT_NO_FATAL_FAILURE(previous_design());
+        std::string previous = current_design_text(*Main);
+        const std::size_t windows = shown_windows().size();
+        ASSERT_GT(windows, 0u);
+        std::vector<std::size_t> cuts;
+        for (std::size_t at = whole.find('\n'); at != std::string::npos; at = whole.find('\n', at + 1)) cuts.push_back(at + 1);
+        for (int i = 0; i < 50; ++i) cuts.push_back(next() % whole.size());
+        int opened = 0;
+        for (const std::size_t cut : cuts) {
+            SCOPED_TRACE("cut at byte " + std::to_string(cut) + " of " + std::to_string(whole.size()));
+            const std::string part = whole.substr(0, cut);
+            if (Main->read_filter_file(part)) {
+                // Whole: the design the file holds, every line of it.
+                ++opened;
+                const std::string read = current_design_text(*Main);
+                EXPECT_GE(cut + 2, whole.size()) << "a part of the file opened";
+                EXPECT_TRUE(read == whole) << difference(whole, read);
+                Main->CloseResultWindows();
+                // The previous design again, synthesised anew (its time stamps are of now).
+                ASSERT_NO_FATAL_FAILURE(previous_design());
+                previous = current_design_text(*Main);
+                continue;
+            }
+            EXPECT_FALSE(Main->design_read_refusal.empty());
+            // Refused: nothing of the design on screen changed (the text every save writes of it,
+            // and its windows).
+            const std::string now = current_design_text(*Main);
+            ASSERT_TRUE(now == previous) << difference(previous, now);
+            ASSERT_EQ(shown_windows().size(), windows);
+        }
+        // The whole file opens; a cut inside its end line after "ENDOFDATA=" is the whole design too.
+        EXPECT_GE(opened, 1);
+        EXPECT_TRUE(Main->read_filter_file(whole));
+        Main->CloseResultWindows();
+        choose("FilImp", "Lumped");
+    }
+}
+
 }  // namespace
 
 }  // namespace design_round_trip_test_file

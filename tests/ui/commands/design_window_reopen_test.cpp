@@ -439,6 +439,62 @@ TEST_F(DesignWindowReopenTest, CoupledResonatorFormsAreRebuiltAsTheSynthesisMade
 
 namespace {
 
+// The coupled-resonator forms of a band-pass lumped window, opened from a file of this program or
+// of an older one: files carry none of them, and the reading lays them out again from the
+// prototype values of the slot's default circuit (files of version 7.2 on with the product
+// header): equal, table by table, to those the synthesis made. An older file (before 7.2, or
+// without the header) gets none.
+TEST_F(DesignWindowReopenTest, CoupledResonatorFormsOfAnOpenedFileAreTheSynthesisOnesFromVersion72On) {
+    ASSERT_NO_FATAL_FAILURE(
+        design_between(design_case{"bw4", 2, 4, 0, 1}, 50.0, 50.0, filter_class::band_pass, 1e6, 1e5));
+    synthesize_circuits(1);
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_NE(open_lumped_window(1, 1), nullptr);
+    calvera::ui::store_lumped_window_circuits(*window(1), 1);
+    const std::vector<std::string> synthesised = resonator_texts(1);
+    std::vector<bool> made;
+    for (int v = 0; v < variant_count; ++v)
+        for (int r = 0; r < role_count; ++r)
+            made.push_back(design_objects().variant_table(static_cast<circuit_variant>(v), static_cast<circuit_role>(r))[1].nele > 0);
+    ASSERT_GE(std::count(made.begin(), made.end(), true), variant_count);
+    const std::string saved = current_design_text(*Main);
+    ASSERT_EQ(saved.find("cirresCr"), std::string::npos);  // no record of the forms in the file
+    // The same design as older writers wrote it: their header, no end line.
+    const std::string body = saved.substr(saved.find("FilterType="), saved.rfind("ENDOFDATA=1\n") - saved.find("FilterType="));
+    struct age {
+        const char* header;
+        bool rebuilt;
+    };
+    const age ages[] = {
+        {"Calvera=13.3\nMinor=1\nEndLine=ENDOFDATA\n", true},
+        {"Calvera=12.2\nMinor=7\n", true},
+        {"Calvera=11\nMinor=0\n", true},
+        {"", false},  // no product header: the file counts as version 0
+    };
+    for (const age& a : ages) {
+        SCOPED_TRACE(*a.header ? a.header : "no header");
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+        const bool current = std::string(a.header).find("EndLine") != std::string::npos;
+        ASSERT_TRUE(Main->read_filter_file(a.header + body + (current ? "ENDOFDATA=1\n" : ""))) << Main->design_read_refusal;
+        Application()->ProcessMessages();
+        TCirDraw* w = window(1);
+        ASSERT_NE(w, nullptr);
+        calvera::ui::store_lumped_window_circuits(*w, 1);
+        const std::vector<std::string> reopened = resonator_texts(1);
+        ASSERT_EQ(reopened.size(), synthesised.size());
+        for (std::size_t i = 0; i < reopened.size(); ++i) {
+            if (!made[i]) continue;
+            if (a.rebuilt) {
+                EXPECT_TRUE(reopened[i] == synthesised[i]) << "variant " << i / role_count << " role " << i % role_count
+                                                          << ": " << first_difference(reopened[i], synthesised[i]);
+            } else {
+                EXPECT_EQ(reopened[i].rfind("n 0 ", 0), 0u) << "variant " << i / role_count << " role " << i % role_count;
+            }
+        }
+    }
+}
+
 // A design saved with its lumped window open, opened again and synthesised again: the window the
 // synthesis refills keeps its options, and the next save writes its digits as before (the whole
 // file's bytes after such a run are checked in the real window, where the controls hold the
