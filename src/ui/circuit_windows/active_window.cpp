@@ -415,8 +415,7 @@ void TCirAct::ApplyHints(bool on) {
 }
 
 std::vector<std::string> TCirAct::netlist_lines() {
-    const netlist_graph_range range{minf, maxf, mint, maxt};
-    return write_active_netlist(Current(), range);
+    return write_active_netlist(Current(), circuit_windows::main_netlist_range());
 }
 
 std::pair<std::string, std::string> TCirAct::annotation_lines() {
