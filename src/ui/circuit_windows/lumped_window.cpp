@@ -23,13 +23,13 @@
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
 #include "ui/circuit_windows/circuit_window_common.h"
-#include "ui/circuit_windows/host_export_link.h"
+#include "ui/host_export/host_export_link.h"
 #include "ui/circuit_windows/window_layout.h"
 #include "ui/graphs/graph_window_common.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/result_windows.h"
+#include "ui/main_window/result_windows.h"
 #include "ui/vanter/panel_targets.h"
 
 namespace rules = lumped_window_rules;
@@ -56,7 +56,7 @@ constexpr std::uint16_t enter_key = 13;
 
 // The SPICE netlist of a ladder over the main window's graph ranges.
 std::vector<std::string> lumped_netlist_lines(const circuit& c) {
-    const netlist_graph_range range{minf, maxf, mint, maxt};
+    const netlist_graph_range range = circuit_windows::main_netlist_range();
     std::vector<std::string> lines;
     write_netlist_analysis(c, range, lines);
     return lines;
