@@ -12,8 +12,8 @@
 #include "numeric/number_text.h"
 #include "platform/paths.h"
 #include "platform/services.h"
-#include "ui/error_box.h"
-#include "ui/main_state.h"
+#include "ui/dialogs/error_box.h"
+#include "ui/main_window/main_state.h"
 
 using calvera::platform::join;
 using calvera::platform::services;

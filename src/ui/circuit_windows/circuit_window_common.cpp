@@ -1,8 +1,8 @@
 #include "ui/circuit_windows/circuit_window_common.h"
 
-#include "ui/main_state.h"
-#include "ui/main_window.h"
-#include "ui/orvex_page.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
+#include "ui/host_export/orvex_page.h"
 #include "ui/permanent_forms.h"
 
 namespace circuit_windows {

@@ -17,15 +17,15 @@
 #include "platform/handler_guard.h"
 #include "platform/shell_open.h"
 #include "ui/circuit_windows/circuit_window_common.h"
-#include "ui/circuit_windows/host_export_link.h"
+#include "ui/host_export/host_export_link.h"
 #include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/sonnet_options.h"
 #include "ui/graphs/graph_window_common.h"
-#include "ui/landing_frame.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
-#include "ui/orvex_page.h"
-#include "ui/result_windows.h"
+#include "ui/dialogs/landing_frame.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
+#include "ui/host_export/orvex_page.h"
+#include "ui/main_window/result_windows.h"
 
 namespace rules = line_window_rules;
 

@@ -23,13 +23,13 @@
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
 #include "ui/circuit_windows/circuit_window_common.h"
-#include "ui/circuit_windows/host_export_link.h"
+#include "ui/host_export/host_export_link.h"
 #include "ui/circuit_windows/window_layout.h"
 #include "ui/graphs/graph_window_common.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/result_windows.h"
+#include "ui/main_window/result_windows.h"
 #include "ui/vanter/panel_targets.h"
 
 namespace rules = lumped_window_rules;

@@ -26,10 +26,10 @@
 #include "ui/graphs/graph_window_common.h"
 #include "ui/graphs/transfer_window_freeze.h"
 #include "ui/graphs/transfer_windows.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/result_windows.h"
+#include "ui/main_window/result_windows.h"
 #include "ui/vanter/panel_targets.h"
 
 struct TGZfunc::owned {

@@ -22,12 +22,12 @@
 #include "platform/images.h"
 #include "platform/printer.h"
 #include "ui/circuit_windows/lumped_window.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
 #include "ui/vanter/lumped_view.h"
 #include "ui/vanter/panel_views.h"
-#include "ui/vanter_panel.h"
+#include "ui/vanter/vanter_panel.h"
 #include "panel_fixture.h"
 
 namespace {
