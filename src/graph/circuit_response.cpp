@@ -16,9 +16,11 @@
 #include "design/specification.h"
 #include "graph/freq_response.h"
 #include "graph/record_fill.h"
+#include "graph/time_response.h"
 #include "numeric/constants.h"
 #include "numeric/guarded.h"
 #include "numeric/poly2.h"
+#include "numeric/polyml.h"
 
 namespace {
 
@@ -247,54 +249,4 @@ bool fill_circuit_graph(data& r, circuit_graph kind, const port_analysis& at, co
     r.lasbase = 0;
     r.val = 1;
     return true;
-}
-
-// ---- lumped ladders --------------------------------------------------------------------------
-
-port_analysis lumped_port_analysis(const circuit& c)
-{
-    return [&c](long double w) {
-        analysis_status status;
-        port_point p;
-        p.current_source = c.src == 'I';
-        p.h = c.transfer_at(w, &status);
-        p.zin = c.input_impedance_at(w, &status);
-        p.zout = c.output_impedance_at(w, &status);
-        p.zs = c.analysed_source_at(w);
-        p.zl = c.analysed_load_at(w);
-        p.valid = status.ok();
-        return p;
-    };
-}
-
-port_options lumped_port_options(const circuit& c, bool vsg)
-{
-    port_options o;
-    o.both_terminated = c.param.prg != 0 && c.param.prl != 0;
-    const long double rs = c.rg + (c.cbal != 0 ? c.brg : c_0);
-    const long double rl = c.rl;
-    if (vsg && rs + rl != c_0) o.level = rl / (rs + rl);
-    auto usable = [](long double r) { return r > c_0 && r < 1e12L; };
-    o.zin_reference = usable(rs) ? rs : usable(rl) ? rl : c_1;
-    o.zout_reference = usable(rl) ? rl : usable(rs) ? rs : c_1;
-    return o;
-}
-
-poly2l lumped_transfer_function(const circuit& c, const port_options& o)
-{
-    auto work = std::make_unique<circuit>(c);
-    poly2l h = work->transfer_function();
-    if (!h.val) return h;
-    long double k = o.level;
-    if (o.both_terminated) {
-        const long double rs = c.rg + (c.cbal != 0 ? c.brg : c_0);
-        const long double rl = c.rl;
-        const long double through = c.src == 'I' ? rs : rl;
-        k *= (rs > c_0 && rl > c_0 && through != c_0) ? c_2 * std::sqrt(rs * rl) / through : c_0;
-    }
-    h.num.scale_poly(k);
-    const long double w0 = c.cutoff() != c_0 ? c.cutoff() : c_1;
-    h.scale_variable(c_1 / w0);
-    h.val = 1;
-    return h;
 }

@@ -35,6 +35,7 @@ struct data;
 struct param;
 struct poly2l;
 struct circuit;
+struct transline;
 
 enum class circuit_graph : int {
     frequency,       // "Freq"
@@ -99,3 +100,18 @@ port_options lumped_port_options(const circuit& c, bool vsg);
 // each element's loss frequency (`sizr` and its kin), where the curves above take the quality
 // factors at every frequency. `val` clear when the analysis gives up.
 poly2l lumped_transfer_function(const circuit& c, const port_options& options);
+// The "Time" record of a lumped ladder: its own transfer function (above) through the continuous
+// time computation the ideal window uses, sampled on the cut-off. False, `val` clear, when the
+// range, the analysis or the sectioned forms refuse.
+bool fill_lumped_time_response(data& record, const circuit& c, const port_options& options);
+// The time fill for any circuit function H(s) (s in rad/s), sampled on w0; the record's `param`
+// becomes `shown`.
+bool fill_transfer_time_response(data& record, const poly2l& h, long double w0, const param& shown);
+
+// ---- distributed filters ----
+// A distributed filter as a port analysis, on its own copies of the record (the analysis
+// writes its switch copies into the record it runs on). Zout is found from the input
+// impedances under the filter's load and two resistive loads of other values: the two-port's
+// bilinear map of load to input impedance, turned round onto the source termination.
+port_analysis transline_port_analysis(const transline& t);
+port_options transline_port_options(const transline& t, bool vsg);
