@@ -224,6 +224,22 @@ complexl Actcir::compute_response(long double x, int stage, bool* valid)
     return formula_response(*this, x, stage, valid);
 }
 
+complexl Actcir::input_impedance_at(long double x, bool* valid)
+{
+    if (valid) *valid = true;
+    if (nbiq < 1 || nbiq > max_stage - 1 || lswitch || lfdnr || !installed_builder) return refuse(valid);
+    static matrixscl impedance_matrix;
+    impedance_matrix.clear(2);
+    impedance_matrix.valid = 1;
+    installed_builder(*this, impedance_matrix, x);
+    if (!impedance_matrix.valid || impedance_matrix.n < 2) return refuse(valid);
+    // As for the transfer: the inner nodes eliminated exactly first.
+    while (impedance_matrix.n > 2)
+        if (!impedance_matrix.eliminate_node(impedance_matrix.n)) return refuse(valid);
+    if (!impedance_matrix.invert()) return refuse(valid);
+    return impedance_matrix(1, 1);
+}
+
 complexl Actcir::response_at_mode(long double x, int mode, bool* valid)
 {
     assert(mode == 0 && "mode 0 is the only response mode");

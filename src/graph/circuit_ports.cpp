@@ -9,6 +9,7 @@
 #include "approx/transfer_drivers.h"
 #include "circuit/analysis_status.h"
 #include "circuit/circuit.h"
+#include "active/records.h"
 #include "circuit/lines/records.h"
 #include "design/graph_records.h"
 #include "graph/circuit_response.h"
@@ -29,15 +30,17 @@ bool usable_resistance(long double r) { return r > c_0 && r < 1e12L; }
 port_analysis lumped_port_analysis(const circuit& c)
 {
     return [&c](long double w) {
-        analysis_status status;
+        analysis_status h, in, out;
         port_point p;
         p.current_source = c.src == 'I';
-        p.h = c.transfer_at(w, &status);
-        p.zin = c.input_impedance_at(w, &status);
-        p.zout = c.output_impedance_at(w, &status);
+        p.h = c.transfer_at(w, &h);
+        p.zin = c.input_impedance_at(w, &in);
+        p.zout = c.output_impedance_at(w, &out);
         p.zs = c.analysed_source_at(w);
         p.zl = c.analysed_load_at(w);
-        p.valid = status.ok();
+        p.valid = h.ok();
+        p.zin_valid = in.ok();
+        p.zout_valid = out.ok();
         return p;
     };
 }
@@ -174,8 +177,8 @@ port_analysis transline_port_analysis(const transline& t)
             y[i] = b.input_impedance_at(w);
         }
         complexl v[4];
-        p.valid = bilinear_map(x, y, v);
-        if (p.valid) {
+        p.zout_valid = bilinear_map(x, y, v);
+        if (p.zout_valid) {
             const complexl den = v[2] * p.zs + v[0];
             p.zout = den.re == c_0 && den.im == c_0 ? complexl(1e100L, c_0) : (v[3] * p.zs + v[1]) / den;
         }
@@ -192,5 +195,35 @@ port_options transline_port_options(const transline& t, bool vsg)
     if (vsg && rs + rl != c_0) o.level = rl / (rs + rl);
     o.zin_reference = usable_resistance(rs) ? rs : usable_resistance(rl) ? rl : c_1;
     o.zout_reference = usable_resistance(rl) ? rl : usable_resistance(rs) ? rs : c_1;
+    return o;
+}
+
+// ---- active circuits -------------------------------------------------------------------------
+
+port_analysis active_port_analysis(const Actcir& a)
+{
+    // The nodal set-up may write into the circuit it runs on: a copy of its own.
+    std::shared_ptr<Actcir> k = std::make_shared<Actcir>(a);
+    return [k](long double w) {
+        port_point p;
+        bool ok = true;
+        p.h = k->response_at(w, &ok);
+        p.valid = ok;
+        bool zin_ok = true;
+        p.zin = k->input_impedance_at(w, &zin_ok);
+        p.zin_valid = zin_ok;
+        // Driven by an ideal voltage source, its output an amplifier's: no terminations.
+        p.zs = cl_zero;
+        p.zl = complexl(1e100L, c_0);
+        p.zout_valid = false;
+        return p;
+    };
+}
+
+port_options active_port_options(const Actcir&)
+{
+    port_options o;
+    o.both_terminated = false;
+    o.zin_reference = 50.0L;
     return o;
 }

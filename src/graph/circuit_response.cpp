@@ -96,7 +96,22 @@ void store_three(data& r, int j, complexl a, complexl b, complexl c)
     }
 }
 
-bool point_usable(const port_point& p) { return p.valid && finite(p.h) && finite(p.zin) && finite(p.zout); }
+// The values of the point that the graph of `kind` reads are results.
+bool point_usable(const port_point& p, circuit_graph kind)
+{
+    const bool h = p.valid && finite(p.h);
+    const bool in = p.zin_valid && finite(p.zin);
+    const bool out = p.zout_valid && finite(p.zout);
+    switch (kind) {
+    case circuit_graph::frequency: return h;
+    case circuit_graph::reflection_in:
+    case circuit_graph::impedance_in: return in;
+    case circuit_graph::reflection_out:
+    case circuit_graph::impedance_out: return out;
+    case circuit_graph::s_parameters: return h && in && out;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -170,12 +185,12 @@ bool fill_circuit_graph(data& r, circuit_graph kind, const port_analysis& at, co
     for (int j = 0; j <= n; ++j) {
         const long double w = grid_frequency(g, j);
         const port_point p = at(w);
-        if (!point_usable(p)) return false;
+        if (!point_usable(p, kind)) return false;
         switch (kind) {
         case circuit_graph::frequency: {
             const port_point lo = at(w * (c_1 - delay_step));
             const port_point hi = at(w * (c_1 + delay_step));
-            if (!point_usable(lo) || !point_usable(hi)) return false;
+            if (!point_usable(lo, kind) || !point_usable(hi, kind)) return false;
             const complexl a = shown_transfer(lo, o), b = shown_transfer(hi, o);
             long double delay = c_0;
             if (abs(a) != c_0 && abs(b) != c_0) delay = -arg(b / a) / (c_2 * delay_step * w);

@@ -36,6 +36,7 @@ struct param;
 struct poly2l;
 struct circuit;
 struct transline;
+struct Actcir;
 
 enum class circuit_graph : int {
     frequency,       // "Freq"
@@ -66,7 +67,9 @@ struct port_point {
     complexl zin, zout;  // input impedance (load attached), output impedance (source attached)
     complexl zs, zl;     // source and load terminations
     bool current_source = false;
-    bool valid = true;
+    bool valid = true;       // the transfer is a result
+    bool zin_valid = true;   // the input impedance is one
+    bool zout_valid = true;  // the output impedance is one
 };
 using port_analysis = std::function<port_point(long double w)>;
 
@@ -115,3 +118,10 @@ bool fill_transfer_time_response(data& record, const poly2l& h, long double w0, 
 // bilinear map of load to input impedance, turned round onto the source termination.
 port_analysis transline_port_analysis(const transline& t);
 port_options transline_port_options(const transline& t, bool vsg);
+
+// ---- active circuits ----
+// An active circuit as a port analysis on its own copy: its voltage transfer and its input
+// impedance (the nodal matrix's); it has no output port of its own to analyse (an amplifier's
+// output) and no terminations. The Smith reference of "Z in" is 50 ohm.
+port_analysis active_port_analysis(const Actcir& a);
+port_options active_port_options(const Actcir& a);
