@@ -594,8 +594,7 @@ void TCirAct::NetListClick(TObject*) {
             NetBox->SetVisible(false);
         } else {
             if (Main != nullptr) take_unread_graph_limits(*Main);
-            const netlist_graph_range range{minf, maxf, mint, maxt};
-            fill_text_box(DataNet, write_active_netlist(Current(), range));
+            fill_text_box(DataNet, write_active_netlist(Current(), circuit_windows::main_netlist_range()));
             NetBox->SetVisible(true);
             NetBox->BringToFront();
         }

@@ -56,7 +56,7 @@ constexpr std::uint16_t enter_key = 13;
 
 // The SPICE netlist of a ladder over the main window's graph ranges.
 std::vector<std::string> lumped_netlist_lines(const circuit& c) {
-    const netlist_graph_range range{minf, maxf, mint, maxt};
+    const netlist_graph_range range = circuit_windows::main_netlist_range();
     std::vector<std::string> lines;
     write_netlist_analysis(c, range, lines);
     return lines;

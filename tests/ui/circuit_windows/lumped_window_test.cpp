@@ -24,6 +24,7 @@
 #include "synth/ladder_synthesis_support.h"
 #include "synth/passive_run.h"
 #include "synth/variant_synthesis.h"
+#include "ui/circuit_windows/circuit_window_common.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "export/lumped_netlist.h"
 #include "host/export_hooks.h"
@@ -575,7 +576,7 @@ std::vector<std::string> memo_lines(TMemo* memo) {
 
 std::vector<std::string> netlist_of(const circuit& c) {
     std::vector<std::string> lines;
-    write_netlist_analysis(c, netlist_graph_range{minf, maxf, mint, maxt}, lines);
+    write_netlist_analysis(c, circuit_windows::main_netlist_range(), lines);
     return lines;
 }
 
@@ -606,10 +607,15 @@ TEST_F(LumpedWindowTest, NetListOpensClosesAndRefillsThePanel) {
     EXPECT_FALSE(w->NetBox->Visible());
     EXPECT_TRUE(w->ExportFil->Visible());
     w->NetList->Click();
-    w->SigDig->SetText("7");  // the digits change refills an open panel
+    // The digits change refills an open panel; the netlist keeps at least 12 digits, so 7
+    // writes it as it was and 14 writes the values longer.
+    w->SigDig->SetText("7");
     EXPECT_TRUE(w->NetBox->Visible());
     EXPECT_EQ(refill_netlists, 0);
     EXPECT_EQ(w->Working->param.sigdig, 7);
+    EXPECT_EQ(memo_lines(w->DataNet), shown);
+    w->SigDig->SetText("14");
+    EXPECT_EQ(w->Working->param.sigdig, 14);
     EXPECT_EQ(memo_lines(w->DataNet), netlist_of(*w->Working));
     EXPECT_NE(memo_lines(w->DataNet), shown);
     // Copy puts the whole text on the clipboard; Close brings the export list back.
