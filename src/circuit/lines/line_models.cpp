@@ -246,10 +246,6 @@ long double line_loss_hook(const tsub&, long double, long double*, long double*,
 }
 long double stub_loss_hook(const tsub&, const tstub&, double, const param&) { return 0.0L; }
 long double corner_loss_hook(const tsub&, const tseg&, double, const param&) { return 0.0L; }
-bool line_solver_hook(long double*, long double, long double, long double*, int, const tsub&)
-{
-    return true;
-}
 static bool segment_acceptance_hook_core(const tseg&, const tsub&, const param&, int, int)
 {
     return true;

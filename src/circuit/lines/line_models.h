@@ -36,6 +36,11 @@ long double line_loss_hook(const tsub& s, long double z, long double* ao, long d
                            long double eeff, double w, const param& p);
 long double stub_loss_hook(const tsub& s, const tstub& stub, double w, const param& p);
 long double corner_loss_hook(const tsub& s, const tseg& seg, double w, const param& p);
+// The coupled-line solution of a pair (coupled_models.cpp): from the width wn and gap gn
+// normalised to the total height, writes the even- and odd-mode impedances and the roots of
+// their effective permittivities at angular frequency w into modes[0..3]; false, writing
+// nothing, on a medium kind without a coupled-line model. The junction places (open-end
+// capacitance, via inductance) are left to the segment end model.
 bool line_solver_hook(long double* modes, long double wn, long double gn, long double* junction,
-                      int ports, const tsub& s);
+                      int ports, const tsub& s, long double w);
 bool segment_acceptance_hook(const tseg& seg, const tsub& s, const param& p);
