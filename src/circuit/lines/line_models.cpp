@@ -172,9 +172,6 @@ line_quantities microstrip_line(long double u, long double tn, long double er)
     return {zr / sqrtl_safe(er_r), er_r * (z1 / zr) * (z1 / zr)};
 }
 
-namespace {
-// Wheeler's stripline width term W of normalised width uH = x/b and thickness tb = t/b;
-// thicknesses up to `thin` count as zero.
 long double wheeler_stripline_w(long double uH, long double tb, long double thin)
 {
     if (tb <= thin)
@@ -187,6 +184,7 @@ long double wheeler_stripline_w(long double uH, long double tb, long double thin
     return (8.0L / pi) / (uH / (1.0L - tb) + dW);
 }
 
+namespace {
 // Wheeler's stripline impedance times sqrt(er).
 long double wheeler_stripline_z(long double wb, long double tb)
 {
@@ -321,10 +319,6 @@ long double line_loss_hook(const tsub&, long double, long double*, long double*,
 }
 long double stub_loss_hook(const tsub&, const tstub&, double, const param&) { return 0.0L; }
 long double corner_loss_hook(const tsub&, const tseg&, double, const param&) { return 0.0L; }
-bool line_solver_hook(long double*, long double, long double, long double*, int, const tsub&)
-{
-    return true;
-}
 static bool segment_acceptance_hook_core(const tseg&, const tsub&, const param&, int, int)
 {
     return true;

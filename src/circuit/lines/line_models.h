@@ -42,6 +42,9 @@ line_quantities stripline_line(long double wb, long double tb, long double er);
 // c of a zero-thickness strip: K(k')/K(k), k = sech(pi wb/2) (Cohn's exact map).
 long double stripline_zero_thickness_capacitance(long double wb);
 
+// Wheeler's stripline width term W of normalised width uH = x/b and thickness tb = t/b;
+// thicknesses up to `thin` count as zero (Z sqrt(er) = 30 ln(1 + W (W + sqrt(W^2 + 6.27))/2)).
+long double wheeler_stripline_w(long double uH, long double tb, long double thin);
 // ((1 - x) ln(1 - x) - x ln x)(1 - 2x) on (0, 1), 0 outside.
 long double offset_strip_edge_term(long double x);
 
@@ -55,6 +58,11 @@ long double line_loss_hook(const tsub& s, long double z, long double* ao, long d
                            long double eeff, double w, const param& p);
 long double stub_loss_hook(const tsub& s, const tstub& stub, double w, const param& p);
 long double corner_loss_hook(const tsub& s, const tseg& seg, double w, const param& p);
+// The coupled-line solution of a pair (coupled_models.cpp): from the width wn and gap gn
+// normalised to the total height, writes the even- and odd-mode impedances and the roots of
+// their effective permittivities at angular frequency w into modes[0..3]; false, writing
+// nothing, on a medium kind without a coupled-line model. The junction places (open-end
+// capacitance, via inductance) are left to the segment end model.
 bool line_solver_hook(long double* modes, long double wn, long double gn, long double* junction,
-                      int ports, const tsub& s);
+                      int ports, const tsub& s, long double w);
 bool segment_acceptance_hook(const tseg& seg, const tsub& s, const param& p);
