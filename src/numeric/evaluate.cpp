@@ -5,6 +5,7 @@
 // 0 and 1 come first. Responses computed elsewhere are compared against these exact sequences.
 
 #include <cmath>
+#include <limits>
 
 #include "numeric/constants.h"
 #include "numeric/poly.h"
@@ -356,4 +357,55 @@ long double polyml::evaluate(long double x) const
 long double polyml::magnitude(complexl s) const
 {
     return abs(evaluate(s));
+}
+
+namespace {
+
+// |n|^2 / |d|^2 of f at jw from the axis sums (q the powers as imaginary_axis_power gives them);
+// false where the sums are not finite, and `vanished` where both parts of d have.
+template <class F, class Power>
+bool squared_sizes_jw(const F& f, Power&& power, long double& n2, long double& d2, bool& vanished)
+{
+    complexl n, d;
+    if (!imaginary_axis_sums(f, power, n, d)) return false;
+    vanished = -vanishing_denominator < d.re && d.re < vanishing_denominator &&
+               -vanishing_denominator < d.im && d.im < vanishing_denominator;
+    n2 = n.re * n.re + n.im * n.im;
+    d2 = d.re * d.re + d.im * d.im;
+    return true;
+}
+
+}  // namespace
+
+long double poly2l::magnitude_jw(long double w) const
+{
+    if (w == c_0) return magnitude(complexl(c_0, w));
+    long double n2, d2;
+    bool vanished;
+    if (!squared_sizes_jw(*this, imaginary_axis_power(w), n2, d2, vanished)) return magnitude(complexl(c_0, w));
+    if (vanished) return c_0;
+    const long double m = std::sqrt(n2 / d2);
+    return std::isfinite(m) && d2 != c_0 ? m : magnitude(complexl(c_0, w));
+}
+
+long double polyml::magnitude_jw(long double w) const
+{
+    if (sumvsprod || w == c_0) return magnitude(complexl(c_0, w));
+    long double q[polysl::capacity] = {c_1};
+    imaginary_axis_power power(w);
+    for (int i = 1; i < polysl::capacity; ++i) q[i] = power(i);
+    long double top = c_1, bottom = c_1;
+    for (int i = 0; i <= npol; ++i) {
+        long double n2, d2;
+        bool vanished;
+        if (!squared_sizes_jw(section[i], [&q](int k) { return q[k]; }, n2, d2, vanished)) {
+            top = std::numeric_limits<long double>::quiet_NaN();
+            break;
+        }
+        if (vanished) return c_0;
+        top *= n2;
+        bottom *= d2;
+    }
+    const long double m = std::sqrt(top / bottom);
+    return std::isfinite(m) && bottom != c_0 ? m : magnitude(complexl(c_0, w));
 }

@@ -51,6 +51,10 @@ struct polyml {
     long double evaluate(long double x) const;
     complexl evaluate(complexl s) const;
     long double magnitude(complexl s) const;
+    // |H(jw)| of a cascade as the product of its sections' sizes on the axis (poly2l::magnitude_jw,
+    // the powers of w formed once): magnitude(complexl(0, w)) to rounding. A parallel form
+    // through magnitude().
+    long double magnitude_jw(long double w) const;
 
     void normalize();
     void scale_variable(long double x);
