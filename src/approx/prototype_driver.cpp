@@ -228,6 +228,7 @@ void extract_prototype_zeros()
 {
     static rootl R;
     static rootl section_roots;
+    static rootl kept_poles;
     gsproto.normalize();
     if (symmetric_band_design()) {
         const long double r = static_cast<long double>(ks.param.bw) / ks.param.cutfr;
@@ -243,7 +244,8 @@ void extract_prototype_zeros()
         }
         proto_work = gsproto.den;
         gsproto.lowpass_to_bandpass(r);
-    } else {
+    } else if (!kept_prototype_roots(gsproto, R, kept_poles)) {
+        // Where the generator kept the zeros (closed forms), they are the numerator's roots.
         polyl n = gsproto.num;
         R = n.roots_direct();
     }
