@@ -280,8 +280,10 @@ bool construct_from_k()
         itype == 6 && norder >= precise_elliptic_order && 2 * std::max(K.num.or, K.den.or) <= 43;
     long double ratio = 0.0L;
     static k_translations translations;
+    // A symmetric band pass (equal orders) carries the low-pass function to the band later: its
+    // K is the same closed form where the kept zeros say so.
     const bool closed_form =
-        itype == 6 && norderhi == 0 &&
+        itype == 6 && (norderhi == 0 || norderhi == norder) &&
         kept_characteristic_zeros(K, reflection, zeros, ratio, translations) &&
         elliptic_function_poles(norder, ratio, e, poles);
     if (closed_form) {

@@ -361,49 +361,59 @@ long double polyml::magnitude(complexl s) const
 
 namespace {
 
-// |n|^2 / |d|^2 of f at jw from the axis sums (q the powers as imaginary_axis_power gives them);
-// false where the sums are not finite, and `vanished` where both parts of d have.
-template <class F, class Power>
-bool squared_sizes_jw(const F& f, Power&& power, long double& n2, long double& d2, bool& vanished)
+// |p(jw)|^2 by Horner's scheme in u = -w^2 on the even and the odd coefficients: p(jw) =
+// E(u) + j w O(u). Signs of zero parts play no part in a size.
+template <class P>
+long double squared_size_jw(const P& p, long double w, long double u)
 {
-    complexl n, d;
-    if (!imaginary_axis_sums(f, power, n, d)) return false;
-    vanished = -vanishing_denominator < d.re && d.re < vanishing_denominator &&
-               -vanishing_denominator < d.im && d.im < vanishing_denominator;
-    n2 = n.re * n.re + n.im * n.im;
-    d2 = d.re * d.re + d.im * d.im;
-    return true;
+    long double even = c_0;
+    long double odd = c_0;
+    const int top = p.or;
+    for (int i = top - (top % 2); i >= 0; i -= 2) even = even * u + p.co[i];
+    for (int i = top - 1 + (top % 2); i >= 1; i -= 2) odd = odd * u + p.co[i];
+    odd *= w;
+    return even * even + odd * odd;
+}
+
+template <class P>
+bool vanishing(const P& d, long double w, long double u)
+{
+    // The parts as squared_size_jw forms them, each against the vanishing level.
+    long double even = c_0;
+    long double odd = c_0;
+    const int top = d.or;
+    for (int i = top - (top % 2); i >= 0; i -= 2) even = even * u + d.co[i];
+    for (int i = top - 1 + (top % 2); i >= 1; i -= 2) odd = odd * u + d.co[i];
+    odd *= w;
+    return -vanishing_denominator < even && even < vanishing_denominator && -vanishing_denominator < odd &&
+           odd < vanishing_denominator;
 }
 
 }  // namespace
 
 long double poly2l::magnitude_jw(long double w) const
 {
-    if (w == c_0) return magnitude(complexl(c_0, w));
-    long double n2, d2;
-    bool vanished;
-    if (!squared_sizes_jw(*this, imaginary_axis_power(w), n2, d2, vanished)) return magnitude(complexl(c_0, w));
-    if (vanished) return c_0;
+    if (w == c_0 || num.or < 0 || den.or < 0) return magnitude(complexl(c_0, w));
+    const long double u = -(w * w);
+    const long double n2 = squared_size_jw(num, w, u);
+    const long double d2 = squared_size_jw(den, w, u);
     const long double m = std::sqrt(n2 / d2);
-    return std::isfinite(m) && d2 != c_0 ? m : magnitude(complexl(c_0, w));
+    if (std::isfinite(m) && d2 != c_0 && d2 > 1e-290L) return m;
+    if (vanishing(den, w, u)) return c_0;
+    return magnitude(complexl(c_0, w));
 }
 
 long double polyml::magnitude_jw(long double w) const
 {
     if (sumvsprod || w == c_0) return magnitude(complexl(c_0, w));
-    long double q[polysl::capacity] = {c_1};
-    imaginary_axis_power power(w);
-    for (int i = 1; i < polysl::capacity; ++i) q[i] = power(i);
+    const long double u = -(w * w);
     long double top = c_1, bottom = c_1;
     for (int i = 0; i <= npol; ++i) {
-        long double n2, d2;
-        bool vanished;
-        if (!squared_sizes_jw(section[i], [&q](int k) { return q[k]; }, n2, d2, vanished)) {
-            top = std::numeric_limits<long double>::quiet_NaN();
-            break;
-        }
-        if (vanished) return c_0;
-        top *= n2;
+        const polys2l& s = section[i];
+        if (s.num.or < 0 || s.den.or < 0) return magnitude(complexl(c_0, w));
+        top *= squared_size_jw(s.num, w, u);
+        const long double d2 = squared_size_jw(s.den, w, u);
+        if (!(d2 > 1e-290L)) return magnitude(complexl(c_0, w));  // a vanishing section: its own rule
         bottom *= d2;
     }
     const long double m = std::sqrt(top / bottom);

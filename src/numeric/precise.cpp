@@ -162,6 +162,24 @@ void precise::assign(long double x)
     }
     const bool negative = x < c_0;
     long double d = absl(x);
+    // Inside 2^-600 < |x| < 2^600 the conversion is exact, and a value has one normal form: the
+    // digits are taken directly from the binary exponent and the 64-bit mantissa (scaling by
+    // powers of two is exact), without the logarithm and the powers the general path needs.
+    if (d > 0x1p-600L && d < 0x1p600L) {
+        int e2 = 0;
+        (void)std::frexp(d, &e2);  // d = m 2^e2, 1/2 <= m < 1
+        // The exponent E with 2^(30 (E - 1)) <= d < 2^(30 E): E = ceil(e2 / 30).
+        const int e = e2 > 0 ? (e2 + 29) / 30 : -((-e2) / 30);
+        long double t = std::ldexp(d, -30 * e);
+        for (int k = 1; k <= digit_count && t != c_0; ++k) {
+            t *= radix_ld;
+            digits[k] = static_cast<std::uint64_t>(t);
+            t -= static_cast<long double>(digits[k]);
+        }
+        exponent = e;
+        digits[0] = negative ? 1 : 0;
+        return;
+    }
     // Truncated toward zero: the floor of the base-2^30 logarithm for |x| >= 1 (the overflow
     // step below then raises it by one), the ceiling for |x| < 1.
     exponent = static_cast<std::int32_t>(logl_base(d, 1073741824));
