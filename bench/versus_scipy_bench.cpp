@@ -10,9 +10,8 @@
 //
 // Run it pinned to one core (taskset -c 3 bench/bench_versus_scipy): scipy inherits the core.
 // Times are CPU time of the calling thread per call, the median of 11 rounds of at least 20 ms;
-// the program is timed before and after scipy and the smaller median is shown, so a change of the
-// machine's load during the run shows as a spread rather than as a ratio. On a shared machine
-// ratios are good to about +-20 %.
+// each side is timed twice, in turn with the other, and the smaller median of each is shown. On a
+// shared machine the ratios are good to about +-20 %.
 //
 // Designs: as the main window starts them (the prototype, G(s) with its cascade and parallel
 // sections) from cleared results: Butterworth and Chebyshev I (0.5 dB) low passes at 1 rad/s,
@@ -248,12 +247,18 @@ int main(int argc, char** argv)
     };
     std::vector<double> first, second;
     for (const bench_case& c : cases) first.push_back(timed(c));
+    // Both sides twice, in turn (program, scipy, program, scipy), and the smaller median of each
+    // kept: a change of the machine's load during the run then favours neither.
     std::map<std::string, double> scipy;
     if (with_scipy) {
         std::vector<std::string> names;
         for (const bench_case& c : cases) names.push_back(c.name);
         scipy = scipy_times(names);
         for (const bench_case& c : cases) second.push_back(timed(c));
+        for (const auto& [name, t] : scipy_times(names)) {
+            auto it = scipy.find(name);
+            if (it == scipy.end() || t < it->second) scipy[name] = t;
+        }
     } else {
         second = first;
     }

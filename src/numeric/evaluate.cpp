@@ -364,8 +364,24 @@ namespace {
 // |p(jw)|^2 by Horner's scheme in u = -w^2 on the even and the odd coefficients: p(jw) =
 // E(u) + j w O(u). Signs of zero parts play no part in a size.
 template <class P>
-long double squared_size_jw(const P& p, long double w, long double u)
+[[gnu::always_inline]] inline long double squared_size_jw(const P& p, long double w, long double u)
 {
+    // The sections of a cascade: orders 0 to 2 in closed form.
+    switch (p.or) {
+    case 0:
+        return p.co[0] * p.co[0];
+    case 1: {
+        const long double odd = p.co[1] * w;
+        return p.co[0] * p.co[0] + odd * odd;
+    }
+    case 2: {
+        const long double even = p.co[2] * u + p.co[0];
+        const long double odd = p.co[1] * w;
+        return even * even + odd * odd;
+    }
+    default:
+        break;
+    }
     long double even = c_0;
     long double odd = c_0;
     const int top = p.or;
