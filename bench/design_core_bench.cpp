@@ -10,21 +10,9 @@
 
 namespace {
 
-// A design of the type (2 Butterworth, 3 Chebyshev I, 6 elliptic) and order: 0.5 dB ripple, for
-// the elliptic 60 dB in the stop band; a low pass at 1 rad/s, or a band pass from 0.8 to
-// 1.25 rad/s. Each iteration designs it afresh from cleared results.
+// A design of design_bench::set_up_design; each iteration designs it afresh from cleared results.
 void run(benchmark::State& state, int type, int n, bool band_pass) {
-    design_bench::set_up_low_pass(type, n, 1.2L);
-    if (band_pass) {
-        norderhi = n;
-        lopas = 0;
-        bpass = 1;
-        bw1 = 0.8;
-        bw2 = 1.25;
-        bw = bw2 - bw1;
-    }
-    ldb = type == 6 ? 1 : 0;
-    stopdb = stopdbhi = 60.0;
+    design_bench::set_up_design(type, n, band_pass);
     if (!design_bench::design_once()) {
         state.SkipWithError("the design chain gave no G(s)");
         return;

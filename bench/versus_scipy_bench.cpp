@@ -71,26 +71,14 @@ double median_us(const std::function<void()>& call)
     return rounds[rounds.size() / 2];
 }
 
-// A design of the type (1 Bessel, 2 Butterworth, 3 Chebyshev I, 6 elliptic) and order as
-// bench_design_core sets it up: 0.5 dB ripple, for the elliptic 60 dB in the stop band; a low
-// pass at 1 rad/s, or a band pass from 0.8 to 1.25 rad/s.
+// A design of design_bench::set_up_design, as bench_design_core times it.
 std::function<void()> design(int type, int n, bool band_pass)
 {
     return [=] {
         static int set_type = -1, set_n = -1;
         static bool set_band = false;
         if (type != set_type || n != set_n || band_pass != set_band) {
-            design_bench::set_up_low_pass(type, n, 1.2L);
-            if (band_pass) {
-                norderhi = n;
-                lopas = 0;
-                bpass = 1;
-                bw1 = 0.8;
-                bw2 = 1.25;
-                bw = bw2 - bw1;
-            }
-            ldb = type == 6 ? 1 : 0;
-            stopdb = stopdbhi = 60.0;
+            design_bench::set_up_design(type, n, band_pass);
             set_type = type;
             set_n = n;
             set_band = band_pass;

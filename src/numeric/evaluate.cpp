@@ -361,46 +361,51 @@ long double polyml::magnitude(complexl s) const
 
 namespace {
 
-// |p(jw)|^2 by Horner's scheme in u = -w^2 on the even and the odd coefficients: p(jw) =
-// E(u) + j w O(u). Signs of zero parts play no part in a size.
+// p(jw) = E(u) + j w O(u) with u = -w^2, E and O by Horner's scheme on the even and the odd
+// coefficients (orders 0 to 2, the sections of a cascade, in closed form).
 template <class P>
-[[gnu::always_inline]] inline long double squared_size_jw(const P& p, long double w, long double u)
+[[gnu::always_inline]] inline void axis_parts(const P& p, long double w, long double u, long double& even,
+                                              long double& odd)
 {
-    // The sections of a cascade: orders 0 to 2 in closed form.
     switch (p.or) {
     case 0:
-        return p.co[0] * p.co[0];
-    case 1: {
-        const long double odd = p.co[1] * w;
-        return p.co[0] * p.co[0] + odd * odd;
-    }
-    case 2: {
-        const long double even = p.co[2] * u + p.co[0];
-        const long double odd = p.co[1] * w;
-        return even * even + odd * odd;
-    }
+        even = p.co[0];
+        odd = c_0;
+        return;
+    case 1:
+        even = p.co[0];
+        odd = p.co[1] * w;
+        return;
+    case 2:
+        even = p.co[2] * u + p.co[0];
+        odd = p.co[1] * w;
+        return;
     default:
         break;
     }
-    long double even = c_0;
-    long double odd = c_0;
+    even = c_0;
+    odd = c_0;
     const int top = p.or;
     for (int i = top - (top % 2); i >= 0; i -= 2) even = even * u + p.co[i];
     for (int i = top - 1 + (top % 2); i >= 1; i -= 2) odd = odd * u + p.co[i];
     odd *= w;
+}
+
+// |p(jw)|^2; signs of zero parts play no part in a size.
+template <class P>
+[[gnu::always_inline]] inline long double squared_size_jw(const P& p, long double w, long double u)
+{
+    long double even, odd;
+    axis_parts(p, w, u, even, odd);
     return even * even + odd * odd;
 }
 
+// Both parts of d(jw) below the vanishing level, where the complex path answers 0.
 template <class P>
 bool vanishing(const P& d, long double w, long double u)
 {
-    // The parts as squared_size_jw forms them, each against the vanishing level.
-    long double even = c_0;
-    long double odd = c_0;
-    const int top = d.or;
-    for (int i = top - (top % 2); i >= 0; i -= 2) even = even * u + d.co[i];
-    for (int i = top - 1 + (top % 2); i >= 1; i -= 2) odd = odd * u + d.co[i];
-    odd *= w;
+    long double even, odd;
+    axis_parts(d, w, u, even, odd);
     return -vanishing_denominator < even && even < vanishing_denominator && -vanishing_denominator < odd &&
            odd < vanishing_denominator;
 }
