@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/atomic_file.h"
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
@@ -165,9 +168,10 @@ constexpr save_dialog_kind save_dialog_kinds[] = {
 };
 
 bool can_open_for_reading(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "r");
-    if (!f) return false;
-    std::fclose(f);
+    // Without O_NONBLOCK the open of a pipe of that name would wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    ::close(fd);
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "design/design_state.h"
@@ -12,6 +11,7 @@
 #include "file/design_file.h"
 #include "file/recent_list.h"
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 #include "platform/handler_guard.h"
 #include "platform/controls_reading.h"
 #include "platform/paths.h"
@@ -53,6 +53,24 @@ bool read_with_hook(const std::string& path) {
     const design_file_reader& reader = installed_reader();
     if (!reader) return false;
     return reader(path);
+}
+
+// The design at the path read as the user's design file: it becomes the design's file and heads
+// the recent list. False when it could not be read (a failure inside the reader counts as one;
+// its failure point, when not 0, is recorded).
+bool open_as_design_file(TMain& main, const std::string& path, int failure_point) {
+    bool read = false;
+    try {
+        read = read_with_hook(path);
+    } catch (...) {
+        if (failure_point != 0) ifailpont = failure_point;
+        read = false;
+    }
+    if (!read) return false;
+    main.has_design_file = true;
+    main.design_file_path = path;
+    main.AddRecentFile(path);
+    return true;
 }
 
 }  // namespace
@@ -304,15 +322,11 @@ void sync_recent_menu(TMain& main) {
 void TMain::LoadRecentFiles() {
     guarded_handler(56, [&] {
         recent_files.clear();
-        std::ifstream in(join(current_settings_folder(), calvera::file::recent_list_file_name), std::ios::binary);
-        if (in) {
-            // Eight lines of a sane length are far below this; a larger file is not a list.
-            constexpr std::size_t limit = 1 << 20;
-            std::string bytes(limit, '\0');
-            in.read(bytes.data(), limit);
-            bytes.resize(static_cast<std::size_t>(in.gcount()));
-            recent_files = calvera::file::parse_recent_list(bytes);
-        }
+        // Eight lines of a sane length are far below this; a larger file is not a list.
+        constexpr std::size_t limit = 1 << 20;
+        if (const std::optional<std::string> bytes = calvera::platform::read_whole_file(
+                join(current_settings_folder(), calvera::file::recent_list_file_name), limit))
+            recent_files = calvera::file::parse_recent_list(*bytes);
         sync_recent_menu(*this);
     });
 }
@@ -330,19 +344,7 @@ void TMain::AddRecentFile(const std::string& path) {
 void TMain::OpenRecentFile(int slot) {
     if (slot < 0 || static_cast<std::size_t>(slot) >= recent_files.size()) return;
     const std::string path = recent_files[static_cast<std::size_t>(slot)];
-    bool read = false;
-    try {
-        read = read_with_hook(path);
-    } catch (...) {
-        ifailpont = 58;
-        read = false;
-    }
-    if (read) {
-        has_design_file = true;
-        design_file_path = path;
-        AddRecentFile(path);
-        return;
-    }
+    if (open_as_design_file(*this, path, 58)) return;
     calvera::file::remove_recent_file(recent_files, slot);
     sync_recent_menu(*this);
     save_recent_list(recent_files);
@@ -378,11 +380,11 @@ void TMain::Digital1Click(TObject*) { open_example(*this, example_folder_names[4
 void TMain::MatchingNetworks1Click(TObject*) { open_example(*this, example_folder_names[5]); }
 
 void TMain::open_startup_file(const std::string& path) {
-    if (is_design_file_name(path) && read_with_hook(path)) {
-        has_design_file = true;
-        design_file_path = path;
-        AddRecentFile(path);
-        return;
+    if (is_design_file_name(path)) {
+        if (open_as_design_file(*this, path, 0)) return;
+        // A design the user asked for (a file manager's double click) that cannot be read is
+        // said, as File > Open says it; the program starts with its own design.
+        show_notice("File Read Error", path);
     }
     design_busy = 0;
     ResetDesign();

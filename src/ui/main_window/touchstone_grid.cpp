@@ -1,9 +1,7 @@
 #include "ui/main_window/touchstone_grid.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 #include "export/touchstone_reader.h"
 #include "numeric/notice.h"
 #include "platform/paths.h"
@@ -16,10 +14,8 @@ bool load_touchstone_into_grid(TMain& main, TStringGrid* grid, int column)
 {
     if (grid == nullptr || main.TouchData == nullptr || !main.TouchData->Execute()) return false;
     const std::string file = main.TouchData->FileName();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
+    const std::optional<std::string> text = calvera::platform::read_whole_file(file);
+    if (!text) return false;
     // The grid's pop-up menu now acts on this grid, as after a right-click on its first row.
     main.GridMenuGrid = grid;
     main.GridMenuY = 0;
@@ -38,7 +34,7 @@ bool load_touchstone_into_grid(TMain& main, TStringGrid* grid, int column)
     view.zdef_visible = main.Zdef->Visible();
     view.xdef = main.Xdef->ItemIndex();
     std::string refusal;
-    const auto rows = read_touchstone(text.str(), view, grid->RowCount() - 1, &refusal);
+    const auto rows = read_touchstone(*text, view, grid->RowCount() - 1, &refusal);
     if (!refusal.empty()) {
         show_notice("Error!", refusal, file);
         return false;

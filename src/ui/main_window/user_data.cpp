@@ -2,10 +2,11 @@
 // responses filter while the data mode is on; and the three "Data Transmission Filter" boxes.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -59,8 +60,9 @@ void TMain::ReadDataClick(TObject* /*Sender*/) {
     guarded_handler(59, [&] {
         if (!DataDial->Execute()) return;
         const std::string file = DataDial->FileName();
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return;
+        const std::optional<std::string> bytes = calvera::platform::read_whole_file(file);
+        if (!bytes) return;
+        std::istringstream in(*bytes);
 
         // The folder memory: the folder of the file, alone, without a line end.
         const std::string folder = std::filesystem::path(file).parent_path().string();

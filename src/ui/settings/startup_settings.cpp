@@ -4,7 +4,6 @@
 // start-up settings file "calvera.ini" that the settings dialog writes.
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
@@ -21,6 +20,7 @@
 #include "file/sonnet_options.h"
 #include "numeric/number_text.h"
 #include "platform/controls_reading.h"
+#include "platform/file_read.h"
 #include "platform/handler_guard.h"
 #include "platform/paths.h"
 #include "ui/control_helpers.h"
@@ -37,13 +37,6 @@
 using calvera::ui::default_table;
 
 namespace {
-
-std::string file_text(const std::string& path, bool& opened) {
-    std::ifstream in(path, std::ios::binary);
-    opened = static_cast<bool>(in);
-    if (!opened) return {};
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The substrate controls the design panel's entry leaves as they are.
 bool substrate_control(const std::string& name) {
@@ -253,10 +246,10 @@ void TMain::load_startup_settings(bool keep_modes) {
         freq_decades = 2.0;
         embedded_windows = 0;
         set_manual_er_entries({});
-        bool opened = false;
-        const std::string sonnet = file_text(settings_path(calvera::file::sonnet_options_file_name), opened);
+        const std::optional<std::string> sonnet =
+            calvera::platform::read_whole_file(settings_path(calvera::file::sonnet_options_file_name));
         int filter_type = -1;
-        if (opened) calvera::file::read_sonnet_options_text(sonnet, calvera::file::sonnet_settings, filter_type, row);
+        if (sonnet) calvera::file::read_sonnet_options_text(*sonnet, calvera::file::sonnet_settings, filter_type, row);
         remember_builtin_window_size();
         program_options o = current_program_options();
         o.manual_er.clear();

@@ -555,6 +555,38 @@ TEST_F(DesignReaderTest, TheRecentItemsAndTheStartUpFileReadDesigns) {
     EXPECT_TRUE(again == saved) << difference(saved, again);
 }
 
+// A design named on the command line (a file manager's double click) that cannot be read is
+// said as File > Open says it, and the program starts with its own design.
+TEST_F(DesignReaderTest, AStartUpFileThatCannotBeReadSaysSo) {
+    fs::create_directories(designs_ / "folder.ftr");
+    write_bytes(designs_ / "empty.ftr", "");
+    write_bytes(designs_ / "binary.ftr", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe\x00=\x01", 16));
+    write_bytes(designs_ / "huge.ftr", "Calvera=13.3\n");
+    fs::resize_file(designs_ / "huge.ftr", std::uintmax_t{200} << 20);
+    for (const char* name : {"missing.ftr", "empty.ftr", "binary.ftr", "huge.ftr", "folder.ftr"}) {
+        SCOPED_TRACE(name);
+        restart();
+        // The design of a start without a file (the second start's: the first derives a value
+        // or two of the design again).
+        Main->open_startup_file("");
+        Main->open_startup_file("");
+        const std::string plain = current_design_text(*Main);
+        RecordingNoticeSink notices;
+        Main->open_startup_file(path(name));
+        ASSERT_EQ(notices.notices.size(), 1u);
+        EXPECT_EQ(notices.notices[0].title, "File Read Error");
+        EXPECT_EQ(notices.notices[0].line1, path(name));
+        EXPECT_TRUE(Main->recent_files.empty());
+        EXPECT_FALSE(Main->has_design_file);
+        const std::string after = current_design_text(*Main);
+        EXPECT_TRUE(after == plain) << difference(plain, after);
+    }
+    // A name that is no design file's is not the user's design: nothing is said.
+    RecordingNoticeSink notices;
+    Main->open_startup_file(path("notes.txt"));
+    EXPECT_TRUE(notices.notices.empty());
+}
+
 TEST_F(DesignReaderTest, LengthsSavedInAnotherUnitAreShownInTheWindowsUnit) {
     ETunits = 1;
     choose("FilImp", "Distrib");

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <string>
@@ -480,6 +481,46 @@ TEST_F(DiscreteTransferWindow, SynthesizeFilterShowsTheBilinearButterworth) {
         EXPECT_NEAR(static_cast<double>(g.num.co[5 - i] / lead), b[i], 1e-9) << i;
     }
     EXPECT_EQ(g.param.z, 1);
+}
+
+// The coefficient file dialog starts in the folder its memory names only when that is an
+// absolute folder that exists now.
+TEST_F(DiscreteTransferWindow, TheCoefficientFolderMemoryNamesAnAbsoluteFolderThatExists) {
+    digital();
+    const std::string kept_folder = settings_folder;
+    settings_folder = (dir_ / "settings").string() + "/";
+    std::filesystem::create_directories(dir_ / "settings");
+    std::filesystem::create_directories(dir_ / "coefficients");
+    // Without a memory the dialog keeps the folder it has.
+    std::filesystem::remove(dir_ / "settings" / "digfildirectory.ini");
+    TGZfunc* first = open_discrete();
+    ASSERT_NE(first, nullptr);
+    const std::string absent = first->SaveC->InitialDir();
+    release_window(GZfunc);
+    Application()->ProcessMessages();
+    struct row {
+        std::string memory;
+        std::string shown;
+    };
+    const std::string there = (dir_ / "coefficients").string();
+    const row rows[] = {
+        {there, there},
+        {there + "\r\nsecond line", there},
+        {"coefficients", absent},                          // relative
+        {(dir_ / "gone").string(), absent},                // does not exist
+        {(dir_ / "settings" / "digfildirectory.ini").string(), absent},  // a file
+        {std::string(300, 'x'), absent},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.memory);
+        std::ofstream(dir_ / "settings" / "digfildirectory.ini", std::ios::binary) << r.memory;
+        TGZfunc* w = open_discrete();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->SaveC->InitialDir(), r.shown);
+        release_window(GZfunc);
+        Application()->ProcessMessages();
+    }
+    settings_folder = kept_folder;
 }
 
 TEST_F(DiscreteTransferWindow, SwitchedCapacitorDesignsUseTheDiscreteWindowWithoutTheDigitalControls) {
