@@ -298,6 +298,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LumpedSegments, ::testing::ValuesIn(segment_case
 struct group_case {
     const char* name;
     void (*set)(transline&);
+    double tolerance = 1e-7;  // relative to the larger of |H| and `floor`
+    double floor = 0;
 };
 
 void PrintTo(const group_case& c, std::ostream* os) { *os << c.name; }
@@ -339,6 +341,29 @@ const group_case group_cases[] = {
          l.stubsizXr = 1e-14;
          l.stubRpar = 1e5;
      }},
+    // Two stubs of one orientation are in parallel (the format put stub 2 in series with every
+    // shunt stub 1), of two orientations in series (also beside a series stub 1).
+    {"two_shunt_line_stubs",
+     [](transline& t) {
+         ideal_stub(t.stub[1][1], false, false, 40, 4e9, 299792458.0);
+         ideal_stub(t.stub[2][1], false, true, 70, 3e9, 299792458.0);
+     }},
+    {"two_shunt_lumped_stubs",
+     [](transline& t) {
+         lumped_stub(t, 1, false, false, 3e-12).stubRser = 0.2;
+         tstub& l = lumped_stub(t, 2, false, true, 1e-8);
+         l.stubRpar = 5e3;
+         l.stubRser = 0.3;
+     }},
+    // Worst measured 3.1e-7, at 0.1 GHz, where the pair's open stub leaves the response 30 dB
+    // down.
+    {"series_stub_1_with_a_shunt_stub_2",
+     [](transline& t) {
+         ideal_stub(t.stub[1][1], true, true, 60, 4e9, 299792458.0);
+         ideal_stub(t.stub[2][1], false, false, 80, 6e9, 299792458.0);
+     },
+     1e-6,
+     1e-3},
 };
 
 class StubGroups : public ::testing::TestWithParam<group_case> {};
@@ -355,9 +380,9 @@ TEST_P(StubGroups, AgreeWithTheAnalysis)
     }
     GetParam().set(*t);
     for (int r : {1, 2}) t->stub[r][1].stubsqere = 1;
-    const comparison c = compare_with_analysis(*t, 41, 0.1e9, 2.1e9);
+    const comparison c = compare_with_analysis(*t, 41, 0.1e9, 2.1e9, GetParam().floor);
     ASSERT_GE(c.worst, 0) << c.log;
-    EXPECT_LT(c.worst, 1e-7) << c.log;
+    EXPECT_LT(c.worst, GetParam().tolerance) << c.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StubGroups, ::testing::ValuesIn(group_cases),
@@ -436,60 +461,6 @@ TEST_P(PhysicalStubs, AgreeWithTheAnalysis)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PhysicalStubs, ::testing::ValuesIn(physical_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// Two stubs of one orientation at one position are in parallel, of two orientations in series,
-// in the netlist as in the analysis; a position whose four stubs bridge both conductors
-// (`lallp`, no stub 3) is the analysis' bridge.
-struct pair_case {
-    const char* name;
-    void (*set)(transline&);
-};
-
-void PrintTo(const pair_case& c, std::ostream* os) { *os << c.name; }
-
-const pair_case pair_cases[] = {
-    {"two_shunt_line_stubs",
-     [](transline& t) {
-         ideal_stub(t.stub[1][1], false, false, 40, 4e9, 299792458.0);
-         ideal_stub(t.stub[2][1], false, true, 70, 3e9, 299792458.0);
-     }},
-    {"two_shunt_lumped_stubs",
-     [](transline& t) {
-         lumped_stub(t, 1, false, false, 3e-12).stubRser = 0.2;
-         tstub& l = lumped_stub(t, 2, false, true, 1e-8);
-         l.stubRpar = 5e3;
-         l.stubRser = 0.3;
-     }},
-    {"series_stub_1_with_a_shunt_stub_2",
-     [](transline& t) {
-         ideal_stub(t.stub[1][1], true, true, 60, 4e9, 299792458.0);
-         ideal_stub(t.stub[2][1], false, false, 80, 6e9, 299792458.0);
-     }},
-};
-
-class StubPairs : public ::testing::TestWithParam<pair_case> {};
-
-TEST_P(StubPairs, AgreeWithTheAnalysis)
-{
-    auto t = bare_line(1, 15);
-    t->dispres = 1;
-    for (int k : {0, 1}) {
-        t->seg[k].So = 0.015;
-        t->seg[k].Zo = 50;
-        t->seg[k].Vo = 299792458.0;
-        t->seg[k].sqere = 1;
-    }
-    GetParam().set(*t);
-    for (int r : {1, 2}) t->stub[r][1].stubsqere = 1;
-    const comparison c = compare_with_analysis(*t, 41, 0.1e9, 2.1e9, 1e-3);
-    ASSERT_GE(c.worst, 0) << c.log;
-    // Worst measured 3.1e-7, at 0.1 GHz where the series pair's open stub leaves the response
-    // 30 dB down; the others below 1e-8.
-    EXPECT_LT(c.worst, 1e-6) << c.log;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, StubPairs, ::testing::ValuesIn(pair_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Balanced lines: both conductors carry lines, series stubs and a lattice section.
