@@ -52,23 +52,6 @@ void layout_text_box(TGroupBox* box, TMemo* memo, TButton* print, TButton* copy,
 // modifiers.
 void bind_copy_key(TForm* form, std::function<void()> copy);
 
-// The form events every graph window binds to its handlers of the same names, the C key (which
-// copies the page) and the hand-over of the readout images' mouse events to the form.
-template <class W>
-void bind_graph_form_events(W* w) {
-    w->OnCreate = bind_event(w, &W::FormCreate);
-    w->OnShow = bind_event(w, &W::FormShow);
-    w->OnPaint = bind_event(w, &W::FormPaint);
-    w->OnResize = bind_event(w, &W::FormResize);
-    w->OnClose = bind_event(w, &W::FormClose);
-    w->OnMouseDown = bind_event(w, &W::FormMouseDown);
-    w->OnMouseMove = bind_event(w, &W::FormMouseMove);
-    w->OnMouseUp = bind_event(w, &W::FormMouseUp);
-    bind_copy_key(w, [w] { w->copyClick(nullptr); });
-    pass_mouse_to_form(w->Note, w);
-    pass_mouse_to_form(w->Line, w);
-}
-
 // The main window's graph limits from its range edits while no range handler has copied them
 // yet (a fresh start shows the edits without running their handlers).
 class TMain;
@@ -87,8 +70,8 @@ void follow_child_window_state(TForm* form, int& last_state);
 // The first of the table's slots that is empty or holds a hidden window, -1 when all hold
 // visible windows.
 template <class T, std::size_t N>
-int free_frozen_slot(const std::array<TRef<T>, N>& slots) {
+int free_frozen_slot(const std::array<TRef<T>, N>& table) {
     for (std::size_t i = 0; i < N; ++i)
-        if (slots[i].get() == nullptr || !slots[i]->Visible()) return static_cast<int>(i);
+        if (table[i].get() == nullptr || !table[i]->Visible()) return static_cast<int>(i);
     return -1;
 }
