@@ -101,6 +101,16 @@ protected:
     }
     static TCirDraw* window(int s) { return Main->CirDrawWindows[static_cast<std::size_t>(s)].get(); }
 
+    // A 4th-order Butterworth band pass synthesised into slot 1, its window open and its circuits
+    // (the coupled-resonator forms among them) in the tables.
+    void open_band_pass_window() {
+        ASSERT_NO_FATAL_FAILURE(
+            design_between(design_case{"bw4", 2, 4, 0, 1}, 50.0, 50.0, filter_class::band_pass, 1e6, 1e5));
+        synthesize_circuits(1);
+        ASSERT_EQ(synthesis_ok, 1);
+        ASSERT_NE(open_lumped_window(1, 1), nullptr);
+        calvera::ui::store_lumped_window_circuits(*window(1), 1);
+    }
     // A 5th-order Butterworth ladder in slots 1 to 5, each slot's first element scaled by its
     // number so that the windows are told apart; windows 2 and 5 open and moved, 3 open and then
     // hidden.
@@ -399,21 +409,22 @@ std::vector<std::string> resonator_texts(int slot) {
     return out;
 }
 
-// The coupled-resonator forms a file does not carry come back from the band-pass prototype
-// values of the slot's default circuit: equal, table by table, to those the synthesis made.
-TEST_F(DesignWindowReopenTest, CoupledResonatorFormsAreRebuiltAsTheSynthesisMadeThem) {
-    ASSERT_NO_FATAL_FAILURE(
-        design_between(design_case{"bw4", 2, 4, 0, 1}, 50.0, 50.0, filter_class::band_pass, 1e6, 1e5));
-    synthesize_circuits(1);
-    ASSERT_EQ(synthesis_ok, 1);
-    ASSERT_NE(open_lumped_window(1, 1), nullptr);
-    calvera::ui::store_lumped_window_circuits(*window(1), 1);
-    ASSERT_TRUE(cir_def[1].param.bpass);
-    const std::vector<std::string> synthesised = resonator_texts(1);
+// Which coupled-resonator tables of the slot hold a circuit, by variant and role.
+std::vector<bool> resonator_tables_made(int slot) {
     std::vector<bool> made;
     for (int v = 0; v < variant_count; ++v)
         for (int r = 0; r < role_count; ++r)
-            made.push_back(design_objects().variant_table(static_cast<circuit_variant>(v), static_cast<circuit_role>(r))[1].nele > 0);
+            made.push_back(design_objects().variant_table(static_cast<circuit_variant>(v), static_cast<circuit_role>(r))[slot].nele > 0);
+    return made;
+}
+
+// The coupled-resonator forms a file does not carry come back from the band-pass prototype
+// values of the slot's default circuit: equal, table by table, to those the synthesis made.
+TEST_F(DesignWindowReopenTest, CoupledResonatorFormsAreRebuiltAsTheSynthesisMadeThem) {
+    ASSERT_NO_FATAL_FAILURE(open_band_pass_window());
+    ASSERT_TRUE(cir_def[1].param.bpass);
+    const std::vector<std::string> synthesised = resonator_texts(1);
+    const std::vector<bool> made = resonator_tables_made(1);
     // What a file carries of them: nothing but the coupling values.
     for (auto& variant : design_objects().variant_tables)
         for (auto& role : variant) {
@@ -445,17 +456,9 @@ namespace {
 // header): equal, table by table, to those the synthesis made. An older file (before 7.2, or
 // without the header) gets none.
 TEST_F(DesignWindowReopenTest, CoupledResonatorFormsOfAnOpenedFileAreTheSynthesisOnesFromVersion72On) {
-    ASSERT_NO_FATAL_FAILURE(
-        design_between(design_case{"bw4", 2, 4, 0, 1}, 50.0, 50.0, filter_class::band_pass, 1e6, 1e5));
-    synthesize_circuits(1);
-    ASSERT_EQ(synthesis_ok, 1);
-    ASSERT_NE(open_lumped_window(1, 1), nullptr);
-    calvera::ui::store_lumped_window_circuits(*window(1), 1);
+    ASSERT_NO_FATAL_FAILURE(open_band_pass_window());
     const std::vector<std::string> synthesised = resonator_texts(1);
-    std::vector<bool> made;
-    for (int v = 0; v < variant_count; ++v)
-        for (int r = 0; r < role_count; ++r)
-            made.push_back(design_objects().variant_table(static_cast<circuit_variant>(v), static_cast<circuit_role>(r))[1].nele > 0);
+    const std::vector<bool> made = resonator_tables_made(1);
     ASSERT_GE(std::count(made.begin(), made.end(), true), variant_count);
     const std::string saved = current_design_text(*Main);
     ASSERT_EQ(saved.find("cirresCr"), std::string::npos);  // no record of the forms in the file
