@@ -235,7 +235,8 @@ int low_pass(Actcir& a, stage_inputs& in, single_amp_section& sec)
         } else {
             unit_input_resistors(s, rho);
             s.C[4] = (rho + 1.0L) / (rho * rc * d1);
-            s.C[3] = 1.0L / (n0 * rho * rc * rc * s.C[4]);
+            // The follower's poles are the denominator's (n0 may differ from d0 within 1e-5).
+            s.C[3] = 1.0L / (d0 * rho * rc * rc * s.C[4]);
         }
     } else if (absl(n0 / d0) - 1.0L < 1e-5L) {
         if (user) {

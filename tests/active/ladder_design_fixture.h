@@ -57,6 +57,9 @@ struct design_fixture {
         rlvalue = 75.0;
         main_controls.GenResistor = source;
         main_controls.LoadResistor = load;
+        // "Final Gain Stage" as the page starts: a ladder between equal terminations loses half
+        // its voltage, which only a gain stage gives back (without it the run is refused).
+        controls.links.Afingain->SetChecked(true);
         {
             byte_guard<std::uint8_t> busy(design_busy, std::uint8_t{1});
             gs.clear();

@@ -117,7 +117,8 @@ TEST(GicLadder, ARunWithoutALadderFailsInsteadOfBuildingNoStages)
     design_fixture f(6, cls::low, 5);
     auto a = f.build(8);
     ASSERT_EQ(f.result, 1);
-    EXPECT_EQ(a->nbiq, 3);
+    // Three ladder stages, then the output stages behind the ladder.
+    EXPECT_EQ(a->nbiq - a->nall, 3);
     EXPECT_EQ(gs.val, 0);
     auto b = f.build(8);
     if (f.result == 1) {
@@ -412,8 +413,9 @@ namespace {
 using namespace ladder_forms;
 
 // The leap frog's gain correction: at the measuring frequency (far below a low pass's edge, far
-// above a high pass's, at a band pass's centre) the circuit's gain is the requested gain times
-// |G| there, whatever the chain's own level was.
+// above a high pass's, at a band pass's centre) the circuit's gain is |G| there times the
+// requested gain over G's pass-band peak (the request is the peak: an even-order Chebyshev band
+// pass peaks 0.5 dB above its centre value), whatever the chain's own level was.
 TEST(LeapFrog, GainCorrectionGivesTheRequestedGain)
 {
     for (const cls c : {cls::low, cls::high, cls::band})
@@ -427,7 +429,23 @@ TEST(LeapFrog, GainCorrectionGivesTheRequestedGain)
                 bool valid = true;
                 const long double h = abs(a->response_at(x, &valid));
                 ASSERT_TRUE(valid);
-                EXPECT_NEAR(static_cast<double>(h / abs(f.g->evaluate(complexl(0.0L, x)))), static_cast<double>(gain),
+                // G's peak, sampled here: 100,000 points over four decades, then golden steps.
+                long double peak = 0.0L, x_peak = w0;
+                for (int i = 0; i < 100000; ++i) {
+                    const long double y = w0 / 100.0L * powl(1e4L, i / 99999.0L);
+                    const long double m = abs(f.g->evaluate(complexl(0.0L, y)));
+                    if (m > peak) {
+                        peak = m;
+                        x_peak = y;
+                    }
+                }
+                for (long double lo = x_peak * 0.9999L, hi = x_peak * 1.0001L, k = 0; k < 80; ++k) {
+                    const long double c1 = lo + (hi - lo) * 0.381966L, c2 = lo + (hi - lo) * 0.618034L;
+                    const long double m1 = abs(f.g->evaluate(complexl(0.0L, c1))), m2 = abs(f.g->evaluate(complexl(0.0L, c2)));
+                    if (m1 >= m2) hi = c2; else lo = c1;
+                    peak = std::max({peak, m1, m2});
+                }
+                EXPECT_NEAR(static_cast<double>(h / abs(f.g->evaluate(complexl(0.0L, x)))), static_cast<double>(gain / peak),
                             1e-6 * static_cast<double>(gain))
                     << name_of(c) << (alt ? " alt" : "");
             }
