@@ -14,7 +14,7 @@
 #include "platform/controls_reading.h"
 #include "platform/qt_mirror.h"
 #include "platform/services.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
 #include "ui/program.h"
 

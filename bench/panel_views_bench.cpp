@@ -4,7 +4,7 @@
 #include "main_window_bench.h"
 
 #include "design/mode_flags.h"
-#include "ui/vanter_panel.h"
+#include "ui/vanter/vanter_panel.h"
 
 namespace {
 

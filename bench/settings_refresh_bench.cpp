@@ -6,7 +6,7 @@
 #include <QApplication>
 
 #include "platform/qt_mirror.h"
-#include "ui/settings_dialog.h"
+#include "ui/settings/settings_dialog.h"
 
 namespace {
 

@@ -28,6 +28,10 @@ void on_signal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) would otherwise end the program at the write that passes
+    // it, with the unsaved design. Ignored, that write fails with EFBIG, which the safe writer
+    // reports ("File Write Error" for a design) while the old file stays as it was.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The handlers come first, before the application object connects to the display: a
     // request that arrives while the program is still starting waits in the socket until the
     // event loop reads it, instead of killing the program half-built.
@@ -47,9 +51,11 @@ int main(int argc, char** argv) {
     // program writes or reads as text keeps "." as its decimal point, whatever that locale.
     std::setlocale(LC_NUMERIC, "C");
 
+    // The arguments as the bytes the system gave (QApplication has taken its own options out of
+    // argv): a file name that is no UTF-8 still names its file, where Qt's argument list would
+    // have turned its bytes into U+FFFD.
     std::vector<std::string> args;
-    const QStringList qargs = QApplication::arguments();
-    for (qsizetype i = 1; i < qargs.size(); ++i) args.push_back(qargs[i].toStdString());
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
 
     if (signals_caught) {
         auto* notifier = new QSocketNotifier(signal_pipe[1], QSocketNotifier::Read, &app);

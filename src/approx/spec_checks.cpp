@@ -495,7 +495,12 @@ bool size_limit(notice& out)
 bool fir_approximation_taps(notice& out)
 {
     if (custom_type() || !implementation.digital || digital_transform != 4) return false;
-    if (atol_of(main_controls.FIRtaps) <= fir_approximation_tap_limit) return false;
+    const long taps = atol_of(main_controls.FIRtaps);
+    if (taps < fir_approximation_tap_minimum)
+        return fail(out, error_title,
+                    "Minimum Allowable Taps for FIR Approximation Filters is " +
+                        std::to_string(fir_approximation_tap_minimum));
+    if (taps <= fir_approximation_tap_limit) return false;
     return fail(out, error_title,
                 "Maximum Allowable Taps for FIR Approximation Filters is " +
                     std::to_string(fir_approximation_tap_limit));

@@ -49,6 +49,9 @@ std::span<const spec_rule> specification_rules();
 // taps spinner offers and the tap count a digital FIR filter may reach; the refusal and its
 // notice both use it (our choice between 10000 and 10001).
 inline constexpr long fir_approximation_tap_limit = 10001;
+// The fewest: one tap samples the impulse response at t = 0 alone, where a continuous design's
+// response is 0, so fewer than two taps (and a text that reads as no number) build no filter.
+inline constexpr long fir_approximation_tap_minimum = 2;
 
 // ---- texts that the rules of several commands share -------------------------------------------
 

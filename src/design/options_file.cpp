@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <locale>
 #include <sstream>
 
 #include "design/mode_flags.h"
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 
 namespace {
 
@@ -201,9 +201,8 @@ bool write_options_file(const std::string& path, const program_options& o) {
 }
 
 bool read_options_file(const std::string& path, program_options& o, int max_width, int max_height, int* row) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    read_options_text(text, o, max_width, max_height, row);
+    const std::optional<std::string> text = calvera::platform::read_whole_file(path);
+    if (!text) return false;
+    read_options_text(*text, o, max_width, max_height, row);
     return true;
 }

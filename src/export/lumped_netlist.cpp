@@ -4,30 +4,14 @@
 #include "export/lumped_netlist.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
+#include <string>
 
-#include "design/axis_scaling.h"
-#include "design/graph_records.h"
+#include "export/netlist_analysis.h"
+#include "export/netlist_text.h"
 
 namespace {
 
 constexpr double hz_divisor = 6.283185307179586;  // 2 pi
-
-std::string text(const char* fmt, auto... args)
-{
-    const int n = std::snprintf(nullptr, 0, fmt, args...);
-    std::string out(static_cast<std::size_t>(n > 0 ? n : 0) + 1, '\0');
-    std::snprintf(out.data(), out.size(), fmt, args...);
-    out.resize(static_cast<std::size_t>(n > 0 ? n : 0));
-    return out;
-}
-
-struct plot_limits {
-    double top[data::axes] = {};
-    double bottom[data::axes] = {};
-    int div[data::axes] = {};
-};
 
 }  // namespace
 
@@ -35,7 +19,7 @@ void write_netlist_analysis(const circuit& c, const netlist_graph_range& range,
                             std::vector<std::string>& lines)
 {
     lines.clear();
-    const int P = c.param.sigdig;
+    const int P = netlist_value_digits(c.param.sigdig);
     int lower = 0;
     int node = 1;
     int top = 1;
@@ -50,82 +34,71 @@ void write_netlist_analysis(const circuit& c, const netlist_graph_range& range,
     lines.emplace_back("MULTIPLE ANALYSES");
     lines.emplace_back("*");
     const double cutfr = c.param.cutfr;
-    const double rise = 1.0 / (1000.0 * cutfr);
+    // The source carries its step beside its AC value, so that one source line serves both
+    // analyses (a pulse left in a comment gave the transient analysis no input).
+    const std::string pulse_rise = cutfr < 1e4 ? std::string("0") : netlist_text("%.4G", 1.0 / (1000.0 * cutfr));
     int lower_rail_return = 0;
     if (c.src == 'I') {
         const long double I = c.rg == 0.0L ? 1.0L / c.rl : (c.rg + c.rl) / (c.rg * c.rl);
         // The source drives its current into node 1: SPICE current flows from the first node
         // through the source to the second.
-        lines.push_back(text("I1 0 1 AC %.*G", P, static_cast<double>(I)));
-        if (cutfr < 1e4)
-            lines.push_back(text("*I1 0 1 PULSE 0 %.*G 0 0 0", P, static_cast<double>(I)));
-        else
-            lines.push_back(text("*I1 0 1 PULSE 0 %.*G 0 %.4G 0", P, static_cast<double>(I), rise));
+        lines.push_back(netlist_text("I1 0 1 AC %.*G PULSE 0 %.*G 0 %s 0", P, static_cast<double>(I), P,
+                                     static_cast<double>(I), pulse_rise.c_str()));
         if (c.rg != 0.0L)
-            lines.push_back(text("R%d 1 0 %.*G", c.desig[0], P, static_cast<double>(c.rg)));
+            lines.push_back(netlist_text("R%d 1 0 %.*G", c.desig[0], P, static_cast<double>(c.rg)));
     } else {
-        lines.emplace_back("V1 1 0 AC 1");
-        if (cutfr < 1e4)
-            lines.emplace_back("*V1 1 0 PULSE 0 1 0 0 0");
-        else
-            lines.push_back(text("*V1 1 0 PULSE 0 1 0 %.4G 0", rise));
+        lines.push_back(netlist_text("V1 1 0 AC 1 PULSE 0 1 0 %s 0", pulse_rise.c_str()));
         if (c.rg != 0.0L) {
             if (c.ntabzs < 0)
-                lines.push_back(text("R%d 1 2 %.*G", c.desig[0], P, static_cast<double>(c.rg)));
+                lines.push_back(netlist_text("R%d 1 2 %.*G", c.desig[0], P, static_cast<double>(c.rg)));
             else
-                lines.push_back(
-                    text("R%d 1 2 %s", c.desig[0], c.termination_table_text(0).c_str()));
+                lines.push_back(netlist_text("R%d 1 2 %s", c.desig[0], c.termination_table_text(0).c_str()));
             node = top = 2;
             if (c.cbal && c.brg != 0.0L) {
                 if (c.ntabzs < 0)
-                    lines.push_back(
-                        text("R%d 0 3 %.*G", c.bdesig[0], P, static_cast<double>(c.brg)));
+                    lines.push_back(netlist_text("R%d 0 3 %.*G", c.bdesig[0], P, static_cast<double>(c.brg)));
                 else
-                    lines.push_back(
-                        text("R%d 0 3 %s", c.bdesig[0], c.termination_table_text(0).c_str()));
+                    lines.push_back(netlist_text("R%d 0 3 %s", c.bdesig[0], c.termination_table_text(0).c_str()));
                 lower = 3;
                 lower_rail_return = 3;
             }
         }
     }
 
-    write_lumped_elements(c, lines, lower, node, top, lower_rail_return);
+    int load_return = 0;
+    write_lumped_elements(c, lines, lower, node, top, lower_rail_return, &load_return);
 
     lines.emplace_back("*");
-    lines.push_back(text(".AC DEC 200 %.*G %.*G", P, range.Minf / hz_divisor, P, range.Maxf / hz_divisor));
+    lines.push_back(netlist_text(".AC DEC 200 %.*G %.*G", P, range.Minf / hz_divisor, P, range.Maxf / hz_divisor));
 
     if (!c.param.diplex && !c.param.diplex2) {
-        // Plot ranges from one default graph record: the time curve first, then the
-        // magnitude, phase and delay curves, with the frozen graph limits in force.
-        auto record = std::make_unique<data>();
-        plot_limits time_limits;
-        scale_graph_axis(*record, 0, time_limits.top, time_limits.bottom, time_limits.div, true);
-        plot_limits freq;
-        for (int k = 0; k < 3; ++k)
-            scale_graph_axis(*record, k, freq.top, freq.bottom, freq.div, true);
-
+        // The plot cards name their vectors only and the simulator scales the plots: no form
+        // of ".PLOT" limits reads the same in SPICE2 and ngspice (ngspice takes a trailing
+        // "(lo,hi)" as the x range, which a logarithmic frequency axis refuses, and bare
+        // numbers as expressions).
         const int n = std::clamp<int>(c.nele, 0, circuit::max_elements);
-        bool name_load = c.cbal != 0;
-        for (int i = 1; i <= n && !name_load; ++i)
-            name_load = c.lbal[i] && c.ori[i] == circuit::series;
-        const double step = (range.Maxt - range.Mint) * 0.005;
-        if (name_load) {
-            const std::string load = text("R%d", c.desig[n + 1]);
-            const char* name = load.c_str();
-            lines.push_back(text(".PLOT AC VDB(%s) %G %G", name, freq.bottom[0], freq.top[0]));
-            lines.push_back(text(".PLOT AC VP(%s) %G %G", name, freq.bottom[1], freq.top[1]));
-            lines.push_back(text(".PLOT AC VG(%s) %G %G", name, freq.bottom[2], freq.top[2]));
-            lines.push_back(text(".TRAN  %G %G %G", step, range.Maxt, range.Mint));
-            lines.push_back(text(".PLOT TRAN V(%s) %G %G", name, time_limits.bottom[0],
-                                 time_limits.top[0]));
-        } else {
-            lines.push_back(text(".PLOT AC VDB(%d) %G %G", node, freq.bottom[0], freq.top[0]));
-            lines.push_back(text(".PLOT AC VP(%d) %G %G", node, freq.bottom[1], freq.top[1]));
-            lines.push_back(text(".PLOT AC VG(%d) %G %G", node, freq.bottom[2], freq.top[2]));
-            lines.push_back(text(".TRAN  %G %G %G", step, range.Maxt, range.Mint));
-            lines.push_back(
-                text(".PLOT TRAN V(%d) %G %G", node, time_limits.bottom[0], time_limits.top[0]));
-        }
+        bool across_load = c.cbal != 0;
+        for (int i = 1; i <= n && !across_load; ++i)
+            across_load = c.lbal[i] && c.ori[i] == circuit::series;
+        // A balanced output is the voltage across the load resistor, between its two nodes.
+        const std::string out = across_load && load_return != 0 ? netlist_text("%d,%d", node, load_return)
+                                                                : netlist_text("%d", node);
+        // ngspice keeps a node saved for the first analysis that names it only; the ".SAVE"
+        // line saves it for both, so that the transient analysis runs too.
+        if (across_load && load_return != 0)
+            lines.push_back(netlist_text(".SAVE V(%d) V(%d)", node, load_return));
+        else
+            lines.push_back(netlist_text(".SAVE V(%d)", node));
+        const transient_span span = netlist_transient_span(c.param, range.Mint, range.Maxt, range.time_range_chosen);
+        lines.push_back(netlist_text(".PLOT AC VDB(%s)", out.c_str()));
+        lines.push_back(netlist_text(".PLOT AC VP(%s)", out.c_str()));
+        // ngspice has no two-node form of VG; its own function reads the difference.
+        if (across_load && load_return != 0)
+            lines.push_back(netlist_text(".PLOT AC group_delay(v(%s))", out.c_str()));
+        else
+            lines.push_back(netlist_text(".PLOT AC VG(%s)", out.c_str()));
+        lines.push_back(netlist_text(".TRAN  %G %G %G", (span.stop - span.start) * 0.005, span.stop, span.start));
+        lines.push_back(netlist_text(".PLOT TRAN V(%s)", out.c_str()));
     }
     lines.emplace_back(".END");
 }

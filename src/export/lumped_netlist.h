@@ -3,8 +3,9 @@
 //
 // The netlist is a file format read by outside simulators: the line formats, their order, the
 // designator letters and numbers, the node numbers and the number formats are fixed. Numbers
-// are written with the C conversion "%G" only ("%.*G" with the circuit's significant digits for
-// values): engineering prefixes are never used, since "M" reads as milli in SPICE.
+// are written with the C conversion "%G" only ("%.*G" for values, with the circuit's significant
+// digits but never fewer than 12): engineering prefixes are never used, since "M" reads as milli
+// in SPICE. The netlist runs in ngspice as written (`ngspice -b`).
 //
 // The writer produces the lines; the netlist panel of the lumped circuit window shows them.
 
@@ -14,11 +15,14 @@
 #include "circuit/circuit.h"
 
 // The graph ranges of the main window: frequencies in rad/s, times in seconds.
+// `time_range_chosen`: the user chose the time range (it is not the program's start range),
+// so the transient analysis covers it; otherwise it covers the filter's own time scale.
 struct netlist_graph_range {
     double Minf = 0.0;
     double Maxf = 0.0;
     double Mint = 0.0;
     double Maxt = 0.0;
+    bool time_range_chosen = true;
 };
 
 // The whole netlist of the circuit into `lines` (cleared first): for a matching network the
@@ -32,8 +36,9 @@ void write_netlist_analysis(const circuit& c, const netlist_graph_range& range,
 // `node` and `top` are the lower-rail node counter, the current upper-rail node and the highest
 // upper-rail node in use; they are read and updated. `lower_rail_return` is the node on which
 // the lower rail starts: 3 when the frame wrote the lower-rail source resistor, else 0.
+// `load_return`, when given, receives the node the load resistor returns to.
 void write_lumped_elements(const circuit& c, std::vector<std::string>& lines, int& lower,
-                           int& node, int& top, int lower_rail_return);
+                           int& node, int& top, int lower_rail_return, int* load_return = nullptr);
 
 // First position of the dummy-resistor pass: 1, or for a cross-coupled circuit the position
 // after the last one that a cross coupling spans.

@@ -8,38 +8,13 @@
 #include <initializer_list>
 
 #include "export/lumped_netlist.h"
+#include "export/netlist_analysis.h"
+#include "export/netlist_text.h"
 #include "numeric/guarded.h"
 
 namespace {
 
 constexpr long double two_pi = 6.283185307179586476925286766559L;
-
-// printf-style formatting into a string of any length.
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...)
-{
-    va_list args;
-    va_start(args, fmt);
-    va_list again;
-    va_copy(again, args);
-    char small[256];
-    const int n = std::vsnprintf(small, sizeof small, fmt, args);
-    va_end(args);
-    std::string out;
-    if (n < 0) {
-        va_end(again);
-        return out;
-    }
-    if (static_cast<std::size_t>(n) < sizeof small) {
-        out.assign(small, static_cast<std::size_t>(n));
-    } else {
-        out.resize(static_cast<std::size_t>(n) + 1);
-        std::vsnprintf(out.data(), out.size(), fmt, again);
-        out.resize(static_cast<std::size_t>(n));
-    }
-    va_end(again);
-    return out;
-}
 
 bool nz(long double v)
 {
@@ -49,9 +24,9 @@ bool nz(long double v)
 class element_writer {
 public:
     element_writer(const circuit& c, std::vector<std::string>& lines, int& lower, int& node,
-                   int& top, int ret)
-        : c_(c), out_(lines), lower_(lower), node_(node), top_(top), ret_(ret),
-          n_(std::clamp<int>(c.nele, 0, circuit::max_elements)), P_(c.param.sigdig)
+                   int& top, int ret, int* load_return)
+        : c_(c), out_(lines), lower_(lower), node_(node), top_(top), ret_(ret), load_return_(load_return),
+          n_(std::clamp<int>(c.nele, 0, circuit::max_elements)), P_(netlist_value_digits(c.param.sigdig))
     {
         // The reference of the dummy resistors: the design's load resistance, else the source
         // resistance (doubled for a balanced circuit), else the load resistance, else 50 ohm.
@@ -91,42 +66,52 @@ public:
 private:
     // ---- output helpers ------------------------------------------------------------------
 
-    std::string G(long double v) const { return format("%.*G", P_, static_cast<double>(v)); }
+    std::string G(long double v) const { return netlist_text("%.*G", P_, static_cast<double>(v)); }
 
     void line(const char* letters, int number, int a, int b, long double v)
     {
-        out_.push_back(format("%s%d %d %d %.*G", letters, number, a, b, P_, static_cast<double>(v)));
+        out_.push_back(netlist_text("%s%d %d %d %.*G", letters, number, a, b, P_, static_cast<double>(v)));
     }
+
+    // The resistor that carries a part's quality factor. With "Res" the window shows loss
+    // resistances, and the resistor is the one of the part's loss frequency. With "Q" it follows
+    // the frequency as the analysis's constant-Q model does: in an AC analysis (ngspice's
+    // `hertz` is the analysis frequency, `time` is 0) Q/(2 pi f C) across a capacitor,
+    // 2 pi f L/Q in series with an inductor; in a transient analysis (`time` past 0; ngspice
+    // keeps `hertz` at the last AC frequency there) and at the operating point the resistor of
+    // the loss frequency, as the circuit's time response takes it.
+    void q_resistor(const char* prefix, int number, int a, int b, long double stored, long double k,
+                    bool capacitor, long double fallback)
+    {
+        const long double fixed = stored > 0.0L ? stored : fallback;
+        if (c_.dispres) {
+            line(prefix, number, a, b, fixed);
+            return;
+        }
+        const std::string r = G(fixed);
+        out_.push_back(netlist_text("%s%d %d %d R={time > 0 ? %s : (hertz > 0 ? %s%shertz : %s)}", prefix, number, a, b,
+                                    r.c_str(), G(k).c_str(), capacitor ? "/" : "*", r.c_str()));
+    }
+
+    long double cutoff() const { return c_.param.cutfr > 0 ? static_cast<long double>(c_.param.cutfr) : 1.0L; }
 
     // Q resistor in parallel with a capacitor.
     void q_capacitor(const char* prefix, int number, int a, int b, long double C, long double Q,
                      long double stored)
     {
-        if (c_.dispres) {
-            line(prefix, number, a, b, stored);
-        } else if (c_.param.lhz) {
-            out_.push_back(format("%s%d %d %d %s/F", prefix, number, a, b, G(Q / (two_pi * C)).c_str()));
-        } else {
-            out_.push_back(format("%s%d %d %d %s/W", prefix, number, a, b, G(Q / C).c_str()));
-        }
+        q_resistor(prefix, number, a, b, stored, Q / (two_pi * C), true, Q / (cutoff() * C));
     }
 
     // Q resistor in series with an inductor.
     void q_inductor(const char* prefix, int number, int a, int b, long double L, long double Q,
                     long double stored)
     {
-        if (c_.dispres) {
-            line(prefix, number, a, b, stored);
-        } else if (c_.param.lhz) {
-            out_.push_back(format("%s%d %d %d %s*F", prefix, number, a, b, G(two_pi * L / Q).c_str()));
-        } else {
-            out_.push_back(format("%s%d %d %d %s*W", prefix, number, a, b, G(L / Q).c_str()));
-        }
+        q_resistor(prefix, number, a, b, stored, two_pi * L / Q, false, cutoff() * L / Q);
     }
 
     void coupling(const char* letter, int number, int first, int second, long double v)
     {
-        out_.push_back(format("%s%d L%d L%d %.*G", letter, number, first, second, P_,
+        out_.push_back(netlist_text("%s%d L%d L%d %.*G", letter, number, first, second, P_,
                               static_cast<double>(v)));
     }
 
@@ -520,16 +505,14 @@ private:
 
     void coupling_position(int t)
     {
-        if (c_.lmutual) {
-            coupling("M", c_.desig[t], c_.desig[t - 1], c_.desig[t + 1], c_.siz[t]);
-        } else {
-            // The coefficient exists only for a positive product of the two inductances.
-            const long double product = c_.siz[t - 1] * c_.siz[t + 1];
-            if (product > 0.0L) {
-                const long double k = c_.siz[t] / sqrtl_safe(product);
-                if (std::isfinite(static_cast<double>(k)))
-                    coupling("K", c_.desig[t], c_.desig[t - 1], c_.desig[t + 1], k);
-            }
+        // The coupling is written as its coefficient also when the circuit shows mutual
+        // inductances (`lmutual`): an "M" line is a MOSFET to ngspice. The coefficient exists
+        // only for a positive product of the two inductances.
+        const long double product = c_.siz[t - 1] * c_.siz[t + 1];
+        if (product > 0.0L) {
+            const long double k = c_.siz[t] / sqrtl_safe(product);
+            if (std::isfinite(static_cast<double>(k)))
+                coupling("K", c_.desig[t], c_.desig[t - 1], c_.desig[t + 1], k);
         }
         top_ = std::max(lower_, top_) + 1;
         node_ = top_;
@@ -808,12 +791,13 @@ private:
 
     void load_line()
     {
+        if (load_return_ != nullptr) *load_return_ = ret_;
         if (c_.lzmode) return;
         const int num = c_.desig[std::min(n_ + 1, circuit::positions - 1)];
         if (c_.ntabzl < 0) {
-            out_.push_back(format("R%d %d %d %.*G", num, node_, ret_, P_, static_cast<double>(c_.rl)));
+            out_.push_back(netlist_text("R%d %d %d %.*G", num, node_, ret_, P_, static_cast<double>(c_.rl)));
         } else {
-            out_.push_back(format("R%d %d %d %s", num, node_, ret_, c_.termination_table_text(1).c_str()));
+            out_.push_back(netlist_text("R%d %d %d %s", num, node_, ret_, c_.termination_table_text(1).c_str()));
         }
     }
 
@@ -823,6 +807,7 @@ private:
     int& node_;
     int& top_;
     int ret_;
+    int* load_return_;
     int n_;
     int P_;
     long double parallel_dummy_ = 0.0L;
@@ -855,7 +840,7 @@ int dummy_pass_start(const circuit& c)
 }
 
 void write_lumped_elements(const circuit& c, std::vector<std::string>& lines, int& lower,
-                           int& node, int& top, int lower_rail_return)
+                           int& node, int& top, int lower_rail_return, int* load_return)
 {
-    element_writer(c, lines, lower, node, top, lower_rail_return).run();
+    element_writer(c, lines, lower, node, top, lower_rail_return, load_return).run();
 }

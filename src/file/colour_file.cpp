@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 
 #include "file/layout_file.h"
 #include "file/line_chunks.h"
@@ -113,12 +114,9 @@ std::optional<Color> read_colour_file(const std::string& path, const Color& star
 
 
 bool read_colour_settings_file(const std::string& path, colour_lines which, colour_settings& into) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "r"), &std::fclose);
-    if (!f) return false;
-    std::string text(longest_colour_file + 1, '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), f.get()));
-    if (std::ferror(f.get()) || text.size() > longest_colour_file) return false;
-    read_colour_settings(text, which, into);
+    const std::optional<std::string> text = calvera::platform::read_whole_file(path, longest_colour_file);
+    if (!text) return false;
+    read_colour_settings(*text, which, into);
     return true;
 }
 

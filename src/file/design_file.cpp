@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "platform/controls.h"
 #include "platform/controls_grids.h"
 #include "platform/controls_reading.h"
+#include "platform/file_read.h"
 
 namespace calvera::file {
 
@@ -738,12 +738,12 @@ std::string failure_report_tail(int failure_point, const std::string& settings_f
     std::sort(files.begin(), files.end(),
               [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
     for (const fs::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) continue;
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) continue;
+        // A file that cannot be read whole within the reader's bound is left out, as one that
+        // cannot be opened.
+        const std::optional<std::string> bytes = calvera::platform::read_whole_file(file.string());
+        if (!bytes) continue;
         out += "\n\n\n*** ini_file_name=" + file.filename().string() + " ***\n";
-        out += bytes;
+        out += *bytes;
     }
     return out;
 }

@@ -1,9 +1,9 @@
 #include "file/folder_memory.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <system_error>
+
+#include "platform/file_read.h"
 
 namespace calvera::file {
 
@@ -25,12 +25,9 @@ std::string remembered_folder_of_text(std::string_view text) {
 }
 
 std::string remembered_folder(const std::string& memory_file) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(memory_file.c_str(), "r"), &std::fclose);
-    if (!f) return {};
-    std::string text(longest_folder_line, '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), f.get()));
-    if (std::ferror(f.get())) return {};
-    return remembered_folder_of_text(text);
+    const std::optional<std::string> text = calvera::platform::read_file_head(memory_file, longest_folder_line);
+    if (!text) return {};
+    return remembered_folder_of_text(*text);
 }
 
 }  // namespace calvera::file

@@ -8,15 +8,11 @@
 
 #include "file/line_chunks.h"
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 
 namespace calvera::file {
 
 namespace {
-
-struct file_closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using file_ptr = std::unique_ptr<std::FILE, file_closer>;
 
 bool switch_line(layout_line line) {
     return line == line_embedded_windows || line == line_options_panel || line == line_embedded_before_vanter ||
@@ -34,13 +30,10 @@ layout_read read_layout_text(std::string_view text) {
 }
 
 std::optional<layout_read> read_layout_file(const std::string& path) {
-    file_ptr f(std::fopen(path.c_str(), "r"));
-    if (!f) return std::nullopt;
     // Twelve lines of at most 99 characters are all the reader ever looks at.
-    std::string text(layout_line_count * line_chunk, '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), f.get()));
-    if (std::ferror(f.get())) return std::nullopt;
-    return read_layout_text(text);
+    const std::optional<std::string> text = calvera::platform::read_file_head(path, layout_line_count * line_chunk);
+    if (!text) return std::nullopt;
+    return read_layout_text(*text);
 }
 
 bool write_layout_file(const std::string& path, const layout_values& values) {

@@ -107,18 +107,7 @@ std::optional<std::vector<std::string>> file_lines(const std::string& path) {
 }
 
 std::optional<std::string> file_bytes(const std::string& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f) return std::nullopt;
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f.get());
-        text.append(buffer, n);
-        if (text.size() > longest_file) return std::nullopt;
-        if (n < sizeof buffer) break;
-    }
-    if (std::ferror(f.get())) return std::nullopt;
-    return text;
+    return calvera::platform::read_whole_file(path, longest_file);
 }
 
 std::optional<settings_line> split_settings_line(std::string_view line, int row_before) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_read.h"
+
 namespace calvera::file {
 
 inline constexpr std::size_t longest_line = std::size_t{1} << 20;
@@ -18,9 +20,10 @@ inline constexpr std::size_t longest_line = std::size_t{1} << 20;
 // The lines of a text by the rules above.
 std::vector<std::string> text_lines(std::string_view bytes);
 
-// The lines of a file; empty when it cannot be opened or read to its end, or is larger than
+// The lines of a file read by the program's one bounded reader (platform/file_read.h); empty
+// when it is no regular file, cannot be opened or read to its end, or is larger than
 // `longest_file` bytes.
-inline constexpr std::size_t longest_file = std::size_t{64} << 20;
+inline constexpr std::size_t longest_file = calvera::platform::longest_file;
 std::optional<std::vector<std::string>> file_lines(const std::string& path);
 // The bytes of a file by the same rules: nothing when it cannot be opened or read to its end,
 // or is larger than `longest_file` bytes.

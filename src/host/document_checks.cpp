@@ -101,19 +101,33 @@ document_findings check_schematic(const recorded_document& document, const recor
     }
 
     // (c)
-    std::vector<int> numbers;
+    // Each port's number; one that is no whole number (a hand-edited "nan", "inf" or "1.5")
+    // is kept as its text and numbers no port.
+    struct port_number {
+        int number = 0;
+        std::string text;  // the written value when it is no whole number
+    };
+    std::vector<port_number> numbers;
     for (const recorded_element& e : s.elements) {
         if (e.model != "PORT" && e.model != "PORT_TN") continue;
         double p = 0;
+        std::string written;
         for (const recorded_parameter_write& w : e.writes)
-            if (w.parameter == "P" && w.operation == "value") read_number(w.value, p);
-        numbers.push_back(static_cast<int>(std::clamp(p, -1e9, 1e9)));
+            if (w.parameter == "P" && w.operation == "value" && read_number(w.value, p)) written = w.value;
+        if (std::isfinite(p) && p == std::floor(p) && std::fabs(p) <= 1e9) {
+            numbers.push_back({static_cast<int>(p), {}});
+        } else {
+            numbers.push_back({0, written});
+        }
     }
     const int n = static_cast<int>(numbers.size());
     std::set<int> seen;
-    for (const int p : numbers) {
-        if (p < 1 || p > n) add_once(out.port_faults, "port " + std::to_string(p) + " of " + std::to_string(n));
-        else if (!seen.insert(p).second) add_once(out.port_faults, "port " + std::to_string(p) + " twice");
+    for (const port_number& p : numbers) {
+        const std::string shown = p.text.empty() ? std::to_string(p.number) : p.text;
+        if (!p.text.empty() || p.number < 1 || p.number > n)
+            add_once(out.port_faults, "port " + shown + " of " + std::to_string(n));
+        else if (!seen.insert(p.number).second)
+            add_once(out.port_faults, "port " + shown + " twice");
     }
     const auto check_measurement = [&](const std::string& text) {
         for (const int p : measurement_ports(text))

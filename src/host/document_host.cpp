@@ -2,7 +2,6 @@
 #include "host/document_host.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -15,24 +14,14 @@
 #include "host/export_state.h"
 #include "numeric/notice.h"
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 #include "platform/paths.h"
 
 namespace calvera::host {
 namespace {
 
 // The largest project file read; a larger one is refused as not reading.
-constexpr std::uintmax_t largest_project_file = 64u << 20;
-
-// The file's bytes; none when it does not exist or cannot be read.
-std::optional<std::string> read_file(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
+constexpr std::uintmax_t largest_project_file = platform::longest_file;
 
 // Writes one file through the safe writer; the reason when it failed.
 std::optional<std::string> write_file(const std::string& path, std::string_view text) {
@@ -44,18 +33,24 @@ std::optional<std::string> write_file(const std::string& path, std::string_view 
 
 }  // namespace
 
-std::string safe_file_name(std::string_view name) {
+std::optional<std::string> safe_file_name(std::string_view name, std::string_view extension) {
+    constexpr std::size_t longest_file_name = 255;
+    if (name.empty()) return "%";
     std::string out;
-    for (const char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        out += (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) ? '_' : c;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto u = static_cast<unsigned char>(name[i]);
+        const bool escaped = u == '%' || u == '/' || u == '\\' || u < 0x20 || u == 0x7F ||
+                             (i == 0 && (u == '-' || u == '.'));
+        if (!escaped) {
+            out += name[i];
+            continue;
+        }
+        static constexpr char hex[] = "0123456789ABCDEF";
+        out += '%';
+        out += hex[u >> 4];
+        out += hex[u & 0x0F];
     }
-    if (out.size() > 200) {
-        std::size_t cut = 200;
-        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
-        out.resize(cut);
-    }
-    if (out.empty() || out == "." || out == "..") out = "_";
+    if (out.size() + extension.size() > longest_file_name) return std::nullopt;
     return out;
 }
 
@@ -86,7 +81,7 @@ bool document_host::load_if_changed() {
         show_notice("ERROR!", "Host Document Not Read", path + " line 1: the file is larger than 64 MiB");
         return false;
     }
-    const std::optional<std::string> text = read_file(path);
+    const std::optional<std::string> text = platform::read_whole_file(path, largest_project_file);
     if (!text) {
         // No file yet: the project starts empty (or stays as it is).
         loaded_ = true;
@@ -141,8 +136,13 @@ bool document_host::save() {
             show_notice(notice.title, notice.message, notice.last_line);
             continue;
         }
+        const std::optional<std::string> base = safe_file_name(s.name);
+        if (!base) {
+            show_notice("Notice!", "Schematic Name Too Long for a File Name", "SPICE Netlist Not Written");
+            continue;
+        }
         const document_netlist n = write_document_netlist(s, units);
-        const std::string name = safe_file_name(s.name) + ".cir";
+        const std::string name = *base + ".cir";
         if (const auto failure = write_file(platform::join(folder_, name), n.text)) {
             show_notice("ERROR!", "Host Document Not Saved", *failure);
             all_written = false;

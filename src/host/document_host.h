@@ -22,6 +22,7 @@
 // one notice counts them; so does one for the parts of an active export that their stage
 // layout had no place for ("Notice!" / "N Stage Parts Without a Place Left Out").
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,10 +34,13 @@ namespace calvera::host {
 
 inline constexpr const char* project_file_name = "project.host.txt";
 
-// A schematic name as a file name inside the folder: "/", "\" and control characters become
-// "_", as do the names "." and ".." and an empty name; at most 200 bytes, cut at a UTF-8
-// character boundary.
-std::string safe_file_name(std::string_view name);
+// A schematic name as the base of a file name inside the folder, one to one: "%", "/", "\",
+// control characters and DEL, and a "-" or "." at the start are written as "%" and two
+// upper-case hexadecimal digits; the empty name is "%" alone. Two names never give the same
+// file name, and none starts with "-" (an option to a program it is passed to) or "." (hidden,
+// or the folder itself). Nothing when the base with `extension` would not fit a file name
+// (255 bytes): such a name gets no file rather than one cut to collide with another's.
+std::optional<std::string> safe_file_name(std::string_view name, std::string_view extension = ".cir");
 
 class document_host {
 public:

@@ -6,12 +6,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <type_traits>
 #include <utility>
 
 #include "host/canonical_text.h"
+#include "platform/file_read.h"
 
 namespace calvera::host {
 
@@ -920,14 +919,7 @@ public:
     }
 };
 
-std::optional<std::string> file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(bytes).str();
-}
+std::optional<std::string> file_bytes(const std::string& path) { return calvera::platform::read_whole_file(path); }
 
 class data_files_proxy final : public list_proxy<data_files, data_file, named_item_proxy<data_file, data_file_node>,
                                                  recording_state, &recording_state::data_files> {

@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +46,40 @@ std::string followed_links(const std::string& target) {
     return path.string();
 }
 
+// Whether a folder entry has the name this writer gives the target's temporaries: "." + the
+// target's name + "." + the six letters and digits mkstemp puts in.
+bool is_temporary_name(std::string_view entry, std::string_view target_name) {
+    constexpr std::size_t suffix = 6;
+    if (entry.size() != target_name.size() + 2 + suffix) return false;
+    if (entry[0] != '.' || entry.substr(1, target_name.size()) != target_name || entry[target_name.size() + 1] != '.')
+        return false;
+    for (const char c : entry.substr(entry.size() - suffix)) {
+        const bool alphanumeric = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (!alphanumeric) return false;
+    }
+    return true;
+}
+
+// Removes what an earlier write of the same target left when it was killed before its rename:
+// files of the temporaries' name in the target's folder, older than a day (no write of ours
+// runs that long, so none of them belongs to a write still going on), regular, of one link and
+// owned by this user. Nothing else is touched, and a failure only leaves the file where it is.
+void remove_stale_temporaries(const fs::path& folder, const std::string& target_name) {
+    constexpr time_t a_day = 24 * 60 * 60;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const time_t now = ::time(nullptr);
+    while (const dirent* e = ::readdir(dir)) {
+        if (!is_temporary_name(e->d_name, target_name)) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid()) continue;
+        if (now - st.st_mtime <= a_day) continue;
+        ::unlinkat(::dirfd(dir), e->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 mode_t creation_mode() {
     // What open(…, O_CREAT, 0666) would give: the process's file-creation mask applied.
     const mode_t mask = ::umask(0);
@@ -69,6 +105,7 @@ atomic_text_file::atomic_text_file(std::string target, const file_system_calls& 
     : calls_(calls), target_(std::move(target)), destination_(followed_links(target_)) {
     const fs::path destination(destination_);
     const fs::path folder = destination.has_parent_path() ? destination.parent_path() : fs::path(".");
+    remove_stale_temporaries(folder, destination.filename().string());
     std::string pattern = (folder / ("." + destination.filename().string() + ".XXXXXX")).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');

@@ -26,7 +26,10 @@ struct file_system_calls {
 class atomic_text_file {
 public:
     // Creates the temporary beside the target. A target that is a symbolic link is written at
-    // the file the link names, so that the link stays a link.
+    // the file the link names, so that the link stays a link. Temporaries of the same target
+    // that a killed write left in that folder more than a day ago are removed first (only
+    // files of this writer's name for that target: ".<name>.XXXXXX", regular, of one link,
+    // owned by the user).
     explicit atomic_text_file(std::string target, const file_system_calls& calls = file_system_calls::real());
     ~atomic_text_file();  // a file never committed is abandoned
     atomic_text_file(const atomic_text_file&) = delete;

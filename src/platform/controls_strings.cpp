@@ -1,9 +1,9 @@
 #include "platform/controls_strings.h"
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -185,8 +185,7 @@ void TStrings::SaveToFile(const std::string& path) const {
 }
 
 void TStrings::LoadFromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("Cannot open file \"" + path + "\"");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    SetText(text);
+    const std::optional<std::string> text = calvera::platform::read_whole_file(path);
+    if (!text) throw std::runtime_error("Cannot read file \"" + path + "\"");
+    SetText(*text);
 }

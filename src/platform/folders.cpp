@@ -1,11 +1,12 @@
 #include "platform/folders.h"
 
+#include "platform/file_read.h"
 #include "platform/paths.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,7 +52,9 @@ std::string strip_trailing_separators(std::string path) {
 // XDG_DOCUMENTS_DIR from user-dirs.dirs: a line XDG_DOCUMENTS_DIR="$HOME/..." or an absolute
 // quoted path. Anything else is ignored.
 std::string documents_from_user_dirs(const std::string& config_home, const std::string& home) {
-    std::ifstream in(join(config_home, "user-dirs.dirs"));
+    // The file is a few lines; a far longer one is not the folder list.
+    const std::string text = read_whole_file(join(config_home, "user-dirs.dirs"), 1 << 20).value_or("");
+    std::istringstream in(text);
     std::string line;
     std::string found;
     while (std::getline(in, line)) {

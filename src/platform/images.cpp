@@ -1,11 +1,10 @@
 #include "platform/images.h"
 
 #include "platform/controls.h"
+#include "platform/file_read.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 // ---- bitmap -------------------------------------------------------------------------------
 
@@ -24,9 +23,9 @@ private:
 };
 
 std::vector<unsigned char> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EImageError("cannot open picture file " + path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::optional<std::string> bytes = calvera::platform::read_whole_file(path);
+    if (!bytes) throw EImageError("cannot open picture file " + path);
+    return {bytes->begin(), bytes->end()};
 }
 
 PictureDecoder g_picture_decoder;

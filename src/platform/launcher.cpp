@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <csignal>
+
 namespace calvera::platform {
 namespace {
 
@@ -15,9 +17,18 @@ bool DetachedLauncher::start(const launch_request& request) {
     if (request.arguments.empty() || request.arguments.front().empty()) return false;
     QStringList arguments;
     for (std::size_t i = 1; i < request.arguments.size(); ++i) arguments << to_qt(request.arguments[i]);
+    // The program ignores SIGXFSZ (its writes report a file-size limit instead of dying); the
+    // started program gets the default, as from a shell. It is forked within the call.
+    struct sigaction ignored {};
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    const bool reset = ::sigaction(SIGXFSZ, &standard, &ignored) == 0;
     // startDetached reports a program that cannot be executed and a working folder that cannot
     // be entered as a failure; the started process is not a child that needs waiting for.
-    return QProcess::startDetached(to_qt(request.arguments.front()), arguments, to_qt(request.working_folder));
+    const bool started = QProcess::startDetached(to_qt(request.arguments.front()), arguments, to_qt(request.working_folder));
+    if (reset) ::sigaction(SIGXFSZ, &ignored, nullptr);
+    return started;
 }
 
 }  // namespace calvera::platform

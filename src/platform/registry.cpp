@@ -1,10 +1,10 @@
 #include "platform/registry.h"
 
+#include "platform/file_read.h"
 #include "platform/registry_keys.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 namespace calvera::platform {
 
@@ -101,16 +101,11 @@ std::optional<std::string> MemoryRegistry::read_default(registry_root root, std:
 // ---------------------------------------------------------------- FileRegistry
 
 FileRegistry::FileRegistry(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
     // A file that cannot be read to its end, or far longer than any list of associations, is
     // not taken at all: half a registry is worse than none.
-    std::string text(longest_registry_file + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) return;
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > longest_registry_file) return;
-    parse(text, *this);
+    const std::optional<std::string> text = read_whole_file(path, longest_registry_file);
+    if (!text) return;
+    parse(*text, *this);
 }
 
 void FileRegistry::parse(std::string_view text, MemoryRegistry& into) {

@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include "platform/desktop_entry.h"
+#include "platform/file_read.h"
 #include "platform/folders.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
@@ -13,7 +14,8 @@
 #include <QStringList>
 
 #include <cstdlib>
-#include <fstream>
+
+#include <sys/stat.h>
 
 namespace calvera::platform {
 namespace {
@@ -48,8 +50,8 @@ std::vector<std::string> xdg_application_folders() {
 }
 
 bool is_regular_file(const std::string& path) {
-    std::ifstream in(path);
-    return in.good();
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -71,16 +73,11 @@ std::string DesktopAssociations::mime_type_of_extension(std::string_view extensi
 }
 
 std::optional<std::string> DesktopAssociations::command_of_desktop_entry(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
     // Desktop entries are a few kilobytes; a file far longer is not one.
     constexpr std::size_t longest_entry = 1 << 20;
-    std::string text(longest_entry + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) return std::nullopt;
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > longest_entry) return std::nullopt;
-    return command_of_desktop_entry_text(text);
+    const std::optional<std::string> text = read_whole_file(path, longest_entry);
+    if (!text) return std::nullopt;
+    return command_of_desktop_entry_text(*text);
 }
 
 std::optional<std::string> DesktopAssociations::default_application(const std::string& mime_type) const {

@@ -3,7 +3,7 @@
 // stages hand on, the program state it changes for a while and puts back, the places where its
 // stages plug in, and the few rules the frame applies itself.
 //
-// The frame (src/ui/passive_command.cpp) runs the stages in this order:
+// The frame (src/ui/commands/passive_command.cpp) runs the stages in this order:
 //   guards -> refresh of the open lumped windows -> message strip -> matching branch (ends the
 //   run) -> multi-band size -> terminations and previous results -> rules -> side rules ->
 //   synthesis stage begins (auto_update kept and cleared) -> synthesis runs or search ->

@@ -7,13 +7,16 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/atomic_file.h"
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
 #include "platform/paths.h"
 #include "platform/services.h"
-#include "ui/error_box.h"
-#include "ui/main_state.h"
+#include "ui/dialogs/error_box.h"
+#include "ui/main_window/main_state.h"
 
 using calvera::platform::join;
 using calvera::platform::services;
@@ -165,9 +168,10 @@ constexpr save_dialog_kind save_dialog_kinds[] = {
 };
 
 bool can_open_for_reading(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "r");
-    if (!f) return false;
-    std::fclose(f);
+    // Without O_NONBLOCK the open of a pipe of that name would wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    ::close(fd);
     return true;
 }
 

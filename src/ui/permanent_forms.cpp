@@ -16,12 +16,12 @@
 #include "platform/clipboard.h"
 #include "platform/controls_reading.h"
 #include "synth/synthesis_controls.h"
-#include "ui/active_controls_link.h"
-#include "ui/default_zero_sequence.h"
+#include "ui/main_window/active_controls_link.h"
+#include "ui/dialogs/default_zero_sequence.h"
 #include "ui/graphs/pole_zero_windows.h"
-#include "ui/main_window.h"
-#include "ui/prototype_controls_link.h"
-#include "ui/synthesis_controls_link.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/prototype_controls_link.h"
+#include "ui/commands/synthesis_controls_link.h"
 
 TMain* Main = nullptr;
 TAddZeros* AddZeros = nullptr;

@@ -3,14 +3,14 @@
 // window, the hidden drawing form, the stop-band zeros dialog and the initial-settings dialog.
 #include "paint/graphics_form.h"
 #include "platform/controls.h"
-#include "ui/settings_dialog.h"
-#include "ui/zeros_dialog.h"
+#include "ui/settings/settings_dialog.h"
+#include "ui/dialogs/zeros_dialog.h"
 
 class TMain;
 
 // The hidden drawing form `Tgraphics` and its global `graphics` live with the drawing code.
 
-// The initial-settings dialog TInitialize: ui/settings_dialog.h.
+// The initial-settings dialog TInitialize: ui/settings/settings_dialog.h.
 
 extern TMain* Main;
 extern TAddZeros* AddZeros;

@@ -6,16 +6,16 @@
 
 #include "design/mode_flags.h"
 #include "platform/qt_mirror.h"
-#include "ui/design_file_commands.h"
-#include "ui/error_box.h"
-#include "ui/host_link.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
-#include "ui/options_page.h"
+#include "ui/commands/design_file_commands.h"
+#include "ui/dialogs/error_box.h"
+#include "ui/host_export/host_link.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
+#include "ui/settings/options_page.h"
 #include "ui/permanent_forms.h"
-#include "ui/prototype_controls_link.h"
-#include "ui/synthesis_controls_link.h"
-#include "ui/active_controls_link.h"
+#include "ui/main_window/prototype_controls_link.h"
+#include "ui/commands/synthesis_controls_link.h"
+#include "ui/main_window/active_controls_link.h"
 
 void destroy_permanent_forms() {
     // In the reverse order of their creation, while the window system is still there.

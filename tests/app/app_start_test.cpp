@@ -10,6 +10,19 @@
 
 #include <csignal>
 
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
 namespace {
 
 // Runs the program with its home and configuration folders in a temporary folder.
@@ -17,6 +30,11 @@ class Program : public ::testing::Test {
 protected:
     void start(const QStringList& args) {
         ASSERT_TRUE(home_.isValid());
+        if (file_size_limit_ > 0)
+            p_.setChildProcessModifier([limit = file_size_limit_] {
+                const rlimit l{limit, limit};
+                ::setrlimit(RLIMIT_FSIZE, &l);
+            });
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // The test screen (1920 x 1080): a stored layout is kept on the desktop it finds.
         env.insert("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=") + CALVERA_OFFSCREEN_CONFIG);
@@ -55,6 +73,7 @@ protected:
 
     QTemporaryDir home_;
     QProcess p_;
+    rlim_t file_size_limit_ = 0;  // bytes; 0 none
 };
 
 }  // namespace
@@ -95,4 +114,120 @@ TEST_F(Program, WindowLayoutSurvivesARun) {
     EXPECT_EQ(lines[6], "1");
     EXPECT_EQ(lines[7], "0");
     EXPECT_TRUE(lines[12].isEmpty());
+}
+
+// Under a file-size limit (ulimit -f) a write that passes it fails instead of ending the
+// program: the window layout saved at the end cannot be written, the old file stays as it was,
+// no temporary is left, and the program ends normally.
+TEST_F(Program, AFileSizeLimitFailsTheWriteAndNeverEndsTheProgram) {
+    ASSERT_TRUE(QDir().mkpath(home_.filePath("config/Pellarin")));
+    const QByteArray old_layout = "50\n60\n0\n0\n900\n1100\n1\n0\n0\n0\n0\n0\n";
+    {
+        QFile pos(settings_file("pos.ini"));
+        ASSERT_TRUE(pos.open(QIODevice::WriteOnly));
+        pos.write(old_layout);
+    }
+    file_size_limit_ = 8;
+    start({});
+    EXPECT_FALSE(p_.waitForFinished(1500));
+    end_and_wait();
+    QFile pos(settings_file("pos.ini"));
+    ASSERT_TRUE(pos.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pos.readAll(), old_layout);
+    const QStringList left = QDir(home_.filePath("config/Pellarin")).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : left) EXPECT_FALSE(name.startsWith(".")) << name.toStdString();
+}
+
+// The peak memory (bytes) of one run of the program with its home in `home`, from its start
+// until it has been up for a moment and ended as the session ends it; the harness's measure.
+// The arguments are passed as the bytes they hold (QProcess would pass them as UTF-8).
+std::uintmax_t peak_memory_of_a_run(const QTemporaryDir& home, std::vector<std::string> args = {}) {
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string v = *e;
+        if (v.rfind("HOME=", 0) == 0 || v.rfind("XDG_", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0) continue;
+        env_text.push_back(v);
+    }
+    env_text.push_back("HOME=" + home.path().toStdString());
+    env_text.push_back("XDG_CONFIG_HOME=" + home.filePath("config").toStdString());
+    env_text.push_back("XDG_DATA_HOME=" + home.filePath("data").toStdString());
+    env_text.push_back(std::string("QT_QPA_PLATFORM=offscreen:configfile=") + CALVERA_OFFSCREEN_CONFIG);
+    std::vector<char*> env;
+    for (std::string& v : env_text) env.push_back(v.data());
+    env.push_back(nullptr);
+    std::string program = CALVERA_EXE;
+    std::vector<char*> argv{program.data()};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), env.data()) != 0) {
+        ADD_FAILURE() << "cannot start " << program;
+        return 0;
+    }
+    // Up: the termination handler is in place (installed first; a request waits until the
+    // window is up and its event loop runs).
+    bool caught = false;
+    for (int i = 0; i < 600 && !caught; ++i) {
+        QFile status(QString("/proc/%1/status").arg(pid));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("SigCgt:") && (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1)
+                    caught = true;
+        if (!caught) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(caught);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ::kill(pid, SIGTERM);
+    int wstatus = 0;
+    rusage use {};
+    if (::wait4(pid, &wstatus, 0, &use) != pid) {
+        ADD_FAILURE() << "lost the program";
+        return 0;
+    }
+    EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) << "status " << wstatus;
+    return static_cast<std::uintmax_t>(use.ru_maxrss) * 1024;  // ru_maxrss is in kilobytes
+}
+
+// Settings files far larger than any the program writes are refused without being read: the
+// program comes up and ends normally, and its memory peak stays within what a run without them
+// needs and a fraction of one such file.
+TEST_F(Program, SettingsFilesOfHundredsOfMegabytesAreNotReadAtStartUp) {
+    namespace fs = std::filesystem;
+    QTemporaryDir plain;
+    ASSERT_TRUE(plain.isValid());
+    const std::uintmax_t without = peak_memory_of_a_run(plain);
+    const fs::path folder = fs::path(home_.path().toStdString()) / "config" / "Pellarin";
+    fs::create_directories(folder);
+    constexpr std::uintmax_t size = std::uintmax_t{300} << 20;
+    // Sparse files: their size without their disk space.
+    for (const char* name : {"sonnetoptions.ini", "filterotpions.ini", "calvera.ini", "filtercolors.ini", "pos.ini",
+                             "filelist.ini", "registry.ini", "cirdirectory.ini", "digfildirectory.ini"}) {
+        std::FILE* f = std::fopen((folder / name).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+        fs::resize_file(folder / name, size);
+    }
+    const std::uintmax_t with = peak_memory_of_a_run(home_);
+    EXPECT_LT(with, without + size / 4) << with / 1024 << " kB with the files, " << without / 1024 << " kB without";
+}
+
+// A design file whose name is no UTF-8 (bytes of another encoding, as older file systems keep
+// them) opens from the command line: the program takes its arguments as the system gave them.
+// The opened file heads the recent-file list, byte for byte.
+TEST_F(Program, ADesignNamedInBytesThatAreNoUtf8OpensFromTheCommandLine) {
+    namespace fs = std::filesystem;
+    const std::string folder = home_.filePath("designs").toStdString();
+    fs::create_directories(folder);
+    const std::string name = folder + "/Filtre d\xe9mo.ftr";  // Latin-1 "é"
+    {
+        std::FILE* f = std::fopen(name.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const std::string design = "Calvera=13.3\nMinor=1\nFilterType=2\nOrder=7\n";
+        std::fwrite(design.data(), 1, design.size(), f);
+        std::fclose(f);
+    }
+    peak_memory_of_a_run(home_, {name});
+    QFile list(settings_file("filelist.ini"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll().toStdString(), name);
 }

@@ -561,6 +561,36 @@ const failing_case failing_cases[] = {
          main_controls.FIRtaps->SetText("10002");
      },
      error1("Maximum Allowable Taps for FIR Approximation Filters is 10001")},
+    // Fewer than two taps build no filter: said, not left empty. A text that reads as no number
+    // (once passed as 0 taps) is one of them.
+    {"FirApproximationNoTaps", "fir_approximation_taps",
+     [] {
+         implemented_as(&implementation_flags::digital);
+         digital_transform = 4;
+         main_controls.FIRtaps->SetText("0");
+     },
+     error1("Minimum Allowable Taps for FIR Approximation Filters is 2")},
+    {"FirApproximationOneTap", "fir_approximation_taps",
+     [] {
+         implemented_as(&implementation_flags::digital);
+         digital_transform = 4;
+         main_controls.FIRtaps->SetText("1");
+     },
+     error1("Minimum Allowable Taps for FIR Approximation Filters is 2")},
+    {"FirApproximationNegativeTaps", "fir_approximation_taps",
+     [] {
+         implemented_as(&implementation_flags::digital);
+         digital_transform = 4;
+         main_controls.FIRtaps->SetText("-1");
+     },
+     error1("Minimum Allowable Taps for FIR Approximation Filters is 2")},
+    {"FirApproximationTapsUnreadable", "fir_approximation_taps",
+     [] {
+         implemented_as(&implementation_flags::digital);
+         digital_transform = 4;
+         main_controls.FIRtaps->SetText("many");
+     },
+     error1("Minimum Allowable Taps for FIR Approximation Filters is 2")},
     // 27. Stop band against pass band.
     {"EllipticRatioOne", "stop_band_not_beyond",
      [] {
@@ -1065,10 +1095,10 @@ const passing_case passing_cases[] = {
          digital_transform = 4;
          main_controls.FIRtaps->SetText("10001");
      }},
-    {"FirApproximationTapsUnreadable", [] {
+    {"FirApproximationTwoTaps", [] {
          implemented_as(&implementation_flags::digital);
          digital_transform = 4;
-         main_controls.FIRtaps->SetText("many");
+         main_controls.FIRtaps->SetText("2");
      }},
     {"EllipticRatioJustAboveOne", [] {
          elliptic();

@@ -90,12 +90,13 @@ using lines = std::vector<std::string>;
 
 const char* const plot_cards_node4 =
     "*\n"
-    ".AC DEC 200 1000 1E+07\n"
-    ".PLOT AC VDB(4) -1 1\n"
-    ".PLOT AC VP(4) -1 1\n"
-    ".PLOT AC VG(4) -1 1\n"
+    ".AC DEC 200 1000 10000000\n"
+    ".SAVE V(4)\n"
+    ".PLOT AC VDB(4)\n"
+    ".PLOT AC VP(4)\n"
+    ".PLOT AC VG(4)\n"
     ".TRAN  5E-08 1E-05 0\n"
-    ".PLOT TRAN V(4) -1 1\n"
+    ".PLOT TRAN V(4)\n"
     ".END\n";
 
 TEST(LumpedNetlist, VoltageDrivenLadder)
@@ -103,12 +104,11 @@ TEST(LumpedNetlist, VoltageDrivenLadder)
     auto c = ladder({{L, S, 7.957747e-6L}, {C, P, 6.366198e-9L}, {L, S, 7.957747e-6L}});
     EXPECT_EQ(joined(netlist(*c)), std::string("MULTIPLE ANALYSES\n"
                                                "*\n"
-                                               "V1 1 0 AC 1\n"
-                                               "*V1 1 0 PULSE 0 1 0 0 0\n"
+                                               "V1 1 0 AC 1 PULSE 0 1 0 0 0\n"
                                                "R0 1 2 50\n"
-                                               "L1 2 3 7.958E-06\n"
-                                               "C2 3 0 6.366E-09\n"
-                                               "L3 3 4 7.958E-06\n"
+                                               "L1 2 3 7.957747E-06\n"
+                                               "C2 3 0 6.366198E-09\n"
+                                               "L3 3 4 7.957747E-06\n"
                                                "R4 4 0 50\n") +
                                        plot_cards_node4);
 }
@@ -117,9 +117,9 @@ TEST(LumpedNetlist, RiseTimeFormFromTenThousandRadiansPerSecond)
 {
     auto c = ladder({{L, S, 1e-6L}});
     c->param.cutfr = 1e4;
-    EXPECT_EQ(netlist(*c)[3], "*V1 1 0 PULSE 0 1 0 1E-07 0");
+    EXPECT_EQ(netlist(*c)[2], "V1 1 0 AC 1 PULSE 0 1 0 1E-07 0");
     c->param.cutfr = 9999.0;
-    EXPECT_EQ(netlist(*c)[3], "*V1 1 0 PULSE 0 1 0 0 0");
+    EXPECT_EQ(netlist(*c)[2], "V1 1 0 AC 1 PULSE 0 1 0 0 0");
 }
 
 TEST(LumpedNetlist, NoSourceResistorStartsAtNodeOne)
@@ -128,8 +128,8 @@ TEST(LumpedNetlist, NoSourceResistorStartsAtNodeOne)
     c->cbal = 1;
     c->brg = 50.0L;
     const lines l = netlist(*c);
-    EXPECT_EQ(l[4], "L1 1 2 1E-06");
-    EXPECT_EQ(l[5], "C2 2 0 1E-09");
+    EXPECT_EQ(l[3], "L1 1 2 1E-06");
+    EXPECT_EQ(l[4], "C2 2 0 1E-09");
     for (const std::string& s : l) EXPECT_EQ(s.find(" 0 3 "), std::string::npos) << s;
 }
 
@@ -154,10 +154,10 @@ TEST_P(CurrentSource, DrivesNodeOneWithTheMatchedCurrent)
 INSTANTIATE_TEST_SUITE_P(
     Sources, CurrentSource,
     ::testing::Values(current_case{"no_source_resistor", 0.0L,
-                                   {"I1 0 1 AC 0.02", "*I1 0 1 PULSE 0 0.02 0 0 0", "C1 1 0 1E-09",
+                                   {"I1 0 1 AC 0.02 PULSE 0 0.02 0 0 0", "C1 1 0 1E-09",
                                     "L2 1 2 1E-06", "R3 2 0 50"}},
                       current_case{"parallel_source_resistor", 50.0L,
-                                   {"I1 0 1 AC 0.04", "*I1 0 1 PULSE 0 0.04 0 0 0", "R0 1 0 50",
+                                   {"I1 0 1 AC 0.04 PULSE 0 0.04 0 0 0", "R0 1 0 50",
                                     "C1 1 0 1E-09", "L2 1 2 1E-06", "R3 2 0 50"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -171,23 +171,23 @@ TEST(LumpedNetlist, BalancedLadderRunsItsMirrorsOnTheLowerRail)
     c->number_parts();
     EXPECT_EQ(joined(netlist(*c)), "MULTIPLE ANALYSES\n"
                                    "*\n"
-                                   "V1 1 0 AC 1\n"
-                                   "*V1 1 0 PULSE 0 1 0 0 0\n"
+                                   "V1 1 0 AC 1 PULSE 0 1 0 0 0\n"
                                    "R0 1 2 50\n"
                                    "R1 0 3 50\n"
-                                   "L2 2 4 7.958E-06\n"
+                                   "L2 2 4 7.957747E-06\n"
                                    "L3 3 5 1E-06\n"
-                                   "C4 4 5 6.366E-09\n"
-                                   "L5 4 6 7.958E-06\n"
+                                   "C4 4 5 6.366198E-09\n"
+                                   "L5 4 6 7.957747E-06\n"
                                    "L6 5 7 1E-06\n"
                                    "R7 6 7 50\n"
                                    "*\n"
-                                   ".AC DEC 200 1000 1E+07\n"
-                                   ".PLOT AC VDB(R7) -1 1\n"
-                                   ".PLOT AC VP(R7) -1 1\n"
-                                   ".PLOT AC VG(R7) -1 1\n"
+                                   ".AC DEC 200 1000 10000000\n"
+                                   ".SAVE V(6) V(7)\n"
+                                   ".PLOT AC VDB(6,7)\n"
+                                   ".PLOT AC VP(6,7)\n"
+                                   ".PLOT AC group_delay(v(6,7))\n"
                                    ".TRAN  5E-08 1E-05 0\n"
-                                   ".PLOT TRAN V(R7) -1 1\n"
+                                   ".PLOT TRAN V(6,7)\n"
                                    ".END\n");
 }
 
@@ -242,7 +242,7 @@ TEST(LumpedNetlist, DiplexerChannelHasNoPlotOrTransientCards)
     c->param.diplex = 1;
     const lines l = netlist(*c);
     ASSERT_GE(l.size(), 3u);
-    EXPECT_EQ(lines(l.end() - 3, l.end()), (lines{"*", ".AC DEC 200 1000 1E+07", ".END"}));
+    EXPECT_EQ(lines(l.end() - 3, l.end()), (lines{"*", ".AC DEC 200 1000 10000000", ".END"}));
 }
 
 TEST(LumpedNetlist, MatchingNetworkIsTitleAndElementsOnly)
@@ -271,27 +271,53 @@ TEST(LumpedNetlist, SourceAndLoadTablesAreWrittenWholeOnOneLine)
     const std::string source = c->termination_table_text(0);
     const std::string load = c->termination_table_text(1);
     EXPECT_GT(source.size(), 2000u);
-    EXPECT_EQ(l[4], "R0 1 2 " + source);
-    EXPECT_EQ(l[5], "R1 0 3 " + source);
+    EXPECT_EQ(l[3], "R0 1 2 " + source);
+    EXPECT_EQ(l[4], "R1 0 3 " + source);
     // The load runs from the last upper node to the lower rail's node 3.
     const std::string load_line = "R" + std::to_string(c->desig[2]) + " 4 3 " + load;
     EXPECT_NE(std::find(l.begin(), l.end(), load_line), l.end()) << joined(l);
 }
 
-TEST(LumpedNetlist, TwentyDigitsForValuesSixForPlotLimits)
+// The window's digits are for the eye; the netlist is for a simulator and keeps at least 12
+// digits (4 digits put an elliptic band pass 0.0009 dB off in ripple and 0.02 dB in the stop
+// band), and up to 20 when the window shows them.
+struct digits_case {
+    int sigdig;
+    const char* source;
+    const char* ac;
+    const char* capacitor;
+};
+
+class NetlistDigits : public ::testing::TestWithParam<digits_case> {};
+
+TEST_P(NetlistDigits, AtLeastTwelveForValuesAndTheFrequencyRange)
 {
-    auto c = ladder({{C, P, 1e-9L}}, 0.0L);
+    const digits_case& t = GetParam();
+    auto c = ladder({{C, P, 1.2345678901234567e-9L}}, 0.0L);
     c->src = 'I';
     c->rl = 3.0L;
-    c->param.sigdig = 20;
+    c->param.sigdig = t.sigdig;
     const lines l = netlist(*c);
-    EXPECT_EQ(l[2], "I1 0 1 AC 0.33333333333333331483");
+    EXPECT_EQ(l[2], t.source);
+    EXPECT_EQ(l[3], t.capacitor);
     // The limits are the graph range divided by 2 pi in double.
-    EXPECT_EQ(l[7], ".AC DEC 200 999.99999999999988631 10000000");
-    EXPECT_EQ(l[8], ".PLOT AC VDB(1) -1 1");
+    EXPECT_EQ(l[6], t.ac);
 }
 
-TEST(LumpedNetlist, FrozenFrequencyLimitsReachThePlotCards)
+INSTANTIATE_TEST_SUITE_P(
+    Digits, NetlistDigits,
+    ::testing::Values(digits_case{4, "I1 0 1 AC 0.333333333333 PULSE 0 0.333333333333 0 0 0",
+                                  ".AC DEC 200 1000 10000000", "C1 1 0 1.23456789012E-09"},
+                      digits_case{12, "I1 0 1 AC 0.333333333333 PULSE 0 0.333333333333 0 0 0",
+                                  ".AC DEC 200 1000 10000000", "C1 1 0 1.23456789012E-09"},
+                      digits_case{20, "I1 0 1 AC 0.33333333333333331483 PULSE 0 0.33333333333333331483 0 0 0",
+                                  ".AC DEC 200 999.99999999999988631 10000000", "C1 1 0 1.2345678901234566209E-09"}),
+    [](const auto& info) { return "digits_" + std::to_string(info.param.sigdig); });
+
+// Frozen graph limits stay in the graphs: ngspice reads no form of ".PLOT" limits as SPICE2 does
+// (a trailing "(lo,hi)" is its x range, bare numbers are expressions), so the cards name their
+// vectors only.
+TEST(LumpedNetlist, FrozenFrequencyLimitsStayOutOfThePlotCards)
 {
     clear_frozen_graph_limits();
     freqfrez = 1;
@@ -305,10 +331,9 @@ TEST(LumpedNetlist, FrozenFrequencyLimitsReachThePlotCards)
     auto c = ladder({{L, S, 1e-6L}});
     const lines l = netlist(*c);
     clear_frozen_graph_limits();
-    const lines cards = between(l, ".PLOT AC VDB(3) -80 5", ".TRAN  5E-08 1E-05 0");
-    EXPECT_EQ(cards, (lines{".PLOT AC VDB(3) -80 5", ".PLOT AC VP(3) -180 180",
-                            ".PLOT AC VG(3) 0 2.5E-06"}));
-    EXPECT_EQ(l[l.size() - 2], ".PLOT TRAN V(3) -80 5");
+    const lines cards = between(l, ".PLOT AC VDB(3)", ".TRAN  5E-08 1E-05 0");
+    EXPECT_EQ(cards, (lines{".PLOT AC VDB(3)", ".PLOT AC VP(3)", ".PLOT AC VG(3)"}));
+    EXPECT_EQ(l[l.size() - 2], ".PLOT TRAN V(3)");
 }
 
 // ---- element lines -------------------------------------------------------------------------
@@ -317,12 +342,12 @@ TEST(LumpedElements, SeriesCapacitorsWithoutShuntPathGetAParallelDummy)
 {
     auto c = ladder({{C, S, 1e-9L}, {C, S, 2e-9L}, {L, P, 1e-6L}});
     c->param.prl = 75.0;
-    EXPECT_EQ(between(netlist(*c), "*V1 1 0 PULSE 0 1 0 0 0", "*"),
-              (lines{"*V1 1 0 PULSE 0 1 0 0 0", "R0 1 2 50"}));
+    EXPECT_EQ(between(netlist(*c), "V1 1 0 AC 1 PULSE 0 1 0 0 0", "*"),
+              (lines{"V1 1 0 AC 1 PULSE 0 1 0 0 0", "R0 1 2 50"}));
     const lines l = netlist(*c);
-    EXPECT_EQ(lines(l.begin() + 5, l.begin() + 14),
+    EXPECT_EQ(lines(l.begin() + 4, l.begin() + 13),
               (lines{"*", "* Dummy Resistors Required For Spice", "* Have Been Added to Net List.",
-                     "*", "C1 2 3 1E-09", "C2 3 4 2E-09", "Rq2 3 4 7.5E+10", "L3 4 0 1E-06",
+                     "*", "C1 2 3 1E-09", "C2 3 4 2E-09", "Rq2 3 4 75000000000", "L3 4 0 1E-06",
                      "R4 4 0 50"}));
 }
 
@@ -349,11 +374,11 @@ TEST_P(DummyReference, ParallelDummyIsAThousandMillionTimesTheReference)
 
 INSTANTIATE_TEST_SUITE_P(
     References, DummyReference,
-    ::testing::Values(dummy_case{"design_load", 75.0, 50.0L, false, "Rq2 3 4 7.5E+10"},
-                      dummy_case{"source_resistance", 0.0, 25.0L, false, "Rq2 3 4 2.5E+10"},
-                      dummy_case{"balanced_source_doubled", 0.0, 25.0L, true, "Rq3 3 4 5E+10"},
+    ::testing::Values(dummy_case{"design_load", 75.0, 50.0L, false, "Rq2 3 4 75000000000"},
+                      dummy_case{"source_resistance", 0.0, 25.0L, false, "Rq2 3 4 25000000000"},
+                      dummy_case{"balanced_source_doubled", 0.0, 25.0L, true, "Rq3 3 4 50000000000"},
                       // Neither: the load resistance, never a dummy of 0 ohm.
-                      dummy_case{"load_resistance", 0.0, 0.0L, false, "Rq2 2 3 5E+10"}),
+                      dummy_case{"load_resistance", 0.0, 0.0L, false, "Rq2 2 3 50000000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LumpedElements, ShuntInductorsAcrossLosslessSeriesInductorsGetASeriesDummy)
@@ -362,7 +387,7 @@ TEST(LumpedElements, ShuntInductorsAcrossLosslessSeriesInductorsGetASeriesDummy)
     const lines l = netlist(*c);
     EXPECT_EQ(between(l, "L1 2 0 1E-06", "R4 3 0 50"),
               (lines{"L1 2 0 1E-06", "L2 2 3 2E-06", "L3 3 4 3E-06", "Rq3 4 0 5E-08"}));
-    EXPECT_EQ(l[6], "* Dummy Resistors Required For Spice");
+    EXPECT_EQ(l[5], "* Dummy Resistors Required For Spice");
 }
 
 TEST(LumpedElements, SeriesCapacitorBreaksTheInductorLoop)
@@ -400,9 +425,14 @@ TEST_P(QualityLines, FollowTheSimulationFrequencyOrAreFixed)
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, QualityLines,
-    ::testing::Values(q_case{"radians", false, false, "Rq1 3 4 2E-08*W", "Rq2 4 0 1E+11/W"},
-                      q_case{"hertz", true, false, "Rq1 3 4 1.257E-07*F", "Rq2 4 0 1.592E+10/F"},
-                      q_case{"fixed", false, true, "Rq1 3 4 3", "Rq2 4 0 4E+05"}),
+    // Whatever unit the window shows, the resistor follows the simulator's frequency in hertz
+    // (an AC run) and is the loss frequency's resistor in a transient run and at the operating
+    // point.
+    ::testing::Values(q_case{"radians", false, false, "Rq1 3 4 R={time > 0 ? 3 : (hertz > 0 ? 1.25663706144E-07*hertz : 3)}",
+                             "Rq2 4 0 R={time > 0 ? 400000 : (hertz > 0 ? 15915494309.2/hertz : 400000)}"},
+                      q_case{"hertz", true, false, "Rq1 3 4 R={time > 0 ? 3 : (hertz > 0 ? 1.25663706144E-07*hertz : 3)}",
+                             "Rq2 4 0 R={time > 0 ? 400000 : (hertz > 0 ? 15915494309.2/hertz : 400000)}"},
+                      q_case{"fixed", false, true, "Rq1 3 4 3", "Rq2 4 0 400000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LumpedElements, LossesOfASeriesInductorAndAShuntCapacitor)
@@ -416,8 +446,8 @@ TEST(LumpedElements, LossesOfASeriesInductorAndAShuntCapacitor)
     c->sizXr[2] = 1e-9L;
     const lines l = netlist(*c);
     EXPECT_EQ(between(l, "L1 2 3 1E-06", "R3 4 0 50"),
-              (lines{"L1 2 3 1E-06", "Rp1 2 3 2E+04", "Rs1 3 4 0.5", "CXlp1 2 4 1E-12",
-                     "C2 4 5 1E-09", "Rs2 5 6 0.25", "Rp2 4 6 1E+05", "LXcs2 6 0 1E-09"}));
+              (lines{"L1 2 3 1E-06", "Rp1 2 3 20000", "Rs1 3 4 0.5", "CXlp1 2 4 1E-12",
+                     "C2 4 5 1E-09", "Rs2 5 6 0.25", "Rp2 4 6 100000", "LXcs2 6 0 1E-09"}));
 }
 
 TEST(LumpedElements, CoupledInductorPairNamesTheSecondFirst)
@@ -442,7 +472,7 @@ struct coupling_case {
 
 class CouplingPosition : public ::testing::TestWithParam<coupling_case> {};
 
-TEST_P(CouplingPosition, WritesTheCoefficientOrTheMutualInductance)
+TEST_P(CouplingPosition, WritesTheCoefficient)
 {
     const coupling_case& t = GetParam();
     auto c = ladder({{L, P, 1e-6L}, {K, S, 1e-6L}, {L, P, t.second}});
@@ -459,7 +489,9 @@ TEST_P(CouplingPosition, WritesTheCoefficientOrTheMutualInductance)
 INSTANTIATE_TEST_SUITE_P(
     Couplings, CouplingPosition,
     ::testing::Values(coupling_case{"coefficient", false, 4e-6L, "K2 L1 L3 0.5"},
-                      coupling_case{"mutual", true, 4e-6L, "M2 L1 L3 1E-06"},
+                      // Also where the circuit shows the mutual inductance: an "M" line is a
+                      // MOSFET to ngspice.
+                      coupling_case{"mutual", true, 4e-6L, "K2 L1 L3 0.5"},
                       coupling_case{"negative_product", false, -4e-6L, nullptr},
                       coupling_case{"zero_product", false, 0.0L, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -469,9 +501,9 @@ TEST(LumpedElements, FirstPositionLeftOutForADuplicatedCompensation)
     auto c = ladder({{C, P, 1e-9L}, {L, S, 1e-6L}});
     c->ldupcomp = 1;
     const lines l = netlist(*c);
-    EXPECT_EQ(l[5], "L2 2 3 1E-06");
+    EXPECT_EQ(l[4], "L2 2 3 1E-06");
     c->compensate = 1;
-    EXPECT_EQ(netlist(*c)[5], "C1 2 0 1E-09");
+    EXPECT_EQ(netlist(*c)[4], "C1 2 0 1E-09");
 }
 
 TEST(LumpedElements, TanksInBothArms)

@@ -218,4 +218,73 @@ TEST_P(NgspiceComparison, LoadVoltageAgreesWithTheAnalysis)
 INSTANTIATE_TEST_SUITE_P(Designs, NgspiceComparison, ::testing::ValuesIn(designs()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The same netlists as the window writes them (the window's 4 digits, the program's start time
+// range so the transient covers the filter's own time scale), saved and run by `ngspice -b`
+// without a line changed: the run ends with status 0 and no complaint, both analyses run, the
+// AC load voltage is the analysis' to the 12 digits the values carry, and the transient is the
+// step response, which settles where the response at low frequency lies.
+class AsWritten : public ::testing::TestWithParam<design> {};
+
+TEST_P(AsWritten, RunsInBatchModeWithBothAnalyses)
+{
+    if (find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    const design& d = GetParam();
+    const std::unique_ptr<circuit> c = d.build();
+    c->param.sigdig = 4;
+    netlist_graph_range range;
+    range.Minf = 2.0 * M_PI * d.f_lo;
+    range.Maxf = 2.0 * M_PI * d.f_hi;
+    range.Mint = 0.0;
+    range.Maxt = 1e-8;
+    range.time_range_chosen = false;
+    std::vector<std::string> netlist;
+    write_netlist_analysis(*c, range, netlist);
+    std::string text;
+    for (const std::string& l : netlist) text += l + "\n";
+    const auto [a, b] = load_nodes(*c, netlist);
+    ASSERT_GT(a, 0);
+
+    const batch_run run = run_as_written(text);
+    EXPECT_EQ(run.status, 0) << run.log << text;
+    EXPECT_EQ(complaint_lines(run.log), std::vector<std::string>{}) << text;
+    const raw_plot* ac = run.plot("AC");
+    const raw_plot* tran = run.plot("Transient");
+    ASSERT_NE(ac, nullptr) << run.log;
+    ASSERT_NE(tran, nullptr) << run.log;
+    const auto* f = ac->vector("frequency");
+    const auto* va = ac->vector("v(" + std::to_string(a) + ")");
+    const auto* vb = b != 0 ? ac->vector("v(" + std::to_string(b) + ")") : nullptr;
+    ASSERT_TRUE(f && va && (b == 0 || vb)) << text;
+    const long double drive =
+        c->src == 'I' ? (c->rg == 0.0L ? 1.0L / c->rl : (c->rg + c->rl) / (c->rg * c->rl)) : 1.0L;
+    const long double scale = c->src == 'I' ? drive * c->rl : 1.0L;
+    double worst = 0.0;
+    for (std::size_t k = 0; k < f->size(); ++k) {
+        const complexl h = c->transfer_at(2.0L * pi * (*f)[k].real());
+        const std::complex<double> mine(static_cast<double>(h.re * scale), static_cast<double>(h.im * scale));
+        const std::complex<double> got = (*va)[k] - (vb ? (*vb)[k] : 0.0);
+        const double size = std::max(std::abs((*va)[k]), vb ? std::abs((*vb)[k]) : 0.0);
+        worst = std::max(worst, std::abs(mine - got) / std::max(std::abs(mine), size));
+    }
+    EXPECT_LE(worst, 1e-9) << d.name;
+
+    // The step response: 20 periods of the lowest band edge, settled to the low-frequency
+    // response (0 for a band pass) within 2 % of its largest swing.
+    const auto* t = tran->vector("time");
+    const auto* ta = tran->vector("v(" + std::to_string(a) + ")");
+    const auto* tb = b != 0 ? tran->vector("v(" + std::to_string(b) + ")") : nullptr;
+    ASSERT_TRUE(t && ta && (b == 0 || tb)) << text;
+    EXPECT_NEAR(t->back().real(), 20.0 / (c->param.cutfr / (2.0 * M_PI)), 1e-9 * t->back().real());
+    double swing = 0.0, last = 0.0;
+    for (std::size_t k = 0; k < t->size(); ++k) {
+        last = (*ta)[k].real() - (tb ? (*tb)[k].real() : 0.0);
+        swing = std::max(swing, std::abs(last));
+    }
+    const complexl dc = c->transfer_at(1e-6L * static_cast<long double>(c->param.cutfr));
+    EXPECT_NEAR(last, static_cast<double>(dc.re * scale), 0.02 * swing) << d.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, AsWritten, ::testing::ValuesIn(designs()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

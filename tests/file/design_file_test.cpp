@@ -277,6 +277,16 @@ TEST_F(FailureTailTest, CopiesEveryIniFileInNameOrderByteForByte) {
               "\n\n\n*** ini_file_name=registry.ini ***\na=1\r\nb=2");
 }
 
+// A settings file beyond the reader's bound is left out like one that cannot be opened: the
+// support file never grows by hundreds of megabytes.
+TEST_F(FailureTailTest, AFileBeyondTheReadersBoundIsLeftOut) {
+    std::ofstream(dir_ / "calvera.ini", std::ios::binary) << "Order=3\n";
+    std::ofstream(dir_ / "sonnetoptions.ini", std::ios::binary) << "";
+    std::filesystem::resize_file(dir_ / "sonnetoptions.ini", std::uintmax_t{300} << 20);
+    EXPECT_EQ(failure_report_tail(7, dir_.string() + "/"),
+              "ENDOFDATA=1\nifailpont=7\n\n\n\n*** ini_file_name=calvera.ini ***\nOrder=3\n");
+}
+
 TEST_F(FailureTailTest, AMissingFolderGivesTheTwoKeysOnly) {
     EXPECT_EQ(failure_report_tail(3, (dir_ / "missing").string()), "ENDOFDATA=1\nifailpont=3\n");
 }

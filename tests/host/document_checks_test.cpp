@@ -100,6 +100,11 @@ TEST(DocumentChecks, PortNumbersAndMeasurements) {
         {"twice", 1, 1, "DB(|S(1,1)|)", {"port 1 twice"}},
         {"measurement", 1, 2, "DB(|S(3,1)|)", {"DB(|S(3,1)|) of 2 ports"}},
         {"port 0", 0, 2, "VSG", {"port 0 of 2"}},
+        // Numbers no synthesis writes, as a hand-edited project may hold them.
+        {"nan", std::numeric_limits<double>::quiet_NaN(), 2, "VSG", {"port nan of 2"}},
+        {"inf", 1, std::numeric_limits<double>::infinity(), "VSG", {"port inf of 2"}},
+        {"half", 1.5, 2, "VSG", {"port 1.5 of 2"}},
+        {"huge", 1, 1e300, "VSG", {"port 1e+300 of 2"}},
     };
     for (const auto& c : cases) {
         recorded_document d = two_port();

@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -81,20 +84,60 @@ protected:
     fs::path folder() const { return fs::path(scratch.path()) / "Pellarin" / "Host"; }
 };
 
+// Names to file names one to one: no two names share a file (an earlier mapping gave "a/b" and
+// "a_b" the same one), none starts with "-" or "." and none is cut to collide with another.
 TEST(DocumentHostNames, SafeFileNames) {
     const struct {
         std::string name, file;
     } cases[] = {
         {"Pellarin Filter", "Pellarin Filter"},
-        {"../../etc/passwd", ".._.._etc_passwd"},
-        {"a\\b", "a_b"},
-        {std::string("tab\tnew\nline\x7f", 13), "tab_new_line_"},
-        {"..", "_"},
-        {".", "_"},
-        {"", "_"},
-        {std::string(199, 'x') + "\xC3\xA9", std::string(199, 'x')},
+        {"../../etc/passwd", "%2E.%2F..%2Fetc%2Fpasswd"},
+        {"a/b", "a%2Fb"},
+        {"a_b", "a_b"},
+        {"a\\b", "a%5Cb"},
+        {"a%2Fb", "a%252Fb"},
+        {std::string("tab\tnew\nline\x7f", 13), "tab%09new%0Aline%7F"},
+        {"-rf", "%2Drf"},
+        {"a-b", "a-b"},
+        {"..", "%2E."},
+        {".", "%2E"},
+        {".hidden", "%2Ehidden"},
+        {"", "%"},
+        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+        {std::string(251, 'x'), std::string(251, 'x')},
     };
     for (const auto& c : cases) EXPECT_EQ(safe_file_name(c.name), c.file) << c.name;
+    // A base that with ".cir" would not fit a file name gets none.
+    EXPECT_EQ(safe_file_name(std::string(252, 'x')), std::nullopt);
+    EXPECT_EQ(safe_file_name(std::string(84, '/')), std::nullopt);
+    // One to one: every pair of different names has different file names.
+    std::vector<std::string> names;
+    for (const auto& c : cases) names.push_back(c.name);
+    for (const char* more : {"a%2Fb", "%", "%25", "-", "%2D", "_", "a b", "A/B"}) names.push_back(more);
+    std::map<std::string, std::string> seen;
+    for (const std::string& n : names) {
+        const std::optional<std::string> f = safe_file_name(n);
+        ASSERT_TRUE(f.has_value()) << n;
+        EXPECT_NE(f->front(), '-') << n;
+        EXPECT_NE(f->front(), '.') << n;
+        const auto [it, fresh] = seen.emplace(*f, n);
+        EXPECT_TRUE(fresh || it->second == n) << n << " and " << it->second << " share " << *f;
+    }
+}
+
+// Schematics whose names an earlier mapping gave one file each get their own netlist, and a name
+// starting with "-" gives no file name a program would take as an option.
+TEST_F(DocumentHost, EverySchematicHasItsOwnNetlistFile) {
+    document_host h(folder().string());
+    export_filter(h, "a/b", "1e-9");
+    export_filter(h, "a_b", "2e-9");
+    export_filter(h, "-rf", "3e-9");
+    EXPECT_NE(read_all(folder() / "a%2Fb.cir").find("C1 1 0 1e-09\n"), std::string::npos);
+    EXPECT_NE(read_all(folder() / "a_b.cir").find("C1 1 0 2e-09\n"), std::string::npos);
+    EXPECT_NE(read_all(folder() / "%2Drf.cir").find("C1 1 0 3e-09\n"), std::string::npos);
+    for (const auto& entry : fs::directory_iterator(folder()))
+        EXPECT_NE(entry.path().filename().string().front(), '-') << entry.path();
+    EXPECT_TRUE(notices.notices.empty());
 }
 
 TEST_F(DocumentHost, WorkLeavesTheProjectAndANetlist) {

@@ -1,6 +1,6 @@
 #pragma once
 // The design panel's sixteen picture buttons at their form sizes, and its four help images,
-// for the artwork tests (the panel's own table is in src/ui/vanter_panel.cpp).
+// for the artwork tests (the panel's own table is in src/ui/vanter/vanter_panel.cpp).
 namespace panel_art_test {
 
 struct sized_name {

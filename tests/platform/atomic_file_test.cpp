@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -186,6 +187,46 @@ TEST_F(AtomicFile, FileSizeLimitLeavesTheOldFile) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(read(path_), "old contents\n");
     EXPECT_EQ(names(), std::vector<std::string>{"calvera.ini"});
+}
+
+// A write killed before its rename leaves its temporary; the next write of the same file
+// removes those older than a day, and nothing else: not a fresh one (a write may be running),
+// not another file's, not a name of another shape, not a link or a file with a second name.
+TEST_F(AtomicFile, StaleTemporariesOfTheSameFileAreRemovedAndNothingElse) {
+    const auto age = [](const fs::path& p, time_t seconds, bool link) {
+        const timespec when[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), when, link ? AT_SYMLINK_NOFOLLOW : 0), 0) << p;
+    };
+    constexpr time_t two_days = 2 * 24 * 3600;
+    struct entry {
+        const char* name;
+        time_t age;
+        bool removed;
+    };
+    const entry files[] = {
+        {".calvera.ini.AbC123", two_days, true},   {".calvera.ini.zz9900", 25 * 3600, true},
+        {".calvera.ini.Fresh1", 3600, false},      {".calvera.ini.AbC12", two_days, false},
+        {".calvera.ini.AbC1234", two_days, false}, {".calvera.ini.AbC-12", two_days, false},
+        {"calvera.ini.AbC123", two_days, false},   {".other.ini.AbC123", two_days, false},
+        {".calvera.ini~", two_days, false},        {"notes.txt", two_days, false},
+    };
+    for (const entry& f : files) {
+        std::ofstream(dir_ / f.name) << "left";
+        age(dir_ / f.name, f.age, false);
+    }
+    // A link of the temporaries' name, and a file with a second name elsewhere in the folder.
+    std::ofstream(dir_ / "kept.txt") << "mine";
+    fs::create_symlink(dir_ / "kept.txt", dir_ / ".calvera.ini.Link00");
+    age(dir_ / ".calvera.ini.Link00", two_days, true);
+    fs::create_hard_link(dir_ / "kept.txt", dir_ / ".calvera.ini.Hard00");
+    age(dir_ / "kept.txt", two_days, false);
+
+    ASSERT_EQ(write_file_atomically(path_, "new"), "");
+    EXPECT_EQ(read(path_), "new");
+    for (const entry& f : files) EXPECT_EQ(fs::exists(fs::symlink_status(dir_ / f.name)), !f.removed) << f.name;
+    EXPECT_TRUE(fs::is_symlink(dir_ / ".calvera.ini.Link00"));
+    EXPECT_EQ(read((dir_ / ".calvera.ini.Hard00").string()), "mine");
+    EXPECT_EQ(read((dir_ / "kept.txt").string()), "mine");
 }
 
 TEST_F(AtomicFile, ReadOnlyFolderLeavesTheOldFile) {

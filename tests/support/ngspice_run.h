@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <complex>
 #include <cstdlib>
 #include <fstream>
@@ -72,18 +73,24 @@ inline constexpr int timed_out = -2;
 inline constexpr int run_timeout_ms = 60000;
 
 // Runs the program with an argument vector, its output and errors into files; the exit status.
-inline int run_program(const std::vector<std::string>& args, const std::string& out, const std::string& err)
+// `extra_environment` ("NAME=value" entries) is added to the test's own environment.
+inline int run_program(const std::vector<std::string>& args, const std::string& out, const std::string& err,
+                       const std::vector<std::string>& extra_environment = {})
 {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e) envp.push_back(*e);
+    for (const std::string& e : extra_environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return -1;
     // Waits at most `run_timeout_ms`: a simulator that loops is killed (only the child started
@@ -114,19 +121,23 @@ struct node_simulation {
     std::string log;
 };
 
+// Why a run cannot start: no ngspice, or no private folder; nullptr when it can.
+inline const char* run_missing(const std::string& program, const temp_folder& folder)
+{
+    if (program.empty()) return "ngspice not found";
+    if (folder.path().empty()) return "no temporary folder";
+    return nullptr;
+}
+
 // Runs a netlist text (ending with ".end") through ngspice with a control block that runs its
 // own analysis and writes the voltages of `nodes` (none of them ground) with 15 digits.
 inline node_simulation simulate_nodes(const std::string& netlist, const std::vector<int>& nodes)
 {
     node_simulation result;
     const std::string program = find_ngspice();
-    if (program.empty()) {
-        result.log = "ngspice not found";
-        return result;
-    }
     temp_folder folder;
-    if (folder.path().empty()) {
-        result.log = "no temporary folder";
+    if (const char* missing = run_missing(program, folder)) {
+        result.log = missing;
         return result;
     }
     const std::string cir = folder.file("netlist.cir");
@@ -205,6 +216,135 @@ double worst_ratio_difference(const node_simulation& run, Expected expected, dou
         worst = std::max(worst, std::abs(h - e) / std::max(std::abs(e), floor));
     }
     return worst;
+}
+
+// ---- a netlist run as written ------------------------------------------------------------
+
+// One analysis of a raw file: its vectors by name, each with one value per point (the real
+// part alone in a real analysis).
+struct raw_plot {
+    std::string name;  // "AC Analysis", "Transient Analysis", ...
+    std::vector<std::string> variables;
+    std::vector<std::vector<std::complex<double>>> values;  // [variable][point]
+    const std::vector<std::complex<double>>* vector(const std::string& variable) const
+    {
+        for (std::size_t i = 0; i < variables.size(); ++i)
+            if (variables[i] == variable) return &values[i];
+        return nullptr;
+    }
+};
+
+// Reads the ASCII raw file ngspice writes with -r (SPICE_ASCIIRAWFILE set): every plot in it.
+inline std::vector<raw_plot> read_ascii_raw(const std::string& text)
+{
+    std::vector<raw_plot> plots;
+    std::istringstream in(text);
+    std::string line;
+    raw_plot* p = nullptr;
+    bool complex = false;
+    std::size_t nvars = 0, npoints = 0;
+    auto value_after = [](const std::string& l) { return l.substr(l.find(':') + 1); };
+    while (std::getline(in, line)) {
+        if (line.rfind("Plotname:", 0) == 0) {
+            plots.emplace_back();
+            p = &plots.back();
+            std::string name = value_after(line);
+            name.erase(0, name.find_first_not_of(' '));
+            p->name = name;
+        } else if (p && line.rfind("Flags:", 0) == 0) {
+            complex = line.find("complex") != std::string::npos;
+        } else if (p && line.rfind("No. Variables:", 0) == 0) {
+            nvars = std::stoul(value_after(line));
+        } else if (p && line.rfind("No. Points:", 0) == 0) {
+            npoints = std::stoul(value_after(line));
+        } else if (p && line.rfind("Variables:", 0) == 0) {
+            for (std::size_t i = 0; i < nvars && std::getline(in, line); ++i) {
+                std::istringstream v(line);
+                std::string index, name;
+                v >> index >> name;
+                p->variables.push_back(name);
+            }
+            p->values.assign(nvars, {});
+        } else if (p && line.rfind("Values:", 0) == 0) {
+            for (std::size_t k = 0; k < npoints; ++k) {
+                for (std::size_t i = 0; i < nvars; ++i) {
+                    std::string word;
+                    if (i == 0) {
+                        std::string index;
+                        if (!(in >> index)) return plots;
+                    }
+                    if (!(in >> word)) return plots;
+                    double re = 0, im = 0;
+                    const std::size_t comma = word.find(',');
+                    re = std::strtod(word.c_str(), nullptr);
+                    if (complex && comma != std::string::npos) im = std::strtod(word.c_str() + comma + 1, nullptr);
+                    p->values[i].emplace_back(re, im);
+                }
+            }
+            p = nullptr;
+        }
+    }
+    return plots;
+}
+
+// A netlist run by `ngspice -b` exactly as written, in a private folder: the exit status and
+// what ngspice printed, and (from a second run of the same file with -r) every vector it saved.
+struct batch_run {
+    int status = -1;
+    std::string log;
+    std::vector<raw_plot> plots;
+    const raw_plot* plot(const std::string& name_start) const
+    {
+        for (const raw_plot& p : plots)
+            if (p.name.rfind(name_start, 0) == 0) return &p;
+        return nullptr;
+    }
+};
+
+inline batch_run run_as_written(const std::string& netlist)
+{
+    batch_run result;
+    const std::string program = find_ngspice();
+    temp_folder folder;
+    if (const char* missing = run_missing(program, folder)) {
+        result.log = missing;
+        return result;
+    }
+    const std::string cir = folder.file("netlist.cir");
+    const std::string raw = folder.file("netlist.raw");
+    const std::string out = folder.file("out.txt");
+    const std::string err = folder.file("err.txt");
+    {
+        std::ofstream f(cir, std::ios::binary);
+        f << netlist;
+    }
+    result.status = run_program({program, "-b", cir}, out, err);
+    result.log = read_all(err) + read_all(out);
+    if (result.status == timed_out) result.log = "ngspice timed out (killed)\n" + result.log;
+    run_program({program, "-b", "-r", raw, cir}, "/dev/null", "/dev/null", {"SPICE_ASCIIRAWFILE=1"});
+    result.plots = read_ascii_raw(read_all(raw));
+    return result;
+}
+
+// The lines of an ngspice log that report a fault: an error, a warning, something unknown,
+// unparsed or not found. Empty for a clean run.
+inline std::vector<std::string> complaint_lines(const std::string& log)
+{
+    static const char* const marks[] = {"error", "warning", "unknown", "can't", "cannot", "could not",
+                                        "unable", "not found", "mismatch", "undefined", "aborted"};
+    std::vector<std::string> found;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string lower = line;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* m : marks)
+            if (lower.find(m) != std::string::npos) {
+                found.push_back(line);
+                break;
+            }
+    }
+    return found;
 }
 
 }  // namespace calvera::testing

@@ -14,7 +14,7 @@
 
 #include "approx/hourglass.h"
 #include "approx/zero_table.h"
-#include "ui/default_zero_sequence.h"
+#include "ui/dialogs/default_zero_sequence.h"
 #include "ladder_synthesis_support.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/forms_modal.h"
 #include "platform/services.h"
 #include "ui/control_helpers.h"
-#include "ui/main_state.h"
+#include "ui/main_window/main_state.h"
 
 namespace fs = std::filesystem;
 

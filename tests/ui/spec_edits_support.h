@@ -12,7 +12,7 @@
 #include "design/main_values.h"
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
-#include "refresh_test_support.h"
+#include "main_window/refresh_test_support.h"
 #include "ui/display_links.h"
 
 inline int continuous_regraphs = 0;

@@ -13,8 +13,8 @@
 
 #include "platform/qt_mirror.h"
 #include "platform/services.h"
-#include "ui/host_link.h"
-#include "ui/main_window.h"
+#include "ui/host_export/host_link.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
 #include "ui/program.h"
 

@@ -27,7 +27,7 @@ bool compute_coupled_pair(tseg& g, const tsub& sub, const param& p)
     const long double H = sub.total_height();
     long double modes[5] = {g.Ze, g.Zo, g.sqere, g.sqero, 1.0L};
     long double junction[2] = {g.cap, g.viaind};
-    line_solver_hook(modes, g.segWid / H, g.segGap / H, junction, g.iport, sub);
+    line_solver_hook(modes, g.segWid / H, g.segGap / H, junction, g.iport, sub, p.cutfr);
     g.Ze = modes[0], g.Zo = modes[1], g.sqere = modes[2], g.sqero = modes[3];
     g.cap = junction[0], g.viaind = junction[1];
     g.Ve = light_speed / g.sqere;

@@ -1,8 +1,11 @@
 #include "ui/circuit_windows/circuit_window_common.h"
 
-#include "ui/main_state.h"
-#include "ui/main_window.h"
-#include "ui/orvex_page.h"
+#include "design/main_values.h"
+#include "numeric/number_text.h"
+#include "ui/host_export/orvex_page.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
+#include "ui/settings/settings_defaults.h"
 #include "ui/permanent_forms.h"
 
 namespace circuit_windows {
@@ -11,6 +14,19 @@ std::vector<std::string> combo_items(const TComboBox* combo) {
     std::vector<std::string> items;
     for (int i = 0; i < combo->Items()->Count(); ++i) items.push_back(combo->Items()->Strings(i));
     return items;
+}
+
+bool main_time_range_chosen() {
+    const char* start = calvera::ui::default_value("Mint");
+    const char* stop = calvera::ui::default_value("Maxt");
+    if (start == nullptr || stop == nullptr) return true;
+    return mint != static_cast<double>(parse_value(start)) || maxt != static_cast<double>(parse_value(stop));
+}
+
+netlist_graph_range main_netlist_range() {
+    netlist_graph_range range{minf, maxf, mint, maxt};
+    range.time_range_chosen = main_time_range_chosen();
+    return range;
 }
 
 void show_information_box(TGroupBox* box, const TControl* above) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "export/lumped_netlist.h"
 #include "platform/controls.h"
 #include "ui/circuit_windows/window_layout.h"
 
@@ -29,5 +30,11 @@ void show_information_box(TGroupBox* box, const TControl* above);
 // Closes the window's host-export page and releases it unless it is a permanent form; a failure
 // while doing so is swallowed. The reference is empty afterwards in every case.
 void release_export_page(TRef<TOrvexpage>& page);
+// Whether the main window's time range is the user's: anything but the program's start range
+// (0 to 10 ns, made for the 1 GHz start design). The netlists' transient analysis covers the
+// user's range, or else the filter's own time scale.
+bool main_time_range_chosen();
+// The main window's graph ranges for a netlist.
+netlist_graph_range main_netlist_range();
 
 }  // namespace circuit_windows

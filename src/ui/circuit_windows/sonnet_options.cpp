@@ -23,8 +23,8 @@
 #include "platform/shell_open.h"
 #include "ui/control_helpers.h"
 #include "ui/dialog_controls.h"
-#include "ui/main_state.h"
-#include "ui/error_box.h"
+#include "ui/main_window/main_state.h"
+#include "ui/dialogs/error_box.h"
 
 namespace dialog = calvera::ui::dialog;
 using calvera::file::sonnet_settings;

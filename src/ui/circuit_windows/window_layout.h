@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "platform/controls.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
 
 namespace circuit_window_layout {

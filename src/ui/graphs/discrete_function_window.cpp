@@ -5,12 +5,12 @@
 // behaviour and are shown disabled.
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "file/folder_memory.h"
 #include "graph/coefficient_texts.h"
 #include "numeric/notice.h"
 #include "numeric/poly.h"
@@ -26,10 +26,10 @@
 #include "ui/graphs/graph_window_common.h"
 #include "ui/graphs/transfer_window_freeze.h"
 #include "ui/graphs/transfer_windows.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/result_windows.h"
+#include "ui/main_window/result_windows.h"
 #include "ui/vanter/panel_targets.h"
 
 struct TGZfunc::owned {
@@ -183,13 +183,10 @@ void TGZfunc::FormCreate(TObject*) {
         const bool sc = switched_capacitor();
         GenCode->SetVisible(!sc);
         Signed->SetVisible(!sc);
+        // The folder memory names an absolute folder that exists, or nothing.
         if (!settings_folder.empty()) {
-            std::ifstream in(settings_folder + "digfildirectory.ini");
-            std::string folder;
-            if (in && std::getline(in, folder)) {
-                if (folder.size() > 199) folder.resize(199);
-                SaveC->SetInitialDir(folder);
-            }
+            const std::string folder = calvera::file::remembered_folder(settings_folder + "digfildirectory.ini");
+            if (!folder.empty()) SaveC->SetInitialDir(folder);
         }
         const int H = main_tool_row().h;
         Signed->SetHeight(format_group_height);

@@ -7,11 +7,11 @@
 #include "platform/handler_guard.h"
 #include "ui/display_links.h"
 #include "ui/graphs/pole_zero_windows.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/refresh_state.h"
-#include "ui/result_windows.h"
+#include "ui/main_window/refresh_state.h"
+#include "ui/main_window/result_windows.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "paint/chart_page.h"
 #include "platform/handler_guard.h"
 #include "ui/control_helpers.h"
-#include "ui/graph_window.h"
+#include "ui/graphs/graph_window.h"
 #include "ui/graphs/graph_window_common.h"
 #include "ui/graphs/text_printing.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/result_windows.h"
+#include "ui/main_window/result_windows.h"
 #include "ui/vanter/frequency_pane.h"
 
 using F = data_init::flag_index;
@@ -169,7 +169,9 @@ void TFreqGraf::FormPaint(TObject*) {
         Base->SetVisible(d.baseen != 0);
         mag->SetVisible(t3 || !chart);
         phase->SetVisible(t3 || !chart);
-        delay->SetVisible(!((chart && !t3) || (t3 && d.lnodelay3)));
+        // Reflection and impedance records of one trace carry no group delay.
+        const bool has_delay = t3 || d.type == data::frequency;
+        delay->SetVisible(has_delay && !((chart && !t3) || (t3 && d.lnodelay3)));
         dB->SetVisible(!chart);
         Deg->SetVisible(!chart && !t3);
         DataBox->SetColor(design_objects().active_palette.foregrcolor);

@@ -6,9 +6,9 @@
 #include "design/mode_flags.h"
 #include "paint/chart_page.h"
 #include "platform/handler_guard.h"
-#include "ui/graph_window.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/graphs/graph_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
 
 tool_row_metrics main_tool_row() {

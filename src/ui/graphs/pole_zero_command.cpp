@@ -11,10 +11,10 @@
 #include "platform/handler_guard.h"
 #include "ui/display_links.h"
 #include "ui/graphs/pole_zero_windows.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
-#include "ui/param_from_main.h"
-#include "ui/result_windows.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/param_from_main.h"
+#include "ui/main_window/result_windows.h"
 
 namespace {
 

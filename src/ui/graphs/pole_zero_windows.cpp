@@ -12,11 +12,11 @@
 #include "design/specification.h"
 #include "graph/pole_zero.h"
 #include "platform/handler_guard.h"
-#include "ui/graph_window.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/graphs/graph_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/result_windows.h"
+#include "ui/main_window/result_windows.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include "ui/graphs/graph_window_common.h"
 #include "ui/graphs/response_command_steps.h"
 #include "ui/graphs/time_window.h"
-#include "ui/main_refresh_rules.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_refresh_rules.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/result_windows.h"
+#include "ui/main_window/result_windows.h"
 
 void TMain::bind_response_commands() {
     for (TButton* b : {FreqI, FreqS, FreqT, FreqA, FreqSW, FreqZ}) b->OnClick = bind_event(this, &TMain::FreqIClick);

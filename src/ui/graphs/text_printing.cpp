@@ -4,7 +4,7 @@
 #include "platform/handler_guard.h"
 #include "platform/printer.h"
 #include "platform/system.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
 
 bool print_text_data(TMemo* memo, const std::string& title) {

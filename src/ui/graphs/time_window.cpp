@@ -12,14 +12,14 @@
 #include "paint/graphics_form.h"
 #include "platform/handler_guard.h"
 #include "ui/control_helpers.h"
-#include "ui/graph_window.h"
+#include "ui/graphs/graph_window.h"
 #include "ui/graphs/frequency_window.h"
 #include "ui/graphs/graph_window_common.h"
 #include "ui/graphs/text_printing.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/result_windows.h"
+#include "ui/main_window/result_windows.h"
 
 using F = data_init::flag_index;
 

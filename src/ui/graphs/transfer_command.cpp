@@ -18,10 +18,10 @@
 #include "ui/graphs/frequency_window.h"
 #include "ui/graphs/response_command_steps.h"
 #include "ui/graphs/transfer_windows.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
-#include "ui/param_from_main.h"
-#include "ui/result_windows.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/param_from_main.h"
+#include "ui/main_window/result_windows.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "ui/graphs/graph_window_common.h"
 #include "ui/graphs/text_printing.h"
 #include "ui/graphs/transfer_windows.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/result_windows.h"
+#include "ui/main_window/result_windows.h"
 
 namespace {
 

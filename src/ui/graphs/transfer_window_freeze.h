@@ -10,9 +10,9 @@
 #include "paint/graphics_form.h"
 #include "platform/handler_guard.h"
 #include "ui/graphs/graph_window_common.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/result_windows.h"
+#include "ui/main_window/result_windows.h"
 
 // `setup` gives the copy what it takes of this window beyond the records and the common
 // controls. A full table shows the notice and creates nothing.

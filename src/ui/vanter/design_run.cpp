@@ -19,17 +19,17 @@
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
 #include "ui/graphs/transfer_windows.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
-#include "ui/passive_command_windows.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
+#include "ui/commands/passive_command_windows.h"
 #include "ui/permanent_forms.h"
-#include "ui/refresh_state.h"
-#include "ui/result_windows.h"
+#include "ui/main_window/refresh_state.h"
+#include "ui/main_window/result_windows.h"
 #include "ui/vanter/active_view.h"
 #include "ui/vanter/panel_links.h"
 #include "ui/vanter/distributed_view.h"
 #include "ui/vanter/panel_views.h"
-#include "ui/vanter_panel.h"
+#include "ui/vanter/vanter_panel.h"
 
 namespace {
 

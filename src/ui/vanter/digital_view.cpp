@@ -7,10 +7,10 @@
 
 #include "design/design_state.h"
 #include "ui/graphs/transfer_windows.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/vanter_panel.h"
+#include "ui/vanter/vanter_panel.h"
 #include "vanter/control_mirror.h"
 #include "vanter/panel_layout.h"
 

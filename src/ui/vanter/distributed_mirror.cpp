@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "design/design_state.h"
-#include "ui/landing_frame.h"
+#include "ui/dialogs/landing_frame.h"
 #include "ui/vanter/distributed_view.h"
-#include "ui/vanter_panel.h"
+#include "ui/vanter/vanter_panel.h"
 #include "vanter/control_mirror.h"
 
 namespace {

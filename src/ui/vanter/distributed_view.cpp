@@ -12,11 +12,11 @@
 #include "platform/handler_guard.h"
 #include "platform/images.h"
 #include "ui/dialog_controls.h"
-#include "ui/landing_frame.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/dialogs/landing_frame.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/vanter_panel.h"
+#include "ui/vanter/vanter_panel.h"
 
 namespace {
 

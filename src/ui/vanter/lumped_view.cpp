@@ -11,9 +11,9 @@
 #include "platform/images.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/circuit_windows/window_layout.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/vanter_panel.h"
+#include "ui/vanter/vanter_panel.h"
 #include "vanter/control_mirror.h"
 #include "vanter/control_mirror_extra.h"
 

@@ -7,7 +7,7 @@
 #include "design/design_state.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/vanter/lumped_view.h"
-#include "ui/vanter_panel.h"
+#include "ui/vanter/vanter_panel.h"
 #include "vanter/control_mirror.h"
 #include "vanter/control_mirror_extra.h"
 

@@ -7,11 +7,11 @@
 
 #include "platform/controls_font.h"
 #include "platform/shell_open.h"
-#include "ui/about_page.h"
+#include "ui/dialogs/about_page.h"
 #include "ui/control_helpers.h"
-#include "ui/help_files.h"
-#include "ui/orvex_page.h"
-#include "ui/vanter_panel.h"
+#include "ui/dialogs/help_files.h"
+#include "ui/host_export/orvex_page.h"
+#include "ui/vanter/vanter_panel.h"
 
 namespace calvera::ui {
 

@@ -6,14 +6,14 @@
 #include "design/specification.h"
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/refresh_state.h"
-#include "ui/result_windows.h"
-#include "ui/settings_dialog.h"
-#include "ui/startup_settings.h"
-#include "ui/vanter_panel.h"
+#include "ui/main_window/refresh_state.h"
+#include "ui/main_window/result_windows.h"
+#include "ui/settings/settings_dialog.h"
+#include "ui/settings/startup_settings.h"
+#include "ui/vanter/vanter_panel.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/canvas.h"
 #include "platform/images.h"
 #include "platform/raster_image.h"
-#include "ui/vanter_panel.h"
+#include "ui/vanter/vanter_panel.h"
 
 namespace art = calvera::panel_art;
 

@@ -17,13 +17,13 @@
 #include "ui/circuit_windows/active_window.h"
 #include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/lumped_window.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/refresh_state.h"
-#include "ui/result_windows.h"
+#include "ui/main_window/refresh_state.h"
+#include "ui/main_window/result_windows.h"
 #include "ui/vanter/panel_views.h"
-#include "ui/vanter_panel.h"
+#include "ui/vanter/vanter_panel.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "numeric/notice.h"
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/vanter_panel.h"
+#include "ui/vanter/vanter_panel.h"
 #include "vanter/requirements.h"
 #include "vanter/topology_mappings.h"
 

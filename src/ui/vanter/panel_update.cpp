@@ -14,13 +14,13 @@
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
 #include "ui/control_helpers.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/refresh_state.h"
-#include "ui/settings_dialog.h"
+#include "ui/main_window/refresh_state.h"
+#include "ui/settings/settings_dialog.h"
 #include "ui/vanter/panel_rules.h"
-#include "ui/vanter_panel.h"
+#include "ui/vanter/vanter_panel.h"
 #include "vanter/panel_update.h"
 
 namespace v = calvera::vanter;

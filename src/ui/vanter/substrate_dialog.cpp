@@ -17,11 +17,11 @@
 #include "platform/handler_guard.h"
 #include "ui/control_helpers.h"
 #include "ui/dialog_controls.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/settings_dialog.h"
-#include "ui/vanter_panel.h"
+#include "ui/settings/settings_dialog.h"
+#include "ui/vanter/vanter_panel.h"
 
 namespace dialog = calvera::ui::dialog;
 

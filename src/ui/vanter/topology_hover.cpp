@@ -9,12 +9,12 @@
 #include "design/specification.h"
 #include "platform/controls_reading.h"
 #include "ui/control_helpers.h"
-#include "ui/control_set.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/control_set.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/refresh_state.h"
-#include "ui/vanter_panel.h"
+#include "ui/main_window/refresh_state.h"
+#include "ui/vanter/vanter_panel.h"
 
 namespace v = calvera::vanter;
 

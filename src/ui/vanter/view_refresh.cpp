@@ -13,18 +13,18 @@
 #include "design/mode_flags.h"
 #include "platform/handler_guard.h"
 #include "platform/images.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/refresh_state.h"
-#include "ui/result_windows.h"
+#include "ui/main_window/refresh_state.h"
+#include "ui/main_window/result_windows.h"
 #include "ui/vanter/lumped_view.h"
 #include "ui/vanter/active_view.h"
 #include "ui/vanter/distributed_view.h"
 #include "ui/vanter/digital_view.h"
 #include "ui/vanter/panel_targets.h"
 #include "ui/vanter/panel_views.h"
-#include "ui/vanter_panel.h"
+#include "ui/vanter/vanter_panel.h"
 
 namespace {
 

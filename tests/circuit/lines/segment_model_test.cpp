@@ -102,25 +102,40 @@ TEST(SegmentModel, CornerInductanceDoesNotDependOnTheDielectric)
     EXPECT_EQ(alumina.width_capacitance(0), 0.0L);
 }
 
-TEST(SegmentModel, GapWithoutCoupledLineDataIsReportedNotInfinite)
+// The gap model stands on the coupled pair of its work segment: with the coupled-line model
+// its capacitances are positive, the series one falls as the gap widens, and a gap of no
+// width or spacing is still refused.
+TEST(SegmentModel, GapCapacitancesComeFromTheCoupledPair)
 {
+    long double last = 1.0L;
+    for (long double spacing : {0.05e-3L, 0.1e-3L, 0.3e-3L, 1e-3L}) {
+        tgap gap;
+        gap.width = 0.6e-3L;
+        gap.spacing = spacing;
+        ASSERT_TRUE(gap.compute_capacitances(alumina, param())) << static_cast<double>(spacing);
+        EXPECT_GT(gap.shunt_cap, 0.0L);
+        EXPECT_GT(gap.series_cap, 0.0L);
+        EXPECT_LT(gap.series_cap, last);
+        last = gap.series_cap;
+    }
     tgap gap;
     gap.width = 0.6e-3L;
-    gap.spacing = 0.1e-3L;
-    EXPECT_FALSE(gap.compute_capacitances(alumina, param()));
-    EXPECT_EQ(gap.shunt_cap, 0.0L);
-    EXPECT_EQ(gap.series_cap, 0.0L);
     gap.spacing = 0;
     EXPECT_FALSE(gap.compute_capacitances(alumina, param()));
+    EXPECT_EQ(gap.series_cap, 0.0L);
     tseg g = line_of_width(0.6e-3L, 0.1e-3L);
     g.lgaponly = 1;
     g.Co = g.Ce = 5;
     EXPECT_TRUE(g.compute_line_model(alumina, param()));
-    EXPECT_EQ(g.Co, 0.0L);
-    EXPECT_EQ(g.Ce, 0.0L);
+    EXPECT_GT(g.Co, 0.0L);
+    EXPECT_GT(g.Ce, 0.0L);
+    EXPECT_LT(g.Co, 1e-12L);
 }
 
-TEST(SegmentModel, CoupledPairKeepsItsModeDataAndFillsItsSingleLine)
+// A coupled pair's modes come from its width and gap (coupled_models_test.cpp checks the
+// values); the pair fills its single line of the same width and, in configuration 3, the
+// open-end capacitance.
+TEST(SegmentModel, CoupledPairGetsItsModesAndFillsItsSingleLine)
 {
     tseg g = line_of_width(0.6e-3L, 0.01L);
     g.iport = 3;
@@ -130,9 +145,11 @@ TEST(SegmentModel, CoupledPairKeepsItsModeDataAndFillsItsSingleLine)
     g.sqere = 2.6L;
     g.sqero = 2.4L;
     ASSERT_TRUE(g.compute_line_model(alumina, param()));
-    EXPECT_EQ(g.Ze, 70.0L);
-    EXPECT_NEAR(static_cast<double>(g.Ce), static_cast<double>(2.6L / (70 * light_speed)), 1e-24);
-    EXPECT_NEAR(static_cast<double>(g.Co), static_cast<double>(2.4L / (36 * light_speed)), 1e-24);
+    EXPECT_NE(g.Ze, 70.0L);
+    EXPECT_GT(g.Ze, g.Zo);
+    EXPECT_GT(g.sqere, g.sqero);  // the even mode has more of its field in the dielectric
+    EXPECT_NEAR(static_cast<double>(g.Ce), static_cast<double>(g.sqere / (g.Ze * light_speed)), 1e-24);
+    EXPECT_NEAR(static_cast<double>(g.Co), static_cast<double>(g.sqero / (g.Zo * light_speed)), 1e-24);
     long double sq = 0;
     EXPECT_EQ(g.Zo1, alumina.line_impedance_at(0.6e-3L, sq));
     EXPECT_GT(g.cap, 0.0L);  // configuration 3 has open ends

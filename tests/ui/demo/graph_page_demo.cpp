@@ -19,13 +19,13 @@
 #include "design/main_values.h"
 #include "graph/freq_response.h"
 #include "graph/pole_zero.h"
-#include "ui/graph_window.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
-#include "ui/param_from_main.h"
+#include "ui/graphs/graph_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/param_from_main.h"
 #include "ui/permanent_forms.h"
 #include "ui/program.h"
-#include "ui/result_windows.h"
+#include "ui/main_window/result_windows.h"
 
 namespace {
 

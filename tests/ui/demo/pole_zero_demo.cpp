@@ -8,10 +8,10 @@
 #include <string>
 
 #include "ui/graphs/pole_zero_windows.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
 #include "ui/program.h"
-#include "ui/result_windows.h"
+#include "ui/main_window/result_windows.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

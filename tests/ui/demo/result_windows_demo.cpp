@@ -12,10 +12,10 @@
 #include <string>
 
 #include "platform/canvas.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
 #include "ui/program.h"
-#include "ui/result_windows.h"
+#include "ui/main_window/result_windows.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "design/graph_records.h"
 #include "design/mode_flags.h"
 #include "ui/graphs/frequency_window.h"
-#include "ui/main_state.h"
+#include "ui/main_window/main_state.h"
 #include "ui/vanter/frequency_pane.h"
 #include "ui/vanter/panel_views.h"
-#include "ui/vanter_panel.h"
+#include "ui/vanter/vanter_panel.h"
 #include "../ui_test_support.h"
 #include "panel_fixture.h"
 

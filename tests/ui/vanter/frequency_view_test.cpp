@@ -15,11 +15,11 @@
 #include "platform/images.h"
 #include "ui/circuit_windows/active_window.h"
 #include "ui/graphs/frequency_window.h"
-#include "ui/main_state.h"
+#include "ui/main_window/main_state.h"
 #include "ui/vanter/active_view.h"
 #include "ui/vanter/frequency_pane.h"
 #include "ui/vanter/panel_views.h"
-#include "ui/vanter_panel.h"
+#include "ui/vanter/vanter_panel.h"
 #include "../ui_test_support.h"
 #include "panel_fixture.h"
 

@@ -21,13 +21,14 @@
 #include "platform/handler_guard.h"
 #include "platform/images.h"
 #include "platform/printer.h"
+#include "ui/circuit_windows/circuit_window_common.h"
 #include "ui/circuit_windows/lumped_window.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
 #include "ui/vanter/lumped_view.h"
 #include "ui/vanter/panel_views.h"
-#include "ui/vanter_panel.h"
+#include "ui/vanter/vanter_panel.h"
 #include "panel_fixture.h"
 
 namespace {
@@ -318,7 +319,7 @@ TEST_F(LumpedViewTest, TheNetlistPanelShowsTheWorkingCircuitsNetlist) {
     EXPECT_TRUE(view().NetBox->Visible());
     EXPECT_TRUE(view().DataNet->Visible());
     std::vector<std::string> expected;
-    write_netlist_analysis(*w->Working, netlist_graph_range{minf, maxf, mint, maxt}, expected);
+    write_netlist_analysis(*w->Working, circuit_windows::main_netlist_range(), expected);
     ASSERT_EQ(view().DataNet->Lines()->Count(), static_cast<int>(expected.size()));
     for (int i = 0; i < view().DataNet->Lines()->Count(); ++i) EXPECT_EQ(view().DataNet->Lines()->Strings(i), expected[i]);
     // Copy puts the same text on the clipboard; Close closes the box in both.

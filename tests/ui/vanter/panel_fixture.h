@@ -4,7 +4,7 @@
 
 #include "design/mode_flags.h"
 #include "platform/controls_reading.h"
-#include "ui/vanter_panel.h"
+#include "ui/vanter/vanter_panel.h"
 #include "../ui_test_support.h"
 
 class VanterPanelFixture : public ShownMainWindowTest {

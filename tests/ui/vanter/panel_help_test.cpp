@@ -13,9 +13,9 @@
 
 #include "numeric/notice.h"
 #include "platform/qt_mirror.h"
-#include "ui/main_state.h"
+#include "ui/main_window/main_state.h"
 #include "ui/vanter/panel_help.h"
-#include "ui/vanter_panel.h"
+#include "ui/vanter/vanter_panel.h"
 #include "../ui_test_support.h"
 #include "panel_fixture.h"
 

@@ -14,10 +14,10 @@
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
 #include "platform/controls_reading.h"
-#include "ui/main_state.h"
-#include "ui/refresh_state.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/refresh_state.h"
 #include "ui/vanter/panel_links.h"
-#include "ui/vanter_panel.h"
+#include "ui/vanter/vanter_panel.h"
 #include "../ui_test_support.h"
 #include "panel_fixture.h"
 

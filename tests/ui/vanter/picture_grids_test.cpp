@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "design/mode_flags.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
-#include "ui/settings_dialog.h"
+#include "ui/settings/settings_dialog.h"
 #include "panel_fixture.h"
 #include "platform/images.h"
 

@@ -1,9 +1,9 @@
 // The topology previews and the options under the lists, on the main window's real panel.
 #include <string>
 
-#include "ui/control_set.h"
-#include "ui/main_state.h"
-#include "ui/main_window.h"
+#include "ui/main_window/control_set.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
 #include "vanter/topology_hover.h"
 #include "panel_fixture.h"
 

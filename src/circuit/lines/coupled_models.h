@@ -1,0 +1,45 @@
+#pragma once
+// Two equal strips side by side: the even- and odd-mode impedances and effective permittivities
+// of the pair from its width and gap (analysis), and the width and gap of given mode impedances
+// (synthesis).
+//
+//  - Microstrip (medium kind 2): Kirschning and Jansen (1984), static and dispersive (the P1
+//    term of the dispersion is the single strip's of their 1982 letter). Strip thickness:
+//    Hammerstad and Jensen's width increments, for the capacitances in air and with the
+//    dielectric apart, and the plate capacitance of the strip walls across the gap in the odd
+//    mode.
+//  - Stripline (kind 1): Cohn's exact zero-thickness map and his thick-strip corrections
+//    (1955), the single strip by Wheeler's formula. The medium is homogeneous: both modes have
+//    the permittivity of the dielectric.
+// Other medium kinds have no coupled-line model here.
+//
+// Measured against tools/coupled_field_solver.py (a finite-volume solution of the cross-section,
+// which meets Cohn's exact thin stripline to 0.01 %): thin microstrip pairs within 0.4 % in
+// impedance and 0.3 % in effective permittivity; strips of t/h 0.03 to 0.06 within 2.6 % in
+// impedance and 2 % in permittivity; Cohn's thick stripline within 1.7 %. The independent
+// coding of the formulas (tools/coupled_line_formulas.py) agrees to 1e-9 relative
+// (tests/circuit/lines/coupled_models_test.cpp).
+
+#include "circuit/lines/records.h"
+
+struct coupled_modes {
+    long double Ze = 0.0L, Zo = 0.0L;  // ohm, one strip against ground in each mode
+    long double ee = 1.0L, eo = 1.0L;  // effective permittivities
+};
+
+// The medium kinds with a coupled-line model: 1 stripline and 2 microstrip.
+bool coupled_kind_supported(int tsubtype);
+// The names of those kinds, for notices.
+inline constexpr const char* coupled_kinds_text = "Stripline or Microstrip (without cover)";
+
+// The modes of strips of width w and gap s (metres) on the substrate at frequency f (hertz;
+// 0 gives the static values). False, leaving `m` as it was, for another medium kind or a width,
+// gap or thickness the formulas do not take.
+bool coupled_line_modes(const tsub& sub, long double w, long double s, long double f,
+                        coupled_modes& m);
+
+// The width and gap whose modes have the impedances Ze > Zo, by Newton's method in the
+// logarithms of both; `w` and `s` carry the start (non-positive: a start of its own) and the
+// result. False, leaving both as they were, when no pair of this medium has these modes.
+bool coupled_line_dimensions(const tsub& sub, long double Ze, long double Zo, long double f,
+                             long double& w, long double& s);

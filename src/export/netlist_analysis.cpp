@@ -1,0 +1,39 @@
+// Digits and transient span of the netlists.
+
+#include "export/netlist_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+
+int netlist_value_digits(int sigdig)
+{
+    return std::max(std::clamp(sigdig, 1, 20), 12);
+}
+
+namespace {
+
+bool usable(double w) { return std::isfinite(w) && w > 0.0; }
+
+}  // namespace
+
+double netlist_slowest_frequency(const param& p)
+{
+    double w = usable(p.cutfr) ? p.cutfr : 0.0;
+    if (p.bpass || p.bstop || p.bpassN || p.bstopN) {
+        const double width = usable(p.bw2 - p.bw1) && p.bw1 > 0.0 ? p.bw2 - p.bw1 : p.bw;
+        const double lower = usable(p.bw1) ? p.bw1 : p.cutfr - p.bw / 2.0;
+        for (const double v : {lower, width})
+            if (usable(v)) w = w > 0.0 ? std::min(w, v) : v;
+    }
+    return w;
+}
+
+transient_span netlist_transient_span(const param& p, double mint, double maxt, bool range_chosen)
+{
+    if (range_chosen) return {mint, maxt};
+    const double w = netlist_slowest_frequency(p);
+    if (!usable(w)) return {mint, maxt};
+    constexpr double periods = 20.0;
+    constexpr double two_pi = 6.283185307179586;
+    return {0.0, periods * two_pi / w};
+}

@@ -1,0 +1,26 @@
+#pragma once
+// What the lumped, active, switched-capacitor and distributed netlists share of their analysis
+// cards and values: the digits a part value is written with and the span of the transient
+// analysis.
+
+#include "numeric/param.h"
+
+// A netlist is read by a simulator, not by eye: part values carry at least 12 significant
+// digits (enough to reproduce the design to far below 0.001 dB), or the window's digits when
+// it shows more (up to 20).
+int netlist_value_digits(int sigdig);
+
+// The span of the ".TRAN" card, in seconds.
+struct transient_span {
+    double start = 0.0;
+    double stop = 0.0;
+};
+
+// The main window's time range when the user chose it (`range_chosen`); otherwise about 20
+// periods of the filter's slowest frequency: the lowest band edge, for a band pass or band
+// stop also its band width, whichever is lower (the envelope of a narrow band settles with the
+// band width). A design without a usable frequency keeps the main window's range.
+transient_span netlist_transient_span(const param& p, double mint, double maxt, bool range_chosen);
+
+// The frequency (rad/s) that sets the filter's own time scale as above; 0 when there is none.
+double netlist_slowest_frequency(const param& p);

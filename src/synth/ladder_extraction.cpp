@@ -1,0 +1,852 @@
+// The extraction stage of the passive ladder synthesis: the extraction passes over Z(s) from the
+// load end with the zero-order search, the element loop and the zero sections it places.
+
+#include "synth/ladder_synthesis_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+#include "approx/main_window_controls.h"
+#include "approx/zero_table.h"
+#include "design/design_state.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/nearly_equal.h"
+#include "numeric/notice.h"
+#include "synth/response_check.h"
+#include "synth/synthesis_controls.h"
+#include "synth/zero_order.h"
+#include "synth/zero_sections.h"
+
+namespace ladder_run {
+
+// ---- extraction -------------------------------------------------------------------------------
+
+bool synthesis_run::extract()
+{
+    // Passes whose ladder is judged after the pass. Off-axis zeros of a one-sided design: the
+    // search over zero orders can hand a quadruplet a position where its section cannot be
+    // built, or (between two terminations) does not close to Z(s). A "High / Low Pass" ladder
+    // with zeros: a resonator may land outside its half. Such a pass gives no ladder and counts
+    // as out of range; the last pass that gave one is kept.
+    const bool quadruplet_passes = complex_zero_count_ > 0 && norderhi == 0;
+    bool kept = false;
+    bool kept_source_recomputed = false;
+    for (;;) {
+        pass_failed_ = false;
+        section_unbuilt_ = false;
+        tank_misplaced_ = false;
+        extraction_pass();
+        if (pass_failed_) return false;
+        if (section_unbuilt_ && !quadruplet_passes) return refuse_design(failure_level::C);
+        after_pass();
+        const bool high_low_zeros = hp_positions_ != 0 && gprzero.or > 0;
+        if (quadruplet_passes || high_low_zeros) {
+            const bool usable = !section_unbuilt_ && !tank_misplaced_ && zeros_left_ == 0 &&
+                                ncomplexzeros_ == 0 &&
+                                (!two_port_function_ || ladder_closes_to(cir_, zin_));
+            if (usable) {
+                *kept_pass_ = cir_;
+                kept_source_recomputed = source_recomputed_;
+                kept = true;
+            } else {
+                out_of_range_ = true;
+            }
+        }
+        // A further pass with another order of the zeros, while one is allowed.
+        zero_search_inputs in;
+        in.itype = zwork_.param.itype;
+        in.lapasshilo = zwork_.param.lapasshilo != 0;
+        in.zigzag = cir_.lzig != 0;
+        in.pashilo = cir_.lpashilo != 0;
+        in.auto_sequence = checked(synthesis_controls.AutoSequence);
+        in.two_sided = norderhi != 0;
+        in.swapped = swapped_;
+        for (int j = 1; j <= zerosor(); ++j)
+            if (zeroscoim(j) != 0.0L) out_of_range_ = false;
+        if (!next_zero_order(search_, in, out_of_range_, gprzero, synth_zeros)) break;
+        out_of_range_ = false;
+        zeros_left_ = gprzero.or;
+        zwork_ = zin_;
+        if (main_controls.show_busy_cursor != nullptr) main_controls.show_busy_cursor();
+    }
+    // The High / Low split takes the larger order as the low-pass half: with more high-pass
+    // order the halves do not fit the design (as for the all-pole ladders below).
+    if (hp_positions_ != 0 && gprzero.or > 0 && zin_.param.norderhi > zin_.param.norder)
+        return not_implementable();
+    if (quadruplet_passes || (hp_positions_ != 0 && gprzero.or > 0)) {
+        if (!kept) return refuse_design(failure_level::C);
+        cir_ = *kept_pass_;
+        source_recomputed_ = kept_source_recomputed;
+        zeros_left_ = ncomplexzeros_ = 0;
+    }
+    // A zero that no position took would leave the ladder without its notch.
+    if (zeros_left_ > 0 || ncomplexzeros_ > 0) return refuse_design(failure_level::C);
+    // A two-sided all-pole band ladder holds norder low-pass and norderhi high-pass elements.
+    // The expansion places at most norder high-pass elements (one after each low-pass one);
+    // a design with more cannot be built this way, and no ladder of the wrong structure is
+    // delivered.
+    if (norderhi != 0 && gprzero.or == 0) {
+        int high = 0;
+        for (int i = 1; i <= cir_.nele; ++i)
+            if ((cir_.typ[i] == circuit::capacitor) == (cir_.ori[i] == circuit::series)) ++high;
+        if (high != norderhi || cir_.nele - high != norder) return not_implementable();
+    }
+    // The zero sections of a two-sided band ladder rest on the orders the design states: a
+    // design whose orders do not match its zeros leaves a ladder of another response. The
+    // ladder must give back the impedance it was extracted from; otherwise no ladder is reported.
+    if (norderhi != 0 && gprzero.or > 0 && !realises_input_impedance()) return refuse_design(failure_level::C);
+    // Every element of an all-pole ladder is a positive, finite value; anything else means that
+    // Z(s) was not the impedance of such a ladder, and no ladder is reported.
+    for (int i = 1; i <= cir_.nele; ++i) {
+        if (cir_.typ[i] == circuit::compound) {
+            if (!std::isfinite(cir_.tl[i]) || !std::isfinite(cir_.tc[i]))
+                return refuse_design(failure_level::C);
+            continue;
+        }
+        if (!std::isfinite(cir_.siz[i])) return refuse_design(failure_level::C);
+        if (gprzero.or == 0 && !(cir_.siz[i] > 0.0L)) return refuse_design(failure_level::C);
+    }
+    end_of_search();
+    return true;
+}
+
+// Whether the extracted ladder, seen from its load end with its source resistance at the far
+// end, has the impedance Z(s) it was extracted from (at the level of a 1 ohm load). Compared as
+// reflection coefficients on a grid across the normalised band, which stay bounded at the
+// transmission zeros and at the band edges; the bound lies far above the rounding of a good
+// expansion and far below the misfit of a ladder of another response.
+bool synthesis_run::realises_input_impedance() const
+{
+    if (zin_.param.lapasshilo2 || dist_terminations || !(cir_.rl > 0.0L)) return true;
+    if (!(cir_.rg > 0.0L)) return realises_design_transfer();
+    circuit t = cir_;
+    t.nores = 1;
+    t.src = 'V';
+    t.rg = cir_.rg / cir_.rl;
+    t.rl = 1.0L;
+    const complexl one(1.0L, 0.0L);
+    // The expansion loses about a factor 8 per order; the bound stays between 1e-6 and 1e-2.
+    const long double bound = std::clamp(std::ldexp(std::numeric_limits<long double>::epsilon(), 3 * cir_.nele),
+                                         1e-6L, 1e-2L);
+    for (long double w : {0.2L, 0.45L, 0.7L, 0.85L, 0.95L, 1.0L, 1.05L, 1.2L, 1.5L, 2.2L, 5.0L}) {
+        const complexl got = t.output_impedance_at(w);
+        const complexl want = zin_.evaluate(complexl(0.0L, w));
+        const complexl rg = (got - one) / (got + one);
+        const complexl rw = (want - one) / (want + one);
+        if (!(abs(rg - rw) <= bound)) return false;
+    }
+    return true;
+}
+
+// From an ideal source Z(s) is a reactance function, and ladders with their transmission zeros
+// in other places share it: what tells them apart is the transfer. The extracted ladder, driven
+// by the ideal source at its far end (a current source when it starts with a shunt element),
+// must give the shape of the prototype's G(s) on the same grid, both taken relative to the grid
+// frequency where G is largest.
+bool synthesis_run::realises_design_transfer() const
+{
+    circuit t = cir_;
+    t.nores = 1;
+    t.rg = 0.0L;
+    t.rl = 1.0L;
+    t.src = t.ori[1] == circuit::shunt ? 'I' : 'V';
+    const long double grid[] = {0.2L, 0.45L, 0.7L, 0.85L, 0.95L, 1.0L, 1.05L, 1.2L, 1.5L, 2.2L, 5.0L};
+    long double got[std::size(grid)], want[std::size(grid)];
+    std::size_t ref = 0;
+    for (std::size_t k = 0; k < std::size(grid); ++k) {
+        got[k] = abs(t.transfer_at(grid[k]));
+        want[k] = abs(gsproto_cir.evaluate(complexl(0.0L, grid[k])));
+        if (want[k] > want[ref]) ref = k;
+    }
+    if (!(got[ref] > 0.0L) || !(want[ref] > 0.0L)) return false;
+    const long double bound = std::clamp(std::ldexp(std::numeric_limits<long double>::epsilon(), 3 * cir_.nele),
+                                         1e-6L, 1e-2L);
+    for (std::size_t k = 0; k < std::size(grid); ++k)
+        if (!(std::fabs(got[k] / got[ref] - want[k] / want[ref]) <= bound)) return false;
+    return true;
+}
+
+// One continued-fraction expansion of `zwork` from position n (load end) down to position 1.
+void synthesis_run::extraction_pass()
+{
+    cir_ = cir_start_;
+    ncomplexzeros_ = complex_zero_count_;
+    ++search_.attempts;
+    const int n = cir_.nele;
+    const bool passive = implementation.passive != 0;
+    bool first_lc = passive && !cir_.param.diplex && !cir_.param.diplex2 && cir_.lciraltori;
+    if ((cir_.param.diplex || cir_.param.diplex2) && hipas && n % 2 == 0 && !first_lc) {
+        bool off_axis = false;
+        for (int i = 1; i <= gprzero.or; ++i)
+            if (gprzero.root[i].re != 0.0L && gprzero.root[i].im != 0.0L) off_axis = true;
+        first_lc = !off_axis;
+    }
+    // The virtual element beyond the load end.
+    cir_.typ[n + 1] = first_lc ? circuit::inductor : circuit::capacitor;
+    cir_.ori[n + 1] = first_lc ? circuit::series : circuit::shunt;
+    cir_.typ[n + 2] = circuit::unset;
+    cir_.changefreqo = 0;
+    hp_budget_ = swap_pos_ = hp_positions_ = lp_positions_ = 0;
+    after_closing_ = false;
+    // Band designs: the high-pass elements to place; an off-axis zero due below the order
+    // difference takes two of them.
+    if (!dist_terminations && zin_.param.lapasshilo && zin_.param.norderhi != 0) {
+        // The High / Low Pass split: the low-pass half from the load end, then the high-pass half.
+        hp_positions_ = std::min(zin_.param.norder, zin_.param.norderhi);
+        lp_positions_ = std::max(zin_.param.norder, zin_.param.norderhi);
+    } else {
+        hp_budget_ = std::min(zin_.param.bpass ? zin_.param.norderhi : 0, zin_.param.norder);
+    }
+    if (hp_positions_ == 0 && gprzero.or > 0 && hp_budget_ != 0 && norderhi != 0 && norderhi != norder &&
+        !zwork_.param.lapasshilo) {
+        const int d = std::abs(norderhi - norder);
+        for (int j = 1; j <= gprzero.or && j < iseq_count; ++j) {
+            const complexl& r = gprzero.root[j];
+            if (r.re != 0.0L && r.im != 0.0L && gprzero.iseq[j] < d) hp_budget_ -= 2;
+        }
+    }
+    hp_budget_ = std::max(hp_budget_, 0);
+    hp_placed_ = 0;
+    origin_zeros_ = 0;
+    {
+        const polyl& pn = gsproto_cir.num;
+        long double largest = 0.0L;
+        for (int k = 0; k <= pn.or; ++k) largest = std::max(largest, std::fabs(pn.co[k]));
+        while (origin_zeros_ < pn.or && std::fabs(pn.co[origin_zeros_]) <= 1e-12L * largest) ++origin_zeros_;
+    }
+    const bool hilo2_mode =
+        zin_.param.lapasshilo2 &&
+        (zin_.param.norder % 2 == 1 ||
+         (!nearly_equal_double(zin_.param.prg, zin_.param.prl, 1e-4) && !zin_.param.lamatchz &&
+          zin_.param.prg != 0 && zin_.param.prl != 0));
+    int forced_kind = circuit::unset;
+    carry_const_ = 0;
+    const bool plain_order = norderhi == 0 || zin_.param.lapasshilo;
+    int start = n;
+    if (hilo2_mode) {
+        zwork_.num = ro.num + ro.den;
+        zwork_.den = ro.num - ro.den;
+        zwork_.param = cir_.param;
+        if (ro.param.prl == ro.param.prg) zwork_.den.co[0] = 0;
+        start = std::min(ro.num.or, n);
+        forced_kind = circuit::inductor;
+        if (zin_.param.norder % 2 == 1) zwork_.reciprocal();
+    }
+    // Off-axis zeros of a doubly terminated one-sided design: the sections of those zeros are
+    // exact only for a reactance function, which Z(s) is not. The ladder is extracted from the
+    // reactance function of its lossless two-port instead, and checked against Z(s) with its
+    // far end closed after the search.
+    two_port_function_ = !hilo2_mode && complex_zero_count_ > 0 && norderhi == 0 && !zin_.param.lapasshilo &&
+                         !is_reactance_function(zwork_);
+    if (two_port_function_) zwork_ = lossless_two_port_function(zwork_);
+    // A two-sided band design whose zeros above the band leave fewer orders at infinity than
+    // the design has at the origin: the expansion places one high-pass element after each
+    // low-pass one and has no place for the rest. Its mirror image s -> 1/s has the orders the
+    // other way round: the ladder is extracted from Z(1/s), with the zeros at 1/w, and turned
+    // back after the pass (the check of the finished ladder is against Z(s) itself).
+    mirrored_ = false;
+    if (!hilo2_mode && !two_port_function_ && norderhi != 0 && zin_.param.bpass && !zin_.param.lapasshilo &&
+        gprzero.or > 0 && complex_zero_count_ == 0 && !dist_terminations && !first_lc) {
+        const int at_infinity = gsproto_cir.den.or - gsproto_cir.num.or;
+        const poly2l m = invert_variable(zwork_);
+        if (at_infinity < origin_zeros_ && m.num.or == m.den.or + 1) {
+            mirrored_ = true;
+            zwork_ = m;
+            origin_zeros_ = at_infinity;
+            mirror_zeros();
+        }
+    }
+    bool any_tank = false;
+    for (int j = 1; j <= n; ++j)
+        if (cir_.lquadpas[j] || cir_.ltank2[j]) any_tank = true;
+    const element_loop_inputs in{start, forced_kind, first_lc, plain_order, any_tank};
+    element_loop(zwork_, zrem_, in);
+    if (mirrored_) {
+        mirror_zeros();
+        mirror_ladder();
+    }
+}
+
+// The imaginary-axis zeros at their images 1/w (an involution: a second call restores them).
+void synthesis_run::mirror_zeros()
+{
+    for (int j = 1; j <= synth_zeros.or && j < rootl::capacity; ++j) {
+        complexl& r = synth_zeros.root[j];
+        if (r.re == 0.0L && r.im != 0.0L) r.im = 1.0L / r.im;
+    }
+}
+
+// The ladder of Z(1/s) turned into the ladder of Z(s): each element the other kind with the
+// reciprocal value (x s <-> 1 / (s / x)), each resonator with L' = 1/C and C' = 1/L (tuned to
+// 1/w); orientations stay.
+void synthesis_run::mirror_ladder()
+{
+    auto reciprocal = [](long double v) { return v != 0.0L ? 1.0L / v : v; };
+    for (int j = 1; j <= cir_.nele; ++j) {
+        if (cir_.typ[j] == circuit::compound) {
+            const long double l = cir_.tl[j], c = cir_.tc[j];
+            cir_.tl[j] = reciprocal(c);
+            cir_.tc[j] = reciprocal(l);
+            if (cir_.ltank2[j]) {
+                const long double l2 = cir_.tl2[j], c2 = cir_.tc2[j];
+                cir_.tl2[j] = reciprocal(c2);
+                cir_.tc2[j] = reciprocal(l2);
+            }
+        } else if (cir_.typ[j] == circuit::capacitor || cir_.typ[j] == circuit::inductor) {
+            cir_.typ[j] = cir_.typ[j] == circuit::capacitor ? circuit::inductor : circuit::capacitor;
+            cir_.siz[j] = reciprocal(cir_.siz[j]);
+        }
+    }
+}
+
+void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inputs& in)
+{
+    const int n = cir_.nele;
+    int forced_kind = in.forced_kind;
+    bool first_lc = in.first_lc;
+    for (int i = in.start; i >= 1; --i) {
+        cir_.changefreq[i] = 0;
+        cir_.lbal[i] = 0;
+        // Series and shunt alternate, except right after the closing element of a section: the
+        // rest is still the immittance that element came from, so the next element stands in the
+        // same orientation.
+        const bool after_closing = after_closing_;
+        after_closing_ = false;
+        auto alternate = [&](int p) {
+            if (after_closing) return cir_.ori[p + 1];
+            return cir_.ori[p + 1] == circuit::series ? circuit::shunt : circuit::series;
+        };
+        if (zeros_left_ == 0 || first_lc) zr = divide(zw.num, zw.den);
+        // Kind: the forced kind, else the other kind than the neighbour towards the load.
+        if (forced_kind == circuit::capacitor || forced_kind == circuit::inductor)
+            cir_.typ[i] = static_cast<std::uint8_t>(forced_kind);
+        else if (cir_.typ[i + 1] == circuit::capacitor)
+            cir_.typ[i] = circuit::inductor;
+        else if (cir_.typ[i + 1] == circuit::inductor)
+            cir_.typ[i] = circuit::capacitor;
+        else
+            cir_.typ[i] = cir_.typ[i + 2];
+        forced_kind = circuit::unset;
+        // A zero pair (or an off-axis zero) due here: a four-position section ending at i.
+        if (!first_lc && (i >= 4 || (i == 3 && norderhi == 0 && ncomplexzeros_ > 0))) {
+            const int placed = zero_pair_section(zw, i, forced_kind, in.plain_order);
+            if (placed < 0) return;
+            if (placed > 0) {
+                first_lc = false;
+                continue;
+            }
+        }
+        // A transmission zero due here: a partial removal and a resonator at i - 1.
+        if (!first_lc && i >= 2 && (hp_positions_ == 0 || select_high_low_zero(i)) && zero_tank(zw, i)) {
+            if (hp_positions_ != 0 && !high_low_tank_fits(i)) {
+                tank_misplaced_ = true;
+                return;
+            }
+            cir_.ori[i] = alternate(i);
+            cir_.ori[i - 1] = cir_.ori[i] == circuit::series ? circuit::shunt : circuit::series;
+            if (origin_tank_kind_ != circuit::unset) forced_kind = origin_tank_kind_;
+            --i;
+            continue;
+        }
+        // Plain element: the leading coefficient of the quotient.
+        if (!is_zero_poly(zw.den)) zr = divide(zw.num, zw.den);
+        polyl& q = zr.num;
+        if (q.or == 1 && q.co[1] != 0.0L &&
+            std::fabs(q.co[0] / q.co[1]) < 0.001L)
+            q.co[0] = 0.0L;
+        cir_.siz[i] = q.or >= 0 ? q.co[q.or] : 0.0L;
+        if (i == n && q.or > 0 && std::fabs(q.co[q.or - 1]) > 1e-10L)
+            carry_const_ = q.co[q.or - 1];
+        // The source resistance from the last constant of a band design.
+        const long double q0 = q.or >= 0 ? q.co[0] : 0.0L;
+        const bool x = i == 2 && !in.plain_order && in.any_tank;
+        if ((i == 1 || (i == 2 && hp_budget_ > 0)) &&
+            ((zin_.param.norderhi != 0 && zin_.param.bpass) || x) && q0 != 0.0L) {
+            source_recomputed_ = true;
+            const long double R = dist_terminations ? TRl : static_cast<long double>(rlvalue);
+            cir_.rg = cir_.typ[i] == circuit::inductor ? std::fabs(q0 * R) : std::fabs(R / q0);
+            if (hp_positions_ != 0 && cir_.rg != 0.0L &&
+                (!cir_.param.lapasshilo2 || cir_.param.norder % 2 == 0) && lp_positions_ % 2 == 1)
+                cir_.rg = cir_.rl * cir_.rl / cir_.rg;
+        }
+        // Range flag.
+        if (cir_.typ[i] != circuit::compound &&
+            (cir_.siz[i] < value_floor_ || cir_.siz[i] > value_ceiling_))
+            out_of_range_ = true;
+        // A band design removes the pole at s = 0 after the element: the high-pass element at
+        // the next position down, the function inverted for the position after it.
+        if (high_pass_due(i, first_lc)) {
+            if (!high_pass_element(zw, zr, i, forced_kind)) return;
+            zw.invert();
+            zw.den.or = zw.num.or - 1;
+            first_lc = false;
+            continue;
+        }
+        // Orientation: series and shunt alternate.
+        cir_.ori[i] = alternate(i);
+        if (hp_positions_ != 0 && i == hp_positions_ + 1) {
+            // The switch of a High / Low Pass ladder: the rest, frequency-inverted, is extracted
+            // as a low-pass ladder and turned into the high-pass half after the pass.
+            zw.num = zr.den;
+            zw += zr.num.or >= 0 ? zr.num.co[0] : 0.0L;
+            if (lp_positions_ % 2 == 0 || (cir_.param.lapasshilo2 && cir_.param.norder % 2 == 1))
+                zw.invert();
+            zw.den.co[0] = 0.0L;
+            zw = invert_variable(zw);
+        } else {
+            // Cauer step.
+            zw.num = zw.den;
+            zw.den = zr.den;
+        }
+        // The denominator keeps one order less than the numerator, dropping whatever residue
+        // the division left in its leading coefficient.
+        zw.den.or = zw.num.or - 1;
+        first_lc = false;
+    }
+}
+
+// The four-position section of a zero pair at positions i - 3 .. i: the series inductor at i,
+// the series capacitor at i - 1, the two resonators as compound elements at i - 2 and i - 3
+// (after an admittance the dual: shunt capacitor and inductor, series resonators), and, when the
+// section spends the last high-pass element, its closing element at i - 4.
+// 1: placed (i moved to the section's last position); 0: not due here; -1: a form this
+// ladder does not build (the pass is given up).
+int synthesis_run::zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool plain_order)
+{
+    if (!((hp_budget_ > 2 && zeros_left_ > 1) || ncomplexzeros_ != 0)) return 0;
+    const bool lowpass_section = plain_order || (norderhi != 0 && hp_budget_ <= 0);
+    // Off-axis zeros of a one-sided design: the three-position section.
+    if (lowpass_section && norderhi == 0 && ncomplexzeros_ > 0) return quadruplet_section(zw, i, forced_kind);
+    // The low-pass form in two-sided designs is not built: it needs the High / Low Pass split
+    // with off-axis zeros, which the preparation refuses. An off-axis zero due here takes the
+    // double-tank section.
+    if (lowpass_section || i < 4) return 0;
+    section_values v;
+    if (!extract_zero_pair_section(zeros_left_, ncomplexzeros_, zw, cir_, i, false, v)) return 0;
+    if (v.quad_position != 0) return double_tank_section(i, forced_kind, v);
+    const int n = cir_.nele;
+    if (cir_.ltank2[i - 2]) {
+        section_unbuilt_ = true;
+        return -1;
+    }
+    cir_.typ[i - 3] = cir_.typ[i - 2] = circuit::compound;
+    cir_.siz[i] = cir_.siz[n + 2];
+    cir_.siz[i - 1] = cir_.siz[n + 1];
+    if (cir_.typ[i] == circuit::capacitor) {
+        cir_.typ[i - 1] = circuit::inductor;
+        cir_.tl[i - 2] = v.ext[2], cir_.tc[i - 2] = v.ext[1];
+        cir_.tl[i - 3] = v.ext[4], cir_.tc[i - 3] = v.ext[3];
+    } else {
+        cir_.typ[i - 1] = circuit::capacitor;
+        cir_.tl[i - 2] = v.ext[1], cir_.tc[i - 2] = v.ext[2];
+        cir_.tl[i - 3] = v.ext[3], cir_.tc[i - 3] = v.ext[4];
+    }
+    if (!out_of_range_) {
+        auto tank_out = [&](int p, bool low) {
+            return cir_.typ[p] == circuit::compound &&
+                   (low ? cir_.tl[p] < value_floor_ && cir_.tc[p] < value_floor_
+                        : cir_.tl[p] > value_ceiling_ && cir_.tc[p] > value_ceiling_);
+        };
+        auto plain_out = [&](int p, bool low) {
+            return cir_.typ[p] != circuit::compound &&
+                   (low ? cir_.siz[p] < value_floor_ : cir_.siz[p] > value_ceiling_);
+        };
+        for (bool low : {true, false})
+            if (tank_out(i - 2, low) || plain_out(i, low) || tank_out(i - 3, low) || plain_out(i - 1, low))
+                out_of_range_ = true;
+    }
+    hp_budget_ -= 2;
+    // Orientations: the series pair, the two resonators shunt (as the element beyond them).
+    cir_.ori[i] = cir_.ori[i + 1] == circuit::series ? circuit::shunt : circuit::series;
+    cir_.ori[i - 1] = cir_.ori[i];
+    cir_.ori[i - 3] = cir_.ori[i - 2] = cir_.ori[i + 1];
+    if (closing_due(i)) return close_section(zw, i, forced_kind);
+    forced_kind = hp_budget_ > 0 ? (cir_.ori[i] == circuit::series ? circuit::inductor : circuit::capacitor)
+                                 : circuit::inductor;
+    i -= 3;
+    return 1;
+}
+
+// The compound element of an off-axis zero's section at t, with its second tank, from the
+// values of the zero step: as a series branch the two tanks are parallel resonators (a1, e1 and
+// e4, e3), as a shunt branch series resonators (e1, a1 and e3, e4).
+void synthesis_run::place_double_tank(int t, bool series_branch, const section_values& v)
+{
+    const long double e1 = v.ext[1], a1 = v.ext[2], e3 = v.ext[3], e4 = v.ext[4];
+    cir_.typ[t] = circuit::compound;
+    cir_.ltank2[t] = 1;
+    if (series_branch) {
+        cir_.ori[t] = circuit::series;
+        cir_.tl[t] = a1, cir_.tc[t] = e1, cir_.tl2[t] = e4, cir_.tc2[t] = e3;
+    } else {
+        cir_.ori[t] = circuit::shunt;
+        cir_.tl[t] = e1, cir_.tc[t] = a1, cir_.tl2[t] = e3, cir_.tc2[t] = e4;
+    }
+}
+
+// The section of an off-axis zero (one of a quadruplet +-s +-jw) in a two-sided band ladder,
+// due at position i. The zero step removed a series L and C together (L s + 1/(C s) of the
+// immittance at i, the terms for which the rest vanishes at the zero) and then, from the
+// reciprocal, a branch T with its poles at the quadruplet: 1/T = 1/(a1 s) + e1 s +
+// (s/e4) / (s^2 + 1/(e3 e4)). The pair stands at i and i - 1 in the orientation of position i;
+// T is a compound element with a second tank at i - 2 in the other orientation (read as in the
+// one-sided section). The section takes four orders of the function in three positions, so one
+// position of the ladder is removed: the section and everything placed before it move down by
+// one. 1: placed (i moved to the section's last position); -1: a form this ladder does not
+// build (the pass is given up).
+int synthesis_run::double_tank_section(int& i, int& forced_kind, const section_values& v)
+{
+    // A section closed at once by the high-pass element is not built with the double tank.
+    if (hp_budget_ - 2 <= 1 && zeros_left_ > 0) {
+        section_unbuilt_ = true;
+        return -1;
+    }
+    const int n = cir_.nele;
+    const long double L = cir_.siz[n + 1];
+    const long double C = cir_.siz[n + 2];
+    // The immittance at i is an impedance when position i is a series position.
+    const bool series = cir_.ori[i + 1] != circuit::series;
+    const std::uint8_t pair_ori = series ? circuit::series : circuit::shunt;
+    cir_.typ[i] = series ? circuit::inductor : circuit::capacitor;
+    cir_.siz[i] = L;
+    cir_.ori[i] = pair_ori;
+    cir_.ltank2[i] = 0;
+    cir_.typ[i - 1] = series ? circuit::capacitor : circuit::inductor;
+    cir_.siz[i - 1] = C;
+    cir_.ori[i - 1] = pair_ori;
+    cir_.ltank2[i - 1] = 0;
+    const int t = i - 2;
+    place_double_tank(t, !series, v);
+    hp_budget_ -= 2;
+    // One position less: the section and the positions above it move down by one, the
+    // virtual element beyond the load end with them.
+    if (t - 1 < 1 || !cir_.shift_element_arrays(t - 1, 1)) {
+        section_unbuilt_ = true;
+        return -1;
+    }
+    cir_.copy_position(cir_.nele + 1, cir_.nele + 2);
+    cir_.typ[cir_.nele + 2] = circuit::unset;
+    // The rest is an immittance of the kind the section started from.
+    forced_kind = hp_budget_ > 0 ? (series ? circuit::inductor : circuit::capacitor) : circuit::inductor;
+    i = t - 1;
+    return 1;
+}
+
+// A section that spends the last of the high-pass budget while zeros are still to come is
+// closed at once: the pole at s = 0 that the rest keeps goes to the element right after the
+// resonators. Designs entered as Butterworth or Chebyshev I with added zeros keep the ordinary
+// order far enough from the source end.
+bool synthesis_run::closing_due(int i) const
+{
+    if (hp_budget_ > 1 || zeros_left_ <= 0) return false;
+    const bool kept_open = (cir_.ltank2[i - 2] || i >= std::min(norder, norderhi) + 6) && norderhi != 0 &&
+                           i > std::abs(norderhi - norder) && (cir_.param.itype == 2 || cir_.param.itype == 3);
+    return !kept_open;
+}
+
+// The closing element of a section ending at i - 3: the pole of the rest at s = 0, removed whole
+// from the same immittance as the section's series pair, as a series capacitor (a shunt inductor
+// in the dual orientation) at i - 4. The rest keeps its kind, so the element after it stands in
+// the same orientation and takes the pole at infinity: the two are swapped after the pass, so
+// that the plain element comes first as after every other section. Without a position for the
+// closing element no ladder is given; without the pole the design is not implementable.
+int synthesis_run::close_section(poly2l& zw, int& i, int& forced_kind)
+{
+    const int t = i - 3;
+    if (!high_pass_due(t, false)) {
+        section_unbuilt_ = true;
+        return -1;
+    }
+    --hp_budget_;
+    ++hp_placed_;
+    const int p = t - 1;
+    // The checks of every high-pass element: a rest without the pole cannot give it.
+    long double k = 0.0L;
+    if (std::fabs(zw.den.co[0]) <= 0.1L) {
+        zw.den.co[0] = 0.0L;
+        rootl origin;
+        origin.clear(1);
+        origin.val = 1;
+        const poly2l term = zw.split_off_poles(origin);
+        k = term.num.or >= 0 ? term.num.co[term.num.or] : 0.0L;
+    }
+    if (!(std::fabs(static_cast<double>(k)) >= 1e-10) || !std::isfinite(k)) {
+        not_implementable();
+        pass_failed_ = true;
+        return -1;
+    }
+    cir_.ori[p] = cir_.ori[t] == circuit::series ? circuit::shunt : circuit::series;
+    cir_.typ[p] = cir_.ori[p] == circuit::series ? circuit::capacitor : circuit::inductor;
+    cir_.siz[p] = 1.0L / k;
+    zw.den.or = zw.num.or - 1;
+    forced_kind = cir_.typ[p] == circuit::capacitor ? circuit::inductor : circuit::capacitor;
+    after_closing_ = true;
+    swap_pos_ = p - 1;
+    i = p;
+    return 1;
+}
+
+// The section of an off-axis zero (one of a quadruplet +-s +-jw) in a one-sided ladder, due at
+// position i. The zero step removes two plain elements and then a branch whose immittance T has
+// its poles at the quadruplet; 1/T = 1/(a1 s) + e1 s + (s/e4) / (s^2 + 1/(e3 e4)) is a compound
+// element with a second tank (some of its values negative: no ladder of positive elements has
+// zeros off the axis). Each value is placed by the immittance it was removed from: a term v s
+// of an impedance is a series inductor v, of an admittance a shunt capacitor v; a T of an
+// impedance is a series compound (a1 and e1 the parallel inductor and capacitor, e4 and e3 the
+// series pair), of an admittance a shunt compound (e1 and a1 in series, the tank e3 || e4).
+// The step keeps the degree count: the three positions i, i - 1, i - 2 take three orders of the
+// function. 1: placed (i moved to the section's last position); 0: not due here; -1: the step
+// realised something other than an off-axis zero (the pass is given up).
+int synthesis_run::quadruplet_section(poly2l& zw, int& i, int& forced_kind)
+{
+    const int n = cir_.nele;
+    // The form of the first stage as the zero step chooses it: series term first (X) at one
+    // position, the reciprocal's term first (Y) elsewhere. The two-port of a doubly terminated
+    // design takes Y everywhere: after an X section the ladder still has the reactance function
+    // at the load end, but its far end shows modes of its own, and no far-end termination gives
+    // Z(s) back.
+    const int zeros_before = zeros_left_;
+    const int quads_before = ncomplexzeros_;
+    // The section's pole set +-s +-jw is that of a reactance function (a singly terminated
+    // design, or the two-port of a doubly terminated one); any other immittance has only the
+    // right-half-plane pair there, and the section would not reproduce the design: no ladder.
+    if (!is_reactance_function(zw)) {
+        section_unbuilt_ = true;
+        return -1;
+    }
+    section_values v;
+    v.reciprocal_first = two_port_function_;
+    if (!extract_zero_pair_section(zeros_left_, ncomplexzeros_, zw, cir_, i, true, v)) return 0;
+    if (v.quad_position == 0 || ncomplexzeros_ != quads_before - 1) {
+        section_unbuilt_ = true;
+        return -1;
+    }
+    const bool form_x = !v.reciprocal_first && i == 2 * (zeros_before - quads_before) + 4 * quads_before &&
+                        (!zwork_.param.lapasshilo || zwork_.param.norderhi == 0);
+    // The immittance at i is an impedance when position i is a series position.
+    const bool k_series = cir_.ori[i + 1] != circuit::series;
+    auto place_plain = [&](int p, bool series, long double value) {
+        cir_.typ[p] = series ? circuit::inductor : circuit::capacitor;
+        cir_.ori[p] = series ? circuit::series : circuit::shunt;
+        cir_.siz[p] = value;
+        cir_.ltank2[p] = 0;
+    };
+    // Form X: L from the immittance, C from its reciprocal, T from the immittance again; three
+    // new positions for three orders of the function.
+    // Form Y: C from the reciprocal, that is in the orientation of the element placed just
+    // before (and of its kind: both are the s term of the same immittance), so it adds to that
+    // element; then L from the immittance and T from the reciprocal: two new positions for the
+    // two orders the step takes. At the load end there is no element to add to: no ladder.
+    const long double L = form_x ? cir_.siz[n + 2] : cir_.siz[n + 1];
+    const long double C = form_x ? cir_.siz[n + 1] : cir_.siz[n + 2];
+    const bool first_series = form_x ? k_series : !k_series;
+    int t = i - 2;
+    if (form_x) {
+        place_plain(i, first_series, L);
+        place_plain(i - 1, !first_series, C);
+    } else {
+        const std::uint8_t kind = first_series ? circuit::inductor : circuit::capacitor;
+        if (i == n || cir_.typ[i + 1] != kind || cir_.ori[i + 1] != (first_series ? circuit::series : circuit::shunt)) {
+            section_unbuilt_ = true;
+            return -1;
+        }
+        cir_.siz[i + 1] += C;
+        place_plain(i, !first_series, L);
+        t = i - 1;
+    }
+    place_double_tank(t, first_series, v);
+    // The rest is the immittance of the other orientation than the section's last branch.
+    forced_kind = cir_.ori[t] == circuit::series ? circuit::capacitor : circuit::inductor;
+    // The zero step left the rest in zw, ready for the next position (no Cauer step here).
+    i = t;
+    return 1;
+}
+
+// "Circuit is not implementable", with the hint at the High/Low Pass option when neither
+// high/low form is in use; then the failure exit.
+bool synthesis_run::not_implementable()
+{
+    if (!cir_.param.lapasshilo && !cir_.param.lapasshilo2 && implementation.passive) {
+        notify("Error!", "Circuit is not implementable", "Try the High/Low Pass Option");
+    } else {
+        show_notice("Error!", "Circuit is not implementable");
+        notice_shown = 1;
+    }
+    fail_ladder_synthesis(saved_, failure_level::B, zin_, cir_, dual_);
+    return false;
+}
+
+bool synthesis_run::high_pass_due(int i, bool first_lc) const
+{
+    const int n = cir_.nele;
+    return (ncomplexzeros_ == 0 || norderhi != 0) && !first_lc && hp_budget_ > 0 && i > 1 &&
+           (rgvalue != 0 || n % 2 == 0 || i < n);
+}
+
+// The high-pass element below the low-pass element at i: the pole of the remainder at s = 0,
+// removed whole, as the other kind in the same orientation (a series capacitor or a shunt
+// inductor stores its reciprocal). A remainder without that pole cannot give the element: the
+// run ends with "Circuit is not implementable".
+bool synthesis_run::high_pass_element(poly2l& zw, poly2l& zr, int& i, int& forced_kind)
+{
+    cir_.ori[i] = cir_.ori[i + 1] == circuit::series ? circuit::shunt : circuit::series;
+    --hp_budget_;
+    ++hp_placed_;
+    zw.num = zr.den;
+    zw += carry_const_;
+    --i;
+    bool ok = std::fabs(zw.den.co[0]) <= 0.1L;
+    if (ok) {
+        zw.den.co[0] = 0.0L;
+        rootl origin;
+        origin.clear(1);
+        origin.val = 1;
+        zr = zw.split_off_poles(origin);
+        cir_.siz[i] = zr.num.or >= 0 ? zr.num.co[zr.num.or] : 0.0L;
+        cir_.ori[i] = cir_.ori[i + 1];
+        cir_.typ[i] = cir_.typ[i + 1] == circuit::inductor ? circuit::capacitor : circuit::inductor;
+        ok = std::fabs(static_cast<double>(cir_.siz[i])) >= 1e-10;
+    }
+    if (!ok) {
+        not_implementable();
+        pass_failed_ = true;
+        return false;
+    }
+    const bool series_c = cir_.typ[i] == circuit::capacitor && cir_.ori[i] == circuit::series;
+    const bool shunt_l = cir_.typ[i] == circuit::inductor && cir_.ori[i] == circuit::shunt;
+    if ((series_c || shunt_l) && cir_.siz[i] != 0.0L) cir_.siz[i] = 1.0L / cir_.siz[i];
+    forced_kind = cir_.ori[i] == circuit::series ? circuit::capacitor : circuit::inductor;
+    return true;
+}
+
+// The two-position tank of a zero due at position i: the partially removed element at i, the
+// resonator as a compound element at i - 1.
+bool synthesis_run::zero_tank(poly2l& zw, int i)
+{
+    const int n = cir_.nele;
+    if (zeros_left_ <= 0) return false;
+    if (i == n && active_ladder_diplex && lopas) return false;
+    section_values v;
+    // The pole at the origin may take a zero below the band only where the high-pass budget
+    // exceeds the zeros at the origin still to place by the two orders that zero spends.
+    const bool origin_allowed = hp_budget_ - 2 >= origin_zeros_ - hp_placed_;
+    if (!extract_zero_section(zeros_left_, zw, cir_, i, value_floor_, v, origin_allowed)) return false;
+    place_zero_tank(cir_, i, v);
+    origin_tank_kind_ = circuit::unset;
+    if (v.origin_removal) {
+        // The partial element is the other kind (a series capacitor or a shunt inductor, stored
+        // as its reciprocal); the rest keeps its pole at infinity for the element after the
+        // resonator, which takes the kind the position had. The zero below the band spends two
+        // of the high-pass orders, as in a zero-pair section.
+        origin_tank_kind_ = cir_.typ[i];
+        cir_.typ[i] = cir_.typ[i] == circuit::inductor ? circuit::capacitor : circuit::inductor;
+        cir_.siz[i] = 1.0L / cir_.siz[i];
+        hp_budget_ = std::max(hp_budget_ - 2, 0);
+    }
+    if (!out_of_range_ && !cir_.ltank2[i - 2 >= 0 ? i - 2 : 0])
+        out_of_range_ = tank_out_of_range(cir_, i, value_floor_, value_ceiling_);
+    return true;
+}
+
+// In a "High / Low Pass" ladder the low-pass half (the positions above the switch, extracted
+// first) realises the zeros above the band and the high-pass half (extracted in 1/s) those
+// below it. Where no zero has a sequence number, the zero due next is taken from the side of
+// the half at hand; false when that side has none left (no resonator here).
+bool synthesis_run::select_high_low_zero(int i)
+{
+    rootl& w = synth_zeros;
+    const int k = zeros_left_;
+    if (k < 1 || k >= iseq_count) return true;
+    const bool upper_half = i > hp_positions_;
+    auto fits = [&](int j) { return (std::fabs(w.root[j].im) > 1.0L) == upper_half; };
+    for (int j = 1; j <= k; ++j)
+        if (w.iseq[j] != 0) return true;  // the sequence numbers decide
+    if (fits(k)) return true;
+    for (int j = k - 1; j >= 1; --j)
+        if (fits(j)) {
+            std::swap(w.root[j], w.root[k]);
+            return true;
+        }
+    return false;
+}
+
+// The resonator just placed at i - 1 (its partial removal at i) lies wholly in one half and
+// realises a zero of that half's side; each half ends with a plain element, the low-pass half
+// at the switch position (whose element hands the rest over to 1/s), the high-pass half at
+// position 1 (a resonator there leaves no element for the zeros at the origin, which such a
+// design lacks). Any other placement would give a ladder of another response.
+bool synthesis_run::high_low_tank_fits(int i) const
+{
+    const complexl z = synth_zeros.root[zeros_left_ + 1];
+    if (z.re != 0.0L || z.im == 0.0L) return false;
+    const long double w = std::fabs(z.im);
+    const bool upper_half = i - 1 > hp_positions_ + 1;
+    const bool lower_half = i <= hp_positions_ && i - 1 > 1;
+    if (!(upper_half && w > 1.0L) && !(lower_half && w < 1.0L)) return false;
+    // The resonator is tuned to the zero (the high-pass half to its image 1/w in 1/s): a
+    // resonance elsewhere, off by more than the rounding of the root it was taken from, is a
+    // zero realised at another frequency.
+    const long double lc = cir_.tl[i - 1] * cir_.tc[i - 1];
+    if (!(lc > 0.0L) || !std::isfinite(lc)) return false;
+    const long double tuned = 1.0L / std::sqrt(lc);
+    const long double want = upper_half ? w : 1.0L / w;
+    return std::fabs(tuned - want) <= 1e-6L * want;
+}
+
+void synthesis_run::after_pass()
+{
+    // The high-pass half of a High / Low Pass ladder, extracted in 1/s: reciprocal values, and
+    // the other kind (or the other orientation).
+    const bool exchange_kinds =
+        lp_positions_ % 2 == 0 || (cir_.param.lapasshilo2 && cir_.param.norder % 2 == 1);
+    auto reciprocal = [](long double& v) {
+        if (v != 0.0L) v = 1.0L / v;
+    };
+    for (int j = 1; j <= hp_positions_; ++j) {
+        if (cir_.typ[j] == circuit::compound) {
+            reciprocal(cir_.tc[j]);
+            reciprocal(cir_.tl[j]);
+            if (cir_.ltank2[j]) {
+                reciprocal(cir_.tc2[j]);
+                reciprocal(cir_.tl2[j]);
+            }
+        } else {
+            reciprocal(cir_.siz[j]);
+        }
+        if (!exchange_kinds) {
+            cir_.ori[j] = cir_.ori[j] == circuit::series ? circuit::shunt : circuit::series;
+        } else if (cir_.typ[j] == circuit::compound) {
+            std::swap(cir_.tc[j], cir_.tl[j]);
+            if (cir_.ltank2[j]) std::swap(cir_.tc2[j], cir_.tl2[j]);
+        } else if (cir_.typ[j] == circuit::capacitor || cir_.typ[j] == circuit::inductor) {
+            cir_.typ[j] = cir_.typ[j] == circuit::capacitor ? circuit::inductor : circuit::capacitor;
+        }
+    }
+    if (swap_pos_ != 0) {
+        std::swap(cir_.typ[swap_pos_], cir_.typ[swap_pos_ + 1]);
+        std::swap(cir_.siz[swap_pos_], cir_.siz[swap_pos_ + 1]);
+        swap_pos_ = 0;
+    }
+}
+
+void synthesis_run::end_of_search()
+{
+    search_.rotation = 0;
+    search_.pair_a = search_.pair_b = 1;
+    if (main_controls.show_default_cursor != nullptr) main_controls.show_default_cursor();
+    const ::param& c = cir_.param;
+    const bool plain_symmetric =
+        (c.itype == 2 || c.itype == 3) && c.npass == 0 && c.norder % 2 == 1 && c.norderhi == 0 &&
+        gprzero.or == 0 && nearly_equal(cir_.rg, cir_.rl, 1e-5) && !c.lapasshilo && !c.diplex &&
+        !c.diplex2 && !c.lamatchz && !cir_.lzmode && cir_.ntabzs < 0 && cir_.ntabzl < 0;
+    if (plain_symmetric)
+        cir_.lsym = 1;
+    else
+        cir_.mark_symmetric();
+    if (cir_.lsym) cir_.symmetrize(false, true);
+}
+
+}  // namespace ladder_run

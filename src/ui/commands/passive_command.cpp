@@ -1,0 +1,252 @@
+// The "Synthesize Filter" command of the lumped page: TMain::DrawCircuitClick and its exits.
+//
+// The command runs its stages in a fixed order on one run record (synth/passive_run.h). Stages
+// that are not installed pass; the synthesis step is then one synthesize_circuits(1). Every way
+// out puts back what the run still holds: a rule exit only the bytes held from the entry, the
+// exits of the synthesis stage and the catch-all also the auto-update byte, the check boxes a
+// stage changed and the snapshot of class bytes, orders and terminations; the normal end keeps
+// what the synthesis computed in that snapshot.
+#include "ui/commands/passive_command.h"
+
+#include <string>
+
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/notice.h"
+#include "platform/controls_reading.h"
+#include "platform/services.h"
+#include "synth/passive_run.h"
+#include "synth/variant_synthesis.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/param_from_main.h"
+#include "ui/permanent_forms.h"
+#include "ui/dialogs/zeros_dialog.h"
+
+namespace {
+
+// The hourglass over every window while the variants are synthesised and judged; the default
+// cursor again on every way out of that span. The second run of the retry nests inside the first:
+// the outermost keeper alone switches.
+class busy_cursor_keeper {
+public:
+    busy_cursor_keeper() {
+        if (depth_++ == 0)
+            if (auto* s = calvera::platform::services().system) s->show_busy_cursor();
+    }
+    ~busy_cursor_keeper() {
+        if (--depth_ == 0)
+            if (auto* s = calvera::platform::services().system) s->show_default_cursor();
+    }
+    busy_cursor_keeper(const busy_cursor_keeper&) = delete;
+    busy_cursor_keeper& operator=(const busy_cursor_keeper&) = delete;
+
+private:
+    static inline int depth_ = 0;
+};
+
+bool stops(stage_answer (*stage)(passive_run&), passive_run& run) {
+    return stage != nullptr && stage(run) == stage_answer::stop;
+}
+
+void show(const notice& n) {
+    if (n.has_line2) {
+        show_notice(n.title, n.line1, n.line2);
+    } else {
+        show_notice(n.title, n.line1);
+    }
+}
+
+// The computed transfer functions are to be built again.
+void clear_transfer_validity() {
+    ks.val = 0;
+    ro.val = 0;
+    gsproto_cir.val = 0;
+    gsproto.val = 0;
+    gs.val = 0;
+}
+
+// The exit of a rule stage, after its notice: the distributed-synthesis byte is cleared; the
+// run has changed nothing that a rule exit puts back but the bytes held from the entry.
+void abort_passive_synthesis(passive_run& run) {
+    dist_terminations = 0;
+    run.put_back();
+}
+
+// The failure exits of the synthesis stage.
+void abandon(TMain& main, passive_run& run) {
+    const bool saved = run.saved_auto_update();
+    run.put_back();
+    main.AbandonDrawCircuit(saved);
+}
+
+// The synthesis stage up to the found list; false when the run ended on the way.
+bool synthesis_stage(TMain& main, passive_run& run) {
+    run.begin_synthesis_stage();
+    busy_cursor_keeper busy;
+    // The diplexer classes go straight to the prototype-failure test.
+    if (!diplex && !diplex2) {
+        if (passive_stages.synthesis_runs != nullptr) {
+            if (passive_stages.synthesis_runs(run) == stage_answer::stop) {
+                abandon(main, run);
+                return false;
+            }
+        } else {
+            synthesize_circuits(1);
+        }
+        if (run.search_ran && passive_stages.complete_variants != nullptr) passive_stages.complete_variants(run);
+        // The ladder synthesis stopped the run after its own notice.
+        if (!synthesis_ok) {
+            synthesis_ok = 1;
+            abandon(main, run);
+            return false;
+        }
+    }
+    // The prototype computation gave up after its own notice.
+    if (prototype_failed) {
+        clear_transfer_validity();
+        prototype_failed = 0;
+        abandon(main, run);
+        return false;
+    }
+    if (main.CheckStopBandZeroLimit()) {
+        gsproto.val = 0;
+        abandon(main, run);
+        return false;
+    }
+    if (passive_stages.screen_variants != nullptr) {
+        if (passive_stages.screen_variants(run) == stage_answer::stop) {
+            abandon(main, run);
+            return false;
+        }
+    } else {
+        screen_slots_with_elements(run);
+    }
+    if (passive_stages.finish_variants != nullptr) {
+        passive_stages.finish_variants(run);
+    } else {
+        list_usable_variants(run);
+    }
+    return true;
+}
+
+void run_command(TMain& main, passive_run& run) {
+    // The bytes the window stage holds while it builds windows come back on every way out.
+    run.hold(painting_suspended);
+    run.hold(creating_result_window);
+    run.hold(layout_updating);
+    run.hold(filling_result_windows);
+
+    // Guards: the main window is being created, a design read or the controls rebuilt.
+    if (layout_updating || controls_updating || startup_pending) return;
+    run.distributed = dist_terminations != 0;
+    run.retry_without_source_search = [&main, &run](bool low, bool high, bool equalize) {
+        main.RetryWithoutSourceSearch(run, low, high, equalize);
+    };
+    // A new computation pass: the specification check runs again and no notice counts yet.
+    if (!real_time_updates) {
+        spec_checked = false;
+        notice_shown = 0;
+    }
+    // The open lumped windows 1..4 already show the current design: refresh them instead.
+    if (lhavecir && !dist_terminations) {
+        int refreshed = 0;
+        if (passive_windows.refresh_lumped_window != nullptr)
+            for (int slot = 1; slot <= 4; ++slot) refreshed += passive_windows.refresh_lumped_window(slot) ? 1 : 0;
+        if (refreshed > 0) return;
+        lhavecir = 0;
+    }
+    // The message strip goes (hiding it gives the window its design height back).
+    if (main.ErrorMemo->Visible() && !real_time_updates) main.ShowErrorStrip(false);
+    // Matching mode: the matching-network branch instead of a filter.
+    if (Zmode && !dist_terminations) {
+        if (passive_stages.matching_branch != nullptr) passive_stages.matching_branch(run);
+        return;
+    }
+    // The filter path.
+    notice refusal;
+    if (multi_band_size_refused(refusal)) {
+        show(refusal);
+        abort_passive_synthesis(run);
+        return;
+    }
+    if (!dist_terminations && !gs.val) read_lumped_terminations(main.GenResistor, main.LoadResistor, rgvalue, rlvalue);
+    if (!dist_terminations) read_part_losses_from_window(main);
+    record_previous_results(run);
+    prototype_failed = 0;
+    if (stops(passive_stages.rules, run) || stops(passive_stages.side_rules, run)) {
+        abort_passive_synthesis(run);
+        return;
+    }
+    if (!synthesis_stage(main, run)) return;
+    // The result windows are built with automatic updates back on.
+    auto_update = run.saved_auto_update() ? 1 : 0;
+    // A diplexer's found channel gets its window like any other variant.
+    if (passive_windows.show_results != nullptr) passive_windows.show_results(run);
+    // The windows are set up: their digit edits compute again.
+    filling_result_windows = false;
+    if (stops(passive_stages.no_circuit_notice, run)) {
+        abandon(main, run);
+        return;
+    }
+    const bool saved = run.saved_auto_update();
+    run.finish();
+    main.FinishDrawCircuit(saved);
+}
+
+}  // namespace
+
+void TMain::DrawCircuitClick(TObject* /*Sender*/) {
+    passive_run run;
+    try {
+        run_command(*this, run);
+    } catch (...) {
+        // The failure point first, as the failure found the auto-update byte: a failure inside
+        // an automatic re-run keeps the point a callee recorded. Then the run's state goes back
+        // (so that automatic updates work again after a failure), then the report.
+        if (!auto_update || ifailpont == 0) ifailpont = passive_command_failure_point;
+        run.put_back(true);
+        clear_transfer_validity();
+        report_significant_error();
+    }
+}
+
+void TMain::AbandonDrawCircuit(bool savedAutoUpdate) {
+    dist_terminations = 0;
+    auto_update = savedAutoUpdate ? 1 : 0;
+}
+
+void TMain::FinishDrawCircuit(bool savedAutoUpdate) {
+    auto_update = savedAutoUpdate ? 1 : 0;
+    if (!dist_terminations) lhavecir = 1;
+    if (AddZeros != nullptr) write_zero_positions(AddZeros->AutoSequence, AddZeros->Zero, AddZeros->Seq);
+    if (!vanter_mode) Repaint();
+}
+
+bool TMain::CheckStopBandZeroLimit() { return check_stopband_zero_limit(); }
+
+void TMain::RetryWithoutSourceSearch(passive_run& run, bool savedLowPass, bool savedHighPass, bool savedEqualize) {
+    show_notice("WARNING", "Unable to Compute Desired Termination Resistance");
+    lopas = savedLowPass ? 1 : 0;
+    hipas = savedHighPass ? 1 : 0;
+    // Both boxes come back as this path leaves them on every way out of the run.
+    run.keep_box(Equal, savedEqualize);
+    Equal->SetChecked(savedEqualize);
+    run.keep_box(SetSource, true);
+    SetSource->SetChecked(false);
+    // The second run cannot enter the search again: "Set Src Res" is clear.
+    DrawCircuitClick(this);
+    SetSource->SetChecked(true);
+    AbandonDrawCircuit(run.saved_auto_update());
+}
+
+void write_zero_positions(const TCheckBox* auto_sequence, TEdit* const (&zero)[11], TEdit* const (&position)[11]) {
+    if (!is_checked_and_visible(auto_sequence)) return;
+    for (int k = 1; k <= 10; ++k) {
+        if (zero[k] == nullptr || position[k] == nullptr) continue;
+        if (zero[k]->Text().empty()) continue;
+        position[k]->SetText(std::to_string(iseq[k]));
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The "Synthesize Filter" command of the lumped page (TMain::DrawCircuitClick): the frame into
+// which its stages plug (synth/passive_run.h), its exits, its closing steps and its catch-all.
+// The TMain members are declared in ui/main_window/main_window.h.
+#include "platform/controls_std.h"
+
+// The command's failure point.
+inline constexpr int passive_command_failure_point = 19;
+
+// Step 3 of the closing steps: while "Auto Sequence" is checked and shown, every position edit k
+// (1..10) whose zero edit holds any text, blanks included, gets the ladder position `iseq`[k]
+// as a plain decimal number. Setting an edit's text runs its change handler when the text
+// changes, before edit k + 1 is looked at; `iseq`[k] is read when edit k is written.
+void write_zero_positions(const TCheckBox* auto_sequence, TEdit* const (&zero)[11], TEdit* const (&position)[11]);

@@ -1,0 +1,110 @@
+#pragma once
+// The result windows the main window owns: the single analysis windows, the live circuit
+// windows, the active and switched-capacitor windows, the frozen copies, the dialogs the
+// arrangement moves with them, and the two routines every result window is shown and closed
+// through.
+//
+// Every reference is a TRef: a window that a pass destroys reads as null everywhere at once,
+// so no stale pointer survives a release.
+#include <array>
+#include <cstdint>
+
+#include "platform/controls.h"
+#include "ui/graphs/frequency_window.h"
+#include "ui/graphs/time_window.h"
+#include "ui/graphs/pole_zero_windows.h"
+#include "ui/graphs/transfer_windows.h"
+#include "ui/dialogs/about_page.h"
+#include "ui/dialogs/colour_page.h"
+#include "ui/dialogs/limits_dialog.h"
+#include "ui/main_window/window_placement.h"
+#include "ui/circuit_windows/line_window.h"
+#include "ui/circuit_windows/active_window.h"
+#include "ui/circuit_windows/lumped_window.h"
+#include "ui/circuit_windows/sonnet_options.h"
+#include "ui/host_export/orvex_page.h"
+#include "ui/vanter/substrate_dialog.h"
+
+// ---- window classes ----
+// The window kinds whose own work has not landed yet are plain forms here; the passes need
+// only their visibility, Close, name and destruction. Each kind's own work replaces its line
+// with the real class.
+class TOptionsPage;  // ui/settings/options_page.h
+
+// ---- the single windows and dialogs reached through program-wide references ----
+inline TRef<TGSfunc> GSfunc;
+inline TRef<TGZfunc> GZfunc;
+inline TRef<TGSplane> GSplane;
+inline TRef<TGZplane> GZplane;
+inline TRef<TColorPage> ColorPage;
+inline TRef<TAboutPage> AboutPage;
+inline TRef<TLimits> Limits;
+inline TRef<TOptionsPage> OptionsPage;
+
+// The raise flag: normally set; a window clears it while it re-runs the views that depend on
+// it, so that show_result_window does not bring those views forward (nor restore them).
+inline constinit std::uint8_t raise_result_windows = 1;
+
+
+// ---- the tables ----
+constexpr int circuit_slots = 9;   // slots 0..8; slot 0 is the one-page panel's window
+constexpr int active_slots = 15;   // indexed by the active implementation code; 9, 13, 14 unused
+constexpr int frozen_slots = 51;   // frozen copies per window kind
+
+// TMain holds these; the per-topology active windows are named accessors of the one table.
+struct ResultWindowTables {
+    TRef<TFreqGraf> ContFreqWindow;
+    TRef<TFreqGraf> DiscFreqWindow;
+    TRef<TTimeGraf> ContTimeWindow;
+    TRef<TTimeGraf> DiscTimeWindow;
+    TRef<TFreqGraf> SParamWindow;
+
+    std::array<TRef<TCirDraw>, circuit_slots> CirDrawWindows;
+    std::array<TRef<TCirTline>, circuit_slots> CirTlineWindows;
+    std::array<TRef<TCirAct>, active_slots> CirActWindows;
+
+    TRef<TCirAct>& Thomas1Window() { return CirActWindows[0]; }
+    TRef<TCirAct>& Thomas2Window() { return CirActWindows[1]; }
+    TRef<TCirAct>& SallenKeyWindow() { return CirActWindows[2]; }
+    TRef<TCirAct>& MfbWindow() { return CirActWindows[3]; }
+    TRef<TCirAct>& ParallelBiquadWindow() { return CirActWindows[4]; }
+    TRef<TCirAct>& GicBiquadWindow() { return CirActWindows[5]; }
+    TRef<TCirAct>& AkerbergWindow() { return CirActWindows[6]; }
+    TRef<TCirAct>& LeapFrogWindow() { return CirActWindows[7]; }
+    TRef<TCirAct>& GicLadderWindow() { return CirActWindows[8]; }
+    TRef<TCirAct>& ScCascadeWindow() { return CirActWindows[10]; }
+    TRef<TCirAct>& ScParallelWindow() { return CirActWindows[11]; }
+    TRef<TCirAct>& ScLadderWindow() { return CirActWindows[12]; }
+
+    std::array<TRef<TCirDraw>, frozen_slots> FrozenCirDraw;
+    std::array<TRef<TCirTline>, frozen_slots> FrozenCirTline;
+    std::array<TRef<TFreqGraf>, frozen_slots> FrozenFreqGraf;
+    std::array<TRef<TTimeGraf>, frozen_slots> FrozenTimeGraf;
+    std::array<TRef<TGSplane>, frozen_slots> FrozenGSplane;
+    std::array<TRef<TGSfunc>, frozen_slots> FrozenGSfunc;
+    std::array<TRef<TCirAct>, frozen_slots> FrozenCirAct;
+    std::array<TRef<TGZplane>, frozen_slots> FrozenGZplane;
+    std::array<TRef<TGZfunc>, frozen_slots> FrozenGZfunc;
+};
+
+// The release rule for one reference: an empty one is left; a visible window is closed; a
+// window that is not one of the four permanent forms is then destroyed, which empties every
+// reference to it. A failure while closing still ends with the window destroyed and the
+// reference empty, and is not reported: the pass goes on with the next window.
+void release_window(TCustomForm* form);
+template <class T>
+void release_window(const TRef<T>& ref) {
+    release_window(static_cast<TCustomForm*>(ref.get()));
+}
+
+// Shows a result window, or brings it forward (and repaints it unless `keep_picture`) when it
+// is already visible. In embedded mode a newly shown window becomes a child of the main window
+// at the place it was given; in the one-page panel's mode it stays hidden (the panel's views
+// show it).
+void show_result_window(TCustomForm* form, bool keep_picture);
+
+// Closes a result window that is embedded in the main window: minimised, made a plain form and
+// closed. Any other form, and a missing one, is left alone; a failure is swallowed.
+void close_child_window(TCustomForm* form);
+
+using calvera::ui::active_window_slot;

@@ -1,0 +1,154 @@
+// The coupled-line models against the independent coding of the same publications
+// (tools/coupled_line_formulas.py, table written by tools/gen_coupled_line_table.py): coupled
+// microstrip (Kirschning-Jansen, with thickness and dispersion) and coupled stripline (Cohn),
+// the width-and-gap synthesis, the segment model that now carries a pair's modes, and the
+// medium kinds without a model.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "circuit/lines/coupled_models.h"
+#include "circuit/lines/line_models.h"
+#include "circuit/lines/records.h"
+#include "substrate_fixture.h"
+
+namespace {
+
+struct coupled_mode_row {
+    int kind;
+    long double w, s, h, t, er, f, Ze, Zo, ee, eo;
+};
+struct coupled_synthesis_row {
+    int kind;
+    long double h, t, er, f, Ze, Zo, w, s;
+};
+#include "coupled_line_table.inc"
+
+void expect_relative(long double got, long double want, long double tol, const std::string& what)
+{
+    EXPECT_LE(std::fabs(got / want - 1.0L), tol) << what << ": " << static_cast<double>(got)
+                                                 << " against " << static_cast<double>(want);
+}
+
+std::string row_text(const coupled_mode_row& r)
+{
+    return "kind " + std::to_string(r.kind) + " w/h " + std::to_string(double(r.w / r.h))
+           + " s/h " + std::to_string(double(r.s / r.h)) + " t " + std::to_string(double(r.t))
+           + " er " + std::to_string(double(r.er)) + " f " + std::to_string(double(r.f));
+}
+
+TEST(CoupledModels, EveryTableRowMeetsTheIndependentCoding)
+{
+    int rows = 0;
+    for (const coupled_mode_row& r : coupled_mode_rows) {
+        const tsub sub = substrate(r.kind, r.er, r.h, r.t);
+        coupled_modes m;
+        ASSERT_TRUE(coupled_line_modes(sub, r.w, r.s, r.f, m)) << row_text(r);
+        const std::string at = row_text(r);
+        expect_relative(m.Ze, r.Ze, 1e-9L, "Ze, " + at);
+        expect_relative(m.Zo, r.Zo, 1e-9L, "Zo, " + at);
+        expect_relative(m.ee, r.ee, 1e-9L, "ee, " + at);
+        expect_relative(m.eo, r.eo, 1e-9L, "eo, " + at);
+        EXPECT_GT(m.Ze, m.Zo) << at;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 336);
+}
+
+// A wide gap leaves two single strips: both modes meet the single strip of the medium.
+TEST(CoupledModels, AWideGapGivesTheSingleStripInBothModes)
+{
+    for (int kind : {1, 2}) {
+        const tsub sub = substrate(kind, 4.4L, 1e-3L, 0.0L);
+        coupled_modes m;
+        ASSERT_TRUE(coupled_line_modes(sub, 1e-3L, 30e-3L, 0.0L, m));
+        long double sq = 0;
+        const long double z = sub.line_impedance_at(1e-3L, sq);
+        // The stripline's single strip is Wheeler's closed form (within 0.5 % of the exact map
+        // the pair reduces to); the microstrip pair is a fit that meets its Hammerstad-Jensen
+        // strip within 0.1 % at a gap of 30 heights (measured 0.06 %).
+        const long double tol = kind == 1 ? 5e-3L : 1e-3L;
+        expect_relative(m.Ze, z, tol, "even, kind " + std::to_string(kind));
+        expect_relative(m.Zo, z, tol, "odd, kind " + std::to_string(kind));
+        expect_relative(std::sqrt(m.ee), sq, kind == 1 ? 1e-15L : 1e-3L, "even root");
+        expect_relative(std::sqrt(m.eo), sq, kind == 1 ? 1e-15L : 1e-3L, "odd root");
+    }
+}
+
+TEST(CoupledModels, SynthesisMeetsTheIndependentSolverAndItsOwnAnalysis)
+{
+    for (const coupled_synthesis_row& r : coupled_synthesis_rows) {
+        const tsub sub = substrate(r.kind, r.er, r.h, r.t);
+        const std::string at = "kind " + std::to_string(r.kind) + " Ze " + std::to_string(double(r.Ze))
+                               + " Zo " + std::to_string(double(r.Zo));
+        long double w = 0, s = 0;
+        ASSERT_TRUE(coupled_line_dimensions(sub, r.Ze, r.Zo, r.f, w, s)) << at;
+        expect_relative(w, r.w, 1e-8L, "width, " + at);
+        expect_relative(s, r.s, 1e-8L, "gap, " + at);
+        coupled_modes m;
+        ASSERT_TRUE(coupled_line_modes(sub, w, s, r.f, m));
+        expect_relative(m.Ze, r.Ze, 1e-12L, "Ze of the result, " + at);
+        expect_relative(m.Zo, r.Zo, 1e-12L, "Zo of the result, " + at);
+        // A start near the answer converges to the same pair.
+        long double w2 = 1.3L * w, s2 = 0.7L * s;
+        ASSERT_TRUE(coupled_line_dimensions(sub, r.Ze, r.Zo, r.f, w2, s2)) << at;
+        expect_relative(w2, w, 1e-10L, "width from a near start, " + at);
+    }
+}
+
+TEST(CoupledModels, UnsupportedMediaAndImpossiblePairsAreRefused)
+{
+    coupled_modes m;
+    m.Ze = 7;
+    for (int kind : {0, 3, 4, 5, 6, 21}) {
+        const tsub sub = substrate(kind, 4.4L, 1e-3L, 0.0L);
+        EXPECT_FALSE(coupled_kind_supported(kind));
+        EXPECT_FALSE(coupled_line_modes(sub, 1e-3L, 0.2e-3L, 0.0L, m)) << kind;
+        long double w = 0, s = 0;
+        EXPECT_FALSE(coupled_line_dimensions(sub, 60, 40, 0, w, s)) << kind;
+        EXPECT_EQ(w, 0.0L);
+    }
+    EXPECT_EQ(m.Ze, 7.0L);
+    const tsub ms = substrate(2, 4.4L, 1e-3L, 0.0L);
+    EXPECT_FALSE(coupled_line_modes(ms, 0.0L, 0.2e-3L, 0.0L, m));
+    EXPECT_FALSE(coupled_line_modes(ms, 1e-3L, -1.0L, 0.0L, m));
+    long double w = 0, s = 0;
+    EXPECT_FALSE(coupled_line_dimensions(ms, 40, 60, 0, w, s));    // Ze below Zo
+    EXPECT_FALSE(coupled_line_dimensions(ms, 5000, 10, 0, w, s));  // no strip has these modes
+    EXPECT_EQ(s, 0.0L);
+    const tsub thick = substrate(1, 2.2L, 1e-3L, 1e-3L);  // strip as thick as the planes' spacing
+    EXPECT_FALSE(coupled_line_modes(thick, 1e-3L, 0.2e-3L, 0.0L, m));
+}
+
+// The segment model takes a pair's modes from its width and gap (the coupled-line hook).
+TEST(CoupledModels, ACoupledSegmentGetsItsModesFromItsDimensions)
+{
+    const coupled_mode_row& r = coupled_mode_rows[2 * 20 + 1];  // er 2.2 ... a dispersive row
+    ASSERT_EQ(r.kind, 2);
+    tsub sub = substrate(2, r.er, r.h, r.t);
+    tseg g;
+    g.segtximp = 2;
+    g.iport = 3;
+    g.segWid = r.w;
+    g.segGap = r.s;
+    g.So = 0.01L;
+    param p;
+    p.cutfr = 2.0L * 3.14159265358979323846L * r.f;
+    ASSERT_TRUE(g.compute_line_model(sub, p));
+    expect_relative(g.Ze, r.Ze, 1e-9L, "Ze");
+    expect_relative(g.Zo, r.Zo, 1e-9L, "Zo");
+    expect_relative(g.sqere * g.sqere, r.ee, 1e-9L, "ee");
+    expect_relative(g.sqero * g.sqero, r.eo, 1e-9L, "eo");
+    expect_relative(g.Ve, light_speed / std::sqrt(r.ee), 1e-9L, "even velocity");
+    expect_relative(g.Vo, light_speed / std::sqrt(r.eo), 1e-9L, "odd velocity");
+    // On a medium without a model the pair keeps the modes it holds.
+    sub = substrate(3, r.er, r.h, r.t);
+    g.segtximp = 3;
+    g.Ze = 70, g.Zo = 36, g.sqere = 2.6L, g.sqero = 2.4L;
+    ASSERT_TRUE(g.compute_line_model(sub, p));
+    EXPECT_EQ(g.Ze, 70.0L);
+    EXPECT_EQ(g.sqero, 2.4L);
+}
+
+}  // namespace

@@ -1,0 +1,843 @@
+// Opening a design brings back its windows: lumped circuit windows with their circuits, captions,
+// option blocks and "Restore" states at their saved places, floating and embedded; a hidden
+// window is not written; hostile places and numbers leave every window reachable; the analysis
+// windows come back at their places; and a second save gives the same bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <cmath>
+#include <numbers>
+#include <vector>
+#include <string>
+
+#include "design/axis_scaling.h"
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "file/circuit_record.h"
+#include "file/design_reader.h"
+#include "file/window_records.h"
+#include "numeric/number_text.h"
+#include "platform/handler_guard.h"
+#include "ui/circuit_windows/lumped_window.h"
+#include "ui/commands/design_file_commands.h"
+#include "ui/commands/design_window_reopen.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
+#include "ui/commands/passive_command_windows.h"
+#include "ui/main_window/result_windows.h"
+#include "synth/ladder_synthesis_support.h"
+#include "synth/variant_synthesis.h"
+#include "../circuit_windows/lumped_window_fixture.h"
+
+using calvera::ui::current_design_text;
+using namespace ladder_test;
+
+namespace {
+
+struct window_state {
+    int left, top, width, height;
+    std::string caption;
+    bool operator==(const window_state&) const = default;
+};
+void PrintTo(const window_state& w, std::ostream* os) {
+    *os << w.left << "," << w.top << " " << w.width << "x" << w.height << " '" << w.caption << "'";
+}
+// The first line in which two texts differ, for a readable failure.
+std::string first_difference(const std::string& a, const std::string& b) {
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    const std::size_t start = a.rfind('\n', i == 0 ? 0 : i - 1);
+    const std::size_t from = start == std::string::npos ? 0 : start + 1;
+    return "'" + a.substr(from, a.find('\n', i) - from) + "' / '" + b.substr(from, b.find('\n', i) - from) + "'";
+}
+
+window_state state_of(const TCustomForm& w) { return {w.Left(), w.Top(), w.Width(), w.Height(), w.Caption()}; }
+
+// The working circuits of a window as the design file writes them: the plain, "Balance" and
+// "Balance 1" records of its plain view and its base circuit.
+std::string records_of(TCirDraw& w) {
+    std::string out;
+    circuit table[9];
+    const circuit reference[9] = {};
+    const std::uint8_t shown[9] = {0, 1};
+    for (int r : {0}) {
+        table[1] = w.record(lumped_window_rules::view_plain, r);
+        calvera::file::write_circuit_record(out, "cir", table, reference, shown);
+    }
+    table[1] = w.base_record();
+    calvera::file::write_circuit_record(out, "cir", table, reference, shown);
+    return out;
+}
+
+// The transfer of every record of the window's plain view (restore copies included) at 50
+// frequencies from a tenth of the cut-off to ten times it.
+std::vector<complexl> responses_of(TCirDraw& w) {
+    std::vector<complexl> out;
+    for (int r = 0; r < TCirDraw::role_count; ++r)
+        for (int k = 0; k < 50; ++k)
+            out.push_back(w.record(lumped_window_rules::view_plain, r).transfer_at(2.5e4L * std::pow(100.0L, k / 49.0L)));
+    return out;
+}
+
+class DesignWindowReopenTest : public LumpedWindowFixture {
+protected:
+    void TearDown() override {
+        set_embedded(false);
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        // Opened designs may have frozen graph limits; later tests of the process start unfrozen.
+        clear_frozen_graph_limits();
+        LumpedWindowFixture::TearDown();
+    }
+    // The main window's "Embedded Windows" and "Floating Windows" commands.
+    static void set_embedded(bool on) {
+        if (on && !embedded_windows) Main->EmbeddedWindows1Click(nullptr);
+        if (!on && embedded_windows) Main->FloatingWindows1Click(nullptr);
+    }
+    static TCirDraw* window(int s) { return Main->CirDrawWindows[static_cast<std::size_t>(s)].get(); }
+
+    // A 5th-order Butterworth ladder in slots 1 to 5, each slot's first element scaled by its
+    // number so that the windows are told apart; windows 2 and 5 open and moved, 3 open and then
+    // hidden.
+    void open_windows() {
+        ASSERT_NO_FATAL_FAILURE(
+            design_between(design_case{"bw5", 2, 5, 0, 1}, 50.0, 50.0, filter_class::low_pass, 2.5e5));
+        synthesize_circuits(1);
+        ASSERT_EQ(synthesis_ok, 1);
+        for (int s = 2; s <= 5; ++s)
+            for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b}) {
+                (*t)[s] = (*t)[1];
+                (*t)[s].siz[1] *= s;
+            }
+        // The balanced forms as the synthesis builds them for every found variant.
+        for (int s = 1; s <= 5; ++s) {
+            cirb[s] = circuit::prepare_display_copy(cir[s]);
+            cir_defb[s] = circuit::prepare_display_copy(cir_def[s]);
+            cir2b[s] = circuit::prepare_split_copy(cir[s], cirb[s]);
+            cir_def2b[s] = circuit::prepare_split_copy(cir_def[s], cir_defb[s]);
+        }
+        lcirinit[2].sigdig = 6;
+        lcirinit[5].zoom = 1;
+        for (int s : {2, 3, 5}) ASSERT_NE(open_lumped_window(s, s), nullptr);
+        window(2)->SetBounds(130, 170, 420, 330);
+        window(5)->SetBounds(610, 240, 380, 290);
+        window(5)->SetCaption("Edited caption of window 5");
+        window(3)->Hide();
+        Application()->ProcessMessages();
+    }
+};
+
+TEST_F(DesignWindowReopenTest, LumpedWindowsComeBackWithTheirCircuitsPlacesAndCaptionsAndWriteTheSameBytes) {
+    for (const bool embedded : {false, true}) {
+        SCOPED_TRACE(embedded ? "embedded" : "floating");
+        set_embedded(embedded);
+        ASSERT_NO_FATAL_FAILURE(open_windows());
+        const window_state two = state_of(*window(2)), five = state_of(*window(5));
+        const std::string circuits_two = records_of(*window(2)), circuits_five = records_of(*window(5));
+        const std::vector<complexl> response_two = responses_of(*window(2)), response_five = responses_of(*window(5));
+        const bool restore_five = window(5)->ResDef1->Visible();
+        const std::string saved = current_design_text(*Main);
+        for (const char* key : {"\nhcirdem[2]=", "\nhcirdem[5]=", "\nShowCircuit2=\n", "\nShowCircuit5=\n",
+                                "\nCircap5=Edited caption of window 5\n", "\nlcirinitsigdig[2]=6\n", "\nlcirinitzoom[5]=1\n",
+                                "\nCIR2=5\n", "\nCIR5=5\n", "\nresdef5="})
+            EXPECT_NE(saved.find(key), std::string::npos) << key;
+        for (const char* key : {"hcirdem[3]", "ShowCircuit3", "Circap3", "\nCIR3="}) EXPECT_EQ(saved.find(key), std::string::npos) << key;
+
+        // Another design's windows and tables, then the file.
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+        ASSERT_TRUE(Main->read_filter_file(saved));
+        Application()->ProcessMessages();
+        ASSERT_NE(window(2), nullptr);
+        ASSERT_NE(window(5), nullptr);
+        EXPECT_EQ(window(3), nullptr);
+        EXPECT_TRUE(window(2)->Visible() && window(5)->Visible());
+        EXPECT_EQ(state_of(*window(2)), two);
+        EXPECT_EQ(state_of(*window(5)), five);
+        EXPECT_EQ(window(2)->FormStyle() == fsMDIChild, embedded);
+        EXPECT_TRUE(records_of(*window(2)) == circuits_two) << first_difference(records_of(*window(2)), circuits_two);
+        EXPECT_TRUE(records_of(*window(5)) == circuits_five) << first_difference(records_of(*window(5)), circuits_five);
+        for (const auto& [s, before] : {std::pair{2, &response_two}, std::pair{5, &response_five}}) {
+            const std::vector<complexl> after = responses_of(*window(s));
+            ASSERT_EQ(after.size(), before->size());
+            for (std::size_t k = 0; k < after.size(); ++k) {
+                EXPECT_EQ(after[k].re, (*before)[k].re) << s << " " << k;
+                EXPECT_EQ(after[k].im, (*before)[k].im) << s << " " << k;
+            }
+        }
+        EXPECT_EQ(lcirinit[2].sigdig, 6);
+        EXPECT_EQ(lcirinit[5].zoom, 1);
+        EXPECT_EQ(window(2)->WindowNumber, 2);
+        EXPECT_EQ(window(5)->ResDef1->Visible(), restore_five);
+        EXPECT_EQ(controls_updating, 0);
+        EXPECT_EQ(painting_suspended, 0);
+        const std::string again = current_design_text(*Main);
+        EXPECT_TRUE(again == saved) << first_difference(again, saved);
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+    }
+}
+
+TEST_F(DesignWindowReopenTest, AWindowWithoutASavedHeightGoesToTheCascadeAndHostilePlacesStayReachable) {
+    ASSERT_NO_FATAL_FAILURE(open_windows());
+    const std::string saved = current_design_text(*Main);
+    struct row {
+        const char* name;
+        std::string height, width, top, left;
+    };
+    const row rows[] = {
+        {"no saved height", "0", "400", "50", "50"},
+        {"far below and right", "300", "400", "2147483647", "2147483647"},
+        {"far above and left", "300", "400", "-2147483648", "-2147483648"},
+        {"huge size", "2147483647", "2147483647", "0", "0"},
+        {"negative size", "-5", "-5", "10", "10"},
+    };
+    for (const bool embedded : {false, true}) {
+        set_embedded(embedded);
+        for (const row& r : rows) {
+            SCOPED_TRACE(std::string(r.name) + (embedded ? " embedded" : " floating"));
+            std::string text = saved;
+            const auto put = [&text](const std::string& key, const std::string& value) {
+                const std::size_t at = text.find("\n" + key + "=");
+                ASSERT_NE(at, std::string::npos) << key;
+                const std::size_t end = text.find('\n', at + 1);
+                text.replace(at + 1, end - at - 1, key + "=" + value);
+            };
+            put("hcirdem[2]", r.height);
+            put("wcirdem[2]", r.width);
+            put("tcirdem[2]", r.top);
+            put("lcirdem[2]", r.left);
+            for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+            ASSERT_TRUE(Main->read_filter_file(text));
+            Application()->ProcessMessages();
+            TCirDraw* w = window(2);
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->Visible());
+            EXPECT_GT(w->Width(), 0);
+            EXPECT_GT(w->Height(), 0);
+            if (embedded) {
+                // At least 200 pixels of it inside the main window's embedding area.
+                EXPECT_GE(std::min(w->Left() + w->Width(), Main->ClientWidth()) - std::max(w->Left(), 0), 200);
+                EXPECT_GE(std::min(w->Top() + w->Height(), Main->ClientHeight()) - std::max(w->Top(), 0), 200);
+            } else {
+                const TScreen& s = *Screen();
+                EXPECT_GE(std::min(w->Left() + w->Width(), s.DesktopLeft() + s.DesktopWidth()) -
+                              std::max(w->Left(), s.DesktopLeft()),
+                          200);
+                EXPECT_GE(std::min(w->Top() + w->Height(), s.DesktopTop() + s.DesktopHeight()) -
+                              std::max(w->Top(), s.DesktopTop()),
+                          200);
+            }
+        }
+    }
+}
+
+TEST_F(DesignWindowReopenTest, NoLumpedWindowForADiplexerAndNoneForAFileNamingNone) {
+    ASSERT_NO_FATAL_FAILURE(open_windows());
+    std::string saved = current_design_text(*Main);
+    for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+    // The file's slot 1 as a diplexer channel: its record line sets the flag.
+    const std::string mark = "ShowCircuit2=\n";
+    saved.replace(saved.find(mark), mark.size(), mark + "CIR1=5\ncirdiplex=1\ncirend=\n");
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    for (int s = 1; s < 9; ++s) EXPECT_EQ(window(s), nullptr) << s;
+
+    ASSERT_TRUE(Main->read_filter_file("Calvera=13.3\nOrder=3\n"));
+    for (int s = 1; s < 9; ++s) EXPECT_EQ(window(s), nullptr) << s;
+    EXPECT_EQ(controls_updating, 0);
+    EXPECT_EQ(painting_suspended, 0);
+}
+
+TEST_F(DesignWindowReopenTest, TheStoredTopPairUndoesItself) {
+    for (const std::uint8_t mode : {std::uint8_t{0}, std::uint8_t{1}}) {
+        set_embedded(mode != 0);
+        ASSERT_NO_FATAL_FAILURE(open_windows());
+        const int stored = calvera::ui::stored_top(*window(2));
+        EXPECT_EQ(mode ? calvera::ui::embedded_top(stored) : stored, window(2)->Top());
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+    }
+}
+
+// The largest files of the design-file fuzz corpus (windows of every kind among them) through the
+// real reopen stage, floating and embedded: each opens, leaves no byte raised, and every window it
+// reopens stands at least partly on the screen.
+TEST_F(DesignWindowReopenTest, TheLargestCorpusFilesOpenThroughTheReopenStage) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(CALVERA_DESIGN_CORPUS)) files.push_back(e.path());
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return fs::file_size(a) > fs::file_size(b); });
+    files.resize(std::min<std::size_t>(files.size(), 8));
+    files.push_back(fs::path(CALVERA_DESIGN_CORPUS) / "circuit_window_records.ftr");
+    for (const bool embedded : {false, true}) {
+        set_embedded(embedded);
+        for (const fs::path& file : files) {
+            SCOPED_TRACE(file.filename().string() + (embedded ? " embedded" : " floating"));
+            std::ifstream in(file, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_NO_THROW(Main->read_filter_file(bytes));
+            Application()->ProcessMessages();
+            EXPECT_EQ(controls_updating, 0);
+            EXPECT_EQ(painting_suspended, 0);
+            EXPECT_EQ(design_loading, 0);
+            for (int s = 1; s < 9; ++s)
+                if (TCirDraw* w = window(s); w != nullptr && w->Visible()) {
+                    EXPECT_GT(w->Width(), 0);
+                    EXPECT_GT(w->Height(), 0);
+                }
+        }
+    }
+}
+
+// The design of the main window: a 5th-order Butterworth low pass.
+void butterworth_in_main_window() {
+    const int index = Main->FilType->Items()->IndexOf("Butterworth");
+    ASSERT_GE(index, 0);
+    Main->FilType->SetItemIndex(index);
+    Main->RefreshControls();
+    Main->Order->SetText("5");
+}
+
+TEST_F(DesignWindowReopenTest, TransferFunctionAndPoleZeroWindowsComeBackAtTheirPlacesWithTheirBoxes) {
+    struct boxes {
+        bool base, polar, square, zeros, poles;
+    };
+    const boxes rows[] = {{true, false, false, true, true}, {false, true, true, false, true}, {true, true, false, true, false}};
+    for (const bool embedded : {false, true}) {
+        for (const boxes& b : rows) {
+            SCOPED_TRACE(std::string(embedded ? "embedded" : "floating") + " base " + std::to_string(b.base) + " polar " +
+                         std::to_string(b.polar));
+            set_embedded(embedded);
+            ASSERT_NO_FATAL_FAILURE(butterworth_in_main_window());
+            Main->Sdomain->Click();
+            Main->IplaneClick(nullptr);
+            TGSfunc* f = GSfunc.get();
+            TGSplane* p = GSplane.get();
+            ASSERT_TRUE(f != nullptr && f->Visible() && p != nullptr && p->Visible());
+            f->SetBounds(40, 120, 460, 360);
+            p->SetBounds(520, 140, 400, 380);
+            f->Proto->SetChecked(true);
+            for (const auto& [box, on] : {std::pair{p->Base, b.base}, {p->Polar, b.polar}, {p->Square, b.square},
+                                          {p->Zeros, b.zeros}, {p->Poles, b.poles}})
+                box->SetChecked(on);
+            // Painted, as the user sees them before saving (a paint stores the plot's limits).
+            f->Repaint();
+            p->Repaint();
+            Application()->ProcessMessages();
+            const window_state function = state_of(*f), plane = state_of(*p);
+            const std::string saved = current_design_text(*Main);
+
+            ASSERT_TRUE(Main->read_filter_file(saved));
+            Application()->ProcessMessages();
+            f = GSfunc.get();
+            p = GSplane.get();
+            ASSERT_TRUE(f != nullptr && f->Visible() && p != nullptr && p->Visible());
+            EXPECT_EQ(state_of(*f).left, function.left);
+            EXPECT_EQ(state_of(*f).top, function.top);
+            EXPECT_EQ(state_of(*f).width, function.width);
+            EXPECT_EQ(state_of(*f).height, function.height);
+            EXPECT_EQ(state_of(*p).left, plane.left);
+            EXPECT_EQ(state_of(*p).top, plane.top);
+            EXPECT_EQ(state_of(*p).width, plane.width);
+            EXPECT_EQ(state_of(*p).height, plane.height);
+            EXPECT_TRUE(f->Proto->Checked());
+            EXPECT_EQ(p->Base->Checked(), b.base);
+            EXPECT_EQ(p->Polar->Checked(), b.polar);
+            EXPECT_EQ(p->Square->Checked(), b.square);
+            EXPECT_EQ(p->Zeros->Checked(), b.zeros);
+            EXPECT_EQ(p->Poles->Checked(), b.poles);
+            const std::string again = current_design_text(*Main);
+            EXPECT_TRUE(again == saved) << first_difference(again, saved);
+        }
+    }
+}
+
+// A saved s-plane size of 0 (a file with "gsplanevis" and no size lines) opens the window at the
+// next cascade place with a size, not as an invisible 0 x 0 window in the main window's corner.
+TEST_F(DesignWindowReopenTest, AnSPlaneWindowWithoutASavedSizeGoesToTheCascade) {
+    ASSERT_NO_FATAL_FAILURE(butterworth_in_main_window());
+    Main->IplaneClick(nullptr);
+    std::string saved = current_design_text(*Main);
+    for (const char* key : {"gsplaneheight", "gsplanewidth", "gsplanetop", "gsplaneleft"}) {
+        const std::size_t at = saved.find(std::string("\n") + key + "=");
+        ASSERT_NE(at, std::string::npos) << key;
+        saved.erase(at + 1, saved.find('\n', at + 1) - at);
+    }
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    TGSplane* p = GSplane.get();
+    ASSERT_TRUE(p != nullptr && p->Visible());
+    EXPECT_GT(p->Width(), 100);
+    EXPECT_GT(p->Height(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+// The network of every coupled-resonator table at one slot: element count, terminations and,
+// position by position, kind, orientation and values (the specification block and the display
+// fields, which the synthesis fills in its later stages, aside).
+std::vector<std::string> resonator_texts(int slot) {
+    std::vector<std::string> out;
+    for (int v = 0; v < variant_count; ++v)
+        for (int r = 0; r < role_count; ++r) {
+            const circuit& c =
+                design_objects().variant_table(static_cast<circuit_variant>(v), static_cast<circuit_role>(r))[slot];
+            std::string text = "n " + std::to_string(c.nele) + " rg " + value_to_text(c.rg, 20) + " rl " +
+                               value_to_text(c.rl, 20) + " src " + std::to_string(c.src);
+            for (int i = 1; i <= std::min(c.nele, circuit::max_elements); ++i)
+                text += "\n" + std::to_string(i) + ": " + std::to_string(c.typ[i]) + " " + std::to_string(c.ori[i]) +
+                        " " + value_to_text(c.siz[i], 20) + " " + value_to_text(c.tl[i], 20) + " " +
+                        value_to_text(c.tc[i], 20) + " " + std::to_string(c.icoup[i]) + " " + std::to_string(c.lpas[i]);
+            out.push_back(std::move(text));
+        }
+    return out;
+}
+
+// The coupled-resonator forms a file does not carry come back from the band-pass prototype
+// values of the slot's default circuit: equal, table by table, to those the synthesis made.
+TEST_F(DesignWindowReopenTest, CoupledResonatorFormsAreRebuiltAsTheSynthesisMadeThem) {
+    ASSERT_NO_FATAL_FAILURE(
+        design_between(design_case{"bw4", 2, 4, 0, 1}, 50.0, 50.0, filter_class::band_pass, 1e6, 1e5));
+    synthesize_circuits(1);
+    ASSERT_EQ(synthesis_ok, 1);
+    ASSERT_NE(open_lumped_window(1, 1), nullptr);
+    calvera::ui::store_lumped_window_circuits(*window(1), 1);
+    ASSERT_TRUE(cir_def[1].param.bpass);
+    const std::vector<std::string> synthesised = resonator_texts(1);
+    std::vector<bool> made;
+    for (int v = 0; v < variant_count; ++v)
+        for (int r = 0; r < role_count; ++r)
+            made.push_back(design_objects().variant_table(static_cast<circuit_variant>(v), static_cast<circuit_role>(r))[1].nele > 0);
+    // What a file carries of them: nothing but the coupling values.
+    for (auto& variant : design_objects().variant_tables)
+        for (auto& role : variant) {
+            const double coupling = role[1].Cr;
+            const long double source = role[1].rgequ;
+            role[1].clear();
+            role[1].Cr = coupling;
+            role[1].rgequ = source;
+        }
+    calvera::file::complete_default_views(design_objects(), true, 14.0);
+    const std::vector<std::string> rebuilt = resonator_texts(1);
+    ASSERT_EQ(rebuilt.size(), synthesised.size());
+    // Every circuit the synthesis made for the window comes back; at least each kind's working one.
+    EXPECT_GE(std::count(made.begin(), made.end(), true), variant_count);
+    for (std::size_t i = 0; i < rebuilt.size(); ++i)
+        if (made[i])
+            EXPECT_TRUE(rebuilt[i] == synthesised[i])
+            << "variant " << i / role_count << " role " << i % role_count << ": "
+            << first_difference(rebuilt[i], synthesised[i]);
+}
+
+}  // namespace
+
+namespace {
+
+// A design saved with its lumped window open, opened again and synthesised again: the window the
+// synthesis refills keeps its options, and the next save writes its digits as before (the whole
+// file's bytes after such a run are checked in the real window, where the controls hold the
+// design).
+TEST_F(DesignWindowReopenTest, SynthesisAfterAnOpenSavesWhatWasSaved) {
+    struct design {
+        const char* name;
+        int type, order;
+        filter_class cls;
+        double width;
+    };
+    for (const design& d : {design{"bw5", 2, 5, filter_class::low_pass, 0.0},
+                            design{"ch4", 3, 4, filter_class::band_pass, 2.5e4}}) {
+        SCOPED_TRACE(d.name);
+        ASSERT_NO_FATAL_FAILURE(
+            design_between(design_case{d.name, d.type, d.order, 0.5L, 1}, 50.0, 50.0, d.cls, 2.5e5, d.width));
+        synthesize_circuits(1);
+        ASSERT_EQ(synthesis_ok, 1);
+        ASSERT_NE(open_lumped_window(1, 1), nullptr);
+        Application()->ProcessMessages();
+        const std::string saved = current_design_text(*Main);
+        ASSERT_NE(saved.find("\ncirsigdig=4"), std::string::npos);
+
+        ASSERT_TRUE(Main->read_filter_file(saved));
+        Application()->ProcessMessages();
+        ASSERT_NE(window(1), nullptr);
+        EXPECT_EQ(lcirinit[1].sigdig, 4);
+
+        // The synthesis's window stage refills the open window.
+        synthesize_circuits(1);
+        ASSERT_EQ(synthesis_ok, 1);
+        ShowLumpedResult(window(1), false, 1, 1, 1, nullptr);
+        Application()->ProcessMessages();
+        const std::string again = current_design_text(*Main);
+        EXPECT_NE(again.find("\ncirsigdig=4"), std::string::npos);
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Replaces the value of a key line of a design text (the line must be there).
+void set_key(std::string& text, const std::string& key, const std::string& value) {
+    const std::size_t at = text.find("\n" + key + "=");
+    ASSERT_NE(at, std::string::npos) << key;
+    const std::size_t from = at + key.size() + 2;
+    text.replace(from, text.find('\n', from) - from, value);
+}
+
+// After the reading: a dielectric saved as a velocity factor shows as its dielectric constant (in
+// both material lists, no material being chosen), and a typed dielectric stays as saved.
+TEST_F(DesignWindowReopenTest, AVelocityFactorDielectricOpensAsItsConstant) {
+    ASSERT_NO_FATAL_FAILURE(butterworth_in_main_window());
+    std::string saved = current_design_text(*Main);
+    ASSERT_NO_FATAL_FAILURE(set_key(saved, "ETVo_Select", "-1"));
+    struct row {
+        const char* saved;
+        const char* shown;
+    };
+    for (const row& r : {row{"66%", "2.30"}, row{"4.5", "4.5"}, row{"", ""}}) {
+        ASSERT_NO_FATAL_FAILURE(set_key(saved, "ETVo", r.saved));
+        ASSERT_TRUE(Main->read_filter_file(saved));
+        EXPECT_EQ(Main->ETVo->Text(), r.shown) << r.saved;
+        EXPECT_EQ(Main->ETVo_Select->Text(), r.shown) << r.saved;
+        EXPECT_EQ(Main->ETVo_Select2->Text(), r.shown) << r.saved;
+        EXPECT_EQ(controls_updating, 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+void pick_class(TRadioGroup* group, const std::string& item) {
+    const int index = group->Items()->IndexOf(item);
+    ASSERT_GE(index, 0) << item;
+    group->SetItemIndex(index);
+    Main->HiLoPassClick(group);
+    Main->RefreshControls();
+}
+
+// An opened band pass has band edges of the closed form: bw1 · bw2 = p² and bw2 − bw1 = bw for
+// the centre p and width bw, entered by centre and width and by corner frequencies.
+TEST_F(DesignWindowReopenTest, AnOpenedBandPassHasItsBandEdgesInClosedForm) {
+    struct row {
+        int corners;
+        const char* f1;
+        const char* f2;
+    };
+    for (const row& r : {row{0, "1G", "200M"}, row{1, "900M", "1.1G"}, row{0, "10k", "9k"}}) {
+        SCOPED_TRACE(std::string(r.f1) + " " + r.f2);
+        ASSERT_NO_FATAL_FAILURE(butterworth_in_main_window());
+        ASSERT_NO_FATAL_FAILURE(pick_class(Main->HiLoPass, "Band Pass"));
+        Main->BWcorners->SetItemIndex(r.corners);
+        Main->F1->SetText(r.f1);
+        Main->F2->SetText(r.f2);
+        const std::string saved = current_design_text(*Main);
+        bw1 = bw2 = cutfr = bw = 0;
+        ASSERT_TRUE(Main->read_filter_file(saved));
+        EXPECT_EQ(Main->F1->Text(), r.f1);
+        ASSERT_GT(bw1, 0);
+        const double p = cutfr;
+        EXPECT_NEAR(bw1 * bw2 / (p * p), 1.0, 1e-12);
+        EXPECT_NEAR((bw2 - bw1) / bw, 1.0, 1e-12);
+    }
+}
+
+}  // namespace
+
+// ---- the picture of a reopened embedded layout --------------------------------------------------
+
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include "approx/transfer_drivers.h"
+#include "platform/qt_mirror.h"
+
+namespace {
+
+// Where an embedded window's frame stands in the main window's picture.
+QRect frame_in_main(const TCustomForm& form) {
+    QWidget* top = qt_widget(Main)->window();
+    QWidget* w = qt_widget(&form);
+    while (w != nullptr && qobject_cast<QMdiSubWindow*>(w) == nullptr) w = w->parentWidget();
+    if (w == nullptr) return {};
+    return QRect(w->mapTo(top, QPoint(0, 0)), w->size());
+}
+
+// The pixels of `area` that differ between two pictures of the same size.
+int differing_pixels(const QImage& a, const QImage& b, const QRect& area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+// The picture of the main window with its embedded windows, the lumped window active (the active
+// embedded window's frame is drawn in the highlight colour), saved as a PNG in the build folder.
+QImage main_window_picture(TCustomForm& active, const char* name) {
+    active.BringToFront();
+    QWidget* w = qt_widget(&active);
+    while (w != nullptr && qobject_cast<QMdiSubWindow*>(w) == nullptr) w = w->parentWidget();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub != nullptr && sub->mdiArea() != nullptr)
+        sub->mdiArea()->setActiveSubWindow(sub);
+    Application()->ProcessMessages();
+    const QImage picture = qt_widget(Main)->window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    picture.save(QString::fromStdString(std::string(CALVERA_BINARY_DIR) + "/" + name), "PNG");
+    return picture;
+}
+
+std::time_t pinned_clock() { return 1797000000; }
+
+// Three embedded windows - a lumped circuit window, the G(s) window and the s-plane window, made
+// as a user makes them - are rendered offscreen, saved, the windows closed and the file opened:
+// the picture of the reopened layout has each window's frame at the same rectangle and the same
+// pixels inside it. The tolerance is none: every window is repainted from the reopened design,
+// the same window is active (its frame is drawn in the highlight colour), and the time stamps
+// are the circuit's own (the lumped window's, which the file carries) or the clock's, which the
+// test holds still (the G(s) and s-plane windows stamp their paint).
+TEST_F(DesignWindowReopenTest, AnEmbeddedLayoutOfThreeWindowsLooksAsItDidBeforeSaving) {
+    const transfer_clock_fn clock = transfer_clock;
+    transfer_clock = &pinned_clock;
+    struct clock_back {
+        transfer_clock_fn fn;
+        ~clock_back() { transfer_clock = fn; }
+    } restore{clock};
+    guard_.reset();  // the synthesis runs from the main window's controls
+    set_embedded(true);
+    ASSERT_NO_FATAL_FAILURE(butterworth_in_main_window());
+    Main->DrawCircuit->Click();
+    Application()->ProcessMessages();
+    ASSERT_NE(window(1), nullptr);
+    for (int s = 2; s < 9; ++s) release_window(Main->CirDrawWindows[static_cast<std::size_t>(s)]);
+    Main->Sdomain->Click();
+    Main->IplaneClick(nullptr);
+    Application()->ProcessMessages();
+    TGSfunc* f = GSfunc.get();
+    TGSplane* p = GSplane.get();
+    ASSERT_TRUE(f != nullptr && f->Visible() && p != nullptr && p->Visible());
+    ASSERT_GE(Main->ClientWidth(), 1020);
+    window(1)->SetBounds(10, 20, 400, 400);
+    f->SetBounds(420, 20, 300, 400);
+    p->SetBounds(730, 20, 290, 400);
+    p->Poles->SetChecked(true);
+    p->Zeros->SetChecked(true);
+    const auto frames = [&] {
+        return std::vector<QRect>{frame_in_main(*window(1)), frame_in_main(*GSfunc.get()), frame_in_main(*GSplane.get())};
+    };
+    const QImage before = main_window_picture(*window(1), "design_reopen_embedded_before.png");
+    const std::vector<QRect> rects = frames();
+    for (const QRect& r : rects) ASSERT_TRUE(before.rect().contains(r)) << r.x() << "," << r.y() << " " << r.width();
+    const std::string saved = current_design_text(*Main);
+
+    // Another layout in between: the windows closed, the design tables cleared.
+    for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+    release_window(GSfunc);
+    release_window(GSplane);
+    clear_tables();
+    Application()->ProcessMessages();
+
+    ASSERT_TRUE(Main->read_filter_file(saved));
+    Application()->ProcessMessages();
+    ASSERT_NE(window(1), nullptr);
+    ASSERT_TRUE(GSfunc.get() != nullptr && GSplane.get() != nullptr);
+    const QImage after = main_window_picture(*window(1), "design_reopen_embedded_after.png");
+    ASSERT_EQ(after.size(), before.size());
+    const std::vector<QRect> again = frames();
+    const char* names[] = {"lumped window", "G(s) window", "s-plane window"};
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(again[i], rects[i]);
+        EXPECT_EQ(differing_pixels(before, after, rects[i]), 0);
+    }
+}
+
+}  // namespace
+
+// ---- the transfer-function windows before saving and after opening -----------------------------
+
+#include "graph/spec_summary.h"
+#include "ui/graphs/transfer_windows.h"
+
+namespace {
+
+// A design made in the main window as a user makes it, its transfer-function window saved and
+// the file opened again: the window is drawn from the record the file keeps.
+class TransferWindowReopenTest : public DesignWindowReopenTest {
+protected:
+    void SetUp() override {
+        DesignWindowReopenTest::SetUp();
+        guard_.reset();  // the computations fill their blocks from the main window's controls
+        clock_ = transfer_clock;
+        transfer_clock = &pinned_clock;
+    }
+    void TearDown() override {
+        transfer_clock = clock_;
+        release_window(GZfunc);
+        release_window(GSfunc);
+        implementation = {};
+        implementation.passive = 1;
+        auto_update = real_time_updates = 0;
+        continuous_form_choice = discrete_form_code = 1;
+        DesignWindowReopenTest::TearDown();
+    }
+    static void pick(TRadioGroup* group, const std::string& item) {
+        const int index = group->Items()->IndexOf(item);
+        ASSERT_GE(index, 0) << item;
+        group->SetItemIndex(index);
+        Application()->ProcessMessages();
+    }
+    // A 5th-order low pass at 1 GHz ("Hertz"), lumped or digital (10 GHz sample rate, bilinear
+    // with prewarping); a stop band in the given form ("" for a type without one).
+    static void design(const char* implementation_item, const char* type, const char* stop_band = "",
+                       const char* value = "") {
+        ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, implementation_item));
+        ASSERT_NO_FATAL_FAILURE(pick(Main->FilType, type));
+        Main->RefreshControls();
+        Main->Order->SetText("5");
+        if (*stop_band != 0) {
+            ASSERT_TRUE(Main->StopBand->Visible());
+            ASSERT_NO_FATAL_FAILURE(pick(Main->StopBand, stop_band));
+            Main->StopBandClick(Main->StopBand);
+            Main->RefreshControls();
+            Main->F3->SetText(value);
+            Main->F3Change(Main->F3);
+            Main->RefreshControls();
+        }
+    }
+    // "Synthesize Filter" of the digital page, or "Transfer Function" of the lumped page, and the
+    // window's cascade form when asked for.
+    static TFunctionWindow* open_window(bool digital, bool cascade) {
+        (digital ? Main->Zdomain : Main->Sdomain)->Click();
+        Application()->ProcessMessages();
+        TFunctionWindow* w = digital ? static_cast<TFunctionWindow*>(GZfunc.get()) : GSfunc.get();
+        if (w != nullptr && cascade) w->Casc->Click();
+        return w;
+    }
+    // Saves the design, closes the window and opens the file.
+    static TFunctionWindow* save_and_reopen(bool digital) {
+        const std::string saved = current_design_text(*Main);
+        release_window(GZfunc);
+        release_window(GSfunc);
+        Application()->ProcessMessages();
+        if (!Main->read_filter_file(saved)) return nullptr;
+        Application()->ProcessMessages();
+        return digital ? static_cast<TFunctionWindow*>(GZfunc.get()) : GSfunc.get();
+    }
+    // The transformation lines under the title of a function of z, then the rows under the
+    // formula, as the window draws them.
+    static std::vector<std::string> lines_of(TFunctionWindow& w) {
+        auto* z = dynamic_cast<TGZfunc*>(&w);
+        const param& block = z != nullptr ? z->shown_record().meml[1].param
+                                          : dynamic_cast<TGSfunc&>(w).shown_record().meml[1].param;
+        std::vector<std::string> out = block.z ? transform_name_lines(block) : std::vector<std::string>{};
+        for (const summary_row& r : build_spec_summary(block, false).rows) out.push_back(r.text);
+        return out;
+    }
+    static QImage picture_of(TCustomForm& w) {
+        w.Repaint();
+        Application()->ProcessMessages();
+        return qt_widget(&w)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    transfer_clock_fn clock_ = nullptr;
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+// The stop band given three ways, for the digital and the lumped design. The block the window
+// draws and the design file keeps holds the values the computation derived, not what the
+// stop-band cell last left in the design values: a ratio and a frequency give the attenuation
+// (the elliptic degree equation with scipy.special.ellipk: 25.274224 dB at 1.2 for 5th order,
+// 0.05 dB ripple), an attenuation gives the ratio and frequency (the -40 dB edge of
+// scipy.signal.ellipap(5, .05, 40), 1.4903782). The cases run in this order, so each one
+// follows a design whose stop band was given another way.
+TEST_F(TransferWindowReopenTest, TheLinesUnderTheFormulaHoldTheComputedStopBandBeforeAndAfterOpening) {
+    struct stop_case {
+        const char* mode;
+        const char* value;
+        double ratio, attenuation;
+        const char* ratio_line;
+        const char* frequency_line;
+        const char* attenuation_line;
+    };
+    const stop_case cases[] = {
+        {"Ratio", "1.2", 1.2, 25.27422423577178, "Stop Band Ratio = 1.2", "Stop Band Frequency = 1.200 GHz",
+         "Stop Band Attenuation = 25.27 dB"},
+        {"Freq", "1.2G", 1.2, 25.27422423577178, "Stop Band Ratio = 1.2", "Stop Band Frequency = 1.200 GHz",
+         "Stop Band Attenuation = 25.27 dB"},
+        {"Atten (dB)", "40", 1.4903781732896417, 40.0, "Stop Band Ratio = 1.49", "Stop Band Frequency = 1.490 GHz",
+         "Stop Band Attenuation = 40 dB"},
+    };
+    for (const bool digital : {true, false}) {
+        for (const stop_case& c : cases) {
+            SCOPED_TRACE(std::string(digital ? "digital " : "lumped ") + c.mode);
+            ASSERT_NO_FATAL_FAILURE(design(digital ? "Digital" : "Lumped", "Elliptic", c.mode, c.value));
+            TFunctionWindow* w = open_window(digital, true);
+            ASSERT_NE(w, nullptr);
+            const std::vector<std::string> before = lines_of(*w);
+            const param& block = digital ? gzlcl.param : gslcl.param;
+            EXPECT_NEAR(block.passf, c.ratio, 1e-9 * c.ratio);
+            EXPECT_NEAR(block.stopfreq, c.ratio * 2e9 * std::numbers::pi, 1e-9 * c.ratio * 2e9 * std::numbers::pi);
+            EXPECT_NEAR(block.stoprip, c.attenuation, 1e-9 * c.attenuation);
+            std::vector<const char*> expected{"Pass Band Frequency = 1.000 GHz", c.ratio_line, c.frequency_line,
+                                              c.attenuation_line};
+            if (digital) expected.insert(expected.end(), {"Bilinear Transformation with Prewarping",
+                                                          "Sample Frequency = 10.00 GHz"});
+            for (const char* line : expected)
+                EXPECT_NE(std::find(before.begin(), before.end(), line), before.end()) << line << "\n" << joined(before);
+
+            w = save_and_reopen(digital);
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->Casc->Checked());
+            EXPECT_EQ(joined(lines_of(*w)), joined(before));
+            release_window(GZfunc);
+            release_window(GSfunc);
+        }
+    }
+}
+
+// The window of a fresh digital design and the same window after saving and opening the file
+// are the same picture, pixel for pixel: the header lines (transformation, sample frequency),
+// the formula, the lines under it and the time stamp, which the file carries (the clock is held
+// still all the same). A Butterworth in standard form and an elliptic with its stop band in dB in
+// cascade form.
+TEST_F(TransferWindowReopenTest, TheDigitalWindowLooksAsItDidBeforeSaving) {
+    struct picture_case {
+        const char* type;
+        const char* stop_band;
+        const char* value;
+        bool cascade;
+        const char* name;
+    };
+    const picture_case cases[] = {{"Butterworth", "", "", false, "butterworth"},
+                                  {"Elliptic", "Atten (dB)", "40", true, "elliptic_db_cascade"}};
+    for (const picture_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(design("Digital", c.type, c.stop_band, c.value));
+        TFunctionWindow* w = open_window(true, c.cascade);
+        ASSERT_NE(w, nullptr);
+        w->SetBounds(30, 60, 760, 420);
+        const QImage before = picture_of(*w);
+        const std::string stem = std::string(CALVERA_BINARY_DIR) + "/discrete_reopen_" + c.name;
+        before.save(QString::fromStdString(stem + "_before.png"), "PNG");
+        w = save_and_reopen(true);
+        ASSERT_NE(w, nullptr);
+        const QImage after = picture_of(*w);
+        after.save(QString::fromStdString(stem + "_after.png"), "PNG");
+        ASSERT_EQ(after.size(), before.size());
+        EXPECT_EQ(differing_pixels(before, after, before.rect()), 0);
+        release_window(GZfunc);
+    }
+}
+
+}  // namespace

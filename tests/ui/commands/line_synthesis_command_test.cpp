@@ -1,0 +1,303 @@
+// "Synthesize Filter" of the distributed pages in the running main window: a line filter's
+// rules before the hand-off, the refresh-only second click and the run after a refused one,
+// and the distributed matching networks from the matching panel's table in "Distributed
+// Matching Network n" windows (pictures line_command_*.png in the build folder).
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "circuit/lines/records.h"
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/notice.h"
+#include "numeric/number_text.h"
+#include "platform/handler_guard.h"
+#include "platform/qt_mirror.h"
+#include "synth/passive_run.h"
+#include "ui/circuit_windows/line_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/result_windows.h"
+#include "../circuit_windows/lumped_window_fixture.h"
+#include "../ui_test_support.h"
+
+namespace {
+
+class LineCommandTest : public LumpedWindowFixture {
+protected:
+    void SetUp() override {
+        LumpedWindowFixture::SetUp();
+        saved_ = {TZo, TVo, PVo, TRo, TGo, Tnull, TSo, TRg, TRl};
+        for (trn_init& o : trninit) o.clear();
+        // The program's own synthesis controls and stages.
+        guard_.reset();
+        Main->CloseResultWindows();
+    }
+    void TearDown() override {
+        for (TRef<TCirTline>& w : Main->CirTlineWindows) release_window(w);
+        for (trn_init& o : trninit) o.clear();
+        filling_result_windows = false;
+        Zmode = 0;
+        lhavetrn = 0;
+        Main->ZTgrid->SetCells(0, 1, "");
+        TZo = saved_[0], TVo = saved_[1], PVo = saved_[2], TRo = saved_[3], TGo = saved_[4], Tnull = saved_[5],
+        TSo = saved_[6], TRg = saved_[7], TRl = saved_[8];
+        pending_circuit_variant = 0;
+        pending_line_window_number = 0;
+        LumpedWindowFixture::TearDown();
+    }
+    static void pick(TRadioGroup* group, const std::string& item) {
+        const int index = group->Items()->IndexOf(item);
+        ASSERT_GE(index, 0) << item;
+        group->SetItemIndex(index);
+    }
+    // A 5th-order Butterworth low pass at 1 GHz on the distributed page.
+    static void line_filter() {
+        ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, "Distrib"));
+        ASSERT_NO_FATAL_FAILURE(pick(Main->FilType, "Butterworth"));
+        Main->RefreshControls();
+        Main->Order->SetText("5");
+        Main->F1->SetText("1G");
+    }
+    static void click() {
+        Main->DrawTrans->Click();
+        Application()->ProcessMessages();
+    }
+    static TCirTline* window(int s) { return Main->CirTlineWindows[static_cast<std::size_t>(s)].get(); }
+    // The matching panel on "Distrib" with the table's rows.
+    static void matching_panel(int nele_item, std::initializer_list<std::array<const char*, 3>> rows) {
+        line_filter();
+        Zmode = 1;
+        Main->RefreshControls();
+        Main->RadHz->SetItemIndex(1);
+        Main->Zdef->SetItemIndex(1);
+        Main->Nele->SetItemIndex(nele_item);
+        Main->Fseries->SetChecked(true);
+        Main->Fshunt->SetChecked(true);
+        Main->Type1->SetChecked(true);
+        Main->ETZo->SetText("50");
+        Main->ETVo->SetText("1");
+        Main->PhysType->SetItemIndex(0);
+        Main->Zstubend->SetItemIndex(1);
+        int r = 1;
+        for (const auto& row : rows) {
+            for (int c = 0; c < 3; ++c) Main->ZTgrid->SetCells(c, r, row[static_cast<std::size_t>(c)]);
+            ++r;
+        }
+        Main->ZTgrid->SetCells(0, r, "");
+    }
+    void save(TCirTline* w, const char* name) {
+        const QImage image = qt_widget(w)->grab().toImage();
+        std::string path = CALVERA_BINARY_DIR;
+        path.append("/line_command_").append(name).append(".png");
+        EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
+    }
+    RecordingNoticeSink sink_;
+    std::array<long double, 9> saved_{};
+};
+
+// The rules run before the hand-off: a quarter-length frequency at the cut-off is refused with
+// its notice and nothing is synthesised; once it is mended the filter windows open, and a
+// second click without a change only redraws them (no rule runs: a refused speed is not seen).
+TEST_F(LineCommandTest, RulesThenHandOffThenRefreshOnly) {
+    ASSERT_NO_FATAL_FAILURE(line_filter());
+    // Lines without a medium: the quarter-length frequency is set by hand.
+    Main->PhysType->SetItemIndex(0);
+    Main->ETSetAlias->SetChecked(true);
+    Main->ETnull->SetText("1G");
+    Main->RefreshControls();
+    ASSERT_TRUE(Main->ETnull->Visible());
+    click();
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    EXPECT_EQ(sink_.notices[0].line1, "Alias frequency must be greater");
+    EXPECT_EQ(window(1), nullptr);
+    EXPECT_EQ(lhavetrn, 0);
+
+    sink_.notices.clear();
+    Main->ETnull->SetText("4G");
+    Main->RefreshControls();
+    click();
+    for (const notice& n : sink_.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+    ASSERT_NE(window(1), nullptr);
+    EXPECT_TRUE(window(1)->Visible());
+    EXPECT_EQ(window(1)->Caption(), "Distributed Filter 1");
+    EXPECT_EQ(lhavetrn, 1);
+    EXPECT_EQ(dist_terminations, 0);
+    // The page's terminations, the line impedance with them.
+    EXPECT_EQ(TZo, parse_value(Main->ETRl->Text()));
+
+    const long double speed = TVo;
+    TVo = 0;
+    click();
+    EXPECT_TRUE(sink_.notices.empty());
+    EXPECT_TRUE(window(1)->Visible());
+    TVo = speed;
+}
+
+// A run the passive command refuses shows no line window: the next click runs the command
+// again instead of refreshing nothing.
+TEST_F(LineCommandTest, ARefusedHandOffLeavesTheResultsStale) {
+    ASSERT_NO_FATAL_FAILURE(line_filter());
+    const passive_stage_links saved = passive_stages;
+    static int runs = 0;
+    runs = 0;
+    passive_stages.rules = [](passive_run&) {
+        ++runs;
+        show_notice("Error", "refused");
+        return stage_answer::stop;
+    };
+    click();
+    click();
+    passive_stages = saved;
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(lhavetrn, 0);
+    EXPECT_EQ(dist_terminations, 0);
+    EXPECT_EQ(sink_.notices.size(), 2u);
+}
+
+// Three elements at two points: four windows captioned 4..1 in slots 4..1. Then one element at
+// one point (load 100 ohm to the 50 ohm line, shorted stubs): the closed form designs
+// sub-designs 1 and 2 only, slots 2 and 1 are captioned 2 and 1, each network presents 50 ohm
+// at its input, and the windows of slots 3 and 4 from the earlier run close.
+TEST_F(LineCommandTest, MatchingNetworksFromThePanel) {
+    ASSERT_NO_FATAL_FAILURE(matching_panel(2, {{"1G", "100", "10"}, {"1.2G", "80", "0"}}));
+    click();
+    for (const notice& n : sink_.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+    for (int k = 4; k >= 1; --k) {
+        SCOPED_TRACE(k);
+        TCirTline* w = window(k);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->Visible());
+        EXPECT_EQ(w->Caption(), "Distributed Matching Network " + std::to_string(k));
+        EXPECT_EQ(w->WindowNumber, k);
+        EXPECT_EQ(w->trn().Ns, 3);
+        EXPECT_EQ(w->trn().lzmode, 1);
+        EXPECT_FALSE(w->Frequency->Visible());
+        EXPECT_FALSE(w->Time->Visible());
+        EXPECT_FALSE(w->ResDef1->Visible());
+        EXPECT_FALSE(w->Balance->Visible());
+        // All five blocks hold the network: none is left from an earlier design.
+        for (int b = 0; b < 5; ++b) {
+            EXPECT_EQ(w->block(b).Ns, 3) << b;
+            EXPECT_EQ(w->block(b).seg[2].So, w->trn().seg[2].So) << b;
+        }
+    }
+    EXPECT_EQ(bpass, 1);
+    EXPECT_EQ(Zmode, 1);
+    // New windows take the cascade places 0..3 in slot order 4..1.
+    for (int k = 4; k >= 2; --k) {
+        EXPECT_LT(window(k)->Left(), window(k - 1)->Left()) << k;
+        EXPECT_LT(window(k)->Top(), window(k - 1)->Top()) << k;
+    }
+    save(window(4), "matching3");
+    // An open netlist panel follows the next network.
+    window(1)->NetListClick(nullptr);
+    ASSERT_TRUE(window(1)->NetBox->Visible());
+    const std::string three = window(1)->DataNet->Text();
+    EXPECT_NE(three.find("Tessaly Matching Network"), std::string::npos);
+
+    sink_.notices.clear();
+    ASSERT_NO_FATAL_FAILURE(matching_panel(0, {{"1G", "100", "0"}}));
+    click();
+    for (const notice& n : sink_.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+    for (int k : {1, 2}) {
+        SCOPED_TRACE(k);
+        TCirTline* w = window(k);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->Visible());
+        EXPECT_EQ(w->Caption(), "Distributed Matching Network " + std::to_string(k));
+        transline& t = w->trn();
+        ASSERT_EQ(t.Ns, 1);
+        EXPECT_EQ(t.seg[0].So, 0);
+        const auto z = t.input_impedance_at_index(0);
+        ASSERT_TRUE(z.has_value());
+        EXPECT_LT(abs((*z - complexl(50, 0)) / (*z + complexl(50, 0))), 1e-12L);
+    }
+    for (int k : {3, 4}) EXPECT_TRUE(window(k) == nullptr || !window(k)->Visible()) << k;
+    EXPECT_TRUE(window(1)->NetBox->Visible());
+    EXPECT_NE(window(1)->DataNet->Text(), three);
+    EXPECT_NE(window(1)->DataNet->Text().find("Tessaly Matching Network"), std::string::npos);
+    // The panel's netlist is a two-port: the stub and the line start at the input node 1 (not
+    // at ground), the line ends on the output node 2.
+    EXPECT_NE(window(1)->DataNet->Text().find("T1S1 1 0 "), std::string::npos) << window(1)->DataNet->Text();
+    EXPECT_NE(window(1)->DataNet->Text().find("Tseg0 1 0 2 0 "), std::string::npos) << window(1)->DataNet->Text();
+}
+
+// With automatic updates on, an order edit re-synthesises the open line windows; with them off
+// it only marks the line results stale.
+TEST_F(LineCommandTest, AnOrderEditResynthesisesTheOpenLineWindows) {
+    ASSERT_NO_FATAL_FAILURE(line_filter());
+    click();
+    ASSERT_NE(window(1), nullptr);
+    const int before = window(1)->trn().Ns;
+    EXPECT_EQ(lhavetrn, 1);
+    {
+        byte_guard automatic(auto_update, std::uint8_t{0});
+        Main->Order->SetText("3");
+        Application()->ProcessMessages();
+    }
+    EXPECT_EQ(lhavetrn, 0);
+    EXPECT_EQ(window(1)->trn().Ns, before);
+    {
+        byte_guard automatic(auto_update, std::uint8_t{1});
+        Main->Order->SetText("7");
+        Application()->ProcessMessages();
+        EXPECT_EQ(auto_update, 1);
+    }
+    for (const notice& n : sink_.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+    EXPECT_EQ(norder, 7);
+    EXPECT_GT(window(1)->trn().Ns, before);
+    EXPECT_TRUE(window(1)->Visible());
+    EXPECT_EQ(lhavetrn, 1);
+}
+
+// While the main window is being created a click does nothing, in both branches.
+TEST_F(LineCommandTest, NothingRunsWhileTheWindowIsCreated) {
+    for (std::uint8_t matching : {0, 1}) {
+        ASSERT_NO_FATAL_FAILURE(matching_panel(0, {{"0", "100", "0"}}));
+        Zmode = matching;
+        Tnull = 0;
+        {
+            byte_guard starting(startup_pending, std::uint8_t{1});
+            click();
+        }
+        EXPECT_TRUE(sink_.notices.empty()) << int{matching};
+        EXPECT_EQ(window(1), nullptr) << int{matching};
+    }
+}
+
+// The matching table's refusals end the command with their notice and open nothing.
+TEST_F(LineCommandTest, RefusedMatchingTablesOpenNothing) {
+    struct row {
+        int nele_item;
+        const char* tele;
+        const char* freq;
+        const char* line1;
+    };
+    const row rows[] = {
+        {3, "11", "1G", "Maximum No. of Stubs is 10"},
+        {3, "0", "1G", "The Number of Elements Must be at Least 1"},
+        {0, "", "0", "The Frequency in Row 1 is not Above Zero"},
+        {0, "", "", "No Frequency Points Entered"},
+    };
+    for (const row& r : rows) {
+        sink_.notices.clear();
+        ASSERT_NO_FATAL_FAILURE(matching_panel(r.nele_item, {{r.freq, "100", "0"}}));
+        Main->Tele->SetText(r.tele);
+        click();
+        ASSERT_EQ(sink_.notices.size(), 1u) << r.line1;
+        EXPECT_EQ(sink_.notices[0].line1, r.line1);
+        for (int k = 1; k <= 4; ++k) EXPECT_EQ(window(k), nullptr) << k;
+    }
+    sink_.notices.clear();
+    ASSERT_NO_FATAL_FAILURE(matching_panel(0, {{"1G", "100", "0"}}));
+    Main->ETZo->SetText("0");
+    click();
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    EXPECT_EQ(sink_.notices[0].line1, "Line Zo Must be Greater Than Zero");
+}
+
+}  // namespace

@@ -1,0 +1,615 @@
+// The result windows of "Synthesize Filter" in the running main window: which window shows
+// which found variant, the cascade, the release of the windows a run no longer fills, the
+// real-time marks, the view boxes and tube types a circuit offers, the bytes a failed set-up
+// leaves, and the whole command from the button (pictures lumped_results_*.png in the build
+// folder show the windows as the user sees them).
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/notice.h"
+#include "platform/qt_mirror.h"
+#include "synth/ladder_synthesis_support.h"
+#include "synth/passive_run.h"
+#include "synth/variant_synthesis.h"
+#include "ui/circuit_windows/lumped_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/param_from_main.h"
+#include "ui/commands/passive_command.h"
+#include "ui/commands/passive_command_windows.h"
+#include "ui/main_window/result_windows.h"
+#include "../circuit_windows/lumped_window_fixture.h"
+#include "../ui_test_support.h"
+
+namespace {
+
+using namespace ladder_test;
+using view = lumped_window_rules::view;
+
+class ResultWindowStageTest : public LumpedWindowFixture {
+protected:
+    void TearDown() override {
+        // A window given a permanent form's name is only closed by the release.
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows)
+            if (w && w->Name() == "graphics") w->SetName("LeftOver");
+        for (TRef<TCirTline>& w : Main->CirTlineWindows) release_window(w);
+        filling_result_windows = false;
+        lhavecir = 0;
+        LumpedWindowFixture::TearDown();
+    }
+    // A 5th-order 50/50 ohm Butterworth low pass in slot 1, copied into the other slots with
+    // the first element's value scaled by the slot number, so each slot is told apart.
+    void variants() {
+        ASSERT_NO_FATAL_FAILURE(
+            design_between(design_case{"bw5", 2, 5, 0, 1}, 50.0, 50.0, filter_class::low_pass, 2.5e5));
+        synthesize_circuits(1);
+        ASSERT_EQ(synthesis_ok, 1);
+        ASSERT_EQ(cir[1].nele, 5);
+        for (int s = 2; s <= 8; ++s) {
+            for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b}) {
+                (*t)[s] = (*t)[1];
+                (*t)[s].siz[1] *= s;
+            }
+        }
+    }
+    // The same design entered in the main window, as "Synthesize Filter" reads it, with the
+    // program's own synthesis controls.
+    void design_in_main_window() {
+        guard_.reset();
+        const auto pick = [](TRadioGroup* group, const std::string& item) {
+            const int index = group->Items()->IndexOf(item);
+            ASSERT_GE(index, 0) << item;
+            group->SetItemIndex(index);
+        };
+        const auto type = [](TEdit* edit, const std::string& text) {
+            if (edit->Text() == text) edit->SetText(text + " ");
+            edit->SetText(text);
+        };
+        ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, "Lumped"));
+        ASSERT_NO_FATAL_FAILURE(pick(Main->FilType, "Butterworth"));
+        ASSERT_NO_FATAL_FAILURE(pick(Main->HiLoPass, "Low Pass"));
+        Main->RefreshControls();
+        type(Main->Order, "5");
+        type(Main->F1, "1");
+        type(Main->GenResistor, "50");
+        type(Main->LoadResistor, "50");
+        Main->Fseries->SetChecked(true);
+        Main->Fshunt->SetChecked(true);
+        gs.val = 0;
+        lhavecir = 0;
+    }
+    static TCirDraw* window(int s) { return Main->CirDrawWindows[static_cast<std::size_t>(s)].get(); }
+    // The window of slot `s` with variant `variant`, on screen, as an earlier run left it.
+    static TCirDraw* earlier_window(int s, int variant) {
+        TCirDraw* w = open_lumped_window(s, variant);
+        Application()->ProcessMessages();
+        return w;
+    }
+    static void find(passive_run& run, std::initializer_list<int> highest_first) {
+        for (int v : highest_first) run.add_found(v);
+    }
+    static long double first_value(const TCirDraw* w) {
+        return const_cast<TCirDraw*>(w)->record(view::view_plain, 0).siz[1];
+    }
+    RecordingNoticeSink sink_;
+};
+
+TEST_F(ResultWindowStageTest, EachFoundVariantGetsTheWindowOfItsRank) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    for (int s = 4; s <= 6; ++s) ASSERT_NE(earlier_window(s, 1), nullptr);
+    const TRef<TCirDraw> old4(window(4));
+    passive_run run;
+    find(run, {7, 4, 2});
+    show_passive_results(run);
+    const int expected_variant[] = {0, 2, 4, 7};
+    for (int s = 1; s <= 3; ++s) {
+        SCOPED_TRACE("window " + std::to_string(s));
+        const TCirDraw* w = window(s);
+        ASSERT_NE(w, nullptr);
+        const int v = expected_variant[s];
+        EXPECT_EQ(first_value(w), cir[v].siz[1]);
+        EXPECT_EQ(w->Caption(), "Lumped Filter " + std::to_string(s));
+        EXPECT_EQ(w->WindowNumber, s);
+        EXPECT_TRUE(w->Visible());
+        EXPECT_EQ(cir[v].icount, s);
+        EXPECT_EQ(cir_def[v].icount, s);
+    }
+    for (int s = 4; s <= 8; ++s) EXPECT_EQ(window(s), nullptr) << s;
+    EXPECT_FALSE(old4);  // destroyed, not only hidden
+    // The digit handlers stay quiet until the notice stage; the other bytes are back.
+    EXPECT_TRUE(filling_result_windows);
+    EXPECT_EQ(painting_suspended, 0);
+    EXPECT_EQ(creating_result_window, 0);
+    EXPECT_EQ(raise_result_windows, 1);
+}
+
+TEST_F(ResultWindowStageTest, ALaterRunRefillsTheSameWindowsInPlace) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    TCirDraw* w1 = earlier_window(1, 1);
+    TCirDraw* w2 = earlier_window(2, 1);
+    ASSERT_NE(w2, nullptr);
+    w1->SetBounds(300, 250, 520, 410);
+    passive_run run;
+    find(run, {5, 3});
+    show_passive_results(run);
+    EXPECT_EQ(window(1), w1);
+    EXPECT_EQ(window(2), w2);
+    EXPECT_EQ(first_value(w1), cir[3].siz[1]);
+    EXPECT_EQ(first_value(w2), cir[5].siz[1]);
+    EXPECT_EQ(w1->Left(), 300);
+    EXPECT_EQ(w1->Top(), 250);
+    EXPECT_EQ(w1->Width(), 520);
+    EXPECT_EQ(w1->Height(), 410);
+}
+
+TEST_F(ResultWindowStageTest, WithNothingOnScreenTheHighestWindowStartsTheCascade) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    cascade_index = 3;
+    passive_run run;
+    find(run, {3, 2, 1});
+    show_passive_results(run);
+    ASSERT_NE(window(1), nullptr);
+    // Window 3 was placed first (cascade position 0), window 1 last.
+    EXPECT_EQ(cascade_index, 2);
+    EXPECT_EQ(window(2)->Left() - window(3)->Left(), cascade_step);
+    EXPECT_EQ(window(1)->Left() - window(2)->Left(), cascade_step);
+    EXPECT_EQ(window(2)->Top() - window(3)->Top(), cascade_step);
+    EXPECT_EQ(window(3)->Left(), cascade_x);
+    EXPECT_EQ(window(3)->Top(), cascade_y);
+}
+
+TEST_F(ResultWindowStageTest, WithAWindowOnScreenNewWindowsContinueTheCascade) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    ASSERT_NE(earlier_window(1, 1), nullptr);
+    cascade_index = 1;
+    passive_run run;
+    find(run, {3, 2, 1});
+    show_passive_results(run);
+    EXPECT_EQ(cascade_index, 3);
+}
+
+// Results of a diplexer after those of another design, or the reverse: the cascade starts
+// again (the new window takes position 1 after the reset instead of following on).
+TEST_F(ResultWindowStageTest, AChangeOfDiplexerStateRestartsTheCascade) {
+    struct row {
+        const char* name;
+        bool before;
+        std::uint8_t d1, d2;
+        int index_after;
+    };
+    const row rows[] = {
+        {"plain after plain", false, 0, 0, 3},
+        {"Diplexer 1 after plain", false, 1, 0, 1},
+        {"Diplexer 2 after plain", false, 0, 1, 1},
+        {"plain after a diplexer", true, 0, 0, 1},
+        {"diplexer after a diplexer", true, 1, 0, 3},
+    };
+    ASSERT_NO_FATAL_FAILURE(variants());
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_NE(earlier_window(1, 1), nullptr);
+        release_window(Main->CirDrawWindows[2]);
+        cir[1].param.diplex = r.d1;
+        cir[1].param.diplex2 = r.d2;
+        cascade_index = 2;
+        passive_run run;
+        run.previous_two_channel = r.before;
+        find(run, {2, 1});
+        show_passive_results(run);
+        ASSERT_NE(window(2), nullptr);
+        EXPECT_EQ(cascade_index, r.index_after);
+    }
+}
+
+TEST_F(ResultWindowStageTest, WhileAGraphRangeChangeRunsNothingIsReleased) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    for (int s = 1; s <= 5; ++s) ASSERT_NE(earlier_window(s, 1), nullptr);
+    const long double shown = first_value(window(1));
+    range_regraph = 1;
+    passive_run run;
+    find(run, {2});
+    show_passive_results(run);
+    for (int s = 1; s <= 5; ++s) EXPECT_NE(window(s), nullptr) << s;
+    // The create handler keeps what the window showed; the window number is still written.
+    EXPECT_EQ(first_value(window(1)), shown);
+    EXPECT_EQ(cir[2].icount, 1);
+}
+
+TEST_F(ResultWindowStageTest, APermanentFormNameIsClosedButKept) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    TCirDraw* odd = earlier_window(5, 1);
+    ASSERT_NE(odd, nullptr);
+    odd->SetName("graphics");
+    passive_run run;
+    find(run, {1});
+    show_passive_results(run);
+    EXPECT_EQ(window(5), odd);
+    EXPECT_FALSE(odd->Visible());
+}
+
+TEST_F(ResultWindowStageTest, AFailingCloseHandlerEmptiesItsSlotAndTheNextSlotIsHandled) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    TCirDraw* bad = earlier_window(5, 1);
+    ASSERT_NE(earlier_window(6, 1), nullptr);
+    bad->OnClose = [](TObject*, TCloseAction&) { throw std::runtime_error("close"); };
+    passive_run run;
+    find(run, {1});
+    EXPECT_NO_THROW(show_passive_results(run));
+    EXPECT_EQ(window(5), nullptr);
+    EXPECT_EQ(window(6), nullptr);
+    EXPECT_TRUE(sink_.reports.empty());
+}
+
+TEST_F(ResultWindowStageTest, ALumpedRunLeavesSlotZeroAndTheDistributedWindowsAlone) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    TCirDraw* panel_window = nullptr;
+    {
+        byte_guard building(creating_result_window, std::uint8_t{1});
+        Main->CirDrawWindows[0] = CreateForm<TCirDraw>(Main);
+        panel_window = window(0);
+    }
+    panel_window->Show();
+    Main->CirTlineWindows[6] = CreateForm<TCirTline>(Main);
+    TCirTline* line = Main->CirTlineWindows[6].get();
+    line->Show();
+    passive_run run;
+    find(run, {1});
+    show_passive_results(run);
+    EXPECT_EQ(window(0), panel_window);
+    EXPECT_EQ(panel_window->WindowNumber, 0);
+    EXPECT_EQ(Main->CirTlineWindows[6].get(), line);
+    EXPECT_TRUE(line->Visible());
+}
+
+// A distributed run fills the distributed windows of its found variants and releases the
+// others; the lumped windows stay as they were.
+TEST_F(ResultWindowStageTest, ADistributedRunFillsOnlyTheDistributedWindows) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    TCirDraw* lumped = earlier_window(3, 1);
+    Main->CirTlineWindows[4] = CreateForm<TCirTline>(Main);
+    Main->CirTlineWindows[4]->Show();
+    passive_run run;
+    run.distributed = true;
+    find(run, {2, 1});
+    show_passive_results(run);
+    EXPECT_EQ(window(3), lumped);
+    EXPECT_EQ(window(1), nullptr);
+    ASSERT_NE(Main->CirTlineWindows[1].get(), nullptr);
+    ASSERT_NE(Main->CirTlineWindows[2].get(), nullptr);
+    EXPECT_EQ(Main->CirTlineWindows[1]->Caption(), "Distributed Filter 1");
+    EXPECT_EQ(Main->CirTlineWindows[4].get(), nullptr);
+    EXPECT_TRUE(filling_result_windows);
+    // The in-loop release of each kind takes its own window.
+    ASSERT_NE(passive_windows.release_slot_window, nullptr);
+    passive_windows.release_slot_window(2, true);
+    EXPECT_EQ(Main->CirTlineWindows[2].get(), nullptr);
+    passive_windows.release_slot_window(3, false);
+    EXPECT_EQ(window(3), nullptr);
+}
+
+TEST_F(ResultWindowStageTest, ARealTimeMarkKeepsItsWindowFromBeingShown) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    ASSERT_NE(earlier_window(1, 1), nullptr);
+    cir[2].rtu = 1;
+    passive_run run;
+    find(run, {2, 1});
+    show_passive_results(run);
+    ASSERT_NE(window(2), nullptr);
+    EXPECT_FALSE(window(2)->Visible());
+    EXPECT_EQ(window(2)->Caption(), "Lumped Filter 2");
+    EXPECT_TRUE(window(1)->Visible());
+    EXPECT_EQ(cir[2].rtu, 1);
+}
+
+TEST_F(ResultWindowStageTest, WithNoLumpedWindowOnScreenTheRealTimeMarksGo) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    for (circuit& c : cir) c.rtu = 1;
+    passive_run run;
+    find(run, {2});
+    show_passive_results(run);
+    for (int s = 1; s <= 8; ++s) EXPECT_EQ(cir[s].rtu, 0) << s;
+    EXPECT_EQ(cir[0].rtu, 1);
+    ASSERT_NE(window(1), nullptr);
+    EXPECT_TRUE(window(1)->Visible());
+}
+
+// A set-up that fails half way: the paint, build and raise bytes are back, and the command
+// reports the failure with everything it held put back.
+TEST_F(ResultWindowStageTest, AFailedSetUpLeavesNoGuardByteSet) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    TCirDraw* w = earlier_window(1, 1);
+    ASSERT_NE(w, nullptr);
+    // Without a coupled-resonator circuit the checked box is cleared, and its handler fails.
+    w->Reso->SetChecked(true);
+    w->Reso->OnClick = [](TObject*) { throw std::runtime_error("view"); };
+    passive_run run;
+    find(run, {1});
+    EXPECT_THROW(show_passive_results(run), std::runtime_error);
+    EXPECT_EQ(painting_suspended, 0);
+    EXPECT_EQ(creating_result_window, 0);
+    EXPECT_EQ(raise_result_windows, 1);
+}
+
+// The same failure in the command: its catch-all reports it once, and the bytes it held while
+// it built the windows are back, the filling byte too.
+TEST_F(ResultWindowStageTest, TheCommandReportsAFailedSetUpWithItsBytesBack) {
+    ASSERT_NO_FATAL_FAILURE(design_in_main_window());
+    Main->DrawCircuit->Click();
+    Application()->ProcessMessages();
+    TCirDraw* w = window(1);
+    ASSERT_NE(w, nullptr);
+    w->Reso->SetChecked(true);
+    w->Reso->OnClick = [](TObject*) { throw std::runtime_error("view"); };
+    lhavecir = 0;  // the design changed: the command synthesises again
+    ifailpont = 0;
+    Main->DrawCircuit->Click();
+    EXPECT_EQ(sink_.reports, std::vector<int>{passive_command_failure_point});
+    EXPECT_EQ(painting_suspended, 0);
+    EXPECT_EQ(creating_result_window, 0);
+    EXPECT_FALSE(filling_result_windows);
+    EXPECT_EQ(raise_result_windows, 1);
+    w->Reso->OnClick = nullptr;
+}
+
+// The view boxes and the tube types follow the circuit of the window (one row per case).
+TEST_F(ResultWindowStageTest, ViewBoxesAndTubeTypesFollowTheCircuit) {
+    struct row {
+        const char* name;
+        std::uint8_t crossonly, crosstub;
+        bool resonators;           // a coupled-resonator circuit ("C", no balance) exists
+        bool reso_checked, tubular_checked, cross_shown;
+        int tube_items;            // the tube-type list before
+        int inductor_lead, low_pass_approx;  // element counts of the two tubular circuits
+        // afterwards
+        bool reso_after, tubular_after, cross_checked, cross_enabled, boxes_shown;
+        std::vector<std::string> tubes;
+    };
+    const std::vector<std::string> four = {"Inductor Lead", "Capacitor Lead", "Minimum Parts", "Shunt Outer L"};
+    std::vector<std::string> five = four;
+    five.push_back("Low Pass Approx");
+    const std::vector<std::string> two = {"Inductor Lead", "Shunt Outer L"};
+    const row rows[] = {
+        {"plain ladder, no resonators: both marks go", 0, 0, false, true, true, false, 4, 0, 0,
+         false, false, false, true, false, four},
+        {"resonators exist: the marks stay", 0, 0, true, true, true, false, 4, 0, 0, true, true, false, true, false,
+         four},
+        {"cross-coupled tubular keeps its marks and shows the boxes", 0, 1, false, true, true, false, 4, 3, 0, true,
+         true, false, true, true, two},
+        {"cross only, box shown: checked and fixed", 1, 0, false, false, false, true, 4, 0, 0, false, false, true,
+         false, false, four},
+        {"cross only, box hidden: checked, enabled", 1, 0, false, false, false, false, 4, 0, 0, false, false, true,
+         true, false, four},
+        {"two tubes back to four", 0, 0, false, false, false, false, 2, 3, 1, false, false, false, true, false, four},
+        {"two tubes back to five", 0, 0, false, false, false, false, 2, 3, 2, false, false, false, true, false, five},
+        {"five tubes, empty low pass approx: four", 0, 0, false, false, false, false, 5, 3, 0, false, false, false,
+         true, false, four},
+        {"five tubes, one-element low pass approx: unchanged", 0, 0, false, false, false, false, 5, 3, 1, false, false,
+         false, true, false, five},
+        {"one-element inductor lead: list unchanged", 0, 1, false, false, false, false, 4, 1, 0, false, false, false,
+         true, true, four},
+    };
+    ASSERT_NO_FATAL_FAILURE(variants());
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TCirDraw* w = earlier_window(1, 1);
+        ASSERT_NE(w, nullptr);
+        cir[2].lcrossonly = r.crossonly;
+        cir[2].lcrosstub = r.crosstub;
+        circuit& res = design_objects().variant_tables[variant_res][1][2];
+        res.clear();
+        if (r.resonators) {
+            res = cir_def[2];
+            res.val = 1;
+        }
+        w->Cross->SetVisible(r.cross_shown);
+        w->Reso->SetVisible(false);
+        w->Tubular->SetVisible(false);
+        w->Reso->SetChecked(r.reso_checked);
+        w->Tubular->SetChecked(r.tubular_checked);
+        w->Cross->SetChecked(false);
+        TStrings* tubes = w->TubeType->Items();
+        tubes->Clear();
+        const std::vector<std::string>& before = r.tube_items == 2 ? two : r.tube_items == 5 ? five : four;
+        for (const std::string& t : before) tubes->Add(t);
+        w->record(view::view_tubaltL, 1).nele = r.inductor_lead;
+        w->record(view::view_tubaltT, 1).nele = r.low_pass_approx;
+        bool placed = true;
+        ShowLumpedResult(w, false, 1, 2, 1, &placed);
+        EXPECT_EQ(w->Reso->Checked(), r.reso_after);
+        EXPECT_EQ(w->Tubular->Checked(), r.tubular_after);
+        EXPECT_EQ(w->Cross->Checked(), r.cross_checked);
+        EXPECT_EQ(w->Cross->Enabled(), r.cross_enabled);
+        EXPECT_EQ(w->Reso->Visible(), r.boxes_shown);
+        EXPECT_EQ(w->Tubular->Visible(), r.boxes_shown);
+        std::vector<std::string> after;
+        for (int i = 0; i < tubes->Count(); ++i) after.push_back(tubes->Strings(i));
+        EXPECT_EQ(after, r.tubes);
+        release_window(Main->CirDrawWindows[1]);
+        w = nullptr;
+    }
+}
+
+// A window already on screen: its transfer-function window closes while "F(S)" is hidden, and
+// its open response windows are marked stale; a new window gets none of this.
+TEST_F(ResultWindowStageTest, AWindowOnScreenHasItsResponseWindowsMarkedStale) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    TCirDraw* w = earlier_window(1, 1);
+    ASSERT_NE(w, nullptr);
+    w->FreqGraph = CreateForm<TFreqGraf>(Main);
+    w->FreqGraph->Show();
+    w->FreqGraph->current().val = 1;
+    w->FreqGraph->base().val = 1;
+    w->TFWindow = CreateForm<TForm>(Main);
+    w->TFWindow->Show();
+    w->Sfil->SetVisible(false);
+    bool placed = true;
+    ShowLumpedResult(w, true, 1, 1, 1, &placed);
+    EXPECT_EQ(w->FreqGraph->current().val, 0);
+    EXPECT_EQ(w->FreqGraph->base().val, 0);
+    EXPECT_FALSE(w->TFWindow->Visible());
+    EXPECT_EQ(raise_result_windows, 1);
+    // "Parts List 1" chosen: the part-list handler runs instead, and nothing is marked.
+    w->PartsSel->Items()->Clear();
+    for (const char* item : {"Caps Select", "Ideal Parts", "Parts List 1"}) w->PartsSel->Items()->Add(item);
+    w->PartsSel->SetItemIndex(2);
+    w->FreqGraph->current().val = 1;
+    ShowLumpedResult(w, true, 1, 1, 1, &placed);
+    EXPECT_EQ(w->FreqGraph->current().val, 1);
+    release_window(w->FreqGraph);
+    release_window(w->TFWindow);
+}
+
+TEST_F(ResultWindowStageTest, AnOpenNetlistPanelIsRefilledWithTheNewCircuit) {
+    ASSERT_NO_FATAL_FAILURE(variants());
+    TCirDraw* w = earlier_window(1, 1);
+    ASSERT_NE(w, nullptr);
+    w->NetListClick(w);
+    ASSERT_TRUE(w->NetBox->Visible());
+    cir[3].siz[1] = 7.5e-6L;
+    cir_def[3].siz[1] = 7.5e-6L;
+    bool placed = true;
+    ShowLumpedResult(w, true, 1, 3, 1, &placed);
+    EXPECT_TRUE(w->NetBox->Visible());
+    EXPECT_EQ(refill_netlists, 0);
+    EXPECT_NE(w->DataNet->Lines()->Text().find("7.5E-06"), std::string::npos) << w->DataNet->Lines()->Text();
+}
+
+// The second click on an unchanged design refreshes the open windows instead of synthesising
+// again: the same windows, nothing new.
+int rule_runs = 0;
+stage_answer (*real_rules)(passive_run&) = nullptr;
+stage_answer counting_rules(passive_run& run) {
+    ++rule_runs;
+    return real_rules(run);
+}
+
+TEST_F(ResultWindowStageTest, ASecondClickOnAnUnchangedDesignRefreshesTheOpenWindows) {
+    ASSERT_NO_FATAL_FAILURE(design_in_main_window());
+    ASSERT_NE(passive_stages.rules, nullptr);
+    real_rules = passive_stages.rules;
+    passive_stages.rules = counting_rules;
+    rule_runs = 0;
+    Main->DrawCircuit->Click();
+    Application()->ProcessMessages();
+    EXPECT_EQ(rule_runs, 1);
+    EXPECT_EQ(lhavecir, 1);
+    std::vector<TCirDraw*> first;
+    for (int s = 1; s <= 8; ++s) first.push_back(window(s));
+    ASSERT_NE(first[0], nullptr);
+    Main->DrawCircuit->Click();
+    Application()->ProcessMessages();
+    passive_stages.rules = real_rules;
+    EXPECT_EQ(rule_runs, 1);
+    for (int s = 1; s <= 8; ++s) EXPECT_EQ(window(s), first[static_cast<std::size_t>(s - 1)]) << s;
+    EXPECT_TRUE(sink_.notices.empty());
+}
+
+// The parasitics page's default part Qs reach the run the button starts: a typed "Def Ind Q" or
+// "Def Cap Q" makes the ladder a lossy one (its window offers "Q"/"Res" and analyses with losses),
+// "Inf" in both a lossless one again.
+TEST_F(ResultWindowStageTest, TypedPartQsReachTheRun) {
+    struct qs {
+        const char* inductor;
+        const char* capacitor;
+        double want_l, want_c;
+    };
+    for (const qs& c : {qs{"100", "250", 100, 250}, qs{"1k", "Inf", 1000, 0}, qs{"Inf", "Inf", 0, 0},
+                        qs{"-5", "50", 0, 50}}) {
+        SCOPED_TRACE(std::string(c.inductor) + " / " + c.capacitor);
+        Main->CloseResultWindows();
+        ASSERT_NO_FATAL_FAILURE(design_in_main_window());
+        Main->Lqdef->SetText(c.inductor);
+        Main->Cqdef->SetText(c.capacitor);
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        EXPECT_EQ(qind, c.want_l);
+        EXPECT_EQ(qcap, c.want_c);
+        ASSERT_NE(window(1), nullptr);
+        const circuit& drawn = window(1)->record(view::view_plain, 0);
+        ASSERT_EQ(drawn.nele, 5);
+        EXPECT_EQ(drawn.lares != 0, c.want_l != 0 || c.want_c != 0);
+    }
+    Main->Lqdef->SetText("Inf");
+    Main->Cqdef->SetText("Inf");
+    read_part_losses_from_window(*Main);
+    EXPECT_EQ(qind, 0.0);
+    EXPECT_EQ(qcap, 0.0);
+}
+
+// "Synthesize Filter" on a 5th-order 50/50 ohm Butterworth low pass, floating and embedded: one
+// "Lumped Filter n" window per found variant at its cascade place, each drawing the ladder of
+// its variant. The pictures are kept in the build folder for review.
+TEST_F(ResultWindowStageTest, TheButtonShowsTheLumpedFilterWindows) {
+    for (const bool embedded : {false, true}) {
+        SCOPED_TRACE(embedded ? "embedded" : "floating");
+        if (embedded)
+            Main->EmbeddedWindows1Click(nullptr);
+        else
+            Main->FloatingWindows1Click(nullptr);
+        Main->CloseResultWindows();
+        ASSERT_NO_FATAL_FAILURE(design_in_main_window());
+        sink_.notices.clear();
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        EXPECT_TRUE(sink_.notices.empty());
+        EXPECT_TRUE(sink_.reports.empty());
+        int shown = 0;
+        while (shown < 8 && window(shown + 1) != nullptr) ++shown;
+        ASSERT_GE(shown, 1);
+        for (int s = shown + 1; s <= 8; ++s) EXPECT_EQ(window(s), nullptr) << s;
+        for (int s = 1; s <= shown; ++s) {
+            SCOPED_TRACE("window " + std::to_string(s));
+            TCirDraw* w = window(s);
+            EXPECT_TRUE(w->Visible());
+            EXPECT_EQ(w->Caption(), "Lumped Filter " + std::to_string(s));
+            EXPECT_EQ(w->FormStyle() == fsMDIChild, embedded);
+            // The variant the window shows: the one whose records carry its number.
+            int variant = 0;
+            for (int v = 1; v <= 8; ++v)
+                if (cir[v].icount == s && cir[v].val) variant = v;
+            ASSERT_GT(variant, 0);
+            const circuit& drawn = w->record(view::view_plain, 0);
+            EXPECT_EQ(drawn.nele, cir[variant].nele);
+            for (int i = 1; i <= drawn.nele; ++i) {
+                EXPECT_EQ(drawn.typ[i], cir[variant].typ[i]) << i;
+                EXPECT_EQ(drawn.ori[i], cir[variant].ori[i]) << i;
+                // The closed-form Butterworth ladder at 1 Hz between 50 ohm: g_k = 2 sin((2k-1)pi/10),
+                // a capacitor g_k / (R w), an inductor g_k R / w.
+                const long double pi = 3.14159265358979323846264338327950288L;
+                const long double g = 2 * std::sin((2 * i - 1) * pi / 10), w0 = 2 * pi, R = 50;
+                const long double value = drawn.typ[i] == circuit::capacitor ? g / (R * w0) : g * R / w0;
+                EXPECT_NEAR(drawn.siz[i] / value, 1.0L, 1e-9L) << i;
+            }
+            // Window s was placed after window s + 1, one cascade step further on.
+            if (s < shown) {
+                EXPECT_EQ(w->Left() - window(s + 1)->Left(), cascade_step);
+                EXPECT_EQ(w->Top() - window(s + 1)->Top(), cascade_step);
+            }
+        }
+        Application()->ProcessMessages();
+        QWidget* top = embedded ? qt_widget(Main)->window() : qt_widget(window(1));
+        const QImage image = top->grab().toImage();
+        std::string path = CALVERA_BINARY_DIR;
+        path.append("/lumped_results_").append(embedded ? "embedded" : "floating").append(".png");
+        EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
+        // The schematic is drawn: the window's picture is not one flat colour.
+        const QImage win = qt_widget(window(1))->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < win.height(); y += 2)
+            for (int x = 0; x < win.width(); x += 2)
+                if (qGray(win.pixel(x, y)) < 96) ++dark;
+        EXPECT_GT(dark, 200);
+    }
+    Main->FloatingWindows1Click(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// After start-up the passive synthesis and the variant run read the main window's own lumped
+// page controls, and nothing once the permanent forms are gone.
+#include <gtest/gtest.h>
+
+#include "circuit/lines/line_controls.h"
+#include "circuit/lines/line_state.h"
+#include "circuit/matching_controls.h"
+#include "design/design_state.h"
+#include "synth/synthesis_controls.h"
+#include "synth/variant_synthesis.h"
+#include "ui/commands/synthesis_controls_link.h"
+#include "../ui_test_support.h"
+
+namespace {
+
+class SynthesisControlsLink : public PermanentFormsTest {
+protected:
+    void SetUp() override
+    {
+        PermanentFormsTest::SetUp();
+        synthesis_ = synthesis_controls;
+        variant_ = variant_controls;
+        matching_ = matching_controls();
+    }
+    void TearDown() override
+    {
+        PermanentFormsTest::TearDown();
+        synthesis_controls = synthesis_;
+        variant_controls = variant_;
+        matching_controls() = matching_;
+    }
+    synthesis_control_links synthesis_{};
+    variant_control_links variant_{};
+    matching_window_controls matching_{};
+};
+
+TEST_F(SynthesisControlsLink, StartUpPointsTheHooksAtTheWindowsControls)
+{
+    create_permanent_forms();
+    ASSERT_NE(Main, nullptr);
+    const synthesis_control_links& s = synthesis_controls;
+    EXPECT_EQ(s.ZigRes, Main->ZigRes);
+    EXPECT_EQ(s.EqualInd, Main->EqualInd);
+    EXPECT_EQ(s.MinCapInd, Main->MinCapInd);
+    EXPECT_EQ(s.ComplexCir, Main->ComplexCir);
+    EXPECT_EQ(s.ComplexTrn, Main->ComplexTrn);
+    EXPECT_EQ(s.ZgridCirRS, Main->ZgridCirRS);
+    EXPECT_EQ(s.ZgridCirRL, Main->ZgridCirRL);
+    EXPECT_EQ(s.ZgridTrnRS, Main->ZgridTrnRS);
+    EXPECT_EQ(s.ZgridTrnRL, Main->ZgridTrnRL);
+    EXPECT_EQ(s.ZdefCirRS, Main->ZdefCirRS);
+    EXPECT_EQ(s.ZdefCirRL, Main->ZdefCirRL);
+    EXPECT_EQ(s.ZdefTrnRS, Main->ZdefTrnRS);
+    EXPECT_EQ(s.ZdefTrnRL, Main->ZdefTrnRL);
+    EXPECT_EQ(s.XdefCirRS, Main->XdefCirRS);
+    EXPECT_EQ(s.XdefCirRL, Main->XdefCirRL);
+    EXPECT_EQ(s.XdefTrnRS, Main->XdefTrnRS);
+    EXPECT_EQ(s.XdefTrnRL, Main->XdefTrnRL);
+    EXPECT_EQ(s.RadHz, Main->RadHz);
+    EXPECT_EQ(s.SourceCmp, Main->SourceCmp);
+    EXPECT_EQ(s.MatchZ, Main->MatchZ);
+    EXPECT_NE(s.reset_design, nullptr);
+    EXPECT_EQ(variant_controls.CapGround, Main->CapGround);
+    EXPECT_EQ(variant_controls.BridgeT, Main->BridgeT);
+    EXPECT_EQ(variant_controls.CirAltOri, Main->CirAltOri);
+    EXPECT_EQ(matching_controls().Distrib, Main->Distrib);
+    EXPECT_EQ(matching_controls().Type1, Main->Type1);
+    EXPECT_EQ(matching_controls().Type2, Main->Type2);
+    // None of them is missing: a missing control would read as hidden and unchecked.
+    for (const void* p : {static_cast<const void*>(s.ZigRes), static_cast<const void*>(s.MatchZ),
+                          static_cast<const void*>(s.SourceCmp), static_cast<const void*>(variant_controls.BridgeT),
+                          static_cast<const void*>(matching_controls().Distrib),
+                          static_cast<const void*>(matching_controls().Type1),
+                          static_cast<const void*>(matching_controls().Type2)})
+        EXPECT_NE(p, nullptr);
+}
+
+// The synthesis reads what the window shows: ticking "Match Impedance" on the window is what
+// the hook sees.
+TEST_F(SynthesisControlsLink, HookReadsTheWindowsBox)
+{
+    create_permanent_forms();
+    Main->MatchZ->SetChecked(true);
+    EXPECT_TRUE(synthesis_controls.MatchZ->Checked());
+    Main->MatchZ->SetChecked(false);
+    EXPECT_FALSE(synthesis_controls.MatchZ->Checked());
+}
+
+// The wide-stub split reads the line page's "Optimize" box as the window shows it, and a new
+// main window lets the shaped-stub failure notice appear once again.
+TEST_F(SynthesisControlsLink, OptimizeBoxAndStubNotice)
+{
+    lines_state().stub_notice_shown = 1;
+    create_permanent_forms();
+    EXPECT_EQ(lines_state().stub_notice_shown, 0);
+    EXPECT_EQ(line_controls().ETOptimize, Main->ETOptimize);
+    Main->ETOptimize->SetChecked(true);
+    Main->ETOptimize->SetVisible(true);
+    EXPECT_TRUE(optimize_checked());
+    Main->ETOptimize->SetVisible(false);   // a hidden box counts as off
+    EXPECT_FALSE(optimize_checked());
+    destroy_forms();
+    EXPECT_EQ(line_controls().ETOptimize, nullptr);
+    EXPECT_FALSE(optimize_checked());
+}
+
+TEST_F(SynthesisControlsLink, DestroyedFormsTakeTheHooksAway)
+{
+    create_permanent_forms();
+    destroy_forms();
+    EXPECT_EQ(synthesis_controls.ZigRes, nullptr);
+    EXPECT_EQ(synthesis_controls.MatchZ, nullptr);
+    EXPECT_EQ(synthesis_controls.reset_design, nullptr);
+    EXPECT_EQ(variant_controls.CapGround, nullptr);
+    EXPECT_EQ(matching_controls().Distrib, nullptr);
+    EXPECT_EQ(matching_controls().Type1, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,403 @@
+// The distributed, active, switched-capacitor and digital pages' handlers in the main window:
+// values reach the design in their units, the pairs stay consistent, the results are marked
+// stale and the open windows are re-synthesised (counting doubles stand in for the commands).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "circuit/lines/line_state.h"
+#include "circuit/lines/width_table.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "numeric/constants.h"
+#include "platform/controls_reading.h"
+#include "../spec_edits_support.h"
+#include "ui/commands/auto_resynthesis.h"
+#include "ui/circuit_windows/active_window.h"
+#include "ui/circuit_windows/line_window.h"
+
+namespace {
+
+int line_runs = 0;
+int active_runs = 0;
+void count_line(TMain&) { ++line_runs; }
+void count_active(TMain&) { ++active_runs; }
+
+class ImplementationPagesTest : public SpecEditTest {
+protected:
+    void SetUp() override {
+        SpecEditTest::SetUp();
+        line_runs = active_runs = 0;
+        resynthesis_doubles = {};
+        resynthesis_doubles.draw_trans = count_line;
+        resynthesis_doubles.draw_active = count_active;
+    }
+    void TearDown() override {
+        for (TForm* w : opened) delete w;
+        resynthesis_doubles = {};
+        auto_update = 0;
+        SpecEditTest::TearDown();
+    }
+    // The page of the implementation in front, a result window of it open, real-time updates on.
+    void page(const std::string& name) {
+        impl(name);
+        refresh();
+        impl(name);
+        if (name == "Distrib") open(new TCirTline(m), m->CirTlineWindows[1]);
+        if (name == "Active") open(new TCirAct(m), m->CirActWindows[0]);
+        if (name == "SwCap") open(new TCirAct(m), m->CirActWindows[10]);
+        auto_update = 1;
+    }
+    template <class W, class Ref>
+    void open(W* w, Ref& slot) {
+        w->Show();
+        slot = w;
+        opened.push_back(w);
+    }
+    std::vector<TForm*> opened;
+};
+
+TEST_F(ImplementationPagesTest, LineTerminationsAndTheLineImpedance) {
+    page("Distrib");
+    struct termination_case {
+        const char* source;
+        const char* load;
+        long double rg, rl, zo;
+    };
+    const termination_case cases[] = {
+        {"50", "0", 50, 5e16L, 50},  // an open load: the line follows the source
+        {"50", "75", 50, 75, 75},
+        {"0", "100", 0, 100, 100},
+    };
+    for (const termination_case& c : cases) {
+        type_text(m->ETRl, "1");
+        type_text(m->ETRg, c.source);
+        type_text(m->ETRl, c.load);
+        EXPECT_EQ(TRg, c.rg) << c.source;
+        EXPECT_EQ(TRl, c.rl) << c.load;
+        EXPECT_EQ(TZo, c.zo) << c.load;
+    }
+    EXPECT_GT(line_runs, 0);
+    // In matching mode "Line Zo" supplies the source.
+    Zmode = 1;
+    type_text(m->ETZo, "37");
+    EXPECT_EQ(TRg, 37);
+    Zmode = 0;
+}
+
+TEST_F(ImplementationPagesTest, LinePairsStayConsistent) {
+    page("Distrib");
+    check(m->Tseries, false);
+    check(m->Tshunt, true);
+    line_runs = 0;
+    m->Tshunt->SetChecked(false);
+    EXPECT_TRUE(m->Tseries->Checked());
+    EXPECT_EQ(line_runs, 2);  // once in each handler of the pair
+    check(m->ETrad, true);
+    check(m->ETdel, false);
+    line_runs = 0;
+    m->ETdel->SetChecked(true);
+    EXPECT_TRUE(m->ETdel->Checked());
+    EXPECT_FALSE(m->ETrad->Checked());
+    EXPECT_EQ(line_runs, 1);  // the radial box's handler found the guard set
+    EXPECT_EQ(controls_updating, 0);
+}
+
+TEST_F(ImplementationPagesTest, LineOptionsMarkStaleAndReRun) {
+    page("Distrib");
+    for (TCheckBox* box : {m->ETsegs, m->ETequal, m->ETsplit, m->ETStubEqu, m->ETSetAlias, m->ETcomb}) {
+        line_runs = 0;
+        lhavetrn = 1;
+        box->SetChecked(!box->Checked());
+        EXPECT_EQ(line_runs, 1) << box->Name();
+        EXPECT_EQ(lhavetrn, 0) << box->Name();
+    }
+    // While a design is read nothing runs.
+    design_loading = 1;
+    line_runs = 0;
+    m->ETequal->SetChecked(!m->ETequal->Checked());
+    design_loading = 0;
+    EXPECT_EQ(line_runs, 0);
+}
+
+TEST_F(ImplementationPagesTest, VsgAnalysisFollowsFromTheLinePage) {
+    page("Distrib");
+    m->Trn_Gen_Bias->SetChecked(true);
+    EXPECT_TRUE(m->GenBias->Checked());
+    EXPECT_EQ(vsg_analysis, 1);
+    m->Trn_Gen_Bias->SetChecked(false);
+    EXPECT_FALSE(m->GenBias->Checked());
+    EXPECT_EQ(vsg_analysis, 0);
+}
+
+TEST_F(ImplementationPagesTest, LineQualityFactors) {
+    page("Distrib");
+    type_text(m->ETlq, "120");
+    type_text(m->ETcq, "1k");
+    EXPECT_EQ(line_losses[0], 120);
+    EXPECT_EQ(line_losses[1], 1000);
+}
+
+TEST_F(ImplementationPagesTest, SubstrateGeometryIsCheckedBeforeAReRun) {
+    page("Distrib");
+    struct substrate_case {
+        TEdit* edit;
+        const char* text;
+        int runs;
+    };
+    text(m->Strip_Thick, "2.54 um");
+    text(m->Diel_Height, "1.27 mm");
+    const substrate_case cases[] = {
+        {m->Strip_Thick, "0", 0},       // no conductor
+        {m->Strip_Thick, "2 mm", 0},    // thicker than the dielectric
+        {m->Strip_Thick, "17 um", 1},
+        {m->Diel_Height, "1.5", 0},     // a dielectric 1.5 m high
+        {m->Cover_Height, "1.5", 1},    // a cover may be that high
+        {m->Suspend_Height, "0", 0},
+    };
+    for (const substrate_case& c : cases) {
+        line_runs = 0;
+        lhavetrn = 1;
+        implementation.transline = 1;
+        type_text(c.edit, c.text);
+        EXPECT_EQ(line_runs, c.runs) << c.edit->Name() << " " << c.text;
+        EXPECT_EQ(lhavetrn, 0) << c.edit->Name() << " " << c.text;  // stale in every case
+    }
+}
+
+// The physical type without its handler, as a test's starting point.
+void quiet_physical_type(TMain* m, int item) {
+    layout_updating = 1;
+    m->PhysType->SetItemIndex(item);
+    layout_updating = 0;
+}
+
+TEST_F(ImplementationPagesTest, PhysicalTypeLaysOutTheSubstrateAndReappliesTheLimits) {
+    page("Distrib");
+    quiet_physical_type(m, 1);
+    check(m->ETlimits, true);
+    check(m->ETCover, false);
+    text(m->WidMax, "5 mm");
+    ETunits = 0;
+    struct type_case {
+        const char* item;
+        bool cover_shown, unbalanced_shown, suspend_shown;
+        long double upper_limit;
+    };
+    const type_case cases[] = {
+        {"Microstrip", true, false, false, 0.005L},
+        {"Suspend", true, false, true, 0.005L},
+        {"RGLC", false, false, false, 0},  // no physical line: no limit
+        {"Stripline", false, true, false, 0.005L},
+    };
+    for (const type_case& c : cases) {
+        line_width_table_state().valid = true;
+        line_runs = 0;
+        lhavetrn = 1;
+        click(m->PhysType, c.item);
+        EXPECT_FALSE(line_width_table_state().valid) << c.item;  // the width table is rebuilt
+        EXPECT_EQ(line_runs, 1) << c.item;  // one re-run: the limits add none of their own
+        EXPECT_EQ(lhavetrn, 0) << c.item;
+        EXPECT_EQ(auto_update, 1) << c.item;
+        EXPECT_EQ(layout_updating, 0) << c.item;
+        EXPECT_EQ(m->ETCover->Visible(), c.cover_shown) << c.item;
+        EXPECT_EQ(m->ETUnbal->Visible(), c.unbalanced_shown) << c.item;
+        EXPECT_EQ(m->Suspend_Height->Visible(), c.suspend_shown) << c.item;
+        EXPECT_EQ(applied_limits[0], c.upper_limit) << c.item;
+        EXPECT_EQ(lines_state().width_upper_limit, c.upper_limit) << c.item;
+    }
+    // While the controls are rebuilt the type changes nothing.
+    line_runs = 0;
+    line_width_table_state().valid = true;
+    quiet_physical_type(m, 2);
+    EXPECT_TRUE(line_width_table_state().valid);
+    EXPECT_EQ(line_runs, 0);
+}
+
+TEST_F(ImplementationPagesTest, GeometryLimitsInMetresAndApplyLimitsReRunsOnce) {
+    page("Distrib");
+    quiet_physical_type(m, 2);
+    check(m->ETlimits, true);
+    struct limit_case {
+        TEdit* edit;
+        int which, unit;
+        const char* text;
+        long double entered;
+    };
+    const limit_case cases[] = {
+        {m->WidMax, 0, 3, "10", 0.000254L},  // mils
+        {m->WidMin, 1, 0, "60 um", 60e-6L},
+        {m->GapMax, 2, 2, "1", 0.0254L},     // inches
+        {m->GapMin, 3, 1, "0", 0},           // no limit
+    };
+    for (const limit_case& c : cases) {
+        ETunits = c.unit;
+        line_runs = 0;
+        type_text(c.edit, c.text);
+        EXPECT_NEAR(static_cast<double>(entered_limits[c.which]), static_cast<double>(c.entered), 1e-15) << c.text;
+        EXPECT_EQ(applied_limits[c.which], entered_limits[c.which]) << c.text;
+        EXPECT_EQ(line_runs, 1) << c.text;
+    }
+    EXPECT_NEAR(static_cast<double>(lines_state().width_upper_limit), 0.000254, 1e-15);
+    EXPECT_NEAR(static_cast<double>(lines_state().width_lower_limit), 60e-6, 1e-18);
+    // The texts are read in the page's unit when the limits are applied again: mils here.
+    ETunits = 3;
+    // "Apply Limits" off: every applied limit is 0, the entered ones stay, and one re-run.
+    line_runs = 0;
+    m->ETlimits->SetChecked(false);
+    EXPECT_EQ(line_runs, 1);
+    EXPECT_EQ(limits_applying, 0);
+    for (int which = 0; which < 4; ++which) EXPECT_EQ(applied_limits[which], 0) << which;
+    EXPECT_EQ(lines_state().width_upper_limit, 0);
+    EXPECT_NEAR(static_cast<double>(entered_limits[0]), 0.000254, 1e-15);
+    // On again: applied, once more one re-run.
+    line_runs = 0;
+    m->ETlimits->SetChecked(true);
+    EXPECT_EQ(line_runs, 1);
+    EXPECT_EQ(applied_limits[0], entered_limits[0]);
+    // A design being read stores nothing through the handlers.
+    design_loading = 1;
+    type_text(m->WidMax, "20");
+    design_loading = 0;
+    EXPECT_NEAR(static_cast<double>(entered_limits[0]), 0.000254, 1e-15);
+    // The radial "Apply Limits" re-runs once too.
+    line_runs = 0;
+    m->ETradlimits->SetChecked(!m->ETradlimits->Checked());
+    EXPECT_EQ(line_runs, 1);
+    ETunits = 0;
+}
+
+TEST_F(ImplementationPagesTest, DielectricMaterialsSetErVelocityAndLoss) {
+    page("Distrib");
+    quiet_physical_type(m, 2);
+    refresh();
+    check(m->ER_Loss, true);
+    ASSERT_TRUE(m->ER_Loss->Visible());
+    // A pick: Er, the second list, the loss list and the velocity, with one re-run.
+    line_runs = 0;
+    line_width_table_state().valid = true;
+    m->ETVo_Select->select_from_view(2);  // GaAs
+    EXPECT_EQ(m->ETVo->Text(), "12.9");
+    EXPECT_EQ(m->ETVo_Select2->ItemIndex(), 2);
+    EXPECT_EQ(m->Diel_Loss_Select->Text(), "GaAs:                       0.0005");
+    EXPECT_NEAR(static_cast<double>(PVo), 100.0 / std::sqrt(12.9), 1e-12);
+    EXPECT_NEAR(static_cast<double>(TVo), 299792458.0 / std::sqrt(12.9), 1e-4);
+    EXPECT_FALSE(line_width_table_state().valid);
+    EXPECT_EQ(line_runs, 1);
+    EXPECT_EQ(controls_updating, 0);
+    // A typed value in the second list reaches the first list and the velocity.
+    line_runs = 0;
+    m->ETVo_Select2->text_from_view("3.5");
+    EXPECT_EQ(m->ETVo_Select->ItemIndex(), -1);
+    EXPECT_EQ(m->ETVo_Select->Text(), "3.5");
+    EXPECT_EQ(m->ETVo->Text(), "3.5");
+    EXPECT_NEAR(static_cast<double>(PVo), 100.0 / std::sqrt(3.5), 1e-12);
+    EXPECT_EQ(line_runs, 1);
+    // An Er of 0 stores no velocity.
+    m->ETVo_Select->text_from_view("0");
+    EXPECT_NEAR(static_cast<double>(PVo), 100.0 / std::sqrt(3.5), 1e-12);
+    // The lists open three times as wide and close at their own width, text unselected.
+    const int width = m->ETVo_Select2->Width();
+    m->ETVo_Select2->drop_down_from_view();
+    EXPECT_EQ(m->ETVo_Select2->DropDownWidth(), 3 * width);
+    m->ETVo_Select2->SetSelLength(3);
+    m->ETVo_Select2->close_up_from_view();
+    EXPECT_EQ(m->ETVo_Select2->DropDownWidth(), width);
+    EXPECT_EQ(m->ETVo_Select2->SelLength(), 0);
+    EXPECT_EQ(m->ETVo_Select2->Width(), width);
+}
+
+TEST_F(ImplementationPagesTest, RadialAdjustmentsExcludeEachOther) {
+    page("Distrib");
+    check(m->ETadjradlen, true);
+    check(m->ETadjradwid, false);
+    m->ETadjradwid->SetChecked(true);
+    EXPECT_TRUE(m->ETadjradwid->Checked());
+    EXPECT_FALSE(m->ETadjradlen->Checked());
+    EXPECT_EQ(controls_updating, 0);
+}
+
+TEST_F(ImplementationPagesTest, ActiveGainAndConstants) {
+    page("Active");
+    struct edit_case {
+        TEdit* edit;
+        const char* text;
+        int runs;
+    };
+    const edit_case cases[] = {
+        {m->Again, "2", 1}, {m->Again, "0", 0},  // a zero gain only marks the results stale
+        {m->Arcon, "20k", 1}, {m->Arcon, "0", 0}, {m->Acomp, "3", 1},
+    };
+    for (const edit_case& c : cases) {
+        active_runs = 0;
+        implementation.active = 1;
+        type_text(c.edit, c.text);
+        EXPECT_EQ(active_runs, c.runs) << c.edit->Name() << " " << c.text;
+    }
+}
+
+TEST_F(ImplementationPagesTest, TCapsNameTheEqualPartsBox) {
+    page("Active");
+    check(m->Tcaps, false);  // (the box has no guard: its handler runs here too)
+    active_runs = 0;
+    m->Tcaps->SetChecked(true);
+    EXPECT_EQ(m->PosPart->Caption(), "Equal Caps Gain");
+    m->Tcaps->SetChecked(false);
+    EXPECT_EQ(m->PosPart->Caption(), "Equal Resis Gain");
+    EXPECT_EQ(active_runs, 2);
+}
+
+TEST_F(ImplementationPagesTest, SwitchedCapacitorEditsRegraphAndReRun) {
+    page("SwCap");
+    active_runs = all_regraphs = 0;
+    type_text(m->Sgain, "3");
+    EXPECT_EQ(all_regraphs, 1);
+    EXPECT_EQ(active_runs, 1);
+    type_text(m->Srate, "0");
+    EXPECT_EQ(active_runs, 1);
+    m->SwOpAmpSet->Click();
+    EXPECT_TRUE(m->SwOpAmpDef->Visible());
+    m->SwActSet->Click();
+    EXPECT_FALSE(m->SwOpAmpDef->Visible());
+}
+
+TEST_F(ImplementationPagesTest, DataTransmissionTypesKeepTheUsersRate) {
+    page("Digital");
+    select(m->IIRFIR, "FIR");
+    refresh();
+    select(m->FIRType, "Hamming ");
+    m->FIRTypeClick(m->FIRType);
+    const long double user_interval = sample_interval;
+    ASSERT_NE(user_interval, 0);
+    m->FIRType->SetItemIndex(m->FIRType->Items()->IndexOf("Matched Filter"));
+    // N samples per cut-off period (N: the order of the FIR design).
+    ASSERT_GT(norder, 0);
+    const double data_interval = static_cast<double>(two_pi / (cutfr * static_cast<long double>(norder)));
+    EXPECT_NEAR(sample_interval, data_interval, 1e-12 * data_interval);
+    EXPECT_NEAR(static_cast<double>(m->read_value(m->Frequency)), 1 / data_interval, 1e-9 / data_interval);
+    m->FIRType->SetItemIndex(m->FIRType->Items()->IndexOf("Hamming "));
+    EXPECT_EQ(sample_interval, user_interval);
+    EXPECT_NEAR(static_cast<double>(m->read_value(m->Frequency)), static_cast<double>(1 / user_interval),
+                static_cast<double>(1e-9 / user_interval));
+}
+
+TEST_F(ImplementationPagesTest, TapSpinnersStopAtTheirLimits) {
+    struct spin_case {
+        TEdit* edit;
+        TScrollBar* bar;
+        const char* start;
+        int limit;
+    };
+    const spin_case cases[] = {{m->Nataps, m->NatapsTab, "199", 201}, {m->Ntaps, m->NtapsTab, "9999", 10001},
+                               {m->FIRtaps, m->FIRtapsTab, "10000", 10001}};
+    for (const spin_case& c : cases) {
+        c.bar->SetPosition(100);  // a first step from where the bar was
+        text(c.edit, c.start);
+        for (int i = 0; i < 5; ++i) c.bar->SetPosition(c.bar->Position() - 1);  // up: away from zero
+        EXPECT_EQ(c.edit->Text(), std::to_string(c.limit)) << c.edit->Name();
+    }
+}
+
+}  // namespace
