@@ -65,8 +65,10 @@ bool realisable(const astage& s)
 void prune_sallen_key(astage& s, int den_order)
 {
     const long double rc = s.rcon1;
-    if (s.Rpres[8] && absl(s.R[8]) > 1000.0L * rc) s.Rpres[8] = 0;
-    if (s.Cpres[8] && s.Cpres[2] && den_order == 2 && absl(s.C[8]) < 1e-4L * s.C[2]) s.Cpres[8] = 0;
+    // Only a part whose effect lies at rounding level is dropped: an R8 of 1000 rcon1 still moves
+    // the stage's coefficients by some 1e-3 (a notch section came out 5e-3 off its design).
+    if (s.Rpres[8] && absl(s.R[8]) > 1e12L * rc) s.Rpres[8] = 0;
+    if (s.Cpres[8] && s.Cpres[2] && den_order == 2 && absl(s.C[8]) < 1e-12L * s.C[2]) s.Cpres[8] = 0;
     if (s.Rpres[6] && absl(s.R[7]) < 1e-7L * absl(s.R[6])) {
         s.Rpres[6] = 0;
         s.R[7] = 0.0L;

@@ -146,9 +146,6 @@ TEST_P(EndToEnd, ResponseIsTheDesignTimesOneRealConstant)
     const long double w0 = 2.0L * M_PI * 1000.0L;
     for (const active_design& d : active_designs) {
         const std::string cls = d.cls;
-        // Known limit, recorded: the Sallen-Key notch stages of band stops of order 6 and above
-        // come out up to 5e-3 off their sections (the notch search of the stage synthesis).
-        if (rc.code == 2 && cls == "bs" && d.order >= 6) continue;
         design_fixture fx(d);
         fx.controls.links.Afingain->SetChecked(rc.final_gain);
         fx.controls.links.Anofirst->SetChecked(rc.absorb);
@@ -173,9 +170,7 @@ TEST_P(EndToEnd, ResponseIsTheDesignTimesOneRealConstant)
             failures += std::string(d.name) + "(r=" + std::to_string(r) + ") ";
             continue;
         }
-        // The Sallen-Key notch stages of a band stop are searched numerically (each normalised
-        // coefficient to 1e-6).
-        const long double tol = (rc.code == 2 && cls == "bs") ? 1e-5L : 1e-9L;
+        const long double tol = 1e-9L;
         long double c = 0.0L;
         const zpk_function g{&d};
         const auto ok = rc.code == 4 ? constant_ratio(*a, sections_function{&gsms}, c, tol) : constant_ratio(*a, g, c, tol);
