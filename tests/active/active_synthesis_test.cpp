@@ -31,6 +31,7 @@
 #include "stage_test_support.h"
 
 #include "active_design_fixture.h"
+#include "peak_support.h"
 
 namespace {
 
@@ -90,33 +91,12 @@ struct run_case {
     bool absorb2 = false;  // "Absorb 2nd Orders" ticked
 };
 
-// The largest |f(jx)| of a design, found here on its own: a dense logarithmic sweep over four
-// decades around 1 kHz, each local maximum refined by parabolic steps on three samples.
+// The largest |f(jx)| of a design over four decades around 1 kHz, found by the test itself.
 template <class Function>
 long double design_peak(const Function& g)
 {
     const long double w0 = 2.0L * M_PI * 1000.0L;
-    auto m = [&g](long double x) { return abs(g.evaluate(complexl(0.0L, x))); };
-    const int n = 5000;
-    const long double lo = w0 / 100.0L, ratio = powl(1e4L, 1.0L / (n - 1));
-    long double best = 0.0L, prev2 = 0.0L, prev = 0.0L;
-    for (int i = 0; i < n; ++i) {
-        const long double x = lo * powl(ratio, i);
-        const long double v = m(x);
-        best = std::max(best, v);
-        if (i >= 2 && prev >= prev2 && prev >= v) {
-            // Golden-section steps between the neighbours of the sampled maximum.
-            long double a = x / ratio / ratio, b = x;
-            for (int k = 0; k < 80; ++k) {
-                const long double c1 = a + (b - a) * 0.381966L, c2 = a + (b - a) * 0.618034L;
-                if (m(c1) >= m(c2)) b = c2; else a = c1;
-            }
-            best = std::max(best, m((a + b) / 2.0L));
-        }
-        prev2 = prev;
-        prev = v;
-    }
-    return best;
+    return sampled_peak([&g](long double x) { return abs(g.evaluate(complexl(0.0L, x))); }, w0 / 100.0L, w0 * 100.0L, 5000);
 }
 
 // The parallel form the parallel biquad was given, as a function.

@@ -8,11 +8,13 @@
 #include <stdexcept>
 
 #include "ladder_design_fixture.h"
+#include "peak_support.h"
 #include "numeric/notice.h"
 
 namespace {
 
 using namespace ladder_forms;
+using active_test::sampled_peak;
 
 // What the set-up changes for its passive run and must put back.
 struct design_state {
@@ -429,22 +431,8 @@ TEST(LeapFrog, GainCorrectionGivesTheRequestedGain)
                 bool valid = true;
                 const long double h = abs(a->response_at(x, &valid));
                 ASSERT_TRUE(valid);
-                // G's peak, sampled here: 100,000 points over four decades, then golden steps.
-                long double peak = 0.0L, x_peak = w0;
-                for (int i = 0; i < 100000; ++i) {
-                    const long double y = w0 / 100.0L * powl(1e4L, i / 99999.0L);
-                    const long double m = abs(f.g->evaluate(complexl(0.0L, y)));
-                    if (m > peak) {
-                        peak = m;
-                        x_peak = y;
-                    }
-                }
-                for (long double lo = x_peak * 0.9999L, hi = x_peak * 1.0001L, k = 0; k < 80; ++k) {
-                    const long double c1 = lo + (hi - lo) * 0.381966L, c2 = lo + (hi - lo) * 0.618034L;
-                    const long double m1 = abs(f.g->evaluate(complexl(0.0L, c1))), m2 = abs(f.g->evaluate(complexl(0.0L, c2)));
-                    if (m1 >= m2) hi = c2; else lo = c1;
-                    peak = std::max({peak, m1, m2});
-                }
+                const long double peak = sampled_peak(
+                    [&f](long double y) { return abs(f.g->evaluate(complexl(0.0L, y))); }, w0 / 100.0L, w0 * 100.0L, 20000);
                 EXPECT_NEAR(static_cast<double>(h / abs(f.g->evaluate(complexl(0.0L, x)))), static_cast<double>(gain / peak),
                             1e-6 * static_cast<double>(gain))
                     << name_of(c) << (alt ? " alt" : "");
