@@ -70,23 +70,6 @@ std::vector<line_case> cases()
     };
 }
 
-std::string text_of(const std::vector<std::string>& lines)
-{
-    std::string t;
-    for (const std::string& l : lines) t += l + "\n";
-    return t;
-}
-
-std::vector<std::string> with_line(std::vector<std::string> lines, const std::string& line)
-{
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i] == ".END") {
-            lines.insert(lines.begin() + static_cast<long>(i), line);
-            break;
-        }
-    return lines;
-}
-
 double held_db(cd v) { return std::clamp(20 * std::log10(std::abs(v)), -200.0, 200.0); }
 
 class LineResponseNgspice : public ::testing::TestWithParam<line_case> {};
@@ -117,11 +100,11 @@ TEST_P(LineResponseNgspice, CurvesEqualTheSimulationOfTheNetlist)
     int node = 0;
     for (const std::string& l : lines)
         if (l.rfind(".SAVE V(", 0) == 0) node = std::stoi(l.substr(8));
-    ASSERT_GT(node, 0) << text_of(lines);
+    ASSERT_GT(node, 0) << calvera::testing::netlist_text_of(lines);
     const double rs = t->rg, rl = t->rl;
 
-    const calvera::testing::batch_run run = calvera::testing::run_as_written(text_of(with_line(lines, ".SAVE V(1) V(2)")));
-    ASSERT_EQ(run.status, 0) << run.log << text_of(lines);
+    const calvera::testing::batch_run run = calvera::testing::run_as_written(calvera::testing::netlist_text_of(calvera::testing::with_line_before_end(lines, ".SAVE V(1) V(2)")));
+    ASSERT_EQ(run.status, 0) << run.log << calvera::testing::netlist_text_of(lines);
     const calvera::testing::raw_plot* ac = run.plot("AC");
     ASSERT_NE(ac, nullptr) << run.log;
     const auto *fr = ac->vector("frequency"), *vl = ac->vector("v(" + std::to_string(node) + ")");
@@ -144,8 +127,8 @@ TEST_P(LineResponseNgspice, CurvesEqualTheSimulationOfTheNetlist)
     std::vector<std::string> probe = lines;
     for (std::string& l : probe)
         if (l.rfind("V1 1 0 AC 1", 0) == 0) l = "V1 1 0 AC 0";
-    probe = with_line(probe, "IPROBE 0 " + std::to_string(node) + " AC 1");
-    const calvera::testing::batch_run out = calvera::testing::run_as_written(text_of(probe));
+    probe = calvera::testing::with_line_before_end(probe, "IPROBE 0 " + std::to_string(node) + " AC 1");
+    const calvera::testing::batch_run out = calvera::testing::run_as_written(calvera::testing::netlist_text_of(probe));
     ASSERT_EQ(out.status, 0) << out.log;
     const calvera::testing::raw_plot* ac2 = out.plot("AC");
     ASSERT_NE(ac2, nullptr);
