@@ -67,6 +67,23 @@ long double refine(const std::function<long double(long double)>& mag, long doub
     return std::max({v, fc, fd});
 }
 
+// The stages whose parts are the circuit's: 1..nbiq, or 0..nbiq + 1 for a parallel form (its
+// input branch and summing stage).
+struct stage_span {
+    int first, last;
+};
+stage_span parts_stages(const Actcir& a)
+{
+    const bool parallel = !a.casc;
+    return {parallel ? 0 : 1, std::min(parallel && a.addsum ? a.nbiq + 1 : a.nbiq, Actcir::max_stage)};
+}
+
+// A stage whose values are capacitances (and signed switched ones).
+bool switched_stage(const Actcir& a, const astage& s)
+{
+    return a.lswitch || s.type == stage_switched_cap || s.type == stage_switched_cap2;
+}
+
 bool usable(long double v, bool switched)
 {
     if (!std::isfinite(static_cast<double>(v)) || absl(v) > 1e15L) return false;
@@ -126,12 +143,10 @@ long double circuit_peak(Actcir& a, bool& valid)
 
 bool parts_buildable(const Actcir& a)
 {
-    const bool parallel = !a.casc;
-    const int first = parallel ? 0 : 1;
-    const int last = parallel && a.addsum ? a.nbiq + 1 : a.nbiq;
-    for (int k = first; k <= last && k <= Actcir::max_stage; ++k) {
+    const stage_span span = parts_stages(a);
+    for (int k = span.first; k <= span.last; ++k) {
         const astage& s = a.stages[k];
-        const bool switched = a.lswitch || s.type == stage_switched_cap || s.type == stage_switched_cap2;
+        const bool switched = switched_stage(a, s);
         for (int i = 0; i < astage::elements; ++i) {
             if (s.Rpres[i] && !usable(s.R[i], switched)) return false;
             if (s.Cpres[i] && (!usable(s.C[i], switched) || (!switched && s.C[i] == 0.0L))) return false;
@@ -223,12 +238,10 @@ std::string ratio_text(long double r)
 std::string impractical_parts_warning(const Actcir& a)
 {
     range_report report;
-    const bool parallel = !a.casc;
-    const int first = parallel ? 0 : 1;
-    const int last = parallel && a.addsum ? a.nbiq + 1 : a.nbiq;
-    for (int k = first; k <= last && k <= Actcir::max_stage; ++k) {
+    const stage_span span = parts_stages(a);
+    for (int k = span.first; k <= span.last; ++k) {
         const astage& s = a.stages[k];
-        const bool switched = a.lswitch || s.type == stage_switched_cap || s.type == stage_switched_cap2;
+        const bool switched = switched_stage(a, s);
         long double rlo = 0.0L, rhi = 0.0L, clo = 0.0L, chi = 0.0L;
         auto widen = [](long double v, long double& lo, long double& hi) {
             lo = lo == 0.0L ? v : minl(lo, v);

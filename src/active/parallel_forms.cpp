@@ -85,6 +85,17 @@ void exchange_first_order_kinds(Actcir& a, int last)
     }
 }
 
+// The factor x that brings the circuit's pass-band peak to |gain|; false when the peak cannot
+// be measured (the run is then refused).
+bool factor_to_peak(Actcir& a, long double gain, long double& x)
+{
+    bool valid = true;
+    const long double peak = circuit_peak(a, valid);
+    if (!valid || !(peak > 0.0L) || !std::isfinite(static_cast<double>(peak))) return false;
+    x = absl(gain) / peak;
+    return true;
+}
+
 // The summing stage's gain times x. An inverting summer scales its feedback; the non-inverting
 // one (a passive node of the branch resistors, its shunt R2 to ground, then an amplifier of gain
 // 1 + R4/R3) raises its amplifier's gain, or, below a follower, divides at the node.
@@ -245,13 +256,11 @@ int build_parallel_biquad(Actcir& a, long double rcon, long double gain)
     const int r = synthesize_stages(a, P, -1);
     if (r != stage_ok) return r;
     a.val = 1;
+    // The requested gain is the pass band's largest magnitude. It is measured over the pass band,
+    // not at one test frequency: far in a stop band the branches cancel to rounding.
+    long double x = 1.0L;
     if (a.addsum) {
-        // The requested gain is the pass band's largest magnitude. It is measured over the pass
-        // band, not at one test frequency: far in a stop band the branches cancel to rounding.
-        bool valid = true;
-        const long double peak = circuit_peak(a, valid);
-        if (!valid || !(peak > 0.0L) || !std::isfinite(static_cast<double>(peak))) return 0;
-        const long double x = absl(gain) / peak;
+        if (!factor_to_peak(a, gain, x)) return 0;
         if (absl(x - 1.0L) > 1e-9L) scale_summing_stage(a, x);
     }
     return r;
@@ -363,13 +372,11 @@ int build_parallel_switched_cap(Actcir& a, long double rcon, long double gain)
     }
     a.stages[a.nbiq + 1].Sgain = 1.0L;
     a.val = 1;
+    // The summing stage brings the sampled pass band's peak to the request (see the parallel
+    // biquad); without this a negative direct term left the peak some 12 dB off.
+    long double x = 1.0L;
     if (a.addsum) {
-        // The summing stage brings the sampled pass band's peak to the request (see the parallel
-        // biquad); without this a negative direct term left the peak some 12 dB off.
-        bool valid = true;
-        const long double peak = circuit_peak(a, valid);
-        if (!valid || !(peak > 0.0L) || !std::isfinite(static_cast<double>(peak))) return 0;
-        const long double x = absl(gain) / peak;
+        if (!factor_to_peak(a, gain, x)) return 0;
         if (absl(x - 1.0L) > 1e-9L) scale_switched_summing_stage(a, x);
     }
     return 1;
