@@ -108,19 +108,25 @@ int saved_node(const std::vector<std::string>& lines)
     return 0;
 }
 
+// The parts' losses of the set, analysed (`nores` 0), at the window's digits.
+void give_losses(circuit& c, const losses& q)
+{
+    c.param.sigdig = 4;  // the window's digits: the netlist writes 12 whatever they are
+    c.nores = 0;
+    param p;
+    p.qind = q.qind;
+    p.qcap = q.qcap;
+    c.regroup_elements();
+    c.assign_part_losses(p);
+    c.number_parts();
+}
+
 std::unique_ptr<circuit> prepared(const lumped_case& k, const losses& q)
 {
     auto c = k.build();
     c->param.prg = static_cast<double>(c->rg);
     c->param.prl = static_cast<double>(c->rl);
-    c->param.sigdig = 4;  // the window's digits: the netlist writes 12 whatever they are
-    c->nores = 0;
-    param p;
-    p.qind = q.qind;
-    p.qcap = q.qcap;
-    c->regroup_elements();
-    c->assign_part_losses(p);
-    c->number_parts();
+    give_losses(*c, q);
     return c;
 }
 
@@ -310,14 +316,7 @@ TEST(MatchingResponseNgspice, CurvesEqualTheSimulatedNetworkBetweenItsTables)
         c->zl[1] = complexl(zl1.real(), zl1.imag());
         c->param.prg = 50;
         c->param.prl = 10;
-        c->param.sigdig = 4;
-        c->nores = 0;
-        param p;
-        p.qind = q.qind;
-        p.qcap = q.qcap;
-        c->regroup_elements();
-        c->assign_part_losses(p);
-        c->number_parts();
+        give_losses(*c, q);
 
         // One decade at 200 points, the grid of the probe's ".AC DEC 200" sweep.
         response_grid g = grid_of(1e9);
