@@ -26,8 +26,9 @@ Everything here is computed afresh from the published forms, with no part of the
                end and impedance-scaled by R, which keeps |S21|.
 
 Values are normalised to a load of 1 ohm and a pass-band edge of 1 rad/s. Each table row:
-family, order, ripple (dB), edge ratio (elliptic), source over load as entered, the source the
-ladder carries (normalised), then per position from the source: kind (0 series inductor,
+family, order, ripple (dB), edge ratio (elliptic), the stop-band attenuation in dB where the
+design is given so (its edge ratio from the degree equation, q(k) = q(k1)^(1/n)), source over
+load as entered, the source the ladder carries (normalised), then per position from the source: kind (0 series inductor,
 1 shunt capacitor, 2 shunt series resonator with L and C), value(s).
 
   gen_ladder_reference.py [--write FILE | --check FILE]
@@ -125,6 +126,17 @@ def bessel(n):
     return [r / c for r in roots], []
 
 
+def edge_ratio(n, ripple_db, stop_db):
+    """The stop edge over the pass edge of the elliptic low pass of order n that has `stop_db` of
+    attenuation for `ripple_db` of ripple: the degree equation, q(k) = q(k1)^(1/n), with the
+    discrimination k1 = e / sqrt(10^(A/10) - 1)."""
+    e = mp.sqrt(mp.power(10, mp.mpf(ripple_db) / 10) - 1)
+    k1 = e / mp.sqrt(mp.power(10, mp.mpf(stop_db) / 10) - 1)
+    q1 = mp.qfrom(k=k1)
+    k = mp.kfrom(q=mp.power(q1, mp.mpf(1) / n))
+    return 1 / k
+
+
 def elliptic(n, ripple_db, ratio):
     """Poles and transmission zeros of the elliptic low pass (pass edge 1, stop edge `ratio`)."""
     k = 1 / mp.mpf(ratio)
@@ -204,15 +216,16 @@ def remove_pole_at_infinity(num, den):
     return q, trim(rest)
 
 
-def continued_fraction(z_num, z_den, zeros):
+def continued_fraction(z_num, z_den, zeros, order=None):
     """Elements from the load end of Z = z_num / z_den (an impedance): plain elements from
     infinity, and at each transmission zero w (from the lowest up) a partial removal of the
     series inductor and a shunt series resonator. Returns the elements load end first and the
-    source resistance that remains."""
+    source resistance that remains. `order` gives the zeros' order from the load end as ranks in
+    the ascending list (the ascending order itself where it is not given)."""
     elements = []
     num, den = trim(list(z_num)), trim(list(z_den))
     impedance = True
-    pending = sorted(zeros)
+    pending = [sorted(zeros)[i] for i in order] if order else sorted(zeros)
     while True:
         if pending and impedance:
             w = pending.pop(0)
@@ -255,7 +268,7 @@ def polydiv(a, b):
     return trim(out)
 
 
-def ladder(family, n, ripple_db, ratio, source):
+def ladder(family, n, ripple_db, ratio, source, order=None):
     if family == "butterworth":
         poles, zeros = butterworth(n)
     elif family == "chebyshev":
@@ -291,7 +304,7 @@ def ladder(family, n, ripple_db, ratio, source):
     f = left_half_factor(ff, reflection_zeros(family, n, ratio) if natural and family != "bessel" else None)
     zn = padd(e, f)
     zd = trim(padd(e, pscale(f, -1)))
-    elements, constant = continued_fraction(zn, zd, zeros)
+    elements, constant = continued_fraction(zn, zd, zeros, order)
     elements.reverse()  # from the source end
     if mp.mpf(source) < 1:
         # The ladder of 1/R (load 1, source 1/R) turned end for end and scaled by R.
@@ -318,8 +331,10 @@ def literal(x):
     return text + "L"
 
 
-def row(family, n, ripple_db, ratio, source):
-    elements, carried = ladder(family, n, ripple_db, ratio, source)
+def row(family, n, ripple_db, ratio, source, stop_db=0, order=None):
+    if stop_db:
+        ratio = edge_ratio(n, ripple_db, stop_db)
+    elements, carried = ladder(family, n, ripple_db, ratio, source, order)
     kinds = {"L": 0, "C": 1, "R": 2}
     values = ["{%d, %s, %s}" % (kinds[el[0]], literal(el[1]), literal(el[2] if len(el) > 2 else 0)) for el in elements]
     tag = lambda x: str(x).replace(".", "p")
@@ -327,10 +342,10 @@ def row(family, n, ripple_db, ratio, source):
     if family in ("chebyshev", "elliptic"):
         name += "_Ripple" + tag(ripple_db)
     if family == "elliptic":
-        name += "_Edge" + tag(ratio)
-    return '    {"%s", "%s", %d, %s, %s, %s, %s, %d, {%s}},\n' % (
-        name, family, n, literal(ripple_db), literal(ratio), literal(source), literal(carried), len(elements),
-        ", ".join(values))
+        name += ("_Stop%sdB" % tag(stop_db)) if stop_db else "_Edge" + tag(ratio)
+    return '    {"%s", "%s", %d, %s, %s, %s, %s, %s, %d, {%s}},\n' % (
+        name, family, n, literal(ripple_db), literal(ratio), literal(stop_db), literal(source), literal(carried),
+        len(elements), ", ".join(values))
 
 
 def cases():
@@ -353,6 +368,19 @@ def cases():
         for ripple, ratio in ((0.1, 1.5), (1.0, 1.2)):
             for source in (1, 2):
                 out.append(("elliptic", n, ripple, ratio, source))
+    # Sharp designs given in dB: the stop edge within 1e-3 of the pass edge from order 13 on. The
+    # ascending order of the zeros leaves a negative inductor at the source end here; the zeros go
+    # in the order the program's search places them (ranks in the ascending list, from the load).
+    sharp = {
+        (13, 1.0, 40): [2, 0, 1, 3, 4, 5],
+        (13, 0.1, 60): [4, 0, 1, 3, 2, 5],
+        (15, 1.0, 40): [3, 0, 1, 2, 4, 5, 6],
+        (15, 0.1, 60): [5, 0, 1, 2, 4, 3, 6],
+        (17, 0.1, 60): [5, 0, 1, 2, 3, 4, 6, 7],
+        (19, 0.1, 60): [7, 1, 2, 3, 4, 5, 6, 0, 8],
+    }
+    for (n, ripple, stop_db), order in sharp.items():
+        out.append(("elliptic", n, ripple, 0, 1, stop_db, order))
     return out
 
 

@@ -58,87 +58,88 @@ bool agree(const polyl& a, const polyl& b, long double tol)
     return true;
 }
 
-// Newton's iteration on p for every root of the set (conjugate pairs kept conjugate), until the
-// step falls below 1e-70 of the root, or stops falling at the rounding level of the evaluation
-// (near 1e-67 for the crowded poles of a sharp elliptic design of order 17); false when a root's
-// steps never fall below 1e-55 of it in 12 steps. Roots at the origin are exact and stay.
-bool polish(const polyp& p, rootp& roots)
+// Newton's iteration on p from z, until the step falls below 1e-70 of the root, or stops falling
+// at the rounding level of the evaluation (near 1e-67 for the crowded poles of an elliptic design
+// of order 17, 0.1 dB, edge 1.5; near 1e-35 for those of order 19, 0.1 dB, 60 dB, whose stop edge
+// lies 8e-4 above the pass edge); false when its steps never fall below 1e-30 of it in 12 steps.
+bool polish_root(const polyp& p, complexp& z)
 {
     const precise settled(1e-70L);
-    const precise floor(1e-55L);
-    for (int i = 1; i <= roots.or; ++i) {
-        complexp& z = roots.root[i];
-        if (z.im < 0.0L) continue;  // the conjugate of another root, set below
-        if (z.re.is_zero() && z.im.is_zero()) continue;
-        bool near = false;
-        for (int k = 0; k < 12; ++k) {
-            complexp value = complexp(p.co[p.or]);
-            complexp slope = complexp(p_0);
-            for (int m = p.or - 1; m >= 0; --m) {
-                slope = slope * z + value;
-                value = value * z + complexp(p.co[m]);
-            }
-            if (slope.re.is_zero() && slope.im.is_zero()) return false;
-            const complexp step = value / slope;
-            const precise size = abs(step);
-            const precise bound = abs(z);
-            if (near && !(size <= bound * floor)) break;  // wandering at the rounding level
-            z -= step;
-            if (size <= bound * floor) near = true;
-            if (size <= bound * settled) break;
+    const precise floor(1e-30L);
+    bool near = false;
+    for (int k = 0; k < 12; ++k) {
+        complexp value = complexp(p.co[p.or]);
+        complexp slope = complexp(p_0);
+        for (int m = p.or - 1; m >= 0; --m) {
+            slope = slope * z + value;
+            value = value * z + complexp(p.co[m]);
         }
-        if (!near) return false;
-        if (z.im.is_zero()) continue;
-        for (int j = 1; j <= roots.or; ++j)
-            if (j != i && roots.root[j].im < 0.0L &&
-                abs(roots.root[j] - complexp(z.re, p_0 - z.im)) <= abs(z) * precise(1e-20L))
-                roots.root[j] = complexp(z.re, p_0 - z.im);
+        if (slope.re.is_zero() && slope.im.is_zero()) return false;
+        const complexp step = value / slope;
+        const precise size = abs(step);
+        const precise bound = abs(z);
+        if (near && !(size <= bound * floor)) break;  // wandering at the rounding level
+        z -= step;
+        if (size <= bound * floor) near = true;
+        if (size <= bound * settled) break;
     }
-    return true;
+    return near;
 }
 
-// The left-half-plane roots of the even polynomial p from the 80-bit finder on p rounded to
-// extended precision, each polished on p itself; false where they do not settle on distinct
-// roots (the crowded roots of a sharp design can start nearer a neighbour than their own).
-bool polished_left_roots(const polyp& p, int order, rootp& roots)
+// The left-half-plane roots of the even polynomial p, polished on p itself from starting points:
+// the `known` roots, or every root of the 80-bit finder on p rounded to extended precision. A root
+// of p at the origin (exactly zero low coefficients, 2m of them) gives m roots at the origin. Each
+// start settles on a root of p; one on the right-hand side is replaced by its mirror image
+// -conj(z) (p is even and real), and a root reached twice (the two starts of a pair beside the
+// axis) is kept once. False unless `order` distinct roots result (the crowded roots of a sharp
+// design can start nearer a neighbour than their own).
+bool polished_left_roots(const polyp& p, int order, rootp& roots, const rootl* known = nullptr)
 {
-    static rootl start;
-    start = polyl(p).roots();
+    int zeros = 0;
+    while (zeros < p.or && p.co[zeros].is_zero()) ++zeros;
+    if (zeros % 2 != 0 || zeros / 2 > order) return false;
+    polyp reduced = p;
+    reduced.shift_down(zeros);
     roots.clear();
-    for (int i = 1; i <= start.or; ++i) {
-        const complexl z = start.root[i];
-        if (z.re < 0.0L || (z.re == 0.0L && z.im == 0.0L && roots.or < order)) {
-            if (roots.or + 1 >= rootp::capacity) return false;
-            roots.root[++roots.or] = complexp(z);
-        }
-    }
-    if (roots.or != order || !polish(p, roots)) return false;
+    for (int i = 0; i < zeros / 2; ++i) roots.root[++roots.or] = complexp(p_0);
+    static rootl start;
+    if (known != nullptr)
+        start = *known;
+    else
+        start = polyl(reduced).roots();
     const precise apart(1e-12L);
-    for (int i = 1; i <= roots.or; ++i) {
-        if (!(roots.root[i].re < 0.0L) && !(roots.root[i].re.is_zero() && roots.root[i].im.is_zero())) return false;
-        for (int k = i + 1; k <= roots.or; ++k)
-            if (abs(roots.root[i] - roots.root[k]) <= abs(roots.root[i]) * apart) return false;
+    for (int i = 1; i <= start.or; ++i) {
+        const complexl s0 = start.root[i];
+        if (s0.re == 0.0L && s0.im == 0.0L) continue;
+        complexp z(complexl(-std::fabs(s0.re), s0.im));
+        if (!polish_root(reduced, z)) continue;
+        if (z.re > 0.0L) z.re = p_0 - z.re;
+        bool seen = false;
+        for (int k = 1; k <= roots.or && !seen; ++k)
+            seen = abs(z - roots.root[k]) <= abs(z) * apart;
+        if (seen) continue;
+        if (roots.or + 1 >= rootp::capacity) return false;
+        roots.root[++roots.or] = z;
     }
-    return true;
+    return roots.or == order;
 }
 
 // The monic Hurwitz factor of the even polynomial p = D(s) D(-s) (up to a constant): its
 // left-half-plane roots, polished on p to the digits of the type (a high-order expansion magnifies
-// what is left of their rounding by 1e30 and more); where the extended start does not settle, from
-// the multi-precision finder (which settles them to 1e-40), polished the same way. False unless
-// the factor is of the given order.
-bool hurwitz_factor(const polyp& p, int order, polyp& out)
+// what is left of their rounding by 1e30 and more), from `known` roots where the design kept them
+// (the crowded poles of a sharp elliptic design, which the roots of p's 80-bit coefficients no
+// longer separate), and from the 80-bit roots of p where there are none or they do not settle
+// (the known poles carry the generator's rounding of the ripple factor). False unless they
+// settle as a factor of the
+// given order: the multi-precision search, which could take their place, costs seconds to minutes
+// at these orders, and the extraction then keeps its 80-bit values.
+bool hurwitz_factor(const polyp& p, int order, polyp& out, const rootl* known = nullptr)
 {
     static rootp roots;
+    if (!polished_left_roots(p, order, roots, known) && (known == nullptr || !polished_left_roots(p, order, roots)))
+        return false;
     polyp f;
-    if (polished_left_roots(p, order, roots)) {
-        roots.expand(f);
-    } else {
-        roots.clear();
-        f = monic(spectral_factor_precise_core(p, false, false, 0.0L, roots));
-        if (f.or != order) return false;
-        if (polish(p, roots)) roots.expand(f);
-    }
+    roots.expand(f);
     out = monic(f);
     return out.or == order;
 }
@@ -258,7 +259,11 @@ bool precise_prototype_impedance(const poly2l& z, poly2p& out)
     polyp e;
     polyp numerator = polyp_one;
     if (k_based) {
-        if (!hurwitz_factor(kd * mirrored(kd) + kn * mirrored(kn) * e2, n, e)) return false;
+        static rootl kept_zeros;
+        static rootl kept_poles;
+        const bool kept = kept_prototype_roots(gsproto_cir, kept_zeros, kept_poles) && kept_poles.or == n;
+        if (!hurwitz_factor(kd * mirrored(kd) + kn * mirrored(kn) * e2, n, e, kept ? &kept_poles : nullptr))
+            return false;
         numerator = kd;
     } else if (gsproto_cir.num.or == 0 && itype == 1 && n >= 11) {
         e = monic(bessel_denominator(n));

@@ -87,6 +87,7 @@ bool synthesis_run::extract()
     }
     // A zero that no position took would leave the ladder without its notch.
     if (zeros_left_ > 0 || ncomplexzeros_ > 0) return refuse_design(failure_level::C);
+    if (refine_due_) refine_values();
     // A two-sided all-pole band ladder holds norder low-pass and norderhi high-pass elements.
     // The expansion places at most norder high-pass elements (one after each low-pass one);
     // a design with more cannot be built this way, and no ladder of the wrong structure is
@@ -267,11 +268,11 @@ void synthesis_run::extraction_pass()
         if (cir_.lquadpas[j] || cir_.ltank2[j]) any_tank = true;
     const element_loop_inputs in{start, forced_kind, first_lc, plain_order, any_tank};
     element_loop(zwork_, zrem_, in);
-    // A plain low-pass pass: its values again from the same expansion in multi-precision.
-    if (!hilo2_mode && !two_port_function_ && !mirrored_ && !first_lc && start == n && norderhi == 0 &&
-        complex_zero_count_ == 0 && hp_positions_ == 0 && hp_budget_ == 0 && plain_order && !any_tank &&
-        zeros_left_ == 0 && !section_unbuilt_ && !tank_misplaced_)
-        refine_values();
+    // A plain low-pass pass: its values are taken again from the same expansion in
+    // multi-precision once the search has settled on it (extract()).
+    refine_due_ = !hilo2_mode && !two_port_function_ && !mirrored_ && !first_lc && start == n && norderhi == 0 &&
+                  complex_zero_count_ == 0 && hp_positions_ == 0 && hp_budget_ == 0 && plain_order && !any_tank &&
+                  zeros_left_ == 0 && !section_unbuilt_ && !tank_misplaced_;
     if (mirrored_) {
         mirror_zeros();
         mirror_ladder();

@@ -16,6 +16,7 @@
 #include "ladder_fixtures.h"
 #include "ladder_synthesis_support.h"
 #include "platform/controls.h"
+#include "approx/prototype_roots.h"
 #include "synth/response_check.h"
 #include "synth/variant_synthesis.h"
 
@@ -230,6 +231,52 @@ TEST_F(ChainDesign, EvenOrderEllipticWithTheModificationIsBuilt)
             ASSERT_EQ(l->val, 1);
             EXPECT_LE(ladder_response_misfit(*l, *ref), ladder_check_bound(ref->order));
         }
+    }
+}
+
+// Sharp even-order designs given in dB, with the modification: the stop edge within 1.5e-3 of the
+// pass edge from order 12. The ladder, between its own terminations, gives the design's response
+// (the cascade from its closed-form zeros and poles, where its 80-bit coefficients no longer hold
+// it) within 1e-6 dB wherever the design passes more than 1e-4; the order-20 designs, which the
+// extraction cannot build, are refused with their notice.
+TEST_F(ChainDesign, SharpEvenEllipticLaddersMeetTheDesignInDecibels)
+{
+    struct sharp_case {
+        int n;
+        long double ripple_db;
+        double stop_db;
+    };
+    for (const sharp_case c : {sharp_case{8, 1.0L, 40.0}, sharp_case{12, 1.0L, 40.0}, sharp_case{16, 1.0L, 40.0},
+                               sharp_case{20, 1.0L, 40.0}, sharp_case{20, 0.1L, 60.0}}) {
+        SCOPED_TRACE(c.n);
+        ASSERT_NO_FATAL_FAILURE(design(chain_case{"SharpEven", 6, c.n, c.ripple_db, 1.5L, 1.0, {}, true}));
+        ldb = 1;
+        stopdb = stopdbhi = c.stop_db;
+        ASSERT_NO_FATAL_FAILURE(redesign());
+        notices.notices.clear();
+        call_circuits k;
+        ladder_test::synthesize(zs, k);
+        if (synthesis_ok != 1) {
+            EXPECT_EQ(c.n, 20);
+            EXPECT_EQ(k.ladder().val, 0);
+            EXPECT_EQ(notices.notices.size(), 1u);
+            continue;
+        }
+        auto cascade = std::make_unique<polyml>();
+        prototype_cascade(*cascade, gsproto_cir);
+        const circuit a = ladder_test::analysed(k.ladder());
+        const long double R = a.rg / a.rl;
+        const long double dc = 2 * std::sqrt(R) / (1 + R);
+        long double peak = 0;
+        for (int i = 0; i <= 3000; ++i) peak = std::max(peak, cascade->magnitude(complexl(0, 3.0L * i / 3000)));
+        long double worst = 0;
+        for (int i = 1; i <= 3000; ++i) {
+            const long double w = 3.0L * i / 3000;
+            const long double want = cascade->magnitude(complexl(0, w)) / peak;
+            if (want < 1e-4L) continue;
+            worst = std::max(worst, std::fabs(20 * std::log10(ladder_test::s21(a, w) / (dc * want))));
+        }
+        EXPECT_LE(worst, 1e-6L);
     }
 }
 

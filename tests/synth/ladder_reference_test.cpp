@@ -1,9 +1,11 @@
 // The low-pass ladders of the passive synthesis against an independent synthesis in 80-digit
 // arithmetic (tools/gen_ladder_reference.py, its table ladder_reference_table.inc): Butterworth,
 // Chebyshev I, Bessel and odd-order elliptic designs to order 20, between equal terminations and
-// with the source above and below the load, each taken through the program's own chain (K(s)
-// generator, prototype driver, G(s), Z(s), ladder). Every element of a ladder that is handed over
-// is within 1e-9 of the reference, and so is the source it carries.
+// with the source above and below the load, and sharp elliptic designs given in dB (the stop edge
+// within 1e-3 of the pass edge), each taken through the program's own chain (K(s) generator,
+// prototype driver, G(s), Z(s), ladder). Every element of a ladder that is handed over is within
+// 1e-9 of the reference, and so is the source it carries; a design the synthesis cannot build is
+// refused with its notice.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,6 +40,7 @@ struct reference_ladder {
     int n;
     long double ripple_db;
     long double ratio;    // elliptic: stop-band edge over pass-band edge
+    long double stop_db;  // elliptic given in dB: its attenuation (0: given by the edge)
     long double source;   // as entered, over the load
     long double carried;  // the source the ladder is built for, over the load
     int count;
@@ -74,6 +77,12 @@ TEST_P(LadderReference, ElementsMeetTheEightyDigitSynthesis)
     const chain_case c{r.name, type_of(r.family), r.n, r.ripple_db, r.ratio > 0 ? r.ratio : 1.5L,
                        static_cast<double>(r.source)};
     ASSERT_NO_FATAL_FAILURE(design(c));
+    if (r.stop_db > 0) {
+        // The stop band given in dB: the generator finds the edge from the degree equation.
+        ldb = 1;
+        stopdb = stopdbhi = static_cast<double>(r.stop_db);
+        ASSERT_NO_FATAL_FAILURE(redesign());
+    }
     notices.notices.clear();
     call_circuits k;
     ladder_test::synthesize(zs, k);
