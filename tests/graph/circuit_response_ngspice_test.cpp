@@ -99,30 +99,12 @@ struct losses {
 
 const losses loss_sets[] = {{"ideal", 0, 0}, {"q50_200", 50, 200}};
 
-std::string text_of(const std::vector<std::string>& lines)
-{
-    std::string t;
-    for (const std::string& l : lines) t += l + "\n";
-    return t;
-}
-
 // The node of the netlist's ".SAVE V(n)" line: the load node.
 int saved_node(const std::vector<std::string>& lines)
 {
     for (const std::string& l : lines)
         if (l.rfind(".SAVE V(", 0) == 0) return std::stoi(l.substr(8));
     return 0;
-}
-
-// The netlist with a line added before ".END".
-std::vector<std::string> with_line(std::vector<std::string> lines, const std::string& line)
-{
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i] == ".END") {
-            lines.insert(lines.begin() + static_cast<long>(i), line);
-            break;
-        }
-    return lines;
 }
 
 std::unique_ptr<circuit> prepared(const lumped_case& k, const losses& q)
@@ -187,18 +169,18 @@ TEST_P(LumpedResponseNgspice, CurvesEqualTheSimulationOfTheNetlist)
         std::vector<std::string> lines;
         write_netlist_analysis(*c, range, lines);
         const int node = saved_node(lines);
-        ASSERT_GT(node, 0) << text_of(lines);
+        ASSERT_GT(node, 0) << netlist_text_of(lines);
         const bool current = c->src == 'I';
         const int input = current || c->rg == 0 ? 1 : 2;
 
         // "Freq" and "Z in": the netlist as written, with the input node saved besides.
-        std::vector<std::string> probed = with_line(lines, ".SAVE V(1) V(2)");
+        std::vector<std::string> probed = with_line_before_end(lines, ".SAVE V(1) V(2)");
         // ngspice's own transient integration at its default tolerances (RELTOL 1e-3) is a few
         // per cent off the exact step response of these ladders: the run compared here takes
         // tighter ones (the circuit and its analyses stay as written).
-        probed = with_line(probed, ".OPTIONS RELTOL=1e-8 ABSTOL=1e-16 VNTOL=1e-13 TRTOL=1");
-        const batch_run run = run_as_written(text_of(probed));
-        ASSERT_EQ(run.status, 0) << run.log << text_of(lines);
+        probed = with_line_before_end(probed, ".OPTIONS RELTOL=1e-8 ABSTOL=1e-16 VNTOL=1e-13 TRTOL=1");
+        const batch_run run = run_as_written(netlist_text_of(probed));
+        ASSERT_EQ(run.status, 0) << run.log << netlist_text_of(lines);
         EXPECT_EQ(complaint_lines(run.log), std::vector<std::string>{});
         const raw_plot* ac = run.plot("AC");
         ASSERT_NE(ac, nullptr) << run.log;
@@ -206,7 +188,7 @@ TEST_P(LumpedResponseNgspice, CurvesEqualTheSimulationOfTheNetlist)
         const auto* vl = ac->vector("v(" + std::to_string(node) + ")");
         const auto* v1 = ac->vector("v(1)");
         const auto* vin = ac->vector("v(" + std::to_string(input) + ")");
-        ASSERT_TRUE(f && vl && v1 && vin) << text_of(lines);
+        ASSERT_TRUE(f && vl && v1 && vin) << netlist_text_of(lines);
         ASSERT_EQ(f->size(), static_cast<std::size_t>(g.points + 1));
         const double rs = static_cast<double>(c->rg), rl = static_cast<double>(c->rl);
         const double drive = current ? (rs + rl) / (rs * rl) : 1.0;
@@ -235,8 +217,8 @@ TEST_P(LumpedResponseNgspice, CurvesEqualTheSimulationOfTheNetlist)
             if (l.rfind("V1 1 0 AC 1", 0) == 0) l = "V1 1 0 AC 0";
             if (l.rfind("I1 0 1 AC ", 0) == 0) l = "I1 0 1 AC 0";
         }
-        probe = with_line(probe, "IPROBE 0 " + std::to_string(node) + " AC 1");
-        const batch_run out = run_as_written(text_of(probe));
+        probe = with_line_before_end(probe, "IPROBE 0 " + std::to_string(node) + " AC 1");
+        const batch_run out = run_as_written(netlist_text_of(probe));
         ASSERT_EQ(out.status, 0) << out.log;
         const raw_plot* ac2 = out.plot("AC");
         ASSERT_NE(ac2, nullptr) << out.log;

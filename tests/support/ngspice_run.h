@@ -130,7 +130,8 @@ inline const char* run_missing(const std::string& program, const temp_folder& fo
 }
 
 // Runs a netlist text (ending with ".end") through ngspice with a control block that runs its
-// own analysis and writes the voltages of `nodes` (none of them ground) with 15 digits.
+// AC analysis (its transient cards are left out: this run compares frequency responses) and
+// writes the voltages of `nodes` (none of them ground) with 15 digits.
 inline node_simulation simulate_nodes(const std::string& netlist, const std::vector<int>& nodes)
 {
     node_simulation result;
@@ -152,6 +153,7 @@ inline node_simulation simulate_nodes(const std::string& netlist, const std::vec
             std::string lower = line;
             for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (lower == ".end") break;
+            if (lower.rfind(".tran", 0) == 0 || lower.rfind(".plot tran", 0) == 0) continue;
             f << line << "\n";
         }
         f << ".control\nset filetype=ascii\nset wr_singlescale\noption numdgt=15\nrun\nsetplot ac1\nwrdata " << dat;
@@ -345,6 +347,27 @@ inline std::vector<std::string> complaint_lines(const std::string& log)
             }
     }
     return found;
+}
+
+// ---- probe lines ---------------------------------------------------------------------------
+
+// The lines of a netlist as one text, each ended by a line feed.
+inline std::string netlist_text_of(const std::vector<std::string>& lines)
+{
+    std::string t;
+    for (const std::string& l : lines) t += l + "\n";
+    return t;
+}
+
+// The netlist with one line (a probe source, a save or an option line) added before ".END".
+inline std::vector<std::string> with_line_before_end(std::vector<std::string> lines, const std::string& line)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == ".END") {
+            lines.insert(lines.begin() + static_cast<long>(i), line);
+            break;
+        }
+    return lines;
 }
 
 }  // namespace calvera::testing
