@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "numeric/guarded.h"
+#include "numeric/number_text.h"
 
 namespace {
 
@@ -64,6 +65,23 @@ long double refine(const std::function<long double(long double)>& mag, long doub
         }
     }
     return std::max({v, fc, fd});
+}
+
+// The stages whose parts are the circuit's: 1..nbiq, or 0..nbiq + 1 for a parallel form (its
+// input branch and summing stage).
+struct stage_span {
+    int first, last;
+};
+stage_span parts_stages(const Actcir& a)
+{
+    const bool parallel = !a.casc;
+    return {parallel ? 0 : 1, std::min(parallel && a.addsum ? a.nbiq + 1 : a.nbiq, Actcir::max_stage)};
+}
+
+// A stage whose values are capacitances (and signed switched ones).
+bool switched_stage(const Actcir& a, const astage& s)
+{
+    return a.lswitch || s.type == stage_switched_cap || s.type == stage_switched_cap2;
 }
 
 bool usable(long double v, bool switched)
@@ -125,12 +143,10 @@ long double circuit_peak(Actcir& a, bool& valid)
 
 bool parts_buildable(const Actcir& a)
 {
-    const bool parallel = !a.casc;
-    const int first = parallel ? 0 : 1;
-    const int last = parallel && a.addsum ? a.nbiq + 1 : a.nbiq;
-    for (int k = first; k <= last && k <= Actcir::max_stage; ++k) {
+    const stage_span span = parts_stages(a);
+    for (int k = span.first; k <= span.last; ++k) {
         const astage& s = a.stages[k];
-        const bool switched = a.lswitch || s.type == stage_switched_cap || s.type == stage_switched_cap2;
+        const bool switched = switched_stage(a, s);
         for (int i = 0; i < astage::elements; ++i) {
             if (s.Rpres[i] && !usable(s.R[i], switched)) return false;
             if (s.Cpres[i] && (!usable(s.C[i], switched) || (!switched && s.C[i] == 0.0L))) return false;
@@ -142,22 +158,25 @@ bool parts_buildable(const Actcir& a)
 int check_delivered_circuit(Actcir& a, long double gain, const polyml& design, bool final_gain)
 {
     if (!parts_buildable(a)) return active_part_unusable;
-    if (a.lswitch) return 1;
 
     // The shape: the response over the sweep is the design times one constant, read where the
-    // design is largest.
-    const sweep_range r = range_of(a.param, 0.0);
+    // design is largest. A switched-capacitor circuit follows its G(z) on the unit circle.
+    const double period = a.lswitch ? a.param.tn : 0.0;
+    const auto design_at = [&design, period](long double x) {
+        return design.evaluate(period > 0.0 ? exp(complexl(0.0L, x * static_cast<long double>(period))) : complexl(0.0L, x));
+    };
+    const sweep_range r = range_of(a.param, period);
     long double top = -1.0L, x_top = r.lo;
     for (int i = 0; i < sweep_points; ++i) {
         const long double x = frequency_at(r, i);
-        const long double m = abs(design.evaluate(complexl(0.0L, x)));
+        const long double m = abs(design_at(x));
         if (m > top) {
             top = m;
             x_top = x;
         }
     }
     bool valid = true;
-    const complexl g_top = design.evaluate(complexl(0.0L, x_top));
+    const complexl g_top = design_at(x_top);
     const complexl k = a.response_at(x_top, &valid) / g_top;
     if (!valid || !(top > 0.0L) || !(abs(k) > 0.0L)) return active_response_off;
     // The ladder band passes simulate a coupled-resonator form, which only approximates G(s).
@@ -166,7 +185,7 @@ int check_delivered_circuit(Actcir& a, long double gain, const polyml& design, b
         long double worst = 0.0L;
         for (int i = 0; i < sweep_points; ++i) {
             const long double x = frequency_at(r, i);
-            const complexl d = a.response_at(x, &valid) - k * design.evaluate(complexl(0.0L, x));
+            const complexl d = a.response_at(x, &valid) - k * design_at(x);
             worst = std::max(worst, abs(d));
         }
         if (!valid || !(worst <= delivered_shape_tolerance * abs(k) * top)) return active_response_off;
@@ -178,4 +197,88 @@ int check_delivered_circuit(Actcir& a, long double gain, const polyml& design, b
     if (!(absl(peak / absl(gain) - 1.0L) <= delivered_gain_tolerance))
         return final_gain ? active_gain_not_reached : active_gain_needs_final_stage;
     return 1;
+}
+
+namespace {
+
+struct range_report {
+    std::vector<std::string> items;
+    int more = 0;
+    void add(std::string s)
+    {
+        if (items.size() < 3)
+            items.push_back(std::move(s));
+        else
+            ++more;
+    }
+};
+
+// The schematic's designator: "R2.3" (stage 2, part 3), "R1" in stage 0.
+std::string designator(char kind, int stage, int number)
+{
+    return stage > 0 ? kind + std::to_string(stage) + "." + std::to_string(number) : kind + std::to_string(number);
+}
+
+// A ratio as 3 significant digits and a power of ten: "1.27e8".
+std::string ratio_text(long double r)
+{
+    int e = static_cast<int>(std::floor(std::log10(static_cast<double>(r))));
+    long double m = r / powl(10.0L, e);
+    m = std::round(static_cast<double>(m * 100.0L)) / 100.0L;
+    if (m >= 10.0L) {
+        m /= 10.0L;
+        ++e;
+    }
+    const std::string mantissa = m == std::floor(static_cast<double>(m)) ? std::to_string(static_cast<int>(m)) : value_to_text(m, 3);
+    return mantissa + "e" + std::to_string(e);
+}
+
+}  // namespace
+
+std::string impractical_parts_warning(const Actcir& a)
+{
+    range_report report;
+    const stage_span span = parts_stages(a);
+    for (int k = span.first; k <= span.last; ++k) {
+        const astage& s = a.stages[k];
+        const bool switched = switched_stage(a, s);
+        long double rlo = 0.0L, rhi = 0.0L, clo = 0.0L, chi = 0.0L;
+        auto widen = [](long double v, long double& lo, long double& hi) {
+            lo = lo == 0.0L ? v : minl(lo, v);
+            hi = maxl(hi, v);
+        };
+        for (int i = 0; i < astage::elements; ++i) {
+            if (s.Rpres[i] && s.R[i] != 0.0L) {
+                const long double v = absl(s.R[i]);
+                if (switched) {
+                    widen(v, clo, chi);
+                    if (v < 0.999L * s.rcon1)
+                        report.add(designator('R', k, s.Rnum[i]) + " = " + format_value(v, 3, false, "F"));
+                } else {
+                    widen(v, rlo, rhi);
+                    if (v < practical_resistance_min || v > practical_resistance_max)
+                        report.add(designator('R', k, s.Rnum[i]) + " = " + format_value(v, 3, false, "Ohm"));
+                }
+            }
+            if (s.Cpres[i] && s.C[i] != 0.0L) {
+                const long double v = absl(s.C[i]);
+                widen(v, clo, chi);
+                const bool out = switched ? v < 0.999L * s.rcon1
+                                          : v < practical_capacitance_min || v > practical_capacitance_max;
+                if (out) report.add(designator('C', k, s.Cnum[i]) + " = " + format_value(v, 3, false, "F"));
+            }
+        }
+        const long double limit = switched ? practical_switched_ratio_max : practical_spread_max;
+        if (switched && clo > 0.0L && chi / clo > limit) {
+            report.add("stage " + std::to_string(k) + " capacitor ratio " + ratio_text(chi / clo));
+        } else if (!switched) {
+            if (rlo > 0.0L && rhi / rlo > limit) report.add("stage " + std::to_string(k) + " resistor spread " + ratio_text(rhi / rlo));
+            if (clo > 0.0L && chi / clo > limit) report.add("stage " + std::to_string(k) + " capacitor spread " + ratio_text(chi / clo));
+        }
+    }
+    if (report.items.empty()) return {};
+    std::string text = "WARNING: Impractical Parts: ";
+    for (std::size_t i = 0; i < report.items.size(); ++i) text += (i ? ", " : "") + report.items[i];
+    if (report.more > 0) text += " and " + std::to_string(report.more) + " more";
+    return text;
 }

@@ -9,6 +9,7 @@
 // that a ripple maximum between two samples counts.
 
 #include <functional>
+#include <string>
 
 #include "active/records.h"
 #include "numeric/polyml.h"
@@ -48,3 +49,21 @@ int check_delivered_circuit(Actcir& a, long double gain, const polyml& design, b
 inline constexpr long double delivered_gain_tolerance = 1.1579e-3L;
 // The largest deviation of the response from the design's shape, relative to the pass band.
 inline constexpr long double delivered_shape_tolerance = 1e-4L;
+
+// Practical part ranges: what a designer builds as drawn. Active RC stages: resistors from 10 ohms
+// (below, the op-amps drive them hard) to 100 Mohm (above, input currents and leakage decide),
+// capacitors from 1 pF (below, the wiring's own capacitance) to 10 uF (above, no stable
+// non-polar part), and within one stage a spread of resistors or capacitors of at most 1e4.
+// Switched-capacitor stages: every value a capacitance of at least the stage's minimum
+// capacitance ("Mini Cap Val") and within one stage a ratio of at most 1000.
+inline constexpr long double practical_resistance_min = 10.0L;
+inline constexpr long double practical_resistance_max = 1e8L;
+inline constexpr long double practical_capacitance_min = 1e-12L;
+inline constexpr long double practical_capacitance_max = 1e-5L;
+inline constexpr long double practical_spread_max = 1e4L;
+inline constexpr long double practical_switched_ratio_max = 1e3L;
+
+// The line the schematic shows under the circuit when parts lie outside those ranges (the
+// first few named by the schematic's designators, "R3.1 = 1.51 Ohm", or the stage whose spread is too
+// wide); empty when every part is practical. A 0-ohm resistor (a wire) is no part here.
+std::string impractical_parts_warning(const Actcir& a);

@@ -209,9 +209,10 @@ int build_active_circuit(Actcir& a, long double rcon, long double gain, int code
     if (r != 1) return r;
     // Nothing is shown that misses the design: the parts, the shape and the gain are checked.
     // The parallel biquad always corrects its summing stage; the cascade with "Final Gain Stage".
-    const bool corrected = code == 4 || option_on(ctl().Afingain) || a.lfdnr;
+    const bool corrected = code == 4 || code == 11 || option_on(final_gain_box(code)) || a.lfdnr;
     // A custom function's own level is the design: its gain is not measured against the text.
-    const int checked = check_delivered_circuit(a, itype == 7 ? 0.0L : gain, code == 4 || code == 11 ? gsms : gsmp, corrected);
+    const polyml& design = a.lswitch ? (code == 11 ? gzms : gzmp) : (code == 4 ? gsms : gsmp);
+    const int checked = check_delivered_circuit(a, itype == 7 ? 0.0L : gain, design, corrected);
     if (checked != 1) a.val = 0;
     return checked;
 }

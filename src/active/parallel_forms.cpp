@@ -85,6 +85,17 @@ void exchange_first_order_kinds(Actcir& a, int last)
     }
 }
 
+// The factor x that brings the circuit's pass-band peak to |gain|; false when the peak cannot
+// be measured (the run is then refused).
+bool factor_to_peak(Actcir& a, long double gain, long double& x)
+{
+    bool valid = true;
+    const long double peak = circuit_peak(a, valid);
+    if (!valid || !(peak > 0.0L) || !std::isfinite(static_cast<double>(peak))) return false;
+    x = absl(gain) / peak;
+    return true;
+}
+
 // The summing stage's gain times x. An inverting summer scales its feedback; the non-inverting
 // one (a passive node of the branch resistors, its shunt R2 to ground, then an amplifier of gain
 // 1 + R4/R3) raises its amplifier's gain, or, below a follower, divides at the node.
@@ -125,6 +136,42 @@ void scale_summing_stage(Actcir& a, long double x)
     s.R[4] = 0.0L;
     s.Rpres[2] = 1;
     s.R[2] = want / (S * (1.0L - want));
+}
+
+// The switched-capacitor summing stage's gain times x: the inverting one (-P / C2) divides C2;
+// the non-inverting one (the node of the branch capacitors and its C2, then the amplifier's
+// C3 / C4 + 1) raises its amplifier's gain, or below a follower adds to C2.
+void scale_switched_summing_stage(Actcir& a, long double x)
+{
+    astage& s = a.stages[a.nbiq + 1];
+    if (s.type == stage_first_order_inverting) {
+        if (s.Cpres[2] && s.C[2] != 0.0L) s.C[2] /= x;
+        return;
+    }
+    if (s.type != stage_first_order) return;
+    long double branches = 0.0L;
+    for (int k = 0; k <= a.nbiq; ++k)
+        if (a.stages[k].Cpres[0]) branches += a.stages[k].C[0];
+    const long double c2 = s.Cpres[2] ? s.C[2] : 0.0L;
+    const long double node = branches + c2;
+    if (node == 0.0L) return;
+    const bool amplifier = s.Cpres[4] && s.C[4] != 0.0L;
+    const long double A = amplifier ? s.C[3] / s.C[4] + 1.0L : 1.0L;
+    const long double A_new = x * A;
+    if (A_new >= 1.0L) {
+        if (!s.Cpres[4] || s.C[4] == 0.0L) {
+            s.C[4] = s.rcon1;
+            s.Cpres[4] = 1;
+        }
+        s.C[3] = (A_new - 1.0L) * s.C[4];
+        s.Cpres[3] = 1;
+        return;
+    }
+    // A follower behind a node whose C2 takes the rest: (branches + C2') = node / (x A).
+    s.Cpres[3] = 0;
+    s.Cpres[4] = 0;
+    s.C[2] = node / A_new - branches;
+    s.Cpres[2] = 1;
 }
 
 }  // namespace
@@ -209,13 +256,11 @@ int build_parallel_biquad(Actcir& a, long double rcon, long double gain)
     const int r = synthesize_stages(a, P, -1);
     if (r != stage_ok) return r;
     a.val = 1;
+    // The requested gain is the pass band's largest magnitude. It is measured over the pass band,
+    // not at one test frequency: far in a stop band the branches cancel to rounding.
+    long double x = 1.0L;
     if (a.addsum) {
-        // The requested gain is the pass band's largest magnitude. It is measured over the pass
-        // band, not at one test frequency: far in a stop band the branches cancel to rounding.
-        bool valid = true;
-        const long double peak = circuit_peak(a, valid);
-        if (!valid || !(peak > 0.0L) || !std::isfinite(static_cast<double>(peak))) return 0;
-        const long double x = absl(gain) / peak;
+        if (!factor_to_peak(a, gain, x)) return 0;
         if (absl(x - 1.0L) > 1e-9L) scale_summing_stage(a, x);
     }
     return r;
@@ -231,7 +276,9 @@ int build_parallel_switched_cap(Actcir& a, long double rcon, long double gain)
     auto Pp = std::make_unique<polyml>(gzms);
     polyml& P = *Pp;
     a.casc = P.npol == 1 && P.k == 0.0L;
-    a.addsum = a.casc ? 0 : option_checked(ctl().Sfingain);
+    // As in the parallel biquad, the branches meet in the summing stage: a capacitor node alone
+    // gives their weighted mean (6 to 16 dB low).
+    a.addsum = a.casc ? 0 : 1;
     P *= gain;
     a.nbiq = P.npol;
     if (a.nbiq + 1 > active_last_section_stage) return active_too_many_stages;
@@ -325,5 +372,12 @@ int build_parallel_switched_cap(Actcir& a, long double rcon, long double gain)
     }
     a.stages[a.nbiq + 1].Sgain = 1.0L;
     a.val = 1;
+    // The summing stage brings the sampled pass band's peak to the request (see the parallel
+    // biquad); without this a negative direct term left the peak some 12 dB off.
+    long double x = 1.0L;
+    if (a.addsum) {
+        if (!factor_to_peak(a, gain, x)) return 0;
+        if (absl(x - 1.0L) > 1e-9L) scale_switched_summing_stage(a, x);
+    }
     return 1;
 }

@@ -214,7 +214,8 @@ TEST(SwitchedCapacitor, ResponseIsTheSampledDesignTimesOneRealConstant)
             fx.controls.links.SwitchType->SetItemIndex(t.code == 11 ? 1 : 0);
             auto a = std::make_unique<Actcir>();
             ++total;
-            fx.controls.links.Sgain->SetText(t.gain < 0.0L ? "-1" : "1");
+            // The "Filter Gain" text the command passes as the gain.
+            fx.controls.links.Sgain->SetText(t.gain == -2.0L ? "-2" : t.gain < 0.0L ? "-1" : "1");
             const int r = synthesize_active_filter(*a, 1e-12L, t.gain, t.code);
             if (r != 1) {
                 failures += name + "(r=" + std::to_string(r) + ") ";
@@ -232,6 +233,12 @@ TEST(SwitchedCapacitor, ResponseIsTheSampledDesignTimesOneRealConstant)
             }
             // The circuit keeps the sign of the requested gain.
             if (!(c * t.gain > 0.0L)) failures += name + "{c=" + std::to_string(static_cast<double>(c)) + "} ";
+            // Its pass-band peak (sampled: below the Nyquist frequency) is the requested gain.
+            const long double w0 = 2.0L * M_PI * 1000.0L;
+            const long double top = t.analog ? w0 * 100.0L : 0.999L * M_PI / sampled_period;
+            const long double peak = sampled_peak([&a](long double x) { return abs(a->response_at(x)); }, w0 / 100.0L, top, 4000);
+            if (std::fabs(20.0 * std::log10(static_cast<double>(peak / absl(t.gain)))) > 0.01)
+                failures += name + "{peak " + std::to_string(static_cast<double>(peak)) + "} ";
             ++built;
         }
         EXPECT_EQ(built, total) << "code " << t.code << (t.analog ? " analog" : "") << " gain " << static_cast<double>(t.gain)
