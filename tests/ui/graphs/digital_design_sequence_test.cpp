@@ -158,24 +158,31 @@ protected:
         EXPECT_LE(relative_error(divided(assigned(text, "NUM"), den[0]), b), 1e-12) << "Copy Num / Den";
         EXPECT_LE(relative_error(divided(den, den[0]), a), 1e-12) << "Copy Num / Den";
     }
+    // The first design of the run: a 31-tap Remez low pass at 10 kHz, stop-band ratio 1.3, 48 kHz,
+    // its window open with the vectors box showing every digit the design has (so that the box
+    // can be compared at 1e-12).
+    TGZfunc* remez_design() {
+        choose(Main->FilImp, "Digital");
+        choose(Main->IIRFIR, "FIR");
+        type(Main->Frequency, "48k");
+        type(Main->F1, "10k");
+        type(Main->Ntaps, "31");
+        choose(Main->FIRType, "Remez");
+        type(Main->F3, "1.3");
+        TGZfunc* w = synthesize();
+        if (w == nullptr) return nullptr;
+        w->SigDig->SetText("20");
+        w->vector->Click();
+        return w;
+    }
     std::unique_ptr<RecordingNoticeSink> sink;
 };
 
 // Remez, then Hamming, Kaiser, 33 taps, a 9 kHz band, IIR and FIR again: each "Synthesize
 // Filter" shows the design of the page as it is, never the taps of an earlier one.
 TEST_F(DigitalDesignSequence, EveryEditDesignsTheTapsAnew) {
-    choose(Main->FilImp, "Digital");
-    choose(Main->IIRFIR, "FIR");
-    type(Main->Frequency, "48k");
-    type(Main->F1, "10k");
-    type(Main->Ntaps, "31");
-    choose(Main->FIRType, "Remez");
-    type(Main->F3, "1.3");
-    TGZfunc* w = synthesize();
+    TGZfunc* w = remez_design();
     ASSERT_NE(w, nullptr);
-    // The box shows every digit the design has, so that it can be compared at 1e-12.
-    w->SigDig->SetText("20");
-    w->vector->Click();
     // scipy's own Remez taps move by 3e-5 with its grid density.
     expect_fir(w, table(remez31_10k), 2e-4, "31 Tap Low Pass Remez");
 
@@ -201,17 +208,8 @@ TEST_F(DigitalDesignSequence, EveryEditDesignsTheTapsAnew) {
 
 // Closing the window and opening it again shows the current design too.
 TEST_F(DigitalDesignSequence, AClosedWindowReopensWithTheCurrentDesign) {
-    choose(Main->FilImp, "Digital");
-    choose(Main->IIRFIR, "FIR");
-    type(Main->Frequency, "48k");
-    type(Main->F1, "10k");
-    type(Main->Ntaps, "31");
-    choose(Main->FIRType, "Remez");
-    type(Main->F3, "1.3");
-    TGZfunc* w = synthesize();
+    TGZfunc* w = remez_design();
     ASSERT_NE(w, nullptr);
-    w->SigDig->SetText("20");
-    w->vector->Click();
     w->Close();
     Application()->ProcessMessages();
     choose(Main->FIRType, "Hamming ");
