@@ -60,6 +60,24 @@ std::vector<line_case> cases()
              }
              return t;
          }},
+        // Coupled sections in cascade, one in each port arrangement (even/odd impedances of
+        // an edge-coupled band pass, quarter waves at 1 GHz), through the Tcoup subcircuit.
+        {"coupled_sections",
+         [] {
+             auto t = distributed_fixtures::bare_line(2, 15);
+             const double even[3] = {80, 65, 80}, odd[3] = {35, 40, 35};
+             for (int k : {0, 1, 2}) {
+                 tseg& s = t->seg[k];
+                 s.So = c0 / (4 * 1e9);
+                 s.Vo = c0;
+                 s.sqere = s.sqero = 1;
+                 s.Ze = even[k];
+                 s.Zo = odd[k];
+                 s.iport = k + 1;
+             }
+             t->param.TRg = t->param.TRl = 50;
+             return t;
+         }},
         {"unequal_terminations",
          [] {
              auto t = richards();
@@ -71,6 +89,11 @@ std::vector<line_case> cases()
 }
 
 double held_db(cd v) { return std::clamp(20 * std::log10(std::abs(v)), -200.0, 200.0); }
+
+// Impedance levels held at 160 dB (1e8 ohm): at a pole on the grid (an open output where the
+// output is cut off from the input) both sides give some very large value.
+double held_z_db(double db) { return std::min(db, 160.0); }
+double held_z_db(cd z) { return held_z_db(held_db(z)); }
 
 class LineResponseNgspice : public ::testing::TestWithParam<line_case> {};
 
@@ -95,7 +118,8 @@ TEST_P(LineResponseNgspice, CurvesEqualTheSimulationOfTheNetlist)
     distributed_netlist_range range;
     range.Minf = static_cast<double>(g.minf);
     range.Maxf = static_cast<double>(g.maxf);
-    range.Maxt = 1e-6;
+    // A short transient: the ideal lines make ngspice step at their delays.
+    range.Maxt = 2e-8;
     const std::vector<std::string> lines = write_distributed_netlist(*t, range);
     int node = 0;
     for (const std::string& l : lines)
@@ -134,12 +158,16 @@ TEST_P(LineResponseNgspice, CurvesEqualTheSimulationOfTheNetlist)
     ASSERT_NE(ac2, nullptr);
     const auto* vp = ac2->vector("v(" + std::to_string(node) + ")");
     ASSERT_TRUE(vp);
-    double worst_zout = 0;
+    double worst_zout = 0, worst_smith = 0;
     for (std::size_t j = 0; j < vp->size(); ++j) {
         const cd z = (*vp)[j] * rl / (rl - (*vp)[j]);
-        worst_zout = std::max(worst_zout, std::abs(held_db(z) - std::clamp(zout->y[0][j], -200.0, 200.0)));
+        worst_zout = std::max(worst_zout, std::abs(held_z_db(z) - held_z_db(zout->y[0][j])));
+        // The Smith pair: the reflection on the load resistance.
+        const cd g = (z - rl) / (z + rl);
+        worst_smith = std::max(worst_smith, std::abs(g - cd(zout->y[5][j], zout->y[6][j])));
     }
     EXPECT_LE(worst_zout, 0.01);
+    EXPECT_LE(worst_smith, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, LineResponseNgspice, ::testing::ValuesIn(cases()),
