@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "circuit/lines/coupled_layout.h"
 #include "circuit/lines/records.h"
 #include "export/layout_columns.h"
 #include "export/layout_points.h"
@@ -74,8 +75,24 @@ private:
     std::string via_;
 };
 
+// A coupled-resonator band pass: the rectangles and vias of its one layout.
+void coupled_entities(const coupled_layout& g, dxf_sink& sink)
+{
+    for (const layout_rect& r : g.metal)
+        sink.polyline({{static_cast<double>(r.x0), static_cast<double>(r.y0)},
+                       {static_cast<double>(r.x1), static_cast<double>(r.y0)},
+                       {static_cast<double>(r.x1), static_cast<double>(r.y1)},
+                       {static_cast<double>(r.x0), static_cast<double>(r.y1)}});
+    for (const layout_via& v : g.vias)
+        sink.via(static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.diameter), 0);
+}
+
 bool needs_via_layer(const transline& t)
 {
+    if (is_coupled_form(t.topology_kind)) {
+        coupled_layout g;
+        return coupled_layout_of(t, g) && !g.vias.empty();
+    }
     if (t.topology_kind != 0) return false;
     for (int j = 0; j <= last_position(t); ++j) {
         const tseg& g = t.seg[j];
@@ -317,6 +334,9 @@ std::string write_dxf_layout(const transline& line)
     if (line.topology_kind == 0) {
         dxf_sink sink(out, dxf_scale(line.param.Tunits), metal, via);
         dxf_walk(line, sink).run();
+    } else if (coupled_layout g; coupled_layout_of(line, g)) {
+        dxf_sink sink(out, dxf_scale(line.param.Tunits), metal, via);
+        coupled_entities(g, sink);
     }
     out += "0\nENDSEC\n0\nEOF\n";
     return out;
