@@ -5,7 +5,7 @@ tests/circuit/lines/line_models_test.cpp.
 
   Microstrip, zero thickness: Hammerstad and Jensen, "Accurate models for microstrip
   computer-aided design", IEEE MTT-S 1980 (impedance and effective permittivity).
-  Stripline, zero thickness: the exact conformal map Z = 30 pi / sqrt(er) K(k)/K(k'),
+  Stripline, zero thickness: the exact conformal map Z = (eta0/4) / sqrt(er) K(k)/K(k'),
   k = sech(pi W / 2b), and Wheeler's closed form.
   Stripline, finite thickness: Cohn's thick-strip formula (valid for W/(b - t) > 0.35).
   Via: Goldfarb and Pucel, IEEE MGWL 1991.
@@ -53,7 +53,7 @@ def k_ratio(k):
 
 def stripline_exact(wb, er):
     k = 1 / math.cosh(math.pi * wb / 2)
-    return 30 * math.pi / math.sqrt(er) * k_ratio(k)
+    return ETA0 / 4 / math.sqrt(er) * k_ratio(k)
 
 
 def stripline_wheeler(wb, er):

@@ -261,6 +261,19 @@ struct Actcir {
     complexl response_at(long double x, bool* valid = nullptr) { return compute_response(x, 0, valid); }
     // The stage synthesis' entry; mode 0, the only mode, gives response_at(x).
     complexl response_at_mode(long double x, int mode, bool* valid = nullptr);
+    // Input impedance of the whole circuit at x: the first entry of the inverse of its nodal
+    // matrix (node 1 the circuit input, built by the installed nodal builder with ideal or
+    // modelled op-amps as the circuit says). 0 and *valid cleared when the matrix cannot be
+    // formed or is singular, and for the circuits the nodal path does not model (the GIC-ladder
+    // sweep, switched capacitors).
+    complexl input_impedance_at(long double x, bool* valid = nullptr);
+    // The circuit's transfer function H(s) (s in rad/s) from its element values
+    // (active/transfer_function.cpp): every stage's function recovered exactly from its formula
+    // at complex frequencies and the stages combined as the response formulas combine them.
+    // `val` clear for the circuits the formulas do not cover (switched capacitors, op-amp
+    // models, the Leap Frog and GIC-ladder circuits, cross-stub realisations) and for a stage of
+    // an order above 4.
+    poly2l transfer_function() const;
 
     // Nodal analysis (active/nodal_assembly.cpp, active/nodal_coupled_block.cpp). Each answers
     // false when the result cannot be formed: an elimination met a zero pivot, a join would

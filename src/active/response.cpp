@@ -192,6 +192,29 @@ complexl stage_response(const Actcir& a, int k, const stage_elements& t, int n_o
     }
 }
 
+namespace {
+
+// The open-circuit impedances of the circuit's two ports (node 1 its input, node 2 its output)
+// at x from the installed nodal builder, or null when the matrix cannot be formed, leaves fewer
+// than two nodes or is singular. The other nodes are eliminated first, exactly, since an
+// op-amp's output conductance (1e20) would swamp the general inversion's relative tolerance.
+// The matrix is function-static: the result holds until the next call.
+const matrixscl* port_impedances(Actcir& a, long double x)
+{
+    static matrixscl m;
+    if (!installed_builder) return nullptr;
+    m.clear(2);
+    m.valid = 1;
+    installed_builder(a, m, x);
+    if (!m.valid || m.n < 2) return nullptr;
+    while (m.n > 2)
+        if (!m.eliminate_node(m.n)) return nullptr;
+    if (!m.invert()) return nullptr;
+    return &m;
+}
+
+}  // namespace
+
 complexl Actcir::compute_response(long double x, int stage, bool* valid)
 {
     if (valid) *valid = true;
@@ -199,21 +222,9 @@ complexl Actcir::compute_response(long double x, int stage, bool* valid)
     // Stage nbiq + 1 (the summing or final gain stage) must lie in the table.
     if (nbiq > max_stage - 1 || stage < 0) return refuse(valid);
     if (LAmp || Atype == 7 || (lcrosstub && lM)) {
-        static matrixscl response_matrix;
-        if (!installed_builder) return refuse(valid);
-        response_matrix.clear(2);
-        response_matrix.valid = 1;
-        installed_builder(*this, response_matrix, x);
-        // A build that cannot be formed (its matrix left invalid) or that ends with fewer than
-        // two nodes has no output node; a singular matrix has no transfer.
-        if (!response_matrix.valid || response_matrix.n < 2) return refuse(valid);
-        // Z21 / Z11 needs only the two ports: the other nodes are eliminated first, exactly,
-        // since an op-amp's output conductance (1e20) would swamp the general inversion's
-        // relative tolerance.
-        while (response_matrix.n > 2)
-            if (!response_matrix.eliminate_node(response_matrix.n)) return refuse(valid);
-        if (!response_matrix.invert()) return refuse(valid);
-        return response_matrix(2, 1) / response_matrix(1, 1);
+        const matrixscl* z = port_impedances(*this, x);
+        if (z == nullptr) return refuse(valid);
+        return (*z)(2, 1) / (*z)(1, 1);
     }
     if (lfdnr && stage == 0) {
         if (!installed_sweep) return refuse(valid);
@@ -222,6 +233,15 @@ complexl Actcir::compute_response(long double x, int stage, bool* valid)
         return ok ? h : refuse(valid);
     }
     return formula_response(*this, x, stage, valid);
+}
+
+complexl Actcir::input_impedance_at(long double x, bool* valid)
+{
+    if (valid) *valid = true;
+    if (nbiq < 1 || nbiq > max_stage - 1 || lswitch || lfdnr) return refuse(valid);
+    const matrixscl* z = port_impedances(*this, x);
+    if (z == nullptr) return refuse(valid);
+    return (*z)(1, 1);
 }
 
 complexl Actcir::response_at_mode(long double x, int mode, bool* valid)

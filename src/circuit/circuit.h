@@ -291,6 +291,18 @@ struct circuit {
     // Re-derives the resonator pairing, the per-position frequencies and the loss resistances.
     void regroup_elements();
     void regroup_range(int first, int last);
+    // The derived loss resistances of positions first..last (clamped to the ladder) from their
+    // quality factors at each element's loss frequency (`wo`, `bwo`, `paswo`, `xpaswo`; the
+    // cut-off where that is 0): Q/(wC) across a capacitor, wL/Q in series with an inductor.
+    void refresh_loss_resistances(int first, int last);
+    // Gives every capacitor and inductor of the ladder the design's part losses of its kind
+    // from `p` (capacitors `qcap`, `rscap`, `rpcap`, `Xcap`; inductors `qind`, `rsind`, `rpind`,
+    // `Xind`): plain elements, both parts of a compound element, partners and bridging
+    // elements, and the bottom-line twins of balanced positions. The second tank of a compound
+    // position and the coupling inductors of merged pairs stay lossless, as the element models
+    // have them. Then refreshes the derived loss resistances. An all-zero set (every Q "Inf")
+    // leaves the ideal ladder.
+    void assign_part_losses(const ::param& p);
     // T-to-Pi (shunt middle) and Pi-to-T (series middle) rewrites of pos-1, pos, pos+1.
     bool rewrite_shunt_tank_neighbours(int pos, bool regroup = true);
     bool rewrite_series_tank_neighbours(int pos, bool regroup = true);
@@ -397,6 +409,11 @@ struct circuit {
     // The block of positions first..last spanned by bridging elements, loaded by Zload.
     complexl bridged_block_at(int first, int last, long double w, complexl Zload,
                               complexl* ratio) const;
+    // The source (load) termination the analysis closes the ladder with at w: the table while
+    // losses count (`nores` clear) or in matching-network mode, else the resistance (a balanced
+    // source: both resistors).
+    complexl analysed_source_at(long double w) const;
+    complexl analysed_load_at(long double w) const;
     // Impedance at the source port, loaded by the load termination.
     complexl input_impedance_at(long double w, analysis_status* status = nullptr) const;
     // The same at the frequency of termination point i (`zomega`[i]).

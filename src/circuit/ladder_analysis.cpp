@@ -24,14 +24,12 @@ constexpr long double open_junction = 1e12L;  // Re Z above this under an ideal 
 
 complexl load_termination(const circuit& c, long double w)
 {
-    if ((c.ntabzl >= 0 && c.nores == 0) || c.lzmode != 0) return c.load_impedance_at(w);
-    return complexl(c.rl, c_0);
+    return c.analysed_load_at(w);
 }
 
 complexl source_termination(const circuit& c, long double w)
 {
-    if ((c.ntabzs >= 0 && c.nores == 0) || c.lzmode != 0) return c.source_impedance_at(w);
-    return complexl(c.rg + (c.cbal != 0 ? c.brg : c_0), c_0);
+    return c.analysed_source_at(w);
 }
 
 bool multiplexed(const circuit& c)
@@ -319,6 +317,18 @@ complexl transfer(const circuit& c, const circuit* p1, const circuit* p2, long d
 }
 
 }  // namespace
+
+complexl circuit::analysed_load_at(long double w) const
+{
+    if ((ntabzl >= 0 && nores == 0) || lzmode != 0) return load_impedance_at(w);
+    return complexl(rl, c_0);
+}
+
+complexl circuit::analysed_source_at(long double w) const
+{
+    if ((ntabzs >= 0 && nores == 0) || lzmode != 0) return source_impedance_at(w);
+    return complexl(rg + (cbal != 0 ? brg : c_0), c_0);
+}
 
 complexl circuit::input_impedance_with_partners_at(const circuit* p1, const circuit* p2,
                                                    long double w, bool attach_partners,

@@ -319,8 +319,13 @@ void circuit::regroup_range(int first, int last)
     }
 
     // Loss refresh.
-    hi = std::min(hi, nele);
-    for (int k = a; k <= hi; ++k) {
+    refresh_loss_resistances(a, std::min(hi, nele));
+}
+
+void circuit::refresh_loss_resistances(int first, int last)
+{
+    const long double cut = cutoff();
+    for (int k = std::max(first, 1); k <= std::min({last, nele, max_elements}); ++k) {
         const long double w = wo[k] == 0.0L ? cut : wo[k];
         const long double bw = bwo[k] == 0.0L ? cut : bwo[k];
         if (typ[k] == compound) {

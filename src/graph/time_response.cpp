@@ -120,20 +120,21 @@ bool has_pole_at_origin(const polyml& p)
 
 }  // namespace
 
-void compute_continuous_time_response(data& r)
+namespace {
+
+// The continuous computation after its opening: the responses of the sectioned function whose
+// cascade and parallel forms are given in s (rad/s), normalised by w0 for the sample interval,
+// with every input times `level`. False when the fill stopped (the record left invalid).
+bool run_continuous_time_response(data& r, const polyml& cascade, const polyml& parallel,
+                                  bool parallel_usable, long double w0, long double level)
 {
-    if (check_time_response_range(r)) return;
-    stamp_graph_record(r);
-    if (r.val) return;
-    if (!recompute_design(r, false)) return;
     r.ny = curves;
-    const long double w0 = gs.param.cutfr;
     const long double tmax = time_span(r, w0);
-    if (minimum_time_refused(r, tmax, false)) return;
+    if (minimum_time_refused(r, tmax, false)) return false;
     if (w0 == 0) {
         show_notice("ERROR!", "Unable to Generate Distributed Time Response");
         r.val = 0;
-        return;
+        return false;
     }
     r.xmin = mint;
     r.xmax = static_cast<double>(tmax);
@@ -144,8 +145,8 @@ void compute_continuous_time_response(data& r)
     const long double T = tmax * w0 / n;  // normalised interval
     const long double dt = tmax / n;      // in seconds
     time_work& w = work();
-    w.parallel = gsms;
-    w.cascade = gsmp;
+    w.parallel = parallel;
+    w.cascade = cascade;
     w.parallel.scale_variable(w0);
     w.cascade.scale_variable(w0);
     const poly2l& whole = w.cascade.meml[1];
@@ -156,7 +157,7 @@ void compute_continuous_time_response(data& r)
         w.ramp = bilinear_transform_sections_copy(w.cascade, static_cast<double>(T), false);
     }
     const bool dm = r.ldatamode != 0;
-    if (dm || has_pole_at_origin(w.parallel) || gsms.repr) {
+    if (dm || has_pole_at_origin(w.parallel) || !parallel_usable) {
         w.step = w.ramp;
         w.impulse = w.ramp;
     } else {
@@ -164,7 +165,7 @@ void compute_continuous_time_response(data& r)
         w.impulse = impulse_invariant_transform_copy(w.parallel, static_cast<double>(T));
     }
     reset_extremes(r, curves);
-    const long double v = vsg_analysis ? source_load_divider() : c_1;
+    const long double v = level;
     const long double start = static_cast<long double>(mint) * w0;
     int offset = 0;
     int count = 0;
@@ -191,7 +192,35 @@ void compute_continuous_time_response(data& r)
     r.npts = count;
     r.xmin = mint;
     r.xmax = static_cast<double>(tmax);
+    return true;
+}
+
+}  // namespace
+
+void compute_continuous_time_response(data& r)
+{
+    if (check_time_response_range(r)) return;
+    stamp_graph_record(r);
+    if (r.val) return;
+    if (!recompute_design(r, false)) return;
+    const long double v = vsg_analysis ? source_load_divider() : c_1;
+    if (!run_continuous_time_response(r, gsmp, gsms, gsms.repr == 0, gs.param.cutfr, v)) return;
     close_fill(r, false);
+}
+
+bool compute_function_time_response(data& r, const polyml& cascade, const polyml& parallel,
+                                    bool parallel_usable, long double w0, long double level,
+                                    const ::param& shown)
+{
+    if (check_time_response_range(r)) return false;
+    stamp_graph_record(r);
+    r.val = 0;
+    if (!cascade.val) return false;
+    if (!run_continuous_time_response(r, cascade, parallel, parallel_usable, w0, level)) return false;
+    close_fill(r, false);
+    r.param = shown;
+    r.param.z = 0;
+    return true;
 }
 
 void compute_discrete_time_response(data& r)

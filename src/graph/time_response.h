@@ -7,6 +7,8 @@
 // sample-by-sample filters: GUI thread only, not re-entrant.
 
 struct data;
+struct polyml;
+struct param;
 
 // The most samples either fill computes per filter. The discrete fill runs tmax/Ts samples
 // whatever it stores; a longer span is cut to this many samples, with a notice naming the span
@@ -18,3 +20,12 @@ inline constexpr int max_time_points = 5000;
 
 void compute_continuous_time_response(data& record);
 void compute_discrete_time_response(data& record);
+
+// The same continuous computation for a function of the caller's (a circuit's own transfer
+// function): its cascade and parallel forms in s (rad/s), w0 the frequency that sets the sample
+// interval, every input times `level`; `parallel_usable` false runs the step and impulse through
+// the cascade as the ramp. The record's `param` becomes `shown`. The record is recomputed
+// whatever its `val`; false, `val` clear, when the range or the function refuses.
+bool compute_function_time_response(data& record, const polyml& cascade, const polyml& parallel,
+                                    bool parallel_usable, long double w0, long double level,
+                                    const param& shown);

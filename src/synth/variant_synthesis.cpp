@@ -58,6 +58,7 @@ void synthesize_pair(poly2l& z, int m)
 }
 
 void check_variants(std::uint8_t copy_results);
+void assign_variant_part_losses();
 
 std::uint8_t latched(const TCheckBox* box)
 {
@@ -164,6 +165,7 @@ void synthesize_circuits(std::uint8_t copy_results)
         synthesize_zero_source_variants(copy_results);
     }
     check_variants(copy_results);
+    assign_variant_part_losses();
     // 10.
     init_amplitude_equalizers(copy_results);
     save_restore_copies(copy_results);
@@ -173,6 +175,20 @@ void synthesize_circuits(std::uint8_t copy_results)
 // ---- closing check of the variants ----------------------------------------------------------------
 
 namespace {
+
+// The lumped variants get the parasitics page's part losses (its Q, series and parallel loss and
+// parasitic values, read into the design block) on every inductor and capacitor: the working
+// and restore records then carry them into the analysis, the schematic and the netlist, while
+// the base records keep the ideal ladder the checks ran on. A distributed run's ladders and the
+// active ladder's prototype take their losses elsewhere.
+void assign_variant_part_losses()
+{
+    if (dist_terminations || active_ladder_mode) return;
+    for (int k = 1; k < slot_count; ++k) {
+        circuit& c = cir[k];
+        if (c.val && c.nele >= 1) c.assign_part_losses(c.param);
+    }
+}
 
 // Whether slots 5 to 8 hold the zero-source ladders: the trigger of the zero-source stage.
 bool zero_source_slots()

@@ -425,8 +425,13 @@ TEST_P(QualityLines, FollowTheSimulationFrequencyOrAreFixed)
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, QualityLines,
-    ::testing::Values(q_case{"radians", false, false, "Rq1 3 4 2E-08*W", "Rq2 4 0 100000000000/W"},
-                      q_case{"hertz", true, false, "Rq1 3 4 1.25663706144E-07*F", "Rq2 4 0 15915494309.2/F"},
+    // Whatever unit the window shows, the resistor follows the simulator's frequency in hertz
+    // (an AC run) and is the loss frequency's resistor in a transient run and at the operating
+    // point.
+    ::testing::Values(q_case{"radians", false, false, "Rq1 3 4 R={time > 0 ? 3 : (hertz > 0 ? 1.25663706144E-07*hertz : 3)}",
+                             "Rq2 4 0 R={time > 0 ? 400000 : (hertz > 0 ? 15915494309.2/hertz : 400000)}"},
+                      q_case{"hertz", true, false, "Rq1 3 4 R={time > 0 ? 3 : (hertz > 0 ? 1.25663706144E-07*hertz : 3)}",
+                             "Rq2 4 0 R={time > 0 ? 400000 : (hertz > 0 ? 15915494309.2/hertz : 400000)}"},
                       q_case{"fixed", false, true, "Rq1 3 4 3", "Rq2 4 0 400000"}),
     [](const auto& info) { return std::string(info.param.name); });
 

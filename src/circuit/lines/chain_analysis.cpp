@@ -131,8 +131,7 @@ bool has_chain(const transline& t) { return t.Ns >= 0 && t.Ns <= transline::posi
 // The load of the walks: the load table when it is in use, else `rl`.
 complexl walk_load(const transline& t, long double w)
 {
-    if ((t.ntabzl >= 0 && !t.nores) || t.lzmode) return t.load_impedance_at(w);
-    return complexl(t.rl, c_0);
+    return t.analysed_load_at(w);
 }
 
 bool common_port_bridged(const transline& t)
@@ -147,6 +146,21 @@ bool any_middle(const transline& t, const transline& p1, const transline& p2)
 }
 
 }  // namespace
+
+complexl transline::analysed_load_at(long double w) const
+{
+    if ((ntabzl >= 0 && !nores) || lzmode) return load_impedance_at(w);
+    return complexl(rl, c_0);
+}
+
+complexl transline::analysed_source_at(long double w) const
+{
+    // The source table is read as the load's is: also in common-grid mode, where the side's
+    // own count may be -1.
+    if ((ntabzs >= 0 && !nores) || lzmode) return source_impedance_at(w);
+    const long double r = static_cast<long double>(rg);
+    return complexl(cbal ? r + static_cast<long double>(xbrg) : r, c_0);
+}
 
 complexl transline::stub_group_impedance_at(int pos, long double w)
 {
@@ -291,12 +305,7 @@ complexl transline::transfer_at(long double w) { return transfer_with_partners_a
 complexl transline::transfer_with_partners_at(transline&, transline&, long double w)
 {
     const complexl ZL = walk_load(*this, w);
-    // The source table is read as the load's is: also in common-grid mode, where the side's
-    // own count may be -1.
-    const long double r = static_cast<long double>(rg);
-    const complexl Zs = ((ntabzs >= 0 && !nores) || lzmode)
-                            ? source_impedance_at(w)
-                            : complexl(cbal ? r + static_cast<long double>(xbrg) : r, c_0);
+    const complexl Zs = analysed_source_at(w);
     const bool multiplexer = param.diplex || param.diplex2;
     if (!has_chain(*this)) {
         if (src == 'I') return is_zero(Zs) ? cl_one : par_combine(ZL, Zs) / ZL;

@@ -17,23 +17,12 @@ using ld = long double;
 ld sq(ld x) { return x * x; }
 ld pw(ld x, ld e) { return std::pow(x, e); }
 
-// ---- single microstrip of zero thickness (Hammerstad and Jensen) ----
+// ---- single microstrip of zero thickness (Hammerstad and Jensen, line_models.h) ----
 
-ld hj_permittivity(ld u, ld er)
-{
-    const ld u4 = sq(sq(u));
-    const ld a = 1.0L + std::log((u4 + sq(u / 52.0L)) / (u4 + 0.432L)) / 49.0L
-                 + std::log(1.0L + pw(u / 18.1L, 3.0L)) / 18.7L;
-    const ld b = 0.564L * pw((er - 0.9L) / (er + 3.0L), 0.053L);
-    return (er + 1.0L) / 2.0L + (er - 1.0L) / 2.0L * pw(1.0L + 10.0L / u, -a * b);
-}
+ld hj_permittivity(ld u, ld er) { return microstrip_zero_thickness_permittivity(u, er); }
 
 // Impedance of the strip with air for dielectric.
-ld hj_air_impedance(ld u)
-{
-    const ld f = 6.0L + (2.0L * pi - 6.0L) * std::exp(-pw(30.666L / u, 0.7528L));
-    return eta0 / (2.0L * pi) * std::log(f / u + std::sqrt(1.0L + 4.0L / (u * u)));
-}
+ld hj_air_impedance(ld u) { return microstrip_air_impedance(u); }
 
 // Kirschning and Jansen (1982): the single strip's static permittivity e0 at the normalised
 // frequency fn (GHz mm).
@@ -262,7 +251,7 @@ coupled_modes microstrip_modes(ld w, ld s, ld h, ld t, ld er, ld f)
     return kj_dispersion(m, u, g, er, f * h * 1e-6L);
 }
 
-// Wheeler's stripline impedance (the program's single stripline, line_models.cpp).
+// Wheeler's stripline impedance.
 ld wheeler_stripline(ld w, ld b, ld t, ld er)
 {
     const ld W = wheeler_stripline_w(w / b, t / b, 1e-6L);

@@ -32,9 +32,11 @@ void suspended_edge_capacitance(long double x, long double L, const tsub& s, lon
     else if (kind == 5)
         near_cover = near_cover || s.tsubh2 < 1.4999L * (s.tsubh + s.tsubs);
 
-    // Air without a near cover: from the closed-form impedance of an air line.
+    // Air without a near cover: from the closed-form impedance of an air line of zero
+    // thickness, as the series below.
     if (s.tsuber == 1.0L && !near_cover) {
         tsub c = s;
+        c.tsubt = 0.0L;
         if (c.tsubtype == 4 || c.tsubtype == 5) {
             c.tsubh += c.tsubs;
             c.tsubs = 0.0L;

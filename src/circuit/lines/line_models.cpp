@@ -1,109 +1,83 @@
 // Substrate line models: total height, effective permittivity and characteristic impedance of
-// a strip on each medium kind. Closed forms: Hammerstad-Jensen microstrip (with the thickness
-// entering through the effective permittivity only), Wheeler's thick stripline, the covered
-// microstrip correction, the offset-stripline formula for kind 6 and a capacitance model for
-// the suspended kinds (edge capacitances from edge_capacitance.cpp). The models are static and
-// lossless.
+// a strip on each medium kind, static and lossless.
+//  - microstrip: Hammerstad and Jensen with their thickness correction (width increments);
+//  - stripline: Cohn's exact map at zero thickness, Cohn's thick-strip increments for wide
+//    strips and Wheeler's thickness ratio for narrow ones;
+//  - covered microstrip and suspended substrates: the spectral-domain solution of
+//    layered_strip.cpp;
+//  - offset stripline (kind 6): the offset-stripline formula; code 21: the older
+//    thickness-corrected Hammerstad impedance of design files.
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
 #include "platform/handler_guard.h"
 #include "circuit/lines/line_models.h"
+#include "circuit/lines/layered_strip.h"
 #include "circuit/lines/line_state.h"
 #include "numeric/guarded.h"
 #include "numeric/special.h"
 
 namespace {
-constexpr long double ln2 = std::numbers::ln2_v<long double>;
-
+// The microstrip permittivity and impedance of width x (Hammerstad-Jensen, thickness
+// included through the width increments).
 long double kind2_permittivity(const tsub& s, long double x)
 {
-    const long double er = s.tsuber;
     const long double u = x / s.tsubh;
-    const long double tn = s.tsubt / s.tsubh;
     if (u < 1e-50L)
-        return er;
-    const long double u2 = u * u;
-    const long double u4 = u2 * u2;
-    const long double a = 1.0L + logl_safe((u4 + u2 / 2704.0L) / (u4 + 0.432L)) / 49.0L
-                          + logl_safe(1.0L + u * u2 / 5929.741L) / 18.7L;
-    const long double q = (er - 0.9L) / (er + 3.0L);
-    const long double b = 0.564L * powl_signed(q, 0.053L);
-    long double e = ((er + 1.0L) + (er - 1.0L) * powl_signed(1.0L + 10.0L / u, -a * b)) / 2.0L;
-    if (tn >= 1e-7L)
-        e -= (er - 1.0L) * tn / (4.53236L * sqrtl_safe(u));
-    return std::fmax(1.0L, e);
-}
-
-long double kind3_permittivity(const tsub& s, long double x)
-{
-    const long double c = s.tsubh2 / s.tsubh;
-    const long double f = tanhl_c(0.121L * c + 1.043L - 1.164L / c);
-    const long double e2 = kind2_permittivity(s, x);
-    const long double m = (s.tsuber + 1.0L) / 2.0L;
-    return std::fmax(1.0L, m + f * (e2 - m));
+        return s.tsuber;
+    return std::fmax(1.0L, microstrip_line(u, s.tsubt / s.tsubh, s.tsuber).eeff);
 }
 
 long double kind2_impedance(const tsub& s, long double x, long double& sq)
 {
-    sq = sqrtl_safe(kind2_permittivity(s, x));
-    const long double u = x / s.tsubh;
-    const long double f =
-        6.0L + (2.0L * pi - 6.0L) * expl_clamped(-powl_signed(30.666L / u, 0.7528L));
-    return (eta0 / (2.0L * pi)) * logl_safe(f / u + sqrtl_safe(1.0L + (2.0L / u) * (2.0L / u)))
-           / sq;
-}
-
-long double suspended_impedance(const tsub& s, long double x, long double& sq)
-{
-    tsub air = s;
-    air.tsuber = 1.0L;
-    air.sqrt_er = 1.0L;
-    air.plate_cap = s.plate_cap_air;
-    const long double w = x * s.ref_height / s.tsubh;
-    const long double cf = s.edge_capacitance_at(x);
-    const long double cf0 = air.edge_capacitance_at(x);
-    const long double c = s.plate_cap * w + 2.0L * cf;
-    const long double c0 = s.plate_cap_air * w + 2.0L * cf0;
-    if (c * c0 > 0.0L) {
-        sq = sqrtl_safe(std::fabs(c / c0));
-        return inverse_light_speed / sqrtl_safe(c * c0);
-    }
-    sq = 1.0L;
-    return 1.0L;
+    const line_quantities q = microstrip_line(x / s.tsubh, s.tsubt / s.tsubh, s.tsuber);
+    sq = sqrtl_safe(std::fmax(1.0L, q.eeff));
+    return q.z0;
 }
 
 long double stripline_impedance(const tsub& s, long double uH, long double tb)
 {
-    const long double W = std::fabs(tb - 1.0L) < 1e-4L ? 0.0L : wheeler_stripline_w(uH, tb, 1e-6L);
-    return (30.0L / s.sqrt_er) * logl_safe(1.0L + W * (W + sqrtl_safe(W * W + 6.27L)) / 2.0L);
+    if (!(tb < 1.0L - 1e-4L))
+        return 0.0L;
+    return stripline_line(uH, tb, s.tsuber).z0;
 }
 
-long double covered_impedance(const tsub& s, long double x, long double uH, long double& sq)
+// Kinds 3, 4 and 5: the strip on the layered cross section, solved in the spectral domain
+// (layered_strip.cpp). The last few solutions are kept: the permittivity and the impedance of
+// one width are asked for one after the other.
+line_quantities layered_line(const tsub& s, long double x)
 {
-    const long double c = std::fmax(1.0L, s.tsubh2 / s.tsubh);
-    sq = sqrtl_safe(kind3_permittivity(s, x));
-    tsub air = s;
-    air.tsuber = 1.0L;
-    air.sqrt_er = 1.0L;
-    long double unused = 1.0L;
-    const long double z0a = kind2_impedance(air, x, unused);
-    long double dz = 270.0L * (1.0L - tanhl_c(0.28L + 1.2L * sqrtl_safe(c)));
-    if (uH > 1.0L) {
-        const long double q = 0.48L * sqrtl_safe(uH - 1.0L) / ((1.0L + c) * (1.0L + c));
-        if (q > 0.3L) {
-            // The closed form runs out: solve the covered strip as a suspended substrate
-            // without air gap.
-            tsub susp = s;
-            susp.tsubtype = 5;
-            susp.tsubs = 0.0L;
-            byte_guard raised(lines_state().cover_fallback_active, std::uint8_t{1});
-            return suspended_impedance(susp, x, sq);
-        }
-        dz *= 1.0L - atanhl_safe(q);
-    }
-    return (z0a - dz) / sq;
+    layered_stack st;
+    st.er = s.tsuber;
+    st.h = s.tsubh;
+    st.gap = s.tsubtype == 3 ? 0.0L : s.tsubs;
+    st.cover = s.tsubtype == 4 ? 0.0L : s.tsubh2;
+    struct entry {
+        layered_stack st;
+        long double x, t;
+        line_quantities q;
+        bool used;
+    };
+    static std::array<entry, 8> kept{};
+    static std::size_t next = 0;
+    for (const entry& e : kept)
+        if (e.used && e.x == x && e.t == s.tsubt && e.st.er == st.er && e.st.h == st.h
+            && e.st.gap == st.gap && e.st.cover == st.cover)
+            return e.q;
+    const line_quantities q = layered_strip_line(st, x, s.tsubt);
+    kept[next] = {st, x, s.tsubt, q, true};
+    next = (next + 1) % kept.size();
+    return q;
+}
+
+// A layered kind whose cover does not clear the strip, or without a substrate, has no model.
+bool layered_model_exists(const tsub& s)
+{
+    if (!(s.tsubh > 0.0L) || !(s.tsuber > 0.0L) || s.tsubt < 0.0L) return false;
+    if (s.tsubtype != 3 && s.tsubs < 0.0L) return false;
+    return s.tsubtype == 4 || s.tsubh2 > s.tsubt;
 }
 
 long double offset_stripline_impedance(const tsub& s, long double x, long double& sq)
@@ -155,6 +129,49 @@ long double hammerstad_thick(long double uH, long double tb)
 }
 }  // namespace
 
+long double microstrip_air_impedance(long double u)
+{
+    const long double f =
+        6.0L + (2.0L * pi - 6.0L) * expl_clamped(-powl_signed(30.666L / u, 0.7528L));
+    return (eta0 / (2.0L * pi)) * logl_safe(f / u + sqrtl_safe(1.0L + (2.0L / u) * (2.0L / u)));
+}
+
+long double microstrip_zero_thickness_permittivity(long double u, long double er)
+{
+    const long double u2 = u * u;
+    const long double u4 = u2 * u2;
+    const long double a = 1.0L + logl_safe((u4 + u2 / 2704.0L) / (u4 + 0.432L)) / 49.0L
+                          + logl_safe(1.0L + u * u2 / 5929.741L) / 18.7L;
+    const long double b = 0.564L * powl_signed((er - 0.9L) / (er + 3.0L), 0.053L);
+    return ((er + 1.0L) + (er - 1.0L) * powl_signed(1.0L + 10.0L / u, -a * b)) / 2.0L;
+}
+
+void microstrip_width_increments(long double u, long double tn, long double er, long double& du1,
+                                 long double& dur)
+{
+    du1 = 0.0L;
+    dur = 0.0L;
+    if (!(tn > 0.0L))
+        return;
+    const long double c = cothl_safe(sqrtl_safe(6.517L * u));
+    du1 = (tn / pi) * logl_safe(1.0L + 4.0L * std::numbers::e_v<long double> / (tn * c * c));
+    dur = 0.5L * (1.0L + sechl_safe(sqrtl_safe(std::fmax(0.0L, er - 1.0L)))) * du1;
+}
+
+line_quantities microstrip_line(long double u, long double tn, long double er)
+{
+    long double du1 = 0.0L;
+    long double dur = 0.0L;
+    microstrip_width_increments(u, tn, er, du1, dur);
+    const long double ur = u + dur;
+    const long double zr = microstrip_air_impedance(ur);
+    const long double er_r = microstrip_zero_thickness_permittivity(ur, er);
+    if (dur == 0.0L)
+        return {zr / sqrtl_safe(er_r), er_r};
+    const long double z1 = microstrip_air_impedance(u + du1);
+    return {zr / sqrtl_safe(er_r), er_r * (z1 / zr) * (z1 / zr)};
+}
+
 long double wheeler_stripline_w(long double uH, long double tb, long double thin)
 {
     if (tb <= thin)
@@ -167,16 +184,68 @@ long double wheeler_stripline_w(long double uH, long double tb, long double thin
     return (8.0L / pi) / (uH / (1.0L - tb) + dW);
 }
 
+namespace {
+// Wheeler's stripline impedance times sqrt(er).
+long double wheeler_stripline_z(long double wb, long double tb)
+{
+    const long double W = wheeler_stripline_w(wb, tb, 0.0L);
+    return 30.0L * logl_safe(1.0L + W * (W + sqrtl_safe(W * W + 6.27L)) / 2.0L);
+}
+
+// The arithmetic-geometric mean of 1 and x (0 < x <= 1).
+long double agm_one(long double x)
+{
+    long double a = 1.0L;
+    long double b = x;
+    for (int i = 0; i < 64 && a - b > 1e-19L * a; ++i) {
+        const long double m = (a + b) / 2.0L;
+        b = sqrtl_safe(a * b);
+        a = m;
+    }
+    return (a + b) / 2.0L;
+}
+
+// Cohn's fringe term of a thick wide strip, (2x ln(x + 1) - (x - 1) ln(x^2 - 1))/pi with
+// x = 1/(1 - t/b): the capacitance of its four edges over 4 eps; 2 ln 2/pi at t = 0.
+long double cohn_fringe(long double tb)
+{
+    if (!(tb > 0.0L))
+        return 2.0L * ln2 / pi;
+    const long double x = 1.0L / (1.0L - tb);
+    return (2.0L * x * logl_safe(x + 1.0L) - (x - 1.0L) * logl_safe(x * x - 1.0L)) / pi;
+}
+}  // namespace
+
+long double stripline_zero_thickness_capacitance(long double wb)
+{
+    const long double a = pi * wb / 2.0L;
+    if (a > 40.0L)  // k = sech(a) below 1e-17: K(k) = pi/2 and K(k') = a + ln 2 exactly enough
+        return wb + 2.0L * ln2 / pi;
+    return agm_one(std::tanh(a)) / agm_one(1.0L / std::cosh(a));
+}
+
+line_quantities stripline_line(long double wb, long double tb, long double er)
+{
+    // c = C/(4 eps). Zero thickness: the exact map. A thick strip: wide strips add Cohn's plate
+    // and fringe increments (exact for edges far apart), narrow ones take Wheeler's thickness
+    // ratio; between W/(b - t) = 0.35 and 1 the two are blended in ln(W/(b - t)).
+    const long double c0 = stripline_zero_thickness_capacitance(wb);
+    long double c = c0;
+    if (tb > 0.0L) {
+        const long double x = wb / (1.0L - tb);
+        const long double wide = c0 + x - wb + cohn_fringe(tb) - cohn_fringe(0.0L);
+        const long double narrow = c0 * wheeler_stripline_z(wb, 0.0L) / wheeler_stripline_z(wb, tb);
+        const long double a = std::fmin(1.0L, std::fmax(0.0L, std::log(x / 0.35L) / std::log(1.0L / 0.35L)));
+        c = a * wide + (1.0L - a) * narrow;
+    }
+    return {eta0 / 4.0L / (sqrtl_safe(er) * c), er};
+}
+
 long double offset_strip_edge_term(long double x)
 {
     if (x <= 0.0L || x >= 1.0L)
         return 0.0L;
     return ((1.0L - x) * std::log(1.0L - x) - x * std::log(x)) * (1.0L - 2.0L * x);
-}
-
-long double thick_hammerstad_impedance(long double uH, long double tb)
-{
-    return hammerstad_thick(uH, tb);
 }
 
 long double tsub::total_height() const
@@ -199,10 +268,10 @@ long double tsub::effective_permittivity_at(long double x) const
     case 21:  // the older model is given the microstrip permittivity (see README)
         return kind2_permittivity(*this, x);
     case 3:
-        return kind3_permittivity(*this, x);
     case 4:
     case 5:
-        return sqrtl_safe(tsuber);
+        if (!layered_model_exists(*this) || !(x > 0.0L)) return tsuber;
+        return std::fmax(1.0L, layered_line(*this, x).eeff);
     default:
         return 1.0L;
     }
@@ -222,13 +291,17 @@ long double tsub::line_impedance_at(long double x, long double& sqrt_eeff) const
     case 2:
         return kind2_impedance(*this, x, sqrt_eeff);
     case 3:
-        // A cover at or below the strip leaves no model: refuse rather than divide by zero.
-        if (!(tsubh2 > tsubt))
-            return 0.0L;
-        return covered_impedance(*this, x, uH, sqrt_eeff);
     case 4:
-    case 5:
-        return suspended_impedance(*this, x, sqrt_eeff);
+    case 5: {
+        // A cover at or below the strip leaves no model: refuse rather than divide by zero.
+        if (!layered_model_exists(*this))
+            return 0.0L;
+        const line_quantities q = layered_line(*this, x);
+        if (!(q.z0 > 0.0L))
+            return 0.0L;
+        sqrt_eeff = sqrtl_safe(std::fmax(1.0L, q.eeff));
+        return q.z0;
+    }
     case 6:
         return offset_stripline_impedance(*this, x, sqrt_eeff);
     case 21:

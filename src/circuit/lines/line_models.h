@@ -17,14 +17,36 @@ inline constexpr long double light_speed_reciprocal = 3.3356409519815204958e-9L;
 // edge and plate capacitances in place of the dielectric ones.
 tsub air_substrate(const tsub& s);
 
+// Characteristic impedance (ohm) and effective relative permittivity of a line.
+struct line_quantities {
+    long double z0;
+    long double eeff;
+};
+
+// Microstrip after Hammerstad and Jensen (1980), static: u = W/h, tn = t/h, er the substrate's
+// relative permittivity. The strip's thickness widens it by du1 in air and by dur on the
+// dielectric; Z0 = Z01(u + dur)/sqrt(eeff0(u + dur)) and
+// eeff = eeff0(u + dur) (Z01(u + du1)/Z01(u + dur))^2. tn = 0 is the zero-thickness form.
+line_quantities microstrip_line(long double u, long double tn, long double er);
+// Z01: the impedance of a zero-thickness microstrip in air.
+long double microstrip_air_impedance(long double u);
+// eeff0: the effective permittivity of a zero-thickness microstrip.
+long double microstrip_zero_thickness_permittivity(long double u, long double er);
+// The width increments of a strip of thickness tn (both 0 for tn <= 0).
+void microstrip_width_increments(long double u, long double tn, long double er, long double& du1,
+                                 long double& dur);
+
+// Centred stripline between planes b apart, wb = W/b, tb = t/b: Z0 = (eta0/4)/(sqrt(er) c),
+// eeff = er, with c = C/(4 eps) (see stripline_line in line_models.cpp for the thickness).
+line_quantities stripline_line(long double wb, long double tb, long double er);
+// c of a zero-thickness strip: K(k')/K(k), k = sech(pi wb/2) (Cohn's exact map).
+long double stripline_zero_thickness_capacitance(long double wb);
+
+// Wheeler's stripline width term W of normalised width uH = x/b and thickness tb = t/b;
+// thicknesses up to `thin` count as zero (Z sqrt(er) = 30 ln(1 + W (W + sqrt(W^2 + 6.27))/2)).
+long double wheeler_stripline_w(long double uH, long double tb, long double thin);
 // ((1 - x) ln(1 - x) - x ln x)(1 - 2x) on (0, 1), 0 outside.
 long double offset_strip_edge_term(long double x);
-// Wheeler's stripline width term W of normalised width uH = x/b and thickness tb = t/b;
-// thicknesses up to `thin` count as zero.
-long double wheeler_stripline_w(long double uH, long double tb, long double thin);
-// Thickness-corrected Hammerstad microstrip impedance in air of normalised width uH and
-// normalised thickness tb (the width table's kind-2 start and the older code 21).
-long double thick_hammerstad_impedance(long double uH, long double tb);
 
 // The layered-dielectric edge solver: one edge of a strip of width x, side walls L away.
 // Writes half the edge capacitance into a and 0 into b.

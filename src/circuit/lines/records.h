@@ -442,6 +442,11 @@ struct transline {
     // segment before its model runs; nothing else in the record changes. A filter without
     // positions (`Ns` < 0) is a direct connection.
     //
+    // The source (load) termination the chain analysis closes the filter with at w: the table
+    // while losses count or in matching mode, else the resistance (a balanced source: with
+    // `xbrg`).
+    complexl analysed_source_at(long double w) const;
+    complexl analysed_load_at(long double w) const;
     // Input impedance at the source end with the load at the far end, at w rad/s; at
     // termination point i (`zomega`[i]), no value when i is not a point 0..`ntab`.
     complexl input_impedance_at(long double w);

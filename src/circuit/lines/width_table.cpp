@@ -32,7 +32,8 @@ void set_key(width_table& w, const tsub& s)
     w.key_ref = s.ref_height;
 }
 
-int points_for(int kind) { return kind == 4 || kind == 5 ? 60 : 600; }
+// The layered kinds are solved numerically: fewer points, each refined by Newton.
+int points_for(int kind) { return kind >= 3 && kind <= 5 ? 60 : 600; }
 
 // Makes the table hold the points of substrate s; false when it cannot.
 bool ensure_table(const tsub& s)
@@ -87,28 +88,9 @@ bool build_width_table(long double* ln_width, long double* impedance, int n, con
     const long double q = std::exp((std::log(1100.0L) - std::log(w0)) / n);
     long double wi = w0;
     for (int i = 0; i <= n; ++i) {
-        switch (s.tsubtype) {
-        case 1: {
-            // The table's stripline keeps W in double precision.
-            const double W = static_cast<double>(wheeler_stripline_w(wi, tb, 1e-7L));
-            impedance[i] = (30.0L / s.sqrt_er)
-                           * std::log(1.0 + W * (W + std::sqrt(W * W + 6.27)) / 2.0);
-            break;
-        }
-        case 2:
-            impedance[i] = thick_hammerstad_impedance(wi, tb)
-                           / sqrtl_safe(s.effective_permittivity_at(wi * H));
-            break;
-        case 3:
-        case 4:
-        case 5:
-        case 6: {
+        if (s.tsubtype >= 1 && s.tsubtype <= 6) {
             long double sq = 1.0L;
             impedance[i] = s.line_impedance_at(wi * H, sq);
-            break;
-        }
-        default:
-            break;
         }
         ln_width[i] = std::log(wi * H);
         wi *= q;
@@ -140,7 +122,7 @@ long double width_for_impedance(long double& Z, long double Sbas, long double& S
                                                      tab.spline_reset, 2, tab.cursor, tab.b,
                                                      tab.c, tab.d));
     const long double H = s.total_height();
-    if ((kind == 1 || kind == 2 || kind == 3 || kind == 6) && x > 0.0L && x < 1e300L) {
+    if (kind >= 1 && kind <= 6 && x > 0.0L && x < 1e300L) {
         long double s0 = sqrtl_safe(s.effective_permittivity_at(x));
         long double zc = s.line_impedance_at(x, s0);
         long double best_x = x, best_s = s0, best_err = 1e300L;

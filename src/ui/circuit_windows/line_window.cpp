@@ -48,16 +48,10 @@ using namespace circuit_window_layout;
 namespace {
 
 // Failure points of the window's handlers (plus WindowNumber x 100).
-constexpr int fail_paint = 4000;
-constexpr int fail_copy = 4001;
-constexpr int fail_mouse_down = 4006;
-constexpr int fail_mouse_move = 4007;
-constexpr int fail_netlist = 4008;
+constexpr TCirFrame::failure_points frame_points{
+    .paint = 4000, .copy = 4001, .mouse_down = 4006, .mouse_move = 4007, .netlist = 4008, .copy_net = 4092,
+    .freeze = 4013, .tavik = 4016, .export_list = 4021};
 constexpr int fail_layout = 4020;
-
-constexpr std::uint16_t copy_key = 67;   // C
-constexpr std::uint16_t enter_key = 13;
-
 
 TRadioButton* make_radio(TForm* form, const char* name, const char* caption, const char* hint, int width) {
     auto* r = new TRadioButton(form);
@@ -112,29 +106,18 @@ std::vector<std::string> line_netlist_lines(transline& t) {
 
 // ---- construction ----------------------------------------------------------------------------
 
-TCirTline::TCirTline(TComponent* owner) : TForm(owner) {
+TCirTline::TCirTline(TComponent* owner) : TCirFrame(owner, frame_points) {
     for (auto& b : blocks_) b = std::make_unique<transline>();
     SetCaption("Transmission Line Filter 2");
     SetBounds(80, 80, 900, 560);
     SetColor(clWindow);
 
-    Print = make_button(this, nullptr, "Print", "Print", "Print Schematic");
-    NetList = make_button(this, nullptr, "NetList", "NetList", "Display Spice Net List");
-    Freeze = make_button(this, nullptr, "Save", "Freeze", "Freeze the Schematic in a New Window");
-    Frequency = make_button(this, nullptr, "Frequency", "Freq", "Frequency Response of this Schematic");
-    Sparam = make_button(this, nullptr, "Sparam", "S parm", "S Parameters of this Schematic");
-    Copy = make_button(this, nullptr, "Copy", "Copy", "Copy Schematic to Windows Clipboard");
-    MCarlo = make_button(this, nullptr, "MCarlo", "MCarlo", "Monte Carlo Analysis");
-    ResDef1 = make_button(this, nullptr, "ResDef1", "Restore", "Restore to Original Schematic");
-    Time = make_button(this, nullptr, "Time", "Time", "Time Response of this Schematic");
-    Impedance = make_button(this, nullptr, "Impedance", "Z in", "Input Impedance of this Schematic");
-    Annote = make_button(this, nullptr, "Annote", "Annote", "Annotate the Schematic");
+    build_tools({tool::print, tool::netlist});
+    build_buttons({{tool::freeze, "Save", "Freeze", "Freeze the Schematic in a New Window"}});
+    build_tools({tool::frequency, tool::sparam, tool::copy, tool::mcarlo, tool::restore, tool::time, tool::impedance,
+                 tool::annote});
     Edit = make_button(this, nullptr, "Edit", "Edit", "Edit the Schematic");
-    Zout = make_button(this, nullptr, "Zout", "Z out", "Output Impedance of this Schematic");
-    Reflect = make_button(this, nullptr, "Reflect", "Ref in", "Input Reflection of this Schematic");
-    Roout = make_button(this, nullptr, "Roout", "Ref out", "Output Reflection of this Schematic");
-    Exit = make_button(this, nullptr, "Exit", "Exit", "Exit and Close");
-    Tavikdirect = make_button(this, nullptr, "Tavikdirect", "Tavik >", "Export to Tavik");
+    build_tools({tool::zout, tool::reflect, tool::roout, tool::exit, tool::tavik});
     CSTdirect = make_button(this, nullptr, "CSTdirect", "CST >", "Export to CST");
     CSTdirect->SetVisible(false);
 
@@ -154,14 +137,8 @@ TCirTline::TCirTline(TComponent* owner) : TForm(owner) {
     Dispr = make_radio(this, "Dispr", "Res", "Display Equivalent Resistance", 42);
     Dispq->SetChecked(true);
 
-    SigDig = new TEdit(this);
-    SigDig->SetName("SigDig");
-    SigDig->SetParent(this);
-    SigDig->SetHint("Significant Digits of the Values");
-    SigDig->SetBounds(0, 2, 28, 17);
+    build_digits("SigDigtxt", "Significant Digits of the Values", 0, 2, 28, 4);
     SigDig->SetText("4");
-    SigDigtxt = make_label(this, nullptr, "SigDigtxt", "Digs");
-    SigDigtxt->SetTop(4);
 
     ResBox = new TGroupBox(this);
     ResBox->SetName("ResBox");
@@ -172,53 +149,12 @@ TCirTline::TCirTline(TComponent* owner) : TForm(owner) {
     ResBox->SetEnabled(false);
     Res = build_resonator_box(this, ResBox);
 
-    AnnoteBox = new TGroupBox(this);
-    AnnoteBox->SetName("AnnoteBox");
-    AnnoteBox->SetParent(this);
-    AnnoteBox->SetCaption("Annotate");
-    AnnoteBox->SetBounds(4, 80, annotation_box_width, 104);
-    AnnoteBox->SetVisible(false);
-    auto make_line = [this](const char* name, const char* hint) {
-        auto* e = new TEdit(this);
-        e->SetName(name);
-        e->SetParent(AnnoteBox);
-        e->SetHint(hint);
-        return e;
-    };
-    Annote1 = make_line("Annote1", "Enter Line 1 Text to Annotate");
-    Annote2 = make_line("Annote2", "Enter Line 2 Text to Annotate");
-    OKannote = make_button(this, AnnoteBox, "OKannote", "OK", "Close and Save Annotations");
-    ClearAnnote = make_button(this, AnnoteBox, "ClearAnnote", "Clear", "Clear Annotation Entries");
-    CancelAnnotate = make_button(this, AnnoteBox, "CancelAnnotate", "Cancel", "Close and Ignore");
-    lay_out_annotation_box(AnnoteBox, Annote1, Annote2, OKannote, ClearAnnote, CancelAnnotate);
-
-    const text_box_controls net = make_text_box(this, "Spice Netlist");
-    NetBox = net.box;
-    NetBox->SetName("NetBox");
-    NetBox->SetCaption("SPICE Netlist");
-    DataNet = net.memo;
-    PrintNet = net.print;
-    CopyNet = net.copy;
-    SaveNet = net.save;
-    CloseNet = net.close;
-    NetBox->SetVisible(false);
-    // The names the design panel's view finds them by.
-    DataNet->SetName("DataNet");
-    PrintNet->SetName("PrintNet");
-    CopyNet->SetName("CopyNet");
-    SaveNet->SetName("SaveNet");
-    CloseNet->SetName("CloseNet");
-    PrintNet->SetHint("Print Net List");
-    CopyNet->SetHint("Copy Net List to Windows Clipboard");
-    SaveNet->SetHint("Save Net List to a Text File");
-    CloseNet->SetHint("Close Net List Window");
+    build_annotation_box(4, 80, annotation_box_width);
+    build_net_box(true);
     Comp = make_button(this, NetBox, "Comp", "Comp", "");
     Comp->SetVisible(false);
 
-    ScrollBar = new TScrollBar(this);
-    ScrollBar->SetName("ScrollBar");
-    ScrollBar->SetParent(this);
-    ScrollBar->SetBounds(0, 500, 880, 16);
+    build_scroll_bar(500, 880);
 
     namespace dialog = calvera::ui::dialog;
     SonExportOpt = dialog::box(this, this, "SonExportOpt", "Sonnet Matching Network Export Option", 0, 0, 300, 118);
@@ -242,47 +178,14 @@ TCirTline::TCirTline(TComponent* owner) : TForm(owner) {
         c->SetEnabled(false);
     Exit->SetVisible(false);
 
-    Zoom->OnClick = bind_event(this, &TCirTline::ZoomClick);
-    SigDig->OnChange = bind_event(this, &TCirTline::SigDigChange);
     Acomp->OnClick = bind_event(this, &TCirTline::AcompClick);
     Layout->OnClick = bind_event(this, &TCirTline::LayoutClick);
     Balance->OnClick = bind_event(this, &TCirTline::BalanceClick);
     Dispq->OnClick = bind_event(this, &TCirTline::DispqClick);
     Dispr->OnClick = bind_event(this, &TCirTline::DisprClick);
-    ScrollBar->OnChange = bind_event(this, &TCirTline::ScrollBarScroll);
-    Exit->OnClick = bind_event(this, &TCirTline::ExitClick);
-    Copy->OnClick = bind_event(this, &TCirTline::CopyClick);
-    Print->OnClick = bind_event(this, &TCirTline::printClick);
-    NetList->OnClick = bind_event(this, &TCirTline::NetListClick);
-    PrintNet->OnClick = bind_event(this, &TCirTline::PrintNetClick);
-    CopyNet->OnClick = bind_event(this, &TCirTline::CopyNetClick);
-    SaveNet->OnClick = bind_event(this, &TCirTline::SaveNetClick);
-    CloseNet->OnClick = bind_event(this, &TCirTline::CloseNetClick);
-    Annote->OnClick = bind_event(this, &TCirTline::AnnotateClick);
-    Freeze->OnClick = bind_event(this, &TCirTline::SaveClick);
-    ExportFil->OnChange = bind_event(this, &TCirTline::ExportFilChange);
-    Tavikdirect->OnClick = bind_event(this, &TCirTline::TavikdirectClick);
     SonExpOpt->OnClick = bind_event(this, &TCirTline::SonExpOptClick);
     SonExpOK->OnClick = bind_event(this, &TCirTline::SonExpOKClick);
-    OKannote->OnClick = bind_event(this, &TCirTline::OKannoteClick);
-    ClearAnnote->OnClick = bind_event(this, &TCirTline::ClearAnnoteClick);
-    CancelAnnotate->OnClick = bind_event(this, &TCirTline::CancelAnnotateClick);
-    OnCreate = bind_event(this, &TCirTline::FormCreate);
-    OnShow = bind_event(this, &TCirTline::FormShow);
-    OnActivate = bind_event(this, &TCirTline::FormActivate);
-    OnPaint = bind_event(this, &TCirTline::FormPaint);
-    OnResize = bind_event(this, &TCirTline::FormResize);
-    OnClose = bind_event(this, &TCirTline::FormClose);
-    OnMouseDown = bind_event(this, &TCirTline::FormMouseDown);
-    OnMouseMove = bind_event(this, &TCirTline::FormMouseMove);
-    OnMouseUp = bind_event(this, &TCirTline::FormMouseUp);
-    for (int i = 0; i < ComponentCount(); ++i)
-        if (auto* c = dynamic_cast<TWinControl*>(Components(i)); c != nullptr && dynamic_cast<TCustomEdit*>(c) == nullptr)
-            c->OnKeyDown = bind_event(this, &TCirTline::ControlKeyDown);
-    OnKeyDown = bind_event(this, &TCirTline::ControlKeyDown);
-    OnKeyPress = bind_event(this, &TCirTline::FormKeyPress);
-    Annote1->OnKeyDown = bind_event(this, &TCirTline::AnnoteKeyDown);
-    Annote2->OnKeyDown = bind_event(this, &TCirTline::AnnoteKeyDown);
+    wire_frame_events(true);
 }
 
 TCirTline::~TCirTline() = default;
@@ -523,61 +426,16 @@ void TCirTline::RefreshViews(int all) {
     if (Building) return;
     InvalidateResponses(all);
     Repaint();
-    if (NetBox->Visible()) {
-        refill_netlists = 1;
-        NetListClick(nullptr);
-    }
+    refill_open_netlist();
     // An open export page follows the design shown.
     if (OrvexPage && OrvexPage->Visible()) TavikClick(nullptr);
 }
 
-// ---- show, close ----------------------------------------------------------------------------
+// ---- close, paint and layout ----------------------------------------------------------------
 
-void TCirTline::FormShow(TObject*) {
-    if (Creating) return;
-    const int h = standard_height() - 1;
-    SigDig->SetHeight(h);
-    end_selection(Selection);
-    if (Zoom->CanFocus()) Zoom->SetFocus();
-    ScrollBar->SetPosition(0);
-    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight(), ClientWidth(), ResBox);
-    ApplyHints(hints_enabled != 0);
-    if (SigDig->Text() == "0") SigDig->SetText("4");
-    if (NetBox->Visible()) {
-        refill_netlists = 1;
-        NetListClick(nullptr);
-    }
-}
+void TCirTline::on_close() { lhavetrn = 0; }
 
-void TCirTline::FormActivate(TObject*) {
-    SigDig->SetHeight(standard_height() - 1);
-    end_selection(Selection);
-    SelectLayoutView();
-}
-
-void TCirTline::FormClose(TObject*, TCloseAction&) {
-    if (TOrvexpage* page = OrvexPage.get()) {
-        try {
-            const TRef<TOrvexpage> alive(page);
-            if (page->Visible()) page->Close();
-            if (alive && !is_permanent_form(alive.get())) delete alive.get();
-        } catch (...) {
-            // The page goes in every case; the window closes all the same.
-        }
-        OrvexPage = TRef<TOrvexpage>();
-    }
-    close_child_window(this);
-    lhavetrn = 0;
-}
-
-void TCirTline::ExitClick(TObject*) { Close(); }
-
-// ---- paint and layout ------------------------------------------------------------------------
-
-void TCirTline::FormPaint(TObject*) {
-    if (painting_suspended || design_loading || Creating) return;
-    guarded_handler(WindowNumber * 100 + fail_paint, [&] { paint_window(); });
-}
+bool TCirTline::paint_held() const { return painting_suspended || design_loading || Creating; }
 
 void TCirTline::paint_window() {
     UpdateResonatorPanel();
@@ -592,42 +450,19 @@ void TCirTline::paint_window() {
         for (TButton* b : {Frequency, Time, Zout, Impedance, Sparam}) b->SetVisible(false);
 
     int bw = 0, bh = 0;
-    template_button_size(bw, bh);
-    TButton* const grid[3][5] = {{Print, NetList, Freeze, Frequency, Sparam},
-                                 {Copy, MCarlo, ResDef1, Time, Impedance},
-                                 {Annote, Edit, nullptr, nullptr, Zout}};
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 5; ++col) {
-            TButton* b = grid[row][col];
-            if (b == nullptr) continue;
-            const lumped_window_rules::grid_point p = lumped_window_rules::button_grid_point(col, row, bw, bh);
-            b->SetBounds(p.x, p.y, bw, bh);
-            b->Font()->SetSize(7);
-            if (row > 0) b->BringToFront();
-        }
-    int order = 0;
-    for (TButton* b : {Print, Copy, Annote, NetList, Edit, MCarlo, Freeze, ResDef1, Frequency, Time, Sparam,
-                       Impedance, Zout})
-        b->SetTabOrder(order++);
+    lay_out_button_grid({{Print, NetList, Freeze, Frequency, Sparam},
+                         {Copy, MCarlo, ResDef1, Time, Impedance},
+                         {Annote, Edit, nullptr, nullptr, Zout}},
+                        bw, bh);
+    set_tab_order({Print, Copy, Annote, NetList, Edit, MCarlo, Freeze, ResDef1, Frequency, Time, Sparam, Impedance, Zout});
     const bool sparam = Sparam->Visible();
-    for (auto [button, show] : {std::pair<TButton*, bool>{Reflect, rules::ref_in_shows(w, sparam)},
-                                {Roout, rules::ref_out_shows(w, sparam)}}) {
-        if (show) {
-            button->SetBounds(Sparam->Left(), Sparam->Top(), bw, bh);
-            button->SetTabOrder(Sparam->TabOrder());
-            button->Font()->SetSize(7);
-        }
-        button->SetVisible(show);
-    }
-    ExportFil->SetBounds(Print->Left(), bottom_of(Annote) + 2, 2 * bw + 2, standard_height());
-    Tavikdirect->SetBounds(Print->Left(), bottom_of(ExportFil) + 2, bw, Print->Height() + 1);
-    Tavikdirect->Font()->SetSize(7);
-    Tavikdirect->SetTabOrder(ExportFil->TabOrder() + 1);
+    place_at_sparam(Reflect, rules::ref_in_shows(w, sparam), bw, bh);
+    place_at_sparam(Roout, rules::ref_out_shows(w, sparam), bw, bh);
+    place_export_controls(bw);
     ApplyPanelRule();
     CSTdirect->SetVisible(false);
-    const TColor back = clWindow;
-    NetBox->SetColor(back);
-    AnnoteBox->SetColor(back);
+    NetBox->SetColor(box_colour());
+    AnnoteBox->SetColor(box_colour());
     ResDef1->SetVisible(w.alttrn != 0);
 
     w.param.sigdig = rules::line_digits(SigDig->Text());
@@ -643,9 +478,7 @@ void TCirTline::paint_window() {
     Reference->param.Stype = 3;
     ResBox->SetColor(clWindow);
     fit_boxes_beside_resonators();
-    Canvas()->Brush()->SetColor(clWindow);
-    Canvas()->Pen()->SetColor(clWindowText);
-    Canvas()->Font()->SetColor(clWindowText);
+    set_canvas_colours();
     ApplyHints(hints_enabled != 0);
     if (PanelMirroring) return;
     draw(false, false);
@@ -682,15 +515,12 @@ void TCirTline::FormResize(TObject*) {
 void TCirTline::resize_window() {
     end_selection(Selection);
     const int cw = ClientWidth();
-    SigDig->SetLeft(std::max(right_of(ResDef1) + 3, cw - Zoom->Width() - SigDigtxt->Width() - SigDig->Width() - 8));
-    SigDigtxt->SetLeft(right_of(SigDig) + 2);
-    Zoom->SetLeft(right_of(SigDigtxt) + 6);
+    place_digits_row(3, 6, 0);
     ScrollBar->SetPosition(0);
     const int h = standard_height();
     ResBox->SetLeft(cw - ResBox->Width() - 5);
     ResBox->SetTop(2 * h + 25);
-    Dispr->SetLeft(cw - Dispr->Width() - 3);
-    Dispq->SetLeft(Dispr->Left() - Dispq->Width());
+    place_display_choice();
     Dispq->SetTop(h + 4);
     Dispr->SetTop(h + 4);
     Acomp->SetLeft(SigDig->Left() - Acomp->Width() - 8);
@@ -701,9 +531,12 @@ void TCirTline::resize_window() {
     Layout->SetLeft(Reso->Left() + Reso->Width() - Layout->Width());
     Layout->SetTop(0);
     Reso->SetTop(h);
+    lay_out_net_box();
+    finish_resize();
+}
+
+void TCirTline::lay_out_net_box() {
     layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight(), ClientWidth(), ResBox);
-    ScrollBar->SetBounds(0, ClientHeight() - ScrollBar->Height(), cw, ScrollBar->Height());
-    follow_child_window_state(this, LastWindowState);
 }
 
 // ---- display options -------------------------------------------------------------------------
@@ -727,10 +560,7 @@ void TCirTline::SigDigChange(TObject*) {
     for (auto& b : blocks_) b->param.sigdig = digits;
     if (filling_result_windows) return;
     end_selection(Selection);
-    if (NetBox->Visible()) {
-        refill_netlists = 1;
-        NetListClick(nullptr);
-    }
+    refill_open_netlist();
     Repaint();
     Repaint();
 }
@@ -778,166 +608,45 @@ void TCirTline::DisprClick(TObject*) {
     RefreshViews(0);
 }
 
-void TCirTline::ScrollBarScroll(TObject*) {
-    end_selection(Selection);
+// ---- copy and print --------------------------------------------------------------------------
+
+bool TCirTline::copy_held() const { return design_loading != 0; }
+
+void TCirTline::copy_circuit() { draw(false, true); }
+
+void TCirTline::print_circuit(TPrinter& printer) {
+    SelectLayoutView();
+    print_distributed_circuit(*Working, *Reference, this, ScrollBar, printer);
+}
+
+void TCirTline::repaint_after_command() {
+    Repaint();
     Repaint();
 }
 
-// ---- the rubber band, copy and print ---------------------------------------------------------
+bool TCirTline::export_list_free() const { return !SonExportOpt->Visible(); }
 
-void TCirTline::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y) {
-    if (Printing) return;
-    guarded_handler(WindowNumber * 100 + fail_mouse_down, [&] {
-        UpdateResonatorPanel();
-        SetCursor(crDefault);
-        if (button != mbLeft) return;
-        press_selection(Selection, x, y);
-        Repaint();
-        Selection.box_drawn = 0;
-    });
+// ---- the netlist panel and the annotation box -------------------------------------------------
+
+std::vector<std::string> TCirTline::netlist_lines() {
+    SelectLayoutView();
+    return line_netlist_lines(*Working);
 }
 
-void TCirTline::FormMouseMove(TObject*, TShiftState, int x, int y) {
-    if (Printing) return;
-    guarded_handler(WindowNumber * 100 + fail_mouse_move, [&] { drag_selection(Selection, *this, TPoint{x, y}); });
+std::pair<std::string, std::string> TCirTline::annotation_lines() {
+    SelectLayoutView();
+    return {record_text(Working->Annote1), record_text(Working->Annote2)};
 }
 
-void TCirTline::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-    if (Printing || !Active()) return;
-    Selection.dragging = 0;
-}
-
-void TCirTline::CopyClick(TObject*) {
-    if (design_loading) return;
-    guarded_handler(WindowNumber * 100 + fail_copy, [&] {
-        UpdateResonatorPanel();
-        if (Selection.selected) {
-            copy_to_clipboard(Selection, *this, ScrollBar);
-        } else {
-            Canvas()->Brush()->SetColor(clWindow);
-            Canvas()->Pen()->SetColor(clWindowText);
-            Canvas()->Font()->SetColor(clWindowText);
-            draw(false, true);
-        }
-        Repaint();
-        Repaint();
-    });
-}
-
-void TCirTline::printClick(TObject*) {
-    // The mouse stays off and the dialog goes on every way out; print_distributed_circuit ends
-    // or aborts its document and points the drawing back at the screen itself.
-    byte_guard printing(Printing, std::uint8_t{1});
-    std::unique_ptr<TPrintDialog> dialog = std::make_unique<TPrintDialog>(nullptr);
-    UpdateResonatorPanel();
-    if (dialog->Execute()) {
-        SelectLayoutView();
-        print_distributed_circuit(*Working, *Reference, this, ScrollBar, *Printer());
-        Repaint();
-        Repaint();
-    }
-}
-
-void TCirTline::ControlKeyDown(TObject*, std::uint16_t& key, TShiftState) {
-    if (key == copy_key) CopyClick(nullptr);
-}
-
-void TCirTline::FormKeyPress(TObject*, char32_t& key) {
-    if (key == U'C' && dynamic_cast<TCustomEdit*>(ActiveControl()) == nullptr) CopyClick(nullptr);
-}
-
-void TCirTline::AnnoteKeyDown(TObject*, std::uint16_t& key, TShiftState) {
-    if (key == enter_key) OKannoteClick(nullptr);
-}
-
-// ---- the panels ------------------------------------------------------------------------------
-
-void TCirTline::ApplyHints(bool on) {
-    for (int i = 0; i < ComponentCount(); ++i)
-        if (auto* c = dynamic_cast<TControl*>(Components(i))) c->SetShowHint(on);
-}
-
-void TCirTline::ApplyPanelRule() {
-    const bool no_panel = !AnnoteBox->Visible() && !NetBox->Visible();
-    // While the Sonnet load choice is open the list stays hidden: the box's OK continues.
-    ExportFil->SetVisible(no_panel && !SonExportOpt->Visible());
-    Tavikdirect->SetVisible(Main != nullptr && Main->host_link_mode && no_panel);
-}
-
-void TCirTline::NetListClick(TObject*) {
-    guarded_handler(WindowNumber * 100 + fail_netlist, [&] {
-        on_scope_exit clear_refill([] { refill_netlists = 0; });
-        AnnoteBox->SetVisible(false);
-        if (NetBox->Visible() && !refill_netlists) {
-            NetBox->SetVisible(false);
-        } else {
-            SelectLayoutView();
-            if (Main != nullptr) take_unread_graph_limits(*Main);
-            fill_text_box(DataNet, line_netlist_lines(*Working));
-            NetBox->SetVisible(true);
-            NetBox->BringToFront();
-        }
-        ApplyPanelRule();
-        Repaint();
-    });
-}
-
-void TCirTline::PrintNetClick(TObject*) { print_text_data(DataNet, "Nest List"); }
-
-void TCirTline::CopyNetClick(TObject*) {
-    guarded_handler(0, [&] { copy_edit_to_clipboard(DataNet); });
-}
-
-void TCirTline::SaveNetClick(TObject*) {
-    if (Main != nullptr) save_memo_to_file(DataNet, Main->SaveCir);
-}
-
-void TCirTline::CloseNetClick(TObject*) {
-    NetBox->SetVisible(false);
-    ApplyPanelRule();
-}
-
-void TCirTline::AnnotateClick(TObject*) {
-    AnnoteBox->SetColor(clWindow);
-    AnnoteBox->SetVisible(!AnnoteBox->Visible());
-    NetBox->SetVisible(false);
-    if (AnnoteBox->Visible()) {
-        AnnoteBox->BringToFront();
-        SelectLayoutView();
-        Annote1->SetHeight(standard_height());
-        Annote2->SetHeight(standard_height());
-        Annote1->SetText(std::string(Working->Annote1, strnlen(Working->Annote1, sizeof Working->Annote1)));
-        Annote2->SetText(std::string(Working->Annote2, strnlen(Working->Annote2, sizeof Working->Annote2)));
-        if (!vanter_mode && Main != nullptr && Main->Visible() && Annote1->CanFocus()) {
-            Annote1->SetFocus();
-            Annote1->SetSelStart(static_cast<int>(Annote1->Text().size()));
-        }
-    }
-    ApplyPanelRule();
-    Repaint();
-}
-
-void TCirTline::OKannoteClick(TObject*) {
-    // Both lines cut to the bytes the blocks hold, at a character boundary.
-    char line1[transline::annote_size];
-    char line2[transline::annote_size];
+void TCirTline::store_annotation() {
+    // Both lines cut to the bytes the blocks hold, at a character boundary; the rest of the
+    // field stays zero, so that no stale byte reaches the records.
+    char line1[transline::annote_size]{};
+    char line2[transline::annote_size]{};
     copy_edit_text(line1, Annote1);
     copy_edit_text(line2, Annote2);
     for (transline* t : {&trn(), &trn_def(), &trnb(), &trn_defb()}) {
         std::memcpy(t->Annote1, line1, sizeof line1);
         std::memcpy(t->Annote2, line2, sizeof line2);
     }
-    AnnoteBox->SetVisible(false);
-    ApplyPanelRule();
-    Repaint();
-}
-
-void TCirTline::ClearAnnoteClick(TObject*) {
-    Annote1->SetText("");
-    Annote2->SetText("");
-}
-
-void TCirTline::CancelAnnotateClick(TObject*) {
-    AnnoteBox->SetVisible(false);
-    ApplyPanelRule();
 }

@@ -13,10 +13,9 @@
 
 #include "circuit/copy.h"
 #include "platform/controls.h"
+#include "ui/circuit_windows/circuit_frame.h"
 
-class TFreqGraf;
 class TLandingFrame;
-class TOrvexpage;
 struct transline;
 class TSonnetOptions;
 
@@ -40,26 +39,17 @@ resonator_box_controls build_resonator_box(TComponent* owner, TWinControl* box);
 inline constexpr int resonator_box_width = 250;
 inline constexpr int resonator_box_height = 170;
 
-class TCirTline : public TForm {
+class TCirTline : public TCirFrame {
 public:
     explicit TCirTline(TComponent* owner);
     ~TCirTline() override;
 
-    // ---- the window's own fields
-    std::uint8_t Printing = 0;       // the mouse handlers do nothing while set
-    int WindowNumber = 0;            // slot in the main window's table; a frozen copy keeps its source's
-    std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};  // items 2, 3: the export page's top, left
+    // ---- the window's own fields (the shared ones are TCirFrame's; WindowNumber is the slot in
+    // the main window's table, a frozen copy keeps its source's; Exported: a host export with a
+    // physical medium succeeded)
     std::uint8_t CopyInProgress = 0; // Freeze fills this window: its option handlers store nothing
-    std::uint8_t PanelMirroring = 0;  // the design panel copies this window: lay out, draw nothing
-    std::uint8_t Exported = 0;       // a host export with a physical medium succeeded (orvex_exported)
-    TRef<TOrvexpage> OrvexPage;
     TRef<TSonnetOptions> SonnetPage;
-    // The response graphs the design panel attaches to its view window (owned by the main window).
-    TRef<TFreqGraf> FreqGraph, SparamGraph;
-    ::copy Selection;                // the rubber band
     std::uint8_t Building = 0;       // the set-up runs: RefreshViews does nothing
-    std::uint8_t Creating = 0;       // the set-up runs: show and resize do nothing
-    int LastWindowState = 0;
 
     // ---- the five blocks, on the heap (each is large)
     transline& trn_bas() { return *blocks_[0]; }
@@ -81,21 +71,10 @@ public:
     // The setup reported a substrate refusal: the window holds no design of this run.
     bool SetupRefused = false;
 
-    // ---- controls (form names)
-    TButton *Print, *NetList, *Freeze, *Frequency, *Sparam;
-    TButton *Copy, *MCarlo, *ResDef1, *Time, *Impedance;
-    TButton *Annote, *Edit, *Zout, *Reflect, *Roout, *Exit, *Tavikdirect, *CSTdirect;
-    TComboBox* ExportFil;
-    TEdit* SigDig;
-    TLabel* SigDigtxt;
-    TCheckBox *Zoom, *Balance, *Acomp, *Reso, *Layout;
-    TRadioButton *Dispq, *Dispr;
-    TScrollBar* ScrollBar;
-    TGroupBox *NetBox, *AnnoteBox, *ResBox;
-    TMemo* DataNet;
-    TButton *PrintNet, *CopyNet, *SaveNet, *CloseNet, *Comp;
-    TEdit *Annote1, *Annote2;
-    TButton *OKannote, *ClearAnnote, *CancelAnnotate;
+    // ---- the window's own controls (form names)
+    TButton *Edit, *CSTdirect, *Comp;
+    TCheckBox *Balance, *Acomp, *Reso, *Layout;
+    TGroupBox* ResBox;
     // "Sonnet Matching Network Export Option": the load model of a matching network's Sonnet export.
     TGroupBox* SonExportOpt;
     TRadioGroup* SonExpOpt;
@@ -108,69 +87,65 @@ public:
     resonator_box_controls Res;
 
     // ---- events and commands
-    void FormCreate(TObject* Sender);
-    void FormShow(TObject* Sender);
-    void FormActivate(TObject* Sender);
-    void FormResize(TObject* Sender);
-    void FormPaint(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void ZoomClick(TObject* Sender);
-    void SigDigChange(TObject* Sender);
+    void FormCreate(TObject* Sender) override;
+    void FormResize(TObject* Sender) override;
+    void ZoomClick(TObject* Sender) override;
+    void SigDigChange(TObject* Sender) override;
     void AcompClick(TObject* Sender);
     void LayoutClick(TObject* Sender);
     void BalanceClick(TObject* Sender);
     void DispqClick(TObject* Sender);
     void DisprClick(TObject* Sender);
-    void ScrollBarScroll(TObject* Sender);
-    void ExitClick(TObject* Sender);
-    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
-    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void CopyClick(TObject* Sender);
-    void printClick(TObject* Sender);
-    // The C key copies the drawing from the form and every control that takes no text; in an
-    // edit the letter is typed and nothing is copied.
-    void ControlKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
-    void FormKeyPress(TObject* Sender, char32_t& Key);
-    void AnnoteKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
-    void NetListClick(TObject* Sender);
-    void PrintNetClick(TObject* Sender);
-    void CopyNetClick(TObject* Sender);
-    void SaveNetClick(TObject* Sender);
-    void CloseNetClick(TObject* Sender);
-    void AnnotateClick(TObject* Sender);
-    void OKannoteClick(TObject* Sender);
-    void ClearAnnoteClick(TObject* Sender);
-    void CancelAnnotateClick(TObject* Sender);
-    // "Freeze": a value copy of this window in the main window's frozen table, never refilled.
-    void SaveClick(TObject* Sender);
-    // The Export list and its helpers.
-    void ExportFilChange(TObject* Sender);
+    void ScrollBarScroll(TObject* Sender) { ScrollBarChange(Sender); }
+    // The Export list: the DXF layout, the Sonnet project, the host entries and the load choice.
+    void ExportFilChange(TObject* Sender) override;
     void TavikClick(TObject* Sender);
-    void TavikdirectClick(TObject* Sender);
     void SonExpOptClick(TObject* Sender);
     void SonExpOKClick(TObject* Sender);
     void UpdateResonatorPanel();
     void InvalidateResponses(int all);
     void RefreshViews(int all);
-    // The export controls show only while neither panel is open.
-    void ApplyPanelRule();
-    void ApplyHints(bool on);
+
+protected:
+    void paint_window() override;
+    bool paint_held() const override;
+    bool paint_marks_busy() const override { return false; }
+    void select_shown_circuit() override { UpdateResonatorPanel(); }
+    std::vector<std::string> netlist_lines() override;
+    // The netlist panel covers the resonator box where it would reach it.
+    void lay_out_net_box() override;
+    TColor box_colour() const override { return clWindow; }
+    std::pair<std::string, std::string> annotation_lines() override;
+    void store_annotation() override;
+    void print_circuit(TPrinter& printer) override;
+    bool copy_held() const override;
+    void copy_circuit() override;
+    void repaint_after_command() override;
+    bool drag_surface_active() const override { return Active(); }
+    void on_activate() override { SelectLayoutView(); }
+    void on_close() override;
+    // While the Sonnet load choice is open the list stays hidden: the box's OK continues.
+    bool export_list_free() const override;
+    void show_host_information() override;
+    bool append_to_host() override;
+    void hold_for_freeze(freeze_holds& holds) override;
+    TCirFrame* frozen_slot() override;
+    const char* frozen_limit_notice() const override { return "Number of Lumped Schematics Exceeded"; }
+    void copy_into_frozen(TCirFrame& copy) override;
+    void frozen_placed(TCirFrame& copy) override;
+    void before_frozen_shown(TCirFrame& copy) override;
 
 private:
     bool set_up();
     bool build_design();
     void restore_options();
-    void paint_window();
     void resize_window();
     // The netlist panel covers the resonator box where it would reach it; the annotation box
     // ends before it.
     void fit_boxes_beside_resonators();
     void draw(bool print, bool copy);
-    void copy_window_to(TCirTline& f);
     // The partner frame with one of its boxes, at the left edge below `above`.
     void show_partner_box(TGroupBox* box, const TControl* above);
-    void show_host_information();
     // Whether a program is registered for Sonnet projects; shows the partner frame's Sonnet
     // box or the repair notice when not.
     bool sonnet_registered();

@@ -32,7 +32,6 @@ namespace rules = line_window_rules;
 namespace {
 
 // Failure points of the handlers (plus WindowNumber x 100).
-constexpr int fail_freeze = 4013;
 constexpr int fail_tavik = 4016;
 constexpr int fail_export = 4021;
 
@@ -57,49 +56,21 @@ void copy_items(TComboBox* to, const TComboBox* from) {
 
 // ---- Freeze ---------------------------------------------------------------------------------
 
-void TCirTline::SaveClick(TObject*) {
-    if (Main == nullptr) return;
-    guarded_handler(WindowNumber * 100 + fail_freeze, [&] {
-        std::optional<byte_guard<std::uint8_t>> setup(std::in_place, painting_suspended, std::uint8_t{1});
-        std::optional<byte_guard<std::uint8_t>> updating(std::in_place, controls_updating, std::uint8_t{1});
-        SelectLayoutView();
-        auto& slots = Main->FrozenCirTline;
-        const int slot = free_frozen_slot(slots);
-        if (slot < 0) {
-            setup.reset();
-            updating.reset();
-            show_notice("ERROR!", "Number of Lumped Schematics Exceeded");
-            return;
-        }
-        if (!slots[slot]) {
-            // Built without a design: the blocks and states below are what it shows.
-            byte_guard building(creating_result_window, std::uint8_t{1});
-            slots[slot] = CreateForm<TCirTline>(Main);
-        }
-        TCirTline* f = slots[slot].get();
-        copy_window_to(*f);
-        Main->PositionChildWindow(f, true);
-        f->SetWidth(Width());
-        f->SetHeight(Height());
-        f->WindowNumber = WindowNumber;
-        f->CopyInProgress = 0;
-        UpdateResonatorPanel();
-        setup.reset();
-        updating.reset();
-        // The copy's controls take their places for its size.
-        f->FormResize(nullptr);
-        show_result_window(f, false);
-        Repaint();
-    });
+void TCirTline::hold_for_freeze(freeze_holds& holds) {
+    holds.first.emplace(painting_suspended, std::uint8_t{1});
+    holds.second.emplace(controls_updating, std::uint8_t{1});
+    SelectLayoutView();
 }
 
-void TCirTline::copy_window_to(TCirTline& f) {
+TCirFrame* TCirTline::frozen_slot() { return take_frozen_slot(Main->FrozenCirTline, Main); }
+
+void TCirTline::copy_into_frozen(TCirFrame& copy) {
+    auto& f = static_cast<TCirTline&>(copy);
     f.CopyInProgress = 1;
     for (int i : {0, 1, 2, 3, 4}) *f.blocks_[static_cast<std::size_t>(i)] = *blocks_[static_cast<std::size_t>(i)];
     // The copy shows what this window shows: the view's check as well as its visibility.
     f.Layout->SetVisible(Layout->Visible());
     f.Layout->SetChecked(Layout->Checked());
-    f.Selection = Selection;
     f.SigDig->SetText(SigDig->Text());
     f.Zoom->SetChecked(Zoom->Checked());
     f.Dispq->SetChecked(Dispq->Checked());
@@ -115,12 +86,18 @@ void TCirTline::copy_window_to(TCirTline& f) {
         to->SetVisible(from->Visible());
     f.ExportFil->SetVisible(ExportFil->Visible());
     copy_items(f.ExportFil, ExportFil);
-    f.SetCaption(Caption() + " --FROZEN");
-    f.Freeze->SetVisible(false);
     f.Building = Building;
     f.Exported = 0;
     f.SelectLayoutView();
 }
+
+void TCirTline::frozen_placed(TCirFrame& copy) {
+    static_cast<TCirTline&>(copy).CopyInProgress = 0;
+    UpdateResonatorPanel();
+}
+
+// The copy's controls take their places for its size.
+void TCirTline::before_frozen_shown(TCirFrame& copy) { copy.FormResize(nullptr); }
 
 // ---- the Export list ------------------------------------------------------------------------
 
@@ -294,15 +271,10 @@ void TCirTline::TavikClick(TObject*) {
     });
 }
 
-void TCirTline::TavikdirectClick(TObject*) {
-    guarded_handler(WindowNumber * 100 + fail_tavik, [&] {
-        if (!host_known())
-            show_host_information();
-        else if (calvera::ui::line_append_available())
-            calvera::ui::append_line_directly(*this);
-        else
-            show_notice("NOTICE!", "No Tavik Export Is Installed");
-    });
+bool TCirTline::append_to_host() {
+    if (!calvera::ui::line_append_available()) return false;
+    calvera::ui::append_line_directly(*this);
+    return true;
 }
 
 void TCirTline::SonExpOptClick(TObject*) {

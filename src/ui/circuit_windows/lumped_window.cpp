@@ -39,20 +39,11 @@ using namespace circuit_window_layout;
 namespace {
 
 // Failure points of the window's handlers (plus WindowNumber x 100).
-constexpr int fail_paint = 3000;
+constexpr TCirFrame::failure_points frame_points{
+    .paint = 3000, .copy = 3002, .mouse_down = 3006, .mouse_move = 3007, .netlist = 3010, .copy_net = 3092,
+    .freeze = 3016, .tavik = 3019, .export_list = 4029};
 constexpr int fail_restore = 3001;
-constexpr int fail_mouse_down = 3006;
-constexpr int fail_mouse_move = 3007;
 constexpr int fail_resize = 3008;
-constexpr int fail_copy = 3002;
-constexpr int fail_netlist = 3010;
-constexpr int fail_copy_net = 3092;
-constexpr int fail_freeze = 3016;
-constexpr int fail_tavik = 3019;
-constexpr int fail_export = 4029;
-
-constexpr std::uint16_t copy_key = 67;   // C
-constexpr std::uint16_t enter_key = 13;
 
 // The SPICE netlist of a ladder over the main window's graph ranges.
 std::vector<std::string> lumped_netlist_lines(const circuit& c) {
@@ -60,21 +51,6 @@ std::vector<std::string> lumped_netlist_lines(const circuit& c) {
     std::vector<std::string> lines;
     write_netlist_analysis(c, range, lines);
     return lines;
-}
-
-// The two annotation lines (already cut to the field) into a response window's current and
-// base records.
-void store_graph_annotation(data& current, data& base, const char* line1, const char* line2) {
-    static_assert(sizeof(data::note1) == sizeof(circuit::Annote1) && sizeof(data::note2) == sizeof(circuit::Annote2));
-    for (data* d : {&current, &base}) std::memcpy(d->note1, line1, sizeof d->note1);
-    for (data* d : {&current, &base}) std::memcpy(d->note2, line2, sizeof d->note2);
-}
-
-// The caret position after a text: its length in characters.
-int character_count(const std::string& text) {
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char ch) {
-        return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-    }));
 }
 
 // The coupled-resonator views and the variant tables that hold their circuits.
@@ -126,7 +102,7 @@ bool sparam_shows(const TButton* zin, const circuit& c) {
 
 // ---- construction ----------------------------------------------------------------------------
 
-TCirDraw::TCirDraw(TComponent* owner) : TForm(owner), base_(std::make_unique<circuit>()) {
+TCirDraw::TCirDraw(TComponent* owner) : TCirFrame(owner, frame_points), base_(std::make_unique<circuit>()) {
     SetCaption("Lumped Filter");
     SetBounds(60, 60, 900, 560);
     SetColor(clWindow);
@@ -135,26 +111,12 @@ TCirDraw::TCirDraw(TComponent* owner) : TForm(owner), base_(std::make_unique<cir
     ViewInit.aux = 0;
     ViewInit.param = param{};
 
-    Print = make_button(this, nullptr, "Print", "Print", "Print Schematic");
-    NetList = make_button(this, nullptr, "NetList", "NetList", "Display the SPICE Netlist");
-    Freeze = make_button(this, nullptr, "Freeze", "Freeze", "Freeze the Schematic into a New Window");
-    Frequency = make_button(this, nullptr, "Frequency", "Freq", "Frequency Response of this Schematic");
-    Sparam = make_button(this, nullptr, "Sparam", "S parm", "S Parameters of this Schematic");
-    Copy = make_button(this, nullptr, "Copy", "Copy", "Copy Schematic to Windows Clipboard");
-    MCarlo = make_button(this, nullptr, "MCarlo", "MCarlo", "Monte Carlo Analysis");
-    ResDef1 = make_button(this, nullptr, "ResDef1", "Restore", "Restore to Original Schematic");
-    Time = make_button(this, nullptr, "Time", "Time", "Time Response of this Schematic");
-    Impedance = make_button(this, nullptr, "Impedance", "Z in", "Input Impedance of this Schematic");
-    Annote = make_button(this, nullptr, "Annote", "Annote", "Annotate the Schematic");
-    Sensitive = make_button(this, nullptr, "Sensitive", "Sens.", "Sensitivity Analysis");
+    build_tools({tool::print, tool::netlist, tool::freeze, tool::frequency, tool::sparam, tool::copy, tool::mcarlo,
+                 tool::restore, tool::time, tool::impedance, tool::annote, tool::sensitive});
     Ltune = make_button(this, nullptr, "Ltune", "L tune", "Retune to the Standard Part Values");
-    Sfil = make_button(this, nullptr, "Sfil", "F(S)", "Transfer Function of this Schematic");
-    Zout = make_button(this, nullptr, "Zout", "Z out", "Output Impedance of this Schematic");
-    Reflect = make_button(this, nullptr, "Reflect", "Ref in", "Input Reflection of this Schematic");
-    Roout = make_button(this, nullptr, "Roout", "Ref out", "Output Reflection of this Schematic");
-    Exit = make_button(this, nullptr, "Exit", "Exit", "Exit and Close");
+    build_tools({tool::sfil, tool::zout, tool::reflect, tool::roout, tool::exit});
     Comp = make_button(this, nullptr, "Comp", "Comp", "");
-    Tavikdirect = make_button(this, nullptr, "Tavikdirect", "Tavik >", "Export to Tavik");
+    build_tools({tool::tavik});
     Recalc = make_button(this, nullptr, "Recalc", "Recalc", "");
 
     ExportFil = make_combo(this, "ExportFil", "Export", "Export the Schematic", 100);
@@ -223,70 +185,17 @@ TCirDraw::TCirDraw(TComponent* owner) : TForm(owner), base_(std::make_unique<cir
     Dispq->SetBounds(0, 0, 34, 17);
     Dispq->SetChecked(true);
 
-    SigDig = new TEdit(this);
-    SigDig->SetName("SigDig");
-    SigDig->SetParent(this);
-    SigDig->SetHint("Significant Digits of the Values");
-    SigDig->SetBounds(0, 2, 28, 17);
-    SigDigtxt = make_label(this, nullptr, "SigDigtxt", "Digs");
-    SigDigtxt->SetTop(4);
-
-    auto make_box = [this](const char* name, const char* caption) {
-        auto* g = new TGroupBox(this);
-        g->SetName(name);
-        g->SetParent(this);
-        g->SetCaption(caption);
-        g->SetBounds(4, 80, 420, 300);
-        g->SetVisible(false);
-        return g;
-    };
-    AnnoteBox = make_box("AnnoteBox", "Annotate");
-    AnnoteBox->SetHeight(104);
-    auto make_line = [this](const char* name, const char* hint) {
-        auto* e = new TEdit(this);
-        e->SetName(name);
-        e->SetParent(AnnoteBox);
-        e->SetHint(hint);
-        return e;
-    };
-    Annote1 = make_line("Annote1", "Enter Line 1 Text to Annotate");
-    Annote2 = make_line("Annote2", "Enter Line 2 Text to Annotate");
-    OKannote = make_button(this, AnnoteBox, "OKannote", "OK", "Close and Save Annotations");
-    ClearAnnote = make_button(this, AnnoteBox, "ClearAnnote", "Clear", "Clear Annotation Entries");
-    CancelAnnotate = make_button(this, AnnoteBox, "CancelAnnotate", "Cancel", "Close and Ignore");
-    lay_out_annotation_box(AnnoteBox, Annote1, Annote2, OKannote, ClearAnnote, CancelAnnotate);
-    SensBox = make_box("SensBox", "Sensitivity");
-    const text_box_controls net = make_text_box(this, "SPICE Netlist");
-    NetBox = net.box;
-    NetBox->SetName("NetBox");
-    NetBox->SetCaption("SPICE Netlist");
-    DataNet = net.memo;
-    PrintNet = net.print;
-    CopyNet = net.copy;
-    SaveNet = net.save;
-    CloseNet = net.close;
-    NetBox->SetVisible(false);
-    DataNet->SetHint("Spice Netlist");
-    PrintNet->SetHint("Print Net List");
-    CopyNet->SetHint("Copy Net List to Windows Clipboard");
-    SaveNet->SetHint("Save Net List to a Text File");
-    CloseNet->SetHint("Close Net List Window");
-    NetList->SetHint("Display Spice Net List");
-    Annote->SetHint("Annotate the Schematic");
-
-    TavikBox = new TGroupBox(this);
-    TavikBox->SetName("TavikBox");
-    TavikBox->SetParent(this);
-    TavikBox->SetCaption("Tavik Information");
-    TavikBox->SetBounds(0, 0, 260, 52);
-    TavikBox->SetVisible(false);
-    TavikBoxText = make_label(this, TavikBox, "TavikBoxText", "No Tavik host is known to this program.");
-    TavikBoxText->SetBounds(8, 22, 244, 16);
-
-    ScrollBar = new TScrollBar(this);
-    ScrollBar->SetName("ScrollBar");
-    ScrollBar->SetParent(this);
-    ScrollBar->SetBounds(0, 500, 880, 16);
+    build_digits("SigDigtxt", "Significant Digits of the Values", 0, 2, 28, 4);
+    build_annotation_box(4, 80, annotation_box_width);
+    SensBox = new TGroupBox(this);
+    SensBox->SetName("SensBox");
+    SensBox->SetParent(this);
+    SensBox->SetCaption("Sensitivity");
+    SensBox->SetBounds(4, 80, 420, 300);
+    SensBox->SetVisible(false);
+    build_net_box(false);
+    build_host_box();
+    build_scroll_bar(500, 880);
 
     // Controls whose commands have not been built are shown disabled rather than doing nothing.
     // The two equaliser boxes among them: nothing designs the equaliser's parts, and a ticked box
@@ -307,42 +216,7 @@ TCirDraw::TCirDraw(TComponent* owner) : TForm(owner), base_(std::make_unique<cir
     Dispq->OnClick = bind_event(this, &TCirDraw::ViewBoxClick);
     Balance->OnClick = bind_event(this, &TCirDraw::BalanceClick);
     Balance2->OnClick = bind_event(this, &TCirDraw::Balance2Click);
-    NetList->OnClick = bind_event(this, &TCirDraw::NetListClick);
-    PrintNet->OnClick = bind_event(this, &TCirDraw::PrintNetClick);
-    CopyNet->OnClick = bind_event(this, &TCirDraw::CopyNetClick);
-    SaveNet->OnClick = bind_event(this, &TCirDraw::SaveNetClick);
-    CloseNet->OnClick = bind_event(this, &TCirDraw::CloseNetClick);
-    Annote->OnClick = bind_event(this, &TCirDraw::AnnotateClick);
-    OKannote->OnClick = bind_event(this, &TCirDraw::OKannoteClick);
-    ClearAnnote->OnClick = bind_event(this, &TCirDraw::ClearAnnoteClick);
-    CancelAnnotate->OnClick = bind_event(this, &TCirDraw::CancelAnnotateClick);
-    Print->OnClick = bind_event(this, &TCirDraw::printClick);
-    Copy->OnClick = bind_event(this, &TCirDraw::CopyClick);
-    Freeze->OnClick = bind_event(this, &TCirDraw::SaveClick);
-    ExportFil->OnChange = bind_event(this, &TCirDraw::ExportFilChange);
-    Tavikdirect->OnClick = bind_event(this, &TCirDraw::TavikdirectClick);
-    Zoom->OnClick = bind_event(this, &TCirDraw::ZoomClick);
-    SigDig->OnChange = bind_event(this, &TCirDraw::SigDigChange);
-    ResDef1->OnClick = bind_event(this, &TCirDraw::ResDef1Click);
-    Exit->OnClick = bind_event(this, &TCirDraw::ExitClick);
-    ScrollBar->OnChange = bind_event(this, &TCirDraw::ScrollBarChange);
-    OnCreate = bind_event(this, &TCirDraw::FormCreate);
-    OnShow = bind_event(this, &TCirDraw::FormShow);
-    OnPaint = bind_event(this, &TCirDraw::FormPaint);
-    OnResize = bind_event(this, &TCirDraw::FormResize);
-    OnClose = bind_event(this, &TCirDraw::FormClose);
-    OnActivate = bind_event(this, &TCirDraw::FormActivate);
-    OnMouseDown = bind_event(this, &TCirDraw::FormMouseDown);
-    OnMouseMove = bind_event(this, &TCirDraw::FormMouseMove);
-    OnMouseUp = bind_event(this, &TCirDraw::FormMouseUp);
-    // The C key on the form and every control that takes no text; Enter in an annotation line.
-    for (int i = 0; i < ComponentCount(); ++i)
-        if (auto* c = dynamic_cast<TWinControl*>(Components(i)); c != nullptr && dynamic_cast<TCustomEdit*>(c) == nullptr)
-            c->OnKeyDown = bind_event(this, &TCirDraw::ControlKeyDown);
-    OnKeyDown = bind_event(this, &TCirDraw::ControlKeyDown);
-    OnKeyPress = bind_event(this, &TCirDraw::FormKeyPress);
-    Annote1->OnKeyDown = bind_event(this, &TCirDraw::AnnoteKeyDown);
-    Annote2->OnKeyDown = bind_event(this, &TCirDraw::AnnoteKeyDown);
+    wire_frame_events(true);
 }
 
 TCirDraw::~TCirDraw() = default;
@@ -596,19 +470,13 @@ void TCirDraw::set_up() {
     FormResize(nullptr);
 }
 
-void TCirDraw::FormShow(TObject*) {
-    if (Creating) return;
-    const int h = standard_height() - 1;
-    SigDig->SetHeight(h);
-    ResCon->SetHeight(h);
-    clear_selection_flags();
-    if (Zoom->CanFocus()) Zoom->SetFocus();
-    ScrollBar->SetPosition(0);
-    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight(), ClientWidth());
+void TCirDraw::on_show() {
+    ResCon->SetHeight(standard_height() - 1);
     PartsSel->SetVisible(true);
     IndSel->SetVisible(true);
-    ApplyHints(hints_enabled != 0);
-    if (SigDig->Text() == "0") SigDig->SetText("4");
+}
+
+void TCirDraw::on_shown() {
     SelectCircuitView();
     if (ResBox->Visible()) {
         if (is_checked_and_visible(Tubular))
@@ -618,25 +486,11 @@ void TCirDraw::FormShow(TObject*) {
         else if (record(rules::view_plain, 0).lzig)
             ResBox->SetCaption("Set ZigZag Inductor Value");
     }
-    if (NetBox->Visible()) {
-        refill_netlists = 1;
-        NetListClick(nullptr);
-    }
 }
 
-void TCirDraw::FormClose(TObject*, TCloseAction&) {
-    circuit_windows::release_export_page(OrvexPage);
-    close_child_window(this);
-    lhavecir = 0;
-}
+void TCirDraw::on_close() { lhavecir = 0; }
 
 // ---- paint and layout ------------------------------------------------------------------------
-
-void TCirDraw::FormPaint(TObject*) {
-    if (drawbusy || layout_updating || painting_suspended || Creating) return;
-    byte_guard busy(drawbusy, std::uint8_t{1});
-    guarded_handler(WindowNumber * 100 + fail_paint, [&] { paint_window(); });
-}
 
 void TCirDraw::paint_window() {
     SelectCircuitView();
@@ -652,41 +506,20 @@ void TCirDraw::paint_window() {
     Sparam->SetVisible(sparam_shows(Impedance, working));
 
     int w = 0, h = 0;
-    circuit_windows::grid_button_size(w, h);
-    TButton* const grid[3][5] = {{Print, NetList, Freeze, Frequency, Sparam},
-                                 {Copy, MCarlo, ResDef1, Time, Impedance},
-                                 {Annote, Sensitive, Ltune, Sfil, Zout}};
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 5; ++col) {
-            const rules::grid_point p = rules::button_grid_point(col, row, w, h);
-            grid[row][col]->SetBounds(p.x, p.y, w, h);
-            grid[row][col]->Font()->SetSize(7);
-        }
-    for (TButton* b : {Copy, MCarlo, ResDef1, Time, Impedance, Annote, Sensitive, Ltune, Sfil, Zout}) b->BringToFront();
-    int order = 0;
-    for (int col = 0; col < 5; ++col)
-        for (int row = 0; row < 3; ++row) grid[row][col]->SetTabOrder(order++);
+    lay_out_button_grid({{Print, NetList, Freeze, Frequency, Sparam},
+                         {Copy, MCarlo, ResDef1, Time, Impedance},
+                         {Annote, Sensitive, Ltune, Sfil, Zout}},
+                        w, h);
+    set_tab_order({Print, Copy, Annote, NetList, MCarlo, Sensitive, Freeze, ResDef1, Ltune, Frequency, Time, Sfil, Sparam,
+                   Impedance, Zout});
+    for (auto [button, resistance] : {std::pair<TButton*, double>{Reflect, d.prl}, {Roout, d.prg}})
+        place_at_sparam(button, resistance == 0 && !Sparam->Visible(), w, h);
 
-    for (auto [button, resistance] : {std::pair<TButton*, double>{Reflect, d.prl}, {Roout, d.prg}}) {
-        if (resistance == 0 && !Sparam->Visible()) {
-            button->SetBounds(Sparam->Left(), Sparam->Top(), w, h);
-            button->SetTabOrder(Sparam->TabOrder());
-            button->Font()->SetSize(7);
-            button->SetVisible(true);
-        } else {
-            button->SetVisible(false);
-        }
-    }
-
-    ExportFil->SetBounds(Print->Left(), bottom_of(Annote) + 2, 2 * w + 2, standard_height());
-    Tavikdirect->SetBounds(Print->Left(), bottom_of(ExportFil) + 2, w, Print->Height() + 1);
-    Tavikdirect->Font()->SetSize(7);
-    Tavikdirect->SetTabOrder(ExportFil->TabOrder() + 1);
+    place_export_controls(w);
     Tavikdirect->SetVisible(Main != nullptr && Main->host_link_mode && no_panel);
     Tune->SetLeft(Ltune->Left());
-    const TColor fore = static_cast<TColor>(design_objects().active_palette.forecolor);
-    NetBox->SetColor(fore);
-    AnnoteBox->SetColor(fore);
+    NetBox->SetColor(box_colour());
+    AnnoteBox->SetColor(box_colour());
 
     const rules::tune_marks marks = rules::find_tune_marks(working);
     Ltune->SetCaption(rules::tune_caption(marks));
@@ -746,9 +579,7 @@ void TCirDraw::paint_window() {
     Working->param.zoom = Zoom->Checked() ? 1 : 0;
     ResBox->SetColor(clWindow);
     CrossBox->SetColor(ResBox->Color());
-    Canvas()->Brush()->SetColor(clWindow);
-    Canvas()->Pen()->SetColor(clWindowText);
-    Canvas()->Font()->SetColor(clWindowText);
+    set_canvas_colours();
     ApplyHints(hints_enabled != 0);
 
     if (PanelMirroring) return;
@@ -792,7 +623,7 @@ void TCirDraw::place_check_row() {
 
 void TCirDraw::FormResize(TObject*) {
     if (controls_updating || Creating) return;
-    guarded_handler(WindowNumber * 100 + fail_resize, [&] { resize_window(); });
+    guarded_handler(failure_point(fail_resize), [&] { resize_window(); });
     Repaint();
 }
 
@@ -800,9 +631,7 @@ void TCirDraw::resize_window() {
     clear_selection_flags();
     const int cw = ClientWidth();
     SigDigtxt->SetCaption("Digs");
-    SigDig->SetLeft(std::max(right_of(ResDef1) + 3, cw - (Zoom->Width() + SigDigtxt->Width() + SigDig->Width() + 8)));
-    SigDigtxt->SetLeft(right_of(SigDig) + 2);
-    Zoom->SetLeft(right_of(SigDigtxt) + 6);
+    place_digits_row(3, 6, 0);
     ScrollBar->SetPosition(0);
     const int h = standard_height();
     ResBox->SetLeft(cw - ResBox->Width() - 5);
@@ -813,8 +642,7 @@ void TCirDraw::resize_window() {
     ShMutual->SetLeft(CrossBox->Left() + 64);
     ShMutualtxt->SetTop(ShMutual->Top() + 13);
     ShMutualtxt->SetLeft(ShMutual->Left());
-    Dispr->SetLeft(cw - Dispr->Width() - 3);
-    Dispq->SetLeft(Dispr->Left() - Dispq->Width());
+    place_display_choice();
     PartsSel->SetTop(h + 2);
     IndSel->SetTop(2 * h + 2);
     PartsSel->SetLeft(right_of(Zoom) - PartsSel->Width());
@@ -831,16 +659,12 @@ void TCirDraw::resize_window() {
         ResBox->Visible() ? bottom_of(ResBox) : std::max(PartsSel->Top(), IndSel->Top()) + PartsSel->Height();
     Dispq->SetTop(q_top);
     Dispr->SetTop(q_top);
-    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight(), ClientWidth());
-    ScrollBar->SetBounds(0, ClientHeight() - ScrollBar->Height(), cw, ScrollBar->Height());
-    follow_child_window_state(this, LastWindowState);
+    lay_out_net_box();
+    finish_resize();
 }
 
-void TCirDraw::FormActivate(TObject*) {
-    clear_selection_flags();
-    const int h = standard_height() - 1;
-    SigDig->SetHeight(h);
-    ResCon->SetHeight(h);
+void TCirDraw::on_activate() {
+    ResCon->SetHeight(standard_height() - 1);
     if (!Frozen) return;
     for (TFreqGraf* g : {FreqGraph.get(), RefInGraph.get(), ZinGraph.get()})
         if (g != nullptr) {
@@ -880,16 +704,13 @@ void TCirDraw::SigDigChange(TObject*) {
     SelectCircuitView();
     if (filling_result_windows) return;
     clear_selection_flags();
-    if (NetBox->Visible()) {
-        refill_netlists = 1;
-        NetListClick(nullptr);
-    }
+    refill_open_netlist();
     if (!Working->changefreq[51]) Repaint();
 }
 
 void TCirDraw::ResDef1Click(TObject*) {
     if (layout_updating) return;
-    guarded_handler(WindowNumber * 100 + fail_restore, [&] {
+    guarded_handler(failure_point(fail_restore), [&] {
         if (Working == nullptr || Original == nullptr) SelectCircuitView();
         ResDef1->SetVisible(false);
         *Working = *Original;
@@ -906,8 +727,6 @@ void TCirDraw::ResDef1Click(TObject*) {
     });
 }
 
-void TCirDraw::ExitClick(TObject*) { Close(); }
-
 // A view box, a coupling or tube choice or the Res/Q choice changed: the paint chooses the
 // records again. The "Balance" boxes are remembered for the window's number.
 void TCirDraw::ViewBoxClick(TObject* sender) {
@@ -919,120 +738,28 @@ void TCirDraw::ViewBoxClick(TObject* sender) {
     Repaint();
 }
 
-void TCirDraw::ScrollBarChange(TObject*) {
-    clear_selection_flags();
-    Repaint();
+// ---- the netlist panel and the annotation box -------------------------------------------------
+
+std::vector<std::string> TCirDraw::netlist_lines() {
+    if (Working == nullptr) SelectCircuitView();
+    Working->param.sigdig = record(rules::view_plain, 0).param.sigdig;
+    return lumped_netlist_lines(*Working);
 }
 
-namespace {
-
-// Whether a drag counts: the window is active, or it draws into the design panel's view, which
-// is where the user drags then.
-bool drag_surface_active(const TCirDraw& w) { return w.Active() || calvera::ui::panel_paint_box(&w) != nullptr; }
-
-}  // namespace
-
-// ---- the rubber band -------------------------------------------------------------------------
-
-void TCirDraw::FormMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y) {
-    if (Printing) return;
-    guarded_handler(WindowNumber * 100 + fail_mouse_down, [&] {
-        SetCursor(crDefault);
-        if (button != mbLeft) return;
-        press_selection(Selection, x, y);
-        Repaint();
-        Selection.box_drawn = 0;
-    });
+void TCirDraw::lay_out_net_box() {
+    layout_net_box(NetBox, DataNet, PrintNet, CopyNet, SaveNet, CloseNet, ClientHeight(), ClientWidth());
 }
 
-void TCirDraw::FormMouseMove(TObject*, TShiftState, int x, int y) {
-    if (Printing) return;
-    guarded_handler(WindowNumber * 100 + fail_mouse_move,
-                    [&] { drag_selection(Selection, *this, TPoint{x, y}, drag_surface_active(*this)); });
+std::pair<std::string, std::string> TCirDraw::annotation_lines() {
+    if (Working == nullptr) SelectCircuitView();
+    return {record_text(Working->Annote1), record_text(Working->Annote2)};
 }
 
-void TCirDraw::FormMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-    if (Printing || !drag_surface_active(*this)) return;
-    Selection.dragging = 0;
-}
-
-// ---- the window's command points -------------------------------------------------------------
-
-void TCirDraw::ApplyHints(bool on) {
-    for (int i = 0; i < ComponentCount(); ++i)
-        if (auto* c = dynamic_cast<TControl*>(Components(i))) c->SetShowHint(on);
-}
-
-void TCirDraw::ApplyPanelRule() {
-    const bool no_panel = !AnnoteBox->Visible() && !NetBox->Visible() && !SensBox->Visible();
-    ExportFil->SetVisible(no_panel);
-    Tavikdirect->SetVisible(Main != nullptr && Main->host_link_mode && no_panel);
-}
-
-// ---- the netlist panel -----------------------------------------------------------------------
-
-void TCirDraw::NetListClick(TObject*) {
-    guarded_handler(WindowNumber * 100 + fail_netlist, [&] {
-        on_scope_exit clear_refill([] { refill_netlists = 0; });
-        AnnoteBox->SetVisible(false);
-        SensBox->SetVisible(false);
-        if (NetBox->Visible() && !refill_netlists) {
-            NetBox->SetVisible(false);
-        } else {
-            if (Working == nullptr) SelectCircuitView();
-            Working->param.sigdig = record(rules::view_plain, 0).param.sigdig;
-            if (Main != nullptr) take_unread_graph_limits(*Main);
-            fill_text_box(DataNet, lumped_netlist_lines(*Working));
-            NetBox->SetVisible(true);
-            NetBox->BringToFront();
-        }
-        ApplyPanelRule();
-        Repaint();
-    });
-}
-
-void TCirDraw::PrintNetClick(TObject*) { print_text_data(DataNet, "Nest List"); }
-
-void TCirDraw::CopyNetClick(TObject*) {
-    guarded_handler(WindowNumber * 100 + fail_copy_net, [&] { copy_edit_to_clipboard(DataNet); });
-}
-
-void TCirDraw::SaveNetClick(TObject*) {
-    if (Main != nullptr) save_memo_to_file(DataNet, Main->SaveCir);
-}
-
-void TCirDraw::CloseNetClick(TObject*) {
-    NetBox->SetVisible(false);
-    ApplyPanelRule();
-}
-
-// ---- the annotation box ----------------------------------------------------------------------
-
-void TCirDraw::AnnotateClick(TObject*) {
-    AnnoteBox->SetColor(static_cast<TColor>(design_objects().active_palette.forecolor));
-    AnnoteBox->SetVisible(!AnnoteBox->Visible());
-    NetBox->SetVisible(false);
-    if (AnnoteBox->Visible()) {
-        AnnoteBox->BringToFront();
-        if (Working == nullptr) SelectCircuitView();
-        Annote1->SetHeight(standard_height());
-        Annote2->SetHeight(standard_height());
-        Annote1->SetText(std::string(Working->Annote1, strnlen(Working->Annote1, sizeof Working->Annote1)));
-        Annote2->SetText(std::string(Working->Annote2, strnlen(Working->Annote2, sizeof Working->Annote2)));
-        if (!vanter_mode && Main != nullptr && Main->Visible() && Annote1->Visible() && Annote1->Enabled() &&
-            Annote1->CanFocus()) {
-            Annote1->SetFocus();
-            Annote1->SetSelStart(character_count(Annote1->Text()));
-        }
-    }
-    ApplyPanelRule();
-    Repaint();
-}
-
-void TCirDraw::OKannoteClick(TObject*) {
-    // Both lines cut to the 149 bytes the records hold, at a character boundary.
-    char line1[sizeof(circuit::Annote1)];
-    char line2[sizeof(circuit::Annote2)];
+void TCirDraw::store_annotation() {
+    // Both lines cut to the 149 bytes the records hold, at a character boundary; the rest of the
+    // field stays zero, so that no stale byte reaches the records.
+    char line1[sizeof(circuit::Annote1)]{};
+    char line2[sizeof(circuit::Annote2)]{};
     copy_edit_text(line1, Annote1);
     copy_edit_text(line2, Annote2);
     auto store = [&](circuit& c) {
@@ -1044,26 +771,8 @@ void TCirDraw::OKannoteClick(TObject*) {
     // originals, the tubular views and the base record keep their lines.
     for (const variant_view& vv : variant_views)
         for (int role : {0, 2, 4}) store(record(vv.v, role));
-    for (TFreqGraf* g : {FreqGraph.get(), RefInGraph.get(), RefOutGraph.get()})
-        if (g != nullptr) store_graph_annotation(g->current(), g->base(), line1, line2), g->Repaint();
-    if (TTimeGraf* t = TimeGraph.get()) {
-        store_graph_annotation(t->current(), t->base(), line1, line2);
-        t->Repaint();
-    }
-    for (TFreqGraf* g : {ZinGraph.get(), ZoutGraph.get()})
-        if (g != nullptr) store_graph_annotation(g->current(), g->base(), line1, line2), g->Repaint();
-    AnnoteBox->SetVisible(false);
-    Repaint();
-}
-
-void TCirDraw::ClearAnnoteClick(TObject*) {
-    Annote1->SetText("");
-    Annote2->SetText("");
-}
-
-void TCirDraw::CancelAnnotateClick(TObject*) {
-    AnnoteBox->SetVisible(false);
-    ApplyPanelRule();
+    static_assert(sizeof(data::note1) == sizeof(circuit::Annote1) && sizeof(data::note2) == sizeof(circuit::Annote2));
+    annotate_responses(line1, line2);
 }
 
 // ---- Balance and Balance 1 -------------------------------------------------------------------
@@ -1113,135 +822,68 @@ void TCirDraw::copy_records_from(const TCirDraw& source) {
     Original = nullptr;
 }
 
-void TCirDraw::SaveClick(TObject*) {
-    if (Main == nullptr) return;
-    guarded_handler(WindowNumber * 100 + fail_freeze, [&] {
-        std::optional<byte_guard<std::uint8_t>> busy(std::in_place, drawbusy, std::uint8_t{1});
-        auto& slots = Main->FrozenCirDraw;
-        const int slot = free_frozen_slot(slots);
-        if (slot < 0) {
-            busy.reset();
-            show_notice("ERROR!", "Number of Lumped Schematics Exceeded");
-            return;
-        }
-        if (!slots[slot]) {
-            // Built as any lumped window; the records and states below replace what a set-up
-            // would have put there.
-            byte_guard building(creating_result_window, std::uint8_t{1});
-            slots[slot] = CreateForm<TCirDraw>(Main);
-        }
-        TCirDraw* f = slots[slot].get();
-        f->copy_records_from(*this);
-        f->WindowNumber = WindowNumber;
-        f->Balance->SetVisible(Balance->Visible());
-        f->SigDig->SetText(SigDig->Text());
-        f->Zoom->SetChecked(Zoom->Checked());
-        f->Dispq->SetChecked(Dispq->Checked());
-        f->Dispr->SetChecked(Dispr->Checked());
-        f->Balance->SetChecked(Balance->Checked());
-        f->Balance2->SetVisible(Balance2->Visible());
-        f->Balance2->SetChecked(Balance2->Checked());
-        for (auto [to, from] : {std::pair<TCheckBox*, TCheckBox*>{f->Reso, Reso}, {f->Tubular, Tubular}, {f->Cross, Cross}}) {
-            to->SetVisible(from->Visible());
-            to->SetChecked(from->Checked());
-        }
-        f->ResCon->SetText(ResCon->Text());
-        for (auto [to, from] : {std::pair<TCheckBox*, TCheckBox*>{f->EndCup, EndCup}, {f->EndSwap, EndSwap}}) {
-            to->SetChecked(from->Checked());
-            to->SetVisible(from->Visible());
-        }
-        f->ResCup->Items()->Clear();
-        for (int i = 0; i < ResCup->Items()->Count(); ++i) f->ResCup->Items()->Add(ResCup->Items()->Strings(i));
-        f->ResCup->SetItemIndex(ResCup->ItemIndex());
-        f->Acomp->SetChecked(Acomp->Checked());
-        f->Acomps->SetChecked(Acomps->Checked());
-        // A list without items shows its text only: the text is what the copy takes then.
-        for (auto [to, from] : {std::pair<TComboBox*, TComboBox*>{f->AmpEqu, AmpEqu}, {f->PartsSel, PartsSel},
-                                {f->IndSel, IndSel}}) {
-            if (from->ItemIndex() >= 0)
-                to->SetItemIndex(from->ItemIndex());
-            else
-                to->SetText(from->Text());
-        }
-        f->CrossBox->SetVisible(Cross->Visible());
-        if (Cross->Visible()) f->CrossBox->SetItemIndex(CrossBox->ItemIndex());
-        f->ShMutual->SetVisible(ShMutual->Visible());
-        f->ShMutual->SetChecked(ShMutual->Checked());
-        f->ExportFil->SetVisible(ExportFil->Visible());
-        f->ViewInit = ViewInit;
-        f->ViewInit.val = 0;
-        f->Selection = Selection;
-        f->SetCaption(Caption() + " --FROZEN");
-        f->Freeze->SetVisible(false);
-        f->PagePlacement = PagePlacement;
-        Main->PositionChildWindow(f, true);
-        f->SetWidth(Width());
-        f->SetHeight(Height());
-        busy.reset();
-        show_result_window(f, false);
-        f->Frozen = 1;
-        Repaint();
-        f->FreqGraph = TRef<TFreqGraf>();
-        f->RefInGraph = TRef<TFreqGraf>();
-        f->RefOutGraph = TRef<TFreqGraf>();
-        f->ZinGraph = TRef<TFreqGraf>();
-        f->ZoutGraph = TRef<TFreqGraf>();
-        f->TimeGraph = TRef<TTimeGraf>();
-        f->TFWindow = TRef<TForm>();
-    });
+TCirFrame* TCirDraw::frozen_slot() { return take_frozen_slot(Main->FrozenCirDraw, Main); }
+
+void TCirDraw::copy_into_frozen(TCirFrame& copy) {
+    auto& f = static_cast<TCirDraw&>(copy);
+    f.copy_records_from(*this);
+    f.Balance->SetVisible(Balance->Visible());
+    f.SigDig->SetText(SigDig->Text());
+    f.Zoom->SetChecked(Zoom->Checked());
+    f.Dispq->SetChecked(Dispq->Checked());
+    f.Dispr->SetChecked(Dispr->Checked());
+    f.Balance->SetChecked(Balance->Checked());
+    f.Balance2->SetVisible(Balance2->Visible());
+    f.Balance2->SetChecked(Balance2->Checked());
+    for (auto [to, from] : {std::pair<TCheckBox*, TCheckBox*>{f.Reso, Reso}, {f.Tubular, Tubular}, {f.Cross, Cross}}) {
+        to->SetVisible(from->Visible());
+        to->SetChecked(from->Checked());
+    }
+    f.ResCon->SetText(ResCon->Text());
+    for (auto [to, from] : {std::pair<TCheckBox*, TCheckBox*>{f.EndCup, EndCup}, {f.EndSwap, EndSwap}}) {
+        to->SetChecked(from->Checked());
+        to->SetVisible(from->Visible());
+    }
+    f.ResCup->Items()->Clear();
+    for (int i = 0; i < ResCup->Items()->Count(); ++i) f.ResCup->Items()->Add(ResCup->Items()->Strings(i));
+    f.ResCup->SetItemIndex(ResCup->ItemIndex());
+    f.Acomp->SetChecked(Acomp->Checked());
+    f.Acomps->SetChecked(Acomps->Checked());
+    // A list without items shows its text only: the text is what the copy takes then.
+    for (auto [to, from] : {std::pair<TComboBox*, TComboBox*>{f.AmpEqu, AmpEqu}, {f.PartsSel, PartsSel},
+                            {f.IndSel, IndSel}}) {
+        if (from->ItemIndex() >= 0)
+            to->SetItemIndex(from->ItemIndex());
+        else
+            to->SetText(from->Text());
+    }
+    f.CrossBox->SetVisible(Cross->Visible());
+    if (Cross->Visible()) f.CrossBox->SetItemIndex(CrossBox->ItemIndex());
+    f.ShMutual->SetVisible(ShMutual->Visible());
+    f.ShMutual->SetChecked(ShMutual->Checked());
+    f.ExportFil->SetVisible(ExportFil->Visible());
+    f.ViewInit = ViewInit;
+    f.ViewInit.val = 0;
 }
 
 // ---- the Export list -------------------------------------------------------------------------
 
-namespace {
-
-bool host_known() { return Main != nullptr && Main->host_instance_known; }
-
-}  // namespace
-
-// The host information box below "Tavik >" (or the Export list when that is hidden).
-void TCirDraw::show_host_information() {
-    circuit_windows::show_information_box(TavikBox, Tavikdirect->Visible() ? static_cast<TControl*>(Tavikdirect)
-                                                                          : ExportFil);
-}
-
-void TCirDraw::ExportFilChange(TObject*) {
-    guarded_handler(WindowNumber * 100 + fail_export, [&] {
-        SelectCircuitView();
-        if (ExportFil->ItemIndex() < 1) return;
-        const int code =
-            rules::export_target_code(circuit_windows::combo_items(ExportFil), ExportFil->Visible() ? ExportFil->ItemIndex() : -1);
-        TavikBox->SetVisible(false);
-        if (code == 6 || code == 7 || code == 8) {
-            // Nothing is exported from here: say so rather than return without a word.
-            show_notice("NOTICE!", "Touchstone export from circuit windows is not available");
-            ExportFil->SetItemIndex(0);
-            return;
-        }
-        if (code != 2 && code != 10 && code != 12) {
-            ExportFil->SetItemIndex(0);
-            return;
-        }
-        if (!host_known()) {
-            show_host_information();
-            return;
-        }
-        if (code == 12) {
-            import_tuned();
-            return;
-        }
-        if (code == 2 && lumped_host == nullptr)
-            calvera::ui::open_lumped_export_page(*this);
-        else if (code == 10 && lumped_host == nullptr && calvera::ui::lumped_overwrite_available())
-            calvera::ui::overwrite_lumped_directly(*this);
-        else if (lumped_host == nullptr)
-            show_notice("NOTICE!", "No Tavik Export Is Installed");
-        else if (code == 2)
-            lumped_host->open_page(*this);
-        else
-            lumped_host->overwrite(*this);
-        ExportFil->SetItemIndex(0);
-    });
+bool TCirDraw::export_to_host(int code) {
+    if (code == 12) {
+        import_tuned();
+        return false;
+    }
+    if (code == 2 && lumped_host == nullptr)
+        calvera::ui::open_lumped_export_page(*this);
+    else if (code == 10 && lumped_host == nullptr && calvera::ui::lumped_overwrite_available())
+        calvera::ui::overwrite_lumped_directly(*this);
+    else if (lumped_host == nullptr)
+        show_notice("NOTICE!", "No Tavik Export Is Installed");
+    else if (code == 2)
+        lumped_host->open_page(*this);
+    else
+        lumped_host->overwrite(*this);
+    return true;
 }
 
 void TCirDraw::import_tuned() {
@@ -1263,33 +905,22 @@ void TCirDraw::import_tuned() {
     RefreshViews(0);
 }
 
-void TCirDraw::TavikdirectClick(TObject*) {
-    guarded_handler(WindowNumber * 100 + fail_tavik, [&] {
-        SelectCircuitView();
-        if (!host_known()) {
-            show_host_information();
-        } else if (lumped_host == nullptr && calvera::ui::lumped_append_available()) {
-            calvera::ui::append_lumped_directly(*this);
-        } else if (lumped_host == nullptr) {
-            show_notice("NOTICE!", "No Tavik Export Is Installed");
-        } else {
-            lumped_host->overwrite(*this);
-        }
-    });
+bool TCirDraw::append_to_host() {
+    SelectCircuitView();
+    if (lumped_host != nullptr)
+        lumped_host->overwrite(*this);
+    else if (calvera::ui::lumped_append_available())
+        calvera::ui::append_lumped_directly(*this);
+    else
+        return false;
+    return true;
 }
 
 // ---- refresh after a change ------------------------------------------------------------------
 
 void TCirDraw::InvalidateResponses(int flag) {
-    std::vector<data*> current, base;
-    for (TFreqGraf* g : {FreqGraph.get(), RefInGraph.get(), ZinGraph.get(), RefOutGraph.get(), ZoutGraph.get()})
-        if (g != nullptr) current.push_back(&g->current()), base.push_back(&g->base());
-    if (TTimeGraf* t = TimeGraph.get()) current.push_back(&t->current()), base.push_back(&t->base());
-    if (TFreqGraf* s = SparamGraph.get()) current.push_back(&s->current()), base.push_back(&s->base());
-    for (data* d : current) d->val = 0;
+    MarkResponsesStale(flag);
     ViewInit.val = 0;
-    if (flag != 0)
-        for (data* d : base) d->val = 0;
 }
 
 void TCirDraw::RefreshViews(int flag) {
@@ -1307,51 +938,18 @@ void TCirDraw::RefreshViews(int flag) {
 
 // ---- print and copy --------------------------------------------------------------------------
 
-void TCirDraw::printClick(TObject*) {
-    // The mouse stays off and the dialog goes on every way out; print_lumped_circuit ends or
-    // aborts its document and points the drawing back at the screen itself.
-    byte_guard printing(Printing, std::uint8_t{1});
-    std::unique_ptr<TPrintDialog> dialog = std::make_unique<TPrintDialog>(nullptr);
-    SelectCircuitView();
-    if (dialog->Execute()) {
-        formula_env().strip_height = standard_height();
-        {
-            byte_guard free(drawbusy, std::uint8_t{0});
-            print_lumped_circuit(*Working, *Original, this, ScrollBar, nullptr, *Printer());
-        }
-        Repaint();
-    }
+void TCirDraw::print_circuit(TPrinter& printer) {
+    formula_env().strip_height = standard_height();
+    byte_guard free(drawbusy, std::uint8_t{0});
+    print_lumped_circuit(*Working, *Original, this, ScrollBar, nullptr, printer);
 }
 
-void TCirDraw::CopyClick(TObject*) {
-    if (layout_updating) return;
-    guarded_handler(WindowNumber * 100 + fail_copy, [&] {
-        SelectCircuitView();
-        if (Selection.selected) {
-            copy_to_clipboard(Selection, *this, ScrollBar);
-        } else {
-            Canvas()->Brush()->SetColor(clWindow);
-            Canvas()->Pen()->SetColor(clWindowText);
-            Canvas()->Font()->SetColor(clWindowText);
-            formula_env().strip_height = standard_height();
-            byte_guard free(drawbusy, std::uint8_t{0});
-            draw_lumped_circuit(*Working, *Original, this, ScrollBar, false, true, nullptr);
-        }
-        Repaint();
-    });
+void TCirDraw::copy_circuit() {
+    formula_env().strip_height = standard_height();
+    byte_guard free(drawbusy, std::uint8_t{0});
+    draw_lumped_circuit(*Working, *Original, this, ScrollBar, false, true, nullptr);
 }
 
-void TCirDraw::ControlKeyDown(TObject*, std::uint16_t& key, TShiftState) {
-    if (key == copy_key) CopyClick(nullptr);
-}
-
-void TCirDraw::FormKeyPress(TObject*, char32_t& key) {
-    if (key == U'C' && dynamic_cast<TCustomEdit*>(ActiveControl()) == nullptr) CopyClick(nullptr);
-}
-
-void TCirDraw::AnnoteKeyDown(TObject*, std::uint16_t& key, TShiftState) {
-    if (key == enter_key) OKannoteClick(nullptr);
-}
 void TCirDraw::ResCupClick(TObject*) {}
 void TCirDraw::TubeTypeClick(TObject*) {}
 void TCirDraw::CrossBoxClick(TObject*) {}

@@ -17,12 +17,9 @@
 #include "circuit/window_rules.h"
 #include "numeric/param.h"
 #include "platform/controls.h"
+#include "ui/circuit_windows/circuit_frame.h"
 
-class TOrvexpage;
-class TFreqGraf;
-class TTimeGraf;
-
-class TCirDraw : public TForm {
+class TCirDraw : public TCirFrame {
 public:
     using view = lumped_window_rules::view;
     static constexpr int view_count = lumped_window_rules::view_count;
@@ -31,23 +28,10 @@ public:
     explicit TCirDraw(TComponent* owner);
     ~TCirDraw() override;
 
-    // ---- the window's own fields
-    int WindowNumber = 0;                     // slot in the main window's table (0: the one-page panel's view)
-    TRef<TOrvexpage> OrvexPage;               // the host-export page, empty when none
-    std::array<int, 4> PagePlacement{-10000, -10000, -10000, -10000};
+    // ---- the window's own fields (the shared ones are TCirFrame's; WindowNumber is the slot in
+    // the main window's table, 0 the one-page panel's view)
     std::uint8_t ResConEdited = 0;
-    std::uint8_t Printing = 0;                // the mouse handlers do nothing while set
-    std::uint8_t Exported = 0;
-    std::uint8_t Frozen = 0;
-    std::uint8_t PanelMirroring = 0;          // the design panel copies this window: lay out, draw nothing
-    std::uint8_t Creating = 0;                // the set-up runs: show and resize do nothing
-    int LastWindowState = 0;
-    // Response windows attached to the schematic.
-    TRef<TFreqGraf> FreqGraph, RefInGraph, RefOutGraph, ZinGraph, ZoutGraph, SparamGraph;
-    TRef<TTimeGraf> TimeGraph;
-    TRef<TForm> TFWindow;
     poly2_init ViewInit;                      // the window's copy of its transfer-function view record
-    ::copy Selection;                         // the rubber band
 
     // The working and original record of the current view; null until the first selection.
     circuit* Working = nullptr;
@@ -77,12 +61,9 @@ public:
     circuit& OriginalViewRecord();
     void SelectCircuitView();
 
-    // ---- controls (form names)
-    TButton *Print, *NetList, *Freeze, *Frequency, *Sparam;
-    TButton *Copy, *MCarlo, *ResDef1, *Time, *Impedance;
-    TButton *Annote, *Sensitive, *Ltune, *Sfil, *Zout;
-    TButton *Reflect, *Roout, *Exit, *Comp, *Tavikdirect, *Recalc;
-    TCheckBox *Cross, *Reso, *Tubular, *Balance, *Balance2, *Zoom, *Acomp, *Acomps;
+    // ---- the window's own controls (form names)
+    TButton *Ltune, *Comp, *Recalc;
+    TCheckBox *Cross, *Reso, *Tubular, *Balance, *Balance2, *Acomp, *Acomps;
     TRadioGroup* CrossBox;
     TGroupBox* ResBox;
     TCheckBox *EndSwap, *EndCup;
@@ -91,73 +72,19 @@ public:
     TEdit* ResCon;
     TCheckBox* ShMutual;
     TLabel* ShMutualtxt;
-    TRadioButton *Dispr, *Dispq;
-    TEdit* SigDig;
-    TLabel* SigDigtxt;
-    TComboBox *ExportFil, *Tune, *PartsSel, *IndSel, *AmpEqu;
-    TGroupBox *AnnoteBox, *NetBox, *SensBox;
-    TMemo* DataNet;
-    TButton *PrintNet, *CopyNet, *SaveNet, *CloseNet;
-    TEdit *Annote1, *Annote2;
-    TButton *OKannote, *ClearAnnote, *CancelAnnotate;
-    TScrollBar* ScrollBar;
+    TComboBox *Tune, *PartsSel, *IndSel, *AmpEqu;
 
     // ---- events and commands of the window
-    void FormCreate(TObject* Sender);
-    void FormShow(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void FormPaint(TObject* Sender);
-    void FormResize(TObject* Sender);
-    void FormActivate(TObject* Sender);
-    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
-    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void ZoomClick(TObject* Sender);
-    void SigDigChange(TObject* Sender);
-    void ResDef1Click(TObject* Sender);
-    void ExitClick(TObject* Sender);
+    void FormCreate(TObject* Sender) override;
+    void FormResize(TObject* Sender) override;
+    void ZoomClick(TObject* Sender) override;
+    void SigDigChange(TObject* Sender) override;
+    void ResDef1Click(TObject* Sender) override;
     void ViewBoxClick(TObject* Sender);
-    void ScrollBarChange(TObject* Sender);
-
-    // ---- the netlist panel: "NetList" opens it with the SPICE netlist of the working record
-    // (a second click closes it; with refill_netlists set it is rewritten and stays open)
-    void NetListClick(TObject* Sender);
-    void PrintNetClick(TObject* Sender);
-    void CopyNetClick(TObject* Sender);
-    void SaveNetClick(TObject* Sender);
-    void CloseNetClick(TObject* Sender);
-    // ---- the annotation box: "Annote" opens it with the working record's two lines; "OK" (or
-    // Enter in a line) stores them, cut to the record's field, into the plain view's records,
-    // the coupled-resonator views' working records and the attached response windows
-    void AnnotateClick(TObject* Sender);
-    void OKannoteClick(TObject* Sender);
-    void ClearAnnoteClick(TObject* Sender);
-    void CancelAnnotateClick(TObject* Sender);
     // ---- "Balance" / "Balance 1": one of the two at most, stored for the window number and in
     // every view record, then everything that shows the circuit is brought up to date
     void BalanceClick(TObject* Sender);
     void Balance2Click(TObject* Sender);
-    // ---- "Freeze": an independent copy of the window in the first free frozen slot, captioned
-    // " --FROZEN" and without its own Freeze button; "ERROR!" when all 51 slots show a copy
-    void SaveClick(TObject* Sender);
-    // ---- the Export list and "Tavik >": the host export through lumped_host_export; with no
-    // host known the "Tavik Information" box shows instead; Touchstone items give a notice
-    void ExportFilChange(TObject* Sender);
-    void TavikdirectClick(TObject* Sender);
-    TGroupBox* TavikBox;    // "Tavik Information", shown when an export needs a host and none is known
-    TLabel* TavikBoxText;
-    // ---- printing and copying the schematic
-    void printClick(TObject* Sender);
-    void CopyClick(TObject* Sender);
-    // The C key: copies the schematic from the form and from every control that takes no
-    // text; in an edit or the netlist memo the letter is typed and nothing is copied.
-    void ControlKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
-    void FormKeyPress(TObject* Sender, char32_t& Key);
-    void AnnoteKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
-    // The panel rule: the export controls show only while no panel is open.
-    void ApplyPanelRule();
-    // Hint switch of the window's controls.
-    void ApplyHints(bool on);
     void ResCupClick(TObject* Sender);
     void TubeTypeClick(TObject* Sender);
     void CrossBoxClick(TObject* Sender);
@@ -176,18 +103,38 @@ public:
     // The transfer-function order of the working record, remembered between paints.
     lumped_window_rules::transfer_order_cache fs_cache;
 
+protected:
+    void paint_window() override;
+    void select_shown_circuit() override { SelectCircuitView(); }
+    std::vector<std::string> netlist_lines() override;
+    void lay_out_net_box() override;
+    std::pair<std::string, std::string> annotation_lines() override;
+    // The two lines go into the plain view's records, the coupled-resonator views' working
+    // records and the attached response windows.
+    void store_annotation() override;
+    void print_circuit(TPrinter& printer) override;
+    void copy_circuit() override;
+    void on_show() override;
+    void on_shown() override;
+    void on_activate() override;
+    void on_close() override;
+    // The Export list's host items through lumped_host; "Import Tuned" reads the host's values.
+    bool export_to_host(int code) override;
+    bool append_to_host() override;
+    TCirFrame* frozen_slot() override;
+    const char* frozen_limit_notice() const override { return "Number of Lumped Schematics Exceeded"; }
+    void copy_into_frozen(TCirFrame& copy) override;
+
 private:
     void build_view(view v);
     void balance_click(TCheckBox* clicked, bool second);
     // Every circuit record of `source` (the base record and all views, with the settings that
     // views built later take up) as independent copies.
     void copy_records_from(const TCirDraw& source);
-    void show_host_information();
     void import_tuned();
     void clear_selection_flags();
     void place_check_row();
     void set_up();
-    void paint_window();
     void resize_window();
 
     std::unique_ptr<circuit> base_;
@@ -219,10 +166,6 @@ public:
 inline lumped_host_export* lumped_host = nullptr;
 // The host schematic name of the latest lumped export of any window.
 inline std::string last_lumped_schematic;
-
-// Set before a window's NetListClick while its netlist panel is open, so that the panel is
-// rebuilt instead of closed; the handler clears it.
-inline constinit std::uint8_t refill_netlists = 0;
 
 // The window numbers and circuit slots the set-up accepts.
 inline bool lumped_window_slot_ok(int n) { return n >= 0 && n <= 8; }

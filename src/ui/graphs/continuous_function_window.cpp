@@ -3,6 +3,7 @@
 // Custom".
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "design/design_state.h"
@@ -100,7 +101,46 @@ void TGSfunc::take_design_records() {
     o.gsprotoms = gsprotoms;
 }
 
-void TGSfunc::take_records(const TGSfunc& from) { *own_ = *from.own_; }
+void TGSfunc::take_records(const TGSfunc& from) {
+    *own_ = *from.own_;
+    circuit_function_ = from.circuit_function_;
+}
+
+void TGSfunc::take_function(const poly2l& h, const param& shown, const std::string& caption) {
+    owned& o = *own_;
+    circuit_function_ = true;
+    o.gs = h;
+    o.gs.param = shown;
+    o.gs.param.z = 0;
+    o.gs.param.proto = 0;
+    o.gs.val = 1;
+    set_text_field(o.gs.caption, caption);
+    set_text_field(o.gs.timestamp, transfer_time_stamp(transfer_time_now()));
+    o.gs.name1[0] = o.gs.name2[0] = '\0';
+    o.gslcl = o.gs;
+    o.gsmlcl.clear();
+    o.gsmlcl.npol = 1;
+    o.gsmlcl.meml[1] = o.gs;
+    o.gsmplcl.from_rational(o.gs);
+    o.gsmplcl.normalize();
+    o.gsmslcl.repr = o.gsmplcl.repr;
+    if (o.gsmslcl.repr == 0) o.gsmslcl.to_parallel(o.gsmplcl, o.gs);
+    for (polyml* m : {&o.gsmplcl, &o.gsmslcl}) {
+        poly2l& f = m->meml[1];
+        f.param = o.gs.param;
+        std::memcpy(f.caption, o.gs.caption, sizeof o.gs.caption);
+        std::memcpy(f.timestamp, o.gs.timestamp, sizeof o.gs.timestamp);
+        f.name1[0] = '\0';
+        f.val = 1;
+    }
+    o.gsproto = poly2l();
+    for (polyml* m : {&o.gsprotom, &o.gsprotomp, &o.gsprotoms}) m->clear();
+    Proto->SetChecked(false);
+    Proto->SetVisible(false);
+    Cust->SetVisible(false);
+    Para->SetVisible(o.gsmslcl.repr == 0);
+    if (!Para->Visible() && Para->Checked()) Stan->SetChecked(true);
+}
 
 bool TGSfunc::prototype_shown() const { return is_checked_and_visible(Proto); }
 
@@ -129,7 +169,7 @@ void TGSfunc::FormCreate(TObject*) {
             if (b.Sform == 2) Casc->SetChecked(true);
             else if (b.Sform == 3) Para->SetChecked(true);
             else if (b.Sform < 2) Stan->SetChecked(true);
-            Cust->SetVisible(true);
+            Cust->SetVisible(!circuit_function_);
             for (TRadioButton* r : {Stan, Casc, Para}) r->SetEnabled(true);
             ScrollBar->SetPosition(0);
             char text[16];

@@ -169,7 +169,9 @@ void TFreqGraf::FormPaint(TObject*) {
         Base->SetVisible(d.baseen != 0);
         mag->SetVisible(t3 || !chart);
         phase->SetVisible(t3 || !chart);
-        delay->SetVisible(!((chart && !t3) || (t3 && d.lnodelay3)));
+        // Reflection and impedance records of one trace carry no group delay.
+        const bool has_delay = t3 || d.type == data::frequency;
+        delay->SetVisible(has_delay && !((chart && !t3) || (t3 && d.lnodelay3)));
         dB->SetVisible(!chart);
         Deg->SetVisible(!chart && !t3);
         DataBox->SetColor(design_objects().active_palette.foregrcolor);

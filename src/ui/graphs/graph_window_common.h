@@ -87,8 +87,8 @@ void follow_child_window_state(TForm* form, int& last_state);
 // The first of the table's slots that is empty or holds a hidden window, -1 when all hold
 // visible windows.
 template <class T, std::size_t N>
-int free_frozen_slot(const std::array<TRef<T>, N>& slots) {
+int free_frozen_slot(const std::array<TRef<T>, N>& table) {
     for (std::size_t i = 0; i < N; ++i)
-        if (slots[i].get() == nullptr || !slots[i]->Visible()) return static_cast<int>(i);
+        if (table[i].get() == nullptr || !table[i]->Visible()) return static_cast<int>(i);
     return -1;
 }

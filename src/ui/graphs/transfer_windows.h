@@ -160,6 +160,12 @@ public:
     // Copies the nine design records (or another window's) into this window's.
     void take_design_records();
     void take_records(const TGSfunc& from);
+    // Shows the function h (s in rad/s) of a circuit instead of the design's: its standard,
+    // cascade and parallel forms with the specification block `shown`, no prototype. The window
+    // is not the design's: it writes nothing into the design and has no "Send to Custom".
+    void take_function(const poly2l& h, const param& shown, const std::string& caption);
+    // Set by take_function: the window shows a circuit's function.
+    bool circuit_function() const { return circuit_function_; }
 
     TCheckBox* Proto;
 
@@ -193,6 +199,7 @@ public:
 private:
     struct owned;
     std::unique_ptr<owned> own_;
+    bool circuit_function_ = false;
     void form_click(int code);
     // Digits, Fit and form into the display blocks the painter reads.
     void sync_display_state();

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <numbers>
 
 #include "platform/handler_guard.h"
+#include "circuit/lines/layered_strip.h"
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/substrate_fixture.h"
 #include "circuit/lines/line_state.h"
@@ -41,15 +43,48 @@ TEST(LineModels, MicrostripMatchesHammerstadJensenAtZeroThickness)
     EXPECT_LT(std::fabs(s.line_impedance_at(0.971052629285L * h, sq) - 50.0L), 1e-9L);
 }
 
-TEST(LineModels, MicrostripThicknessEntersThroughThePermittivityOnly)
+struct microstrip_row {
+    long double er, u, tn, z, eeff;
+};
+const microstrip_row microstrip_rows[] = {
+#define MICROSTRIP_ROWS
+#include "circuit/lines/line_model_table.inc"
+#undef MICROSTRIP_ROWS
+};
+
+TEST(LineModels, MicrostripMeetsHammerstadJensenWithThickness)
 {
-    // 17.5 um copper at W/h 1: the thickness term lowers the effective permittivity and so
-    // raises the impedance (Hammerstad-Jensen's width correction would lower it to 48.60).
+    // tools/gen_line_model_table.py: the published formulas coded afresh, over er 1 to 12,
+    // W/h 0.05 to 20 and t/h 0 to 0.1.
+    const long double h = 1e-3L;
+    for (const microstrip_row& r : microstrip_rows) {
+        const tsub s = substrate(2, r.er, h, r.tn * h);
+        long double sq = 0.0L;
+        const long double z = s.line_impedance_at(r.u * h, sq);
+        const long double e = s.effective_permittivity_at(r.u * h);
+        EXPECT_LT(rel(z, r.z), 1e-12L) << r.er << " " << r.u << " " << r.tn;
+        EXPECT_LT(rel(e, r.eeff), 1e-12L) << r.er << " " << r.u << " " << r.tn;
+        EXPECT_LT(rel(sq * sq, r.eeff), 1e-12L);
+        const line_quantities q = microstrip_line(r.u, r.tn, r.er);
+        EXPECT_EQ(q.z0, z);
+    }
+    EXPECT_EQ(std::size(microstrip_rows), 648u);
+}
+
+TEST(LineModels, MicrostripThicknessLowersTheImpedance)
+{
+    // Copper widens the strip: at W/h 1 on er 9.8, 17.5 um on 0.635 mm gives 48.6037 ohm
+    // (49.2888 without), and a 50 ohm line on FR4 (1.6 mm, 35 um) is 3.0169 mm wide.
     const long double h = 0.635e-3L;
-    const tsub s = substrate(2, 9.8L, h, 17.5e-6L);
+    const tsub thin = substrate(2, 9.8L, h, 0.0L);
+    const tsub thick = substrate(2, 9.8L, h, 17.5e-6L);
     long double sq = 0.0L;
-    EXPECT_NEAR(static_cast<double>(s.line_impedance_at(h, sq)), 49.490469, 1e-5);
-    EXPECT_LT(sq * sq, 6.579026554066L);
+    EXPECT_NEAR(static_cast<double>(thick.line_impedance_at(h, sq)), 48.603698, 1e-5);
+    for (long double u : {0.1L, 1.0L, 10.0L}) {
+        long double s0 = 0.0L, s1 = 0.0L;
+        EXPECT_LT(thick.line_impedance_at(u * h, s1), thin.line_impedance_at(u * h, s0)) << u;
+        EXPECT_LT(s1, s0) << u;
+    }
 }
 
 TEST(LineModels, MicrostripIsTheStaticLimitOfKirschningJansen)
@@ -86,35 +121,65 @@ TEST(LineModels, OlderMicrostripCodeUsesTheMicrostripPermittivity)
     EXPECT_LT(rel(z21, z2), 0.004L);
 }
 
-struct strip_case {
-    long double wb, exact, wheeler;
+struct stripline_row {
+    long double er, wb, z;
+};
+const stripline_row stripline_rows[] = {
+#define STRIPLINE_ROWS
+#include "circuit/lines/line_model_table.inc"
+#undef STRIPLINE_ROWS
 };
 
-TEST(LineModels, StriplineIsWheelersFormAndNearTheExactMap)
+TEST(LineModels, StriplineIsCohnsExactMapAtZeroThickness)
 {
-    const strip_case cases[] = {
-        {0.1L, 131.037967102051L, 131.034909055038L},
-        {0.25L, 94.397393879889L, 94.379367669271L},
-        {0.5L, 67.758420195877L, 67.698977180087L},
-        {1.0L, 44.091908136628L, 43.962290152864L},
-        {2.0L, 26.028180426746L, 25.902031943158L},
-    };
-    const long double b = 1e-3L;
-    const tsub s = substrate(1, 2.2L, b, 0.0L);
-    for (const strip_case& c : cases) {
+    for (const stripline_row& r : stripline_rows) {
+        const long double b = 1e-3L;
+        const tsub s = substrate(1, r.er, b, 0.0L);
         long double sq = 0.0L;
-        const long double z = s.line_impedance_at(c.wb * b, sq);
-        EXPECT_LT(rel(z, c.wheeler), 1e-12L) << c.wb;
-        EXPECT_LT(rel(z, c.exact), 0.005L) << c.wb;
-        EXPECT_EQ(sq, std::sqrt(2.2L));
+        EXPECT_LT(rel(s.line_impedance_at(r.wb * b, sq), r.z), 1e-12L) << r.er << " " << r.wb;
+        EXPECT_EQ(sq, std::sqrt(r.er));
+        EXPECT_EQ(s.effective_permittivity_at(r.wb * b), r.er);
     }
-    // A thickness of 1e-7 b counts as zero thickness.
-    const tsub thin = substrate(1, 2.2L, b, 1e-7L * b);
-    long double sq = 0.0L;
-    EXPECT_LT(rel(thin.line_impedance_at(b, sq), 43.962290152864L), 1e-12L);
     // A strip as thick as the plane spacing has no impedance.
-    const tsub full = substrate(1, 2.2L, b, b);
-    EXPECT_EQ(full.line_impedance_at(b, sq), 0.0L);
+    const tsub full = substrate(1, 2.2L, 1e-3L, 1e-3L);
+    long double sq = 0.0L;
+    EXPECT_EQ(full.line_impedance_at(1e-3L, sq), 0.0L);
+    // Very wide strips: the parallel plates and four edges, (eta0/4)/(W/b + 2 ln 2/pi).
+    const tsub s = substrate(1, 1.0L, 1e-3L, 0.0L);
+    for (long double wb : {20.0L, 25.0L, 26.0L, 100.0L, 1000.0L}) {
+        const long double expected =
+            eta0 / 4.0L / (wb + 2.0L * std::numbers::ln2_v<long double> / std::numbers::pi_v<long double>);
+        EXPECT_LT(rel(s.line_impedance_at(wb * 1e-3L, sq), expected), 1e-15L) << wb;
+    }
+}
+
+struct thick_stripline_row {
+    long double wb, tb, z, error;
+};
+const thick_stripline_row thick_stripline_rows[] = {
+#include "circuit/lines/stripline_reference.inc"
+};
+
+TEST(LineModels, ThickStriplineMeetsTheFieldSolution)
+{
+    // tools/gen_layered_line_reference.py: the finite-volume field solution of a thick strip
+    // centred between the planes (about 1e-4 itself). Measured: 1e-4 and better for
+    // W/(b - t) >= 1; 8e-4 for t <= W/4; 0.4 % for t <= W; 1.1 % for a strip four times
+    // taller than wide (W/b 0.05, t/b 0.2).
+    const long double b = 1e-3L;
+    for (const thick_stripline_row& r : thick_stripline_rows) {
+        const tsub s = substrate(1, 1.0L, b, r.tb * b);
+        long double sq = 0.0L;
+        const long double e = rel(s.line_impedance_at(r.wb * b, sq), r.z);
+        const long double tolerance = r.wb / (1.0L - r.tb) >= 1.0L ? 1e-4L + r.error
+                                      : r.tb <= r.wb / 4.0L       ? 8e-4L + r.error
+                                      : r.tb <= r.wb              ? 0.004L
+                                                                  : 0.012L;
+        EXPECT_LT(e, tolerance) << r.wb << " " << r.tb;
+        RecordProperty("stripline_" + std::to_string(static_cast<double>(r.wb)) + "_"
+                           + std::to_string(static_cast<double>(r.tb)),
+                       std::to_string(static_cast<double>(e)));
+    }
 }
 
 TEST(LineModels, ThickStriplineIsNearCohn)
@@ -142,11 +207,11 @@ TEST(LineModels, CentredOffsetStriplineMeetsTheZeroThicknessLimit)
     struct case_ {
         long double wb, exact, tolerance;
     };
-    // Below the exact map by 1.24 % at W/b 0.35, 0.44 % at 0.5 and 0.08 % at 1.
+    // Below the exact map by 1.17 % at W/b 0.35, 0.37 % at 0.5 and 0.013 % at 1.
     const case_ cases[] = {
-        {0.35L, 120.518347636858L, 0.0125L},
-        {0.5L, 100.501978668931L, 0.0045L},
-        {1.0L, 65.398868483204L, 0.0009L},
+        {0.35L, 120.434972240260L, 0.012L},
+        {0.5L, 100.432450729869L, 0.004L},
+        {1.0L, 65.353625109861L, 0.0002L},
     };
     const long double h = 0.5e-3L;
     const tsub s = substrate(6, 1.0L, h, 0.0L, h);
@@ -163,15 +228,27 @@ TEST(LineModels, CentredOffsetStriplineMeetsTheZeroThicknessLimit)
     }
 }
 
-TEST(LineModels, FarCoverLeavesTheMicrostrip)
+TEST(LineModels, FarCoverLeavesTheOpenStrip)
 {
+    // A cover moving away leaves the open strip (a cover 100 heights away still lowers Z0 by
+    // up to 2e-4 at W/h 10); the open strip without gap is a microstrip: within
+    // Hammerstad-Jensen's own accuracy (0.03 % in Z0 in air, 0.2 % in eeff) of their formulas.
     const long double h = 0.635e-3L;
     const tsub m = substrate(2, 9.8L, h, 0.0L);
     const tsub c = substrate(3, 9.8L, h, 0.0L, 100.0L * h);
-    for (long double u : {0.1L, 0.5L, 1.0L}) {
-        long double s2 = 0.0L, s3 = 0.0L;
-        EXPECT_LT(rel(c.line_impedance_at(u * h, s3), m.line_impedance_at(u * h, s2)), 1e-9L);
-        EXPECT_LT(rel(s3, s2), 1e-9L);
+    const tsub far = substrate(3, 9.8L, h, 0.0L, 1000.0L * h);
+    const tsub open = substrate(4, 9.8L, h, 0.0L, 0.0L, 0.0L);
+    for (long double u : {0.1L, 0.5L, 1.0L, 3.0L, 10.0L}) {
+        long double s2 = 0.0L, s3 = 0.0L, s4 = 0.0L, sf = 0.0L;
+        const long double z3 = c.line_impedance_at(u * h, s3);
+        const long double z4 = open.line_impedance_at(u * h, s4);
+        const long double zf = far.line_impedance_at(u * h, sf);
+        EXPECT_LT(z3, z4) << u;
+        EXPECT_LT(rel(z3, z4), 3e-4L) << u;
+        EXPECT_LT(rel(zf, z4), rel(z3, z4) / 5.0L) << u;
+        EXPECT_LT(rel(s3, s4), 3e-4L) << u;
+        EXPECT_LT(rel(z4, m.line_impedance_at(u * h, s2)), 5e-4L) << u;
+        EXPECT_LT(rel(s4 * s4, s2 * s2), 1e-3L) << u;
     }
 }
 
@@ -183,29 +260,76 @@ TEST(LineModels, CoveredMicrostripWithoutRoomForTheStripHasNoImpedance)
     EXPECT_EQ(sq, 7.0L);
 }
 
-TEST(LineModels, CloseCoverFallsBackToTheSuspendedModel)
+struct layered_row {
+    int kind;
+    long double er, u, s, h2, t, z, eeff, error;
+};
+const layered_row layered_rows[] = {
+#include "circuit/lines/layered_line_reference.inc"
+};
+
+TEST(LineModels, CoveredAndSuspendedStripsMeetTheFieldSolution)
+{
+    // tools/gen_layered_line_reference.py: the finite-volume field solution over er 2 to 12,
+    // W/h 0.1 to 10, gaps up to 3 h and covers from 0.5 h, thick strips to t = 0.05 h.
+    // Measured: zero thickness 7e-5 in Z0 and 2.3e-5 in eeff (the field solution's own error
+    // is about 1e-4); t = 0.01 h 0.21 %, t = 0.05 h 0.69 % in Z0 and 0.81 % in eeff.
+    const long double h = 0.5e-3L;
+    long double worst_z = 0.0L, worst_e = 0.0L, worst_thick = 0.0L;
+    for (const layered_row& r : layered_rows) {
+        const tsub s = substrate(r.kind, r.er, h, r.t * h, r.h2 * h, r.s * h);
+        long double sq = 0.0L;
+        const long double ez = rel(s.line_impedance_at(r.u * h, sq), r.z);
+        const long double ee = rel(s.effective_permittivity_at(r.u * h), r.eeff);
+        const long double goal = r.t > 0.02L ? 0.009L : r.t > 0.0L ? 0.0025L : 5e-4L;
+        EXPECT_LT(ez, goal) << r.kind << " er " << r.er << " u " << r.u << " s " << r.s << " h2 " << r.h2 << " t " << r.t;
+        EXPECT_LT(ee, goal) << r.kind << " er " << r.er << " u " << r.u << " s " << r.s << " h2 " << r.h2 << " t " << r.t;
+        if (r.t > 0.0L)
+            worst_thick = std::fmax(worst_thick, std::fmax(ez, ee));
+        else {
+            worst_z = std::fmax(worst_z, ez);
+            worst_e = std::fmax(worst_e, ee);
+        }
+    }
+    RecordProperty("worst_z0", std::to_string(static_cast<double>(worst_z)));
+    RecordProperty("worst_eeff", std::to_string(static_cast<double>(worst_e)));
+    RecordProperty("worst_thick", std::to_string(static_cast<double>(worst_thick)));
+}
+
+TEST(LineModels, SuspendedWithoutGapIsTheCoveredMicrostrip)
 {
     const long double h = 0.635e-3L;
     const tsub c = substrate(3, 9.8L, h, 17.5e-6L, 1.2L * h);
     const tsub before = c;
-    // uH = 8: q = 0.48 sqrt(7) / 2.2^2 = 0.26; uH = 12: q = 0.32 > 0.3.
-    const long double x = 12.0L * h;
-    long double sq = 0.0L;
-    const long double z = c.line_impedance_at(x, sq);
-    EXPECT_EQ(lines_state().cover_fallback_active, 0);
     tsub susp = c;
     susp.tsubtype = 5;
     susp.tsubs = 0.0L;
-    long double sq5 = 0.0L;
-    long double z5;
-    {
-        byte_guard raised(lines_state().cover_fallback_active, std::uint8_t{1});
-        z5 = susp.line_impedance_at(x, sq5);
+    for (long double u : {0.2L, 2.0L, 12.0L}) {
+        long double sq = 0.0L, sq5 = 0.0L;
+        EXPECT_EQ(c.line_impedance_at(u * h, sq), susp.line_impedance_at(u * h, sq5)) << u;
+        EXPECT_EQ(sq, sq5) << u;
+        EXPECT_GT(sq, 1.0L);
     }
-    EXPECT_EQ(z, z5);
-    EXPECT_EQ(sq, sq5);
     EXPECT_TRUE(c == before);
-    EXPECT_GT(z, 0.0L);
+}
+
+TEST(LineModels, LayeredSolutionMeetsTheExactStripline)
+{
+    // A strip halfway between two planes in one dielectric: Cohn's exact map (from
+    // tools/gen_line_model_table.py) to 5e-7, the accuracy of the spectral integration.
+    for (const stripline_row& r : stripline_rows) {
+        if (r.wb > 10.0L) continue;
+        layered_stack st;
+        st.er = st.er_up = r.er;
+        st.h = st.cover = 0.5e-3L;
+        const line_quantities q = layered_strip_line(st, r.wb * 1e-3L, 0.0L);
+        EXPECT_LT(rel(q.z0, r.z), 5e-7L) << r.er << " " << r.wb;
+        EXPECT_LT(rel(q.eeff, r.er), 1e-12L);
+    }
+    layered_stack none;
+    EXPECT_EQ(layered_strip_capacitance(none, 1e-3L, false), 0.0L);
+    none.h = 1e-3L;
+    EXPECT_EQ(layered_strip_capacitance(none, 0.0L, false), 0.0L);
 }
 
 TEST(LineModels, TotalHeightByKind)
@@ -241,18 +365,35 @@ TEST(LineModels, NoMediumNoWidthNoImpedance)
     }
 }
 
-TEST(LineModels, SuspendedPermittivityIsTheRootOfTheSubstrates)
+TEST(LineModels, LayeredPermittivityIsTheLineModels)
 {
-    for (int kind : {4, 5}) {
-        tsub s = substrate(kind, 9.0L, 0.254e-3L, 17.5e-6L, 3e-3L, 0.5e-3L);
-        for (long double x : {1e-5L, 1e-3L, 1e-1L})
-            EXPECT_EQ(s.effective_permittivity_at(x), 3.0L);
+    // The permittivity is the one the impedance comes with. Without a gap a wider strip has
+    // more of its field in the dielectric; over an air gap a wide strip tends to the plate
+    // value (h + s)/(h/er + s) of the two layers in series.
+    const long double h = 0.254e-3L, gap = 0.5e-3L;
+    for (int kind : {3, 4, 5}) {
+        const tsub s = substrate(kind, 9.0L, h, 17.5e-6L, 3e-3L, gap);
+        long double last = 1.0L;
+        for (long double x : {1e-5L, 1e-4L, 1e-3L, 1e-2L}) {
+            long double sq = 0.0L;
+            s.line_impedance_at(x, sq);
+            const long double e = s.effective_permittivity_at(x);
+            EXPECT_LT(rel(e, sq * sq), 1e-15L) << kind << " " << x;
+            EXPECT_GT(e, 1.0L);
+            EXPECT_LT(e, 9.0L);
+            if (kind == 3) {
+                EXPECT_GT(e, last) << x;
+            }
+            last = e;
+        }
     }
+    const tsub s = substrate(4, 9.0L, h, 0.0L, 0.0L, gap);
+    EXPECT_LT(rel(s.effective_permittivity_at(0.2L), (h + gap) / (h / 9.0L + gap)), 0.01L);
 }
 
 TEST(LineModels, SuspendedWithoutGapIsNearHammerstadJensen)
 {
-    // The layered solver on a plain microstrip: measured agreement with the closed form.
+    // The layered solution of a plain microstrip: within Hammerstad-Jensen's own accuracy.
     const long double h = 0.635e-3L;
     const tsub m = substrate(2, 9.8L, h, 0.0L);
     const tsub s = substrate(4, 9.8L, h, 1e-9L, 0.00127L, 0.0L);
@@ -260,7 +401,7 @@ TEST(LineModels, SuspendedWithoutGapIsNearHammerstadJensen)
         long double sm = 0.0L, ss = 0.0L;
         const long double zm = m.line_impedance_at(u * h, sm);
         const long double zs = s.line_impedance_at(u * h, ss);
-        EXPECT_LT(rel(zs, zm), 0.02L) << u << " " << zs << " " << zm;
+        EXPECT_LT(rel(zs, zm), 5e-4L) << u << " " << zs << " " << zm;
         EXPECT_GT(zs, 0.0L);
     }
 }

@@ -45,6 +45,12 @@ TEST_F(WidthTable, ClosedFormKindsRoundTripToTheirImpedance)
     };
     for (const tsub& s : cases)
         for (long double z = 10.0L; z <= 150.0L; z += 10.0L) {
+            if ((s.tsubtype == 2 || s.tsubtype == 3) && z > 130.0L) {
+                // Narrower than half its copper: 140 ohm on alumina with 17.5 um is 7.8 um wide.
+                lookup l(z);
+                EXPECT_EQ(l.run(s).width, -1.0L) << z;
+                continue;
+            }
             lookup l(z);
             l.run(s);
             ASSERT_GT(l.width, 0.0L) << s.tsubtype << " " << z;
@@ -56,11 +62,11 @@ TEST_F(WidthTable, ClosedFormKindsRoundTripToTheirImpedance)
         }
 }
 
-TEST_F(WidthTable, SuspendedKindsStandOnTheSpline)
+TEST_F(WidthTable, LayeredKindsAreRefinedOnTheirModel)
 {
-    // No Newton refinement on the slow model: the spline error, measured over 30-130 ohm as
-    // 0.17 % (kind 4) and 0.05 % (kind 5).
+    // 60 table points, then Newton on the layered solution as for the closed forms.
     const tsub cases[] = {
+        substrate(3, 9.8L, 0.635e-3L, 17.5e-6L, 1e-3L),
         substrate(4, 3.0L, 0.254e-3L, 17.5e-6L, 3e-3L, 0.5e-3L),
         substrate(5, 3.0L, 0.254e-3L, 17.5e-6L, 2e-3L, 0.5e-3L),
     };
@@ -69,8 +75,12 @@ TEST_F(WidthTable, SuspendedKindsStandOnTheSpline)
             lookup l(z);
             l.run(s);
             ASSERT_GT(l.width, 0.0L) << s.tsubtype << " " << z;
-            EXPECT_LT(std::fabs(l.Z / z - 1.0L), 0.0025L) << s.tsubtype << " " << z;
+            long double sq = 0.0L;
+            EXPECT_LT(std::fabs(s.line_impedance_at(l.width, sq) / z - 1.0L), 1e-12L) << s.tsubtype << " " << z;
+            EXPECT_LT(std::fabs(l.Z / z - 1.0L), 1e-12L) << s.tsubtype << " " << z;
+            EXPECT_EQ(l.sqere, sq);
         }
+    EXPECT_EQ(line_width_table_state().n, 60);
 }
 
 TEST_F(WidthTable, NewtonConvergesOnATenMicronLine)

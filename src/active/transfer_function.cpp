@@ -1,0 +1,282 @@
+// The transfer function H(s) of an active circuit from its element values, for the circuits the
+// response formulas cover (cascade and parallel forms of biquad, first-order, all-pass and gain
+// stages with ideal op-amps).
+//
+// A stage's formula sees the frequency only through its element table (each position's
+// admittance G + sC), so it can be evaluated at any complex s. Each stage's function is rational
+// of low order: it is recovered exactly from values on a circle about the design frequency, of
+// the lowest order (0 to 4) whose rational interpolant reproduces further points to 1e-11, and
+// the stages are then combined as the formulas combine them, in rational arithmetic.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "active/records.h"
+#include "active/response.h"
+#include "numeric/constants.h"
+#include "numeric/guarded.h"
+#include "numeric/linear.h"
+#include "numeric/poly2.h"
+
+namespace {
+
+constexpr int max_stage_order = 4;
+
+// The element table of stage k at the complex frequency s, by fill_stage_elements' rules.
+void fill_stage_elements_at(const Actcir& a, int k, complexl s, stage_elements& t)
+{
+    const astage& st = a.stages[k];
+    t.gshort = st.rcon1 != 0.0L ? 1e10L / st.rcon1 : 1e10L;
+    std::memset(static_cast<void*>(t.Y), 0, sizeof t.Y);
+    for (int i = 0; i < astage::elements; ++i) {
+        if (!st.Rpres[i] && !st.Cpres[i]) continue;
+        complexl y;
+        if (st.Cpres[i]) y = s * st.C[i];
+        if (st.Rpres[i]) y = st.R[i] == 0.0L ? complexl(t.gshort) : y + complexl(1.0L / st.R[i]);
+        t.Y[i] = y;
+    }
+}
+
+// N(x)/D(x) of orders m, n at x from coefficients (constant first).
+complexl rational_at(const complexl* b, int m, const complexl* a, int n, complexl x)
+{
+    complexl num, den;
+    for (int i = m; i >= 0; --i) num = num * x + b[i];
+    for (int i = n; i >= 0; --i) den = den * x + a[i];
+    return num / den;
+}
+
+// The function f of order at most `max_order` in s / r: the lowest order d whose interpolant
+// through 2d + 1 points of the circle |s| = r (denominator's constant term 1) reproduces f at
+// four further points; false when no order up to the limit does. Coefficients are in s.
+template <class F>
+bool recover_rational(F f, long double r, poly2l& out)
+{
+    constexpr int probes = 4;
+    for (int d = 0; d <= max_stage_order; ++d) {
+        const int unknowns = 2 * d + 1;  // b0..bd, a1..ad
+        matrixscl M;
+        M.clear(unknowns);
+        complexl rhs[2 * max_stage_order + 1];
+        complexl x[2 * max_stage_order + 1];
+        for (int i = 0; i < unknowns; ++i) {
+            // Points spread over the circle, off the axes (no point on the jw axis, where a
+            // lossless stage may have a pole).
+            const long double theta = pi * (0.3L + 1.4L * i / static_cast<long double>(unknowns));
+            x[i] = complexl(std::cos(theta), std::sin(theta));
+            rhs[i] = f(x[i] * r);
+            // b0 + b1 x + ... + bd x^d - f (a1 x + ... + ad x^d) = f
+            complexl p(c_1);
+            for (int j = 0; j <= d; ++j) {
+                M(i + 1, j + 1) = p;
+                if (j >= 1) M(i + 1, d + 1 + j) = complexl(c_0) - rhs[i] * p;
+                p = p * x[i];
+            }
+        }
+        if (!M.invert()) continue;
+        complexl b[max_stage_order + 1], a[max_stage_order + 1];
+        for (int j = 0; j <= d; ++j) {
+            complexl v;
+            for (int i = 0; i < unknowns; ++i) v += M(j + 1, i + 1) * rhs[i];
+            b[j] = v;
+        }
+        a[0] = complexl(c_1);
+        for (int j = 1; j <= d; ++j) {
+            complexl v;
+            for (int i = 0; i < unknowns; ++i) v += M(d + 1 + j, i + 1) * rhs[i];
+            a[j] = v;
+        }
+        bool reproduces = true;
+        for (int q = 0; q < probes && reproduces; ++q) {
+            const long double theta = pi * (0.41L + 0.33L * q);
+            const complexl xq(std::cos(theta), std::sin(theta));
+            const complexl want = f(xq * r);
+            const complexl got = rational_at(b, d, a, d, xq);
+            reproduces = abs(got - want) <= 1e-11L * std::max(abs(want), c_1 * 1e-300L);
+        }
+        if (!reproduces) continue;
+        // Real coefficients in s: x = s / r. On the unit circle in x every coefficient weighs
+        // alike: one below 1e-13 of the largest of its polynomial is the rounding of a zero one.
+        auto clean = [](complexl* c, int n) {
+            long double big = c_0;
+            for (int j = 0; j <= n; ++j) big = std::max(big, abs(c[j]));
+            for (int j = 0; j <= n; ++j)
+                if (abs(c[j]) <= 1e-13L * big) c[j] = complexl(c_0);
+        };
+        clean(b, d);
+        clean(a, d);
+        polyl num, den;
+        num.or = den.or = d;
+        long double scale = c_1;
+        for (int j = 0; j <= d; ++j) {
+            num.co[j] = b[j].re / scale;
+            den.co[j] = a[j].re / scale;
+            scale *= r;
+        }
+        // Leading coefficients that the cleaning zeroed go (the order drops); no scaling.
+        while (num.or > 0 && num.co[num.or] == c_0) --num.or;
+        while (den.or > 0 && den.co[den.or] == c_0) --den.or;
+        out = poly2l(num, den);
+        out.val = 1;
+        return true;
+    }
+    return false;
+}
+
+// Products and sums of the stages' functions in plain polynomial arithmetic (the rational type's
+// operators take shortcuts for operands that match up to a factor).
+struct rational {
+    polyl num, den;
+};
+
+rational constant_rational(long double c)
+{
+    rational r;
+    r.num.or = r.den.or = 0;
+    r.num.co[0] = c;
+    r.den.co[0] = c_1;
+    return r;
+}
+
+rational times(const rational& a, const rational& b)
+{
+    rational r = a;
+    r.num *= b.num;
+    r.den *= b.den;
+    return r;
+}
+
+rational plus(const rational& a, const rational& b)
+{
+    polyl x = a.num, y = b.num;
+    x *= b.den;
+    y *= a.den;
+    x += y;
+    rational r;
+    r.num = x;
+    r.den = a.den;
+    r.den *= b.den;
+    return r;
+}
+
+rational of(const poly2l& f) { return {f.num, f.den}; }
+
+poly2l to_function(const rational& r)
+{
+    poly2l f;
+    f.num = r.num;
+    f.den = r.den;
+    f.normalize();
+    // The sum of the parallel form carries every other section's denominator in each term:
+    // the common factors that the sum leaves over are divided out.
+    if (f.num.or <= 40 && f.den.or <= 40) f.cancel_common_roots(1e-9);
+    f.val = 1;
+    return f;
+}
+
+}  // namespace
+
+poly2l Actcir::transfer_function() const
+{
+    poly2l H(c_1);
+    H.val = 0;
+    const int n = nbiq;
+    if (n < 1 || n > max_stage - 1 || lswitch || LAmp || Atype == 7 || (lcrosstub && lM) || lfdnr) return H;
+    const long double r = param.cutfr > 0 ? static_cast<long double>(param.cutfr) : c_1;
+    auto stage_function = [&](int k, poly2l& out) {
+        return recover_rational(
+            [&](complexl s) {
+                stage_elements t;
+                fill_stage_elements_at(*this, k, s, t);
+                return stage_response(*this, k, t, nVout);
+            },
+            r, out);
+    };
+    if (casc) {
+        if (nVout > max_stage || nVout < 1) return H;
+        rational P = constant_rational(c_1);
+        for (int k = nVout; k >= 1; --k) {
+            poly2l f;
+            if (!stage_function(k, f)) return H;
+            P = times(P, of(f));
+        }
+        return to_function(P);
+    }
+    if (nVout <= n) {
+        if (nVout < 1) return H;
+        poly2l f;
+        if (!stage_function(nVout, f)) return H;
+        return to_function(of(f));
+    }
+    // The parallel form: the weighted sum at the summing node, as parallel_response forms it.
+    // Sections of one pole pair (a band pass split into two stages) share their denominator:
+    // terms are gathered by denominator, so that the sum keeps each pole once.
+    auto admittance = [](const astage& s, int i) {
+        rational r = constant_rational(s.R[i] != 0.0L ? c_1 / s.R[i] : c_0);
+        if (s.Cpres[i]) {
+            r.num.or = 1;
+            r.num.co[1] = s.C[i];
+        }
+        return r;
+    };
+    auto same_denominator = [](const polyl& a, const polyl& b) {
+        if (a.or != b.or) return false;
+        for (int i = 0; i <= a.or; ++i)
+            if (absl(a.co[i] - b.co[i]) > 1e-12L * std::max(absl(a.co[i]), absl(b.co[i]))) return false;
+        return true;
+    };
+    const astage& s0 = stages[0];
+    rational direct = constant_rational(c_0);  // the input branch's weight: a polynomial
+    if (s0.Rpres[0]) direct = admittance(s0, 0);
+    else if (s0.Cpres[0]) direct = constant_rational(s0.C[0]);
+    rational total = direct;
+    std::vector<rational> groups;
+    for (int k = 1; k <= n; ++k) {
+        const astage& s = stages[k];
+        rational w;
+        if (s.Rpres[0]) w = s.R[0] == 0.0L ? constant_rational(s.rcon1 != 0.0L ? 1e10L / s.rcon1 : 1e10L) : admittance(s, 0);
+        else if (s.Cpres[0]) w = constant_rational(s.C[0]);
+        else continue;
+        poly2l f;
+        if (!stage_function(k, f)) return H;
+        f.normalize();
+        rational term = times(of(f), w);
+        bool joined = false;
+        for (rational& g : groups)
+            if (same_denominator(g.den, term.den)) {
+                g.num += term.num;
+                joined = true;
+                break;
+            }
+        if (!joined) groups.push_back(term);
+        total = plus(total, w);
+    }
+    rational p = direct;
+    for (const rational& g : groups) p = plus(p, g);
+    // p / total: the node voltage.
+    rational node = p;
+    node.num *= total.den;
+    node.den *= total.num;
+    if (!addsum) return to_function(node);
+    // The summing stage: its formula on the sum, a function of the sum alone.
+    const astage& out = stages[n + 1];
+    const bool non_inverting = out.type == stage_first_order;
+    long double factor = c_1;
+    if (!non_inverting) {
+        const long double g = out.R[2] != 0.0L ? c_1 / out.R[2] : c_0;
+        if (g == c_0) return H;
+        factor = -c_1 / g;
+        // The inverting sum takes p itself, not the node voltage.
+        return to_function(times(p, constant_rational(factor)));
+    }
+    long double g = out.Rpres[2] && out.R[2] != 0.0L ? c_1 / out.R[2] : c_0;
+    for (int k = 0; k <= n; ++k)
+        if (stages[k].Rpres[0] && stages[k].R[0] != 0.0L) g += c_1 / stages[k].R[0];
+    if (g != c_0) factor /= g;
+    if (out.Rpres[4] && out.R[4] != 0.0L) {
+        const long double g3 = out.R[3] != 0.0L ? c_1 / out.R[3] : c_0;
+        factor *= (g3 + c_1 / out.R[4]) / (c_1 / out.R[4]);
+    }
+    return to_function(times(p, constant_rational(factor)));
+}

@@ -1,0 +1,267 @@
+// The response curves of a synthesised circuit from its own analysis.
+
+#include "graph/circuit_response.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "circuit/analysis_status.h"
+#include "approx/transfer_drivers.h"
+#include "circuit/circuit.h"
+#include "design/graph_records.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "graph/freq_response.h"
+#include "graph/record_fill.h"
+#include "graph/time_response.h"
+#include "numeric/constants.h"
+#include "numeric/guarded.h"
+#include "numeric/poly2.h"
+#include "numeric/polyml.h"
+
+namespace {
+
+constexpr long double to_degrees = 180.0L / pi;
+// Relative step of the central difference of the group delay: its truncation error is of
+// order 1e-12 of the delay and the rounding of the 80-bit analysis stays below that.
+constexpr long double delay_step = 1e-6L;
+
+long double phase_of(complexl h)
+{
+    const long double p = arg(h);
+    return p <= -pi ? p + c_2 * pi : p;
+}
+
+bool finite(complexl z) { return std::isfinite(z.re) && std::isfinite(z.im); }
+
+// Power-wave reflection of z on the termination t.
+complexl reflection_on(complexl z, complexl t)
+{
+    const complexl d = z + t;
+    if (d.re == c_0 && d.im == c_0) return complexl(c_1, c_0);
+    return (z - conj(t)) / d;
+}
+
+// The quantity "Freq" shows at one point.
+complexl shown_transfer(const port_point& p, const port_options& o)
+{
+    return (o.both_terminated ? port_s21(p) : p.h) * o.level;
+}
+
+void set_frequency_titles(data& r, const char* caption, bool hertz)
+{
+    set_text_field(r.xtitle, hertz ? "Frequency (Hz)" : "Frequency (R/S)");
+    set_text_field(r.caption, caption);
+}
+
+// Curves 0..6 of a single-trace record from one complex value per point (and a delay).
+void store_single(data& r, int j, complexl h, long double delay)
+{
+    const long double mag = abs(h);
+    const long double ph = phase_of(h);
+    r.y[0][j] = static_cast<double>(db20(mag));
+    r.y[1][j] = static_cast<double>(ph * to_degrees);
+    r.y[2][j] = static_cast<double>(delay);
+    r.y[3][j] = static_cast<double>(mag);
+    r.y[4][j] = static_cast<double>(ph);
+    r.y[5][j] = static_cast<double>(h.re);
+    r.y[6][j] = static_cast<double>(h.im);
+}
+
+void store_impedance(data& r, int j, complexl z, long double reference)
+{
+    const long double mag = abs(z);
+    const long double ph = phase_of(z);
+    const complexl g = reflection_on(z, complexl(reference, c_0));
+    r.y[0][j] = static_cast<double>(db20(mag));
+    r.y[1][j] = static_cast<double>(ph * to_degrees);
+    r.y[2][j] = static_cast<double>(z.re);
+    r.y[3][j] = static_cast<double>(mag);
+    r.y[4][j] = static_cast<double>(ph);
+    r.y[5][j] = static_cast<double>(g.re);
+    r.y[6][j] = static_cast<double>(g.im);
+}
+
+void store_three(data& r, int j, complexl a, complexl b, complexl c)
+{
+    const complexl v[3] = {a, b, c};
+    for (int t = 0; t < 3; ++t) {
+        r.y[t][j] = static_cast<double>(db20(abs(v[t])));
+        r.y[3 + t][j] = static_cast<double>(abs(v[t]));
+        r.y[6 + 2 * t][j] = static_cast<double>(v[t].re);
+        r.y[7 + 2 * t][j] = static_cast<double>(v[t].im);
+    }
+}
+
+// The values of the point that the graph of `kind` reads are results.
+bool point_usable(const port_point& p, circuit_graph kind)
+{
+    const bool h = p.valid && finite(p.h);
+    const bool in = p.zin_valid && finite(p.zin);
+    const bool out = p.zout_valid && finite(p.zout);
+    switch (kind) {
+    case circuit_graph::frequency: return h;
+    case circuit_graph::reflection_in:
+    case circuit_graph::impedance_in: return in;
+    case circuit_graph::reflection_out:
+    case circuit_graph::impedance_out: return out;
+    case circuit_graph::s_parameters: return h && in && out;
+    }
+    return false;
+}
+
+}  // namespace
+
+response_grid main_window_grid()
+{
+    response_grid g;
+    g.minf = minf;
+    g.maxf = maxf;
+    g.points = freq_points;
+    g.logarithmic = logdef != 0;
+    g.hertz = lhz != 0;
+    return g;
+}
+
+int grid_intervals(const response_grid& g) { return std::clamp(g.points, min_freq_points, max_freq_points); }
+
+long double grid_frequency(const response_grid& g, int j)
+{
+    const int n = grid_intervals(g);
+    if (g.logarithmic) {
+        const long double a = std::log(g.minf);
+        const long double b = std::log(g.maxf);
+        return std::exp(a + j * (b - a) / n);
+    }
+    return g.minf + j * (g.maxf - g.minf) / n;
+}
+
+complexl port_s21(const port_point& p)
+{
+    const long double rs = p.zs.re, rl = p.zl.re;
+    if (!(rs > c_0) || !(rl > c_0)) return cl_zero;
+    const long double k = c_2 * std::sqrt(rs * rl);
+    const complexl through = p.current_source ? p.zs : p.zl;
+    if (through.re == c_0 && through.im == c_0) return cl_zero;
+    return p.h * k / through;
+}
+
+complexl port_s11(const port_point& p) { return reflection_on(p.zin, p.zs); }
+
+complexl port_s22(const port_point& p) { return reflection_on(p.zout, p.zl); }
+
+std::string circuit_graph_caption(circuit_graph kind)
+{
+    switch (kind) {
+    case circuit_graph::frequency: return "Circuit Frequency Response";
+    case circuit_graph::reflection_in: return "Circuit Input Reflection";
+    case circuit_graph::reflection_out: return "Circuit Output Reflection";
+    case circuit_graph::impedance_in: return "Circuit Input Impedance";
+    case circuit_graph::impedance_out: return "Circuit Output Impedance";
+    case circuit_graph::s_parameters: return "Circuit S Parameters";
+    }
+    return {};
+}
+
+bool fill_circuit_graph(data& r, circuit_graph kind, const port_analysis& at, const port_options& o,
+                        const response_grid& g)
+{
+    r.val = 0;
+    if (!at || !(g.minf > 0) || !(g.maxf > g.minf) || !std::isfinite(g.maxf)) return false;
+    const int n = grid_intervals(g);
+    r.npts = n;
+    r.llogx = g.logarithmic ? 1 : 0;
+    const long double unit = (!g.logarithmic && g.hertz) ? c_1 / (c_2 * pi) : c_1;
+    r.xmin = static_cast<double>(g.minf * unit);
+    r.xmax = static_cast<double>(g.maxf * unit);
+    r.lxmin = static_cast<double>(std::log(g.minf));
+    r.lxmax = static_cast<double>(std::log(g.maxf));
+    const bool three = kind == circuit_graph::s_parameters;
+    const int curves = three ? 12 : 7;
+    reset_extremes(r, curves);
+    for (int j = 0; j <= n; ++j) {
+        const long double w = grid_frequency(g, j);
+        const port_point p = at(w);
+        if (!point_usable(p, kind)) return false;
+        switch (kind) {
+        case circuit_graph::frequency: {
+            const port_point lo = at(w * (c_1 - delay_step));
+            const port_point hi = at(w * (c_1 + delay_step));
+            if (!point_usable(lo, kind) || !point_usable(hi, kind)) return false;
+            const complexl a = shown_transfer(lo, o), b = shown_transfer(hi, o);
+            long double delay = c_0;
+            if (abs(a) != c_0 && abs(b) != c_0) delay = -arg(b / a) / (c_2 * delay_step * w);
+            store_single(r, j, shown_transfer(p, o), delay);
+            break;
+        }
+        case circuit_graph::reflection_in: store_single(r, j, port_s11(p), c_0); break;
+        case circuit_graph::reflection_out: store_single(r, j, port_s22(p), c_0); break;
+        case circuit_graph::impedance_in: store_impedance(r, j, p.zin, o.zin_reference); break;
+        case circuit_graph::impedance_out: store_impedance(r, j, p.zout, o.zout_reference); break;
+        case circuit_graph::s_parameters: store_three(r, j, port_s21(p), port_s11(p), port_s22(p)); break;
+        }
+        for (int k = 0; k < curves; ++k)
+            if (!std::isfinite(r.y[k][j])) return false;
+        widen_extremes(r, curves, j);
+    }
+    r.ny = 5;
+    const std::string caption = circuit_graph_caption(kind);
+    set_frequency_titles(r, caption.c_str(), g.hertz);
+    for (int k = 0; k < data::axes; ++k) set_text_field(r.ytitle[k], "");
+    switch (kind) {
+    case circuit_graph::frequency:
+        set_text_field(r.ytitle[0], o.both_terminated ? "S21 (dB)" : "Magnitude (dB)");
+        set_text_field(r.ytitle[1], "Phase (Deg)");
+        set_text_field(r.ytitle[2], "Group Delay (Sec)");
+        set_text_field(r.ytitle[3], o.both_terminated ? "S21" : "Magnitude");
+        set_text_field(r.ytitle[4], "Phase (Rad)");
+        set_text_field(r.ytitle[5], "Real");
+        set_text_field(r.ytitle[6], "Imaginary");
+        break;
+    case circuit_graph::reflection_in:
+    case circuit_graph::reflection_out: {
+        const bool in = kind == circuit_graph::reflection_in;
+        set_text_field(r.ytitle[0], in ? "S11 (dB)" : "S22 (dB)");
+        set_text_field(r.ytitle[1], in ? "S11 Phase (Deg)" : "S22 Phase (Deg)");
+        set_text_field(r.ytitle[3], in ? "S11" : "S22");
+        set_text_field(r.ytitle[4], in ? "S11 Phase (Rad)" : "S22 Phase (Rad)");
+        set_text_field(r.ytitle[5], "Real");
+        set_text_field(r.ytitle[6], "Imaginary");
+        break;
+    }
+    case circuit_graph::impedance_in:
+    case circuit_graph::impedance_out: {
+        const bool in = kind == circuit_graph::impedance_in;
+        set_text_field(r.ytitle[0], in ? "Zin (dB Ohm)" : "Zout (dB Ohm)");
+        set_text_field(r.ytitle[1], in ? "Zin Angle (Deg)" : "Zout Angle (Deg)");
+        set_text_field(r.ytitle[2], in ? "Re Zin (Ohm)" : "Re Zout (Ohm)");
+        set_text_field(r.ytitle[3], in ? "Zin (Ohm)" : "Zout (Ohm)");
+        set_text_field(r.ytitle[4], in ? "Zin Angle (Rad)" : "Zout Angle (Rad)");
+        set_text_field(r.ytitle[5], "Real");
+        set_text_field(r.ytitle[6], "Imaginary");
+        break;
+    }
+    case circuit_graph::s_parameters:
+        set_text_field(r.ytitle[0], "S21 (dB)");
+        set_text_field(r.ytitle[1], "S11 (dB)");
+        set_text_field(r.ytitle[2], "S22 (dB)");
+        set_text_field(r.ytitle[3], "S21");
+        set_text_field(r.ytitle[4], "S11");
+        set_text_field(r.ytitle[5], "S22");
+        break;
+    }
+    r.ltrace3 = three ? 1 : 0;
+    r.lnodelay3 = 0;
+    r.type = kind == circuit_graph::frequency ? data::frequency
+             : (kind == circuit_graph::impedance_in || kind == circuit_graph::impedance_out) ? data::input_impedance
+                                                                                              : data::reflection;
+    r.lfreq = 1;
+    r.ltime = 0;
+    r.lsampled = 0;
+    r.lasbase = 0;
+    r.val = 1;
+    return true;
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The curves of a circuit window's response windows ("Freq", "Ref in", "Ref out", "Z in",
+// "Z out", "S parm"): the synthesised circuit's own analysis between its terminations, part
+// losses included, over the main window's graph limits.
+//
+// A circuit offers its analysis as a `port_analysis`: at each angular frequency its transfer
+// (load voltage per source voltage, or load current per source current for a current-driven
+// ladder), its input impedance with the load attached, its output impedance with the source
+// termination attached, and the two terminations there. The waves are power waves on the
+// terminations (Kurokawa): S11 = (Zin - Zs*)/(Zin + Zs), S22 = (Zout - Zl*)/(Zout + Zl), and
+// S21 = 2 sqrt(Re Zs Re Zl) Vl/(Zl Es) (= 2 sqrt(Re Zs Re Zl) Il/(Zs Is) for a current source),
+// which for resistive terminations is 2 sqrt(Rs/Rl) Vl/Es.
+//
+// Records (`data`, curve roles as the frequency window reads them):
+// - "Freq" (`type` frequency): the transfer as S21 when both terminations are resistances that
+//   are not zero (the design's `prg` and `prl`), else as the circuit's own voltage or current
+//   transfer, times `level` (the source-load divider under "VSG Analysis"); curves 0 dB, 1 phase
+//   in degrees, 2 group delay (s, -d(phase)/dw by a central difference of relative step 1e-6),
+//   3 magnitude, 4 phase in radians, 5 and 6 real and imaginary part.
+// - "Ref in" / "Ref out" (`type` reflection): S11 / S22 in the same curves (the group delay
+//   curve 0), the Smith chart reading curves 5 and 6.
+// - "Z in" / "Z out" (`type` input impedance): 0 20 log10 |Z| (dB re 1 ohm), 1 the angle in
+//   degrees, 2 Re Z, 3 |Z| in ohms, 4 the angle in radians, 5 and 6 the reflection of Z on the
+//   port's reference resistance (the Smith chart then reads Z / R0).
+// - "S parm" (`type` reflection, three traces): S21, S11, S22 in curves 0..2 (dB), 3..5
+//   (magnitude), 6..11 (real and imaginary parts), `ltrace3` set and `lnodelay3` clear.
+// A point the analysis cannot give (a singular block, a refused ladder, a value that is not a
+// finite number) leaves the record invalid: no curve is shown rather than a wrong one.
+#include <functional>
+#include <string>
+
+#include "numeric/complexl.h"
+
+struct data;
+struct param;
+struct poly2l;
+struct circuit;
+struct transline;
+struct Actcir;
+
+enum class circuit_graph : int {
+    frequency,       // "Freq"
+    reflection_in,   // "Ref in"
+    reflection_out,  // "Ref out"
+    impedance_in,    // "Z in"
+    impedance_out,   // "Z out"
+    s_parameters,    // "S parm"
+};
+
+// The x axis of a record: N = `points` clamped to 2..5000 intervals from `minf` to `maxf`
+// (rad/s), logarithmic or linear; a linear record in hertz holds hertz in `xmin`, `xmax`.
+struct response_grid {
+    long double minf = 0;
+    long double maxf = 0;
+    int points = 0;
+    bool logarithmic = true;
+    bool hertz = true;
+};
+// The main window's graph limits (`minf`, `maxf`, `freq_points`, `logdef`, `lhz`).
+response_grid main_window_grid();
+// Frequency of point j (0..N) in rad/s.
+long double grid_frequency(const response_grid& g, int j);
+int grid_intervals(const response_grid& g);
+
+struct port_point {
+    complexl h;          // transfer: Vl / Es, or Il / Is with a current source
+    complexl zin, zout;  // input impedance (load attached), output impedance (source attached)
+    complexl zs, zl;     // source and load terminations
+    bool current_source = false;
+    bool valid = true;       // the transfer is a result
+    bool zin_valid = true;   // the input impedance is one
+    bool zout_valid = true;  // the output impedance is one
+};
+using port_analysis = std::function<port_point(long double w)>;
+
+complexl port_s21(const port_point& p);
+complexl port_s11(const port_point& p);
+complexl port_s22(const port_point& p);
+
+struct port_options {
+    bool both_terminated = true;  // "Freq" shows S21
+    long double level = 1;        // factor on the transfer "Freq" shows
+    long double zin_reference = 1;   // Smith reference of "Z in", ohms
+    long double zout_reference = 1;  // of "Z out"
+};
+
+// Fills `record` with the graph of `kind` over `grid`; true when every point was a result.
+// Titles, caption, kind, curve count and `val` are set; the `param` block is left to the caller.
+bool fill_circuit_graph(data& record, circuit_graph kind, const port_analysis& at, const port_options& options,
+                        const response_grid& grid);
+// The caption of a kind's window ("Circuit Frequency Response", ...).
+std::string circuit_graph_caption(circuit_graph kind);
+
+// ---- lumped ladders ----
+// The lumped ladder as a port analysis (the circuit is only read; it must outlive the analysis).
+port_analysis lumped_port_analysis(const circuit& c);
+// The options of a lumped ladder: S21 when its design has both terminations, the level under
+// "VSG Analysis", the Smith references (the port's resistance, else the other one, else 1 ohm).
+port_options lumped_port_options(const circuit& c, bool vsg);
+// The lumped ladder's own transfer function H(s), s in rad/s, scaled as "Freq" shows it (S21
+// from its resistive terminations, or the plain transfer, times the options' level), built by
+// the symbolic ladder analysis on a copy of `c`: its losses are the loss resistances fixed at
+// each element's loss frequency (`sizr` and its kin), where the curves above take the quality
+// factors at every frequency. `val` clear when the analysis gives up.
+poly2l lumped_transfer_function(const circuit& c, const port_options& options);
+// The "Time" record of a lumped ladder: its own transfer function (above) through the continuous
+// time computation the ideal window uses, sampled on the cut-off. False, `val` clear, when the
+// range, the analysis or the sectioned forms refuse.
+bool fill_lumped_time_response(data& record, const circuit& c, const port_options& options);
+// The time fill for any circuit function H(s) (s in rad/s), sampled on w0; the record's `param`
+// becomes `shown`.
+bool fill_transfer_time_response(data& record, const poly2l& h, long double w0, const param& shown);
+
+// ---- distributed filters ----
+// A distributed filter as a port analysis, on its own copies of the record (the analysis
+// writes its switch copies into the record it runs on). Zout is found from the input
+// impedances under the filter's load and two resistive loads of other values: the two-port's
+// bilinear map of load to input impedance, turned round onto the source termination.
+port_analysis transline_port_analysis(const transline& t);
+port_options transline_port_options(const transline& t, bool vsg);
+
+// ---- active circuits ----
+// An active circuit as a port analysis on its own copy: its voltage transfer and its input
+// impedance (the nodal matrix's); it has no output port of its own to analyse (an amplifier's
+// output) and no terminations. The Smith reference of "Z in" is 50 ohm.
+port_analysis active_port_analysis(const Actcir& a);
+port_options active_port_options(const Actcir& a);

@@ -1,0 +1,102 @@
+// The transfer function of a synthesised active circuit from its element values: for every
+// topology the formulas cover and designs of each class (scipy's tables, tools/
+// gen_active_designs.py), H(s) reproduces the circuit's own response on the jw axis and is the
+// design's G(s) times one real constant, with the design's order; the circuits the formulas do
+// not cover are refused.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "active_design_fixture.h"
+#include "numeric/poly2.h"
+
+namespace transfer_function_test_file {
+
+namespace {
+
+using namespace active_test;
+
+struct topology {
+    int code;
+    const char* name;
+};
+
+const topology topologies[] = {{0, "Thomas1"}, {1, "Thomas2"}, {2, "SallenKey"}, {3, "MFB"},
+                               {4, "ParallelBiquad"}, {5, "GIC"}, {6, "AkerbergMossberg"}};
+
+bool in_table(const std::string& name)
+{
+    for (const char* n : {"butter3_lp", "butter4_hp", "butter4_bp", "butter3_bs", "cheby13_lp", "cheby14_hp",
+                          "cheby13_bp", "cheby13_bs"})
+        if (name == n) return true;
+    return false;
+}
+
+TEST(ActiveTransferFunction, ReproducesTheCircuitAndTheDesign)
+{
+    const long double w0 = 2.0L * M_PI * 1000.0L;
+    std::string failures;
+    int checked = 0;
+    for (const topology& t : topologies) {
+        for (const active_design& d : active_designs) {
+            if (!in_table(d.name)) continue;
+            design_fixture fx(d);
+            auto a = std::make_unique<Actcir>();
+            if (synthesize_active_filter(*a, 10000.0L, 1.0L, t.code) != 1) continue;
+            const std::string id = std::string(t.name) + " " + d.name;
+            const poly2l H = a->transfer_function();
+            if (!H.val) {
+                failures += id + "{refused} ";
+                continue;
+            }
+            ++checked;
+            const zpk_function g{&d};
+            long double c = 0.0L;
+            for (int j = 0; j <= 60; ++j) {
+                const long double x = w0 * std::pow(10.0L, -1.0L + 2.0L * j / 60.0L);
+                const complexl s(0.0L, x);
+                const complexl h = H.evaluate(s);
+                const complexl r = a->response_at(x);
+                // At a notch the parallel form's branches cancel: there the rounding is that of
+                // the branches (of the order of the pass band), not of their sum.
+                if (abs(h - r) > 1e-9L * std::max(abs(r), 1e-3L)) {
+                    failures += id + "{response at " + std::to_string(static_cast<double>(x)) + "} ";
+                    break;
+                }
+                const complexl want = g.evaluate(s);
+                if (abs(want) < 1e-6L) continue;
+                const complexl ratio = h / want;
+                if (c == 0.0L) c = ratio.re;
+                if (abs(ratio - complexl(c, 0.0L)) > 1e-8L * absl(c)) {
+                    failures += id + "{design} ";
+                    break;
+                }
+            }
+            // The denominator has the design's order (no spurious common factors left).
+            if (H.den.or != d.nd) failures += id + "{order " + std::to_string(H.den.or) + "} ";
+        }
+    }
+    EXPECT_TRUE(failures.empty()) << failures;
+    EXPECT_GE(checked, 40);
+}
+
+TEST(ActiveTransferFunction, CircuitsTheFormulasDoNotCoverAreRefused)
+{
+    for (const active_design& d : active_designs) {
+        if (std::string(d.name) != "butter4_lp") continue;
+        design_fixture fx(d);
+        auto a = std::make_unique<Actcir>();
+        ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 0), 1);
+        a->LAmp = 1;  // op-amp models: the nodal path
+        EXPECT_EQ(a->transfer_function().val, 0);
+        a->LAmp = 0;
+        a->lswitch = 1;
+        EXPECT_EQ(a->transfer_function().val, 0);
+    }
+}
+
+}  // namespace
+
+}  // namespace transfer_function_test_file

@@ -1,0 +1,297 @@
+// The curves of a lumped circuit window's response windows against ngspice on the program's own
+// netlist of the same circuit, run as written: low, high, band-pass and band-stop ladders, their
+// current-driven duals and an elliptic ladder with traps, with ideal parts and with part Q (50 on
+// the inductors, 200 on the capacitors). "Freq" (S21 in dB and degrees over the graph range, the
+// netlist's own ".AC" sweep), "Z in" and "Z out" (from the same netlist with probe lines: the
+// input node's voltages, and a probe current at the load with the source off) and "Time" (the
+// netlist's ".TRAN" step against the step curve).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "circuit/circuit.h"
+#include "export/lumped_netlist.h"
+#include "graph/circuit_response.h"
+#include "graph_test_support.h"
+#include "support/ladder_fixtures.h"
+#include "support/ngspice_run.h"
+
+namespace circuit_response_ngspice_test_file {
+
+namespace {
+
+using namespace calvera::testing;
+using calvera::testing::pi;
+using cd = std::complex<double>;
+
+constexpr long double R0 = 50.0L;
+
+struct lumped_case {
+    const char* name;
+    std::function<std::unique_ptr<circuit>()> build;
+    double f0;  // Hz: the graph runs from f0 / 10 to 10 f0
+};
+
+void PrintTo(const lumped_case& c, std::ostream* os) { *os << c.name; }
+
+// High pass of a prototype: series capacitors 1/(g R wc), shunt inductors R/(g wc).
+std::vector<part> high_pass(const std::vector<long double>& g, long double R, long double wc, bool series_first)
+{
+    std::vector<part> parts;
+    for (std::size_t k = 0; k < g.size(); ++k) {
+        const bool series = (k % 2 == 0) == series_first;
+        if (series) parts.push_back({C, S, 1.0L / (g[k] * R * wc)});
+        else parts.push_back({L, P, R / (g[k] * wc)});
+    }
+    return parts;
+}
+
+// Band stop of a prototype (centre w0, width bw): a series element becomes a parallel tank in
+// series, a shunt element a series resonator to ground.
+std::vector<part> band_stop(const std::vector<long double>& g, long double R, long double w0, long double bw)
+{
+    std::vector<part> parts;
+    for (std::size_t k = 0; k < g.size(); ++k) {
+        if (k % 2 == 0) {
+            const long double Lt = g[k] * R * bw / (w0 * w0);
+            parts.push_back({T, S, Lt, 1.0L / (w0 * w0 * Lt)});
+        } else {
+            const long double Cs = g[k] * bw / (R * w0 * w0);
+            parts.push_back({T, P, 1.0L / (w0 * w0 * Cs), Cs});
+        }
+    }
+    return parts;
+}
+
+std::vector<lumped_case> cases()
+{
+    const long double w1 = 2 * pi * 1e6L;
+    const long double c1 = 0.8534L, l2 = 0.9318L, c2 = 0.1256L;
+    return {
+        {"butterworth5_low_pass", [=] { return ladder(low_pass(butterworth_g(5), R0, w1, true), 'V', R0, R0, w1); }, 1e6},
+        {"chebyshev5_low_pass_dual_current",
+         [=] { return ladder(low_pass(chebyshev_g(5, 0.5L), R0, w1, false), 'I', R0, R0, w1); }, 1e6},
+        {"chebyshev3_high_pass", [=] { return ladder(high_pass(chebyshev_g(3, 0.1L), R0, w1, true), 'V', R0, R0, w1); }, 1e6},
+        {"butterworth3_band_pass",
+         [=] { return ladder(band_pass(butterworth_g(3), R0, 10 * w1, 2 * w1), 'V', R0, R0, 10 * w1); }, 1e7},
+        {"chebyshev3_band_stop",
+         [=] { return ladder(band_stop(chebyshev_g(3, 0.5L), R0, 10 * w1, 3 * w1), 'V', R0, R0, 10 * w1); }, 1e7},
+        {"elliptic3_traps",
+         [=] {
+             return ladder({{C, P, c1 / (R0 * w1)}, {T, S, l2 * R0 / w1, c2 / (R0 * w1)}, {C, P, c1 / (R0 * w1)}}, 'V', R0,
+                           R0, w1);
+         },
+         1e6},
+    };
+}
+
+struct losses {
+    const char* name;
+    double qind, qcap;
+};
+
+const losses loss_sets[] = {{"ideal", 0, 0}, {"q50_200", 50, 200}};
+
+std::string text_of(const std::vector<std::string>& lines)
+{
+    std::string t;
+    for (const std::string& l : lines) t += l + "\n";
+    return t;
+}
+
+// The node of the netlist's ".SAVE V(n)" line: the load node.
+int saved_node(const std::vector<std::string>& lines)
+{
+    for (const std::string& l : lines)
+        if (l.rfind(".SAVE V(", 0) == 0) return std::stoi(l.substr(8));
+    return 0;
+}
+
+// The netlist with a line added before ".END".
+std::vector<std::string> with_line(std::vector<std::string> lines, const std::string& line)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == ".END") {
+            lines.insert(lines.begin() + static_cast<long>(i), line);
+            break;
+        }
+    return lines;
+}
+
+std::unique_ptr<circuit> prepared(const lumped_case& k, const losses& q)
+{
+    auto c = k.build();
+    c->param.prg = static_cast<double>(c->rg);
+    c->param.prl = static_cast<double>(c->rl);
+    c->param.sigdig = 4;  // the window's digits: the netlist writes 12 whatever they are
+    c->nores = 0;
+    param p;
+    p.qind = q.qind;
+    p.qcap = q.qcap;
+    c->regroup_elements();
+    c->assign_part_losses(p);
+    c->number_parts();
+    return c;
+}
+
+response_grid grid_of(double f0)
+{
+    response_grid g;
+    g.minf = 2 * pi * f0 / 10;
+    g.maxf = 2 * pi * f0 * 10;
+    g.points = 400;  // two decades at the netlist's 200 points a decade
+    g.logarithmic = true;
+    g.hertz = true;
+    return g;
+}
+
+double wrapped_degrees(double d) { return std::remainder(d, 360.0); }
+
+// Levels held within +-200 dB: at an exact transmission zero on the grid (the band stop's
+// centre) both sides have no finite level.
+double held(double db) { return std::clamp(db, -200.0, 200.0); }
+double held_db(std::complex<double> v) { return held(20 * std::log10(std::abs(v))); }
+
+class LumpedResponseNgspice : public ::testing::TestWithParam<lumped_case> {};
+
+TEST_P(LumpedResponseNgspice, CurvesEqualTheSimulationOfTheNetlist)
+{
+    if (find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    graph_test::graph_guard guard;
+    const lumped_case& k = GetParam();
+    for (const losses& q : loss_sets) {
+        SCOPED_TRACE(q.name);
+        auto c = prepared(k, q);
+        const response_grid g = grid_of(k.f0);
+        const port_options o = lumped_port_options(*c, false);
+        ASSERT_TRUE(o.both_terminated);
+        auto freq = std::make_unique<data>(), zin = std::make_unique<data>(), zout = std::make_unique<data>();
+        const port_analysis a = lumped_port_analysis(*c);
+        ASSERT_TRUE(fill_circuit_graph(*freq, circuit_graph::frequency, a, o, g));
+        ASSERT_TRUE(fill_circuit_graph(*zin, circuit_graph::impedance_in, a, o, g));
+        ASSERT_TRUE(fill_circuit_graph(*zout, circuit_graph::impedance_out, a, o, g));
+
+        netlist_graph_range range;
+        range.Minf = static_cast<double>(g.minf);
+        range.Maxf = static_cast<double>(g.maxf);
+        range.Mint = 0;
+        range.Maxt = 20.0 / k.f0;
+        range.time_range_chosen = true;
+        std::vector<std::string> lines;
+        write_netlist_analysis(*c, range, lines);
+        const int node = saved_node(lines);
+        ASSERT_GT(node, 0) << text_of(lines);
+        const bool current = c->src == 'I';
+        const int input = current || c->rg == 0 ? 1 : 2;
+
+        // "Freq" and "Z in": the netlist as written, with the input node saved besides.
+        std::vector<std::string> probed = with_line(lines, ".SAVE V(1) V(2)");
+        // ngspice's own transient integration at its default tolerances (RELTOL 1e-3) is a few
+        // per cent off the exact step response of these ladders: the run compared here takes
+        // tighter ones (the circuit and its analyses stay as written).
+        probed = with_line(probed, ".OPTIONS RELTOL=1e-8 ABSTOL=1e-16 VNTOL=1e-13 TRTOL=1");
+        const batch_run run = run_as_written(text_of(probed));
+        ASSERT_EQ(run.status, 0) << run.log << text_of(lines);
+        EXPECT_EQ(complaint_lines(run.log), std::vector<std::string>{});
+        const raw_plot* ac = run.plot("AC");
+        ASSERT_NE(ac, nullptr) << run.log;
+        const auto* f = ac->vector("frequency");
+        const auto* vl = ac->vector("v(" + std::to_string(node) + ")");
+        const auto* v1 = ac->vector("v(1)");
+        const auto* vin = ac->vector("v(" + std::to_string(input) + ")");
+        ASSERT_TRUE(f && vl && v1 && vin) << text_of(lines);
+        ASSERT_EQ(f->size(), static_cast<std::size_t>(g.points + 1));
+        const double rs = static_cast<double>(c->rg), rl = static_cast<double>(c->rl);
+        const double drive = current ? (rs + rl) / (rs * rl) : 1.0;
+        double worst_db = 0, worst_deg = 0, worst_zin = 0;
+        for (std::size_t j = 0; j < f->size(); ++j) {
+            EXPECT_NEAR((*f)[j].real(), static_cast<double>(grid_frequency(g, static_cast<int>(j)) / (2 * pi)),
+                        1e-9 * (*f)[j].real());
+            // S21 = 2 sqrt(Rs Rl) Vl / (Rl Es), Es = drive Rs for the current source.
+            const cd es = current ? cd(drive * rs) : cd(1.0);
+            const cd s21 = 2.0 * std::sqrt(rs * rl) / rl * (*vl)[j] / es;
+            worst_db = std::max(worst_db, std::abs(held_db(s21) - held(freq->y[0][j])));
+            if (std::abs(s21) > 1e-6)
+                worst_deg = std::max(worst_deg, std::abs(wrapped_degrees(std::arg(s21) * 180 / M_PI - freq->y[1][j])));
+            // Zin: the input node's voltage over the current into the ladder.
+            const cd current_in = current ? drive - (*vin)[j] / rs : ((*v1)[j] - (*vin)[j]) / rs;
+            const cd z = (*vin)[j] / current_in;
+            worst_zin = std::max(worst_zin, std::abs(held_db(z) - held(zin->y[0][j])));
+        }
+        EXPECT_LE(worst_db, 0.01) << k.name;
+        EXPECT_LE(worst_deg, 0.1) << k.name;
+        EXPECT_LE(worst_zin, 0.01) << k.name;
+
+        // "Z out": the source off and a unit probe current into the load node.
+        std::vector<std::string> probe = lines;
+        for (std::string& l : probe) {
+            if (l.rfind("V1 1 0 AC 1", 0) == 0) l = "V1 1 0 AC 0";
+            if (l.rfind("I1 0 1 AC ", 0) == 0) l = "I1 0 1 AC 0";
+        }
+        probe = with_line(probe, "IPROBE 0 " + std::to_string(node) + " AC 1");
+        const batch_run out = run_as_written(text_of(probe));
+        ASSERT_EQ(out.status, 0) << out.log;
+        const raw_plot* ac2 = out.plot("AC");
+        ASSERT_NE(ac2, nullptr) << out.log;
+        const auto* vp = ac2->vector("v(" + std::to_string(node) + ")");
+        ASSERT_TRUE(vp);
+        double worst_zout = 0;
+        for (std::size_t j = 0; j < vp->size(); ++j) {
+            // The probe sees Zout in parallel with the load resistor.
+            const cd z = (*vp)[j] * rl / (rl - (*vp)[j]);
+            worst_zout = std::max(worst_zout, std::abs(held_db(z) - held(zout->y[0][j])));
+        }
+        EXPECT_LE(worst_zout, 0.01) << k.name;
+
+        // "Time": the netlist's transient step (ngspice takes each Q resistor at its loss
+        // frequency there, as the time response does) against the step curve, interpolated
+        // from 5000 samples.
+        graph_test::graph_guard times;
+        mint = 0;
+        maxt = range.Maxt;
+        time_points = 5000;
+        auto step = std::make_unique<data>();
+        ASSERT_TRUE(fill_lumped_time_response(*step, *c, o));
+        const raw_plot* tr = run.plot("Transient");
+        ASSERT_NE(tr, nullptr) << run.log;
+        const auto* t = tr->vector("time");
+        const auto* vt = tr->vector("v(" + std::to_string(node) + ")");
+        ASSERT_TRUE(t && vt);
+        const double k21 = 2.0 * std::sqrt(rs * rl) / rl / (current ? drive * rs : 1.0);
+        const double dt = range.Maxt / 5000;
+        double peak = 0, worst_step = 0;
+        for (int j = 0; j <= step->npts; ++j) peak = std::max(peak, std::abs(step->y[0][j]));
+        const double final_value = step->y[0][step->npts];
+        // The simulator's step rises over tr = 1/(1000 wc) from 0: its first instants are left
+        // out, and its response is that of a step at tr / 2 (the ramp's centre) to first order.
+        const double rise = 1.0 / (1000.0 * static_cast<double>(c->param.cutfr));
+        for (std::size_t j = 0; j < t->size(); ++j) {
+            if ((*t)[j].real() < 10 * rise) continue;
+            // Cubic (Catmull-Rom) interpolation of the 5000 samples.
+            const double x = ((*t)[j].real() - rise / 2) / dt;
+            const int i = std::clamp(static_cast<int>(x), 1, step->npts - 2);
+            const double u = x - i;
+            const double* y = &step->y[0][i - 1];
+            const double mine = y[1] + 0.5 * u * (y[2] - y[0] + u * (2 * y[0] - 5 * y[1] + 4 * y[2] - y[3] +
+                                                                     u * (3 * (y[1] - y[2]) + y[3] - y[0])));
+            worst_step = std::max(worst_step, std::abs(mine - k21 * (*vt)[j].real()));
+        }
+        // 1e-3 of the step's final value, or of its peak where it settles to 0 (band passes).
+        const double scale = std::abs(final_value) > 0.1 * peak ? std::abs(final_value) : peak;
+        EXPECT_LE(worst_step, 1e-3 * scale) << k.name << " final " << final_value << " peak " << peak;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ladders, LumpedResponseNgspice, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+}  // namespace circuit_response_ngspice_test_file

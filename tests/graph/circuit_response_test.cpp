@@ -1,0 +1,282 @@
+// The response windows of a circuit window against closed forms: a third-order Butterworth
+// ladder between 50 ohm (S21 = 1/B3(s/wc), its group delay and step response from the
+// polynomial, S11 and S22 from the power balance, Zin and Zout of the network written out by
+// hand), the record layout of each kind, and the refusal of points the analysis cannot give.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <memory>
+
+#include "circuit/circuit.h"
+#include "graph/circuit_response.h"
+#include "graph_test_support.h"
+
+namespace circuit_response_test_file {
+
+namespace {
+
+using namespace graph_test;
+using cd = std::complex<double>;
+
+constexpr double R0 = 50.0;
+constexpr double wc = 2.0 * M_PI * 1e6;
+
+// Shunt C, series L, shunt C: g = 1, 2, 1 at 50 ohm and wc.
+std::unique_ptr<circuit> butterworth3()
+{
+    auto c = std::make_unique<circuit>();
+    c->rg = c->rl = R0;
+    c->src = 'V';
+    c->nores = 1;
+    c->param.cutfr = wc;
+    c->param.prg = c->param.prl = R0;
+    const std::uint8_t t[] = {circuit::capacitor, circuit::inductor, circuit::capacitor};
+    const std::uint8_t o[] = {circuit::shunt, circuit::series, circuit::shunt};
+    const long double v[] = {1.0L / (R0 * wc), 2.0L * R0 / wc, 1.0L / (R0 * wc)};
+    for (int i = 1; i <= 3; ++i) {
+        c->typ[i] = t[i - 1];
+        c->ori[i] = o[i - 1];
+        c->siz[i] = v[i - 1];
+    }
+    c->nele = 3;
+    return c;
+}
+
+// B3(p) = p^3 + 2p^2 + 2p + 1 and its derivative at p = j w / wc.
+cd b3(cd p) { return ((p + 2.0) * p + 2.0) * p + 1.0; }
+cd b3_slope(cd p) { return (3.0 * p + 4.0) * p + 2.0; }
+
+// The network by hand: from the load, C || R, + L, || C.
+cd zin_by_hand(double w)
+{
+    const cd jw(0, w);
+    const double C = 1 / (R0 * wc), L = 2 * R0 / wc;
+    const cd z1 = 1.0 / (jw * C + 1.0 / R0);
+    const cd z2 = z1 + jw * L;
+    return 1.0 / (jw * C + 1.0 / z2);
+}
+
+response_grid decades(int points)
+{
+    response_grid g;
+    g.minf = 0.1L * wc;
+    g.maxf = 10.0L * wc;
+    g.points = points;
+    g.logarithmic = true;
+    g.hertz = true;
+    return g;
+}
+
+double to_rad(double deg) { return deg * M_PI / 180.0; }
+
+TEST(CircuitResponse, FrequencyRecordIsS21OfTheButterworthPolynomial)
+{
+    graph_guard guard;
+    auto c = butterworth3();
+    auto r = fresh_record();
+    const response_grid g = decades(200);
+    ASSERT_TRUE(fill_circuit_graph(*r, circuit_graph::frequency, lumped_port_analysis(*c),
+                                   lumped_port_options(*c, false), g));
+    EXPECT_EQ(r->val, 1);
+    EXPECT_EQ(r->npts, 200);
+    EXPECT_EQ(r->type, data::frequency);
+    EXPECT_EQ(r->ltrace3, 0);
+    EXPECT_STREQ(r->ytitle[0], "S21 (dB)");
+    for (int j = 0; j <= 200; ++j) {
+        const double w = static_cast<double>(grid_frequency(g, j));
+        const cd p(0, w / wc);
+        const cd s21 = 1.0 / b3(p);
+        EXPECT_NEAR(r->y[0][j], 20 * std::log10(std::abs(s21)), 1e-9) << j;
+        EXPECT_NEAR(std::remainder(to_rad(r->y[1][j]) - std::arg(s21), 2 * M_PI), 0.0, 1e-10) << j;
+        EXPECT_NEAR(r->y[3][j], std::abs(s21), 1e-12) << j;
+        EXPECT_NEAR(r->y[5][j], s21.real(), 1e-12) << j;
+        EXPECT_NEAR(r->y[6][j], s21.imag(), 1e-12) << j;
+        // tau = Re{B3'(p)/B3(p)} / wc.
+        const double tau = (b3_slope(p) / b3(p)).real() / wc;
+        EXPECT_NEAR(r->y[2][j], tau, 1e-8 * tau) << j;
+    }
+    // x axis: 0.1 wc .. 10 wc, logarithmic.
+    EXPECT_EQ(r->llogx, 1);
+    EXPECT_NEAR(std::exp(r->lxmin), 0.1 * wc, 1e-6 * wc);
+    EXPECT_NEAR(std::exp(r->lxmax), 10 * wc, 1e-5 * wc);
+}
+
+TEST(CircuitResponse, ReflectionsImpedancesAndSParameters)
+{
+    graph_guard guard;
+    auto c = butterworth3();
+    const response_grid g = decades(100);
+    const port_options o = lumped_port_options(*c, false);
+    auto in = fresh_record(), out = fresh_record(), zin = fresh_record(), zout = fresh_record(), s = fresh_record();
+    const port_analysis a = lumped_port_analysis(*c);
+    ASSERT_TRUE(fill_circuit_graph(*in, circuit_graph::reflection_in, a, o, g));
+    ASSERT_TRUE(fill_circuit_graph(*out, circuit_graph::reflection_out, a, o, g));
+    ASSERT_TRUE(fill_circuit_graph(*zin, circuit_graph::impedance_in, a, o, g));
+    ASSERT_TRUE(fill_circuit_graph(*zout, circuit_graph::impedance_out, a, o, g));
+    ASSERT_TRUE(fill_circuit_graph(*s, circuit_graph::s_parameters, a, o, g));
+    EXPECT_EQ(in->type, data::reflection);
+    EXPECT_EQ(zin->type, data::input_impedance);
+    EXPECT_EQ(s->ltrace3, 1);
+    EXPECT_EQ(s->lnodelay3, 0);
+    for (int j = 0; j <= 100; ++j) {
+        const double w = static_cast<double>(grid_frequency(g, j));
+        const cd z = zin_by_hand(w);
+        const cd s11 = (z - R0) / (z + R0);
+        const cd s21 = 1.0 / b3(cd(0, w / wc));
+        // Lossless: |S11|^2 + |S21|^2 = 1, and the symmetric ladder has S22 = S11.
+        EXPECT_NEAR(std::norm(s11) + std::norm(s21), 1.0, 1e-12) << j;
+        EXPECT_NEAR(in->y[5][j], s11.real(), 1e-12) << j;
+        EXPECT_NEAR(in->y[6][j], s11.imag(), 1e-12) << j;
+        EXPECT_NEAR(out->y[5][j], s11.real(), 1e-12) << j;
+        EXPECT_NEAR(out->y[6][j], s11.imag(), 1e-12) << j;
+        EXPECT_NEAR(zin->y[3][j], std::abs(z), 1e-10 * std::abs(z)) << j;
+        EXPECT_NEAR(to_rad(zin->y[1][j]), std::arg(z), 1e-11) << j;
+        EXPECT_NEAR(zin->y[2][j], z.real(), 1e-10 * std::abs(z)) << j;
+        EXPECT_NEAR(zout->y[3][j], std::abs(z), 1e-10 * std::abs(z)) << j;
+        // The Smith pair of an impedance record is its reflection on the port's resistance.
+        EXPECT_NEAR(zin->y[5][j], s11.real(), 1e-12) << j;
+        EXPECT_NEAR(s->y[0][j], 20 * std::log10(std::abs(s21)), 1e-9) << j;
+        EXPECT_NEAR(s->y[4][j], std::abs(s11), 1e-12) << j;
+        EXPECT_NEAR(s->y[5][j], std::abs(s11), 1e-12) << j;
+        EXPECT_NEAR(s->y[6][j], s21.real(), 1e-12) << j;
+        EXPECT_NEAR(s->y[9][j], s11.imag(), 1e-12) << j;
+    }
+}
+
+// Unequal terminations and a current source: S21 = 2 sqrt(Rs/Rl) Vl/Es, and for the Norton
+// form of the same source the same S21 (the transfer then is the load current per source
+// current).
+TEST(CircuitResponse, S21OfUnequalTerminationsAndACurrentSource)
+{
+    graph_guard guard;
+    auto v = butterworth3();
+    v->rg = 20;
+    v->param.prg = 20;
+    auto i = std::make_unique<circuit>(*v);
+    i->src = 'I';
+    const response_grid g = decades(20);
+    auto rv = fresh_record(), ri = fresh_record();
+    ASSERT_TRUE(fill_circuit_graph(*rv, circuit_graph::frequency, lumped_port_analysis(*v), lumped_port_options(*v, false), g));
+    ASSERT_TRUE(fill_circuit_graph(*ri, circuit_graph::frequency, lumped_port_analysis(*i), lumped_port_options(*i, false), g));
+    for (int j = 0; j <= 20; ++j) {
+        const double w = static_cast<double>(grid_frequency(g, j));
+        const cd jw(0, w);
+        const double C = 1 / (R0 * wc), L = 2 * R0 / wc;
+        // Node voltages by hand: Vl/Es through the divider of Rs and the ladder.
+        const cd z1 = 1.0 / (jw * C + 1.0 / R0);  // C || Rl
+        const cd z2 = z1 + jw * L;
+        const cd zin = 1.0 / (jw * C + 1.0 / z2);
+        const cd v1 = zin / (zin + 20.0);
+        const cd vl = v1 * z1 / z2;
+        const cd s21 = 2.0 * std::sqrt(20.0 / R0) * vl;
+        EXPECT_NEAR(rv->y[5][j], s21.real(), 1e-12) << j;
+        EXPECT_NEAR(rv->y[6][j], s21.imag(), 1e-12) << j;
+        EXPECT_NEAR(ri->y[5][j], s21.real(), 1e-12) << j;
+        EXPECT_NEAR(ri->y[6][j], s21.imag(), 1e-12) << j;
+    }
+}
+
+// With a zero source resistance "Freq" shows the voltage transfer itself.
+TEST(CircuitResponse, SinglyTerminatedLadderShowsItsVoltageTransfer)
+{
+    graph_guard guard;
+    auto c = butterworth3();
+    c->rg = 0;
+    c->param.prg = 0;
+    const port_options o = lumped_port_options(*c, false);
+    EXPECT_FALSE(o.both_terminated);
+    auto r = fresh_record();
+    const response_grid g = decades(10);
+    ASSERT_TRUE(fill_circuit_graph(*r, circuit_graph::frequency, lumped_port_analysis(*c), o, g));
+    EXPECT_STREQ(r->ytitle[0], "Magnitude (dB)");
+    for (int j = 0; j <= 10; ++j) {
+        const long double w = grid_frequency(g, j);
+        const complexl h = c->transfer_at(w);
+        EXPECT_DOUBLE_EQ(r->y[5][j], static_cast<double>(h.re)) << j;
+        EXPECT_DOUBLE_EQ(r->y[6][j], static_cast<double>(h.im)) << j;
+    }
+}
+
+// A point that is not a result leaves no curve: the record stays invalid.
+TEST(CircuitResponse, APointThatIsNoResultLeavesTheRecordInvalid)
+{
+    graph_guard guard;
+    auto r = fresh_record();
+    r->val = 1;
+    int calls = 0;
+    const port_analysis broken = [&calls](long double) {
+        port_point p;
+        p.zs = p.zl = complexl(50, 0);
+        p.zin = p.zout = complexl(50, 0);
+        p.h = complexl(0.5L, 0);
+        p.valid = ++calls < 30;
+        return p;
+    };
+    EXPECT_FALSE(fill_circuit_graph(*r, circuit_graph::s_parameters, broken, port_options{}, decades(100)));
+    EXPECT_EQ(r->val, 0);
+    const port_analysis nan = [](long double) {
+        port_point p;
+        p.h = complexl(std::nanl(""), 0);
+        return p;
+    };
+    EXPECT_FALSE(fill_circuit_graph(*r, circuit_graph::frequency, nan, port_options{}, decades(10)));
+    EXPECT_EQ(r->val, 0);
+    // An empty or reversed range is refused too.
+    response_grid bad = decades(10);
+    bad.maxf = bad.minf;
+    EXPECT_FALSE(fill_circuit_graph(*r, circuit_graph::frequency, lumped_port_analysis(*butterworth3()),
+                                    port_options{}, bad));
+}
+
+// "Time": the ladder's own transfer function through the ideal window's time computation; the
+// step response of 1/B3(p) is 1 - e^-t - (2/sqrt 3) e^(-t/2) sin(sqrt(3) t / 2), t = wc x time.
+TEST(CircuitResponse, TimeRecordIsTheStepResponseOfTheLadder)
+{
+    graph_guard guard;
+    auto c = butterworth3();
+    mint = 0;
+    maxt = 20 / wc;
+    time_points = 400;
+    auto r = fresh_record();
+    ASSERT_TRUE(fill_lumped_time_response(*r, *c, lumped_port_options(*c, false)));
+    EXPECT_EQ(r->type, data::time);
+    EXPECT_STREQ(r->caption, "Circuit Time Response");
+    ASSERT_EQ(r->npts, 400);
+    for (int j = 0; j <= 400; ++j) {
+        const double t = j * 20.0 / 400;
+        const double step = 1 - std::exp(-t) - 2 / std::sqrt(3.0) * std::exp(-t / 2) * std::sin(std::sqrt(3.0) * t / 2);
+        EXPECT_NEAR(r->y[0][j], step, 1e-9) << j;
+    }
+}
+
+// The transfer function in s (rad/s) equals the analysis on the jw axis, losses at their loss
+// frequency: at the cut-off, where the fixed loss resistances are those of the quality factors.
+TEST(CircuitResponse, TransferFunctionMatchesTheAnalysisAtTheLossFrequency)
+{
+    graph_guard guard;
+    auto c = butterworth3();
+    c->nores = 0;
+    param p;
+    p.qind = 50;
+    p.qcap = 200;
+    c->regroup_elements();
+    c->assign_part_losses(p);
+    const port_options o = lumped_port_options(*c, false);
+    const poly2l h = lumped_transfer_function(*c, o);
+    ASSERT_EQ(h.val, 1);
+    const port_point at = lumped_port_analysis(*c)(wc);
+    const complexl got = h.evaluate(complexl(0, wc));
+    const complexl want = port_s21(at);
+    EXPECT_NEAR(static_cast<double>(got.re), static_cast<double>(want.re), 1e-12);
+    EXPECT_NEAR(static_cast<double>(got.im), static_cast<double>(want.im), 1e-12);
+    // Away from it the constant-Q analysis and the fixed resistances part (the loss is not
+    // the same resistance at 3 wc).
+    const complexl far = h.evaluate(complexl(0, 3 * wc));
+    const complexl analysis = port_s21(lumped_port_analysis(*c)(3 * wc));
+    EXPECT_GT(std::abs(static_cast<double>(abs(far) - abs(analysis))), 1e-6);
+}
+
+}  // namespace
+
+}  // namespace circuit_response_test_file
