@@ -118,6 +118,54 @@ void hairpin(const transline& t, coupled_layout& g, ld margin)
     g.height = height;
 }
 
+// Interdigital and combline arrays: the strips upright side by side, line k's node end at the
+// top for even k (interdigital; every line at the top for combline), its grounded end at the
+// other end with a via inside the strip's end; an interdigital resonator's extension lengthens
+// its node end; a combline resonator's capacitor sits on a pad above its node end, half a width
+// away, with the pad's via.
+void array(const transline& t, coupled_layout& g, ld margin, bool comb)
+{
+    const int n = t.Ns;
+    const ld wg = t.Widrg, wl = t.Widrl;
+    const ld len = t.seg[0].So;
+    ld x = 0;
+    for (int k = 0; k <= n + 1; ++k) {
+        const tseg& member = t.seg[std::min(k, n)];
+        const ld w = member.segWid;
+        const bool node_top = comb || k % 2 == 0;
+        const ld ext = k >= 1 && k <= n && !comb && t.stub[1][k].stubval ? t.stub[1][k].stubSo : 0.0L;
+        const ld y0 = node_top ? -ext : 0.0L, y1 = node_top ? len : len + ext;
+        g.metal.push_back({x - w / 2, y0, x + w / 2, y1, std::min(k, n)});
+        const ld yv = node_top ? len - w / 2 : w / 2;
+        g.vias.push_back({x, yv, w});
+        if (comb && k >= 1 && k <= n) {
+            g.metal.push_back({x - w / 2, -1.5L * w, x + w / 2, -0.5L * w, k});
+            g.vias.push_back({x, -w, w});
+        }
+        if (k <= n) x += w + member.segGap;
+    }
+    ld x0, y0, x1, y1;
+    extent(g, x0, y0, x1, y1);
+    const ld dx = margin - std::min(x0, -wg / 2), dy = margin - y0;
+    const ld height = y1 - y0 + 2 * margin;
+    shift(g, dx, dy);
+    // Feeds to the node ends of lines 0 and n + 1.
+    const ld c_in = dx, top = dy;
+    g.metal.push_back({c_in - wg / 2, 0, c_in + wg / 2, top, -1});
+    g.input = {layout_port::top, c_in, 0, wg, static_cast<int>(g.metal.size()) - 1};
+    const ld c_out = x + dx;
+    if (comb || (n + 1) % 2 == 0) {
+        g.metal.push_back({c_out - wl / 2, 0, c_out + wl / 2, top, -1});
+        g.output = {layout_port::top, c_out, 0, wl, static_cast<int>(g.metal.size()) - 1};
+    } else {
+        const ld bottom = len + dy;
+        g.metal.push_back({c_out - wl / 2, bottom, c_out + wl / 2, height, -1});
+        g.output = {layout_port::bottom, c_out, height, wl, static_cast<int>(g.metal.size()) - 1};
+    }
+    g.width = std::max(x1 + dx, c_out + wl / 2) + margin;
+    g.height = height;
+}
+
 }  // namespace
 
 bool is_coupled_form(int kind)
@@ -150,6 +198,8 @@ bool coupled_layout_of(const transline& t, coupled_layout& layout)
         edge_coupled(t, g, margin);
     else if (topology == coupled_topology::hairpin && t.Ns % 2 == 0)
         hairpin(t, g, margin);
+    else if (topology == coupled_topology::interdigital || topology == coupled_topology::combline)
+        array(t, g, margin, topology == coupled_topology::combline);
     else
         return false;
     layout = std::move(g);

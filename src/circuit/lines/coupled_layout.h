@@ -10,6 +10,10 @@
 //    on one centre line; feeds from the left and right walls.
 //  - Hairpin: the arms upright, the U's side by side and turned alternately; each bend a strip
 //    below or above its two arms; feeds from the top wall and from the top or bottom wall.
+//  - Interdigital and combline: the strips upright side by side, a via in each grounded end
+//    (alternate ends, or all at the bottom), the interdigital resonators' extensions at their
+//    open ends, the combline capacitors on pads with their vias above the resonators; feeds to
+//    the input and output lines' free ends.
 
 #include <vector>
 

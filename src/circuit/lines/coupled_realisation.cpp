@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "circuit/circuit.h"
@@ -47,6 +46,11 @@ struct coupled_trial {
     ld zr = 50;                       // impedance of the resonator lines
     std::string failure;              // why the last build failed
     std::string failure_hint;
+    // The arrays: each member's coupling parameter (ln of its gap over the height on a medium,
+    // ln of its mutual over a strip's ground capacitance without one), kept from build to build
+    // as the next start.
+    std::array<ld, max_sections> member_x{};
+    bool member_x_set = false;
 
     transline& t() const { return c.out; }
     int kind() const { return c.out.tsub.tsubtype; }
@@ -226,6 +230,8 @@ struct coupled_trial {
 
     bool build(ld fd, ld fbw)
     {
+        if (topology == coupled_topology::interdigital || topology == coupled_topology::combline)
+            return build_array(fd, fbw);
         const int n = proto.n;
         // The inverters of Matthaei, Young and Jones's J-inverter design, as J / Y of the lines.
         std::array<ld, max_sections> Ze{}, Zo{}, x{};
@@ -276,6 +282,322 @@ struct coupled_trial {
         if (kind() != 0) T.update_line_models();
         return true;
     }
+
+    // ---- interdigital and combline arrays ----
+    //
+    // n + 2 strips of one width side by side: the input and output lines 0 and n + 1 and the
+    // resonators 1 to n, each grounded at one end (interdigital: alternate ends, a quarter wave
+    // long; combline: all at one end, `Tnull` the quarter-wave frequency of their length, the
+    // other ends loaded by capacitors). Member j (segment j, configuration 11 or 12) holds the
+    // gap between strips j and j + 1 with its share of both strips; members 0 and n also the
+    // half strips of the end lines. The design sets every gap so that, at the design centre,
+    // each member's inverter J = |Im y12| is Matthaei, Young and Jones's
+    // fbw sqrt(b_j b_j+1 / (g_j g_j+1)) for the resonators' susceptance slopes b, and the end
+    // members give the external Q g0 g1 / fbw and gn gn+1 / fbw (section 8.02); a combline
+    // resonator's capacitor makes its susceptance zero at the centre.
+
+    bool combline() const { return topology == coupled_topology::combline; }
+
+    // The electrical length of the strips at f: a quarter wave at fd (interdigital); the
+    // combline's from its quarter-wave frequency.
+    ld array_length(ld fd) const
+    {
+        long double root = light_speed / c.phase_velocity;
+        if (kind() != 0) c.out.tsub.line_impedance_at(array_width(), root);
+        const ld fq = combline() && c.out.param.Tnull > 0
+                          ? static_cast<ld>(c.out.param.Tnull) / (2.0L * pi)
+                          : (combline() ? 2.0L * spec_frequency() : fd);
+        // An interdigital strip's common length is short of the quarter wave: each resonator's
+        // own extension stub brings it to its centre.
+        return light_speed / (4.0L * fq * root) * (combline() ? 1.0L : 0.96L);
+    }
+
+    ld array_width() const { return kind() == 0 ? 0.0L : strip_width(zr); }
+
+    // Member j at coupling parameter x.
+    bool set_member(int j, ld x, ld length)
+    {
+        tseg& g = t().seg[j];
+        g.clear();
+        g.iport = combline() ? 12 : 11;
+        g.seglseg = 1;
+        g.segllres = 1;
+        g.seglrev = j == 0 ? 1 : 0;
+        g.lostub = j == proto.n ? 1 : 0;
+        base_segment(g, length);
+        g.Ro = g.Re = g.Go = g.Ge = 0.0L;
+        if (kind() == 0) {
+            // Without a medium: each strip 1 / (zr v) to ground, the member's mutual capacitance
+            // e^x times that.
+            const ld v = c.phase_velocity;
+            const ld cg = 1.0L / (zr * v);          // a strip's ground capacitance
+            const ld cm = std::exp(x) * cg;         // mutual, per length
+            g.Ze = 1.0L / (v * cg / 2.0L);
+            g.Zo = 1.0L / (v * (cg / 2.0L + 2.0L * cm));
+            g.Zo1 = zr;
+            g.sqere = g.sqero = g.sqere1 = light_speed / v;
+            g.Ve = g.Vo = g.Vo1 = v;
+            g.PVe = g.PVo = c.velocity_percent;
+            g.Le = g.Ze / v, g.Ce = 1.0L / (g.Ze * v), g.Lo = g.Zo / v, g.Co = 1.0L / (g.Zo * v);
+            return true;
+        }
+        g.segWid = array_width();
+        g.segGap = c.out.tsub.tsubh * std::exp(x);
+        return g.compute_line_model(c.out.tsub, c.out.param) && g.Ze > 0.0L && g.Zo > 0.0L;
+    }
+
+    struct member_ports {
+        complexl y11, y22, y12;
+    };
+
+    member_ports member_at(int j, ld f) const
+    {
+        tseg copy = t().seg[j];
+        copy.seglideal = 1;
+        copy.segnores = 0;
+        member_ports m;
+        copy.two_port_at(m.y11, m.y22, m.y12, 2.0L * pi * f, c.out.param, c.out.tsub);
+        return m;
+    }
+
+    // The susceptance at resonator k's node with the neighbouring nodes grounded, its own
+    // capacitor included, and for the end resonators the port seen through the end member.
+    complexl node_admittance(int k, ld f) const
+    {
+        const int n = proto.n;
+        const member_ports a = member_at(k - 1, f), b = member_at(k, f);
+        complexl y = a.y22 + b.y11;
+        if (combline()) y += complexl(0.0L, 2.0L * pi * f * t().stub[1][k].stubsiz);
+        else y += extension_admittance(k, f);
+        if (k == 1) y -= a.y12 * a.y12 / (a.y11 + complexl(1.0L / static_cast<ld>(c.out.rg)));
+        if (k == n) y -= b.y12 * b.y12 / (b.y22 + complexl(1.0L / static_cast<ld>(c.out.rl)));
+        return y;
+    }
+
+    // Slope parameter (w0 / 2) dB/dw of node k at f.
+    ld node_slope(int k, ld f) const
+    {
+        const ld h = 1e-6L * f;
+        return f * (node_admittance(k, f + h).im - node_admittance(k, f - h).im) / (4.0L * h);
+    }
+
+    // The open extension of interdigital resonator k beyond the common length: a stub of the
+    // strip's width at its open end.
+    complexl extension_admittance(int k, ld f) const
+    {
+        const tstub& e = t().stub[1][k];
+        if (!e.stubval) return cl_zero;
+        return recip_of(e.input_impedance_at(c.out.param, 2.0L * pi * f, c.out.tsub));
+    }
+
+    static complexl recip_of(complexl z)
+    {
+        const long double m = z.re * z.re + z.im * z.im;
+        return m == 0.0L ? complexl(1e100L) : complexl(z.re / m, -z.im / m);
+    }
+
+    void place_extension(int k, ld length)
+    {
+        tstub& e = t().stub[1][k];
+        e.clear();
+        e.stubval = 1;
+        e.stubori = 0;
+        e.stublshort = 0;
+        e.stubindex = k;
+        e.stubjloc = 1;
+        e.stubtximp = kind();
+        e.stubSo = e.stubSbas = length;
+        if (kind() == 0) {
+            e.stubZo = zr;
+            e.stubVo = c.phase_velocity;
+            e.stubsqere = light_speed / c.phase_velocity;
+            e.stubPVo = c.velocity_percent;
+            e.stubLo = zr / e.stubVo, e.stubCo = 1.0L / (zr * e.stubVo);
+        } else {
+            e.stubWid = e.stubWidbas = array_width();
+            e.compute_line_model(c.out.tsub, c.out.param);
+        }
+    }
+
+    // The extension of interdigital resonator k that puts its node's susceptance to zero at f
+    // (Newton's method from `length`, which it returns; it may come out negative, and the
+    // caller then shortens the common length).
+    bool tune_extension(int k, ld f, ld& length)
+    {
+        ld x = length;
+        const ld scale = std::max(std::fabs(x), 1e-4L);
+        for (int step = 0; step < 60; ++step) {
+            place_extension(k, x);
+            const ld b = node_admittance(k, f).im;
+            const ld h = 1e-6L * scale;
+            place_extension(k, x + h);
+            const ld slope = (node_admittance(k, f).im - b) / h;
+            if (!std::isfinite(slope) || slope == 0.0L) return false;
+            const ld dx = std::clamp(-b / slope, -0.5L * scale, 0.5L * scale);
+            x += dx;
+            if (std::fabs(dx) < 1e-12L * scale) break;
+        }
+        place_extension(k, x);
+        length = x;
+        return std::fabs(node_admittance(k, f).im) < 1e-9L * node_slope(k, f);
+    }
+
+    // The capacitor of combline resonator k that puts its node's susceptance to zero at f.
+    void tune_capacitor(int k, ld f)
+    {
+        tstub& cap = t().stub[1][k];
+        cap.stubsiz = 0.0L;
+        const ld b = node_admittance(k, f).im;
+        cap.stubsiz = -b / (2.0L * pi * f);
+    }
+
+    void place_capacitor(int k)
+    {
+        tstub& cap = t().stub[1][k];
+        cap.clear();
+        cap.stubval = 1;
+        cap.stublump = 1;
+        cap.stubori = 0;
+        cap.stublshort = 0;
+        cap.stubtximp = kind();
+        cap.stubSo = cap.stubSbas = 0.0L;
+        cap.stubindex = k;
+        cap.stubjloc = 1;
+    }
+
+    // Solves member j's parameter so that `measure` meets `want` (both rise with the coupling).
+    template <class F>
+    bool solve_member(int j, ld length, ld want, F measure)
+    {
+        ld x = member_x[j];
+        const auto value = [&](ld xx, ld& v) {
+            if (!set_member(j, xx, length)) return false;
+            v = measure();
+            return std::isfinite(v) && v > 0.0L;
+        };
+        ld v = 0;
+        if (!value(x, v)) return false;
+        for (int step = 0; step < 60 && std::fabs(std::log(v / want)) > 1e-13L; ++step) {
+            const ld h = 1e-4L;
+            ld v2 = 0;
+            if (!value(x + h, v2)) return false;
+            const ld slope = (std::log(v2) - std::log(v)) / h;
+            if (!std::isfinite(slope) || slope == 0.0L) return false;
+            ld dx = -std::log(v / want) / slope;
+            dx = std::clamp(dx, -1.0L, 1.0L);
+            x += dx;
+            if (!value(x, v)) return false;
+        }
+        member_x[j] = x;
+        return std::fabs(std::log(v / want)) < 1e-9L;
+    }
+
+    bool build_array(ld fd, ld fbw)
+    {
+        const int n = proto.n;
+        transline& T = t();
+        if (n + 1 > transline::positions - 2) {
+            failure = "Too Many Positions for a Distributed Filter";
+            failure_hint = "Reduce the Order.";
+            return false;
+        }
+        clear_positions(n);
+        T.Ns = n;
+        ld length = array_length(fd);
+        if (!member_x_set) {
+            // Starts: gaps of about the height (couplings of a few per cent), or the mutual
+            // capacitance of a coupling of fbw without a medium.
+            for (int j = 0; j <= n; ++j)
+                member_x[j] = kind() == 0 ? std::log(fbw / 4.0L) : std::log(0.5L);
+            member_x_set = true;
+        }
+        for (int j = 0; j <= n; ++j)
+            if (!set_member(j, member_x[j], length)) {
+                failure = "The Coupled Lines of Gap " + std::to_string(j + 1) + " Have No Model";
+                failure_hint = "Reduce the Band Width or Choose Another Substrate.";
+                return false;
+            }
+        if (combline())
+            for (int k = 1; k <= n; ++k) place_capacitor(k);
+        else
+            for (int k = 1; k <= n; ++k) place_extension(k, 0.02L * length);
+        std::array<ld, max_sections> extension{};
+        for (int k = 1; k <= n; ++k) extension[k] = 0.02L * length;
+        const ld G0 = 1.0L / static_cast<ld>(c.out.rg), Gn = 1.0L / static_cast<ld>(c.out.rl);
+        std::array<ld, max_sections> b{};
+        for (int sweep = 0; sweep < 12; ++sweep) {
+            if (combline()) {
+                for (int k = 1; k <= n; ++k) tune_capacitor(k, fd);
+            } else {
+                // Every extension at least 1 % of the common length: a shorter one shortens
+                // the common length by the difference.
+                for (int round = 0; round < 8; ++round) {
+                    ld shortest = 1e300L;
+                    for (int k = 1; k <= n; ++k) {
+                        if (!tune_extension(k, fd, extension[k])) {
+                            failure = "Interdigital Resonator " + std::to_string(k)
+                                      + " Cannot Be Tuned to the Centre";
+                            failure_hint = "Reduce the Band Width or Choose Another Substrate.";
+                            return false;
+                        }
+                        shortest = std::min(shortest, extension[k]);
+                    }
+                    if (shortest >= 0.005L * length) break;
+                    const ld cut = 0.01L * length - shortest;
+                    length -= cut;
+                    for (int j = 0; j <= n; ++j) set_member(j, member_x[j], length);
+                    for (int k = 1; k <= n; ++k) extension[k] += cut;
+                }
+            }
+            for (int k = 1; k <= n; ++k) b[k] = node_slope(k, fd);
+            for (int k = 1; k <= n; ++k)
+                if (!(b[k] > 0.0L)) {
+                    failure = "Resonator " + std::to_string(k) + " of the Array Does Not Resonate";
+                    failure_hint = "Reduce the Band Width or Choose Another Topology.";
+                    return false;
+                }
+            ld change = 0;
+            for (int j = 0; j <= n; ++j) {
+                const ld before = member_x[j];
+                bool ok = false;
+                if (j == 0 || j == n) {
+                    // External Q = b / G_ext: the port's conductance seen through the end member.
+                    const int k = j == 0 ? 1 : n;
+                    const ld want = proto.g[j == 0 ? 0 : n] * proto.g[j == 0 ? 1 : n + 1] / fbw;
+                    ok = solve_member(j, length, 1.0L / want, [&] {
+                        const member_ports m = member_at(j, fd);
+                        const complexl y = j == 0 ? m.y12 * m.y12 / (m.y11 + complexl(G0))
+                                                  : m.y12 * m.y12 / (m.y22 + complexl(Gn));
+                        return -y.re / node_slope(k, fd);  // 1 / Qe
+                    });
+                } else {
+                    const ld want = fbw * std::sqrt(b[j] * b[j + 1] / (proto.g[j] * proto.g[j + 1]));
+                    ok = solve_member(j, length, want, [&] { return std::fabs(member_at(j, fd).y12.im); });
+                }
+                if (!ok) {
+                    failure = "No Gap Gives Coupling " + std::to_string(j + 1) + " of the "
+                              + coupled_topology_name(topology) + " Filter";
+                    failure_hint = "Reduce the Band Width or Choose Another Substrate.";
+                    return false;
+                }
+                change = std::max(change, std::fabs(member_x[j] - before));
+            }
+            if (change < 1e-12L) break;
+        }
+        if (!combline())
+            for (int k = 1; k <= n; ++k) tune_extension(k, fd, extension[k]);
+        if (combline())
+            for (int k = 1; k <= n; ++k) {
+                tune_capacitor(k, fd);
+                if (!(T.stub[1][k].stubsiz > 0.0L)) {
+                    failure = "Combline Resonator " + std::to_string(k) + " Needs a Negative Capacitor";
+                    failure_hint = "Raise the Quarter Length Frequency or Reduce the Band Width.";
+                    return false;
+                }
+            }
+        for (int p = 0; p <= T.Ns; ++p) T.seg[p].segindex = p;
+        return true;
+    }
 };
 
 struct band_result {
@@ -311,9 +633,9 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
                "Choose Stripline, Microstrip Without Cover or RGLC Lines for a " + name + " Filter.");
         return false;
     }
-    if (topology != coupled_topology::edge_coupled && topology != coupled_topology::hairpin) {
+    if (topology == coupled_topology::miniature_hairpin || topology == coupled_topology::ring) {
         refuse(c, name + " Filters Are Not Computed",
-               "Choose Parallel Edge Coupled or Hairpin.");
+               "Choose Hairpin, Parallel Edge Coupled, Interdigital or Combline.");
         return false;
     }
     coupled_prototype proto;
@@ -380,7 +702,7 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
         const ld f = proto.f1 + (proto.f2 - proto.f1) * i / 400.0L;
         worst = std::max(worst, filter_loss_db(t, f));
     }
-    if (!std::getenv("COUPLED_KEEP") && (edge_error > 0.01L || worst > proto.passband_db + 0.5L || !std::isfinite(worst))) {
+    if (edge_error > 0.01L || worst > proto.passband_db + 0.5L || !std::isfinite(worst)) {
         refuse(c, "The " + name + " Filter Misses Its Pass Band ("
                       + format_value(worst, 3, false, "dB") + " Loss in the Band)",
                "Reduce the Band Width or Choose Another Topology.");

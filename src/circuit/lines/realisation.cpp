@@ -496,6 +496,8 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
             out.Ns = -1;
             return;
         }
+        transline::set_text(out.timestamp, transline::timestamp_size,
+                            transfer_time_stamp(std::time(nullptr)));
         out.stubs_equal = 0;
         return;
     }
