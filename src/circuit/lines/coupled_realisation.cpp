@@ -740,6 +740,12 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
     }
     t.topology_kind = static_cast<std::int32_t>(topology);
     t.val = 1;
-    if (kind != 0) t.update_port_widths();
+    if (kind != 0) {
+        // The feed lines of the layout: the port widths of the width table, or where the table
+        // has none (a strip of no thickness) the strips of the terminations' impedances.
+        t.update_port_widths();
+        if (!(t.Widrg > 0.0L)) t.Widrg = trial.strip_width(static_cast<ld>(t.rg));
+        if (!(t.Widrl > 0.0L)) t.Widrl = trial.strip_width(static_cast<ld>(t.rl));
+    }
     return true;
 }
