@@ -60,6 +60,23 @@ inline void set_up_low_pass(int type, int n, long double ratio) {
     rgvalue = rlvalue = 50.0;
 }
 
+// A design of the type (1 Bessel, 2 Butterworth, 3 Chebyshev I, 6 elliptic) and order: 0.5 dB
+// ripple, for the elliptic 60 dB in the stop band given in dB; a low pass at 1 rad/s, or a band
+// pass from 0.8 to 1.25 rad/s (its order 2n).
+inline void set_up_design(int type, int n, bool band_pass) {
+    set_up_low_pass(type, n, 1.2L);
+    if (band_pass) {
+        norderhi = n;
+        lopas = 0;
+        bpass = 1;
+        bw1 = 0.8;
+        bw2 = 1.25;
+        bw = bw2 - bw1;
+    }
+    ldb = type == 6 ? 1 : 0;
+    stopdb = stopdbhi = 60.0;
+}
+
 // The prototype and G(s) with its sections from cleared results, as a design run makes them.
 // False when the design chain gave no G(s).
 inline bool design_once() {

@@ -1,6 +1,8 @@
 // Digital designs: equiripple FIR designs of 101 and 1001 taps and of 1001 taps with a narrow
 // transition band, and the bilinear transformation of a 20-section cascade.
 //
+// The ratios below were read from separate runs, side by side; bench_versus_scipy (cases remez/101
+// and remez/1001) times both in one run and prints the ratio.
 // equiripple/101 beside scipy.signal.remez on the same work (bench/scipy_reference.py), medians
 // of two runs each on the shared 8-core machine under a load of 20 to 26, so the ratio is the
 // figure to read: before, the grid error in extended arithmetic with an extended cosine at every

@@ -39,10 +39,19 @@ void complexl_multiply_shortcut(benchmark::State& state)
 }
 BENCHMARK(complexl_multiply_shortcut);
 
-// Full ten-digit operands, so that no shortcut applies.
+// Full ten-digit operands with unrelated digits (an integer mix, not a repeating fraction), so
+// that no shortcut and no quick path of the digit loops applies.
 precise full_digits(long double x)
 {
-    precise p = p_1 / precise(x);
+    precise p;
+    std::uint64_t state = static_cast<std::uint64_t>(x * 1000.0L) * 0x9E3779B97F4A7C15ull + 12345;
+    for (int k = 1; k <= 10; ++k) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        p.digits[k] = (state >> 20) % precise::radix;
+    }
+    if (p.digits[1] == 0) p.digits[1] = 1;
+    p.exponent = 1;
+    p.digits[0] = x < 0.0L ? 1 : 0;
     return p;
 }
 

@@ -51,7 +51,8 @@ poly2l elliptic_order_8()
     return g;
 }
 
-// The complex response of that G(s) at 500 points from 0.01 to 3 rad/s: the work of
+// The complex response of that G(s) at 500 points from 0.01 to 3 rad/s (bench_versus_scipy's
+// response/500 times it beside scipy in one run; the figures below are from separate runs): the work of
 // scipy.signal.freqs(b, a, worN=500 points). Beside it on the loaded machine (bench/
 // scipy_reference.py): 106 to 124 us against scipy's 50 to 94 us (x1.3 to x2.4, x1.6 typical).
 // With the sums on the imaginary axis adding each term to one part only (the same values bit for

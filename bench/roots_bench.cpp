@@ -19,11 +19,9 @@
 //   roots_extended/40      122852      8198      231     x532
 // From order 10 to 40 the time grows by 8.9 (Butterworth) and 15 (Chebyshev): about n^1.6 to
 // n^1.95 (cubic growth would be 64; before it was 630 and 670).
-// The scipy figure for the Butterworth prototype with its polynomial (buttap and
-// numpy.poly) is 15 us against the finder's 170 us then; scaled by the speed-up the finder now
-// takes about 15 us, 1.0 times that figure. In the same session scipy took 62 us for that work
-// (bench/scipy_design_reference.py, buttap_poly_10) and numpy.roots 68, 122 and 363 us at
-// orders 10, 20 and 40.
+// Times only; this program states no ratio to scipy (numpy.roots is not the same work: the
+// designs keep their closed-form poles and find no roots at all). bench_versus_scipy compares
+// whole designs with scipy's in one run.
 #include "numeric/polyp_ops.h"
 #include "numeric/root_finder.h"
 
@@ -76,7 +74,6 @@ polyl butterworth_denominator(int n)
     });
 }
 
-// scipy 1.10 on this machine (median): buttap(10) with its polynomial form 15 us.
 void roots_butterworth(benchmark::State& state)
 {
     const polyl p = butterworth_denominator(static_cast<int>(state.range(0)));

@@ -1,42 +1,85 @@
 #!/usr/bin/python3
-"""scipy's time for the designs of bench_design_core and the root finding of bench_roots, to be
-run beside them on the same machine.
+"""scipy's CPU time for the work of bench_versus_scipy, which starts this script itself in the same
+run and prints the ratios. Every case names the same work on both sides:
 
-  butterworth_10         scipy.signal.butter(10, 1, analog=True): prototype poles, gain and the
+  butterworth/N          scipy.signal.butter(N, 1, analog=True): prototype poles, gain and the
                          polynomial form of G(s)
-  chebyshev_10           scipy.signal.cheby1(10, 0.5, 1, analog=True)
-  elliptic_8_low_pass    scipy.signal.ellip(8, 0.5, 60, 1, analog=True)
-  elliptic_8_band_pass   scipy.signal.ellip(8, 0.5, 60, [0.8, 1.25], 'bandpass', analog=True)
-                         (order 16, as the program's band pass of order 8)
-  buttap_poly_10         scipy.signal.buttap(10) and numpy.poly of its poles: the work the speed
-                         issue timed at 15 us beside the 176 us of the program's design
-  roots_butterworth/N    numpy.roots of the Butterworth polynomial of order N (companion-matrix
-                         eigenvalues in double precision: not the same work, a yardstick only)
+  chebyshev1/N           scipy.signal.cheby1(N, 0.5, 1, analog=True)
+  elliptic_low_pass/N    scipy.signal.ellip(N, 0.5, 60, 1, analog=True)
+  elliptic_band_pass/N   scipy.signal.ellip(N, 0.5, 60, [0.8, 1.25], 'bandpass', analog=True)
+                         (order 2N, as the program's band pass of order N)
+  bessel/N               scipy.signal.bessel(N, 1, analog=True, norm='mag') (-3 dB at 1 rad/s, as
+                         the program's Bessel low pass with the standard cut-off)
+  remez/T                scipy.signal.remez, T taps, edges 0.1 and 0.1 + 5/T, stop-band weight 15
+                         against the pass band, grid density 20
+  response/500           scipy.signal.freqs of the order-8 elliptic low pass (0.5 dB, 60 dB) at
+                         500 points from 0.01 to 3 rad/s
 
-Prints the median and the fastest of nine runs of each, in microseconds.
+  scipy_design_reference.py [CASE ...]
+
+prints one line per case, "CASE median_us fastest_us": CPU time (time.process_time) per call,
+the median and the fastest of 11 rounds, each round long enough (at least 20 ms) for the clock.
+Without arguments every case is timed.
 """
+import sys
+import time
 import timeit
 
 import numpy as np
 from scipy import signal
 
+ORDERS = (5, 10, 20, 40)
 
-def report(name, call, number):
+
+def remez(taps):
+    stop = 0.1 + 5 / taps
+    return lambda: signal.remez(taps, [0, 0.1, stop, 0.5], [1, 0], weight=[1, 15], grid_density=20)
+
+
+def response():
+    z, p, k = signal.ellipap(8, 0.5, 60)
+    b, a = signal.zpk2tf(z, p, k)
+    w = 0.01 + 2.99 * np.arange(500) / 499
+    return lambda: signal.freqs(b, a, worN=w)
+
+
+def cases():
+    table = {}
+    for n in ORDERS:
+        table["butterworth/%d" % n] = lambda n=n: signal.butter(n, 1, analog=True)
+        table["chebyshev1/%d" % n] = lambda n=n: signal.cheby1(n, 0.5, 1, analog=True)
+        table["elliptic_low_pass/%d" % n] = lambda n=n: signal.ellip(n, 0.5, 60, 1, analog=True)
+        table["elliptic_band_pass/%d" % n] = \
+            lambda n=n: signal.ellip(n, 0.5, 60, [0.8, 1.25], 'bandpass', analog=True)
+    table["elliptic_low_pass/8"] = lambda: signal.ellip(8, 0.5, 60, 1, analog=True)
+    table["elliptic_band_pass/8"] = lambda: signal.ellip(8, 0.5, 60, [0.8, 1.25], 'bandpass', analog=True)
+    for n in (10, 20):
+        table["bessel/%d" % n] = lambda n=n: signal.bessel(n, 1, analog=True, norm='mag')
+    table["remez/101"] = remez(101)
+    table["remez/1001"] = remez(1001)
+    table["response/500"] = response()
+    return table
+
+
+def measure(call):
     call()
-    times = np.array(timeit.repeat(call, number=number, repeat=9)) / number * 1e6
-    print("%-24s median %9.2f us   fastest %9.2f us" % (name, np.median(times), times.min()))
+    timer = timeit.Timer(call, timer=time.process_time)
+    number = 1
+    while timer.timeit(number) < 0.02:
+        number *= 2
+    times = np.array(timer.repeat(number=number, repeat=11)) / number * 1e6
+    return np.median(times), times.min()
 
 
 def main():
-    report("butterworth_10", lambda: signal.butter(10, 1, analog=True), 2000)
-    report("buttap_poly_10", lambda: np.poly(signal.buttap(10)[1]), 2000)
-    report("chebyshev_10", lambda: signal.cheby1(10, 0.5, 1, analog=True), 2000)
-    report("elliptic_8_low_pass", lambda: signal.ellip(8, 0.5, 60, 1, analog=True), 500)
-    report("elliptic_8_band_pass",
-           lambda: signal.ellip(8, 0.5, 60, [0.8, 1.25], 'bandpass', analog=True), 500)
-    for n in (10, 20, 40):
-        _, a = signal.butter(n, 1, analog=True)
-        report("roots_butterworth/%d" % n, lambda a=a: np.roots(a), 500)
+    table = cases()
+    names = sys.argv[1:] or sorted(table)
+    for name in names:
+        if name not in table:
+            print("%s unknown" % name)
+            continue
+        median, fastest = measure(table[name])
+        print("%s %.3f %.3f" % (name, median, fastest), flush=True)
 
 
 if __name__ == "__main__":

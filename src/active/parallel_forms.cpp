@@ -111,7 +111,13 @@ int build_parallel_biquad(Actcir& a, long double rcon, long double gain)
     if (r != stage_ok) return r;
     a.val = 1;
     if (option_on(ctl().Afingain)) {
-        const long double f = test_frequency(a.param);
+        // The branches' sum is compared where the design passes: in a high pass's stop band the
+        // parallel form (and the circuit that adds its branches) is a cancellation of terms near
+        // 1 down to |G| (1e-16 for an eighth-order high pass at the usual test frequency of
+        // cutfr / 100), so the ratio there is rounding noise and the correction it gave was
+        // arbitrary (0.3 % for a rounding-level change of the terms).
+        const bool high_pass = a.param.hipas || a.param.hipasN;
+        const long double f = high_pass ? a.param.cutfr * 10.0L : test_frequency(a.param);
         const complexl H = a.response_at(f);
         const complexl I = gsms.evaluate(complexl(0.0L, f));
         if (!(absl(abs(H) - absl(gain)) <= 0.001L * absl(gain)) && abs(H) != 0.0L) {

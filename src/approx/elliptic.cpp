@@ -44,12 +44,21 @@ long double zigzag_spread()
     return c;
 }
 
-// One symmetric design: the fixed-point iteration for the edge ratio r. Leaves N and D (in s)
-// in the work objects.
+// One symmetric design for the edge ratio r. Leaves N and D (in s) in the work objects.
+//
+// Without the zig-zag spread the fixed-point iteration settles on the elliptic rational function,
+// but slowly where the stop edge crowds the pass edge (order 16, 1 dB, 40 dB ends its passes with
+// |K(0)| 1 % from 1), and the coefficients of N and D lose the crowded zeros on the way: the closed
+// form of that function replaces what the passes would leave. It takes only the sign of N's
+// leading coefficient from them, which every pass gives alike ((-1)^n: the sum of the even
+// coefficients of a monic polynomial whose roots lie in [0, 1]), so it follows the first pass, and
+// the passes go on only where it fails. Its zeros are kept with it: at high orders K's
+// coefficients cannot hold them.
 void iterate_symmetric(long double r, bool zig)
 {
     elliptic_work& w = elliptic_workspace();
     const int n = norder;
+    const bool spread = zig && n > 3;
     passf_work = -(r * r);
     chebyshev_imag_poly_into(n, w.numerator);
     change_measure change;
@@ -58,7 +67,7 @@ void iterate_symmetric(long double r, bool zig)
         ++passes;
         w.denominator = to_square_variable(reciprocal_image(w.numerator, r));
         solve_roots(w.denominator, w.pole_roots);
-        if (zig && n > 3) {
+        if (spread) {
             spread_roots(w.pole_roots, zigzag_spread(), true);
             w.denominator = polyl(w.pole_roots);
         }
@@ -71,24 +80,22 @@ void iterate_symmetric(long double r, bool zig)
         }
         x_roots_to_s_poly(w.zero_params, w.product, w.numerator);
         change.record(abs(w.numerator.evaluate(cl_i)));
+        if (passes == 1 && !spread) {
+            static rootl reflection;
+            static rootl transmission;
+            if (elliptic_function(n, r, w.numerator.co[w.numerator.or], w.numerator, w.denominator,
+                                  w.pole_roots) &&
+                elliptic_function_zeros(n, r, reflection, transmission)) {
+                keep_characteristic_zeros(poly2l(w.numerator, w.denominator), reflection, transmission, r);
+                return;
+            }
+        }
     }
     w.denominator = from_square_variable(w.denominator);
     // D = s^n N(r/s) carries the leading coefficient of N and powers of r; scaled to D(0) = 1 it
     // is the product of (1 + s^2/w_k^2) that the equiripple numerator is normalised against, so
     // that |K| peaks at exactly 1 in the pass band and the ripple factor sets the ripple.
     if (w.denominator.co[0] != c_0) w.denominator /= w.denominator.co[0];
-    // Without the zig-zag spread the pair settles on the elliptic rational function, but slowly
-    // where the stop edge crowds the pass edge (order 16, 1 dB, 40 dB ends its passes with |K(0)|
-    // 1 % from 1), and the coefficients of N and D lose the crowded zeros on the way: the closed
-    // form of that function replaces what the passes leave. Its zeros are kept with it: at high
-    // orders K's coefficients cannot hold them.
-    if (zig && n > 3) return;
-    static rootl reflection;
-    static rootl transmission;
-    if (elliptic_function(n, r, w.numerator.co[w.numerator.or], w.numerator, w.denominator,
-                          w.pole_roots) &&
-        elliptic_function_zeros(n, r, reflection, transmission))
-        keep_characteristic_zeros(poly2l(w.numerator, w.denominator), reflection, transmission, r);
 }
 
 bool checked(const TCheckBox* box)

@@ -28,7 +28,7 @@ namespace {
 
 long double magnitude_jw(const poly2l& f, long double w)
 {
-    return abs(f.evaluate(complexl(0.0L, w)));
+    return f.magnitude_jw(w);
 }
 
 // Passes after which the Bessel stop-band variant's magnitude fit gives up.
@@ -228,6 +228,7 @@ void extract_prototype_zeros()
 {
     static rootl R;
     static rootl section_roots;
+    static rootl kept_poles;
     gsproto.normalize();
     if (symmetric_band_design()) {
         const long double r = static_cast<long double>(ks.param.bw) / ks.param.cutfr;
@@ -243,7 +244,8 @@ void extract_prototype_zeros()
         }
         proto_work = gsproto.den;
         gsproto.lowpass_to_bandpass(r);
-    } else {
+    } else if (!kept_prototype_roots(gsproto, R, kept_poles)) {
+        // Where the generator kept the zeros (closed forms), they are the numerator's roots.
         polyl n = gsproto.num;
         R = n.roots_direct();
     }
@@ -287,6 +289,14 @@ void sequence_zeros()
     if (implementation.active != 0 && visible(main_controls.Aquen) &&
         driver_links.sequence_active_zeros != nullptr)
         driver_links.sequence_active_zeros();
+}
+
+bool same_coefficients(const polyl& a, const polyl& b)
+{
+    if (a.or != b.or) return false;
+    for (int i = 0; i <= a.or; ++i)
+        if (!(a.co[i] == b.co[i])) return false;
+    return true;
 }
 
 // The largest |F(jw)| over w = from, from + step, ... (count points, w accumulated).
@@ -340,11 +350,16 @@ void final_stage(bool zigzag)
         const long double hi = static_cast<long double>(bw2) / cutfr;
         long double p = 0.0L;
         long double q = 0.0L;
+        // Where the circuit prototype has the very coefficients of the prototype (normalising a
+        // monic denominator changes nothing), its peak is the same number.
+        const bool same = same_coefficients(gsproto.num, gsproto_cir.num) &&
+                          same_coefficients(gsproto.den, gsproto_cir.den);
         for (int i = 0; i <= 1000; ++i) {
             const long double w = lo + static_cast<long double>(i) * 0.001L * (hi - lo);
             p = maxl(p, magnitude_jw(gsproto, w));
-            q = maxl(q, magnitude_jw(gsproto_cir, w));
+            if (!same) q = maxl(q, magnitude_jw(gsproto_cir, w));
         }
+        if (same) q = p;
         if (itype == 3 && norder % 2 == 0 && norderhi % 2 == 0) {
             const long double f = pow10l(dbrip / 20.0L);
             p *= f;

@@ -29,7 +29,7 @@ long double lead(const polyl& p)
 
 long double magnitude_jw(const poly2l& f, long double w)
 {
-    return abs(f.evaluate(complexl(0.0L, w)));
+    return f.magnitude_jw(w);
 }
 
 // Kn := Kn / |K(j w)| when that modulus is usable (above 1e-40 and not exactly 1).
@@ -51,6 +51,46 @@ void unit_dc_numerator()
 {
     gsproto.num = constant_poly(gsproto.den.co[0]);
 }
+
+// The poles of an all-pole closed form, collected factor by factor while its denominator is
+// multiplied out: for a factor a s + b the root -b / a, for a monic quadratic s^2 + b s + c with
+// b^2 < 4c the pair -b/2 +- j sqrt(c - b^2/4). Kept with the prototype, they give its cascade
+// and its pole test without a root finding of the expanded product (whose roots lose accuracy as
+// the order grows, where these are exact to the rounding of the factors).
+class factor_poles {
+public:
+    void linear(const polyl& f) { add(complexl(-f.co[0] / f.co[1], 0.0L)); }
+    void quadratic(const polyl& f)
+    {
+        const long double b = f.co[1] / f.co[2];
+        const long double c = f.co[0] / f.co[2];
+        const long double disc = c - b * b / 4.0L;
+        if (!(disc > 0.0L)) {
+            complete_ = false;  // a real pair: left to the root finder
+            return;
+        }
+        add(complexl(-b / 2.0L, std::sqrt(disc)));
+        add(complexl(-b / 2.0L, -std::sqrt(disc)));
+    }
+    // Keeps the poles for gsproto when every factor gave its roots.
+    void keep() const
+    {
+        static const rootl no_zeros;
+        if (complete_ && poles_.or == gsproto.den.or) keep_prototype_roots(gsproto, no_zeros, poles_);
+    }
+
+private:
+    void add(complexl p)
+    {
+        if (poles_.or + 1 >= rootl::capacity) {
+            complete_ = false;
+            return;
+        }
+        poles_.root[++poles_.or] = p;
+    }
+    rootl poles_;
+    bool complete_ = true;
+};
 
 bool legendre_inverse()
 {
@@ -137,7 +177,7 @@ bool elliptic_design_holds(const poly2l& K, long double e, long double stop_edge
     // the denominator was found in multi-precision.
     static polyml cascade;
     prototype_cascade(cascade, gsproto);
-    const auto gain = [](long double w) { return cascade.magnitude(complexl(0.0L, w)); };
+    const auto gain = [](long double w) { return cascade.magnitude_jw(w); };
     std::vector<long double> pass;
     std::vector<long double> stop;
     constexpr int even_samples = 2000;
@@ -240,8 +280,10 @@ bool construct_from_k()
         itype == 6 && norder >= precise_elliptic_order && 2 * std::max(K.num.or, K.den.or) <= 43;
     long double ratio = 0.0L;
     static k_translations translations;
+    // A symmetric band pass (equal orders) carries the low-pass function to the band later: its
+    // K is the same closed form where the kept zeros say so.
     const bool closed_form =
-        itype == 6 && norderhi == 0 &&
+        itype == 6 && (norderhi == 0 || norderhi == norder) &&
         kept_characteristic_zeros(K, reflection, zeros, ratio, translations) &&
         elliptic_function_poles(norder, ratio, e, poles);
     if (closed_form) {
@@ -278,9 +320,11 @@ void closed_form_butterworth()
     const int n = norder;
     const long double k = powl_signed(atten, -1.0L / static_cast<long double>(n));
     polyl& den = gsproto.den;
+    factor_poles poles;
     if (n == 1) {
         den = linear_poly(1.0L, 1.0L);
         if (stcut == 0) den.co[0] *= k;
+        poles.linear(den);
     } else {
         const long double c = stcut == 0 ? k * k : 1.0L;
         if (n % 2 == 0) {
@@ -288,16 +332,20 @@ void closed_form_butterworth()
         } else {
             den = linear_poly(1.0L, 1.0L);
             if (stcut == 0) den.co[0] *= k;
+            poles.linear(den);
         }
         const long double step = pi / static_cast<long double>(n);
         long double theta = -pi / (2.0L * static_cast<long double>(n));
         for (int i = 1; i <= n / 2; ++i) {
             theta += step;
-            den *= quadratic_poly(1.0L, 2.0L * k * std::sin(theta), c);
+            const polyl factor = quadratic_poly(1.0L, 2.0L * k * std::sin(theta), c);
+            poles.quadratic(factor);
+            den *= factor;
         }
     }
     unit_dc_numerator();
     normalize_closed_form_k();
+    poles.keep();
 }
 
 void closed_form_chebyshev1()
@@ -308,12 +356,14 @@ void closed_form_chebyshev1()
     const long double sh = std::sinh(a);
     const long double ch = std::cosh(a);
     polyl& den = gsproto.den;
+    factor_poles poles;
     if (n % 2 == 0) {
         den = polyl_one;
     } else {
         den = linear_poly(1.0L, sh);
         // A zero correction factor gives 0, as for the pole pairs.
         if (stcut == 0) den.co[0] = cutdel != 0.0L ? sh / cutdel : 0.0L;
+        poles.linear(den);
     }
     for (int i = 1; i <= n / 2; ++i) {
         const long double theta =
@@ -324,10 +374,13 @@ void closed_form_chebyshev1()
             const long double W = modpass_shift;
             p = sqrt((p * p + W) / (1.0L - W));
         }
-        den *= quadratic_poly(1.0L, 2.0L * p.re, p.re * p.re + p.im * p.im);
+        const polyl factor = quadratic_poly(1.0L, 2.0L * p.re, p.re * p.re + p.im * p.im);
+        poles.quadratic(factor);
+        den *= factor;
     }
     unit_dc_numerator();
     normalize_closed_form_k();
+    poles.keep();
 }
 
 bool hourglass_scale_search(poly2l& T)

@@ -21,7 +21,7 @@ constexpr long double h = 1e-4L;  // the difference step of both searches
 
 long double magnitude_jw(const poly2l& f, long double w)
 {
-    return abs(f.evaluate(complexl(0.0L, w)));
+    return f.magnitude_jw(w);
 }
 
 void busy_cursor(bool busy)

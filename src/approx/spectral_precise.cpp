@@ -143,13 +143,41 @@ polyl hurwitz_factor_precise(const polyl& kn, const polyl& kd, long double e2, r
     return hurwitz_factor_of_sum(polyp(kn), polyp(kd), precise(e2), poles);
 }
 
+namespace {
+
+bool same_roots(const rootl& a, const rootl& b)
+{
+    if (a.or != b.or) return false;
+    for (int i = 1; i <= a.or; ++i)
+        if (!(a.root[i].re == b.root[i].re && a.root[i].im == b.root[i].im)) return false;
+    return true;
+}
+
+}  // namespace
+
 polyp precise_polynomial_of(const rootl& set)
 {
     if (set.or > 43) return polyp{};
+    // A design expands the same set more than once (the elliptic characteristic function and
+    // the prototype share the transmission zeros): the last two expansions are kept.
+    struct entry {
+        bool used = false;
+        rootl set;
+        polyp poly;
+    };
+    static entry cache[2];
+    static int next = 0;
+    for (const entry& e : cache)
+        if (e.used && same_roots(e.set, set)) return e.poly;
     rootp r;
     r.or = set.or;
     for (int i = 1; i <= set.or; ++i) r.root[i] = complexp(set.root[i]);
-    return polyp(r);
+    entry& e = cache[next];
+    next = 1 - next;
+    e.poly = polyp(r);
+    e.set = set;
+    e.used = true;
+    return e.poly;
 }
 
 bool axis_zeros_precise(const polyl& p, rootl& zeros)

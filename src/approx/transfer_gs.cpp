@@ -379,7 +379,7 @@ void compute_transfer_gs()
         const long double step = (static_cast<long double>(bw2) - lo) * 0.001L;
         for (int i = 0; i <= 1000; ++i) {
             const long double x = lo + i * step;
-            M = std::fmax(M, gsmp.magnitude(complexl(0.0L, x)));
+            M = std::fmax(M, gsmp.magnitude_jw(x));
         }
         if (itype == 3 && norder % 2 == 0 && norderhi % 2 == 0) M *= std::pow(10.0L, dbrip / 20.0L);
         divide_forms(M, M, M, has_parallel);

@@ -8,13 +8,10 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <memory>
 
-#include "design/axis_scaling.h"
-#include "design/graph_records.h"
 #include "design/specification.h"
+#include "export/netlist_analysis.h"
 #include "numeric/constants.h"
-#include "platform/handler_guard.h"
 
 std::string netlist_text(const char* format, ...)
 {
@@ -172,9 +169,10 @@ void write_segment(const transline& t, const netlist_nodes& nodes, int k, int nu
     const netlist_nodes* table = &nodes;
     netlist_nodes private_node;
     if (s.lump && s.lcap && !s.lind && s.lumppar && s.caprs != 0) {
-        // The shunt capacitor's series loss returns to ground from a node of its own.
+        // The shunt capacitor's series loss returns to ground from a node of its own: the next
+        // free one (the counter holds the last node the stubs of the position took).
         private_node = nodes;
-        private_node.top_right[k] = g++;
+        private_node.top_right[k] = ++g;
         table = &private_node;
     }
     const netlist_nodes& nd = *table;
@@ -191,7 +189,7 @@ void write_segment(const transline& t, const netlist_nodes& nodes, int k, int nu
 std::vector<std::string> write_distributed_netlist(transline& t, const distributed_netlist_range& range)
 {
     std::vector<std::string> out;
-    const int D = t.param.sigdig;
+    const int D = netlist_value_digits(t.param.sigdig);
     const bool matching = t.lzmode != 0;
     const bool ladder = range.layout_style == 0;
 
@@ -227,23 +225,16 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
     if (!matching) {
         const int T = nd.top_left[J - 1];
         const double cutfr = t.param.cutfr;
-        const double rise = 1.0 / (1000.0 * cutfr);
+        // The source carries its step beside its AC value: one source serves both analyses.
+        const std::string rise = cutfr < 10000 ? std::string("0") : netlist_text("%.4G", 1.0 / (1000.0 * cutfr));
         if (t.src == 'V') {
             const int node = t.rg != 0 ? T - 1 : T;
-            out.push_back(netlist_text("V1 %d 0 AC 1", node));
-            if (cutfr < 10000)
-                out.push_back(netlist_text("*V1 %d 0 PULSE 0 1 0 0 0", node));
-            else
-                out.push_back(netlist_text("*V1 %d 0 PULSE 0 1 0 %.4G 0", node, rise));
+            out.push_back(netlist_text("V1 %d 0 AC 1 PULSE 0 1 0 %s 0", node, rise.c_str()));
         } else {
             // SPICE current flows from the first node through the source to the second: the
             // source drives its current into T from ground.
             const double I = 1.0 / t.rl;
-            out.push_back(netlist_text("I1 0 %d AC %.*G", T, D, I));
-            if (cutfr < 10000)
-                out.push_back(netlist_text("*I1 0 %d PULSE 0 %.*G", T, D, I));
-            else
-                out.push_back(netlist_text("*I1 0 %d PULSE 0 %.*G 0 %.4G 0", T, D, I, rise));
+            out.push_back(netlist_text("I1 0 %d AC %.*G PULSE 0 %.*G 0 %s 0", T, D, I, D, I, rise.c_str()));
         }
         if (t.rg != 0) {
             if (t.src == 'V')
@@ -339,27 +330,21 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
     out.push_back(netlist_text(".AC DEC 200 %.*G %.*G", D, static_cast<double>(range.Minf / two_pi), D,
                                static_cast<double>(range.Maxf / two_pi)));
     {
-        auto freq = std::make_unique<data>();
-        auto time = std::make_unique<data>();
-        freq->val = 0;
-        time->val = 0;
-        double ftop[data::axes] = {}, fbottom[data::axes] = {};
-        int fdiv[data::axes] = {};
-        double ttop[data::axes] = {}, tbottom[data::axes] = {};
-        int tdiv[data::axes] = {};
-        {
-            byte_guard<std::uint8_t> source_offset(vsg_analysis, 1);
-            compute_distributed_freq_response(t, t, t, range, *freq);
-            for (int k = 0; k < 3; ++k) scale_graph_axis(*freq, k, ftop, fbottom, fdiv, true);
-            fill_distributed_time_plot_data(t, t, t, *time);
-            scale_graph_axis(*time, 0, ttop, tbottom, tdiv, true);
-        }
-        out.push_back(netlist_text(".PLOT AC VDB(Rl) %G %G", fbottom[0], ftop[0]));
-        out.push_back(netlist_text(".PLOT AC VP(Rl) %G %G", fbottom[1], ftop[1]));
-        out.push_back(netlist_text(".PLOT AC VG(Rl) %G %G", fbottom[2], ftop[2]));
-        out.push_back(netlist_text(".TRAN  %G %G %G", 0.005 * (range.Maxt - range.Mint), range.Maxt,
-                                   range.Mint));
-        out.push_back(netlist_text(".PLOT TRAN V(Rl) %G %G", tbottom[0], ttop[0]));
+        // The output is the load voltage: from the load node to ground, or across the load on a
+        // line whose bottom conductor reaches it. The cards name vectors only (no form of plot
+        // limits reads the same in SPICE2 and ngspice); the ".SAVE" line keeps the output for
+        // both analyses, which ngspice otherwise saves for the first one only.
+        const int B = nd.bottom_right[ns];
+        const std::string v = B != 0 ? netlist_text("%d,%d", E, B) : netlist_text("%d", E);
+        out.push_back(B != 0 ? netlist_text(".SAVE V(%d) V(%d)", E, B) : netlist_text(".SAVE V(%d)", E));
+        out.push_back(netlist_text(".PLOT AC VDB(%s)", v.c_str()));
+        out.push_back(netlist_text(".PLOT AC VP(%s)", v.c_str()));
+        // ngspice has no two-node form of VG; its own function reads the difference.
+        out.push_back(B != 0 ? netlist_text(".PLOT AC group_delay(v(%s))", v.c_str())
+                             : netlist_text(".PLOT AC VG(%s)", v.c_str()));
+        const transient_span span = netlist_transient_span(t.param, range.Mint, range.Maxt, range.time_range_chosen);
+        out.push_back(netlist_text(".TRAN  %G %G %G", 0.005 * (span.stop - span.start), span.stop, span.start));
+        out.push_back(netlist_text(".PLOT TRAN V(%s)", v.c_str()));
     }
     out.emplace_back(".END");
 

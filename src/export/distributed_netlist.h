@@ -21,6 +21,7 @@ struct distributed_netlist_range {
     double Maxf = 0.0;
     double Mint = 0.0;             // time graph start and stop, seconds
     double Maxt = 0.0;
+    bool time_range_chosen = true; // the user chose the time range (else: the filter's own scale)
     bool hertz = false;            // "Freq Scale" stands on "Hertz"
     bool log = false;              // "Log" frequency axis
     bool frozen = false;           // frequency-graph limits frozen

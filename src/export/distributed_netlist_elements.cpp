@@ -5,6 +5,7 @@
 
 #include "export/distributed_netlist.h"
 #include "export/distributed_netlist_parts.h"
+#include "circuit/lines/line_models.h"
 #include "export/netlist_text.h"
 #include "numeric/constants.h"
 
@@ -144,20 +145,24 @@ struct element_writer {
         }
     }
 
-    void physical_line(int P, int R, const substrate_text& st)
+    // A physical line: its dimensions in a comment, then the lossless line the analysis
+    // computes from them (its impedance and the phase of sqrt(eeff) over its length).
+    void physical_line(int P, int Q, int R, int S, const substrate_text& st)
     {
         const char* model = s.segtximp == 1 ? "STSeg" : "MTSeg";
         if (positive(s.segWid))
-            out.push_back(netlist_text(
+            out.push_back(physical_comment(netlist_text(
                 "%s%d %d %d Wid=%.*G Len=%.*G Er=%.*G %s%.*G%s Thick=%.*G Rho=%.*G Tand=%.*G", model,
                 n, P, R, D, len(s.segWid), D, len(s.So), D, v(sub.tsuber), st.height_label, D,
                 len(sub.tsubh), st.height_suffix.c_str(), D, len(sub.tsubt), D, v(sub.tsubrho), D,
-                v(sub.tsubtand)));
+                v(sub.tsubtand))));
         else
-            out.push_back(netlist_text(
+            out.push_back(physical_comment(netlist_text(
                 "%s%d %d %d Wid=***** Len=%.*G Er=%.*G %s%.*G%s Thick=%.*G Rho=%.*G Tand=%.*G", model,
                 n, P, R, D, len(s.So), D, v(sub.tsuber), st.height_label, D, len(sub.tsubh),
-                st.height_suffix.c_str(), D, len(sub.tsubt), D, v(sub.tsubrho), D, v(sub.tsubtand)));
+                st.height_suffix.c_str(), D, len(sub.tsubt), D, v(sub.tsubrho), D, v(sub.tsubtand))));
+        write_lossless_line(out, netlist_text("Tseg%d", n), P, Q, R, S, D, len(s.So), v(s.Zo),
+                            line_delay_of(s.sqere, s.So), false);
     }
 
     void coupled(int P, int Q, int R, int S, const substrate_text& st)
@@ -219,12 +224,11 @@ struct element_writer {
     void ideal_line(int P, int Q, int R, int S)
     {
         if (s.Ro == 0 && s.Go == 0)
-            out.push_back(netlist_text("Tseg%d %d %d %d %d Z0=%.*G F=%.*G NL=0.25", n, P, Q, R, S, D,
-                                       v(s.Zo), D, quarter_wave_frequency(s.Vo, s.So)));
+            write_lossless_line(out, netlist_text("Tseg%d", n), P, Q, R, S, D, len(s.So), v(s.Zo),
+                                line_delay(s.Vo, s.So), true);
         else
-            out.push_back(netlist_text("Tseg%d %d %d %d %d Len=%.*G L=%.*G  C=%.*G  R=%.*G  G=%.*G", n,
-                                       P, Q, R, S, D, len(s.So), D, per(s.Lo), D, per(s.Co), D,
-                                       per(s.Ro), D, per(s.Go)));
+            write_ltra(out, netlist_text("Tseg%d", n), P, Q, R, S, D, len(s.So), per(s.Lo), per(s.Co), per(s.Ro),
+                       per(s.Go));
     }
 
     void segment_capacitors(int P, int R, int S)
@@ -240,6 +244,40 @@ struct element_writer {
 };
 
 }  // namespace
+
+double line_delay(long double velocity, long double length)
+{
+    return velocity == 0.0L ? 0.0 : static_cast<double>(length / velocity);
+}
+
+double line_delay_of(long double sqrt_eeff, long double length)
+{
+    return static_cast<double>(length * sqrt_eeff / light_speed);
+}
+
+void write_lossless_line(std::vector<std::string>& lines, const std::string& name, int a, int b, int c, int d,
+                         int digits, double length, double z0, double delay, bool t_comment)
+{
+    const bool none = length == 0.0 || delay == 0.0 || z0 == 0.0;
+    const std::string t_form = netlist_text("%s %d %d %d %d Z0=%.*G F=%.*G NL=0.25", name.c_str(), a, b, c, d, digits,
+                                            z0, digits, none ? 1e50 : 0.25 / delay);
+    if (none) {
+        lines.push_back(t_form);
+        return;
+    }
+    if (t_comment) lines.push_back("*" + t_form);
+    write_ltra(lines, name, a, b, c, d, digits, length, z0 * delay / length, delay / (z0 * length), 0.0, 0.0);
+}
+
+std::string physical_comment(const std::string& line) { return "*" + line; }
+
+void write_ltra(std::vector<std::string>& lines, const std::string& name, int a, int b, int c, int d, int digits,
+                double length, double L, double C, double R, double G)
+{
+    lines.push_back(netlist_text("O%s %d %d %d %d LTRA_%s", name.c_str(), a, b, c, d, name.c_str()));
+    lines.push_back(netlist_text(".MODEL LTRA_%s LTRA R=%.*G L=%.*G G=%.*G C=%.*G LEN=%.*G", name.c_str(), digits, R,
+                                 digits, L, digits, G, digits, C, digits, length));
+}
 
 double quarter_wave_frequency(long double velocity, long double length)
 {
@@ -268,7 +306,7 @@ void write_netlist_elements(const tseg& segment, const tsub& substrate, const ne
         if (segment.iport == 0) w.ideal_line(P, Q, R, S);
     } else if (segment.iport == 0) {
         if (segment.segtximp != 0)
-            w.physical_line(P, R, st);
+            w.physical_line(P, Q, R, S, st);
         else
             w.ideal_line(P, Q, R, S);
     } else {

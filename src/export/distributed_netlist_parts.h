@@ -2,6 +2,7 @@
 // Pieces shared by the files of the distributed netlist writer.
 
 #include <string>
+#include <vector>
 
 #include "circuit/lines/records.h"
 
@@ -19,6 +20,28 @@ netlist_loss quality_loss(bool capacitor, long double value, long double q, long
 
 // The quarter-wave frequency velocity / (4 length) of an ideal line; 1e50 for no length.
 double quarter_wave_frequency(long double velocity, long double length);
+
+// A physical line (microstrip, stripline) has no model in SPICE: the netlist keeps its line as a
+// comment ("*" before it, with its dimensions) and writes the lossless line the analysis
+// computes beneath it.
+std::string physical_comment(const std::string& line);
+
+// A line is written as an LTRA line ("O" + `name`, for instance "OTseg0") with its model
+// "LTRA_" + `name` (R, L, G, C per design unit, LEN in design units), on two lines. SPICE's "T"
+// line is lossless, and ngspice's transient analysis of "T" lines behind open stubs does not end
+// (a 62 ps open stub over 100 ns ran for minutes; as an LTRA line it takes 20 ms), so lossless
+// lines take the LTRA form too.
+void write_ltra(std::vector<std::string>& lines, const std::string& name, int a, int b, int c, int d, int digits,
+                double length, double L, double C, double R, double G);
+// A lossless line of impedance z0, delay `delay` (seconds) and `length` (design units) as an
+// LTRA line; with `t_comment` the line's "T" form ("name a b c d Z0= F= NL=0.25") stands above
+// it as a comment, which says its impedance and quarter-wave frequency. A line of no length keeps
+// the "T" form (a quarter wave at 1E+50 Hz), which has no transient of its own.
+void write_lossless_line(std::vector<std::string>& lines, const std::string& name, int a, int b, int c, int d,
+                         int digits, double length, double z0, double delay, bool t_comment);
+// The delay of a line of `length` (m) at `velocity`, or with `sqrt_eeff` at the speed of light.
+double line_delay(long double velocity, long double length);
+double line_delay_of(long double sqrt_eeff, long double length);
 
 // The substrate's height label and the suffix with its further heights, in design units.
 struct substrate_text {

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "circuit/lines/shaped_stub.h"
 #include "export/distributed_netlist.h"
 #include "export/distributed_netlist_parts.h"
 #include "export/netlist_text.h"
@@ -65,6 +66,8 @@ struct stub_writer {
     bool dispres;
     bool hertz;
     std::vector<std::string>& out;
+    const param& spec;
+    int& free_node;  // the free-node counter: the sections of a shaped stub take nodes from it
 
     double v(long double x) const { return static_cast<double>(x); }
     double len(long double x) const { return static_cast<double>(x) / lf; }
@@ -125,42 +128,103 @@ struct stub_writer {
         g += capacitor_chain(nm, s, s.node_a, s.node_b, g + 1, g + 2);
     }
 
+    // A stub that is a line: a physical stub's dimensions in a comment, then the line the
+    // analysis computes; an ideal stub lossless ("T") or, with resistance or conductance, an
+    // LTRA line.
     void line_form(const stub_names& nm, const tstub& s)
     {
         if (s.stubtximp != 0 && nm.physical[0][0]) {
-            const int medium = s.stubtximp == 1 ? 0 : 1;
-            if (!(s.stubWid > 0.0L)) {
-                out.push_back(netlist_text(
-                    "%s%d %d %d Wid=***** Len=%.*G Er=%.*G %s%.*G%s Thick=%.*G Rho=%.*G Tand=%.*G",
-                    nm.physical[2][medium], n, s.node_a, s.node_c, D, len(s.stubSo), D, v(sub.tsuber),
-                    st.height_label, D, len(sub.tsubh), st.height_suffix.c_str(), D, len(sub.tsubt), D,
-                    v(sub.tsubrho), D, v(sub.tsubtand)));
-            } else if (s.stubishape == 0) {
-                out.push_back(netlist_text(
-                    "%s%d %d %d Wid=%.*G Len=%.*G Er=%.*G %s%.*G%s Thick=%.*G Rho=%.*G Tand=%.*G",
-                    nm.physical[0][medium], n, s.node_a, s.node_c, D, len(s.stubWid), D, len(s.stubSo),
-                    D, v(sub.tsuber), st.height_label, D, len(sub.tsubh), st.height_suffix.c_str(), D,
-                    len(sub.tsubt), D, v(sub.tsubrho), D, v(sub.tsubtand)));
-            } else if (s.stubishape == 1 || s.stubishape == 2) {
-                out.push_back(netlist_text(
-                    "%s%d %d %d Wid=%.*G Rout=%.*G Ang=%.*G Shape=%s Er=%.*G %s%.*G%s Thick=%.*G "
-                    "Rho=%.*G Tand=%.*G",
-                    nm.physical[1][medium], n, s.node_a, s.node_b, D, len(s.stubWid), D, len(s.stubSo),
-                    D, v(s.stubradang * 57.29577951308232L), s.stubishape == 1 ? "Delta" : "Radial", D,
-                    v(sub.tsuber), st.height_label, D, len(sub.tsubh), st.height_suffix.c_str(), D,
-                    len(sub.tsubt), D, v(sub.tsubrho), D, v(sub.tsubtand)));
-            }
+            physical_comment_line(nm, s);
+            physical_equivalent(nm, s);
             return;
         }
+        // A shorted stub's far end is shorted on its return node: an LTRA line whose far end is
+        // a node of its own (tied to ground by its dummy resistor only) leaves ngspice's
+        // operating point singular.
+        const int c = s.stublshort ? s.node_b : s.node_c;
+        const int d = s.stublshort ? s.node_b : s.node_d;
         if (nonzero(s.stubRo) || nonzero(s.stubGo))
-            out.push_back(netlist_text("%s%d %d %d %d %d Len=%.*G L=%.*G  C=%.*G  R=%.*G  G=%.*G", nm.line, n,
-                                       s.node_a, s.node_b, s.node_c, s.node_d, D, len(s.stubSo), D,
-                                       per(s.stubLo), D, per(s.stubCo), D, per(s.stubRo), D,
-                                       per(s.stubGo)));
+            write_ltra(out, netlist_text("%s%d", nm.line, n), s.node_a, s.node_b, c, d, D, len(s.stubSo),
+                       per(s.stubLo), per(s.stubCo), per(s.stubRo), per(s.stubGo));
         else
-            out.push_back(netlist_text("%s%d %d %d %d %d Z0=%.*G F=%.*G NL=0.25", nm.line, n, s.node_a,
-                                       s.node_b, s.node_c, s.node_d, D, v(s.stubZo), D,
-                                       quarter_wave_frequency(s.stubVo, s.stubSo)));
+            write_lossless_line(out, netlist_text("%s%d", nm.line, n), s.node_a, s.node_b, c, d, D, len(s.stubSo),
+                                v(s.stubZo), line_delay(s.stubVo, s.stubSo), true);
+    }
+
+    // A delta or radial stub as the analysis models it: its line sections from the input out
+    // to the open edge ("…_1" at the input), each a lossless line of its own impedance and
+    // velocity, the edge capacitance across the far end ("CE") and a radial stub's tip
+    // capacitance across the input ("CI"). The sections return to node_b, as the stub does.
+    void shaped_equivalent(const stub_names& nm, const tstub& s, const shaped_stub_model& m)
+    {
+        int x = s.node_a;
+        int k = 0;
+        for (auto g = m.sections.rbegin(); g != m.sections.rend(); ++g) {
+            const int next = ++free_node;
+            write_lossless_line(out, netlist_text("%s%d_%d", nm.line, n, ++k), x, s.node_b, next, s.node_b, D,
+                                len(g->So), v(g->Zo), line_delay_of(g->sqere, g->So), false);
+            x = next;
+        }
+        if (m.edge_capacitance != 0.0L)
+            out.push_back(netlist_text("CE%s%d %d %d %.*G", nm.line + 1, n, x, s.node_b, D, v(m.edge_capacitance)));
+        if (m.input_capacitance != 0.0L)
+            out.push_back(
+                netlist_text("CI%s%d %d %d %.*G", nm.line + 1, n, s.node_a, s.node_b, D, v(m.input_capacitance)));
+    }
+
+    void physical_comment_line(const stub_names& nm, const tstub& s)
+    {
+        const int medium = s.stubtximp == 1 ? 0 : 1;
+        if (!(s.stubWid > 0.0L)) {
+            out.push_back(physical_comment(netlist_text(
+                "%s%d %d %d Wid=***** Len=%.*G Er=%.*G %s%.*G%s Thick=%.*G Rho=%.*G Tand=%.*G",
+                nm.physical[2][medium], n, s.node_a, s.node_c, D, len(s.stubSo), D, v(sub.tsuber),
+                st.height_label, D, len(sub.tsubh), st.height_suffix.c_str(), D, len(sub.tsubt), D,
+                v(sub.tsubrho), D, v(sub.tsubtand))));
+        } else if (s.stubishape == 0) {
+            out.push_back(physical_comment(netlist_text(
+                "%s%d %d %d Wid=%.*G Len=%.*G Er=%.*G %s%.*G%s Thick=%.*G Rho=%.*G Tand=%.*G",
+                nm.physical[0][medium], n, s.node_a, s.node_c, D, len(s.stubWid), D, len(s.stubSo), D,
+                v(sub.tsuber), st.height_label, D, len(sub.tsubh), st.height_suffix.c_str(), D,
+                len(sub.tsubt), D, v(sub.tsubrho), D, v(sub.tsubtand))));
+        } else if (s.stubishape == 1 || s.stubishape == 2) {
+            out.push_back(physical_comment(netlist_text(
+                "%s%d %d %d Wid=%.*G Rout=%.*G Ang=%.*G Shape=%s Er=%.*G %s%.*G%s Thick=%.*G "
+                "Rho=%.*G Tand=%.*G",
+                nm.physical[1][medium], n, s.node_a, s.node_b, D, len(s.stubWid), D, len(s.stubSo), D,
+                v(s.stubradang * 57.29577951308232L), s.stubishape == 1 ? "Delta" : "Radial", D,
+                v(sub.tsuber), st.height_label, D, len(sub.tsubh), st.height_suffix.c_str(), D,
+                len(sub.tsubt), D, v(sub.tsubrho), D, v(sub.tsubtand))));
+        }
+    }
+
+    // The straight physical stub as the analysis computes it: a lossless line of its impedance
+    // and electrical length, open at its far end behind the end capacitance of its open edge, or
+    // shorted through its via's inductance. Its far end is (node_c, node_d) when open; a shorted
+    // one ends on the return node node_b, through node_d when a via is written.
+    void physical_equivalent(const stub_names& nm, const tstub& s)
+    {
+        if (s.stubWid > 0.0L && s.stubradang != 0.0L && (s.stubishape == 1 || s.stubishape == 2)) {
+            const shaped_stub_model m = shaped_stub_sectioned(s, spec, sub, shaped_stub_sections(s.stubradang));
+            if (m.valid) {
+                shaped_equivalent(nm, s, m);
+                return;
+            }
+        }
+        const std::string name = netlist_text("%s%d", nm.line, n);
+        const double delay = line_delay_of(s.stubsqere, s.stubSo);
+        if (s.stublshort) {
+            const bool via = nonzero(s.stubviaind);
+            const int far = via ? s.node_d : s.node_b;
+            write_lossless_line(out, name, s.node_a, s.node_b, far, s.node_b, D, len(s.stubSo), v(s.stubZo), delay,
+                                false);
+            if (via) out.push_back(netlist_text("LV%s%d %d %d %.*G", nm.line + 1, n, far, s.node_b, D, v(s.stubviaind)));
+            return;
+        }
+        write_lossless_line(out, name, s.node_a, s.node_b, s.node_c, s.node_d, D, len(s.stubSo), v(s.stubZo), delay,
+                            false);
+        if (nonzero(s.stubcap))
+            out.push_back(netlist_text("CE%s%d %d %d %.*G", nm.line + 1, n, s.node_c, s.node_d, D, v(s.stubcap)));
     }
 
     // The lines of a lumped stub whose nodes are set (and, for an inductor, swapped).
@@ -191,13 +255,14 @@ void swap_inductor_nodes(tstub& s, int& g)
     }
 }
 
-// The node a stub's element chain ends on, for a stub beside it.
+// The node a stub's element chain ends on, for a stub beside it: the end of an inductor chain
+// after its loss resistors; node_b for every other form (a capacitor chain runs from node_a to
+// node_b through internal nodes of its own, which no other stub may join).
 int chain_end(const tstub& s)
 {
     if (!s.stubval) return 0;
-    if (!s.stublump || s.stubSo < 0) return s.node_b;
-    if (s.stublshort) return stub_writer::inductor_end(s);
-    return (nonzero(s.stubRser) || nonzero(s.stubsizXr)) ? s.node_c : s.node_b;
+    if (s.stublump && s.stubSo >= 0 && s.stublshort) return stub_writer::inductor_end(s);
+    return s.node_b;
 }
 
 bool lossless_lumped(const tstub& s) { return s.stublump && !nonzero(s.stubsizq) && !nonzero(s.stubRser); }
@@ -213,7 +278,9 @@ void write_beside(stub_writer& w, const stub_names& nm, tstub& s, const tstub& f
 {
     if (!s.stublump || (s.stublshort && (nonzero(s.stubsizq) || nonzero(s.stubRser)))) ++g;
     s.node_a = lallp ? lallp_node : first.node_a;
-    s.node_b = first.stublump && nonzero(first.stubRser) ? first.node_c : first.node_b;
+    // Beside the whole of the first stub, its loss resistors included, as the analysis puts the
+    // two in parallel.
+    s.node_b = chain_end(first);
     s.node_c = g;
     if (!s.stublshort && !s.stublump) ++g;
     s.node_d = g;
@@ -388,7 +455,7 @@ void write_netlist_stubs(transline& t, const netlist_nodes& nd, int j, int numbe
 {
     if (j < 1 || j >= transline::positions) return;
     stub_writer w{t.tsub, substrate_text(t.tsub, length_factor, digits), length_factor, digits, number,
-                  t.dispres != 0, t.param.lhz != 0, lines};
+                  t.dispres != 0, t.param.lhz != 0, lines, t.param, g};
     const int TL = nd.top_left[j], TR = nd.top_right[j - 1];
     const int BL = nd.bottom_left[j], BR = nd.bottom_right[j - 1];
     tstub& s1 = t.stub[1][j];
@@ -416,8 +483,12 @@ void write_netlist_stubs(transline& t, const netlist_nodes& nd, int j, int numbe
         return;
     }
 
-    // Stub 2 stacked between the top node and a shunt stub 1.
-    if (s2.stubval && s1.stubori == 0) {
+    // Two stubs at one position combine as the analysis combines them: of one orientation in
+    // parallel (stub 2 beside stub 1), of two orientations in series (stub 2 stacked between
+    // the top node and stub 1). Without stub 1, stub 2 is stacked.
+    const bool stacked = s2.stubval && (!s1.stubval || s2.stubori != s1.stubori);
+    const bool beside = s2.stubval && s1.stubval && s2.stubori == s1.stubori;
+    if (stacked) {
         ++g;
         s2.node_a = s1.node_a;
         s1.node_a = g;
@@ -446,8 +517,7 @@ void write_netlist_stubs(transline& t, const netlist_nodes& nd, int j, int numbe
         end1 = chain_end(s1);
     }
 
-    if (s2.stubval && s1.stubval && s1.stubori == 1)
-        write_beside(w, stub2_beside, s2, s1, t.lallp[j] != 0, BR, t.stub[4][j].stubval != 0, end1, g);
+    if (beside) write_beside(w, stub2_beside, s2, s1, t.lallp[j] != 0, BR, t.stub[4][j].stubval != 0, end1, g);
 
     int end5 = 0;
     if (s5.stubval) {

@@ -5,6 +5,7 @@
 // 0 and 1 come first. Responses computed elsewhere are compared against these exact sequences.
 
 #include <cmath>
+#include <limits>
 
 #include "numeric/constants.h"
 #include "numeric/poly.h"
@@ -356,4 +357,86 @@ long double polyml::evaluate(long double x) const
 long double polyml::magnitude(complexl s) const
 {
     return abs(evaluate(s));
+}
+
+namespace {
+
+// p(jw) = E(u) + j w O(u) with u = -w^2, E and O by Horner's scheme on the even and the odd
+// coefficients (orders 0 to 2, the sections of a cascade, in closed form).
+template <class P>
+[[gnu::always_inline]] inline void axis_parts(const P& p, long double w, long double u, long double& even,
+                                              long double& odd)
+{
+    switch (p.or) {
+    case 0:
+        even = p.co[0];
+        odd = c_0;
+        return;
+    case 1:
+        even = p.co[0];
+        odd = p.co[1] * w;
+        return;
+    case 2:
+        even = p.co[2] * u + p.co[0];
+        odd = p.co[1] * w;
+        return;
+    default:
+        break;
+    }
+    even = c_0;
+    odd = c_0;
+    const int top = p.or;
+    for (int i = top - (top % 2); i >= 0; i -= 2) even = even * u + p.co[i];
+    for (int i = top - 1 + (top % 2); i >= 1; i -= 2) odd = odd * u + p.co[i];
+    odd *= w;
+}
+
+// |p(jw)|^2; signs of zero parts play no part in a size.
+template <class P>
+[[gnu::always_inline]] inline long double squared_size_jw(const P& p, long double w, long double u)
+{
+    long double even, odd;
+    axis_parts(p, w, u, even, odd);
+    return even * even + odd * odd;
+}
+
+// Both parts of d(jw) below the vanishing level, where the complex path answers 0.
+template <class P>
+bool vanishing(const P& d, long double w, long double u)
+{
+    long double even, odd;
+    axis_parts(d, w, u, even, odd);
+    return -vanishing_denominator < even && even < vanishing_denominator && -vanishing_denominator < odd &&
+           odd < vanishing_denominator;
+}
+
+}  // namespace
+
+long double poly2l::magnitude_jw(long double w) const
+{
+    if (w == c_0 || num.or < 0 || den.or < 0) return magnitude(complexl(c_0, w));
+    const long double u = -(w * w);
+    const long double n2 = squared_size_jw(num, w, u);
+    const long double d2 = squared_size_jw(den, w, u);
+    const long double m = std::sqrt(n2 / d2);
+    if (std::isfinite(m) && d2 != c_0 && d2 > 1e-290L) return m;
+    if (vanishing(den, w, u)) return c_0;
+    return magnitude(complexl(c_0, w));
+}
+
+long double polyml::magnitude_jw(long double w) const
+{
+    if (sumvsprod || w == c_0) return magnitude(complexl(c_0, w));
+    const long double u = -(w * w);
+    long double top = c_1, bottom = c_1;
+    for (int i = 0; i <= npol; ++i) {
+        const polys2l& s = section[i];
+        if (s.num.or < 0 || s.den.or < 0) return magnitude(complexl(c_0, w));
+        top *= squared_size_jw(s.num, w, u);
+        const long double d2 = squared_size_jw(s.den, w, u);
+        if (!(d2 > 1e-290L)) return magnitude(complexl(c_0, w));  // a vanishing section: its own rule
+        bottom *= d2;
+    }
+    const long double m = std::sqrt(top / bottom);
+    return std::isfinite(m) && bottom != c_0 ? m : magnitude(complexl(c_0, w));
 }

@@ -60,6 +60,11 @@ struct poly2l {
     long double evaluate(long double x) const;
     complexl evaluate(complexl s) const;
     long double magnitude(complexl s) const;
+    // |f(jw)| from the squared sizes of the numerator's and denominator's sums on the axis: the
+    // value magnitude(complexl(0, w)) gives, to the rounding of one square root, without the
+    // complex division (peak searches over many points). 0 where both parts of the denominator
+    // vanish, as there.
+    long double magnitude_jw(long double w) const;
 
     // Arithmetic (each returns a copy of the object).
     poly2l operator+=(const poly2l& g);

@@ -75,7 +75,7 @@ void scale_sections(polyml& m, X x)
 
 }  // namespace
 
-polyml polyml::operator*=(long double x)
+polyml& polyml::operator*=(long double x)
 {
     scale_sections(*this, x);
     meml[1].num.scale_poly(x);
@@ -83,7 +83,7 @@ polyml polyml::operator*=(long double x)
     return *this;
 }
 
-polyml polyml::operator*=(double x)
+polyml& polyml::operator*=(double x)
 {
     scale_sections(*this, x);
     meml[1].num *= x;
@@ -91,7 +91,7 @@ polyml polyml::operator*=(double x)
     return *this;
 }
 
-polyml polyml::operator/=(long double x)
+polyml& polyml::operator/=(long double x)
 {
     if (x == c_0) {
         val = 0;
@@ -103,7 +103,7 @@ polyml polyml::operator/=(long double x)
     return *this;
 }
 
-polyml polyml::operator*=(const poly2l& f)
+polyml& polyml::operator*=(const poly2l& f)
 {
     if (sumvsprod) {
         for (int i = 1; i <= npol; ++i) section[i] *= f;

@@ -40,17 +40,22 @@ struct polyml {
     // A cascade form of the one section f (cut to order 5), meml[0] = meml[1] = f.
     explicit polyml(const poly2l& f);
 
-    polyml operator*=(long double x);
-    polyml operator*=(double x);
+    // The in-place operators return the form itself (not a copy of the 400 KB record).
+    polyml& operator*=(long double x);
+    polyml& operator*=(double x);
     // A zero divisor only clears val.
-    polyml operator/=(long double x);
+    polyml& operator/=(long double x);
     // Product with a rational function: every section of a parallel form, one more section of a
     // cascade form (refused with a notice when all 204 are in use).
-    polyml operator*=(const poly2l& f);
+    polyml& operator*=(const poly2l& f);
 
     long double evaluate(long double x) const;
     complexl evaluate(complexl s) const;
     long double magnitude(complexl s) const;
+    // |H(jw)| of a cascade as the product of its sections' sizes on the axis (poly2l::magnitude_jw,
+    // the powers of w formed once): magnitude(complexl(0, w)) to rounding. A parallel form
+    // through magnitude().
+    long double magnitude_jw(long double w) const;
 
     void normalize();
     void scale_variable(long double x);

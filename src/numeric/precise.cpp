@@ -7,6 +7,7 @@
 namespace {
 
 constexpr std::uint64_t radix = precise::radix;
+static_assert(radix == std::uint64_t{1} << 30, "the division's carries shift by 30 bits");
 constexpr long double radix_ld = 1073741824.0L;
 constexpr int slots = 11;
 
@@ -68,41 +69,69 @@ void align(precise& a, precise& b)
         b.shift_digits(a.exponent - b.exponent);
 }
 
-// Division helpers.
+// Division helpers: the operands as integers of `count` base-2^30 digits, most significant first
+// (the divisor's leading digit not zero); the partial remainder P has one more digit in front
+// (slot 0) and always lies below the divisor once a quotient digit is taken.
 
-// Moves the remainder digit at position k into position k + 1 (dropped at the last position).
-void fold(precise& r, int k, int count)
+// P -= q * B over slots 1..count, the borrow carried into slot 0 (which may go negative). The
+// digits are 30 bits wide, so the carries are arithmetic shifts (floor division by 2^30).
+void subtract_multiple(std::int64_t* p, const std::uint64_t* b, std::uint64_t q, int count)
 {
-    if (k < count) r.digits[k + 1] += r.digits[k] * radix;
-    r.digits[k] = 0;
-}
-
-// The divisor times a trial digit q, with its leading digit standing at position k.
-precise trial_product(const precise& b, int k, std::uint64_t q)
-{
-    precise d = b;
-    d.shift_digits(k - 1);
-    d.exponent = 0;
-    d.multiply_by_digit(q);
-    if (d.digits[k - 1] != 0) {
-        d.digits[k] += d.digits[k - 1] * radix;
-        d.digits[k - 1] = 0;
+    constexpr std::int64_t mask = static_cast<std::int64_t>(radix) - 1;
+    std::int64_t carry = 0;
+    for (int j = count; j >= 1; --j) {
+        // |p[j] - q b[j] + carry| < 2^61: no overflow.
+        const std::int64_t x = p[j] - static_cast<std::int64_t>(q * b[j]) + carry;
+        carry = x >> 30;
+        p[j] = x & mask;
     }
-    return d;
+    p[0] += carry;
 }
 
-// Compares d and r digit by digit from position k: 1 when d is larger, -1 when smaller.
-int compare_from(const precise& d, const precise& r, int k, int count)
+// P += B over slots 1..count, the carry into slot 0.
+void add_divisor(std::int64_t* p, const std::uint64_t* b, int count)
 {
-    for (int j = k; j <= count; ++j)
-        if (d.digits[j] != r.digits[j]) return d.digits[j] > r.digits[j] ? 1 : -1;
-    return 0;
+    constexpr std::int64_t mask = static_cast<std::int64_t>(radix) - 1;
+    std::int64_t carry = 0;
+    for (int j = count; j >= 1; --j) {
+        const std::int64_t x = p[j] + static_cast<std::int64_t>(b[j]) + carry;
+        carry = x >> 30;
+        p[j] = x & mask;
+    }
+    p[0] += carry;
 }
 
-// Moves a normalised difference back to the digit positions it was computed at.
-void restore_positions(precise& p)
+// P >= B (P with slot 0 not negative).
+bool not_below_divisor(const std::int64_t* p, const std::uint64_t* b, int count)
 {
-    p.shift_digits(-p.exponent);
+    if (p[0] > 0) return true;
+    for (int j = 1; j <= count; ++j)
+        if (static_cast<std::uint64_t>(p[j]) != b[j]) return static_cast<std::uint64_t>(p[j]) > b[j];
+    return true;
+}
+
+// The quotient digit floor(P / B), with P brought below B: estimated from the three leading
+// digits of P over the three leading digits of B in extended arithmetic (off by at most one
+// either way), then corrected by the exact remainder.
+std::uint64_t quotient_digit(std::int64_t* p, const std::uint64_t* b, int count)
+{
+    const long double top = (static_cast<long double>(p[0]) * radix_ld + static_cast<long double>(p[1])) * radix_ld +
+                            (count >= 2 ? static_cast<long double>(p[2]) : 0.0L);
+    const long double lead = static_cast<long double>(b[1]) * radix_ld + (count >= 2 ? static_cast<long double>(b[2]) : 0.0L) +
+                             (count >= 3 ? static_cast<long double>(b[3]) / radix_ld : 0.0L);
+    const long double estimate = top / lead;
+    std::uint64_t q = estimate > 0.0L ? static_cast<std::uint64_t>(estimate) : 0;
+    if (q > radix) q = radix;
+    if (q > 0) subtract_multiple(p, b, q, count);
+    while (p[0] < 0) {
+        add_divisor(p, b, count);
+        --q;
+    }
+    while (not_below_divisor(p, b, count)) {
+        subtract_multiple(p, b, 1, count);
+        ++q;
+    }
+    return q;
 }
 
 }  // namespace
@@ -133,6 +162,24 @@ void precise::assign(long double x)
     }
     const bool negative = x < c_0;
     long double d = absl(x);
+    // Inside 2^-600 < |x| < 2^600 the conversion is exact, and a value has one normal form: the
+    // digits are taken directly from the binary exponent and the 64-bit mantissa (scaling by
+    // powers of two is exact), without the logarithm and the powers the general path needs.
+    if (d > 0x1p-600L && d < 0x1p600L) {
+        int e2 = 0;
+        (void)std::frexp(d, &e2);  // d = m 2^e2, 1/2 <= m < 1
+        // The exponent E with 2^(30 (E - 1)) <= d < 2^(30 E): E = ceil(e2 / 30).
+        const int e = e2 > 0 ? (e2 + 29) / 30 : -((-e2) / 30);
+        long double t = std::ldexp(d, -30 * e);
+        for (int k = 1; k <= digit_count && t != c_0; ++k) {
+            t *= radix_ld;
+            digits[k] = static_cast<std::uint64_t>(t);
+            t -= static_cast<long double>(digits[k]);
+        }
+        exponent = e;
+        digits[0] = negative ? 1 : 0;
+        return;
+    }
     // Truncated toward zero: the floor of the base-2^30 logarithm for |x| >= 1 (the overflow
     // step below then raises it by one), the ceiling for |x| < 1.
     exponent = static_cast<std::int32_t>(logl_base(d, 1073741824));
@@ -377,9 +424,11 @@ precise precise::operator*=(precise b)
     zero_above_count(*this);
     zero_above_count(b);
     const int n = clamp_count(ndigits > b.ndigits ? ndigits : b.ndigits);
+    // Only the columns 0..n-1 are kept (below), so only the products that fall in them are
+    // formed: i + j - 2 < n.
     std::uint64_t columns[2 * digit_count] = {};
     for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j) columns[i + j - 2] += digits[i] * b.digits[j];
+        for (int j = 1; j <= n + 1 - i; ++j) columns[i + j - 2] += digits[i] * b.digits[j];
     for (int k = 0; k <= n; ++k) digits[k] = 0;
     // Only the n most significant columns are kept; the lower ones carry nothing into them.
     for (int k = n; k >= 1; --k) {
@@ -422,44 +471,31 @@ precise precise::operator/=(precise b)
     if (b.ndigits > ndigits) ndigits = b.ndigits;
     const int count = clamp_count(ndigits);
     // Every value the arithmetic produces has a nonzero leading digit; a divisor built by hand
-    // without one is brought into that form so that the trial digits never divide by zero.
+    // without one is brought into that form first.
     while (b.digits[1] == 0) b.shift_digits(-1);
+    while (digits[1] == 0) shift_digits(-1);
     const int ea = exponent, eb = b.exponent;
-    exponent = 0;
-    b.exponent = 0;
 
-    precise r = *this;
-    precise q;
-    const std::uint64_t b1 = b.digits[1];
-    for (int k = 1; k <= count; ++k) {
-        if (r.digits[k] < b1) {
-            fold(r, k, count);
-            continue;
+    // Long division of the digit strings as integers: A / B lies between 2^-30 and 2^30, so the
+    // quotient digits q_1 (the integer part, 0 when A < B) to q_(count+1) hold `count` significant
+    // digits; the ones below are dropped (the quotient is truncated, as the other kernels
+    // truncate).
+    std::int64_t p[precise::digit_count + 1] = {};
+    for (int j = 1; j <= count; ++j) p[j] = static_cast<std::int64_t>(digits[j]);
+    std::uint64_t q[precise::digit_count + 2] = {};
+    for (int k = 1; k <= count + 1; ++k) {
+        if (k > 1) {
+            // P = P * 2^30: one place up (P < B, so the digit leaving slot 0 is 0).
+            for (int j = 0; j < count; ++j) p[j] = p[j + 1];
+            p[count] = 0;
         }
-        q.digits[k] = r.digits[k] / b1;
-        precise d = trial_product(b, k, q.digits[k]);
-        int order = compare_from(d, r, k, count);
-        if (order == 0) break;  // exact: the quotient is complete
-        // The trial digit is too large: take off a tenth of the estimated excess per pass, at
-        // least one unit, until the product is below the remainder.
-        while (order >= 0 && q.digits[k] > 0) {
-            precise excess = d;
-            excess -= r;
-            restore_positions(excess);
-            std::uint64_t step = excess.digits[k] / b1 / 10;
-            if (step < 1) step = 1;
-            if (step > q.digits[k]) step = q.digits[k];
-            q.digits[k] -= step;
-            d = trial_product(b, k, q.digits[k]);
-            order = compare_from(d, r, k, count);
-        }
-        r -= d;
-        restore_positions(r);
-        if (r.digits[k] != 0) fold(r, k, count);
+        q[k] = quotient_digit(p, b.digits, count);
     }
-    *this = q;
-    exponent = ea - eb + 1;
-    for (int s = 0; s < count && digits[1] == 0; ++s) shift_digits(-1);
+    const int first = q[1] != 0 ? 1 : 2;
+    clear();
+    ndigits = count;
+    for (int k = 1; k <= count; ++k) digits[k] = q[first + k - 1];
+    exponent = ea - eb + (first == 1 ? 1 : 0);
     finish(negative);
     return *this;
 }

@@ -5,8 +5,9 @@
 //   value = (-1)^digits[0] * sum(k = 1..10) digits[k] * 2^(30 (exponent - k)),
 // about 81 to 90 significant decimal digits. The arithmetic truncates, it never rounds:
 // addition drops the digits that alignment pushes past the tenth, multiplication keeps only
-// the ten most significant columns of the digit product, division works in a fixed window of
-// ten digit positions. Square roots, powers other than 0, +-1 and +-2, and comparisons with
+// the ten most significant columns of the digit product, division gives the exact quotient
+// truncated to ten digits (a long division: each quotient digit estimated from the leading
+// digits, then corrected by the exact remainder). Square roots, powers other than 0, +-1 and +-2, and comparisons with
 // extended reals or doubles pass through the 80-bit type.
 //
 // A plain value: fixed size, no heap, copied whole. Each arithmetic operation exists in place

@@ -2,6 +2,9 @@
 
 #include "numeric/roots.h"
 
+#include <cstring>
+#include <type_traits>
+
 #include "numeric/constants.h"
 #include "numeric/guarded.h"
 
@@ -101,8 +104,11 @@ void rootl::clear()
 {
     or = 0;
     val = 0;
-    for (auto& r : root) r = cl_zero;
-    for (auto& s : iseq) s = 0;
+    // All bytes zero are the zero root (+0 in both parts, the padding of the extended reals
+    // included) and the zero sequence number: one fill instead of a store per part.
+    static_assert(std::is_trivially_copyable_v<complexl>);
+    std::memset(static_cast<void*>(root), 0, sizeof root);
+    std::memset(iseq, 0, sizeof iseq);
 }
 
 void rootl::clear(int n)

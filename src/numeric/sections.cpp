@@ -201,18 +201,21 @@ bool share_a_pole(const rootl& a, const rootl& b)
 // parallel form of sections of order two or less can hold.
 bool merge_repeated_poles(polyml& m)
 {
+    // The roots of every section once; a merge recomputes those of the merged section only.
+    static rootl roots[polyml::capacity];
+    for (int i = 1; i <= m.npol; ++i) roots[i] = m.section[i].den.roots();
     for (int i = 1; i <= m.npol; ++i) {
         for (int j = i + 1; j <= m.npol; ++j) {
-            const rootl a = m.section[i].den.roots();
-            const rootl b = m.section[j].den.roots();
-            if (!share_a_pole(a, b)) continue;
+            if (!share_a_pole(roots[i], roots[j])) continue;
             if (m.section[i].den.or != 1 || m.section[j].den.or != 1) return false;
             m.section[i].den = m.section[i].den * m.section[j].den;
             m.section[i].num = m.section[i].num * m.section[j].num;
             frequency_and_quality(m.section[i].den, m.wo[i], m.Q[i]);
             m.move_section(j, m.npol);
             m.section[m.npol] = polys2l();
+            for (int k = j; k < m.npol; ++k) roots[k] = roots[k + 1];
             --m.npol;
+            roots[i] = m.section[i].den.roots();
             --j;
         }
     }
@@ -415,63 +418,103 @@ void polyml::pair_sections(bool move_first_order)
 
 namespace {
 
+// The poles of one section's denominator D = c (s - root[0]) (s - root[1]) by the quadratic
+// formula, which keeps the small real part of a pole beside the axis. `count` 0 for a section
+// without poles, or whose poles the residues cannot serve (a double root, a leading coefficient
+// of 0): such a section is evaluated whole where it is a factor of the product.
+struct section_poles {
+    int count = 0;
+    long double lead = c_1;
+    complexl root[2];
+};
+
+section_poles poles_of(const polysl& d)
+{
+    section_poles out;
+    if ((d.or != 1 && d.or != 2) || d.co[d.or] == c_0) return out;
+    const long double c = d.co[d.or];
+    out.lead = c;
+    if (d.or == 1) {
+        out.root[0] = complexl(-d.co[0] / c, c_0);
+        out.count = 1;
+        return out;
+    }
+    const long double b = d.co[1] / c;
+    const long double a0 = d.co[0] / c;
+    const long double disc = b * b / 4 - a0;
+    if (disc < c_0) {
+        out.root[0] = complexl(-b / 2, std::sqrt(-disc));
+        out.root[1] = complexl(-b / 2, -std::sqrt(-disc));
+    } else if (disc > c_0) {
+        // The root of larger size first, the other from the product a0, without cancellation.
+        const long double big = -b / 2 - std::copysign(std::sqrt(disc), b);
+        if (big == c_0) return out;
+        out.root[0] = complexl(big, c_0);
+        out.root[1] = complexl(a0 / big, c_0);
+    } else {
+        return out;
+    }
+    out.count = 2;
+    return out;
+}
+
+// The plain complex product, without the exact shortcuts of complexl's operator (which cost a
+// test per product in the inner loop below).
+complexl times(const complexl& a, const complexl& b)
+{
+    return complexl(a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re);
+}
+
 // The partial-fraction term of the poles of section j of the cascade m, from the residues of
 // the cascade itself: at a simple pole p of section j, r = (product of the other sections at p)
 // N_j(p) / (c (p - q)), c the leading coefficient of D_j and q its other root. Over D_j / c the
 // term is r / (s - p), or (r + r') s - (r q + r' p) for two roots. Each factor is a short
-// polynomial at one point, so the residues keep the accuracy of the sections where the
-// coefficients of the whole function no longer hold the design (poles crowding a band edge).
-// The roots come from the quadratic formula, which keeps the small real part of a pole beside
-// the axis. False for a section without a pole, a double root or a value that is not finite.
-bool residue_term(const polyml& m, int j, poly2l& term)
+// polynomial at one point, or a difference of poles, so the residues keep the accuracy of the
+// sections where the coefficients of the whole function no longer hold the design (poles
+// crowding a band edge). `poles` holds every section's poles (poles_of). The products over the
+// other sections' numerators and denominators are formed apart and divided once. False for a
+// section without usable poles or a value that is not finite.
+bool residue_term(const polyml& m, const section_poles* poles, int j, poly2l& term)
 {
+    const section_poles& own = poles[j];
+    if (own.count == 0) return false;
     const polysl& d = m.section[j].den;
-    if ((d.or != 1 && d.or != 2) || d.co[d.or] == c_0) return false;
-    const long double c = d.co[d.or];
-    complexl root[2];
-    if (d.or == 1) {
-        root[0] = complexl(-d.co[0] / c, c_0);
-    } else {
-        const long double b = d.co[1] / c;
-        const long double a0 = d.co[0] / c;
-        const long double disc = b * b / 4 - a0;
-        if (disc < c_0) {
-            root[0] = complexl(-b / 2, std::sqrt(-disc));
-            root[1] = complexl(-b / 2, -std::sqrt(-disc));
-        } else if (disc > c_0) {
-            // The root of larger size first, the other from the product a0, without cancellation.
-            const long double big = -b / 2 - std::copysign(std::sqrt(disc), b);
-            if (big == c_0) return false;
-            root[0] = complexl(big, c_0);
-            root[1] = complexl(a0 / big, c_0);
-        } else {
-            return false;
-        }
-    }
     complexl residue[2];
-    for (int k = 0; k < d.or; ++k) {
-        const complexl p = root[k];
-        complexl v = m.section[j].num.evaluate(p);
-        complexl slope(c, c_0);
-        if (d.or == 2) {
-            const complexl gap = p - root[1 - k];
+    for (int k = 0; k < own.count; ++k) {
+        const complexl p = own.root[k];
+        complexl top = m.section[j].num.evaluate(p);
+        complexl bottom(own.lead, c_0);
+        if (own.count == 2) {
+            const complexl gap = p - own.root[1 - k];
             if (gap == cl_zero) return false;
-            slope *= gap;
+            bottom *= gap;
         }
-        v /= slope;
-        for (int i = 0; i <= m.npol; ++i)
-            if (i != j) v *= m.section[i].evaluate(p);
+        complexl whole(c_1, c_0);  // sections whose poles are not known, evaluated whole
+        for (int i = 0; i <= m.npol; ++i) {
+            if (i == j) continue;
+            const polys2l& section = m.section[i];
+            if (i == 0 || poles[i].count == 0) {
+                whole *= section.evaluate(p);
+                continue;
+            }
+            if (section.num.or > 0 || section.num.co[0] != c_1) top = times(top, section.num.evaluate(p));
+            complexl factor = p - poles[i].root[0];
+            if (poles[i].count == 2) factor = times(factor, p - poles[i].root[1]);
+            if (poles[i].lead != c_1) factor *= poles[i].lead;
+            bottom = times(bottom, factor);
+        }
+        const complexl v = top / bottom * whole;
         if (!std::isfinite(v.re) || !std::isfinite(v.im)) return false;
         residue[k] = v;
     }
     term.den = polyl(d.or);
-    for (int i = 0; i <= d.or; ++i) term.den.co[i] = d.co[i] / c;
+    for (int i = 0; i <= d.or; ++i) term.den.co[i] = d.co[i] / own.lead;
     if (d.or == 1) {
         term.num = polyl(0);
         term.num.co[0] = residue[0].re;
     } else {
         const complexl a = residue[0] + residue[1];
-        const complexl q = residue[0] * root[1] + residue[1] * root[0];
+        const complexl q = residue[0] * own.root[1] + residue[1] * own.root[0];
         term.num = polyl(1);
         term.num.co[1] = a.re;
         term.num.co[0] = -q.re;
@@ -493,28 +536,6 @@ bool cascade_is_function(const polyml& m, const poly2l& f)
         const long double b = f.evaluate(x);
         if (!std::isfinite(a) || !std::isfinite(b) || b == c_0 || !(std::fabs(a - b) <= 1e-9L * std::fabs(b)))
             return false;
-    }
-    return true;
-}
-
-// Whether the parallel form p adds up to the cascade c on the jw axis at the natural frequency
-// of each of its sections, to 1e-13 of the sum of the sizes of its terms there.
-bool reproduces_cascade(const polyml& p, const polyml& c)
-{
-    for (int j = 1; j <= p.npol; ++j) {
-        const polysl& d = p.section[j].den;
-        if (d.or < 1 || d.co[d.or] == c_0) continue;
-        const long double w = std::pow(std::fabs(d.co[0] / d.co[d.or]), c_1 / d.or);
-        if (!(w > c_0) || !std::isfinite(w)) continue;
-        const complexl s(c_0, w);
-        complexl sum = p.section[0].evaluate(s);
-        long double size = abs(sum);
-        for (int i = 1; i <= p.npol; ++i) {
-            const complexl t = p.section[i].evaluate(s);
-            sum += t;
-            size += abs(t);
-        }
-        if (!(abs(sum - c.evaluate(s)) <= 1e-13L * size)) return false;
     }
     return true;
 }
@@ -548,7 +569,22 @@ void polyml::to_parallel(const polyml& c, const poly2l& f)
                 s.num.co[0] = c_0;
         }
     };
-    for (int i = 1; i <= npol; ++i) place(i, f.fit_by_linear_system(section[i].den.roots()));
+    // Where the cascade is f itself (and has two sections or more), the terms come from the
+    // residues of the cascade: a product of short polynomials and pole differences at each pole,
+    // which keeps the accuracy of the sections where f's coefficients no longer hold a sharp
+    // design (poles crowding a band edge), at O(npol) per pole where the fit to f's coefficients
+    // solves a linear system of f's order for every section. Otherwise, and for a section the
+    // residues cannot serve (a double root), from the linear fit to f's coefficients.
+    const bool from_residues = this != &c && npol == c.npol && npol >= 2 && cascade_is_function(c, f);
+    static section_poles poles[capacity];
+    if (from_residues)
+        for (int i = 1; i <= npol; ++i) poles[i] = poles_of(c.section[i].den);
+    static poly2l term;
+    for (int i = 1; i <= npol; ++i) {
+        term = poly2l();
+        if (!from_residues || !residue_term(c, poles, i, term)) term = f.fit_by_linear_system(section[i].den.roots());
+        place(i, term);
+    }
     // The constant section completes the sum: the terms above are the strictly proper parts of
     // the poles, so what is left of f is the polynomial part of N/D, which is a constant when the
     // numerator is not of higher order than the denominator (0 when it is of lower order). A
@@ -566,16 +602,6 @@ void polyml::to_parallel(const polyml& c, const poly2l& f)
     sumvsprod = 1;
     val = 1;
     meml[1] = c.meml[1];
-    // Where the terms fitted to f's coefficients do not add up to the cascade they come from (a
-    // sharp design, whose poles crowd a band edge where f's coefficients no longer hold it) and
-    // the cascade is f itself, each term comes from the residues of the cascade instead.
-    if (this == &c || npol != c.npol || npol < 2 || reproduces_cascade(*this, c) || !cascade_is_function(c, f))
-        return;
-    static poly2l term;
-    for (int i = 1; i <= npol; ++i) {
-        term = poly2l();
-        if (residue_term(c, i, term)) place(i, term);
-    }
 }
 
 polyml to_parallel(const polyml& c, const poly2l& f)

@@ -24,6 +24,18 @@ polyl poly_of(std::initializer_list<long double> c)
     return p;
 }
 
+// The monic polynomial of the Butterworth poles of order n (left half of the unit circle), times
+// the factors given (ascending coefficients each).
+polyl butterworth_times(int n, std::initializer_list<polyl> factors)
+{
+    const long double pi = std::acos(-1.0L);
+    polyl p = poly_of({1});
+    if (n % 2 == 1) p *= poly_of({1, 1});
+    for (int k = 1; k <= n / 2; ++k) p *= poly_of({1, 2 * std::sin(pi * (2 * k - 1) / (2.0L * n)), 1});
+    for (const polyl& f : factors) p *= f;
+    return p;
+}
+
 const long double inf = std::numeric_limits<long double>::infinity();
 const long double nan_ = std::numeric_limits<long double>::quiet_NaN();
 
@@ -50,6 +62,17 @@ TEST(TransferSoundness, EachFaultOfAFunction)
         {"leading zeros do not count", poly_of({1}), poly_of({1, 2, 1, 0}), 2, true, transfer_fault::none},
         {"right-half-plane pole", poly_of({1}), poly_of({-1.6e-10L, 1}), 1, true, transfer_fault::unstable},
         {"z-plane: poles are not tested", poly_of({1}), poly_of({-2, 1}), -1, false, transfer_fault::none},
+        // High orders: stable denominators, and one pole or pair just across the axis among them.
+        {"Butterworth order 20", poly_of({1}), butterworth_times(20, {}), 20, true, transfer_fault::none},
+        {"Butterworth order 40", poly_of({1}), butterworth_times(40, {}), 40, true, transfer_fault::none},
+        {"order 21 with a real pole at +1e-3", poly_of({1}), butterworth_times(20, {poly_of({-1e-3L, 1})}), 21,
+         true, transfer_fault::unstable},
+        {"order 22 with a pair at +1e-4 +- j", poly_of({1}), butterworth_times(20, {poly_of({1, -2e-4L, 1})}), 22,
+         true, transfer_fault::unstable},
+        {"order 23 with a pair on the axis", poly_of({1}), butterworth_times(21, {poly_of({2, 0, 1})}), 23, true,
+         transfer_fault::none},
+        {"order 3 with a pair on the axis", poly_of({1}), poly_of({2, 2, 1, 1}), 3, true, transfer_fault::none},
+        {"negative leading coefficient", poly_of({1}), poly_of({-2, -3, -1}), 2, true, transfer_fault::none},
     };
     for (const row& r : rows)
         EXPECT_EQ(transfer_function_fault(poly2l(r.num, r.den), r.order, r.s_plane), r.want) << r.name;

@@ -181,9 +181,12 @@ const element_case cases[] = {
      },
      {"L0 3 4 1E-08", "RLq0 4 5 2E-10*W", "RLs0 5 6 0.2", "CXp0 3 6 1E-13", "C0 6 8 1E-12"}},
     {"lumped_without_parts", [](tseg& s, tsub&, param&) { s.lump = 1; }, {}},
+    // A lossless line is an LTRA line (a "T" line stalls ngspice's transient analysis) with
+    // L = Z0 / v and C = 1 / (Z0 v) per metre, below its "T" form as a comment.
     {"ideal_line",
      [](tseg& s, tsub&, param&) { ideal_line(s); },
-     {"Tseg0 3 0 8 0 Z0=50 F=1E+09 NL=0.25"}},
+     {"*Tseg0 3 0 8 0 Z0=50 F=1E+09 NL=0.25", "OTseg0 3 0 8 0 LTRA_Tseg0",
+      ".MODEL LTRA_Tseg0 LTRA R=0 L=1.667E-07 G=0 C=6.667E-11 LEN=0.075"}},
     {"rlgc_line_in_inches",
      [](tseg& s, tsub&, param&) {
          s.So = 0.0254;
@@ -191,7 +194,7 @@ const element_case cases[] = {
          s.Co = 1e-10;
          s.Ro = 2;
      },
-     {"Tseg0 3 0 8 0 Len=1 L=2.54E-08  C=2.54E-12  R=0.0508  G=0"},
+     {"OTseg0 3 0 8 0 LTRA_Tseg0", ".MODEL LTRA_Tseg0 LTRA R=0.0508 L=2.54E-08 G=0 C=2.54E-12 LEN=1"},
      false,
      false,
      0.0254},
@@ -201,7 +204,10 @@ const element_case cases[] = {
          s.segtximp = 2;
          set_substrate(b, 2, 9.8, 0.000635, 1.7e-5, 1, 0.001);
      },
-     {"MTSeg0 3 8 Wid=***** Len=0.01 Er=9.8 Height=0.000635 Thick=1.7E-05 Rho=1 Tand=0.001"},
+     // The physical line in a comment with its dimensions, then the lossless line of its
+     // impedance (1 ohm here) and the phase of sqrt(eeff) (1) over its length.
+     {"*MTSeg0 3 8 Wid=***** Len=0.01 Er=9.8 Height=0.000635 Thick=1.7E-05 Rho=1 Tand=0.001",
+      "OTseg0 3 0 8 0 LTRA_Tseg0", ".MODEL LTRA_Tseg0 LTRA R=0 L=3.336E-09 G=0 C=3.336E-09 LEN=0.01"},
      true},
     {"stripline_line_two_layers",
      [](tseg& s, tsub& b, param&) {
@@ -211,7 +217,8 @@ const element_case cases[] = {
          set_substrate(b, 6, 2.2, 0.001);
          b.tsubh2 = 0.002;
      },
-     {"STSeg0 3 8 Wid=0.001 Len=0.01 Er=2.2 Height 1=0.001 Height 2=0.002 Thick=0 Rho=0 Tand=0"},
+     {"*STSeg0 3 8 Wid=0.001 Len=0.01 Er=2.2 Height 1=0.001 Height 2=0.002 Thick=0 Rho=0 Tand=0",
+      "OTseg0 3 0 8 0 LTRA_Tseg0", ".MODEL LTRA_Tseg0 LTRA R=0 L=3.336E-09 G=0 C=3.336E-09 LEN=0.01"},
      true},
     {"coupled_lossless_first_call_writes_nothing",
      [](tseg& s, tsub&, param&) { coupled_pair(s); },
@@ -249,7 +256,8 @@ const element_case cases[] = {
          ideal_line(s);
          s.segbtc = 1e-12;
      },
-     {"Tseg0 3 0 8 0 Z0=50 F=1E+09 NL=0.25"}},
+     {"*Tseg0 3 0 8 0 Z0=50 F=1E+09 NL=0.25", "OTseg0 3 0 8 0 LTRA_Tseg0",
+      ".MODEL LTRA_Tseg0 LTRA R=0 L=1.667E-07 G=0 C=6.667E-11 LEN=0.075"}},
     {"both_segment_capacitors",
      [](tseg& s, tsub&, param&) {
          ideal_line(s);
@@ -258,8 +266,9 @@ const element_case cases[] = {
          s.segbtc = 2e-12;
          s.segbtcq = 10;
      },
-     {"Tseg0 3 0 8 0 Z0=50 F=1E+09 NL=0.25", "C0 3 7 1E-12", "RCs0 7 8 0.1", "Cb0 3 0 2E-12",
-      "RCbq0 3 0 5E+12/W"}},
+     {"*Tseg0 3 0 8 0 Z0=50 F=1E+09 NL=0.25", "OTseg0 3 0 8 0 LTRA_Tseg0",
+      ".MODEL LTRA_Tseg0 LTRA R=0 L=1.667E-07 G=0 C=6.667E-11 LEN=0.075", "C0 3 7 1E-12", "RCs0 7 8 0.1",
+      "Cb0 3 0 2E-12", "RCbq0 3 0 5E+12/W"}},
 };
 
 void PrintTo(const element_case& c, std::ostream* os) { *os << c.name; }

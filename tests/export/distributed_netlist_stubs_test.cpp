@@ -132,21 +132,32 @@ const stub_case cases[] = {
      },
      {"R1S1 2 0 50"},
      9},
-    {"microstrip_radial_stub",
-     [](transline& t) {
-         tstub& s = physical_stub(t, 2, 0.001);
-         s.stubradang = quarter_pi;
-     },
-     {"MT2S1 2 0 Wid=0.001 Rout=0.005 Ang=45 Shape=Radial Er=9.8 Height=0.000635 Thick=0 Rho=0 Tand=0"},
-     11},
+    // A physical stub: its dimensions in a comment, then the lossless line the analysis takes
+    // (impedance 50, sqrt(eeff) 1 here); a shorted one ends on its return node.
     {"physical_stub_without_width",
      [](transline& t) { physical_stub(t, 1, 0); },
-     {"MT1S1 2 10 Wid=***** Len=0.005 Er=9.8 Height=0.000635 Thick=0 Rho=0 Tand=0"},
+     {"*MT1S1 2 10 Wid=***** Len=0.005 Er=9.8 Height=0.000635 Thick=0 Rho=0 Tand=0", "OT1S1 2 0 10 11 LTRA_T1S1",
+      ".MODEL LTRA_T1S1 LTRA R=0 L=1.668E-07 G=0 C=6.671E-11 LEN=0.005"},
      11},
     {"short_physical_straight_stub_ends_on_ground",
      [](transline& t) { physical_stub(t, 0, 0.001).stublshort = 1; },
-     {"MT1S1 2 0 Wid=0.001 Len=0.005 Er=9.8 Height=0.000635 Thick=0 Rho=0 Tand=0"},
+     {"*MT1S1 2 0 Wid=0.001 Len=0.005 Er=9.8 Height=0.000635 Thick=0 Rho=0 Tand=0", "OT1S1 2 0 0 0 LTRA_T1S1",
+      ".MODEL LTRA_T1S1 LTRA R=0 L=1.668E-07 G=0 C=6.671E-11 LEN=0.005"},
      10},
+    {"short_physical_stub_through_its_via",
+     [](transline& t) {
+         tstub& s = physical_stub(t, 0, 0.001);
+         s.stublshort = 1;
+         s.stubviaind = 2e-10;
+     },
+     {"*MT1S1 2 0 Wid=0.001 Len=0.005 Er=9.8 Height=0.000635 Thick=0 Rho=0 Tand=0", "OT1S1 2 0 10 0 LTRA_T1S1",
+      ".MODEL LTRA_T1S1 LTRA R=0 L=1.668E-07 G=0 C=6.671E-11 LEN=0.005", "LV1S1 10 0 2E-10"},
+     10},
+    {"open_physical_stub_with_its_edge_capacitance",
+     [](transline& t) { physical_stub(t, 0, 0.001).stubcap = 3e-14; },
+     {"*MT1S1 2 10 Wid=0.001 Len=0.005 Er=9.8 Height=0.000635 Thick=0 Rho=0 Tand=0", "OT1S1 2 0 10 11 LTRA_T1S1",
+      ".MODEL LTRA_T1S1 LTRA R=0 L=1.668E-07 G=0 C=6.671E-11 LEN=0.005", "CE1S1 10 11 3E-14"},
+     11},
     {"ideal_open_stub_of_no_length",
      [](transline& t) { line_stub(t, 1, false, false).stubSo = 0; },
      {"T1S1 2 0 10 11 Z0=50 F=1E+50 NL=0.25"},
@@ -158,28 +169,46 @@ const stub_case cases[] = {
          s.stubCo = 1e-10;
          s.stubRo = 0.5;
      },
-     {"T1S1 2 0 10 10 Len=0.075 L=2.5E-07  C=1E-10  R=0.5  G=0"},
+     {"OT1S1 2 0 0 0 LTRA_T1S1", ".MODEL LTRA_T1S1 LTRA R=0.5 L=2.5E-07 G=0 C=1E-10 LEN=0.075"},
      10},
-    {"stacked_stub_2_on_a_shunt_stub_1",
+    // Two stubs of one orientation at a position are in parallel, as the analysis has them; of
+    // two orientations in series (stub 2 stacked between the top node and stub 1).
+    {"shunt_stub_2_beside_a_shunt_stub_1",
      [](transline& t) {
          line_stub(t, 1, false, false);
          line_stub(t, 2, false, false);
      },
-     {"T2S1 2 12 13 14 Z0=50 F=1E+09 NL=0.25", "T1S1 12 0 10 11 Z0=50 F=1E+09 NL=0.25"},
+     {"*T1S1 2 0 10 11 Z0=50 F=1E+09 NL=0.25", "OT1S1 2 0 10 11 LTRA_T1S1",
+      ".MODEL LTRA_T1S1 LTRA R=0 L=1.667E-07 G=0 C=6.667E-11 LEN=0.075", "*T2S1 2 0 12 13 Z0=50 F=1E+09 NL=0.25",
+      "OT2S1 2 0 12 13 LTRA_T2S1", ".MODEL LTRA_T2S1 LTRA R=0 L=1.667E-07 G=0 C=6.667E-11 LEN=0.075"},
+     13},
+    {"series_stub_2_stacked_on_a_shunt_stub_1",
+     [](transline& t) {
+         line_stub(t, 1, false, false);
+         line_stub(t, 2, true, false);
+     },
+     {"*T2S1 2 12 13 14 Z0=50 F=1E+09 NL=0.25", "OT2S1 2 12 13 14 LTRA_T2S1",
+      ".MODEL LTRA_T2S1 LTRA R=0 L=1.667E-07 G=0 C=6.667E-11 LEN=0.075", "*T1S1 12 0 10 11 Z0=50 F=1E+09 NL=0.25",
+      "OT1S1 12 0 10 11 LTRA_T1S1", ".MODEL LTRA_T1S1 LTRA R=0 L=1.667E-07 G=0 C=6.667E-11 LEN=0.075"},
      14},
+    // Shorted line stubs end on their return node (stub 1 in series: node 3).
     {"stub_2_beside_a_series_stub_1",
      [](transline& t) {
          line_stub(t, 1, true, true);
          line_stub(t, 2, true, true);
      },
-     {"T1S1 2 3 10 10 Z0=50 F=1E+09 NL=0.25", "T2S1 2 3 11 11 Z0=50 F=1E+09 NL=0.25"},
+     {"*T1S1 2 3 3 3 Z0=50 F=1E+09 NL=0.25", "OT1S1 2 3 3 3 LTRA_T1S1",
+      ".MODEL LTRA_T1S1 LTRA R=0 L=1.667E-07 G=0 C=6.667E-11 LEN=0.075", "*T2S1 2 3 3 3 Z0=50 F=1E+09 NL=0.25",
+      "OT2S1 2 3 3 3 LTRA_T2S1", ".MODEL LTRA_T2S1 LTRA R=0 L=1.667E-07 G=0 C=6.667E-11 LEN=0.075"},
      11},
     {"bottom_series_stubs_5_and_6",
      [](transline& t) {
          line_stub(t, 5, true, true);
          line_stub(t, 6, true, false);
      },
-     {"T5S1 0 0 11 11 Z0=50 F=1E+09 NL=0.25", "T6S1 0 0 12 13 Z0=50 F=1E+09 NL=0.25"},
+     {"*T5S1 0 0 0 0 Z0=50 F=1E+09 NL=0.25", "OT5S1 0 0 0 0 LTRA_T5S1",
+      ".MODEL LTRA_T5S1 LTRA R=0 L=1.667E-07 G=0 C=6.667E-11 LEN=0.075", "*T6S1 0 0 12 13 Z0=50 F=1E+09 NL=0.25",
+      "OT6S1 0 0 12 13 LTRA_T6S1", ".MODEL LTRA_T6S1 LTRA R=0 L=1.667E-07 G=0 C=6.667E-11 LEN=0.075"},
      13},
     {"lossless_lumped_lattice",
      [](transline& t) {
@@ -195,7 +224,8 @@ const stub_case cases[] = {
          line_stub(t, 3, false, true);
          for (int r : {7, 4, 8}) lumped(t, r, true, 1e-8);
      },
-     {"C1S1 2 3 1E-12", "T3S1 2 3 10 10 Z0=50 F=1E+09 NL=0.25", "C5S1 0 0 1E-12", "L7S1 0 0 1E-08",
+     {"C1S1 2 3 1E-12", "*T3S1 2 3 3 3 Z0=50 F=1E+09 NL=0.25", "OT3S1 2 3 3 3 LTRA_T3S1",
+      ".MODEL LTRA_T3S1 LTRA R=0 L=1.667E-07 G=0 C=6.667E-11 LEN=0.075", "C5S1 0 0 1E-12", "L7S1 0 0 1E-08",
       "C2S1 14 3 1E-12", "L4S1 0 14 1E-08", "C6S1 17 0 1E-12", "L8S1 2 17 1E-08"},
      17},
 };
@@ -218,6 +248,39 @@ TEST_P(PositionStubs, WriteTheirLinesAndNodes)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PositionStubs, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A radial stub: its dimensions in a comment, then its 25 sections (45 degrees) as lossless
+// lines chained from the stub's node out to the open edge on fresh nodes from the counter, the
+// edge capacitance across the last node and the tip's capacitance across the input.
+TEST(ShapedStub, IsItsChainOfSections)
+{
+    auto t = std::make_unique<transline>();
+    t->Ns = 1;
+    t->param.sigdig = 4;
+    tstub& s = physical_stub(*t, 2, 0.001);
+    s.stubradang = quarter_pi;
+    t->tsub.update_line_constants();  // the plate and edge capacitances of the substrate
+    lines out;
+    int g = 10;
+    write_netlist_stubs(*t, nodes(), 1, 1, 1.0, 4, g, out);
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(out[0], "*MT2S1 2 0 Wid=0.001 Rout=0.005 Ang=45 Shape=Radial Er=9.8 Height=0.000635 Thick=0 Rho=0 Tand=0");
+    int node = 2, sections = 0;
+    std::size_t k = 1;
+    for (; k + 1 < out.size() && out[k].rfind("OT1S1_", 0) == 0; k += 2) {
+        ++sections;
+        const std::string name = "T1S1_" + std::to_string(sections);
+        // The section from the previous node out to the next one, returning to ground.
+        EXPECT_EQ(out[k], "O" + name + " " + std::to_string(node) + " 0 " + std::to_string(11 + sections) + " 0 LTRA_" + name);
+        EXPECT_EQ(out[k + 1].rfind(".MODEL LTRA_" + name + " LTRA R=0 ", 0), 0u) << out[k + 1];
+        node = 11 + sections;
+    }
+    EXPECT_EQ(sections, 25);
+    ASSERT_EQ(out.size(), k + 2);
+    EXPECT_EQ(out[k].rfind("CE1S1 " + std::to_string(node) + " 0 ", 0), 0u) << out[k];
+    EXPECT_EQ(out[k + 1].rfind("CI1S1 2 0 ", 0), 0u) << out[k + 1];
+    EXPECT_EQ(g, node);
+}
 
 }  // namespace
 

@@ -43,21 +43,31 @@ std::string joined(const std::vector<std::string>& lines)
 TEST(DistributedNetlist, StubLadderWholeText)
 {
     // Voltage source with rg 50 on an unbalanced line: V1 on node 1, Rg from 1 to 2; the open
-    // stubs' far ends and the shorted series stub's end get dummy resistors of 1e8 x TZo.
+    // stubs' far ends and the shorted series stub's end get dummy resistors of 1e8 x TZo (the
+    // shorted stub's far end is shorted on its return node 3, so its own node 6 is unused). Every
+    // line stub is an LTRA line (L = Z0 tau / len, C = tau / (Z0 len), tau the quarter-wave
+    // delay at 4 GHz over its 18.75 mm) below its "T" form as a comment.
     auto t = richards_butterworth3(1e9, 4e9);
     EXPECT_EQ(joined(write_distributed_netlist(*t, ghz_range())),
               "MULTIPLE ANALYSES\n*\n"
-              "V1 1 0 AC 1\n*V1 1 0 PULSE 0 1 0 0 0\nRg 1 2 50\n"
-              "T1S1 2 0 4 5 Z0=20.7107 F=4E+09 NL=0.25\n"
-              "T1S2 2 3 6 6 Z0=241.421 F=4E+09 NL=0.25\n"
-              "T1S3 3 0 7 8 Z0=20.7107 F=4E+09 NL=0.25\n"
+              "V1 1 0 AC 1 PULSE 0 1 0 0 0\nRg 1 2 50\n"
+              "*T1S1 2 0 4 5 Z0=20.7106781187 F=4000000000 NL=0.25\n"
+              "OT1S1 2 0 4 5 LTRA_T1S1\n"
+              ".MODEL LTRA_T1S1 LTRA R=0 L=6.90355937288E-08 G=0 C=1.60947570825E-10 LEN=0.01875\n"
+              "*T1S2 2 3 3 3 Z0=241.421356237 F=4000000000 NL=0.25\n"
+              "OT1S2 2 3 3 3 LTRA_T1S2\n"
+              ".MODEL LTRA_T1S2 LTRA R=0 L=8.04737854124E-07 G=0 C=1.38071187458E-11 LEN=0.01875\n"
+              "*T1S3 3 0 7 8 Z0=20.7106781187 F=4000000000 NL=0.25\n"
+              "OT1S3 3 0 7 8 LTRA_T1S3\n"
+              ".MODEL LTRA_T1S3 LTRA R=0 L=6.90355937288E-08 G=0 C=1.60947570825E-10 LEN=0.01875\n"
               "Rl 3 0 50\n"
               "*\n* The Following Dummy Resistors May Be Required For Spice.\n*\n"
-              "Rstb0 4 0 5E+09\nRstb1 5 0 5E+09\nRstb2 6 0 5E+09\nRstb3 7 0 5E+09\nRstb4 8 0 5E+09\n"
+              "Rstb0 4 0 5000000000\nRstb1 5 0 5000000000\nRstb2 6 0 5000000000\nRstb3 7 0 5000000000\n"
+              "Rstb4 8 0 5000000000\n"
               "*\n* End Dummy Resistors\n*\n"
-              "*\n.AC DEC 200 1E+06 1E+09\n"
-              ".PLOT AC VDB(Rl) -10 -6\n.PLOT AC VP(Rl) -140 0\n.PLOT AC VG(Rl) 3E-10 5E-10\n"
-              ".TRAN  5E-09 1E-06 0\n.PLOT TRAN V(Rl) -1 1\n.END\n");
+              "*\n.AC DEC 200 1000000 1000000000\n"
+              ".SAVE V(3)\n.PLOT AC VDB(3)\n.PLOT AC VP(3)\n.PLOT AC VG(3)\n"
+              ".TRAN  5E-09 1E-06 0\n.PLOT TRAN V(3)\n.END\n");
     // The node numbers stay in the stub records.
     EXPECT_EQ(t->stub[1][2].node_a, 2);
     EXPECT_EQ(t->stub[1][2].node_b, 3);
@@ -108,7 +118,14 @@ TEST(DistributedNetlist, MilsOnMicrostrip)
     const auto out = write_distributed_netlist(*t, ghz_range());
     EXPECT_EQ(between(out, "MULTIPLE", "V1"),
               (std::vector<std::string>{"MULTIPLE ANALYSES", "*", "*Length Units: mils", "*"}));
-    EXPECT_TRUE(has_line(out, "MTSeg0 2 3 Wid=25 Len=196.9 Er=9.8 Height=25 Thick=0.1 Rho=1 Tand=0.001"));
+    // The microstrip line keeps its dimensions in a comment above the lossless line of its
+    // impedance and electrical length: 50 ohm over 5 mm at the speed of light, per mil
+    // L = 50 / c x 2.54e-5 and C = 2.54e-5 / (50 c).
+    EXPECT_EQ(between(out, "*MTSeg0", "Rl"),
+              (std::vector<std::string>{
+                  "*MTSeg0 2 3 Wid=25 Len=196.850393701 Er=9.8 Height=25 Thick=0.1 Rho=1 Tand=0.001",
+                  "OTseg0 2 0 3 0 LTRA_Tseg0",
+                  ".MODEL LTRA_Tseg0 LTRA R=0 L=4.23626400902E-12 G=0 C=1.69450560361E-15 LEN=196.850393701"}));
 }
 
 TEST(DistributedNetlist, SourceForms)
@@ -119,19 +136,20 @@ TEST(DistributedNetlist, SourceForms)
         std::vector<std::string> expected;
     };
     const source_case cases[] = {
-        {'V', 50, 1e3, {"V1 1 0 AC 1", "*V1 1 0 PULSE 0 1 0 0 0", "Rg 1 2 50", "Tseg0 2 0 3 0 Z0=50 F=1.5E+10 NL=0.25"}},
-        {'V', 50, 2e4, {"V1 1 0 AC 1", "*V1 1 0 PULSE 0 1 0 5E-08 0", "Rg 1 2 50", "Tseg0 2 0 3 0 Z0=50 F=1.5E+10 NL=0.25"}},
-        {'V', 0, 1e3, {"V1 1 0 AC 1", "*V1 1 0 PULSE 0 1 0 0 0", "Tseg0 1 0 2 0 Z0=50 F=1.5E+10 NL=0.25"}},
+        {'V', 50, 1e3, {"V1 1 0 AC 1 PULSE 0 1 0 0 0", "Rg 1 2 50", "*Tseg0 2 0 3 0 Z0=50 F=15000000000 NL=0.25"}},
+        {'V', 50, 2e4, {"V1 1 0 AC 1 PULSE 0 1 0 5E-08 0", "Rg 1 2 50", "*Tseg0 2 0 3 0 Z0=50 F=15000000000 NL=0.25"}},
+        {'V', 0, 1e3, {"V1 1 0 AC 1 PULSE 0 1 0 0 0", "*Tseg0 1 0 2 0 Z0=50 F=15000000000 NL=0.25"}},
         // The current source drives its current into the first node.
-        {'I', 50, 1e3, {"I1 0 1 AC 0.02", "*I1 0 1 PULSE 0 0.02", "Rg 1 0 50", "Tseg0 1 0 2 0 Z0=50 F=1.5E+10 NL=0.25"}},
-        {'I', 50, 2e4, {"I1 0 1 AC 0.02", "*I1 0 1 PULSE 0 0.02 0 5E-08 0", "Rg 1 0 50", "Tseg0 1 0 2 0 Z0=50 F=1.5E+10 NL=0.25"}},
+        {'I', 50, 1e3, {"I1 0 1 AC 0.02 PULSE 0 0.02 0 0 0", "Rg 1 0 50", "*Tseg0 1 0 2 0 Z0=50 F=15000000000 NL=0.25"}},
+        {'I', 50, 2e4,
+         {"I1 0 1 AC 0.02 PULSE 0 0.02 0 5E-08 0", "Rg 1 0 50", "*Tseg0 1 0 2 0 Z0=50 F=15000000000 NL=0.25"}},
     };
     for (const source_case& c : cases) {
         auto t = one_segment();
         t->src = c.src;
         t->rg = c.rg;
         t->param.cutfr = c.cutfr;
-        EXPECT_EQ(between(write_distributed_netlist(*t, ghz_range()), c.src == 'V' ? "V1" : "I1", "Rl"), c.expected)
+        EXPECT_EQ(between(write_distributed_netlist(*t, ghz_range()), c.src == 'V' ? "V1" : "I1", "OTseg0"), c.expected)
             << c.src << " " << c.rg << " " << c.cutfr;
     }
 }
@@ -142,11 +160,13 @@ TEST(DistributedNetlist, BalancedLineStartsItsBottomChainAtNode1)
     t->cbal = 1;
     t->xbrg = 25;
     const auto out = write_distributed_netlist(*t, ghz_range());
-    EXPECT_EQ(between(out, "V1", "*"), (std::vector<std::string>{"V1 3 0 AC 1"}));
-    EXPECT_TRUE(has_line(out, "Rg 3 4 50"));
-    EXPECT_TRUE(has_line(out, "Rbg 0 1 25"));
-    EXPECT_TRUE(has_line(out, "Tseg0 4 1 5 2 Z0=50 F=1.5E+10 NL=0.25"));
+    EXPECT_EQ(between(out, "V1", "*"), (std::vector<std::string>{"V1 3 0 AC 1 PULSE 0 1 0 0 0", "Rg 3 4 50", "Rbg 0 1 25"}));
+    EXPECT_TRUE(has_line(out, "OTseg0 4 1 5 2 LTRA_Tseg0"));
     EXPECT_TRUE(has_line(out, "Rl 5 2 50"));
+    // The output is the voltage across the load, between its two nodes.
+    EXPECT_EQ(between(out, ".SAVE", ".TRAN"),
+              (std::vector<std::string>{".SAVE V(5) V(2)", ".PLOT AC VDB(5,2)", ".PLOT AC VP(5,2)",
+                                        ".PLOT AC group_delay(v(5,2))"}));
 }
 
 TEST(DistributedNetlist, TabledLoadWritesTheTableText)
@@ -170,8 +190,8 @@ TEST(DistributedNetlist, MultiConductorLayoutWritesNoElements)
     r.layout_style = 1;
     const auto out = write_distributed_netlist(*t, r);
     EXPECT_EQ(between(out, "MULTIPLE", ".AC"),
-              (std::vector<std::string>{"MULTIPLE ANALYSES", "*", "V1 1 0 AC 1", "*V1 1 0 PULSE 0 1 0 0 0",
-                                        "Rg 1 2 50", "Rl 0 0 50", "*"}));
+              (std::vector<std::string>{"MULTIPLE ANALYSES", "*", "V1 1 0 AC 1 PULSE 0 1 0 0 0", "Rg 1 2 50",
+                                        "Rl 0 0 50", "*"}));
     EXPECT_EQ(out.back(), ".END");
 }
 
@@ -182,14 +202,17 @@ TEST(DistributedNetlist, MatchingModeWritesAFragment)
     const auto out = write_distributed_netlist(*t, ghz_range());
     // A two-port: input on node 1, output on node 2, ground the return of both; no source, no
     // load, no analysis. The open stubs' far nodes get the dummy resistors SPICE needs.
-    EXPECT_EQ(out, (std::vector<std::string>{"Tessaly Matching Network", "*",
-                                             "T1S1 1 0 3 4 Z0=20.7107 F=4E+09 NL=0.25",
-                                             "T1S2 1 2 5 5 Z0=241.421 F=4E+09 NL=0.25",
-                                             "T1S3 2 0 6 7 Z0=20.7107 F=4E+09 NL=0.25", "*",
-                                             "* The Following Dummy Resistors May Be Required For Spice.",
-                                             "*", "Rstb0 3 0 5E+09", "Rstb1 4 0 5E+09", "Rstb2 5 0 5E+09",
-                                             "Rstb3 6 0 5E+09", "Rstb4 7 0 5E+09", "*",
-                                             "* End Dummy Resistors", "*"}));
+    EXPECT_EQ(out, (std::vector<std::string>{
+                       "Tessaly Matching Network", "*", "*T1S1 1 0 3 4 Z0=20.7106781187 F=4000000000 NL=0.25",
+                       "OT1S1 1 0 3 4 LTRA_T1S1",
+                       ".MODEL LTRA_T1S1 LTRA R=0 L=6.90355937288E-08 G=0 C=1.60947570825E-10 LEN=0.01875",
+                       "*T1S2 1 2 2 2 Z0=241.421356237 F=4000000000 NL=0.25", "OT1S2 1 2 2 2 LTRA_T1S2",
+                       ".MODEL LTRA_T1S2 LTRA R=0 L=8.04737854124E-07 G=0 C=1.38071187458E-11 LEN=0.01875",
+                       "*T1S3 2 0 6 7 Z0=20.7106781187 F=4000000000 NL=0.25", "OT1S3 2 0 6 7 LTRA_T1S3",
+                       ".MODEL LTRA_T1S3 LTRA R=0 L=6.90355937288E-08 G=0 C=1.60947570825E-10 LEN=0.01875", "*",
+                       "* The Following Dummy Resistors May Be Required For Spice.", "*", "Rstb0 3 0 5000000000",
+                       "Rstb1 4 0 5000000000", "Rstb2 5 0 5000000000", "Rstb3 6 0 5000000000",
+                       "Rstb4 7 0 5000000000", "*", "* End Dummy Resistors", "*"}));
 }
 
 TEST(DistributedNetlist, CoupledSubcircuitOnlyWithoutMedium)
@@ -207,7 +230,7 @@ TEST(DistributedNetlist, CoupledSubcircuitOnlyWithoutMedium)
                                         "T3 1 2 3 4 Z0={2.*Z0e*Z0o/(Z0e-Z0o)} F={F} NL={NL}", ".ENDS Tcoup"}));
     t->tsub.tsubtype = 2;
     const auto on_board = write_distributed_netlist(*t, ghz_range());
-    EXPECT_TRUE(has_line(on_board, "XTcoup0 0 2 3 0 Tcoup Params: Z0o=36 Z0e=70 F=1.5E+10 NL=0.25"));
+    EXPECT_TRUE(has_line(on_board, "XTcoup0 0 2 3 0 Tcoup Params: Z0o=36 Z0e=70 F=15000000000 NL=0.25"));
     EXPECT_EQ(on_board.back(), ".END");
 }
 
@@ -217,7 +240,7 @@ TEST(DistributedNetlist, DummiesWithoutLineImpedanceUseTheLoad)
     t->param.TZo = 0;
     t->rl = 75;
     const auto out = write_distributed_netlist(*t, ghz_range());
-    EXPECT_TRUE(has_line(out, "Rstb0 4 0 7.5E+09"));
+    EXPECT_TRUE(has_line(out, "Rstb0 4 0 7500000000"));
 }
 
 TEST(DistributedNetlist, EveryNodeWithADcPathWritesNoDummyBlock)
@@ -256,19 +279,21 @@ TEST(DistributedNetlist, DiplexerChannelNumbering)
         t->dstub[row][row].stublump = 1;
     }
     auto out = write_distributed_netlist(*t, ghz_range());
-    EXPECT_TRUE(has_line(out, "T1S3 2 0 4 5 Z0=20.7107 F=4E+09 NL=0.25"));
-    EXPECT_TRUE(has_line(out, "T1S5 3 0 7 8 Z0=20.7107 F=4E+09 NL=0.25"));
+    EXPECT_TRUE(has_line(out, "OT1S3 2 0 4 5 LTRA_T1S3"));
+    EXPECT_TRUE(has_line(out, "OT1S5 3 0 7 8 LTRA_T1S5"));
     // With the common-port stubs in series (ldupcomp) position 1 is the channel's input port:
     // the stubs start at position 2.
     t->parcomp = 0;
     t->ldupcomp = 1;
     out = write_distributed_netlist(*t, ghz_range());
-    EXPECT_FALSE(has_line(out, "T1S1 2 0 4 5 Z0=20.7107 F=4E+09 NL=0.25"));
-    EXPECT_EQ(out[2], "V1 1 0 AC 1");
-    EXPECT_EQ(between(out, "T1S", "Rl").size(), 2u);
+    EXPECT_FALSE(has_line(out, "OT1S1 2 0 4 5 LTRA_T1S1"));
+    EXPECT_EQ(out[2], "V1 1 0 AC 1 PULSE 0 1 0 0 0");
+    EXPECT_EQ(between(out, "OT1S", "Rl").size(), 5u);
 }
 
-TEST(DistributedNetlist, FrozenLimitsArePrinted)
+// Frozen graph limits stay in the graphs: no form of plot limits reads the same in SPICE2 and
+// ngspice, so the cards name their vectors only.
+TEST(DistributedNetlist, FrozenLimitsStayOutOfThePlotCards)
 {
     auto t = richards_butterworth3(1e9, 4e9);
     distributed_netlist_range r = ghz_range();
@@ -283,8 +308,7 @@ TEST(DistributedNetlist, FrozenLimitsArePrinted)
     freqfrez = 0;
     for (int k = 0; k < 3; ++k) freqmin[k] = freqmax[k] = 0;
     EXPECT_EQ(between(out, ".PLOT AC", ".TRAN"),
-              (std::vector<std::string>{".PLOT AC VDB(Rl) -60 0", ".PLOT AC VP(Rl) -180 180",
-                                        ".PLOT AC VG(Rl) 0 1E-08"}));
+              (std::vector<std::string>{".PLOT AC VDB(3)", ".PLOT AC VP(3)", ".PLOT AC VG(3)"}));
 }
 
 TEST(DistributedNetlist, SourceOffsetByteIsPutBack)

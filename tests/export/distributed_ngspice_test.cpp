@@ -29,7 +29,7 @@ distributed_netlist_range range_of(double f_lo, double f_hi)
     distributed_netlist_range r;
     r.Minf = 2 * pi_d * f_lo;
     r.Maxf = 2 * pi_d * f_hi;
-    r.Maxt = 1e-6;
+    r.Maxt = 2e-8;
     r.freq_points = 10;
     return r;
 }
@@ -73,9 +73,26 @@ struct comparison {
     std::string log;
 };
 
+// The netlist as written, saved and run by `ngspice -b`: status 0, no complaint, both analyses
+// with their output saved. An empty text when it does; else what went wrong with the netlist.
+std::string as_written_faults(const std::vector<std::string>& netlist)
+{
+    std::string text;
+    for (const std::string& l : netlist) text += l + "\n";
+    const batch_run run = run_as_written(text);
+    std::string faults;
+    if (run.status != 0) faults += "status " + std::to_string(run.status) + "\n";
+    for (const std::string& l : complaint_lines(run.log)) faults += l + "\n";
+    for (const char* analysis : {"AC", "Transient"})
+        if (run.plot(analysis) == nullptr) faults += std::string("no ") + analysis + " analysis\n";
+    return faults.empty() ? faults : faults + text;
+}
+
 comparison compare_with_analysis(transline& t, int n, double f0, double f1, double floor = 0)
 {
-    const auto lines = with_sweep(write_distributed_netlist(t, range_of(1e8, 3e9)), n, f0, f1);
+    const auto written = write_distributed_netlist(t, range_of(1e8, 3e9));
+    EXPECT_EQ(as_written_faults(written), "");
+    const auto lines = with_sweep(written, n, f0, f1);
     const simulation run = simulate(lines, load_node(lines), 0);
     comparison c;
     c.log = run.log;
@@ -281,6 +298,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LumpedSegments, ::testing::ValuesIn(segment_case
 struct group_case {
     const char* name;
     void (*set)(transline&);
+    double tolerance = 1e-7;  // relative to the larger of |H| and `floor`
+    double floor = 0;
 };
 
 void PrintTo(const group_case& c, std::ostream* os) { *os << c.name; }
@@ -322,6 +341,29 @@ const group_case group_cases[] = {
          l.stubsizXr = 1e-14;
          l.stubRpar = 1e5;
      }},
+    // Two stubs of one orientation are in parallel (the format put stub 2 in series with every
+    // shunt stub 1), of two orientations in series (also beside a series stub 1).
+    {"two_shunt_line_stubs",
+     [](transline& t) {
+         ideal_stub(t.stub[1][1], false, false, 40, 4e9, 299792458.0);
+         ideal_stub(t.stub[2][1], false, true, 70, 3e9, 299792458.0);
+     }},
+    {"two_shunt_lumped_stubs",
+     [](transline& t) {
+         lumped_stub(t, 1, false, false, 3e-12).stubRser = 0.2;
+         tstub& l = lumped_stub(t, 2, false, true, 1e-8);
+         l.stubRpar = 5e3;
+         l.stubRser = 0.3;
+     }},
+    // Worst measured 3.1e-7, at 0.1 GHz, where the pair's open stub leaves the response 30 dB
+    // down.
+    {"series_stub_1_with_a_shunt_stub_2",
+     [](transline& t) {
+         ideal_stub(t.stub[1][1], true, true, 60, 4e9, 299792458.0);
+         ideal_stub(t.stub[2][1], false, false, 80, 6e9, 299792458.0);
+     },
+     1e-6,
+     1e-3},
 };
 
 class StubGroups : public ::testing::TestWithParam<group_case> {};
@@ -338,12 +380,87 @@ TEST_P(StubGroups, AgreeWithTheAnalysis)
     }
     GetParam().set(*t);
     for (int r : {1, 2}) t->stub[r][1].stubsqere = 1;
-    const comparison c = compare_with_analysis(*t, 41, 0.1e9, 2.1e9);
+    const comparison c = compare_with_analysis(*t, 41, 0.1e9, 2.1e9, GetParam().floor);
+    ASSERT_GE(c.worst, 0) << c.log;
+    EXPECT_LT(c.worst, GetParam().tolerance) << c.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StubGroups, ::testing::ValuesIn(group_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Physical lines and stubs (microstrip on alumina) are written as the lossless lines the
+// analysis computes from their dimensions, with the open edge's capacitance, a via's
+// inductance, and delta and radial stubs as the analysis' own sections: ngspice on the netlist
+// as written meets the line-chain analysis.
+struct physical_case {
+    const char* name;
+    void (*set)(transline&);
+};
+
+void PrintTo(const physical_case& c, std::ostream* os) { *os << c.name; }
+
+// A straight microstrip stub of impedance z and length l (the analysis takes its phase from
+// sqrt(eeff) = 2.5).
+tstub& microstrip_stub(transline& t, int row, bool shorted, double z, double l, int position = 1)
+{
+    tstub& s = t.stub[row][position];
+    s.stubval = 1;
+    s.stubtximp = 2;
+    s.stublshort = shorted ? 1 : 0;
+    s.stubWid = 6e-4;
+    s.stubZo = z;
+    s.stubsqere = 2.5;
+    s.stubVo = 299792458.0 / 2.5;
+    s.stubSo = l;
+    return s;
+}
+
+const physical_case physical_cases[] = {
+    {"open_stub_with_edge_capacitance",
+     [](transline& t) { microstrip_stub(t, 1, false, 40, 0.012).stubcap = 5e-14; }},
+    {"shorted_stub_through_a_via", [](transline& t) { microstrip_stub(t, 1, true, 60, 0.01).stubviaind = 3e-10; }},
+    {"shorted_stub_without_a_via", [](transline& t) { microstrip_stub(t, 1, true, 60, 0.01); }},
+    {"radial_stub",
+     [](transline& t) {
+         tstub& s = microstrip_stub(t, 1, false, 40, 0.006);
+         s.stubishape = 2;
+         s.stubradang = 70 * pi_d / 180;
+         s.stubradin = 3e-4;
+     }},
+    {"delta_stub",
+     [](transline& t) {
+         tstub& s = microstrip_stub(t, 1, false, 40, 0.006);
+         s.stubishape = 1;
+         s.stubradang = 40 * pi_d / 180;
+     }},
+};
+
+class PhysicalStubs : public ::testing::TestWithParam<physical_case> {};
+
+TEST_P(PhysicalStubs, AgreeWithTheAnalysis)
+{
+    auto t = bare_line(1, 15);
+    set_substrate(t->tsub, 2, 9.8, 6.35e-4, 5e-6, 1, 0);
+    t->tsub.update_line_constants();  // the plate and edge capacitances the shaped stubs take
+    for (int k : {0, 1}) {
+        tseg& g = t->seg[k];
+        g.So = 0.015;
+        g.segtximp = 2;
+        g.segWid = 6e-4;
+        g.Zo = 50;
+        g.sqere = 2.5;
+        g.Vo = 299792458.0 / 2.5;
+    }
+    GetParam().set(*t);
+    const auto lines = write_distributed_netlist(*t, range_of(1e8, 3e9));
+    for (const std::string& l : lines)
+        EXPECT_TRUE(l.rfind("MT", 0) != 0 && l.rfind("ST", 0) != 0) << "a physical model line ngspice cannot read: " << l;
+    const comparison c = compare_with_analysis(*t, 41, 0.1e9, 4.1e9, 1e-3);
     ASSERT_GE(c.worst, 0) << c.log;
     EXPECT_LT(c.worst, 1e-7) << c.log;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StubGroups, ::testing::ValuesIn(group_cases),
+INSTANTIATE_TEST_SUITE_P(Cases, PhysicalStubs, ::testing::ValuesIn(physical_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Balanced lines: both conductors carry lines, series stubs and a lattice section.
@@ -365,6 +482,26 @@ const balanced_case balanced_cases[] = {
          t.lallp[1] = 1;
          for (int r : {1, 5, 2, 6}) lumped_stub(t, r, false, false, 1e-12 * r);
          for (int r : {3, 7, 4, 8}) lumped_stub(t, r, false, true, 1e-9 * r);
+     }},
+    // Four stubs bridging both conductors: stubs 1 and 5 in series with the conductors, stubs 2
+    // and 6 across them; lumped with losses and as lines.
+    {"four_stub_lumped_bridge",
+     [](transline& t) {
+         t.lallp[1] = 1;
+         lumped_stub(t, 1, true, false, 2e-12).stubRser = 0.3;
+         lumped_stub(t, 5, true, false, 3e-12).stubRser = 0.2;
+         tstub& l2 = lumped_stub(t, 2, true, true, 2e-8);
+         l2.stubRpar = 5e3;
+         lumped_stub(t, 6, true, true, 3e-8).stubRser = 0.4;
+     }},
+    {"four_stub_line_bridge",
+     [](transline& t) {
+         t.lallp[1] = 1;
+         ideal_stub(t.stub[1][1], true, false, 60, 4e9, 299792458.0);
+         ideal_stub(t.stub[5][1], true, false, 70, 5e9, 299792458.0);
+         ideal_stub(t.stub[2][1], true, true, 80, 6e9, 299792458.0);
+         ideal_stub(t.stub[6][1], true, true, 90, 7e9, 299792458.0);
+         for (int r : {1, 2, 5, 6}) t.stub[r][1].stubsqere = 1;
      }},
     {"lossy_lumped_lattice",
      [](transline& t) {

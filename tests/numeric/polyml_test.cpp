@@ -296,6 +296,39 @@ TEST(SectionedForm, LowpassToBandpassTransformsSectionsAndBothWholeFunctions)
     EXPECT_TRUE(is_poly(empty_form->meml[0].den, {1, 1}));
 }
 
+
+// The size on the jw axis that the peak searches use: the magnitude of the complex value, to the
+// rounding of a few operations, for rational functions and cascades; the rules of the complex
+// path where it has them (w = 0, a vanishing denominator, a parallel form).
+TEST(SectionedForm, MagnitudeOnTheAxisIsTheSizeOfTheValue)
+{
+    const poly2l functions[] = {
+        ratio({1}, {1, 1.4142135623730951L, 1}),
+        ratio({0.5L, 0, 2, 0, 1}, {3, 5, 7, 2, 1, 0.25L}),
+        ratio({0, 0, 0, 1}, {1, 2, 2, 1}),
+        ratio({-2, 1e-3L}, {1e-12L, 1, 1e-6L}),
+        ratio({1}, {1, 0, 1}),  // a denominator that vanishes at w = 1
+    };
+    for (const poly2l& f : functions) {
+        for (const long double w : {0.0L, 1e-6L, 0.3L, 1.0L, 1.7L, 40.0L, 1e5L}) {
+            const long double want = f.magnitude(complexl(0, w));
+            EXPECT_TRUE(relatively_near(f.magnitude_jw(w), want, 8)) << w << " " << static_cast<double>(want);
+        }
+    }
+    form m = cleared_form();
+    m->npol = 3;
+    m->section[1] = section({1}, {1, 0.2L, 1});
+    m->section[2] = section({4, 0, 1}, {2, 1.5L, 1});
+    m->section[3] = section({0, 2}, {3, 1});
+    m->section[0] = section({0.7L}, {1});
+    for (const long double w : {0.0L, 0.5L, 1.0L, 2.0L, 3.3L, 1e3L}) {
+        const long double want = m->magnitude(complexl(0, w));
+        EXPECT_TRUE(relatively_near(m->magnitude_jw(w), want, 8)) << w;
+    }
+    m->sumvsprod = 1;  // a parallel form: the sum, through the complex path
+    for (const long double w : {0.5L, 2.0L}) EXPECT_EQ(m->magnitude_jw(w), m->magnitude(complexl(0, w)));
+}
+
 }  // namespace
 
 }  // namespace polyml_test_file

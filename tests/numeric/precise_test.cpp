@@ -62,20 +62,15 @@ private:
     std::mt19937_64 engine_{20240611};
 };
 
-// |a - q b| <= 2^-234 |a| for q = a / b, checked exactly. The division forms each trial
-// product from the divisor without the digits that its shift pushes past the tenth (at the
-// k-th quotient digit the divisor keeps only 11 - k digits), so the remainder it carries on
-// with is slightly off and the quotient can come out high or low by far more than a unit of
-// its last digit. The worst measured over a sweep of quotients of small-integer fractions is
-// 2^-237 (57/56 divided by 61/31, a divisor whose leading digit is 1), about 71 significant
-// decimal digits; an independent transcription of the same algorithm gives the same digits.
-::testing::AssertionResult quotient_is_close(const precise& a, const precise& b, const precise& q)
+// q = a / b is the exact quotient truncated to ten digits: q b <= a < (q + u) b, with u one unit
+// of q's last digit, checked exactly.
+::testing::AssertionResult quotient_is_truncated(const precise& a, const precise& b, const precise& q)
 {
     Exact qb = numeric_test::product(numeric_test::exact(q), numeric_test::exact(b));
+    Exact ub = numeric_test::product(Exact{Big::of(1), q.exponent - 10}, numeric_test::exact(b));
     Exact dividend = numeric_test::exact(a);
-    numeric_test::common_scale(qb, dividend);
-    const Big scaled_error = (numeric_test::distance(dividend.m, qb.m) * Big::of(1 << 24)).shifted(7);
-    if (scaled_error <= dividend.m) return ::testing::AssertionSuccess();
+    numeric_test::common_scale(qb, dividend, ub);
+    if (qb.m <= dividend.m && dividend.m < qb.m + ub.m) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << ::testing::PrintToString(a) << " / " << ::testing::PrintToString(b) << " = "
            << ::testing::PrintToString(q);
@@ -256,7 +251,7 @@ TEST(Precise, ArithmeticAgreesWithExactIntegers)
             ASSERT_EQ((a * b).digits[0], a.digits[0] != b.digits[0] ? 1u : 0u);
         }
         // Quotient.
-        ASSERT_TRUE(quotient_is_close(abs(a), abs(b), abs(a) / abs(b)));
+        ASSERT_TRUE(quotient_is_truncated(abs(a), abs(b), abs(a) / abs(b)));
         // Sum of magnitudes: the smaller operand's digits pushed out are dropped.
         {
             const precise s = abs(a) + abs(b);
@@ -312,12 +307,12 @@ TEST(Precise, DivisionByValuesWithSmallLeadingDigits)
     for (const precise& b : divisors) {
         for (int i = 0; i < 50; ++i) {
             const precise a = abs(random.next());
-            ASSERT_TRUE(quotient_is_close(a, b, a / b)) << i;
+            ASSERT_TRUE(quotient_is_truncated(a, b, a / b)) << i;
         }
     }
-    // The worst case of the measured sweep.
+    // Quotients of small-integer fractions over a divisor whose leading digit is 1.
     const precise a = precise(57) / precise(56), b = precise(61) / precise(31);
-    EXPECT_TRUE(quotient_is_close(a, b, a / b));
+    EXPECT_TRUE(quotient_is_truncated(a, b, a / b));
     // One third times three comes back just below one.
     const precise third = p_1 / p_3;
     const precise one = third * p_3;

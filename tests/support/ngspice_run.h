@@ -130,7 +130,8 @@ inline const char* run_missing(const std::string& program, const temp_folder& fo
 }
 
 // Runs a netlist text (ending with ".end") through ngspice with a control block that runs its
-// own analysis and writes the voltages of `nodes` (none of them ground) with 15 digits.
+// AC analysis (its transient cards are left out: this run compares frequency responses) and
+// writes the voltages of `nodes` (none of them ground) with 15 digits.
 inline node_simulation simulate_nodes(const std::string& netlist, const std::vector<int>& nodes)
 {
     node_simulation result;
@@ -152,6 +153,7 @@ inline node_simulation simulate_nodes(const std::string& netlist, const std::vec
             std::string lower = line;
             for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (lower == ".end") break;
+            if (lower.rfind(".tran", 0) == 0 || lower.rfind(".plot tran", 0) == 0) continue;
             f << line << "\n";
         }
         f << ".control\nset filetype=ascii\nset wr_singlescale\noption numdgt=15\nrun\nsetplot ac1\nwrdata " << dat;

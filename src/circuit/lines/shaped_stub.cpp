@@ -70,12 +70,12 @@ void sector_constants(tseg& g, long double W, const tsub& sub, const tsub& air, 
     g.Lo = g.Zo / g.Vo;
 }
 
-// Cascades up to n sections of length L from the outer edge (load Z, width W) inwards, the
-// width falling by dW per section; `constants` gives a section its line values for a width.
-// W returns the width after the last section.
+// Up to n sections of length L from the outer edge inwards, the width falling by dW per
+// section; `constants` gives a section its line values for a width. W returns the width after
+// the last section.
 template <class F>
-complexl cascade(const tstub& st, const param& p, long double w, const tsub& sub, int n,
-                 long double L, long double& W, long double dW, complexl Z, F constants)
+void sections_inwards(const tstub& st, int n, long double L, long double& W, long double dW,
+                      std::vector<tseg>& out, F constants)
 {
     tseg g = st.equivalent_segment();
     g.So = g.Sbas = L;
@@ -83,25 +83,24 @@ complexl cascade(const tstub& st, const param& p, long double w, const tsub& sub
     for (int k = 0; k < n; ++k) {
         constants(g, W);
         g.Aro = 0.0L;
-        Z = g.input_impedance_at(p, Z, w, sub);
+        out.push_back(g);
         W -= dW;
         g.segWid = W;
         if (W <= 0.0L) break;
     }
-    return Z;
 }
 
-complexl delta_stub(const tstub& st, const param& p, long double w, const tsub& sub,
-                    const tsub& air, int n, long double alpha)
+void delta_model(const tstub& st, const param& p, const tsub& sub, const tsub& air, int n,
+                 long double alpha, shaped_stub_model& m)
 {
     const long double l = st.stubSo;
     const long double D = std::fmax(0.0L, 2.0L * l * std::tan(static_cast<double>(alpha / 2.0L)));
     long double W = st.stubWid + D;
-    complexl Z = ideal_capacitor_impedance_at(sub.open_end_capacitance(W), w);
+    m.edge_capacitance = sub.open_end_capacitance(W);
     const long double dW = D / (n - 1);
     const long double sec = secl(alpha / 2.0L);
     const bool sector = sub.tsubtype > 1;
-    return cascade(st, p, w, sub, n, l / n, W, dW, Z, [&](tseg& g, long double width) {
+    sections_inwards(st, n, l / n, W, dW, m.sections, [&](tseg& g, long double width) {
         if (sector && width > 0.0L)
             sector_constants(g, width, sub, air, p, scaling::fringe, sec);
         else
@@ -109,8 +108,8 @@ complexl delta_stub(const tstub& st, const param& p, long double w, const tsub& 
     });
 }
 
-complexl radial_stub(const tstub& st, const param& p, long double w, const tsub& sub,
-                     const tsub& air, int n, long double alpha)
+void radial_model(const tstub& st, const param& p, const tsub& sub, const tsub& air, int n,
+                  long double alpha, shaped_stub_model& m)
 {
     const long double l = st.stubSo;
     const long double L = (l - st.stubradin) / n;
@@ -119,8 +118,8 @@ complexl radial_stub(const tstub& st, const param& p, long double w, const tsub&
     const long double k_area = arc / chord;
     const long double dW = (chord - st.stubWid) / n;
     long double W = chord - dW / 2.0L;
-    complexl Z = ideal_capacitor_impedance_at(sub.open_end_capacitance(arc), w);
-    Z = cascade(st, p, w, sub, n, L, W, dW, Z, [&](tseg& g, long double width) {
+    m.edge_capacitance = sub.open_end_capacitance(arc);
+    sections_inwards(st, n, L, W, dW, m.sections, [&](tseg& g, long double width) {
         if (width > 0.0L)
             sector_constants(g, width, sub, air, p, scaling::plate, k_area);
         else
@@ -131,12 +130,26 @@ complexl radial_stub(const tstub& st, const param& p, long double w, const tsub&
         const long double a = alpha / 2.0L;
         const long double R = W / (2.0L * std::sin(static_cast<double>(a)));
         const long double area = (a - std::sin(static_cast<double>(a)) * std::cos(static_cast<double>(a))) * R * R;
-        Z = par_combine(Z, ideal_capacitor_impedance_at(sub.plate_cap * area, w));
+        m.input_capacitance = sub.plate_cap * area;
     }
-    return Z;
 }
 
 }  // namespace
+
+shaped_stub_model shaped_stub_sectioned(const tstub& st, const param& p, const tsub& sub, int n)
+{
+    shaped_stub_model m;
+    if (st.stubWid == 0.0L || st.stubSo <= 0.0L || st.stubtximp == 0) return m;
+    if (st.stubishape != 1 && st.stubishape != 2) return m;
+    const tsub air = air_substrate(sub);
+    n = n < 2 ? 2 : n;
+    if (st.stubishape == 1)
+        delta_model(st, p, sub, air, n, st.stubradang, m);
+    else
+        radial_model(st, p, sub, air, n, st.stubradang, m);
+    m.valid = true;
+    return m;
+}
 
 int shaped_stub_sections(long double alpha)
 {
@@ -150,12 +163,12 @@ complexl shaped_stub_impedance(const tstub& st, const param& p, long double w, c
 {
     if (st.stubWid == 0.0L || st.stubSo <= 0.0L || st.stubtximp == 0) return cl_zero;
     if (w == 0.0L && st.stubAo == 0.0L) return complexl(ten_100);
-    const tsub air = air_substrate(sub);
-    n = n < 2 ? 2 : n;
-    const long double alpha = st.stubradang;
-    if (st.stubishape == 1) return delta_stub(st, p, w, sub, air, n, alpha);
-    if (st.stubishape == 2) return radial_stub(st, p, w, sub, air, n, alpha);
-    return cl_zero;
+    const shaped_stub_model m = shaped_stub_sectioned(st, p, sub, n);
+    if (!m.valid) return cl_zero;
+    complexl Z = ideal_capacitor_impedance_at(m.edge_capacitance, w);
+    for (const tseg& g : m.sections) Z = g.input_impedance_at(p, Z, w, sub);
+    if (m.input_capacitance != 0.0L) Z = par_combine(Z, ideal_capacitor_impedance_at(m.input_capacitance, w));
+    return Z;
 }
 
 complexl tstub::shaped_input_impedance_at(const ::param& p, long double w, const ::tsub& sub) const

@@ -98,6 +98,7 @@ std::vector<std::string> line_netlist_lines(transline& t) {
     range.Maxf = maxf;
     range.Mint = mint;
     range.Maxt = maxt;
+    range.time_range_chosen = circuit_windows::main_time_range_chosen();
     range.freq_points = freq_points > 0 ? freq_points : 500;
     return write_distributed_netlist(t, range);
 }

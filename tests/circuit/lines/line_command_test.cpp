@@ -571,10 +571,10 @@ std::complex<double> spice_input_impedance(transline& t, int point) {
     EXPECT_GE(lines.size(), 3u);
     if (lines.size() < 3) return {};
     EXPECT_EQ(lines[0], "Tessaly Matching Network");
-    // The load goes on the far node of the last line segment.
+    // The load goes on the far node of the last line segment (an LTRA line "OTseg…").
     std::vector<std::string> last;
     for (const std::string& l : lines)
-        if (l.rfind("Tseg", 0) == 0) last = fields(l);
+        if (l.rfind("OTseg", 0) == 0) last = fields(l);
     EXPECT_GE(last.size(), 4u);
     if (last.size() < 4) return {};
     const int out = std::stoi(last[3]);
@@ -605,12 +605,16 @@ TEST(LineMatchingDesign, NgspiceSeesTheWindowNetlistAsATwoPort) {
     for (int k = 1; k <= 2; ++k) {
         ASSERT_TRUE(one.found[static_cast<std::size_t>(k)]);
         const std::vector<std::string> lines = write_distributed_netlist(one.sub(k), distributed_netlist_range{});
-        ASSERT_GE(lines.size(), 4u);
+        // The element lines: the LTRA lines ("O…") below their "T" forms as comments.
+        std::vector<std::vector<std::string>> elements;
+        for (const std::string& l : lines)
+            if (l.rfind("O", 0) == 0) elements.push_back(fields(l));
+        ASSERT_EQ(elements.size(), 2u);
         // Shorted stub from the input to ground, line from the input to the load node 2.
-        EXPECT_EQ(fields(lines[2])[1], "1");
-        EXPECT_EQ(fields(lines[2])[2], "0");
-        EXPECT_EQ(fields(lines[3])[1], "1");
-        EXPECT_EQ(fields(lines[3])[3], "2");
+        EXPECT_EQ(elements[0][1], "1");
+        EXPECT_EQ(elements[0][2], "0");
+        EXPECT_EQ(elements[1][1], "1");
+        EXPECT_EQ(elements[1][3], "2");
         const std::complex<double> zin = spice_input_impedance(one.sub(k), 0);
         EXPECT_NEAR(zin.real(), 50, 1e-6) << k;
         EXPECT_NEAR(zin.imag(), 0, 1e-6) << k;

@@ -356,9 +356,12 @@ TEST_F(LineWindowTest, NetlistAndAnnotationPanels) {
     EXPECT_FALSE(w->ExportFil->Visible());
     ASSERT_GT(w->DataNet->Lines()->Count(), 3);
     const std::string before = w->DataNet->Lines()->Text();
-    // A digits change refills the open panel.
+    // A digits change refills the open panel; the netlist keeps at least 12 digits, so 9 writes
+    // it as it was and 14 writes the values longer.
     w->SigDig->SetText("9");
     EXPECT_TRUE(w->NetBox->Visible());
+    EXPECT_EQ(w->DataNet->Lines()->Text(), before);
+    w->SigDig->SetText("14");
     EXPECT_NE(w->DataNet->Lines()->Text(), before);
     w->NetList->Click();
     EXPECT_FALSE(w->NetBox->Visible());

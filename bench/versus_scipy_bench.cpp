@@ -1,0 +1,287 @@
+// The program's designs beside scipy's on the same work, measured in one run: this program times
+// each case, starts bench/scipy_design_reference.py (which names the scipy call of every case)
+// for the same cases on the same core, and prints both times and their ratio.
+//
+//   bench_versus_scipy                  every case, with scipy's times and the ratios
+//   bench_versus_scipy CASE ...         only these cases (names as listed by --list)
+//   bench_versus_scipy --list           the case names
+//   bench_versus_scipy --no-scipy ...   the program's times only
+//   bench_versus_scipy --calls N CASE   N calls of one case and nothing else (for callgrind)
+//
+// Run it pinned to one core (taskset -c 3 bench/bench_versus_scipy): scipy inherits the core.
+// Times are CPU time of the calling thread per call, the median of 11 rounds of at least 20 ms;
+// each side is timed twice, in turn with the other, and the smaller median of each is shown. On a
+// shared machine the ratios are good to about +-20 %.
+//
+// Designs: as the main window starts them (the prototype, G(s) with its cascade and parallel
+// sections) from cleared results: Butterworth and Chebyshev I (0.5 dB) low passes at 1 rad/s,
+// elliptic (0.5 dB, 60 dB) low passes and band passes from 0.8 to 1.25 rad/s, Bessel low passes
+// (-3 dB at 1 rad/s); the equiripple FIR design (bench_digital's case) and the 500-point response
+// of the order-8 elliptic G(s) (bench_polynomial's case).
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "approx/equiripple_fir.h"
+#include "design_bench_support.h"
+#include "numeric/notice.h"
+#include "numeric/poly2.h"
+
+extern char** environ;
+
+namespace {
+
+double thread_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Median CPU time per call in microseconds over 11 rounds of at least 20 ms each.
+double median_us(const std::function<void()>& call)
+{
+    call();
+    long calls = 1;
+    for (;;) {
+        const double t0 = thread_seconds();
+        for (long i = 0; i < calls; ++i) call();
+        if (thread_seconds() - t0 >= 0.02) break;
+        calls *= 2;
+    }
+    std::vector<double> rounds;
+    for (int r = 0; r < 11; ++r) {
+        const double t0 = thread_seconds();
+        for (long i = 0; i < calls; ++i) call();
+        rounds.push_back((thread_seconds() - t0) / static_cast<double>(calls) * 1e6);
+    }
+    std::sort(rounds.begin(), rounds.end());
+    return rounds[rounds.size() / 2];
+}
+
+// A design of design_bench::set_up_design, as bench_design_core times it.
+std::function<void()> design(int type, int n, bool band_pass)
+{
+    return [=] {
+        static int set_type = -1, set_n = -1;
+        static bool set_band = false;
+        if (type != set_type || n != set_n || band_pass != set_band) {
+            design_bench::set_up_design(type, n, band_pass);
+            set_type = type;
+            set_n = n;
+            set_band = band_pass;
+        }
+        RecordingNoticeSink notices;
+        if (!design_bench::design_once()) {
+            std::fprintf(stderr, "the design chain gave no G(s) (type %d, order %d%s)", type, n, band_pass ? ", band pass" : "");
+            for (const notice& m : notices.notices)
+                std::fprintf(stderr, ": %s / %s / %s", m.title.c_str(), m.line1.c_str(), m.line2.c_str());
+            std::fprintf(stderr, "\n");
+            throw std::runtime_error("refused");
+        }
+    };
+}
+
+std::function<void()> remez(int ntaps)
+{
+    auto work = std::make_shared<EquirippleWork>();
+    auto taps = std::make_shared<std::vector<long double>>(static_cast<std::size_t>(ntaps));
+    const long double stop_edge = 0.1L + 5.0L / ntaps;
+    return [=] {
+        if (!design_equiripple_fir(*work, ntaps, 20, 15, 0.1L, stop_edge, taps->data())) {
+            std::fprintf(stderr, "the equiripple design failed\n");
+            throw std::runtime_error("refused");
+        }
+    };
+}
+
+// G(s) of the elliptic low pass of order 8 (0.5 dB, 60 dB) at 500 points from 0.01 to 3 rad/s.
+std::function<void()> response()
+{
+    static const long double num[] = {0.08548204770423375L, 0, 0.16093373454987214L, 0, 0.10049331161463006L,
+                                      0, 0.02231307148203851L, 0, 0.0009999999999999944L};
+    static const long double den[] = {0.09054717746649231L, 0.3784062757401598L, 1.116459002026327L,
+                                      1.804148960115043L,  3.0482435632045957L, 2.564721484056337L,
+                                      3.025094171608472L,  1.136156143545604L,  1.0L};
+    auto g = std::make_shared<poly2l>();
+    g->num = polyl(8);
+    g->den = polyl(8);
+    for (int i = 0; i <= 8; ++i) {
+        g->num.co[i] = num[i];
+        g->den.co[i] = den[i];
+    }
+    auto h = std::make_shared<std::vector<complexl>>(500);
+    return [=] {
+        for (int k = 0; k < 500; ++k)
+            (*h)[static_cast<std::size_t>(k)] = g->evaluate(complexl(0, 0.01L + 2.99L * k / 499));
+    };
+}
+
+struct bench_case {
+    std::string name;
+    std::function<void()> call;
+};
+
+std::vector<bench_case> all_cases()
+{
+    std::vector<bench_case> cases;
+    for (int n : {5, 10, 20, 40}) cases.push_back({"butterworth/" + std::to_string(n), design(2, n, false)});
+    for (int n : {5, 10, 20, 40}) cases.push_back({"chebyshev1/" + std::to_string(n), design(3, n, false)});
+    for (int n : {5, 8, 10, 20, 40})
+        cases.push_back({"elliptic_low_pass/" + std::to_string(n), design(6, n, false)});
+    for (int n : {5, 8, 10, 20})
+        cases.push_back({"elliptic_band_pass/" + std::to_string(n), design(6, n, true)});
+    for (int n : {10, 20}) cases.push_back({"bessel/" + std::to_string(n), design(1, n, false)});
+    cases.push_back({"remez/101", remez(101)});
+    cases.push_back({"remez/1001", remez(1001)});
+    cases.push_back({"response/500", response()});
+    return cases;
+}
+
+// scipy's medians (us) of the cases, from the reference script started with an argument vector.
+std::map<std::string, double> scipy_times(const std::vector<std::string>& names)
+{
+    std::map<std::string, double> out;
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) return out;
+    const std::string script = std::string(CALVERA_BENCH_DIR) + "/scipy_design_reference.py";
+    std::vector<std::string> args{"/usr/bin/python3", script};
+    args.insert(args.end(), names.begin(), names.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe_fds[1]);
+    if (spawned != 0) {
+        close(pipe_fds[0]);
+        std::fprintf(stderr, "could not start %s\n", argv[0]);
+        return out;
+    }
+    FILE* in = fdopen(pipe_fds[0], "r");
+    char line[512];
+    while (in != nullptr && std::fgets(line, sizeof line, in) != nullptr) {
+        char name[256];
+        double median = 0, fastest = 0;
+        if (std::sscanf(line, "%255s %lf %lf", name, &median, &fastest) == 3) out[name] = median;
+    }
+    if (in != nullptr) std::fclose(in);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bool with_scipy = true;
+    long calls = 0;
+    std::vector<std::string> chosen;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--no-scipy") {
+            with_scipy = false;
+        } else if (a == "--calls" && i + 1 < argc) {
+            calls = std::atol(argv[++i]);
+        } else if (a == "--list") {
+            for (const bench_case& c : all_cases()) std::printf("%s\n", c.name.c_str());
+            return 0;
+        } else {
+            chosen.push_back(a);
+        }
+    }
+    std::vector<bench_case> cases;
+    for (bench_case& c : all_cases())
+        if (chosen.empty() || std::find(chosen.begin(), chosen.end(), c.name) != chosen.end())
+            cases.push_back(std::move(c));
+    if (cases.empty()) {
+        std::fprintf(stderr, "no such case (see --list)\n");
+        return 2;
+    }
+    if (calls > 0) {
+        try {
+            for (long i = 0; i < calls; ++i) cases.front().call();
+        } catch (const std::runtime_error&) {
+            return 1;
+        }
+        return 0;
+    }
+
+    // A case the program refuses is timed as 0 and left out of the comparison.
+    const auto timed = [](const bench_case& c) {
+        try {
+            return median_us(c.call);
+        } catch (const std::runtime_error&) {
+            return 0.0;
+        }
+    };
+    std::vector<double> first, second;
+    for (const bench_case& c : cases) first.push_back(timed(c));
+    // Both sides twice, in turn (program, scipy, program, scipy), and the smaller median of each
+    // kept: a change of the machine's load during the run then favours neither.
+    std::map<std::string, double> scipy;
+    if (with_scipy) {
+        std::vector<std::string> names;
+        for (const bench_case& c : cases) names.push_back(c.name);
+        scipy = scipy_times(names);
+        for (const bench_case& c : cases) second.push_back(timed(c));
+        for (const auto& [name, t] : scipy_times(names)) {
+            auto it = scipy.find(name);
+            if (it == scipy.end() || t < it->second) scipy[name] = t;
+        }
+    } else {
+        second = first;
+    }
+
+    std::printf("%-24s %12s %12s %8s\n", "case", "calvera us", "scipy us", "ratio");
+    std::map<std::string, double> ours;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const double t = std::min(first[i], second[i]);
+        const auto s = scipy.find(cases[i].name);
+        if (!(t > 0)) {
+            std::printf("%-24s %12s %12.2f %8s\n", cases[i].name.c_str(), "refused",
+                        s != scipy.end() ? s->second : 0.0, "-");
+            continue;
+        }
+        ours[cases[i].name] = t;
+        if (s != scipy.end() && s->second > 0)
+            std::printf("%-24s %12.2f %12.2f %8.2f\n", cases[i].name.c_str(), t, s->second, t / s->second);
+        else
+            std::printf("%-24s %12.2f %12s %8s\n", cases[i].name.c_str(), t, "-", "-");
+    }
+    // Growth with the order: the time at the highest order over the time at the lowest, on both
+    // sides.
+    for (const char* family : {"butterworth", "chebyshev1", "elliptic_low_pass", "elliptic_band_pass"}) {
+        const std::string f = family;
+        std::string lo, hi;
+        for (const auto& [name, t] : ours) {
+            (void)t;
+            if (name.compare(0, f.size() + 1, f + "/") != 0) continue;
+            const int n = std::atoi(name.c_str() + f.size() + 1);
+            if (lo.empty() || n < std::atoi(lo.c_str() + f.size() + 1)) lo = name;
+            if (hi.empty() || n > std::atoi(hi.c_str() + f.size() + 1)) hi = name;
+        }
+        if (lo.empty() || lo == hi || !scipy.count(lo) || !scipy.count(hi)) continue;
+        std::printf("growth %-18s %s -> %s: calvera x%.2f, scipy x%.2f\n", family, lo.c_str() + f.size() + 1,
+                    hi.c_str() + f.size() + 1, ours[hi] / ours[lo], scipy[hi] / scipy[lo]);
+    }
+    return 0;
+}
