@@ -219,9 +219,43 @@ TEST(CoupledBandPass, ComblineDesignsMeetTheirPassBand)
     for (const design_case& d : combline_designs) check_delivered(d, 8, "Combline");
 }
 
-TEST(CoupledBandPass, DebugInter)
+// What the coupled band passes cannot deliver is refused with a notice naming the reason, and
+// no filter is left: the combline's wide bands (gaps of 18 um and 3 um below the page's
+// 50 um), media the coupled-line models do not cover (microstrip under a cover, suspended
+// stripline) and the two forms that are not computed.
+struct refusal_case {
+    const char* name;
+    design_case design;
+    int item;
+    int medium_override;  // -1: the design's own medium
+    const char* line1_part;
+};
+
+const refusal_case refusals[] = {
+    {"combline_20_percent_on_fr4", designs[1], 8, -1, "Needs a Gap of"},
+    {"combline_15_percent_in_stripline", designs[3], 8, -1, "Needs a Gap of"},
+    {"edge_coupled_under_a_cover", designs[0], 3, 3, "Coupled Line Filters Are Computed on Stripline or Microstrip"},
+    {"hairpin_on_suspended_stripline", designs[0], 4, 4, "Coupled Line Filters Are Computed on Stripline or Microstrip"},
+    {"miniature_hairpin", designs[0], 5, -1, "Miniature Hairpin Filters Are Not Computed"},
+    {"ring_resonator", designs[0], 6, -1, "Ring Resonator Filters Are Not Computed"},
+};
+
+TEST(CoupledBandPass, WhatCannotBeDeliveredIsRefused)
 {
-    for (int k : {1, 3}) check_delivered(designs[k], 8, "Combline");
+    for (const refusal_case& r : refusals) {
+        SCOPED_TRACE(r.name);
+        RecordingNoticeSink sink;
+        panel_limits limits;
+        auto c = ladder_of(r.design, r.item);
+        const design_case& d = r.design;
+        const tsub sub = substrate(r.medium_override >= 0 ? r.medium_override : d.medium, d.er, d.h, d.t);
+        auto t = realise(*c, sub);
+        EXPECT_NE(t->val, 1);
+        EXPECT_LT(t->Ns, 0);
+        ASSERT_EQ(sink.notices.size(), 1u);
+        EXPECT_NE(sink.notices[0].line1.find(r.line1_part), std::string::npos) << sink.notices[0].line1;
+        EXPECT_FALSE(sink.notices[0].line2.empty());
+    }
 }
 
 }  // namespace
