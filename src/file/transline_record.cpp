@@ -71,6 +71,8 @@ constexpr auto general_rows = std::to_array<trow>({
     CALVERA_TFLAG(disperr), CALVERA_TFLAG(lrev), CALVERA_TFLAG(lsym),
     scalar<&transline::iDistribTop>("iDistribTop", K::byte).with(W::nonzero),
     scalar<&transline::ori1>("ori1", K::byte).with(W::nonzero),
+    // The form of a coupled-resonator band pass (its layout and exports), 0 for the rest.
+    CALVERA_TINT(topology_kind),
     text<&transline::timestamp>("timestamp").with(W::always),
     text<&transline::Annote1>("Annote1").with(W::always),
     text<&transline::Annote2>("Annote2").with(W::always),
@@ -635,7 +637,9 @@ void write_segment_records(std::string& out, std::string_view prefix, int p, con
            "lhRo", "lhGo", "lhVo", "seglrev", "seglrevtrn", "seglseg", "seglfat", "segindex", "seglspace", "segtximp",
            "segnores", "seglfix", "segldipseg", "segtl", "segtc", "segtcq", "segtcrs", "segtcrp", "segtcXr", "segbtc",
            "segbtcq", "segbtcrs", "segbtcrp", "segwo", "seglhwo", "segllres", "seglhtc", "seglhbtc", "iport"});
-    if (g.iport != 0) plain({"lostub"});
+    // A coupled pair's single-strip values: a resonator array's end lines and the corner and
+    // step models read them.
+    if (g.iport != 0) plain({"lostub", "Zo1", "Vo1", "Lo1", "Co1", "sqere1", "Aco1", "Ado1", "Aro1", "Ao1"});
 }
 
 void write_stub_records(std::string& out, std::string_view prefix, int index, const tstub& s) {
