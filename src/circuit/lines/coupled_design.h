@@ -36,7 +36,7 @@ std::vector<std::string> distributed_band_pass_items(int itypes, int norder, int
 std::string coupled_topology_name(coupled_topology t);
 
 // The low-pass prototype of a design: g[0] the source and g[n + 1] the load immittance,
-// g[1..n] the elements, normalised as the passive synthesis leaves them (Part of the ladder's
+// g[1..n] the elements, normalised as the passive synthesis leaves them (the ladder's
 // group data); f1 < f2 the asked band edges in hertz; the loss of the prototype at its band
 // edge and its largest loss inside the band (dB).
 struct coupled_prototype {
