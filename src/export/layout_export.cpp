@@ -5,7 +5,7 @@
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/records.h"
 #include "export/dxf_layout.h"
-#include "export/layout_columns.h"
+#include "circuit/lines/layout_columns.h"
 #include "numeric/notice.h"
 #include "platform/atomic_file.h"
 

@@ -68,6 +68,10 @@ struct transfer_read_context {
 // Starts the records' specification blocks and the plot records from the values the writer leaves
 // unwritten (start_param_block, start_graph_record), before a file's lines are applied.
 void start_transfer_records();
+// What the design-file check judges of the records at their start values, the rest left as it
+// is: every order, section count and section order, zero-set count, the blocks, and the plot
+// records' counts and partner numbers.
+void start_transfer_counts();
 
 // One line through the records; true when a record took it.
 bool read_transfer_line(const design_line& line, transfer_windows& windows,
@@ -77,5 +81,10 @@ bool read_transfer_line(const design_line& line, transfer_windows& windows,
 // (npol) 0…203, section orders 0…5, zero-set counts 0…203 and the zero-sequence numbers; texts
 // ended inside their fields.
 void validate_transfer_counts();
+
+// The first count the records hold outside their tables, as its key and value with the range
+// ("gsnumor=250 is outside -1 … 203"): what validate_transfer_counts would hold within them and
+// no writer of the program writes. Empty when every count lies within its table.
+std::string transfer_count_fault();
 
 }  // namespace calvera::file

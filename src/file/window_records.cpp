@@ -10,6 +10,7 @@
 
 #include "design/design_state.h"
 #include "file/circuit_record.h"
+#include "file/param_record.h"
 #include "file/design_reader.h"
 #include "file/record_keys.h"
 #include "file/transline_record.h"
@@ -309,7 +310,9 @@ bool read_active_record(const design_line& l, window_records& r, const design_re
             auto& pair = r.active_circuits[row.slot];
             for (auto& c : pair) {
                 c = std::make_shared<Actcir>();
-                start_active_record(*c);
+                // A new circuit is cleared: its record's block starts as every record's does
+                // (start_active_record without the second clear of a megabyte of stages).
+                start_param_block(c->param);
             }
             return true;
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "circuit/circuit.h"
+#include "circuit/lines/line_state.h"
 #include "circuit/lines/realisation.h"
 #include "circuit/lines/window_rules.h"
 #include "circuit/window_rules.h"
@@ -236,6 +237,7 @@ bool TCirTline::set_up() {
     byte_guard building(Building, std::uint8_t{1});
     byte_guard setup(painting_suspended, std::uint8_t{1});
     SetupRefused = false;
+    RealisationRefusal.clear();
     if (Main != nullptr && Main->WindowState() == wsMaximized && !embedded_windows) SetFormStyle(fsStayOnTop);
     CopyInProgress = 0;
     Working = nullptr;
@@ -347,6 +349,9 @@ bool TCirTline::build_design() {
     fill_param_from_main_window(trn_def().param);
 
     realize_distributed_filter(trn(), cir[v], base, TZo, TVo, PVo, TRo, TGo, Tnull, TSo, combine);
+    // A variant whose lines cannot be built, or cannot meet the band edge, is not delivered.
+    RealisationRefusal = trn().val ? std::string() : lines_state().refusal;
+    if (!RealisationRefusal.empty()) return false;
     trn().tsub = s;
     trn_def() = trn();
     trn_def().defdat = 1;

@@ -434,7 +434,14 @@ void TCirDraw::set_up() {
     Zout->SetVisible(true);
     Sparam->SetVisible(sparam_shows(Impedance, *Working));
 
-    if (Visible()) {
+    if (FromDesignFile) {
+        // The annotation and the loss display the file's circuits carry, shown and kept.
+        Annote1->SetText(std::string(plain.Annote1, strnlen(plain.Annote1, sizeof plain.Annote1)));
+        Annote2->SetText(std::string(plain.Annote2, strnlen(plain.Annote2, sizeof plain.Annote2)));
+        OKannoteClick(nullptr);
+        Dispr->SetChecked(plain.dispres != 0);
+        Dispq->SetChecked(plain.dispres == 0);
+    } else if (Visible()) {
         OKannoteClick(nullptr);
     } else {
         write_all_view_records("annotation", [](circuit& c, view, int) {

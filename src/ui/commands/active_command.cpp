@@ -302,17 +302,3 @@ void TMain::ActTypeClick(TObject* /*Sender*/) {
     RefreshControls();
 }
 
-void install_active_command() {
-    regraph_commands.draw_active = [](int) {
-        if (Main != nullptr) Main->DrawActiveClick(Main);
-    };
-    regraph_commands.mark_active_stale = [](int slot) {
-        if (Main == nullptr || slot < 0 || slot >= active_slots) return;
-        if (TCirAct* w = Main->CirActWindows[static_cast<std::size_t>(slot)].get()) w->Current().val = 0;
-    };
-}
-
-void remove_active_command() {
-    regraph_commands.draw_active = nullptr;
-    regraph_commands.mark_active_stale = nullptr;
-}

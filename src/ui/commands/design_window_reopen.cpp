@@ -101,6 +101,7 @@ void reopen_lumped_window(TCirDraw& w, int slot, const saved_geometry& place, co
         byte_guard paint(painting_suspended, std::uint8_t{1});
         // "Balance" offers the balanced form only when the slot holds one.
         w.Balance->SetVisible(cirb[slot].nele > 0);
+        byte_guard from_file(w.FromDesignFile, std::uint8_t{1});
         w.FormCreate(Main);
     }
     if (!alive) return;

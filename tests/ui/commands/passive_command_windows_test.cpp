@@ -274,6 +274,9 @@ TEST_F(ResultWindowStageTest, ALumpedRunLeavesSlotZeroAndTheDistributedWindowsAl
 // others; the lumped windows stay as they were.
 TEST_F(ResultWindowStageTest, ADistributedRunFillsOnlyTheDistributedWindows) {
     ASSERT_NO_FATAL_FAILURE(variants());
+    // Ideal lines: the low pass at 40 kHz is no microstrip filter (its lines on the default
+    // alumina cannot meet the band edge, and such a variant is dropped).
+    Main->PhysType->SetItemIndex(0);
     TCirDraw* lumped = earlier_window(3, 1);
     Main->CirTlineWindows[4] = CreateForm<TCirTline>(Main);
     Main->CirTlineWindows[4]->Show();
