@@ -135,6 +135,7 @@ private:
     // A coupled-resonator band pass: the rectangles of its layout to scale, a port mark at
     // each feed's wall end.
     layout_walk coupled_run();
+    layout_walk no_walk();
     void stub_shape(int i, int length);
     void stacked_piece(int i, int l1, int t);
     void line_of(int i);
@@ -248,12 +249,19 @@ std::vector<dist_item> sector_stub_items(const tstub& st, long double u, long do
 
 namespace {
 
+// A layout the walk does not draw: its extent only.
+layout_walk walker::no_walk() {
+    out_.y_min = top_;
+    out_.y_max = std::max(bottom_, top_ + 1);
+    return out_;
+}
+
 layout_walk walker::coupled_run() {
     coupled_layout g;
     if (!coupled_layout_of(tl_, g)) {
-        out_.y_min = top_;
-        out_.y_max = std::max(bottom_, top_ + 1);
-        return out_;
+        top_ = y0_;
+        bottom_ = y0_ + u_;
+        return no_walk();
     }
     out_.walked = true;
     N_ = layout_mean_length(tl_);
@@ -294,11 +302,7 @@ layout_walk walker::run() {
     top_ = y0_;
     bottom_ = y0_ + (tl_.topology_kind != 0 ? u_ : 0);
     right_ = x0_;
-    if (tl_.topology_kind != 0) {
-        out_.y_min = top_;
-        out_.y_max = std::max(bottom_, top_ + 1);
-        return out_;
-    }
+    if (tl_.topology_kind != 0) return no_walk();
     out_.walked = true;
     N_ = layout_mean_length(tl_);
     s_ = pixels_per_metre(u_, N_);

@@ -343,6 +343,18 @@ bool coupled_line_modes(const tsub& sub, long double w, long double s, long doub
     return true;
 }
 
+bool newton_step_2d(long double r0, long double r1, long double a0, long double a1, long double b0,
+                    long double b1, long double hx, long double hy, long double& dx, long double& dy)
+{
+    const long double j00 = (a0 - r0) / hx, j10 = (a1 - r1) / hx;
+    const long double j01 = (b0 - r0) / hy, j11 = (b1 - r1) / hy;
+    const long double det = j00 * j11 - j01 * j10;
+    if (!std::isfinite(det) || det == 0.0L) return false;
+    dx = -(j11 * r0 - j01 * r1) / det;
+    dy = -(-j10 * r0 + j00 * r1) / det;
+    return std::isfinite(dx) && std::isfinite(dy);
+}
+
 bool coupled_line_dimensions(const tsub& sub, long double Ze, long double Zo, long double f,
                              long double& w, long double& s)
 {
@@ -375,12 +387,8 @@ bool coupled_line_dimensions(const tsub& sub, long double Ze, long double Zo, lo
             constexpr ld d = 1e-7L;
             ld a0 = 0, a1 = 0, b0 = 0, b1 = 0;
             if (!residual(xu + d, xg, a0, a1) || !residual(xu, xg + d, b0, b1)) break;
-            const ld j00 = (a0 - r0) / d, j10 = (a1 - r1) / d;
-            const ld j01 = (b0 - r0) / d, j11 = (b1 - r1) / d;
-            const ld det = j00 * j11 - j01 * j10;
-            if (!std::isfinite(det) || det == 0.0L) break;
-            ld du = -(j11 * r0 - j01 * r1) / det;
-            ld dg = -(-j10 * r0 + j00 * r1) / det;
+            ld du = 0, dg = 0;
+            if (!newton_step_2d(r0, r1, a0, a1, b0, b1, d, d, du, dg)) break;
             // At most a factor e in either dimension per step, halved until the residual falls.
             const ld big = std::fmax(std::fabs(du), std::fabs(dg));
             if (big > 1.0L) {

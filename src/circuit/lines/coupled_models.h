@@ -30,6 +30,11 @@ struct coupled_modes {
 
 // The medium kinds with a coupled-line model: 1 stripline and 2 microstrip.
 bool coupled_kind_supported(int tsubtype);
+
+// The Newton step (dx, dy) of two residuals r0, r1 from forward differences: a0, a1 the
+// residuals with x moved by hx, b0, b1 with y moved by hy. False when the Jacobian is singular.
+bool newton_step_2d(long double r0, long double r1, long double a0, long double a1, long double b0,
+                    long double b1, long double hx, long double hy, long double& dx, long double& dy);
 // The names of those kinds, for notices.
 inline constexpr const char* coupled_kinds_text = "Stripline or Microstrip (without cover)";
 

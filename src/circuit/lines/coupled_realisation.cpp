@@ -176,14 +176,10 @@ struct coupled_trial {
             const ld hk = 1e-6L * k, hl = 1e-6L * length;
             ld a0 = 0, a1 = 0, b0 = 0, b1 = 0;
             if (!evaluate(k + hk, length, a0, a1) || !evaluate(k, length + hl, b0, b1)) return false;
-            const ld j00 = (a0 - r0) / hk, j10 = (a1 - r1) / hk;
-            const ld j01 = (b0 - r0) / hl, j11 = (b1 - r1) / hl;
-            const ld det = j00 * j11 - j01 * j10;
-            if (!std::isfinite(det) || det == 0.0L) return false;
-            const ld dk = std::clamp(-(j11 * r0 - j01 * r1) / det, -0.3L * k, 0.3L * k);
-            const ld dl = std::clamp(-(-j10 * r0 + j00 * r1) / det, -0.2L * length, 0.2L * length);
-            k += dk;
-            length += dl;
+            ld dk = 0, dl = 0;
+            if (!newton_step_2d(r0, r1, a0, a1, b0, b1, hk, hl, dk, dl)) return false;
+            k += std::clamp(dk, -0.3L * k, 0.3L * k);
+            length += std::clamp(dl, -0.2L * length, 0.2L * length);
             if (!evaluate(k, length, r0, r1)) return false;
         }
         return std::hypot(r0, r1) < 1e-9L;
@@ -677,12 +673,8 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
             ok = false;
             break;
         }
-        const ld j00 = (a0 - r0) / hx, j10 = (a1 - r1) / hx;
-        const ld j01 = (b0 - r0) / hy, j11 = (b1 - r1) / hy;
-        const ld det = j00 * j11 - j01 * j10;
-        if (!std::isfinite(det) || det == 0.0L) break;
-        ld dx = -(j11 * r0 - j01 * r1) / det;
-        ld dy = -(-j10 * r0 + j00 * r1) / det;
+        ld dx = 0, dy = 0;
+        if (!newton_step_2d(r0, r1, a0, a1, b0, b1, hx, hy, dx, dy)) break;
         dx = std::clamp(dx, -0.05L * fd, 0.05L * fd);
         dy = std::clamp(dy, -0.5L * fbw, 0.5L * fbw);
         fd += dx;

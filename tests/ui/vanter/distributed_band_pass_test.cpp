@@ -84,6 +84,53 @@ protected:
         view()->ExportFil->SetItemIndex(i);
         view()->ExportFil->OnChange(view()->ExportFil);
     }
+    // The folder the exports' dialogs start in.
+    fs::path export_folder() {
+        const fs::path out = dir_ / "out";
+        fs::create_directories(out);
+        Main->DxfExportDialog->SetInitialDir(out.string());
+        Main->SonnetExportDialog->SetInitialDir(out.string());
+        return out;
+    }
+    // The view's DXF and Sonnet exports of the design into out/name.dxf and out/name.son: each
+    // asks its file once, the project is a Sonnet project, and the DXF path joins `layouts`.
+    void export_layout_and_project(const fs::path& out, const std::string& name, std::vector<std::string>& layouts) {
+        {
+            FileDialogScript script;
+            script.choose((out / (name + ".dxf")).string());
+            ASSERT_NO_FATAL_FAILURE(choose_export("DXF AutoCAD"));
+            EXPECT_EQ(script.asked().size(), 1u);
+        }
+        {
+            FileDialogScript script;
+            script.choose((out / (name + ".son")).string());
+            ASSERT_NO_FATAL_FAILURE(choose_export("Sonnet Save"));
+            EXPECT_EQ(script.asked().size(), 1u);
+            // A filter has real terminations: no load box is asked for.
+            EXPECT_FALSE(view()->SonExportOpt->Visible());
+        }
+        EXPECT_TRUE(sink.notices.empty()) << sink.notices[0].line1;
+        EXPECT_EQ(file_text(out / (name + ".son")).rfind("FTYP SONPROJ", 0), 0u);
+        layouts.push_back((out / (name + ".dxf")).string());
+    }
+    // ezdxf reads every layout back without audit errors, on the "Gold" layer.
+    void check_layouts(const std::vector<std::string>& layouts) {
+#ifdef CALVERA_DXF_CHECK
+        using calvera::testing::run_program;
+        if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+            GTEST_SKIP() << "python3-ezdxf is not installed";
+        std::vector<std::string> args{"/usr/bin/python3", CALVERA_DXF_CHECK};
+        for (const std::string& l : layouts) {
+            args.push_back(l);
+            args.push_back("--layer");
+            args.push_back("Gold");
+        }
+        const std::string log_file = (dir_ / "dxf_check.log").string();
+        EXPECT_EQ(run_program(args, log_file, log_file), 0) << file_text(log_file);
+#else
+        (void)layouts;
+#endif
+    }
     std::string netlist() {
         view()->NetList->Click();
         const std::string text = window()->DataNet->Lines()->Text();
@@ -179,31 +226,13 @@ TEST_F(DistributedBandPassTest, CoupledSectionsGetWidthsAndGapsOrARefusalOnEvery
 // subcircuit. A combline's Sonnet export is refused (its loading capacitors are lumped).
 TEST_F(DistributedBandPassTest, CoupledFiltersExportFromTheView) {
     open();
-    const fs::path out = dir_ / "out";
-    fs::create_directories(out);
-    Main->DxfExportDialog->SetInitialDir(out.string());
-    Main->SonnetExportDialog->SetInitialDir(out.string());
+    const fs::path out = export_folder();
     std::vector<std::string> layouts;
     for (int medium : {stripline, microstrip})
         for (const char* topology : {"Hairpin Resonators", "Parallel Edge Untapped", "Interdigital"}) {
             SCOPED_TRACE(std::string(topology) + ", medium " + std::to_string(medium));
-            const std::string name = "coupled_" + std::to_string(layouts.size());
             ASSERT_NO_FATAL_FAILURE(design(topology, medium, "200 MHz"));
-            {
-                FileDialogScript script;
-                script.choose((out / (name + ".dxf")).string());
-                ASSERT_NO_FATAL_FAILURE(choose_export("DXF AutoCAD"));
-                EXPECT_EQ(script.asked().size(), 1u);
-            }
-            {
-                FileDialogScript script;
-                script.choose((out / (name + ".son")).string());
-                ASSERT_NO_FATAL_FAILURE(choose_export("Sonnet Save"));
-                EXPECT_EQ(script.asked().size(), 1u);
-            }
-            EXPECT_TRUE(sink.notices.empty()) << sink.notices[0].line1;
-            EXPECT_EQ(file_text(out / (name + ".son")).rfind("FTYP SONPROJ", 0), 0u);
-            layouts.push_back((out / (name + ".dxf")).string());
+            ASSERT_NO_FATAL_FAILURE(export_layout_and_project(out, "coupled_" + std::to_string(layouts.size()), layouts));
             const std::string net = netlist();
             const std::string model = medium == stripline ? "*SXTcoup" : "*MXTcoup";
             int pairs = 0;
@@ -225,19 +254,7 @@ TEST_F(DistributedBandPassTest, CoupledFiltersExportFromTheView) {
         ASSERT_EQ(sink.notices.size(), 1u);
         EXPECT_NE(sink.notices[0].line1.find("Combline"), std::string::npos) << sink.notices[0].line1;
     }
-#ifdef CALVERA_DXF_CHECK
-    using calvera::testing::run_program;
-    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
-        GTEST_SKIP() << "python3-ezdxf is not installed";
-    std::vector<std::string> args{"/usr/bin/python3", CALVERA_DXF_CHECK};
-    for (const std::string& l : layouts) {
-        args.push_back(l);
-        args.push_back("--layer");
-        args.push_back("Gold");
-    }
-    const std::string log_file = (dir_ / "dxf_check.log").string();
-    EXPECT_EQ(run_program(args, log_file, log_file), 0) << file_text(log_file);
-#endif
+    check_layouts(layouts);
 }
 
 // The same filter entered on the main window's distributed page: the line window's hairpin has
@@ -285,10 +302,7 @@ TEST_F(DistributedBandPassTest, TheMainWindowsDistributedPageRealisesTheSameDime
 // layout back without audit errors.
 TEST_F(DistributedBandPassTest, LineAndStubBandPassesExportFromTheView) {
     open();
-    const fs::path out = dir_ / "out";
-    fs::create_directories(out);
-    Main->DxfExportDialog->SetInitialDir(out.string());
-    Main->SonnetExportDialog->SetInitialDir(out.string());
+    const fs::path out = export_folder();
     std::vector<std::string> layouts;
     const char* topologies[] = {"Minimum Segments", "Minimum Stubs", "Shunt Stub Resonators"};
     for (int medium : {stripline, microstrip})
@@ -298,37 +312,9 @@ TEST_F(DistributedBandPassTest, LineAndStubBandPassesExportFromTheView) {
             ASSERT_NO_FATAL_FAILURE(design(topology, medium, "200 MHz"));
             EXPECT_FALSE(window()->WorkingBlock()->param.Tcoup);
             EXPECT_TRUE(calvera::layout::layout_dimensions_valid(*window()->WorkingBlock()));
-            {
-                FileDialogScript script;
-                script.choose((out / (name + ".dxf")).string());
-                ASSERT_NO_FATAL_FAILURE(choose_export("DXF AutoCAD"));
-                EXPECT_EQ(script.asked().size(), 1u);
-            }
-            {
-                FileDialogScript script;
-                script.choose((out / (name + ".son")).string());
-                ASSERT_NO_FATAL_FAILURE(choose_export("Sonnet Save"));
-                EXPECT_EQ(script.asked().size(), 1u);
-                // A filter has real terminations: no load box is asked for.
-                EXPECT_FALSE(view()->SonExportOpt->Visible());
-            }
-            EXPECT_TRUE(sink.notices.empty()) << sink.notices[0].line1;
-            EXPECT_EQ(file_text(out / (name + ".son")).rfind("FTYP SONPROJ", 0), 0u);
-            layouts.push_back((out / (name + ".dxf")).string());
+            ASSERT_NO_FATAL_FAILURE(export_layout_and_project(out, name, layouts));
         }
-#ifdef CALVERA_DXF_CHECK
-    using calvera::testing::run_program;
-    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
-        GTEST_SKIP() << "python3-ezdxf is not installed";
-    std::vector<std::string> args{"/usr/bin/python3", CALVERA_DXF_CHECK};
-    for (const std::string& l : layouts) {
-        args.push_back(l);
-        args.push_back("--layer");
-        args.push_back("Gold");
-    }
-    const std::string log_file = (dir_ / "dxf_check.log").string();
-    EXPECT_EQ(run_program(args, log_file, log_file), 0) << file_text(log_file);
-#endif
+    check_layouts(layouts);
 }
 
 }  // namespace
