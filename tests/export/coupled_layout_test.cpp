@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "circuit/lines/coupled_layout.h"
+#include "circuit/lines/line_state.h"
 #include "circuit/lines/records.h"
 #include "circuit/lines/substrate_fixture.h"
 #include "export/dxf_layout.h"
@@ -40,6 +41,7 @@ std::unique_ptr<transline> design(int topology_item, int n = 5)
     auto ladder = coupled_fixture::chebyshev_ladder(n, 0.05, 2e9, 0.1, topology_item);
     auto t = coupled_fixture::realise(*ladder, alumina);
     EXPECT_TRUE(sink.notices.empty()) << sink.notices[0].line1;
+    EXPECT_EQ(lines_state().refusal, "");
     return t;
 }
 

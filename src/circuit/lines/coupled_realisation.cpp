@@ -2,7 +2,7 @@
 // prototype with the textbook design equations of its form, given widths and gaps on the
 // substrate (or only its mode impedances without a physical medium), and tuned with the line
 // analysis so that its pass band meets the asked band edges; a filter that then misses the pass
-// band, or whose widths and gaps leave the page's limits, is refused with a notice.
+// band, or whose widths and gaps leave the page's limits, is refused with its reason.
 //
 // Forms (topology_kind):
 //  - "Parallel Edge Coupled": n + 1 quarter-wave coupled sections in a chain, each open at its
@@ -27,7 +27,6 @@
 #include "circuit/lines/line_state.h"
 #include "circuit/lines/realisation_steps.h"
 #include "numeric/constants.h"
-#include "numeric/notice.h"
 #include "numeric/number_text.h"
 
 namespace {
@@ -611,9 +610,14 @@ band_result measure(coupled_trial& trial)
     return r;
 }
 
+// The design is not delivered: the reason and its hint become the realisation's refusal,
+// which the window and the synthesis command give the user ("No Distributed Filters Found"
+// with this reason when no variant is left).
 void refuse(realisation_context& c, const std::string& line1, const std::string& line2)
 {
-    show_notice("Error", line1, line2);
+    std::string why = line1;
+    if (!line2.empty()) why += ". " + line2;
+    lines_state().refusal = why;
     c.refused = true;
 }
 
@@ -626,7 +630,7 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
     const int kind = t.tsub.tsubtype;
     if (kind != 0 && !coupled_kind_supported(kind)) {
         refuse(c, "Coupled Line Filters Are Computed on " + std::string(coupled_kinds_text),
-               "Choose Stripline, Microstrip Without Cover or RGLC Lines for a " + name + " Filter.");
+               "Choose Stripline, Microstrip or RGLC Lines.");
         return false;
     }
     if (topology == coupled_topology::miniature_hairpin || topology == coupled_topology::ring) {

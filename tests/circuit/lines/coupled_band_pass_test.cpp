@@ -157,6 +157,7 @@ void check_delivered(const design_case& d, int item, const char* topology)
     const tsub sub = substrate(d.medium, d.er, d.h, d.t);
     auto t = realise(*c, sub);
     for (const notice& n : sink.notices) ADD_FAILURE() << n.line1 << " / " << n.line2;
+    EXPECT_EQ(lines_state().refusal, "");
     ASSERT_EQ(t->val, 1);
     ASSERT_GE(t->Ns, d.n);
     coupled_prototype p;
@@ -219,8 +220,8 @@ TEST(CoupledBandPass, ComblineDesignsMeetTheirPassBand)
     for (const design_case& d : combline_designs) check_delivered(d, 8, "Combline");
 }
 
-// What the coupled band passes cannot deliver is refused with a notice naming the reason, and
-// no filter is left: the combline's wide bands (gaps of 18 um and 3 um below the page's
+// What the coupled band passes cannot deliver is refused with its reason and a hint, and no
+// filter is left: the combline's wide bands (gaps of 18 um and 3 um below the page's
 // 50 um), media the coupled-line models do not cover (microstrip under a cover, suspended
 // stripline) and the two forms that are not computed.
 struct refusal_case {
@@ -228,7 +229,7 @@ struct refusal_case {
     design_case design;
     int item;
     int medium_override;  // -1: the design's own medium
-    const char* line1_part;
+    const char* reason;  // a part of the refusal
 };
 
 const refusal_case refusals[] = {
@@ -252,9 +253,11 @@ TEST(CoupledBandPass, WhatCannotBeDeliveredIsRefused)
         auto t = realise(*c, sub);
         EXPECT_NE(t->val, 1);
         EXPECT_LT(t->Ns, 0);
-        ASSERT_EQ(sink.notices.size(), 1u);
-        EXPECT_NE(sink.notices[0].line1.find(r.line1_part), std::string::npos) << sink.notices[0].line1;
-        EXPECT_FALSE(sink.notices[0].line2.empty());
+        // The reason and its hint go to the window and the command, which say it once.
+        EXPECT_TRUE(sink.notices.empty());
+        const std::string& why = lines_state().refusal;
+        EXPECT_NE(why.find(r.reason), std::string::npos) << why;
+        EXPECT_NE(why.find(". "), std::string::npos) << why;
     }
 }
 
