@@ -723,7 +723,8 @@ std::string design_custom_text(const design_file_sources& sources) {
 std::string design_file_text(const design_file_sources& sources) {
     return design_specification_text(sources) + design_zeros_and_terminations_text(sources) +
            transfer_function_text(sources.windows) + discrete_window_text(sources.windows) + user_data_text() +
-           active_windows_text(sources) + design_custom_text(sources) + design_closing_text() + "ENDOFDATA=1\n";
+           active_windows_text(sources) + response_windows_text(sources.response_windows) + design_custom_text(sources) +
+           design_closing_text() + "ENDOFDATA=1\n";
 }
 
 std::string failure_report_tail(int failure_point, const std::string& settings_folder) {

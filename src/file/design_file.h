@@ -58,6 +58,7 @@ struct design_file_sources {
     std::array<lumped_window_save, 9> lumped_windows{};  // by slot; slot 0 is never written
     std::array<line_window_save, 9> line_windows{};      // the distributed windows, the same way
     std::array<active_window_save, active_window_save_slots> active_windows{};  // by active slot
+    std::vector<response_window_record> response_windows;  // the circuit windows' response windows
 };
 
 // The header and specification section, from "Calvera" to "Zquen".

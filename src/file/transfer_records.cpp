@@ -812,4 +812,14 @@ void validate_transfer_counts() {
     for (data* d : {&gsplane, &gsplane_def, &gzplane, &gzplane_def, &gsprotoplane, &gsprotoplane_def}) validate(*d);
 }
 
+std::string response_windows_text(const std::vector<response_window_record>& windows) {
+    std::string out;
+    for (const response_window_record& w : windows) {
+        out += std::string(response_window_head) + w.kind + std::to_string(w.slot) + "_" + std::to_string(w.which) + "=";
+        out += std::to_string(w.place.height) + "," + std::to_string(w.place.width) + "," +
+               std::to_string(w.place.top) + "," + std::to_string(w.place.left) + "\n";
+    }
+    return out;
+}
+
 }  // namespace calvera::file

@@ -11,6 +11,7 @@
 // display keys of G(s), "gaus6"/"gaus12", and the "itype" of files older than version 5.2 (one
 // higher). An index outside its table, or a section coefficient outside 0…5, does nothing.
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "file/line_grammar.h"
@@ -46,6 +47,23 @@ struct transfer_windows {
     transfer_window_place gzfunc;
     std::string gz_range_text, gz_ranged_text;
 };
+
+// A response window attached to a circuit window ("Freq", "Time", … of a lumped, distributed
+// or active window): its circuit window's kind ('L', 'T' or 'A') and slot, the response (the
+// circuit window's button order: 0 "Freq", 1 "Time", 2 "Z in", 3 "Z out", 4 "Ref in",
+// 5 "Ref out", 6 "S parm", 7 "F(S)") and its place. Written "CircuitResponse<kind><slot>_<n>="
+// with the place as "height,width,top,left"; the curves are computed again when it reopens.
+struct response_window_record {
+    char kind = 'L';
+    int slot = 0;
+    int which = 0;
+    transfer_window_place place;
+};
+inline constexpr int response_window_kinds = 8;
+inline constexpr std::string_view response_window_head = "CircuitResponse";
+
+// The "CircuitResponse…" lines of the given windows.
+std::string response_windows_text(const std::vector<response_window_record>& windows);
 
 // The file section from "ksval" to the z-plane window keys, from the design state.
 std::string transfer_function_text(const transfer_windows& windows = {});

@@ -107,6 +107,8 @@ public:
     lumped_window_rules::transfer_order_cache fs_cache;
 
 protected:
+    bool response_source(circuit_response_source& source) override;
+    data_init* response_options(response which) override;
     void paint_window() override;
     void select_shown_circuit() override { SelectCircuitView(); }
     std::vector<std::string> netlist_lines() override;

@@ -176,6 +176,7 @@ std::string current_design_text(const TMain& main) {
     sources.lumped_windows = lumped_windows_for_saving();
     sources.line_windows = line_windows_for_saving();
     sources.active_windows = active_windows_for_saving();
+    sources.response_windows = response_windows_for_saving();
     return calvera::file::design_file_text(sources);
 }
 
