@@ -349,4 +349,25 @@ inline std::vector<std::string> complaint_lines(const std::string& log)
     return found;
 }
 
+// The netlist as written, saved and run by `ngspice -b`: status 0, no complaint, and a plot of
+// every analysis named ("AC", "Transient"). An empty text when it does; else what went wrong,
+// followed by the netlist.
+inline std::string as_written_faults(const std::string& netlist, const std::vector<std::string>& analyses)
+{
+    const batch_run run = run_as_written(netlist);
+    std::string faults;
+    if (run.status != 0) faults += "status " + std::to_string(run.status) + "\n";
+    for (const std::string& l : complaint_lines(run.log)) faults += l + "\n";
+    for (const std::string& analysis : analyses)
+        if (run.plot(analysis) == nullptr) faults += "no " + analysis + " analysis\n";
+    return faults.empty() ? faults : faults + netlist;
+}
+
+inline std::string as_written_faults(const std::vector<std::string>& lines, const std::vector<std::string>& analyses)
+{
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    return as_written_faults(text, analyses);
+}
+
 }  // namespace calvera::testing
