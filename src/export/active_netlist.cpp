@@ -158,7 +158,11 @@ void write_opamp_model(const Actcir& a, std::vector<std::string>& lines) {
     if (!a.LAmp) {
         lines.emplace_back("*OpAmp Simple Model   1=+in   2=-in   3=Vo");
         lines.emplace_back(".SUBCKT OPAMP 1 2 3");
-        lines.emplace_back("E0 3 0 1 2 1.E+10");
+        // A gain of 1e8: ngspice's double-precision solver amplifies the round-off of the input
+        // voltages by the gain (at 1e10 its AC response jitters by 1e-3 dB and the transient of
+        // a GIC ladder stops, "timestep too small"), while the finite-gain error falls as 1/A;
+        // 1e8 keeps both below 1e-4 dB.
+        lines.emplace_back("E0 3 0 1 2 1.E+8");
         lines.emplace_back(".ENDS OPAMP");
         return;
     }

@@ -112,7 +112,7 @@ TEST(ActiveNetlistFrame, OpAmpFilterSourcesAndCards) {
                            ".TRAN  5E-05 0.01 0", ".PLOT TRAN V(2)"}));
         EXPECT_EQ(lines_t(all.end() - 7, all.end()),
                   (lines_t{".END", "", "", "*OpAmp Simple Model   1=+in   2=-in   3=Vo", ".SUBCKT OPAMP 1 2 3",
-                           "E0 3 0 1 2 1.E+10", ".ENDS OPAMP"}));
+                           "E0 3 0 1 2 1.E+8", ".ENDS OPAMP"}));
     }
 }
 
@@ -164,7 +164,7 @@ TEST(ActiveNetlistFrame, OpAmpModels) {
     // Ideal op-amps: no PARAMS, the simple model.
     lines_t all = write_active_netlist(*a, audio_range());
     EXPECT_TRUE(contains(all, "XA201 3 4 5 OPAMP"));
-    EXPECT_TRUE(contains(all, "E0 3 0 1 2 1.E+10"));
+    EXPECT_TRUE(contains(all, "E0 3 0 1 2 1.E+8"));
 
     a->LAmp = 1;
     astage& first = a->stages[1];
@@ -522,7 +522,7 @@ TEST(StageBlockFaults, OutOfRangeCountsAndNumbers) {
 // What a test changes in a netlist for its own control block (the netlist itself runs in
 // ngspice as written).
 struct ngspice_form {
-    std::string gain;       // replaces the simple op-amp model's gain of 1e10
+    std::string gain;       // replaces the simple op-amp model's gain of 1e8
     bool no_cards = false;  // without the netlist's own analysis and plot cards
 };
 
@@ -537,7 +537,7 @@ std::string runnable(const std::vector<std::string>& lines, const ngspice_form& 
             continue;
         }
         std::string l = line;
-        if (!form.gain.empty() && l == "E0 3 0 1 2 1.E+10") l = "E0 3 0 1 2 " + form.gain;
+        if (!form.gain.empty() && l == "E0 3 0 1 2 1.E+8") l = "E0 3 0 1 2 " + form.gain;
         if (form.no_cards && (l.rfind(".PLOT", 0) == 0 || l.rfind(".TRAN", 0) == 0 || l.rfind(".AC", 0) == 0 ||
                               l.rfind(".SAVE", 0) == 0))
             continue;
@@ -556,11 +556,11 @@ int plotted_node(const std::vector<std::string>& lines) {
 // Runs the netlist of `a` and compares every 16th point of its AC sweep with the circuit's
 // own response, relative to the largest response of the sweep. Empty when they agree.
 //
-// ngspice's solver loses digits on the simple model's gain of 1e10 around a non-inverting stage
-// (measured: 1e-3 off an exact solution of the same netlist for a Sallen-Key elliptic band
-// pass). So the netlist runs twice, with the gains 1e6 and 1e7, where ngspice is exact to
-// about 1e-7, and the ideal op-amp's response is extrapolated from the two: the finite-gain
-// error falls as 1/A, H = (A2 H2 - A1 H1) / (A2 - A1).
+// The simple model's gain (1e8) leaves a finite-gain error of about 1e-6 dB, and ngspice loses
+// digits at higher gains (at 1e10, measured: 1e-3 off an exact solution of the same netlist for
+// a Sallen-Key elliptic band pass). So the netlist runs twice, with the gains 1e6 and 1e7,
+// where ngspice is exact to about 1e-7, and the ideal op-amp's response is extrapolated from
+// the two: the finite-gain error falls as 1/A, H = (A2 H2 - A1 H1) / (A2 - A1).
 std::string compare_with_ngspice(Actcir& a, double tol) {
     a.param.sigdig = 17;
     const std::vector<std::string> lines = write_active_netlist(a, audio_range());
