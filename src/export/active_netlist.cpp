@@ -105,6 +105,7 @@ void writer::polarity_resistor(int first, int second, int i, int k) {
         case -1: model = "NEGSWITCHCAP"; break;
         default: return;  // no realisation: the resistor is left out
     }
+    largest_switched_ = std::max(largest_switched_, g.R[k]);
     lines.push_back(netlist_text("XR%lld %d %d 1 2 %s PARAMS: A=%.*G", designator(g.Rnum[k], i), first, second, model,
                                  P, static_cast<double>(g.R[k])));
 }
@@ -186,7 +187,7 @@ void write_opamp_model(const Actcir& a, std::vector<std::string>& lines) {
     lines.emplace_back(".ENDS OPAMP");
 }
 
-void write_switch_models(const Actcir& a, std::vector<std::string>& lines) {
+void write_switch_models(const Actcir& a, long double largest_switched, std::vector<std::string>& lines) {
     for (const char* line : {"",
                              "",
                              "*Switched Capacitor Models",
@@ -212,11 +213,17 @@ void write_switch_models(const Actcir& a, std::vector<std::string>& lines) {
                              "C1 5 6 {A}",
                              ".ENDS NEGSWITCHCAP"})
         lines.emplace_back(line);
-    const double roff = static_cast<double>(1e6L / (a.stages[1].rcon1 * static_cast<long double>(a.param.cutfr)));
-    // ngspice's voltage-controlled switch is "SW" with a threshold and a hysteresis: on above
-    // VT + VH = 0.9 and off below VT - VH = 0.1 V, as the VSWITCH of VON=.9 VOFF=.1 (a model
-    // ngspice does not know) for the clocks that swing between 0 and 1.
-    lines.push_back(netlist_text(".MODEL SGEN SW (VT=.5 VH=.4 RON=%.4E ROFF=%.4E)", 1e-15 * roff, roff));
+    // The on resistance from the clock: the largest switched capacitor's time constant through
+    // a switch is 1e-4 of a half period. Measured in ngspice's transient of fourth- and
+    // sixth-order cascades against their sampled transfer: at 2.5e-2 of a half period (settled
+    // "just enough") the transient stalls at a clock edge, at 2.5e-3 it strays by 2e-3 dB; at
+    // 1e-5 and below, time constants of picoseconds at every edge cost it its charge accuracy
+    // (0.07 dB 60 dB down); at 1e-4 it meets the transfer within 1e-3 dB. The off resistance is
+    // 1e10 times it: at 1e12 a high pass's transient stops ("timestep too small").
+    const long double switched = largest_switched > 0.0L ? largest_switched : a.stages[1].rcon1;
+    const long double half_period = static_cast<long double>(a.param.tn) / 2.0L;
+    const double ron = switched > 0.0L && half_period > 0.0L ? static_cast<double>(half_period / (1e4L * switched)) : 1.0;
+    lines.push_back(netlist_text(".MODEL SGEN SW (VT=.5 VH=.4 RON=%.4E ROFF=%.4E)", ron, 1e10 * ron));
 }
 
 }  // namespace
@@ -237,20 +244,20 @@ std::vector<std::string> write_active_netlist(const Actcir& a, const netlist_gra
             lines.push_back(netlist_text("V1 1 0 AC 1 PULSE 0 1 0 %.4G 0", rise));
     } else {
         const double tn = a.param.tn;
-        if (cutfr < 1e4)
-            lines.emplace_back("V1 3 0 PULSE 0 1 0 0 0");
-        else
-            lines.push_back(netlist_text("V1 3 0 PULSE 0 1 0 %.4G 0", rise));
+        // Both edges of a clock are written: a pulse edge of 0 is the transient's print step
+        // in every SPICE, far longer than a clock period. An edge is at most a thousandth of
+        // the period, the step's rise ten edges.
+        const double fastest = tn / 1000.0;
+        const double edge = cutfr < 1e4 ? fastest : std::min(1.0 / (10000.0 * cutfr), fastest);
+        // The step starts as the positive clock has risen: the stages' outputs change while it
+        // is high, so the input changes with them and is held over whole periods, the sampled
+        // input of the filter's transfer. A step at another instant of the period reaches the
+        // stages' unswitched and switched capacitors in different periods.
+        lines.push_back(netlist_text("V1 3 0 PULSE 0 1 %.*G %.4G 0", P, tn / 2 + 2 * edge, 10 * edge));
         lines.emplace_back("");
         lines.emplace_back("*Positive Clock and Negative Clocks");
-        if (cutfr < 1e4) {
-            lines.push_back(netlist_text("VCP 1 0 PULSE 1 0 0 0 0 %.4G %.4G", tn / 2, tn));
-            lines.push_back(netlist_text("VCN 2 0 PULSE 0 1 0 0 0 %.4G %.4G", tn / 2, tn));
-        } else {
-            const double edge = 1.0 / (10000.0 * cutfr);
-            lines.push_back(netlist_text("VCP 1 0 PULSE 1 0 0 %.4G 0 %.4G %.4G", edge, tn / 2, tn));
-            lines.push_back(netlist_text("VCN 2 0 PULSE 0 1 0 %.4G 0 %.4G %.4G", edge, tn / 2, tn));
-        }
+        lines.push_back(netlist_text("VCP 1 0 PULSE 1 0 0 %.4G %.4G %.*G %.*G", edge, edge, P, tn / 2, P, tn));
+        lines.push_back(netlist_text("VCN 2 0 PULSE 0 1 0 %.4G %.4G %.*G %.*G", edge, edge, P, tn / 2, P, tn));
         lines.emplace_back("");
     }
 
@@ -275,6 +282,6 @@ std::vector<std::string> write_active_netlist(const Actcir& a, const netlist_gra
     lines.emplace_back("");
     lines.emplace_back("");
     write_opamp_model(a, lines);
-    if (a.lswitch) write_switch_models(a, lines);
+    if (a.lswitch) write_switch_models(a, w.largest_switched(), lines);
     return lines;
 }

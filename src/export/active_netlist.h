@@ -34,6 +34,9 @@ public:
     // The stage loop: every stage block, then the plotted-node rule. Returns the plotted node.
     int write_stages();
 
+    // The largest capacitance of the switched capacitors written so far (0: none).
+    long double largest_switched() const { return largest_switched_; }
+
     // One stage block by its kind (13 read as 12, 2 as 1); other kinds write nothing.
     void write_block(int i);
 
@@ -55,6 +58,7 @@ private:
     int bridge_count = 0;
     int plotted = 0;                 // 0: none yet
     std::vector<int> dummy_numbers;  // designators of the "Rdum" lines written so far
+    long double largest_switched_ = 0.0L;
 
     // The end of a block: output node, input of the next stage, plotted node, advance of b.
     void finish(int i, int o, int advance, int x, int x0);

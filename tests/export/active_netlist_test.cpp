@@ -124,6 +124,8 @@ TEST(ActiveNetlistFrame, SwitchedCapacitorFrame) {
     present(*a, 1, {1, 2}, {4, 5});
     a->stages[1].iRpos[1] = 1;
     a->stages[1].iRpos[2] = -1;
+    // The switches' on resistance gives the largest switched capacitor (3000 here) a time
+    // constant of 1e-4 of a half period, whatever the cut-off: 5e-5 / (1e4 * 3000).
     struct sc_case {
         double cutfr;
         lines_t head;
@@ -131,13 +133,13 @@ TEST(ActiveNetlistFrame, SwitchedCapacitorFrame) {
     };
     for (const sc_case& t :
          {sc_case{1000.0,
-                  {"MULTIPLE ANALYSES", "*", "V1 3 0 PULSE 0 1 0 0 0", "", "*Positive Clock and Negative Clocks",
-                   "VCP 1 0 PULSE 1 0 0 0 0 5E-05 0.0001", "VCN 2 0 PULSE 0 1 0 0 0 5E-05 0.0001", ""},
-                  ".MODEL SGEN SW (VT=.5 VH=.4 RON=1.0000E+00 ROFF=1.0000E+15)"},
+                  {"MULTIPLE ANALYSES", "*", "V1 3 0 PULSE 0 1 5.02E-05 1E-06 0", "", "*Positive Clock and Negative Clocks",
+                   "VCP 1 0 PULSE 1 0 0 1E-07 1E-07 5E-05 0.0001", "VCN 2 0 PULSE 0 1 0 1E-07 1E-07 5E-05 0.0001", ""},
+                  ".MODEL SGEN SW (VT=.5 VH=.4 RON=1.6667E-12 ROFF=1.6667E-02)"},
           sc_case{2e4,
-                  {"MULTIPLE ANALYSES", "*", "V1 3 0 PULSE 0 1 0 5E-08 0", "", "*Positive Clock and Negative Clocks",
-                   "VCP 1 0 PULSE 1 0 0 5E-09 0 5E-05 0.0001", "VCN 2 0 PULSE 0 1 0 5E-09 0 5E-05 0.0001", ""},
-                  ".MODEL SGEN SW (VT=.5 VH=.4 RON=5.0000E-02 ROFF=5.0000E+13)"}}) {
+                  {"MULTIPLE ANALYSES", "*", "V1 3 0 PULSE 0 1 5.001E-05 5E-08 0", "", "*Positive Clock and Negative Clocks",
+                   "VCP 1 0 PULSE 1 0 0 5E-09 5E-09 5E-05 0.0001", "VCN 2 0 PULSE 0 1 0 5E-09 5E-09 5E-05 0.0001", ""},
+                  ".MODEL SGEN SW (VT=.5 VH=.4 RON=1.6667E-12 ROFF=1.6667E-02)"}}) {
         a->param.cutfr = t.cutfr;
         const lines_t all = write_active_netlist(*a, audio_range());
         EXPECT_EQ(lines_t(all.begin(), all.begin() + 8), t.head);
@@ -699,8 +701,9 @@ TEST(ModelledOpAmpNetlist, RunsInNgspiceAndAgreesWithTheNodalAnalysis) {
 // A switched-capacitor integrator (a positive switched capacitor into the second op-amp of a
 // kind-12 stage, feedback capacitor of the same size) run as a transient with the switch model as
 // the netlist writes it (ngspice's SW): each clock period moves the charge of the switched capacitor, so the
-// output steps by -1 V per period for a 1 V input, exactly the sampled integrator
-// -z^-1 / (1 - z^-1) of a unit step.
+// output steps by -1 V per period for a 1 V input, exactly the sampled integrator of a unit
+// step: the source steps as the positive clock rises, the positive capacitor passes its charge in
+// the same period, the negative one (charged while the negative clock is high) one period later.
 TEST(SwitchedCapacitorNetlist, IntegratorStepsOnceEveryClockPeriod) {
     const std::string program = calvera::testing::find_ngspice();
     if (program.empty()) GTEST_SKIP() << "ngspice not installed";
@@ -742,9 +745,7 @@ TEST(SwitchedCapacitorNetlist, IntegratorStepsOnceEveryClockPeriod) {
             while (in >> t >> v) samples.emplace_back(t, v);
         }
         ASSERT_GT(samples.size(), 100u) << "exit " << status << "\n" << log;
-        // Read in the middle of the first half of each period, where the output holds. The step
-        // per period is the integrator's; the level also holds the charge the source's edge at t = 0
-        // passes while the clocks switch at the same instant (their edges coincide below 1e4 rad/s).
+        // Read in the middle of the first half of each period, where the output holds.
         std::vector<double> held;
         for (int n = 0; n < 10; ++n) {
             const double t = (n + 0.25) * period;
@@ -752,8 +753,11 @@ TEST(SwitchedCapacitorNetlist, IntegratorStepsOnceEveryClockPeriod) {
             ASSERT_NE(it, samples.end());
             held.push_back(it->second);
         }
+        EXPECT_NEAR(held[0], 0.0, 1e-4) << "polarity " << polarity;
+        const std::size_t first = polarity > 0 ? 1 : 2;
         for (std::size_t n = 1; n < held.size(); ++n)
-            EXPECT_NEAR(held[n] - held[n - 1], -polarity, 1e-4) << "polarity " << polarity << " period " << n;
+            EXPECT_NEAR(held[n] - held[n - 1], n < first ? 0.0 : -polarity, 1e-4)
+                << "polarity " << polarity << " period " << n;
     }
 }
 

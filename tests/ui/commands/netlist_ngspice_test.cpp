@@ -351,3 +351,129 @@ INSTANTIATE_TEST_SUITE_P(Designs, ActiveNetlists, ::testing::ValuesIn(active_cas
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// ---- switched capacitors --------------------------------------------------------------------
+
+struct switched_case {
+    const char* name;
+    const char* form;  // "Cascade" or "Parallel"
+    spec s;
+};
+
+void PrintTo(const switched_case& c, std::ostream* os) { *os << c.name; }
+
+// The value of a sampled waveform at t, linear between its points.
+double value_at(const std::vector<std::complex<double>>& t, const std::vector<std::complex<double>>& v, double at) {
+    const auto later = std::lower_bound(t.begin(), t.end(), at, [](const std::complex<double>& p, double x) {
+        return p.real() < x;
+    });
+    if (later == t.begin()) return v.front().real();
+    if (later == t.end()) return v.back().real();
+    const std::size_t k = static_cast<std::size_t>(later - t.begin());
+    const double t0 = t[k - 1].real(), t1 = t[k].real();
+    const double x = t1 > t0 ? (at - t0) / (t1 - t0) : 1.0;
+    return v[k - 1].real() + x * (v[k].real() - v[k - 1].real());
+}
+
+// A switched-capacitor netlist run as written: its output sampled once per clock period at
+// `phase` of the period gives the step response of the sampled-data filter; its differences are
+// the impulse response, whose Fourier sum at f is the transfer H(exp(j 2 pi f T)). Compared with
+// `program` from 100 Hz to 0.45 of the clock rate, over the points within 60 dB of the peak.
+agreement compare_sampled(const std::string& text, const std::function<std::complex<double>(double)>& program,
+                          double period, double phase) {
+    agreement a;
+    const batch_run run = run_as_written(lines_text(text));
+    a.faults = run_faults(run, {"Transient"});
+    const raw_plot* tran = run.plot("Transient");
+    const std::string out = saved_output(text).first;
+    const auto* t = tran ? tran->vector("time") : nullptr;
+    const auto* v = tran ? tran->vector(out) : nullptr;
+    if (!t || !v || t->size() < 2) {
+        a.faults += "no transient output " + out + "\n";
+        return a;
+    }
+    std::vector<double> impulse;
+    double last = 0;
+    for (double at = phase * period; at <= t->back().real(); at += period) {
+        const double y = value_at(*t, *v, at);
+        impulse.push_back(y - last);
+        last = y;
+    }
+    const int count = 300;
+    const double f0 = 100, f1 = 0.45 / period;
+    std::vector<double> mine, theirs;
+    double peak = 0;
+    for (int k = 0; k < count; ++k) {
+        const double f = f0 * std::pow(f1 / f0, k / double(count - 1));
+        std::complex<double> sum = 0;
+        const std::complex<double> step = std::polar(1.0, -2 * pi * f * period);
+        std::complex<double> zn = 1;
+        for (double h : impulse) {
+            sum += h * zn;
+            zn *= step;
+        }
+        mine.push_back(std::abs(program(f)));
+        theirs.push_back(std::abs(sum));
+        peak = std::max(peak, mine.back());
+    }
+    a.worst_db = 0;
+    for (int k = 0; k < count; ++k) {
+        if (!(mine[k] > peak * 1e-3)) continue;
+        a.worst_db = std::max(a.worst_db, std::abs(20 * std::log10(theirs[k] / mine[k])));
+        ++a.points;
+    }
+    return a;
+}
+
+const switched_case switched_cases[] = {
+    {"cascade", "Cascade", {"SwCap", "Butterworth", "Low Pass", "4", "10k", "", "", "", "100", "1M"}},
+    {"cascade_chebyshev_high_pass", "Cascade", {"SwCap", "Chebyshev I", "High Pass", "4", "10k", "", ".5", "", "100", "1M"}},
+    {"cascade_elliptic_band_pass", "Cascade", {"SwCap", "Elliptic", "Band Pass", "3", "10k", "5k", ".5", "40", "100", "1M"}},
+};
+
+// The parallel form's synthesis puts summing capacitors of 1.1 uF beside the 1 pF input branch:
+// ngspice's transient does not finish within a minute, and with the three summing capacitors
+// scaled down alike it runs 0.3 dB off the analysis at 0.7 of the cut-off. Enabled once the
+// synthesis gives the form sane summing weights.
+const switched_case switched_parallel_cases[] = {
+    {"parallel", "Parallel", {"SwCap", "Butterworth", "Low Pass", "4", "10k", "", "", "", "100", "1M"}},
+};
+
+class SwitchedNetlists : public NetlistNgspice, public ::testing::WithParamInterface<switched_case> {};
+
+TEST_P(SwitchedNetlists, RunAsWrittenAndMeetTheWindowsAnalysis) {
+    const switched_case& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(enter(c.s));
+    ASSERT_NO_FATAL_FAILURE(pick(Main->SwitchType, c.form));
+    type(Main->Srate, "1M");
+    Main->DrawSwitch->Click();
+    Application()->ProcessMessages();
+    expect_no_notice();
+    const std::size_t slot = static_cast<std::size_t>(active_impl_code);
+    ASSERT_LT(slot, Main->CirActWindows.size());
+    TCirAct* w = Main->CirActWindows[slot].get();
+    ASSERT_NE(w, nullptr) << c.form;
+    w->NetList->Click();
+    ASSERT_TRUE(w->NetBox->Visible());
+    const std::string text = w->DataNet->Text();
+    Actcir& a = w->Current();
+    const double period = static_cast<double>(a.param.tn);
+    const auto analysis = [&](double f) {
+        bool valid = false;
+        const complexl h = a.response_at(2 * pi * f, &valid);
+        EXPECT_TRUE(valid);
+        return std::complex<double>(static_cast<double>(h.re), static_cast<double>(h.im));
+    };
+    // Read in the middle of the first half of each period, where every output holds: the
+    // charges move in the second half.
+    expect_agreement(std::string("switched capacitor ") + c.name, compare_sampled(text, analysis, period, 0.25), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, SwitchedNetlists, ::testing::ValuesIn(switched_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DISABLED_Designs, SwitchedNetlists, ::testing::ValuesIn(switched_parallel_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
