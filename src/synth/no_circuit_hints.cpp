@@ -171,12 +171,22 @@ no_circuit_snapshot take_no_circuit_snapshot(bool distributed, const no_circuit_
 stage_answer no_circuit_notice_stage(passive_run& run, const no_circuit_boxes& boxes) {
     // A distributed run started by an automatic update says nothing.
     if (run.distributed && run.saved_auto_update()) return stage_answer::go_on;
+    // A distributed variant that was found but could not be realised (a line without a width,
+    // a band edge the lines cannot meet) was dropped: with none left the notice says why.
+    const char* dropped = run.distributed && passive_windows.distributed_refusal != nullptr
+                              ? passive_windows.distributed_refusal()
+                              : nullptr;
+    const bool all_dropped = run.found_count() > 0 && dropped != nullptr && *dropped != '\0';
     // A run that found variants has not failed, even when it opened no window (a diplexer).
-    if (run.found_count() > 0) return stage_answer::go_on;
+    if (run.found_count() > 0 && !all_dropped) return stage_answer::go_on;
     if (passive_windows.any_window_visible != nullptr && passive_windows.any_window_visible(run.distributed))
         return stage_answer::go_on;
     const no_circuit_snapshot s = take_no_circuit_snapshot(run.distributed, boxes);
-    const notice n = run.distributed ? distributed_no_circuit_notice(s) : lumped_no_circuit_notice(s);
+    notice n = run.distributed ? distributed_no_circuit_notice(s) : lumped_no_circuit_notice(s);
+    if (all_dropped) {
+        n.line2 = dropped;
+        n.has_line2 = true;
+    }
     if (n.has_line2) {
         show_notice(n.title, n.line1, n.line2);
     } else {

@@ -169,6 +169,9 @@ struct passive_window_links {
     void (*show_results)(const passive_run& run) = nullptr;
     // Whether a result window of the kind is visible in slots 1..8.
     bool (*any_window_visible)(bool distributed) = nullptr;
+    // Why the last distributed run dropped a found variant at its realisation ("" when none
+    // was dropped): the hint of the notice when no variant was left.
+    const char* (*distributed_refusal)() = nullptr;
 };
 inline constinit passive_window_links passive_windows{};
 

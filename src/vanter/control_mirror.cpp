@@ -1,5 +1,9 @@
 #include "vanter/control_mirror.h"
 
+#include <algorithm>
+
+#include "platform/controls_std.h"
+
 namespace calvera::vanter {
 
 namespace {
@@ -33,10 +37,22 @@ void copy_prop(const TControl& from, TControl& to, control_prop p) {
             pair_of<TRadioButton>(from, to, [](const TRadioButton& a, TRadioButton& b) { b.SetChecked(a.Checked()); });
             break;
         case control_prop::enabled: to.SetEnabled(from.Enabled()); break;
-        case control_prop::text: to.SetText(from.Text()); break;
+        case control_prop::text:
+            pair_of<TCustomEdit>(from, to, [](const TCustomEdit& a, TCustomEdit& b) { b.SetText(a.Text()); });
+            break;
         case control_prop::position:
             pair_of<TScrollBar>(from, to,
                                 [](const TScrollBar& a, TScrollBar& b) { b.SetParams(a.Position(), a.Min(), a.Max()); });
+            break;
+        case control_prop::scroll_place:
+            pair_of<TScrollBar>(from, to, [](const TScrollBar& a, TScrollBar& b) {
+                // A bar of a narrower range than its twin's takes the twin's range as well, so
+                // the position is not cut.
+                if (a.Position() < b.Min() || a.Position() > b.Max())
+                    b.SetParams(a.Position(), std::min(a.Min(), b.Min()), std::max(a.Max(), b.Max()));
+                else
+                    b.SetPosition(a.Position());
+            });
             break;
         case control_prop::font_size: to.Font()->SetSize(from.Font()->Size()); break;
         case control_prop::transparent:
@@ -55,10 +71,16 @@ void copy_prop(const TControl& from, TControl& to, control_prop p) {
             break;
         case control_prop::item_index:
             pair_of<TRadioGroup>(from, to, [](const TRadioGroup& a, TRadioGroup& b) { b.SetItemIndex(a.ItemIndex()); });
-            pair_of<TComboBox>(from, to, [](const TComboBox& a, TComboBox& b) { b.SetItemIndex(a.ItemIndex()); });
+            pair_of<TComboBox>(from, to, [](const TComboBox& a, TComboBox& b) {
+                b.SetItemIndex(a.ItemIndex());
+                // No item chosen: the box shows the text it stands under ("Export", "Caps Select").
+                if (a.ItemIndex() < 0) b.SetText(a.Text());
+            });
+            pair_of<TListBox>(from, to, [](const TListBox& a, TListBox& b) { b.SetItemIndex(a.ItemIndex()); });
             break;
         case control_prop::items:
             pair_of<TComboBox>(from, to, [](const TComboBox& a, TComboBox& b) { b.Items()->Assign(*a.Items()); });
+            pair_of<TListBox>(from, to, [](const TListBox& a, TListBox& b) { b.Items()->Assign(*a.Items()); });
             break;
     }
 }

@@ -16,15 +16,25 @@
 namespace calvera::vanter {
 
 enum class control_prop {
-    caption, visible, left, top, width, height, checked, tab_order, parent_color, color, lines,
-    // the chosen item (radio group, combo box), the item list (combo box), the text (edit), the
-    // scroll position with its range, a label's transparency, the font size, whether the control
-    // takes input, whether a panel shows its parent's background
-    item_index, items, text, position, transparent, font_size, enabled, parent_background
+    caption, visible, left, top, width, height,
+    // the check of a check box or radio button (a radio button's partners are cleared)
+    checked,
+    tab_order, parent_color, color, lines,
+    // the chosen item (radio group, combo box, list box; a combo box without a chosen item takes
+    // the other's text as well), the item list (combo box, list box), the text (edit)
+    item_index, items, text,
+    // the scroll position with the other's range; the scroll position alone, the target's range
+    // widened only as far as the position needs
+    position, scroll_place,
+    // a label's transparency, the font size, whether the control takes input, whether a panel
+    // shows its parent's background
+    transparent, font_size, enabled, parent_background
 };
 
 // One property of `from` onto `to`. A property the pair does not have (a checked state of a
-// button, the lines of a box) is left alone.
+// button, the lines of a box) is left alone. Checks, choices, texts and positions are set
+// through the ordinary properties, so the target's own change or click handler runs when the
+// value changes.
 void copy_prop(const TControl& from, TControl& to, control_prop p);
 
 struct mirror_row {

@@ -3,6 +3,7 @@
 // reads, and the width limits of the "Max Width"/"Min Width" controls. Single thread.
 
 #include <cstdint>
+#include <string>
 
 struct line_state {
     std::uint8_t line_constants_busy = 0;    // the substrate's line-constant update is solving
@@ -12,6 +13,9 @@ struct line_state {
     // Set once the shaped-stub failure notice was shown; cleared when the main window is
     // created, so the notice appears at most once per run of the program.
     std::uint8_t stub_notice_shown = 0;
+    // Why the last realisation was not delivered ("" when it was): a line or stub without a
+    // width, a series line that cannot present its element, a band edge that was not met.
+    std::string refusal;
 };
 
 line_state& lines_state();

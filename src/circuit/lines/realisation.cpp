@@ -7,11 +7,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
+#include <string>
 
 #include "circuit/circuit.h"
 #include "circuit/lines/line_controls.h"
 #include "circuit/lines/line_models.h"
+#include "circuit/lines/realisation_band_edge.h"
 #include "circuit/lines/realisation_steps.h"
+#include "circuit/lines/line_state.h"
 #include "numeric/guarded.h"
 #include "numeric/nearly_equal.h"
 #include "numeric/notice.h"
@@ -381,19 +385,14 @@ void match_velocity_factors(transline& t)
 
 }  // namespace
 
-void realize_distributed_filter(transline& out, const circuit& lumped, const circuit& partner,
-                                long double load_resistance, long double phase_velocity,
-                                long double velocity_percent, long double resistance_per_length,
-                                long double conductance_per_length,
-                                long double quarter_wave_frequency, long double default_spacing,
-                                bool single_stub_mode)
+namespace {
+
+void realize_once(transline& out, const circuit& lumped, const circuit& partner,
+                  long double load_resistance, long double phase_velocity,
+                  long double velocity_percent, long double resistance_per_length,
+                  long double conductance_per_length, long double quarter_wave_frequency,
+                  long double default_spacing, bool single_stub_mode)
 {
-    // While the main window rebuilds the design nothing is realised; the filter it holds is
-    // not a result of this pass.
-    if (busy()) {
-        out.val = 0;
-        return;
-    }
     realisation_context c(out, lumped, partner);
     if (lumped.param.Tstub || out.double_quarter_freq)
         quarter_wave_frequency = 2.0L * static_cast<long double>(lumped.param.cutfr);
@@ -498,4 +497,68 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
     if (out.tsub.tsubtype == 0) match_velocity_factors(out);
     if (out.tsub.tsubtype != 0) out.update_line_models();
     out.stubs_equal = out.stubs_pairwise_equal() ? 1 : 0;
+}
+
+}  // namespace
+
+void realize_distributed_filter(transline& out, const circuit& lumped, const circuit& partner,
+                                long double load_resistance, long double phase_velocity,
+                                long double velocity_percent, long double resistance_per_length,
+                                long double conductance_per_length,
+                                long double quarter_wave_frequency, long double default_spacing,
+                                bool single_stub_mode)
+{
+    // While the main window rebuilds the design nothing is realised; the filter it holds is
+    // not a result of this pass.
+    if (busy()) {
+        out.val = 0;
+        return;
+    }
+    lines_state().refusal.clear();
+    const bool own_partner = &partner == &lumped;
+    auto realise = [&](const circuit& ladder) {
+        realize_once(out, ladder, own_partner ? ladder : partner, load_resistance, phase_velocity,
+                     velocity_percent, resistance_per_length, conductance_per_length,
+                     quarter_wave_frequency, default_spacing, single_stub_mode);
+    };
+    realise(lumped);
+    if (!out.val) return;
+    // The edge a realisation is tuned to and held to: a plain low pass's cut-off. (A low pass
+    // with stop-band zeros keeps its lengths, which tuning would move its zeros with; band
+    // passes are not tuned here.)
+    const bool plain = band_edge_applies(out, lumped);
+    band_edges edges = band_edge_targets(lumped);
+    if (!plain || edges.count != 1) edges = band_edges{};
+    if (plain) {
+        // The lines' own shunt (and series) parts go into their neighbours: the ladder is
+        // realised again with its elements reduced, until the parts no longer change.
+        auto adjusted = std::make_unique<circuit>(lumped);
+        for (int pass = 0; pass < 6; ++pass) {
+            auto next = std::make_unique<circuit>(lumped);
+            if (!absorb_line_parts(out, lumped, *next)) break;
+            long double change = 0.0L;
+            for (int i = 1; i <= lumped.nele; ++i)
+                change = std::fmax(change, std::fabs(next->siz[i] / adjusted->siz[i] - 1.0L));
+            adjusted = std::move(next);
+            realise(*adjusted);
+            if (!out.val || change < 1e-12L) break;
+        }
+        if (!out.val) return;
+    }
+    if (edges.count > 0 && out.lzmode == 0 && !out.keep_lengths) {
+        // The lengths are tuned on the whole model (its junction reactances are recomputed
+        // from the new lengths and the tuning repeated while they move the edge).
+        for (int pass = 0; pass < 8; ++pass) {
+            tune_band_edge(out, edges);
+            if (out.tsub.tsubtype == 0) break;
+            out.update_line_models();
+            if (realisation_refusal(out, edges).empty() && std::fabs(band_edge_miss(out, edges)) < 1e-6L)
+                break;
+        }
+    }
+    const std::string why = realisation_refusal(out, edges);
+    if (!why.empty()) {
+        out.val = 0;
+        lines_state().refusal = why;
+    }
 }

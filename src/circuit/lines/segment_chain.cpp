@@ -78,7 +78,8 @@ complexl tseg::input_impedance_at(const ::param& p, complexl load, long double w
     }
     bool final = false;
     complexl Z = bare_input_impedance(*this, p, load, w, sub, final);
-    if (final || w == 0.0L || segnores || capj == 0.0L || lump) return Z;
+    // The junction network is reactive: it stays in a lossless analysis.
+    if (final || w == 0.0L || capj == 0.0L || lump) return Z;
     if (indj2 != 0.0L) Z += complexl(0.0L, w * indj2);
     Z = par_combine(Z, complexl(0.0L, -1.0L / (w * capj)));
     if (indj1 != 0.0L) Z += complexl(0.0L, w * indj1);
@@ -118,7 +119,7 @@ complexl tseg::chain_transfer_at(const ::param& p, complexl load, long double w,
     two_port_at(y11, y22, y12, w, p, sub);
     if (is_zero(y12)) return cl_zero;
     const complexl T = open ? -y12 / y22 : -y12 / (y22 + guarded_reciprocal(load));
-    if (lump || w == 0.0L || segnores || capj == 0.0L) return T;
+    if (lump || w == 0.0L || capj == 0.0L) return T;
     // The junction network at the input divides the voltage before the segment; with
     // `seglrevtrn` it sits at the load end: the segment then drives the network's
     // indj2 -> capj -> indj1 -> load and the ratio is T' r, with T' the segment's ratio into

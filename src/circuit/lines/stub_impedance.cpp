@@ -95,13 +95,16 @@ complexl tstub::input_impedance_at(const ::param& p, long double w, const ::tsub
     const long double theta = w * stubsqere * stubSo * light_speed_reciprocal;
     const bool lossless = stubtximp != 0 ? stubAo == 0.0L : stubRo == 0.0L && stubGo == 0.0L;
     if (lossless || nores || noloss) {
+        // The via inductance and the open-end capacitance are reactances of the stub's
+        // geometry, not losses: the realisation sized the stub with them, so every analysis
+        // keeps them.
         if (stublshort) {
-            if (stubtximp != 0 && stubviaind != 0.0L && !nores)
+            if (stubtximp != 0 && stubviaind != 0.0L)
                 return loaded_input_impedance_at(p, complexl(0.0L, w * stubviaind), w, sub);
             if (near(theta, pi / 2.0L) || near(theta, 3.0L * pi / 2.0L)) return open_value;
             return complexl(0.0L, stubZo * std::tan(static_cast<double>(theta)));
         }
-        if (stubcap != 0.0L && !nores && stubtximp != 0)
+        if (stubcap != 0.0L && stubtximp != 0)
             return loaded_input_impedance_at(p, complexl(0.0L, -1.0L / (w * stubcap)), w, sub);
         if (near(theta, 0.0L) || near(theta, pi)) return open_value;
         return complexl(0.0L, -stubZo * cotl(theta));

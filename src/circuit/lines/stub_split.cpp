@@ -78,7 +78,10 @@ bool tstub::trim_width_to(complexl Zt, const ::tsub& sub, long double w, const :
     };
     stub_nores_copy = stub_model_switch = 1;
     if (default_target) {
-        Zt = input_impedance_at(p, w, sub);
+        // The target: the bare line as it stands, without its open end or via.
+        tstub bare = *this;
+        bare.stubcap = bare.stubviaind = 0.0L;
+        Zt = bare.input_impedance_at(p, w, sub);
         Xt = Zt.im;
     }
     stub_nores_copy = 0;

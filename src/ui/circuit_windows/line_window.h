@@ -70,6 +70,9 @@ public:
     void ClearBlocks();
     // The setup reported a substrate refusal: the window holds no design of this run.
     bool SetupRefused = false;
+    // Why the realisation of this run's design was refused ("" when it was delivered); the
+    // set-up is then refused too.
+    std::string RealisationRefusal;
 
     // ---- the window's own controls (form names)
     TButton *Edit, *CSTdirect, *Comp;
@@ -107,6 +110,8 @@ public:
     void RefreshViews(int all);
 
 protected:
+    bool response_source(circuit_response_source& source) override;
+    data_init* response_options(response which) override;
     void paint_window() override;
     bool paint_held() const override;
     bool paint_marks_busy() const override { return false; }

@@ -281,6 +281,9 @@ void run_command(TMain& main) {
             return;
         }
     }
+    // The open response windows follow the new circuit.
+    window->MarkResponsesStale(1);
+    window->RerunResponses();
     main.CollectActiveWindows();
     if (!vanter_mode) main.Repaint();
 }
@@ -302,17 +305,3 @@ void TMain::ActTypeClick(TObject* /*Sender*/) {
     RefreshControls();
 }
 
-void install_active_command() {
-    regraph_commands.draw_active = [](int) {
-        if (Main != nullptr) Main->DrawActiveClick(Main);
-    };
-    regraph_commands.mark_active_stale = [](int slot) {
-        if (Main == nullptr || slot < 0 || slot >= active_slots) return;
-        if (TCirAct* w = Main->CirActWindows[static_cast<std::size_t>(slot)].get()) w->Current().val = 0;
-    };
-}
-
-void remove_active_command() {
-    regraph_commands.draw_active = nullptr;
-    regraph_commands.mark_active_stale = nullptr;
-}

@@ -13,9 +13,3 @@ inline std::function<int(Actcir&, long double rcon, long double gain, int code)>
 
 // The command's failure point.
 inline constexpr int active_command_failure_point = 32;
-
-// Installs the command where edits and display updates reach it: the re-synthesis of the open
-// active and switched-capacitor windows after an edit, and the display regraph's rebuild of an
-// active window. remove_active_command takes them away again.
-void install_active_command();
-void remove_active_command();

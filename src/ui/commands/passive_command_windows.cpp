@@ -31,6 +31,10 @@
 
 namespace {
 
+// Why a found distributed variant of the last run was dropped at its realisation.
+std::string dropped_variant_reason;
+const char* distributed_refusal() { return dropped_variant_reason.c_str(); }
+
 using view = lumped_window_rules::view;
 
 // The failure point of the export-page refresh (window number x 100 plus this), as the
@@ -85,24 +89,11 @@ void fit_tube_types(TCirDraw& w) {
 }
 
 // Step 15.4: the open response windows of a window already on screen, in button order ("Freq",
-// "Time", "Ref in", "Z in", "Ref out", "Z out", "S parm"): their curves are marked stale and
-// their buttons run again. Only "Freq" and "Time" have handlers on this window; the others
-// are empty, so their windows are only marked.
+// "Time", "Ref in", "Ref out", "Z in", "Z out", "S parm", "F(S)"): their curves, the base
+// curves included, are marked stale and their buttons run again for the new circuit.
 void rerun_response_windows(TCirDraw& w) {
-    const auto rerun = [&w](auto* graph, void (TCirDraw::*handler)(TObject*)) {
-        if (graph == nullptr || !graph->Visible()) return;
-        graph->base().val = 0;
-        graph->current().val = 0;
-        if (handler != nullptr) (w.*handler)(Main);
-    };
-    rerun(w.FreqGraph.get(), &TCirDraw::FrequencyClick);
-    rerun(w.TimeGraph.get(), &TCirDraw::TimeClick);
-    rerun(w.RefInGraph.get(), nullptr);
-    rerun(w.ZinGraph.get(), nullptr);
-    rerun(w.RefOutGraph.get(), nullptr);
-    rerun(w.ZoutGraph.get(), nullptr);
-    rerun(w.SparamGraph.get(), nullptr);
-    // "F(S)" marks nothing, and its handler is empty.
+    w.MarkResponsesStale(1);
+    w.RerunResponses();
 }
 
 // Step 14: an open export page shows the window's current circuits again, as "Tavik Setup"
@@ -142,6 +133,7 @@ passive_line_window line_window_state(int slot) {
 // The distributed kind of the window stage: the found variants in "Distributed Filter n"
 // windows, the windows above the count released.
 void show_distributed_results(const passive_run& run) {
+    dropped_variant_reason.clear();
     bool placed = Main->AnyResultWindowVisible();
     if (!placed) Main->ArrangeChildWindows(-1);
     const int found = std::min(run.found_count(), circuit_slots - 1);
@@ -326,7 +318,14 @@ bool ShowDistributedResult(TCirTline* window, bool no_repaint, int caption_numbe
     // A refused substrate leaves the window without this run's design: it is not shown (a
     // window that was never on screen goes), and the notice says why.
     if (w.SetupRefused) {
-        if (!was_visible) release_window(static_cast<TCustomForm*>(window));
+        // A design whose realisation was refused leaves no window, also not one from an
+        // earlier run: the variant is dropped with its reason.
+        if (!w.RealisationRefusal.empty()) {
+            dropped_variant_reason = w.RealisationRefusal;
+            release_window(static_cast<TCustomForm*>(window));
+        } else if (!was_visible) {
+            release_window(static_cast<TCustomForm*>(window));
+        }
         return false;
     }
     if (!was_visible && Main != nullptr) {
@@ -346,8 +345,12 @@ bool ShowDistributedResult(TCirTline* window, bool no_repaint, int caption_numbe
         byte_guard refill(refill_netlists, std::uint8_t{1});
         w.NetListClick(&w);
     }
-    // The response buttons of this window have no handlers: a window that was visible has no
-    // response windows to run again.
+    // A window that was visible runs its open response windows again for the new design.
+    if (was_visible) {
+        w.MarkResponsesStale(1);
+        w.RerunResponses();
+        if (!alive) return false;
+    }
     if (!range_regraph) {
         w.Repaint();
         w.Repaint();
@@ -421,6 +424,7 @@ void show_matching_networks(const circuit* set, const matching_outcome& outcome)
 
 void install_passive_result_windows() {
     passive_windows.line_window = line_window_state;
+    passive_windows.distributed_refusal = distributed_refusal;
     passive_windows.show_results = show_passive_results;
     passive_windows.refresh_lumped_window = refresh_lumped_slot;
     passive_windows.release_slot_window = release_result_slot;
@@ -428,6 +432,7 @@ void install_passive_result_windows() {
 
 void remove_passive_result_windows() {
     passive_windows.line_window = nullptr;
+    passive_windows.distributed_refusal = nullptr;
     passive_windows.show_results = nullptr;
     passive_windows.refresh_lumped_window = nullptr;
     passive_windows.release_slot_window = nullptr;

@@ -139,7 +139,6 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     // "No Circuits Found" / "No Distributed Filters Found" with their hints.
     passive_stages.no_circuit_notice = no_circuit_notice_of_main_window;
     install_passive_result_windows();
-    install_active_command();
     calvera::ui::install_vanter_views();
     passive_windows.any_window_visible = result_window_visible;
 
@@ -193,7 +192,6 @@ void remove_synthesis_controls()
     passive_stages.no_circuit_notice = nullptr;
     passive_command_controls = passive_command_control_links{};
     remove_passive_result_windows();
-    remove_active_command();
     passive_windows.any_window_visible = nullptr;
     variant_controls = variant_control_links{};
     matching_controls() = matching_window_controls{};

@@ -6,7 +6,10 @@
 #include "graph/plane_view.h"
 #include "platform/handler_guard.h"
 #include "ui/display_links.h"
+#include "ui/circuit_windows/active_window.h"
+#include "ui/graphs/frequency_window.h"
 #include "ui/graphs/pole_zero_windows.h"
+#include "ui/graphs/time_window.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
@@ -51,6 +54,30 @@ void set_mode(regraph_mode m) {
     }
 }
 
+// The graph record of a frequency, time or S-parameter window: its command computes it afresh
+// and keeps the earlier curve as the "Base" background.
+void mark_window_graph_stale(regraph_window w) {
+    if (Main == nullptr) return;
+    TFreqGraf* freq = nullptr;
+    TTimeGraf* time = nullptr;
+    switch (w) {
+    case regraph_window::cont_freq: freq = Main->ContFreqWindow.get(); break;
+    case regraph_window::disc_freq: freq = Main->DiscFreqWindow.get(); break;
+    case regraph_window::sparam: freq = Main->SParamWindow.get(); break;
+    case regraph_window::cont_time: time = Main->ContTimeWindow.get(); break;
+    case regraph_window::disc_time: time = Main->DiscTimeWindow.get(); break;
+    default: break;
+    }
+    if (freq != nullptr) freq->current().val = 0;
+    if (time != nullptr) time->current().val = 0;
+}
+
+// The circuit of an active window (slot 0..14), synthesised afresh by its command.
+void mark_active_result_stale(int slot) {
+    if (Main == nullptr || slot < 0 || slot >= active_slots) return;
+    if (TCirAct* w = Main->CirActWindows[static_cast<std::size_t>(slot)].get()) w->Current().val = 0;
+}
+
 void mark_stale(const regraph_step& s) {
     const std::uint32_t m = s.stale;
     if (m & stale_gsval) gs.val = 0;
@@ -62,10 +89,8 @@ void mark_stale(const regraph_step& s) {
     if (m & stale_gzlclval) gzlcl.val = 0;
     if (m & stale_gsplane) gsplane.val = 0;
     if (m & stale_gzplane) gzplane.val = 0;
-    if ((m & stale_window_graph) && regraph_commands.mark_graph_stale != nullptr)
-        regraph_commands.mark_graph_stale(s.window);
-    if ((m & stale_window_result) && regraph_commands.mark_active_stale != nullptr)
-        regraph_commands.mark_active_stale(s.slot);
+    if (m & stale_window_graph) mark_window_graph_stale(s.window);
+    if (m & stale_window_result) mark_active_result_stale(s.slot);
 }
 
 bool discrete_window(regraph_window w) {
@@ -73,32 +98,17 @@ bool discrete_window(regraph_window w) {
            w == regraph_window::zplane;
 }
 
-void run_pole_zero() {
-    if (regraph_commands.pole_zero != nullptr)
-        regraph_commands.pole_zero();
-    else if (Main != nullptr)
-        Main->IplaneClick(Main);
-}
-
+// The main window's command of the step; the implementation mode set for the step makes it pick
+// the continuous or the discrete window.
 void run_command(const regraph_step& s) {
-    const bool disc = discrete_window(s.window);
+    if (Main == nullptr) return;
     switch (s.command) {
-    case regraph_command::pole_zero: run_pole_zero(); break;
-    case regraph_command::frequency:
-        if (regraph_commands.frequency != nullptr) regraph_commands.frequency(disc);
-        break;
-    case regraph_command::time:
-        if (regraph_commands.time != nullptr) regraph_commands.time(disc);
-        break;
-    case regraph_command::s_parameters:
-        if (regraph_commands.s_parameters != nullptr) regraph_commands.s_parameters();
-        break;
-    case regraph_command::transfer_function:
-        if (regraph_commands.transfer_function != nullptr) regraph_commands.transfer_function(disc);
-        break;
-    case regraph_command::draw_active:
-        if (regraph_commands.draw_active != nullptr) regraph_commands.draw_active(s.slot);
-        break;
+    case regraph_command::pole_zero: Main->IplaneClick(Main); break;
+    case regraph_command::frequency: Main->FreqIClick(nullptr); break;
+    case regraph_command::time: Main->TimeIClick(nullptr); break;
+    case regraph_command::s_parameters: Main->ReflSClick(nullptr); break;
+    case regraph_command::transfer_function: Main->idomainClick(nullptr); break;
+    case regraph_command::draw_active: Main->DrawActiveClick(Main); break;
     }
 }
 

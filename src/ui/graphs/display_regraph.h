@@ -5,24 +5,11 @@
 // window's controls, mark stale what the step names and run the window's display command, and
 // put every mode flag, radio choice and guard byte back on every way out.
 //
-// The display commands of the other windows install themselves in `regraph_commands` as they
-// exist; a missing one is skipped. Tests install counting doubles.
+// Each step runs the main window's own command ("Frequency Resp.", "Time Response", "S Parameters",
+// "Transfer Function", "Pole Zero Plots", the active "Synthesize Filter") after marking stale
+// what the plan names, the window's own graph record among them.
 #include "graph/regraph_plan.h"
 
-struct regraph_command_links {
-    void (*frequency)(bool discrete) = nullptr;       // "Frequency Resp." of either graph
-    void (*time)(bool discrete) = nullptr;            // "Time Response"
-    void (*s_parameters)() = nullptr;                 // "S Parameters"
-    void (*transfer_function)(bool discrete) = nullptr;  // "Transfer Function"
-    void (*draw_active)(int slot) = nullptr;          // "Synthesize Filter" of active slot `slot`
-    void (*pole_zero)() = nullptr;                    // "Pole Zero Plots" (default: the main window's)
-    // Marks the window's own graph record stale (the frequency and time graphs).
-    void (*mark_graph_stale)(regraph_window window) = nullptr;
-    // Marks an active window's result stale and as being refreshed (slot 0..14).
-    void (*mark_active_stale)(int slot) = nullptr;
-};
-
-inline constinit regraph_command_links regraph_commands{};
 
 // The visible windows as the main window's tables hold them.
 regraph_view current_regraph_view();

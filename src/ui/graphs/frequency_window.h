@@ -8,26 +8,14 @@
 
 #include "design/graph_records.h"
 #include "platform/controls.h"
+#include "ui/graphs/graph_frame.h"
 
-class TFreqGraf : public TForm {
+class TFreqGraf : public TTraceGraf {
 public:
     explicit TFreqGraf(TComponent* owner);
 
-    data& current() { return *current_; }
-    data& base() { return *base_; }
-
-    data_init* settings = nullptr;  // the option record of the window's kind, shared with it
-    bool creating = false;
     std::uint8_t reentry = 0;       // the chart-kind boxes are being set by the program
-    int last_window_state = 0;
 
-    TButton* print;
-    TButton* copy;
-    TButton* limits;
-    TButton* Text;
-    TButton* Save;
-    TButton* Exit;
-    TCheckBox* Base;
     TCheckBox* mag;
     TCheckBox* phase;
     TCheckBox* delay;
@@ -38,63 +26,45 @@ public:
     TCheckBox* cart;
     TCheckBox* Zgrid;
     TCheckBox* Ygrid;
-    TGroupBox* DataBox;
-    TMemo* DataText;
-    TButton* PrintDat;
-    TButton* CopyDat;
-    TButton* SaveDat;
-    TButton* Close1;
-    TImage* Note;
-    TImage* Line;
-    TImage* Monte;
 
-    void FormCreate(TObject* Sender);
-    void FormShow(TObject* Sender);
-    void FormPaint(TObject* Sender);
-    void FormResize(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
-    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void printClick(TObject* Sender);
-    void copyClick(TObject* Sender);
-    void limitsClick(TObject* Sender);
     void magClick(TObject* Sender);
     void phaseClick(TObject* Sender);
     void delayClick(TObject* Sender);
     void dBClick(TObject* Sender);
     void DegClick(TObject* Sender);
-    void BaseClick(TObject* Sender);
     void smithClick(TObject* Sender);
     void polarClick(TObject* Sender);
     void cartClick(TObject* Sender);
     void ZgridClick(TObject* Sender);
     void YgridClick(TObject* Sender);
-    void TextClick(TObject* Sender);
-    void PrintDatClick(TObject* Sender);
-    void CopyDatClick(TObject* Sender);
-    void SaveDatClick(TObject* Sender);
-    void Close1Click(TObject* Sender);
-    void SaveClick(TObject* Sender);
-    void ExitClick(TObject* Sender);
-    void ApplyHints(bool on);
+    void ApplyHints(bool on) override;
 
-    // Redraws the readouts of the existing markers after a refill (chart markers on a Smith or
-    // polar chart, Cartesian markers otherwise), as the opening commands do.
-    void RedrawMarkerReadouts();
+protected:
+    void load_options() override;
+    void show_options() override;
+    bool boxes_held() const override { return reentry != 0; }
+    bool paint_held() const override;
+    void paint_page() override;
+    void lay_out_boxes() override;
+    std::vector<std::string> text_lines() override;
+    const char* text_title() const override { return "Frequency Data"; }
+    bool chart_page() override;
+    chart_pixels readout_pixels() override;
+    // The readout's value box and cursor line: the frequency view's while the window is the
+    // design panel's response graph.
+    TImage* readout_note() override;
+    TImage* readout_line() override;
+    TTraceGraf* frozen_slot(int& slot) override;
+    const char* frozen_name() const override { return "FrozenFreqGraf"; }
+    const char* frozen_limit_notice() const override { return "Number of Frequency Graphs Exceeded"; }
+    void copy_into_frozen(TTraceGraf& copy) override;
+    void show_frozen(TTraceGraf& copy) override;
 
 private:
+    void check_trace_boxes();
+    void store_trace_boxes();
     void store_trace_box(TCheckBox* box, std::uint8_t& field, int flag, int flag3);
-    TImage* readout_note();
-    TImage* readout_line();
     void chart_kind_click(TCheckBox* chosen, int which);
     void grid_click(TCheckBox* chosen, TCheckBox* other);
     void redraw_chart_markers();
-    void refill_text();
-    std::unique_ptr<data> current_;
-    std::unique_ptr<data> base_;
 };
-
-// The refill request of the "Text" (and "Vec") boxes: set by a caller before it runs the box's
-// button handler, which then refills an open box instead of hiding it.
-inline constinit std::uint8_t text_refill_request = 0;

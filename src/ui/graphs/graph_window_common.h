@@ -52,23 +52,6 @@ void layout_text_box(TGroupBox* box, TMemo* memo, TButton* print, TButton* copy,
 // modifiers.
 void bind_copy_key(TForm* form, std::function<void()> copy);
 
-// The form events every graph window binds to its handlers of the same names, the C key (which
-// copies the page) and the hand-over of the readout images' mouse events to the form.
-template <class W>
-void bind_graph_form_events(W* w) {
-    w->OnCreate = bind_event(w, &W::FormCreate);
-    w->OnShow = bind_event(w, &W::FormShow);
-    w->OnPaint = bind_event(w, &W::FormPaint);
-    w->OnResize = bind_event(w, &W::FormResize);
-    w->OnClose = bind_event(w, &W::FormClose);
-    w->OnMouseDown = bind_event(w, &W::FormMouseDown);
-    w->OnMouseMove = bind_event(w, &W::FormMouseMove);
-    w->OnMouseUp = bind_event(w, &W::FormMouseUp);
-    bind_copy_key(w, [w] { w->copyClick(nullptr); });
-    pass_mouse_to_form(w->Note, w);
-    pass_mouse_to_form(w->Line, w);
-}
-
 // The main window's graph limits from its range edits while no range handler has copied them
 // yet (a fresh start shows the edits without running their handlers).
 class TMain;

@@ -21,13 +21,16 @@
 namespace {
 
 // Failure points: the s-plane window 1000.., the z-plane window 2000...
-struct failure_points {
-    int paint, create, press, move, release, print, freeze;
+struct plane_points {
+    int paint, create, press, move, release, freeze;
 };
-constexpr failure_points splane_points{1000, 1001, 1002, 1004, 1005, 1006, 1009};
-constexpr failure_points zplane_points{2000, 2001, 2002, 2003, 2004, 2005, 2008};
+constexpr plane_points splane_points{1000, 1001, 1002, 1004, 1005, 1009};
+constexpr plane_points zplane_points{2000, 2001, 2002, 2003, 2004, 2008};
+// Print, copy and limits, run by the frame.
+constexpr TGraphFrame::failure_points splane_frame_points{.print = 1006, .copy = 1007, .limits = 1003};
+constexpr TGraphFrame::failure_points zplane_frame_points{.print = 2005, .copy = 2006, .limits = 2009};
 
-const failure_points& points_of(const TPlaneWindow& w) { return w.discrete ? zplane_points : splane_points; }
+const plane_points& points_of(const TPlaneWindow& w) { return w.discrete ? zplane_points : splane_points; }
 
 bool uplane_set(const data& d) { return d.uplane[0] != 0 || d.uplane[1] != 0; }
 
@@ -62,7 +65,7 @@ bool checked(const TCheckBox* box) { return box != nullptr && box->Checked(); }
 }  // namespace
 
 TPlaneWindow::TPlaneWindow(TComponent* owner, bool is_discrete, const std::string& name)
-    : TForm(owner), discrete(is_discrete) {
+    : TGraphFrame(owner, is_discrete ? zplane_frame_points : splane_frame_points), discrete(is_discrete) {
     SetName(name);
     SetCaption(discrete ? "Discrete Complex Plane" : "Continuous Complex Plane");
     SetVisible(false);
@@ -368,19 +371,14 @@ void TPlaneWindow::DragClick(TObject*) {
     Screen()->SetCursor(drag_mode ? crDragHand : crDefault);
 }
 
-void TPlaneWindow::limitsClick(TObject*) {
-    limits_graph_window(*this, shown(), shown_base());
+void TPlaneWindow::limitsClick(TObject* sender) {
+    TGraphFrame::limitsClick(sender);
     zoom_mode = drag_mode = 0;
     Screen()->SetCursor(crDefault);
     reanchor = 1;
     Repaint();
 }
 
-void TPlaneWindow::printClick(TObject*) {
-    guarded_handler(points_of(*this).print, [&] { print_graph_window(*this, shown(), shown_base()); });
-}
-
-void TPlaneWindow::copyClick(TObject*) { copy_graph_window(*this, shown(), shown_base()); }
 
 // ---- freeze --------------------------------------------------------------------------------------
 

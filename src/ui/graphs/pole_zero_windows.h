@@ -14,8 +14,9 @@
 #include "design/graph_records.h"
 #include "graph/plane_view.h"
 #include "platform/controls.h"
+#include "ui/graphs/graph_frame.h"
 
-class TPlaneWindow : public TForm {
+class TPlaneWindow : public TGraphFrame {
 public:
     // `name`: the form's name; frozen copies get names of their own.
     TPlaneWindow(TComponent* owner, bool discrete, const std::string& name);
@@ -30,9 +31,8 @@ public:
     void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void FormMouseLeave(TObject* Sender);
-    void printClick(TObject* Sender);
-    void copyClick(TObject* Sender);
-    void limitsClick(TObject* Sender);
+    // "Limits" also ends zooming and dragging and anchors the view afresh.
+    void limitsClick(TObject* Sender) override;
     void ExitClick(TObject* Sender);
     void ZerosClick(TObject* Sender);
     void PolesClick(TObject* Sender);
@@ -44,7 +44,7 @@ public:
     void SquareClick(TObject* Sender);
     void RTUClick(TObject* Sender);
     void SaveClick(TObject* Sender);
-    void ApplyHints(bool on);
+    void ApplyHints(bool on) override;
 
     // The records the window shows: the program-wide plane records in the live window, its own
     // copies in a frozen one. The shown pair is the prototype pair while "Proto" is checked.
@@ -52,23 +52,17 @@ public:
     data& base();
     data& proto();
     data& proto_base();
-    data& shown();
-    data& shown_base();
+    data& shown() override;
+    data& shown_base() override;
     // Copies the four records (two for the z-plane) into this frozen window's own records.
     void take_records(TPlaneWindow& from);
 
     const bool discrete;
 
-    TButton* print;
-    TButton* copy;
-    TButton* limits;
     TButton* Zoom;
     TButton* Drag;
-    TButton* Save;
-    TButton* Exit;
     TButton* Restore;
     TButton* UpdateZeros = nullptr;  // s-plane only
-    TCheckBox* Base;
     TCheckBox* Square;
     TCheckBox* Polar = nullptr;  // s-plane only
     TCheckBox* RTU;
@@ -76,7 +70,6 @@ public:
     TCheckBox* Proto = nullptr;  // s-plane only
     TCheckBox* Zeros;
     TCheckBox* Poles;
-    TImage* Note;
 
     std::uint8_t frozen = 0;
     std::uint8_t creating = 0;

@@ -34,20 +34,6 @@ void TMain::bind_response_commands() {
     for (TButton* b : {ReflS, ReflT}) b->OnClick = bind_event(this, &TMain::ReflSClick);
     for (TButton* b : {idomain, Sdomain, Tdomain, Adomain, SWdomain, Zdomain})
         b->OnClick = bind_event(this, &TMain::idomainClick);
-    // The re-display after a design change runs the same commands on the windows that are open
-    // (the implementation mode is set for each step before, so the command picks its graph).
-    regraph_commands.frequency = [](bool) {
-        if (Main) Main->FreqIClick(nullptr);
-    };
-    regraph_commands.time = [](bool) {
-        if (Main) Main->TimeIClick(nullptr);
-    };
-    regraph_commands.s_parameters = [] {
-        if (Main) Main->ReflSClick(nullptr);
-    };
-    regraph_commands.transfer_function = [](bool) {
-        if (Main) Main->idomainClick(nullptr);
-    };
 }
 
 using calvera::ui::refresh::digital;

@@ -15,7 +15,6 @@
 #include "ui/permanent_forms.h"
 #include "ui/vanter/vanter_panel.h"
 #include "vanter/control_mirror.h"
-#include "vanter/control_mirror_extra.h"
 
 namespace {
 
@@ -484,7 +483,7 @@ void TVanterCir::ScrollBarScroll(TObject*, TScrollCode, int&) {
     TCirDraw* w = Window();
     if (w == nullptr || ScrollBar == nullptr) return;
     // The bar's position as the event finds it: the end-of-scroll event brings the last one.
-    v::copy_extra(*ScrollBar, *w->ScrollBar, v::extra_prop::position);
+    v::copy_prop(*ScrollBar, *w->ScrollBar, v::control_prop::scroll_place);
     if (w->PanelMirroring == 0) RepaintView();
 }
 
@@ -500,7 +499,7 @@ void TVanterCir::ResConChange(TObject*) {
 void TVanterCir::ResConTabChange(TObject*) {
     TCirDraw* w = GuardedWindow();
     if (w == nullptr) return;
-    if (auto* bar = twin<TScrollBar>(*w, "ResConTab")) v::copy_extra(*ResConTab, *bar, v::extra_prop::position);
+    if (auto* bar = twin<TScrollBar>(*w, "ResConTab")) v::copy_prop(*ResConTab, *bar, v::control_prop::scroll_place);
     refresh_panel();
     RecalcClick(this);
     update_panel();

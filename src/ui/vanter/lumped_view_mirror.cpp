@@ -9,13 +9,11 @@
 #include "ui/vanter/lumped_view.h"
 #include "ui/vanter/vanter_panel.h"
 #include "vanter/control_mirror.h"
-#include "vanter/control_mirror_extra.h"
 
 namespace {
 
 namespace v = calvera::vanter;
 using P = v::control_prop;
-using X = v::extra_prop;
 
 TColor forecolor() { return static_cast<TColor>(design_objects().active_palette.forecolor); }
 
@@ -56,21 +54,23 @@ const std::vector<v::mirror_row>& rows() {
         std::vector<v::mirror_row> out;
         // The four group boxes.
         out.push_back({{"NetBox", "AnnoteBox", "SensBox", "ResBox"},
-                       {P::visible, P::left, P::top, P::height, P::width, P::tab_order, P::parent_color, P::color},
-                       v::with_extras({X::parent_background})});
+                       {P::visible, P::left, P::top, P::height, P::width, P::tab_order, P::parent_color, P::color,
+                        P::parent_background},
+                       nullptr});
         // The host information box: place and visibility, in the window colour.
         out.push_back({{"TavikBox"}, {P::left, P::top, P::visible}, [](const TControl&, TControl& to) {
                            to.SetColor(clWindow);
                        }});
         // The three radio groups.
         out.push_back({{"TubeType", "CrossBox", "ResCup"},
-                       {P::visible, P::left, P::top, P::tab_order, P::parent_color, P::color},
-                       v::with_extras({X::item_index, X::parent_background})});
+                       {P::visible, P::left, P::top, P::tab_order, P::parent_color, P::color, P::item_index,
+                        P::parent_background},
+                       nullptr});
         for (const check_rule& c : check_boxes)
             out.push_back({{c.name},
                            {P::caption, P::visible, P::left, P::top, P::width, P::checked, P::parent_color, P::tab_order,
-                            P::color},
-                           v::with_extras({X::enabled}, [rule = c.rule](const TControl&, TControl& to) {
+                            P::color, P::enabled},
+                           [rule = c.rule](const TControl&, TControl& to) {
                                if (rule == after::hide_back_palette) to.SetVisible(false);
                                if (rule == after::front_keep)
                                    to.BringToFront();
@@ -78,34 +78,36 @@ const std::vector<v::mirror_row>& rows() {
                                    to.SendToBack();
                                if (rule == after::back_palette || rule == after::hide_back_palette)
                                    to.SetColor(forecolor());
-                           })});
+                           }});
         for (const button_rule& b : buttons) {
             std::vector<P> props;
             if (b.as_window) props.push_back(P::visible);
-            for (P p : {P::caption, P::left, P::top, P::width, P::height, P::tab_order}) props.push_back(p);
-            out.push_back({{b.name}, props, v::with_extras({X::font_size, X::enabled}, [hide = !b.as_window](const TControl&, TControl& to) {
+            for (P p : {P::caption, P::left, P::top, P::width, P::height, P::tab_order, P::font_size, P::enabled})
+                props.push_back(p);
+            out.push_back({{b.name}, props, [hide = !b.as_window](const TControl&, TControl& to) {
                                if (hide) to.SetVisible(false);
-                           })});
+                           }});
         }
         out.push_back({{"Sparam"}, {}, [](const TControl&, TControl& to) { to.SendToBack(); }});
         // The combo boxes: the window's items, then its choice.
         out.push_back({{"ExportFil", "IndSel", "PartsSel", "AmpEqu"},
-                       {P::visible, P::left, P::top, P::width, P::height, P::tab_order},
-                       v::with_extras({X::item_list, X::item_index, X::enabled})});
-        out.push_back({{"SigDigtxt"}, {P::visible, P::left, P::top, P::width, P::height, P::caption},
-                       v::with_extras({X::transparent})});
+                       {P::visible, P::left, P::top, P::width, P::height, P::tab_order, P::items, P::item_index,
+                        P::enabled},
+                       nullptr});
+        out.push_back({{"SigDigtxt"}, {P::visible, P::left, P::top, P::width, P::height, P::caption, P::transparent},
+                       nullptr});
         out.push_back({{"ShMutualtxt", "ResContxt"},
                        {P::visible, P::left, P::top, P::width, P::height, P::parent_color, P::color, P::caption},
                        nullptr});
         // The tuning list keeps its own items and selection.
-        out.push_back({{"Tune"}, {P::visible, P::left, P::top, P::tab_order}, v::with_extras({X::enabled})});
-        out.push_back({{"Dispq", "Dispr"}, {P::visible, P::left, P::top, P::tab_order}, v::with_extras({X::radio_checked})});
+        out.push_back({{"Tune"}, {P::visible, P::left, P::top, P::tab_order, P::enabled}, nullptr});
+        out.push_back({{"Dispq", "Dispr"}, {P::visible, P::left, P::top, P::tab_order, P::checked}, nullptr});
         out.push_back({{"Annote1", "Annote2", "ResCon", "SigDig"},
-                       {P::visible, P::left, P::top, P::width, P::height, P::tab_order},
-                       v::with_extras({X::text})});
+                       {P::visible, P::left, P::top, P::width, P::height, P::tab_order, P::text},
+                       nullptr});
         out.push_back({{"ResConTab", "ScrollBar"},
-                       {P::visible, P::left, P::top, P::width, P::height, P::tab_order},
-                       v::with_extras({X::position})});
+                       {P::visible, P::left, P::top, P::width, P::height, P::tab_order, P::scroll_place},
+                       nullptr});
         return out;
     }();
     return r;

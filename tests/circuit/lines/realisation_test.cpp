@@ -144,8 +144,11 @@ TEST(DistributedRealisation, SeriesInductorLinesConvergeOnTheLumpedLadder)
     struct row {
         long double ratio, db;
     };
-    const row rows[] = {{4.0L, -3.181841L}, {10.0L, -3.037199L}, {100.0L, -3.010568L},
-                        {1000.0L, -3.0103026L}};
+    // The lines' own shunt capacitance is taken out of the neighbouring capacitors: at the
+    // cut-off the filter is the ladder whatever the quarter-wave frequency (without that it
+    // was -3.181841, -3.037199, -3.010568 and -3.0103026 dB at ratios 4, 10, 100 and 1000).
+    const row rows[] = {{1.5L, -3.010299957L}, {2.0L, -3.010299957L}, {4.0L, -3.010299957L},
+                        {10.0L, -3.010299957L}, {1000.0L, -3.010299957L}};
     for (const row& r : rows) {
         auto t = realise(*c, r.ratio * wc);
         ASSERT_EQ(t->val, 1);
@@ -163,6 +166,15 @@ TEST(DistributedRealisation, SeriesInductorLinesConvergeOnTheLumpedLadder)
         EXPECT_EQ(lines, 1);
         EXPECT_NEAR(static_cast<double>(db_s21(*t, wc)), static_cast<double>(r.db), 1e-6)
             << static_cast<double>(r.ratio);
+        // Each capacitor gave the line end beside it tan(theta/2)/(Zo w).
+        const tseg& g = t->seg[1];
+        const long double th = pi * wc / (2.0L * r.ratio * wc);
+        const long double c_end = std::tan(th / 2.0L) / (g.Zo * wc);
+        for (int p : {1, 2}) {
+            const tstub& s = t->stub[1][p];
+            ASSERT_TRUE(s.stubval) << p;
+            EXPECT_NEAR(static_cast<double>(s.stubsiz / (c->siz[1] - c_end)), 1.0, 1e-12) << p;
+        }
     }
 }
 
@@ -298,15 +310,23 @@ TEST_P(PhysicalRealisation, LinesAndStubsMeetTheirImpedanceAndElectricalLength)
     // end effects, which changes no length.
     auto t = realise(*c, 2.0L * w, d, &sub);
     ASSERT_EQ(t->val, 1);
+    // Every line keeps the electrical length of a quarter wave at 2 w, times the one factor
+    // that brings the band edge (the junction and open-end reactances of the layout included)
+    // onto the ladder's.
     const long double theta_q = pi / 4.0L;   // quarter wave at 2 w, seen at w
+    EXPECT_NEAR(static_cast<double>(db_s21(*t, w)), -3.010299957, 1e-6);
     int stubs = 0, lines = 0;
+    long double factor = 0.0L;
     for (int p = 0; p <= t->Ns; ++p) {
         const tseg& g = t->seg[p];
         if (g.seglseg) {
             ++lines;
             long double se = 0;
             EXPECT_NEAR(static_cast<double>(sub.line_impedance_at(g.segWid, se) / g.Zo), 1.0, 1e-12);
-            EXPECT_NEAR(static_cast<double>(w * g.So * g.sqere / c0 / theta_q), 1.0, 1e-12) << p;
+            const long double k = w * g.So * g.sqere / c0 / theta_q;
+            if (factor == 0.0L) factor = k;
+            EXPECT_NEAR(static_cast<double>(k / factor), 1.0, 1e-12) << p;
+            EXPECT_NEAR(static_cast<double>(k), 1.0, 0.02) << p;
         }
         for (int r = 1; r <= 8; ++r) {
             const tstub& s = t->stub[r][p];
@@ -734,29 +754,25 @@ TEST(StubOffsets, AShapedStubHangsOnAShortLinePieceOfTheOffsetLength)
 
 // ---- stepped impedance ---------------------------------------------------------------------
 
-TEST(DistributedRealisation, SteppedImpedanceLinesConvergeOnTheLumpedLadder)
+TEST(DistributedRealisation, SteppedImpedanceLinesMeetTheLadderAtTheCutOff)
 {
     // Shunt capacitors as low-impedance lines (Zo = |sin theta| / (C w)) and the series
-    // inductor as a high-impedance line: the line pi-sections tend to the lumped elements as
-    // the lines get short, with the error falling as (wc / wq)^2.
+    // inductor as a high-impedance line. Each line's pi or tee remainder is taken out of its
+    // neighbours and the lengths are tuned: the realised filter meets the ladder at the cut-off
+    // to 1e-6 dB at every quarter-wave frequency (without that the error only fell as
+    // (wc / wq)^2 and was 10 dB at wq = 2 wc).
     auto c = lowpass(synth_test::butterworth_g(3));
     c->param.Tseg = 1;
     c->param.Tcap = 1;
-    long double last_error = 1e300L;
-    for (const long double ratio : {10.0L, 100.0L, 1000.0L}) {
+    for (const long double ratio : {2.0L, 4.0L, 10.0L, 100.0L, 1000.0L}) {
         auto t = realise(*c, ratio * wc);
-        ASSERT_EQ(t->val, 1);
+        ASSERT_EQ(t->val, 1) << lines_state().refusal << " " << static_cast<double>(ratio);
         ASSERT_EQ(t->Ns, 2);
-        const long double th = pi / (2.0L * ratio);
-        EXPECT_NEAR(static_cast<double>(t->seg[0].Zo * c->siz[1] * wc / std::sin(th)), 1.0, 1e-15);
         EXPECT_EQ(t->seg[0].captyp, 2);
         EXPECT_EQ(t->seg[1].captyp, 3);
         for (int p = 0; p <= t->Ns; ++p) EXPECT_FALSE(t->stub[1][p].stubval) << p;
-        const long double error = std::fabs(db_s21(*t, wc) + 3.010299956639812L);
-        EXPECT_LT(error, last_error / 50.0L) << static_cast<double>(ratio);
-        last_error = error;
+        EXPECT_NEAR(static_cast<double>(db_s21(*t, wc)), -3.010299957, 1e-6) << static_cast<double>(ratio);
     }
-    EXPECT_LT(last_error, 1e-5L);
 }
 
 // ---- band pass from resonator stubs ------------------------------------------------------
@@ -840,3 +856,143 @@ TEST(DistributedRealisation, SeriesTankLinesConvergeOnTheLumpedLadder)
 }
 
 }  // namespace
+
+// ---- the band edge and the refusals ---------------------------------------------------------
+
+namespace {
+
+struct edge_substrate {
+    const char* name;
+    long double er, h, t;
+};
+const edge_substrate edge_substrates[] = {
+    {"alumina", 9.8L, 0.635e-3L, 5e-6L},
+    {"FR4", 4.4L, 1.6e-3L, 35e-6L},
+    {"RT/duroid 5880", 2.2L, 0.787e-3L, 35e-6L},
+};
+
+// A low pass of prototype g at 1 GHz between 50 ohm, realised on the substrate with its
+// quarter-wave frequency at `ratio` times the cut-off.
+std::unique_ptr<transline> physical_lowpass(const std::vector<long double>& g, const edge_substrate& e,
+                                            long double ratio, bool stepped)
+{
+    const long double w = 2.0L * pi * 1e9L;
+    auto c = lowpass(g, w);
+    c->param.Tseg = 1;
+    c->param.Tcap = stepped ? 1 : 0;
+    c->rg = 50.0L;
+    c->rl = g.size() % 2 == 1 ? 50.0L : 50.0L / g.back();
+    const int n = static_cast<int>(g.size());
+    for (int k = 1; k <= n; ++k) c->siz[k] *= k % 2 == 1 ? 1.0L / 50.0L : 50.0L;
+    const tsub sub = substrate(2, e.er, e.h, e.t);
+    line_defaults d;
+    d.load = 50.0L;
+    d.velocity = c0 / std::sqrt(sub.tsuber);
+    d.percent = 100.0L / std::sqrt(sub.tsuber);
+    return realise(*c, ratio * w, d, &sub);
+}
+
+}  // namespace
+
+// The stub and stepped-impedance forms of a Chebyshev low pass on three substrates with the
+// quarter-wave frequency from 1.5 to 8 times the cut-off: every delivered filter meets the
+// 0.5 dB edge to 1e-6 dB with ideal lines (the analysis keeps the open ends and junctions the
+// layout has), and every one not delivered says why.
+TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
+{
+    const std::vector<long double> g = synth_test::chebyshev_g(5, 0.5L);
+    const long double w = 2.0L * pi * 1e9L;
+    int delivered = 0, refused = 0;
+    for (const edge_substrate& e : edge_substrates)
+        for (bool stepped : {false, true})
+            for (long double ratio : {1.5L, 2.0L, 3.0L, 4.0L, 6.0L, 8.0L}) {
+                SCOPED_TRACE(std::string(e.name) + (stepped ? " stepped" : " stubs") + " ratio "
+                             + std::to_string(static_cast<double>(ratio)));
+                auto t = physical_lowpass(g, e, ratio, stepped);
+                if (!t->val) {
+                    ++refused;
+                    EXPECT_FALSE(lines_state().refusal.empty());
+                    continue;
+                }
+                ++delivered;
+                EXPECT_TRUE(lines_state().refusal.empty());
+                t->nores = 1;
+                t->model_switch = 1;
+                EXPECT_NEAR(static_cast<double>(db_s21(*t, w)), -0.5, 1e-6);
+                for (int p = 0; p <= t->Ns; ++p) {
+                    if (t->seg[p].So > 0.0L) EXPECT_GT(t->seg[p].segWid, 0.0L) << p;
+                    if (t->stub[1][p].stubval && p > 0) {
+                        EXPECT_GT(t->stub[1][p].stubWid, 0.0L) << p;
+                        EXPECT_GT(t->stub[1][p].stubSo, 0.0L) << p;
+                    }
+                }
+            }
+    RecordProperty("delivered", delivered);
+    RecordProperty("refused", refused);
+    EXPECT_GE(delivered, 24);
+}
+
+// A line the substrate cannot make is refused: the stub form on FR4 with the quarter wave at
+// 4 fc asks for a 261 ohm line (narrower than half its copper), and a fixed-width inductor line
+// of 84 ohm cannot present a 100 ohm inductor at any length.
+TEST(BandEdge, UnrealisableLinesAreRefusedWithTheirReason)
+{
+    const std::vector<long double> g = synth_test::butterworth_g(3);
+    auto t = physical_lowpass(g, edge_substrates[1], 4.0L, false);
+    EXPECT_EQ(t->val, 0);
+    EXPECT_NE(lines_state().refusal.find("line has no width on this substrate"), std::string::npos)
+        << lines_state().refusal;
+
+    const long double w = 2.0L * pi * 1e9L;
+    auto c = lowpass(g, w);
+    c->param.Tseg = 1;
+    c->param.Tfixres = 1;
+    c->param.Tresval = 0.25;
+    c->rg = c->rl = 50.0L;
+    for (int k = 1; k <= 3; ++k) c->siz[k] *= k % 2 == 1 ? 1.0L / 50.0L : 50.0L;
+    const tsub alumina = substrate(2, 9.8L, 1.27e-3L, 2.54e-6L);
+    line_defaults d;
+    d.load = 50.0L;
+    d.velocity = c0 / std::sqrt(9.8L);
+    d.percent = 100.0L / std::sqrt(9.8L);
+    auto fixed = realise(*c, 2.0L * w, d, &alumina);
+    EXPECT_EQ(fixed->val, 0);
+    EXPECT_NE(lines_state().refusal.find("line cannot present the 100 Ohm of its inductor"), std::string::npos)
+        << lines_state().refusal;
+    // 0.1 heights (107 ohm) presents it: delivered, at the edge.
+    c->param.Tresval = 0.1;
+    auto narrow = realise(*c, 2.0L * w, d, &alumina);
+    ASSERT_EQ(narrow->val, 1) << lines_state().refusal;
+    narrow->nores = 1;
+    narrow->model_switch = 1;
+    EXPECT_NEAR(static_cast<double>(db_s21(*narrow, w)), -3.010299957, 1e-6);
+}
+
+// The open-end capacitance the realisation shortened a stub for, its via and the junction
+// reactances are part of the lossless analysis: ignoring conductor resistance changes nothing
+// of a loss-free stub.
+TEST(BandEdge, TheLosslessAnalysisKeepsTheStubEnds)
+{
+    tstub s;
+    s.stubval = 1;
+    s.stubtximp = 2;
+    s.stubZo = 40.0L;
+    s.stubSo = 10e-3L;
+    s.stubsqere = 2.5L;
+    s.stubVo = c0 / 2.5L;
+    s.stubcap = 0.1e-12L;
+    const tsub sub = substrate(2, 9.8L, 0.635e-3L, 5e-6L);
+    const long double w = 2.0L * pi * 1e9L;
+    tstub kept = s;
+    kept.stub_nores_copy = 0;
+    tstub lossless = s;
+    lossless.stub_nores_copy = 1;
+    const complexl a = kept.input_impedance_at(param(), w, sub);
+    const complexl b = lossless.input_impedance_at(param(), w, sub);
+    EXPECT_EQ(a.im, b.im);
+    // The open end: the line into 1/(j w C), not the bare line.
+    const long double th = w * s.stubSo * s.stubsqere / c0;
+    const long double Xc = -1.0L / (w * s.stubcap);
+    const long double expected = s.stubZo * (Xc + s.stubZo * std::tan(th)) / (s.stubZo - Xc * std::tan(th));
+    EXPECT_NEAR(static_cast<double>(b.im / expected), 1.0, 1e-9);
+}

@@ -111,13 +111,17 @@ TEST(SegmentChain, JunctionNetworkAtTheInput)
     const complexl T = gain(plain, ZL);
     const complexl expect = T * (Zx / (Zx + Zj1)) * (Z0 / (Z0 + Zj2));
     EXPECT_TRUE(near_c(gain(g, ZL), expect, 1e-14L));
-    // Without capj, with segnores or at w = 0 the network is not applied.
+    // Without capj or at w = 0 the network is not applied; a lossless analysis (segnores)
+    // keeps it: it is reactive.
     tseg n = g;
     n.capj = 0;
     EXPECT_TRUE(near_c(zin(n, ZL), Z0, 0));
     n = g;
     n.segnores = 1;
-    EXPECT_TRUE(near_c(zin(n, ZL), Z0, 0));
+    tseg plain_lossless = plain;
+    plain_lossless.segnores = 1;
+    const complexl Z0n = zin(plain_lossless, ZL);
+    EXPECT_TRUE(near_c(zin(n, ZL), par_combine(Z0n + Zj2, Zc) + Zj1, 1e-15L));
     EXPECT_TRUE(near_c(bare, zin(line(50, 0.7L), ZL), 0));
     EXPECT_TRUE(near_c(bare_gain, gain(line(50, 0.7L), ZL), 0));
 }

@@ -71,7 +71,7 @@ protected:
     {
         tstub e = s;
         e.stub_model_switch = 1;
-        e.stub_nores_copy = bare;
+        if (bare) e.stubcap = e.stubviaind = 0.0L;  // the line alone, without its end
         return e.input_impedance_at(t->param, t->param.cutfr, alumina).im;
     }
 

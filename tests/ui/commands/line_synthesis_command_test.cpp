@@ -54,8 +54,11 @@ protected:
         ASSERT_GE(index, 0) << item;
         group->SetItemIndex(index);
     }
-    // A 5th-order Butterworth low pass at 1 GHz on the distributed page.
+    // A 5th-order Butterworth low pass at 1 GHz on the distributed page, its inductor lines
+    // 0.1 substrate heights wide (107 ohm on the default alumina, enough for a 100 ohm
+    // inductor; the default 0.25 h, 84 ohm, is not).
     static void line_filter() {
+        Main->ETresval->SetText("0.1");
         ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, "Distrib"));
         ASSERT_NO_FATAL_FAILURE(pick(Main->FilType, "Butterworth"));
         Main->RefreshControls();
@@ -252,6 +255,24 @@ TEST_F(LineCommandTest, AnOrderEditResynthesisesTheOpenLineWindows) {
     EXPECT_GT(window(1)->trn().Ns, before);
     EXPECT_TRUE(window(1)->Visible());
     EXPECT_EQ(lhavetrn, 1);
+}
+
+// A variant whose lines cannot be built is dropped: with the default 0.25 h inductor width
+// (84 ohm on the default alumina) no line presents the 100 ohm middle inductor of a 7th-order
+// Butterworth, no window opens and the notice says why.
+TEST_F(LineCommandTest, AnUnrealisableVariantIsDroppedWithItsReason) {
+    ASSERT_NO_FATAL_FAILURE(line_filter());
+    byte_guard by_hand(auto_update, std::uint8_t{0});
+    Main->Order->SetText("7");
+    Main->ETresval->SetText("0.25");
+    Main->RefreshControls();
+    click();
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    EXPECT_EQ(sink_.notices[0].title, "No Distributed Filters Found");
+    EXPECT_EQ(sink_.notices[0].line1, "that meet your design requirements");
+    EXPECT_NE(sink_.notices[0].line2.find("cannot present the 100 Ohm of its inductor"), std::string::npos)
+        << sink_.notices[0].line2;
+    for (int k = 1; k <= 8; ++k) EXPECT_TRUE(window(k) == nullptr || !window(k)->Visible()) << k;
 }
 
 // While the main window is being created a click does nothing, in both branches.

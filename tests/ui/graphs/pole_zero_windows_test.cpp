@@ -1,7 +1,7 @@
 // The pole-zero windows in the running main window: "Pole Zero Plots" opens the continuous or
 // discrete plane and keeps its display settings across a recompute; Freeze fills its 51 slots
 // and then refuses; a frozen copy zooms but never latches; the re-display after an edit re-runs
-// every open window's command once, in order, and puts the mode flags back, also after a
+// every open window's own command in its mode and puts the mode flags back, also after a
 // failure; and offscreen pictures of the planes (written as pole_zero_*.png in the build folder
 // for review) carry the marks where the plane records put them.
 #include <QImage>
@@ -16,6 +16,12 @@
 #include "design/specification.h"
 #include "ui/display_links.h"
 #include "ui/graphs/display_regraph.h"
+#include "ui/graphs/frequency_window.h"
+#include "ui/graphs/time_window.h"
+#include "ui/graphs/transfer_windows.h"
+#include "ui/main_window/main_window.h"
+#include "ui/circuit_windows/active_window.h"
+#include "approx/transfer_drivers.h"
 #include "ui/graphs/pole_zero_windows.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/refresh_state.h"
@@ -24,17 +30,17 @@
 
 namespace {
 
-std::vector<std::string> calls;
+template <class T>
+bool visible(const TRef<T>& w) {
+    return w.get() != nullptr && w->Visible();
+}
 
 class PoleZeroWindows : public ShownMainWindowTest {
 protected:
     void SetUp() override {
         ShownMainWindowTest::SetUp();
-        calls.clear();
-        saved_commands_ = regraph_commands;
     }
     void TearDown() override {
-        regraph_commands = saved_commands_;
         implementation = {};
         implementation.passive = 1;
         diplex = 0;
@@ -59,7 +65,6 @@ protected:
         slot = f;
         return f;
     }
-    regraph_command_links saved_commands_;
 };
 
 TEST_F(PoleZeroWindows, TheButtonOpensTheContinuousPlaneAndKeepsItsSettings) {
@@ -211,63 +216,86 @@ TEST_F(PoleZeroWindows, AFrozenCopyZoomsButNeverLatches) {
     Screen()->SetCursor(crDefault);
 }
 
-// Counting doubles for every display command, recording the order and the mode in force.
-void install_counting_commands() {
-    auto mode = [] { return implementation.digital ? std::string(" digital") : std::string(" lumped"); };
-    (void)mode;
-    regraph_commands.frequency = [](bool discrete) {
-        calls.push_back(std::string(discrete ? "disc" : "cont") + " freq" +
-                        (implementation.digital ? " digital" : implementation.passive ? " lumped" : " ?"));
-    };
-    regraph_commands.time = [](bool discrete) { calls.push_back(std::string(discrete ? "disc" : "cont") + " time"); };
-    regraph_commands.transfer_function = [](bool discrete) {
-        calls.push_back(std::string(discrete ? "disc" : "cont") + " function");
-    };
-    regraph_commands.s_parameters = [] { calls.push_back("s parameters"); };
-    regraph_commands.draw_active = [](int slot) { calls.push_back("active " + std::to_string(slot)); };
-    regraph_commands.pole_zero = [] {
-        calls.push_back(implementation.digital ? "z plane" : "s plane");
-    };
-}
-
-TEST_F(PoleZeroWindows, AnEditReRunsEveryOpenWindowOnceInOrder) {
+// The re-display runs each open window's own command in the mode of its step: every window is
+// refilled from the design, the frequency graph keeps its earlier curve as the "Base" copy (its
+// step marked the record stale first), no discrete window appears, and the mode flags come back.
+TEST_F(PoleZeroWindows, AnEditReRunsEveryOpenWindowInItsMode) {
     open_plane();
-    plain(Main->ContFreqWindow, "GSfreq");
-    plain(Main->ContTimeWindow, "GStime");
-    plain(GSfunc, "GSfunc");
-    install_counting_commands();
+    Main->FreqI->Click();
+    Main->TimeI->Click();
+    Main->idomain->Click();
+    Application()->ProcessMessages();
+    TFreqGraf* f = Main->ContFreqWindow.get();
+    TTimeGraf* t = Main->ContTimeWindow.get();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(visible(GSfunc));
+    ASSERT_TRUE(f->current().val);
+    // What only a run of each command writes again.
+    f->base() = data();
+    t->current().npts = 0;
+    GSfunc->shown_function().val = 0;
+    gsplane.val = 0;
     ASSERT_NE(display_hooks.regraph_continuous_displays, nullptr);
     const implementation_flags before = implementation;
     regraph_continuous_displays(false, false);
-    EXPECT_EQ(calls, (std::vector<std::string>{"cont freq lumped", "cont time", "cont function", "s plane"}));
+    EXPECT_GT(f->current().npts, 0);
+    EXPECT_GT(f->base().npts, 0);
+    EXPECT_TRUE(f->base().lasbase);
+    EXPECT_TRUE(f->current().baseen);
+    EXPECT_GT(t->current().npts, 0);
+    EXPECT_EQ(GSfunc->shown_function().val, 1);
+    EXPECT_EQ(gsplane.val, 1);
+    EXPECT_EQ(Main->DiscFreqWindow.get(), nullptr);
+    EXPECT_EQ(Main->DiscTimeWindow.get(), nullptr);
     EXPECT_EQ(implementation.passive, before.passive);
     EXPECT_EQ(implementation.digital, before.digital);
     EXPECT_EQ(displays_regraphing, 0);
 }
 
 TEST_F(PoleZeroWindows, NoWindowRefreshesOnlyAndMarksNoPlaneCurrent) {
-    install_counting_commands();
     gsplane.val = 0;
+    gzplane.val = 0;
     regraph_continuous_displays(false, false);
-    EXPECT_TRUE(calls.empty());
     EXPECT_EQ(gsplane.val, 0);  // no window recomputed it
     regraph_all_displays(true);
-    EXPECT_TRUE(calls.empty());
     EXPECT_EQ(gzplane.val, 0);
+    // No window was opened on the way.
+    EXPECT_EQ(Main->ContFreqWindow.get(), nullptr);
+    EXPECT_EQ(Main->ContTimeWindow.get(), nullptr);
+    EXPECT_EQ(Main->DiscFreqWindow.get(), nullptr);
+    EXPECT_EQ(GSplane.get(), nullptr);
+    EXPECT_EQ(GZplane.get(), nullptr);
+    EXPECT_EQ(GSfunc.get(), nullptr);
+    EXPECT_EQ(GZfunc.get(), nullptr);
 }
 
-TEST_F(PoleZeroWindows, AFailingCommandLeavesTheModeFlagsAndChoicesAsTheyWere) {
-    plain(Main->ContFreqWindow, "GSfreq");
+// A failure inside a step (here the handler of "Active Implementation" when the active step picks
+// the slot's implementation) ends the re-display with one report; the steps before it ran, and
+// the mode flags and the choice are back.
+TEST_F(PoleZeroWindows, AFailingStepLeavesTheModeFlagsAndChoicesAsTheyWere) {
+    Main->FreqI->Click();
+    Application()->ProcessMessages();
+    TFreqGraf* f = Main->ContFreqWindow.get();
+    ASSERT_NE(f, nullptr);
     Main->CirActWindows[2] = new TCirAct(Main);
     Main->CirActWindows[2]->SetName("SallenKey");
     Main->CirActWindows[2]->Show();
-    install_counting_commands();
-    regraph_commands.draw_active = [](int) { throw std::runtime_error("synthesis failed"); };
-    RecordingNoticeSink sink;
+    click(Main->ActType, Main->ActType->Items()->Strings(0));
     const int act_before = Main->ActType->ItemIndex();
+    static int handler_runs = 0;
+    handler_runs = 0;
+    const TNotifyEvent handler = Main->ActType->OnClick;
+    Main->ActType->OnClick = [](TObject*) {
+        if (handler_runs++ == 0) throw std::runtime_error("handler");
+    };
+    RecordingNoticeSink sink;
     const implementation_flags before = implementation;
     regraph_continuous_displays(false, false);
-    EXPECT_EQ(calls, std::vector<std::string>{"cont freq lumped"});
+    Main->ActType->OnClick = handler;
+    EXPECT_GE(handler_runs, 1);
+    EXPECT_TRUE(f->current().val);
+    EXPECT_TRUE(f->current().baseen);  // the frequency step ran before the failing one
     EXPECT_EQ(sink.reports, std::vector<int>{1008});
     EXPECT_EQ(Main->ActType->ItemIndex(), act_before);
     EXPECT_EQ(implementation.passive, before.passive);
@@ -275,22 +303,24 @@ TEST_F(PoleZeroWindows, AFailingCommandLeavesTheModeFlagsAndChoicesAsTheyWere) {
     EXPECT_EQ(displays_regraphing, 0);
 }
 
+// The z-plane's real-time update ("RTU") runs the discrete re-display from inside its own
+// command, which the re-display runs: the nested run returns at once, so the re-display ends.
 TEST_F(PoleZeroWindows, ANestedDiscreteRegraphReturnsWhileTheZPlaneIsVisible) {
     click(Main->FilImp, "Digital");
     open_plane();
     ASSERT_NE(GZplane.get(), nullptr);
-    plain(GZfunc, "GZfunc");
-    install_counting_commands();
-    static int nested = 0;
-    nested = 0;
-    regraph_commands.transfer_function = [](bool) {
-        ++nested;
-        regraph_all_displays(true);  // returns at once
-    };
+    {
+        byte_guard<std::uint8_t> quiet(GZplane->creating, 1);
+        GZplane->RTU->SetChecked(true);
+    }
+    Main->idomain->Click();
+    Application()->ProcessMessages();
+    ASSERT_TRUE(visible(GZfunc));
+    gzplane.val = 0;
     regraph_all_displays(true);
-    EXPECT_EQ(nested, 1);
-    EXPECT_EQ(calls, std::vector<std::string>{"z plane"});
+    EXPECT_EQ(gzplane.val, 1);  // the z-plane's step recomputed it
     EXPECT_EQ(GZplane->regraph_reentry, 0);
+    EXPECT_TRUE(GZplane->RTU->Checked());
 }
 
 // Pixels near a mark that differ from the page background.

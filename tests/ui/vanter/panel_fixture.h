@@ -14,8 +14,11 @@ protected:
         layout_updating = 0;
     }
     TVanterBasic& panel() { return *Main->MainBasic; }
-    // The "Vanter" menu command.
+    // The "Vanter" menu command. The distributed page's inductor lines are 0.1 substrate
+    // heights wide: the default 0.25 h (84 ohm on the default alumina) cannot present the
+    // 100 ohm inductor of the panel's default low pass, which is then refused.
     void open() {
+        Main->ETresval->SetText("0.1");
         Main->VanterPanel->Click();
         ASSERT_EQ(vanter_mode, 1);
     }

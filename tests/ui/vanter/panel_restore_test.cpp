@@ -141,6 +141,9 @@ const design_row designs[] = {
 
 TEST_F(PanelRestoreTest, EveryImplementationReopensInThePanelAndSavesTheSameBytes) {
     open();
+    // The elliptic low pass has a 155 ohm inductor: on the default alumina its line is 0.01
+    // heights (13 um) wide.
+    Main->ETresval->SetText("0.01");
     for (const design_row& d : designs) {
         for (const bool panel_left_open : {false, true}) {
             SCOPED_TRACE(std::string(d.name) + (panel_left_open ? ", panel open on another design" : ", panel closed"));

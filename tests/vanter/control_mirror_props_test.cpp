@@ -1,6 +1,6 @@
-// The mirror's further properties on plain controls: lists and choices, texts, scroll positions,
-// radio checks, font sizes and enabled states go across, raise the target's own event where
-// the form library would, and leave a pair of other kinds alone.
+// The mirror's properties on plain controls: lists and choices, texts, scroll positions, radio
+// checks, font sizes and enabled states go across, raise the target's own event where the form
+// library would, and leave a pair of other kinds alone.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "platform/controls.h"
-#include "vanter/control_mirror_extra.h"
+#include "vanter/control_mirror.h"
 
 namespace {
 
 using namespace calvera::vanter;
 
-struct extra_case {
+struct prop_case {
     const char* name;
-    extra_prop prop;
+    control_prop prop;
     // Builds the pair in `owner`, sets the source's state and counts the target's events.
     std::function<std::pair<TControl*, TControl*>(TComponent& owner, int& events)> make;
     // The target's state after the copy.
@@ -29,16 +29,16 @@ T* make(TComponent& owner) {
     return new T(&owner);
 }
 
-std::vector<extra_case> cases() {
+std::vector<prop_case> cases() {
     return {
-        {"combo items then choice", extra_prop::item_list,
+        {"combo items then choice", control_prop::items,
          [](TComponent& o, int&) {
              auto* a = make<TComboBox>(o);
              for (const char* s : {"Export", "Tavik Setup"}) a->Items()->Add(s);
              return std::pair<TControl*, TControl*>{a, make<TComboBox>(o)};
          },
          [](const TControl& t) { return static_cast<const TComboBox&>(t).Items()->Text() == "Export\nTavik Setup\n"; }, 0},
-        {"combo choice", extra_prop::item_index,
+        {"combo choice", control_prop::item_index,
          [](TComponent& o, int&) {
              auto* a = make<TComboBox>(o);
              auto* b = make<TComboBox>(o);
@@ -48,7 +48,7 @@ std::vector<extra_case> cases() {
              return std::pair<TControl*, TControl*>{a, b};
          },
          [](const TControl& t) { return static_cast<const TComboBox&>(t).ItemIndex() == 2; }, 0},
-        {"combo without a choice takes the text", extra_prop::item_index,
+        {"combo without a choice takes the text", control_prop::item_index,
          [](TComponent& o, int&) {
              auto* a = make<TComboBox>(o);
              auto* b = make<TComboBox>(o);
@@ -62,7 +62,7 @@ std::vector<extra_case> cases() {
              return c.ItemIndex() == -1 && c.Text() == "Caps Select";
          },
          0},
-        {"radio group choice runs its click", extra_prop::item_index,
+        {"radio group choice runs its click", control_prop::item_index,
          [](TComponent& o, int& events) {
              auto* a = make<TRadioGroup>(o);
              auto* b = make<TRadioGroup>(o);
@@ -73,7 +73,7 @@ std::vector<extra_case> cases() {
              return std::pair<TControl*, TControl*>{a, b};
          },
          [](const TControl& t) { return static_cast<const TRadioGroup&>(t).ItemIndex() == 1; }, 1},
-        {"edit text runs its change", extra_prop::text,
+        {"edit text runs its change", control_prop::text,
          [](TComponent& o, int& events) {
              auto* a = make<TEdit>(o);
              auto* b = make<TEdit>(o);
@@ -82,7 +82,7 @@ std::vector<extra_case> cases() {
              return std::pair<TControl*, TControl*>{a, b};
          },
          [](const TControl& t) { return t.Text() == "20"; }, 1},
-        {"position within the range", extra_prop::position,
+        {"position within the range", control_prop::scroll_place,
          [](TComponent& o, int& events) {
              auto* a = make<TScrollBar>(o);
              auto* b = make<TScrollBar>(o);
@@ -91,7 +91,7 @@ std::vector<extra_case> cases() {
              return std::pair<TControl*, TControl*>{a, b};
          },
          [](const TControl& t) { return static_cast<const TScrollBar&>(t).Position() == 40; }, 1},
-        {"position beyond the target's range widens it", extra_prop::position,
+        {"position beyond the target's range widens it", control_prop::scroll_place,
          [](TComponent& o, int&) {
              auto* a = make<TScrollBar>(o);
              a->SetParams(300, 0, 500);
@@ -102,7 +102,7 @@ std::vector<extra_case> cases() {
              return b.Position() == 300 && b.Max() == 500;
          },
          0},
-        {"radio button check clears its partner", extra_prop::radio_checked,
+        {"radio button check clears its partner", control_prop::checked,
          [](TComponent& o, int& events) {
              auto* form = make<TForm>(o);
              auto* a = make<TRadioButton>(o);
@@ -116,28 +116,28 @@ std::vector<extra_case> cases() {
              return std::pair<TControl*, TControl*>{a, b};
          },
          [](const TControl& t) { return static_cast<const TRadioButton&>(t).Checked(); }, 1},
-        {"font size", extra_prop::font_size,
+        {"font size", control_prop::font_size,
          [](TComponent& o, int&) {
              auto* a = make<TButton>(o);
              a->Font()->SetSize(7);
              return std::pair<TControl*, TControl*>{a, make<TButton>(o)};
          },
          [](const TControl& t) { return t.Font()->Size() == 7; }, 0},
-        {"enabled", extra_prop::enabled,
+        {"enabled", control_prop::enabled,
          [](TComponent& o, int&) {
              auto* a = make<TComboBox>(o);
              a->SetEnabled(false);
              return std::pair<TControl*, TControl*>{a, make<TComboBox>(o)};
          },
          [](const TControl& t) { return !t.Enabled(); }, 0},
-        {"label transparency", extra_prop::transparent,
+        {"label transparency", control_prop::transparent,
          [](TComponent& o, int&) {
              auto* a = make<TLabel>(o);
              a->SetTransparent(true);
              return std::pair<TControl*, TControl*>{a, make<TLabel>(o)};
          },
          [](const TControl& t) { return static_cast<const TLabel&>(t).Transparent(); }, 0},
-        {"a pair of other kinds is left alone", extra_prop::text,
+        {"a pair of other kinds is left alone", control_prop::text,
          [](TComponent& o, int&) {
              auto* a = make<TEdit>(o);
              a->SetText("typed");
@@ -149,33 +149,35 @@ std::vector<extra_case> cases() {
     };
 }
 
-TEST(ControlMirrorExtra, EachPropertyGoesAcrossWithTheEventsOfItsKind) {
-    for (const extra_case& c : cases()) {
+TEST(ControlMirrorProps, EachPropertyGoesAcrossWithTheEventsOfItsKind) {
+    for (const prop_case& c : cases()) {
         SCOPED_TRACE(c.name);
         TComponent owner(nullptr);
         int events = 0;
         auto [from, to] = c.make(owner, events);
-        copy_extra(*from, *to, c.prop);
+        copy_prop(*from, *to, c.prop);
         EXPECT_TRUE(c.copied(*to));
         EXPECT_EQ(events, c.events);
         // The same copy again changes nothing and raises nothing.
-        copy_extra(*from, *to, c.prop);
+        copy_prop(*from, *to, c.prop);
         EXPECT_EQ(events, c.events);
     }
 }
 
-TEST(ControlMirrorExtra, AnAfterRuleRunsTheExtrasInOrderThenItsOwnRule) {
-    TComponent owner(nullptr);
-    auto* a = make<TEdit>(owner);
-    auto* b = make<TEdit>(owner);
+TEST(ControlMirrorProps, ARowCopiesItsPropertiesInOrderThenRunsItsRule) {
+    TComponent from(nullptr), to(nullptr);
+    auto* a = make<TEdit>(from);
+    auto* b = make<TEdit>(to);
+    a->SetName("SigDig");
+    b->SetName("SigDig");
     a->SetText("6");
     a->SetEnabled(false);
     std::string log;
     b->OnChange = [&](TObject*) { log += "text;"; };
-    const mirror_rule rule = with_extras({extra_prop::text, extra_prop::enabled}, [&](const TControl&, TControl& to) {
-        log += to.Enabled() ? "enabled;" : "disabled;";
-    });
-    rule(*a, *b);
+    const mirror_row row{{"SigDig"}, {control_prop::text, control_prop::enabled}, [&](const TControl&, TControl& t) {
+                             log += t.Enabled() ? "enabled;" : "disabled;";
+                         }};
+    mirror_controls(from, to, {row});
     EXPECT_EQ(log, "text;disabled;");
     EXPECT_EQ(b->Text(), "6");
 }
