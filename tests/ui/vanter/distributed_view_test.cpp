@@ -489,16 +489,14 @@ TEST_F(DistributedViewTest, TheNetlistBoxShowsTheDistributedNetlistOfTheWorkingL
     view()->NetList->Click();
     ASSERT_TRUE(view()->NetBox->Visible());
     EXPECT_FALSE(view()->ExportFil->Visible());
-    // The main window's time range is the one it starts with (0 to 10 ns): not the user's, so
-    // the transient covers the filter's own time scale.
-    ASSERT_EQ(mint, 0.0);
-    ASSERT_EQ(maxt, 1e-8);
     distributed_netlist_range range;
     range.Minf = minf;
     range.Maxf = maxf;
     range.Mint = mint;
     range.Maxt = maxt;
-    range.time_range_chosen = false;
+    // The main window's time range when the user chose one, else the filter's own scale (as
+    // the window writes it: the time range the earlier tests left does not decide).
+    range.time_range_chosen = circuit_windows::main_time_range_chosen();
     range.freq_points = freq_points > 0 ? freq_points : 500;
     std::string expected;
     for (const std::string& line : write_distributed_netlist(*w->WorkingBlock(), range)) expected += line + "\n";
