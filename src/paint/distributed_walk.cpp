@@ -379,9 +379,16 @@ void walker::junction(int i) {
     PW_ = P_present && gm1.So == 0 ? stub_width(*P, 1) : 0;
     hc_ = i == Ns_ && g.So == 0 ? px(s_ * tl_.Widrl / 2) : px(s_ * g.segWid / 2);
 
-    if (i > 0 && ((gm1.So == 0 && i != 1) || (g.So == 0 && i != Ns_))) {
+    // A stub at either end of the filter joins its port's feed: no line comes before it (or
+    // after it), and its junction piece steps from the feed's width to the line's, as the
+    // layout outline (and so the DXF file) has it.
+    bool input_end = true;
+    for (int k = 0; k < i && input_end; ++k) input_end = seg(k).So == 0;
+    const bool output_end = i == Ns_ && g.So == 0;
+    const bool inner = i > 0 && ((gm1.So == 0 && i != 1) || (g.So == 0 && i != Ns_));
+    if (inner || input_end || output_end) {
         const tstub& r1 = stub(1, i);
-        const bool block = g.So != 0 || (i == Ns_ && !(r1.stubori == 1 && !stub(2, i).stubval));
+        const bool block = inner && (g.So != 0 || (i == Ns_ && !(r1.stubori == 1 && !stub(2, i).stubval)));
         if (block) {
             const int k = std::max(px(s_ * S.stubWid / 2), P != nullptr ? px(s_ * P->stubWid / 2) : 0);
             if (k == 0)

@@ -4,7 +4,8 @@
 // frequency from 1.5 to 8 times the cut-off (the page's width limits off) and with the page's
 // fixed widths (its limits on). Every delivered variant has positive dimensions and meets the
 // band edge within 0.05 dB in the program's own (ideal-line) analysis; its DXF file (read back
-// by ezdxf), Sonnet project and layout view agree in extents and port positions. A variant that
+// by ezdxf), Sonnet project and layout view agree in extents and port positions, and the view's
+// drawn conductors span the same extents at its scale (within 3 pixels). A variant that
 // is not delivered says why: the spaced stubs (their spacers are no part of the ladder) fall
 // 3.3 dB inside the pass band, the stepped impedances at 1.5 times the cut-off reach a third of
 // the ladder's stop band, the 315 ohm lines at 8 times have no width. (Before the pass and stop
@@ -243,7 +244,7 @@ TEST_F(DistributedDesigns, LowPassesMeetTheBandEdgeAndTheirLayoutsAgree)
     ASSERT_FALSE(folder.path().empty());
     std::vector<std::string> ezdxf_args = {"/usr/bin/python3", CALVERA_DXF_CHECK};
     int delivered = 0, runs_without_variant = 0;
-    double worst_edge = 0, worst_extent = 0, worst_port = 0;
+    double worst_edge = 0, worst_extent = 0, worst_port = 0, worst_pixels = 0;
     for (const substrate_row& sub : substrates)
         for (const form_row& form : forms) {
             const std::string name = std::string(sub.name) + " / " + form.topology
@@ -331,6 +332,23 @@ TEST_F(DistributedDesigns, LowPassesMeetTheBandEdgeAndTheirLayoutsAgree)
                     *view_copy, f, target,
                     [](const std::string& text, int) { return text_extent{static_cast<int>(text.size()) * 6, 12}; });
                 const calvera::layout::layout_extent outline = calvera::layout::layout_outline_extent(t);
+                // The view's conductor pattern (its rectangles and polygons but the port
+                // triangles) spans the outline at the view's scale, to the rounding of its pieces
+                // to whole pixels: the end stubs join their feeds as in the DXF file.
+                extent drawn;
+                for (const dist_item& it : v.walk.items) {
+                    if (it.part == dist_part::rect) {
+                        drawn.add(it.x, it.y);
+                        drawn.add(it.x2, it.y2);
+                    }
+                    if (it.part == dist_part::polygon && it.path.size() != 3)
+                        for (const TPoint& q : it.path) drawn.add(q.X, q.Y);
+                }
+                const double pixel_w = std::fabs(drawn.width() - outline.width() * v.walk.scale);
+                const double pixel_h = std::fabs(drawn.height() - outline.height() * v.walk.scale);
+                EXPECT_LE(pixel_w, 3.0) << drawn.width() << " px drawn, " << outline.width() * v.walk.scale;
+                EXPECT_LE(pixel_h, 3.0) << drawn.height() << " px drawn, " << outline.height() * v.walk.scale;
+                worst_pixels = std::max({worst_pixels, pixel_w, pixel_h});
                 EXPECT_LT(std::fabs(outline.width() - e_dxf.width()), 1e-12);
                 EXPECT_LT(std::fabs(outline.height() - e_dxf.height()), 1e-12);
                 std::vector<std::string> texts;
@@ -362,6 +380,7 @@ TEST_F(DistributedDesigns, LowPassesMeetTheBandEdgeAndTheirLayoutsAgree)
     RecordProperty("worst_edge_db", std::to_string(worst_edge));
     RecordProperty("worst_extent_m", std::to_string(worst_extent));
     RecordProperty("worst_port_m", std::to_string(worst_port));
+    RecordProperty("worst_view_pixels", std::to_string(worst_pixels));
     EXPECT_GE(delivered, 16);
     if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") == 0) {
         const std::string out = folder.file("check.out"), err = folder.file("check.err");
