@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <string>
@@ -429,6 +430,9 @@ private:
     FormView* view_;
 };
 
+// The window flags a form decides: the kind of window, no frame, stay on top.
+constexpr Qt::WindowFlags form_window_flags = Qt::WindowType_Mask | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+
 class FormView : public QtView {
 public:
     explicit FormView(TCustomForm& form) : QtView(form, new FormWidget(*this)), form_(form) {
@@ -666,7 +670,20 @@ protected:
             default: break;
         }
         if (form_.FormStyle() == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
-        if (w->windowFlags() == flags) return;
+        // Qt adds its own title and button hints to a shown window; only the kind of window
+        // and the two hints above are the form's.
+        const Qt::WindowFlags now = w->windowFlags();
+        const Qt::WindowFlags changed = (now ^ flags) & form_window_flags;
+        if (!changed) return;
+        // Stay-on-top alone is told to the window system in place. Giving the widget new flags
+        // recreates its window: it is unmapped and mapped again at once, and a window manager
+        // can miss the second map, so that the window is gone from the screen for good.
+        if (changed == Qt::WindowStaysOnTopHint && w->windowHandle()) {
+            const Qt::WindowFlags next = (now & ~form_window_flags) | flags;
+            w->overrideWindowFlags(next);
+            w->windowHandle()->setFlags(next);
+            return;
+        }
         const bool shown = w->isVisible();
         w->setWindowFlags(flags);  // hides the window; show it again without any event
         apply_bounds();

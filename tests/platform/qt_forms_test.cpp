@@ -227,6 +227,62 @@ TEST_F(EmbeddedOnScreen, ClosingTheWindowFrameMinimisesTheWindow) {
     EXPECT_FALSE(area()->subWindowList().isEmpty());
 }
 
+// ---- a shown window keeps its window through style changes --------------------------------
+
+// Counts the hide and show events a widget receives.
+class HideCounter : public QObject {
+public:
+    int hides = 0;
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide) ++hides;
+        if (e->type() == QEvent::Show) ++shows;
+        return false;
+    }
+};
+
+// Changing the border and the form style of a shown window (the main window's switch to
+// embedded windows and back, a dialog made to stay on top) must not recreate its window: a
+// recreated window is unmapped and mapped again, and a window manager that misses the second
+// map leaves the program with no window on the screen.
+class StyleChangeOnScreen : public WithQtMirror<TForm> {};
+
+TEST_F(StyleChangeOnScreen, BorderAndFormStyleChangesKeepTheWindowMapped) {
+    form->SetBounds(50, 60, 500, 300);
+    form->SetBorderStyle(bsSingle);
+    show();
+    QWidget* w = qt_widget(form.get());
+    QWindow* window = w->windowHandle();
+    ASSERT_NE(window, nullptr);
+    HideCounter counter;
+    w->installEventFilter(&counter);
+    struct Step {
+        const char* what;
+        TFormBorderStyle border;
+        TFormStyle style;
+        bool on_top;
+    };
+    const Step steps[] = {
+        {"sizeable", bsSizeable, fsNormal, false},    {"frame", bsSizeable, fsMDIForm, false},
+        {"frame again", bsSizeable, fsMDIForm, false}, {"floating", bsSingle, fsNormal, false},
+        {"on top", bsSingle, fsStayOnTop, true},       {"normal", bsSingle, fsNormal, false},
+        {"sizeable on top", bsSizeable, fsStayOnTop, true},
+    };
+    for (const Step& s : steps) {
+        form->SetBorderStyle(s.border);
+        form->SetFormStyle(s.style);
+        Application()->ProcessMessages();
+        EXPECT_EQ(counter.hides, 0) << s.what;
+        EXPECT_TRUE(w->isVisible()) << s.what;
+        EXPECT_EQ(w->windowHandle(), window) << s.what;
+        EXPECT_EQ(window->flags().testFlag(Qt::WindowStaysOnTopHint), s.on_top) << s.what;
+        EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), s.on_top) << s.what;
+    }
+    w->removeEventFilter(&counter);
+}
+
 // ---- cursors ----------------------------------------------------------------------------
 
 class Cursors : public WithQtMirror<TForm> {
