@@ -12,6 +12,7 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -433,6 +434,41 @@ private:
 // The window flags a form decides: the kind of window, no frame, stay on top.
 constexpr Qt::WindowFlags form_window_flags = Qt::WindowType_Mask | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
 
+QWidget* shown_window_of(const TCustomForm* f) {
+    if (!f || !f->Visible()) return nullptr;
+    auto* v = dynamic_cast<QtView*>(f->View());
+    QWidget* w = v ? v->widget() : nullptr;
+    return w && w->isVisible() ? w->window() : nullptr;
+}
+
+// The window on the screen that a dialog opened now belongs to: the form that owns the
+// dialog when it is shown, else the active form, else the main form; never `except`.
+QWidget* opener_window(const TComponent* owner, const TCustomForm* except) {
+    for (const TComponent* c = owner; c; c = c->Owner()) {
+        if (const auto* f = dynamic_cast<const TCustomForm*>(c)) {
+            if (f != except) {
+                if (QWidget* w = shown_window_of(f)) return w;
+            }
+            break;
+        }
+    }
+    const TCustomForm* candidates[] = {Screen()->ActiveForm(), Application()->MainForm()};
+    for (const TCustomForm* f : candidates) {
+        if (f == except) continue;
+        if (QWidget* w = shown_window_of(f)) return w;
+    }
+    return nullptr;
+}
+
+bool stays_on_top(const QWidget* w) { return w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+// A modal dialog opened from a window stays above it: it belongs to that window (the window
+// manager keeps it in front of it) and stays on top when that window does.
+void keep_dialog_above(QDialog& dialog, QWidget* opener) {
+    if (!opener) return;
+    dialog.setParent(opener, dialog.windowFlags() | (stays_on_top(opener) ? Qt::WindowStaysOnTopHint : Qt::WindowFlags{}));
+}
+
 class FormView : public QtView {
 public:
     explicit FormView(TCustomForm& form) : QtView(form, new FormWidget(*this)), form_(form) {
@@ -719,12 +755,14 @@ public:
             if (form_.Visible()) apply_state();
         } else if (form_.Visible()) {
             w->setWindowModality(form_.Modal() ? Qt::ApplicationModal : Qt::NonModal);
+            if (form_.Modal()) hold_above(opener_window(nullptr, &form_));
             apply_bounds();
             w->show();
             apply_state();
         } else {
             w->hide();
             w->setWindowModality(Qt::NonModal);
+            if (held_above_) hold_above(nullptr);
         }
     }
 
@@ -737,7 +775,25 @@ public:
     }
 
 private:
+    // A modal form belongs to the window it was opened from while it is shown, and stays on
+    // top with it; nullptr gives the form its own flags back.
+    void hold_above(QWidget* opener) {
+        QWidget* w = widget();
+        w->winId();  // the window exists before it is told what it belongs to
+        QWindow* window = w->windowHandle();
+        if (!window) return;
+        window->setTransientParent(opener ? opener->windowHandle() : nullptr);
+        held_above_ = opener != nullptr;
+        const bool on_top = form_.FormStyle() == fsStayOnTop || stays_on_top(opener);
+        if (on_top != w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            const Qt::WindowFlags next = w->windowFlags() ^ Qt::WindowStaysOnTopHint;
+            w->overrideWindowFlags(next);
+            window->setFlags(next);
+        }
+    }
+
     TCustomForm& form_;
+    bool held_above_ = false;
     QWidget* client_ = nullptr;
     QPointer<QMenuBar> bar_;
     QPointer<QMdiArea> area_;         // while the form is a frame
@@ -846,6 +902,7 @@ public:
         // dialog is.
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
         QFileDialog fd(nullptr, qstr(dialog.Title()), qstr(dialog.InitialDir()));
+        keep_dialog_above(fd, opener_window(dialog.Owner(), nullptr));
         fd.setOption(QFileDialog::DontUseNativeDialog, true);
         fd.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         fd.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::AnyFile);
@@ -871,6 +928,7 @@ public:
 
     bool run_color_dialog(TColorDialog& dialog) override {
         QColorDialog cd(to_qcolor(dialog.Color()));
+        keep_dialog_above(cd, opener_window(dialog.Owner(), nullptr));
         cd.setOption(QColorDialog::DontUseNativeDialog, true);
         for (int i = 0; i < QColorDialog::customCount() && i < 16; ++i) {
             const TColor c = dialog.CustomColor(static_cast<char>('A' + i));
