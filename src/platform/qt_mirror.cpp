@@ -462,12 +462,6 @@ QWidget* opener_window(const TComponent* owner, const TCustomForm* except) {
 
 bool stays_on_top(const QWidget* w) { return w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
-// A modal dialog opened from a window stays above it: it belongs to that window (the window
-// manager keeps it in front of it) and stays on top when that window does.
-void keep_dialog_above(QDialog& dialog, QWidget* opener) {
-    if (!opener) return;
-    dialog.setParent(opener, dialog.windowFlags() | (stays_on_top(opener) ? Qt::WindowStaysOnTopHint : Qt::WindowFlags{}));
-}
 
 class FormView : public QtView {
 public:
@@ -902,7 +896,7 @@ public:
         // dialog is.
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
         QFileDialog fd(nullptr, qstr(dialog.Title()), qstr(dialog.InitialDir()));
-        keep_dialog_above(fd, opener_window(dialog.Owner(), nullptr));
+        keep_dialog_above_opener(fd, dialog.Owner());
         fd.setOption(QFileDialog::DontUseNativeDialog, true);
         fd.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         fd.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::AnyFile);
@@ -928,7 +922,7 @@ public:
 
     bool run_color_dialog(TColorDialog& dialog) override {
         QColorDialog cd(to_qcolor(dialog.Color()));
-        keep_dialog_above(cd, opener_window(dialog.Owner(), nullptr));
+        keep_dialog_above_opener(cd, dialog.Owner());
         cd.setOption(QColorDialog::DontUseNativeDialog, true);
         for (int i = 0; i < QColorDialog::customCount() && i < 16; ++i) {
             const TColor c = dialog.CustomColor(static_cast<char>('A' + i));
@@ -991,6 +985,14 @@ void install_qt_mirror() {
 
 void uninstall_qt_mirror() {
     if (platform_backend() == g_qt_backend) set_platform_backend(nullptr);
+}
+
+// A modal dialog opened from a window stays above it: it belongs to that window (the window
+// manager keeps it in front of it) and stays on top when that window does.
+void keep_dialog_above_opener(QDialog& dialog, const TComponent* owner) {
+    QWidget* opener = opener_window(owner, nullptr);
+    if (!opener) return;
+    dialog.setParent(opener, dialog.windowFlags() | (stays_on_top(opener) ? Qt::WindowStaysOnTopHint : Qt::WindowFlags{}));
 }
 
 QMenu* qt_last_popup_menu() { return g_qt_backend ? g_qt_backend->last_popup() : nullptr; }
