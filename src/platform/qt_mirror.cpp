@@ -902,18 +902,15 @@ public:
         fd.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::AnyFile);
         const std::vector<FileFilter> filters = dialog.Filters();
         QStringList names;
-        for (const FileFilter& f : filters) {
-            QString patterns = qstr(f.patterns);
-            patterns.replace(';', ' ');
-            names << qstr(f.name) + " (" + patterns + ")";
-        }
+        for (const FileFilter& f : filters) names << qstr(file_filter_label(f));
         if (!names.isEmpty()) {
             fd.setNameFilters(names);
             const int index = std::clamp(dialog.FilterIndex(), 1, static_cast<int>(names.size())) - 1;
             fd.selectNameFilter(names.at(index));
         }
         if (!dialog.DefaultExt().empty()) fd.setDefaultSuffix(qstr(dialog.DefaultExt()));
-        if (!dialog.FileName().empty()) fd.selectFile(qstr(dialog.FileName()));
+        if (!dialog.FileName().empty())
+            fd.selectFile(qstr(save ? suggested_file_name(dialog.FileName(), dialog.DefaultExt()) : dialog.FileName()));
         if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty()) return false;
         dialog.SetFileName(ustr(fd.selectedFiles().front()));
         dialog.SetFilterIndex(static_cast<int>(names.indexOf(fd.selectedNameFilter())) + 1);
