@@ -516,8 +516,11 @@ public:
         if (syncing_ || sub_ || form_.WindowState() != wsNormal) return;
         const FrameMetrics m = frame_metrics(form_.BorderStyle());
         const QRect g = widget()->geometry();
+        const bool was = user_sizing_;
+        user_sizing_ = true;
         form_.SetBounds(g.x() - m.border, g.y() - m.border - m.caption, g.width() + 2 * m.border,
                         g.height() + 2 * m.border + m.caption);
+        user_sizing_ = was;
     }
 
     // ---- embedded windows: a frame's area holds the embedded windows' frames (QMdiSubWindow)
@@ -620,9 +623,27 @@ public:
     QWidget* mouse_area() const override { return client_; }
 
 protected:
+    // A window whose border does not size (single, dialog, tool window) is laid out for the
+    // client size the program gives it: the user may make it larger but not smaller than that,
+    // so no control is ever cut off. A sizeable or embedded window, or one that is not in its
+    // normal state, has no such limit.
+    void apply_size_limit() {
+        QWidget* w = widget();
+        const TFormBorderStyle b = form_.BorderStyle();
+        const bool fixed_design = b == bsSingle || b == bsDialog || b == bsToolWindow;
+        if (sub_ || !fixed_design || form_.WindowState() != wsNormal) {
+            w->setMinimumSize(0, 0);
+            return;
+        }
+        if (user_sizing_) return;  // the user's own size keeps the program's limit
+        const int menu = form_.Menu() ? MainMenuHeight : 0;
+        w->setMinimumSize(std::max(0, form_.ClientWidth()), std::max(0, form_.ClientHeight() + menu));
+    }
+
     void apply_bounds() override {
         const FrameMetrics m = frame_metrics(form_.BorderStyle());
         const int menu = form_.Menu() ? MainMenuHeight : 0;
+        apply_size_limit();
         if (sub_) {
             if (form_.WindowState() == wsNormal) sub_->setGeometry(form_.Left(), form_.Top(), form_.Width(), form_.Height());
         } else if (form_.WindowState() == wsNormal) {
@@ -652,6 +673,7 @@ protected:
                 break;
             case ViewProp::Style:
                 if (area_ || form_.FormStyle() == fsMDIForm) apply_frame();
+                apply_size_limit();
                 break;
             case ViewProp::Visible:
                 break;
@@ -721,6 +743,7 @@ protected:
     }
 
     void apply_state() {
+        apply_size_limit();
         QWidget* w = sub_ ? static_cast<QWidget*>(sub_.data()) : widget();
         switch (form_.WindowState()) {
             case wsNormal: w->setWindowState(Qt::WindowNoState); break;
@@ -788,6 +811,7 @@ private:
 
     TCustomForm& form_;
     bool held_above_ = false;
+    bool user_sizing_ = false;  // the window manager's size is being handed to the form
     QWidget* client_ = nullptr;
     QPointer<QMenuBar> bar_;
     QPointer<QMdiArea> area_;         // while the form is a frame

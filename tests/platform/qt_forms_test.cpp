@@ -289,6 +289,42 @@ TEST_F(StyleChangeOnScreen, BorderAndFormStyleChangesKeepTheWindowMapped) {
     w->removeEventFilter(&counter);
 }
 
+// A window of a fixed-size design (a single or dialog border) can be made larger but never
+// smaller than the client size the program gave it, so that none of its controls is cut off;
+// a sizeable, maximised or embedded window has no limit.
+class SizeLimitOnScreen : public WithQtMirror<TForm> {};
+
+TEST_F(SizeLimitOnScreen, AFixedDesignIsNeverSmallerThanTheProgramMadeIt) {
+    form->SetBorderStyle(bsSingle);
+    form->SetBounds(40, 50, 600, 300);
+    show();
+    QWidget* w = qt_widget(form.get());
+    EXPECT_EQ(w->minimumSize(), QSize(form->ClientWidth(), form->ClientHeight()));
+    // The program's own smaller size lowers the limit with it.
+    form->SetClientHeight(180);
+    Application()->ProcessMessages();
+    EXPECT_EQ(w->minimumSize(), QSize(form->ClientWidth(), 180));
+    EXPECT_EQ(w->height(), 180);
+    // An attempt to make it smaller is held at the design size.
+    w->resize(200, 100);
+    EXPECT_EQ(w->size(), QSize(form->ClientWidth(), 180));
+    const struct {
+        const char* what;
+        TFormBorderStyle border;
+        TWindowState state;
+        bool limited;
+    } steps[] = {
+        {"sizeable", bsSizeable, wsNormal, false}, {"dialog", bsDialog, wsNormal, true},
+        {"maximised", bsSingle, wsMaximized, false}, {"single again", bsSingle, wsNormal, true},
+    };
+    for (const auto& k : steps) {
+        form->SetBorderStyle(k.border);
+        form->SetWindowState(k.state);
+        Application()->ProcessMessages();
+        EXPECT_EQ(w->minimumSize() != QSize(0, 0), k.limited) << k.what;
+    }
+}
+
 // ---- a modal dialog opened from a window is above it --------------------------------------
 
 // What the modal window on the screen showed while it was open.

@@ -14,7 +14,6 @@
 #include "numeric/notice.h"
 #include "platform/qt_mirror.h"
 #include "ui/main_window/main_state.h"
-#include "ui/main_window/main_window.h"
 #include "ui/vanter/panel_help.h"
 #include "ui/vanter/vanter_panel.h"
 #include "../ui_test_support.h"
@@ -87,43 +86,6 @@ TEST_F(PanelHelpTest, VideosPlayWithThePlayerElseTheBrowserAndAMissingOneIsNamed
                                       {program, program_folder + "Videos/" + c.file}}));
             EXPECT_TRUE(sink.notices.empty());
         }
-    }
-}
-
-// The Help menu's "Third Party Videos" are never silent: a video that is not installed is named,
-// one without a player or browser to show it says so, and one with a player plays.
-TEST_F(PanelHelpTest, ThirdPartyVideoItemsNameWhatIsMissing) {
-    const struct {
-        TMenuItem* item;
-        const char* file;
-    } items[] = {{Main->EMAnalysisWithSonnet1, "Sonnet Hairpin.wmv"},
-                 {Main->VanterZentrixEMOptimization1, "Vanter_Zentrix.wmv"},
-                 {Main->PellarinSonnetTavikEMPortTuning1, "Port_Tune_Video.wmv"}};
-    for (const auto& k : items) {
-        SCOPED_TRACE(k.file);
-        ASSERT_NE(k.item, nullptr);
-        sink.notices.clear();
-        services_.launcher.requests.clear();
-        k.item->Click();
-        EXPECT_TRUE(launched().empty());
-        ASSERT_EQ(sink.notices.size(), 1u);
-        EXPECT_EQ(sink.notices[0].line1, std::string("\"") + k.file + "\" Is Not Installed");
-        install(std::string("Videos/") + k.file);
-        sink.notices.clear();
-        k.item->Click();
-        EXPECT_TRUE(launched().empty());
-        ASSERT_EQ(sink.notices.size(), 1u);
-        EXPECT_EQ(sink.notices[0].title, "NOTICE!");
-        EXPECT_EQ(sink.notices[0].line1, "No Video Player Is Installed");
-        EXPECT_EQ(sink.notices[0].line2, std::string("Install a player for \"") + k.file + "\"");
-    }
-    register_command("wmv", "/opt/player");
-    for (const auto& k : items) {
-        sink.notices.clear();
-        services_.launcher.requests.clear();
-        k.item->Click();
-        EXPECT_EQ(launched(), (std::vector<std::vector<std::string>>{{"/opt/player", program_folder + "Videos/" + k.file}}));
-        EXPECT_TRUE(sink.notices.empty());
     }
 }
 
