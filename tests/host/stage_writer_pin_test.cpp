@@ -17,6 +17,7 @@
 #include "active/records.h"
 #include "host/active_stage_writers.h"
 #include "host/recording_host.h"
+#include "host_test_support.h"
 
 namespace calvera::host {
 namespace {
@@ -123,21 +124,12 @@ std::string group_log(const group& g, std::size_t& calls) {
                 fill(s, static_cast<parts>(set), variant);
                 s.ileap = g.role;
 
-                recording_host host;
                 std::int32_t x = entry, y = 0;
-                {
-                    const ref<application> app = host.application();
-                    const ref<project> p = app->open_project();
-                    const ref<schematics> list = p->schematics();
-                    const ref<schematic> sch = list->add("S");
-                    const ref<elements> es = sch->elements();
-                    const ref<wires> ws = sch->wires();
-                    host.clear_calls();
-                    write_orvex_loop_biquad_stage(*es, *ws, s, x, y, *c, c->param, k);
-                }
+                const std::vector<host_call> drawn = testing::call_log(
+                    [&](elements& es, wires& ws) { write_orvex_loop_biquad_stage(es, ws, s, x, y, *c, c->param, k); });
                 log += "set " + std::to_string(set) + " entry " + std::to_string(entry) + " variant " +
                        std::to_string(variant) + "\n";
-                for (const host_call& call : host.calls()) {
+                for (const host_call& call : drawn) {
                     log += call.object + " " + call.operation + " " + call.arguments + "\n";
                     ++calls;
                 }
