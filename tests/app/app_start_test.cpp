@@ -279,7 +279,10 @@ TEST_F(Program, ANewUserIsFoundByCalveralinkWhichStartsNoSecondCopyOnTheSameDisp
     const std::string text = text_of_file(registry);
     EXPECT_NE(text.find("[HKEY_CLASSES_ROOT\\.ftr1]\n@=calvera.Design\n"), std::string::npos) << text;
     EXPECT_NE(text.find("@=\"" + program + "\" \"%1\""), std::string::npos) << text;
-    const std::string entry = text_of_file(home + "/data/applications/calvera.desktop");
+    // The desktop entry is written after the registry: wait for it as well.
+    const std::string desktop = home + "/data/applications/calvera.desktop";
+    for (int i = 0; i < 300 && text_of_file(desktop).find("Exec=") == std::string::npos; ++i) QThread::msleep(100);
+    const std::string entry = text_of_file(desktop);
     EXPECT_NE(entry.find("MimeType=application/x-calvera-design;"), std::string::npos) << entry;
     EXPECT_NE(entry.find("Exec=" + program + " %f"), std::string::npos) << entry;
 
