@@ -13,6 +13,7 @@
 #include "approx/switched_cap_sections.h"
 #include "approx/transfer_links.h"
 #include "approx/zero_table.h"
+#include "approx/entry_checks.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -186,6 +187,8 @@ void run_command(TMain& main) {
     }
     if (main.ErrorMemo->Visible() && !real_time_updates) main.ShowErrorStrip(false);
     if (startup_pending) return;
+    // A field whose text is no valid value stops the command before anything reads it.
+    if (typed_entries_refused()) return;
     main.CollectActiveWindows();
     bool cascade_from_origin = main.AnyResultWindowVisible();
 

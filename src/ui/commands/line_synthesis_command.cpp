@@ -20,6 +20,7 @@
 
 #include "circuit/lines/line_command.h"
 #include "circuit/lines/records.h"
+#include "approx/entry_checks.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -120,6 +121,8 @@ void check_line_filter_rules(TMain& m) {
         spec_checked = false;
         notice_shown = 0;
     }
+    // A field whose text is no valid value stops the command before anything reads it.
+    if (typed_entries_refused()) return;
     // The line results are current: the windows on screen draw again.
     if (lhavetrn) {
         each_line_window(m, [](TCirTline& w) {

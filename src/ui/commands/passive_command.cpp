@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "approx/entry_checks.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -150,6 +151,9 @@ void run_command(TMain& main, passive_run& run) {
         spec_checked = false;
         notice_shown = 0;
     }
+    // A field whose text is no valid value stops the command before anything reads the value
+    // the field's handler kept.
+    if (typed_entries_refused()) return;
     // The open lumped windows 1..4 already show the current design: refresh them instead.
     if (lhavecir && !dist_terminations) {
         int refreshed = 0;
