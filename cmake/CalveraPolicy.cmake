@@ -36,11 +36,15 @@ endif()
 # sanitizer build took 1,770 CPU-s and its suite 430, and the fuzz targets a clang build of
 # their own besides (about 850); clang's build with the fuzz targets takes 1,320 and its suite
 # 670 (the coverage counters cost the numeric tests about half again).
+# The optimised fuzz build (scripts/configure.sh --fuzz, RelWithDebInfo) has AddressSanitizer
+# alone (CALVERA_FUZZ_SANITIZERS): the design-file target runs about twenty times faster there
+# than in the sanitizer build, where UndefinedBehaviorSanitizer and the Debug build's -O1 keep it
+# at a few dozen executions a second.
 if(CALVERA_SANITIZE OR CALVERA_BUILD_FUZZ)
   target_compile_options(calvera_policy INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+    -fsanitize=${CALVERA_FUZZ_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer
     $<$<CONFIG:Debug>:$<IF:$<CXX_COMPILER_ID:Clang>,-gline-tables-only,-g1>>)
-  target_link_options(calvera_policy INTERFACE -fsanitize=address,undefined)
+  target_link_options(calvera_policy INTERFACE -fsanitize=${CALVERA_FUZZ_SANITIZERS})
 endif()
 
 foreach(flag IN ITEMS -ffast-math -mlong-double-64 -Ofast)

@@ -1,9 +1,14 @@
-// Fuzzes the design-file reader: any bytes through the whole line loop against a sink that only
-// checks what it is asked (every cell inside the sizes it reports, every window one of three),
-// then the count checks, the window records and the upgrades of older files. Afterwards every count lies within its table, and every index the
-// reader used stayed inside its table (the sanitizers see any step outside).
+// Fuzzes the design-file reader: any bytes through the design-file check, which runs the whole
+// line loop against a sink that only checks what it is asked (every cell inside the sizes it
+// reports, every window one of three), and a file the check takes through the rest of the
+// reading: the count checks, the window records and the upgrades of older files. A file is refused or whole: one the check takes has
+// every record closed and every count within its table as read (nothing for the count checks to
+// hold), and cut before its announced end line, or at a line end the input picks, it is refused.
+// Every index the reader used stayed inside its table (the sanitizers see any step outside).
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,7 +18,9 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "design/user_time_data.h"
+#include "file/design_check.h"
 #include "file/design_reader.h"
+#include "file/line_grammar.h"
 #include "file/design_upgrades.h"
 
 namespace {
@@ -41,14 +48,75 @@ public:
     void set_zero_totals(int, int) override {}
 };
 
+// The main window's lists and grids as the program builds them.
+class window_sizes final : public design_control_sizes {
+public:
+    bool has_window(reader_window) override { return true; }
+    int item_count(reader_window, std::string_view control) override { return control == "FilType" ? 12 : -1; }
+    int row_count(reader_window, std::string_view grid) override { return grid == "ZTgrid" ? 200 : 150; }
+    int column_count(reader_window, std::string_view grid) override { return grid == "Zgrid" ? 5 : 3; }
+};
+
+// The byte at which the line holding the end line starts (npos without one), and the byte after
+// the line that announces it (npos without one before the end line).
+struct end_of_design {
+    std::size_t end_line = std::string_view::npos;
+    std::size_t announced = std::string_view::npos;
+};
+end_of_design find_end(std::string_view bytes) {
+    end_of_design e;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t next = bytes.find('\n', at);
+        if (next == std::string_view::npos) next = bytes.size();
+        const std::string_view line = bytes.substr(at, next - at);
+        if (line.substr(0, end_line_key.size() + 1) == std::string(end_line_key) + "=") {
+            e.end_line = at;
+            return e;
+        }
+        if ((line == "EndLine=ENDOFDATA" || line == "EndLine=ENDOFDATA\r") && e.announced == std::string_view::npos)
+            e.announced = next + 1;
+        at = next + 1;
+    }
+    return e;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    checking_sink sink;
+    window_sizes sizes;
     design_read_state state;
-    read_design_text(bytes, sink, state);
+    checking_sink sink;
+    if (const std::optional<design_refusal> refused = check_design_file(bytes, sizes, false, &state, &sink)) {
+        if (refused->reason.empty()) __builtin_trap();  // a refusal says why
+        return 0;
+    }
+    // Taken: cut before the end line it announces, or at a line end the input picks, it is refused.
+    const end_of_design end = find_end(bytes);
+    if (end.announced != std::string_view::npos) {
+        if (end.end_line == std::string_view::npos) __builtin_trap();
+        if (!check_design_file(bytes.substr(0, end.end_line), sizes, false)) __builtin_trap();
+        // A line end between the announcement and the end line.
+        if (end.end_line > end.announced) {
+            const std::size_t pick = end.announced + (data[0] * 131u + size) % (end.end_line - end.announced);
+            const std::size_t cut = bytes.rfind('\n', pick);
+            if (cut != std::string_view::npos && cut + 1 >= end.announced &&
+                !check_design_file(bytes.substr(0, cut + 1), sizes, false))
+                __builtin_trap();
+        }
+    }
+    // The check's own reading (its loop is the reading's): whole, every record closed, every count within its table as the file gave it.
+    for (int open : state.circuit_windows.open_lumped)
+        if (open != 0) __builtin_trap();
+    for (int open : state.circuit_windows.open_line)
+        if (open != 0) __builtin_trap();
+    const int counts[] = {zeros.or, zeross.or, ntpass, Rdata.or};
+    if (!transfer_count_fault().empty()) __builtin_trap();
     validate_design_counts();
+    const int held[] = {zeros.or, zeross.or, ntpass, Rdata.or};
+    for (std::size_t i = 0; i < std::size(counts); ++i)
+        if (counts[i] != held[i]) __builtin_trap();
     if (zeros.or < 0 || zeros.or >= zero_table_capacity || zerosraw.or < 0 || zerosraw.or >= zero_table_capacity ||
         zeross.or < 0 || zeross.or >= zero_table_capacity)
         __builtin_trap();

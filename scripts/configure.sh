@@ -3,6 +3,8 @@
 #   scripts/configure.sh --sanitize <build-dir>   the sanitizer build: clang, Debug, the
 #       computational core and its tests under ASan+UBSan, and the fuzz targets from the same
 #       libraries (scripts/test.sh --sanitize and scripts/fuzz.sh both use it)
+#   scripts/configure.sh --fuzz <build-dir>   the optimised fuzz build: clang, RelWithDebInfo,
+#       ASan alone, no tests: the fuzz targets too slow in the sanitizer build (scripts/fuzz.sh)
 # A folder configured earlier with another compiler is configured afresh (its cache entries
 # go; its objects are rebuilt as their commands changed).
 set -euo pipefail
@@ -12,6 +14,11 @@ if [[ ${1:-} == --sanitize ]]; then
   export CC=clang CXX=clang++
   set -- -DCMAKE_BUILD_TYPE=Debug -DCALVERA_SANITIZE=ON -DCALVERA_BUILD_FUZZ=ON \
     -DCALVERA_WITH_QT=OFF -DCALVERA_BUILD_BENCH=OFF "$@"
+elif [[ ${1:-} == --fuzz ]]; then
+  dir=$2; shift 2
+  export CC=clang CXX=clang++
+  set -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALVERA_BUILD_FUZZ=ON -DCALVERA_FUZZ_SANITIZERS=address \
+    -DCALVERA_WITH_QT=OFF -DCALVERA_BUILD_TESTS=OFF -DCALVERA_BUILD_BENCH=OFF "$@"
 else
   dir=$1; shift
 fi

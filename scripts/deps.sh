@@ -16,6 +16,7 @@ packages=(
   ngspice
   python3-ezdxf
   python3-scipy
+  python3-mpmath
   locales
   "$@"
 )

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "active/delivered_check.h"
+
 namespace active_command_rules {
 
 notice failure_notice(const failure_inputs& in)
@@ -18,6 +20,14 @@ notice failure_notice(const failure_inputs& in)
     // More sections than the stage table holds: said first, as no option or switch rate helps.
     if (r == 26) {
         second("Too Many Sections: Reduce the Filter Order");
+    } else if (r == active_gain_needs_final_stage) {
+        second("Check \"Final Gain Stage\" to Reach the Requested Gain");
+    } else if (r == active_gain_not_reached) {
+        second("The Circuit Does Not Reach the Requested Gain");
+    } else if (r == active_part_unusable) {
+        second("A Part Value Came Out Zero, Negative or Unbounded");
+    } else if (r == active_response_off) {
+        second("The Circuit's Response Differs From the Design");
     } else if (r == 23 && in.twin_t) {
         n.line1 = "Unable to Synthesize Off-Axis Zeros With Twin-T Filter";
         second("Uncheck \"TwinT Notch\" and Try Again");

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "active/active_support.h"
+#include "active/delivered_check.h"
 #include "active/element_spread.h"
 #include "active/stage_synthesis.h"
 #include "approx/main_window_controls.h"
@@ -103,11 +104,20 @@ int build_cascade(Actcir& a, long double rcon, long double gain, int code)
     {
         // A form whose absorbed stages cannot be built is built again without absorbing.
         const auto start = std::make_unique<Actcir>(a);
-        r = cascade_attempt(a, rcon, gain, code, true);
+        // The leap frog's stages carry the requested gain as a factor of G(s); the request is
+        // the pass band's peak, so the factor is taken relative to the design's own peak.
+        long double stage_gain = gain;
+        if (a.leap || a.leapb) {
+            const long double peak = peak_magnitude(gsmp, a.param);
+            if (peak > 0.0L && std::isfinite(static_cast<double>(peak))) stage_gain = gain / peak;
+        }
+        r = cascade_attempt(a, rcon, stage_gain, code, true);
+        // An absorbed stage may come out with parts no one can build: then without absorbing.
+        if (r == 1 && !parts_buildable(a)) r = active_part_unusable;
         const bool absorbing = option_on(code < 10 ? ctl().Anofirst : ctl().Snofirst) || option_on(ctl().Anofirst);
         if (r != 1 && absorbing) {
             a = *start;
-            r = cascade_attempt(a, rcon, gain, code, false);
+            r = cascade_attempt(a, rcon, stage_gain, code, false);
         }
     }
     if (r != 1) return r;
@@ -120,7 +130,7 @@ int build_cascade(Actcir& a, long double rcon, long double gain, int code)
     const std::uint8_t model = a.LAmp;
     a.LAmp = 0;
     const int result = check_response_and_final_gain(a, gain);
-    if (option_on(ctl().Afingain) && !a.lswitch && a.param.itype != 7) a.LAmp = model;
+    if ((option_on(ctl().Afingain) || a.lfdnr) && !a.lswitch && a.param.itype != 7) a.LAmp = model;
     return result;
 }
 
@@ -189,9 +199,22 @@ int build_active_circuit(Actcir& a, long double rcon, long double gain, int code
     leap_frog_options(a);
 
     if (!fits_stage_table(a, code)) return active_too_many_stages;
-    if (code == 4) return build_parallel_biquad(a, rcon, gain);
-    if (code == 11) return build_parallel_switched_cap(a, rcon, gain);
-    return build_cascade(a, rcon, gain, code);
+    int r;
+    if (code == 4)
+        r = build_parallel_biquad(a, rcon, gain);
+    else if (code == 11)
+        r = build_parallel_switched_cap(a, rcon, gain);
+    else
+        r = build_cascade(a, rcon, gain, code);
+    if (r != 1) return r;
+    // Nothing is shown that misses the design: the parts, the shape and the gain are checked.
+    // The parallel biquad always corrects its summing stage; the cascade with "Final Gain Stage".
+    const bool corrected = code == 4 || code == 11 || option_on(final_gain_box(code)) || a.lfdnr;
+    // A custom function's own level is the design: its gain is not measured against the text.
+    const polyml& design = a.lswitch ? (code == 11 ? gzms : gzmp) : (code == 4 ? gsms : gsmp);
+    const int checked = check_delivered_circuit(a, itype == 7 ? 0.0L : gain, design, corrected);
+    if (checked != 1) a.val = 0;
+    return checked;
 }
 
 namespace {

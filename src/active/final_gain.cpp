@@ -3,7 +3,10 @@
 // overall gain and sign are corrected by changing the last stage or appending a gain stage; the
 // trailing stages are put in order and a circuit with an empty stage is refused.
 
+#include <cmath>
+
 #include "active/active_support.h"
+#include "active/delivered_check.h"
 #include "design/design_state.h"
 #include "numeric/guarded.h"
 
@@ -111,18 +114,47 @@ void add_divider(astage& s, long double g, bool above_075)
         s.Rpres[3] = s.Rpres[4] = 1;
         s.R[3] = s.R[4] = rc;
     }
-    if (r != 1.0L) s.R[2] = r / (1.0L - r) * s.R[2];
+    if (r >= 1.0L - 1e-9L) {
+        // Nothing to divide (a gain of 2 or more, to rounding): the amplifier takes the whole
+        // gain. A divider of ratio 1 would halve it, one within rounding of 1 would be a resistor
+        // of some 1e22 ohms standing for an open position, one above 1 a negative resistor.
+        s.Rpres[2] = 0;
+        s.R[1] = 0.0L;
+        s.Rpres[3] = s.Rpres[4] = 1;
+        s.R[3] = rc;
+        s.R[4] = (g - 1.0L) * rc;
+        return;
+    }
+    s.R[2] = r / (1.0L - r) * s.R[2];
 }
 
 int correct_gain(Actcir& a, long double gain)
 {
     const long double f = test_frequency(a.param);
     complexl H = a.response_at(f);
-    const complexl I = gsmp.evaluate(complexl(0.0L, f)) * gain;
+    // The requested gain is the pass band's largest magnitude: the design is taken relative to
+    // its own peak (an even-order Chebyshev design peaks above its value at 0).
+    const long double design_peak = peak_magnitude(gsmp, a.param);
+    if (!(design_peak > 0.0L) || !std::isfinite(static_cast<double>(design_peak))) return 0;
+    const complexl I = gsmp.evaluate(complexl(0.0L, f)) * (gain / design_peak);
     if (a.Atype == 7) {
+        // The leap frog's sign is read from the phase at the test frequency, its magnitude from
+        // its pass-band peak (the stages carry the requested gain; the peak of an even-order
+        // Chebyshev design lies above its value at 0).
         const complexl ratio = H / I;
         const long double phase = arg(ratio) * 180.0L / 3.14159265358979323846L;
-        H = (phase >= -90.0L && phase <= 90.0L) ? I : complexl(0.0L, 0.0L) - I;
+        bool valid = true;
+        const long double peak = circuit_peak(a, valid);
+        const long double m = valid && peak > 0.0L && std::isfinite(static_cast<double>(peak)) ? peak / absl(gain) : 1.0L;
+        H = ((phase >= -90.0L && phase <= 90.0L) ? I : complexl(0.0L, 0.0L) - I) * m;
+    }
+    if (a.lfdnr && a.param.bpass) {
+        // A band-pass GIC ladder simulates a coupled-resonator form that only approximates G(s):
+        // its level is read from its own pass-band peak, not from G(s) at one frequency.
+        bool valid = true;
+        const long double peak = circuit_peak(a, valid);
+        if (valid && peak > 0.0L && std::isfinite(static_cast<double>(peak)) && abs(I) > 0.0L)
+            H = I * (peak / absl(gain)) * (H.re * I.re + H.im * I.im < 0.0L ? -1.0L : 1.0L);
     }
     const complexl minus_H = complexl(0.0L, 0.0L) - H;
     bool match = response_equal(H, I, 0.001) ||
@@ -168,7 +200,9 @@ int correct_gain(Actcir& a, long double gain)
             for (int i = 0; i < astage::elements; ++i) last.Rpres[i] = last.Cpres[i] = 0;
             shape_gain_stage(last, want, false);
             if (want < 1.0L && absl(want - 1.0L) >= 1e-5L) add_divider(last, want, false);
-        } else {
+        } else if (absl(g - 1.0L) > 1e-9L) {
+            // A factor within rounding of 1 changes nothing: a divider for it would be a resistor
+            // of some 1e22 ohms standing for an open position.
             if (g > 1.0L) {
                 last.R[4] = (g - 1.0L) * (last.R[3] + last.R[4]) + last.R[4];
             } else if (g < 1.0L && last.Rpres[2]) {
@@ -259,7 +293,10 @@ int check_response_and_final_gain(Actcir& a, long double gain)
             }
         }
     }
-    if (option_on(ctl().Afingain) && !a.lswitch && a.param.itype != 7) {
+    // A GIC ladder's output divider of the simulated terminations is the ladder's own loss, not
+    // the filter's gain: its output stage restores the level whether or not "Final Gain Stage"
+    // is ticked.
+    if ((option_on(ctl().Afingain) || a.lfdnr) && !a.lswitch && a.param.itype != 7) {
         const int r = correct_gain(a, gain);
         if (r != 1) return r;
     }

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "active/active_support.h"
+#include "active/delivered_check.h"
 #include "numeric/guarded.h"
 
 namespace {
@@ -396,7 +397,11 @@ void scale_dynamic_range(Actcir& a, polyml& c, int code, const stage_flag_tables
             s.gain *= r;
         }
         c.npol = n;
+        // The whole filter's peak: the pass band's largest magnitude (a ripple maximum of an
+        // even-order Chebyshev design lies above the values at 0, infinity and f0).
         long double M = maxl(maxl(abs(c.evaluate(pts.p0)), abs(c.evaluate(pts.p1))), abs(c.evaluate(pts.ref)));
+        const long double swept = peak_magnitude(c, a.param, a.lswitch ? a.param.tn : 0.0);
+        if (std::isfinite(static_cast<double>(swept))) M = maxl(M, swept);
         for (int i = 1; i <= a.nbiq; ++i) M *= a.stages[i].gain;
         T = absl(edit_value(gain_edit(code)));
         M = absl(M);

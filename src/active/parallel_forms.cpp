@@ -4,7 +4,10 @@
 
 #include <memory>
 
+#include <cmath>
+
 #include "active/active_support.h"
+#include "active/delivered_check.h"
 #include "active/element_spread.h"
 #include "active/stage_synthesis.h"
 #include "design/design_state.h"
@@ -24,6 +27,46 @@ int branch_kind(bool negative_lead, bool positive, int den_order)
 
 bool has_direct_term(const polyml& p) { return p.k != 0.0L; }
 
+// Every section whose numerator is of the order of its denominator (a band stop's, a high
+// pass's) gives its constant part N2/D2 to the direct term and keeps the proper remainder, whose
+// coefficients that cancel to rounding are made 0.
+void move_constant_parts(polyml& p)
+{
+    for (int j = 1; j <= p.npol; ++j) {
+        polys2l& q = p.section[j];
+        polysl& n = q.num;
+        const polysl& d = q.den;
+        if (d.or < 1 || n.or != d.or || d.co[d.or] == 0.0L) continue;
+        const long double c = n.co[n.or] / d.co[d.or];
+        for (int i = 0; i < d.or; ++i) {
+            const long double before = absl(n.co[i]) + absl(c * d.co[i]);
+            n.co[i] -= c * d.co[i];
+            if (absl(n.co[i]) <= 1e-12L * before) n.co[i] = 0.0L;
+        }
+        n.co[n.or] = 0.0L;
+        n.or = d.or - 1;
+        p.k += c;
+    }
+    // Numerator terms at rounding level against the others at the section's pole frequency are
+    // an absent term, not a branch of some 1e19 ohms.
+    for (int j = 1; j <= p.npol; ++j) {
+        polysl& n = p.section[j].num;
+        const polysl& d = p.section[j].den;
+        if (d.or < 1 || d.co[d.or] == 0.0L || d.co[0] == 0.0L) continue;
+        const long double w = powl(absl(d.co[0] / d.co[d.or]), 1.0L / d.or);
+        long double largest = 0.0L;
+        for (int i = 0; i <= n.or; ++i) largest = maxl(largest, absl(n.co[i]) * powl(w, i));
+        for (int i = 0; i <= n.or; ++i)
+            if (absl(n.co[i]) * powl(w, i) <= 1e-12L * largest) n.co[i] = 0.0L;
+        while (n.or > 0 && n.co[n.or] == 0.0L) --n.or;
+    }
+    polys2l& direct = p.section[0];
+    direct.num = polysl(0);
+    direct.num.co[0] = p.k;
+    direct.den = polysl(0);
+    direct.den.co[0] = 1.0L;
+}
+
 bool awkward(const polys2l& q)
 {
     const long double N0 = coef(q.num, 0), N1 = coef(q.num, 1);
@@ -42,20 +85,120 @@ void exchange_first_order_kinds(Actcir& a, int last)
     }
 }
 
+// The factor x that brings the circuit's pass-band peak to |gain|; false when the peak cannot
+// be measured (the run is then refused).
+bool factor_to_peak(Actcir& a, long double gain, long double& x)
+{
+    bool valid = true;
+    const long double peak = circuit_peak(a, valid);
+    if (!valid || !(peak > 0.0L) || !std::isfinite(static_cast<double>(peak))) return false;
+    x = absl(gain) / peak;
+    return true;
+}
+
+// The summing stage's gain times x. An inverting summer scales its feedback; the non-inverting
+// one (a passive node of the branch resistors, its shunt R2 to ground, then an amplifier of gain
+// 1 + R4/R3) raises its amplifier's gain, or, below a follower, divides at the node.
+void scale_summing_stage(Actcir& a, long double x)
+{
+    astage& s = a.stages[a.nbiq + 1];
+    if (s.type == stage_first_order_inverting) {
+        if (s.Rpres[2]) s.R[2] *= x;
+        if (s.Cpres[2]) s.C[2] /= x;
+        return;
+    }
+    if (s.type != stage_first_order) return;
+    long double S = 0.0L;
+    for (int k = 0; k <= a.nbiq; ++k)
+        if (a.stages[k].Rpres[0] && a.stages[k].R[0] != 0.0L) S += 1.0L / a.stages[k].R[0];
+    const long double Y2 = s.Rpres[2] && s.R[2] != 0.0L ? 1.0L / s.R[2] : 0.0L;
+    if (!(S > 0.0L)) return;
+    const bool amplifier = s.Rpres[3] && s.Rpres[4] && s.R[3] != 0.0L;
+    const long double A = amplifier ? 1.0L + s.R[4] / s.R[3] : 1.0L;
+    const long double want = x * A * S / (S + Y2);  // the stage's new gain from the node's inputs
+    const long double A_new = want * (S + Y2) / S;
+    const long double rc = s.rcon1;
+    if (A_new >= 1.0L) {
+        if (A_new - 1.0L <= 1e-9L) {
+            s.Rpres[3] = 0;
+            s.Rpres[4] = 1;
+            s.R[4] = 0.0L;
+        } else {
+            if (!s.Rpres[3] || s.R[3] == 0.0L) s.R[3] = rc;
+            s.Rpres[3] = s.Rpres[4] = 1;
+            s.R[4] = (A_new - 1.0L) * s.R[3];
+        }
+        return;
+    }
+    // A follower behind the node, whose shunt takes the rest.
+    s.Rpres[3] = 0;
+    s.Rpres[4] = 1;
+    s.R[4] = 0.0L;
+    s.Rpres[2] = 1;
+    s.R[2] = want / (S * (1.0L - want));
+}
+
+// The switched-capacitor summing stage's gain times x: the inverting one (-P / C2) divides C2;
+// the non-inverting one (the node of the branch capacitors and its C2, then the amplifier's
+// C3 / C4 + 1) raises its amplifier's gain, or below a follower adds to C2.
+void scale_switched_summing_stage(Actcir& a, long double x)
+{
+    astage& s = a.stages[a.nbiq + 1];
+    if (s.type == stage_first_order_inverting) {
+        if (s.Cpres[2] && s.C[2] != 0.0L) s.C[2] /= x;
+        return;
+    }
+    if (s.type != stage_first_order) return;
+    long double branches = 0.0L;
+    for (int k = 0; k <= a.nbiq; ++k)
+        if (a.stages[k].Cpres[0]) branches += a.stages[k].C[0];
+    const long double c2 = s.Cpres[2] ? s.C[2] : 0.0L;
+    const long double node = branches + c2;
+    if (node == 0.0L) return;
+    const bool amplifier = s.Cpres[4] && s.C[4] != 0.0L;
+    const long double A = amplifier ? s.C[3] / s.C[4] + 1.0L : 1.0L;
+    const long double A_new = x * A;
+    if (A_new >= 1.0L) {
+        if (!s.Cpres[4] || s.C[4] == 0.0L) {
+            s.C[4] = s.rcon1;
+            s.Cpres[4] = 1;
+        }
+        s.C[3] = (A_new - 1.0L) * s.C[4];
+        s.Cpres[3] = 1;
+        return;
+    }
+    // A follower behind a node whose C2 takes the rest: (branches + C2') = node / (x A).
+    s.Cpres[3] = 0;
+    s.Cpres[4] = 0;
+    s.C[2] = node / A_new - branches;
+    s.Cpres[2] = 1;
+}
+
 }  // namespace
 
 int build_parallel_biquad(Actcir& a, long double rcon, long double gain)
 {
     if (gsms.npol < 1) return 0;
-    auto Pp = std::make_unique<polyml>(gsms);
+    // The branches realise proper sections; the constant parts of the others join the direct
+    // term, which the summing stage adds.
+    auto Sp = std::make_unique<polyml>(gsms);
+    polyml& S = *Sp;
+    move_constant_parts(S);
+    auto Pp = std::make_unique<polyml>(S);
     polyml& P = *Pp;
-    a.casc = P.npol == 1 && P.k == 0.0L;
-    a.addsum = a.casc ? 0 : option_checked(ctl().Afingain);
+    // One branch alone is a cascade of one stage; a first-order numerator with a constant term
+    // becomes two branches (below), which need the summing stage.
+    const polysl& first_num = P.section[1].num;
+    const bool splits = first_num.or == 1 && coef(first_num, 0) != 0.0L;
+    a.casc = P.npol == 1 && P.k == 0.0L && !splits;
+    // The branch outputs are summed by the summing stage whenever there is more than one term:
+    // a passive node alone gives their weighted mean, not their sum.
+    a.addsum = a.casc ? 0 : 1;
     bool positive = P.k >= -1e-300L;
     a.stages[0].rcon1 = rcon;
     const long double K = option_on(ctl().Acompyes) ? edit_value(ctl().Acomp) : 0.0L;
     int i = 0;
-    for (int j = 1; j <= gsms.npol; ++j) {
+    for (int j = 1; j <= S.npol; ++j) {
         if (i + 2 > active_last_section_stage - 1) return active_too_many_stages;
         ++i;
         astage& s = a.stages[i];
@@ -63,12 +206,15 @@ int build_parallel_biquad(Actcir& a, long double rcon, long double gain)
         s.K8rat = K;
         s.gain = a.casc ? edit_value(ctl().Again) : 1.0L;
         for (double& u : s.ucap) u = -1.0;
-        P.section[i] = gsms.section[j];
-        P.Q[i] = gsms.Q[j];
-        P.wo[i] = gsms.wo[j];
+        P.section[i] = S.section[j];
+        P.Q[i] = S.Q[j];
+        P.wo[i] = S.wo[j];
         polysl& n = P.section[i].num;
         const int d = P.section[i].den.or;
         s.type = branch_kind(leading_coef(n) < 0.0L, positive, d);
+        // An inverting branch realises the negated section: the whole numerator changes sign
+        // (a first-order one is split below, its constant keeping its own sign).
+        if (leading_coef(n) < 0.0L && n.or != 1) n *= -1.0L;
         n.co[n.or] = absl(n.co[n.or]);
         if (n.or == 1 && coef(n, 0) != 0.0L) {
             const long double n0 = n.co[0];
@@ -79,11 +225,11 @@ int build_parallel_biquad(Actcir& a, long double rcon, long double gain)
             t.gain = 1.0L;
             t.K8rat = K;
             for (double& u : t.ucap) u = -1.0;
-            P.section[i] = gsms.section[j];
+            P.section[i] = S.section[j];
             P.section[i].num = polysl(0);
             P.section[i].num.co[0] = absl(n0);
-            P.Q[i] = gsms.Q[j];
-            P.wo[i] = gsms.wo[j];
+            P.Q[i] = S.Q[j];
+            P.wo[i] = S.wo[j];
             t.type = branch_kind(n0 < 0.0L, positive, d);
         }
     }
@@ -110,28 +256,12 @@ int build_parallel_biquad(Actcir& a, long double rcon, long double gain)
     const int r = synthesize_stages(a, P, -1);
     if (r != stage_ok) return r;
     a.val = 1;
-    if (option_on(ctl().Afingain)) {
-        // The branches' sum is compared where the design passes: in a high pass's stop band the
-        // parallel form (and the circuit that adds its branches) is a cancellation of terms near
-        // 1 down to |G| (1e-16 for an eighth-order high pass at the usual test frequency of
-        // cutfr / 100), so the ratio there is rounding noise and the correction it gave was
-        // arbitrary (0.3 % for a rounding-level change of the terms).
-        const bool high_pass = a.param.hipas || a.param.hipasN;
-        const long double f = high_pass ? a.param.cutfr * 10.0L : test_frequency(a.param);
-        const complexl H = a.response_at(f);
-        const complexl I = gsms.evaluate(complexl(0.0L, f));
-        if (!(absl(abs(H) - absl(gain)) <= 0.001L * absl(gain)) && abs(H) != 0.0L) {
-            const long double x = absl(gain) * abs(I / H);
-            if (absl(x - 1.0L) > 0.001L) {
-                astage& s = a.stages[a.nbiq + 1];
-                if (s.type == stage_first_order && s.Rpres[4]) {
-                    s.R[4] = (x - 1.0L) * (s.R[3] + s.R[4]) + s.R[4];
-                } else if (s.type == stage_first_order_inverting) {
-                    if (s.Rpres[2]) s.R[2] *= x;
-                    if (s.Cpres[2]) s.C[2] /= x;
-                }
-            }
-        }
+    // The requested gain is the pass band's largest magnitude. It is measured over the pass band,
+    // not at one test frequency: far in a stop band the branches cancel to rounding.
+    long double x = 1.0L;
+    if (a.addsum) {
+        if (!factor_to_peak(a, gain, x)) return 0;
+        if (absl(x - 1.0L) > 1e-9L) scale_summing_stage(a, x);
     }
     return r;
 }
@@ -146,7 +276,9 @@ int build_parallel_switched_cap(Actcir& a, long double rcon, long double gain)
     auto Pp = std::make_unique<polyml>(gzms);
     polyml& P = *Pp;
     a.casc = P.npol == 1 && P.k == 0.0L;
-    a.addsum = a.casc ? 0 : option_checked(ctl().Sfingain);
+    // As in the parallel biquad, the branches meet in the summing stage: a capacitor node alone
+    // gives their weighted mean (6 to 16 dB low).
+    a.addsum = a.casc ? 0 : 1;
     P *= gain;
     a.nbiq = P.npol;
     if (a.nbiq + 1 > active_last_section_stage) return active_too_many_stages;
@@ -240,5 +372,12 @@ int build_parallel_switched_cap(Actcir& a, long double rcon, long double gain)
     }
     a.stages[a.nbiq + 1].Sgain = 1.0L;
     a.val = 1;
+    // The summing stage brings the sampled pass band's peak to the request (see the parallel
+    // biquad); without this a negative direct term left the peak some 12 dB off.
+    long double x = 1.0L;
+    if (a.addsum) {
+        if (!factor_to_peak(a, gain, x)) return 0;
+        if (absl(x - 1.0L) > 1e-9L) scale_switched_summing_stage(a, x);
+    }
     return 1;
 }

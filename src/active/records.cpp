@@ -73,11 +73,16 @@ void astage::clear()
     for (OpAmp& op : opamp) op.clear();
 }
 
-Actcir::Actcir() : lfdnr(0) { clear(); }
+Actcir::Actcir() : lfdnr(0) { clear_trailer(); }
 
 void Actcir::clear()
 {
     for (astage& s : stages) s.clear();
+    clear_trailer();
+}
+
+void Actcir::clear_trailer()
+{
     nbiq = 0;
     textsize = 0;
     fill(reserved_int, 0);

@@ -247,6 +247,8 @@ struct Actcir {
     // Every field to its start value (texts empty, param to its defaults, every stage reset);
     // lfdnr, plot, copy and discretes are kept.
     void clear();
+    // clear() but the stages: what the constructor needs, whose stages each constructor clears.
+    void clear_trailer();
 
     // Part numbers of stage a (a >= 0), or of stages 0..nbiq and, with addsum, nbiq + 1 (a < 0).
     // A stage outside 0..103 is skipped.

@@ -65,8 +65,10 @@ bool realisable(const astage& s)
 void prune_sallen_key(astage& s, int den_order)
 {
     const long double rc = s.rcon1;
-    if (s.Rpres[8] && absl(s.R[8]) > 1000.0L * rc) s.Rpres[8] = 0;
-    if (s.Cpres[8] && s.Cpres[2] && den_order == 2 && absl(s.C[8]) < 1e-4L * s.C[2]) s.Cpres[8] = 0;
+    // Only a part whose effect lies at rounding level is dropped: an R8 of 1000 rcon1 still moves
+    // the stage's coefficients by some 1e-3 (a notch section came out 5e-3 off its design).
+    if (s.Rpres[8] && absl(s.R[8]) > 1e12L * rc) s.Rpres[8] = 0;
+    if (s.Cpres[8] && s.Cpres[2] && den_order == 2 && absl(s.C[8]) < 1e-12L * s.C[2]) s.Cpres[8] = 0;
     if (s.Rpres[6] && absl(s.R[7]) < 1e-7L * absl(s.R[6])) {
         s.Rpres[6] = 0;
         s.R[7] = 0.0L;
@@ -235,7 +237,8 @@ int low_pass(Actcir& a, stage_inputs& in, single_amp_section& sec)
         } else {
             unit_input_resistors(s, rho);
             s.C[4] = (rho + 1.0L) / (rho * rc * d1);
-            s.C[3] = 1.0L / (n0 * rho * rc * rc * s.C[4]);
+            // The follower's poles are the denominator's (n0 may differ from d0 within 1e-5).
+            s.C[3] = 1.0L / (d0 * rho * rc * rc * s.C[4]);
         }
     } else if (absl(n0 / d0) - 1.0L < 1e-5L) {
         if (user) {

@@ -166,7 +166,7 @@ int sallen_key_notch_stage(Actcir& a, stage_inputs& in, single_amp_section& q)
     const long double* D = q.D;
     int r;
     if ((N[1] != 0.0L || !s.ntwin) && q.nN == 2 && q.nD == 2 && D[2] != 0.0L && N[0] != 0.0L &&
-        absl(1.0L - absl((N[0] / D[0]) / (N[2] / D[2]))) < 0.01L)
+        absl(1.0L - absl((N[0] / D[0]) / (N[2] / D[2]))) < 1e-9L)
         r = equal_gain(a, in, q);
     else if (q.nN == 2 && s.ntwin)
         r = twin_t(a, in, q);

@@ -4,9 +4,10 @@
 //
 // A stage's formula sees the frequency only through its element table (each position's
 // admittance G + sC), so it can be evaluated at any complex s. Each stage's function is rational
-// of low order: it is recovered exactly from values on a circle about the design frequency, of
-// the lowest order (0 to 4) whose rational interpolant reproduces further points to 1e-11, and
-// the stages are then combined as the formulas combine them, in rational arithmetic.
+// of low order: it is recovered exactly from values on a circle about the design frequency (of
+// radius 1.37 w0, off the circle on which maximally flat stages have their poles), of the lowest
+// order (0 to 4) whose rational interpolant reproduces further points to 1e-11, and the stages
+// are then combined as the formulas combine them, in rational arithmetic.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -183,7 +184,9 @@ poly2l Actcir::transfer_function() const
     H.val = 0;
     const int n = nbiq;
     if (n < 1 || n > max_stage - 1 || lswitch || LAmp || Atype == 7 || (lcrosstub && lM) || lfdnr) return H;
-    const long double r = param.cutfr > 0 ? static_cast<long double>(param.cutfr) : c_1;
+    // The circle lies off the design frequency, on which the poles of maximally flat stages
+    // sit.
+    const long double r = 1.37L * (param.cutfr > 0 ? static_cast<long double>(param.cutfr) : c_1);
     auto stage_function = [&](int k, poly2l& out) {
         return recover_rational(
             [&](complexl s) {

@@ -4,7 +4,7 @@
 
 #include "circuit/lines/records.h"
 #include "export/dxf_layout.h"
-#include "export/layout_columns.h"
+#include "circuit/lines/layout_columns.h"
 #include "numeric/notice.h"
 #include "platform/atomic_file.h"
 

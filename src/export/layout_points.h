@@ -1,19 +1,12 @@
 #pragma once
 // Points of the layout writers and the snapping of Sonnet vertices to the cell grid.
 //
-// `dpoint` is a point of two doubles in the length unit of the writer that uses it (metres in
-// the DXF writer, project units in the Sonnet writer); `dpt` is the same point under the name
-// the grid snapping returns.
+// `dpoint` (circuit/lines/layout_outline.h) is a point of two doubles in the length unit of the
+// writer that uses it; `dpt` is the same point under the name the grid snapping returns.
+
+#include "circuit/lines/layout_outline.h"
 
 namespace calvera::layout {
-
-struct dpoint {
-    double x = 0.0;
-    double y = 0.0;
-    dpoint() = default;
-    dpoint(double x_, double y_) : x(x_), y(y_) {}
-    friend bool operator==(const dpoint&, const dpoint&) = default;
-};
 
 using dpt = dpoint;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "circuit/lines/records.h"
-#include "export/layout_columns.h"
+#include "circuit/lines/layout_columns.h"
 #include "export/netlist_text.h"
 #include "numeric/guarded.h"
 

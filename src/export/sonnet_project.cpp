@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "circuit/lines/records.h"
-#include "export/layout_columns.h"
+#include "circuit/lines/layout_columns.h"
 #include "export/netlist_text.h"
 #include "numeric/guarded.h"
 #include "platform/atomic_file.h"
@@ -330,6 +330,18 @@ sonnet_project_texts sonnet_project_text(transline& t, const sonnet_project_cont
         return out;
     }
     const int polygons = counter;
+    // The measuring pass ends by moving the centre line so that the layout starts at the top
+    // wall; the ports it recorded lie on the old one. Measured again from the moved line they
+    // lie on the edges of the feed polygons the writing passes draw (on the box walls).
+    {
+        double moved = y;
+        int again = 0;
+        std::string unused;
+        auto ports = std::make_unique<cocal_port_array>();
+        write_sonnet_polygons(t, again, input, output, *ports, 0, u, moved, lumped_length, unused, cell_x, cell_y,
+                              y_cells, box.user_margins);
+        cocal = std::move(ports);
+    }
 
     s += "GEO\n";
     if (o.SonSym && t.stubs_equal) s += "SYM\n";

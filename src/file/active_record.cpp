@@ -362,6 +362,19 @@ bool parse_active_key(const design_line& line, std::string_view prefix, Actcir& 
     return parse_param_key(line, prefix, a.param, context);
 }
 
+std::string active_count_fault(const Actcir& a) {
+    const auto outside = [](const char* name, int v, int low, int high) -> std::string {
+        if (v >= low && v <= high) return {};
+        return std::string(name) + "=" + std::to_string(v) + " (" + std::to_string(low) + " \u2026 " + std::to_string(high) + ")";
+    };
+    const int nbiq = std::clamp(a.nbiq, 0, Actcir::max_stage - 1);
+    for (const std::string& f : {outside("nbiq", a.nbiq, 0, Actcir::max_stage - 1), outside("nall", a.nall, 0, nbiq),
+                                 outside("nVout", a.nVout, 0, nbiq + 1), outside("Gn", a.Gn, 0, Actcir::positions - 1),
+                                 outside("cirn", a.cirn, 0, Actcir::positions - 1)})
+        if (!f.empty()) return f;
+    return {};
+}
+
 void validate(Actcir& a) {
     a.nbiq = std::clamp(a.nbiq, 0, Actcir::max_stage - 1);
     a.nall = std::clamp(a.nall, 0, a.nbiq);

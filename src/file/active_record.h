@@ -51,5 +51,8 @@ bool parse_active_key(const design_line& line, std::string_view prefix, Actcir& 
 // `nVout` within 0 … nbiq + 1, `Gn` within 0 … 51, `cirn` within 0 … 51, the texts ended inside
 // their fields, and the block by validate(param&).
 void validate(Actcir& circuit);
+// The first count validate() would hold within its table, as "nbiq=500 (0 … 102)"; empty when
+// none (the design-file check refuses a record with one).
+std::string active_count_fault(const Actcir& circuit);
 
 }  // namespace calvera::file

@@ -579,6 +579,19 @@ bool parse_circuit_key(const design_line& line, std::string_view prefix, circuit
     return parse_param_key(line, prefix, c.param, context);
 }
 
+std::string circuit_count_fault(const circuit& c) {
+    const auto outside = [](const char* name, int v, int low, int high) -> std::string {
+        if (v >= low && v <= high) return {};
+        return std::string(name) + "=" + std::to_string(v) + " (" + std::to_string(low) + " \u2026 " + std::to_string(high) + ")";
+    };
+    for (const std::string& f :
+         {outside("nele", c.nele, -1, circuit::max_elements), outside("Gn", c.Gn, -(circuit::group_size - 1), circuit::group_size - 1),
+          outside("npas", c.npas, 0, circuit::max_elements), outside("ntab", c.ntab, -1, last_table_point),
+          outside("ntabzs", c.ntabzs, -1, last_table_point), outside("ntabzl", c.ntabzl, -1, last_table_point)})
+        if (!f.empty()) return f;
+    return {};
+}
+
 void validate(circuit& c) {
     c.nele = std::clamp(c.nele, -1, circuit::max_elements);
     c.Gn = std::clamp(c.Gn, -(circuit::group_size - 1), circuit::group_size - 1);

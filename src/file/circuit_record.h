@@ -94,6 +94,9 @@ bool parse_circuit_key(const design_line& line, std::string_view prefix, circuit
 // counts `ntab`, `ntabzs`, `ntabzl` within -1 … 151, the texts ended inside their fields, and
 // the block by validate(param&).
 void validate(circuit& c);
+// The first count validate() would hold within its table, as "nele=100000 (-1 … 49)"; empty
+// when none (the design-file check refuses a record with one).
+std::string circuit_count_fault(const circuit& c);
 
 // ---- the lumped window store -------------------------------------------------------------------
 

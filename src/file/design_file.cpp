@@ -543,6 +543,8 @@ std::string design_specification_text(const design_file_sources& sources) {
     section_writer w(out, sources.main);
     w.line("Calvera", sources.version);
     w.line("Minor", minor_version(sources.full_version));
+    // The design ends with its end line (design_file_text): a file without it was cut short.
+    w.line("EndLine", "ENDOFDATA");
     w.index("FilterType", "FilType");
     w.integer("FilterClass", filter_class_code());
     w.index("FilterClas8", "HiLoPass");
@@ -721,11 +723,12 @@ std::string design_custom_text(const design_file_sources& sources) {
 std::string design_file_text(const design_file_sources& sources) {
     return design_specification_text(sources) + design_zeros_and_terminations_text(sources) +
            transfer_function_text(sources.windows) + discrete_window_text(sources.windows) + user_data_text() +
-           active_windows_text(sources) + design_custom_text(sources) + design_closing_text();
+           active_windows_text(sources) + response_windows_text(sources.response_windows) + design_custom_text(sources) +
+           design_closing_text() + "ENDOFDATA=1\n";
 }
 
 std::string failure_report_tail(int failure_point, const std::string& settings_folder) {
-    std::string out = "ENDOFDATA=1\nifailpont=" + std::to_string(failure_point) + "\n";
+    std::string out = "ifailpont=" + std::to_string(failure_point) + "\n";
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
     std::error_code ec;

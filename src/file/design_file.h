@@ -58,6 +58,7 @@ struct design_file_sources {
     std::array<lumped_window_save, 9> lumped_windows{};  // by slot; slot 0 is never written
     std::array<line_window_save, 9> line_windows{};      // the distributed windows, the same way
     std::array<active_window_save, active_window_save_slots> active_windows{};  // by active slot
+    std::vector<response_window_record> response_windows;  // the circuit windows' response windows
 };
 
 // The header and specification section, from "Calvera" to "Zquen".
@@ -94,7 +95,9 @@ std::string design_custom_text(const design_file_sources& sources);
 // The closing keys: "lhavecir", "lhavetrn", the s-plane real-time group and "norderhi".
 std::string design_closing_text();
 
-// The whole design file: the sections in their order, then the closing keys.
+// The whole design file: the sections in their order, the closing keys, then the end line
+// "ENDOFDATA=1" that its header announces ("EndLine=ENDOFDATA" after "Minor"): a reader knows
+// a file that lacks it was cut short.
 std::string design_file_text(const design_file_sources& sources);
 
 // The "Minor" value: the part of the full version after its last "."; the whole text when it
@@ -104,7 +107,8 @@ std::string minor_version(std::string_view full_version);
 // The "FilterClass" code from the class flags (0 low pass … 4 diplexers); 0 when no flag is set.
 int filter_class_code();
 
-// The failure-report tail of the support file: "ENDOFDATA=1", the failure point, then every
+// The failure-report tail of the support file, after the design's end line: the failure point
+// ("ifailpont"), then every
 // regular file of the settings folder whose name ends in ".ini", in name order, each after a
 // marker line "*** ini_file_name=<name> ***" preceded by three empty lines, its bytes copied as
 // they are. A file that cannot be read is left out without a marker.

@@ -84,6 +84,14 @@ void component_sink::set_cell(reader_window w, std::string_view grid, int column
     if (auto* e = dynamic_cast<TValueListEditor*>(c)) e->SetCells(column, row, std::string(text));
 }
 
+int component_sizes::item_count(reader_window w, std::string_view control) {
+    TComponent* c = sink_.find(w, control);
+    if (auto* g = dynamic_cast<TRadioGroup*>(c)) return g->Items()->Count();
+    if (auto* b = dynamic_cast<TComboBox*>(c)) return b->Items()->Count();
+    if (auto* l = dynamic_cast<TListBox*>(c)) return l->Items()->Count();
+    return -1;
+}
+
 namespace {
 
 // ---- the key table --------------------------------------------------------------------------------------
@@ -772,9 +780,12 @@ void read_design_line(std::string_view line, design_reader_sink& sink, design_re
     const table& t = key_table();
     const int found = entry_of(t, l.key, l.name, l.index >= 0 || l.key.find('[') != std::string::npos);
     if (found < 0) {
-        if (read_window_record_line(l, state.circuit_windows, &sink) ||
-            read_transfer_line(l, state.windows, {state.has_product_header, state.file_version}))
+        if (read_window_record_line(l, state.circuit_windows, &sink)) {
             ++state.matched_lines;
+        } else if (read_transfer_line(l, state.windows, {state.has_product_header, state.file_version})) {
+            ++state.matched_lines;
+            ++state.transfer_lines;
+        }
         return;
     }
     ++state.matched_lines;
@@ -831,6 +842,24 @@ void validate_design_counts() {
     Rdata.or = std::clamp(Rdata.or, -1, user_data_max_samples - 1);
     if (Rdata.param.tn < 0 || !(Rdata.param.tn == Rdata.param.tn)) Rdata.param.tn = 0.1;
     validate_transfer_counts();
+}
+
+design_key_target design_key_target_of(const design_line& l) {
+    if (l.key == "ENDOFDATA" || l.key.compare(0, 5, "Rdata") == 0) return {};
+    if (l.key == "CusNum" || l.key == "CusDen" || l.key == "CusDef" || l.key == "CusTyp") return {};
+    const table& t = key_table();
+    const int found = entry_of(t, l.key, l.name, l.index >= 0 || l.key.find('[') != std::string::npos);
+    if (found < 0) return {};
+    const entry& e = *t.entries[static_cast<std::size_t>(found)];
+    design_key_act act = design_key_act::special;
+    switch (e.action) {
+        case act::text: act = design_key_act::text; break;
+        case act::check: act = design_key_act::check; break;
+        case act::index: act = design_key_act::index; break;
+        case act::visible: act = design_key_act::visible; break;
+        case act::special: act = design_key_act::special; break;
+    }
+    return {act, e.window, e.control};
 }
 
 std::vector<design_table_key> design_table_keys() {

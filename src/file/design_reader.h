@@ -93,6 +93,35 @@ private:
     std::array<TComponent*, 3> windows_;
 };
 
+// The sizes of the controls the reading sets: the design-file check (design_check.h) holds item indexes and grid cells to
+// them. A window the reading has no controls of answers false; a control a window lacks -1.
+class design_control_sizes {
+public:
+    virtual ~design_control_sizes() = default;
+    virtual bool has_window(reader_window w) = 0;
+    virtual int item_count(reader_window w, std::string_view control) = 0;
+    virtual int row_count(reader_window w, std::string_view grid) = 0;
+    virtual int column_count(reader_window w, std::string_view grid) = 0;
+};
+
+// The sizes of a component sink's windows' controls, for the design-file check.
+class component_sizes : public design_control_sizes {
+public:
+    component_sizes(TComponent* main, TComponent* panel, TComponent* zeros) : sink_(main, panel, zeros) {}
+    bool has_window(reader_window w) override { return sink_.has_window(w); }
+    int item_count(reader_window w, std::string_view control) override;
+    int row_count(reader_window w, std::string_view grid) override { return sink_.row_count(w, grid); }
+    int column_count(reader_window w, std::string_view grid) override { return sink_.column_count(w, grid); }
+
+private:
+    class finder : public component_sink {
+    public:
+        using component_sink::component_sink;
+        using component_sink::find;
+    };
+    finder sink_;
+};
+
 // The saved place of one result window (0 height: none saved).
 struct saved_geometry {
     int height = 0, width = 0, top = 0, left = 0;
@@ -145,8 +174,10 @@ struct design_read_state {
     // The bytes of a design value as its line left it, by key, for the values the sink keeps
     // (design_reader_sink::value_read).
     std::unordered_map<std::string, std::string> value_bytes_read;
-    // Lines the reader took as keys of its table (a file with none is no design file).
+    // Lines the reader took as keys of its table (a file with none is no design file), and of
+    // them the lines of the transfer-function records.
     int matched_lines = 0;
+    int transfer_lines = 0;
     // The options page and its options box were showing when the reading began.
     bool options_page_was_open = false;
     // "ENDOFDATA" was read.
@@ -179,6 +210,16 @@ bool holds_design_keys(std::string_view bytes);
 // Holds every count a file gave within the capacity of its table (zero lists, multi-band
 // tables, user data); run right after the loop, before any stage reads the counts.
 void validate_design_counts();
+
+// What the key table does with a line, for the design-file check: a control's text, check box,
+// item index or visibility, or a rule of its own (`special`); none when no entry takes the line.
+enum class design_key_act : std::uint8_t { none, text, check, index, visible, special };
+struct design_key_target {
+    design_key_act act = design_key_act::none;
+    reader_window window = reader_window::main;
+    std::string_view control;
+};
+design_key_target design_key_target_of(const design_line& line);
 
 // The keys of the table, in table order, for tests: the literal, and whether it is compared on
 // the key's name (an indexed key).

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "file/param_record.h"
 
@@ -153,6 +157,60 @@ bool parse_graph_key(const design_line& line, std::string_view prefix, data& rec
                      const design_read_context& context) {
     if (match_record_line<data>(rows, line, prefix, record) != nullptr) return true;
     return parse_param_key(line, prefix, record.param, context);
+}
+
+// Every partner and drag number of a record, by its name.
+template <class F>
+void for_each_partner(const data& record, F&& f) {
+    for (int k = 0; k < 2; ++k) {
+        for (int i = 0; i < data::marks; ++i) {
+            f("yalt", record.yalt[k][i]);
+            f("xalt", record.xalt[k][i]);
+        }
+        f("prilat", record.prilat[k]);
+        f("altlat", record.altlat[k]);
+        f("pralat", record.pralat[k]);
+        f("alalat", record.alalat[k]);
+    }
+    for (const int q : record.qalt) f("qalt", q);
+    f("prqlat", record.prqlat);
+    f("alqlat", record.alqlat);
+}
+
+std::string graph_record_fault(const data& record) {
+    const auto outside = [](const std::string& key, int value, int low, int high) {
+        return key + "=" + std::to_string(value) + " is outside " + std::to_string(low) + " \u2026 " +
+               std::to_string(high);
+    };
+    for (int k = 0; k < data::axes; ++k) {
+        const int most = k < 2 ? most_plane_points : most_curve_points;
+        if (record.np[k] < 0 || record.np[k] > most)
+            return outside("np[" + std::to_string(k) + "]", record.np[k], 0, most);
+    }
+    if (record.ny < 0 || record.ny > data::axes) return outside("ny", record.ny, 0, data::axes);
+    std::string fault;
+    for_each_partner(record, [&](const char* name, int v) {
+        if (fault.empty() && partner_or_none(v) != v) fault = outside(name, v, 0, data::marks - 1);
+    });
+    return fault;
+}
+
+void start_graph_counts(data& record) {
+    static const data start;
+    std::copy(std::begin(start.np), std::end(start.np), std::begin(record.np));
+    record.ny = start.ny;
+    for (int k = 0; k < 2; ++k) {
+        std::copy(std::begin(start.yalt[k]), std::end(start.yalt[k]), std::begin(record.yalt[k]));
+        std::copy(std::begin(start.xalt[k]), std::end(start.xalt[k]), std::begin(record.xalt[k]));
+        record.prilat[k] = start.prilat[k];
+        record.altlat[k] = start.altlat[k];
+        record.pralat[k] = start.pralat[k];
+        record.alalat[k] = start.alalat[k];
+    }
+    std::copy(std::begin(start.qalt), std::end(start.qalt), std::begin(record.qalt));
+    record.prqlat = start.prqlat;
+    record.alqlat = start.alqlat;
+    start_param_block(record.param);
 }
 
 void validate(data& record) {

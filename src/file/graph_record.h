@@ -38,6 +38,9 @@ void write_graph_record(std::string& out, std::string_view prefix, const data& r
 // Resets the record to its start values (the `data` constructor's, the owning window's picture
 // kept) and its block as start_param_block leaves one, ready for a file's lines.
 void start_graph_record(data& record);
+// Only the counts and partner numbers graph_record_fault judges, and the block, at the record's
+// start values.
+void start_graph_counts(data& record);
 
 // Reads one line into the record when its key is the prefix followed by one of the graph's keys
 // or of its specification block's; true when it matched.
@@ -54,5 +57,9 @@ inline bool parse_param_key(const design_line& line, std::string_view prefix, da
 // 0 … 13, every partner and drag number that does not name a point-table entry to 0 ("none"),
 // every text ended inside its field, and the block by validate(param&).
 void validate(data& record);
+
+// The first of those counts and numbers outside its table, as "np[2]=6000 is outside 0 … 5000";
+// empty when validate would change none of them (the texts and the block are not looked at).
+std::string graph_record_fault(const data& record);
 
 }  // namespace calvera::file

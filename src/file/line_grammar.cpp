@@ -1,8 +1,11 @@
 #include "file/line_grammar.h"
 
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "design/options_file.h"
 #include "numeric/number_text.h"
@@ -149,9 +152,70 @@ std::optional<design_line> split_design_line(std::string_view line) {
     return out;
 }
 
-int parse_int(std::string_view text) { return options_int_value(text); }
+namespace {
+
+number_text_watcher* number_watcher = nullptr;
+
+bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+void watch(std::string_view text, bool whole) {
+    if (number_watcher == nullptr) return;
+    if (const char* fault = number_text_fault(text, whole)) number_watcher->bad_number(text, fault);
+}
+
+}  // namespace
+
+const char* number_text_fault(std::string_view text, bool whole) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && blank(text[begin])) ++begin;
+    while (end > begin && blank(text[end - 1])) --end;
+    const std::string_view t = text.substr(begin, end - begin);
+    if (t.empty()) return nullptr;
+    std::size_t i = t[0] == '+' || t[0] == '-' ? 1 : 0;
+    const std::size_t first_digit = i;
+    while (i < t.size() && digit(t[i])) ++i;
+    std::size_t digits = i - first_digit;
+    if (whole) {
+        if (digits == 0 || i != t.size()) return "is not a whole number";
+        long long v = 0;
+        for (std::size_t k = first_digit; k < t.size(); ++k) {
+            v = v * 10 + (t[k] - '0');
+            if (v > static_cast<long long>(INT_MAX) + 1) return "is outside the range of a whole number";
+        }
+        if (t[0] == '-' ? -v < INT_MIN : v > INT_MAX) return "is outside the range of a whole number";
+        return nullptr;
+    }
+    if (i < t.size() && t[i] == '.') {
+        const std::size_t fraction = ++i;
+        while (i < t.size() && digit(t[i])) ++i;
+        digits += i - fraction;
+    }
+    if (digits == 0) return "is not a number";
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        std::size_t k = i + 1;
+        if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
+        const std::size_t exponent = k;
+        while (k < t.size() && digit(t[k])) ++k;
+        if (k == exponent) return "is not a number";
+        i = k;
+    }
+    if (i != t.size()) return "is not a number";
+    if (!std::isfinite(text_to_long_double(std::string(t)))) return "is not a finite number";
+    return nullptr;
+}
+
+number_text_watcher* watch_number_texts(number_text_watcher* watcher) {
+    return std::exchange(number_watcher, watcher);
+}
+
+int parse_int(std::string_view text) {
+    watch(text, true);
+    return options_int_value(text);
+}
 
 double parse_real(std::string_view text) {
+    watch(text, false);
     // The double nearest the decimal text, rounded once: through the 80-bit value it would be
     // rounded twice, which now and then lands one unit away from the nearest double.
     std::size_t i = 0;
@@ -165,10 +229,13 @@ double parse_real(std::string_view text) {
     if (error == std::errc::invalid_argument) return 0.0;
     // Beyond the double range: the 80-bit reading holds it, and its rounding gives the infinity
     // or the zero of the right sign.
-    if (error == std::errc::result_out_of_range) return static_cast<double>(parse_ext(text));
+    if (error == std::errc::result_out_of_range) return static_cast<double>(text_to_long_double(std::string(text)));
     return negative ? -value : value;
 }
 
-long double parse_ext(std::string_view text) { return text_to_long_double(std::string(text)); }
+long double parse_ext(std::string_view text) {
+    watch(text, false);
+    return text_to_long_double(std::string(text));
+}
 
 }  // namespace calvera::file

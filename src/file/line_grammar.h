@@ -68,4 +68,22 @@ int parse_int(std::string_view text);
 double parse_real(std::string_view text);
 long double parse_ext(std::string_view text);
 
+// Why a value text is no number of its kind, or nothing when it is one: a whole number is an
+// optional sign and decimal digits within int's range; a real an optional sign, digits with an
+// optional "." and exponent, whose value is finite. Blanks around the number and an empty text
+// (which reads as 0) are numbers. The conversions above read the start of any text; this says
+// whether the whole text was that number.
+const char* number_text_fault(std::string_view text, bool whole);
+
+// While a watcher is installed, parse_int, parse_real and parse_ext report every text that is
+// no number of their kind (number_text_fault) to it: the design-file check installs one to find
+// the values a file gives that no writer of the program writes ("nan", "1e4933", "5 pF" in a
+// number field). Returns the previous watcher.
+class number_text_watcher {
+public:
+    virtual ~number_text_watcher() = default;
+    virtual void bad_number(std::string_view text, const char* fault) = 0;
+};
+number_text_watcher* watch_number_texts(number_text_watcher* watcher);
+
 }  // namespace calvera::file

@@ -518,7 +518,9 @@ void write_plane_window(std::string& out, std::string_view prefix, const transfe
 
 bool read_window_line(const design_line& l, transfer_windows& w) {
     const std::string_view k = l.key;
-    const bool flag = parse_int(l.value) != 0;
+    // A box's state, read only for a line that names a box (a number the line does not hold
+    // is not asked for).
+    const auto flag = [&l] { return parse_int(l.value) != 0; };
     struct int_key { std::string_view key; int* field; };
     const int_key places[] = {{"hGSdem", &w.gsfunc.height}, {"wGSdem", &w.gsfunc.width}, {"tGSdem", &w.gsfunc.top},
                               {"lGSdem", &w.gsfunc.left}, {"gsplaneheight", &w.gsplane.height},
@@ -530,7 +532,7 @@ bool read_window_line(const design_line& l, transfer_windows& w) {
         if (k == p.key) return *p.field = parse_int(l.value), true;
     // "GSfunc=" is a marker with an empty value: its presence means the window was shown.
     if (k == "GSfunc") return w.gsfunc_shown = true, true;
-    if (k == "gsfuncproto") return w.gsfunc_proto = flag, true;
+    if (k == "gsfuncproto") return w.gsfunc_proto = flag(), true;
     if (k == "GZfunc") return w.gzfunc_shown = true, true;
     const int_key gz_places[] = {{"hGZdem", &w.gzfunc.height}, {"wGZdem", &w.gzfunc.width},
                                  {"tGZdem", &w.gzfunc.top}, {"lGZdem", &w.gzfunc.left}};
@@ -538,11 +540,11 @@ bool read_window_line(const design_line& l, transfer_windows& w) {
         if (k == p.key) return *p.field = parse_int(l.value), true;
     if (k == "gzdefrangeedt") return w.gz_range_text = l.value, true;
     if (k == "gzdefrangededt") return w.gz_ranged_text = l.value, true;
-    if (k == "gsplanevis") return w.gsplane_shown = flag, true;
-    if (k == "gzplanevis") return w.gzplane_shown = flag, true;
+    if (k == "gsplanevis") return w.gsplane_shown = flag(), true;
+    if (k == "gzplanevis") return w.gzplane_shown = flag(), true;
     for (const box_key& b : box_keys) {
         if (k != b.key) continue;
-        w.*b.field = flag;
+        w.*b.field = flag();
         if (b.given != nullptr) w.*b.given = true;
         return true;
     }
@@ -734,6 +736,67 @@ void start_transfer_records() {
         start_graph_record(*d);
 }
 
+namespace {
+
+std::string outside(std::string_view key, long long value, long long low, long long high) {
+    return std::string(key) + "=" + std::to_string(value) + " is outside " + std::to_string(low) + " \u2026 " +
+           std::to_string(high);
+}
+
+}  // namespace
+
+std::string transfer_count_fault() {
+    const auto order_fault = [](std::string_view prefix, const polyl& p, std::string_view name) -> std::string {
+        if (p.or >= -1 && p.or <= polyl::max_order) return {};
+        return outside(std::string(prefix) + std::string(name), p.or, -1, polyl::max_order);
+    };
+    for (const poly2_record& r : poly2_records()) {
+        for (const std::string& f : {order_fault(r.prefix, r.object->num, "numor"), order_fault(r.prefix, r.object->den, "denor")})
+            if (!f.empty()) return f;
+    }
+    for (const form_record& r : form_records()) {
+        const polyml& m = *r.object;
+        if (m.npol < 0 || m.npol > polyml::max_section)
+            return outside(std::string(r.prefix) + "npol", m.npol, 0, polyml::max_section);
+        for (int i = 0; i < polyml::capacity; ++i) {
+            const polys2l& s = m.section[i];
+            for (const auto& [order, name] : {std::pair{s.num.or, "numor"}, std::pair{s.den.or, "denor"}})
+                if (order < 0 || order > polysl::max_order)
+                    return outside(std::string(r.prefix) + name + "[" + std::to_string(i) + "]", order, 0,
+                                   polysl::max_order);
+        }
+        for (const std::string& f : {order_fault(r.prefix, m.meml[1].num, "meml[1].numor"),
+                                     order_fault(r.prefix, m.meml[1].den, "meml[1].denor")})
+            if (!f.empty()) return f;
+    }
+    for (const auto& [prefix, z] : {std::pair<std::string_view, const rootl*>{"gprzero", &gprzero},
+                                    {"gsallzero", &gsallzero}, {"allzero", &allzero}})
+        if (z->or < 0 || z->or > rootl::max_count) return outside(std::string(prefix) + "or", z->or, 0, rootl::max_count);
+    for (const auto& [prefix, d] : {std::pair<std::string_view, const data*>{"gsplane", &gsplane},
+                                    {"gsplane_def", &gsplane_def}, {"gzplane", &gzplane}, {"gzplane_def", &gzplane_def},
+                                    {"gsprotoplane", &gsprotoplane}, {"gsprotoplane_def", &gsprotoplane_def}}) {
+        if (const std::string f = graph_record_fault(*d); !f.empty()) return std::string(prefix) + ": " + f;
+    }
+    return {};
+}
+
+void start_transfer_counts() {
+    for (const poly2_record& r : poly2_records()) {
+        r.object->num.or = r.object->den.or = 0;
+        start_param_block(r.object->param);
+    }
+    for (const form_record& r : form_records()) {
+        polyml& m = *r.object;
+        m.npol = 0;
+        for (polys2l& s : m.section) s.num.or = s.den.or = 0;
+        m.meml[1].num.or = m.meml[1].den.or = 0;
+        start_param_block(m.meml[1].param);
+    }
+    for (rootl* z : {&gprzero, &gsallzero, &allzero}) z->or = 0;
+    for (data* d : {&gsplane, &gsplane_def, &gzplane, &gzplane_def, &gsprotoplane, &gsprotoplane_def})
+        start_graph_counts(*d);
+}
+
 void validate_transfer_counts() {
     for (const poly2_record& r : poly2_records()) clamp_poly2(*r.object);
     for (const form_record& r : form_records()) {
@@ -747,6 +810,16 @@ void validate_transfer_counts() {
     }
     for (rootl* z : {&gprzero, &gsallzero, &allzero}) z->or = std::clamp(z->or, 0, rootl::max_count);
     for (data* d : {&gsplane, &gsplane_def, &gzplane, &gzplane_def, &gsprotoplane, &gsprotoplane_def}) validate(*d);
+}
+
+std::string response_windows_text(const std::vector<response_window_record>& windows) {
+    std::string out;
+    for (const response_window_record& w : windows) {
+        out += std::string(response_window_head) + w.kind + std::to_string(w.slot) + "_" + std::to_string(w.which) + "=";
+        out += std::to_string(w.place.height) + "," + std::to_string(w.place.width) + "," +
+               std::to_string(w.place.top) + "," + std::to_string(w.place.left) + "\n";
+    }
+    return out;
 }
 
 }  // namespace calvera::file

@@ -11,6 +11,7 @@
 // display keys of G(s), "gaus6"/"gaus12", and the "itype" of files older than version 5.2 (one
 // higher). An index outside its table, or a section coefficient outside 0…5, does nothing.
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "file/line_grammar.h"
@@ -47,6 +48,23 @@ struct transfer_windows {
     std::string gz_range_text, gz_ranged_text;
 };
 
+// A response window attached to a circuit window ("Freq", "Time", … of a lumped, distributed
+// or active window): its circuit window's kind ('L', 'T' or 'A') and slot, the response (the
+// circuit window's button order: 0 "Freq", 1 "Time", 2 "Z in", 3 "Z out", 4 "Ref in",
+// 5 "Ref out", 6 "S parm", 7 "F(S)") and its place. Written "CircuitResponse<kind><slot>_<n>="
+// with the place as "height,width,top,left"; the curves are computed again when it reopens.
+struct response_window_record {
+    char kind = 'L';
+    int slot = 0;
+    int which = 0;
+    transfer_window_place place;
+};
+inline constexpr int response_window_kinds = 8;
+inline constexpr std::string_view response_window_head = "CircuitResponse";
+
+// The "CircuitResponse…" lines of the given windows.
+std::string response_windows_text(const std::vector<response_window_record>& windows);
+
 // The file section from "ksval" to the z-plane window keys, from the design state.
 std::string transfer_function_text(const transfer_windows& windows = {});
 
@@ -68,6 +86,10 @@ struct transfer_read_context {
 // Starts the records' specification blocks and the plot records from the values the writer leaves
 // unwritten (start_param_block, start_graph_record), before a file's lines are applied.
 void start_transfer_records();
+// What the design-file check judges of the records at their start values, the rest left as it
+// is: every order, section count and section order, zero-set count, the blocks, and the plot
+// records' counts and partner numbers.
+void start_transfer_counts();
 
 // One line through the records; true when a record took it.
 bool read_transfer_line(const design_line& line, transfer_windows& windows,
@@ -77,5 +99,10 @@ bool read_transfer_line(const design_line& line, transfer_windows& windows,
 // (npol) 0…203, section orders 0…5, zero-set counts 0…203 and the zero-sequence numbers; texts
 // ended inside their fields.
 void validate_transfer_counts();
+
+// The first count the records hold outside their tables, as its key and value with the range
+// ("gsnumor=250 is outside -1 … 203"): what validate_transfer_counts would hold within them and
+// no writer of the program writes. Empty when every count lies within its table.
+std::string transfer_count_fault();
 
 }  // namespace calvera::file

@@ -10,6 +10,7 @@
 
 #include "design/design_state.h"
 #include "file/circuit_record.h"
+#include "file/param_record.h"
 #include "file/design_reader.h"
 #include "file/record_keys.h"
 #include "file/transline_record.h"
@@ -309,7 +310,9 @@ bool read_active_record(const design_line& l, window_records& r, const design_re
             auto& pair = r.active_circuits[row.slot];
             for (auto& c : pair) {
                 c = std::make_shared<Actcir>();
-                start_active_record(*c);
+                // A new circuit is cleared: its record's block starts as every record's does
+                // (start_active_record without the second clear of a megabyte of stages).
+                start_param_block(c->param);
             }
             return true;
         }
@@ -365,8 +368,44 @@ window_records::window_records() {
     std::copy(std::begin(d.active_blocks), std::end(d.active_blocks), active_options.begin());
 }
 
+namespace {
+
+// The most response windows a file may reopen: every response of every circuit window.
+constexpr std::size_t response_record_limit =
+    static_cast<std::size_t>(response_window_kinds) * (2 * window_record_slots + active_table_slots);
+
+constexpr std::string_view response_head = response_window_head;
+
+// "CircuitResponse<kind><slot>_<n>=height,width,top,left"; a line naming no circuit window or no
+// response, or past the limit, does nothing.
+bool read_response_window(const design_line& l, window_records& r) {
+    if (!l.key.starts_with(response_head)) return false;
+    const std::string_view rest = std::string_view(l.key).substr(response_head.size());
+    const std::size_t bar = rest.find('_');
+    if (rest.empty() || bar == std::string_view::npos || bar < 2) return true;
+    response_window_record w;
+    w.kind = rest[0];
+    w.slot = parse_int(rest.substr(1, bar - 1));
+    w.which = parse_int(rest.substr(bar + 1));
+    const bool slot_ok = w.kind == 'A' ? (w.slot >= 0 && w.slot < active_table_slots)
+                                        : ((w.kind == 'L' || w.kind == 'T') && w.slot >= 1 && w.slot < window_record_slots);
+    if (!slot_ok || w.which < 0 || w.which >= response_window_kinds) return true;
+    int* fields[] = {&w.place.height, &w.place.width, &w.place.top, &w.place.left};
+    std::string_view v = l.value;
+    for (int* f : fields) {
+        const std::size_t comma = v.find(',');
+        *f = parse_int(v.substr(0, comma));
+        v = comma == std::string_view::npos ? std::string_view() : v.substr(comma + 1);
+    }
+    if (r.responses.size() < response_record_limit) r.responses.push_back(w);
+    return true;
+}
+
+}  // namespace
+
 bool read_window_record_line(const design_line& l, window_records& r, design_reader_sink* sink) {
     if (read_header(l, r)) return true;
+    if (read_response_window(l, r)) return true;
     if (l.key.starts_with("lcirinit") && indexed_option(lumped_option_keys, l, r.lumped_options)) return true;
     if (route_lumped(l, r)) return true;
     if (read_line_window_key(l, r)) return true;

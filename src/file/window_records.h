@@ -23,12 +23,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "active/records.h"
 #include "circuit/circuit.h"
 #include "circuit/lines/records.h"
 #include "design/option_blocks.h"
+#include "file/transfer_records.h"
 #include "file/line_grammar.h"
 
 struct design_state;
@@ -120,6 +122,9 @@ struct window_records {
     // synthesised one (shared, as a window record is copied with the read state).
     std::map<int, std::array<std::shared_ptr<Actcir>, 2>> active_circuits;
     int active_code = 0;
+
+    // The response windows that were open, in the file's order.
+    std::vector<response_window_record> responses;
 };
 
 // The circuit a distributed block of kind `kind` (line_record_prefix) filled for a slot; null

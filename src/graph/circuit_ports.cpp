@@ -105,41 +105,45 @@ bool fill_lumped_time_response(data& r, const circuit& c, const port_options& o)
 
 namespace {
 
-// The filter and three copies closed by other resistive loads: the input impedances under
-// three loads fix the bilinear map Zin = (A ZL + B)/(C ZL + D) of the two-port up to a common
-// factor, and with it the impedance seen into the load end, Zout = (D Zs + B)/(C Zs + A).
+// The filter and two copies closed by other resistive loads. Seen from its load, the filter
+// with its source is a Thevenin source behind Zout, so the voltage transfers under two loads
+// fix Zout: h_i (Z_i + Zout) = k Z_i, Zout = Z1 Z2 (r - 1) / (Z2 - r Z1) with r = h2 / h1.
+// At a transmission zero the transfers are rounding noise and say nothing of the output side:
+// there (transfers below `decoupled_transfer`) the reflection on the port resistance, smooth
+// where Zout has a pole, is taken midway between its values just below and above.
 // The analysis writes its switch copies into the records it runs on, so it runs on these
 // copies only.
 struct line_copies {
     transline work;
-    transline alternative[3];
+    transline alternative[2];
 };
 
-// The null vector of the 3 x 4 system a x + b - c x y - d y = 0 (rows scaled by their
-// largest entry): the signed 3 x 3 minors.
-bool bilinear_map(const complexl (&x)[3], const complexl (&y)[3], complexl (&v)[4])
+constexpr long double decoupled_transfer = 1e-10L;
+constexpr long double zero_step = 1e-4L;
+
+bool finite_value(complexl v) { return std::isfinite(v.re) && std::isfinite(v.im); }
+
+bool nonzero(complexl v) { return v.re != c_0 || v.im != c_0; }
+
+// The voltage transfer of copy `a` at w (a current source's Il / Is times Zl / Zs).
+complexl voltage_transfer(transline& a, long double w, complexl zs)
 {
-    complexl m[3][4];
-    for (int i = 0; i < 3; ++i) {
-        const complexl row[4] = {x[i], cl_one, complexl(c_0, c_0) - x[i] * y[i], complexl(c_0, c_0) - y[i]};
-        long double big = c_0;
-        for (const complexl& e : row) big = std::max(big, abs(e));
-        if (!(big > c_0) || !std::isfinite(big)) return false;
-        for (int k = 0; k < 4; ++k) m[i][k] = row[k] / big;
-    }
-    auto minor = [&m](int skip) {
-        int c[3], n = 0;
-        for (int k = 0; k < 4; ++k)
-            if (k != skip) c[n++] = k;
-        return m[0][c[0]] * (m[1][c[1]] * m[2][c[2]] - m[1][c[2]] * m[2][c[1]]) -
-               m[0][c[1]] * (m[1][c[0]] * m[2][c[2]] - m[1][c[2]] * m[2][c[0]]) +
-               m[0][c[2]] * (m[1][c[0]] * m[2][c[1]] - m[1][c[1]] * m[2][c[0]]);
-    };
-    for (int k = 0; k < 4; ++k) {
-        v[k] = minor(k);
-        if (k % 2 == 1) v[k] = complexl(c_0, c_0) - v[k];
-    }
-    return true;
+    const complexl h = a.transfer_at(w);
+    if (a.src != 'I') return h;
+    return nonzero(zs) ? h * a.analysed_load_at(w) / zs : cl_zero;
+}
+
+// Zout from the two copies at w; false where the transfers cannot fix it.
+bool thevenin_output(line_copies& k, long double w, complexl zs, complexl& zout)
+{
+    const complexl z1 = k.alternative[0].analysed_load_at(w), z2 = k.alternative[1].analysed_load_at(w);
+    const complexl h1 = voltage_transfer(k.alternative[0], w, zs), h2 = voltage_transfer(k.alternative[1], w, zs);
+    if (!finite_value(h1) || !finite_value(h2)) return false;
+    if (std::max(abs(h1), abs(h2)) < decoupled_transfer || !nonzero(h1)) return false;
+    const complexl r = h2 / h1;
+    const complexl den = z2 - r * z1;
+    zout = nonzero(den) ? z1 * z2 * (r - cl_one) / den : complexl(1e100L, c_0);
+    return finite_value(zout);
 }
 
 }  // namespace
@@ -149,15 +153,15 @@ port_analysis transline_port_analysis(const transline& t)
     auto k = std::make_shared<line_copies>();
     k->work = t;
     const long double r = usable_resistance(t.rl) ? t.rl : usable_resistance(t.rg) ? t.rg : 50.0L;
-    const long double loads[3] = {0.25L * r, 4.0L * r, 16.0L * r};
-    for (int i = 0; i < 3; ++i) {
+    const long double loads[2] = {0.25L * r, 4.0L * r};
+    for (int i = 0; i < 2; ++i) {
         transline& a = k->alternative[i];
         a = t;
         a.ntabzl = -1;
         a.lzmode = 0;
         a.rl = static_cast<double>(loads[i]);
     }
-    return [k](long double w) {
+    return [k, r](long double w) {
         port_point p;
         transline& a = k->work;
         p.current_source = a.src == 'I';
@@ -165,22 +169,19 @@ port_analysis transline_port_analysis(const transline& t)
         p.zl = a.analysed_load_at(w);
         p.zin = a.input_impedance_at(w);
         p.h = a.transfer_at(w);
-        // The two alternative loads farthest from the filter's own.
-        int order[3] = {0, 1, 2};
-        std::sort(order, order + 3, [&](int i, int j) {
-            return abs(k->alternative[i].analysed_load_at(w) - p.zl) > abs(k->alternative[j].analysed_load_at(w) - p.zl);
-        });
-        complexl x[3] = {p.zl, cl_zero, cl_zero}, y[3] = {p.zin, cl_zero, cl_zero};
-        for (int i = 1; i <= 2; ++i) {
-            transline& b = k->alternative[order[i - 1]];
-            x[i] = b.analysed_load_at(w);
-            y[i] = b.input_impedance_at(w);
-        }
-        complexl v[4];
-        p.zout_valid = bilinear_map(x, y, v);
-        if (p.zout_valid) {
-            const complexl den = v[2] * p.zs + v[0];
-            p.zout = den.re == c_0 && den.im == c_0 ? complexl(1e100L, c_0) : (v[3] * p.zs + v[1]) / den;
+        p.zout_valid = thevenin_output(*k, w, p.zs, p.zout);
+        if (!p.zout_valid) {
+            complexl below, above;
+            const long double wb = w * (c_1 - zero_step), wa = w * (c_1 + zero_step);
+            p.zout_valid = thevenin_output(*k, wb, k->work.analysed_source_at(wb), below) &&
+                           thevenin_output(*k, wa, k->work.analysed_source_at(wa), above);
+            if (p.zout_valid) {
+                const complexl ref(r, c_0);
+                const complexl g = ((below - ref) / (below + ref) + (above - ref) / (above + ref)) * complexl(0.5L, c_0);
+                const complexl den = cl_one - g;
+                p.zout = nonzero(den) ? ref * (cl_one + g) / den : complexl(1e100L, c_0);
+                p.zout_valid = finite_value(p.zout);
+            }
         }
         return p;
     };

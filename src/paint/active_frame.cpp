@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "active/delivered_check.h"
 #include "paint/active_layout.h"
 
 namespace {
@@ -488,8 +489,11 @@ active_layout layout_active_circuit(Actcir& a, const active_target& t) {
     const std::string annote1(a.Annote1, strnlen(a.Annote1, sizeof a.Annote1));
     const std::string annote2(a.Annote2, strnlen(a.Annote2, sizeof a.Annote2));
     const std::string stamp(a.timestamp, strnlen(a.timestamp, sizeof a.timestamp));
-    const int a1 = (annote2.empty() ? 20 : 32) + (L.negative ? 15 : 0);
-    const int a2 = L.negative ? 35 : 20;
+    // Parts no one builds as drawn are named on the bottom line; the other lines move up.
+    const std::string impractical = impractical_parts_warning(a);
+    const int lift = impractical.empty() ? 0 : 15;
+    const int a1 = (annote2.empty() ? 20 : 32) + (L.negative ? 15 : 0) + lift;
+    const int a2 = (L.negative ? 35 : 20) + lift;
     frame_sheet foot{L.footer, d};
     const int small = std::max(1, active_sx(t, 8));
     foot.text(active_sx(t, 10), Hf - active_sy(t, a1), annote1, small);
@@ -499,6 +503,7 @@ active_layout layout_active_circuit(Actcir& a, const active_target& t) {
     if ((casc && a.nVout < n) || (!casc && a.nVout <= n))
         foot.text(right, Hf - active_sy(t, 20) - active_sy(t, 15), "Analysis Output Stage: " + std::to_string(a.nVout),
                   0, stamp);
-    if (L.negative) foot.text(active_sx(t, 10), Hf - active_sy(t, 20), "WARNING: Contains Negative Elements");
+    if (L.negative) foot.text(active_sx(t, 10), Hf - active_sy(t, 20 + lift), "WARNING: Contains Negative Elements");
+    if (!impractical.empty()) foot.text(active_sx(t, 10), Hf - active_sy(t, 20), impractical);
     return L;
 }

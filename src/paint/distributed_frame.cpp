@@ -8,6 +8,8 @@
 
 #include "numeric/number_text.h"
 #include "paint/distributed_layout.h"
+
+#include "circuit/lines/layout_outline.h"
 #include "paint/graphics_form.h"
 
 namespace {
@@ -275,8 +277,15 @@ layout_view distributed_layout_view(transline& tl, const dist_frame& f, const di
     const int font = t.print ? 8 * t.width / 1024 : 8;
     const bool extent = tl.topology_kind == 0 || tl.lhavext;
     const double scale = v.walk.scale > 0 ? v.walk.scale : 0;
-    const double total_w = extent && scale > 0 ? v.walk.width / scale : 0;
-    const double total_h = extent && scale > 0 ? (v.walk.y_max - v.walk.y_min) / scale : 0;
+    // The totals are the extents of the metal outline the DXF file holds (in metres, not the
+    // rounded pixels of the picture); a special topology has none and is measured on the walk.
+    double total_w = extent && scale > 0 ? v.walk.width / scale : 0;
+    double total_h = extent && scale > 0 ? (v.walk.y_max - v.walk.y_min) / scale : 0;
+    if (tl.topology_kind == 0) {
+        const calvera::layout::layout_extent outline = calvera::layout::layout_outline_extent(tl);
+        total_w = outline.width();
+        total_h = outline.height();
+    }
     const int B = k.x(130);
     const double bar = scale > 0 ? B / scale : 0;
     const int J = k.x(340), Y = k.y(140);

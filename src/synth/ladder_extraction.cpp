@@ -3,6 +3,9 @@
 
 #include "synth/ladder_synthesis_run.h"
 
+#include "approx/precise_impedance.h"
+#include "numeric/polyp_ops.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -84,6 +87,7 @@ bool synthesis_run::extract()
     }
     // A zero that no position took would leave the ladder without its notch.
     if (zeros_left_ > 0 || ncomplexzeros_ > 0) return refuse_design(failure_level::C);
+    if (refine_due_) refine_values();
     // A two-sided all-pole band ladder holds norder low-pass and norderhi high-pass elements.
     // The expansion places at most norder high-pass elements (one after each low-pass one);
     // a design with more cannot be built this way, and no ladder of the wrong structure is
@@ -264,9 +268,106 @@ void synthesis_run::extraction_pass()
         if (cir_.lquadpas[j] || cir_.ltank2[j]) any_tank = true;
     const element_loop_inputs in{start, forced_kind, first_lc, plain_order, any_tank};
     element_loop(zwork_, zrem_, in);
+    // A plain low-pass pass: its values are taken again from the same expansion in
+    // multi-precision once the search has settled on it (extract()).
+    refine_due_ = !hilo2_mode && !two_port_function_ && !mirrored_ && !first_lc && start == n && norderhi == 0 &&
+                  complex_zero_count_ == 0 && hp_positions_ == 0 && hp_budget_ == 0 && plain_order && !any_tank &&
+                  zeros_left_ == 0 && !section_unbuilt_ && !tank_misplaced_;
     if (mirrored_) {
         mirror_zeros();
         mirror_ladder();
+    }
+}
+
+// The values of a low-pass pass again by the same expansion in multi-precision, on Z(s) built in
+// that precision from the design (approx/precise_impedance.h): plain elements from the pole at
+// infinity, and before each shunt series resonator the partial removal of the series inductor
+// that leaves the rest a zero at the resonator's frequency (its transmission zero, the nearest of
+// the design's kept ones). The expansion of the 80-bit coefficients loses about a factor 8 per
+// order (Butterworth between unequal terminations, Bessel, elliptic between unequal terminations)
+// and reached 0.1 % errors at order 18; here the digits lost stay far below the 80-bit rounding.
+// The pass keeps its own values where Z(s) has no multi-precision form, or where its ladder is not
+// of the series-inductor, shunt-capacitor and shunt-resonator kinds this expansion gives.
+void synthesis_run::refine_values()
+{
+    static poly2p z;
+    if (!precise_prototype_impedance(zin_, z)) return;
+    const int n = cir_.nele;
+    struct refined {
+        long double a = 0.0L;
+        long double b = 0.0L;
+    };
+    static refined values[max_ladder_positions + 3];
+    polyp num = z.num;
+    polyp den = z.den;
+    bool impedance = true;  // num / den is the impedance at the position, else the admittance
+    const complexp j(p_0, p_1);
+    for (int i = n; i >= 1; --i) {
+        const bool resonator_next = i >= 2 && cir_.typ[i - 1] == circuit::compound;
+        if (resonator_next) {
+            // Partial removal at position i, the resonator at i - 1.
+            if (!impedance || cir_.typ[i] != circuit::inductor || cir_.ori[i] != circuit::series ||
+                cir_.ori[i - 1] != circuit::shunt || cir_.ltank2[i - 1] || cir_.lquadpas[i - 1] ||
+                !(cir_.tl[i - 1] > 0.0L) || !(cir_.tc[i - 1] > 0.0L))
+                return;
+            const long double w80 = 1.0L / std::sqrt(cir_.tl[i - 1] * cir_.tc[i - 1]);
+            long double w = 0.0L;
+            for (int k = 1; k <= gprzero.or; ++k)
+                if (gprzero.root[k].re == 0.0L && std::fabs(gprzero.root[k].im - w80) <= 1e-6L * w80)
+                    w = gprzero.root[k].im;
+            if (w == 0.0L) return;
+            const complexp s0 = complexp(p_0, precise(w));
+            const complexp ratio = num.evaluate(s0) / (den.evaluate(s0) * s0);
+            const precise L = ratio.re;
+            polyp shifted = den;
+            shifted.shift_up(1);
+            polyp rest = num + shifted * (p_m1 * L);
+            // The rest has the factor s^2 + w^2; the resonator k s / (s^2 + w^2) leaves the
+            // admittance of what follows.
+            const polyp quad(p_1, p_0, precise(w) * precise(w));
+            const poly2p qr = divide(rest, quad);
+            const polyp q = qr.num;
+            const complexp kq = den.evaluate(s0) / (q.evaluate(s0) * s0);
+            const precise k = kq.re;
+            if (!(k > 0.0L)) return;
+            polyp sq = q;
+            sq.shift_up(1);
+            const poly2p lr = divide(den + sq * (p_m1 * k), quad);
+            values[i].a = to_long_double(L);
+            values[i - 1].a = to_long_double(p_1 / k);
+            values[i - 1].b = to_long_double(k / (precise(w) * precise(w)));
+            if (!(values[i].a > 0.0L) || !std::isfinite(values[i].a)) return;
+            // What is left is the admittance lr / q, one order below q: as the impedance
+            // q / lr it has its pole at infinity, a series inductor next.
+            num = q;
+            den = lr.num;
+            impedance = true;
+            --i;
+            continue;
+        }
+        const std::uint8_t kind = impedance ? circuit::inductor : circuit::capacitor;
+        const std::uint8_t ori = impedance ? circuit::series : circuit::shunt;
+        if (cir_.typ[i] != kind || cir_.ori[i] != ori) return;
+        if (num.or != den.or + 1) return;
+        const poly2p qr = divide(num, den);
+        const long double v = to_long_double(qr.num.co[qr.num.or]);
+        if (!(v > 0.0L) || !std::isfinite(v)) return;
+        values[i].a = v;
+        num = den;
+        den = qr.den;
+        // The remainder keeps one order less than the divisor (its top term is the rounding of
+        // the quotient's constant).
+        if (den.or > num.or - 1) den.or = num.or - 1;
+        if (den.or < 0) den = polyp_zero;
+        impedance = !impedance;
+    }
+    for (int i = 1; i <= n; ++i) {
+        if (cir_.typ[i] == circuit::compound) {
+            cir_.tl[i] = values[i].a;
+            cir_.tc[i] = values[i].b;
+        } else {
+            cir_.siz[i] = values[i].a;
+        }
     }
 }
 

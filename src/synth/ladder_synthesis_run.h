@@ -154,6 +154,8 @@ private:
     bool mirrored_ = false;  // the pass extracts the mirror image Z(1/s)
     void mirror_zeros();
     void mirror_ladder();
+    void refine_values();
+    bool refine_due_ = false;  // the last pass was a plain low-pass one (refine_values)
     int hp_placed_ = 0;     // high-pass elements placed so far in the pass
     bool two_port_function_ = false;
     bool high_pass_element(poly2l& zw, poly2l& zr, int& i, int& forced_kind);

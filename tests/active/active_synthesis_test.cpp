@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "active/active_synthesis.h"
+#include "active/command_rules.h"
+#include "active/delivered_check.h"
 #include "active/element_spread.h"
 #include "active/active_support.h"
 #include "active/stage_synthesis.h"
@@ -29,6 +31,7 @@
 #include "stage_test_support.h"
 
 #include "active_design_fixture.h"
+#include "peak_support.h"
 
 namespace {
 
@@ -88,13 +91,12 @@ struct run_case {
     bool absorb2 = false;  // "Absorb 2nd Orders" ticked
 };
 
-// A stage the dynamic-range scaling leaves alone (fixed), as the circuit shows it.
-bool fixed_stage(const astage& s)
+// The largest |f(jx)| of a design over four decades around 1 kHz, found by the test itself.
+template <class Function>
+long double design_peak(const Function& g)
 {
-    // A zero pair with a constant term: more than one numerator term.
-    const bool zero_pair = s.Wn > 0.0L;
-    return ((s.type == stage_mfb || s.type == stage_gic) && zero_pair) || (s.type == stage_sallen_key && s.ntwin) ||
-           s.type == stage_final_gain || s.type == stage_allpass;
+    const long double w0 = 2.0L * M_PI * 1000.0L;
+    return sampled_peak([&g](long double x) { return abs(g.evaluate(complexl(0.0L, x))); }, w0 / 100.0L, w0 * 100.0L, 5000);
 }
 
 // The parallel form the parallel biquad was given, as a function.
@@ -119,14 +121,11 @@ class EndToEnd : public ::testing::TestWithParam<run_case> {};
 TEST_P(EndToEnd, ResponseIsTheDesignTimesOneRealConstant)
 {
     const run_case rc = GetParam();
-    int built = 0, total = 0;
+    int built = 0, total = 0, refused = 0;
     std::string failures;
     const long double w0 = 2.0L * M_PI * 1000.0L;
     for (const active_design& d : active_designs) {
         const std::string cls = d.cls;
-        // Known limit, recorded: the Sallen-Key notch stages of band stops of order 6 and above
-        // come out up to 5e-3 off their sections (the notch search of the stage synthesis).
-        if (rc.code == 2 && cls == "bs" && d.order >= 6) continue;
         design_fixture fx(d);
         fx.controls.links.Afingain->SetChecked(rc.final_gain);
         fx.controls.links.Anofirst->SetChecked(rc.absorb);
@@ -137,13 +136,21 @@ TEST_P(EndToEnd, ResponseIsTheDesignTimesOneRealConstant)
         auto a = std::make_unique<Actcir>();
         ++total;
         const int r = synthesize_active_filter(*a, 10000.0L, rc.gain, rc.code);
+        // Band stops of notch stages alone (multiple feedback, GIC) have no stage that can take
+        // the gain: without the final gain stage they are refused, and the notice says so.
+        const bool notch_only = (rc.code == 3 || rc.code == 5) && cls == "bs";
+        if (r == active_gain_needs_final_stage && notch_only && !rc.final_gain) {
+            const notice n = active_command_rules::failure_notice({r, rc.code});
+            if (n.line2.find("Final Gain Stage") == std::string::npos) failures += std::string(d.name) + "{notice} ";
+            else ++refused;
+            ++built;
+            continue;
+        }
         if (r != 1) {
             failures += std::string(d.name) + "(r=" + std::to_string(r) + ") ";
             continue;
         }
-        // The Sallen-Key notch stages of a band stop are searched numerically (each normalised
-        // coefficient to 1e-6).
-        const long double tol = (rc.code == 2 && cls == "bs") ? 1e-5L : 1e-9L;
+        const long double tol = 1e-9L;
         long double c = 0.0L;
         const zpk_function g{&d};
         const auto ok = rc.code == 4 ? constant_ratio(*a, sections_function{&gsms}, c, tol) : constant_ratio(*a, g, c, tol);
@@ -151,23 +158,17 @@ TEST_P(EndToEnd, ResponseIsTheDesignTimesOneRealConstant)
             failures += std::string(d.name) + "[" + ok.message() + "] ";
             continue;
         }
+        // The delivered gain is the request: the pass band's largest magnitude is |gain|, with
+        // or without the final gain stage (0.01 dB; the shape is G(s) to the tolerance above).
+        const long double peak = rc.code == 4 ? design_peak(sections_function{&gsms}) : design_peak(g);
+        if (std::fabs(20.0 * std::log10(static_cast<double>(absl(c) * peak / absl(rc.gain)))) > 0.01) {
+            failures += std::string(d.name) + "{peak gain " + std::to_string(static_cast<double>(absl(c) * peak)) + "} ";
+            continue;
+        }
         if (rc.final_gain) {
-            // The final gain correction makes the response the requested gain times G(s) at
-            // the test frequency, within its own tolerance of 0.001.
-            if (std::fabs(static_cast<double>(c / rc.gain) - 1.0) > 1e-3) {
+            // The final gain correction also gives the requested sign.
+            if (!(c * rc.gain > 0.0L)) {
                 failures += std::string(d.name) + "{c=" + std::to_string(static_cast<double>(c)) + "} ";
-                continue;
-            }
-        } else if (rc.code != 4) {
-            // Without the final gain stage the sign is the stages' own (Thomas and
-            // Akerberg-Mossberg stages invert): only the magnitude rule is checked.
-            int F = 0;
-            for (int k = 1; k <= a->nbiq; ++k) F += !fixed_stage(a->stages[k]);
-            const long double M = std::max({abs(g.evaluate(complexl(0.0L, 0.0L))), abs(g.evaluate(complexl(0.0L, 1e20L * w0))),
-                                            abs(g.evaluate(complexl(0.0L, w0)))});
-            // With two or more scaled stages, the peak of the whole filter is the gain text.
-            if (F > 1 && std::fabs(static_cast<double>(absl(c) * M / absl(rc.gain)) - 1.0) > 1e-9) {
-                failures += std::string(d.name) + "{|c| M=" + std::to_string(static_cast<double>(absl(c) * M)) + "} ";
                 continue;
             }
         }
@@ -186,6 +187,8 @@ TEST_P(EndToEnd, ResponseIsTheDesignTimesOneRealConstant)
         ++built;
     }
     EXPECT_EQ(built, total) << rc.name << ": " << failures;
+    // Only the notch-only band stops may be refused, and never with the final gain stage.
+    EXPECT_LE(refused, rc.final_gain ? 0 : 13) << rc.name;
 }
 
 TEST(SwitchedCapacitor, ResponseIsTheSampledDesignTimesOneRealConstant)
@@ -211,7 +214,8 @@ TEST(SwitchedCapacitor, ResponseIsTheSampledDesignTimesOneRealConstant)
             fx.controls.links.SwitchType->SetItemIndex(t.code == 11 ? 1 : 0);
             auto a = std::make_unique<Actcir>();
             ++total;
-            fx.controls.links.Sgain->SetText(t.gain < 0.0L ? "-1" : "1");
+            // The "Filter Gain" text the command passes as the gain.
+            fx.controls.links.Sgain->SetText(t.gain == -2.0L ? "-2" : t.gain < 0.0L ? "-1" : "1");
             const int r = synthesize_active_filter(*a, 1e-12L, t.gain, t.code);
             if (r != 1) {
                 failures += name + "(r=" + std::to_string(r) + ") ";
@@ -229,6 +233,12 @@ TEST(SwitchedCapacitor, ResponseIsTheSampledDesignTimesOneRealConstant)
             }
             // The circuit keeps the sign of the requested gain.
             if (!(c * t.gain > 0.0L)) failures += name + "{c=" + std::to_string(static_cast<double>(c)) + "} ";
+            // Its pass-band peak (sampled: below the Nyquist frequency) is the requested gain.
+            const long double w0 = 2.0L * M_PI * 1000.0L;
+            const long double top = t.analog ? w0 * 100.0L : 0.999L * M_PI / sampled_period;
+            const long double peak = sampled_peak([&a](long double x) { return abs(a->response_at(x)); }, w0 / 100.0L, top, 4000);
+            if (std::fabs(20.0 * std::log10(static_cast<double>(peak / absl(t.gain)))) > 0.01)
+                failures += name + "{peak " + std::to_string(static_cast<double>(peak)) + "} ";
             ++built;
         }
         EXPECT_EQ(built, total) << "code " << t.code << (t.analog ? " analog" : "") << " gain " << static_cast<double>(t.gain)
@@ -295,12 +305,23 @@ TEST_P(EllipticMfbNotches, StandardFormsMatchTheDesignAndAlternateFormsAreRefuse
             EXPECT_EQ(r, 0) << d.name;
             continue;
         }
+        // Every pole pair of an even-order elliptic low pass sits in a notch section, whose gain
+        // the notch form fixes: no stage can take the requested gain without the final one.
+        bool all_notches = gsmp.npol >= 1;
+        for (int i = 1; i <= gsmp.npol; ++i)
+            all_notches = all_notches && gsmp.section[i].num.or == 2 && gsmp.section[i].num.co[0] != 0.0L;
+        if (all_notches && !t.final_gain) {
+            EXPECT_EQ(r, active_gain_needs_final_stage) << d.name;
+            continue;
+        }
         ASSERT_EQ(r, 1) << d.name;
         int notches = 0;
         for (int k = 1; k <= a->nbiq; ++k) notches += a->stages[k].type == stage_mfb && a->stages[k].Wn > 0.0L;
         EXPECT_GE(notches, 1) << d.name;
         long double c = 0.0L;
         EXPECT_TRUE(constant_ratio(*a, zpk_function{&d}, c, 1e-9L)) << d.name;
+        // The delivered peak is the requested gain 1.
+        EXPECT_NEAR(20.0 * std::log10(static_cast<double>(absl(c) * design_peak(zpk_function{&d}))), 0.0, 0.01) << d.name;
     }
     EXPECT_EQ(checked, 12);
 }
@@ -672,6 +693,8 @@ TEST(CascadeKinds, TwinTNotchWithOppositeSignsFails)
 TEST(ParallelBiquad, SingleSectionKeepsTheCascadeFlagAndItsOutput)
 {
     design_fixture fx(analog("butter2_lp"));
+    // The one stage takes the "Filter Gain" text, as the command passes it.
+    fx.controls.links.Again->SetText("2");
     auto a = std::make_unique<Actcir>();
     ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 2.0L, 4), 1);
     EXPECT_EQ(a->casc, 1);

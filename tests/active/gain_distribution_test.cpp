@@ -347,11 +347,14 @@ TEST(DistributeStageGains, DynamicRangeScalingMakesEveryPartialPeakTheTarget)
     for (int q = 0; q < 1000; ++q)
         pts.emplace_back(0.0, std::exp(std::log(0.025) + q * (std::log(2.0) - std::log(0.025)) / 1000.0));
     // Stages 1 and 2 reach the running target 2 at their outputs; the anchor (stage 1) then
-    // carries the correction that makes the whole filter's peak (0, infinity, f0) the gain text.
+    // carries the correction that makes the whole filter's peak the gain text. The peak is the
+    // largest magnitude on the jw axis: section 2 (Q about 12) resonates near w = 0.95, far
+    // above the values at 0, infinity and f0.
     double product = 1.0;
     for (int i = 1; i <= 3; ++i) product *= static_cast<double>(b.a->stages[i].gain);
-    std::vector<std::complex<double>> overall = {0.0, {0.0, 1e20}, {0.0, 1.0}};
-    EXPECT_NEAR(partial_peak(*b.c, 3, overall) * product, 2.0, 1e-12);
+    std::vector<std::complex<double>> overall = {0.0, {0.0, 1e20}};
+    for (int q = 0; q < 200000; ++q) overall.emplace_back(0.0, std::exp(std::log(1e-3) + q * std::log(1e6) / 199999.0));
+    EXPECT_NEAR(partial_peak(*b.c, 3, overall) * product, 2.0, 1e-7);
     const double g1 = static_cast<double>(b.a->stages[1].gain);
     const double g2 = static_cast<double>(b.a->stages[2].gain);
     const double anchor_correction = 2.0 / (partial_peak(*b.c, 3, overall) * product / g1 * g1);

@@ -27,11 +27,22 @@
 
 namespace ladder_forms {
 
-enum class cls { low, high, band };
+enum class cls { low, high, band, stop };
 
-inline const char* name_of(cls c) { return c == cls::low ? "lp" : c == cls::high ? "hp" : "bp"; }
+inline const char* name_of(cls c) { return c == cls::low ? "lp" : c == cls::high ? "hp" : c == cls::band ? "bp" : "bs"; }
 
 inline constexpr double w0 = 2.0 * M_PI * 1000.0;
+
+// The main window's parameter fill as the drivers see it, with the terminations and the band
+// edges the active synthesis reads.
+inline void fill_with_band_edges(param& p)
+{
+    driver_tests::test_fill_param(p);
+    p.prg = rgvalue;
+    p.prl = rlvalue;
+    p.TRg = static_cast<double>(TRg);
+    p.TRl = static_cast<double>(TRl);
+}
 
 struct design_fixture {
     driver_tests::driver_state_guard state;
@@ -42,21 +53,32 @@ struct design_fixture {
     TEdit* load = controls.edit("75");
     std::unique_ptr<poly2l> g = std::make_unique<poly2l>();
 
-    // type 2 Butterworth, 3 Chebyshev I, 5 Chebyshev II, 6 elliptic (stop band from twice the
-    // edge); a band pass of relative width 0.4 (as scipy's designs in active_designs.inc).
+    // type 1 Bessel, 2 Butterworth, 3 Chebyshev I, 5 Chebyshev II, 6 elliptic (stop band from
+    // twice the edge); a band pass or stop of relative width 0.4 (as scipy's designs in
+    // active_designs.inc), its edges as the band edits give them.
     design_fixture(int type, cls c, int n, double width = 0.4)
     {
+        const bool band = c == cls::band || c == cls::stop;
         driver_tests::driver_design(type,
                                     c == cls::low    ? driver_tests::filter_class::low
                                     : c == cls::high ? driver_tests::filter_class::high
-                                                     : driver_tests::filter_class::band,
-                                    n, w0, c == cls::band ? width * w0 : 0.0, 0.0);
+                                    : c == cls::band ? driver_tests::filter_class::band
+                                                     : driver_tests::filter_class::stop,
+                                    n, w0, band ? width * w0 : 0.0, 0.0);
+        if (band) {
+            bw2 = (std::sqrt(bw * bw + 4.0 * cutfr * cutfr) + bw) / 2.0;
+            bw1 = cutfr * cutfr / bw2;
+        }
+        main_controls.fill_param_from_main = &fill_with_band_edges;
         implementation = implementation_flags{};
         implementation.active = 1;
         rgvalue = 50.0;
         rlvalue = 75.0;
         main_controls.GenResistor = source;
         main_controls.LoadResistor = load;
+        // "Final Gain Stage" as the page starts: a ladder between equal terminations loses half
+        // its voltage, which only a gain stage gives back (without it the run is refused).
+        controls.links.Afingain->SetChecked(true);
         {
             byte_guard<std::uint8_t> busy(design_busy, std::uint8_t{1});
             gs.clear();

@@ -8,11 +8,13 @@
 #include <stdexcept>
 
 #include "ladder_design_fixture.h"
+#include "peak_support.h"
 #include "numeric/notice.h"
 
 namespace {
 
 using namespace ladder_forms;
+using active_test::sampled_peak;
 
 // What the set-up changes for its passive run and must put back.
 struct design_state {
@@ -117,7 +119,8 @@ TEST(GicLadder, ARunWithoutALadderFailsInsteadOfBuildingNoStages)
     design_fixture f(6, cls::low, 5);
     auto a = f.build(8);
     ASSERT_EQ(f.result, 1);
-    EXPECT_EQ(a->nbiq, 3);
+    // Three ladder stages, then the output stages behind the ladder.
+    EXPECT_EQ(a->nbiq - a->nall, 3);
     EXPECT_EQ(gs.val, 0);
     auto b = f.build(8);
     if (f.result == 1) {
@@ -412,8 +415,9 @@ namespace {
 using namespace ladder_forms;
 
 // The leap frog's gain correction: at the measuring frequency (far below a low pass's edge, far
-// above a high pass's, at a band pass's centre) the circuit's gain is the requested gain times
-// |G| there, whatever the chain's own level was.
+// above a high pass's, at a band pass's centre) the circuit's gain is |G| there times the
+// requested gain over G's pass-band peak (the request is the peak: an even-order Chebyshev band
+// pass peaks 0.5 dB above its centre value), whatever the chain's own level was.
 TEST(LeapFrog, GainCorrectionGivesTheRequestedGain)
 {
     for (const cls c : {cls::low, cls::high, cls::band})
@@ -427,7 +431,9 @@ TEST(LeapFrog, GainCorrectionGivesTheRequestedGain)
                 bool valid = true;
                 const long double h = abs(a->response_at(x, &valid));
                 ASSERT_TRUE(valid);
-                EXPECT_NEAR(static_cast<double>(h / abs(f.g->evaluate(complexl(0.0L, x)))), static_cast<double>(gain),
+                const long double peak = sampled_peak(
+                    [&f](long double y) { return abs(f.g->evaluate(complexl(0.0L, y))); }, w0 / 100.0L, w0 * 100.0L, 20000);
+                EXPECT_NEAR(static_cast<double>(h / abs(f.g->evaluate(complexl(0.0L, x)))), static_cast<double>(gain / peak),
                             1e-6 * static_cast<double>(gain))
                     << name_of(c) << (alt ? " alt" : "");
             }

@@ -39,13 +39,18 @@ TEST(ActiveTransferFunction, ReproducesTheCircuitAndTheDesign)
     const long double w0 = 2.0L * M_PI * 1000.0L;
     std::string failures;
     int checked = 0;
+    for (const bool final_gain : {false, true})
     for (const topology& t : topologies) {
         for (const active_design& d : active_designs) {
-            if (!in_table(d.name)) continue;
+            if (!in_table(d.name) && std::string(d.name) != "butter5_lp") continue;
             design_fixture fx(d);
+            // With the final gain stage and the first-order sections absorbed into biquads
+            // (third-order stages).
+            fx.controls.links.Afingain->SetChecked(final_gain);
+            fx.controls.links.Anofirst->SetChecked(final_gain);
             auto a = std::make_unique<Actcir>();
             if (synthesize_active_filter(*a, 10000.0L, 1.0L, t.code) != 1) continue;
-            const std::string id = std::string(t.name) + " " + d.name;
+            const std::string id = std::string(t.name) + (final_gain ? " final gain " : " ") + d.name;
             const poly2l H = a->transfer_function();
             if (!H.val) {
                 failures += id + "{refused} ";
@@ -79,7 +84,7 @@ TEST(ActiveTransferFunction, ReproducesTheCircuitAndTheDesign)
         }
     }
     EXPECT_TRUE(failures.empty()) << failures;
-    EXPECT_GE(checked, 40);
+    EXPECT_GE(checked, 90);
 }
 
 TEST(ActiveTransferFunction, CircuitsTheFormulasDoNotCoverAreRefused)

@@ -244,7 +244,7 @@ inline void expect_affine_in_k(const poly2l& g, const poly2l& k, int n, int powe
     auto slope = [&](long double w) { return (a(w) - a(0.0L)) / (kk(w) - kk(0.0L)); };
     const long double ref = slope(10.0L);
     for (long double w : {1.5L, 2.5L, 4.0L, 6.0L}) {
-        const long double tol = units * eps * std::pow(4.0L, n) *
+        const long double tol = units * numeric_test::eps * std::pow(4.0L, n) *
                                 (std::fabs(a(w)) + std::fabs(a(0.0L))) / std::fabs(a(w) - a(0.0L));
         EXPECT_NEAR(static_cast<double>(slope(w) / ref), 1.0, static_cast<double>(tol))
             << "w = " << static_cast<double>(w);

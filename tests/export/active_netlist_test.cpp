@@ -23,6 +23,7 @@
 #include "support/ngspice_run.h"
 
 #include "../active/active_design_fixture.h"
+#include "active/delivered_check.h"
 
 namespace {
 
@@ -788,7 +789,13 @@ TEST_P(IdealOpAmpNetlist, RunsInNgspiceAndAgreesWithTheAnalysis) {
         }
         fx.controls.links.Afingain->SetChecked(sc.final_gain);
         auto a = std::make_unique<Actcir>();
-        const int r = synthesize_active_filter(*a, sc.switched ? 1e-12L : 10000.0L, 1.0L, sc.code);
+        int r = synthesize_active_filter(*a, sc.switched ? 1e-12L : 10000.0L, 1.0L, sc.code);
+        if (r == active_gain_needs_final_stage) {
+            // Notch stages alone (band stops in multiple feedback or GIC) take no gain: the
+            // circuit is built with its final gain stage, as the refusal's notice asks.
+            fx.controls.links.Afingain->SetChecked(true);
+            r = synthesize_active_filter(*a, sc.switched ? 1e-12L : 10000.0L, 1.0L, sc.code);
+        }
         // The analog equivalent of a switched-capacitor design is not always built (the
         // synthesis' own limits, tested with it); what is built must run and agree.
         if (r != 1 && sc.switched) continue;

@@ -140,10 +140,12 @@ TEST_F(DesignSectionTest, ProductLineFirstThenControlsAsTheUserLeftThem) {
     add<TEdit>(window, "Ripple")->SetText("");
     const std::string t = text();
     const auto all = lines(t);
-    ASSERT_GE(all.size(), 3u);
+    ASSERT_GE(all.size(), 4u);
     EXPECT_EQ(all[0], "Calvera=13.3");
     EXPECT_EQ(all[1], "Minor=1");
-    EXPECT_EQ(all[2], "FilterType=2");
+    // The header announces the end line that closes the design.
+    EXPECT_EQ(all[2], "EndLine=ENDOFDATA");
+    EXPECT_EQ(all[3], "FilterType=2");
     EXPECT_EQ(values(t, "F1val"), std::vector<std::string>{"1.5 GHz"});
     EXPECT_EQ(values(t, "Logdef"), std::vector<std::string>{"1"});
     EXPECT_EQ(values(t, "Ripple"), std::vector<std::string>{""});
@@ -272,7 +274,7 @@ TEST_F(FailureTailTest, CopiesEveryIniFileInNameOrderByteForByte) {
     std::filesystem::create_directory(dir_ / "folder.ini");
     const std::string tail = failure_report_tail(84, dir_.string() + "/");
     EXPECT_EQ(tail,
-              "ENDOFDATA=1\nifailpont=84\n"
+              "ifailpont=84\n"
               "\n\n\n*** ini_file_name=filelist.ini ***\n/home/u/lp.ftr\n/home/u/bp.ftr"
               "\n\n\n*** ini_file_name=registry.ini ***\na=1\r\nb=2");
 }
@@ -284,11 +286,11 @@ TEST_F(FailureTailTest, AFileBeyondTheReadersBoundIsLeftOut) {
     std::ofstream(dir_ / "sonnetoptions.ini", std::ios::binary) << "";
     std::filesystem::resize_file(dir_ / "sonnetoptions.ini", std::uintmax_t{300} << 20);
     EXPECT_EQ(failure_report_tail(7, dir_.string() + "/"),
-              "ENDOFDATA=1\nifailpont=7\n\n\n\n*** ini_file_name=calvera.ini ***\nOrder=3\n");
+              "ifailpont=7\n\n\n\n*** ini_file_name=calvera.ini ***\nOrder=3\n");
 }
 
 TEST_F(FailureTailTest, AMissingFolderGivesTheTwoKeysOnly) {
-    EXPECT_EQ(failure_report_tail(3, (dir_ / "missing").string()), "ENDOFDATA=1\nifailpont=3\n");
+    EXPECT_EQ(failure_report_tail(3, (dir_ / "missing").string()), "ifailpont=3\n");
 }
 
 TEST_F(DesignSectionTest, ZeroListsPositionsTerminationsAndComplexGrids) {

@@ -295,3 +295,49 @@ TEST_F(WindowRecordsTest, WrittenLumpedRecordsReadBackIntoTheirTables) {
 }
 
 }  // namespace
+
+namespace window_records_responses_file {
+
+using calvera::file::testing::recording_sink;
+
+// The response windows of the circuit windows: written one line each, read back with their
+// places; lines that name no circuit window or no response, or carry no number, are taken and
+// change nothing.
+TEST(ResponseWindowRecords, WrittenAndReadBackAndHostileLinesDoNothing)
+{
+    reset_design_data();
+    const std::vector<response_window_record> windows = {
+        {'L', 1, 0, {420, 640, 200, 300}}, {'T', 8, 6, {300, 500, -20, 10}}, {'A', 12, 7, {0, 0, 0, 0}}};
+    const std::string text = response_windows_text(windows);
+    EXPECT_EQ(text,
+              "CircuitResponseL1_0=420,640,200,300\nCircuitResponseT8_6=300,500,-20,10\nCircuitResponseA12_7=0,0,0,0\n");
+    const std::string hostile = "CircuitResponseL0_0=1,1,1,1\nCircuitResponseL9_0=1,1,1,1\nCircuitResponseX1_0=1,1,1,1\n"
+                                "CircuitResponseL1_8=1,1,1,1\nCircuitResponseL1_-1=1,1,1,1\nCircuitResponseA15_0=1,1,1,1\n"
+                                "CircuitResponse=1\nCircuitResponseL1=1,1,1,1\nCircuitResponseL1_2=garbage\n";
+    recording_sink sink;
+    design_read_state state;
+    read_design_text(text + hostile, sink, state);
+    const std::vector<response_window_record>& r = state.circuit_windows.responses;
+    ASSERT_EQ(r.size(), 4u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(r[k].kind, windows[k].kind) << k;
+        EXPECT_EQ(r[k].slot, windows[k].slot) << k;
+        EXPECT_EQ(r[k].which, windows[k].which) << k;
+        EXPECT_EQ(r[k].place.height, windows[k].place.height) << k;
+        EXPECT_EQ(r[k].place.width, windows[k].place.width) << k;
+        EXPECT_EQ(r[k].place.top, windows[k].place.top) << k;
+        EXPECT_EQ(r[k].place.left, windows[k].place.left) << k;
+    }
+    // A place that is no number reads as no place: the window goes to the cascade.
+    EXPECT_EQ(r[3].which, 2);
+    EXPECT_EQ(r[3].place.height, 0);
+    // A file cannot make more windows than there are responses of circuit windows.
+    std::string many;
+    for (int k = 0; k < 2000; ++k) many += "CircuitResponseL1_0=1,1,1,1\n";
+    design_read_state crowded;
+    read_design_text(many, sink, crowded);
+    EXPECT_LE(crowded.circuit_windows.responses.size(), 8u * (2 * 9 + 15));
+    reset_design_data();
+}
+
+}  // namespace window_records_responses_file

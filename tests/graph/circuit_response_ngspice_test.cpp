@@ -1,10 +1,11 @@
 // The curves of a lumped circuit window's response windows against ngspice on the program's own
 // netlist of the same circuit, run as written: low, high, band-pass and band-stop ladders, their
-// current-driven duals and an elliptic ladder with traps, with ideal parts and with part Q (50 on
-// the inductors, 200 on the capacitors). "Freq" (S21 in dB and degrees over the graph range, the
-// netlist's own ".AC" sweep), "Z in" and "Z out" (from the same netlist with probe lines: the
-// input node's voltages, and a probe current at the load with the source off) and "Time" (the
-// netlist's ".TRAN" step against the step curve).
+// current-driven duals, an elliptic ladder with traps and a matching network between complex
+// termination tables, with ideal parts and with part Q (50 on the inductors, 200 on the
+// capacitors). "Freq" (S21 in dB and degrees over the graph range, the netlist's own ".AC"
+// sweep), "Z in" and "Z out" (from the same netlist with probe lines: the input node's voltages,
+// and a probe current at the load with the source off) and "Time" (the netlist's ".TRAN" step
+// against the step curve).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,13 +100,6 @@ struct losses {
 
 const losses loss_sets[] = {{"ideal", 0, 0}, {"q50_200", 50, 200}};
 
-std::string text_of(const std::vector<std::string>& lines)
-{
-    std::string t;
-    for (const std::string& l : lines) t += l + "\n";
-    return t;
-}
-
 // The node of the netlist's ".SAVE V(n)" line: the load node.
 int saved_node(const std::vector<std::string>& lines)
 {
@@ -114,15 +108,17 @@ int saved_node(const std::vector<std::string>& lines)
     return 0;
 }
 
-// The netlist with a line added before ".END".
-std::vector<std::string> with_line(std::vector<std::string> lines, const std::string& line)
+// The parts' losses of the set, analysed (`nores` 0), at the window's digits.
+void give_losses(circuit& c, const losses& q)
 {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i] == ".END") {
-            lines.insert(lines.begin() + static_cast<long>(i), line);
-            break;
-        }
-    return lines;
+    c.param.sigdig = 4;  // the window's digits: the netlist writes 12 whatever they are
+    c.nores = 0;
+    param p;
+    p.qind = q.qind;
+    p.qcap = q.qcap;
+    c.regroup_elements();
+    c.assign_part_losses(p);
+    c.number_parts();
 }
 
 std::unique_ptr<circuit> prepared(const lumped_case& k, const losses& q)
@@ -130,14 +126,7 @@ std::unique_ptr<circuit> prepared(const lumped_case& k, const losses& q)
     auto c = k.build();
     c->param.prg = static_cast<double>(c->rg);
     c->param.prl = static_cast<double>(c->rl);
-    c->param.sigdig = 4;  // the window's digits: the netlist writes 12 whatever they are
-    c->nores = 0;
-    param p;
-    p.qind = q.qind;
-    p.qcap = q.qcap;
-    c->regroup_elements();
-    c->assign_part_losses(p);
-    c->number_parts();
+    give_losses(*c, q);
     return c;
 }
 
@@ -187,18 +176,18 @@ TEST_P(LumpedResponseNgspice, CurvesEqualTheSimulationOfTheNetlist)
         std::vector<std::string> lines;
         write_netlist_analysis(*c, range, lines);
         const int node = saved_node(lines);
-        ASSERT_GT(node, 0) << text_of(lines);
+        ASSERT_GT(node, 0) << netlist_text_of(lines);
         const bool current = c->src == 'I';
         const int input = current || c->rg == 0 ? 1 : 2;
 
         // "Freq" and "Z in": the netlist as written, with the input node saved besides.
-        std::vector<std::string> probed = with_line(lines, ".SAVE V(1) V(2)");
+        std::vector<std::string> probed = with_line_before_end(lines, ".SAVE V(1) V(2)");
         // ngspice's own transient integration at its default tolerances (RELTOL 1e-3) is a few
         // per cent off the exact step response of these ladders: the run compared here takes
         // tighter ones (the circuit and its analyses stay as written).
-        probed = with_line(probed, ".OPTIONS RELTOL=1e-8 ABSTOL=1e-16 VNTOL=1e-13 TRTOL=1");
-        const batch_run run = run_as_written(text_of(probed));
-        ASSERT_EQ(run.status, 0) << run.log << text_of(lines);
+        probed = with_line_before_end(probed, ".OPTIONS RELTOL=1e-8 ABSTOL=1e-16 VNTOL=1e-13 TRTOL=1");
+        const batch_run run = run_as_written(netlist_text_of(probed));
+        ASSERT_EQ(run.status, 0) << run.log << netlist_text_of(lines);
         EXPECT_EQ(complaint_lines(run.log), std::vector<std::string>{});
         const raw_plot* ac = run.plot("AC");
         ASSERT_NE(ac, nullptr) << run.log;
@@ -206,7 +195,7 @@ TEST_P(LumpedResponseNgspice, CurvesEqualTheSimulationOfTheNetlist)
         const auto* vl = ac->vector("v(" + std::to_string(node) + ")");
         const auto* v1 = ac->vector("v(1)");
         const auto* vin = ac->vector("v(" + std::to_string(input) + ")");
-        ASSERT_TRUE(f && vl && v1 && vin) << text_of(lines);
+        ASSERT_TRUE(f && vl && v1 && vin) << netlist_text_of(lines);
         ASSERT_EQ(f->size(), static_cast<std::size_t>(g.points + 1));
         const double rs = static_cast<double>(c->rg), rl = static_cast<double>(c->rl);
         const double drive = current ? (rs + rl) / (rs * rl) : 1.0;
@@ -235,8 +224,8 @@ TEST_P(LumpedResponseNgspice, CurvesEqualTheSimulationOfTheNetlist)
             if (l.rfind("V1 1 0 AC 1", 0) == 0) l = "V1 1 0 AC 0";
             if (l.rfind("I1 0 1 AC ", 0) == 0) l = "I1 0 1 AC 0";
         }
-        probe = with_line(probe, "IPROBE 0 " + std::to_string(node) + " AC 1");
-        const batch_run out = run_as_written(text_of(probe));
+        probe = with_line_before_end(probe, "IPROBE 0 " + std::to_string(node) + " AC 1");
+        const batch_run out = run_as_written(netlist_text_of(probe));
         ASSERT_EQ(out.status, 0) << out.log;
         const raw_plot* ac2 = out.plot("AC");
         ASSERT_NE(ac2, nullptr) << out.log;
@@ -291,6 +280,139 @@ TEST_P(LumpedResponseNgspice, CurvesEqualTheSimulationOfTheNetlist)
 
 INSTANTIATE_TEST_SUITE_P(Ladders, LumpedResponseNgspice, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a matching network ---------------------------------------------------------------------
+
+// Linear in w between two rows, held outside them: the common-grid termination tables.
+cd table_value(long double w, long double w0, long double w1, cd v0, cd v1)
+{
+    if (w <= w0) return v0;
+    if (w >= w1) return v1;
+    return v0 + (v1 - v0) * static_cast<double>((w - w0) / (w1 - w0));
+}
+
+// A Pi network between source and load impedances tabulated at two frequencies (complex on
+// both sides): ngspice gives the network's open-circuit impedance parameters from its netlist
+// as written (a unit current into each port in turn, the other open), and the terminations
+// close them in the check: "S parm" (S21, S11, S22), "Ref in", "Ref out", "Z in" and "Z out"
+// over the graph range, with ideal parts and with part Q.
+TEST(MatchingResponseNgspice, CurvesEqualTheSimulatedNetworkBetweenItsTables)
+{
+    if (find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    graph_test::graph_guard guard;
+    const long double w1 = 2 * pi * 1e9L, w2 = 2 * pi * 1.5e9L;
+    const cd zs0(50, 0), zs1(45, 5), zl0(10, 10), zl1(20, 5);
+    for (const losses& q : loss_sets) {
+        SCOPED_TRACE(q.name);
+        auto c = ladder({{C, P, 1.0L / (25 * w1)}, {L, S, 15 / w1}, {C, P, 1.0L / (40 * w1)}}, 'V', 50, 10, w1);
+        c->lzmode = 1;
+        c->ntab = 1;
+        c->ntabzs = c->ntabzl = 1;
+        c->zomega[0] = w1;
+        c->zomega[1] = w2;
+        c->zs[0] = complexl(zs0.real(), zs0.imag());
+        c->zs[1] = complexl(zs1.real(), zs1.imag());
+        c->zl[0] = complexl(zl0.real(), zl0.imag());
+        c->zl[1] = complexl(zl1.real(), zl1.imag());
+        c->param.prg = 50;
+        c->param.prl = 10;
+        give_losses(*c, q);
+
+        // One decade at 200 points, the grid of the probe's ".AC DEC 200" sweep.
+        response_grid g = grid_of(1e9);
+        g.minf = 2 * pi * 0.5e9L;
+        g.maxf = 2 * pi * 5e9L;
+        g.points = 200;
+        const port_options o = lumped_port_options(*c, false);
+        ASSERT_TRUE(o.both_terminated);
+        const port_analysis a = lumped_port_analysis(*c);
+        auto sp = std::make_unique<data>(), zin = std::make_unique<data>(), zout = std::make_unique<data>();
+        auto ref_in = std::make_unique<data>(), ref_out = std::make_unique<data>();
+        ASSERT_TRUE(fill_circuit_graph(*sp, circuit_graph::s_parameters, a, o, g));
+        ASSERT_TRUE(fill_circuit_graph(*ref_in, circuit_graph::reflection_in, a, o, g));
+        ASSERT_TRUE(fill_circuit_graph(*ref_out, circuit_graph::reflection_out, a, o, g));
+        ASSERT_TRUE(fill_circuit_graph(*zin, circuit_graph::impedance_in, a, o, g));
+        ASSERT_TRUE(fill_circuit_graph(*zout, circuit_graph::impedance_out, a, o, g));
+
+        netlist_graph_range range;
+        range.Minf = static_cast<double>(g.minf);
+        range.Maxf = static_cast<double>(g.maxf);
+        std::vector<std::string> lines;
+        write_netlist_analysis(*c, range, lines);
+        // The network's ports: node 1, and the free node of its last part (loss resistors
+        // follow their parts).
+        int out = 0;
+        for (const std::string& l : lines) {
+            if (l.empty() || (l[0] != 'C' && l[0] != 'L')) continue;
+            std::istringstream words(l);
+            std::string name;
+            int a = 0, b = 0;
+            words >> name >> a >> b;
+            out = b != 0 ? b : a;
+        }
+        ASSERT_GT(out, 1) << netlist_text_of(lines);
+        const std::string port2 = std::to_string(out);
+        // Column k of the impedance matrix: a unit current into port k, the other port open.
+        auto column = [&](const std::string& node, const raw_plot*& plot, batch_run& run) {
+            std::vector<std::string> probed = lines;
+            probed.push_back("IPROBE 0 " + node + " AC 1");
+            // A network of reactances has no operating point (no path to ground): the linear
+            // sweep needs none.
+            probed.push_back(".OPTIONS NOOPAC");
+            probed.push_back(".AC DEC 200 0.5G 5G");
+            probed.push_back(".SAVE V(1) V(" + port2 + ")");
+            probed.push_back(".PRINT AC V(1) V(" + port2 + ")");
+            probed.push_back(".END");
+            run = run_as_written(netlist_text_of(probed));
+            ASSERT_EQ(run.status, 0) << run.log << netlist_text_of(probed);
+            EXPECT_EQ(complaint_lines(run.log), std::vector<std::string>{});
+            plot = run.plot("AC");
+            ASSERT_NE(plot, nullptr) << run.log;
+        };
+        batch_run run1, run2;
+        const raw_plot *p1 = nullptr, *p2 = nullptr;
+        column("1", p1, run1);
+        column(port2, p2, run2);
+        ASSERT_TRUE(p1 && p2);
+        const auto* f = p1->vector("frequency");
+        const auto *z11 = p1->vector("v(1)"), *z21 = p1->vector("v(" + port2 + ")");
+        const auto *z12 = p2->vector("v(1)"), *z22 = p2->vector("v(" + port2 + ")");
+        ASSERT_TRUE(f && z11 && z21 && z12 && z22);
+        ASSERT_EQ(f->size(), static_cast<std::size_t>(g.points + 1));
+        double worst_db = 0, worst_deg = 0, worst_z = 0;
+        auto compare = [&](cd want, const data& r, int db_curve, int re_curve, std::size_t j) {
+            worst_db = std::max(worst_db, std::abs(held_db(want) - held(r.y[db_curve][j])));
+            const cd got(r.y[re_curve][j], r.y[re_curve + 1][j]);
+            if (std::abs(want) > 1e-6)
+                worst_deg = std::max(worst_deg, std::abs(wrapped_degrees((std::arg(want) - std::arg(got)) * 180 / M_PI)));
+        };
+        for (std::size_t j = 0; j < f->size(); ++j) {
+            const long double w = grid_frequency(g, static_cast<int>(j));
+            EXPECT_NEAR((*f)[j].real(), static_cast<double>(w / (2 * pi)), 1e-9 * (*f)[j].real());
+            const cd zs = table_value(w, w1, w2, zs0, zs1), zl = table_value(w, w1, w2, zl0, zl1);
+            const cd a11 = (*z11)[j], a21 = (*z21)[j], a12 = (*z12)[j], a22 = (*z22)[j];
+            const cd in = a11 - a12 * a21 / (a22 + zl);
+            const cd outz = a22 - a12 * a21 / (a11 + zs);
+            // A source Es behind Zs: I1 = Es / (Zs + Zin), V2 = Z21 I1 Zl / (Zl + Z22).
+            const cd v2 = a21 / (zs + in) * zl / (zl + a22);
+            const cd s21 = 2.0 * std::sqrt(zs.real() * zl.real()) * v2 / zl;
+            const cd s11 = (in - std::conj(zs)) / (in + zs);
+            const cd s22 = (outz - std::conj(zl)) / (outz + zl);
+            compare(s21, *sp, 0, 6, j);
+            compare(s11, *sp, 1, 8, j);
+            compare(s22, *sp, 2, 10, j);
+            compare(s11, *ref_in, 0, 5, j);
+            compare(s22, *ref_out, 0, 5, j);
+            worst_z = std::max(worst_z, std::abs(held_db(in) - held(zin->y[0][j])));
+            worst_z = std::max(worst_z, std::abs(held_db(outz) - held(zout->y[0][j])));
+            worst_deg = std::max(worst_deg, std::abs(wrapped_degrees(std::arg(in) * 180 / M_PI - zin->y[1][j])));
+            worst_deg = std::max(worst_deg, std::abs(wrapped_degrees(std::arg(outz) * 180 / M_PI - zout->y[1][j])));
+        }
+        EXPECT_LE(worst_db, 0.01);
+        EXPECT_LE(worst_deg, 0.1);
+        EXPECT_LE(worst_z, 0.01);
+    }
+}
 
 }  // namespace
 

@@ -636,6 +636,8 @@ TEST(ActiveFrame, FooterLinesWarningAndAnnotations) {
         bool warning;
         int a1;
         int a2;
+        long double r2 = 10000.0L;     // R2 of the stage (1.5 ohms: impractical)
+        const char* impractical = "";  // the line under the circuit
     };
     const row rows[] = {
         {"plain", 8, false, "", false, 20, 20},
@@ -643,18 +645,38 @@ TEST(ActiveFrame, FooterLinesWarningAndAnnotations) {
         {"negative in kind 12", 12, true, "", false, 20, 20},
         {"negative in kind 13", 13, true, "", true, 35, 35},
         {"negative in Sallen-Key with two lines", 8, true, "two", true, 47, 35},
+        {"impractical resistor", 8, false, "", false, 35, 35, 1.5L, "WARNING: Impractical Parts: R1.2 = 1.5 Ohm"},
+        {"impractical with two lines", 8, false, "two", false, 47, 35, 1.5L, "WARNING: Impractical Parts: R1.2 = 1.5 Ohm"},
     };
     for (const row& r : rows) {
         auto a = circuit_of({{r.kind, {1, 2, 4, 7}, {3}}});
-        if (r.negative) a->stages[1].R[2] = -10;
+        astage& s = a->stages[1];
+        // Practical values: 10 kOhm and 10 nF, or in a switched-capacitor stage (whose values
+        // are capacitances) 2 pF and 1 pF over a minimum of 1 pF.
+        const bool switched = r.kind == 12 || r.kind == 13;
+        s.rcon1 = switched ? 1e-12L : 10000.0L;
+        for (int j : {1, 2, 4, 7}) s.R[j] = switched ? 2e-12L : 10000.0L;
+        s.C[3] = switched ? 1e-12L : 1e-8L;
+        if (!switched) s.R[2] = r.r2;
+        s.number_parts();
+        if (r.negative) s.R[2] = -s.R[2];
         std::strcpy(a->Annote1, "one");
         std::strcpy(a->Annote2, r.annote2);
         const active_layout L = layout_active_circuit(*a, screen(900, 600));
         EXPECT_EQ(L.negative, r.warning) << r.name;
-        EXPECT_EQ(text_item(L.footer, "WARNING: Contains Negative Elements") != nullptr, r.warning) << r.name;
+        const active_item* negative = text_item(L.footer, "WARNING: Contains Negative Elements");
+        EXPECT_EQ(negative != nullptr, r.warning) << r.name;
         ASSERT_NE(text_item(L.footer, "one"), nullptr);
         EXPECT_EQ(text_item(L.footer, "one")->y, 600 - r.a1) << r.name;
         EXPECT_EQ(L.footer[1].y, 600 - r.a2) << r.name;
+        const active_item* impractical = text_item(L.footer, "WARNING: Impractical Parts");
+        if (*r.impractical == 0) {
+            EXPECT_EQ(impractical, nullptr) << r.name;
+        } else {
+            ASSERT_NE(impractical, nullptr) << r.name;
+            EXPECT_EQ(impractical->text, r.impractical);
+            EXPECT_EQ(impractical->y, 600 - 20) << "the bottom line: " << r.name;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../active/active_design_fixture.h"
+#include "active/delivered_check.h"
 
 namespace active_paint_test {
 
@@ -24,7 +25,13 @@ inline std::unique_ptr<Actcir> synthesised(const char* name, int code) {
         auto a = std::make_unique<Actcir>();
         // The switched-capacitor forms take their unit capacitance, the others their unit resistance.
         const long double unit = code == 10 || code == 11 ? 1e-12L : 10000.0L;
-        if (synthesize_active_filter(*a, unit, 1.0L, code) != 1) return nullptr;
+        int r = synthesize_active_filter(*a, unit, 1.0L, code);
+        if (r == active_gain_needs_final_stage) {
+            // Notch stages alone take no gain: built with the final gain stage, as the notice asks.
+            fx.controls.links.Afingain->SetChecked(true);
+            r = synthesize_active_filter(*a, unit, 1.0L, code);
+        }
+        if (r != 1) return nullptr;
         a->number_parts();
         a->param.sigdig = 4;
         std::strcpy(a->timestamp, "Fri Dec 18 05:00:00 2026");

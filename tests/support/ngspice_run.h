@@ -349,4 +349,25 @@ inline std::vector<std::string> complaint_lines(const std::string& log)
     return found;
 }
 
+// ---- probe lines ---------------------------------------------------------------------------
+
+// The lines of a netlist as one text, each ended by a line feed.
+inline std::string netlist_text_of(const std::vector<std::string>& lines)
+{
+    std::string t;
+    for (const std::string& l : lines) t += l + "\n";
+    return t;
+}
+
+// The netlist with one line (a probe source, a save or an option line) added before ".END".
+inline std::vector<std::string> with_line_before_end(std::vector<std::string> lines, const std::string& line)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == ".END") {
+            lines.insert(lines.begin() + static_cast<long>(i), line);
+            break;
+        }
+    return lines;
+}
+
 }  // namespace calvera::testing

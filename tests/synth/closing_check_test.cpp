@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "approx/driver_test_support.h"
+#include "chain_design.h"
 #include "design/main_values.h"
 #include "ladder_fixtures.h"
 #include "ladder_synthesis_support.h"
 #include "platform/controls.h"
+#include "approx/prototype_roots.h"
 #include "synth/response_check.h"
 #include "synth/variant_synthesis.h"
 
@@ -26,6 +27,8 @@ namespace {
 
 using ladder_test::call_circuits;
 using ladder_test::synthesis_guard;
+using ladder_test::chain_case;
+using ladder_test::ChainDesign;
 
 // ---- the measure --------------------------------------------------------------------------------
 
@@ -160,81 +163,6 @@ TEST(ClosingCheckMeasure, MisplacedNotchIsSeen)
 
 // ---- designs through the program's chain --------------------------------------------------------
 
-struct chain_case {
-    const char* name;
-    int type;          // 2 Butterworth, 3 Chebyshev I, 4 Chebyshev II, 6 Elliptic
-    int n;
-    long double ripple_db;
-    long double stop_ratio;  // stop-band edge over pass-band edge
-    double source;           // ohm; load 1 ohm
-    ladder_test::filter_class cls = ladder_test::filter_class::low_pass;
-    bool even_mod = false;   // "Even Order Mod" with "Mod Pass" and "Mod Stop"
-};
-
-void PrintTo(const chain_case& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-// The design of the case as the program computes it: the K(s) generator of the type, the
-// prototype driver (with the stand-in update of the approximation tests for its searches), G(s)
-// for the class; Z(s) is left to the synthesis's own set-up.
-class ChainDesign : public ::testing::Test {
-protected:
-    driver_test::driver_guard driver;
-    transfer_test::transfer_guard transfer;
-    synthesis_guard guard;
-    RecordingNoticeSink notices;
-    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
-
-    void design(const chain_case& c)
-    {
-        transfer_test::plain_design(c.type, c.n, 1.0);
-        lopas = c.cls == ladder_test::filter_class::low_pass;
-        hipas = c.cls == ladder_test::filter_class::high_pass;
-        bpass = c.cls == ladder_test::filter_class::band_pass;
-        bstop = c.cls == ladder_test::filter_class::band_stop;
-        if (bpass || bstop) transfer_test::set_band(1.0, 0.4);
-        passf = passf_base = passfhi = c.stop_ratio;
-        passf_work = c.stop_ratio;
-        ldb = 0;
-        stopdb = 40.0;
-        stcut = 1;
-        dbcut = cut_atten_db = cutoff_atten_setting = static_cast<double>(half_power_db);
-        dbrip = -c.ripple_db;
-        evenor = c.even_mod ? 1 : 0;
-        main_controls.EvenPass = main_controls.EvenStop = nullptr;
-        if (c.even_mod) {
-            for (TCheckBox** b : {&main_controls.EvenPass, &main_controls.EvenStop}) {
-                *b = new TCheckBox(form.get());
-                (*b)->SetChecked(true);
-            }
-        }
-        zeross.or = 0;
-        driver_links = prototype_driver_links{};
-        driver_links.update_prototype = &driver_test::trial_update;
-        rlvalue = 1.0;
-        rgvalue = c.source;
-        ASSERT_NO_FATAL_FAILURE(redesign());
-    }
-
-    // The prototype, G(s) and (left to the synthesis) Z(s) of the design values as they stand.
-    void redesign()
-    {
-        ks.clear();
-        gprzero.clear();
-        gsproto.clear();
-        gsproto_cir.clear();
-        driver_test::trial_update();
-        ASSERT_EQ(gsproto_cir.val, 1);
-        gs.param.prg = rgvalue;
-        gs.param.prl = rlvalue;
-        compute_transfer_gs();
-        ASSERT_EQ(gs.val, 1);
-        ro.val = 0;
-    }
-};
-
 // n = 4, 0.5 dB, stop ratio 1.5, 1 ohm / 1 ohm: the classical even-order function has a finite
 // attenuation at infinity; its ladder put the second notch at 3.4263 rad/s instead of the
 // design's 3.4784, 31 dB short of the null there and 14 dB off at 100 rad/s. It is refused, in
@@ -303,6 +231,52 @@ TEST_F(ChainDesign, EvenOrderEllipticWithTheModificationIsBuilt)
             ASSERT_EQ(l->val, 1);
             EXPECT_LE(ladder_response_misfit(*l, *ref), ladder_check_bound(ref->order));
         }
+    }
+}
+
+// Sharp even-order designs given in dB, with the modification: the stop edge within 1.5e-3 of the
+// pass edge from order 12. The ladder, between its own terminations, gives the design's response
+// (the cascade from its closed-form zeros and poles, where its 80-bit coefficients no longer hold
+// it) within 1e-6 dB wherever the design passes more than 1e-4; the order-20 designs, which the
+// extraction cannot build, are refused with their notice.
+TEST_F(ChainDesign, SharpEvenEllipticLaddersMeetTheDesignInDecibels)
+{
+    struct sharp_case {
+        int n;
+        long double ripple_db;
+        double stop_db;
+    };
+    for (const sharp_case c : {sharp_case{8, 1.0L, 40.0}, sharp_case{12, 1.0L, 40.0}, sharp_case{16, 1.0L, 40.0},
+                               sharp_case{20, 1.0L, 40.0}, sharp_case{20, 0.1L, 60.0}}) {
+        SCOPED_TRACE(c.n);
+        ASSERT_NO_FATAL_FAILURE(design(chain_case{"SharpEven", 6, c.n, c.ripple_db, 1.5L, 1.0, {}, true}));
+        ldb = 1;
+        stopdb = stopdbhi = c.stop_db;
+        ASSERT_NO_FATAL_FAILURE(redesign());
+        notices.notices.clear();
+        call_circuits k;
+        ladder_test::synthesize(zs, k);
+        if (synthesis_ok != 1) {
+            EXPECT_EQ(c.n, 20);
+            EXPECT_EQ(k.ladder().val, 0);
+            EXPECT_EQ(notices.notices.size(), 1u);
+            continue;
+        }
+        auto cascade = std::make_unique<polyml>();
+        prototype_cascade(*cascade, gsproto_cir);
+        const circuit a = ladder_test::analysed(k.ladder());
+        const long double R = a.rg / a.rl;
+        const long double dc = 2 * std::sqrt(R) / (1 + R);
+        long double peak = 0;
+        for (int i = 0; i <= 3000; ++i) peak = std::max(peak, cascade->magnitude(complexl(0, 3.0L * i / 3000)));
+        long double worst = 0;
+        for (int i = 1; i <= 3000; ++i) {
+            const long double w = 3.0L * i / 3000;
+            const long double want = cascade->magnitude(complexl(0, w)) / peak;
+            if (want < 1e-4L) continue;
+            worst = std::max(worst, std::fabs(20 * std::log10(ladder_test::s21(a, w) / (dc * want))));
+        }
+        EXPECT_LE(worst, 1e-6L);
     }
 }
 

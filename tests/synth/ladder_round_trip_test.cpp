@@ -20,23 +20,21 @@ namespace {
 
 using namespace ladder_test;
 
-// The bound on the relative error of the round trip, in units of rounding. The ladder comes from
-// the 80-bit coefficients of Z(s) by a continued-fraction expansion, which loses accuracy with
-// the order: about a factor 4 per order for the Butterworth ladders between equal terminations
-// and the Chebyshev I ladders, about 8 per order for Butterworth ladders between unequal ones.
+// The bound on the relative error of the round trip, in units of rounding. The ladder of an
+// all-pole low pass comes from the continued-fraction expansion of Z(s) in multi-precision
+// (the 80-bit expansion lost about a factor 4 per order between equal terminations and 8 per order
+// between unequal ones); the bound keeps the growth of the 80-bit analysis of the ladder itself.
 long double round_trip_units(const design_case& d)
 {
     const bool mismatched = d.type == 2 && d.ratio != 1;
     return std::ldexp(1.0L, mismatched ? 3 * d.n + 4 : 2 * d.n + 4);
 }
 
-// The designs whose ladders meet 1e-9 relative in 80-bit: Butterworth ladders between equal
-// terminations up to order 17 and between unequal ones up to order 11; Chebyshev I ladders up
-// to order 20.
-bool meets_nano(const design_case& d)
+// Every design of the table meets 1e-9 relative (tests/synth/ladder_reference_test.cpp checks the
+// elements themselves against an 80-digit synthesis).
+bool meets_nano(const design_case&)
 {
-    if (d.type == 3) return true;
-    return d.ratio == 1 ? d.n <= 17 : d.n <= 11;
+    return true;
 }
 
 class LadderRoundTrip : public ::testing::TestWithParam<design_case> {
@@ -129,7 +127,7 @@ std::vector<design_case> round_trip_cases()
     };
     for (int n = 1; n <= 20; ++n) {
         add("Butterworth" + std::to_string(n) + "_Equal", 2, n, 0, 1);
-        if (n >= 2 && n <= 16) {
+        if (n >= 2) {
             add("Butterworth" + std::to_string(n) + "_Source2", 2, n, 0, 2);
             add("Butterworth" + std::to_string(n) + "_Source5", 2, n, 0, 5);
         }

@@ -45,6 +45,9 @@ inline void fill_from_globals(param& p)
     p.TRl = static_cast<double>(TRl);
     p.cutfr = cutfr;
     p.bw = bw;
+    // The part Qs, as the main window's fill takes them from the parasitics page.
+    p.qind = qind;
+    p.qcap = qcap;
 }
 
 // The run flags and result globals of the synthesis, saved and put back, and the hook tables

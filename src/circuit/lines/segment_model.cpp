@@ -189,9 +189,25 @@ void transline::update_line_models()
         st.stub_nores_copy = nores;
         st.compute_line_model(tsub, param);
     };
+    // The feeds at the ports (segments of no length and no width at the ends) are the port
+    // lines: their per-metre values are those of the port line's own width on the substrate,
+    // not of the bare dielectric.
+    long double source_width = 0.0L, load_width = 0.0L;
+    if (tsub.tsubtype != 0 && Ns >= 0) port_widths(source_width, load_width);
+    auto feed = [&](tseg& g, long double width) {
+        if (tsub.tsubtype == 0 || g.So != 0.0L || g.segWid != 0.0L || g.iport != 0 || !(width > 0.0L)) return;
+        long double sq = tsub.sqrt_er;
+        const long double z = tsub.line_impedance_at(width, sq);
+        if (!(z > 0.0L)) return;
+        g.Zo = z;
+        g.sqere = sq;
+        complete_single_line(g);
+    };
     for (int i = 0; i <= Ns && i < positions; ++i) {
         seg[i].segnores = nores;
         seg[i].compute_line_model(tsub, param);
+        if (i == 0) feed(seg[i], source_width);
+        if (i == Ns) feed(seg[i], load_width);
         for (auto& row : stub)
             if (row[i].stubval) stub_model(row[i]);
         seg[i].capj = 0.0L;

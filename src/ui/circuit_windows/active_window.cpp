@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "design/options_file.h"
 #include "design/specification.h"
 #include "export/active_netlist.h"
+#include "graph/circuit_response.h"
 #include "numeric/notice.h"
 #include "paint/active_painter.h"
 #include "paint/graphics_form.h"
@@ -26,6 +28,7 @@
 #include "ui/circuit_windows/circuit_window_common.h"
 #include "ui/host_export/host_export_link.h"
 #include "ui/control_helpers.h"
+#include "ui/graphs/circuit_graphs.h"
 #include "ui/graphs/graph_window_common.h"
 #include "ui/graphs/text_printing.h"
 #include "ui/main_window/main_state.h"
@@ -158,8 +161,7 @@ TCirAct::TCirAct(TComponent* owner)
     ScrollBar->SetVisible(false);
 
     // Controls whose commands are not built are shown disabled rather than doing nothing.
-    for (TControl* c : std::initializer_list<TControl*>{Frequency, Time, Zin, GS, PartsSel, CapCompute, CapSelect,
-                                                        Sensitive, Monte})
+    for (TControl* c : std::initializer_list<TControl*>{PartsSel, CapCompute, CapSelect, Sensitive, Monte})
         c->SetEnabled(false);
     Sensitive->SetVisible(false);
     Monte->SetVisible(false);
@@ -486,9 +488,45 @@ bool TCirAct::append_to_host() {
 
 void TCirAct::RefreshViews() {
     ViewInit.val = 0;
+    // The circuit was replaced (a synthesis, Restore): both records of its graphs are stale.
+    MarkResponsesStale(1);
     Repaint();
     if (NetBox->Visible()) {
         byte_guard refill(refill_netlists, std::uint8_t{1});
         NetListClick(nullptr);
+    }
+    RerunResponses();
+}
+
+bool TCirAct::response_source(circuit_response_source& s) {
+    Actcir& a = Current();
+    if (a.nbiq < 1) return false;
+    s.working = active_port_analysis(a);
+    s.options = active_port_options(a);
+    // The base trace: the circuit as synthesised (the one "Restore" brings back).
+    auto base = std::make_shared<Actcir>(Original());
+    s.base = active_port_analysis(*base);
+    s.base_options = active_port_options(*base);
+    s.shown = a.param;
+    const long double w0 = a.param.cutfr > 0 ? static_cast<long double>(a.param.cutfr) : 1.0L;
+    s.function = [&a] { return a.transfer_function(); };
+    s.time = [&a, w0](data& r) { return fill_transfer_time_response(r, a.transfer_function(), w0, a.param); };
+    s.base_time = [base, w0](data& r) {
+        return fill_transfer_time_response(r, base->transfer_function(), w0, base->param);
+    };
+    return true;
+}
+
+data_init* TCirAct::response_options(response which) {
+    // One block per active slot 0 .. 8 and switched-capacitor slot 10 .. 12 (slot 9 has none).
+    const int n = WindowNumber;
+    if (n < 0 || n > 12 || n == 9) return nullptr;
+    const int k = n < 9 ? n : n - 1;
+    design_state& d = design_objects();
+    switch (which) {
+    case response::frequency: return &d.act_freq_init[k];
+    case response::impedance_in: return &d.act_third_init[k];
+    case response::time: return &d.act_time_init[k];
+    default: return nullptr;
     }
 }

@@ -64,6 +64,8 @@ public:
     void RefreshViews();
 
 protected:
+    bool response_source(circuit_response_source& source) override;
+    data_init* response_options(response which) override;
     void paint_window() override;
     std::vector<std::string> netlist_lines() override;
     void lay_out_net_box() override;

@@ -16,6 +16,7 @@
 #include "ui/circuit_windows/circuit_window_common.h"
 #include "ui/circuit_windows/window_layout.h"
 #include "ui/control_helpers.h"
+#include "ui/graphs/circuit_graphs.h"
 #include "ui/graphs/frequency_window.h"
 #include "ui/graphs/text_printing.h"
 #include "ui/graphs/time_window.h"
@@ -307,6 +308,8 @@ void TCirFrame::FormActivate(TObject*) {
 
 void TCirFrame::FormClose(TObject*, TCloseAction&) {
     circuit_windows::release_export_page(OrvexPage);
+    // The response windows show this window's circuit: they go with it.
+    ReleaseResponses();
     on_close();
     close_child_window(this);
 }
@@ -591,7 +594,93 @@ void TCirFrame::ResponseClick(TObject* sender) {
             ShowResponse(static_cast<response>(i));
 }
 
-void TCirFrame::ShowResponse(response) {}
+void TCirFrame::ShowResponse(response which) {
+    guarded_handler(failure_point(points_.paint), [&] {
+        select_shown_circuit();
+        circuit_response_source source;
+        if (!response_source(source)) return;
+        source.owner_caption = Caption();
+        data_init* options = response_options(which);
+        switch (which) {
+        case response::frequency:
+            circuit_graphs::show_graph(FreqGraph, circuit_graph::frequency, source, options);
+            break;
+        case response::impedance_in:
+            circuit_graphs::show_graph(ZinGraph, circuit_graph::impedance_in, source, options);
+            break;
+        case response::impedance_out:
+            circuit_graphs::show_graph(ZoutGraph, circuit_graph::impedance_out, source, options);
+            break;
+        case response::reflection_in:
+            circuit_graphs::show_graph(RefInGraph, circuit_graph::reflection_in, source, options);
+            break;
+        case response::reflection_out:
+            circuit_graphs::show_graph(RefOutGraph, circuit_graph::reflection_out, source, options);
+            break;
+        case response::s_parameters:
+            circuit_graphs::show_graph(SparamGraph, circuit_graph::s_parameters, source, options);
+            break;
+        case response::time: circuit_graphs::show_time(TimeGraph, source, options); break;
+        case response::transfer_function: circuit_graphs::show_function(TFWindow, source); break;
+        }
+        // An annotation stored before the window opened is drawn on it too.
+        const auto [line1, line2] = annotation_lines();
+        char a[sizeof(data::note1)] = {}, b[sizeof(data::note2)] = {};
+        std::strncpy(a, line1.c_str(), sizeof a - 1);
+        std::strncpy(b, line2.c_str(), sizeof b - 1);
+        annotate_responses(a, b);
+    });
+}
+
+void TCirFrame::RerunResponses() {
+    byte_guard quiet(raise_result_windows, std::uint8_t{0});
+    // In the order of the buttons' refresh: "Freq", "Time", "Ref in", "Ref out", "Z in", "Z out",
+    // "S parm", "F(S)".
+    for (response which : {response::frequency, response::time, response::reflection_in, response::reflection_out,
+                           response::impedance_in, response::impedance_out, response::s_parameters,
+                           response::transfer_function}) {
+        const TCustomForm* open = ResponseWindow(which);
+        if (open == nullptr || !open->Visible()) continue;
+        // A response the circuit no longer offers (its button hidden) closes its window.
+        TButton* button = response_buttons()[static_cast<std::size_t>(which)];
+        if (button != nullptr && !button->Visible()) {
+            release_response(which);
+            continue;
+        }
+        ShowResponse(which);
+    }
+}
+
+void TCirFrame::release_response(response which) {
+    switch (which) {
+    case response::frequency: circuit_graphs::release(FreqGraph); break;
+    case response::impedance_in: circuit_graphs::release(ZinGraph); break;
+    case response::impedance_out: circuit_graphs::release(ZoutGraph); break;
+    case response::reflection_in: circuit_graphs::release(RefInGraph); break;
+    case response::reflection_out: circuit_graphs::release(RefOutGraph); break;
+    case response::s_parameters: circuit_graphs::release(SparamGraph); break;
+    case response::time: circuit_graphs::release(TimeGraph); break;
+    case response::transfer_function: circuit_graphs::release(TFWindow); break;
+    }
+}
+
+TCustomForm* TCirFrame::ResponseWindow(response which) const {
+    switch (which) {
+    case response::frequency: return FreqGraph.get();
+    case response::impedance_in: return ZinGraph.get();
+    case response::impedance_out: return ZoutGraph.get();
+    case response::reflection_in: return RefInGraph.get();
+    case response::reflection_out: return RefOutGraph.get();
+    case response::s_parameters: return SparamGraph.get();
+    case response::time: return TimeGraph.get();
+    case response::transfer_function: return TFWindow.get();
+    }
+    return nullptr;
+}
+
+void TCirFrame::ReleaseResponses() {
+    for (int i = 0; i < response_count; ++i) release_response(static_cast<response>(i));
+}
 
 void TCirFrame::MarkResponsesStale(int flag) {
     std::vector<data*> current, base;

@@ -28,6 +28,8 @@
 #include "ui/main_window/main_state.h"
 
 class TOrvexpage;
+struct circuit_response_source;
+struct data_init;
 class TFreqGraf;
 class TTimeGraf;
 class TPrinter;
@@ -150,11 +152,19 @@ public:
     void TavikdirectClick(TObject* Sender);
     // ---- the circuit-response buttons
     void ResponseClick(TObject* Sender);
-    // Opens or refreshes the response window of `which` for the circuit shown. No response
-    // window is built yet: the buttons are shown disabled and this does nothing.
+    // Opens, raises or refreshes the response window of `which` for the circuit shown
+    // (ui/graphs/circuit_graphs.h): filled from the window's circuit as it stands, with the
+    // circuit with ideal parts as its "Base" trace; a circuit without that response says so.
     void ShowResponse(response which);
     // Marks the data of the attached response windows stale (flag set: their base records too).
     void MarkResponsesStale(int flag);
+    // Runs the buttons of the attached response windows that are shown again, in the order of
+    // `response`, without bringing them forward (the refresh after a change of the circuit).
+    void RerunResponses();
+    // Closes the response windows attached to this window.
+    void ReleaseResponses();
+    // The window attached for `which` (null when none).
+    TCustomForm* ResponseWindow(response which) const;
     // The export controls show only while no box is open over the drawing.
     void ApplyPanelRule();
     // Hint switch of the window's controls.
@@ -224,6 +234,11 @@ protected:
     static W* take_frozen_slot(std::array<TRef<W>, N>& table, TComponent* owner);
 
     // ---- the window's own steps
+    // What the response windows read from the circuit shown; false when the window has none.
+    virtual bool response_source(circuit_response_source&) { return false; }
+    // The option block a new response window of `which` takes its check boxes from (null: the
+    // defaults).
+    virtual data_init* response_options(response) { return nullptr; }
     virtual void paint_window() = 0;
     // Whether a paint waits (the default: a drawing, a layout update, a suspended paint or the
     // set-up in progress).
@@ -278,6 +293,7 @@ protected:
     virtual void before_frozen_shown(TCirFrame&) {}
 
 private:
+    void release_response(response which);
     failure_points points_;
 };
 

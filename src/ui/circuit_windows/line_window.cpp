@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "export/distributed_netlist.h"
+#include "graph/circuit_response.h"
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
 #include "paint/distributed_painter.h"
@@ -32,6 +34,7 @@
 #include "ui/control_helpers.h"
 #include "ui/dialog_controls.h"
 #include "ui/dialogs/landing_frame.h"
+#include "ui/graphs/circuit_graphs.h"
 #include "ui/graphs/graph_window_common.h"
 #include "ui/graphs/text_printing.h"
 #include "ui/main_window/main_state.h"
@@ -175,8 +178,7 @@ TCirTline::TCirTline(TComponent* owner) : TCirFrame(owner, frame_points) {
     LandingFrame1->SetParent(this);
 
     // Controls this window carries without a command of its own show disabled.
-    for (TControl* c : std::initializer_list<TControl*>{Frequency, Time, Impedance, Zout, Sparam, Reflect, Roout,
-                                                        ResDef1, Edit, MCarlo, CSTdirect, Comp, Reso})
+    for (TControl* c : std::initializer_list<TControl*>{ResDef1, Edit, MCarlo, CSTdirect, Comp, Reso})
         c->SetEnabled(false);
     Exit->SetVisible(false);
 
@@ -435,6 +437,37 @@ void TCirTline::RefreshViews(int all) {
     refill_open_netlist();
     // An open export page follows the design shown.
     if (OrvexPage && OrvexPage->Visible()) TavikClick(nullptr);
+    RerunResponses();
+}
+
+bool TCirTline::response_source(circuit_response_source& s) {
+    if (Working == nullptr) return false;
+    const transline& w = *Working;
+    const bool vsg = vsg_analysis != 0;
+    s.working = transline_port_analysis(w);
+    s.options = transline_port_options(w, vsg);
+    // The base trace: the filter as synthesised, with ideal parts and lossless lines.
+    auto base = std::make_unique<transline>(trn_bas());
+    base->nores = 1;
+    s.base = transline_port_analysis(*base);
+    s.base_options = transline_port_options(*base, vsg);
+    s.shown = w.param;
+    // A line filter has no rational transfer function: "Time" says so (s.time stays empty).
+    return true;
+}
+
+data_init* TCirTline::response_options(response which) {
+    // The option tables of the distributed windows' response graphs, by window number.
+    const int table = which == response::frequency        ? 7
+                      : which == response::impedance_in   ? 8
+                      : which == response::reflection_in  ? 9
+                      : which == response::impedance_out  ? 10
+                      : which == response::reflection_out ? 11
+                      : which == response::s_parameters   ? 13
+                      : which == response::time           ? 14
+                                                          : 0;
+    if (table == 0 || WindowNumber < 0 || WindowNumber >= slot_count) return nullptr;
+    return &design_objects().graph_table(table)[WindowNumber];
 }
 
 // ---- close, paint and layout ----------------------------------------------------------------

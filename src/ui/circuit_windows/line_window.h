@@ -110,6 +110,8 @@ public:
     void RefreshViews(int all);
 
 protected:
+    bool response_source(circuit_response_source& source) override;
+    data_init* response_options(response which) override;
     void paint_window() override;
     bool paint_held() const override;
     bool paint_marks_busy() const override { return false; }

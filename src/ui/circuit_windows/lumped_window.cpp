@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,8 +10,10 @@
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "export/lumped_netlist.h"
+#include "graph/circuit_response.h"
 #include "platform/printer.h"
 #include "ui/control_helpers.h"
+#include "ui/graphs/circuit_graphs.h"
 #include "ui/graphs/text_printing.h"
 #include "design/main_values.h"
 #include "design/options_file.h"
@@ -200,8 +203,7 @@ TCirDraw::TCirDraw(TComponent* owner) : TCirFrame(owner, frame_points), base_(st
     // Controls whose commands have not been built are shown disabled rather than doing nothing.
     // The two equaliser boxes among them: nothing designs the equaliser's parts, and a ticked box
     // would draw a network of zero values that the window's response does not contain.
-    for (TControl* c : std::initializer_list<TControl*>{Frequency, Time, Impedance, Zout, Sparam, Reflect, Roout, Sfil,
-                                                        Ltune, Recalc, PartsSel, IndSel, AmpEqu, Tune, Acomp, Acomps})
+    for (TControl* c : std::initializer_list<TControl*>{Ltune, Recalc, PartsSel, IndSel, AmpEqu, Tune, Acomp, Acomps})
         c->SetEnabled(false);
     Sensitive->SetVisible(false);
     MCarlo->SetVisible(false);
@@ -434,7 +436,14 @@ void TCirDraw::set_up() {
     Zout->SetVisible(true);
     Sparam->SetVisible(sparam_shows(Impedance, *Working));
 
-    if (Visible()) {
+    if (FromDesignFile) {
+        // The annotation and the loss display the file's circuits carry, shown and kept.
+        Annote1->SetText(std::string(plain.Annote1, strnlen(plain.Annote1, sizeof plain.Annote1)));
+        Annote2->SetText(std::string(plain.Annote2, strnlen(plain.Annote2, sizeof plain.Annote2)));
+        OKannoteClick(nullptr);
+        Dispr->SetChecked(plain.dispres != 0);
+        Dispq->SetChecked(plain.dispres == 0);
+    } else if (Visible()) {
         OKannoteClick(nullptr);
     } else {
         write_all_view_records("annotation", [](circuit& c, view, int) {
@@ -931,9 +940,41 @@ void TCirDraw::RefreshViews(int flag) {
         NetListClick(nullptr);
     }
     // The response windows' buttons re-run their windows without bringing them forward.
-    byte_guard quiet(raise_result_windows, std::uint8_t{0});
-    if (FreqGraph && FreqGraph->Visible()) FrequencyClick(nullptr);
-    if (TimeGraph && TimeGraph->Visible()) TimeClick(nullptr);
+    RerunResponses();
+}
+
+bool TCirDraw::response_source(circuit_response_source& s) {
+    SelectCircuitView();
+    if (Working == nullptr || Working->nele < 1) return false;
+    const circuit& w = *Working;
+    const bool vsg = vsg_analysis != 0;
+    s.working = lumped_port_analysis(w);
+    s.options = lumped_port_options(w, vsg);
+    // The base trace: the view's circuit as synthesised (its restore record), with ideal parts.
+    auto base = std::make_shared<circuit>(Original != nullptr ? *Original : w);
+    base->nores = 1;
+    s.base = [base](long double x) { return lumped_port_analysis(*base)(x); };
+    s.base_options = lumped_port_options(*base, vsg);
+    s.shown = w.param;
+    const port_options o = s.options, bo = s.base_options;
+    s.time = [&w, o](data& r) { return fill_lumped_time_response(r, w, o); };
+    s.base_time = [base, bo](data& r) { return fill_lumped_time_response(r, *base, bo); };
+    s.function = [&w, o] { return lumped_transfer_function(w, o); };
+    return true;
+}
+
+data_init* TCirDraw::response_options(response which) {
+    // The option tables of the lumped windows' response graphs, by window number.
+    const int table = which == response::frequency        ? 1
+                      : which == response::impedance_in   ? 2
+                      : which == response::reflection_in  ? 3
+                      : which == response::impedance_out  ? 4
+                      : which == response::reflection_out ? 5
+                      : which == response::s_parameters   ? 6
+                      : which == response::time           ? 12
+                                                          : 0;
+    if (table == 0 || !lumped_window_slot_ok(WindowNumber)) return nullptr;
+    return &design_objects().graph_table(table)[WindowNumber];
 }
 
 // ---- print and copy --------------------------------------------------------------------------
@@ -955,8 +996,8 @@ void TCirDraw::TubeTypeClick(TObject*) {}
 void TCirDraw::CrossBoxClick(TObject*) {}
 void TCirDraw::PartsSelChange(TObject*) {}
 void TCirDraw::IndSelChange(TObject*) {}
-void TCirDraw::FrequencyClick(TObject*) {}
-void TCirDraw::TimeClick(TObject*) {}
+void TCirDraw::FrequencyClick(TObject*) { ShowResponse(response::frequency); }
+void TCirDraw::TimeClick(TObject*) { ShowResponse(response::time); }
 
 // ---- opening a window ------------------------------------------------------------------------
 

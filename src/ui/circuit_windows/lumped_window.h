@@ -31,6 +31,9 @@ public:
     // ---- the window's own fields (the shared ones are TCirFrame's; WindowNumber is the slot in
     // the main window's table, 0 the one-page panel's view)
     std::uint8_t ResConEdited = 0;
+    // The set-up takes a design file's circuits: the window shows their annotation and their
+    // "Q"/"Res" choice instead of giving them its own (set by the design file's reopen stage).
+    std::uint8_t FromDesignFile = 0;
     poly2_init ViewInit;                      // the window's copy of its transfer-function view record
 
     // The working and original record of the current view; null until the first selection.
@@ -104,6 +107,8 @@ public:
     lumped_window_rules::transfer_order_cache fs_cache;
 
 protected:
+    bool response_source(circuit_response_source& source) override;
+    data_init* response_options(response which) override;
     void paint_window() override;
     void select_shown_circuit() override { SelectCircuitView(); }
     std::vector<std::string> netlist_lines() override;

@@ -284,6 +284,9 @@ void run_command(TMain& main) {
             return;
         }
     }
+    // The open response windows follow the new circuit.
+    window->MarkResponsesStale(1);
+    window->RerunResponses();
     main.CollectActiveWindows();
     if (!vanter_mode) main.Repaint();
 }

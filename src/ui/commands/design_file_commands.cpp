@@ -50,9 +50,18 @@ bool exists(const std::string& path) {
 std::string settings_file(const char* name) { return join(current_settings_folder(), name); }
 
 bool read_with_hook(const std::string& path) {
+    if (Main) Main->design_read_refusal.clear();
     const design_file_reader& reader = installed_reader();
     if (!reader) return false;
     return reader(path);
+}
+
+void say_read_error(const std::string& path) {
+    if (Main) {
+        show_read_error(*Main, path);
+    } else {
+        show_notice("File Read Error", path);
+    }
 }
 
 // The design at the path read as the user's design file: it becomes the design's file and heads
@@ -167,6 +176,7 @@ std::string current_design_text(const TMain& main) {
     sources.lumped_windows = lumped_windows_for_saving();
     sources.line_windows = line_windows_for_saving();
     sources.active_windows = active_windows_for_saving();
+    sources.response_windows = response_windows_for_saving();
     return calvera::file::design_file_text(sources);
 }
 
@@ -348,7 +358,7 @@ void TMain::OpenRecentFile(int slot) {
     calvera::file::remove_recent_file(recent_files, slot);
     sync_recent_menu(*this);
     save_recent_list(recent_files);
-    show_notice("File Read Error", path);
+    say_read_error(path);
 }
 
 // ---- the Examples handlers and the start-up file ------------------------------------------------------
@@ -360,7 +370,7 @@ void open_example(TMain& main, std::string_view folder_name) {
     if (!main.ExampleDial->Execute()) return;
     const std::string path = main.ExampleDial->FileName();
     if (!exists(path) || !read_with_hook(path)) {
-        show_notice("File Read Error", path);
+        say_read_error(path);
         return;
     }
     main.design_file_name = calvera::file::file_name_part(path);
@@ -384,7 +394,7 @@ void TMain::open_startup_file(const std::string& path) {
         if (open_as_design_file(*this, path, 0)) return;
         // A design the user asked for (a file manager's double click) that cannot be read is
         // said, as File > Open says it; the program starts with its own design.
-        show_notice("File Read Error", path);
+        say_read_error(path);
     }
     design_busy = 0;
     ResetDesign();

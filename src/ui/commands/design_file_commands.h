@@ -21,6 +21,11 @@ bool design_file_reader_installed();
 // The bytes of a design file, read whole; nothing when it cannot be opened or read to its end,
 // or is larger than the line grammar's file limit.
 std::optional<std::string> read_design_bytes(const std::string& path);
+// Why a file could not be read at all (missing, a folder, larger than the reader's bound …).
+std::string unreadable_file_reason(const std::string& path);
+// "File Read Error" with the file and, when the main window's last reading refused its file,
+// the reason.
+void show_read_error(const TMain& main, const std::string& path);
 // Installs the main window's design-file reader (TMain::read_design_file) as the reader.
 void install_design_file_reader();
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <type_traits>
 #include <vector>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "file/design_check.h"
 #include "file/design_reader.h"
 #include "file/design_upgrades.h"
 #include "file/line_grammar.h"
@@ -217,6 +219,26 @@ int class_list_item(TRadioGroup* list, int k) {
 
 std::optional<std::string> calvera::ui::read_design_bytes(const std::string& path) {
     return calvera::file::file_bytes(path);
+}
+
+std::string calvera::ui::unreadable_file_reason(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) return "The file does not exist";
+    if (fs::is_directory(status)) return "It is a folder, not a file";
+    if (!fs::is_regular_file(status)) return "It is not a regular file";
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > calvera::file::longest_file) return "The file is larger than 64 MiB: no design is that large";
+    return "The file cannot be read";
+}
+
+void calvera::ui::show_read_error(const TMain& main, const std::string& path) {
+    if (main.design_read_refusal.empty()) {
+        show_notice("File Read Error", path);
+    } else {
+        show_notice("File Read Error", path, main.design_read_refusal);
+    }
 }
 
 // The preparation: every window closed and the window brought to a fresh design whose controls
@@ -450,8 +472,17 @@ void TMain::finish_design_reading(const calvera::file::design_read_state& state)
 }
 
 bool TMain::read_filter_file(std::string_view bytes) {
-    // A file that holds no design changes nothing.
-    if (!calvera::file::holds_design_keys(bytes)) return false;
+    // A file that cannot be read whole changes nothing: it is read first into a reading of its
+    // own, judged against the controls as they are, and the current design is replaced only
+    // when all of it reads.
+    design_read_refusal.clear();
+    {
+        calvera::file::component_sizes sizes(this, MainBasic, AddZeros);
+        if (const std::optional<calvera::file::design_refusal> refusal = calvera::file::check_design_file(bytes, sizes)) {
+            design_read_refusal = calvera::file::refusal_text(*refusal);
+            return false;
+        }
+    }
     // Every byte the reading raises ends as it was, on every way out.
     byte_guard loading(design_loading, std::uint8_t{1});
     byte_guard updating(controls_updating);
@@ -501,7 +532,10 @@ bool TMain::read_filter_file(std::string_view bytes) {
 
 bool TMain::read_design_file(const std::string& path) {
     const std::optional<std::string> bytes = calvera::ui::read_design_bytes(path);
-    if (!bytes) return false;
+    if (!bytes) {
+        design_read_refusal = calvera::ui::unreadable_file_reason(path);
+        return false;
+    }
     return read_filter_file(*bytes);
 }
 
@@ -517,7 +551,7 @@ void TMain::OpenMClick(TObject* /*Sender*/) {
         read = false;
     }
     if (!read) {
-        show_notice("File Read Error", path);
+        calvera::ui::show_read_error(*this, path);
         return;
     }
     has_design_file = true;

@@ -101,6 +101,7 @@ void reopen_lumped_window(TCirDraw& w, int slot, const saved_geometry& place, co
         byte_guard paint(painting_suspended, std::uint8_t{1});
         // "Balance" offers the balanced form only when the slot holds one.
         w.Balance->SetVisible(cirb[slot].nele > 0);
+        byte_guard from_file(w.FromDesignFile, std::uint8_t{1});
         w.FormCreate(Main);
     }
     if (!alive) return;
@@ -490,6 +491,52 @@ void bring_records_up_to_date(TMain& main, const calvera::file::design_read_stat
         panel->RequireSav->SetCells(1, 7, panel->Requirements->Cells(1, 3));
 }
 
+namespace {
+
+// The circuit window a response record belongs to; null when there is none on screen.
+TCirFrame* circuit_window_of(char kind, int slot) {
+    if (Main == nullptr) return nullptr;
+    TCirFrame* w = nullptr;
+    if (kind == 'L' && slot >= 1 && slot < circuit_slots) w = Main->CirDrawWindows[static_cast<std::size_t>(slot)].get();
+    if (kind == 'T' && slot >= 1 && slot < circuit_slots) w = Main->CirTlineWindows[static_cast<std::size_t>(slot)].get();
+    if (kind == 'A' && slot >= 0 && slot < active_slots) w = Main->CirActWindows[static_cast<std::size_t>(slot)].get();
+    return w != nullptr && w->Visible() ? w : nullptr;
+}
+
+// The response windows the file names, opened again from their circuit windows' circuits and
+// put at their saved places.
+void reopen_response_windows(const calvera::file::design_read_state& state) {
+    for (const calvera::file::response_window_record& r : state.circuit_windows.responses) {
+        TCirFrame* w = circuit_window_of(r.kind, r.slot);
+        if (w == nullptr) continue;
+        const auto which = static_cast<TCirFrame::response>(r.which);
+        TButton* button = w->response_buttons()[static_cast<std::size_t>(r.which)];
+        if (button == nullptr || !button->Visible()) continue;
+        w->ShowResponse(which);
+        if (TCustomForm* shown = w->ResponseWindow(which); shown != nullptr && shown->Visible())
+            show_at_saved_place(*shown, geometry_of(r.place));
+    }
+}
+
+}  // namespace
+
+std::vector<calvera::file::response_window_record> response_windows_for_saving() {
+    std::vector<calvera::file::response_window_record> out;
+    if (Main == nullptr) return out;
+    const auto take = [&out](char kind, int slot) {
+        const TCirFrame* w = circuit_window_of(kind, slot);
+        if (w == nullptr) return;
+        for (int k = 0; k < TCirFrame::response_count; ++k) {
+            const TCustomForm* g = w->ResponseWindow(static_cast<TCirFrame::response>(k));
+            if (g != nullptr && g->Visible()) out.push_back({kind, slot, k, stored_place(*g)});
+        }
+    };
+    for (int n = 1; n < circuit_slots; ++n) take('L', n);
+    for (int n = 1; n < circuit_slots; ++n) take('T', n);
+    for (int n = 0; n < active_slots; ++n) take('A', n);
+    return out;
+}
+
 void reopen_saved_windows(TMain& main, const calvera::file::design_read_state& state) {
     byte_guard updating(controls_updating);
     byte_guard paint(painting_suspended);
@@ -507,6 +554,7 @@ void reopen_saved_windows(TMain& main, const calvera::file::design_read_state& s
     settle_dielectric(main);
     reopen_active_windows(state);
     settle_lists(main);
+    reopen_response_windows(state);
     if (saved.gsplane_shown) reopen_s_plane(main, saved);
     if (saved.gzplane_shown) reopen_plane(GZplane, main, saved.gzplane);
 }

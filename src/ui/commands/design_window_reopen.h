@@ -4,6 +4,7 @@
 // circuit windows and the transfer-function and pole-zero windows at their saved sizes and
 // places, floating or embedded; and what the save command reads of those windows.
 #include <array>
+#include <vector>
 
 #include "file/design_file.h"
 #include "file/design_reader.h"
@@ -39,6 +40,9 @@ std::array<calvera::file::line_window_save, 9> line_windows_for_saving();
 // The active and switched-capacitor windows as the save writes them, by slot: a shown window, or
 // in the panel mode the current topology's window of the implementation in use.
 std::array<calvera::file::active_window_save, calvera::file::active_window_save_slots> active_windows_for_saving();
+
+// The response windows of the circuit windows on screen as the save writes them.
+std::vector<calvera::file::response_window_record> response_windows_for_saving();
 
 // Shows a reopened window at its saved place: height and width above 0 give the size and the
 // place (embedded: a child of the main window with the stored top corrected, kept at least 200

@@ -89,24 +89,11 @@ void fit_tube_types(TCirDraw& w) {
 }
 
 // Step 15.4: the open response windows of a window already on screen, in button order ("Freq",
-// "Time", "Ref in", "Z in", "Ref out", "Z out", "S parm"): their curves are marked stale and
-// their buttons run again. Only "Freq" and "Time" have handlers on this window; the others
-// are empty, so their windows are only marked.
+// "Time", "Ref in", "Ref out", "Z in", "Z out", "S parm", "F(S)"): their curves, the base
+// curves included, are marked stale and their buttons run again for the new circuit.
 void rerun_response_windows(TCirDraw& w) {
-    const auto rerun = [&w](auto* graph, void (TCirDraw::*handler)(TObject*)) {
-        if (graph == nullptr || !graph->Visible()) return;
-        graph->base().val = 0;
-        graph->current().val = 0;
-        if (handler != nullptr) (w.*handler)(Main);
-    };
-    rerun(w.FreqGraph.get(), &TCirDraw::FrequencyClick);
-    rerun(w.TimeGraph.get(), &TCirDraw::TimeClick);
-    rerun(w.RefInGraph.get(), nullptr);
-    rerun(w.ZinGraph.get(), nullptr);
-    rerun(w.RefOutGraph.get(), nullptr);
-    rerun(w.ZoutGraph.get(), nullptr);
-    rerun(w.SparamGraph.get(), nullptr);
-    // "F(S)" marks nothing, and its handler is empty.
+    w.MarkResponsesStale(1);
+    w.RerunResponses();
 }
 
 // Step 14: an open export page shows the window's current circuits again, as "Tavik Setup"
@@ -358,8 +345,12 @@ bool ShowDistributedResult(TCirTline* window, bool no_repaint, int caption_numbe
         byte_guard refill(refill_netlists, std::uint8_t{1});
         w.NetListClick(&w);
     }
-    // The response buttons of this window have no handlers: a window that was visible has no
-    // response windows to run again.
+    // A window that was visible runs its open response windows again for the new design.
+    if (was_visible) {
+        w.MarkResponsesStale(1);
+        w.RerunResponses();
+        if (!alive) return false;
+    }
     if (!range_regraph) {
         w.Repaint();
         w.Repaint();

@@ -81,6 +81,13 @@ W* make_window(TRef<W>& slot, data_init* settings, const char* name, bool& was_v
     return slot.get();
 }
 
+// A base record drawn behind the current one must share its points: a base of another range
+// (the graph limits changed since it was filled) is filled again.
+bool same_axis(const data& a, const data& b)
+{
+    return a.npts == b.npts && a.xmin == b.xmin && a.xmax == b.xmax && a.llogx == b.llogx;
+}
+
 void place_and_show(TCustomForm* w, bool was_visible, bool any_visible, bool keep_picture)
 {
     {
@@ -115,6 +122,7 @@ void invalidate(TTimeGraf* graph, bool base)
 void show_graph(TRef<TFreqGraf>& slot, circuit_graph kind, const circuit_response_source& source, data_init* settings)
 {
     if (Main == nullptr || !source.working) return;
+    take_unread_graph_limits(*Main);
     const bool any_visible = Main->AnyResultWindowVisible();
     bool was_visible = false;
     TFreqGraf* w = make_window(slot, settings, form_name(kind), was_visible);
@@ -141,7 +149,7 @@ void show_graph(TRef<TFreqGraf>& slot, circuit_graph kind, const circuit_respons
         d.param.z = 0;
         keep_frozen_limits(d, frozen);
     }
-    if (source.base && !w->base().val) {
+    if (source.base && (!w->base().val || !same_axis(w->base(), d))) {
         // The base record starts as a copy of the current one (its display choices) and takes the
         // curves of the circuit with ideal parts.
         auto b = std::make_unique<data>(d);
@@ -176,6 +184,7 @@ void show_time(TRef<TTimeGraf>& slot, const circuit_response_source& source, dat
         show_notice("ERROR!", "Unable to Generate Distributed Time Response");
         return;
     }
+    take_unread_graph_limits(*Main);
     const bool any_visible = Main->AnyResultWindowVisible();
     bool was_visible = false;
     TTimeGraf* w = make_window(slot, settings, "CircuitTimeGraf", was_visible);
@@ -186,15 +195,19 @@ void show_time(TRef<TTimeGraf>& slot, const circuit_response_source& source, dat
     data& d = w->current();
     const bool keep_picture = d.val && d.cmarkn == 0;
     if (!d.val) {
+        // The time response runs the circuit's transfer function: a circuit without one says
+        // so; a range the fill refuses it says itself.
+        if (source.function && !source.function().val) {
+            refuse("Time Response");
+            if (alive) w->Close();
+            return;
+        }
         if (!source.time(d)) {
-            // The fill shows its own notice for a range it refuses; a function it cannot form
-            // has none.
-            if (!notice_shown) refuse("Time Response");
             if (alive) w->Close();
             return;
         }
     }
-    if (source.base_time && !w->base().val) {
+    if (source.base_time && (!w->base().val || !same_axis(w->base(), d))) {
         auto b = std::make_unique<data>(d);
         if (source.base_time(*b)) {
             b->lasbase = 1;

@@ -72,10 +72,14 @@ public:
     // File → Open: the Open dialog, then the file read as the current design.
     void OpenMClick(TObject* Sender);
     // Makes the design of a file's bytes the current design: false, with nothing changed, when
-    // the bytes hold no line of a design file (design_file_reader.cpp).
+    // the file cannot be read whole (design_check.h: cut short, no design, a value no control or
+    // record of the program holds); design_read_refusal then says why (design_file_reader.cpp).
     bool read_filter_file(std::string_view bytes);
     // The same from a file; false when it cannot be read whole.
     bool read_design_file(const std::string& path);
+    // Why the last reading refused its file ("Line 12: Order=99999 is outside 0 … 203"); empty
+    // after a reading that took its file.
+    std::string design_read_refusal;
     void prepare_design_reading();
     void finish_design_reading(const calvera::file::design_read_state& state);
     // What the last reading kept for the stages after its loop.

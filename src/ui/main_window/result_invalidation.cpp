@@ -83,6 +83,9 @@ void TMain::ClearDigitalResults() {
     gzmplcl.val = 0;
     gzlcl.val = 0;
     gz.val = 0;
+    // The FIR taps are a cached result like G(z): the next discrete computation designs them anew
+    // from the edited specification instead of publishing the taps of an earlier design.
+    gzfir.val = 0;
     gs.val = 0;
     gzlcl.param.freqscale = 1;
     gzms.val = 0;

@@ -98,9 +98,10 @@ TEST_F(LumpedWindowTest, TheSetUpCopiesTheVariantAndTheWindowShows) {
     // The coupled-resonator tables of a low pass are empty: their views are not built.
     EXPECT_FALSE(w->view_built(view::view_res));
     EXPECT_FALSE(w->view_built(view::view_tubaltL));
-    // "S parm" by the paint's rule; the response buttons show disabled until they have commands.
+    // "S parm" by the paint's rule; the response buttons open their windows.
     EXPECT_TRUE(w->Sparam->Visible());
-    EXPECT_FALSE(w->Sparam->Enabled());
+    EXPECT_TRUE(w->Sparam->Enabled());
+    EXPECT_TRUE(w->Frequency->Enabled());
     EXPECT_TRUE(w->Frequency->Visible());
     EXPECT_FALSE(w->Reflect->Visible());
     EXPECT_FALSE(w->Sensitive->Visible());

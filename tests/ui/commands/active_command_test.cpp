@@ -210,12 +210,14 @@ TEST_F(ActiveCommandTest, LeapFrogZeroRulesStopTheCommand) {
     ASSERT_EQ(sink.notices.size(), 2u);
     EXPECT_EQ(sink.notices[1].line1, "One or more of your zeros is sequenced too high");
     EXPECT_FALSE(m->LeapFrogWindow());
-    // Another topology is not checked.
+    // Another topology is not checked: no zero rule speaks (Thomas 1 may refuse the design for
+    // a reason of its own, a negative feed resistor of its notch stage).
     iseq[1] = 1;
     select(m->ActType, "Thomas 1");
     refresh();
     m->DrawActive->Click();
-    EXPECT_EQ(sink.notices.size(), 2u);
+    for (std::size_t i = 2; i < sink.notices.size(); ++i)
+        EXPECT_EQ(sink.notices[i].line1.find("sequenced"), std::string::npos) << sink.notices[i].line1;
     if (m->Thomas1Window()) m->Thomas1Window()->Close();
 }
 

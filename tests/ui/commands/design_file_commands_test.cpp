@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "design/mode_flags.h"
+#include "file/design_file.h"
 #include "numeric/notice.h"
 #include "platform/forms_modal.h"
 #include "ui/commands/design_file_commands.h"
@@ -81,7 +82,10 @@ TEST_F(DesignFileCommandsTest, SaveAsProposesTheFirstFreeNameWritesAndNamesTheFi
     EXPECT_TRUE(notices.notices.empty());
     const std::string text = read_bytes(designs_ / "Filter3.ftr");
     EXPECT_EQ(text.rfind("Calvera=" + version_text + "\nMinor=", 0), 0u) << text.substr(0, 40);
-    EXPECT_EQ(text.find("ENDOFDATA"), std::string::npos);
+    // The design ends with the end line its header announces, and nothing follows it.
+    EXPECT_NE(text.find("\nMinor=" + calvera::file::minor_version(version_full_text) + "\nEndLine=ENDOFDATA\n"),
+              std::string::npos);
+    EXPECT_EQ(text.find("ENDOFDATA=1\n"), text.size() - std::string("ENDOFDATA=1\n").size());
     // The window holds every line option and box the file names by control: each key is there.
     for (const char* key : {"ETnull=", "ETVo_Select=", "ETadjradwid=", "ETsplitang=", "ETdielloss=", "ETphystype=",
                             "ETDistribTop=", "ETDistribTopText=", "ETGroundSide=", "ETRHgap=", "Tshunt=", "HairTune=",
@@ -210,6 +214,7 @@ TEST_F(DesignFileCommandsTest, TheSupportFileCarriesTheTailAndLeavesTheUsersFile
     ASSERT_TRUE(write_design_file(support.c_str()));
     const std::string text = read_bytes(support);
     EXPECT_NE(text.find("\nENDOFDATA=1\nifailpont=84\n"), std::string::npos);
+    EXPECT_EQ(text.find("ENDOFDATA=1"), text.rfind("ENDOFDATA=1"));  // the design's end line, once
     EXPECT_NE(text.find("\n\n\n*** ini_file_name=registry.ini ***\nkey=1\n"), std::string::npos);
     EXPECT_TRUE(Main->recent_files.empty());
     EXPECT_FALSE(Main->has_design_file);
@@ -219,7 +224,10 @@ TEST_F(DesignFileCommandsTest, TheSupportFileCarriesTheTailAndLeavesTheUsersFile
     dialogs.choose(path("mine.ftr"));
     Main->SaveMClick(nullptr);
     EXPECT_EQ(dialogs.asked().size(), 1u);  // Save asked: the support file is not the design's file
-    EXPECT_EQ(read_bytes(designs_ / "mine.ftr").find("ENDOFDATA"), std::string::npos);
+    // The user's file ends with its end line and carries no tail.
+    const std::string mine = read_bytes(designs_ / "mine.ftr");
+    EXPECT_EQ(mine.find("ENDOFDATA=1\n"), mine.size() - std::string("ENDOFDATA=1\n").size());
+    EXPECT_EQ(mine.find("ifailpont"), std::string::npos);
     set_design_file_writer({});
 }
 

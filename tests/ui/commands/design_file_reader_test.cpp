@@ -614,7 +614,8 @@ TEST_F(DesignReaderTest, TheSavedUpperOrderSurvivesTheAsymmetricBox) {
     choose("FilType", "Elliptic");
     choose("HiLoPass", "Band Pass");
     std::string text = current_design_text(*Main);
-    text += "Order=3\nOrderHi=5\nlorderhiset=0\nparametric=1\n";
+    // Lines a hand added before the file's end line.
+    text.insert(text.rfind("ENDOFDATA=1\n"), "Order=3\nOrderHi=5\nlorderhiset=0\nparametric=1\n");
     ASSERT_TRUE(Main->read_filter_file(text));
     EXPECT_TRUE(Main->Asymmetric->Checked());
     EXPECT_EQ(Main->OrderHi->Text(), "5");
@@ -688,7 +689,12 @@ TEST_F(DesignReaderTest, AFailureWhileReadingLeavesEveryGuardByteAsItWas) {
     EXPECT_FALSE(Main->has_design_file);
 }
 
-TEST_F(DesignReaderTest, EveryKeyWithValuesOutsideItsControlLeavesAWorkingWindow) {
+// Values outside what a key's control or record holds: the file is refused with the line, the
+// design stays as it was, and the window still reads and writes a design. (The reading's loop
+// meets every one of these lines while the file is checked.)
+TEST_F(DesignReaderTest, EveryKeyWithValuesOutsideItsControlIsRefusedAndLeavesAWorkingWindow) {
+    set_own_design();
+    const std::string before = current_design_text(*Main);
     std::string text = "Calvera=13.3\nMinor=1\n";
     for (const char* value : {"-1", "2147483647", "", "x=y", "1e400"}) {
         for (const calvera::file::design_table_key& k : calvera::file::design_table_keys()) {
@@ -698,16 +704,14 @@ TEST_F(DesignReaderTest, EveryKeyWithValuesOutsideItsControlLeavesAWorkingWindow
                 text += key + (k.indexed ? index : "") + "=" + value + "\n";
         }
     }
-    ASSERT_TRUE(Main->read_filter_file(text));
+    EXPECT_FALSE(Main->read_filter_file(text));
+    EXPECT_NE(Main->design_read_refusal.find("Line "), std::string::npos) << Main->design_read_refusal;
     EXPECT_EQ(design_loading, 0);
-    EXPECT_LT(zeros.or, 50);
-    EXPECT_GE(zeros.or, 0);
-    EXPECT_LE(Rdata.or, 5000);
+    const std::string after = current_design_text(*Main);
+    EXPECT_TRUE(after == before) << difference(before, after);
     // The window still reads and writes a design.
-    const std::string saved = current_design_text(*Main);
     restart();
-    ASSERT_TRUE(Main->read_filter_file(saved));
-    Rdata.or = -1;
+    ASSERT_TRUE(Main->read_filter_file(before));
 }
 
 TEST_F(DesignReaderTest, ValuesAFileDoesNotGiveComeFromItsControls) {
@@ -1120,7 +1124,7 @@ TEST_F(DesignReaderTest, OldVersionFilesComeOutUpgradedAsTheirAgeAsks) {
         else if (line.rfind("FIRType=", 0) == 0) body += "FIRType=5\n";
         else body += line + "\n";
     }
-    body += "CIR1=2\ncirval=1\ncirlserfirst=1\ncirlres=1\ncirtyp[1]=1\ncirori[1]=1\ncirtyp[2]=4\ncirend=\n"
+    body += "CIR1=2\ncirval=1\ncirlserfirst=1\ncirlres=1\ncirtyp[1]=1\ncirori[1]=1\ncirsiz[1]=1e-6\ncirtyp[2]=4\ncirsiz[2]=50\ncirend=\n"
             "gsplaneval=1\ngsplanetype=1\n";
     struct row {
         const char* header;    // the lines before the body

@@ -101,6 +101,16 @@ protected:
     }
     static TCirDraw* window(int s) { return Main->CirDrawWindows[static_cast<std::size_t>(s)].get(); }
 
+    // A 4th-order Butterworth band pass synthesised into slot 1, its window open and its circuits
+    // (the coupled-resonator forms among them) in the tables.
+    void open_band_pass_window() {
+        ASSERT_NO_FATAL_FAILURE(
+            design_between(design_case{"bw4", 2, 4, 0, 1}, 50.0, 50.0, filter_class::band_pass, 1e6, 1e5));
+        synthesize_circuits(1);
+        ASSERT_EQ(synthesis_ok, 1);
+        ASSERT_NE(open_lumped_window(1, 1), nullptr);
+        calvera::ui::store_lumped_window_circuits(*window(1), 1);
+    }
     // A 5th-order Butterworth ladder in slots 1 to 5, each slot's first element scaled by its
     // number so that the windows are told apart; windows 2 and 5 open and moved, 3 open and then
     // hidden.
@@ -399,21 +409,22 @@ std::vector<std::string> resonator_texts(int slot) {
     return out;
 }
 
-// The coupled-resonator forms a file does not carry come back from the band-pass prototype
-// values of the slot's default circuit: equal, table by table, to those the synthesis made.
-TEST_F(DesignWindowReopenTest, CoupledResonatorFormsAreRebuiltAsTheSynthesisMadeThem) {
-    ASSERT_NO_FATAL_FAILURE(
-        design_between(design_case{"bw4", 2, 4, 0, 1}, 50.0, 50.0, filter_class::band_pass, 1e6, 1e5));
-    synthesize_circuits(1);
-    ASSERT_EQ(synthesis_ok, 1);
-    ASSERT_NE(open_lumped_window(1, 1), nullptr);
-    calvera::ui::store_lumped_window_circuits(*window(1), 1);
-    ASSERT_TRUE(cir_def[1].param.bpass);
-    const std::vector<std::string> synthesised = resonator_texts(1);
+// Which coupled-resonator tables of the slot hold a circuit, by variant and role.
+std::vector<bool> resonator_tables_made(int slot) {
     std::vector<bool> made;
     for (int v = 0; v < variant_count; ++v)
         for (int r = 0; r < role_count; ++r)
-            made.push_back(design_objects().variant_table(static_cast<circuit_variant>(v), static_cast<circuit_role>(r))[1].nele > 0);
+            made.push_back(design_objects().variant_table(static_cast<circuit_variant>(v), static_cast<circuit_role>(r))[slot].nele > 0);
+    return made;
+}
+
+// The coupled-resonator forms a file does not carry come back from the band-pass prototype
+// values of the slot's default circuit: equal, table by table, to those the synthesis made.
+TEST_F(DesignWindowReopenTest, CoupledResonatorFormsAreRebuiltAsTheSynthesisMadeThem) {
+    ASSERT_NO_FATAL_FAILURE(open_band_pass_window());
+    ASSERT_TRUE(cir_def[1].param.bpass);
+    const std::vector<std::string> synthesised = resonator_texts(1);
+    const std::vector<bool> made = resonator_tables_made(1);
     // What a file carries of them: nothing but the coupling values.
     for (auto& variant : design_objects().variant_tables)
         for (auto& role : variant) {
@@ -438,6 +449,54 @@ TEST_F(DesignWindowReopenTest, CoupledResonatorFormsAreRebuiltAsTheSynthesisMade
 }  // namespace
 
 namespace {
+
+// The coupled-resonator forms of a band-pass lumped window, opened from a file of this program or
+// of an older one: files carry none of them, and the reading lays them out again from the
+// prototype values of the slot's default circuit (files of version 7.2 on with the product
+// header): equal, table by table, to those the synthesis made. An older file (before 7.2, or
+// without the header) gets none.
+TEST_F(DesignWindowReopenTest, CoupledResonatorFormsOfAnOpenedFileAreTheSynthesisOnesFromVersion72On) {
+    ASSERT_NO_FATAL_FAILURE(open_band_pass_window());
+    const std::vector<std::string> synthesised = resonator_texts(1);
+    const std::vector<bool> made = resonator_tables_made(1);
+    ASSERT_GE(std::count(made.begin(), made.end(), true), variant_count);
+    const std::string saved = current_design_text(*Main);
+    ASSERT_EQ(saved.find("cirresCr"), std::string::npos);  // no record of the forms in the file
+    // The same design as older writers wrote it: their header, no end line.
+    const std::string body = saved.substr(saved.find("FilterType="), saved.rfind("ENDOFDATA=1\n") - saved.find("FilterType="));
+    struct age {
+        const char* header;
+        bool rebuilt;
+    };
+    const age ages[] = {
+        {"Calvera=13.3\nMinor=1\nEndLine=ENDOFDATA\n", true},
+        {"Calvera=12.2\nMinor=7\n", true},
+        {"Calvera=11\nMinor=0\n", true},
+        {"", false},  // no product header: the file counts as version 0
+    };
+    for (const age& a : ages) {
+        SCOPED_TRACE(*a.header ? a.header : "no header");
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+        const bool current = std::string(a.header).find("EndLine") != std::string::npos;
+        ASSERT_TRUE(Main->read_filter_file(a.header + body + (current ? "ENDOFDATA=1\n" : ""))) << Main->design_read_refusal;
+        Application()->ProcessMessages();
+        TCirDraw* w = window(1);
+        ASSERT_NE(w, nullptr);
+        calvera::ui::store_lumped_window_circuits(*w, 1);
+        const std::vector<std::string> reopened = resonator_texts(1);
+        ASSERT_EQ(reopened.size(), synthesised.size());
+        for (std::size_t i = 0; i < reopened.size(); ++i) {
+            if (!made[i]) continue;
+            if (a.rebuilt) {
+                EXPECT_TRUE(reopened[i] == synthesised[i]) << "variant " << i / role_count << " role " << i % role_count
+                                                          << ": " << first_difference(reopened[i], synthesised[i]);
+            } else {
+                EXPECT_EQ(reopened[i].rfind("n 0 ", 0), 0u) << "variant " << i / role_count << " role " << i % role_count;
+            }
+        }
+    }
+}
 
 // A design saved with its lumped window open, opened again and synthesised again: the window the
 // synthesis refills keeps its options, and the next save writes its digits as before (the whole

@@ -22,6 +22,8 @@
 #include "synth/passive_run.h"
 #include "synth/variant_synthesis.h"
 #include "ui/circuit_windows/lumped_window.h"
+#include "ui/graphs/frequency_window.h"
+#include "ui/graphs/graph_window_common.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/param_from_main.h"
 #include "ui/commands/passive_command.h"
@@ -442,31 +444,37 @@ TEST_F(ResultWindowStageTest, ViewBoxesAndTubeTypesFollowTheCircuit) {
 }
 
 // A window already on screen: its transfer-function window closes while "F(S)" is hidden, and
-// its open response windows are marked stale; a new window gets none of this.
+// its open response windows are computed again, base curves included, for the new circuit; a
+// new window gets none of this.
 TEST_F(ResultWindowStageTest, AWindowOnScreenHasItsResponseWindowsMarkedStale) {
     ASSERT_NO_FATAL_FAILURE(variants());
     TCirDraw* w = earlier_window(1, 1);
     ASSERT_NE(w, nullptr);
+    take_unread_graph_limits(*Main);
     w->FreqGraph = CreateForm<TFreqGraf>(Main);
     w->FreqGraph->Show();
-    w->FreqGraph->current().val = 1;
-    w->FreqGraph->base().val = 1;
+    // Records of an earlier circuit: valid, with a point count no fill of the graph range gives.
+    for (data* d : {&w->FreqGraph->current(), &w->FreqGraph->base()}) {
+        d->val = 1;
+        d->npts = 7;
+    }
     w->TFWindow = CreateForm<TForm>(Main);
     w->TFWindow->Show();
     w->Sfil->SetVisible(false);
     bool placed = true;
     ShowLumpedResult(w, true, 1, 1, 1, &placed);
-    EXPECT_EQ(w->FreqGraph->current().val, 0);
-    EXPECT_EQ(w->FreqGraph->base().val, 0);
-    EXPECT_FALSE(w->TFWindow->Visible());
+    EXPECT_EQ(w->FreqGraph->current().val, 1);
+    EXPECT_NE(w->FreqGraph->current().npts, 7);
+    EXPECT_NE(w->FreqGraph->base().npts, 7);
+    EXPECT_FALSE(w->TFWindow && w->TFWindow->Visible());
     EXPECT_EQ(raise_result_windows, 1);
     // "Parts List 1" chosen: the part-list handler runs instead, and nothing is marked.
     w->PartsSel->Items()->Clear();
     for (const char* item : {"Caps Select", "Ideal Parts", "Parts List 1"}) w->PartsSel->Items()->Add(item);
     w->PartsSel->SetItemIndex(2);
-    w->FreqGraph->current().val = 1;
+    w->FreqGraph->current().npts = 7;
     ShowLumpedResult(w, true, 1, 1, 1, &placed);
-    EXPECT_EQ(w->FreqGraph->current().val, 1);
+    EXPECT_EQ(w->FreqGraph->current().npts, 7);
     release_window(w->FreqGraph);
     release_window(w->TFWindow);
 }

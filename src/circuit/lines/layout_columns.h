@@ -1,5 +1,5 @@
 #pragma once
-// Column queries shared by the DXF and Sonnet layout walks. Junction i owns column i of the
+// Column queries shared by the layout outline (DXF, layout view) and the Sonnet walk. Junction i owns column i of the
 // stub table; rows 1 and 2 are the junction's stubs (row 2, when present, on the line and row 1
 // beyond its end).
 

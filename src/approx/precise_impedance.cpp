@@ -1,0 +1,308 @@
+#include "approx/precise_impedance.h"
+
+#include <cmath>
+#include <utility>
+
+#include "approx/prototype_roots.h"
+#include "approx/spectral.h"
+#include "design/design_state.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/polyp_ops.h"
+
+namespace {
+
+polyp mirrored(polyp p)
+{
+    for (int i = 1; i <= p.or; i += 2) p.co[i] = p_0 - p.co[i];
+    return p;
+}
+
+void drop_vanished_top(polyp& p)
+{
+    while (p.or > 0 && p.co[p.or].is_zero()) --p.or;
+}
+
+// p as a monic multi-precision polynomial (its leading coefficient divided out in the digits of
+// the type).
+polyp monic(polyp p)
+{
+    drop_vanished_top(p);
+    const precise lead = p.co[p.or];
+    if (!lead.is_one())
+        for (int i = 0; i <= p.or; ++i) p.co[i] /= lead;
+    return p;
+}
+
+precise squared_size_at_j(const polyp& p)
+{
+    const complexp v = p.evaluate(complexp(p_0, p_1));
+    return v.re * v.re + v.im * v.im;
+}
+
+long double largest(const polyl& p)
+{
+    long double m = 0.0L;
+    for (int i = 0; i <= p.or; ++i) m = std::fmax(m, std::fabs(p.co[i]));
+    return m;
+}
+
+// a and b agree coefficient by coefficient to `tol` of their largest coefficient.
+bool agree(const polyl& a, const polyl& b, long double tol)
+{
+    if (a.or != b.or) return false;
+    const long double scale = std::fmax(largest(a), largest(b));
+    if (!(scale > 0.0L) || !std::isfinite(scale)) return false;
+    for (int i = 0; i <= a.or; ++i)
+        if (!(std::fabs(a.co[i] - b.co[i]) <= tol * scale)) return false;
+    return true;
+}
+
+// Newton's iteration on p from z, until the step falls below 1e-70 of the root, or stops falling
+// at the rounding level of the evaluation (near 1e-67 for the crowded poles of an elliptic design
+// of order 17, 0.1 dB, edge 1.5; near 1e-35 for those of order 19, 0.1 dB, 60 dB, whose stop edge
+// lies 8e-4 above the pass edge); false when its steps never fall below 1e-30 of it in 12 steps.
+bool polish_root(const polyp& p, complexp& z)
+{
+    const precise settled(1e-70L);
+    const precise floor(1e-30L);
+    bool near = false;
+    for (int k = 0; k < 12; ++k) {
+        complexp value = complexp(p.co[p.or]);
+        complexp slope = complexp(p_0);
+        for (int m = p.or - 1; m >= 0; --m) {
+            slope = slope * z + value;
+            value = value * z + complexp(p.co[m]);
+        }
+        if (slope.re.is_zero() && slope.im.is_zero()) return false;
+        const complexp step = value / slope;
+        const precise size = abs(step);
+        const precise bound = abs(z);
+        if (near && !(size <= bound * floor)) break;  // wandering at the rounding level
+        z -= step;
+        if (size <= bound * floor) near = true;
+        if (size <= bound * settled) break;
+    }
+    return near;
+}
+
+// The left-half-plane roots of the even polynomial p, polished on p itself from starting points:
+// the `known` roots, or every root of the 80-bit finder on p rounded to extended precision. A root
+// of p at the origin (exactly zero low coefficients, 2m of them) gives m roots at the origin. Each
+// start settles on a root of p; one on the right-hand side is replaced by its mirror image
+// -conj(z) (p is even and real), and a root reached twice (the two starts of a pair beside the
+// axis) is kept once. False unless `order` distinct roots result (the crowded roots of a sharp
+// design can start nearer a neighbour than their own).
+bool polished_left_roots(const polyp& p, int order, rootp& roots, const rootl* known = nullptr)
+{
+    int zeros = 0;
+    while (zeros < p.or && p.co[zeros].is_zero()) ++zeros;
+    if (zeros % 2 != 0 || zeros / 2 > order) return false;
+    polyp reduced = p;
+    reduced.shift_down(zeros);
+    roots.clear();
+    for (int i = 0; i < zeros / 2; ++i) roots.root[++roots.or] = complexp(p_0);
+    static rootl start;
+    if (known != nullptr)
+        start = *known;
+    else
+        start = polyl(reduced).roots();
+    const precise apart(1e-12L);
+    for (int i = 1; i <= start.or; ++i) {
+        const complexl s0 = start.root[i];
+        if (s0.re == 0.0L && s0.im == 0.0L) continue;
+        complexp z(complexl(-std::fabs(s0.re), s0.im));
+        if (!polish_root(reduced, z)) continue;
+        if (z.re > 0.0L) z.re = p_0 - z.re;
+        bool seen = false;
+        for (int k = 1; k <= roots.or && !seen; ++k)
+            seen = abs(z - roots.root[k]) <= abs(z) * apart;
+        if (seen) continue;
+        if (roots.or + 1 >= rootp::capacity) return false;
+        roots.root[++roots.or] = z;
+    }
+    return roots.or == order;
+}
+
+// The monic Hurwitz factor of the even polynomial p = D(s) D(-s) (up to a constant): its
+// left-half-plane roots, polished on p to the digits of the type (a high-order expansion magnifies
+// what is left of their rounding by 1e30 and more), from `known` roots where the design kept them
+// (the crowded poles of a sharp elliptic design, which the roots of p's 80-bit coefficients no
+// longer separate), and from the 80-bit roots of p where there are none or they do not settle
+// (the known poles carry the generator's rounding of the ripple factor). False unless they
+// settle as a factor of the
+// given order: the multi-precision search, which could take their place, costs seconds to minutes
+// at these orders, and the extraction then keeps its 80-bit values.
+bool hurwitz_factor(const polyp& p, int order, polyp& out, const rootl* known = nullptr)
+{
+    static rootp roots;
+    if (!polished_left_roots(p, order, roots, known) && (known == nullptr || !polished_left_roots(p, order, roots)))
+        return false;
+    polyp f;
+    roots.expand(f);
+    out = monic(f);
+    return out.or == order;
+}
+
+// The Bessel denominator of order n: B_i = (2i - 1) B_(i-1) + s^2 B_(i-2) in exact integers
+// (the multi-precision digits hold them to order 20 and beyond), its variable scaled so that the
+// constant term is 1 with the leading one. The 80-bit generator rounds the integers above order
+// 10, which moves the poles of order 20 by about 1e-12.
+polyp bessel_denominator(int n)
+{
+    polyp older = polyp_one;
+    polyp old(p_1, p_1);
+    for (int i = 2; i <= n; ++i) {
+        polyp next = old * precise(2 * i - 1);
+        polyp raised = older;
+        raised.shift_up(2);
+        next += raised;
+        older = old;
+        old = next;
+    }
+    precise r;
+    old.normalize_scale(r);
+    return old;
+}
+
+// Z = (E + F) / (E - F), normalised as the reflection computation normalises Z: the reciprocal
+// where the denominator would be of the higher order, the denominator of one order less than the
+// numerator, and the numerator's constant term 1.
+bool impedance_of(const polyp& e, const polyp& f, poly2p& out)
+{
+    polyp num = e + f;
+    polyp den = e + f * p_m1;
+    drop_vanished_top(num);
+    drop_vanished_top(den);
+    if (den.or > num.or) std::swap(num, den);
+    if (num.or < 1 || den.or != num.or - 1) return false;
+    const precise z0 = num.co[0];
+    if (z0.is_zero()) return false;
+    for (int i = 0; i <= num.or; ++i) num.co[i] /= z0;
+    for (int i = 0; i <= den.or; ++i) den.co[i] /= z0;
+    out.clear();
+    out.num = num;
+    out.den = den;
+    out.val = 1;
+    return true;
+}
+
+// How far the multi-precision function lies from the 80-bit one: the largest coefficient
+// difference of numerator and denominator, each relative to its largest coefficient.
+long double deviation(const poly2p& candidate, const poly2l& z)
+{
+    const polyl a(candidate.num);
+    const polyl b(candidate.den);
+    if (a.or != z.num.or || b.or != z.den.or) return INFINITY;
+    long double d = 0.0L;
+    for (const auto& [x, y] : {std::pair<const polyl*, const polyl*>{&a, &z.num}, {&b, &z.den}}) {
+        const long double scale = std::fmax(largest(*x), largest(*y));
+        if (!(scale > 0.0L) || !std::isfinite(scale)) return INFINITY;
+        for (int i = 0; i <= x->or; ++i) d = std::fmax(d, std::fabs(x->co[i] - y->co[i]) / scale);
+    }
+    return d;
+}
+
+// The multi-precision function is taken for the 80-bit one where they agree far beyond what
+// another branch of the reflection computation (another F, another ratio: 0.3 between the two
+// candidates of an elliptic design of order 19 with the source twice the load) could give, and
+// within what the 80-bit computation of a sharp high order loses (2e-5 for that design).
+constexpr long double same_function = 1e-3L;
+
+// The design's characteristic function K = Kn / Kd in multi-precision, with the ripple factor
+// squared that goes with K scaled to |K(j)| = 1: from K's kept zeros (the elliptic function) or
+// from an all-pole K's coefficients (Butterworth, Chebyshev I).
+bool characteristic_function(int n, polyp& kn, polyp& kd, precise& e2)
+{
+    static rootl reflection;
+    static rootl transmission;
+    static k_translations translations;
+    long double ratio = 0.0L;
+    if (!ks.val || !(atten > 0.0L)) return false;
+    if (itype == 6 && kept_characteristic_zeros(ks, reflection, transmission, ratio, translations)) {
+        kn = precise_polynomial_of(reflection);
+        kd = precise_polynomial_of(transmission);
+    } else if ((itype == 2 || itype == 3) && ks.den.or == 0 && ks.num.or == n && ks.den.co[0] != 0.0L) {
+        kn = polyp(ks.num);
+        kd = polyp(ks.den);
+    } else {
+        return false;
+    }
+    if (kn.or != n) return false;
+    const precise kn2 = squared_size_at_j(kn);
+    if (kn2.is_zero()) return false;
+    e2 = precise(atten) * precise(atten) * squared_size_at_j(kd) / kn2;
+    return true;
+}
+
+}  // namespace
+
+bool precise_prototype_impedance(const poly2l& z, poly2p& out)
+{
+    const polyl& den = gsproto_cir.den;
+    const int n = den.or;
+    // A low-pass prototype whose power function fits the multi-precision record.
+    if (norderhi != 0 || diplex || diplex2 || n < 2 || 2 * n > polyp::max_order) return false;
+    if (gsproto_cir.num.or < 0 || gsproto_cir.num.or >= n || den.co[n] == 0.0L) return false;
+    const long double rg = dist_terminations ? TRg : static_cast<long double>(rgvalue);
+    const long double rl = dist_terminations ? TRl : static_cast<long double>(rlvalue);
+    if (!(rg > 0.0L) || !(rl > 0.0L) || !std::isfinite(rg / rl)) return false;
+    polyl own = den;
+    own /= den.co[n];
+
+    // E and the numerator N of G: for the characteristic-function types, the Hurwitz factor of
+    // Kd Kd* + e^2 Kn Kn* with N = Kd; for the others (all-pole) the design's denominator (the
+    // plain Bessel one from exact integers), N a constant.
+    polyp kn, kd;
+    precise e2;
+    const bool k_based = characteristic_function(n, kn, kd, e2);
+    polyp e;
+    polyp numerator = polyp_one;
+    if (k_based) {
+        static rootl kept_zeros;
+        static rootl kept_poles;
+        const bool kept = kept_prototype_roots(gsproto_cir, kept_zeros, kept_poles) && kept_poles.or == n;
+        if (!hurwitz_factor(kd * mirrored(kd) + kn * mirrored(kn) * e2, n, e, kept ? &kept_poles : nullptr))
+            return false;
+        numerator = kd;
+    } else if (gsproto_cir.num.or == 0 && itype == 1 && n >= 11) {
+        e = monic(bessel_denominator(n));
+        if (!agree(polyl(e), own, 1e-12L)) e = monic(polyp(den));
+    } else if (gsproto_cir.num.or == 0) {
+        e = monic(polyp(den));
+    } else {
+        return false;
+    }
+    if (!agree(polyl(e), own, same_function)) return false;
+
+    // Two candidates for F, and the one that is the 80-bit Z's. Where the reflection zeros are
+    // K's (equal terminations, or an even-order design between the terminations its ripple asks):
+    // Kn made monic. With E E* proportional to Kd Kd* + e^2 Kn Kn*, F F* = E E* - Kd Kd* / c (c the
+    // factor of the proportion), so that |S21| = 1 at every reflection zero.
+    static poly2p direct;
+    long double direct_off = INFINITY;
+    if (k_based && impedance_of(e, monic(kn), direct)) direct_off = deviation(direct, z);
+    // Agreeing to the 80-bit rounding, it is the one (the other would cost a factorisation whose
+    // double roots on the axis the finder approaches only slowly).
+    if (direct_off <= 1e-12L) {
+        out = direct;
+        return true;
+    }
+    // From the mismatch: the Hurwitz factor of E E* - t (E(0) / N(0))^2 N N*,
+    // t = 4 R / (1 + R)^2.
+    static poly2p mismatch;
+    long double mismatch_off = INFINITY;
+    if (!numerator.co[0].is_zero()) {
+        const precise r = precise(rg) / precise(rl);
+        const precise one_plus = r + p_1;
+        const precise t = p_4 * r / (one_plus * one_plus);
+        const precise level = e.co[0] / numerator.co[0];
+        polyp power = e * mirrored(e) + numerator * mirrored(numerator) * (p_m1 * t * level * level);
+        drop_vanished_top(power);
+        polyp f;
+        if (hurwitz_factor(power, n, f) && impedance_of(e, f, mismatch)) mismatch_off = deviation(mismatch, z);
+    }
+    if (!(std::fmin(direct_off, mismatch_off) <= same_function)) return false;
+    out = direct_off <= mismatch_off ? direct : mismatch;
+    return true;
+}

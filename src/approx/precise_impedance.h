@@ -1,0 +1,25 @@
+#pragma once
+// Z(s) of a low-pass prototype between two resistors, in multi-precision arithmetic, for the
+// ladder extraction of high orders: all-pole designs, and the elliptic function from its kept
+// zeros.
+//
+// The continued-fraction expansion of Z(s) from its coefficients is badly conditioned at high
+// orders: for a Butterworth design of order 18 with the source twice the load, a relative change
+// of 1e-30 in Z's coefficients changes the ladder's elements by more than their size, and
+// the 80-bit coefficients (1e-19) gave elements 0.1 % off. What holds the design is a pair E, F
+// whose |E|^2 - |F|^2 is |S21|^2 |E|^2 to the digits the expansion works in: E the Hurwitz factor
+// of the design's power function (for the characteristic-function types, e^2 Kn Kn* + Kd Kd*,
+// K from its kept zeros where the generator kept them), F K's numerator between equal
+// terminations or the Hurwitz factor of E E* - t (E(0) / N(0))^2 N N* otherwise (t = 4 R /
+// (1 + R)^2, N the numerator of G), all in multi-precision and polished to its digits.
+
+#include "numeric/poly2.h"
+#include "numeric/polyp.h"
+
+// Z(s) = (E + F) / (E - F) of the current design in multi-precision, normalised as the reflection
+// computation normalises its 80-bit twin `z` (the numerator's constant 1, the denominator of one
+// order less). Of the two reflection numerators (K's, and the factor of the mismatch) the one
+// whose Z is `z` is taken. False where the design is not such a low-pass prototype between two
+// resistors, or where neither multi-precision function is `z` to 1e-3 of its coefficients (then
+// `z` was built otherwise, and stands).
+bool precise_prototype_impedance(const poly2l& z, poly2p& out);

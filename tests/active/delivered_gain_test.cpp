@@ -1,0 +1,186 @@
+// The delivered gain of every active topology. Designs of the program's own approximation chain
+// (Bessel, Butterworth, Chebyshev I with 0.5 dB ripple, elliptic; low, high, band pass and band
+// stop at 1 kHz; orders 3 and 4) are synthesised with "Filter Gain" 1 and 10 and the page's
+// default options, as the "Synthesize Filter" command does (the ladder topologies' zero rules
+// first). Each circuit either comes with buildable parts and its largest pass-band magnitude by
+// its own analysis equal to the requested gain within 0.01 dB, or is refused with a notice; the
+// refusals are the ones listed here. The built circuits of gain 10 and order 4 are also read
+// back from their netlists by tools/active_netlist_mna.py, an independent nodal analysis with
+// ideal op-amps, whose peak must be the requested gain too.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "active/command_rules.h"
+#include "active/delivered_check.h"
+#include "export/active_netlist.h"
+#include "ladder_design_fixture.h"
+#include "peak_support.h"
+#include "support/ngspice_run.h"
+
+namespace {
+
+using namespace ladder_forms;
+
+const char* const topology_names[] = {"Thomas1", "Thomas2", "SallenKey", "MFB", "Parallel", "GIC", "AkerbergMossberg", "LeapFrog", "GICLadder"};
+const char* type_name(int t) { return t == 1 ? "bessel" : t == 2 ? "butter" : t == 3 ? "cheby" : "ellip"; }
+
+// What the command checks before it builds a ladder topology, from the design and the page
+// (no stop-band zeros here; "Even Order Mod" hidden, "Top Caps" ticked as the page starts).
+std::optional<notice> ladder_rule(int code)
+{
+    if (code != 7 && code != 8) return std::nullopt;
+    active_command_rules::ladder_zero_inputs in;
+    in.gic_ladder = code == 8;
+    in.itype = itype;
+    in.itypes = itypes;
+    in.norder = norder;
+    in.norderhi = norderhi;
+    in.lopas = lopas != 0;
+    in.hipas = hipas != 0;
+    in.bpass = bpass != 0;
+    in.bstop = bstop != 0;
+    in.bw = bw;
+    in.cutfr = cutfr;
+    in.rgvalue = rgvalue;
+    in.rlvalue = rlvalue;
+    in.top_caps = true;
+    return active_command_rules::ladder_zero_rule(in);
+}
+
+// The refusals the table expects, by topology, type, class and order: the band-pass GIC ladders
+// whose narrow-band form the set-up cannot build at this width, and the even-order elliptic
+// leap frogs, which need "Even Order Mod".
+bool expected_refusal(int code, int type, cls c, int n)
+{
+    if (code == 8 && c == cls::band) return (type == 6) || (n == 4 && type != 2);
+    return code == 7 && type == 6 && n % 2 == 0;
+}
+
+// Every present part a buildable number: finite, not above 1e15, a capacitor above 0, a
+// resistor not below 0 (a 0-ohm resistor is the program's wire).
+std::string unusable_parts(const Actcir& a)
+{
+    std::string bad;
+    const int first = a.casc ? 1 : 0;
+    const int last = !a.casc && a.addsum ? a.nbiq + 1 : a.nbiq;
+    for (int k = first; k <= last; ++k)
+        for (int i = 0; i < astage::elements; ++i) {
+            const astage& s = a.stages[k];
+            if (s.Rpres[i] && !(std::isfinite(static_cast<double>(s.R[i])) && s.R[i] >= 0.0L && s.R[i] <= 1e15L))
+                bad += " R" + std::to_string(k) + "." + std::to_string(i) + "=" + std::to_string(static_cast<double>(s.R[i]));
+            if (s.Cpres[i] && !(std::isfinite(static_cast<double>(s.C[i])) && s.C[i] > 0.0L && s.C[i] <= 1e15L))
+                bad += " C" + std::to_string(k) + "." + std::to_string(i) + "=" + std::to_string(static_cast<double>(s.C[i]));
+        }
+    return bad;
+}
+
+long double own_peak(Actcir& a)
+{
+    return active_test::sampled_peak([&a](long double x) { return abs(a.response_at(x)); }, w0 / 100.0L, w0 * 100.0L, 1500);
+}
+
+struct spot {
+    std::string name, path;
+    long double gain;
+};
+
+class DeliveredGain : public ::testing::TestWithParam<int> {};
+
+TEST_P(DeliveredGain, IsTheRequestOrTheRunIsRefusedWithItsNotice)
+{
+    const int code = GetParam();
+    std::string failures;
+    int built = 0, refused = 0;
+    std::vector<spot> spots;
+    char dir_template[] = "/tmp/calvera_delivered_XXXXXX";
+    const char* dir = mkdtemp(dir_template);
+    ASSERT_NE(dir, nullptr);
+    for (const int type : {1, 2, 3, 6})
+        for (const cls c : {cls::low, cls::high, cls::band, cls::stop})
+            for (const int n : {3, 4})
+                for (const long double gain : {1.0L, 10.0L}) {
+                    ladder_forms::design_fixture f(type, c, n);
+                    f.controls.links.Anofirst->SetChecked(true);
+                    f.controls.links.Tcaps->SetChecked(true);
+                    f.top_caps(true);
+                    f.controls.links.Again->SetText(gain == 1.0L ? "1" : "10");
+                    const std::string id = std::string(type_name(type)) + std::to_string(n) + "_" + name_of(c) + " gain " +
+                                           std::to_string(static_cast<int>(gain));
+                    const bool expected = expected_refusal(code, type, c, n);
+                    if (const auto rule = ladder_rule(code)) {
+                        if (!expected) failures += id + ": refused by " + rule->line1 + "\n";
+                        ++refused;
+                        continue;
+                    }
+                    auto a = std::make_unique<Actcir>();
+                    const int r = synthesize_active_filter(*a, 10000.0L, gain, code);
+                    if (r != 1) {
+                        // The command's notice for the result: a first line always, and for the
+                        // delivery checks the reason.
+                        const notice why = active_command_rules::failure_notice({r, code});
+                        if (why.line1.empty()) failures += id + ": no notice for " + std::to_string(r) + "\n";
+                        if (!expected) failures += id + ": refused (" + std::to_string(r) + ") " + why.line2 + "\n";
+                        ++refused;
+                        continue;
+                    }
+                    if (expected) failures += id + ": built, refusal expected\n";
+                    ++built;
+                    if (const std::string bad = unusable_parts(*a); !bad.empty()) failures += id + ":" + bad + "\n";
+                    const long double peak = own_peak(*a);
+                    const double db = 20.0 * std::log10(static_cast<double>(peak / gain));
+                    if (!(std::fabs(db) <= 0.01)) failures += id + ": peak off by " + std::to_string(db) + " dB\n";
+                    if (gain == 10.0L && n == 4) {
+                        a->number_parts();
+                        a->param.sigdig = 17;
+                        const std::string path = std::string(dir) + "/" + std::to_string(spots.size()) + ".cir";
+                        std::ofstream out(path);
+                        for (const std::string& line : write_active_netlist(*a, netlist_graph_range{})) out << line << "\n";
+                        spots.push_back({id, path, gain});
+                    }
+                }
+    EXPECT_EQ(failures, "") << topology_names[code];
+    EXPECT_EQ(built + refused, 64);
+    EXPECT_GE(built, 40) << topology_names[code];
+
+    // The spot check by the independent nodal analysis, all netlists in one run.
+    if (!spots.empty()) {
+        std::vector<std::string> args = {"/usr/bin/python3", CALVERA_ACTIVE_MNA, "1", "1e6"};
+        for (const spot& s : spots) args.push_back(s.path);
+        const std::string out = std::string(dir) + "/mna.out", err = std::string(dir) + "/mna.err";
+        ASSERT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+        std::istringstream lines(calvera::testing::read_all(out));
+        std::string line;
+        std::size_t k = 0;
+        while (std::getline(lines, line) && k < spots.size()) {
+            std::istringstream fields(line);
+            std::string path;
+            double db = 0.0;
+            fields >> path >> db;
+            EXPECT_EQ(path, spots[k].path) << line;
+            EXPECT_NEAR(db, 20.0 * std::log10(static_cast<double>(spots[k].gain)), 0.01) << spots[k].name << ": " << line;
+            std::remove(spots[k].path.c_str());
+            ++k;
+        }
+        EXPECT_EQ(k, spots.size());
+        std::remove(out.c_str());
+        std::remove(err.c_str());
+    }
+    rmdir(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Topologies, DeliveredGain, ::testing::Range(0, 9),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(topology_names[i.param]); });
+
+}  // namespace

@@ -1,0 +1,212 @@
+// The design-file check: a file is read only when all of it reads. Each row takes a small whole
+// file, changes one thing as a cut, an editor or a damaged copy would, and says where the check
+// refuses it and why; files of older writers and the format's own variants are taken.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "active/records.h"
+#include "design/design_state.h"
+#include "design/specification.h"
+#include "file/active_record.h"
+#include "file/design_check.h"
+#include "file/line_grammar.h"
+
+using namespace calvera::file;
+
+namespace {
+
+// The lists and grids of the main window as the program builds them, for the item indexes.
+class window_sizes final : public design_control_sizes {
+public:
+    bool has_window(reader_window) override { return true; }
+    int item_count(reader_window, std::string_view control) override {
+        if (control == "FilType") return 12;
+        if (control == "RadHz") return 2;
+        return -1;
+    }
+    int row_count(reader_window, std::string_view grid) override { return grid == "ZTgrid" ? 200 : 150; }
+    int column_count(reader_window, std::string_view grid) override { return grid == "Zgrid" ? 5 : 3; }
+};
+
+// A whole file as the writer writes one: header, end-line announcement, specification, a
+// lumped circuit record of three parts, G(s), the end line.
+const std::string header = "Calvera=13.3\nMinor=1\nEndLine=ENDOFDATA\n";
+const std::string specification = "FilterType=2\nFilterClass=0\nFilterClas8=0\nFilterCount=6\nFilterClassesN=0\n"
+                                  "RadHz=1\nOrder=3\nF1val=1G\n";
+const std::string circuit_record = "CIR1=3\ncirval=1\ncirnorder=3\n"
+                                   "cirtyp[1]=2\ncirori[1]=0\ncirsiz[1]=3.1830988618379067153e-12\n"
+                                   "cirtyp[2]=3\ncirori[2]=1\ncirsiz[2]=1.5915494309189533576e-08\n"
+                                   "cirtyp[3]=2\ncirori[3]=0\ncirsiz[3]=3.1830988618379067153e-12\ncirend=\n";
+const std::string transfer = "gsval=1\ngsnumor=0\ngsdenor=3\ngsnumco[0]=1\ngsdenco[0]=1\ngsdenco[1]=2\n"
+                             "gsdenco[2]=2\ngsdenco[3]=1\n";
+const std::string end_line = "ENDOFDATA=1\n";
+const std::string whole = header + specification + circuit_record + transfer + end_line;
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// The line of the file the text starts on (1-based).
+int line_of(const std::string& file, const std::string& text) {
+    const std::size_t at = file.find(text);
+    EXPECT_NE(at, std::string::npos) << text;
+    return 1 + static_cast<int>(std::count(file.begin(), file.begin() + static_cast<long>(at), '\n'));
+}
+
+// An active window record (Thomas 1) of one stage whose resistor 1 has the value.
+std::string active_record(long double r1) {
+    auto c = std::make_unique<Actcir>();
+    start_active_record(*c);
+    c->nbiq = 1;
+    c->val = 1;
+    c->param.norder = 2;
+    c->stages[1].Rpres[1] = 1;
+    c->stages[1].R[1] = r1;
+    std::string out = "Tom1act=\n";
+    write_active_record(out, "Tom1act", *c);
+    write_active_record(out, "Tom1act_def", *c);
+    return out;
+}
+
+struct refusal_row {
+    const char* name;
+    std::string file;
+    int line;            // the line named, 0 for the file as a whole
+    const char* reason;  // a part of the reason
+};
+
+TEST(DesignCheck, AWholeFileIsTakenAndEachFaultRefusesItAtItsLine) {
+    window_sizes sizes;
+    ASSERT_EQ(check_design_file(whole, sizes), std::nullopt);
+    const std::string no_end = whole.substr(0, whole.size() - end_line.size());
+    const std::string cut_record = header + specification + circuit_record.substr(0, circuit_record.find("cirtyp[3]"));
+    const refusal_row rows[] = {
+        // Cut short.
+        {"cut before the end line", no_end, line_of(whole, "gsdenco[3]"), "cut short"},
+        {"cut inside a line (older writer, no announcement)", (specification + transfer).substr(0, 60), 5,
+         "ends inside a line"},
+        {"cut after the header", "Calvera=13.3\nMinor=1\n", 0, "holds its header and no design"},
+        {"cut inside a circuit record (older writer)", replaced(cut_record, "EndLine=ENDOFDATA\n", ""), 0,
+         "ends inside the record cir"},
+        {"no design at all", "This is not a design.\nauthor=me\n", 0, "holds no design"},
+        // Values no control or record holds.
+        {"order beyond the records", replaced(whole, "Order=3", "Order=99999"), line_of(whole, "Order=3"),
+         "Order=99999 is outside 0 \u2026 203"},
+        {"filter type beyond its list", replaced(whole, "FilterType=2", "FilterType=999"),
+         line_of(whole, "FilterType=2"), "FilterType=999 is no item of its list"},
+        {"check box neither on nor off", replaced(whole, "FilterClassesN=0", "FilterClassesN=2"),
+         line_of(whole, "FilterClassesN=0"), "neither 0 nor 1"},
+        {"class code beyond the classes", replaced(whole, "FilterClass=0", "FilterClass=7"), line_of(whole, "FilterClass=0"),
+         "FilterClass=7 is outside 0 \u2026 4"},
+        {"element count beyond the table", replaced(whole, "CIR1=3", "CIR1=100000"), line_of(whole, "CIR1=3"),
+         "CIR1 holds 100000 elements"},
+        {"negative order of a circuit", replaced(whole, "cirnorder=3", "cirnorder=-7"), line_of(whole, "CIR1=3"),
+         "CIR1: norder=-7 is outside"},
+        {"zero count beyond the table", replaced(whole, "RadHz=1\n", "RadHz=1\nzerosor=60\n"), line_of(whole, "RadHz=1") + 1,
+         "zerosor=60 is outside 0 \u2026 49"},
+        {"polynomial order beyond the table", replaced(whole, "gsdenor=3", "gsdenor=250"), 0, "gsdenor=250 is outside"},
+        // Numbers no writer of the program writes.
+        {"a part value of nan", replaced(whole, "cirsiz[1]=3.1830988618379067153e-12", "cirsiz[1]=nan"),
+         line_of(whole, "cirsiz[1]"), "cirsiz[1]=nan is not a number"},
+        {"a coefficient beyond the 80-bit range", replaced(whole, "gsdenco[1]=2", "gsdenco[1]=1e4933"),
+         line_of(whole, "gsdenco[1]"), "gsdenco[1]=1e4933 is not a finite number"},
+        {"a unit in a number field", replaced(whole, "cirsiz[2]=1.5915494309189533576e-08", "cirsiz[2]=15 nH"),
+         line_of(whole, "cirsiz[2]"), "is not a number"},
+        {"a count that is no whole number", replaced(whole, "CIR1=3", "CIR1=3.5"), line_of(whole, "CIR1=3"),
+         "is not a whole number"},
+        // Parts no synthesis makes.
+        {"a negative capacitor", replaced(whole, "cirsiz[1]=3.1830988618379067153e-12", "cirsiz[1]=-1.03e-12"),
+         line_of(whole, "CIR1=3"), "CIR1 element 1 is negative"},
+        {"an inductor of zero", replaced(whole, "cirsiz[2]=1.5915494309189533576e-08", "cirsiz[2]=0"),
+         line_of(whole, "CIR1=3"), "CIR1 element 2 is zero"},
+        {"a negative active resistor", replaced(whole, end_line, active_record(-1.3e22L) + end_line), 0,
+         "stage 1 resistor 1 is negative"},
+    };
+    for (const refusal_row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::optional<design_refusal> refused = check_design_file(r.file, sizes);
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(refused->line, r.line) << refused->reason;
+        EXPECT_NE(refused->reason.find(r.reason), std::string::npos) << refused->reason;
+    }
+    // The same active record with a positive resistor is taken.
+    EXPECT_EQ(check_design_file(replaced(whole, end_line, active_record(1e4L) + end_line), sizes), std::nullopt);
+}
+
+TEST(DesignCheck, TheFormatsOwnVariantsAndOlderWritersFilesAreTaken) {
+    window_sizes sizes;
+    std::string crlf;
+    for (char c : whole) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string older = replaced(whole.substr(0, whole.size() - end_line.size()), "EndLine=ENDOFDATA\n", "");
+    const std::string rows[] = {
+        crlf,
+        older,                                                        // no announcement, no end line
+        whole.substr(0, whole.size() - 1),                           // the end line without its line end
+        whole.substr(0, whole.size() - 2) + "\n",                    // "ENDOFDATA=": an empty end value
+        whole + "ifailpont=3\n\n\n\n*** ini_file_name=pos.ini ***\n50\n60",  // a support file's tail
+        replaced(whole, "Calvera=13.3\nMinor=1\n", ""),               // no header (the oldest files)
+        replaced(whole, "Order=3", "Order="),                         // an emptied edit
+        replaced(whole, "Order=3", "Order=many"),                     // a text the user typed
+        replaced(whole, "F1val=1G", "F1val=nan"),                     // an edit's text, not a number field
+    };
+    for (const std::string& file : rows) {
+        SCOPED_TRACE(file.substr(0, 40));
+        const std::optional<design_refusal> refused = check_design_file(file, sizes);
+        EXPECT_EQ(refused, std::nullopt) << refused->line << ": " << refused->reason;
+    }
+}
+
+// The check runs the reading's loop, which writes the design's objects: they are given back.
+TEST(DesignCheck, TheDesignInMemoryIsAsItWasAfterTheCheck) {
+    window_sizes sizes;
+    gs.den.or = 2;
+    gs.den.co[0] = 7;
+    gs.den.co[2] = 1;
+    zeros.or = 1;
+    zeros.co[1] = 2.5L;
+    Rdata.or = -1;
+    const std::vector<unsigned char> before_gs(reinterpret_cast<const unsigned char*>(&gs),
+                                               reinterpret_cast<const unsigned char*>(&gs) + sizeof gs);
+    const polyl before_zeros = zeros;
+    const std::string changing = replaced(whole, "RadHz=1\n", "RadHz=1\nzerosor=2\nzerosco[1]=9\nRdataor=3\nRdataco[0]=1\n");
+    for (const std::string& file : {whole, changing, replaced(whole, "CIR1=3", "CIR1=100000")}) {
+        (void)check_design_file(file, sizes);
+        EXPECT_EQ(std::memcmp(&gs, before_gs.data(), sizeof gs), 0);
+        EXPECT_EQ(zeros.or, before_zeros.or);
+        EXPECT_EQ(zeros.co[1], before_zeros.co[1]);
+        EXPECT_EQ(Rdata.or, -1);
+    }
+    gs = poly2l();
+    zeros = polyl();
+}
+
+// The number texts of a number field: what the conversions read, and which of them are numbers.
+TEST(DesignCheck, NumberTextsOfEveryKind) {
+    struct row {
+        const char* text;
+        bool whole, real;  // a whole number, a real number
+    };
+    const row rows[] = {
+        {"", true, true},         {"  12 ", true, true},    {"-3", true, true},       {"+7", true, true},
+        {"2147483647", true, true}, {"2147483648", false, true}, {"-2147483648", true, true},
+        {"1.5", false, true},     {".5", false, true},      {"5.", false, true},      {"1e-320", false, true},
+        {"-1.25E+3", false, true}, {"1e4933", false, false}, {"nan", false, false},   {"inf", false, false},
+        {"-inf", false, false},   {"1.#INF", false, false}, {"5 pF", false, false},   {"1e", false, false},
+        {"x", false, false},      {"--1", false, false},    {".", false, false},      {"1,5", false, false},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(number_text_fault(r.text, true) == nullptr, r.whole) << r.text;
+        EXPECT_EQ(number_text_fault(r.text, false) == nullptr, r.real) << r.text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,335 @@
+// A table of distributed low passes through "Synthesize Filter" of the distributed page: a
+// Chebyshev 0.5 dB filter of order 5 at 1 GHz on alumina, FR4 and RT/duroid 5880, as stubs
+// and lines ("Lumped Translation"), stepped impedances and spaced stubs, with the quarter-wave
+// frequency from 1.5 to 8 times the cut-off and with the page's fixed widths. Every delivered
+// variant has positive dimensions and meets the band edge within 0.05 dB in the program's own
+// (ideal-line) analysis; its DXF file (read back by ezdxf), Sonnet project and layout view agree
+// in extents and port positions. A variant that is not delivered says why.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "circuit/lines/layout_outline.h"
+#include "circuit/lines/records.h"
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "export/dxf_layout.h"
+#include "export/sonnet_project.h"
+#include "numeric/notice.h"
+#include "numeric/number_text.h"
+#include "paint/distributed_layout.h"
+#include "platform/handler_guard.h"
+#include "support/ngspice_run.h"
+#include "ui/circuit_windows/line_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/result_windows.h"
+#include "../../export/dxf_test_reader.h"
+#include "../circuit_windows/lumped_window_fixture.h"
+#include "../ui_test_support.h"
+
+namespace {
+
+struct extent {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    void add(double x, double y)
+    {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    double width() const { return x1 - x0; }
+    double height() const { return y1 - y0; }
+};
+
+// The Sonnet project as read back: box, polygons by id, and the two ports.
+struct sonnet_read {
+    double box_x = 0, box_y = 0;
+    std::map<int, std::vector<std::pair<double, double>>> polygons;
+    std::vector<int> order;  // polygon ids as written
+    struct port {
+        int poly = 0, edge = 0;
+        double x = 0, y = 0;
+    };
+    std::vector<port> ports;
+};
+
+sonnet_read read_sonnet(const std::string& text)
+{
+    sonnet_read r;
+    std::istringstream in(text);
+    std::string line;
+    bool polygons = false;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string head;
+        words >> head;
+        if (head == "BOX") {
+            int kind = 0;
+            words >> kind >> r.box_x >> r.box_y;
+        } else if (head == "POR1") {
+            sonnet_read::port p;
+            std::string poly;
+            std::getline(in, poly);
+            std::istringstream pw(poly);
+            std::string word;
+            pw >> word >> p.poly;
+            in >> p.edge;
+            int number = 0;
+            double resistance = 0, a = 0, b = 0, c = 0;
+            in >> number >> resistance >> a >> b >> c >> p.x >> p.y;
+            r.ports.push_back(p);
+        } else if (head == "NUM") {
+            polygons = true;
+        } else if (polygons && head == "0") {
+            int count = 0, metal = 0, id = 0;
+            std::string fill;
+            words >> count >> metal >> fill >> id;
+            auto& points = r.polygons[id];
+            r.order.push_back(id);
+            for (int k = 0; k < count; ++k) {
+                double x = 0, y = 0;
+                in >> x >> y;
+                points.emplace_back(x, y);
+            }
+        }
+    }
+    return r;
+}
+
+class DistributedDesigns : public LumpedWindowFixture {
+protected:
+    void SetUp() override
+    {
+        LumpedWindowFixture::SetUp();
+        guard_.reset();
+        for (trn_init& o : trninit) o.clear();
+        Main->CloseResultWindows();
+    }
+    void TearDown() override
+    {
+        for (TRef<TCirTline>& w : Main->CirTlineWindows) release_window(w);
+        for (trn_init& o : trninit) o.clear();
+        filling_result_windows = false;
+        pending_circuit_variant = 0;
+        pending_line_window_number = 0;
+        LumpedWindowFixture::TearDown();
+    }
+    static void pick(TRadioGroup* g, const std::string& item)
+    {
+        const int i = g->Items()->IndexOf(item);
+        ASSERT_GE(i, 0) << item;
+        g->SetItemIndex(i);
+    }
+    RecordingNoticeSink sink_;
+};
+
+struct substrate_row {
+    const char* name;
+    const char* er;
+    const char* height;
+    const char* copper;
+};
+
+struct form_row {
+    const char* topology;
+    bool fixed_widths;
+    double quarter_wave_ratio;  // of the cut-off (not used with fixed widths)
+};
+
+TEST_F(DistributedDesigns, LowPassesMeetTheBandEdgeAndTheirLayoutsAgree)
+{
+    using calvera::testing::run_program;
+    const substrate_row substrates[] = {
+        {"alumina", "9.8", "0.635 mm", "5 um"},
+        {"FR4", "4.4", "1.6 mm", "35 um"},
+        {"RT/duroid 5880", "2.2", "0.787 mm", "35 um"},
+    };
+    std::vector<form_row> forms;
+    for (const char* topology : {"Lumped Translation", "Stepped Impedance", "Spaced Stubs"})
+        for (double ratio : {1.5, 2.0, 4.0, 8.0}) forms.push_back({topology, false, ratio});
+    forms.push_back({"Lumped Translation", true, 0});
+
+    calvera::testing::temp_folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    std::vector<std::string> ezdxf_args = {"/usr/bin/python3", CALVERA_DXF_CHECK};
+    int delivered = 0, runs_without_variant = 0;
+    double worst_edge = 0, worst_extent = 0, worst_port = 0;
+    for (const substrate_row& sub : substrates)
+        for (const form_row& form : forms) {
+            const std::string name = std::string(sub.name) + " / " + form.topology
+                                     + (form.fixed_widths ? " / fixed widths"
+                                                          : " / quarter wave at " + std::to_string(form.quarter_wave_ratio));
+            SCOPED_TRACE(name);
+            byte_guard by_hand(auto_update, std::uint8_t{0});
+            ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, "Distrib"));
+            ASSERT_NO_FATAL_FAILURE(pick(Main->FilType, "Chebyshev I"));
+            ASSERT_NO_FATAL_FAILURE(pick(Main->HiLoPass, "Low Pass"));
+            Main->RefreshControls();
+            Main->Order->SetText("5");
+            Main->Ripple->SetText("0.5");
+            Main->F1->SetText("1G");
+            Main->PhysType->SetItemIndex(2);
+            Main->RefreshControls();
+            Main->ETVo->SetText(sub.er);
+            Main->Diel_Height->SetText(sub.height);
+            Main->Strip_Thick->SetText(sub.copper);
+            Main->Tshunt->SetChecked(true);
+            Main->Tseries->SetChecked(true);
+            Main->ETfixwid->SetChecked(form.fixed_widths);
+            Main->ETfixres->SetChecked(form.fixed_widths);
+            Main->ETresval->SetText("0.1");
+            Main->RefreshControls();
+            const int topology = Main->ETDistribTop->Items()->IndexOf(form.topology);
+            ASSERT_GE(topology, 0);
+            Main->ETDistribTop->SetItemIndex(topology);
+            Main->ETDistribTop->SetText(form.topology);
+            if (!form.fixed_widths) {
+                Main->ETSetAlias->SetChecked(true);
+                Main->RefreshControls();
+                Main->ETnull->SetText(std::to_string(form.quarter_wave_ratio) + "G");
+            }
+            Main->RefreshControls();
+            sink_.notices.clear();
+            Main->DrawTrans->Click();
+            Application()->ProcessMessages();
+
+            int shown = 0;
+            for (int k = 1; k <= 8; ++k) {
+                TCirTline* w = Main->CirTlineWindows[static_cast<std::size_t>(k)].get();
+                if (w == nullptr || !w->Visible()) continue;
+                ++shown;
+                ++delivered;
+                SCOPED_TRACE("window " + std::to_string(k));
+                transline& t = w->trn();
+                ASSERT_EQ(t.val, 1);
+                // Positive dimensions.
+                for (int p = 0; p <= t.Ns; ++p) {
+                    if (t.seg[p].So > 0) EXPECT_GT(t.seg[p].segWid, 0.0L) << p;
+                    for (int r = 1; r <= 8; ++r) {
+                        const tstub& s = t.stub[r][p];
+                        if (!s.stubval || s.stublump || p == 0) continue;
+                        EXPECT_GT(s.stubWid, 0.0L) << p;
+                        EXPECT_GT(s.stubSo, 0.0L) << p;
+                    }
+                }
+                // The band edge in the ideal-line analysis.
+                auto ideal = std::make_unique<transline>(t);
+                ideal->nores = 1;
+                ideal->model_switch = 1;
+                const long double wc = t.param.cutfr;
+                const long double db =
+                    20.0L * std::log10(2.0L * std::sqrt(static_cast<long double>(t.rg / t.rl)) * abs(ideal->transfer_at(wc)));
+                EXPECT_NEAR(static_cast<double>(db), -0.5, 0.05);
+                worst_edge = std::max(worst_edge, std::fabs(static_cast<double>(db) + 0.5));
+
+                // DXF extents (metres; the file's y points up).
+                ASSERT_EQ(t.param.Tunits, 0);
+                const std::string dxf = calvera::layout::write_dxf_layout(t);
+                const dxf_test::drawing d = dxf_test::read(dxf);
+                ASSERT_TRUE(d.well_formed);
+                extent e_dxf;
+                for (const auto& pl : d.polylines)
+                    for (const auto& pt : pl.points) e_dxf.add(pt.x, -pt.y);
+                for (const auto& c : d.circles) {
+                    e_dxf.add(c.x - c.r, -c.y - c.r);
+                    e_dxf.add(c.x + c.r, -c.y + c.r);
+                }
+
+                // The Sonnet project (micrometres): the metal between the feeds and leads that run
+                // from the box walls to the layout, and the ports on the walls.
+                calvera::layout::sonnet_project_context ctx;
+                ctx.Minf = 0;
+                ctx.Maxf = 2.0 * 3.14159265358979323846 * 3e9;
+                ctx.version = "test";
+                const auto son = calvera::layout::sonnet_project_text(t, ctx, "load.snp");
+                ASSERT_TRUE(son.ok) << son.refusal;
+                const sonnet_read s = read_sonnet(son.project);
+                ASSERT_EQ(s.ports.size(), 2u);
+                ASSERT_GE(s.order.size(), 5u);
+                extent e_son;
+                for (std::size_t k2 = 2; k2 + 2 < s.order.size(); ++k2)
+                    for (const auto& [x, y] : s.polygons.at(s.order[k2])) e_son.add(x * 1e-6, y * 1e-6);
+                const double dw = std::fabs(e_son.width() - e_dxf.width()), dh = std::fabs(e_son.height() - e_dxf.height());
+                EXPECT_LT(dw, 1e-9) << e_son.width() << " " << e_dxf.width();
+                EXPECT_LT(dh, 1e-9) << e_son.height() << " " << e_dxf.height();
+                worst_extent = std::max({worst_extent, dw, dh});
+                // Each port is the midpoint of its polygon's edge, on a box wall.
+                for (const auto& port : s.ports) {
+                    const auto& poly = s.polygons.at(port.poly);
+                    ASSERT_GT(poly.size(), static_cast<std::size_t>(port.edge + 1));
+                    const auto& a = poly[static_cast<std::size_t>(port.edge)];
+                    const auto& b = poly[static_cast<std::size_t>(port.edge + 1)];
+                    EXPECT_NEAR(port.x, (a.first + b.first) / 2, 1e-6);
+                    EXPECT_NEAR(port.y, (a.second + b.second) / 2, 1e-6);
+                    EXPECT_TRUE(std::fabs(port.x) < 1e-6 || std::fabs(port.x - s.box_x) < 1e-6) << port.x;
+                    EXPECT_GT(port.y, 0.0);
+                    EXPECT_LT(port.y, s.box_y);
+                }
+                // The ports sit on the centre line of the line into the first junction, as in the
+                // DXF file, where the walk starts the line at y = mean length.
+                const double dxf_line = static_cast<double>(t.mean_length()) - e_dxf.y0;
+                const double son_line = s.ports[0].y * 1e-6 - e_son.y0;
+                EXPECT_LT(std::fabs(dxf_line - son_line), 1e-9);
+                worst_port = std::max(worst_port, std::fabs(dxf_line - son_line));
+
+                // The layout view's totals are the DXF extents.
+                dist_target target;
+                target.width = 800;
+                target.height = 600;
+                target.button_row_height = 30;
+                auto view_copy = std::make_unique<transline>(t);
+                view_copy->layout = 1;
+                const dist_frame f = distributed_frame_of(*view_copy, target, nullptr);
+                const layout_view v = distributed_layout_view(
+                    *view_copy, f, target,
+                    [](const std::string& text, int) { return text_extent{static_cast<int>(text.size()) * 6, 12}; });
+                const calvera::layout::layout_extent outline = calvera::layout::layout_outline_extent(t);
+                EXPECT_LT(std::fabs(outline.width() - e_dxf.width()), 1e-12);
+                EXPECT_LT(std::fabs(outline.height() - e_dxf.height()), 1e-12);
+                std::vector<std::string> texts;
+                for (const dist_item& it : v.totals)
+                    if (it.part == dist_part::text) texts.push_back(it.text);
+                for (double value : {e_dxf.width(), e_dxf.height()})
+                    EXPECT_NE(std::find(texts.begin(), texts.end(), format_value(value, 4, true, "m")), texts.end())
+                        << format_value(value, 4, true, "m");
+
+                // ezdxf reads the file back with the same box.
+                const std::string path = folder.file("design" + std::to_string(delivered) + ".dxf");
+                std::ofstream(path, std::ios::binary) << dxf;
+                ezdxf_args.push_back(path);
+                ezdxf_args.push_back("--layer");
+                ezdxf_args.push_back(t.loss_text());
+                ezdxf_args.push_back("--bbox");
+                for (double v2 : {e_dxf.x0, -e_dxf.y1, e_dxf.x1, -e_dxf.y0}) ezdxf_args.push_back(value_to_text(v2, 17));
+            }
+            if (shown == 0) {
+                ++runs_without_variant;
+                // Nothing delivered: the notice names the reason.
+                ASSERT_EQ(sink_.notices.size(), 1u);
+                EXPECT_EQ(sink_.notices[0].title, "No Distributed Filters Found");
+                EXPECT_FALSE(sink_.notices[0].line2.empty());
+            }
+        }
+    RecordProperty("delivered", delivered);
+    RecordProperty("runs_without_variant", runs_without_variant);
+    RecordProperty("worst_edge_db", std::to_string(worst_edge));
+    RecordProperty("worst_extent_m", std::to_string(worst_extent));
+    RecordProperty("worst_port_m", std::to_string(worst_port));
+    EXPECT_GE(delivered, 40);
+    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") == 0) {
+        const std::string out = folder.file("check.out"), err = folder.file("check.err");
+        EXPECT_EQ(run_program(ezdxf_args, out, err), 0)
+            << calvera::testing::read_all(out) << calvera::testing::read_all(err);
+    }
+}
+
+}  // namespace

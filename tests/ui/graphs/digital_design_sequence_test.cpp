@@ -1,0 +1,223 @@
+// A run of digital designs on the real digital page, "Synthesize Filter" after every edit: each
+// design's taps or coefficients, as the discrete transfer-function window keeps them, lists them
+// in its vectors box and copies them with "Copy Num / Den", and as G(z) holds them, against
+// scipy.signal (tests/ui/graphs/digital_sequence_table.inc, written by
+// tools/gen_digital_sequence_table.py).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "design/design_state.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "graph/filter_title.h"
+#include "numeric/notice.h"
+#include "numeric/poly2.h"
+#include "ui/graphs/transfer_windows.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/result_windows.h"
+#include "../ui_test_support.h"
+
+namespace {
+
+#include "digital_sequence_table.inc"
+
+using values = std::vector<long double>;
+
+template <std::size_t N>
+values table(const double (&t)[N]) {
+    return values(std::begin(t), std::end(t));
+}
+
+// Every number of a text, in order (blanks, commas and brackets separate them).
+values numbers_in(const std::string& text) {
+    std::string s = text;
+    for (char& c : s)
+        if (c == ',' || c == '[' || c == ']') c = ' ';
+    std::istringstream in(s);
+    values out;
+    for (std::string word; in >> word;) out.push_back(std::strtold(word.c_str(), nullptr));
+    return out;
+}
+
+// The value list of the assignment "NAME = [...]" in a Copy Num / Den text.
+values assigned(const std::string& text, const std::string& name) {
+    const std::size_t at = text.find(name + " = [");
+    if (at == std::string::npos) return {};
+    const std::size_t end = text.find(']', at);
+    return numbers_in(text.substr(at + name.size() + 3, end - at - name.size() - 3));
+}
+
+// The largest difference relative to the largest reference value; a length mismatch fails.
+double relative_error(const values& got, const values& want) {
+    if (got.size() != want.size()) return 1e300;
+    long double scale = 0, worst = 0;
+    for (long double w : want) scale = std::max(scale, std::fabs(w));
+    for (std::size_t i = 0; i < want.size(); ++i) worst = std::max(worst, std::fabs(got[i] - want[i]));
+    return static_cast<double>(worst / scale);
+}
+
+// Coefficients of z^-n, n = 0 .. N, of a polynomial in z of order N.
+template <class P>
+values in_delays(const P& p, int order) {
+    values out;
+    for (int n = 0; n <= order; ++n) out.push_back(p.co[order - n]);
+    return out;
+}
+
+values divided(values v, long double by) {
+    for (long double& x : v) x /= by;
+    return v;
+}
+
+class DigitalDesignSequence : public ShownMainWindowTest {
+protected:
+    void SetUp() override {
+        ShownMainWindowTest::SetUp();
+        sink = std::make_unique<RecordingNoticeSink>();
+    }
+    void TearDown() override {
+        sink.reset();
+        implementation = {};
+        implementation.passive = 1;
+        auto_update = real_time_updates = 0;
+        continuous_form_choice = discrete_form_code = 1;
+        ShownMainWindowTest::TearDown();
+    }
+    static void choose(TRadioGroup* group, const std::string& item) {
+        const int index = group->Items()->IndexOf(item);
+        ASSERT_GE(index, 0) << item;
+        group->SetItemIndex(index);
+        Application()->ProcessMessages();
+    }
+    static void type(TEdit* edit, const char* text) {
+        edit->SetText(text);
+        Application()->ProcessMessages();
+    }
+    TGZfunc* synthesize() {
+        Main->Zdomain->Click();
+        Application()->ProcessMessages();
+        return GZfunc.get();
+    }
+    std::string copied(TGZfunc* w) {
+        w->NumDen->Click();
+        return services_.clipboard.text();
+    }
+    // The taps of the vectors box (index, then tap, one line each), as z^-n coefficients.
+    static values listed_taps(TGZfunc* w, int order) {
+        values out(static_cast<std::size_t>(order + 1), 1e300L);
+        for (int i = 0; i < w->Data->Lines()->Count(); ++i) {
+            const values row = numbers_in(w->Data->Lines()->Strings(i));
+            if (row.size() != 2) return {};
+            const int index = static_cast<int>(row[0]);
+            if (index < 0 || index > order) return {};
+            out[static_cast<std::size_t>(order - index)] = row[1];
+        }
+        return out;
+    }
+
+    // Every tap set the window and G(z) show for an FIR design, against the reference taps.
+    void expect_fir(TGZfunc* w, const values& want, double tolerance, const std::string& title) {
+        ASSERT_NE(w, nullptr);
+        const int N = static_cast<int>(want.size()) - 1;
+        const TGZfunc::records r = w->rec();
+        EXPECT_EQ(filter_title_text(r.gzlcl->param), title);
+        ASSERT_EQ(r.taps->or, N);
+        EXPECT_LE(relative_error(in_delays(*r.taps, N), want), tolerance) << "window's taps";
+        EXPECT_EQ(r.gzlcl->num.or, N);
+        EXPECT_EQ(r.gzlcl->den.or, N);
+        EXPECT_LE(relative_error(in_delays(r.gzlcl->num, N), want), tolerance) << "window's G(z)";
+        EXPECT_LE(relative_error(in_delays(gz.num, N), want), tolerance) << "G(z)";
+        EXPECT_LE(relative_error(in_delays(gzfir, N), want), tolerance) << "the design's taps";
+        ASSERT_TRUE(w->Vectors->Visible());
+        EXPECT_EQ(w->Data->Lines()->Count(), N + 1);
+        EXPECT_LE(relative_error(listed_taps(w, N), want), tolerance) << "vectors box";
+        // Copy Num / Den lists the taps from z^0 on.
+        EXPECT_LE(relative_error(assigned(copied(w), "NUM"), want), tolerance) << "Copy Num / Den";
+    }
+    void expect_iir(TGZfunc* w, const values& b, const values& a, const std::string& title) {
+        ASSERT_NE(w, nullptr);
+        const int N = static_cast<int>(a.size()) - 1;
+        const TGZfunc::records r = w->rec();
+        EXPECT_EQ(filter_title_text(r.gzlcl->param), title);
+        ASSERT_EQ(r.gzlcl->den.or, N);
+        ASSERT_EQ(r.gzlcl->num.or, N);
+        const long double lead = r.gzlcl->den.co[N];
+        EXPECT_LE(relative_error(divided(in_delays(r.gzlcl->num, N), lead), b), 1e-12) << "window's numerator";
+        EXPECT_LE(relative_error(divided(in_delays(r.gzlcl->den, N), lead), a), 1e-12) << "window's denominator";
+        ASSERT_EQ(gz.den.or, N);
+        EXPECT_LE(relative_error(divided(in_delays(gz.num, N), gz.den.co[N]), b), 1e-12) << "G(z)";
+        const std::string text = copied(w);
+        const values den = assigned(text, "DEN");
+        ASSERT_FALSE(den.empty()) << text;
+        EXPECT_LE(relative_error(divided(assigned(text, "NUM"), den[0]), b), 1e-12) << "Copy Num / Den";
+        EXPECT_LE(relative_error(divided(den, den[0]), a), 1e-12) << "Copy Num / Den";
+    }
+    // The first design of the run: a 31-tap Remez low pass at 10 kHz, stop-band ratio 1.3, 48 kHz,
+    // its window open with the vectors box showing every digit the design has (so that the box
+    // can be compared at 1e-12).
+    TGZfunc* remez_design() {
+        choose(Main->FilImp, "Digital");
+        choose(Main->IIRFIR, "FIR");
+        type(Main->Frequency, "48k");
+        type(Main->F1, "10k");
+        type(Main->Ntaps, "31");
+        choose(Main->FIRType, "Remez");
+        type(Main->F3, "1.3");
+        TGZfunc* w = synthesize();
+        if (w == nullptr) return nullptr;
+        w->SigDig->SetText("20");
+        w->vector->Click();
+        return w;
+    }
+    std::unique_ptr<RecordingNoticeSink> sink;
+};
+
+// Remez, then Hamming, Kaiser, 33 taps, a 9 kHz band, IIR and FIR again: each "Synthesize
+// Filter" shows the design of the page as it is, never the taps of an earlier one.
+TEST_F(DigitalDesignSequence, EveryEditDesignsTheTapsAnew) {
+    TGZfunc* w = remez_design();
+    ASSERT_NE(w, nullptr);
+    // scipy's own Remez taps move by 3e-5 with its grid density.
+    expect_fir(w, table(remez31_10k), 2e-4, "31 Tap Low Pass Remez");
+
+    choose(Main->FIRType, "Hamming ");
+    expect_fir(synthesize(), table(hamming31_10k), 1e-12, "31 Tap Low Pass Hamming");
+
+    choose(Main->FIRType, "Kaiser");
+    expect_fir(synthesize(), table(kaiser31_10k), 1e-12, "31 Tap Low Pass Kaiser");
+
+    type(Main->Ntaps, "33");
+    expect_fir(synthesize(), table(kaiser33_10k), 1e-12, "33 Tap Low Pass Kaiser");
+
+    type(Main->F1, "9k");
+    expect_fir(synthesize(), table(kaiser33_9k), 1e-12, "33 Tap Low Pass Kaiser");
+
+    choose(Main->IIRFIR, "IIR");
+    expect_iir(synthesize(), table(butter5_9k_b), table(butter5_9k_a), "5th Order Low Pass Butterworth");
+
+    choose(Main->IIRFIR, "FIR");
+    expect_fir(synthesize(), table(kaiser33_9k), 1e-12, "33 Tap Low Pass Kaiser");
+    EXPECT_TRUE(sink->notices.empty());
+}
+
+// Closing the window and opening it again shows the current design too.
+TEST_F(DigitalDesignSequence, AClosedWindowReopensWithTheCurrentDesign) {
+    TGZfunc* w = remez_design();
+    ASSERT_NE(w, nullptr);
+    w->Close();
+    Application()->ProcessMessages();
+    choose(Main->FIRType, "Hamming ");
+    w = synthesize();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Visible());
+    if (!w->Vectors->Visible()) w->vector->Click();
+    expect_fir(w, table(hamming31_10k), 1e-12, "31 Tap Low Pass Hamming");
+}
+
+}  // namespace
