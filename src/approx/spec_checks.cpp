@@ -378,7 +378,8 @@ bool sample_rate_too_high(notice& out)
     if (!typed_rate_design() || !(sample_interval > 0)) return false;
     const long double f = highest_band_frequency() / two_pi;
     const long double rate = c_1 / static_cast<long double>(sample_interval);
-    if (!(f > 0) || !(rate > highest_rate_ratio * f)) return false;
+    // A rate of exactly the limit passes, whatever the rounding of the band in rad/s.
+    if (!(f > 0) || !(rate > highest_rate_ratio * f * (c_1 + 1e-9L))) return false;
     const bool band = bpass || bstop || diplex || diplex2;
     return fail(out, error_title, implementation.switchcap ? "Switch Rate Must Be Less Than" : "Sample Rate Must Be Less Than",
                 band ? "10000 Times the Upper Corner Frequency" : "10000 Times the Pass Band Frequency");

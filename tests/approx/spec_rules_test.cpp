@@ -988,6 +988,11 @@ const passing_case passing_cases[] = {
          implemented_as(&implementation_flags::digital);
          sample_interval = 1.0 / 2001;
      }},
+    {"RateTenThousandTimesTheBand", [] {
+         implemented_as(&implementation_flags::switchcap);
+         cutfr = static_cast<double>(two_pi * 1e6L);
+         sample_interval = 1e-10;  // 10 GHz against 1 MHz
+     }},
     {"RateJustBelowTenThousandTimesTheBand", [] {
          implemented_as(&implementation_flags::digital);
          sample_interval = 1.0 / 9.999e6;
