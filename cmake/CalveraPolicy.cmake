@@ -37,9 +37,10 @@ endif()
 # their own besides (about 850); clang's build with the fuzz targets takes 1,320 and its suite
 # 670 (the coverage counters cost the numeric tests about half again).
 # The optimised fuzz build (scripts/configure.sh --fuzz, RelWithDebInfo) has AddressSanitizer
-# alone (CALVERA_FUZZ_SANITIZERS): the design-file target runs about twenty times faster there
-# than in the sanitizer build, where UndefinedBehaviorSanitizer and the Debug build's -O1 keep it
-# at a few dozen executions a second.
+# alone (CALVERA_FUZZ_SANITIZERS): measured on its seed corpus, the design-file target runs about
+# 230 executions a second there against 110 in the sanitizer build (UndefinedBehaviorSanitizer and
+# the Debug build's -O1); the reading's own work per line and its megabyte-sized circuit records
+# bound both.
 if(CALVERA_SANITIZE OR CALVERA_BUILD_FUZZ)
   target_compile_options(calvera_policy INTERFACE
     -fsanitize=${CALVERA_FUZZ_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer

@@ -12,8 +12,8 @@
 #   scripts/fuzz.sh --build-optimised  builds only the optimised fuzz build's targets
 # The targets of `optimised_targets` run from build-fuzz/ (clang RelWithDebInfo, ASan alone,
 # scripts/configure.sh --fuzz): under the sanitizer build's Debug -O1 with ASan+UBSan the design-
-# file target reaches only a few dozen executions a second. Their UB checks stay with the
-# sanitizer build's tests, which read the same files.
+# file target reaches about half the executions a second (about 110 against 230 on its seed
+# corpus). Their UB checks stay with the sanitizer build's tests, which read the same files.
 # FUZZ_SECONDS, when set, gives every target that many seconds instead of a budget share.
 # A crash, leak, timeout or sanitizer report fails the run; the input that caused it is
 # left in build-asan/artifacts/.

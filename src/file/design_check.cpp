@@ -371,11 +371,17 @@ void check_staged_records(const window_records& r, const file_age& age, faults& 
                                    std::to_string(at % window_record_slots);
         if (const std::string fault = line_fault(*t, record); !fault.empty()) f.add(0, fault);
     }
-    for (const auto& [slot, pair] : r.active_circuits)
-        for (const auto& c : pair)
-            if (c)
-                if (const std::string fault = active_fault(*c, "active window " + std::to_string(slot)); !fault.empty())
-                    f.add(0, fault);
+    for (const auto& [slot, pair] : r.active_circuits) {
+        // The record by the name its first line gives it ("Tom1act"); its synthesised circuit
+        // under that name and "_def".
+        std::string name = "active window " + std::to_string(slot);
+        for (const active_record_row& row : active_record_rows())
+            if (row.slot == slot) name = std::string(row.name);
+        for (std::size_t i = 0; i < pair.size(); ++i)
+            if (pair[i])
+                if (const std::string fault = active_fault(*pair[i], i == 0 ? name : name + "_def"); !fault.empty())
+                    f.add(f.line_of(name), fault);
+    }
 }
 
 void check_design_values(const design_read_state& s, faults& f) {

@@ -329,9 +329,12 @@ void rootp::expand(polyp& p) const
         return;
     }
     bool first = true;
+    // An exact zero compares equal to 0 without the conversions of the comparison with an
+    // extended real (the common case: roots on an axis).
+    const auto is_zero = [](const precise& x) { return x.is_zero() || x == 0.0L; };
     for (int k = 1; k <= count; ++k) {
         const complexp& z = root[k];
-        if (z.im == 0.0L) {
+        if (is_zero(z.im)) {
             const precise a = z.re;
             if (first) {
                 p = polyp(p_1, -a);
@@ -351,11 +354,16 @@ void rootp::expand(polyp& p) const
             } else {
                 p.shift_up(2);
                 const int n = p.or;
+                // A pair on the imaginary axis has a = 0: its terms add nothing (as the products
+                // with the zero would give).
+                const bool on_axis = a.is_zero();
                 for (int j = 0; j <= n - 1; ++j) {
                     if (j == 0)
                         p.co[j] += q * p.co[j + 2];
-                    else if (j == n - 1)
-                        p.co[j] += a * p.co[j + 1];
+                    else if (j == n - 1) {
+                        if (!on_axis) p.co[j] += a * p.co[j + 1];
+                    } else if (on_axis)
+                        p.co[j] += q * p.co[j + 2];
                     else
                         p.co[j] += q * p.co[j + 2] + a * p.co[j + 1];
                 }

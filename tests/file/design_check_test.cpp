@@ -71,7 +71,7 @@ std::string active_record(long double r1) {
     c->param.norder = 2;
     c->stages[1].Rpres[1] = 1;
     c->stages[1].R[1] = r1;
-    std::string out = "Tom1act=\n";
+    std::string out;  // the record opens with its "Tom1act=" line
     write_active_record(out, "Tom1act", *c);
     write_active_record(out, "Tom1act_def", *c);
     return out;
@@ -128,8 +128,8 @@ TEST(DesignCheck, AWholeFileIsTakenAndEachFaultRefusesItAtItsLine) {
          line_of(whole, "CIR1=3"), "CIR1 element 1 is negative"},
         {"an inductor of zero", replaced(whole, "cirsiz[2]=1.5915494309189533576e-08", "cirsiz[2]=0"),
          line_of(whole, "CIR1=3"), "CIR1 element 2 is zero"},
-        {"a negative active resistor", replaced(whole, end_line, active_record(-1.3e22L) + end_line), 0,
-         "stage 1 resistor 1 is negative"},
+        {"a negative active resistor", replaced(whole, end_line, active_record(-1.3e22L) + end_line),
+         line_of(whole, end_line), "Tom1act stage 1 resistor 1 is negative"},
     };
     for (const refusal_row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -245,6 +245,22 @@ TEST_F(DesignRoundTripTest, EveryWindowKindSavesOpensAndSavesTheSameBytesAndShow
              ASSERT_NE(w, nullptr);
              set_options(*w, {true, true, "5", true, false, true});
          }},
+        {"distributed hairpin band pass (coupled sections without widths)",
+         [&] {
+             choose("FilImp", "Distrib");
+             choose("HiLoPass", "Band Pass");
+             text("Order", "3");
+             auto* topology = main_control<TComboBox>("ETDistribTop");
+             ASSERT_NE(topology, nullptr);
+             const int hairpin = topology->Items()->IndexOf("Hairpin");
+             ASSERT_GE(hairpin, 0);
+             topology->SetItemIndex(hairpin);
+             Main->ETDistribTopChange(topology);
+             click("DrawTrans");
+             TCirTline* w = Main->CirTlineWindows[1].get();
+             ASSERT_NE(w, nullptr);
+             set_options(*w, {true, false, "6", false, false, false});
+         }},
         {"active",
          [&] {
              choose("FilImp", "Active");
