@@ -273,6 +273,7 @@ protected:
     }
     void TearDown() override {
         Zmode = 0;
+        real_time_updates = auto_update = 0;
         set_notice_sink(before_);
         ShownMainWindowTest::TearDown();
     }
@@ -337,5 +338,43 @@ TEST_P(TypedEntries, EachEntryIsTakenAsTypedOrRefusedWithItsNotice) {
 
 INSTANTIATE_TEST_SUITE_P(Window, TypedEntries, ::testing::ValuesIn(rows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With "Enable Real Time Updates" on, a command the user starts does not begin a fresh check
+// pass of its own: after a refused design and a change of the page, the next "Synthesize
+// Filter" still tests every rule against the page as it is now (a sample rate of 15 kHz for a
+// 10 kHz band without prewarping was designed without a word after a refusal of 10 GHz).
+using TypedEntriesInRealTime = TypedEntries;
+
+TEST_F(TypedEntriesInRealTime, EveryCommandChecksThePageAsItIsNow) {
+    real_time_updates = auto_update = 1;
+    pick(Main->FilImp, "Digital");
+    Application()->ProcessMessages();
+    passing_sink sink;
+    type("F1", "10k");
+    Main->Zdomain->Click();
+    Application()->ProcessMessages();
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, "Sample Rate Must Be Less Than");
+
+    type("Frequency", "15k");
+    Main->Alias->SetChecked(false);
+    Application()->ProcessMessages();
+    sink.notices.clear();
+    Main->Zdomain->Click();
+    Application()->ProcessMessages();
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, "Sample Rate Must Be");
+    EXPECT_EQ(sink.notices[0].line2, "Greater Than Twice the Pass Band Frequency");
+    EXPECT_FALSE(GZfunc.get() != nullptr && GZfunc->Visible());
+
+    // A page that meets every rule is designed.
+    type("Frequency", "100k");
+    sink.notices.clear();
+    Main->Zdomain->Click();
+    Application()->ProcessMessages();
+    EXPECT_TRUE(sink.notices.empty());
+    EXPECT_TRUE(GZfunc.get() != nullptr && GZfunc->Visible());
+    EXPECT_EQ(sample_interval, 1.0 / 100e3);
+}
 
 }  // namespace typed_entries_test_file
