@@ -764,16 +764,16 @@ std::span<const spec_rule> specification_rules() { return rules; }
 bool check_specification()
 {
     if (design_busy) return notice_shown != 0;
-    // A pass that has refused stays refused. One that has passed tests the rules again: the
-    // page may have changed since (with real-time updates a command the user starts runs in the
-    // pass of the last display refresh or refusal), and a design is never built from entries no
-    // rule has seen. The informing notices were shown by the first check of the pass.
-    const bool again = spec_checked;
-    if (again && notice_shown != 0) return true;
+    if (spec_checked) {
+        // Within a pass the rules have been tested; the typed entries, though, may have changed
+        // since (with real-time updates a command runs in the pass of the last display refresh),
+        // and a design is never built from a value the field no longer shows.
+        if (notice_shown == 0 && typed_entries_refused()) return true;
+        return notice_shown != 0;
+    }
     spec_checked = true;
     notice n;
     for (const spec_rule& rule : rules) {
-        if (again && rule.informs) continue;
         if (!rule.test(n)) continue;
         if (rule.informs) {
             // The notice box marks every notice it shows; an informing notice is no failure,

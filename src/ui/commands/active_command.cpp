@@ -2,6 +2,7 @@
 //
 // Every byte the command saves and sets (automatic updates off, the netlist refill byte, the
 // paint hold, the raise flag) comes back on every way out, a notice or a failure included.
+#include "ui/control_helpers.h"
 #include "ui/commands/active_command.h"
 
 #include <algorithm>
@@ -179,12 +180,9 @@ active_command_rules::ladder_zero_inputs ladder_zero_inputs_of(const TMain& main
     return in;
 }
 
-void run_command(TMain& main) {
+void run_command(TMain& main, const TObject* sender) {
     if (layout_updating || controls_updating) return;
-    if (!real_time_updates) {
-        spec_checked = false;
-        notice_shown = 0;
-    }
+    begin_command_pass(sender);
     if (main.ErrorMemo->Visible() && !real_time_updates) main.ShowErrorStrip(false);
     if (startup_pending) return;
     // A field whose text is no valid value stops the command before anything reads it.
@@ -293,9 +291,9 @@ void run_command(TMain& main) {
 
 }  // namespace
 
-void TMain::DrawActiveClick(TObject* /*Sender*/) {
+void TMain::DrawActiveClick(TObject* Sender) {
     try {
-        run_command(*this);
+        run_command(*this, Sender);
     } catch (...) {
         // A failure inside an automatic re-run keeps the point a callee recorded.
         if (!auto_update || ifailpont == 0) ifailpont = active_command_failure_point;
