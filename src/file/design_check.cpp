@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -337,10 +338,42 @@ std::string active_fault(const Actcir& staged, std::string_view record) {
     return {};
 }
 
+std::string line_text(std::string_view record, std::string_view what, int at, long double v) {
+    return std::string(record) + " " + std::string(what) + " " + std::to_string(at) + " has the impedance " +
+           (std::isfinite(v) ? std::string(v < 0 ? "negative" : "zero") : std::string("not finite")) +
+           ": no synthesis makes such a line";
+}
+
+// The line impedances the filter's lines need: every line section (the odd and, for a coupled
+// pair, the even mode) and every stub that is a line at the positions in use. A lumped stub has
+// no line impedance; the widths are not judged (a design without a physical realisation keeps
+// -1 there).
 std::string line_fault(const transline& staged, std::string_view record) {
     auto held = std::make_unique<transline>(staged);
     if (!validate(*held)) return std::string(record) + " holds a count outside its table";
-    return block_fault(staged.param, record);
+    if (std::string f = block_fault(staged.param, record); !f.empty()) return f;
+    const transline& t = *held;
+    const int last = std::min(t.Ns, transline::positions - 1);
+    for (int i = 0; i <= last; ++i) {
+        const tseg& g = t.seg[i];
+        if (g.seglseg) {
+            if (!real_part(g.Zo)) return line_text(record, "line section", i, g.Zo);
+            if (g.iport != 0 && !real_part(g.Ze)) return line_text(record, "coupled section (even mode)", i, g.Ze);
+        }
+        for (int row = 1; row < transline::stub_rows; ++row) {
+            const tstub& s = t.stub[row][i];
+            if (s.stubval && !s.stublump && !real_part(s.stubZo))
+                return line_text(record, "stub " + std::to_string(row) + " at position", i, s.stubZo);
+        }
+    }
+    return {};
+}
+
+// A record's header key ("TRN_DEF1") from its prefix and slot ("trn_def1").
+std::string upper_case(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char ch) { return std::toupper(ch); });
+    return out;
 }
 
 void check_staged_records(const window_records& r, const file_age& age, faults& f) {
@@ -355,9 +388,7 @@ void check_staged_records(const window_records& r, const file_age& age, faults& 
     }
     for (const auto& [at, c] : r.circuits) {
         const int kind = at / window_record_slots, slot = at % window_record_slots;
-        std::string name(lumped_record_prefix(kind));
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::toupper(ch); });
-        const std::string record = name + std::to_string(kind == 0 ? slot + 1 : slot);
+        const std::string record = upper_case(lumped_record_prefix(kind)) + std::to_string(kind == 0 ? slot + 1 : slot);
         if (const std::string fault = lumped_fault(c, record, kinds_shifted); !fault.empty())
             f.add(f.line_of(record), fault);
     }
@@ -369,7 +400,7 @@ void check_staged_records(const window_records& r, const file_age& age, faults& 
         if (!t) continue;
         const std::string record = std::string(line_record_prefix(at / window_record_slots)) +
                                    std::to_string(at % window_record_slots);
-        if (const std::string fault = line_fault(*t, record); !fault.empty()) f.add(0, fault);
+        if (const std::string fault = line_fault(*t, record); !fault.empty()) f.add(f.line_of(upper_case(record)), fault);
     }
     for (const auto& [slot, pair] : r.active_circuits) {
         // The record by the name its first line gives it ("Tom1act"); its synthesised circuit
