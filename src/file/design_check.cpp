@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "active/records.h"
+#include "approx/transfer_soundness.h"
 #include "approx/zero_table.h"
 #include "circuit/circuit.h"
 #include "circuit/lines/records.h"
@@ -442,6 +443,17 @@ void check_design_values(const design_read_state& s, faults& f) {
           {"G(s) window (gslcl)", &gslcl.param}, {"G(z) window (gzlcl)", &gzlcl.param}, {"gzdef", &gzdef.param},
           {"K(s) (ks)", &ks.param}, {"prototype (gsproto)", &gsproto.param}})
         if (const std::string fault = block_fault(*p, prefix); !fault.empty()) f.add(0, fault);
+    // A transfer function marked valid has gain and poles: the gate every computed or typed
+    // function passes before it is marked valid refuses an identically zero numerator or
+    // denominator (G(s) = 1 / 0 where the file's denominator is all zeros).
+    for (const auto& [prefix, fn] :
+         {std::pair<std::string_view, const poly2l*>{"gs", &gs}, {"gz", &gz}, {"gslcl", &gslcl}, {"gzlcl", &gzlcl},
+          {"gzdef", &gzdef}, {"ks", &ks}, {"gsproto", &gsproto}})
+        if (fn->val != 0 && transfer_function_fault(*fn, -1, false) == transfer_fault::no_gain) {
+            const std::string key = std::string(prefix) + "val";
+            f.add(f.line_of(key), std::string(prefix) + ": a transfer function marked valid whose numerator or "
+                                                       "denominator is identically zero: no synthesis makes it");
+        }
 }
 
 }  // namespace
