@@ -445,10 +445,13 @@ void check_design_values(const design_read_state& s, faults& f) {
         if (const std::string fault = block_fault(*p, prefix); !fault.empty()) f.add(0, fault);
     // A transfer function marked valid has gain and poles: the gate every computed or typed
     // function passes before it is marked valid refuses an identically zero numerator or
-    // denominator (G(s) = 1 / 0 where the file's denominator is all zeros).
+    // denominator (G(s) = 1 / 0 where the file's denominator is all zeros). K(s) is no transfer
+    // function: an all-pole design's is 0. Only a file that gave transfer-function lines has
+    // put them there.
+    if (s.transfer_lines == 0) return;
     for (const auto& [prefix, fn] :
          {std::pair<std::string_view, const poly2l*>{"gs", &gs}, {"gz", &gz}, {"gslcl", &gslcl}, {"gzlcl", &gzlcl},
-          {"gzdef", &gzdef}, {"ks", &ks}, {"gsproto", &gsproto}})
+          {"gzdef", &gzdef}, {"gsproto", &gsproto}})
         if (fn->val != 0 && transfer_function_fault(*fn, -1, false) == transfer_fault::no_gain) {
             const std::string key = std::string(prefix) + "val";
             f.add(f.line_of(key), std::string(prefix) + ": a transfer function marked valid whose numerator or "
