@@ -152,6 +152,10 @@ TEST(DesignCheck, AWholeFileIsTakenAndEachFaultRefusesItAtItsLine) {
          line_of(whole, "cirsiz[1]"), "cirsiz[1]=nan is not a number"},
         {"a coefficient beyond the 80-bit range", replaced(whole, "gsdenco[1]=2", "gsdenco[1]=1e4933"),
          line_of(whole, "gsdenco[1]"), "gsdenco[1]=1e4933 is not a finite number"},
+        {"a load of minus infinity", replaced(whole, "RadHz=1\n", "RadHz=1\nrlvalue=-inf\n"), line_of(whole, "RadHz=1") + 1,
+         "rlvalue=-inf is not a number"},
+        {"a block's load of nan", replaced(whole, "gsval=1\n", "gsval=1\ngsprl=nan\n"), line_of(whole, "gsval=1") + 1,
+         "gsprl=nan is not a number"},
         {"a unit in a number field", replaced(whole, "cirsiz[2]=1.5915494309189533576e-08", "cirsiz[2]=15 nH"),
          line_of(whole, "cirsiz[2]"), "is not a number"},
         {"a count that is no whole number", replaced(whole, "CIR1=3", "CIR1=3.5"), line_of(whole, "CIR1=3"),
@@ -205,6 +209,7 @@ TEST(DesignCheck, TheFormatsOwnVariantsAndOlderWritersFilesAreTaken) {
         replaced(whole, "Order=3", "Order="),                         // an emptied edit
         replaced(whole, "Order=3", "Order=many"),                     // a text the user typed
         replaced(whole, "F1val=1G", "F1val=nan"),                     // an edit's text, not a number field
+        replaced(whole, "RadHz=1\n", "RadHz=1\nrlvalue=inf\ntrlvalue=inf\ngsprl=inf\n"),  // an open load
     };
     for (const std::string& file : rows) {
         SCOPED_TRACE(file.substr(0, 40));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -329,6 +330,16 @@ TEST_F(DesignRoundTripTest, EveryWindowKindSavesOpensAndSavesTheSameBytesAndShow
              Main->MainBasic->BaseLumped->Click();
              Main->MainBasic->LoPas_But->Click();
              Main->MainBasic->Elliptic_Basic->Click();
+             Application()->ProcessMessages();
+         }},
+        // Last, so that the open load reaches no other row.
+        {"G(s) of a design with an open load (an infinite load resistance)",
+         [&] {
+             choose("FilType", "Bessel");
+             text("LoadResistor", "1e999");
+             click("Sdomain");
+             ASSERT_NE(GSfunc.get(), nullptr);
+             ASSERT_TRUE(std::isinf(rlvalue));
              Application()->ProcessMessages();
          }},
     };
