@@ -276,8 +276,29 @@ TEST_F(DesignRoundTripTest, EveryWindowKindSavesOpensAndSavesTheSameBytesAndShow
              ASSERT_NE(w, nullptr);
              set_options(*w, {true, true, "5", false, false, true});
          }},
-        {"distributed hairpin band pass (coupled sections without widths)",
-         [&] { distributed_coupled_band_pass("Hairpin", "3", {true, false, "6", false, false, false}); }},
+        {"distributed hairpin band pass on microstrip (coupled sections with widths and gaps)",
+         [&] {
+             choose("FilImp", "Distrib");
+             choose("HiLoPass", "Band Pass");
+             choose("FilType", "Butterworth");
+             choose("RadHz", "Hertz");
+             choose("BWcorners", "Center Freq");
+             text("Order", "3");
+             text("F1", "1 GHz");
+             text("F2", "200 MHz");
+             choose("PhysType", "Microstrip");
+             Main->RefreshControls();
+             auto* topology = main_control<TComboBox>("ETDistribTop");
+             ASSERT_NE(topology, nullptr);
+             const int hairpin = topology->Items()->IndexOf("Hairpin");
+             ASSERT_GE(hairpin, 0);
+             topology->SetItemIndex(hairpin);
+             Main->ETDistribTopChange(topology);
+             click("DrawTrans");
+             TCirTline* w = Main->CirTlineWindows[1].get();
+             ASSERT_NE(w, nullptr);
+             set_options(*w, {true, false, "6", false, false, false});
+         }},
         {"distributed edge-coupled band pass",
          [&] { distributed_coupled_band_pass("Parallel Edge Coupled", "4", {true, true, "5", true, false, false}); }},
         {"distributed interdigital band pass",
