@@ -394,6 +394,14 @@ std::string value_to_text(long double x, int digits) {
   return text;
 }
 
+std::string value_to_label_text(long double x, int digits) {
+  std::string text = value_to_text(x, digits);
+  if (text.size() > 1 && text.back() == '.') text.pop_back();
+  if (!text.empty() && text[0] == '.') return "0" + text;
+  if (text.size() > 1 && text[0] == '-' && text[1] == '.') return "-0" + text.substr(1);
+  return text;
+}
+
 std::string value_to_trimmed_text(long double x, int digits) {
   if (x == c_0) return "0";
   if (x == c_1 || absl(x - c_1) < 1e-25L) return "1";

@@ -36,6 +36,10 @@ std::string format_int_value(int v, int digits, const char* unit);
 // needs: ".5", "1500", "1.5e-05". With 20 digits or more it is the shortest text that reads back
 // to x exactly (at most 21 significant digits). Always "." as the decimal point.
 std::string value_to_text(long double x, int digits);
+// The form a label shows: like value_to_text, with the zero before a leading decimal point and
+// no point after a whole number ("0.5412", "-0.25", "2"; ".5412" and "2." read as stray marks
+// on a schematic).
+std::string value_to_label_text(long double x, int digits);
 // The form the design file stores: like value_to_text, with ".0" added to a bare integer.
 std::string value_to_trimmed_text(long double x, int digits);
 

@@ -207,6 +207,24 @@ TEST(FormatIntValue, PlainDecimal)
 }
 
 // ---------------------------------------------------------------------------------------
+// value_to_label_text: a label's number keeps the zero before its decimal point and drops a
+// point after a whole number
+
+TEST(LabelText, ZeroBeforeALeadingPointOnly)
+{
+    const struct {
+        long double x;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {0.5412L, 4, "0.5412"}, {-0.25L, 4, "-0.25"}, {0.5L, 4, "0.5"},   {1.5L, 4, "1.5"},
+        {0, 4, "0"},            {1500, 4, "1500"},    {-3, 4, "-3"},      {1.5e-5L, 3, "1.5e-05"},
+        {2, 4, "2"},            {2.0000001L, 4, "2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(value_to_label_text(c.x, c.digits), c.text) << c.text;
+}
+
+// ---------------------------------------------------------------------------------------
 // value_to_text and value_to_trimmed_text
 
 struct DecimalCase {
