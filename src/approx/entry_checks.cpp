@@ -114,7 +114,10 @@ std::optional<notice> entry_refusal(const entry_field& f, bool hertz) {
         if (v < 0)
             return one_line(f.kind == entry_kind::source_resistance ? "Source Resistance Cannot be Less Than 0."
                                                                     : "Load Resistance Cannot be Less Than 0.");
-        if (beyond_double(v)) return two_lines(f.caption + " Must Be a Finite Number", "Not " + quoted(f.text));
+        // A load beyond any finite resistance is an open end (files of earlier versions keep it
+        // as "inf"); an infinite source drives nothing.
+        if (beyond_double(v) && f.kind == entry_kind::source_resistance)
+            return two_lines(f.caption + " Must Be a Finite Number", "Not " + quoted(f.text));
         return std::nullopt;
     }
     return std::nullopt;

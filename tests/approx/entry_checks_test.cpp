@@ -105,7 +105,8 @@ const entry_case cases[] = {
     {"ZeroSource", entry_kind::source_resistance, "0", true, nullptr, nullptr},
     {"NegativeSource", entry_kind::source_resistance, "-50", true, "Source Resistance Cannot be Less Than 0.", nullptr},
     {"NegativeLoad", entry_kind::load_resistance, "-1m", true, "Load Resistance Cannot be Less Than 0.", nullptr},
-    {"LoadBeyondDouble", entry_kind::load_resistance, "1e999", true, "Field Must Be a Finite Number", "Not \"1e999\""},
+    {"SourceBeyondDouble", entry_kind::source_resistance, "1e999", true, "Field Must Be a Finite Number", "Not \"1e999\""},
+    {"OpenLoad", entry_kind::load_resistance, "1e999", true, nullptr, nullptr},
     // Ratios and other positive values.
     {"Ratio", entry_kind::positive, "1.2", true, nullptr, nullptr},
     {"RatioZero", entry_kind::positive, "0", true, "Field Must Be Greater Than 0", "Not \"0\""},
