@@ -394,6 +394,15 @@ std::string value_to_text(long double x, int digits) {
   return text;
 }
 
+std::string value_to_display_text(long double x, int digits) {
+  std::string text = value_to_text(x, digits);
+  const std::size_t point = text.find('.');
+  if (point == std::string::npos) return text;
+  if (point + 1 == text.size() || text[point + 1] == 'e') text.erase(point, 1);
+  else if (point == 0 || text[point - 1] == '-') text.insert(point, 1, '0');
+  return text;
+}
+
 std::string value_to_trimmed_text(long double x, int digits) {
   if (x == c_0) return "0";
   if (x == c_1 || absl(x - c_1) < 1e-25L) return "1";

@@ -119,8 +119,8 @@ TEST(FormulaLayout, CascadeGainAndParenthesisRules)
     EXPECT_EQ(line_texts(f), (std::vector<std::string>{"S^2 + 4.", "(S^2 + S + 1)", "(S + 2.)"}));
     EXPECT_EQ(f.bars.size(), 1u);
     EXPECT_EQ(f.bars[0].x2 - f.bars[0].x1, f.formula_width);
-    ASSERT_NE(text_of(f, "Wn = 2."), nullptr);
-    EXPECT_EQ(text_of(f, "Wn = 2.")->y, f.yc + f.line_height / 2 - 4 * f.line_height);
+    ASSERT_NE(text_of(f, "Wn = 2"), nullptr);
+    EXPECT_EQ(text_of(f, "Wn = 2")->y, f.yc + f.line_height / 2 - 4 * f.line_height);
     EXPECT_NE(text_of(f, "Wo = 1"), nullptr);
     EXPECT_NE(text_of(f, "Q = 1"), nullptr);
     // A gain of 2 is shown and the single numerator is parenthesised.
@@ -156,13 +156,13 @@ TEST(FormulaLayout, ParallelSectionsLabelsAndPlusSigns)
     const int dx = den.runs.front().x;
     const int dw = den.width;
     const placed_text* hi = text_of(f, "Wo = 1.5");
-    const placed_text* lo = text_of(f, "Wo = .5");
+    const placed_text* lo = text_of(f, "Wo = 0.5");
     ASSERT_NE(hi, nullptr);
     ASSERT_NE(lo, nullptr);
     EXPECT_EQ(hi->x + 7 * 8 / 2, dx + dw * 3 / 4);
-    EXPECT_EQ(lo->x + 7 * 7 / 2, dx + dw / 4);
-    EXPECT_NE(text_of(f, "Q = .7"), nullptr);
-    EXPECT_NE(text_of(f, "Q = 2."), nullptr);
+    EXPECT_EQ(lo->x + 7 * 8 / 2, dx + dw / 4);
+    EXPECT_NE(text_of(f, "Q = 0.7"), nullptr);
+    EXPECT_NE(text_of(f, "Q = 2"), nullptr);
     // A non-zero constant term opens the formula, followed by a "+".
     m->section[0].num = spoly({0.25});
     const formula_layout c = layout_transfer_function(*m, screen(), measure);
