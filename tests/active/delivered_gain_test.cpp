@@ -60,11 +60,11 @@ std::optional<notice> ladder_rule(int code)
 }
 
 // The refusals the table expects, by topology, type, class and order: the band-pass GIC ladders
-// whose narrow-band form the set-up cannot build at this width, and the even-order elliptic
-// leap frogs, which need "Even Order Mod".
+// (their coupled-resonator form misses G(s) by about the relative width, or the set-up finds no
+// form at this width), and the even-order elliptic leap frogs, which need "Even Order Mod".
 bool expected_refusal(int code, int type, cls c, int n)
 {
-    if (code == 8 && c == cls::band) return (type == 6) || (n == 4 && type != 2);
+    if (code == 8 && c == cls::band) return true;
     return code == 7 && type == 6 && n % 2 == 0;
 }
 
