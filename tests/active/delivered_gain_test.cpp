@@ -184,3 +184,80 @@ INSTANTIATE_TEST_SUITE_P(Topologies, DeliveredGain, ::testing::Range(0, 9),
                          [](const ::testing::TestParamInfo<int>& i) { return std::string(topology_names[i.param]); });
 
 }  // namespace
+
+namespace {
+
+using namespace ladder_forms;
+
+// MFB with "Pos  Enhance" (ratio 2, as the design panel sets it): the low-, high- and band-pass
+// stages take the positive feedback (R8 = 2 rcon1); notch stages are built without it, whose forms
+// with R8 came out unbuildable, so designs with notches are built instead of refused. Each is
+// the request at its peak by its own analysis and, read back from its netlist, by the
+// independent nodal analysis of tools/active_netlist_mna.py.
+TEST(MfbEnhancement, NotchStagesAreBuiltWithoutItAndTheRestKeepIt)
+{
+    struct row {
+        int type;
+        cls c;
+        int n;
+        bool notches, enhanced;  // holds notch stages; holds stages with R8
+    } rows[] = {{2, cls::stop, 4, true, false}, {6, cls::low, 5, true, false}, {6, cls::stop, 4, true, false},
+                {6, cls::band, 3, true, true},  {2, cls::low, 4, false, true}};
+    char dir_template[] = "/tmp/calvera_enhance_XXXXXX";
+    const char* dir = mkdtemp(dir_template);
+    ASSERT_NE(dir, nullptr);
+    std::vector<std::string> args = {"/usr/bin/python3", CALVERA_ACTIVE_MNA, "1", "1e6"}, ids;
+    for (const row& t : rows) {
+        ladder_forms::design_fixture f(t.type, t.c, t.n);
+        f.controls.links.Acompyes->SetChecked(true);
+        f.controls.links.Acomp->SetText("2");
+        f.controls.links.Again->SetText("10");
+        const std::string id = std::string(type_name(t.type)) + std::to_string(t.n) + "_" + name_of(t.c);
+        auto a = std::make_unique<Actcir>();
+        ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 10.0L, 3), 1) << id;
+        int notch = 0, with_r8 = 0;
+        for (int k = 1; k <= a->nbiq; ++k) {
+            const astage& s = a->stages[k];
+            if (s.type != stage_mfb) continue;
+            const bool is_notch = s.Rpres[6] && s.Rpres[7];
+            notch += is_notch;
+            if (s.Rpres[8]) {
+                ++with_r8;
+                EXPECT_FALSE(is_notch) << id << " stage " << k;
+                EXPECT_NEAR(static_cast<double>(s.R[8] / s.R[7]), 2.0, 1e-12) << id << " stage " << k;
+            }
+        }
+        EXPECT_EQ(notch > 0, t.notches) << id;
+        EXPECT_EQ(with_r8 > 0, t.enhanced) << id;
+        EXPECT_EQ(unusable_parts(*a), "") << id;
+        EXPECT_NEAR(20.0 * std::log10(static_cast<double>(own_peak(*a))), 20.0, 0.01) << id;
+        a->number_parts();
+        a->param.sigdig = 17;
+        const std::string path = std::string(dir) + "/" + std::to_string(ids.size()) + ".cir";
+        std::ofstream out(path);
+        for (const std::string& line : write_active_netlist(*a, netlist_graph_range{})) out << line << "\n";
+        args.push_back(path);
+        ids.push_back(id);
+    }
+    const std::string out = std::string(dir) + "/mna.out", err = std::string(dir) + "/mna.err";
+    ASSERT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+    std::istringstream lines(calvera::testing::read_all(out));
+    std::string line;
+    std::size_t k = 0;
+    while (std::getline(lines, line) && k < ids.size()) {
+        std::istringstream fields(line);
+        std::string path;
+        double db = 0.0;
+        fields >> path >> db;
+        EXPECT_EQ(path, args[4 + k]) << line;
+        EXPECT_NEAR(db, 20.0, 0.01) << ids[k] << ": " << line;
+        std::remove(path.c_str());
+        ++k;
+    }
+    EXPECT_EQ(k, ids.size());
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    rmdir(dir);
+}
+
+}  // namespace
