@@ -79,7 +79,7 @@ void butterworth_prototype()
         ks.val = 0;
         return;
     }
-    const band_edges entry = band_edges::current();
+    const saved_bands entry = saved_bands::current();
 
     widen_narrow_band();
 

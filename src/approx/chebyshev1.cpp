@@ -48,7 +48,7 @@ polyl quadruplet_factor(long double x, long double y)
     return polyl(four);
 }
 
-void fail_unable(const band_edges& entry)
+void fail_unable(const saved_bands& entry)
 {
     chebyshev1_fail(entry, "Unable to Compute Filter",
                     evenor ? "Uncheck EvenOrder Mod and Try Again" : nullptr);
@@ -171,7 +171,7 @@ zero_list copy_zero_table()
     return z;
 }
 
-void chebyshev1_fail(const band_edges& entry, const char* line1, const char* line2)
+void chebyshev1_fail(const saved_bands& entry, const char* line1, const char* line2)
 {
     if (line2 != nullptr)
         show_notice("ERROR!", line1, line2);
@@ -181,7 +181,7 @@ void chebyshev1_fail(const band_edges& entry, const char* line1, const char* lin
     entry.restore();
 }
 
-void chebyshev1_complete(const band_edges& entry)
+void chebyshev1_complete(const saved_bands& entry)
 {
     if (narrow_band) entry.restore();
     ks.val = 1;
@@ -204,7 +204,7 @@ void chebyshev1_prototype()
     zero_list work = copy_zero_table();
     sort_by_modulus(work);
     const zero_list target = work;
-    const band_edges entry = band_edges::current();
+    const saved_bands entry = saved_bands::current();
 
     if (bpass) widen_narrow_band();
 

@@ -244,7 +244,7 @@ void merge_real_roots()
 // The constricted ending: one order of s for the zero at the origin and the band moved so that
 // it runs from the constricted edge to 1; true when the acceptance test takes the result. The
 // band-edge globals get their entry values back either way.
-bool constricted_ending(const band_edges& entry)
+bool constricted_ending(const saved_bands& entry)
 {
     ks.num.shift_up(1);
     ks.scale_variable(c_1 / sqrtl_safe(bw1));
@@ -255,7 +255,7 @@ bool constricted_ending(const band_edges& entry)
 
 }  // namespace
 
-void chebyshev1_asymmetric(const band_edges& entry, bool off_axis)
+void chebyshev1_asymmetric(const saved_bands& entry, bool off_axis)
 {
     const long double r = static_cast<long double>(bw2) / bw1;
 

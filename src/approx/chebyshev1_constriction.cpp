@@ -111,7 +111,7 @@ bool constricted_zigzag_accepted(const poly2l& k, double lower, double upper)
     return within_ripple(k, lower, upper);
 }
 
-bool constriction_prestep(const band_edges& entry)
+bool constriction_prestep(const saved_bands& entry)
 {
     constrictvar = 0;
     chebyshev1_prototype();

@@ -158,7 +158,7 @@ bool even_order_rebuild_applies()
            (norder % 2 == 0 && (diplex || diplex2));
 }
 
-void refuse_after_inner_design(const band_edges& entry)
+void refuse_after_inner_design(const saved_bands& entry)
 {
     ks.val = 0;
     entry.restore();
@@ -167,7 +167,7 @@ void refuse_after_inner_design(const band_edges& entry)
 void chebyshev2_prototype()
 {
     const leaves_used_edge used_edge;
-    const band_edges entry = band_edges::current();
+    const saved_bands entry = saved_bands::current();
     widen_narrow_band();
     long double wp = passf;
     passf_work = -(passf * passf);

@@ -37,7 +37,7 @@ void remove_centre_pairs(polyl& den, const polyl& n_i, double centre)
     }
 }
 
-void band_pass(const band_edges& entry)
+void band_pass(const saved_bands& entry)
 {
     const int total = norder + norderhi;
     const int m = total / 2;
@@ -75,7 +75,7 @@ void band_pass(const band_edges& entry)
 
 }  // namespace
 
-void chebyshev2_band(const band_edges& entry)
+void chebyshev2_band(const saved_bands& entry)
 {
     if (bpass) {
         chebyshev1_prototype();
@@ -108,7 +108,7 @@ void chebyshev2_band(const band_edges& entry)
     refuse_after_inner_design(entry);
 }
 
-void finish_asymmetric_band(long double lo, long double hi, const band_edges& entry)
+void finish_asymmetric_band(long double lo, long double hi, const saved_bands& entry)
 {
     ::param& p = ks.param;
     p.cutfr = cutfr;

@@ -11,4 +11,4 @@ inline long double chebyshev2_zigzag_base(int order)
 
 // The asymmetric band pass and band stop (a high-side order, not a symmetric band pass): builds
 // `ks` and ends the generator. `entry` holds the band edges as the generator found them.
-void chebyshev2_band(const band_edges& entry);
+void chebyshev2_band(const saved_bands& entry);

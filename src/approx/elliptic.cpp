@@ -186,7 +186,7 @@ void symmetric_design(bool zig, bool sym)
 
 }  // namespace
 
-void elliptic_design(const band_edges& entry, bool zig)
+void elliptic_design(const saved_bands& entry, bool zig)
 {
     stopband_ratio_found = 0;
     fill_param_from_main(ks.param);
@@ -225,7 +225,7 @@ void elliptic_prototype()
     }
     const bool zig = (norder % 2 != 0) && (checked(main_controls.ZigZag) ||
                                           checked(main_controls.PasHiLo2));
-    const band_edges entry = band_edges::current();
+    const saved_bands entry = saved_bands::current();
     if (bpass) widen_narrow_band();
 
     if (constrictvar) {

@@ -163,7 +163,7 @@ void match_low_side(asymmetric_builder& builder, const figures& start)
 
 }  // namespace
 
-void elliptic_asymmetric(const band_edges& entry)
+void elliptic_asymmetric(const saved_bands& entry)
 {
     elliptic_work& w = elliptic_workspace();
     const bool high_side = side_qualifies(norderhi);

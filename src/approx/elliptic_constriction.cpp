@@ -104,7 +104,7 @@ bool carries_zero_pairs(int pairs)
     return ks.den.or >= 2 * pairs;
 }
 
-void fail(const band_edges& entry)
+void fail(const saved_bands& entry)
 {
     ks.val = 0;
     show_notice("Error!", failed_line1, failed_line2);
@@ -114,7 +114,7 @@ void fail(const band_edges& entry)
 // The constricted band: from 1 - constrictval % to 1, or for a band stop the image of that
 // fraction of the lower band edge. False when that band does not exist (a constriction of 100 %
 // or more, or a band-stop image with a zero divisor).
-bool constrict_band(const band_edges& entry)
+bool constrict_band(const saved_bands& entry)
 {
     const double kept = 1.0 - 0.01 * constrictval;
     double low = kept;
@@ -135,7 +135,7 @@ bool constrict_band(const band_edges& entry)
 
 // The largest constriction in percent that the plain design allows: the ripple may not be cut
 // above its first turn w_min.
-long double allowed_constriction(const band_edges& entry, long double w_min)
+long double allowed_constriction(const saved_bands& entry, long double w_min)
 {
     if (!bstop) return (c_1 - w_min) * c_100;
     const long double c0 = entry.cutfr;
@@ -148,7 +148,7 @@ long double allowed_constriction(const band_edges& entry, long double w_min)
 }
 
 // "Pass" / "Stop": the finish of the design made on the constricted band.
-void finish_constricted(const band_edges& entry, bool zig)
+void finish_constricted(const saved_bands& entry, bool zig)
 {
     static rootl constriction_poles;
     static polyl saved_zeros;
@@ -171,7 +171,7 @@ void finish_constricted(const band_edges& entry, bool zig)
         std::sort(zeros.co + 1, zeros.co + 1 + zeros.or);
         const int zeros_used = imin(zeros.or, (norder - 1) / 2);
 
-        const band_edges constricted = band_edges::current();
+        const saved_bands constricted = saved_bands::current();
         const std::int32_t saved_itype = itype;
         const std::int32_t saved_norderhi = norderhi;
         elliptic_constriction_active = 1;
@@ -225,7 +225,7 @@ void finish_constricted(const band_edges& entry, bool zig)
 }
 
 // "Pass" or "Stop".
-void constrict_one_band(const band_edges& entry, bool zig, const option_boxes& boxes)
+void constrict_one_band(const saved_bands& entry, bool zig, const option_boxes& boxes)
 {
     constrictvar = 0;
     option_boxes::uncheck();
@@ -265,7 +265,7 @@ void constrict_one_band(const band_edges& entry, bool zig, const option_boxes& b
 }
 
 // "Both".
-void constrict_both_bands(const band_edges& entry, const option_boxes& boxes)
+void constrict_both_bands(const saved_bands& entry, const option_boxes& boxes)
 {
     const long double saved_passf = passf;
     ks.param.bandconstrict = 1;
@@ -321,7 +321,7 @@ void constrict_both_bands(const band_edges& entry, const option_boxes& boxes)
 
 }  // namespace
 
-void elliptic_constricted(const band_edges& entry, bool zig)
+void elliptic_constricted(const saved_bands& entry, bool zig)
 {
     // The outermost level takes the band choice from the main window; an inner level reads the
     // choice its caller left in the block.

@@ -39,11 +39,11 @@ struct change_measure {
 // The plain design from the selectivity onwards: leaves K(s) in `ks` (its validity untouched).
 // The band globals may hold a widened or constricted band; the caller restores them to `entry`,
 // the values they had when the routine started.
-void elliptic_design(const band_edges& entry, bool zig);
+void elliptic_design(const saved_bands& entry, bool zig);
 
 // The asymmetric band pass: K(s) from the zero iteration of the two sides, with the stop-band
 // attenuation matched when it is given in dB, and the stop-band results.
-void elliptic_asymmetric(const band_edges& entry);
+void elliptic_asymmetric(const saved_bands& entry);
 
 // The "Constrict Ripple" flows; they end the routine (ks.val set, band globals restored).
-void elliptic_constricted(const band_edges& entry, bool zig);
+void elliptic_constricted(const saved_bands& entry, bool zig);

@@ -222,7 +222,7 @@ void band_seeds(hourglass_work& w, long double a, long double b)
     w.R.expand(ks.num);
 }
 
-void band_form(hourglass_work& w, const band_edges& entry)
+void band_form(hourglass_work& w, const saved_bands& entry)
 {
     if (passf <= c_1 || passfhi <= c_0) {
         passf = fallback_edge_ratio;
@@ -318,7 +318,7 @@ void hourglass_prototype()
     w.R.clear(total);
     passf_work = -(passf * passf);
 
-    const band_edges entry = band_edges::current();
+    const saved_bands entry = saved_bands::current();
     widen_narrow_band();
     const bool sym = bpass && norderhi == norder &&
                      (nearly_equal(passf, passfhi, 1e-5) || ks.param.plasym == 0);

@@ -20,8 +20,8 @@ bool even_order_rebuild_applies();
 // stopfreq and stopfreqhi, the globals stopfreq, stopfreqhi, and (unless the stop band is given
 // in dB) stopdb and stopdbhi from the outermost extrema of K; the band edges back from `entry`
 // after a narrow-band widening; ks.val = 1.
-void finish_asymmetric_band(long double lo, long double hi, const band_edges& entry);
+void finish_asymmetric_band(long double lo, long double hi, const saved_bands& entry);
 
 // The inner Chebyshev I design was refused (ks.val 0, with or without its notice): the band
 // edges go back to their entry values and K stays invalid.
-void refuse_after_inner_design(const band_edges& entry);
+void refuse_after_inner_design(const saved_bands& entry);

@@ -12,12 +12,12 @@
 
 leaves_used_edge::~leaves_used_edge() { passfref = passf; }
 
-band_edges band_edges::current()
+saved_bands saved_bands::current()
 {
     return {::cutfr, ::bw, ::bw1, ::bw2};
 }
 
-void band_edges::restore() const
+void saved_bands::restore() const
 {
     ::cutfr = cutfr;
     ::bw = bw;

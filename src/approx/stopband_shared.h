@@ -5,9 +5,9 @@
 #include "numeric/roots.h"
 
 // The band globals cutfr, bw, bw1 and bw2 as they stood when a generator started.
-struct band_edges {
+struct saved_bands {
     double cutfr, bw, bw1, bw2;
-    static band_edges current();
+    static saved_bands current();
     void restore() const;
 };
 

@@ -56,21 +56,33 @@ std::string joined(const P& p, const param& block, long double factor, const cha
     return s;
 }
 
-// Blanks up to width, or the text cut to it.
+// Blanks up to width. A text that already fills it is never cut (a cut would change the
+// coefficient it ends with); it gets one blank, so that a column written after it stays apart.
 std::string fitted(std::string s, std::size_t width)
 {
-    s.resize(width, ' ');
+    if (s.size() < width)
+        s.resize(width, ' ');
+    else
+        s += ' ';
     return s;
 }
 
-// " %d    " of i cut to its first `width` characters.
-std::string index_field(int i, const char* pattern, std::size_t width)
+// " %d" of i in a column of `width` characters, wider when the index needs it: the index is
+// always followed by at least one blank.
+std::string index_field(int i, std::size_t width)
 {
     char buf[32];
-    std::snprintf(buf, sizeof buf, pattern, i);
+    std::snprintf(buf, sizeof buf, " %d", i);
     std::string s = buf;
-    if (s.size() > width) s.resize(width);
+    s.resize(std::max(width, s.size() + 1), ' ');
     return s;
+}
+
+// The width of the index column for indexes up to `top`: `width`, or the widest index with its
+// blanks when that is wider, so that every row of a listing keeps its columns in line.
+std::size_t index_width(int top, std::size_t width)
+{
+    return std::max(width, index_field(std::max(0, top), 0).size());
 }
 
 std::string number_suffix(bool numbered, int j)
@@ -90,15 +102,18 @@ constexpr const char* closing_line = "\r\n%Hit Enter Key: ";
 bool cascade_form(int form) { return form == 2; }
 
 // The standard listing's lines: from the larger order down to 0, the index, the numerator (or
-// blanks above its order) fitted to `field`, then the denominator unless `with_den` is clear.
+// blanks above its order) fitted to `field` (widened as far as the index column is), then the
+// denominator unless `with_den` is clear.
 std::vector<std::string> standard_lines(const polyl& num, const polyl& den, const param& num_block,
                                         const param& den_block, long double factor, std::size_t field,
                                         bool with_den)
 {
     std::vector<std::string> lines;
     const int top = std::max(order_of(num), order_of(den));
+    const std::size_t index = index_width(top, 5);
+    field += index - 5;
     for (int i = top; i >= 0; --i) {
-        std::string line = index_field(i, " %d    ", 5);
+        std::string line = index_field(i, index);
         if (i <= order_of(num)) line += format_coefficient(coefficient(num, i) * factor, num_block);
         line = fitted(line, field);
         if (with_den && i <= order_of(den)) line += format_coefficient(coefficient(den, i), den_block);
@@ -249,6 +264,20 @@ int discrete_width(const param& block)
     return block.qtype == 0 ? block.sigdig : block.sigdig / 4;
 }
 
+// Digits of a decimal coefficient text that reads back to the extended value it was written from
+// (value_to_text gives the shortest such text from this count on).
+constexpr int round_trip_digits = 20;
+
+// The block of the coefficient exports: in "Decimal" every coefficient with the digits that give
+// its extended value back, whatever the display shows; the binary formats keep the chosen words
+// (their bits are the quantisation the user asked for).
+param export_block(const param& block)
+{
+    param p = block;
+    if (p.qtype == 0) p.sigdig = round_trip_digits;
+    return p;
+}
+
 }  // namespace
 
 std::vector<std::string> discrete_vector_listing(const param& block, const poly2l& standard, const polyL& taps,
@@ -259,8 +288,9 @@ std::vector<std::string> discrete_vector_listing(const param& block, const poly2
     if (form != 2 && form != 3) {
         if (block.fir == 0) return standard_lines(standard.num, standard.den, block, den_block, 1.0L, field, true);
         std::vector<std::string> lines;
+        const std::size_t index = index_width(order_of(taps), 6);
         for (int i = order_of(taps); i >= 0; --i)
-            lines.push_back(fitted(index_field(i, " %d     ", 6) + format_coefficient(taps.co[i], block), field));
+            lines.push_back(fitted(index_field(i, index) + format_coefficient(taps.co[i], block), field + index - 6));
         return lines;
     }
     const bool cascade = cascade_form(form);
@@ -295,9 +325,17 @@ void align_discrete_pair(polyl& num, polyl& den)
     }
 }
 
-std::string discrete_num_den_text(const param& block, const param& section_block, const poly2l& standard,
+std::vector<std::string> discrete_vector_file(const param& block, const poly2l& standard, const polyL& taps,
+                                              const polyml& sections, int form)
+{
+    return discrete_vector_listing(export_block(block), standard, taps, sections, form);
+}
+
+std::string discrete_num_den_text(const param& shown_block, const param& shown_section_block, const poly2l& standard,
                                   const polyL& taps, const polyml& sections, int form, const vector_names& names)
 {
+    const param block = export_block(shown_block);
+    const param section_block = export_block(shown_section_block);
     const bool standard_form = form != 2 && form != 3;
     if (standard_form && block.fir != 0)
         return names.numerator + " = [" + joined(taps, block, 1.0L, ", ") + "]\r\n";

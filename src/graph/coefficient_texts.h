@@ -81,12 +81,21 @@ custom_lines send_to_custom_lines(int mode, const poly2l& shown, const polyml& c
 // form: 2 cascade, 3 parallel, otherwise standard. Numerators of the standard and parallel forms
 // and the gain are scaled by `range`, denominators and cascade section numerators by `ranged`.
 
+// The memo lines of the "Vec" box, with the display's digits. Every line keeps a blank between
+// its columns whatever the widths: the index column widens for indexes of five digits (10,001
+// taps) and a coefficient is never cut.
 std::vector<std::string> discrete_vector_listing(const param& block, const poly2l& standard, const polyL& taps,
                                                  const polyml& sections, int form);
-// section_block: the block of the shown sectioned record's whole function (its section
-// coefficients are formatted with it). With `z` set in the block of the function written, each
-// numerator and denominator pair is brought to one order and both lose their vanishing
-// coefficients of index 0, so the vectors read as coefficients of z^-1.
+// The exports, which a user pastes into code or reads into a numerical tool: in "Decimal" every
+// coefficient is written with the digits that read back to its extended value exactly (the
+// design file's rule), whatever "Sig Dig" shows; the binary formats write the words shown.
+// The vector file ("Save" of the box): the listing above in the export's digits.
+std::vector<std::string> discrete_vector_file(const param& block, const poly2l& standard, const polyL& taps,
+                                              const polyml& sections, int form);
+// Copy Num / Den. section_block: the block of the shown sectioned record's whole function (its
+// section coefficients are formatted with it). With `z` set in the block of the function
+// written, each numerator and denominator pair is brought to one order and both lose their
+// vanishing coefficients of index 0, so the vectors read as coefficients of z^-1.
 std::string discrete_num_den_text(const param& block, const param& section_block, const poly2l& standard,
                                   const polyL& taps, const polyml& sections, int form, const vector_names& names);
 

@@ -539,22 +539,24 @@ bool synthesis_run::zero_sequences()
 }
 
 // The prototype under the class transformation that the element loop is about to apply is the
-// response every ladder of the run must give. Not for the ladders whose response is not that
-// (the impedance of an "Act Z" design, diplexer channels, complex or distributed terminations)
-// nor for those the element loop only scales (two-sided bands, checked against Z(s) after the
-// pass, and "Zig Zag" band ladders, extracted in band form).
+// response every ladder of the run must give. A diplexer channel is the design's low pass at the
+// cut-off, built for an ideal source at the common port: it is checked alone (its partners do
+// not take part). Not for the ladders whose response is not that (the impedance of an "Act Z"
+// design, complex or distributed terminations) nor for those the element loop only scales
+// (two-sided bands, checked against Z(s) after the pass, and "Zig Zag" band ladders, extracted
+// in band form).
 void synthesis_run::set_check_reference(long double f0, long double w0, long double B, bool split_band)
 {
     const ::param& p = zin_.param;
+    const bool channel = p.diplex || p.diplex2;
     check_response_ = gsproto_cir.val && gsproto_cir.den.or >= 1 && !act_z_copy_ && !complex_terminations_ &&
-                      !dist_terminations && !p.diplex && !p.diplex2 && !split_band && norderhi == 0 &&
-                      p.norderhi == 0;
+                      !dist_terminations && !split_band && norderhi == 0 && p.norderhi == 0;
     reference_ = ladder_reference{};
     reference_.prototype = &gsproto_cir;
     reference_.zeros = &gprzero;
     reference_.order = gsproto_cir.den.or;
     reference_.w0 = f0;
-    if (lopas) {
+    if (lopas || (channel && !hipas && !bpass && !bstop)) {
         reference_.band = ladder_band::low_pass;
     } else if (hipas) {
         reference_.band = ladder_band::high_pass;
@@ -590,6 +592,7 @@ bool synthesis_run::closing_check()
             a.src = 'V';
         else
             drive_from_ideal_source(a);
+        analyse_alone(a);
         if (!(ladder_response_misfit(a, reference_) <= ladder_check_bound(reference_.order))) realised = false;
     }
     if (!buildable) {

@@ -131,6 +131,12 @@ void drive_from_ideal_source(circuit& c)
     c.src = series_first ? 'V' : 'I';
 }
 
+void analyse_alone(circuit& c)
+{
+    c.param.diplex = 0;
+    c.param.diplex2 = 0;
+}
+
 ladder_verdict check_ladder(const circuit& c, const ladder_reference& ref)
 {
     if (!ladder_elements_implementable(c)) return ladder_verdict::not_implementable;

@@ -57,5 +57,9 @@ long double ladder_response_misfit(const circuit& c, const ladder_reference& ref
 // when it starts with a shunt element.
 void drive_from_ideal_source(circuit& c);
 
+// A diplexer channel analysed as a ladder of its own: without the partner channels that the
+// analysis otherwise joins at its common port.
+void analyse_alone(circuit& c);
+
 // Both checks: the elements first.
 ladder_verdict check_ladder(const circuit& c, const ladder_reference& ref);

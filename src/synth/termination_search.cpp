@@ -102,7 +102,10 @@ long double limit_search_update(long double x, long double delta) {
 }
 
 stage_answer passive_synthesis_runs(passive_run& run) {
-    const bool set_source_on = is_checked_and_visible(passive_command_controls.SetSource);
+    // A diplexer channel is built for an ideal source at the common port: no source resistance
+    // to search, only the plain run.
+    const bool diplexer = diplex || diplex2;
+    const bool set_source_on = !diplexer && is_checked_and_visible(passive_command_controls.SetSource);
     const long double source = run.distributed ? TRg : static_cast<long double>(rgvalue);
     if (!plain_run_first(rgvalue, rlvalue, set_source_on, norderhi, source)) return termination_resistance_search(run);
 

@@ -212,6 +212,7 @@ void check_variants(std::uint8_t copy_results)
         if (keep && ref != nullptr) {
             circuit a = c;
             if ((zero_source && k >= 5) || !(a.rg > 0.0L)) drive_from_ideal_source(a);
+            analyse_alone(a);
             keep = ladder_response_misfit(a, *ref) <= ladder_check_bound(ref->order);
         }
         if (keep) continue;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -203,7 +204,12 @@ const save_dialog_kind* save_dialog_kind_of(const TOpenDialog* dialog) {
 }
 
 void save_memo_to_file(TMemo* memo, TSaveDialog* dialog) {
-    if (!memo || !dialog) return;
+    if (!memo) return;
+    save_lines_to_file([memo] { return memo->Lines()->Text(); }, dialog);
+}
+
+void save_lines_to_file(const std::function<std::string()>& text, TSaveDialog* dialog) {
+    if (!dialog) return;
     const save_dialog_kind* kind = save_dialog_kind_of(dialog);
     if (kind) propose_free_name(dialog, *kind);
     if (!dialog->Execute()) return;
@@ -216,7 +222,10 @@ void save_memo_to_file(TMemo* memo, TSaveDialog* dialog) {
     const std::string folder = text_before_last_separator(dialog->FileName());
     if (kind) write_folder_memory(*kind, folder);
     dialog->SetInitialDir(folder);
-    memo->Lines()->SaveToFile(dialog->FileName());
+    // The old file survives any failure whole; the error names the file and the reason.
+    if (const std::string error = calvera::platform::write_file_atomically(dialog->FileName(), text());
+        !error.empty())
+        throw std::runtime_error(error);
 }
 
 // ---- date ------------------------------------------------------------------------------------------------

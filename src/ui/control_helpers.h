@@ -7,6 +7,7 @@
 // Reading controls (selected_text, index_of_text, is_checked_and_visible, control_value) is in
 // platform/controls_reading.h; starting registered programs in platform/shell_open.h.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -86,6 +87,9 @@ const save_dialog_kind* save_dialog_kind_of(const TOpenDialog* dialog);
 // lines are saved; a file that cannot be written throws std::runtime_error, for the caller's
 // failure report.
 void save_memo_to_file(TMemo* memo, TSaveDialog* dialog);
+// The same for a text that is not a memo's (taken only when the file is written: one line per
+// line, each ended by a line feed, as a memo writes them).
+void save_lines_to_file(const std::function<std::string()>& text, TSaveDialog* dialog);
 
 // ---- date, point ------------------------------------------------------------------------------------
 

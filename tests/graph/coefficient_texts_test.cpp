@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -299,3 +301,133 @@ TEST(DiscreteVectors, AllZeroPolynomialBecomesOneZero)
 }
 
 }  // namespace
+
+namespace {
+
+// Every blank-separated word of a line.
+lines words_of(const std::string& line)
+{
+    lines out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ') ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ') ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+// Every number of a bracketed list "[a, b, c]" after `name = `.
+std::vector<long double> listed_after(const std::string& text, const std::string& name)
+{
+    std::vector<long double> out;
+    std::size_t at = text.find(name + " = [");
+    if (at == std::string::npos) return out;
+    at += name.size() + 4;
+    const std::size_t end = text.find(']', at);
+    while (at < end) {
+        char* stop = nullptr;
+        out.push_back(std::strtold(text.c_str() + at, &stop));
+        at = static_cast<std::size_t>(stop - text.c_str());
+        while (at < end && (text[at] == ',' || text[at] == ' ')) ++at;
+    }
+    return out;
+}
+
+// Taps whose texts are long at 20 digits: thirds, sevenths, three-digit exponents, negatives.
+polyL awkward_taps(int order)
+{
+    polyL taps;
+    taps.or = order;
+    const long double values[] = {1.0L / 3, -3.14159265358979323846L / 7, -4.4106359750123456789e-06L,
+                                  1e-30L / 3, -2e-120L / 3, 200000.0L / 3, 0.1L};
+    for (int i = 0; i <= order; ++i) taps.co[i] = values[i % 7] * (1 + i * 1e-4L);
+    return taps;
+}
+
+}  // namespace
+
+// The listing keeps a blank between its columns whatever the widths: five-digit indexes of a
+// 10,001-tap design and coefficients longer than the field (20 digits and a three-digit
+// exponent). The box shows the display's digits; the vector file and Copy Num / Den carry the
+// digits that read back (strtold) to the extended taps exactly.
+TEST(DiscreteVectors, EveryRowKeepsItsColumnsAndTheExportsReadBackExactly)
+{
+    struct listing_case {
+        int order;
+        int digits;
+    };
+    const polyml none;
+    for (const listing_case c : {listing_case{30, 4}, listing_case{10000, 4}, listing_case{10000, 10},
+                                 listing_case{30, 20}, listing_case{10000, 20}}) {
+        SCOPED_TRACE(std::to_string(c.order) + " " + std::to_string(c.digits));
+        auto g = function(poly({1}), poly({1}));
+        g->param = decimal_block(c.digits);
+        g->param.fir = 1;
+        const auto taps = std::make_unique<polyL>(awkward_taps(c.order));
+        const lines shown = discrete_vector_listing(g->param, *g, *taps, none, 1);
+        const lines file = discrete_vector_file(g->param, *g, *taps, none, 1);
+        ASSERT_EQ(shown.size(), static_cast<std::size_t>(c.order + 1));
+        ASSERT_EQ(file.size(), shown.size());
+        const std::size_t value_column = shown[0].find_first_not_of(' ', shown[0].find(' ', 1));
+        for (std::size_t r = 0; r < shown.size(); ++r) {
+            const int index = c.order - static_cast<int>(r);
+            const lines row = words_of(shown[r]);
+            ASSERT_EQ(row.size(), 2u) << shown[r];
+            EXPECT_EQ(row[0], std::to_string(index));
+            // The values start in one column.
+            EXPECT_EQ(shown[r].find(row[1], row[0].size() + 1), value_column) << shown[r];
+            // The display's digits, correctly rounded.
+            const long double shown_value = std::strtold(row[1].c_str(), nullptr);
+            EXPECT_LE(std::fabs(shown_value - taps->co[index]), std::fabs(taps->co[index]) * 0.5L *
+                                                                      std::pow(10.0L, 1 - c.digits))
+                << shown[r];
+            const lines exported = words_of(file[r]);
+            ASSERT_EQ(exported.size(), 2u) << file[r];
+            EXPECT_EQ(exported[0], std::to_string(index));
+            EXPECT_EQ(std::strtold(exported[1].c_str(), nullptr), taps->co[index]) << file[r];
+        }
+        const std::string copied = discrete_num_den_text(g->param, g->param, *g, *taps, none, 1, vector_names{});
+        const std::vector<long double> num = listed_after(copied, "NUM");
+        ASSERT_EQ(num.size(), static_cast<std::size_t>(c.order + 1));
+        for (int n = 0; n <= c.order; ++n) EXPECT_EQ(num[static_cast<std::size_t>(n)], taps->co[c.order - n]) << n;
+    }
+}
+
+// A recursive function at 4 digits: the rows keep the numerator and denominator apart even when
+// a numerator needs more than its field, and Copy Num / Den and the vector file give the
+// extended coefficients back exactly; a binary format exports the words it shows.
+TEST(DiscreteVectors, RecursiveExportsReadBackExactlyAndBinaryWordsStayAsShown)
+{
+    auto g = function(poly({-2e-120L / 3, 1.0L / 3, 0.1L}), poly({0.5L / 7, -3.14159265358979323846L / 7, 1}));
+    g->param = decimal_block(4);
+    const polyL taps;
+    const polyml none;
+    for (const lines& listing : {discrete_vector_listing(decimal_block(20), *g, taps, none, 1),
+                                 discrete_vector_file(g->param, *g, taps, none, 1)})
+        for (const std::string& line : listing) EXPECT_EQ(words_of(line).size(), 3u) << line;
+    const lines file = discrete_vector_file(g->param, *g, taps, none, 1);
+    for (int i = 0; i <= 2; ++i) {
+        const lines row = words_of(file[static_cast<std::size_t>(2 - i)]);
+        EXPECT_EQ(std::strtold(row[1].c_str(), nullptr), g->num.co[i]);
+        EXPECT_EQ(std::strtold(row[2].c_str(), nullptr), g->den.co[i]);
+    }
+    // (Not marked as a function of z, so that the tiny constant term is not dropped as vanishing.)
+    g->param.z = 0;
+    const std::string copied = discrete_num_den_text(g->param, g->param, *g, taps, none, 1, vector_names{});
+    const std::vector<long double> num = listed_after(copied, "NUM");
+    const std::vector<long double> den = listed_after(copied, "DEN");
+    ASSERT_EQ(num.size(), 3u);
+    ASSERT_EQ(den.size(), 3u);
+    for (int i = 0; i <= 2; ++i) {
+        EXPECT_EQ(num[static_cast<std::size_t>(i)], g->num.co[2 - i]);
+        EXPECT_EQ(den[static_cast<std::size_t>(i)], g->den.co[2 - i]);
+    }
+    // "Sign Flt Bin" at 16 bits: the export is the listing shown.
+    param binary = g->param;
+    binary.qtype = 1;
+    binary.sigdig = 16;
+    binary.range = binary.ranged = 1;
+    EXPECT_EQ(discrete_vector_file(binary, *g, taps, none, 1), discrete_vector_listing(binary, *g, taps, none, 1));
+}

@@ -86,31 +86,35 @@ void abandon(TMain& main, passive_run& run) {
 bool synthesis_stage(TMain& main, passive_run& run) {
     run.begin_synthesis_stage();
     busy_cursor_keeper busy;
-    // The diplexer classes go straight to the prototype-failure test.
-    if (!diplex && !diplex2) {
-        if (passive_stages.synthesis_runs != nullptr) {
-            if (passive_stages.synthesis_runs(run) == stage_answer::stop) {
-                abandon(main, run);
-                return false;
-            }
-        } else {
-            synthesize_circuits(1);
-        }
-        if (run.search_ran && passive_stages.complete_variants != nullptr) passive_stages.complete_variants(run);
-        // The ladder synthesis stopped the run after its own notice.
-        if (!synthesis_ok) {
-            synthesis_ok = 1;
-            abandon(main, run);
-            return false;
-        }
-    }
     // The prototype computation gave up after its own notice.
-    if (prototype_failed) {
+    const auto prototype_gave_up = [&main, &run] {
+        if (!prototype_failed) return false;
         clear_transfer_validity();
         prototype_failed = 0;
         abandon(main, run);
+        return true;
+    };
+    // A diplexer's specification check has computed its prototype already: one that failed
+    // leaves nothing to synthesise.
+    if ((diplex || diplex2) && prototype_gave_up()) return false;
+    // Every class, the diplexers too, is synthesised here (a diplexer channel is a singly
+    // terminated ladder: the synthesis runs make its plain run and never search a source).
+    if (passive_stages.synthesis_runs != nullptr) {
+        if (passive_stages.synthesis_runs(run) == stage_answer::stop) {
+            abandon(main, run);
+            return false;
+        }
+    } else {
+        synthesize_circuits(1);
+    }
+    if (run.search_ran && passive_stages.complete_variants != nullptr) passive_stages.complete_variants(run);
+    // The ladder synthesis stopped the run after its own notice.
+    if (!synthesis_ok) {
+        synthesis_ok = 1;
+        abandon(main, run);
         return false;
     }
+    if (prototype_gave_up()) return false;
     if (main.CheckStopBandZeroLimit()) {
         gsproto.val = 0;
         abandon(main, run);

@@ -263,9 +263,29 @@ void ShowLumpedResult(TCirDraw* window, bool no_repaint, int caption_number, int
     }
 }
 
+// A diplexer's synthesis builds its low channel (slot 1, with its dual form in slot 2); no stage
+// builds the partner channels that would share its common port. The found channel is shown as
+// the ladder it is, a singly terminated low pass driven from an ideal source: its window draws,
+// analyses and writes it without partner channels, and its responses are those of a ladder
+// between an ideal source and its load (no S21 of a source resistance it is not built for).
+void show_channel_alone(int variant) {
+    design_state& d = design_objects();
+    circuit_table* rows[] = {&d.cir, &d.cir_def, &d.cir_bas, &d.cirb, &d.cir_defb, &d.cir2b, &d.cir_def2b};
+    auto alone = [](circuit& c) {
+        c.param.diplex = c.param.diplex2 = 0;
+        if (c.rg == 0.0L) c.param.prg = 0;
+    };
+    for (circuit_table* t : rows) alone((*t)[static_cast<std::size_t>(variant)]);
+    for (auto& variant_rows : d.variant_tables)
+        for (circuit_table& t : variant_rows) alone(t[static_cast<std::size_t>(variant)]);
+}
+
 void show_passive_results(const passive_run& run) {
     // Results of a diplexer after others, or the reverse: the cascade starts again.
     if (diplexer_results() != run.previous_two_channel) cascade_index = 0;
+    if (!run.distributed && diplexer_results())
+        for (int k = 1; k <= std::min(run.found_count(), circuit_slots - 1); ++k)
+            show_channel_alone(run.found_variants[static_cast<std::size_t>(k)]);
     filling_result_windows = true;
     if (Main == nullptr) return;
     if (run.found_count() > 0) ++passive_result_passes;

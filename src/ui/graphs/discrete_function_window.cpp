@@ -447,6 +447,17 @@ void TGZfunc::vectorClick(TObject*) {
     });
 }
 
+std::string TGZfunc::vector_file_text() {
+    owned& o = *own_;
+    sync_display_state();
+    const int form = shown_form(o.gzlcl.param);
+    const polyml& sections = form == 2 ? o.gzmplcl : o.gzmslcl;
+    std::string text;
+    for (const std::string& line : discrete_vector_file(o.gzlcl.param, o.gzlcl, o.taps, sections, form))
+        text += line + '\n';
+    return text;
+}
+
 void TGZfunc::NumDenClick(TObject*) {
     guarded_handler(num_den_point, [&] {
         owned& o = *own_;

@@ -26,7 +26,7 @@ using F = data_init::flag_index;
 
 namespace {
 
-constexpr TGraphFrame::failure_points frequency_graph_points{
+constexpr TGraphFrame::handler_points frequency_graph_points{
     .print = 11001, .copy = 11002, .limits = 11008, .text = 11015, .print_text = 11016, .copy_text = 11017,
     .save_text = 11018, .close_text = 11019, .press = 11010, .move = 11012, .release = 11011, .freeze = 11021,
     .close = 11022, .create = 11009, .show = 11014, .paint = 11000, .resize = 11020, .base = 11013};

@@ -18,7 +18,7 @@
 #include "ui/main_window/result_windows.h"
 #include "ui/permanent_forms.h"
 
-TGraphFrame::TGraphFrame(TComponent* owner, const failure_points& points) : TForm(owner), points_(points) {}
+TGraphFrame::TGraphFrame(TComponent* owner, const handler_points& points) : TForm(owner), points_(points) {}
 
 TGraphFrame::~TGraphFrame() = default;
 
@@ -36,7 +36,7 @@ void TGraphFrame::limitsClick(TObject*) {
 
 // ---- the frequency and time windows ------------------------------------------------------------
 
-TTraceGraf::TTraceGraf(TComponent* owner, const failure_points& points)
+TTraceGraf::TTraceGraf(TComponent* owner, const handler_points& points)
     : TGraphFrame(owner, points), current_(std::make_unique<data>()), base_(std::make_unique<data>()) {}
 
 TTraceGraf::~TTraceGraf() = default;

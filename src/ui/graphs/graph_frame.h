@@ -24,14 +24,14 @@ inline constinit std::uint8_t text_refill_request = 0;
 class TGraphFrame : public TForm {
 public:
     // The failure points of the frame's handlers (0: a handler the window does not have).
-    struct failure_points {
+    struct handler_points {
         int print, copy, limits;
         int text = 0, print_text = 0, copy_text = 0, save_text = 0, close_text = 0;
         int press = 0, move = 0, release = 0, freeze = 0, close = 0;
         int create = 0, show = 0, paint = 0, resize = 0, base = 0, exit = 0;
     };
 
-    TGraphFrame(TComponent* owner, const failure_points& points);
+    TGraphFrame(TComponent* owner, const handler_points& points);
     ~TGraphFrame() override;
 
     // The records of the page the window shows (current and base).
@@ -52,17 +52,17 @@ public:
     virtual void ApplyHints(bool on) = 0;
 
 protected:
-    const failure_points& points() const { return points_; }
+    const handler_points& points() const { return points_; }
 
 private:
-    failure_points points_;
+    handler_points points_;
 };
 
 // The frequency and time windows: a current and a base record of their own, the option record
 // of the window's kind, the text table, the Cartesian readout and frozen copies.
 class TTraceGraf : public TGraphFrame {
 public:
-    TTraceGraf(TComponent* owner, const failure_points& points);
+    TTraceGraf(TComponent* owner, const handler_points& points);
     ~TTraceGraf() override;
 
     data& current() { return *current_; }

@@ -27,8 +27,8 @@ struct plane_points {
 constexpr plane_points splane_points{1000, 1001, 1002, 1004, 1005, 1009};
 constexpr plane_points zplane_points{2000, 2001, 2002, 2003, 2004, 2008};
 // Print, copy and limits, run by the frame.
-constexpr TGraphFrame::failure_points splane_frame_points{.print = 1006, .copy = 1007, .limits = 1003};
-constexpr TGraphFrame::failure_points zplane_frame_points{.print = 2005, .copy = 2006, .limits = 2009};
+constexpr TGraphFrame::handler_points splane_frame_points{.print = 1006, .copy = 1007, .limits = 1003};
+constexpr TGraphFrame::handler_points zplane_frame_points{.print = 2005, .copy = 2006, .limits = 2009};
 
 const plane_points& points_of(const TPlaneWindow& w) { return w.discrete ? zplane_points : splane_points; }
 

@@ -25,7 +25,7 @@ using F = data_init::flag_index;
 
 namespace {
 
-constexpr TGraphFrame::failure_points time_graph_points{
+constexpr TGraphFrame::handler_points time_graph_points{
     .print = 12001, .copy = 12002, .limits = 12006, .text = 12014, .print_text = 12015, .copy_text = 12016,
     .save_text = 12017, .close_text = 12018, .press = 12009, .move = 12011, .release = 12010, .freeze = 12020,
     .close = 12021, .create = 12007, .show = 12013, .paint = 12000, .resize = 12019, .base = 12012, .exit = 12008};

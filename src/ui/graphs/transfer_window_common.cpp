@@ -228,7 +228,10 @@ void TFunctionWindow::ScrollBarScroll(TObject*) {
 
 void TFunctionWindow::PrintVecClick(TObject*) { print_text_data(Data, "Vectors"); }
 void TFunctionWindow::CopyVecClick(TObject*) { copy_edit_to_clipboard(Data); }
-void TFunctionWindow::SaveVecClick(TObject*) { save_memo_to_file(Data, Main != nullptr ? Main->SaveVec : nullptr); }
+void TFunctionWindow::SaveVecClick(TObject*) {
+    save_lines_to_file([this] { return vector_file_text(); }, Main != nullptr ? Main->SaveVec : nullptr);
+}
+std::string TFunctionWindow::vector_file_text() { return Data->Lines()->Text(); }
 void TFunctionWindow::Close1Click(TObject*) { Vectors->Hide(); }
 
 void TFunctionWindow::ExitClick(TObject*) { Close(); }

@@ -103,6 +103,8 @@ public:
     virtual void vectorClick(TObject* Sender) = 0;
     virtual void FormPaint(TObject* Sender) = 0;
     virtual void ApplyHints(bool on) = 0;
+    // The text "Save" of the vectors box writes: the listing as the box shows it.
+    virtual std::string vector_file_text();
 
     // Forgets the rubber-band selection.
     void cancel_selection() { end_selection_record(); }
@@ -261,6 +263,8 @@ public:
     void printClick(TObject* Sender) override;
     void CopyClick(TObject* Sender) override;
     void vectorClick(TObject* Sender) override;
+    // The shown form's listing with every coefficient in the export's digits.
+    std::string vector_file_text() override;
     void NumDenClick(TObject* Sender);
     void SaveClick(TObject* Sender);
     void StanClick(TObject* Sender);

@@ -14,6 +14,8 @@
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/param_from_main.h"
 #include "ui/main_window/refresh_state.h"
+#include "ui/main_window/result_windows.h"
+#include "ui/graphs/pole_zero_windows.h"
 
 using namespace calvera::ui::refresh;
 
@@ -146,8 +148,8 @@ void TMain::refresh_active_page() {
 
     // All-pole designs.
     const bool all_pole = T < 4 || T == 10 || T == 12 || on(EvenOrder) || (T == 7 && CusDef->ItemIndex() == 1);
-    // No s-plane pole-zero window exists in this program yet, so none is visible.
-    const bool splane_window_shown = false;
+    // The design's s-plane window ("Continuous Complex Plane") on screen offers the box too.
+    const bool splane_window_shown = GSplane && GSplane->Visible();
     Tcaps->SetVisible(active_impl_code == 3 && (T == 9 || band_pass() || (band_stop() && is_odd(norder)) || on(Equal) ||
                                                 splane_window_shown));
     TopCaps->SetVisible(topology == "GIC Ladder" && (low_pass() || high_pass()) &&

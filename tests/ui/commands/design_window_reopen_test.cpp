@@ -899,4 +899,96 @@ TEST_F(TransferWindowReopenTest, TheDigitalWindowLooksAsItDidBeforeSaving) {
     }
 }
 
+
+// Digital designs of the FIR and IIR pages saved with their window open (vectors box shown,
+// the window narrowed) and opened again: the title, the header lines, the lines under the
+// formula and the listing are the fresh design's, the vectors box ends left of the "Digital
+// Format" group, and the window is the same picture.
+TEST_F(TransferWindowReopenTest, DigitalDesignsOpenAsTheFreshDesignShowedThem) {
+    struct digital_case {
+        const char* name;
+        const char* page;      // "FIR" or "IIR"
+        const char* type;      // the FIR type or the filter type
+        const char* stop_band; // stop-band form, "" for none
+        const char* value;
+        const char* taps;
+    };
+    const digital_case cases[] = {
+        {"remez_ratio", "FIR", "Remez", "Ratio", "1.3", "31"},
+        {"remez_frequency", "FIR", "Remez", "Freq", "13k", "31"},
+        {"hamming", "FIR", "Hamming ", "", "", "31"},
+        {"kaiser", "FIR", "Kaiser", "", "", "31"},
+        {"dolph", "FIR", "Dolph-Cheby", "", "", "31"},
+        {"hamming_199", "FIR", "Hamming ", "", "", "199"},
+        {"elliptic_frequency", "IIR", "Elliptic", "Freq", "13k", ""},
+    };
+    for (const bool embedded : {false, true})
+    for (const digital_case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (embedded ? " embedded" : " floating"));
+        set_embedded(embedded);
+        ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, "Digital"));
+        ASSERT_NO_FATAL_FAILURE(pick(Main->IIRFIR, c.page));
+        Main->Frequency->SetText("48k");
+        Main->F1->SetText("10k");
+        if (std::string(c.page) == "FIR") {
+            Main->Ntaps->SetText(c.taps);
+            ASSERT_NO_FATAL_FAILURE(pick(Main->FIRType, c.type));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(pick(Main->FilType, c.type));
+            Main->Order->SetText("5");
+        }
+        Main->RefreshControls();
+        if (*c.stop_band != 0) {
+            ASSERT_TRUE(Main->StopBand->Visible());
+            ASSERT_NO_FATAL_FAILURE(pick(Main->StopBand, c.stop_band));
+            Main->StopBandClick(Main->StopBand);
+            Main->RefreshControls();
+            Main->F3->SetText(c.value);
+            Main->F3Change(Main->F3);
+            Main->RefreshControls();
+        }
+        auto* w = dynamic_cast<TGZfunc*>(open_window(true, false));
+        ASSERT_NE(w, nullptr);
+        w->SetBounds(30, 60, 640, 460);
+        w->vector->Click();
+        Application()->ProcessMessages();
+        const auto texts_of = [](TGZfunc& z) {
+            std::vector<std::string> out{z.shown_record().meml[1].caption};
+            for (const std::string& l : lines_of(z)) out.push_back(l);
+            for (int i = 0; i < z.Data->Lines()->Count(); ++i) out.push_back(z.Data->Lines()->Strings(i));
+            return joined(out);
+        };
+        const std::string before = texts_of(*w);
+        EXPECT_LE(w->Vectors->Left() + w->Vectors->Width(), w->Signed->Left());
+        const QImage fresh = picture_of(*w);
+
+        // Saved, then another design made before the file is opened again.
+        const std::string saved = current_design_text(*Main);
+        if (std::string(c.page) == "FIR")
+            ASSERT_NO_FATAL_FAILURE(pick(Main->FIRType, "Rectangular "));
+        else
+            ASSERT_NO_FATAL_FAILURE(pick(Main->IIRFIR, "FIR"));
+        ASSERT_NE(open_window(true, false), nullptr);
+        release_window(GZfunc);
+        Application()->ProcessMessages();
+        ASSERT_TRUE(Main->read_filter_file(saved)) << Main->design_read_refusal;
+        Application()->ProcessMessages();
+        w = GZfunc.get();
+        ASSERT_NE(w, nullptr);
+        if (!w->Vectors->Visible()) w->vector->Click();
+        Application()->ProcessMessages();
+        EXPECT_EQ(texts_of(*w), before) << first_difference(texts_of(*w), before);
+        EXPECT_TRUE(w->Signed->Visible());
+        EXPECT_LE(w->Vectors->Left() + w->Vectors->Width(), w->Signed->Left())
+            << "the vectors box ends left of the Digital Format group";
+        const QImage opened = picture_of(*w);
+        ASSERT_EQ(opened.size(), fresh.size());
+        EXPECT_EQ(differing_pixels(fresh, opened, fresh.rect()), 0);
+        // "Synthesize Filter" on the opened design computes the same design again.
+        ASSERT_EQ(open_window(true, false), w);
+        EXPECT_EQ(texts_of(*w), before) << first_difference(texts_of(*w), before);
+        release_window(GZfunc);
+    }
+}
+
 }  // namespace

@@ -390,22 +390,31 @@ TEST_F(PassiveCommandTest, QuietExitsOfTheSynthesisStage) {
     }
 }
 
-TEST_F(PassiveCommandTest, DiplexersSkipTheSynthesisButNotThePrototypeTest) {
-    diplex = 1;
-    // The specification check of a diplexer (a rule stage) computes the prototype, which fails.
+// A diplexer is synthesised like every other class, once its prototype exists. (The command
+// used to skip the synthesis of both diplexer classes and report "No Circuits Found".)
+TEST_F(PassiveCommandTest, DiplexersAreSynthesisedUnlessTheirPrototypeFailed) {
+    static bool fail = true;
+    // The specification check of a diplexer (a rule stage) computes the prototype.
     passive_stages.rules = [](passive_run&) {
-        prototype_failed = 1;
+        prototype_failed = fail ? 1 : 0;
         return stage_answer::go_on;
     };
-    gs.val = 1;
-    click();
-    EXPECT_EQ(stages.runs, 0);
-    EXPECT_EQ(windows.shows, 0);
-    EXPECT_EQ(prototype_failed, 0);
-    EXPECT_EQ(gs.val, 0);
-    diplex = 0;
-    click();
-    EXPECT_EQ(stages.runs, 1);
+    for (std::uint8_t* cls : {&diplex, &diplex2}) {
+        *cls = 1;
+        fail = true;
+        stages.runs = 0;
+        windows.shows = 0;
+        gs.val = 1;
+        click();
+        EXPECT_EQ(stages.runs, 0);
+        EXPECT_EQ(windows.shows, 0);
+        EXPECT_EQ(prototype_failed, 0);
+        EXPECT_EQ(gs.val, 0);
+        fail = false;
+        click();
+        EXPECT_EQ(stages.runs, 1);
+        *cls = 0;
+    }
 }
 
 // After the per-variant stage every run hands its found list to the windows, a diplexer's found

@@ -2,10 +2,11 @@
 // which found variant, the cascade, the release of the windows a run no longer fills, the
 // real-time marks, the view boxes and tube types a circuit offers, the bytes a failed set-up
 // leaves, and the whole command from the button (pictures lumped_results_*.png in the build
-// folder show the windows as the user sees them).
+// folder show the windows as the user sees them), a lumped diplexer's channel included.
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -20,7 +21,9 @@
 #include "platform/qt_mirror.h"
 #include "synth/ladder_synthesis_support.h"
 #include "synth/passive_run.h"
+#include "synth/response_check.h"
 #include "synth/variant_synthesis.h"
+#include "support/ngspice_run.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/graphs/frequency_window.h"
 #include "ui/graphs/graph_window_common.h"
@@ -624,3 +627,150 @@ TEST_F(ResultWindowStageTest, TheButtonShowsTheLumpedFilterWindows) {
 }
 
 }  // namespace
+
+namespace diplexer_channel_file {
+
+using namespace ladder_test;
+using view = lumped_window_rules::view;
+
+constexpr double two_pi = 6.283185307179586;
+
+// The closed-form magnitude of the channel's low pass at f (Hz): Butterworth with its 3 dB point
+// at the cut-off, Chebyshev I with its ripple band ending there.
+double channel_db(const char* type, double ripple_db, int n, double f, double fc) {
+    const double x = f / fc;
+    if (std::string(type) == "Butterworth") return -10 * std::log10(1 + std::pow(x, 2 * n));
+    const double e2 = std::pow(10.0, ripple_db / 10) - 1;
+    const double t = x <= 1 ? std::cos(n * std::acos(x)) : std::cosh(n * std::acosh(x));
+    return -10 * std::log10(1 + e2 * t * t);
+}
+
+struct channel_case {
+    const char* filter_class;
+    const char* filter_type;
+    double ripple;  // dB, Chebyshev only
+};
+
+class DiplexerChannelTest : public ResultWindowStageTest {
+protected:
+    void SetUp() override {
+        ResultWindowStageTest::SetUp();
+        saved_range_ = {minf, maxf};
+    }
+    void TearDown() override {
+        minf = saved_range_[0];
+        maxf = saved_range_[1];
+        ResultWindowStageTest::TearDown();
+    }
+    // A fifth-order channel about 1 Hz (channel edges 0.4 Hz apart, the outer width 0.8 Hz where
+    // the class asks for it), 50 ohm at the channel's far end, analysed from 0.1 to 10 Hz.
+    void diplexer_in_main_window(const channel_case& k) {
+        ASSERT_NO_FATAL_FAILURE(design_in_main_window());
+        for (auto [group, item] : {std::pair<TRadioGroup*, const char*>{Main->HiLoPass, k.filter_class},
+                                   std::pair<TRadioGroup*, const char*>{Main->FilType, k.filter_type}}) {
+            const int index = group->Items()->IndexOf(item);
+            ASSERT_GE(index, 0) << item;
+            group->SetItemIndex(index);
+            Main->RefreshControls();
+        }
+        ASSERT_TRUE(Main->DipType->Visible());
+        Main->DipType->SetItemIndex(0);
+        Main->RefreshControls();
+        if (k.ripple > 0) Main->Ripple->SetText(ripple_text(k.ripple));
+        Main->Order->SetText("5");
+        Main->F1->SetText("1");
+        Main->F2->SetText("0.4");
+        if (Main->BWd->Visible()) Main->BWd->SetText("0.8");
+        minf = 0.1 * two_pi;
+        maxf = 10 * two_pi;
+        gs.val = 0;
+        lhavecir = 0;
+    }
+    static std::string ripple_text(double v) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%g", v);
+        return b;
+    }
+    std::array<double, 2> saved_range_{};
+};
+
+// "Synthesize Filter" on a lumped "Diplexer 1" or "Diplexer 2" opens "Lumped Filter 1" with the
+// channel's ladder, a singly terminated low pass driven from an ideal source at the common port.
+// Its "Freq" curve and ngspice's AC run of its own netlist panel text both give the closed-form
+// channel response; the closing check of the synthesis holds the channel's reference and sees a
+// detuned element.
+TEST_F(DiplexerChannelTest, TheButtonShowsTheChannelLadderThatMeetsItsResponse) {
+    const bool spice = !calvera::testing::find_ngspice().empty();
+    for (const channel_case& k : {channel_case{"Diplexer 1", "Butterworth", 0}, channel_case{"Diplexer 1", "Chebyshev I", 0.5},
+                                  channel_case{"Diplexer 2", "Butterworth", 0}, channel_case{"Diplexer 2", "Chebyshev I", 0.1}}) {
+        SCOPED_TRACE(std::string(k.filter_class) + " " + k.filter_type);
+        Main->CloseResultWindows();
+        ASSERT_NO_FATAL_FAILURE(diplexer_in_main_window(k));
+        sink_.notices.clear();
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        for (const auto& n : sink_.notices) ADD_FAILURE() << n.line1 << " | " << n.line2;
+        TCirDraw* w = window(1);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->Visible());
+        EXPECT_EQ(w->Caption(), "Lumped Filter 1");
+        const circuit& drawn = w->record(view::view_plain, 0);
+        ASSERT_EQ(drawn.nele, 5);
+        EXPECT_EQ(drawn.rg, 0.0L);
+        EXPECT_EQ(drawn.rl, 50.0L);
+        for (int i = 1; i <= drawn.nele; ++i) EXPECT_TRUE(std::isfinite(drawn.siz[i]) && drawn.siz[i] > 0) << i;
+
+        // The synthesis checked the channel against its reference, and a detuned copy fails it.
+        const ladder_reference* ref = last_ladder_reference();
+        ASSERT_NE(ref, nullptr);
+        circuit good = cir[1];
+        drive_from_ideal_source(good);
+        analyse_alone(good);
+        EXPECT_LE(ladder_response_misfit(good, *ref), ladder_check_bound(ref->order));
+        circuit detuned = good;
+        detuned.siz[3] *= 1.02L;
+        EXPECT_GT(ladder_response_misfit(detuned, *ref), ladder_check_bound(ref->order));
+
+        // The program's own analysis: the "Freq" window's curve, on its logarithmic grid.
+        w->Frequency->Click();
+        Application()->ProcessMessages();
+        ASSERT_TRUE(w->FreqGraph);
+        TFreqGraf* g = w->FreqGraph.get();
+        const data& d = g->current();
+        ASSERT_EQ(d.val, 1);
+        ASSERT_GT(d.npts, 100);
+        double worst = 0;
+        for (int j = 0; j <= d.npts; ++j) {
+            const double f = 0.1 * std::pow(100.0, static_cast<double>(j) / d.npts);
+            worst = std::max(worst, std::abs(d.y[0][j] - channel_db(k.filter_type, k.ripple, 5, f, 1.0)));
+        }
+        EXPECT_LE(worst, 1e-6) << "dB, Freq window";
+
+        // ngspice on the netlist panel's text as written: an ideal source of 1 V, so the load
+        // voltage is the channel's transfer.
+        if (!spice) continue;
+        w->NetList->Click();
+        Application()->ProcessMessages();
+        ASSERT_TRUE(w->NetBox->Visible());
+        std::string text;
+        for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) text += w->DataNet->Lines()->Strings(i) + "\n";
+        const std::size_t at = text.find(".SAVE V(");
+        ASSERT_NE(at, std::string::npos) << text;
+        const int node = std::stoi(text.substr(at + 8));
+        const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
+        ASSERT_EQ(run.status, 0) << run.log << text;
+        const calvera::testing::raw_plot* ac = run.plot("AC");
+        ASSERT_NE(ac, nullptr);
+        const auto* f = ac->vector("frequency");
+        const auto* v = ac->vector("v(" + std::to_string(node) + ")");
+        ASSERT_TRUE(f && v) << text;
+        ASSERT_EQ(f->size(), 401u);
+        worst = 0;
+        for (std::size_t j = 0; j < f->size(); ++j)
+            worst = std::max(worst, std::abs(20 * std::log10(std::abs((*v)[j])) -
+                                             channel_db(k.filter_type, k.ripple, 5, (*f)[j].real(), 1.0)));
+        EXPECT_LE(worst, 1e-3) << "dB, ngspice\n" << text;
+    }
+}
+
+}  // namespace diplexer_channel_file

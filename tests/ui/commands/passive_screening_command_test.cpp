@@ -210,16 +210,25 @@ TEST_F(PassiveScreeningCommandTest, AnUnreachableSourceWarnsAndRunsOnceWithoutTh
     auto_update = 0;
 }
 
-// A diplexer never reaches the variant synthesis through the synthesis runs.
-TEST_F(PassiveScreeningCommandTest, DiplexerMakesNoSynthesisRun) {
-    design("Butterworth", "Diplexer 1", 5, "50", "50");
-    ASSERT_EQ(diplex, 1);
-    const passive_command_control_links saved = passive_command_controls;
-    passive_command_controls.synthesize = &fixed_source_synthesis;
-    double_runs.clear();
-    m->DrawCircuit->Click();
-    passive_command_controls = saved;
-    EXPECT_TRUE(double_runs.empty());
+// A diplexer channel is built for an ideal source at the common port: both classes make one
+// plain synthesis run and never search a source resistance, "Set Src Res" checked or not.
+// (The command used to skip the synthesis for diplexers and report "No Circuits Found".)
+TEST_F(PassiveScreeningCommandTest, DiplexerMakesOnePlainSynthesisRun) {
+    for (const char* cls : {"Diplexer 1", "Diplexer 2"}) {
+        for (const bool set_source : {false, true}) {
+            SCOPED_TRACE(std::string(cls) + (set_source ? ", Set Src Res" : ""));
+            design("Butterworth", cls, 5, "50", "50");
+            ASSERT_EQ(diplex + diplex2, 1);
+            m->SetSource->SetChecked(set_source);
+            const passive_command_control_links saved = passive_command_controls;
+            passive_command_controls.synthesize = &fixed_source_synthesis;
+            double_runs.clear();
+            m->DrawCircuit->Click();
+            passive_command_controls = saved;
+            EXPECT_EQ(double_runs.size(), 1u);
+        }
+    }
+    m->SetSource->SetChecked(false);
 }
 
 // With "Complex Terminate" and the load's "Impedance Compensate" checked and a table of 50 ohm

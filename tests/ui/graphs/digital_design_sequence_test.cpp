@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "graph/filter_title.h"
 #include "numeric/notice.h"
 #include "numeric/poly2.h"
+#include "platform/controls_dialogs.h"
 #include "ui/graphs/transfer_windows.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/result_windows.h"
@@ -104,7 +106,7 @@ protected:
         Application()->ProcessMessages();
         return GZfunc.get();
     }
-    std::string copied(TGZfunc* w) {
+    std::string copied_text(TGZfunc* w) {
         w->NumDen->Click();
         return services_.clipboard.text();
     }
@@ -138,7 +140,7 @@ protected:
         EXPECT_EQ(w->Data->Lines()->Count(), N + 1);
         EXPECT_LE(relative_error(listed_taps(w, N), want), tolerance) << "vectors box";
         // Copy Num / Den lists the taps from z^0 on.
-        EXPECT_LE(relative_error(assigned(copied(w), "NUM"), want), tolerance) << "Copy Num / Den";
+        EXPECT_LE(relative_error(assigned(copied_text(w), "NUM"), want), tolerance) << "Copy Num / Den";
     }
     void expect_iir(TGZfunc* w, const values& b, const values& a, const std::string& title) {
         ASSERT_NE(w, nullptr);
@@ -152,7 +154,7 @@ protected:
         EXPECT_LE(relative_error(divided(in_delays(r.gzlcl->den, N), lead), a), 1e-12) << "window's denominator";
         ASSERT_EQ(gz.den.or, N);
         EXPECT_LE(relative_error(divided(in_delays(gz.num, N), gz.den.co[N]), b), 1e-12) << "G(z)";
-        const std::string text = copied(w);
+        const std::string text = copied_text(w);
         const values den = assigned(text, "DEN");
         ASSERT_FALSE(den.empty()) << text;
         EXPECT_LE(relative_error(divided(assigned(text, "NUM"), den[0]), b), 1e-12) << "Copy Num / Den";
@@ -218,6 +220,66 @@ TEST_F(DigitalDesignSequence, AClosedWindowReopensWithTheCurrentDesign) {
     EXPECT_TRUE(w->Visible());
     if (!w->Vectors->Visible()) w->vector->Click();
     expect_fir(w, table(hamming31_10k), 1e-12, "31 Tap Low Pass Hamming");
+}
+
+// The exports of a design shown at the default 4 digits: Copy Num / Den and the vector file give
+// the window's extended taps back exactly (strtold), the box keeps its 4 digits; a 10,001-tap
+// design's file keeps the index and the tap apart on every row, and its taps are scipy's.
+TEST_F(DigitalDesignSequence, TheExportsCarryEveryDigitWhateverSigDigShows) {
+    choose(Main->FilImp, "Digital");
+    choose(Main->IIRFIR, "FIR");
+    type(Main->Frequency, "48k");
+    type(Main->F1, "10k");
+    type(Main->Ntaps, "31");
+    choose(Main->FIRType, "Hamming ");
+    TGZfunc* w = synthesize();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->SigDig->Text(), "4");
+    w->vector->Click();
+    const std::string path = (dir_ / "vec1.dat").string();
+    const auto saved = set_file_dialog_responder([&](TOpenDialog& d) {
+        d.SetFileName(path);
+        return true;
+    });
+    // The rows of the vector file, each split into its words.
+    const auto saved_rows = [&] {
+        w->SaveVec->Click();
+        std::ifstream in(path);
+        std::vector<values> rows;
+        for (std::string line; std::getline(in, line);) rows.push_back(numbers_in(line));
+        return rows;
+    };
+    const polyL& taps = *w->rec().taps;
+    ASSERT_EQ(taps.or, 30);
+    // The box: 4 digits ("1.201e-03" for the first tap).
+    EXPECT_EQ(numbers_in(w->Data->Lines()->Strings(0)), (values{30, 1.201e-03L}));
+    const values copied = assigned(copied_text(w), "NUM");
+    ASSERT_EQ(copied.size(), 31u);
+    for (int n = 0; n <= 30; ++n) EXPECT_EQ(copied[static_cast<std::size_t>(n)], taps.co[30 - n]) << n;
+    std::vector<values> rows = saved_rows();
+    ASSERT_EQ(rows.size(), 31u);
+    for (int r = 0; r <= 30; ++r) {
+        ASSERT_EQ(rows[static_cast<std::size_t>(r)].size(), 2u) << r;
+        EXPECT_EQ(rows[static_cast<std::size_t>(r)][0], 30 - r);
+        EXPECT_EQ(rows[static_cast<std::size_t>(r)][1], taps.co[30 - r]) << r;
+    }
+    EXPECT_LE(relative_error(copied, table(hamming31_10k)), 1e-12);
+
+    type(Main->Ntaps, "10001");
+    type(Main->F1, "1k");
+    w = synthesize();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->rec().taps->or, 10000);
+    rows = saved_rows();
+    set_file_dialog_responder(saved);
+    ASSERT_EQ(rows.size(), 10001u);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        ASSERT_EQ(rows[r].size(), 2u) << r;
+        ASSERT_EQ(rows[r][0], 10000 - static_cast<long double>(r)) << r;
+    }
+    // Taps 0, 1, 5000 and 10000 (the listing runs from index 10000 down).
+    const values ends{rows[10000][1], rows[9999][1], rows[5000][1], rows[0][1]};
+    EXPECT_LE(relative_error(ends, table(hamming10001_1k_ends)), 1e-12);
 }
 
 }  // namespace

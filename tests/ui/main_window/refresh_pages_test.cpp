@@ -8,6 +8,8 @@
 
 #include "platform/controls_reading.h"
 #include "refresh_test_support.h"
+#include "ui/graphs/pole_zero_windows.h"
+#include "ui/main_window/result_windows.h"
 
 namespace {
 
@@ -335,6 +337,29 @@ TEST_F(RefreshPagesTest, EqualPartsCaption) {
     check(m->Tcaps, false);
     refresh();
     EXPECT_EQ(m->PosPart->Caption(), "Equal Resis Gain");
+}
+
+// The multiple-feedback low pass offers "T Caps" only while the design's s-plane window is on
+// screen; the box then gives the gain box its caption.
+TEST_F(RefreshPagesTest, TCapsFollowTheSPlaneWindow) {
+    impl("Active");
+    type("Butterworth");
+    refresh();
+    select(m->ActType, "MFB");
+    check(m->Equal, false);
+    refresh();
+    ASSERT_FALSE(GSplane && GSplane->Visible());
+    EXPECT_FALSE(m->Tcaps->Visible());
+    GSplane = CreateForm<TGSplane>(Main);
+    GSplane->Show();
+    refresh();
+    EXPECT_TRUE(m->Tcaps->Visible());
+    EXPECT_TRUE(m->PosPart->Visible());
+    EXPECT_EQ(m->PosPart->Caption(), m->Tcaps->Checked() ? "Equal Caps Gain" : "Equal Resis Gain");
+    GSplane->Hide();
+    refresh();
+    EXPECT_FALSE(m->Tcaps->Visible());
+    release_window(GSplane);
 }
 
 TEST_F(RefreshPagesTest, HighLowPassCaptionNamesTheFirstOfTwo) {
