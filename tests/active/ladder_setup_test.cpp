@@ -211,8 +211,8 @@ TEST(GicLadder, NarrowBandFormsAreRefusedWithTheirWidthAndTheExactOneIsBuilt)
             in.relative_width = bw / cutfr;
             const notice why = active_command_rules::failure_notice(in);
             EXPECT_EQ(why.line1, "Unable to Synthesize Desired GIC Ladder Filter");
-            EXPECT_EQ(why.line2, "A GIC Ladder Band Pass Is a Narrow Band Approximation and Misses the Design at "
-                                 "Relative Width 0.4: Use a Different Active Implementation");
+            EXPECT_EQ(why.line2, "The GIC Ladder Band Pass Approximation Misses the Design at Relative Width 0.4: "
+                                 "Use Another Implementation");
         }
     for (const double width : {0.01, 0.4}) {
         design_fixture f(2, cls::band, 1, width);
