@@ -16,8 +16,9 @@ The run is the one a user makes on the digital page, sample rate 48 kHz, low pas
   7. FIR again: step 5's taps.
 
 Further rows: an elliptic IIR (order 5, 0.5 dB ripple, 40 dB stop band) at 10 kHz, prewarped:
-signal.ellip(5, 0.5, 40, 10k, fs=48k); and a 10001-tap Hamming design at 1 kHz (its first and
-last taps only).
+signal.ellip(5, 0.5, 40, 10k, fs=48k); a Butterworth IIR of order 5 at 10 kHz by the bilinear
+transformation without prewarping: signal.bilinear of the analog signal.butter(5, 2 pi 10k),
+fs=48k; and a 10001-tap Hamming design at 1 kHz (its first and last taps only).
 
 firwin's windows are the symmetric ones (w[n] over n = 0..N, N = taps - 1), its ideal response
 the sinc of the cut-off; firwin and butter/ellip give b (and a) in powers of z^-1, z^0 first.
@@ -60,6 +61,9 @@ def main(argv):
     parts += [array("butter5_9k_b", b), array("butter5_9k_a", a)]
     b, a = signal.ellip(5, 0.5, 40.0, 10000.0, fs=FS)
     parts += [array("ellip5_10k_b", b), array("ellip5_10k_a", a)]
+    ba, aa = signal.butter(5, 2 * np.pi * 10000.0, analog=True)
+    b, a = signal.bilinear(ba, aa, fs=FS)
+    parts += [array("butter5_10k_unwarped_b", b), array("butter5_10k_unwarped_a", a)]
     long_taps = signal.firwin(10001, 1000.0, window="hamming", fs=FS)
     parts.append(array("hamming10001_1k_ends", [long_taps[0], long_taps[1], long_taps[5000], long_taps[-1]]))
     return emit("\n".join(parts), argv)

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "graph/filter_title.h"
+#include "graph/realised_edges.h"
 #include "numeric/constants.h"
 #include "numeric/nearly_equal.h"
 #include "numeric/number_text.h"
@@ -294,6 +295,11 @@ spec_summary build_spec_summary(const param& p, bool transform)
     if (p.lopasN || p.hipasN || p.bpassN || p.bstopN)
         s.rows.push_back({0, std::max(r, m + 1) + 2, multi_band_text(p, d), false});
     return s;
+}
+
+spec_summary build_spec_summary(const poly2l& function, bool transform)
+{
+    return build_spec_summary(with_realised_edges(function), transform);
 }
 
 std::vector<std::string> transform_name_lines(const param& p)

@@ -13,6 +13,7 @@
 #include "graph/formula_page.h"
 
 struct param;
+struct poly2l;
 
 // One row of the summary. Left rows written before the right column (`early`) set the right
 // column's place; rows of the left column written after it (equalization, multi-band) do not.
@@ -41,6 +42,10 @@ struct spec_summary {
 // The rows for the block; transform: add the transformation column (the switched-capacitor
 // schematics).
 spec_summary build_spec_summary(const param& p, bool transform);
+// The rows of a function's block that state the edges the function has: a digital recursive
+// design states the edges, centre, widths and stop ratio of its own response
+// (realised_edges.h), which the transformation moved from the continuous design's.
+spec_summary build_spec_summary(const poly2l& function, bool transform);
 
 // The transformation lines: the method ("Bilinear Transformation with Prewarping", …; empty
 // when there is none), the rate line ("Sample Frequency = " or "Switch Rate = " with 1/`tn` in

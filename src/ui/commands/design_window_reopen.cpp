@@ -273,10 +273,15 @@ void reopen_discrete_function(TMain& main, const calvera::file::transfer_windows
     for (int i = 0; i <= taps.or; ++i) taps.co[i] = gzlcl.num.co[i];
     if (taps.or < 1) taps.val = gzlcl.val = 0;
     // The whole-function forms from the loaded function before the window takes its copies (as
-    // for the continuous window).
+    // for the continuous window). The sectioned forms keep the whole function beside their
+    // sections, as a fresh design does: the lines under the formula state the band edges of its
+    // response.
     gzmlcl.meml[1] = gzlcl;
-    copy_caption(gzmslcl.meml[1], gzlcl);
-    copy_caption(gzmplcl.meml[1], gzlcl);
+    for (polyml* m : {&gzmslcl, &gzmplcl}) {
+        copy_caption(m->meml[1], gzlcl);
+        m->meml[1].num = gzlcl.num;
+        m->meml[1].den = gzlcl.den;
+    }
     chain_param(gzlcl, {&gzmlcl, &gzmplcl, &gzmslcl});
     {
         byte_guard paint(painting_suspended, std::uint8_t{1});

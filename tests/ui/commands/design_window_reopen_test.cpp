@@ -793,10 +793,10 @@ protected:
     // formula, as the window draws them.
     static std::vector<std::string> lines_of(TFunctionWindow& w) {
         auto* z = dynamic_cast<TGZfunc*>(&w);
-        const param& block = z != nullptr ? z->shown_record().meml[1].param
-                                          : dynamic_cast<TGSfunc&>(w).shown_record().meml[1].param;
+        const poly2l& function = z != nullptr ? z->shown_record().meml[1] : dynamic_cast<TGSfunc&>(w).shown_record().meml[1];
+        const param& block = function.param;
         std::vector<std::string> out = block.z ? transform_name_lines(block) : std::vector<std::string>{};
-        for (const summary_row& r : build_spec_summary(block, false).rows) out.push_back(r.text);
+        for (const summary_row& r : build_spec_summary(function, false).rows) out.push_back(r.text);
         return out;
     }
     static QImage picture_of(TCustomForm& w) {
@@ -819,7 +819,9 @@ std::string joined(const std::vector<std::string>& lines) {
 // (the elliptic degree equation with scipy.special.ellipk: 25.274224 dB at 1.2 for 5th order,
 // 0.05 dB ripple), an attenuation gives the ratio and frequency (the -40 dB edge of
 // scipy.signal.ellipap(5, .05, 40), 1.4903782). The cases run in this order, so each one
-// follows a design whose stop band was given another way.
+// follows a design whose stop band was given another way. The digital design's lines state the
+// stop edge its response has: the bilinear map keeps the prewarped pass edge and moves the stop
+// edge to fs/pi atan(r tan(pi fp/fs)), 1.1834 and 1.4355 GHz at fs = 10 GHz.
 TEST_F(TransferWindowReopenTest, TheLinesUnderTheFormulaHoldTheComputedStopBandBeforeAndAfterOpening) {
     struct stop_case {
         const char* mode;
@@ -828,14 +830,16 @@ TEST_F(TransferWindowReopenTest, TheLinesUnderTheFormulaHoldTheComputedStopBandB
         const char* ratio_line;
         const char* frequency_line;
         const char* attenuation_line;
+        const char* digital_ratio_line;
+        const char* digital_frequency_line;
     };
     const stop_case cases[] = {
         {"Ratio", "1.2", 1.2, 25.27422423577178, "Stop Band Ratio = 1.2", "Stop Band Frequency = 1.200 GHz",
-         "Stop Band Attenuation = 25.27 dB"},
+         "Stop Band Attenuation = 25.27 dB", "Stop Band Ratio = 1.183", "Stop Band Frequency = 1.183 GHz"},
         {"Freq", "1.2G", 1.2, 25.27422423577178, "Stop Band Ratio = 1.2", "Stop Band Frequency = 1.200 GHz",
-         "Stop Band Attenuation = 25.27 dB"},
+         "Stop Band Attenuation = 25.27 dB", "Stop Band Ratio = 1.183", "Stop Band Frequency = 1.183 GHz"},
         {"Atten (dB)", "40", 1.4903781732896417, 40.0, "Stop Band Ratio = 1.49", "Stop Band Frequency = 1.490 GHz",
-         "Stop Band Attenuation = 40 dB"},
+         "Stop Band Attenuation = 40 dB", "Stop Band Ratio = 1.435", "Stop Band Frequency = 1.435 GHz"},
     };
     for (const bool digital : {true, false}) {
         for (const stop_case& c : cases) {
@@ -848,7 +852,9 @@ TEST_F(TransferWindowReopenTest, TheLinesUnderTheFormulaHoldTheComputedStopBandB
             EXPECT_NEAR(block.passf, c.ratio, 1e-9 * c.ratio);
             EXPECT_NEAR(block.stopfreq, c.ratio * 2e9 * std::numbers::pi, 1e-9 * c.ratio * 2e9 * std::numbers::pi);
             EXPECT_NEAR(block.stoprip, c.attenuation, 1e-9 * c.attenuation);
-            std::vector<const char*> expected{"Pass Band Frequency = 1.000 GHz", c.ratio_line, c.frequency_line,
+            std::vector<const char*> expected{"Pass Band Frequency = 1.000 GHz",
+                                              digital ? c.digital_ratio_line : c.ratio_line,
+                                              digital ? c.digital_frequency_line : c.frequency_line,
                                               c.attenuation_line};
             if (digital) expected.insert(expected.end(), {"Bilinear Transformation with Prewarping",
                                                           "Sample Frequency = 10.00 GHz"});

@@ -17,6 +17,7 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "graph/filter_title.h"
+#include "graph/formula_layout.h"
 #include "numeric/notice.h"
 #include "numeric/poly2.h"
 #include "platform/controls_dialogs.h"
@@ -280,6 +281,76 @@ TEST_F(DigitalDesignSequence, TheExportsCarryEveryDigitWhateverSigDigShows) {
     // Taps 0, 1, 5000 and 10000 (the listing runs from index 10000 down).
     const values ends{rows[10000][1], rows[9999][1], rows[5000][1], rows[0][1]};
     EXPECT_LE(relative_error(ends, table(hamming10001_1k_ends)), 1e-12);
+}
+
+// The lines under G(z) state the edges the digital filter has, where its response crosses the
+// design's levels (scipy's freqz crossings, tools/gen_digital_edges_table.py): the prewarped
+// elliptic keeps its 10 kHz pass edge and reaches 40 dB at 11.82 kHz; the Butterworth without
+// prewarping has its 3 dB point at 8.855 kHz, not at the 10 kHz typed. The coefficients are
+// scipy's ellip and bilinear designs.
+TEST_F(DigitalDesignSequence, TheLinesUnderGzStateTheEdgesOfTheDigitalFilter) {
+    struct edge_case {
+        const char* type;
+        bool prewarp;
+        const values b, a;
+        std::vector<std::string> lines;
+    };
+    const edge_case cases[] = {
+        {"Elliptic", true, table(ellip5_10k_b), table(ellip5_10k_a),
+         {"Bilinear Transformation with Prewarping", "Pass Band Frequency = 10.00 KHz", "Pass Band Ripple = 0.5 dB",
+          "Stop Band Ratio = 1.182", "Stop Band Frequency = 11.82 KHz", "Stop Band Attenuation = 40 dB"}},
+        {"Butterworth", false, table(butter5_10k_unwarped_b), table(butter5_10k_unwarped_a),
+         {"Bilinear Transformation with no Prewarping", "Pass Band Frequency = 8.855 KHz"}},
+    };
+    choose(Main->FilImp, "Digital");
+    choose(Main->IIRFIR, "IIR");
+    type(Main->Frequency, "48k");
+    type(Main->F1, "10k");
+    for (const edge_case& c : cases) {
+        SCOPED_TRACE(c.type);
+        choose(Main->FilType, c.type);
+        Main->RefreshControls();
+        type(Main->Order, "5");
+        Main->Alias->SetChecked(c.prewarp);
+        Application()->ProcessMessages();
+        if (std::string(c.type) == "Elliptic") {
+            type(Main->Ripple, "0.5");
+            choose(Main->StopBand, "Atten (dB)");
+            Main->StopBandClick(Main->StopBand);
+            Main->RefreshControls();
+            type(Main->F3, "40");
+            Main->F3Change(Main->F3);
+            Main->RefreshControls();
+        }
+        TGZfunc* w = synthesize();
+        ASSERT_NE(w, nullptr);
+        const TGZfunc::records r = w->rec();
+        const int N = static_cast<int>(c.a.size()) - 1;
+        ASSERT_EQ(r.gzlcl->den.or, N);
+        const long double lead = r.gzlcl->den.co[N];
+        EXPECT_LE(relative_error(divided(in_delays(r.gzlcl->num, N), lead), c.b), 1e-12) << "numerator";
+        EXPECT_LE(relative_error(divided(in_delays(r.gzlcl->den, N), lead), c.a), 1e-12) << "denominator";
+        for (const bool cascade : {false, true}) {
+            (cascade ? w->Casc : w->Stan)->Click();
+            Application()->ProcessMessages();
+            // The texts of the window's page as its painter places them.
+            formula_target page;
+            page.width = 800;
+            page.height = 600;
+            page.stored_width = 800;
+            const formula_layout layout = layout_transfer_function(
+                w->shown_record(), page, [](const std::string& t, int size) {
+                    return text_extent{7 * static_cast<int>(t.size()), size + 2};
+                });
+            std::vector<std::string> drawn;
+            for (const placed_text& t : layout.texts) drawn.push_back(t.text);
+            std::string all;
+            for (const std::string& l : drawn) all += l + "\n";
+            for (const std::string& line : c.lines)
+                EXPECT_NE(std::find(drawn.begin(), drawn.end(), line), drawn.end()) << line << "\n" << all;
+        }
+    }
+    Main->Alias->SetChecked(true);
 }
 
 }  // namespace

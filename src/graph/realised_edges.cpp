@@ -1,0 +1,188 @@
+#include "graph/realised_edges.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "numeric/complexl.h"
+#include "numeric/constants.h"
+#include "numeric/param.h"
+#include "numeric/poly2.h"
+
+namespace {
+
+// Grid points over the half circle: wide enough apart to stay cheap at every repaint, close
+// enough that no band of a design of order 200 falls between two of them.
+constexpr int grid_points = 8192;
+// A response inside a band may touch its level (an equiripple pass or stop band does, at every
+// extreme): only a crossing by more than this counts.
+constexpr double level_slack_db = 1e-6;
+
+bool level_type(int itype) { return (itype >= 2 && itype <= 6) || itype == 12; }
+bool stop_type(int itype) { return itype >= 4 && itype <= 6; }
+
+// The attenuation of G at z = exp(j theta) against the reference gain, in dB.
+class response {
+public:
+    explicit response(const poly2l& g) : g_(g) {}
+    long double gain(long double theta) const
+    {
+        const complexl z(cosl(theta), sinl(theta));
+        const complexl d = g_.den.evaluate(z);
+        if (abs(d) == 0.0L) return HUGE_VALL;
+        return abs(g_.num.evaluate(z) / d);
+    }
+    double attenuation(long double theta) const
+    {
+        const long double a = gain(theta);
+        if (!(a > 0.0L)) return HUGE_VAL;
+        return static_cast<double>(20.0L * std::log10(reference_ / a));
+    }
+    void set_reference(long double r) { reference_ = r; }
+
+private:
+    const poly2l& g_;
+    long double reference_ = 1.0L;
+};
+
+// The crossing of `level` between the grid angles a and b (their attenuations on either side of
+// it), by bisection to the resolution of the angle.
+long double crossing(const response& h, long double a, long double b, double level)
+{
+    const bool a_below = h.attenuation(a) < level;
+    for (int i = 0; i < 80; ++i) {
+        const long double m = (a + b) / 2;
+        if (m == a || m == b) break;
+        if ((h.attenuation(m) < level) == a_below)
+            a = m;
+        else
+            b = m;
+    }
+    return (a + b) / 2;
+}
+
+// Walks the grid from index `from` by `step` while the attenuation stays on the band's side of
+// the level (`within`: below it for a pass band, above it for a stop band); returns the edge
+// between the last index on that side and the first off it, or nothing when the walk leaves the
+// grid without crossing or starts off the band's side.
+std::optional<long double> edge(const response& h, const std::vector<double>& att, int from, int step, double level,
+                                bool pass_band)
+{
+    const auto inside = [&](double a) {
+        return pass_band ? a <= level + level_slack_db : a >= level - level_slack_db;
+    };
+    if (!inside(att[static_cast<std::size_t>(from)])) return std::nullopt;
+    for (int k = from + step; k >= 0 && k <= grid_points; k += step) {
+        if (!inside(att[static_cast<std::size_t>(k)])) {
+            const long double step_angle = pi / grid_points;
+            return crossing(h, (k - step) * step_angle, k * step_angle, level);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+double pass_edge_level(const param& p)
+{
+    if (!p.stcut) return std::fabs(p.dbcut);
+    if (p.itype == 3 || p.itype == 6) return std::fabs(p.dbrip);
+    return 10.0 * std::log10(2.0);
+}
+
+std::optional<realised_edges> measure_realised_edges(const poly2l& g)
+{
+    const param& p = g.param;
+    const int classes = (p.lopas ? 1 : 0) + (p.hipas ? 1 : 0) + (p.bpass ? 1 : 0) + (p.bstop ? 1 : 0);
+    if (!p.z || p.fir || classes != 1 || p.npass != 0 || p.diplex || p.diplex2 || !level_type(p.itype)) return {};
+    if (!(p.tn > 0) || g.den.or < 0 || g.num.or < 0) return {};
+    const response unscaled(g);
+    response h(g);
+    // The attenuation on the grid, from the largest gain on it (the pass band's).
+    std::vector<long double> gain(grid_points + 1);
+    long double peak = 0;
+    const long double step_angle = pi / grid_points;
+    for (int k = 0; k <= grid_points; ++k) {
+        gain[static_cast<std::size_t>(k)] = unscaled.gain(k * step_angle);
+        if (!std::isfinite(gain[static_cast<std::size_t>(k)])) return {};
+        peak = std::max(peak, gain[static_cast<std::size_t>(k)]);
+    }
+    if (!(peak > 0)) return {};
+    h.set_reference(peak);
+    std::vector<double> att(grid_points + 1);
+    int top = 0, bottom = 0;
+    for (int k = 0; k <= grid_points; ++k) {
+        const long double a = gain[static_cast<std::size_t>(k)];
+        att[static_cast<std::size_t>(k)] = a > 0 ? static_cast<double>(20.0L * std::log10(peak / a)) : HUGE_VAL;
+        if (a > gain[static_cast<std::size_t>(top)]) top = k;
+        if (a < gain[static_cast<std::size_t>(bottom)]) bottom = k;
+    }
+    const double lp = pass_edge_level(p);
+    const double ls = std::fabs(p.stoprip);
+    const bool stop = stop_type(p.itype) && ls > lp;
+    const int last = grid_points;
+    std::optional<long double> pass[2], stops[2];
+    if (p.lopas) {
+        pass[0] = edge(h, att, 0, 1, lp, true);
+        if (stop) stops[0] = edge(h, att, last, -1, ls, false);
+    } else if (p.hipas) {
+        pass[0] = edge(h, att, last, -1, lp, true);
+        if (stop) stops[0] = edge(h, att, 0, 1, ls, false);
+    } else if (p.bpass) {
+        pass[0] = edge(h, att, top, -1, lp, true);
+        pass[1] = edge(h, att, top, 1, lp, true);
+        if (stop) {
+            stops[0] = edge(h, att, 0, 1, ls, false);
+            stops[1] = edge(h, att, last, -1, ls, false);
+        }
+    } else {
+        pass[0] = edge(h, att, 0, 1, lp, true);
+        pass[1] = edge(h, att, last, -1, lp, true);
+        if (stop) {
+            stops[0] = edge(h, att, bottom, -1, ls, false);
+            stops[1] = edge(h, att, bottom, 1, ls, false);
+        }
+    }
+    const bool two = p.bpass || p.bstop;
+    if (!pass[0] || (two && !pass[1])) return {};
+    realised_edges e;
+    const long double T = p.tn;
+    e.pass[0] = static_cast<double>(*pass[0] / T);
+    if (two) e.pass[1] = static_cast<double>(*pass[1] / T);
+    e.has_stop = stop && stops[0] && (!two || stops[1]);
+    if (e.has_stop) {
+        e.stop[0] = static_cast<double>(*stops[0] / T);
+        if (two) e.stop[1] = static_cast<double>(*stops[1] / T);
+    }
+    return e;
+}
+
+param with_realised_edges(const poly2l& g)
+{
+    param p = g.param;
+    const std::optional<realised_edges> e = measure_realised_edges(g);
+    if (!e) return p;
+    // The summary divides the stop frequency and the ratio by this scale (the ratio scale of the
+    // stop-band forms): the realised values are stored times it.
+    double f = (p.itype == 5 || p.itype == 6) && !p.ldb ? 1.0 : p.cutdel;
+    if (f == 0) f = 1.0;
+    if (p.hipas || p.bstop) f = 1.0 / f;
+    if (p.lopas || p.hipas) {
+        p.cutfr = e->pass[0];
+        if (e->has_stop) {
+            p.stopfreq = e->stop[0] * f;
+            p.passf = (p.lopas ? e->stop[0] / e->pass[0] : e->pass[0] / e->stop[0]) * f;
+        }
+        return p;
+    }
+    p.bw1 = e->pass[0];
+    p.bw2 = e->pass[1];
+    p.cutfr = std::sqrt(e->pass[0] * e->pass[1]);
+    p.bw = e->pass[1] - e->pass[0];
+    if (e->has_stop) {
+        const double width = e->stop[1] - e->stop[0];
+        p.stopfreq = width * f;
+        p.passf = (p.bpass ? width / p.bw : p.bw / width) * f;
+    }
+    return p;
+}

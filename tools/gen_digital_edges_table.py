@@ -1,0 +1,122 @@
+#!/usr/bin/python3
+"""Writes the reference band edges of digital recursive filters from scipy.signal.
+
+Each row is a digital filter from scipy.signal (b and a in powers of z^-1, z^0 first), the
+levels its edges are stated at (the pass-band edge attenuation and the stop-band attenuation,
+dB) and the edges its response has there, in Hz: the frequencies where the attenuation,
+measured from the largest gain on the unit circle, crosses each level on the side of its band
+that faces the transition. The response is signal.freqz's, on 200,001 points, each crossing
+refined with scipy.optimize.brentq.
+
+  ellip_lp_prewarped     signal.ellip(5, 0.5, 40, 10 kHz, fs=48 kHz): 0.5 dB and 40 dB
+  ellip4_lp_prewarped    signal.ellip(4, 0.5, 40, 10 kHz, fs=48 kHz) (even order: no zero at
+                         half the sample rate, the stop band stays at 40 dB up to it)
+  ellip_hp_prewarped     the same high pass of order 5
+  ellip_bp_prewarped     signal.ellip(3, 0.5, 40, [8, 12] kHz, "bandpass", fs=48 kHz)
+  ellip_bs_prewarped     the same band stop
+  butter_lp_bilinear     signal.bilinear of the analog signal.butter(5, 2 pi 10 kHz), fs=48 kHz
+                         (no prewarping): 3.0103 dB
+  butter_bp_bilinear     the same of the analog band pass butter(2, 2 pi [8, 12] kHz)
+  cheby2_lp_prewarped    signal.cheby2(5, 40, 13 kHz, fs=48 kHz): 3.0103 dB and 40 dB
+
+  tools/gen_digital_edges_table.py                 print the table source to stdout
+  tools/gen_digital_edges_table.py --write FILE    write it to FILE
+  tools/gen_digital_edges_table.py --check FILE    exit 1 when FILE differs from a fresh table
+"""
+import math
+import sys
+
+import numpy as np
+from scipy import optimize, signal
+
+from generated_table import emit
+
+FS = 48000.0
+STANDARD = 10 * math.log10(2)
+
+
+def attenuation_function(b, a, peak):
+    def att(f):
+        _, h = signal.freqz(b, a, worN=[f], fs=FS)
+        return 20 * math.log10(peak / abs(h[0]))
+    return att
+
+
+def edges(kind, b, a, lp, ls):
+    f, h = signal.freqz(b, a, worN=200001, fs=FS)
+    mag = np.abs(h)
+    peak = mag.max()
+    with np.errstate(divide="ignore"):
+        att = 20 * np.log10(peak / mag)
+    fn = attenuation_function(b, a, peak)
+    slack = 1e-6
+
+    def walk(start, step, level, pass_band):
+        inside = (lambda x: x <= level + slack) if pass_band else (lambda x: x >= level - slack)
+        assert inside(att[start])
+        k = start
+        while 0 <= k + step < len(att):
+            k += step
+            if not inside(att[k]):
+                return optimize.brentq(lambda x: fn(x) - level, f[k - step], f[k], xtol=1e-12, rtol=1e-15)
+        raise ValueError("no crossing")
+
+    last = len(att) - 1
+    top, bottom = int(np.argmax(mag)), int(np.argmin(mag))
+    if kind == "lowpass":
+        p = [walk(0, 1, lp, True), 0.0]
+        s = [walk(last, -1, ls, False), 0.0] if ls else [0.0, 0.0]
+    elif kind == "highpass":
+        p = [walk(last, -1, lp, True), 0.0]
+        s = [walk(0, 1, ls, False), 0.0] if ls else [0.0, 0.0]
+    elif kind == "bandpass":
+        p = [walk(top, -1, lp, True), walk(top, 1, lp, True)]
+        s = [walk(0, 1, ls, False), walk(last, -1, ls, False)] if ls else [0.0, 0.0]
+    else:
+        p = [walk(0, 1, lp, True), walk(last, -1, lp, True)]
+        s = [walk(bottom, -1, ls, False), walk(bottom, 1, ls, False)] if ls else [0.0, 0.0]
+    return p, s
+
+
+CLASS_CODE = {"lowpass": 0, "highpass": 1, "bandpass": 2, "bandstop": 3}
+
+
+def row(name, kind, itype, lp, ls, b, a):
+    p, s = edges(kind, b, a, lp, ls)
+    lines = ["    {\"%s\", %d, %d, %.17g, %.17g," % (name, CLASS_CODE[kind], itype, lp, ls),
+             "     {%s}," % ", ".join("%.17g" % v for v in b),
+             "     {%s}," % ", ".join("%.17g" % v for v in a),
+             "     %d, {%.17g, %.17g}, {%.17g, %.17g}}," % (len(a) - 1, p[0], p[1], s[0], s[1])]
+    return "\n".join(lines)
+
+
+def main(argv):
+    rows = []
+    b, a = signal.ellip(5, 0.5, 40, 10000.0, fs=FS)
+    rows.append(row("ellip_lp_prewarped", "lowpass", 6, 0.5, 40.0, b, a))
+    b, a = signal.ellip(4, 0.5, 40, 10000.0, fs=FS)
+    rows.append(row("ellip4_lp_prewarped", "lowpass", 6, 0.5, 40.0, b, a))
+    b, a = signal.ellip(5, 0.5, 40, 10000.0, "highpass", fs=FS)
+    rows.append(row("ellip_hp_prewarped", "highpass", 6, 0.5, 40.0, b, a))
+    b, a = signal.ellip(3, 0.5, 40, [8000.0, 12000.0], "bandpass", fs=FS)
+    rows.append(row("ellip_bp_prewarped", "bandpass", 6, 0.5, 40.0, b, a))
+    b, a = signal.ellip(3, 0.5, 40, [8000.0, 12000.0], "bandstop", fs=FS)
+    rows.append(row("ellip_bs_prewarped", "bandstop", 6, 0.5, 40.0, b, a))
+    ba, aa = signal.butter(5, 2 * math.pi * 10000.0, analog=True)
+    b, a = signal.bilinear(ba, aa, fs=FS)
+    rows.append(row("butter_lp_bilinear", "lowpass", 2, STANDARD, 0.0, b, a))
+    ba, aa = signal.butter(2, [2 * math.pi * 8000.0, 2 * math.pi * 12000.0], "bandpass", analog=True)
+    b, a = signal.bilinear(ba, aa, fs=FS)
+    rows.append(row("butter_bp_bilinear", "bandpass", 2, STANDARD, 0.0, b, a))
+    b, a = signal.cheby2(5, 40, 13000.0, fs=FS)
+    rows.append(row("cheby2_lp_prewarped", "lowpass", 4, STANDARD, 40.0, b, a))
+    source = ("// Generated by tools/gen_digital_edges_table.py (scipy.signal ellip, butter, cheby2, bilinear,\n"
+              "// freqz; scipy.optimize.brentq; fs = 48 kHz): do not edit.\n"
+              "// {name, class (0 low, 1 high, 2 band pass, 3 band stop), type, pass level dB, stop level dB\n"
+              "//  (0: none), b, a (z^0 first), order, pass edges Hz, stop edges Hz}.\n"
+              + "\n".join(rows) + "\n")
+    return emit(source, argv)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
