@@ -96,6 +96,33 @@ struct spot {
     long double gain;
 };
 
+// The spots' netlists read back by the independent nodal analysis (tools/active_netlist_mna.py),
+// all in one run: each peak is 20 log10 of its gain within 0.01 dB. The netlists and the run's
+// files in `dir` are removed.
+void expect_independent_peaks(const std::vector<spot>& spots, const std::string& dir)
+{
+    std::vector<std::string> args = {"/usr/bin/python3", CALVERA_ACTIVE_MNA, "1", "1e6"};
+    for (const spot& s : spots) args.push_back(s.path);
+    const std::string out = dir + "/mna.out", err = dir + "/mna.err";
+    ASSERT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+    std::istringstream lines(calvera::testing::read_all(out));
+    std::string line;
+    std::size_t k = 0;
+    while (std::getline(lines, line) && k < spots.size()) {
+        std::istringstream fields(line);
+        std::string path;
+        double db = 0.0;
+        fields >> path >> db;
+        EXPECT_EQ(path, spots[k].path) << line;
+        EXPECT_NEAR(db, 20.0 * std::log10(static_cast<double>(spots[k].gain)), 0.01) << spots[k].name << ": " << line;
+        std::remove(spots[k].path.c_str());
+        ++k;
+    }
+    EXPECT_EQ(k, spots.size());
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+}
+
 class DeliveredGain : public ::testing::TestWithParam<int> {};
 
 TEST_P(DeliveredGain, IsTheRequestOrTheRunIsRefusedWithItsNotice)
@@ -155,28 +182,7 @@ TEST_P(DeliveredGain, IsTheRequestOrTheRunIsRefusedWithItsNotice)
     EXPECT_GE(built, 40) << topology_names[code];
 
     // The spot check by the independent nodal analysis, all netlists in one run.
-    if (!spots.empty()) {
-        std::vector<std::string> args = {"/usr/bin/python3", CALVERA_ACTIVE_MNA, "1", "1e6"};
-        for (const spot& s : spots) args.push_back(s.path);
-        const std::string out = std::string(dir) + "/mna.out", err = std::string(dir) + "/mna.err";
-        ASSERT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
-        std::istringstream lines(calvera::testing::read_all(out));
-        std::string line;
-        std::size_t k = 0;
-        while (std::getline(lines, line) && k < spots.size()) {
-            std::istringstream fields(line);
-            std::string path;
-            double db = 0.0;
-            fields >> path >> db;
-            EXPECT_EQ(path, spots[k].path) << line;
-            EXPECT_NEAR(db, 20.0 * std::log10(static_cast<double>(spots[k].gain)), 0.01) << spots[k].name << ": " << line;
-            std::remove(spots[k].path.c_str());
-            ++k;
-        }
-        EXPECT_EQ(k, spots.size());
-        std::remove(out.c_str());
-        std::remove(err.c_str());
-    }
+    if (!spots.empty()) expect_independent_peaks(spots, dir);
     rmdir(dir);
 }
 
@@ -206,7 +212,7 @@ TEST(MfbEnhancement, NotchStagesAreBuiltWithoutItAndTheRestKeepIt)
     char dir_template[] = "/tmp/calvera_enhance_XXXXXX";
     const char* dir = mkdtemp(dir_template);
     ASSERT_NE(dir, nullptr);
-    std::vector<std::string> args = {"/usr/bin/python3", CALVERA_ACTIVE_MNA, "1", "1e6"}, ids;
+    std::vector<spot> spots;
     for (const row& t : rows) {
         ladder_forms::design_fixture f(t.type, t.c, t.n);
         f.controls.links.Acompyes->SetChecked(true);
@@ -233,30 +239,12 @@ TEST(MfbEnhancement, NotchStagesAreBuiltWithoutItAndTheRestKeepIt)
         EXPECT_NEAR(20.0 * std::log10(static_cast<double>(own_peak(*a))), 20.0, 0.01) << id;
         a->number_parts();
         a->param.sigdig = 17;
-        const std::string path = std::string(dir) + "/" + std::to_string(ids.size()) + ".cir";
+        const std::string path = std::string(dir) + "/" + std::to_string(spots.size()) + ".cir";
         std::ofstream out(path);
         for (const std::string& line : write_active_netlist(*a, netlist_graph_range{})) out << line << "\n";
-        args.push_back(path);
-        ids.push_back(id);
+        spots.push_back({id, path, 10.0L});
     }
-    const std::string out = std::string(dir) + "/mna.out", err = std::string(dir) + "/mna.err";
-    ASSERT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
-    std::istringstream lines(calvera::testing::read_all(out));
-    std::string line;
-    std::size_t k = 0;
-    while (std::getline(lines, line) && k < ids.size()) {
-        std::istringstream fields(line);
-        std::string path;
-        double db = 0.0;
-        fields >> path >> db;
-        EXPECT_EQ(path, args[4 + k]) << line;
-        EXPECT_NEAR(db, 20.0, 0.01) << ids[k] << ": " << line;
-        std::remove(path.c_str());
-        ++k;
-    }
-    EXPECT_EQ(k, ids.size());
-    std::remove(out.c_str());
-    std::remove(err.c_str());
+    expect_independent_peaks(spots, dir);
     rmdir(dir);
 }
 
