@@ -14,7 +14,8 @@ only (no numpy), independently of the C++ code in src/circuit/lines/coupled_mode
   out: they put the odd-mode permittivity 3 to 10 % high at t/h 0.03 to 0.06.
   Coupled stripline: S. B. Cohn, "Shielded coupled-strip transmission line", IRE Trans. MTT 3
   (1955) 29-38: the exact zero-thickness map (eqs. 2, 3, 5, 6) and the thick-strip corrections
-  (eqs. 18, 20, 22), with the single strip from Wheeler's thick-strip formula.
+  (eqs. 18, 20, 22) applied to the program's single stripline (exact map, Cohn's and Wheeler's
+  thickness terms, see stripline_single); the odd mode's two forms are blended over 3 t to 7 t.
 """
 import math
 
@@ -250,17 +251,52 @@ def coupled_microstrip(w, s, h, t, er, f):
 
 # ---- stripline --------------------------------------------------------------------------------
 
-def stripline_single(w, b, t, er):
-    """Wheeler's stripline impedance of a strip of thickness t between planes b apart."""
-    if t <= 0.0:
-        m_w = 8.0 / math.pi / (w / b)
+def wheeler_z(wb, tb):
+    """Wheeler's stripline impedance times sqrt(er) (a thick strip for any tb > 0)."""
+    if tb <= 0.0:
+        m_w = 8.0 / math.pi / wb
     else:
-        x = t / b
-        m = 6.0 / (3.0 + 2.0 * x / (1.0 - x))
-        dw = x / (math.pi * (1.0 - x)) * (1.0 - 0.5 * math.log((x / (2.0 - x)) ** 2
-                                                               + (0.0796 * x / (w / b + 1.1 * x)) ** m))
-        m_w = 8.0 / math.pi / (w / b / (1.0 - x) + dw)
-    return 30.0 / math.sqrt(er) * math.log(1.0 + m_w / 2.0 * (m_w + math.sqrt(m_w * m_w + 6.27)))
+        m = 6.0 / (3.0 + 2.0 * tb / (1.0 - tb))
+        dw = tb / (math.pi * (1.0 - tb)) * (1.0 - 0.5 * math.log((tb / (2.0 - tb)) ** 2
+                                                                 + (0.0796 * tb / (wb + 1.1 * tb)) ** m))
+        m_w = 8.0 / math.pi / (wb / (1.0 - tb) + dw)
+    return 30.0 * math.log(1.0 + m_w / 2.0 * (m_w + math.sqrt(m_w * m_w + 6.27)))
+
+
+def cohn_fringe(tb):
+    if tb <= 0.0:
+        return 2.0 * math.log(2.0) / math.pi
+    x = 1.0 / (1.0 - tb)
+    return (2.0 * x * math.log(x + 1.0) - (x - 1.0) * math.log(x * x - 1.0)) / math.pi
+
+
+def agm(a, b):
+    for _ in range(80):
+        a, b = (a + b) / 2.0, math.sqrt(a * b)
+        if abs(a - b) < 1e-17 * a:
+            break
+    return a
+
+
+def stripline_single(w, b, t, er):
+    """The program's single stripline as its line models describe it: the exact map
+    K(k)/K(k') of k = sech(pi w / 2b) at zero thickness; a thick strip blends Cohn's plate and
+    fringe increments (wide strips) with Wheeler's thickness ratio (narrow ones) in ln of
+    W/(b - t) between 0.35 and 1. c = C / (4 eps), Z = eta0 / (4 sqrt(er) c)."""
+    wb, tb = w / b, t / b
+    a = math.pi * wb / 2.0
+    if a > 40:
+        c0 = wb + 2.0 * math.log(2.0) / math.pi
+    else:
+        c0 = agm(1.0, math.tanh(a)) / agm(1.0, 1.0 / math.cosh(a))
+    c = c0
+    if tb > 0.0:
+        x = wb / (1.0 - tb)
+        wide = c0 + x - wb + cohn_fringe(tb) - cohn_fringe(0.0)
+        narrow = c0 * wheeler_z(wb, 0.0) / wheeler_z(wb, tb)
+        blend = min(1.0, max(0.0, math.log(x / 0.35) / math.log(1.0 / 0.35)))
+        c = blend * wide + (1.0 - blend) * narrow
+    return ETA0 / 4.0 / (math.sqrt(er) * c)
 
 
 def coupled_stripline(w, s, b, t, er):
@@ -281,14 +317,18 @@ def coupled_stripline(w, s, b, t, er):
     zs = stripline_single(w, b, t, er)
     zs0 = stripline_single(w, b, 0.0, er)
     ze = 1.0 / (1.0 / zs - cf_ratio * (1.0 / zs0 - 1.0 / ze0))
-    if s >= 5.0 * t:
-        zo = 1.0 / (1.0 / zs + cf_ratio * (1.0 / zo0 - 1.0 / zs0))
-    else:
-        # Cohn's equation 22 for air, scaled by sqrt(er) like every other admittance term: the
-        # fringing capacitances over epsilon and the walls of the gap, 2 t / s.
-        eta = ETA0 / math.sqrt(er)
-        cf_t = (2.0 * x * math.log(x + 1.0) - (x - 1.0) * math.log(x * x - 1.0)) / math.pi
-        cf_0 = 2.0 * math.log(2.0) / math.pi
-        zo = 1.0 / (1.0 / zo0 + (1.0 / zs - 1.0 / zs0) - 2.0 / eta * (cf_t - cf_0)
-                    + 2.0 * t / (eta * s))
+    # Odd mode: Cohn's equation 20 for gaps of 5 t and wider, 22 for narrower ones (for air,
+    # scaled by sqrt(er) like every other admittance term: the fringing capacitances over
+    # epsilon and the walls of the gap, 2 t / s). The two differ by a few per cent at 5 t; the
+    # admittances are blended over 3 t to 7 t (smooth in ln s) so that the synthesis meets a
+    # continuous function.
+    wide = 1.0 / zs + cf_ratio * (1.0 / zo0 - 1.0 / zs0)
+    eta = ETA0 / math.sqrt(er)
+    cf_t = (2.0 * x * math.log(x + 1.0) - (x - 1.0) * math.log(x * x - 1.0)) / math.pi
+    cf_0 = 2.0 * math.log(2.0) / math.pi
+    narrow = 1.0 / zo0 + (1.0 / zs - 1.0 / zs0) - 2.0 / eta * (cf_t - cf_0) + 2.0 * t / (eta * s)
+    lo, hi = math.log(3.0 * t), math.log(7.0 * t)
+    a = min(1.0, max(0.0, (math.log(s) - lo) / (hi - lo)))
+    a = a * a * (3.0 - 2.0 * a)
+    zo = 1.0 / ((1.0 - a) * narrow + a * wide)
     return ze, zo

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "design/specification.h"
+#include "export/distributed_netlist_parts.h"
 #include "export/netlist_analysis.h"
 #include "numeric/constants.h"
 
@@ -131,8 +132,7 @@ struct numbering {
                     shift_top(k, ind + cap + (s.lumppar ? 0 : 1));
                 }
             }
-            if (s.iport == 1) shift_top(k, s.lostub ? 3 : 1);
-            else if (s.iport == 3) shift_top(k, 2);
+            if (const int m = coupled_internal_nodes(s); m != 0) shift_top(k, m);
             else if (s.iport == 7) shift_top(k, 1);
         }
         for (int k = 0; k <= ns; ++k)
@@ -181,6 +181,14 @@ void write_segment(const transline& t, const netlist_nodes& nodes, int k, int nu
     if (s.iport != 0 && !special)
         write_netlist_elements(s, t.tsub, nd, lf, digits, number, k + 1, out, t.dispres, t.param, true);
     write_netlist_elements(s, t.tsub, nd, lf, digits, number, k + 1, out, t.dispres, t.param, special);
+    // The junction capacitance of a width step, across the segment's input (its output with
+    // seglrevtrn), as the line analysis puts it.
+    if (!s.lump && s.segnores == 0 && s.capj != 0) {
+        const bool far = s.seglrevtrn != 0;
+        out.push_back(netlist_text("Cj%d %d %d %.*G", number, far ? nd.top_right[k] : nd.top_left[k],
+                                   far ? nd.bottom_right[k] : nd.bottom_left[k], digits,
+                                   static_cast<double>(s.capj)));
+    }
     if (s.iport >= 1 && s.iport <= 3) coupled_flags[s.iport - 1] = true;
 }
 
@@ -286,7 +294,13 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
             block.push_back(netlist_text("%s%d %d %d %.*G", name, number, a, b, D, dummy));
             ++number;
         };
-        if (t.seg[0].So != 0 && t.seg[0].iport == 0) {
+        // A pair with two open ends passes no direct current: the node between two such pairs
+        // floats but for its dummy (the open ends follow their strips' other ends).
+        auto floats = [&](int p) {
+            const tseg& g = t.seg[p];
+            return g.So != 0 && (g.iport == 0 || (g.iport == 3 && modal_pair_form(g)));
+        };
+        if (floats(0)) {
             if (nd.top_right[0] != 0) add("Rseg", nd.top_right[0], 0);
             if (nd.bottom_right[0] != 0) add("Rseg", nd.bottom_right[0], 0);
         }
@@ -310,7 +324,7 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
             if (!t.lallp[p] && t.lbal[p] && s5.stubval && s6.stubval && s5.stubori == 1 &&
                 s6.stubori == 1 && s5.node_a != s5.node_b)
                 add("Rstb", s5.node_a, s5.node_b);
-            if (t.seg[p].So != 0 && t.seg[p].iport == 0) {
+            if (floats(p)) {
                 if (nd.top_right[p] != 0 && nd.top_right[p] != E) add("Rseg", nd.top_right[p], 0);
                 if (nd.bottom_right[p] != 0 && nd.bottom_right[p] != E)
                     add("Rseg", nd.bottom_right[p], 0);

@@ -167,6 +167,10 @@ struct element_writer {
 
     void coupled(int P, int Q, int R, int S, const substrate_text& st)
     {
+        if (modal_pair_form(s)) {
+            write_modal_pair(out, s, sub, st, n, P, R, lf, D);
+            return;
+        }
         int A = 0, B = 0, C = 0, Dn = 0;
         switch (s.iport) {
         case 1:

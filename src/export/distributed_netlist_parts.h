@@ -49,3 +49,21 @@ struct substrate_text {
     std::string height_suffix;
     substrate_text(const tsub& s, double length_factor, int digits);
 };
+
+// Coupled pairs SPICE reads as a modal subcircuit: the physical pairs of the port arrangements
+// 1, 2 and 3 and every resonator-array member (11, 12).
+bool modal_pair_form(const tseg& s);
+// The nodes a coupled segment takes between its two port nodes: open and loaded ends, via and
+// half-strip nodes.
+int coupled_internal_nodes(const tseg& s);
+// The even and odd lines of a pair between its strip ends N1 N2 F1 F2 (strips N1-F1, N2-F2)
+// behind the controlled sources that join them to the strips, inside a subcircuit (nodes 10 to
+// 19); the pair is `length` long (design units; `metres` in metres) with per-strip mode
+// impedances ze, zo and sqrt(eeff) root_e, root_o. `tag` names its line models.
+void write_modal_lines(std::vector<std::string>& out, const std::string& tag, int N1, int N2, int F1, int F2,
+                       int digits, double length, double metres, double ze, double root_e, double zo,
+                       double root_o);
+// The pair of segment number n between P and R as its own subcircuit: its dimensions in a
+// comment, its modal lines and the loads of its closed ends, then the call.
+void write_modal_pair(std::vector<std::string>& out, const tseg& s, const tsub& sub,
+                      const substrate_text& st, int n, int P, int R, double lf, int D);

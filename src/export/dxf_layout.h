@@ -13,8 +13,10 @@ struct transline;
 
 namespace calvera::layout {
 
-// The whole DXF file of the filter's layout. A special topology (`topology_kind` non-zero) gives
-// the header, the tables with the metal layer only, and an empty entities section.
+// The whole DXF file of the filter's layout. A coupled-resonator band pass draws the rectangles
+// and vias of its layout (circuit/lines/coupled_layout.h); another special topology
+// (`topology_kind` non-zero) gives the header, the tables with the metal layer only, and an
+// empty entities section.
 std::string write_dxf_layout(const transline& line);
 
 // DXF units per metre for the design's length unit (`Tunits`: 0 m, 1 ft, 2 in, 3 mil; any

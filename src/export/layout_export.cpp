@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "circuit/lines/coupled_design.h"
 #include "circuit/lines/records.h"
 #include "export/dxf_layout.h"
 #include "circuit/lines/layout_columns.h"
@@ -68,6 +69,11 @@ bool check_dxf_export(const transline& t)
 bool check_sonnet_export(const transline& t)
 {
     if (empty_filter_refused(t)) return true;
+    if (t.topology_kind == static_cast<int>(coupled_topology::combline)) {
+        show_notice("NOTICE!", "A Combline Filter's Resonators Are Loaded by Lumped Capacitors",
+                    "They are not written to Sonnet projects: export the DXF layout instead.");
+        return true;
+    }
     const int Ns = last_position(t);
     if (t.topology_kind == 0) {
         for (int i = 0; i <= Ns; ++i) {

@@ -8,6 +8,7 @@
 #include "circuit/lines/records.h"
 #include "circuit/lines/layout_columns.h"
 #include "export/netlist_text.h"
+#include "export/sonnet_coupled.h"
 #include "numeric/guarded.h"
 #include "platform/atomic_file.h"
 #include "platform/handler_guard.h"
@@ -307,8 +308,14 @@ sonnet_project_texts sonnet_project_text(transline& t, const sonnet_project_cont
     s += "END FREQ\n";
     s += "CONTROL\nOPTIONS  -d\nSPEED 0\nEND CONTROL\n";
 
-    // Box and cells in project units.
-    sonnet_box box = compute_sonnet_box(t, c.Maxf);
+    // Box and cells in project units. A coupled-resonator band pass has a layout of its own.
+    const bool coupled = is_coupled_form(t.topology_kind);
+    auto coupled_geometry = std::make_unique<sonnet_coupled>();
+    if (coupled && !sonnet_coupled_setup(t, c.Maxf, *coupled_geometry)) {
+        out.refusal = "The coupled filter has no layout: a width, gap or length is missing.";
+        return out;
+    }
+    sonnet_box box = coupled ? coupled_geometry->box : compute_sonnet_box(t, c.Maxf);
     double cell_x = box.cell_x * lng, cell_y = box.cell_y * lng;
     double box_x = box.box_x * lng, box_y = box.box_y * lng;
     double y = -box.margin_y * lng;
@@ -321,9 +328,17 @@ sonnet_project_texts sonnet_project_text(transline& t, const sonnet_project_cont
     const double lumped_length = t.mean_length() * lng;
     std::string scratch;
     const int y_cells = static_cast<int>(std::min<std::int64_t>(ny, max_sonnet_cells));
-    const sonnet_walk_result measured = write_sonnet_polygons(
-        t, counter, input, output, *cocal, 0, u, y, lumped_length, scratch, cell_x, cell_y, y_cells,
-        box.user_margins);
+    sonnet_walk_result measured;
+    if (coupled) {
+        sonnet_coupled_ports(*coupled_geometry, lng, 8);
+        input = coupled_geometry->input;
+        output = coupled_geometry->output;
+        counter = static_cast<int>(coupled_geometry->layout.metal.size()
+                                   + 2 * coupled_geometry->layout.vias.size());
+    } else {
+        measured = write_sonnet_polygons(t, counter, input, output, *cocal, 0, u, y, lumped_length,
+                                         scratch, cell_x, cell_y, y_cells, box.user_margins);
+    }
     if (!measured.ok) {
         out.refusal = netlist_text("The layout has more co-calibrated ports than the project can hold (%d).",
                                    max_cocal_ports - 1);
@@ -332,8 +347,9 @@ sonnet_project_texts sonnet_project_text(transline& t, const sonnet_project_cont
     const int polygons = counter;
     // The measuring pass ends by moving the centre line so that the layout starts at the top
     // wall; the ports it recorded lie on the old one. Measured again from the moved line they
-    // lie on the edges of the feed polygons the writing passes draw (on the box walls).
-    {
+    // lie on the edges of the feed polygons the writing passes draw (on the box walls). A
+    // coupled band pass has its ports on the walls already.
+    if (!coupled) {
         double moved = y;
         int again = 0;
         std::string unused;
@@ -345,8 +361,8 @@ sonnet_project_texts sonnet_project_text(transline& t, const sonnet_project_cont
 
     s += "GEO\n";
     if (o.SonSym && t.stubs_equal) s += "SYM\n";
-    if (input.porttype == 0) s += netlist_text("DRP1 LEFT LINK\nPOLY %d 1\n2\n", 8);
-    if (output.porttype == 0) s += netlist_text("DRP1 RIGHT LINK\nPOLY %d 1\n1\n", polygons + 7);
+    if (input.porttype == 0 && !coupled) s += netlist_text("DRP1 LEFT LINK\nPOLY %d 1\n2\n", 8);
+    if (output.porttype == 0 && !coupled) s += netlist_text("DRP1 RIGHT LINK\nPOLY %d 1\n1\n", polygons + 7);
     const int kind = t.tsub.tsubtype;
     const bool open_top = kind == 2 || kind == 4;
     if (open_top) s += "TMET \"Free Space\" 0 FREESPACE 376.7303136 0 0 0\n";
@@ -492,9 +508,14 @@ sonnet_project_texts sonnet_project_text(transline& t, const sonnet_project_cont
         write_sonnet_polygons(t, pass_counter, in2, out2, *scratch_ports, mode, u, yp, lumped_length, s,
                               cell_x, cell_y, static_cast<int>(ny), box.user_margins);
     };
-    pass(2, polygons + 1);
-    s += netlist_text("NUM %d\n", polygons);
-    pass(1, 0);
+    if (coupled) {
+        s += netlist_text("NUM %d\n", polygons);
+        write_sonnet_coupled_polygons(t, *coupled_geometry, u, cell_x, cell_y, 8, s);
+    } else {
+        pass(2, polygons + 1);
+        s += netlist_text("NUM %d\n", polygons);
+        pass(1, 0);
+    }
     if (full_load) s += "SMDFILES\n1 \"" + companion_name + "\"\nEND SMDFILES\n";
     out.ok = true;
     return out;

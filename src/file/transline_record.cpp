@@ -71,6 +71,8 @@ constexpr auto general_rows = std::to_array<trow>({
     CALVERA_TFLAG(disperr), CALVERA_TFLAG(lrev), CALVERA_TFLAG(lsym),
     scalar<&transline::iDistribTop>("iDistribTop", K::byte).with(W::nonzero),
     scalar<&transline::ori1>("ori1", K::byte).with(W::nonzero),
+    // The form of a coupled-resonator band pass (its layout and exports), 0 for the rest.
+    CALVERA_TINT(topology_kind),
     text<&transline::timestamp>("timestamp").with(W::always),
     text<&transline::Annote1>("Annote1").with(W::always),
     text<&transline::Annote2>("Annote2").with(W::always),
@@ -174,7 +176,7 @@ constexpr auto second_fill_rows = std::to_array<grow>({
     fill_rows[11].named("dsqere"), fill_rows[12].named("dsqero"),
 });
 constexpr int fill_Zo = 0, fill_So = 1, fill_Sbas = 2, fill_Ro = 3, fill_Go = 4, fill_Co = 5, fill_Lo = 6,
-              fill_Vo = 7, fill_PVo = 8, fill_sqere = 11, fill_sqero = 12;
+              fill_Vo = 7, fill_PVo = 8, fill_Ve = 9, fill_PVe = 10, fill_sqere = 11, fill_sqero = 12;
 
 // Values of one first-table segment that need an index of 0 or more.
 constexpr auto segment_value_rows = std::to_array<grow>({
@@ -625,6 +627,10 @@ void write_segment_records(std::string& out, std::string_view prefix, int p, con
         fill(fill_Co, forced || first);
         fill(fill_Vo, forced);
         fill(fill_PVo, forced);
+        // A coupled pair's even mode has a velocity of its own (the segment-0 fill would give
+        // it the odd mode's or a single line's).
+        fill(fill_Ve, forced && g.iport != 0);
+        fill(fill_PVe, forced && g.iport != 0);
         fill(fill_sqere, forced);
         fill(fill_sqero, forced);
         plain({"Ze", "Le", "Ce", "Re", "Ge", "Ao", "Ae", "Aco", "Ace", "Ado", "Ade", "Aro", "Are", "cap", "viaind",
@@ -635,7 +641,9 @@ void write_segment_records(std::string& out, std::string_view prefix, int p, con
            "lhRo", "lhGo", "lhVo", "seglrev", "seglrevtrn", "seglseg", "seglfat", "segindex", "seglspace", "segtximp",
            "segnores", "seglfix", "segldipseg", "segtl", "segtc", "segtcq", "segtcrs", "segtcrp", "segtcXr", "segbtc",
            "segbtcq", "segbtcrs", "segbtcrp", "segwo", "seglhwo", "segllres", "seglhtc", "seglhbtc", "iport"});
-    if (g.iport != 0) plain({"lostub"});
+    // A coupled pair's single-strip values: a resonator array's end lines and the corner and
+    // step models read them.
+    if (g.iport != 0) plain({"lostub", "Zo1", "Vo1", "Lo1", "Co1", "sqere1", "Aco1", "Ado1", "Aro1", "Ao1"});
 }
 
 void write_stub_records(std::string& out, std::string_view prefix, int index, const tstub& s) {

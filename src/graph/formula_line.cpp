@@ -35,9 +35,10 @@ std::vector<line_run> polynomial_line_runs(const polyl& p, const param& block, b
 
     if (paren) runs.push_back({"("});
     const int n = std::max(0, static_cast<int>(p.or));
-    if (p.co[n] < 0 && !signed_format) runs.push_back({"-"});
     int k = n;
     while (k > 0 && p.co[k] == 0) --k;
+    // The sign of the first term written (an FIR design's outer taps can be exactly zero).
+    if (p.co[k] < 0 && !signed_format) runs.push_back({"-"});
     for (; k >= 0;) {
         const long double c = p.co[k];
         if (c == 0) break;  // only a zero constant term is left

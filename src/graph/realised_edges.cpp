@@ -45,18 +45,20 @@ private:
     long double reference_ = 1.0L;
 };
 
-// The crossing of `level` between the grid angles a and b (their attenuations on either side of
-// it), by bisection to the resolution of the angle.
+// The crossing of `level` between the grid angles a, inside the band, and b, off it, by
+// bisection to the resolution of the angle. The side is taken from b, which lies clearly beyond
+// the level: a may lie on the level itself (a 9 kHz edge at 48 kHz is a grid angle), where
+// rounding puts its attenuation on either side.
 long double crossing(const response& h, long double a, long double b, double level)
 {
-    const bool a_below = h.attenuation(a) < level;
+    const bool b_below = h.attenuation(b) < level;
     for (int i = 0; i < 80; ++i) {
         const long double m = (a + b) / 2;
         if (m == a || m == b) break;
-        if ((h.attenuation(m) < level) == a_below)
-            a = m;
-        else
+        if ((h.attenuation(m) < level) == b_below)
             b = m;
+        else
+            a = m;
     }
     return (a + b) / 2;
 }

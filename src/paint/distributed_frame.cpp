@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "circuit/lines/coupled_layout.h"
 #include "numeric/number_text.h"
 #include "paint/distributed_layout.h"
 
@@ -69,6 +70,10 @@ dip_common diplexer_common(const transline& tl) {
 
 namespace {
 
+// A special topology other than the coupled-resonator band passes, which draw as the chain of
+// their sections (schematic) and their own layout.
+bool special_topology(const transline& tl) { return tl.topology_kind != 0 && !is_coupled_form(tl.topology_kind); }
+
 // The number of Lo, Co, Ro, Go of segment i that differ from the reference segment.
 int rlgc_differences(const transline& tl, int i) {
     const tseg& ref = is_diplexer(tl) ? tl.dseg[0] : tl.seg[0];
@@ -82,7 +87,7 @@ int distributed_column_count(const transline& tl, int* extra) {
     const int Ns = last_position(tl);
     const bool dip = is_diplexer(tl);
     int cols = 0;
-    if (!dip && tl.topology_kind == 0) {
+    if (!dip && (tl.topology_kind == 0 || is_coupled_form(tl.topology_kind))) {
         cols = Ns + 2;
         for (int i = 1; i <= Ns; ++i) {
             if (tl.stub[2][i].stubval && tl.stub[2][i].stublback) cols += 1;
@@ -161,7 +166,7 @@ dist_frame distributed_frame_of(const transline& tl, const dist_target& t, dist_
                 for (int i = 0; i <= Ns; ++i) lines += tl.seg[i].So > 0;
                 f.total_width = (2 + lines) * 70;
             }
-            if (tl.topology_kind != 0) f.total_width = W;
+            if (special_topology(tl)) f.total_width = W;
             f.h = 70;
         }
         if (large) f.h = f.h * 9 / 8;
@@ -185,8 +190,8 @@ dist_frame distributed_frame_of(const transline& tl, const dist_target& t, dist_
     const int H = t.height, h = f.h;
     f.balanced = tl.has_marked_positions();
     int y = f.balanced ? H / 2 + (dip ? h / 2 : 0) : H / 2 + 3 * H / 20;
-    if (tl.param.Tcoup && !dip && tl.topology_kind == 0) y -= h / 3;
-    if (tl.topology_kind != 0) y += h / 2;
+    if (tl.param.Tcoup && !dip && !special_topology(tl)) y -= h / 3;
+    if (special_topology(tl)) y += h / 2;
     if (dip) {
         if (tl.param.diplo) y -= 2 * h;
         // The RLGC shift: flags of the stubs (drawn upwards on the high channel, the others on
@@ -234,14 +239,14 @@ layout_view distributed_layout_view(transline& tl, const dist_frame& f, const di
     const int saved_unit = tl.draw_unit;
     const int M = 70;
     int unit = std::max(1, t.print ? t.width * 70 / 1024 : 70);
-    if (tl.topology_kind != 0) unit *= 3;
+    if (special_topology(tl)) unit *= 3;
     tl.draw_unit = unit;
     int x0 = f.x0;
     const int baseline = f.t;
     layout_walk w = distributed_layout_walk(tl, x0, baseline, f.pen);
     const int H = t.height;
     auto margins = [&](int& T, int& A, int& D) {
-        T = k.y(tl.topology_kind != 0 ? 14 * M / 5 : 3 * M);
+        T = k.y(special_topology(tl) ? 14 * M / 5 : 3 * M);
         A = (H - k.y(M / 2)) - T;
         D = std::max(1, w.y_max - w.y_min);
     };
@@ -275,7 +280,7 @@ layout_view distributed_layout_view(transline& tl, const dist_frame& f, const di
 
     // The dimension block.
     const int font = t.print ? 8 * t.width / 1024 : 8;
-    const bool extent = tl.topology_kind == 0 || tl.lhavext;
+    const bool extent = !special_topology(tl) || tl.lhavext;
     const double scale = v.walk.scale > 0 ? v.walk.scale : 0;
     // The totals are the extents of the metal outline the DXF file holds (in metres, not the
     // rounded pixels of the picture); a special topology has none and is measured on the walk.

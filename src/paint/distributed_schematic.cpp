@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "circuit/lines/coupled_layout.h"
 #include "numeric/nearly_equal.h"
 #include "numeric/number_text.h"
 #include "paint/distributed_layout.h"
@@ -472,7 +473,7 @@ std::vector<dist_item> schematic::run() {
     const bool dip = is_diplexer(tl_);
     const param& p = tl_.param;
     source_side();
-    if (tl_.topology_kind != 0) return out_;
+    if (tl_.topology_kind != 0 && !is_coupled_form(tl_.topology_kind)) return out_;
 
     int G0 = p.sigdig > 4 ? (p.sigdig - 4) * h / 8 + 14 * h / 10 : 14 * h / 10;
     if (t_.print) G0 = G0 * 6 / 5;

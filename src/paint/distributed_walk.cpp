@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "circuit/lines/coupled_layout.h"
 #include "paint/distributed_layout.h"
 #include "paint/graphics_form.h"
 
@@ -131,6 +132,10 @@ private:
     }
 
     void junction(int i);
+    // A coupled-resonator band pass: the rectangles of its layout to scale, a port mark at
+    // each feed's wall end.
+    layout_walk coupled_run();
+    layout_walk no_walk();
     void stub_shape(int i, int length);
     void stacked_piece(int i, int l1, int t);
     void line_of(int i);
@@ -244,17 +249,60 @@ std::vector<dist_item> sector_stub_items(const tstub& st, long double u, long do
 
 namespace {
 
+// A layout the walk does not draw: its extent only.
+layout_walk walker::no_walk() {
+    out_.y_min = top_;
+    out_.y_max = std::max(bottom_, top_ + 1);
+    return out_;
+}
+
+layout_walk walker::coupled_run() {
+    coupled_layout g;
+    if (!coupled_layout_of(tl_, g)) {
+        top_ = y0_;
+        bottom_ = y0_ + u_;
+        return no_walk();
+    }
+    out_.walked = true;
+    N_ = layout_mean_length(tl_);
+    s_ = pixels_per_metre(u_, N_);
+    out_.scale = static_cast<double>(s_);
+    // The input port's centre on the walk's start point.
+    const long double xr = g.input.x, yr = g.input.y;
+    const auto X = [&](long double x) { return x0_ + px(s_ * (x - xr)); };
+    const auto Y = [&](long double y) { return y0_ + px(s_ * (y - yr)); };
+    top_ = bottom_ = y0_;
+    for (const layout_rect& r : g.metal) rect(X(r.x0), Y(r.y0), X(r.x1), Y(r.y1), layout_grey);
+    for (const layout_via& v : g.vias) via(X(v.x), Y(v.y), std::max(1, px(s_ * v.diameter)), 0, false);
+    const int a = px(0.86602L * 0.2L * u_), b = px(0.1L * u_);
+    for (const layout_port* p : {&g.input, &g.output}) {
+        const int x = X(p->x), y = Y(p->y);
+        dist_item it;
+        it.part = dist_part::polygon;
+        it.fill = layout_grey;
+        switch (p->side) {
+        case layout_port::left: it.path = {{x, y}, {x - a, y - b}, {x - a, y + b}}; break;
+        case layout_port::right: it.path = {{x, y}, {x + a, y - b}, {x + a, y + b}}; break;
+        case layout_port::top: it.path = {{x, y}, {x - b, y - a}, {x + b, y - a}}; break;
+        case layout_port::bottom: it.path = {{x, y}, {x - b, y + a}, {x + b, y + a}}; break;
+        }
+        for (const TPoint& q : it.path) widen(q.X, q.Y, q.X, q.Y);
+        add(it);
+    }
+    out_.width = X(g.width) - X(0);
+    out_.y_min = top_;
+    out_.y_max = bottom_;
+    return out_;
+}
+
 layout_walk walker::run() {
     Ns_ = std::min(tl_.Ns, transline::positions - 2);
     u_ = tl_.draw_unit;
+    if (is_coupled_form(tl_.topology_kind)) return coupled_run();
     top_ = y0_;
     bottom_ = y0_ + (tl_.topology_kind != 0 ? u_ : 0);
     right_ = x0_;
-    if (tl_.topology_kind != 0) {
-        out_.y_min = top_;
-        out_.y_max = std::max(bottom_, top_ + 1);
-        return out_;
-    }
+    if (tl_.topology_kind != 0) return no_walk();
     out_.walked = true;
     N_ = layout_mean_length(tl_);
     s_ = pixels_per_metre(u_, N_);

@@ -235,11 +235,36 @@ const element_case cases[] = {
          s.iport = 1;
          s.lostub = 1;
          s.segtximp = 2;
+         s.Ze = 70;
+         s.Zo = 36;
+         s.sqere = 2.2;
+         s.sqero = 2;
+         s.lostubZo = 50;
+         s.lostubVo = 1.5e8;
+         s.cap = 2e-14;
          set_substrate(b, 3, 4, 0.001);
          b.tsubh2 = 0.003;
      },
-     {"MXTcoup0 3 4 8 7 Wid=0.001 Gap=0.0002 Len=0.01 Er=4 Height=0.001 Cover=0.003 Thick=0 Rho=0 Tand=0",
-      "MT0 6 7 Wid=0.001 Len=0.01 Er=4 Thick=0 Height=0.001 Cover=0.003 Rho=0 Tand=0"},
+     // A subcircuit of its own: the dimensions in a comment, each mode's line (half its strip
+     // impedance, its own velocity: 0.01 m at sqrt(eeff) 2.2 and 2) behind the sources that
+     // take half the sum and half the difference of the strip voltages and return the modal
+     // currents, then the open end N2 with its capacitor and F2 loaded by the open stub of
+     // length 0.01 + 0.001 / sqrt(2) with its end capacitor (the strip is open at both ends: a
+     // dummy resistor of 1e8 Ze).
+     {".SUBCKT Pair0 1 2",
+      "*MXTcoup 1 30 2 31 Wid=0.001 Gap=0.0002 Len=0.01 Er=4 Height=0.001 Cover=0.003 Thick=0 Rho=0 Tand=0",
+      "* Strips 1-2 and 30-31; even mode 70 ohm sqrt(eeff)=2.2, odd mode 36 ohm sqrt(eeff)=2",
+      "En1 10 0 1 0 0.5", "En2 11 10 30 0 0.5", "Vne 11 12 DC 0", "En3 13 0 1 30 0.5", "Vno 13 14 DC 0",
+      "Fn1 1 0 Vne 0.5", "Fn2 1 0 Vno 0.5", "Fn3 30 0 Vne 0.5", "Fn4 30 0 Vno -0.5",
+      "Ef1 15 0 2 0 0.5", "Ef2 16 15 31 0 0.5", "Vfe 16 17 DC 0", "Ef3 18 0 2 31 0.5", "Vfo 18 19 DC 0",
+      "Ff1 2 0 Vfe 0.5", "Ff2 2 0 Vfo 0.5", "Ff3 31 0 Vfe 0.5", "Ff4 31 0 Vfo -0.5",
+      "OTePair0 12 0 17 0 LTRA_TePair0",
+      ".MODEL LTRA_TePair0 LTRA R=0 L=2.568E-07 G=0 C=2.097E-10 LEN=0.01",
+      "OToPair0 14 0 19 0 LTRA_ToPair0",
+      ".MODEL LTRA_ToPair0 LTRA R=0 L=1.201E-07 G=0 C=3.706E-10 LEN=0.01",
+      "*MT 31 32 Wid=0.001 Len=0.01071", "OTstbPair0 31 0 32 0 LTRA_TstbPair0",
+      ".MODEL LTRA_TstbPair0 LTRA R=0 L=3.333E-07 G=0 C=1.333E-10 LEN=0.01071", "Cstb 32 0 2E-14",
+      "Rdum 30 0 7E+09", "Cend 30 0 2E-14", ".ENDS Pair0", "XPair0 3 8 Pair0"},
      true},
     {"coupled_rlgc",
      [](tseg& s, tsub&, param&) {

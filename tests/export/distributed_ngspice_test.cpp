@@ -13,6 +13,7 @@
 
 #include "export/distributed_netlist.h"
 #include "distributed_fixtures.h"
+#include "support/coupled_fixture.h"
 #include "support/ngspice_run.h"
 
 namespace {
@@ -433,6 +434,15 @@ const physical_case physical_cases[] = {
          s.stubishape = 1;
          s.stubradang = 40 * pi_d / 180;
      }},
+    // A width step between the two lines: the junction's capacitance across the second one's
+    // input.
+    {"width_step_junction",
+     [](transline& t) {
+         microstrip_stub(t, 1, false, 40, 0.012);
+         t.seg[1].segWid = 1.2e-3;
+         t.seg[1].Zo = 35;
+         t.seg[1].capj = 4e-14;
+     }},
 };
 
 class PhysicalStubs : public ::testing::TestWithParam<physical_case> {};
@@ -570,5 +580,127 @@ TEST_P(CoupledSection, NgspiceAgreesWithTheAnalysis)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, CoupledSection, ::testing::Values(1, 2, 3));
+
+// One physical coupled section (microstrip, even 70 ohm at sqrt(eeff) 2.6, odd 36 ohm at 2.4)
+// in the port arrangements the analysis knows, with the loads it puts on the closed ends: the
+// open end's capacitor, the grounded end's via, the loading stub.
+struct physical_pair_case {
+    const char* name;
+    int iport;
+    bool lostub, via, reversed;
+};
+
+void PrintTo(const physical_pair_case& c, std::ostream* os) { *os << c.name; }
+
+const physical_pair_case physical_pair_cases[] = {
+    {"code1_grounded", 1, false, false, false},   {"code1_through_a_via", 1, false, true, false},
+    {"code1_reversed_via", 1, false, true, true}, {"code1_loading_stub", 1, true, false, false},
+    {"code2_vias", 2, false, true, false},        {"code2_grounded", 2, false, false, false},
+    {"code3_open_ends", 3, false, false, false},
+};
+
+class PhysicalCoupledSection : public ::testing::TestWithParam<physical_pair_case> {};
+
+TEST_P(PhysicalCoupledSection, NgspiceAgreesWithTheAnalysis)
+{
+    const physical_pair_case& k = GetParam();
+    auto t = bare_line(0, 15);
+    set_substrate(t->tsub, 2, 9.8, 6.35e-4, 0, 0, 0);
+    tseg& s = t->seg[0];
+    s.segtximp = 2;
+    s.segWid = 6e-4;
+    s.segGap = 3e-4;
+    s.So = 0.015;
+    s.Ze = 70;
+    s.Zo = 36;
+    s.sqere = 2.6;
+    s.sqero = 2.4;
+    s.iport = k.iport;
+    s.cap = 3e-14;
+    s.viaind = k.via ? 4e-10 : 0;
+    s.seglrev = k.reversed;
+    s.lostub = k.lostub;
+    s.lostubZo = 55;
+    s.lostubVo = 299792458.0 / 2.5;
+    const comparison c = compare_with_analysis(*t, 41, 0.1e9, 4.1e9, 1e-3);
+    ASSERT_GE(c.worst, 0) << c.log;
+    EXPECT_LT(c.worst, 1e-7) << c.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PhysicalCoupledSection, ::testing::ValuesIn(physical_pair_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The coupled-resonator band passes on physical media (microstrip with and without a strip
+// thickness, stripline) and without one: every physical coupled pair and every array member is
+// written as its modal subcircuit (even and odd lines of their own velocities behind controlled
+// sources) with the open-end capacitors, vias, half strips and loading parts the analysis puts
+// on its ends; ngspice on the netlist as written meets the filter's own line analysis over the
+// pass band and both skirts.
+struct coupled_filter_case {
+    const char* name;
+    int topology_item;  // 3 edge coupled, 4 hairpin, 7 interdigital, 8 combline
+    int kind;           // 0 no medium, 1 stripline, 2 microstrip
+    double t;           // strip thickness, m
+};
+
+void PrintTo(const coupled_filter_case& c, std::ostream* os) { *os << c.name; }
+
+const coupled_filter_case coupled_filter_cases[] = {
+    {"edge_coupled_microstrip", 3, 2, 0},        {"edge_coupled_thick_microstrip", 3, 2, 1.7e-5},
+    {"edge_coupled_stripline", 3, 1, 1.7e-5},    {"hairpin_microstrip", 4, 2, 0},
+    {"hairpin_stripline", 4, 1, 0},              {"interdigital_microstrip", 7, 2, 1.7e-5},
+    {"interdigital_stripline", 7, 1, 0},         {"combline_microstrip", 8, 2, 0},
+    {"combline_stripline", 8, 1, 1.7e-5},
+    // Lines without a medium: the edge-coupled sections through the Tcoup subcircuit, the
+    // arrays' members as modal subcircuits.
+    {"edge_coupled_ideal", 3, 0, 0},             {"interdigital_ideal", 7, 0, 0},
+    {"combline_ideal", 8, 0, 0},
+};
+
+class CoupledFilters : public ::testing::TestWithParam<coupled_filter_case> {};
+
+TEST_P(CoupledFilters, NgspiceAgreesWithTheAnalysis)
+{
+    const coupled_filter_case& k = GetParam();
+    tsub sub;
+    sub.tsubtype = k.kind;
+    sub.set_permittivity(k.kind == 2 ? 9.8L : 2.2L);
+    sub.tsubh = k.kind == 2 ? 0.635e-3L : 1.5e-3L;
+    sub.tsubt = k.t;
+    sub.tsubrho = 0;  // lossless: the netlist's lines are the analysis' loss-free ones
+    sub.tsubtand = 0;
+    sub.update_line_constants();
+    const auto ladder = coupled_fixture::chebyshev_ladder(5, 0.05, 2e9, 0.1, k.topology_item);
+    const auto t = coupled_fixture::realise(*ladder, sub);
+    ASSERT_EQ(t->val, 1);
+    const auto lines = write_distributed_netlist(*t, range_of(1e8, 3e9));
+    int pairs = 0;
+    for (const std::string& l : lines) {
+        EXPECT_TRUE(l.rfind("MX", 0) != 0 && l.rfind("SX", 0) != 0 && l.rfind("MT", 0) != 0 &&
+                    l.rfind("ST", 0) != 0)
+            << "a physical model line ngspice cannot read: " << l;
+        if (l.rfind("*MXTcoup", 0) == 0 || l.rfind("*SXTcoup", 0) == 0) {
+            ++pairs;
+            EXPECT_EQ(l.find("*****"), std::string::npos) << l;
+            EXPECT_NE(l.find(" Gap="), std::string::npos) << l;
+        }
+    }
+    // Every coupled pair of the filter carries its dimensions.
+    int coupled = 0;
+    for (int k2 = 0; k2 <= t->Ns; ++k2) coupled += t->seg[k2].So != 0 && t->seg[k2].iport != 0;
+    EXPECT_GT(coupled, 0);
+    EXPECT_EQ(pairs, k.kind == 0 ? 0 : coupled);
+    // 0.3 to 3.9 GHz in steps of 22.5 MHz: nine points in the pass band (1.9 to 2.1 GHz).
+    const comparison c = compare_with_analysis(*t, 161, 0.3e9, 3.9e9, 1e-3);
+    ASSERT_GE(c.worst, 0) << c.log;
+    // Worst measured 8.2e-7: the edge-coupled microstrip at 3.88 GHz, on the flank of its
+    // second pass band, where the dummy resistors (1e8 times the line impedance) at the
+    // resonators' nodes tell; 4.8e-7 for the interdigital filters (dummies across the open
+    // stub ends); 6e-9 for the edge-coupled stripline, 2e-9 for the combline.
+    EXPECT_LT(c.worst, 1e-6) << c.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CoupledFilters, ::testing::ValuesIn(coupled_filter_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,6 +7,9 @@ Usage: dxf_check.py FILE [options] [FILE [options] ...]; options apply to the fi
   --vias N                     the number of circles
   --entities N                 the number of entities
   --layer NAME                 the conductor name (default Lossless)
+  --rects FILE TOL             every polyline is one of the axis-aligned rectangles of FILE (one
+                               "x0 y0 x1 y1" line each, drawing units) and every rectangle is
+                               drawn, corners within TOL
 
 Every file must open, read as R12 (AC1009), audit without errors, declare the layer
 "<name>_0" (and "VIA_<name>_GND_0" when it has circles) and hold only closed POLYLINEs on the
@@ -36,6 +39,11 @@ def parse(argv):
         elif a == "--layer":
             f["layer"] = argv[k + 1]
             k += 2
+        elif a == "--rects":
+            with open(argv[k + 1]) as r:
+                f["rects"] = [[float(v) for v in line.split()] for line in r if line.strip()]
+            f["tol"] = float(argv[k + 2])
+            k += 3
         else:
             raise SystemExit("unknown option " + a)
     return files
@@ -60,6 +68,7 @@ def check(f):
         errors.append("circles without layer " + via)
     xs, ys = [], []
     counts = []
+    drawn = []
     for e in entities:
         kind = e.dxftype()
         if kind == "POLYLINE":
@@ -73,6 +82,7 @@ def check(f):
                 errors.append("polyline of %d vertices" % len(points))
             xs += [p.x for p in points]
             ys += [p.y for p in points]
+            drawn.append(points)
         elif kind == "CIRCLE":
             if e.dxf.layer != via:
                 errors.append("circle on layer " + e.dxf.layer)
@@ -89,6 +99,27 @@ def check(f):
         errors.append("%d circles, expected %d" % (len(circles), f["vias"]))
     if "radial" in f and f["radial"] not in counts:
         errors.append("no polyline of %d vertices in %s" % (f["radial"], counts))
+    if "rects" in f:
+        tol = f["tol"]
+        unmatched = list(f["rects"])
+        for points in drawn:
+            if len(points) != 4:
+                errors.append("polyline of %d vertices, not a rectangle" % len(points))
+                continue
+            x0, x1 = min(p.x for p in points), max(p.x for p in points)
+            y0, y1 = min(p.y for p in points), max(p.y for p in points)
+            if any(min(abs(p.x - x0), abs(p.x - x1)) > tol or min(abs(p.y - y0), abs(p.y - y1)) > tol
+                   for p in points):
+                errors.append("polyline not axis-aligned: %s" % [(p.x, p.y) for p in points])
+                continue
+            hit = next((r for r in unmatched
+                        if max(abs(r[0] - x0), abs(r[1] - y0), abs(r[2] - x1), abs(r[3] - y1)) <= tol), None)
+            if hit is None:
+                errors.append("rectangle %s is none of the layout's" % [x0, y0, x1, y1])
+            else:
+                unmatched.remove(hit)
+        if unmatched:
+            errors.append("%d rectangles of the layout not drawn: %s" % (len(unmatched), unmatched[:3]))
     if "bbox" in f:
         got = [min(xs), min(ys), max(xs), max(ys)]
         for g, w in zip(got, f["bbox"]):

@@ -11,6 +11,7 @@
 
 #include "export/layout_fixtures.h"
 #include "file/transline_record.h"
+#include "support/coupled_fixture.h"
 
 using namespace calvera::file;
 using namespace layout_fixtures;
@@ -110,6 +111,13 @@ std::unique_ptr<transline> realised_on(int kind) {
     return t;
 }
 
+// A fifth-order Chebyshev band pass of the coupled forms (4 hairpin, 7 interdigital) on
+// alumina.
+std::unique_ptr<transline> coupled_band_pass(int topology_item) {
+    auto c = coupled_fixture::chebyshev_ladder(5, 0.05, 2e9, 0.1, topology_item);
+    return coupled_fixture::realise(*c, substrate(2, 9.8L, 0.635e-3L, 0.0L));
+}
+
 struct fixture_row {
     const char* name;
     std::function<std::unique_ptr<transline>()> make;
@@ -129,6 +137,9 @@ TEST(TranslineRecord, RoundTripsByteIdenticalAndKeepsTheResponse) {
         {"realised lossy stripline", [] { return realised_on(1); }, true},
         {"realised covered microstrip", [] { return realised_on(3); }, true},
         {"realised without a medium", [] { return realised_on(0); }, true},
+        // Coupled-resonator band passes keep their form (the layout and exports need it).
+        {"realised hairpin", [] { return coupled_band_pass(4); }, true},
+        {"realised interdigital", [] { return coupled_band_pass(7); }, true},
         // The parameter values the writer leaves out: the equalisation level the main window
         // starts with, and no frequency range.
         {"parameters at their unwritten values",
@@ -150,9 +161,11 @@ TEST(TranslineRecord, RoundTripsByteIdenticalAndKeepsTheResponse) {
         transline::set_text(original->Annote1, transline::annote_size, "first = line");
         const std::string first = written(*original);
         if (std::string_view(row.name).starts_with("realised")) EXPECT_GT(original->Ns, 0);
+        EXPECT_EQ(first.find("trntopology_kind=") != std::string::npos, original->topology_kind != 0);
         // The second height is written for the covered media only.
         EXPECT_EQ(first.find("trntsubh2=") != std::string::npos, original->tsub.tsubtype == 3);
         auto once = read_back(first);
+        EXPECT_EQ(once->topology_kind, original->topology_kind);
         const std::string second = written(*once);
         EXPECT_EQ(first, second);
         auto twice = read_back(second);

@@ -62,6 +62,10 @@ TEST(FormulaLine, DecimalTermsSignsAndExponents)
         {"leading 3 not written without lead", poly({1, 3}), false, {"S", " + ", "1"}},
         {"leading 3 written with lead", poly({1, 3}), true, {"3.", "*", "S", " + ", "1"}},
         {"negative leading coefficient", poly({0.5, -2}), true, {"-", "2.", "*", "S", " + ", ".5"}},
+        // An FIR design whose first tap is exactly zero (a 33-tap Kaiser low pass at 9 kHz of 48 kHz):
+        // the line starts at the first tap that is not, with its sign.
+        {"zero leading coefficient, negative next", poly({0.5, -2, 0}), true, {"-", "2.", "*", "S", " + ", ".5"}},
+        {"zero leading coefficient, positive next", poly({-0.5, 2, 0, 0}), true, {"2.", "*", "S", " - ", ".5"}},
         {"constant without lead", poly({5}), false, {}},
         {"constant with lead", poly({5}), true, {"5."}},
         {"order ten", poly({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}), true, {"S", "^10", " + ", "1"}},

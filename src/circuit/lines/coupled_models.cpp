@@ -4,6 +4,7 @@
 
 #include "circuit/lines/coupled_models.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -250,13 +251,9 @@ coupled_modes microstrip_modes(ld w, ld s, ld h, ld t, ld er, ld f)
     // f h in GHz mm
     return kj_dispersion(m, u, g, er, f * h * 1e-6L);
 }
-
-// Wheeler's stripline impedance.
-ld wheeler_stripline(ld w, ld b, ld t, ld er)
-{
-    const ld W = wheeler_stripline_w(w / b, t / b, 1e-6L);
-    return 30.0L / std::sqrt(er) * std::log(1.0L + W * (W + std::sqrt(W * W + 6.27L)) / 2.0L);
-}
+// The program's single stripline of width w and thickness t between planes b apart
+// (line_models.cpp): the exact map for a thin strip, Cohn's and Wheeler's thickness terms.
+ld single_stripline(ld w, ld b, ld t, ld er) { return stripline_line(w / b, t / b, er).z0; }
 
 // The complete elliptic integral K of the modulus whose complement is kp, by the
 // arithmetic-geometric mean (full precision near a modulus of 1, where the program's table of
@@ -298,18 +295,21 @@ coupled_modes stripline_modes(ld w, ld s, ld b, ld t, ld er)
     const ld x = 1.0L / (1.0L - t / b);
     const ld cf_t = (2.0L * x * std::log(x + 1.0L) - (x - 1.0L) * std::log(x * x - 1.0L)) / pi;
     const ld cf_0 = 2.0L * std::log(2.0L) / pi;
-    const ld zs = wheeler_stripline(w, b, t, er);
-    const ld zs0 = wheeler_stripline(w, b, 0.0L, er);
+    const ld zs = single_stripline(w, b, t, er);
+    const ld zs0 = single_stripline(w, b, 0.0L, er);
     m.Ze = 1.0L / (1.0L / zs - cf_t / cf_0 * (1.0L / zs0 - 1.0L / ze0));
-    if (s >= 5.0L * t) {
-        m.Zo = 1.0L / (1.0L / zs + cf_t / cf_0 * (1.0L / zo0 - 1.0L / zs0));
-    } else {
-        // Narrow gaps: the walls of the gap add their plate capacitance 2 t / s; every
-        // admittance of Cohn's air formula scales with sqrt(er).
-        const ld eta = eta0 / std::sqrt(er);
-        m.Zo = 1.0L / (1.0L / zo0 + (1.0L / zs - 1.0L / zs0) - 2.0L / eta * (cf_t - cf_0)
-                       + 2.0L * t / (eta * s));
-    }
+    // Odd mode: Cohn's equation 20 from gaps of 5 t, 22 below them, where the walls of the gap
+    // add their plate capacitance 2 t / s (every admittance of his air formula scaled by
+    // sqrt(er)). They differ by a few per cent at 5 t, so the admittances are blended over 3 t
+    // to 7 t, smoothly in ln s, for a continuous model the synthesis can solve.
+    const ld wide = 1.0L / zs + cf_t / cf_0 * (1.0L / zo0 - 1.0L / zs0);
+    const ld eta = eta0 / std::sqrt(er);
+    const ld narrow = 1.0L / zo0 + (1.0L / zs - 1.0L / zs0) - 2.0L / eta * (cf_t - cf_0)
+                      + 2.0L * t / (eta * s);
+    const ld lo = std::log(3.0L * t), hi = std::log(7.0L * t);
+    ld blend = std::clamp((std::log(s) - lo) / (hi - lo), 0.0L, 1.0L);
+    blend = blend * blend * (3.0L - 2.0L * blend);
+    m.Zo = 1.0L / ((1.0L - blend) * narrow + blend * wide);
     return m;
 }
 
@@ -341,6 +341,18 @@ bool coupled_line_modes(const tsub& sub, long double w, long double s, long doub
     if (!finite_positive(r)) return false;
     m = r;
     return true;
+}
+
+bool newton_step_2d(long double r0, long double r1, long double a0, long double a1, long double b0,
+                    long double b1, long double hx, long double hy, long double& dx, long double& dy)
+{
+    const long double j00 = (a0 - r0) / hx, j10 = (a1 - r1) / hx;
+    const long double j01 = (b0 - r0) / hy, j11 = (b1 - r1) / hy;
+    const long double det = j00 * j11 - j01 * j10;
+    if (!std::isfinite(det) || det == 0.0L) return false;
+    dx = -(j11 * r0 - j01 * r1) / det;
+    dy = -(-j10 * r0 + j00 * r1) / det;
+    return std::isfinite(dx) && std::isfinite(dy);
 }
 
 bool coupled_line_dimensions(const tsub& sub, long double Ze, long double Zo, long double f,
@@ -375,12 +387,8 @@ bool coupled_line_dimensions(const tsub& sub, long double Ze, long double Zo, lo
             constexpr ld d = 1e-7L;
             ld a0 = 0, a1 = 0, b0 = 0, b1 = 0;
             if (!residual(xu + d, xg, a0, a1) || !residual(xu, xg + d, b0, b1)) break;
-            const ld j00 = (a0 - r0) / d, j10 = (a1 - r1) / d;
-            const ld j01 = (b0 - r0) / d, j11 = (b1 - r1) / d;
-            const ld det = j00 * j11 - j01 * j10;
-            if (!std::isfinite(det) || det == 0.0L) break;
-            ld du = -(j11 * r0 - j01 * r1) / det;
-            ld dg = -(-j10 * r0 + j00 * r1) / det;
+            ld du = 0, dg = 0;
+            if (!newton_step_2d(r0, r1, a0, a1, b0, b1, d, d, du, dg)) break;
             // At most a factor e in either dimension per step, halved until the residual falls.
             const ld big = std::fmax(std::fabs(du), std::fabs(dg));
             if (big > 1.0L) {
@@ -413,12 +421,39 @@ bool coupled_line_dimensions(const tsub& sub, long double Ze, long double Zo, lo
     return false;
 }
 
-bool line_solver_hook(long double* modes, long double wn, long double gn, long double*, int,
+bool coupled_array_member_modes(const tsub& sub, long double w, long double s, long double f,
+                                coupled_modes& m)
+{
+    coupled_modes pair;
+    if (!coupled_line_modes(sub, w, s, f, pair)) return false;
+    long double root = 1;
+    const ld z1 = sub.line_impedance_at(w, root);
+    if (!(z1 > 0.0L) || !std::isfinite(z1)) return false;
+    // Per-strip capacitances times c: sqrt(eeff) / Z with the dielectric, 1 / (Z sqrt(eeff)) in
+    // air; each mode gives up half the single strip's.
+    const auto share = [&](ld z, ld e, ld& zm, ld& em) {
+        const ld c = std::sqrt(e) / z - root / (2.0L * z1);
+        const ld c0 = 1.0L / (z * std::sqrt(e)) - 1.0L / (2.0L * z1 * root);
+        if (!(c > 0.0L) || !(c0 > 0.0L)) return false;
+        zm = 1.0L / std::sqrt(c * c0);
+        em = std::max(1.0L, c / c0);
+        return true;
+    };
+    coupled_modes r;
+    if (!share(pair.Ze, pair.ee, r.Ze, r.ee) || !share(pair.Zo, pair.eo, r.Zo, r.eo)) return false;
+    m = r;
+    return true;
+}
+
+bool line_solver_hook(long double* modes, long double wn, long double gn, long double*, int ports,
                       const tsub& s, long double w)
 {
     const long double H = s.total_height();
     coupled_modes m;
-    if (!coupled_line_modes(s, wn * H, gn * H, w / (2.0L * pi), m)) return false;
+    const bool member = ports == 11 || ports == 12;
+    if (member ? !coupled_array_member_modes(s, wn * H, gn * H, w / (2.0L * pi), m)
+               : !coupled_line_modes(s, wn * H, gn * H, w / (2.0L * pi), m))
+        return false;
     modes[0] = m.Ze;
     modes[1] = m.Zo;
     modes[2] = std::sqrt(m.ee);

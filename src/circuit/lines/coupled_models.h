@@ -9,8 +9,9 @@
 //    dielectric apart, and the plate capacitance of the strip walls across the gap in the odd
 //    mode.
 //  - Stripline (kind 1): Cohn's exact zero-thickness map and his thick-strip corrections
-//    (1955), the single strip by Wheeler's formula. The medium is homogeneous: both modes have
-//    the permittivity of the dielectric.
+//    (1955) applied to the program's single stripline (line_models.h), so that a wide gap gives
+//    that strip in both modes; his two odd-mode forms are blended over gaps of 3 t to 7 t. The
+//    medium is homogeneous: both modes have the permittivity of the dielectric.
 // Other medium kinds have no coupled-line model here.
 //
 // Measured against tools/coupled_field_solver.py (a finite-volume solution of the cross-section,
@@ -29,6 +30,11 @@ struct coupled_modes {
 
 // The medium kinds with a coupled-line model: 1 stripline and 2 microstrip.
 bool coupled_kind_supported(int tsubtype);
+
+// The Newton step (dx, dy) of two residuals r0, r1 from forward differences: a0, a1 the
+// residuals with x moved by hx, b0, b1 with y moved by hy. False when the Jacobian is singular.
+bool newton_step_2d(long double r0, long double r1, long double a0, long double a1, long double b0,
+                    long double b1, long double hx, long double hy, long double& dx, long double& dy);
 // The names of those kinds, for notices.
 inline constexpr const char* coupled_kinds_text = "Stripline or Microstrip (without cover)";
 
@@ -37,6 +43,16 @@ inline constexpr const char* coupled_kinds_text = "Stripline or Microstrip (with
 // gap or thickness the formulas do not take.
 bool coupled_line_modes(const tsub& sub, long double w, long double s, long double f,
                         coupled_modes& m);
+
+// A member of an array of equal strips (two-port configurations 11 and 12, in which each strip
+// is shared by the members of its two gaps): the modes of the pair of width w and gap s with
+// half the single strip's capacitance (line_impedance_at) taken out of each mode, with the
+// dielectric and in air. With the end lines' other halves as half strips, the members of an
+// array sum to its nearest-neighbour capacitance matrix (each strip's capacitance to ground as
+// the single strip's less what each neighbour screens). False when the pair has no model or a
+// share is not positive.
+bool coupled_array_member_modes(const tsub& sub, long double w, long double s, long double f,
+                                coupled_modes& m);
 
 // The width and gap whose modes have the impedances Ze > Zo, by Newton's method in the
 // logarithms of both; `w` and `s` carry the start (non-positive: a start of its own) and the

@@ -111,6 +111,14 @@ void tseg::compute_end_effects(const tsub& s)
         cap = s.open_end_capacitance(segWid);
     if (iport == 1 || iport == 2)
         viaind = s.via_inductance(segWid);
+    // A member of a resonator array shares each strip's via with the strip's other member: each
+    // of its grounded ends goes to ground through twice the via inductance, the two members'
+    // vias in parallel making the strip's one. A combline member also takes half the open-end
+    // capacitance of each loaded end; an interdigital strip's open end is its extension stub's.
+    if (iport == 11 || iport == 12) {
+        cap = iport == 12 ? s.open_end_capacitance(segWid) : 0.0L;
+        viaind = 2.0L * s.via_inductance(segWid);
+    }
 }
 
 void tstub::compute_end_effects(const tsub& s)

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "circuit/lines/coupled_layout.h"
 #include "circuit/lines/layout_columns.h"
 #include "circuit/lines/records.h"
 #include "numeric/guarded.h"
@@ -293,11 +294,31 @@ private:
 
 void write_layout_outline(const transline& t, layout_outline_sink& sink)
 {
+    if (is_coupled_form(t.topology_kind)) {
+        // A coupled-resonator band pass: the rectangles and vias of its own layout.
+        coupled_layout g;
+        if (!coupled_layout_of(t, g)) return;
+        for (const layout_rect& r : g.metal) {
+            const double x0 = static_cast<double>(r.x0), y0 = static_cast<double>(r.y0);
+            const double x1 = static_cast<double>(r.x1), y1 = static_cast<double>(r.y1);
+            sink.polyline({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+        }
+        for (const layout_via& v : g.vias)
+            sink.via(static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.diameter), 0);
+        return;
+    }
     if (t.topology_kind != 0) return;
     outline_walk(t, sink).run();
 }
 
-bool layout_has_vias(const transline& t) { return vias_in(t); }
+bool layout_has_vias(const transline& t)
+{
+    if (is_coupled_form(t.topology_kind)) {
+        coupled_layout g;
+        return coupled_layout_of(t, g) && !g.vias.empty();
+    }
+    return vias_in(t);
+}
 
 layout_extent layout_outline_extent(const transline& t)
 {

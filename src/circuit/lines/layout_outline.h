@@ -38,8 +38,9 @@ public:
     void via(double x, double y, double d, int placement);
 };
 
-// Walks the filter's layout into the sink. A special topology (`topology_kind` non-zero) has
-// no outline.
+// Walks the filter's layout into the sink. A coupled-resonator band pass gives the rectangles
+// and vias of its own layout (coupled_layout.h); another special topology (`topology_kind`
+// non-zero) has no outline.
 void write_layout_outline(const transline& t, layout_outline_sink& sink);
 
 // Whether the outline holds ground vias (shorted stubs and segments, lumped shunt parts).

@@ -10,6 +10,9 @@ struct line_state {
     std::uint8_t cover_fallback_active = 0;  // covered microstrip solved as suspended substrate
     long double width_upper_limit = 0.0L;    // metres, 0 none
     long double width_lower_limit = 0.0L;    // metres, 0 none
+    // The "Max Gap" and "Min Gap" limits of coupled pairs (metres, 0 none).
+    long double gap_upper_limit = 0.0L;
+    long double gap_lower_limit = 0.0L;
     // Set once the shaped-stub failure notice was shown; cleared when the main window is
     // created, so the notice appears at most once per run of the program.
     std::uint8_t stub_notice_shown = 0;
@@ -22,3 +25,5 @@ line_state& lines_state();
 
 void set_width_upper_limit(long double metres);
 void set_width_lower_limit(long double metres);
+void set_gap_upper_limit(long double metres);
+void set_gap_lower_limit(long double metres);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "circuit/circuit.h"
+#include "circuit/lines/coupled_design.h"
 #include "circuit/lines/line_controls.h"
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/realisation_band_edge.h"
@@ -483,6 +484,22 @@ void realize_once(transline& out, const circuit& lumped, const circuit& partner,
     choose_working_frequency(out);
     c.w = out.wcur;
     c.bandstop_stubs = P.bstop && P.Tstub && !P.Tcoup;
+
+    // The coupled-resonator band passes are built from the prototype by their own design
+    // equations: the translation of the ladder's resonators into coupled sections gives mode
+    // impedances no pair of lines has and a response that misses the band.
+    const coupled_topology coupled = coupled_topology_of(P);
+    if (coupled != coupled_topology::none) {
+        if (!realize_coupled_band_pass(c, coupled)) {
+            out.val = 0;
+            out.Ns = -1;
+            return;
+        }
+        transline::set_text(out.timestamp, transline::timestamp_size,
+                            transfer_time_stamp(std::time(nullptr)));
+        out.stubs_equal = 0;
+        return;
+    }
 
     translate_ladder_positions(c);
     clean_up_positions(c);

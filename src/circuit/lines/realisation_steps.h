@@ -52,5 +52,10 @@ void tank_inductor_losses(tstub& s, const param& p);
 // Copies every per-position table entry of position `from` to `to`: the nine stub rows, the
 // segment and the position flags.
 void copy_position(transline& t, int from, int to);
+// The coupled-resonator band passes (coupled_realisation.cpp): builds the filter of the given
+// form in `out` instead of the translation of the ladder; false, with a notice shown and
+// `refused` set, when no filter of the form meets the design.
+enum class coupled_topology : int;
+bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology);
 // Shows the notice of a filter that needs more positions than a filter holds.
 void show_position_capacity_notice();

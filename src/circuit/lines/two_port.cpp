@@ -240,6 +240,44 @@ complexl loading_stub_admittance(const pair_context& c)
 
 complexl via_admittance(long double w, long double L) { return jx(-recip(w * L)); }
 
+// A member of a resonator array (configurations 11 and 12): the line pair's share of two
+// neighbouring strips, with the half strip of an end line at either port (`seglrev` the first,
+// `lostub` the second: half the single strip of the same width, Zo1 doubled, grounded at its far
+// end through the member's via share) and, at a port that is no end line's feed, half the
+// strip's open-end capacitance. The grounded ends go through `viaind` (the member's share of
+// each strip's via).
+void array_member_ends(const pair_context& c, ports& r)
+{
+    const tseg& s = c.s;
+    const long double w = c.w;
+    const bool ends = s.segnores == 0;
+    const auto half_strip = [&] {
+        const long double t = w * s.So * s.sqere1 * light_speed_reciprocal;
+        const long double Z = 2.0L * s.Zo1;
+        // A line of impedance Z and angle t into the load j w L (a short without a via).
+        const complexl ZL = jx(ends ? w * s.viaind : 0.0L);
+        const complexl zin = Z * (ZL + jx(Z * std::tan(t))) / (complexl(Z) + ZL * jx(std::tan(t)));
+        return recip(zin);
+    };
+    const complexl open = jx(ends && w != 0.0L ? w * s.cap / 2.0L : 0.0L);
+    r.y11 += s.seglrev ? half_strip() : open;
+    r.y22 += s.lostub ? half_strip() : open;
+}
+
+// Configuration 11, ports N1 and F2 with F1 and N2 grounded; 12, ports N1 and N2 with F1 and
+// F2 grounded; each through the via share when there is one.
+ports array_member(const pair_context& c, const entries<complexl>& e, bool via)
+{
+    const tseg& s = c.s;
+    ports r{};
+    if (s.iport == 11)
+        r = via ? double_elimination(e, e.A + via_admittance(c.w, s.viaind)) : ports{e.A, e.A, e.D};
+    else
+        r = via ? far_ends_open(e, via_admittance(c.w, s.viaind)) : ports{e.A, e.A, e.B};
+    array_member_ends(c, r);
+    return r;
+}
+
 ports lossfree_pair(const pair_context& c)
 {
     const tseg& s = c.s;
@@ -288,6 +326,9 @@ ports lossfree_pair(const pair_context& c)
     case 10:
         if (s.So == 0.0L) return {jx(w * s.cap), jx(w * s.cap), cl_zero};
         return far_ends_open(e, jx(w * s.cap));
+    case 11:
+    case 12:
+        return array_member(c, e, s.viaind != 0.0L && w != 0.0L && lossless_ends);
     default:
         return {};
     }
@@ -389,6 +430,10 @@ ports lossy_pair(const pair_context& c)
     case 10:
         if (s.So == 0.0L) return {jx(w * s.cap), jx(w * s.cap), cl_zero};
         return far_ends_open(e, s.cap != 0.0L && w != 0.0L ? jx(w * s.cap) : cl_zero);
+    case 11:
+    case 12:
+        // The half strips of the end lines keep their loss-free form.
+        return array_member(c, e, s.viaind != 0.0L && w != 0.0L);
     default:
         return {};
     }

@@ -60,6 +60,8 @@ line_state& lines_state()
 
 void set_width_upper_limit(long double metres) { lines_state().width_upper_limit = metres; }
 void set_width_lower_limit(long double metres) { lines_state().width_lower_limit = metres; }
+void set_gap_upper_limit(long double metres) { lines_state().gap_upper_limit = metres; }
+void set_gap_lower_limit(long double metres) { lines_state().gap_lower_limit = metres; }
 
 width_table& line_width_table_state()
 {

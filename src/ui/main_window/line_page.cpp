@@ -241,6 +241,8 @@ void TMain::store_geometry_limit(int which) {
     applied_limits[which] = rules::applied_limit(metres, ETlimits->Checked(), PhysType->ItemIndex());
     if (which == 0) set_width_upper_limit(applied_limits[0]);
     if (which == 1) set_width_lower_limit(applied_limits[1]);
+    if (which == 2) set_gap_upper_limit(applied_limits[2]);
+    if (which == 3) set_gap_lower_limit(applied_limits[3]);
 }
 
 void TMain::geometry_limit_change(int which, int failure_point) {

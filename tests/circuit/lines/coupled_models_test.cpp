@@ -65,10 +65,10 @@ TEST(CoupledModels, AWideGapGivesTheSingleStripInBothModes)
         ASSERT_TRUE(coupled_line_modes(sub, 1e-3L, 30e-3L, 0.0L, m));
         long double sq = 0;
         const long double z = sub.line_impedance_at(1e-3L, sq);
-        // The stripline's single strip is Wheeler's closed form (within 0.5 % of the exact map
-        // the pair reduces to); the microstrip pair is a fit that meets its Hammerstad-Jensen
-        // strip within 0.1 % at a gap of 30 heights (measured 0.06 %).
-        const long double tol = kind == 1 ? 5e-3L : 1e-3L;
+        // The stripline pair is the exact map, as the single stripline is; the microstrip pair
+        // is a fit that meets its Hammerstad-Jensen strip within 0.1 % at a gap of 30 heights
+        // (measured 0.06 %).
+        const long double tol = kind == 1 ? 1e-12L : 1e-3L;
         expect_relative(m.Ze, z, tol, "even, kind " + std::to_string(kind));
         expect_relative(m.Zo, z, tol, "odd, kind " + std::to_string(kind));
         expect_relative(std::sqrt(m.ee), sq, kind == 1 ? 1e-15L : 1e-3L, "even root");

@@ -245,11 +245,18 @@ TEST_F(DesignRoundTripTest, EveryWindowKindSavesOpensAndSavesTheSameBytesAndShow
              ASSERT_NE(w, nullptr);
              set_options(*w, {true, true, "5", true, false, true});
          }},
-        {"distributed hairpin band pass (coupled sections without widths)",
+        {"distributed hairpin band pass on microstrip (coupled sections with widths and gaps)",
          [&] {
              choose("FilImp", "Distrib");
              choose("HiLoPass", "Band Pass");
+             choose("FilType", "Butterworth");
+             choose("RadHz", "Hertz");
+             choose("BWcorners", "Center Freq");
              text("Order", "3");
+             text("F1", "1 GHz");
+             text("F2", "200 MHz");
+             choose("PhysType", "Microstrip");
+             Main->RefreshControls();
              auto* topology = main_control<TComboBox>("ETDistribTop");
              ASSERT_NE(topology, nullptr);
              const int hairpin = topology->Items()->IndexOf("Hairpin");

@@ -286,28 +286,32 @@ TEST_F(DigitalDesignSequence, TheExportsCarryEveryDigitWhateverSigDigShows) {
 // The lines under G(z) state the edges the digital filter has, where its response crosses the
 // design's levels (scipy's freqz crossings, tools/gen_digital_edges_table.py): the prewarped
 // elliptic keeps its 10 kHz pass edge and reaches 40 dB at 11.82 kHz; the Butterworth without
-// prewarping has its 3 dB point at 8.855 kHz, not at the 10 kHz typed. The coefficients are
-// scipy's ellip and bilinear designs.
+// prewarping has its 3 dB point at 8.855 kHz, not at the 10 kHz typed; the prewarped one at
+// 9 kHz keeps its edge (an angle on the search's grid). The coefficients are scipy's ellip,
+// bilinear and butter designs.
 TEST_F(DigitalDesignSequence, TheLinesUnderGzStateTheEdgesOfTheDigitalFilter) {
     struct edge_case {
         const char* type;
+        const char* edge;
         bool prewarp;
         const values b, a;
         std::vector<std::string> lines;
     };
     const edge_case cases[] = {
-        {"Elliptic", true, table(ellip5_10k_b), table(ellip5_10k_a),
+        {"Elliptic", "10k", true, table(ellip5_10k_b), table(ellip5_10k_a),
          {"Bilinear Transformation with Prewarping", "Pass Band Frequency = 10.00 KHz", "Pass Band Ripple = 0.5 dB",
           "Stop Band Ratio = 1.182", "Stop Band Frequency = 11.82 KHz", "Stop Band Attenuation = 40 dB"}},
-        {"Butterworth", false, table(butter5_10k_unwarped_b), table(butter5_10k_unwarped_a),
+        {"Butterworth", "10k", false, table(butter5_10k_unwarped_b), table(butter5_10k_unwarped_a),
          {"Bilinear Transformation with no Prewarping", "Pass Band Frequency = 8.855 KHz"}},
+        {"Butterworth", "9k", true, table(butter5_9k_b), table(butter5_9k_a),
+         {"Bilinear Transformation with Prewarping", "Pass Band Frequency = 9.000 KHz"}},
     };
     choose(Main->FilImp, "Digital");
     choose(Main->IIRFIR, "IIR");
     type(Main->Frequency, "48k");
-    type(Main->F1, "10k");
     for (const edge_case& c : cases) {
-        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(std::string(c.type) + " " + c.edge);
+        type(Main->F1, c.edge);
         choose(Main->FilType, c.type);
         Main->RefreshControls();
         type(Main->Order, "5");

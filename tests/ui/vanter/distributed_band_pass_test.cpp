@@ -1,18 +1,19 @@
 // Band-pass layouts of the design panel's distributed view. The coupled-resonator topologies
-// (parallel edge, hairpin, ring, interdigital, combline) realise their coupling sections as coupled
-// pairs, and the program computes no coupled-line geometry: such a section keeps only its mode
-// impedances, on every band and medium, from the panel as from the main window's distributed
-// page, so its layout is refused by the DXF and Sonnet exports with their notice. The band
-// passes made of single lines and stubs ("Minimum Segments", "Minimum Stubs", "Shunt Stub
-// Resonators") have every width on the default substrate and export from the view.
+// (parallel edge, hairpin, interdigital, combline) realise their couplings as coupled pairs with
+// their widths and gaps, from the panel as from the main window's distributed page, and export
+// their layouts; what cannot be realised is refused with a notice. The band passes made of
+// single lines and stubs ("Minimum Segments", "Minimum Stubs", "Shunt Stub Resonators") have
+// every width on the default substrate and export from the view.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "circuit/lines/coupled_design.h"
 #include "circuit/lines/records.h"
 #include "export/layout_export.h"
 #include "numeric/notice.h"
@@ -33,9 +34,6 @@ namespace {
 
 constexpr int stripline = 1;   // "Physical Type" items: RGLC, Stripline, Microstrip, Suspend
 constexpr int microstrip = 2;
-
-const notice invalid_layout{"NOTICE!", "One or More Segments or Stubs are Invalid",
-                            "Set your desired minimumn and maximum geometries and try again.", true};
 
 std::string file_text(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -86,6 +84,53 @@ protected:
         view()->ExportFil->SetItemIndex(i);
         view()->ExportFil->OnChange(view()->ExportFil);
     }
+    // The folder the exports' dialogs start in.
+    fs::path export_folder() {
+        const fs::path out = dir_ / "out";
+        fs::create_directories(out);
+        Main->DxfExportDialog->SetInitialDir(out.string());
+        Main->SonnetExportDialog->SetInitialDir(out.string());
+        return out;
+    }
+    // The view's DXF and Sonnet exports of the design into out/name.dxf and out/name.son: each
+    // asks its file once, the project is a Sonnet project, and the DXF path joins `layouts`.
+    void export_layout_and_project(const fs::path& out, const std::string& name, std::vector<std::string>& layouts) {
+        {
+            FileDialogScript script;
+            script.choose((out / (name + ".dxf")).string());
+            ASSERT_NO_FATAL_FAILURE(choose_export("DXF AutoCAD"));
+            EXPECT_EQ(script.asked().size(), 1u);
+        }
+        {
+            FileDialogScript script;
+            script.choose((out / (name + ".son")).string());
+            ASSERT_NO_FATAL_FAILURE(choose_export("Sonnet Save"));
+            EXPECT_EQ(script.asked().size(), 1u);
+            // A filter has real terminations: no load box is asked for.
+            EXPECT_FALSE(view()->SonExportOpt->Visible());
+        }
+        EXPECT_TRUE(sink.notices.empty()) << sink.notices[0].line1;
+        EXPECT_EQ(file_text(out / (name + ".son")).rfind("FTYP SONPROJ", 0), 0u);
+        layouts.push_back((out / (name + ".dxf")).string());
+    }
+    // ezdxf reads every layout back without audit errors, on the "Gold" layer.
+    void check_layouts(const std::vector<std::string>& layouts) {
+#ifdef CALVERA_DXF_CHECK
+        using calvera::testing::run_program;
+        if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+            GTEST_SKIP() << "python3-ezdxf is not installed";
+        std::vector<std::string> args{"/usr/bin/python3", CALVERA_DXF_CHECK};
+        for (const std::string& l : layouts) {
+            args.push_back(l);
+            args.push_back("--layer");
+            args.push_back("Gold");
+        }
+        const std::string log_file = (dir_ / "dxf_check.log").string();
+        EXPECT_EQ(run_program(args, log_file, log_file), 0) << file_text(log_file);
+#else
+        (void)layouts;
+#endif
+    }
     std::string netlist() {
         view()->NetList->Click();
         const std::string text = window()->DataNet->Lines()->Text();
@@ -95,61 +140,126 @@ protected:
     RecordingNoticeSink sink;
 };
 
-// Every coupled band-pass topology of the panel, on 2 %, 5 % and 20 % bands, on stripline and
-// microstrip: the coupling sections hold their mode impedances but no width and no gap, so the
-// layout is invalid for the exports.
-TEST_F(DistributedBandPassTest, CoupledSectionsGetNoWidthOrGapOnAnyBandOrMedium) {
-    open();
-    const char* topologies[] = {"Parallel Edge Tapped", "Parallel Edge Untapped", "Hairpin Resonators",
-                                "Miniature Hairpin Resonators", "Ring Resonators", "Interdigital",
-                                "Interdigital, Wide Band", "Combline"};
+// Every coupled band-pass topology of the panel (1 GHz, Butterworth, order 3), on 2 %, 5 % and
+// 20 % bands, on stripline and microstrip (the panel's substrate, er 9.8, 1.27 mm): each either
+// delivers coupled sections with their widths and gaps inside the panel's 50 um .. 6.35 mm, a
+// valid layout and band edges within 1 % of the asked ones, or is refused with the notice that
+// names the reason. The miniature hairpin and the ring are not computed; the interdigital
+// filter's and the combline's 2 % bands on microstrip need gaps above 6.35 mm; the combline's
+// 22.5-degree resonators need gaps below 50 um for a 20 % band.
+struct coupled_outcome {
+    const char* topology;
+    int medium;
+    const char* band;
+    const char* refusal;  // nullptr: delivered
+};
+
+constexpr const char* not_computed = "Filters Are Not Computed";
+constexpr const char* too_wide = "Above the Maximum Gap of 6.35 mm.";
+constexpr const char* too_narrow = "Below the Minimum Gap of 50 um";
+
+std::vector<coupled_outcome> coupled_outcomes() {
+    std::vector<coupled_outcome> out;
     for (int medium : {stripline, microstrip})
-        for (const char* band : {"20 MHz", "50 MHz", "200 MHz"})
-            for (const char* topology : topologies) {
-                SCOPED_TRACE(std::string(topology) + ", " + band + ", medium " + std::to_string(medium));
-                ASSERT_NO_FATAL_FAILURE(design(topology, medium, band));
-                const transline& t = *window()->WorkingBlock();
-                EXPECT_TRUE(t.param.Tcoup);
-                const std::vector<int> coupled = coupled_sections(t);
-                ASSERT_FALSE(coupled.empty());
-                for (int i : coupled) {
-                    SCOPED_TRACE("section " + std::to_string(i));
-                    EXPECT_LE(t.seg[i].segWid, 0.0L);
-                    EXPECT_LE(t.seg[i].segGap, 0.0L);
-                    EXPECT_GT(t.seg[i].Zo, 0.0L);
-                    EXPECT_GT(t.seg[i].Ze, t.seg[i].Zo);
-                }
-                EXPECT_FALSE(calvera::layout::layout_dimensions_valid(t));
-            }
+        for (const char* band : {"20 MHz", "50 MHz", "200 MHz"}) {
+            const bool narrow = std::string(band) == "20 MHz", wide = std::string(band) == "200 MHz";
+            const bool ms = medium == microstrip;
+            out.push_back({"Parallel Edge Tapped", medium, band, nullptr});
+            out.push_back({"Parallel Edge Untapped", medium, band, nullptr});
+            out.push_back({"Hairpin Resonators", medium, band, nullptr});
+            out.push_back({"Miniature Hairpin Resonators", medium, band, not_computed});
+            out.push_back({"Ring Resonators", medium, band, not_computed});
+            out.push_back({"Interdigital", medium, band, ms && narrow ? too_wide : nullptr});
+            out.push_back({"Interdigital, Wide Band", medium, band, ms && narrow ? too_wide : nullptr});
+            out.push_back({"Combline", medium, band, wide ? too_narrow : (ms && narrow ? too_wide : nullptr)});
+        }
+    return out;
 }
 
-// The hairpin's exports from the view stop at the notice, before any file dialog; its netlist
-// marks the missing dimensions.
-TEST_F(DistributedBandPassTest, TheHairpinsExportsFromTheViewSayTheLayoutIsInvalid) {
+TEST_F(DistributedBandPassTest, CoupledSectionsGetWidthsAndGapsOrARefusalOnEveryBandAndMedium) {
     open();
-    for (int medium : {stripline, microstrip}) {
-        SCOPED_TRACE(medium);
-        ASSERT_NO_FATAL_FAILURE(design("Hairpin Resonators", medium, "200 MHz"));
-        for (const char* entry : {"DXF AutoCAD", "Sonnet Save"}) {
-            SCOPED_TRACE(entry);
+    for (const coupled_outcome& k : coupled_outcomes()) {
+        SCOPED_TRACE(std::string(k.topology) + ", " + k.band + ", medium " + std::to_string(k.medium));
+        if (k.refusal != nullptr) {
+            Main->PhysType->SetItemIndex(k.medium);
+            panel().TopoTrnSelect->SetItemIndex(index_of_text(panel().TopoTrnSelect, k.topology));
+            panel().BandPassRequire->SetCells(1, 2, k.band);
             sink.notices.clear();
-            FileDialogScript script;
-            ASSERT_NO_FATAL_FAILURE(choose_export(entry));
-            EXPECT_TRUE(script.asked().empty());
+            panel().Butter_Basic->Click();
             ASSERT_EQ(sink.notices.size(), 1u);
-            EXPECT_EQ(sink.notices[0], invalid_layout);
+            const std::string text = sink.notices[0].line1 + " / " + sink.notices[0].line2;
+            EXPECT_NE(text.find(k.refusal), std::string::npos) << text;
+            if (window() != nullptr && window()->WorkingBlock() != nullptr)
+                EXPECT_NE(window()->WorkingBlock()->val, 1);
+            continue;
         }
-        const std::string net = netlist();
-        const std::string model = medium == stripline ? "SXTcoup" : "MXTcoup";
-        const auto at = net.find(model);
-        ASSERT_NE(at, std::string::npos) << net;
-        EXPECT_NE(net.find("Wid=***** Gap=*****", at), std::string::npos) << net;
+        ASSERT_NO_FATAL_FAILURE(design(k.topology, k.medium, k.band));
+        const transline& t = *window()->WorkingBlock();
+        EXPECT_TRUE(t.param.Tcoup);
+        EXPECT_NE(t.topology_kind, 0);
+        const std::vector<int> coupled = coupled_sections(t);
+        EXPECT_EQ(coupled.size(), 4u);  // order 3: four couplings
+        for (int i = 0; i <= t.Ns; ++i) {
+            SCOPED_TRACE("section " + std::to_string(i));
+            if (t.seg[i].So <= 0) continue;
+            EXPECT_GE(t.seg[i].segWid, 50e-6L);
+            EXPECT_LE(t.seg[i].segWid, 6.35e-3L);
+            if (t.seg[i].iport == 0) continue;
+            EXPECT_GE(t.seg[i].segGap, 50e-6L);
+            EXPECT_LE(t.seg[i].segGap, 6.35e-3L);
+            EXPECT_GT(t.seg[i].Ze, t.seg[i].Zo);
+        }
+        EXPECT_TRUE(calvera::layout::layout_dimensions_valid(t));
+        // The band edges at the Butterworth prototype's 3.01 dB, within 1 % of the asked ones.
+        transline copy = t;
+        long double lo = 0, hi = 0;
+        const long double f1 = t.param.bw1 / (2 * 3.14159265358979323846L), f2 = t.param.bw2 / (2 * 3.14159265358979323846L);
+        ASSERT_TRUE(filter_band_edges(copy, 10 * std::log10(2.0L), f1 / 2, f2 + (f2 - f1), lo, hi));
+        EXPECT_NEAR(static_cast<double>(lo / f1 - 1), 0.0, 0.01);
+        EXPECT_NEAR(static_cast<double>(hi / f2 - 1), 0.0, 0.01);
     }
 }
 
-// The same filter entered on the main window's distributed page: the line window's hairpin has the
-// same undimensioned coupled sections, and its own export gives the same notice.
-TEST_F(DistributedBandPassTest, TheMainWindowsDistributedPageRealisesTheSameUndimensionedSections) {
+// The hairpin's and the edge-coupled filter's exports from the view: the DXF layout and the
+// Sonnet project are written (ezdxf reads the layouts back without audit errors), and the
+// netlist carries every coupled pair's width and gap in its comment above the pair's modal
+// subcircuit. A combline's Sonnet export is refused (its loading capacitors are lumped).
+TEST_F(DistributedBandPassTest, CoupledFiltersExportFromTheView) {
+    open();
+    const fs::path out = export_folder();
+    std::vector<std::string> layouts;
+    for (int medium : {stripline, microstrip})
+        for (const char* topology : {"Hairpin Resonators", "Parallel Edge Untapped", "Interdigital"}) {
+            SCOPED_TRACE(std::string(topology) + ", medium " + std::to_string(medium));
+            ASSERT_NO_FATAL_FAILURE(design(topology, medium, "200 MHz"));
+            ASSERT_NO_FATAL_FAILURE(export_layout_and_project(out, "coupled_" + std::to_string(layouts.size()), layouts));
+            const std::string net = netlist();
+            const std::string model = medium == stripline ? "*SXTcoup" : "*MXTcoup";
+            int pairs = 0;
+            for (std::size_t at = net.find(model); at != std::string::npos; at = net.find(model, at + 1)) {
+                ++pairs;
+                const std::string line = net.substr(at, net.find('\n', at) - at);
+                EXPECT_EQ(line.find("*****"), std::string::npos) << line;
+                EXPECT_NE(line.find(" Gap="), std::string::npos) << line;
+            }
+            EXPECT_EQ(pairs, 4) << net;
+            EXPECT_NE(net.find(".SUBCKT Pair"), std::string::npos) << net;
+        }
+    ASSERT_NO_FATAL_FAILURE(design("Combline", stripline, "50 MHz"));
+    {
+        sink.notices.clear();
+        FileDialogScript script;
+        ASSERT_NO_FATAL_FAILURE(choose_export("Sonnet Save"));
+        EXPECT_TRUE(script.asked().empty());
+        ASSERT_EQ(sink.notices.size(), 1u);
+        EXPECT_NE(sink.notices[0].line1.find("Combline"), std::string::npos) << sink.notices[0].line1;
+    }
+    check_layouts(layouts);
+}
+
+// The same filter entered on the main window's distributed page: the line window's hairpin has
+// its widths and gaps, and its DXF export asks where to write the layout.
+TEST_F(DistributedBandPassTest, TheMainWindowsDistributedPageRealisesTheSameDimensionedSections) {
     select(Main->FilType, "Butterworth");
     Main->RefreshControls();
     select(Main->RadHz, "Hertz");
@@ -171,17 +281,20 @@ TEST_F(DistributedBandPassTest, TheMainWindowsDistributedPageRealisesTheSameUndi
     const transline& t = *w->WorkingBlock();
     ASSERT_TRUE(t.param.Tcoup);
     const std::vector<int> coupled = coupled_sections(t);
-    ASSERT_FALSE(coupled.empty());
+    ASSERT_EQ(coupled.size(), 4u);
     for (int i : coupled) {
-        EXPECT_LE(t.seg[i].segWid, 0.0L);
-        EXPECT_LE(t.seg[i].segGap, 0.0L);
+        EXPECT_GT(t.seg[i].segWid, 0.0L);
+        EXPECT_GT(t.seg[i].segGap, 0.0L);
     }
+    EXPECT_TRUE(calvera::layout::layout_dimensions_valid(t));
+    const fs::path file = dir_ / "main_hairpin.dxf";
     FileDialogScript script;
+    script.choose(file.string());
     w->ExportFil->SetItemIndex(w->ExportFil->Items()->IndexOf("DXF AutoCAD"));
     w->ExportFilChange(w);
-    EXPECT_TRUE(script.asked().empty());
-    ASSERT_EQ(sink.notices.size(), 1u);
-    EXPECT_EQ(sink.notices[0], invalid_layout);
+    EXPECT_EQ(script.asked().size(), 1u);
+    EXPECT_TRUE(sink.notices.empty()) << sink.notices[0].line1;
+    EXPECT_TRUE(fs::exists(file));
 }
 
 // Band passes of single lines and stubs on the default substrate (widths within the panel's
@@ -189,10 +302,7 @@ TEST_F(DistributedBandPassTest, TheMainWindowsDistributedPageRealisesTheSameUndi
 // layout back without audit errors.
 TEST_F(DistributedBandPassTest, LineAndStubBandPassesExportFromTheView) {
     open();
-    const fs::path out = dir_ / "out";
-    fs::create_directories(out);
-    Main->DxfExportDialog->SetInitialDir(out.string());
-    Main->SonnetExportDialog->SetInitialDir(out.string());
+    const fs::path out = export_folder();
     std::vector<std::string> layouts;
     const char* topologies[] = {"Minimum Segments", "Minimum Stubs", "Shunt Stub Resonators"};
     for (int medium : {stripline, microstrip})
@@ -202,37 +312,9 @@ TEST_F(DistributedBandPassTest, LineAndStubBandPassesExportFromTheView) {
             ASSERT_NO_FATAL_FAILURE(design(topology, medium, "200 MHz"));
             EXPECT_FALSE(window()->WorkingBlock()->param.Tcoup);
             EXPECT_TRUE(calvera::layout::layout_dimensions_valid(*window()->WorkingBlock()));
-            {
-                FileDialogScript script;
-                script.choose((out / (name + ".dxf")).string());
-                ASSERT_NO_FATAL_FAILURE(choose_export("DXF AutoCAD"));
-                EXPECT_EQ(script.asked().size(), 1u);
-            }
-            {
-                FileDialogScript script;
-                script.choose((out / (name + ".son")).string());
-                ASSERT_NO_FATAL_FAILURE(choose_export("Sonnet Save"));
-                EXPECT_EQ(script.asked().size(), 1u);
-                // A filter has real terminations: no load box is asked for.
-                EXPECT_FALSE(view()->SonExportOpt->Visible());
-            }
-            EXPECT_TRUE(sink.notices.empty()) << sink.notices[0].line1;
-            EXPECT_EQ(file_text(out / (name + ".son")).rfind("FTYP SONPROJ", 0), 0u);
-            layouts.push_back((out / (name + ".dxf")).string());
+            ASSERT_NO_FATAL_FAILURE(export_layout_and_project(out, name, layouts));
         }
-#ifdef CALVERA_DXF_CHECK
-    using calvera::testing::run_program;
-    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
-        GTEST_SKIP() << "python3-ezdxf is not installed";
-    std::vector<std::string> args{"/usr/bin/python3", CALVERA_DXF_CHECK};
-    for (const std::string& l : layouts) {
-        args.push_back(l);
-        args.push_back("--layer");
-        args.push_back("Gold");
-    }
-    const std::string log_file = (dir_ / "dxf_check.log").string();
-    EXPECT_EQ(run_program(args, log_file, log_file), 0) << file_text(log_file);
-#endif
+    check_layouts(layouts);
 }
 
 }  // namespace

@@ -494,6 +494,9 @@ TEST_F(DistributedViewTest, TheNetlistBoxShowsTheDistributedNetlistOfTheWorkingL
     range.Maxf = maxf;
     range.Mint = mint;
     range.Maxt = maxt;
+    // The main window's time range when the user chose one, else the filter's own scale (as
+    // the window writes it: the time range the earlier tests left does not decide).
+    range.time_range_chosen = circuit_windows::main_time_range_chosen();
     range.freq_points = freq_points > 0 ? freq_points : 500;
     std::string expected;
     for (const std::string& line : write_distributed_netlist(*w->WorkingBlock(), range)) expected += line + "\n";

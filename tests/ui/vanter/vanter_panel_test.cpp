@@ -192,8 +192,11 @@ TEST_F(VanterPanelTest, ComblineQuarterLengthFrequency) {
     ASSERT_GE(i, 0);
     panel().TopoTrnSelect->SetItemIndex(i);
     panel().BandPassRequire->SetCells(1, 1, "900 MHz");
+    // A band the combline can couple (its resonators of 22.5 degrees need gaps below any the
+    // substrate allows for the panel's 200 MHz: that design is refused with a notice).
+    panel().BandPassRequire->SetCells(1, 2, "50 MHz");
     enter(panel().BandPassRequire);
-    ASSERT_TRUE(sink.notices.empty());
+    ASSERT_TRUE(sink.notices.empty()) << sink.notices[0].line1 << " / " << sink.notices[0].line2;
     EXPECT_EQ(selected_text(Main->ETDistribTop), "Combline");
     EXPECT_EQ(Main->ETnull->Text(), "3.6 G");
 }

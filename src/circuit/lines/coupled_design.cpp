@@ -1,0 +1,189 @@
+// The design equations and response checks of the coupled-resonator band passes (see
+// coupled_design.h).
+
+#include "circuit/lines/coupled_design.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "circuit/circuit.h"
+#include "numeric/complexl.h"
+#include "numeric/constants.h"
+#include "numeric/nearly_equal.h"
+
+std::vector<std::string> distributed_band_pass_items(int itypes, int norder, int norderhi,
+                                                      bool no_zeros, long double TRg,
+                                                      long double TRl)
+{
+    std::vector<std::string> items = {"Lumped Translation", "Inductor Translation"};
+    const bool all_pole = itypes <= 3 || itypes == 12 || itypes == 7;
+    const bool resonators = all_pole && (norderhi == 0 || norderhi == norder) && no_zeros
+                            && TRg != 0 && TRl != 0 && TRl < TRg * 1e12L;
+    if (resonators) {
+        if (norder > 1) items.push_back("Shunt Stub Resonators");
+        for (const char* name : {"Parallel Edge Coupled", "Hairpin", "Miniature Hairpin",
+                                 "Ring Resonator", "Interdigital", "Combline"})
+            items.push_back(name);
+    } else if (itypes == 6 && norderhi == 0 && nearly_equal(TRg, TRl, 0.0001)) {
+        items.push_back("Miniature Hairpin");
+        items.push_back("Ring Resonator");
+    }
+    return items;
+}
+
+std::string coupled_topology_name(coupled_topology t)
+{
+    switch (t) {
+    case coupled_topology::edge_coupled: return "Parallel Edge Coupled";
+    case coupled_topology::hairpin: return "Hairpin";
+    case coupled_topology::miniature_hairpin: return "Miniature Hairpin";
+    case coupled_topology::ring: return "Ring Resonator";
+    case coupled_topology::interdigital: return "Interdigital";
+    case coupled_topology::combline: return "Combline";
+    case coupled_topology::none: break;
+    }
+    return "";
+}
+
+coupled_topology coupled_topology_of(const param& p)
+{
+    if (!p.bpass || !p.Tcoup) return coupled_topology::none;
+    // A coupled design has no stop-band zeros: with zeros the list holds the two translations
+    // only, and their items never set Tcoup.
+    const std::vector<std::string> items =
+        distributed_band_pass_items(p.itypes, p.norder, p.norderhi, true, p.TRg, p.TRl);
+    if (p.TDistTop < 0 || p.TDistTop >= static_cast<int>(items.size()))
+        return coupled_topology::none;
+    const std::string& name = items[static_cast<std::size_t>(p.TDistTop)];
+    for (coupled_topology t :
+         {coupled_topology::edge_coupled, coupled_topology::hairpin,
+          coupled_topology::miniature_hairpin, coupled_topology::ring,
+          coupled_topology::interdigital, coupled_topology::combline})
+        if (name == coupled_topology_name(t)) return t;
+    return coupled_topology::none;
+}
+
+namespace {
+
+// The prototype ladder's transfer at W: ABCD of the elements in turn (series L, shunt C
+// alternating from the first orientation) between the source resistance and a load of 1.
+complexl prototype_s21(const coupled_prototype& p, long double W, bool first_series,
+                       long double rs)
+{
+    complexl A(1.0L, 0.0L), B(0.0L, 0.0L), C(0.0L, 0.0L), D(1.0L, 0.0L);
+    bool series = first_series;
+    for (int k = 1; k <= p.n; ++k) {
+        const complexl x(0.0L, W * p.g[k]);
+        if (series) {  // [[1, x], [0, 1]]
+            B = A * x + B;
+            D = C * x + D;
+        } else {       // [[1, 0], [x, 1]]
+            A = A + B * x;
+            C = C + D * x;
+        }
+        series = !series;
+    }
+    const long double rl = 1.0L;
+    const complexl den = A * rl + B + C * (rs * rl) + D * rs;
+    return complexl(2.0L * std::sqrt(rs * rl), 0.0L) / den;
+}
+
+}  // namespace
+
+bool coupled_prototype_of(const circuit& lumped, coupled_prototype& p)
+{
+    const int n = lumped.Gn < 0 ? -lumped.Gn : lumped.Gn;
+    if (n < 1 || n > coupled_prototype::max_order || n + 1 >= circuit::group_size) return false;
+    const long double rs = lumped.Gx[0];
+    if (!(rs > 0.0L) || !std::isfinite(rs)) return false;
+    p.n = n;
+    // g0 is the source resistance over the load's when the first element is a shunt
+    // capacitor, the source conductance over the load's when it is a series inductor.
+    const bool first_series = lumped.ori1 == 1;
+    p.g[0] = first_series ? 1.0L / rs : rs;
+    for (int k = 1; k <= n; ++k) {
+        p.g[k] = lumped.Gx[k];
+        if (!(p.g[k] > 0.0L) || !std::isfinite(p.g[k])) return false;
+    }
+    // The load of the prototype is 1; g[n + 1] is its resistance or conductance, 1 either way.
+    p.g[n + 1] = 1.0L;
+    p.f1 = static_cast<long double>(lumped.param.bw1) / (2.0L * pi);
+    p.f2 = static_cast<long double>(lumped.param.bw2) / (2.0L * pi);
+    if (!(p.f1 > 0.0L) || !(p.f2 > p.f1)) return false;
+    // The loss of the prototype: at its band edge, and the most inside the band.
+    const auto loss = [&](long double W) {
+        const complexl s = prototype_s21(p, W, first_series, rs);
+        return -10.0L * std::log10(s.re * s.re + s.im * s.im);
+    };
+    p.edge_db = loss(1.0L);
+    long double most = 0.0L;
+    for (int i = 0; i <= 2000; ++i) most = std::max(most, loss(i / 2000.0L));
+    p.passband_db = most;
+    p.first_series = first_series;
+    p.rs = rs;
+    return std::isfinite(p.edge_db) && std::isfinite(p.passband_db);
+}
+
+long double prototype_loss_db(const coupled_prototype& p, long double W)
+{
+    const complexl s = prototype_s21(p, std::fabs(W), p.first_series, p.rs);
+    return -10.0L * std::log10(s.re * s.re + s.im * s.im);
+}
+
+void parallel_coupled_modes(const coupled_prototype& p, long double fbw, long double zr,
+                            long double zs, long double zl, long double* Ze, long double* Zo)
+{
+    const int n = p.n;
+    for (int j = 0; j <= n; ++j) {
+        long double J = 0;  // J / Y of the section's lines
+        if (j == 0)
+            J = std::sqrt(pi * fbw * zs / (2.0L * p.g[0] * p.g[1] * zr));
+        else if (j == n)
+            J = std::sqrt(pi * fbw * zl / (2.0L * p.g[n] * p.g[n + 1] * zr));
+        else
+            J = pi * fbw / (2.0L * std::sqrt(p.g[j] * p.g[j + 1]));
+        Ze[j] = zr * (1.0L + J + J * J);
+        Zo[j] = zr * (1.0L - J + J * J);
+    }
+}
+
+long double filter_loss_db(transline& t, long double f)
+{
+    const complexl h = t.transfer_at(2.0L * pi * f);
+    // |S21|^2 = 4 (Rs / RL) |V_L / V_s|^2
+    const long double s21 = 4.0L * (static_cast<long double>(t.rg) / static_cast<long double>(t.rl))
+                            * (h.re * h.re + h.im * h.im);
+    return -10.0L * std::log10(s21);
+}
+
+bool filter_band_edges(transline& t, long double level, long double lo, long double hi,
+                       long double& f_low, long double& f_high)
+{
+    constexpr int points = 800;
+    std::vector<long double> f(points + 1), loss(points + 1);
+    for (int i = 0; i <= points; ++i) {
+        f[i] = lo + (hi - lo) * i / points;
+        loss[i] = filter_loss_db(t, f[i]);
+        if (!std::isfinite(loss[i])) return false;
+    }
+    // The outermost crossings of the level: below it the pass band, above it the stop bands.
+    const auto refine = [&](long double a, long double b, bool rising) {
+        for (int k = 0; k < 60; ++k) {
+            const long double m = 0.5L * (a + b);
+            const bool inside = filter_loss_db(t, m) <= level;
+            if (inside == rising) b = m;
+            else a = m;
+        }
+        return 0.5L * (a + b);
+    };
+    if (loss[0] <= level || loss[points] <= level) return false;
+    int i = 0;
+    while (i < points && loss[i + 1] > level) ++i;
+    if (i == points) return false;
+    f_low = refine(f[i], f[i + 1], true);
+    int k = points;
+    while (k > 0 && loss[k - 1] > level) --k;
+    f_high = refine(f[k - 1], f[k], false);
+    return f_high > f_low;
+}

@@ -1,0 +1,747 @@
+// The realisation of a coupled-resonator band pass: the filter is built from the low-pass
+// prototype with the textbook design equations of its form, given widths and gaps on the
+// substrate (or only its mode impedances without a physical medium), and tuned with the line
+// analysis so that its pass band meets the asked band edges; a filter that then misses the pass
+// band, or whose widths and gaps leave the page's limits, is refused with its reason.
+//
+// Forms (topology_kind):
+//  - "Parallel Edge Coupled": n + 1 quarter-wave coupled sections in a chain, each open at its
+//    two free ends (two-port configuration 3), from the J-inverter equations of Matthaei, Young
+//    and Jones (section 10.02) and Cohn (1958).
+//  - "Hairpin": the same sections with each half-wave resonator folded into a U: the two arms
+//    joined by a bend line of the resonator's impedance, every bend of one length, the arms of
+//    one hairpin far enough apart (ten heights on microstrip, one plane spacing on stripline)
+//    that their own coupling, which the chain of sections leaves out, moves the resonance by
+//    less than 0.25 %. Each section is designed as its inverter with the shorter lines beside it
+//    (its arm phase plus half a bend is a quarter wave at the centre).
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "circuit/circuit.h"
+#include "circuit/lines/coupled_design.h"
+#include "circuit/lines/coupled_models.h"
+#include "circuit/lines/line_models.h"
+#include "circuit/lines/line_state.h"
+#include "circuit/lines/realisation_steps.h"
+#include "numeric/constants.h"
+#include "numeric/number_text.h"
+
+namespace {
+
+using ld = long double;
+
+constexpr int max_sections = coupled_prototype::max_order + 1;
+
+std::string length_text(ld metres) { return format_value(metres, 4, false, "m"); }
+
+// One trial design at the design centre fd and fractional band width fbw.
+struct coupled_trial {
+    coupled_topology topology;
+    const coupled_prototype& proto;
+    realisation_context& c;
+    ld zr = 50;                       // impedance of the resonator lines
+    std::string failure;              // why the last build failed
+    std::string failure_hint;
+    // The arrays: each member's coupling parameter (ln of its gap over the height on a medium,
+    // ln of its mutual over a strip's ground capacitance without one), kept from build to build
+    // as the next start.
+    std::array<ld, max_sections> member_x{};
+    bool member_x_set = false;
+
+    transline& t() const { return c.out; }
+    int kind() const { return c.out.tsub.tsubtype; }
+    ld spec_frequency() const { return static_cast<ld>(c.out.param.cutfr) / (2.0L * pi); }
+
+    // Root effective permittivity of both modes' mean, the quarter-wave reference of a section.
+    static ld mean_root(const coupled_modes& m) { return (std::sqrt(m.ee) + std::sqrt(m.eo)) / 2.0L; }
+
+    void clear_positions(int last)
+    {
+        transline& T = t();
+        for (int p = 0; p <= last + 1 && p < transline::positions; ++p) {
+            T.seg[p].clear();
+            for (int r = 0; r < 9; ++r) T.stub[r][p].clear();
+            T.ires[p] = T.icoup[p] = 0;
+            T.lbal[p] = T.lallp[p] = T.lpas[p] = 0;
+        }
+    }
+
+    // The common fields of a segment of the filter.
+    void base_segment(tseg& g, ld length) const
+    {
+        g.So = g.Sbas = length;
+        g.segtximp = kind();
+        g.Ro = g.Re = kind() == 0 ? c.resistance_per_length : 0.0L;
+        g.Go = g.Ge = kind() == 0 ? c.conductance_per_length : 0.0L;
+        g.segwo = static_cast<ld>(c.out.param.cutfr);
+    }
+
+    // A coupled section (configuration 3) of mode impedances Ze, Zo and length `length`; on a
+    // physical medium with the width and gap of these modes (the present ones are the start)
+    // and its open ends. False with the reason when no strip pair of the medium has the modes.
+    bool coupled_section(tseg& g, ld Ze, ld Zo, ld length, int index)
+    {
+        g.iport = 3;
+        g.seglseg = 1;
+        g.segllres = 1;
+        if (kind() == 0) {
+            const ld v = c.phase_velocity;
+            base_segment(g, length);
+            g.Ze = Ze;
+            g.Zo = Zo;
+            g.Ve = g.Vo = v;
+            g.sqere = g.sqero = light_speed / v;
+            g.PVe = g.PVo = c.velocity_percent;
+            g.Le = Ze / v, g.Ce = 1.0L / (Ze * v);
+            g.Lo = Zo / v, g.Co = 1.0L / (Zo * v);
+            return length > 0.0L;
+        }
+        long double w = g.segWid, s = g.segGap;
+        const tsub& sub = c.out.tsub;
+        if (!coupled_line_dimensions(sub, Ze, Zo, spec_frequency(), w, s)) {
+            failure = "No Coupled Lines Have Section " + std::to_string(index + 1) + "'s Modes ("
+                      + format_value(Ze, 4, false, "Ohm") + " / " + format_value(Zo, 4, false, "Ohm")
+                      + ")";
+            failure_hint = "Reduce the Band Width or Choose Another Substrate.";
+            return false;
+        }
+        g.segWid = w;
+        g.segGap = s;
+        base_segment(g, length);
+        if (!(length > 0.0L)) return false;
+        g.compute_line_model(sub, c.out.param);
+        return true;
+    }
+
+    // The section as a J-inverter between two lines of admittance 1/zr and electrical length
+    // phi (a symmetric lossless two-port at f): x = J zr and phi. Of the two equivalent forms
+    // (lines of phi and J, lines of phi - pi/2 and 1/J) this is the one of a weak inverter,
+    // x < 1, whose lines are near a quarter wave at the section's own quarter-wave frequency.
+    void inverter_of(const tseg& g, ld f, ld& x, ld& phi) const
+    {
+        tseg copy = g;
+        copy.seglideal = 1;
+        copy.segnores = 0;
+        complexl y11, y22, y12;
+        copy.two_port_at(y11, y22, y12, 2.0L * pi * f, c.out.param, c.out.tsub);
+        // ABCD of y = j b: A = -b22/b12, B = j/b12, C = j (b12^2 - b11 b22)/b12; with lines of
+        // phi0 around an inverter x0: A = -(x0 + 1/x0) sin(2 phi0)/2,
+        // B zr^-1 + C zr = (x0 + 1/x0) cos(2 phi0), B/zr - C zr = 1/x0 - x0.
+        const ld b11 = y11.im, b22 = y22.im, b12 = y12.im;
+        const ld A = -b22 / b12;
+        const ld b = (1.0L / b12) / zr;
+        const ld cc = (b12 * b12 - b11 * b22) / b12 * zr;
+        const ld x0 = (-(b - cc) + std::sqrt((b - cc) * (b - cc) + 4.0L)) / 2.0L;
+        const ld phi0 = std::atan2(-2.0L * A, b + cc) / 2.0L;
+        x = 1.0L / x0;
+        phi = phi0 + pi / 2.0L;
+    }
+
+    // Section j as the inverter x_want with lines of electrical length phi_want at fd: Newton's
+    // method on the scale of its J (the mode impedances of Matthaei, Young and Jones's equations
+    // for the scaled J) and on its length.
+    bool design_section(tseg& g, ld x_want, ld phi_want, ld fd, int index)
+    {
+        const auto modes_of = [&](ld x, ld& Ze, ld& Zo) {
+            Ze = zr * (1.0L + x + x * x);
+            Zo = zr * (1.0L - x + x * x);
+        };
+        ld k = 1.0L;
+        ld length = 0;
+        {
+            ld Ze = 0, Zo = 0;
+            modes_of(x_want, Ze, Zo);
+            if (!coupled_section(g, Ze, Zo, 1.0L, index)) return false;
+            const ld root = kind() == 0 ? light_speed / c.phase_velocity
+                                        : (g.sqere + g.sqero) / 2.0L;
+            length = light_speed * phi_want / (2.0L * pi * fd * root);
+        }
+        const auto evaluate = [&](ld kk, ld len, ld& r0, ld& r1) {
+            ld Ze = 0, Zo = 0;
+            modes_of(kk * x_want, Ze, Zo);
+            if (!(Zo > 0.0L) || !coupled_section(g, Ze, Zo, len, index)) return false;
+            ld x = 0, phi = 0;
+            inverter_of(g, fd, x, phi);
+            r0 = std::log(x / x_want);
+            r1 = phi - phi_want;
+            return std::isfinite(r0) && std::isfinite(r1);
+        };
+        ld r0 = 0, r1 = 0;
+        if (!evaluate(k, length, r0, r1)) return false;
+        for (int step = 0; step < 30 && std::hypot(r0, r1) > 1e-12L; ++step) {
+            const ld hk = 1e-6L * k, hl = 1e-6L * length;
+            ld a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+            if (!evaluate(k + hk, length, a0, a1) || !evaluate(k, length + hl, b0, b1)) return false;
+            ld dk = 0, dl = 0;
+            if (!newton_step_2d(r0, r1, a0, a1, b0, b1, hk, hl, dk, dl)) return false;
+            k += std::clamp(dk, -0.3L * k, 0.3L * k);
+            length += std::clamp(dl, -0.2L * length, 0.2L * length);
+            if (!evaluate(k, length, r0, r1)) return false;
+        }
+        return std::hypot(r0, r1) < 1e-9L;
+    }
+
+    // The width of a single strip of impedance z (bisection on the line model, which falls
+    // with the width).
+    ld strip_width(ld z) const
+    {
+        const tsub& sub = c.out.tsub;
+        const ld H = sub.total_height();
+        ld lo = 1e-4L * H, hi = 100.0L * H;
+        long double root = 1;
+        for (int k = 0; k < 200; ++k) {
+            const ld mid = std::sqrt(lo * hi);
+            if (sub.line_impedance_at(mid, root) > z) lo = mid;
+            else hi = mid;
+        }
+        return std::sqrt(lo * hi);
+    }
+
+    // The bend of a hairpin: a single line across the U joining two arms, of the impedance of
+    // the lines either side of the sections' inverters, so that each resonator is one uniform
+    // half-wave line.
+    void bend_line(tseg& g, ld width, ld length)
+    {
+        g.iport = 0;
+        g.segWid = width;
+        base_segment(g, length);
+        if (kind() != 0) g.compute_line_model(c.out.tsub, c.out.param);
+    }
+
+    // The arm spacing of a hairpin, edge to edge. The chain of sections leaves out the coupling
+    // of a hairpin's own arms; its fundamental is the arms' odd mode, whose permittivity falls
+    // below the single strip's as the arms close in (Kirschning-Jansen on microstrip: 3.5 % at
+    // four heights, 0.2 to 0.55 % at ten for er 2.2 to 9.8, a resonance within 0.3 %). On
+    // stripline both modes travel alike and one plane spacing keeps the arms' impedance within
+    // 2 %.
+    ld arm_spacing() const
+    {
+        const ld H = c.out.tsub.total_height();
+        return kind() == 1 ? H : 10.0L * H;
+    }
+
+    bool build(ld fd, ld fbw)
+    {
+        if (topology == coupled_topology::interdigital || topology == coupled_topology::combline)
+            return build_array(fd, fbw);
+        const int n = proto.n;
+        // The inverters of Matthaei, Young and Jones's J-inverter design, as J / Y of the lines.
+        std::array<ld, max_sections> Ze{}, Zo{}, x{};
+        parallel_coupled_modes(proto, fbw, zr, static_cast<ld>(c.out.rg),
+                               static_cast<ld>(c.out.rl), Ze.data(), Zo.data());
+        for (int j = 0; j <= n; ++j) x[j] = (Ze[j] - Zo[j]) / (2.0L * zr);
+        transline& T = t();
+        const bool folded = topology == coupled_topology::hairpin && kind() != 0;
+        const int last = folded ? 2 * n : n;
+        if (last > transline::positions - 2) {
+            failure = "Too Many Positions for a Distributed Filter";
+            failure_hint = "Reduce the Order.";
+            return false;
+        }
+        clear_positions(last);
+        T.Ns = last;
+        const auto section = [&](int j) -> tseg& { return T.seg[folded ? 2 * j : j]; };
+        // Quarter-wave inverters; the hairpin's then give up half the mean bend each.
+        for (int j = 0; j <= n; ++j)
+            if (!design_section(section(j), x[j], pi / 2.0L, fd, j)) {
+                if (failure.empty()) {
+                    failure = "Coupled Section " + std::to_string(j + 1) + " Cannot Be Designed";
+                    failure_hint = "Reduce the Band Width or Choose Another Substrate.";
+                }
+                return false;
+            }
+        if (folded) {
+            ld widest = 0;
+            for (int j = 0; j <= n; ++j) widest = std::max(widest, section(j).segWid);
+            // Every bend of one length, centre to centre of the widest arms: each resonator
+            // then has the same bend and all meet f0 with the same arm phase.
+            const ld across = arm_spacing() + widest;
+            ld bend_phase = 0;
+            for (int j = 0; j < n; ++j) {
+                tseg& bend = T.seg[2 * j + 1];
+                bend_line(bend, strip_width(zr), across);
+                bend_phase += 2.0L * pi * fd * bend.So * bend.sqere / light_speed;
+            }
+            bend_phase /= n;
+            for (int j = 0; j <= n; ++j)
+                if (!design_section(section(j), x[j], (pi - bend_phase) / 2.0L, fd, j)) {
+                    failure = "The Hairpin Bends Are Too Long for Their Resonators";
+                    failure_hint = "Reduce the Band Width or Choose a Thinner Substrate.";
+                    return false;
+                }
+        }
+        for (int p = 0; p <= T.Ns; ++p) T.seg[p].segindex = p;
+        if (kind() != 0) T.update_line_models();
+        return true;
+    }
+
+    // ---- interdigital and combline arrays ----
+    //
+    // n + 2 strips of one width side by side: the input and output lines 0 and n + 1 and the
+    // resonators 1 to n, each grounded at one end (interdigital: alternate ends, a quarter wave
+    // long; combline: all at one end, `Tnull` the quarter-wave frequency of their length, the
+    // other ends loaded by capacitors). Member j (segment j, configuration 11 or 12) holds the
+    // gap between strips j and j + 1 with its share of both strips; members 0 and n also the
+    // half strips of the end lines. The design sets every gap so that, at the design centre,
+    // each member's inverter J = |Im y12| is Matthaei, Young and Jones's
+    // fbw sqrt(b_j b_j+1 / (g_j g_j+1)) for the resonators' susceptance slopes b, and the end
+    // members give the external Q g0 g1 / fbw and gn gn+1 / fbw (section 8.02); a combline
+    // resonator's capacitor makes its susceptance zero at the centre.
+
+    bool combline() const { return topology == coupled_topology::combline; }
+
+    // The electrical length of the strips at f: a quarter wave at fd (interdigital); the
+    // combline's from its quarter-wave frequency.
+    ld array_length(ld fd) const
+    {
+        long double root = light_speed / c.phase_velocity;
+        if (kind() != 0) c.out.tsub.line_impedance_at(array_width(), root);
+        const ld fq = combline() && c.out.param.Tnull > 0
+                          ? static_cast<ld>(c.out.param.Tnull) / (2.0L * pi)
+                          : (combline() ? 2.0L * spec_frequency() : fd);
+        // An interdigital strip's common length is short of the quarter wave: each resonator's
+        // own extension stub brings it to its centre.
+        return light_speed / (4.0L * fq * root) * (combline() ? 1.0L : 0.96L);
+    }
+
+    ld array_width() const { return kind() == 0 ? 0.0L : strip_width(zr); }
+
+    // Member j at coupling parameter x.
+    bool set_member(int j, ld x, ld length)
+    {
+        tseg& g = t().seg[j];
+        g.clear();
+        g.iport = combline() ? 12 : 11;
+        g.seglseg = 1;
+        g.segllres = 1;
+        g.seglrev = j == 0 ? 1 : 0;
+        g.lostub = j == proto.n ? 1 : 0;
+        base_segment(g, length);
+        g.Ro = g.Re = g.Go = g.Ge = 0.0L;
+        if (kind() == 0) {
+            // Without a medium: each strip 1 / (zr v) to ground, the member's mutual capacitance
+            // e^x times that.
+            const ld v = c.phase_velocity;
+            const ld cg = 1.0L / (zr * v);          // a strip's ground capacitance
+            const ld cm = std::exp(x) * cg;         // mutual, per length
+            g.Ze = 1.0L / (v * cg / 2.0L);
+            g.Zo = 1.0L / (v * (cg / 2.0L + 2.0L * cm));
+            g.Zo1 = zr;
+            g.sqere = g.sqero = g.sqere1 = light_speed / v;
+            g.Ve = g.Vo = g.Vo1 = v;
+            g.PVe = g.PVo = c.velocity_percent;
+            g.Le = g.Ze / v, g.Ce = 1.0L / (g.Ze * v), g.Lo = g.Zo / v, g.Co = 1.0L / (g.Zo * v);
+            return true;
+        }
+        g.segWid = array_width();
+        g.segGap = c.out.tsub.tsubh * std::exp(x);
+        return g.compute_line_model(c.out.tsub, c.out.param) && g.Ze > 0.0L && g.Zo > 0.0L;
+    }
+
+    struct member_ports {
+        complexl y11, y22, y12;
+    };
+
+    member_ports member_at(int j, ld f) const
+    {
+        tseg copy = t().seg[j];
+        copy.seglideal = 1;
+        copy.segnores = 0;
+        member_ports m;
+        copy.two_port_at(m.y11, m.y22, m.y12, 2.0L * pi * f, c.out.param, c.out.tsub);
+        return m;
+    }
+
+    // The susceptance at resonator k's node with the neighbouring nodes grounded, its own
+    // capacitor included, and for the end resonators the port seen through the end member.
+    complexl node_admittance(int k, ld f) const
+    {
+        const int n = proto.n;
+        const member_ports a = member_at(k - 1, f), b = member_at(k, f);
+        complexl y = a.y22 + b.y11;
+        if (combline()) y += complexl(0.0L, 2.0L * pi * f * t().stub[1][k].stubsiz);
+        else y += extension_admittance(k, f);
+        if (k == 1) y -= a.y12 * a.y12 / (a.y11 + complexl(1.0L / static_cast<ld>(c.out.rg)));
+        if (k == n) y -= b.y12 * b.y12 / (b.y22 + complexl(1.0L / static_cast<ld>(c.out.rl)));
+        return y;
+    }
+
+    // Slope parameter (w0 / 2) dB/dw of node k at f.
+    ld node_slope(int k, ld f) const
+    {
+        const ld h = 1e-6L * f;
+        return f * (node_admittance(k, f + h).im - node_admittance(k, f - h).im) / (4.0L * h);
+    }
+
+    // The open extension of interdigital resonator k beyond the common length: a stub of the
+    // strip's width at its open end.
+    complexl extension_admittance(int k, ld f) const
+    {
+        const tstub& e = t().stub[1][k];
+        if (!e.stubval) return cl_zero;
+        return recip_of(e.input_impedance_at(c.out.param, 2.0L * pi * f, c.out.tsub));
+    }
+
+    static complexl recip_of(complexl z)
+    {
+        const long double m = z.re * z.re + z.im * z.im;
+        return m == 0.0L ? complexl(1e100L) : complexl(z.re / m, -z.im / m);
+    }
+
+    void place_extension(int k, ld length)
+    {
+        tstub& e = t().stub[1][k];
+        e.clear();
+        e.stubval = 1;
+        e.stubori = 0;
+        e.stublshort = 0;
+        e.stubindex = k;
+        e.stubjloc = 1;
+        e.stubtximp = kind();
+        e.stubSo = e.stubSbas = length;
+        if (kind() == 0) {
+            e.stubZo = zr;
+            e.stubVo = c.phase_velocity;
+            e.stubsqere = light_speed / c.phase_velocity;
+            e.stubPVo = c.velocity_percent;
+            e.stubLo = zr / e.stubVo, e.stubCo = 1.0L / (zr * e.stubVo);
+        } else {
+            e.stubWid = e.stubWidbas = array_width();
+            e.compute_line_model(c.out.tsub, c.out.param);
+        }
+    }
+
+    // The extension of interdigital resonator k that puts its node's susceptance to zero at f
+    // (Newton's method from `length`, which it returns; it may come out negative, and the
+    // caller then shortens the common length).
+    bool tune_extension(int k, ld f, ld& length)
+    {
+        ld x = length;
+        const ld scale = std::max(std::fabs(x), 1e-4L);
+        for (int step = 0; step < 60; ++step) {
+            place_extension(k, x);
+            const ld b = node_admittance(k, f).im;
+            const ld h = 1e-6L * scale;
+            place_extension(k, x + h);
+            const ld slope = (node_admittance(k, f).im - b) / h;
+            if (!std::isfinite(slope) || slope == 0.0L) return false;
+            const ld dx = std::clamp(-b / slope, -0.5L * scale, 0.5L * scale);
+            x += dx;
+            if (std::fabs(dx) < 1e-12L * scale) break;
+        }
+        place_extension(k, x);
+        length = x;
+        return std::fabs(node_admittance(k, f).im) < 1e-9L * node_slope(k, f);
+    }
+
+    // The capacitor of combline resonator k that puts its node's susceptance to zero at f.
+    void tune_capacitor(int k, ld f)
+    {
+        tstub& cap = t().stub[1][k];
+        cap.stubsiz = 0.0L;
+        const ld b = node_admittance(k, f).im;
+        cap.stubsiz = -b / (2.0L * pi * f);
+    }
+
+    void place_capacitor(int k)
+    {
+        tstub& cap = t().stub[1][k];
+        cap.clear();
+        cap.stubval = 1;
+        cap.stublump = 1;
+        cap.stubori = 0;
+        cap.stublshort = 0;
+        cap.stubtximp = kind();
+        cap.stubSo = cap.stubSbas = 0.0L;
+        cap.stubindex = k;
+        cap.stubjloc = 1;
+    }
+
+    // Solves member j's parameter so that `measure` meets `want` (both rise with the coupling).
+    template <class F>
+    bool solve_member(int j, ld length, ld want, F measure)
+    {
+        ld x = member_x[j];
+        const auto value = [&](ld xx, ld& v) {
+            if (!set_member(j, xx, length)) return false;
+            v = measure();
+            return std::isfinite(v) && v > 0.0L;
+        };
+        ld v = 0;
+        if (!value(x, v)) return false;
+        for (int step = 0; step < 60 && std::fabs(std::log(v / want)) > 1e-13L; ++step) {
+            const ld h = 1e-4L;
+            ld v2 = 0;
+            if (!value(x + h, v2)) return false;
+            const ld slope = (std::log(v2) - std::log(v)) / h;
+            if (!std::isfinite(slope) || slope == 0.0L) return false;
+            ld dx = -std::log(v / want) / slope;
+            dx = std::clamp(dx, -1.0L, 1.0L);
+            x += dx;
+            if (!value(x, v)) return false;
+        }
+        member_x[j] = x;
+        return std::fabs(std::log(v / want)) < 1e-9L;
+    }
+
+    bool build_array(ld fd, ld fbw)
+    {
+        const int n = proto.n;
+        transline& T = t();
+        if (n + 1 > transline::positions - 2) {
+            failure = "Too Many Positions for a Distributed Filter";
+            failure_hint = "Reduce the Order.";
+            return false;
+        }
+        clear_positions(n);
+        T.Ns = n;
+        ld length = array_length(fd);
+        if (!member_x_set) {
+            // Starts: gaps of about the height (couplings of a few per cent), or the mutual
+            // capacitance of a coupling of fbw without a medium.
+            for (int j = 0; j <= n; ++j)
+                member_x[j] = kind() == 0 ? std::log(fbw / 4.0L) : std::log(0.5L);
+            member_x_set = true;
+        }
+        for (int j = 0; j <= n; ++j)
+            if (!set_member(j, member_x[j], length)) {
+                failure = "The Coupled Lines of Gap " + std::to_string(j + 1) + " Have No Model";
+                failure_hint = "Reduce the Band Width or Choose Another Substrate.";
+                return false;
+            }
+        if (combline())
+            for (int k = 1; k <= n; ++k) place_capacitor(k);
+        else
+            for (int k = 1; k <= n; ++k) place_extension(k, 0.02L * length);
+        std::array<ld, max_sections> extension{};
+        for (int k = 1; k <= n; ++k) extension[k] = 0.02L * length;
+        const ld G0 = 1.0L / static_cast<ld>(c.out.rg), Gn = 1.0L / static_cast<ld>(c.out.rl);
+        std::array<ld, max_sections> b{};
+        for (int sweep = 0; sweep < 12; ++sweep) {
+            if (combline()) {
+                for (int k = 1; k <= n; ++k) tune_capacitor(k, fd);
+            } else {
+                // Every extension at least 1 % of the common length: a shorter one shortens
+                // the common length by the difference.
+                for (int round = 0; round < 8; ++round) {
+                    ld shortest = 1e300L;
+                    for (int k = 1; k <= n; ++k) {
+                        if (!tune_extension(k, fd, extension[k])) {
+                            failure = "Interdigital Resonator " + std::to_string(k)
+                                      + " Cannot Be Tuned to the Centre";
+                            failure_hint = "Reduce the Band Width or Choose Another Substrate.";
+                            return false;
+                        }
+                        shortest = std::min(shortest, extension[k]);
+                    }
+                    if (shortest >= 0.005L * length) break;
+                    const ld cut = 0.01L * length - shortest;
+                    length -= cut;
+                    for (int j = 0; j <= n; ++j) set_member(j, member_x[j], length);
+                    for (int k = 1; k <= n; ++k) extension[k] += cut;
+                }
+            }
+            for (int k = 1; k <= n; ++k) b[k] = node_slope(k, fd);
+            for (int k = 1; k <= n; ++k)
+                if (!(b[k] > 0.0L)) {
+                    failure = "Resonator " + std::to_string(k) + " of the Array Does Not Resonate";
+                    failure_hint = "Reduce the Band Width or Choose Another Topology.";
+                    return false;
+                }
+            ld change = 0;
+            for (int j = 0; j <= n; ++j) {
+                const ld before = member_x[j];
+                bool ok = false;
+                if (j == 0 || j == n) {
+                    // External Q = b / G_ext: the port's conductance seen through the end member.
+                    const int k = j == 0 ? 1 : n;
+                    const ld want = proto.g[j == 0 ? 0 : n] * proto.g[j == 0 ? 1 : n + 1] / fbw;
+                    ok = solve_member(j, length, 1.0L / want, [&] {
+                        const member_ports m = member_at(j, fd);
+                        const complexl y = j == 0 ? m.y12 * m.y12 / (m.y11 + complexl(G0))
+                                                  : m.y12 * m.y12 / (m.y22 + complexl(Gn));
+                        return -y.re / node_slope(k, fd);  // 1 / Qe
+                    });
+                } else {
+                    const ld want = fbw * std::sqrt(b[j] * b[j + 1] / (proto.g[j] * proto.g[j + 1]));
+                    ok = solve_member(j, length, want, [&] { return std::fabs(member_at(j, fd).y12.im); });
+                }
+                if (!ok) {
+                    failure = "No Gap Gives Coupling " + std::to_string(j + 1) + " of the "
+                              + coupled_topology_name(topology) + " Filter";
+                    failure_hint = "Reduce the Band Width or Choose Another Substrate.";
+                    return false;
+                }
+                change = std::max(change, std::fabs(member_x[j] - before));
+            }
+            if (change < 1e-12L) break;
+        }
+        if (!combline())
+            for (int k = 1; k <= n; ++k) tune_extension(k, fd, extension[k]);
+        if (combline())
+            for (int k = 1; k <= n; ++k) {
+                tune_capacitor(k, fd);
+                if (!(T.stub[1][k].stubsiz > 0.0L)) {
+                    failure = "Combline Resonator " + std::to_string(k) + " Needs a Negative Capacitor";
+                    failure_hint = "Raise the Quarter Length Frequency or Reduce the Band Width.";
+                    return false;
+                }
+            }
+        for (int p = 0; p <= T.Ns; ++p) T.seg[p].segindex = p;
+        return true;
+    }
+};
+
+struct band_result {
+    bool ok = false;
+    ld f_low = 0, f_high = 0;
+};
+
+band_result measure(coupled_trial& trial)
+{
+    const coupled_prototype& p = trial.proto;
+    const ld span = p.f2 - p.f1;
+    band_result r;
+    r.ok = filter_band_edges(trial.t(), p.edge_db, std::max(0.2L * p.f1, p.f1 - 1.5L * span),
+                             p.f2 + 1.5L * span, r.f_low, r.f_high);
+    return r;
+}
+
+// The design is not delivered: the reason and its hint become the realisation's refusal,
+// which the window and the synthesis command give the user ("No Distributed Filters Found"
+// with this reason when no variant is left).
+void refuse(realisation_context& c, const std::string& line1, const std::string& line2)
+{
+    std::string why = line1;
+    if (!line2.empty()) why += ". " + line2;
+    lines_state().refusal = why;
+    c.refused = true;
+}
+
+}  // namespace
+
+bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology)
+{
+    transline& t = c.out;
+    const std::string name = coupled_topology_name(topology);
+    const int kind = t.tsub.tsubtype;
+    if (kind != 0 && !coupled_kind_supported(kind)) {
+        refuse(c, "Coupled Line Filters Are Computed on " + std::string(coupled_kinds_text),
+               "Choose Stripline, Microstrip or RGLC Lines.");
+        return false;
+    }
+    if (topology == coupled_topology::miniature_hairpin || topology == coupled_topology::ring) {
+        refuse(c, name + " Filters Are Not Computed",
+               "Choose Hairpin, Parallel Edge Coupled, Interdigital or Combline.");
+        return false;
+    }
+    coupled_prototype proto;
+    if (!coupled_prototype_of(c.lumped, proto)) {
+        refuse(c, "A " + name + " Filter Needs an All-Pole Prototype and a Pass Band",
+               "Choose a Filter Type Without Stop Band Zeros.");
+        return false;
+    }
+    if (!(t.rg > 0.0) || !(t.rl > 0.0) || !std::isfinite(t.rg) || !std::isfinite(t.rl)) {
+        refuse(c, "A " + name + " Filter Needs a Source and a Load Resistance",
+               "Set Both Terminations.");
+        return false;
+    }
+    coupled_trial trial{topology, proto, c, 50.0L, {}, {}};
+    trial.zr = std::sqrt(static_cast<ld>(t.rg) * static_cast<ld>(t.rl));
+
+    // Newton's method on the design centre and band width until the band edges of the
+    // analysed filter meet the asked ones.
+    ld fd = (proto.f1 + proto.f2) / 2.0L;
+    ld fbw = (proto.f2 - proto.f1) / fd;
+    const auto residual = [&](ld x, ld y, ld& r0, ld& r1) {
+        if (!trial.build(x, y)) return false;
+        const band_result b = measure(trial);
+        if (!b.ok) {
+            trial.failure = "The " + name + " Filter Has No Pass Band Near the Asked One";
+            trial.failure_hint = "Reduce the Band Width or Choose Another Topology.";
+            return false;
+        }
+        r0 = b.f_low / proto.f1 - 1.0L;
+        r1 = b.f_high / proto.f2 - 1.0L;
+        return true;
+    };
+    ld r0 = 0, r1 = 0;
+    bool ok = residual(fd, fbw, r0, r1);
+    for (int step = 0; ok && step < 20 && std::max(std::fabs(r0), std::fabs(r1)) > 1e-7L; ++step) {
+        const ld hx = 1e-5L * fd, hy = 1e-4L * fbw;
+        ld a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+        if (!residual(fd + hx, fbw, a0, a1) || !residual(fd, fbw + hy, b0, b1)) {
+            ok = false;
+            break;
+        }
+        ld dx = 0, dy = 0;
+        if (!newton_step_2d(r0, r1, a0, a1, b0, b1, hx, hy, dx, dy)) break;
+        dx = std::clamp(dx, -0.05L * fd, 0.05L * fd);
+        dy = std::clamp(dy, -0.5L * fbw, 0.5L * fbw);
+        fd += dx;
+        fbw += dy;
+        ok = residual(fd, fbw, r0, r1);
+    }
+    if (!ok) {
+        refuse(c, trial.failure, trial.failure_hint);
+        return false;
+    }
+
+    // What is delivered must meet the design: band edges within 1 %, the pass-band loss within
+    // 0.5 dB of the prototype's, every width and gap inside the page's limits.
+    const ld edge_error = std::max(std::fabs(r0), std::fabs(r1));
+    ld worst = 0;
+    for (int i = 0; i <= 400; ++i) {
+        const ld f = proto.f1 + (proto.f2 - proto.f1) * i / 400.0L;
+        worst = std::max(worst, filter_loss_db(t, f));
+    }
+    if (edge_error > 0.01L || worst > proto.passband_db + 0.5L || !std::isfinite(worst)) {
+        refuse(c, "The " + name + " Filter Misses Its Pass Band ("
+                      + format_value(worst, 3, false, "dB") + " Loss in the Band)",
+               "Reduce the Band Width or Choose Another Topology.");
+        return false;
+    }
+    if (kind != 0) {
+        const line_state& st = lines_state();
+        for (int p = 0; p <= t.Ns; ++p) {
+            const tseg& g = t.seg[p];
+            const std::string what = g.iport != 0 ? "Coupled Section " : "Line ";
+            const int number = p + 1;
+            if (st.width_lower_limit > 0 && g.segWid < st.width_lower_limit) {
+                refuse(c, what + std::to_string(number) + " Needs a Width of " + length_text(g.segWid),
+                       "Below the Minimum Width of " + length_text(st.width_lower_limit) + ".");
+                return false;
+            }
+            if (st.width_upper_limit > 0 && g.segWid > st.width_upper_limit) {
+                refuse(c, what + std::to_string(number) + " Needs a Width of " + length_text(g.segWid),
+                       "Above the Maximum Width of " + length_text(st.width_upper_limit) + ".");
+                return false;
+            }
+            if (g.iport == 0) continue;
+            if (st.gap_lower_limit > 0 && g.segGap < st.gap_lower_limit) {
+                refuse(c, what + std::to_string(number) + " Needs a Gap of " + length_text(g.segGap),
+                       "Below the Minimum Gap of " + length_text(st.gap_lower_limit)
+                           + ": Reduce the Band Width or Choose a Thicker Substrate.");
+                return false;
+            }
+            if (st.gap_upper_limit > 0 && g.segGap > st.gap_upper_limit) {
+                refuse(c, what + std::to_string(number) + " Needs a Gap of " + length_text(g.segGap),
+                       "Above the Maximum Gap of " + length_text(st.gap_upper_limit) + ".");
+                return false;
+            }
+        }
+    }
+    t.topology_kind = static_cast<std::int32_t>(topology);
+    t.val = 1;
+    if (kind != 0) {
+        // The feed lines of the layout: the port widths of the width table, or where the table
+        // has none (a strip of no thickness) the strips of the terminations' impedances.
+        t.update_port_widths();
+        if (!(t.Widrg > 0.0L)) t.Widrg = trial.strip_width(static_cast<ld>(t.rg));
+        if (!(t.Widrl > 0.0L)) t.Widrl = trial.strip_width(static_cast<ld>(t.rl));
+    }
+    return true;
+}

@@ -1,0 +1,264 @@
+// The coupled-resonator band passes against their textbook designs (tools/
+// gen_coupled_design_table.py: Matthaei, Young and Jones's prototypes and J-inverter equations,
+// coded independently) and as delivered filters: for each form and a table of designs
+// (Butterworth and Chebyshev, orders 3 to 7, bands of 2 to 20 %, stripline, microstrip and
+// lines without a medium) the filter's own line analysis meets the asked pass band within
+// 0.5 dB of the prototype's loss and the band edges within 1 %, and every width and gap is
+// positive and inside the limits; what cannot meet them is refused with a notice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "circuit/circuit.h"
+#include "circuit/lines/coupled_design.h"
+#include "circuit/lines/line_state.h"
+#include "circuit/lines/realisation.h"
+#include "numeric/notice.h"
+#include "substrate_fixture.h"
+
+namespace {
+
+struct coupled_design_row {
+    int kind, n;
+    long double ripple, w, g[9], Ze[8], Zo[8], Qe1, Qen, M[6];
+};
+#include "coupled_design_table.inc"
+
+constexpr long double two_pi = 6.283185307179586476925286766559L;
+
+// The ladder a passive synthesis hands to the realisation: its prototype in the group data,
+// the band of the specification and the page's coupled topology (item index of the band-pass
+// list for an order above 1).
+std::unique_ptr<circuit> prototype_ladder(const coupled_design_row& r, long double f0,
+                                          long double fbw, int topology_item)
+{
+    auto c = std::make_unique<circuit>();
+    c->val = 1;
+    c->src = 'V';
+    c->rg = c->rl = 50.0L;
+    c->nele = r.n;
+    c->Gn = r.n;
+    c->ori1 = 0;
+    for (int k = 0; k <= r.n + 1; ++k) c->Gx[k] = static_cast<double>(r.g[k]);
+    c->Gx[0] = 1.0;  // source over load resistance
+    param& p = c->param;
+    p.bpass = 1;
+    p.Tcoup = 1;
+    p.Tseg = 1;
+    p.itype = p.itypes = r.kind == 0 ? 2 : 3;
+    p.norder = r.n;
+    p.TDistTop = topology_item;
+    p.TRg = p.TRl = 50.0;
+    // A band of width fbw about f0 (edges geometric about f0).
+    const long double half = fbw * f0 / 2.0L;
+    const long double lo = -half + std::sqrt(half * half + f0 * f0);
+    p.bw1 = static_cast<double>(two_pi * lo);
+    p.bw2 = static_cast<double>(two_pi * (lo + fbw * f0));
+    p.cutfr = static_cast<double>(two_pi * f0);
+    p.bw = p.bw2 - p.bw1;
+    return c;
+}
+
+std::unique_ptr<transline> realise(const circuit& c, const tsub& sub)
+{
+    auto t = std::make_unique<transline>();
+    t->tsub = sub;
+    const long double v = 299792458.0L;
+    realize_distributed_filter_with(*t, c, 50.0L, v, 100.0L, 0, 0, 2.0L * c.param.cutfr, 0, false);
+    return t;
+}
+
+TEST(CoupledBandPass, ParallelCoupledModesMeetTheTextbookTable)
+{
+    for (const coupled_design_row& r : coupled_design_rows) {
+        coupled_prototype p;
+        p.n = r.n;
+        for (int k = 0; k <= r.n + 1; ++k) p.g[k] = r.g[k];
+        long double Ze[coupled_prototype::max_order + 1], Zo[coupled_prototype::max_order + 1];
+        parallel_coupled_modes(p, r.w, 50.0L, 50.0L, 50.0L, Ze, Zo);
+        for (int j = 0; j <= r.n; ++j) {
+            EXPECT_NEAR(static_cast<double>(Ze[j] / r.Ze[j] - 1), 0.0, 1e-14) << r.n << " " << j;
+            EXPECT_NEAR(static_cast<double>(Zo[j] / r.Zo[j] - 1), 0.0, 1e-14) << r.n << " " << j;
+        }
+    }
+}
+
+// The textbook prototype of a design, load-normalised as the passive synthesis leaves it
+// (source resistance over load resistance in Gx[0], the load 1).
+const coupled_design_row& table_row(int kind, long double ripple, int n)
+{
+    for (const coupled_design_row& r : coupled_design_rows)
+        if (r.kind == kind && r.n == n && std::fabs(r.ripple - ripple) < 1e-9L) return r;
+    ADD_FAILURE() << "no table row";
+    return coupled_design_rows[0];
+}
+
+struct design_case {
+    const char* name;
+    int kind;            // 0 Butterworth, 1 Chebyshev
+    long double ripple;  // dB
+    int n;
+    long double f0, fbw;
+    int medium;          // 0 lines without a medium, 1 stripline, 2 microstrip
+    long double er, h, t;
+};
+
+const design_case designs[] = {
+    {"Chebyshev 0.05 dB, 5th order, 2 GHz, 10 %, alumina", 1, 0.05L, 5, 2e9L, 0.10L, 2, 9.8L, 0.635e-3L, 0.0L},
+    {"Butterworth, 3rd order, 1 GHz, 20 %, FR-4 1.6 mm", 0, 0.0L, 3, 1e9L, 0.20L, 2, 4.4L, 1.6e-3L, 35e-6L},
+    {"Chebyshev 0.5 dB, 7th order, 5 GHz, 5 %, PTFE 0.79 mm", 1, 0.5L, 7, 5e9L, 0.05L, 2, 2.2L, 0.79e-3L, 17.5e-6L},
+    {"Chebyshev 0.05 dB, 4th order, 3 GHz, 15 %, stripline 3.2 mm", 1, 0.05L, 4, 3e9L, 0.15L, 1, 2.2L, 3.2e-3L, 17.5e-6L},
+    {"Butterworth, 6th order, 10 GHz, 2 %, alumina 0.254 mm", 0, 0.0L, 6, 10e9L, 0.02L, 2, 9.8L, 0.254e-3L, 5e-6L},
+    {"Chebyshev 0.5 dB, 3rd order, 1.5 GHz, 8 %, no medium", 1, 0.5L, 3, 1.5e9L, 0.08L, 0, 1.0L, 1e-3L, 0.0L},
+};
+
+std::unique_ptr<circuit> ladder_of(const design_case& d, int topology_item)
+{
+    const coupled_design_row& r = table_row(d.kind, d.ripple, d.n);
+    auto c = prototype_ladder(r, d.f0, d.fbw, topology_item);
+    // The table's prototype starts with a shunt capacitor from a source of 1; g[n + 1] is the
+    // load's resistance after a shunt capacitor (odd n) and its conductance after a series
+    // inductor (even n). Normalised to the load, impedances divide by its resistance.
+    const long double rl = d.n % 2 == 1 ? r.g[r.n + 1] : 1.0L / r.g[r.n + 1];
+    c->Gx[0] = static_cast<double>(1.0L / rl);
+    for (int k = 1; k <= r.n; ++k)
+        c->Gx[k] = static_cast<double>(k % 2 == 1 ? r.g[k] * rl : r.g[k] / rl);
+    c->Gx[r.n + 1] = 1.0;
+    return c;
+}
+
+// The page's width and gap limits of the design panel: 50 um to 6.35 mm.
+struct panel_limits {
+    panel_limits()
+    {
+        set_width_lower_limit(50e-6L);
+        set_width_upper_limit(6.35e-3L);
+        set_gap_lower_limit(50e-6L);
+        set_gap_upper_limit(6.35e-3L);
+    }
+    ~panel_limits()
+    {
+        set_width_lower_limit(0);
+        set_width_upper_limit(0);
+        set_gap_lower_limit(0);
+        set_gap_upper_limit(0);
+    }
+};
+
+void check_delivered(const design_case& d, int item, const char* topology)
+{
+    SCOPED_TRACE(std::string(topology) + ": " + d.name);
+    RecordingNoticeSink sink;
+    panel_limits limits;
+    auto c = ladder_of(d, item);
+    const tsub sub = substrate(d.medium, d.er, d.h, d.t);
+    auto t = realise(*c, sub);
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.line1 << " / " << n.line2;
+    EXPECT_EQ(lines_state().refusal, "");
+    ASSERT_EQ(t->val, 1);
+    ASSERT_GE(t->Ns, d.n);
+    coupled_prototype p;
+    ASSERT_TRUE(coupled_prototype_of(*c, p));
+    // The band edges where the loss crosses the prototype's edge loss, within 1 %.
+    long double lo = 0, hi = 0;
+    ASSERT_TRUE(filter_band_edges(*t, p.edge_db, 0.5L * p.f1, p.f2 + (p.f2 - p.f1), lo, hi));
+    EXPECT_NEAR(static_cast<double>(lo / p.f1 - 1), 0.0, 0.01);
+    EXPECT_NEAR(static_cast<double>(hi / p.f2 - 1), 0.0, 0.01);
+    // The pass band within 0.5 dB of the prototype's largest loss in the band.
+    long double worst = 0;
+    for (int i = 0; i <= 200; ++i) worst = std::max(worst, filter_loss_db(*t, p.f1 + (p.f2 - p.f1) * i / 200));
+    EXPECT_LE(worst, p.passband_db + 0.5L);
+    // Positive widths and gaps inside the limits on a physical medium.
+    int sections = 0;
+    for (int q = 0; q <= t->Ns; ++q) {
+        const tseg& g = t->seg[q];
+        if (g.iport != 0) ++sections;
+        if (d.medium == 0) continue;
+        EXPECT_GE(g.segWid, 50e-6L) << q;
+        EXPECT_LE(g.segWid, 6.35e-3L) << q;
+        if (g.iport == 0) continue;
+        EXPECT_GE(g.segGap, 50e-6L) << q;
+        EXPECT_LE(g.segGap, 6.35e-3L) << q;
+        EXPECT_GT(g.So, 0.0L) << q;
+    }
+    EXPECT_EQ(sections, d.n + 1);
+}
+
+TEST(CoupledBandPass, EdgeCoupledDesignsMeetTheirPassBand)
+{
+    for (const design_case& d : designs) check_delivered(d, 3, "Parallel Edge Coupled");
+}
+
+TEST(CoupledBandPass, HairpinDesignsMeetTheirPassBand)
+{
+    for (const design_case& d : designs) check_delivered(d, 4, "Hairpin");
+}
+
+TEST(CoupledBandPass, InterdigitalDesignsMeetTheirPassBand)
+{
+    for (const design_case& d : designs) check_delivered(d, 7, "Interdigital");
+}
+
+// A combline resonator's slope parameter at 45 degrees is 1.6 times the interdigital
+// quarter wave's, so its end couplings close their gaps first: on these substrates the wide
+// bands of the table need gaps below the page's 50 um (refused, below); the table's other
+// designs and two moderate bands meet their pass band.
+const design_case combline_designs[] = {
+    designs[0],
+    {"Butterworth, 3rd order, 1 GHz, 10 %, FR-4 1.6 mm", 0, 0.0L, 3, 1e9L, 0.10L, 2, 4.4L, 1.6e-3L, 35e-6L},
+    designs[2],
+    {"Chebyshev 0.05 dB, 4th order, 3 GHz, 4 %, stripline 3.2 mm", 1, 0.05L, 4, 3e9L, 0.04L, 1, 2.2L, 3.2e-3L, 17.5e-6L},
+    designs[4],
+    designs[5],
+};
+
+TEST(CoupledBandPass, ComblineDesignsMeetTheirPassBand)
+{
+    for (const design_case& d : combline_designs) check_delivered(d, 8, "Combline");
+}
+
+// What the coupled band passes cannot deliver is refused with its reason and a hint, and no
+// filter is left: the combline's wide bands (gaps of 18 um and 3 um below the page's
+// 50 um), media the coupled-line models do not cover (microstrip under a cover, suspended
+// stripline) and the two forms that are not computed.
+struct refusal_case {
+    const char* name;
+    design_case design;
+    int item;
+    int medium_override;  // -1: the design's own medium
+    const char* reason;  // a part of the refusal
+};
+
+const refusal_case refusals[] = {
+    {"combline_20_percent_on_fr4", designs[1], 8, -1, "Needs a Gap of"},
+    {"combline_15_percent_in_stripline", designs[3], 8, -1, "Needs a Gap of"},
+    {"edge_coupled_under_a_cover", designs[0], 3, 3, "Coupled Line Filters Are Computed on Stripline or Microstrip"},
+    {"hairpin_on_suspended_stripline", designs[0], 4, 4, "Coupled Line Filters Are Computed on Stripline or Microstrip"},
+    {"miniature_hairpin", designs[0], 5, -1, "Miniature Hairpin Filters Are Not Computed"},
+    {"ring_resonator", designs[0], 6, -1, "Ring Resonator Filters Are Not Computed"},
+};
+
+TEST(CoupledBandPass, WhatCannotBeDeliveredIsRefused)
+{
+    for (const refusal_case& r : refusals) {
+        SCOPED_TRACE(r.name);
+        RecordingNoticeSink sink;
+        panel_limits limits;
+        auto c = ladder_of(r.design, r.item);
+        const design_case& d = r.design;
+        const tsub sub = substrate(r.medium_override >= 0 ? r.medium_override : d.medium, d.er, d.h, d.t);
+        auto t = realise(*c, sub);
+        EXPECT_NE(t->val, 1);
+        EXPECT_LT(t->Ns, 0);
+        // The reason and its hint go to the window and the command, which say it once.
+        EXPECT_TRUE(sink.notices.empty());
+        const std::string& why = lines_state().refusal;
+        EXPECT_NE(why.find(r.reason), std::string::npos) << why;
+        EXPECT_NE(why.find(". "), std::string::npos) << why;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+// The layouts of the coupled-resonator band passes, as the window, the DXF drawing and the
+// Sonnet project draw them: the rectangles carry the filter's own widths, gaps and lengths; the
+// DXF of a 5th-order hairpin opens in ezdxf, audits clean and holds exactly those rectangles
+// (to 1e-6 mm); the Sonnet project has its two ports on the walls of its box; an interdigital
+// filter has a via in every grounded end; a combline's Sonnet export is refused.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "circuit/lines/coupled_layout.h"
+#include "circuit/lines/line_state.h"
+#include "circuit/lines/records.h"
+#include "circuit/lines/substrate_fixture.h"
+#include "export/dxf_layout.h"
+#include "export/layout_export.h"
+#include "export/sonnet_project.h"
+#include "numeric/notice.h"
+#include "support/coupled_fixture.h"
+#include "support/ngspice_run.h"
+
+namespace coupled_layout_test_file {
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace calvera::layout;
+
+const tsub alumina = substrate(2, 9.8L, 0.635e-3L, 0.0L);
+
+std::unique_ptr<transline> design(int topology_item, int n = 5)
+{
+    RecordingNoticeSink sink;
+    auto ladder = coupled_fixture::chebyshev_ladder(n, 0.05, 2e9, 0.1, topology_item);
+    auto t = coupled_fixture::realise(*ladder, alumina);
+    EXPECT_TRUE(sink.notices.empty()) << sink.notices[0].line1;
+    EXPECT_EQ(lines_state().refusal, "");
+    return t;
+}
+
+// The rectangles of segment p, left to right.
+std::vector<layout_rect> rects_of(const coupled_layout& g, int p)
+{
+    std::vector<layout_rect> out;
+    for (const layout_rect& r : g.metal)
+        if (r.segment == p) out.push_back(r);
+    return out;
+}
+
+TEST(CoupledLayout, TheHairpinsRectanglesCarryItsWidthsGapsAndLengths)
+{
+    auto t = design(4);
+    ASSERT_EQ(t->val, 1);
+    ASSERT_EQ(t->Ns, 10);
+
+    coupled_layout g;
+    ASSERT_TRUE(coupled_layout_of(*t, g));
+    constexpr long double tol = 1e-12L;  // metres
+    for (int j = 0; j <= 5; ++j) {
+        const tseg& s = t->seg[2 * j];
+        const std::vector<layout_rect> arms = rects_of(g, 2 * j);
+        ASSERT_EQ(arms.size(), 2u) << j;
+        for (const layout_rect& r : arms) {
+            EXPECT_NEAR(static_cast<double>(r.x1 - r.x0), static_cast<double>(s.segWid), tol) << j;
+            EXPECT_NEAR(static_cast<double>(r.y1 - r.y0), static_cast<double>(s.So), tol) << j;
+        }
+        EXPECT_NEAR(static_cast<double>(arms[1].x0 - arms[0].x1), static_cast<double>(s.segGap), tol) << j;
+        // Both arms of a section span the same length.
+        EXPECT_NEAR(static_cast<double>(arms[0].y0), static_cast<double>(arms[1].y0), tol) << j;
+    }
+    for (int j = 0; j < 5; ++j) {
+        const tseg& bend = t->seg[2 * j + 1];
+        const std::vector<layout_rect> b = rects_of(g, 2 * j + 1);
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_NEAR(static_cast<double>(b[0].y1 - b[0].y0), static_cast<double>(bend.segWid), tol);
+        // The U's bend joins the arms of this section's second strip and the next one's first,
+        // centre to centre the bend's length.
+        const layout_rect a = rects_of(g, 2 * j)[1];
+        const layout_rect c = rects_of(g, 2 * j + 2)[0];
+        EXPECT_NEAR(static_cast<double>((c.x0 + c.x1) / 2 - (a.x0 + a.x1) / 2), static_cast<double>(bend.So), tol);
+        EXPECT_NEAR(static_cast<double>(b[0].x0), static_cast<double>(a.x0), tol);
+        EXPECT_NEAR(static_cast<double>(b[0].x1), static_cast<double>(c.x1), tol);
+        // Turned alternately: below the arms after an even section, above after an odd one.
+        if (j % 2 == 0)
+            EXPECT_NEAR(static_cast<double>(b[0].y0), static_cast<double>(a.y1), tol);
+        else
+            EXPECT_NEAR(static_cast<double>(b[0].y1), static_cast<double>(a.y0), tol);
+    }
+    // The feeds reach the walls: the input from the top, the output of an odd order above too.
+    EXPECT_EQ(g.input.side, layout_port::top);
+    EXPECT_EQ(g.output.side, layout_port::top);
+    EXPECT_EQ(g.metal[static_cast<std::size_t>(g.input.rect)].y0, 0.0L);
+    EXPECT_NEAR(static_cast<double>(g.metal[static_cast<std::size_t>(g.input.rect)].x1
+                                    - g.metal[static_cast<std::size_t>(g.input.rect)].x0),
+                static_cast<double>(t->Widrg), tol);
+    for (const layout_rect& r : g.metal) {
+        EXPECT_GE(r.x0, 0.0L);
+        EXPECT_LE(r.x1, g.width);
+        EXPECT_GE(r.y0, 0.0L);
+        EXPECT_LE(r.y1, g.height);
+    }
+}
+
+TEST(CoupledLayout, TheEdgeCoupledStaircaseAndTheArraysVias)
+{
+    auto t = design(3);
+    coupled_layout g;
+    ASSERT_TRUE(coupled_layout_of(*t, g));
+    // Each resonator's two halves on one centre line: section j's second strip meets section
+    // j + 1's first at the same height.
+    for (int j = 0; j < 5; ++j) {
+        const layout_rect a = rects_of(g, j)[1], b = rects_of(g, j + 1)[0];
+        EXPECT_NEAR(static_cast<double>((a.y0 + a.y1) / 2), static_cast<double>((b.y0 + b.y1) / 2), 1e-12);
+        EXPECT_NEAR(static_cast<double>(a.x1), static_cast<double>(b.x0), 1e-12);
+    }
+    EXPECT_EQ(g.input.side, layout_port::left);
+    EXPECT_EQ(g.output.side, layout_port::right);
+    EXPECT_TRUE(g.vias.empty());
+
+    auto d = design(7);
+    ASSERT_EQ(d->val, 1);
+    coupled_layout a;
+    ASSERT_TRUE(coupled_layout_of(*d, a));
+    // Seven strips, each grounded through one via; the members carry the common length and
+    // each resonator's extension lengthens it.
+    ASSERT_EQ(a.vias.size(), 7u);
+    for (const layout_via& v : a.vias)
+        EXPECT_NEAR(static_cast<double>(v.diameter), static_cast<double>(d->seg[0].segWid), 1e-15);
+    // A resonator's strip is the common length and its extension.
+    for (int k = 1; k <= 4; ++k) {
+        const layout_rect r = rects_of(a, k)[0];
+        EXPECT_NEAR(static_cast<double>(r.y1 - r.y0),
+                    static_cast<double>(d->seg[k].So + d->stub[1][k].stubSo), 1e-12)
+            << k;
+    }
+}
+
+std::string slurp(const fs::path& p)
+{
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(CoupledLayout, TheDxfOfAFifthOrderHairpinHoldsTheWindowsRectangles)
+{
+    auto t = design(4);
+    t->param.Tunits = 0;  // metres: DXF units are the layout's
+    coupled_layout g;
+    ASSERT_TRUE(coupled_layout_of(*t, g));
+    const std::string dxf = write_dxf_layout(*t);
+    const fs::path dir = fs::temp_directory_path() / ("coupled_layout_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        std::ofstream out(dir / "hairpin.dxf");
+        out << dxf;
+        // The window's rectangles in DXF units (y upwards).
+        std::ofstream r(dir / "hairpin.rects");
+        r.precision(17);
+        for (const layout_rect& x : g.metal)
+            r << static_cast<double>(x.x0) << ' ' << static_cast<double>(-x.y1) << ' '
+              << static_cast<double>(x.x1) << ' ' << static_cast<double>(-x.y0) << '\n';
+    }
+#ifdef CALVERA_DXF_CHECK
+    using calvera::testing::run_program;
+    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const std::string log = (dir / "check.log").string();
+    // 1e-6 mm in metres.
+    const int rc = run_program({"/usr/bin/python3", CALVERA_DXF_CHECK, (dir / "hairpin.dxf").string(),
+                                "--layer", "Lossy", "--rects", (dir / "hairpin.rects").string(), "1e-9", "--entities",
+                                std::to_string(g.metal.size()), "--vias", "0"},
+                               log, log);
+    EXPECT_EQ(rc, 0) << slurp(log);
+#endif
+    fs::remove_all(dir);
+}
+
+TEST(CoupledLayout, TheHairpinsSonnetProjectHasItsPortsOnTheBoxWalls)
+{
+    auto t = design(4);
+    sonnet_project_context c;
+    c.Minf = 2 * 3.14159265358979 * 1e9;
+    c.Maxf = 2 * 3.14159265358979 * 3e9;
+    c.version = "test";
+    const sonnet_project_texts p = sonnet_project_text(*t, c, "companion.snp");
+    ASSERT_TRUE(p.ok) << p.refusal;
+    std::istringstream in(p.project);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    double box_x = 0, box_y = 0;
+    std::vector<std::pair<double, double>> ports;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("BOX ", 0) == 0) {
+            std::istringstream b(lines[i].substr(4));
+            int layers = 0;
+            b >> layers >> box_x >> box_y;
+        }
+        if (lines[i] == "POR1 STD" && i + 3 < lines.size()) {
+            std::istringstream q(lines[i + 3]);
+            int number = 0;
+            double r = 0, a = 0, b = 0, d = 0, x = 0, y = 0;
+            q >> number >> r >> a >> b >> d >> x >> y;
+            ports.push_back({x, y});
+        }
+    }
+    ASSERT_GT(box_x, 0);
+    ASSERT_GT(box_y, 0);
+    ASSERT_EQ(ports.size(), 2u) << p.project;
+    const auto on_wall = [&](std::pair<double, double> q) {
+        const double e = 1e-9 * std::max(box_x, box_y);
+        return std::fabs(q.first) < e || std::fabs(q.first - box_x) < e || std::fabs(q.second) < e
+               || std::fabs(q.second - box_y) < e;
+    };
+    for (const auto& q : ports) EXPECT_TRUE(on_wall(q)) << q.first << ", " << q.second;
+    // The box is the layout's in micrometres (the project's length unit).
+    coupled_layout g;
+    ASSERT_TRUE(coupled_layout_of(*t, g));
+    EXPECT_NEAR(box_x, static_cast<double>(g.width) * 1e6, 1e-6);
+    EXPECT_NEAR(box_y, static_cast<double>(g.height) * 1e6, 1e-6);
+    // One polygon per rectangle.
+    int polygons = 0;
+    for (const std::string& l : lines)
+        if (l.rfind("0 5 ", 0) == 0) ++polygons;
+    EXPECT_EQ(polygons, static_cast<int>(g.metal.size()));
+}
+
+TEST(CoupledLayout, AComblinesSonnetExportIsRefusedWithItsReason)
+{
+    auto t = design(8);
+    ASSERT_EQ(t->val, 1);
+    RecordingNoticeSink sink;
+    EXPECT_TRUE(check_sonnet_export(*t));
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, "A Combline Filter's Resonators Are Loaded by Lumped Capacitors");
+    EXPECT_FALSE(check_dxf_export(*t));
+}
+
+}  // namespace
+
+}  // namespace coupled_layout_test_file
