@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "design/axis_scaling.h"
-#include "design/graph_records.h"
+#include "export/netlist_analysis.h"
 #include "export/netlist_text.h"
 #include "numeric/constants.h"
 #include "numeric/number_text.h"
@@ -17,7 +16,7 @@
 namespace active_netlist_detail {
 
 writer::writer(const Actcir& circuit, std::vector<std::string>& text)
-    : a(circuit), lines(text), P(std::clamp(circuit.param.sigdig, 1, 20)) {
+    : a(circuit), lines(text), P(netlist_value_digits(circuit.param.sigdig)) {
     if (a.lfdnr) {
         c = b = 2;
     } else if (a.lswitch) {
@@ -31,6 +30,13 @@ int writer::kind(int j) const {
     if (t == stage_switched_cap2) return stage_switched_cap;
     if (t == stage_thomas2) return stage_thomas1;
     return t;
+}
+
+double writer::dummy_value(int i) const {
+    const long double level = a.lswitch && st(i).rcon1 != 0.0L && a.param.tn > 0.0
+                                  ? static_cast<long double>(a.param.tn) / st(i).rcon1
+                                  : st(i).rcon1;
+    return static_cast<double>(level * 1e9L);
 }
 
 int writer::lossy_capacitors(int i) const {
@@ -50,10 +56,13 @@ void writer::finish(int i, int o, int advance, int x, int x0) {
 
 void writer::resistor_element(long long designator, int first, int second, int i, int k) {
     const astage& g = st(i);
-    if (a.lRdist && g.lCrstage && g.Crnew[k] != 0.0L)
-        lines.push_back(netlist_text("T%lld %d 0 %d 0 Len=1 R=%.*G L=0 G=0 C=%.*G", designator, first, second, P,
+    if (a.lRdist && g.lCrstage && g.Crnew[k] != 0.0L) {
+        // The resistor with its distributed capacitance is an R-C line of unit length; SPICE's
+        // "T" line is lossless, ngspice's lossy line is LTRA.
+        lines.push_back(netlist_text("OT%lld %d 0 %d 0 LTRA_T%lld", designator, first, second, designator));
+        lines.push_back(netlist_text(".MODEL LTRA_T%lld LTRA R=%.*G L=0 G=0 C=%.*G LEN=1", designator, P,
                                      static_cast<double>(g.R[k]), P, static_cast<double>(g.Crnew[k])));
-    else
+    } else
         lines.push_back(netlist_text("R%lld %d %d %.*G", designator, first, second, P, static_cast<double>(g.R[k])));
 }
 
@@ -68,14 +77,13 @@ void writer::capacitor_element(int& x, long long designator, int first, int seco
     lines.push_back(netlist_text("C%lld %d %d %.*G", designator, first, m, P, static_cast<double>(g.C[k])));
     if (!a.lCloss) return;
     if (g.Qc[k] != 0.0L) {
+        // With "Res" the resistor of the dominant frequency; with "Q" the constant-Q resistor that
+        // follows the AC frequency (the format's "/F" and "/W" forms, which ngspice cannot read).
         if (a.lshowres)
             lines.push_back(netlist_text("Rq%lld %d %d %.*G", designator, first, m, P, static_cast<double>(g.Rq[k])));
-        else if (a.param.lhz)
-            lines.push_back(netlist_text("Rq%lld %d %d %.*G/F", designator, first, m, P,
-                                         static_cast<double>(g.Qc[k] / (two_pi * g.C[k]))));
         else
-            lines.push_back(
-                netlist_text("Rq%lld %d %d %.*G/W", designator, first, m, P, static_cast<double>(g.Qc[k] / g.C[k])));
+            lines.push_back(netlist_text("Rq%lld %d %d %s", designator, first, m,
+                                         netlist_quality_resistance(g.Rq[k], g.Qc[k] / (two_pi * g.C[k]), true, P).c_str()));
     }
     if (g.Rs[k] != 0.0L)
         lines.push_back(netlist_text("Rs%lld %d %d %.*G", designator, m, second, P, static_cast<double>(g.Rs[k])));
@@ -97,6 +105,7 @@ void writer::polarity_resistor(int first, int second, int i, int k) {
         case -1: model = "NEGSWITCHCAP"; break;
         default: return;  // no realisation: the resistor is left out
     }
+    largest_switched_ = std::max(largest_switched_, g.R[k]);
     lines.push_back(netlist_text("XR%lld %d %d 1 2 %s PARAMS: A=%.*G", designator(g.Rnum[k], i), first, second, model,
                                  P, static_cast<double>(g.R[k])));
 }
@@ -146,22 +155,20 @@ namespace {
 
 constexpr double hertz_divisor = 6.283185307179586;  // 2 pi
 
-struct plot_limits {
-    double top[data::axes] = {};
-    double bottom[data::axes] = {};
-    int div[data::axes] = {};
-};
-
 void write_opamp_model(const Actcir& a, std::vector<std::string>& lines) {
     if (!a.LAmp) {
         lines.emplace_back("*OpAmp Simple Model   1=+in   2=-in   3=Vo");
         lines.emplace_back(".SUBCKT OPAMP 1 2 3");
-        lines.emplace_back("E0 3 0 1 2 1.E+10");
+        // A gain of 1e8: ngspice's double-precision solver amplifies the round-off of the input
+        // voltages by the gain (at 1e10 its AC response jitters by 1e-3 dB and the transient of
+        // a GIC ladder stops, "timestep too small"), while the finite-gain error falls as 1/A;
+        // 1e8 keeps both below 1e-4 dB.
+        lines.emplace_back("E0 3 0 1 2 1.E+8");
         lines.emplace_back(".ENDS OPAMP");
         return;
     }
     const astage& g = a.stages[1];
-    const int P = a.param.sigdig;
+    const int P = netlist_value_digits(a.param.sigdig);
     lines.emplace_back("*OpAmp Complex Model   1=+in   2=-in   10=Vo   A=G*Bw Product(Hz)   B=Bw(Hz)");
     lines.emplace_back(".SUBCKT OPAMP 1 2 10");
     lines.emplace_back("+PARAMS: A=1.E+12 B=1.E+06");
@@ -169,7 +176,8 @@ void write_opamp_model(const Actcir& a, std::vector<std::string>& lines) {
     if (g.lCip && g.Cip != 0.0L) lines.push_back("Cin 1 2 " + value_to_text(g.Cip, P));
     lines.emplace_back("E1 3 0 1 2 1.0");
     lines.emplace_back("Rp 3 4 1.0");
-    lines.emplace_back("Cp 4 0 {1/(2*PI*B)}");
+    // ngspice's expressions know no PI: its value, as both read.
+    lines.emplace_back("Cp 4 0 {1/(6.283185307179586*B)}");
     if (g.lRop && g.Rop != 0.0L) {
         lines.emplace_back("E2 5 0 4 0 {A/B}");
         lines.push_back("Rout 5 10 " + value_to_text(g.Rop, P));
@@ -179,7 +187,7 @@ void write_opamp_model(const Actcir& a, std::vector<std::string>& lines) {
     lines.emplace_back(".ENDS OPAMP");
 }
 
-void write_switch_models(const Actcir& a, std::vector<std::string>& lines) {
+void write_switch_models(const Actcir& a, long double largest_switched, std::vector<std::string>& lines) {
     for (const char* line : {"",
                              "",
                              "*Switched Capacitor Models",
@@ -205,71 +213,75 @@ void write_switch_models(const Actcir& a, std::vector<std::string>& lines) {
                              "C1 5 6 {A}",
                              ".ENDS NEGSWITCHCAP"})
         lines.emplace_back(line);
-    const double roff = static_cast<double>(1e6L / (a.stages[1].rcon1 * static_cast<long double>(a.param.cutfr)));
-    lines.push_back(netlist_text(".MODEL SGEN VSWITCH (VON=.9 VOFF=.1 RON=%.4E ROFF=%.4E)", 1e-15 * roff, roff));
+    // The on resistance from the clock: the largest switched capacitor's time constant through
+    // a switch is 1e-4 of a half period. Measured in ngspice's transient of fourth- and
+    // sixth-order cascades against their sampled transfer: at 2.5e-2 of a half period (settled
+    // "just enough") the transient stalls at a clock edge, at 2.5e-3 it strays by 2e-3 dB; at
+    // 1e-5 and below, time constants of picoseconds at every edge cost it its charge accuracy
+    // (0.07 dB 60 dB down); at 1e-4 it meets the transfer within 1e-3 dB. The off resistance is
+    // 1e10 times it: at 1e12 a high pass's transient stops ("timestep too small").
+    const long double switched = largest_switched > 0.0L ? largest_switched : a.stages[1].rcon1;
+    const long double half_period = static_cast<long double>(a.param.tn) / 2.0L;
+    const double ron = switched > 0.0L && half_period > 0.0L ? static_cast<double>(half_period / (1e4L * switched)) : 1.0;
+    lines.push_back(netlist_text(".MODEL SGEN SW (VT=.5 VH=.4 RON=%.4E ROFF=%.4E)", ron, 1e10 * ron));
 }
 
 }  // namespace
 
 std::vector<std::string> write_active_netlist(const Actcir& a, const netlist_graph_range& range) {
     std::vector<std::string> lines;
-    const int P = a.param.sigdig;
+    const int P = netlist_value_digits(a.param.sigdig);
     const double cutfr = a.param.cutfr;
     const double rise = 1.0 / (1000.0 * cutfr);
 
     lines.emplace_back("MULTIPLE ANALYSES");
     lines.emplace_back("*");
     if (!a.lswitch) {
-        lines.emplace_back("V1 1 0 AC 1");
+        // The source carries its step beside its AC value: one source serves both analyses.
         if (cutfr < 1e4)
-            lines.emplace_back("*V1 1 0 PULSE 0 1 0 0 0");
+            lines.emplace_back("V1 1 0 AC 1 PULSE 0 1 0 0 0");
         else
-            lines.push_back(netlist_text("*V1 1 0 PULSE 0 1 0 %.4G 0", rise));
+            lines.push_back(netlist_text("V1 1 0 AC 1 PULSE 0 1 0 %.4G 0", rise));
     } else {
         const double tn = a.param.tn;
-        if (cutfr < 1e4)
-            lines.emplace_back("V1 3 0 PULSE 0 1 0 0 0");
-        else
-            lines.push_back(netlist_text("V1 3 0 PULSE 0 1 0 %.4G 0", rise));
+        // Both edges of a clock are written: a pulse edge of 0 is the transient's print step
+        // in every SPICE, far longer than a clock period. An edge is at most a thousandth of
+        // the period, the step's rise ten edges.
+        const double fastest = tn / 1000.0;
+        const double edge = cutfr < 1e4 ? fastest : std::min(1.0 / (10000.0 * cutfr), fastest);
+        // The step starts as the positive clock has risen: the stages' outputs change while it
+        // is high, so the input changes with them and is held over whole periods, the sampled
+        // input of the filter's transfer. A step at another instant of the period reaches the
+        // stages' unswitched and switched capacitors in different periods.
+        lines.push_back(netlist_text("V1 3 0 PULSE 0 1 %.*G %.4G 0", P, tn / 2 + 2 * edge, 10 * edge));
         lines.emplace_back("");
         lines.emplace_back("*Positive Clock and Negative Clocks");
-        if (cutfr < 1e4) {
-            lines.push_back(netlist_text("VCP 1 0 PULSE 1 0 0 0 0 %.4G %.4G", tn / 2, tn));
-            lines.push_back(netlist_text("VCN 2 0 PULSE 0 1 0 0 0 %.4G %.4G", tn / 2, tn));
-        } else {
-            const double edge = 1.0 / (10000.0 * cutfr);
-            lines.push_back(netlist_text("VCP 1 0 PULSE 1 0 0 %.4G 0 %.4G %.4G", edge, tn / 2, tn));
-            lines.push_back(netlist_text("VCN 2 0 PULSE 0 1 0 %.4G 0 %.4G %.4G", edge, tn / 2, tn));
-        }
+        lines.push_back(netlist_text("VCP 1 0 PULSE 1 0 0 %.4G %.4G %.*G %.*G", edge, edge, P, tn / 2, P, tn));
+        lines.push_back(netlist_text("VCN 2 0 PULSE 0 1 0 %.4G %.4G %.*G %.*G", edge, edge, P, tn / 2, P, tn));
         lines.emplace_back("");
     }
 
     active_netlist_detail::writer w(a, lines);
     const int node = w.write_stages();
 
-    // Plot ranges: the two graph records stay as they were built (the active fill routines
-    // leave them alone), so the limits are those the axis scaler gives a default record, with
-    // the frozen limits of the graph kind in force.
-    auto freq_record = std::make_unique<data>();
-    auto time_record = std::make_unique<data>();
-    plot_limits freq;
-    plot_limits time;
-    for (int k = 0; k < 3; ++k) scale_graph_axis(*freq_record, k, freq.top, freq.bottom, freq.div, true);
-    scale_graph_axis(*time_record, 0, time.top, time.bottom, time.div, true);
-
+    // The plot cards name their vectors only: no form of plot limits reads the same in SPICE2
+    // and ngspice. The ".SAVE" line keeps the output for both analyses, which ngspice otherwise
+    // saves for the first one only.
+    lines.push_back(netlist_text(".SAVE V(%d)", node));
     if (!a.lswitch) {
         lines.push_back(
             netlist_text(".AC DEC 200 %.*G %.*G", P, range.Minf / hertz_divisor, P, range.Maxf / hertz_divisor));
-        lines.push_back(netlist_text(".PLOT AC VDB(%d) %G %G", node, freq.bottom[0], freq.top[0]));
-        lines.push_back(netlist_text(".PLOT AC VP(%d) %G %G", node, freq.bottom[1], freq.top[1]));
-        lines.push_back(netlist_text(".PLOT AC VG(%d) %G %G", node, freq.bottom[2], freq.top[2]));
+        lines.push_back(netlist_text(".PLOT AC VDB(%d)", node));
+        lines.push_back(netlist_text(".PLOT AC VP(%d)", node));
+        lines.push_back(netlist_text(".PLOT AC VG(%d)", node));
     }
-    lines.push_back(netlist_text(".TRAN  %G %G %G", (range.Maxt - range.Mint) * 0.005, range.Maxt, range.Mint));
-    lines.push_back(netlist_text(".PLOT TRAN V(%d) %G %G", node, time.bottom[0], time.top[0]));
+    const transient_span span = netlist_transient_span(a.param, range.Mint, range.Maxt, range.time_range_chosen);
+    lines.push_back(netlist_text(".TRAN  %G %G %G", (span.stop - span.start) * 0.005, span.stop, span.start));
+    lines.push_back(netlist_text(".PLOT TRAN V(%d)", node));
     lines.emplace_back(".END");
     lines.emplace_back("");
     lines.emplace_back("");
     write_opamp_model(a, lines);
-    if (a.lswitch) write_switch_models(a, lines);
+    if (a.lswitch) write_switch_models(a, w.largest_switched(), lines);
     return lines;
 }

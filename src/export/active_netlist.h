@@ -3,9 +3,9 @@
 //
 // The netlist is a file format read by outside simulators: the line formats, their order, the
 // node numbers and the number formats are fixed. Values are written with the C conversion
-// "%.*G" and the circuit's significant digits (pulse times "%.4G", transient values and plot
-// limits "%G", switch resistances "%.4E"), always with "." as the decimal point and never with
-// engineering prefixes ("M" reads as milli in SPICE).
+// "%.*G" and the circuit's significant digits but at least 12 (pulse times "%.4G", transient
+// values "%G", switch resistances "%.4E"), always with "." as the decimal point and never with
+// engineering prefixes ("M" reads as milli in SPICE). It runs in ngspice as written.
 //
 // The netlist is a title, the sources, one block of element and op-amp lines per stage, the
 // analysis and plot cards closed by ".END", and behind ".END" the op-amp subcircuit (and, for a
@@ -34,6 +34,9 @@ public:
     // The stage loop: every stage block, then the plotted-node rule. Returns the plotted node.
     int write_stages();
 
+    // The largest capacitance of the switched capacitors written so far (0: none).
+    long double largest_switched() const { return largest_switched_; }
+
     // One stage block by its kind (13 read as 12, 2 as 1); other kinds write nothing.
     void write_block(int i);
 
@@ -55,6 +58,7 @@ private:
     int bridge_count = 0;
     int plotted = 0;                 // 0: none yet
     std::vector<int> dummy_numbers;  // designators of the "Rdum" lines written so far
+    long double largest_switched_ = 0.0L;
 
     // The end of a block: output node, input of the next stage, plotted node, advance of b.
     void finish(int i, int o, int advance, int x, int x0);
@@ -101,7 +105,10 @@ private:
     int kind(int j) const;
     // Capacitors of stage i with a series loss resistance that take an extra node.
     int lossy_capacitors(int i) const;
-    double dummy_value(int i) const { return static_cast<double>(st(i).rcon1 * 1e9L); }
+    // The dummy resistors stand for an open: 1e9 times the stage's resistance level. That is
+    // `rcon1` in an op-amp filter; in a switched-capacitor filter `rcon1` is the smallest
+    // capacitance, and the resistance it stands for is the clock period over it.
+    double dummy_value(int i) const;
 };
 
 }  // namespace active_netlist_detail

@@ -6,6 +6,7 @@
 #include "export/distributed_netlist.h"
 #include "export/distributed_netlist_parts.h"
 #include "circuit/lines/line_models.h"
+#include "export/netlist_analysis.h"
 #include "export/netlist_text.h"
 #include "numeric/constants.h"
 
@@ -17,14 +18,15 @@ bool positive(long double x) { return x > 0.0L; }
 
 }  // namespace
 
-netlist_loss quality_loss(bool capacitor, long double value, long double q, long double w,
-                          bool dispres, bool hertz)
+std::string quality_loss(bool capacitor, long double value, long double q, long double w, bool dispres,
+                         int digits)
 {
-    if (dispres)
-        return {capacitor ? q / (w * value) : w * value / q, ""};
-    if (hertz)
-        return {capacitor ? q / (two_pi * value) : two_pi * value / q, capacitor ? "/F" : "*F"};
-    return {capacitor ? q / value : value / q, capacitor ? "/W" : "*W"};
+    // A part without a loss frequency of its own (none recorded) takes 1 rad/s: a finite
+    // resistor, never "INF", which no SPICE reads.
+    const long double at = w > 0.0L ? w : 1.0L;
+    const long double fixed = capacitor ? q / (at * value) : at * value / q;
+    if (dispres) return netlist_text("%.*G", digits, static_cast<double>(fixed));
+    return netlist_quality_resistance(fixed, capacitor ? q / (two_pi * value) : two_pi * value / q, capacitor, digits);
 }
 
 substrate_text::substrate_text(const tsub& s, double length_factor, int digits)
@@ -51,7 +53,6 @@ struct element_writer {
     int n;
     std::vector<std::string>& out;
     bool dispres;
-    bool hertz;
 
     double v(long double x) const { return static_cast<double>(x); }
     double len(long double x) const { return static_cast<double>(x) / lf; }
@@ -63,8 +64,8 @@ struct element_writer {
     }
     void loss(const char* name, int a, int b, bool capacitor, long double value, long double q)
     {
-        const netlist_loss l = quality_loss(capacitor, value, q, s.segwo, dispres, hertz);
-        out.push_back(netlist_text("%s%d %d %d %.*G%s", name, n, a, b, D, v(l.value), l.suffix));
+        out.push_back(netlist_text("%s%d %d %d %s", name, n, a, b,
+                                   quality_loss(capacitor, value, q, s.segwo, dispres, D).c_str()));
     }
 
     // A capacitor from `start` to `end` with its Q resistor, series resistor, parallel resistor
@@ -293,14 +294,16 @@ double quarter_wave_frequency(long double velocity, long double length)
 
 void write_netlist_elements(const tseg& segment, const tsub& substrate, const netlist_nodes& nodes,
                             double length_factor, int digits, int number, int position,
-                            std::vector<std::string>& lines, bool dispres, const param& spec,
+                            std::vector<std::string>& lines, bool dispres, const param& /*spec*/,
                             bool write_coupled)
 {
+    // The frequency unit of the specification (`lhz`) chose the format's "/F" or "/W" loss
+    // suffix; the constant-Q resistor ngspice reads is one form in either unit.
     const int k = position - 1;
     if (k < 0 || k >= transline::positions) return;
     const int P = nodes.top_left[k], Q = nodes.bottom_left[k];
     const int R = nodes.top_right[k], S = nodes.bottom_right[k];
-    element_writer w{segment, substrate, length_factor, digits, number, lines, dispres, spec.lhz != 0};
+    element_writer w{segment, substrate, length_factor, digits, number, lines, dispres};
     const substrate_text st(substrate, length_factor, digits);
 
     if (segment.lump) {

@@ -6,17 +6,13 @@
 
 #include "circuit/lines/records.h"
 
-// A quality-factor loss resistor: its value and the suffix that completes it with the
-// simulator's frequency variable ("" for a fixed value).
-struct netlist_loss {
-    long double value;
-    const char* suffix;
-};
-// The loss resistor of a capacitor (in parallel) or an inductor (in series) of `value` with
-// quality factor q: fixed at w with `dispres`, else in hertz ("/F", "*F") with `hertz`, else
-// in rad/s ("/W", "*W").
-netlist_loss quality_loss(bool capacitor, long double value, long double q, long double w,
-                          bool dispres, bool hertz);
+// The value field of the quality-factor loss resistor of a capacitor (in parallel) or an
+// inductor (in series) of `value` with quality factor q: with `dispres` the resistance at the
+// part's loss frequency w (1 rad/s when none is recorded); otherwise the constant-Q resistance that follows the AC frequency
+// (and is w's resistance in the transient analysis), `netlist_quality_resistance`. The format's
+// "/F", "/W", "*F" and "*W" suffixes, which ngspice cannot read, stand for the same resistance.
+std::string quality_loss(bool capacitor, long double value, long double q, long double w, bool dispres,
+                         int digits);
 
 // The quarter-wave frequency velocity / (4 length) of an ideal line; 1e50 for no length.
 double quarter_wave_frequency(long double velocity, long double length);

@@ -64,7 +64,6 @@ struct stub_writer {
     int D;
     int n;
     bool dispres;
-    bool hertz;
     std::vector<std::string>& out;
     const param& spec;
     int& free_node;  // the free-node counter: the sections of a shaped stub take nodes from it
@@ -79,8 +78,8 @@ struct stub_writer {
     }
     void loss(const char* name, int a, int b, const tstub& s, bool capacitor)
     {
-        const netlist_loss l = quality_loss(capacitor, s.stubsiz, s.stubsizq, s.stubweq, dispres, hertz);
-        out.push_back(netlist_text("%s%d %d %d %.*G%s", name, n, a, b, D, v(l.value), l.suffix));
+        out.push_back(netlist_text("%s%d %d %d %s", name, n, a, b,
+                                   quality_loss(capacitor, s.stubsiz, s.stubsizq, s.stubweq, dispres, D).c_str()));
     }
 
     void resistor(const stub_names& nm, const tstub& s) { two(nm.resistor, s.node_a, s.node_b, s.stubsiz); }
@@ -455,7 +454,7 @@ void write_netlist_stubs(transline& t, const netlist_nodes& nd, int j, int numbe
 {
     if (j < 1 || j >= transline::positions) return;
     stub_writer w{t.tsub, substrate_text(t.tsub, length_factor, digits), length_factor, digits, number,
-                  t.dispres != 0, t.param.lhz != 0, lines, t.param, g};
+                  t.dispres != 0, lines, t.param, g};
     const int TL = nd.top_left[j], TR = nd.top_right[j - 1];
     const int BL = nd.bottom_left[j], BR = nd.bottom_right[j - 1];
     tstub& s1 = t.stub[1][j];

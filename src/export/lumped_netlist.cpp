@@ -97,7 +97,14 @@ void write_netlist_analysis(const circuit& c, const netlist_graph_range& range,
             lines.push_back(netlist_text(".PLOT AC group_delay(v(%s))", out.c_str()));
         else
             lines.push_back(netlist_text(".PLOT AC VG(%s)", out.c_str()));
-        lines.push_back(netlist_text(".TRAN  %G %G %G", (span.stop - span.start) * 0.005, span.stop, span.start));
+        // The transient's largest step is a hundredth of its print step. At the simulators'
+        // own step control (RELTOL 1e-3, TRTOL 7) a ladder's step drifts in phase over its 20
+        // periods: a third-order band pass ended 60 % of its peak off the exact response, a
+        // band stop 4 %; with the ceiling every ladder keeps within 1e-4 of it. Tighter
+        // tolerances instead stop a balanced ladder, whose floating rail leaves the transient
+        // no step small enough at the source's edge.
+        const double print_step = (span.stop - span.start) * 0.005;
+        lines.push_back(netlist_text(".TRAN  %G %G %G %G", print_step, span.stop, span.start, print_step / 100.0));
         lines.push_back(netlist_text(".PLOT TRAN V(%s)", out.c_str()));
     }
     lines.emplace_back(".END");

@@ -88,9 +88,8 @@ private:
             line(prefix, number, a, b, fixed);
             return;
         }
-        const std::string r = G(fixed);
-        out_.push_back(netlist_text("%s%d %d %d R={time > 0 ? %s : (hertz > 0 ? %s%shertz : %s)}", prefix, number, a, b,
-                                    r.c_str(), G(k).c_str(), capacitor ? "/" : "*", r.c_str()));
+        out_.push_back(netlist_text("%s%d %d %d %s", prefix, number, a, b,
+                                    netlist_quality_resistance(fixed, k, capacitor, P_).c_str()));
     }
 
     long double cutoff() const { return c_.param.cutfr > 0 ? static_cast<long double>(c_.param.cutfr) : 1.0L; }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "export/netlist_text.h"
+
 int netlist_value_digits(int sigdig)
 {
     return std::max(std::clamp(sigdig, 1, 20), 12);
@@ -36,4 +38,11 @@ transient_span netlist_transient_span(const param& p, double mint, double maxt, 
     constexpr double periods = 20.0;
     constexpr double two_pi = 6.283185307179586;
     return {0.0, periods * two_pi / w};
+}
+
+std::string netlist_quality_resistance(long double fixed, long double k, bool capacitor, int digits)
+{
+    const std::string r = netlist_text("%.*G", digits, static_cast<double>(fixed));
+    return netlist_text("R={time > 0 ? %s : (hertz > 0 ? %s%shertz : %s)}", r.c_str(),
+                        netlist_text("%.*G", digits, static_cast<double>(k)).c_str(), capacitor ? "/" : "*", r.c_str());
 }

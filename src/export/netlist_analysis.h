@@ -3,6 +3,8 @@
 // cards and values: the digits a part value is written with and the span of the transient
 // analysis.
 
+#include <string>
+
 #include "numeric/param.h"
 
 // A netlist is read by a simulator, not by eye: part values carry at least 12 significant
@@ -24,3 +26,11 @@ transient_span netlist_transient_span(const param& p, double mint, double maxt, 
 
 // The frequency (rad/s) that sets the filter's own time scale as above; 0 when there is none.
 double netlist_slowest_frequency(const param& p);
+
+// The value field of a resistor that carries a part's quality factor with the frequency, as
+// the analysis' constant-Q model does: in an AC analysis (ngspice's `hertz` is the analysis
+// frequency, `time` is 0) `k` / f across a capacitor (k = Q / (2 pi C)) or `k` f in series with
+// an inductor (k = 2 pi L / Q); in a transient analysis (`time` past 0; ngspice keeps `hertz` at
+// the last AC frequency there) and at the operating point the resistor `fixed` of the part's
+// loss frequency. "R={time > 0 ? fixed : (hertz > 0 ? k/hertz : fixed)}".
+std::string netlist_quality_resistance(long double fixed, long double k, bool capacitor, int digits);

@@ -5,9 +5,11 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "host/canonical_text.h"
 
@@ -576,6 +578,10 @@ private:
                 out_.text += "RPORT" + std::to_string(p.number) + " " + n + " 0 " + z + "\n";
             }
         }
+        // Nodes that only capacitors reach (between two series capacitors, for one) have no
+        // operating point: ngspice's shunt of 1e15 ohm on every node gives them one (it moves the
+        // response of a 50-ohm ladder by a few 1e-14), written only when such a node exists.
+        if (has_node_without_dc_path(out_.text)) out_.text += ".options rshunt=1e15\n";
         std::vector<double> f = s_.frequencies;
         std::sort(f.begin(), f.end());
         if (f.empty())
@@ -611,6 +617,50 @@ private:
 };
 
 }  // namespace
+
+bool has_node_without_dc_path(const std::string& netlist) {
+    // The nodes joined by elements that conduct at direct current: resistors, inductors,
+    // voltage sources (and the output pair of a controlled voltage source) and the conductors of
+    // an LTRA line; ground is node 0.
+    std::map<std::string, std::string> parent;
+    const std::function<std::string(const std::string&)> root = [&](const std::string& n) -> std::string {
+        auto it = parent.find(n);
+        if (it == parent.end()) {
+            parent[n] = n;
+            return n;
+        }
+        if (it->second == n) return n;
+        const std::string r = root(it->second);
+        parent[n] = r;
+        return r;
+    };
+    const auto join = [&](const std::string& a, const std::string& b) { parent[root(a)] = root(b); };
+    std::istringstream in(netlist);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+        if (kind == '*' || kind == '.' || kind == '+') continue;
+        std::istringstream words(line);
+        std::string name, n1, n2, n3, n4;
+        words >> name >> n1 >> n2 >> n3 >> n4;
+        if (n1.empty() || n2.empty()) continue;
+        root(n1);
+        root(n2);
+        switch (kind) {
+            case 'R': case 'L': case 'V': case 'E': join(n1, n2); break;
+            case 'O':
+                join(n1, n3);
+                join(n2, n4);
+                break;
+            default: break;  // capacitors and current-driven parts carry no direct current
+        }
+    }
+    const std::string ground = root("0");
+    for (const auto& [node, up] : parent)
+        if (root(node) != ground) return true;
+    return false;
+}
 
 document_netlist write_document_netlist(const recorded_schematic& s, const netlist_units& units) {
     return netlist_builder(s, units).build();

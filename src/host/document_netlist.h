@@ -82,4 +82,8 @@ struct netlist_units {
 
 document_netlist write_document_netlist(const recorded_schematic& s, const netlist_units& units = {});
 
+// Whether a netlist's text has a node that no direct-current path joins to ground (only
+// capacitors or controlled currents reach it), which leaves ngspice without an operating point.
+bool has_node_without_dc_path(const std::string& netlist);
+
 }  // namespace calvera::host

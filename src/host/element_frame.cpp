@@ -300,7 +300,7 @@ double length_unit() { return host_export.unit_factor(6); }
 
 void name_substrate(parameters& ps, const char* parameter) { set_text(ps, parameter, "SUB1"); }
 
-double element_build::rounded(long double x) const { return static_cast<double>(round_element_value(x, design)); }
+double element_build::rounded(long double x) const { return static_cast<double>(round_host_value(x, design)); }
 
 void set_number(parameters& ps, const char* name, double v) {
     if (const ref<parameter> p = ps.item(std::string(name))) p->set_value(v);

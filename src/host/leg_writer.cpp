@@ -61,7 +61,7 @@ int stub_geometry_writer::equation_row(int n, bool with_row_offset) const {
 
 void stub_geometry_writer::equation(equations& eqs, const char* letter, int n, double value, int column,
                                     const equation_flags& f, bool with_row_offset, bool limits_only) {
-    equation_at(eqs, c_format("%s%d=%.4g", letter, std::abs(n), value), value, column,
+    equation_at(eqs, c_format("%s%d=%.12g", letter, std::abs(n), value), value, column,
                 equation_row(n, with_row_offset), f, limits_only);
 }
 

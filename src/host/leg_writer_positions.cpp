@@ -169,17 +169,17 @@ void stub_geometry_writer::stub_equations() {
     const int a_col = (leg.seg[0].iport != 0 ? 4600 : 3600) - co;
     const int yk = equation_row(k);
     // The first row: the geometry stub.
-    equation_at(*eqs, c_format("W%d=%.4g", std::abs(k), d(g.stubWid) / lf), d(g.stubWid) / lf, w_col, yk,
+    equation_at(*eqs, c_format("W%d=%.12g", std::abs(k), d(g.stubWid) / lf), d(g.stubWid) / lf, w_col, yk,
                 {tune_widths && !coupled && (g.stubishape == 0 || at_limit || g.stublfixangwid) &&
                      (!g.stubval || !g.stubloffstub),
                  true});
     const bool offset_pair = g.stubloffstub && !alt;
     const tstub& length_stub = offset_pair ? r1 : g;
     const double length = d(length_stub.stubSo) / lf;
-    equation_at(*eqs, c_format("S%d=%.4g", std::abs(k), length), length, s_col, yk,
+    equation_at(*eqs, c_format("S%d=%.12g", std::abs(k), length), length, s_col, yk,
                 {!p.Tstub || length_stub.stubwfixed, true});
     if (g.stubishape != 0)
-        equation_at(*eqs, c_format("A%d=%.4g", std::abs(k), d(g.stubradang) / af), d(g.stubradang) / af, a_col, yk,
+        equation_at(*eqs, c_format("A%d=%.12g", std::abs(k), d(g.stubradang) / af), d(g.stubradang) / af, a_col, yk,
                     {!at_limit && !g.stublfixangwid, true});
     tstub& r1w = leg.stub[1][pos];
     const int k1 = k + 1, yk1 = yk + 100;
@@ -188,11 +188,11 @@ void stub_geometry_writer::stub_equations() {
         if (!(r1.stublserequ && nearly_equal(s2p.stubWid, r1.stubWid, 1e-5))) {
             const bool tune2 = coupled || (!p.Tfixres && r1.stubishape == 0 && !r1.stubwfixed && r1.stublshort) ||
                                (!r1.stublshort && !p.Tfixwidrad);
-            equation_at(*eqs, c_format("W%d=%.4g", std::abs(k1), d(r1.stubWid) / lf), d(r1.stubWid) / lf, w_col,
+            equation_at(*eqs, c_format("W%d=%.12g", std::abs(k1), d(r1.stubWid) / lf), d(r1.stubWid) / lf, w_col,
                         yk1, {tune2 && !coupled, true});
             r1w.host_element_number = std::abs(k1);
         }
-        equation_at(*eqs, c_format("S%d=%.4g", std::abs(k1), d(r1.stubSo) / lf), d(r1.stubSo) / lf, s_col, yk1,
+        equation_at(*eqs, c_format("S%d=%.12g", std::abs(k1), d(r1.stubSo) / lf), d(r1.stubSo) / lf, s_col, yk1,
                     {true, true});
         r1w.host_element_number = std::abs(k1);
     }
@@ -201,12 +201,12 @@ void stub_geometry_writer::stub_equations() {
         const int kept_top = top_y;
         if (leg.stub[2][pos].stubloffstub && !alt && pos == 1) {
             const double offset = p.TOffsetval * d(leg.tsub.total_height()) / lf;
-            equation_at(*eqs, c_format("SOffset=%.4g", offset), offset,
+            equation_at(*eqs, c_format("SOffset=%.12g", offset), offset,
                         (leg.seg[0].iport != 0 ? 3400 : 2400) - co, yk1 - 400, {false, true});
             r1w.host_element_number = std::abs(k1);
         }
         const int m = row2_geometry ? k1 : k;
-        equation_at(*eqs, c_format("A%d=%.4g", std::abs(m), d(r1.stubradang) / af), d(r1.stubradang) / af, a_col,
+        equation_at(*eqs, c_format("A%d=%.12g", std::abs(m), d(r1.stubradang) / af), d(r1.stubradang) / af, a_col,
                     yk1 - 100, {!at_limit && !r1.stublfixangwid, true});
         r1w.host_element_number = std::abs(m);
         top_y = std::min(kept_top, yk1);

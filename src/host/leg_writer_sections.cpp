@@ -254,13 +254,13 @@ void stub_geometry_writer::section_equations() {
             const double w = d(e.segWid) / lf;
             const bool named = column > 0 && p.bstop && p.Tcoup && p.Tequal && e.iport == 1 && leg.tsub.tsubtype != 0;
             const std::string text =
-                named ? c_format("W%d=%s", an, single_channel ? "W1" : "W0") : c_format("W%d=%.4g", an, w);
+                named ? c_format("W%d=%s", an, single_channel ? "W1" : "W0") : c_format("W%d=%.12g", an, w);
             equation_at(*eqs, text, w, 1400 - pf - off, y,
                         {!named && !gap_present && g.seglseg && !g.segllres && !p.Tfixres, true});
             note_width(c_format("W%d", an));
             if (e.iport != 0) {
                 const double gap = d(e.segGap) / lf;
-                const ref<host::equation> ge = eqs->add(c_format("G%d=%.4g", an, gap), 2400 - pf - off, y);
+                const ref<host::equation> ge = eqs->add(c_format("G%d=%.12g", an, gap), 2400 - pf - off, y);
                 top_y = std::min(top_y, y);
                 if (ge) {
                     ge->set_tune(true);
@@ -270,7 +270,7 @@ void stub_geometry_writer::section_equations() {
                     ge->set_lower_bound(gap_min > 0 ? std::max(0.85 * gap, gap_min / lf) : 0.85 * gap);
                 }
             }
-            equation_at(*eqs, c_format("S%d=%.4g", an, d(e.So) / lf), d(e.So) / lf,
+            equation_at(*eqs, c_format("S%d=%.12g", an, d(e.So) / lf), d(e.So) / lf,
                         (gap_present ? 3400 : 2400) - pf - off, y, {e.seglseg != 0, true});
         }
         if ((g.lump || (leg.lsym && mirrored_lumped)) && (g.lcap || (leg.lsym && leg.seg[mirrored].lcap) || g.lind ||
@@ -279,18 +279,18 @@ void stub_geometry_writer::section_equations() {
             bool c_written = false;
             if (g.lcap || (leg.lsym && leg.seg[mirrored].lcap)) {
                 const double c = d(q.capval) / host_export.unit_factor(2);
-                equation_at(*eqs, c_format("C%d=%.4g", an, c), c, 3600 - pf - off, y, {true, true});
+                equation_at(*eqs, c_format("C%d=%.12g", an, c), c, 3600 - pf - off, y, {true, true});
                 c_written = true;
             }
             if (g.lind || (leg.lsym && leg.seg[mirrored].lind)) {
                 const double l = d(q.indval) / host_export.unit_factor(3);
-                equation_at(*eqs, c_format("L%d=%.4g", an, l), l, 3600 - pf - off + (c_written ? 1200 : 0), y,
+                equation_at(*eqs, c_format("L%d=%.12g", an, l), l, 3600 - pf - off + (c_written ? 1200 : 0), y,
                             {true, true});
             }
         }
         if (g.segtc != 0) {
             const double c = d(g.segtc) / host_export.unit_factor(2);
-            equation_at(*eqs, c_format("C%d=%.4g", an, c), c, (pair_first ? 1200 : 3400) - off, y, {true, true});
+            equation_at(*eqs, c_format("C%d=%.12g", an, c), c, (pair_first ? 1200 : 3400) - off, y, {true, true});
         }
     }
     if (variable_number == 0) variable_number = 1;

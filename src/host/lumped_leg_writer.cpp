@@ -276,8 +276,8 @@ void leg_writer::layout_plan() {
             shared_l_on_ = true;
             const double v = d(l_shared_) / unit(3);
             const int y = row_y(0);
-            if (equal_l2_) equation(c_format("L1=%.4g", v), 1400, y - 100, v);
-            else equation(c_format("L0=%.4g", v), 1400, y, v);
+            if (equal_l2_) equation(c_format("L1=%.12g", v), 1400, y - 100, v);
+            else equation(c_format("L0=%.12g", v), 1400, y, v);
         }
     }
     if (equal_l2_) {
@@ -290,13 +290,13 @@ void leg_writer::layout_plan() {
         if (l_shared2_ != 0) {
             shared_l_on_ = true;
             const double v = d(l_shared2_) / unit(3);
-            equation(c_format("L2=%.4g", v), 1400, row_y(0), v);
+            equation(c_format("L2=%.12g", v), 1400, row_y(0), v);
         }
     }
     if (c_.lcapgnd && !c_.altcir && !c_.mod &&
         (!multiplexer || (p.diplex && p.diplo) || (p.diplex2 && p.dipmid))) {
         const double v = d(c_.CapGnd) / unit(2);
-        equation(c_format("C0=%.4g", v), 1400, row_y(0), v);
+        equation(c_format("C0=%.12g", v), 1400, row_y(0), v);
     }
     // Pass elements move the rows of the element loop up.
     for (int i = 1; i <= n_; ++i)
@@ -401,15 +401,15 @@ void leg_writer::value_equations(int i) {
             switch (kind) {
                 case cap_kind:
                     shown = d(v) / unit(2);
-                    equation(c_format("C%d=%.4g", n, shown), x, y, shown);
+                    equation(c_format("C%d=%.12g", n, shown), x, y, shown);
                     break;
                 case ind_kind:
                     shown = d(v) / unit(3);
-                    equation(c_format("L%d=%.4g", n, shown), x, y, shown);
+                    equation(c_format("L%d=%.12g", n, shown), x, y, shown);
                     break;
                 case res_kind:
                     shown = d(v) / unit(4);
-                    equation(c_format("R%d=%.4g", n, shown), x, y, shown);
+                    equation(c_format("R%d=%.12g", n, shown), x, y, shown);
                     break;
                 default: break;
             }
@@ -422,7 +422,7 @@ void leg_writer::value_equations(int i) {
                     // Neighbouring inductances that multiply to zero give no coefficient.
                     if (c_.siz[i - 1] * c_.siz[i + 1] > 0 && m != 0) {
                         const double k = d(c_.siz[i] / m);
-                        equation(c_format("K%d=%.4g", eq_row_, k), 1400, y, k);
+                        equation(c_format("K%d=%.12g", eq_row_, k), 1400, y, k);
                     }
                 } else if (typ == compound_kind) {
                     if (!(tank && c_.tl[i] == 0)) main_equation(ind_kind, c_.tl[i], 1400);
@@ -443,10 +443,10 @@ void leg_writer::value_equations(int i) {
                 }
                 if (pass_kind == cap_kind) {
                     const double v = d(pass_value) / unit(2);
-                    equation(c_format("Cp%d=%.4g", eq_row_, v), 2400, y, v);
+                    equation(c_format("Cp%d=%.12g", eq_row_, v), 2400, y, v);
                 } else if (pass_kind == ind_kind) {
                     const double v = d(pass_value) / unit(3);
-                    equation(c_format("Lp%d=%.4g", eq_row_, v), 2400, y, v);
+                    equation(c_format("Lp%d=%.12g", eq_row_, v), 2400, y, v);
                 }
             }
             if (c_.ires[i] > 0 && i + 1 <= n_ && (c_.typ[i + 1] == cap_kind || c_.typ[i + 1] == ind_kind)) {

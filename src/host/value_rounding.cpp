@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "export/netlist_analysis.h"
 #include "numeric/guarded.h"
 
 namespace calvera::host {
@@ -83,6 +84,13 @@ long double round_element_value(long double x, const param& p) {
 
 long double round_element_value_double(double x, const param& p) {
     return round_element_value(static_cast<long double>(x), p);
+}
+
+long double round_host_value(long double x, const param& p) {
+    if (p.qtype != decimal) return round_element_value(x, p);
+    param at_least = p;
+    at_least.sigdig = netlist_value_digits(p.sigdig);
+    return round_element_value(x, at_least);
 }
 
 }  // namespace calvera::host

@@ -25,4 +25,10 @@ long double round_element_value(long double x, const param& p);
 // The same for a double: widened, rounded in extended precision, returned unchanged.
 long double round_element_value_double(double x, const param& p);
 
+// The value an element parameter reaches the host with: x rounded by the design's digital
+// format, where the decimal format (0) keeps at least the 12 digits of the netlists, or the
+// window's digits when they are more. The host builds the circuit it is given, not the
+// window's display: 4 digits put an elliptic band pass 0.001 dB off in its ripple.
+long double round_host_value(long double x, const param& p);
+
 }  // namespace calvera::host

@@ -1,9 +1,9 @@
 // The SPICE netlists of synthesised Leap Frog and GIC Ladder circuits run through ngspice's AC
 // analysis: the plotted node's voltage agrees with the circuit's own analysis over the sweep.
 //
-// The netlist's simple op-amp has a gain of 1e10, on which ngspice's solver loses digits; the
-// netlist runs with the gains 1e6 and 1e7 instead and the ideal response is extrapolated from
-// the two (the finite-gain error falls as 1 / A).
+// The netlist's simple op-amp has a gain of 1e8; to compare with the ideal op-amp to more
+// digits than that gain leaves, the netlist runs with the gains 1e6 and 1e7 instead and the
+// ideal response is extrapolated from the two (the finite-gain error falls as 1 / A).
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ std::string deck_with_gain(const std::vector<std::string>& lines, const char* ga
         if (line == ".END") {
             after = true;
         } else {
-            const std::string l = line == "E0 3 0 1 2 1.E+10" ? std::string("E0 3 0 1 2 ") + gain : line;
+            const std::string l = line == "E0 3 0 1 2 1.E+8" ? std::string("E0 3 0 1 2 ") + gain : line;
             (after ? behind : deck) += l + "\n";
         }
     }

@@ -70,9 +70,9 @@ void present(Actcir& a, int i, std::initializer_list<int> resistors, std::initia
 // The stage lines: after the sources, up to the analysis cards.
 std::vector<std::string> stage_lines(const Actcir& a) {
     const std::vector<std::string> all = write_active_netlist(a, audio_range());
-    std::size_t k = a.lswitch ? 8 : 4;
+    std::size_t k = a.lswitch ? 8 : 3;
     std::vector<std::string> out;
-    for (; k < all.size() && all[k].rfind(".AC", 0) != 0 && all[k].rfind(".TRAN", 0) != 0; ++k) out.push_back(all[k]);
+    for (; k < all.size() && all[k].rfind(".SAVE", 0) != 0; ++k) out.push_back(all[k]);
     return out;
 }
 
@@ -96,23 +96,24 @@ TEST(ActiveNetlistFrame, OpAmpFilterSourcesAndCards) {
         double cutfr;
         const char* pulse;
     };
+    // The source carries its step beside its AC value (a pulse left in a comment gave the
+    // transient analysis no input); the plot cards name their vectors only, behind a ".SAVE"
+    // line that keeps the output for both analyses.
     for (const frame_case t :
-         {frame_case{1000.0, "*V1 1 0 PULSE 0 1 0 0 0"}, frame_case{9999.0, "*V1 1 0 PULSE 0 1 0 0 0"},
-          frame_case{1e4, "*V1 1 0 PULSE 0 1 0 1E-07 0"}, frame_case{2e5, "*V1 1 0 PULSE 0 1 0 5E-09 0"}}) {
+         {frame_case{1000.0, "V1 1 0 AC 1 PULSE 0 1 0 0 0"}, frame_case{9999.0, "V1 1 0 AC 1 PULSE 0 1 0 0 0"},
+          frame_case{1e4, "V1 1 0 AC 1 PULSE 0 1 0 1E-07 0"}, frame_case{2e5, "V1 1 0 AC 1 PULSE 0 1 0 5E-09 0"}}) {
         a->param.cutfr = t.cutfr;
         const lines_t all = write_active_netlist(*a, audio_range());
-        const lines_t head(all.begin(), all.begin() + 6);
-        EXPECT_EQ(head, (lines_t{"MULTIPLE ANALYSES", "*", "V1 1 0 AC 1", t.pulse, "R101 1 2 2000", "R102 2 0 3000"}));
-        const lines_t tail = lines_from(all, ".AC DEC 200 10 100000", 13);
-        ASSERT_EQ(tail.size(), 13u);
-        EXPECT_EQ(tail[1].rfind(".PLOT AC VDB(2) ", 0), 0u) << tail[1];
-        EXPECT_EQ(tail[2].rfind(".PLOT AC VP(2) ", 0), 0u) << tail[2];
-        EXPECT_EQ(tail[3].rfind(".PLOT AC VG(2) ", 0), 0u) << tail[3];
-        EXPECT_EQ(tail[4], ".TRAN  5E-05 0.01 0");
-        EXPECT_EQ(tail[5].rfind(".PLOT TRAN V(2) ", 0), 0u) << tail[5];
+        const lines_t head(all.begin(), all.begin() + 5);
+        EXPECT_EQ(head, (lines_t{"MULTIPLE ANALYSES", "*", t.pulse, "R101 1 2 2000", "R102 2 0 3000"}));
+        const lines_t tail = lines_from(all, ".SAVE V(2)", 14);
+        ASSERT_EQ(tail.size(), 14u);
+        EXPECT_EQ(lines_t(tail.begin(), tail.begin() + 7),
+                  (lines_t{".SAVE V(2)", ".AC DEC 200 10 100000", ".PLOT AC VDB(2)", ".PLOT AC VP(2)", ".PLOT AC VG(2)",
+                           ".TRAN  5E-05 0.01 0", ".PLOT TRAN V(2)"}));
         EXPECT_EQ(lines_t(all.end() - 7, all.end()),
                   (lines_t{".END", "", "", "*OpAmp Simple Model   1=+in   2=-in   3=Vo", ".SUBCKT OPAMP 1 2 3",
-                           "E0 3 0 1 2 1.E+10", ".ENDS OPAMP"}));
+                           "E0 3 0 1 2 1.E+8", ".ENDS OPAMP"}));
     }
 }
 
@@ -124,6 +125,8 @@ TEST(ActiveNetlistFrame, SwitchedCapacitorFrame) {
     present(*a, 1, {1, 2}, {4, 5});
     a->stages[1].iRpos[1] = 1;
     a->stages[1].iRpos[2] = -1;
+    // The switches' on resistance gives the largest switched capacitor (3000 here) a time
+    // constant of 1e-4 of a half period, whatever the cut-off: 5e-5 / (1e4 * 3000).
     struct sc_case {
         double cutfr;
         lines_t head;
@@ -131,13 +134,13 @@ TEST(ActiveNetlistFrame, SwitchedCapacitorFrame) {
     };
     for (const sc_case& t :
          {sc_case{1000.0,
-                  {"MULTIPLE ANALYSES", "*", "V1 3 0 PULSE 0 1 0 0 0", "", "*Positive Clock and Negative Clocks",
-                   "VCP 1 0 PULSE 1 0 0 0 0 5E-05 0.0001", "VCN 2 0 PULSE 0 1 0 0 0 5E-05 0.0001", ""},
-                  ".MODEL SGEN VSWITCH (VON=.9 VOFF=.1 RON=1.0000E+00 ROFF=1.0000E+15)"},
+                  {"MULTIPLE ANALYSES", "*", "V1 3 0 PULSE 0 1 5.02E-05 1E-06 0", "", "*Positive Clock and Negative Clocks",
+                   "VCP 1 0 PULSE 1 0 0 1E-07 1E-07 5E-05 0.0001", "VCN 2 0 PULSE 0 1 0 1E-07 1E-07 5E-05 0.0001", ""},
+                  ".MODEL SGEN SW (VT=.5 VH=.4 RON=1.6667E-12 ROFF=1.6667E-02)"},
           sc_case{2e4,
-                  {"MULTIPLE ANALYSES", "*", "V1 3 0 PULSE 0 1 0 5E-08 0", "", "*Positive Clock and Negative Clocks",
-                   "VCP 1 0 PULSE 1 0 0 5E-09 0 5E-05 0.0001", "VCN 2 0 PULSE 0 1 0 5E-09 0 5E-05 0.0001", ""},
-                  ".MODEL SGEN VSWITCH (VON=.9 VOFF=.1 RON=5.0000E-02 ROFF=5.0000E+13)"}}) {
+                  {"MULTIPLE ANALYSES", "*", "V1 3 0 PULSE 0 1 5.001E-05 5E-08 0", "", "*Positive Clock and Negative Clocks",
+                   "VCP 1 0 PULSE 1 0 0 5E-09 5E-09 5E-05 0.0001", "VCN 2 0 PULSE 0 1 0 5E-09 5E-09 5E-05 0.0001", ""},
+                  ".MODEL SGEN SW (VT=.5 VH=.4 RON=1.6667E-12 ROFF=1.6667E-02)"}}) {
         a->param.cutfr = t.cutfr;
         const lines_t all = write_active_netlist(*a, audio_range());
         EXPECT_EQ(lines_t(all.begin(), all.begin() + 8), t.head);
@@ -164,7 +167,7 @@ TEST(ActiveNetlistFrame, OpAmpModels) {
     // Ideal op-amps: no PARAMS, the simple model.
     lines_t all = write_active_netlist(*a, audio_range());
     EXPECT_TRUE(contains(all, "XA201 3 4 5 OPAMP"));
-    EXPECT_TRUE(contains(all, "E0 3 0 1 2 1.E+10"));
+    EXPECT_TRUE(contains(all, "E0 3 0 1 2 1.E+8"));
 
     a->LAmp = 1;
     astage& first = a->stages[1];
@@ -178,11 +181,13 @@ TEST(ActiveNetlistFrame, OpAmpModels) {
          {model_case{false,
                      false,
                      false,
-                     {"E1 3 0 1 2 1.0", "Rp 3 4 1.0", "Cp 4 0 {1/(2*PI*B)}", "E2 10 0 4 0 {A/B}", ".ENDS OPAMP"}},
+                     {"E1 3 0 1 2 1.0", "Rp 3 4 1.0", "Cp 4 0 {1/(6.283185307179586*B)}", "E2 10 0 4 0 {A/B}",
+                      ".ENDS OPAMP"}},
           model_case{true,
                      true,
                      true,
-                     {"Rin 1 2 2.e+06", "Cin 1 2 3.e-12", "E1 3 0 1 2 1.0", "Rp 3 4 1.0", "Cp 4 0 {1/(2*PI*B)}",
+                     {"Rin 1 2 2000000.", "Cin 1 2 3.e-12", "E1 3 0 1 2 1.0", "Rp 3 4 1.0",
+                      "Cp 4 0 {1/(6.283185307179586*B)}",
                       "E2 5 0 4 0 {A/B}", "Rout 5 10 75.", ".ENDS OPAMP"}}}) {
         first.lRop = t.rop;
         first.lRip = t.rip;
@@ -194,7 +199,7 @@ TEST(ActiveNetlistFrame, OpAmpModels) {
         lines_t want = head;
         want.insert(want.end(), t.model.begin(), t.model.end());
         EXPECT_EQ(lines_t(all.end() - static_cast<long>(want.size()), all.end()), want);
-        EXPECT_TRUE(contains(all, "XA201 3 4 5 OPAMP PARAMS: A=1E+06 B=10"));
+        EXPECT_TRUE(contains(all, "XA201 3 4 5 OPAMP PARAMS: A=1000000 B=10"));
     }
     // A flag without its value, or a value without its flag, writes no line.
     first.Rip = 0.0L;
@@ -219,18 +224,21 @@ TEST(ActiveNetlistElements, CapacitorLossAndResistorCapacitanceForms) {
         {"plain", false, false, false, false, false, 0, 0, 0, 0, {"R101 1 2 2000", "C102 2 0 3E-09"}},
         {"series loss without the loss flag", false, false, false, false, false, 50, 7, 9, 0,
          {"R101 1 2 2000", "C102 2 0 3E-09"}},
+        // The format's "/W" and "/F" forms are one constant-Q resistor to ngspice: Q / (2 pi f C)
+        // in the AC analysis, the dominant frequency's Rq in the transient.
         {"Q per radian", true, false, false, false, false, 50, 0, 0, 0,
-         {"R101 1 2 2000", "C102 2 0 3E-09", "Rq102 2 0 1.66667E+10/W"}},
+         {"R101 1 2 2000", "C102 2 0 3E-09", "Rq102 2 0 R={time > 0 ? 12345 : (hertz > 0 ? 2652582384.86/hertz : 12345)}"}},
         {"Q per hertz", true, false, false, false, true, 50, 0, 0, 0,
-         {"R101 1 2 2000", "C102 2 0 3E-09", "Rq102 2 0 2.65258E+09/F"}},
+         {"R101 1 2 2000", "C102 2 0 3E-09", "Rq102 2 0 R={time > 0 ? 12345 : (hertz > 0 ? 2652582384.86/hertz : 12345)}"}},
         {"Q as a fixed resistance", true, false, false, true, false, 50, 0, 0, 0,
          {"R101 1 2 2000", "C102 2 0 3E-09", "Rq102 2 0 12345"}},
         {"series and parallel loss", true, false, false, false, false, 0, 7, 9, 0,
          {"R101 1 2 2000", "C102 2 3 3E-09", "Rs102 3 0 7", "Rp102 2 0 9"}},
         {"all three", true, false, false, true, false, 50, 7, 9, 0,
          {"R101 1 2 2000", "C102 2 3 3E-09", "Rq102 2 3 12345", "Rs102 3 0 7", "Rp102 2 0 9"}},
+        // The resistor with its distributed capacitance: an R-C line, ngspice's LTRA.
         {"lossy line", false, true, true, false, false, 0, 0, 0, 1e-12L,
-         {"T101 1 0 2 0 Len=1 R=2000 L=0 G=0 C=1E-12", "C102 2 0 3E-09"}},
+         {"OT101 1 0 2 0 LTRA_T101", ".MODEL LTRA_T101 LTRA R=2000 L=0 G=0 C=1E-12 LEN=1", "C102 2 0 3E-09"}},
         {"capacitance without the stage flag", false, true, false, false, false, 0, 0, 0, 1e-12L,
          {"R101 1 2 2000", "C102 2 0 3E-09"}},
         {"capacitance without the circuit flag", false, false, true, false, false, 0, 0, 0, 1e-12L,
@@ -254,10 +262,7 @@ TEST(ActiveNetlistElements, CapacitorLossAndResistorCapacitanceForms) {
         const lines_t got = stage_lines(*a);
         EXPECT_EQ(got, t.want) << t.name;
         // The plotted node stays the stage's output whatever extra node a loss takes.
-        EXPECT_EQ(lines_from(write_active_netlist(*a, audio_range()), ".TRAN  5E-05 0.01 0", 2)
-                      .at(1)
-                      .rfind(".PLOT TRAN V(2) ", 0),
-                  0u)
+        EXPECT_EQ(lines_from(write_active_netlist(*a, audio_range()), ".TRAN  5E-05 0.01 0", 2).at(1), ".PLOT TRAN V(2)")
             << t.name;
     }
 }
@@ -278,9 +283,7 @@ TEST(ActiveNetlistFrame, EmptyCircuitPlotsTheSourceOrTheLadderNode) {
         a->stages[1].rcon1 = 1.0L;
         const lines_t all = write_active_netlist(*a, audio_range());
         EXPECT_TRUE(stage_lines(*a).empty());
-        EXPECT_EQ(
-            lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1).rfind(".PLOT TRAN V(" + std::to_string(t.node) + ") ", 0),
-            0u)
+        EXPECT_EQ(lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1), ".PLOT TRAN V(" + std::to_string(t.node) + ")")
             << t.sc << t.fdnr << t.nall;
     }
 }
@@ -296,7 +299,7 @@ TEST(ActiveNetlistFrame, UnknownKindsWriteNothingAndTakeNoNode) {
         EXPECT_EQ(stage_lines(*a), (lines_t{"R101 1 2 2000", "R102 2 0 3000", "R301 2 3 2000", "R302 3 0 3000"}))
             << kind;
         // nVout names the skipped stage: the plotted node is the last stage's output.
-        EXPECT_EQ(lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1).rfind(".PLOT TRAN V(3) ", 0), 0u) << kind;
+        EXPECT_EQ(lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1), ".PLOT TRAN V(3)") << kind;
     }
 }
 
@@ -355,7 +358,7 @@ TEST_P(StageBlock, WritesItsLinesAndNodes) {
     EXPECT_EQ(stage_lines(*a), t.want);
     const lines_t all = write_active_netlist(*a, audio_range());
     const std::string plot = lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1);
-    EXPECT_EQ(plot.rfind(".PLOT TRAN V(" + std::to_string(t.plotted) + ") ", 0), 0u) << plot;
+    EXPECT_EQ(plot, ".PLOT TRAN V(" + std::to_string(t.plotted) + ")");
 }
 
 // clang-format off
@@ -364,7 +367,7 @@ const block_case block_cases[] = {
      [](Actcir& a) { a.stages[1].R[1] = 0.0L; },
      {"R102 2 0 3000", "R103 3 0 4000", "R104 3 4 5000", "XA101 1 3 4 OPAMP"}, 4},
     {"first_order_follower_last_stage_gets_its_dummy", {stage_first_order}, {{1, {1, 3}, {}}}, {},
-     {"R101 1 2 2000", "R103 3 0 4000", "Rdum100 3 0 1E+09", "XA101 2 3 3 OPAMP"}, 3},
+     {"R101 1 2 2000", "R103 3 0 4000", "Rdum100 3 0 1000000000", "XA101 2 3 3 OPAMP"}, 3},
     {"first_order_switched_resistor_without_realisation_is_left_out", {stage_first_order}, {{1, {1, 3, 4}, {}}},
      [](Actcir& a) { a.stages[1].iRpos[1] = 2; },
      {"R103 3 0 4000", "R104 3 4 5000", "XA101 2 3 4 OPAMP"}, 4},
@@ -389,7 +392,7 @@ const block_case block_cases[] = {
          a.nbiq = 1;
          a.nVout = 1;
      },
-     {"R101 1 2 2000", "R102 2 0 3000", "C100 2 3 1E-09", "Rdum0 0 3 1E+09"}, 2},
+     {"R101 1 2 2000", "R102 2 0 3000", "C100 2 3 1E-09", "Rdum0 0 3 1000000000"}, 2},
     {"unknown_kind_between_stages", {stage_allpass, stage_leapfrog, stage_final_gain},
      {{1, {1, 2, 3, 4}, {}}, {3, {1, 2}, {}}}, {},
      {"R101 1 2 2000", "R102 2 0 3000", "R103 1 3 4000", "R104 3 4 5000", "XA101 2 3 4 OPAMP", "R301 4 5 2000",
@@ -422,8 +425,8 @@ const block_case block_cases[] = {
          a.lfdnr = 1;
          a.stages[1].ipas = 1;
      },
-     {"C100 1 2 1E-09", "Rgnd1 2 0 1E+09", "R101 2 3 2000", "R103 3 4 4000", "XA101 3 5 6 OPAMP", "XA102 7 5 4 OPAMP",
-      "C200 2 8 1E-09", "Rgnd2 8 0 1E+09", "R201 8 9 2000", "R203 9 10 4000", "R111 3 9 12000", "XA201 9 11 12 OPAMP",
+     {"C100 1 2 1E-09", "Rgnd1 2 0 1000000000", "R101 2 3 2000", "R103 3 4 4000", "XA101 3 5 6 OPAMP", "XA102 7 5 4 OPAMP",
+      "C200 2 8 1E-09", "Rgnd2 8 0 1000000000", "R201 8 9 2000", "R203 9 10 4000", "R111 3 9 12000", "XA201 9 11 12 OPAMP",
       "XA202 13 11 10 OPAMP"}, 8},
     {"akerberg_mossberg_five_amplifier_form", {stage_akerberg_mossberg, stage_final_gain}, {{1, {1, 4}, {}}, {2, {1}, {}}},
      [](Actcir& a) {
@@ -475,8 +478,8 @@ TEST(StageBlockFaults, BridgeWithoutOpeningAndRepeatedDummyNames) {
     for (int i = 2; i <= 99; ++i) present(*big, i, {1, 2});
     present(*big, 100, {}, {1});
     const lines_t lines = stage_lines(*big);
-    EXPECT_TRUE(contains(lines, "Rdum102 2 0 1E+09"));
-    EXPECT_TRUE(contains(lines, "Rdum103 101 102 1E+09"));
+    EXPECT_TRUE(contains(lines, "Rdum102 2 0 1000000000"));
+    EXPECT_TRUE(contains(lines, "Rdum103 101 102 1000000000"));
     std::vector<std::string> names;
     for (const std::string& l : lines) names.push_back(l.substr(0, l.find(' ')));
     std::sort(names.begin(), names.end());
@@ -519,18 +522,16 @@ TEST(StageBlockFaults, OutOfRangeCountsAndNumbers) {
     EXPECT_EQ(lines.back().rfind("R10302 ", 0), 0u) << lines.back();
 }
 
-// What a test changes in a netlist for ngspice.
+// What a test changes in a netlist for its own control block (the netlist itself runs in
+// ngspice as written).
 struct ngspice_form {
-    std::string gain;            // replaces the simple op-amp model's gain of 1e10
-    bool number_for_pi = false;  // the modelled op-amp's PI as a number (ngspice knows no PI)
-    bool switch_model = false;   // the VSWITCH model as ngspice's SW model
-    bool no_cards = false;       // without the netlist's own analysis and plot cards
+    std::string gain;       // replaces the simple op-amp model's gain of 1e8
+    bool no_cards = false;  // without the netlist's own analysis and plot cards
 };
 
 // The netlist as ngspice takes it in one batch run, without ".END" (the runner appends its
 // control block): the definitions written behind ".END" move in front of it.
 std::string runnable(const std::vector<std::string>& lines, const ngspice_form& form = {}) {
-    const std::string vswitch = ".MODEL SGEN VSWITCH (VON=.9 VOFF=.1 ";
     std::string body, tail;
     bool after_end = false;
     for (const std::string& line : lines) {
@@ -539,11 +540,10 @@ std::string runnable(const std::vector<std::string>& lines, const ngspice_form& 
             continue;
         }
         std::string l = line;
-        if (!form.gain.empty() && l == "E0 3 0 1 2 1.E+10") l = "E0 3 0 1 2 " + form.gain;
-        if (form.number_for_pi && l == "Cp 4 0 {1/(2*PI*B)}") l = "Cp 4 0 {1/(2*3.14159265358979323846*B)}";
-        if (form.switch_model && l.rfind(vswitch, 0) == 0)
-            l = ".MODEL SGEN SW(VT=0.5 VH=0.4 " + l.substr(vswitch.size());
-        if (form.no_cards && (l.rfind(".PLOT", 0) == 0 || l.rfind(".TRAN", 0) == 0 || l.rfind(".AC", 0) == 0)) continue;
+        if (!form.gain.empty() && l == "E0 3 0 1 2 1.E+8") l = "E0 3 0 1 2 " + form.gain;
+        if (form.no_cards && (l.rfind(".PLOT", 0) == 0 || l.rfind(".TRAN", 0) == 0 || l.rfind(".AC", 0) == 0 ||
+                              l.rfind(".SAVE", 0) == 0))
+            continue;
         (after_end ? tail : body) += l + "\n";
     }
     return body + tail;
@@ -559,11 +559,11 @@ int plotted_node(const std::vector<std::string>& lines) {
 // Runs the netlist of `a` and compares every 16th point of its AC sweep with the circuit's
 // own response, relative to the largest response of the sweep. Empty when they agree.
 //
-// ngspice's solver loses digits on the simple model's gain of 1e10 around a non-inverting stage
-// (measured: 1e-3 off an exact solution of the same netlist for a Sallen-Key elliptic band
-// pass). So the netlist runs twice, with the gains 1e6 and 1e7, where ngspice is exact to
-// about 1e-7, and the ideal op-amp's response is extrapolated from the two: the finite-gain
-// error falls as 1/A, H = (A2 H2 - A1 H1) / (A2 - A1).
+// The simple model's gain (1e8) leaves a finite-gain error of about 1e-6 dB, and ngspice loses
+// digits at higher gains (at 1e10, measured: 1e-3 off an exact solution of the same netlist for
+// a Sallen-Key elliptic band pass). So the netlist runs twice, with the gains 1e6 and 1e7,
+// where ngspice is exact to about 1e-7, and the ideal op-amp's response is extrapolated from
+// the two: the finite-gain error falls as 1/A, H = (A2 H2 - A1 H1) / (A2 - A1).
 std::string compare_with_ngspice(Actcir& a, double tol) {
     a.param.sigdig = 17;
     const std::vector<std::string> lines = write_active_netlist(a, audio_range());
@@ -640,8 +640,9 @@ TEST(HandBuiltNetlist, RunsInNgspiceAndAgreesWithTheAnalysis) {
 }
 
 // Modelled op-amps (finite gain-bandwidth, output and input resistance, input capacitance):
-// ngspice with the number for PI agrees with the circuit's nodal analysis.
-TEST(ModelledOpAmpNetlist, RunsInNgspiceWithTheNumberForPiAndAgreesWithTheNodalAnalysis) {
+// ngspice on the netlist (its model writes the value of 2 pi, as ngspice's expressions know no
+// PI) agrees with the circuit's nodal analysis.
+TEST(ModelledOpAmpNetlist, RunsInNgspiceAndAgreesWithTheNodalAnalysis) {
     if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
     std::string failures;
     int checked = 0;
@@ -666,8 +667,13 @@ TEST(ModelledOpAmpNetlist, RunsInNgspiceWithTheNumberForPiAndAgreesWithTheNodalA
             }
             a->param.sigdig = 17;
             const lines_t lines = write_active_netlist(*a, audio_range());
+            if (checked == 0) {
+                netlist_graph_range own = audio_range();
+                own.time_range_chosen = false;
+                EXPECT_EQ(calvera::testing::as_written_faults(write_active_netlist(*a, own), {"AC", "Transient"}), "");
+            }
             const calvera::testing::node_simulation run = calvera::testing::simulate_nodes(
-                runnable(lines, {.gain = {}, .number_for_pi = true}), {plotted_node(lines)});
+                runnable(lines), {plotted_node(lines)});
             if (run.points.size() < 700) {
                 failures += std::to_string(code) + name + "[" + run.log.substr(0, 400) + "] ";
                 continue;
@@ -694,10 +700,11 @@ TEST(ModelledOpAmpNetlist, RunsInNgspiceWithTheNumberForPiAndAgreesWithTheNodalA
 }
 
 // A switched-capacitor integrator (a positive switched capacitor into the second op-amp of a
-// kind-12 stage, feedback capacitor of the same size) run as a transient, with the switch model
-// written as ngspice's SW: each clock period moves the charge of the switched capacitor, so the
-// output steps by -1 V per period for a 1 V input, exactly the sampled integrator
-// -z^-1 / (1 - z^-1) of a unit step.
+// kind-12 stage, feedback capacitor of the same size) run as a transient with the switch model as
+// the netlist writes it (ngspice's SW): each clock period moves the charge of the switched capacitor, so the
+// output steps by -1 V per period for a 1 V input, exactly the sampled integrator of a unit
+// step: the source steps as the positive clock rises, the positive capacitor passes its charge in
+// the same period, the negative one (charged while the negative clock is high) one period later.
 TEST(SwitchedCapacitorNetlist, IntegratorStepsOnceEveryClockPeriod) {
     const std::string program = calvera::testing::find_ngspice();
     if (program.empty()) GTEST_SKIP() << "ngspice not installed";
@@ -726,7 +733,7 @@ TEST(SwitchedCapacitorNetlist, IntegratorStepsOnceEveryClockPeriod) {
                           err = folder.file("err.txt");
         {
             std::ofstream f(cir);
-            f << runnable(lines, {.gain = {}, .number_for_pi = false, .switch_model = true, .no_cards = true})
+            f << runnable(lines, {.gain = {}, .no_cards = true})
               << ".control\nset filetype=ascii\nset wr_singlescale\noption numdgt=15\ntran 1e-7 " << 10.5 * period
               << " 0 1e-7\nwrdata " << dat << " v(6)\n.endc\n.end\n";
         }
@@ -739,9 +746,7 @@ TEST(SwitchedCapacitorNetlist, IntegratorStepsOnceEveryClockPeriod) {
             while (in >> t >> v) samples.emplace_back(t, v);
         }
         ASSERT_GT(samples.size(), 100u) << "exit " << status << "\n" << log;
-        // Read in the middle of the first half of each period, where the output holds. The step
-        // per period is the integrator's; the level also holds the charge the source's edge at t = 0
-        // passes while the clocks switch at the same instant (their edges coincide below 1e4 rad/s).
+        // Read in the middle of the first half of each period, where the output holds.
         std::vector<double> held;
         for (int n = 0; n < 10; ++n) {
             const double t = (n + 0.25) * period;
@@ -749,8 +754,11 @@ TEST(SwitchedCapacitorNetlist, IntegratorStepsOnceEveryClockPeriod) {
             ASSERT_NE(it, samples.end());
             held.push_back(it->second);
         }
+        EXPECT_NEAR(held[0], 0.0, 1e-4) << "polarity " << polarity;
+        const std::size_t first = polarity > 0 ? 1 : 2;
         for (std::size_t n = 1; n < held.size(); ++n)
-            EXPECT_NEAR(held[n] - held[n - 1], -polarity, 1e-4) << "polarity " << polarity << " period " << n;
+            EXPECT_NEAR(held[n] - held[n - 1], n < first ? 0.0 : -polarity, 1e-4)
+                << "polarity " << polarity << " period " << n;
     }
 }
 
@@ -802,6 +810,15 @@ TEST_P(IdealOpAmpNetlist, RunsInNgspiceAndAgreesWithTheAnalysis) {
         if (r != 1) {
             failures += name + "(r=" + std::to_string(r) + ") ";
             continue;
+        }
+        // The first netlist of each code also runs as written (the window's 4 digits, its own
+        // analyses over the filter's time scale).
+        if (checked == 0) {
+            a->param.sigdig = 4;
+            netlist_graph_range own = audio_range();
+            own.time_range_chosen = false;
+            EXPECT_EQ(calvera::testing::as_written_faults(write_active_netlist(*a, own), {"AC", "Transient"}), "")
+                << name;
         }
         const std::string why = compare_with_ngspice(*a, 1e-6);
         if (!why.empty()) failures += name + "[" + why + "] ";

@@ -98,7 +98,7 @@ const element_case cases[] = {
          s.caprp = 1e6;
          s.capXr = 1e-9;  // not written in the shunt forms
      },
-     {"C0 3 0 1E-11", "RCq0 3 0 1E+13/W", "RCp0 3 0 1E+06"}},
+     {"C0 3 0 1E-11", "RCq0 3 0 R={time > 0 ? 1E+13 : (hertz > 0 ? 1.592E+12/hertz : 1E+13)}", "RCp0 3 0 1E+06"}},
     {"series_capacitor_series_resistance_and_parasitic",
      [](tseg& s, tsub&, param&) {
          series_cap(s);
@@ -113,15 +113,17 @@ const element_case cases[] = {
          s.capXr = 2e-9;
      },
      {"C0 3 7 1E-12", "LXc0 7 8 2E-09"}},
+    // The format's radian ("/W") and hertz ("/F") forms are one resistance to ngspice: Q / (2 pi
+    // f C) with its `hertz` in the AC analysis, the loss frequency's resistor in the transient.
     {"capacitor_q_radian",
      [](tseg& s, tsub&, param&) { series_cap_q(s); },
-     {"C0 3 8 1E-12", "RCq0 3 8 1E+14/W"}},
+     {"C0 3 8 1E-12", "RCq0 3 8 R={time > 0 ? 1E+05 : (hertz > 0 ? 1.592E+13/hertz : 1E+05)}"}},
     {"capacitor_q_hertz",
      [](tseg& s, tsub&, param& p) {
          series_cap_q(s);
          p.lhz = 1;
      },
-     {"C0 3 8 1E-12", "RCq0 3 8 1.592E+13/F"}},
+     {"C0 3 8 1E-12", "RCq0 3 8 R={time > 0 ? 1E+05 : (hertz > 0 ? 1.592E+13/hertz : 1E+05)}"}},
     {"capacitor_q_fixed",
      [](tseg& s, tsub&, param& p) {
          series_cap_q(s);
@@ -135,7 +137,7 @@ const element_case cases[] = {
          inductor(s, 50, 0);
          s.indrp = 1e4;
      },
-     {"L0 3 7 1E-08", "RLq0 7 8 2E-10*W", "RLp0 3 8 1E+04"}},
+     {"L0 3 7 1E-08", "RLq0 7 8 R={time > 0 ? 2E-10 : (hertz > 0 ? 1.257E-09*hertz : 2E-10)}", "RLp0 3 8 1E+04"}},
     {"inductor_series_resistance_only",
      [](tseg& s, tsub&, param&) {
          inductor(s, 0, 0.2);
@@ -148,7 +150,7 @@ const element_case cases[] = {
          inductor(s, 50, 0.2);
          s.indrp = 1e4;
      },
-     {"L0 3 6 1E-08", "RLq0 6 7 2E-10*W", "RLs0 7 8 0.2", "RLp0 3 7 1E+04"}},
+     {"L0 3 6 1E-08", "RLq0 6 7 R={time > 0 ? 2E-10 : (hertz > 0 ? 1.257E-09*hertz : 2E-10)}", "RLs0 7 8 0.2", "RLp0 3 7 1E+04"}},
     {"series_lc_inductor_q_capacitor_series_resistance",
      [](tseg& s, tsub&, param&) {
          inductor(s, 50, 0);
@@ -156,7 +158,7 @@ const element_case cases[] = {
          s.capval = 1e-12;
          s.caprs = 0.5;
      },
-     {"L0 3 4 1E-08", "RLq0 4 5 2E-10*W", "C0 5 7 1E-12", "RCs0 7 8 0.5"}},
+     {"L0 3 4 1E-08", "RLq0 4 5 R={time > 0 ? 2E-10 : (hertz > 0 ? 1.257E-09*hertz : 2E-10)}", "C0 5 7 1E-12", "RCs0 7 8 0.5"}},
     {"parallel_lc",
      [](tseg& s, tsub&, param&) {
          s.lump = s.lind = s.lcap = s.lumppar = 1;
@@ -179,7 +181,7 @@ const element_case cases[] = {
          s.indXr = 1e-13;
          s.capval = 1e-12;
      },
-     {"L0 3 4 1E-08", "RLq0 4 5 2E-10*W", "RLs0 5 6 0.2", "CXp0 3 6 1E-13", "C0 6 8 1E-12"}},
+     {"L0 3 4 1E-08", "RLq0 4 5 R={time > 0 ? 2E-10 : (hertz > 0 ? 1.257E-09*hertz : 2E-10)}", "RLs0 5 6 0.2", "CXp0 3 6 1E-13", "C0 6 8 1E-12"}},
     {"lumped_without_parts", [](tseg& s, tsub&, param&) { s.lump = 1; }, {}},
     // A lossless line is an LTRA line (a "T" line stalls ngspice's transient analysis) with
     // L = Z0 / v and C = 1 / (Z0 v) per metre, below its "T" form as a comment.
@@ -293,7 +295,7 @@ const element_case cases[] = {
      },
      {"*Tseg0 3 0 8 0 Z0=50 F=1E+09 NL=0.25", "OTseg0 3 0 8 0 LTRA_Tseg0",
       ".MODEL LTRA_Tseg0 LTRA R=0 L=1.667E-07 G=0 C=6.667E-11 LEN=0.075", "C0 3 7 1E-12", "RCs0 7 8 0.1",
-      "Cb0 3 0 2E-12", "RCbq0 3 0 5E+12/W"}},
+      "Cb0 3 0 2E-12", "RCbq0 3 0 R={time > 0 ? 5E+12 : (hertz > 0 ? 7.958E+11/hertz : 5E+12)}"}},
 };
 
 void PrintTo(const element_case& c, std::ostream* os) { *os << c.name; }

@@ -105,7 +105,7 @@ const stub_case cases[] = {
          s.stubsizq = 50;
          s.stubRpar = 1e4;
      },
-     {"L1S1 2 10 1E-08", "R1Sq1 10 0 2E-10*W", "R1Sp1 2 0 1E+04"},
+     {"L1S1 2 10 1E-08", "R1Sq1 10 0 R={time > 0 ? 0.2 : (hertz > 0 ? 1.257E-09*hertz : 0.2)}", "R1Sp1 2 0 1E+04"},
      10},
     {"short_inductor_with_both_losses_in_hertz",
      [](transline& t) {
@@ -115,7 +115,7 @@ const stub_case cases[] = {
          s.stubRser = 0.1;
          s.stubsizXr = 1e-13;
      },
-     {"L1S1 2 10 1E-08", "R1Sq1 10 11 1.257E-09*F", "R1Ss1 11 0 0.1", "CXl1p1 2 0 1E-13"},
+     {"L1S1 2 10 1E-08", "R1Sq1 10 11 R={time > 0 ? 0.2 : (hertz > 0 ? 1.257E-09*hertz : 0.2)}", "R1Ss1 11 0 0.1", "CXl1p1 2 0 1E-13"},
      11},
     {"capacitor_q_fixed_value",
      [](transline& t) {

@@ -74,25 +74,10 @@ struct comparison {
     std::string log;
 };
 
-// The netlist as written, saved and run by `ngspice -b`: status 0, no complaint, both analyses
-// with their output saved. An empty text when it does; else what went wrong with the netlist.
-std::string as_written_faults(const std::vector<std::string>& netlist)
-{
-    std::string text;
-    for (const std::string& l : netlist) text += l + "\n";
-    const batch_run run = run_as_written(text);
-    std::string faults;
-    if (run.status != 0) faults += "status " + std::to_string(run.status) + "\n";
-    for (const std::string& l : complaint_lines(run.log)) faults += l + "\n";
-    for (const char* analysis : {"AC", "Transient"})
-        if (run.plot(analysis) == nullptr) faults += std::string("no ") + analysis + " analysis\n";
-    return faults.empty() ? faults : faults + text;
-}
-
 comparison compare_with_analysis(transline& t, int n, double f0, double f1, double floor = 0)
 {
     const auto written = write_distributed_netlist(t, range_of(1e8, 3e9));
-    EXPECT_EQ(as_written_faults(written), "");
+    EXPECT_EQ(as_written_faults(written, {"AC", "Transient"}), "");
     const auto lines = with_sweep(written, n, f0, f1);
     const simulation run = simulate(lines, load_node(lines), 0);
     comparison c;
@@ -196,6 +181,27 @@ TEST_P(LossyLumpedStubs, AgreeWithTheAnalysis)
 }
 
 INSTANTIATE_TEST_SUITE_P(Losses, LossyLumpedStubs, ::testing::Bool());
+
+// The same stubs with their Q written as it is shown ("Q", not "Res"): the resistor follows the
+// AC frequency as the analysis' constant Q does, at every point of the sweep.
+TEST(DistributedNgspice, FrequencyFollowingQMeetsTheAnalysisOverTheSweep)
+{
+    auto t = bare_line(3, 15);
+    tstub& c1 = lumped_stub(*t, 1, false, false, 3e-12, 1);
+    c1.stubsizq = 200;
+    tstub& l2 = lumped_stub(*t, 1, true, true, 1.5e-8, 2);
+    l2.stubsizq = 80;
+    l2.stubRser = 0.3;
+    tstub& c3 = lumped_stub(*t, 1, false, false, 3e-12, 3);
+    c3.stubsizq = 150;
+    c3.stubRser = 0.2;
+    for (const bool hertz : {false, true}) {
+        t->param.lhz = hertz;
+        const comparison c = compare_with_analysis(*t, 41, 0.1e9, 2.1e9);
+        ASSERT_GE(c.worst, 0) << c.log;
+        EXPECT_LT(c.worst, 1e-9) << c.log;
+    }
+}
 
 // Lumped segments between two ideal shunt stubs: series and parallel LC, inductors and
 // capacitors with their series, parallel and parasitic losses, and segment capacitors across

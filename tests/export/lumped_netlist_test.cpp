@@ -95,7 +95,7 @@ const char* const plot_cards_node4 =
     ".PLOT AC VDB(4)\n"
     ".PLOT AC VP(4)\n"
     ".PLOT AC VG(4)\n"
-    ".TRAN  5E-08 1E-05 0\n"
+    ".TRAN  5E-08 1E-05 0 5E-10\n"
     ".PLOT TRAN V(4)\n"
     ".END\n";
 
@@ -186,7 +186,7 @@ TEST(LumpedNetlist, BalancedLadderRunsItsMirrorsOnTheLowerRail)
                                    ".PLOT AC VDB(6,7)\n"
                                    ".PLOT AC VP(6,7)\n"
                                    ".PLOT AC group_delay(v(6,7))\n"
-                                   ".TRAN  5E-08 1E-05 0\n"
+                                   ".TRAN  5E-08 1E-05 0 5E-10\n"
                                    ".PLOT TRAN V(6,7)\n"
                                    ".END\n");
 }
@@ -331,7 +331,7 @@ TEST(LumpedNetlist, FrozenFrequencyLimitsStayOutOfThePlotCards)
     auto c = ladder({{L, S, 1e-6L}});
     const lines l = netlist(*c);
     clear_frozen_graph_limits();
-    const lines cards = between(l, ".PLOT AC VDB(3)", ".TRAN  5E-08 1E-05 0");
+    const lines cards = between(l, ".PLOT AC VDB(3)", ".TRAN  5E-08 1E-05 0 5E-10");
     EXPECT_EQ(cards, (lines{".PLOT AC VDB(3)", ".PLOT AC VP(3)", ".PLOT AC VG(3)"}));
     EXPECT_EQ(l[l.size() - 2], ".PLOT TRAN V(3)");
 }

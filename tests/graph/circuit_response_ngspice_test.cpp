@@ -182,10 +182,7 @@ TEST_P(LumpedResponseNgspice, CurvesEqualTheSimulationOfTheNetlist)
 
         // "Freq" and "Z in": the netlist as written, with the input node saved besides.
         std::vector<std::string> probed = with_line_before_end(lines, ".SAVE V(1) V(2)");
-        // ngspice's own transient integration at its default tolerances (RELTOL 1e-3) is a few
-        // per cent off the exact step response of these ladders: the run compared here takes
-        // tighter ones (the circuit and its analyses stay as written).
-        probed = with_line_before_end(probed, ".OPTIONS RELTOL=1e-8 ABSTOL=1e-16 VNTOL=1e-13 TRTOL=1");
+        // The transient runs at the tolerances the netlist gives it.
         const batch_run run = run_as_written(netlist_text_of(probed));
         ASSERT_EQ(run.status, 0) << run.log << netlist_text_of(lines);
         EXPECT_EQ(complaint_lines(run.log), std::vector<std::string>{});

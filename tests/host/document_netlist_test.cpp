@@ -26,6 +26,25 @@ namespace fixtures = ::calvera::testing;
 using testing::make_request;
 using testing::unrounded_design;
 
+// A node only capacitors reach has no operating point in ngspice: the netlist then carries
+// ngspice's shunt option, and only then (it would move circuits that need none).
+TEST(DocumentNetlistDcPaths, NodesWithoutADirectCurrentPathAreFound) {
+    struct dc_case {
+        const char* text;
+        bool floating;
+    };
+    const dc_case cases[] = {
+        {"V1 1 0 AC 1\nR1 1 2 50\nC1 2 3 1e-9\nC2 3 0 1e-9\nR2 2 0 50\n", true},
+        {"V1 1 0 AC 1\nR1 1 2 50\nC1 2 3 1e-9\nL1 3 0 1e-6\n", false},
+        {"* a comment\nV1 1 0 AC 1\nR1 1 2 50\nO1 2 0 3 0 LTRA1\n.model LTRA1 LTRA R=0 L=1e-7 G=0 C=1e-11 LEN=1\n"
+         "R2 3 0 50\n",
+         false},
+        {"V1 1 0 AC 1\nR1 1 2 1e4\nC1 2 3 1e-9\nE1 4 0 0 3 1e9\nC2 3 4 1e-9\n", true},
+        {"V1 1 0 AC 1\nR1 1 2 1e4\nC1 2 3 1e-9\nE1 4 0 0 3 1e9\nR3 3 4 1e4\n", false},
+    };
+    for (const dc_case& c : cases) EXPECT_EQ(has_node_without_dc_path(c.text), c.floating) << c.text;
+}
+
 TEST(DocumentExpressions, EvaluateOverEquations) {
     const std::map<std::string, std::string> eq = {
         {"a", "2"}, {"b", "a*3"}, {"c", "-(b - 1)/2"}, {"loop1", "loop2"}, {"loop2", "loop1+1"}, {"W@2", "0.5"}};

@@ -226,7 +226,7 @@ TEST_F(ElementFrame, CodesPassTheRoundingUnchangedWhileQuantitiesAreRounded) {
         design.sigdig = f.sigdig;
         design.range = f.range;
         design.diglim = f.limit ? 1 : 0;
-        const auto rounded = [&](double v) { return static_cast<double>(round_element_value_double(v, design)); };
+        const auto rounded = [&](double v) { return static_cast<double>(round_host_value(v, design)); };
         SCOPED_TRACE(f.name);
 
         // Port: the data selector 2 and the port number 12 keep their meaning.

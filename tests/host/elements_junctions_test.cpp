@@ -235,7 +235,7 @@ TEST_F(Junctions, CodesPassTheRoundingUnchanged) {
     for (const testing::digital_format& f : testing::digital_formats) {
         SCOPED_TRACE(f.name);
         design_ = testing::rounding_design(f);
-        const auto rounded = [&](double v) { return static_cast<double>(round_element_value_double(v, design_)); };
+        const auto rounded = [&](double v) { return static_cast<double>(round_host_value(v, design_)); };
         const double w = 0.123;
         // Step offset codes 1.5 to 4.5 keep their texts, and kind 13 its offset model.
         for (const double code : {1.5, 2.5, 3.5, 4.5}) {

@@ -324,7 +324,7 @@ TEST_F(Lines, CodesPassTheRoundingUnchanged) {
     for (const testing::digital_format& f : testing::digital_formats) {
         SCOPED_TRACE(f.name);
         design_ = testing::rounding_design(f);
-        const auto rounded = [&](double v) { return static_cast<double>(round_element_value_double(v, design_)); };
+        const auto rounded = [&](double v) { return static_cast<double>(round_host_value(v, design_)); };
         // The RLGC selectors 255 and 1 keep the two-port model.
         EXPECT_EQ(first_model(run(17, {{2, 0.123}, {7, 255}, {8, 1}})), "RLGC_TxO2");
         // The width reference 12 and the length code -2.

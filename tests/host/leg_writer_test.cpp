@@ -1082,14 +1082,15 @@ std::optional<double> evaluated(const recorded_schematic& s, const recorded_elem
     return v;
 }
 
-void expect_four_digits(std::optional<double> got, long double design, double factor, const std::string& what) {
+void expect_design_digits(std::optional<double> got, long double design, double factor, const std::string& what) {
     ASSERT_TRUE(got.has_value()) << what;
     const double expected = static_cast<double>(design) / factor;
-    EXPECT_LE(std::fabs(*got - expected), 5e-4 * std::fabs(expected)) << what << ": " << *got << " for " << expected;
+    EXPECT_LE(std::fabs(*got - expected), 1e-11 * std::fabs(expected)) << what << ": " << *got << " for " << expected;
 }
 
 // The geometry the host would build from the equations is the geometry the program designed,
-// within the four digits the equations show, under millimetre, picofarad and nanohenry units.
+// within the 12 digits the equations carry (the host builds it, so the equations carry the
+// design, not the window's display), under millimetre, picofarad and nanohenry units.
 TEST(LegWriterOutside, EvaluatedGeometryEqualsTheDesign) {
     const auto units = [](recording_policies& p) {
         p.unit_multipliers[2] = 1e-12;
@@ -1108,16 +1109,16 @@ TEST(LegWriterOutside, EvaluatedGeometryEqualsTheDesign) {
         const recorded_schematic& s = doc.schematics.at(0);
         EXPECT_TRUE(checks_clean(doc, s));
         ASSERT_NE(equation_named(s, "W1"), nullptr);
-        EXPECT_EQ(equation_named(s, "W1")->text, "W1=1.235");
-        EXPECT_EQ(equation_named(s, "G1")->text, "G1=0.3457");
-        EXPECT_EQ(equation_named(s, "S1")->text, "S1=17.89");
+        EXPECT_EQ(equation_named(s, "W1")->text, "W1=1.234567");
+        EXPECT_EQ(equation_named(s, "G1")->text, "G1=0.3456789");
+        EXPECT_EQ(equation_named(s, "S1")->text, "S1=17.89123");
         int checked = 0;
         for (const recorded_element& e : s.elements) {
             if (e.model != "M2CLIN") continue;
-            expect_four_digits(evaluated(s, e, "W1"), g.segWid, 1e-3, "W1");
-            expect_four_digits(evaluated(s, e, "W2"), g.segWid, 1e-3, "W2");
-            expect_four_digits(evaluated(s, e, "S"), g.segGap, 1e-3, "S");
-            expect_four_digits(evaluated(s, e, "L"), g.So, 1e-3, "L");
+            expect_design_digits(evaluated(s, e, "W1"), g.segWid, 1e-3, "W1");
+            expect_design_digits(evaluated(s, e, "W2"), g.segWid, 1e-3, "W2");
+            expect_design_digits(evaluated(s, e, "S"), g.segGap, 1e-3, "S");
+            expect_design_digits(evaluated(s, e, "L"), g.So, 1e-3, "L");
             ++checked;
         }
         EXPECT_EQ(checked, 1) << doc.text();
@@ -1134,16 +1135,16 @@ TEST(LegWriterOutside, EvaluatedGeometryEqualsTheDesign) {
         // The section's pins meet the two steps, whose pins the checks do not know.
         EXPECT_TRUE(checks_clean(doc, s, {{1500, 0}, {2800, 0}}));
         EXPECT_EQ(of_model(s, "MSTEP$").at(1)->x, 2800);
-        EXPECT_EQ(equation_named(s, "C1")->text, "C1=2.346");
-        EXPECT_EQ(equation_named(s, "L1")->text, "L1=8.765");
+        EXPECT_EQ(equation_named(s, "C1")->text, "C1=2.345678");
+        EXPECT_EQ(equation_named(s, "L1")->text, "L1=8.765432");
         int checked = 0;
         for (const recorded_element& e : s.elements) {
             if (const std::optional<double> c = evaluated(s, e, "C")) {
-                expect_four_digits(c, g.capval, 1e-12, "C");
+                expect_design_digits(c, g.capval, 1e-12, "C");
                 ++checked;
             }
             if (const std::optional<double> l = evaluated(s, e, "L")) {
-                expect_four_digits(l, g.indval, 1e-9, "L");
+                expect_design_digits(l, g.indval, 1e-9, "L");
                 ++checked;
             }
         }
@@ -1935,7 +1936,7 @@ TEST(LegWriterAligned, EvaluatedStubsEqualTheDesign) {
         for (int i = 0; i < 3; ++i) {
             const std::string j = written(*junctions[i], "L"), st = written(*stubs[i], "L");
             const double total = *evaluated(s, *junctions[i], "L") + slen + *evaluated(s, *stubs[i], "L");
-            expect_four_digits(total, t->stub[1][i + 1].stubSo, 1e-3, st);
+            expect_design_digits(total, t->stub[1][i + 1].stubSo, 1e-3, st);
             EXPECT_GE(*evaluated(s, *junctions[i], "L"), 0.0) << j;
             shortest = std::min(shortest, *evaluated(s, *stubs[i], "L"));
             // The stub's text is its length less Slen less its junction line.

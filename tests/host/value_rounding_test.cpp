@@ -177,5 +177,22 @@ TEST(ValueRounding, DoubleOverloadAgreesOnValuesADoubleHolds) {
                 << p.qtype << " " << x;
 }
 
+// What the host receives: the decimal format with the window's 4 digits keeps 12 (the netlists'
+// digits), 14 when the window shows 14; the binary formats round as they are.
+TEST(ValueRounding, TheHostTakesTwelveDecimalDigitsAtLeast) {
+    const long double x = 1.2345678901234567L;
+    struct host_case {
+        param p;
+        long double want;
+    };
+    const host_case cases[] = {{format(decimal, 4), 1.23456789012L},
+                               {format(decimal, 12), 1.23456789012L},
+                               {format(decimal, 14), 1.2345678901235L},
+                               {format(sign_flt, 5), round_element_value(x, format(sign_flt, 5))},
+                               {format(unsign_fix, 6, false, 2.0), round_element_value(x, format(unsign_fix, 6, false, 2.0))}};
+    for (const host_case& c : cases) EXPECT_EQ(round_host_value(x, c.p), c.want) << c.p.qtype << " " << c.p.sigdig;
+    EXPECT_EQ(round_host_value(0.0L, format(decimal, 4)), 0.0L);
+}
+
 }  // namespace
 }  // namespace calvera::host

@@ -370,4 +370,23 @@ inline std::vector<std::string> with_line_before_end(std::vector<std::string> li
     return lines;
 }
 
+// The netlist as written, saved and run by `ngspice -b`: status 0, no complaint, and a plot of
+// every analysis named ("AC", "Transient"). An empty text when it does; else what went wrong,
+// followed by the netlist.
+inline std::string as_written_faults(const std::string& netlist, const std::vector<std::string>& analyses)
+{
+    const batch_run run = run_as_written(netlist);
+    std::string faults;
+    if (run.status != 0) faults += "status " + std::to_string(run.status) + "\n";
+    for (const std::string& l : complaint_lines(run.log)) faults += l + "\n";
+    for (const std::string& analysis : analyses)
+        if (run.plot(analysis) == nullptr) faults += "no " + analysis + " analysis\n";
+    return faults.empty() ? faults : faults + netlist;
+}
+
+inline std::string as_written_faults(const std::vector<std::string>& lines, const std::vector<std::string>& analyses)
+{
+    return as_written_faults(netlist_text_of(lines), analyses);
+}
+
 }  // namespace calvera::testing

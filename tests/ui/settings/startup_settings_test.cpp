@@ -38,7 +38,14 @@ namespace {
 
 class StartupSettingsTest : public SettingsDialogTest {
 protected:
+    // A load sets the main window's graph ranges from the file: later tests start from the
+    // ranges the window had before.
+    const double ranges_[4] = {minf, maxf, mint, maxt};
     void TearDown() override {
+        minf = ranges_[0];
+        maxf = ranges_[1];
+        mint = ranges_[2];
+        maxt = ranges_[3];
         ETunits = 0;
         auto_update = real_time_updates = touchstone_re_im = ripple_as_return_loss = auto_freq_scale = 0;
         stop_zero_format = 0;

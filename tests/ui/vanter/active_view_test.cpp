@@ -493,7 +493,11 @@ TEST_F(ActiveViewTest, TheViewsNetlistGivesTheButterworthCornerInNgspice) {
     // The view shows the active netlist writer's text for the shown circuit.
     std::vector<std::string> expected;
     {
-        const netlist_graph_range range{minf, maxf, mint, maxt};
+        // The main window's time range is the one it starts with (0 to 10 ns): not the user's,
+        // so the transient covers the filter's own time scale.
+        ASSERT_EQ(mint, 0.0);
+        ASSERT_EQ(maxt, 1e-8);
+        const netlist_graph_range range{minf, maxf, mint, maxt, false};
         expected = write_active_netlist(w->Current(), range);
     }
     std::vector<std::string> shown;
@@ -502,7 +506,7 @@ TEST_F(ActiveViewTest, TheViewsNetlistGivesTheButterworthCornerInNgspice) {
     while (!expected.empty() && expected.back().empty()) expected.pop_back();
     EXPECT_EQ(shown, expected);
     // For ngspice: the cards dropped, the definitions after ".END" moved in front, the op-amp's
-    // gain 1e7 (ngspice loses digits at 1e10), an AC sweep from fc / 100 to fc.
+    // gain 1e7 (the check is of the values, not of the model), an AC sweep from fc / 100 to fc.
     const double fc = w->Current().param.cutfr / (2 * M_PI);
     std::string body, tail;
     bool after_end = false;
@@ -515,7 +519,7 @@ TEST_F(ActiveViewTest, TheViewsNetlistGivesTheButterworthCornerInNgspice) {
         if (line.rfind(".PLOT TRAN V(", 0) == 0) node = std::atoi(line.c_str() + 13);
         if (line.rfind(".PLOT", 0) == 0 || line.rfind(".TRAN", 0) == 0 || line.rfind(".AC", 0) == 0) continue;
         std::string l = line;
-        if (l == "E0 3 0 1 2 1.E+10") l = "E0 3 0 1 2 1.E+7";
+        if (l == "E0 3 0 1 2 1.E+8") l = "E0 3 0 1 2 1.E+7";
         (after_end ? tail : body) += l + "\n";
     }
     ASSERT_GT(node, 0);
