@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #include <clocale>
+#include <cstdlib>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -10,7 +11,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "addin/design_file_registration.h"
 #include "app/command_line.h"
+#include "platform/folders.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "platform/services.h"
 #include "ui/program.h"
 
 namespace {
@@ -23,6 +29,29 @@ int signal_pipe[2] = {-1, -1};
 void on_signal(int) {
     const char byte = 1;
     [[maybe_unused]] const auto n = ::write(signal_pipe[0], &byte, 1);
+}
+
+// calvera's own program file with every link resolved; "" when it cannot be read.
+std::string own_program_file() {
+    std::string buffer(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    return n > 0 ? buffer.substr(0, static_cast<std::size_t>(n)) : std::string();
+}
+
+// Registers this calvera for its design files where calveralink and the desktop look, unless a
+// program that exists is registered already. A failure only means calveralink will not find
+// this copy: the program runs on.
+void register_this_program() {
+    namespace platform = calvera::platform;
+    calvera::addin::registration_places places;
+    places.registry_file = platform::join(platform::services().folders->settings_folder(), platform::registry_file_name);
+    places.data_home = platform::xdg_locations::from_environment().data_home;
+    places.program = own_program_file();
+    const char* path = std::getenv("PATH");
+    places.path_variable = path != nullptr ? path : "";
+    std::string folder(4096, '\0');
+    if (::getcwd(folder.data(), folder.size()) != nullptr) places.current_folder = folder.c_str();
+    calvera::addin::register_design_files(places);
 }
 
 }  // namespace
@@ -50,6 +79,7 @@ int main(int argc, char** argv) {
     // Qt has applied the user's locale to every category of the C library; every number the
     // program writes or reads as text keeps "." as its decimal point, whatever that locale.
     std::setlocale(LC_NUMERIC, "C");
+    register_this_program();
 
     // The arguments as the bytes the system gave (QApplication has taken its own options out of
     // argv): a file name that is no UTF-8 still names its file, where Qt's argument list would

@@ -2,6 +2,8 @@
 // closes its main window in order (the window layout is saved), and a malformed host id does
 // not stop it.
 #include <QDir>
+#include <QMap>
+#include <QThread>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -41,6 +43,7 @@ protected:
         env.insert("HOME", home_.path());
         env.insert("XDG_CONFIG_HOME", home_.filePath("config"));
         env.insert("XDG_DATA_HOME", home_.filePath("data"));
+        for (auto it = extra_env_.cbegin(); it != extra_env_.cend(); ++it) env.insert(it.key(), it.value());
         p_.setProcessEnvironment(env);
         p_.start(CALVERA_EXE, args);
         ASSERT_TRUE(p_.waitForStarted(10000)) << p_.errorString().toStdString();
@@ -74,6 +77,7 @@ protected:
     QTemporaryDir home_;
     QProcess p_;
     rlim_t file_size_limit_ = 0;  // bytes; 0 none
+    QMap<QString, QString> extra_env_;  // added to the program's environment
 };
 
 }  // namespace
@@ -230,4 +234,89 @@ TEST_F(Program, ADesignNamedInBytesThatAreNoUtf8OpensFromTheCommandLine) {
     QFile list(settings_file("filelist.ini"));
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     EXPECT_EQ(list.readAll().toStdString(), name);
+}
+
+namespace {
+
+std::string text_of_file(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+}
+
+// The processes that run `program` (links resolved) with `home` and `display` in their
+// environment: the ones a run of this test started, found by their process id.
+std::vector<pid_t> runs_of(const std::string& program, const std::string& home, const std::string& display) {
+    namespace fs = std::filesystem;
+    std::vector<pid_t> found;
+    for (const fs::directory_entry& e : fs::directory_iterator("/proc")) {
+        const std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code ec;
+        if (fs::read_symlink(e.path() / "exe", ec) != fs::path(program) || ec) continue;
+        const std::string env = text_of_file((e.path() / "environ").string());
+        if (env.find(std::string("HOME=") + home + '\0') == std::string::npos) continue;
+        if (env.find(std::string("DISPLAY=") + display + '\0') == std::string::npos) continue;
+        found.push_back(static_cast<pid_t>(std::stoi(name)));
+    }
+    return found;
+}
+
+}  // namespace
+
+// A new user: the program's first start registers it where calveralink looks (registry.ini of
+// the settings folder, a desktop entry with the design-file type); calveralink run with the host
+// id then leaves a calvera of this user on this display alone, and on another display starts
+// calvera with the id.
+TEST_F(Program, ANewUserIsFoundByCalveralinkWhichStartsNoSecondCopyOnTheSameDisplay) {
+    namespace fs = std::filesystem;
+    const std::string id = "{6B1F2C9E-3D4A-4E8B-9A51-7C0D2E6F8A13}";
+    const std::string program = fs::canonical(CALVERA_EXE).string();
+    const std::string home = home_.path().toStdString();
+    extra_env_.insert("DISPLAY", ":71");
+    start({});
+    const std::string registry = settings_file("registry.ini").toStdString();
+    for (int i = 0; i < 300 && text_of_file(registry).find(program) == std::string::npos; ++i) QThread::msleep(100);
+    const std::string text = text_of_file(registry);
+    EXPECT_NE(text.find("[HKEY_CLASSES_ROOT\\.ftr1]\n@=calvera.Design\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("@=\"" + program + "\" \"%1\""), std::string::npos) << text;
+    const std::string entry = text_of_file(home + "/data/applications/calvera.desktop");
+    EXPECT_NE(entry.find("MimeType=application/x-calvera-design;"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("Exec=" + program + " %f"), std::string::npos) << entry;
+
+    auto link = [&](const QString& display) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=") + CALVERA_OFFSCREEN_CONFIG);
+        env.insert("HOME", home_.path());
+        env.insert("XDG_CONFIG_HOME", home_.filePath("config"));
+        env.insert("XDG_DATA_HOME", home_.filePath("data"));
+        env.insert("DISPLAY", display);
+        env.remove("WAYLAND_DISPLAY");
+        p.setProcessEnvironment(env);
+        p.start(CALVERALINK_EXE, {QString::fromStdString(id)});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return std::pair{p.exitCode(), p.readAllStandardError().toStdString()};
+    };
+    // This user's calvera runs on this display: nothing is started.
+    const auto same = link(":71");
+    EXPECT_EQ(same.first, 0);
+    EXPECT_EQ(same.second, "calveralink: calvera already runs (" + program + "); nothing was started.\n");
+    EXPECT_EQ(runs_of(program, home, ":71").size(), 1u);
+    // On another display calvera is started with the id.
+    const auto other = link(":72");
+    EXPECT_EQ(other.first, 0);
+    EXPECT_EQ(other.second, "");
+    std::vector<pid_t> started;
+    for (int i = 0; i < 300 && started.empty(); ++i) {
+        started = runs_of(program, home, ":72");
+        if (started.empty()) QThread::msleep(100);
+    }
+    ASSERT_EQ(started.size(), 1u);
+    const std::string args = text_of_file("/proc/" + std::to_string(started[0]) + "/cmdline");
+    EXPECT_EQ(args, program + '\0' + "-CLSID" + '\0' + id + '\0');
+    // The copy this test started ends by its process id.
+    // (Its termination handler may not be in place yet: the kill then ends it at once.)
+    ASSERT_EQ(::kill(started[0], SIGTERM), 0);
+    for (int i = 0; i < 300 && fs::exists("/proc/" + std::to_string(started[0]) + "/exe"); ++i) QThread::msleep(100);
+    end_and_wait();
 }

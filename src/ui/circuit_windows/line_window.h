@@ -108,6 +108,9 @@ public:
     void UpdateResonatorPanel();
     void InvalidateResponses(int all);
     void RefreshViews(int all);
+    // "Import Tuned" (the export list's item and the export page's "Import Tuned Variables"):
+    // the tuned values of the last export into the window, or the notice that says why not.
+    void import_tuned();
 
 protected:
     bool response_source(circuit_response_source& source) override;
@@ -156,6 +159,5 @@ private:
     bool sonnet_registered();
     void sonnet_setup();
     void sonnet_direct();
-    void import_tuned();
     std::array<std::unique_ptr<transline>, 5> blocks_;
 };

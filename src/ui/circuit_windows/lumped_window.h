@@ -100,6 +100,9 @@ public:
     // After a change of the circuit or view: stale responses, repaint, an open netlist panel
     // rewritten, the attached response windows' buttons run again.
     void RefreshViews(int flag);
+    // "Import Tuned" (the export list's item and the export page's "Import Tuned Variables"):
+    // the tuned values of the last export into the window, or the notice that says why not.
+    void import_tuned();
 
     // The suppression byte of the Balance handlers, kept with the plain working record.
     std::uint8_t balance_refresh_hold = 0;
@@ -136,7 +139,6 @@ private:
     // Every circuit record of `source` (the base record and all views, with the settings that
     // views built later take up) as independent copies.
     void copy_records_from(const TCirDraw& source);
-    void import_tuned();
     void clear_selection_flags();
     void place_check_row();
     void set_up();

@@ -182,6 +182,7 @@ void TOrvexpage::bind_handlers() {
     OnPaint = on(&TOrvexpage::FormPaint);
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
     TavikCancel->OnClick = on(&TOrvexpage::TavikCancelClick);
+    Taviktuned->OnClick = on(&TOrvexpage::TaviktunedClick);
     Tavikdef->OnClick = on(&TOrvexpage::TavikdefClick);
     Taviksave->OnClick = on(&TOrvexpage::TaviksaveClick);
     Tavikrect->OnClick = on(&TOrvexpage::TavikrectClick);

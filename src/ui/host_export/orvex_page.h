@@ -98,6 +98,7 @@ public:
     void ApplyHints(bool on);
 
     void TavikCancelClick(TObject* Sender);
+    void TaviktunedClick(TObject* Sender);
     void TavikdefClick(TObject* Sender);
     void TaviksaveClick(TObject* Sender);
     void TavikrectClick(TObject* Sender);

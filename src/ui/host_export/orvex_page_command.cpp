@@ -29,6 +29,7 @@
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
 #include "ui/host_export/host_export_link.h"
+#include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/graphs/graph_window_common.h"
 #include "ui/host_export/orvex_page.h"
@@ -338,4 +339,15 @@ void TOrvexpage::append_to_host() {
     const export_result r = hooks.export_active(*window_active, simulate);
     if (r.kind != export_result_kind::built) tell(failure_notice(r));
     // An active export marks nothing; the guard writes the circuit back.
+}
+
+// "Import Tuned Variables": the invoking window's own "Import Tuned", so the tuned values of the
+// export reach the window the page belongs to (its working circuit or block, its restore copy,
+// its views), with the window's notices when nothing was exported or nothing could be read.
+// An active page has no read-back.
+void TOrvexpage::TaviktunedClick(TObject*) {
+    if (export_mode == 1 && lumped_window != nullptr)
+        lumped_window->import_tuned();
+    else if (export_mode == 2 && line_window != nullptr)
+        line_window->import_tuned();
 }

@@ -149,8 +149,11 @@ void TMain::ClearSwitchedCapResults() {
     ClearDigitalResults();
 }
 
-// The graphs of the result windows: each window kind's table is empty until the result-window
-// tables exist, so there is nothing to mark.
+// The response graphs of the lumped, line, active and switched-capacitor windows show the
+// circuit their window holds, not the specification: a specification edit leaves that circuit
+// and so its curves as they are. The window marks and reruns them itself whenever its circuit
+// changes (`TCirFrame::MarkResponsesStale` from its refresh after a synthesis, an edit, a
+// restore or a read-back), so there is nothing to mark here.
 void TMain::ClearActiveFrequencyResults() {}
 void TMain::ClearActiveTimeResults() {}
 void TMain::ClearSwitchedCapFrequencyResults() {}

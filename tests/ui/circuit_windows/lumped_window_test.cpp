@@ -28,6 +28,7 @@
 #include "ui/circuit_windows/lumped_window.h"
 #include "export/lumped_netlist.h"
 #include "host/export_hooks.h"
+#include "ui/host_export/host_export_link.h"
 #include "ui/host_export/orvex_page.h"
 #include "platform/clipboard.h"
 #include "platform/printer.h"
@@ -983,6 +984,47 @@ TEST_F(LumpedWindowTest, TheExportListActsByItsChoice) {
     calvera::host::orvex_exporters = saved;
     Main->host_instance_known = false;
     last_lumped_schematic.clear();
+}
+
+// The export page's "Import Tuned Variables" runs the read-back of the window that opened it:
+// the window's notice before an export, the tuned values into the working circuit and its
+// restore copy after one, the window's notice when nothing can be read.
+TEST_F(LumpedWindowTest, TheExportPagesImportButtonRunsTheWindowsReadBack) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    const calvera::host::export_hooks saved = calvera::host::orvex_exporters;
+    int reads = 0;
+    calvera::host::orvex_exporters.import_lumped = [&](circuit& working) {
+        ++reads;
+        working.siz[1] = 3.5e-8L;
+        return true;
+    };
+    RecordingNoticeSink sink;
+    TOrvexpage* page = calvera::ui::open_lumped_export_page(*w);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->Taviktuned->Visible());
+    page->Taviktuned->Click();
+    EXPECT_EQ(reads, 0);
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, "Need to Export Filter to Tavik, and Tune or Optimize the Filter First");
+    w->Exported = 1;
+    page->Taviktuned->SetEnabled(true);
+    page->Taviktuned->Click();
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(w->Working->siz[1], 3.5e-8L);
+    EXPECT_EQ(w->Original->siz[1], 3.5e-8L);
+    EXPECT_EQ(sink.notices.size(), 1u);
+    calvera::host::orvex_exporters.import_lumped = [&](circuit&) {
+        ++reads;
+        return false;
+    };
+    page->Taviktuned->Click();
+    EXPECT_EQ(reads, 2);
+    ASSERT_EQ(sink.notices.size(), 2u);
+    EXPECT_EQ(sink.notices[1].line1, "Unable to Retrieve Tuned Variables");
+    calvera::host::orvex_exporters = saved;
+    page->Close();
 }
 
 // "Tavik >" appends through the window's page set up unseen; "Tavik Direct" overwrites through

@@ -19,6 +19,8 @@
 #include "platform/qt_mirror.h"
 #include "synth/passive_run.h"
 #include "ui/circuit_windows/line_window.h"
+#include "ui/host_export/host_export_link.h"
+#include "ui/host_export/orvex_page.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/result_windows.h"
 #include "../circuit_windows/lumped_window_fixture.h"
@@ -201,6 +203,12 @@ TEST_F(LineCommandTest, MatchingNetworksFromThePanel) {
     ASSERT_TRUE(window(1)->NetBox->Visible());
     const std::string three = window(1)->DataNet->Text();
     EXPECT_NE(three.find("Tessaly Matching Network"), std::string::npos);
+    // So does an open host-export page.
+    TOrvexpage* page = calvera::ui::open_line_export_page(*window(1));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->Visible());
+    ASSERT_NE(page->window_lines[0], nullptr);
+    EXPECT_EQ(page->window_lines[0]->Ns, 3);
 
     sink_.notices.clear();
     ASSERT_NO_FATAL_FAILURE(matching_panel(0, {{"1G", "100", "0"}}));
@@ -222,6 +230,10 @@ TEST_F(LineCommandTest, MatchingNetworksFromThePanel) {
     for (int k : {3, 4}) EXPECT_TRUE(window(k) == nullptr || !window(k)->Visible()) << k;
     EXPECT_TRUE(window(1)->NetBox->Visible());
     EXPECT_NE(window(1)->DataNet->Text(), three);
+    ASSERT_TRUE(window(1)->OrvexPage && window(1)->OrvexPage->Visible());
+    ASSERT_NE(window(1)->OrvexPage->window_lines[0], nullptr);
+    EXPECT_EQ(window(1)->OrvexPage->window_lines[0]->Ns, 1);
+    EXPECT_EQ(window(1)->OrvexPage->window_lines[0]->seg[0].So, 0);
     EXPECT_NE(window(1)->DataNet->Text().find("Tessaly Matching Network"), std::string::npos);
     // The panel's netlist is a two-port: the stub and the line start at the input node 1 (not
     // at ground), the line ends on the output node 2.
