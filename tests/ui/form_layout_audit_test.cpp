@@ -315,7 +315,21 @@ TEST_F(FormLayout, TheDistributedBoxesBesideTheResonatorBoxAtEveryWidth) {
     ModalScript notices;
     ASSERT_TRUE(click(Main->FilImp, "Distrib"));
     ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
+    ASSERT_TRUE(click(Main->FilType, "Chebyshev I"));
     Main->ETDistribTop->SetItemIndex(Main->ETDistribTop->Items()->IndexOf("Shunt Stub Resonators"));
+    // A Chebyshev band pass of 50 % on 0.635 mm alumina with stubs of their own widths: the
+    // page's default Butterworth of 20 % on 1.27 mm with its fixed widths cannot be realised and
+    // is refused with its reason.
+    Main->Ripple->SetText("0.5");
+    Main->F2->SetText("500M");
+    Main->Diel_Height->SetText("0.635 mm");
+    Main->Strip_Thick->SetText("5 um");
+    Main->ETfixwid->SetChecked(false);
+    Main->ETfixres->SetChecked(false);
+    Main->ETlimits->SetChecked(false);
+    Main->ETSetAlias->SetChecked(true);
+    Application()->ProcessMessages();
+    Main->ETnull->SetText("2G");
     Application()->ProcessMessages();
     press(Main->DrawTrans);
     TCirTline* line = first_visible(Main->CirTlineWindows);

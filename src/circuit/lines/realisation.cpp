@@ -540,12 +540,18 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
     };
     realise(lumped);
     if (!out.val) return;
-    // The edge a realisation is tuned to and held to: a plain low pass's cut-off. (A low pass
-    // with stop-band zeros keeps its lengths, which tuning would move its zeros with; band
-    // passes are not tuned here.)
-    const bool plain = band_edge_applies(out, lumped);
-    band_edges edges = band_edge_targets(lumped);
-    if (!plain || edges.count != 1) edges = band_edges{};
+    // The edges a realisation is tuned to and held to: those of the design's own ladder (the
+    // partner, whose values the filter shows, where it is another ladder of the same design:
+    // the ladder realised may have its band set for the lines' frequency warping).
+    const bool same_design = !own_partner && partner.val && partner.nele == lumped.nele
+                             && partner.param.lopas == lumped.param.lopas && partner.param.hipas == lumped.param.hipas
+                             && partner.param.bpass == lumped.param.bpass && partner.param.bstop == lumped.param.bstop;
+    band_edges edges = band_edge_targets(same_design ? partner : lumped);
+    if (out.lzmode != 0 || out.param.diplex || out.param.diplex2) edges = band_edges{};
+    // Coupled-resonator band passes are sized by their own design equations.
+    if (out.param.bpass && out.param.Tcoup) edges = band_edges{};
+    const bool plain = edges.kind == band_kind::low_pass && band_edge_applies(out, lumped);
+    const bool tunable = edges.count > 0 && !out.keep_lengths;
     if (plain) {
         // The lines' own shunt (and series) parts go into their neighbours: the ladder is
         // realised again with its elements reduced, until the parts no longer change.
@@ -561,17 +567,34 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
             if (!out.val || change < 1e-12L) break;
         }
         if (!out.val) return;
-    }
-    if (edges.count > 0 && out.lzmode == 0 && !out.keep_lengths) {
-        // The lengths are tuned on the whole model (its junction reactances are recomputed
-        // from the new lengths and the tuning repeated while they move the edge).
-        for (int pass = 0; pass < 8; ++pass) {
-            tune_band_edge(out, edges);
-            if (out.tsub.tsubtype == 0) break;
-            out.update_line_models();
-            if (realisation_refusal(out, edges).empty() && std::fabs(band_edge_miss(out, edges)) < 1e-6L)
-                break;
+        if (tunable) {
+            // The lengths are tuned on the whole model (its junction reactances are recomputed
+            // from the new lengths and the tuning repeated while they move the edge).
+            for (int pass = 0; pass < 8; ++pass) {
+                tune_band_edge(out, edges);
+                if (out.tsub.tsubtype == 0) break;
+                out.update_line_models();
+                if (realisation_refusal(out, edges).empty() && std::fabs(band_edge_miss(out, edges)) < 1e-6L)
+                    break;
+            }
         }
+    } else if (tunable && std::fabs(band_edge_miss(out, edges)) > 1e-4L) {
+        // Any other filter: the ladder (and the partner whose values it shows) is scaled in
+        // frequency, and a band's width changed about its centre, until the realised filter
+        // meets the edges; each trial is a whole realisation, widths and end corrections
+        // included.
+        const bool two = width_knob_applies(lumped, edges.kind) && (own_partner || width_knob_applies(partner, edges.kind));
+        auto scaled = std::make_unique<circuit>(), scaled_partner = std::make_unique<circuit>();
+        auto realise_scaled = [&](long double centre, long double width) {
+            if (!scale_ladder(lumped, edges.kind, centre, width, *scaled)) return false;
+            if (!own_partner && !scale_ladder(partner, edges.kind, centre, width, *scaled_partner)) return false;
+            realize_once(out, *scaled, own_partner ? *scaled : *scaled_partner, load_resistance, phase_velocity,
+                         velocity_percent, resistance_per_length, conductance_per_length, quarter_wave_frequency,
+                         default_spacing, single_stub_mode);
+            return out.val != 0;
+        };
+        if (!tune_band_knobs(out, edges, two, realise_scaled) && !out.val) realise(lumped);
+        if (!out.val) return;
     }
     const std::string why = realisation_refusal(out, edges);
     if (!why.empty()) {

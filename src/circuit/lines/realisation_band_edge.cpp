@@ -16,6 +16,7 @@
 #include "circuit/lines/realisation_band_edge.h"
 
 #include <charconv>
+#include <functional>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -148,20 +149,24 @@ std::string fixed_text(long double x, int decimals)
     return std::string(buf, r.ptr);
 }
 
-// Whether a line or stub of the filter stands at the "Min Width" or "Max Width" limit.
-bool held_at_width_limit(const transline& t)
+// The first line or stub of the filter that stands at the "Min Width" or "Max Width" limit,
+// as a note for a refusal (" (the 111.4 Ohm line is held at the Min Width)"), or "".
+std::string width_limit_note(const transline& t)
 {
     const line_state& st = lines_state();
-    auto held = [&](long double x) {
-        return (st.width_lower_limit != 0.0L && x == st.width_lower_limit)
-               || (st.width_upper_limit != 0.0L && x == st.width_upper_limit);
+    auto limit = [&](long double x) -> const char* {
+        if (st.width_lower_limit != 0.0L && x == st.width_lower_limit) return "Min Width";
+        if (st.width_upper_limit != 0.0L && x == st.width_upper_limit) return "Max Width";
+        return nullptr;
     };
     for (int p = 0; p <= t.Ns && p < transline::positions; ++p) {
-        if (held(t.seg[p].segWid)) return true;
+        if (t.seg[p].So > 0.0L || t.seg[p].seglseg)
+            if (const char* l = limit(t.seg[p].segWid)) return " (the " + ohms(t.seg[p].Zo) + " line is held at the " + l + ")";
         for (const auto& row : t.stub)
-            if (row[p].stubval && held(row[p].stubWid)) return true;
+            if (row[p].stubval && !row[p].stublump)
+                if (const char* l = limit(row[p].stubWid)) return " (the " + ohms(row[p].stubZo) + " stub is held at the " + l + ")";
     }
-    return false;
+    return {};
 }
 
 }  // namespace
@@ -186,23 +191,107 @@ bool absorb_line_parts(const transline& t, const circuit& lumped, circuit& adjus
     return absorb(t, lumped, m, adjusted);
 }
 
-band_edges band_edge_targets(const circuit& lumped)
+band_edges band_edge_targets(const circuit& reference)
 {
     band_edges e;
-    const param& p = lumped.param;
-    if (p.lopas && !p.diplex && !p.diplex2) {
+    const param& p = reference.param;
+    if (p.diplex || p.diplex2 || reference.nele < 1) return e;
+    if (p.lopas || p.hipas) {
+        if (!(p.cutfr > 0.0)) return e;
+        e.kind = p.lopas ? band_kind::low_pass : band_kind::high_pass;
         e.count = 1;
         e.w[0] = p.cutfr;
-    } else if (p.bpass && !p.diplex && !p.diplex2 && p.bw1 > 0.0 && p.bw2 > p.bw1) {
+    } else if ((p.bpass || p.bstop) && p.bw1 > 0.0 && p.bw2 > p.bw1) {
+        e.kind = p.bpass ? band_kind::band_pass : band_kind::band_stop;
         e.count = 2;
         e.w[0] = p.bw1;
         e.w[1] = p.bw2;
+    } else {
+        return e;
     }
-    if (e.count == 0) return e;
-    auto ideal = std::make_unique<circuit>(lumped);
+    auto ideal = std::make_unique<circuit>(reference);
     ideal->nores = 1;
     for (int i = 0; i < e.count; ++i) e.gain[i] = abs(ideal->transfer_at(e.w[i]));
+    // The stop-band attenuation is counted from the pass band's largest |H| (the reference's
+    // peak over a few pass-band points), so singly terminated ladders count alike.
+    const long double band = e.count == 2 ? e.w[1] - e.w[0] : 0.0L;
+    long double peak = std::fmax(e.gain[0], e.gain[e.count - 1]);
+    for (int k = 1; k <= 9; ++k) {
+        long double w = 0.0L;
+        switch (e.kind) {
+        case band_kind::low_pass: w = e.w[0] * k / 10.0L; break;
+        case band_kind::high_pass: w = e.w[0] * (1.0L + k / 10.0L); break;
+        case band_kind::band_pass: w = e.w[0] + band * k / 10.0L; break;
+        case band_kind::band_stop: w = k <= 5 ? e.w[0] * k / 5.0L : e.w[1] + band * (k - 5) / 4.0L; break;
+        case band_kind::none: break;
+        }
+        peak = std::fmax(peak, abs(ideal->transfer_at(w)));
+    }
+    e.peak = peak;
+    auto add_stop = [&](long double a, long double b, int n) {
+        for (int k = 0; k < n && e.stop_count < band_edges::stop_points; ++k) {
+            const long double w = a + (b - a) * k / (n - 1);
+            e.stop_w[e.stop_count] = w;
+            e.stop_db[e.stop_count] = db(peak) - db(abs(ideal->transfer_at(w)));
+            ++e.stop_count;
+        }
+    };
+    switch (e.kind) {
+    case band_kind::low_pass: add_stop(1.1L * e.w[0], 1.5L * e.w[0], 24); break;
+    case band_kind::high_pass: add_stop(e.w[0] / 1.5L, e.w[0] / 1.1L, 24); break;
+    case band_kind::band_pass:
+        add_stop(std::fmax(e.w[0] - band / 2.0L, 0.05L * e.w[0]), e.w[0] - band / 10.0L, 12);
+        add_stop(e.w[1] + band / 10.0L, e.w[1] + band / 2.0L, 12);
+        break;
+    case band_kind::band_stop: add_stop(e.w[0] + band / 4.0L, e.w[1] - band / 4.0L, 24); break;
+    case band_kind::none: break;
+    }
     return e;
+}
+
+bool width_knob_applies(const circuit& c, band_kind k)
+{
+    if (k != band_kind::band_pass && k != band_kind::band_stop) return false;
+    for (int i = 1; i <= c.nele; ++i) {
+        if (c.lpas[i] || c.lbal[i] || c.ltank2[i] || c.icoup[i]) return false;
+        const bool lc = c.typ[i] == circuit::capacitor || c.typ[i] == circuit::inductor;
+        if (k == band_kind::band_pass && !lc) return false;
+        if (k == band_kind::band_stop && c.typ[i] != circuit::compound) return false;
+        if (c.ori[i] != circuit::shunt && c.ori[i] != circuit::series) return false;
+    }
+    return true;
+}
+
+bool scale_ladder(const circuit& c, band_kind k, long double centre, long double width, circuit& out)
+{
+    const bool widen = width != 1.0L;
+    if (widen && !width_knob_applies(c, k)) return false;
+    out = c;
+    // The band transformation s -> (s^2 + w0^2) / (B s) puts B in the denominator of a band
+    // pass's shunt capacitors and series inductors and in the numerator of their resonating
+    // partners; a band stop's s -> B s / (s^2 + w0^2) the other way round (its shunt branches
+    // are series resonators, its series branches tanks).
+    const long double narrow = 1.0L / (centre * width), wide = width / centre;
+    for (int i = 1; i <= c.nele; ++i) {
+        if (c.lpas[i] || c.lbal[i] || c.ltank2[i]) return false;
+        const bool shunt = c.ori[i] == circuit::shunt;
+        out.wo[i] = c.wo[i] * centre;
+        switch (c.typ[i]) {
+        case circuit::capacitor:
+            out.siz[i] = c.siz[i] * (!widen ? 1.0L / centre : shunt ? narrow : wide);
+            break;
+        case circuit::inductor:
+            out.siz[i] = c.siz[i] * (!widen ? 1.0L / centre : shunt ? wide : narrow);
+            break;
+        case circuit::compound:
+            out.tl[i] = c.tl[i] * (!widen ? 1.0L / centre : shunt ? narrow : wide);
+            out.tc[i] = c.tc[i] * (!widen ? 1.0L / centre : shunt ? wide : narrow);
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
 }
 
 namespace {
@@ -236,11 +325,12 @@ bool tune_band_edge(transline& t, const band_edges& e)
     long double a = 1.0L, fa = miss_at(a);
     if (std::fabs(fa) < 1e-7L) return true;
     // Bracket the root: too much gain at a low-pass edge (or at a band's upper edge) wants
-    // longer lines, too little shorter ones; steps of 2 % out to a factor of 3 either way.
+    // longer lines, too little shorter ones; steps of 2 % out to a factor of 1.5 either way
+    // (further off the realisation is no translation of its ladder any more).
     const long double step = fa > 0.0L ? 1.02L : 1.0L / 1.02L;
     long double b = a, fb = fa;
     bool bracketed = false;
-    for (int i = 0; i < 56; ++i) {
+    for (int i = 0; i < 21; ++i) {
         a = b;
         fa = fb;
         b = a * step;
@@ -276,6 +366,187 @@ bool tune_band_edge(transline& t, const band_edges& e)
     return std::fabs(tuning_miss(t, e)) < 1e-4L;
 }
 
+namespace {
+
+// The misses at the edges (dB) of the filter realised with the knobs, or false when the
+// realisation built no filter.
+struct knob_point {
+    long double x = 0, y = 0;  // logarithms of the centre and width knobs
+    long double f[2] = {0, 0};
+    bool ok = false;
+    long double size() const { return std::fmax(std::fabs(f[0]), std::fabs(f[1])); }
+};
+
+}  // namespace
+
+bool tune_band_knobs(transline& t, const band_edges& e, bool two_knobs,
+                     const std::function<bool(long double, long double)>& realise)
+{
+    if (e.count == 0) return false;
+    for (int i = 0; i < e.count; ++i)
+        if (!(e.gain[i] > 0.0L) || !(e.w[i] > 0.0L)) return false;
+    two_knobs = two_knobs && e.count == 2;
+    // The conditions: every edge met with both knobs; with the centre alone one edge met, or
+    // a band's two edges missed alike (the band centred on the reference's).
+    auto at = [&](long double x, long double y) {
+        knob_point k;
+        k.x = x;
+        k.y = y;
+        k.ok = realise(std::exp(x), std::exp(y));
+        if (!k.ok) return k;
+        if (two_knobs) {
+            k.f[0] = edge_miss(t, e, 0);
+            k.f[1] = edge_miss(t, e, 1);
+        } else {
+            k.f[0] = tuning_miss(t, e);
+        }
+        k.ok = std::isfinite(static_cast<double>(k.f[0])) && std::isfinite(static_cast<double>(k.f[1]));
+        return k;
+    };
+    constexpr long double goal = 1e-7L, h = 1e-5L;
+    knob_point best = at(0.0L, 0.0L);
+    if (!best.ok) return false;
+    if (best.size() < goal) return true;
+    if (!two_knobs) {
+        // Secant steps on the centre knob with a bracket once the sign changes, each step
+        // limited to 10 % and the knob to a factor of 1.5.
+        knob_point a = best, b = at(h, 0.0L);
+        knob_point lo, hi;  // the bracket, when found
+        bool bracketed = false;
+        for (int it = 0; it < 60 && b.ok; ++it) {
+            if (b.size() < best.size()) best = b;
+            if (best.size() < goal) break;
+            if ((a.f[0] > 0.0L) != (b.f[0] > 0.0L)) {
+                lo = a.x < b.x ? a : b;
+                hi = a.x < b.x ? b : a;
+                bracketed = true;
+            }
+            long double x = b.f[0] != a.f[0] ? b.x - b.f[0] * (b.x - a.x) / (b.f[0] - a.f[0]) : b.x + 0.02L;
+            if (bracketed && !(x > lo.x && x < hi.x)) x = 0.5L * (lo.x + hi.x);
+            x = std::fmin(std::fmax(x, b.x - 0.1L), b.x + 0.1L);
+            if (std::fabs(x) > std::log(1.5L)) break;
+            a = b;
+            b = at(x, 0.0L);
+            if (bracketed && b.ok) {
+                if ((b.f[0] > 0.0L) == (lo.f[0] > 0.0L))
+                    lo = b;
+                else
+                    hi = b;
+            }
+        }
+    } else {
+        // Newton's method on both knobs, the Jacobian by forward differences, each step halved
+        // until it reduces the larger miss (at most 40 steps).
+        for (int it = 0; it < 40 && best.size() >= goal; ++it) {
+            const knob_point dx = at(best.x + h, best.y), dy = at(best.x, best.y + h);
+            if (!dx.ok || !dy.ok) break;
+            const long double j11 = (dx.f[0] - best.f[0]) / h, j12 = (dy.f[0] - best.f[0]) / h;
+            const long double j21 = (dx.f[1] - best.f[1]) / h, j22 = (dy.f[1] - best.f[1]) / h;
+            const long double det = j11 * j22 - j12 * j21;
+            if (!(std::fabs(det) > 0.0L) || !std::isfinite(static_cast<double>(det))) break;
+            long double sx = -(j22 * best.f[0] - j12 * best.f[1]) / det;
+            long double sy = -(-j21 * best.f[0] + j11 * best.f[1]) / det;
+            const long double limit = 0.1L, longest = std::fmax(std::fabs(sx), std::fabs(sy));
+            if (longest > limit) {
+                sx *= limit / longest;
+                sy *= limit / longest;
+            }
+            bool moved = false;
+                    for (int half = 0; half < 8; ++half) {
+                const knob_point k = at(best.x + sx, best.y + sy);
+                if (k.ok && k.size() < best.size()) {
+                    best = k;
+                    moved = true;
+                    break;
+                }
+                sx /= 2.0L;
+                sy /= 2.0L;
+            }
+            if (!moved || std::fabs(best.x) > std::log(1.5L) || std::fabs(best.y) > std::log(3.0L)) break;
+        }
+    }
+    // The filter is left realised with the best knobs.
+    const knob_point last = at(best.x, best.y);
+    return last.ok && last.size() < 1e-4L;
+}
+
+namespace {
+
+// The lowest pass-band |H| of the realised filter less the edge attenuation (dB), over 41
+// points of the pass band next to the edges (a low pass from 0.05 of its cut-off, a high pass
+// to 1.5 times it, a band stop one band width either side of its stop band), and where.
+long double passband_shortfall(transline& t, const band_edges& e, long double& where)
+{
+    long double level = 0.0L;
+    for (int i = 0; i < e.count; ++i) level = i == 0 ? e.gain[0] : std::fmin(level, e.gain[i]);
+    const long double edge_db = db(level);
+    long double worst = 0.0L;
+    where = 0.0L;
+    auto sweep = [&](long double a, long double b) {
+        for (int k = 0; k <= 40; ++k) {
+            const long double w = a + (b - a) * k / 40.0L;
+            const long double d = db(ideal_gain(t, w)) - edge_db;
+            if (!(d >= worst)) {
+                worst = std::isfinite(static_cast<double>(d)) ? d : -1000.0L;
+                where = w;
+            }
+        }
+    };
+    switch (e.kind) {
+    case band_kind::low_pass:
+        sweep(0.05L * e.w[0], e.w[0]);
+        break;
+    case band_kind::high_pass:
+        sweep(e.w[0], 1.5L * e.w[0]);
+        break;
+    case band_kind::band_pass:
+        sweep(e.w[0], e.w[1]);
+        break;
+    case band_kind::band_stop: {
+        const long double band = e.w[1] - e.w[0];
+        sweep(std::fmax(e.w[0] - band, 0.05L * e.w[0]), e.w[0]);
+        sweep(e.w[1], e.w[1] + band);
+        break;
+    }
+    case band_kind::none:
+        break;
+    }
+    return worst;
+}
+
+// The stop-band point where the realised attenuation reaches the smallest fraction of the
+// reference's (counted up to 40 dB), that fraction (1 when every point reaches it), and where.
+long double stopband_fraction(transline& t, const band_edges& e, long double& where, long double& reached,
+                              long double& wanted)
+{
+    long double worst = 1.0L;
+    where = reached = wanted = 0.0L;
+    for (int k = 0; k < e.stop_count; ++k) {
+        const long double want = std::fmin(e.stop_db[k], 40.0L);
+        if (!(want > 0.0L)) continue;
+        const long double got = db(e.peak) - db(ideal_gain(t, e.stop_w[k]));
+        const long double f = std::isfinite(static_cast<double>(got)) ? got / want : 0.0L;
+        if (!(f >= worst)) {
+            worst = f;
+            where = e.stop_w[k];
+            reached = got;
+            wanted = want;
+        }
+    }
+    return worst;
+}
+
+std::string hertz_text(long double w)
+{
+    const long double f = w / 6.283185307179586476925L;
+    if (f >= 1e9L) return fixed_text(f / 1e9L, 4) + " GHz";
+    if (f >= 1e6L) return fixed_text(f / 1e6L, 4) + " MHz";
+    if (f >= 1e3L) return fixed_text(f / 1e3L, 4) + " kHz";
+    return fixed_text(f, 4) + " Hz";
+}
+
+}  // namespace
+
 long double band_edge_miss(transline& t, const band_edges& e)
 {
     long double worst = 0.0L;
@@ -310,8 +581,20 @@ std::string realisation_refusal(transline& t, const band_edges& e)
         const long double miss = band_edge_miss(t, e);
         if (!(std::fabs(miss) <= 0.05L)) {
             std::string why = "The realised band edge misses the design by " + fixed_text(miss, 2) + " dB";
-            if (held_at_width_limit(t)) why += " (a line is held at a width limit)";
-            return why;
+            return why + width_limit_note(t);
+        }
+        long double where = 0.0L;
+        const long double shortfall = passband_shortfall(t, e, where);
+        if (!(shortfall >= -0.05L)) {
+            std::string why = "The realised pass band falls " + fixed_text(-shortfall, 2)
+                              + " dB below its edges at " + hertz_text(where);
+            return why + width_limit_note(t);
+        }
+        long double reached = 0.0L, wanted = 0.0L;
+        if (!(stopband_fraction(t, e, where, reached, wanted) >= 0.5L)) {
+            std::string why = "The realised stop band reaches " + fixed_text(reached, 2) + " dB at "
+                              + hertz_text(where) + " where the design has " + fixed_text(wanted, 2) + " dB";
+            return why + width_limit_note(t);
         }
     }
     return {};

@@ -1,7 +1,8 @@
 #pragma once
-// The band edge of a realised low pass and the checks that decide whether a realised filter
+// The band edges of a realised filter and the checks that decide whether a realised filter
 // can be delivered (realisation_band_edge.cpp). Internal to the lines library.
 
+#include <functional>
 #include <string>
 
 #include "circuit/lines/records.h"
@@ -15,20 +16,55 @@ bool band_edge_applies(const transline& t, const circuit& lumped);
 // ladder at the cut-off: every element less the parts of the neighbouring lines of `t`.
 // False when the ladder is no plain low pass of lines, or an element would not stay positive.
 bool absorb_line_parts(const transline& t, const circuit& lumped, circuit& adjusted);
-// The band edges a realisation is held to: a low pass's cut-off, a band pass's two edges,
-// with the ideal ladder's |H| there; none for other filters.
+
+enum class band_kind { none, low_pass, high_pass, band_pass, band_stop };
+
+// The band edges a realisation is held to, with the reference ladder's |H| there: a low or
+// high pass's cut-off, a band pass's or band stop's two pass-band edges. None for multiplexer
+// channels and for a ladder without elements.
 struct band_edges {
+    band_kind kind = band_kind::none;
     int count = 0;
     long double w[2] = {0, 0}, gain[2] = {0, 0};
+    // Points of the stop band next to the edges with the reference's attenuation there (dB,
+    // positive): a low pass's from 1.1 to 1.5 times its cut-off, a high pass's from 1/1.5 to
+    // 1/1.1 of it, a band pass's half a band width beyond each edge, a band stop's middle half.
+    static constexpr int stop_points = 24;
+    int stop_count = 0;
+    long double stop_w[stop_points] = {}, stop_db[stop_points] = {};
+    long double peak = 0;  // the reference's largest pass-band |H|, from which they count
 };
-band_edges band_edge_targets(const circuit& lumped);
+band_edges band_edge_targets(const circuit& reference);
+
+// The two knobs of a ladder's realisation. `centre` scales the frequency of every reactance
+// (every inductance and capacitance divided by it, every resonance frequency times it): the
+// whole response moves by that factor. `width` widens a band pass's or band stop's band about
+// its centre by that factor (the element values of the band transformation with that band
+// width): it applies only to ladders of plain resonators (`width_knob_applies`).
+bool width_knob_applies(const circuit& c, band_kind k);
+// Writes `c` scaled by the knobs into `out`. False when `c` holds a part the knobs do not
+// scale (all-pass sections, balanced twins, second tanks), or `width` is not 1 where the
+// width knob does not apply.
+bool scale_ladder(const circuit& c, band_kind k, long double centre, long double width, circuit& out);
+
+// Tunes the knobs so that the ideal-line |H| of the realised filter meets the reference at the
+// band edges (to 1e-6 dB): the centre alone for one edge (or, when the width knob does not
+// apply, a band's two edges missed equally), both knobs for a band's two edges. `realise`
+// realises the ladder with the knobs given into `t` and says whether it built a filter. The
+// filter is left realised with the best knobs found. False when the edges are not met.
+bool tune_band_knobs(transline& t, const band_edges& e, bool two_knobs,
+                     const std::function<bool(long double centre, long double width)>& realise);
+
 // Scales every element line and straight-stub length by one factor so that the ideal-line
 // |H| of a low pass meets the ladder's at the cut-off, or a band pass's two edges miss the
-// ladder's equally (to 1e-7 dB). False when no factor in 0.3 .. 3 does.
+// ladder's equally (to 1e-7 dB). False when no factor in 1/1.5 .. 1.5 does.
 bool tune_band_edge(transline& t, const band_edges& e);
 // The largest miss (dB, realised less ladder) over the edges.
 long double band_edge_miss(transline& t, const band_edges& e);
 // Why the filter cannot be delivered, or "" when it can: a present line or stub without a
 // width, a low-pass series line too low in impedance for its inductor, a stub without length,
-// or a realised band edge more than 0.05 dB from the ladder's.
+// a realised band edge more than 0.05 dB from the reference's, a pass band that falls more
+// than 0.05 dB below the edge attenuation, or a stop band next to the edges that reaches less
+// than half the reference's attenuation in dB (counted up to 40 dB). Where a line or stub stands at a
+// width limit the reason names it.
 std::string realisation_refusal(transline& t, const band_edges& e);

@@ -22,19 +22,19 @@ bool within_limits(long double x)
     return true;
 }
 
-// Clamps x into the width limits; true when it was changed.
+// Clamps x into the width limits; true when it stands at a limit. The width lookup already
+// holds its widths within the limits, so a width it returned at a limit was clamped there too:
+// the line it gives does not have the impedance it was asked for, and its length is refitted.
 bool clamp_width(long double& x)
 {
     const line_state& st = lines_state();
     if (st.width_upper_limit != 0.0L && x >= st.width_upper_limit) {
-        const bool changed = x != st.width_upper_limit;
         x = st.width_upper_limit;
-        return changed;
+        return true;
     }
     if (st.width_lower_limit != 0.0L && x <= st.width_lower_limit) {
-        const bool changed = x != st.width_lower_limit;
         x = st.width_lower_limit;
-        return changed;
+        return true;
     }
     return false;
 }

@@ -265,10 +265,13 @@ TEST(DistributedRealisation, AResonatorPairBecomesOneQuarterWaveStub)
     c->ori[4] = circuit::shunt;
     c->siz[4] = 1.0L;
     c->nele = 4;
+    // A fixture of positions that is no filter of a class (its trap sits in the pass band):
+    // no band edge is held.
+    c->param.lopas = 0;
     line_defaults d;
     d.single = true;
     auto t = realise(*c, 4.0L, d);
-    ASSERT_EQ(t->val, 1);
+    ASSERT_EQ(t->val, 1) << lines_state().refusal;
     EXPECT_EQ(t->Ns, 3);
     const tstub& r = t->stub[1][2];
     EXPECT_EQ(r.stublshort, 1);
@@ -380,6 +383,8 @@ std::unique_ptr<circuit> balanced_allpass(int mark)
     c->lbal[5] = 1;
     c->bsiz[5] = 0.25L;
     c->ires[5] = 7;
+    // Six shunt capacitors are no filter of a class: no band edge is held.
+    c->param.lopas = 0;
     return c;
 }
 
@@ -626,6 +631,7 @@ TEST(DistributedRealisation, AlternateStubsChangeSidesAcrossLinesOnly)
         c->lsym = 0;
         line_defaults d;
         d.load = 50.0L;
+        if (r.physical) d.velocity = c0 / std::sqrt(micro.tsuber);
         auto t = realise(*c, 2.0L * w, d, r.physical ? &micro : nullptr);
         ASSERT_EQ(t->val, 1) << r.name;
         for (int k = 0; k < 3; ++k) {
@@ -871,6 +877,16 @@ const edge_substrate edge_substrates[] = {
     {"RT/duroid 5880", 2.2L, 0.787e-3L, 35e-6L},
 };
 
+// The low pass of prototype g at w between 50 ohm (odd orders).
+std::unique_ptr<circuit> physical_lowpass_ladder(const std::vector<long double>& g, long double w)
+{
+    auto c = lowpass(g, w);
+    c->rg = c->rl = 50.0L;
+    const int n = static_cast<int>(g.size());
+    for (int k = 1; k <= n; ++k) c->siz[k] *= k % 2 == 1 ? 1.0L / 50.0L : 50.0L;
+    return c;
+}
+
 // A low pass of prototype g at 1 GHz between 50 ohm, realised on the substrate with its
 // quarter-wave frequency at `ratio` times the cut-off.
 std::unique_ptr<transline> physical_lowpass(const std::vector<long double>& g, const edge_substrate& e,
@@ -897,7 +913,11 @@ std::unique_ptr<transline> physical_lowpass(const std::vector<long double>& g, c
 // The stub and stepped-impedance forms of a Chebyshev low pass on three substrates with the
 // quarter-wave frequency from 1.5 to 8 times the cut-off: every delivered filter meets the
 // 0.5 dB edge to 1e-6 dB with ideal lines (the analysis keeps the open ends and junctions the
-// layout has), and every one not delivered says why.
+// layout has), keeps its pass band within the edge attenuation and reaches at least half the
+// lumped ladder's stop-band attenuation up to 1.5 times the cut-off (the ladder analysed on its
+// own); every one not delivered says why. The stepped impedances a quarter wave long at 1.5 fc
+// meet the edge but reach 2.7 dB at 1.13 fc where the ladder has 7.95 dB: they are refused (they
+// were delivered before the stop band was held, so this table delivered 24).
 TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
 {
     const std::vector<long double> g = synth_test::chebyshev_g(5, 0.5L);
@@ -912,6 +932,9 @@ TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
                 if (!t->val) {
                     ++refused;
                     EXPECT_FALSE(lines_state().refusal.empty());
+                    if (stepped && ratio == 1.5L)
+                        EXPECT_NE(lines_state().refusal.find("realised stop band reaches"), std::string::npos)
+                            << lines_state().refusal;
                     continue;
                 }
                 ++delivered;
@@ -919,6 +942,17 @@ TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
                 t->nores = 1;
                 t->model_switch = 1;
                 EXPECT_NEAR(static_cast<double>(db_s21(*t, w)), -0.5, 1e-6);
+                auto ladder = physical_lowpass_ladder(g, w);
+                for (int k = 1; k <= 20; ++k) {
+                    const long double f = w * k / 20.0L;
+                    EXPECT_GE(static_cast<double>(db_s21(*t, f)), -0.55) << static_cast<double>(f);
+                }
+                for (int k = 0; k <= 8; ++k) {
+                    const long double f = w * (1.1L + 0.05L * k);
+                    const long double lumped = -20.0L * std::log10(2.0L * abs(ladder->transfer_at(f)));
+                    EXPECT_GE(static_cast<double>(-db_s21(*t, f)), 0.5 * static_cast<double>(lumped))
+                        << static_cast<double>(f);
+                }
                 for (int p = 0; p <= t->Ns; ++p) {
                     if (t->seg[p].So > 0.0L) EXPECT_GT(t->seg[p].segWid, 0.0L) << p;
                     if (t->stub[1][p].stubval && p > 0) {
@@ -929,7 +963,7 @@ TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
             }
     RecordProperty("delivered", delivered);
     RecordProperty("refused", refused);
-    EXPECT_GE(delivered, 24);
+    EXPECT_GE(delivered, 21);
 }
 
 // A line the substrate cannot make is refused: the stub form on FR4 with the quarter wave at

@@ -1,15 +1,21 @@
 // A table of distributed low passes through "Synthesize Filter" of the distributed page: a
 // Chebyshev 0.5 dB filter of order 5 at 1 GHz on alumina, FR4 and RT/duroid 5880, as stubs
 // and lines ("Lumped Translation"), stepped impedances and spaced stubs, with the quarter-wave
-// frequency from 1.5 to 8 times the cut-off and with the page's fixed widths. Every delivered
-// variant has positive dimensions and meets the band edge within 0.05 dB in the program's own
-// (ideal-line) analysis; its DXF file (read back by ezdxf), Sonnet project and layout view agree
-// in extents and port positions. A variant that is not delivered says why.
+// frequency from 1.5 to 8 times the cut-off (the page's width limits off) and with the page's
+// fixed widths (its limits on). Every delivered variant has positive dimensions and meets the
+// band edge within 0.05 dB in the program's own (ideal-line) analysis; its DXF file (read back
+// by ezdxf), Sonnet project and layout view agree in extents and port positions. A variant that
+// is not delivered says why: the spaced stubs (their spacers are no part of the ladder) fall
+// 3.3 dB inside the pass band, the stepped impedances at 1.5 times the cut-off reach a third of
+// the ladder's stop band, the 315 ohm lines at 8 times have no width. (Before the pass and stop
+// bands were held, 40 and more variants were delivered, the spaced stubs among them; with the
+// width limits on, most lines held at a limit miss the stop band and are refused too.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -105,6 +111,13 @@ sonnet_read read_sonnet(const std::string& text)
     return r;
 }
 
+struct substrate_row {
+    const char* name;
+    const char* er;
+    const char* height;
+    const char* copper;
+};
+
 class DistributedDesigns : public LumpedWindowFixture {
 protected:
     void SetUp() override
@@ -129,14 +142,82 @@ protected:
         ASSERT_GE(i, 0) << item;
         g->SetItemIndex(i);
     }
+    // The distributed page set to a Chebyshev 0.5 dB filter of order 5 of `cls` at 1 GHz (bands
+    // `band` wide) on microstrip of `sub`, as `topology`; the page's fixed widths and width
+    // limits on or off; the quarter-wave frequency at `ratio` GHz unless 0. "Synthesize Filter"
+    // is then clicked.
+    void synthesise(const char* cls, const substrate_row& sub, const char* topology, bool fixed_widths, bool limits,
+                    double ratio, const char* band = "500M")
+    {
+        byte_guard by_hand(auto_update, std::uint8_t{0});
+        ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, "Distrib"));
+        ASSERT_NO_FATAL_FAILURE(pick(Main->FilType, "Chebyshev I"));
+        ASSERT_NO_FATAL_FAILURE(pick(Main->HiLoPass, cls));
+        Main->RefreshControls();
+        Main->Order->SetText("5");
+        Main->Ripple->SetText("0.5");
+        Main->F1->SetText("1G");
+        if (Main->F2->Visible()) Main->F2->SetText(band);
+        Main->PhysType->SetItemIndex(2);
+        Main->RefreshControls();
+        Main->ETVo->SetText(sub.er);
+        Main->Diel_Height->SetText(sub.height);
+        Main->Strip_Thick->SetText(sub.copper);
+        Main->Tshunt->SetChecked(true);
+        Main->Tseries->SetChecked(true);
+        Main->ETlimits->SetChecked(limits);
+        Main->ETfixwid->SetChecked(fixed_widths);
+        Main->ETfixres->SetChecked(fixed_widths);
+        Main->ETresval->SetText("0.1");
+        Main->RefreshControls();
+        const int index = Main->ETDistribTop->Items()->IndexOf(topology);
+        ASSERT_GE(index, 0) << topology;
+        Main->ETDistribTop->SetItemIndex(index);
+        Main->ETDistribTop->SetText(topology);
+        if (ratio > 0) {
+            Main->ETSetAlias->SetChecked(true);
+            Main->RefreshControls();
+            Main->ETnull->SetText(std::to_string(ratio) + "G");
+        }
+        Main->RefreshControls();
+        sink_.notices.clear();
+        Main->DrawTrans->Click();
+        Application()->ProcessMessages();
+    }
+    // The result windows the run filled, by number.
+    static std::vector<std::pair<int, TCirTline*>> delivered_windows()
+    {
+        std::vector<std::pair<int, TCirTline*>> out;
+        for (int k = 1; k <= 8; ++k) {
+            TCirTline* w = Main->CirTlineWindows[static_cast<std::size_t>(k)].get();
+            if (w != nullptr && w->Visible()) out.emplace_back(k, w);
+        }
+        return out;
+    }
+    // Every present line and stub of `t` has a positive width, every stub a positive length.
+    static void expect_positive_dimensions(const transline& t)
+    {
+        for (int p = 0; p <= t.Ns; ++p) {
+            if (t.seg[p].So > 0) {
+                EXPECT_GT(t.seg[p].segWid, 0.0L) << p;
+            }
+            for (int r = 1; r <= 8; ++r) {
+                const tstub& s = t.stub[r][p];
+                if (!s.stubval || s.stublump || p == 0) continue;
+                EXPECT_GT(s.stubWid, 0.0L) << p;
+                EXPECT_GT(s.stubSo, 0.0L) << p;
+            }
+        }
+    }
+    // The filter of `t` analysed with ideal lines (no losses, no dispersion).
+    static std::unique_ptr<transline> ideal_lines(const transline& t)
+    {
+        auto ideal = std::make_unique<transline>(t);
+        ideal->nores = 1;
+        ideal->model_switch = 1;
+        return ideal;
+    }
     RecordingNoticeSink sink_;
-};
-
-struct substrate_row {
-    const char* name;
-    const char* er;
-    const char* height;
-    const char* copper;
 };
 
 struct form_row {
@@ -169,62 +250,19 @@ TEST_F(DistributedDesigns, LowPassesMeetTheBandEdgeAndTheirLayoutsAgree)
                                      + (form.fixed_widths ? " / fixed widths"
                                                           : " / quarter wave at " + std::to_string(form.quarter_wave_ratio));
             SCOPED_TRACE(name);
-            byte_guard by_hand(auto_update, std::uint8_t{0});
-            ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, "Distrib"));
-            ASSERT_NO_FATAL_FAILURE(pick(Main->FilType, "Chebyshev I"));
-            ASSERT_NO_FATAL_FAILURE(pick(Main->HiLoPass, "Low Pass"));
-            Main->RefreshControls();
-            Main->Order->SetText("5");
-            Main->Ripple->SetText("0.5");
-            Main->F1->SetText("1G");
-            Main->PhysType->SetItemIndex(2);
-            Main->RefreshControls();
-            Main->ETVo->SetText(sub.er);
-            Main->Diel_Height->SetText(sub.height);
-            Main->Strip_Thick->SetText(sub.copper);
-            Main->Tshunt->SetChecked(true);
-            Main->Tseries->SetChecked(true);
-            Main->ETfixwid->SetChecked(form.fixed_widths);
-            Main->ETfixres->SetChecked(form.fixed_widths);
-            Main->ETresval->SetText("0.1");
-            Main->RefreshControls();
-            const int topology = Main->ETDistribTop->Items()->IndexOf(form.topology);
-            ASSERT_GE(topology, 0);
-            Main->ETDistribTop->SetItemIndex(topology);
-            Main->ETDistribTop->SetText(form.topology);
-            if (!form.fixed_widths) {
-                Main->ETSetAlias->SetChecked(true);
-                Main->RefreshControls();
-                Main->ETnull->SetText(std::to_string(form.quarter_wave_ratio) + "G");
-            }
-            Main->RefreshControls();
-            sink_.notices.clear();
-            Main->DrawTrans->Click();
-            Application()->ProcessMessages();
+            ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", sub, form.topology, form.fixed_widths, form.fixed_widths,
+                                               form.fixed_widths ? 0.0 : form.quarter_wave_ratio));
 
-            int shown = 0;
-            for (int k = 1; k <= 8; ++k) {
-                TCirTline* w = Main->CirTlineWindows[static_cast<std::size_t>(k)].get();
-                if (w == nullptr || !w->Visible()) continue;
-                ++shown;
+            const auto windows = delivered_windows();
+            const int shown = static_cast<int>(windows.size());
+            for (const auto& [k, w] : windows) {
                 ++delivered;
                 SCOPED_TRACE("window " + std::to_string(k));
                 transline& t = w->trn();
                 ASSERT_EQ(t.val, 1);
-                // Positive dimensions.
-                for (int p = 0; p <= t.Ns; ++p) {
-                    if (t.seg[p].So > 0) EXPECT_GT(t.seg[p].segWid, 0.0L) << p;
-                    for (int r = 1; r <= 8; ++r) {
-                        const tstub& s = t.stub[r][p];
-                        if (!s.stubval || s.stublump || p == 0) continue;
-                        EXPECT_GT(s.stubWid, 0.0L) << p;
-                        EXPECT_GT(s.stubSo, 0.0L) << p;
-                    }
-                }
+                expect_positive_dimensions(t);
                 // The band edge in the ideal-line analysis.
-                auto ideal = std::make_unique<transline>(t);
-                ideal->nores = 1;
-                ideal->model_switch = 1;
+                auto ideal = ideal_lines(t);
                 const long double wc = t.param.cutfr;
                 const long double db =
                     20.0L * std::log10(2.0L * std::sqrt(static_cast<long double>(t.rg / t.rl)) * abs(ideal->transfer_at(wc)));
@@ -324,12 +362,150 @@ TEST_F(DistributedDesigns, LowPassesMeetTheBandEdgeAndTheirLayoutsAgree)
     RecordProperty("worst_edge_db", std::to_string(worst_edge));
     RecordProperty("worst_extent_m", std::to_string(worst_extent));
     RecordProperty("worst_port_m", std::to_string(worst_port));
-    EXPECT_GE(delivered, 40);
+    EXPECT_GE(delivered, 16);
     if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") == 0) {
         const std::string out = folder.file("check.out"), err = folder.file("check.err");
         EXPECT_EQ(run_program(ezdxf_args, out, err), 0)
             << calvera::testing::read_all(out) << calvera::testing::read_all(err);
     }
+}
+
+// The Chebyshev attenuation (dB) of ripple `ripple_db` and order n at the low-pass prototype
+// frequency x (|x| <= 1 in the pass band).
+double chebyshev_db(int n, double ripple_db, double x)
+{
+    const double e2 = std::pow(10.0, ripple_db / 10.0) - 1.0;
+    x = std::fabs(x);
+    const double t = x <= 1.0 ? std::cos(n * std::acos(x)) : std::cosh(n * std::acosh(x));
+    return 10.0 * std::log10(1.0 + e2 * t * t);
+}
+
+struct band_row {
+    const char* cls;
+    const char* substrate;
+    const char* topology;
+    double quarter_wave_ratio;  // of 1 GHz
+    bool limits;                // the page's 50 um .. 6.35 mm widths applied
+};
+
+// The rows no realisation of which meets the design: the band stops, the spaced stubs (their
+// spacers are not in the ladder) and the translated band pass held at the Min Width.
+bool cls_is_refused(const band_row& r)
+{
+    return std::string(r.cls) == "Band Stop" || std::string(r.topology) == "Spaced Stubs" || r.limits;
+}
+
+// Band passes, high passes and band stops (Chebyshev 0.5 dB, order 5, 1 GHz, bands 500 MHz
+// wide) through "Synthesize Filter" of the distributed page. Every delivered variant has positive
+// dimensions, meets the 0.5 dB pass-band edges within 0.05 dB in the program's ideal-line
+// analysis (the closed-form Chebyshev edge attenuation), stays within them across its pass band
+// and reaches at least half the closed-form stop-band attenuation (up to 40 dB) half a band
+// beyond the edges. A run that delivers nothing says why in its notice. The translated band
+// passes were delivered 0.3 to 3 dB off their edges before they were tuned; band stops and
+// spaced stubs, whose lines do not follow the ladder, are refused.
+TEST_F(DistributedDesigns, BandsMeetTheirEdgesOrAreRefusedWithTheReason)
+{
+    const substrate_row substrates[] = {
+        {"alumina", "9.8", "0.635 mm", "5 um"},
+        {"FR4", "4.4", "1.6 mm", "35 um"},
+        {"RT/duroid 5880", "2.2", "0.787 mm", "35 um"},
+    };
+    std::vector<band_row> rows;
+    for (const substrate_row& sub : substrates) {
+        for (const char* topology : {"Lumped Translation", "Shunt Stub Resonators"})
+            for (double ratio : {2.0, 4.0}) rows.push_back({"Band Pass", sub.name, topology, ratio, false});
+        for (double ratio : {2.0, 4.0, 8.0}) rows.push_back({"High Pass", sub.name, "Lumped Translation", ratio, false});
+    }
+    rows.push_back({"Band Pass", "alumina", "Lumped Translation", 2.0, true});
+    rows.push_back({"High Pass", "alumina", "Spaced Stubs", 2.0, false});
+    rows.push_back({"Band Stop", "alumina", "Lumped Translation", 2.0, false});
+    rows.push_back({"Band Stop", "alumina", "Notch Resonators", 2.0, false});
+
+    constexpr int order = 5;
+    constexpr double ripple = 0.5, two_pi = 2.0 * 3.14159265358979323846;
+    int delivered = 0, refused = 0, band_passes = 0;
+    double worst_edge = 0;
+    for (const band_row& row : rows) {
+        const substrate_row* sub = nullptr;
+        for (const substrate_row& s : substrates)
+            if (std::string(s.name) == row.substrate) sub = &s;
+        ASSERT_NE(sub, nullptr);
+        const std::string name = std::string(row.cls) + " / " + row.substrate + " / " + row.topology + " / quarter wave at "
+                                 + std::to_string(row.quarter_wave_ratio) + (row.limits ? " / width limits" : "");
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(synthesise(row.cls, *sub, row.topology, false, row.limits, row.quarter_wave_ratio));
+
+        const auto windows = delivered_windows();
+        const int shown = static_cast<int>(windows.size());
+        for (const auto& [k, w] : windows) {
+            ++delivered;
+            SCOPED_TRACE("window " + std::to_string(k));
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            expect_positive_dimensions(t);
+            auto ideal = ideal_lines(t);
+            const double scale = 2.0 * std::sqrt(t.rg / t.rl);
+            auto loss_at = [&](double f) {
+                return -20.0 * std::log10(scale * static_cast<double>(abs(ideal->transfer_at(two_pi * f))));
+            };
+            // The prototype frequency of f and the pass-band edges in hertz.
+            std::function<double(double)> prototype;
+            std::vector<double> edges, passband, stopband;
+            const std::string cls = row.cls;
+            if (cls == "High Pass") {
+                const double fc = t.param.cutfr / two_pi;
+                EXPECT_NEAR(fc, 1e9, 1.0);
+                prototype = [fc](double f) { return fc / f; };
+                edges = {fc};
+                for (int i = 0; i <= 20; ++i) passband.push_back(fc * (1.0 + i / 40.0));
+                for (int i = 0; i <= 10; ++i) stopband.push_back(fc * (0.6 + 0.03 * i));
+            } else {
+                const double f1 = t.param.bw1 / two_pi, f2 = t.param.bw2 / two_pi;
+                EXPECT_NEAR(f2 - f1, 5e8, 1.0);
+                const double f0 = std::sqrt(f1 * f2), b = f2 - f1;
+                edges = {f1, f2};
+                if (cls == "Band Pass") {
+                    prototype = [f0, b](double f) { return (f / f0 - f0 / f) * f0 / b; };
+                    for (int i = 0; i <= 20; ++i) passband.push_back(f1 + b * i / 20.0);
+                    for (int i = 0; i <= 5; ++i) {
+                        stopband.push_back(f1 - b * (0.1 + 0.08 * i));
+                        stopband.push_back(f2 + b * (0.1 + 0.08 * i));
+                    }
+                } else {
+                    prototype = [f0, b](double f) { return b / f0 / (f / f0 - f0 / f); };
+                }
+            }
+            for (double f : edges) {
+                EXPECT_NEAR(chebyshev_db(order, ripple, prototype(f)), ripple, 1e-9);
+                EXPECT_NEAR(loss_at(f), ripple, 0.05) << f;
+                worst_edge = std::max(worst_edge, std::fabs(loss_at(f) - ripple));
+            }
+            for (double f : passband) EXPECT_LE(loss_at(f), ripple + 0.05) << f;
+            for (double f : stopband) {
+                const double wanted = std::min(chebyshev_db(order, ripple, prototype(f)), 40.0);
+                EXPECT_GE(loss_at(f), 0.5 * wanted) << f << " Hz, the ladder " << wanted << " dB";
+            }
+            if (cls == "Band Pass") ++band_passes;
+        }
+        if (shown == 0) {
+            ++refused;
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices[0].title, "No Distributed Filters Found");
+            EXPECT_EQ(sink_.notices[0].line1, "that meet your design requirements");
+            EXPECT_FALSE(sink_.notices[0].line2.empty());
+            if (row.limits) {
+                EXPECT_NE(sink_.notices[0].line2.find("held at the Min Width"), std::string::npos) << sink_.notices[0].line2;
+            }
+        }
+        if (cls_is_refused(row)) {
+            EXPECT_EQ(shown, 0);
+        }
+    }
+    RecordProperty("delivered", delivered);
+    RecordProperty("refused", refused);
+    RecordProperty("worst_edge_db", std::to_string(worst_edge));
+    EXPECT_GE(band_passes, 10);
+    EXPECT_GE(delivered, 20);
 }
 
 }  // namespace

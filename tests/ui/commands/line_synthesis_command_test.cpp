@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "circuit/lines/records.h"
@@ -57,10 +58,8 @@ protected:
         group->SetItemIndex(index);
     }
     // A 5th-order Butterworth low pass at 1 GHz on the distributed page, its inductor lines
-    // 0.1 substrate heights wide (107 ohm on the default alumina, enough for a 100 ohm
-    // inductor; the default 0.25 h, 84 ohm, is not).
+    // as wide as the page sets them (0.1 substrate heights, 107 ohm on the default alumina).
     static void line_filter() {
-        Main->ETresval->SetText("0.1");
         ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, "Distrib"));
         ASSERT_NO_FATAL_FAILURE(pick(Main->FilType, "Butterworth"));
         Main->RefreshControls();
@@ -269,13 +268,15 @@ TEST_F(LineCommandTest, AnOrderEditResynthesisesTheOpenLineWindows) {
     EXPECT_EQ(lhavetrn, 1);
 }
 
-// A variant whose lines cannot be built is dropped: with the default 0.25 h inductor width
-// (84 ohm on the default alumina) no line presents the 100 ohm middle inductor of a 7th-order
-// Butterworth, no window opens and the notice says why.
+// A variant whose lines cannot be built is dropped: with inductor lines 0.25 h wide (84 ohm on
+// the default alumina) no line presents the 100 ohm middle inductor of a 7th-order Butterworth,
+// no window opens and the notice says why. The page's own 0.1 h (107 ohm) builds it, and the
+// filter meets its 3.01 dB edge.
 TEST_F(LineCommandTest, AnUnrealisableVariantIsDroppedWithItsReason) {
     ASSERT_NO_FATAL_FAILURE(line_filter());
     byte_guard by_hand(auto_update, std::uint8_t{0});
     Main->Order->SetText("7");
+    ASSERT_EQ(Main->ETresval->Text(), "0.1");
     Main->ETresval->SetText("0.25");
     Main->RefreshControls();
     click();
@@ -285,6 +286,24 @@ TEST_F(LineCommandTest, AnUnrealisableVariantIsDroppedWithItsReason) {
     EXPECT_NE(sink_.notices[0].line2.find("cannot present the 100 Ohm of its inductor"), std::string::npos)
         << sink_.notices[0].line2;
     for (int k = 1; k <= 8; ++k) EXPECT_TRUE(window(k) == nullptr || !window(k)->Visible()) << k;
+
+    Main->ETresval->SetText("0.1");
+    Main->RefreshControls();
+    sink_.notices.clear();
+    click();
+    for (const notice& n : sink_.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+    int shown = 0;
+    for (int k = 1; k <= 8; ++k) {
+        if (window(k) == nullptr || !window(k)->Visible()) continue;
+        ++shown;
+        auto ideal = std::make_unique<transline>(window(k)->trn());
+        ideal->nores = 1;
+        ideal->model_switch = 1;
+        const long double edge = -20.0L * std::log10(2.0L * std::sqrt(static_cast<long double>(ideal->rg / ideal->rl))
+                                                     * abs(ideal->transfer_at(ideal->param.cutfr)));
+        EXPECT_NEAR(static_cast<double>(edge), 10.0 * std::log10(2.0), 0.05) << k;
+    }
+    EXPECT_GE(shown, 1);
 }
 
 // While the main window is being created a click does nothing, in both branches.

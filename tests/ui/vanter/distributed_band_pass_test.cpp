@@ -64,17 +64,19 @@ protected:
     TVanterTrn* view() { return dynamic_cast<TVanterTrn*>(panel().TrnFrame); }
     // The panel's design of `topology` on `medium` with the pass band width `band` (the panel's
     // other requirements as it starts: 1 GHz, order 3, 400 MHz stop band).
-    void design(const char* topology, int medium, const char* band) {
+    // A stop band width `stop` replaces the panel's 400 MHz when given.
+    void design(const char* topology, int medium, const char* band, const char* stop = nullptr) {
         Main->PhysType->SetItemIndex(medium);
         const int row = index_of_text(panel().TopoTrnSelect, topology);
         ASSERT_GE(row, 0) << topology;
         panel().TopoTrnSelect->SetItemIndex(row);
+        if (stop != nullptr) panel().BandPassRequire->SetCells(1, 3, stop);
         panel().BandPassRequire->SetCells(1, 2, band);
         sink.notices.clear();
         panel().Butter_Basic->Click();
+        ASSERT_TRUE(sink.notices.empty()) << sink.notices[0].line1 << " / " << sink.notices[0].line2;
         ASSERT_NE(window(), nullptr);
         ASSERT_NE(window()->WorkingBlock(), nullptr);
-        ASSERT_TRUE(sink.notices.empty()) << sink.notices[0].line1;
         ASSERT_EQ(window()->WorkingBlock()->tsub.tsubtype, medium);
     }
     // The user picks an entry of the view's export list.
@@ -299,17 +301,24 @@ TEST_F(DistributedBandPassTest, TheMainWindowsDistributedPageRealisesTheSameDime
 
 // Band passes of single lines and stubs on the default substrate (widths within the panel's
 // 50 um .. 6.35 mm) write their DXF layout and Sonnet project from the view; ezdxf reads each
-// layout back without audit errors.
+// layout back without audit errors. Each on a band it realises within those widths: the
+// translations of the panel's 20 % band need lines narrower than the Min Width and are
+// refused, they realise a 50 % band (with a stop band wider than it); the shunt stub resonators
+// realise the 20 % band.
 TEST_F(DistributedBandPassTest, LineAndStubBandPassesExportFromTheView) {
     open();
     const fs::path out = export_folder();
     std::vector<std::string> layouts;
-    const char* topologies[] = {"Minimum Segments", "Minimum Stubs", "Shunt Stub Resonators"};
+    const struct {
+        const char *topology, *band, *stop;
+    } forms[] = {{"Minimum Segments", "500 MHz", "1400 MHz"},
+                 {"Minimum Stubs", "500 MHz", "1400 MHz"},
+                 {"Shunt Stub Resonators", "200 MHz", "400 MHz"}};
     for (int medium : {stripline, microstrip})
-        for (const char* topology : topologies) {
+        for (const auto& [topology, band, stop] : forms) {
             const std::string name = std::string(medium == stripline ? "sl_" : "ms_") + std::to_string(layouts.size());
             SCOPED_TRACE(std::string(topology) + ", medium " + std::to_string(medium));
-            ASSERT_NO_FATAL_FAILURE(design(topology, medium, "200 MHz"));
+            ASSERT_NO_FATAL_FAILURE(design(topology, medium, band, stop));
             EXPECT_FALSE(window()->WorkingBlock()->param.Tcoup);
             EXPECT_TRUE(calvera::layout::layout_dimensions_valid(*window()->WorkingBlock()));
             ASSERT_NO_FATAL_FAILURE(export_layout_and_project(out, name, layouts));

@@ -69,6 +69,7 @@ protected:
         select(Main->HiLoPass, "Band Pass");
         Main->PhysType->SetItemIndex(2);
         open();
+        forget_refused_first_design(sink.notices);
         const int hairpin = index_of_text(panel().TopoTrnSelect, "Hairpin Resonators");
         ASSERT_GE(hairpin, 0);
         panel().TopoTrnSelect->SetItemIndex(hairpin);
@@ -78,7 +79,7 @@ protected:
         panel().Butter_Basic->Click();
         ASSERT_NE(window(), nullptr);
         ASSERT_NE(view(), nullptr);
-        ASSERT_TRUE(sink.notices.empty());
+        ASSERT_TRUE(sink.notices.empty()) << sink.notices[0].line2;
     }
     void TearDown() override {
         set_clipboard_picture_writer(saved_writer_);
