@@ -565,6 +565,9 @@ std::string realisation_refusal(transline& t, const band_edges& e)
         const tseg& g = t.seg[p];
         if (physical && present(g) && g.iport == 0 && g.So > 0.0L && !(g.segWid > 0.0L))
             return "The " + ohms(g.Zo) + " line has no width on this substrate";
+        if (physical && present(g) && g.iport != 0 && g.So > 0.0L && !(g.segWid > 0.0L && g.segGap > 0.0L))
+            return "The coupled section of " + ohms(g.Ze) + " / " + ohms(g.Zo)
+                   + " has no width and gap on this substrate";
         if (g.seglseg && g.iport == 0 && g.captyp == 3 && g.indval > 0.0L && t.param.lopas
             && w * g.indval > g.Zo * (1.0L + 1e-9L))
             return "A " + ohms(g.Zo) + " line cannot present the " + ohms(w * g.indval)

@@ -16,6 +16,7 @@
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/line_state.h"
 #include "circuit/lines/realisation.h"
+#include "circuit/lines/realisation_band_edge.h"
 #include "numeric/notice.h"
 #include "substrate_fixture.h"
 
@@ -258,6 +259,41 @@ TEST(CoupledBandPass, WhatCannotBeDeliveredIsRefused)
         const std::string& why = lines_state().refusal;
         EXPECT_NE(why.find(r.reason), std::string::npos) << why;
         EXPECT_NE(why.find(". "), std::string::npos) << why;
+    }
+}
+
+// A coupled pair that a translation left without a width or a gap on a real substrate is no
+// filter a user can build: the realisation's check names it instead of delivering it (on lines
+// without a medium a pair needs no dimensions).
+TEST(CoupledBandPass, ACoupledSectionWithoutDimensionsOnASubstrateIsRefused)
+{
+    struct dims { long double width, gap; const char* medium; bool refused; };
+    const dims cases[] = {
+        {0.0L, 0.0L, "microstrip", true},
+        {1e-3L, 0.0L, "microstrip", true},
+        {0.0L, 2e-4L, "stripline", true},
+        {1e-3L, 2e-4L, "microstrip", false},
+        {0.0L, 0.0L, "none", false},
+    };
+    for (const dims& d : cases) {
+        SCOPED_TRACE(std::string(d.medium) + (d.refused ? ", refused" : ", kept"));
+        transline t;
+        const int kind = std::string(d.medium) == "microstrip" ? 2 : std::string(d.medium) == "stripline" ? 1 : 0;
+        t.tsub = substrate(kind, 9.8L, 1.27e-3L, 2.54e-6L);
+        t.Ns = 1;
+        tseg& g = t.seg[1];
+        g.iport = 1;
+        g.So = 10e-3L;
+        g.Ze = 602.1L;
+        g.Zo = 62.49L;
+        g.segWid = d.width;
+        g.segGap = d.gap;
+        const std::string why = realisation_refusal(t, band_edges{});
+        if (d.refused)
+            EXPECT_NE(why.find("coupled section of 602.1 Ohm / 62.49 Ohm has no width and gap"), std::string::npos)
+                << why;
+        else
+            EXPECT_EQ(why, "");
     }
 }
 
