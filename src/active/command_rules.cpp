@@ -34,7 +34,7 @@ notice failure_notice(const failure_inputs& in)
         // tolerance at any usable width: another topology is the way out, not a narrower band.
         n.line1 = "Unable to Synthesize Desired GIC Ladder Filter";
         n.line2 = "The GIC Ladder Band Pass Approximation Misses the Design at Relative Width " +
-                  value_to_display_text(in.relative_width, 3) + ": Use Another Implementation";
+                  value_to_label_text(in.relative_width, 3) + ": Use Another Implementation";
         n.has_line2 = true;
     } else if (r == 23 && in.twin_t) {
         n.line1 = "Unable to Synthesize Off-Axis Zeros With Twin-T Filter";

@@ -229,7 +229,7 @@ std::string ratio_text(long double r)
         m /= 10.0L;
         ++e;
     }
-    return value_to_display_text(m, 3) + "e" + std::to_string(e);
+    return value_to_label_text(m, 3) + "e" + std::to_string(e);
 }
 
 }  // namespace

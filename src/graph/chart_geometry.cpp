@@ -113,11 +113,22 @@ smith_grid compute_smith_grid(const chart_layout& c, bool admittance) {
         const auto outer = smith_crossing(R, b);
         const auto inner = smith_crossing(smith_resistance_radius(R, e), b);
         if (outer && inner && b > 0) {
+            // side -1 above the axis (centre cy - b, crossings at cy - dy), +1 below it; each
+            // crossing seen from the arc's centre lies at (-dx, side (dy - b)).
             for (int side : {-1, 1}) {
                 const double ccy = c.cy + side * b;
-                const double a1 = screen_angle(-outer->dx, -side * outer->dy - side * b);
-                const double a2 = screen_angle(-inner->dx, -side * inner->dy - side * b);
-                add(arc_points(right, ccy, b, a1, shorter_sweep(a1, a2)));
+                const double a1 = screen_angle(-outer->dx, side * (outer->dy - b));
+                const double a2 = screen_angle(-inner->dx, side * (inner->dy - b));
+                // The arc runs inside the rim: of the two ways round, the one whose middle is
+                // nearer the chart's centre (near 180 degrees either may be the shorter).
+                double sweep = shorter_sweep(a1, a2);
+                const auto middle_distance = [&](double turn) {
+                    const double m = (a1 + turn / 2) * deg;
+                    return std::hypot(right + b * std::cos(m) - c.cx, ccy + b * std::sin(m) - c.cy);
+                };
+                const double other = sweep > 0 ? sweep - 360 : sweep + 360;
+                if (middle_distance(other) < middle_distance(sweep)) sweep = other;
+                add(arc_points(right, ccy, b, a1, sweep));
             }
         } else {
             ++g.skipped;
@@ -195,8 +206,11 @@ trace_pair chart_trace_pair(const data& d, int w) {
     return pairs[std::clamp(w, 1, 3) - 1];
 }
 
+bool chart_shows_transmission(const data& d) { return !(d.lsmith && d.ltrace3 && d.type == data::reflection); }
+
 bool chart_trace_shown(const data& d, int w) {
     if (w < 0 || w + 3 >= data::axes) return false;
+    if (w == 0 && !chart_shows_transmission(d)) return false;
     return d.cstyle[w] != 0 || d.cstyle[w + 3] != 0;
 }
 
@@ -221,7 +235,9 @@ double chart_full_scale(data& d) {
 gpoint chart_point(const chart_layout& c, const page_frame& f, double scale, double re, double im) {
     auto clampi = [](double v) { return static_cast<int>(std::clamp(std::lround(std::clamp(v, -6.5e4, 6.5e4)), -65000L, 65000L)); };
     const int x = c.cx + clampi(re * scale);
-    const int y = std::clamp(c.cy - clampi(im * scale), f.top, f.bottom());
+    // The chart reaches below the plot area (its height gains 20 pixels): a point inside the
+    // rim keeps its place, and only one beyond both the rim and the plot area is held at the edge.
+    const int y = std::clamp(c.cy - clampi(im * scale), std::min(f.top, c.cy - c.r), std::max(f.bottom(), c.cy + c.r));
     return {x, y};
 }
 
@@ -234,6 +250,14 @@ std::vector<int> chart_tag_indices(int npts) {
         if (npts - j > step / 2.0) out.push_back(j);
     if (npts > 0) out.push_back(npts);
     return out;
+}
+
+bool chart_tag_boxes::claim(int x, int y, int w, int h) {
+    const box b{x, y, x + w, y + h};
+    for (const box& t : taken)
+        if (b.left < t.right && t.left < b.right && b.top < t.bottom && t.top < b.bottom) return false;
+    taken.push_back(b);
+    return true;
 }
 
 std::string chart_tag_text(const data& d, int j) {

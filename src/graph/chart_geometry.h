@@ -81,7 +81,11 @@ struct trace_pair {
     int im = 6;
 };
 trace_pair chart_trace_pair(const data& d, int w);
-// Whether trace w is drawn: curve w or curve w + 3 is on an axis (`cstyle`).
+// False for the transmission trace of an S-parameter record on a Smith chart: S21 is no
+// reflection and has no impedance to read on the grid (the polar chart shows it).
+bool chart_shows_transmission(const data& d);
+// Whether trace w is drawn: curve w or curve w + 3 is on an axis (`cstyle`), the transmission
+// trace only where the chart shows it.
 bool chart_trace_shown(const data& d, int w);
 
 // The full-scale value M: 1 on a Smith chart; on a polar chart the largest magnitude (the upper
@@ -95,6 +99,17 @@ gpoint chart_point(const chart_layout& c, const page_frame& f, double scale, dou
 // The points that carry a frequency tag: 0, npts and every multiple of max(1, npts / 6) while
 // more than half that spacing remains before the end.
 std::vector<int> chart_tag_indices(int npts);
+// The boxes of the frequency tags already written on a chart (x, y the top left corner). A tag
+// whose box would cover one of them is left out, so that the tags of a trace crowded at one place
+// (a matched reflection near the centre) do not pile up into an unreadable heap.
+struct chart_tag_boxes {
+    struct box {
+        int left, top, right, bottom;
+    };
+    std::vector<box> taken;
+    // True, and the box is taken, when the w x h box at (x, y) covers none taken before.
+    bool claim(int x, int y, int w, int h);
+};
 // The tag text of point j: the x value with 4 significant digits and its unit ("Hz", "r/s").
 std::string chart_tag_text(const data& d, int j);
 

@@ -251,16 +251,16 @@ formula_layout layout_transfer_function(const polyml& record, const formula_targ
                 const int j = s.index;
                 const int top1 = yd + (print ? 3 : 2) * h, top2 = yd + (print ? 4 : 3) * h;
                 const int at = dx + (s.order == 2 ? s.den.width / 2 : s.den.width * 3 / 4);
-                out.texts.push_back(centred("Wo = " + value_to_display_text(record.wo[j], digits), at, top1, label_size, measure));
+                out.texts.push_back(centred("Wo = " + value_to_label_text(record.wo[j], digits), at, top1, label_size, measure));
                 if (record.Q[j] != 0)
-                    out.texts.push_back(centred("Q = " + value_to_display_text(record.Q[j], digits), at, top2, label_size, measure));
+                    out.texts.push_back(centred("Q = " + value_to_label_text(record.Q[j], digits), at, top2, label_size, measure));
                 if (s.order >= 3) {
                     const int lo = dx + s.den.width / 4;
                     out.texts.push_back(
-                        centred("Wo = " + value_to_display_text(record.wolo[j], digits), lo, top1, label_size, measure));
+                        centred("Wo = " + value_to_label_text(record.wolo[j], digits), lo, top1, label_size, measure));
                     if (record.Qlo[j] > 0)
                         out.texts.push_back(
-                            centred("Q = " + value_to_display_text(record.Qlo[j], digits), lo, top2, label_size, measure));
+                            centred("Q = " + value_to_label_text(record.Qlo[j], digits), lo, top2, label_size, measure));
                 }
             }
             if (letter == 'S' && form == form_kind::cascade && s.num.shown && s.index >= 1 && s.numerator.or == 2) {
@@ -268,10 +268,10 @@ formula_layout layout_transfer_function(const polyml& record, const formula_targ
                 const long double wn = c0 == 0 ? 0.0L : std::sqrt(std::fabs(c0));
                 const int at = nx + s.num.width / 2;
                 if (wn != 0) {
-                    out.texts.push_back(centred("Wn = " + value_to_display_text(wn, digits), at, yd - (print ? 5 : 4) * h,
+                    out.texts.push_back(centred("Wn = " + value_to_label_text(wn, digits), at, yd - (print ? 5 : 4) * h,
                                                 label_size, measure));
                     if (c1 != 0)
-                        out.texts.push_back(centred("Qn = " + value_to_display_text(c2 * wn / c1, digits), at,
+                        out.texts.push_back(centred("Qn = " + value_to_label_text(c2 * wn / c1, digits), at,
                                                     yd - (print ? 4 : 3) * h, label_size, measure));
                 }
             }

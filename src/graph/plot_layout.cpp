@@ -130,7 +130,7 @@ std::string axis_number_text(const data& d, int curve, double v)
 {
     if (std::fabs(v) <= 0.01 * std::fabs(d.ymaxscale[curve] - d.yminscale[curve])) v = 0;
     if (d.lunits[curve]) return format_value(v, 3, false, " ");
-    return c_number("%.3g", v);
+    return axis_value_text(v);
 }
 
 cartesian_grid plan_cartesian_grid(data& d, const page_frame& f)

@@ -82,7 +82,7 @@ struct cartesian_grid {
 // `scale_graph_axes`) and computes the rows. A page with a left count other than 1 has no rows.
 cartesian_grid plan_cartesian_grid(data& d, const page_frame& f);
 // The text of one axis number: 0 within 1 % of the span, `format_value` with 3 digits and the
-// unit " " when the curve has `lunits`, else "%.3g".
+// unit " " when the curve has `lunits`, else `axis_value_text`.
 std::string axis_number_text(const data& d, int curve, double v);
 
 // A curve title written at the curve's end.

@@ -1,7 +1,10 @@
 #include "graph/plot_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+
+#include "numeric/number_text.h"
 
 namespace {
 
@@ -26,4 +29,11 @@ std::string c_int(const char* format, int v)
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, format, v);
     return buffer;
+}
+
+std::string axis_value_text(double v)
+{
+    const std::string plain = c_number("%.3g", v);
+    if (plain.find_first_of("eE") == std::string::npos || !std::isfinite(v)) return plain;
+    return format_value(v, 3, false, "");
 }

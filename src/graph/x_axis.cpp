@@ -177,8 +177,8 @@ void plan_square_grid(const data& d, const page_frame& f, const page_scale& s, x
         if (!(P + reach < f.width || P - reach > 0)) break;
         const long long right = P + static_cast<long long>(r) * p;
         const long long left = P - static_cast<long long>(r) * p;
-        if (right < f.width) plan.ticks.push_back({static_cast<int>(right), true, c_number("%.3g", r * a), below, 8});
-        if (left > 0) plan.ticks.push_back({static_cast<int>(left), true, c_number("%.3g", -r * a), below, 8});
+        if (right < f.width) plan.ticks.push_back({static_cast<int>(right), true, axis_value_text(r * a), below, 8});
+        if (left > 0) plan.ticks.push_back({static_cast<int>(left), true, axis_value_text(-r * a), below, 8});
     }
     plan.ticks.push_back({P, false, "0", below, 8});
 }
@@ -200,9 +200,12 @@ void plan_linear_axis(data& d, const page_frame& f, const page_scale& s, x_axis_
             const int x = d.points ? static_cast<int>(std::int64_t{i} * f.width / nx)
                                    : static_cast<int>(std::int64_t{i} * wa / nx - x0);
             if (x < -s.sx(5) || x > f.width + s.sx(20)) continue;
-            const double v = i * step + lo;
+            // A grid value that is rounding residue of a multiple of the step is zero: the
+            // time axis starts at "0", not at "4.24e-07 f".
+            double v = i * step + lo;
+            if (std::fabs(v) < 1e-6 * std::fabs(step)) v = 0;
             std::string label;
-            if (d.points) label = c_number("%.3g", std::fabs(v) < 1e-8 ? 0.0 : v);
+            if (d.points) label = axis_value_text(std::fabs(v) < 1e-8 ? 0.0 : v);
             else label = format_value(v, 3, false, "");
             plan.ticks.push_back({x, !d.lpolar, label, s.sy(10), 8});
         }

@@ -394,12 +394,13 @@ std::string value_to_text(long double x, int digits) {
   return text;
 }
 
-std::string value_to_display_text(long double x, int digits) {
+std::string value_to_label_text(long double x, int digits) {
   std::string text = value_to_text(x, digits);
-  const std::size_t point = text.find('.');
-  if (point == std::string::npos) return text;
-  if (point + 1 == text.size() || text[point + 1] == 'e') text.erase(point, 1);
-  else if (point == 0 || text[point - 1] == '-') text.insert(point, 1, '0');
+  if (text.size() > 1 && text.back() == '.') text.pop_back();
+  // The exponent form of a single digit: "1.e+05" is "1e+05".
+  if (const std::size_t e = text.find(".e"); e != std::string::npos) text.erase(e, 1);
+  if (!text.empty() && text[0] == '.') return "0" + text;
+  if (text.size() > 1 && text[0] == '-' && text[1] == '.') return "-0" + text.substr(1);
   return text;
 }
 

@@ -136,11 +136,11 @@ std::string stage_sheet::frequency_text(const char* hz_name, const char* rad_nam
     if (a.param.lhz != 0)
         return std::string(hz_name) + " = " +
                format_value(w / (2 * std::numbers::pi_v<long double>), digits, true, "Hz");
-    return std::string(rad_name) + " = " + value_to_display_text(w, digits);
+    return std::string(rad_name) + " = " + value_to_label_text(w, digits);
 }
 
 std::string stage_sheet::q_text(const char* name, long double q) const {
-    return std::string(name) + " = " + value_to_display_text(q, a.param.sigdig);
+    return std::string(name) + " = " + value_to_label_text(q, a.param.sigdig);
 }
 
 active_colour stage_sheet::mark(astage::change_mark m) const {

@@ -105,6 +105,7 @@ void draw_chart(TCanvas& c, const chart_style& st, data& d, data& base) {
     set_font_size(c, st.s.font(8));
     const int th = c.TextHeight("0");
     int drawn = 0;
+    chart_tag_boxes tags;
     const int traces = d.ltrace3 ? 3 : 1;
     for (int t = 0; t < traces; ++t) {
         const int w = d.ltrace3 ? t + 1 : 0;
@@ -137,9 +138,16 @@ void draw_chart(TCanvas& c, const chart_style& st, data& d, data& base) {
         for (int j : chart_tag_indices(d.npts)) {
             const gpoint p = pts[static_cast<std::size_t>(j)];
             draw_filled_dot(p.x, p.y, 2, 2);
-            c.TextOut(p.x + 2, p.y + 2, chart_tag_text(d, j));
+            const std::string text = chart_tag_text(d, j);
+            if (tags.claim(p.x + 2, p.y + 2, c.TextWidth(text), th)) c.TextOut(p.x + 2, p.y + 2, text);
         }
-        if (d.ltrace3) c.TextOut(pts[0].x, pts[0].y + th * 7 / 4, d.ytitle[w - 1 < 0 ? 0 : w - 1]);
+        if (d.ltrace3) {
+            // The chart shows the traces' values, not their decibels: the title of the trace's
+            // magnitude curve (curve w + 2), the decibel axis title when that one is empty.
+            const std::string title = d.ytitle[w + 2][0] != '\0' ? d.ytitle[w + 2] : d.ytitle[w - 1];
+            const int ty = pts[0].y + th * 7 / 4;
+            if (tags.claim(pts[0].x, ty, c.TextWidth(title), th)) c.TextOut(pts[0].x, ty, title);
+        }
         c.Brush()->SetStyle(bsSolid);
     }
 

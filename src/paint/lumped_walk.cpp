@@ -978,7 +978,9 @@ lumped_bottom layout_lumped_bottom(circuit& c, bool negative, const lumped_frame
     };
     if (!other_channel) {
         out.summary = true;
-        out.summary_x = !t.print && !t.copy ? W / 2 - f.scroll_offset : 0;
+        // Centred on the page, the clipboard bitmap or the scrolled window: a title centred on
+        // the left edge would lose its first half.
+        out.summary_x = t.print ? W / 2 : t.copy ? f.clip_width / 2 : W / 2 - f.scroll_offset;
         out.summary_y = t.print ? H * 50 / 721 : t.copy ? 26 - t.button_row_height : 2 * t.button_row_height + 2;
     }
     if (c.disperr != 0) text(W / 2, H / 2, "ERROR", t.print ? 50 * W / 1024 : 50, 'E');

@@ -74,6 +74,25 @@ std::vector<FileFilter> parse_file_filter(const std::string& filter) {
     return out;
 }
 
+std::string file_filter_label(const FileFilter& f) {
+    std::string patterns = f.patterns;
+    for (char& c : patterns)
+        if (c == ';') c = ' ';
+    const auto ends_with = [&](const std::string& tail) {
+        return f.name.size() >= tail.size() && f.name.compare(f.name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (ends_with("(" + patterns + ")") || ends_with("(" + f.patterns + ")")) return f.name;
+    return f.name + " (" + patterns + ")";
+}
+
+std::string suggested_file_name(const std::string& name, const std::string& default_ext) {
+    if (name.empty() || default_ext.empty()) return name;
+    const std::size_t slash = name.find_last_of('/');
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) return name;
+    return name + "." + default_ext;
+}
+
 bool TOpenDialog::Execute() {
     if (g_file_dialog_responder) return g_file_dialog_responder(*this);
     if (PlatformBackend* backend = platform_backend()) return backend->run_file_dialog(*this, IsSaveDialog());

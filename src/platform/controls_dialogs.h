@@ -19,6 +19,12 @@ struct FileFilter {
 // Splits a filter text at its bars into name and pattern pairs; a trailing name without
 // patterns is dropped.
 std::vector<FileFilter> parse_file_filter(const std::string& filter);
+// The text a file dialog lists for a filter: its name, followed by its patterns in brackets
+// ("*.a *.b") unless the name already ends with them ("Filter Files (*.ftr)" stays as it is).
+std::string file_filter_label(const FileFilter& f);
+// The file name a save dialog suggests: the name with the default extension when it has none
+// ("cir3" with "cir" gives "cir3.cir"; "Filter1.ftr" and names without a default stay).
+std::string suggested_file_name(const std::string& name, const std::string& default_ext);
 
 class TOpenDialog : public TComponent {
 public:

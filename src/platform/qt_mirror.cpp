@@ -12,6 +12,7 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -27,6 +28,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <string>
@@ -429,6 +431,38 @@ private:
     FormView* view_;
 };
 
+// The window flags a form decides: the kind of window, no frame, stay on top.
+constexpr Qt::WindowFlags form_window_flags = Qt::WindowType_Mask | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+
+QWidget* shown_window_of(const TCustomForm* f) {
+    if (!f || !f->Visible()) return nullptr;
+    auto* v = dynamic_cast<QtView*>(f->View());
+    QWidget* w = v ? v->widget() : nullptr;
+    return w && w->isVisible() ? w->window() : nullptr;
+}
+
+// The window on the screen that a dialog opened now belongs to: the form that owns the
+// dialog when it is shown, else the active form, else the main form; never `except`.
+QWidget* opener_window(const TComponent* owner, const TCustomForm* except) {
+    for (const TComponent* c = owner; c; c = c->Owner()) {
+        if (const auto* f = dynamic_cast<const TCustomForm*>(c)) {
+            if (f != except) {
+                if (QWidget* w = shown_window_of(f)) return w;
+            }
+            break;
+        }
+    }
+    const TCustomForm* candidates[] = {Screen()->ActiveForm(), Application()->MainForm()};
+    for (const TCustomForm* f : candidates) {
+        if (f == except) continue;
+        if (QWidget* w = shown_window_of(f)) return w;
+    }
+    return nullptr;
+}
+
+bool stays_on_top(const QWidget* w) { return w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+
 class FormView : public QtView {
 public:
     explicit FormView(TCustomForm& form) : QtView(form, new FormWidget(*this)), form_(form) {
@@ -482,8 +516,11 @@ public:
         if (syncing_ || sub_ || form_.WindowState() != wsNormal) return;
         const FrameMetrics m = frame_metrics(form_.BorderStyle());
         const QRect g = widget()->geometry();
+        const bool was = user_sizing_;
+        user_sizing_ = true;
         form_.SetBounds(g.x() - m.border, g.y() - m.border - m.caption, g.width() + 2 * m.border,
                         g.height() + 2 * m.border + m.caption);
+        user_sizing_ = was;
     }
 
     // ---- embedded windows: a frame's area holds the embedded windows' frames (QMdiSubWindow)
@@ -586,9 +623,27 @@ public:
     QWidget* mouse_area() const override { return client_; }
 
 protected:
+    // A window whose border does not size (single, dialog, tool window) is laid out for the
+    // client size the program gives it: the user may make it larger but not smaller than that,
+    // so no control is ever cut off. A sizeable or embedded window, or one that is not in its
+    // normal state, has no such limit.
+    void apply_size_limit() {
+        QWidget* w = widget();
+        const TFormBorderStyle b = form_.BorderStyle();
+        const bool fixed_design = b == bsSingle || b == bsDialog || b == bsToolWindow;
+        if (sub_ || !fixed_design || form_.WindowState() != wsNormal) {
+            w->setMinimumSize(0, 0);
+            return;
+        }
+        if (user_sizing_) return;  // the user's own size keeps the program's limit
+        const int menu = form_.Menu() ? MainMenuHeight : 0;
+        w->setMinimumSize(std::max(0, form_.ClientWidth()), std::max(0, form_.ClientHeight() + menu));
+    }
+
     void apply_bounds() override {
         const FrameMetrics m = frame_metrics(form_.BorderStyle());
         const int menu = form_.Menu() ? MainMenuHeight : 0;
+        apply_size_limit();
         if (sub_) {
             if (form_.WindowState() == wsNormal) sub_->setGeometry(form_.Left(), form_.Top(), form_.Width(), form_.Height());
         } else if (form_.WindowState() == wsNormal) {
@@ -618,6 +673,7 @@ protected:
                 break;
             case ViewProp::Style:
                 if (area_ || form_.FormStyle() == fsMDIForm) apply_frame();
+                apply_size_limit();
                 break;
             case ViewProp::Visible:
                 break;
@@ -666,7 +722,20 @@ protected:
             default: break;
         }
         if (form_.FormStyle() == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
-        if (w->windowFlags() == flags) return;
+        // Qt adds its own title and button hints to a shown window; only the kind of window
+        // and the two hints above are the form's.
+        const Qt::WindowFlags now = w->windowFlags();
+        const Qt::WindowFlags changed = (now ^ flags) & form_window_flags;
+        if (!changed) return;
+        // Stay-on-top alone is told to the window system in place. Giving the widget new flags
+        // recreates its window: it is unmapped and mapped again at once, and a window manager
+        // can miss the second map, so that the window is gone from the screen for good.
+        if (changed == Qt::WindowStaysOnTopHint && w->windowHandle()) {
+            const Qt::WindowFlags next = (now & ~form_window_flags) | flags;
+            w->overrideWindowFlags(next);
+            w->windowHandle()->setFlags(next);
+            return;
+        }
         const bool shown = w->isVisible();
         w->setWindowFlags(flags);  // hides the window; show it again without any event
         apply_bounds();
@@ -674,6 +743,7 @@ protected:
     }
 
     void apply_state() {
+        apply_size_limit();
         QWidget* w = sub_ ? static_cast<QWidget*>(sub_.data()) : widget();
         switch (form_.WindowState()) {
             case wsNormal: w->setWindowState(Qt::WindowNoState); break;
@@ -702,12 +772,14 @@ public:
             if (form_.Visible()) apply_state();
         } else if (form_.Visible()) {
             w->setWindowModality(form_.Modal() ? Qt::ApplicationModal : Qt::NonModal);
+            if (form_.Modal()) hold_above(opener_window(nullptr, &form_));
             apply_bounds();
             w->show();
             apply_state();
         } else {
             w->hide();
             w->setWindowModality(Qt::NonModal);
+            if (held_above_) hold_above(nullptr);
         }
     }
 
@@ -720,7 +792,26 @@ public:
     }
 
 private:
+    // A modal form belongs to the window it was opened from while it is shown, and stays on
+    // top with it; nullptr gives the form its own flags back.
+    void hold_above(QWidget* opener) {
+        QWidget* w = widget();
+        w->winId();  // the window exists before it is told what it belongs to
+        QWindow* window = w->windowHandle();
+        if (!window) return;
+        window->setTransientParent(opener ? opener->windowHandle() : nullptr);
+        held_above_ = opener != nullptr;
+        const bool on_top = form_.FormStyle() == fsStayOnTop || stays_on_top(opener);
+        if (on_top != w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            const Qt::WindowFlags next = w->windowFlags() ^ Qt::WindowStaysOnTopHint;
+            w->overrideWindowFlags(next);
+            window->setFlags(next);
+        }
+    }
+
     TCustomForm& form_;
+    bool held_above_ = false;
+    bool user_sizing_ = false;  // the window manager's size is being handed to the form
     QWidget* client_ = nullptr;
     QPointer<QMenuBar> bar_;
     QPointer<QMdiArea> area_;         // while the form is a frame
@@ -829,23 +920,21 @@ public:
         // dialog is.
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
         QFileDialog fd(nullptr, qstr(dialog.Title()), qstr(dialog.InitialDir()));
+        keep_dialog_above_opener(fd, dialog.Owner());
         fd.setOption(QFileDialog::DontUseNativeDialog, true);
         fd.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         fd.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::AnyFile);
         const std::vector<FileFilter> filters = dialog.Filters();
         QStringList names;
-        for (const FileFilter& f : filters) {
-            QString patterns = qstr(f.patterns);
-            patterns.replace(';', ' ');
-            names << qstr(f.name) + " (" + patterns + ")";
-        }
+        for (const FileFilter& f : filters) names << qstr(file_filter_label(f));
         if (!names.isEmpty()) {
             fd.setNameFilters(names);
             const int index = std::clamp(dialog.FilterIndex(), 1, static_cast<int>(names.size())) - 1;
             fd.selectNameFilter(names.at(index));
         }
         if (!dialog.DefaultExt().empty()) fd.setDefaultSuffix(qstr(dialog.DefaultExt()));
-        if (!dialog.FileName().empty()) fd.selectFile(qstr(dialog.FileName()));
+        if (!dialog.FileName().empty())
+            fd.selectFile(qstr(save ? suggested_file_name(dialog.FileName(), dialog.DefaultExt()) : dialog.FileName()));
         if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty()) return false;
         dialog.SetFileName(ustr(fd.selectedFiles().front()));
         dialog.SetFilterIndex(static_cast<int>(names.indexOf(fd.selectedNameFilter())) + 1);
@@ -854,6 +943,7 @@ public:
 
     bool run_color_dialog(TColorDialog& dialog) override {
         QColorDialog cd(to_qcolor(dialog.Color()));
+        keep_dialog_above_opener(cd, dialog.Owner());
         cd.setOption(QColorDialog::DontUseNativeDialog, true);
         for (int i = 0; i < QColorDialog::customCount() && i < 16; ++i) {
             const TColor c = dialog.CustomColor(static_cast<char>('A' + i));
@@ -916,6 +1006,14 @@ void install_qt_mirror() {
 
 void uninstall_qt_mirror() {
     if (platform_backend() == g_qt_backend) set_platform_backend(nullptr);
+}
+
+// A modal dialog opened from a window stays above it: it belongs to that window (the window
+// manager keeps it in front of it) and stays on top when that window does.
+void keep_dialog_above_opener(QDialog& dialog, const TComponent* owner) {
+    QWidget* opener = opener_window(owner, nullptr);
+    if (!opener) return;
+    dialog.setParent(opener, dialog.windowFlags() | (stays_on_top(opener) ? Qt::WindowStaysOnTopHint : Qt::WindowFlags{}));
 }
 
 QMenu* qt_last_popup_menu() { return g_qt_backend ? g_qt_backend->last_popup() : nullptr; }

@@ -2,8 +2,10 @@
 // screen, Qt's font metrics, the Qt event loop, the monitors and the file dialogs.
 #pragma once
 
+class QDialog;
 class QMenu;
 class QWidget;
+class TComponent;
 class TControl;
 class TCustomForm;
 class TRadioGroup;
@@ -23,6 +25,9 @@ QWidget* qt_tab_bar(const TTabControl* tabs);
 QWidget* qt_menu_bar(const TCustomForm* form);
 // The widget of a form's client area (below its menu bar), or nullptr.
 QWidget* qt_form_client(const TCustomForm* form);
+// Makes a Qt dialog about to open belong to the window it is opened from (the shown form that
+// owns `owner`, else the active form, else the main form) and stay on top when that window does.
+void keep_dialog_above_opener(QDialog& dialog, const TComponent* owner);
 // The pop-up menu shown last, while it is open.
 QMenu* qt_last_popup_menu();
 // Maps the font names the program uses ("MS Sans Serif", "Arial", "Tahoma", "Courier", …)

@@ -5,6 +5,7 @@
 #include "platform/atomic_file.h"
 #include "platform/qt_canvas.h"
 #include "platform/qt_canvas_internal.h"
+#include "platform/qt_mirror.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -189,12 +190,13 @@ void install_qt_printing() {
     if (done) return;
     done = true;
     if (!Printer()->Device() && !Printer()->Printing()) Printer()->SetDevice(system_printer());
-    set_print_dialog_runner([](TPrintDialog&) {
+    set_print_dialog_runner([](TPrintDialog& asked) {
         // Without a screen nobody can answer the dialog; it counts as cancelled rather than
         // waiting for ever (tests answer it with a responder).
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
         const std::shared_ptr<SystemPrintDevice> device = system_printer();
         QPrintDialog dialog(&device->printer());
+        keep_dialog_above_opener(dialog, asked.Owner());
         if (dialog.exec() != QDialog::Accepted) return false;
         Printer()->SetDevice(device);
         return true;

@@ -115,8 +115,51 @@ TEST(ChartGeometry, ReflectionZeroAtTheCentreAndOneAtTheRightEdge) {
     const chart_layout c = compute_chart_layout(f);
     EXPECT_EQ(chart_point(c, f, c.r, 0, 0), (gpoint{c.cx, c.cy}));
     EXPECT_EQ(chart_point(c, f, c.r, 1, 0), (gpoint{c.cx + c.r, c.cy}));
-    // y is clamped to the plot area.
+    // y is held at the edge only beyond the plot area and the rim; the chart reaches 20 pixels
+    // below the plot area and a point on the rim's bottom keeps its place there.
     EXPECT_EQ(chart_point(c, f, c.r, 0, 100).y, f.top);
+    ASSERT_GT(c.cy + c.r, f.bottom());
+    EXPECT_EQ(chart_point(c, f, c.r, 0, -1), (gpoint{c.cx, c.cy + c.r}));
+    EXPECT_EQ(chart_point(c, f, c.r, 0.28, -0.96), (gpoint{c.cx + 59, c.cy + 202}));  // below the plot area
+    EXPECT_EQ(chart_point(c, f, c.r, 0, -100).y, c.cy + c.r);
+}
+
+TEST(ChartGeometry, TransmissionTraceStaysOffTheSmithChartOnly) {
+    auto d = std::make_unique<data>();
+    d->type = data::reflection;
+    d->ltrace3 = 1;
+    for (int k = 0; k < 6; ++k) d->cstyle[k] = 1;
+    const struct {
+        bool smith, polar, three;
+        std::int8_t type;
+        bool transmission;
+    } cases[] = {
+        {true, false, true, data::reflection, false},  // S parameters on the Smith chart
+        {false, true, true, data::reflection, true},   // on the polar chart
+        {false, false, true, data::reflection, true},  // Cartesian
+        {true, false, false, data::reflection, true},  // a single reflection trace
+        {true, false, true, data::frequency, true},
+    };
+    for (const auto& k : cases) {
+        d->lsmith = k.smith;
+        d->lpolarchart = k.polar;
+        d->ltrace3 = k.three;
+        d->type = k.type;
+        EXPECT_EQ(chart_shows_transmission(*d), k.transmission) << k.smith << k.polar << k.three;
+        EXPECT_EQ(chart_trace_shown(*d, 0), k.transmission);
+        EXPECT_TRUE(chart_trace_shown(*d, 1));
+        EXPECT_TRUE(chart_trace_shown(*d, 2));
+    }
+}
+
+TEST(ChartGeometry, TagsThatWouldCoverAnEarlierOneAreLeftOut) {
+    chart_tag_boxes tags;
+    EXPECT_TRUE(tags.claim(100, 100, 60, 12));
+    EXPECT_FALSE(tags.claim(101, 101, 60, 12));  // the matched points heaped at the centre
+    EXPECT_FALSE(tags.claim(40, 90, 61, 11));     // one pixel into it
+    EXPECT_TRUE(tags.claim(40, 90, 60, 10));      // touching edges do not cover
+    EXPECT_TRUE(tags.claim(100, 112, 60, 12));    // the row below
+    EXPECT_EQ(tags.taken.size(), 3u);
 }
 
 TEST(ChartGeometry, TagIndices) {
@@ -154,4 +197,88 @@ TEST(ChartGeometry, FullScaleIsOneOnTheSmithChart) {
     auto d = std::make_unique<data>();
     d->lsmith = 1;
     EXPECT_EQ(chart_full_scale(*d), 1);
+}
+
+namespace {
+
+// A grid point in the reflection plane: x right, y up, the unit circle the chart's rim.
+struct gamma_point {
+    double re, im;
+};
+gamma_point to_gamma(const chart_layout& c, gpoint p, bool admittance) {
+    const double x = (p.x - c.cx) / static_cast<double>(c.r);
+    return {admittance ? -x : x, (c.cy - p.y) / static_cast<double>(c.r)};
+}
+double distance_to_circle(gamma_point g, double cx, double cy, double radius) {
+    return std::abs(std::hypot(g.re - cx, g.im - cy) - radius);
+}
+
+}  // namespace
+
+// Every line of the grid against the closed forms of the bilinear map z = (1 + G) / (1 - G):
+// the rim |G| = 1; resistance r the circle about (r / (1 + r), 0) of radius 1 / (1 + r), through
+// its leftmost point (r - 1) / (r + 1) and ending where |x| reaches its truncation value;
+// reactance x the arc about (1, 1/x) of radius 1/x (mirrored below the axis), inside the rim,
+// from the rim to the resistance circle of its truncation value. Within two pixels, for charts
+// of several sizes and both forms.
+TEST(ChartGeometry, GridLinesFollowTheClosedFormsOfTheReflectionPlane) {
+    const struct {
+        page_frame frame;
+        bool admittance;
+    } cases[] = {{{0, 0, 400, 380}, false}, {{37, 52, 731, 415}, false}, {{10, 30, 500, 400}, true}, {{5, 5, 180, 300}, false}};
+    for (const auto& k : cases) {
+        const chart_layout c = compute_chart_layout(k.frame);
+        const smith_grid g = compute_smith_grid(c, k.admittance);
+        ASSERT_EQ(g.skipped, 0);
+        ASSERT_EQ(g.lines.size(), 1u + 20u * 3u);
+        // Radii are whole pixels halved and points whole pixels: up to two pixels off the exact line.
+        const double tol = 2.0 / c.r + 1e-12;
+        const std::string where = std::to_string(c.r) + (k.admittance ? " Y" : " Z");
+        for (gpoint p : g.lines[0]) EXPECT_NEAR(std::hypot(to_gamma(c, p, k.admittance).re, to_gamma(c, p, k.admittance).im), 1, tol) << where;
+        // The rim closes on itself.
+        EXPECT_EQ(g.lines[0].front(), g.lines[0].back());
+        for (int v = 1; v <= 20; ++v) {
+            const double value = smith_value(v);
+            const int e = smith_truncation(v);
+            const double limit = e == 21 ? 0 : smith_value(e);
+            const std::string at = where + " v=" + std::to_string(v);
+            // Reactance arcs: +x above the axis, -x below it.
+            for (int side = 0; side < 2; ++side) {
+                const std::vector<gpoint>& arc = g.lines[static_cast<std::size_t>(1 + 3 * (v - 1) + side)];
+                ASSERT_GE(arc.size(), 2u) << at;
+                const double sign = arc[arc.size() / 2].y < c.cy ? 1 : -1;
+                EXPECT_EQ(sign, side == 0 ? 1 : -1) << at;
+                for (gpoint p : arc) {
+                    const gamma_point q = to_gamma(c, p, k.admittance);
+                    EXPECT_LT(distance_to_circle(q, 1, sign / value, 1 / value), tol) << at;
+                    EXPECT_LT(std::hypot(q.re, q.im), 1 + tol) << at;
+                }
+                const gamma_point rim = to_gamma(c, arc.front(), k.admittance);
+                const gamma_point end = to_gamma(c, arc.back(), k.admittance);
+                EXPECT_NEAR(std::hypot(rim.re, rim.im), 1, tol) << at;
+                if (e == 21)
+                    EXPECT_LT(std::hypot(end.re - 1, end.im), tol) << at;
+                else
+                    EXPECT_LT(distance_to_circle(end, limit / (1 + limit), 0, 1 / (1 + limit)), tol) << at;
+            }
+            // The resistance circle.
+            const std::vector<gpoint>& circle = g.lines[static_cast<std::size_t>(1 + 3 * (v - 1) + 2)];
+            double leftmost = 2;
+            for (gpoint p : circle) {
+                const gamma_point q = to_gamma(c, p, k.admittance);
+                EXPECT_LT(distance_to_circle(q, value / (1 + value), 0, 1 / (1 + value)), tol) << at;
+                leftmost = std::min(leftmost, q.re);
+            }
+            EXPECT_NEAR(leftmost, (value - 1) / (value + 1), tol) << at;
+            if (e != 21) {
+                for (gpoint p : {circle.front(), circle.back()}) {
+                    const gamma_point q = to_gamma(c, p, k.admittance);
+                    const double s = q.im > 0 ? 1 : -1;
+                    EXPECT_LT(distance_to_circle(q, 1, s / limit, 1 / limit), tol) << at;
+                }
+            } else {
+                EXPECT_EQ(circle.front(), circle.back()) << at;  // whole
+            }
+        }
+    }
 }

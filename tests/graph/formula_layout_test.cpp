@@ -161,8 +161,8 @@ TEST(FormulaLayout, ParallelSectionsLabelsAndPlusSigns)
     ASSERT_NE(lo, nullptr);
     EXPECT_EQ(hi->x + 7 * 8 / 2, dx + dw * 3 / 4);
     EXPECT_EQ(lo->x + 7 * 8 / 2, dx + dw / 4);
-    EXPECT_NE(text_of(f, "Q = 0.7"), nullptr);
-    EXPECT_NE(text_of(f, "Q = 2"), nullptr);
+    EXPECT_NE(text_of(f, "Q = 0.7"), nullptr);  // the zero before the point is written
+    EXPECT_NE(text_of(f, "Q = 2"), nullptr);  // and no point after a whole number
     // A non-zero constant term opens the formula, followed by a "+".
     m->section[0].num = spoly({0.25});
     const formula_layout c = layout_transfer_function(*m, screen(), measure);

@@ -110,6 +110,26 @@ TEST(XAxis, LinearAxisPlacesEveryValueWhereTheCurvesPutIt)
     EXPECT_EQ(d->type, data::time);
 }
 
+// The grid value at the axis origin is 0 whatever the span: rounding residue of the step's
+// multiples once wrote it "4.24e-07 f". Every label is written with an engineering prefix.
+TEST(XAxis, LinearTimeAxisLabelsItsOriginZeroAndNoRawExponents)
+{
+    for (double span : {10e-9, 1e-6, 3.3e-9, 2.5e-3, 7e-12, 0.7, 45.0}) {
+        auto d = std::make_unique<data>();
+        d->type = data::time;
+        d->xmin = 0;
+        d->xmax = span;
+        const x_axis_plan p = plan_x_axis(*d, frame, page_scale{});
+        const x_tick* zero = find_label(p, "0");
+        ASSERT_NE(zero, nullptr) << span;
+        EXPECT_NEAR(zero->x, 0, 1.5) << span;
+        for (const std::string& l : labels(p)) {
+            EXPECT_EQ(l.find('e'), std::string::npos) << span << " " << l;
+            EXPECT_EQ(l.find(" f"), std::string::npos) << span << " " << l;
+        }
+    }
+}
+
 TEST(XAxis, SquarePlaneLowerThanItsDivisionCountStillEnds)
 {
     auto d = std::make_unique<data>();

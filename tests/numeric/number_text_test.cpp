@@ -207,6 +207,27 @@ TEST(FormatIntValue, PlainDecimal)
 }
 
 // ---------------------------------------------------------------------------------------
+// value_to_label_text: a label's number keeps the zero before its decimal point and drops a
+// point after a whole number
+
+TEST(LabelText, ZeroBeforeALeadingPointOnly)
+{
+    const struct {
+        long double x;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {0.5412L, 4, "0.5412"}, {-0.25L, 4, "-0.25"}, {0.5L, 4, "0.5"},   {1.5L, 4, "1.5"},
+        {0, 4, "0"},            {1500, 4, "1500"},    {-3, 4, "-3"},      {1.5e-5L, 3, "1.5e-05"},
+        {2, 4, "2"},            {2.0000001L, 4, "2"},
+        // The exponent forms: no point before the "e" when one digit is left.
+        {1e5L, 3, "1e+05"},     {-1e5L, 3, "-1e+05"}, {1e-5L, 3, "1e-05"}, {123456, 3, "1.23e+05"},
+        {0.0123L, 3, "1.23e-02"}, {9.9999999999999999999L, 4, "10"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(value_to_label_text(c.x, c.digits), c.text) << c.text;
+}
+
+// ---------------------------------------------------------------------------------------
 // value_to_text and value_to_trimmed_text
 
 struct DecimalCase {
@@ -309,24 +330,6 @@ TEST(DecimalTextDigits, CorrectlyRoundedAndShortest)
     EXPECT_EQ(value_to_text(2.0L / 3, 5), ".66667");
     EXPECT_EQ(value_to_text(0.125L, 2), ".12");  // an exact tie goes to the even digit
     EXPECT_EQ(value_to_text(1.0L / 3, 21), ".33333333333333333334");  // 20 digits are enough
-}
-
-// What a window shows: no point that no digit follows, a 0 before a leading point; the digits,
-// the rounding and the exponent are value_to_text's.
-TEST(DisplayText, NoBarePointAndALeadingZero)
-{
-    const struct {
-        long double x;
-        int digits;
-        const char* text;
-    } cases[] = {
-        {2, 3, "2"},          {2, 20, "2"},           {1e5L, 3, "1e+05"},     {-1e5L, 3, "-1e+05"},
-        {1e-5L, 3, "1e-05"},  {1.5e-5L, 3, "1.5e-05"}, {0.5L, 3, "0.5"},       {-0.25L, 3, "-0.25"},
-        {1500, 4, "1500"},    {1.5L, 3, "1.5"},       {9.9999999999999999999L, 4, "10"},
-        {0, 3, "0"},          {1, 3, "1"},            {-1, 3, "-1"},          {123456, 3, "1.23e+05"},
-        {0.0123L, 3, "1.23e-02"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(value_to_display_text(c.x, c.digits), c.text) << static_cast<double>(c.x);
 }
 
 // A window program runs under the user's locale, where "," may be the decimal point. Every text

@@ -449,7 +449,7 @@ TEST(ActiveLabels, FrequencyTextsUnitsChangeMarksAndMissingValues) {
         drawn_width(*a, 1, &items);
         const active_item* t = text_item(items, "Wo = ");
         ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->text, "Wo = " + value_to_display_text(w, 4));
+        EXPECT_EQ(t->text, "Wo = " + value_to_text(w, 4));
         EXPECT_EQ(t->colour, active_colour::plain);
     }
     {
@@ -470,7 +470,7 @@ TEST(ActiveLabels, FrequencyTextsUnitsChangeMarksAndMissingValues) {
         EXPECT_EQ(text_item(items, "Wn = "), nullptr);
         EXPECT_EQ(text_item(items, ",  Qn = "), nullptr);
         ASSERT_NE(text_item(items, "Q = "), nullptr);
-        EXPECT_EQ(text_item(items, "Q = ")->text, std::string("Q = 0.5"));
+        EXPECT_EQ(text_item(items, "Q = ")->text, "Q = 0.5");
         a->stages[1].Wn = 2 * w;
         a->stages[1].Qn = 3;
         a->stages[1].changed[astage::changed_Qn] = 1;

@@ -586,6 +586,26 @@ TEST(LumpedBottom, NegativeElementWarningWithAndWithoutAdvice) {
     }
 }
 
+// The specification summary's title is centred on what is drawn: the window (less its scroll
+// offset), the printed page, the clipboard bitmap. Centred on x = 0 a printed title lost its
+// first half ("Pass Chebyshev I").
+TEST(LumpedBottom, SummaryIsCentredOnTheWindowThePageAndTheBitmap) {
+    circuit c = butterworth5();
+    lumped_target shown = screen(800, 600);
+    lumped_target page = screen(4096, 2884);
+    page.print = true;
+    lumped_target copy = screen(300, 500);
+    copy.copy = true;
+    for (const lumped_target& t : {shown, page, copy}) {
+        const lumped_frame f = lumped_frame_of(c, t, nullptr);
+        const lumped_bottom b = layout_lumped_bottom(c, false, f, t, nullptr);
+        ASSERT_TRUE(b.summary);
+        const int expected = t.print ? 2048 : t.copy ? f.clip_width / 2 : 400 - f.scroll_offset;
+        EXPECT_EQ(b.summary_x, expected) << t.print << t.copy;
+        EXPECT_GT(b.summary_x, 0);
+    }
+}
+
 TEST(LumpedBottom, AdviceRulesInOrder) {
     struct row {
         bool zig, equal, rzig;

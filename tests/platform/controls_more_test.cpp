@@ -254,6 +254,37 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"A|*.a|Dangling", 1, "A", "*.a"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// What the file dialog lists: a name that already shows its patterns is not given them twice
+// ("Filter Files (*.ftr) (*.ftr)").
+TEST(FileFilterLabel, PatternsShownOnce) {
+    const struct {
+        FileFilter f;
+        const char* label;
+    } cases[] = {
+        {{"Filter Files (*.ftr)", "*.ftr"}, "Filter Files (*.ftr)"},
+        {{"All Files (*.*)", "*.*"}, "All Files (*.*)"},
+        {{"Text (*.txt;*.csv)", "*.txt;*.csv"}, "Text (*.txt;*.csv)"},
+        {{"Text (*.txt *.csv)", "*.txt;*.csv"}, "Text (*.txt *.csv)"},
+        {{"S Parameter", "*.s1p"}, "S Parameter (*.s1p)"},
+        {{"Text", "*.txt;*.csv"}, "Text (*.txt *.csv)"},
+        {{"Old (*.ftr)", "*.dat"}, "Old (*.ftr) (*.dat)"},
+    };
+    for (const auto& k : cases) EXPECT_EQ(file_filter_label(k.f), k.label) << k.f.name;
+}
+
+TEST(SuggestedFileName, TheDefaultExtensionIsShownWithTheProposal) {
+    const struct {
+        const char* name;
+        const char* ext;
+        const char* shown;
+    } cases[] = {
+        {"cir3", "cir", "cir3.cir"},     {"data1", "dat", "data1.dat"}, {"Filter1.ftr", "ftr", "Filter1.ftr"},
+        {"Filter1", "", "Filter1"},      {"", "cir", ""},               {"/home/a.b/cir1", "cir", "/home/a.b/cir1.cir"},
+        {"/home/a/x.s2p", "cir", "/home/a/x.s2p"},
+    };
+    for (const auto& k : cases) EXPECT_EQ(suggested_file_name(k.name, k.ext), k.shown) << k.name;
+}
+
 TEST_F(WithoutBackend, ModalScriptCountsUnexpectedForms) {
     ModalScript script;
     TForm dialog(nullptr);

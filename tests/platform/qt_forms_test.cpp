@@ -1,10 +1,15 @@
 // Forms on screen: mouse input in client coordinates with and without a menu bar, embedded
 // windows inside the frame's area, the screen cursor and the program's own cursor pictures.
 #include "platform/controls.h"
+#include "platform/forms_modal.h"
 #include "platform/qt_mirror.h"
 #include "qt_test_support.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QTimer>
+#include <QWindow>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -13,6 +18,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -226,6 +232,181 @@ TEST_F(EmbeddedOnScreen, ClosingTheWindowFrameMinimisesTheWindow) {
     EXPECT_TRUE(frame_of(a)->isMinimized());
     EXPECT_FALSE(area()->subWindowList().isEmpty());
 }
+
+// ---- a shown window keeps its window through style changes --------------------------------
+
+// Counts the hide and show events a widget receives.
+class HideCounter : public QObject {
+public:
+    int hides = 0;
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide) ++hides;
+        if (e->type() == QEvent::Show) ++shows;
+        return false;
+    }
+};
+
+// Changing the border and the form style of a shown window (the main window's switch to
+// embedded windows and back, a dialog made to stay on top) must not recreate its window: a
+// recreated window is unmapped and mapped again, and a window manager that misses the second
+// map leaves the program with no window on the screen.
+class StyleChangeOnScreen : public WithQtMirror<TForm> {};
+
+TEST_F(StyleChangeOnScreen, BorderAndFormStyleChangesKeepTheWindowMapped) {
+    form->SetBounds(50, 60, 500, 300);
+    form->SetBorderStyle(bsSingle);
+    show();
+    QWidget* w = qt_widget(form.get());
+    QWindow* window = w->windowHandle();
+    ASSERT_NE(window, nullptr);
+    HideCounter counter;
+    w->installEventFilter(&counter);
+    struct Step {
+        const char* what;
+        TFormBorderStyle border;
+        TFormStyle style;
+        bool on_top;
+    };
+    const Step steps[] = {
+        {"sizeable", bsSizeable, fsNormal, false},    {"frame", bsSizeable, fsMDIForm, false},
+        {"frame again", bsSizeable, fsMDIForm, false}, {"floating", bsSingle, fsNormal, false},
+        {"on top", bsSingle, fsStayOnTop, true},       {"normal", bsSingle, fsNormal, false},
+        {"sizeable on top", bsSizeable, fsStayOnTop, true},
+    };
+    for (const Step& s : steps) {
+        form->SetBorderStyle(s.border);
+        form->SetFormStyle(s.style);
+        Application()->ProcessMessages();
+        EXPECT_EQ(counter.hides, 0) << s.what;
+        EXPECT_TRUE(w->isVisible()) << s.what;
+        EXPECT_EQ(w->windowHandle(), window) << s.what;
+        EXPECT_EQ(window->flags().testFlag(Qt::WindowStaysOnTopHint), s.on_top) << s.what;
+        EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), s.on_top) << s.what;
+    }
+    w->removeEventFilter(&counter);
+}
+
+// A window of a fixed-size design (a single or dialog border) can be made larger but never
+// smaller than the client size the program gave it, so that none of its controls is cut off;
+// a sizeable, maximised or embedded window has no limit.
+class SizeLimitOnScreen : public WithQtMirror<TForm> {};
+
+TEST_F(SizeLimitOnScreen, AFixedDesignIsNeverSmallerThanTheProgramMadeIt) {
+    form->SetBorderStyle(bsSingle);
+    form->SetBounds(40, 50, 600, 300);
+    show();
+    QWidget* w = qt_widget(form.get());
+    EXPECT_EQ(w->minimumSize(), QSize(form->ClientWidth(), form->ClientHeight()));
+    // The program's own smaller size lowers the limit with it.
+    form->SetClientHeight(180);
+    Application()->ProcessMessages();
+    EXPECT_EQ(w->minimumSize(), QSize(form->ClientWidth(), 180));
+    EXPECT_EQ(w->height(), 180);
+    // An attempt to make it smaller is held at the design size.
+    w->resize(200, 100);
+    EXPECT_EQ(w->size(), QSize(form->ClientWidth(), 180));
+    const struct {
+        const char* what;
+        TFormBorderStyle border;
+        TWindowState state;
+        bool limited;
+    } steps[] = {
+        {"sizeable", bsSizeable, wsNormal, false}, {"dialog", bsDialog, wsNormal, true},
+        {"maximised", bsSingle, wsMaximized, false}, {"single again", bsSingle, wsNormal, true},
+    };
+    for (const auto& k : steps) {
+        form->SetBorderStyle(k.border);
+        form->SetWindowState(k.state);
+        Application()->ProcessMessages();
+        EXPECT_EQ(w->minimumSize() != QSize(0, 0), k.limited) << k.what;
+    }
+}
+
+// ---- a modal dialog opened from a window is above it --------------------------------------
+
+// What the modal window on the screen showed while it was open.
+struct ModalSeen {
+    bool seen = false;
+    bool is_colour_dialog = false;
+    bool modal = false;
+    bool on_top = false;
+    QWindow* belongs_to = nullptr;  // its transient parent
+};
+
+// Looks at the modal window as soon as it is open, then closes it with `close`.
+void when_modal(ModalSeen& out, std::function<void(QWidget*)> close) {
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &out, close] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || !m->isVisible()) return;
+        out.seen = true;
+        out.is_colour_dialog = qobject_cast<QColorDialog*>(m) != nullptr;
+        out.modal = m->isModal();
+        out.on_top = m->windowHandle() && m->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        out.belongs_to = m->windowHandle() ? m->windowHandle()->transientParent() : nullptr;
+        poll->stop();
+        poll->deleteLater();
+        close(m);
+    });
+    poll->start();
+}
+
+struct OpenerCase {
+    const char* name;
+    TFormStyle opener_style;
+    bool colour_dialog;  // else a form shown modal
+};
+
+void PrintTo(const OpenerCase& c, std::ostream* os) { *os << c.name; }
+
+class ModalAboveOpener : public WithQtMirror<TForm, ::testing::TestWithParam<OpenerCase>> {};
+
+TEST_P(ModalAboveOpener, BelongsToItsOpenerAndStaysOnTopWithIt) {
+    const OpenerCase& c = GetParam();
+    form->SetBounds(100, 100, 400, 300);
+    form->SetFormStyle(c.opener_style);
+    show();
+    const bool opener_on_top = c.opener_style == fsStayOnTop;
+    ModalSeen seen;
+    if (c.colour_dialog) {
+        auto* picker = new TColorDialog(form.get());
+        when_modal(seen, [](QWidget* m) { static_cast<QDialog*>(m)->reject(); });
+        EXPECT_FALSE(picker->Execute());
+        EXPECT_TRUE(seen.is_colour_dialog);
+    } else {
+        TForm box(nullptr);
+        box.SetBounds(150, 150, 200, 100);
+        // The responder answers while the form is shown modal, as a person would.
+        ModalResponder before = set_modal_responder([&seen](TCustomForm& f) {
+            QWidget* m = qt_widget(&f);
+            seen.seen = m->isVisible();
+            seen.modal = m->isModal();
+            seen.on_top = m->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+            seen.belongs_to = m->windowHandle()->transientParent();
+            f.Close();
+        });
+        box.ShowModal();
+        set_modal_responder(before);
+        // Once closed it is a plain window again.
+        QWidget* w = qt_widget(&box);
+        EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(w->windowHandle()->transientParent(), nullptr);
+    }
+    ASSERT_TRUE(seen.seen);
+    EXPECT_TRUE(seen.modal);
+    EXPECT_EQ(seen.belongs_to, qt_widget(form.get())->windowHandle());
+    EXPECT_EQ(seen.on_top, opener_on_top);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Openers, ModalAboveOpener,
+    ::testing::Values(OpenerCase{"colour_from_on_top", fsStayOnTop, true}, OpenerCase{"colour_from_normal", fsNormal, true},
+                      OpenerCase{"form_from_on_top", fsStayOnTop, false}, OpenerCase{"form_from_normal", fsNormal, false}),
+    [](const ::testing::TestParamInfo<OpenerCase>& info) { return std::string(info.param.name); });
 
 // ---- cursors ----------------------------------------------------------------------------
 

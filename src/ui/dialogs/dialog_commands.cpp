@@ -7,6 +7,7 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/constants.h"
+#include "numeric/notice.h"
 #include "numeric/number_text.h"
 #include "platform/handler_guard.h"
 #include "ui/main_window/main_state.h"
@@ -27,10 +28,6 @@ void TMain::bind_dialog_commands() {
     Parts1But->OnClick = bind_event(this, &TMain::Parts1ButClick);
     Parts2But->OnClick = bind_event(this, &TMain::Parts2ButClick);
     Parts3But->OnClick = bind_event(this, &TMain::Parts3ButClick);
-    // No parts list is made: these items do nothing, so they are shown disabled.
-    PartsList1->SetEnabled(false);
-    PartsList2->SetEnabled(false);
-    PartsList3->SetEnabled(false);
 }
 
 void TMain::ZerosClick(TObject* /*Sender*/) {
@@ -149,9 +146,29 @@ void TMain::ColorsMClick(TObject* /*Sender*/) {
     ColorPage->BringToFront();
 }
 
-void TMain::PartsList1Click(TObject* Sender) { Parts1ButClick(Sender); }
-void TMain::PartsList2Click(TObject* Sender) { Parts2ButClick(Sender); }
-void TMain::PartsList3Click(TObject* Sender) { Parts3ButClick(Sender); }
+namespace {
+
+// No parts list is made: the items say so and where the standard part values are chosen,
+// rather than sitting greyed out without a reason.
+void say_no_parts_list() {
+    show_notice("NOTICE!", "Parts Lists Are Not Available",
+                "Choose \"1% Standard\" to \"20% Standard\" in a Circuit Window's Parts Selection");
+}
+
+}  // namespace
+
+void TMain::PartsList1Click(TObject* Sender) {
+    Parts1ButClick(Sender);
+    say_no_parts_list();
+}
+void TMain::PartsList2Click(TObject* Sender) {
+    Parts2ButClick(Sender);
+    say_no_parts_list();
+}
+void TMain::PartsList3Click(TObject* Sender) {
+    Parts3ButClick(Sender);
+    say_no_parts_list();
+}
 void TMain::Parts1ButClick(TObject* /*Sender*/) {}
 void TMain::Parts2ButClick(TObject* /*Sender*/) {}
 void TMain::Parts3ButClick(TObject* /*Sender*/) {}

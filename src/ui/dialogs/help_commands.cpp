@@ -41,14 +41,8 @@ void TMain::AboutMClick(TObject* /*Sender*/) {
     });
 }
 
-namespace {
-
-// Plays a video of the program's "Videos" folder with the registered player, else in the
-// browser. A missing file or player is for the started program to report.
-void play_video(const char* file) { play_video_file(help_video_path(file)); }
-
-}  // namespace
-
-void TMain::EMAnalysisWithSonnet1Click(TObject* /*Sender*/) { play_video("Sonnet Hairpin.wmv"); }
-void TMain::VanterZentrixEMOptimization1Click(TObject* /*Sender*/) { play_video("Vanter_Zentrix.wmv"); }
-void TMain::PellarinSonnetTavikEMPortTuning1Click(TObject* /*Sender*/) { play_video("Port_Tune_Video.wmv"); }
+// The videos of the program's "Videos" folder, played with the registered player, else in the
+// browser; a video that is not there says so, as the other help links do.
+void TMain::EMAnalysisWithSonnet1Click(TObject* /*Sender*/) { play_installed_video("Sonnet Hairpin.wmv"); }
+void TMain::VanterZentrixEMOptimization1Click(TObject* /*Sender*/) { play_installed_video("Vanter_Zentrix.wmv"); }
+void TMain::PellarinSonnetTavikEMPortTuning1Click(TObject* /*Sender*/) { play_installed_video("Port_Tune_Video.wmv"); }

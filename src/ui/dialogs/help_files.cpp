@@ -38,7 +38,8 @@ std::string help_video_path(std::string_view file) {
 std::string help_tutorial_path() { return calvera::platform::join(program_folder, port_tuning_tutorial); }
 
 void play_video_file(const std::string& path) {
-    if (open_with_registered_program("wmv", path) <= 0) open_html(path);
+    if (open_with_registered_program("wmv", path) > 0 || open_html(path)) return;
+    pop_up("NOTICE!", "No Video Player Is Installed", "Install a player for \"" + std::filesystem::path(path).filename().string() + "\"");
 }
 
 bool play_installed_video(std::string_view file) {

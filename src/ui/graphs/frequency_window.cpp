@@ -6,6 +6,7 @@
 
 #include "design/design_state.h"
 #include "design/specification.h"
+#include "graph/chart_geometry.h"
 #include "graph/text_table.h"
 #include "graph/window_rules.h"
 #include "numeric/notice.h"
@@ -138,7 +139,7 @@ void TFreqGraf::paint_page() {
     const bool t3 = d.ltrace3 != 0;
     const bool chart = d.lsmith || d.lpolarchart;
     Base->SetVisible(d.baseen != 0);
-    mag->SetVisible(t3 || !chart);
+    mag->SetVisible((t3 && chart_shows_transmission(d)) || !chart);
     phase->SetVisible(t3 || !chart);
     // Reflection and impedance records of one trace carry no group delay.
     const bool has_delay = t3 || d.type == data::frequency;

@@ -239,9 +239,17 @@ void TMain::build_dialogs() {
     SaveDial->SetDefaultExt("ftr");
     SaveDial->SetFilter(design_filter);
     SaveDial->SetFileName("Filter1");
+    // Data tables and vectors are saved as ".dat" text (the third type, CSV, needs the CSV
+    // option); netlists as ".cir".
     SaveData = save("SaveData");
+    SaveData->SetDefaultExt("dat");
+    SaveData->SetFilter("Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|CSV Files (*.csv)|*.csv|All Files (*.*)|*.*");
     SaveCir = save("SaveCir");
+    SaveCir->SetDefaultExt("cir");
+    SaveCir->SetFilter("SPICE Netlists (*.cir)|*.cir|All Files (*.*)|*.*");
     SaveVec = save("SaveVec");
+    SaveVec->SetDefaultExt("dat");
+    SaveVec->SetFilter("Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
     SonnetExportDialog = save("SonnetExportDialog");
     SonnetExportDialog->SetDefaultExt("son");
     SonnetExportDialog->SetFileName("PellarinSonFile");

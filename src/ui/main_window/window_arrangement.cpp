@@ -90,7 +90,12 @@ void TMain::ArrangeResultWindow(TCustomForm* form, int mode) {
         }
         switch (mode) {
             case -1:
-                if (form->WindowState() != wsMinimized) PositionChildWindowAt(form, true, true);
+                // Each window placed comes in front of the ones placed before it, down and to
+                // the right of them, so that every title bar of the cascade stays in sight.
+                if (form->WindowState() != wsMinimized) {
+                    PositionChildWindowAt(form, true, true);
+                    form->BringToFront();
+                }
                 break;
             case -2: form->SetWindowState(wsMinimized); break;
             case -3: form->Close(); break;

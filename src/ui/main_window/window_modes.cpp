@@ -144,8 +144,9 @@ void TMain::tile_child_windows(TTileMode mode, int failure_point) {
             Tile();
             return;
         }
-        // Floating: every visible result window goes where the same window would be tiled as an
-        // embedded window of this window maximised, on the screen; this window stays as it is.
+        // Floating: every visible result window goes into the room of the screen beside this
+        // window (or, without room, where it would be tiled as an embedded window of this window
+        // maximised); this window stays as it is.
         // The cascade comes back whatever happens, with the next window at position 1.
         calvera::ui::CascadeState saved = calvera::ui::current_cascade();
         saved.index = 0;
@@ -161,7 +162,8 @@ void TMain::tile_child_windows(TTileMode mode, int failure_point) {
         const std::vector<TRect> places =
             calvera::ui::floating_tile_places(Monitor()->WorkareaRect(), frame_metrics(bsSizeable),
                                               Menu() != nullptr ? MainMenuHeight : 0, insets,
-                                              static_cast<int>(windows.size()), mode);
+                                              static_cast<int>(windows.size()), mode,
+                                              WindowState() == wsNormal ? BoundsRect() : TRect{});
         for (std::size_t k = 0; k < windows.size(); ++k) {
             const TRect& r = places[k];
             windows[k]->SetBounds(r.Left, r.Top, r.Width(), r.Height());

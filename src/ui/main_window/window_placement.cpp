@@ -107,8 +107,35 @@ TRect floating_rect(const TRect& embedded, const MainPlacement& m, bool minimize
     return moved(embedded, m.bounds.Left, minimized ? 2 * d + 10 : d);
 }
 
+TRect tile_room_beside(const TRect& work_area, const TRect& main_window) {
+    constexpr int gap = 10;
+    constexpr int least_width = 200, least_height = 150;
+    if (main_window.Width() <= 0 || main_window.Height() <= 0) return {};
+    const TRect& w = work_area;
+    const TRect& m = main_window;
+    const TRect strips[] = {
+        {w.Left, std::max(w.Top, m.Bottom + gap), w.Right, w.Bottom},    // below
+        {std::max(w.Left, m.Right + gap), w.Top, w.Right, w.Bottom},     // right
+        {w.Left, w.Top, w.Right, std::min(w.Bottom, m.Top - gap)},       // above
+        {w.Left, w.Top, std::min(w.Right, m.Left - gap), w.Bottom},      // left
+    };
+    TRect best{};
+    long long best_area = 0;
+    for (const TRect& r : strips) {
+        if (r.Width() < least_width || r.Height() < least_height) continue;
+        const long long area = static_cast<long long>(r.Width()) * r.Height();
+        if (area > best_area) {
+            best = r;
+            best_area = area;
+        }
+    }
+    return best;
+}
+
 std::vector<TRect> floating_tile_places(const TRect& work_area, const FrameMetrics& frame, int menu_height,
-                                        const TRect& insets, int count, TTileMode mode) {
+                                        const TRect& insets, int count, TTileMode mode, const TRect& main_window) {
+    const TRect beside = tile_room_beside(work_area, main_window);
+    if (beside.Width() > 0) return tile_rectangles(beside, count, mode);
     // The embedding area of the maximised frame, on the screen.
     const TRect area{work_area.Left + frame.border + insets.Left,
                      work_area.Top + frame.border + frame.caption + menu_height + insets.Top,

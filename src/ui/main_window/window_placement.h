@@ -73,12 +73,19 @@ int embedded_offset(const MainPlacement& m);
 TRect embedded_rect(const TRect& floating, const MainPlacement& m);
 TRect floating_rect(const TRect& embedded, const MainPlacement& m, bool minimized);
 
-// The screen rectangles of `count` floating windows tiled as the embedded windows of the main
+// The largest strip of the work area below, right of, above or left of the main window's outer
+// rectangle (10 pixels away from it) that is at least 200 x 150; empty when there is none or
+// `main_window` is empty.
+TRect tile_room_beside(const TRect& work_area, const TRect& main_window);
+
+// The screen rectangles of `count` floating windows tiled: in the strip of the work area beside
+// the main window (`main_window`, its outer rectangle while it is not maximised, else empty),
+// so that it covers none of them; without such a strip as the embedded windows of the main
 // window maximised on `work_area` would be: a sizeable frame of `frame` with a menu bar of
 // `menu_height`, its embedding area further reduced by `insets` (the aligned controls other
 // than the mask panel: left, top, right and bottom widths).
 std::vector<TRect> floating_tile_places(const TRect& work_area, const FrameMetrics& frame, int menu_height,
-                                        const TRect& insets, int count, TTileMode mode);
+                                        const TRect& insets, int count, TTileMode mode, const TRect& main_window);
 
 // The active-window slot of an item of the "Active Implementation" group: 0→0, 1→1, 2→6, 3→2,
 // 4→3, 5→7, 6→4, 7→5, 8→8; any other value is returned unchanged.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "numeric/notice.h"
@@ -33,7 +35,21 @@ protected:
         for (const auto& r : services_.launcher.requests) out.push_back(r.arguments);
         return out;
     }
+    // Puts a video where the program looks for it.
+    static void install_video(const std::string& file) {
+        const std::filesystem::path path = std::filesystem::path(program_folder) / "Videos" / file;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "video";
+    }
 };
+
+struct video_case {
+    TMenuItem* TMain::*item;
+    const char* file;
+};
+const video_case video_cases[] = {{&TMain::EMAnalysisWithSonnet1, "Sonnet Hairpin.wmv"},
+                                  {&TMain::VanterZentrixEMOptimization1, "Vanter_Zentrix.wmv"},
+                                  {&TMain::PellarinSonnetTavikEMPortTuning1, "Port_Tune_Video.wmv"}};
 
 TEST(CentreIn, HalvesTruncateTowardZero) {
     struct centre_case {
@@ -60,28 +76,45 @@ TEST_F(HelpMenuTest, HelpWithoutAViewerTellsTheUser) {
 
 TEST_F(HelpMenuTest, VideosPlayWithTheRegisteredPlayerElseInTheBrowser) {
     const std::string videos = program_folder + "Videos/";
-    struct video_case {
-        TMenuItem* item;
-        const char* file;
-    };
-    const video_case cases[] = {{Main->EMAnalysisWithSonnet1, "Sonnet Hairpin.wmv"},
-                                {Main->VanterZentrixEMOptimization1, "Vanter_Zentrix.wmv"},
-                                {Main->PellarinSonnetTavikEMPortTuning1, "Port_Tune_Video.wmv"}};
+    for (const video_case& c : video_cases) install_video(c.file);
     // No player: the browser registered for "htm" (none for "html").
     register_command(services_.registry, "htm", "\"/opt/browser\" \"%1\"");
-    for (const video_case& c : cases) {
+    for (const video_case& c : video_cases) {
         services_.launcher.requests.clear();
-        c.item->Click();
+        (Main->*c.item)->Click();
         ASSERT_EQ(launched().size(), 1u) << c.file;
         EXPECT_EQ(launched()[0], (std::vector<std::string>{"/opt/browser", videos + c.file}));
     }
     // With a player, the player only.
     register_command(services_.registry, "wmv", "\"/opt/player\" \"%1\"");
-    for (const video_case& c : cases) {
+    for (const video_case& c : video_cases) {
         services_.launcher.requests.clear();
-        c.item->Click();
+        (Main->*c.item)->Click();
         ASSERT_EQ(launched().size(), 1u) << c.file;
         EXPECT_EQ(launched()[0], (std::vector<std::string>{"/opt/player", videos + c.file}));
+    }
+}
+
+// The "Third Party Videos" are never silent: a video that is not installed is named as the
+// other help links name theirs, and one that nothing can show says so; nothing is started.
+TEST_F(HelpMenuTest, VideosNameWhatIsMissing) {
+    RecordingNoticeSink sink;
+    for (const video_case& c : video_cases) {
+        SCOPED_TRACE(c.file);
+        sink.notices.clear();
+        services_.launcher.requests.clear();
+        (Main->*c.item)->Click();
+        EXPECT_TRUE(launched().empty());
+        ASSERT_EQ(sink.notices.size(), 1u);
+        EXPECT_EQ(sink.notices[0].title, "NOTICE!");
+        EXPECT_EQ(sink.notices[0].line1, std::string("\"") + c.file + "\" Is Not Installed");
+        install_video(c.file);
+        sink.notices.clear();
+        (Main->*c.item)->Click();
+        EXPECT_TRUE(launched().empty());
+        ASSERT_EQ(sink.notices.size(), 1u);
+        EXPECT_EQ(sink.notices[0].line1, "No Video Player Is Installed");
+        EXPECT_EQ(sink.notices[0].line2, std::string("Install a player for \"") + c.file + "\"");
     }
 }
 

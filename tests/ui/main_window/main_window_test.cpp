@@ -58,6 +58,33 @@ TEST_F(MainWindowTest, PermanentFormsAreCreatedInTheirOrderAndStayHidden) {
     EXPECT_EQ(graphics->ClientHeight(), 453);
 }
 
+// Every save dialog proposes a name of its own type: the default extension is set and its
+// first file type names it; the data dialog's third type is CSV (refused without the CSV
+// option).
+TEST_F(MainWindowTest, SaveDialogsKnowTheirFileTypes) {
+    create();
+    const struct {
+        const TOpenDialog* dialog;
+        const char* ext;
+        const char* first_patterns;
+    } cases[] = {
+        {Main->SaveDial, "ftr", "*.ftr"},          {Main->SaveData, "dat", "*.dat"},
+        {Main->SaveCir, "cir", "*.cir"},           {Main->SaveVec, "dat", "*.dat"},
+        {Main->SonnetExportDialog, "son", "*.son"}, {Main->DxfExportDialog, "dxf", "*.dxf"},
+    };
+    for (const auto& k : cases) {
+        ASSERT_NE(k.dialog, nullptr);
+        EXPECT_EQ(k.dialog->DefaultExt(), k.ext) << k.dialog->Name();
+        const std::vector<FileFilter> filters = k.dialog->Filters();
+        ASSERT_FALSE(filters.empty()) << k.dialog->Name();
+        EXPECT_EQ(filters.front().patterns, k.first_patterns) << k.dialog->Name();
+        EXPECT_EQ(filters.back().patterns, "*.*") << k.dialog->Name();
+    }
+    const std::vector<FileFilter> data = Main->SaveData->Filters();
+    ASSERT_GE(data.size(), 3u);
+    EXPECT_EQ(data[2].patterns, "*.csv");
+}
+
 TEST_F(MainWindowTest, CreationLeavesTheStartUpState) {
     create();
     // Guards: refreshes allowed again, the start-up still under way.

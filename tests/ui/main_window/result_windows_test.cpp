@@ -12,6 +12,7 @@
 #include "design/mode_flags.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/refresh_state.h"
+#include "ui/main_window/window_placement.h"
 #include "ui/settings/options_page.h"
 #include "ui/main_window/result_windows.h"
 #include "../ui_test_support.h"
@@ -438,7 +439,7 @@ TEST_F(ResultWindows, DialogsFollowTheModeAndHiddenOnesAreReleased) {
     EXPECT_NE(Initialize, nullptr);
 }
 
-TEST_F(ResultWindows, FloatingTileUsesTheMaximisedAreaAndLeavesTheMainWindow) {
+TEST_F(ResultWindows, FloatingTileFillsTheRoomBesideTheMainWindowAndLeavesIt) {
     TFreqGraf* a = make<TFreqGraf>();
     TTimeGraf* b = make<TTimeGraf>();
     Main->ContFreqWindow = a;
@@ -451,11 +452,18 @@ TEST_F(ResultWindows, FloatingTileUsesTheMaximisedAreaAndLeavesTheMainWindow) {
     EXPECT_EQ(embedded_windows, 0);
     EXPECT_EQ(cascade_index, 0);
     const TRect work = Main->Monitor()->WorkareaRect();
-    // side by side over the area's whole width, below the maximised frame's title and menu
+    // side by side in the strip of the work area beside the main window, which covers neither
+    const TRect room = calvera::ui::tile_room_beside(work, main_before);
+    ASSERT_GT(room.Width(), 0);
     EXPECT_EQ(a->Top(), b->Top());
-    EXPECT_EQ(a->Top(), work.Top + 4 + 22 + MainMenuHeight);
-    EXPECT_EQ(a->Width() + b->Width(), work.Width() - 8);
-    EXPECT_EQ(std::min(a->Left(), b->Left()), work.Left + 4);
+    EXPECT_EQ(a->Top(), room.Top);
+    EXPECT_EQ(a->Width() + b->Width(), room.Width());
+    EXPECT_EQ(std::min(a->Left(), b->Left()), room.Left);
+    for (const TCustomForm* f : {static_cast<TCustomForm*>(a), static_cast<TCustomForm*>(b)}) {
+        const TRect r = f->BoundsRect();
+        EXPECT_FALSE(r.Left < main_before.Right && main_before.Left < r.Right && r.Top < main_before.Bottom &&
+                     main_before.Top < r.Bottom);
+    }
     EXPECT_EQ(a->FormStyle(), fsNormal);
 }
 

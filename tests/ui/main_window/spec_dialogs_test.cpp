@@ -383,8 +383,21 @@ TEST_F(SpecDialogs, OptionsPanelAfterSetOrderShowsTheOptionsBox) {
     TOptionsPage* page = OptionsPage.get();
     Main->OptionsPanelMClick(Main->OptionsPanelM);
     EXPECT_EQ(OptionsPage.get(), page);  // never a second page
-    EXPECT_FALSE(Main->PartsList1->Enabled());
-    Main->PartsList1Click(Main->PartsList1);
+}
+
+// The three "Parts List" items change nothing and say why: no parts list is made.
+TEST_F(SpecDialogs, PartsListItemsSayThatNoListIsMade) {
+    for (TMenuItem* item : {Main->PartsList1, Main->PartsList2, Main->PartsList3}) {
+        SCOPED_TRACE(item->Name());
+        EXPECT_TRUE(item->Enabled());
+        RecordingNoticeSink notices;
+        const std::string order = Main->Order->Text();
+        item->Click();
+        ASSERT_EQ(notices.notices.size(), 1u);
+        EXPECT_EQ(notices.notices[0].title, "NOTICE!");
+        EXPECT_EQ(notices.notices[0].line1, "Parts Lists Are Not Available");
+        EXPECT_EQ(Main->Order->Text(), order);
+    }
 }
 
 // ---- the options page and its file

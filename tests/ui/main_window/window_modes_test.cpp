@@ -2,6 +2,7 @@
 // result forms in the main window's tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -126,6 +127,39 @@ TEST_F(WindowModes, FloatingTileLeavesTheWindowsFloatingWhereTheTilingPutThem) {
     EXPECT_EQ(forms_[1]->Top() - forms_[2]->Top(), forms_[2]->Height());
     EXPECT_EQ(forms_[0]->Top() - forms_[1]->Top(), forms_[1]->Height());
     for (int i = 0; i < 3; ++i) EXPECT_EQ(log(i), "");
+    // The main window covers none of them: they tile the screen below it.
+    const TRect main = Main->BoundsRect();
+    for (auto& f : forms_) EXPECT_GE(f->Top(), main.Bottom);
+}
+
+// A cascade starts below the main window and puts each window in front of the one before, so
+// that every title bar can be seen: the top strip of each window lies under no window in front.
+TEST_F(WindowModes, CascadeLeavesEveryTitleBarInSightBelowTheMainWindow) {
+    cascade_count = 6;
+    // The first window of the cascade's order was used last: it is in front before the cascade.
+    forms_[0]->BringToFront();
+    Main->Cascade1Click(nullptr);
+    const TRect main = Main->BoundsRect();
+    std::vector<TCustomForm*> front_first;
+    for (int i = 0; i < Screen()->FormCount(); ++i) {
+        TCustomForm* f = Screen()->Forms(i);
+        if (std::find(forms_.begin(), forms_.end(), f) != forms_.end()) front_first.push_back(f);
+    }
+    ASSERT_EQ(front_first.size(), 3u);
+    for (std::size_t i = 0; i < front_first.size(); ++i) {
+        const TRect r = front_first[i]->BoundsRect();
+        EXPECT_GE(r.Top, main.Bottom) << front_first[i]->Name();
+        // a point of the title bar a few pixels in: the first window placed is at the back
+        const int x = r.Left + 5, y = r.Top + 5;
+        for (std::size_t j = 0; j < i; ++j) {
+            const TRect g = front_first[j]->BoundsRect();
+            EXPECT_FALSE(x >= g.Left && x < g.Right && y >= g.Top && y < g.Bottom)
+                << front_first[i]->Name() << " under " << front_first[j]->Name();
+        }
+    }
+    // the cascade order: the frequency window first (at the back), the plane last (in front)
+    EXPECT_EQ(front_first.front(), forms_[2]);
+    EXPECT_EQ(front_first.back(), forms_[0]);
 }
 
 TEST_F(WindowModes, AFailingSwitchIsReportedAndLeavesNoSwitchingByteSet) {

@@ -190,20 +190,60 @@ TEST(EmbeddedOffsets, RoundTripKeepsThePlaceAndAMinimisedWindowMovesDownByTwiceD
     EXPECT_EQ(icon.Left, 100);
 }
 
-TEST(FloatingTile, TheMaximisedFramesAreaOnTheScreen) {
+TEST(FloatingTile, AMaximisedMainWindowTilesTheFramesAreaOnTheScreen) {
     const TRect work{0, 0, 1920, 1040};
     const FrameMetrics sizeable{4, 22};
     const TRect insets{0, 0, 0, 40};  // a strip aligned at the bottom
-    const std::vector<TRect> three = floating_tile_places(work, sizeable, 20, insets, 3, tbHorizontal);
+    const std::vector<TRect> three = floating_tile_places(work, sizeable, 20, insets, 3, tbHorizontal, TRect{});
     ASSERT_EQ(three.size(), 3u);
     // area: x 4..1916, y 46..996 (950 high): one column of three
     EXPECT_EQ(three[0], (TRect{4, 46, 1916, 46 + 316}));
     EXPECT_EQ(three[1], (TRect{4, 46 + 316, 1916, 46 + 633}));
     EXPECT_EQ(three[2], (TRect{4, 46 + 633, 1916, 996}));
-    const std::vector<TRect> side = floating_tile_places(work, sizeable, 20, insets, 2, tbVertical);
+    const std::vector<TRect> side = floating_tile_places(work, sizeable, 20, insets, 2, tbVertical, TRect{});
     EXPECT_EQ(side[0], (TRect{4, 46, 4 + 956, 996}));
     EXPECT_EQ(side[1], (TRect{4 + 956, 46, 1916, 996}));
-    EXPECT_TRUE(floating_tile_places(work, sizeable, 20, insets, 0, tbVertical).empty());
+    EXPECT_TRUE(floating_tile_places(work, sizeable, 20, insets, 0, tbVertical, TRect{}).empty());
+}
+
+bool overlaps(const TRect& a, const TRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// The tiles go into the largest free strip beside the main window: it covers none of them.
+TEST(FloatingTile, TilesLieInTheWorkAreaBesideTheMainWindow) {
+    const TRect work{0, 0, 1600, 970};
+    const FrameMetrics sizeable{4, 22};
+    const struct {
+        TRect main;
+        TRect room;
+    } cases[] = {
+        {{0, 0, 781, 318}, {0, 328, 1600, 970}},        // the design window at the top left: below it
+        {{0, 0, 781, 900}, {791, 0, 1600, 970}},        // tall: to its right
+        {{400, 600, 1600, 970}, {0, 0, 1600, 590}},     // at the bottom: above it
+        {{900, 0, 1600, 970}, {0, 0, 890, 970}},        // at the right: to its left
+        {{0, 0, 1500, 900}, {}},                        // no strip of 200 x 150 left
+        {{}, {}},                                       // maximised
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(tile_room_beside(work, k.main), k.room) << k.main.Left << "," << k.main.Top;
+        for (int count : {1, 2, 3, 5}) {
+            for (TTileMode mode : {tbHorizontal, tbVertical}) {
+                const std::vector<TRect> tiles = floating_tile_places(work, sizeable, 20, TRect{}, count, mode, k.main);
+                ASSERT_EQ(tiles.size(), static_cast<std::size_t>(count));
+                if (k.room.Width() == 0) continue;
+                for (std::size_t i = 0; i < tiles.size(); ++i) {
+                    const TRect& t = tiles[i];
+                    EXPECT_FALSE(overlaps(t, k.main)) << count;
+                    EXPECT_GE(t.Left, work.Left);
+                    EXPECT_GE(t.Top, work.Top);
+                    EXPECT_LE(t.Right, work.Right);
+                    EXPECT_LE(t.Bottom, work.Bottom);
+                    for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(overlaps(t, tiles[j])) << count << " " << i << " " << j;
+                }
+            }
+        }
+    }
 }
 
 TEST(ActiveWindowSlot, TheGroupOrderMapsOntoTheTableAndEverythingElseIsKept) {
