@@ -505,9 +505,15 @@ bool check_line_length(const passive_rule_input& in, notice& out)
         limit = in.centre;
         line1 = "1/4 Length Frequency Must Be Greater Than";
         line2 = "The Pass Band Frequency of ";
+    } else if (in.bpass || in.bstop || in.diplex) {
+        // Band pass, band stop and "Diplexer 1" with "LO/HI/MID": the lines repeat their
+        // response from the quarter-length frequency on, so the whole band the design is
+        // specified over, up to its upper edge, must lie below it.
+        limit = in.upper_edge;
+        line1 = "1/4 Length Frequency Must Be Greater Than";
+        line2 = "The Upper Band Edge Frequency of ";
     } else {
-        // Band pass, band stop, "Diplexer 1" with "LO/HI/MID" and the multi-band classes are
-        // not tested here (see the README).
+        // The multi-band classes have no line realisation of their own: no test.
         return true;
     }
     // A frequency that is not a number passes.

@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace {
@@ -479,6 +480,35 @@ TEST_F(QtForms, StayOnTopOnAVisibleFormKeepsItShownWithoutEvents) {
     EXPECT_TRUE(qt_widget(form.get())->isVisible());
     EXPECT_EQ(shows, 1);
     EXPECT_EQ(activations, 1);
+}
+
+// Several top-level windows shown one after the other, and one of them closed, all before the
+// desktop answers: its late reports settle, and an event pass after that activates nothing.
+TEST_F(QtForms, SeveralWindowsShownAndOneHiddenInOnePassSettle) {
+    show();
+    Application()->ProcessMessages();
+    std::vector<std::unique_ptr<TForm>> others;
+    int activations = 0;
+    form->OnActivate = [&](TObject*) { ++activations; };
+    for (int i = 0; i < 8; ++i) {
+        others.push_back(std::make_unique<TForm>(nullptr));
+        others.back()->SetBounds(100 + 20 * i, 100 + 20 * i, 200, 150);
+        others.back()->OnActivate = [&](TObject*) { ++activations; };
+        others.back()->Show();
+    }
+    others[4]->Hide();
+    std::vector<int> per_pass;
+    for (int i = 0; i < 40; ++i) {
+        const int before = activations;
+        Application()->ProcessMessages();
+        QTest::qWait(5);
+        per_pass.push_back(activations - before);
+    }
+    std::string passes;
+    for (int n : per_pass) passes += std::to_string(n) + " ";
+    EXPECT_EQ(per_pass.back(), 0) << passes;
+    EXPECT_LE(activations, 20) << passes;
+    for (auto& o : others) o->Hide();
 }
 
 TEST_F(QtForms, TwoWindowsActivatedInOnePassSettleOnTheLastOne) {

@@ -268,11 +268,24 @@ const side_case cases[] = {
         in.line_frequency = 2000; }, half, "The Upper Band Edge Frequency of 3 KR/S"},
     {"HalfLengthLimitNotANumber", [](I& in) { line_run(in); in.lopas = false; in.diplex2 = true;
         in.outer_upper_edge = std::nan(""); }, nullptr, nullptr},
-    {"Diplexer1LowHighMidNotTested", [](I& in) { line_run(in); in.lopas = false; in.diplex = true;
-        in.line_frequency = 2000; }, nullptr, nullptr},
-    {"Diplexer1NoItemNotTested", [](I& in) { line_run(in); in.lopas = false; in.diplex = true; in.dip_type = -1;
-        in.line_frequency = 2000; }, nullptr, nullptr},
-    {"BandPassNotTested", [](I& in) { line_run(in); in.lopas = false; in.bpass = true; }, nullptr, nullptr},
+    // Band pass, band stop and "Diplexer 1" with "LO/HI/MID" (or no item): against the upper
+    // band edge `bw2`, not the outer band.
+    {"Diplexer1LowHighMidAtTheUpperEdge", [](I& in) { line_run(in); in.lopas = false; in.diplex = true;
+        in.upper_edge = 1200; in.line_frequency = 1200; }, quarter, "The Upper Band Edge Frequency of 1.2 KR/S"},
+    {"Diplexer1LowHighMidAboveTheUpperEdge", [](I& in) { line_run(in); in.lopas = false; in.diplex = true;
+        in.upper_edge = 1200; in.line_frequency = 2000; }, nullptr, nullptr},
+    {"Diplexer1NoItemBelowTheUpperEdge", [](I& in) { line_run(in); in.lopas = false; in.diplex = true;
+        in.dip_type = -1; in.upper_edge = 1200; in.line_frequency = 900; }, quarter,
+     "The Upper Band Edge Frequency of 1.2 KR/S"},
+    {"BandPassInsideTheBand", [](I& in) { line_run(in); in.lopas = false; in.bpass = true; in.lower_edge = 800;
+        in.upper_edge = 1200; in.line_frequency = 1000; }, quarter, "The Upper Band Edge Frequency of 1.2 KR/S"},
+    {"BandPassJustAboveTheBand", [](I& in) { line_run(in); in.lopas = false; in.bpass = true; in.lower_edge = 800;
+        in.upper_edge = 1200; in.line_frequency = std::nextafter(1200.0L, 2000.0L); }, nullptr, nullptr},
+    {"BandStopBelowTheBand", [](I& in) { line_run(in); in.lopas = false; in.bstop = true; in.lower_edge = 800;
+        in.upper_edge = 1200; in.line_frequency = 700; }, quarter, "The Upper Band Edge Frequency of 1.2 KR/S"},
+    {"BandPassEdgeNotANumber", [](I& in) { line_run(in); in.lopas = false; in.bpass = true;
+        in.upper_edge = std::nan(""); }, nullptr, nullptr},
+    {"MultiBandNotTested", [](I& in) { line_run(in); in.lopas = false; in.line_frequency = 10; }, nullptr, nullptr},
     {"GigaHertz", [](I& in) { line_run(in); in.hertz = true; in.centre = static_cast<double>(two_pi * 1.5e9L); },
      quarter, "The Pass Band Frequency of 1.5 GHz"},
     {"GigaRadians", [](I& in) { line_run(in); in.centre = static_cast<double>(two_pi * 1.5e9L); },

@@ -892,7 +892,15 @@ TEST_F(LumpedWindowTest, FreezeMakesIndependentCopiesUpToFiftyOne) {
     EXPECT_EQ(sink.notices[0].line1, "Number of Lumped Schematics Exceeded");
     EXPECT_EQ(drawbusy, 0);
     TCirDraw* fifth = Main->FrozenCirDraw[5].get();
-    fifth->Close();  // no event pass here: offscreen, 51 windows trade activation for good
+    fifth->Close();
+    // With 52 top-level windows on screen the desktop's late activation reports settle: after a
+    // few event passes the active window stays what it is.
+    for (int i = 0; i < 5; ++i) Application()->ProcessMessages();
+    TCustomForm* settled = Screen()->ActiveForm();
+    for (int i = 0; i < 10; ++i) {
+        Application()->ProcessMessages();
+        ASSERT_EQ(Screen()->ActiveForm(), settled) << "pass " << i;
+    }
     ASSERT_FALSE(fifth->Visible());
     w->Freeze->Click();
     EXPECT_EQ(Main->FrozenCirDraw[5].get(), fifth);
