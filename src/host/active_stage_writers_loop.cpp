@@ -74,335 +74,61 @@ struct loop_writer {
         return n.ileap == role && (type_of == 0 || n.type == type_of);
     }
 
-    // The rule of position i: its anchor and wires; false when the position has no rule in
-    // this configuration.
-    bool place(int i, anchor& p) {
-        const std::int32_t x = x0, y = y0;
-        p.o = 1;
-        switch (i) {
-            case 1:
-                if (ileap3 || leap || (leapb && at_origin)) {
-                    p.a = x, p.b = y - 1400;
-                    x0 += 1000;
-                } else if (leapb) {
-                    p.a = x - 900, p.b = y - 500;
-                    w(x - 900, y - 500, x - 3400, y - 500);
-                    w(x - 3400, y - 500, x - 3400, y - 1200);
-                    w(x + 100, y - 500, x + 2200, y - 500);
-                    x0 += 1000;
-                } else {
-                    p.a = x, p.b = y - 1000, p.o = 0;
-                    w(x, y - 1000, x, y - 1400);
-                    record(p.a);
-                }
-                return true;
-            case 2:
-                if (leap) {
-                    const std::int32_t v = s.type == stage_thomas2 ? y : y - 500;
-                    p.a = x + 4700, p.b = v;
-                    w(x + 2200, y - 1200, x + 2200, v);
-                    w(x + 2200, v, x + 4700, v);
-                } else if (leapb && s.ileap == 0 && !after3) {
-                    const std::int32_t a = at_origin ? x : x - 900;
-                    p.a = a, p.b = y - 500;
-                    if (!at_origin) {
-                        w(x - 900, y - 500, x - 4400, y - 500);
-                        w(x - 4400, y - 500, x - 4400, y - 1200);
-                    }
-                    w(a + 1000, y - 500, a + 4100, y - 500);
-                    if (!at_origin) {
-                        w(x + 6600, y - 3200, x + 6600, y - 2700);
-                        w(x + 6600, y - 3200, x + 1000, y - 3200);
-                    } else if (next_in_chain_has(0, stage_akerberg_mossberg)) {
-                        w(x + 6600, y - 3200, x + 6600, y - 2700);
-                    }
-                    if (!pen.has(12)) w(a + 4100, y - 500, a + 4100, y - 1200);
-                    x0 += 1000;
-                } else if (after3) {
-                    p.a = x + 200, p.b = y - 500;
-                    w(x + 200, y - 500, x - 200, y - 500);
-                    w(x + 1200, y - 500, x + 3200, y - 500);
-                    w(x + 3200, y - 500, x + 3200, y - 1200);
-                    x0 += 1000;
-                } else if (ileap3) {
-                    p.a = x + 5800, p.b = y - 3500;
-                    w(x + 5800, y - 3500, x + 4500, y - 3500);
-                    w(x + 4500, y - 3500, x + 4500, y - 1700);
-                } else {
-                    p.a = x + 2200, p.b = y - 1000, p.o = 0;
-                    w(x + 2200, y - 1000, x + 2200, y - 1200);
-                    record(p.a);
-                }
-                return true;
-            case 3:
-                if (leapb) {
-                    p.a = x - 1000, p.b = y - 500;
-                    w(x - 1000, y - 500, x - 4400, y - 500);
-                    w(x - 4400, y - 500, x - 4400, y - 1200);
-                    w(x, y - 500, x + 5600, y - 500);
-                    w(x + 5600, y - 500, x + 5600, y - 1700);
-                    x0 += 1000;
-                } else if (thomas) {
-                    p.a = x + 4400, p.b = y - 1000, p.o = 0;
-                    record(p.a);
-                } else if (am) {
-                    p.a = x + 4600, p.b = y - 1100, p.o = 0;
-                    w(x + 4600, y - 100, x + 4600, y);
-                    w(x + 4600, y - 1100, x + 4600, y - 1700);
-                    record(p.a);
-                } else {
-                    return false;
-                }
-                return true;
-            case 4: {
-                const std::int32_t v = leap10_1 || ileap3 ? y - 1700 : y - 2200;
-                p.a = x, p.b = v;
-                w(x + 1000, v, x + 1200, v);
-                w(x + 1200, v, x + 1200, y - 1200);
-                if (loopback && !pen.has_r(3)) w(x + 1200, v + 1000, x + 1200, v + 1700);
-                return true;
-            }
-            case 5:
-                if (both(5)) {
-                    p.a = x + 2200, p.b = y - 2000;
-                    w(x + 3200, y - 2000, x + 3400, y - 2000);
-                    w(x + 2200, y - 2000, x + 2200, y - 1200);
-                    if (thomas) w(x + 3400, y - 2000, x + 3400, y - 1000);
-                } else {
-                    p.a = x + 2200, p.b = y - 1500;
-                    if (thomas) w(x + 3400, y - 1500, x + 3400, y - 1000);
-                    w(x + 3200, y - 1500, x + 3400, y - 1500);
-                    w(x + 2200, y - 1500, x + 2200, y - 1200);
-                }
-                return true;
-            case 6:
-                if (am) {
-                    p.a = x + 3600, p.b = y - 2000;
-                    w(x + 4600, y - 2000, x + 4600, y - 1700);
-                    w(x + 4600, y - 1700, x + 4500, y - 1700);
-                    w(x + 3600, y - 2000, x + 3400, y - 2000);
-                    w(x + 3400, y - 2000, x + 3400, y - 1500);
-                } else if (thomas && both(6)) {
-                    p.a = x + 4400, p.b = y - 1800;
-                    w(x + 5400, y - 1300, x + 5600, y - 1300);
-                    w(x + 5400, y - 1800, x + 5600, y - 1800);
-                    w(x + 4400, y - 1800, x + 4400, y - 1000);
-                } else if (thomas) {
-                    p.a = x + 4400, p.b = y - 1300;
-                    w(x + 5400, y - 1300, x + 5600, y - 1300);
-                    w(x + 4400, y - 1300, x + 4400, y - 1000);
-                } else {
-                    return false;
-                }
-                return true;
-            case 7: p.a = x + 1200, p.b = y - 1200; return true;
-            case 8:
-                if (am) p.a = x + 4600, p.b = y - 1700;
-                else if (thomas) p.a = x + 3400, p.b = y - 1000;
-                else return false;
-                return true;
-            case 9: {
-                const std::int32_t a = ileap3 ? x + 500 : x + 2300;
-                const std::int32_t v = leap10_1 ? y - 3800 : leap10_2 ? y - 3900 : ileap3 ? y - 3700 : y - 2700;
-                const std::int32_t e = ileap3 ? x + 3500 : x + 5600;
-                p.a = a, p.b = v;
-                w(a, v, x, v);
-                w(x, v, x, y - 1400);
-                w(a + 1000, v, e, v);
-                if (after3 && s.pos == 0) {
-                    w(x + 5600, v, x + 5600, v - 800);
-                    w(x + 5600, v - 800, x + 200, v - 800);
-                    w(x + 5600, v - 500, x + 1200, v - 500);
-                }
-                if (am && !ileap3) {
-                    w(x + 5600, v, x + 5600, y - 1000);
-                    w(x + 5600, y - 1000, x + 3400, y - 1000);
-                } else if (am) {
-                    w(x + 3500, v, x + 3500, y - 1000);
-                    w(x + 3500, y - 1000, x + 3400, y - 1000);
-                } else if (thomas) {
-                    w(x + 5600, v, x + 5600, y - 800);
-                }
-                return true;
-            }
-            case 10:
-                if (!ileap3) return false;
-                p.a = x + 3200, p.b = y - 500;
-                w(x + 2300, y - 500, x + 3200, y - 500);
-                w(x + 4200, y - 500, x + 5500, y - 500);
-                w(x + 5500, y - 500, x + 5500, y - 1500);
-                return true;
-            case 11:
-                if (leap10_2 && leapb) w(x - 100, y - 2300, x, y - 2300);
-                if (leapb) {
-                    p.a = x + 5600, p.b = y - 3200;
-                    w(x + 5600, y - 3200, x, y - 3200);
-                    w(x, y - 3200, x, y - 2700);
-                } else {
-                    p.a = x - 1100, p.b = y - 2300;
-                    w(x - 100, y - 2300, x, y - 2300);
-                }
-                return true;
-            case 12:
-                if (ileap3) {
-                    p.a = x + 6800, p.b = y - 3200;
-                    w(x + 6800, y - 3200, x + 4600, y - 3200);
-                    w(x + 4600, y - 3200, x + 4600, y - 2700);
-                } else if (next_in_chain_has(3, 0)) {
-                    p.a = x + 4800, p.b = y - 500;
-                    w(x + 4800, y - 500, x + 2200, y - 500);
-                    w(x + 5800, y - 500, x + 7800, y - 500);
-                } else if (leapb) {
-                    p.a = x + 5600, p.b = y - 3200;
-                } else if (leap10_2) {
-                    p.a = x + 5700, p.b = y - 200;
-                    w(x + 5700, y - 200, x + 2100, y - 200);
-                    w(x + 2100, y - 200, x + 2100, y - 2500);
-                } else if (leap) {
-                    p.a = x + 5700, p.b = y - 200;
-                    w(x + 6700, y - 200, x + 7900, y - 200);
-                    w(x + 7900, y - 200, x + 7900, y - 2700);
-                    w(x + 5700, y - 200, x + 2200, y - 200);
-                    w(x + 2200, y - 200, x + 2200, y - 500);
-                } else {
-                    return false;
-                }
-                return true;
-            case 13:
-                if (ileap3 || leap10_1) {
-                    p.a = x - 900, p.b = y - 2700;
-                    w(x - 900, y - 2700, x - 1000, y - 2700);
-                    w(x + 100, y - 2700, x + 400, y - 2700);
-                } else if (leap2_2) {
-                    p.a = x + 1200, p.b = y - 2200;
-                    w(x + 2200, y - 2200, x + 3500, y - 2200);
-                } else if (leap10_2) {
-                    p.a = x + 4500, p.b = y - 3000;
-                } else if (leapb) {
-                    p.a = x + 5800, p.b = y - 200;
-                    w(x + 5800, y - 200, x + 2200, y - 200);
-                    w(x + 2200, y - 200, x + 2200, y - 1200);
-                    w(x + 6800, y - 200, x + 7900, y - 200);
-                    w(x + 7900, y - 200, x + 7900, y - 2500);
-                } else {
-                    return false;
-                }
-                return true;
-            case 14:
-                if (ileap3) {
-                    p.a = x + 100, p.b = y - 3000;
-                    w(x + 1100, y - 3000, x + 1300, y - 3000);
-                    w(x + 1300, y - 3000, x + 1300, y - 2500);
-                } else if (after3) {
-                    p.a = x - 200, p.b = y - 200;
-                    w(x - 200, y - 200, x - 1400, y - 200);
-                    w(x + 800, y - 200, x + 2200, y - 200);
-                    w(x + 2200, y - 200, x + 2200, y - 500);
-                } else if (leap2_2) {
-                    p.a = x + 3400, p.b = y - 2500;
-                    w(x + 3400, y - 3000, x + 3400, y - 2200);
-                    w(x + 4400, y - 2500, x + 4400, y - 2000);
-                } else if (leap10_1) {
-                    p.a = x + 100, p.b = y - 3000;
-                    w(x + 100, y - 3000, x + 100, y - 2700);
-                    w(x + 1100, y - 3000, x + 1300, y - 3000);
-                    w(x + 1300, y - 3000, x + 1300, y - 2500);
-                } else if (leap10_2) {
-                    p.a = x + 3500, p.b = y - 3300;
-                    w(x + 4500, y - 3300, x + 4500, y - 3000);
-                    w(x + 4500, y - 3000, x + 4400, y - 3000);
-                    w(x + 3500, y - 3300, x + 3300, y - 3300);
-                    w(x + 3300, y - 3300, x + 3300, y - 2800);
-                } else {
-                    return false;
-                }
-                return true;
-            case 15:
-                if (ileap3) {
-                    p.a = x + 1300, p.b = y - 2500;
-                    w(x + 2300, y - 2500, x + 2300, y - 1200);
-                } else if (leap2_2) {
-                    const bool lossy = pen.has_c(15) && c.lCloss && s.Rp[15] != 0 && (s.Rs[15] != 0 || s.Rq[15] != 0);
-                    const std::int32_t v = lossy ? y - 2400 : y - 2500;
-                    p.a = x + 4400, p.b = v;
-                    w(x + 5400, v, x + 5400, v + 700);
-                    w(x + 5400, v + 700, x + 4400, v + 700);
-                    w(x + 4400, v + 700, x + 4400, v + 1200);
-                } else if (leap10_1) {
-                    p.a = x + 1300, p.b = y - 2500;
-                    w(x + 2300, y - 2500, x + 2300, y - 2200);
-                    w(x + 2300, y - 2200, x + 2200, y - 2200);
-                    w(x + 2200, y - 2200, x + 2200, y - 2000);
-                    if (!both(5)) w(x + 2200, y - 2000, x + 2200, y - 1500);
-                } else if (leap10_2) {
-                    p.a = x + 2100, p.b = y - 2800;
-                    w(x + 3100, y - 2800, x + 3300, y - 2800);
-                    w(x + 2100, y - 2800, x + 2100, y - 2500);
-                } else {
-                    return false;
-                }
-                return true;
-            case 16:
-                if (ileap3) {
-                    p.a = x + 1500, p.b = y - 3500;
-                    w(x + 1500, y - 3500, x + 100, y - 3500);
-                    w(x + 100, y - 3500, x + 100, y - 2700);
-                    w(x + 2500, y - 3500, x + 3500, y - 3500);
-                } else if (leap2_2) {
-                    p.a = x + 5600, p.b = y - 3000;
-                    w(x + 5600, y - 3000, x + 3400, y - 3000);
-                } else if (leap10_1) {
-                    p.a = x + 3300, p.b = y - 3500;
-                    w(x + 100, y - 3500, x + 100, y - 3000);
-                    w(x + 3300, y - 3500, x + 100, y - 3500);
-                    w(x + 4300, y - 3500, x + 5600, y - 3500);
-                } else if (leap10_2) {
-                    p.a = x + 1200, p.b = y - 3600;
-                    w(x, y - 3600, x + 1200, y - 3600);
-                } else {
-                    return false;
-                }
-                return true;
-            case 17:
-                p.a = x + 1100, p.b = y - 2500;
-                w(x + 1100, y - 2500, x + 1100, y - 2200);
-                return true;
-            case 18:
-                if (!ileap3) return false;
-                p.a = x + 4200, p.b = y - 200;
-                w(x + 2300, y - 1200, x + 2300, y - 200);
-                w(x + 2300, y - 200, x + 4200, y - 200);
-                w(x + 5200, y - 200, x + 5600, y - 200);
-                w(x + 5600, y - 200, x + 5600, y - 2500);
-                return true;
-            case 19:
-                if (!ileap3) return false;
-                p.a = x + 3500, p.b = y - 1700;
-                return true;
-            case 20:
-                if (!ileap3) return false;
-                p.a = x + 4500, p.b = y - 2000;
-                w(x + 5500, y - 2000, x + 5500, y - 1500);
-                w(x + 5500, y - 1500, x + 5400, y - 1500);
-                return true;
-            case 21:
-                if (!ileap3) return false;
-                p.a = x + 3600, p.b = y - 2700;
-                w(x + 3600, y - 2700, x + 3500, y - 2700);
-                return true;
-            case 22: p.a = x - 1000, p.b = y; return true;
-            case 23:
-                p.a = x, p.b = y, p.o = 0;
-                if ((pen.has_r(23) && !pen.line_resistor(23)) || pen.has_c(23)) pen.ground(x, y + 1000);
-                return true;
-            case 24:
-                if (!ileap3) return false;
-                p.a = x + 4600, p.b = y - 3000;
-                w(x + 5600, y - 3000, x + 5600, y - 2500);
-                w(x + 5600, y - 2500, x + 5500, y - 2500);
-                return true;
-            default: return false;
+    // The rule of position i (the table below): its anchor and wires; false when the position
+    // has no rule in this configuration.
+    bool place(int i, anchor& p);
+
+    // The irregular rules, drawn in code: the input of a leap-frog band-pass chain's link
+    // (position 2), the loop closing from the last op-amp back to the front (position 9) and the
+    // grounded shunt part at the input (position 23).
+    static bool chain_input(loop_writer& l, anchor& p) {
+        const std::int32_t x = l.x0, y = l.y0;
+        const std::int32_t a = l.at_origin ? x : x - 900;
+        p.a = a, p.b = y - 500;
+        if (!l.at_origin) {
+            l.w(x - 900, y - 500, x - 4400, y - 500);
+            l.w(x - 4400, y - 500, x - 4400, y - 1200);
         }
+        l.w(a + 1000, y - 500, a + 4100, y - 500);
+        if (!l.at_origin) {
+            l.w(x + 6600, y - 3200, x + 6600, y - 2700);
+            l.w(x + 6600, y - 3200, x + 1000, y - 3200);
+        } else if (l.next_in_chain_has(0, stage_akerberg_mossberg)) {
+            l.w(x + 6600, y - 3200, x + 6600, y - 2700);
+        }
+        if (!l.pen.has(12)) l.w(a + 4100, y - 500, a + 4100, y - 1200);
+        l.x0 += 1000;
+        return true;
+    }
+    static bool loop_close(loop_writer& l, anchor& p) {
+        const std::int32_t x = l.x0, y = l.y0;
+        const std::int32_t a = l.ileap3 ? x + 500 : x + 2300;
+        const std::int32_t v = l.leap10_1 ? y - 3800 : l.leap10_2 ? y - 3900 : l.ileap3 ? y - 3700 : y - 2700;
+        const std::int32_t e = l.ileap3 ? x + 3500 : x + 5600;
+        p.a = a, p.b = v;
+        l.w(a, v, x, v);
+        l.w(x, v, x, y - 1400);
+        l.w(a + 1000, v, e, v);
+        if (l.after3 && l.s.pos == 0) {
+            l.w(x + 5600, v, x + 5600, v - 800);
+            l.w(x + 5600, v - 800, x + 200, v - 800);
+            l.w(x + 5600, v - 500, x + 1200, v - 500);
+        }
+        if (l.am && !l.ileap3) {
+            l.w(x + 5600, v, x + 5600, y - 1000);
+            l.w(x + 5600, y - 1000, x + 3400, y - 1000);
+        } else if (l.am) {
+            l.w(x + 3500, v, x + 3500, y - 1000);
+            l.w(x + 3500, y - 1000, x + 3400, y - 1000);
+        } else if (l.thomas) {
+            l.w(x + 5600, v, x + 5600, y - 800);
+        }
+        return true;
+    }
+    static bool input_shunt(loop_writer& l, anchor& p) {
+        p.a = l.x0, p.b = l.y0, p.o = 0;
+        if ((l.pen.has_r(23) && !l.pen.line_resistor(23)) || l.pen.has_c(23)) l.pen.ground(l.x0, l.y0 + 1000);
+        return true;
     }
 
     // The parts of position i at the anchor: one parallel R-C element, or the resistor with the
@@ -436,8 +162,10 @@ struct loop_writer {
             w(x, y - 1400, x + 300, y - 1400);
             pen.ground(x + 300, y - 1000);
         }
-        if (am) pen.op_amp(x + 2500, y - 800, 1, 1);
-        else pen.op_amp(x + 2500, y - 1200);
+        if (am)
+            pen.op_amp(x + 2500, y - 800, 1, 1);
+        else
+            pen.op_amp(x + 2500, y - 1200);
         w(x + 2200, y - 1200, x + 2500, y - 1200);
         pen.ground(x + 2500, y - 800);
         if (no_front) {
@@ -525,9 +253,7 @@ struct loop_writer {
                 t = x0 + 3400, u = y0 - 2200;
                 w(t, u, x0 + 3400, both(5) ? y0 - 2000 : y0 - 1500);
                 break;
-            default:
-                t = x0 + 5600, u = am ? y0 - 1000 : y0 - 800;
-                break;
+            default: t = x0 + 5600, u = am ? y0 - 1000 : y0 - 800; break;
         }
         if (chained) {
             x0 += 5600;
@@ -543,6 +269,179 @@ struct loop_writer {
         }
     }
 };
+
+// One rule of a part position: taken when `when` holds (always when it is empty), the first of
+// the position's rules to hold wins. It puts the parts' anchor at (x + dx, y + dy) from the
+// stage's running position, draws its wires in order and, as its flags say, moves the running
+// position 1000 on or records the anchor for the input line; a rule with `draw` does all that
+// in code.
+struct segment {
+    std::int32_t x1, y1, x2, y2;  // from the stage's running position; all zero: the list's end
+};
+enum : int { advance = 1, records = 2 };
+struct position_rule {
+    int position;
+    bool (*when)(const loop_writer&);
+    std::int32_t dx, dy;
+    int o, flags;
+    segment wires[5];
+    bool (*draw)(loop_writer&, loop_writer::anchor&);
+};
+
+using W = loop_writer;
+const position_rule rules[] = {
+    {1, [](const W& l) { return l.ileap3 || l.leap || (l.leapb && l.at_origin); }, 0, -1400, 1, advance, {}, nullptr},
+    {1, [](const W& l) { return l.leapb; }, -900, -500, 1, advance,
+     {{-900, -500, -3400, -500}, {-3400, -500, -3400, -1200}, {100, -500, 2200, -500}}, nullptr},
+    {1, nullptr, 0, -1000, 0, records, {{0, -1000, 0, -1400}}, nullptr},
+
+    {2, [](const W& l) { return l.leap && l.s.type == stage_thomas2; }, 4700, 0, 1, 0,
+     {{2200, -1200, 2200, 0}, {2200, 0, 4700, 0}}, nullptr},
+    {2, [](const W& l) { return l.leap; }, 4700, -500, 1, 0, {{2200, -1200, 2200, -500}, {2200, -500, 4700, -500}},
+     nullptr},
+    {2, [](const W& l) { return l.leapb && l.s.ileap == 0 && !l.after3; }, 0, 0, 1, 0, {}, W::chain_input},
+    {2, [](const W& l) { return l.after3; }, 200, -500, 1, advance,
+     {{200, -500, -200, -500}, {1200, -500, 3200, -500}, {3200, -500, 3200, -1200}}, nullptr},
+    {2, [](const W& l) { return l.ileap3; }, 5800, -3500, 1, 0, {{5800, -3500, 4500, -3500}, {4500, -3500, 4500, -1700}},
+     nullptr},
+    {2, nullptr, 2200, -1000, 0, records, {{2200, -1000, 2200, -1200}}, nullptr},
+
+    {3, [](const W& l) { return l.leapb; }, -1000, -500, 1, advance,
+     {{-1000, -500, -4400, -500}, {-4400, -500, -4400, -1200}, {0, -500, 5600, -500}, {5600, -500, 5600, -1700}},
+     nullptr},
+    {3, [](const W& l) { return l.thomas; }, 4400, -1000, 0, records, {}, nullptr},
+    {3, [](const W& l) { return l.am; }, 4600, -1100, 0, records, {{4600, -100, 4600, 0}, {4600, -1100, 4600, -1700}},
+     nullptr},
+
+    // The feedback part; in a loop-back link without resistor 3 it also joins the row above.
+    {4, [](const W& l) { return (l.leap10_1 || l.ileap3) && l.loopback && !l.pen.has_r(3); }, 0, -1700, 1, 0,
+     {{1000, -1700, 1200, -1700}, {1200, -1700, 1200, -1200}, {1200, -700, 1200, 0}}, nullptr},
+    {4, [](const W& l) { return l.leap10_1 || l.ileap3; }, 0, -1700, 1, 0,
+     {{1000, -1700, 1200, -1700}, {1200, -1700, 1200, -1200}}, nullptr},
+    {4, [](const W& l) { return l.loopback && !l.pen.has_r(3); }, 0, -2200, 1, 0,
+     {{1000, -2200, 1200, -2200}, {1200, -2200, 1200, -1200}, {1200, -1200, 1200, -500}}, nullptr},
+    {4, nullptr, 0, -2200, 1, 0, {{1000, -2200, 1200, -2200}, {1200, -2200, 1200, -1200}}, nullptr},
+
+    {5, [](const W& l) { return l.both(5) && l.thomas; }, 2200, -2000, 1, 0,
+     {{3200, -2000, 3400, -2000}, {2200, -2000, 2200, -1200}, {3400, -2000, 3400, -1000}}, nullptr},
+    {5, [](const W& l) { return l.both(5); }, 2200, -2000, 1, 0, {{3200, -2000, 3400, -2000}, {2200, -2000, 2200, -1200}},
+     nullptr},
+    {5, [](const W& l) { return l.thomas; }, 2200, -1500, 1, 0,
+     {{3400, -1500, 3400, -1000}, {3200, -1500, 3400, -1500}, {2200, -1500, 2200, -1200}}, nullptr},
+    {5, nullptr, 2200, -1500, 1, 0, {{3200, -1500, 3400, -1500}, {2200, -1500, 2200, -1200}}, nullptr},
+
+    {6, [](const W& l) { return l.am; }, 3600, -2000, 1, 0,
+     {{4600, -2000, 4600, -1700}, {4600, -1700, 4500, -1700}, {3600, -2000, 3400, -2000}, {3400, -2000, 3400, -1500}},
+     nullptr},
+    {6, [](const W& l) { return l.thomas && l.both(6); }, 4400, -1800, 1, 0,
+     {{5400, -1300, 5600, -1300}, {5400, -1800, 5600, -1800}, {4400, -1800, 4400, -1000}}, nullptr},
+    {6, [](const W& l) { return l.thomas; }, 4400, -1300, 1, 0, {{5400, -1300, 5600, -1300}, {4400, -1300, 4400, -1000}},
+     nullptr},
+
+    {7, nullptr, 1200, -1200, 1, 0, {}, nullptr},
+
+    {8, [](const W& l) { return l.am; }, 4600, -1700, 1, 0, {}, nullptr},
+    {8, [](const W& l) { return l.thomas; }, 3400, -1000, 1, 0, {}, nullptr},
+
+    {9, nullptr, 0, 0, 1, 0, {}, W::loop_close},
+
+    {10, [](const W& l) { return l.ileap3; }, 3200, -500, 1, 0,
+     {{2300, -500, 3200, -500}, {4200, -500, 5500, -500}, {5500, -500, 5500, -1500}}, nullptr},
+
+    {11, [](const W& l) { return l.leap10_2 && l.leapb; }, 5600, -3200, 1, 0,
+     {{-100, -2300, 0, -2300}, {5600, -3200, 0, -3200}, {0, -3200, 0, -2700}}, nullptr},
+    {11, [](const W& l) { return l.leapb; }, 5600, -3200, 1, 0, {{5600, -3200, 0, -3200}, {0, -3200, 0, -2700}},
+     nullptr},
+    {11, nullptr, -1100, -2300, 1, 0, {{-100, -2300, 0, -2300}}, nullptr},
+
+    {12, [](const W& l) { return l.ileap3; }, 6800, -3200, 1, 0, {{6800, -3200, 4600, -3200}, {4600, -3200, 4600, -2700}},
+     nullptr},
+    {12, [](const W& l) { return l.next_in_chain_has(3, 0); }, 4800, -500, 1, 0,
+     {{4800, -500, 2200, -500}, {5800, -500, 7800, -500}}, nullptr},
+    {12, [](const W& l) { return l.leapb; }, 5600, -3200, 1, 0, {}, nullptr},
+    {12, [](const W& l) { return l.leap10_2; }, 5700, -200, 1, 0, {{5700, -200, 2100, -200}, {2100, -200, 2100, -2500}},
+     nullptr},
+    {12, [](const W& l) { return l.leap; }, 5700, -200, 1, 0,
+     {{6700, -200, 7900, -200}, {7900, -200, 7900, -2700}, {5700, -200, 2200, -200}, {2200, -200, 2200, -500}}, nullptr},
+
+    {13, [](const W& l) { return l.ileap3 || l.leap10_1; }, -900, -2700, 1, 0,
+     {{-900, -2700, -1000, -2700}, {100, -2700, 400, -2700}}, nullptr},
+    {13, [](const W& l) { return l.leap2_2; }, 1200, -2200, 1, 0, {{2200, -2200, 3500, -2200}}, nullptr},
+    {13, [](const W& l) { return l.leap10_2; }, 4500, -3000, 1, 0, {}, nullptr},
+    {13, [](const W& l) { return l.leapb; }, 5800, -200, 1, 0,
+     {{5800, -200, 2200, -200}, {2200, -200, 2200, -1200}, {6800, -200, 7900, -200}, {7900, -200, 7900, -2500}},
+     nullptr},
+
+    {14, [](const W& l) { return l.ileap3; }, 100, -3000, 1, 0, {{1100, -3000, 1300, -3000}, {1300, -3000, 1300, -2500}},
+     nullptr},
+    {14, [](const W& l) { return l.after3; }, -200, -200, 1, 0,
+     {{-200, -200, -1400, -200}, {800, -200, 2200, -200}, {2200, -200, 2200, -500}}, nullptr},
+    {14, [](const W& l) { return l.leap2_2; }, 3400, -2500, 1, 0, {{3400, -3000, 3400, -2200}, {4400, -2500, 4400, -2000}},
+     nullptr},
+    {14, [](const W& l) { return l.leap10_1; }, 100, -3000, 1, 0,
+     {{100, -3000, 100, -2700}, {1100, -3000, 1300, -3000}, {1300, -3000, 1300, -2500}}, nullptr},
+    {14, [](const W& l) { return l.leap10_2; }, 3500, -3300, 1, 0,
+     {{4500, -3300, 4500, -3000}, {4500, -3000, 4400, -3000}, {3500, -3300, 3300, -3300}, {3300, -3300, 3300, -2800}},
+     nullptr},
+
+    {15, [](const W& l) { return l.ileap3; }, 1300, -2500, 1, 0, {{2300, -2500, 2300, -1200}}, nullptr},
+    // A lossy capacitor 15 (its loss resistor drawn beside it) sits 100 lower.
+    {15,
+     [](const W& l) {
+         return l.leap2_2 && l.pen.has_c(15) && l.c.lCloss && l.s.Rp[15] != 0 && (l.s.Rs[15] != 0 || l.s.Rq[15] != 0);
+     },
+     4400, -2400, 1, 0, {{5400, -2400, 5400, -1700}, {5400, -1700, 4400, -1700}, {4400, -1700, 4400, -1200}}, nullptr},
+    {15, [](const W& l) { return l.leap2_2; }, 4400, -2500, 1, 0,
+     {{5400, -2500, 5400, -1800}, {5400, -1800, 4400, -1800}, {4400, -1800, 4400, -1300}}, nullptr},
+    {15, [](const W& l) { return l.leap10_1 && l.both(5); }, 1300, -2500, 1, 0,
+     {{2300, -2500, 2300, -2200}, {2300, -2200, 2200, -2200}, {2200, -2200, 2200, -2000}}, nullptr},
+    {15, [](const W& l) { return l.leap10_1; }, 1300, -2500, 1, 0,
+     {{2300, -2500, 2300, -2200}, {2300, -2200, 2200, -2200}, {2200, -2200, 2200, -2000}, {2200, -2000, 2200, -1500}},
+     nullptr},
+    {15, [](const W& l) { return l.leap10_2; }, 2100, -2800, 1, 0, {{3100, -2800, 3300, -2800}, {2100, -2800, 2100, -2500}},
+     nullptr},
+
+    {16, [](const W& l) { return l.ileap3; }, 1500, -3500, 1, 0,
+     {{1500, -3500, 100, -3500}, {100, -3500, 100, -2700}, {2500, -3500, 3500, -3500}}, nullptr},
+    {16, [](const W& l) { return l.leap2_2; }, 5600, -3000, 1, 0, {{5600, -3000, 3400, -3000}}, nullptr},
+    {16, [](const W& l) { return l.leap10_1; }, 3300, -3500, 1, 0,
+     {{100, -3500, 100, -3000}, {3300, -3500, 100, -3500}, {4300, -3500, 5600, -3500}}, nullptr},
+    {16, [](const W& l) { return l.leap10_2; }, 1200, -3600, 1, 0, {{0, -3600, 1200, -3600}}, nullptr},
+
+    {17, nullptr, 1100, -2500, 1, 0, {{1100, -2500, 1100, -2200}}, nullptr},
+
+    {18, [](const W& l) { return l.ileap3; }, 4200, -200, 1, 0,
+     {{2300, -1200, 2300, -200}, {2300, -200, 4200, -200}, {5200, -200, 5600, -200}, {5600, -200, 5600, -2500}},
+     nullptr},
+    {19, [](const W& l) { return l.ileap3; }, 3500, -1700, 1, 0, {}, nullptr},
+    {20, [](const W& l) { return l.ileap3; }, 4500, -2000, 1, 0, {{5500, -2000, 5500, -1500}, {5500, -1500, 5400, -1500}},
+     nullptr},
+    {21, [](const W& l) { return l.ileap3; }, 3600, -2700, 1, 0, {{3600, -2700, 3500, -2700}}, nullptr},
+    {22, nullptr, -1000, 0, 1, 0, {}, nullptr},
+    {23, nullptr, 0, 0, 0, 0, {}, W::input_shunt},
+    {24, [](const W& l) { return l.ileap3; }, 4600, -3000, 1, 0, {{5600, -3000, 5600, -2500}, {5600, -2500, 5500, -2500}},
+     nullptr},
+};
+
+bool loop_writer::place(int i, anchor& p) {
+    for (const position_rule& r : rules) {
+        if (r.position != i || (r.when != nullptr && !r.when(*this))) continue;
+        if (r.draw != nullptr) {
+            p.o = 1;
+            return r.draw(*this, p);
+        }
+        const std::int32_t x = x0, y = y0;
+        p.a = x + r.dx, p.b = y + r.dy, p.o = r.o;
+        for (const segment& g : r.wires) {
+            if (g.x1 == 0 && g.y1 == 0 && g.x2 == 0 && g.y2 == 0) break;
+            w(x + g.x1, y + g.y1, x + g.x2, y + g.y2);
+        }
+        if (r.flags & advance) x0 += 1000;
+        if (r.flags & records) record(p.a);
+        return true;
+    }
+    return false;
+}
 
 }  // namespace
 

@@ -2,10 +2,12 @@
 #include "host/document_text.h"
 
 #include <charconv>
+#include <initializer_list>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 #include "host/canonical_text.h"
@@ -125,6 +127,27 @@ std::string key_field(line_words& w) {
     return std::to_string(w.integer());
 }
 
+// One field of an item line: the keyword written in front of it (none: nullptr) and the member
+// it is read into, as a quoted text, a whole number or a number.
+template <class T>
+struct field {
+    const char* keyword;
+    std::variant<std::string T::*, std::int32_t T::*, double T::*> into;
+};
+
+void read_value(line_words& w, std::string& v) { v = w.text(); }
+void read_value(line_words& w, std::int32_t& v) { v = w.integer(); }
+void read_value(line_words& w, double& v) { v = w.number(); }
+
+// The fields of `item` in the order the line holds them.
+template <class T>
+void read_fields(line_words& w, T& item, std::initializer_list<field<T>> fields) {
+    for (const field<T>& f : fields) {
+        if (f.keyword != nullptr) w.keyword(f.keyword);
+        std::visit([&](auto member) { read_value(w, item.*member); }, f.into);
+    }
+}
+
 recorded_setting setting_fields(line_words& w) {
     recorded_setting o;
     o.key = key_field(w);
@@ -160,19 +183,16 @@ void read_schematic_item(line_words& w, const std::string& key, recorded_schemat
     if (key == "frequency") {
         s.frequencies.push_back(w.number());
     } else if (key == "element") {
-        recorded_element e;
-        e.name = w.text();
-        w.keyword("model");
-        e.model = w.text();
-        w.keyword("at");
-        e.x = w.integer();
-        e.y = w.integer();
-        w.keyword("rotation");
-        e.rotation = w.integer();
-        w.keyword("mirror");
-        e.mirror = w.integer();
-        w.keyword("reserved");
-        e.reserved = w.integer();
+        using E = recorded_element;
+        E e;
+        read_fields<E>(w, e,
+                       {{nullptr, &E::name},
+                        {"model", &E::model},
+                        {"at", &E::x},
+                        {nullptr, &E::y},
+                        {"rotation", &E::rotation},
+                        {"mirror", &E::mirror},
+                        {"reserved", &E::reserved}});
         e.enabled = !w.optional_keyword("disabled");
         if (w.optional_keyword("cell_flag")) {
             const std::int32_t flag = w.integer();
@@ -181,18 +201,14 @@ void read_schematic_item(line_words& w, const std::string& key, recorded_schemat
         }
         s.elements.push_back(std::move(e));
     } else if (key == "wire") {
-        recorded_wire r;
-        r.x1 = w.integer();
-        r.y1 = w.integer();
-        r.x2 = w.integer();
-        r.y2 = w.integer();
+        using R = recorded_wire;
+        R r;
+        read_fields<R>(w, r, {{nullptr, &R::x1}, {nullptr, &R::y1}, {nullptr, &R::x2}, {nullptr, &R::y2}});
         s.wires.push_back(r);
     } else if (key == "equation") {
-        recorded_equation q;
-        q.text = w.text();
-        w.keyword("at");
-        q.x = w.integer();
-        q.y = w.integer();
+        using Q = recorded_equation;
+        Q q;
+        read_fields<Q>(w, q, {{nullptr, &Q::text}, {"at", &Q::x}, {nullptr, &Q::y}});
         q.tune = w.optional_keyword("tune");
         q.optimize = w.optional_keyword("optimize");
         q.constrained = w.optional_keyword("constrained");
@@ -201,18 +217,16 @@ void read_schematic_item(line_words& w, const std::string& key, recorded_schemat
         w.optional_keyword("value_outside_limits");  // derived from the text and the limits when written
         s.equations.push_back(std::move(q));
     } else if (key == "note") {
-        text_values n;
-        n.text = w.text();
-        w.keyword("at");
-        n.x = w.integer();
-        n.y = w.integer();
-        w.keyword("size");
-        n.size = w.integer();
-        w.keyword("font");
-        n.font = w.text();
-        w.keyword("flags");
-        n.flag1 = w.integer();
-        n.flag2 = w.integer();
+        using N = text_values;
+        N n;
+        read_fields<N>(w, n,
+                       {{nullptr, &N::text},
+                        {"at", &N::x},
+                        {nullptr, &N::y},
+                        {"size", &N::size},
+                        {"font", &N::font},
+                        {"flags", &N::flag1},
+                        {nullptr, &N::flag2}});
         s.notes.push_back(std::move(n));
     } else if (key == "window_activations") {
         s.window_activations = w.integer();
@@ -233,10 +247,9 @@ void read_schematic_item(line_words& w, const std::string& key, recorded_schemat
 
 void read_graph_item(line_words& w, const std::string& key, recorded_graph& g) {
     if (key == "measurement") {
-        recorded_measurement m;
-        m.text = w.text();
-        w.keyword("document");
-        m.document = w.text();
+        using M = recorded_measurement;
+        M m;
+        read_fields<M>(w, m, {{nullptr, &M::text}, {"document", &M::document}});
         if (w.optional_keyword("entry_flag")) m.entry_flag = w.integer();
         g.measurements.push_back(std::move(m));
     } else if (key == "axis") {
@@ -253,11 +266,9 @@ void read_graph_item(line_words& w, const std::string& key, recorded_graph& g) {
 }
 
 layer_values layer_fields(line_words& w) {
-    layer_values l;
-    l.name = w.text();
-    l.offset = w.number();
-    l.thickness = w.number();
-    l.flag = w.integer();
+    using L = layer_values;
+    L l;
+    read_fields<L>(w, l, {{nullptr, &L::name}, {nullptr, &L::offset}, {nullptr, &L::thickness}, {nullptr, &L::flag}});
     return l;
 }
 
@@ -291,35 +302,31 @@ void read_top_item(line_words& w, const std::string& key, host_project& p) {
         d.graphs.push_back(std::move(g));
     } else if (key == "goal") {
         recorded_goal g;
-        goal_values& v = g.values;
-        v.document = w.text();
-        v.measurement = w.text();
-        w.keyword("kind");
-        v.kind = w.integer();
-        w.keyword("weight");
-        v.weight = w.number();
-        w.keyword("range");
-        v.range_code = w.integer();
-        v.x1 = w.number();
-        v.x2 = w.number();
-        w.keyword("line");
-        v.line_code = w.integer();
-        v.y1 = w.number();
-        v.y2 = w.number();
-        w.keyword("level");
-        v.level_code = w.integer();
+        using G = goal_values;
+        G& v = g.values;
+        read_fields<G>(w, v,
+                       {{nullptr, &G::document},
+                        {nullptr, &G::measurement},
+                        {"kind", &G::kind},
+                        {"weight", &G::weight},
+                        {"range", &G::range_code},
+                        {nullptr, &G::x1},
+                        {nullptr, &G::x2},
+                        {"line", &G::line_code},
+                        {nullptr, &G::y1},
+                        {nullptr, &G::y2},
+                        {"level", &G::level_code}});
         g.document = w.optional_keyword("document") ? w.text() : v.document;
         d.goals.push_back(std::move(g));
     } else if (key == "data_file") {
-        recorded_data_file f;
-        f.name = w.text();
-        w.keyword("path");
-        f.path = w.text();
-        w.keyword("arguments");
-        f.a = w.integer();
-        f.b = w.integer();
-        w.keyword("bytes");
-        f.bytes = w.text();
+        using F = recorded_data_file;
+        F f;
+        read_fields<F>(w, f,
+                       {{nullptr, &F::name},
+                        {"path", &F::path},
+                        {"arguments", &F::a},
+                        {nullptr, &F::b},
+                        {"bytes", &F::bytes}});
         d.data_files.push_back(std::move(f));
     } else if (key == "em_structure") {
         d.em_structures.push_back({w.text(), {}, {}});
@@ -327,12 +334,20 @@ void read_top_item(line_words& w, const std::string& key, host_project& p) {
         (key == "line_type" ? d.process.line_types : d.process.layer_stacks).push_back({w.text(), {}});
     } else if (key == "material") {
         recorded_material m;
-        material_values& v = m.values;
-        v.name = w.text();
-        w.keyword("values");
-        for (std::int32_t* f : {&v.a, &v.b, &v.c, &v.d, &v.e}) *f = w.integer();
-        v.f = w.number();
-        for (std::int32_t* f : {&v.g, &v.h, &v.i, &v.j, &v.k}) *f = w.integer();
+        using V = material_values;
+        read_fields<V>(w, m.values,
+                       {{nullptr, &V::name},
+                        {"values", &V::a},
+                        {nullptr, &V::b},
+                        {nullptr, &V::c},
+                        {nullptr, &V::d},
+                        {nullptr, &V::e},
+                        {nullptr, &V::f},
+                        {nullptr, &V::g},
+                        {nullptr, &V::h},
+                        {nullptr, &V::i},
+                        {nullptr, &V::j},
+                        {nullptr, &V::k}});
         if (w.optional_keyword("flag1")) m.flag1 = w.integer();
         if (w.optional_keyword("flag2")) m.flag2 = w.integer();
         if (w.optional_keyword("flag3")) m.flag3 = w.integer();

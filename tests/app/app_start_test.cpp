@@ -279,7 +279,10 @@ TEST_F(Program, ANewUserIsFoundByCalveralinkWhichStartsNoSecondCopyOnTheSameDisp
     const std::string text = text_of_file(registry);
     EXPECT_NE(text.find("[HKEY_CLASSES_ROOT\\.ftr1]\n@=calvera.Design\n"), std::string::npos) << text;
     EXPECT_NE(text.find("@=\"" + program + "\" \"%1\""), std::string::npos) << text;
-    const std::string entry = text_of_file(home + "/data/applications/calvera.desktop");
+    // The desktop entry is written after the registry: wait for it as well.
+    const std::string desktop = home + "/data/applications/calvera.desktop";
+    for (int i = 0; i < 300 && text_of_file(desktop).find("Exec=") == std::string::npos; ++i) QThread::msleep(100);
+    const std::string entry = text_of_file(desktop);
     EXPECT_NE(entry.find("MimeType=application/x-calvera-design;"), std::string::npos) << entry;
     EXPECT_NE(entry.find("Exec=" + program + " %f"), std::string::npos) << entry;
 
@@ -312,8 +315,16 @@ TEST_F(Program, ANewUserIsFoundByCalveralinkWhichStartsNoSecondCopyOnTheSameDisp
         if (started.empty()) QThread::msleep(100);
     }
     ASSERT_EQ(started.size(), 1u);
-    const std::string args = text_of_file("/proc/" + std::to_string(started[0]) + "/cmdline");
-    EXPECT_EQ(args, program + '\0' + "-CLSID" + '\0' + id + '\0');
+    // Its arguments are read again for a while: right after the start, one run of many read
+    // them short.
+    const std::string expected_args = program + '\0' + "-CLSID" + '\0' + id + '\0';
+    std::string args;
+    for (int i = 0; i < 300; ++i) {
+        args = text_of_file("/proc/" + std::to_string(started[0]) + "/cmdline");
+        if (args == expected_args) break;
+        QThread::msleep(100);
+    }
+    EXPECT_EQ(args, expected_args);
     // The copy this test started ends by its process id.
     // (Its termination handler may not be in place yet: the kill then ends it at once.)
     ASSERT_EQ(::kill(started[0], SIGTERM), 0);

@@ -615,22 +615,7 @@ TEST(ActiveStageWriters, SallenKeyPartsWithoutPlaceTakeThePreviousOne) {
 
 // ---- GIC, multiple-feedback and loop-biquad writers ----------------------------------------------
 
-// The host's call log of drawing into a new schematic "S".
-template <class Draw>
-std::vector<host_call> call_log(Draw draw) {
-    recording_host host;
-    {
-        const ref<application> app = host.application();
-        const ref<project> p = app->open_project();
-        const ref<schematics> list = p->schematics();
-        const ref<schematic> sch = list->add("S");
-        const ref<elements> es = sch->elements();
-        const ref<wires> ws = sch->wires();
-        host.clear_calls();
-        draw(*es, *ws);
-    }
-    return host.calls();
-}
+using testing::call_log;
 
 // A stage writer with the stage index, drawn alone from (0, 0) as stage 1.
 stage_run draw_indexed(const astage& s, const Actcir& c,

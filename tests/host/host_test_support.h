@@ -76,4 +76,21 @@ inline bool has_wire(const std::vector<recorded_wire>& wires, recorded_wire w) {
 }
 inline bool has_wire(const recorded_schematic& s, recorded_wire w) { return has_wire(s.wires, w); }
 
+// The host's call log of drawing into the element and wire lists of a new schematic "S".
+template <class Draw>
+std::vector<host_call> call_log(Draw draw) {
+    recording_host host;
+    {
+        const ref<application> app = host.application();
+        const ref<project> p = app->open_project();
+        const ref<schematics> list = p->schematics();
+        const ref<schematic> sch = list->add("S");
+        const ref<elements> es = sch->elements();
+        const ref<wires> ws = sch->wires();
+        host.clear_calls();
+        draw(*es, *ws);
+    }
+    return host.calls();
+}
+
 }  // namespace calvera::host::testing
