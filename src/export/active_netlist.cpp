@@ -276,6 +276,12 @@ std::vector<std::string> write_active_netlist(const Actcir& a, const netlist_gra
         lines.push_back(netlist_text(".PLOT AC VG(%d)", node));
     }
     const transient_span span = netlist_transient_span(a.param, range.Mint, range.Maxt, range.time_range_chosen);
+    // A switched-capacitor filter integrates by Gear's method: the parallel form's summing
+    // stage (capacitors only between the branches' op-amp outputs, the summing node and its
+    // amplifier) sets the trapezoidal rule ringing at every clock edge, and ngspice's transient
+    // crept on by picoseconds (2 ms of a 10 kHz low pass had not ended after minutes; by Gear's
+    // method it takes seconds). The cascades' transients are unchanged by it (1e-6 dB).
+    if (a.lswitch) lines.emplace_back(".OPTIONS METHOD=GEAR");
     lines.push_back(netlist_text(".TRAN  %G %G %G", (span.stop - span.start) * 0.005, span.stop, span.start));
     lines.push_back(netlist_text(".PLOT TRAN V(%d)", node));
     lines.emplace_back(".END");

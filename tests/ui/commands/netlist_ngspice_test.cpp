@@ -433,10 +433,12 @@ const switched_case switched_cases[] = {
     {"cascade_elliptic_band_pass", "Cascade", {"SwCap", "Elliptic", "Band Pass", "3", "10k", "5k", ".5", "40", "100", "1M"}},
 };
 
-// The parallel form's synthesis puts summing capacitors of 1.1 uF beside the 1 pF input branch:
-// ngspice's transient does not finish within a minute, and with the three summing capacitors
-// scaled down alike it runs 0.3 dB off the analysis at 0.7 of the cut-off. Enabled once the
-// synthesis gives the form sane summing weights.
+// The parallel form's synthesis weighs its branches with summing capacitors of 1.1 uF beside
+// the direct term's 1 pF (the direct term of a 10 kHz low pass clocked at 1 MHz is 1e-6 of the
+// branches'). Its netlist runs (5 s) and meets the analysis within 2e-3 dB over the pass band,
+// but 0.05 dB 50 dB down, where the two branches cancel to 3e-3 of each; tighter simulator
+// tolerances take it further off (0.19 dB with CHGTOL 1e-20), not nearer. Enabled once the
+// synthesis gives the form summing weights of a sane spread.
 const switched_case switched_parallel_cases[] = {
     {"parallel", "Parallel", {"SwCap", "Butterworth", "Low Pass", "4", "10k", "", "", "", "100", "1M"}},
 };
