@@ -461,6 +461,8 @@ std::string value_to_text(long double x, int digits) {
 std::string value_to_label_text(long double x, int digits) {
   std::string text = value_to_text(x, digits);
   if (text.size() > 1 && text.back() == '.') text.pop_back();
+  // The exponent form of a single digit: "1.e+05" is "1e+05".
+  if (const std::size_t e = text.find(".e"); e != std::string::npos) text.erase(e, 1);
   if (!text.empty() && text[0] == '.') return "0" + text;
   if (text.size() > 1 && text[0] == '-' && text[1] == '.') return "-0" + text.substr(1);
   return text;

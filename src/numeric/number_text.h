@@ -47,8 +47,8 @@ std::string format_int_value(int v, int digits, const char* unit);
 // to x exactly (at most 21 significant digits). Always "." as the decimal point.
 std::string value_to_text(long double x, int digits);
 // The form a label shows: like value_to_text, with the zero before a leading decimal point and
-// no point after a whole number ("0.5412", "-0.25", "2"; ".5412" and "2." read as stray marks
-// on a schematic).
+// no point after a whole number or before an exponent ("0.5412", "-0.25", "2", "1e+05"; ".5412",
+// "2." and "1.e+05" read as stray marks on a schematic).
 std::string value_to_label_text(long double x, int digits);
 // The form the design file stores: like value_to_text, with ".0" added to a bare integer.
 std::string value_to_trimmed_text(long double x, int digits);

@@ -328,6 +328,9 @@ TEST(LabelText, ZeroBeforeALeadingPointOnly)
         {0.5412L, 4, "0.5412"}, {-0.25L, 4, "-0.25"}, {0.5L, 4, "0.5"},   {1.5L, 4, "1.5"},
         {0, 4, "0"},            {1500, 4, "1500"},    {-3, 4, "-3"},      {1.5e-5L, 3, "1.5e-05"},
         {2, 4, "2"},            {2.0000001L, 4, "2"},
+        // The exponent forms: no point before the "e" when one digit is left.
+        {1e5L, 3, "1e+05"},     {-1e5L, 3, "-1e+05"}, {1e-5L, 3, "1e-05"}, {123456, 3, "1.23e+05"},
+        {0.0123L, 3, "1.23e-02"}, {9.9999999999999999999L, 4, "10"},
     };
     for (const auto& c : cases) EXPECT_EQ(value_to_label_text(c.x, c.digits), c.text) << c.text;
 }

@@ -144,6 +144,7 @@ active_command_rules::failure_inputs failure_inputs_of(const TMain& main, int re
     in.absorb_first = is_checked_and_visible(main.Anofirst);
     in.absorb_second = is_checked_and_visible(main.Anosecond);
     in.design_type = itype;
+    in.relative_width = cutfr != 0.0 ? bw / cutfr : 0.0;
     return in;
 }
 
