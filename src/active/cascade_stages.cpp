@@ -161,7 +161,12 @@ bool spread_requested_gain(cascade_run& run)
     for (int i = 1; i <= C.npol; ++i) {
         astage& s = a.stages[i];
         const section_view v(C.section[i]);
-        s.K8rat = K;
+        // The positive-feedback enhancement goes to the MFB low, high and band-pass stages. The
+        // notch forms with R8 come out with a negative part or miss their section for every
+        // ratio from 0.5 to 1000 (Butterworth band stops and elliptic designs alike), so
+        // the option would refuse the filter for element values that change nothing it
+        // delivers: notch stages are built without it.
+        s.K8rat = s.type == stage_mfb && v.n == 2 && v.N0 != 0.0L ? 0.0L : K;
         s.gain = run.code == 7 ? run.gain : g1;
         s.BTalt = 0;
         if (s.type == stage_mfb && v.n == 2 && btalt) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "active/delivered_check.h"
+#include "numeric/number_text.h"
 
 namespace active_command_rules {
 
@@ -28,6 +29,13 @@ notice failure_notice(const failure_inputs& in)
         second("A Part Value Came Out Zero, Negative or Unbounded");
     } else if (r == active_response_off) {
         second("The Circuit's Response Differs From the Design");
+    } else if (r == active_narrow_band_off) {
+        // The resonator form's error grows with the width but stays far above the check's
+        // tolerance at any usable width: another topology is the way out, not a narrower band.
+        n.line1 = "Unable to Synthesize Desired GIC Ladder Filter";
+        n.line2 = "The GIC Ladder Band Pass Approximation Misses the Design at Relative Width " +
+                  value_to_label_text(in.relative_width, 3) + ": Use Another Implementation";
+        n.has_line2 = true;
     } else if (r == 23 && in.twin_t) {
         n.line1 = "Unable to Synthesize Off-Axis Zeros With Twin-T Filter";
         second("Uncheck \"TwinT Notch\" and Try Again");

@@ -21,6 +21,7 @@ struct failure_inputs {
     bool absorb_first = false;  // "Absorb 1st Orders"
     bool absorb_second = false; // "Absorb 2nd Orders"
     int design_type = 0;        // the approximation type (7: Custom)
+    long double relative_width = 0.0L;  // a band's width over its centre frequency
 };
 
 // The notice, from the first row of the failure table that matches.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "active/stage_synthesis.h"
 #include "numeric/guarded.h"
 #include "numeric/number_text.h"
 
@@ -179,17 +180,16 @@ int check_delivered_circuit(Actcir& a, long double gain, const polyml& design, b
     const complexl g_top = design_at(x_top);
     const complexl k = a.response_at(x_top, &valid) / g_top;
     if (!valid || !(top > 0.0L) || !(abs(k) > 0.0L)) return active_response_off;
-    // The ladder band passes simulate a coupled-resonator form, which only approximates G(s).
-    const bool approximating = a.lfdnr && a.param.bpass;
-    if (!approximating) {
-        long double worst = 0.0L;
-        for (int i = 0; i < sweep_points; ++i) {
-            const long double x = frequency_at(r, i);
-            const complexl d = a.response_at(x, &valid) - k * design_at(x);
-            worst = std::max(worst, abs(d));
-        }
-        if (!valid || !(worst <= delivered_shape_tolerance * abs(k) * top)) return active_response_off;
+    long double worst = 0.0L;
+    for (int i = 0; i < sweep_points; ++i) {
+        const long double x = frequency_at(r, i);
+        const complexl d = a.response_at(x, &valid) - k * design_at(x);
+        worst = std::max(worst, abs(d));
     }
+    // A coupled-resonator GIC ladder misses a band pass by about its relative width: refused
+    // with a notice of its own, as a narrower band does not bring it within the tolerance.
+    if (!valid || !(worst <= delivered_shape_tolerance * abs(k) * top))
+        return gic_ladder_narrow_band(a) ? active_narrow_band_off : active_response_off;
 
     if (gain == 0.0L) return 1;
     const long double peak = circuit_peak(a, valid);
@@ -229,8 +229,7 @@ std::string ratio_text(long double r)
         m /= 10.0L;
         ++e;
     }
-    const std::string mantissa = m == std::floor(static_cast<double>(m)) ? std::to_string(static_cast<int>(m)) : value_to_text(m, 3);
-    return mantissa + "e" + std::to_string(e);
+    return value_to_label_text(m, 3) + "e" + std::to_string(e);
 }
 
 }  // namespace

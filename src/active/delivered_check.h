@@ -19,6 +19,8 @@ inline constexpr int active_gain_needs_final_stage = 27;  // gain not reached, "
 inline constexpr int active_gain_not_reached = 28;        // gain not reached with the final gain stage
 inline constexpr int active_part_unusable = 29;           // a part zero, negative, not finite or above 1e15
 inline constexpr int active_response_off = 30;            // the response is not the design's shape
+inline constexpr int active_narrow_band_off = 31;         // a GIC ladder band pass's resonator form
+                                                          // misses the design's shape
 
 // The largest value of mag(x) over the angular frequencies x from a hundredth of the lowest to a
 // hundred times the highest of the design's reference frequencies (`cutfr`, `bw1`, `bw2`), and at

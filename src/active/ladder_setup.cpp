@@ -287,7 +287,7 @@ circuit* choose_gic_ladder(Actcir& a, ladder_work& w, bool even_flag, int& r)
         const bool a_side = (!even_flag && p.itype >= 4 && p.itype <= 6 && p.evenor) ? A.ori[1] == 0 : A.ori[1] == 1;
         return a_side ? &w.A : &w.B;
     }
-    if (a.Gn == 1 && p.bpass && (p.itype <= 3 || p.itype == 11)) {
+    if (p.bpass && !gic_ladder_narrow_band(a)) {
         circuit* C = A.ori[1] == 0 ? &w.A : &w.B;
         a.cirn = C->nele;
         a.rg = static_cast<double>(C->rg);
@@ -427,6 +427,12 @@ bool arrange_bandpass_roles(Actcir& a)
 }
 
 }  // namespace
+
+bool gic_ladder_narrow_band(const Actcir& a)
+{
+    const param& p = a.param;
+    return a.lfdnr && p.bpass && !(a.Gn == 1 && (p.itype <= 3 || p.itype == 11));
+}
 
 int prepare_ladder_simulation(Actcir& a, polyml& cascade, int /*stage*/)
 {

@@ -103,6 +103,10 @@ void install_ladder_setup(ladder_setup setup);
 // the ladder into the circuit (the leap frog's element table, the GIC ladder's stages). The
 // design state it changes for the passive run is put back on every way out.
 int prepare_ladder_simulation(Actcir& a, polyml& cascade, int stage);
+// True when a GIC ladder band pass is taken from a coupled-resonator form of its LC ladder (every
+// band pass but the single resonator of a first-order Bessel, Butterworth or Chebyshev prototype):
+// that form only approximates G(s) near the band centre, its error growing with the width.
+bool gic_ladder_narrow_band(const Actcir& a);
 // The leap-frog forms of kinds 2 and 10 (`leap`) and the band-pass leap-frog form of kind 10
 // (`leapb`), run for the stages of the ladder chain.
 void install_leapfrog_stage(stage_designer designer);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "approx/main_window_controls.h"
+#include "approx/spec_checks.h"
 #include "approx/transfer_drivers.h"
 #include "approx/transfer_soundness.h"
 #include "design/design_state.h"
@@ -163,7 +164,9 @@ void compute_discrete_transfer()
         return;
     }
     if (!(sample_interval > 0.0)) {
-        show_notice("ERROR!", "Sample Rate Cannot be Zero");
+        // A rate typed as no valid number (one too large for the period, say) is named by the
+        // specification checks; only a design that passes them meets this notice.
+        if (!check_specification()) show_notice("ERROR!", "Sample Rate Cannot be Zero");
         gz.val = 0;
         return;
     }

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "approx/entry_checks.h"
 
 #include "platform/controls_grids.h"
 #include "platform/controls_std.h"
@@ -100,6 +103,10 @@ struct main_window_controls {
     // The busy (hourglass) and default cursors; nothing happens while they are null.
     void (*show_busy_cursor)() = nullptr;
     void (*show_default_cursor)() = nullptr;
+
+    // The number fields the main window shows now, with their captions and kinds, for the
+    // entry checks (approx/entry_checks.h); null without a main window.
+    std::vector<entry_field> (*entry_fields)() = nullptr;
 
     // Fills a specification block from the main window's controls and the design globals.
     // Without a main window nothing is filled.

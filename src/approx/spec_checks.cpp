@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "approx/entry_checks.h"
 #include "approx/main_window_controls.h"
 #include "approx/zero_table.h"
 #include "design/design_state.h"
@@ -83,6 +84,17 @@ constexpr const char* error_title = "ERROR!";
 
 // ---- 1 to 5: class, multi-band definition, cut-off against the bands, zero count, diplexers ----
 
+// The main window's number fields: a text that is no valid value of its field is refused with a
+// notice naming the field, before any rule reads the design values the field stands for (the
+// edit handlers keep the last accepted value when they refuse a text).
+bool typed_entries(notice& out)
+{
+    const std::optional<notice> n = first_entry_refusal();
+    if (!n) return false;
+    out = *n;
+    return true;
+}
+
 // A typed value that is not a finite number ("1e999" reads as infinity; a design file can carry
 // a NaN) makes every later comparison meaningless, so it is refused before all other rules.
 bool non_finite_entry(notice& out)
@@ -95,6 +107,20 @@ bool non_finite_entry(notice& out)
     for (const long double v : values)
         if (!std::isfinite(v)) return fail(out, error_title, "Entries Must Be Finite Numbers");
     return false;
+}
+
+// The band frequencies the design values hold (a design file, the design panel): inside the range
+// the program designs for. Zero and negative values are the pass-band rules' (group 28).
+bool frequency_out_of_range(notice& out)
+{
+    const auto outside = [](long double w) {
+        return w > 0 && (w < lowest_design_frequency || w > highest_design_frequency);
+    };
+    const bool band = bpass || bstop || diplex || diplex2;
+    if (!outside(cutfr) && !(band && (outside(bw1) || outside(bw2)))) return false;
+    return fail(out, error_title,
+                "Frequencies Must Be Between " + frequency_text(lowest_design_frequency) + " and " +
+                    frequency_text(highest_design_frequency));
 }
 
 bool class_placeholder(notice& out)
@@ -170,6 +196,9 @@ bool too_many_zeros(notice& out)
     const bool asymmetric_band =
         is_checked_and_visible(main_controls.Asymmetric) && (bpass || diplex || diplex2);
     if (asymmetric_band || norderhi != 0 || (itype != 2 && itype != 3) || splane_drag) return false;
+    // An order below 1 is the order rules' fault, not the zeros' (order -3 without a zero
+    // would otherwise have "too many").
+    if (norder < 1) return false;
     // A zero off the axes brings four roots, a zero on an axis two.
     int count = 0;
     for (int k = 1; k <= zerosor(); ++k)
@@ -284,6 +313,39 @@ bool line_length(notice& out)
     return false;
 }
 
+// The highest band frequency of a sampled design, rad/s: the top multi-band frequency, the
+// upper edge of a band, or the cut-off.
+long double highest_band_frequency()
+{
+    if (lopasN || bpassN || bstopN) return multi_band(multi_band_top()) * static_cast<long double>(cutfr);
+    if (bpass || bstop || diplex || diplex2) return maxd(maxd(bw1, bw2), cutfr);
+    return cutfr;
+}
+
+// Sampled designs whose rate the user types: not an FIR delay filter, not the FIR forms whose
+// rate follows from the cut-off and the taps, not a custom z-domain design.
+bool typed_rate_design()
+{
+    if (!sampled_design()) return false;
+    if (fir_mode && ftype >= 13) return false;
+    if (itype == 7 && custom_z_definition(main_controls.CusDef) && !fir_mode) return false;
+    return true;
+}
+
+// "Sample Rate Must Be" (or "Switch Rate ...") / "Greater Than Twice the ..." frequency the rate
+// is held against: the top multi-band frequency, the upper band of "High/Band", the pass band of
+// a low or high pass, else `band_line`.
+bool rate_below_twice(notice& out, const char* band_line)
+{
+    const bool upper_multi_band = lopasN || bpassN || bstopN;
+    const char* line1 = implementation.switchcap ? "Switch Rate Must Be" : "Sample Rate Must Be";
+    const char* line2 = upper_multi_band ? "Greater Than Twice the Upper Multi-Band Frequency"
+                        : hipasN         ? "Greater Than Twice the Upper Pass Band Frequency"
+                        : lopas || hipas ? "Greater Than Twice the Pass Band Frequency"
+                                         : band_line;
+    return fail(out, error_title, line1, line2);
+}
+
 bool sample_rate(notice& out)
 {
     if (!sampled_design() || !prewarp || quiet_checks) return false;
@@ -292,12 +354,35 @@ bool sample_rate(notice& out)
     const long double F = cutfr;
     const long double H = upper_multi_band ? multi_band(multi_band_top()) * F : F;
     if (!(H * static_cast<long double>(sample_interval) / pi >= c_1)) return false;
-    const char* line1 = implementation.switchcap ? "Switch Rate Must Be" : "Sample Rate Must Be";
-    const char* line2 = upper_multi_band ? "Greater Than Twice the Upper Multi-Band Frequency"
-                        : hipasN         ? "Greater Than Twice the Upper Pass Band Frequency"
-                        : lopas || hipas ? "Greater Than Twice the Pass Band Frequency"
-                                         : "Greater Than Twice the Center Frequency";
-    return fail(out, error_title, line1, line2);
+    return rate_below_twice(out, "Greater Than Twice the Center Frequency");
+}
+
+// Without prewarping the rate must still lie above twice the highest band frequency: a band
+// edge at or above half the rate is aliased (impulse and step invariance, matched z) or folded
+// below it (the bilinear transform), so the design would not have the edges that were typed.
+bool unwarped_sample_rate(notice& out)
+{
+    if (prewarp || quiet_checks || !typed_rate_design() || !(sample_interval > 0)) return false;
+    if (!(highest_band_frequency() * static_cast<long double>(sample_interval) / pi >= c_1)) return false;
+    return rate_below_twice(out, "Greater Than Twice the Upper Corner Frequency");
+}
+
+// The most a sample or switch rate may exceed the highest band frequency. Far above it the poles
+// and zeros of the design crowd at z = 1 and the coefficients keep no digits of the design, and
+// the capacitor ratios of a switched-capacitor filter grow with the rate: the start-up rate of
+// 10 GHz kept for a 10 kHz design gives that without a word.
+constexpr long double highest_rate_ratio = 10000;
+
+bool sample_rate_too_high(notice& out)
+{
+    if (!typed_rate_design() || !(sample_interval > 0)) return false;
+    const long double f = highest_band_frequency() / two_pi;
+    const long double rate = c_1 / static_cast<long double>(sample_interval);
+    // A rate of exactly the limit passes, whatever the rounding of the band in rad/s.
+    if (!(f > 0) || !(rate > highest_rate_ratio * f * (c_1 + 1e-9L))) return false;
+    const bool band = bpass || bstop || diplex || diplex2;
+    return fail(out, error_title, implementation.switchcap ? "Switch Rate Must Be Less Than" : "Sample Rate Must Be Less Than",
+                band ? "10000 Times the Upper Corner Frequency" : "10000 Times the Pass Band Frequency");
 }
 
 bool ripple_limit(notice& out)
@@ -610,7 +695,9 @@ bool corner_frequencies(notice& out)
 // ---- the table ------------------------------------------------------------------------------
 
 constexpr spec_rule rules[] = {
+    {"typed_entries", 1, false, typed_entries},
     {"non_finite_entry", 1, false, non_finite_entry},
+    {"frequency_out_of_range", 1, false, frequency_out_of_range},
     {"class_placeholder", 1, false, class_placeholder},
     {"multi_band_missing", 2, false, multi_band_missing},
     {"multi_band_repeated", 2, false, multi_band_repeated},
@@ -629,6 +716,8 @@ constexpr spec_rule rules[] = {
     {"raised_cosine_alpha", 9, false, raised_cosine_alpha},
     {"line_length", 10, false, line_length},
     {"sample_rate", 11, false, sample_rate},
+    {"unwarped_sample_rate", 11, false, unwarped_sample_rate},
+    {"sample_rate_too_high", 11, false, sample_rate_too_high},
     {"ripple_limit", 12, false, ripple_limit},
     {"zero_in_pass_band", 13, false, zero_in_pass_band},
     {"complex_zero_order", 14, false, complex_zero_order},
@@ -674,7 +763,14 @@ std::span<const spec_rule> specification_rules() { return rules; }
 
 bool check_specification()
 {
-    if (design_busy || spec_checked) return notice_shown != 0;
+    if (design_busy) return notice_shown != 0;
+    if (spec_checked) {
+        // Within a pass the rules have been tested; the typed entries, though, may have changed
+        // since (with real-time updates a command runs in the pass of the last display refresh),
+        // and a design is never built from a value the field no longer shows.
+        if (notice_shown == 0 && typed_entries_refused()) return true;
+        return notice_shown != 0;
+    }
     spec_checked = true;
     notice n;
     for (const spec_rule& rule : rules) {

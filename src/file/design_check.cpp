@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "active/records.h"
+#include "approx/transfer_soundness.h"
 #include "approx/zero_table.h"
 #include "circuit/circuit.h"
 #include "circuit/lines/records.h"
@@ -337,10 +339,42 @@ std::string active_fault(const Actcir& staged, std::string_view record) {
     return {};
 }
 
+std::string line_text(std::string_view record, std::string_view what, int at, long double v) {
+    return std::string(record) + " " + std::string(what) + " " + std::to_string(at) + " has the impedance " +
+           (std::isfinite(v) ? std::string(v < 0 ? "negative" : "zero") : std::string("not finite")) +
+           ": no synthesis makes such a line";
+}
+
+// The line impedances the filter's lines need: every line section (the odd and, for a coupled
+// pair, the even mode) and every stub that is a line at the positions in use. A lumped stub has
+// no line impedance; the widths are not judged (a design without a physical realisation keeps
+// -1 there).
 std::string line_fault(const transline& staged, std::string_view record) {
     auto held = std::make_unique<transline>(staged);
     if (!validate(*held)) return std::string(record) + " holds a count outside its table";
-    return block_fault(staged.param, record);
+    if (std::string f = block_fault(staged.param, record); !f.empty()) return f;
+    const transline& t = *held;
+    const int last = std::min(t.Ns, transline::positions - 1);
+    for (int i = 0; i <= last; ++i) {
+        const tseg& g = t.seg[i];
+        if (g.seglseg) {
+            if (!real_part(g.Zo)) return line_text(record, "line section", i, g.Zo);
+            if (g.iport != 0 && !real_part(g.Ze)) return line_text(record, "coupled section (even mode)", i, g.Ze);
+        }
+        for (int row = 1; row < transline::stub_rows; ++row) {
+            const tstub& s = t.stub[row][i];
+            if (s.stubval && !s.stublump && !real_part(s.stubZo))
+                return line_text(record, "stub " + std::to_string(row) + " at position", i, s.stubZo);
+        }
+    }
+    return {};
+}
+
+// A record's header key ("TRN_DEF1") from its prefix and slot ("trn_def1").
+std::string upper_case(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char ch) { return std::toupper(ch); });
+    return out;
 }
 
 void check_staged_records(const window_records& r, const file_age& age, faults& f) {
@@ -355,9 +389,7 @@ void check_staged_records(const window_records& r, const file_age& age, faults& 
     }
     for (const auto& [at, c] : r.circuits) {
         const int kind = at / window_record_slots, slot = at % window_record_slots;
-        std::string name(lumped_record_prefix(kind));
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::toupper(ch); });
-        const std::string record = name + std::to_string(kind == 0 ? slot + 1 : slot);
+        const std::string record = upper_case(lumped_record_prefix(kind)) + std::to_string(kind == 0 ? slot + 1 : slot);
         if (const std::string fault = lumped_fault(c, record, kinds_shifted); !fault.empty())
             f.add(f.line_of(record), fault);
     }
@@ -369,7 +401,7 @@ void check_staged_records(const window_records& r, const file_age& age, faults& 
         if (!t) continue;
         const std::string record = std::string(line_record_prefix(at / window_record_slots)) +
                                    std::to_string(at % window_record_slots);
-        if (const std::string fault = line_fault(*t, record); !fault.empty()) f.add(0, fault);
+        if (const std::string fault = line_fault(*t, record); !fault.empty()) f.add(f.line_of(upper_case(record)), fault);
     }
     for (const auto& [slot, pair] : r.active_circuits) {
         // The record by the name its first line gives it ("Tom1act"); its synthesised circuit
@@ -411,6 +443,20 @@ void check_design_values(const design_read_state& s, faults& f) {
           {"G(s) window (gslcl)", &gslcl.param}, {"G(z) window (gzlcl)", &gzlcl.param}, {"gzdef", &gzdef.param},
           {"K(s) (ks)", &ks.param}, {"prototype (gsproto)", &gsproto.param}})
         if (const std::string fault = block_fault(*p, prefix); !fault.empty()) f.add(0, fault);
+    // A transfer function marked valid has gain and poles: the gate every computed or typed
+    // function passes before it is marked valid refuses an identically zero numerator or
+    // denominator (G(s) = 1 / 0 where the file's denominator is all zeros). K(s) is no transfer
+    // function: an all-pole design's is 0. Only a file that gave transfer-function lines has
+    // put them there.
+    if (s.transfer_lines == 0) return;
+    for (const auto& [prefix, fn] :
+         {std::pair<std::string_view, const poly2l*>{"gs", &gs}, {"gz", &gz}, {"gslcl", &gslcl}, {"gzlcl", &gzlcl},
+          {"gzdef", &gzdef}, {"gsproto", &gsproto}})
+        if (fn->val != 0 && transfer_function_fault(*fn, -1, false) == transfer_fault::no_gain) {
+            const std::string key = std::string(prefix) + "val";
+            f.add(f.line_of(key), std::string(prefix) + ": a transfer function marked valid whose numerator or "
+                                                       "denominator is identically zero: no synthesis makes it");
+        }
 }
 
 }  // namespace

@@ -653,11 +653,11 @@ void apply_special(const entry& e, int i, std::string_view v, design_reader_sink
         }
         case rule::termination_value:
             switch (e.argument) {
-                case 0: rgvalue = parse_real(v); break;
-                case 1: rgrovalue = parse_real(v); break;
-                case 2: rlvalue = parse_real(v); break;
-                case 3: TRg = parse_ext(v); break;
-                default: TRl = parse_ext(v); break;
+                case 0: rgvalue = parse_resistance(v); break;
+                case 1: rgrovalue = parse_resistance(v); break;
+                case 2: rlvalue = parse_resistance(v); break;
+                case 3: TRg = parse_resistance_ext(v); break;
+                default: TRl = parse_resistance_ext(v); break;
             }
             break;
         case rule::alpcos: alpcos = parse_real(v); break;

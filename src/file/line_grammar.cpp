@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -236,6 +237,32 @@ double parse_real(std::string_view text) {
 long double parse_ext(std::string_view text) {
     watch(text, false);
     return text_to_long_double(std::string(text));
+}
+
+namespace {
+
+// "inf" or "+inf" in any case, blanks around it.
+bool infinite_resistance_text(std::string_view text) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && blank(text[begin])) ++begin;
+    while (end > begin && blank(text[end - 1])) --end;
+    std::string_view t = text.substr(begin, end - begin);
+    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+    if (t.size() != 3) return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(t[0]) == 'i' && lower(t[1]) == 'n' && lower(t[2]) == 'f';
+}
+
+}  // namespace
+
+double parse_resistance(std::string_view text) {
+    if (infinite_resistance_text(text)) return std::numeric_limits<double>::infinity();
+    return parse_real(text);
+}
+
+long double parse_resistance_ext(std::string_view text) {
+    if (infinite_resistance_text(text)) return std::numeric_limits<long double>::infinity();
+    return parse_ext(text);
 }
 
 }  // namespace calvera::file

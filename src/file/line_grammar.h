@@ -67,6 +67,12 @@ int parse_int(std::string_view text);
 // 17 or more significant digits of a double's text read back to that very double.
 double parse_real(std::string_view text);
 long double parse_ext(std::string_view text);
+// A termination resistance: as parse_real and parse_ext, and the writer's text of an infinite
+// one ("inf", also "+inf" and in any case) read as +infinity without a report to the watcher.
+// An infinite load stands for an open end (a load far above the source), which the
+// specification takes; "-inf" and "nan" are no resistance and are reported as by parse_real.
+double parse_resistance(std::string_view text);
+long double parse_resistance_ext(std::string_view text);
 
 // Why a value text is no number of its kind, or nothing when it is one: a whole number is an
 // optional sign and decimal digits within int's range; a real an optional sign, digits with an

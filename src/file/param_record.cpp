@@ -170,8 +170,9 @@ constexpr auto rows = std::to_array<row>({
     CALVERA_REAL(stoprip),
     CALVERA_REAL(cutdel),
     CALVERA_REAL(tn),
-    CALVERA_REAL(prl),
-    CALVERA_REAL(prg),
+    // The block's terminations: "inf" an open end.
+    scalar<&param::prl>("prl", K::resistance).with(W::nonzero),
+    scalar<&param::prg>("prg", K::resistance).with(W::nonzero),
     CALVERA_REAL(freqscale),
     CALVERA_REAL(kaiscon),
     CALVERA_REAL(alpcos),

@@ -91,6 +91,7 @@ void store_value(void* at, value_kind kind, field_storage storage, std::size_t t
     case value_kind::real_flag: store_number(at, storage, parse_real(value) != 0.0 ? 1 : 0); break;
     case value_kind::extended: store_number(at, storage, parse_ext(value)); break;
     case value_kind::widened: store_number(at, storage, parse_real(value)); break;
+    case value_kind::resistance: store_number(at, storage, parse_resistance(value)); break;
     case value_kind::truncated: store_number(at, storage, truncated_int(parse_real(value))); break;
     case value_kind::character: store_number(at, storage, value.empty() ? 0 : static_cast<unsigned char>(value[0])); break;
     case value_kind::text: copy_text(static_cast<char*>(at), text_size, value); break;

@@ -36,6 +36,7 @@ enum class value_kind : std::uint8_t {
     real_flag,  // the real rule, then 1 when not 0 (0.5 gives 1)
     extended,   // the real rule at the full 80-bit precision
     widened,    // the real rule, the double widened into an 80-bit field (a value written through a double)
+    resistance, // a termination resistance: the real rule (widened in an 80-bit field), "inf" an open end
     truncated,  // the real rule, cut toward zero and held within int (1e3 gives 1000)
     character,  // the first character of the text, 0 for an empty text
     text,       // the text as it stands, cut to the field on a UTF-8 character boundary
@@ -143,6 +144,7 @@ consteval bool fits(value_kind kind, field_storage s) {
     case value_kind::real: return s == field_storage::f64;
     case value_kind::extended:
     case value_kind::widened: return s == field_storage::f80;
+    case value_kind::resistance: return s == field_storage::f64 || s == field_storage::f80;
     case value_kind::text: return s == field_storage::chars;
     case value_kind::fixed: return s != field_storage::chars;
     }

@@ -268,10 +268,10 @@ formula_layout layout_transfer_function(const polyml& record, const formula_targ
                 const long double wn = c0 == 0 ? 0.0L : std::sqrt(std::fabs(c0));
                 const int at = nx + s.num.width / 2;
                 if (wn != 0) {
-                    out.texts.push_back(centred("Wn = " + value_to_text(wn, digits), at, yd - (print ? 5 : 4) * h,
+                    out.texts.push_back(centred("Wn = " + value_to_label_text(wn, digits), at, yd - (print ? 5 : 4) * h,
                                                 label_size, measure));
                     if (c1 != 0)
-                        out.texts.push_back(centred("Qn = " + value_to_text(c2 * wn / c1, digits), at,
+                        out.texts.push_back(centred("Qn = " + value_to_label_text(c2 * wn / c1, digits), at,
                                                     yd - (print ? 4 : 3) * h, label_size, measure));
                 }
             }

@@ -303,6 +303,70 @@ long double parse_value(const char* text) {
 
 long double parse_value(const std::string& text) { return parse_value(text.c_str()); }
 
+namespace {
+
+// The unit words a number field may carry after its value (and prefix), compared without case.
+bool unit_word(std::string_view word) {
+  static constexpr std::string_view units[] = {"hz", "r/s", "ohm", "ohms", "\u03a9", "db", "%", "s",
+                                               "sec", "f", "h", "mil", "in", "ft"};
+  std::string lower(word);
+  for (char& ch : lower)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  for (const std::string_view u : units)
+    if (lower == u) return true;
+  // The ohm sign as the capital omega of some keyboards.
+  return word == "\u2126";
+}
+
+}  // namespace
+
+bool read_number_entry(std::string_view text, long double& value) {
+  if (text.size() > static_cast<std::size_t>(parse_copy_limit)) return false;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  const auto at = [&](std::size_t k) { return k < n ? text[k] : '\0'; };
+  while (at(i) == ' ') ++i;
+  bool r_sign = false;
+  if (at(i) == 'r' || at(i) == 'R') {
+    r_sign = true;
+    ++i;
+  } else if (at(i) == '+' || at(i) == '-') {
+    ++i;
+  }
+  std::size_t digits = 0;
+  while (is_digit(at(i))) ++i, ++digits;
+  if (at(i) == '.') {
+    ++i;
+    while (is_digit(at(i))) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (at(i) == 'e' || at(i) == 'E') {
+    std::size_t j = i + 1;
+    if (at(j) == '+' || at(j) == '-') ++j;
+    if (!is_digit(at(j))) return false;  // an exponent without digits ("1e") is no number
+    while (is_digit(at(j))) ++j;
+    i = j;
+  }
+  // The tail: blanks, then what parse_value reads as a prefix (the first prefix letter after a
+  // blank, a point or a digit, unless it starts "mil"), a unit word, a trailing "re", blanks.
+  while (at(i) == ' ') ++i;
+  std::size_t end = n;
+  while (end > i && text[end - 1] == ' ') --end;
+  std::string_view tail = text.substr(i, end - i);
+  if (!r_sign && tail.size() >= 2 && (tail[tail.size() - 2] == 'r' || tail[tail.size() - 2] == 'R') &&
+      (tail.back() == 'e' || tail.back() == 'E')) {
+    tail.remove_suffix(2);
+    while (!tail.empty() && tail.back() == ' ') tail.remove_suffix(1);
+  }
+  if (!tail.empty() && factor_of(tail.front()) != c_0 && tail.substr(0, 3) != "mil") {
+    if (tail.size() >= 2 && tail[0] == 'M' && tail[1] == 'r') return false;
+    tail.remove_prefix(1);
+  }
+  if (!tail.empty() && !unit_word(tail)) return false;
+  value = parse_value(std::string(text));
+  return true;
+}
+
 std::string format_value(long double x, int digits, bool keep_zeros, const char* unit) {
   if (unit == nullptr) unit = "";
   if (x == c_0 || absl(x) < 1e-300L) {
@@ -397,6 +461,8 @@ std::string value_to_text(long double x, int digits) {
 std::string value_to_label_text(long double x, int digits) {
   std::string text = value_to_text(x, digits);
   if (text.size() > 1 && text.back() == '.') text.pop_back();
+  // The exponent form of a single digit: "1.e+05" is "1e+05".
+  if (const std::size_t e = text.find(".e"); e != std::string::npos) text.erase(e, 1);
   if (!text.empty() && text[0] == '.') return "0" + text;
   if (text.size() > 1 && text[0] == '-' && text[1] == '.') return "-0" + text.substr(1);
   return text;

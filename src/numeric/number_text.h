@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct param;
 
@@ -17,6 +18,15 @@ struct param;
 // most the first 202 characters are examined.
 long double parse_value(const char* text);
 long double parse_value(const std::string& text);
+
+// A text typed into a number field, read strictly: true (and the value parse_value reads) only
+// when the whole text is one number in that syntax: blanks, a sign or a leading "r", digits
+// with an optional point and a complete exponent, then optionally an engineering prefix, a unit
+// word (Hz, R/S, Ohm, Ohms, Ω, dB, %, s, sec, F, H, mil, In, Ft, in any case) and a trailing
+// "re", and blanks. "abc", "", "1e", "--5", "5 5" and "5,5" are no numbers (parse_value would
+// read 0, 1, 0, 5 and 5 from them); "1e99999" is a number whose value is infinite. What range a
+// field takes is the field's own question.
+bool read_number_entry(std::string_view text, long double& value);
 
 // The decimal number at the start of the text (after blanks), without suffixes; 0 when there
 // is none. The decimal point is always "." whatever the process locale.
@@ -37,8 +47,8 @@ std::string format_int_value(int v, int digits, const char* unit);
 // to x exactly (at most 21 significant digits). Always "." as the decimal point.
 std::string value_to_text(long double x, int digits);
 // The form a label shows: like value_to_text, with the zero before a leading decimal point and
-// no point after a whole number ("0.5412", "-0.25", "2"; ".5412" and "2." read as stray marks
-// on a schematic).
+// no point after a whole number or before an exponent ("0.5412", "-0.25", "2", "1e+05"; ".5412",
+// "2." and "1.e+05" read as stray marks on a schematic).
 std::string value_to_label_text(long double x, int digits);
 // The form the design file stores: like value_to_text, with ".0" added to a bare integer.
 std::string value_to_trimmed_text(long double x, int digits);

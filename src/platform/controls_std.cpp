@@ -331,8 +331,18 @@ void TCustomEdit::TextChanged() {
 }
 
 void TCustomEdit::text_from_view(const std::string& text, int caret) {
+    TRef<TControl> alive(this);
+    const bool typed_with_focus = Focused();
+    sel_start_ = std::clamp(caret, 0, utf8_length(text));
+    sel_length_ = 0;
     SetText(text);
+    if (!alive) return;
+    // Also when the model still names this edit: a handler that hid and showed one of its parents
+    // (a page rebuilt) has moved the focus of the widgets away without telling the model.
+    if (typed_with_focus && CanFocus()) SetFocus();
+    if (Text() != text) return;  // the handler rewrote the text: its caret stands
     selection_from_view(caret, 0);
+    update_view(ViewProp::Selection);
 }
 
 void TCustomEdit::selection_from_view(int start, int length) {

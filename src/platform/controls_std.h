@@ -249,7 +249,11 @@ public:
     // Runs when the text changes, from code or from typing.
     TNotifyEvent OnChange;
 
-    // Typing through the mirror: the widget's new text and caret.
+    // Typing through the mirror: the widget's new text and caret. The caret is in force while
+    // OnChange runs, and whatever the handler does (rebuilding controls, focusing another
+    // control, updating other windows in real time), an edit that had the focus keeps it, and
+    // keeps its caret when the handler left the typed text as it was: no keystroke goes to
+    // another control or lands elsewhere in the text.
     void text_from_view(const std::string& text, int caret);
     void selection_from_view(int start, int length);
 

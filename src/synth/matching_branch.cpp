@@ -9,9 +9,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <optional>
+#include <string>
 #include <utility>
 
+#include "approx/entry_checks.h"
 #include "approx/main_window_controls.h"
+#include "approx/spec_checks.h"
 #include "circuit/circuit.h"
 #include "circuit/matching.h"
 #include "design/mode_flags.h"
@@ -120,6 +124,27 @@ void single_point_method(circuit* set, int m)
         }
 }
 
+// Every element value finite and above 0, and the reflection as run_matching_synthesis asks.
+bool network_matches(const circuit& c, long double bare_reflection)
+{
+    for (int j = 1; j <= c.nele; ++j)
+        if (!std::isfinite(c.siz[j]) || !(c.siz[j] > 0.0L)) return false;
+    if (!std::isfinite(c.roerr)) return false;
+    if (c.ntab <= 0) return c.roerr <= matching_point_reflection_limit;
+    return c.roerr < bare_reflection;
+}
+
+// The network's form from the source: "Series-Shunt", "Shunt-Series-Shunt" ...
+std::string network_form(const circuit& c)
+{
+    std::string form;
+    for (int j = 1; j <= c.nele; ++j) {
+        if (j > 1) form += "-";
+        form += c.ori[j] == circuit::series ? "Series" : "Shunt";
+    }
+    return form;
+}
+
 }  // namespace
 
 bool matching_element_count(int nele_index, const std::string& tele_text, int& count, notice& refusal)
@@ -144,15 +169,32 @@ bool read_matching_table(const TStringGrid* grid, const matching_table_form& for
     int i = 0;
     while (grid != nullptr && i < circuit::table_size && grid->RowCount() > i + 1 && !grid->Cells(0, i + 1).empty()) {
         const int r = i + 1;
-        long double w = parse_value(grid->Cells(0, r));
+        // Every cell of a used row is a number as typed, or the row is refused by name.
+        long double cell[5];
+        for (int col = 0; col < 5; ++col) {
+            const std::string text = grid->Cells(col, r);
+            if (!read_number_entry(text, cell[col])) {
+                if (col == 0) {
+                    refusal = notice{"ERROR!", "One of Your Frequencies is Zero, Negative or not a Number",
+                                     "Please Enter Positive Frequencies", true};
+                    return false;
+                }
+                std::string heading = grid->Cells(col, 0);
+                if (heading.empty()) heading = "Column " + std::to_string(col + 1);
+                refusal = notice{"ERROR!", "Row " + std::to_string(r) + ", " + heading + ": \"" + text + "\" Is Not a Number",
+                                 "Enter a Number Such as 10, 2.2k or 1.5e9", true};
+                return false;
+            }
+        }
+        long double w = cell[0];
         if (form.hertz) w *= hertz_factor;
         c.zomega[i] = w;
         // The smaller one; an unordered comparison keeps the new value, as min-of-two does.
         c.wbas = c.wbas < w ? c.wbas : w;
-        const long double a = parse_value(grid->Cells(1, r));
-        long double b = parse_value(grid->Cells(2, r));
-        const long double cc = parse_value(grid->Cells(3, r));
-        long double d = parse_value(grid->Cells(4, r));
+        const long double a = cell[1];
+        long double b = cell[2];
+        const long double cc = cell[3];
+        long double d = cell[4];
         if (form.reactance_shown) {
             b = reactance_of(form.reactance, w, b);
             d = reactance_of(form.reactance, w, d);
@@ -169,6 +211,11 @@ bool read_matching_table(const TStringGrid* grid, const matching_table_form& for
                              "Negative Real Sources are not Supported", true};
             return false;
         }
+        // With no resistance on either side no power flows: there is nothing to match.
+        if (c.zs[i].re == 0.0L && c.zl[i].re == 0.0L) {
+            refusal = notice{"ERROR!", "Load and Source Resistance Cannot Both be 0 or Infinite", "", false};
+            return false;
+        }
         sum += c.zs[i];
         sum += c.zl[i];
         ++i;
@@ -181,12 +228,20 @@ bool read_matching_table(const TStringGrid* grid, const matching_table_form& for
                          "Please Enter a Frequency and Impedances in the First Row", true};
         return false;
     }
-    for (int k = 0; k < i; ++k)
+    for (int k = 0; k < i; ++k) {
         if (!(c.zomega[k] > 0.0L) || !std::isfinite(c.zomega[k])) {
             refusal = notice{"ERROR!", "One of Your Frequencies is Zero, Negative or not a Number",
                              "Please Enter Positive Frequencies", true};
             return false;
         }
+        if (c.zomega[k] < lowest_design_frequency || c.zomega[k] > highest_design_frequency) {
+            refusal = notice{"ERROR!",
+                             "Frequencies Must Be Between " + frequency_text(lowest_design_frequency, form.hertz) +
+                                 " and " + frequency_text(highest_design_frequency, form.hertz),
+                             "", false};
+            return false;
+        }
+    }
     c.zbas = (std::fabs(sum.re) + std::fabs(sum.im)) / (4.0L * i);
     c.ntab = i - 1;
     long double* const targets[8] = {&c.Lq, &c.Cq, &c.Lrs, &c.Crs, &c.Lrp, &c.Crp, &c.Lx, &c.Cx};
@@ -251,6 +306,17 @@ matching_outcome run_matching_synthesis(circuit* set, bool first_series, bool fi
             build_alternative_circuits(set);
     }
 
+    // What the source wired straight to the load reflects: a network over several points must do
+    // better than that to match anything.
+    const auto bare = std::make_unique<circuit>(set[1]);
+    bare->nele = 0;
+    for (int p = 0; p <= bare->ntab; ++p) {
+        bare->zl[p] = bare->zl[p] * bare->zbas;
+        bare->zs[p] = bare->zs[p] * bare->zbas;
+        bare->zomega[p] *= bare->wbas;
+    }
+    bare->reflection_rms_error();
+
     matching_outcome out;
     for (int k = 1; k <= 4; ++k) {
         circuit& c = set[k];
@@ -267,11 +333,18 @@ matching_outcome run_matching_synthesis(circuit* set, bool first_series, bool fi
             c.zomega[p] *= c.wbas;
         }
         for (int p = 0; p <= c.ntab; ++p) c.zin[p] = c.input_impedance_at_index(p);
-        const bool shown = c.nele > 0 && ((c.ori[1] == 1 && first_series) || (c.ori[1] == 0 && first_shunt));
-        out.shown[static_cast<std::size_t>(k)] = shown;
-        out.count += shown ? 1 : 0;
+        const bool asked = c.nele > 0 && ((c.ori[1] == 1 && first_series) || (c.ori[1] == 0 && first_shunt));
         fill_param_from_main(c.param);
         c.reflection_rms_error();
+        const bool matches = asked && network_matches(c, bare->roerr);
+        out.shown[static_cast<std::size_t>(k)] = matches;
+        out.count += matches ? 1 : 0;
+        if (asked && !matches) {
+            out.failed[static_cast<std::size_t>(k)] = true;
+            const std::string form = network_form(c);
+            if (std::find(out.failed_forms.begin(), out.failed_forms.end(), form) == out.failed_forms.end())
+                out.failed_forms.push_back(form);
+        }
     }
     return out;
 }
@@ -307,6 +380,22 @@ void run_matching_branch(passive_run& /*run*/)
     }
     const matching_outcome outcome = run_matching_synthesis(set.get(), first_series, first_shunt);
     if (matching_panel.show_networks != nullptr) matching_panel.show_networks(set.get(), outcome);
+    if (const std::optional<notice> n = failed_networks_notice(outcome)) show_notice(*n);
+}
+
+std::optional<notice> failed_networks_notice(const matching_outcome& outcome)
+{
+    if (outcome.failed_forms.empty()) return std::nullopt;
+    std::string forms;
+    for (std::size_t i = 0; i < outcome.failed_forms.size(); ++i) {
+        if (i > 0) forms += i + 1 == outcome.failed_forms.size() ? " and " : ", ";
+        forms += outcome.failed_forms[i];
+    }
+    if (outcome.count == 0)
+        return notice{"Error!", "No Matching Network Found",
+                      "The " + forms + " Networks Cannot Match These Terminations", true};
+    return notice{"NOTICE!", "The " + forms + " Networks Cannot Match These Terminations",
+                  "Only the Networks That Match Are Shown", true};
 }
 
 void install_matching_branch() { passive_stages.matching_branch = run_matching_branch; }

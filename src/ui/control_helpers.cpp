@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
 #include "platform/paths.h"
@@ -276,4 +278,10 @@ void free_bstr(BSTR* text) {
 long double substrate_model_constant(double, double) {
     // The circuit model's constant one half.
     return 0.5L;
+}
+
+void begin_command_pass(const TObject* sender) {
+    if (real_time_updates && dynamic_cast<const TButton*>(sender) == nullptr) return;
+    spec_checked = false;
+    notice_shown = 0;
 }

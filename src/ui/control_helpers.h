@@ -19,6 +19,14 @@
 #include "platform/help.h"
 #include "platform/shell_open.h"
 
+// ---- command passes ------------------------------------------------------------------------------
+// A command begins a new computation pass: the specification check runs again and no notice
+// counts yet. With real-time updates on, the automatic runs (which start a command with no
+// button as its sender) share the pass of the change that started them, so that a refusal is
+// shown once; a command the user starts from its button (a click, or the key that presses it)
+// is a pass of its own, or it would reuse the outcome of a check of an earlier page.
+void begin_command_pass(const TObject* sender);
+
 // ---- spinners --------------------------------------------------------------------------------------
 // A vertical scroll bar beside a control; its OnChange calls one of these with the position it
 // had at the last call (`remembered`, which the call updates). A position below the remembered

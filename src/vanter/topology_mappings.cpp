@@ -92,7 +92,10 @@ write_plan active_mapping(const std::string& t, bool panel_absorb, int act_type_
     // empty selection falls back to the first item.
     p.push_back(write_item_text("ActType", t == "Sallen & Key" ? "Sallen && Key" : t, act_type_count > 0 ? 0 : -1));
     p.push_back(write_check("Anofirst", panel_absorb));
-    p.push_back(write_check("Afingain", false));
+    // "Final Gain Stage" ticked: the stage is added only where the sections cannot take the gain
+    // themselves (a band stop of notch stages alone, whose notch forms fix their gains), and
+    // without it such a design would be refused for a box the panel does not show.
+    p.push_back(write_check("Afingain", true));
     if (t == "MFB") {
         p.push_back(write_check("Acompyes", true));
         p.push_back(write_text("Acomp", "2"));

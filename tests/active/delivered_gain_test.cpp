@@ -60,11 +60,11 @@ std::optional<notice> ladder_rule(int code)
 }
 
 // The refusals the table expects, by topology, type, class and order: the band-pass GIC ladders
-// whose narrow-band form the set-up cannot build at this width, and the even-order elliptic
-// leap frogs, which need "Even Order Mod".
+// (their coupled-resonator form misses G(s) by about the relative width, or the set-up finds no
+// form at this width), and the even-order elliptic leap frogs, which need "Even Order Mod".
 bool expected_refusal(int code, int type, cls c, int n)
 {
-    if (code == 8 && c == cls::band) return (type == 6) || (n == 4 && type != 2);
+    if (code == 8 && c == cls::band) return true;
     return code == 7 && type == 6 && n % 2 == 0;
 }
 
@@ -95,6 +95,33 @@ struct spot {
     std::string name, path;
     long double gain;
 };
+
+// The spots' netlists read back by the independent nodal analysis (tools/active_netlist_mna.py),
+// all in one run: each peak is 20 log10 of its gain within 0.01 dB. The netlists and the run's
+// files in `dir` are removed.
+void expect_independent_peaks(const std::vector<spot>& spots, const std::string& dir)
+{
+    std::vector<std::string> args = {"/usr/bin/python3", CALVERA_ACTIVE_MNA, "1", "1e6"};
+    for (const spot& s : spots) args.push_back(s.path);
+    const std::string out = dir + "/mna.out", err = dir + "/mna.err";
+    ASSERT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+    std::istringstream lines(calvera::testing::read_all(out));
+    std::string line;
+    std::size_t k = 0;
+    while (std::getline(lines, line) && k < spots.size()) {
+        std::istringstream fields(line);
+        std::string path;
+        double db = 0.0;
+        fields >> path >> db;
+        EXPECT_EQ(path, spots[k].path) << line;
+        EXPECT_NEAR(db, 20.0 * std::log10(static_cast<double>(spots[k].gain)), 0.01) << spots[k].name << ": " << line;
+        std::remove(spots[k].path.c_str());
+        ++k;
+    }
+    EXPECT_EQ(k, spots.size());
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+}
 
 class DeliveredGain : public ::testing::TestWithParam<int> {};
 
@@ -155,32 +182,70 @@ TEST_P(DeliveredGain, IsTheRequestOrTheRunIsRefusedWithItsNotice)
     EXPECT_GE(built, 40) << topology_names[code];
 
     // The spot check by the independent nodal analysis, all netlists in one run.
-    if (!spots.empty()) {
-        std::vector<std::string> args = {"/usr/bin/python3", CALVERA_ACTIVE_MNA, "1", "1e6"};
-        for (const spot& s : spots) args.push_back(s.path);
-        const std::string out = std::string(dir) + "/mna.out", err = std::string(dir) + "/mna.err";
-        ASSERT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
-        std::istringstream lines(calvera::testing::read_all(out));
-        std::string line;
-        std::size_t k = 0;
-        while (std::getline(lines, line) && k < spots.size()) {
-            std::istringstream fields(line);
-            std::string path;
-            double db = 0.0;
-            fields >> path >> db;
-            EXPECT_EQ(path, spots[k].path) << line;
-            EXPECT_NEAR(db, 20.0 * std::log10(static_cast<double>(spots[k].gain)), 0.01) << spots[k].name << ": " << line;
-            std::remove(spots[k].path.c_str());
-            ++k;
-        }
-        EXPECT_EQ(k, spots.size());
-        std::remove(out.c_str());
-        std::remove(err.c_str());
-    }
+    if (!spots.empty()) expect_independent_peaks(spots, dir);
     rmdir(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Topologies, DeliveredGain, ::testing::Range(0, 9),
                          [](const ::testing::TestParamInfo<int>& i) { return std::string(topology_names[i.param]); });
+
+}  // namespace
+
+namespace {
+
+using namespace ladder_forms;
+
+// MFB with "Pos  Enhance" (ratio 2, as the design panel sets it): the low-, high- and band-pass
+// stages take the positive feedback (R8 = 2 rcon1); notch stages are built without it, whose forms
+// with R8 came out unbuildable, so designs with notches are built instead of refused. Each is
+// the request at its peak by its own analysis and, read back from its netlist, by the
+// independent nodal analysis of tools/active_netlist_mna.py.
+TEST(MfbEnhancement, NotchStagesAreBuiltWithoutItAndTheRestKeepIt)
+{
+    struct row {
+        int type;
+        cls c;
+        int n;
+        bool notches, enhanced;  // holds notch stages; holds stages with R8
+    } rows[] = {{2, cls::stop, 4, true, false}, {6, cls::low, 5, true, false}, {6, cls::stop, 4, true, false},
+                {6, cls::band, 3, true, true},  {2, cls::low, 4, false, true}};
+    char dir_template[] = "/tmp/calvera_enhance_XXXXXX";
+    const char* dir = mkdtemp(dir_template);
+    ASSERT_NE(dir, nullptr);
+    std::vector<spot> spots;
+    for (const row& t : rows) {
+        ladder_forms::design_fixture f(t.type, t.c, t.n);
+        f.controls.links.Acompyes->SetChecked(true);
+        f.controls.links.Acomp->SetText("2");
+        f.controls.links.Again->SetText("10");
+        const std::string id = std::string(type_name(t.type)) + std::to_string(t.n) + "_" + name_of(t.c);
+        auto a = std::make_unique<Actcir>();
+        ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 10.0L, 3), 1) << id;
+        int notch = 0, with_r8 = 0;
+        for (int k = 1; k <= a->nbiq; ++k) {
+            const astage& s = a->stages[k];
+            if (s.type != stage_mfb) continue;
+            const bool is_notch = s.Rpres[6] && s.Rpres[7];
+            notch += is_notch;
+            if (s.Rpres[8]) {
+                ++with_r8;
+                EXPECT_FALSE(is_notch) << id << " stage " << k;
+                EXPECT_NEAR(static_cast<double>(s.R[8] / s.R[7]), 2.0, 1e-12) << id << " stage " << k;
+            }
+        }
+        EXPECT_EQ(notch > 0, t.notches) << id;
+        EXPECT_EQ(with_r8 > 0, t.enhanced) << id;
+        EXPECT_EQ(unusable_parts(*a), "") << id;
+        EXPECT_NEAR(20.0 * std::log10(static_cast<double>(own_peak(*a))), 20.0, 0.01) << id;
+        a->number_parts();
+        a->param.sigdig = 17;
+        const std::string path = std::string(dir) + "/" + std::to_string(spots.size()) + ".cir";
+        std::ofstream out(path);
+        for (const std::string& line : write_active_netlist(*a, netlist_graph_range{})) out << line << "\n";
+        spots.push_back({id, path, 10.0L});
+    }
+    expect_independent_peaks(spots, dir);
+    rmdir(dir);
+}
 
 }  // namespace

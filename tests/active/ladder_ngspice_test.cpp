@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "active/delivered_check.h"
 #include "export/active_netlist.h"
 #include "ladder_design_fixture.h"
 #include "support/ngspice_run.h"
@@ -52,7 +53,10 @@ TEST(LadderNetlist, LeapFrogAndGicLadderAgreeWithNgspice) {
         auto a = f.build(code);
         const std::string id =
             std::string(name_of(c)) + " type " + std::to_string(t.type) + " code " + std::to_string(code) + ": ";
-        if (f.result != 1) {
+        // The GIC ladder band pass is refused (its resonator form only approximates G(s)); its
+        // stages stay in the circuit, and their netlist must still be what the analysis computes.
+        const int expected = code == 8 && c == cls::band ? active_narrow_band_off : 1;
+        if (f.result != expected) {
             failures += id + "result " + std::to_string(f.result) + "\n";
             continue;
         }

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+#include "active/command_rules.h"
+#include "active/delivered_check.h"
 #include "ladder_design_fixture.h"
 #include "peak_support.h"
 #include "numeric/notice.h"
@@ -134,7 +136,8 @@ TEST(GicLadder, BandPassSimulatesItsNarrowBandResonatorLadder)
 {
     // A band-pass GIC ladder simulates the first of the coupled-resonator forms that starts with
     // a shunt resonator and a series inductor ("Narrow Band Approx" "Low Pass"): its response
-    // has that ladder's shape exactly (the form itself only approximates G(s) near the band).
+    // has that ladder's shape exactly. The form itself only approximates G(s) near the band, so
+    // the run refuses it (31) and leaves the stages it built for inspection.
     // Even-order Chebyshev forms have a source below the load (0.504 ohm against 1 ohm).
     std::string failures;
     for (const int type : {2, 3})
@@ -142,7 +145,7 @@ TEST(GicLadder, BandPassSimulatesItsNarrowBandResonatorLadder)
             design_fixture f(type, cls::band, n, 0.2);
             auto a = f.build(8);
             const std::string id = "type " + std::to_string(type) + " n " + std::to_string(n) + ": ";
-            if (f.result != 1) {
+            if (f.result != active_narrow_band_off) {
                 failures += id + "result " + std::to_string(f.result) + "\n";
                 continue;
             }
@@ -176,6 +179,51 @@ TEST(GicLadder, BandPassSimulatesItsNarrowBandResonatorLadder)
             if (auto r = same_shape(nodal_response(*a), sweep_response(*a), 1e-6L); !r)
                 failures += id + "nodal " + r.message() + "\n";
         }
+    EXPECT_EQ(failures, "");
+}
+
+// The coupled-resonator form misses scipy's band pass by about its relative width (0.4 here:
+// 25 % and more), far beyond the delivery check's 1e-4, so every GIC ladder band pass of a
+// prototype above first order is refused with a notice that names the width; the single
+// resonator of a first-order prototype is the exact band-pass ladder and is built, G(s) within
+// 1e-12.
+TEST(GicLadder, NarrowBandFormsAreRefusedWithTheirWidthAndTheExactOneIsBuilt)
+{
+    std::string failures;
+    for (const int type : {2, 3})
+        for (const int n : {3, 5}) {
+            design_fixture f(type, cls::band, n);
+            auto a = f.build(8);
+            const std::string id = "type " + std::to_string(type) + " n " + std::to_string(n) + ": ";
+            if (f.result != active_narrow_band_off) {
+                failures += id + "result " + std::to_string(f.result) + "\n";
+                continue;
+            }
+            const active_design* scipy = scipy_design(type, cls::band, n);
+            if (scipy == nullptr) {
+                failures += id + "no scipy design\n";
+                continue;
+            }
+            if (same_shape(circuit_response(*a), zpk_of(scipy), 0.1L)) failures += id + "within 10 % of scipy's G(s)\n";
+            active_command_rules::failure_inputs in;
+            in.result = f.result;
+            in.code = 8;
+            in.relative_width = bw / cutfr;
+            const notice why = active_command_rules::failure_notice(in);
+            EXPECT_EQ(why.line1, "Unable to Synthesize Desired GIC Ladder Filter");
+            EXPECT_EQ(why.line2, "The GIC Ladder Band Pass Approximation Misses the Design at Relative Width 0.4: "
+                                 "Use Another Implementation");
+        }
+    for (const double width : {0.01, 0.4}) {
+        design_fixture f(2, cls::band, 1, width);
+        auto a = f.build(8);
+        EXPECT_EQ(f.result, 1) << width;
+        EXPECT_TRUE(same_shape(circuit_response(*a), function_of(*f.g), 1e-12L)) << width;
+    }
+    // Below the width of the set-up's variants too: a hundredth of the centre still misses.
+    design_fixture narrow(2, cls::band, 3, 0.01);
+    narrow.build(8);
+    EXPECT_EQ(narrow.result, active_narrow_band_off);
     EXPECT_EQ(failures, "");
 }
 

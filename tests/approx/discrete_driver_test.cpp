@@ -302,9 +302,21 @@ TEST(DiscreteDriver, AGzWithoutGainIsRefused)
             RecordingNoticeSink sink;
             driver_design(c.type, c.cls, c.order, 1000.0, 333.0, T);
             digital_transform = c.method;
-            compute_discrete_transfer();
             const std::string what = std::string(class_name(c.cls)) + " " + method_name(c.method) +
                                      " order " + std::to_string(c.order) + " T " + std::to_string(T);
+            // A rate more than 10000 times the band is refused by the specification checks
+            // before any G(z) is built; past them (the pass's checks taken as done) the gate
+            // below still refuses what such a rate gives.
+            if (1 / T > 10000 * 1000.0 / (2 * 3.14159265358979)) {
+                compute_discrete_transfer();
+                EXPECT_EQ(gz.val, 0) << what;
+                ASSERT_EQ(sink.notices.size(), 1u) << what;
+                EXPECT_EQ(sink.notices[0].line1, "Sample Rate Must Be Less Than") << what;
+                sink.notices.clear();
+                spec_checked = true;
+                notice_shown = 0;
+            }
+            compute_discrete_transfer();
             ASSERT_EQ(gs.val, 1) << what;
             if (T == c.kept_T) {
                 EXPECT_EQ(gz.val, 1) << what << (sink.notices.empty() ? "" : " " + sink.notices[0].line2);

@@ -15,7 +15,7 @@
 #include "numeric/notice.h"
 #include "prototype_test_support.h"
 
-namespace {
+namespace gaussian_test_file {
 
 using prototype_test::cld;
 using prototype_test::design_guard;
@@ -332,4 +332,4 @@ TEST_F(GaussianPrototype, OrdersPastTheSeriesCapacityAreRefused)
     }
 }
 
-}  // namespace
+}  // namespace gaussian_test_file

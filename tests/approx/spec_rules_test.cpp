@@ -96,7 +96,44 @@ struct failing_case {
 
 void PrintTo(const failing_case& c, std::ostream* os) { *os << c.name; }
 
+// The main window's fields as the entry checks see them: one field, as given.
+entry_field typed_field;
+std::vector<entry_field> one_typed_field() { return {typed_field}; }
+
+void typed(const char* caption, const char* text, entry_kind kind)
+{
+    typed_field = entry_field{caption, text, kind, {}, {}, false};
+    main_controls.entry_fields = &one_typed_field;
+}
+
 const failing_case failing_cases[] = {
+    // 1. A typed field that holds no valid value: refused, naming the field, before every rule
+    // that reads the value the field's handler kept.
+    {"TypedTextIsNoNumber", "typed_entries", [] { typed("Pass Band Freq", "abc", entry_kind::frequency); },
+     error2("Pass Band Freq: \"abc\" Is Not a Number", "Enter a Number Such as 10, 2.2k or 1.5e9")},
+    {"TypedFrequencyBeyondTheRange", "typed_entries", [] { typed("Pass Band Freq", "1e300", entry_kind::frequency); },
+     error2("Pass Band Freq Must Be Between 1 uHz and 1 PHz", "Not \"1e300\"")},
+    {"TypedNegativeSourceNamesTheSource", "typed_entries",
+     [] { typed("Source Res", "-50", entry_kind::source_resistance); },
+     error1("Source Resistance Cannot be Less Than 0.")},
+    // A frequency the design values hold beyond the range the program designs for (a design
+    // file, the design panel): 1e-300 Hz gives a G(s) of 0 everywhere, 1e300 Hz overflows.
+    {"CutOffFarBelowTheRange", "frequency_out_of_range", [] { cutfr = 2 * 3.141592653589793 * 1e-300; },
+     error1("Frequencies Must Be Between 1 uHz and 1 PHz")},
+    {"CutOffFarAboveTheRange", "frequency_out_of_range", [] { cutfr = 2 * 3.141592653589793 * 1e300; },
+     error1("Frequencies Must Be Between 1 uHz and 1 PHz")},
+    {"BandEdgeAboveTheRange", "frequency_out_of_range",
+     [] {
+         only_class(bpass);
+         bw2 = 2 * 3.141592653589793 * 2e15;
+     },
+     error1("Frequencies Must Be Between 1 uHz and 1 PHz")},
+    {"CutOffRangeInRadiansPerSecond", "frequency_out_of_range",
+     [] {
+         lhz = 0;
+         cutfr = 1e-7;
+     },
+     error1("Frequencies Must Be Between 6.283 uR/S and 6.283 PR/S")},
     // 1. Values that are not finite numbers: "1e999" reads as infinity, a design file can carry a
     // NaN. Refused before every other rule.
     {"InfiniteUpperEdge", "non_finite_entry", [] { bw2 = HUGE_VAL; }, error1("Entries Must Be Finite Numbers")},
@@ -270,6 +307,8 @@ const failing_case failing_cases[] = {
      error2("Prewarping Requires a Sample Rate", "Greater Than Twice The Upper Corner Frequency")},
     // 8. Minimum order.
     {"PassiveOrderZero", "minimum_order", [] { norder = 0; }, error1("Minimum Order is 1")},
+    // A negative order has no "Too Many Zeros" (there are none): the order is what is wrong.
+    {"NegativeOrderIsNoZeroCount", "minimum_order", [] { norder = -3; }, error1("Minimum Order is 1")},
     {"DistributedHighSideOrderZero", "minimum_order",
      [] {
          implemented_as(&implementation_flags::transline);
@@ -357,6 +396,47 @@ const failing_case failing_cases[] = {
          prewarped_at(1500);
      },
      error2("Sample Rate Must Be", "Greater Than Twice the Upper Pass Band Frequency")},
+    // Without prewarping too: a band edge at or above half the rate is aliased or folded, so
+    // the design would not have the edges that were typed.
+    {"LowRateWithoutPrewarp", "unwarped_sample_rate",
+     [] {
+         implemented_as(&implementation_flags::digital);
+         sample_interval = 1.0 / 1500;
+     },
+     error2("Sample Rate Must Be", "Greater Than Twice the Pass Band Frequency")},
+    {"UnwarpedUpperEdgeAboveHalfRate", "unwarped_sample_rate",
+     [] {
+         only_class(bpass);
+         implemented_as(&implementation_flags::digital);
+         sample_interval = 1.0 / 2100;  // the centre lies below half the rate, the upper edge above
+     },
+     error2("Sample Rate Must Be", "Greater Than Twice the Upper Corner Frequency")},
+    {"UnwarpedSwitchRate", "unwarped_sample_rate",
+     [] {
+         implemented_as(&implementation_flags::switchcap);
+         sample_interval = 1.0 / 1999;
+     },
+     error2("Switch Rate Must Be", "Greater Than Twice the Pass Band Frequency")},
+    // A rate far above the band: the poles crowd at z = 1 (a 10 kHz design at the default 10 GHz).
+    {"RateFarAboveThePassBand", "sample_rate_too_high",
+     [] {
+         implemented_as(&implementation_flags::digital);
+         sample_interval = 1.0 / 10.001e6;
+     },
+     error2("Sample Rate Must Be Less Than", "10000 Times the Pass Band Frequency")},
+    {"SwitchRateFarAboveTheBand", "sample_rate_too_high",
+     [] {
+         only_class(bstop);
+         implemented_as(&implementation_flags::switchcap);
+         sample_interval = 1.0 / 11.001e6;  // the upper edge is 1.1 kHz
+     },
+     error2("Switch Rate Must Be Less Than", "10000 Times the Upper Corner Frequency")},
+    {"DigitalFirRateFarAboveTheBand", "sample_rate_too_high",
+     [] {
+         digital_fir(30);
+         sample_interval = 1e-10;
+     },
+     error2("Sample Rate Must Be Less Than", "10000 Times the Pass Band Frequency")},
     // 12. Ripple.
     {"RippleAboveHundred", "ripple_limit",
      [] {
@@ -904,10 +984,31 @@ const passing_case passing_cases[] = {
          main_controls.FilType->SetItemIndex(9);
          main_controls.FilType->SetVisible(false);
      }},
-    {"LowRateWithoutPrewarp", [] {
+    {"RateJustAboveTwiceTheEdgeWithoutPrewarp", [] {
          implemented_as(&implementation_flags::digital);
-         sample_interval = 1.0 / 1500;
+         sample_interval = 1.0 / 2001;
      }},
+    {"RateTenThousandTimesTheBand", [] {
+         implemented_as(&implementation_flags::switchcap);
+         cutfr = static_cast<double>(two_pi * 1e6L);
+         sample_interval = 1e-10;  // 10 GHz against 1 MHz
+     }},
+    {"RateJustBelowTenThousandTimesTheBand", [] {
+         implemented_as(&implementation_flags::digital);
+         sample_interval = 1.0 / 9.999e6;
+     }},
+    {"FirRateFollowsTheTaps", [] {
+         digital_fir(30);
+         ftype = 13;
+         sample_interval = 1e-10;
+     }},
+    {"FrequenciesAtTheRangeLimits", [] {
+         only_class(bpass);
+         bw1 = static_cast<double>(lowest_design_frequency);
+         bw2 = static_cast<double>(highest_design_frequency) * (1 - 1e-15);
+         cutfr = 1e5;
+     }},
+    {"TypedValidValue", [] { typed("Pass Band Freq", " 1.5 GHz ", entry_kind::frequency); }},
     {"LowRateWhilePrewarping", [] {
          implemented_as(&implementation_flags::digital);
          prewarped_at(1500);

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "active/records.h"
+#include "circuit/lines/records.h"
 #include "design/design_state.h"
 #include "design/specification.h"
 #include "file/active_record.h"
 #include "file/design_check.h"
 #include "file/line_grammar.h"
+#include "file/transline_record.h"
 
 using namespace calvera::file;
 
@@ -77,6 +79,37 @@ std::string active_record(long double r1) {
     return out;
 }
 
+// A distributed window's designed record (slot 1): a line section at position 1, and there a
+// shunt stub that is a line and one that is a lumped part (which has no line impedance).
+struct line_values {
+    long double section = 50, even_mode = 0, stub = 30;
+};
+std::string line_record(const line_values& v) {
+    auto t = std::make_unique<transline>();
+    start_transline_record(*t);
+    t->Ns = 1;
+    t->val = 1;
+    t->param.norder = 1;
+    tseg& g = t->seg[1];
+    g.seglseg = 1;
+    g.So = 0.01L;
+    g.Zo = v.section;
+    if (v.even_mode != 0) {
+        g.iport = 1;
+        g.Ze = v.even_mode;
+    }
+    tstub& line = t->stub[1][1];
+    line.stubval = 1;
+    line.stubSo = 0.004L;
+    line.stubZo = v.stub;
+    tstub& lumped = t->stub[2][1];
+    lumped.stubval = lumped.stublump = 1;
+    lumped.stubsiz = 1e-12L;  // its line impedance stays 0
+    std::string out = "TRN_DEF1=1\n";
+    write_transline_record(out, "trn_def", *t);
+    return out;
+}
+
 struct refusal_row {
     const char* name;
     std::string file;
@@ -119,6 +152,10 @@ TEST(DesignCheck, AWholeFileIsTakenAndEachFaultRefusesItAtItsLine) {
          line_of(whole, "cirsiz[1]"), "cirsiz[1]=nan is not a number"},
         {"a coefficient beyond the 80-bit range", replaced(whole, "gsdenco[1]=2", "gsdenco[1]=1e4933"),
          line_of(whole, "gsdenco[1]"), "gsdenco[1]=1e4933 is not a finite number"},
+        {"a load of minus infinity", replaced(whole, "RadHz=1\n", "RadHz=1\nrlvalue=-inf\n"), line_of(whole, "RadHz=1") + 1,
+         "rlvalue=-inf is not a number"},
+        {"a block's load of nan", replaced(whole, "gsval=1\n", "gsval=1\ngsprl=nan\n"), line_of(whole, "gsval=1") + 1,
+         "gsprl=nan is not a number"},
         {"a unit in a number field", replaced(whole, "cirsiz[2]=1.5915494309189533576e-08", "cirsiz[2]=15 nH"),
          line_of(whole, "cirsiz[2]"), "is not a number"},
         {"a count that is no whole number", replaced(whole, "CIR1=3", "CIR1=3.5"), line_of(whole, "CIR1=3"),
@@ -130,6 +167,18 @@ TEST(DesignCheck, AWholeFileIsTakenAndEachFaultRefusesItAtItsLine) {
          line_of(whole, "CIR1=3"), "CIR1 element 2 is zero"},
         {"a negative active resistor", replaced(whole, end_line, active_record(-1.3e22L) + end_line),
          line_of(whole, end_line), "Tom1act stage 1 resistor 1 is negative"},
+        {"a G(s) of no gain", replaced(whole, "gsnumco[0]=1", "gsnumco[0]=0"), line_of(whole, "gsval=1"),
+         "gs: a transfer function marked valid whose numerator or denominator is identically zero"},
+        {"a G(s) without a denominator", replaced(replaced(replaced(replaced(whole, "gsdenco[0]=1", "gsdenco[0]=0"),
+                                                            "gsdenco[1]=2", "gsdenco[1]=0"), "gsdenco[2]=2", "gsdenco[2]=0"),
+                                                   "gsdenco[3]=1", "gsdenco[3]=0"),
+         line_of(whole, "gsval=1"), "gs: a transfer function marked valid"},
+        {"a line section of negative impedance", replaced(whole, end_line, line_record({-50, 0, 30}) + end_line),
+         line_of(whole, end_line), "trn_def1 line section 1 has the impedance negative"},
+        {"a coupled section of negative even-mode impedance", replaced(whole, end_line, line_record({40, -60, 30}) + end_line),
+         line_of(whole, end_line), "trn_def1 coupled section (even mode) 1 has the impedance negative"},
+        {"a line stub of zero impedance", replaced(whole, end_line, line_record({50, 0, 0}) + end_line),
+         line_of(whole, end_line), "trn_def1 stub 1 at position 1 has the impedance zero"},
     };
     for (const refusal_row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -138,8 +187,11 @@ TEST(DesignCheck, AWholeFileIsTakenAndEachFaultRefusesItAtItsLine) {
         EXPECT_EQ(refused->line, r.line) << refused->reason;
         EXPECT_NE(refused->reason.find(r.reason), std::string::npos) << refused->reason;
     }
-    // The same active record with a positive resistor is taken.
+    // The same active record with a positive resistor is taken, and the line record with
+    // positive impedances (its lumped stub without one), a coupled section's even mode too.
     EXPECT_EQ(check_design_file(replaced(whole, end_line, active_record(1e4L) + end_line), sizes), std::nullopt);
+    EXPECT_EQ(check_design_file(replaced(whole, end_line, line_record({}) + end_line), sizes), std::nullopt);
+    EXPECT_EQ(check_design_file(replaced(whole, end_line, line_record({40, 60, 30}) + end_line), sizes), std::nullopt);
 }
 
 TEST(DesignCheck, TheFormatsOwnVariantsAndOlderWritersFilesAreTaken) {
@@ -157,6 +209,7 @@ TEST(DesignCheck, TheFormatsOwnVariantsAndOlderWritersFilesAreTaken) {
         replaced(whole, "Order=3", "Order="),                         // an emptied edit
         replaced(whole, "Order=3", "Order=many"),                     // a text the user typed
         replaced(whole, "F1val=1G", "F1val=nan"),                     // an edit's text, not a number field
+        replaced(whole, "RadHz=1\n", "RadHz=1\nrlvalue=inf\ntrlvalue=inf\ngsprl=inf\n"),  // an open load
     };
     for (const std::string& file : rows) {
         SCOPED_TRACE(file.substr(0, 40));

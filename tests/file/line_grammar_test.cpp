@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 
 #include "file/line_grammar.h"
 #include "temp_folder.h"
@@ -156,6 +157,36 @@ TEST(Numbers, RealsAreTheNearestDoubleRoundedOnce) {
     EXPECT_EQ(parse_real("1e-400"), 0.0);
     // Not numbers to this reader: a second sign, and the words of a non-finite value.
     for (const char* text : {"--5", "+-5", "nan", "inf", "-inf", ".", "e5", ""}) EXPECT_EQ(parse_real(text), 0.0) << text;
+}
+
+// A termination resistance reads the writer's "inf" of an open end as +infinity, without a
+// report to the design-file check's watcher; every other text as a real, reported as before.
+TEST(Numbers, TerminationResistancesReadAnOpenEnd) {
+    struct counting final : number_text_watcher {
+        int reports = 0;
+        void bad_number(std::string_view, const char*) override { ++reports; }
+    } watcher;
+    number_text_watcher* previous = watch_number_texts(&watcher);
+    struct row {
+        const char* text;
+        long double value;
+        bool reported;
+    };
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const row rows[] = {
+        {"inf", inf, false},  {"+inf", inf, false},  {" INF ", inf, false}, {"Inf", inf, false},
+        {"50", 50, false},    {"1.5e3", 1500, false}, {"-inf", 0, true},    {"nan", 0, true},
+        {"infinity", 0, true}, {"in", 0, true},       {"1e5000", inf, true},
+    };
+    for (const row& r : rows) {
+        watcher.reports = 0;
+        EXPECT_EQ(parse_resistance(r.text), static_cast<double>(r.value)) << r.text;
+        EXPECT_EQ(watcher.reports, r.reported ? 1 : 0) << r.text;
+        watcher.reports = 0;
+        EXPECT_EQ(parse_resistance_ext(r.text), r.value) << r.text;
+        EXPECT_EQ(watcher.reports, r.reported ? 1 : 0) << r.text;
+    }
+    watch_number_texts(previous);
 }
 
 using FileLines = TempFolderTest;

@@ -119,8 +119,8 @@ TEST(FormulaLayout, CascadeGainAndParenthesisRules)
     EXPECT_EQ(line_texts(f), (std::vector<std::string>{"S^2 + 4.", "(S^2 + S + 1)", "(S + 2.)"}));
     EXPECT_EQ(f.bars.size(), 1u);
     EXPECT_EQ(f.bars[0].x2 - f.bars[0].x1, f.formula_width);
-    ASSERT_NE(text_of(f, "Wn = 2."), nullptr);
-    EXPECT_EQ(text_of(f, "Wn = 2.")->y, f.yc + f.line_height / 2 - 4 * f.line_height);
+    ASSERT_NE(text_of(f, "Wn = 2"), nullptr);
+    EXPECT_EQ(text_of(f, "Wn = 2")->y, f.yc + f.line_height / 2 - 4 * f.line_height);
     EXPECT_NE(text_of(f, "Wo = 1"), nullptr);
     EXPECT_NE(text_of(f, "Q = 1"), nullptr);
     // A gain of 2 is shown and the single numerator is parenthesised.

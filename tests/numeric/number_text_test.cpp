@@ -121,6 +121,114 @@ TEST(ParseValueInput, ArbitraryBytesAreSafe)
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// read_number_entry: the whole text one number, or none
+
+struct EntryCase {
+    const char* name;
+    const char* text;
+    bool number;
+    long double expected;  // when it is one
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name << " \"" << c.text << "\""; }
+
+class NumberEntry : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(NumberEntry, ReadsTheWholeTextOrNothing)
+{
+    const EntryCase& c = GetParam();
+    long double v = -12345;
+    ASSERT_EQ(read_number_entry(c.text, v), c.number);
+    if (c.number) EXPECT_EQ(v, c.expected);
+}
+
+const long double overflowed = std::numeric_limits<long double>::infinity();
+
+const EntryCase entry_cases[] = {
+    // No numbers, although parse_value reads something from most of them.
+    {"empty", "", false, 0},
+    {"blanks", "   ", false, 0},
+    {"letters", "abc", false, 0},
+    {"exponent_without_digits", "1e", false, 0},
+    {"exponent_sign_only", "1e+", false, 0},
+    {"two_signs", "--5", false, 0},
+    {"sign_then_r", "r-5", false, 0},
+    {"two_numbers", "5 5", false, 0},
+    {"comma", "5,5", false, 0},
+    {"point_only", ".", false, 0},
+    {"sign_only", "-", false, 0},
+    {"prefix_only", "k", false, 0},
+    {"unknown_unit", "5 V", false, 0},
+    {"two_prefixes", "5 kk", false, 0},
+    {"digit_after_prefix", "1m5", false, 0},
+    {"letters_after_number", "12abc", false, 0},
+    {"hexadecimal", "0x10", false, 0},
+    {"infinity_word", "inf", false, 0},
+    {"mega_r", "10Mr", false, 0},
+    {"too_long", "1000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                 "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                 "000",
+     false, 0},
+    // Numbers as the program writes and users type them.
+    {"integer", "12", true, 12},
+    {"blanks_round", "  12  ", true, 12},
+    {"plus", "+5", true, 5},
+    {"negative", "-50", true, -50},
+    {"leading_point", ".05", true, 0.05L},
+    {"trailing_point", "5.", true, 5},
+    {"exponent", "1e3", true, 1000},
+    {"exponent_sign", "2.5E-2", true, 2.5E-2L},
+    // The extended type holds 1e999 and 1e-999 (the fields judge their ranges); past its range
+    // the value is infinite or zero.
+    {"beyond_double", "1e999", true, 1e999L},
+    {"below_double", "1e-999", true, 1e-999L},
+    {"overflow_is_a_number", "1e99999", true, overflowed},
+    {"underflow_is_a_number", "1e-99999", true, 0},
+    {"giga", "1G", true, giga},
+    {"giga_hertz", "1.5 GHz", true, 1.5L * giga},
+    {"written_giga_hertz", "1.e+84 PHz", true, 1e84L * peta},
+    {"mega", "10M", true, 10 * mega},
+    {"kilo_ohm", "10 kOhm", true, 10 * kilo},
+    {"ohms", "50 Ohms", true, 50},
+    {"ohm_sign", "50 \u03a9", true, 50},
+    {"pico_farad", "4.7pF", true, 4.7L * pico},
+    {"decibels", "3.010 dB", true, 3.010L},
+    {"percent", "50%", true, 50},
+    {"mil", "3 mil", true, 3},
+    {"minutes_read_as_milli_inches", "5 min", true, 5 * milli},
+    {"radians_per_second", "2 KR/S", true, 2 * kilo},
+    {"nano_seconds", "10 nS", true, 10 * nano},
+    {"r_prefix", "r5", true, -5},
+    {"re_suffix", "2kre", true, -2 * kilo},
+    {"re_suffix_blank", "5 RE", true, -5},
+};
+
+INSTANTIATE_TEST_SUITE_P(NumberText, NumberEntry, ::testing::ValuesIn(entry_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every accepted text reads as parse_value reads it: numbers built from the grammar's pieces
+// (mantissa, exponent, prefix, unit) give the product of their parts, which no reader computed.
+TEST(NumberEntryGrammar, BuiltNumbersReadAsTheirParts)
+{
+    struct prefix { const char* text; long double factor; };
+    const prefix prefixes[] = {{"", 1}, {"f", femto}, {"p", pico}, {"n", nano}, {"u", micro}, {"m", milli},
+                               {"k", kilo}, {"K", kilo}, {"M", mega}, {"G", giga}, {"T", tera}, {"P", peta}};
+    const char* const units[] = {"", "Hz", "Ohm", "dB", "s", "F", "H"};
+    const char* const mantissas[] = {"1", "2.5", ".75", "330"};
+    const long double mantissa_values[] = {1, 2.5L, 0.75L, 330};
+    for (int m = 0; m < 4; ++m)
+        for (const prefix& p : prefixes)
+            for (const char* u : units)
+                for (const char* gap : {"", " "}) {
+                    const std::string text = std::string(mantissas[m]) + gap + p.text + u;
+                    long double v = 0;
+                    ASSERT_TRUE(read_number_entry(text, v)) << text;
+                    EXPECT_EQ(v, mantissa_values[m] * p.factor) << text;
+                    EXPECT_EQ(v, parse_value(text)) << text;
+                }
+}
+
 TEST(TextToLongDouble, DecimalNumbersOnly)
 {
     EXPECT_EQ(text_to_long_double("  1.5e3xyz"), 1500.0L);
@@ -220,6 +328,9 @@ TEST(LabelText, ZeroBeforeALeadingPointOnly)
         {0.5412L, 4, "0.5412"}, {-0.25L, 4, "-0.25"}, {0.5L, 4, "0.5"},   {1.5L, 4, "1.5"},
         {0, 4, "0"},            {1500, 4, "1500"},    {-3, 4, "-3"},      {1.5e-5L, 3, "1.5e-05"},
         {2, 4, "2"},            {2.0000001L, 4, "2"},
+        // The exponent forms: no point before the "e" when one digit is left.
+        {1e5L, 3, "1e+05"},     {-1e5L, 3, "-1e+05"}, {1e-5L, 3, "1e-05"}, {123456, 3, "1.23e+05"},
+        {0.0123L, 3, "1.23e-02"}, {9.9999999999999999999L, 4, "10"},
     };
     for (const auto& c : cases) EXPECT_EQ(value_to_label_text(c.x, c.digits), c.text) << c.text;
 }

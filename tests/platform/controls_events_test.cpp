@@ -475,4 +475,55 @@ TEST(Edit, SelectionCountsCharactersNotBytes) {
     EXPECT_EQ(edit->SelStart(), 8);
 }
 
+// Typing: the change handler sees the caret where the user typed, and whatever it does to the
+// focus (a rebuild focusing another edit, another window brought up), the typed edit keeps the
+// focus and its caret; a handler that rewrites the text keeps its own caret.
+TEST(Edit, TypingKeepsTheFocusAndTheCaretWhateverTheHandlerDoes) {
+    struct handler_case {
+        const char* name;
+        bool steal;      // the handler focuses the other edit
+        bool rewrite;    // the handler rewrites the typed text
+    };
+    for (const handler_case c : {handler_case{"Nothing", false, false}, handler_case{"Steals", true, false},
+                                 handler_case{"Rewrites", true, true}}) {
+        SCOPED_TRACE(c.name);
+        TForm form(nullptr);
+        auto* typed = new TEdit(&form);
+        auto* other = new TEdit(&form);
+        typed->SetParent(&form);
+        other->SetParent(&form);
+        form.Show();
+        typed->SetText("10M");
+        typed->SetFocus();
+        ASSERT_TRUE(typed->Focused());
+        int caret_seen = -1;
+        typed->OnChange = [&](TObject*) {
+            caret_seen = typed->SelStart();
+            if (c.steal) other->SetFocus();
+            if (c.rewrite) typed->SetText("100 M");
+        };
+        typed->text_from_view("100M", 2);  // a "0" typed after "10"
+        EXPECT_EQ(caret_seen, 2);
+        EXPECT_TRUE(typed->Focused());
+        EXPECT_FALSE(other->Focused());
+        if (c.rewrite) {
+            EXPECT_EQ(typed->Text(), "100 M");
+        } else {
+            EXPECT_EQ(typed->Text(), "100M");
+            EXPECT_EQ(typed->SelStart(), 2);
+            EXPECT_EQ(typed->SelLength(), 0);
+        }
+    }
+    // An edit typed into without the focus (a programmatic view change) takes none.
+    TForm form(nullptr);
+    auto* typed = new TEdit(&form);
+    auto* other = new TEdit(&form);
+    typed->SetParent(&form);
+    other->SetParent(&form);
+    form.Show();
+    other->SetFocus();
+    typed->text_from_view("5", 1);
+    EXPECT_TRUE(other->Focused());
+}
+
 }  // namespace

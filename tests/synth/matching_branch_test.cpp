@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,16 @@ const refusal_case refusal_cases[] = {
      "One of Your Frequencies is Zero, Negative or not a Number"},
     {"FrequencyText", 1, {"abc", "50", "0", "10", "0"}, "One of Your Frequencies is Zero, Negative or not a Number"},
     {"EmptyTable", 1, {"", "50", "0", "10", "0"}, "The Termination Table Holds No Frequency"},
+    // A cell of a used row is a number as typed: parse_value would read these as 0 or 5.
+    {"ImpedanceText", 1, {"1", "50", "0", "25", "abc"}, "Row 1, Column 5: \"abc\" Is Not a Number"},
+    {"ImpedanceEmpty", 1, {"1", "", "0", "25", "0"}, "Row 1, Column 2: \"\" Is Not a Number"},
+    {"ImpedanceTwoNumbers", 1, {"1", "50", "0", "5 5", "0"}, "Row 1, Column 4: \"5 5\" Is Not a Number"},
+    {"FrequencyDanglingExponent", 1, {"1e", "50", "0", "10", "0"},
+     "One of Your Frequencies is Zero, Negative or not a Number"},
+    // No resistance on either side: no power flows, nothing to match.
+    {"ZeroOhmsBothSides", 1, {"1", "0", "0", "0", "0"}, "Load and Source Resistance Cannot Both be 0 or Infinite"},
+    {"ReactancesOnly", 1, {"1", "0", "10", "0", "-5"}, "Load and Source Resistance Cannot Both be 0 or Infinite"},
+    {"FrequencyBeyondTheRange", 1, {"1e17", "50", "0", "10", "0"}, "Frequencies Must Be Between 6.283 uR/S and 6.283 PR/S"},
 };
 
 class MatchingRefusal : public MatchingGrid, public ::testing::WithParamInterface<refusal_case> {};
@@ -326,22 +337,24 @@ protected:
 // 10 / (100 + Y^2) = 1/50, Y = +-20, so X = +10 or -30; the shunt then cancels the rest,
 // -500 / Y ohms. The series-first form has no solution (Re 1/(Y_L + jB) <= 1/G_L = 20 ohm):
 // its two candidates are given two elements and fitted, and the best they can reach is
-// |G| = (50 - 20) / (50 + 20).
+// |G| = (50 - 20) / (50 + 20): they match nothing and are not shown, and their form is named.
 TEST_F(MatchingRun, TwoElementsMeetTheClosedForm)
 {
     how.hertz = true;
     row(1, {"1G", "50", "0", "10", "10"});
     const matching_outcome out = run(2, true, true);
     const long double w = 1e9L * two_pi;
-    EXPECT_EQ(out.count, 4);
+    EXPECT_EQ(out.count, 2);
     for (int k = 1; k <= 2; ++k) {
         SCOPED_TRACE(k);
         ASSERT_EQ(set[k].nele, 2);
         EXPECT_EQ(set[k].ori[1], 1);
-        EXPECT_TRUE(out.shown[static_cast<std::size_t>(k)]);
+        EXPECT_FALSE(out.shown[static_cast<std::size_t>(k)]);
+        EXPECT_TRUE(out.failed[static_cast<std::size_t>(k)]);
         EXPECT_GE(reflection(set[k], 0), 30.0 / 70.0 - 1e-9);
         EXPECT_NEAR(static_cast<double>(set[k].roerr), reflection(set[k], 0), 1e-9);
     }
+    EXPECT_EQ(out.failed_forms, std::vector<std::string>{"Series-Shunt"});
     std::vector<long double> series, shunt;
     for (int k = 3; k <= 4; ++k) {
         SCOPED_TRACE(k);
@@ -367,6 +380,57 @@ TEST_F(MatchingRun, TwoElementsMeetTheClosedForm)
     EXPECT_NEAR(static_cast<double>(series[1]), 10.0, 1e-9);
     EXPECT_NEAR(static_cast<double>(shunt[0]), -25.0, 1e-9);
     EXPECT_NEAR(static_cast<double>(shunt[1]), 25.0, 1e-9);
+}
+
+// The matching panel's example: RS = 50, ZL = 25 - j15 at 100 MHz, two elements. The shunt
+// element must sit at the source (RS > RL): Q = sqrt(50/25 - 1) = 1, the series reactance makes
+// the load 25 +- j25 (X = 15 +- 25 = 40 or -10 ohms) and the shunt one is -+50 ohms. The
+// series-first form cannot reach 50 ohms from 25: its candidates come out as capacitors of no
+// value (an open circuit, |rho| = 1) and are not shown; the notice names their form.
+TEST_F(MatchingRun, SeriesFirstCannotMatchALowerLoad)
+{
+    how.hertz = true;
+    row(1, {"100M", "50", "0", "25", "-15"});
+    const matching_outcome out = run(2, true, true);
+    const long double w = 1e8L * two_pi;
+    EXPECT_EQ(out.count, 2);
+    EXPECT_FALSE(out.shown[1]);
+    EXPECT_FALSE(out.shown[2]);
+    EXPECT_TRUE(out.failed[1]);
+    EXPECT_TRUE(out.failed[2]);
+    std::vector<std::pair<long double, long double>> found;  // (shunt, series) reactances
+    for (int k = 3; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(out.shown[static_cast<std::size_t>(k)]);
+        ASSERT_EQ(set[k].nele, 2);
+        EXPECT_EQ(set[k].ori[1], 0);
+        found.emplace_back(element_reactance(set[k], 1, w), element_reactance(set[k], 2, w));
+        EXPECT_LT(reflection(set[k], 0), 1e-9);
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_NEAR(static_cast<double>(found[0].first), -50.0, 1e-9);
+    EXPECT_NEAR(static_cast<double>(found[0].second), 40.0, 1e-9);
+    EXPECT_NEAR(static_cast<double>(found[1].first), 50.0, 1e-9);
+    EXPECT_NEAR(static_cast<double>(found[1].second), -10.0, 1e-9);
+    const std::optional<notice> n = failed_networks_notice(out);
+    ASSERT_TRUE(n.has_value());
+    EXPECT_EQ(*n, (notice{"NOTICE!", "The Series-Shunt Networks Cannot Match These Terminations",
+                          "Only the Networks That Match Are Shown", true}));
+}
+
+// With "1st Ele Series" alone nothing that was asked for matches: the command shows no
+// network and says which form failed; the forms that were not asked for are not named.
+TEST_F(MatchingRun, NoAskedFormMatches)
+{
+    how.hertz = true;
+    row(1, {"100M", "50", "0", "25", "-15"});
+    const matching_outcome out = run(2, true, false);
+    EXPECT_EQ(out.count, 0);
+    EXPECT_EQ(out.failed_forms, std::vector<std::string>{"Series-Shunt"});
+    const std::optional<notice> n = failed_networks_notice(out);
+    ASSERT_TRUE(n.has_value());
+    EXPECT_EQ(*n, (notice{"Error!", "No Matching Network Found",
+                          "The Series-Shunt Networks Cannot Match These Terminations", true}));
 }
 
 // RS = 25, ZL = 10 + j40: both forms exist (10 / (100 + Y^2) = 1/25 has Y^2 = 150, and

@@ -121,7 +121,7 @@ TEST(ActiveMapping, Table) {
             }
         }
         EXPECT_EQ(s.value.at("Anofirst"), r.absorb ? 1 : 0);
-        EXPECT_EQ(s.value.at("Afingain"), 0);
+        EXPECT_EQ(s.value.at("Afingain"), 1);
         EXPECT_EQ(s.count("Acompyes"), r.mfb ? 1 : 0) << r.topology;
         if (r.mfb) {
             EXPECT_EQ(s.text.at("Acomp"), "2");

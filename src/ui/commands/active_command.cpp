@@ -2,6 +2,7 @@
 //
 // Every byte the command saves and sets (automatic updates off, the netlist refill byte, the
 // paint hold, the raise flag) comes back on every way out, a notice or a failure included.
+#include "ui/control_helpers.h"
 #include "ui/commands/active_command.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "approx/switched_cap_sections.h"
 #include "approx/transfer_links.h"
 #include "approx/zero_table.h"
+#include "approx/entry_checks.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -142,6 +144,7 @@ active_command_rules::failure_inputs failure_inputs_of(const TMain& main, int re
     in.absorb_first = is_checked_and_visible(main.Anofirst);
     in.absorb_second = is_checked_and_visible(main.Anosecond);
     in.design_type = itype;
+    in.relative_width = cutfr != 0.0 ? bw / cutfr : 0.0;
     return in;
 }
 
@@ -178,14 +181,13 @@ active_command_rules::ladder_zero_inputs ladder_zero_inputs_of(const TMain& main
     return in;
 }
 
-void run_command(TMain& main) {
+void run_command(TMain& main, const TObject* sender) {
     if (layout_updating || controls_updating) return;
-    if (!real_time_updates) {
-        spec_checked = false;
-        notice_shown = 0;
-    }
+    begin_command_pass(sender);
     if (main.ErrorMemo->Visible() && !real_time_updates) main.ShowErrorStrip(false);
     if (startup_pending) return;
+    // A field whose text is no valid value stops the command before anything reads it.
+    if (typed_entries_refused()) return;
     main.CollectActiveWindows();
     bool cascade_from_origin = main.AnyResultWindowVisible();
 
@@ -290,9 +292,9 @@ void run_command(TMain& main) {
 
 }  // namespace
 
-void TMain::DrawActiveClick(TObject* /*Sender*/) {
+void TMain::DrawActiveClick(TObject* Sender) {
     try {
-        run_command(*this);
+        run_command(*this, Sender);
     } catch (...) {
         // A failure inside an automatic re-run keeps the point a callee recorded.
         if (!auto_update || ifailpont == 0) ifailpont = active_command_failure_point;

@@ -20,6 +20,7 @@
 
 #include "circuit/lines/line_command.h"
 #include "circuit/lines/records.h"
+#include "approx/entry_checks.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -29,6 +30,7 @@
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
 #include "platform/services.h"
+#include "ui/control_helpers.h"
 #include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/display_links.h"
@@ -114,12 +116,11 @@ line_filter_inputs filter_inputs(TMain& m) {
     return in;
 }
 
-void check_line_filter_rules(TMain& m) {
+void check_line_filter_rules(TMain& m, const TObject* sender) {
     if (layout_updating || controls_updating) return;
-    if (!real_time_updates) {
-        spec_checked = false;
-        notice_shown = 0;
-    }
+    begin_command_pass(sender);
+    // A field whose text is no valid value stops the command before anything reads it.
+    if (typed_entries_refused()) return;
     // The line results are current: the windows on screen draw again.
     if (lhavetrn) {
         each_line_window(m, [](TCirTline& w) {
@@ -306,14 +307,14 @@ void run_matching_branch(TMain& m) {
 }  // namespace
 
 
-void TMain::DrawTransClick(TObject*) {
+void TMain::DrawTransClick(TObject* Sender) {
     try {
         if (startup_pending) return;
         if (Zmode) {
             run_matching_branch(*this);
             return;
         }
-        check_line_filter_rules(*this);
+        check_line_filter_rules(*this, Sender);
     } catch (...) {
         if (!auto_update || ifailpont == 0) ifailpont = line_command_failure_point;
         report_significant_error();

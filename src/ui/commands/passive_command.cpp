@@ -6,10 +6,12 @@
 // exits of the synthesis stage and the catch-all also the auto-update byte, the check boxes a
 // stage changed and the snapshot of class bytes, orders and terminations; the normal end keeps
 // what the synthesis computed in that snapshot.
+#include "ui/control_helpers.h"
 #include "ui/commands/passive_command.h"
 
 #include <string>
 
+#include "approx/entry_checks.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -136,7 +138,7 @@ bool synthesis_stage(TMain& main, passive_run& run) {
     return true;
 }
 
-void run_command(TMain& main, passive_run& run) {
+void run_command(TMain& main, passive_run& run, const TObject* sender) {
     // The bytes the window stage holds while it builds windows come back on every way out.
     run.hold(painting_suspended);
     run.hold(creating_result_window);
@@ -149,11 +151,10 @@ void run_command(TMain& main, passive_run& run) {
     run.retry_without_source_search = [&main, &run](bool low, bool high, bool equalize) {
         main.RetryWithoutSourceSearch(run, low, high, equalize);
     };
-    // A new computation pass: the specification check runs again and no notice counts yet.
-    if (!real_time_updates) {
-        spec_checked = false;
-        notice_shown = 0;
-    }
+    begin_command_pass(sender);
+    // A field whose text is no valid value stops the command before anything reads the value
+    // the field's handler kept.
+    if (typed_entries_refused()) return;
     // The open lumped windows 1..4 already show the current design: refresh them instead.
     if (lhavecir && !dist_terminations) {
         int refreshed = 0;
@@ -202,10 +203,10 @@ void run_command(TMain& main, passive_run& run) {
 
 }  // namespace
 
-void TMain::DrawCircuitClick(TObject* /*Sender*/) {
+void TMain::DrawCircuitClick(TObject* Sender) {
     passive_run run;
     try {
-        run_command(*this, run);
+        run_command(*this, run, Sender);
     } catch (...) {
         // The failure point first, as the failure found the auto-update byte: a failure inside
         // an automatic re-run keeps the point a callee recorded. Then the run's state goes back

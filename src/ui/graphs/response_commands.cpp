@@ -17,6 +17,7 @@
 #include "numeric/constants.h"
 #include "numeric/notice.h"
 #include "platform/handler_guard.h"
+#include "ui/control_helpers.h"
 #include "ui/graphs/display_regraph.h"
 #include "ui/graphs/frequency_window.h"
 #include "ui/graphs/graph_window_common.h"
@@ -56,11 +57,8 @@ void take_unread_graph_limits(TMain& main) {
     }
 }
 
-bool response_command_start(TMain& main) {
-    if (!real_time_updates) {
-        spec_checked = false;
-        notice_shown = 0;
-    }
+bool response_command_start(TMain& main, const TObject* sender) {
+    begin_command_pass(sender);
     if (main.ErrorMemo->Visible() && !real_time_updates) main.ShowErrorStrip(false);
     if (startup_pending) return false;
     take_unread_graph_limits(main);
@@ -81,8 +79,8 @@ bool user_data_mode() { return Rdata.or > 0 && Rdata.val != 0; }
 
 }  // namespace
 
-void TMain::FreqIClick(TObject*) {
-    if (!response_command_start(*this)) return;
+void TMain::FreqIClick(TObject* Sender) {
+    if (!response_command_start(*this, Sender)) return;
     guarded_handler(response_failure_point(17), [&] {
         update_gz_copies = 0;
         ladder_synthesis_mode = 0;
@@ -133,8 +131,8 @@ void TMain::FreqIClick(TObject*) {
     });
 }
 
-void TMain::TimeIClick(TObject*) {
-    if (!response_command_start(*this)) return;
+void TMain::TimeIClick(TObject* Sender) {
+    if (!response_command_start(*this, Sender)) return;
     guarded_handler(response_failure_point(18), [&] {
         update_gz_copies = 0;
         ladder_synthesis_mode = 0;
@@ -178,8 +176,8 @@ void TMain::TimeIClick(TObject*) {
     });
 }
 
-void TMain::ReflSClick(TObject*) {
-    if (!response_command_start(*this)) return;
+void TMain::ReflSClick(TObject* Sender) {
+    if (!response_command_start(*this, Sender)) return;
     guarded_handler(response_failure_point(26), [&] {
         ladder_synthesis_mode = 0;
         sparam_rule_input in;

@@ -262,8 +262,8 @@ void TGZfunc::hand_on_format() const {
     }
 }
 
-void TMain::idomainClick(TObject*) {
-    if (!response_command_start(*this)) return;
+void TMain::idomainClick(TObject* Sender) {
+    if (!response_command_start(*this, Sender)) return;
     guarded_handler(response_failure_point(transfer_failure_point), [&] {
         ladder_synthesis_mode = 0;
         const bool any_visible = AnyResultWindowVisible();

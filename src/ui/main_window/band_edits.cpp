@@ -20,6 +20,7 @@
 #include "synth/ladder_synthesis.h"
 #include "platform/handler_guard.h"
 #include "ui/display_links.h"
+#include "ui/main_window/entry_fields.h"
 #include "ui/main_window/main_refresh_rules.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
@@ -35,9 +36,12 @@ long double hz_factor() { return lhz ? two_pi : 1.0L; }
 constexpr const char* refused_entry_title = "Entry Refused";
 
 // A frequency (or time) typed into a band edit must be a positive finite number that the band
-// values (doubles) can hold; zero, negative, non-numeric and overflowing values ("1e999") are
-// refused like an empty edit.
-bool usable(long double v) { return std::isfinite(static_cast<double>(v)) && v > 0; }
+// values (doubles) can hold; zero, negative, non-numeric, overflowing ("1e999") and underflowing
+// ("1e-999") values are refused like an empty edit.
+bool usable(long double v) {
+    const double stored = static_cast<double>(v);  // what the band values can hold
+    return std::isfinite(stored) && stored > 0;
+}
 
 long double at_least_tiny(long double x) { return x > 1e-100L ? x : 1e-100L; }
 
@@ -141,12 +145,7 @@ bool TMain::refuse_not_finite(TEdit* edit, long double value) {
 
 void TMain::show_refused_entry(TEdit* edit) {
     // The field by the caption the user sees beside it.
-    std::string field = edit->Name();
-    if (const TLabel* label = caption_label(edit)) {
-        field = label->Caption();
-    } else if (const auto* label = dynamic_cast<const TLabel*>(FindComponent(edit->Name() + "txt"))) {
-        field = label->Caption();
-    }
+    const std::string field = calvera::ui::field_caption(*this, edit);
     if (!ErrorMemo->Visible()) ShowErrorStrip(true);
     TStrings* lines = ErrorMemo->Lines();
     lines->Clear();

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/controls_dialogs.h"
 #include "platform/controls_extra.h"
 #include "ui/main_window/control_set.h"
+#include "ui/main_window/entry_snapshot.h"
 #include "ui/main_window/result_windows.h"
 
 class TPrintDialog;
@@ -613,6 +615,9 @@ public:
     std::uint8_t panel_resizing = 0;
     int vanter_window_width = 660, vanter_window_height = 462;
     int advanced_window_width = 0, advanced_window_height = 0;
+    // The main window's entries before the design panel opened and as its opening left them: a
+    // visit in which the user changes nothing gives the pages their entries back on closing.
+    std::optional<calvera::ui::entry_snapshot> entries_before_panel, entries_panel_opened;
     bool resize_running = false;
     bool window_mode_switching = false;
     bool restore_size_pending = false;

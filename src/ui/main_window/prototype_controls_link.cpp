@@ -1,6 +1,7 @@
 #include "ui/main_window/prototype_controls_link.h"
 
 #include "approx/main_window_controls.h"
+#include "ui/main_window/entry_fields.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/param_from_main.h"
 
@@ -68,9 +69,11 @@ void install_prototype_controls(const calvera::ui::ControlSet& set)
     c.controls_updating = &controls_updating;
     c.fill_param_from_main = &fill_param_from_main_window;
     main_controls = c;
+    calvera::ui::install_entry_fields(&set);
 }
 
 void remove_prototype_controls()
 {
+    calvera::ui::install_entry_fields(nullptr);
     main_controls = main_window_controls{};
 }

@@ -99,6 +99,10 @@ void TMain::VanterPanelClick(TObject* /*Sender*/) {
     TVanterBasic& panel = *MainBasic;
 
     if (closing) {
+        // The panel writes its own design into the main window's controls (its opening designs
+        // the start-up requirement): when the user changed nothing there, the pages get back
+        // what the user had typed, and the specification follows through their handlers.
+        const bool untouched = entries_panel_opened && *entries_panel_opened == calvera::ui::entry_snapshot::of(*this);
         // The substrate dialogs go with the panel: the settings dialog's first, then this one's.
         if (Initialize) release_window(Initialize->MainBasic->substrate_dialog);
         release_window(panel.substrate_dialog);
@@ -115,6 +119,12 @@ void TMain::VanterPanelClick(TObject* /*Sender*/) {
             Initialize->Close();
             InitializationMClick(this);
         }
+        if (untouched && entries_before_panel) {
+            entries_before_panel->give_back(*this);
+            ResetDesign();
+        }
+        entries_before_panel.reset();
+        entries_panel_opened.reset();
         RefreshControls();
         if (advanced_window_width > 0) {
             default_window_width = advanced_window_width;
@@ -131,6 +141,7 @@ void TMain::VanterPanelClick(TObject* /*Sender*/) {
         return;
     }
 
+    entries_before_panel = calvera::ui::entry_snapshot::of(*this);
     // Opening: one class is always chosen while the panel is shown.
     if (!lopas && !hipas && !bpass && !bstop) {
         lopas = 1;
@@ -196,4 +207,5 @@ void TMain::VanterPanelClick(TObject* /*Sender*/) {
         Initialize->Close();
         InitializationMClick(this);
     }
+    entries_panel_opened = calvera::ui::entry_snapshot::of(*this);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -218,6 +219,23 @@ void lossy_lumped_butterworth() {
     click("DrawCircuit");
 }
 
+// A distributed band pass of one of the coupled-line topologies, with its window's options.
+void distributed_coupled_band_pass(const char* topology_name, const char* order, const window_options& o) {
+    choose("FilImp", "Distrib");
+    choose("HiLoPass", "Band Pass");
+    text("Order", order);
+    auto* topology = main_control<TComboBox>("ETDistribTop");
+    ASSERT_NE(topology, nullptr);
+    const int item = topology->Items()->IndexOf(topology_name);
+    ASSERT_GE(item, 0) << topology_name;
+    topology->SetItemIndex(item);
+    Main->ETDistribTopChange(topology);
+    click("DrawTrans");
+    TCirTline* w = Main->CirTlineWindows[1].get();
+    ASSERT_NE(w, nullptr) << topology_name << " drew no window";
+    set_options(*w, o);
+}
+
 TEST_F(DesignRoundTripTest, EveryWindowKindSavesOpensAndSavesTheSameBytesAndShowsTheSame) {
     const window_options all{true, true, "6", true, true, false};
     const kind kinds[] = {
@@ -245,6 +263,19 @@ TEST_F(DesignRoundTripTest, EveryWindowKindSavesOpensAndSavesTheSameBytesAndShow
              ASSERT_NE(w, nullptr);
              set_options(*w, {true, true, "5", true, false, true});
          }},
+        {"lumped Chebyshev band pass (coupled-resonator forms laid out again), Res, frozen copy",
+         [&] {
+             choose("FilImp", "Lumped");
+             choose("FilType", "Chebyshev I");
+             choose("HiLoPass", "Band Pass");
+             text("Order", "4");
+             text("F1", "1e7");
+             text("F2", "2e6");
+             click("DrawCircuit");
+             TCirDraw* w = Main->CirDrawWindows[1].get();
+             ASSERT_NE(w, nullptr);
+             set_options(*w, {true, true, "5", false, false, true});
+         }},
         {"distributed hairpin band pass on microstrip (coupled sections with widths and gaps)",
          [&] {
              choose("FilImp", "Distrib");
@@ -268,6 +299,10 @@ TEST_F(DesignRoundTripTest, EveryWindowKindSavesOpensAndSavesTheSameBytesAndShow
              ASSERT_NE(w, nullptr);
              set_options(*w, {true, false, "6", false, false, false});
          }},
+        {"distributed edge-coupled band pass",
+         [&] { distributed_coupled_band_pass("Parallel Edge Coupled", "4", {true, true, "5", true, false, false}); }},
+        {"distributed interdigital band pass",
+         [&] { distributed_coupled_band_pass("Interdigital", "5", {false, false, nullptr, false, false, true}); }},
         {"active",
          [&] {
              choose("FilImp", "Active");
@@ -316,6 +351,16 @@ TEST_F(DesignRoundTripTest, EveryWindowKindSavesOpensAndSavesTheSameBytesAndShow
              Main->MainBasic->BaseLumped->Click();
              Main->MainBasic->LoPas_But->Click();
              Main->MainBasic->Elliptic_Basic->Click();
+             Application()->ProcessMessages();
+         }},
+        // Last, so that the open load reaches no other row.
+        {"G(s) of a design with an open load (an infinite load resistance)",
+         [&] {
+             choose("FilType", "Bessel");
+             text("LoadResistor", "1e999");
+             click("Sdomain");
+             ASSERT_NE(GSfunc.get(), nullptr);
+             ASSERT_TRUE(std::isinf(rlvalue));
              Application()->ProcessMessages();
          }},
     };

@@ -186,7 +186,8 @@ TEST_F(MatchingWindowsTest, NothingShownOpensNothing) {
 
 // The panel's table typed in, "Synthesize Filter" clicked: RS = 50 ohm and ZL = 10 + j10 ohm at
 // 1 GHz give the two shunt-first L sections in slots 3 and 4, each presenting 50 ohm; the
-// series-first form has no exact solution, and its fitted networks take slots 1 and 2.
+// series-first form has no exact solution: its fitted networks (|rho| = 3/7 at best) match
+// nothing, are not shown, and the notice names their form.
 TEST_F(MatchingWindowsTest, TheButtonShowsTheMatchingNetworks) {
     // The program's own synthesis controls and stages.
     guard_.reset();
@@ -203,14 +204,16 @@ TEST_F(MatchingWindowsTest, TheButtonShowsTheMatchingNetworks) {
     lhavecir = 0;
     Main->DrawCircuit->Click();
     Application()->ProcessMessages();
-    for (const notice& n : sink_.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    EXPECT_EQ(sink_.notices[0], (notice{"NOTICE!", "The Series-Shunt Networks Cannot Match These Terminations",
+                                        "Only the Networks That Match Are Shown", true}));
     EXPECT_TRUE(sink_.reports.empty());
     for (int k : {3, 4}) {
         SCOPED_TRACE(k);
         TCirDraw* w = window(k);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->Visible());
-        EXPECT_EQ(w->Caption(), "Lumped Matching Network " + std::to_string(k));
+        EXPECT_EQ(w->Caption(), "Lumped Matching Network " + std::to_string(k - 2));
         const circuit& c = w->record(view::view_plain, 0);
         ASSERT_EQ(c.nele, 2);
         EXPECT_EQ(c.ori[1], 0);
@@ -221,11 +224,7 @@ TEST_F(MatchingWindowsTest, TheButtonShowsTheMatchingNetworks) {
         EXPECT_NEAR(static_cast<double>(again.re), 50.0, 1e-6);
         expect_matching_controls_hidden(w);
     }
-    for (int k : {1, 2}) {
-        ASSERT_NE(window(k), nullptr) << k;
-        EXPECT_EQ(window(k)->Caption(), "Lumped Matching Network " + std::to_string(k));
-        EXPECT_EQ(window(k)->record(view::view_plain, 0).ori[1], 1) << k;
-    }
+    for (int k : {1, 2}) EXPECT_TRUE(window(k) == nullptr || !window(k)->Visible()) << k;
     // The span of the table is the design's pass band.
     EXPECT_DOUBLE_EQ(bw1, 6.283185307179586e9);
     EXPECT_EQ(bpass, 1);

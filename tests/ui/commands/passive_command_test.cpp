@@ -188,20 +188,29 @@ TEST_F(PassiveCommandTest, TheStripGoesOnlyWithRealTimeUpdatesOff) {
     m->ShowErrorStrip(false);
 }
 
+// A run outside real-time updates, or one the user starts from the button, begins a new check
+// pass; an automatic run with real-time updates on (no button as the sender) keeps the pass of
+// the change that started it.
 TEST_F(PassiveCommandTest, RealTimeUpdatesOffStartANewCheckPass) {
-    for (const std::uint8_t real_time : {0, 1}) {
-        real_time_updates = real_time;
-        spec_checked = true;
-        notice_shown = 1;
-        passive_stages.rules = [](passive_run&) {
-            stages.lhavecir_at_rules.push_back(static_cast<std::uint8_t>(spec_checked) + 2 * notice_shown);
-            return stage_answer::stop;
-        };
-        stages.lhavecir_at_rules.clear();
-        click();
-        ASSERT_EQ(stages.lhavecir_at_rules.size(), 1u);
-        EXPECT_EQ(stages.lhavecir_at_rules[0], real_time ? 3 : 0);
-    }
+    for (const std::uint8_t real_time : {0, 1})
+        for (const bool from_button : {true, false}) {
+            SCOPED_TRACE(std::to_string(real_time) + (from_button ? " button" : " automatic"));
+            real_time_updates = real_time;
+            spec_checked = true;
+            notice_shown = 1;
+            passive_stages.rules = [](passive_run&) {
+                stages.lhavecir_at_rules.push_back(static_cast<std::uint8_t>(spec_checked) + 2 * notice_shown);
+                return stage_answer::stop;
+            };
+            stages.lhavecir_at_rules.clear();
+            if (from_button) {
+                click();
+            } else {
+                m->DrawCircuitClick(m);
+            }
+            ASSERT_EQ(stages.lhavecir_at_rules.size(), 1u);
+            EXPECT_EQ(stages.lhavecir_at_rules[0], real_time && !from_button ? 3 : 0);
+        }
     spec_checked = false;
 }
 

@@ -157,13 +157,15 @@ TEST_F(PassiveRulesCommandTest, EveryRefusingRowEndsAtTheRuleExit) {
         passive_rule_cases::rule_controls controls;
         controls.load(passive_rule_cases::input_of(c));
         // The stored terminations are the row's (the edits are read only while G(s) is stale),
-        // and the diplexer rows have passed the specification check of this pass.
+        // and the diplexer rows have passed the specification check of this pass: the command
+        // runs inside it, as an automatic run does (a click on the button would begin a pass of
+        // its own and check the specification first).
         gs.val = 1;
         real_time_updates = 1;
         spec_checked = true;
         notice_shown = 0;
         sink_.notices.clear();
-        m->DrawCircuit->Click();
+        m->DrawCircuitClick(m);
         ASSERT_EQ(sink_.notices.size(), 1u);
         EXPECT_EQ(sink_.notices[0].line1, c.line1);
         EXPECT_EQ(sink_.notices[0].has_line2, c.line2 != nullptr);

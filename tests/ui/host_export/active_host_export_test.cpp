@@ -169,6 +169,7 @@ struct design_case {
     int order = 0;   // 0: the window's order
     const char* box = nullptr;  // a check box of the topology's options to tick
     bool refused = false;       // the design cannot be built: the command says so and shows no window
+    const char* refusal = "Unable to Synthesize Desired Filter";  // the first line of that notice
 };
 
 class ActiveDesignsThroughTheHost : public ActiveHostExportTest, public ::testing::WithParamInterface<design_case> {};
@@ -195,7 +196,7 @@ TEST_P(ActiveDesignsThroughTheHost, NetlistAgreesWithTheCircuitResponse) {
     if (dc.refused) {
         ASSERT_EQ(sink.notices.size(), 1u);
         EXPECT_EQ(sink.notices[0].title, "ERROR!");
-        EXPECT_EQ(sink.notices[0].line1, "Unable to Synthesize Desired Filter");
+        EXPECT_EQ(sink.notices[0].line1, dc.refusal);
         EXPECT_FALSE(m->CirActWindows[static_cast<std::size_t>(slot)]) << "a refused design left its window";
         return;
     }
@@ -317,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
                       design_case{"Elliptic", "High Pass", "GIC Biquad", stage_gic},
                       design_case{"Butterworth", "Low Pass", "GIC Ladder", stage_gic},
                       design_case{"Butterworth", "High Pass", "GIC Ladder", stage_gic},
-                      design_case{"Butterworth", "Band Pass", "GIC Ladder", stage_gic},
+                      design_case{"Butterworth", "Band Pass", "GIC Ladder", stage_gic, 0, nullptr, true, "Unable to Synthesize Desired GIC Ladder Filter"},
                       design_case{"Chebyshev I", "Low Pass", "GIC Ladder", stage_gic},
                       design_case{"Elliptic", "Low Pass", "GIC Ladder", stage_gic},
                       design_case{"Butterworth", "Low Pass", "Thomas 1", stage_thomas1},
@@ -354,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                       design_case{"Chebyshev I", "Band Pass", "Leap Frog", 0, 6, "LeapAlt"},
                       design_case{"Chebyshev I", "High Pass", "GIC Ladder", stage_gic},
                       design_case{"Elliptic", "High Pass", "GIC Ladder", stage_gic},
-                      design_case{"Chebyshev I", "Band Pass", "GIC Ladder", stage_gic},
+                      design_case{"Chebyshev I", "Band Pass", "GIC Ladder", stage_gic, 0, nullptr, true, "Unable to Synthesize Desired GIC Ladder Filter"},
                       design_case{"Butterworth", "Low Pass", "GIC Ladder", stage_gic, 6, nullptr},
                       design_case{"Chebyshev I", "High Pass", "Akerberg", stage_akerberg_mossberg},
                       design_case{"Elliptic", "Band Pass", "Akerberg", stage_akerberg_mossberg},

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "active/delivered_check.h"
 #include "design/design_state.h"
 #include "design/graph_records.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "export/active_netlist.h"
 #include "numeric/notice.h"
+#include "numeric/number_text.h"
 #include "platform/controls_reading.h"
 #include "ui/circuit_windows/active_window.h"
 #include "ui/graphs/frequency_window.h"
@@ -57,12 +59,20 @@ protected:
         else
             panel().Butter_Basic->Click();
     }
-    // An elliptic band pass in MFB, which the panel's run refuses.
+    // An elliptic band pass in MFB.
     void elliptic_mfb_band_pass() {
         panel().BaseActive->Click();
         panel().BPass_But->Click();
         choose(panel().TopoActSelect, "MFB");
         run_shape("Elliptic");
+    }
+    // A Butterworth band pass as a GIC ladder, which the panel's run refuses (its coupled-resonator
+    // form only approximates the band pass).
+    void refused_design() {
+        panel().BaseActive->Click();
+        panel().BPass_But->Click();
+        choose(panel().TopoActSelect, "GIC Ladder");
+        run_shape("Butter");
     }
     // Counts the window's paint runs and those that draw.
     void count_paints(TCirAct* w) {
@@ -330,16 +340,15 @@ TEST_F(ActiveViewTest, SwitchedCapacitorVariantsTakeTheirOwnSlotAndRecord) {
 TEST_F(ActiveViewTest, ARunWithoutACircuitTakesTheToolsAwayWithTheDrawing) {
     design("MFB");
     ASSERT_TRUE(view().print->Visible());
-    // The active synthesis refuses an elliptic MFB band pass ("Unable to Synthesize Desired
-    // Filter"): the view is blank and offers no tools that would act on nothing.
-    panel().BPass_But->Click();
-    choose(panel().TopoActSelect, "MFB");
-    run_shape("Elliptic");
-    if (window() != nullptr) GTEST_SKIP() << "the synthesis found a circuit";
+    // The active synthesis refuses a Butterworth band-pass GIC ladder ("Unable to Synthesize
+    // Desired GIC Ladder Filter"): the view is blank and offers no tools that would act on nothing.
+    refused_design();
+    ASSERT_EQ(window(), nullptr) << "the synthesis found a circuit";
     for (TControl* c : std::initializer_list<TControl*>{view().print, view().Copy, view().NetList, view().ExportFil,
                                                         view().SigDig, view().Zoom})
         EXPECT_FALSE(c->Visible()) << c->Name();
     // The next run with a circuit brings them back.
+    choose(panel().TopoActSelect, "MFB");
     run_shape("Butter");
     ASSERT_NE(window(), nullptr);
     EXPECT_TRUE(view().print->Visible());
@@ -347,27 +356,26 @@ TEST_F(ActiveViewTest, ARunWithoutACircuitTakesTheToolsAwayWithTheDrawing) {
 
 TEST_F(ActiveViewTest, ARefusedRunLeavesTheSlotsDigitsForItsNextWindow) {
     // The slot's first run is refused: its window is made and closed unseen.
-    elliptic_mfb_band_pass();
+    refused_design();
     ASSERT_EQ(window(), nullptr);
+    choose(panel().TopoActSelect, "MFB");
     run_shape("Butter");
     ASSERT_NE(window(), nullptr);
     EXPECT_EQ(window()->SigDig->Text(), "4");
     EXPECT_EQ(view().SigDig->Text(), "4");
 }
 
-// The panel gives MFB its positive-feedback enhancement (ratio 2). With it the notch stages of an
-// elliptic band pass come out with negative parts, so the run is refused; the same design from
-// the main window without the enhancement is built, and its circuit is G(s) times one constant.
-TEST_F(ActiveViewTest, TheEllipticMfbBandPassIsRefusedOnlyForThePanelsPositiveFeedback) {
+// The panel gives MFB its positive-feedback enhancement (ratio 2). The notch stages of an elliptic
+// band pass cannot take it (their forms with R8 come out with negative parts), so they are built
+// without it: the run delivers, the circuit is G(s) times one constant and every part positive.
+TEST_F(ActiveViewTest, TheEllipticMfbBandPassFromThePanelBuildsItsNotchesWithoutTheEnhancement) {
     elliptic_mfb_band_pass();
-    ASSERT_EQ(window(), nullptr);
     EXPECT_TRUE(Main->Acompyes->Checked());
     EXPECT_EQ(Main->Acomp->Text(), "2");
-    Main->Acompyes->SetChecked(false);
-    Main->DrawActive->Click();
-    TCirAct* w = Main->CirActWindows[3].get();
+    TCirAct* w = window();
     ASSERT_NE(w, nullptr);
     Actcir& c = w->Current();
+    ASSERT_EQ(c.val, 1);
     const long double w0 = c.param.cutfr;
     const complexl k = c.response_at(w0) / gs.evaluate(complexl(0.0L, w0));
     for (const long double f : {0.3L, 0.8L, 0.9L, 0.95L, 1.0L, 1.05L, 1.1L, 1.25L, 3.0L}) {
@@ -377,13 +385,46 @@ TEST_F(ActiveViewTest, TheEllipticMfbBandPassIsRefusedOnlyForThePanelsPositiveFe
     int notches = 0;
     for (int i = 1; i <= c.nbiq; ++i) {
         const astage& s = c.stages[i];
-        notches += s.type == stage_mfb && s.Rpres[6];
+        const bool notch = s.type == stage_mfb && s.Rpres[6];
+        notches += notch;
+        if (notch) EXPECT_EQ(s.Rpres[8], 0) << "stage " << i << " has the enhancement";
         for (int j = 0; j < 27; ++j) {
             if (s.Rpres[j]) EXPECT_GE(s.R[j], 0.0L) << "stage " << i << " R" << j;
             if (s.Cpres[j]) EXPECT_GT(s.C[j], 0.0L) << "stage " << i << " C" << j;
         }
     }
     EXPECT_GE(notches, 2) << "the zero pairs are MFB notch stages";
+}
+
+// A Butterworth band stop in MFB or GIC biquad is built of notch stages alone, whose notch forms
+// fix their gains: only "Final Gain Stage" brings the request. The panel leaves it ticked, so the
+// design comes out with the main window's "Filter Gain" as its pass-band peak and G(s)'s shape.
+TEST_F(ActiveViewTest, NotchOnlyBandStopsFromThePanelReachTheRequestedGain) {
+    for (const char* topology : {"MFB", "GIC Biquad"}) {
+        RecordingNoticeSink sink;
+        panel().BaseActive->Click();
+        panel().BStop_But->Click();
+        choose(panel().TopoActSelect, topology);
+        run_shape("Butter");
+        EXPECT_TRUE(Main->Afingain->Checked()) << topology;
+        for (const notice& n : sink.notices) ADD_FAILURE() << topology << ": " << n.line1 << " / " << n.line2;
+        TCirAct* w = window();
+        ASSERT_NE(w, nullptr) << topology;
+        Actcir& c = w->Current();
+        ASSERT_NE(c.val, 0) << topology;
+        bool valid = true;
+        const long double peak = circuit_peak(c, valid);
+        ASSERT_TRUE(valid) << topology;
+        const long double gain = parse_value(Main->Again->Text());
+        EXPECT_NEAR(static_cast<double>(20.0L * log10l(peak / gain)), 0.0, 0.01) << topology;
+        // The shape: G(s) times one constant, across the notch.
+        const long double w0 = c.param.cutfr;
+        const complexl k = c.response_at(1e-3L * w0) / gs.evaluate(complexl(0.0L, 1e-3L * w0));
+        for (const long double f : {0.01L, 0.5L, 0.9L, 0.97L, 1.03L, 1.1L, 2.0L, 100.0L}) {
+            const complexl want = gs.evaluate(complexl(0.0L, f * w0)) * k;
+            EXPECT_LT(abs(c.response_at(f * w0) - want), 1e-6L * abs(k)) << topology << " " << static_cast<double>(f);
+        }
+    }
 }
 
 TEST_F(ActiveViewTest, TheViewsAnnotationLinesGoIntoTheNextRunsWindow) {

@@ -424,3 +424,52 @@ TEST_F(VanterPanelTest, PictureAndMemoHostsHoldOnePlaceATopology) {
     EXPECT_NE(p.FindComponent("LowButMinInd"), nullptr);
     EXPECT_NE(p.FindComponent("FIRapproxS_Mem"), nullptr);
 }
+
+// A visit to the panel in which the user does nothing leaves the main window's design as typed:
+// the panel starts from the start-up settings and shows its own default design, but closing it
+// gives the pages back their entries and the specification they make, the first visit and the
+// later ones alike.
+TEST_F(VanterPanelTest, AVisitWithoutActionLeavesTheMainWindowsDesign) {
+    Main->Order->SetText("5");
+    Main->F1->SetText("1G");
+    Main->GenResistor->SetText("50 Ohms");
+    Main->Fseries->SetChecked(!Main->Fseries->Checked());
+    select(Main->FilType, "Chebyshev I");
+    Main->Ripple->SetText("0.25");
+    const bool series = Main->Fseries->Checked();
+    const long double ripple_db = dbrip;
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(visit);
+        open();
+        Main->VanterPanel->Click();
+        ASSERT_EQ(vanter_mode, 0);
+        EXPECT_EQ(Main->Order->Text(), "5");
+        EXPECT_EQ(Main->F1->Text(), "1G");
+        EXPECT_EQ(Main->GenResistor->Text(), "50 Ohms");
+        EXPECT_EQ(Main->Fseries->Checked(), series);
+        EXPECT_EQ(selected_text(Main->FilType), "Chebyshev I");
+        EXPECT_EQ(Main->Ripple->Text(), "0.25");
+        EXPECT_EQ(norder, 5);
+        EXPECT_EQ(itype, 3);
+        EXPECT_TRUE(near_rel(cutfr, rad_per_hz * 1e9)) << cutfr;
+        EXPECT_EQ(rgvalue, 50.0);
+        EXPECT_EQ(dbrip, ripple_db);
+    }
+    EXPECT_TRUE(sink.notices.empty());
+}
+
+// A design the user makes in the panel is the main window's design when the panel closes.
+TEST_F(VanterPanelTest, ADesignMadeInThePanelStaysInTheMainWindow) {
+    Main->Order->SetText("5");
+    Main->F1->SetText("1G");
+    open();
+    panel().LowPassRequire->SetCells(1, 1, "300 MHz");
+    panel().LowPassRequire->SetCells(1, 2, "900 MHz");
+    enter(panel().LowPassRequire);
+    ASSERT_TRUE(sink.notices.empty());
+    const std::string order = Main->Order->Text();
+    Main->VanterPanel->Click();
+    EXPECT_EQ(Main->F1->Text(), "300 MHz");
+    EXPECT_TRUE(near_rel(cutfr, rad_per_hz * 3e8)) << cutfr;
+    EXPECT_EQ(Main->Order->Text(), order);
+}

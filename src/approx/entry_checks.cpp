@@ -1,0 +1,138 @@
+#include "approx/entry_checks.h"
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include "approx/main_window_controls.h"
+#include "approx/spec_checks.h"
+#include "design/specification.h"
+#include "numeric/number_text.h"
+
+namespace {
+
+constexpr const char* error_title = "ERROR!";
+constexpr const char* number_example = "Enter a Number Such as 10, 2.2k or 1.5e9";
+
+// The typed text as the notice quotes it; a very long text is cut.
+std::string quoted(const std::string& text) {
+    constexpr std::size_t shown = 24;
+    return "\"" + (text.size() > shown ? text.substr(0, shown) + "..." : text) + "\"";
+}
+
+notice one_line(std::string line1) { return notice{error_title, std::move(line1), std::string(), false}; }
+
+notice two_lines(std::string line1, std::string line2) {
+    return notice{error_title, std::move(line1), std::move(line2), true};
+}
+
+notice not_a_number(const entry_field& f) {
+    return two_lines(f.caption + ": " + quoted(f.text) + " Is Not a Number", number_example);
+}
+
+// A value the design values (doubles) cannot hold.
+bool beyond_double(long double v) { return !(std::fabs(v) <= static_cast<long double>(DBL_MAX)); }
+
+notice range_notice(const entry_field& f, const std::string& low, const std::string& high) {
+    return two_lines(f.caption + " Must Be Between " + low + " and " + high, "Not " + quoted(f.text));
+}
+
+// 0 and negative values with the field's own words where it has them.
+std::optional<notice> sign_refusal(const entry_field& f, long double v) {
+    if (v == 0 && !f.zero_line.empty()) return one_line(f.zero_line);
+    if (v < 0 && !f.negative_line.empty()) return one_line(f.negative_line);
+    if (v <= 0) return two_lines(f.caption + " Must Be Greater Than 0", "Not " + quoted(f.text));
+    return std::nullopt;
+}
+
+// The minimum-order notice of the filter type.
+notice minimum_order_notice() {
+    if (itype == 0) return one_line("Gaussian Filter Minimum Order Is 1.");
+    if (itype == 1) return one_line("Bessel Filter Minimum Order Is 1.");
+    return one_line("Minimum Order is 1");
+}
+
+bool whole(long double v) { return std::floor(v) == v; }
+
+std::optional<notice> frequency_refusal(const entry_field& f, long double v, long double to_rad) {
+    if (v == 0 && f.zero_allowed) return std::nullopt;
+    if (auto n = sign_refusal(f, v)) return n;
+    const long double w = v * to_rad;
+    if (w >= lowest_design_frequency && w <= highest_design_frequency) return std::nullopt;
+    const bool hertz = to_rad != 1;
+    return range_notice(f, frequency_text(lowest_design_frequency, hertz), frequency_text(highest_design_frequency, hertz));
+}
+
+}  // namespace
+
+std::optional<notice> entry_refusal(const entry_field& f, bool hertz) {
+    long double v = 0;
+    if (!read_number_entry(f.text, v)) return not_a_number(f);
+    switch (f.kind) {
+    case entry_kind::frequency: return frequency_refusal(f, v, hertz ? two_pi : 1.0L);
+    case entry_kind::rate: {
+        // Rates are in hertz whatever the window's scale; the range is said in hertz.
+        if (auto n = sign_refusal(f, v)) return n;
+        const long double w = v * two_pi;
+        if (w >= lowest_design_frequency && w <= highest_design_frequency) return std::nullopt;
+        return range_notice(f, frequency_text(lowest_design_frequency, true),
+                            frequency_text(highest_design_frequency, true));
+    }
+    case entry_kind::time: {
+        if (auto n = sign_refusal(f, v)) return n;
+        // A time T stands for the frequency 2 pi / T rad/s.
+        const long double shortest = two_pi / highest_design_frequency;
+        const long double longest = two_pi / lowest_design_frequency;
+        if (v >= shortest && v <= longest) return std::nullopt;
+        return range_notice(f, format_value(shortest, 4, false, "sec"), format_value(longest, 4, false, "sec"));
+    }
+    case entry_kind::positive:
+        if (auto n = sign_refusal(f, v)) return n;
+        if (beyond_double(v)) return two_lines(f.caption + " Must Be a Finite Number", "Not " + quoted(f.text));
+        return std::nullopt;
+    case entry_kind::decibels:
+        if (v == 0) {
+            if (!f.zero_line.empty()) return one_line(f.zero_line);
+            return two_lines(f.caption + " Cannot Be 0 dB", "Not " + quoted(f.text));
+        }
+        if (beyond_double(v)) return two_lines(f.caption + " Must Be a Finite Number", "Not " + quoted(f.text));
+        return std::nullopt;
+    case entry_kind::order:
+        if (!whole(v)) return two_lines(f.caption + " Must Be a Whole Number", "Not " + quoted(f.text));
+        if (v < 1) return minimum_order_notice();
+        return std::nullopt;
+    case entry_kind::count:
+        if (!whole(v)) return two_lines(f.caption + " Must Be a Whole Number", "Not " + quoted(f.text));
+        if (v < 0) return minimum_order_notice();
+        return std::nullopt;
+    case entry_kind::taps:
+        if (!whole(v) || beyond_double(v))
+            return two_lines(f.caption + " Must Be a Whole Number", "Not " + quoted(f.text));
+        return std::nullopt;
+    case entry_kind::source_resistance:
+    case entry_kind::load_resistance:
+        if (v < 0)
+            return one_line(f.kind == entry_kind::source_resistance ? "Source Resistance Cannot be Less Than 0."
+                                                                    : "Load Resistance Cannot be Less Than 0.");
+        // A load beyond any finite resistance is an open end (files of earlier versions keep it
+        // as "inf"); an infinite source drives nothing.
+        if (beyond_double(v) && f.kind == entry_kind::source_resistance)
+            return two_lines(f.caption + " Must Be a Finite Number", "Not " + quoted(f.text));
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<notice> first_entry_refusal() {
+    if (main_controls.entry_fields == nullptr) return std::nullopt;
+    for (const entry_field& f : main_controls.entry_fields())
+        if (auto n = entry_refusal(f, lhz != 0)) return n;
+    return std::nullopt;
+}
+
+bool typed_entries_refused() {
+    const std::optional<notice> n = first_entry_refusal();
+    if (!n) return false;
+    show_notice(*n);
+    return true;
+}

@@ -1,0 +1,380 @@
+// Every entry is taken as typed or refused with its notice: the real main window on screen
+// (offscreen platform), its notice box installed as the program installs it, the control model
+// typing into the fields and the real "Synthesize Filter" of each page. A row is a page, a field,
+// a text and either the notice the command ends with (naming the field, in the program's own
+// words where it has them) or the design built from exactly the value typed.
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/constants.h"
+#include "numeric/notice.h"
+#include "platform/qt_mirror.h"
+#include "ui/circuit_windows/active_window.h"
+#include "ui/circuit_windows/line_window.h"
+#include "ui/circuit_windows/lumped_window.h"
+#include "ui/dialogs/error_box.h"
+#include "ui/graphs/transfer_windows.h"
+#include "ui/main_window/result_windows.h"
+#include "../ui_test_support.h"
+
+namespace typed_entries_test_file {
+
+// Records every notice and hands it on to the program's notice box, so that the box marks the
+// pass as it does in the running program.
+class passing_sink final : public NoticeSink {
+public:
+    passing_sink() : previous_(set_notice_sink(this)) {}
+    ~passing_sink() override { set_notice_sink(previous_); }
+    passing_sink(const passing_sink&) = delete;
+    passing_sink& operator=(const passing_sink&) = delete;
+    std::vector<notice> notices;
+    void show(const notice& n) override {
+        notices.push_back(n);
+        if (previous_) previous_->show(n);
+    }
+    void significant_error() override {
+        ADD_FAILURE() << "significant error " << ifailpont;
+        if (previous_) previous_->significant_error();
+    }
+
+private:
+    NoticeSink* previous_;
+};
+
+void pick(TRadioGroup* g, const char* item) {
+    const int i = g->Items()->IndexOf(item);
+    ASSERT_GE(i, 0) << item;
+    g->SetItemIndex(i);
+}
+
+TEdit* edit(const char* name) { return dynamic_cast<TEdit*>(Main->FindComponent(name)); }
+void type(const char* name, const char* text) { edit(name)->SetText(text); }
+
+template <class Table>
+bool any_shown(const Table& windows) {
+    for (const auto& w : windows)
+        if (w.get() != nullptr && w->Visible()) return true;
+    return false;
+}
+
+enum class page { lumped, distributed, active, switched_cap, digital, matching };
+
+// What a row ends with: a notice (title and first line, and the second line when given), or a
+// design, checked by `built`.
+struct outcome {
+    const char* title = nullptr;
+    const char* line1 = nullptr;
+    const char* line2 = nullptr;
+    std::function<void()> built;
+};
+
+outcome refused(const char* line1, const char* line2 = nullptr, const char* title = "ERROR!") {
+    return {title, line1, line2, {}};
+}
+outcome designed(std::function<void()> check) { return {nullptr, nullptr, nullptr, std::move(check)}; }
+
+struct row {
+    const char* name;
+    page where;
+    std::function<void()> setup;  // choices and other fields, before the field of the row
+    const char* field;            // nullptr: the setup typed everything
+    const char* text;
+    outcome expected;
+};
+
+void PrintTo(const row& r, std::ostream* os) { *os << r.name; }
+
+constexpr const char* number_example = "Enter a Number Such as 10, 2.2k or 1.5e9";
+
+// The design in rad/s of a value typed in hertz (the window's start-up scale).
+double hz(double f) { return static_cast<double>(two_pi * f); }
+
+void lumped_built(double f) {
+    EXPECT_EQ(lhavecir, 1);
+    EXPECT_TRUE(any_shown(Main->CirDrawWindows));
+    EXPECT_EQ(cutfr, hz(f));
+}
+
+void no_result_window() {
+    EXPECT_FALSE(any_shown(Main->CirDrawWindows));
+    EXPECT_FALSE(any_shown(Main->CirTlineWindows));
+    EXPECT_FALSE(any_shown(Main->CirActWindows));
+    EXPECT_FALSE(GZfunc.get() != nullptr && GZfunc->Visible());
+}
+
+void chebyshev() { pick(Main->FilType, "Chebyshev I"); }
+void elliptic() { pick(Main->FilType, "Elliptic"); }
+void band_pass() { pick(Main->HiLoPass, "Band Pass"); }
+void stop_band_in(const char* item) { pick(Main->StopBand, item); }
+
+// The matching panel's first row, the rows below it empty, two elements.
+void matching_row(std::vector<const char*> cells) {
+    pick(Main->Nele, "2");
+    for (int c = 0; c < 5; ++c) Main->Zgrid->SetCells(c, 1, cells[static_cast<std::size_t>(c)]);
+    for (int c = 0; c < 5; ++c) Main->Zgrid->SetCells(c, 2, "");
+}
+
+const row rows[] = {
+    // ---- lumped page, Butterworth low pass of order 5 at 1 GHz between 50 ohms ----
+    {"LumpedCutOffEmpty", page::lumped, {}, "F1", "", refused("Pass Band Freq: \"\" Is Not a Number", number_example)},
+    {"LumpedCutOffLetters", page::lumped, {}, "F1", "abc", refused("Pass Band Freq: \"abc\" Is Not a Number")},
+    {"LumpedCutOffZero", page::lumped, {}, "F1", "0", refused("Passband Frequency Must be Greater Than Zero")},
+    {"LumpedCutOffNegative", page::lumped, {}, "F1", "-1M", refused("Passband Frequency Must be Greater Than Zero")},
+    {"LumpedCutOffOverflow", page::lumped, {}, "F1", "1e999",
+     refused("Pass Band Freq Must Be Between 1 uHz and 1 PHz", "Not \"1e999\"")},
+    {"LumpedCutOffUnderflow", page::lumped, {}, "F1", "1e-999",
+     refused("Pass Band Freq Must Be Between 1 uHz and 1 PHz", "Not \"1e-999\"")},
+    {"LumpedCutOffTiny", page::lumped, {}, "F1", "1e-300",
+     refused("Pass Band Freq Must Be Between 1 uHz and 1 PHz", "Not \"1e-300\"")},
+    {"LumpedCutOffHuge", page::lumped, {}, "F1", "1e300",
+     refused("Pass Band Freq Must Be Between 1 uHz and 1 PHz", "Not \"1e300\"")},
+    {"LumpedCutOffDanglingExponent", page::lumped, {}, "F1", "1e", refused("Pass Band Freq: \"1e\" Is Not a Number")},
+    {"LumpedCutOffTwoSigns", page::lumped, {}, "F1", "--5", refused("Pass Band Freq: \"--5\" Is Not a Number")},
+    {"LumpedCutOffTwoNumbers", page::lumped, {}, "F1", "5 5", refused("Pass Band Freq: \"5 5\" Is Not a Number")},
+    {"LumpedCutOffWithUnit", page::lumped, {}, "F1", " 1 MHz ", designed([] { lumped_built(1e6); })},
+    {"LumpedCutOffExponent", page::lumped, {}, "F1", "2.5e8", designed([] { lumped_built(2.5e8); })},
+    {"LumpedOrderLetters", page::lumped, {}, "Order", "abc", refused("Order: \"abc\" Is Not a Number")},
+    {"LumpedOrderEmpty", page::lumped, {}, "Order", "", refused("Order: \"\" Is Not a Number")},
+    {"LumpedOrderZero", page::lumped, {}, "Order", "0", refused("Minimum Order is 1")},
+    {"LumpedOrderNegative", page::lumped, {}, "Order", "-3", refused("Minimum Order is 1")},
+    {"LumpedOrderFraction", page::lumped, {}, "Order", "2.5", refused("Order Must Be a Whole Number", "Not \"2.5\"")},
+    {"LumpedOrderTooHigh", page::lumped, {}, "Order", "25",
+     refused("Maximum Allowable Order for Analog and IIR Filters is 20")},
+    {"LumpedOrderSeven", page::lumped, {}, "Order", "7", designed([] {
+         lumped_built(1e9);
+         EXPECT_EQ(norder, 7);
+     })},
+    {"LumpedSourceLetters", page::lumped, {}, "GenResistor", "abc", refused("Source Res: \"abc\" Is Not a Number")},
+    {"LumpedSourceNegative", page::lumped, {}, "GenResistor", "-50",
+     refused("Source Resistance Cannot be Less Than 0.")},
+    {"LumpedSourceOverflow", page::lumped, {}, "GenResistor", "1e999",
+     refused("Source Res Must Be a Finite Number", "Not \"1e999\"")},
+    {"LumpedLoadNegative", page::lumped, {}, "LoadResistor", "-50", refused("Load Resistance Cannot be Less Than 0.")},
+    {"LumpedLoadEmpty", page::lumped, {}, "LoadResistor", "", refused("Load Res: \"\" Is Not a Number")},
+    {"LumpedBothZero", page::lumped, [] { type("GenResistor", "0"); }, "LoadResistor", "0",
+     refused("Load and Source Resistance Cannot Both be 0 or Infinite")},
+    {"LumpedSourceSeventyFive", page::lumped, {}, "GenResistor", "75 Ohms", designed([] {
+         lumped_built(1e9);
+         EXPECT_EQ(rgvalue, 75.0);
+     })},
+    {"ChebyshevRippleZero", page::lumped, chebyshev, "Ripple", "0", refused("Passband Ripple Cannot be Zero")},
+    {"ChebyshevRippleLetters", page::lumped, chebyshev, "Ripple", "abc",
+     refused("Pass Band Ripple (dB): \"abc\" Is Not a Number")},
+    {"ChebyshevRippleAboveHundred", page::lumped, chebyshev, "Ripple", "150", refused("Ripple Must Be Less Than 100 dB")},
+    {"ChebyshevRippleSignNotRead", page::lumped, chebyshev, "Ripple", "-0.5", designed([] {
+         lumped_built(1e9);
+         EXPECT_EQ(dbrip, -0.5L);
+     })},
+    {"BandPassWidthZero", page::lumped, band_pass, "F2", "0", refused("Bandwidth Cannot be Zero")},
+    {"BandPassWidthNegative", page::lumped, band_pass, "F2", "-5M", refused("Bandwidth Cannot be Negative")},
+    {"BandPassCentreZero", page::lumped, band_pass, "F1", "0", refused("Passband Frequency Cannot be Zero")},
+    {"BandPassWidthLetters", page::lumped, band_pass, "F2", "5 M5", refused("Pass Band Width: \"5 M5\" Is Not a Number")},
+    // A stop edge inside the pass band, as a ratio and as a frequency.
+    {"EllipticStopRatioInsideThePassBand", page::lumped, elliptic, "F3", "0.8",
+     refused("Stop Band Ratio is Less Than 1.0", "All Filters Must Have a Stop Band Ratio Greater Than 1.0")},
+    {"EllipticStopFrequencyInsideThePassBand", page::lumped, [] { elliptic(); stop_band_in("Freq"); }, "F3", "800M",
+     refused("Stop band frequency is less than pass band frequency",
+             "For a low pass filter, the stop band frequency must be greater than the pass band")},
+    {"EllipticStopRatioLetters", page::lumped, elliptic, "F3", "abc", refused("Stop Band Ratio: \"abc\" Is Not a Number")},
+    // An attenuation below the ripple: no elliptic function has it.
+    {"EllipticAttenuationBelowTheRipple", page::lumped, [] { elliptic(); stop_band_in("Atten (dB)"); }, "F3", "0.01",
+     refused("Algorithm Failed", "Try Increasing Stop Band Attenuaion", "Error!")},
+    {"EllipticAttenuationZero", page::lumped, [] { elliptic(); stop_band_in("Atten (dB)"); }, "F3", "0",
+     refused("Stop Band Atten Cannot Be 0 dB", "Not \"0\"")},
+    {"EllipticAttenuationSignNotRead", page::lumped, [] { elliptic(); stop_band_in("Atten (dB)"); }, "F3", "-40",
+     designed([] {
+         lumped_built(1e9);
+         EXPECT_EQ(stopdb, 40.0);
+     })},
+    // ---- distributed page ----
+    {"LineCutOffLetters", page::distributed, {}, "F1", "abc", refused("Pass Band Freq: \"abc\" Is Not a Number")},
+    {"LineSourceLetters", page::distributed, {}, "ETRg", "abc", refused("Source Res: \"abc\" Is Not a Number")},
+    {"LineLoadNegative", page::distributed, {}, "ETRl", "-50", refused("Load Resistance Cannot be Less Than 0.")},
+    {"LineBothZero", page::distributed, [] { type("ETRg", "0"); }, "ETRl", "0",
+     refused("Load and Source Resistance Cannot Both be 0 or Infinite")},
+    {"LineOrderZero", page::distributed, {}, "Order", "0", refused("Minimum Order is 1")},
+    // ---- active page ----
+    {"ActiveCutOffLetters", page::active, {}, "F1", "abc", refused("Pass Band Freq: \"abc\" Is Not a Number")},
+    {"ActiveOrderNegative", page::active, {}, "Order", "-3", refused("Minimum Order is 1")},
+    {"ActiveRippleZero", page::active, chebyshev, "Ripple", "0", refused("Passband Ripple Cannot be Zero")},
+    {"ActiveTenKilohertz", page::active, {}, "F1", "10k", designed([] {
+         EXPECT_TRUE(any_shown(Main->CirActWindows));
+         EXPECT_EQ(cutfr, hz(1e4));
+     })},
+    // ---- switched-capacitor page ----
+    {"SwitchRateLetters", page::switched_cap, {}, "Srate", "abc", refused("Switch Rate (Hz): \"abc\" Is Not a Number")},
+    {"SwitchRateZero", page::switched_cap, {}, "Srate", "0", refused("Switch Rate (Hz) Must Be Greater Than 0")},
+    // The start-up switch rate of 10 GHz against a 10 kHz filter.
+    {"SwitchRateOfTheDefaultsForTenKilohertz", page::switched_cap, {}, "F1", "10k",
+     refused("Switch Rate Must Be Less Than", "10000 Times the Pass Band Frequency")},
+    {"SwitchRateBelowTwiceTheBand", page::switched_cap, [] { type("Srate", "15k"); }, "F1", "10k",
+     refused("Prewarping Requires a Sample Rate", "Greater Than Twice The Pass Band Frequency")},
+    {"SwitchedCapTenKilohertz", page::switched_cap, [] { type("Srate", "200k"); }, "F1", "10k", designed([] {
+         EXPECT_TRUE(any_shown(Main->CirActWindows));
+         EXPECT_EQ(sample_interval, 1.0 / 200e3);
+     })},
+    // ---- digital page ----
+    {"SampleRateOverflow", page::digital, {}, "Frequency", "1e999",
+     refused("Samp Rate (Hz) Must Be Between 1 uHz and 1 PHz", "Not \"1e999\"")},
+    {"SampleRateTwoNumbers", page::digital, {}, "Frequency", "10 G5", refused("Samp Rate (Hz): \"10 G5\" Is Not a Number")},
+    {"SampleRateOfTheDefaultsForTenKilohertz", page::digital, {}, "F1", "10k",
+     refused("Sample Rate Must Be Less Than", "10000 Times the Pass Band Frequency")},
+    {"SampleRateBelowTwiceTheBandPrewarped", page::digital, [] { type("F1", "10k"); }, "Frequency", "15k",
+     refused("Prewarping Requires a Sample Rate", "Greater Than Twice The Pass Band Frequency")},
+    {"SampleRateBelowTwiceTheBandUnwarped", page::digital,
+     [] {
+         type("F1", "10k");
+         Main->Alias->SetChecked(false);
+     },
+     "Frequency", "15k", refused("Sample Rate Must Be", "Greater Than Twice the Pass Band Frequency")},
+    {"DigitalCutOffTiny", page::digital, {}, "F1", "1e-300",
+     refused("Pass Band Freq Must Be Between 1 uHz and 1 PHz", "Not \"1e-300\"")},
+    {"DigitalTenKilohertz", page::digital, [] { type("F1", "10k"); }, "Frequency", "100k", designed([] {
+         EXPECT_EQ(gz.val, 1);
+         EXPECT_EQ(sample_interval, 1.0 / 100e3);
+         EXPECT_EQ(cutfr, hz(1e4));
+     })},
+    // ---- matching panel ----
+    // 100 MHz, 50 ohm source, 25 - j15 ohm load, two elements: the shunt-first L sections match,
+    // the series-first ones cannot and are not shown.
+    {"MatchingSeriesFirstCannotMatch", page::matching, [] { matching_row({"100M", "50", "0", "25", "-15"}); }, nullptr,
+     nullptr,
+     {"NOTICE!", "The Series-Shunt Networks Cannot Match These Terminations", "Only the Networks That Match Are Shown",
+      [] {
+          EXPECT_TRUE(Main->CirDrawWindows[3].get() != nullptr && Main->CirDrawWindows[3]->Visible());
+          EXPECT_TRUE(Main->CirDrawWindows[4].get() != nullptr && Main->CirDrawWindows[4]->Visible());
+          EXPECT_FALSE(Main->CirDrawWindows[1].get() != nullptr && Main->CirDrawWindows[1]->Visible());
+          EXPECT_FALSE(Main->CirDrawWindows[2].get() != nullptr && Main->CirDrawWindows[2]->Visible());
+      }}},
+    {"MatchingZeroOhmsBothSides", page::matching, [] { matching_row({"100M", "0", "0", "0", "0"}); }, nullptr, nullptr,
+     refused("Load and Source Resistance Cannot Both be 0 or Infinite")},
+    {"MatchingCellLetters", page::matching, [] { matching_row({"100M", "50", "0", "25", "abc"}); }, nullptr, nullptr,
+     refused("Row 1, Zld (im): \"abc\" Is Not a Number", number_example)},
+    {"MatchingFrequencyText", page::matching, [] { matching_row({"1e", "50", "0", "25", "-15"}); }, nullptr, nullptr,
+     refused("One of Your Frequencies is Zero, Negative or not a Number")},
+};
+
+class TypedEntries : public ShownMainWindowTest, public ::testing::WithParamInterface<row> {
+protected:
+    void SetUp() override {
+        ShownMainWindowTest::SetUp();
+        before_ = current_notice_sink();
+        install_notice_box();
+        Zmode = 0;
+    }
+    void TearDown() override {
+        Zmode = 0;
+        real_time_updates = auto_update = 0;
+        set_notice_sink(before_);
+        ShownMainWindowTest::TearDown();
+    }
+    NoticeSink* before_ = nullptr;
+};
+
+TEST_P(TypedEntries, EachEntryIsTakenAsTypedOrRefusedWithItsNotice) {
+    const row& r = GetParam();
+    TButton* command = Main->DrawCircuit;
+    switch (r.where) {
+        case page::lumped: break;
+        case page::distributed:
+            pick(Main->FilImp, "Distrib");
+            command = Main->DrawTrans;
+            break;
+        case page::active:
+            pick(Main->FilImp, "Active");
+            command = Main->DrawActive;
+            break;
+        case page::switched_cap:
+            pick(Main->FilImp, "SwCap");
+            command = Main->DrawSwitch;
+            break;
+        case page::digital:
+            pick(Main->FilImp, "Digital");
+            command = Main->Zdomain;
+            break;
+        case page::matching: Main->Tessaly1Click(Main); break;
+    }
+    Application()->ProcessMessages();
+    if (r.setup) r.setup();
+    if (r.field != nullptr) {
+        TEdit* e = edit(r.field);
+        ASSERT_NE(e, nullptr) << r.field;
+        ASSERT_TRUE(e->Showing()) << r.field;
+        e->SetText(r.text);
+    }
+    Application()->ProcessMessages();
+    passing_sink sink;
+    ASSERT_TRUE(command->Showing());
+    command->Click();
+    Application()->ProcessMessages();
+
+    const outcome& x = r.expected;
+    if (x.line1 == nullptr) {
+        for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+    } else {
+        ASSERT_EQ(sink.notices.size(), 1u);
+        EXPECT_EQ(sink.notices[0].title, x.title);
+        EXPECT_EQ(sink.notices[0].line1, x.line1);
+        if (x.line2 != nullptr) EXPECT_EQ(sink.notices[0].line2, x.line2);
+        // The notice is what the user sees: the message strip shows it.
+        ASSERT_TRUE(Main->ErrorMemo->Visible());
+        EXPECT_NE(Main->ErrorMemo->Lines()->Strings(0).find(x.line1), std::string::npos);
+    }
+    if (x.built) {
+        x.built();
+    } else {
+        no_result_window();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, TypedEntries, ::testing::ValuesIn(rows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With "Enable Real Time Updates" on, a command the user starts does not begin a fresh check
+// pass of its own: after a refused design and a change of the page, the next "Synthesize
+// Filter" still tests every rule against the page as it is now (a sample rate of 15 kHz for a
+// 10 kHz band without prewarping was designed without a word after a refusal of 10 GHz).
+using TypedEntriesInRealTime = TypedEntries;
+
+TEST_F(TypedEntriesInRealTime, EveryCommandChecksThePageAsItIsNow) {
+    real_time_updates = auto_update = 1;
+    pick(Main->FilImp, "Digital");
+    Application()->ProcessMessages();
+    passing_sink sink;
+    type("F1", "10k");
+    Main->Zdomain->Click();
+    Application()->ProcessMessages();
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, "Sample Rate Must Be Less Than");
+
+    type("Frequency", "15k");
+    Main->Alias->SetChecked(false);
+    Application()->ProcessMessages();
+    sink.notices.clear();
+    Main->Zdomain->Click();
+    Application()->ProcessMessages();
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, "Sample Rate Must Be");
+    EXPECT_EQ(sink.notices[0].line2, "Greater Than Twice the Pass Band Frequency");
+    EXPECT_FALSE(GZfunc.get() != nullptr && GZfunc->Visible());
+
+    // A page that meets every rule is designed.
+    type("Frequency", "100k");
+    sink.notices.clear();
+    Main->Zdomain->Click();
+    Application()->ProcessMessages();
+    EXPECT_TRUE(sink.notices.empty());
+    EXPECT_TRUE(GZfunc.get() != nullptr && GZfunc->Visible());
+    EXPECT_EQ(sample_interval, 1.0 / 100e3);
+}
+
+}  // namespace typed_entries_test_file

@@ -1,0 +1,106 @@
+// Typing key by key into the real main window through Qt's event path (offscreen platform): no
+// keystroke is lost, moved or given to another control when the window rebuilds its controls
+// after an order change, or updates an open response window after every keystroke.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/constants.h"
+#include "platform/qt_mirror.h"
+#include "../ui_test_support.h"
+
+namespace typed_keys_test_file {
+
+using TypedKeys = ShownMainWindowTest;
+
+void click_item(TRadioGroup* g, const char* item) {
+    const int i = g->Items()->IndexOf(item);
+    ASSERT_GE(i, 0) << item;
+    QTest::mouseClick(qt_radio_item(g, i), Qt::LeftButton);
+    Application()->ProcessMessages();
+}
+
+QLineEdit* line_edit(const TEdit* e) { return static_cast<QLineEdit*>(qt_widget(e)); }
+
+// Clicks into the edit (its window active), selects its text with Ctrl+A, then types the keys one
+// by one into whatever widget has the focus, as a keyboard would.
+void type_keys(TEdit* e, const std::string& keys) {
+    QLineEdit* w = line_edit(e);
+    w->window()->activateWindow();
+    QApplication::setActiveWindow(w->window());
+    QTest::mouseClick(w, Qt::LeftButton);
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    Application()->ProcessMessages();
+    for (const char k : keys) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClicks(target, QString(QChar(k)));
+        Application()->ProcessMessages();
+    }
+}
+
+// "12" typed into Order on the forms that rebuild their controls when the order changes: the
+// Order edit holds 12, the order is 12, and the ripple and frequency edits are as they were.
+TEST_F(TypedKeys, TwelveTypedIntoOrderStaysInOrder) {
+    for (const char* type : {"Elliptic", "Chebyshev II", "Hourglass", "Chebyshev I", "Butterworth"}) {
+        SCOPED_TRACE(type);
+        click_item(Main->FilType, type);
+        const std::string ripple = Main->Ripple->Text();
+        const std::string f1 = Main->F1->Text();
+        const std::string f3 = Main->F3->Text();
+        type_keys(Main->Order, "12");
+        EXPECT_EQ(Main->Order->Text(), "12");
+        EXPECT_EQ(norder, 12);
+        EXPECT_EQ(Main->Ripple->Text(), ripple);
+        EXPECT_EQ(Main->F1->Text(), f1);
+        EXPECT_EQ(Main->F3->Text(), f3);
+        EXPECT_EQ(QApplication::focusWidget(), line_edit(Main->Order));
+        EXPECT_EQ(line_edit(Main->Order)->cursorPosition(), 2);
+        EXPECT_TRUE(Main->Order->Focused());
+        // Back to a low order for the next form.
+        type_keys(Main->Order, "5");
+        ASSERT_EQ(norder, 5);
+    }
+}
+
+// With "Enable Real Time Updates" on and a response window open, every keystroke redraws that
+// window; the keys still all land in the edit, in order, and the design follows the whole text.
+TEST_F(TypedKeys, RealTimeUpdatesKeepEveryKeystroke) {
+    real_time_updates = auto_update = 1;
+    QTest::mouseClick(qt_widget(Main->FreqI), Qt::LeftButton);
+    Application()->ProcessMessages();
+    ASSERT_NE(QApplication::activeWindow(), qt_widget(Main)->window());  // the response window came up
+
+    type_keys(Main->F1, "10M");
+    EXPECT_EQ(Main->F1->Text(), "10M");
+    EXPECT_EQ(cutfr, static_cast<double>(two_pi * 1e7));
+    EXPECT_EQ(QApplication::focusWidget(), line_edit(Main->F1));
+    EXPECT_EQ(line_edit(Main->F1)->cursorPosition(), 3);
+
+    type_keys(Main->GenResistor, "50");
+    EXPECT_EQ(Main->GenResistor->Text(), "50");
+    EXPECT_EQ(rgvalue, 50.0);
+    EXPECT_EQ(QApplication::focusWidget(), line_edit(Main->GenResistor));
+
+    // A key typed in the middle of the text stays where the caret was.
+    QLineEdit* w = line_edit(Main->F1);
+    QTest::mouseClick(w, Qt::LeftButton);
+    Application()->ProcessMessages();
+    ASSERT_EQ(QApplication::focusWidget(), w);
+    w->setCursorPosition(2);  // between "10" and "M"
+    QTest::keyClicks(QApplication::focusWidget(), "0");
+    Application()->ProcessMessages();
+    EXPECT_EQ(Main->F1->Text(), "100M");
+    EXPECT_EQ(cutfr, static_cast<double>(two_pi * 1e8));
+    EXPECT_EQ(w->cursorPosition(), 3);
+    real_time_updates = auto_update = 0;
+}
+
+}  // namespace typed_keys_test_file
