@@ -304,7 +304,7 @@ TEST(DiscreteDriver, AGzWithoutGainIsRefused)
             digital_transform = c.method;
             const std::string what = std::string(class_name(c.cls)) + " " + method_name(c.method) +
                                      " order " + std::to_string(c.order) + " T " + std::to_string(T);
-            // A rate more than 10000 times the band is refused by the specification checks
+            // A rate more than 10000 times the band is refused by the design rules of the digital page
             // before any G(z) is built; past them (the pass's checks taken as done) the gate
             // below still refuses what such a rate gives.
             if (1 / T > 10000 * 1000.0 / (2 * 3.14159265358979)) {
