@@ -82,6 +82,8 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     AlpCos->OnChange = bind_event(this, &TMain::AlpCosChange);
     Dcen1->OnChange = bind_event(this, &TMain::Dcen1Change);
     Dcen2->OnChange = bind_event(this, &TMain::Dcen2Change);
+    Dbw1->OnChange = bind_event(this, &TMain::Dcen1Change);
+    Dbw2->OnChange = bind_event(this, &TMain::Dcen2Change);
     ETnull->OnChange = bind_event(this, &TMain::ETnullChange);
     BWcorners->OnClick = bind_event(this, &TMain::BWcornersClick);
     RadHz->OnClick = bind_event(this, &TMain::RadHzClick);
