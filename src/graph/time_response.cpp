@@ -22,6 +22,7 @@
 #include "graph/discrete_form.h"
 #include "graph/graph_links.h"
 #include "graph/range_checks.h"
+#include "graph/sampled_time.h"
 #include "graph/record_fill.h"
 #include "numeric/constants.h"
 #include "numeric/notice.h"
@@ -217,6 +218,66 @@ bool compute_function_time_response(data& r, const polyml& cascade, const polyml
     r.val = 0;
     if (!cascade.val) return false;
     if (!run_continuous_time_response(r, cascade, parallel, parallel_usable, w0, level)) return false;
+    close_fill(r, false);
+    r.param = shown;
+    r.param.z = 0;
+    return true;
+}
+
+bool compute_sampled_time_response(data& r, const std::function<bool(long double, complexl&)>& transfer,
+                                   long double band_top, long double w0, const ::param& shown)
+{
+    if (check_time_response_range(r)) return false;
+    stamp_graph_record(r);
+    r.val = 0;
+    r.ny = curves;
+    const long double tmax = time_span(r, w0);
+    const char* const refused = "Unable to Generate Distributed Time Response";
+    if (r.ldatamode != 0) {
+        show_notice("ERROR!", refused, "Time Data Is Filtered Only Through a Transfer Function");
+        return false;
+    }
+    if (minimum_time_refused(r, tmax, false)) return false;
+    const int n = std::clamp(time_points, 1, max_time_points);
+    auto curves_at = std::make_unique<sampled_curves>();
+    switch (sampled_time_curves(transfer, tmax, n, band_top, *curves_at)) {
+    case sampled_outcome::done: break;
+    case sampled_outcome::not_a_result:
+        show_notice("ERROR!", refused, "Its Analysis Gives No Result at Some Frequency");
+        return false;
+    case sampled_outcome::not_settled:
+        show_notice("ERROR!", refused, "Its Response Has Not Settled Within the Longest Transform");
+        return false;
+    case sampled_outcome::too_many_points: {
+        // The span the longest transform holds at this band: twice the span in steps of the plan.
+        sampled_time_plan p;
+        long double limit = tmax;
+        while (limit > c_0 && !plan_sampled_time(limit, n, band_top, p)) limit /= c_2;
+        show_notice("ERROR!", refused, "Set Maximum Time to Below " + format_value(limit, 3, true, "Sec"));
+        return false;
+    }
+    }
+    const sampled_curves& c = *curves_at;
+    r.llogx = r.lsampled = 0;
+    reset_extremes(r, curves);
+    const long double dt = tmax / n;
+    int offset = 0;
+    int count = 0;
+    for (int j = 0; j <= n; ++j) {
+        const bool before = j * dt < static_cast<long double>(mint);
+        if (before) offset = j;
+        const int index = j - offset;
+        r.y[0][index] = static_cast<double>(c.step[j]);
+        r.y[1][index] = static_cast<double>(c.ramp[j]);
+        r.y[2][index] = static_cast<double>(c.impulse[j]);
+        if (!before) {
+            if (j != 0) ++count;
+            widen_extremes(r, curves, index);
+        }
+    }
+    r.npts = count;
+    r.xmin = mint;
+    r.xmax = static_cast<double>(tmax);
     close_fill(r, false);
     r.param = shown;
     r.param.z = 0;
