@@ -123,6 +123,30 @@ bool has_pole_at_origin(const polyml& p)
 
 namespace {
 
+// Stores points 0..n of a continuous record, `values(j, y)` giving point j's three curve values
+// (computed in order from j = 0): the points before the minimum time (`before(j)`) are dropped
+// but the last of them, which becomes index 0; the extremes are widened over the kept points and
+// `npts` counts them.
+template <class Before, class Values>
+void store_continuous_points(data& r, int n, Before before, Values values)
+{
+    int offset = 0;
+    int count = 0;
+    for (int j = 0; j <= n; ++j) {
+        const bool early = before(j);
+        if (early) offset = j;
+        const int index = j - offset;
+        double y[curves];
+        values(j, y);
+        for (int k = 0; k < curves; ++k) r.y[k][index] = y[k];
+        if (!early) {
+            if (j != 0) ++count;
+            widen_extremes(r, curves, index);
+        }
+    }
+    r.npts = count;
+}
+
 // The continuous computation after its opening: the responses of the sectioned function whose
 // cascade and parallel forms are given in s (rad/s), normalised by w0 for the sample interval,
 // with every input times `level`. False when the fill stopped (the record left invalid).
@@ -168,9 +192,7 @@ bool run_continuous_time_response(data& r, const polyml& cascade, const polyml& 
     reset_extremes(r, curves);
     const long double v = level;
     const long double start = static_cast<long double>(mint) * w0;
-    int offset = 0;
-    int count = 0;
-    for (int j = 0; j <= n; ++j) {
+    store_continuous_points(r, n, [&](int j) { return j * T < start; }, [&](int j, double* y) {
         const bool first = j == 0;
         const long double t = j * dt;
         long double step_in = dm ? user_data_at(t, first) : c_1;
@@ -179,18 +201,10 @@ bool run_continuous_time_response(data& r, const polyml& cascade, const polyml& 
         step_in *= v;
         ramp_in *= v;
         impulse_in *= v;
-        const bool before = j * T < start;
-        if (before) offset = j;
-        const int index = j - offset;
-        r.y[0][index] = static_cast<double>(w.step.filter_sample(step_in, 0, first));
-        r.y[1][index] = static_cast<double>(dm ? step_in : w.ramp.filter_sample(ramp_in, 1, first));
-        r.y[2][index] = static_cast<double>(dm ? c_0 : w.impulse.filter_sample(impulse_in, 2, first));
-        if (!before) {
-            if (j != 0) ++count;
-            widen_extremes(r, curves, index);
-        }
-    }
-    r.npts = count;
+        y[0] = static_cast<double>(w.step.filter_sample(step_in, 0, first));
+        y[1] = static_cast<double>(dm ? step_in : w.ramp.filter_sample(ramp_in, 1, first));
+        y[2] = static_cast<double>(dm ? c_0 : w.impulse.filter_sample(impulse_in, 2, first));
+    });
     r.xmin = mint;
     r.xmax = static_cast<double>(tmax);
     return true;
@@ -261,21 +275,12 @@ bool compute_sampled_time_response(data& r, const std::function<bool(long double
     r.llogx = r.lsampled = 0;
     reset_extremes(r, curves);
     const long double dt = tmax / n;
-    int offset = 0;
-    int count = 0;
-    for (int j = 0; j <= n; ++j) {
-        const bool before = j * dt < static_cast<long double>(mint);
-        if (before) offset = j;
-        const int index = j - offset;
-        r.y[0][index] = static_cast<double>(c.step[j]);
-        r.y[1][index] = static_cast<double>(c.ramp[j]);
-        r.y[2][index] = static_cast<double>(c.impulse[j]);
-        if (!before) {
-            if (j != 0) ++count;
-            widen_extremes(r, curves, index);
-        }
-    }
-    r.npts = count;
+    store_continuous_points(r, n, [&](int j) { return j * dt < static_cast<long double>(mint); },
+                            [&](int j, double* y) {
+                                y[0] = static_cast<double>(c.step[j]);
+                                y[1] = static_cast<double>(c.ramp[j]);
+                                y[2] = static_cast<double>(c.impulse[j]);
+                            });
     r.xmin = mint;
     r.xmax = static_cast<double>(tmax);
     close_fill(r, false);

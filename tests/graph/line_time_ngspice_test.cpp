@@ -74,18 +74,7 @@ std::unique_ptr<transline> stepped_low_pass()
 
 std::unique_ptr<transline> coupled_band_pass()
 {
-    auto t = distributed_fixtures::bare_line(2, 15);
-    const double even[3] = {80, 65, 80}, odd[3] = {35, 40, 35};
-    for (int k : {0, 1, 2}) {
-        tseg& s = t->seg[k];
-        s.So = c0 / (4 * 1e9);
-        s.Vo = c0;
-        s.sqere = s.sqero = 1;
-        s.Ze = even[k];
-        s.Zo = odd[k];
-        s.iport = k + 1;
-    }
-    t->param.TRg = t->param.TRl = 50;
+    auto t = distributed_fixtures::coupled_band_pass_1ghz(15);
     t->param.cutfr = two_pi * 1e9;
     t->param.bw = two_pi * 3e8;
     t->param.bpass = 1;
