@@ -25,7 +25,7 @@
 
 #include "platform/controls_std.h"
 
-class circuit;
+struct circuit;
 
 // Check boxes of the "Lumped Design" group that the run latches into every variant and that the
 // synthesis itself does not read. "Set Source Res" (`synthesis_controls.ZigRes`) and "Zig Zag",
