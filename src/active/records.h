@@ -276,6 +276,11 @@ struct Actcir {
     // models, the Leap Frog and GIC-ladder circuits, cross-stub realisations) and for a stage of
     // an order above 4.
     poly2l transfer_function() const;
+    // Why transfer_function() gives no function for this circuit (the text a refusal shows), or
+    // nullptr when the circuit is one it covers.
+    const char* transfer_function_refusal() const;
+    // Why input_impedance_at() gives no impedance for this circuit, or nullptr.
+    const char* input_impedance_refusal() const;
 
     // Nodal analysis (active/nodal_assembly.cpp, active/nodal_coupled_block.cpp). Each answers
     // false when the result cannot be formed: an elimination met a zero pivot, a join would

@@ -178,12 +178,31 @@ poly2l to_function(const rational& r)
 
 }  // namespace
 
+const char* Actcir::transfer_function_refusal() const
+{
+    if (nbiq < 1 || nbiq > max_stage - 1) return "The Circuit Has No Stages";
+    if (lswitch) return "A Switched-Capacitor Circuit Is Sampled: It Has No Transfer Function in s";
+    if (LAmp) return "Its Op-Amp Models Are Not Part of the Stage Formulas";
+    if (Atype == 7) return "A Leap Frog Ladder Has No Stage Formulas of Its Own";
+    if (lfdnr) return "A GIC Ladder Has No Stage Formulas of Its Own";
+    if (lcrosstub && lM) return "A Cross-Stub Realisation Has No Stage Formulas of Its Own";
+    return nullptr;
+}
+
+const char* Actcir::input_impedance_refusal() const
+{
+    if (nbiq < 1 || nbiq > max_stage - 1) return "The Circuit Has No Stages";
+    if (lswitch) return "A Switched-Capacitor Input Has No Impedance in s";
+    if (lfdnr) return "The GIC Ladder's Analysis Gives No Input Impedance";
+    return nullptr;
+}
+
 poly2l Actcir::transfer_function() const
 {
     poly2l H(c_1);
     H.val = 0;
     const int n = nbiq;
-    if (n < 1 || n > max_stage - 1 || lswitch || LAmp || Atype == 7 || (lcrosstub && lM) || lfdnr) return H;
+    if (transfer_function_refusal() != nullptr) return H;
     // The circle lies off the design frequency, on which the poles of maximally flat stages
     // sit.
     const long double r = 1.37L * (param.cutfr > 0 ? static_cast<long double>(param.cutfr) : c_1);

@@ -200,7 +200,7 @@ port_options transline_port_options(const transline& t, bool vsg)
     return o;
 }
 
-long double transline_band_top(const ::param& p)
+long double response_band_top(const ::param& p)
 {
     const long double fc = p.cutfr;
     if (p.bpass || p.bstop) return fc + std::fabs(static_cast<long double>(p.bw));
@@ -222,12 +222,31 @@ bool fill_transline_time_response(data& r, const transline& t, const port_option
         return std::isfinite(h.re) && std::isfinite(h.im);
     };
     const long double w0 = t.param.cutfr > 0 ? static_cast<long double>(t.param.cutfr) : c_1;
-    if (!compute_sampled_time_response(r, at, transline_band_top(t.param), w0, t.param)) return false;
+    if (!compute_sampled_time_response(r, at, response_band_top(t.param), w0, t.param)) return false;
     set_text_field(r.caption, "Circuit Time Response");
     return true;
 }
 
 // ---- active circuits -------------------------------------------------------------------------
+
+bool fill_active_time_response(data& r, const Actcir& a)
+{
+    r.val = 0;
+    if (a.lswitch) return false;
+    const long double w0 = a.param.cutfr > 0 ? static_cast<long double>(a.param.cutfr) : c_1;
+    if (a.transfer_function_refusal() == nullptr)
+        return fill_transfer_time_response(r, a.transfer_function(), w0, a.param);
+    // The nodal set-up may write into the circuit it runs on: a copy of its own.
+    auto work = std::make_shared<Actcir>(a);
+    const sampled_transfer at = [work](long double w, complexl& h) {
+        bool ok = true;
+        h = work->response_at(w, &ok);
+        return ok;
+    };
+    if (!compute_sampled_time_response(r, at, response_band_top(a.param), w0, a.param)) return false;
+    set_text_field(r.caption, "Circuit Time Response");
+    return true;
+}
 
 port_analysis active_port_analysis(const Actcir& a)
 {
