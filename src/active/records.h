@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "circuit/circuit.h"
 #include "circuit/copy.h"
@@ -281,6 +282,11 @@ struct Actcir {
     const char* transfer_function_refusal() const;
     // Why input_impedance_at() gives no impedance for this circuit, or nullptr.
     const char* input_impedance_refusal() const;
+    // The sampled transfer G(z) of a switched-capacitor cascade as its stage functions, in
+    // powers of z, from the input stage to the output stage nVout (active/transfer_function.cpp):
+    // each recovered exactly from its charge-transfer formula at complex z. Empty, with the
+    // reason in *why, for another circuit or a stage whose function is not of order 2 or less.
+    std::vector<poly2l> z_transfer_sections(const char** why = nullptr) const;
 
     // Nodal analysis (active/nodal_assembly.cpp, active/nodal_coupled_block.cpp). Each answers
     // false when the result cannot be formed: an elimination met a zero pivot, a join would

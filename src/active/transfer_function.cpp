@@ -181,7 +181,7 @@ poly2l to_function(const rational& r)
 const char* Actcir::transfer_function_refusal() const
 {
     if (nbiq < 1 || nbiq > max_stage - 1) return "The Circuit Has No Stages";
-    if (lswitch) return "A Switched-Capacitor Circuit Is Sampled: It Has No Transfer Function in s";
+    if (lswitch) return "A Switched-Capacitor Circuit Is Sampled: the Discrete Function Window Shows Only the Design's G(z)";
     if (LAmp) return "Its Op-Amp Models Are Not Part of the Stage Formulas";
     if (Atype == 7) return "A Leap Frog Ladder Has No Stage Formulas of Its Own";
     if (lfdnr) return "A GIC Ladder Has No Stage Formulas of Its Own";
@@ -195,6 +195,36 @@ const char* Actcir::input_impedance_refusal() const
     if (lswitch) return "A Switched-Capacitor Input Has No Impedance in s";
     if (lfdnr) return "The GIC Ladder's Analysis Gives No Input Impedance";
     return nullptr;
+}
+
+std::vector<poly2l> Actcir::z_transfer_sections(const char** why) const
+{
+    std::vector<poly2l> sections;
+    const char* reason = nullptr;
+    if (!lswitch) reason = "Only a Switched-Capacitor Circuit Has a Sampled Transfer Function";
+    else if (!casc) reason = "The Parallel Switched-Capacitor Form Has No Cascade of Stage Functions";
+    else if (nbiq < 1 || nbiq > max_stage - 1 || nVout < 1 || nVout > nbiq) reason = "The Circuit Has No Stages";
+    if (reason == nullptr) {
+        // The poles lie inside the unit circle, and a charge transfer's zeros on or near it.
+        for (int k = 1; k <= nVout; ++k) {
+            poly2l f;
+            const bool found = recover_rational(
+                [&](complexl z) {
+                    stage_elements t;
+                    fill_switched_stage_elements(*this, k, z, t);
+                    return stage_response(*this, k, t, nVout);
+                },
+                1.37L, f);
+            if (!found || f.num.or > 2 || f.den.or > 2 || f.num.or > f.den.or) {
+                reason = "A Stage's Charge Transfer Is Not a Causal Section of Order 2";
+                sections.clear();
+                break;
+            }
+            sections.push_back(f);
+        }
+    }
+    if (why != nullptr) *why = reason;
+    return sections;
 }
 
 poly2l Actcir::transfer_function() const

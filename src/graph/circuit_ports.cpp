@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "approx/transfer_drivers.h"
 #include "circuit/analysis_status.h"
@@ -229,10 +231,65 @@ bool fill_transline_time_response(data& r, const transline& t, const port_option
 
 // ---- active circuits -------------------------------------------------------------------------
 
+namespace {
+
+// A cascade of sections in powers of z run sample by sample: section i, of denominator order m,
+// gives y[k] d_m = sum_j n_j x[k - m + j] - sum_{j<m} d_j y[k - m + j]. Three delay-line sets
+// (step, ramp, impulse), as the time fills run them.
+class section_cascade {
+public:
+    explicit section_cascade(std::vector<poly2l> sections) : sections_(std::move(sections))
+    {
+        for (auto& set : lines_) set.assign(sections_.size(), line{});
+    }
+    long double run(long double x, int set, bool reset)
+    {
+        std::vector<line>& lines = lines_[static_cast<std::size_t>(set)];
+        if (reset) lines.assign(sections_.size(), line{});
+        for (std::size_t i = 0; i < sections_.size(); ++i) {
+            const poly2l& f = sections_[i];
+            line& d = lines[i];
+            const int m = f.den.or;
+            // x[0] the newest input, y[0] the newest output.
+            for (int j = 2; j > 0; --j) d.x[j] = d.x[j - 1];
+            d.x[0] = x;
+            long double y = c_0;
+            for (int j = 0; j <= f.num.or; ++j) y += f.num.co[j] * d.x[m - j];
+            for (int j = 0; j < m; ++j) y -= f.den.co[j] * d.y[m - j - 1];
+            y /= f.den.co[m];
+            for (int j = 2; j > 0; --j) d.y[j] = d.y[j - 1];
+            d.y[0] = y;
+            x = y;
+        }
+        return x;
+    }
+
+private:
+    struct line {
+        long double x[3] = {0, 0, 0};
+        long double y[3] = {0, 0, 0};
+    };
+    std::vector<poly2l> sections_;
+    std::vector<line> lines_[3];
+};
+
+}  // namespace
+
 bool fill_active_time_response(data& r, const Actcir& a)
 {
     r.val = 0;
-    if (a.lswitch) return false;
+    if (a.lswitch) {
+        const char* why = nullptr;
+        std::vector<poly2l> sections = a.z_transfer_sections(&why);
+        const long double ts = a.param.tn;
+        if (sections.empty() || !(ts > c_0)) return false;
+        auto cascade = std::make_shared<section_cascade>(std::move(sections));
+        const auto run = [cascade](long double x, int set, bool reset) { return cascade->run(x, set, reset); };
+        const long double w0 = a.param.cutfr > 0 ? static_cast<long double>(a.param.cutfr) : c_1;
+        if (!compute_sequence_time_response(r, run, ts, w0, a.param)) return false;
+        set_text_field(r.caption, "Circuit Time Response");
+        return true;
+    }
     const long double w0 = a.param.cutfr > 0 ? static_cast<long double>(a.param.cutfr) : c_1;
     if (a.transfer_function_refusal() == nullptr)
         return fill_transfer_time_response(r, a.transfer_function(), w0, a.param);

@@ -140,6 +140,8 @@ port_options active_port_options(const Actcir& a);
 // The "Time" record of a continuous active circuit: from its transfer function (Actcir::
 // transfer_function) where the stage formulas give one, else (op-amp models, Leap Frog and GIC
 // ladders, cross-stub realisations) by the inverse transform of its nodal analysis' response
-// (graph/sampled_time.h). False, `val` clear, when the range, the analysis or the transform
-// refuses; a switched-capacitor circuit is refused here (its response is sampled).
+// (graph/sampled_time.h); a switched-capacitor cascade is sampled: its stage functions in z
+// (Actcir::z_transfer_sections) run sample by sample at its clock period, as the ideal window
+// runs G(z). False, `val` clear, when the range, the analysis or the transform refuses, or the
+// circuit has no sections (Actcir::z_transfer_sections says why).
 bool fill_active_time_response(data& record, const Actcir& a);

@@ -513,7 +513,14 @@ bool TCirAct::response_source(circuit_response_source& s) {
     // response; "F(S)" only from the formulas (the others say why).
     if (const char* why = a.transfer_function_refusal()) s.function_refusal = why;
     else s.function = [&a] { return a.transfer_function(); };
-    if (a.lswitch) return true;
+    // A switched-capacitor circuit runs its stage functions in z, which its parallel form has not.
+    if (a.lswitch) {
+        const char* why = nullptr;
+        if (a.z_transfer_sections(&why).empty()) {
+            if (why != nullptr) s.function_refusal = why;
+            return true;
+        }
+    }
     s.time = [&a](data& r) { return fill_active_time_response(r, a); };
     s.base_time = [base](data& r) { return fill_active_time_response(r, *base); };
     return true;
