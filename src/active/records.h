@@ -282,6 +282,12 @@ struct Actcir {
     const char* transfer_function_refusal() const;
     // Why input_impedance_at() gives no impedance for this circuit, or nullptr.
     const char* input_impedance_refusal() const;
+    // The transfer function H(s) of a circuit the stage formulas do not cover (op-amp models,
+    // Leap Frog and GIC ladders, cross-stub realisations), recovered from its nodal response
+    // (active/transfer_function.cpp): the lowest order, up to 20, whose rational interpolant
+    // reproduces the response, checked against it over w0/100 .. 100 w0. `val` clear, with the
+    // reason in *why, when no order does or the circuit is sampled.
+    poly2l fitted_transfer_function(const char** why = nullptr) const;
     // The sampled transfer G(z) of a switched-capacitor cascade as its stage functions, in
     // powers of z, from the input stage to the output stage nVout (active/transfer_function.cpp):
     // each recovered exactly from its charge-transfer formula at complex z. Empty, with the

@@ -5,10 +5,13 @@
 // step smoothed by the transform's Gaussian band limit; the simulated step is smoothed by the
 // same Gaussian here, the window's step is driven by the simulator's source (its rise), and the
 // two agree at every record point within 1e-3 of the final value (of the peak where the step
-// settles to 0).
+// settles to 0). "F(S)" of the same circuits, their function fitted to their nodal response,
+// against ngspice's AC run of the same netlists over two decades: within 0.01 dB and 0.1 degree
+// where the response is above 1e-4 of its peak.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +28,11 @@ namespace active_time_ngspice_test_file {
 
 namespace {
 
+// One vector of a transient run: its time points and values.
+struct transient_trace {
+    std::vector<double> t, v;
+};
+
 struct built {
     std::string name;
     std::unique_ptr<data> record;
@@ -33,6 +41,8 @@ struct built {
     std::string netlist;
     std::string vector;
     double rise = 0;  // the source's rise as the simulator takes it
+    std::string ac_netlist;
+    std::unique_ptr<poly2l> function;
 };
 
 constexpr int points = 1000;
@@ -40,7 +50,9 @@ constexpr int points = 1000;
 // The netlist as written with the definitions behind ".END" moved in front of it (ngspice reads
 // nothing after ".END"), its AC and plot cards left out (the run is a transient) and a largest
 // time step of span / 20000 on its ".TRAN" card.
-std::string transient_deck(const std::vector<std::string>& lines, double maxt, std::string& vector, double& rise)
+// With `ac` the same deck for an AC run instead: its ".AC" card kept, ".TRAN" left out.
+std::string transient_deck(const std::vector<std::string>& lines, double maxt, std::string& vector, double& rise,
+                           bool ac = false)
 {
     std::string body, tail;
     bool after = false;
@@ -55,7 +67,8 @@ std::string transient_deck(const std::vector<std::string>& lines, double maxt, s
             continue;
         }
         if (line.rfind(".PLOT TRAN V(", 0) == 0) vector = "v(" + std::to_string(std::atoi(line.c_str() + 13)) + ")";
-        if (line.rfind(".PLOT", 0) == 0 || line.rfind(".AC", 0) == 0 || line.rfind(".SAVE", 0) == 0) continue;
+        if (line.rfind(".PLOT", 0) == 0 || line.rfind(".SAVE", 0) == 0) continue;
+        if (line.rfind(ac ? ".TRAN" : ".AC", 0) == 0) continue;
         std::string l = line;
         if (l.rfind(".TRAN", 0) == 0) {
             char tmax[40];
@@ -94,9 +107,15 @@ void take(built& b, Actcir& a)
     b.netlist = transient_deck(write_active_netlist(a, range), b.maxt, b.vector, b.rise);
     ASSERT_FALSE(b.vector.empty()) << b.netlist;
     ASSERT_GE(b.rise, 0) << b.netlist;
+    std::string ac_vector;
+    double ac_rise = 0;
+    b.ac_netlist = transient_deck(write_active_netlist(a, range), b.maxt, ac_vector, ac_rise, true);
+    const char* why = nullptr;
+    b.function = std::make_unique<poly2l>(a.fitted_transfer_function(&why));
+    ASSERT_TRUE(b.function->val) << b.name << " " << (why ? why : "");
 }
 
-TEST(ActiveTimeNgspice, StepsOfTheNodalCircuitsEqualTheSmoothedSimulatedSteps)
+TEST(ActiveTimeNgspice, StepsAndFunctionsOfTheNodalCircuitsEqualTheSimulation)
 {
     if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
     std::vector<built> circuits;
@@ -139,10 +158,36 @@ TEST(ActiveTimeNgspice, StepsOfTheNodalCircuitsEqualTheSmoothedSimulatedSteps)
         decks.push_back(b.netlist);
         vectors.push_back(b.vector);
     }
-    const calvera::testing::transient_batch run = calvera::testing::run_transient_batch(decks, vectors);
+    for (const built& b : circuits) {
+        decks.push_back(b.ac_netlist);
+        vectors.push_back(b.vector);
+    }
+    const calvera::testing::run_batch_result run = calvera::testing::run_batch(decks, vectors);
     for (std::size_t i = 0; i < circuits.size(); ++i) {
         const built& b = circuits[i];
-        const calvera::testing::transient_trace& tr = run.traces[i];
+        // "F(S)": the fitted function on the AC run's frequencies.
+        const auto& ac = run.runs[circuits.size() + i].rows;
+        ASSERT_EQ(ac.size(), 401u) << b.name << "\n" << run.log << b.ac_netlist;
+        double peak_ac = 0;
+        for (const auto& row : ac) peak_ac = std::max(peak_ac, std::hypot(row[1], row[2]));
+        double worst_db = 0, worst_deg = 0;
+        for (const auto& row : ac) {
+            const std::complex<double> spice(row[1], row[2]);
+            if (std::abs(spice) < 1e-4 * peak_ac) continue;
+            const complexl s(0.0L, 2 * M_PIl * row[0]);
+            const complexl g = b.function->num.evaluate(s) / b.function->den.evaluate(s);
+            const std::complex<double> mine(static_cast<double>(g.re), static_cast<double>(g.im));
+            worst_db = std::max(worst_db, std::abs(20 * std::log10(std::abs(mine) / std::abs(spice))));
+            worst_deg = std::max(worst_deg, std::abs(std::arg(mine / spice)) * 180 / M_PI);
+        }
+        EXPECT_LE(worst_db, 0.01) << b.name;
+        EXPECT_LE(worst_deg, 0.1) << b.name;
+
+        transient_trace tr;
+        for (const auto& row : run.runs[i].rows) {
+            tr.t.push_back(row[0]);
+            tr.v.push_back(row[1]);
+        }
         ASSERT_GT(tr.t.size(), 100u) << b.name << "\n" << run.log << b.netlist;
         const data& r = *b.record;
         double peak = 0;

@@ -349,26 +349,26 @@ inline std::vector<std::string> complaint_lines(const std::string& log)
     return found;
 }
 
-// ---- several transient runs in one process ---------------------------------------------------
+// ---- several runs in one process -------------------------------------------------------
 
-// One vector of a transient run: its time points and values.
-struct transient_trace {
-    std::vector<double> t, v;
+// What `wrdata` wrote for one run: a row of numbers per point (a transient's time and value; an
+// AC run's frequency, real and imaginary part).
+struct batch_rows {
+    std::vector<std::vector<double>> rows;
 };
 
-struct transient_batch {
-    std::vector<transient_trace> traces;  // one per netlist, empty where the run gave nothing
+struct run_batch_result {
+    std::vector<batch_rows> runs;  // one per netlist, empty where the run gave nothing
     std::string log;
 };
 
-// Runs the netlists (each a whole deck up to ".END", with its own ".TRAN" card and no control
+// Runs the netlists (each a whole deck up to ".END", with its own analysis cards and no control
 // block) in one ngspice process, one after the other, and writes the vector `vectors[i]` of
 // netlist i ("v(7)") with 15 digits.
-inline transient_batch run_transient_batch(const std::vector<std::string>& netlists,
-                                           const std::vector<std::string>& vectors)
+inline run_batch_result run_batch(const std::vector<std::string>& netlists, const std::vector<std::string>& vectors)
 {
-    transient_batch result;
-    result.traces.resize(netlists.size());
+    run_batch_result result;
+    result.runs.resize(netlists.size());
     const std::string program = find_ngspice();
     temp_folder folder;
     if (const char* missing = run_missing(program, folder)) {
@@ -381,7 +381,7 @@ inline transient_batch run_transient_batch(const std::vector<std::string>& netli
     std::vector<std::string> data;
     {
         std::ofstream c(control);
-        c << "* transient batch\n.control\nset filetype=ascii\nset wr_singlescale\noption numdgt=15\n";
+        c << "* batch\n.control\nset filetype=ascii\nset wr_singlescale\noption numdgt=15\n";
         for (std::size_t i = 0; i < netlists.size(); ++i) {
             const std::string cir = folder.file("c" + std::to_string(i) + ".cir");
             data.push_back(folder.file("t" + std::to_string(i) + ".dat"));
@@ -396,10 +396,13 @@ inline transient_batch run_transient_batch(const std::vector<std::string>& netli
                  read_all(out);
     for (std::size_t i = 0; i < netlists.size(); ++i) {
         std::ifstream in(data[i]);
-        double t = 0, v = 0;
-        while (in >> t >> v) {
-            result.traces[i].t.push_back(t);
-            result.traces[i].v.push_back(v);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::vector<double> row;
+            double x = 0;
+            while (words >> x) row.push_back(x);
+            if (!row.empty()) result.runs[i].rows.push_back(row);
         }
     }
     return result;

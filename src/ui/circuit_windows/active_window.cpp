@@ -510,9 +510,16 @@ bool TCirAct::response_source(circuit_response_source& s) {
     s.shown = a.param;
     if (const char* why = a.input_impedance_refusal()) s.input_refusal = why;
     // "Time" from the transfer function where the stage formulas give one, else from the nodal
-    // response; "F(S)" only from the formulas (the others say why).
-    if (const char* why = a.transfer_function_refusal()) s.function_refusal = why;
-    else s.function = [&a] { return a.transfer_function(); };
+    // response.
+    if (a.transfer_function_refusal() == nullptr) {
+        s.function = [&a] { return a.transfer_function(); };
+    } else {
+        // The circuits of the nodal analysis: their function fitted to their response, or why not.
+        const char* why = nullptr;
+        auto fitted = std::make_shared<poly2l>(a.fitted_transfer_function(&why));
+        if (fitted->val) s.function = [fitted] { return *fitted; };
+        else if (why != nullptr) s.function_refusal = why;
+    }
     // A switched-capacitor circuit runs its stage functions in z, which its parallel form has not.
     if (a.lswitch) {
         const char* why = nullptr;
