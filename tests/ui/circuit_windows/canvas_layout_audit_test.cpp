@@ -6,7 +6,9 @@
 // recorded paint with Qt's metrics: no two texts overlap (an opaque text's cell erases what is
 // under it), no control covers a text, no text is cut off at the bottom edge (or at the right one
 // of a window that cannot scroll there), no straight line of a schematic runs through a text's
-// letters. Overlaps a window makes on purpose are listed with their reason.
+// letters. Overlaps a window makes on purpose are listed with their reason. The lumped window's
+// Export list, rebuilt by every new result, still reads "Export".
+#include <QComboBox>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/forms_modal.h"
+#include "platform/qt_mirror.h"
 #include "ui/circuit_windows/active_window.h"
 #include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/lumped_window.h"
@@ -30,6 +33,7 @@
 namespace canvas_layout_audit_test_file {
 
 using canvas_audit::CanvasException;
+using layout_audit::first_visible;
 
 // What the windows cover on purpose, with the reason.
 const std::vector<CanvasException> exceptions = {
@@ -67,12 +71,6 @@ protected:
             found_.emplace(layout_audit::without_place(f), state);
         }
     }
-    template <class Windows>
-    static auto first_visible(Windows& windows) -> decltype(windows[0].get()) {
-        for (auto& w : windows)
-            if (w && w->Visible()) return w.get();
-        return nullptr;
-    }
     int audited_ = 0;
     std::map<std::string, std::string> found_;
 };
@@ -91,6 +89,9 @@ TEST_F(CanvasLayout, LumpedWindowInEveryView) {
             TCirDraw* w = first_visible(Main->CirDrawWindows);
             ASSERT_NE(w, nullptr) << cls;
             const std::string state = std::string(lossy ? "lossy " : "") + cls;
+            // Every new result rebuilds the Export list; the list still reads "Export" on screen.
+            EXPECT_EQ(w->ExportFil->Text(), "Export") << state;
+            EXPECT_EQ(static_cast<QComboBox*>(qt_widget(w->ExportFil))->currentText().toStdString(), "Export") << state;
             audit(*w, state, true);
             if (lossy) {
                 EXPECT_TRUE(w->Acomps->Visible()) << state;
@@ -129,32 +130,21 @@ TEST_F(CanvasLayout, EveryDistributedBandPass) {
     ModalScript notices;
     ASSERT_TRUE(click(Main->FilImp, "Distrib"));
     ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
-    // The page's default band pass on 1.27 mm, and a Chebyshev band of 50 % on 0.635 mm alumina
-    // with lines of their own widths, which the other topologies can realise.
+    // The page's default band pass, then one the other topologies can realise.
     int windows = 0;
     for (const bool wide : {false, true}) {
-    if (wide) {
-        ASSERT_TRUE(click(Main->FilType, "Chebyshev I"));
-        Main->Ripple->SetText("0.5");
-        Main->F2->SetText("500M");
-        Main->Diel_Height->SetText("0.635 mm");
-        Main->Strip_Thick->SetText("5 um");
-        Main->ETfixwid->SetChecked(false);
-        Main->ETfixres->SetChecked(false);
-        Main->ETlimits->SetChecked(false);
-        Application()->ProcessMessages();
-    }
-    for (const std::string& topology : Main->ETDistribTop->Items()->items()) {
-        Main->ETDistribTop->SetItemIndex(Main->ETDistribTop->Items()->IndexOf(topology));
-        Application()->ProcessMessages();
-        press(Main->DrawTrans);
-        TCirTline* line = first_visible(Main->CirTlineWindows);
-        if (line == nullptr) continue;  // a topology the design refuses shows its notice
-        ++windows;
-        audit(*line, topology + (wide ? " 50 %" : ""), true);
-        line->Hide();
-        Application()->ProcessMessages();
-    }
+        if (wide) layout_audit::choose_realisable_distributed_band_pass();
+        for (const std::string& topology : Main->ETDistribTop->Items()->items()) {
+            Main->ETDistribTop->SetItemIndex(Main->ETDistribTop->Items()->IndexOf(topology));
+            Application()->ProcessMessages();
+            press(Main->DrawTrans);
+            TCirTline* line = first_visible(Main->CirTlineWindows);
+            if (line == nullptr) continue;  // a topology the design refuses shows its notice
+            ++windows;
+            audit(*line, topology + (wide ? " 50 %" : ""), true);
+            line->Hide();
+            Application()->ProcessMessages();
+        }
     }
     EXPECT_GE(windows, 3);
 }
