@@ -429,7 +429,13 @@ protected:
         auto* w = static_cast<QLineEdit*>(widget());
         switch (what) {
             case ViewProp::Text:
-                if (w->text() != qstr(edit_.Text())) w->setText(qstr(edit_.Text()));
+                if (w->text() != qstr(edit_.Text())) {
+                    w->setText(qstr(edit_.Text()));
+                    // A text set while the user is elsewhere is shown from its start, as the form
+                    // library's edit shows it: Qt leaves the caret at the end, so a text longer
+                    // than the box read by its end ("0 Ohms" for "50 Ohms").
+                    if (!w->hasFocus()) w->setCursorPosition(0);
+                }
                 break;
             case ViewProp::ReadOnly: w->setReadOnly(edit_.ReadOnly()); break;
             case ViewProp::Style: w->setFrame(edit_.BorderStyle() != bsNone); break;
