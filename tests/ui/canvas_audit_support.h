@@ -141,12 +141,9 @@ inline std::vector<std::pair<std::string, TRect>> controls_on(const TCustomForm&
     return out;
 }
 
-// One line per finding: "\"L3\" overlaps \"10.00000 MHz\"", "\"Title\" under Acomps",
-// "\"Deg\" cut off at the bottom", "\"C1\" crossed by a line".
-inline std::vector<std::string> audit_canvas(TCustomForm& form, std::span<const CanvasException> exceptions = {},
-                                             bool scrolls_sideways = false, bool check_lines = true) {
-    const std::vector<CanvasCall> calls = painted(form);
-    const std::vector<drawn_text> texts = texts_of(calls);
+// The texts of a recording that overlap: one line per pair ("\"L3\" overlaps \"10.00 MHz\"").
+inline std::vector<std::string> overlapping_texts(const std::vector<drawn_text>& texts,
+                                                  std::span<const CanvasException> exceptions = {}) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const drawn_text& a = texts[i];
@@ -158,6 +155,19 @@ inline std::vector<std::string> audit_canvas(TCustomForm& form, std::span<const 
             if (overlaps(a.box, later) && !excepted(exceptions, a.text, b.text))
                 out.push_back("\"" + a.text + "\" overlaps \"" + b.text + "\"" + place(a.box));
         }
+    }
+    return out;
+}
+
+// One line per finding: "\"L3\" overlaps \"10.00000 MHz\"", "\"Title\" under Acomps",
+// "\"Deg\" cut off at the bottom", "\"C1\" crossed by a line".
+inline std::vector<std::string> audit_canvas(TCustomForm& form, std::span<const CanvasException> exceptions = {},
+                                             bool scrolls_sideways = false, bool check_lines = true) {
+    const std::vector<CanvasCall> calls = painted(form);
+    const std::vector<drawn_text> texts = texts_of(calls);
+    std::vector<std::string> out = overlapping_texts(texts, exceptions);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const drawn_text& a = texts[i];
         for (const auto& [name, rect] : controls_on(form))
             if (overlaps(a.box, rect) && !excepted(exceptions, a.text, name))
                 out.push_back("\"" + a.text + "\" under " + name + place(a.box));
