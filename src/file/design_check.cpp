@@ -291,6 +291,16 @@ std::string part_text(std::string_view record, std::string_view what, int at, lo
            ": no synthesis makes such a part";
 }
 
+// A termination: zero (an ideal source, a shorted or absent load) or a positive resistance; an
+// open end may be written as a resistance beyond any finite one. A negative or unreadable one
+// is no termination any synthesis makes.
+std::string termination_fault(std::string_view record, std::string_view what, long double v) {
+    if (!std::isnan(v) && v >= 0) return {};
+    return std::string(record) + " " + std::string(what) + " is " +
+           (std::isnan(v) ? std::string("not a number") : std::string("negative")) +
+           ": no synthesis makes such a termination";
+}
+
 // `kinds_shifted`: the file numbers the element kinds as files before version 10 minor 30 did
 // (0 … 4 for today's 2 … 6), which the reading's upgrade turns into today's.
 std::string lumped_fault(const circuit& staged, std::string_view record, bool kinds_shifted) {
@@ -319,7 +329,8 @@ std::string lumped_fault(const circuit& staged, std::string_view record, bool ki
         }
         if (staged.lpas[i] && !real_part(staged.passiz[i])) return part_text(record, "added element", i, staged.passiz[i]);
     }
-    return {};
+    if (std::string f = termination_fault(record, "source resistance", staged.rg); !f.empty()) return f;
+    return termination_fault(record, "load resistance", staged.rl);
 }
 
 std::string active_fault(const Actcir& staged, std::string_view record) {
@@ -354,6 +365,8 @@ std::string line_fault(const transline& staged, std::string_view record) {
     if (!validate(*held)) return std::string(record) + " holds a count outside its table";
     if (std::string f = block_fault(staged.param, record); !f.empty()) return f;
     const transline& t = *held;
+    if (std::string f = termination_fault(record, "source resistance", t.rg); !f.empty()) return f;
+    if (std::string f = termination_fault(record, "load resistance", t.rl); !f.empty()) return f;
     const int last = std::min(t.Ns, transline::positions - 1);
     for (int i = 0; i <= last; ++i) {
         const tseg& g = t.seg[i];

@@ -82,7 +82,7 @@ std::string active_record(long double r1) {
 // A distributed window's designed record (slot 1): a line section at position 1, and there a
 // shunt stub that is a line and one that is a lumped part (which has no line impedance).
 struct line_values {
-    long double section = 50, even_mode = 0, stub = 30;
+    long double section = 50, even_mode = 0, stub = 30, load = 50;
 };
 std::string line_record(const line_values& v) {
     auto t = std::make_unique<transline>();
@@ -90,6 +90,8 @@ std::string line_record(const line_values& v) {
     t->Ns = 1;
     t->val = 1;
     t->param.norder = 1;
+    t->rg = 50;
+    t->rl = static_cast<double>(v.load);
     tseg& g = t->seg[1];
     g.seglseg = 1;
     g.So = 0.01L;
@@ -177,6 +179,12 @@ TEST(DesignCheck, AWholeFileIsTakenAndEachFaultRefusesItAtItsLine) {
          line_of(whole, end_line), "trn_def1 line section 1 has the impedance negative"},
         {"a coupled section of negative even-mode impedance", replaced(whole, end_line, line_record({40, -60, 30}) + end_line),
          line_of(whole, end_line), "trn_def1 coupled section (even mode) 1 has the impedance negative"},
+        {"a negative load", replaced(whole, "cirend=\n", "cirrl=-50\ncirend=\n"), line_of(whole, "CIR1=3"),
+         "CIR1 load resistance is negative: no synthesis makes such a termination"},
+        {"a negative source", replaced(whole, "cirend=\n", "cirrg=-1e-3\ncirend=\n"), line_of(whole, "CIR1=3"),
+         "CIR1 source resistance is negative"},
+        {"a line filter's negative load", replaced(whole, end_line, line_record({.load = -50}) + end_line),
+         line_of(whole, end_line), "trn_def1 load resistance is negative"},
         {"a line stub of zero impedance", replaced(whole, end_line, line_record({50, 0, 0}) + end_line),
          line_of(whole, end_line), "trn_def1 stub 1 at position 1 has the impedance zero"},
     };
@@ -192,6 +200,12 @@ TEST(DesignCheck, AWholeFileIsTakenAndEachFaultRefusesItAtItsLine) {
     EXPECT_EQ(check_design_file(replaced(whole, end_line, active_record(1e4L) + end_line), sizes), std::nullopt);
     EXPECT_EQ(check_design_file(replaced(whole, end_line, line_record({}) + end_line), sizes), std::nullopt);
     EXPECT_EQ(check_design_file(replaced(whole, end_line, line_record({40, 60, 30}) + end_line), sizes), std::nullopt);
+    // Zero terminations (an ideal source, an absent load) and an open end written as a
+    // resistance beyond any finite one are the program's own.
+    for (const char* ends : {"cirrg=0\ncirrl=50\n", "cirrg=50\ncirrl=0\n", "cirrg=50\ncirrl=1e300\n"})
+        EXPECT_EQ(check_design_file(replaced(whole, "cirend=\n", std::string(ends) + "cirend=\n"), sizes), std::nullopt)
+            << ends;
+    EXPECT_EQ(check_design_file(replaced(whole, end_line, line_record({.load = 0}) + end_line), sizes), std::nullopt);
 }
 
 TEST(DesignCheck, TheFormatsOwnVariantsAndOlderWritersFilesAreTaken) {
