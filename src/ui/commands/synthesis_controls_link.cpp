@@ -9,6 +9,7 @@
 #include "platform/services.h"
 #include "synth/matching_branch.h"
 #include "synth/synthesis_controls.h"
+#include "synth/termination_search.h"
 #include "synth/passive_run.h"
 #include "synth/variant_synthesis.h"
 #include "ui/commands/active_command.h"
