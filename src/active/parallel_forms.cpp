@@ -174,6 +174,26 @@ void scale_switched_summing_stage(Actcir& a, long double x)
     s.Cpres[2] = 1;
 }
 
+// The non-inverting switched-capacitor summing stage's amplifier: its gain is the ratio
+// 1 + C3 / C4 alone, so both are brought to the summing node's own capacitance (the branch
+// capacitors and its C2) with the ratio kept, and the sampled transfer with it. Its inverting
+// input is a floating capacitor node; a picofarad pair behind a node of microfarads (the weights
+// of a direct term some 1e-6 of the branches) let a simulator's rounding walk that node's charge
+// away over a long transient, 0.05 dB 50 dB down, where the branches cancel.
+void level_switched_summing_amplifier(Actcir& a)
+{
+    astage& s = a.stages[a.nbiq + 1];
+    if (s.type != stage_first_order || !s.Cpres[3] || !s.Cpres[4] || s.C[3] <= 0.0L || s.C[4] <= 0.0L) return;
+    long double node = s.Cpres[2] ? s.C[2] : 0.0L;
+    for (int k = 0; k <= a.nbiq; ++k)
+        if (a.stages[k].Cpres[0]) node += a.stages[k].C[0];
+    const long double smaller = minl(s.C[3], s.C[4]);
+    if (!(node > smaller)) return;
+    const long double x = node / smaller;
+    s.C[3] *= x;
+    s.C[4] *= x;
+}
+
 }  // namespace
 
 int build_parallel_biquad(Actcir& a, long double rcon, long double gain)
@@ -378,6 +398,7 @@ int build_parallel_switched_cap(Actcir& a, long double rcon, long double gain)
     if (a.addsum) {
         if (!factor_to_peak(a, gain, x)) return 0;
         if (absl(x - 1.0L) > 1e-9L) scale_switched_summing_stage(a, x);
+        level_switched_summing_amplifier(a);
     }
     return 1;
 }

@@ -13,6 +13,7 @@
 #include "circuit/lines/records.h"
 #include "design/graph_records.h"
 #include "graph/circuit_response.h"
+#include "graph/sampled_time.h"
 #include "graph/time_response.h"
 #include "numeric/constants.h"
 #include "numeric/guarded.h"
@@ -197,6 +198,33 @@ port_options transline_port_options(const transline& t, bool vsg)
     o.zin_reference = usable_resistance(rs) ? rs : usable_resistance(rl) ? rl : c_1;
     o.zout_reference = usable_resistance(rl) ? rl : usable_resistance(rs) ? rs : c_1;
     return o;
+}
+
+long double transline_band_top(const ::param& p)
+{
+    const long double fc = p.cutfr;
+    if (p.bpass || p.bstop) return fc + std::fabs(static_cast<long double>(p.bw));
+    return p.hipas ? c_2 * fc : fc;
+}
+
+bool fill_transline_time_response(data& r, const transline& t, const port_options& o)
+{
+    r.val = 0;
+    auto work = std::make_shared<transline>(t);
+    const sampled_transfer at = [work, o](long double w, complexl& h) {
+        port_point p;
+        transline& a = *work;
+        p.current_source = a.src == 'I';
+        p.zs = a.analysed_source_at(w);
+        p.zl = a.analysed_load_at(w);
+        p.h = a.transfer_at(w);
+        h = shown_transfer(p, o);
+        return std::isfinite(h.re) && std::isfinite(h.im);
+    };
+    const long double w0 = t.param.cutfr > 0 ? static_cast<long double>(t.param.cutfr) : c_1;
+    if (!compute_sampled_time_response(r, at, transline_band_top(t.param), w0, t.param)) return false;
+    set_text_field(r.caption, "Circuit Time Response");
+    return true;
 }
 
 // ---- active circuits -------------------------------------------------------------------------

@@ -45,12 +45,6 @@ complexl reflection_on(complexl z, complexl t)
     return (z - conj(t)) / d;
 }
 
-// The quantity "Freq" shows at one point.
-complexl shown_transfer(const port_point& p, const port_options& o)
-{
-    return (o.both_terminated ? port_s21(p) : p.h) * o.level;
-}
-
 void set_frequency_titles(data& r, const char* caption, bool hertz)
 {
     set_text_field(r.xtitle, hertz ? "Frequency (Hz)" : "Frequency (R/S)");
@@ -147,6 +141,11 @@ complexl port_s21(const port_point& p)
     const complexl through = p.current_source ? p.zs : p.zl;
     if (through.re == c_0 && through.im == c_0) return cl_zero;
     return p.h * k / through;
+}
+
+complexl shown_transfer(const port_point& p, const port_options& o)
+{
+    return (o.both_terminated ? port_s21(p) : p.h) * o.level;
 }
 
 complexl port_s11(const port_point& p) { return reflection_on(p.zin, p.zs); }

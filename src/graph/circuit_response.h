@@ -84,6 +84,10 @@ struct port_options {
     long double zout_reference = 1;  // of "Z out"
 };
 
+// The quantity "Freq" shows at one point: S21 with both terminations, else the plain transfer,
+// times the level.
+complexl shown_transfer(const port_point& p, const port_options& options);
+
 // Fills `record` with the graph of `kind` over `grid`; true when every point was a result.
 // Titles, caption, kind, curve count and `val` are set; the `param` block is left to the caller.
 bool fill_circuit_graph(data& record, circuit_graph kind, const port_analysis& at, const port_options& options,
@@ -118,6 +122,14 @@ bool fill_transfer_time_response(data& record, const poly2l& h, long double w0, 
 // bilinear map of load to input impedance, turned round onto the source termination.
 port_analysis transline_port_analysis(const transline& t);
 port_options transline_port_options(const transline& t, bool vsg);
+// The "Time" record of a distributed filter: the step, ramp and impulse responses of the
+// transfer its "Freq" window shows, by the inverse transform of graph/sampled_time.h over a band
+// reaching to `transline_band_top` (a copy of `t` is analysed). False, `val` clear, with a
+// notice, when the range, the analysis or the transform refuses.
+bool fill_transline_time_response(data& record, const transline& t, const port_options& options);
+// The top of a line filter's band (rad/s): the cut-off of a low pass, twice it for a high pass,
+// the centre plus the bandwidth for a band pass or stop.
+long double transline_band_top(const param& p);
 
 // ---- active circuits ----
 // An active circuit as a port analysis on its own copy: its voltage transfer and its input

@@ -22,6 +22,7 @@
 #include "graph/discrete_form.h"
 #include "graph/graph_links.h"
 #include "graph/range_checks.h"
+#include "graph/sampled_time.h"
 #include "graph/record_fill.h"
 #include "numeric/constants.h"
 #include "numeric/notice.h"
@@ -122,6 +123,30 @@ bool has_pole_at_origin(const polyml& p)
 
 namespace {
 
+// Stores points 0..n of a continuous record, `values(j, y)` giving point j's three curve values
+// (computed in order from j = 0): the points before the minimum time (`before(j)`) are dropped
+// but the last of them, which becomes index 0; the extremes are widened over the kept points and
+// `npts` counts them.
+template <class Before, class Values>
+void store_continuous_points(data& r, int n, Before before, Values values)
+{
+    int offset = 0;
+    int count = 0;
+    for (int j = 0; j <= n; ++j) {
+        const bool early = before(j);
+        if (early) offset = j;
+        const int index = j - offset;
+        double y[curves];
+        values(j, y);
+        for (int k = 0; k < curves; ++k) r.y[k][index] = y[k];
+        if (!early) {
+            if (j != 0) ++count;
+            widen_extremes(r, curves, index);
+        }
+    }
+    r.npts = count;
+}
+
 // The continuous computation after its opening: the responses of the sectioned function whose
 // cascade and parallel forms are given in s (rad/s), normalised by w0 for the sample interval,
 // with every input times `level`. False when the fill stopped (the record left invalid).
@@ -167,9 +192,7 @@ bool run_continuous_time_response(data& r, const polyml& cascade, const polyml& 
     reset_extremes(r, curves);
     const long double v = level;
     const long double start = static_cast<long double>(mint) * w0;
-    int offset = 0;
-    int count = 0;
-    for (int j = 0; j <= n; ++j) {
+    store_continuous_points(r, n, [&](int j) { return j * T < start; }, [&](int j, double* y) {
         const bool first = j == 0;
         const long double t = j * dt;
         long double step_in = dm ? user_data_at(t, first) : c_1;
@@ -178,18 +201,10 @@ bool run_continuous_time_response(data& r, const polyml& cascade, const polyml& 
         step_in *= v;
         ramp_in *= v;
         impulse_in *= v;
-        const bool before = j * T < start;
-        if (before) offset = j;
-        const int index = j - offset;
-        r.y[0][index] = static_cast<double>(w.step.filter_sample(step_in, 0, first));
-        r.y[1][index] = static_cast<double>(dm ? step_in : w.ramp.filter_sample(ramp_in, 1, first));
-        r.y[2][index] = static_cast<double>(dm ? c_0 : w.impulse.filter_sample(impulse_in, 2, first));
-        if (!before) {
-            if (j != 0) ++count;
-            widen_extremes(r, curves, index);
-        }
-    }
-    r.npts = count;
+        y[0] = static_cast<double>(w.step.filter_sample(step_in, 0, first));
+        y[1] = static_cast<double>(dm ? step_in : w.ramp.filter_sample(ramp_in, 1, first));
+        y[2] = static_cast<double>(dm ? c_0 : w.impulse.filter_sample(impulse_in, 2, first));
+    });
     r.xmin = mint;
     r.xmax = static_cast<double>(tmax);
     return true;
@@ -217,6 +232,57 @@ bool compute_function_time_response(data& r, const polyml& cascade, const polyml
     r.val = 0;
     if (!cascade.val) return false;
     if (!run_continuous_time_response(r, cascade, parallel, parallel_usable, w0, level)) return false;
+    close_fill(r, false);
+    r.param = shown;
+    r.param.z = 0;
+    return true;
+}
+
+bool compute_sampled_time_response(data& r, const std::function<bool(long double, complexl&)>& transfer,
+                                   long double band_top, long double w0, const ::param& shown)
+{
+    if (check_time_response_range(r)) return false;
+    stamp_graph_record(r);
+    r.val = 0;
+    r.ny = curves;
+    const long double tmax = time_span(r, w0);
+    const char* const refused = "Unable to Generate Distributed Time Response";
+    if (r.ldatamode != 0) {
+        show_notice("ERROR!", refused, "Time Data Is Filtered Only Through a Transfer Function");
+        return false;
+    }
+    if (minimum_time_refused(r, tmax, false)) return false;
+    const int n = std::clamp(time_points, 1, max_time_points);
+    auto curves_at = std::make_unique<sampled_curves>();
+    switch (sampled_time_curves(transfer, tmax, n, band_top, *curves_at)) {
+    case sampled_outcome::done: break;
+    case sampled_outcome::not_a_result:
+        show_notice("ERROR!", refused, "Its Analysis Gives No Result at Some Frequency");
+        return false;
+    case sampled_outcome::not_settled:
+        show_notice("ERROR!", refused, "Its Response Has Not Settled Within the Longest Transform");
+        return false;
+    case sampled_outcome::too_many_points: {
+        // The span the longest transform holds at this band: twice the span in steps of the plan.
+        sampled_time_plan p;
+        long double limit = tmax;
+        while (limit > c_0 && !plan_sampled_time(limit, n, band_top, p)) limit /= c_2;
+        show_notice("ERROR!", refused, "Set Maximum Time to Below " + format_value(limit, 3, true, "Sec"));
+        return false;
+    }
+    }
+    const sampled_curves& c = *curves_at;
+    r.llogx = r.lsampled = 0;
+    reset_extremes(r, curves);
+    const long double dt = tmax / n;
+    store_continuous_points(r, n, [&](int j) { return j * dt < static_cast<long double>(mint); },
+                            [&](int j, double* y) {
+                                y[0] = static_cast<double>(c.step[j]);
+                                y[1] = static_cast<double>(c.ramp[j]);
+                                y[2] = static_cast<double>(c.impulse[j]);
+                            });
+    r.xmin = mint;
+    r.xmax = static_cast<double>(tmax);
     close_fill(r, false);
     r.param = shown;
     r.param.z = 0;

@@ -6,6 +6,10 @@
 // Both fills keep function-static work records and use the program-wide delay lines of the
 // sample-by-sample filters: GUI thread only, not re-entrant.
 
+#include <functional>
+
+#include "numeric/complexl.h"
+
 struct data;
 struct polyml;
 struct param;
@@ -29,3 +33,11 @@ void compute_discrete_time_response(data& record);
 bool compute_function_time_response(data& record, const polyml& cascade, const polyml& parallel,
                                     bool parallel_usable, long double w0, long double level,
                                     const param& shown);
+
+// The same record for a circuit known by its frequency response alone (graph/sampled_time.h):
+// `transfer` is the response the circuit's "Freq" window shows (every input times it), sampled
+// up to far above `band_top` (rad/s); w0 sets the span's cap as in the fills above. False,
+// `val` clear, with a notice that says why, when the range, the response or the transform
+// refuses (user data cannot be filtered: there is no filter to run it through).
+bool compute_sampled_time_response(data& record, const std::function<bool(long double, complexl&)>& transfer,
+                                   long double band_top, long double w0, const param& shown);

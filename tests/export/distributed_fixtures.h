@@ -60,4 +60,25 @@ inline std::unique_ptr<transline> richards_butterworth3(double fc, double fq, in
     return t;
 }
 
+// Three coupled sections in cascade, one in each port arrangement (the even and odd impedances
+// of an edge-coupled band pass, ideal quarter waves at 1 GHz with the velocity of light), 50 ohm
+// at both ends.
+inline std::unique_ptr<transline> coupled_band_pass_1ghz(int digits = 6)
+{
+    constexpr double light = 299792458.0;
+    auto t = bare_line(2, digits);
+    const double even[3] = {80, 65, 80}, odd[3] = {35, 40, 35};
+    for (int k : {0, 1, 2}) {
+        tseg& s = t->seg[k];
+        s.So = light / (4 * 1e9);
+        s.Vo = light;
+        s.sqere = s.sqero = 1;
+        s.Ze = even[k];
+        s.Zo = odd[k];
+        s.iport = k + 1;
+    }
+    t->param.TRg = t->param.TRl = 50;
+    return t;
+}
+
 }  // namespace distributed_fixtures

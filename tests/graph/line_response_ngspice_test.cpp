@@ -62,22 +62,7 @@ std::vector<line_case> cases()
          }},
         // Coupled sections in cascade, one in each port arrangement (even/odd impedances of
         // an edge-coupled band pass, quarter waves at 1 GHz), through the Tcoup subcircuit.
-        {"coupled_sections",
-         [] {
-             auto t = distributed_fixtures::bare_line(2, 15);
-             const double even[3] = {80, 65, 80}, odd[3] = {35, 40, 35};
-             for (int k : {0, 1, 2}) {
-                 tseg& s = t->seg[k];
-                 s.So = c0 / (4 * 1e9);
-                 s.Vo = c0;
-                 s.sqere = s.sqero = 1;
-                 s.Ze = even[k];
-                 s.Zo = odd[k];
-                 s.iport = k + 1;
-             }
-             t->param.TRg = t->param.TRl = 50;
-             return t;
-         }},
+        {"coupled_sections", [] { return distributed_fixtures::coupled_band_pass_1ghz(15); }},
         {"unequal_terminations",
          [] {
              auto t = richards();

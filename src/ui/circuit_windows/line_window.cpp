@@ -447,12 +447,17 @@ bool TCirTline::response_source(circuit_response_source& s) {
     s.working = transline_port_analysis(w);
     s.options = transline_port_options(w, vsg);
     // The base trace: the filter as synthesised, with ideal parts and lossless lines.
-    auto base = std::make_unique<transline>(trn_bas());
+    auto base = std::make_shared<transline>(trn_bas());
     base->nores = 1;
     s.base = transline_port_analysis(*base);
     s.base_options = transline_port_options(*base, vsg);
     s.shown = w.param;
-    // A line filter has no rational transfer function: "Time" says so (s.time stays empty).
+    // A line filter has no rational transfer function: "F(S)" is refused with that reason, and
+    // the step and impulse of "Time" come from its frequency response.
+    s.function_refusal = "A Line Circuit Has No Rational Transfer Function";
+    const port_options o = s.options, bo = s.base_options;
+    s.time = [&w, o](data& r) { return fill_transline_time_response(r, w, o); };
+    s.base_time = [base, bo](data& r) { return fill_transline_time_response(r, *base, bo); };
     return true;
 }
 

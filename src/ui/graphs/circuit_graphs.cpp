@@ -54,10 +54,9 @@ const char* form_name(circuit_graph kind)
     return "CircuitGraf";
 }
 
-void refuse(const std::string& what)
+void refuse(const std::string& what, const std::string& why = "Its Analysis Gives No Result Over the Graph Range")
 {
-    show_notice("ERROR!", "The " + what + " of This Circuit Cannot Be Computed",
-                "Its Analysis Gives No Result Over the Graph Range");
+    show_notice("ERROR!", "The " + what + " of This Circuit Cannot Be Computed", why);
 }
 
 // The frozen-limit rule of the ideal fills: the limits the user froze stay in force.
@@ -230,7 +229,8 @@ void show_function(TRef<TForm>& slot, const circuit_response_source& source)
 {
     if (Main == nullptr) return;
     if (!source.function) {
-        refuse("Transfer Function");
+        if (source.function_refusal.empty()) refuse("Transfer Function");
+        else refuse("Transfer Function", source.function_refusal);
         return;
     }
     const poly2l h = source.function();

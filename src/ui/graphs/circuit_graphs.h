@@ -35,6 +35,9 @@ struct circuit_response_source {
     std::function<bool(data&)> time;
     std::function<bool(data&)> base_time;
     std::function<poly2l()> function;  // H(s), s in rad/s
+    // Why "F(S)" is refused when the circuit has no transfer function (the notice's second line);
+    // empty: its analysis gave none.
+    std::string function_refusal;
 };
 
 namespace circuit_graphs {

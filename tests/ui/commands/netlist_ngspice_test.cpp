@@ -43,6 +43,7 @@
 #include "ui/main_window/result_windows.h"
 #include "../circuit_windows/lumped_window_fixture.h"
 #include "../ui_test_support.h"
+#include "sc_sampled_reference.inc"
 
 namespace {
 
@@ -360,6 +361,7 @@ struct switched_case {
     const char* name;
     const char* form;  // "Cascade" or "Parallel"
     spec s;
+    bool scipy_reference = false;  // the design of butterworth_4_sampled_reference
 };
 
 void PrintTo(const switched_case& c, std::ostream* os) { *os << c.name; }
@@ -428,19 +430,13 @@ agreement compare_sampled(const std::string& text, const std::function<std::comp
 }
 
 const switched_case switched_cases[] = {
-    {"cascade", "Cascade", {"SwCap", "Butterworth", "Low Pass", "4", "10k", "", "", "", "100", "1M"}},
+    {"cascade", "Cascade", {"SwCap", "Butterworth", "Low Pass", "4", "10k", "", "", "", "100", "1M"}, true},
     {"cascade_chebyshev_high_pass", "Cascade", {"SwCap", "Chebyshev I", "High Pass", "4", "10k", "", ".5", "", "100", "1M"}},
     {"cascade_elliptic_band_pass", "Cascade", {"SwCap", "Elliptic", "Band Pass", "3", "10k", "5k", ".5", "40", "100", "1M"}},
-};
-
-// The parallel form's synthesis weighs its branches with summing capacitors of 1.1 uF beside
-// the direct term's 1 pF (the direct term of a 10 kHz low pass clocked at 1 MHz is 1e-6 of the
-// branches'). Its netlist runs (5 s) and meets the analysis within 2e-3 dB over the pass band,
-// but 0.05 dB 50 dB down, where the two branches cancel to 3e-3 of each; tighter simulator
-// tolerances take it further off (0.19 dB with CHGTOL 1e-20), not nearer. Enabled once the
-// synthesis gives the form summing weights of a sane spread.
-const switched_case switched_parallel_cases[] = {
-    {"parallel", "Parallel", {"SwCap", "Butterworth", "Low Pass", "4", "10k", "", "", "", "100", "1M"}},
+    // A direct term some 1e-6 of the branches: the summing node's weights span 1 pF to 1.1 uF.
+    {"parallel", "Parallel", {"SwCap", "Butterworth", "Low Pass", "4", "10k", "", "", "", "100", "1M"}, true},
+    {"parallel_chebyshev_high_pass", "Parallel", {"SwCap", "Chebyshev I", "High Pass", "4", "10k", "", ".5", "", "100", "1M"}},
+    {"parallel_elliptic_band_pass", "Parallel", {"SwCap", "Elliptic", "Band Pass", "3", "10k", "5k", ".5", "40", "100", "1M"}},
 };
 
 class SwitchedNetlists : public NetlistNgspice, public ::testing::WithParamInterface<switched_case> {};
@@ -468,14 +464,21 @@ TEST_P(SwitchedNetlists, RunAsWrittenAndMeetTheWindowsAnalysis) {
         EXPECT_TRUE(valid);
         return std::complex<double>(static_cast<double>(h.re), static_cast<double>(h.im));
     };
+    // The window's sampled transfer is the design's: scipy's response of the same design, down
+    // to 180 dB below the pass band, where the parallel form's branches cancel to 1e-9 of each.
+    if (c.scipy_reference) {
+        double worst = 0;
+        for (const sampled_reference_point& p : butterworth_4_sampled_reference)
+            worst = std::max(worst, std::abs(20 * std::log10(std::abs(analysis(p.f)) / p.magnitude)));
+        EXPECT_LE(worst, 1e-6) << c.name;
+        std::printf("[scipy] sampled transfer of %-30s worst %.3g dB\n", c.name, worst);
+    }
     // Read in the middle of the first half of each period, where every output holds: the
     // charges move in the second half.
     expect_agreement(std::string("switched capacitor ") + c.name, compare_sampled(text, analysis, period, 0.25), text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, SwitchedNetlists, ::testing::ValuesIn(switched_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(DISABLED_Designs, SwitchedNetlists, ::testing::ValuesIn(switched_parallel_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
