@@ -146,17 +146,36 @@ void equiripple_interpolate_setup(const EquirippleWork& w)
     interpolation_state& s = state();
     const int M = w.ncoef;
     s.count = M + 1;
-    for (int j = 0; j <= M; ++j) s.x[j] = two_pi_cos(equiripple_grid_frequency(w, w.ext[j]));
+    // The extremals are grid points: their abscissae are the grid's (the same cosines).
+    const grid_values& g = grid_of(w);
+    for (int j = 0; j <= M; ++j) s.x[j] = g.x[static_cast<std::size_t>(w.ext[j])];
     // Each weight is 1/prod 2 (x_j - x_i): the factor 2 scales every weight by the same power of
     // two (exactly), which cancels in the deviation and in the interpolation but keeps the
-    // products of hundreds of factors inside the exponent range.
-    for (int j = 0; j <= M; ++j) {
-        long double product = c_1;
+    // products of hundreds of factors inside the exponent range. The products of several j are
+    // formed side by side (each in its own order of i, a factor of a repeated abscissa and that
+    // of i = j taken as an exact 1), so that their multiplications do not wait on each other.
+    constexpr int side_by_side = 4;
+    const auto factor = [&s](int j, int i) {
+        const long double d = s.x[j] - s.x[i];
+        return d != c_0 ? c_2 * d : c_1;
+    };
+    int j = 0;
+    for (; j + side_by_side - 1 <= M; j += side_by_side) {
+        long double p0 = c_1, p1 = c_1, p2 = c_1, p3 = c_1;
         for (int i = 0; i <= M; ++i) {
-            if (i == j) continue;
-            const long double d = s.x[j] - s.x[i];
-            if (d != c_0) product *= c_2 * d;
+            p0 *= factor(j, i);
+            p1 *= factor(j + 1, i);
+            p2 *= factor(j + 2, i);
+            p3 *= factor(j + 3, i);
         }
+        s.a[j] = c_1 / p0;
+        s.a[j + 1] = c_1 / p1;
+        s.a[j + 2] = c_1 / p2;
+        s.a[j + 3] = c_1 / p3;
+    }
+    for (; j <= M; ++j) {
+        long double product = c_1;
+        for (int i = 0; i <= M; ++i) product *= factor(j, i);
         s.a[j] = c_1 / product;
     }
     long double numerator = c_0;
@@ -300,32 +319,93 @@ constexpr long double double_deviation_floor = 1e-11L;
 // The smallest largest error that lets a pass of a smaller deviation run in double arithmetic.
 constexpr long double double_error_floor = 1e-6L;
 
-// The last interpolation state in double: abscissae, barycentric weights and values.
+// The last interpolation state in double: abscissae, barycentric weights, values and their
+// products.
 struct double_state {
-    std::vector<double> x, a, y;
+    std::vector<double> x, a, y, ay;
+};
 
-    // The barycentric form at x (the value at an extremal when x lies within 1e-7 of it).
-    double at(double xi) const
-    {
-        double numerator = 0;
-        double denominator = 0;
-        for (std::size_t j = 0; j < x.size(); ++j) {
-            const double d = xi - x[j];
-            if (std::fabs(d) < 1e-7) return y[j];
-            const double c = a[j] / d;
+// The abscissa that stands in for a grid point at an extremal in the barycentric loop: |x| <= 1
+// on the grid and at every extremal, so every difference lies between 2 and 4.
+constexpr double far_abscissa = 3;
+
+// The barycentric form sum(a_j y_j / d_j) / sum(a_j / d_j), d_j = x - x_j, at the abscissae
+// `at[0 .. points - 1]` (points a multiple of the lane count L), into `out`; 1 where the weights
+// sum to 0. No abscissa lies within 1e-7 of an extremal. Divisions are the dearest step: four
+// terms share one (a1/d1 + a2/d2 = (a1 d2 + a2 d1) / (d1 d2), the pairs of pairs alike;
+// the products stay far inside the double range, 1e-7 <= |d| <= 4 and the weights scaled to at
+// most 1), and L grid points share each instruction. Every lane runs the same operations, so the
+// values do not depend on L.
+template <typename V, int L>
+inline __attribute__((always_inline)) void barycentric_values(const double* at, std::size_t points,
+                                                              const double_state& d, double* out)
+{
+    const std::size_t count = d.x.size();
+    const double* x = d.x.data();
+    const double* a = d.a.data();
+    const double* y = d.y.data();
+    const double* ay = d.ay.data();
+    for (std::size_t i = 0; i < points; i += L) {
+        V xi;
+        for (int lane = 0; lane < L; ++lane) xi[lane] = at[i + static_cast<std::size_t>(lane)];
+        V numerator{};
+        V denominator{};
+        std::size_t j = 0;
+        for (; j + 3 < count; j += 4) {
+            const V d1 = xi - x[j];
+            const V d2 = xi - x[j + 1];
+            const V d3 = xi - x[j + 2];
+            const V d4 = xi - x[j + 3];
+            const V p12 = d1 * d2;
+            const V p34 = d3 * d4;
+            const V r = 1.0 / (p12 * p34);
+            numerator += ((ay[j] * d2 + ay[j + 1] * d1) * p34 + (ay[j + 2] * d4 + ay[j + 3] * d3) * p12) * r;
+            denominator += ((a[j] * d2 + a[j + 1] * d1) * p34 + (a[j + 2] * d4 + a[j + 3] * d3) * p12) * r;
+        }
+        for (; j < count; ++j) {
+            const V c = a[j] / (xi - x[j]);
             numerator += c * y[j];
             denominator += c;
         }
-        return denominator != 0 ? numerator / denominator : 1;
+        V safe = denominator;
+        for (int lane = 0; lane < L; ++lane)
+            if (denominator[lane] == 0) safe[lane] = 1;
+        const V value = numerator / safe;
+        for (int lane = 0; lane < L; ++lane)
+            out[i + static_cast<std::size_t>(lane)] = denominator[lane] != 0 ? value[lane] : 1;
     }
-};
+}
 
-// Two grid points at once: the divisions of both share one instruction.
+constexpr std::size_t widest_lanes = 4;
+
 using double_pair = double __attribute__((vector_size(16)));
+using double_quad = double __attribute__((vector_size(32)));
 
-// The weighted error on the grid from the last interpolation state, in double arithmetic. False
-// (nothing written) when a barycentric weight is not a normal double.
-bool error_in_double(EquirippleWork& w)
+void barycentric_values_sse(const double* at, std::size_t points, const double_state& d, double* out)
+{
+    barycentric_values<double_pair, 2>(at, points, d, out);
+}
+
+// The same operations four lanes wide where the processor has them (bit for bit the same values).
+__attribute__((target("avx"))) void barycentric_values_avx(const double* at, std::size_t points,
+                                                           const double_state& d, double* out)
+{
+    barycentric_values<double_quad, 4>(at, points, d, out);
+}
+
+void barycentric_values_any(const double* at, std::size_t points, const double_state& d, double* out)
+{
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        barycentric_values_avx(at, points, d, out);
+    else
+        barycentric_values_sse(at, points, d, out);
+}
+
+// The weighted error on the grid from the last interpolation state, in double arithmetic, and the
+// largest of its magnitudes. False (nothing written) when a barycentric weight is not a normal
+// double.
+bool error_in_double(EquirippleWork& w, long double& largest)
 {
     const interpolation_state& s = state();
     static double_state d;
@@ -333,6 +413,7 @@ bool error_in_double(EquirippleWork& w)
     d.x.resize(count);
     d.a.resize(count);
     d.y.resize(count);
+    d.ay.resize(count);
     // The weights share one scale, which cancels in the barycentric form: scaled to the largest,
     // they stay in the double range as long as their own spread does.
     long double scale = c_0;
@@ -343,47 +424,44 @@ bool error_in_double(EquirippleWork& w)
         d.a[j] = static_cast<double>(s.a[j] / scale);
         d.y[j] = static_cast<double>(s.y[j]);
         if (!std::isnormal(d.a[j])) return false;
+        d.ay[j] = d.a[j] * d.y[j];
     }
     const grid_values& g = grid_of(w);
-    const auto store = [&w, &g](int i, double value) {
-        const std::size_t k = static_cast<std::size_t>(i);
-        w.error[i] = g.weight[k] * (g.desired[k] - static_cast<long double>(value));
-    };
+    const std::size_t size = static_cast<std::size_t>(w.grid_last) + 1;
     // The grid points within 1e-7 of an extremal's abscissa (the extremals are grid points, and
-    // the abscissae fall monotonically along the grid): they take the extremal's value, and the
-    // division-only loop below runs without a test per term.
-    static std::vector<unsigned char> near;
-    near.assign(static_cast<std::size_t>(w.grid_last) + 1, 0);
-    for (std::size_t j = 0; j < count; ++j) {
+    // the abscissae fall monotonically along the grid) take that extremal's value (the first
+    // extremal's, where two lie that close); they enter the loop at the far abscissa, as do the
+    // points that fill the last group of lanes.
+    static std::vector<int> node;
+    static std::vector<double> at, value;
+    node.assign(size, -1);
+    const std::size_t padded = (size + widest_lanes - 1) / widest_lanes * widest_lanes;
+    at.assign(g.x_double.begin(), g.x_double.end());
+    at.resize(padded, far_abscissa);
+    value.resize(padded);
+    for (std::size_t j = count; j-- > 0;) {
         const int e = w.ext[j];
-        for (int i = e; i >= 0 && std::fabs(g.x_double[static_cast<std::size_t>(i)] - d.x[j]) < 1e-7; --i)
-            near[static_cast<std::size_t>(i)] = 1;
-        for (int i = e + 1; i <= w.grid_last && std::fabs(g.x_double[static_cast<std::size_t>(i)] - d.x[j]) < 1e-7; ++i)
-            near[static_cast<std::size_t>(i)] = 1;
-    }
-    const double* x = d.x.data();
-    const double* a = d.a.data();
-    const double* y = d.y.data();
-    int i = 0;
-    for (; i + 1 <= w.grid_last; i += 2) {
-        const std::size_t k = static_cast<std::size_t>(i);
-        const double_pair xi = {g.x_double[k], g.x_double[k + 1]};
-        if (near[k] != 0 || near[k + 1] != 0) {
-            store(i, d.at(xi[0]));
-            store(i + 1, d.at(xi[1]));
-            continue;
+        const auto mark = [&](int i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            if (std::fabs(g.x_double[k] - d.x[j]) >= 1e-7) return false;
+            node[k] = static_cast<int>(j);
+            at[k] = far_abscissa;
+            return true;
+        };
+        for (int i = e; i >= 0 && mark(i); --i) {
         }
-        double_pair numerator = {0, 0};
-        double_pair denominator = {0, 0};
-        for (std::size_t j = 0; j < count; ++j) {
-            const double_pair c = a[j] / (xi - x[j]);
-            numerator += c * y[j];
-            denominator += c;
+        for (int i = e + 1; i <= w.grid_last && mark(i); ++i) {
         }
-        for (int lane = 0; lane < 2; ++lane)
-            store(i + lane, denominator[lane] != 0 ? numerator[lane] / denominator[lane] : 1);
     }
-    for (; i <= w.grid_last; ++i) store(i, d.at(g.x_double[static_cast<std::size_t>(i)]));
+    barycentric_values_any(at.data(), padded, d, value.data());
+    long double peak = c_0;
+    for (std::size_t k = 0; k < size; ++k) {
+        const double v = node[k] < 0 ? value[k] : d.y[static_cast<std::size_t>(node[k])];
+        const long double e = g.weight[k] * (g.desired[k] - static_cast<long double>(v));
+        w.error[k] = e;
+        if (std::fabs(e) > peak) peak = std::fabs(e);
+    }
+    largest = peak;
     return true;
 }
 
@@ -442,9 +520,8 @@ long double exchange(EquirippleWork& work, int passes)
         for (int j = 0; j <= work.ncoef; ++j) previous[j] = work.ext[j];
         equiripple_interpolate_setup(work);
         const long double deviation = std::fabs(equiripple_deviation());
-        last_in_double = double_allowed && error_in_double(work);
+        last_in_double = double_allowed && error_in_double(work, largest_error);
         if (last_in_double) {
-            largest_error = largest();
             last_in_double = deviation >= double_deviation_floor || largest_error >= double_error_floor;
         }
         if (!last_in_double) {

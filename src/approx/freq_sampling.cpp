@@ -3,6 +3,7 @@
 #include "approx/freq_sampling.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "numeric/constants.h"
@@ -45,6 +46,20 @@ struct root_table {
     }
 };
 
+// The table of the last N asked for, kept: a design again at the same length (an edit of any
+// other field) reuses it, and its extended sines and cosines cost as much as the rest of a
+// design of a hundred taps. One table per thread.
+const root_table& roots_of(int N)
+{
+    thread_local int last_n = -1;
+    thread_local std::unique_ptr<root_table> last;
+    if (last == nullptr || last_n != N) {
+        last = std::make_unique<root_table>(N);
+        last_n = N;
+    }
+    return *last;
+}
+
 // The index j of the angle 2 pi k d / N with d = n - alpha (a whole or half number): 2 k d
 // reduced modulo 2N.
 std::size_t root_index(long long k, long long twice_d, long long N)
@@ -65,7 +80,7 @@ void FreqSampFilterDesign::design(const FreqSampFilterSpec* spec)
                        ((type == 1 || type == 3) ? odd : (type == 2 || type == 4) && !odd);
     if (suits) {
         const long double n_l = N;
-        const root_table roots(N);
+        const root_table& roots = roots_of(N);
         for (int n = 0; n < N; ++n) {
             // 2 (n - alpha) with alpha = (N - 1)/2: a whole number.
             const long long twice_d = 2LL * n - (N - 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "numeric/complexl.h"
@@ -142,4 +143,60 @@ ladder_verdict check_ladder(const circuit& c, const ladder_reference& ref)
     if (!ladder_elements_implementable(c)) return ladder_verdict::not_implementable;
     if (!(ladder_response_misfit(c, ref) <= ladder_check_bound(ref.order))) return ladder_verdict::other_response;
     return ladder_verdict::realises;
+}
+
+namespace {
+
+// The channel's transfer with the partner at the common port, from a voltage source rs, in dB
+// relative to the matched divider.
+long double joined_db(const circuit& channel, const circuit& partner, long double w, long double rs)
+{
+    circuit a = channel;
+    circuit p = partner;
+    for (circuit* c : {&a, &p}) {
+        c->nores = 1;
+        c->param.diplex = 1;
+        c->param.diplex2 = 0;
+        c->param.dipmid = 0;
+    }
+    a.rg = rs;
+    a.src = 'V';
+    const long double rl = a.rl;
+    const long double t = abs(a.transfer_with_partners_at(&p, nullptr, w)) * (rs + rl) / rl;
+    return 20.0L * std::log10(std::max(t, 1e-300L));
+}
+
+// The channel alone, from an ideal source, in dB.
+long double alone_db(const circuit& channel, long double w)
+{
+    circuit a = channel;
+    a.nores = 1;
+    analyse_alone(a);
+    drive_from_ideal_source(a);
+    return 20.0L * std::log10(std::max(abs(a.transfer_at(w)), 1e-300L));
+}
+
+}  // namespace
+
+diplexer_fit diplexer_joint_fit(const circuit& low, const circuit& high, long double crossover, long double rs)
+{
+    diplexer_fit f;
+    const long double l0 = joined_db(low, high, crossover, rs);
+    const long double h0 = joined_db(high, low, crossover, rs);
+    f.crossover_gap_db = std::fabs(l0 - h0);
+    f.crossover_db = std::min(l0, h0);
+    for (long double x : {0.1L, 0.25L, 0.5L, 2.0L, 4.0L, 10.0L}) {
+        const long double w = x * crossover;
+        for (const auto& [c, p] : {std::pair<const circuit*, const circuit*>{&low, &high}, {&high, &low}}) {
+            const long double e = std::fabs(joined_db(*c, *p, w, rs) - alone_db(*c, w));
+            f.worst_db = std::isfinite(e) ? std::max(f.worst_db, e) : std::numeric_limits<long double>::infinity();
+        }
+    }
+    if (!std::isfinite(l0) || !std::isfinite(h0)) f.crossover_gap_db = std::numeric_limits<long double>::infinity();
+    return f;
+}
+
+bool diplexer_joint_meets(const diplexer_fit& f)
+{
+    return f.crossover_gap_db <= 0.05L && f.crossover_db >= -4.5L && f.crossover_db <= -2.5L && f.worst_db <= 1.0L;
 }

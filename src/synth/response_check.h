@@ -63,3 +63,22 @@ void analyse_alone(circuit& c);
 
 // Both checks: the elements first.
 ladder_verdict check_ladder(const circuit& c, const ladder_reference& ref);
+
+// A low/high diplexer: the two channel ladders (each built for an ideal source into its load,
+// first element in series) joined at their common port and driven from the source resistance
+// rs. Levels in dB relative to the matched divider rl / (rs + rl).
+struct diplexer_fit {
+    long double crossover_gap_db = 0;  // |low - high| at the crossover
+    long double crossover_db = 0;      // the lower of the two levels there
+    long double worst_db = 0;          // largest departure of either joined channel from its own
+                                       // response (ideal source, no partner) at 1/10, 1/4, 1/2,
+                                       // 2, 4 and 10 times the crossover
+};
+diplexer_fit diplexer_joint_fit(const circuit& low, const circuit& high, long double crossover, long double rs);
+
+// The joined channels meet the design: they cross at the design's crossover (equal levels within
+// 0.05 dB, between -4.5 and -2.5 dB: -3.01 dB for a constant-resistance Butterworth pair, about
+// -3.4 dB for Chebyshev I channels, whose input admittances do not sum to a constant), and away
+// from it each channel keeps its own response within 1 dB (0 for Butterworth, up to the
+// pass-band ripple for Chebyshev I).
+bool diplexer_joint_meets(const diplexer_fit& f);

@@ -83,8 +83,9 @@ screening_values passive_screening_setup(const passive_run& run) {
     const long double RL = run_load();
     const bool cusdef_act_s = itype == 7 && control_item_index(main_controls.CusDef) == 1;
 
-    // The diplexer marks of the specification blocks are cleared.
-    {
+    // The diplexer marks of the specification blocks are cleared, except in a diplexer's own
+    // run: there they tell its low channel (slot 1) from the high one (slot 2).
+    if (!diplex && !diplex2) {
         circuit_table* rows[] = {&cir, &cir_def, &cir_bas, &cirb, &cir_defb};
         for (circuit_table* t : rows)
             for (circuit& c : *t) c.param.diplo = c.param.diphi = 0;
@@ -614,6 +615,10 @@ void passive_cross_slot_rules(passive_run& run) {
     // 14. A cross-coupled pair shows once.
     if (cir[1].lcrossonly && cir[2].lcrossonly && cir[1].nele > 1 && cir[2].nele > 1 && run.usable[1] && run.usable[2])
         run.usable[2] = 0;
+    // A low/high diplexer's high channel, built and checked with the low one, shows with it.
+    if ((diplex || diplex2) && run.usable[1] && cir[2].val && cir[2].nele >= 1 && cir[2].param.diphi &&
+        cir[1].param.diplo)
+        run.usable[2] = 1;
     // 15.
     run.usable_count = 0;
     for (int s = 1; s < passive_slots; ++s) run.usable_count += run.usable[s] ? 1 : 0;

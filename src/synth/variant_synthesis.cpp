@@ -13,6 +13,8 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/guarded.h"
+#include "numeric/notice.h"
+#include "platform/handler_guard.h"
 #include "platform/controls_reading.h"
 #include "synth/ladder_synthesis.h"
 #include "synth/response_check.h"
@@ -59,6 +61,8 @@ void synthesize_pair(poly2l& z, int m)
 
 void check_variants(std::uint8_t copy_results);
 void assign_variant_part_losses();
+bool low_high_diplexer();
+bool build_high_channel(std::uint8_t copy_results);
 
 std::uint8_t latched(const TCheckBox* box)
 {
@@ -165,6 +169,7 @@ void synthesize_circuits(std::uint8_t copy_results)
         synthesize_zero_source_variants(copy_results);
     }
     check_variants(copy_results);
+    if (low_high_diplexer() && !build_high_channel(copy_results)) return;
     assign_variant_part_losses();
     // 10.
     init_amplitude_equalizers(copy_results);
@@ -188,6 +193,96 @@ void assign_variant_part_losses()
         circuit& c = cir[k];
         if (c.val && c.nele >= 1) c.assign_part_losses(c.param);
     }
+}
+
+// A lumped "Diplexer 1" of the "LO/HI/MID" kind splits the band at one crossover into a low and
+// a high channel: two ladders, each built for an ideal source into its own load and joined at
+// the common port, which the design's source drives.
+bool low_high_diplexer()
+{
+    return diplex && !diplex2 && !dist_terminations && !active_ladder_mode && cir[1].val && cir[1].nele >= 1 &&
+           control_item_index(main_controls.DipType) == 0;
+}
+
+// The form of a pair (a ladder and its dual) that starts with a series element: a channel joined
+// in parallel at the common port must (a shunt first element would short its partner); 0 when
+// neither does.
+int series_first_of(int m)
+{
+    for (int k : {m, m + 1})
+        if (cir[k].val && cir[k].nele >= 1 && cir[k].ori[1] == circuit::series) return k;
+    return 0;
+}
+
+// A slot left as the run's reset leaves it: empty, with the design's specification.
+void reset_slot(circuit& c, const circuit& like)
+{
+    c.clear();
+    c.param = like.param;
+    c.rzig = like.rzig;
+    c.lzig = like.lzig;
+    c.lcapgnd = like.lcapgnd;
+    c.lbridge = like.lbridge;
+    c.lciraltori = like.lciraltori;
+    c.src = voltage_source;
+}
+
+// The high channel of a low/high diplexer, synthesised from the same prototype with the high-pass
+// element transformation, goes into slot 2 beside the low channel in slot 1 (each in its series-
+// first form; slot 3 and the coupled-resonator forms of both slots stay empty). The run ends,
+// with a notice, when the channels joined at the common port do not cross where the design
+// asks (diplexer_joint_meets); a high channel the synthesis refuses ends it after the
+// synthesis's own notice.
+bool build_high_channel(std::uint8_t copy_results)
+{
+    const int low = series_first_of(1);
+    auto give_up = [copy_results] {
+        for (int k = 1; k <= 3; ++k) {
+            cir[k].val = 0;
+            if (copy_results) cir_bas[k].val = 0;
+        }
+        return false;
+    };
+    if (low == 0) return give_up();
+    if (low == 2) {
+        exchange_first_pair(cir);
+        if (copy_results) exchange_first_pair(cir_bas);
+    }
+    const circuit like = cir[1];
+    {
+        byte_guard<std::uint8_t> high(hipas, std::uint8_t{1});
+        byte_guard<std::uint8_t> not_low(lopas, std::uint8_t{0});
+        synthesize_pair(zs, 2);
+    }
+    if (!synthesis_ok) return give_up();
+    const int k = series_first_of(2);
+    if (k == 0) return give_up();
+    std::array<circuit, 2>& w = work_pair();
+    if (k == 3) {
+        cir[2] = cir[3];
+        w[0] = w[1];
+    }
+    reset_slot(cir[3], like);
+    for (circuit_table* t : resonator_tables()) (*t)[2].val = (*t)[3].val = 0;
+    cir[1].param.diplo = 1;
+    cir[1].param.diphi = 0;
+    cir[2].param.diplo = 0;
+    cir[2].param.diphi = 1;
+    cir[2].src = w[0].src = voltage_source;
+    if (copy_results) {
+        cir_bas[2] = w[0];
+        cir_bas[2].param.diplo = 0;
+        cir_bas[2].param.diphi = 1;
+        cir_bas[3] = cir[3];
+    }
+    const long double source = rgvalue > 0 ? static_cast<long double>(rgvalue) : cir[1].rl;
+    if (diplexer_joint_meets(diplexer_joint_fit(cir[1], cir[2], cutfr, source))) return true;
+    if (!quiet_synthesis && !auto_update && !notice_shown) {
+        show_notice("Error!", "The Diplexer Channels Do Not Cross", "at the Design's Crossover Frequency");
+        notice_shown = 0;
+    }
+    synthesis_ok = 0;
+    return give_up();
 }
 
 // Whether slots 5 to 8 hold the zero-source ladders: the trigger of the zero-source stage.

@@ -392,9 +392,10 @@ void realize_once(transline& out, const circuit& lumped, const circuit& partner,
                   long double load_resistance, long double phase_velocity,
                   long double velocity_percent, long double resistance_per_length,
                   long double conductance_per_length, long double quarter_wave_frequency,
-                  long double default_spacing, bool single_stub_mode)
+                  long double default_spacing, bool single_stub_mode, long double band_stop_edge_db)
 {
     realisation_context c(out, lumped, partner);
+    c.band_stop_edge_db = band_stop_edge_db;
     if (lumped.param.Tstub || out.double_quarter_freq)
         quarter_wave_frequency = 2.0L * static_cast<long double>(lumped.param.cutfr);
     c.half_wave_frequency = 2.0L * quarter_wave_frequency;
@@ -503,6 +504,7 @@ void realize_once(transline& out, const circuit& lumped, const circuit& partner,
 
     translate_ladder_positions(c);
     clean_up_positions(c);
+    place_stub_band_stop(c);
     dimension_filter(c);
     if (c.refused) {
         out.val = 0;
@@ -513,6 +515,7 @@ void realize_once(transline& out, const circuit& lumped, const circuit& partner,
     for (int q = 0; q <= out.Ns; ++q) out.seg[q].segindex = q;
     if (out.tsub.tsubtype == 0) match_velocity_factors(out);
     if (out.tsub.tsubtype != 0) out.update_line_models();
+    if (c.stub_band_stop_frequency > 0.0L) size_stub_band_stop_lines(c);
     out.stubs_equal = out.stubs_pairwise_equal() ? 1 : 0;
 }
 
@@ -533,13 +536,6 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
     }
     lines_state().refusal.clear();
     const bool own_partner = &partner == &lumped;
-    auto realise = [&](const circuit& ladder) {
-        realize_once(out, ladder, own_partner ? ladder : partner, load_resistance, phase_velocity,
-                     velocity_percent, resistance_per_length, conductance_per_length,
-                     quarter_wave_frequency, default_spacing, single_stub_mode);
-    };
-    realise(lumped);
-    if (!out.val) return;
     // The edges a realisation is tuned to and held to: those of the design's own ladder (the
     // partner, whose values the filter shows, where it is another ladder of the same design:
     // the ladder realised may have its band set for the lines' frequency warping).
@@ -547,6 +543,24 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
                              && partner.param.lopas == lumped.param.lopas && partner.param.hipas == lumped.param.hipas
                              && partner.param.bpass == lumped.param.bpass && partner.param.bstop == lumped.param.bstop;
     band_edges edges = band_edge_targets(same_design ? partner : lumped);
+    // A band stop of spaced stubs is designed for the ladder's attenuation at its edges.
+    long double edge_db = 0.0L;
+    if (edges.kind == band_kind::band_stop && edges.gain[0] > 0.0L && edges.peak > 0.0L)
+        edge_db = 20.0L * std::log10(edges.peak / std::fmin(edges.gain[0], edges.gain[1]));
+    auto realise = [&](const circuit& ladder) {
+        realize_once(out, ladder, own_partner ? ladder : partner, load_resistance, phase_velocity,
+                     velocity_percent, resistance_per_length, conductance_per_length,
+                     quarter_wave_frequency, default_spacing, single_stub_mode, edge_db);
+    };
+    realise(lumped);
+    if (!out.val) return;
+    // A band stop of spaced stubs whose design asks for a line the substrate or the width
+    // limits do not give is refused before any tuning: the knobs move impedances by per cents.
+    if (!stub_band_stop_refusal().empty()) {
+        out.val = 0;
+        lines_state().refusal = stub_band_stop_refusal();
+        return;
+    }
     if (out.lzmode != 0 || out.param.diplex || out.param.diplex2) edges = band_edges{};
     // Coupled-resonator band passes are sized by their own design equations.
     if (out.param.bpass && out.param.Tcoup) edges = band_edges{};
@@ -590,13 +604,14 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
             if (!own_partner && !scale_ladder(partner, edges.kind, centre, width, *scaled_partner)) return false;
             realize_once(out, *scaled, own_partner ? *scaled : *scaled_partner, load_resistance, phase_velocity,
                          velocity_percent, resistance_per_length, conductance_per_length, quarter_wave_frequency,
-                         default_spacing, single_stub_mode);
+                         default_spacing, single_stub_mode, edge_db);
             return out.val != 0;
         };
         if (!tune_band_knobs(out, edges, two, realise_scaled) && !out.val) realise(lumped);
         if (!out.val) return;
     }
-    const std::string why = realisation_refusal(out, edges);
+    const std::string why =
+        !stub_band_stop_refusal().empty() ? stub_band_stop_refusal() : realisation_refusal(out, edges);
     if (!why.empty()) {
         out.val = 0;
         lines_state().refusal = why;

@@ -2,6 +2,8 @@
 // The stages of the distributed realisation (realisation.cpp, realisation_translate.cpp,
 // realisation_dimensions.cpp) and the working values they share. Internal to the lines library.
 
+#include <string>
+
 #include "circuit/lines/records.h"
 
 struct circuit;
@@ -20,6 +22,10 @@ struct realisation_context {
     long double reference_resistance = 0, reference_resistance2 = 0;
     long double port_resistance = 0, port_resistance2 = 0;
     bool bandstop_stubs = false;
+    // A band stop's pass-band edge attenuation (dB below the pass band's best), 0 when unknown.
+    long double band_stop_edge_db = 0;
+    // Where `place_stub_band_stop` made its stubs and lines a quarter wave (rad/s), else 0.
+    long double stub_band_stop_frequency = 0;
     long double w = 0;                    // `wcur`, where stub impedances are computed
     // Written by the translation, read by the clean-up.
     int absorbed = 0;                     // ladder positions taken into resonator stubs
@@ -40,6 +46,17 @@ void translate_ladder_positions(realisation_context& c);
 // Position count, compaction, resonance frequencies, series segments, stub sides, time stamp,
 // lattice folding and stub line constants.
 void clean_up_positions(realisation_context& c);
+// A band stop of spaced stubs from a ladder of resonators: the stubs and the lines between them
+// a quarter wave at the centre of the stop band, their impedances the exact equivalent of the
+// ladder's prototype (stub_band_stop.h). Leaves the filter as translated when the ladder or
+// the translated positions are of another form, or no design meets the prototype.
+void place_stub_band_stop(realisation_context& c);
+// The lines between the stubs of `place_stub_band_stop` a quarter wave on their own substrate
+// line (each line's effective permittivity is its own once its width is known).
+void size_stub_band_stop_lines(realisation_context& c);
+// Why the filter last realised from such a design is not that design (a stub or line that has
+// no width or stands at a width limit with another impedance), or "".
+const std::string& stub_band_stop_refusal();
 // Widths and lengths on the substrate, shaped stubs, end and junction corrections.
 void dimension_filter(realisation_context& c);
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "approx/transfer_drivers.h"
 #include "design/axis_scaling.h"
@@ -66,6 +67,18 @@ void keep_frozen_limits(data& r, std::uint8_t frozen)
     r.divset = frozen;
 }
 
+// The form name of a new response window: every circuit window owns its own graphs, all
+// made by the main window, whose components must differ in name; the first takes the plain
+// name, the others a number after it.
+std::string free_form_name(const char* name)
+{
+    if (Main->FindComponent(name) == nullptr) return name;
+    for (int k = 2;; ++k) {
+        std::string numbered = name + std::to_string(k);
+        if (Main->FindComponent(numbered) == nullptr) return numbered;
+    }
+}
+
 // Creates the graph in `slot` with its option block, as the main window's commands do.
 template <class W>
 W* make_window(TRef<W>& slot, data_init* settings, const char* name, bool& was_visible)
@@ -73,8 +86,9 @@ W* make_window(TRef<W>& slot, data_init* settings, const char* name, bool& was_v
     was_visible = slot && slot->Visible();
     if (!slot) {
         pending_graph_init = settings;
+        const std::string free = free_form_name(name);
         slot = CreateForm<W>(Main);
-        slot->SetName(name);
+        slot->SetName(free);
         was_visible = false;
     }
     return slot.get();

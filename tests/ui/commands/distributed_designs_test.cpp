@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -112,6 +113,14 @@ sonnet_read read_sonnet(const std::string& text)
     return r;
 }
 
+// x with 15 significant digits, "." whatever the locale.
+std::string digits15(long double x)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(x), std::chars_format::general, 15);
+    return std::string(buf, r.ptr);
+}
+
 struct substrate_row {
     const char* name;
     const char* er;
@@ -148,15 +157,15 @@ protected:
     // limits on or off; the quarter-wave frequency at `ratio` GHz unless 0. "Synthesize Filter"
     // is then clicked.
     void synthesise(const char* cls, const substrate_row& sub, const char* topology, bool fixed_widths, bool limits,
-                    double ratio, const char* band = "500M")
+                    double ratio, const char* band = "500M", const char* type = "Chebyshev I", int order = 5)
     {
         byte_guard by_hand(auto_update, std::uint8_t{0});
         ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, "Distrib"));
-        ASSERT_NO_FATAL_FAILURE(pick(Main->FilType, "Chebyshev I"));
+        ASSERT_NO_FATAL_FAILURE(pick(Main->FilType, type));
         ASSERT_NO_FATAL_FAILURE(pick(Main->HiLoPass, cls));
         Main->RefreshControls();
-        Main->Order->SetText("5");
-        Main->Ripple->SetText("0.5");
+        Main->Order->SetText(std::to_string(order));
+        if (Main->Ripple->Visible()) Main->Ripple->SetText("0.5");
         Main->F1->SetText("1G");
         if (Main->F2->Visible()) Main->F2->SetText(band);
         Main->PhysType->SetItemIndex(2);
@@ -217,6 +226,12 @@ protected:
         ideal->nores = 1;
         ideal->model_switch = 1;
         return ideal;
+    }
+    // The attenuation (dB) of `t` at f hertz against the power the source makes available.
+    static double loss_db(transline& t, double f)
+    {
+        const double scale = 2.0 * std::sqrt(t.rg / t.rl);
+        return -20.0 * std::log10(scale * static_cast<double>(abs(t.transfer_at(2.0 * 3.14159265358979323846 * f))));
     }
     RecordingNoticeSink sink_;
 };
@@ -463,10 +478,7 @@ TEST_F(DistributedDesigns, BandsMeetTheirEdgesOrAreRefusedWithTheReason)
             ASSERT_EQ(t.val, 1);
             expect_positive_dimensions(t);
             auto ideal = ideal_lines(t);
-            const double scale = 2.0 * std::sqrt(t.rg / t.rl);
-            auto loss_at = [&](double f) {
-                return -20.0 * std::log10(scale * static_cast<double>(abs(ideal->transfer_at(two_pi * f))));
-            };
+            auto loss_at = [&](double f) { return loss_db(*ideal, f); };
             // The prototype frequency of f and the pass-band edges in hertz.
             std::function<double(double)> prototype;
             std::vector<double> edges, passband, stopband;
@@ -525,6 +537,125 @@ TEST_F(DistributedDesigns, BandsMeetTheirEdgesOrAreRefusedWithTheReason)
     RecordProperty("worst_edge_db", std::to_string(worst_edge));
     EXPECT_GE(band_passes, 10);
     EXPECT_GE(delivered, 20);
+}
+
+// Band stops of spaced stubs (Chebyshev 0.5 dB and Butterworth, orders 3 and 5, 1 GHz, stop
+// bands 100 to 400 MHz between their pass-band edges, alumina and FR4, the page's width limits
+// off and on) through "Synthesize Filter": open stubs and the lines between them a quarter
+// wave long at the centre, their impedances those of the ladder's prototype. Every delivered
+// variant meets the closed-form attenuation at both edges within 0.05 dB in the program's
+// ideal-line analysis, stays within 0.05 dB of the edge attenuation over a band width of pass
+// band either side and reaches half the closed-form attenuation (up to 40 dB) over the middle
+// half of the stop band; its dimensions, cascaded afresh by tools/stub_band_stop_check.py
+// (Hammerstad-Jensen lines, Hammerstad-Bekkadal open ends, no junction reactances), meet the
+// closed form within 0.3 dB at the edges. A refused variant names the line it cannot make:
+// narrow stop bands need stubs of several hundred ohms. (Before, the lines between the stubs
+// were inverters of the port resistance: the pass band of the 40 % Chebyshev of order 3 fell
+// 2.4 dB below its edges, and no band stop of that form was delivered but three Butterworth
+// ones.)
+TEST_F(DistributedDesigns, SpacedStubBandStopsMeetTheirEdgesOrNameTheLineTheyCannotMake)
+{
+    const substrate_row substrates[] = {{"alumina", "9.8", "0.635 mm", "5 um"}, {"FR4", "4.4", "1.6 mm", "35 um"}};
+    struct kind_row {
+        const char* type;
+        char code;
+        double edge_db;
+    };
+    const kind_row kinds[] = {{"Chebyshev I", 'c', 0.5}, {"Butterworth", 'b', 10.0 * std::log10(2.0)}};
+    constexpr double two_pi = 2.0 * 3.14159265358979323846;
+    calvera::testing::temp_folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string dimensions = folder.file("band_stops.txt");
+    std::ofstream dims(dimensions);
+    int delivered = 0, refused = 0;
+    double worst_edge = 0;
+    std::map<std::string, int> shown_by_name;
+    for (const kind_row& kind : kinds)
+        for (int order : {3, 5})
+            for (const char* band : {"100M", "200M", "300M", "400M"})
+                for (const substrate_row& sub : substrates)
+                    for (bool limits : {false, true}) {
+                        const std::string name = std::string(kind.type) + "/" + std::to_string(order) + "/" + band + "/"
+                                                 + sub.name + (limits ? "/limits" : "");
+                        SCOPED_TRACE(name);
+                        ASSERT_NO_FATAL_FAILURE(
+                            synthesise("Band Stop", sub, "Spaced Stubs", false, limits, 0.0, band, kind.type, order));
+                        const auto windows = delivered_windows();
+                        shown_by_name[name] = static_cast<int>(windows.size());
+                        if (windows.empty()) {
+                            ++refused;
+                            ASSERT_EQ(sink_.notices.size(), 1u);
+                            EXPECT_EQ(sink_.notices[0].title, "No Distributed Filters Found");
+                            const std::string& why = sink_.notices[0].line2;
+                            // The stub or line the design needs and no width gives, or the
+                            // steps between lines of unequal widths (whose reactances the
+                            // design leaves out) pushing the pass band below its edges.
+                            const bool physical = why.rfind("The band stop needs a ", 0) == 0
+                                                  || why.find("has no width on this substrate") != std::string::npos
+                                                  || why.rfind("The realised pass band falls", 0) == 0;
+                            EXPECT_TRUE(physical) << why;
+                            continue;
+                        }
+                        for (const auto& [k, w] : windows) {
+                            ++delivered;
+                            transline& t = w->trn();
+                            ASSERT_EQ(t.val, 1);
+                            expect_positive_dimensions(t);
+                            auto ideal = ideal_lines(t);
+                            auto loss_at = [&](double f) { return loss_db(*ideal, f); };
+                            const double f1 = t.param.bw1 / two_pi, f2 = t.param.bw2 / two_pi;
+                            const double f0 = std::sqrt(f1 * f2), b = f2 - f1;
+                            auto closed_form = [&](double f) {
+                                const double x = std::fabs(b / f0 / (f / f0 - f0 / f));
+                                if (kind.code == 'b') return 10.0 * std::log10(1.0 + std::pow(x, 2 * order));
+                                return chebyshev_db(order, 0.5, x);
+                            };
+                            for (double f : {f1, f2}) {
+                                EXPECT_NEAR(closed_form(f), kind.edge_db, 1e-9);
+                                EXPECT_NEAR(loss_at(f), kind.edge_db, 0.05) << f;
+                                worst_edge = std::max(worst_edge, std::fabs(loss_at(f) - kind.edge_db));
+                            }
+                            for (int i = 0; i <= 20; ++i) {
+                                EXPECT_LE(loss_at(std::max(f1 - b, 0.05 * f1) + b * i / 20.0), kind.edge_db + 0.05);
+                                EXPECT_LE(loss_at(f2 + b * i / 20.0), kind.edge_db + 0.05);
+                            }
+                            for (int i = 0; i <= 10; ++i) {
+                                const double f = f1 + b / 4 + b / 2 * i / 10.0;
+                                EXPECT_GE(loss_at(f), 0.5 * std::min(closed_form(f), 40.0)) << f;
+                            }
+                            // The chain as built: a stub at every junction, a line between.
+                            std::string label = name + "/" + std::to_string(k);
+                            std::replace(label.begin(), label.end(), ' ', '_');
+                            dims << "filter " << label << " " << sub.er << " "
+                                 << (std::string(sub.name) == "FR4" ? "1.6e-3 35e-6 " : "0.635e-3 5e-6 ")
+                                 << digits15(f1) << " " << digits15(f2) << " " << order << " "
+                                 << kind.code << " 0.5 " << digits15(t.rg) << " " << digits15(t.rl) << "\n";
+                            for (int p = 1; p <= t.Ns; ++p) {
+                                const tstub& s = t.stub[1][p];
+                                ASSERT_TRUE(s.stubval && !s.stublshort) << p;
+                                dims << "stub " << digits15(s.stubWid) << " " << digits15(s.stubSo) << "\n";
+                                if (p < t.Ns)
+                                    dims << "line " << digits15(t.seg[p].segWid) << " "
+                                         << digits15(t.seg[p].So) << "\n";
+                            }
+                            dims << "end\n";
+                        }
+                    }
+    dims.close();
+    RecordProperty("delivered", delivered);
+    RecordProperty("refused", refused);
+    RecordProperty("worst_edge_db", std::to_string(worst_edge));
+    // The wide Chebyshev stop bands on FR4 are made; the narrow Butterworth ones need stubs no
+    // microstrip line has.
+    EXPECT_GE(shown_by_name["Chebyshev I/3/400M/FR4"], 1);
+    EXPECT_GE(shown_by_name["Chebyshev I/3/300M/FR4"], 1);
+    EXPECT_EQ(shown_by_name["Butterworth/5/100M/alumina"], 0);
+    EXPECT_GE(delivered, 4);
+    const std::string out = folder.file("check.out"), err = folder.file("check.err");
+    const std::vector<std::string> check = {"/usr/bin/python3", CALVERA_BAND_STOP_CHECK, dimensions, "0.3", "0.3", "0.5"};
+    EXPECT_EQ(calvera::testing::run_program(check, out, err), 0)
+        << calvera::testing::read_all(out) << calvera::testing::read_all(err);
+    std::printf("%s", calvera::testing::read_all(out).c_str());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "design/design_state.h"
@@ -694,15 +695,70 @@ protected:
     std::array<double, 2> saved_range_{};
 };
 
-// "Synthesize Filter" on a lumped "Diplexer 1" or "Diplexer 2" opens "Lumped Filter 1" with the
-// channel's ladder, a singly terminated low pass driven from an ideal source at the common port.
-// Its "Freq" curve and ngspice's AC run of its own netlist panel text both give the closed-form
-// channel response; the closing check of the synthesis holds the channel's reference and sees a
+// The "Freq" curve of a result window on its logarithmic grid (minf..maxf, 0.1 to 10 Hz here)
+// against a closed form; the largest departure in dB once both are referred to their value at
+// the grid point `at` (a singly terminated ladder's level is set by its drive, not by |G|).
+template <class F>
+double freq_window_misfit(TCirDraw* w, F closed_db, int at) {
+    w->Frequency->Click();
+    Application()->ProcessMessages();
+    if (!w->FreqGraph) {
+        ADD_FAILURE() << "no Freq window";
+        return 1e9;
+    }
+    const data& d = w->FreqGraph->current();
+    if (d.val != 1 || d.npts <= 100) {
+        ADD_FAILURE() << "Freq curve val " << int(d.val) << ", " << d.npts << " points";
+        return 1e9;
+    }
+    auto f_of = [&d](int j) { return 0.1 * std::pow(100.0, static_cast<double>(j) / d.npts); };
+    const int a = at < 0 ? d.npts : at;
+    double worst = 0;
+    for (int j = 0; j <= d.npts; ++j)
+        worst = std::max(worst, std::abs((d.y[0][j] - d.y[0][a]) - (closed_db(f_of(j)) - closed_db(f_of(a)))));
+    return worst;
+}
+
+// ngspice's AC run of the window's netlist panel text as written (an ideal source of 1 V, so the
+// load voltage is the channel's transfer) against the closed form, referred to the first or
+// (at_last) the last point. A negative value: the run failed (a failure is added).
+template <class F>
+double ngspice_misfit(TCirDraw* w, F closed_db, bool at_last) {
+    w->NetList->Click();
+    Application()->ProcessMessages();
+    if (!w->NetBox->Visible()) return -1;
+    std::string text;
+    for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) text += w->DataNet->Lines()->Strings(i) + "\n";
+    const std::size_t at = text.find(".SAVE V(");
+    if (at == std::string::npos) {
+        ADD_FAILURE() << text;
+        return -1;
+    }
+    const int node = std::stoi(text.substr(at + 8));
+    const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
+    const calvera::testing::raw_plot* ac = run.plot("AC");
+    const auto* f = ac != nullptr ? ac->vector("frequency") : nullptr;
+    const auto* v = ac != nullptr ? ac->vector("v(" + std::to_string(node) + ")") : nullptr;
+    if (run.status != 0 || f == nullptr || v == nullptr || f->size() != 401u) {
+        ADD_FAILURE() << run.log << text;
+        return -1;
+    }
+    auto db = [&](std::size_t j) { return 20 * std::log10(std::abs((*v)[j])); };
+    const std::size_t r = at_last ? f->size() - 1 : 0;
+    double worst = 0;
+    for (std::size_t j = 0; j < f->size(); ++j)
+        worst = std::max(worst, std::abs((db(j) - db(r)) - (closed_db((*f)[j].real()) - closed_db((*f)[r].real()))));
+    return worst;
+}
+
+// "Synthesize Filter" on a lumped "Diplexer 2" opens "Lumped Filter 1" with the channel's ladder,
+// a singly terminated low pass driven from an ideal source at the common port. Its "Freq" curve
+// and ngspice's AC run of its own netlist panel text both give the closed-form channel
+// response; the closing check of the synthesis holds the channel's reference and sees a
 // detuned element.
 TEST_F(DiplexerChannelTest, TheButtonShowsTheChannelLadderThatMeetsItsResponse) {
     const bool spice = !calvera::testing::find_ngspice().empty();
-    for (const channel_case& k : {channel_case{"Diplexer 1", "Butterworth", 0}, channel_case{"Diplexer 1", "Chebyshev I", 0.5},
-                                  channel_case{"Diplexer 2", "Butterworth", 0}, channel_case{"Diplexer 2", "Chebyshev I", 0.1}}) {
+    for (const channel_case& k : {channel_case{"Diplexer 2", "Butterworth", 0}, channel_case{"Diplexer 2", "Chebyshev I", 0.1}}) {
         SCOPED_TRACE(std::string(k.filter_class) + " " + k.filter_type);
         Main->CloseResultWindows();
         ASSERT_NO_FATAL_FAILURE(diplexer_in_main_window(k));
@@ -714,6 +770,7 @@ TEST_F(DiplexerChannelTest, TheButtonShowsTheChannelLadderThatMeetsItsResponse) 
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->Visible());
         EXPECT_EQ(w->Caption(), "Lumped Filter 1");
+        EXPECT_EQ(window(2), nullptr) << "no partner channel is built for this class";
         const circuit& drawn = w->record(view::view_plain, 0);
         ASSERT_EQ(drawn.nele, 5);
         EXPECT_EQ(drawn.rg, 0.0L);
@@ -731,45 +788,130 @@ TEST_F(DiplexerChannelTest, TheButtonShowsTheChannelLadderThatMeetsItsResponse) 
         detuned.siz[3] *= 1.02L;
         EXPECT_GT(ladder_response_misfit(detuned, *ref), ladder_check_bound(ref->order));
 
-        // The program's own analysis: the "Freq" window's curve, on its logarithmic grid.
-        w->Frequency->Click();
-        Application()->ProcessMessages();
-        ASSERT_TRUE(w->FreqGraph);
-        TFreqGraf* g = w->FreqGraph.get();
-        const data& d = g->current();
-        ASSERT_EQ(d.val, 1);
-        ASSERT_GT(d.npts, 100);
-        double worst = 0;
-        for (int j = 0; j <= d.npts; ++j) {
-            const double f = 0.1 * std::pow(100.0, static_cast<double>(j) / d.npts);
-            worst = std::max(worst, std::abs(d.y[0][j] - channel_db(k.filter_type, k.ripple, 5, f, 1.0)));
-        }
-        EXPECT_LE(worst, 1e-6) << "dB, Freq window";
+        auto closed = [&k](double f) { return channel_db(k.filter_type, k.ripple, 5, f, 1.0); };
+        EXPECT_LE(freq_window_misfit(w, closed, 0), 1e-6) << "dB, Freq window";
+        if (spice) EXPECT_LE(ngspice_misfit(w, closed, false), 1e-3) << "dB, ngspice";
+    }
+}
 
-        // ngspice on the netlist panel's text as written: an ideal source of 1 V, so the load
-        // voltage is the channel's transfer.
-        if (!spice) continue;
-        w->NetList->Click();
+struct diplexer_reference_row {
+    const char* family;
+    double ripple;
+    int order;
+    double crossover;  // Hz
+    double r;          // ohm
+    std::vector<double> low, high, grid, low_db, high_db;
+};
+
+const std::vector<diplexer_reference_row>& diplexer_reference() {
+    static const std::vector<diplexer_reference_row> rows = {
+#include "diplexer_reference_table.inc"
+    };
+    return rows;
+}
+
+// The transfer of one channel of the joined pair (the program's analysis of the common port),
+// from a source of r ohm, relative to the matched divider 1/2, in dB.
+double joined_channel_db(const circuit& channel, const circuit& partner, double f, double r) {
+    circuit a = channel, p = partner;
+    a.param.diplex = p.param.diplex = 1;
+    a.param.diplex2 = p.param.diplex2 = 0;
+    a.nores = p.nores = 1;
+    a.rg = r;
+    a.src = 'V';
+    return 20 * std::log10(2 * abs(a.transfer_with_partners_at(&p, nullptr, two_pi * f)));
+}
+
+// A lumped "Diplexer 1" of the "LO/HI/MID" kind gives both channels: "Lumped Filter 1" the low
+// and "Lumped Filter 2" the high channel, each a series-first ladder from an ideal source at the
+// common port into 50 ohm. Against scipy (tools/gen_diplexer_reference.py): every element of
+// both ladders, and both channels joined at the common port and driven from the design's 50 ohm
+// source (the Butterworth pair is constant-resistance, each joined channel is its closed form
+// less 6.02 dB; the Chebyshev I pair crosses near -3.4 dB). Each window's "Freq" curve and
+// ngspice on each window's netlist give the channel's closed form; the joined check refuses a
+// pair that does not cross at the design's crossover (a detuned or shifted high channel, the low
+// channel's dual as partner).
+TEST_F(DiplexerChannelTest, TheButtonShowsBothChannelsOfALowHighDiplexer) {
+    const bool spice = !calvera::testing::find_ngspice().empty();
+    for (const diplexer_reference_row& row : diplexer_reference()) {
+        const channel_case k{"Diplexer 1", row.family, row.ripple};
+        SCOPED_TRACE(std::string(row.family) + " order " + std::to_string(row.order));
+        Main->CloseResultWindows();
+        ASSERT_NO_FATAL_FAILURE(diplexer_in_main_window(k));
+        Main->Order->SetText(std::to_string(row.order));
+        sink_.notices.clear();
+        Main->DrawCircuit->Click();
         Application()->ProcessMessages();
-        ASSERT_TRUE(w->NetBox->Visible());
-        std::string text;
-        for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) text += w->DataNet->Lines()->Strings(i) + "\n";
-        const std::size_t at = text.find(".SAVE V(");
-        ASSERT_NE(at, std::string::npos) << text;
-        const int node = std::stoi(text.substr(at + 8));
-        const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
-        ASSERT_EQ(run.status, 0) << run.log << text;
-        const calvera::testing::raw_plot* ac = run.plot("AC");
-        ASSERT_NE(ac, nullptr);
-        const auto* f = ac->vector("frequency");
-        const auto* v = ac->vector("v(" + std::to_string(node) + ")");
-        ASSERT_TRUE(f && v) << text;
-        ASSERT_EQ(f->size(), 401u);
-        worst = 0;
-        for (std::size_t j = 0; j < f->size(); ++j)
-            worst = std::max(worst, std::abs(20 * std::log10(std::abs((*v)[j])) -
-                                             channel_db(k.filter_type, k.ripple, 5, (*f)[j].real(), 1.0)));
-        EXPECT_LE(worst, 1e-3) << "dB, ngspice\n" << text;
+        for (const auto& n : sink_.notices) ADD_FAILURE() << n.line1 << " | " << n.line2;
+        TCirDraw* lo = window(1);
+        TCirDraw* hi = window(2);
+        ASSERT_NE(lo, nullptr);
+        ASSERT_NE(hi, nullptr);
+        EXPECT_TRUE(lo->Visible() && hi->Visible());
+        EXPECT_EQ(lo->Caption(), "Lumped Filter 1");
+        EXPECT_EQ(hi->Caption(), "Lumped Filter 2");
+        EXPECT_EQ(window(3), nullptr);
+
+        // Both ladders, position by position from the source: series first, alternating; the
+        // low channel's series inductors and shunt capacitors, the high channel's series
+        // capacitors and shunt inductors.
+        const int n = row.order;
+        for (const auto& [w, values, high] : {std::tuple<TCirDraw*, const std::vector<double>*, bool>{lo, &row.low, false},
+                                              {hi, &row.high, true}}) {
+            const circuit& c = w->record(view::view_plain, 0);
+            ASSERT_EQ(c.nele, n);
+            EXPECT_EQ(c.rg, 0.0L);
+            EXPECT_EQ(c.rl, 50.0L);
+            for (int i = 1; i <= n; ++i) {
+                const bool series = i % 2 == 1;
+                EXPECT_EQ(c.ori[i], series ? circuit::series : circuit::shunt) << i;
+                EXPECT_EQ(c.typ[i], series != high ? circuit::inductor : circuit::capacitor) << i;
+                EXPECT_NEAR(static_cast<double>(c.siz[i]) / (*values)[static_cast<std::size_t>(i - 1)], 1.0, 1e-9)
+                    << (high ? "high " : "low ") << i;
+            }
+        }
+
+        // The joined pair, by the program's analysis of the common port, against scipy.
+        const circuit low = cir[1], high = cir[2];
+        double worst = 0;
+        for (std::size_t j = 0; j < row.grid.size(); ++j) {
+            const double f = row.grid[j] * row.crossover;
+            worst = std::max({worst, std::abs(joined_channel_db(low, high, f, row.r) - row.low_db[j]),
+                              std::abs(joined_channel_db(high, low, f, row.r) - row.high_db[j])});
+        }
+        EXPECT_LE(worst, 1e-6) << "dB, joined channels";
+
+        // The joined check: the pair as built passes; a high channel shifted off the crossover, or
+        // a low pass as partner, fails (a detuned element is the closing check's, below).
+        const long double wc = two_pi * row.crossover;
+        EXPECT_TRUE(diplexer_joint_meets(diplexer_joint_fit(low, high, wc, row.r)));
+        circuit shifted = high;
+        for (int i = 1; i <= n; ++i) shifted.siz[i] *= 1.1L;
+        EXPECT_FALSE(diplexer_joint_meets(diplexer_joint_fit(low, shifted, wc, row.r)));
+        EXPECT_FALSE(diplexer_joint_meets(diplexer_joint_fit(low, low, wc, row.r))) << "a low pass as partner";
+
+        // The synthesis's own check of the high channel (its last reference) and of a detuned copy.
+        const ladder_reference* ref = last_ladder_reference();
+        ASSERT_NE(ref, nullptr);
+        EXPECT_EQ(ref->band, ladder_band::high_pass);
+        circuit alone = high;
+        drive_from_ideal_source(alone);
+        analyse_alone(alone);
+        EXPECT_LE(ladder_response_misfit(alone, *ref), ladder_check_bound(ref->order));
+        alone.siz[3] *= 1.02L;
+        EXPECT_GT(ladder_response_misfit(alone, *ref), ladder_check_bound(ref->order));
+
+        // Each window analyses and writes its own channel: the closed forms of the low and the
+        // high pass, in the "Freq" window and in ngspice.
+        auto low_db = [&](double f) { return channel_db(row.family, row.ripple, n, f, row.crossover); };
+        auto high_db = [&](double f) { return channel_db(row.family, row.ripple, n, row.crossover * row.crossover / f, row.crossover); };
+        EXPECT_LE(freq_window_misfit(lo, low_db, 0), 1e-6) << "dB, low channel's Freq window";
+        EXPECT_LE(freq_window_misfit(hi, high_db, -1), 1e-6) << "dB, high channel's Freq window";
+        for (const auto& m : sink_.notices) ADD_FAILURE() << "after the responses: " << m.line1 << " | " << m.line2;
+        if (spice && n % 2 == 1) {
+            EXPECT_LE(ngspice_misfit(lo, low_db, false), 1e-3) << "dB, ngspice, low channel";
+            EXPECT_LE(ngspice_misfit(hi, high_db, true), 1e-3) << "dB, ngspice, high channel";
+        }
     }
 }
 

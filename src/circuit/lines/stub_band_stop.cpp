@@ -1,0 +1,398 @@
+// The quarter-wave stub band stop (stub_band_stop.h).
+//
+// Every part of the chain is lossless, so its chain matrix is [a, j b; j c, d] with real a,
+// b, c, d: the products below stay real. |S21| between rs and rl is 2 sqrt(rs rl) /
+// |a rl + d rs + j (b + c rs rl)|.
+
+#include "circuit/lines/stub_band_stop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+struct chain {
+    long double a = 1, b = 0, c = 0, d = 1;
+    // This chain followed by [a2, j b2; j c2, d2].
+    void then(long double a2, long double b2, long double c2, long double d2)
+    {
+        const chain k = *this;
+        a = k.a * a2 - k.b * c2;
+        b = k.a * b2 + k.b * d2;
+        c = k.c * a2 + k.d * c2;
+        d = k.d * d2 - k.c * b2;
+    }
+    void shunt(long double susceptance) { then(1, 0, susceptance, 1); }
+    void series(long double reactance) { then(1, reactance, 0, 1); }
+    long double loss_db(long double rs, long double rl) const
+    {
+        const long double re = a * rl + d * rs, im = b + c * rs * rl;
+        const long double s21 = 2.0L * std::sqrt(rs * rl) / std::hypot(re, im);
+        return -20.0L * std::log10(s21);
+    }
+};
+
+// The stubs' and lines' attenuation with the impedances z (stubs first, then lines).
+long double chain_loss(const std::vector<long double>& z, std::size_t n, long double rs, long double rl,
+                       long double theta)
+{
+    const long double t = std::tan(theta), cs = std::cos(theta), sn = std::sin(theta);
+    chain k;
+    for (std::size_t i = 0; i < n; ++i) {
+        k.shunt(t / z[i]);
+        if (i + 1 < n) {
+            const long double u = z[n + i];
+            k.then(cs, u * sn, sn / u, cs);
+        }
+    }
+    return k.loss_db(rs, rl);
+}
+
+// Solves the m x m system A x = y in place (Gaussian elimination with partial pivoting).
+bool solve(std::vector<long double>& A, std::vector<long double>& y, std::size_t m)
+{
+    for (std::size_t col = 0; col < m; ++col) {
+        std::size_t piv = col;
+        for (std::size_t r = col + 1; r < m; ++r)
+            if (std::fabs(A[r * m + col]) > std::fabs(A[piv * m + col])) piv = r;
+        if (!(std::fabs(A[piv * m + col]) > 0.0L)) return false;
+        if (piv != col) {
+            for (std::size_t k = 0; k < m; ++k) std::swap(A[col * m + k], A[piv * m + k]);
+            std::swap(y[col], y[piv]);
+        }
+        for (std::size_t r = col + 1; r < m; ++r) {
+            const long double f = A[r * m + col] / A[col * m + col];
+            for (std::size_t k = col; k < m; ++k) A[r * m + k] -= f * A[col * m + k];
+            y[r] -= f * y[col];
+        }
+    }
+    for (std::size_t col = m; col-- > 0;) {
+        long double s = y[col];
+        for (std::size_t k = col + 1; k < m; ++k) s -= A[col * m + k] * y[k];
+        y[col] = s / A[col * m + col];
+    }
+    return true;
+}
+
+}  // namespace
+
+long double prototype_loss_db(const std::vector<prototype_element>& proto, long double rs, long double rl,
+                              long double omega)
+{
+    chain k;
+    for (const prototype_element& e : proto) {
+        if (e.shunt)
+            k.shunt(omega * e.g);
+        else
+            k.series(omega * e.g);
+    }
+    return k.loss_db(rs, rl);
+}
+
+long double stub_band_stop_loss_db(const stub_band_stop_design& d, long double rs, long double rl,
+                                   long double theta)
+{
+    std::vector<long double> z = d.stub_z;
+    z.insert(z.end(), d.line_z.begin(), d.line_z.end());
+    return chain_loss(z, d.stub_z.size(), rs, rl, theta);
+}
+
+long double prototype_edge_omega(const std::vector<prototype_element>& proto, long double rs, long double rl,
+                                 long double edge_db)
+{
+    if (proto.empty() || !(rs > 0.0L) || !(rl > 0.0L) || !(edge_db > 0.0L)) return 0.0L;
+    auto loss = [&](long double omega) { return prototype_loss_db(proto, rs, rl, omega); };
+    // Steps of 2 % outwards until the attenuation is 3 dB beyond the edge's (the minimum taken
+    // over the steps up to there), then back inwards to the first step inside the edge, and
+    // bisection in that step: the outermost crossing, wherever the ripple stands.
+    long double lowest = loss(0.0L), top = 0.0L;
+    for (long double x = 1e-4L; x < 1e6L; x *= 1.02L) {
+        const long double a = loss(x);
+        if (a > lowest + edge_db + 3.0L) {
+            top = x;
+            break;
+        }
+        lowest = std::fmin(lowest, a);
+    }
+    if (!(top > 0.0L)) return 0.0L;
+    long double below = top, above = top;
+    while (below > 1e-4L && loss(below) > lowest + edge_db) {
+        above = below;
+        below /= 1.02L;
+    }
+    if (!(below > 1e-4L)) return 0.0L;
+    for (int it = 0; it < 200; ++it) {
+        const long double mid = 0.5L * (below + above);
+        (loss(mid) > lowest + edge_db ? above : below) = mid;
+    }
+    return 0.5L * (below + above);
+}
+
+bool design_stub_band_stop(const std::vector<prototype_element>& proto, long double r, long double rs,
+                           long double rl, long double theta1, long double omega_c, stub_band_stop_design& out)
+{
+    const std::size_t n = proto.size();
+    if (n < 1 || !(r > 0.0L) || !(rs > 0.0L) || !(rl > 0.0L) || !(omega_c > 0.0L)) return false;
+    if (!(theta1 > 0.0L && theta1 < 1.5707963267948966192L)) return false;
+    for (const prototype_element& e : proto)
+        if (!(e.g > 0.0L)) return false;
+    const long double prs = rs / r, prl = rl / r;
+    auto loss = [&](long double omega) { return prototype_loss_db(proto, prs, prl, omega); };
+    const long double t1 = std::tan(theta1);
+    long double lowest = loss(0.0L);
+    for (int j = 1; j <= 200; ++j) lowest = std::fmin(lowest, loss(omega_c * j / 200.0L));
+
+    // The points the attenuation is matched at: the pass band and the stop band up to 60 dB.
+    std::vector<long double> theta, target;
+    const int per_side = 6 * static_cast<int>(n) + 6;
+    for (int j = 1; j <= per_side; ++j) {
+        const long double th = theta1 * j / per_side;
+        theta.push_back(th);
+        target.push_back(loss(omega_c * std::tan(th) / t1));
+    }
+    long double x_top = 1.0L;
+    while (x_top < 1e4L && loss(omega_c * x_top) < lowest + 60.0L) x_top *= 1.05L;
+    for (int j = 1; j <= per_side; ++j) {
+        const long double x = std::pow(x_top, static_cast<long double>(j) / per_side);
+        theta.push_back(std::atan(x * t1));
+        target.push_back(loss(omega_c * x));
+    }
+
+    // The unknowns: the logarithms of the impedances, stubs then lines; a symmetric chain has
+    // one unknown for each mirrored pair.
+    const std::size_t m = 2 * n - 1;
+    bool mirrored = rs == rl;
+    for (std::size_t i = 0; i < n && mirrored; ++i)
+        mirrored = proto[i].shunt == proto[n - 1 - i].shunt
+                   && std::fabs(proto[i].g / proto[n - 1 - i].g - 1.0L) < 1e-9L;
+    std::vector<std::size_t> unknown(m);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) unknown[i] = mirrored && i > (n - 1) / 2 ? unknown[n - 1 - i] : count++;
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        unknown[n + i] = mirrored && i > (n - 2) / 2 ? unknown[n + (n - 2 - i)] : count++;
+
+    // The start: the last design of as many stubs when it fits better (the knob search of the
+    // realisation asks for one prototype after the other, each a little off the one before);
+    // otherwise every line an inverter of the port resistance and every stub the prototype's
+    // element seen through the inverters.
+    static std::vector<long double> last;
+    std::vector<long double> p(count);
+    for (std::size_t i = 0; i < n; ++i) p[unknown[i]] = std::log(r * t1 / (omega_c * proto[i].g));
+    for (std::size_t i = n; i < m; ++i) p[unknown[i]] = std::log(r);
+    auto residuals = [&](const std::vector<long double>& q, std::vector<long double>& res) {
+        std::vector<long double> z(m);
+        for (std::size_t i = 0; i < m; ++i) z[i] = std::exp(q[unknown[i]]);
+        res.resize(theta.size());
+        long double cost = 0.0L;
+        for (std::size_t k = 0; k < theta.size(); ++k) {
+            res[k] = chain_loss(z, n, rs, rl, theta[k]) - target[k];
+            if (!std::isfinite(static_cast<double>(res[k]))) return -1.0L;
+            cost += res[k] * res[k];
+        }
+        return cost;
+    };
+    std::vector<long double> res, trial_res;
+    long double cost = residuals(p, res);
+    if (last.size() == count) {
+        const long double warm = residuals(last, trial_res);
+        if (warm >= 0.0L && (!(cost >= 0.0L) || warm < cost)) {
+            p = last;
+            res = trial_res;
+            cost = warm;
+        }
+    }
+    if (!(cost >= 0.0L)) return false;
+    long double lambda = 1e-3L;
+    const std::size_t rows = theta.size();
+    std::vector<long double> J(rows * count), A(count * count), y(count), q(count);
+    for (int it = 0; it < 400; ++it) {
+        long double worst = 0.0L;
+        for (long double v : res) worst = std::fmax(worst, std::fabs(v));
+        if (worst < 1e-9L) break;
+        for (std::size_t i = 0; i < count; ++i) {
+            q = p;
+            const long double h = 1e-7L;
+            q[i] += h;
+            if (!(residuals(q, trial_res) >= 0.0L)) return false;
+            for (std::size_t k = 0; k < rows; ++k) J[k * count + i] = (trial_res[k] - res[k]) / h;
+        }
+        // Levenberg-Marquardt steps, each unknown moved by at most a factor e.
+        bool moved = false;
+        for (int tries = 0; tries < 30 && !moved; ++tries) {
+            for (std::size_t i = 0; i < count; ++i) {
+                y[i] = 0.0L;
+                for (std::size_t k = 0; k < rows; ++k) y[i] -= J[k * count + i] * res[k];
+                for (std::size_t j = 0; j < count; ++j) {
+                    long double s = 0.0L;
+                    for (std::size_t k = 0; k < rows; ++k) s += J[k * count + i] * J[k * count + j];
+                    A[i * count + j] = s;
+                }
+                A[i * count + i] *= 1.0L + lambda;
+            }
+            if (!solve(A, y, count)) {
+                lambda *= 10.0L;
+                continue;
+            }
+            for (std::size_t i = 0; i < count; ++i) q[i] = p[i] + std::fmax(std::fmin(y[i], 1.0L), -1.0L);
+            const long double c2 = residuals(q, trial_res);
+            if (c2 >= 0.0L && c2 < cost) {
+                p = q;
+                res = trial_res;
+                cost = c2;
+                lambda = std::fmax(lambda / 4.0L, 1e-12L);
+                moved = true;
+            } else {
+                lambda *= 4.0L;
+            }
+        }
+        if (!moved) break;
+    }
+    long double worst = 0.0L;
+    for (long double v : res) worst = std::fmax(worst, std::fabs(v));
+    out.stub_z.assign(n, 0.0L);
+    out.line_z.assign(n - 1, 0.0L);
+    for (std::size_t i = 0; i < n; ++i) out.stub_z[i] = std::exp(p[unknown[i]]);
+    for (std::size_t i = n; i < m; ++i) out.line_z[i - n] = std::exp(p[unknown[i]]);
+    out.omega_c = omega_c;
+    out.worst_db = worst;
+    if (!(worst < 1e-6L)) return false;
+    last = p;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The realisation stage.
+
+#include <charconv>
+#include <string>
+
+#include "circuit/circuit.h"
+#include "circuit/lines/line_state.h"
+#include "circuit/lines/realisation_steps.h"
+
+namespace {
+
+// The impedances the last placed design asked for (stubs, then lines), and why the filter
+// realised from it is not that design.
+std::vector<long double> wanted;
+std::string not_made;
+
+std::string ohms_text(long double z)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(z), std::chars_format::general, 4);
+    return std::string(buf, r.ptr) + " Ohm";
+}
+
+}  // namespace
+
+const std::string& stub_band_stop_refusal()
+{
+    return not_made;
+}
+
+void place_stub_band_stop(realisation_context& c)
+{
+    transline& t = c.out;
+    const circuit& L = c.lumped;
+    const int n = L.nele;
+    wanted.clear();
+    not_made.clear();
+    if (!c.bandstop_stubs || !(c.band_stop_edge_db > 0.0L) || n < 1 || t.Ns != n) return;
+    const long double R = c.port_resistance;
+    if (!(R > 0.0L) || !(t.rg > 0.0) || !(t.rl > 0.0)) return;
+    // The ladder: shunt series resonators and series tanks, all tuned to one frequency. With
+    // x = w0 / w - w / w0 a shunt resonator's admittance is j / (w0 L x) and a tank's impedance
+    // j w0 L / x: the prototype elements at Omega = 1 / x are R / (w0 L) and w0 L / R.
+    std::vector<prototype_element> proto;
+    long double w0 = 0.0L;
+    for (int i = 1; i <= n; ++i) {
+        if (L.typ[i] != circuit::compound || L.lbal[i] || L.lpas[i] || L.ltank2[i] || L.icoup[i]) return;
+        if (!(L.tl[i] > 0.0L) || !(L.tc[i] > 0.0L)) return;
+        if (L.ori[i] != circuit::shunt && L.ori[i] != circuit::series) return;
+        const long double wr = 1.0L / std::sqrt(L.tl[i] * L.tc[i]);
+        if (i == 1) w0 = wr;
+        if (!(std::fabs(wr / w0 - 1.0L) < 1e-6L)) return;
+        const bool shunt = L.ori[i] == circuit::shunt;
+        proto.push_back({shunt ? R / (wr * L.tl[i]) : wr * L.tl[i] / R, shunt});
+    }
+    // The translated filter: one open shunt stub at every position, a line between neighbours.
+    for (int p = 1; p <= n; ++p) {
+        const tstub& s = t.stub[1][p];
+        if (!s.stubval || s.stublshort || s.stubori != 0 || s.stublump || s.stubishape != 0) return;
+        for (int r = 2; r < transline::stub_rows; ++r)
+            if (t.stub[r][p].stubval) return;
+        const tseg& g = t.seg[p];
+        if (g.iport != 0 || g.seglseg) return;
+        if (p < n && !(g.So > 0.0L)) return;
+    }
+    const long double rs = t.rg, rl = t.rl;
+    const long double omega_c = prototype_edge_omega(proto, rs / R, rl / R, c.band_stop_edge_db);
+    if (!(omega_c > 0.0L)) return;
+    // The ladder's pass-band edges w1, w2 (x = -+ 1 / omega_c there, w1 w2 = w0^2); the stubs
+    // are a quarter wave at their arithmetic mean, so that the stubs' edges theta1 and
+    // pi - theta1 fall on both.
+    const long double x1 = 1.0L / omega_c;
+    const long double root = std::sqrt(1.0L + x1 * x1 / 4.0L);
+    const long double w1 = w0 * (root - x1 / 2.0L), wq = w0 * root;
+    const long double theta1 = 1.5707963267948966192L * w1 / wq;
+    stub_band_stop_design d;
+    if (!design_stub_band_stop(proto, R, rs, rl, theta1, omega_c, d)) return;
+    const long double length = 3.14159265358979323846L * c.phase_velocity / (2.0L * wq);
+    for (int p = 1; p <= n; ++p) {
+        tstub& s = t.stub[1][p];
+        s.stubZo = d.stub_z[static_cast<std::size_t>(p - 1)];
+        s.stubSo = s.stubSbas = length;
+        s.stubLo = s.stubZo / s.stubVo;
+        s.stubCo = 1.0L / (s.stubZo * s.stubVo);
+        s.stubwo = 3.14159265358979323846L * s.stubVo / (2.0L * s.stubSo);
+        if (p < n) {
+            tseg& g = t.seg[p];
+            g.Zo = d.line_z[static_cast<std::size_t>(p - 1)];
+            g.So = g.Sbas = length;
+            g.Lo = g.Zo / g.Vo;
+            g.Co = 1.0L / (g.Zo * g.Vo);
+        }
+    }
+    // Mirrored impedances make a mirrored layout.
+    t.lsym = t.lsym && rs == rl ? 1 : 0;
+    c.stub_band_stop_frequency = wq;
+    wanted = d.stub_z;
+    wanted.insert(wanted.end(), d.line_z.begin(), d.line_z.end());
+}
+
+void size_stub_band_stop_lines(realisation_context& c)
+{
+    transline& t = c.out;
+    if (t.tsub.tsubtype == 0 || !(c.stub_band_stop_frequency > 0.0L)) return;
+    constexpr long double light = 299792458.0L;
+    for (int p = 1; p < t.Ns; ++p) {
+        tseg& g = t.seg[p];
+        if (!(g.sqere > 0.0L)) continue;
+        g.So = g.Sbas = 3.14159265358979323846L * light / (2.0L * c.stub_band_stop_frequency * g.sqere);
+    }
+    t.update_line_models();
+    // Every stub and line must have the impedance the design asked for: a width limit or the
+    // substrate's range of widths leaves another one (and a length detuned to make up for it
+    // gives a response that hangs on fractions of a per cent of the lengths).
+    const line_state& st = lines_state();
+    const int n = t.Ns;
+    if (wanted.size() != static_cast<std::size_t>(2 * n - 1)) return;
+    for (int k = 0; k < 2 * n - 1 && not_made.empty(); ++k) {
+        const bool stub = k < n;
+        const long double width = stub ? t.stub[1][k + 1].stubWid : t.seg[k - n + 1].segWid;
+        const long double z = stub ? t.stub[1][k + 1].stubZo : t.seg[k - n + 1].Zo;
+        const long double want = wanted[static_cast<std::size_t>(k)];
+        if (width > 0.0L && std::fabs(z / want - 1.0L) < 1e-6L) continue;
+        const std::string what = "The band stop needs a " + ohms_text(want) + (stub ? " stub" : " line");
+        if (!(width > 0.0L))
+            not_made = what + ", which has no width on this substrate";
+        else if (st.width_lower_limit != 0.0L && width == st.width_lower_limit)
+            not_made = what + ", narrower than the Min Width";
+        else if (st.width_upper_limit != 0.0L && width == st.width_upper_limit)
+            not_made = what + ", wider than the Max Width";
+        else
+            not_made = what + ", which has no width on this substrate";
+    }
+}

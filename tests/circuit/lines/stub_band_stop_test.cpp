@@ -1,0 +1,127 @@
+// The quarter-wave stub band stop: three stubs against the Kuroda transformation of the
+// prototype (tools/gen_stub_band_stop_table.py), longer chains against the closed-form
+// Chebyshev and Butterworth attenuation under Richards' mapping.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "circuit/lines/stub_band_stop.h"
+
+namespace {
+
+struct stub_band_stop_row {
+    long double ripple, w, g[3], stub[3], line[2];
+};
+#include "stub_band_stop_table.inc"
+
+constexpr long double half_pi = 1.5707963267948966192L;
+
+std::vector<long double> butterworth(int n)
+{
+    std::vector<long double> g;
+    for (int k = 1; k <= n; ++k) g.push_back(2.0L * std::sin((2 * k - 1) * 3.14159265358979323846L / (2 * n)));
+    return g;
+}
+
+std::vector<long double> chebyshev(int n, long double ripple)
+{
+    const long double beta = std::log(1.0L / std::tanh(ripple * std::log(10.0L) / 40.0L)), gamma = std::sinh(beta / (2 * n));
+    std::vector<long double> a, b, g;
+    for (int k = 1; k <= n; ++k) {
+        a.push_back(std::sin((2 * k - 1) * 3.14159265358979323846L / (2 * n)));
+        b.push_back(gamma * gamma + std::pow(std::sin(k * 3.14159265358979323846L / n), 2));
+    }
+    g.push_back(2.0L * a[0] / gamma);
+    for (int k = 2; k <= n; ++k) g.push_back(4.0L * a[k - 2] * a[k - 1] / (b[k - 2] * g.back()));
+    return g;
+}
+
+std::vector<prototype_element> ladder(const std::vector<long double>& g, bool shunt_first)
+{
+    std::vector<prototype_element> p;
+    for (std::size_t k = 0; k < g.size(); ++k) p.push_back({g[k], (k % 2 == 0) == shunt_first});
+    return p;
+}
+
+long double closed_form_db(long double ripple, int n, long double x)
+{
+    x = std::fabs(x);
+    if (ripple == 0.0L) return 10.0L * std::log10(1.0L + std::pow(x, 2 * n));
+    const long double e2 = std::pow(10.0L, ripple / 10.0L) - 1.0L;
+    const long double t = x <= 1.0L ? std::cos(n * std::acos(x)) : std::cosh(n * std::acosh(x));
+    return 10.0L * std::log10(1.0L + e2 * t * t);
+}
+
+// Three stubs: the design is Kuroda's, from the series-first prototype and from its dual.
+TEST(StubBandStop, ThreeStubsAreTheKurodaTransformOfThePrototype)
+{
+    int rows = 0;
+    for (const stub_band_stop_row& r : stub_band_stop_rows) {
+        SCOPED_TRACE(testing::Message() << "ripple " << static_cast<double>(r.ripple) << " w " << static_cast<double>(r.w));
+        const std::vector<long double> g(r.g, r.g + 3);
+        const long double edge = r.ripple == 0.0L ? 10.0L * std::log10(2.0L) : r.ripple;
+        for (bool shunt_first : {false, true}) {
+            const auto proto = ladder(g, shunt_first);
+            const long double omega_c = prototype_edge_omega(proto, 1.0L, 1.0L, edge);
+            EXPECT_NEAR(static_cast<double>(omega_c), 1.0, 1e-12);
+            stub_band_stop_design d;
+            ASSERT_TRUE(design_stub_band_stop(proto, 50.0L, 50.0L, 50.0L, half_pi * (1.0L - r.w / 2.0L), omega_c, d));
+            ASSERT_EQ(d.stub_z.size(), 3u);
+            ASSERT_EQ(d.line_z.size(), 2u);
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(static_cast<double>(d.stub_z[k] / r.stub[k]), 1.0, 1e-8) << k;
+            for (int k = 0; k < 2; ++k) EXPECT_NEAR(static_cast<double>(d.line_z[k] / r.line[k]), 1.0, 1e-8) << k;
+        }
+        ++rows;
+    }
+    EXPECT_EQ(rows, 12);
+}
+
+// Five and seven stubs meet the closed-form band-stop attenuation across the pass and stop
+// bands; an odd prototype gets a mirrored chain, an even one (whose ends are a shunt and a
+// series element) one of its own.
+TEST(StubBandStop, LongerChainsHaveThePrototypesAttenuation)
+{
+    struct row {
+        long double ripple;
+        int n;
+        long double w;
+    };
+    const row rows[] = {{0.5L, 5, 0.1L}, {0.5L, 5, 0.4L}, {0.1L, 7, 0.3L}, {0.0L, 5, 0.2L}, {0.0L, 4, 0.3L}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "n " << r.n << " ripple " << static_cast<double>(r.ripple) << " w "
+                                        << static_cast<double>(r.w));
+        const auto g = r.ripple == 0.0L ? butterworth(r.n) : chebyshev(r.n, r.ripple);
+        const auto proto = ladder(g, true);
+        const long double edge = r.ripple == 0.0L ? 10.0L * std::log10(2.0L) : r.ripple;
+        const long double omega_c = prototype_edge_omega(proto, 1.0L, 1.0L, edge);
+        EXPECT_NEAR(static_cast<double>(omega_c), 1.0, 1e-12);
+        const long double theta1 = half_pi * (1.0L - r.w / 2.0L);
+        stub_band_stop_design d;
+        ASSERT_TRUE(design_stub_band_stop(proto, 50.0L, 50.0L, 50.0L, theta1, omega_c, d));
+        long double worst = 0.0L;
+        for (int k = 1; k < 400; ++k) {
+            const long double theta = half_pi * k / 400.0L;
+            const long double want = closed_form_db(r.ripple, r.n, std::tan(theta) / std::tan(theta1));
+            if (want > 80.0L) continue;
+            worst = std::fmax(worst, std::fabs(stub_band_stop_loss_db(d, 50.0L, 50.0L, theta) - want));
+        }
+        EXPECT_LT(static_cast<double>(worst), 1e-6);
+        for (std::size_t k = 0; k < d.stub_z.size() && r.n % 2 == 1; ++k)
+            EXPECT_NEAR(static_cast<double>(d.stub_z[k] / d.stub_z[d.stub_z.size() - 1 - k]), 1.0, 1e-9);
+    }
+}
+
+TEST(StubBandStop, RefusesWhatHasNoDesign)
+{
+    const auto proto = ladder(butterworth(3), true);
+    stub_band_stop_design d;
+    EXPECT_EQ(prototype_edge_omega(proto, 1.0L, 1.0L, 0.0L), 0.0L);
+    EXPECT_EQ(prototype_edge_omega({}, 1.0L, 1.0L, 3.0L), 0.0L);
+    EXPECT_FALSE(design_stub_band_stop(proto, 50.0L, 50.0L, 50.0L, half_pi, 1.0L, d));
+    EXPECT_FALSE(design_stub_band_stop(proto, 50.0L, 50.0L, 50.0L, 0.0L, 1.0L, d));
+    EXPECT_FALSE(design_stub_band_stop(proto, 50.0L, 50.0L, 50.0L, 1.0L, 0.0L, d));
+    EXPECT_FALSE(design_stub_band_stop({{-1.0L, true}}, 50.0L, 50.0L, 50.0L, 1.0L, 1.0L, d));
+}
+
+}  // namespace
