@@ -388,9 +388,9 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
                             : t.rg > 0      ? t.rg
                                             : 50.0;
         const double dummy = base * 1e8;
-        // A loop of shorts gets a resistor of 1e-8 times the line impedance, which moves the
-        // response by some 1e-8 where it is not at a transmission zero.
-        break_short_loops(out, base * 1e-8, D);
+        // A loop of shorts gets a resistor of 1e-9 times the line impedance, which moves the
+        // response by some 1e-9 where it is not at a transmission zero.
+        break_short_loops(out, base * 1e-9, D);
         std::vector<std::string> block;
         auto add = [&](const char* name, int a, int b) {
             block.push_back(netlist_text("%s%d %d %d %.*G", name, number, a, b, D, dummy));

@@ -416,9 +416,9 @@ TEST(DistributedNgspice, ShortedStubsJoinedByALineRunWithoutComplaint)
     EXPECT_EQ(resistors, 1);
     const comparison c = compare_with_analysis(*t, 41, 0.1e9, 1.9e9, 1e-3);
     ASSERT_GE(c.worst, 0) << c.log;
-    // Measured 1.06e-7, at 1.9 GHz, where the response falls toward the stubs' half-wave zero
-    // and the short's resistor tells.
-    EXPECT_LT(c.worst, 3e-7) << c.log;
+    // Measured 1.5e-8 (1.1e-7 with a resistor of 1e-8 times the line impedance, at 1.9 GHz,
+    // where the response falls toward the stubs' half-wave zero).
+    EXPECT_LT(c.worst, 1e-7) << c.log;
 }
 
 // Physical lines and stubs (microstrip on alumina) are written as the lossless lines the
