@@ -204,6 +204,23 @@ protected:
         }
         return out;
     }
+    // Runs `check` on the line of every result window the run filled, after what each of them
+    // must hold (a valid record, positive dimensions); returns how many were filled and counts
+    // them into `delivered`.
+    static int each_delivered(int& delivered, const std::function<void(transline&)>& check)
+    {
+        const auto windows = delivered_windows();
+        for (const auto& [k, w] : windows) {
+            ++delivered;
+            SCOPED_TRACE("window " + std::to_string(k));
+            transline& t = w->trn();
+            EXPECT_EQ(t.val, 1);
+            if (t.val != 1) continue;
+            expect_positive_dimensions(t);
+            check(t);
+        }
+        return static_cast<int>(windows.size());
+    }
     // Every present line and stub of `t` has a positive width, every stub a positive length.
     static void expect_positive_dimensions(const transline& t)
     {
@@ -269,14 +286,7 @@ TEST_F(DistributedDesigns, LowPassesMeetTheBandEdgeAndTheirLayoutsAgree)
             ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", sub, form.topology, form.fixed_widths, form.fixed_widths,
                                                form.fixed_widths ? 0.0 : form.quarter_wave_ratio));
 
-            const auto windows = delivered_windows();
-            const int shown = static_cast<int>(windows.size());
-            for (const auto& [k, w] : windows) {
-                ++delivered;
-                SCOPED_TRACE("window " + std::to_string(k));
-                transline& t = w->trn();
-                ASSERT_EQ(t.val, 1);
-                expect_positive_dimensions(t);
+            const int shown = each_delivered(delivered, [&](transline& t) {
                 // The band edge in the ideal-line analysis.
                 auto ideal = ideal_lines(t);
                 const long double wc = t.param.cutfr;
@@ -381,7 +391,7 @@ TEST_F(DistributedDesigns, LowPassesMeetTheBandEdgeAndTheirLayoutsAgree)
                 ezdxf_args.push_back(t.loss_text());
                 ezdxf_args.push_back("--bbox");
                 for (double v2 : {e_dxf.x0, -e_dxf.y1, e_dxf.x1, -e_dxf.y0}) ezdxf_args.push_back(value_to_text(v2, 17));
-            }
+            });
             if (shown == 0) {
                 ++runs_without_variant;
                 // Nothing delivered: the notice names the reason.
@@ -469,14 +479,7 @@ TEST_F(DistributedDesigns, BandsMeetTheirEdgesOrAreRefusedWithTheReason)
         SCOPED_TRACE(name);
         ASSERT_NO_FATAL_FAILURE(synthesise(row.cls, *sub, row.topology, false, row.limits, row.quarter_wave_ratio));
 
-        const auto windows = delivered_windows();
-        const int shown = static_cast<int>(windows.size());
-        for (const auto& [k, w] : windows) {
-            ++delivered;
-            SCOPED_TRACE("window " + std::to_string(k));
-            transline& t = w->trn();
-            ASSERT_EQ(t.val, 1);
-            expect_positive_dimensions(t);
+        const int shown = each_delivered(delivered, [&](transline& t) {
             auto ideal = ideal_lines(t);
             auto loss_at = [&](double f) { return loss_db(*ideal, f); };
             // The prototype frequency of f and the pass-band edges in hertz.
@@ -517,7 +520,7 @@ TEST_F(DistributedDesigns, BandsMeetTheirEdgesOrAreRefusedWithTheReason)
                 EXPECT_GE(loss_at(f), 0.5 * wanted) << f << " Hz, the ladder " << wanted << " dB";
             }
             if (cls == "Band Pass") ++band_passes;
-        }
+        });
         if (shown == 0) {
             ++refused;
             ASSERT_EQ(sink_.notices.size(), 1u);
@@ -656,6 +659,54 @@ TEST_F(DistributedDesigns, SpacedStubBandStopsMeetTheirEdgesOrNameTheLineTheyCan
     EXPECT_EQ(calvera::testing::run_program(check, out, err), 0)
         << calvera::testing::read_all(out) << calvera::testing::read_all(err);
     std::printf("%s", calvera::testing::read_all(out).c_str());
+}
+
+// Wide band passes of stub resonators (Butterworth, 50 and 70 % of 1 GHz between the 3 dB
+// edges) on alumina of 1.27 and 0.635 mm and on FR4: their edges are met only with the band
+// width knob far from the ladder's own, beyond a valley the Newton search from the ladder's
+// knobs stalled in (the order 5 on 1.27 mm was refused 1.81 dB off its edges); a coarse scan of
+// the knobs' box gives it other starts. Every one is delivered, at the closed-form 3.01 dB
+// within 0.05 dB at both edges, no lower across its pass band, and with at least half the
+// closed-form attenuation (up to 40 dB) beyond the edges.
+TEST_F(DistributedDesigns, WideStubResonatorBandPassesFindTheirEdges)
+{
+    const substrate_row thick_alumina = {"alumina 1.27 mm", "9.8", "1.27 mm", "5 um"};
+    const substrate_row alumina = {"alumina", "9.8", "0.635 mm", "5 um"};
+    const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
+    struct row {
+        const substrate_row* sub;
+        int order;
+        const char* band;
+    };
+    const row rows[] = {{&thick_alumina, 5, "500M"}, {&alumina, 5, "500M"}, {&fr4, 5, "500M"},
+                        {&thick_alumina, 5, "700M"}, {&fr4, 3, "700M"}};
+    const double edge_db = 10.0 * std::log10(2.0);
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.sub->name) + " / order " + std::to_string(r.order) + " / " + r.band);
+        ASSERT_NO_FATAL_FAILURE(
+            synthesise("Band Pass", *r.sub, "Shunt Stub Resonators", false, false, 0.0, r.band, "Butterworth", r.order));
+        const auto windows = delivered_windows();
+        ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            expect_positive_dimensions(t);
+            auto ideal = ideal_lines(t);
+            const double two_pi = 2.0 * 3.14159265358979323846;
+            const double f1 = t.param.bw1 / two_pi, f2 = t.param.bw2 / two_pi, f0 = std::sqrt(f1 * f2), b = f2 - f1;
+            auto closed_form = [&](double f) {
+                return 10.0 * std::log10(1.0 + std::pow(std::fabs((f / f0 - f0 / f) * f0 / b), 2 * r.order));
+            };
+            for (double f : {f1, f2}) {
+                EXPECT_NEAR(closed_form(f), edge_db, 1e-9);
+                EXPECT_NEAR(loss_db(*ideal, f), edge_db, 0.05) << f;
+            }
+            for (int i = 0; i <= 20; ++i) EXPECT_LE(loss_db(*ideal, f1 + b * i / 20.0), edge_db + 0.05);
+            for (int i = 0; i <= 5; ++i)
+                for (double f : {f1 - b * (0.1 + 0.08 * i), f2 + b * (0.1 + 0.08 * i)})
+                    EXPECT_GE(loss_db(*ideal, f), 0.5 * std::min(closed_form(f), 40.0)) << f;
+        }
+    }
 }
 
 }  // namespace
