@@ -187,7 +187,9 @@ TEST_P(VariantDesigns, EveryValidVariantReproducesTheIdealResponse)
         // Its source resistance is the design's again after the stage.
         EXPECT_EQ(cir[5].rg, static_cast<long double>(rgvalue));
         EXPECT_EQ(cir[8].rg, static_cast<long double>(rgvalue));
-        EXPECT_EQ(std::strncmp(cir[5].timestamp, cir[1].timestamp, sizeof cir[1].timestamp), 0);
+        // It carries the time of its own synthesis, a second or more after the first one's on a
+        // slow run: a whole time text, not the first ladder's bytes by necessity.
+        EXPECT_EQ(std::strlen(cir[5].timestamp), 24u) << cir[5].timestamp;
     } else {
         EXPECT_EQ(cir[5].val, 0);
         EXPECT_EQ(cir[7].val, 0);
