@@ -40,6 +40,11 @@ inline constinit std::uint8_t skip_vanter_update = 0;
 inline constinit std::uint8_t embedded_windows = 0;  // result windows are children of the main window
 inline constinit std::uint8_t auto_update = 0;       // a specification edit re-runs the synthesis
 inline constinit std::uint8_t design_busy = 0;       // invalidation is suppressed
+// An export to the host runs: the re-display of the analysis windows waits for its end.
+inline constinit std::uint8_t host_export_running = 0;
+// A drag on the s-plane recomputes the poles to restore a band's pass band: the band-pass
+// checks of the re-display that follows the drag do not apply.
+inline constinit std::uint8_t restoring_passband = 0;
 
 // Result flags.
 inline constinit std::uint8_t synthesis_ok = 0;  // the passive ladder synthesis did not stop on a notice

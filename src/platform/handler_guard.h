@@ -17,6 +17,7 @@
 
 #include "numeric/notice.h"
 
+#include <cstdint>
 #include <utility>
 
 // Saves a flag (any copyable value, usually a byte) and writes the saved value back when the
@@ -62,6 +63,21 @@ bool guarded_handler(int failure_point, F&& body) noexcept {
         return true;
     } catch (...) {
         ifailpont = failure_point;
+        report_significant_error();
+        return false;
+    }
+}
+
+// As guarded_handler, for a handler that an automatic re-run may call from inside another
+// handler: while `keep_pending` is set (read when the failure is caught), a failure point that
+// is already stored is kept, so the report names where the run first failed.
+template <class F>
+bool guarded_handler_keeping(int failure_point, const std::uint8_t& keep_pending, F&& body) noexcept {
+    try {
+        std::forward<F>(body)();
+        return true;
+    } catch (...) {
+        if (keep_pending == 0 || ifailpont == 0) ifailpont = failure_point;
         report_significant_error();
         return false;
     }

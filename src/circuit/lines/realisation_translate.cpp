@@ -460,7 +460,7 @@ struct walker {
             if (s1.stubori == 0 && open && s1.stubsiz != 0.0L && s2.stubval && s2.stublshort) {
                 long double X2 = s2.stubsiz;
                 long double ws = pr.cutfr;
-                if (pr.bpass || pr.bstop) {
+                if (band_edge_stub_design(pr)) {
                     if (s2.stubweq < 0.99L * pr.cutfr)
                         ws = pr.bw1;
                     else if (s2.stubweq > 1.0101010101010102L * pr.cutfr)

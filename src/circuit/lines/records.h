@@ -28,6 +28,15 @@
 
 using flag = std::uint8_t;
 
+// A band design for the lengths of resonator stubs: band pass and band stop, and the diplexers
+// whose channel choice (`diptype`) gives them a band channel ("Diplexer 1" with a channel other
+// than the first, "Diplexer 2" with the first). Such stubs are fitted at the band edge on their
+// side of the centre rather than at the centre.
+inline bool band_edge_stub_design(const ::param& p)
+{
+    return p.bpass || p.bstop || (p.diplex && p.diptype != 0) || (p.diplex2 && p.diptype == 0);
+}
+
 // The substrate (line medium).
 struct tsub {
     long double tsuber;        // relative permittivity; 1 marks an air copy

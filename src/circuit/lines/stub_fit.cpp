@@ -33,9 +33,7 @@ void tstub::fit_to_lumped_value(const tstub& partner, const ::param& p, const ::
 {
     const long double cutfr = p.cutfr;
     long double w0 = cutfr;
-    const bool banded = p.bpass || p.bstop || (p.diplex && p.diptype != 0)
-                        || (p.diplex2 && p.diptype == 0);
-    if (banded && partner.stubval && partner.stublshort != stublshort) {
+    if (band_edge_stub_design(p) && partner.stubval && partner.stublshort != stublshort) {
         const long double wr = 1.0L / std::sqrt(std::fabs(stubsiz * partner.stubsiz));
         w0 = wr < cutfr ? p.bw1 : p.bw2;
     }

@@ -2,11 +2,13 @@
 
 #include "approx/transfer_drivers.h"
 #include "design/design_state.h"
+#include "design/mode_flags.h"
 #include "design/specification.h"
 #include "graph/plane_view.h"
 #include "platform/handler_guard.h"
 #include "ui/display_links.h"
 #include "ui/circuit_windows/active_window.h"
+#include "ui/circuit_windows/circuit_frame.h"
 #include "ui/graphs/frequency_window.h"
 #include "ui/graphs/pole_zero_windows.h"
 #include "ui/graphs/time_window.h"
@@ -181,7 +183,7 @@ bool splane_proto_checked() {
 // without a mirror partner cannot follow it; the notices say so and nothing is re-run.
 bool band_pass_refused(const regraph_view& v) {
     TGSplane* w = GSplane.get();
-    if (w == nullptr || w->RTU2->Checked() || gsplane.param.plasym) return false;
+    if (w == nullptr || restoring_passband || gsplane.param.plasym) return false;
     const bool zig = Main != nullptr && Main->ZigZag->Checked();
     const bool applies = ((bpass && (norderhi == 0 || !w->RTU2->Checked())) || bstop) && !w->Proto->Checked() &&
                          !(zig && norderhi != 0);
@@ -229,7 +231,7 @@ regraph_view current_regraph_view() {
 }
 
 void regraph_continuous_displays_now(bool from_discrete) {
-    if (vanter_mode) return;
+    if (vanter_mode || host_export_running) return;
     clear_notice_flags();
     guarded_handler(1008, [&] {
         byte_guard<std::uint8_t> running(displays_regraphing, 1);
@@ -239,6 +241,9 @@ void regraph_continuous_displays_now(bool from_discrete) {
         if (from_discrete && band_pass_refused(v)) return;
         byte_guard<implementation_flags> modes(implementation);
         implementation = {};
+        // The windows' netlist boxes answer the commands as at a user's click, not as inside a
+        // circuit window's own refresh.
+        byte_guard<std::uint8_t> views(refill_netlists, 0);
         const bool pole_zero_running = Main != nullptr && Main->splane_guard;
         for (const regraph_step& s : plan_continuous_regraph(v, from_discrete, pole_zero_running)) {
             if (s.window == regraph_window::active || s.window == regraph_window::switched_cap)
@@ -267,6 +272,7 @@ void regraph_all_displays_now(bool design_change) {
     byte_guard<std::uint8_t> reentry(zw != nullptr && zw->Visible() ? zw->regraph_reentry : unused_reentry, 1);
     guarded_handler(2007, [&] {
         gz.val = 0;
+        byte_guard<std::uint8_t> views(refill_netlists, 0);
         if (!design_change && zw != nullptr && zw->Visible()) zw->Repaint();
         byte_guard<std::uint8_t> fir(fir_mode);
         if (gzplane.uplane[0] || gzplane.uplane[1]) fir_mode = 0;

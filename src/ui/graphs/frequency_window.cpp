@@ -161,9 +161,12 @@ void TFreqGraf::paint_page() {
         delay->SetHint("Display Group Delay");
     }
     // The design panel's response graph draws into its frequency view.
-    if (TImage* view = calvera::ui::panel_graph_image(this, "GrafPaint"))
+    if (TImage* view = calvera::ui::panel_graph_image(this, "GrafPaint")) {
+        // The graph goes onto the view's picture; the records' buffer image (the view's
+        // "Monte") is shown only by a buffered drawing, which no graph here makes.
+        if (auto* buffer = static_cast<TImage*>(d.image); buffer != nullptr && buffer != view) buffer->Hide();
         paint_graph_window(*this, d, base(), view);
-    else
+    } else
         paint_graph_window(*this, d, base());
     // The chart-kind boxes sit on the page: they take the strip's colour to stay readable.
     for (TCheckBox* b : {smith, polar, cart}) b->SetColor(design_objects().active_palette.forecolor);

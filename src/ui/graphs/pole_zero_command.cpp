@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "design/design_state.h"
+#include "design/mode_flags.h"
 #include "design/specification.h"
 #include "graph/pole_zero.h"
 #include "platform/handler_guard.h"
@@ -156,7 +157,8 @@ void TMain::IplaneClick(TObject*) {
         painting_suspended = 0;
         splane_guard = 0;
     });
-    const bool failed = !guarded_handler(pole_zero_failure_point, [&] {
+    // Inside an automatic re-run the failure point a callee stored first is kept.
+    guarded_handler_keeping(pole_zero_failure_point, auto_update, [&] {
         if (!real_time_updates) notice_shown = 0;
         if (ErrorMemo->Visible() && !real_time_updates) ShowErrorStrip(false);
         const bool any_visible = AnyResultWindowVisible();
@@ -168,7 +170,6 @@ void TMain::IplaneClick(TObject*) {
         else
             continuous_branch(*this, any_visible);
     });
-    (void)failed;
     splane_guard = 0;
     RefreshControls();
 }

@@ -22,6 +22,7 @@
 #include "circuit/lines/records.h"
 #include "circuit/orvex_discretes.h"
 #include "design/main_values.h"
+#include "design/mode_flags.h"
 #include "host/export_hooks.h"
 #include "host/export_rules.h"
 #include "host/export_state.h"
@@ -173,6 +174,8 @@ void TOrvexpage::append_to_host() {
     namespace host = calvera::host;
     const host::export_hooks& hooks = host::orvex_exporters;
     const int mode = export_mode;
+    // The analysis windows are not re-displayed while the export reads the design.
+    byte_guard<std::uint8_t> exporting(host_export_running, 1);
     // A lumped window set up again since it opened the page may have replaced the record the
     // page names: the page takes the window's working record afresh rather than a stale one.
     if (mode == 1 && lumped_window != nullptr && lumped_window->Working != nullptr &&

@@ -592,6 +592,64 @@ void TMain::AlpCosChange(TObject* /*Sender*/) {
     });
 }
 
-// The N-plexer centre and width edits store nothing: F1, F2 and BWd ignore input while they show.
-void TMain::Dcen1Change(TObject* /*Sender*/) {}
-void TMain::Dcen2Change(TObject* /*Sender*/) {}
+// ---- the two band pairs of a three-band diplexer
+
+namespace {
+
+// The edges of a band of width `width` geometric about `centre`: upper - lower = width and
+// lower x upper = centre^2.
+std::pair<long double, long double> edges_about(long double centre, long double width) {
+    const long double upper = (width + std::sqrt(width * width + 4 * centre * centre)) / 2;
+    return {centre * centre / upper, upper};
+}
+
+}  // namespace
+
+// "Center Freq 1" with "Band Width 1" and "Center Freq 2" with "Band Width 2" ("Diplexer 1",
+// "BP 2": the two pass channels), or with "Stop Width 1" and "Stop Width 2" ("Diplexer 2",
+// "Triplexer 2": the two guard bands between the three channels), in place of F1, F2 and BWd,
+// which do not read while these show. Each pair of edges lies geometric about its centre: the
+// first pair is the outer lower edge and the lower inner edge, the second the upper inner edge
+// and the outer upper edge, so the design keeps the inner band (its centre and width) and the
+// outer band it has when F1, F2 and BWd give them. An entry that is not a number, or bands that
+// overlap, are refused and the last accepted bands stay; while an entry is still empty or zero
+// nothing is stored.
+void TMain::store_band_pairs(TEdit* edited) {
+    if (controls_updating || layout_updating || !Dcen1->Visible()) return;
+    guarded_handler(38, [&] {
+        const long double scale = hz_factor();
+        const long double c1 = read_value(Dcen1) * scale, w1 = read_value(Dbw1) * scale;
+        const long double c2 = read_value(Dcen2) * scale, w2 = read_value(Dbw2) * scale;
+        for (const long double v : {c1, w1, c2, w2})
+            if (refuse_not_finite(edited, v)) return;
+        if (!(c1 > 0 && w1 > 0 && c2 > 0 && w2 > 0)) return;
+        const auto [outer_lower, lower_inner] = edges_about(c1, w1);
+        const auto [upper_inner, outer_upper] = edges_about(c2, w2);
+        if (!(lower_inner < upper_inner)) {
+            if (edited->CanFocus()) edited->SetFocus();
+            show_refused_entry(edited);
+            return;
+        }
+        clear_refused_entry(Dcen1);
+        clear_refused_entry(Dcen2);
+        clear_refused_entry(Dbw1);
+        clear_refused_entry(Dbw2);
+        gs.val = 0;
+        gslcl.val = 0;
+        ClearLumpedResults();
+        ClearLineResults();
+        bw1 = static_cast<double>(lower_inner);
+        bw2 = static_cast<double>(upper_inner);
+        bw = bw2 - bw1;
+        cutfr = std::sqrt(bw1 * bw2);
+        cutfr_unwarped = cutfr;
+        entered_centre = cutfr;
+        outer_lower_edge = static_cast<double>(outer_lower);
+        outer_upper_edge = static_cast<double>(outer_upper);
+        outer_band_width = outer_upper_edge - outer_lower_edge;
+        if (auto_update) RegraphContinuousFromEdit(edited);
+    });
+}
+
+void TMain::Dcen1Change(TObject* Sender) { store_band_pairs(Sender == Dbw1 ? Dbw1 : Dcen1); }
+void TMain::Dcen2Change(TObject* Sender) { store_band_pairs(Sender == Dbw2 ? Dbw2 : Dcen2); }

@@ -82,6 +82,8 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     AlpCos->OnChange = bind_event(this, &TMain::AlpCosChange);
     Dcen1->OnChange = bind_event(this, &TMain::Dcen1Change);
     Dcen2->OnChange = bind_event(this, &TMain::Dcen2Change);
+    Dbw1->OnChange = bind_event(this, &TMain::Dcen1Change);
+    Dbw2->OnChange = bind_event(this, &TMain::Dcen2Change);
     ETnull->OnChange = bind_event(this, &TMain::ETnullChange);
     BWcorners->OnClick = bind_event(this, &TMain::BWcornersClick);
     RadHz->OnClick = bind_event(this, &TMain::RadHzClick);
@@ -655,11 +657,18 @@ void TMain::FormActivate(TObject* /*Sender*/) {
     ApplyColorScheme();
     controls_updating = 1;
     if (layout_updating) {
-        // The first activation after start-up rebuilds the controls and ends the start-up.
+        // The first activation after start-up rebuilds the controls and ends the start-up: the
+        // nine lumped circuits hold default data, the colour page reads the colours file again
+        // when it is next shown, and the distributed topology list, held while a design file
+        // restored it, is filled for the class now shown.
         RefreshControls();
+        for (circuit& c : cir) c.defdat = 1;
+        colours_loaded = false;
         design_objects().saved_palette = design_objects().active_palette;
         design_busy = 0;
         layout_updating = 0;
+        topology_fill_hold = 0;
+        RefreshDistributedTopologies();
     }
     controls_updating = 0;
     design_busy = 0;

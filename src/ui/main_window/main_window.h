@@ -410,8 +410,11 @@ public:
     void StopBandClick(TObject* Sender);
     void F4Change(TObject* Sender);
     void AlpCosChange(TObject* Sender);
+    // "Center Freq 1" / "Band Width 1" (Dcen1Change, also for Dbw1) and "Center Freq 2" /
+    // "Band Width 2" (Dcen2Change, also for Dbw2): the band pairs of a three-band diplexer.
     void Dcen1Change(TObject* Sender);
     void Dcen2Change(TObject* Sender);
+    void store_band_pairs(TEdit* edited);
     void ETnullChange(TObject* Sender);
 
     // ---- graph ranges (graph_range.cpp)

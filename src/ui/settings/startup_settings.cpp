@@ -302,6 +302,10 @@ void TMain::load_startup_settings(bool keep_modes) {
             for (TStringGrid* grid : {ZgridCirRS, ZgridCirRL, ZgridTrnRS, ZgridTrnRL})
                 for (int r = 1; r < std::min(grid->RowCount(), ZgridCirRS->RowCount()); ++r)
                     for (int c = 0; c < std::min(3, grid->ColCount()); ++c) grid->SetCells(c, r, "");
+            // The width and gap limits are shown from the file, and from their start values
+            // (no limit) where the file has no line for them.
+            for (TCustomEdit* largest : {WidMax, GapMax}) largest->SetText("Inf");
+            for (TCustomEdit* smallest : {WidMin, GapMin}) smallest->SetText("0");
             calvera::file::settings_reader reader(target, calvera::file::settings_reader_kind::main_window, unit, row);
             for (const std::string& line : *lines) reader.read_line(line);
             row = reader.row();

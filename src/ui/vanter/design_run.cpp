@@ -28,6 +28,7 @@
 #include "ui/vanter/active_view.h"
 #include "ui/vanter/panel_links.h"
 #include "ui/vanter/distributed_view.h"
+#include "ui/vanter/frequency_pane.h"
 #include "ui/vanter/panel_views.h"
 #include "ui/vanter/vanter_panel.h"
 
@@ -362,6 +363,8 @@ void show_views(TVanterBasic& p) {
         if (m.DiscFreqWindow && p.FreqWindow.get() != m.DiscFreqWindow.get()) p.FreqWindow = m.DiscFreqWindow;
         settle_graph(p, true);
     }
+    // In the panel's mode the response graph's buffer image is the frequency view's.
+    calvera::ui::give_panel_buffer_image(p);
     p.RefreshViews();
     if (p.FreqWindow) p.FreqWindow->FormPaint(p.FreqWindow.get());
 }

@@ -257,6 +257,14 @@ void TVanterBasic::MirrorFreqPane() {
     if (pending_graph_init != nullptr) w->settings = pending_graph_init;
 }
 
+void calvera::ui::give_panel_buffer_image(TVanterBasic& p) {
+    auto* pane = dynamic_cast<TVanterFreq*>(p.FreqFrame);
+    TFreqGraf* g = p.FreqWindow.get();
+    if (pane == nullptr || g == nullptr) return;
+    g->current().image = pane->Monte;
+    g->base().image = pane->Monte;
+}
+
 TImage* calvera::ui::panel_graph_image(const TForm* window, const char* name) {
     if (!vanter_mode || Main == nullptr || Main->MainBasic == nullptr || window == nullptr) return nullptr;
     TVanterBasic& p = *Main->MainBasic;

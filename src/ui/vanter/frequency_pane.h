@@ -45,3 +45,10 @@ namespace calvera::ui {
 TImage* panel_graph_image(const TForm* window, const char* name);
 
 }  // namespace calvera::ui
+class TVanterBasic;
+namespace calvera::ui {
+// The panel's response graph takes the frequency view's "Monte" image as the picture of both
+// its graph records (its buffer image in the panel's mode); nothing without a graph or a view.
+void give_panel_buffer_image(TVanterBasic& panel);
+
+}  // namespace calvera::ui

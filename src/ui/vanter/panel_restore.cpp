@@ -22,6 +22,7 @@
 #include "ui/permanent_forms.h"
 #include "ui/main_window/refresh_state.h"
 #include "ui/main_window/result_windows.h"
+#include "ui/vanter/frequency_pane.h"
 #include "ui/vanter/panel_views.h"
 #include "ui/vanter/vanter_panel.h"
 
@@ -129,11 +130,13 @@ void select_active_topology(TVanterBasic& p, const calvera::file::design_read_st
     p.TopoActSelect->SetItemIndex(item < p.TopoActSelect->Items()->Count() ? item : -1);
 }
 
-// The panel updated for the loaded design without designing it again.
+// The panel updated for the loaded design without designing it again; its response graph
+// draws into the frequency view's buffer image.
 void update_panel(TVanterBasic& p) {
     p.opened_by_file = 0;
     logdef = p.LinFreq->Checked() ? 0 : 1;
     p.VanterUpdate(1);
+    calvera::ui::give_panel_buffer_image(p);
 }
 
 int saved_active_slot(const TMain& m) {
@@ -203,6 +206,7 @@ void calvera::ui::restore_vanter_panel(TMain& m, const calvera::file::design_rea
         m.CollectActiveWindows();
         p.ActiveWindowSlot = saved_active_slot(m);
         p.VanterUpdate(1);
+        calvera::ui::give_panel_buffer_image(p);
         for (std::size_t i = 1; i < circuit_slots; ++i) {
             release_slot(m.CirDrawWindows[i]);
             release_slot(m.CirTlineWindows[i]);

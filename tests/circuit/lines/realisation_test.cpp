@@ -861,6 +861,54 @@ TEST(DistributedRealisation, SeriesTankLinesConvergeOnTheLumpedLadder)
     }
 }
 
+// A shunt tank becomes an open stub for its capacitor on a short-circuited line piece for its
+// inductor, whose impedance X w |cot(pi w / half-wave frequency)| presents the inductor at the
+// band edge on the tank's side of the centre in band designs, the diplexers whose channel
+// choice gives them a band channel among them (those took the centre before); elsewhere at the
+// centre. (Diplexer lines are not tuned to band edges, so the translation shows here as built.)
+TEST(DistributedRealisation, ATanksInductorLineMeetsItsBandEdgeInBandDesignsAndBandDiplexers)
+{
+    struct band_case {
+        const char* name;
+        void (*set)(::param&);
+        bool at_edge;
+    };
+    const band_case cases[] = {
+        {"Diplexer 1, second channel", [](::param& p) { p.diplex = 1; p.diptype = 1; }, true},
+        {"Diplexer 2, first channel", [](::param& p) { p.diplex2 = 1; p.diptype = 0; }, true},
+        {"Diplexer 1, first channel", [](::param& p) { p.diplex = 1; p.diptype = 0; }, false},
+        {"Diplexer 2, second channel", [](::param& p) { p.diplex2 = 1; p.diptype = 1; }, false},
+    };
+    const long double centre = 1.0L, lower = 0.8L, upper = 1.25L, quarter_wave = 4.0L;
+    for (const band_case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto c = lowpass(synth_test::butterworth_g(3));
+        c->param.lopas = 0;
+        k.set(c->param);
+        c->param.cutfr = static_cast<double>(centre);
+        c->param.bw1 = static_cast<double>(lower);
+        c->param.bw2 = static_cast<double>(upper);
+        c->param.Tseg = 1;
+        // Position 1: a shunt tank resonant below the centre.
+        const long double L = 1.5L, C = 1.0L / (L * 0.9L * 0.9L);
+        c->typ[1] = circuit::compound;
+        c->ori[1] = circuit::shunt;
+        c->tl[1] = L;
+        c->tc[1] = C;
+        c->wo[1] = 0.9L;
+        auto t = realise(*c, quarter_wave);
+        ASSERT_EQ(t->val, 1);
+        const tstub& line = t->stub[2][1];
+        ASSERT_EQ(line.stubval, 1);
+        ASSERT_EQ(line.stublshort, 1);
+        ASSERT_EQ(line.stublseg, 1);
+        const long double ws = k.at_edge ? lower : centre;
+        const long double expected =
+            line.stubsiz * ws * std::fabs(1.0L / std::tan(pi * ws / (2.0L * quarter_wave)));
+        EXPECT_NEAR(static_cast<double>(line.stubZo / expected), 1.0, 1e-12);
+    }
+}
+
 }  // namespace
 
 // ---- the band edge and the refusals ---------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "ui/graphs/transfer_windows.h"
 #include "ui/main_window/main_window.h"
 #include "ui/circuit_windows/active_window.h"
+#include "ui/circuit_windows/circuit_frame.h"
+#include "platform/handler_guard.h"
 #include "approx/transfer_drivers.h"
 #include "ui/graphs/pole_zero_windows.h"
 #include "ui/main_window/main_state.h"
@@ -123,6 +126,38 @@ TEST_F(PoleZeroWindows, TheDigitalDesignOpensTheZPlane) {
     EXPECT_TRUE(w->RTU->Visible());
     EXPECT_EQ(w->Polar, nullptr);
     EXPECT_EQ(w->Proto, nullptr);
+}
+
+// A failure inside "Pole Zero Plots" reports its own failure point, except inside an automatic
+// re-run, where a point an earlier step stored is kept (the report names the first failure).
+TEST_F(PoleZeroWindows, AFailureKeepsAnEarlierPointOnlyDuringAnAutomaticUpdate) {
+    struct failure_case {
+        std::uint8_t automatic;
+        int stored, reported;
+    };
+    // A diplexer's plane locks "Proto" on: the box's click handler, made to fail, fails the run.
+    click(Main->HiLoPass, "Diplexer 1");
+    open_plane();
+    TGSplane* w = GSplane.get();
+    ASSERT_NE(w, nullptr);
+    const TNotifyEvent clicked = w->Proto->OnClick;
+    for (const failure_case& c : {failure_case{0, 17, 28}, failure_case{1, 17, 17}, failure_case{1, 0, 28}}) {
+        w->Proto->OnClick = nullptr;
+        w->Proto->SetChecked(false);
+        w->Proto->OnClick = [](TObject*) { throw std::runtime_error("Proto"); };
+        RecordingNoticeSink sink;
+        auto_update = c.automatic;
+        ifailpont = c.stored;
+        Main->IplaneClick(Main->Iplane);
+        auto_update = 0;
+        w->Proto->OnClick = clicked;
+        EXPECT_EQ(sink.reports, std::vector<int>{c.reported}) << int(c.automatic) << " " << c.stored;
+        EXPECT_EQ(painting_suspended, 0);
+        EXPECT_EQ(Main->splane_guard, 0);
+        ASSERT_EQ(GSplane.get(), w);
+    }
+    ifailpont = 0;
+    click(Main->HiLoPass, "Low Pass");
 }
 
 class PoleZeroFreeze : public PoleZeroWindows, public ::testing::WithParamInterface<bool> {};
@@ -251,6 +286,72 @@ TEST_F(PoleZeroWindows, AnEditReRunsEveryOpenWindowInItsMode) {
     EXPECT_EQ(implementation.passive, before.passive);
     EXPECT_EQ(implementation.digital, before.digital);
     EXPECT_EQ(displays_regraphing, 0);
+}
+
+// An export to the host holds the re-display: nothing is re-run while it reads the design, and
+// the windows follow again once it has ended.
+TEST_F(PoleZeroWindows, TheReDisplayWaitsWhileAnExportToTheHostRuns) {
+    Main->FreqI->Click();
+    Application()->ProcessMessages();
+    TFreqGraf* f = Main->ContFreqWindow.get();
+    ASSERT_NE(f, nullptr);
+    f->current().npts = 0;
+    host_export_running = 1;
+    regraph_continuous_displays(false, false);
+    host_export_running = 0;
+    EXPECT_EQ(f->current().npts, 0);
+    EXPECT_EQ(displays_regraphing, 0);
+    regraph_continuous_displays(false, false);
+    EXPECT_GT(f->current().npts, 0);
+}
+
+// The commands a re-display runs see the netlist refresh byte of a circuit window's own refresh
+// clear (both routines), and the byte is back afterwards.
+TEST_F(PoleZeroWindows, TheCommandsOfAReDisplayRunOutsideACircuitWindowsRefresh) {
+    Main->CirActWindows[2] = new TCirAct(Main);
+    Main->CirActWindows[2]->SetName("SallenKey");
+    Main->CirActWindows[2]->Show();
+    static std::vector<int> seen;
+    seen.clear();
+    const TNotifyEvent handler = Main->ActType->OnClick;
+    Main->ActType->OnClick = [](TObject*) { seen.push_back(refill_netlists); };
+    refill_netlists = 1;
+    regraph_continuous_displays(false, false);
+    Main->ActType->OnClick = handler;
+    EXPECT_EQ(refill_netlists, 1);
+    ASSERT_FALSE(seen.empty());
+    for (int v : seen) EXPECT_EQ(v, 0);
+    refill_netlists = 0;
+}
+
+// A moved root without a mirror partner in a symmetric band pass stops the re-display that
+// follows the z-plane; a checked "Restore Passband" box alone does not lift the check, the drag
+// that restores the pass band does.
+TEST_F(PoleZeroWindows, OnlyARestoringDragLiftsTheBandPassCheck) {
+    click(Main->HiLoPass, "Band Pass");
+    ASSERT_EQ(bpass, 1);
+    open_plane();
+    TGSplane* w = GSplane.get();
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->Proto->Checked());
+    {
+        byte_guard<std::uint8_t> quiet(w->creating, 1);
+        w->RTU2->SetChecked(true);
+    }
+    const char* first = "Use Prototypes or Asymmetrical to RestoreBand Pass Passbands";
+    for (std::uint8_t restoring : {0, 1}) {
+        gsplane_def = gsplane;
+        ASSERT_GE(gsplane.np[0], 1);
+        gsplane.x[0][1] -= 1.0 + std::fabs(gsplane.x[0][1]);
+        gsplane.xalt[0][1] = 0;
+        gsplane.param.plasym = 0;
+        RecordingNoticeSink sink;
+        restoring_passband = restoring;
+        regraph_continuous_displays(true, false);
+        restoring_passband = 0;
+        const bool refused = !sink.notices.empty() && sink.notices[0].line1 == first;
+        EXPECT_EQ(refused, restoring == 0) << int(restoring);
+    }
 }
 
 TEST_F(PoleZeroWindows, NoWindowRefreshesOnlyAndMarksNoPlaneCurrent) {

@@ -16,6 +16,7 @@
 #include "circuit/circuit.h"
 #include "circuit/lines/records.h"
 #include "design/main_values.h"
+#include "design/mode_flags.h"
 #include "host/export_hooks.h"
 #include "host/export_state.h"
 #include "numeric/notice.h"
@@ -54,6 +55,7 @@ struct exporter_double {
     bool em_components = false;
     orvex_discretes options_seen;
     std::int32_t full_load_seen = -1;
+    std::uint8_t host_export_seen = 0;  // the byte that holds the analysis windows' re-display
 
     export_result finish() {
         if (!result) throw std::runtime_error("exporter failed");
@@ -85,6 +87,7 @@ template <class Leg>
 export_result exporter_double::run(Leg& a, Leg& b, Leg& c, bool sim) {
     calls++;
     simulate = sim;
+    host_export_seen = host_export_running;
     legs = {&a, &b, &c};
     em_components = calvera::host::host_export.use_em_components;
     options_seen = a.orvex_discretes;
@@ -243,6 +246,9 @@ TEST_F(OrvexCommandTest, LumpedOutcomesLeaveTheWindowAsItWas) {
         ASSERT_EQ(lumped.calls, 1);
         // The exporter works on the window's record, three times leg 1.
         EXPECT_EQ(lumped.legs, (std::vector<const void*>{one.get(), one.get(), one.get()}));
+        // The re-display of the analysis windows is held during the export, and only then.
+        EXPECT_EQ(lumped.host_export_seen, 1);
+        EXPECT_EQ(host_export_running, 0);
         const bool built = r.result && r.result->kind == export_result_kind::built;
         auto expected = std::make_unique<circuit>(*before);
         if (built)

@@ -240,6 +240,65 @@ TEST_F(BandEditTest, DiplexerOuterBandIsGeometricAboutTheCentre) {
     }
 }
 
+// The third diplexer arrangement ("BP 2" of "Diplexer 1", "Triplexer 2" of "Diplexer 2") takes
+// its bands from two centres and two widths: each pair of edges is geometric about its centre
+// (lower x upper = centre^2, upper - lower = width); the first pair gives the outer lower edge
+// and the lower inner edge, the second the upper inner edge and the outer upper edge. Bands
+// that overlap are refused and the accepted ones stay; F1 and BWd do not read meanwhile.
+TEST_F(BandEditTest, ThreeBandDiplexersTakeTheirBandPairsFromCentresAndWidths) {
+    for (const char* diplexer : {"Diplexer 1", "Diplexer 2"}) {
+        SCOPED_TRACE(diplexer);
+        cls(diplexer);
+        select(m->DipType, m->DipType->Items()->Strings(2));
+        refresh();
+        ASSERT_TRUE(m->Dcen1->Visible());
+        ASSERT_TRUE(m->Dbw2->Visible());
+        struct pair_case {
+            const char *c1, *w1, *c2, *w2;
+            bool hertz;
+        };
+        for (const pair_case& k : {pair_case{"500", "100", "800", "200", false}, pair_case{"1k", "50", "1.2k", "120", true}}) {
+            select(m->RadHz, k.hertz ? "Hertz" : "Rad/Sec");
+            lhz = k.hertz;
+            const double f = k.hertz ? 2 * 3.14159265358979323846 : 1.0;
+            type_text(m->Dcen1, k.c1);
+            type_text(m->Dbw1, k.w1);
+            type_text(m->Dcen2, k.c2);
+            type_text(m->Dbw2, k.w2);
+            const double c1 = parse_value(k.c1) * f, w1 = parse_value(k.w1) * f;
+            const double c2 = parse_value(k.c2) * f, w2 = parse_value(k.w2) * f;
+            // Edges from the quadratic x^2 - w x - c^2 = 0 of each pair.
+            const double hi1 = w1 / 2 + std::sqrt(w1 * w1 / 4 + c1 * c1), lo1 = hi1 - w1;
+            const double hi2 = w2 / 2 + std::sqrt(w2 * w2 / 4 + c2 * c2), lo2 = hi2 - w2;
+            EXPECT_TRUE(near_rel(outer_lower_edge, lo1, 64 * double_tol)) << k.c1;
+            EXPECT_TRUE(near_rel(bw1, hi1, 64 * double_tol));
+            EXPECT_TRUE(near_rel(bw2, lo2, 64 * double_tol));
+            EXPECT_TRUE(near_rel(outer_upper_edge, hi2, 64 * double_tol));
+            EXPECT_TRUE(near_rel(std::sqrt(outer_lower_edge * bw1), c1, 64 * double_tol));
+            EXPECT_TRUE(near_rel(std::sqrt(bw2 * outer_upper_edge), c2, 64 * double_tol));
+            EXPECT_TRUE(near_rel(cutfr, std::sqrt(hi1 * lo2), 64 * double_tol));
+            EXPECT_TRUE(near_rel(bw, lo2 - hi1, 64 * double_tol));
+            EXPECT_TRUE(near_rel(outer_band_width, hi2 - lo1, 64 * double_tol));
+        }
+        // Overlapping bands: refused, named in the strip, the accepted bands stay.
+        const double kept_lower = bw1, kept_upper = bw2, kept_centre = cutfr;
+        type_text(m->Dcen2, "1.01k");
+        EXPECT_EQ(bw1, kept_lower);
+        EXPECT_EQ(bw2, kept_upper);
+        EXPECT_EQ(cutfr, kept_centre);
+        EXPECT_TRUE(m->ErrorMemo->Visible());
+        // F1 and BWd do not read while the pairs show.
+        type_text(m->F1, "7k");
+        type_text(m->BWd, "3k");
+        EXPECT_EQ(cutfr, kept_centre);
+        EXPECT_EQ(bw1, kept_lower);
+        type_text(m->Dcen2, "1.2k");
+        EXPECT_FALSE(m->ErrorMemo->Visible());
+        select(m->RadHz, "Rad/Sec");
+        lhz = 0;
+    }
+}
+
 // Switching a 0.1 % band to corner frequencies writes the edges at four digits; the next edit
 // must read the edges as they were computed, not the rounded texts (which would widen the band
 // by half).

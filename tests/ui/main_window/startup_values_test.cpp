@@ -8,7 +8,9 @@
 #include <string>
 
 #include "numeric/number_text.h"
+#include "design/design_state.h"
 #include "design/main_values.h"
+#include "design/mode_flags.h"
 #include "refresh_test_support.h"
 
 namespace {
@@ -192,6 +194,33 @@ TEST_F(StartupValuesTest, TheFirstActivationRebuildsTheControlsAndEndsTheStartUp
     select(m->FilType, "Butterworth");
     m->FormActivate(m);
     EXPECT_EQ(shown_type, 6);
+}
+
+// The first activation also marks the nine lumped circuits as holding default data, lets the
+// colour page read the colours file again, and releases and refills the distributed topology
+// list that a design file held: a list left with a stale item shows the class's topologies.
+TEST_F(StartupValuesTest, TheFirstActivationMarksTheCircuitsAndRefillsTheTopologyList) {
+    for (circuit& c : cir) c.defdat = 0;
+    colours_loaded = true;
+    topology_fill_hold = 1;
+    m->ETDistribTop->Show();
+    m->ETDistribTop->Items()->Clear();
+    m->ETDistribTop->Items()->Add("Stale Item");
+    m->ETDistribTop->SetItemIndex(0);
+    m->FormActivate(m);
+    for (int j = 0; j < slot_count; ++j) EXPECT_EQ(cir[j].defdat, 1) << j;
+    EXPECT_FALSE(colours_loaded);
+    EXPECT_EQ(topology_fill_hold, 0);
+    EXPECT_EQ(m->ETDistribTop->Items()->IndexOf("Stale Item"), -1);
+    EXPECT_EQ(m->ETDistribTop->Text(), "Lumped Translation");
+    EXPECT_GE(m->ETDistribTop->Items()->IndexOf("Stepped Impedance"), 0);  // the low pass's list
+    // A later activation leaves the marks alone.
+    cir[3].defdat = 0;
+    colours_loaded = true;
+    m->FormActivate(m);
+    EXPECT_EQ(cir[3].defdat, 0);
+    EXPECT_TRUE(colours_loaded);
+    colours_loaded = false;
 }
 
 }  // namespace

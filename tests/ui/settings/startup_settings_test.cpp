@@ -185,6 +185,20 @@ TEST_F(StartupSettingsTest, OptionFilesSetTheModesAndTheirKeptValues) {
     EXPECT_EQ(five[1], 6.0);
 }
 
+// A settings file without limit lines shows the limits' start values (no limit), whatever the
+// edits showed before the load; a file's own limit lines still win.
+TEST_F(StartupSettingsTest, LimitsMissingFromTheFileShowTheirStartValues) {
+    TMain& m = main();
+    write(settings_file_name, "Calvera=13.3\nallrts=0\nTGapMin=0.0001\nOrder=7\n");
+    for (TCustomEdit* e : {m.WidMax, m.WidMin, m.GapMax, m.GapMin}) e->SetText("3 mm");
+    m.load_startup_settings(true);
+    EXPECT_EQ(m.Order->Text(), "7");
+    EXPECT_EQ(m.WidMax->Text(), "Inf");
+    EXPECT_EQ(m.WidMin->Text(), "0");
+    EXPECT_EQ(m.GapMax->Text(), "Inf");
+    EXPECT_EQ(m.GapMin->Text(), length_text(0.0001, 0));
+}
+
 TEST_F(StartupSettingsTest, KeepModesKeepsTheOptionsAndReadsNoOptionFile) {
     write(options_file_name, "unitoption=2\nhelpoption=1\nRTSoption=0\nErManN=1\nErMan[0]=7.7\n");
     ETunits = 1;

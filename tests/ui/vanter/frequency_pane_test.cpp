@@ -51,6 +51,19 @@ TEST_F(FrequencyPaneTest, WithoutAGraphOrWhileACopyRunsNothingChanges) {
     EXPECT_EQ(panel().MirroringFreq, 0);
 }
 
+// In the panel's mode the response graph's records take the view's "Monte" as their buffer
+// image, which a paint onto the view's picture keeps hidden.
+TEST_F(FrequencyPaneTest, TheGraphsBufferImageIsTheViewsAndStaysHidden) {
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->current().image, static_cast<void*>(pane->Monte));
+    EXPECT_EQ(graph->base().image, static_cast<void*>(pane->Monte));
+    EXPECT_NE(graph->current().image, static_cast<void*>(graph->Monte));
+    pane->Monte->Show();
+    graph->FormPaint(graph);
+    EXPECT_FALSE(pane->Monte->Visible());
+}
+
 TEST_F(FrequencyPaneTest, TheWindowsDecisionsReachThePane) {
     ASSERT_NE(graph, nullptr);
     // A hidden, unchecked "Base" on the window (no base record) is checked first; the pane's

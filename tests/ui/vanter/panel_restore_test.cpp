@@ -26,6 +26,8 @@
 #include "ui/vanter/digital_view.h"
 #include "ui/vanter/panel_restore.h"
 #include "ui/vanter/panel_views.h"
+#include "ui/graphs/frequency_window.h"
+#include "ui/vanter/frequency_pane.h"
 #include "ui/vanter/vanter_panel.h"
 #include "../ui_test_support.h"
 #include "panel_fixture.h"
@@ -214,6 +216,11 @@ TEST_F(PanelRestoreTest, APanelDesignOpenedWithThePanelClosedLeavesNoWindowOnScr
     EXPECT_TRUE(panel().CirFrame->Visible());
     EXPECT_FALSE(Main->AnyResultWindowVisible());
     EXPECT_NE(panel().CirPaint->Picture()->Graphic(), nullptr);
+    // The restored panel's response graph draws into the frequency view's buffer image.
+    const auto* pane = dynamic_cast<const TVanterFreq*>(panel().FreqFrame);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(panel().FreqWindow);
+    EXPECT_EQ(panel().FreqWindow->current().image, static_cast<void*>(pane->Monte));
 }
 
 TEST_F(PanelRestoreTest, ADiplexerSavedWithThePanelFlagOpensInTheAdvancedLayoutAndSaysSo) {
