@@ -116,6 +116,17 @@ constexpr int second_equaliser_frequency = ampcomp::second_resonator_present;
 
 }  // namespace
 
+ladder_reference two_sided_band_reference()
+{
+    ladder_reference r;
+    r.band = ladder_band::direct;
+    r.design = &gs;
+    r.order = gs.den.or;
+    r.w0 = cutfr;
+    r.bw = bw;
+    return r;
+}
+
 circuit* variant_work_pair()
 {
     return work_storage() ? work_storage()->data() : nullptr;
@@ -295,17 +306,6 @@ bool zero_source_slots()
 // transformation to compare it with: its ladders are held against the design's G(s) itself, at
 // their own frequencies about the band (not a "Zig Zag" one, which the screening accepts several
 // dB from G(s), nor one between complex or distributed terminations or an active ladder's).
-ladder_reference two_sided_reference()
-{
-    ladder_reference r;
-    r.band = ladder_band::direct;
-    r.design = &gs;
-    r.order = gs.den.or;
-    r.w0 = cutfr;
-    r.bw = bw;
-    return r;
-}
-
 bool two_sided_band_pass()
 {
     return bpass && norderhi != 0 && gs.val && gs.den.or >= 1 && cutfr > 0 && bw > 0 && !dist_terminations &&
@@ -320,7 +320,7 @@ bool two_sided_band_pass()
 // shunt element).
 void check_variants(std::uint8_t copy_results)
 {
-    const ladder_reference two_sided = two_sided_reference();
+    const ladder_reference two_sided = two_sided_band_reference();
     const ladder_reference* ref = two_sided_band_pass() ? &two_sided : last_ladder_reference();
     const bool zero_source = zero_source_slots();
     for (int k = 1; k < slot_count; ++k) {

@@ -212,9 +212,11 @@ TEST_F(PassiveScreeningCommandTest, AnUnreachableSourceWarnsAndRunsOnceWithoutTh
     auto_update = 0;
 }
 
-// A diplexer channel is built for an ideal source at the common port: both classes make one
-// plain synthesis run and never search a source resistance, "Set Src Res" checked or not.
-// (The command used to skip the synthesis for diplexers and report "No Circuits Found".)
+// A diplexer channel is built for an ideal source at the common port: the low/high "Diplexer 1"
+// makes one plain synthesis run (its high channel's run follows inside it) and never searches a
+// source resistance, "Set Src Res" checked or not. (The command used to skip the synthesis for
+// diplexers and report "No Circuits Found".) "Diplexer 2" has no lumped channel synthesis: it is
+// refused before any run.
 TEST_F(PassiveScreeningCommandTest, DiplexerMakesOnePlainSynthesisRun) {
     for (const char* cls : {"Diplexer 1", "Diplexer 2"}) {
         for (const bool set_source : {false, true}) {
@@ -227,7 +229,7 @@ TEST_F(PassiveScreeningCommandTest, DiplexerMakesOnePlainSynthesisRun) {
             double_runs.clear();
             m->DrawCircuit->Click();
             passive_command_controls = saved;
-            EXPECT_EQ(double_runs.size(), 1u);
+            EXPECT_EQ(double_runs.size(), diplex ? 1u : 0u);
         }
     }
     m->SetSource->SetChecked(false);
@@ -515,13 +517,10 @@ TEST_F(PassiveScreeningCommandTest, TwoSidedBandPassLaddersMeetTheDesignsRespons
         for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " " << n.line1 << " " << n.line2;
         ASSERT_EQ(shows, 1);
         ASSERT_FALSE(shown.empty());
-        // The reference the run held the variants to.
-        ladder_reference direct;
-        direct.band = ladder_band::direct;
-        direct.design = &gs;
-        direct.order = gs.den.or;
-        direct.w0 = cutfr;
-        direct.bw = bw;
+        // The reference the run held the variants to: the design's G(s) about its band.
+        const ladder_reference direct = two_sided_band_reference();
+        EXPECT_EQ(direct.band, ladder_band::direct);
+        EXPECT_EQ(direct.design, &gs);
         const ladder_reference* ref = &direct;
         const long double bound = ladder_check_bound(ref->order);
         for (int slot : shown) {
